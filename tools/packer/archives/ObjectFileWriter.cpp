@@ -121,6 +121,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     out.Put<zyn::TriggerShapeDefinition>(shape, *object.triggerShape);
     written.push_back({zyn::ComponentKey(zyn::kTriggerShapeDefinitionName), shape});
   }
+  if (object.weapon) written.push_back({zyn::ComponentKey(zyn::kWeaponDataName), AppendWeaponData(out, *object.weapon)});
+  if (object.item)
+    written.push_back({zyn::ComponentKey(zyn::kItemDefinitionName), AppendItemDefinition(out, *object.item)});
+  if (object.inventory)
+    written.push_back({zyn::ComponentKey(zyn::kInventoryDataName), AppendInventoryData(out, *object.inventory)});
   if (!object.hardAccessories.empty()) {
     written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
   }

@@ -27,12 +27,15 @@
 #include "game/physics/collision/BodyParams.h"
 #include "tools/packer/objects/HealthDataWriter.h"
 #include "tools/packer/objects/HardAccessoryWriter.h"
+#include "tools/packer/objects/InventoryDataWriter.h"
+#include "tools/packer/objects/ItemDefinitionWriter.h"
 #include "tools/packer/anim/IKSetupWriter.h"
 #include "tools/packer/objects/JointDefTableWriter.h"
 #include "tools/packer/anim/LayeredAnimSources.h"
 #include "tools/packer/objects/ObjectCollisionWriter.h"
 #include "tools/packer/units/ProbeDataWriter.h"
 #include "tools/packer/archives/SectionFileWriter.h"
+#include "tools/packer/objects/WeaponDataWriter.h"
 
 namespace packer {
 
@@ -119,6 +122,9 @@ struct ObjectContents {
   std::vector<zyn::HardAccessoryDescription> hardAccessories;  // "HardAccessoryComponent"; empty: none
   std::optional<ClothDataSource> cloth;  // the header's "ClothComponent" definition (the cloth data)
   std::optional<zyn::TriggerShapeDefinition> triggerShape;  // the header's "TriggerShape" definition
+  std::optional<WeaponDataContents> weapon;         // the header's "WeaponComponent" definition
+  std::optional<ItemDefinitionContents> item;       // "InventoryMemberComponent": the item definition
+  std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number

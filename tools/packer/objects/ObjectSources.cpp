@@ -11,6 +11,7 @@
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
 #include "tools/packer/objects/ClothObjectSources.h"
+#include "tools/packer/objects/GameplayObjectSources.h"
 #include "tools/packer/objects/HangingRopeRecordWriter.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
@@ -84,6 +85,9 @@ class ObjectSourceReader {
     bool cloth = false;
     const bool clothRead = ReadClothObjectLine(keyword, in, &cloth_, &cloth, problem);
     if (cloth) return clothRead;
+    bool gameplay = false;
+    const bool gameplayRead = ReadGameplayObjectLine(keyword, in, object_, &gameplay, problem);
+    if (gameplay) return gameplayRead;
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
@@ -110,6 +114,7 @@ class ObjectSourceReader {
     }
     for (const AnimStateGraphSource& graph : object_->graphs)
       if (graph.states.empty()) return Fail(problem, "a graph without states");
+    if (!FinishGameplayObject(*object_, problem)) return false;
     if (kind_ == RecordKind::kGeneralBank) {
       if (map_ != nullptr) bank_.actionMaps.push_back(map_->Write());
       WriteGeneralBankRecord(bank_, object_);

@@ -46,7 +46,8 @@
 // probe-ref) ProbeObjectSources.h's.
 // The collision and physics statements (collision-model, collision-segment, box, sphere,
 // capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's; the cloth statements
-// (cloth-sheet, cloth-params, cloth-configuration, cloth-distances) ClothObjectSources.h's.
+// (cloth-sheet, cloth-params, cloth-configuration, cloth-distances) ClothObjectSources.h's;
+// the weapon, item and inventory statements (weapon*, item*, inventory*) GameplayObjectSources.h's.
 // "#" starts a comment.
 
 #include <string>

@@ -1,0 +1,44 @@
+// A fuzzed "InventoryMemberComponent" definition (an item definition) as an object's section
+// carries it: the input is the section, placed in one low block, the definition at its start;
+// a word with its top bit set becomes an address in (or a little past) the block. The
+// load-time check runs; a definition it accepts has every list it names read whole.
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "fuzz/LowBlock.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+
+namespace {
+
+constexpr size_t kMaxSection = 1 << 16;
+
+uint32_t ReadKeys(const zyn::SlotKeyList& list) {
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < list.count; ++i) sum += list.keys[i];
+  return sum;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < sizeof(zyn::ItemDefinition) || size > kMaxSection) return 0;
+  const size_t sectionSize = size & ~size_t{3};
+  const fuzz::LowBlock block(data, sectionSize);
+  block.RelocateMarkedWords(sectionSize);
+  const auto& item = *reinterpret_cast<const zyn::ItemDefinition*>(block.get());
+  const char* why = nullptr;
+  if (!zyn::ItemDefinitionFits(&item, block.get(), sectionSize, &why)) return 0;
+  uint32_t sum = ReadKeys(item.slotKeys) + ReadKeys(item.stowed.alternateKeys) +
+                 ReadKeys(item.stowed.secondAlternateKeys);
+  for (uint32_t i = 0; i < item.animSetCount; ++i) sum += item.animSet[i].variable;
+  for (uint32_t i = 0; i < item.animEventCount; ++i) sum += item.animEvents[i].enterEvent;
+  for (const zyn::MemberStateRecord* record : {&item.stowed, &item.equipped, &item.holstered})
+    if (record->listener != nullptr) sum += *static_cast<const uint32_t*>(record->listener.Get());
+  for (uint32_t i = 0; i < item.stowTraitCount; ++i) sum += item.stowTraits[i];
+  for (uint32_t i = 0; i < item.capacityBonusCount; ++i) sum += item.capacityBonuses[i].count;
+  for (uint32_t i = 0; i < item.capabilityCount; ++i) sum += item.capabilities[i];
+  volatile uint32_t sink = sum;
+  (void)sink;
+  return 0;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The item definition of a carried item ("InventoryMemberComponent" definition) as loaded:
+// its animation entries and set, item kind and join rules, the state records of its carry
+// states, its slot keys, the traits it needs, the capacity bonuses and capabilities it gives.
+// Read in place; pointers are relocated 32-bit words. Check a definition with
+// ItemDefinitionFits before any pointer of it is followed.
+//
+//   if (!zyn::ItemDefinitionFits(item, section, size, &why)) ...
+//   const zyn::MemberStateRecord& held = item->equipped;
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+#include "game/components/inventory/InventoryData.h"
+#include "game/components/weapons/WeaponData.h"
+
+namespace zyn {
+
+/// An animation id of none.
+inline constexpr uint16_t kNoItemAnimation = 0xFFFF;
+/// A linked slot key of none.
+inline constexpr int32_t kNoLinkedSlot = -1;
+/// The inventory's slot references are keys 0 to 3.
+inline constexpr uint32_t kSlotReferenceKeys = 4;
+/// An empty capability id.
+inline constexpr uint16_t kNoCapability = 0xFFFF;
+
+/// An animation entry: a word and the animation played (kNoItemAnimation none).
+struct ItemAnimationEntry {
+  uint16_t word;
+  uint16_t animation;
+};
+static_assert(sizeof(ItemAnimationEntry) == 4);
+
+/// Reference keys (0 to 3) an item takes in its holder's inventory.
+struct SlotKeyList {
+  uint32_t count;
+  Ptr32<const uint32_t> keys;
+};
+static_assert(sizeof(SlotKeyList) == 8);
+
+/// What a carry state (or an animation event) makes of the item. The definition's Stowed
+/// record also carries the alternative slot-key lists in its middle bytes.
+struct MemberStateRecord {
+  Ptr32<const void> listener;  ///< +0 animation-event records: the listener that selects it
+  uint32_t enterEvent;         ///< +4 0 none
+  uint32_t exitEvent;          ///< +8
+  uint8_t active;              ///< +12
+  uint8_t visible;             ///< +13
+  uint8_t collidable;          ///< +14
+  uint8_t hideWithoutAmmo;     ///< +15
+  uint8_t hideOnProperty;      ///< +16
+  uint8_t showLoadedProjectile;  ///< +17
+  uint8_t reserved0[2];
+  uint8_t alternateUnlessVariant;  ///< +20 Stowed only: the first list when the slot variant differs
+  uint8_t alternateOnVariant;      ///< +21 Stowed only: the second list when the slot variant is set
+  uint8_t reserved1[2];
+  SlotKeyList alternateKeys;       ///< +24 Stowed only
+  uint32_t reserved2;
+  SlotKeyList secondAlternateKeys;  ///< +36 Stowed only
+  uint32_t reserved3;
+  int32_t priority;    ///< +48
+  int16_t animation;   ///< +52 -1 none
+  uint16_t reserved4;
+};
+static_assert(sizeof(MemberStateRecord) == 56);
+static_assert(offsetof(MemberStateRecord, alternateKeys) == 24 && offsetof(MemberStateRecord, priority) == 48);
+
+struct ItemDefinition {
+  ItemAnimationEntry animations[kWeaponAnimationEntries];  ///< +0 base 0/1, event entries
+  uint8_t reserved0[156];
+  Ptr32<const AnimSetPair> animSet;  ///< +204
+  uint32_t animSetCount;             ///< +208
+  uint8_t reserved1[4];
+  uint8_t reattachOnEquip;   ///< +216
+  uint8_t reserved2[3];
+  uint16_t reattachBone;     ///< +220
+  uint8_t reserved3[26];
+  int16_t valueA;            ///< +248
+  int16_t animSetIndex;      ///< +250
+  int16_t valueB;            ///< +252
+  uint8_t reserved4[26];
+  uint8_t fireByte;          ///< +280
+  uint8_t reserved5[3];
+  int32_t itemKind;          ///< +284 negative: refused by the inventory; 4 thrown weapon
+  uint8_t reserved6;
+  uint8_t hideWhileEquipped;  ///< +289
+  uint8_t reserved7[2];
+  uint32_t sameObjectMode;    ///< +292
+  uint32_t otherObjectMode;   ///< +296
+  uint8_t reserved8[5];
+  uint8_t removeSlotOnDestroy;  ///< +305
+  uint8_t reserved9[6];
+  uint32_t countVariable;     ///< +312 the holder variable counting the slot's items
+  uint32_t kindMatchValue;    ///< +316
+  uint8_t allowOnFlagged;     ///< +320 member allowed on an instance flagged 0x200
+  uint8_t reserved10[7];
+  MemberStateRecord stowed;     ///< +328
+  MemberStateRecord equipped;   ///< +384
+  MemberStateRecord holstered;  ///< +440
+  uint8_t holsterOnTake;        ///< +496
+  uint8_t reserved11[3];
+  int32_t linkedSlotKey;        ///< +500 kNoLinkedSlot none
+  uint32_t animEventCount;      ///< +504
+  Ptr32<const MemberStateRecord> animEvents;  ///< +508
+  uint8_t stowWhenTaken;        ///< +512
+  uint8_t reserved12[3];
+  Ptr32<const void> takeEffect;  ///< +516
+  Ptr32<const void> dropEffect;  ///< +520
+  uint32_t reserved13;
+  SlotKeyList slotKeys;          ///< +528
+  Ptr32<const uint16_t> stowTraits;  ///< +536
+  uint16_t stowTraitCount;           ///< +540
+  uint16_t reserved14;
+  Ptr32<const InventoryGrantEntry> capacityBonuses;  ///< +544
+  uint32_t capacityBonusCount;                       ///< +548
+  Ptr32<const uint16_t> capabilities;  ///< +552 kNoCapability: empty
+  uint32_t capabilityCount;            ///< +556
+};
+static_assert(sizeof(ItemDefinition) == 560);
+static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinition, reattachBone) == 220 &&
+              offsetof(ItemDefinition, valueA) == 248 && offsetof(ItemDefinition, fireByte) == 280 &&
+              offsetof(ItemDefinition, itemKind) == 284 && offsetof(ItemDefinition, sameObjectMode) == 292 &&
+              offsetof(ItemDefinition, removeSlotOnDestroy) == 305 && offsetof(ItemDefinition, countVariable) == 312 &&
+              offsetof(ItemDefinition, allowOnFlagged) == 320 && offsetof(ItemDefinition, stowed) == 328 &&
+              offsetof(ItemDefinition, equipped) == 384 && offsetof(ItemDefinition, holstered) == 440 &&
+              offsetof(ItemDefinition, linkedSlotKey) == 500 && offsetof(ItemDefinition, animEvents) == 508 &&
+              offsetof(ItemDefinition, takeEffect) == 516 && offsetof(ItemDefinition, slotKeys) == 528 &&
+              offsetof(ItemDefinition, stowTraits) == 536 && offsetof(ItemDefinition, capacityBonuses) == 544 &&
+              offsetof(ItemDefinition, capabilities) == 552);
+static_assert(offsetof(ItemDefinition, stowed) + offsetof(MemberStateRecord, alternateKeys) == 352 &&
+              offsetof(ItemDefinition, stowed) + offsetof(MemberStateRecord, secondAlternateKeys) == 364);
+
+/// The definition key of item definitions.
+inline constexpr const char* kItemDefinitionName = "InventoryMemberComponent";
+
+/// True when the definition and everything it points at lie inside [section, section + size);
+/// on false `why` names the broken record. (Slot keys past the four references are ignored
+/// by the inventory, so they are not refused here.)
+bool ItemDefinitionFits(const ItemDefinition* item, const void* section, size_t size, const char** why);
+
+/// Registers ItemDefinitionFits as the load check of "InventoryMemberComponent" definitions.
+void InstallItemDefinitionHooks();
+
+}  // namespace zyn

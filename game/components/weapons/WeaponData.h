@@ -1,0 +1,227 @@
+#pragma once
+// The weapon record of an object's data ("WeaponComponent" definition) as loaded: magazine,
+// bloom, launch, muzzle, jam and heat tuning, the loadouts with their item links (ammunition
+// slots), modifiers and animation sets, the ammunition types and the trait modifier lists.
+// Read in place; pointers are relocated 32-bit words. Check a record with WeaponDataFits
+// before any pointer of it is followed.
+//
+//   const char* why = "";
+//   if (!zyn::WeaponDataFits(data, section, size, &why)) ...   // refused: `why` names the record
+//   const zyn::WeaponLoadout& first = data->loadouts[0];
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+
+namespace zyn {
+
+/// A loadout or partner index of none.
+inline constexpr int32_t kNoLoadout = -1;
+/// Loadout indices are kept in signed 16-bit fields by the weapon; a record with more
+/// loadouts than that range is refused.
+inline constexpr uint32_t kMaxWeaponLoadouts = 0x7FFF;
+/// An ammunition-type index byte that stands for type 0.
+inline constexpr uint8_t kDefaultAmmoTypeIndex = 255;
+/// Hands a loadout can be for (0 and 1).
+inline constexpr int32_t kWeaponHands = 2;
+/// Base and event animation entries at the head of an item definition.
+inline constexpr uint32_t kWeaponAnimationEntries = 12;
+
+/// One holder variable an animation set gives: the variable's symbol id and its value.
+struct AnimSetPair {
+  uint16_t variable;
+  uint16_t reserved;
+  int32_t value;
+};
+static_assert(sizeof(AnimSetPair) == 8);
+
+/// A stat or variable modifier: kinds 0, 1, 2, 5 set the loadout factors to `a` (a float);
+/// kinds 3/6 scale the variable named by a's low 16 bits by b (a float), 4/7 set it to b.
+struct WeaponModifier {
+  uint16_t kind;
+  uint16_t reserved;
+  uint32_t a;
+  uint32_t b;
+};
+static_assert(sizeof(WeaponModifier) == 12);
+
+/// The modifiers that apply while the holder has a trait.
+struct TraitModifierList {
+  uint16_t trait;
+  uint16_t reserved;
+  Ptr32<const WeaponModifier> modifiers;
+  uint32_t modifierCount;
+};
+static_assert(sizeof(TraitModifierList) == 12);
+
+/// One sound choice of an ammunition slot.
+struct AmmoSoundChoice {
+  uint16_t condition;
+  uint16_t reserved;
+  Ptr32<const void> conditionData;
+  uint32_t sound;
+};
+static_assert(sizeof(AmmoSoundChoice) == 12);
+
+/// An item link of a loadout: one ammunition slot, fed from the inventory or from a section
+/// weapon of the composite parent.
+struct WeaponAmmoSlot {
+  uint8_t usesInventory;     ///< +0 also: the link is active
+  uint8_t shared;            ///< +1 the slot lives on a section weapon (links another weapon)
+  uint8_t reserved0[2];
+  int32_t ammoKey;           ///< +4 the ammunition kind the link belongs to
+  uint16_t ammoObjectId;     ///< +8
+  uint8_t reserved1[2];
+  int32_t sectionIndex;      ///< +12 in the composite parent; checked when resolved
+  uint32_t inventoryName;    ///< +16 NameHash of the inventory ammunition (the ammunition item)
+  uint16_t sectionLoadout;   ///< +20 loadout to select on the section weapon
+  uint8_t reserved2[2];
+  int32_t ammoMode;          ///< +24 1: a shot consumes no loaded shot
+  uint8_t reserved3[16];
+  Ptr32<const AmmoSoundChoice> soundChoices;  ///< +44
+  uint16_t soundChoiceCount;                  ///< +48
+  uint8_t reserved4[2];
+};
+static_assert(sizeof(WeaponAmmoSlot) == 52);
+static_assert(offsetof(WeaponAmmoSlot, sectionLoadout) == 20 && offsetof(WeaponAmmoSlot, soundChoices) == 44);
+
+/// The ammunition type a loadout names by index; only its byte at +9 is read.
+struct WeaponAmmoType {
+  uint8_t reserved0[9];
+  uint8_t typeByte;  ///< +9
+  uint8_t reserved1[18];
+};
+static_assert(sizeof(WeaponAmmoType) == 28);
+
+/// One way of using the weapon.
+struct WeaponLoadout {
+  uint8_t usable;               ///< +0 0: never
+  uint8_t reserved0;
+  uint16_t traitA;              ///< +2 trait requirements (0xFFFF none)
+  uint16_t traitB;              ///< +4
+  uint16_t thirdWord;           ///< +6
+  uint8_t reserved1[2];
+  uint8_t usableWhenAvailable;  ///< +10
+  uint8_t reserved2;
+  Ptr32<const WeaponAmmoSlot> ammoSlots;  ///< +12 item links
+  uint32_t ammoSlotCount;                 ///< +16
+  Ptr32<const AnimSetPair> animSet;       ///< +20
+  uint32_t animSetCount;                  ///< +24
+  uint8_t usableThirdCondition;  ///< +28
+  uint8_t keepWhenStowed;        ///< +29
+  uint8_t reserved3;
+  uint8_t requirements[5];       ///< +31 (the first is also the loadout's name byte)
+  uint8_t reserved4[8];
+  uint32_t inventoryValue;       ///< +44 stored in the inventory slot on selection
+  uint8_t reserved5;
+  uint8_t ammoTypeIndex;         ///< +49 kDefaultAmmoTypeIndex: 0
+  uint8_t hasAmmoKind;           ///< +50
+  uint8_t reserved6;
+  int32_t ammoKind;              ///< +52
+  int32_t hand;                  ///< +56 0 or 1
+  int32_t partnerLoadout;        ///< +60 for the other hand; kNoLoadout none
+  uint8_t reserved7[8];
+  Ptr32<const WeaponModifier> modifiers;  ///< +72
+  uint32_t modifierCount;                 ///< +76
+  uint8_t selectsSecondHand;     ///< +80
+  uint8_t reserved8[3];
+  int32_t secondHandLoadout;     ///< +84 kNoLoadout none
+};
+static_assert(sizeof(WeaponLoadout) == 88);
+static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoadout, inventoryValue) == 44 &&
+              offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, modifiers) == 72 &&
+              offsetof(WeaponLoadout, secondHandLoadout) == 84);
+
+/// A point of the bloom curve.
+struct BloomPoint {
+  float t;
+  float y;
+};
+
+/// The weapon record. The loadout count at +640 is one 32-bit word (a 16-bit reading of it
+/// sees the same value: the writer keeps counts below kMaxWeaponLoadouts).
+struct WeaponData {
+  int32_t magazineCapacity;   ///< +0
+  int32_t initialShots;       ///< +4 the clip size a new weapon holds
+  int32_t unlimited;          ///< +8 non-zero: unlimited ammunition
+  uint8_t reserved0[4];
+  int32_t lowAmmo;            ///< +16 published as "low_ammo"
+  uint8_t reserved1[8];
+  float secondaryPerShot;     ///< +28 secondary shots (reload value) per shot multiplier
+  uint8_t reserved2[8];
+  int32_t defaultAmmoKind;    ///< +40 when the loadout gives none
+  uint8_t reserved3[20];
+  int32_t bloomAngleNone;     ///< +64 degrees
+  int32_t bloomAngleFull;     ///< +68
+  float bloomScaleEasy;       ///< +72 difficulty 0
+  float bloomScaleHard;       ///< +76 difficulty 2
+  float recentShotSeconds;    ///< +80 also the fire interval
+  int32_t bloomFullCount;     ///< +84
+  float driftStep;            ///< +88 degrees
+  float driftStepEasy;        ///< +92
+  float driftStepHard;        ///< +96
+  float longestBurst;         ///< +100 seconds
+  uint32_t bloomPointCount;   ///< +104
+  Ptr32<const BloomPoint> bloomPoints;  ///< +108
+  uint32_t limitA;            ///< +112 copied into the weapon, lowered by trait modifiers
+  uint8_t reserved4[8];
+  uint32_t limitB;            ///< +124
+  uint8_t reserved5[220];
+  int32_t launchMode;         ///< +348
+  int32_t computeAimPoint;    ///< +352
+  uint32_t launchParams[8];   ///< +356
+  uint8_t reserved6[20];
+  Ptr32<const void> threatParams;        ///< +408 default WeaponThreatParams
+  Ptr32<const void> secondThreatParams;  ///< +412
+  uint8_t reserved7[8];
+  uint8_t muzzleKind;         ///< +424 1, 2: a marker on the instance
+  uint8_t reserved8;
+  int16_t muzzleIndex;        ///< +426 marker index, or the model segment for other kinds
+  uint8_t cameraRule;         ///< +428 0: shots start by the camera rule
+  uint8_t reserved9[3];
+  uint32_t ammoValue;         ///< +432
+  uint8_t reserved10[20];
+  uint8_t jamEnabled;         ///< +456
+  uint8_t reserved11[3];
+  float jamInterval;          ///< +460 seconds
+  float jamThreshold;         ///< +464
+  uint8_t heatEnabled;        ///< +468
+  uint8_t reserved12[3];
+  float heatLossHeld;         ///< +472
+  float heatLossOther;        ///< +476
+  uint8_t reserved13[4];
+  float heatClear;            ///< +484
+  uint8_t reserved14[24];
+  float defaultLoadoutValue;  ///< +512
+  uint8_t reserved15[28];
+  uint32_t flags;             ///< +544 bit 1: shown ammunition kept
+  uint8_t reserved16[88];
+  Ptr32<const WeaponLoadout> loadouts;    ///< +636
+  uint32_t loadoutCount;                  ///< +640
+  Ptr32<const WeaponAmmoType> ammoTypes;  ///< +644 indexed by the loadouts' type bytes
+  uint8_t reserved17[4];
+  Ptr32<const TraitModifierList> traitModifiers;  ///< +652
+  uint32_t traitModifierCount;                    ///< +656
+};
+static_assert(sizeof(WeaponData) == 660);
+static_assert(offsetof(WeaponData, bloomPointCount) == 104 && offsetof(WeaponData, limitB) == 124 &&
+              offsetof(WeaponData, launchMode) == 348 && offsetof(WeaponData, threatParams) == 408 &&
+              offsetof(WeaponData, muzzleKind) == 424 && offsetof(WeaponData, ammoValue) == 432 &&
+              offsetof(WeaponData, jamEnabled) == 456 && offsetof(WeaponData, heatEnabled) == 468 &&
+              offsetof(WeaponData, heatClear) == 484 && offsetof(WeaponData, defaultLoadoutValue) == 512 &&
+              offsetof(WeaponData, flags) == 544 && offsetof(WeaponData, loadouts) == 636 &&
+              offsetof(WeaponData, loadoutCount) == 640 && offsetof(WeaponData, traitModifiers) == 652);
+
+/// The definition key of weapon records.
+inline constexpr const char* kWeaponDataName = "WeaponComponent";
+
+/// True when the record and everything it points at lie inside the section's bytes
+/// [section, section + size) and its indices are in range (hands 0/1, partner and second-hand
+/// loadouts below the count, ammunition types); on false `why` names the broken record.
+bool WeaponDataFits(const WeaponData* data, const void* section, size_t size, const char** why);
+
+/// Registers WeaponDataFits as the load check of "WeaponComponent" definitions.
+void InstallWeaponDataHooks();
+
+}  // namespace zyn

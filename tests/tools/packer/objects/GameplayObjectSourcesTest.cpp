@@ -1,0 +1,141 @@
+// The weapon, item and inventory statements of object sources: read into the object's
+// contents, written by the writers and read back through the checked layouts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/hash/NameHash.h"
+#include "game/components/inventory/InventoryData.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+#include "game/components/weapons/WeaponData.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/ObjectSources.h"
+
+namespace packer {
+namespace gameplay_sources_test {
+
+constexpr const char* kBowSource =
+    "id 40\n"
+    "weapon magazine 1 shots 1 low-ammo 2 fire-interval 0.5 heat-clear 30\n"
+    "weapon-bloom 0 1 1 2.5\n"
+    "weapon-ammo-type 3\n"
+    "weapon-ammo-type 4\n"
+    "weapon-loadout 0 usable 1 value 7 partner 1 ammo-type 1\n"
+    "weapon-ammo Ammo/Arrows 120 inventory 1 name Ammo/Arrows mode 2\n"
+    "weapon-anim 11 -3\n"
+    "weapon-modifier 0 1.5 0\n"
+    "weapon-loadout 1 usable 1 ammo-kind 4\n"
+    "weapon-trait 5 6 2.0 0x21 7 3 0x22\n"
+    "item 1 same-object 2 reattach-bone 17 allow-flagged 1\n"
+    "item-state equipped enter 0xABCD priority 4 animation 12\n"
+    "item-state event visible 0\n"
+    "item-keys default 0 1\n"
+    "item-keys alternate 2\n"
+    "item-capacity Ammo/Arrows 6\n"
+    "item-capabilities 3 4\n"
+    "inventory-capacity Ammo/Arrows 24 9\n"
+    "inventory-default Ammo/Arrows 12\n"
+    "inventory-ammo Ammo/Arrows 6\n"
+    "inventory-items first 300 301\n"
+    "inventory-slot-set 5 Ammo/Arrows 77\n"
+    "inventory-default-slot-set 0\n";
+
+template <typename Contents, typename Append>
+::test::PlacedLayout Place(const Contents& contents, Append append) {
+  ByteLayout layout;
+  append(layout, contents);
+  return ::test::PlacedLayout(layout);
+}
+
+TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(kBowSource, "bow.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.weapon && object.item && object.inventory);
+  const uint32_t arrows = zyn::NameHash("Ammo", "Arrows").Value();
+  const char* why = "";
+
+  const ::test::PlacedLayout weaponBytes = Place(*object.weapon, AppendWeaponData);
+  const auto& weapon = *weaponBytes.As<zyn::WeaponData>(0);
+  ASSERT_TRUE(zyn::WeaponDataFits(&weapon, weaponBytes.data(), weaponBytes.size(), &why)) << why;
+  EXPECT_EQ(weapon.lowAmmo, 2);
+  EXPECT_EQ(weapon.recentShotSeconds, 0.5f);
+  EXPECT_EQ(weapon.heatEnabled, 1) << "a heat value enables heat";
+  EXPECT_EQ(weapon.jamEnabled, 0);
+  ASSERT_EQ(weapon.bloomPointCount, 2u);
+  EXPECT_EQ(weapon.bloomPoints[1].y, 2.5f);
+  ASSERT_EQ(weapon.loadoutCount, 2u);
+  EXPECT_EQ(weapon.loadouts[0].partnerLoadout, 1);
+  EXPECT_EQ(weapon.loadouts[0].inventoryValue, 7u);
+  EXPECT_EQ(weapon.ammoTypes[weapon.loadouts[0].ammoTypeIndex].typeByte, 4);
+  ASSERT_EQ(weapon.loadouts[0].ammoSlotCount, 1u);
+  EXPECT_EQ(static_cast<uint32_t>(weapon.loadouts[0].ammoSlots[0].ammoKey), arrows);
+  EXPECT_EQ(weapon.loadouts[0].ammoSlots[0].inventoryName, arrows);
+  EXPECT_EQ(weapon.loadouts[0].ammoSlots[0].ammoObjectId, 120);
+  EXPECT_EQ(weapon.loadouts[0].ammoSlots[0].ammoMode, 2);
+  EXPECT_EQ(weapon.loadouts[0].animSet[0].value, -3);
+  EXPECT_EQ(weapon.loadouts[0].modifiers[0].a, 0x3FC00000u) << "1.5 as a float word";
+  EXPECT_EQ(weapon.loadouts[1].hand, 1);
+  EXPECT_EQ(weapon.loadouts[1].hasAmmoKind, 1);
+  EXPECT_EQ(weapon.loadouts[1].secondHandLoadout, zyn::kNoLoadout);
+  ASSERT_EQ(weapon.traitModifierCount, 1u);
+  ASSERT_EQ(weapon.traitModifiers[0].modifierCount, 2u);
+  EXPECT_EQ(weapon.traitModifiers[0].modifiers[1].b, 0x22u);
+
+  const ::test::PlacedLayout itemBytes = Place(*object.item, AppendItemDefinition);
+  const auto& item = *itemBytes.As<zyn::ItemDefinition>(0);
+  ASSERT_TRUE(zyn::ItemDefinitionFits(&item, itemBytes.data(), itemBytes.size(), &why)) << why;
+  EXPECT_EQ(item.itemKind, 1);
+  EXPECT_EQ(item.sameObjectMode, 2u);
+  EXPECT_EQ(item.reattachOnEquip, 1);
+  EXPECT_EQ(item.reattachBone, 17);
+  EXPECT_EQ(item.linkedSlotKey, zyn::kNoLinkedSlot);
+  EXPECT_EQ(item.equipped.enterEvent, 0xABCDu);
+  EXPECT_EQ(item.equipped.visible, 1);
+  EXPECT_EQ(item.equipped.animation, 12);
+  ASSERT_EQ(item.animEventCount, 1u);
+  EXPECT_EQ(item.animEvents[0].visible, 0);
+  ASSERT_EQ(item.slotKeys.count, 2u);
+  EXPECT_EQ(item.stowed.alternateUnlessVariant, 1);
+  EXPECT_EQ(item.stowed.alternateKeys.keys[0], 2u);
+  EXPECT_EQ(item.capacityBonuses[0].trait, zyn::kGrantNoTrait);
+  EXPECT_EQ(item.capabilities[1], 4);
+
+  const ::test::PlacedLayout inventoryBytes = Place(*object.inventory, AppendInventoryData);
+  const auto& inventory = *inventoryBytes.As<zyn::InventoryData>(0);
+  ASSERT_TRUE(zyn::InventoryDataFits(&inventory, inventoryBytes.data(), inventoryBytes.size(), &why)) << why;
+  EXPECT_EQ(inventory.capacityGrants.entries[0].trait, 9);
+  EXPECT_EQ(inventory.defaultCounts.entries[0].count, 12);
+  EXPECT_EQ(inventory.startingItems.ammoGrants.entries[0].count, 6);
+  EXPECT_EQ(inventory.startingItems.firstItems.ids[1], 301);
+  EXPECT_EQ(inventory.slotSets[0].ammoKeys[1], 77u);
+  EXPECT_EQ(inventory.defaultSlotSet, 0);
+}
+
+TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
+  const char* const cases[] = {
+      "weapon-ammo Ammo/Arrows 1\n",           // before any loadout
+      "weapon-loadout 2\n",                    // hand 2
+      "weapon-loadout 0 partner 3\n",          // a partner not written
+      "weapon-loadout 0 ammo-type 2\nweapon-ammo-type 1\n",  // a type not written
+      "weapon magazine\n",                     // no value
+      "weapon speed 3\n",                      // unknown name
+      "weapon-bloom 1\n",                      // half a point
+      "weapon-loadout 0\nweapon-modifier 0 x 1\n",
+      "item-keys default 4\n",                 // past the four references
+      "item-state sideways\n",
+      "item-capacity Ammo/ 3\n",               // an empty name
+      "inventory-items third 3\n",
+      "inventory-default-slot-set 0\n",        // no slot set written
+      "inventory-default Ammo/Arrows 40000\n",
+  };
+  for (const char* body : cases) {
+    ObjectContents object;
+    std::string error;
+    EXPECT_FALSE(ParseObjectSource(std::string("id 1\n") + body, "bad.object.txt", &object, &error)) << body;
+    EXPECT_NE(error.find("bad.object.txt"), std::string::npos) << error;
+  }
+}
+
+}  // namespace gameplay_sources_test
+}  // namespace packer

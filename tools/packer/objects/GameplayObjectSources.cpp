@@ -1,0 +1,408 @@
+#include "tools/packer/objects/GameplayObjectSources.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "engine/core/hash/NameHash.h"
+#include "tools/packer/script/SourceLines.h"
+
+namespace packer {
+namespace {
+
+constexpr long long kMinWord = std::numeric_limits<int32_t>::min();
+constexpr long long kMaxWord = std::numeric_limits<uint32_t>::max();
+constexpr long long kMaxShort = 0xFFFF;
+
+// True when a word is left on the line (nothing is taken).
+bool MoreWords(std::istringstream& in) { return (in >> std::ws).peek() != std::char_traits<char>::eof(); }
+
+// One NAME VALUE pair: reads the value into the record.
+template <typename Record>
+struct NamedValue {
+  const char* name;
+  std::function<bool(std::istringstream&, Record*)> read;
+};
+
+template <typename T, typename Record>
+NamedValue<Record> Whole(const char* name, T Record::*field, long long low, long long high) {
+  return {name, [=](std::istringstream& in, Record* r) { return Read(in, &(r->*field), low, high); }};
+}
+template <typename Record>
+NamedValue<Record> Flag(const char* name, uint8_t Record::*field) {
+  return Whole(name, field, 0, 1);
+}
+template <typename Record>
+NamedValue<Record> Number(const char* name, float Record::*field) {
+  return {name, [=](std::istringstream& in, Record* r) {
+            return ReadFloat(in, &(r->*field)) && std::isfinite(r->*field);
+          }};
+}
+// A value whose presence also sets a flag byte.
+template <typename Record>
+NamedValue<Record> Enabling(NamedValue<Record> value, uint8_t Record::*flag) {
+  return {value.name, [=](std::istringstream& in, Record* r) { return value.read(in, r) && (r->*flag = 1, true); }};
+}
+
+// Reads NAME VALUE pairs to the end of the line.
+template <typename Record>
+bool ReadNamedValues(std::istringstream& in, Record* record, const std::vector<NamedValue<Record>>& names,
+                     const std::string& statement, std::string* problem) {
+  std::string name;
+  while (in >> name) {
+    bool known = false;
+    for (const NamedValue<Record>& value : names) {
+      if (name != value.name) continue;
+      known = true;
+      if (!value.read(in, record)) return Fail(problem, statement + ": bad value of " + name);
+    }
+    if (!known) return Fail(problem, statement + ": unknown name " + name);
+  }
+  return true;
+}
+
+// A key: a whole number, or SCOPE/NAME hashed.
+bool ReadKey(std::istringstream& in, uint32_t* key) {
+  std::string token;
+  if (!(in >> token)) return false;
+  const size_t slash = token.find('/');
+  if (slash != std::string::npos) {
+    *key = zyn::NameHash(token.substr(0, slash).c_str(), token.substr(slash + 1).c_str()).Value();
+    return slash + 1 < token.size();
+  }
+  std::istringstream number(token);
+  return Read(number, key, kMinWord, kMaxWord);
+}
+
+// A modifier word: a float's bits when written with a point, else a whole number.
+bool ReadModifierWord(std::istringstream& in, uint32_t* word) {
+  std::string token;
+  if (!(in >> token)) return false;
+  std::istringstream value(token);
+  if (token.find('.') == std::string::npos) return Read(value, word, kMinWord, kMaxWord);
+  float number = 0.0f;
+  if (!ReadFloat(value, &number) || !std::isfinite(number)) return false;
+  memcpy(word, &number, sizeof *word);
+  return true;
+}
+
+bool ReadModifier(std::istringstream& in, zyn::WeaponModifier* modifier) {
+  *modifier = {};
+  return Read(in, &modifier->kind, 0, kMaxShort) && ReadModifierWord(in, &modifier->a) &&
+         ReadModifierWord(in, &modifier->b);
+}
+
+bool ReadAnimPair(std::istringstream& in, zyn::AnimSetPair* pair) {
+  *pair = {};
+  return Read(in, &pair->variable, 0, kMaxShort) && Read(in, &pair->value, kMinWord, INT32_MAX) && AtEnd(in);
+}
+
+// A grant KEY COUNT [TRAIT] (no trait when not given).
+bool ReadGrant(std::istringstream& in, zyn::InventoryGrantEntry* grant) {
+  uint32_t key = 0;
+  if (!ReadKey(in, &key) || !Read(in, &grant->count, 0, kMaxShort)) return false;
+  grant->key = static_cast<int32_t>(key);
+  grant->trait = zyn::kGrantNoTrait;
+  return !MoreWords(in) || (Read(in, &grant->trait, 0, kMaxShort) && AtEnd(in));
+}
+
+// Whole numbers to the end of the line (at least one).
+template <typename T>
+bool ReadList(std::istringstream& in, std::vector<T>* values, long long low, long long high) {
+  long long value = 0;
+  const size_t before = values->size();
+  while (MoreWords(in)) {
+    if (!ReadNumber(in, low, high, &value)) return false;
+    values->push_back(static_cast<T>(value));
+  }
+  return values->size() > before;
+}
+
+bool WeaponLine(std::istringstream& in, WeaponDataContents* weapon, std::string* problem) {
+  using zyn::WeaponData;
+  static const std::vector<NamedValue<WeaponData>> kNames = {
+      Whole("magazine", &WeaponData::magazineCapacity, 0, INT32_MAX),
+      Whole("shots", &WeaponData::initialShots, 0, INT32_MAX),
+      Whole("unlimited", &WeaponData::unlimited, 0, 1),
+      Whole("low-ammo", &WeaponData::lowAmmo, kMinWord, INT32_MAX),
+      Whole("ammo-kind", &WeaponData::defaultAmmoKind, kMinWord, INT32_MAX),
+      Whole("launch-mode", &WeaponData::launchMode, kMinWord, INT32_MAX),
+      Whole("limit-a", &WeaponData::limitA, 0, kMaxWord),
+      Whole("limit-b", &WeaponData::limitB, 0, kMaxWord),
+      Whole("ammo-value", &WeaponData::ammoValue, 0, kMaxWord),
+      Whole("flags", &WeaponData::flags, 0, kMaxWord),
+      Number("secondary-per-shot", &WeaponData::secondaryPerShot),
+      Number("fire-interval", &WeaponData::recentShotSeconds),
+      Number("loadout-value", &WeaponData::defaultLoadoutValue),
+      Enabling(Number("heat-loss-held", &WeaponData::heatLossHeld), &WeaponData::heatEnabled),
+      Enabling(Number("heat-loss-other", &WeaponData::heatLossOther), &WeaponData::heatEnabled),
+      Enabling(Number("heat-clear", &WeaponData::heatClear), &WeaponData::heatEnabled),
+      Enabling(Number("jam-interval", &WeaponData::jamInterval), &WeaponData::jamEnabled),
+      Enabling(Number("jam-threshold", &WeaponData::jamThreshold), &WeaponData::jamEnabled),
+  };
+  return ReadNamedValues(in, &weapon->fields, kNames, "weapon", problem);
+}
+
+bool LoadoutLine(std::istringstream& in, WeaponDataContents* weapon, std::string* problem) {
+  using zyn::WeaponLoadout;
+  static const std::vector<NamedValue<WeaponLoadout>> kNames = {
+      Flag("usable", &WeaponLoadout::usable),
+      Flag("available", &WeaponLoadout::usableWhenAvailable),
+      Flag("third", &WeaponLoadout::usableThirdCondition),
+      Flag("keep-stowed", &WeaponLoadout::keepWhenStowed),
+      Whole("value", &WeaponLoadout::inventoryValue, 0, kMaxWord),
+      Whole("trait-a", &WeaponLoadout::traitA, 0, kMaxShort),
+      Whole("trait-b", &WeaponLoadout::traitB, 0, kMaxShort),
+      Whole("ammo-type", &WeaponLoadout::ammoTypeIndex, 0, 255),
+      Enabling(Whole("ammo-kind", &WeaponLoadout::ammoKind, kMinWord, INT32_MAX), &WeaponLoadout::hasAmmoKind),
+      Whole("partner", &WeaponLoadout::partnerLoadout, -1, zyn::kMaxWeaponLoadouts - 1),
+      Enabling(Whole("second-hand", &WeaponLoadout::secondHandLoadout, -1, zyn::kMaxWeaponLoadouts - 1),
+               &WeaponLoadout::selectsSecondHand),
+  };
+  WeaponLoadoutContents loadout;
+  if (!Read(in, &loadout.fields.hand, 0, zyn::kWeaponHands - 1))
+    return Fail(problem, "expected weapon-loadout HAND [NAME VALUE]... with hand 0 or 1");
+  if (!ReadNamedValues(in, &loadout.fields, kNames, "weapon-loadout", problem)) return false;
+  if (weapon->loadouts.size() >= zyn::kMaxWeaponLoadouts) return Fail(problem, "too many weapon loadouts");
+  weapon->loadouts.push_back(std::move(loadout));
+  return true;
+}
+
+bool AmmoLine(std::istringstream& in, WeaponLoadoutContents* loadout, std::string* problem) {
+  using zyn::WeaponAmmoSlot;
+  static const std::vector<NamedValue<WeaponAmmoSlot>> kNames = {
+      Flag("inventory", &WeaponAmmoSlot::usesInventory),
+      Flag("shared", &WeaponAmmoSlot::shared),
+      Whole("section", &WeaponAmmoSlot::sectionIndex, kMinWord, INT32_MAX),
+      Whole("loadout", &WeaponAmmoSlot::sectionLoadout, 0, kMaxShort),
+      Whole("mode", &WeaponAmmoSlot::ammoMode, kMinWord, INT32_MAX),
+      {"name", [](std::istringstream& line, WeaponAmmoSlot* slot) { return ReadKey(line, &slot->inventoryName); }},
+  };
+  WeaponAmmoSlotContents slot;
+  uint32_t key = 0;
+  if (!ReadKey(in, &key) || !Read(in, &slot.fields.ammoObjectId, 0, kMaxShort))
+    return Fail(problem, "expected weapon-ammo KEY OBJECT [NAME VALUE]...");
+  slot.fields.ammoKey = static_cast<int32_t>(key);
+  if (!ReadNamedValues(in, &slot.fields, kNames, "weapon-ammo", problem)) return false;
+  loadout->ammoSlots.push_back(std::move(slot));
+  return true;
+}
+
+bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponDataContents* weapon,
+                     std::string* problem) {
+  if (keyword == "weapon") return WeaponLine(in, weapon, problem);
+  if (keyword == "weapon-loadout") return LoadoutLine(in, weapon, problem);
+  if (keyword == "weapon-bloom") {
+    zyn::BloomPoint point = {};
+    while (MoreWords(in)) {
+      if (!ReadFloat(in, &point.t) || !ReadFloat(in, &point.y) || !std::isfinite(point.t) || !std::isfinite(point.y))
+        return Fail(problem, "expected weapon-bloom T Y [T Y]...");
+      weapon->bloomCurve.push_back(point);
+    }
+    return true;
+  }
+  if (keyword == "weapon-ammo-type") {
+    zyn::WeaponAmmoType type = {};
+    if (!Read(in, &type.typeByte, 0, 255) || !AtEnd(in)) return Fail(problem, "expected weapon-ammo-type BYTE");
+    weapon->ammoTypes.push_back(type);
+    return true;
+  }
+  if (keyword == "weapon-trait") {
+    TraitModifierContents list;
+    if (!Read(in, &list.trait, 0, kMaxShort)) return Fail(problem, "expected weapon-trait TRAIT [KIND A B]...");
+    zyn::WeaponModifier modifier;
+    while (MoreWords(in)) {
+      if (!ReadModifier(in, &modifier)) return Fail(problem, "expected weapon-trait TRAIT [KIND A B]...");
+      list.modifiers.push_back(modifier);
+    }
+    weapon->traitModifiers.push_back(std::move(list));
+    return true;
+  }
+  if (weapon->loadouts.empty()) return Fail(problem, keyword + " before any weapon-loadout");
+  WeaponLoadoutContents& loadout = weapon->loadouts.back();
+  if (keyword == "weapon-ammo") return AmmoLine(in, &loadout, problem);
+  if (keyword == "weapon-anim") {
+    zyn::AnimSetPair pair;
+    if (!ReadAnimPair(in, &pair)) return Fail(problem, "expected weapon-anim VARIABLE VALUE");
+    loadout.animSet.push_back(pair);
+    return true;
+  }
+  zyn::WeaponModifier modifier;
+  if (!ReadModifier(in, &modifier) || !AtEnd(in)) return Fail(problem, "expected weapon-modifier KIND A B");
+  loadout.modifiers.push_back(modifier);
+  return true;
+}
+
+bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string* problem) {
+  using zyn::ItemDefinition;
+  static const std::vector<NamedValue<ItemDefinition>> kNames = {
+      Whole("same-object", &ItemDefinition::sameObjectMode, 0, kMaxWord),
+      Whole("other-object", &ItemDefinition::otherObjectMode, 0, kMaxWord),
+      Whole("linked-slot", &ItemDefinition::linkedSlotKey, kMinWord, INT32_MAX),
+      Enabling(Whole("reattach-bone", &ItemDefinition::reattachBone, 0, kMaxShort), &ItemDefinition::reattachOnEquip),
+      Whole("count-variable", &ItemDefinition::countVariable, 0, kMaxWord),
+      Whole("kind-value", &ItemDefinition::kindMatchValue, 0, kMaxWord),
+      Flag("allow-flagged", &ItemDefinition::allowOnFlagged),
+      Flag("holster-on-take", &ItemDefinition::holsterOnTake),
+      Flag("stow-when-taken", &ItemDefinition::stowWhenTaken),
+      Flag("hide-equipped", &ItemDefinition::hideWhileEquipped),
+      Flag("remove-slot", &ItemDefinition::removeSlotOnDestroy),
+  };
+  if (!Read(in, &item->fields.itemKind, kMinWord, INT32_MAX))
+    return Fail(problem, "expected item KIND [NAME VALUE]...");
+  return ReadNamedValues(in, &item->fields, kNames, "item", problem);
+}
+
+bool StateLine(std::istringstream& in, ItemDefinitionContents* item, std::string* problem) {
+  using zyn::MemberStateRecord;
+  static const std::vector<NamedValue<MemberStateRecord>> kNames = {
+      Whole("enter", &MemberStateRecord::enterEvent, 0, kMaxWord),
+      Whole("exit", &MemberStateRecord::exitEvent, 0, kMaxWord),
+      Whole("priority", &MemberStateRecord::priority, kMinWord, INT32_MAX),
+      Whole("animation", &MemberStateRecord::animation, -1, INT16_MAX),
+      Flag("active", &MemberStateRecord::active),
+      Flag("visible", &MemberStateRecord::visible),
+      Flag("collidable", &MemberStateRecord::collidable),
+      Flag("hide-no-ammo", &MemberStateRecord::hideWithoutAmmo),
+  };
+  std::string which;
+  in >> which;
+  MemberStateRecord* record = nullptr;
+  if (which == "stowed") record = &item->fields.stowed;
+  if (which == "equipped") record = &item->fields.equipped;
+  if (which == "holstered") record = &item->fields.holstered;
+  if (which == "event") record = &item->animEvents.emplace_back();
+  if (record == nullptr) return Fail(problem, "expected item-state stowed|equipped|holstered|event [NAME VALUE]...");
+  // The Stowed record's alternative lists live in its middle bytes: keep them.
+  const zyn::MemberStateRecord kept = *record;
+  *record = PlainStateRecord();
+  record->alternateUnlessVariant = kept.alternateUnlessVariant;
+  record->alternateOnVariant = kept.alternateOnVariant;
+  return ReadNamedValues(in, record, kNames, "item-state", problem);
+}
+
+bool ItemStatement(const std::string& keyword, std::istringstream& in, ItemDefinitionContents* item,
+                   std::string* problem) {
+  if (keyword == "item") return ItemLine(in, item, problem);
+  if (keyword == "item-state") return StateLine(in, item, problem);
+  if (keyword == "item-keys") {
+    std::string which;
+    in >> which;
+    std::vector<uint32_t>* keys = which == "default"            ? &item->slotKeys
+                                  : which == "alternate"        ? &item->alternateKeys
+                                  : which == "second-alternate" ? &item->secondAlternateKeys
+                                                                : nullptr;
+    if (keys == nullptr || !ReadList(in, keys, 0, zyn::kSlotReferenceKeys - 1))
+      return Fail(problem, "expected item-keys default|alternate|second-alternate KEY... with keys 0 to 3");
+    if (which == "alternate") item->fields.stowed.alternateUnlessVariant = 1;
+    if (which == "second-alternate") item->fields.stowed.alternateOnVariant = 1;
+    return true;
+  }
+  if (keyword == "item-anim") {
+    zyn::AnimSetPair pair;
+    if (!ReadAnimPair(in, &pair)) return Fail(problem, "expected item-anim VARIABLE VALUE");
+    item->animSet.push_back(pair);
+    return true;
+  }
+  if (keyword == "item-traits") {
+    return ReadList(in, &item->stowTraits, 0, kMaxShort) || Fail(problem, "expected item-traits TRAIT...");
+  }
+  if (keyword == "item-capacity") {
+    zyn::InventoryGrantEntry grant;
+    if (!ReadGrant(in, &grant)) return Fail(problem, "expected item-capacity KEY COUNT [TRAIT]");
+    item->capacityBonuses.push_back(grant);
+    return true;
+  }
+  return ReadList(in, &item->capabilities, 0, kMaxShort) || Fail(problem, "expected item-capabilities ID...");
+}
+
+bool InventoryStatement(const std::string& keyword, std::istringstream& in, InventoryDataContents* inventory,
+                        std::string* problem) {
+  zyn::InventoryGrantEntry grant;
+  if (keyword == "inventory-capacity" || keyword == "inventory-ammo") {
+    if (!ReadGrant(in, &grant)) return Fail(problem, "expected " + keyword + " KEY COUNT [TRAIT]");
+    (keyword == "inventory-ammo" ? inventory->ammoGrants : inventory->capacityGrants).push_back(grant);
+    return true;
+  }
+  if (keyword == "inventory-default") {
+    zyn::DefaultCountEntry entry = {};
+    uint32_t key = 0;
+    if (!ReadKey(in, &key) || !Read(in, &entry.count, INT16_MIN, INT16_MAX) || !AtEnd(in))
+      return Fail(problem, "expected inventory-default KEY COUNT");
+    entry.key = static_cast<int32_t>(key);
+    inventory->defaultCounts.push_back(entry);
+    return true;
+  }
+  if (keyword == "inventory-items") {
+    std::string which;
+    in >> which;
+    std::vector<uint16_t>* ids = which == "first" ? &inventory->firstItems
+                                 : which == "second" ? &inventory->secondItems
+                                                     : nullptr;
+    if (ids == nullptr || !ReadList(in, ids, 0, kMaxShort))
+      return Fail(problem, "expected inventory-items first|second ID...");
+    return true;
+  }
+  if (keyword == "inventory-slot-set") {
+    InventorySlotSetContents set;
+    if (!ReadKey(in, &set.key)) return Fail(problem, "expected inventory-slot-set KEY [AMMO-KEY...]");
+    uint32_t key = 0;
+    while (MoreWords(in)) {
+      if (!ReadKey(in, &key)) return Fail(problem, "expected inventory-slot-set KEY [AMMO-KEY...]");
+      set.ammoKeys.push_back(key);
+    }
+    inventory->slotSets.push_back(std::move(set));
+    return true;
+  }
+  if (!Read(in, &inventory->defaultSlotSet, -1, INT32_MAX) || !AtEnd(in))
+    return Fail(problem, "expected inventory-default-slot-set INDEX");
+  return true;
+}
+
+bool HasPrefix(const std::string& keyword, const char* prefix, size_t length) {
+  return keyword.compare(0, length, prefix) == 0 && (keyword.size() == length || keyword[length] == '-');
+}
+
+}  // namespace
+
+bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
+                            std::string* problem) {
+  static const char* const kStatements[] = {
+      "weapon", "weapon-bloom", "weapon-loadout", "weapon-ammo", "weapon-anim", "weapon-modifier", "weapon-trait",
+      "weapon-ammo-type", "item", "item-state", "item-keys", "item-anim", "item-traits", "item-capacity",
+      "item-capabilities", "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items",
+      "inventory-slot-set", "inventory-default-slot-set"};
+  *handled = false;
+  for (const char* statement : kStatements) *handled = *handled || keyword == statement;
+  if (!*handled) return false;
+  if (HasPrefix(keyword, "weapon", 6)) {
+    if (!object->weapon) object->weapon.emplace();
+    return WeaponStatement(keyword, in, &*object->weapon, problem);
+  }
+  if (HasPrefix(keyword, "item", 4)) {
+    if (!object->item) object->item.emplace();
+    return ItemStatement(keyword, in, &*object->item, problem);
+  }
+  if (!object->inventory) object->inventory.emplace();
+  return InventoryStatement(keyword, in, &*object->inventory, problem);
+}
+
+bool FinishGameplayObject(const ObjectContents& object, std::string* problem) {
+  if (object.weapon) {
+    const auto count = static_cast<int32_t>(object.weapon->loadouts.size());
+    for (const WeaponLoadoutContents& loadout : object.weapon->loadouts)
+      if (loadout.fields.partnerLoadout >= count || loadout.fields.secondHandLoadout >= count)
+        return Fail(problem, "a weapon-loadout names a partner or second-hand loadout that is not written");
+    for (const WeaponLoadoutContents& loadout : object.weapon->loadouts) {
+      const uint32_t type = loadout.fields.ammoTypeIndex == zyn::kDefaultAmmoTypeIndex ? 0 : loadout.fields.ammoTypeIndex;
+      if (!object.weapon->ammoTypes.empty() && type >= object.weapon->ammoTypes.size())
+        return Fail(problem, "a weapon-loadout names an ammunition type that is not written");
+    }
+  }
+  if (object.inventory && object.inventory->defaultSlotSet >= static_cast<int32_t>(object.inventory->slotSets.size()))
+    return Fail(problem, "inventory-default-slot-set names a slot set that is not written");
+  return true;
+}
+
+}  // namespace packer

@@ -1,0 +1,59 @@
+#pragma once
+// The weapon, item and inventory statements of object sources (see ObjectSources.h). KEY is a
+// whole number or SCOPE/NAME, the name hash of NAME in SCOPE ("Ammo/Arrows"); A and B words are
+// floats when written with a point, whole numbers otherwise; flags take 0 or 1.
+// The weapon record ("WeaponComponent"):
+//   weapon [NAME VALUE]...         the record's values: magazine shots unlimited low-ammo
+//                                  ammo-kind launch-mode limit-a limit-b ammo-value flags
+//                                  (whole numbers), secondary-per-shot fire-interval
+//                                  loadout-value heat-loss-held heat-loss-other heat-clear
+//                                  jam-interval jam-threshold (numbers; the heat and jam ones
+//                                  enable heat and jamming)
+//   weapon-bloom T Y [T Y]...      the bloom curve
+//   weapon-loadout HAND [NAME VALUE]...    the next loadout, for hand 0 or 1: usable available
+//                                  third keep-stowed (flags), value trait-a trait-b ammo-type
+//                                  ammo-kind partner second-hand (whole numbers; -1 none)
+//   weapon-ammo KEY OBJECT [NAME VALUE]...   an item link of the last loadout: inventory
+//                                  shared (flags), section loadout mode (whole numbers), name KEY
+//   weapon-anim VARIABLE VALUE     a holder variable the last loadout's animation set gives
+//   weapon-modifier KIND A B       a modifier of the last loadout
+//   weapon-trait TRAIT [KIND A B]...   a trait modifier list
+//   weapon-ammo-type BYTE          the next ammunition type (its type byte)
+// The item definition ("InventoryMemberComponent"):
+//   item KIND [NAME VALUE]...      the item kind and values: same-object other-object
+//                                  linked-slot reattach-bone count-variable kind-value (whole
+//                                  numbers; a re-attach bone enables the re-attach),
+//                                  allow-flagged holster-on-take stow-when-taken hide-equipped
+//                                  remove-slot (flags)
+//   item-state stowed|equipped|holstered|event [NAME VALUE]...   a state record (event: the
+//                                  next animation-event record): enter exit priority animation
+//                                  (whole numbers), active visible collidable hide-no-ammo (flags)
+//   item-keys default|alternate|second-alternate KEY...   slot reference keys (0 to 3)
+//   item-anim VARIABLE VALUE       a holder variable of the definition's animation set
+//   item-traits TRAIT...           traits the holder needs to stow the item
+//   item-capacity KEY COUNT [TRAIT]    a capacity bonus the item grants
+//   item-capabilities ID...        capabilities the item gives its holder
+// The inventory block ("InventoryComponent"):
+//   inventory-capacity KEY COUNT [TRAIT]   a capacity grant
+//   inventory-default KEY COUNT    a default ammunition count
+//   inventory-ammo KEY COUNT [TRAIT]   a starting ammunition grant
+//   inventory-items first|second ID...  starting object ids (second: granted before the ammunition)
+//   inventory-slot-set KEY [AMMO-KEY...]   the next slot set
+//   inventory-default-slot-set INDEX   the default slot set (by its place)
+
+#include <sstream>
+#include <string>
+
+#include "tools/packer/archives/ObjectFileWriter.h"
+
+namespace packer {
+
+/// True when the keyword is one of the statements above (`handled`), with the statement kept
+/// in `object`; false with `problem` set when the statement is malformed.
+bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
+                            std::string* problem);
+
+/// False with `problem` when a loadout index or the default slot set names nothing written.
+bool FinishGameplayObject(const ObjectContents& object, std::string* problem);
+
+}  // namespace packer
