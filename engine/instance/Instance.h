@@ -51,6 +51,7 @@ struct ObjectData {
   const void* outfit = nullptr;  ///< the object's outfit data, null for none
   uint16_t objectType = 0;       ///< the object definition's type number
   const void* familyRecord = nullptr;  ///< the object's tagged record (ObjectFamilyTag), or null
+  uint32_t familyRecordSize = 0;       ///< bytes of that record inside the object's section
   const char* name = nullptr;          ///< the object-list name, or null
   float tuning = kNoHeaderTuning;      ///< the header's tuning value
   uint32_t componentEntryCount = 0;    ///< the header's component definitions

@@ -142,6 +142,7 @@ void FillFacts(ObjectRecord& record) {
   record.facts.headerFlags = description != nullptr ? description->flags1 : 0;
   record.facts.objectType = description != nullptr ? description->objectType : 0;
   record.facts.familyRecord = record.data->dataRecord.Get();
+  record.facts.familyRecordSize = record.dataRecordSize;
   record.facts.name = record.data->name.Get();
   if (description != nullptr) {
     record.facts.tuning = description->tuning;

@@ -3,7 +3,11 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/families/FamilyObjectRecord.h"
 #include "game/components/neighbours/RenderNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/physics/FamilyState.h"
+#include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
 
@@ -26,6 +30,21 @@ void Despawn(Instance& instance) {
   }
   GetRenderNeighbour().StopEffects(instance, kAllEffects);
   if (!QueuedForRemoval(instance)) KillInstance(instance);
+}
+
+void StartDespawnCountdown(Instance& instance) {
+  const FamilyObjectRecord record = ReadFamilyObjectRecord(instance);
+  FamilyState* state = FindFamilyState(&instance);
+  if (record.HasDespawnTime() && state != nullptr) state->countdown = record.despawnTime;
+  GetMultibodyClient().RemoveInstance(instance);
+}
+
+void TickDespawnCountdown(Instance& instance) {
+  if (!ReadFamilyObjectRecord(instance).HasDespawnTime()) return;
+  FamilyState* state = FindFamilyState(&instance);
+  if (state == nullptr) return;
+  state->countdown -= GetShellNeighbour().FrameTime();
+  if (state->countdown <= 0.0f) Despawn(instance);
 }
 
 }  // namespace zyn

@@ -1,7 +1,11 @@
 #include "game/components/families/ObjectFamilyRegistration.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/families/FamilyMessages.h"
+#include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameFamilyParts.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
@@ -14,6 +18,12 @@ namespace {
 // family 24 (which the engine's input objects answer).
 constexpr uint32_t kPlayerFamily = 130;
 constexpr uint32_t kOwnMessageFamily = 24;
+// The families whose post-physics word is the shared settle routine.
+constexpr uint32_t kSettlingFamilies[] = {5, 6, 30, 33, 35, 36, 42, 50};
+
+bool Settles(uint32_t familyId) {
+  return std::find(std::begin(kSettlingFamilies), std::end(kSettlingFamilies), familyId) != std::end(kSettlingFamilies);
+}
 
 ObjectFamilyRegistration g_registration;  // main thread only
 
@@ -31,6 +41,7 @@ ObjectFamilyHandlers GameRecord(uint32_t familyId) {
   ObjectFamilyHandlers record = current != nullptr ? *current : ObjectFamilyHandlers{};
   if (record.message == nullptr && familyId != kPlayerFamily && familyId != kOwnMessageFamily)
     record.message = &ForwardFamilyEvent;
+  if (Settles(familyId)) record.lateUpdate = &SettleOnGroundAfterPhysics;
   record.spare = 0;
   return record;
 }

@@ -6,7 +6,8 @@
 //
 // A word whose routine belongs to a subsystem not built yet keeps what the record held
 // before (the engine's or the physics components' routine, else null); the shared Message
-// word fills a word nobody has set. Family 2 is registered again, so the game's record
+// word fills a word nobody has set, and the settling families take the shared settle routine
+// as their post-physics word. Family 2 is registered again, so the game's record
 // replaces the engine's.
 //
 //   zyn::CreateObjectRegistry(); zyn::RegisterUberObjectFamilies(); ...   // the engine's

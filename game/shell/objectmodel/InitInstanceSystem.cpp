@@ -27,6 +27,7 @@
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/timing/GameShellNeighbour.h"
+#include "game/shell/utilities/GameFamilyGround.h"
 #include "game/shell/timing/PauseGame.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/ui/HudManagers.h"
@@ -50,6 +51,7 @@ void InitInstanceSystem() {
   InstallSplineInstanceParts();
   InstallGameSplineComponentParts();
   InstallGameShellNeighbour();
+  InstallGameFamilyGround();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
 
   GameFlowState& flow = GetGameFlowState();

@@ -143,6 +143,7 @@ TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
   EXPECT_EQ(data->accessoryEntries[1].kind, 8u);
   EXPECT_EQ(data->accessoryEntries[1].value, 200u);
   ASSERT_EQ(record->dataRecordSize, 8u);  // the record runs to the section's end
+  EXPECT_EQ(record->facts.familyRecordSize, 8u) << "the instances' object data says how far its record may be read";
   EXPECT_EQ(data->description->portalHeight, 1.25f);
   EXPECT_EQ(data->description->scale, 1.0f);
   EXPECT_EQ(data->description->tuning, 60.0f);

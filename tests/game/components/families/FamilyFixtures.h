@@ -120,10 +120,11 @@ class SetClockShell final : public zyn::ShellNeighbour {
  public:
   uint32_t GameClockMs() override { return nowMs; }
   uint32_t FrameDurationMs() override { return frameMs; }
-  float FrameTime() override { return 1.0f; }
+  float FrameTime() override { return frameTime; }
   void RequestGameSave() override {}
   uint32_t nowMs = 0;
   uint32_t frameMs = 33;
+  float frameTime = 1.0f;
 };
 
 /// The parts above installed for one test, over an empty instance world.

@@ -13,6 +13,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/families/FamilyMessages.h"
+#include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/families/ObjectFamilyRegistration.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
@@ -78,6 +79,10 @@ TEST_F(ObjectFamilyRegistrationTest, BindsTheHooksEveryGameFamilyInOrderAndTheSl
     EXPECT_TRUE(record->message == &ForwardFamilyEvent || id == 50 || id == 29 || id == 31 || id == 33 || id == 34)
         << id << ": the shared forwarder unless the physics components gave their own";
   }
+  for (const uint32_t id : {5u, 6u, 30u, 33u, 35u, 36u, 42u, 50u})
+    EXPECT_EQ(FindObjectFamily(id)->lateUpdate, &SettleOnGroundAfterPhysics) << id << " settles after physics";
+  for (const uint32_t id : {130u, 2u, 24u, 31u, 44u, 45u, 46u, 47u, 59u})
+    EXPECT_NE(FindObjectFamily(id)->lateUpdate, &SettleOnGroundAfterPhysics) << id;
   EXPECT_EQ(FindObjectFamily(130)->message, nullptr) << "the player's own routine is not bound yet";
   EXPECT_EQ(FindObjectFamily(24)->message, &EngineInputMessage) << "family 24 keeps its own";
   EXPECT_EQ(FindObjectFamily(50)->message, &PortableFamilyMessage);
