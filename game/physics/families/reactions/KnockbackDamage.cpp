@@ -4,6 +4,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/QueryScratchBuffer.h"
@@ -26,8 +27,8 @@ Vector3 KnockbackPush(const Vector3& direction, float pitchDegrees) {
   if (pitchDegrees < knockback::kStraightUpBelowDegrees) return {0.0f, 0.0f, kKnockPushLength, 0.0f};
   if (pitchDegrees >= knockback::kStraightDownFromDegrees) return {0.0f, 0.0f, -kKnockPushLength, 0.0f};
   const float pitch = pitchDegrees * kRadiansPerDegree;
-  const float across = kKnockPushLength * std::cos(pitch);
-  return {across * direction.x, across * direction.y, -kKnockPushLength * std::sin(pitch), 0.0f};
+  const float across = kKnockPushLength * Cos(pitch);
+  return {across * direction.x, across * direction.y, -kKnockPushLength * Sin(pitch), 0.0f};
 }
 
 void DealDamageWithKnockback(Instance* source, Instance& target, const Vector3& hitPoint, const Vector3& direction,
