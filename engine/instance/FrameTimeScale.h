@@ -20,6 +20,8 @@ class FrameTimeScale {
   /// The fixed-point scale of scale 1.0.
   static constexpr float kFixedPointOne = 4096.0f;
   static constexpr uint32_t kIntegerOne = 4096;
+  /// The frame rate that scale 1.0 stands for.
+  static constexpr float kFramesPerSecond = 30.0f;
 
   /// Where the timing record keeps the fields written here (not owned).
   struct Timing {
@@ -40,6 +42,8 @@ class FrameTimeScale {
   void Set(float scale);
   /// The time scale (1.0 without a record).
   float Get() const;
+  /// The scaled frame's length in seconds: the scale / 30.
+  float Seconds() const { return Get() / kFramesPerSecond; }
   /// Keeps the current time scale.
   void Save();
   /// Sets the kept time scale back.

@@ -9,13 +9,6 @@
 
 namespace zyn {
 
-namespace {
-
-// A time scale of 1.0 is one frame at this rate.
-constexpr float kOrientationFramesPerSecond = 30.0f;
-
-}  // namespace
-
 Euler GetInstanceHeadingAngles(const Instance& instance) {
   Matrix rotation;
   MatrixFromEulerZYX(&rotation, instance.rotation);
@@ -45,7 +38,7 @@ void MoveInstancePosition(Instance& instance, const Vector3& position) {
 }
 
 void UpdateInstanceCloth(Instance& instance) {
-  HierarchyAttachPartsSlot().Get().UpdateCloth(instance, GetFrameTimeScale().Get() / kOrientationFramesPerSecond);
+  HierarchyAttachPartsSlot().Get().UpdateCloth(instance, GetFrameTimeScale().Seconds());
 }
 
 void UpdateAllInstanceCloth() {

@@ -8,6 +8,7 @@
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectList.h"
@@ -34,7 +35,6 @@ constexpr float kLengthRate = 40.0f;
 constexpr float kTurnRate = 0.2f;
 constexpr float kOffsetRate = 20.0f;
 constexpr float kLongestDrive = 2.0f;
-constexpr float kProxyFramesPerSecond = 30.0f;
 constexpr float kPushingForce = 1000.0f;
 /// Attach-point value types a state property may carry.
 constexpr uint32_t kAttachPointTypeA = 64;
@@ -70,7 +70,7 @@ uint32_t GameTime() { return DamageServicesSlot().Get().GameTimeMs(); }
 // A frame of dt frames in milliseconds; 0 for a step that is not a usable length.
 uint32_t FrameMilliseconds(float dt) {
   constexpr float kLongestFrameMs = 60000.0f;
-  const float ms = dt * 1000.0f / kProxyFramesPerSecond;
+  const float ms = dt * 1000.0f / FrameTimeScale::kFramesPerSecond;
   return ms > 0.0f ? static_cast<uint32_t>(std::min(ms, kLongestFrameMs)) : 0u;
 }
 
@@ -411,7 +411,8 @@ void ProxyComponent::Drive(float dt) {
   float force = maxForce;
   if (acceptedContacts >= 1) {
     const float u = GetVelocity().Length();
-    force = (u * speedForce + speedSquaredForce * u * u) * (body->mass * dt / kProxyFramesPerSecond) + forceBase;
+    force = (u * speedForce + speedSquaredForce * u * u) * (body->mass * dt / FrameTimeScale::kFramesPerSecond) +
+            forceBase;
   }
   SetMotorForces(force, force);
   EndContactFrame();
@@ -456,7 +457,7 @@ void ProxyComponent::OnContacts(const ContactPoint* batch, uint32_t count, float
     }
   }
   if (yielding) return;
-  const float f = GetVelocity().Length() * body->mass * (dt / kProxyFramesPerSecond) + forceBase;
+  const float f = GetVelocity().Length() * body->mass * (dt / FrameTimeScale::kFramesPerSecond) + forceBase;
   SetMotorForces(f, pushing ? kPushingForce : f);
 }
 

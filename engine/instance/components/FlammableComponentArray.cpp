@@ -1,15 +1,10 @@
 #include "engine/instance/components/FlammableComponentArray.h"
 
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/damage/FirePool.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {
-
-namespace {
-
-constexpr float kFramesPerSecond = 30.0f;
-
-}  // namespace
 
 FlammableComponentStore& FlammableComponentArray() {
   static FlammableComponentStore array;
@@ -49,7 +44,7 @@ void DisableFlammability(const Instance& instance) { RemoveFlammableComponent(in
 
 void UpdateAllFlammableComponents(float frameScale, uint32_t frameFlags) {
   FlammableComponentStore& array = FlammableComponentArray();
-  const float step = frameScale / kFramesPerSecond;
+  const float step = frameScale / FrameTimeScale::kFramesPerSecond;
   for (uint16_t slot = array.FirstUsedSlot(); slot != kNoLink;) {
     const uint16_t next = array.NextUsedSlot(slot);  // a step may remove the component
     FlammableComponent* component = array.FindUnchecked(slot);

@@ -9,8 +9,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kFramesPerSecondOfScale = 30.0f;
-
 class HealthUpdater final : public ComponentUpdater {
  public:
   void UpdateComponent(ComponentArrayBase& array, uint16_t slot, ComponentPass pass, float /*step*/,
@@ -29,7 +27,7 @@ class FlammableUpdater final : public ComponentUpdater {
     if (pass != ComponentPass::kUpdate) return;
     FlammableComponent* component = FlammableComponentArray().FindUnchecked(slot);
     if (component->fireState == nullptr) return;
-    component->Burn(GetFrameTimeScale().Get() / kFramesPerSecondOfScale);
+    component->Burn(GetFrameTimeScale().Seconds());
     component->fireState->Step(0, component->updateFlag);
   }
 };

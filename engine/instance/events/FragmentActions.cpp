@@ -5,6 +5,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/Instance.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kDefaultValueEvent = "evFragmentToActionGraph";
 constexpr float kHundred = 100.0f;
-constexpr float kFramesPerSecond = 30.0f;
 constexpr int16_t kNoSoundSlot = 255;
 constexpr int8_t kNoSound = -1;
 constexpr uint8_t kBroadcast = 1;
@@ -139,11 +139,11 @@ void RunFragmentAction(Instance& instance, uint32_t subType, const FragmentActio
     }
     case kActionSoundParameter:
       parts.SetSoundParameter(At<uint32_t>(action, 8), static_cast<float>(At<int32_t>(action, 4)),
-                              static_cast<float>(a) / kFramesPerSecond);
+                              static_cast<float>(a) / FrameTimeScale::kFramesPerSecond);
       break;
     case kActionSoundParameterRamp:
       parts.RampSoundParameter(At<uint32_t>(action, 8), static_cast<float>(At<int32_t>(action, 4)) / kHundred,
-                               static_cast<float>(a) / kFramesPerSecond);
+                               static_cast<float>(a) / FrameTimeScale::kFramesPerSecond);
       break;
     default:
       break;

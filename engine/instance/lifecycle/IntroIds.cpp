@@ -11,8 +11,6 @@
 namespace zyn {
 
 namespace {
-constexpr EventId kControlSaveData = MakeEventId("evControlSaveData");
-
 class LeastSavedIntroState final : public SavedIntroState {
  public:
   bool FindInstanceState(uint32_t, SavedInstanceRecord&) override { return false; }
@@ -51,7 +49,7 @@ void ApplySavedData(Instance& instance, const void* savedData, uint32_t savedByt
   if (savedBytes > 0 && savedBytes <= static_cast<uint32_t>(kMaxEventPayload)) {
     // The event manager copies the saved data into a pooled payload for the message.
     if (EventManager* events = GetEventManager())
-      events->Send(kControlSaveData, &instance, static_cast<int32_t>(savedBytes), savedData, 0);
+      events->Send(kControlSaveDataEvent, &instance, static_cast<int32_t>(savedBytes), savedData, 0);
   }
   if (stateBytes > 0) {
     StateReader reader(state, stateBytes);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventId.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -45,6 +46,8 @@ struct IntroRecord;
 bool MarkIntroBornIfInUse(IntroRecord& record);
 
 class Instance;
+/// The message an instance's saved data comes back in; its object family reads it.
+inline constexpr EventId kControlSaveDataEvent = MakeEventId("evControlSaveData");
 /// Hands the instance its saved record, if the saved state holds one: the saved data as the
 /// message "evControlSaveData" (a copy in a pooled payload), then its state record.
 void RestoreSavedState(Instance& instance);

@@ -14,6 +14,7 @@
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/uber/InstanceUberObjects.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/lifecycle/SavedBirthRecord.h"
@@ -26,7 +27,6 @@ namespace zyn {
 
 namespace {
 
-constexpr EventId kControlSaveDataEvent = MakeEventId("evControlSaveData");
 constexpr EventId kInstanceIntroducedEvent = MakeEventId("evInstanceIntroduced");
 
 // Where and how a saved record's instance comes back.
@@ -95,15 +95,7 @@ Vector3 FromUnitOrigin(const Vector3& position, const StreamUnit* unit) {
 Euler EulerOf(const Vector3& v) { return Euler{v.x, v.y, v.z, kEulerOrderDefault}; }
 
 void RestoreSavedData(Instance& instance, const SavedBirthRecord& saved) {
-  // A message no payload could hold is not sent; the state is restored all the same.
-  if (saved.messageBytes > 0 && saved.messageBytes <= static_cast<uint32_t>(kMaxEventPayload)) {
-    if (EventManager* events = GetEventManager())
-      events->Send(kControlSaveDataEvent, &instance, static_cast<int32_t>(saved.messageBytes), saved.message, 0);
-  }
-  if (saved.stateBytes > 0) {
-    StateReader reader(saved.state, saved.stateBytes);
-    instance.LoadState(reader);
-  }
+  ApplySavedData(instance, saved.message, saved.messageBytes, saved.state, saved.stateBytes);
 }
 
 // The collide component's saved switch: set, collision stays off; the switch is spent.

@@ -10,6 +10,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/uber/InstanceUberObjects.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/streaming/StateStreams.h"
@@ -28,7 +29,6 @@ constexpr EventId kActionDie = MakeEventId("evActionDie");
 constexpr EventId kActionDieSilent = MakeEventId("evActionDieSilent");
 constexpr EventId kActionHide = MakeEventId("evActionHide");
 constexpr EventId kRelocateLocal = MakeEventId("evControlRelocateLocal");
-constexpr EventId kUberControlSaveData = MakeEventId("evControlSaveData");
 
 constexpr uint32_t kNoFamily = 0;
 constexpr uint32_t kBankFamily = 4;
@@ -147,7 +147,7 @@ uintptr_t CompositeStateHandler(Instance* instance, const StateMessage& message)
     }
     return kMessageConsumed;
   }
-  if (message.id == kUberControlSaveData) {
+  if (message.id == kControlSaveDataEvent) {
     const EventManager* events = GetEventManager();
     const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
     if (message.argument != 0 && size > 0) {

@@ -9,7 +9,6 @@
 namespace zyn {
 namespace {
 
-constexpr float kFramesPerSecond = 30.0f;
 constexpr float kUnscaledStepDivisor = 60.0f;
 
 }  // namespace
@@ -19,7 +18,7 @@ float StandaloneFrameStep() {
   if (services.IsWorldTimeSuppressed()) return 0.0f;
   if ((services.GameStateFlags() & kGameStateUnscaledStep) != 0)
     return services.UnscaledFrameTime() / kUnscaledStepDivisor;
-  return GetFrameTimeScale().Get() / kFramesPerSecond;
+  return GetFrameTimeScale().Seconds();
 }
 
 void BeginStandaloneFrame() {

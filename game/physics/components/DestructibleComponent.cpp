@@ -8,6 +8,7 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -37,7 +38,6 @@ constexpr uint32_t kExclusionShift = 16;
 /// Below this squared length a shard's push goes straight up.
 constexpr float kLeastPushLengthSquared = 1.1920929e-7f;
 /// Frames per second of the timers.
-constexpr float kFramesPerSecond = 30.0f;
 constexpr float kSecondsPerFrame = 0.033333335f;
 /// A network handle whose low bits are zero names nothing.
 constexpr uint32_t kNetHandleIdBits = 0x3FFFFF;
@@ -339,7 +339,7 @@ void DestructibleComponent::UpdateBroken(float dt) {
     const DestructibleShardDef& def = definition->shards.Get()[i];
     bool timedOut = false;
     if (shard.breakTimer != DestructibleShard::kTimerStopped) {
-      shard.breakTimer += dt / kFramesPerSecond;
+      shard.breakTimer += dt / FrameTimeScale::kFramesPerSecond;
       timedOut = def.breakTime <= shard.breakTimer;
     }
     float jointLoad = 0.0f;

@@ -10,6 +10,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 
 namespace zyn {
 
@@ -29,7 +30,7 @@ inline constexpr EventId kEventInvokeReaction = MakeEventId("evObjectInvokeReact
 inline constexpr EventId kEventAnimationRollOver = MakeEventId("evAnimationRollOver");
 inline constexpr EventId kEventInstanceIntroduced = MakeEventId("evInstanceIntroduced");
 inline constexpr EventId kEventInstanceBirthed = MakeEventId("evInstanceBirthed");
-inline constexpr EventId kEventControlSaveData = MakeEventId("evControlSaveData");
+inline constexpr EventId kEventControlSaveData = kControlSaveDataEvent;
 
 /// "evObjectPresentStimulus": the event bits of both masks, the trigger flags, and a value
 /// (below 0: any matching reaction fires).

@@ -13,6 +13,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/lifecycle/IntroRecordLookups.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/QueryScratchBuffer.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr EventId kRopeDisconnectAnchor1 = MakeEventId("evRopeDisconnectAnchor1");
 constexpr EventId kRopeDisconnectAnchor2 = MakeEventId("evRopeDisconnectAnchor2");
-constexpr EventId kControlSaveDataMessage = MakeEventId("evControlSaveData");
 constexpr EventId kRopeTakeDamage = MakeEventId("evTakeDamage");
 /// Every particle of a new rope starts with a random velocity of up to this per axis.
 constexpr float kCreationJitter = 10.0f;
@@ -337,7 +337,7 @@ uintptr_t HandleState(Instance* instance, const StateMessage& message) {
     SetObjectTargetingDisabled(*instance, message.id == kTargetingDisable);
     return kMessageConsumed;
   }
-  if (message.id == kControlSaveDataMessage) {
+  if (message.id == kControlSaveDataEvent) {
     const EventManager* events = GetEventManager();
     const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
     KeepSavedState(*state, reinterpret_cast<const void*>(message.argument), size > 0 ? static_cast<uint32_t>(size) : 0u);

@@ -9,6 +9,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/physics/PhysicsMath.h"
@@ -23,7 +24,6 @@ namespace zyn {
 namespace {
 
 constexpr EventId kObjectElectrify = MakeEventId("evObjectElectrify");
-constexpr EventId kSaveData = MakeEventId("evControlSaveData");
 constexpr EventId kWaterChangeLevel = MakeEventId("evObjectWaterChangeLevel");
 constexpr EventId kWaterChangeCurrent = MakeEventId("evObjectWaterChangeCurrent");
 static_assert(kWaterChangeLevel == 0xBA8175B6u && kWaterChangeCurrent == 0xDF8B165Du);
@@ -195,7 +195,7 @@ bool HandleWaterMessage(Instance& instance, WaterVolume& volume, uint32_t messag
     volume.electrifyState = message.state;
     volume.electrifyValue = static_cast<float>(message.value);
     volume.dirty = 0;
-  } else if (messageId == kSaveData) {
+  } else if (messageId == kControlSaveDataEvent) {
     const EventManager* events = GetEventManager();
     const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
     RestoreWaterVolume(volume, data, size > 0 ? static_cast<uint32_t>(size) : 0u);

@@ -15,9 +15,6 @@ namespace zyn {
 
 namespace {
 
-// A frame of time scale 1.0 lasts one thirtieth of a second.
-constexpr float kFramesPerSecond = 30.0f;
-
 bool BeingRemoved(const Instance& instance) {
   const ObjectComponent* object = GetObjectComponent(&instance);
   return object != nullptr && (object->stateFlags & ObjectComponent::kBeingRemoved) != 0;
@@ -62,7 +59,7 @@ void Init(Instance* instance, void*) {
 void Process(Instance* instance, void*) {
   WaterVolume* volume = FindWaterVolume(instance);
   if (volume == nullptr) return;
-  MoveWaterLevel(*volume, GetFrameTimeScale().Get() / kFramesPerSecond);
+  MoveWaterLevel(*volume, GetFrameTimeScale().Seconds());
 }
 
 }  // namespace WaterVolumeFamily
