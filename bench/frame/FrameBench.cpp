@@ -8,59 +8,28 @@
 // instance passes per frame, which show that the in-game frame ran.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/time/Clock.h"
-#include "engine/file/FileSystemHooks.h"
-#include "engine/file/FileSystemStack.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceUpdate.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
-#include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameStart.h"
-#include "game/shell/shell/PCGameShell.h"
-#include "game/shell/startup/Benchmark.h"
 #include "game/shell/timing/FrameStepTimes.h"
-#include "game/shell/tracker/MainTracker.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 
 constexpr double kNanosecondsPerMicrosecond = 1000.0;
 
-// A headless game in PlayGame on the packed sample data, its user folders in a scratch folder.
-class HeadlessGame {
+// The benchmark's level in PlayGame, until Empty takes every instance through its full
+// removal (their bodies, joints and effects with them); their placements stay born, so
+// nothing comes back.
+class LevelGame {
  public:
-  HeadlessGame() {
-    char pattern[] = "/tmp/vallorn-frame-bench-XXXXXX";
-    folder_ = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
-      setenv(name, folder_.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // The game reads its object list and data banks from the packed sample data.
-    if (chdir(VALLORN_DATA_PATH) != 0) return;
-    zyn::SetDataRootHandler(&zyn::SetDataRoot);
-    zyn::MountBaseFileSystems();
-    zyn::InitClock();
-    zyn::MountGameArchives();
-    zyn::SetPCGameShell(&shell_);
-    shell_.GetSettings().benchmark = true;  // straight into the level
-    zyn::StartGame(0);
-    zyn::RunMainLoopFrame();                // LoadLevel: the level is live at once
-    zyn::SetBenchmarkState(zyn::kBenchmarkOff);  // measure frames, not the benchmark
-  }
-  ~HeadlessGame() {
-    zyn::SetPCGameShell(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  bool IsPlaying() const { return zyn::GetMainTracker().currentState == zyn::MainTracker::kPlayGame; }
+  bool IsPlaying() const { return game_.IsPlaying(); }
   bool IsEmptied() const { return emptied_; }
-  // Every instance leaves through its full removal (their bodies, joints and effects with
-  // them); their placements stay born, so nothing comes back.
   void Empty() {
     if (emptied_) return;
     zyn::RemoveAllInstances();
@@ -68,13 +37,12 @@ class HeadlessGame {
   }
 
  private:
-  std::string folder_;
-  zyn::PCGameShell shell_;
+  test::HeadlessGame game_{VALLORN_DATA_PATH, test::HeadlessGame::Timing::kRealTime};
   bool emptied_ = false;
 };
 
-HeadlessGame& Game() {
-  static HeadlessGame game;
+LevelGame& Game() {
+  static LevelGame game;
   return game;
 }
 

@@ -3,32 +3,23 @@
 // takes a checkpoint and rebuilds the world from it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
-#include "engine/core/time/Clock.h"
-#include "engine/file/FileSystemHooks.h"
-#include "engine/file/FileSystemStack.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/shell/level/LevelChange.h"
-#include "game/shell/loop/DataRoot.h"
-#include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/save/SaveSystem.h"
-#include "game/shell/shell/PCGameShell.h"
-#include "game/shell/startup/Benchmark.h"
-#include "game/shell/tracker/MainTracker.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace zyn {
 namespace round_trip {
@@ -79,44 +70,25 @@ const bool kEndsLikeTheGame = [] {
   return true;
 }();
 
-// The game as the main job runs it: headless, its user folders in a scratch folder, on the
-// packed sample data, in the benchmark's level. Started once per process: the start
+// The game as the main job runs it, in fixed steps. Started once per process: the start
 // installs the game's services for good.
 class LevelSaveRoundTripTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new ::test::TempFolder;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
-      setenv(name, folder_->Path().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (chdir(VALLORN_DATA_PATH) != 0) return;
-    SetDataRootHandler(&SetDataRoot);
-    MountBaseFileSystems();
-    InitClock();
-    MountGameArchives();
-    shell_ = new PCGameShell;
-    SetPCGameShell(shell_);
-    shell_->GetSettings().benchmark = true;  // straight into the benchmark's level
-    StartGame(0);
-    GetGameFlowState().timingFlags |= kTimingFixedStep;
-    RunMainLoopFrame();
-    SetBenchmarkState(kBenchmarkOff);  // its end would quit and take a checkpoint of its own
+    game_ = new ::test::HeadlessGame(VALLORN_DATA_PATH, ::test::HeadlessGame::Timing::kFixedStep);
   }
   static void TearDownTestSuite() {
     // The instances leave while every service their removal calls still stands.
     RemoveAllInstances();
-    SetPCGameShell(nullptr);
-    delete shell_;
-    delete folder_;
+    delete game_;
   }
-  void SetUp() override { ASSERT_EQ(GetMainTracker().currentState, MainTracker::kPlayGame); }
+  void SetUp() override { ASSERT_TRUE(game_->IsPlaying()); }
 
   static void Play() {
     for (int frame = 0; frame < kPlayedFrames; ++frame) ASSERT_TRUE(RunMainLoopFrame());
   }
 
-  static inline ::test::TempFolder* folder_ = nullptr;
-  static inline PCGameShell* shell_ = nullptr;
+  static inline ::test::HeadlessGame* game_ = nullptr;
 };
 
 // The unload of a unit gives its section back: a reload of the checkpoint reads the level's
