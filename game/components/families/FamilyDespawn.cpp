@@ -2,8 +2,8 @@
 
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/families/FamilyObjectRecord.h"
+#include "game/components/KillUnlessQueued.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/FamilyState.h"
@@ -15,12 +15,6 @@ namespace {
 
 constexpr int32_t kAllEffects = -1;
 
-bool QueuedForRemoval(const Instance& instance) {
-  const Instance& judged = (instance.flags & Instance::kAttached) != 0 && instance.parent != nullptr ? *instance.parent
-                                                                                                      : instance;
-  return (instance.flags & Instance::kQueuedForRemoval) != 0 || (judged.flags & Instance::kQueuedForRemoval) != 0;
-}
-
 }  // namespace
 
 void Despawn(Instance& instance) {
@@ -29,7 +23,7 @@ void Despawn(Instance& instance) {
     links->Detach();
   }
   GetRenderNeighbour().StopEffects(instance, kAllEffects);
-  if (!QueuedForRemoval(instance)) KillInstance(instance);
+  KillUnlessQueued(instance);
 }
 
 void StartDespawnCountdown(Instance& instance) {

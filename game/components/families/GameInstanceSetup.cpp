@@ -3,7 +3,6 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/Instance.h"
-#include "game/components/neighbours/RenderNeighbour.h"
 #include "game/physics/FamilyState.h"
 
 namespace zyn {
@@ -42,17 +41,6 @@ void GameInstanceBirthStart(Instance* instance, void*) {
 
 void GameInstanceBirthEnd(Instance* instance, void*) {
   if (instance != nullptr) InstanceSetupHookLate(*instance);
-}
-
-void GameInstanceRemove(Instance* instance, void*) {
-  if (instance == nullptr) return;
-  const ObjectComponent* object = GetObjectComponent(instance);
-  if (object == nullptr || (object->stateFlags & ObjectComponent::kBeingRemoved) == 0) return;
-  GameInstanceData* data = FindGameInstanceData(*instance);
-  if (data == nullptr) return;
-  instance->gameData = nullptr;
-  GetRenderNeighbour().DestroySkinOverlay(data->skinOverlay);
-  delete data;
 }
 
 uint32_t TakeInstancesSetUp() {

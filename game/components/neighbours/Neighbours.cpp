@@ -1,10 +1,12 @@
 // The slots of the neighbours above the gameplay components, each starting with its least
 // default.
+#include "game/components/neighbours/AnimNeighbour.h"
 #include "game/components/neighbours/HudNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/neighbours/SoundNeighbour.h"
 
 namespace zyn {
 
@@ -35,6 +37,18 @@ ServiceSlot<HudNeighbour>& HudNeighbourSlot() {
 ServiceSlot<RenderNeighbour>& RenderNeighbourSlot() {
   static LeastRenderNeighbour least;
   static ServiceSlot<RenderNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<SoundNeighbour>& SoundNeighbourSlot() {
+  static LeastSoundNeighbour least;
+  static ServiceSlot<SoundNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<AnimNeighbour>& AnimNeighbourSlot() {
+  static LeastAnimNeighbour least;
+  static ServiceSlot<AnimNeighbour> slot(least);
   return slot;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/log/Log.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/ModifiableComponent.h"
+#include "game/components/ModifiableStateCore.h"
 #include "game/components/Traits.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
@@ -20,6 +21,7 @@
 #include "game/physics/components/JointDefs.h"
 #include "game/physics/components/PhysicsJointComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/shell/objectmodel/GameAnimNeighbour.h"
 #include "game/shell/objectmodel/GameClothParts.h"
 #include "game/shell/startup/Benchmark.h"
 
@@ -116,6 +118,8 @@ void InstallGameComponentParts() {
   static GameComponentParts parts;
   ComponentBlockPartsSlot().Install(parts);
   InstallModifiableStateHost();
+  InstallModifiableStateCore();
+  InstallGameAnimNeighbour();
   InstallTraitDamageServices();
 }
 

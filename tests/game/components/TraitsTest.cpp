@@ -8,7 +8,10 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/components/GameplayComponentArrays.h"
+#include "game/components/LootQueries.h"
+#include "game/components/TraitGates.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "tests/support/InstanceFixtures.h"
@@ -153,6 +156,63 @@ TEST_F(Traits, ChainLevelsAndNextUpgrades) {
   }
   EXPECT_EQ(zyn::GetUpgradeChainLevel(FakePlayers::kChain, nullptr), 0);
   EXPECT_EQ(zyn::GetNextUpgradeInChain(&player, 14), zyn::kNoTraitItem);  // an empty chain
+}
+
+TEST_F(Traits, AnItemNeedsItsHoldersTraitsUnlessItNeedsNone) {
+  players.gained.insert({&player, kGainedItem});
+  players.gained.insert({&player, 20});
+  const uint16_t both[] = {kGainedItem, 20};
+  const uint16_t oneMissing[] = {kGainedItem, 21};
+  const zyn::InstanceHandle gone = {0, 0};
+  EXPECT_TRUE(zyn::HolderHasRequiredTraits(gone, {}));  // usable even when its holder is gone
+  EXPECT_FALSE(zyn::HolderHasRequiredTraits(gone, both));
+  EXPECT_TRUE(zyn::HolderHasRequiredTraits(zyn::HandleOf(&player), both));
+  EXPECT_FALSE(zyn::HolderHasRequiredTraits(zyn::HandleOf(&player), oneMissing));
+}
+
+TEST_F(Traits, TheFirstHeldTraitGivesTheScale) {
+  players.gained.insert({&player, 21});
+  players.gained.insert({&player, 22});
+  const zyn::TraitScale scales[] = {{20, 2.0f}, {21, 3.0f}, {22, 4.0f}};
+  EXPECT_EQ(zyn::GetTraitScale(&player, scales), 3.0f);
+  EXPECT_EQ(zyn::GetTraitScale(&npc, scales), 1.0f);
+  EXPECT_EQ(zyn::GetTraitScale(&player, {}), 1.0f);
+}
+
+class LootOf final : public zyn::LootQueries {
+ public:
+  bool HasLootToGive(const Instance& instance) override { return looted.count(&instance) == 0; }
+  std::set<const Instance*> looted;
+};
+
+TEST_F(Traits, HighlightsNeedTheViewersTraitUnlessTheTargetIsDownWithLoot) {
+  LootOf loot;
+  zyn::ScopedService<zyn::LootQueries> useLoot(zyn::LootQueriesSlot(), loot);
+  players.gained.insert({&player, kGainedItem});
+  Instance& corpse = world.Add(3);
+  corpse.flags = Instance::kCorpse;
+  Instance& emptyCorpse = world.Add(4);
+  emptyCorpse.flags = Instance::kCorpse;
+  loot.looted.insert(&emptyCorpse);
+
+  struct Case {
+    const Instance* viewer;
+    const Instance* target;
+    uint32_t item;
+    bool shown;
+  };
+  const Case cases[] = {
+      {nullptr, &npc, 20, true},                       // no viewer
+      {&npc, &npc, 20, true},                          // not a player
+      {&player, &npc, zyn::kNoRequiredTrait, true},    // no trait needed
+      {&player, &npc, kGainedItem, true},              // the viewer has it
+      {&player, &npc, 20, false},                      // lacks it: a live target stays dark
+      {&player, &corpse, 20, true},                    // ... a corpse with loot shows
+      {&player, &emptyCorpse, 20, false},              // ... one without loot does not
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zyn::HighlightTraitGate(c.viewer, c.target, c.item), c.shown) << "item " << c.item;
+  }
 }
 
 TEST(TraitsWithoutPlayerCode, NoProgressionDataMeansNoTrait) {

@@ -2,7 +2,8 @@
 // What the reaction triggers need of the gameplay components not built yet: a reactive object's
 // state-entry step, its reaction and near-miss animations, its script events, game flags and
 // body, and the intro and markup bookkeeping. The least core starts no animation, raises
-// nothing and keeps no intro ids; the gameplay layer installs the real one.
+// nothing and keeps no intro ids; the gameplay layer installs the real one at start-up, and
+// the least one stays only as this slot's fallback.
 //
 //   zyn::ReactionCore& core = zyn::ReactionCoreSlot().Get();
 //   if (!core.PlayReactionAnimation(crate, reaction.animation)) ...
@@ -14,14 +15,16 @@
 namespace zyn {
 
 class Instance;
+class ReactionState;
 struct ReactionStateDef;
 
 class ReactionCore {
  public:
   virtual ~ReactionCore() = default;
-  /// The gameplay side of entering a state (its animation, script and introduction steps);
-  /// null is the table's initial state.
-  virtual void OnStateEntered(Instance& instance, const ReactionStateDef* state) = 0;
+  /// The gameplay side of entering a state (model, animation, markup, flags, attachment,
+  /// collision, messages, sound): `reaction.currentState` was just entered (null: the table's
+  /// initial state), `previous` was in force before (null: none).
+  virtual void OnStateEntered(Instance& instance, const ReactionState& reaction, const ReactionStateDef* previous) = 0;
   /// Plays a reaction animation; false when none was started.
   virtual bool PlayReactionAnimation(Instance& instance, uint8_t animation) = 0;
   /// Plays the animation of a reaction that came close but did not fire.
@@ -51,7 +54,7 @@ class ReactionCore {
 
 class LeastReactionCore final : public ReactionCore {
  public:
-  void OnStateEntered(Instance&, const ReactionStateDef*) override {}
+  void OnStateEntered(Instance&, const ReactionState&, const ReactionStateDef*) override {}
   bool PlayReactionAnimation(Instance&, uint8_t) override { return false; }
   void PlayNearMiss(Instance&, uint8_t) override {}
   void PlayLayered(Instance&, uint8_t, int32_t, int32_t) override {}

@@ -12,8 +12,8 @@ const std::byte* ReactionTable::Inside(uint32_t word, size_t size, size_t alignm
   return data_.data() + offset;
 }
 
-uint32_t ReactionTable::CountInside(uint32_t word, uint32_t count, size_t size) const {
-  if (Inside(word, 0, alignof(uint32_t)) == nullptr) return 0;
+uint32_t ReactionTable::CountInside(uint32_t word, uint32_t count, size_t size, size_t alignment) const {
+  if (Inside(word, 0, alignment) == nullptr) return 0;
   const size_t room = (data_.size() - (word - reinterpret_cast<uintptr_t>(data_.data()))) / size;
   return room < count ? static_cast<uint32_t>(room) : count;
 }
@@ -45,6 +45,12 @@ std::span<const int32_t> ReactionTable::DamageTypes(const ReactionDef& reaction)
   const uint32_t count = CountInside(reaction.damageTypes.Word(), reaction.damageTypeCount, sizeof(int32_t));
   if (count == 0) return {};
   return {reaction.damageTypes.Get(), count};
+}
+
+std::span<const uint8_t> ReactionTable::DisabledSubgroups(const ReactionStateDef& state) const {
+  const uint32_t count = CountInside(state.disabledSubgroups.Word(), state.disabledSubgroupCount, 1, 1);
+  if (count == 0) return {};
+  return {state.disabledSubgroups.Get(), count};
 }
 
 }  // namespace zyn

@@ -18,24 +18,62 @@ namespace zyn {
 
 struct ReactionDef;
 
-/// One state of the table.
+/// One state of the table: what entering it does to the object (model, animation, markup,
+/// game flags, attachment, collision, messages) and the reactions (conditions) that can
+/// leave it.
 struct ReactionStateDef {
   /// Bits of `flags`.
+  static constexpr uint16_t kRemoveFromPlay = 0x1;      ///< hidden, physics off
+  static constexpr uint16_t kLoopAnimation = 0x2;       ///< else the animation plays once
+  static constexpr uint16_t kUnregisterMarkup = 0x4;
+  static constexpr uint16_t kMarkupFlag = 0x8;          ///< markups enabled while in the state
+  static constexpr uint16_t kCollisionOff = 0x10;
+  static constexpr uint16_t kSetsGameFlag10 = 0x20;
+  static constexpr uint16_t kAnsweredByQuery = 0x40;    ///< query 246 answers 1
+  static constexpr uint16_t kBurnMessage8 = 0x80;
+  static constexpr uint16_t kBurnMessage10 = 0x100;
+  static constexpr uint16_t kBurnMessage6 = 0x200;
+  static constexpr uint16_t kBurnMessage4 = 0x400;
+  static constexpr uint16_t kBurnMessage2 = 0x800;
+  /// On the list's first state: entering a state without animation kills the object, and
+  /// the animation-end hook runs.
   static constexpr uint16_t kRunsAnimationEndHook = 0x1000;
-  static constexpr uint16_t kMarkupFlag = 0x8;
+  static constexpr uint16_t kKillsObject = kRunsAnimationEndHook;
+  static constexpr uint16_t kClearsGameFlag8 = 0x2000;
+  /// Bits 14-15: the animation layer's mirror byte (bit 15 alone: 1, bit 14: 0).
+  static constexpr uint16_t kMirrorClear = 0x4000;
+  static constexpr uint16_t kMirrorBits = 0xC000;
+  static constexpr uint8_t kNoAnimation = 255;
+  static constexpr int16_t kNoSegment = -1;
 
   uint16_t tag;
   int16_t id;
   uint16_t flags;
-  uint16_t reserved0;
-  uint8_t reserved1[12];
-  uint32_t reactionCount;
+  uint8_t modelIndex;
+  uint8_t animation;
+  uint32_t dataWord;  ///< sent with "evSetEngagementProp"
+  uint32_t disabledSubgroupCount;
+  Ptr32<const uint8_t> disabledSubgroups;
+  uint32_t reactionCount;  ///< the state's conditions
   Ptr32<Ptr32<const ReactionDef>> reactions;
+  uint32_t reserved;
+  int16_t ownSegment;
+  int16_t parentSegment;  ///< -1 detached
+  int16_t querySegment;   ///< answered by query 11; -1 the instance position
+  uint16_t reservedTail;
 };
-static_assert(sizeof(ReactionStateDef) == 28);
+static_assert(sizeof(ReactionStateDef) == 40);
 static_assert(offsetof(ReactionStateDef, flags) == 4);
+static_assert(offsetof(ReactionStateDef, modelIndex) == 6);
+static_assert(offsetof(ReactionStateDef, animation) == 7);
+static_assert(offsetof(ReactionStateDef, dataWord) == 8);
+static_assert(offsetof(ReactionStateDef, disabledSubgroupCount) == 12);
+static_assert(offsetof(ReactionStateDef, disabledSubgroups) == 16);
 static_assert(offsetof(ReactionStateDef, reactionCount) == 20);
 static_assert(offsetof(ReactionStateDef, reactions) == 24);
+static_assert(offsetof(ReactionStateDef, ownSegment) == 32);
+static_assert(offsetof(ReactionStateDef, parentSegment) == 34);
+static_assert(offsetof(ReactionStateDef, querySegment) == 36);
 
 /// What a reaction's explosion deals and pushes.
 struct ReactionExplosionDef {
@@ -107,6 +145,8 @@ class ReactionTable {
   const ReactionExplosionDef* Explosion(const ReactionDef& reaction) const;
   /// The listed damage types, cut to those inside the data.
   std::span<const int32_t> DamageTypes(const ReactionDef& reaction) const;
+  /// The subgroup bytes whose primitives the state disables, cut to those inside the data.
+  std::span<const uint8_t> DisabledSubgroups(const ReactionStateDef& state) const;
   bool Empty() const { return data_.empty(); }
 
  private:
@@ -114,7 +154,7 @@ class ReactionTable {
   /// suits `alignment`; else null.
   const std::byte* Inside(uint32_t word, size_t size, size_t alignment) const;
   /// How many whole records of `size` bytes from `word` lie inside the data (at most `count`).
-  uint32_t CountInside(uint32_t word, uint32_t count, size_t size) const;
+  uint32_t CountInside(uint32_t word, uint32_t count, size_t size, size_t alignment = alignof(uint32_t)) const;
 
   std::span<const std::byte> data_;
 };

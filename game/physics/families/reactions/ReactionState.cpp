@@ -40,10 +40,15 @@ void ReactionState::Reset(Instance& instance) {
   currentReaction = nullptr;
   lastReaction = nullptr;
   damageTypeMask = 0;
-  if (initialState != nullptr) Enter(instance, initialState);
+  // A fresh start: nothing was in force before.
+  if (initialState != nullptr) EnterFrom(instance, initialState, nullptr);
 }
 
 void ReactionState::Enter(Instance& instance, const ReactionStateDef* state) {
+  EnterFrom(instance, state, ActiveState());
+}
+
+void ReactionState::EnterFrom(Instance& instance, const ReactionStateDef* state, const ReactionStateDef* previous) {
   currentState = state;
   armedMask = 0;
   damageTypeMask = 0;
@@ -55,7 +60,7 @@ void ReactionState::Enter(Instance& instance, const ReactionStateDef* state) {
     }
     damageTypeMask = DamageTypeMaskOf(table, *active);
   }
-  ReactionCoreSlot().Get().OnStateEntered(instance, state);
+  ReactionCoreSlot().Get().OnStateEntered(instance, *this, previous);
 }
 
 void ReactionState::ApplyState(Instance& instance, const ReactionStateDef* state) {
@@ -81,6 +86,17 @@ bool ReactionState::SetStates(Instance& instance, std::span<const Ptr32<const Re
   stateList = list;
   if (!list.empty()) ApplyState(instance, table.State(list.front()));
   return true;
+}
+
+bool ReactionState::Watches(uint32_t mask) const {
+  const ReactionStateDef* active = ActiveState();
+  if ((mask & armedMask) == 0 || active == nullptr) return false;
+  const uint32_t count = table.ReactionCount(*active);
+  for (uint32_t i = 0; i < count; ++i) {
+    const ReactionDef* reaction = table.Reaction(*active, i);
+    if (reaction != nullptr && (reaction->eventMask & mask) != 0) return true;
+  }
+  return false;
 }
 
 float ReactionState::AddEventValue(uint32_t bits, float value) {

@@ -57,6 +57,9 @@ class ReactionState {
   /// Adds `value` to the accumulator of the lowest set bit of `bits` (no bits: the last
   /// accumulator) and keeps the sum as the last accumulated value, which it returns.
   float AddEventValue(uint32_t bits, float value);
+  /// True when `mask` meets the armed mask and a reaction of the state in force watches a
+  /// bit of it; a fired reaction disarms the state until its next state is entered.
+  bool Watches(uint32_t mask) const;
   /// The state whose reactions are in force: the current one, else the initial one.
   const ReactionStateDef* ActiveState() const { return currentState != nullptr ? currentState : initialState; }
 
@@ -77,6 +80,9 @@ class ReactionState {
   int32_t spawnerIntroId = kNoIntro;
   int32_t stateSet = kNoStateSet;  ///< the placement data's state set (saved with the state)
   std::span<const Ptr32<const ReactionStateDef>> stateList;  ///< the object data's state list
+
+ private:
+  void EnterFrom(Instance& instance, const ReactionStateDef* state, const ReactionStateDef* previous);
 };
 
 /// The modifiable state of the gameplay code is this record.

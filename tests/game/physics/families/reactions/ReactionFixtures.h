@@ -17,7 +17,9 @@ namespace test {
 
 class RecordingReactionCore final : public zyn::ReactionCore {
  public:
-  void OnStateEntered(zyn::Instance&, const zyn::ReactionStateDef* state) override { entered.push_back(state); }
+  void OnStateEntered(zyn::Instance&, const zyn::ReactionState& reaction, const zyn::ReactionStateDef*) override {
+    entered.push_back(reaction.currentState);
+  }
   bool PlayReactionAnimation(zyn::Instance&, uint8_t animation) override {
     played.push_back(animation);
     return animationStarts;

@@ -30,6 +30,19 @@ struct ReactionRow {
   zyn::ReactionExplosionDef blast = {};  ///< the explosion record, when `explosion`
 };
 
+/// What entering a state does, beside its reactions (the state record's other fields).
+struct StateRow {
+  std::vector<int> reactions = {};
+  uint16_t flags = 0;
+  uint8_t model = 0;
+  uint8_t animation = zyn::ReactionStateDef::kNoAnimation;
+  uint32_t dataWord = 0;
+  std::vector<uint8_t> disabledSubgroups = {};
+  int16_t ownSegment = zyn::ReactionStateDef::kNoSegment;
+  int16_t parentSegment = zyn::ReactionStateDef::kNoSegment;
+  int16_t querySegment = zyn::ReactionStateDef::kNoSegment;
+};
+
 struct BuiltReactionTable {
   BuiltReactionTable() = default;
   BuiltReactionTable(BuiltReactionTable&&) = default;  // the block moves with its addresses
@@ -65,7 +78,10 @@ class ReactionTableBuilder {
   }
   /// Its index (and id).
   int AddState(std::vector<int> reactions, uint16_t flags = 0) {
-    states_.push_back({std::move(reactions), flags});
+    return AddState(StateRow{.reactions = std::move(reactions), .flags = flags});
+  }
+  int AddState(StateRow row) {
+    states_.push_back(std::move(row));
     return static_cast<int>(states_.size()) - 1;
   }
 
@@ -73,10 +89,12 @@ class ReactionTableBuilder {
     const size_t statesBytes = states_.size() * zyn::kStateRecordSize;
     const size_t reactionsBytes = reactions_.size() * zyn::kReactionRecordSize;
     size_t tail = statesBytes + reactionsBytes;
-    std::vector<size_t> arrays, types, explosions;
-    for (const State& s : states_) {
+    std::vector<size_t> arrays, subgroups, types, explosions;
+    for (const StateRow& s : states_) {
       arrays.push_back(tail);
       tail += 4 * s.reactions.size();
+      subgroups.push_back(tail);
+      tail += (s.disabledSubgroups.size() + 3) / 4 * 4;
     }
     for (const ReactionRow& r : reactions_) {
       types.push_back(tail);
@@ -96,7 +114,18 @@ class ReactionTableBuilder {
       zyn::ReactionStateDef* d = t.State(i);
       d->tag = zyn::kStateRecordTag;
       d->id = static_cast<int16_t>(i);
-      d->flags = states_[i].flags;
+      const StateRow& row = states_[i];
+      d->flags = row.flags;
+      d->modelIndex = row.model;
+      d->animation = row.animation;
+      d->dataWord = row.dataWord;
+      d->disabledSubgroupCount = static_cast<uint32_t>(row.disabledSubgroups.size());
+      d->disabledSubgroups = zyn::Ptr32<const uint8_t>::FromWord(row.disabledSubgroups.empty() ? 0 : word(subgroups[i]));
+      if (!row.disabledSubgroups.empty())
+        std::memcpy(base + subgroups[i], row.disabledSubgroups.data(), row.disabledSubgroups.size());
+      d->ownSegment = row.ownSegment;
+      d->parentSegment = row.parentSegment;
+      d->querySegment = row.querySegment;
       d->reactionCount = static_cast<uint32_t>(states_[i].reactions.size());
       d->reactions = zyn::Ptr32<zyn::Ptr32<const zyn::ReactionDef>>::FromWord(word(arrays[i]));
       for (size_t k = 0; k < states_[i].reactions.size(); ++k) {
@@ -126,12 +155,8 @@ class ReactionTableBuilder {
   }
 
  private:
-  struct State {
-    std::vector<int> reactions;
-    uint16_t flags;
-  };
   std::vector<ReactionRow> reactions_;
-  std::vector<State> states_;
+  std::vector<StateRow> states_;
 };
 
 }  // namespace test

@@ -1,0 +1,30 @@
+#pragma once
+// What the gameplay components ask of the sound code above them: an object's sound emitter
+// follows the modifiable state the object enters. The least sound side has no emitters.
+//
+//   zyn::GetSoundNeighbour().SetEmitterState(*crate, state->id);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+
+class SoundNeighbour {
+ public:
+  virtual ~SoundNeighbour() = default;
+  /// Sets the instance's sound emitter (when it has one) to the entered state's id.
+  virtual void SetEmitterState(Instance& instance, int16_t stateId) = 0;
+};
+
+class LeastSoundNeighbour final : public SoundNeighbour {
+ public:
+  void SetEmitterState(Instance&, int16_t) override {}
+};
+
+ServiceSlot<SoundNeighbour>& SoundNeighbourSlot();
+inline SoundNeighbour& GetSoundNeighbour() { return SoundNeighbourSlot().Get(); }
+
+}  // namespace zyn
