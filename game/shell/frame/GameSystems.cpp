@@ -19,6 +19,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
+#include "game/components/SkinOverlay.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
@@ -110,6 +111,7 @@ void UpdateGameSystems(GameFlowState& state) {
   EndFrameStep(FrameStep::kWorld);
   AdvanceAnimatedInstances(state.gameFrameScale);
   StepLayeredInstances(state.gameFrameScale);
+  UpdateSkinOverlays(state.gameFrameScale);  // the posed skins take their overlay weights
   EndFrameStep(FrameStep::kAnimation);
   RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
   multibody.BeginFrame();
