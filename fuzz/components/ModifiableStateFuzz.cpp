@@ -2,8 +2,9 @@
 // are offsets (moved to the block's address, as loading fixes up object data), a state list
 // of words that may name records inside the table, outside it or nothing, then a run of
 // operations: set the list, apply a state (given, pending or the list's first), add values
-// with and without a type bit. A refused list must leave the state as it was, and no state
-// the record points at may lie outside the block.
+// with and without a type bit. Entering a state runs the game's side of it (model,
+// animation, kill, flags, attachment, collision subgroups, messages). A refused list must
+// leave the state as it was, and no state the record points at may lie outside the block.
 //
 // Input: 1 byte list length (low 4 bits), 8 operation bytes, the list's words, then the table.
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
+#include "game/components/ModifiableStateCore.h"
 #include "game/physics/families/reactions/ReactionState.h"
 
 namespace {
@@ -25,6 +27,8 @@ constexpr uint32_t kListLengthMask = 0xF;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::ComponentWorld world;
+  static const bool gameCore = (zyn::InstallModifiableStateCore(), true);
+  (void)gameCore;
   if (size < kHeader) return 0;
   const size_t listLength = data[0] & kListLengthMask;
   const uint8_t* operations = data + 1;

@@ -3,11 +3,16 @@
 // state answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/CollisionSet.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -219,6 +224,54 @@ TEST_F(ModifiableStateCoreTest, ANewParentSegmentRehangsTheObjectAndMinusOneDeta
   EXPECT_EQ(links->parentSegment, 2);
   Enter(2);
   EXPECT_EQ(links->parent, nullptr);
+}
+
+// Sphere records of subgroups 1, 2 and 3 (group 0, surface 9 for the last), at addresses
+// the references' 32-bit words can hold.
+alignas(16) uint8_t g_spheres[3][kSphereRecordSize];
+constexpr uint32_t kSphereSurface = 2, kSphereGroup = 3, kSphereSubGroup = 4;
+
+TEST_F(ModifiableStateCoreTest, StatesSwitchTheirSubgroupsOffAndTheNextStateBringsThemBack) {
+  InitCollideComponentArray();
+  CollideComponent* collide = CreateCollideComponent(crate.handle.slotIndex, crate.handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+  CollisionPrimRef entries[3] = {};
+  for (uint8_t i = 0; i < 3; ++i) {
+    std::fill(std::begin(g_spheres[i]), std::end(g_spheres[i]), uint8_t{0});
+    g_spheres[i][kSphereSubGroup] = static_cast<uint8_t>(i + 1);
+    g_spheres[i][kSphereGroup] = 0;
+    g_spheres[i][kSphereSurface] = i == 2 ? 9 : 1;
+    entries[i].kindAndOwned = kPrimSphere;
+    entries[i].data = Ptr32<uint8_t>::FromWord(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g_spheres[i])));
+    entries[i].SetEnabled(true);
+  }
+  CollisionSet set = {entries, 3, nullptr, 0};
+  collide->FreePrimTables();
+  collide->primTables = &set;
+  collide->setCount = 1;
+  auto enabled = [&entries] {
+    return std::vector<bool>{entries[0].IsEnabled(), entries[1].IsEnabled(), entries[2].IsEnabled()};
+  };
+
+  ::test::ReactionTableBuilder builder;
+  builder.AddState(::test::StateRow{});
+  builder.AddState(::test::StateRow{.disabledSubgroups = {1, 3}});
+  builder.AddState(::test::StateRow{.disabledSubgroups = {2}});
+  builder.AddState(::test::StateRow{});
+  builder.AddState(::test::StateRow{.flags = 0x10});
+  Use(builder);
+  Enter(1);
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, true, false}));
+  Enter(2);
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, false, true})) << "the previous state's go back on first";
+  Enter(3);
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true}));
+  Enter(4);
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false})) << "collision off: group 0, surfaces 9 and 8";
+
+  collide->primTables = nullptr;  // the table is the test's
+  collide->setCount = 0;
+  RemoveCollideComponent(crate.handle.slotIndex, crate.handle.uniqueId);
 }
 
 TEST_F(ModifiableStateCoreTest, TheQueriesAnswerFromTheState) {
