@@ -2,11 +2,11 @@
 // family's teardown, before the instance's own components.
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/Instance.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/neighbours/AnimNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
+#include "game/physics/FamilyState.h"
 
 namespace zyn {
 
@@ -20,13 +20,13 @@ void FreeGameInstanceData(Instance& instance) {
   delete data;
 }
 
-// The family's state object is the first record of the user-data list.
+// The family's state object is the first record of the user-data list; a first record of
+// another kind (an uber object's, say) is left to its owner and to the instance's teardown.
 void FreeFamilyStateObject(Instance& instance) {
-  UserDataComponent* userData = instance.userData;
-  if (userData == nullptr || userData->head == nullptr) return;
-  InstanceUserData* first = userData->head;
-  userData->head = first->next;
-  delete first;
+  FamilyState* state = FindFamilyState(&instance);
+  if (state == nullptr) return;
+  instance.userData->head = state->next;
+  delete state;
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ TEST(GameInstanceRemoveTest, FreesAnimationGameDataOverlayFamilyStateAndGameFlag
   EXPECT_EQ(crate.gameData, nullptr);
   EXPECT_EQ(crate.gameFlags, nullptr);
   EXPECT_EQ(crate.userData->head, later) << "only the family's state object goes";
+
+  GameInstanceRemove(&crate, nullptr);  // a record of another kind is not the hook's to free
+  EXPECT_EQ(crate.userData->head, later);
 }
 
 }  // namespace game_instance_remove_test
