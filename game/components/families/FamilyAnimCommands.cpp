@@ -5,6 +5,7 @@
 #include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "game/components/families/FamilyAnimPlayer.h"
+#include "game/components/families/GameInstanceAnimSetup.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/reactions/ReactionMessages.h"
@@ -22,6 +23,11 @@ constexpr uint16_t kKindSelectBits = 0x0C00;
 constexpr uint32_t kCommandKindBits = 0xF;
 constexpr uint32_t kInstructionKind = 2;
 constexpr uint32_t kInstructionBits = 0xFF00;
+
+// The layers the object's animation flags give its keyframe player.
+uint32_t ObjectLayerCount(const Instance& instance) {
+  return KeyframeLayerCount(instance.objectData != nullptr ? instance.objectData->animationFlags : 0);
+}
 
 bool ObjectFlagSet(const Instance& instance, uint32_t flag) {
   const ObjectComponent* object = GetObjectComponent(&instance);
@@ -78,7 +84,7 @@ void RunAnimCommandsByKey(Instance& instance, uint32_t key, uint32_t argument, u
   if (key == kNoAnimCommandKey) return;
   FamilyAnimPlayer& player = GetFamilyAnimPlayer();
   const bool onDemand = ObjectFlagSet(instance, kObjectPlayerOnDemand);
-  if (!player.HasPlayer(instance) && !(onDemand && player.CreatePlayer(instance))) return;
+  if (!player.HasPlayer(instance) && !(onDemand && player.CreatePlayer(instance, ObjectLayerCount(instance)))) return;
   const FragmentCommandList list = FragmentCommandPartsSlot().Get().InstanceList(instance);
   uint32_t index = 0;
   ForEachFragmentCommand(list, [&](const FragmentCommandHead& entry) {
@@ -165,7 +171,7 @@ void PlayAnimOnce(Instance& instance, uint32_t anim) {
   }
   FamilyAnimPlayer& player = GetFamilyAnimPlayer();
   player.PlayAnim(instance, 0, anim);
-  player.SetChannelMode(instance, 0, kChannelPlayOnce);
+  player.SetChannelMode(instance, 0, kChannelModeOnce);
   MarkFinished(instance, false);
 }
 
@@ -173,12 +179,12 @@ void PlayAnimLooping(Instance& instance, uint32_t anim) {
   if (anim == kNoFamilyAnim) return;
   FamilyAnimPlayer& player = GetFamilyAnimPlayer();
   player.PlayAnim(instance, 0, anim);
-  player.SetChannelMode(instance, 0, kChannelLoop);
+  player.SetChannelMode(instance, 0, kChannelModeLoop);
   MarkFinished(instance, false);
 }
 
 void SetAnimModeByType(Instance& instance, uint32_t type) {
-  const uint32_t mode = type == 1 || type == 3 ? kChannelPlayOnce : type == 2 ? kChannelHold : kChannelLoop;
+  const uint32_t mode = type == 1 || type == 3 ? kChannelModeOnce : type == 2 ? kChannelModeHold : kChannelModeLoop;
   GetFamilyAnimPlayer().SetChannelMode(instance, 0, mode);
 }
 

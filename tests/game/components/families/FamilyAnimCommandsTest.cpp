@@ -102,11 +102,11 @@ TEST_F(FamilyAnimCommandsTest, WithoutAPlayerNothingRunsUnlessTheObjectMakesOneO
   EXPECT_TRUE(scene_.player.log.empty()) << "no player and none asked for";
   GetObjectComponent(&crate_)->stateFlags |= kObjectPlayerOnDemand;
   RunAnimCommandsByKey(crate_, 7, 0, 0);
-  EXPECT_EQ(scene_.player.log, (Log{"create"})) << "one that cannot be made stops the run";
+  EXPECT_EQ(scene_.player.log, (Log{"create 1"})) << "one that cannot be made stops the run";
   scene_.player.canCreate = true;
   scene_.player.log.clear();
   RunAnimCommandsByKey(crate_, 7, 0, 0);
-  EXPECT_EQ(scene_.player.log, (Log{"create", "class 6 word 2"}));
+  EXPECT_EQ(scene_.player.log, (Log{"create 1", "class 6 word 2"}));
   EXPECT_EQ(state_.commandTimers[0].index, FamilyCommandTimer::kFree) << "flag 0x20 keeps no delayed command";
   scene_.player.log.clear();
   RunAnimCommandsByKey(crate_, kNoAnimCommandKey, 0, 0);
