@@ -2,6 +2,7 @@
 
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/events/FragmentCommandParts.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "game/components/families/FamilyAnimPlayer.h"
@@ -23,6 +24,10 @@ constexpr uint16_t kKindSelectBits = 0x0C00;
 constexpr uint32_t kCommandKindBits = 0xF;
 constexpr uint32_t kInstructionKind = 2;
 constexpr uint32_t kInstructionBits = 0xFF00;
+// The instruction (instance action) that re-attaches the instance to its parent at the
+// segment its value a names (the action's first word: type, then a, both 16 bits).
+constexpr uint16_t kReattachOpcode = 111;
+constexpr uint32_t kActionValueShift = 16;
 
 // The layers the object's animation flags give its keyframe player.
 uint32_t ObjectLayerCount(const Instance& instance) {
@@ -50,6 +55,26 @@ void MarkFinished(Instance& instance, bool finished) {
   }
 }
 
+// True when the entry carries the re-attach instruction; `segment` its parent segment. An entry
+// without body words carries no instruction.
+bool IsReattach(const FragmentCommandHead* entry, int16_t& segment) {
+  if (entry == nullptr || entry->BodyWords() == 0) return false;
+  const uint32_t action = entry->Body()[0];
+  segment = static_cast<int16_t>(action >> kActionValueShift);
+  return static_cast<uint16_t>(action) == kReattachOpcode;
+}
+
+// Detaches the instance and attaches it again to the same parent, snapped to the segment.
+void ReattachToParent(Instance& instance, int16_t segment) {
+  HierarchyComponent* links = HierarchyComponent::Of(&instance);
+  if (links == nullptr || links->parent == nullptr) return;
+  Instance* parent = links->parent;
+  const uint8_t ownKind = links->ownSegmentKind;
+  const int16_t ownSegment = links->ownSegment;
+  links->Detach();
+  links->AttachTo(parent, kSegmentBone, segment, ownKind, ownSegment);
+}
+
 uint32_t HandleCommand(Instance& instance, uint32_t commandClass, uint32_t commandWord,
                        const FragmentCommandHead* entry) {
   if (commandClass == kAnimCommandClassFinished) {
@@ -57,9 +82,15 @@ uint32_t HandleCommand(Instance& instance, uint32_t commandClass, uint32_t comma
     Instance::SendMessage(&instance, kEventAnimationDone, nullptr);
     return commandWord;
   }
-  // An instruction's own bits in the word are the player's to ignore for the family objects.
-  if (commandClass == kAnimCommandClassInstance && (commandWord & kCommandKindBits) == kInstructionKind)
+  if (commandClass == kAnimCommandClassInstance && (commandWord & kCommandKindBits) == kInstructionKind) {
+    int16_t segment = kNoSegment;
+    if (IsReattach(entry, segment)) {
+      ReattachToParent(instance, segment);
+      return commandWord;
+    }
+    // An instruction's own bits in the word are the player's to ignore for the family objects.
     commandWord &= ~kInstructionBits;
+  }
   return GetFamilyAnimPlayer().RunDefaultCommand(instance, commandClass, commandWord, entry);
 }
 

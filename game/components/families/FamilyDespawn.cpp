@@ -13,8 +13,6 @@ namespace zyn {
 
 namespace {
 
-constexpr int32_t kAllEffects = -1;
-
 bool QueuedForRemoval(const Instance& instance) {
   const Instance& judged = (instance.flags & Instance::kAttached) != 0 && instance.parent != nullptr ? *instance.parent
                                                                                                       : instance;

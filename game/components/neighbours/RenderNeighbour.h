@@ -17,6 +17,9 @@ namespace zyn {
 class Instance;
 class SkinOverlay;
 
+/// The effect id that names all of an instance's effects.
+inline constexpr int32_t kAllEffects = -1;
+
 class RenderNeighbour {
  public:
   virtual ~RenderNeighbour() = default;
