@@ -9,7 +9,11 @@
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/instance/events/FragmentCommands.h"
+#include "engine/instance/lifecycle/InstanceBirth.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/families/FamilyAnimPlayer.h"
+#include "game/components/families/GameInstanceSetup.h"
 #include "game/components/families/LayeredFamilyAnimPlayer.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
@@ -142,6 +146,26 @@ TEST_F(LayeredFamilyPlayerFixture, PlaysARowOfTheObjectsListAndFollowsAModelWith
   EXPECT_EQ(FindLayeredInstance(mill)->GetLayer(1)->BoneCount(), 5u) << "the layers sharing the skeleton follow";
   player.RunLayerCommand(mill, 6, 0, nullptr);
   EXPECT_EQ(g_heard.size(), 1u) << "the handler stays";
+}
+
+TEST_F(LayeredFamilyPlayerFixture, ABirthGivesAnObjectWithoutGraphItsLayersAndDefaultRow) {
+  ObjectRegistry& registry = GetObjectRegistry();
+  const ObjectRegistryHook before = registry.preBirthHook;
+  registry.preBirthHook = &GameInstanceBirthStart;
+  ObjectData& facts = resident.facts();
+  facts.animationFlags = 0x400 | 0x800;  // four layers
+  facts.defaultAnimation = 0;            // the object's row 0: the lift (the set's first request turns)
+  Instance* born = BirthObjectInstanceAt(1, {}, {}, nullptr, &facts, 0, false, false, nullptr);
+  registry.preBirthHook = before;
+  ASSERT_NE(born, nullptr);
+  AnimComponent* component = FindLayeredInstance(*born);
+  ASSERT_NE(component, nullptr) << "made at birth, before any frame";
+  ASSERT_EQ(component->LayerCount(), 4u);
+  EXPECT_EQ(component->GetLayer(0)->channels[0].clip, lift.Clip()) << "the default row plays on channel 0";
+  EXPECT_EQ(component->GetLayer(0)->weight, 1.0f);
+  for (uint32_t i = 1; i < 4; ++i) EXPECT_EQ(component->GetLayer(i)->weight, 0.0f) << "layer " << i;
+  EXPECT_EQ(component->GetLayer(3)->kind, kLayerAdditive);
+  RemoveInstance(*born, RemovalKind::kGone, true);
 }
 
 }  // namespace layered_family_anim_player_test
