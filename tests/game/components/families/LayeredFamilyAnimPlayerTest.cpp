@@ -25,6 +25,7 @@ namespace layered_family_anim_player_test {
 constexpr uint32_t kMillId = 215;
 constexpr uint16_t kTurn = 7311;
 constexpr uint16_t kLift = 7312;
+constexpr uint16_t kNotLoaded = 7313;
 
 struct Heard {
   Instance* instance;
@@ -44,7 +45,7 @@ packer::ObjectContents Mill() {
   mill.objectId = kMillId;
   mill.models.push_back({});
   mill.models[0].bones = {{{0, 0, 0, 0}, -1}, {{0, 6, 0.5f, 0}, 0}, {{0, 2, 0, 0}, 1}};
-  mill.animations = {kLift, kTurn};  // the object's own list: row 0 lifts, row 1 turns
+  mill.animations = {kLift, kTurn, kNotLoaded};  // the object's own list: row 0 lifts, row 1 turns
   packer::LayeredAnimContents layered;
   layered.set.defaultAnimationId = kTurn;
   layered.set.animations = {{kTurn, -1}, {kLift, -1}};
@@ -132,6 +133,8 @@ TEST_F(LayeredFamilyPlayerFixture, PlaysARowOfTheObjectsListAndFollowsAModelWith
   const uint32_t serial = first.playSerial;
   player.PlayAnim(mill, 0, 9);
   EXPECT_EQ(first.playSerial, serial) << "a row past the list plays nothing";
+  player.PlayAnim(mill, 0, 2);
+  EXPECT_EQ(first.channels[0].clip, nullptr) << "a row whose animation is not loaded plays no clip";
 
   player.SetUpLayers(mill, 0x400);
   player.SetCommandHandler(mill, &Hear);
