@@ -56,6 +56,11 @@ struct ObjectData {
   float tuning = kNoHeaderTuning;      ///< the header's tuning value
   uint32_t componentEntryCount = 0;    ///< the header's component definitions
   const ComponentDefinitionEntry* componentEntries = nullptr;
+  bool hasAnimationGraph = false;  ///< the object lists a regular animation graph
+  uint32_t animationFlags = 0;     ///< the keyframe player's layer count and bone tables
+  uint16_t defaultAnimation = 0xFFFF;  ///< the animation-list row played at birth; 0xFFFF: row 0
+  bool skinOverlay = false;            ///< its instances carry a skin overlay
+  uint8_t skinOverlayColour[4] = {};   ///< the overlay's four colour bytes
 };
 
 /// The model an instance draws with.

@@ -14,7 +14,6 @@
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/ModifiableStateQuery.h"
-#include "game/components/neighbours/AnimNeighbour.h"
 #include "game/components/neighbours/SoundNeighbour.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/reactions/ReactionCore.h"
@@ -103,7 +102,7 @@ void ApplyModelAndAnimation(Instance& instance, const ReactionStateDef& state, c
     if (ObjectComponent* object = GetObjectComponent(&instance)) object->SetDisabled(true);
     if (!firstKills) {
       SetModel(instance, first.modelIndex);
-      PlayAnimation(instance, first.animation, kChannelLoop);
+      PlayAnimation(instance, first.animation, kChannelModeLoop);
     }
     HideMeshMasks(instance);
     LeavePhysics(instance);
@@ -111,9 +110,9 @@ void ApplyModelAndAnimation(Instance& instance, const ReactionStateDef& state, c
   }
   SetModel(instance, state.modelIndex);
   if ((state.flags & ReactionStateDef::kLoopAnimation) != 0) {
-    PlayAnimation(instance, state.animation, kChannelLoop);
+    PlayAnimation(instance, state.animation, kChannelModeLoop);
   } else if (state.animation != ReactionStateDef::kNoAnimation) {
-    PlayAnimation(instance, state.animation, kChannelPlayOnce);
+    PlayAnimation(instance, state.animation, kChannelModeOnce);
   } else if (FamilyState* family = FindFamilyState(&instance)) {
     family->stateFlags |= FamilyState::kAnimationFinished;
   }
@@ -166,7 +165,7 @@ void ApplyCollision(Instance& instance, const ReactionTable& table, const Reacti
 /// Bits 14-15 set the layer's mirror: bit 15 alone mirrors, bit 14 does not.
 void ApplyMirror(Instance& instance, const ReactionStateDef& state) {
   if ((state.flags & ReactionStateDef::kMirrorBits) == 0) return;
-  GetAnimNeighbour().SetLayerMirror(instance, (state.flags & ReactionStateDef::kMirrorClear) == 0);
+  GetFamilyAnimPlayer().SetLayerMirror(instance, (state.flags & ReactionStateDef::kMirrorClear) == 0);
 }
 
 class GameReactionCore final : public ReactionCore {
@@ -196,16 +195,16 @@ class GameReactionCore final : public ReactionCore {
 
   bool PlayReactionAnimation(Instance& instance, uint8_t animation) override {
     if (animation == ReactionDef::kNoAnimation || !GetFamilyAnimPlayer().HasPlayer(instance)) return false;
-    PlayAnimation(instance, animation, kChannelPlayOnce);
+    PlayAnimation(instance, animation, kChannelModeOnce);
     return true;
   }
   void PlayNearMiss(Instance& instance, uint8_t animation) override {
-    PlayAnimation(instance, animation, kChannelPlayOnce);
+    PlayAnimation(instance, animation, kChannelModeOnce);
   }
   void PlayLayered(Instance& instance, uint8_t animation, int32_t, int32_t) override {
-    PlayAnimation(instance, animation, kChannelPlayOnce);
+    PlayAnimation(instance, animation, kChannelModeOnce);
   }
-  void PlayLooped(Instance& instance, uint8_t animation) override { PlayAnimation(instance, animation, kChannelLoop); }
+  void PlayLooped(Instance& instance, uint8_t animation) override { PlayAnimation(instance, animation, kChannelModeLoop); }
   // Script objects are not built yet: there is no script to raise the event on.
   void RaiseScriptEvent(Instance&, int16_t) override {}
   void SetGameFlags(Instance& instance, uint32_t bits, bool set) override { SetGameFlagBits(instance, bits, set); }

@@ -43,6 +43,7 @@ class FamilyState : public InstanceUserData {
   FamilyStamp stamp;
   FamilyCommandTimer commandTimers[kFamilyCommandTimerCount];
   float countdown = 0.0f;  ///< despawn and fade-in countdown, 30 Hz frames
+  uint32_t nextTime = 0;   ///< a character record's next time (RandomizeNextTime)
 
   // Personal light family: single-use word, charge 0-1, last transition (value | word << 16).
   uint32_t singleUseWord = 0;

@@ -17,6 +17,7 @@
 #include "engine/anim/layered/channels/AnimCurve.h"
 #include "engine/anim/layered/bones/AnimLayerBoneWeights.h"
 #include "engine/anim/layered/bones/AnimLayerSkeleton.h"
+#include "engine/anim/layered/AnimLayerCommands.h"
 #include "engine/anim/layered/AnimSequenceEntry.h"
 #include "engine/core/math/Matrix.h"
 
@@ -181,6 +182,7 @@ class AnimLayer {
   AnimEventCallback savedCallback = nullptr;
   void* savedUser = nullptr;
   const AnimSetData* set = nullptr;
+  AnimLayerCommandHandler commandHandler;  // null function: the player's own handling
   int8_t nextBlendInOverride = -1;
   Vector3 transitionMoveDirection;   // set by the movement code each frame (root-motion mode 1)
   Vector3 transitionTargetTranslation;

@@ -11,6 +11,7 @@
 #include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/core/log/Log.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/objects/ObjectSectionData.h"
@@ -24,6 +25,7 @@ namespace {
 class InstanceHooks final : public AnimInstanceHooks {
  public:
   InstanceHooks(InstanceHandle owner, const AnimSetData& set) : owner_(owner), set_(&set) {}
+  void SetSet(const AnimSetData& set) { set_ = &set; }
   void MarkTransformChanged() override {}
   void AnimationChanged() override {}
   const AnimSetData* AnimationSet() override { return set_; }
@@ -57,8 +59,9 @@ class InstanceHooks final : public AnimInstanceHooks {
 };
 
 struct LayeredInstance {
-  LayeredInstance(InstanceHandle handle, const AnimSetData& set, const SkeletonSegment* bones, uint32_t count)
-      : owner(handle), hooks(handle, set), skeleton{Skeleton(bones, count), {}, {}}, component(&hooks, 1) {
+  LayeredInstance(InstanceHandle handle, const AnimSetData& set, const SkeletonSegment* bones, uint32_t count,
+                  uint32_t layers)
+      : owner(handle), hooks(handle, set), skeleton{Skeleton(bones, count), {}, {}}, component(&hooks, layers) {
     component.GetLayer(0)->SetSkeleton(&skeleton);
   }
   InstanceHandle owner;
@@ -144,7 +147,7 @@ OldAnimationPlayers& HostedLayeredPlayers() {
 void InstallHostedLayeredPlayers() { OldAnimationPlayersSlot().Install(HostedLayeredPlayers()); }
 
 AnimComponent* CreateLayeredInstance(Instance& owner, const AnimSetData& set, const SkeletonSegment* bones,
-                                     uint32_t boneCount) {
+                                     uint32_t boneCount, uint32_t layerCount) {
   if (AnimComponent* existing = FindLayeredInstance(owner)) return existing;
   if (Players().size() >= kMaxLayeredInstances) {
     Log("AnimComponent: all %u layered players are taken; %s plays nothing", kMaxLayeredInstances,
@@ -152,18 +155,69 @@ AnimComponent* CreateLayeredInstance(Instance& owner, const AnimSetData& set, co
     return nullptr;
   }
   ResolveAnimationList(set.animations.Get(), set.animationCount);
-  Players().push_back(std::make_unique<LayeredInstance>(HandleOf(&owner), set, bones, boneCount));
+  Players().push_back(
+      std::make_unique<LayeredInstance>(HandleOf(&owner), set, bones, boneCount, std::max(layerCount, 1u)));
   AnimComponent& component = Players().back()->component;
   PlayRequest(*component.GetLayer(0), RequestAt(&set, 0), &set, true);
   return &component;
 }
 
+AnimComponent* CreateObjectLayeredInstance(Instance& owner, uint32_t layerCount) {
+  if (owner.objectData == nullptr) return nullptr;
+  const AnimSetData* set = FindObjectAnimSet(owner.objectData->objectId);
+  if (set == nullptr) return nullptr;
+  const ObjectModel* current = CurrentModelRecord(owner);
+  const ObjectModel* model =
+      current != nullptr && current->bones != nullptr && current->boneCount != 0 ? current : SkinnedModel(owner.objectData->objectId);
+  if (model == nullptr) return nullptr;
+  return CreateLayeredInstance(owner, *set, model->bones.Get(), model->boneCount, layerCount);
+}
+
 AnimComponent* FindLayeredInstance(const Instance& owner) {
-  const InstanceHandle handle = HandleOf(&owner);
+  LayeredInstance* player = FindPlayer(&owner);
+  return player != nullptr ? &player->component : nullptr;
+}
+
+const AnimLayerSkeleton* FindLayeredSkeleton(const Instance& owner) {
+  const LayeredInstance* player = FindPlayer(&owner);
+  return player != nullptr ? &player->skeleton : nullptr;
+}
+
+Instance* FindLayeredOwner(const AnimComponent& component) {
   for (const auto& player : Players()) {
-    if (Same(player->owner, handle)) return &player->component;
+    if (&player->component == &component) return GetInstance(player->owner);
   }
   return nullptr;
+}
+
+bool RetargetLayeredInstance(const Instance& owner, const AnimSetData& set, const SkeletonSegment* bones,
+                             uint32_t boneCount) {
+  LayeredInstance* player = FindPlayer(&owner);
+  if (player == nullptr) return false;
+  player->hooks.SetSet(set);
+  AnimLayer& first = *player->component.GetLayer(0);
+  ResolveAnimationList(set.animations.Get(), set.animationCount);
+  first.set = &set;
+  // Layers share the player's skeleton record: a new size ends their transitions (on the old
+  // bones) first, then each takes the record again, so none reads a skeleton of another size.
+  AnimLayerSkeleton next{Skeleton(bones, boneCount), {}, {}};
+  const bool resized = next.BoneCount() != player->skeleton.BoneCount();
+  std::vector<AnimLayer*> sharing;
+  for (uint32_t i = 0; i < player->component.LayerCount(); ++i) {
+    AnimLayer* layer = player->component.GetLayer(i);
+    if (layer->skeleton == &player->skeleton) sharing.push_back(layer);
+  }
+  if (resized) {
+    for (AnimLayer* layer : sharing) layer->SetSkeleton(nullptr);
+  }
+  player->skeleton = next;
+  first.SetSkeleton(&player->skeleton);
+  if (resized) {
+    for (AnimLayer* layer : sharing) {
+      if (layer != &first) layer->SetSkeleton(&player->skeleton);
+    }
+  }
+  return true;
 }
 
 void DestroyLayeredInstance(const Instance& owner) {

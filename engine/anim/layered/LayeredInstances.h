@@ -14,17 +14,30 @@ namespace zyn {
 class AnimComponent;
 class Instance;
 class OldAnimationPlayers;
+struct AnimLayerSkeleton;
 struct AnimSetData;
 struct SkeletonSegment;
 
 /// Most instances with a layered player.
 inline constexpr uint32_t kMaxLayeredInstances = 64;
 
-/// A player for `owner` over the skeleton (one layer, the set's first request playing); null
-/// (logged) when all are taken; the owner's own when it has one.
+/// A player for `owner` with `layerCount` layers (at least one), layer 0 over the skeleton
+/// with the set's first request playing; null (logged) when all are taken; the owner's own
+/// when it has one.
 AnimComponent* CreateLayeredInstance(Instance& owner, const AnimSetData& set, const SkeletonSegment* bones,
-                                     uint32_t boneCount);
+                                     uint32_t boneCount, uint32_t layerCount = 1);
+/// CreateLayeredInstance from the owner's object: its accepted set and the skeleton of its
+/// mesh's current model (else model 0's); null when the object has no set or no skeleton.
+AnimComponent* CreateObjectLayeredInstance(Instance& owner, uint32_t layerCount);
 AnimComponent* FindLayeredInstance(const Instance& owner);
+/// The skeleton the owner's player animates (layer 0's), or null without a player.
+const AnimLayerSkeleton* FindLayeredSkeleton(const Instance& owner);
+/// The instance whose player holds the component, or null.
+Instance* FindLayeredOwner(const AnimComponent& component);
+/// Layer 0 of the owner's player takes the set and a skeleton made from the bones (its command
+/// handler and everything else stay); false without a player.
+bool RetargetLayeredInstance(const Instance& owner, const AnimSetData& set, const SkeletonSegment* bones,
+                             uint32_t boneCount);
 void DestroyLayeredInstance(const Instance& owner);
 /// Players now.
 uint32_t LayeredInstanceCount();

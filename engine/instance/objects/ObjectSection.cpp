@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
@@ -144,6 +145,13 @@ void FillFacts(ObjectRecord& record) {
   record.facts.familyRecord = record.data->dataRecord.Get();
   record.facts.familyRecordSize = record.dataRecordSize;
   record.facts.name = record.data->name.Get();
+  // Plain words of the object data: no address in them to check.
+  const ObjectSectionData& data = *record.data;
+  record.facts.hasAnimationGraph = data.regularGraphCount != 0;
+  record.facts.animationFlags = data.animationFlags;
+  record.facts.defaultAnimation = data.defaultAnimation;
+  record.facts.skinOverlay = data.skinOverlayPresent != 0;
+  std::copy(std::begin(data.skinOverlayColour), std::end(data.skinOverlayColour), record.facts.skinOverlayColour);
   if (description != nullptr) {
     record.facts.tuning = description->tuning;
     record.facts.componentEntryCount = description->componentEntryCount;

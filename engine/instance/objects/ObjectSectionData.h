@@ -37,6 +37,8 @@ inline constexpr uint32_t kObjectSkeletonBounds = 0x10;
 inline constexpr uint32_t kObjectStaticBounds = 0x1;
 /// Bit of the description's second flag word: a player object (its reference changes are logged).
 inline constexpr uint32_t kObjectPlayerFlag = 0x8;
+/// The object data's default animation that names none: row 0 plays.
+inline constexpr uint16_t kNoDefaultAnimation = 0xFFFF;
 
 /// The bounds of one bone of a model, in the bone's own space: a sphere (radius 0: the bone
 /// has none), a box, and the bone's size (its longest extent). A model lists one per bone.
@@ -210,7 +212,17 @@ struct ObjectSectionData {
   uint32_t probeCount;
   Ptr32<const uint8_t> probeDefinitions;    // probeCount 72-byte definitions (ObjectProbeData.h)
   Ptr32<const ProbeGroupTable> probeGroups;  // null: no groups
-  uint32_t reserved[23];
+  // The keyframe player an instance gets at birth when the object runs no graph: its layer
+  // count and bone tables, and the animation-list row it starts playing
+  // (kNoDefaultAnimation: row 0).
+  uint32_t animationFlags;
+  uint16_t defaultAnimation;
+  uint16_t reserved166;
+  // The skin overlay its instances carry: the present byte follows the four colour bytes.
+  uint8_t skinOverlayColour[4];
+  uint8_t skinOverlayPresent;  // non-zero: instances get a skin overlay
+  uint8_t reserved173[3];
+  uint32_t reserved[19];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -227,6 +239,8 @@ static_assert(offsetof(ObjectSectionData, transformFlags) == 116 && offsetof(Obj
 static_assert(offsetof(ObjectSectionData, transformBox) == 124);
 static_assert(offsetof(ObjectSectionData, probeCount) == 148 && offsetof(ObjectSectionData, probeDefinitions) == 152);
 static_assert(offsetof(ObjectSectionData, probeGroups) == 156);
+static_assert(offsetof(ObjectSectionData, animationFlags) == 160 && offsetof(ObjectSectionData, defaultAnimation) == 164);
+static_assert(offsetof(ObjectSectionData, skinOverlayColour) == 168 && offsetof(ObjectSectionData, skinOverlayPresent) == 172);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

@@ -2,9 +2,11 @@
 
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/events/FragmentCommandParts.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "game/components/families/FamilyAnimPlayer.h"
+#include "game/components/families/GameInstanceAnimSetup.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/reactions/ReactionMessages.h"
@@ -22,6 +24,15 @@ constexpr uint16_t kKindSelectBits = 0x0C00;
 constexpr uint32_t kCommandKindBits = 0xF;
 constexpr uint32_t kInstructionKind = 2;
 constexpr uint32_t kInstructionBits = 0xFF00;
+// The instruction (instance action) that re-attaches the instance to its parent at the
+// segment its value a names (the action's first word: type, then a, both 16 bits).
+constexpr uint16_t kReattachOpcode = 111;
+constexpr uint32_t kActionValueShift = 16;
+
+// The layers the object's animation flags give its keyframe player.
+uint32_t ObjectLayerCount(const Instance& instance) {
+  return KeyframeLayerCount(instance.objectData != nullptr ? instance.objectData->animationFlags : 0);
+}
 
 bool ObjectFlagSet(const Instance& instance, uint32_t flag) {
   const ObjectComponent* object = GetObjectComponent(&instance);
@@ -44,6 +55,26 @@ void MarkFinished(Instance& instance, bool finished) {
   }
 }
 
+// True when the entry carries the re-attach instruction; `segment` its parent segment. An entry
+// without body words carries no instruction.
+bool IsReattach(const FragmentCommandHead* entry, int16_t& segment) {
+  if (entry == nullptr || entry->BodyWords() == 0) return false;
+  const uint32_t action = entry->Body()[0];
+  segment = static_cast<int16_t>(action >> kActionValueShift);
+  return static_cast<uint16_t>(action) == kReattachOpcode;
+}
+
+// Detaches the instance and attaches it again to the same parent, snapped to the segment.
+void ReattachToParent(Instance& instance, int16_t segment) {
+  HierarchyComponent* links = HierarchyComponent::Of(&instance);
+  if (links == nullptr || links->parent == nullptr) return;
+  Instance* parent = links->parent;
+  const uint8_t ownKind = links->ownSegmentKind;
+  const int16_t ownSegment = links->ownSegment;
+  links->Detach();
+  links->AttachTo(parent, kSegmentBone, segment, ownKind, ownSegment);
+}
+
 uint32_t HandleCommand(Instance& instance, uint32_t commandClass, uint32_t commandWord,
                        const FragmentCommandHead* entry) {
   if (commandClass == kAnimCommandClassFinished) {
@@ -51,9 +82,15 @@ uint32_t HandleCommand(Instance& instance, uint32_t commandClass, uint32_t comma
     Instance::SendMessage(&instance, kEventAnimationDone, nullptr);
     return commandWord;
   }
-  // An instruction's own bits in the word are the player's to ignore for the family objects.
-  if (commandClass == kAnimCommandClassInstance && (commandWord & kCommandKindBits) == kInstructionKind)
+  if (commandClass == kAnimCommandClassInstance && (commandWord & kCommandKindBits) == kInstructionKind) {
+    int16_t segment = kNoSegment;
+    if (IsReattach(entry, segment)) {
+      ReattachToParent(instance, segment);
+      return commandWord;
+    }
+    // An instruction's own bits in the word are the player's to ignore for the family objects.
     commandWord &= ~kInstructionBits;
+  }
   return GetFamilyAnimPlayer().RunDefaultCommand(instance, commandClass, commandWord, entry);
 }
 
@@ -78,7 +115,7 @@ void RunAnimCommandsByKey(Instance& instance, uint32_t key, uint32_t argument, u
   if (key == kNoAnimCommandKey) return;
   FamilyAnimPlayer& player = GetFamilyAnimPlayer();
   const bool onDemand = ObjectFlagSet(instance, kObjectPlayerOnDemand);
-  if (!player.HasPlayer(instance) && !(onDemand && player.CreatePlayer(instance))) return;
+  if (!player.HasPlayer(instance) && !(onDemand && player.CreatePlayer(instance, ObjectLayerCount(instance)))) return;
   const FragmentCommandList list = FragmentCommandPartsSlot().Get().InstanceList(instance);
   uint32_t index = 0;
   ForEachFragmentCommand(list, [&](const FragmentCommandHead& entry) {
@@ -165,7 +202,7 @@ void PlayAnimOnce(Instance& instance, uint32_t anim) {
   }
   FamilyAnimPlayer& player = GetFamilyAnimPlayer();
   player.PlayAnim(instance, 0, anim);
-  player.SetChannelMode(instance, 0, kChannelPlayOnce);
+  player.SetChannelMode(instance, 0, kChannelModeOnce);
   MarkFinished(instance, false);
 }
 
@@ -173,12 +210,12 @@ void PlayAnimLooping(Instance& instance, uint32_t anim) {
   if (anim == kNoFamilyAnim) return;
   FamilyAnimPlayer& player = GetFamilyAnimPlayer();
   player.PlayAnim(instance, 0, anim);
-  player.SetChannelMode(instance, 0, kChannelLoop);
+  player.SetChannelMode(instance, 0, kChannelModeLoop);
   MarkFinished(instance, false);
 }
 
 void SetAnimModeByType(Instance& instance, uint32_t type) {
-  const uint32_t mode = type == 1 || type == 3 ? kChannelPlayOnce : type == 2 ? kChannelHold : kChannelLoop;
+  const uint32_t mode = type == 1 || type == 3 ? kChannelModeOnce : type == 2 ? kChannelModeHold : kChannelModeLoop;
   GetFamilyAnimPlayer().SetChannelMode(instance, 0, mode);
 }
 

@@ -1,10 +1,11 @@
 #include "game/components/families/FamilyAnimPlayer.h"
 
+#include "game/components/families/LayeredFamilyAnimPlayer.h"
+
 namespace zyn {
 
 ServiceSlot<FamilyAnimPlayer>& FamilyAnimPlayerSlot() {
-  static LeastFamilyAnimPlayer least;
-  static ServiceSlot<FamilyAnimPlayer> slot(least);
+  static ServiceSlot<FamilyAnimPlayer> slot(LayeredFamilyAnimPlayer());
   return slot;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The instance's keyframe player as the family routines drive it: its first layer's queue and
-// request byte, the packed-command handler installed on that layer, and plays on channel 0.
-// The least player is the answer for an instance without one: nothing runs, nothing plays.
+// The instance's keyframe player as the family routines and the birth set-up drive it: its
+// creation with its layers, its first layer's queue and request byte, the packed-command
+// handler installed on that layer, plays on channel 0 (animation numbers are rows of the
+// object's animation list) and the first layer's change of model. The game's player is the
+// layered one (LayeredFamilyAnimPlayer.h); an instance without a player runs and plays nothing.
 //
 //   zyn::FamilyAnimPlayer& player = zyn::GetFamilyAnimPlayer();
 //   player.SetCommandHandler(*crate, &zyn::FamilyAnimCommandHandler);   // family init
@@ -9,22 +11,20 @@
 
 #include <cstdint>
 
+#include "engine/anim/layered/AnimInstancePlay.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
 
 class Instance;
 struct FragmentCommandHead;
+struct ObjectModel;
 
 /// Command classes of the packed commands.
 inline constexpr uint32_t kAnimCommandClassFinished = 1;  ///< the played-once animation ended
 inline constexpr uint32_t kAnimCommandClassRollOver = 2;  ///< a looping animation wrapped
 inline constexpr uint32_t kAnimCommandClassInstance = 6;  ///< a command of the instance's list
 
-/// Channel modes.
-inline constexpr uint32_t kChannelHold = 0;
-inline constexpr uint32_t kChannelPlayOnce = 1;
-inline constexpr uint32_t kChannelLoop = 2;
 
 /// A layer's packed-command handler: (instance, class, command word, the list entry or null);
 /// answers the command word it leaves.
@@ -36,8 +36,17 @@ class FamilyAnimPlayer {
   virtual ~FamilyAnimPlayer() = default;
   /// True when the instance has a keyframe player.
   virtual bool HasPlayer(Instance& instance) = 0;
-  /// Gives the instance a player for its mesh's animation set; false when it cannot.
-  virtual bool CreatePlayer(Instance& instance) = 0;
+  /// Gives the instance a player of `layerCount` layers for its mesh's animation set; false
+  /// when it cannot.
+  virtual bool CreatePlayer(Instance& instance, uint32_t layerCount) = 0;
+  /// The standard layer set-up: every layer takes the animation set, the player's own command
+  /// handling and the skeleton, then the weights, kinds and bone tables the animation flags
+  /// choose (GameInstanceAnimSetup.h).
+  virtual void SetUpLayers(Instance& instance, uint32_t animationFlags) = 0;
+  /// Identifies the animation set a model of the instance's object animates with (0: none).
+  virtual uintptr_t ModelAnimSetId(Instance& instance, const ObjectModel* model) = 0;
+  /// The first layer takes the model's animation set and skeleton, keeping its handler.
+  virtual void RetargetFirstLayer(Instance& instance, const ObjectModel* model) = 0;
   /// The first layer's sequence queue is running.
   virtual bool QueueRunning(Instance& instance) = 0;
   /// The first layer's request byte.
@@ -50,29 +59,16 @@ class FamilyAnimPlayer {
   /// The player's own handling of a command.
   virtual uint32_t RunDefaultCommand(Instance& instance, uint32_t commandClass, uint32_t commandWord,
                                      const FragmentCommandHead* entry) = 0;
-  /// Plays the animation on the channel, and sets a channel's mode.
+  /// Plays the animation on the channel, and sets a channel's mode (AnimChannelPlayMode).
   virtual void PlayAnim(Instance& instance, uint32_t channel, uint32_t anim) = 0;
   virtual void SetChannelMode(Instance& instance, uint32_t channel, uint32_t mode) = 0;
+  /// Asks for the first layer to be mirrored or not.
+  virtual void SetLayerMirror(Instance& instance, bool mirrored) = 0;
+  /// Frees the instance's player with its layers (nothing without one).
+  virtual void ReleasePlayer(Instance& instance) = 0;
 };
 
-/// No instance has a player.
-class LeastFamilyAnimPlayer final : public FamilyAnimPlayer {
- public:
-  bool HasPlayer(Instance&) override { return false; }
-  bool CreatePlayer(Instance&) override { return false; }
-  bool QueueRunning(Instance&) override { return false; }
-  int8_t RequestByte(Instance&) override { return 0; }
-  void SetCommandHandler(Instance&, FamilyCommandHandler) override {}
-  uint32_t RunLayerCommand(Instance&, uint32_t, uint32_t commandWord, const FragmentCommandHead*) override {
-    return commandWord;
-  }
-  uint32_t RunDefaultCommand(Instance&, uint32_t, uint32_t commandWord, const FragmentCommandHead*) override {
-    return commandWord;
-  }
-  void PlayAnim(Instance&, uint32_t, uint32_t) override {}
-  void SetChannelMode(Instance&, uint32_t, uint32_t) override {}
-};
-
+/// The player in force: the layered one unless a test replaces it; never null.
 ServiceSlot<FamilyAnimPlayer>& FamilyAnimPlayerSlot();
 inline FamilyAnimPlayer& GetFamilyAnimPlayer() { return FamilyAnimPlayerSlot().Get(); }
 

@@ -11,12 +11,6 @@
 
 namespace zyn {
 
-namespace {
-
-constexpr int32_t kAllEffects = -1;
-
-}  // namespace
-
 void Despawn(Instance& instance) {
   if (HierarchyComponent* links = HierarchyComponent::Of(&instance)) {
     if (links->firstChild != nullptr) links->DetachChildren();

@@ -4,7 +4,6 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/Instance.h"
 #include "game/components/families/GameInstanceSetup.h"
-#include "game/components/neighbours/AnimNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/physics/FamilyState.h"
 
@@ -35,7 +34,7 @@ void GameInstanceRemove(Instance* instance, void*) {
   if (instance == nullptr) return;
   const ObjectComponent* object = GetObjectComponent(instance);
   if (object == nullptr || (object->stateFlags & ObjectComponent::kBeingRemoved) == 0) return;
-  GetAnimNeighbour().ReleaseAnimation(*instance);
+  GetFamilyAnimPlayer().ReleasePlayer(*instance);
   FreeGameInstanceData(*instance);
   FreeFamilyStateObject(*instance);
   DestroyGameFlagComponent(*instance);

@@ -1,6 +1,5 @@
 // The slots of the neighbours above the gameplay components, each starting with its least
 // default.
-#include "game/components/neighbours/AnimNeighbour.h"
 #include "game/components/neighbours/HudNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
@@ -43,12 +42,6 @@ ServiceSlot<RenderNeighbour>& RenderNeighbourSlot() {
 ServiceSlot<SoundNeighbour>& SoundNeighbourSlot() {
   static LeastSoundNeighbour least;
   static ServiceSlot<SoundNeighbour> slot(least);
-  return slot;
-}
-
-ServiceSlot<AnimNeighbour>& AnimNeighbourSlot() {
-  static LeastAnimNeighbour least;
-  static ServiceSlot<AnimNeighbour> slot(least);
   return slot;
 }
 

@@ -21,7 +21,6 @@
 #include "game/physics/components/JointDefs.h"
 #include "game/physics/components/PhysicsJointComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/shell/objectmodel/GameAnimNeighbour.h"
 #include "game/shell/objectmodel/GameClothParts.h"
 #include "game/shell/startup/Benchmark.h"
 
@@ -119,7 +118,6 @@ void InstallGameComponentParts() {
   ComponentBlockPartsSlot().Install(parts);
   InstallModifiableStateHost();
   InstallModifiableStateCore();
-  InstallGameAnimNeighbour();
   InstallTraitDamageServices();
 }
 

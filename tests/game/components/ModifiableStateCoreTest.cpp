@@ -22,7 +22,6 @@
 #include "game/components/ModifiableComponent.h"
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/ModifiableStateQuery.h"
-#include "game/components/neighbours/AnimNeighbour.h"
 #include "game/components/neighbours/SoundNeighbour.h"
 #include "game/physics/families/reactions/ReactionCore.h"
 #include "game/physics/families/reactions/ReactionState.h"
@@ -49,13 +48,6 @@ class SoundLog final : public SoundNeighbour {
  public:
   void SetEmitterState(Instance&, int16_t stateId) override { states.push_back(stateId); }
   std::vector<int16_t> states;
-};
-
-class MirrorLog final : public AnimNeighbour {
- public:
-  void SetLayerMirror(Instance&, bool mirrored) override { mirrors.push_back(mirrored); }
-  void ReleaseAnimation(Instance&) override {}
-  std::vector<bool> mirrors;
 };
 
 class ModifiableStateCoreTest : public testing::Test {
@@ -93,8 +85,6 @@ class ModifiableStateCoreTest : public testing::Test {
   ScopedService<ReactionCore> useCore{ReactionCoreSlot(), ModifiableStateCore()};
   SoundLog sound;
   ScopedService<SoundNeighbour> useSound{SoundNeighbourSlot(), sound};
-  MirrorLog mirror;
-  ScopedService<AnimNeighbour> useMirror{AnimNeighbourSlot(), mirror};
   ObjectData object;
   Instance& crate = scene.AddFamilyInstance(40, &RecordMessage);
   ::test::BuiltReactionTable table;
@@ -203,7 +193,7 @@ TEST_F(ModifiableStateCoreTest, OnlyStatesWithMirrorBitsSetTheMirror) {
   builder.AddState(::test::StateRow{.flags = 0xC000});
   Use(builder);
   for (size_t i = 1; i <= 3; ++i) Enter(i);
-  EXPECT_EQ(mirror.mirrors, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(scene.player.mirrors, (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(ModifiableStateCoreTest, ANewParentSegmentRehangsTheObjectAndMinusOneDetachesIt) {

@@ -215,6 +215,13 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   out.Put<float>(data + offsetof(ObjectSectionData, boxMargin), object.boxMargin);
   for (size_t i = 0; i < object.transformBox.size(); ++i)
     out.Put<float>(data + offsetof(ObjectSectionData, transformBox) + 4 * static_cast<uint32_t>(i), object.transformBox[i]);
+  out.Put<uint32_t>(data + offsetof(ObjectSectionData, animationFlags), object.animationFlags);
+  out.Put<uint16_t>(data + offsetof(ObjectSectionData, defaultAnimation), object.defaultAnimation);
+  if (object.skinOverlay) {
+    for (size_t i = 0; i < object.skinOverlay->size(); ++i)
+      out.Put<uint8_t>(data + offsetof(ObjectSectionData, skinOverlayColour) + static_cast<uint32_t>(i), (*object.skinOverlay)[i]);
+    out.Put<uint8_t>(data + offsetof(ObjectSectionData, skinOverlayPresent), 1);
+  }
   if (!object.probes.empty() || !object.probeGroups.empty()) WriteProbeData(out, data, object.probes, object.probeGroups);
   if (object.hasLodTable) {
     const uint32_t table = out.Append(sizeof(zyn::ObjectLodTable));

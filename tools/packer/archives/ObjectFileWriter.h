@@ -137,6 +137,9 @@ struct ObjectContents {
   uint32_t transformFlags = 0;            // zyn::kObjectSkeletonBounds
   float boxMargin = 0.0f;                 // grows a static object's bone boxes
   std::array<float, 6> transformBox = {};  // minimum, then maximum
+  uint32_t animationFlags = 0;  // the birth keyframe player's layer count and bone tables
+  uint16_t defaultAnimation = zyn::kNoDefaultAnimation;  // its first animation-list row
+  std::optional<std::array<uint8_t, 4>> skinOverlay;   // the overlay's colour bytes; none: no overlay
   std::array<float, 6> skinnedModelBounds = {};      // the source's skinned model: its own box
   std::vector<zyn::BoneBounds> skinnedBoneBounds;  // and its bones' bounds
   std::vector<zyn::ProbeDefinition> probes;                // the object's probe definitions

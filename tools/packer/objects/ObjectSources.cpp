@@ -9,6 +9,7 @@
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/script/natives/world/TriggerData.h"
 #include "tools/packer/archives/BankWriters.h"
+#include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
 #include "tools/packer/objects/ClothObjectSources.h"
 #include "tools/packer/objects/GameplayObjectSources.h"
@@ -76,6 +77,9 @@ class ObjectSourceReader {
     bool probe = false;
     const bool probeRead = ReadProbeObjectLine(keyword, in, object_, &probe, problem);
     if (probe) return probeRead;
+    bool animSetup = false;
+    const bool animSetupRead = ReadAnimSetupObjectLine(keyword, in, object_, &animSetup, problem);
+    if (animSetup) return animSetupRead;
     bool bounds = false;
     const bool boundsRead = ReadBoundsObjectLine(keyword, in, object_, &bounds, problem);
     if (bounds) return boundsRead;

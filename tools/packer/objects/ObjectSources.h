@@ -41,7 +41,8 @@
 //   camps COUNT                    zeroed camp records
 // progression:
 //   entry ID WORD WORD             a 12-byte record
-// The bounds statements (skeleton-bounds, box-margin, transform-box, model-bounds,
+// The birth animation statements (anim-flags, default-anim, skin-overlay) are
+// AnimSetupObjectSources.h's; the bounds statements (skeleton-bounds, box-margin, transform-box, model-bounds,
 // bone-bounds) are BoundsObjectSources.h's; the probe statements (probe, probe-group,
 // probe-ref) ProbeObjectSources.h's.
 // The collision and physics statements (collision-model, collision-segment, box, sphere,

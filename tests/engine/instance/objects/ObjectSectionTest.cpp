@@ -194,6 +194,36 @@ TEST_F(ObjectSectionTest, TheHeadersComponentDefinitionsAndTuningReachTheObjects
   ReleaseObject(1);
 }
 
+TEST_F(ObjectSectionTest, TheBirthAnimationWordsReachTheObjectsFacts) {
+  packer::ObjectContents crate = Crate();
+  crate.animationFlags = 0x1808;
+  crate.defaultAnimation = 3;
+  crate.skinOverlay = std::array<uint8_t, 4>{9, 8, 7, 6};
+  crate.graphs.emplace_back();
+  AddObject("crate", crate);
+  packer::ObjectContents plain = ObjectOf(4);
+  AddObject("lamp", plain);
+  LoadObject(1);
+  LoadObject(4);
+  Pump();
+  const ObjectRecord* tinted = IsObjectResident(1);
+  const ObjectRecord* bare = IsObjectResident(4);
+  ASSERT_NE(tinted, nullptr);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(tinted->facts.animationFlags, 0x1808u);
+  EXPECT_EQ(tinted->facts.defaultAnimation, 3u);
+  EXPECT_TRUE(tinted->facts.skinOverlay);
+  EXPECT_EQ(tinted->facts.skinOverlayColour[0], 9u);
+  EXPECT_EQ(tinted->facts.skinOverlayColour[3], 6u);
+  EXPECT_TRUE(tinted->facts.hasAnimationGraph);
+  EXPECT_EQ(bare->facts.animationFlags, 0u);
+  EXPECT_EQ(bare->facts.defaultAnimation, kNoDefaultAnimation) << "the packer's default names no row";
+  EXPECT_FALSE(bare->facts.skinOverlay);
+  EXPECT_FALSE(bare->facts.hasAnimationGraph);
+  ReleaseObject(1);
+  ReleaseObject(4);
+}
+
 TEST_F(ObjectSectionTest, ObjectsWithoutDescriptionOrAnimationsAreNamedAndMarked) {
   packer::ObjectContents lamp = ObjectOf(4);
   lamp.models.push_back(EmptyModel());

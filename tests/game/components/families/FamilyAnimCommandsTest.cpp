@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/families/FamilyAnimCommands.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/reactions/ReactionMessages.h"
@@ -102,11 +103,11 @@ TEST_F(FamilyAnimCommandsTest, WithoutAPlayerNothingRunsUnlessTheObjectMakesOneO
   EXPECT_TRUE(scene_.player.log.empty()) << "no player and none asked for";
   GetObjectComponent(&crate_)->stateFlags |= kObjectPlayerOnDemand;
   RunAnimCommandsByKey(crate_, 7, 0, 0);
-  EXPECT_EQ(scene_.player.log, (Log{"create"})) << "one that cannot be made stops the run";
+  EXPECT_EQ(scene_.player.log, (Log{"create 1"})) << "one that cannot be made stops the run";
   scene_.player.canCreate = true;
   scene_.player.log.clear();
   RunAnimCommandsByKey(crate_, 7, 0, 0);
-  EXPECT_EQ(scene_.player.log, (Log{"create", "class 6 word 2"}));
+  EXPECT_EQ(scene_.player.log, (Log{"create 1", "class 6 word 2"}));
   EXPECT_EQ(state_.commandTimers[0].index, FamilyCommandTimer::kFree) << "flag 0x20 keeps no delayed command";
   scene_.player.log.clear();
   RunAnimCommandsByKey(crate_, kNoAnimCommandKey, 0, 0);
@@ -145,6 +146,45 @@ TEST_F(FamilyAnimCommandsTest, RunByKindSelectsHeaderBitsTenAndElevenAndRunsThro
   RunAnimCommandsOfKind(crate_, 7, 0x1FF, 0x400);
   // Kind 2 in the word: its bits 8-15 are cleared by the family handler.
   EXPECT_EQ(scene_.player.log, (Log{"class 6 word " + std::to_string((2u | 0xFFu << 16) & ~0xFF00u)}));
+}
+
+TEST_F(FamilyAnimCommandsTest, TheReattachInstructionSnapsToTheSameParentAtItsSegmentAndIsDone) {
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
+  Instance& holder = scene_.world.Add(200);
+  HierarchyComponent::Create(holder);
+  HierarchyComponent& links = *HierarchyComponent::Create(crate_);
+  links.AttachTo(&holder, kSegmentModel, 2, kSegmentBone, 1);
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> body;  // the instance action: type | a << 16
+    int16_t segment;             // the parent segment afterwards
+    Log expected;                // what reaches the player's own handling
+  };
+  const uint32_t word = 2u | 0x34u << 8 | 0x5u << 16;
+  const Case cases[] = {
+      {"opcode 111 at segment 6", {111u | 6u << 16}, 6, {}},
+      {"another opcode", {110u | 9u << 16}, 6, {"class 6 word " + std::to_string(word & ~0xFF00u)}},
+      {"no instruction words", {}, 6, {"class 6 word " + std::to_string(word & ~0xFF00u)}},
+  };
+  for (const Case& c : cases) {
+    ::test::AnimCommandListWriter list;
+    list.Add({.commandClass = 2, .body = c.body});
+    scene_.player.log.clear();
+    const FragmentCommandHead* entry = FindAnimCommand(list.End(), 0);
+    ASSERT_NE(entry, nullptr);
+    FamilyAnimCommandHandler(crate_, kAnimCommandClassInstance, word, entry);
+    EXPECT_EQ(scene_.player.log, c.expected) << c.name;
+    EXPECT_EQ(links.parent, &holder) << c.name;
+    EXPECT_EQ(links.parentSegment, c.segment) << c.name;
+    EXPECT_EQ(links.parentSegmentKind, kSegmentBone) << c.name;
+    EXPECT_EQ(links.ownSegment, 1) << c.name << ": its own segment stays";
+  }
+  links.Detach();
+  ::test::AnimCommandListWriter list;
+  list.Add({.commandClass = 2, .body = {111u | 3u << 16}});
+  FamilyAnimCommandHandler(crate_, kAnimCommandClassInstance, word, FindAnimCommand(list.End(), 0));
+  EXPECT_EQ(links.parent, nullptr) << "without a parent there is nothing to re-attach to";
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
 }
 
 TEST_F(FamilyAnimCommandsTest, TheFamilyHandlersMarkTheEndAndSendTheirMessages) {

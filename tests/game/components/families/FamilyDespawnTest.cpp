@@ -20,6 +20,8 @@ class EffectLog final : public RenderNeighbour {
   void DestroySkinOverlay(SkinOverlay*) override {}
   void SetSkinOverlayChannel(SkinOverlay&, uint32_t, int32_t, float) override {}
   void StopEffects(Instance& instance, int32_t effectId) override { stopped.push_back({&instance, effectId}); }
+  bool FindEffectFade(Instance&, float&) override { return false; }
+  void SetEffectFade(Instance&, float) override {}
   struct Stop {
     Instance* instance;
     int32_t effectId;

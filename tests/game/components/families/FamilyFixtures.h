@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/instance/componentcore/UserDataComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/events/FragmentCommands.h"
 #include "game/components/families/FamilyAnimPlayer.h"
@@ -82,10 +83,17 @@ class ListParts final : public zyn::FragmentCommandParts {
 class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
  public:
   bool HasPlayer(zyn::Instance&) override { return present; }
-  bool CreatePlayer(zyn::Instance&) override {
-    log.push_back("create");
+  bool CreatePlayer(zyn::Instance&, uint32_t layers) override {
+    log.push_back("create " + std::to_string(layers));
     present = canCreate;
     return present;
+  }
+  void SetUpLayers(zyn::Instance&, uint32_t flags) override { log.push_back("set up " + std::to_string(flags)); }
+  uintptr_t ModelAnimSetId(zyn::Instance&, const zyn::ObjectModel* model) override {
+    return model != nullptr ? model->flags : 0;  // the test's models name their set in their flags
+  }
+  void RetargetFirstLayer(zyn::Instance&, const zyn::ObjectModel* model) override {
+    log.push_back("retarget " + std::to_string(model != nullptr ? model->flags : 0));
   }
   bool QueueRunning(zyn::Instance&) override { return queueRunning; }
   int8_t RequestByte(zyn::Instance&) override { return requestByte; }
@@ -106,6 +114,8 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
   void SetChannelMode(zyn::Instance&, uint32_t channel, uint32_t mode) override {
     log.push_back("mode " + std::to_string(mode) + " on " + std::to_string(channel));
   }
+  void SetLayerMirror(zyn::Instance&, bool mirrored) override { mirrors.push_back(mirrored); }
+  void ReleasePlayer(zyn::Instance& instance) override { released.push_back(&instance); }
 
   bool present = true;
   bool canCreate = true;
@@ -113,6 +123,8 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
   int8_t requestByte = 0;
   zyn::FamilyCommandHandler handler = nullptr;
   std::vector<std::string> log;
+  std::vector<bool> mirrors;
+  std::vector<zyn::Instance*> released;
 };
 
 /// A shell whose clock and frame the test sets.

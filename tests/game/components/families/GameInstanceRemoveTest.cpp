@@ -9,22 +9,20 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/Instance.h"
 #include "game/components/families/GameInstanceSetup.h"
-#include "game/components/neighbours/AnimNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "tests/game/components/families/FamilyFixtures.h"
 
 namespace zyn {
 namespace game_instance_remove_test {
 
-class ReleaseLog final : public AnimNeighbour, public RenderNeighbour {
+class ReleaseLog final : public RenderNeighbour {
  public:
-  void SetLayerMirror(Instance&, bool) override {}
-  void ReleaseAnimation(Instance& instance) override { released.push_back(&instance); }
   SkinOverlay* CreateSkinOverlay(Instance&, uint32_t, const uint8_t[4]) override { return nullptr; }
   void DestroySkinOverlay(SkinOverlay* overlay) override { overlays.push_back(overlay); }
   void SetSkinOverlayChannel(SkinOverlay&, uint32_t, int32_t, float) override {}
   void StopEffects(Instance&, int32_t) override {}
-  std::vector<Instance*> released;
+  bool FindEffectFade(Instance&, float&) override { return false; }
+  void SetEffectFade(Instance&, float) override {}
   std::vector<SkinOverlay*> overlays;
 };
 
@@ -33,7 +31,6 @@ class Later final : public InstanceUserData {};
 TEST(GameInstanceRemoveTest, FreesAnimationGameDataOverlayFamilyStateAndGameFlagsOnTeardownOnly) {
   ::test::FamilyScene scene;
   ReleaseLog log;
-  ScopedService<AnimNeighbour> useAnim(AnimNeighbourSlot(), log);
   ScopedService<RenderNeighbour> useRender(RenderNeighbourSlot(), log);
   Instance& crate = scene.world.Add(9);
   Later* later = new Later();
@@ -45,12 +42,12 @@ TEST(GameInstanceRemoveTest, FreesAnimationGameDataOverlayFamilyStateAndGameFlag
   FindGameInstanceData(crate)->skinOverlay = overlay;
 
   GameInstanceRemove(&crate, nullptr);
-  EXPECT_TRUE(log.released.empty()) << "a removal without teardown leaves everything";
+  EXPECT_TRUE(scene.player.released.empty()) << "a removal without teardown leaves everything";
   EXPECT_NE(crate.gameFlags, nullptr);
 
   GetObjectComponent(&crate)->stateFlags |= ObjectComponent::kBeingRemoved;
   GameInstanceRemove(&crate, nullptr);
-  EXPECT_EQ(log.released, std::vector<Instance*>{&crate});
+  EXPECT_EQ(scene.player.released, std::vector<Instance*>{&crate});
   EXPECT_EQ(log.overlays, std::vector<SkinOverlay*>{overlay});
   EXPECT_EQ(crate.gameData, nullptr);
   EXPECT_EQ(crate.gameFlags, nullptr);

@@ -60,6 +60,30 @@ TEST(ObjectSourcesTest, BoundsLinesFillTheObjectDataAndTheSkinnedModel) {
   EXPECT_EQ(object.models[0].boneBounds[1].size, 1.0f);
 }
 
+TEST(ObjectSourcesTest, BirthAnimationLinesGiveTheLayersDefaultRowAndOverlay) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 19\nanim-flags 0x1808\ndefault-anim 4\nskin-overlay 1 2 3 255\n", "a.object.txt",
+                                &object, &error))
+      << error;
+  EXPECT_EQ(object.animationFlags, 0x1808u);
+  EXPECT_EQ(object.defaultAnimation, 4u);
+  ASSERT_TRUE(object.skinOverlay.has_value());
+  EXPECT_EQ(*object.skinOverlay, (std::array<uint8_t, 4>{1, 2, 3, 255}));
+  ObjectContents plain;
+  ASSERT_TRUE(ParseObjectSource("id 20\n", "p.object.txt", &plain, &error)) << error;
+  EXPECT_EQ(plain.defaultAnimation, zyn::kNoDefaultAnimation);
+  EXPECT_FALSE(plain.skinOverlay.has_value());
+  const char* broken[] = {"id 1\nanim-flags\n", "id 1\nanim-flags 0x100000000\n", "id 1\ndefault-anim 65535\n",
+                          "id 1\ndefault-anim -1\n", "id 1\nskin-overlay 1 2 3\n", "id 1\nskin-overlay 1 2 3 256\n",
+                          "id 1\nskin-overlay 1 2 3 4 5\n"};
+  for (const char* text : broken) {
+    ObjectContents rejected;
+    EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &rejected, &error)) << text;
+    EXPECT_NE(error.find("x.object.txt:2:"), std::string::npos) << error;
+  }
+}
+
 TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
   ObjectContents object;
   std::string error;
