@@ -19,15 +19,18 @@ struct FiledId {
   uint32_t twins;
 };
 
-// One entry per live instance at most (twins share theirs), so its nodes are its own.
-HashMap<uint32_t, FiledId>& UniqueIds() {
-  static HashMap<uint32_t, FiledId>& map = *[] {
-    static HashMap<uint32_t, FiledId> table(kUniqueIdBuckets);
-    table.ReserveNodes(kInstanceSlotCount);
-    return &table;
-  }();
-  return map;
+// One entry per live instance at most (twins share theirs), so its nodes are its own. Built on
+// first use; the lookups then reach it through a plain pointer, without a guarded static.
+HashMap<uint32_t, FiledId>* g_uniqueIds = nullptr;
+
+[[gnu::noinline, gnu::cold]] HashMap<uint32_t, FiledId>& BuildUniqueIds() {
+  static HashMap<uint32_t, FiledId> table(kUniqueIdBuckets);
+  table.ReserveNodes(kInstanceSlotCount);
+  g_uniqueIds = &table;
+  return table;
 }
+
+HashMap<uint32_t, FiledId>& UniqueIds() { return g_uniqueIds != nullptr ? *g_uniqueIds : BuildUniqueIds(); }
 
 }  // namespace
 

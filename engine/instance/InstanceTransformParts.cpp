@@ -2,6 +2,7 @@
 
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 
@@ -13,8 +14,10 @@ class InstanceLayerTransformParts final : public InstanceTransformParts {
  public:
   // Only the drawable mark and the model's bones: every group answers "none".
   uint32_t Features() override { return 0; }
+  // Every rebuild asks this: the table is found once, and its find is inline.
   void MarkDrawableTransformDirty(Instance& instance) override {
-    if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) drawable->MarkTransformDirty();
+    const InstanceHandle h = instance.handle;
+    if (InstanceDrawable* drawable = drawables_.Find(h.slotIndex, h.uniqueId)) drawable->MarkTransformDirty();
   }
   bool IsAnimated(Instance&) override { return false; }
   bool EvaluatePose(Instance&, Matrix*, uint32_t) override { return false; }
@@ -37,6 +40,9 @@ class InstanceLayerTransformParts final : public InstanceTransformParts {
   bool NetworkRefusesWriteBack(Instance&) override { return false; }
   bool IsCinematicDrivenPlayer(Instance&) override { return false; }
   void UpdateAttachedBody(Instance&) override {}
+
+ private:
+  ComponentTable<InstanceDrawable>& drawables_ = DrawableTable();
 };
 
 }  // namespace

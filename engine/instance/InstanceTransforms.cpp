@@ -293,8 +293,10 @@ void UpdateTransformTree(Instance& instance, bool recurse) {
   UpdateTree(instance, recurse, CurrentContext(scratch));
 }
 
-void UpdateTransformTree(Instance& instance, bool recurse, TransformComponent* transform,
-                         const HierarchyComponent* links, const ObjectComponent* object) {
+// The frame pass's entry, once per root or unparented instance: its check, rebuild and finish
+// steps are folded into it (flatten), so an instance costs no chain of calls.
+[[gnu::flatten]] void UpdateTransformTree(Instance& instance, bool recurse, TransformComponent* transform,
+                                          const HierarchyComponent* links, const ObjectComponent* object) {
   RebuildContext scratch;
   UpdateFoundTree({instance, transform, links}, object, recurse, CurrentContext(scratch));
 }
@@ -352,12 +354,14 @@ void BeginDeferredTransformFinish() {
 
 bool IsTransformFinishDeferred() { return g_deferredFinish.active; }
 
-uint32_t FinishDeferredTransforms() {
+// Folded like the pass's entry: one finish per instance rebuilt in the pass.
+[[gnu::flatten]] uint32_t FinishDeferredTransforms() {
   g_deferredFinish.active = false;
   const RebuildContext& context = g_deferredFinish.context;
   const uint32_t listed = g_deferredFinish.count;
   for (uint32_t i = 0; i < listed; ++i) {
-    if (Instance* instance = GetInstance(g_deferredFinish.entries[i])) {
+    const InstanceHandle handle = g_deferredFinish.entries[i];
+    if (Instance* instance = GetInstancePool().Get(MakeHandle(handle.slotIndex, handle.uniqueId))) {
       FinishSubject(TransformSubjectOf(*instance, context), context, true);
     }
   }

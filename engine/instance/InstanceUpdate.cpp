@@ -190,13 +190,17 @@ void TrackMovement(const PassSubject& subject) {
   if (moved) {
     if (subject.transform != nullptr) subject.transform->flags |= TransformComponent::kDirty;
   }
-  if (instance.IsNetMaster()) {
+  // Most instances have no replicated object: they are their own master without asking.
+  if (instance.netHandle == 0 || instance.IsNetMaster()) {
     instance.previousPosition = instance.position;
     instance.previousRotation = instance.rotation;
   }
 }
 
-void ApplyLateListRule(Instance& instance, const ObjectComponent& object, const PassContext& context) {
+// Inlined into every instance's step, as is the transform hand-off below: each runs once per
+// instance, and a call costs about what the rule itself does.
+[[gnu::always_inline]] inline void ApplyLateListRule(Instance& instance, const ObjectComponent& object,
+                                                     const PassContext& context) {
   if (object.handlers.lateUpdate != nullptr &&
       (!IsCollisionOff(instance, context) || (object.stateFlags & kLateUpdateWithCollisionOff) != 0)) {
     LateUpdateList().Append(instance.handle);
@@ -241,7 +245,8 @@ void UpdateObject(const PassSubject& subject, const PassContext& context) {
   }
 }
 
-void UpdateTransformNowOrDeferred(const PassSubject& subject, bool withChildren, const PassContext& context) {
+[[gnu::always_inline]] inline void UpdateTransformNowOrDeferred(const PassSubject& subject, bool withChildren,
+                                                                const PassContext& context) {
   Instance& instance = subject.instance;
   if (IsAnimationJobInFlight(instance, context)) {
     if (g_pass.deferredTail < kInstanceSlotCount) g_pass.deferred[g_pass.deferredTail++] = {instance.handle, withChildren};

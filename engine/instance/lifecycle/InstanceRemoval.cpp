@@ -38,14 +38,19 @@ class LeastInstanceHierarchyLinks final : public InstanceHierarchyLinks {
   uint32_t LinkedPlacementId(Instance&) override { return 0; }
 };
 
-// Every instance can be queued at once; its node is then one of the set's own.
+// Every instance can be queued at once; its node is then one of the set's own. Built on first
+// use; queueing then reaches it through a plain pointer, without a guarded static.
+HashTable<Instance*, NoValue>* g_pendingRemovals = nullptr;
+
+[[gnu::noinline, gnu::cold]] HashTable<Instance*, NoValue>& BuildPendingRemovals() {
+  static HashTable<Instance*, NoValue> table;
+  table.ReserveNodes(kInstanceSlotCount);
+  g_pendingRemovals = &table;
+  return table;
+}
+
 HashTable<Instance*, NoValue>& PendingRemovals() {
-  static HashTable<Instance*, NoValue>& set = *[] {
-    static HashTable<Instance*, NoValue> table;
-    table.ReserveNodes(kInstanceSlotCount);
-    return &table;
-  }();
-  return set;
+  return g_pendingRemovals != nullptr ? *g_pendingRemovals : BuildPendingRemovals();
 }
 
 // The instance whose flags decide: the parent of an attached instance, else itself.
@@ -144,9 +149,11 @@ void ClearAcceptsMessages(Instance& instance) {
   Judge(instance).flags &= static_cast<uint16_t>(~Instance::kAcceptsMessagesWhileQueued);
 }
 
-void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
+namespace {
+
+// RemoveInstance for a caller that has just found the instance's object component (null for none).
+void RemoveFoundInstance(Instance& instance, ObjectComponent* object, RemovalKind kind, bool forget) {
   InstanceRemovalSteps& steps = InstanceRemovalStepsSlot().Get();
-  ObjectComponent* object = GetObjectComponent(&instance);
   if (object != nullptr && IsUberFamily(object->familyId) && UberObjectsSlot().Get().Remove(instance, kind, forget))
     return;
   const uint32_t state = object != nullptr ? object->stateFlags : 0;
@@ -167,6 +174,12 @@ void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
   instance.ReleaseNetObject();
   if (forget) ForgetInstanceRemoval(instance);
   FreeInstanceSlot(instance.handle.slotIndex);
+}
+
+}  // namespace
+
+void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
+  RemoveFoundInstance(instance, GetObjectComponent(&instance), kind, forget);
 }
 
 void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, bool keepPlayers) {
@@ -191,7 +204,7 @@ void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, boo
       continue;
     }
     if (clearPermissions) instance->flags &= static_cast<uint16_t>(~Instance::kAcceptsMessagesWhileQueued);
-    const ObjectComponent* object = GetObjectComponent(instance);
+    ObjectComponent* object = GetObjectComponent(instance);
     if (object != nullptr && (object->stateFlags & ObjectComponent::kKept) != 0) {
       UnqueueInstance(*instance);
       pending.Remove(instance);
@@ -201,7 +214,7 @@ void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, boo
       players.PushBack(handle);
     } else {
       pending.Remove(instance);
-      RemoveInstance(*instance, kind, false);
+      RemoveFoundInstance(*instance, object, kind, false);
     }
   }
   if (!keepPlayers) {

@@ -1,5 +1,7 @@
 #include "engine/anim/graph/states/AnimGoals.h"
 
+#include <array>
+
 #include "engine/core/hash/NameHash.h"
 
 namespace zyn {
@@ -19,6 +21,14 @@ constexpr GoalDefault kDefaults[kAnimGoalSlots] = {
     {"animgoalhostedstart", "Basic"},
 };
 
+// The defaults' ids, hashed when the program is built: every animated component's start-up
+// resets its goals.
+constexpr auto kDefaultIds = [] {
+  std::array<uint32_t, kAnimGoalSlots> ids{};
+  for (uint32_t s = 0; s < kAnimGoalSlots; ++s) ids[s] = NameHash(kDefaults[s].scope, kDefaults[s].name).Value();
+  return ids;
+}();
+
 // Types beyond the slots that still name slots 1 and 2.
 constexpr int32_t kClusterAlias = 19;
 constexpr int32_t kStateAlias = 20;
@@ -36,7 +46,7 @@ uint32_t AnimGoalAdvertiseId(const char* name) { return NameHash("animgoaladvert
 
 void AnimGoals::Reset() {
   for (uint32_t s = 0; s < kAnimGoalSlots; ++s) {
-    current_[s] = previous_[s] = NameHash(kDefaults[s].scope, kDefaults[s].name).Value();
+    current_[s] = previous_[s] = kDefaultIds[s];
     changeTimes_[s] = 0;
   }
 }
