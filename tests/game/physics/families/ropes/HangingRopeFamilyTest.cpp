@@ -16,6 +16,7 @@
 #include "engine/physics/RopeSim.h"
 #include "game/physics/components/RopeObject.h"
 #include "game/physics/families/GameFlagRequests.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/ropes/HangingRopeFamily.h"
 #include "game/physics/families/ropes/HangingRopeParts.h"
 #include "tests/support/InstanceFixtures.h"
@@ -287,7 +288,9 @@ TEST_F(HangingRopeTest, ASavedStateWithBothDetachBitsLetsGoOfBothEndsOnceTheRope
   EXPECT_EQ(State().detachFlags, 3u);
   EXPECT_EQ(State().rope->modeA, RopeObject::kFreeEnd);
   EXPECT_EQ(State().rope->modeB, RopeObject::kFreeEnd);
-  const auto* blob = reinterpret_cast<const zyn::HangingRopeSave*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
+  const auto* answer = reinterpret_cast<const zyn::StateBlob*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
+  ASSERT_EQ(answer->byteCount, sizeof(zyn::HangingRopeSave));
+  const auto* blob = static_cast<const zyn::HangingRopeSave*>(answer->bytes);
   EXPECT_EQ(blob->stateFlags, 0x1003u);
   EXPECT_EQ(blob->detachFlags, 3u);
 }
@@ -337,7 +340,9 @@ TEST_F(HangingRopeTest, QueriesAnswerTheFamilysWordsAndTheDamageRecord) {
   EXPECT_EQ(zyn::Instance::Query(rope, 98), 0u);
   EXPECT_EQ(zyn::Instance::Query(rope, zyn::kQueryRopeObject), 0u);
   EXPECT_EQ(static_cast<intptr_t>(zyn::Instance::Query(rope, zyn::kQueryLastDamageA)), -1);
-  const auto* blob = reinterpret_cast<const zyn::HangingRopeSave*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
+  const auto* answer = reinterpret_cast<const zyn::StateBlob*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
+  ASSERT_EQ(answer->byteCount, sizeof(zyn::HangingRopeSave));
+  const auto* blob = static_cast<const zyn::HangingRopeSave*>(answer->bytes);
   EXPECT_EQ(blob->stateFlags, HangingRopeState::kInitialFlags);
   EXPECT_EQ(blob->detachFlags, 0u);
 }
