@@ -16,6 +16,7 @@
 #include "engine/physics/RopeSim.h"
 #include "game/physics/components/RopeObject.h"
 #include "game/physics/families/GameFlagRequests.h"
+#include "engine/instance/lifecycle/BirthDataHandlers.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/ropes/HangingRopeFamily.h"
 #include "game/physics/families/ropes/HangingRopeParts.h"
@@ -44,6 +45,7 @@ HangingRopeFamilyData Defaults() {
 /// A tuning with both ends fixed or free about the centre, parameters from the family.
 HangingRopeTuning Tuning(uint8_t top, uint8_t bottom, float halfHeight) {
   HangingRopeTuning tuning{};
+  tuning.kind = zyn::kHangingRopeTuningKind;
   tuning.topMode = top;
   tuning.bottomMode = bottom;
   for (float& p : tuning.parameters) p = zyn::kUseFamilyDefault;
@@ -148,6 +150,9 @@ TEST(HangingRopeRecords, ReadersRefuseShortForeignAndBrokenData) {
   EXPECT_FALSE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&tuning, 1)).first(135), &readTuning, &why));
   tuning.centreOffset[2] = INFINITY;
   EXPECT_FALSE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&tuning, 1)), &readTuning, &why));
+  HangingRopeTuning otherKind = Tuning(0, 1, 100.0f);
+  otherKind.kind = zyn::kModelBirthDataKind;  // another placement's birth data is no tuning
+  EXPECT_FALSE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&otherKind, 1)), &readTuning, &why));
 
   const uint32_t words[3] = {0x1003, 3, 0};
   zyn::HangingRopeSave save{};
