@@ -7,6 +7,7 @@
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/render/DebugText.h"
 #include "engine/spline/SplineComponent.h"
 #include "game/shell/save/InstanceRecords.h"
@@ -87,6 +88,13 @@ SaveInstanceFacts FactsOf(Instance& instance) {
     facts.placementFlags = intro->introRecord->flags;
     CopyVector(facts.placementPosition, intro->introRecord->position);
     CopyAngles(facts.placementRotation, intro->introRecord->rotation);
+  } else if (intro != nullptr && intro->placementRecord != nullptr) {
+    const IntroRecord& placed = *intro->placementRecord;
+    facts.hasPlacementData = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      facts.placementPosition[axis] = placed.position[axis];
+      facts.placementRotation[axis] = placed.rotation[axis];
+    }
   }
   if (const SplineComponent* spline = GetSplineComponent(&instance)) {
     facts.hasSpline = true;

@@ -13,6 +13,9 @@
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/save/SavedState.h"
 #include "engine/core/statics/Service.h"
 #include "engine/spline/SplineComponent.h"
 #include "engine/spline/SplineMotion.h"
@@ -141,6 +144,42 @@ TEST_F(InstanceSaveRecordsTest, ACompositeIsSavedByItsFamilyAlone) {
     composite.objectRecord = nullptr;
     object_.flagWord = kSavedObject;
   }
+}
+
+// An instance born from its unit's record is placed while it stays in that unit (a placed
+// record, with its position only when it moved off the placement), moved once it is in
+// another unit.
+TEST_F(InstanceSaveRecordsTest, AnInstanceBornFromItsUnitsRecordIsSavedAsPlacedUntilItLeavesTheUnit) {
+  IntroRecord placement{};
+  placement.position[0] = 4.0f;
+  struct Case {
+    const char* what;
+    uint16_t currentUnit;
+    float x;
+    uint32_t type;
+  };
+  const Case cases[] = {
+      {"at its placement", 7, 4.0f, kSaveEntryPlacedInstance},
+      {"moved in its unit", 7, 9.0f, kSaveEntryPlacedInstance},
+      {"in another unit", 8, 9.0f, kSaveEntryMovedInstance},
+  };
+  uint32_t id = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance& crate = world_.Add(++id);
+    crate.objectData = &object_;
+    crate.position.x = c.x;
+    CreateIntroComponent(crate)->placementRecord = &placement;
+    StreamComponent* stream = CreateStreamComponent(crate);
+    stream->placementUnitId = 7;
+    stream->currentUnitId = c.currentUnit;
+    ASSERT_TRUE(WriteSavedInstance(crate));
+    const uint8_t* entry = FindInstanceRecord(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(GetSaveEntryType(entry), c.type);
+  }
+  // A placed record keeps the position only when it moved: 12 bytes more than the one at rest.
+  EXPECT_GT(GetSaveEntryBytes(FindInstanceRecord(302)), GetSaveEntryBytes(FindInstanceRecord(301)));
 }
 
 TEST_F(InstanceSaveRecordsTest, InstancesWithoutObjectDataAreNotSaved) {

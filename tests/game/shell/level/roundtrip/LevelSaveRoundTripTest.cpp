@@ -160,7 +160,7 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
   ASSERT_GT(levelInstances, 0);
   TakeCheckpoint(false);
   const CheckpointCounts counts = CountCheckpointEntries(*GetSavedRecord());
-  EXPECT_GT(counts.byType[kSaveEntryMovedInstance], 0u);
+  EXPECT_GT(counts.byType[kSaveEntryMovedInstance] + counts.byType[kSaveEntryPlacedInstance], 0u) << "no instance records";
 
   ReloadCurrentUnit();
   ASSERT_TRUE(RunMainLoopFrame());  // the births the reload queued
