@@ -20,6 +20,8 @@ constexpr float kRigidbodyDegreesPerRadian = 57.29577791868204f;
 /// Per-frame rates to per-second rates (and radians to degrees).
 constexpr float kPerSecond = 29.999998f;
 constexpr float kDegreesPerSecond = 1718.8733375604613f;
+/// A saved orientation whose squared length is this close to 1 is a unit one written by a body.
+constexpr float kSavedUnitLengthTolerance = 1.0e-5f;
 
 float Lane(const Vector3& v, uint32_t axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
@@ -67,11 +69,12 @@ void RigidbodyComponent::LoadState(StateReader& reader) {
                               reference.z + record.offset[2], 0.0f});
   }
   if (hasOrientation) {
-    // A save is untrusted: a turn that is not a rotation is left out, any other made unit.
+    // A save is untrusted: a turn that is not a rotation is left out, one visibly off unit
+    // length made unit; a unit one is taken bit for bit, so the body turns back as it was.
     Quaternion q{record.orientation[0], record.orientation[1], record.orientation[2], record.orientation[3]};
     const float lengthSquared = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
     if (std::isfinite(lengthSquared) && lengthSquared > kSmallestUsableLengthSquared) {
-      const float scale = 1.0f / std::sqrt(lengthSquared);
+      const float scale = std::fabs(lengthSquared - 1.0f) <= kSavedUnitLengthTolerance ? 1.0f : 1.0f / std::sqrt(lengthSquared);
       body->SetOrientation(Quaternion{q.x * scale, q.y * scale, q.z * scale, q.w * scale});
     }
   }

@@ -99,6 +99,9 @@ class RigidbodyComponent final : public ISavableComponent {
   PhysicsBody* body = nullptr;
   const uint8_t* physicsDef = nullptr;  ///< the object's physics definition, or null
   uint32_t flags = 0;
+  /// The instance has followed the body since the body fell asleep: a body moves in the step
+  /// that puts it to sleep, so its instance follows once more before it is left alone.
+  bool restingPoseSynced = false;
 
  private:
   Vector3 ReferencePosition() const;

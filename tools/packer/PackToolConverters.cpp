@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "engine/instance/units/UnitData.h"
 #include "engine/padshock/PadShockBank.h"
+#include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace packer {
@@ -492,8 +494,46 @@ bool ReadUnitGrid(std::istringstream& tokens, UnitSource* unit, std::string* pro
   return true;
 }
 
+// "rope TOP BOTTOM HALF-HEIGHT CX CY CZ [P1 ... P10]": the previous intro's rope tuning (its
+// birth data). Each end fixed or free; the ends lie HALF-HEIGHT above and below the centre,
+// which is (CX, CY, CZ) from the placement; the ten rope parameters in the rope definition's
+// order (gravity ... joint softness), "-" for the family's value, all of them the family's
+// when none are given.
+bool ReadUnitRopeTuning(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected =
+      "expected rope fixed|free fixed|free HALF-HEIGHT CX CY CZ [ten parameters or -] after an intro";
+  zyn::HangingRopeTuning tuning{};
+  tuning.kind = zyn::kHangingRopeTuningKind;
+  std::string ends[2], half, centre[3];
+  if (unit->intros.empty() || !unit->intros.back().birthData.empty() ||
+      !(tokens >> ends[0] >> ends[1] >> half >> centre[0] >> centre[1] >> centre[2]) ||
+      !ParseFloat(half, &tuning.halfHeight) || !(tuning.halfHeight > 0.0f))
+    return (*problem = kExpected, false);
+  uint8_t* modes[2] = {&tuning.topMode, &tuning.bottomMode};
+  for (int end = 0; end < 2; ++end) {
+    if (ends[end] == "fixed") *modes[end] = static_cast<uint8_t>(zyn::RopeEndMode::kFixed);
+    else if (ends[end] == "free") *modes[end] = static_cast<uint8_t>(zyn::RopeEndMode::kFree);
+    else return (*problem = kExpected, false);
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!ParseFloat(centre[axis], &tuning.centreOffset[axis])) return (*problem = kExpected, false);
+  }
+  std::vector<std::string> parameters;
+  for (std::string value; tokens >> value;) parameters.push_back(value);
+  if (!parameters.empty() && parameters.size() != zyn::kRopeParameterCount) return (*problem = kExpected, false);
+  for (uint32_t i = 0; i < zyn::kRopeParameterCount; ++i) {
+    tuning.parameters[i] = zyn::kUseFamilyDefault;
+    if (i < parameters.size() && parameters[i] != "-" && !ParseFloat(parameters[i], &tuning.parameters[i]))
+      return (*problem = kExpected, false);
+  }
+  std::vector<uint8_t>& data = unit->intros.back().birthData;
+  data.resize(sizeof(tuning));
+  std::memcpy(data.data(), &tuning, sizeof(tuning));
+  return true;
+}
+
 // One line of a unit source: "id N", "part NAME [active] [requested]",
-// "intro OBJECT UNIQUE X Y Z [PART]", a grid, link, markup or movable line (above) or
+// "intro OBJECT UNIQUE X Y Z [PART]", a grid, link, rope, markup or movable line (above) or
 // "light X Y Z RADIUS INTENSITY R G B" (a placed point light lit in play, colour bytes).
 bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
   std::istringstream tokens(line);
@@ -541,6 +581,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     return true;
   }
   if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
+  if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
@@ -577,7 +618,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, part, intro, grid, link, path, markup, movable or light", false);
+  return (*problem = "expected id N, part, intro, grid, link, path, rope, markup, movable or light", false);
 }
 
 }  // namespace

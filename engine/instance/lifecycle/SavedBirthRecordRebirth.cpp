@@ -179,6 +179,9 @@ Instance* RebearUber(const Rebirth& rebirth, bool& completed) {
   if (rebirth.placed) {
     instance = uber.BirthFromIntro(*rebirth.placement, unitId, nullptr, false, nullptr, &rebirth.position,
                                    &rebirth.rotation);
+    // The birth reads only a state record of the pool's own kind: a placed record's saved data
+    // and state come back here, as a spawned one's do.
+    if (instance != nullptr) RestoreSavedData(*instance, saved);
   } else {
     const void* birthParams = rebirth.placement != nullptr ? rebirth.placement->birthParameters.Get() : nullptr;
     SavedIdBirthSteps steps(InstanceBirthStepsSlot().Get(), saved.uniqueId);

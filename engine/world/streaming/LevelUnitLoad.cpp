@@ -68,25 +68,66 @@ UnitLink* FindLink(StreamUnit& unit, const char* name) {
   return nullptr;
 }
 
+bool IsInSlot(const char* name) {
+  const StreamUnit* known = FindStreamUnitByName(name);
+  const uint8_t state = known != nullptr ? known->GetState() : StreamUnit::kFree;
+  return state == StreamUnit::kLoading || state == StreamUnit::kLoaded;
+}
+
+// The link named `name` of a loaded listed unit other than the level, with that unit.
+UnitLink* FindListedUnitLink(const SavedUnitList& saved, const StreamUnit& level, const char* name,
+                             StreamUnit** owner) {
+  for (uint32_t i = 0; i < saved.count; ++i) {
+    StreamUnit* unit = FindStreamUnitByName(saved.units[i].name);
+    if (unit == nullptr || unit == &level || unit->GetState() != StreamUnit::kLoaded || unit->unitData == nullptr) continue;
+    if (UnitLink* link = FindLink(*unit, name)) {
+      *owner = unit;
+      return link;
+    }
+  }
+  return nullptr;
+}
+
+// A saved game's listed units, each waited for: through the level's link, or, for a unit the
+// level does not link to, through the link of a listed unit already in. Passes repeat while
+// one brings a unit in, so a unit two links away follows the unit that links to it.
+void LoadListedUnitsNow(StreamUnit& level, const SavedUnitList& saved) {
+  UnitRelocationHooks& hooks = UnitRelocationHooksSlot().Get();
+  for (bool arrivedAny = true; arrivedAny;) {
+    arrivedAny = false;
+    for (uint32_t i = 0; i < saved.count; ++i) {
+      const char* name = saved.units[i].name;
+      if (IsInSlot(name)) continue;
+      StreamUnit* arrived = nullptr;
+      StreamUnit* via = nullptr;
+      if (FindLink(level, name) != nullptr) {
+        RequestStreamUnitByName(name);
+        arrived = FindStreamUnitByName(name);
+      } else if (UnitLink* link = FindListedUnitLink(saved, level, name, &via)) {
+        arrived = RequestStreamUnitLoad(link->unitName, link, via, true);
+      }
+      if (arrived == nullptr || !WaitForUnitLoaded(*arrived)) continue;
+      hooks.HookUpUnitSignals(*arrived, &level);
+      arrivedAny = true;
+    }
+  }
+}
+
 // The units of the saved list come back: waited for when asked now, else requested through
 // the level's links unless their link settings asked not to be.
 void RequestListedUnits(StreamUnit& level, const SavedUnitList& saved, bool loadNeighboursNow) {
   OriginShiftHooks& camera = OriginShiftHooksSlot().Get();
   for (uint32_t i = 0; i < saved.count; ++i) {
     const char* name = saved.units[i].name;
-    if (StreamUnit* known = FindStreamUnitByName(name)) {
-      const uint8_t state = known->GetState();
-      if (state == StreamUnit::kLoading || state == StreamUnit::kLoaded) {
-        camera.RecordCameraUnitOffset(*known, {0.0f, 0.0f, 0.0f, 0.0f});
-        continue;
-      }
-    }
-    if (loadNeighboursNow) {
-      RequestStreamUnitByName(name);
-      StreamUnit* arrived = FindStreamUnitByName(name);
-      if (arrived != nullptr && WaitForUnitLoaded(*arrived)) UnitRelocationHooksSlot().Get().HookUpUnitSignals(*arrived, &level);
-      continue;
-    }
+    if (IsInSlot(name)) camera.RecordCameraUnitOffset(*FindStreamUnitByName(name), {0.0f, 0.0f, 0.0f, 0.0f});
+  }
+  if (loadNeighboursNow) {
+    LoadListedUnitsNow(level, saved);
+    return;
+  }
+  for (uint32_t i = 0; i < saved.count; ++i) {
+    const char* name = saved.units[i].name;
+    if (IsInSlot(name)) continue;
     UnitLink* link = FindLink(level, name);
     if (link == nullptr) continue;
     UnitLinkSettings* settings = link->linkSettingsIndex >= 0 && level.unitData->settings != nullptr
@@ -151,5 +192,12 @@ StreamUnit* LoadLevelUnit(const char* name, bool loadNeighboursNow) {
 }
 
 void ClearLastLevelUnitName() { LastLevelUnitName()[0] = '\0'; }
+
+StreamUnit* FindLevelUnit() {
+  const char* name = LastLevelUnitName();
+  if (name[0] == '\0') return nullptr;
+  StreamUnit* unit = FindStreamUnitByName(name);
+  return unit != nullptr && unit->GetState() == StreamUnit::kLoaded ? unit : nullptr;
+}
 
 }  // namespace zyn

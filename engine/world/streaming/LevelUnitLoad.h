@@ -15,8 +15,12 @@ struct StreamUnit;
 /// returns that slot. The current runnable is reloaded before a unit not in a slot is asked
 /// for. With a saved unit list for the unit (a saved game), the listed units and the
 /// players' home units are kept and the listed ones requested (waited for with
-/// `loadNeighboursNow`); without one, the linked units are kept and its neighbours requested.
+/// `loadNeighboursNow`, also those the level reaches only through another listed unit);
+/// without one, the linked units are kept and its neighbours requested.
 StreamUnit* LoadLevelUnit(const char* name, bool loadNeighboursNow = false);
+/// The unit of the last level load while it is loaded, else null; the player may have walked
+/// on into a neighbour, the level unit stays the same.
+StreamUnit* FindLevelUnit();
 /// Forgets the last level unit's name: the next load of it runs whole (a level load begins).
 void ClearLastLevelUnitName();
 /// Blocks until the requested unit of `slot` has loaded; false when its request ended

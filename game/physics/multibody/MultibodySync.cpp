@@ -120,7 +120,12 @@ void MultibodyClient::SyncAllInstancesToBodies() {
     Instance& instance = *rigid->owner;
     // Replicated instances follow their bodies even asleep: the copies must agree.
     const bool replicated = net.HasNetObject(instance);
-    if (rigid->body->IsAsleep() && !replicated) continue;
+    if (rigid->body->IsAsleep() && !replicated) {
+      if (rigid->restingPoseSynced) continue;
+      rigid->restingPoseSynced = true;
+    } else {
+      rigid->restingPoseSynced = false;
+    }
     if (replicated && net.IsDuplica(instance)) {
       net.SynchronizeToInstance(instance);
       net.ApplyFromDuplica(instance);

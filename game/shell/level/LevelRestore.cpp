@@ -30,6 +30,7 @@
 #include "game/shell/input/PadRumble.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
+#include "game/shell/level/LevelUnitBirths.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/save/SaveRequests.h"
@@ -197,8 +198,13 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   });
   world.ClearUnitActivationCounter();
   RunAIPostLoadStep();
-  StreamUnit* levelUnit = LoadLevelUnit(state.nextLevelName);
-  if (levelUnit != nullptr) ActionGraphManager::Get().StartUnitGraphs(levelUnit->unitId);
+  // The units the checkpoint listed are waited for and their placements born at once, as a
+  // level load births its own: the world is whole when the restore returns.
+  StreamUnit* levelUnit = LoadLevelUnit(state.nextLevelName, true);
+  if (levelUnit != nullptr) {
+    BirthLevelUnitIntros(*levelUnit);
+    ActionGraphManager::Get().StartUnitGraphs(levelUnit->unitId);
+  }
 
   if (loadingScreen && !keepScripts) SettleLoadsBehindScreen();
   SyncFileSystem();

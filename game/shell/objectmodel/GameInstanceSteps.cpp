@@ -40,8 +40,9 @@ namespace zyn {
 
 namespace {
 
-// The first id a birth without placement record gets.
-constexpr uint32_t kFirstGeneratedInstanceId = 1;
+// The first id a birth without placement record gets: placements keep the ids below it (a
+// save takes an id from here up for one that no placement holds), so the two never meet.
+constexpr uint32_t kFirstGeneratedInstanceId = 0x40000000;
 // The activation range births give until they copy the object's own two distances: no
 // instance leaves range.
 constexpr float kUnboundedActivation = std::numeric_limits<float>::max();

@@ -1,9 +1,13 @@
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 
+#include <cstring>
+
 #include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/render/DebugText.h"
 #include "engine/spline/SplineComponent.h"
 #include "game/shell/save/InstanceRecords.h"
@@ -17,6 +21,26 @@ namespace {
 
 // The query whose answer says an instance without other reasons is still saved.
 constexpr uint32_t kQuerySavedAnyway = 98;
+// The query whose answer is the family's private save data: a record {u32 length, pointer
+// to the bytes}, valid until the next such query.
+constexpr uint32_t kQuerySaveData = 23;
+
+// The answer's two words as the families lay them out.
+struct SaveDataAnswer {
+  uint32_t length;
+  const uint8_t* bytes;
+};
+
+// The family's save data; none (null) when the instance does not answer.
+void ReadSaveData(Instance& instance, SaveInstanceFacts& facts) {
+  const uintptr_t answer = Instance::Query(&instance, kQuerySaveData);
+  if (answer == 0) return;
+  SaveDataAnswer data;
+  std::memcpy(&data, reinterpret_cast<const void*>(answer), sizeof(data));
+  if (data.bytes == nullptr || data.length == 0) return;
+  facts.extra = data.bytes;
+  facts.extraBytes = data.length;
+}
 // The kind-3 record: its two lengths, its id, then the saved data and the state bytes.
 constexpr uint32_t kStateRecordSavedBytes = 8;
 constexpr uint32_t kStateRecordStateBytes = 12;
@@ -46,6 +70,10 @@ SaveInstanceFacts FactsOf(Instance& instance) {
     facts.definitionFlags1 = data->flagWord;
     facts.objectId = data->objectId;
   }
+  if (const auto* tag = static_cast<const ObjectFamilyTag*>(instance.objectRecord); tag != nullptr && tag->tag == ObjectFamilyTag::kTag) {
+    facts.uberMagic = tag->tag;
+    facts.uberKind = tag->familyId;
+  }
   if (const ObjectComponent* object = GetObjectComponent(&instance)) facts.componentFlags = object->stateFlags;
   facts.instanceFlags = instance.flags;
   facts.query98 = Instance::Query(&instance, kQuerySavedAnyway) != 0;
@@ -60,6 +88,13 @@ SaveInstanceFacts FactsOf(Instance& instance) {
     facts.placementFlags = intro->introRecord->flags;
     CopyVector(facts.placementPosition, intro->introRecord->position);
     CopyAngles(facts.placementRotation, intro->introRecord->rotation);
+  } else if (intro != nullptr && intro->placementRecord != nullptr) {
+    const IntroRecord& placed = *intro->placementRecord;
+    facts.hasPlacementData = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      facts.placementPosition[axis] = placed.position[axis];
+      facts.placementRotation[axis] = placed.rotation[axis];
+    }
   }
   if (const SplineComponent* spline = GetSplineComponent(&instance)) {
     facts.hasSpline = true;
@@ -92,6 +127,7 @@ bool WriteSavedInstance(Instance& instance) {
   }
   facts.state = state;
   facts.stateBytes = writer.Length();
+  ReadSaveData(instance, facts);
   WriteInstanceRecord(kind, facts);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/world/lights/LightState.h"
+#include "engine/world/streaming/LevelUnitLoad.h"
 #include "engine/world/streaming/SavedUnitList.h"
 #include "engine/world/units/UnitScene.h"
 #include "game/player/PlayerLayer.h"
@@ -82,7 +83,11 @@ uint32_t ListStreamingUnits(SaveStreamingUnit* units, uint32_t capacity) {
   return count;
 }
 
-uint32_t GetStreamingFocusKey() { return static_cast<uint32_t>(GetStreamingFocusPoints().currentUnitId); }
+uint32_t GetStreamingFocusKey() {
+  // The level load looks the list up by its level unit, wherever the player has walked on to.
+  const StreamUnit* level = FindLevelUnit();
+  return static_cast<uint32_t>(level != nullptr ? level->unitId : GetStreamingFocusPoints().currentUnitId);
+}
 
 void ApplyStreamingUnitList(const uint8_t* entry) {
   SavedUnitList list;

@@ -21,7 +21,8 @@ struct SaveStreamingUnit;
 void WriteUnitLightStates(SavedState& record);
 /// Writes up to capacity loaded and loading units in slot order; answers how many.
 uint32_t ListStreamingUnits(SaveStreamingUnit* units, uint32_t capacity);
-/// The key of a checkpoint's unit list: the streaming focus's current unit.
+/// The key of a checkpoint's unit list: the level unit while it is loaded (the unit whose
+/// load reads the list back), else the streaming focus's current unit.
 uint32_t GetStreamingFocusKey();
 /// A restore's unit list: every loading or loaded unit it does not list as loaded is
 /// unloaded; nothing is loaded. A list that does not read changes nothing.

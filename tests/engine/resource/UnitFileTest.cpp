@@ -11,6 +11,7 @@
 #include "engine/world/markup/MarkupRecords.h"
 #include "engine/spline/SplineMotion.h"
 #include "engine/resource/SectionDataAllocator.h"
+#include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/units/UnitContentsWriter.h"
@@ -140,6 +141,33 @@ TEST_F(UnitFileTest, AnIntroWithAPathRidesItsPathData) {
   EXPECT_EQ(still.birthFlags & kIntroFollowsSpline, 0);
 }
 
+// A rope line gives the intro before it its rope tuning: a birth-data record of the tuning kind
+// that the intro's birth parameters point to, with the ends, the length, the centre and the
+// parameters ("-" the object's, all of them when none are given).
+TEST_F(UnitFileTest, ARopeLineGivesItsIntroARopeTuningRecord) {
+  const UnitData* data = LoadUnitSource(
+      "id 10\nintro 17 33 8 -4 30\nrope fixed free 12 0 0 -12 0.5 - - - 0.25 - - - - -\nintro 17 34 0 0 0\n"
+      "rope free fixed 3 1 2 3\nintro 13 35 0 0 0\n");
+  ASSERT_NE(data, nullptr);
+  const UnitContents& contents = *data->contents;
+  const auto* tuned = static_cast<const HangingRopeTuning*>(contents.intros.Get()[0]->birthParameters.Get());
+  ASSERT_NE(tuned, nullptr);
+  EXPECT_EQ(tuned->kind, kHangingRopeTuningKind);
+  EXPECT_EQ(tuned->topMode, static_cast<uint8_t>(RopeEndMode::kFixed));
+  EXPECT_EQ(tuned->bottomMode, static_cast<uint8_t>(RopeEndMode::kFree));
+  EXPECT_EQ(tuned->halfHeight, 12.0f);
+  EXPECT_EQ(tuned->centreOffset[2], -12.0f);
+  const float parameters[kRopeParameterCount] = {0.5f, -1, -1, -1, 0.25f, -1, -1, -1, -1, -1};
+  EXPECT_EQ(std::vector<float>(tuned->parameters, tuned->parameters + kRopeParameterCount),
+            std::vector<float>(parameters, parameters + kRopeParameterCount));
+  const auto* plain = static_cast<const HangingRopeTuning*>(contents.intros.Get()[1]->birthParameters.Get());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->topMode, static_cast<uint8_t>(RopeEndMode::kFree));
+  EXPECT_EQ(plain->centreOffset[1], 2.0f);
+  for (const float p : plain->parameters) EXPECT_EQ(p, kUseFamilyDefault);
+  EXPECT_EQ(contents.intros.Get()[2]->birthParameters.Get(), nullptr);
+}
+
 // A grid line places its object at every point of the grid, numbered on from its first id
 // with x changing fastest, in the part it names.
 TEST_F(UnitFileTest, AGridLinePlacesItsObjectAtEveryPointInTurn) {
@@ -238,6 +266,13 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nlink north 2 1 2 0 5 0 4 5 3 always\n", "u.unit.txt:2: expected link UNIT"},
       {"id 1\nlink north 2 1 2 0 5 0 4 5\n", "u.unit.txt:2: expected link UNIT"},        // half a corner
       {"id 1\nlink a 2 1 2 0 5 0 4 5 3\nlink b 3 1 4 0 9 0 4 9 3\n", "u.unit.txt:3: expected link UNIT"},  // signal twice
+      {"id 1\nrope fixed free 4 0 0 0\n", "u.unit.txt:2: expected rope"},                    // no intro before
+      {"id 1\nintro 17 4 0 0 0\nrope fixed loose 4 0 0 0\n", "u.unit.txt:3: expected rope"},  // no such end
+      {"id 1\nintro 17 4 0 0 0\nrope fixed free 0 0 0 0\n", "u.unit.txt:3: expected rope"},   // no length
+      {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0\n", "u.unit.txt:3: expected rope"},     // half a centre
+      {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0 1 2\n", "u.unit.txt:3: expected rope"},  // two parameters
+      {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0 1 - - - - - - - - nan\n", "u.unit.txt:3: expected rope"},
+      {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0\nrope free free 4 0 0 0\n", "u.unit.txt:4: expected rope"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

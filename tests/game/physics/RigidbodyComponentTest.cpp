@@ -99,7 +99,7 @@ TEST(RigidbodyComponent, WithoutABodyItSavesZerosAsleepAndLoadsNothing) {
   EXPECT_FLOAT_EQ(withBody.body->orientation.w, 1.0f);
 }
 
-TEST(RigidbodyComponent, ALoadedTurnIsMadeUnitAndOneThatIsNoRotationIsLeftOut) {
+TEST(RigidbodyComponent, ALoadedTurnIsMadeUnitAndOneThatIsNoRotationIsLeftOutAndASavedUnitOneKeptBitForBit) {
   SlottedScene scene;
   CollisionSetBuilder ball;
   ball.Sphere({.mass = 1, .radius = 1});
@@ -118,6 +118,15 @@ TEST(RigidbodyComponent, ALoadedTurnIsMadeUnitAndOneThatIsNoRotationIsLeftOut) {
   zyn::StateReader zero(bytes.data(), static_cast<uint32_t>(bytes.size()));
   zyn::FindRigidbodyComponent(&owner)->LoadState(zero);
   EXPECT_FLOAT_EQ(body.orientation.z, 1.0f);  // kept
+  // A turn a body saved is unit to its last place, but not always to the last bit of its
+  // squared length: it comes back bit for bit, so a restored world saves the same bytes.
+  const uint32_t savedBits[4] = {0xBEB53DDB, 0xBECE95C0, 0xBECB097A, 0x3F3EA723};
+  std::memcpy(record.orientation, savedBits, sizeof(savedBits));
+  std::memcpy(bytes.data(), &record, sizeof(record));
+  zyn::StateReader saved(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  zyn::FindRigidbodyComponent(&owner)->LoadState(saved);
+  const float loaded[4] = {body.orientation.x, body.orientation.y, body.orientation.z, body.orientation.w};
+  EXPECT_EQ(std::memcmp(loaded, savedBits, sizeof(loaded)), 0);
 }
 
 TEST(RigidbodyComponent, BodyParametersComeInlineOrThroughThePointer) {

@@ -57,6 +57,10 @@ UnitRecordListOffsets AppendUnitRecordLists(ByteLayout& out, const std::vector<I
       birthFlags |= zyn::kIntroFollowsSpline;
     }
     out.Put<uint8_t>(record + offsetof(zyn::IntroRecord, birthFlags), birthFlags);
+    if (!source.birthData.empty()) {
+      const uint32_t data = out.AppendArray(source.birthData);
+      out.Point(record + offsetof(zyn::IntroRecord, birthParameters), data);
+    }
     out.Put<uint8_t>(record + offsetof(zyn::IntroRecord, introFlags), source.introFlags);
     out.Put<int32_t>(record + offsetof(zyn::IntroRecord, part), source.part);
     if (!source.linkedIntros.empty()) {

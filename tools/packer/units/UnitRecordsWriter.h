@@ -35,6 +35,9 @@ struct IntroSource {
   /// and forth).
   std::vector<PathPoint> path = {};
   uint32_t pathWord = 0;
+  /// The placement's birth-data record (its kind word first), pointed to by the record's birth
+  /// parameters; empty: none.
+  std::vector<uint8_t> birthData = {};
 };
 
 struct ImfSource {

@@ -20,6 +20,7 @@
 #include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/physics/PhysicsMath.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/components/RopeObject.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/GameFlagRequests.h"
@@ -281,9 +282,12 @@ uintptr_t Query(Instance* instance, uint32_t queryId) {
   if (state != nullptr) {
     switch (queryId) {
       case kQueryRopeSavedState: {
+        // Answered as every family's save data is, {length, pointer to the bytes}.
+        static StateBlob answer;
         auto* blob = static_cast<HangingRopeSave*>(QueryScratchBuffer::Alloc(sizeof(HangingRopeSave)));
         *blob = HangingRopeSave{state->stateFlags, state->detachFlags};
-        return reinterpret_cast<uintptr_t>(blob);
+        answer = StateBlob{sizeof(HangingRopeSave), blob};
+        return reinterpret_cast<uintptr_t>(&answer);
       }
       case kQueryRopeObject:
         return reinterpret_cast<uintptr_t>(state->rope);

@@ -1,9 +1,10 @@
 #pragma once
 // What a placed rope needs of the game around it: its records, the grab markup the markup
 // manager keeps for it, the instance an attached end hangs on and that instance's body and
-// markers. The least parts read the object's data record from the object table, find no
-// tuning (placement records carry none yet), register no markup and give attached ends no
-// body; the gameplay layer installs the real ones.
+// markers. The least parts read the object's data record from the object table and the
+// placement's tuning from its intro record (a birth-data record of the rope tuning kind inside
+// the unit's data), register no markup and give attached ends no body; the gameplay layer
+// installs the real ones.
 //
 //   zyn::HangingRopeParts& parts = zyn::HangingRopePartsSlot().Get();
 //   std::span<const std::byte> tuning = parts.Tuning(rope);
@@ -57,7 +58,7 @@ class HangingRopeParts {
 class LeastHangingRopeParts final : public HangingRopeParts {
  public:
   std::span<const std::byte> FamilyRecord(Instance& instance) override;
-  std::span<const std::byte> Tuning(Instance&) override { return {}; }
+  std::span<const std::byte> Tuning(Instance& instance) override;
   void* RegisterMarkup(Instance&) override { return nullptr; }
   void RemoveMarkup(void*) override {}
   Vector3 MarkupSize(void*) override { return {}; }

@@ -34,6 +34,7 @@ bool ReadHangingRopeTuning(std::span<const std::byte> bytes, HangingRopeTuning* 
   if (bytes.size() < sizeof(HangingRopeTuning)) return RefuseRopeRecord(why, "the rope tuning record is short");
   HangingRopeTuning record;
   std::memcpy(&record, bytes.data(), sizeof(record));
+  if (record.kind != kHangingRopeTuningKind) return RefuseRopeRecord(why, "the record is no rope tuning");
   // -1 (the family's value) is finite, so one test covers both.
   if (!AllFinite(record.parameters, kRopeParameterCount)) return RefuseRopeRecord(why, "a rope parameter is not finite");
   const float placement[] = {record.tensionLow, record.tensionHigh, record.halfHeight, record.centreOffset[0],

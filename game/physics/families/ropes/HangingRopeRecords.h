@@ -38,10 +38,17 @@ static_assert(offsetof(HangingRopeFamilyData, parameters) == 8 && offsetof(Hangi
 /// How one end of a placed rope is held.
 enum class RopeEndMode : uint8_t { kFixed = 0, kFree = 1, kAttached = 2 };
 
-/// A placement's rope tuning (intro data). Ends: mode 1 hangs free, 2 attached to a marker of
+/// The birth-data kind word a placement's rope tuning opens with: the family's own number,
+/// for which no birth-data handler is registered, so a birth passes the record by and the
+/// family reads it.
+inline constexpr uint32_t kHangingRopeTuningKind = kHangingRopeFamily;
+
+/// A placement's rope tuning (intro data: the placement's birth-data record, kind word
+/// `kHangingRopeTuningKind` first). Ends: mode 1 hangs free, 2 attached to a marker of
 /// another placement, anything else fixed in the world.
 struct HangingRopeTuning {
-  uint8_t leading[20];
+  uint32_t kind;          ///< +0 kHangingRopeTuningKind
+  uint8_t leading[16];
   uint8_t topMode;        ///< +20
   uint8_t bottomMode;     ///< +21
   uint16_t topIntro;      ///< +22 unique intro id of the instance the top hangs on
@@ -61,7 +68,7 @@ struct HangingRopeTuning {
   float halfHeight;         ///< +120 the free or fixed ends' vertical offset from the centre
   float centreOffset[3];    ///< +124 from the instance's position
 };
-static_assert(sizeof(HangingRopeTuning) == 136);
+static_assert(sizeof(HangingRopeTuning) == 136 && offsetof(HangingRopeTuning, kind) == 0);
 static_assert(offsetof(HangingRopeTuning, topMode) == 20 && offsetof(HangingRopeTuning, topIntro) == 22);
 static_assert(offsetof(HangingRopeTuning, topMarker) == 25 && offsetof(HangingRopeTuning, bottomIntro) == 26);
 static_assert(offsetof(HangingRopeTuning, bottomMarker) == 29 && offsetof(HangingRopeTuning, parameters) == 32);

@@ -394,6 +394,9 @@ uintptr_t WaterVolumeQuery(Instance* instance, uint32_t queryId) {
   if (volume != nullptr) {
     switch (queryId) {
       case kQueryWaterSavedState: {
+        // Answered as every family's save data is, {length, pointer to the bytes}: the save
+        // records copy the bytes from it.
+        static StateBlob answer;
         auto* blob = static_cast<WaterVolumeSave*>(QueryScratchBuffer::Alloc(sizeof(WaterVolumeSave)));
         const FamilyState* state = FindFamilyState(instance);
         *blob = WaterVolumeSave{state != nullptr ? state->stateFlags : 0u,
@@ -404,7 +407,8 @@ uintptr_t WaterVolumeQuery(Instance* instance, uint32_t queryId) {
                                 volume->currentTo,
                                 volume->currentStrength,
                                 volume->currentRadius};
-        return reinterpret_cast<uintptr_t>(blob);
+        answer = StateBlob{sizeof(WaterVolumeSave), blob};
+        return reinterpret_cast<uintptr_t>(&answer);
       }
       case kQueryLevel:
         return TruncatedWaterValue(volume->level);

@@ -189,6 +189,34 @@ TEST_F(LevelUnitLoadTest, ASavedUnitListKeepsAndRequestsTheListedUnitsAndThePlay
   EXPECT_EQ(requested, (std::vector<std::string>{"harbour", "cliffs", "reef"}));
 }
 
+// A saved game waits for its listed units, and one the level reaches only through another
+// listed unit (the lighthouse beyond the quay) comes in through that unit's link, whatever
+// order the list gives them in.
+TEST_F(LevelUnitLoadTest, ASavedGameLoadsEveryListedUnitNowAlsoThoseTwoLinksAway) {
+  ::test::PlacedLayout harbourData(packer::LayOutUnitData(::test::LinkedUnit(10, "quay", 11)));
+  packer::UnitSource quaySource = ::test::LinkedUnit(11, "harbour", 10);
+  quaySource.links.push_back({"lighthouse", 12, 3, 4, -1});
+  ::test::PlacedLayout quayData(packer::LayOutUnitData(quaySource));
+  ::test::PlacedLayout lighthouseData(packer::LayOutUnitData(::test::LinkedUnit(12, "quay", 11)));
+  arrivals_ = {&harbourData, &quayData, &lighthouseData};
+  SavedListServices saved;
+  saved.Add(12, "lighthouse", false);
+  saved.Add(10, "harbour", false);
+  saved.Add(11, "quay", false);
+  ScopedService<LevelLoadServices> useSaved(LevelLoadServicesSlot(), saved);
+
+  ASSERT_NE(LoadLevelUnit("harbour", true), nullptr);
+  std::vector<std::string> requested;
+  for (const auto& request : files_.requests) requested.push_back(request.slot->name);
+  EXPECT_EQ(requested, (std::vector<std::string>{"harbour", "quay", "lighthouse"}));
+  for (const char* name : {"harbour", "quay", "lighthouse"}) {
+    const StreamUnit* unit = FindStreamUnitByName(name);
+    ASSERT_NE(unit, nullptr) << name;
+    EXPECT_EQ(unit->GetState(), StreamUnit::kLoaded) << name;
+  }
+  EXPECT_EQ(FindLevelUnit(), FindStreamUnitByName("harbour")) << "the level unit, not the last to arrive";
+}
+
 TEST_F(LevelUnitLoadTest, AnUnloadRequestOnTheLinkSettingsSkipsTheListedUnitOnce) {
   packer::UnitSource harbourSource = ::test::LinkedUnit(10, "cliffs", 12);
   harbourSource.links[0].linkSettingsIndex = 0;

@@ -290,7 +290,7 @@ TEST(MultibodyBodies, RemovingTheInstanceFreesItsBodyAndOwnerRecords) {
   scene.client.DestroyBody(nullptr);
 }
 
-TEST(MultibodyBodies, InstancesFollowTheirAwakeBodies) {
+TEST(MultibodyBodies, InstancesFollowTheirAwakeBodiesAndOnceTheBodiesThatFellAsleep) {
   MultibodyScene scene;
   CollisionSetBuilder set;
   set.Sphere({.mass = 1, .centre = {0, 0, 5, 0}, .radius = 1});
@@ -309,7 +309,24 @@ TEST(MultibodyBodies, InstancesFollowTheirAwakeBodies) {
   EXPECT_NEAR(ball.position.x, 10.0f, kTolerance);
   EXPECT_NEAR(ball.position.z, 35.0f, 1e-2f);  // the half turn is built with fast estimates
   EXPECT_NEAR(std::fabs(ball.rotation.x), 3.14159265f, 1e-3f);
-  EXPECT_FLOAT_EQ(sleeper.position.x, 0.0f);
+  // A body moves in the step that puts it to sleep: its instance follows it there once, and
+  // is left alone while it sleeps on.
+  EXPECT_FLOAT_EQ(sleeper.position.x, 50.0f);
+  RigidOf(sleeper).body->SetPosition(Vector3{60, 0, 0, 0});
+  scene.client.SyncAllInstancesToBodies();
+  EXPECT_FLOAT_EQ(sleeper.position.x, 50.0f);
+  // Woken, it is followed again; moved in the step that puts it back to sleep, followed once.
+  zyn::PhysicsBody& sleeping = *RigidOf(sleeper).body;
+  sleeping.Wake();
+  scene.client.SyncAllInstancesToBodies();
+  EXPECT_FLOAT_EQ(sleeper.position.x, 60.0f);
+  sleeping.SetPosition(Vector3{70, 0, 0, 0});
+  sleeping.Sleep();
+  scene.client.SyncAllInstancesToBodies();
+  EXPECT_FLOAT_EQ(sleeper.position.x, 70.0f);
+  sleeping.SetPosition(Vector3{80, 0, 0, 0});
+  scene.client.SyncAllInstancesToBodies();
+  EXPECT_FLOAT_EQ(sleeper.position.x, 70.0f);
   // An instance marked as a destructible piece stays where it is.
   ball.flags |= zyn::Instance::kDestructiblePiece;
   body.SetPosition(Vector3{0, 0, 0, 0});

@@ -57,6 +57,19 @@ TEST_F(GameInstanceStepsTest, EachInstanceHoldsAUseOfItsObjectUntilItIsRemoved) 
   EXPECT_EQ(FindObjectRecord(1), nullptr) << "the last instance's use was the last";
 }
 
+// Placements keep the ids below 0x40000000 (a save files an instance from there up as one no
+// placement holds): a generated id never meets a placement's, so neither hides the other in
+// the unique-id map.
+TEST_F(GameInstanceStepsTest, GeneratedIdsStartAbovePlacementIds) {
+  constexpr uint32_t kFirstGenerated = 0x40000000;
+  InstanceBirthSteps& steps = InstanceBirthStepsSlot().Get();
+  const uint32_t first = steps.NextGeneratedId();
+  EXPECT_GE(first, kFirstGenerated);
+  EXPECT_EQ(steps.NextGeneratedId(), first + 1);
+  steps.RaiseNextGeneratedId(kFirstGenerated);  // lower: kept
+  EXPECT_EQ(steps.NextGeneratedId(), first + 2);
+}
+
 TEST_F(GameInstanceStepsTest, RemovalLetsGoOfTheInstancesScriptComponent) {
   ::test::InstanceWorld world;
   Instance& scripted = world.Add(600);

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstanceStateParts.h"
 #include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/save/SavedState.h"
 #include "engine/core/statics/Service.h"
 #include "engine/spline/SplineComponent.h"
 #include "engine/spline/SplineMotion.h"
@@ -86,6 +91,95 @@ TEST_F(InstanceSaveRecordsTest, AStateThatDoesNotFitIsLeftOutWhole) {
   g_extraBytes = 16;
   EXPECT_TRUE(WriteSavedInstance(big));
   EXPECT_TRUE(ReadSavedInstanceRecord(90, record));
+}
+
+// A family's private save data: the answer to query 23, {length, pointer to the bytes}.
+struct FamilySaveData {
+  uint32_t length;
+  const uint8_t* bytes;
+};
+const uint8_t kFamilyBytes[] = {9, 8, 7, 6, 5};
+FamilySaveData g_familyData{sizeof(kFamilyBytes), kFamilyBytes};
+uintptr_t AnswerSaveData(Instance*, uint32_t queryId) {
+  return queryId == 23 ? reinterpret_cast<uintptr_t>(&g_familyData) : 0;
+}
+
+TEST_F(InstanceSaveRecordsTest, AFamilysSaveDataIsKeptBesideTheStateAndAnEmptyAnswerAddsNothing) {
+  Instance& holder = SavedWhole(61, 0);
+  GetObjectComponent(&holder)->handlers.query = &AnswerSaveData;
+  ASSERT_TRUE(WriteSavedInstance(holder));
+  SavedInstanceRecord record;
+  ASSERT_TRUE(ReadSavedInstanceRecord(61, record));
+  ASSERT_EQ(record.savedBytes, sizeof(kFamilyBytes));
+  EXPECT_EQ(std::vector<uint8_t>(record.savedData, record.savedData + record.savedBytes),
+            std::vector<uint8_t>(std::begin(kFamilyBytes), std::end(kFamilyBytes)));
+  EXPECT_GT(record.stateBytes, 0u);
+
+  g_familyData = {0, kFamilyBytes};
+  Instance& quiet = SavedWhole(62, 0);
+  GetObjectComponent(&quiet)->handlers.query = &AnswerSaveData;
+  ASSERT_TRUE(WriteSavedInstance(quiet));
+  ASSERT_TRUE(ReadSavedInstanceRecord(62, record));
+  EXPECT_EQ(record.savedBytes, 0u);
+  g_familyData = {sizeof(kFamilyBytes), kFamilyBytes};
+}
+
+// A composite (family 2 or 3 of its tagged object record) is saved though its object asks
+// for nothing; another tagged family is not.
+TEST_F(InstanceSaveRecordsTest, ACompositeIsSavedByItsFamilyAlone) {
+  struct Case {
+    uint16_t family;
+    bool saved;
+  };
+  for (const Case c : {Case{2, true}, Case{3, true}, Case{34, false}}) {
+    SCOPED_TRACE(c.family);
+    const ObjectFamilyTag tag{0, c.family, ObjectFamilyTag::kTag};
+    const uint32_t id = 200 + c.family;
+    Instance& composite = SavedWhole(id, 0);
+    object_.flagWord = 0;
+    composite.objectRecord = &tag;
+    ASSERT_TRUE(WriteSavedInstance(composite));
+    SavedInstanceRecord record;
+    EXPECT_EQ(ReadSavedInstanceRecord(id, record), c.saved);
+    composite.objectRecord = nullptr;
+    object_.flagWord = kSavedObject;
+  }
+}
+
+// An instance born from its unit's record is placed while it stays in that unit (a placed
+// record, with its position only when it moved off the placement), moved once it is in
+// another unit.
+TEST_F(InstanceSaveRecordsTest, AnInstanceBornFromItsUnitsRecordIsSavedAsPlacedUntilItLeavesTheUnit) {
+  IntroRecord placement{};
+  placement.position[0] = 4.0f;
+  struct Case {
+    const char* what;
+    uint16_t currentUnit;
+    float x;
+    uint32_t type;
+  };
+  const Case cases[] = {
+      {"at its placement", 7, 4.0f, kSaveEntryPlacedInstance},
+      {"moved in its unit", 7, 9.0f, kSaveEntryPlacedInstance},
+      {"in another unit", 8, 9.0f, kSaveEntryMovedInstance},
+  };
+  uint32_t id = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance& crate = world_.Add(++id);
+    crate.objectData = &object_;
+    crate.position.x = c.x;
+    CreateIntroComponent(crate)->placementRecord = &placement;
+    StreamComponent* stream = CreateStreamComponent(crate);
+    stream->placementUnitId = 7;
+    stream->currentUnitId = c.currentUnit;
+    ASSERT_TRUE(WriteSavedInstance(crate));
+    const uint8_t* entry = FindInstanceRecord(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(GetSaveEntryType(entry), c.type);
+  }
+  // A placed record keeps the position only when it moved: 12 bytes more than the one at rest.
+  EXPECT_GT(GetSaveEntryBytes(FindInstanceRecord(302)), GetSaveEntryBytes(FindInstanceRecord(301)));
 }
 
 TEST_F(InstanceSaveRecordsTest, InstancesWithoutObjectDataAreNotSaved) {

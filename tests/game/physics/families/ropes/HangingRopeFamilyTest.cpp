@@ -16,6 +16,8 @@
 #include "engine/physics/RopeSim.h"
 #include "game/physics/components/RopeObject.h"
 #include "game/physics/families/GameFlagRequests.h"
+#include "engine/instance/lifecycle/BirthDataHandlers.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/ropes/HangingRopeFamily.h"
 #include "game/physics/families/ropes/HangingRopeParts.h"
 #include "tests/support/InstanceFixtures.h"
@@ -43,6 +45,7 @@ HangingRopeFamilyData Defaults() {
 /// A tuning with both ends fixed or free about the centre, parameters from the family.
 HangingRopeTuning Tuning(uint8_t top, uint8_t bottom, float halfHeight) {
   HangingRopeTuning tuning{};
+  tuning.kind = zyn::kHangingRopeTuningKind;
   tuning.topMode = top;
   tuning.bottomMode = bottom;
   for (float& p : tuning.parameters) p = zyn::kUseFamilyDefault;
@@ -147,6 +150,9 @@ TEST(HangingRopeRecords, ReadersRefuseShortForeignAndBrokenData) {
   EXPECT_FALSE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&tuning, 1)).first(135), &readTuning, &why));
   tuning.centreOffset[2] = INFINITY;
   EXPECT_FALSE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&tuning, 1)), &readTuning, &why));
+  HangingRopeTuning otherKind = Tuning(0, 1, 100.0f);
+  otherKind.kind = zyn::kModelBirthDataKind;  // another placement's birth data is no tuning
+  EXPECT_FALSE(zyn::ReadHangingRopeTuning(std::as_bytes(std::span(&otherKind, 1)), &readTuning, &why));
 
   const uint32_t words[3] = {0x1003, 3, 0};
   zyn::HangingRopeSave save{};
@@ -287,7 +293,9 @@ TEST_F(HangingRopeTest, ASavedStateWithBothDetachBitsLetsGoOfBothEndsOnceTheRope
   EXPECT_EQ(State().detachFlags, 3u);
   EXPECT_EQ(State().rope->modeA, RopeObject::kFreeEnd);
   EXPECT_EQ(State().rope->modeB, RopeObject::kFreeEnd);
-  const auto* blob = reinterpret_cast<const zyn::HangingRopeSave*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
+  const auto* answer = reinterpret_cast<const zyn::StateBlob*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
+  ASSERT_EQ(answer->byteCount, sizeof(zyn::HangingRopeSave));
+  const auto* blob = static_cast<const zyn::HangingRopeSave*>(answer->bytes);
   EXPECT_EQ(blob->stateFlags, 0x1003u);
   EXPECT_EQ(blob->detachFlags, 3u);
 }
@@ -337,7 +345,9 @@ TEST_F(HangingRopeTest, QueriesAnswerTheFamilysWordsAndTheDamageRecord) {
   EXPECT_EQ(zyn::Instance::Query(rope, 98), 0u);
   EXPECT_EQ(zyn::Instance::Query(rope, zyn::kQueryRopeObject), 0u);
   EXPECT_EQ(static_cast<intptr_t>(zyn::Instance::Query(rope, zyn::kQueryLastDamageA)), -1);
-  const auto* blob = reinterpret_cast<const zyn::HangingRopeSave*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
+  const auto* answer = reinterpret_cast<const zyn::StateBlob*>(zyn::Instance::Query(rope, zyn::kQueryRopeSavedState));
+  ASSERT_EQ(answer->byteCount, sizeof(zyn::HangingRopeSave));
+  const auto* blob = static_cast<const zyn::HangingRopeSave*>(answer->bytes);
   EXPECT_EQ(blob->stateFlags, HangingRopeState::kInitialFlags);
   EXPECT_EQ(blob->detachFlags, 0u);
 }

@@ -3,6 +3,8 @@
 // swimmers, the wave sampler and the swimmer's swim value.
 #include <gtest/gtest.h>
 
+#include "game/physics/ObjectFamilyBaseQuery.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -12,6 +14,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/FamilyState.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/physics/families/water/WaterVolumeFamily.h"
 #include "game/physics/families/water/WaterVolumeParts.h"
@@ -237,7 +240,9 @@ TEST_F(WaterVolumeTest, TheSavedStateGoesRoundAndAWrongSizeChangesNothing) {
   volume->level = kBase + 12.0f;
   volume->targetLevel = kBase + 40.0f;
   volume->levelRate = 3.5f;
-  const WaterVolumeSave saved = *reinterpret_cast<const WaterVolumeSave*>(zyn::Instance::Query(pool, 23));
+  const auto* blob = reinterpret_cast<const zyn::StateBlob*>(zyn::Instance::Query(pool, 23));
+  ASSERT_EQ(blob->byteCount, sizeof(WaterVolumeSave));
+  const WaterVolumeSave saved = *static_cast<const WaterVolumeSave*>(blob->bytes);
   EXPECT_EQ(saved.stateFlags, 0x1001u);
   EXPECT_EQ(saved.level, 12.0f);
   EXPECT_EQ(saved.targetLevel, 40.0f);

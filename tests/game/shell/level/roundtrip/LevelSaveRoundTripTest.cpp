@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
@@ -14,6 +20,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
@@ -28,8 +35,30 @@ namespace round_trip {
 constexpr int kPlayedFrames = 90;
 constexpr const char* kLevelUnit = "oceanvista";
 
-// The saved state of every live instance, by its unique id.
-using SavedStates = std::map<uint32_t, std::vector<uint8_t>>;
+// Where an instance's saved state is filed: its unique id, or for a section of a composite
+// the composite's id and the section's index. A composite's sections are built at its birth,
+// before its saved data (with their id base) reaches it, so they come back under new
+// generated ids; their states are still compared.
+struct StateKey {
+  uint32_t id;
+  int32_t section;
+  auto operator<=>(const StateKey&) const = default;
+};
+
+StateKey KeyOf(Instance& instance) {
+  if ((instance.flags & Instance::kAttached) != 0 && instance.parent != nullptr) {
+    if (const UberObjectComposite* composite = UberObjectComposite::FromInstance(instance.parent))
+      return {instance.parent->uniqueId, composite->IndexOfSection(&instance)};
+  }
+  return {instance.uniqueId, -1};
+}
+
+std::string Describe(const StateKey& key) {
+  return std::to_string(key.id) + (key.section >= 0 ? " section " + std::to_string(key.section) : "");
+}
+
+// The saved state of every live instance.
+using SavedStates = std::map<StateKey, std::vector<uint8_t>>;
 
 SavedStates SavedStateOfEveryInstance() {
   SavedStates states;
@@ -38,9 +67,38 @@ SavedStates SavedStateOfEveryInstance() {
     uint8_t bytes[kInstanceStateRecordBytes];
     StateWriter writer(bytes, sizeof(bytes));
     EXPECT_TRUE(instance.SaveState(writer)) << instance.uniqueId;
-    states[instance.uniqueId].assign(bytes, bytes + writer.Length());
+    const bool unique = states.emplace(KeyOf(instance), std::vector<uint8_t>(bytes, bytes + writer.Length())).second;
+    EXPECT_TRUE(unique) << "two live instances under id " << instance.uniqueId;
   }
   return states;
+}
+
+// A state record opens with the rigid-body byte, then the body's offset from the instance
+// (three floats) when it has one.
+constexpr size_t kBodyOffsetAt = 1;
+constexpr size_t kBodyOffsetFloats = 3;
+// The body comes back at the instance's position plus the saved offset: one rounding of that
+// sum, at the scale of the level's coordinates, may move the offset read back by the
+// position's last place.
+constexpr float kLevelCoordinateScale = 128.0f;
+const float kOffsetRounding = kLevelCoordinateScale * std::numeric_limits<float>::epsilon();
+
+// Byte for byte, but for the body offset's rounding.
+::testing::AssertionResult SameState(const std::vector<uint8_t>& back, const std::vector<uint8_t>& saved) {
+  if (back.size() != saved.size()) return ::testing::AssertionFailure() << "a record of another length";
+  const bool body = !saved.empty() && saved[0] == 1;
+  const size_t offsetEnd = body ? kBodyOffsetAt + kBodyOffsetFloats * sizeof(float) : 0;
+  for (size_t i = 0; i < kBodyOffsetFloats && body; ++i) {
+    float a = 0.0f, b = 0.0f;
+    std::memcpy(&a, &back[kBodyOffsetAt + i * sizeof(float)], sizeof(float));
+    std::memcpy(&b, &saved[kBodyOffsetAt + i * sizeof(float)], sizeof(float));
+    if (std::fabs(a - b) > kOffsetRounding) return ::testing::AssertionFailure() << "body offset " << i << ": " << a << " vs " << b;
+  }
+  if (!std::equal(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(body ? kBodyOffsetAt : 0), saved.begin()) ||
+      !std::equal(back.begin() + static_cast<std::ptrdiff_t>(offsetEnd), back.end(), saved.begin() + static_cast<std::ptrdiff_t>(offsetEnd))) {
+    return ::testing::AssertionFailure() << "the state differs";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Live instances whose stream component places them in the unit.
@@ -102,7 +160,7 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
   ASSERT_GT(levelInstances, 0);
   TakeCheckpoint(false);
   const CheckpointCounts counts = CountCheckpointEntries(*GetSavedRecord());
-  EXPECT_GT(counts.byType[kSaveEntryMovedInstance], 0u);
+  EXPECT_GT(counts.byType[kSaveEntryMovedInstance] + counts.byType[kSaveEntryPlacedInstance], 0u) << "no instance records";
 
   ReloadCurrentUnit();
   ASSERT_TRUE(RunMainLoopFrame());  // the births the reload queued
@@ -114,13 +172,11 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
   EXPECT_EQ(CountInstancesOfUnit(levelId), levelInstances);
 }
 
-// What a save holds is what the world gets back: every instance's saved state byte for byte,
-// and a second checkpoint with the first one's entries. Disabled: the rebuilt world does not
-// hold it yet. The neighbour units' instances are born a frame after the reload; the unit
-// streamed in during play (the lighthouse) is not requested again; and of the crates and
-// deer, most come back without their rigid body or with the body elsewhere, while the
-// static objects (signals, beacons, windmills, the rope) come back byte for byte.
-TEST_F(LevelSaveRoundTripTest, DISABLED_AWorldRebuiltFromACheckpointHasEveryInstanceAsItWasSaved) {
+// What a save holds is what the world gets back: every instance's saved state, the units
+// that were in (the lighthouse, reached only through the north quay, too), and a second
+// checkpoint with the first one's entries. The world is compared as the restore leaves it,
+// before a frame steps it on.
+TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItWasSaved) {
   Play();
   TakeCheckpoint(false);
   const SavedStates saved = SavedStateOfEveryInstance();
@@ -131,11 +187,11 @@ TEST_F(LevelSaveRoundTripTest, DISABLED_AWorldRebuiltFromACheckpointHasEveryInst
 
   const SavedStates restored = SavedStateOfEveryInstance();
   EXPECT_EQ(restored.size(), saved.size());
-  for (const auto& [id, bytes] : saved) {
-    SCOPED_TRACE(id);
-    const auto back = restored.find(id);
+  for (const auto& [key, bytes] : saved) {
+    SCOPED_TRACE(Describe(key));
+    const auto back = restored.find(key);
     ASSERT_NE(back, restored.end()) << "the instance did not come back";
-    EXPECT_EQ(back->second, bytes);
+    EXPECT_TRUE(SameState(back->second, bytes));
   }
   TakeCheckpoint(false);
   const CheckpointCounts again = CountCheckpointEntries(*GetSavedRecord());
