@@ -10,7 +10,9 @@
 //
 // The point rows of a contact face are solved as one block, swept among themselves until
 // they settle: the face's load is spread by the block's own solution rather than by the
-// order of its corners, which otherwise leaves the box a spin that tips a stack.
+// order of its corners, which otherwise leaves the box a spin that tips a stack. The
+// joints' held rows are solved together exactly (HeldRows.cpp) in both passes, and the
+// bodies joints pull on are made heavier to turn for the step first (StiffenJointedBodies).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
