@@ -41,7 +41,7 @@ constexpr uint32_t kBlockShift = 4;
 constexpr float kPositionCorrection = 0.2f;
 /// Sweeps of a face's point rows among themselves at most, each time the face is visited,
 /// and the change of impulse, relative to the face's largest, below which they have settled.
-constexpr uint32_t kBlockSweeps = 16;
+constexpr uint32_t kBlockSweeps = 4;
 constexpr float kBlockSettled = 1e-3f;
 /// A row bound at least this large holds whatever it takes (equality rows, contacts).
 constexpr float kHoldingBound = 1e30f;

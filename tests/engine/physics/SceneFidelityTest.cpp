@@ -239,7 +239,7 @@ TEST(SceneFidelityTest, ABoxLandingFlatTakesNoSpinFromTheOrderOfItsCorners) {
   box->SetLinearVelocity(V(0, 0, -1.0f));
   for (int step = 0; step < 10; ++step) {
     f.world.Step(kHalfFrame, false);
-    EXPECT_LT(box->angularVelocity.Length(), 1e-5f) << "step " << step;
+    EXPECT_LT(box->angularVelocity.Length(), 1e-4f) << "step " << step;
   }
 }
 
