@@ -63,8 +63,9 @@ float Dot(const RowJacobian& j, const Vector3& la, const Vector3& aa, const Vect
 /// A bound that holds whatever it takes, or none (0).
 bool Holding(float bound) { return bound == 0.0f || bound >= kHoldingBound || bound <= -kHoldingBound; }
 
-/// One projected Gauss-Seidel update of row i; the size of its change of impulse.
-float SolveRow(const PhysicsIsland& island, const RowPass& pass, uint32_t i) {
+/// One projected Gauss-Seidel update of row i; the size of its change of impulse. Inlined:
+/// it is the sweeps' inner loop.
+[[gnu::always_inline]] inline float SolveRow(const PhysicsIsland& island, const RowPass& pass, uint32_t i) {
   const RowJacobian& j = island.jacobian[i];
   const int32_t a = island.bodyPair[i][0];
   const int32_t b = island.bodyPair[i][1];
@@ -90,9 +91,10 @@ float SolveRow(const PhysicsIsland& island, const RowPass& pass, uint32_t i) {
   return delta;
 }
 
-/// The point rows first .. first + count - 1 of one face, swept until they settle.
-void SolveBlock(const PhysicsIsland& island, const RowPass& pass, uint32_t first, uint32_t count) {
-  for (uint32_t sweep = 0; sweep < kBlockSweeps; ++sweep) {
+/// The point rows first .. first + count - 1 of one face, swept until they settle or at
+/// most `sweeps` times.
+void SolveBlock(const PhysicsIsland& island, const RowPass& pass, uint32_t first, uint32_t count, uint32_t sweeps) {
+  for (uint32_t sweep = 0; sweep < sweeps; ++sweep) {
     float change = 0.0f, largest = 0.0f;
     for (uint32_t i = first; i < first + count; ++i) {
       change = std::max(change, std::fabs(SolveRow(island, pass, i)));
@@ -102,10 +104,11 @@ void SolveBlock(const PhysicsIsland& island, const RowPass& pass, uint32_t first
   }
 }
 
-/// The island's sweeps of one pass; rowMask picks the rows that take part (0: all). The
-/// held rows are solved together at the start of each sweep; when they are all the pass
-/// has, once is enough.
-void Sweep(const PhysicsIsland& island, const RowPass& pass, uint8_t rowMask) {
+/// The island's sweeps of one pass; rowMask picks the rows that take part (0: all), and
+/// blockSweeps bounds the sweeps of a face's point rows among themselves. The held rows are
+/// solved together at the start of each sweep; when they are all the pass has, once is
+/// enough.
+void Sweep(const PhysicsIsland& island, const RowPass& pass, uint8_t rowMask, uint32_t blockSweeps) {
   uint32_t others = 0;
   const uint8_t skip = island.heldCount != 0 ? kHeldRow : 0;
   for (uint32_t i = 0; i < island.rowCount; ++i) {
@@ -120,7 +123,7 @@ void Sweep(const PhysicsIsland& island, const RowPass& pass, uint8_t rowMask) {
       if ((flags & rowMask) != rowMask || (flags & skip) != 0) continue;
       const uint32_t block = flags >> kBlockShift;
       if (block > 1) {
-        SolveBlock(island, pass, i, block);
+        SolveBlock(island, pass, i, block, blockSweeps);
         i += block - 1;
       } else {
         SolveRow(island, pass, i);
@@ -309,7 +312,7 @@ void PhysicsIsland::WarmStart() {
   }
 }
 
-void PhysicsIsland::SolveRows() { Sweep(*this, RowPass{rhs, lambda, velocityChange, lowerBound, upperBound}, 0); }
+void PhysicsIsland::SolveRows() { Sweep(*this, RowPass{rhs, lambda, velocityChange, lowerBound, upperBound}, 0, kBlockSweeps); }
 
 void PhysicsIsland::SolvePositions() {
   std::memset(positionChange, 0, sizeof(Vector3) * 2 * bodyCount);
@@ -323,7 +326,9 @@ void PhysicsIsland::SolvePositions() {
     lowerBound[i] = lowerBound[i] < 0.0f ? -phys::kUnbounded : 0.0f;
     upperBound[i] = upperBound[i] > 0.0f ? phys::kUnbounded : 0.0f;
   }
-  Sweep(*this, RowPass{positionRhs, positionLambda, positionChange, lowerBound, upperBound}, kPositionRow);
+  // A face's spread of load is the velocity pass's concern: here each point row is
+  // visited once a sweep.
+  Sweep(*this, RowPass{positionRhs, positionLambda, positionChange, lowerBound, upperBound}, kPositionRow, 1);
 }
 
 void PhysicsIsland::WriteBack() {
