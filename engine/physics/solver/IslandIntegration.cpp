@@ -21,8 +21,10 @@ constexpr const char kTranslatingWarning[] = "WARNING: Body %s is translating to
 constexpr const char kSpinningWarning[] = "WARNING: Body %s is spinning too fast!!!\n";
 constexpr uint32_t kIntegrationWarning = 1;
 
-/// R invI R^T for the body's orientation R (column-vector products).
-void WorldInverseInertia(Matrix* out, const PhysicsBody& body) {
+/// R invI R^T for the body's orientation R (column-vector products); invI is the body's own
+/// unless another is given.
+void WorldInverseInertia(Matrix* out, const PhysicsBody& body, const Matrix* bodyInverse = nullptr) {
+  const Matrix& invI = bodyInverse != nullptr ? *bodyInverse : body.inverseInertia;
   Vector3 column[3];
   column[0] = QuaternionRotate(body.orientation, phys::Vec(1, 0, 0));
   column[1] = QuaternionRotate(body.orientation, phys::Vec(0, 1, 0));
@@ -36,8 +38,7 @@ void WorldInverseInertia(Matrix* out, const PhysicsBody& body) {
   float ri[3][3];
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      ri[i][j] = r[i][0] * body.inverseInertia.m[0][j] + r[i][1] * body.inverseInertia.m[1][j] +
-                 r[i][2] * body.inverseInertia.m[2][j];
+      ri[i][j] = r[i][0] * invI.m[0][j] + r[i][1] * invI.m[1][j] + r[i][2] * invI.m[2][j];
     }
   }
   std::memset(out, 0, sizeof(*out));
@@ -47,14 +48,33 @@ void WorldInverseInertia(Matrix* out, const PhysicsBody& body) {
   out->m[3][3] = 1.0f;
 }
 
+/// The inverse of a 3 x 3 matrix; false when it has none.
+bool Invert3(const float m[3][3], float out[3][3]) {
+  const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+  const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+  if (!(std::fabs(det) > 0.0f)) return false;
+  const float inv = 1.0f / det;
+  out[0][0] = c00 * inv;
+  out[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
+  out[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
+  out[1][0] = c01 * inv;
+  out[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * inv;
+  out[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * inv;
+  out[2][0] = c02 * inv;
+  out[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
+  out[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
+  return true;
+}
+
 float DampingFactor(float damping, float dt) {
   const float factor = zyn::Pow(1.0f - damping, dt);
   if (!(factor > 0.0f)) return 0.0f;
   return factor > 1.0f ? 1.0f : factor;
 }
 
-void IntegrateOrientation(PhysicsBody* body, float dt) {
-  const Vector3& w = body->angularVelocity;
+void IntegrateOrientation(PhysicsBody* body, const Vector3& w, float dt) {
   const float h = 0.5f * dt;
   const Quaternion omega{w.x * h, w.y * h, w.z * h, 0.0f};
   Quaternion spin;
@@ -68,12 +88,13 @@ void IntegrateOrientation(PhysicsBody* body, float dt) {
 /// A pending position that says the integrated pose was refused.
 const Vector3 kRefusedPose{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f};
 
-/// The new orientation after dt and the new position held back for PlaceBodies; a
-/// non-finite pose is refused at once and the body stops.
-void AdvancePose(PhysicsBody* body, PendingPose* pending, float dt) {
+/// The new orientation after dt and the new position held back for PlaceBodies, moved on by
+/// the body's velocities and the position pass's correction; a non-finite pose is refused at
+/// once and the body stops.
+void AdvancePose(PhysicsBody* body, PendingPose* pending, float dt, const Vector3& linearFix, const Vector3& angularFix) {
   pending->previousOrientation = body->orientation;
-  const Vector3 position = phys::MulAdd(body->position, body->linearVelocity, dt);
-  IntegrateOrientation(body, dt);
+  const Vector3 position = phys::MulAdd(body->position, phys::Add(body->linearVelocity, linearFix), dt);
+  IntegrateOrientation(body, phys::Add(body->angularVelocity, angularFix), dt);
   if (position.IsFinite() && phys::IsFiniteQuaternion(body->orientation)) {
     pending->position = position;
     return;
@@ -121,6 +142,40 @@ void PhysicsIsland::PrepareBodies() {
   }
 }
 
+void PhysicsIsland::StiffenJointedBodies() {
+  const float dt = stepParams->dt;
+  for (uint32_t i = 0; i < bodyCount; ++i) bodyStiffness[i] = 0.0f;
+  // A joint that pulls with force F at an arm r resists a turn of its body by about F x r
+  // a radian; dt^2 of that is the inertia the body gains for the step. Last step's
+  // impulses stand for this step's force.
+  for (uint32_t n = 0; n < jointCount; ++n) {
+    const PhysicsJoint* joint = joints[n];
+    float force = 0.0f;
+    for (uint32_t k = 0; k < joint->rowCount && k < 6u; ++k) force += std::fabs(joint->cachedImpulses[k]);
+    if (!(force > 0.0f)) continue;
+    const float stiffness = dt * dt * force;
+    bodyStiffness[joint->bodyB->islandIndex] += stiffness * joint->anchorB.Length();
+    if (joint->bodyA != nullptr) bodyStiffness[joint->bodyA->islandIndex] += stiffness * joint->anchorA.Length();
+  }
+  for (uint32_t i = 0; i < bodyCount; ++i) {
+    const PhysicsBody* body = bodies[i];
+    if (!(bodyStiffness[i] > 0.0f) || (body->flags & PhysicsBody::kImmovable) != 0) continue;
+    float own[3][3], inertia[3][3], stiffer[3][3];
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b) own[a][b] = body->inverseInertia.m[a][b];
+    }
+    if (!Invert3(own, inertia)) continue;  // an axis that never turns
+    for (int a = 0; a < 3; ++a) inertia[a][a] += bodyStiffness[i];
+    if (!Invert3(inertia, stiffer)) continue;
+    Matrix inverse;
+    std::memset(&inverse, 0, sizeof(inverse));
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b) inverse.m[a][b] = stiffer[a][b];
+    }
+    WorldInverseInertia(&inverseInertias[i], *body, &inverse);
+  }
+}
+
 void PhysicsIsland::PrepareJoints() {
   uint32_t rows = 0;
   for (uint32_t n = 0; n < jointCount; ++n) {
@@ -157,6 +212,10 @@ void PhysicsIsland::ComputeTentativeVelocities() {
 void PhysicsIsland::AdvanceBodies(bool notLastSubStep) {
   const PhysicsStepParams& params = *stepParams;
   const float dt = params.dt;
+  // The position pass's change is a velocity change per unit time, applied for this step
+  // only: dt of it moves the body, none of it stays in its velocity.
+  const bool corrected = rowCount != 0 && positionPass;
+  const Vector3 zero = phys::Vec(0, 0, 0);
   for (uint32_t i = 0; i < bodyCount; ++i) {
     PhysicsBody* body = bodies[i];
     if ((body->flags & PhysicsBody::kImmovable) != 0) {
@@ -184,7 +243,11 @@ void PhysicsIsland::AdvanceBodies(bool notLastSubStep) {
       }
       body->angularVelocity = phys::ClampLargest(body->angularVelocity, phys::kAngularClamp);
     }
-    if ((body->flags & PhysicsBody::kNoPoseIntegration) == 0) AdvancePose(body, &pendingPoses[i], dt);
+    if ((body->flags & PhysicsBody::kNoPoseIntegration) == 0) {
+      const Vector3 linearFix = corrected ? phys::Scale(positionChange[2 * i], dt) : zero;
+      const Vector3 angularFix = corrected ? phys::Scale(positionChange[2 * i + 1], dt) : zero;
+      AdvancePose(body, &pendingPoses[i], dt, linearFix, angularFix);
+    }
     body->forceSum = body->torqueSum = phys::Vec(0, 0, 0);
     if (!notLastSubStep) body->userForce = body->userTorque = phys::Vec(0, 0, 0);
   }

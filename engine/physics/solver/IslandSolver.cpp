@@ -1,5 +1,20 @@
 // The island's constraint solve: rows from the joints and manifolds, set-up, warm start,
-// projected Gauss-Seidel sweeps and write-back.
+// projected Gauss-Seidel sweeps, the position pass and write-back.
+//
+// Position errors of the rigid rows (joints holding together, contacts deeper than the slop)
+// are not fed into the velocity rows: a velocity that pulls a torn joint back stays in the
+// bodies afterwards as kinetic energy, and a chain that snaps back whips and gains energy. A
+// second, separate set of sweeps over the same rows solves for a change of position alone
+// (a pseudo velocity applied for one step), which moves the bodies back without speeding
+// them up.
+//
+// The point rows of a contact face are solved as one block, swept among themselves until
+// they settle: the face's load is spread by the block's own solution rather than by the
+// order of its corners, which otherwise leaves the box a spin that tips a stack. The
+// joints' held rows are solved together exactly (HeldRows.cpp) in both passes, and the
+// bodies joints pull on are made heavier to turn for the step first (StiffenJointedBodies).
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/physics/contacts/ContactManifold.h"
@@ -12,12 +27,24 @@ namespace zyn {
 
 namespace {
 
-constexpr uint32_t kBytesPerBody = 32;
-constexpr uint32_t kBytesPerRow = 177;
+constexpr uint32_t kBytesPerBody = 72;
+constexpr uint32_t kBytesPerRow = 185 + 20 + 4 * PhysicsIsland::kHeldEntriesPerRow;
 constexpr uint32_t kScratchSlack = 527;
 /// 2 pi / 30: a spring frequency in cycles per second as radians per 30 Hz frame.
 constexpr float kFrequencyToFrame = 0.20943952f;
-constexpr uint8_t kSpringRow = 0x01;
+constexpr uint8_t kSpringRow = PhysicsIsland::kSpringRow;
+constexpr uint8_t kPositionRow = PhysicsIsland::kPositionRow;
+constexpr uint8_t kHeldRow = PhysicsIsland::kHeldRow;
+/// The first point row of a contact face holds the face's point count from this bit on.
+constexpr uint32_t kBlockShift = 4;
+/// Share of a rigid row's position error that the position pass takes out each step.
+constexpr float kPositionCorrection = 0.2f;
+/// Sweeps of a face's point rows among themselves at most, each time the face is visited,
+/// and the change of impulse, relative to the face's largest, below which they have settled.
+constexpr uint32_t kBlockSweeps = 4;
+constexpr float kBlockSettled = 1e-3f;
+/// A row bound at least this large holds whatever it takes (equality rows, contacts).
+constexpr float kHoldingBound = 1e30f;
 
 uint32_t RoundDown16(uint32_t bytes) { return bytes & ~(kIslandScratchAlign - 1); }
 
@@ -31,6 +58,78 @@ T* Carve(uint8_t** cursor, uint32_t count) {
 
 float Dot(const RowJacobian& j, const Vector3& la, const Vector3& aa, const Vector3& lb, const Vector3& ab) {
   return Dot3(j.linearA, la) + Dot3(j.angularA, aa) + Dot3(j.linearB, lb) + Dot3(j.angularB, ab);
+}
+
+/// A bound that holds whatever it takes, or none (0).
+bool Holding(float bound) { return bound == 0.0f || bound >= kHoldingBound || bound <= -kHoldingBound; }
+
+/// One projected Gauss-Seidel update of row i; the size of its change of impulse. Inlined:
+/// it is the sweeps' inner loop.
+[[gnu::always_inline]] inline float SolveRow(const PhysicsIsland& island, const RowPass& pass, uint32_t i) {
+  const RowJacobian& j = island.jacobian[i];
+  const int32_t a = island.bodyPair[i][0];
+  const int32_t b = island.bodyPair[i][1];
+  Vector3* vb = &pass.change[2 * b];
+  float d = pass.rhs[i] - pass.lambda[i] * island.cfm[i] - Dot3(j.linearB, vb[0]) - Dot3(j.angularB, vb[1]);
+  if (a >= 0) {
+    const Vector3* va = &pass.change[2 * a];
+    d -= Dot3(j.linearA, va[0]) + Dot3(j.angularA, va[1]);
+  }
+  float updated = pass.lambda[i] + d * island.invDiagonal[i];
+  if (updated > pass.upper[i]) updated = pass.upper[i];
+  if (updated < pass.lower[i]) updated = pass.lower[i];
+  const float delta = updated - pass.lambda[i];
+  pass.lambda[i] = updated;
+  const RowJacobian& m = island.invMassJacobian[i];
+  if (a >= 0) {
+    Vector3* va = &pass.change[2 * a];
+    va[0] = phys::MulAdd(va[0], m.linearA, delta);
+    va[1] = phys::MulAdd(va[1], m.angularA, delta);
+  }
+  vb[0] = phys::MulAdd(vb[0], m.linearB, delta);
+  vb[1] = phys::MulAdd(vb[1], m.angularB, delta);
+  return delta;
+}
+
+/// The point rows first .. first + count - 1 of one face, swept until they settle or at
+/// most `sweeps` times.
+void SolveBlock(const PhysicsIsland& island, const RowPass& pass, uint32_t first, uint32_t count, uint32_t sweeps) {
+  for (uint32_t sweep = 0; sweep < sweeps; ++sweep) {
+    float change = 0.0f, largest = 0.0f;
+    for (uint32_t i = first; i < first + count; ++i) {
+      change = std::max(change, std::fabs(SolveRow(island, pass, i)));
+      largest = std::max(largest, std::fabs(pass.lambda[i]));
+    }
+    if (change <= kBlockSettled * largest) return;
+  }
+}
+
+/// The island's sweeps of one pass; rowMask picks the rows that take part (0: all), and
+/// blockSweeps bounds the sweeps of a face's point rows among themselves. The held rows are
+/// solved together at the start of each sweep; when they are all the pass has, once is
+/// enough.
+void Sweep(const PhysicsIsland& island, const RowPass& pass, uint8_t rowMask, uint32_t blockSweeps) {
+  uint32_t others = 0;
+  const uint8_t skip = island.heldCount != 0 ? kHeldRow : 0;
+  for (uint32_t i = 0; i < island.rowCount; ++i) {
+    const uint8_t flags = island.rowFlags[i];
+    others += (flags & rowMask) == rowMask && (flags & skip) == 0 ? 1 : 0;
+  }
+  const uint32_t sweeps = others == 0 ? 1 : island.iterations;
+  for (uint32_t sweep = 0; sweep < sweeps; ++sweep) {
+    if (island.heldCount != 0) island.SolveHeldRows(pass);
+    for (uint32_t i = 0; i < island.rowCount; ++i) {
+      const uint8_t flags = island.rowFlags[i];
+      if ((flags & rowMask) != rowMask || (flags & skip) != 0) continue;
+      const uint32_t block = flags >> kBlockShift;
+      if (block > 1) {
+        SolveBlock(island, pass, i, block, blockSweeps);
+        i += block - 1;
+      } else {
+        SolveRow(island, pass, i);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -64,6 +163,17 @@ void PhysicsIsland::CarveScratch(void* block) {
   springDamping = Carve<float>(&cursor, rowCount);
   cfm = Carve<float>(&cursor, rowCount);
   rowFlags = Carve<uint8_t>(&cursor, rowCount);
+  positionChange = Carve<Vector3>(&cursor, 2 * bodyCount);
+  positionRhs = Carve<float>(&cursor, rowCount);
+  positionLambda = Carve<float>(&cursor, rowCount);
+  heldRows = Carve<uint32_t>(&cursor, rowCount);
+  heldFirst = Carve<uint32_t>(&cursor, rowCount);
+  heldOffset = Carve<uint32_t>(&cursor, rowCount);
+  heldPivot = Carve<float>(&cursor, rowCount);
+  heldWork = Carve<float>(&cursor, rowCount);
+  bodyFirstHeld = Carve<int32_t>(&cursor, bodyCount);
+  bodyStiffness = Carve<float>(&cursor, bodyCount);
+  heldFactor = Carve<float>(&cursor, kHeldEntriesPerRow * rowCount);
 }
 
 void PhysicsIsland::Solve(void* block) {
@@ -71,9 +181,11 @@ void PhysicsIsland::Solve(void* block) {
   std::memset(velocityChange, 0, sizeof(Vector3) * 2 * bodyCount);
   std::memset(jacobian, 0, sizeof(RowJacobian) * rowCount);
   FillRows();
+  StiffenJointedBodies();
   ComputeTentativeVelocities();
   SetupRows();
   SolveRows();
+  SolvePositions();
   WriteBack();
 }
 
@@ -100,6 +212,10 @@ void PhysicsIsland::FillRows() {
       } else {
         cfm[i] = invDt * joint->rowSoftness[k];
         rowFlags[i] = 0;
+        if (Holding(lowerBound[i]) && Holding(upperBound[i])) {
+          rowFlags[i] = kPositionRow;
+          if (lowerBound[i] != 0.0f && upperBound[i] != 0.0f) rowFlags[i] |= kHeldRow;
+        }
       }
     }
   }
@@ -113,7 +229,9 @@ void PhysicsIsland::FillRows() {
       bodyPair[i][1] = manifold->bodyB->islandIndex;
       lambda[i] = manifold->cachedImpulses[k];
       cfm[i] = k < points ? invDt * manifold->softness : 0.0f;
+      // The face's point rows are one block, led by the first.
       rowFlags[i] = 0;
+      if (k < points) rowFlags[i] = static_cast<uint8_t>(kPositionRow | (k == 0 ? points << kBlockShift : 0));
     }
   }
 }
@@ -123,6 +241,7 @@ void PhysicsIsland::SetupRows() {
   const float dt = params.dt;
   const float invDt = dt != 0.0f ? 1.0f / dt : 0.0f;
   const Vector3 zero = phys::Vec(0, 0, 0);
+  positionPass = false;
   for (uint32_t i = 0; i < rowCount; ++i) {
     const RowJacobian& j = jacobian[i];
     RowJacobian& m = invMassJacobian[i];
@@ -158,6 +277,15 @@ void PhysicsIsland::SetupRows() {
       const float erp = denominator != 0.0f ? dt * k / denominator : 0.0f;
       cfm[i] = denominator != 0.0f ? invDt / denominator : 0.0f;
       rhs[i] = (targetVelocity[i] - erp * positionError[i] * invDt) * invDt - jv;
+    } else if ((rowFlags[i] & kPositionRow) != 0) {
+      // The position pass takes out the error: the velocity aims at the target alone. A
+      // one-sided row whose error lies on its free side (a slack rope, a limit not yet
+      // reached) lets the bodies close that gap within the step, and no further.
+      const float error = positionError[i];
+      const bool slack = (lowerBound[i] == 0.0f && error > 0.0f) || (upperBound[i] == 0.0f && error < 0.0f);
+      rhs[i] = (targetVelocity[i] - (slack ? error * invDt : 0.0f)) * invDt - jv;
+      positionRhs[i] = slack ? 0.0f : -kPositionCorrection * error * invDt * invDt;
+      if (positionRhs[i] != 0.0f) positionPass = true;
     } else {
       rhs[i] = (targetVelocity[i] - params.errorReduction * positionError[i]) * invDt - jv;
     }
@@ -165,6 +293,7 @@ void PhysicsIsland::SetupRows() {
     const float sum = diagonal + cfm[i];
     invDiagonal[i] = sum != 0.0f ? params.relaxation / sum : 0.0f;
   }
+  FactorHeldRows();
   WarmStart();
 }
 
@@ -183,33 +312,23 @@ void PhysicsIsland::WarmStart() {
   }
 }
 
-void PhysicsIsland::SolveRows() {
-  for (uint32_t sweep = 0; sweep < iterations; ++sweep) {
-    for (uint32_t i = 0; i < rowCount; ++i) {
-      const RowJacobian& j = jacobian[i];
-      const int32_t a = bodyPair[i][0];
-      const int32_t b = bodyPair[i][1];
-      Vector3* vb = &velocityChange[2 * b];
-      float d = rhs[i] - lambda[i] * cfm[i] - Dot3(j.linearB, vb[0]) - Dot3(j.angularB, vb[1]);
-      if (a >= 0) {
-        const Vector3* va = &velocityChange[2 * a];
-        d -= Dot3(j.linearA, va[0]) + Dot3(j.angularA, va[1]);
-      }
-      float updated = lambda[i] + d * invDiagonal[i];
-      if (updated > upperBound[i]) updated = upperBound[i];
-      if (updated < lowerBound[i]) updated = lowerBound[i];
-      const float delta = updated - lambda[i];
-      lambda[i] = updated;
-      const RowJacobian& m = invMassJacobian[i];
-      if (a >= 0) {
-        Vector3* va = &velocityChange[2 * a];
-        va[0] = phys::MulAdd(va[0], m.linearA, delta);
-        va[1] = phys::MulAdd(va[1], m.angularA, delta);
-      }
-      vb[0] = phys::MulAdd(vb[0], m.linearB, delta);
-      vb[1] = phys::MulAdd(vb[1], m.angularB, delta);
-    }
+void PhysicsIsland::SolveRows() { Sweep(*this, RowPass{rhs, lambda, velocityChange, lowerBound, upperBound}, 0, kBlockSweeps); }
+
+void PhysicsIsland::SolvePositions() {
+  std::memset(positionChange, 0, sizeof(Vector3) * 2 * bodyCount);
+  if (!positionPass) return;
+  // The position rows push (or pull) as far as it takes, on the side their bounds allow;
+  // they start from nothing each step, as no position error is carried over.
+  for (uint32_t i = 0; i < rowCount; ++i) {
+    positionLambda[i] = 0.0f;
+    if ((rowFlags[i] & kPositionRow) == 0) continue;
+    // The velocity rows' bound arrays are read no more: they take the position bounds.
+    lowerBound[i] = lowerBound[i] < 0.0f ? -phys::kUnbounded : 0.0f;
+    upperBound[i] = upperBound[i] > 0.0f ? phys::kUnbounded : 0.0f;
   }
+  // A face's spread of load is the velocity pass's concern: here each point row is
+  // visited once a sweep.
+  Sweep(*this, RowPass{positionRhs, positionLambda, positionChange, lowerBound, upperBound}, kPositionRow, 1);
 }
 
 void PhysicsIsland::WriteBack() {

@@ -30,6 +30,16 @@ class ContactManifold;
 /// Alignment of the island scratch block and of every array carved from it.
 constexpr uint32_t kIslandScratchAlign = 16;
 
+/// What one pass of sweeps works on: the velocity rows, or the position rows with their own
+/// right-hand sides, impulses and body changes.
+struct RowPass {
+  const float* rhs;
+  float* lambda;
+  Vector3* change;  ///< two per body: linear, angular
+  const float* lower;
+  const float* upper;
+};
+
 /// A body's velocity terms before the solve: v/dt + forces, w/dt + torques.
 struct TentativeVelocity {
   Vector3 linear;
@@ -50,8 +60,19 @@ struct PhysicsIsland {
   static constexpr uint32_t kRowsPerManifold = 7;
   static constexpr uint32_t kRowsPerJoint = 6;
 
-  /// Scratch of an island of these sizes: 32 x bodies + 177 x rows + 527, rounded down
-  /// to 16; 0 without rows.
+  /// Held rows' factor entries the scratch keeps room for, on average over the rows; an
+  /// island whose held rows need more is solved by sweeps alone.
+  static constexpr uint32_t kHeldEntriesPerRow = 16;
+  // Row flags: bit 0 a spring row; bit 1 a rigid row whose position error the position pass
+  // takes out; bit 2 a held row (a joint row that holds both ways with no limit on its
+  // impulse). The first point row of a contact face keeps the face's point count from bit 4.
+  static constexpr uint8_t kSpringRow = 0x01;
+  static constexpr uint8_t kPositionRow = 0x02;
+  static constexpr uint8_t kHeldRow = 0x04;
+
+  /// Scratch of an island of these sizes: 72 x bodies + 269 x rows + 527, rounded down
+  /// to 16; 0 without rows. The position pass takes 32 bytes a body and 8 a row of it, the
+  /// held rows' factor 4 a body and 84 a row.
   static uint32_t ScratchSizeFor(uint32_t bodies, uint32_t rows);
   /// The same plus the job's copies of the three pointer arrays.
   static uint32_t JobScratchSizeFor(uint32_t bodies, uint32_t joints, uint32_t contacts, uint32_t rows);
@@ -65,6 +86,10 @@ struct PhysicsIsland {
   /// The joints' preparation (their callbacks and limit reports run here) after the
   /// bodies'; sets rowCount.
   void PrepareJoints();
+  /// Makes the bodies that joints pull on heavier to turn for the step, by what the pull
+  /// resists a turn: a long chain under its own weight otherwise swings its light links
+  /// past what the rows, straight lines at the step's start, can hold.
+  void StiffenJointedBodies();
   /// Fills the tentative velocities with the first pair of speed guards.
   void ComputeTentativeVelocities();
   /// The whole solve on a 16-byte aligned block of ScratchSize() bytes.
@@ -83,7 +108,15 @@ struct PhysicsIsland {
   void SetupRows();
   void WarmStart();
   void SolveRows();
+  /// The position pass: the position errors of the rigid rows are taken out by a change of
+  /// position alone, which AdvanceBodies applies and no velocity keeps.
+  void SolvePositions();
   void WriteBack();
+  /// Factors the held rows (the joints' rows that hold both ways with no limit on their
+  /// impulse) once their set-up is done; heldCount = 0 when they do not fit.
+  void FactorHeldRows();
+  /// Solves the held rows together, exactly, against what the other rows do now.
+  void SolveHeldRows(const RowPass& pass) const;
 
   const PhysicsStepParams* stepParams;
   Matrix* inverseInertias;          ///< world inverse inertia per body
@@ -122,6 +155,23 @@ struct PhysicsIsland {
   float* springDamping;
   float* cfm;
   uint8_t* rowFlags;
+  Vector3* positionChange;          ///< two per body: linear, angular, from the position pass
+  float* positionRhs;
+  float* positionLambda;
+  /// Set by SetupRows when some rigid row has a position error, so the position pass runs.
+  bool positionPass;
+  // The held rows, in row order, and their factor L D L^T: row h's part of L starts at
+  // column heldFirst[h] (the first held row sharing a body with it) and is stored from
+  // heldFactor + heldOffset[h] on; heldPivot holds D.
+  uint32_t heldCount;
+  uint32_t* heldRows;
+  uint32_t* heldFirst;
+  uint32_t* heldOffset;
+  float* heldPivot;
+  float* heldWork;
+  int32_t* bodyFirstHeld;
+  float* bodyStiffness;             ///< per body, the inertia joints add for the step
+  float* heldFactor;
 };
 
 }  // namespace zyn

@@ -86,6 +86,19 @@ inline Chain MakeChain(zyn::PhysicsWorld& world, uint32_t count, const zyn::Vect
   return chain;
 }
 
+/// The largest distance between the two anchor points of any joint of the world.
+inline float WorstJointGap(zyn::PhysicsWorld& world) {
+  float worst = 0.0f;
+  for (zyn::PhysicsJoint* joint = world.ActiveJoints(); joint != nullptr; joint = joint->next) {
+    zyn::Vector3 a, b;
+    joint->bodyA->LocalToWorldPoint(&a, joint->anchorA);
+    joint->bodyB->LocalToWorldPoint(&b, joint->anchorB);
+    const float gap = zyn::Distance(a, b);
+    if (gap > worst) worst = gap;
+  }
+  return worst;
+}
+
 /// The step the stacks run at (the static-world friction cap divides by it).
 inline constexpr float kStackStep = 1.0f;
 

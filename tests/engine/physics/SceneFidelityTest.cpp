@@ -1,13 +1,15 @@
 // Small scenes stepped as the game steps them (half frames, five sweeps) that show the
-// simulation holds up: a long chain released level never gains energy, a small fast body
-// stops on thin ground, a landed body rests within the contact slop, and a sleeping pile is
-// quiet.
+// simulation holds up: a long chain released level holds together and never gains energy, a
+// stack of boxes stands, a small fast body stops on thin ground, a landed body rests within
+// the contact slop, and a sleeping pile is quiet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 
@@ -85,7 +87,7 @@ std::vector<zyn::PhysicsBody*> MakeLevelChain(zyn::PhysicsWorld& world, uint32_t
   return chain;
 }
 
-TEST(SceneFidelityTest, AChainOfTwentyFourLinksReleasedLevelNeverGainsEnergy) {
+TEST(SceneFidelityTest, AChainOfTwentyFourLinksReleasedLevelHoldsTogetherAndNeverGainsEnergy) {
   test::WorldFixture f;
   f.world.SetGravity(test::kGameGravity);
   constexpr uint32_t kLinks = 24;
@@ -99,15 +101,71 @@ TEST(SceneFidelityTest, AChainOfTwentyFourLinksReleasedLevelNeverGainsEnergy) {
   const double allowance = 1e-6 * start;
   double highest = start;
   float lowest = 0.0f;
+  float widestGap = 0.0f;
   // Half frames as the game steps them, the first of each frame not its last.
   for (int step = 1; step <= 600; ++step) {
     f.world.Step(kHalfFrame, step % 2 == 1);
     highest = std::max(highest, Energy(f.world, floor));
     lowest = std::min(lowest, chain.back()->position.z);
+    widestGap = std::max(widestGap, test::WorstJointGap(f.world));
     ASSERT_LE(highest, start + allowance * step) << "step " << step;
   }
   // The chain did swing down: its free end fell below the chain's length.
   EXPECT_LT(lowest, -test::kLinkSpacing * static_cast<float>(kLinks));
+  // Where the whip spins links at the speed guard's limit they part for a few steps, never by
+  // a link's length; the chain then closes up again.
+  EXPECT_LT(widestGap, test::kLinkSpacing);
+  EXPECT_LT(test::WorstJointGap(f.world), 0.01f * test::kLinkSpacing);
+}
+
+/// count of the step bench's boxes stacked on the ground box, each set down a hair above the
+/// one below.
+std::vector<zyn::PhysicsBody*> MakeBoxStack(zyn::PhysicsWorld& world, uint32_t count) {
+  std::vector<zyn::PhysicsBody*> stack;
+  for (uint32_t i = 0; i < count; ++i) {
+    const float z = 0.5f * kBoxSize + (kBoxSize + 0.01f) * static_cast<float>(i);
+    stack.push_back(MakeSmallBody(world, false, V(0, 0, z)));
+  }
+  return stack;
+}
+
+/// Where the stack's top box ends and how far the most tipped box ever leaned (1 - the z
+/// part of its up axis), after ten seconds of half frames.
+struct StackRun {
+  zyn::Vector3 start;
+  zyn::Vector3 end;
+  float worstLean;
+};
+
+StackRun RunBoxStack(uint32_t count, uint32_t workers) {
+  jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers));
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  MakeGroundBox(f.world);
+  const std::vector<zyn::PhysicsBody*> stack = MakeBoxStack(f.world, count);
+  StackRun run{stack.back()->position, {}, 0.0f};
+  for (int step = 0; step < 600; ++step) {
+    f.world.Step(kHalfFrame, step % 2 == 0);
+    for (const zyn::PhysicsBody* box : stack) {
+      const zyn::Quaternion& q = box->orientation;
+      run.worstLean = std::max(run.worstLean, 2.0f * (q.x * q.x + q.y * q.y));
+    }
+  }
+  run.end = stack.back()->position;
+  return run;
+}
+
+TEST(SceneFidelityTest, AStackOfFiveBoxesStandsForTenSecondsAtAnyWorkerCount) {
+  constexpr uint32_t kBoxes = 5;
+  const StackRun inline0 = RunBoxStack(kBoxes, 0);
+  // The top box stays over its start; each face under it may settle into the slop.
+  const float drift = std::hypot(inline0.end.x - inline0.start.x, inline0.end.y - inline0.start.y);
+  EXPECT_LT(drift, 0.05f * kBoxSize);
+  EXPECT_LE(inline0.start.z - inline0.end.z, kBoxes * test::WorldFixture().world.contactSlop);
+  EXPECT_LT(inline0.worstLean, 1e-3f);
+  const StackRun workers = RunBoxStack(kBoxes, 3);
+  EXPECT_EQ(std::memcmp(&workers.end, &inline0.end, sizeof(float) * 3), 0);
+  EXPECT_EQ(workers.worstLean, inline0.worstLean);
 }
 
 struct FastBodyCase {
@@ -168,6 +226,20 @@ TEST(SceneFidelityTest, ALandedBodyRestsWithinTheContactSlop) {
     const float depth = 0.5f * kBoxSize - body->position.z;
     EXPECT_GT(depth, 0.0f) << sphere;
     EXPECT_LE(depth, f.world.contactSlop) << sphere;
+  }
+}
+
+TEST(SceneFidelityTest, ABoxLandingFlatTakesNoSpinFromTheOrderOfItsCorners) {
+  // The face's four point rows are solved together: swept corner by corner, five sweeps
+  // leave the first corner a larger share and the box a spin.
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  MakeGroundBox(f.world);
+  zyn::PhysicsBody* box = MakeSmallBody(f.world, false, V(0, 0, 0.5f * kBoxSize));
+  box->SetLinearVelocity(V(0, 0, -1.0f));
+  for (int step = 0; step < 10; ++step) {
+    f.world.Step(kHalfFrame, false);
+    EXPECT_LT(box->angularVelocity.Length(), 1e-4f) << "step " << step;
   }
 }
 

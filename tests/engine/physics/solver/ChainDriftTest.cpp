@@ -1,6 +1,7 @@
 // Swinging chains of light links on ball joints: the solver keeps their velocities on the
-// joints, and the error reduction takes back the drift that integrating those velocities
-// leaves. Long chains need finer steps or more sweeps than the game's half frames and five.
+// joints, and the position pass takes back the drift that integrating those velocities
+// leaves, whatever the error reduction. Long chains hold at the game's half frames and five
+// sweeps, and closer still with finer steps or more sweeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,18 +16,6 @@ using test::V;
 constexpr float kSceneTime = 120.0f;
 constexpr float kHalfFrame = 0.5f;
 constexpr float kQuarterFrame = 0.25f;
-
-/// The largest distance between the two anchor points of any joint.
-float WorstJointGap(zyn::PhysicsWorld& world) {
-  float worst = 0.0f;
-  for (zyn::PhysicsJoint* joint = world.ActiveJoints(); joint != nullptr; joint = joint->next) {
-    zyn::Vector3 a, b;
-    joint->bodyA->LocalToWorldPoint(&a, joint->anchorA);
-    joint->bodyB->LocalToWorldPoint(&b, joint->anchorB);
-    worst = std::max(worst, zyn::Distance(a, b));
-  }
-  return worst;
-}
 
 struct ChainRun {
   float worstGap;  ///< over the whole run
@@ -45,30 +34,37 @@ ChainRun SwingChain(uint32_t count, float dt, uint8_t iterations, float errorRed
   const int steps = static_cast<int>(kSceneTime / dt);
   for (int step = 0; step < steps; ++step) {
     f.world.Step(dt, step % 2 == 0);
-    run.worstGap = std::max(run.worstGap, WorstJointGap(f.world));
+    run.worstGap = std::max(run.worstGap, test::WorstJointGap(f.world));
   }
-  run.endGap = WorstJointGap(f.world);
+  run.endGap = test::WorstJointGap(f.world);
   return run;
 }
 
-TEST(ChainDriftTest, ErrorReductionTakesBackTheDriftOfASwingingChain) {
-  // At the game's settings: half-frame steps, five sweeps, error reduction 0.1 a frame.
+TEST(ChainDriftTest, ThePositionPassTakesBackTheDriftOfASwingingChain) {
+  // At the game's settings: half-frame steps, five sweeps, error reduction 0.1 a frame, and
+  // with no error reduction at all: the joints' drift is taken out apart from it.
   test::WorldFixture defaults;
-  const ChainRun held = SwingChain(7, kHalfFrame, zyn::PhysicsWorld::kDefaultIterations, defaults.world.errorReduction);
-  const ChainRun loose = SwingChain(7, kHalfFrame, zyn::PhysicsWorld::kDefaultIterations, 0.0f);
-  // Drift comes and goes as the chain swings, but never reaches a fifth of a link...
-  EXPECT_LT(held.worstGap, 0.2f * test::kLinkSpacing);
-  EXPECT_LT(held.endGap, 0.06f * test::kLinkSpacing);
-  // ...while without error reduction it piles up.
-  EXPECT_GT(loose.endGap, 4.0f * held.endGap);
+  for (const float errorReduction : {defaults.world.errorReduction, 0.0f}) {
+    const ChainRun run = SwingChain(7, kHalfFrame, zyn::PhysicsWorld::kDefaultIterations, errorReduction);
+    // Drift comes and goes as the chain swings, but never reaches a hundredth of a link.
+    EXPECT_LT(run.worstGap, 0.01f * test::kLinkSpacing) << errorReduction;
+    EXPECT_LT(run.endGap, 0.01f * test::kLinkSpacing) << errorReduction;
+  }
+}
+
+TEST(ChainDriftTest, LongChainsHoldAtTheGamesSettings) {
+  // Twenty-four links at half frames and five sweeps, hanging straight and swinging.
+  for (const float swing : {0.0f, 0.3f}) {
+    const ChainRun run = SwingChain(24, kHalfFrame, zyn::PhysicsWorld::kDefaultIterations, 0.1f, swing);
+    EXPECT_LT(run.worstGap, 0.05f * test::kLinkSpacing) << swing;
+  }
 }
 
 TEST(ChainDriftTest, LongChainsHoldWithFinerStepsOrMoreSweeps) {
-  // Twenty-four links hanging straight need more sweeps than five to carry their weight...
+  // Twenty-four links hanging straight with more sweeps...
   const ChainRun hanging = SwingChain(24, kHalfFrame, 50, 0.1f, 0.0f);
   EXPECT_LT(hanging.worstGap, 0.02f * test::kLinkSpacing);
-  // ...and swinging, finer steps as well: at half frames their light links whip apart
-  // whatever the error reduction.
+  // ...and swinging, with finer steps as well.
   const ChainRun swinging = SwingChain(24, kQuarterFrame, 200, 0.1f);
   EXPECT_LT(swinging.worstGap, 0.1f * test::kLinkSpacing);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,8 +51,45 @@ struct IslandFixture : ::testing::Test, test::WorldFixture {
 
 TEST(IslandScratch, SizesFollowTheBound) {
   EXPECT_EQ(zyn::PhysicsIsland::ScratchSizeFor(3, 0), 0u);
-  EXPECT_EQ(zyn::PhysicsIsland::ScratchSizeFor(2, 10), (64u + 1770u + 527u) & ~15u);
+  EXPECT_EQ(zyn::PhysicsIsland::ScratchSizeFor(2, 10), (144u + 2690u + 527u) & ~15u);
   EXPECT_GT(zyn::PhysicsIsland::JobScratchSizeFor(2, 1, 1, 10), zyn::PhysicsIsland::ScratchSizeFor(2, 10));
+}
+
+float FastestBody(const test::Chain& chain) {
+  float fastest = 0.0f;
+  for (const zyn::PhysicsBody* link : chain.links) {
+    fastest = std::max({fastest, link->linearVelocity.Length(), link->angularVelocity.Length()});
+  }
+  return fastest;
+}
+
+TEST(HeldRows, AHangingChainIsCarriedFromRestInItsFirstStep) {
+  // Twenty-four links at rest, no warm start, five sweeps: swept one by one the rows would
+  // pass the weight a link a sweep and the lower links would start to fall.
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  const test::Chain chain = test::MakeChain(f.world, 24, V(0, 0, 0), test::kLinkSpacing, 0.0f);
+  f.world.Step(0.5f, false);
+  EXPECT_LT(FastestBody(chain), 1e-3f);
+  EXPECT_LT(test::WorstJointGap(f.world), 1e-3f);
+}
+
+TEST(PositionPass, JointGapsCloseWithoutSettingTheBodiesMoving) {
+  // No gravity; every link pushed a unit sideways, alternately: the position pass pulls the
+  // chain together over the steps, and no velocity is left behind.
+  test::WorldFixture f;
+  f.world.SetGravity(V(0, 0, 0));
+  const test::Chain chain = test::MakeChain(f.world, 7, V(0, 0, 0), test::kLinkSpacing);
+  for (size_t i = 0; i < chain.links.size(); ++i) {
+    chain.links[i]->position.x += i % 2 == 0 ? -1.0f : 1.0f;
+    chain.links[i]->SyncShapes();
+  }
+  const float start = test::WorstJointGap(f.world);
+  for (int step = 0; step < 40; ++step) {
+    f.world.Step(0.5f, false);
+    ASSERT_EQ(FastestBody(chain), 0.0f) << "step " << step;
+  }
+  EXPECT_LT(test::WorstJointGap(f.world), 0.01f * start);
 }
 
 TEST_F(IslandFixture, TheLargestJointIterationCountWinsAndManifoldsNeverRaiseIt) {
