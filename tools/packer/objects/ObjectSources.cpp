@@ -18,12 +18,13 @@
 #include "tools/packer/objects/PhysicsObjectSources.h"
 #include "tools/packer/units/ProbeObjectSources.h"
 #include "tools/packer/script/SourceLines.h"
+#include "tools/packer/objects/SoundInfoWriter.h"
 #include "tools/packer/objects/UberRecordWriter.h"
 
 namespace packer {
 namespace {
 
-enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope };
+enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
 constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 naming the group
@@ -94,6 +95,7 @@ class ObjectSourceReader {
       case RecordKind::kProgression: return ProgressionLine(keyword, in, problem);
       case RecordKind::kUber: return UberLine(keyword, in, problem);
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
+      case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -128,6 +130,11 @@ class ObjectSourceReader {
         if (section.physical && !object_->physical) return Fail(problem, "a physical section without a physical line");
       uber_.sectionPhysical = object_->physical;
       const ByteLayout record = UberRecord(uber_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kSoundInfo) {
+      if (soundInfo_.entries.empty()) return Fail(problem, "a sound-info record without entries");
+      const ByteLayout record = SoundInfoRecord(soundInfo_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kHangingRope) {
@@ -346,6 +353,7 @@ class ObjectSourceReader {
     else if (what == "progression") kind_ = RecordKind::kProgression;
     else if (what == "uber") kind_ = RecordKind::kUber;
     else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
+    else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
     else return Fail(problem, "unknown record kind " + what);
     return true;
   }
@@ -538,6 +546,7 @@ class ObjectSourceReader {
   UberRecordContents uber_;
   float ropeDefaults_[zyn::kRopeParameterCount] = {};
   bool ropeDefaultsRead_ = false;
+  SoundInfoSource soundInfo_;
 };
 
 }  // namespace

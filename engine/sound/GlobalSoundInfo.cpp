@@ -1,0 +1,73 @@
+#include "engine/sound/GlobalSoundInfo.h"
+
+#include <cstring>
+
+namespace zyn {
+
+namespace {
+
+GlobalSoundInfo* g_info = nullptr;
+
+// True when count items of size bytes from `at` lie inside the record (null only when empty).
+bool Inside(const uint8_t* data, uint32_t size, const void* at, uint64_t count, uint64_t itemSize) {
+  if (count == 0) return true;
+  const auto begin = reinterpret_cast<uintptr_t>(data);
+  const auto pointer = reinterpret_cast<uintptr_t>(at);
+  if (pointer < begin || pointer > begin + size) return false;
+  return count * itemSize <= begin + size - pointer;
+}
+
+bool TextInside(const uint8_t* data, uint32_t size, const char* text) {
+  if (text == nullptr) return true;
+  if (!Inside(data, size, text, 1, 1)) return false;
+  const size_t room = reinterpret_cast<uintptr_t>(data) + size - reinterpret_cast<uintptr_t>(text);
+  return memchr(text, 0, room) != nullptr;
+}
+
+}  // namespace
+
+const char* CheckGlobalSoundInfo(const uint8_t* data, uint32_t size) {
+  if (data == nullptr || size < sizeof(GlobalSoundInfo)) return "the record is shorter than its header";
+  GlobalSoundInfo info;
+  memcpy(&info, data, sizeof(info));
+  if (info.entryCount == 0) return "no mix-table entries";
+  if (!Inside(data, size, info.entries.Get(), info.entryCount, sizeof(SoundMixEntry))) return "entries outside the record";
+  if (reinterpret_cast<uintptr_t>(info.entries.Get()) % alignof(SoundMixEntry) != 0) return "entries misaligned";
+  for (uint32_t i = 0; i < info.entryCount; ++i) {
+    const SoundMixEntry& entry = info.entries.Get()[i];
+    if (!TextInside(data, size, entry.name.Get())) return "an entry name outside the record";
+    if (entry.effect.kind != 0 && entry.effect.parameters.Get() != nullptr &&
+        !Inside(data, size, entry.effect.parameters.Get(), 1, kSoundEffectParameterBytes)) {
+      return "effect parameters outside the record";
+    }
+  }
+  for (int list = 0; list < 2; ++list) {
+    if (!Inside(data, size, info.muteLists[list].Get(), info.muteCounts[list], sizeof(int32_t))) {
+      return "a mute list outside the record";
+    }
+  }
+  if (!Inside(data, size, info.pauseGroups.Get(), info.pauseGroupCount, sizeof(SoundPauseGroup))) {
+    return "pause groups outside the record";
+  }
+  for (uint32_t i = 0; i < info.pauseGroupCount; ++i) {
+    SoundPauseGroup group;
+    memcpy(&group, info.pauseGroups.Get() + i, sizeof(group));
+    if (!Inside(data, size, group.entries.Get(), group.count, sizeof(int32_t))) return "a pause group outside the record";
+  }
+  if (info.defaultProperties.Get() != nullptr &&
+      !Inside(data, size, info.defaultProperties.Get(), 1, sizeof(SoundProperties))) {
+    return "default properties outside the record";
+  }
+  if (!Inside(data, size, info.menuSounds.Get(), info.menuSoundCount, sizeof(uint32_t))) {
+    return "menu sounds outside the record";
+  }
+  if (!Inside(data, size, info.barkGroups.Get(), info.barkGroupCount, info.barkGroupSize)) {
+    return "bark groups outside the record";
+  }
+  return nullptr;
+}
+
+GlobalSoundInfo* GetGlobalSoundInfo() { return g_info; }
+void SetGlobalSoundInfo(GlobalSoundInfo* info) { g_info = info; }
+
+}  // namespace zyn
