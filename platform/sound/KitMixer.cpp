@@ -229,7 +229,12 @@ void KitMixer::MixChannel(int32_t index, float* buffer, float mix) {
   // The stream thread publishes decoded frames before it moves this mark (acquire pairs).
   const uint64_t written = stream ? sound->ringWritten_.load(std::memory_order_acquire) : 0;
   double position = state.position;
-  for (uint32_t f = 0; f < frames_; ++f) {
+  // Frame by frame where a loop or the end is near; in between, a run without checks.
+  const bool runs = !stream && outs == 2 && source <= 2 && step > 0.0 && length != 0;
+  const float scaled[4] = {gains[0][0] * kPcmScale, gains[0][1] * kPcmScale, gains[1][0] * kPcmScale,
+                           gains[1][1] * kPcmScale};
+  uint32_t f = 0;
+  while (f < frames_) {
     uint64_t at = static_cast<uint64_t>(position);
     bool looping = state.loopCount != 0;
     if (looping && at > sound->loopEnd_) {
@@ -266,6 +271,40 @@ void KitMixer::MixChannel(int32_t index, float* buffer, float mix) {
       for (int32_t o = 0; o < outs; ++o) frame[o] += value * gains[s][o];
     }
     position += step;
+    ++f;
+    if (!runs) continue;
+    // Every frame of the run reads at and at + 1 inside [0, last].
+    const uint64_t loopLast = sound->loopEnd_ < length - 1 ? sound->loopEnd_ : length - 1;
+    const double last = static_cast<double>(state.loopCount != 0 ? loopLast : length - 1);
+    if (position >= last) continue;
+    uint32_t run = static_cast<uint32_t>((last - position) / step);
+    if (run > 0) --run;  // a frame of margin for the sum's rounding
+    if (run > frames_ - f) run = frames_ - f;
+    float* out = buffer + f * 2;
+    if (source == 1) {
+      for (uint32_t k = 0; k < run; ++k) {
+        const auto i = static_cast<uint32_t>(position);
+        const float frac = static_cast<float>(position - i);
+        const float a0 = data[i];
+        const float value = a0 + (static_cast<float>(data[i + 1]) - a0) * frac;
+        out[k * 2] += value * scaled[0];
+        out[k * 2 + 1] += value * scaled[1];
+        position += step;
+      }
+    } else {
+      for (uint32_t k = 0; k < run; ++k) {
+        const auto i = static_cast<uint32_t>(position);
+        const float frac = static_cast<float>(position - i);
+        const float l0 = data[i * 2];
+        const float r0 = data[i * 2 + 1];
+        const float left = l0 + (static_cast<float>(data[i * 2 + 2]) - l0) * frac;
+        const float right = r0 + (static_cast<float>(data[i * 2 + 3]) - r0) * frac;
+        out[k * 2] += left * scaled[0] + right * scaled[2];
+        out[k * 2 + 1] += left * scaled[1] + right * scaled[3];
+        position += step;
+      }
+    }
+    f += run;
   }
   state.position = position;
   if (stream) sound->ringRead_.store(static_cast<uint64_t>(position), std::memory_order_release);
