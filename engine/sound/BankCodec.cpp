@@ -456,7 +456,8 @@ KitResult BankReader::Read(void* buffer, uint32_t bytes, uint32_t* read) {
   if (entry_ == nullptr) return kKitErrInvalidParam;
   auto* out = static_cast<uint8_t*>(buffer);
   const uint32_t mode = Current().mode;
-  if (mode & kBankSampleMpeg) return ReadMpeg(out, bytes, read);
+  // The inner decoder follows the first sample: a later MPEG sample in another bank kind has none.
+  if (mode & kBankSampleMpeg) return mpeg_ != nullptr ? ReadMpeg(out, bytes, read) : kKitErrUnsupported;
   if (mode & kBankSampleImaAdpcm) return ReadAdpcm(out, bytes, read);
   return ReadPcm(out, bytes, read);
 }

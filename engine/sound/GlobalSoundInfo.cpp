@@ -8,18 +8,20 @@ namespace {
 
 GlobalSoundInfo* g_info = nullptr;
 
-// True when count items of size bytes from `at` lie inside the record (null only when empty).
-bool Inside(const uint8_t* data, uint32_t size, const void* at, uint64_t count, uint64_t itemSize) {
+// True when count items of size bytes from `at` lie inside the record, aligned for their
+// type (null only when empty).
+bool Inside(const uint8_t* data, uint32_t size, const void* at, uint64_t count, uint64_t itemSize,
+            uintptr_t alignment = 4) {
   if (count == 0) return true;
   const auto begin = reinterpret_cast<uintptr_t>(data);
   const auto pointer = reinterpret_cast<uintptr_t>(at);
-  if (pointer < begin || pointer > begin + size) return false;
+  if (pointer < begin || pointer > begin + size || pointer % alignment != 0) return false;
   return count * itemSize <= begin + size - pointer;
 }
 
 bool TextInside(const uint8_t* data, uint32_t size, const char* text) {
   if (text == nullptr) return true;
-  if (!Inside(data, size, text, 1, 1)) return false;
+  if (!Inside(data, size, text, 1, 1, 1)) return false;
   const size_t room = reinterpret_cast<uintptr_t>(data) + size - reinterpret_cast<uintptr_t>(text);
   return memchr(text, 0, room) != nullptr;
 }
@@ -28,11 +30,13 @@ bool TextInside(const uint8_t* data, uint32_t size, const char* text) {
 
 const char* CheckGlobalSoundInfo(const uint8_t* data, uint32_t size) {
   if (data == nullptr || size < sizeof(GlobalSoundInfo)) return "the record is shorter than its header";
+  if (reinterpret_cast<uintptr_t>(data) % alignof(GlobalSoundInfo) != 0) return "the record is misaligned";
   GlobalSoundInfo info;
   memcpy(&info, data, sizeof(info));
   if (info.entryCount == 0) return "no mix-table entries";
-  if (!Inside(data, size, info.entries.Get(), info.entryCount, sizeof(SoundMixEntry))) return "entries outside the record";
-  if (reinterpret_cast<uintptr_t>(info.entries.Get()) % alignof(SoundMixEntry) != 0) return "entries misaligned";
+  if (!Inside(data, size, info.entries.Get(), info.entryCount, sizeof(SoundMixEntry), alignof(SoundMixEntry))) {
+    return "entries outside the record";
+  }
   for (uint32_t i = 0; i < info.entryCount; ++i) {
     const SoundMixEntry& entry = info.entries.Get()[i];
     if (!TextInside(data, size, entry.name.Get())) return "an entry name outside the record";
@@ -61,7 +65,7 @@ const char* CheckGlobalSoundInfo(const uint8_t* data, uint32_t size) {
   if (!Inside(data, size, info.menuSounds.Get(), info.menuSoundCount, sizeof(uint32_t))) {
     return "menu sounds outside the record";
   }
-  if (!Inside(data, size, info.barkGroups.Get(), info.barkGroupCount, info.barkGroupSize)) {
+  if (!Inside(data, size, info.barkGroups.Get(), info.barkGroupCount, info.barkGroupSize, 1)) {
     return "bark groups outside the record";
   }
   return nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/memory/MemorySystem.h"
+
 namespace zyn {
 
 namespace {
@@ -53,6 +55,9 @@ SoundContext* SoundContext::CreateOther(const SoundParams* parentParams, const S
                                         SoundMixGroup* parentGroup) {
   return Create(parentParams, nullptr, ownParams, nullptr, parentGroup, "Other Plex", -1, 0);
 }
+
+void* SoundContext::operator new(size_t size) { return GameHeap().Alloc(size, kMemMisc); }
+void SoundContext::operator delete(void* block) { GameHeap().Free(block); }
 
 void SoundContext::Destroy(SoundContext* context) {
   if (context == nullptr) return;

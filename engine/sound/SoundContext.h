@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/sound/SoundMixGroup.h"
@@ -43,6 +44,9 @@ class SoundContext {
   SoundMixGroup& Group() { return group_; }
   /// Marks a wave's context (solo and silencing act on these).
   void SetWaveContext(bool wave) { waveContext_ = wave; }
+  /// Contexts live in the game heap: data words point at them.
+  static void* operator new(size_t size);
+  static void operator delete(void* block);
 
  private:
   SoundContext() = default;

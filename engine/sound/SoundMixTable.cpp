@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundSystem.h"
 
@@ -76,7 +77,8 @@ void SoundMixTable::Build(SoundMixEntry* entries, uint32_t count, const SoundMix
   Clear();
   entries_ = entries;
   count_ = count;
-  fades_.assign(count * 3, SoundFade{nullptr, 0.0f, 0.0f, false});
+  fades_ = static_cast<SoundFade*>(GameHeap().Alloc(sizeof(SoundFade) * 3 * (count != 0 ? count : 1), kMemMisc));
+  for (uint32_t i = 0; i < count * 3; ++i) fades_[i] = SoundFade{nullptr, 0.0f, 0.0f, false};
   layers_.assign(count * kSoundDuckLayers, SoundDuckLayer{1.0f, nullptr, {0, 0}, kLayerOff});
   layerFades_.assign(count * kSoundDuckLayers, SoundFade{nullptr, 1.0f, 0.0f, false});
   previousLayer0_.assign(count, 1.0f);
@@ -130,7 +132,8 @@ void SoundMixTable::Clear() {
   }
   entries_ = nullptr;
   count_ = 0;
-  fades_.clear();
+  if (fades_ != nullptr) GameHeap().Free(fades_);
+  fades_ = nullptr;
   layers_.clear();
   layerFades_.clear();
   previousLayer0_.clear();
@@ -265,7 +268,7 @@ void SoundMixTable::Reset() {
     layer.key[0] = layer.key[1] = 0;
     layer.fade->active = false;
   }
-  for (SoundFade& fade : fades_) fade.active = false;
+  for (uint32_t i = 0; i < count_ * 3; ++i) fades_[i].active = false;
   for (float& factor : previousLayer0_) factor = 1.0f;
 }
 

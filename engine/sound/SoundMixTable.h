@@ -66,7 +66,7 @@ class SoundMixTable {
 
   SoundMixEntry* entries_ = nullptr;
   uint32_t count_ = 0;
-  std::vector<SoundFade> fades_;  // three per entry
+  SoundFade* fades_ = nullptr;  // three per entry, in the game heap: entries point at them
   std::vector<SoundDuckLayer> layers_;
   std::vector<SoundFade> layerFades_;
   std::vector<float> previousLayer0_;

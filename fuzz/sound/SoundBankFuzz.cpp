@@ -17,7 +17,7 @@ class BytesFile final : public zyn::KitCodecFile {
   zyn::KitResult Read(void* buffer, uint32_t bytes, uint32_t* read) override {
     const uint32_t left = size_ - at_;
     *read = bytes < left ? bytes : left;
-    memcpy(buffer, data_ + at_, *read);
+    if (*read != 0) memcpy(buffer, data_ + at_, *read);
     at_ += *read;
     return *read < bytes ? zyn::kKitErrFileEof : zyn::kKitOk;
   }
@@ -51,7 +51,7 @@ zyn::SoundKit& Kit() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 20)) return 0;
+  if (size == 0 || size > (1u << 20)) return 0;
   zyn::SoundKit& kit = Kit();
   // A copy of just the input's size: reading past it is caught.
   std::vector<uint8_t> bank(data, data + size);

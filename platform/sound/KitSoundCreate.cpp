@@ -20,7 +20,7 @@ class MemoryCodecFile final : public KitCodecFile {
   KitResult Read(void* buffer, uint32_t bytes, uint32_t* read) override {
     const uint32_t left = size_ - at_;
     const uint32_t step = bytes < left ? bytes : left;
-    memcpy(buffer, data_ + at_, step);
+    if (step != 0) memcpy(buffer, data_ + at_, step);
     at_ += step;
     *read = step;
     return step < bytes ? kKitErrFileEof : kKitOk;

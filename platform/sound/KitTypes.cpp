@@ -45,6 +45,7 @@ int16_t KitSampleToPcm16(const uint8_t* sample, KitFormat format) {
     case KitFormat::kPcmFloat: {
       float value;
       memcpy(&value, sample, 4);
+      if (value != value) return 0;  // not a number: silence
       value = value > 1.0f ? 1.0f : (value < -1.0f ? -1.0f : value);
       return static_cast<int16_t>(value * 32767.0f);
     }

@@ -79,6 +79,33 @@ TEST_F(BankCodecTest, MpegSamplesDecodeThroughTheLibrary) {
   EXPECT_EQ(Open(packer::WriteSoundBank({sample}, {}), &sound), kKitErrTooManyChannels);
 }
 
+TEST_F(BankCodecTest, SamplesTheFirstSamplesDecoderCannotReadAreRefused) {
+  // The inner decoder follows sample 0: a later MPEG sample in a PCM bank has none.
+  SoundBankSample mpeg;
+  mpeg.name = "late";
+  mpeg.format = SoundSampleFormat::kMpegSilent;
+  mpeg.mpegFrames = 1;
+  KitSound* sound = nullptr;
+  EXPECT_EQ(Open(packer::WriteSoundBank({Sample(SoundSampleFormat::kPcm16, Ramp(64, 10)), mpeg}, {}), &sound),
+            kKitErrUnsupported);
+  EXPECT_EQ(sound, nullptr);
+}
+
+TEST_F(BankCodecTest, FloatSamplesThatAreNoNumberPlaySilent) {
+  SoundBankSample sample = Sample(SoundSampleFormat::kFloat, std::vector<int16_t>(16, 1000));
+  std::vector<uint8_t> bank = packer::WriteSoundBank({sample}, {});
+  const uint32_t notANumber = 0x7FC00000;
+  memcpy(&bank[128 + 4 * 3], &notANumber, 4);
+  KitSound* sound = nullptr;
+  ASSERT_EQ(Open(bank, &sound), kKitOk);
+  KitSound* sub = nullptr;
+  sound->GetSubSound(0, &sub);
+  const std::vector<float> heard = Heard(sub, 8);
+  EXPECT_EQ(heard[3], 0.0f);
+  EXPECT_NEAR(heard[5], 1000.0f / 32768.0f, 1e-4f);
+  sound->Release();
+}
+
 TEST_F(BankCodecTest, StereoAdpcmDecodesBothLayouts) {
   std::vector<int16_t> stereo;
   for (int16_t v : Ramp(128, 100)) {

@@ -202,6 +202,8 @@ TEST(GlobalSoundInfoTest, RecordsWhoseArraysLeaveThemAreRefused) {
       {"mute list longer than the record", offsetof(GlobalSoundInfo, muteCounts), 100000},
       {"pause groups past the end", offsetof(GlobalSoundInfo, pauseGroupCount), 50000},
       {"menu sounds past the end", offsetof(GlobalSoundInfo, menuSoundCount), 0x40000000},
+      {"a mute list off its alignment", offsetof(GlobalSoundInfo, muteLists), 1},
+      {"entries off their alignment", offsetof(GlobalSoundInfo, entries), 4},
   };
   for (const Case& c : cases) {
     ::test::LowPlacedLayout placed(good);
