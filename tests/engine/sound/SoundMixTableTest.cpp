@@ -217,6 +217,11 @@ TEST(GlobalSoundInfoTest, RecordsWhoseArraysLeaveThemAreRefused) {
   }
   ::test::LowPlacedLayout placed(good);
   EXPECT_NE(CheckGlobalSoundInfo(placed.As<uint8_t>(0), 100), nullptr);
+  // Arrays the table reads may not share the entries' bytes, which it writes.
+  auto* header = placed.As<GlobalSoundInfo>(0);
+  header->pauseGroups = Ptr32<SoundPauseGroup>::FromWord(header->entries.Word());
+  EXPECT_STREQ(CheckGlobalSoundInfo(placed.As<uint8_t>(0), static_cast<uint32_t>(placed.size())),
+               "pause groups inside the entries");
 }
 
 }  // namespace
