@@ -227,6 +227,36 @@ float SoundMixTable::GetLevel(int32_t entry) {
   return at != nullptr && at->second.Get() != nullptr ? at->second->Group().GetLevel() : 0.0f;
 }
 
+namespace {
+float LoudestIn(KitChannelGroup* group, bool withSubGroups) {
+  float loudest = 0.0f;
+  int32_t count = 0;
+  group->GetNumChannels(&count);
+  for (int32_t i = 0; i < count; ++i) {
+    KitChannel channel;
+    float audibility = 0.0f;
+    if (group->GetChannel(i, &channel) == kKitOk && channel.GetAudibility(&audibility) == kKitOk && audibility > loudest) {
+      loudest = audibility;
+    }
+  }
+  if (!withSubGroups) return loudest;
+  group->GetNumGroups(&count);
+  for (int32_t i = 0; i < count; ++i) {
+    KitChannelGroup* child = nullptr;
+    if (group->GetGroup(i, &child) != kKitOk) continue;
+    const float inner = LoudestIn(child, true);
+    if (inner > loudest) loudest = inner;
+  }
+  return loudest;
+}
+}  // namespace
+
+float SoundMixTable::GetAudibility(int32_t entry, bool withSubGroups) {
+  SoundMixEntry* at = Entry(entry);
+  KitChannelGroup* group = at != nullptr && at->second.Get() != nullptr ? at->second->Group().KitGroup() : nullptr;
+  return group != nullptr ? LoudestIn(group, withSubGroups) : -1.0f;
+}
+
 void SoundMixTable::SetHeadUnit(int32_t entry, bool on) {
   SoundMixEntry* at = Entry(entry);
   if (at == nullptr) return;

@@ -49,6 +49,9 @@ class SoundMixTable {
   uint32_t FindLayer(int32_t entry, int32_t key, int32_t key2);
   SoundDuckLayer* Layer(int32_t entry, uint32_t layer);
   float GetLevel(int32_t entry);
+  /// The loudest audibility of the channels in the entry's kit group (and its sub-groups when
+  /// asked); -1 when the entry has no kit group.
+  float GetAudibility(int32_t entry, bool withSubGroups);
   void SetHeadUnit(int32_t entry, bool on);
   /// Effect chain of an entry's group.
   KitDsp* InsertEffect(int32_t entry, int32_t dspType, int32_t position, const float* parameters);

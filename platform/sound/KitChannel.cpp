@@ -142,6 +142,12 @@ KitResult KitChannel::IsVirtual(bool* isVirtual) const {
   return kKitOk;
 }
 
+KitResult KitChannel::GetAudibility(float* audibility) const {
+  KIT_CHANNEL(state);
+  *audibility = state->audibility;
+  return kKitOk;
+}
+
 KitResult KitChannel::GetPosition(uint32_t* position, uint32_t timeUnit) const {
   KIT_CHANNEL(state);
   const uint32_t frames = static_cast<uint32_t>(state->position);

@@ -184,6 +184,8 @@ class KitChannel {
   KitResult GetMode(uint32_t* mode) const;
   KitResult IsPlaying(bool* playing) const;
   KitResult IsVirtual(bool* isVirtual) const;
+  /// How loud the channel is heard: its volume times its groups' (as of the last block).
+  KitResult GetAudibility(float* audibility) const;
   KitResult GetPosition(uint32_t* position, uint32_t timeUnit) const;
   KitResult GetPriority(int32_t* priority) const;
   KitResult SetPriority(int32_t priority);

@@ -155,6 +155,29 @@ TEST_F(SoundMixTableTest, MutesAndPauseGroupsSetTheirFlagsOnListedEntriesOnly) {
   EXPECT_FALSE(paused);
 }
 
+TEST_F(SoundMixTableTest, AudibilityIsTheLoudestChannelOfTheEntrysGroups) {
+  SoundMixTable& table = GetSoundMixTable();
+  EXPECT_EQ(table.GetAudibility(1, true), 0.0f);
+  EXPECT_EQ(table.GetAudibility(40, true), -1.0f);
+  std::vector<int16_t> samples(48000, 1000);
+  KitCreateInfo info;
+  info.length = static_cast<uint32_t>(samples.size() * 2);
+  info.channels = 1;
+  info.format = KitFormat::kPcm16;
+  KitSound* sound = nullptr;
+  ASSERT_EQ(kit.CreateSound(samples.data(), kKitModeOpenMemoryPoint | kKitModeOpenRaw, &info, &sound), kKitOk);
+  KitChannel channel;
+  kit.PlaySound(sound, false, &channel);
+  channel.SetVolume(0.5f);
+  Entry(2).second->Group().RouteChannel(channel);  // ambience, under sfx
+  Entry(2).second->Group().KitGroup()->SetVolume(0.5f);
+  kit.MixBlocks(1, nullptr);
+  EXPECT_FLOAT_EQ(table.GetAudibility(2, false), 0.25f);
+  EXPECT_EQ(table.GetAudibility(1, false), 0.0f);
+  EXPECT_FLOAT_EQ(table.GetAudibility(1, true), 0.25f);
+  sound->Release();
+}
+
 TEST_F(SoundMixTableTest, ResetKeepsTheOptionEntries) {
   SetSoundOptionVolume(1, 64);
   Entry(2).live.volume = 0.25f;
