@@ -18,6 +18,7 @@
 #include "tools/packer/objects/PhysicsObjectSources.h"
 #include "tools/packer/units/ProbeObjectSources.h"
 #include "tools/packer/script/SourceLines.h"
+#include "tools/packer/archives/SoundBankWriter.h"
 #include "tools/packer/objects/SoundInfoWriter.h"
 #include "tools/packer/objects/UberRecordWriter.h"
 
@@ -66,6 +67,7 @@ class ObjectSourceReader {
     if (keyword == "ik-leg") return IKLegLine(in, problem);
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
+    if (keyword == "wave") return WaveLine(in, problem);
     bool layered = false;
     const bool layeredRead = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
     if (layered) return layeredRead;
@@ -342,6 +344,30 @@ class ObjectSourceReader {
                    : keyword == "scale" ? &object_->scale
                                         : &object_->tuning;
     return ReadFloat(in, value) && AtEnd(in) ? true : Fail(problem, "expected " + keyword + " VALUE");
+  }
+
+  // "wave ID tone|noise PERIOD FRAMES PRIORITY": a wave section of a one-sample bank, a square
+  // tone of the period (in frames) or noise, at 22050 Hz.
+  bool WaveLine(std::istringstream& in, std::string* problem) {
+    uint32_t id = 0;
+    std::string kind;
+    uint32_t period = 0;
+    uint32_t frames = 0;
+    uint32_t priority = 0;
+    if (!(in >> id >> kind >> period >> frames >> priority) || !AtEnd(in) || (kind != "tone" && kind != "noise") ||
+        id >= 5120 || frames == 0 || frames > 1000000 || priority > 100) {
+      return Fail(problem, "expected wave ID tone|noise PERIOD FRAMES PRIORITY");
+    }
+    SoundBankSample sample;
+    sample.name = kind;
+    sample.frequency = 22050;
+    sample.pcm = ToneSamples(frames, kind == "tone" ? period : 0, 4000, id);
+    SectionFileSection section;
+    section.type = 6;
+    section.id = id;
+    section.data = WaveSectionBytes(sample.frequency, -1, 0, static_cast<uint8_t>(priority), WriteSoundBank({sample}, {}));
+    object_->waves.push_back(std::move(section));
+    return true;
   }
 
   bool RecordLine(std::istringstream& in, std::string* problem) {
