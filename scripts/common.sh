@@ -7,6 +7,7 @@ VALLORN_PACKAGES=(
   zlib1g-dev libjpeg62-turbo-dev libssl-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmimalloc-dev libeigen3-dev libtbb-dev libbullet-dev liblua5.4-dev lld
+  libmpg123-dev
 )
 
 install_dependencies() {

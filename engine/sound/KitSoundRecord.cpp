@@ -11,7 +11,7 @@ void AddKitSoundUse(KitSoundRecord* record) { ++record->useCount; }
 
 void ReleaseKitSoundUse(KitSoundRecord* record) {
   if (--record->useCount != 0) return;
-  GetSoundKit().ReleaseSound(record->sound);
+  if (record->sound != nullptr) record->sound->Release();
   delete record;
 }
 

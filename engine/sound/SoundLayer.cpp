@@ -1,18 +1,81 @@
 #include "engine/sound/SoundLayer.h"
 
-#include "engine/sound/LeastSoundLayer.h"
-#include "engine/sound/WaveSection.h"
+#include "engine/core/log/Log.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/sound/GlobalSoundInfo.h"
+#include "engine/sound/SoundModeRequests.h"
+#include "engine/sound/SoundMixTable.h"
+#include "engine/sound/SoundSummary.h"
+#include "engine/sound/SoundSystem.h"
 
 namespace zyn {
 
-void LeastSoundLayer::UpdateSound(float t) {
-  // Reached through the handler table: whatever handles section type 6 is stepped.
-  if (auto* waves = dynamic_cast<IWaveSection*>(GetResolveSection(6))) waves->Update(t);
+namespace {
+
+/// Sound-mode requests reach the mix table's latch.
+class MixSoundModeRequests final : public SoundModeRequests {
+ public:
+  void SetSoundModeRequest(int32_t mode, int32_t level) override { RequestSoundMode(mode, level); }
+};
+
+}  // namespace
+
+void SoundSystemLayer::Start(uint32_t) {
+  static MixSoundModeRequests requests;
+  SoundModeRequestsSlot().Install(requests);
+  InitSound();
+}
+
+void SoundSystemLayer::SetStreamFolders(const char* audioStreams, const char* cinematicStreams) {
+  audioStreams_ = audioStreams != nullptr ? audioStreams : "";
+  cinematicStreams_ = cinematicStreams != nullptr ? cinematicStreams : "";
+}
+
+void SoundSystemLayer::UpdateSoundStreams(float t) { zyn::UpdateSoundStreams(t); }
+void SoundSystemLayer::UpdateSound(float t) { zyn::UpdateSound(t); }
+void SoundSystemLayer::Step(float dt) { zyn::UpdateSound(dt); }
+void SoundSystemLayer::Pause(uint32_t argument) { PauseSoundGroups(static_cast<int32_t>(argument)); }
+void SoundSystemLayer::Resume(uint32_t argument) { ResumeSoundGroups(static_cast<int32_t>(argument)); }
+
+void SoundSystemLayer::IdleUpdate() {
+  SoundSystemState& state = GetSoundSystem();
+  if (state.initialised) state.kit->Update();
+}
+
+void SoundSystemLayer::SetVolume(int group, float volume) { SetSoundOptionVolume(group, static_cast<int32_t>(volume)); }
+
+void SoundSystemLayer::Reset() { ResetSoundMix(); }
+
+void SoundSystemLayer::SetSoundVariable(uint32_t index, float value) {
+  if (index < kVariables) variables_[index] = value;
+}
+
+void SoundSystemLayer::OnGlobalBanksLoaded() {
+  const uint32_t id = FindObjectIDByName("globalsoundinfo");
+  ObjectRecord* record = id != 0 ? IsObjectResident(id) : nullptr;
+  if (record == nullptr || record->state != kObjectResident || record->data->dataRecord.Get() == nullptr) {
+    Log("[Sound] No global sound data: the mix table stays empty");
+    return;
+  }
+  auto* data = static_cast<uint8_t*>(record->data->dataRecord.Get());
+  if (const char* problem = CheckGlobalSoundInfo(data, record->dataRecordSize)) {
+    Log("[Sound] The global sound data is refused: %s", problem);
+    return;
+  }
+  SetGlobalSoundInfo(reinterpret_cast<GlobalSoundInfo*>(data));
+  InitSoundMixTable();
+}
+
+void SoundSystemLayer::Shutdown() {
+  LogSoundSummary();
+  ShutdownSoundEngine();
 }
 
 ServiceSlot<SoundLayer>& SoundLayerSlot() {
-  static LeastSoundLayer least;
-  static ServiceSlot<SoundLayer> slot(least);
+  static SoundSystemLayer layer;
+  static ServiceSlot<SoundLayer> slot(layer);
   return slot;
 }
 

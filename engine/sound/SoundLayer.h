@@ -1,8 +1,8 @@
 #pragma once
 // The sound layer as the game shell drives it: started by game initialisation, stepped
-// once per frame by the shell update, paused with the game. The sound system is not
-// built yet: its least layer (LeastSoundLayer.h) is silent, and of the per-frame sound
-// step it runs only the wave-section handler's update.
+// once per frame by the shell update, paused with the game. The sound system's own layer
+// (SoundSystemLayer) is the default: start-up over the kit, the per-frame sound step, the
+// mix table's options, pause groups and reset, and shutdown.
 //
 //   zyn::GetSoundLayer().Start(word);
 //   per frame: UpdateSoundStreams(t); ... UpdateSound(t);
@@ -55,7 +55,42 @@ class SoundLayer {
   virtual void Shutdown() = 0;
 };
 
-/// The slot of the sound layer (the silent one until another is installed).
+/// The sound system as the shell drives it.
+class SoundSystemLayer final : public SoundLayer {
+ public:
+  void Start(uint32_t word) override;
+  void ApplyGlobalSettings() override {}
+  void SetStreamFolders(const char* audioStreams, const char* cinematicStreams) override;
+  void UpdateSoundStreams(float t) override;
+  void UpdateSound(float t) override;
+  void Step(float dt) override;
+  void Pause(uint32_t argument) override;
+  void Resume(uint32_t argument) override;
+  void IdleUpdate() override;
+  // Owners and their graphs come with the play parts: nothing plays before them.
+  void StopLevelSounds() override {}
+  void StopAll() override {}
+  void SetVolume(int group, float volume) override;
+  void Reset() override;
+  void SetSoundVariable(uint32_t index, float value) override;
+  void UpdateSoundComponents() override {}
+  void UpdateListener() override {}
+  /// Checks and takes the global sound data, then builds the mix table.
+  void OnGlobalBanksLoaded() override;
+  /// Logs the sound line, then takes the kit down.
+  void Shutdown() override;
+
+  const char* AudioStreams() const { return audioStreams_; }
+  float SoundVariable(uint32_t index) const { return index < kVariables ? variables_[index] : 0.0f; }
+
+ private:
+  static constexpr uint32_t kVariables = 32;
+  const char* audioStreams_ = "";
+  const char* cinematicStreams_ = "";
+  float variables_[kVariables] = {};
+};
+
+/// The slot of the sound layer (the sound system's own until a test installs another).
 ServiceSlot<SoundLayer>& SoundLayerSlot();
 /// The sound layer in force; never null.
 SoundLayer& GetSoundLayer();

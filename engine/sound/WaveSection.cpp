@@ -9,7 +9,6 @@ namespace zyn {
 
 namespace {
 
-constexpr uint32_t kWaveSectionType = 6;
 constexpr uint32_t kFrequencyOffset = 0;
 constexpr uint32_t kLoopStartOffset = 4;
 constexpr uint32_t kLoopEndOffset = 8;
@@ -247,25 +246,26 @@ bool WaveSection::UnloadForRoom(uint8_t priority, uint64_t bytes) {
 uint32_t WaveSection::LoadWaveSound(WaveRecord* record, const uint8_t* data) {
   SoundKit& kit = GetSoundKit();
   KitSoundRecord* sound = record->sound;
-  const uint64_t before = kit.CurrentMemory();
-  KitSoundInfo info;
+  uint64_t before = 0;
+  kit.GetMemoryStats(&before, nullptr, true);
+  KitCreateInfo info;
   info.length = record->dataSize;
   info.channels = 1;
   info.defaultFrequency = sound->frequency != 0 ? sound->frequency : kit.OutputRate();
   info.suggestedType = kKitSoundTypeBank;
   info.userData = record;
-  sound->sound = kit.CreateSoundFromMemory(data, sound->Loops() ? kModeLooping : kModeOneShot, info);
-  if (sound->sound == nullptr) return 0;
-  sound->subSound = kit.GetSubSound(sound->sound, 0);
-  if (sound->subSound == nullptr) return 0;  // the caller's release frees the sound
+  if (kit.CreateSound(data, sound->Loops() ? kModeLooping : kModeOneShot, &info, &sound->sound) != kKitOk) return 0;
+  if (sound->sound->GetSubSound(0, &sound->subSound) != kKitOk) return 0;  // the caller's release frees the sound
   if (sound->Loops()) {
-    kit.SetLoopPoints(sound->subSound, static_cast<uint32_t>(sound->loopStart), static_cast<uint32_t>(sound->loopEnd));
+    sound->subSound->SetLoopPoints(static_cast<uint32_t>(sound->loopStart), static_cast<uint32_t>(sound->loopEnd));
   } else {
-    kit.SetLoopCount(sound->subSound, 0);
+    sound->subSound->SetLoopCount(0);
   }
-  kit.Set3DMinMaxDistance(sound->subSound, kUnattenuatedDistance, kUnattenuatedDistance);
+  sound->subSound->Set3DMinMaxDistance(kUnattenuatedDistance, kUnattenuatedDistance);
   if (overheadMeasures_ < kOverheadMeasures) {
-    const uint64_t growth = kit.CurrentMemory() - before;
+    uint64_t after = 0;
+    kit.GetMemoryStats(&after, nullptr, true);
+    const uint64_t growth = after - before;
     overhead_ = growth > record->dataSize ? static_cast<uint32_t>(growth - record->dataSize) : 0;
     ++overheadMeasures_;
   }

@@ -23,6 +23,9 @@
 
 namespace zyn {
 
+/// The section type of wave sections.
+inline constexpr uint32_t kWaveSectionType = 6;
+
 /// One wave section id's sound.
 struct WaveRecord {
   uint32_t useCount;        // files that hold the section, and other users

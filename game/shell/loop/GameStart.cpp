@@ -407,6 +407,7 @@ void ExitGame() {
   LogUberComposites();
   LogSplineRiders();
   ShutDownGameScripts();
+  GetSoundLayer().Shutdown();  // logs the sound line; the output stops before the process ends
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
   platform::ExitProcess(exitCode);

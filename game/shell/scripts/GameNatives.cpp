@@ -9,6 +9,7 @@
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "game/shell/scripts/NtPadshock.h"
+#include "game/shell/scripts/NtSoundGroup.h"
 #include "game/shell/scripts/SenseCones.h"
 #include "game/shell/scripts/SplineNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
@@ -32,6 +33,7 @@ constexpr NativeList kNativeLists[] = {
     {"NsInstance", &InstanceNatives},
     {"NsUberObjectBase", &UberObjectNatives},
     {"NtPadshock", &PadshockNatives},
+    {"NtSoundGroup", &SoundGroupNatives},
     {"NtPlayerSensor", &CharacterSensorNatives},
     {"NtNPCSensor", &CharacterSensorNatives},
     {"NtSightSensor", &SightSensorNatives},

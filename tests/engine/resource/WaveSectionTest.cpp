@@ -5,23 +5,35 @@
 
 #include <memory>
 
+#include "engine/sound/BankCodec.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/sound/SoundSections.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
+#include "tools/packer/archives/SoundBankWriter.h"
 
 namespace zyn::test {
 namespace {
 
 constexpr uint32_t kBig = 11u << 20;  // two fit the budget, a third does not
 
+// The bank's own headers: a one-sample bank of n bytes holds (n - 128) / 2 frames.
+constexpr uint32_t kBankOverhead = 128;
+
+// A wave section whose sound is a one-sample bank of exactly dataSize bytes (dataSize even,
+// 130 or more); smaller sizes give bytes that are no bank at all.
 std::vector<uint8_t> WaveBytes(uint8_t priority, uint32_t dataSize, int32_t loopStart = -1, int32_t loopEnd = 0,
                                uint32_t frequency = 0) {
-  std::vector<uint8_t> bytes = TestBytes(16 + dataSize, priority);
-  memcpy(&bytes[0], &frequency, 4);
-  memcpy(&bytes[4], &loopStart, 4);
-  memcpy(&bytes[8], &loopEnd, 4);
-  bytes[12] = priority;
-  return bytes;
+  if (dataSize < kBankOverhead + 2) {
+    std::vector<uint8_t> bytes = TestBytes(16 + dataSize, priority);
+    memset(bytes.data(), 0, 16);
+    bytes[12] = priority;
+    return bytes;
+  }
+  packer::SoundBankSample sample;
+  sample.name = "wave";
+  sample.frequency = frequency != 0 ? frequency : 48000;
+  sample.pcm.assign((dataSize - kBankOverhead) / 2, static_cast<int16_t>(priority * 100));
+  return packer::WaveSectionBytes(frequency, loopStart, loopEnd, priority, packer::WriteSoundBank({sample}, {}));
 }
 
 packer::SectionFileSection Wave(uint32_t id, std::vector<uint8_t> bytes) {
@@ -34,9 +46,18 @@ packer::SectionFileSection Wave(uint32_t id, std::vector<uint8_t> bytes) {
 
 class WaveSectionTest : public ResolveTest {
  protected:
+  WaveSectionTest() {
+    kit.Release();
+    kit.script = KitScript{};
+    kit.Create();
+    RegisterBankCodec(kit);
+    kit.SetOutput(kKitOutputNoSound);
+    kit.Init(512, 0, nullptr);
+  }
   ~WaveSectionTest() override {
-    kit.refuseSounds = false;
-    kit.perSoundOverhead = 512;
+    waves.reset();
+    kit.Release();
+    kit.script = KitScript{};
   }
   ResolveObject* LoadWaves(const std::string& name, std::vector<packer::SectionFileSection> sections) {
     packer::SectionFileContents file;
@@ -60,27 +81,41 @@ TEST_F(WaveSectionTest, PiecesOfAnySizeGiveTheSameSound) {
   for (uint32_t piece : {1u << 20, 7u, 16u, 23u}) {
     files.pieceSize = piece;
     const uint32_t soundsBefore = kit.SoundCount();
-    const std::vector<uint8_t> looping = WaveBytes(40, 1000, 10, 900, 22050);
-    ResolveObject* file = LoadWaves("w", {Wave(5, looping), Wave(6, WaveBytes(60, 300))});
+    const std::vector<uint8_t> looping = WaveBytes(40, 1128, 10, 400, 22050);
+    ResolveObject* file = LoadWaves("w", {Wave(5, looping), Wave(6, WaveBytes(60, 428))});
     const WaveRecord* wave = waves->GetWave(5);
     ASSERT_NE(wave, nullptr) << piece;
     ASSERT_NE(wave->sound, nullptr) << piece;
-    const KitSound* sound = wave->sound->subSound;
-    EXPECT_EQ(sound->bytes, std::vector<uint8_t>(looping.begin() + 16, looping.end())) << piece;
-    EXPECT_EQ(sound->mode, WaveSection::kModeLooping);
-    EXPECT_EQ(sound->info.defaultFrequency, 22050);
-    EXPECT_EQ(sound->info.channels, 1);
-    EXPECT_EQ(sound->info.suggestedType, kKitSoundTypeBank);
-    EXPECT_EQ(sound->loopStart, 10u);
-    EXPECT_EQ(sound->loopEnd, 900u);
-    EXPECT_EQ(sound->minDistance, 1e12f);
+    KitSound* sound = wave->sound->subSound;
+    uint32_t mode = 0;
+    sound->GetMode(&mode);
+    EXPECT_EQ(mode & 0xFFFFFFF0u, WaveSection::kModeLooping & 0xFFFFFFF0u);
+    uint32_t length = 0;
+    sound->GetLength(&length, kKitTimePcm);
+    EXPECT_EQ(length, 500u) << piece;
+    KitSoundDefaults defaults;
+    sound->GetDefaults(&defaults);
+    EXPECT_EQ(defaults.frequency, 22050.0f);
+    uint32_t loopStart = 0;
+    uint32_t loopEnd = 0;
+    sound->GetLoopPoints(&loopStart, &loopEnd);
+    EXPECT_EQ(loopStart, 10u);
+    EXPECT_EQ(loopEnd, 400u);
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    sound->Get3DMinMaxDistance(&minDistance, &maxDistance);
+    EXPECT_EQ(minDistance, 1e12f);
+    void* user = nullptr;
+    sound->GetUserData(&user);
+    EXPECT_EQ(user, wave);
     EXPECT_EQ(wave->priority, 40);
-    const KitSound* oneShot = waves->GetWave(6)->sound->subSound;
-    EXPECT_EQ(oneShot->mode, WaveSection::kModeOneShot);
-    EXPECT_EQ(oneShot->info.defaultFrequency, kit.OutputRate());
-    EXPECT_EQ(oneShot->loopCount, 0);
-    EXPECT_EQ(waves->Overhead(), 512u);
-    EXPECT_EQ(waves->BytesInUse(), 1300u + 2 * 512u);
+    KitSound* oneShot = waves->GetWave(6)->sound->subSound;
+    int32_t loops = 1;
+    oneShot->GetLoopCount(&loops);
+    EXPECT_EQ(loops, 0);
+    EXPECT_GT(waves->Overhead(), 0u);
+    // Each sound is charged its data and the overhead measured so far.
+    EXPECT_GT(waves->BytesInUse(), 1128u + 428u);
     EXPECT_EQ(waves->SoundsInMemory(), 2u);
 
     ResolveRelease(&file);
@@ -91,9 +126,17 @@ TEST_F(WaveSectionTest, PiecesOfAnySizeGiveTheSameSound) {
   }
 }
 
+TEST_F(WaveSectionTest, BytesThatAreNoBankAreRefusedAndWait) {
+  ResolveObject* file = LoadWaves("w", {Wave(5, WaveBytes(40, 100))});
+  EXPECT_FALSE(InMemory(5));
+  EXPECT_EQ(waves->DeferredCount(), 1u);
+  EXPECT_EQ(waves->BytesInUse(), 0u);
+  ResolveRelease(&file);
+}
+
 TEST_F(WaveSectionTest, SectionsNamedByTwoFilesShareOneSound) {
-  ResolveObject* a = LoadWaves("a", {Wave(5, WaveBytes(40, 100))});
-  ResolveObject* b = LoadWaves("b", {Wave(5, WaveBytes(41, 100))});
+  ResolveObject* a = LoadWaves("a", {Wave(5, WaveBytes(40, 1000))});
+  ResolveObject* b = LoadWaves("b", {Wave(5, WaveBytes(41, 1000))});
   EXPECT_EQ(waves->GetUseCount(5), 2);
   EXPECT_EQ(waves->GetWave(5)->priority, 40);  // the second file's bytes were skipped
   EXPECT_EQ(waves->GetWave(5)->owner, a);
@@ -105,7 +148,7 @@ TEST_F(WaveSectionTest, SectionsNamedByTwoFilesShareOneSound) {
 }
 
 TEST_F(WaveSectionTest, IdsFrom5120AreRefusedWithoutTouchingAnotherRecord) {
-  ResolveObject* keeper = LoadWaves("keeper", {Wave(0, WaveBytes(40, 100))});
+  ResolveObject* keeper = LoadWaves("keeper", {Wave(0, WaveBytes(40, 1000))});
   ResolveObject* file = LoadWaves("w", {Wave(5120, WaveBytes(40, 100))});
   EXPECT_EQ(waves->Find(5120), kNoResolveHandle);
   EXPECT_EQ(waves->GetWave(5120), nullptr);
@@ -218,7 +261,7 @@ TEST_F(WaveSectionTest, ResizedSectionLosesItsSoundUntilItsBytesComeAgain) {
 }
 
 TEST_F(WaveSectionTest, RefusedSoundsWaitInADeferredHeapOf700) {
-  kit.refuseSounds = true;
+  kit.script.refuseSounds = true;
   std::vector<packer::SectionFileSection> sections;
   for (uint32_t id = 0; id < 701; ++id) sections.push_back(Wave(id, WaveBytes(static_cast<uint8_t>(id % 90), 4)));
   ResolveObject* file = LoadWaves("w", std::move(sections));

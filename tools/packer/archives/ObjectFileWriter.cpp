@@ -264,6 +264,7 @@ SectionFileContents ObjectSectionFile(const ObjectContents& object) {
     for (SectionFileSection& clip : LayeredClipSections(*object.layered)) file.sections.push_back(std::move(clip));
   }
   for (SectionFileSection& clip : ClipSections(object.graphClips)) file.sections.push_back(std::move(clip));
+  for (const SectionFileSection& wave : object.waves) file.sections.push_back(wave);
   return file;
 }
 

@@ -19,12 +19,14 @@
 #include "tools/packer/objects/PhysicsObjectSources.h"
 #include "tools/packer/units/ProbeObjectSources.h"
 #include "tools/packer/script/SourceLines.h"
+#include "tools/packer/archives/SoundBankWriter.h"
+#include "tools/packer/objects/SoundInfoWriter.h"
 #include "tools/packer/objects/UberRecordWriter.h"
 
 namespace packer {
 namespace {
 
-enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope };
+enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
 constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 naming the group
@@ -66,6 +68,7 @@ class ObjectSourceReader {
     if (keyword == "ik-leg") return IKLegLine(in, problem);
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
+    if (keyword == "wave") return WaveLine(in, problem);
     bool layered = false;
     const bool layeredRead = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
     if (layered) return layeredRead;
@@ -98,6 +101,7 @@ class ObjectSourceReader {
       case RecordKind::kProgression: return ProgressionLine(keyword, in, problem);
       case RecordKind::kUber: return UberLine(keyword, in, problem);
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
+      case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -132,6 +136,11 @@ class ObjectSourceReader {
         if (section.physical && !object_->physical) return Fail(problem, "a physical section without a physical line");
       uber_.sectionPhysical = object_->physical;
       const ByteLayout record = UberRecord(uber_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kSoundInfo) {
+      if (soundInfo_.entries.empty()) return Fail(problem, "a sound-info record without entries");
+      const ByteLayout record = SoundInfoRecord(soundInfo_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kHangingRope) {
@@ -341,6 +350,30 @@ class ObjectSourceReader {
     return ReadFloat(in, value) && AtEnd(in) ? true : Fail(problem, "expected " + keyword + " VALUE");
   }
 
+  // "wave ID tone|noise PERIOD FRAMES PRIORITY": a wave section of a one-sample bank, a square
+  // tone of the period (in frames) or noise, at 22050 Hz.
+  bool WaveLine(std::istringstream& in, std::string* problem) {
+    uint32_t id = 0;
+    std::string kind;
+    uint32_t period = 0;
+    uint32_t frames = 0;
+    uint32_t priority = 0;
+    if (!(in >> id >> kind >> period >> frames >> priority) || !AtEnd(in) || (kind != "tone" && kind != "noise") ||
+        id >= 5120 || frames == 0 || frames > 1000000 || priority > 100) {
+      return Fail(problem, "expected wave ID tone|noise PERIOD FRAMES PRIORITY");
+    }
+    SoundBankSample sample;
+    sample.name = kind;
+    sample.frequency = 22050;
+    sample.pcm = ToneSamples(frames, kind == "tone" ? period : 0, 4000, id);
+    SectionFileSection section;
+    section.type = 6;
+    section.id = id;
+    section.data = WaveSectionBytes(sample.frequency, -1, 0, static_cast<uint8_t>(priority), WriteSoundBank({sample}, {}));
+    object_->waves.push_back(std::move(section));
+    return true;
+  }
+
   bool RecordLine(std::istringstream& in, std::string* problem) {
     std::string what;
     in >> what;
@@ -350,6 +383,7 @@ class ObjectSourceReader {
     else if (what == "progression") kind_ = RecordKind::kProgression;
     else if (what == "uber") kind_ = RecordKind::kUber;
     else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
+    else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
     else return Fail(problem, "unknown record kind " + what);
     return true;
   }
@@ -542,6 +576,7 @@ class ObjectSourceReader {
   UberRecordContents uber_;
   float ropeDefaults_[zyn::kRopeParameterCount] = {};
   bool ropeDefaultsRead_ = false;
+  SoundInfoSource soundInfo_;
 };
 
 }  // namespace

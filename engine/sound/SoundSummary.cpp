@@ -1,0 +1,36 @@
+#include "engine/sound/SoundSummary.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "engine/core/log/Log.h"
+#include "engine/sound/SoundMixTable.h"
+#include "engine/sound/SoundSystem.h"
+#include "engine/sound/WaveSection.h"
+
+namespace zyn {
+
+std::string SoundSummaryLine() {
+  SoundSystemState& state = GetSoundSystem();
+  int32_t output = kKitOutputNoSound;
+  uint64_t poolUse = 0;
+  uint64_t blocks = 0;
+  if (state.initialised) {
+    state.kit->GetOutput(&output);
+    state.kit->GetMemoryStats(&poolUse, nullptr, true);
+    blocks = state.kit->BlocksMixed();
+  }
+  const WaveSection* waves = GetWaveSection();
+  char line[320];
+  snprintf(line, sizeof(line),
+           "[Sound] output %s, %d Hz, speaker mode %d, %u mix entries, %u waves (%u bytes) in memory, "
+           "kit pool %" PRIu64 " of %u bytes, %" PRIu64 " blocks mixed",
+           !state.initialised ? "none" : (output == kKitOutputNoSound ? "no sound" : "device"), state.outputRate,
+           state.speakerMode, GetSoundMixTable().Count(), waves != nullptr ? waves->SoundsInMemory() : 0u,
+           waves != nullptr ? waves->BytesInUse() : 0u, poolUse, kSoundPoolBytes, blocks);
+  return line;
+}
+
+void LogSoundSummary() { Log("%s", SoundSummaryLine().c_str()); }
+
+}  // namespace zyn

@@ -1,0 +1,64 @@
+// Sound lines of object sources: "record sound-info" gives the global sound data that the
+// sound system's check accepts, with its entries, options, mutes and pause groups; "wave"
+// lines add wave sections whose banks the codec reads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/sound/GlobalSoundInfo.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/ObjectSources.h"
+
+namespace packer {
+namespace {
+
+TEST(SoundObjectSourcesTest, SoundInfoRecordPassesTheEnginesCheck) {
+  const std::string text =
+      "id 2\nrecord sound-info\nentry master -1 1.0\nentry sfx 0 0.5\nentry menu 0 1.0 0.0 8 22000 1\n"
+      "options 1 0 0\nspecial 2\nmute 1 1 2\npause-group 7 1\nmenu-sound 4\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(text, "globalsoundinfo", &object, &error)) << error;
+  ByteLayout layout;
+  layout.bytes = object.record;
+  layout.pointers = object.recordPointers;
+  ::test::LowPlacedLayout placed(layout);
+  ASSERT_EQ(zyn::CheckGlobalSoundInfo(placed.As<uint8_t>(0), static_cast<uint32_t>(placed.size())), nullptr);
+  const auto* info = placed.As<zyn::GlobalSoundInfo>(0);
+  ASSERT_EQ(info->entryCount, 3u);
+  EXPECT_STREQ(info->entries.Get()[1].name.Get(), "sfx");
+  EXPECT_EQ(info->entries.Get()[1].configured.volume, 0.5f);
+  EXPECT_EQ(info->entries.Get()[2].effect.kind, 8);
+  EXPECT_EQ(info->defaults.option[0], 1);
+  EXPECT_EQ(info->defaults.special, 2);
+  EXPECT_EQ(info->muteCounts[0], 2u);
+  EXPECT_EQ(info->pauseGroups.Get()[0].key, 7);
+  EXPECT_EQ(info->menuSoundCount, 1u);
+}
+
+TEST(SoundObjectSourcesTest, BadSoundLinesAreReported) {
+  for (const char* line : {"entry sfx", "options 1 2", "mute 3 1", "reverb 1 2", "wave 5120 tone 10 100 50",
+                           "wave 1 chirp 10 100 50", "wave 1 tone 10 100 101"}) {
+    const std::string text = std::string("id 2\nrecord sound-info\nentry master -1 1\n") + line + "\n";
+    ObjectContents object;
+    std::string error;
+    EXPECT_FALSE(ParseObjectSource(text, "bad", &object, &error)) << line;
+    EXPECT_FALSE(error.empty()) << line;
+  }
+}
+
+TEST(SoundObjectSourcesTest, WaveLinesAddWaveSections) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 9\nwave 40 tone 100 2205 60\nwave 41 noise 0 100 100\n", "w", &object, &error))
+      << error;
+  ASSERT_EQ(object.waves.size(), 2u);
+  EXPECT_EQ(object.waves[0].type, 6);
+  EXPECT_EQ(object.waves[0].id, 40u);
+  EXPECT_EQ(object.waves[0].data[12], 60);           // the priority
+  EXPECT_EQ(object.waves[0].data.size(), 16u + 128u + 2205u * 2u);  // header, bank headers, samples
+  EXPECT_EQ(memcmp(object.waves[1].data.data() + 16, "FSB4", 4), 0);
+}
+
+}  // namespace
+}  // namespace packer

@@ -1,0 +1,56 @@
+#pragma once
+// Writes the global sound data record as the sound system reads it (GlobalSoundInfo): the
+// header, the mix-table entries of 384 bytes, their names and effect parameters, the mute
+// lists and the pause groups, every array reached through a pointer word of the record.
+//
+//   packer::SoundInfoSource info;
+//   info.entries = {{.name = "master"}, {.name = "sfx", .parent = 0}};
+//   packer::ByteLayout record = packer::SoundInfoRecord(info);
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+struct SoundMixEntrySource {
+  std::string name;
+  int32_t parent = 0;
+  float volume = 1.0f;
+  float pitch = 0.0f;
+  float levelTwo = 1.0f;
+  float levelThree = 1.0f;
+  uint32_t flags = 0;
+  uint16_t effectKind = 0;        // 0 none
+  std::vector<float> effectParameters;  // up to eight
+};
+
+struct SoundPauseGroupSource {
+  int32_t key = 0;
+  std::vector<int32_t> entries;
+};
+
+struct SoundInfoSource {
+  std::vector<SoundMixEntrySource> entries;
+  int32_t options[3] = {0, 0, 0};
+  int32_t special = -1;
+  int32_t defaultEntry = 0;
+  std::vector<int32_t> muteLists[2];
+  std::vector<SoundPauseGroupSource> pauseGroups;
+  float reverb[15] = {0.0f, -10000.0f, 0.0f, 1.49f, 0.83f, -2602.0f, 0.007f, 200.0f, 0.011f, 100.0f, 100.0f,
+                      5000.0f, 250.0f, 0.0f, -10000.0f};
+  float listenerLevels[2] = {1.0f, 1.0f};
+  std::vector<uint32_t> menuSounds;
+  float contactThresholds[2] = {0.0f, 0.0f};
+};
+
+ByteLayout SoundInfoRecord(const SoundInfoSource& info);
+
+/// Reads one line of a "record sound-info" object source: entry NAME PARENT VOLUME [PITCH
+/// [EFFECT-KIND P0 ...]], options O1 O2 O3, special N, default N, mute 1|2 N..., pause-group
+/// KEY N..., reverb V0..V14, menu-sound ID. False with a problem when the line is wrong.
+bool ReadSoundInfoLine(const std::string& keyword, std::istream& in, SoundInfoSource* info, std::string* problem);
+
+}  // namespace packer
