@@ -1,5 +1,7 @@
 #include "game/components/inventory/InventoryItems.h"
 
+#include <cstdint>
+
 #include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableSlot.h"
@@ -41,8 +43,9 @@ void StoreFloat(Instance* holder, const Symbol& name, float value) {
 
 }  // namespace inventory_items
 
-void SetHolderVariable(Instance* holder, uint16_t symbolId, float value) {
-  if (symbolId != 0) inventory_items::StoreFloat(holder, Symbol::FromId(symbolId), value);
+void SetHolderVariable(Instance* holder, uint32_t symbolId, float value) {
+  if (symbolId != 0 && symbolId <= UINT16_MAX)
+    inventory_items::StoreFloat(holder, Symbol::FromId(static_cast<uint16_t>(symbolId)), value);
 }
 
 void SetHolderVariable(Instance* holder, const char* name, float value) {

@@ -24,8 +24,9 @@ bool ObjectSuspended(const Instance& item);
 bool PendingRemoval(const Instance& item);
 /// The inventory of the instance, or null.
 InventoryComponent* InventoryOf(const Instance* holder);
-/// Stores a float in an instance-scope variable of the holder (by symbol id; 0 none).
-void SetHolderVariable(Instance* holder, uint16_t symbolId, float value);
+/// Stores a float in an instance-scope variable of the holder by symbol id (a data word: 0,
+/// or a word past the 16-bit ids, names none).
+void SetHolderVariable(Instance* holder, uint32_t symbolId, float value);
 /// The same by the variable's name.
 void SetHolderVariable(Instance* holder, const char* name, float value);
 /// A listener's word as a save keeps it: the first word of its record, never its address

@@ -35,7 +35,7 @@ void InventorySlotItems::AddItem(InventoryComponent& inventory, Instance& item, 
     items[0] = item.handle;
     itemCount = 1;
     countedItems = 1;
-    SetHolderVariable(inventory.owner, static_cast<uint16_t>(definition->countVariable), 1.0f);
+    SetHolderVariable(inventory.owner, definition->countVariable, 1.0f);
   } else {
     if (itemCount >= kSlotItemCapacity) return;
     for (uint32_t i = 0; i < itemCount; ++i) {
@@ -44,8 +44,7 @@ void InventorySlotItems::AddItem(InventoryComponent& inventory, Instance& item, 
     items[itemCount++] = item.handle;
     if (allowed) {
       ++countedItems;
-      SetHolderVariable(inventory.owner, static_cast<uint16_t>(definition->countVariable),
-                        static_cast<float>(countedItems));
+      SetHolderVariable(inventory.owner, definition->countVariable, static_cast<float>(countedItems));
       if (InventoryMemberComponent* first = FindInventoryMemberComponent(Representative())) first->multiSlot = 1;
     }
   }

@@ -13,6 +13,8 @@
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/ModifiableComponent.h"
 #include "game/components/Traits.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
 #include "game/physics/collision/InstanceCollision.h"
@@ -101,6 +103,12 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kCapabilities:
         CreateCapabilitiesComponent(instance, definition);
         break;
+      case ComponentWord::kInventory:  // checked when its object was loaded
+        CreateInventoryComponent(instance, static_cast<const InventoryData*>(definition));
+        break;
+      case ComponentWord::kInventoryMember:
+        CreateInventoryMemberComponent(instance, static_cast<const ItemDefinition*>(definition));
+        break;
       default:
         break;
     }
@@ -117,6 +125,8 @@ void InstallGameComponentParts() {
   ComponentBlockPartsSlot().Install(parts);
   InstallModifiableStateHost();
   InstallTraitDamageServices();
+  InstallInventoryDataHooks();
+  InstallItemDefinitionHooks();
 }
 
 void DestroyBlockComponents(Instance& instance) {
@@ -130,6 +140,8 @@ void DestroyBlockComponents(Instance& instance) {
   RemovePhysicsJointComponent(instance);
   RemoveInstanceCollision(instance);
   RemoveGameplayComponents(instance);
+  RemoveInventoryMemberComponent(instance);
+  RemoveInventoryComponent(instance);
   DestroyModifiableComponent(instance);
   // Its bodies have left the world: left behind, the component would hold the slot against
   // the next instance's rigid body and be walked every frame with a freed owner.

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "engine/anim/graph/components/NamedValueComponent.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableSlot.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/components/inventory/ItemDefinitionData.h"
@@ -126,6 +130,40 @@ TEST_F(InventorySlots, SeventeenthItemOfASlotIsIgnored) {
   EXPECT_EQ(InventoryComponent::GetItemIndexInSlot(&slot, arrows.back()), -1);
   EXPECT_EQ(InventoryComponent::GetItemIndexInSlot(&slot, arrows[15]), 15);
   EXPECT_EQ(Member(*arrows[0]).multiSlot, 1) << "the representative of a pile is multi-slot";
+}
+
+namespace {
+
+// The holder's instance-scope variable of a name; NaN when it has none.
+float HolderVariable(const Instance& holder, const char* name) {
+  zyn::Symbol symbol;
+  zyn::Symbol::FromName(symbol, name, true);
+  zyn::NamedValueComponent* values = zyn::FindNamedValueComponent(holder.handle.slotIndex, holder.handle.uniqueId);
+  const zyn::VariableSlot* slot = values != nullptr ? values->Table().Find(symbol) : nullptr;
+  return slot != nullptr ? slot->GetFloat() : std::nanf("");
+}
+
+}  // namespace
+
+TEST_F(InventorySlots, CountedItemsAndTheUsePositionArePublishedToTheHolder) {
+  InventoryComponent& hero = Character(1);
+  zyn::Symbol counter;
+  zyn::Symbol::FromName(counter, "arrow_count", true);
+  packer::ItemDefinitionContents contents = PlainItem(6);
+  contents.fields.countVariable = counter.Id();
+  const zyn::ItemDefinition* arrow = Definition(contents);
+  hero.AddItem(&Item(10, 300, arrow), true);
+  EXPECT_EQ(HolderVariable(*hero.owner, "arrow_count"), 1.0f);
+  hero.AddItem(&Item(11, 300, arrow), true);
+  hero.AddItem(&Item(12, 300, arrow), true);
+  EXPECT_EQ(HolderVariable(*hero.owner, "arrow_count"), 3.0f);
+  InventorySlotItems& slot = *hero.FindSlot(300);
+  slot.usePosition = 4;
+  hero.SetSlotLoadoutValue(300, zyn::kUseInTurn);
+  EXPECT_EQ(HolderVariable(*hero.owner, "dual_weapon_fire_control"), 1.0f) << "4 modulo 3 counted items";
+  hero.SetSlotLoadoutValue(300, zyn::kUseSecond);
+  EXPECT_EQ(slot.useMode, zyn::kUseSecond);
+  EXPECT_EQ(HolderVariable(*hero.owner, "dual_weapon_fire_control"), zyn::kPublishedSecond);
 }
 
 TEST_F(InventorySlots, CompositeTakesItsPrimaryAndSixteenFlaggedSections) {
