@@ -231,7 +231,9 @@ bool InventoryComponent::AddMember(Instance* item, bool notify) {
     uint32_t position = 0;
     if (InventorySlotItems* held = FindSlotOfItemType(kind, &position)) {
       Instance* representative = held->Representative();
-      if (ObjectIdOf(*representative) == ObjectIdOf(*item)) {
+      if (representative == item) {
+        // Taken again: the modes are about another item of the kind, never this one.
+      } else if (ObjectIdOf(*representative) == ObjectIdOf(*item)) {
         const uint32_t mode = definition.sameObjectMode;
         if (mode == inventory_component::kKeepBoth) single = true;
         if (mode == kReleaseDetach || mode == kReleaseKill) {

@@ -114,6 +114,19 @@ TEST_F(InventorySlots, SecondItemOfAKindFollowsTheDefinitionsModes) {
   }
 }
 
+TEST_F(InventorySlots, TakingAHeldItemAgainNeitherKillsNorDuplicatesIt) {
+  InventoryComponent& hero = Character(1);
+  packer::ItemDefinitionContents contents = PlainItem(4);
+  contents.fields.sameObjectMode = 2;
+  Instance& knife = Item(10, 300, Definition(contents));
+  ASSERT_TRUE(hero.AddMember(&knife, true));
+  EXPECT_TRUE(hero.AddMember(&knife, true));
+  EXPECT_EQ(knife.flags & Instance::kQueuedForRemoval, 0);
+  EXPECT_EQ(hero.FindSlot(300)->itemCount, 1u);
+  EXPECT_EQ(hero.GetSlotInstance(300), &knife);
+  EXPECT_EQ(Member(knife).GetHolderInstance(), hero.owner);
+}
+
 TEST_F(InventorySlots, SeventeenthItemOfASlotIsIgnored) {
   InventoryComponent& hero = Character(1);
   packer::ItemDefinitionContents contents = PlainItem(6);  // same-object mode 0: items pile up
