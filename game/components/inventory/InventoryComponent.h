@@ -322,8 +322,4 @@ const ItemDefinition* ItemDefinitionOf(const Instance* item);
 /// The item kind of an item (its definition's +284), -1 without member.
 int32_t ItemKindOf(const Instance* item);
 
-/// Every frame: the inventories' pickup notices. (Not yet: the notices come with the grant
-/// code; nothing.)
-void UpdateAllInventoryPickupNotices();
-
 }  // namespace zyn

@@ -24,6 +24,4 @@ bool InventoryComponent::ActivateSlots(const void*, bool, bool, bool) { return f
 
 bool InventoryComponent::SelectSlotKey(uint32_t, bool) { return false; }
 
-void UpdateAllInventoryPickupNotices() {}
-
 }  // namespace zyn

@@ -237,6 +237,54 @@ TEST_F(MemberStates, DestroyedMemberTakesItsSlotWhenTheDefinitionSaysSo) {
   EXPECT_EQ(hero.SlotCount(), 1u);
 }
 
+TEST_F(MemberStates, SlotActivationAppliesTheDefaultListenerAndPlaysAnyOther) {
+  auto defaultListener = std::make_unique<uint32_t>(1);
+  auto aiming = std::make_unique<uint32_t>(2);
+  zyn::InventoryData* data = Data(packer::InventoryDataContents{});
+  data->defaultListener = defaultListener.get();
+  InventoryComponent& hero = Character(1, data);
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  contents.animEvents = {packer::PlainStateRecord()};
+  zyn::ItemDefinition* definition = Definition(contents);
+  const_cast<zyn::MemberStateRecord&>(definition->animEvents[0]).listener = aiming.get();
+  Instance& bow = Item(10, 300, definition);
+  hero.AddItem(&bow, true);
+  InventorySlotItems& slot = *hero.FindSlot(300);
+
+  EXPECT_TRUE(slot.Activate(hero, aiming.get(), false, false));
+  EXPECT_EQ(Member(bow).state, MemberState::kAnimating);
+  EXPECT_TRUE(slot.Activate(hero, defaultListener.get(), false, false));
+  EXPECT_EQ(Member(bow).state, MemberState::kEquipped) << "the default listener re-applies the carry state";
+  EXPECT_EQ(Member(bow).animationListener, nullptr);
+
+  hero.currentListener = aiming.get();  // an item joining now plays the listener's record at once
+  Instance& second = Item(11, 300, definition);
+  hero.AddItem(&second, true);
+  EXPECT_EQ(Member(second).state, MemberState::kAnimating);
+  EXPECT_EQ(Member(second).animationListener, aiming.get());
+}
+
+TEST_F(MemberStates, KindEightItemStowsOrEquipsByMode) {
+  const struct {
+    uint32_t mode;
+    MemberState before;
+    MemberState after;
+  } cases[] = {{1, MemberState::kEquipped, MemberState::kStowed},
+               {2, MemberState::kEquipped, MemberState::kStowed},
+               {2, MemberState::kStowed, MemberState::kEquipped},
+               {0, MemberState::kStowed, MemberState::kEquipped}};
+  uint32_t id = 1;
+  for (const auto& c : cases) {
+    InventoryComponent& hero = Character(id++);
+    Instance& lantern = Item(id++, 300, Definition(PlainItem(8)));
+    hero.AddItem(&lantern, true);
+    if (c.before == MemberState::kStowed) Member(lantern).Stow(&hero, true);
+    ASSERT_EQ(Member(lantern).state, c.before);
+    hero.ApplyKind8Mode(c.mode);
+    EXPECT_EQ(Member(lantern).state, c.after) << "mode " << c.mode;
+  }
+}
+
 // ---- Use modes of a slot ------------------------------------------------------------------
 
 TEST(SlotUseModes, PositionsAdmittedAndPublishedByMode) {
