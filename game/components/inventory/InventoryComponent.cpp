@@ -9,9 +9,9 @@
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
-#include "game/components/neighbours/PlayerNeighbour.h"
 
 namespace zyn {
 
@@ -25,7 +25,8 @@ constexpr uint32_t kKeepBoth = 0;
 // Sections of a composite item taken besides its primary one.
 constexpr uint32_t kMaxAdditionalSections = kSlotItemCapacity;
 
-bool OwnerIsPlayer(const Instance* owner) { return owner != nullptr && GetPlayerNeighbour().IsPlayer(*owner); }
+// The player's profile hears of items only offline.
+bool OfflinePlayer(const Instance* owner) { return !GetNetworkNeighbour().InSession() && IsPlayerInstance(owner); }
 
 // True when the replicated item stands for the slot's representative: the same instance,
 // its parent, or its child.
@@ -36,7 +37,6 @@ bool SameReplicatedItem(const Instance& replicated, const Instance& representati
 
 }  // namespace inventory_component
 
-using inventory_component::OwnerIsPlayer;
 
 InventoryComponent::InventoryComponent()
     : slots(kInventoryTableBuckets), ammoCounts(kInventoryTableBuckets), capacities(kInventoryTableBuckets) {}
@@ -69,7 +69,7 @@ void InventoryComponent::Init(Instance* newOwner, const InventoryData* data) {
   pickupUiRequested = 0;
   if (data == nullptr) return;
   AddCapacityBonuses(data->capacityGrants.entries.Get(), data->capacityGrants.count);
-  if (!network.InSession() && owner != nullptr && !OwnerIsPlayer(owner)) ApplyStartingItems(data->startingItems);
+  if (!network.InSession() && owner != nullptr && !IsPlayerInstance(owner)) ApplyStartingItems(data->startingItems);
 }
 
 void InventoryComponent::CreateNetObject() {
@@ -82,7 +82,7 @@ void InventoryComponent::CreateNetObject() {
   } else {
     netHandle = id;
   }
-  if (!OwnerIsPlayer(owner) && inventoryData != nullptr) ApplyStartingItems(inventoryData->startingItems);
+  if (!IsPlayerInstance(owner) && inventoryData != nullptr) ApplyStartingItems(inventoryData->startingItems);
 }
 
 bool InventoryComponent::LoadState(const SavedInventoryRecord& record) {
@@ -104,7 +104,7 @@ bool InventoryComponent::LoadState(const SavedInventoryRecord& record) {
     previousSelectedSlotKey = selectedSlotKey;
     selectedSlotKey = record.selectedKey;
   }
-  if (OwnerIsPlayer(owner)) SwitchSlots(previousSelectedSlotKey, selectedSlotKey, 0, true, true);
+  if (IsPlayerInstance(owner)) SwitchSlots(previousSelectedSlotKey, selectedSlotKey, 0, true, true);
   if (const void* listener = FindListenerByWord(record.activationListener)) ActivateSlots(listener, true, false, false);
   ammoCounts.Clear();
   for (int32_t i = 0; i < record.ammoCount; ++i) SetAmmoCount(record.ammo[i].key, record.ammo[i].count, false);
@@ -182,6 +182,8 @@ Instance* InventoryComponent::AddItem(Instance* item, bool notify) {
     attach.bone = member->definition != nullptr ? member->definition->reattachBone : 0;
     attach.holder = owner;
     Instance::SendMessage(item, kMsgAttachToHolder, &attach);
+  } else if (inventory_component::OfflinePlayer(owner)) {
+    GetInventoryNotices().ProfileItemSeen(*owner, ItemKindOf(item), ObjectIdOf(*item));
   }
   return item;
 }
@@ -196,6 +198,8 @@ Instance* InventoryComponent::AddComposite(UberObjectComposite& composite, bool 
     const InventoryMemberComponent* member = FindInventoryMemberComponent(section);
     if (member == nullptr || member->definition == nullptr) continue;
     if (first == nullptr) first = section;
+    if (inventory_component::OfflinePlayer(owner))
+      GetInventoryNotices().ProfileItemSeen(*owner, member->definition->itemKind, ObjectIdOf(*section));
     if (!MemberAllowed(*section, *member->definition)) {
       if (additionalCount == inventory_component::kMaxAdditionalSections) break;  // a seventeenth ends the walk
       additional[additionalCount++] = section;
@@ -255,6 +259,11 @@ bool InventoryComponent::AddMember(Instance* item, bool notify) {
   if (weapon) weapons.SetHolder(*item, owner);
   if (member->state == MemberState::kStowed && weapon) weapons.ApplyLoadoutAnimSets(*item);
   Instance::SendMessage(item, kMsgAddedToInventory, nullptr);
+  if (!GetNetworkNeighbour().InSession()) {
+    InventoryNotices& notices = GetInventoryNotices();
+    notices.ItemAdded(*owner, kind);
+    notices.AmmoDisplayChanged(*owner, kind);
+  }
   return true;
 }
 

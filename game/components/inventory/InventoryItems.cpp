@@ -10,6 +10,7 @@
 #include "game/components/Traits.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/ItemDefinitionData.h"
+#include "game/components/neighbours/PlayerNeighbour.h"
 
 namespace zyn {
 
@@ -29,6 +30,10 @@ bool ObjectSuspended(const Instance& item) {
 bool PendingRemoval(const Instance& item) {
   const bool queued = (item.flags & Instance::kQueuedForRemoval) != 0;
   return queued || (item.parent != nullptr && (item.parent->flags & Instance::kQueuedForRemoval) != 0);
+}
+
+bool IsPlayerInstance(const Instance* instance) {
+  return instance != nullptr && GetPlayerNeighbour().IsPlayer(*instance);
 }
 
 InventoryComponent* InventoryOf(const Instance* holder) { return FindInventoryComponent(holder); }

@@ -22,6 +22,8 @@ bool MemberAllowed(const Instance& item, const ItemDefinition& definition);
 bool ObjectSuspended(const Instance& item);
 /// True when the item or its parent is queued for removal.
 bool PendingRemoval(const Instance& item);
+/// True when the instance is a player character (the player code answers).
+bool IsPlayerInstance(const Instance* instance);
 /// The inventory of the instance, or null.
 InventoryComponent* InventoryOf(const Instance* holder);
 /// Stores a float in an instance-scope variable of the holder by symbol id (a data word: 0,

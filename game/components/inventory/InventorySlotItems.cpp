@@ -8,6 +8,7 @@
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 
 namespace zyn {
@@ -57,6 +58,9 @@ void InventorySlotItems::RemoveItem(InventoryComponent& inventory, Instance& ite
       inventory.RemoveCapacityBonuses(member->definition->capacityBonuses.Get(), member->definition->capacityBonusCount);
     member->SetHolder(nullptr, false);
   }
+  Instance* player = IsPlayerInstance(inventory.owner) ? inventory.owner : nullptr;
+  const Instance* active = inventory.GetSlotInstance(inventory.currentSlotKey);
+  if (player != nullptr && (active == nullptr || active == &item)) GetInventoryNotices().ActiveItemCleared(*player);
   if (mode == kReleaseDetach) {
     Instance::SendMessage(&item, kMsgDetachFromHolder, nullptr);
   } else if (mode == kReleaseKill && !PendingRemoval(item)) {
@@ -75,6 +79,8 @@ void InventorySlotItems::ReleaseAll(InventoryComponent& inventory, uint32_t mode
     if (item != nullptr) RemoveItem(inventory, *item, mode);
   }
   itemCount = 0;
+  if (inventory.owner != nullptr && GetNetworkNeighbour().InSession())
+    GetInventoryNotices().SlotCountChanged(*inventory.owner);
 }
 
 void InventorySlotItems::StowAll(InventoryComponent& inventory, bool resetRecord, bool play) {

@@ -1,6 +1,7 @@
 // The slots of the neighbours above the gameplay components, each starting with its least
 // default.
 #include "game/components/neighbours/HudNeighbour.h"
+#include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
@@ -36,6 +37,12 @@ ServiceSlot<HudNeighbour>& HudNeighbourSlot() {
 ServiceSlot<RenderNeighbour>& RenderNeighbourSlot() {
   static LeastRenderNeighbour least;
   static ServiceSlot<RenderNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<InventoryNotices>& InventoryNoticesSlot() {
+  static LeastInventoryNotices least;
+  static ServiceSlot<InventoryNotices> slot(least);
   return slot;
 }
 

@@ -261,6 +261,27 @@ TEST_F(InventorySlots, AmmunitionKeysNeverStoredCountZeroOfAHundred) {
   EXPECT_EQ(hero.ammoCounts.Count(), 1u) << "the keys stay";
 }
 
+TEST_F(InventorySlots, OfflineArrivalsAreAnnouncedAndRefusalsReachThePlayersProfile) {
+  FakeNotices notices;
+  FakePlayers players;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers(zyn::PlayerNeighbourSlot(), players);
+  InventoryComponent& hero = Character(1);
+  InventoryComponent& rival = Character(2);
+  players.players = {hero.owner};
+  Instance& bow = Item(10, 300, Definition(PlainItem(1)));
+  Instance& held = Item(11, 301, Definition(PlainItem(5)));
+  rival.AddItem(&held, true);
+  notices.told.clear();
+  hero.AddItem(&bow, true);
+  hero.AddItem(&held, true);
+  using N = FakeNotices;
+  EXPECT_EQ(notices.told, (std::vector<N::Notice>{{N::kItemAdded, 1}, {N::kAmmoDisplay, 1}, {N::kProfile, 5}}));
+  notices.told.clear();
+  hero.RemoveSlotItems(300);
+  EXPECT_EQ(notices.told, (std::vector<N::Notice>{{N::kActiveCleared, 0}})) << "no item in use: the player's active item goes";
+}
+
 // ---- The saved record ---------------------------------------------------------------------------
 
 TEST_F(InventorySlots, SnapshotHoldsFiftySlotsAndSixtyFourPairsInTableOrder) {
@@ -397,6 +418,18 @@ TEST_F(InventoryNet, ReplicatedObjectOfAnotherClassOrMissingIsRecorded) {
   net.inSession = false;
   EXPECT_FALSE(hero.SyncFromNetInventory());
   EXPECT_EQ(net.errors.size(), 3u) << "offline nothing is synchronised or recorded";
+}
+
+TEST_F(InventoryNet, InASessionArrivalsAreNotAnnouncedButSlotCountsAre) {
+  FakeNotices notices;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  InventoryComponent& hero = Replicated(1);
+  hero.AddItem(&Item(10, 300, Definition(PlainItem(1))), true);  // the new slot's list is replaced: a count
+  notices.told.clear();
+  hero.RemoveSlot(300);
+  hero.AddItem(&Item(11, 301, Definition(PlainItem(2))), true);
+  const std::vector<FakeNotices::Notice> counts(2, {FakeNotices::kSlotCount, 0});
+  EXPECT_EQ(notices.told, counts) << "no item notices in a session";
 }
 
 TEST_F(InventoryNet, MasterClearsTheReplicatedListAndRemovesSlotsFromIt) {

@@ -22,6 +22,7 @@
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
@@ -145,6 +146,23 @@ class FakePlayers final : public zyn::PlayerNeighbour {
   uint32_t UpgradeChainCount(uint32_t) override { return 0; }
   uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
   bool PlayerHasGainedTrait(const Instance&, uint32_t) override { return false; }
+};
+
+/// What the inventory told the HUD and the player, as {what, kind} pairs.
+class FakeNotices final : public zyn::InventoryNotices {
+ public:
+  enum What { kItemAdded, kAmmoDisplay, kSlotCount, kProfile, kActiveCleared };
+  struct Notice {
+    What what;
+    int32_t kind;
+    friend bool operator==(const Notice&, const Notice&) = default;
+  };
+  std::vector<Notice> told;
+  void ItemAdded(Instance&, int32_t kind) override { told.push_back({kItemAdded, kind}); }
+  void AmmoDisplayChanged(Instance&, int32_t kind) override { told.push_back({kAmmoDisplay, kind}); }
+  void SlotCountChanged(Instance&) override { told.push_back({kSlotCount, 0}); }
+  void ProfileItemSeen(Instance&, int32_t kind, uint32_t) override { told.push_back({kProfile, kind}); }
+  void ActiveItemCleared(Instance&) override { told.push_back({kActiveCleared, 0}); }
 };
 
 /// An item definition with plain (visible, collidable, active) state records.
