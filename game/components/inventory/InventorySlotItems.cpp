@@ -18,7 +18,16 @@ namespace slot_items {
 // The holder variable a dual-use weapon reads to know which item fires.
 constexpr const char* kFireControlVariable = "dual_weapon_fire_control";
 
+// The owner of a player inventory whose slot is represented by a weapon; null otherwise.
+Instance* PlayerWithWeaponSlot(const InventoryComponent& inventory, const InventorySlotItems& slot) {
+  const Instance* first = slot.Representative();
+  if (first == nullptr || !IsPlayerInstance(inventory.owner) || !GetItemWeaponAccess().HasWeapon(*first)) return nullptr;
+  return inventory.owner;
+}
+
 }  // namespace slot_items
+
+using slot_items::PlayerWithWeaponSlot;
 
 Instance* InventorySlotItems::ItemInstance(uint32_t i) const {
   return i < itemCount && i < kSlotItemCapacity ? GetInstance(items[i]) : nullptr;
@@ -94,15 +103,17 @@ void InventorySlotItems::StowAll(InventoryComponent& inventory, bool resetRecord
         HolderHasTraits(member->GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount))
       member->Stow(&inventory, play);
   }
+  if (Instance* player = PlayerWithWeaponSlot(inventory, *this)) GetInventoryNotices().PlayerWeaponStowed(*player);
 }
 
 void InventorySlotItems::EquipAll(InventoryComponent& inventory, Instance* source, uint32_t value, bool holsterPath) {
   for (uint32_t i = 0; i < itemCount; ++i) {
     if (Instance* item = ItemInstance(i)) ApplyMemberState(*item, &inventory, source, value, holsterPath, false);
   }
-  Instance* first = Representative();
-  ItemWeaponAccess& weapons = GetItemWeaponAccess();
-  if (first != nullptr && weapons.HasWeapon(*first)) weapons.ClearBurst(*first);
+  if (Instance* player = PlayerWithWeaponSlot(inventory, *this)) {
+    GetItemWeaponAccess().ClearBurst(*Representative());
+    GetInventoryNotices().PlayerWeaponDrawn(*player);
+  }
 }
 
 void InventorySlotItems::ApplyToItems(InventoryComponent& inventory, Instance* source, uint32_t value,

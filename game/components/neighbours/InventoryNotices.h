@@ -1,7 +1,8 @@
 #pragma once
 // What the inventory tells the HUD and the player code above it: an item arrived, the
 // ammunition panel of a kind needs a refresh, the slot count changed, the player's profile
-// saw an item, the player's active item went. The least form tells no one.
+// saw an item, the player's active item went, the player's weapon was stowed or drawn. The
+// least form tells no one.
 //
 //   if (!zyn::GetNetworkNeighbour().InSession()) zyn::GetInventoryNotices().ItemAdded(*owner, kind);
 
@@ -26,6 +27,12 @@ class InventoryNotices {
   virtual void ProfileItemSeen(Instance& player, int32_t kind, uint32_t objectId) = 0;
   /// The player's active item is cleared.
   virtual void ActiveItemCleared(Instance& player) = 0;
+  /// The player's weapon went to its stowed place: its weapon-ready bit clears and its
+  /// held-item test runs again.
+  virtual void PlayerWeaponStowed(Instance& player) = 0;
+  /// The player's weapon came to hand from a slot: its aim words and the aiming flags clear and
+  /// its aim target is found again.
+  virtual void PlayerWeaponDrawn(Instance& player) = 0;
 };
 
 class LeastInventoryNotices final : public InventoryNotices {
@@ -35,6 +42,8 @@ class LeastInventoryNotices final : public InventoryNotices {
   void SlotCountChanged(Instance&) override {}
   void ProfileItemSeen(Instance&, int32_t, uint32_t) override {}
   void ActiveItemCleared(Instance&) override {}
+  void PlayerWeaponStowed(Instance&) override {}
+  void PlayerWeaponDrawn(Instance&) override {}
 };
 
 ServiceSlot<InventoryNotices>& InventoryNoticesSlot();

@@ -151,7 +151,7 @@ class FakePlayers final : public zyn::PlayerNeighbour {
 /// What the inventory told the HUD and the player, as {what, kind} pairs.
 class FakeNotices final : public zyn::InventoryNotices {
  public:
-  enum What { kItemAdded, kAmmoDisplay, kSlotCount, kProfile, kActiveCleared };
+  enum What { kItemAdded, kAmmoDisplay, kSlotCount, kProfile, kActiveCleared, kWeaponStowed, kWeaponDrawn };
   struct Notice {
     What what;
     int32_t kind;
@@ -163,6 +163,8 @@ class FakeNotices final : public zyn::InventoryNotices {
   void SlotCountChanged(Instance&) override { told.push_back({kSlotCount, 0}); }
   void ProfileItemSeen(Instance&, int32_t kind, uint32_t) override { told.push_back({kProfile, kind}); }
   void ActiveItemCleared(Instance&) override { told.push_back({kActiveCleared, 0}); }
+  void PlayerWeaponStowed(Instance&) override { told.push_back({kWeaponStowed, 0}); }
+  void PlayerWeaponDrawn(Instance&) override { told.push_back({kWeaponDrawn, 0}); }
 };
 
 /// An item definition with plain (visible, collidable, active) state records.

@@ -264,6 +264,35 @@ TEST_F(MemberStates, SlotActivationAppliesTheDefaultListenerAndPlaysAnyOther) {
   EXPECT_EQ(Member(second).animationListener, aiming.get());
 }
 
+TEST_F(MemberStates, PlayerHearsOfItsWeaponSlotStowedAndDrawnOnly) {
+  FakeNotices notices;
+  FakePlayers players;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers(zyn::PlayerNeighbourSlot(), players);
+  InventoryComponent& hero = Character(1);
+  InventoryComponent& npc = Character(2);
+  players.players = {hero.owner};
+  const zyn::ItemDefinition* bowDefinition = Definition(PlainItem(1));
+  Instance& bow = Item(10, 300, bowDefinition);
+  Instance& rope = Item(11, 301, Definition(PlainItem(2)));
+  Instance& npcBow = Item(12, 300, bowDefinition);
+  for (Instance* weapon : {&bow, &npcBow}) weapons.Make(*weapon);
+  hero.AddItem(&bow, true);
+  hero.AddItem(&rope, true);
+  npc.AddItem(&npcBow, true);
+  notices.told.clear();
+  for (InventoryComponent* inventory : {&hero, &npc}) {
+    for (auto& node : inventory->slots) {
+      node.value.StowAll(*inventory, false, true);
+      node.value.EquipAll(*inventory, nullptr, 0, false);
+    }
+  }
+  using N = FakeNotices;
+  EXPECT_EQ(notices.told, (std::vector<N::Notice>{{N::kWeaponStowed, 0}, {N::kWeaponDrawn, 0}}))
+      << "the rope's slot and the NPC's bow tell no player";
+  EXPECT_EQ(Member(npcBow).state, MemberState::kEquipped);
+}
+
 TEST_F(MemberStates, KindEightItemStowsOrEquipsByMode) {
   const struct {
     uint32_t mode;
