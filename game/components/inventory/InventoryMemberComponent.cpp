@@ -10,6 +10,8 @@
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/NetInventoryNeighbour.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 
@@ -146,8 +148,13 @@ void InventoryMemberComponent::Equip(InventoryComponent* inventory, Instance* /*
   if (state == MemberState::kStowed && GetItemWeaponAccess().HasWeapon(*owner)) GetItemWeaponAccess().Unstow(*owner);
   if (definition->hideWhileEquipped != 0) Instance::SendMessage(owner, kMsgHideItem, nullptr);
   SetState(MemberState::kEquipped, &definition->equipped, true);
-  if (MemberAllowed(*owner, *definition) && FindPortableComponent(owner) != nullptr)
+  if (MemberAllowed(*owner, *definition) && FindPortableComponent(owner) != nullptr) {
     Instance::SendMessage(owner, kMsgDetachFromHolder, reinterpret_cast<const void*>(member_states::kDetachKeepHolder));
+    NetworkNeighbour& network = GetNetworkNeighbour();
+    if (network.InSession() && inventory != nullptr && inventory->owner != nullptr &&
+        network.IsOwnedHere(*inventory->owner) && owner->netHandle != 0)
+      GetNetInventoryNeighbour().SendItemMessage(*owner, kMsgDetachFromHolder, member_states::kDetachKeepHolder);
+  }
   SetProxyBit(owner, member_states::kProxyHeldBit);
 }
 
@@ -260,6 +267,7 @@ void ApplyMemberState(Instance& item, InventoryComponent* inventory, Instance* s
   } else {
     member->Equip(inventory, source, value);
   }
+  if (item.netHandle != 0) GetNetInventoryNeighbour().UpdateMember(item);
 }
 
 void UpdateInventoryMember(InventoryMemberComponent& member) {

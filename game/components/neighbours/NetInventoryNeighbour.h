@@ -1,7 +1,7 @@
 #pragma once
 // What the inventory asks of the replicated inventory object (`NetInventory`) that mirrors it
-// in a session: creating and publishing one, finding it by handle, its item list, and the
-// error codes the network layer records. The least form is offline: nothing is created and
+// in a session: creating and publishing one, finding it by handle, its item list, the error
+// codes the network layer records, and the replicated objects of the items it carries. The least form is offline: nothing is created and
 // no handle resolves.
 //
 //   zyn::NetInventoryNeighbour& net = zyn::GetNetInventoryNeighbour();
@@ -50,6 +50,11 @@ class NetInventoryNeighbour {
   virtual void Delete(uint32_t handle) = 0;
   /// Records a network error code.
   virtual void SignalErrorCode(uint32_t code) = 0;
+  /// Sends an instance message to a replicated item's network object.
+  virtual void SendItemMessage(const Instance& item, uint32_t messageId, uintptr_t data) = 0;
+  /// Tells a replicated item's member object (`NetInventoryMember`) the item's carry state,
+  /// when that object is a root object not being deleted.
+  virtual void UpdateMember(const Instance& item) = 0;
 };
 
 /// Offline: nothing is created, no handle resolves, nothing is recorded.
@@ -67,6 +72,8 @@ class LeastNetInventoryNeighbour final : public NetInventoryNeighbour {
   void Clear(uint32_t) override {}
   void Delete(uint32_t) override {}
   void SignalErrorCode(uint32_t) override {}
+  void SendItemMessage(const Instance&, uint32_t, uintptr_t) override {}
+  void UpdateMember(const Instance&) override {}
 };
 
 ServiceSlot<NetInventoryNeighbour>& NetInventoryNeighbourSlot();

@@ -432,6 +432,26 @@ TEST_F(InventoryNet, InASessionArrivalsAreNotAnnouncedButSlotCountsAre) {
   EXPECT_EQ(notices.told, counts) << "no item notices in a session";
 }
 
+TEST_F(InventoryNet, ReplicatedItemsHearOfTheirHandAndCarryState) {
+  InventoryComponent& hero = Replicated(1);
+  Instance& spear = Item(10, 300, Definition(PlainItem(1)));
+  Instance& torch = Item(11, 301, Definition(PlainItem(2)));
+  spear.netHandle = 0x777;
+  ASSERT_NE(zyn::CreatePortableComponent(spear, nullptr), nullptr);
+  ASSERT_NE(zyn::CreatePortableComponent(torch, nullptr), nullptr);
+  hero.AddItem(&spear, true);
+  hero.AddItem(&torch, true);
+  for (Instance* item : {&spear, &torch}) {
+    zyn::ApplyMemberState(*item, &hero, nullptr, 0, false, true);  // reset, then equipped again
+  }
+  EXPECT_EQ(net.itemMessages, (std::vector<std::pair<const Instance*, uint32_t>>{{&spear, zyn::kMsgDetachFromHolder}}))
+      << "only the replicated item's network object hears the equip";
+  EXPECT_EQ(net.memberUpdates, (std::vector<const Instance*>{&spear}));
+  net.inSession = false;
+  zyn::ApplyMemberState(spear, &hero, nullptr, 0, false, true);
+  EXPECT_EQ(net.itemMessages.size(), 1u) << "offline nothing goes to the network";
+}
+
 TEST_F(InventoryNet, MasterClearsTheReplicatedListAndRemovesSlotsFromIt) {
   InventoryComponent& hero = Replicated(1);
   Instance& bow = Item(10, 300, Definition(PlainItem(1)));

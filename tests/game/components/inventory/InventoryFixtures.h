@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -128,6 +130,13 @@ class FakeNet final : public zyn::NetworkNeighbour, public zyn::NetInventoryNeig
   void Clear(uint32_t handle) override { ++objects[handle].clears; }
   void Delete(uint32_t handle) override { objects.erase(handle); }
   void SignalErrorCode(uint32_t code) override { errors.push_back(code); }
+  void SendItemMessage(const Instance& item, uint32_t messageId, uintptr_t) override {
+    itemMessages.push_back({&item, messageId});
+  }
+  void UpdateMember(const Instance& item) override { memberUpdates.push_back(&item); }
+
+  std::vector<std::pair<const Instance*, uint32_t>> itemMessages;
+  std::vector<const Instance*> memberUpdates;
 };
 
 /// Characters listed are players.
@@ -189,6 +198,7 @@ class InventoryWorld : public ::testing::Test {
     zyn::InventoryComponentArray().Construct("InventoryComponentArray");
     zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
     zyn::CapabilitiesComponentArray().Construct("CapabilitiesComponentArray");
+    zyn::PortableComponentArray().Construct("PortableComponentArray");
     zyn::ResetNamedValueComponents();
   }
 
