@@ -1,6 +1,5 @@
 #include "game/components/inventory/InventoryComponent.h"
 
-#include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/PortableComponent.h"
@@ -36,7 +35,6 @@ bool SameReplicatedItem(const Instance& replicated, const Instance& representati
 }
 
 }  // namespace inventory_component
-
 
 InventoryComponent::InventoryComponent()
     : slots(kInventoryTableBuckets), ammoCounts(kInventoryTableBuckets), capacities(kInventoryTableBuckets) {}

@@ -322,7 +322,7 @@ uint32_t InventoryComponent::WriteSnapshot(SavedInventoryRecord& record) const {
     record.weaponValues[i] = 0;
   }
   if (leftOut != 0)
-    Log("Inventory snapshot: %u slots past the %d the record holds were left out\n", leftOut, kSavedInventorySlots);
+    Log("Inventory snapshot: %u slots past the %d the record holds were left out", leftOut, kSavedInventorySlots);
   record.slotCount = static_cast<int32_t>(written);
   record.selectedKey = selectedSlotKey;
   uint32_t pairs = 0;
