@@ -393,18 +393,25 @@ TEST_F(InventoryNet, SyncKeepsMirroredSlotsDropsOthersAndTakesNewItems) {
   Instance& bow = Item(10, 300, Definition(PlainItem(1)));
   Instance& rope = Item(11, 301, Definition(PlainItem(2)));
   Instance& knife = Item(12, 302, Definition(PlainItem(3)));
+  Instance& arrow = Item(13, 303, Definition(PlainItem(4)));
+  Instance& quiver = Make(14);  // replicated as the arrow's parent
   hero.AddItem(&bow, true);
   hero.AddItem(&rope, true);
-  net.objects[hero.netHandle].items = {&bow, &knife};
+  hero.AddItem(&arrow, true);
+  arrow.parent = &quiver;
+  net.objects[hero.netHandle].items = {&bow, &knife, &quiver};
   EXPECT_TRUE(hero.SyncFromNetInventory());
+  arrow.parent = nullptr;
+  EXPECT_EQ(hero.GetSlotInstance(303), &arrow) << "mirrored through its parent: kept";
+  EXPECT_EQ(hero.SlotCount(), 3u) << "bow, arrow and the knife taken";
   EXPECT_NE(hero.FindSlot(300), nullptr);
   EXPECT_EQ(hero.FindSlot(301), nullptr) << "not mirrored: dropped";
   EXPECT_NE(rope.flags & Instance::kQueuedForRemoval, 0) << "not portable: killed";
   EXPECT_EQ(hero.GetSlotInstance(302), &knife);
 
-  net.objects[hero.netHandle].items.push_back(nullptr);  // an item whose object is not loaded
+  net.objects[hero.netHandle].items = {&bow, &knife, &arrow, nullptr};  // the last one's object is not loaded
   EXPECT_FALSE(hero.SyncFromNetInventory());
-  EXPECT_EQ(hero.SlotCount(), 2u);
+  EXPECT_EQ(hero.SlotCount(), 3u);
 }
 
 TEST_F(InventoryNet, ReplicatedObjectOfAnotherClassOrMissingIsRecorded) {
