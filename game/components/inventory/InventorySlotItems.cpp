@@ -25,8 +25,16 @@ Instance* PlayerWithWeaponSlot(const InventoryComponent& inventory, const Invent
   return inventory.owner;
 }
 
+// True when the member's holder has every trait its definition requires of it.
+bool HolderMeetsItemTraits(const InventoryMemberComponent& member) {
+  const ItemDefinition* definition = member.definition;
+  return definition == nullptr ||
+         HolderHasTraits(member.GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount);
+}
+
 }  // namespace slot_items
 
+using slot_items::HolderMeetsItemTraits;
 using slot_items::PlayerWithWeaponSlot;
 
 Instance* InventorySlotItems::ItemInstance(uint32_t i) const {
@@ -98,10 +106,7 @@ void InventorySlotItems::StowAll(InventoryComponent& inventory, bool resetRecord
     InventoryMemberComponent* member = FindInventoryMemberComponent(item);
     if (member == nullptr) continue;
     if (resetRecord) member->SetState(MemberState::kNone, nullptr, false);
-    const ItemDefinition* definition = member->definition;
-    if (definition == nullptr ||
-        HolderHasTraits(member->GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount))
-      member->Stow(&inventory, play);
+    if (HolderMeetsItemTraits(*member)) member->Stow(&inventory, play);
   }
   if (Instance* player = PlayerWithWeaponSlot(inventory, *this)) GetInventoryNotices().PlayerWeaponStowed(*player);
 }
@@ -136,10 +141,7 @@ void InventorySlotItems::ApplyToItems(InventoryComponent& inventory, Instance* s
     if (anyStowed) continue;
     // No item of the list is stowed: the kept one goes back to its stowed place.
     member->SetState(MemberState::kNone, nullptr, false);
-    const ItemDefinition* definition = member->definition;
-    if (definition == nullptr ||
-        HolderHasTraits(member->GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount))
-      member->Stow(&inventory, true);
+    if (HolderMeetsItemTraits(*member)) member->Stow(&inventory, true);
   }
 }
 
@@ -208,11 +210,7 @@ bool InventorySlotItems::AnyWeaponTakesAmmo(uint32_t ammoKey) const {
   for (uint32_t i = 0; i < itemCount; ++i) {
     Instance* item = ItemInstance(i);
     const InventoryMemberComponent* member = FindInventoryMemberComponent(item);
-    if (member == nullptr || ObjectSuspended(*item)) continue;
-    const ItemDefinition* definition = member->definition;
-    if (definition != nullptr &&
-        !HolderHasTraits(member->GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount))
-      continue;
+    if (member == nullptr || ObjectSuspended(*item) || !HolderMeetsItemTraits(*member)) continue;
     if (weapons.HasWeapon(*item) && weapons.AcceptsAmmo(*item, ammoKey)) return true;
   }
   return false;

@@ -293,6 +293,23 @@ TEST_F(MemberStates, PlayerHearsOfItsWeaponSlotStowedAndDrawnOnly) {
   EXPECT_EQ(Member(npcBow).state, MemberState::kEquipped);
 }
 
+TEST_F(MemberStates, StowingASlotLeavesItemsWhoseHolderLacksTheirTraits) {
+  InventoryComponent& hero = Character(1);
+  packer::ItemDefinitionContents contents = PlainItem(6);
+  const zyn::ItemDefinition* plain = Definition(contents);
+  contents.stowTraits = {6};  // a trait no one here has gained
+  const zyn::ItemDefinition* demanding = Definition(contents);
+  Instance& arrow = Item(10, 300, plain);
+  Instance& fireArrow = Item(11, 300, demanding);
+  hero.AddItem(&arrow, true);
+  hero.AddItem(&fireArrow, true);
+  ASSERT_EQ(hero.FindSlot(300)->itemCount, 2u);
+  hero.StowSlotOfKind(6);
+  EXPECT_EQ(Member(arrow).state, MemberState::kStowed);
+  EXPECT_EQ(Member(fireArrow).state, MemberState::kEquipped);
+  EXPECT_FALSE(hero.FindSlot(300)->AnyWeaponTakesAmmo(0)) << "no weapon here";
+}
+
 TEST_F(MemberStates, KindEightItemStowsOrEquipsByMode) {
   const struct {
     uint32_t mode;
