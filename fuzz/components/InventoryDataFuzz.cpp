@@ -2,11 +2,14 @@
 // section carries it: the input is the section, placed in one low block, the block at its
 // start; a word with its top bit set becomes an address in (or a little past) the block. The
 // load-time check runs; a block it accepts has every list it names read whole, the default
-// slot set looked up as the inventory does.
+// slot set looked up as the inventory does; then a character's inventory is made of it and
+// asked for the place of every slot set's keys.
 
 #include <cstdint>
 
 #include "fuzz/LowBlock.h"
+#include "fuzz/components/InventoryFuzzWorld.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryData.h"
 
 namespace {
@@ -45,6 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t k = 0; k < set.ammoKeyCount; ++k) sum += set.ammoKeys[k];
   }
   if (inventory.defaultSlotSet != zyn::kNoSlotSet) sum += inventory.slotSets[inventory.defaultSlotSet].key;
+  fuzz::InventoryFuzzWorld world;
+  if (zyn::InventoryComponent* character = world.Character(&inventory)) {
+    for (uint32_t i = 0; i < inventory.slotSetCount; ++i) {
+      const zyn::InventorySlotSet& set = inventory.slotSets[i];
+      for (uint32_t k = 0; k < set.ammoKeyCount; ++k) sum += static_cast<uint32_t>(character->GetCurrentAmmoKeyIndex(set.ammoKeys[k]));
+    }
+    sum += static_cast<uint32_t>(character->GetCurrentAmmoKeyIndex(0));
+  }
   volatile uint32_t sink = sum;
   (void)sink;
   return 0;

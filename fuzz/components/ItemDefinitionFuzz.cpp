@@ -1,12 +1,17 @@
 // A fuzzed "InventoryMemberComponent" definition (an item definition) as an object's section
 // carries it: the input is the section, placed in one low block, the definition at its start;
 // a word with its top bit set becomes an address in (or a little past) the block. The
-// load-time check runs; a definition it accepts has every list it names read whole.
+// load-time check runs; a definition it accepts has every list it names read whole, and then
+// serves two items of one object that a character takes, stows, equips, holsters, animates
+// and drops.
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "fuzz/LowBlock.h"
+#include "fuzz/components/InventoryFuzzWorld.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 
 namespace {
@@ -17,6 +22,36 @@ uint32_t ReadKeys(const zyn::SlotKeyList& list) {
   uint32_t sum = 0;
   for (uint32_t i = 0; i < list.count; ++i) sum += list.keys[i];
   return sum;
+}
+
+// The character's inventory block: nothing granted, no slot sets.
+const zyn::InventoryData kEmptyInventory = {};
+
+void UseAsCarriedItem(const zyn::ItemDefinition& item) {
+  constexpr uint32_t kItemObject = 300;
+  fuzz::InventoryFuzzWorld world;
+  zyn::InventoryComponent* inventory = world.Character(&kEmptyInventory);
+  if (inventory == nullptr) return;
+  zyn::Instance& first = world.Item(2, kItemObject, &item);
+  zyn::Instance& second = world.Item(3, kItemObject, &item);
+  second.flags |= zyn::Instance::kAttached;  // a flagged one: admitted only when the definition says so
+  inventory->AddItem(&first, true);
+  inventory->AddItem(&second, false);
+  zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(&first);
+  if (member == nullptr) return;
+  for (uint32_t i = 0; i < item.animEventCount; ++i) member->OnAnimEvent(inventory, item.animEvents[i].listener.Get());
+  member->Stow(inventory, true);
+  member->Equip(inventory, nullptr, 0);
+  member->Holster(inventory, nullptr, 0);
+  inventory->ApplyKind8Mode(2);
+  if (zyn::InventorySlotItems* slot = inventory->FindSlot(kItemObject)) {
+    slot->StowAll(*inventory, true, true);
+    slot->Activate(*inventory, nullptr, true, true);
+  }
+  zyn::UpdateAllInventoryMembers();
+  zyn::SavedInventoryRecord record;
+  inventory->WriteSnapshot(record);
+  inventory->RemoveSlot(kItemObject);
 }
 
 }  // namespace
@@ -40,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t i = 0; i < item.capabilityCount; ++i) sum += item.capabilities[i];
   volatile uint32_t sink = sum;
   (void)sink;
+  UseAsCarriedItem(item);
   return 0;
 }

@@ -1,6 +1,8 @@
 // The slots of the neighbours above the gameplay components, each starting with its least
 // default.
 #include "game/components/neighbours/HudNeighbour.h"
+#include "game/components/neighbours/InventoryNotices.h"
+#include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
@@ -42,6 +44,18 @@ ServiceSlot<RenderNeighbour>& RenderNeighbourSlot() {
 ServiceSlot<SoundNeighbour>& SoundNeighbourSlot() {
   static LeastSoundNeighbour least;
   static ServiceSlot<SoundNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<InventoryNotices>& InventoryNoticesSlot() {
+  static LeastInventoryNotices least;
+  static ServiceSlot<InventoryNotices> slot(least);
+  return slot;
+}
+
+ServiceSlot<NetInventoryNeighbour>& NetInventoryNeighbourSlot() {
+  static LeastNetInventoryNeighbour least;
+  static ServiceSlot<NetInventoryNeighbour> slot(least);
   return slot;
 }
 

@@ -14,6 +14,8 @@
 #include "game/components/ModifiableComponent.h"
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/Traits.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
 #include "game/physics/collision/InstanceCollision.h"
@@ -102,6 +104,12 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kCapabilities:
         CreateCapabilitiesComponent(instance, definition);
         break;
+      case ComponentWord::kInventory:  // checked when its object was loaded
+        CreateInventoryComponent(instance, static_cast<const InventoryData*>(definition));
+        break;
+      case ComponentWord::kInventoryMember:
+        CreateInventoryMemberComponent(instance, static_cast<const ItemDefinition*>(definition));
+        break;
       default:
         break;
     }
@@ -119,6 +127,8 @@ void InstallGameComponentParts() {
   InstallModifiableStateHost();
   InstallModifiableStateCore();
   InstallTraitDamageServices();
+  InstallInventoryDataHooks();
+  InstallItemDefinitionHooks();
 }
 
 void DestroyBlockComponents(Instance& instance) {
@@ -132,6 +142,8 @@ void DestroyBlockComponents(Instance& instance) {
   RemovePhysicsJointComponent(instance);
   RemoveInstanceCollision(instance);
   RemoveGameplayComponents(instance);
+  RemoveInventoryMemberComponent(instance);
+  RemoveInventoryComponent(instance);
   DestroyModifiableComponent(instance);
   // Its bodies have left the world: left behind, the component would hold the slot against
   // the next instance's rigid body and be walked every frame with a freed owner.

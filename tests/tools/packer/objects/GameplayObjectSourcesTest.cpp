@@ -26,7 +26,7 @@ constexpr const char* kBowSource =
     "weapon-modifier 0 1.5 0\n"
     "weapon-loadout 1 usable 1 ammo-kind 4\n"
     "weapon-trait 5 6 2.0 0x21 7 3 0x22\n"
-    "item 1 same-object 2 reattach-bone 17 allow-flagged 1\n"
+    "item 1 same-object 2 multi-slot 1 reattach-bone 17 allow-flagged 1\n"
     "item-state equipped enter 0xABCD priority 4 animation 12\n"
     "item-state event visible 0\n"
     "item-keys default 0 1\n"
@@ -87,6 +87,7 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   ASSERT_TRUE(zyn::ItemDefinitionFits(&item, itemBytes.data(), itemBytes.size(), &why)) << why;
   EXPECT_EQ(item.itemKind, 1);
   EXPECT_EQ(item.sameObjectMode, 2u);
+  EXPECT_EQ(item.multiSlotMode, 1u);
   EXPECT_EQ(item.reattachOnEquip, 1);
   EXPECT_EQ(item.reattachBone, 17);
   EXPECT_EQ(item.linkedSlotKey, zyn::kNoLinkedSlot);
