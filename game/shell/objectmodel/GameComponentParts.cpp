@@ -13,6 +13,8 @@
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/ModifiableComponent.h"
 #include "game/components/Traits.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/weapons/WeaponData.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
 #include "game/physics/collision/InstanceCollision.h"
@@ -101,6 +103,10 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kCapabilities:
         CreateCapabilitiesComponent(instance, definition);
         break;
+      case ComponentWord::kWeapon:  // checked against its section when the object loaded
+        CreateWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId,
+                              static_cast<const WeaponData*>(definition));
+        break;
       default:
         break;
     }
@@ -117,6 +123,8 @@ void InstallGameComponentParts() {
   ComponentBlockPartsSlot().Install(parts);
   InstallModifiableStateHost();
   InstallTraitDamageServices();
+  InstallWeaponDataHooks();
+  InstallWeaponRoutines();
 }
 
 void DestroyBlockComponents(Instance& instance) {
@@ -130,6 +138,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemovePhysicsJointComponent(instance);
   RemoveInstanceCollision(instance);
   RemoveGameplayComponents(instance);
+  RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   DestroyModifiableComponent(instance);
   // Its bodies have left the world: left behind, the component would hold the slot against
   // the next instance's rigid body and be walked every frame with a freed owner.
