@@ -3,36 +3,17 @@
 #include <cstring>
 
 #include "engine/instance/Instance.h"
+#include "game/components/ComponentArrayAccess.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 
 namespace zyn {
 
 namespace gameplay_arrays {
 
-// One add, find and remove serve every array: the owner's handle is the sparse key.
-template <class Store, class... Args>
-auto* AddFor(Store& store, Instance& instance, Args&&... args) {
-  return store.Add(instance.handle.slotIndex, instance.handle.uniqueId, std::forward<Args>(args)...);
-}
-
-template <class Store>
-auto* FindFor(Store& store, const Instance* instance) {
-  return instance != nullptr ? store.Find(instance->handle.slotIndex, instance->handle.uniqueId) : nullptr;
-}
-
-template <class Store>
-void RemoveFor(Store& store, const Instance& instance) {
-  if (FindFor(store, &instance) != nullptr) store.Remove(instance.handle.slotIndex);
-}
-
 // The spatial-awareness data follows the definition's first two words.
 constexpr size_t kSpatialAwarenessDataOffset = 2 * sizeof(uint32_t);
 
 }  // namespace gameplay_arrays
-
-using gameplay_arrays::AddFor;
-using gameplay_arrays::FindFor;
-using gameplay_arrays::RemoveFor;
 
 SensibleComponentStore& SensibleComponentArray() {
   static SensibleComponentStore array;

@@ -89,7 +89,8 @@ struct ItemDefinition {
   uint8_t reserved7[2];
   uint32_t sameObjectMode;    ///< +292
   uint32_t otherObjectMode;   ///< +296
-  uint8_t reserved8[5];
+  uint32_t multiSlotMode;     ///< +300 0: the member starts multi-slot
+  uint8_t reserved8;
   uint8_t removeSlotOnDestroy;  ///< +305
   uint8_t reserved9[6];
   uint32_t countVariable;     ///< +312 the holder variable counting the slot's items
@@ -122,6 +123,7 @@ static_assert(sizeof(ItemDefinition) == 560);
 static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinition, reattachBone) == 220 &&
               offsetof(ItemDefinition, valueA) == 248 && offsetof(ItemDefinition, fireByte) == 280 &&
               offsetof(ItemDefinition, itemKind) == 284 && offsetof(ItemDefinition, sameObjectMode) == 292 &&
+              offsetof(ItemDefinition, multiSlotMode) == 300 &&
               offsetof(ItemDefinition, removeSlotOnDestroy) == 305 && offsetof(ItemDefinition, countVariable) == 312 &&
               offsetof(ItemDefinition, allowOnFlagged) == 320 && offsetof(ItemDefinition, stowed) == 328 &&
               offsetof(ItemDefinition, equipped) == 384 && offsetof(ItemDefinition, holstered) == 440 &&

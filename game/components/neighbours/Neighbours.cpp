@@ -1,6 +1,7 @@
 // The slots of the neighbours above the gameplay components, each starting with its least
 // default.
 #include "game/components/neighbours/HudNeighbour.h"
+#include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
@@ -35,6 +36,12 @@ ServiceSlot<HudNeighbour>& HudNeighbourSlot() {
 ServiceSlot<RenderNeighbour>& RenderNeighbourSlot() {
   static LeastRenderNeighbour least;
   static ServiceSlot<RenderNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<NetInventoryNeighbour>& NetInventoryNeighbourSlot() {
+  static LeastNetInventoryNeighbour least;
+  static ServiceSlot<NetInventoryNeighbour> slot(least);
   return slot;
 }
 

@@ -29,6 +29,7 @@
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/inventory/InventoryArrays.h"
 #include "engine/core/log/Log.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
@@ -45,11 +46,11 @@ using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_fx, g_script, g_sound;
-Sparse<10> g_flag, g_impale, g_inventory;
+Sparse<10> g_flag, g_impale;
 Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_seeThrough, g_npc;
-Sparse<200> g_bark, g_characterCustomization, g_inventoryMember, g_interact, g_loot, g_projectile;
+Sparse<200> g_bark, g_characterCustomization, g_interact, g_loot, g_projectile;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 
 struct NamedArray {
@@ -113,8 +114,8 @@ const NamedArray kArrays[] = {
     {&PhysicsJointComponentArray(), "PhysicsJointComponentArray", kGameplay},
     {&ProxyComponentArray(), "ProxyComponentArray", kOther},
     {&StatsComponentArray(), "SurvivalInstinctComponentArray", kGameplay},  // the stats records carry that name too
-    {&g_inventory, "InventoryComponentArray", kGameplay},
-    {&g_inventoryMember, "InventoryMemberComponentArray", kGameplay},
+    {&InventoryComponentArray(), "InventoryComponentArray", kGameplay},
+    {&InventoryMemberComponentArray(), "InventoryMemberComponentArray", kGameplay},
     {&CapabilitiesComponentArray(), "CapabilitiesComponentArray", kGameplay},
     {&SpatialAwarenessComponentArray(), "SpatialAwarenessComponentArray", kGameplay},
     {&g_characterCustomization, "CharacterCustomizationComponentArray", kOther},

@@ -15,6 +15,8 @@
 #include "game/components/Traits.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/weapons/WeaponData.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
 #include "game/physics/collision/InstanceCollision.h"
@@ -107,6 +109,12 @@ class GameComponentParts final : public ComponentBlockParts {
         CreateWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId,
                               static_cast<const WeaponData*>(definition));
         break;
+      case ComponentWord::kInventory:  // checked when its object was loaded
+        CreateInventoryComponent(instance, static_cast<const InventoryData*>(definition));
+        break;
+      case ComponentWord::kInventoryMember:
+        CreateInventoryMemberComponent(instance, static_cast<const ItemDefinition*>(definition));
+        break;
       default:
         break;
     }
@@ -125,6 +133,8 @@ void InstallGameComponentParts() {
   InstallTraitDamageServices();
   InstallWeaponDataHooks();
   InstallWeaponRoutines();
+  InstallInventoryDataHooks();
+  InstallItemDefinitionHooks();
 }
 
 void DestroyBlockComponents(Instance& instance) {
@@ -139,6 +149,8 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveInstanceCollision(instance);
   RemoveGameplayComponents(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
+  RemoveInventoryMemberComponent(instance);
+  RemoveInventoryComponent(instance);
   DestroyModifiableComponent(instance);
   // Its bodies have left the world: left behind, the component would hold the slot against
   // the next instance's rigid body and be walked every frame with a freed owner.

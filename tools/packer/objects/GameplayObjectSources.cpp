@@ -239,6 +239,7 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
   static const std::vector<NamedValue<ItemDefinition>> kNames = {
       Whole("same-object", &ItemDefinition::sameObjectMode, 0, kMaxWord),
       Whole("other-object", &ItemDefinition::otherObjectMode, 0, kMaxWord),
+      Whole("multi-slot", &ItemDefinition::multiSlotMode, 0, kMaxWord),
       Whole("linked-slot", &ItemDefinition::linkedSlotKey, kMinWord, INT32_MAX),
       Enabling(Whole("reattach-bone", &ItemDefinition::reattachBone, 0, kMaxShort), &ItemDefinition::reattachOnEquip),
       Whole("count-variable", &ItemDefinition::countVariable, 0, kMaxWord),

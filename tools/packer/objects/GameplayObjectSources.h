@@ -20,7 +20,7 @@
 //   weapon-trait TRAIT [KIND A B]...   a trait modifier list
 //   weapon-ammo-type BYTE          the next ammunition type (its type byte)
 // The item definition ("InventoryMemberComponent"):
-//   item KIND [NAME VALUE]...      the item kind and values: same-object other-object
+//   item KIND [NAME VALUE]...      the item kind and values: same-object other-object multi-slot
 //                                  linked-slot reattach-bone count-variable kind-value (whole
 //                                  numbers; a re-attach bone enables the re-attach),
 //                                  allow-flagged holster-on-take stow-when-taken hide-equipped

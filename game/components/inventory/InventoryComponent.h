@@ -1,0 +1,329 @@
+#pragma once
+// A character's inventory: its carried items in slots (one slot per item object id, each an
+// item list of up to 16 items), ammunition counts with a capacity per key, the slot in use and
+// the selected one, four slot references (the objects the character holds), and the
+// activation listeners. On a networked game a replicated `NetInventory` mirrors it.
+//
+//   zyn::InventoryComponent* inventory = zyn::CreateInventoryComponent(*hero, data);
+//   inventory->AddItem(bow, /*notify=*/true);            // the bow takes its slot, held
+//   if (zyn::InventorySlotItems* slot = inventory->FindSlot(bowObjectId)) ...
+//   for (auto& node : inventory->slots) ...              // map order: bucket by bucket
+//   uint16_t arrows = inventory->GetAmmoCount(arrowKey);
+//
+// Slot walks visit the map's buckets in index order and each chain from its head: that order
+// is the slot order every walk, snapshot and selection cycle uses.
+
+#include <cstdint>
+
+#include "engine/core/containers/HashTable.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/instance/componentcore/SavableComponent.h"
+#include "game/components/inventory/InventoryData.h"
+#include "game/components/inventory/InventorySlotItems.h"
+#include "game/components/inventory/SavedInventoryData.h"
+
+namespace zyn {
+
+class Instance;
+class InventoryMemberComponent;
+class UberObjectComposite;
+struct ItemDefinition;
+struct WeaponLoadout;
+
+/// Buckets the three tables are created with.
+inline constexpr uint32_t kInventoryTableBuckets = 12;
+/// Capacity of an ammunition key without a capacity entry.
+inline constexpr uint16_t kDefaultAmmoCapacity = 100;
+/// Start states: which initial fill last ran.
+inline constexpr int32_t kStartNone = 0;
+inline constexpr int32_t kStartGameModeItems = 1;
+inline constexpr int32_t kStartLoadedSave = 2;
+/// Objects whose item list CollectItemObjectData fills at most.
+inline constexpr uint32_t kCollectedObjectDataCapacity = 256;
+/// A slot-set index of "not found".
+inline constexpr int32_t kAmmoKeyIndexNotFound = 0x7FFFFFFF;
+
+/// Instance messages the inventory sends.
+inline constexpr uint32_t kMsgAttachToHolder = 0x2B0BCDCC;
+inline constexpr uint32_t kMsgAddedToInventory = 0x0EA4807A;
+inline constexpr uint32_t kMsgDetachFromHolder = 0x293EC205;
+inline constexpr uint32_t kMsgReattach = 0x15EAA0C4;
+inline constexpr uint32_t kMsgHideItem = 0x1243E3A8;
+inline constexpr uint32_t kMsgShowItem = 0x0EA4807A;
+
+/// The data of kMsgAttachToHolder and kMsgReattach (a 20-byte query record with the holder
+/// held as a real pointer).
+struct HolderAttachData {
+  uint32_t word = 0;
+  InstanceHandle none = {};
+  uint16_t bone = 0;
+  uint16_t unused = 0;
+  Instance* holder = nullptr;
+};
+
+/// A grant of items (one object, a count) started by the restore and the grant lists.
+struct ItemGrantRequest {
+  uint32_t objectId = 0;
+  uint32_t count = 1;
+  int32_t loadoutValue = 0;
+  uint8_t restore = 0;       ///< set when a saved inventory is being restored
+  int32_t savedWeaponValue = 0;
+  const void* listener = nullptr;
+  uint8_t notify = 0;
+};
+
+/// The item-object-data list CollectItemObjectData appends to.
+struct CollectedObjectData {
+  uint32_t count = 0;
+  const void* entries[kCollectedObjectDataCapacity] = {};
+};
+
+class InventoryComponent final : public ISavableComponent {
+ public:
+  using SlotMap = HashMap<uint32_t, InventorySlotItems>;
+  using CountMap = HashMap<uint32_t, uint16_t>;
+
+  /// Empty: tables with kInventoryTableBuckets, no owner, no slot keys.
+  InventoryComponent();
+  /// Reset; the replicated object is deleted when this station masters it.
+  ~InventoryComponent() override;
+
+  // ---- Life cycle --------------------------------------------------------------------------
+
+  /// Owner and data set, listeners at the data's default; in a session the replicated object
+  /// is created (client) or queued (host); capacity bonuses granted; an offline non-player
+  /// takes its starting items.
+  void Init(Instance* newOwner, const InventoryData* data);
+  /// Creates the replicated `NetInventory` (only when the owner is its own net master).
+  void CreateNetObject() override;
+  using ISavableComponent::LoadState;
+  /// Replaces the contents from a saved record. A record whose counts lie outside it is
+  /// refused (logged) and nothing changes; false then.
+  bool LoadState(const SavedInventoryRecord& record);
+  /// Releases every slot, frees the notices and the counts, forgets owner and data.
+  void Reset();
+
+  // ---- Slots --------------------------------------------------------------------------------
+
+  /// The slot of an item object id, or null.
+  InventorySlotItems* FindSlot(uint32_t objectId) const;
+  /// The slot item list's representative instance of a slot key, or null.
+  Instance* GetSlotInstance(uint32_t slotKey) const;
+  /// Slots held.
+  uint32_t SlotCount() const { return slots.Count(); }
+
+  /// Takes an item (or a composite's sections) into the inventory; returns the item taken (the
+  /// composite's primary section), the instance unchanged when it is no item, null for null.
+  Instance* AddItem(Instance* item, bool notify);
+  /// Joins an item's member to its slot; false when refused (no member, held by another, a
+  /// negative item kind, no slot).
+  bool AddMember(Instance* item, bool notify);
+
+  /// Sets the item under a reference key (0 to 3; others ignored); the previous item is
+  /// holstered or equipped. Returns the old handle ({0, 0} when nothing changed).
+  InstanceHandle SetSlotItem(uint32_t referenceKey, InstanceHandle item);
+  /// SetSlotItem for every key of the list in order.
+  void SetSlotItems(const uint32_t* keys, uint32_t count, InstanceHandle item);
+  /// Every slot killed; the replicated list cleared on the master; the map emptied.
+  void ReleaseAllSlots();
+  /// Removes an item's slot (its items taken out) when the item may be detached.
+  void RemoveItem(Instance& item);
+  /// Removes a slot, killing its items.
+  void RemoveSlot(uint32_t key);
+  /// Removes a slot, detaching its items.
+  void RemoveSlotItems(uint32_t key);
+  /// Removes every slot whose representative is of the kind, releasing with the mode.
+  void ReleaseSlotsOfKind(int32_t kind, uint32_t mode);
+  /// Stows the items of the slot whose representative is of the kind.
+  void StowSlotOfKind(int32_t kind);
+  /// The kind-8 item: stowed (mode 1, or mode 2 when not stowed) or equipped.
+  void ApplyKind8Mode(uint32_t mode);
+  /// Every slot's members apply their pending actions.
+  void ApplyAllPendingActions();
+  /// Every slot's weapons re-derive both hand loadouts.
+  void RefreshSlotLoadouts();
+  /// The slot stores the use mode and publishes its position to the owner.
+  void SetSlotLoadoutValue(uint32_t key, uint32_t value);
+  /// Every weapon re-applies its upgrades and loadout animation sets (a trait changed).
+  void RefreshWeaponModifiers();
+  /// The item's proxy gives up its holder and, on the replicated master, the item leaves the
+  /// replicated list; false for null, an item without member, or a locked one.
+  bool DetachItem(Instance& item);
+  /// True when every replicated item could be placed (a session only).
+  bool SyncFromNetInventory();
+
+  // ---- Ammunition ---------------------------------------------------------------------------
+
+  /// The stored count; 0 when absent.
+  uint16_t GetAmmoCount(uint32_t ammoKey) const;
+  /// The stored capacity; kDefaultAmmoCapacity when absent.
+  uint16_t GetAmmoMax(uint32_t ammoKey) const;
+  /// Every stored count to 0 (keys stay).
+  void ClearAmmoCounts();
+
+  // ---- Queries ------------------------------------------------------------------------------
+
+  /// The item kind (definition +284) of a slot's first item; -1 when absent or empty.
+  int32_t GetSlotItemType(uint32_t slotKey) const;
+  /// GetSlotItemType of the selected slot.
+  int32_t GetCurrentSlotItemType() const;
+  /// The item under the current slot key when it is a weapon; else null.
+  Instance* GetEquippedWeapon() const;
+  /// The item under the selected slot key when it is a weapon; else null.
+  Instance* GetSecondaryWeapon() const;
+  /// The item kind of the current slot when it holds a weapon; -1 otherwise.
+  int32_t GetEquippedWeaponItemType() const;
+  /// True when the selected slot holds an item of the kind.
+  bool CurrentSlotHoldsItemType(int32_t itemType) const;
+  /// The first item of the kind (slots in map order, items in slot order); null when none.
+  Instance* FindItemInstanceOfType(int32_t itemType) const;
+  /// The first slot whose first item has the kind, with its map position; null when none.
+  InventorySlotItems* FindSlotOfItemType(int32_t itemType, uint32_t* position = nullptr) const;
+  /// True when the first item of the kind is stowed (member state 3).
+  bool IsItemOfTypeReady(int32_t itemType) const;
+  /// The position of the key in the slot set of the selected item's kind, else in the
+  /// default set; kAmmoKeyIndexNotFound otherwise.
+  int32_t GetCurrentAmmoKeyIndex(uint32_t ammoKey) const;
+  /// The first usable enabled loadout of the item's weapon; -1 without weapon or usable
+  /// loadout; 0 for null.
+  int16_t GetFirstUsableLoadout(const Instance* weaponItem) const;
+  /// True when a usable loadout of the item's weapon lists the ammunition number.
+  bool WeaponUsesAmmoNumber(const Instance* weaponItem, uint16_t ammoNumber) const;
+  /// True when an item of the kind is stored.
+  bool HasItemOfType(int32_t itemType) const;
+  /// False for -1; otherwise an item of the kind exists and is a weapon.
+  bool HasWeaponItemOfType(int32_t itemType) const;
+  /// The current slot's item is a weapon and stowed.
+  bool IsEquippedWeaponState3() const;
+  /// The selected slot's weapon's ammunition key, else NameHash("Ammo", "").
+  uint32_t GetCurrentAmmoKey() const;
+  /// The item is carried (member with a holder, object not suspended), is a weapon, and can
+  /// shoot: no inventory-fed ammunition, some of its key held, or a round loaded. (The
+  /// definition's name list is not part of the loaded item record: a required name is not
+  /// checked yet.)
+  bool IsWeaponItemUsable(const Instance* item, const uint32_t* requiredName) const;
+  /// Null false; a weapon: IsWeaponItemUsable; else whether its object has a slot.
+  bool IsInstanceUsable(const Instance* item) const;
+  /// Some slot holds a carried weapon that accepts the key.
+  bool HasWeaponTakingAmmo(uint32_t ammoKey) const;
+  /// Some carried weapon has a loadout using the value.
+  bool HasLoadoutForItem(uint32_t value) const;
+  /// The selected slot's weapon's value; 0 otherwise.
+  int32_t CurrentWeaponValue() const;
+  /// The item's weapon can take more ammunition from this inventory.
+  bool CanWeaponReload(const Instance* item);
+  /// The current weapon's two ammunition values; both 0 otherwise.
+  void GetEquippedAmmoValues(int32_t& a, int32_t& b) const;
+  /// Whether the item belongs to the active side (definition +496), unless it is the
+  /// selected slot's item or of the secondary weapon's linked kind.
+  bool IsActiveSideItem(const Instance* item) const;
+  /// The current weapon's selected loadout entry; null when out of range.
+  const WeaponLoadout* GetEquippedLoadoutEntry() const;
+  /// Among usable weapons, the one of the selected item's kind, else the first in map
+  /// order; null when none.
+  Instance* FindWeaponWithAmmo(const uint32_t* requiredName) const;
+  /// The current (or selected) weapon passes CanReload and IsWeaponItemUsable.
+  bool CanFireCurrent(bool preferSelected);
+
+  /// The instance behind a slot reference (0-3); null when empty.
+  Instance* GetCarriedObject(uint32_t index) const;
+  /// The first / second slot reference's instance; null when none.
+  Instance* GetCarriedPortable() const { return GetCarriedObject(0); }
+  Instance* GetSecondCarriedPortable() const { return GetCarriedObject(1); }
+  /// The first slot reference whose member's item kind equals the kind, and its index.
+  Instance* FindCarriedItemOfType(int32_t itemType, uint32_t* index) const;
+  /// Clears the slot reference when it holds the handle.
+  void ReleaseCarried(uint32_t index, InstanceHandle item);
+  /// True when the slot reference is empty or holds the handle.
+  bool CanCarry(uint32_t index, InstanceHandle item) const;
+  /// ReleaseCarried for every listed index.
+  void ReleaseCarriedList(const uint32_t* indices, uint32_t count, InstanceHandle item);
+  /// The position of the item among the slot's items; -1 when absent or null.
+  static int32_t GetItemIndexInSlot(const InventorySlotItems* slot, const Instance* item);
+  /// By the slot's use mode: whether `value` is the selected position. In-turn mode with no
+  /// counted item selects nothing.
+  static bool IsSlotItemSelected(const InventorySlotItems& slot, uint32_t value);
+  /// Appends every item's object data (slots in map order), at most the list's capacity.
+  void CollectItemObjectData(CollectedObjectData& out) const;
+
+  // ---- Bulk walks ---------------------------------------------------------------------------
+
+  /// Shows every slot's items (marking it shown), or hides those of shown slots.
+  void SetSlotsShown(bool show);
+  /// Sets or clears bit 0x20 of every weapon item's flag byte.
+  void SetWeaponsFlag20(bool on);
+  /// Runs every weapon item's loadout selection.
+  void SelectLoadoutOnAll(int32_t loadout, bool force);
+  /// Copies each item's member state into its committed state.
+  void CommitItemStates();
+  /// Writes the saved form: slots in map order (the first kSavedInventorySlots; more are
+  /// reported and left out), the selected key, the ammunition pairs in table order (the
+  /// first kSavedInventoryAmmo), the activation listener's word. Words 0-5 are the caller's.
+  /// Returns the slots left out.
+  uint32_t WriteSnapshot(SavedInventoryRecord& record) const;
+
+  // ---- Calls into the grant, ammunition and selection code (bodies come with it) ------------
+
+  /// Adds the capacity bonuses of a grant list. (Not yet: nothing.)
+  void AddCapacityBonuses(const InventoryGrantEntry* entries, uint32_t count);
+  /// Removes them again. (Not yet: nothing.)
+  void RemoveCapacityBonuses(const InventoryGrantEntry* entries, uint32_t count);
+  /// Grants the starting items. (Not yet: nothing.)
+  void ApplyStartingItems(const StartingItems& items);
+  /// Starts a grant. (Not yet: false.)
+  bool Grant(const ItemGrantRequest& request);
+  /// Sets an ammunition count. (Not yet: nothing.)
+  void SetAmmoCount(uint32_t ammoKey, uint16_t count, bool notify);
+  /// Adds ammunition; the amount taken. (Not yet: 0.)
+  int32_t AddAmmo(uint32_t ammoKey, int32_t amount, bool notify);
+  /// Fills a weapon's clip from the inventory. (Not yet: nothing.)
+  void FillWeapon(Instance& weaponItem, bool full);
+  /// Switches from the previous to the selected slot. (Not yet: nothing.)
+  void SwitchSlots(uint32_t previousKey, uint32_t selectedKey, uint32_t source, bool play, bool force);
+  /// Activates every slot for a listener. (Not yet: false.)
+  bool ActivateSlots(const void* listener, bool remember, bool skipStowed, bool forced);
+  /// Selects a slot key. (Not yet: false.)
+  bool SelectSlotKey(uint32_t key, bool force);
+
+  /// The owner's instance.
+  Instance* owner = nullptr;
+  const InventoryData* inventoryData = nullptr;
+  int32_t startState = kStartNone;
+  uint8_t selectionLock = 0;
+  SlotMap slots;          ///< item object id -> item list
+  CountMap ammoCounts;    ///< ammunition key -> count
+  CountMap capacities;    ///< ammunition key -> maximum
+  uint8_t pickupUiRequested = 0;
+  uint32_t currentSlotKey = 0;   ///< the slot of the item in use (0 none)
+  uint32_t storedSelectionKey = 0;
+  uint32_t selectedSlotKey = 0;  ///< the slot chosen for use next (0 none)
+  uint32_t previousSelectedSlotKey = 0;
+  uint32_t spareWord = 0;
+  InstanceHandle slotReferences[4] = {};  ///< 0 the first carried object, 1 the second
+  const void* currentListener = nullptr;
+  const void* rememberedListener = nullptr;
+  const void* previousListener = nullptr;
+
+ private:
+  // Takes a composite's primary section and up to 16 flagged ones.
+  Instance* AddComposite(UberObjectComposite& composite, bool notify);
+  // True when the inventory is replicated and this station decides for its owner.
+  bool ReplicatedMaster() const;
+  // True when the handle resolves to a `NetInventory`; otherwise the error is recorded.
+  bool FindNetInventory() const;
+  // On the replicated master, the item leaves the replicated list.
+  void RemoveFromNetInventory(const Instance* item) const;
+  // The listener a save names by its word: the data's default or one of the held items'.
+  const void* FindListenerByWord(uint32_t word) const;
+};
+
+/// The item definition of an item instance's member, or null.
+const ItemDefinition* ItemDefinitionOf(const Instance* item);
+/// The item kind of an item (its definition's +284), -1 without member.
+int32_t ItemKindOf(const Instance* item);
+
+/// Every frame: the inventories' pickup notices. (Not yet: the notices come with the grant
+/// code; nothing.)
+void UpdateAllInventoryPickupNotices();
+
+}  // namespace zyn

@@ -1,0 +1,212 @@
+#include "game/components/inventory/InventorySlotItems.h"
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryItems.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+#include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
+
+namespace zyn {
+
+namespace slot_items {
+
+// The holder variable a dual-use weapon reads to know which item fires.
+constexpr const char* kFireControlVariable = "dual_weapon_fire_control";
+
+}  // namespace slot_items
+
+Instance* InventorySlotItems::ItemInstance(uint32_t i) const {
+  return i < itemCount && i < kSlotItemCapacity ? GetInstance(items[i]) : nullptr;
+}
+
+Instance* InventorySlotItems::Representative() const { return ItemInstance(0); }
+
+void InventorySlotItems::AddItem(InventoryComponent& inventory, Instance& item, bool single) {
+  InventoryMemberComponent* member = FindInventoryMemberComponent(&item);
+  const ItemDefinition* definition = member != nullptr ? member->definition : nullptr;
+  slotType = ObjectTypeOf(item);
+  const bool allowed = definition != nullptr && MemberAllowed(item, *definition);
+  if (allowed && !single) {
+    ReleaseAll(inventory, kReleaseTakeOut, slotType);
+    items[0] = item.handle;
+    itemCount = 1;
+    countedItems = 1;
+    SetHolderVariable(inventory.owner, definition->countVariable, 1.0f);
+  } else {
+    if (itemCount >= kSlotItemCapacity) return;
+    for (uint32_t i = 0; i < itemCount; ++i) {
+      if (items[i] == item.handle) return;
+    }
+    items[itemCount++] = item.handle;
+    if (allowed) {
+      ++countedItems;
+      SetHolderVariable(inventory.owner, definition->countVariable, static_cast<float>(countedItems));
+      if (InventoryMemberComponent* first = FindInventoryMemberComponent(Representative())) first->multiSlot = 1;
+    }
+  }
+  if (definition != nullptr) inventory.AddCapacityBonuses(definition->capacityBonuses.Get(), definition->capacityBonusCount);
+}
+
+void InventorySlotItems::RemoveItem(InventoryComponent& inventory, Instance& item, uint32_t mode) {
+  if (InventoryMemberComponent* member = FindInventoryMemberComponent(&item)) {
+    if (member->definition != nullptr)
+      inventory.RemoveCapacityBonuses(member->definition->capacityBonuses.Get(), member->definition->capacityBonusCount);
+    member->SetHolder(nullptr, false);
+  }
+  if (mode == kReleaseDetach) {
+    Instance::SendMessage(&item, kMsgDetachFromHolder, nullptr);
+  } else if (mode == kReleaseKill && !PendingRemoval(item)) {
+    if (InstanceDrawable* drawable = InstanceDrawable::Of(&item)) drawable->Hide();
+    KillInstance(item);
+  }
+}
+
+void InventorySlotItems::ReleaseAll(InventoryComponent& inventory, uint32_t mode, uint32_t /*key*/) {
+  // Keep-resident objects stay loaded through the object resolver, which is not built: the
+  // flag is kept for it.
+  const uint32_t count = itemCount < kSlotItemCapacity ? itemCount : kSlotItemCapacity;
+  for (uint32_t i = 0; i < count; ++i) {
+    Instance* item = GetInstance(items[i]);
+    items[i] = {};
+    if (item != nullptr) RemoveItem(inventory, *item, mode);
+  }
+  itemCount = 0;
+}
+
+void InventorySlotItems::StowAll(InventoryComponent& inventory, bool resetRecord, bool play) {
+  for (uint32_t i = 0; i < itemCount; ++i) {
+    Instance* item = ItemInstance(i);
+    InventoryMemberComponent* member = FindInventoryMemberComponent(item);
+    if (member == nullptr) continue;
+    if (resetRecord) member->SetState(MemberState::kNone, nullptr, false);
+    const ItemDefinition* definition = member->definition;
+    if (definition == nullptr ||
+        HolderHasTraits(member->GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount))
+      member->Stow(&inventory, play);
+  }
+}
+
+void InventorySlotItems::EquipAll(InventoryComponent& inventory, Instance* source, uint32_t value, bool holsterPath) {
+  for (uint32_t i = 0; i < itemCount; ++i) {
+    if (Instance* item = ItemInstance(i)) ApplyMemberState(*item, &inventory, source, value, holsterPath, false);
+  }
+  Instance* first = Representative();
+  ItemWeaponAccess& weapons = GetItemWeaponAccess();
+  if (first != nullptr && weapons.HasWeapon(*first)) weapons.ClearBurst(*first);
+}
+
+void InventorySlotItems::ApplyToItems(InventoryComponent& inventory, Instance* source, uint32_t value,
+                                      bool holsterPath, bool skipStowed) {
+  bool anyStowed = false;
+  for (uint32_t i = 0; i < itemCount; ++i) {
+    const InventoryMemberComponent* member = FindInventoryMemberComponent(ItemInstance(i));
+    anyStowed = anyStowed || (member != nullptr && member->state == MemberState::kStowed);
+  }
+  Instance* active = inventory.GetSlotInstance(inventory.selectedSlotKey);
+  for (uint32_t i = 0; i < itemCount; ++i) {
+    Instance* item = ItemInstance(i);
+    InventoryMemberComponent* member = FindInventoryMemberComponent(item);
+    if (member == nullptr) continue;
+    const bool kept = (skipStowed && member->state == MemberState::kStowed) || item == active;
+    if (!kept) {
+      ApplyMemberState(*item, &inventory, source, value, holsterPath, true);
+      continue;
+    }
+    if (anyStowed) continue;
+    // No item of the list is stowed: the kept one goes back to its stowed place.
+    member->SetState(MemberState::kNone, nullptr, false);
+    const ItemDefinition* definition = member->definition;
+    if (definition == nullptr ||
+        HolderHasTraits(member->GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount))
+      member->Stow(&inventory, true);
+  }
+}
+
+bool InventorySlotItems::Activate(InventoryComponent& inventory, const void* listener, bool skipStowed, bool forced) {
+  const void* defaultListener = inventory.inventoryData != nullptr ? inventory.inventoryData->defaultListener.Get()
+                                                                   : nullptr;
+  if (listener == defaultListener || forced) {
+    Instance* first = Representative();
+    const bool holsterPath = first == nullptr || inventory.IsActiveSideItem(first);
+    ApplyToItems(inventory, nullptr, 0, holsterPath, skipStowed);
+    if (listener == defaultListener) return true;
+  }
+  bool asked = false;
+  for (uint32_t i = 0; i < itemCount; ++i) {
+    if (InventoryMemberComponent* member = FindInventoryMemberComponent(ItemInstance(i))) {
+      member->OnAnimEvent(&inventory, listener);
+      asked = true;
+    }
+  }
+  return asked;
+}
+
+void InventorySlotItems::ApplyPendingActions() {
+  for (uint32_t i = 0; i < itemCount; ++i) {
+    if (InventoryMemberComponent* member = FindInventoryMemberComponent(ItemInstance(i))) member->ApplyPendingAction();
+  }
+}
+
+bool InventorySlotItems::AdmitsPosition(uint32_t position) const {
+  switch (useMode) {
+    case kUseInTurn:
+      // With nothing counted there is no position to take modulo: nothing is admitted.
+      return countedItems > 0 && position == usePosition % static_cast<uint32_t>(countedItems);
+    case kUseNone:
+      return false;
+    case kUseFirst:
+      return position == 0;
+    case kUseSecond:
+      return position == 1;
+    default:
+      return true;
+  }
+}
+
+float InventorySlotItems::PublishedPosition() const {
+  switch (useMode) {
+    case kUseInTurn:
+      return countedItems > 0 ? static_cast<float>(usePosition % static_cast<uint32_t>(countedItems)) : 0.0f;
+    case kUseNone:
+      return kPublishedNone;
+    case kUseFirst:
+      return kPublishedFirst;
+    case kUseSecond:
+      return kPublishedSecond;
+    default:
+      return 0.0f;
+  }
+}
+
+void InventorySlotItems::PublishPosition(Instance* holder) const {
+  SetHolderVariable(holder, slot_items::kFireControlVariable, PublishedPosition());
+}
+
+bool InventorySlotItems::AnyWeaponTakesAmmo(uint32_t ammoKey) const {
+  ItemWeaponAccess& weapons = GetItemWeaponAccess();
+  for (uint32_t i = 0; i < itemCount; ++i) {
+    Instance* item = ItemInstance(i);
+    const InventoryMemberComponent* member = FindInventoryMemberComponent(item);
+    if (member == nullptr || ObjectSuspended(*item)) continue;
+    const ItemDefinition* definition = member->definition;
+    if (definition != nullptr &&
+        !HolderHasTraits(member->GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount))
+      continue;
+    if (weapons.HasWeapon(*item) && weapons.AcceptsAmmo(*item, ammoKey)) return true;
+  }
+  return false;
+}
+
+void InventorySlotItems::ResetHandLoadouts() const {
+  ItemWeaponAccess& weapons = GetItemWeaponAccess();
+  for (uint32_t i = 0; i < itemCount; ++i) {
+    Instance* item = ItemInstance(i);
+    if (item != nullptr && weapons.HasWeapon(*item)) weapons.ResetHandLoadouts(*item);
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,177 @@
+// The inventory's read side: the current and selected weapons, item kinds in map order,
+// whether a weapon can be used, the ammunition key's place in the slot sets, the side of an
+// item, and the walks over every item.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/core/hash/NameHash.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+#include "tests/game/components/inventory/InventoryFixtures.h"
+
+namespace inventory_test {
+
+using zyn::InventoryComponent;
+using zyn::MemberState;
+
+using InventoryQueries = InventoryWorld;
+
+TEST_F(InventoryQueries, CurrentAndSelectedSlotsAnswerForTheirWeapons) {
+  InventoryComponent& hero = Character(1);
+  Instance& bow = Item(10, 300, Definition(PlainItem(1)));
+  Instance& rope = Item(11, 301, Definition(PlainItem(2)));
+  weapons.Make(bow).ammoKey = 0x51;
+  hero.AddItem(&bow, true);
+  hero.AddItem(&rope, true);
+  hero.currentSlotKey = 300;
+  hero.selectedSlotKey = 301;
+  EXPECT_EQ(hero.GetEquippedWeapon(), &bow);
+  EXPECT_EQ(hero.GetEquippedWeaponItemType(), 1);
+  EXPECT_EQ(hero.GetSecondaryWeapon(), nullptr) << "the rope is no weapon";
+  EXPECT_EQ(hero.GetCurrentSlotItemType(), 2);
+  EXPECT_EQ(hero.GetCurrentAmmoKey(), zyn::NameHash("Ammo", "").Value());
+  EXPECT_TRUE(hero.CurrentSlotHoldsItemType(2));
+  EXPECT_FALSE(hero.CurrentSlotHoldsItemType(1));
+  hero.selectedSlotKey = 300;
+  EXPECT_EQ(hero.GetSecondaryWeapon(), &bow);
+  EXPECT_EQ(hero.GetCurrentAmmoKey(), 0x51u);
+  EXPECT_TRUE(hero.HasWeaponItemOfType(1));
+  EXPECT_FALSE(hero.HasWeaponItemOfType(2));
+  EXPECT_FALSE(hero.HasWeaponItemOfType(-1));
+  EXPECT_TRUE(hero.HasItemOfType(2));
+  EXPECT_FALSE(hero.HasItemOfType(3));
+  EXPECT_TRUE(hero.HasWeaponTakingAmmo(0x51));
+  EXPECT_FALSE(hero.HasWeaponTakingAmmo(0x52));
+}
+
+TEST_F(InventoryQueries, WeaponIsUsableWhenCarriedActiveAndAbleToShoot) {
+  struct Case {
+    const char* name;
+    bool fed;
+    uint16_t count;
+    bool loaded;
+    bool suspended;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"ammunition of its own", false, 0, false, false, true},
+      {"fed, some held", true, 3, false, false, true},
+      {"fed, none held, a round loaded", true, 0, true, false, true},
+      {"fed, none held, nothing loaded", true, 0, false, false, false},
+      {"suspended object", false, 0, false, true, false},
+  };
+  uint32_t id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InventoryComponent& hero = Character(id++);
+    Instance& bow = Item(id++, 300, Definition(PlainItem(1)));
+    FakeWeapon& weapon = weapons.Make(bow);
+    weapon.ammoKey = 0x51;
+    weapon.fedFromInventory = c.fed;
+    weapon.loadedRound = c.loaded;
+    hero.AddItem(&bow, true);
+    hero.ammoCounts.FindOrInsert(0x51) = c.count;
+    if (c.suspended) zyn::GetObjectComponent(&bow)->stateFlags |= zyn::ObjectComponent::kSuspended;
+    EXPECT_EQ(hero.IsWeaponItemUsable(&bow, nullptr), c.usable);
+    EXPECT_EQ(hero.IsInstanceUsable(&bow), c.usable);
+    EXPECT_EQ(hero.FindWeaponWithAmmo(nullptr), c.usable ? &bow : nullptr);
+  }
+  InventoryComponent& other = Character(id++);
+  Instance& loose = Item(id++, 300, Definition(PlainItem(1)));
+  weapons.Make(loose);
+  EXPECT_FALSE(other.IsWeaponItemUsable(&loose, nullptr)) << "not carried";
+  Instance& rope = Item(id++, 301, Definition(PlainItem(2)));
+  EXPECT_FALSE(other.IsInstanceUsable(&rope));
+  other.AddItem(&rope, true);
+  EXPECT_TRUE(other.IsInstanceUsable(&rope)) << "no weapon: its object has a slot";
+  EXPECT_FALSE(other.IsInstanceUsable(nullptr));
+}
+
+TEST_F(InventoryQueries, FindWeaponWithAmmoPrefersTheSelectedKind) {
+  InventoryComponent& hero = Character(1);
+  Instance& bow = Item(10, 300, Definition(PlainItem(1)));
+  Instance& sling = Item(11, 301, Definition(PlainItem(2)));
+  weapons.Make(bow);
+  weapons.Make(sling);
+  hero.AddItem(&bow, true);
+  hero.AddItem(&sling, true);
+  ASSERT_EQ(SlotOrder(hero).front(), 300u);
+  EXPECT_EQ(hero.FindWeaponWithAmmo(nullptr), &bow) << "nothing selected: the first in map order";
+  hero.selectedSlotKey = 301;
+  EXPECT_EQ(hero.FindWeaponWithAmmo(nullptr), &sling);
+}
+
+TEST_F(InventoryQueries, AmmunitionKeyIndexComesFromTheSlotSetOfTheSelectedKind) {
+  packer::InventoryDataContents contents;
+  contents.slotSets = {{1, {0x51, 0x52}}, {9, {0x60, 0x51, 0x70}}};
+  contents.defaultSlotSet = 1;
+  InventoryComponent& hero = Character(1, Data(contents));
+  Instance& bow = Item(10, 300, Definition(PlainItem(1)));
+  hero.AddItem(&bow, true);
+  hero.selectedSlotKey = 300;
+  EXPECT_EQ(hero.GetCurrentAmmoKeyIndex(0x52), 1);
+  EXPECT_EQ(hero.GetCurrentAmmoKeyIndex(0x70), 2) << "not in the kind's set: the default set";
+  EXPECT_EQ(hero.GetCurrentAmmoKeyIndex(0x99), INT32_MAX) << "nowhere: the largest integer, not -1";
+  contents.defaultSlotSet = zyn::kNoSlotSet;
+  InventoryComponent& other = Character(2, Data(contents));
+  EXPECT_EQ(other.GetCurrentAmmoKeyIndex(0x51), INT32_MAX) << "no selected kind and no default set";
+}
+
+TEST_F(InventoryQueries, ActiveSideIsTheDefinitionsUnlessSelectedOrLinked) {
+  InventoryComponent& hero = Character(1);
+  packer::ItemDefinitionContents sword = PlainItem(1);
+  sword.fields.holsterOnTake = 1;
+  packer::ItemDefinitionContents bow = PlainItem(2);
+  bow.fields.linkedSlotKey = 3;
+  packer::ItemDefinitionContents quiver = PlainItem(3);
+  quiver.fields.holsterOnTake = 1;
+  Instance& swordItem = Item(10, 300, Definition(sword));
+  Instance& bowItem = Item(11, 301, Definition(bow));
+  Instance& quiverItem = Item(12, 302, Definition(quiver));
+  weapons.Make(bowItem);
+  for (Instance* item : {&swordItem, &bowItem, &quiverItem}) hero.AddItem(item, true);
+  EXPECT_TRUE(hero.IsActiveSideItem(&swordItem));
+  EXPECT_TRUE(hero.IsActiveSideItem(&quiverItem));
+  EXPECT_FALSE(hero.IsActiveSideItem(&bowItem));
+  EXPECT_FALSE(hero.IsActiveSideItem(nullptr));
+  hero.selectedSlotKey = 301;  // the bow, linked to kind 3
+  EXPECT_FALSE(hero.IsActiveSideItem(&quiverItem));
+  EXPECT_TRUE(hero.IsActiveSideItem(&swordItem));
+  hero.selectedSlotKey = 300;
+  EXPECT_FALSE(hero.IsActiveSideItem(&swordItem)) << "the selected slot's item";
+}
+
+TEST_F(InventoryQueries, KindQueriesWalkSlotsInMapOrderAndItemsInSlotOrder) {
+  InventoryComponent& hero = Character(1);
+  const zyn::ItemDefinition* arrow = Definition(PlainItem(6));
+  Instance& first = Item(10, 37, arrow);  // bucket 3
+  Instance& second = Item(11, 37, arrow);
+  Instance& later = Item(12, 40, arrow);  // bucket 6
+  for (Instance* item : {&later, &first, &second}) hero.AddItem(item, true);
+  EXPECT_EQ(hero.FindItemInstanceOfType(6), &first);
+  EXPECT_EQ(hero.FindItemInstanceOfType(5), nullptr);
+  Member(first).state = MemberState::kStowed;
+  EXPECT_TRUE(hero.IsItemOfTypeReady(6));
+  hero.CommitItemStates();
+  EXPECT_EQ(Member(first).committedState, MemberState::kStowed);
+  EXPECT_EQ(Member(second).committedState, MemberState::kEquipped);
+  zyn::CollectedObjectData collected;
+  hero.CollectItemObjectData(collected);
+  ASSERT_EQ(collected.count, 3u);
+  EXPECT_EQ(collected.entries[0], first.objectData);
+  EXPECT_EQ(collected.entries[2], later.objectData);
+}
+
+TEST_F(InventoryQueries, FirstUsableLoadoutIsZeroForNullAndMinusOneWithoutWeapon) {
+  InventoryComponent& hero = Character(1);
+  Instance& rope = Item(10, 301, Definition(PlainItem(2)));
+  Instance& bow = Item(11, 300, Definition(PlainItem(1)));
+  weapons.Make(bow);
+  EXPECT_EQ(hero.GetFirstUsableLoadout(nullptr), 0);
+  EXPECT_EQ(hero.GetFirstUsableLoadout(&rope), -1);
+  EXPECT_EQ(hero.GetFirstUsableLoadout(&bow), 0);
+}
+
+}  // namespace inventory_test
