@@ -132,6 +132,8 @@ class WeaponComponent final : public ISavableComponent {
   /// Holsters (true) or draws (false): to the linked weapon at attachment 3 when
   /// `linkedOnly`, else to this weapon.
   void SendHolsterMessage(bool holster, bool linkedOnly);
+  /// Drawn again from the holster: in hand (state 2).
+  void Draw() { EnterState(kWeaponStateCarried); }
   /// The per-frame update: fire times, a requested projectile load or drop, heat.
   void Update();
 
@@ -159,6 +161,8 @@ class WeaponComponent final : public ISavableComponent {
   /// The loadout's 16-bit words at +2 / +4 (second) and +6; kNoLoadoutWord out of range.
   uint16_t GetLoadoutWord(int32_t index, bool second) const;
   uint16_t GetLoadoutThirdWord(int32_t index) const;
+  /// The override value while its loadout is selected, else the data's default value (truncated).
+  int32_t GetLoadoutValue() const;
   /// The first loadout whose requirement bytes include every non-zero requested byte; -1.
   int32_t FindLoadoutByRequirements(const uint8_t requested[5]) const;
   /// Resets the four stat multipliers to 1.0, then applies the selected loadout's modifiers.

@@ -55,6 +55,7 @@ void InstallWeaponRoutines() {
   SetDefaultMessageRoutine(DefaultMessageSlot::kWeapon, [](Instance* instance, uint32_t messageId, const void* data) {
     if (WeaponComponent* weapon = FindWeaponComponent(instance)) weapon->DispatchMessage(messageId, data);
   });
+  InstallWeaponItemAccess();
 }
 
 void UpdateAllWeapons() { RunComponentPass(&WeaponComponentArray(), ComponentPass::kUpdate); }

@@ -26,7 +26,10 @@ WeaponComponent* CreateWeaponComponent(uint32_t slotIndex, uint32_t uniqueId, co
 void RemoveWeaponComponent(uint32_t slotIndex, uint32_t uniqueId);
 /// Runs WeaponComponent::Update for each weapon in the in-use order.
 void UpdateAllWeapons();
-/// Installs the weapon's query and message routines for instances without a family of their own.
+/// Installs the weapon's query and message routines for instances without a family of their
+/// own, and its answers to the inventory's questions about carried items.
 void InstallWeaponRoutines();
+/// The answers to the inventory's questions alone.
+void InstallWeaponItemAccess();
 
 }  // namespace zyn

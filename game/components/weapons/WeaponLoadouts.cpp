@@ -104,6 +104,11 @@ uint16_t WeaponComponent::GetLoadoutThirdWord(int32_t index) const {
   return data->loadouts[index].thirdWord;
 }
 
+int32_t WeaponComponent::GetLoadoutValue() const {
+  if (overrideValue >= 0 && overrideLoadout == selectedLoadout) return overrideValue;
+  return static_cast<int32_t>(data->defaultLoadoutValue);
+}
+
 int32_t WeaponComponent::FindLoadoutByRequirements(const uint8_t requested[5]) const {
   if (data == nullptr) return kNoLoadout;
   for (uint32_t i = 0; i < data->loadoutCount; ++i) {

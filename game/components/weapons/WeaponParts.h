@@ -2,8 +2,9 @@
 // What a weapon asks of the code around it that it does not own: the inventory of its holder
 // or of itself, its inventory member's item definition, the composite sections it links to,
 // the player, NPC and animation code above it, and attaching, detaching and dropping its body.
-// The least parts have no inventory, no item definition, no sections (other than through the
-// instance's composite parent), and move nothing.
+// The default parts answer the inventory questions from the inventory components, find
+// sections through the weapon's composite parent, and leave the player, NPC, animation and
+// body to the code that installs its own parts (nothing until then).
 //
 //   zyn::WeaponParts& parts = zyn::GetWeaponParts();
 //   if (parts.HasInventory(*holder)) parts.SetSlotLoadoutValue(*holder, type, value);
@@ -88,17 +89,17 @@ class WeaponParts {
   virtual bool SetBodyVelocity(Instance& weapon, float x, float y, float z) = 0;
 };
 
-/// Everything absent: the weapon acts alone.
-class LeastWeaponParts : public WeaponParts {
+/// The inventory and composite answers; no player, NPC, animation or body to move.
+class DefaultWeaponParts : public WeaponParts {
  public:
-  Instance* FindInventoryOwner(const WeaponComponent&) override { return nullptr; }
-  bool HasInventory(const Instance&) override { return false; }
-  void SetSlotLoadoutValue(Instance&, uint32_t, uint32_t) override {}
-  int32_t InventoryAmmoCount(Instance&, int32_t) override { return 0; }
-  const ItemDefinition* MemberItemDefinition(const Instance&) override { return nullptr; }
-  bool IsInventoryMaster(const Instance&) override { return true; }
-  void AddAmmo(Instance&, int32_t, int32_t) override {}
-  WeaponBone MemberBone(const Instance&) override { return {}; }
+  Instance* FindInventoryOwner(const WeaponComponent& weapon) override;
+  bool HasInventory(const Instance& instance) override;
+  void SetSlotLoadoutValue(Instance& owner, uint32_t objectType, uint32_t value) override;
+  int32_t InventoryAmmoCount(Instance& owner, int32_t key) override;
+  const ItemDefinition* MemberItemDefinition(const Instance& weapon) override;
+  bool IsInventoryMaster(const Instance& owner) override;
+  void AddAmmo(Instance& owner, int32_t key, int32_t count) override;
+  WeaponBone MemberBone(const Instance& weapon) override;
   Instance* SectionInstance(const Instance& weapon, int32_t index) override;
   void RefreshWeaponProperty(Instance&) override {}
   void ApplyHolderUpgrades(WeaponComponent&, Instance&) override {}
