@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/GameInstanceUtilities.h"
+#include "engine/instance/componentcore/ComponentArrayBase.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 
 namespace weapon_test {
@@ -73,6 +76,19 @@ TEST_F(WeaponSetUp, FramePassUpdatesEveryWeaponAndRunsARequestedDrop) {
     EXPECT_EQ(weapon->carryFlags & (zyn::kCarryFrameFlag | zyn::kCarryDropRequested), 0);
   }
   EXPECT_EQ(parts.log, (std::vector<std::string>{"detach", "drop 4 2 value -1"}));
+}
+
+TEST_F(WeaponSetUp, InstanceLayerReachesWeaponsThroughTheNamedArrayAndTheMessageRoutine) {
+  WeaponComponent& bow = MakeWeapon(300, Bow());
+  zyn::ClearComponentArrays();
+  zyn::RegisterComponentArray(zyn::WeaponComponentArray());
+  zyn::UpdateGameComponents();
+  zyn::ClearComponentArrays();
+  EXPECT_NE(bow.carryFlags & zyn::kCarryUpdated, 0) << "the game components' update walks the weapons";
+
+  zyn::InstallWeaponRoutines();
+  zyn::DefaultMessageDispatcher(bow.instance, zyn::kMsgWeaponRelease, nullptr);
+  EXPECT_NE(bow.carryFlags & zyn::kCarryDropRequested, 0);
 }
 
 // Jamming: armed by the first shot, no jam before the interval, then every shot rolls.
