@@ -5,6 +5,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
@@ -21,6 +22,8 @@ uint32_t Now() { return GetShellNeighbour().GameClockMs(); }
 bool IsPast(uint32_t now, uint32_t stamp) { return static_cast<int32_t>(now - stamp) > 0; }
 
 constexpr uint32_t kMsPerSecond = 1000;
+/// Object-component state flag of an instance that is a weapon.
+constexpr uint32_t kObjectIsWeapon = 0x8000;
 constexpr const char* kLowAmmoVariable = "low_ammo";
 constexpr const char* kJamEvent = "evWeapon_Jam";
 
@@ -53,6 +56,7 @@ void WeaponComponent::EnterState(int32_t state) {
 void WeaponComponent::Init(const WeaponData* weaponData, Instance* weaponInstance) {
   instance = weaponInstance;
   data = weaponData;
+  if (ObjectComponent* object = GetObjectComponent(instance)) object->stateFlags |= kObjectIsWeapon;
   WeaponParts& parts = GetWeaponParts();
   const uint32_t now = Now();
   holdPair = WeaponAnimPair{};

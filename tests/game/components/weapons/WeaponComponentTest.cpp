@@ -7,6 +7,7 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/GameInstanceUtilities.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/ComponentArrayBase.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
@@ -41,6 +42,7 @@ TEST_F(WeaponSetUp, NewWeaponStartsFreeWithItsDataValues) {
   EXPECT_EQ(weapon.aimStep[0], zyn::kWeaponAimStep);
   EXPECT_EQ(weapon.selectionTime, clock.now);
   EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*weapon.instance, "low_ammo").GetInt(), 4);
+  EXPECT_NE(zyn::GetObjectComponent(weapon.instance)->stateFlags & 0x8000, 0u) << "marked a weapon";
 }
 
 TEST_F(WeaponSetUp, ArrayRefusesTheTwoHundredAndFirstAndRemovalForgetsAnNpcHolder) {
