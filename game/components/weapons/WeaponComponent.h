@@ -39,6 +39,8 @@ inline constexpr uint32_t kMsgWeaponFree = 0x879BE9D7;
 inline constexpr uint32_t kMsgWeaponSecondHoldPair = 0xCC0A738F;
 inline constexpr uint32_t kMsgWeaponFourthDraw = 0xF69A2D7F;
 inline constexpr uint32_t kMsgWeaponDraw = 0xF6ED0D0C;
+/// Sent to a newly loaded projectile while the weapon is shown (data: the word 1).
+inline constexpr uint32_t kMsgShowAttached = 0x3EC04619;
 
 /// The take message's record: the loadout word at word 3, the holder at word 4.
 struct WeaponTakeRequest {
@@ -272,6 +274,11 @@ class WeaponComponent final : public ISavableComponent {
   void ExpireFireTimes();
   /// Clears the fire-time list, then one entry of now - fire interval.
   void ResetFireTimes();
+  /// Takes a spawned ammunition instance as the loaded projectile (on the weapon), or places
+  /// and relaunches it for a spawn that was pending.
+  void LoadProjectile(Instance* projectile);
+  /// Queues the loaded projectile for removal (unless kept) and clears its handle.
+  void DropLoadedProjectile();
 
   // ---- completed by the firing and message code (WeaponLaterParts.cpp) ----
   /// Plays an animation pair on the weapon.

@@ -4,6 +4,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/weapons/WeaponChain.h"
@@ -125,6 +126,29 @@ void WeaponComponent::Drop() {
   parts.Detach(*instance);
   parts.DropToPhysics(*instance, dropSpeedLimits[0], dropSpeedLimits[1], parts.MemberBone(*instance).dropValue);
   dropSpeedLimits[0] = dropSpeedLimits[1] = -1.0f;
+}
+
+void WeaponComponent::LoadProjectile(Instance* projectile) {
+  if (projectile == nullptr || instance == nullptr) return;
+  WeaponParts& parts = GetWeaponParts();
+  if (pendingSpawns > 0) {  // a replicated projectile has arrived for a shot whose spawn waited
+    parts.PlaceAtMuzzle(*instance, *projectile);
+    Relaunch(*projectile);
+    --pendingSpawns;
+    return;
+  }
+  DropLoadedProjectile();
+  parts.AttachAtBone(*projectile, *instance, 0, true);  // the ammunition mount of the weapon
+  loadedProjectile = projectile->handle;
+  parts.TakeOutOfSimulation(*projectile, false);
+  if (parts.IsShown(*instance)) Instance::SendMessage(projectile, kMsgShowAttached, reinterpret_cast<const void*>(uintptr_t{1}));
+}
+
+void WeaponComponent::DropLoadedProjectile() {
+  if ((carryFlags & kCarryKeepLoadedProjectile) == 0 && loadedProjectile.IsSet()) {
+    if (Instance* old = GetInstance(loadedProjectile)) QueueInstanceRemoval(*old);
+  }
+  loadedProjectile = InstanceHandle{0, 0};
 }
 
 void WeaponComponent::ApplyDrawPair(uint32_t entry) {

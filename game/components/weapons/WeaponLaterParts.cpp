@@ -8,6 +8,8 @@ namespace zyn {
 
 void HandleWeaponMessage(Instance&, uint32_t, const void*) {}
 
+void Relaunch(Instance&) {}
+
 void WeaponComponent::ApplyAnimSet(const WeaponAnimPair&) {}
 
 void WeaponComponent::LoadNextProjectile() { carryFlags &= ~kCarryLoadNextProjectile; }

@@ -87,6 +87,10 @@ class WeaponParts {
   virtual void DropToPhysics(Instance& weapon, float maxLinearSpeed, float maxAngularSpeed, int32_t meshDropValue) = 0;
   /// Sets the physics body's linear velocity; false without a body.
   virtual bool SetBodyVelocity(Instance& weapon, float x, float y, float z) = 0;
+  /// Puts a projectile at the weapon's muzzle, shown, collidable and active.
+  virtual void PlaceAtMuzzle(Instance& weapon, Instance& projectile) = 0;
+  /// True when the weapon's drawable is shown.
+  virtual bool IsShown(const Instance& weapon) = 0;
 };
 
 /// The inventory and composite answers; no player, NPC, animation or body to move.
@@ -114,6 +118,8 @@ class DefaultWeaponParts : public WeaponParts {
   void TakeOutOfSimulation(Instance&, bool) override {}
   void DropToPhysics(Instance&, float, float, int32_t) override {}
   bool SetBodyVelocity(Instance&, float, float, float) override { return false; }
+  void PlaceAtMuzzle(Instance&, Instance&) override {}
+  bool IsShown(const Instance&) override { return false; }
 };
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot();

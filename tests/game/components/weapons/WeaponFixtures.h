@@ -74,12 +74,17 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
     velocity = {x, y, z};
     return true;
   }
+  void PlaceAtMuzzle(Instance&, Instance& projectile) override {
+    log.push_back("at muzzle " + std::to_string(projectile.uniqueId));
+  }
+  bool IsShown(const Instance&) override { return shown; }
 
   std::map<const Instance*, std::map<int32_t, int32_t>> inventories;
   std::map<std::pair<const Instance*, int32_t>, Instance*> sections;
   const zyn::ItemDefinition* item = nullptr;
   zyn::WeaponBone bone;
   uint16_t playing = zyn::kNoItemAnimation;
+  bool shown = false;
   std::vector<float> velocity;
   std::vector<std::string> log;
 };

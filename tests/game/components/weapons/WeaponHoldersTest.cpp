@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math/Vector.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 
@@ -157,6 +158,32 @@ TEST_F(Holders, ReleaseAndTakeCarryTheLinkedSectionWeaponsAlong) {
   EXPECT_EQ(barrel.carryState, zyn::kWeaponStateFree);
   EXPECT_EQ(barrel.GetHolder(), nullptr);
   EXPECT_EQ(turret.GetHolder(), nullptr);
+}
+
+TEST_F(Holders, ALoadedProjectileReplacesTheOldOneUnlessASpawnWasPending) {
+  WeaponComponent& bow = MakeWeapon(300, Bow());
+  Instance& first = world.Add(2);
+  Instance& second = world.Add(3);
+  Instance& late = world.Add(4);
+  bow.LoadProjectile(&first);
+  EXPECT_EQ(bow.loadedProjectile, first.handle);
+  EXPECT_EQ(parts.log, (Log{"attach 300 bone 0", "out of simulation"}));
+  bow.LoadProjectile(&second);
+  EXPECT_EQ(bow.loadedProjectile, second.handle);
+  EXPECT_NE(first.flags & Instance::kQueuedForRemoval, 0) << "the old arrow is removed";
+
+  bow.pendingSpawns = 1;
+  parts.log.clear();
+  bow.LoadProjectile(&late);
+  EXPECT_EQ(parts.log, (Log{"at muzzle 4"}));
+  EXPECT_EQ(bow.pendingSpawns, 0);
+  EXPECT_EQ(bow.loadedProjectile, second.handle) << "a relaunched projectile is not loaded";
+
+  bow.carryFlags |= zyn::kCarryKeepLoadedProjectile;
+  bow.DropLoadedProjectile();
+  EXPECT_FALSE(bow.loadedProjectile.IsSet());
+  EXPECT_EQ(second.flags & Instance::kQueuedForRemoval, 0) << "a kept projectile stays";
+  for (Instance* instance : {&first, &second}) zyn::ForgetInstanceRemoval(*instance);
 }
 
 }  // namespace holders_test
