@@ -290,5 +290,30 @@ TEST_F(Loadouts, TraitAndLoadoutModifiersScaleFromTheBaseValueAndSetVariables) {
   EXPECT_EQ(bow.statMultipliers[1], 1.0f);
 }
 
+TEST_F(Loadouts, LoadoutsAreFoundByRequirementsAndGiveTheirAmmunitionKindAndValue) {
+  packer::WeaponDataContents data = Bow();
+  data.fields.defaultAmmoKind = 6;
+  data.fields.defaultLoadoutValue = 3.9f;
+  const uint8_t first[5] = {1, 2, 0, 0, 0};
+  const uint8_t second[5] = {2, 4, 5, 0, 0};
+  std::copy(first, first + 5, data.loadouts[0].fields.requirements);
+  std::copy(second, second + 5, data.loadouts[1].fields.requirements);
+  data.loadouts[1].fields.hasAmmoKind = 1;
+  data.loadouts[1].fields.ammoKind = 9;
+  WeaponComponent& weapon = MakeWeapon(300, data);
+  const struct {
+    uint8_t asked[5];
+    int32_t found;
+  } cases[] = {{{2, 0, 0, 0, 0}, 0}, {{5, 4, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0}, 0}, {{1, 5, 0, 0, 0}, -1}};
+  for (const auto& c : cases) EXPECT_EQ(weapon.FindLoadoutByRequirements(c.asked), c.found) << int{c.asked[0]};
+
+  EXPECT_EQ(weapon.GetLoadoutAmmoKind(&weapon.data->loadouts[1]), 9);
+  EXPECT_EQ(weapon.GetLoadoutAmmoKind(&weapon.data->loadouts[0]), 6) << "no override: the data's kind";
+  EXPECT_EQ(weapon.GetLoadoutValue(), 3) << "the data's value, truncated";
+  weapon.overrideValue = 1;
+  weapon.overrideLoadout = weapon.selectedLoadout;
+  EXPECT_EQ(weapon.GetLoadoutValue(), 1) << "while the override's loadout is selected";
+}
+
 }  // namespace loadouts_test
 }  // namespace weapon_test
