@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
