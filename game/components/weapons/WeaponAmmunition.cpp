@@ -2,6 +2,7 @@
 // key selection, the capacity and the reload from the holder's inventory.
 #include <algorithm>
 
+#include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "game/components/weapons/WeaponChain.h"
@@ -78,7 +79,7 @@ int32_t WeaponComponent::GetLoadoutAmmoKind(const WeaponLoadout* loadout) const 
   return data != nullptr ? data->defaultAmmoKind : 0;
 }
 
-int32_t WeaponComponent::GetCapacity() const { return data->magazineCapacity + extraClip; }
+int32_t WeaponComponent::GetCapacity() const { return SaturateToInt32(int64_t{data->magazineCapacity} + extraClip); }
 
 void WeaponComponent::Reload(bool full) {
   if (data == nullptr) return;
@@ -93,10 +94,10 @@ void WeaponComponent::Reload(bool full) {
   WeaponParts& parts = GetWeaponParts();
   Instance* owner = parts.FindInventoryOwner(*this);
   const int32_t held = owner != nullptr ? parts.InventoryAmmoCount(*owner, ammoKey) : 0;
-  int32_t added = std::min(capacity - loadedShots, held - loadedShots);
-  if (singleReload && !full) added = std::min(added, 1);
+  int64_t added = std::min(int64_t{capacity} - loadedShots, int64_t{held} - loadedShots);
+  if (singleReload && !full) added = std::min<int64_t>(added, 1);
   if (added <= 0) return;
-  loadedShots += added;
+  loadedShots = SaturateToInt32(loadedShots + added);
   if (instance != nullptr) SendObjectTransition(*instance, kReloadTransition, nullptr, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Truncate.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
@@ -21,13 +22,16 @@ uint32_t Now() { return GetShellNeighbour().GameClockMs(); }
 // Wrapping millisecond stamps compare by difference.
 bool IsPast(uint32_t now, uint32_t stamp) { return static_cast<int32_t>(now - stamp) > 0; }
 
-constexpr uint32_t kMsPerSecond = 1000;
 /// Object-component state flag of an instance that is a weapon.
 constexpr uint32_t kObjectIsWeapon = 0x8000;
 constexpr const char* kLowAmmoVariable = "low_ammo";
 constexpr const char* kJamEvent = "evWeapon_Jam";
 
 }  // namespace
+
+int32_t WeaponComponent::FullReloadValue() const {
+  return TruncateSaturated(data->secondaryPerShot * static_cast<float>(multiplier));
+}
 
 Instance* WeaponComponent::GetHolder() const { return holder.IsSet() ? GetInstance(holder) : nullptr; }
 
@@ -65,7 +69,7 @@ void WeaponComponent::Init(const WeaponData* weaponData, Instance* weaponInstanc
   loadedShots = data->initialShots;
   unlimited = data->unlimited != 0;
   multiplier = 1;
-  if (!IsPast(refillTime, now)) reloadValue = static_cast<int32_t>(data->secondaryPerShot * static_cast<float>(multiplier));
+  if (!IsPast(refillTime, now)) reloadValue = FullReloadValue();
   shotTimeCount = 0;
   for (int32_t grip = 0; grip < 2; ++grip) gripSegments[grip] = parts.FindSegmentById(*instance, kWeaponGripSegments[grip]);
 
@@ -102,7 +106,7 @@ void WeaponComponent::Init(const WeaponData* weaponData, Instance* weaponInstanc
 
   for (float& value : recoil) value = 0.0f;
   aimStep[0] = aimStep[1] = kWeaponAimStep;
-  reloadValue = static_cast<int32_t>(data->secondaryPerShot * static_cast<float>(multiplier));
+  reloadValue = FullReloadValue();
   // The selections above emptied the clip whenever the ammunition changed, with no holder's
   // inventory to reload from: a new weapon holds its data's shots.
   loadedShots = data->initialShots;
@@ -142,7 +146,7 @@ void WeaponComponent::ResetFireTimes() {
       VariableRef(*GetHolder(), Symbol(pair.variable)).SetInt(pair.value);
     }
   }
-  const auto interval = static_cast<uint32_t>(data->recentShotSeconds * static_cast<float>(kMsPerSecond));
+  const uint32_t interval = SecondsToMsSaturated(data->recentShotSeconds);
   shotTimes[0] = Now() - interval;
   shotTimeCount = 1;
 }
@@ -150,7 +154,7 @@ void WeaponComponent::ResetFireTimes() {
 bool WeaponComponent::CheckJam() {
   if (data->jamEnabled == 0) return false;
   const uint32_t now = Now();
-  const auto interval = static_cast<uint32_t>(data->jamInterval * static_cast<float>(kMsPerSecond));
+  const uint32_t interval = SecondsToMsSaturated(data->jamInterval);
   if (nextJamCheck == 0) nextJamCheck = now + interval;
   if (!IsPast(now, nextJamCheck)) return false;
   const float roll = GlobalRandom().NextFloatInRange(0.0f, 1.0f);

@@ -291,6 +291,8 @@ class WeaponComponent final : public ISavableComponent {
   uintptr_t Query(uint32_t queryId) const;
 
  private:
+  /// The secondary shots a refill gives: data +28 x the multiplier.
+  int32_t FullReloadValue() const;
   bool FindAmmoSlotAlong(int32_t key, const WeaponAmmoSlot** out, bool followShared, WeaponChain& chain);
   bool SelectLoadoutEntryAlong(int32_t index, bool forced, WeaponChain& chain);
   void TakeIntoHandAlong(Instance* holder, int32_t loadout, WeaponChain& chain);

@@ -101,7 +101,7 @@ void WeaponComponent::AttachOnTake(Instance* newHolder, int32_t loadoutWord) {
   } else if (parts.IsInventoryMaster(*newHolder) && currentSlot != nullptr) {
     if (parts.InventoryAmmoCount(*newHolder, ammoKey) < clipSize) parts.AddAmmo(*newHolder, ammoKey, clipSize);
   }
-  clipSize = std::min(clipSize, data->magazineCapacity + extraClip);
+  clipSize = std::min(clipSize, GetCapacity());
   parts.TakeOutOfSimulation(*instance, false);
   carryFlags &= ~kCarryClearedWhenTaken;
 }

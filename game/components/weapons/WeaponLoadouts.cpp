@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Truncate.h"
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
@@ -56,7 +57,7 @@ class BaseValues {
   }
   void Apply(const WeaponModifier& modifier, bool scale) {
     const auto variable = static_cast<uint16_t>(modifier.a & 0xFFFF);
-    const int32_t value = scale ? static_cast<int32_t>(AsFloat(modifier.b) * static_cast<float>(Of(variable)))
+    const int32_t value = scale ? TruncateSaturated(AsFloat(modifier.b) * static_cast<float>(Of(variable)))
                                 : static_cast<int32_t>(modifier.b);
     VariableRef(holder_, Symbol(variable)).SetInt(value);
   }
@@ -106,7 +107,7 @@ uint16_t WeaponComponent::GetLoadoutThirdWord(int32_t index) const {
 
 int32_t WeaponComponent::GetLoadoutValue() const {
   if (overrideValue >= 0 && overrideLoadout == selectedLoadout) return overrideValue;
-  return static_cast<int32_t>(data->defaultLoadoutValue);
+  return TruncateSaturated(data->defaultLoadoutValue);
 }
 
 int32_t WeaponComponent::FindLoadoutByRequirements(const uint8_t requested[5]) const {
@@ -348,7 +349,7 @@ void WeaponComponent::ApplyTraitModifiers() {
         case kStatThird: case kLoadoutScale: traitFactors[modifier.kind] = std::min(traitFactors[modifier.kind], value); break;
         case kTraitScale: bases.Apply(modifier, true); break;
         case kTraitSet: bases.Apply(modifier, false); break;
-        case kCapacityBonus: extraClip += static_cast<int32_t>(modifier.a); break;
+        case kCapacityBonus: extraClip = SaturateToInt32(int64_t{extraClip} + static_cast<int32_t>(modifier.a)); break;
         case kReloadFactor: multiplier = std::min(multiplier, static_cast<int32_t>(modifier.a)); break;
         case kOverrideValue:
           if (overrideValue < 0 || static_cast<int32_t>(modifier.a) < overrideValue) {

@@ -122,6 +122,13 @@ TEST_F(WeaponSetUp, JamNeverBeforeTheIntervalThenEveryShotRollsUntilOneJams) {
   const_cast<zyn::WeaponData*>(weapon.data)->jamEnabled = 0;
   clock.now += 5000;
   EXPECT_FALSE(weapon.CheckJam());
+
+  // An interval beyond the clock's range waits as long as the clock can count.
+  const_cast<zyn::WeaponData*>(weapon.data)->jamEnabled = 1;
+  const_cast<zyn::WeaponData*>(weapon.data)->jamInterval = 1e25f;
+  weapon.nextJamCheck = 0;
+  EXPECT_FALSE(weapon.CheckJam());
+  EXPECT_EQ(weapon.nextJamCheck, clock.now + 0x7FFFFFFFu);
 }
 
 TEST_F(WeaponSetUp, HeatClampsAndMarksFullAsOverheated) {
