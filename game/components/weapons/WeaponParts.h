@@ -66,6 +66,8 @@ class WeaponParts {
   virtual void ForgetWeapon(Instance& npc, const Instance& weapon) = 0;
   /// The holder's replicated object is told the newly selected loadout.
   virtual void SendSelectLoadout(WeaponComponent& weapon, int32_t index) = 0;
+  /// Sets or clears bit 4 of an NPC's flags word (a mounted weapon's seat).
+  virtual void SetNpcSeatFlag(Instance& npc, bool on) = 0;
 
   // Animation and body.
   /// True when the weapon instance has a layered animation component.
@@ -109,6 +111,7 @@ class DefaultWeaponParts : public WeaponParts {
   void ApplyHolderUpgrades(WeaponComponent&, Instance&) override {}
   void ForgetWeapon(Instance&, const Instance&) override {}
   void SendSelectLoadout(WeaponComponent&, int32_t) override {}
+  void SetNpcSeatFlag(Instance&, bool) override {}
   bool HasLayeredAnimation(const Instance&) override { return false; }
   uint16_t CurrentAnimation(const Instance&) override { return kNoItemAnimation; }
   void PointAnimationAt(Instance&, Instance*) override {}

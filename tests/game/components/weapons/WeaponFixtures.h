@@ -56,6 +56,9 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
   void ApplyHolderUpgrades(WeaponComponent&, Instance&) override {}
   void ForgetWeapon(Instance& npc, const Instance&) override { log.push_back("forget " + std::to_string(npc.uniqueId)); }
   void SendSelectLoadout(WeaponComponent&, int32_t index) override { log.push_back("net select " + std::to_string(index)); }
+  void SetNpcSeatFlag(Instance& npc, bool on) override {
+    log.push_back("npc seat flag " + std::to_string(npc.uniqueId) + (on ? " on" : " off"));
+  }
   bool HasLayeredAnimation(const Instance&) override { return true; }
   uint16_t CurrentAnimation(const Instance&) override { return playing; }
   void PointAnimationAt(Instance&, Instance*) override {}

@@ -8,6 +8,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/weapons/MountedWeaponSeats.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 
@@ -184,6 +185,36 @@ TEST_F(Holders, ALoadedProjectileReplacesTheOldOneUnlessASpawnWasPending) {
   EXPECT_FALSE(bow.loadedProjectile.IsSet());
   EXPECT_EQ(second.flags & Instance::kQueuedForRemoval, 0) << "a kept projectile stays";
   for (Instance* instance : {&first, &second}) zyn::ForgetInstanceRemoval(*instance);
+}
+
+TEST_F(Holders, AMountedSeatTakesOnlyItsListedUsersIntoTheWeaponsHands) {
+  WeaponComponent& turret = MakeWeapon(300, Bow());
+  Instance& gunner = world.Add(5);
+  Instance& guard = world.Add(6);
+  guard.flags |= Instance::kNpcFlag;
+  Instance& stranger = world.Add(7);
+  zyn::MountedWeaponSeat records[2];
+  records[0].users[0] = gunner.handle;
+  records[0].users[1] = guard.handle;
+  records[0].userCount = 2;
+  records[0].loadout = 1;
+  records[0].npcFlag = 1;
+  zyn::MountedWeaponSeats seats{&turret, records, 2};
+
+  EXPECT_FALSE(seats.Occupy(2, gunner)) << "no third seat";
+  EXPECT_FALSE(seats.Occupy(1, gunner)) << "not listed for seat 1";
+  EXPECT_FALSE(seats.Occupy(0, stranger));
+  EXPECT_EQ(turret.carryState, zyn::kWeaponStateFree);
+
+  EXPECT_TRUE(seats.Occupy(0, gunner));
+  EXPECT_EQ(records[0].occupied[0], 1);
+  EXPECT_EQ(turret.GetHolder(), &gunner);
+  EXPECT_EQ(turret.carryState, zyn::kWeaponStateCarried);
+  EXPECT_EQ(turret.selectedLoadout, 1);
+  parts.log.clear();
+  EXPECT_TRUE(seats.Occupy(0, guard));
+  EXPECT_EQ(records[0].occupied[1], 1);
+  EXPECT_EQ(parts.log.back(), "npc seat flag 6 on");
 }
 
 }  // namespace holders_test
