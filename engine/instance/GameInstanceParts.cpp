@@ -1,5 +1,7 @@
 #include "engine/instance/GameInstanceParts.h"
 
+#include "engine/instance/componentcore/ComponentArrayBase.h"
+
 namespace zyn {
 
 namespace {
@@ -7,7 +9,8 @@ namespace {
 class LeastGameInstanceParts final : public GameInstanceParts {
  public:
   uint16_t SelectCollisionSet(Instance&, int32_t) override { return 0; }
-  void UpdateWeapons() override {}
+  // The weapons' own subsystem installs the array's updater; the walk needs nothing more.
+  void UpdateWeapons() override { RunComponentPass(FindComponentArray("WeaponComponentArray"), ComponentPass::kUpdate); }
   void UpdateDynamicMarkups() override {}
   const void* AnimationLayerData(Instance&) override { return nullptr; }
   uint16_t SlotAnimation(Instance&, uint32_t) override { return AnimLayerSetup::kNone; }

@@ -1,11 +1,16 @@
 // A fuzzed "WeaponComponent" definition as an object's section carries it: the input is the
 // section, placed in one low block, the weapon record at its start; a word with its top bit
 // set becomes an address in (or a little past) the block. The load-time check runs; a record
-// it accepts has every list it names read whole, as the weapon component walks them.
+// it accepts has every list it names read whole, then becomes a weapon component (Init) that
+// steps through its loadouts, its hands, a stow and a frame before it is removed.
 
 #include <cstdint>
 
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "fuzz/LowBlock.h"
+#include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/weapons/WeaponData.h"
 
 namespace {
@@ -31,6 +36,47 @@ uint32_t ReadLoadout(const zyn::WeaponData& data, const zyn::WeaponLoadout& load
   return sum;
 }
 
+void SetUpOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  zyn::InitEventSystem();
+  zyn::InitInstanceArray();
+  zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+}
+
+// The weapon's own walks over the record: every loadout selected, both hands stepped both
+// ways, the linked chains, a stow, a frame.
+void Exercise(const zyn::WeaponData& data) {
+  SetUpOnce();
+  zyn::Instance* instance = zyn::AllocateInstance();
+  zyn::WeaponComponent* weapon =
+      zyn::CreateWeaponComponent(instance->handle.slotIndex, instance->handle.uniqueId, &data);
+  if (weapon != nullptr) {
+    const int32_t count = static_cast<int32_t>(data.loadoutCount);
+    for (int32_t i = -1; i <= count && i < 64; ++i) {
+      weapon->SelectLoadout(i, false);
+      weapon->SelectLoadoutEntry(i, true);
+      weapon->SetHandLoadout(i & 1, i);
+    }
+    for (int32_t hand = 0; hand < zyn::kWeaponHands; ++hand) {
+      weapon->FindNextUsableForHand(hand, true);
+      weapon->FindPreviousUsableForHand(hand, false);
+      weapon->SelectHandLoadout(hand, false);
+    }
+    const zyn::WeaponAmmoSlot* slot = nullptr;
+    weapon->FindAmmoSlot(weapon->ammoKey, &slot, true);
+    weapon->SelectAmmoKey(weapon->ammoKey, true);
+    weapon->Reload(true);
+    weapon->Stow(true);
+    weapon->Update();
+    weapon->CheckJam();
+    zyn::RemoveWeaponComponent(instance->handle.slotIndex, instance->handle.uniqueId);
+  }
+  zyn::FreeInstanceSlot(instance->handle.slotIndex);
+  zyn::UpdateEventSystem(0.0f, 0.0f);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   volatile uint32_t sink = sum;
   (void)sink;
+  Exercise(weapon);
   return 0;
 }

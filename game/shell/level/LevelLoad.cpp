@@ -22,6 +22,7 @@
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/LevelUnitBirths.h"
+#include "game/shell/level/PlayerStartingWeapons.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/notifier/VNGameNotifier.h"
@@ -87,6 +88,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   }
   unit.flags |= StreamUnit::kFlagLevelUnit;
   RunGameLevelStart();  // no world event announces a level start: the load runs it
+  TakeWeaponsAtPlayersFeet();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });
   world.UpdateCinematicLinkedInstances();

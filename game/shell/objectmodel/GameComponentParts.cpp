@@ -14,6 +14,8 @@
 #include "game/components/ModifiableComponent.h"
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/Traits.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/weapons/WeaponData.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/physics/cloth/ClothComponentArray.h"
@@ -104,6 +106,10 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kCapabilities:
         CreateCapabilitiesComponent(instance, definition);
         break;
+      case ComponentWord::kWeapon:  // checked against its section when the object loaded
+        CreateWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId,
+                              static_cast<const WeaponData*>(definition));
+        break;
       case ComponentWord::kInventory:  // checked when its object was loaded
         CreateInventoryComponent(instance, static_cast<const InventoryData*>(definition));
         break;
@@ -127,6 +133,8 @@ void InstallGameComponentParts() {
   InstallModifiableStateHost();
   InstallModifiableStateCore();
   InstallTraitDamageServices();
+  InstallWeaponDataHooks();
+  InstallWeaponRoutines();
   InstallInventoryDataHooks();
   InstallItemDefinitionHooks();
 }
@@ -142,6 +150,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemovePhysicsJointComponent(instance);
   RemoveInstanceCollision(instance);
   RemoveGameplayComponents(instance);
+  RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   RemoveInventoryMemberComponent(instance);
   RemoveInventoryComponent(instance);
   DestroyModifiableComponent(instance);

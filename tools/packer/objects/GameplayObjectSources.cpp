@@ -154,6 +154,7 @@ bool LoadoutLine(std::istringstream& in, WeaponDataContents* weapon, std::string
       Whole("value", &WeaponLoadout::inventoryValue, 0, kMaxWord),
       Whole("trait-a", &WeaponLoadout::traitA, 0, kMaxShort),
       Whole("trait-b", &WeaponLoadout::traitB, 0, kMaxShort),
+      Whole("trait-c", &WeaponLoadout::thirdWord, 0, kMaxShort),
       Whole("ammo-type", &WeaponLoadout::ammoTypeIndex, 0, 255),
       Enabling(Whole("ammo-kind", &WeaponLoadout::ammoKind, kMinWord, INT32_MAX), &WeaponLoadout::hasAmmoKind),
       Whole("partner", &WeaponLoadout::partnerLoadout, -1, zyn::kMaxWeaponLoadouts - 1),

@@ -1,0 +1,104 @@
+// The weapon's ammunition: the slot of a key (along shared slots into section weapons), the
+// key selection, the capacity and the reload from the holder's inventory.
+#include <algorithm>
+
+#include "engine/core/math/Truncate.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/events/DefaultDispatchers.h"
+#include "game/components/weapons/WeaponChain.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponParts.h"
+
+namespace zyn {
+
+namespace weapon_ammunition {
+
+constexpr int kReloadTransition = 38;
+/// Slot modes: a shot consumes a loaded shot (0, 2) or none (1).
+constexpr int32_t kModeFromClip = 0;
+constexpr int32_t kModeFree = 1;
+constexpr int32_t kModeFromClipAlso = 2;
+/// The data flag that keeps the shown ammunition.
+constexpr uint32_t kDataKeepsShownAmmo = 0x2;
+
+}  // namespace weapon_ammunition
+
+using namespace weapon_ammunition;
+
+bool WeaponComponent::FindAmmoSlot(int32_t key, const WeaponAmmoSlot** out, bool followShared) {
+  WeaponChain chain(this);
+  return FindAmmoSlotAlong(key, out, followShared, chain);
+}
+
+bool WeaponComponent::FindAmmoSlotAlong(int32_t key, const WeaponAmmoSlot** out, bool followShared,
+                                        WeaponChain& chain) {
+  const WeaponLoadout* loadout = GetSelectedLoadout();
+  if (loadout == nullptr) return false;
+  for (uint32_t i = 0; i < loadout->ammoSlotCount; ++i) {
+    const WeaponAmmoSlot& slot = loadout->ammoSlots[i];
+    if (slot.shared != 0 && followShared) {
+      WeaponComponent* section =
+          instance != nullptr ? FindWeaponComponent(GetWeaponParts().SectionInstance(*instance, slot.sectionIndex))
+                              : nullptr;
+      if (section == nullptr || !chain.Enter(section)) continue;  // unresolved, or already searched
+      if (section->FindAmmoSlotAlong(key, out, true, chain)) {
+        section->lastSharedUser = instance;
+        return true;
+      }
+    } else if (slot.ammoKey == key) {
+      *out = &slot;
+      return true;
+    }
+  }
+  return false;
+}
+
+void WeaponComponent::SelectAmmoKey(int32_t key, bool force) {
+  if (Instance* current = GetHolder(); current != nullptr && !current->IsNetMaster()) return;
+  const WeaponAmmoSlot* slot = nullptr;
+  if (!FindAmmoSlot(key, &slot, true)) return;
+  if ((carryFlags & kCarryLoose) != 0) {
+    if (!force) return;  // locked: only a forced selection changes the key
+    carryFlags = key != 0 ? static_cast<uint16_t>(carryFlags | kCarryLoose) : static_cast<uint16_t>(carryFlags & ~kCarryLoose);
+  }
+  previousAmmoObject = ammoObject;
+  currentSlot = slot;
+  ammoObject = slot->ammoObjectId;
+  ammoKey = key;
+  slotShared = slot->shared;
+  if (ammoObject != previousAmmoObject && slot->usesInventory != 0 && shownAmmo.IsSet() &&
+      (carryFlags & kCarryShowLoadedAmmo) != 0)
+    shownFlags |= kShownAmmoRefresh;
+  shownFlags = (data->flags & kDataKeepsShownAmmo) != 0 ? static_cast<uint8_t>(shownFlags | kShownAmmoKept)
+                                                        : static_cast<uint8_t>(shownFlags & ~kShownAmmoKept);
+}
+
+int32_t WeaponComponent::GetLoadoutAmmoKind(const WeaponLoadout* loadout) const {
+  if (loadout == nullptr) loadout = GetSelectedLoadout();
+  if (loadout != nullptr && loadout->hasAmmoKind != 0) return loadout->ammoKind;
+  return data != nullptr ? data->defaultAmmoKind : 0;
+}
+
+int32_t WeaponComponent::GetCapacity() const { return SaturateToInt32(int64_t{data->magazineCapacity} + extraClip); }
+
+void WeaponComponent::Reload(bool full) {
+  if (data == nullptr) return;
+  if (Instance* current = GetHolder(); current != nullptr && !current->IsNetMaster()) return;
+  const int32_t capacity = GetCapacity();
+  const bool fromInventory = currentSlot != nullptr && currentSlot->usesInventory != 0 && !unlimited;
+  const int32_t mode = currentSlot != nullptr ? currentSlot->ammoMode : kModeFree;
+  if (!fromInventory || (mode != kModeFromClip && mode != kModeFromClipAlso)) {
+    loadedShots = capacity;
+    return;
+  }
+  WeaponParts& parts = GetWeaponParts();
+  Instance* owner = parts.FindInventoryOwner(*this);
+  const int32_t held = owner != nullptr ? parts.InventoryAmmoCount(*owner, ammoKey) : 0;
+  int64_t added = std::min(int64_t{capacity} - loadedShots, int64_t{held} - loadedShots);
+  if (singleReload && !full) added = std::min<int64_t>(added, 1);
+  if (added <= 0) return;
+  loadedShots = SaturateToInt32(loadedShots + added);
+  if (instance != nullptr) SendObjectTransition(*instance, kReloadTransition, nullptr, 0);
+}
+
+}  // namespace zyn

@@ -1,0 +1,316 @@
+#pragma once
+// A weapon object's run-time state over its WeaponData: the carry state and holder, the
+// loadouts (selected and per hand), the current ammunition slot and the shots loaded, jam and
+// heat, the stat and trait factors, and the shown ammunition. Elements of WeaponComponentArray
+// (WeaponComponentArray.h); everything runs on the main thread.
+//
+//   zyn::WeaponComponent* bow = zyn::CreateWeaponComponent(slot, id, data);   // birth: Init
+//   bow->TakeIntoHand(&hero, zyn::kNoLoadout);                                // carried, state 2
+//   bow->SelectLoadout(1, false);                                             // rope arrows
+//   bow->Stow(true);                                                          // state 3
+//
+// Linked weapons (sections of the weapon's composite parent named by item links) are followed
+// along a chain that never visits a weapon twice, so a data cycle ends.
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/instance/componentcore/SavableComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+#include "game/components/weapons/WeaponData.h"
+
+namespace zyn {
+
+class Instance;
+class WeaponChain;
+
+/// Holder-side messages.
+inline constexpr uint32_t kMsgWeaponRelease = 0x293EC205;
+inline constexpr uint32_t kMsgWeaponTake = 0x2B0BCDCC;
+inline constexpr uint32_t kMsgWeaponVelocity = 0x39819B68;
+inline constexpr uint32_t kMsgWeaponBindHolder = 0xE216B993;
+inline constexpr uint32_t kMsgWeaponAttachToOwner = 0x15EAA0C4;
+inline constexpr uint32_t kMsgWeaponFirstHoldPair = 0x1D00C3DB;
+inline constexpr uint32_t kMsgWeaponHolster = 0x5AF0A1CA;
+inline constexpr uint32_t kMsgWeaponBowDraw = 0x60BFE4B4;
+inline constexpr uint32_t kMsgWeaponFifthPair = 0x76AE14EF;
+inline constexpr uint32_t kMsgWeaponThirdDraw = 0x7F3B1405;
+inline constexpr uint32_t kMsgWeaponFree = 0x879BE9D7;
+inline constexpr uint32_t kMsgWeaponSecondHoldPair = 0xCC0A738F;
+inline constexpr uint32_t kMsgWeaponFourthDraw = 0xF69A2D7F;
+inline constexpr uint32_t kMsgWeaponDraw = 0xF6ED0D0C;
+/// Sent to a newly loaded projectile while the weapon is shown (data: the word 1).
+inline constexpr uint32_t kMsgShowAttached = 0x3EC04619;
+
+/// The take message's record: the loadout word at word 3, the holder at word 4.
+struct WeaponTakeRequest {
+  uint32_t reserved[3];
+  int32_t loadoutWord;
+  Instance* holder;
+};
+
+/// The attach-to-owner message's record: the bone at byte 12.
+struct WeaponBoneRequest {
+  uint32_t reserved[3];
+  uint16_t bone;
+};
+
+/// Carry states (32-bit signed). 0 is a weapon that takes no holder-side message.
+inline constexpr int32_t kWeaponStateFree = 1;       ///< loose in the world, released or thrown
+inline constexpr int32_t kWeaponStateCarried = 2;    ///< in hand
+inline constexpr int32_t kWeaponStateHolstered = 3;  ///< put away (stowed)
+
+/// Carry flags (16 bits; the low byte is also the older "flags A" byte).
+inline constexpr uint16_t kCarryLoose = 0x4;           ///< set while free; also locks the ammunition key
+inline constexpr uint16_t kCarrySecondHoldPair = 0x8;  ///< use the member's second hold animation pair
+inline constexpr uint16_t kCarryFrameFlag = 0x10;      ///< cleared each frame
+inline constexpr uint16_t kCarryShowLoadedAmmo = 0x80;
+inline constexpr uint16_t kCarryLoadNextProjectile = 0x100;
+inline constexpr uint16_t kCarryKeepLoadedProjectile = 0x200;  ///< a dropped loaded projectile is not removed
+inline constexpr uint16_t kCarryClearedWhenTaken = 0x400;
+inline constexpr uint16_t kCarryDropRequested = 0x800;
+inline constexpr uint16_t kCarryUpdated = 0x1000;  ///< updated at least once
+/// Flags Init clears.
+inline constexpr uint16_t kCarryInitCleared = 0x1 | 0x2 | 0x20 | 0x40 | 0x200 | 0x400 | 0x800 | 0x1000;
+
+/// Bits of the shown-ammunition flags ("flags B").
+inline constexpr uint8_t kShownAmmoRefresh = 0x01;
+inline constexpr uint8_t kShownAmmoKept = 0x02;
+inline constexpr uint8_t kWeaponOverheated = 0x20;
+
+/// Event flag: an animation of the weapon ended.
+inline constexpr uint32_t kWeaponAnimationEnded = 0x100000;
+
+/// An answer of the loadout word accessors for none.
+inline constexpr uint16_t kNoLoadoutWord = 0xFFFF;
+/// Heat runs 0 to 100; within this of an end counts as the end.
+inline constexpr float kWeaponHeatFull = 100.0f;
+inline constexpr float kWeaponHeatEpsilon = 0.001f;
+/// Heat cools and jams re-arm in steps of this many milliseconds.
+inline constexpr uint32_t kWeaponHeatStepMs = 1000;
+/// One degree in radians: the initial aim step.
+inline constexpr float kWeaponAimStep = 0.017453292f;
+/// Model segments of the weapon's two grips.
+inline constexpr int32_t kWeaponGripSegments[2] = {100, 101};
+/// Shot times reserved at construction.
+inline constexpr uint32_t kWeaponShotTimeCapacity = 15;
+
+/// A holder animation pair: animation id (0xFFFF none) and its word.
+struct WeaponAnimPair {
+  uint16_t animation = kNoItemAnimation;
+  uint16_t word = 0;
+};
+
+class WeaponComponent final : public ISavableComponent {
+ public:
+  WeaponComponent() = default;
+
+  // ---- set-up, holders and messages ----
+
+  /// Sets the component up from its data for its instance (state 1, hand loadouts -1, heat
+  /// 0, loadout 0 selected, "low_ammo" published).
+  void Init(const WeaponData* data, Instance* instance);
+  /// Lets go of the holder (an NPC holder forgets the weapon) before removal.
+  void Deinit();
+  /// Stores the holder (null: none) and re-derives the hand loadouts.
+  void SetHolder(Instance* holder);
+  /// Takes the weapon into the holder's hand (state 2) with a loadout (kNoLoadout: keep);
+  /// section weapons named by the loadout's attachment links follow into the same hand.
+  void TakeIntoHand(Instance* holder, int32_t loadout);
+  /// Lets go of the holder (state 1), with the linked section weapons.
+  void ReleaseFromHolder();
+  /// The take message: binds to the holder, attaches to its bone or counts into its inventory.
+  void AttachOnTake(Instance* holder, int32_t loadoutWord);
+  /// Released with drop speed limits (below 0: none); the drop follows in the next update.
+  void EnterFreeState(float maxLinearSpeed, float maxAngularSpeed);
+  /// Hands the weapon to physics at its place (run by the update when a drop was requested).
+  void Drop();
+  /// The holder-side message handlers; true when the message was consumed (the others go on
+  /// to the weapon message handler).
+  bool HandleFreeMessage(uint32_t messageId, const void* data);
+  bool HandleCarriedMessage(uint32_t messageId, const void* data);
+  /// Routes a message by carry state; unconsumed ones go to the weapon message handler.
+  void DispatchMessage(uint32_t messageId, const void* data);
+  /// Holsters (true) or draws (false): to the linked weapon at attachment 3 when
+  /// `linkedOnly`, else to this weapon.
+  void SendHolsterMessage(bool holster, bool linkedOnly);
+  /// Drawn again from the holster: in hand (state 2).
+  void Draw() { EnterState(kWeaponStateCarried); }
+  /// The per-frame update: fire times, a requested projectile load or drop, heat.
+  void Update();
+
+  // ---- loadouts ----
+
+  /// Makes a loadout index current (clamped into range); false without loadouts or for -1.
+  bool SelectLoadoutEntry(int32_t index, bool forced);
+  /// Makes the loadout stored for a hand current.
+  bool SelectHandLoadout(int32_t hand, bool forced);
+  /// The checked entry point: false for an index out of range or (unforced) an unusable one.
+  bool SelectLoadout(int32_t index, bool forced);
+  /// Stores a hand's loadout and the linked loadouts along the chain of linked weapons.
+  void SetHandLoadout(int32_t hand, int32_t index);
+  /// Both hands start again from their first usable loadout.
+  void ResetHandLoadouts();
+  /// Steps a hand's loadout forward / backward to the next usable one; false when none.
+  bool FindNextUsableForHand(int32_t hand, bool thirdCondition);
+  bool FindPreviousUsableForHand(int32_t hand, bool thirdCondition);
+  /// True when the loadout (index clamped) exists and may be used by the holder.
+  bool IsLoadoutUsable(int32_t index, bool needAvailable, bool needThird) const;
+  /// The selected loadout, or null.
+  const WeaponLoadout* GetSelectedLoadout() const;
+  /// The loadout at min(index, count - 1); null for a negative index or without loadouts.
+  const WeaponLoadout* GetLoadoutClamped(int32_t index) const;
+  /// The loadout's 16-bit words at +2 / +4 (second) and +6; kNoLoadoutWord out of range.
+  uint16_t GetLoadoutWord(int32_t index, bool second) const;
+  uint16_t GetLoadoutThirdWord(int32_t index) const;
+  /// The override value while its loadout is selected, else the data's default value (truncated).
+  int32_t GetLoadoutValue() const;
+  /// The first loadout whose requirement bytes include every non-zero requested byte; -1.
+  int32_t FindLoadoutByRequirements(const uint8_t requested[5]) const;
+  /// Resets the four stat multipliers to 1.0, then applies the selected loadout's modifiers.
+  void ApplyStatModifiers();
+  /// Sets the holder's variables from the item's and the loadout's animation sets.
+  void ApplyLoadoutAnimSets();
+  /// Applies the trait modifier lists and the loadout's variable modifiers to a player holder.
+  void ApplyTraitModifiers();
+  /// Puts the weapon away (state 3); resets the hand loadouts unless the loadout keeps them.
+  void Stow(bool applyAnimSets);
+  /// The item link of the loadout for an ammunition kind, or null.
+  const WeaponAmmoSlot* FindAmmoLink(const WeaponLoadout* loadout, int32_t ammoKind) const;
+  /// The section weapon instance (out) and loadout index the loadout's link for the kind
+  /// names; -1 and null when there is none.
+  int32_t FindLinkedWeapon(Instance** out, const WeaponLoadout* loadout, int32_t ammoKind) const;
+
+  // ---- ammunition ----
+
+  /// Searches the selected loadout's slots for a key, following shared slots into section
+  /// weapons when asked; a weapon already searched on this chain is not searched again.
+  bool FindAmmoSlot(int32_t key, const WeaponAmmoSlot** out, bool followShared);
+  /// Selects the ammunition of a key (a forced call also when locked).
+  void SelectAmmoKey(int32_t key, bool force);
+  /// Sets the current ammunition kind (the slot of that key).
+  void SetAmmunitionKind(int32_t kind, bool force) { SelectAmmoKey(kind, force); }
+  /// The loadout's ammunition kind: its override when present, else the data's default.
+  int32_t GetLoadoutAmmoKind(const WeaponLoadout* loadout) const;
+  /// The data's magazine capacity plus the capacity bonus.
+  int32_t GetCapacity() const;
+  /// Refills the loaded shots (full: all missing at once); see the ammunition counts.
+  void Reload(bool full);
+
+  // ---- jam and heat ----
+
+  /// True when this shot jams (jamming enabled, the interval passed, the roll above the threshold).
+  bool CheckJam();
+  /// Clamps to [0, 100]; full heat sets the overheated flag.
+  void SetHeat(float value);
+  /// One cool-down step when due.
+  void UpdateHeat();
+  /// Heat enabled, overheated and not locked.
+  bool IsOverheatBlocking() const;
+
+  /// The holder instance, or null when the handle no longer resolves.
+  Instance* GetHolder() const;
+  /// The item definition of the weapon instance's inventory member, or null.
+  const ItemDefinition* GetItemDefinition() const;
+  /// The hold animation pair the carry flags choose from the item definition.
+  WeaponAnimPair GetHoldAnimPair() const;
+
+  // ---- fields, in the order of the record ----
+  const WeaponData* data = nullptr;
+  Instance* instance = nullptr;
+  int32_t carryState = 0;
+  WeaponAnimPair holdPair;
+  int32_t gripSegments[2] = {-1, -1};
+  InstanceHandle holder = {0, 0};
+  InstanceHandle previousHolder = {0, 0};
+  InstanceHandle loadedProjectile = {0, 0};
+  InstanceHandle projectileTarget = {0, 0};
+  InstanceHandle shownAmmo = {0, 0};
+  Instance* lastSharedUser = nullptr;
+  uint32_t lastAnimationWord = 0;
+  int32_t clipSize = 0;     ///< rounds a full clip holds
+  int32_t loadedShots = 0;  ///< shots in the clip
+  bool unlimited = false;
+  int32_t reloadValue = 0;  ///< secondary shots, refilled to data +28 x the multiplier
+  uint32_t refillInterval = 0;
+  uint32_t refillTime = 0;
+  uint16_t carryFlags = 0;
+  uint8_t shownFlags = 0;
+  float statMultipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};  ///< the loadout factors
+  float traitFactors[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  uint32_t limits[2] = {0, 0};  ///< copies of data +112 and +124
+  float bloomScale = 1.0f;
+  int32_t multiplier = 1;   ///< shot multiplier (reload factor)
+  int32_t extraClip = 0;    ///< capacity bonus
+  int32_t overrideValue = -1;
+  int32_t overrideLoadout = 0;
+  bool heatLock = false;
+  float dropSpeedLimits[2] = {-1.0f, -1.0f};
+  uint32_t drawTime = 0;
+  uint32_t drawCounter = 0;
+  uint32_t eventTimes[2] = {0, 0};
+  uint32_t nextJamCheck = 0;
+  uint32_t lastFireTime = 0;
+  uint32_t nextCoolDown = 0;
+  float heat = 0.0f;
+  uint32_t eventFlags = 0;
+  const WeaponAmmoSlot* currentSlot = nullptr;
+  uint32_t ammoObject = 0;
+  int32_t ammoKey = 0;
+  uint8_t slotShared = 0;
+  uint32_t previousAmmoObject = 0;
+  int16_t selectedLoadout = 0;
+  int16_t handLoadouts[2] = {kNoLoadout, kNoLoadout};
+  uint32_t selectionTime = 0;
+  int32_t pendingSpawns = 0;
+  float recoil[4] = {};
+  float aimStep[2] = {kWeaponAimStep, kWeaponAimStep};
+  uint32_t shotTimes[kWeaponShotTimeCapacity] = {};  ///< expiry times of recent shots (ms)
+  uint32_t shotTimeCount = 0;
+  bool singleReload = false;  ///< a partial reload adds one shot at a time
+  bool announce = true;       ///< a selection sends its loadout event (off while taking silently)
+
+  /// Drops expired fire times (keeping the order).
+  void ExpireFireTimes();
+  /// Clears the fire-time list, then one entry of now - fire interval.
+  void ResetFireTimes();
+  /// Takes a spawned ammunition instance as the loaded projectile (on the weapon), or places
+  /// and relaunches it for a spawn that was pending.
+  void LoadProjectile(Instance* projectile);
+  /// Queues the loaded projectile for removal (unless kept) and clears its handle.
+  void DropLoadedProjectile();
+
+  // ---- completed by the firing and message code (WeaponLaterParts.cpp) ----
+  /// Plays an animation pair on the weapon.
+  void ApplyAnimSet(const WeaponAnimPair& pair);
+  /// Loads the next projectile of the current ammunition.
+  void LoadNextProjectile();
+  /// True when a reload may start.
+  bool CanReload() const;
+  /// The weapon's answer to an instance query.
+  uintptr_t Query(uint32_t queryId) const;
+
+ private:
+  /// The secondary shots a refill gives: data +28 x the multiplier.
+  int32_t FullReloadValue() const;
+  bool FindAmmoSlotAlong(int32_t key, const WeaponAmmoSlot** out, bool followShared, WeaponChain& chain);
+  bool SelectLoadoutEntryAlong(int32_t index, bool forced, WeaponChain& chain);
+  void TakeIntoHandAlong(Instance* holder, int32_t loadout, WeaponChain& chain);
+  void ReleaseFromHolderAlong(WeaponChain& chain);
+  bool StepUsableForHand(int32_t hand, bool thirdCondition, int32_t direction);
+  /// The section weapon the selected loadout's item link `link` names (active and linking), or null.
+  WeaponComponent* AttachedWeapon(uint32_t link) const;
+  void EnterState(int32_t state);
+  void ApplyHoldPair();
+  void ApplyHoldPairIfChanged();
+  void ApplyDrawPair(uint32_t entry);
+  void NotifyHolderOfSelection();
+};
+
+/// The instance's weapon component, or null.
+WeaponComponent* FindWeaponComponent(const Instance* instance);
+
+/// Dispatches a message to the instance's weapon (nothing without one).
+void SendWeaponMessage(uint32_t slotIndex, uint32_t uniqueId, uint32_t messageId, const void* data);
+
+}  // namespace zyn

@@ -1,0 +1,60 @@
+#include "game/components/weapons/WeaponParts.h"
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/weapons/WeaponComponent.h"
+
+namespace zyn {
+
+Instance* DefaultWeaponParts::FindInventoryOwner(const WeaponComponent& weapon) {
+  if (FindInventoryComponent(weapon.instance) != nullptr) return weapon.instance;
+  if (const InventoryMemberComponent* member = FindInventoryMemberComponent(weapon.instance)) {
+    Instance* holder = member->GetHolderInstance();
+    if (FindInventoryComponent(holder) != nullptr) return holder;
+  }
+  return FindInventoryComponent(weapon.lastSharedUser) != nullptr ? weapon.lastSharedUser : nullptr;
+}
+
+bool DefaultWeaponParts::HasInventory(const Instance& instance) { return FindInventoryComponent(&instance) != nullptr; }
+
+void DefaultWeaponParts::SetSlotLoadoutValue(Instance& owner, uint32_t objectType, uint32_t value) {
+  if (InventoryComponent* inventory = FindInventoryComponent(&owner)) inventory->SetSlotLoadoutValue(objectType, value);
+}
+
+int32_t DefaultWeaponParts::InventoryAmmoCount(Instance& owner, int32_t key) {
+  const InventoryComponent* inventory = FindInventoryComponent(&owner);
+  return inventory != nullptr ? inventory->GetAmmoCount(static_cast<uint32_t>(key)) : 0;
+}
+
+const ItemDefinition* DefaultWeaponParts::MemberItemDefinition(const Instance& weapon) {
+  return ItemDefinitionOf(&weapon);
+}
+
+bool DefaultWeaponParts::IsInventoryMaster(const Instance& owner) { return owner.IsNetMaster(); }
+
+void DefaultWeaponParts::AddAmmo(Instance& owner, int32_t key, int32_t count) {
+  if (InventoryComponent* inventory = FindInventoryComponent(&owner))
+    inventory->AddAmmo(static_cast<uint32_t>(key), count, false);
+}
+
+WeaponBone DefaultWeaponParts::MemberBone(const Instance& weapon) {
+  WeaponBone bone;
+  if (const InventoryMemberComponent* member = FindInventoryMemberComponent(&weapon)) bone.holder = member->GetHolderInstance();
+  return bone;
+}
+
+Instance* DefaultWeaponParts::SectionInstance(const Instance& weapon, int32_t index) {
+  const UberObjectComposite* composite = GetParentComposite(&weapon);
+  return composite != nullptr ? composite->GetSectionInstance(index) : nullptr;
+}
+
+ServiceSlot<WeaponParts>& WeaponPartsSlot() {
+  static DefaultWeaponParts defaults;
+  static ServiceSlot<WeaponParts> slot(defaults);
+  return slot;
+}
+
+}  // namespace zyn

@@ -1,0 +1,61 @@
+#include "game/shell/level/PlayerStartingWeapons.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "game/shell/level/LevelSteps.h"
+
+namespace zyn {
+
+namespace {
+
+bool WithinReach(const Instance& a, const Instance& b) {
+  const float dx = a.position.x - b.position.x;
+  const float dy = a.position.y - b.position.y;
+  return dx * dx + dy * dy <= kPlayerPickUpReach * kPlayerPickUpReach;
+}
+
+// A loose weapon that a character can carry, lying within the player's reach.
+bool CanPickUp(const Instance& player, const WeaponComponent& weapon) {
+  return weapon.instance != nullptr && weapon.GetHolder() == nullptr && weapon.carryState == kWeaponStateFree &&
+         FindInventoryMemberComponent(weapon.instance) != nullptr && WithinReach(player, *weapon.instance);
+}
+
+}  // namespace
+
+uint32_t TakeWeaponsAtPlayersFeet() {
+  Instance* player = PlayerZeroInstance();
+  InventoryComponent* inventory = FindInventoryComponent(player);
+  if (inventory == nullptr) return 0;
+  WeaponComponentStore& weapons = WeaponComponentArray();
+  // Picked first, taken after: taking changes nothing of the array, but the walk stays plain.
+  WeaponComponent* found[kWeaponComponentCapacity];
+  uint32_t count = 0;
+  for (uint16_t slot = weapons.FirstUsedSlot(); slot != kNoLink; slot = weapons.NextUsedSlot(slot)) {
+    WeaponComponent* weapon = weapons.Find(slot, weapons.OwnerOf(slot));
+    if (weapon != nullptr && CanPickUp(*player, *weapon)) found[count++] = weapon;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    WeaponComponent& weapon = *found[i];
+    Instance& item = *weapon.instance;
+    inventory->AddItem(&item, false);
+    InventoryMemberComponent* member = FindInventoryMemberComponent(&item);
+    if (member->GetHolderInstance() != player) {
+      Log("[Level] Player %u cannot take weapon %u", player->uniqueId, item.uniqueId);
+      continue;
+    }
+    member->Equip(inventory, player, 0);
+    weapon.TakeIntoHand(player, kNoLoadout);
+    const uint32_t loadouts = weapon.data != nullptr ? weapon.data->loadoutCount : 0;
+    Log("[Level] Player %u takes weapon %u: %u inventory slots, member state %u, weapon state %d, loadout %d of %u "
+        "(hands %d %d)",
+        player->uniqueId, item.uniqueId, inventory->SlotCount(), static_cast<uint32_t>(member->state),
+        weapon.carryState, weapon.selectedLoadout, loadouts, weapon.handLoadouts[0], weapon.handLoadouts[1]);
+  }
+  return count;
+}
+
+}  // namespace zyn

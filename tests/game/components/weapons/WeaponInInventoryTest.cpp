@@ -1,0 +1,92 @@
+// A weapon carried as an inventory item, with the default parts: the inventory components
+// answer for the holder, and the weapon answers the inventory's questions.
+#include <gtest/gtest.h>
+
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/PlacedLayout.h"
+#include "tests/game/components/weapons/WeaponFixtures.h"
+#include "tools/packer/objects/InventoryDataWriter.h"
+#include "tools/packer/objects/ItemDefinitionWriter.h"
+
+namespace weapon_test {
+namespace in_inventory_test {
+
+using zyn::WeaponComponent;
+
+class WeaponInInventory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zyn::InitEventSystem();
+    zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+    zyn::InventoryComponentArray().Construct("InventoryComponentArray");
+    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+    previous = &zyn::GetItemWeaponAccess();
+    zyn::InstallWeaponItemAccess();
+  }
+  void TearDown() override {
+    zyn::ItemWeaponAccessSlot().Install(*previous);
+    zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+    zyn::InventoryComponentArray().Construct("InventoryComponentArray");
+    for (Instance* instance : {hero, bow}) {
+      if (instance != nullptr) zyn::ForgetInstanceRemoval(*instance);
+    }
+    zyn::GetEventManager()->ProcessQueued();
+  }
+  template <typename T, typename Contents, typename Append>
+  T* Place(const Contents& contents, Append append) {
+    packer::ByteLayout layout;
+    append(layout, contents);
+    placed.push_back(std::make_unique<::test::PlacedLayout>(layout));
+    return placed.back()->As<T>(0);
+  }
+
+  ::test::InstanceWorld world;
+  SetClock clock;
+  zyn::ScopedService<zyn::ShellNeighbour> useClock{zyn::ShellNeighbourSlot(), clock};
+  zyn::ItemWeaponAccess* previous = nullptr;
+  std::vector<std::unique_ptr<::test::PlacedLayout>> placed;
+  zyn::ObjectData bowObject;
+  Instance* hero = nullptr;
+  Instance* bow = nullptr;
+};
+
+TEST_F(WeaponInInventory, ATakenBowCountsIntoItsHoldersInventoryAndStoresItsLoadoutValue) {
+  packer::InventoryDataContents pack;
+  hero = &world.Add(1);
+  zyn::InventoryComponent* inventory =
+      zyn::CreateInventoryComponent(*hero, Place<zyn::InventoryData>(pack, packer::AppendInventoryData));
+  ASSERT_NE(inventory, nullptr);
+
+  packer::ItemDefinitionContents item;
+  item.fields.itemKind = 1;
+  item.fields.stowed = item.fields.equipped = item.fields.holstered = packer::PlainStateRecord();
+  item.fields.animations[0] = {0, 77};
+  bow = &world.Add(2);
+  bowObject.objectId = 23;
+  bow->objectData = &bowObject;
+  ASSERT_NE(zyn::CreateInventoryMemberComponent(*bow, Place<zyn::ItemDefinition>(item, packer::AppendItemDefinition)),
+            nullptr);
+  WeaponComponent* weapon = zyn::CreateWeaponComponent(bow->handle.slotIndex, bow->handle.uniqueId,
+                                                       Place<zyn::WeaponData>(Bow(), packer::AppendWeaponData));
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_EQ(weapon->GetHoldAnimPair().animation, 77) << "the member's item definition";
+
+  inventory->AddItem(bow, false);
+  EXPECT_EQ(inventory->SlotCount(), 1u);
+  EXPECT_EQ(weapon->GetHolder(), hero) << "the inventory hands the weapon its holder";
+  EXPECT_EQ(zyn::GetWeaponParts().FindInventoryOwner(*weapon), hero);
+  weapon->TakeIntoHand(hero, zyn::kNoLoadout);
+  ASSERT_TRUE(weapon->SelectLoadout(1, false));
+  EXPECT_EQ(inventory->FindSlot(23)->useMode, 42u) << "the loadout's value, stored in the bow's slot";
+  EXPECT_TRUE(zyn::GetItemWeaponAccess().HasWeapon(*bow));
+}
+
+}  // namespace in_inventory_test
+}  // namespace weapon_test
