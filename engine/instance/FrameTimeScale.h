@@ -22,6 +22,7 @@ class FrameTimeScale {
   static constexpr uint32_t kIntegerOne = 4096;
   /// The frame rate that scale 1.0 stands for.
   static constexpr float kFramesPerSecond = 30.0f;
+  static constexpr float kSecondsPerFrame = 1.0f / kFramesPerSecond;
 
   /// Where the timing record keeps the fields written here (not owned).
   struct Timing {

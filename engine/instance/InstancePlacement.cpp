@@ -1,5 +1,6 @@
 // Placing an instance: its world matrix, rotation, velocity, markers, bones and the ground.
 
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstancePlacementParts.h"
 
@@ -8,7 +9,7 @@ namespace zyn {
 namespace {
 
 // The time step of one frame at 30 Hz, for the least parts.
-constexpr float kOneFrameStep = 1.0f / 30.0f;
+constexpr float kOneFrameStep = FrameTimeScale::kSecondsPerFrame;
 
 class LeastInstancePlacementParts final : public InstancePlacementParts {
  public:

@@ -7,6 +7,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // Motor speeds per second to one 30 Hz frame.
 constexpr float kAngularSpeedPerFrame = 0.0005817764f;
-constexpr float kLinearSpeedPerFrame = 0.033333335f;
+constexpr float kLinearSpeedPerFrame = FrameTimeScale::kSecondsPerFrame;
 constexpr float kUnlimitedForce = std::numeric_limits<float>::max();
 
 // One axis of a record: its {low, high} or {speed, force} pair and where its enable flag

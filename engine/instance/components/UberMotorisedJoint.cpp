@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberObjectComposite.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr float kUnbounded = std::numeric_limits<float>::max();
 // The drive time is given in 30 Hz frames.
-constexpr float kFrameSeconds = 0.033333335f;
+constexpr float kFrameSeconds = FrameTimeScale::kSecondsPerFrame;
 // A tangent whose components all lie within this is used as it stands (not normalised).
 constexpr float kTinyTangent = 1.0f / 16384.0f;
 // A tangent this short (squared) gives the y axis as the drive axis.

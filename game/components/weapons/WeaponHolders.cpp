@@ -2,6 +2,7 @@
 // and the holder-side messages that move it between its carry states.
 #include <algorithm>
 
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/events/DefaultDispatchers.h"
@@ -19,7 +20,7 @@ namespace weapon_holders {
 
 constexpr int kDropTransition = 43;
 /// The body velocity message carries units per frame at 30 Hz.
-constexpr float kVelocityPerFrame = 0.033333335f;
+constexpr float kVelocityPerFrame = FrameTimeScale::kSecondsPerFrame;
 /// Item links a loadout's attachments are read from; the holster of linked weapons goes to this one.
 constexpr uint32_t kAttachmentLinks = 5;
 constexpr uint32_t kHolsterLink = 3;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "game/physics/cloth/ClothDefs.h"
 #include "game/physics/cloth/ClothPiece.h"
@@ -46,7 +47,7 @@ inline constexpr float kClothLongestStep = 2.0f;
 /// Substeps of a forced step.
 inline constexpr uint32_t kClothForcedSubsteps = 15;
 /// Seconds per frame unit.
-inline constexpr float kClothSecondsPerFrame = 0.033333335f;
+inline constexpr float kClothSecondsPerFrame = FrameTimeScale::kSecondsPerFrame;
 
 /// Burn states of a particle.
 enum : int32_t {

@@ -4,6 +4,7 @@
 
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/core/math/PortableMath.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 
 // MatrixMultiply(out, a, b) applies b first, then a.
@@ -12,7 +13,7 @@ namespace zyn {
 namespace {
 
 /// Seconds per frame unit.
-constexpr float kSoftSecondsPerFrame = 0.033333335f;
+constexpr float kSoftSecondsPerFrame = FrameTimeScale::kSecondsPerFrame;
 constexpr Quaternion kSoftIdentity{0.0f, 0.0f, 0.0f, 1.0f};
 
 struct SkeletonView {

@@ -9,6 +9,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/PortableMath.h"
 #include "engine/core/random/Random.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,7 +32,7 @@ constexpr uint8_t kTouchAsleep = 0;
 constexpr float kNoWind = 1.0f / 16384.0f;
 constexpr float kGustLimit = 12.566371f;  // 4 pi
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kStepPerFrame = 0.033333335f;
+constexpr float kStepPerFrame = FrameTimeScale::kSecondsPerFrame;
 /// A push direction needs more than this squared length across the prop.
 constexpr float kLeastPushSquared = 1.1754944e-38f;
 /// Parameters of the sway sound and of the owner's sound component.

@@ -38,7 +38,7 @@ constexpr uint32_t kExclusionShift = 16;
 /// Below this squared length a shard's push goes straight up.
 constexpr float kLeastPushLengthSquared = 1.1920929e-7f;
 /// Frames per second of the timers.
-constexpr float kSecondsPerFrame = 0.033333335f;
+constexpr float kSecondsPerFrame = FrameTimeScale::kSecondsPerFrame;
 /// A network handle whose low bits are zero names nothing.
 constexpr uint32_t kNetHandleIdBits = 0x3FFFFF;
 constexpr uint32_t kNoNetObjectError = 0xE000000Eu;

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 
+#include "engine/instance/FrameTimeScale.h"
+
 namespace zyn {
 
 struct Player;
 
 /// One 30 Hz frame in seconds: a frame scale times this is the frame's seconds.
-constexpr float kSecondsPerFrame = 1.0f / 30.0f;
+inline constexpr float kSecondsPerFrame = FrameTimeScale::kSecondsPerFrame;
 
 /// The menu manager's idle step (nothing before the menus exist).
 void MenuIdleStep();

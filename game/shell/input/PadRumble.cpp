@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/padshock/PadShock.h"
 #include "game/shell/input/Input.h"
 
@@ -10,7 +11,6 @@ namespace zyn {
 namespace {
 
 constexpr int kMotors = 2;
-constexpr float kFramesPerSecond = 30.0f;
 constexpr float kMotorValueScale = 255.0f;
 
 // The input device as the motors the pad-shock player drives.
@@ -39,7 +39,7 @@ RumbleGlobals& G() {
 
 PadShockPlayer& PadZeroShocks() { return *PadShock::GetPlayer(0); }
 
-float FramesToSeconds(int frames) { return float(frames) / kFramesPerSecond; }
+float FramesToSeconds(int frames) { return float(frames) / FrameTimeScale::kFramesPerSecond; }
 
 void DriveMotorsToZero() {
   InputDevice* device = G().motors.device;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/instance/FrameTimeScale.h"
+
 namespace zyn {
 
 enum class JointAxisUnit : uint8_t { kNone, kLinear, kAngular };
@@ -14,7 +16,7 @@ inline constexpr float kRigidBodyDegree = 0.017453292f;
 /// Degrees per second to radians per 30 Hz frame.
 inline constexpr float kRigidBodyDegreePerSecond = 0.00058177643f;
 /// Per second to per 30 Hz frame.
-inline constexpr float kRigidBodyPerSecond = 0.033333335f;
+inline constexpr float kRigidBodyPerSecond = FrameTimeScale::kSecondsPerFrame;
 
 /// The unit of axis 0-2 of a joint kind; kNone for kinds without message axes (and axes
 /// above 2).
