@@ -1,6 +1,7 @@
 #include "engine/instance/Instance.h"
 
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 
 namespace zyn {
@@ -8,6 +9,7 @@ namespace zyn {
 Instance::~Instance() {
   delete gameFlags;
   delete userData;
+  DestroyBallisticComponent(*this);
 }
 
 bool Instance::MatchesObjectID(uint32_t objectId, uint32_t scriptTypeId, bool checkType) const {

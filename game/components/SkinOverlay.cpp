@@ -115,4 +115,6 @@ void UpdateSkinOverlays(float dt) {
   for (SkinOverlay* overlay : skin_overlay::Registered()) overlay->Update(dt);
 }
 
+uint32_t SkinOverlayCount() { return static_cast<uint32_t>(skin_overlay::Registered().size()); }
+
 }  // namespace zyn

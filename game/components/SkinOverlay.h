@@ -123,5 +123,7 @@ void RegisterSkinOverlay(SkinOverlay& overlay);
 void UnregisterSkinOverlay(SkinOverlay& overlay);
 /// Steps every registered overlay (the in-game frame).
 void UpdateSkinOverlays(float dt);
+/// Overlays registered now.
+uint32_t SkinOverlayCount();
 
 }  // namespace zyn

@@ -10,6 +10,7 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "engine/world/units/UnitBirthPass.h"
+#include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
 
 namespace zyn {
@@ -37,8 +38,8 @@ void BirthLevelUnitIntros(const StreamUnit& unit) {
     const IntroRecord* intro = contents->intros.Get()[i].Get();
     if (intro != nullptr && FindInstanceByIntroID(intro->uniqueId) != nullptr) ++born;
   }
-  Log("[Level] Unit %s: %u intros, %u instances born, %u instances set up", unit.name, intros, born,
-      TakeInstancesSetUp());
+  Log("[Level] Unit %s: %u intros, %u instances born, %u instances set up, %u skin overlays listed", unit.name,
+      intros, born, TakeInstancesSetUp(), SkinOverlayCount());
   uint32_t markups = 0;
   if (const MarkupManager* manager = GetMarkupManager()) {
     for (const Markup* markup = manager->WorldList().First(); markup != nullptr; markup = markup->next) {

@@ -11,6 +11,7 @@
 #include "engine/instance/drawing/DrawableBoundsSources.h"
 #include "game/physics/GameDrawableBounds.h"
 #include "engine/instance/componentcore/FrameComponents.h"
+#include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstancePhysicsWorld.h"
@@ -65,6 +66,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void OnInstanceCreated(Instance&) override {}
   void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t modelIndex) override {
     CreateFrameComponents(instance, {kUnboundedActivation, kUnboundedActivation, static_cast<int32_t>(modelIndex)});
+    CreateBallisticComponent(instance);
   }
   void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
@@ -121,6 +123,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     RemoveInstanceProbes(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
+    DestroyBallisticComponent(instance);
   }
   void ReleaseObject(Instance& instance) override {
     if (ObjectRecord* record = RecordOf(instance)) RemoveObjectRef(record->data);

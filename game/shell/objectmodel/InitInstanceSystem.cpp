@@ -25,6 +25,7 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
+#include "game/shell/objectmodel/GameRenderNeighbour.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/timing/GameShellNeighbour.h"
 #include "game/shell/utilities/GameFamilyGround.h"
@@ -51,6 +52,7 @@ void InitInstanceSystem() {
   InstallSplineInstanceParts();
   InstallGameSplineComponentParts();
   InstallGameShellNeighbour();
+  InstallGameRenderNeighbour();
   InstallGameFamilyGround();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
 

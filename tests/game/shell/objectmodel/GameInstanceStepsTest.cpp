@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/lifecycle/InstanceBirthSteps.h"
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
 #include "engine/instance/objects/ObjectTable.h"
@@ -94,6 +95,15 @@ TEST_F(GameInstanceStepsTest, RemovalDestroysTheRigidBodyComponentSoTheSlotsNext
 TEST_F(GameInstanceStepsTest, HardAccessoriesAreTheAnimationsAccessorySets) {
   Instance bare;   // no transform, no object data: no accessories (the least services had a placeholder)
   EXPECT_EQ(HardAccessoryServicesSlot().Get().SetUp(bare, nullptr), nullptr);
+}
+
+// The removal's component step frees the ballistic record the birth made, with the rest.
+TEST_F(GameInstanceStepsTest, RemovalFreesTheBallisticRecord) {
+  ::test::InstanceWorld world;
+  Instance& thrown = world.Add(600);
+  CreateBallisticComponent(thrown);
+  InstanceRemovalStepsSlot().Get().DestroyComponents(thrown);
+  EXPECT_EQ(thrown.ballistic, nullptr);
 }
 
 }  // namespace

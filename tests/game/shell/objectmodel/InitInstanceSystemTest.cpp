@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,10 @@
 #include "tools/packer/objects/DamageDefinitionWriter.h"
 #include "tools/packer/objects/HealthDataWriter.h"
 #include "tools/packer/objects/JointDefTableWriter.h"
+#include "engine/instance/components/BallisticComponent.h"
+#include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
+#include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/components/PhysicsJointComponent.h"
 #include "game/physics/components/PhysicsJointComponentArray.h"
@@ -68,6 +73,7 @@ class InitInstanceSystemTest : public testing::Test {
     InstanceSplinePartsSlot().Install(splineParts_);
     UberTrackPartsSlot().Install(trackParts_);
     SplineComponentPartsSlot().Install(splineComponentParts_);
+    RenderNeighbourSlot().Install(render_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     ForgetFamiliesAndNames();
@@ -88,6 +94,7 @@ class InitInstanceSystemTest : public testing::Test {
   InstanceSplineParts& splineParts_ = InstanceSplinePartsSlot().Get();
   UberTrackParts& trackParts_ = UberTrackPartsSlot().Get();
   SplineComponentParts& splineComponentParts_ = SplineComponentPartsSlot().Get();
+  RenderNeighbour& render_ = RenderNeighbourSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
@@ -205,6 +212,54 @@ TEST_F(InitInstanceSystemTest, BirthsCreateTheComponentsTheObjectDefinesAndRemov
   EXPECT_EQ(HealthComponentArray().Count(), 0u);
   EXPECT_EQ(DamageComponentArray().Count(), 0u);
   EXPECT_EQ(PortableComponentArray().Count(), 0u);
+}
+
+// The ordinary birth makes the ballistic record before the game's set-up runs, so every born
+// instance starts flying with 640 in the third vector; an object asking for a skin overlay gets
+// one keyed by its colour bytes, stepped from the frame's list until its removal.
+TEST_F(InitInstanceSystemTest, BirthsMakeTheBallisticRecordAndTheSkinOverlayTheObjectAsksFor) {
+  InitInstanceSystem();
+  const uint32_t listed = SkinOverlayCount();
+  const ObjectData crate;
+  ObjectData deer;
+  deer.skinOverlay = true;
+  const uint8_t colours[4] = {128, 96, 64, 255};
+  std::copy(std::begin(colours), std::end(colours), deer.skinOverlayColour);
+  Instance* box = BirthObjectInstanceAt(1, {}, {}, nullptr, &crate, 0, false, false, nullptr);
+  Instance* doe = BirthObjectInstanceAt(1, {}, {}, nullptr, &deer, 0, false, false, nullptr);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(doe, nullptr);
+  for (const Instance* born : {box, doe}) {
+    const auto* flight = static_cast<const BallisticComponent*>(born->ballistic);
+    ASSERT_NE(flight, nullptr);
+    for (const Vector3& zeroed : {flight->velocity, flight->acceleration}) {
+      EXPECT_EQ(zeroed.x, 0.0f);
+      EXPECT_EQ(zeroed.y, 0.0f);
+      EXPECT_EQ(zeroed.z, 0.0f);
+    }
+    EXPECT_EQ(flight->third.x, 640.0f);
+    EXPECT_EQ(flight->third.y, 640.0f);
+    EXPECT_EQ(flight->third.z, 640.0f);
+    EXPECT_EQ(flight->third.w, 0.0f);
+  }
+
+  ASSERT_NE(FindGameInstanceData(*box), nullptr);
+  EXPECT_EQ(FindGameInstanceData(*box)->skinOverlay, nullptr);
+  ASSERT_NE(FindGameInstanceData(*doe), nullptr);
+  SkinOverlay* overlay = FindGameInstanceData(*doe)->skinOverlay;
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(SkinOverlayCount(), listed + 1);
+  SetSkinOverlayChannel(*FindGameInstanceData(*doe), 96, -1, 0.5f);
+  for (uint32_t region = 0; region < SkinOverlay::kRegions; ++region) {
+    EXPECT_EQ(overlay->Amount(region, 1), 0.5f) << "the second colour byte keys the second layer";
+    EXPECT_EQ(overlay->Amount(region, 0), 0.0f);
+  }
+  UpdateSkinOverlays(1.0f);
+  EXPECT_FALSE(overlay->Dirty()) << "the frame's list steps it";
+
+  RemoveInstance(*doe, RemovalKind::kGone, true);
+  EXPECT_EQ(SkinOverlayCount(), listed) << "removal takes the overlay off the list and frees it";
+  RemoveAllInstances();
 }
 
 TEST_F(InitInstanceSystemTest, AnObjectsJointTableGivesItsBirthsAJointComponentOnceChecked) {

@@ -1,0 +1,47 @@
+#include "game/shell/objectmodel/GameRenderNeighbour.h"
+
+#include "game/components/SkinOverlay.h"
+#include "game/components/neighbours/RenderNeighbour.h"
+
+namespace zyn {
+
+namespace {
+
+// Slot -1 of a channel names every body region.
+constexpr int32_t kEveryRegion = -1;
+
+class GameRenderNeighbour final : public RenderNeighbour {
+ public:
+  SkinOverlay* CreateSkinOverlay(Instance& instance, uint32_t, const uint8_t colours[4]) override {
+    const uint32_t keys[SkinOverlay::kLayers] = {colours[0], colours[1], colours[2], colours[3]};
+    auto* overlay = new SkinOverlay();
+    overlay->Attach(&instance, keys);
+    RegisterSkinOverlay(*overlay);
+    return overlay;
+  }
+  void DestroySkinOverlay(SkinOverlay* overlay) override {
+    if (overlay == nullptr) return;
+    UnregisterSkinOverlay(*overlay);
+    delete overlay;
+  }
+  void SetSkinOverlayChannel(SkinOverlay& overlay, uint32_t channel, int32_t slot, float value) override {
+    if (slot != kEveryRegion) {
+      overlay.SetAmount(channel, slot, value);
+      return;
+    }
+    for (uint32_t region = 0; region < SkinOverlay::kRegions; ++region)
+      overlay.SetAmount(channel, static_cast<int32_t>(region), value);
+  }
+  void StopEffects(Instance&, int32_t) override {}
+  bool FindEffectFade(Instance&, float&) override { return false; }
+  void SetEffectFade(Instance&, float) override {}
+};
+
+}  // namespace
+
+void InstallGameRenderNeighbour() {
+  static GameRenderNeighbour render;
+  RenderNeighbourSlot().Install(render);
+}
+
+}  // namespace zyn
