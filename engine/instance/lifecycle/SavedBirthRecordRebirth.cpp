@@ -13,6 +13,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/uber/InstanceUberObjects.h"
+#include "engine/instance/uber/SavedSectionIds.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
@@ -175,6 +176,8 @@ Instance* RebearUber(const Rebirth& rebirth, bool& completed) {
   const SavedBirthRecord& saved = *rebirth.saved;
   UberObjects& uber = UberObjectsSlot().Get();
   const uint16_t unitId = static_cast<uint16_t>(saved.unitId);
+  // A composite's sections are born with it: they take the ids its saved data holds.
+  ScopedSavedSectionIds sectionIds(saved.uniqueId, saved.message, saved.messageBytes);
   Instance* instance = nullptr;
   if (rebirth.placed) {
     instance = uber.BirthFromIntro(*rebirth.placement, unitId, nullptr, false, nullptr, &rebirth.position,

@@ -17,6 +17,7 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/instance/uber/UberObjectSection.h"
+#include "engine/instance/uber/SavedSectionIds.h"
 #include "engine/instance/uber/UberSectionParts.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
@@ -189,7 +190,10 @@ void RunUberFamilyCallback(Instance* instance, void*) {
   ObjectComponent* object = GetObjectComponent(instance);
   if (object == nullptr) return;
   if ((object->stateFlags & ObjectComponent::kBeingRemoved) == 0) {
-    auto* composite = new UberObjectComposite(*instance, false);  // the instance's user data owns it
+    // A composite coming back from a save builds its sections under their saved ids.
+    auto* composite = new UberObjectComposite(*instance, true);  // the instance's user data owns it
+    composite->idBase = SavedSectionIdBase(*instance);
+    composite->BuildSections();
     composite->MakeDefinedJoints();
     const IntroComponent* intro = GetIntroComponent(instance);
     const void* params = intro != nullptr ? intro->birthParams : nullptr;

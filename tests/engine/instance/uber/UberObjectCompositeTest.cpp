@@ -30,6 +30,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/uber/UberObjectSection.h"
+#include "engine/instance/uber/SavedSectionIds.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/instance/components/UberJointParts.h"
@@ -472,6 +473,84 @@ TEST_F(UberBirthTest, RemovingASectionDeletesItsRecordAndLeavesTheComposite) {
   EXPECT_EQ(composite->GetSectionInstance(1), nullptr);
   RemoveInstance(*instance, RemovalKind::kGone, true);
   EXPECT_EQ(GetInstanceCount(), 0u) << "the composite's removal takes the sections left";
+}
+
+// The saved-state pool of a restored game: one instance's saved data, no state record.
+class SavedCompositeRecord final : public SavedIntroState {
+ public:
+  SavedCompositeRecord(uint32_t id, std::vector<uint8_t> data) : id_(id), data_(std::move(data)) {}
+  bool FindInstanceState(uint32_t uniqueId, SavedInstanceRecord& out) override {
+    if (uniqueId != id_) return false;
+    out.savedData = data_.data();
+    out.savedBytes = static_cast<uint32_t>(data_.size());
+    return true;
+  }
+  bool HasSavedInstanceRecord(uint32_t) override { return false; }
+  bool IsIntroDead(uint32_t) override { return false; }
+
+ private:
+  uint32_t id_;
+  std::vector<uint8_t> data_;
+};
+
+// A composite's saved data as far as its saved word: the section id base, then the word.
+std::vector<uint8_t> SavedHead(uint32_t idBase) {
+  std::vector<uint8_t> bytes(2 * sizeof(uint32_t));
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  EXPECT_TRUE(writer.WriteU32(idBase) && writer.WriteU32(0));
+  return bytes;
+}
+
+// A composite coming back from a save births its sections under the saved ids (the id base
+// its saved data opens with) and the counter moves past them; its section scripts start
+// under those ids. Saved data too short to hold a base leaves the fresh ids.
+TEST_F(UberBirthTest, ACompositeComingBackFromASaveBirthsItsSectionsUnderTheSavedIds) {
+  static const uint32_t sectionScript = 0;
+  Data().descriptors[0].script = &sectionScript;
+  constexpr uint32_t kSavedBase = 900;
+  constexpr uint32_t kSpawnedId = kFirstFreeId;  // the first id the counter gives
+  enum class Path { kPlacementFromPool, kSpawnWithSavedData };
+  struct Case {
+    const char* name;
+    Path path;
+    std::vector<uint8_t> saved;
+    std::vector<uint32_t> sectionIds;
+    uint32_t nextId;
+  };
+  const std::vector<uint8_t> shortData = {1, 2};
+  const Case cases[] = {
+      {"placement, saved pool record", Path::kPlacementFromPool, SavedHead(kSavedBase), {900, 901, 902}, 903},
+      {"spawn, saved record given", Path::kSpawnWithSavedData, SavedHead(kSavedBase), {900, 901, 902}, 903},
+      {"placement, short saved data", Path::kPlacementFromPool, shortData, {700, 701, 702}, 703},
+      {"spawn, short saved data", Path::kSpawnWithSavedData, shortData, {701, 702, 703}, 704},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ids_.next = kFirstFreeId;
+    ids_.registered.clear();
+    scripts_.started.clear();
+    record_.birthFlags = 0;
+    Instance* instance = nullptr;
+    if (test.path == Path::kPlacementFromPool) {
+      SavedCompositeRecord pool(record_.uniqueId, test.saved);
+      ScopedService<SavedIntroState> usePool(SavedIntroStateSlot(), pool);
+      instance = BirthIntroInstance(&record_, 3, false, nullptr);
+    } else {
+      ScopedSavedSectionIds saved(kSpawnedId, test.saved.data(), static_cast<uint32_t>(test.saved.size()));
+      instance = BirthObjectInstanceAt(6, {}, {}, nullptr, &FindObjectRecord(kCompositeObject)->facts, 0, false, true,
+                                       nullptr);
+    }
+    ASSERT_NE(instance, nullptr);
+    UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(SectionIds(*composite), test.sectionIds);
+    EXPECT_EQ(ids_.next, test.nextId);
+    EXPECT_EQ(FindInstanceByIntroID(test.sectionIds[0]), composite->GetSectionInstance(0));
+    ASSERT_FALSE(scripts_.started.empty());
+    EXPECT_EQ(scripts_.started.back(), (std::pair<uint32_t, const void*>{test.sectionIds[0], &sectionScript}));
+    RemoveInstance(*instance, RemovalKind::kGone, true);
+    EXPECT_EQ(GetInstanceCount(), 0u);
+  }
 }
 
 TEST_F(UberObjectCompositeTest, FreeingEveryInstanceAtOnceLeavesTheRemovalsAlone) {

@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
@@ -20,7 +18,6 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/streaming/StreamUnit.h"
-#include "engine/instance/uber/UberObjectComposite.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
@@ -35,30 +32,8 @@ namespace round_trip {
 constexpr int kPlayedFrames = 90;
 constexpr const char* kLevelUnit = "oceanvista";
 
-// Where an instance's saved state is filed: its unique id, or for a section of a composite
-// the composite's id and the section's index. A composite's sections are built at its birth,
-// before its saved data (with their id base) reaches it, so they come back under new
-// generated ids; their states are still compared.
-struct StateKey {
-  uint32_t id;
-  int32_t section;
-  auto operator<=>(const StateKey&) const = default;
-};
-
-StateKey KeyOf(Instance& instance) {
-  if ((instance.flags & Instance::kAttached) != 0 && instance.parent != nullptr) {
-    if (const UberObjectComposite* composite = UberObjectComposite::FromInstance(instance.parent))
-      return {instance.parent->uniqueId, composite->IndexOfSection(&instance)};
-  }
-  return {instance.uniqueId, -1};
-}
-
-std::string Describe(const StateKey& key) {
-  return std::to_string(key.id) + (key.section >= 0 ? " section " + std::to_string(key.section) : "");
-}
-
 // The saved state of every live instance.
-using SavedStates = std::map<StateKey, std::vector<uint8_t>>;
+using SavedStates = std::map<uint32_t, std::vector<uint8_t>>;
 
 SavedStates SavedStateOfEveryInstance() {
   SavedStates states;
@@ -67,7 +42,7 @@ SavedStates SavedStateOfEveryInstance() {
     uint8_t bytes[kInstanceStateRecordBytes];
     StateWriter writer(bytes, sizeof(bytes));
     EXPECT_TRUE(instance.SaveState(writer)) << instance.uniqueId;
-    const bool unique = states.emplace(KeyOf(instance), std::vector<uint8_t>(bytes, bytes + writer.Length())).second;
+    const bool unique = states.emplace(instance.uniqueId, std::vector<uint8_t>(bytes, bytes + writer.Length())).second;
     EXPECT_TRUE(unique) << "two live instances under id " << instance.uniqueId;
   }
   return states;
@@ -187,9 +162,9 @@ TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItW
 
   const SavedStates restored = SavedStateOfEveryInstance();
   EXPECT_EQ(restored.size(), saved.size());
-  for (const auto& [key, bytes] : saved) {
-    SCOPED_TRACE(Describe(key));
-    const auto back = restored.find(key);
+  for (const auto& [id, bytes] : saved) {
+    SCOPED_TRACE(id);
+    const auto back = restored.find(id);
     ASSERT_NE(back, restored.end()) << "the instance did not come back";
     EXPECT_TRUE(SameState(back->second, bytes));
   }
