@@ -3,6 +3,7 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/Instance.h"
+#include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/physics/FamilyState.h"
