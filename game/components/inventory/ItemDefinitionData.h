@@ -25,6 +25,10 @@ inline constexpr int32_t kNoLinkedSlot = -1;
 inline constexpr uint32_t kSlotReferenceKeys = 4;
 /// An empty capability id.
 inline constexpr uint16_t kNoCapability = 0xFFFF;
+/// Entries of the definition's value table.
+inline constexpr uint32_t kItemValueEntries = 26;
+/// The value-table entry that answers an index outside the table.
+inline constexpr uint32_t kItemValueFallbackEntry = 6;
 
 /// An animation entry: a word and the animation played (kNoItemAnimation none).
 struct ItemAnimationEntry {
@@ -69,14 +73,20 @@ static_assert(offsetof(MemberStateRecord, alternateKeys) == 24 && offsetof(Membe
 
 struct ItemDefinition {
   ItemAnimationEntry animations[kWeaponAnimationEntries];  ///< +0 base 0/1, event entries
-  uint8_t reserved0[156];
+  int32_t values[kItemValueEntries];  ///< +48 the value table (GetItemDefinitionValue)
+  uint8_t reserved0[52];
   Ptr32<const AnimSetPair> animSet;  ///< +204
   uint32_t animSetCount;             ///< +208
   uint8_t reserved1[4];
   uint8_t reattachOnEquip;   ///< +216
   uint8_t reserved2[3];
   uint16_t reattachBone;     ///< +220
-  uint8_t reserved3[26];
+  uint16_t reserved3;
+  int32_t itemId;            ///< +224 the id FindItemById looks for
+  Ptr32<const char> name;    ///< +228 zero-terminated; null: no name
+  Ptr32<const uint32_t> names;  ///< +232 the name list a required name is looked up in
+  uint32_t nameCount;           ///< +236
+  uint8_t reserved3b[8];
   int16_t valueA;            ///< +248
   int16_t animSetIndex;      ///< +250
   int16_t valueB;            ///< +252
@@ -84,7 +94,7 @@ struct ItemDefinition {
   uint8_t fireByte;          ///< +280
   uint8_t reserved5[3];
   int32_t itemKind;          ///< +284 negative: refused by the inventory; 4 thrown weapon
-  uint8_t reserved6;
+  uint8_t flagByte;           ///< +288 the first flag byte: a flagged item (dropped by NPCs)
   uint8_t hideWhileEquipped;  ///< +289
   uint8_t reserved7[2];
   uint32_t sameObjectMode;    ///< +292
@@ -120,6 +130,9 @@ struct ItemDefinition {
   uint32_t capabilityCount;            ///< +556
 };
 static_assert(sizeof(ItemDefinition) == 560);
+static_assert(offsetof(ItemDefinition, values) == 48 && offsetof(ItemDefinition, itemId) == 224 &&
+              offsetof(ItemDefinition, name) == 228 && offsetof(ItemDefinition, names) == 232 &&
+              offsetof(ItemDefinition, nameCount) == 236 && offsetof(ItemDefinition, flagByte) == 288);
 static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinition, reattachBone) == 220 &&
               offsetof(ItemDefinition, valueA) == 248 && offsetof(ItemDefinition, fireByte) == 280 &&
               offsetof(ItemDefinition, itemKind) == 284 && offsetof(ItemDefinition, sameObjectMode) == 292 &&

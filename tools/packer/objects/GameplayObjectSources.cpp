@@ -1,5 +1,6 @@
 #include "tools/packer/objects/GameplayObjectSources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -244,6 +245,8 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Enabling(Whole("reattach-bone", &ItemDefinition::reattachBone, 0, kMaxShort), &ItemDefinition::reattachOnEquip),
       Whole("count-variable", &ItemDefinition::countVariable, 0, kMaxWord),
       Whole("kind-value", &ItemDefinition::kindMatchValue, 0, kMaxWord),
+      Whole("id", &ItemDefinition::itemId, kMinWord, INT32_MAX),
+      Whole("flag", &ItemDefinition::flagByte, 0, 255),
       Flag("allow-flagged", &ItemDefinition::allowOnFlagged),
       Flag("holster-on-take", &ItemDefinition::holsterOnTake),
       Flag("stow-when-taken", &ItemDefinition::stowWhenTaken),
@@ -305,6 +308,27 @@ bool ItemStatement(const std::string& keyword, std::istringstream& in, ItemDefin
     if (!ReadAnimPair(in, &pair)) return Fail(problem, "expected item-anim VARIABLE VALUE");
     item->animSet.push_back(pair);
     return true;
+  }
+  if (keyword == "item-values") {
+    std::vector<int32_t> values;
+    if (!ReadList(in, &values, kMinWord, INT32_MAX) || values.size() > zyn::kItemValueEntries)
+      return Fail(problem, "expected item-values VALUE... (at most 26)");
+    std::copy(values.begin(), values.end(), item->fields.values);
+    return true;
+  }
+  if (keyword == "item-name") {
+    std::getline(in >> std::ws, item->name);
+    if (item->name.empty() || item->name.find('\0') != std::string::npos)
+      return Fail(problem, "expected item-name TEXT");
+    return true;
+  }
+  if (keyword == "item-names") {
+    uint32_t key = 0;
+    while (MoreWords(in)) {
+      if (!ReadKey(in, &key)) return Fail(problem, "expected item-names KEY...");
+      item->names.push_back(key);
+    }
+    return !item->names.empty() || Fail(problem, "expected item-names KEY...");
   }
   if (keyword == "item-traits") {
     return ReadList(in, &item->stowTraits, 0, kMaxShort) || Fail(problem, "expected item-traits TRAIT...");
@@ -372,8 +396,8 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
   static const char* const kStatements[] = {
       "weapon", "weapon-bloom", "weapon-loadout", "weapon-ammo", "weapon-anim", "weapon-modifier", "weapon-trait",
       "weapon-ammo-type", "item", "item-state", "item-keys", "item-anim", "item-traits", "item-capacity",
-      "item-capabilities", "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items",
-      "inventory-slot-set", "inventory-default-slot-set"};
+      "item-capabilities", "item-values", "item-name", "item-names", "inventory-capacity", "inventory-default",
+      "inventory-ammo", "inventory-items", "inventory-slot-set", "inventory-default-slot-set"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;

@@ -21,10 +21,13 @@
 //   weapon-ammo-type BYTE          the next ammunition type (its type byte)
 // The item definition ("InventoryMemberComponent"):
 //   item KIND [NAME VALUE]...      the item kind and values: same-object other-object multi-slot
-//                                  linked-slot reattach-bone count-variable kind-value (whole
-//                                  numbers; a re-attach bone enables the re-attach),
+//                                  linked-slot reattach-bone count-variable kind-value id flag
+//                                  (whole numbers; a re-attach bone enables the re-attach),
 //                                  allow-flagged holster-on-take stow-when-taken hide-equipped
 //                                  remove-slot (flags)
+//   item-values VALUE...           the value table from entry 0 (at most 26 whole numbers)
+//   item-name TEXT                 the item's name (the rest of the line)
+//   item-names KEY...              the name list a weapon's required name is looked up in
 //   item-state stowed|equipped|holstered|event [NAME VALUE]...   a state record (event: the
 //                                  next animation-event record): enter exit priority animation
 //                                  (whole numbers), active visible collidable hide-no-ammo (flags)

@@ -26,7 +26,10 @@ constexpr const char* kBowSource =
     "weapon-modifier 0 1.5 0\n"
     "weapon-loadout 1 usable 1 ammo-kind 4\n"
     "weapon-trait 5 6 2.0 0x21 7 3 0x22\n"
-    "item 1 same-object 2 multi-slot 1 reattach-bone 17 allow-flagged 1\n"
+    "item 1 same-object 2 multi-slot 1 reattach-bone 17 allow-flagged 1 id 42 flag 1\n"
+    "item-values 5 -6 7\n"
+    "item-name Hunting Bow\n"
+    "item-names Item/Bow 9\n"
     "item-state equipped enter 0xABCD priority 4 animation 12\n"
     "item-state event visible 0\n"
     "item-keys default 0 1\n"
@@ -101,6 +104,14 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(item.stowed.alternateKeys.keys[0], 2u);
   EXPECT_EQ(item.capacityBonuses[0].trait, zyn::kGrantNoTrait);
   EXPECT_EQ(item.capabilities[1], 4);
+  EXPECT_EQ(item.itemId, 42);
+  EXPECT_EQ(item.flagByte, 1);
+  EXPECT_EQ(item.values[1], -6);
+  EXPECT_EQ(item.values[3], 0) << "entries not written stay 0";
+  EXPECT_STREQ(item.name.Get(), "Hunting Bow");
+  ASSERT_EQ(item.nameCount, 2u);
+  EXPECT_EQ(item.names[0], zyn::NameHash("Item", "Bow").Value());
+  EXPECT_EQ(item.names[1], 9u);
 
   const ::test::PlacedLayout inventoryBytes = Place(*object.inventory, AppendInventoryData);
   const auto& inventory = *inventoryBytes.As<zyn::InventoryData>(0);
@@ -126,6 +137,10 @@ TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
       "item-keys default 4\n",                 // past the four references
       "item-state sideways\n",
       "item-capacity Ammo/ 3\n",               // an empty name
+      "item-values 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26\n",  // 27 values
+      "item-name\n",
+      "item-names\n",
+      "item 1 flag 256\n",
       "inventory-items third 3\n",
       "inventory-default-slot-set 0\n",        // no slot set written
       "inventory-default Ammo/Arrows 40000\n",
