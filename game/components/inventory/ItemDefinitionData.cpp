@@ -34,6 +34,8 @@ bool ItemDefinitionFits(const ItemDefinition* item, const void* section, size_t 
     return RefuseLoaded(why, "item definition: the name lies outside the section or is not terminated");
   if (!LoadedListFits(item->names.Get(), item->nameCount, section, size))
     return RefuseLoaded(why, "item definition: the name list lies outside the section");
+  if (!LoadedListFits(item->carriedSlots.Get(), item->carriedSlotCount, section, size))
+    return RefuseLoaded(why, "item definition: the carried-slot list lies outside the section");
   const MemberStateRecord& stowed = item->stowed;
   if (!StateRecordFits(stowed, section, size) || !StateRecordFits(item->equipped, section, size) ||
       !StateRecordFits(item->holstered, section, size))

@@ -247,6 +247,8 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Whole("kind-value", &ItemDefinition::kindMatchValue, 0, kMaxWord),
       Whole("id", &ItemDefinition::itemId, kMinWord, INT32_MAX),
       Whole("flag", &ItemDefinition::flagByte, 0, 255),
+      Whole("side-mode", &ItemDefinition::sideMode, zyn::kSideAlways, zyn::kSideAsSet),
+      Whole("section", &ItemDefinition::sectionIndex, 0, kMaxShort),
       Flag("allow-flagged", &ItemDefinition::allowOnFlagged),
       Flag("holster-on-take", &ItemDefinition::holsterOnTake),
       Flag("stow-when-taken", &ItemDefinition::stowWhenTaken),
@@ -322,6 +324,24 @@ bool ItemStatement(const std::string& keyword, std::istringstream& in, ItemDefin
       return Fail(problem, "expected item-name TEXT");
     return true;
   }
+  if (keyword == "item-attach") {
+    std::vector<int16_t> values;
+    if (!ReadList(in, &values, INT16_MIN, INT16_MAX) || (values.size() != 2 && values.size() != 6))
+      return Fail(problem, "expected item-attach HOLSTERED OTHER [HOLSTERED-0 HOLSTERED-1 OTHER-0 OTHER-1]");
+    zyn::ItemDefinition& fields = item->fields;
+    fields.attachHolstered = values[0];
+    fields.attachOther = values[1];
+    if (values.size() == 6) {
+      fields.ownAttachment = 1;
+      std::copy(values.begin() + 2, values.begin() + 4, fields.attachHolsteredBySide);
+      std::copy(values.begin() + 4, values.end(), fields.attachOtherBySide);
+    }
+    return true;
+  }
+  if (keyword == "item-carried") {
+    return ReadList(in, &item->carriedSlots, 0, zyn::kSlotReferenceKeys - 1) ||
+           Fail(problem, "expected item-carried INDEX... with indices 0 to 3");
+  }
   if (keyword == "item-names") {
     uint32_t key = 0;
     while (MoreWords(in)) {
@@ -396,8 +416,9 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
   static const char* const kStatements[] = {
       "weapon", "weapon-bloom", "weapon-loadout", "weapon-ammo", "weapon-anim", "weapon-modifier", "weapon-trait",
       "weapon-ammo-type", "item", "item-state", "item-keys", "item-anim", "item-traits", "item-capacity",
-      "item-capabilities", "item-values", "item-name", "item-names", "inventory-capacity", "inventory-default",
-      "inventory-ammo", "inventory-items", "inventory-slot-set", "inventory-default-slot-set"};
+      "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-carried",
+      "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
+      "inventory-default-slot-set"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;

@@ -69,6 +69,8 @@ uint32_t AppendItemDefinition(ByteLayout& out, const ItemDefinitionContents& ite
     out.Point(at + offsetof(ItemDefinition, name), out.AppendText(item.name));
   PutList(out, at + offsetof(ItemDefinition, names), item.names);
   PutCount(out, at + offsetof(ItemDefinition, nameCount), item.names.size());
+  PutList(out, at + offsetof(ItemDefinition, carriedSlots), item.carriedSlots);
+  PutCount(out, at + offsetof(ItemDefinition, carriedSlotCount), item.carriedSlots.size());
   PutList(out, at + offsetof(ItemDefinition, capabilities), item.capabilities);
   PutCount(out, at + offsetof(ItemDefinition, capabilityCount), item.capabilities.size());
   return at;

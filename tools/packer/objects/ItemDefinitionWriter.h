@@ -34,6 +34,7 @@ struct ItemDefinitionContents {
   std::vector<uint16_t> capabilities;
   std::string name;             // the item's name; none when empty
   std::vector<uint32_t> names;  // the name list a weapon's required name is looked up in
+  std::vector<uint32_t> carriedSlots;  // carried-object indices (0 to 3) the item may hold
 };
 
 /// A state record with nothing hidden and no animation: active, visible and collidable.

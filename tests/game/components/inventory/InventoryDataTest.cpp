@@ -169,6 +169,7 @@ TEST(ItemDefinitionTest, BrokenDefinitionsAreRefusedNamingTheRecord) {
       {"capabilities", [](ItemDefinition& i) { i.capabilityCount = 1u << 31; }, "capabilities"},
       {"name", [](ItemDefinition& i) { i.name = Ptr32<const char>::FromWord(4); }, "name"},
       {"name list", [](ItemDefinition& i) { i.nameCount = 1000; }, "name list"},
+      {"carried slots", [](ItemDefinition& i) { i.carriedSlotCount = 0x10000; }, "carried-slot list"},
   };
   for (const auto& c : cases) {
     const ::test::PlacedLayout placed = PlaceItem(Quiver());

@@ -364,4 +364,72 @@ TEST(SlotUseModes, PositionsAdmittedAndPublishedByMode) {
   }
 }
 
+TEST_F(MemberStates, SideModeDecidesWhetherTheItemIsSided) {
+  struct Case {
+    uint8_t mode;
+    uint8_t side;
+    uint8_t hasSide;
+  };
+  const Case cases[] = {
+      {zyn::kSideAlways, 0, 1}, {zyn::kSideAlways, 1, 1}, {zyn::kSideNever, 0, 0},
+      {zyn::kSideNever, 1, 0},  {zyn::kSideAsSet, 0, 0},  {zyn::kSideAsSet, 1, 1},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << " side " << int{c.side});
+    packer::ItemDefinitionContents contents = PlainItem(1);
+    contents.fields.sideMode = c.mode;
+    InventoryMemberComponent& member = Member(Item(id++, 300, Definition(contents)));
+    member.SetSide(c.side);
+    EXPECT_EQ(member.side, c.side);
+    EXPECT_EQ(member.hasSide, c.hasSide);
+  }
+}
+
+TEST_F(MemberStates, AttachValueIsUnsidedUnlessTheItemAttachesByItsOwnValues) {
+  struct Case {
+    bool own;
+    uint8_t side;
+    uint32_t kind;
+    int16_t value;
+  };
+  const Case cases[] = {
+      {false, 1, zyn::kAttachHolstered, 11}, {false, 1, 0, 12}, {false, 0, 5, 12},
+      {true, 0, zyn::kAttachHolstered, 21},  {true, 1, zyn::kAttachHolstered, -22},
+      {true, 0, 0, 31},                      {true, 1, 7, -32},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "own " << c.own << " side " << int{c.side} << " kind " << c.kind);
+    packer::ItemDefinitionContents contents = PlainItem(1);
+    contents.fields.ownAttachment = c.own ? 1 : 0;
+    contents.fields.attachHolstered = 11;
+    contents.fields.attachOther = 12;
+    contents.fields.attachHolsteredBySide[0] = 21;
+    contents.fields.attachHolsteredBySide[1] = -22;
+    contents.fields.attachOtherBySide[0] = 31;
+    contents.fields.attachOtherBySide[1] = -32;
+    InventoryMemberComponent& member = Member(Item(id++, 300, Definition(contents)));
+    member.SetSide(c.side);
+    EXPECT_EQ(member.GetAttachValue(c.kind), c.value);
+  }
+}
+
+TEST_F(MemberStates, CarriedSlotsAreClearedOnlyWhereTheyHoldTheItem) {
+  InventoryComponent& hero = Character(1);
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  contents.carriedSlots = {0, 2, 3};
+  Instance& crate = Item(10, 300, Definition(contents));
+  Instance& other = Item(11, 301, Definition(PlainItem(2)));
+  hero.slotReferences[0] = crate.handle;
+  hero.slotReferences[1] = crate.handle;  // not listed: kept
+  hero.slotReferences[2] = other.handle;  // listed, but another item: kept
+  hero.slotReferences[3] = crate.handle;
+  Member(crate).ClearCarriedSlots(hero);
+  EXPECT_FALSE(hero.slotReferences[0].IsSet());
+  EXPECT_EQ(hero.slotReferences[1], crate.handle);
+  EXPECT_EQ(hero.slotReferences[2], other.handle);
+  EXPECT_FALSE(hero.slotReferences[3].IsSet());
+}
+
 }  // namespace inventory_test

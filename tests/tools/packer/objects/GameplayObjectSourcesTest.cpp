@@ -30,6 +30,9 @@ constexpr const char* kBowSource =
     "item-values 5 -6 7\n"
     "item-name Hunting Bow\n"
     "item-names Item/Bow 9\n"
+    "item 1 side-mode 2 section 3\n"
+    "item-attach 4 5 -6 7 8 -9\n"
+    "item-carried 0 2\n"
     "item-state equipped enter 0xABCD priority 4 animation 12\n"
     "item-state event visible 0\n"
     "item-keys default 0 1\n"
@@ -112,6 +115,14 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   ASSERT_EQ(item.nameCount, 2u);
   EXPECT_EQ(item.names[0], zyn::NameHash("Item", "Bow").Value());
   EXPECT_EQ(item.names[1], 9u);
+  EXPECT_EQ(item.sideMode, zyn::kSideAsSet);
+  EXPECT_EQ(item.sectionIndex, 3);
+  EXPECT_EQ(item.ownAttachment, 1) << "sided attach values";
+  EXPECT_EQ(item.attachOther, 5);
+  EXPECT_EQ(item.attachHolsteredBySide[0], -6);
+  EXPECT_EQ(item.attachOtherBySide[1], -9);
+  ASSERT_EQ(item.carriedSlotCount, 2u);
+  EXPECT_EQ(item.carriedSlots[1], 2u);
 
   const ::test::PlacedLayout inventoryBytes = Place(*object.inventory, AppendInventoryData);
   const auto& inventory = *inventoryBytes.As<zyn::InventoryData>(0);
@@ -141,6 +152,9 @@ TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
       "item-name\n",
       "item-names\n",
       "item 1 flag 256\n",
+      "item 1 side-mode 3\n",
+      "item-attach 1 2 3\n",                  // neither the unsided nor the sided form
+      "item-carried 4\n",                     // past the four carried objects
       "inventory-items third 3\n",
       "inventory-default-slot-set 0\n",        // no slot set written
       "inventory-default Ammo/Arrows 40000\n",
