@@ -191,6 +191,9 @@ class InventoryComponent final : public ISavableComponent {
   /// Entry `index` of the item's definition value table (the fallback entry for an index
   /// outside it); null without member.
   static const int32_t* GetItemDefinitionValue(const Instance* item, int32_t index);
+  /// Sends the item kMsgReattach with the owner as target and the definition's equip (or
+  /// unequip) animation number; nothing without definition.
+  void PlayItemAnimation(Instance* item, bool equip) const;
   /// The selected slot's item when it is a weapon whose definition's flag byte is set; else null.
   Instance* GetCurrentFlaggedItem() const;
   /// The same of the current slot's item.

@@ -140,6 +140,15 @@ const int32_t* InventoryComponent::GetItemDefinitionValue(const Instance* item, 
   return &definition->values[inside ? index : kItemValueFallbackEntry];
 }
 
+void InventoryComponent::PlayItemAnimation(Instance* item, bool equip) const {
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (definition == nullptr) return;
+  HolderAttachData command;
+  command.bone = equip ? definition->equipAnimation : definition->unequipAnimation;
+  command.holder = owner;
+  Instance::SendMessage(item, kMsgReattach, &command);
+}
+
 Instance* InventoryComponent::GetCurrentFlaggedItem() const {
   return inventory_queries::FlaggedWeapon(GetSlotInstance(selectedSlotKey));
 }

@@ -92,7 +92,9 @@ struct ItemDefinition {
   Ptr32<const char> name;    ///< +228 zero-terminated; null: no name
   Ptr32<const uint32_t> names;  ///< +232 the name list a required name is looked up in
   uint32_t nameCount;           ///< +236
-  uint8_t reserved3b[8];
+  uint16_t equipAnimation;      ///< +240 the number PlayItemAnimation sends on equipping
+  uint16_t unequipAnimation;    ///< +242 and on unequipping
+  uint8_t reserved3b[4];
   int16_t valueA;            ///< +248
   int16_t animSetIndex;      ///< +250
   int16_t valueB;            ///< +252
@@ -147,7 +149,7 @@ struct ItemDefinition {
 static_assert(sizeof(ItemDefinition) == 560);
 static_assert(offsetof(ItemDefinition, values) == 48 && offsetof(ItemDefinition, itemId) == 224 &&
               offsetof(ItemDefinition, name) == 228 && offsetof(ItemDefinition, names) == 232 &&
-              offsetof(ItemDefinition, nameCount) == 236 && offsetof(ItemDefinition, flagByte) == 288 &&
+              offsetof(ItemDefinition, nameCount) == 236 && offsetof(ItemDefinition, equipAnimation) == 240 && offsetof(ItemDefinition, flagByte) == 288 &&
               offsetof(ItemDefinition, attachHolstered) == 256 && offsetof(ItemDefinition, attachOtherBySide) == 264 &&
               offsetof(ItemDefinition, ownAttachment) == 268 && offsetof(ItemDefinition, sectionIndex) == 270 &&
               offsetof(ItemDefinition, carriedSlots) == 272);

@@ -247,6 +247,8 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Whole("kind-value", &ItemDefinition::kindMatchValue, 0, kMaxWord),
       Whole("id", &ItemDefinition::itemId, kMinWord, INT32_MAX),
       Whole("flag", &ItemDefinition::flagByte, 0, 255),
+      Whole("equip-animation", &ItemDefinition::equipAnimation, 0, kMaxShort),
+      Whole("unequip-animation", &ItemDefinition::unequipAnimation, 0, kMaxShort),
       Whole("side-mode", &ItemDefinition::sideMode, zyn::kSideAlways, zyn::kSideAsSet),
       Whole("section", &ItemDefinition::sectionIndex, 0, kMaxShort),
       Flag("allow-flagged", &ItemDefinition::allowOnFlagged),

@@ -22,8 +22,8 @@
 // The item definition ("InventoryMemberComponent"):
 //   item KIND [NAME VALUE]...      the item kind and values: same-object other-object multi-slot
 //                                  linked-slot reattach-bone count-variable kind-value id flag
-//                                  side-mode section (whole numbers; a re-attach bone enables
-//                                  the re-attach),
+//                                  side-mode section equip-animation unequip-animation (whole
+//                                  numbers; a re-attach bone enables the re-attach),
 //                                  allow-flagged holster-on-take stow-when-taken hide-equipped
 //                                  remove-slot (flags)
 //   item-values VALUE...           the value table from entry 0 (at most 26 whole numbers)

@@ -283,4 +283,42 @@ TEST_F(InventoryQueries, RequiredNameMustBeInTheDefinitionsNameList) {
   EXPECT_EQ(hero.FindWeaponWithAmmo(&unlisted), nullptr);
 }
 
+namespace item_animation {
+
+struct Sent {
+  const Instance* to = nullptr;
+  uint32_t id = 0;
+  uint16_t number = 0;
+  const Instance* target = nullptr;
+};
+Sent g_sent;
+
+void Capture(Instance* instance, uint32_t id, const void* data) {
+  const auto* command = static_cast<const zyn::HolderAttachData*>(data);
+  g_sent = {instance, id, command->bone, command->holder};
+}
+
+}  // namespace item_animation
+
+TEST_F(InventoryQueries, ItemAnimationSendsTheEquipOrUnequipNumberWithTheOwnerAsTarget) {
+  using item_animation::g_sent;
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  contents.fields.equipAnimation = 61;
+  contents.fields.unequipAnimation = 62;
+  InventoryComponent& hero = Character(1);
+  Instance& bow = Item(10, 300, Definition(contents));
+  zyn::GetObjectComponent(&bow)->handlers.message = item_animation::Capture;
+  for (const bool equip : {true, false}) {
+    g_sent = {};
+    hero.PlayItemAnimation(&bow, equip);
+    EXPECT_EQ(g_sent.to, &bow);
+    EXPECT_EQ(g_sent.id, zyn::kMsgReattach);
+    EXPECT_EQ(g_sent.number, equip ? 61 : 62);
+    EXPECT_EQ(g_sent.target, hero.owner);
+  }
+  g_sent = {};
+  hero.PlayItemAnimation(nullptr, true);
+  EXPECT_EQ(g_sent.to, nullptr) << "nothing sent without an item";
+}
+
 }  // namespace inventory_test

@@ -30,7 +30,7 @@ constexpr const char* kBowSource =
     "item-values 5 -6 7\n"
     "item-name Hunting Bow\n"
     "item-names Item/Bow 9\n"
-    "item 1 side-mode 2 section 3\n"
+    "item 1 side-mode 2 section 3 equip-animation 61 unequip-animation 62\n"
     "item-attach 4 5 -6 7 8 -9\n"
     "item-carried 0 2\n"
     "item-state equipped enter 0xABCD priority 4 animation 12\n"
@@ -117,6 +117,8 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(item.names[1], 9u);
   EXPECT_EQ(item.sideMode, zyn::kSideAsSet);
   EXPECT_EQ(item.sectionIndex, 3);
+  EXPECT_EQ(item.equipAnimation, 61);
+  EXPECT_EQ(item.unequipAnimation, 62);
   EXPECT_EQ(item.ownAttachment, 1) << "sided attach values";
   EXPECT_EQ(item.attachOther, 5);
   EXPECT_EQ(item.attachHolsteredBySide[0], -6);
