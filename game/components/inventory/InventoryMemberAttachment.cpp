@@ -3,6 +3,8 @@
 #include "game/components/inventory/InventoryMemberComponent.h"
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 
@@ -20,6 +22,16 @@ int16_t InventoryMemberComponent::GetAttachValue(uint32_t kind) const {
   if (definition->ownAttachment == 0) return holstered ? definition->attachHolstered : definition->attachOther;
   const uint32_t at = side != 0 ? 1 : 0;
   return holstered ? definition->attachHolsteredBySide[at] : definition->attachOtherBySide[at];
+}
+
+Instance* InventoryMemberComponent::GetAttachTarget() const {
+  if (definition != nullptr && definition->ownAttachment == 0 && owner != nullptr) {
+    if (const UberObjectComposite* composite = UberObjectComposite::FromInstance(owner->parent)) {
+      const uint32_t index = definition->sectionIndex;
+      return index < composite->sections.size() ? GetInstance(composite->sections[index]) : nullptr;
+    }
+  }
+  return GetHolderInstance();
 }
 
 void InventoryMemberComponent::ClearCarriedSlots(InventoryComponent& inventory) const {

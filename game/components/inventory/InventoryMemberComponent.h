@@ -91,6 +91,10 @@ class InventoryMemberComponent final : public ISavableComponent {
   /// value without own attachment, else the value on the member's side. (Grip records of
   /// override sets are not part of this yet.)
   int16_t GetAttachValue(uint32_t kind) const;
+  /// The instance the item attaches to: the holder; but an item without own attachment whose
+  /// parent is a composite goes to the composite's section of the definition's section index
+  /// (null when the composite has no such section).
+  Instance* GetAttachTarget() const;
   /// Clears each carried-object index the definition lists in the inventory when it holds
   /// this item.
   void ClearCarriedSlots(InventoryComponent& inventory) const;

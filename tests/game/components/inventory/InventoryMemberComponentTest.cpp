@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 
@@ -430,6 +431,41 @@ TEST_F(MemberStates, CarriedSlotsAreClearedOnlyWhereTheyHoldTheItem) {
   EXPECT_EQ(hero.slotReferences[1], crate.handle);
   EXPECT_EQ(hero.slotReferences[2], other.handle);
   EXPECT_FALSE(hero.slotReferences[3].IsSet());
+}
+
+TEST_F(MemberStates, AttachTargetIsTheHolderOrTheCompositeSectionOfTheDefinition) {
+  InventoryComponent& hero = Character(1);
+  Instance& crate = Make(5);
+  auto* composite = new zyn::UberObjectComposite(crate, /*deferBuild=*/true);  // the user data owns it
+  Instance& lid = Make(6);
+  Instance& base = Make(7);
+  composite->sections = {lid.handle, base.handle};
+  struct Case {
+    const char* name;
+    bool own;
+    bool onComposite;
+    uint16_t section;
+    const Instance* target;
+  };
+  const Case cases[] = {
+      {"loose item", false, false, 1, hero.owner},
+      {"on a composite", false, true, 1, &base},
+      {"section past the composite's", false, true, 2, nullptr},
+      {"own attachment", true, true, 1, hero.owner},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    packer::ItemDefinitionContents contents = PlainItem(1);
+    contents.fields.ownAttachment = c.own ? 1 : 0;
+    contents.fields.sectionIndex = c.section;
+    Instance& item = Item(id++, 300, Definition(contents));
+    Member(item).holder = hero.owner->handle;
+    item.parent = c.onComposite ? &crate : nullptr;
+    EXPECT_EQ(Member(item).GetAttachTarget(), c.target);
+    item.parent = nullptr;
+  }
+  composite->sections.clear();  // the sections are the test's, not the composite's to remove
 }
 
 }  // namespace inventory_test
