@@ -1,11 +1,12 @@
 // A fuzzed "InventoryMemberComponent" definition (an item definition) as an object's section
 // carries it: the input is the section, placed in one low block, the definition at its start;
 // a word with its top bit set becomes an address in (or a little past) the block. The
-// load-time check runs; a definition it accepts has every list it names read whole, and then
-// serves two items of one object that a character takes, stows, equips, holsters, animates
-// and drops.
+// load-time check runs; a definition it accepts has every list and its name read whole, and
+// then serves two items of one object that a character takes, finds by id and name, sides,
+// attaches, stows, equips, holsters, animates and drops.
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "fuzz/LowBlock.h"
@@ -27,6 +28,8 @@ uint32_t ReadKeys(const zyn::SlotKeyList& list) {
 // The character's inventory block: nothing granted, no slot sets.
 const zyn::InventoryData kEmptyInventory = {};
 
+volatile uint32_t sink = 0;
+
 void UseAsCarriedItem(const zyn::ItemDefinition& item) {
   constexpr uint32_t kItemObject = 300;
   fuzz::InventoryFuzzWorld world;
@@ -40,6 +43,18 @@ void UseAsCarriedItem(const zyn::ItemDefinition& item) {
   zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(&first);
   if (member == nullptr) return;
   for (uint32_t i = 0; i < item.animEventCount; ++i) member->OnAnimEvent(inventory, item.animEvents[i].listener.Get());
+  member->SetSide(1);
+  uint32_t seen = static_cast<uint16_t>(member->GetAttachValue(zyn::kAttachHolstered));
+  seen += member->GetAttachTarget() != nullptr ? 1 : 0;
+  seen += static_cast<uint32_t>(*zyn::InventoryComponent::GetItemDefinitionValue(&first, item.itemId));
+  seen += static_cast<uint32_t>(strlen(inventory->GetItemNameById(item.itemId)));
+  seen += inventory->GetSlotOfTypeFlag(item.itemKind);
+  const uint32_t name = item.nameCount != 0 ? item.names[0] : 0;
+  seen += inventory->IsWeaponItemUsable(&first, &name) ? 1 : 0;
+  sink = seen;
+  inventory->PlayItemAnimation(&first, true);
+  inventory->slotReferences[0] = first.handle;
+  member->ClearCarriedSlots(*inventory);
   member->Stow(inventory, true);
   member->Equip(inventory, nullptr, 0);
   member->Holster(inventory, nullptr, 0);
@@ -73,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t i = 0; i < item.stowTraitCount; ++i) sum += item.stowTraits[i];
   for (uint32_t i = 0; i < item.capacityBonusCount; ++i) sum += item.capacityBonuses[i].count;
   for (uint32_t i = 0; i < item.capabilityCount; ++i) sum += item.capabilities[i];
-  volatile uint32_t sink = sum;
-  (void)sink;
+  for (uint32_t i = 0; i < item.nameCount; ++i) sum += item.names[i];
+  for (uint32_t i = 0; i < item.carriedSlotCount; ++i) sum += item.carriedSlots[i];
+  if (item.name != nullptr) sum += static_cast<uint32_t>(strlen(item.name.Get()));
+  sink = sum;
   UseAsCarriedItem(item);
   return 0;
 }

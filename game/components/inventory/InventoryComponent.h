@@ -40,6 +40,8 @@ inline constexpr int32_t kStartGameModeItems = 1;
 inline constexpr int32_t kStartLoadedSave = 2;
 /// Objects whose item list CollectItemObjectData fills at most.
 inline constexpr uint32_t kCollectedObjectDataCapacity = 256;
+/// The name GetItemNameById answers when no item (or no name) is found.
+inline constexpr const char* kNoItemName = "No Name";
 /// A slot-set index of "not found".
 inline constexpr int32_t kAmmoKeyIndexNotFound = 0x7FFFFFFF;
 
@@ -179,6 +181,23 @@ class InventoryComponent final : public ISavableComponent {
   Instance* FindItemInstanceOfType(int32_t itemType) const;
   /// The first slot whose first item has the kind, with its map position; null when none.
   InventorySlotItems* FindSlotOfItemType(int32_t itemType, uint32_t* position = nullptr) const;
+  /// The first item, among the slots' first items (map order), whose definition has the id;
+  /// null when none.
+  Instance* FindItemById(int32_t itemId) const;
+  /// The name of FindItemById's item; kNoItemName when there is none or it has no name.
+  const char* GetItemNameById(int32_t itemId) const;
+  /// The definition flag byte of the first slot item of the kind; 0 when none.
+  uint8_t GetSlotOfTypeFlag(int32_t itemType) const;
+  /// Entry `index` of the item's definition value table (the fallback entry for an index
+  /// outside it); null without member.
+  static const int32_t* GetItemDefinitionValue(const Instance* item, int32_t index);
+  /// Sends the item kMsgReattach with the owner as target and the definition's equip (or
+  /// unequip) animation number; nothing without definition.
+  void PlayItemAnimation(Instance* item, bool equip) const;
+  /// The selected slot's item when it is a weapon whose definition's flag byte is set; else null.
+  Instance* GetCurrentFlaggedItem() const;
+  /// The same of the current slot's item.
+  Instance* GetEquippedFlaggedItem() const;
   /// True when the first item of the kind is stowed (member state 3).
   bool IsItemOfTypeReady(int32_t itemType) const;
   /// The position of the key in the slot set of the selected item's kind, else in the
@@ -197,10 +216,9 @@ class InventoryComponent final : public ISavableComponent {
   bool IsEquippedWeaponState3() const;
   /// The selected slot's weapon's ammunition key, else NameHash("Ammo", "").
   uint32_t GetCurrentAmmoKey() const;
-  /// The item is carried (member with a holder, object not suspended), is a weapon, and can
-  /// shoot: no inventory-fed ammunition, some of its key held, or a round loaded. (The
-  /// definition's name list is not part of the loaded item record: a required name is not
-  /// checked yet.)
+  /// The item is carried (member with a holder, object not suspended), has the required name
+  /// (when one is given) in its definition's name list, is a weapon, and can shoot: no
+  /// inventory-fed ammunition, some of its key held, or a round loaded.
   bool IsWeaponItemUsable(const Instance* item, const uint32_t* requiredName) const;
   /// Null false; a weapon: IsWeaponItemUsable; else whether its object has a slot.
   bool IsInstanceUsable(const Instance* item) const;

@@ -84,6 +84,21 @@ class InventoryMemberComponent final : public ISavableComponent {
   /// Starts the record's animation (the animation layer plays it; here the record is marked).
   void PlayRecord(MemberState forState, const MemberStateRecord* record);
 
+  /// Stores the side (0 or 1); whether the item is sided follows the definition's side mode
+  /// (always, never, or as the side says).
+  void SetSide(uint8_t newSide);
+  /// The 16-bit attach value of an attach kind (kAttachHolstered or any other): the unsided
+  /// value without own attachment, else the value on the member's side. (Grip records of
+  /// override sets are not part of this yet.)
+  int16_t GetAttachValue(uint32_t kind) const;
+  /// The instance the item attaches to: the holder; but an item without own attachment whose
+  /// parent is a composite goes to the composite's section of the definition's section index
+  /// (null when the composite has no such section).
+  Instance* GetAttachTarget() const;
+  /// Clears each carried-object index the definition lists in the inventory when it holds
+  /// this item.
+  void ClearCarriedSlots(InventoryComponent& inventory) const;
+
   /// The holder's instance, or null.
   Instance* GetHolderInstance() const;
   /// The record of a state in the definition (null for None and Animating).
@@ -100,6 +115,8 @@ class InventoryMemberComponent final : public ISavableComponent {
   uint8_t multiSlot = 0;
   uint8_t capabilitiesApplied = 0;
   uint8_t recordPlayed = 0;
+  uint8_t side = 0;     ///< 0 or 1
+  uint8_t hasSide = 0;  ///< set by SetSide from the definition's side mode
   MemberState committedState = MemberState::kNone;  ///< copied by CommitItemStates
   MemberPresence presence;  ///< what UpdatePresence last applied
 };

@@ -38,6 +38,20 @@ int32_t KeyPosition(const InventorySlotSet& set, uint32_t ammoKey) {
   return -1;
 }
 
+// The slot item under a key when it is a weapon whose definition's flag byte is set.
+Instance* FlaggedWeapon(Instance* item) {
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  return definition != nullptr && definition->flagByte != 0 && IsWeapon(item) ? item : nullptr;
+}
+
+// True when the definition's name list holds the name.
+bool ListsName(const ItemDefinition& definition, uint32_t name) {
+  for (uint32_t i = 0; i < definition.nameCount; ++i) {
+    if (definition.names[i] == name) return true;
+  }
+  return false;
+}
+
 }  // namespace inventory_queries
 
 using inventory_queries::FirstItem;
@@ -99,6 +113,50 @@ InventorySlotItems* InventoryComponent::FindSlotOfItemType(int32_t itemType, uin
   return nullptr;
 }
 
+Instance* InventoryComponent::FindItemById(int32_t itemId) const {
+  for (const auto& node : slots) {
+    Instance* first = node.value.Representative();
+    const ItemDefinition* definition = ItemDefinitionOf(first);
+    if (definition != nullptr && definition->itemId == itemId) return first;
+  }
+  return nullptr;
+}
+
+const char* InventoryComponent::GetItemNameById(int32_t itemId) const {
+  const ItemDefinition* definition = ItemDefinitionOf(FindItemById(itemId));
+  return definition != nullptr && definition->name.Get() != nullptr ? definition->name.Get() : kNoItemName;
+}
+
+uint8_t InventoryComponent::GetSlotOfTypeFlag(int32_t itemType) const {
+  const InventorySlotItems* slot = FindSlotOfItemType(itemType);
+  const ItemDefinition* definition = slot != nullptr ? ItemDefinitionOf(slot->Representative()) : nullptr;
+  return definition != nullptr ? definition->flagByte : 0;
+}
+
+const int32_t* InventoryComponent::GetItemDefinitionValue(const Instance* item, int32_t index) {
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (definition == nullptr) return nullptr;
+  const bool inside = index >= 0 && static_cast<uint32_t>(index) < kItemValueEntries;
+  return &definition->values[inside ? index : kItemValueFallbackEntry];
+}
+
+void InventoryComponent::PlayItemAnimation(Instance* item, bool equip) const {
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (definition == nullptr) return;
+  HolderAttachData command;
+  command.bone = equip ? definition->equipAnimation : definition->unequipAnimation;
+  command.holder = owner;
+  Instance::SendMessage(item, kMsgReattach, &command);
+}
+
+Instance* InventoryComponent::GetCurrentFlaggedItem() const {
+  return inventory_queries::FlaggedWeapon(GetSlotInstance(selectedSlotKey));
+}
+
+Instance* InventoryComponent::GetEquippedFlaggedItem() const {
+  return inventory_queries::FlaggedWeapon(GetSlotInstance(currentSlotKey));
+}
+
 bool InventoryComponent::IsItemOfTypeReady(int32_t itemType) const {
   const InventoryMemberComponent* member = FindInventoryMemberComponent(FindItemInstanceOfType(itemType));
   return member != nullptr && member->state == MemberState::kStowed;
@@ -147,9 +205,12 @@ uint32_t InventoryComponent::GetCurrentAmmoKey() const {
   return weapon != nullptr ? GetItemWeaponAccess().AmmoKey(*weapon) : NameHash("Ammo", "").Value();
 }
 
-bool InventoryComponent::IsWeaponItemUsable(const Instance* item, const uint32_t* /*requiredName*/) const {
+bool InventoryComponent::IsWeaponItemUsable(const Instance* item, const uint32_t* requiredName) const {
   const InventoryMemberComponent* member = FindInventoryMemberComponent(item);
   if (member == nullptr || member->GetHolderInstance() == nullptr || ObjectSuspended(*item)) return false;
+  if (requiredName != nullptr &&
+      (member->definition == nullptr || !inventory_queries::ListsName(*member->definition, *requiredName)))
+    return false;
   if (!IsWeapon(item)) return false;
   ItemWeaponAccess& weapons = GetItemWeaponAccess();
   return !weapons.FedFromInventory(*item) || GetAmmoCount(weapons.AmmoKey(*item)) > 0 || weapons.HasLoadedRound(*item);

@@ -1,5 +1,7 @@
 #include "game/components/inventory/ItemDefinitionData.h"
 
+#include <cstring>
+
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "game/components/inventory/LoadedDataChecks.h"
@@ -12,6 +14,14 @@ bool StateRecordFits(const MemberStateRecord& record, const void* section, size_
   return LoadedWordFits(record.listener.Get(), section, size);
 }
 
+// Null, or a text whose terminating zero lies inside the section.
+bool TextFits(const char* text, const void* section, size_t size) {
+  if (text == nullptr) return true;
+  if (!SpanInsideSection(text, 1, 1, section, size)) return false;
+  const char* end = static_cast<const char*>(section) + size;
+  return std::memchr(text, 0, static_cast<size_t>(end - text)) != nullptr;
+}
+
 
 }  // namespace
 
@@ -20,6 +30,12 @@ bool ItemDefinitionFits(const ItemDefinition* item, const void* section, size_t 
     return RefuseLoaded(why, "item definition: the definition lies outside the section");
   if (!LoadedListFits(item->animSet.Get(), item->animSetCount, section, size))
     return RefuseLoaded(why, "item definition: the animation set lies outside the section");
+  if (!TextFits(item->name.Get(), section, size))
+    return RefuseLoaded(why, "item definition: the name lies outside the section or is not terminated");
+  if (!LoadedListFits(item->names.Get(), item->nameCount, section, size))
+    return RefuseLoaded(why, "item definition: the name list lies outside the section");
+  if (!LoadedListFits(item->carriedSlots.Get(), item->carriedSlotCount, section, size))
+    return RefuseLoaded(why, "item definition: the carried-slot list lies outside the section");
   const MemberStateRecord& stowed = item->stowed;
   if (!StateRecordFits(stowed, section, size) || !StateRecordFits(item->equipped, section, size) ||
       !StateRecordFits(item->holstered, section, size))

@@ -25,6 +25,16 @@ inline constexpr int32_t kNoLinkedSlot = -1;
 inline constexpr uint32_t kSlotReferenceKeys = 4;
 /// An empty capability id.
 inline constexpr uint16_t kNoCapability = 0xFFFF;
+/// Entries of the definition's value table.
+inline constexpr uint32_t kItemValueEntries = 26;
+/// Side modes: always sided, never sided, sided as set.
+inline constexpr uint8_t kSideAlways = 0;
+inline constexpr uint8_t kSideNever = 1;
+inline constexpr uint8_t kSideAsSet = 2;
+/// The attach kind of a holstered item.
+inline constexpr uint32_t kAttachHolstered = 3;
+/// The value-table entry that answers an index outside the table.
+inline constexpr uint32_t kItemValueFallbackEntry = 6;
 
 /// An animation entry: a word and the animation played (kNoItemAnimation none).
 struct ItemAnimationEntry {
@@ -69,22 +79,39 @@ static_assert(offsetof(MemberStateRecord, alternateKeys) == 24 && offsetof(Membe
 
 struct ItemDefinition {
   ItemAnimationEntry animations[kWeaponAnimationEntries];  ///< +0 base 0/1, event entries
-  uint8_t reserved0[156];
+  int32_t values[kItemValueEntries];  ///< +48 the value table (GetItemDefinitionValue)
+  uint8_t reserved0[52];
   Ptr32<const AnimSetPair> animSet;  ///< +204
   uint32_t animSetCount;             ///< +208
   uint8_t reserved1[4];
   uint8_t reattachOnEquip;   ///< +216
   uint8_t reserved2[3];
   uint16_t reattachBone;     ///< +220
-  uint8_t reserved3[26];
+  uint16_t reserved3;
+  int32_t itemId;            ///< +224 the id FindItemById looks for
+  Ptr32<const char> name;    ///< +228 zero-terminated; null: no name
+  Ptr32<const uint32_t> names;  ///< +232 the name list a required name is looked up in
+  uint32_t nameCount;           ///< +236
+  uint16_t equipAnimation;      ///< +240 the number PlayItemAnimation sends on equipping
+  uint16_t unequipAnimation;    ///< +242 and on unequipping
+  uint8_t reserved3b[4];
   int16_t valueA;            ///< +248
   int16_t animSetIndex;      ///< +250
   int16_t valueB;            ///< +252
-  uint8_t reserved4[26];
+  uint16_t reserved4;
+  int16_t attachHolstered;   ///< +256 attach value of kind 3, unsided
+  int16_t attachOther;       ///< +258 attach value of other kinds, unsided
+  int16_t attachHolsteredBySide[2];  ///< +260 kind 3 on side 0 and 1
+  int16_t attachOtherBySide[2];      ///< +264 other kinds on side 0 and 1
+  uint8_t ownAttachment;     ///< +268 the item attaches by its own (sided) values
+  uint8_t sideMode;          ///< +269 kSideAlways, kSideNever or kSideAsSet
+  uint16_t sectionIndex;     ///< +270 the composite section an item without own attachment goes to
+  Ptr32<const uint32_t> carriedSlots;  ///< +272 carried-object indices the item may hold
+  uint32_t carriedSlotCount;           ///< +276
   uint8_t fireByte;          ///< +280
   uint8_t reserved5[3];
   int32_t itemKind;          ///< +284 negative: refused by the inventory; 4 thrown weapon
-  uint8_t reserved6;
+  uint8_t flagByte;           ///< +288 the first flag byte: a flagged item (dropped by NPCs)
   uint8_t hideWhileEquipped;  ///< +289
   uint8_t reserved7[2];
   uint32_t sameObjectMode;    ///< +292
@@ -120,6 +147,12 @@ struct ItemDefinition {
   uint32_t capabilityCount;            ///< +556
 };
 static_assert(sizeof(ItemDefinition) == 560);
+static_assert(offsetof(ItemDefinition, values) == 48 && offsetof(ItemDefinition, itemId) == 224 &&
+              offsetof(ItemDefinition, name) == 228 && offsetof(ItemDefinition, names) == 232 &&
+              offsetof(ItemDefinition, nameCount) == 236 && offsetof(ItemDefinition, equipAnimation) == 240 && offsetof(ItemDefinition, flagByte) == 288 &&
+              offsetof(ItemDefinition, attachHolstered) == 256 && offsetof(ItemDefinition, attachOtherBySide) == 264 &&
+              offsetof(ItemDefinition, ownAttachment) == 268 && offsetof(ItemDefinition, sectionIndex) == 270 &&
+              offsetof(ItemDefinition, carriedSlots) == 272);
 static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinition, reattachBone) == 220 &&
               offsetof(ItemDefinition, valueA) == 248 && offsetof(ItemDefinition, fireByte) == 280 &&
               offsetof(ItemDefinition, itemKind) == 284 && offsetof(ItemDefinition, sameObjectMode) == 292 &&

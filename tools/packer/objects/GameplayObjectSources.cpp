@@ -1,5 +1,6 @@
 #include "tools/packer/objects/GameplayObjectSources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -245,6 +246,12 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Enabling(Whole("reattach-bone", &ItemDefinition::reattachBone, 0, kMaxShort), &ItemDefinition::reattachOnEquip),
       Whole("count-variable", &ItemDefinition::countVariable, 0, kMaxWord),
       Whole("kind-value", &ItemDefinition::kindMatchValue, 0, kMaxWord),
+      Whole("id", &ItemDefinition::itemId, kMinWord, INT32_MAX),
+      Whole("flag", &ItemDefinition::flagByte, 0, 255),
+      Whole("equip-animation", &ItemDefinition::equipAnimation, 0, kMaxShort),
+      Whole("unequip-animation", &ItemDefinition::unequipAnimation, 0, kMaxShort),
+      Whole("side-mode", &ItemDefinition::sideMode, zyn::kSideAlways, zyn::kSideAsSet),
+      Whole("section", &ItemDefinition::sectionIndex, 0, kMaxShort),
       Flag("allow-flagged", &ItemDefinition::allowOnFlagged),
       Flag("holster-on-take", &ItemDefinition::holsterOnTake),
       Flag("stow-when-taken", &ItemDefinition::stowWhenTaken),
@@ -306,6 +313,45 @@ bool ItemStatement(const std::string& keyword, std::istringstream& in, ItemDefin
     if (!ReadAnimPair(in, &pair)) return Fail(problem, "expected item-anim VARIABLE VALUE");
     item->animSet.push_back(pair);
     return true;
+  }
+  if (keyword == "item-values") {
+    std::vector<int32_t> values;
+    if (!ReadList(in, &values, kMinWord, INT32_MAX) || values.size() > zyn::kItemValueEntries)
+      return Fail(problem, "expected item-values VALUE... (at most 26)");
+    std::copy(values.begin(), values.end(), item->fields.values);
+    return true;
+  }
+  if (keyword == "item-name") {
+    std::getline(in >> std::ws, item->name);
+    if (item->name.empty() || item->name.find('\0') != std::string::npos)
+      return Fail(problem, "expected item-name TEXT");
+    return true;
+  }
+  if (keyword == "item-attach") {
+    std::vector<int16_t> values;
+    if (!ReadList(in, &values, INT16_MIN, INT16_MAX) || (values.size() != 2 && values.size() != 6))
+      return Fail(problem, "expected item-attach HOLSTERED OTHER [HOLSTERED-0 HOLSTERED-1 OTHER-0 OTHER-1]");
+    zyn::ItemDefinition& fields = item->fields;
+    fields.attachHolstered = values[0];
+    fields.attachOther = values[1];
+    if (values.size() == 6) {
+      fields.ownAttachment = 1;
+      std::copy(values.begin() + 2, values.begin() + 4, fields.attachHolsteredBySide);
+      std::copy(values.begin() + 4, values.end(), fields.attachOtherBySide);
+    }
+    return true;
+  }
+  if (keyword == "item-carried") {
+    return ReadList(in, &item->carriedSlots, 0, zyn::kSlotReferenceKeys - 1) ||
+           Fail(problem, "expected item-carried INDEX... with indices 0 to 3");
+  }
+  if (keyword == "item-names") {
+    uint32_t key = 0;
+    while (MoreWords(in)) {
+      if (!ReadKey(in, &key)) return Fail(problem, "expected item-names KEY...");
+      item->names.push_back(key);
+    }
+    return !item->names.empty() || Fail(problem, "expected item-names KEY...");
   }
   if (keyword == "item-traits") {
     return ReadList(in, &item->stowTraits, 0, kMaxShort) || Fail(problem, "expected item-traits TRAIT...");
@@ -373,8 +419,9 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
   static const char* const kStatements[] = {
       "weapon", "weapon-bloom", "weapon-loadout", "weapon-ammo", "weapon-anim", "weapon-modifier", "weapon-trait",
       "weapon-ammo-type", "item", "item-state", "item-keys", "item-anim", "item-traits", "item-capacity",
-      "item-capabilities", "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items",
-      "inventory-slot-set", "inventory-default-slot-set"};
+      "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-carried",
+      "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
+      "inventory-default-slot-set"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;

@@ -22,10 +22,18 @@
 //   weapon-ammo-type BYTE          the next ammunition type (its type byte)
 // The item definition ("InventoryMemberComponent"):
 //   item KIND [NAME VALUE]...      the item kind and values: same-object other-object multi-slot
-//                                  linked-slot reattach-bone count-variable kind-value (whole
+//                                  linked-slot reattach-bone count-variable kind-value id flag
+//                                  side-mode section equip-animation unequip-animation (whole
 //                                  numbers; a re-attach bone enables the re-attach),
 //                                  allow-flagged holster-on-take stow-when-taken hide-equipped
 //                                  remove-slot (flags)
+//   item-values VALUE...           the value table from entry 0 (at most 26 whole numbers)
+//   item-name TEXT                 the item's name (the rest of the line)
+//   item-names KEY...              the name list a weapon's required name is looked up in
+//   item-attach HOLSTERED OTHER [HOLSTERED-0 HOLSTERED-1 OTHER-0 OTHER-1]   attach values of
+//                                  kind 3 and other kinds; the sided ones make the item attach
+//                                  by its own values
+//   item-carried INDEX...          carried-object indices (0 to 3) the item may hold
 //   item-state stowed|equipped|holstered|event [NAME VALUE]...   a state record (event: the
 //                                  next animation-event record): enter exit priority animation
 //                                  (whole numbers), active visible collidable hide-no-ammo (flags)

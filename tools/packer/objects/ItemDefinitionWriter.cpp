@@ -63,6 +63,14 @@ uint32_t AppendItemDefinition(ByteLayout& out, const ItemDefinitionContents& ite
   out.Put<uint16_t>(at + offsetof(ItemDefinition, stowTraitCount), static_cast<uint16_t>(item.stowTraits.size()));
   PutList(out, at + offsetof(ItemDefinition, capacityBonuses), item.capacityBonuses);
   PutCount(out, at + offsetof(ItemDefinition, capacityBonusCount), item.capacityBonuses.size());
+  if (item.name.empty())
+    out.Put<uint32_t>(at + offsetof(ItemDefinition, name), 0);
+  else
+    out.Point(at + offsetof(ItemDefinition, name), out.AppendText(item.name));
+  PutList(out, at + offsetof(ItemDefinition, names), item.names);
+  PutCount(out, at + offsetof(ItemDefinition, nameCount), item.names.size());
+  PutList(out, at + offsetof(ItemDefinition, carriedSlots), item.carriedSlots);
+  PutCount(out, at + offsetof(ItemDefinition, carriedSlotCount), item.carriedSlots.size());
   PutList(out, at + offsetof(ItemDefinition, capabilities), item.capabilities);
   PutCount(out, at + offsetof(ItemDefinition, capabilityCount), item.capabilities.size());
   return at;

@@ -11,6 +11,7 @@
 //   uint32_t at = packer::AppendItemDefinition(layout, bow);
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/components/inventory/ItemDefinitionData.h"
@@ -31,6 +32,9 @@ struct ItemDefinitionContents {
   std::vector<uint16_t> stowTraits;
   std::vector<zyn::InventoryGrantEntry> capacityBonuses;
   std::vector<uint16_t> capabilities;
+  std::string name;             // the item's name; none when empty
+  std::vector<uint32_t> names;  // the name list a weapon's required name is looked up in
+  std::vector<uint32_t> carriedSlots;  // carried-object indices (0 to 3) the item may hold
 };
 
 /// A state record with nothing hidden and no animation: active, visible and collidable.

@@ -42,6 +42,8 @@ packer::ItemDefinitionContents Quiver() {
   item.stowTraits = {6};
   item.capacityBonuses = {{0x51, 10, kGrantNoTrait}};
   item.capabilities = {3, kNoCapability};
+  item.name = "Quiver";
+  item.names = {0x77, 0x78};
   return item;
 }
 
@@ -98,6 +100,9 @@ TEST(ItemDefinitionTest, PackedDefinitionReadsBackInPlace) {
   EXPECT_EQ(item.animEvents[1].animation, 12);
   ASSERT_EQ(item.slotKeys.count, 2u);
   EXPECT_EQ(item.slotKeys.keys[1], 1u);
+  EXPECT_STREQ(item.name.Get(), "Quiver");
+  ASSERT_EQ(item.nameCount, 2u);
+  EXPECT_EQ(item.names[1], 0x78u);
   ASSERT_EQ(item.stowTraitCount, 1);
   EXPECT_EQ(item.stowTraits[0], 6);
   ASSERT_EQ(item.capacityBonusCount, 1u);
@@ -162,6 +167,9 @@ TEST(ItemDefinitionTest, BrokenDefinitionsAreRefusedNamingTheRecord) {
       {"stow traits", [](ItemDefinition& i) { i.stowTraitCount = 0xFFFF; }, "stow traits"},
       {"capacity bonuses", [](ItemDefinition& i) { i.capacityBonusCount = 1000; }, "capacity bonuses"},
       {"capabilities", [](ItemDefinition& i) { i.capabilityCount = 1u << 31; }, "capabilities"},
+      {"name", [](ItemDefinition& i) { i.name = Ptr32<const char>::FromWord(4); }, "name"},
+      {"name list", [](ItemDefinition& i) { i.nameCount = 1000; }, "name list"},
+      {"carried slots", [](ItemDefinition& i) { i.carriedSlotCount = 0x10000; }, "carried-slot list"},
   };
   for (const auto& c : cases) {
     const ::test::PlacedLayout placed = PlaceItem(Quiver());
@@ -176,6 +184,16 @@ TEST(ItemDefinitionTest, BrokenDefinitionsAreRefusedNamingTheRecord) {
   EXPECT_FALSE(ItemDefinitionFits(placed.As<ItemDefinition>(0), placed.data(), sizeof(ItemDefinition) - 1, &why));
   EXPECT_FALSE(ItemDefinitionFits(placed.As<ItemDefinition>(0), placed.data(), placed.size() - 2, &why))
       << "the last list cut";
+}
+
+TEST(ItemDefinitionTest, NameWhoseTerminatorIsCutIsRefused) {
+  packer::ItemDefinitionContents item;
+  item.name = "Bow";  // written last, its zero ending the record
+  const ::test::PlacedLayout placed = PlaceItem(item);
+  const char* why = "";
+  EXPECT_TRUE(ItemDefinitionFits(placed.As<ItemDefinition>(0), placed.data(), placed.size(), &why)) << why;
+  EXPECT_FALSE(ItemDefinitionFits(placed.As<ItemDefinition>(0), placed.data(), placed.size() - 1, &why));
+  EXPECT_NE(std::string(why).find("name"), std::string::npos) << why;
 }
 
 TEST(InventoryDataTest, BrokenBlocksAreRefusedNamingTheRecord) {

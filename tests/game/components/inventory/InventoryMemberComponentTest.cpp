@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 
@@ -362,6 +363,109 @@ TEST(SlotUseModes, PositionsAdmittedAndPublishedByMode) {
     }
     EXPECT_EQ(slot.PublishedPosition(), c.published);
   }
+}
+
+TEST_F(MemberStates, SideModeDecidesWhetherTheItemIsSided) {
+  struct Case {
+    uint8_t mode;
+    uint8_t side;
+    uint8_t hasSide;
+  };
+  const Case cases[] = {
+      {zyn::kSideAlways, 0, 1}, {zyn::kSideAlways, 1, 1}, {zyn::kSideNever, 0, 0},
+      {zyn::kSideNever, 1, 0},  {zyn::kSideAsSet, 0, 0},  {zyn::kSideAsSet, 1, 1},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << " side " << int{c.side});
+    packer::ItemDefinitionContents contents = PlainItem(1);
+    contents.fields.sideMode = c.mode;
+    InventoryMemberComponent& member = Member(Item(id++, 300, Definition(contents)));
+    member.SetSide(c.side);
+    EXPECT_EQ(member.side, c.side);
+    EXPECT_EQ(member.hasSide, c.hasSide);
+  }
+}
+
+TEST_F(MemberStates, AttachValueIsUnsidedUnlessTheItemAttachesByItsOwnValues) {
+  struct Case {
+    bool own;
+    uint8_t side;
+    uint32_t kind;
+    int16_t value;
+  };
+  const Case cases[] = {
+      {false, 1, zyn::kAttachHolstered, 11}, {false, 1, 0, 12}, {false, 0, 5, 12},
+      {true, 0, zyn::kAttachHolstered, 21},  {true, 1, zyn::kAttachHolstered, -22},
+      {true, 0, 0, 31},                      {true, 1, 7, -32},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "own " << c.own << " side " << int{c.side} << " kind " << c.kind);
+    packer::ItemDefinitionContents contents = PlainItem(1);
+    contents.fields.ownAttachment = c.own ? 1 : 0;
+    contents.fields.attachHolstered = 11;
+    contents.fields.attachOther = 12;
+    contents.fields.attachHolsteredBySide[0] = 21;
+    contents.fields.attachHolsteredBySide[1] = -22;
+    contents.fields.attachOtherBySide[0] = 31;
+    contents.fields.attachOtherBySide[1] = -32;
+    InventoryMemberComponent& member = Member(Item(id++, 300, Definition(contents)));
+    member.SetSide(c.side);
+    EXPECT_EQ(member.GetAttachValue(c.kind), c.value);
+  }
+}
+
+TEST_F(MemberStates, CarriedSlotsAreClearedOnlyWhereTheyHoldTheItem) {
+  InventoryComponent& hero = Character(1);
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  contents.carriedSlots = {0, 2, 3};
+  Instance& crate = Item(10, 300, Definition(contents));
+  Instance& other = Item(11, 301, Definition(PlainItem(2)));
+  hero.slotReferences[0] = crate.handle;
+  hero.slotReferences[1] = crate.handle;  // not listed: kept
+  hero.slotReferences[2] = other.handle;  // listed, but another item: kept
+  hero.slotReferences[3] = crate.handle;
+  Member(crate).ClearCarriedSlots(hero);
+  EXPECT_FALSE(hero.slotReferences[0].IsSet());
+  EXPECT_EQ(hero.slotReferences[1], crate.handle);
+  EXPECT_EQ(hero.slotReferences[2], other.handle);
+  EXPECT_FALSE(hero.slotReferences[3].IsSet());
+}
+
+TEST_F(MemberStates, AttachTargetIsTheHolderOrTheCompositeSectionOfTheDefinition) {
+  InventoryComponent& hero = Character(1);
+  Instance& crate = Make(5);
+  auto* composite = new zyn::UberObjectComposite(crate, /*deferBuild=*/true);  // the user data owns it
+  Instance& lid = Make(6);
+  Instance& base = Make(7);
+  composite->sections = {lid.handle, base.handle};
+  struct Case {
+    const char* name;
+    bool own;
+    bool onComposite;
+    uint16_t section;
+    const Instance* target;
+  };
+  const Case cases[] = {
+      {"loose item", false, false, 1, hero.owner},
+      {"on a composite", false, true, 1, &base},
+      {"section past the composite's", false, true, 2, nullptr},
+      {"own attachment", true, true, 1, hero.owner},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    packer::ItemDefinitionContents contents = PlainItem(1);
+    contents.fields.ownAttachment = c.own ? 1 : 0;
+    contents.fields.sectionIndex = c.section;
+    Instance& item = Item(id++, 300, Definition(contents));
+    Member(item).holder = hero.owner->handle;
+    item.parent = c.onComposite ? &crate : nullptr;
+    EXPECT_EQ(Member(item).GetAttachTarget(), c.target);
+    item.parent = nullptr;
+  }
+  composite->sections.clear();  // the sections are the test's, not the composite's to remove
 }
 
 }  // namespace inventory_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 #include "engine/core/hash/NameHash.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -172,6 +173,152 @@ TEST_F(InventoryQueries, FirstUsableLoadoutIsZeroForNullAndMinusOneWithoutWeapon
   EXPECT_EQ(hero.GetFirstUsableLoadout(nullptr), 0);
   EXPECT_EQ(hero.GetFirstUsableLoadout(&rope), -1);
   EXPECT_EQ(hero.GetFirstUsableLoadout(&bow), 0);
+}
+
+namespace definition_queries {
+
+// An item of a kind with an id, a name (none when null) and a flag byte.
+packer::ItemDefinitionContents NamedItem(int32_t kind, int32_t id, const char* name, uint8_t flag) {
+  packer::ItemDefinitionContents item = PlainItem(kind);
+  item.fields.itemId = id;
+  item.fields.flagByte = flag;
+  if (name != nullptr) item.name = name;
+  return item;
+}
+
+}  // namespace definition_queries
+
+TEST_F(InventoryQueries, ItemsAreFoundByTheirDefinitionsIdNameAndFlag) {
+  using definition_queries::NamedItem;
+  InventoryComponent& hero = Character(1);
+  Instance& bow = Item(10, 300, Definition(NamedItem(1, 41, "Hunting Bow", 1)));
+  Instance& rope = Item(11, 301, Definition(NamedItem(2, 42, nullptr, 0)));
+  Instance& spare = Item(12, 302, Definition(NamedItem(3, 43, "Spare", 7)));
+  Instance& second = Item(13, 302, Definition(NamedItem(3, 44, "Second", 5)));
+  for (Instance* item : {&bow, &rope, &spare, &second}) hero.AddItem(item, true);
+  ASSERT_EQ(hero.FindSlot(302)->itemCount, 2u) << "the two items of object 302 share its slot";
+  struct Case {
+    int32_t id;
+    const Instance* found;
+    const char* name;
+  };
+  const Case cases[] = {
+      {41, &bow, "Hunting Bow"},
+      {42, &rope, zyn::kNoItemName},  // found, but without a name
+      {43, &spare, "Spare"},
+      {44, nullptr, zyn::kNoItemName},  // only the slots' first items are looked at
+      {99, nullptr, zyn::kNoItemName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(hero.FindItemById(c.id), c.found);
+    EXPECT_STREQ(hero.GetItemNameById(c.id), c.name);
+  }
+  EXPECT_EQ(hero.GetSlotOfTypeFlag(1), 1);
+  EXPECT_EQ(hero.GetSlotOfTypeFlag(2), 0);
+  EXPECT_EQ(hero.GetSlotOfTypeFlag(3), 7) << "the slot's first item answers";
+  EXPECT_EQ(hero.GetSlotOfTypeFlag(9), 0) << "no slot of the kind";
+}
+
+TEST_F(InventoryQueries, DefinitionValueTableAnswersEntrySixOutsideItsRange) {
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  for (uint32_t i = 0; i < zyn::kItemValueEntries; ++i) contents.fields.values[i] = static_cast<int32_t>(100 + i);
+  Instance& bow = Item(10, 300, Definition(contents));
+  const std::pair<int32_t, int32_t> cases[] = {{0, 100}, {6, 106}, {25, 125}, {26, 106}, {-1, 106}, {INT_MAX, 106}};
+  for (const auto& [index, value] : cases) {
+    const int32_t* entry = InventoryComponent::GetItemDefinitionValue(&bow, index);
+    ASSERT_NE(entry, nullptr) << index;
+    EXPECT_EQ(*entry, value) << index;
+  }
+  Instance& plain = Make(20);
+  EXPECT_EQ(InventoryComponent::GetItemDefinitionValue(&plain, 0), nullptr) << "no member";
+  EXPECT_EQ(InventoryComponent::GetItemDefinitionValue(nullptr, 0), nullptr);
+}
+
+TEST_F(InventoryQueries, FlaggedItemIsAFlaggedWeaponInTheSelectedOrCurrentSlot) {
+  using definition_queries::NamedItem;
+  struct Case {
+    const char* name;
+    bool weapon;
+    uint8_t flag;
+    bool flagged;
+  };
+  const Case cases[] = {
+      {"flagged weapon", true, 1, true},
+      {"unflagged weapon", true, 0, false},
+      {"flagged plain item", false, 1, false},
+  };
+  uint32_t id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InventoryComponent& hero = Character(id++);
+    Instance& gun = Item(id++, 300, Definition(NamedItem(1, 41, nullptr, c.flag)));
+    Instance& rope = Item(id++, 301, Definition(NamedItem(2, 42, nullptr, 1)));
+    if (c.weapon) weapons.Make(gun);
+    hero.AddItem(&gun, true);
+    hero.AddItem(&rope, true);
+    hero.currentSlotKey = 300;
+    hero.selectedSlotKey = 301;
+    EXPECT_EQ(hero.GetEquippedFlaggedItem(), c.flagged ? &gun : nullptr);
+    EXPECT_EQ(hero.GetCurrentFlaggedItem(), nullptr) << "the selected rope is no weapon";
+    std::swap(hero.currentSlotKey, hero.selectedSlotKey);
+    EXPECT_EQ(hero.GetCurrentFlaggedItem(), c.flagged ? &gun : nullptr);
+    EXPECT_EQ(hero.GetEquippedFlaggedItem(), nullptr);
+  }
+}
+
+TEST_F(InventoryQueries, RequiredNameMustBeInTheDefinitionsNameList) {
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  contents.names = {0x71, 0x72};
+  InventoryComponent& hero = Character(1);
+  Instance& bow = Item(10, 300, Definition(contents));
+  weapons.Make(bow);
+  hero.AddItem(&bow, true);
+  const uint32_t listed = 0x72;
+  const uint32_t unlisted = 0x73;
+  EXPECT_TRUE(hero.IsWeaponItemUsable(&bow, nullptr));
+  EXPECT_TRUE(hero.IsWeaponItemUsable(&bow, &listed));
+  EXPECT_FALSE(hero.IsWeaponItemUsable(&bow, &unlisted));
+  EXPECT_EQ(hero.FindWeaponWithAmmo(&listed), &bow);
+  EXPECT_EQ(hero.FindWeaponWithAmmo(&unlisted), nullptr);
+}
+
+namespace item_animation {
+
+struct Sent {
+  const Instance* to = nullptr;
+  uint32_t id = 0;
+  uint16_t number = 0;
+  const Instance* target = nullptr;
+};
+Sent g_sent;
+
+void Capture(Instance* instance, uint32_t id, const void* data) {
+  const auto* command = static_cast<const zyn::HolderAttachData*>(data);
+  g_sent = {instance, id, command->bone, command->holder};
+}
+
+}  // namespace item_animation
+
+TEST_F(InventoryQueries, ItemAnimationSendsTheEquipOrUnequipNumberWithTheOwnerAsTarget) {
+  using item_animation::g_sent;
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  contents.fields.equipAnimation = 61;
+  contents.fields.unequipAnimation = 62;
+  InventoryComponent& hero = Character(1);
+  Instance& bow = Item(10, 300, Definition(contents));
+  zyn::GetObjectComponent(&bow)->handlers.message = item_animation::Capture;
+  for (const bool equip : {true, false}) {
+    g_sent = {};
+    hero.PlayItemAnimation(&bow, equip);
+    EXPECT_EQ(g_sent.to, &bow);
+    EXPECT_EQ(g_sent.id, zyn::kMsgReattach);
+    EXPECT_EQ(g_sent.number, equip ? 61 : 62);
+    EXPECT_EQ(g_sent.target, hero.owner);
+  }
+  g_sent = {};
+  hero.PlayItemAnimation(nullptr, true);
+  EXPECT_EQ(g_sent.to, nullptr) << "nothing sent without an item";
 }
 
 }  // namespace inventory_test

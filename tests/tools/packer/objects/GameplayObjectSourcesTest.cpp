@@ -26,7 +26,13 @@ constexpr const char* kBowSource =
     "weapon-modifier 0 1.5 0\n"
     "weapon-loadout 1 usable 1 ammo-kind 4\n"
     "weapon-trait 5 6 2.0 0x21 7 3 0x22\n"
-    "item 1 same-object 2 multi-slot 1 reattach-bone 17 allow-flagged 1\n"
+    "item 1 same-object 2 multi-slot 1 reattach-bone 17 allow-flagged 1 id 42 flag 1\n"
+    "item-values 5 -6 7\n"
+    "item-name Hunting Bow\n"
+    "item-names Item/Bow 9\n"
+    "item 1 side-mode 2 section 3 equip-animation 61 unequip-animation 62\n"
+    "item-attach 4 5 -6 7 8 -9\n"
+    "item-carried 0 2\n"
     "item-state equipped enter 0xABCD priority 4 animation 12\n"
     "item-state event visible 0\n"
     "item-keys default 0 1\n"
@@ -101,6 +107,24 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(item.stowed.alternateKeys.keys[0], 2u);
   EXPECT_EQ(item.capacityBonuses[0].trait, zyn::kGrantNoTrait);
   EXPECT_EQ(item.capabilities[1], 4);
+  EXPECT_EQ(item.itemId, 42);
+  EXPECT_EQ(item.flagByte, 1);
+  EXPECT_EQ(item.values[1], -6);
+  EXPECT_EQ(item.values[3], 0) << "entries not written stay 0";
+  EXPECT_STREQ(item.name.Get(), "Hunting Bow");
+  ASSERT_EQ(item.nameCount, 2u);
+  EXPECT_EQ(item.names[0], zyn::NameHash("Item", "Bow").Value());
+  EXPECT_EQ(item.names[1], 9u);
+  EXPECT_EQ(item.sideMode, zyn::kSideAsSet);
+  EXPECT_EQ(item.sectionIndex, 3);
+  EXPECT_EQ(item.equipAnimation, 61);
+  EXPECT_EQ(item.unequipAnimation, 62);
+  EXPECT_EQ(item.ownAttachment, 1) << "sided attach values";
+  EXPECT_EQ(item.attachOther, 5);
+  EXPECT_EQ(item.attachHolsteredBySide[0], -6);
+  EXPECT_EQ(item.attachOtherBySide[1], -9);
+  ASSERT_EQ(item.carriedSlotCount, 2u);
+  EXPECT_EQ(item.carriedSlots[1], 2u);
 
   const ::test::PlacedLayout inventoryBytes = Place(*object.inventory, AppendInventoryData);
   const auto& inventory = *inventoryBytes.As<zyn::InventoryData>(0);
@@ -126,6 +150,13 @@ TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
       "item-keys default 4\n",                 // past the four references
       "item-state sideways\n",
       "item-capacity Ammo/ 3\n",               // an empty name
+      "item-values 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26\n",  // 27 values
+      "item-name\n",
+      "item-names\n",
+      "item 1 flag 256\n",
+      "item 1 side-mode 3\n",
+      "item-attach 1 2 3\n",                  // neither the unsided nor the sided form
+      "item-carried 4\n",                     // past the four carried objects
       "inventory-items third 3\n",
       "inventory-default-slot-set 0\n",        // no slot set written
       "inventory-default Ammo/Arrows 40000\n",

@@ -1,0 +1,42 @@
+// Where a carried item hangs on its holder: its side, its attach values and the carried-object
+// indices it may hold.
+#include "game/components/inventory/InventoryMemberComponent.h"
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+
+namespace zyn {
+
+void InventoryMemberComponent::SetSide(uint8_t newSide) {
+  side = newSide;
+  const uint8_t mode = definition != nullptr ? definition->sideMode : kSideAlways;
+  hasSide = mode == kSideAlways ? 1 : mode == kSideNever ? 0 : newSide;
+}
+
+int16_t InventoryMemberComponent::GetAttachValue(uint32_t kind) const {
+  if (definition == nullptr) return 0;
+  const bool holstered = kind == kAttachHolstered;
+  if (definition->ownAttachment == 0) return holstered ? definition->attachHolstered : definition->attachOther;
+  const uint32_t at = side != 0 ? 1 : 0;
+  return holstered ? definition->attachHolsteredBySide[at] : definition->attachOtherBySide[at];
+}
+
+Instance* InventoryMemberComponent::GetAttachTarget() const {
+  if (definition != nullptr && definition->ownAttachment == 0 && owner != nullptr) {
+    if (const UberObjectComposite* composite = UberObjectComposite::FromInstance(owner->parent)) {
+      const uint32_t index = definition->sectionIndex;
+      return index < composite->sections.size() ? GetInstance(composite->sections[index]) : nullptr;
+    }
+  }
+  return GetHolderInstance();
+}
+
+void InventoryMemberComponent::ClearCarriedSlots(InventoryComponent& inventory) const {
+  if (definition == nullptr || owner == nullptr) return;
+  inventory.ReleaseCarriedList(definition->carriedSlots.Get(), definition->carriedSlotCount, owner->handle);
+}
+
+}  // namespace zyn
