@@ -84,6 +84,21 @@ TEST_F(KitFileCallbacksTest, StreamedBankPlaysFromTheFileSystem) {
   EXPECT_GE(memory.reads.size(), 2u) << "the bank's headers, then its data";
 }
 
+TEST_F(KitFileCallbacksTest, StreamReleasedWhileItsReadWaitsEndsWithoutTheAnswer) {
+  KitCreateInfo info;
+  info.suggestedType = 8;
+  KitSound* stream = nullptr;
+  ASSERT_EQ(kit.CreateSound("sounds\\ramp.fsb", kKitModeStream | kKitModeNonBlocking, &info, &stream), kKitOk);
+  // The stream thread asks for the bank's headers; the main thread does not hand them on.
+  for (int i = 0; i < 100000 && PendingKitFileReads() == 0; ++i) std::this_thread::yield();
+  ASSERT_EQ(PendingKitFileReads(), 1u);
+  stream->Release();  // the waiting read is cancelled rather than waited for
+  EXPECT_EQ(PendingKitFileReads(), 0u);
+  ServiceKitFileReads();
+  memory.Sync();
+  EXPECT_TRUE(memory.reads.empty());
+}
+
 // Reads handed to the callbacks directly, as the kit's stream thread hands them.
 TEST_F(KitFileCallbacksTest, ReadsAreAnsweredAtTheirOffsetAndCancelledOnesAreLeftAlone) {
   uint32_t size = 0;
