@@ -211,6 +211,11 @@ ArchiveSection* FindArchiveSection(uint32_t key) {
   return found != nullptr ? *found : nullptr;
 }
 
+void ForEachArchiveSection(bool (*visit)(ArchiveSection* entry, void* context), void* context) {
+  for (auto& node : GetTable().sections)
+    if (!visit(node.value, context)) return;
+}
+
 ArchiveSection* FindOrCreateArchiveSection(uint32_t key) {
   ArchiveSection*& slot = GetTable().sections.FindOrInsert(key);
   if (slot == nullptr) {

@@ -97,6 +97,8 @@ inline constexpr uint32_t kMaxSectionBatchGap = 0x20000;
 ArchiveSection* FindOrCreateArchiveSection(uint32_t key);
 /// The entry of a key, null when none.
 ArchiveSection* FindArchiveSection(uint32_t key);
+/// Calls `visit` with each entry of the table, in no set order, until it returns false.
+void ForEachArchiveSection(bool (*visit)(ArchiveSection* entry, void* context), void* context);
 /// Registers one use of a section for `listener`; true when the listener will hear more.
 bool AddArchiveSection(const ResolveSectionRecord& record, const ArchiveTableEntry& archive,
                        IVerodSectionLoadListener* listener, ResolveHandle* handleOut, bool urgent);

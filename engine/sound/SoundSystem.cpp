@@ -7,6 +7,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/ResolveSection.h"
 #include "engine/sound/BankCodec.h"
+#include "engine/sound/KitFileCallbacks.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/WaveSection.h"
@@ -138,7 +139,7 @@ void InitSoundEngine() {
     unit->SetParameter(kReverbDryLevel, kReverbDrySilent);
     unit->SetActive(true);
   }
-  // The stream file callbacks come with the stream data path.
+  kit.SetFileSystem(KitFileCallbacks());
   WarmUpSoundEngine();
   state.initialised = true;
 }
@@ -191,7 +192,10 @@ void UpdateSound(float dt) {
   if (auto* waves = dynamic_cast<IWaveSection*>(GetResolveSection(kWaveSectionType))) waves->Update(dt);
   // The combined input device's step is the shell's own, right after this one.
   LatchSoundMode();
-  if (state.initialised) state.kit->Update();
+  if (state.initialised) {
+    state.kit->Update();
+    ServiceKitFileReads();
+  }
 }
 
 void* GetSoundOutputHandle() {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/file/FileSystem.h"
+#include "engine/resource/ArchiveSectionKeys.h"
+#include "engine/resource/ArchiveSections.h"
 #include "engine/resource/ResolveLoader.h"
 
 namespace zyn {
@@ -330,6 +332,8 @@ void WaveSection::Update(float dt) {
 
 void WaveSection::RetryPass() {
   if (bytesInUse_ >= kBudget) return;
+  // Archive sections are fetched by key, whatever file named them: no owner is needed.
+  const bool archiveMode = IsArchiveSectionMode();
   uint64_t granted = 0;
   uint32_t putBack = 0;
   while (!deferred_.IsEmpty()) {
@@ -338,7 +342,7 @@ void WaveSection::RetryPass() {
       deferred_.Pop();
       continue;
     }
-    if (record->owner == nullptr) {
+    if (record->owner == nullptr && !archiveMode) {
       deferred_.Pop();
       putBack_[putBack++] = record;  // cannot be read again now; stays remembered
       continue;
@@ -353,6 +357,10 @@ void WaveSection::RetryPass() {
 }
 
 void WaveSection::ReloadPass() {
+  if (IsArchiveSectionMode()) {
+    ReloadFromArchive();
+    return;
+  }
   HashSet<ResolveObject*> owners;
   for (auto it = reloadSet_.Begin(); it != reloadSet_.End();) {
     WaveRecord* record = it->key;
@@ -366,6 +374,25 @@ void WaveSection::ReloadPass() {
   }
   // A file still being read keeps its records in the set until the reads end (Update).
   for (auto& node : owners) RefreshResolveSections(node.key, kWaveSectionType);
+}
+
+void WaveSection::ReloadFromArchive() {
+  // Refresh takes each record out of the set as its bytes are let through: walk a copy. The
+  // set only ever holds records taken off the deferred heap.
+  uint32_t count = 0;
+  for (auto& node : reloadSet_) {
+    if (count == kDeferredCapacity) break;
+    putBack_[count++] = node.key;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    WaveRecord* record = putBack_[i];
+    const uint32_t id = static_cast<uint32_t>(record - records_);
+    uint32_t key = 0;
+    ResolveHandle handle = kNoResolveHandle;
+    if (FindArchiveSectionKey(kWaveSectionType, id, &key) && ReloadArchiveSection(key, nullptr, &handle, false)) continue;
+    reloadSet_.Remove(record);  // cannot be asked for now: waits for the next retry
+    Defer(record);
+  }
 }
 
 void WaveSection::DisableReload() {

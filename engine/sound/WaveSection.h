@@ -3,8 +3,8 @@
 // bytes arrive, its 16-byte header and sound data become a kit sound held in memory. The
 // sounds share a budget of 30 MiB: a new sound makes room by unloading sounds of lower
 // priority that are not playing; sounds unloaded for room (or refused) are remembered and,
-// once room returns and the file system is idle, read again from their files, highest
-// priority first.
+// once room returns and the file system is idle, read again from their files (in archive mode,
+// fetched again by section key), highest priority first.
 //
 //   zyn::InstallSoundSections();                    // makes the one handler, type 6
 //   per frame: zyn::GetWaveSection()->Update(dt);   // the retry and reload passes
@@ -31,7 +31,7 @@ struct WaveRecord {
   uint32_t useCount;        // files that hold the section, and other users
   KitSoundRecord* sound;    // null while the sound is not in memory
   uint32_t dataSize;        // section size - 16
-  ResolveObject* owner;     // the file that first delivered it, while it holds it
+  ResolveObject* owner;     // the file that first delivered it, while it holds it (none in archive mode)
   int16_t unloadIndex;      // place in the unload heap, -1 when not in it
   int16_t deferredIndex;    // place in the deferred heap, -1 when not in it
   uint8_t priority;
@@ -138,6 +138,8 @@ class WaveSection final : public ResolveSection, public IWaveSection {
   void EndFill();
   void RetryPass();
   void ReloadPass();
+  // Archive mode: each record is asked for again by its section key.
+  void ReloadFromArchive();
   bool NothingUnloadable() const { return unload_.Count() * kTopPriority == unloadPrioritySum_; }
 
   UnloadHeap unload_{kRecordCount};

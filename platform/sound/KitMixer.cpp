@@ -245,10 +245,13 @@ void KitMixer::MixChannel(int32_t index, float* buffer, float mix) {
     }
     uint64_t next = at + 1;
     if (stream) {
-      if (next >= written) {
-        if (sound->streamEnded_.load(std::memory_order_acquire)) state.ended = true;
+      // The last frame of an ended stream is heard too, held rather than blended forward.
+      const bool ended = sound->streamEnded_.load(std::memory_order_acquire);
+      if (at >= written || (next >= written && !ended)) {
+        if (ended) state.ended = true;
         break;  // starved: wait for the stream thread
       }
+      if (next >= written) next = at;
     } else if (at >= length) {
       state.ended = true;
       break;

@@ -37,7 +37,7 @@ class KitStreamFile final : public KitCodecFile {
     const KitResult asked = files_.asyncRead(&request, userData_);
     if (asked != kKitOk) return asked;
     while (request.result.load(std::memory_order_acquire) == kKitErrNotReady) {
-      if (stop_.load(std::memory_order_acquire)) {
+      if (stop_.load(std::memory_order_acquire) || abandoned_.load(std::memory_order_acquire)) {
         // The program guarantees no write to the request once cancel returns.
         if (files_.asyncCancel != nullptr) files_.asyncCancel(&request, userData_);
         return kKitErrNotReady;
@@ -58,6 +58,9 @@ class KitStreamFile final : public KitCodecFile {
   }
   uint32_t Tell() const override { return at_; }
   uint32_t Size() const override { return size_; }
+  /// The sound is being released: a read in progress is cancelled, so the stream thread's
+  /// pass ends without waiting for the program's answer.
+  void Abandon() { abandoned_.store(true, std::memory_order_release); }
   void Close() {
     if (files_.close != nullptr) files_.close(handle_, userData_);
   }
@@ -69,6 +72,7 @@ class KitStreamFile final : public KitCodecFile {
   uint32_t size_;
   uint32_t at_ = 0;
   const std::atomic<bool>& stop_;
+  std::atomic<bool> abandoned_{false};
 };
 
 }  // namespace
@@ -125,6 +129,7 @@ KitResult SoundKit::OpenStreamCodec(KitSound* sound) {
 
 void SoundKit::CloseStream(KitSound* sound) {
   if (sound->file_ == nullptr && sound->codec_ == nullptr) return;
+  if (sound->file_ != nullptr) static_cast<KitStreamFile*>(sound->file_)->Abandon();
   {
     // Waits for the stream thread's pass to end; the sound is never seen again.
     std::lock_guard<std::mutex> streams(streamLock_);

@@ -3,12 +3,14 @@
 // from their files once room returns.
 #include "engine/sound/WaveSection.h"
 
+#include "engine/resource/ArchiveSectionKeys.h"
+
 #include <memory>
 
 #include "engine/sound/BankCodec.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/sound/SoundSections.h"
-#include "tests/engine/resource/ResolveTestSupport.h"
+#include "tests/engine/resource/ArchiveSectionTestSupport.h"
 #include "tools/packer/archives/SoundBankWriter.h"
 
 namespace zyn::test {
@@ -44,9 +46,9 @@ packer::SectionFileSection Wave(uint32_t id, std::vector<uint8_t> bytes) {
   return section;
 }
 
-class WaveSectionTest : public ResolveTest {
- protected:
-  WaveSectionTest() {
+// The kit on its no-sound output, reading banks with the program's codec.
+struct SilentKit {
+  SilentKit() {
     kit.Release();
     kit.script = KitScript{};
     kit.Create();
@@ -54,11 +56,15 @@ class WaveSectionTest : public ResolveTest {
     kit.SetOutput(kKitOutputNoSound);
     kit.Init(512, 0, nullptr);
   }
-  ~WaveSectionTest() override {
-    waves.reset();
+  ~SilentKit() {
     kit.Release();
     kit.script = KitScript{};
   }
+  SoundKit& kit = GetSoundKit();
+};
+
+class WaveSectionTest : public ResolveTest {
+ protected:
   ResolveObject* LoadWaves(const std::string& name, std::vector<packer::SectionFileSection> sections) {
     packer::SectionFileContents file;
     file.sections = std::move(sections);
@@ -72,7 +78,8 @@ class WaveSectionTest : public ResolveTest {
     return wave != nullptr && wave->sound != nullptr;
   }
 
-  SoundKit& kit = GetSoundKit();
+  SilentKit silentKit;
+  SoundKit& kit = silentKit.kit;
   std::unique_ptr<WaveSection> waves = std::make_unique<WaveSection>();
   ScopedSectionHandler waveHandler{6, waves.get()};
 };
@@ -301,6 +308,77 @@ TEST_F(WaveSectionTest, OwnerIsReplacedOnlyFromTheNamedFile) {
   EXPECT_EQ(waves->GetWave(5)->owner, b);
   ResolveRelease(&a);
   ResolveRelease(&b);
+}
+
+// In archive mode the sections come by key from the archive, and no file owns a wave.
+class WaveSectionArchiveTest : public ArchiveSectionTest {
+ protected:
+  bool InMemory(uint32_t id) const {
+    const WaveRecord* wave = waves->GetWave(id);
+    return wave != nullptr && wave->sound != nullptr;
+  }
+  ResolveObject* LoadWaves(const std::string& name) {
+    ResolveObject* object = Load(name);
+    layer.Sync();
+    return object;
+  }
+
+  SilentKit silentKit;
+  std::unique_ptr<WaveSection> waves = std::make_unique<WaveSection>();
+  ScopedSectionHandler waveHandler{6, waves.get()};
+};
+
+TEST_F(WaveSectionArchiveTest, UnloadedSoundIsFetchedAgainByItsSectionKey) {
+  Pack({File("a", {Wave(1, WaveBytes(10, kBig))}, {{.key = 0x21}}),
+        File("b", {Wave(2, WaveBytes(50, kBig))}, {{.key = 0x22}}),
+        File("c", {Wave(3, WaveBytes(30, kBig))}, {{.key = 0x23}})});
+  waves->EnableReload();
+  ResolveObject* a = LoadWaves("a");
+  ResolveObject* b = LoadWaves("b");
+  ASSERT_TRUE(InMemory(1));
+  EXPECT_EQ(waves->GetWave(1)->owner, nullptr);
+  ResolveObject* c = LoadWaves("c");
+  ASSERT_FALSE(InMemory(1)) << "unloaded for the third";
+  ASSERT_TRUE(InMemory(3));
+  EXPECT_EQ(waves->DeferredCount(), 1u);
+
+  ResolveRelease(&b);
+  layer.Sync();
+  const size_t readsBefore = memory.directReads.size();
+  waves->Update(0.3f);  // room again: the record is asked for by key 0x21
+  layer.Sync();
+  EXPECT_TRUE(InMemory(1));
+  EXPECT_EQ(memory.directReads.size(), readsBefore + 1) << "the one extent read again";
+  EXPECT_EQ(waves->DeferredCount(), 0u);
+  EXPECT_EQ(waves->GetUseCount(1), 1);
+  EXPECT_EQ(FindArchiveSection(0x21)->handle, 1);
+  ResolveRelease(&a);
+  ResolveRelease(&c);
+  layer.Sync();
+  EXPECT_EQ(waves->BytesInUse(), 0u);
+  EXPECT_EQ(waves->SoundsInMemory(), 0u);
+}
+
+TEST_F(WaveSectionArchiveTest, ResourceIdsLeadToTheKeysOfTheSectionsThatHoldThem) {
+  Pack({File("a", {Wave(4, WaveBytes(10, 300)), Wave(5, WaveBytes(10, 300))}, {{.key = 0x31}, {.key = 0x32}})});
+  ResolveObject* a = LoadWaves("a");
+  struct Case {
+    uint8_t type;
+    uint32_t id;
+    bool found;
+    uint32_t key;
+  };
+  for (const Case& c : {Case{6, 4, true, 0x31}, Case{6, 5, true, 0x32}, Case{6, 6, false, 0}, Case{5, 4, false, 0}}) {
+    uint32_t key = 0;
+    EXPECT_EQ(FindArchiveSectionKey(c.type, c.id, &key), c.found) << int(c.type) << " " << c.id;
+    if (c.found) {
+      EXPECT_EQ(key, c.key) << c.id;
+    }
+  }
+  ResolveRelease(&a);
+  layer.Sync();
+  uint32_t key = 0;
+  EXPECT_FALSE(FindArchiveSectionKey(6, 4, &key)) << "released with its file";
 }
 
 TEST(SoundSectionsTest, InstallTheWaveHandlerAndTheSoundResourceType) {
