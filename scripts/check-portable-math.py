@@ -2,7 +2,7 @@
 """Checks that a built program's results cannot depend on the processor it runs on:
 - it imports none of the C library's math functions that the library picks by processor at
   load time (its IFUNC symbols: sin, cos, pow, exp, log and their float forms, among others),
-  whose last bits differ between those paths; engine/core/math/PortableMath.h has the
+  whose last bits differ between those paths; platform/processor/PortableMath.h has the
   project's own. Exact operations (floor, rint, fma ...) give the same bits on every path and
   are allowed;
 - its code holds none of the reciprocal and reciprocal-square-root estimate instructions,
@@ -65,7 +65,7 @@ def main():
         dispatched = {name for name in dispatched if not EXACT.match(name)}
         imported = {fields[1].split('@')[0] for fields in symbols(['--undefined-only', program]) if len(fields) == 2}
         findings += [f'{program}: imports {name}, which the C library picks by processor; '
-                     'use engine/core/math/PortableMath.h' for name in sorted(imported & dispatched)]
+                     'use platform/processor/PortableMath.h' for name in sorted(imported & dispatched)]
     findings += [f'{program}: {function} uses {instruction}, an estimate whose bits each make of processor '
                  'defines; compute it exactly' for function, instruction in estimate_users(program)]
     for finding in findings:

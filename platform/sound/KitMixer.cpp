@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/processor/PortableMath.h"
 #include "platform/sound/SoundKit.h"
 
 namespace zyn {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr float kPcmScale = 1.0f / 32768.0f;
 constexpr float kTwoPi = 6.2831853f;
+// e, for exponentials through the portable power.
+constexpr float kEuler = 2.7182818f;
 constexpr int32_t kMaxOutChannels = 8;
 // A one-block comb stands in for the room of the SFX reverb.
 constexpr float kReverbDelaySeconds = 0.05f;
@@ -24,7 +27,7 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-float Decibels100ToGain(float millibels) { return millibels <= -10000.0f ? 0.0f : std::pow(10.0f, millibels / 2000.0f); }
+float Decibels100ToGain(float millibels) { return millibels <= -10000.0f ? 0.0f : Pow(10.0f, millibels / 2000.0f); }
 
 }  // namespace
 
@@ -357,7 +360,7 @@ void KitMixer::Process(KitDsp* unit, float* buffer) {
     case kKitDspHighpass: {
       // One pole per channel at the cutoff; the highpass keeps what the lowpass removes.
       const float cutoff = p[0] < 1.0f ? 1.0f : p[0];
-      const float a = 1.0f - std::exp(-kTwoPi * cutoff / rate);
+      const float a = 1.0f - Pow(kEuler, -kTwoPi * cutoff / rate);
       const bool high = unit->type_ == kKitDspHighpass;
       for (int32_t c = 0; c < outs && c < 8; ++c) {
         float y = unit->filter_[c];
@@ -390,7 +393,7 @@ void KitMixer::Process(KitDsp* unit, float* buffer) {
         unit->delayAt_ = 0;
       }
       const float decay = p[3] > 0.1f ? p[3] : 0.1f;
-      const float feedback = std::pow(10.0f, -3.0f * kReverbDelaySeconds / decay);
+      const float feedback = Pow(10.0f, -3.0f * kReverbDelaySeconds / decay);
       for (uint32_t i = 0; i < samples; ++i) {
         float& delayed = unit->delay_[unit->delayAt_];
         const float wet = delayed;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/ik/IKMath.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 
 namespace zyn {

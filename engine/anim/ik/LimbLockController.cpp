@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/ik/LimbLockRayService.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 

@@ -1,5 +1,5 @@
 #include "engine/core/math/Geometry.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 
 #include <cmath>
 

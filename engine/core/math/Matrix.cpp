@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/math/Euler.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Simd.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 
 #include <xmmintrin.h>
 
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn::simd {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Simd.h"
 
 namespace zyn {

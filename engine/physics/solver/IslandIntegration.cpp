@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/physics/contacts/ContactManifold.h"
 #include "engine/physics/contacts/ContinuousPushOut.h"
 #include "engine/physics/PhysicsBody.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/random/Random.h"
 #include "engine/script/gc/ScriptHeap.h"

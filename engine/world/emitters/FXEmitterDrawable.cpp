@@ -1,5 +1,5 @@
 #include "engine/world/emitters/FXEmitterDrawable.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/world/MagnitudeOrder.h"
 #include "engine/world/markup/MarkupManager.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math/Euler.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceOrientation.h"
 #include "engine/instance/units/IntroRecord.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "game/physics/cloth/ClothMath.h"
 #include "game/physics/cloth/ClothPiece.h"
 

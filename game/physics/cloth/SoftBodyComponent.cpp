@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math/MatrixInverse.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/collision/CollisionGeomEntry.h"
 #include "engine/core/math/Matrix.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"

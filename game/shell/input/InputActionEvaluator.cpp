@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/InputActionTypes.h"
 #include "game/shell/input/InputClock.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/log/Log.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/file/LocalizedText.h"
 #include "game/shell/input/InputClock.h"
 

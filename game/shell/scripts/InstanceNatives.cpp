@@ -13,7 +13,7 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"

@@ -15,7 +15,7 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/MatrixInverse.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/FrameTimeScale.h"

@@ -9,7 +9,7 @@
 #include "engine/anim/graph/components/AnimInstanceContext.h"
 #include "engine/anim/nodes/values/AnimGameClock.h"
 #include "engine/anim/nodes/values/AnimValueNodeData.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 

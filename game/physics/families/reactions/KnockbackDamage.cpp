@@ -4,7 +4,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/QueryScratchBuffer.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/physics/families/projectiles/ArcSimulation.h"
 #include "engine/core/math/Scalar.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/random/Random.h"

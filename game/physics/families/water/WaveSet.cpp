@@ -1,5 +1,5 @@
 #include "game/physics/families/water/WaveSet.h"
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The portable functions against the x87 long-double library (which no CPU feature
 // changes): within one unit in the last place everywhere, and the C library's answers at
 // zeros, infinities, NaNs and negative bases.
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/math/PortableMath.h"
+#include "platform/processor/PortableMath.h"
 
 #include <cmath>
 #include <cstdint>
