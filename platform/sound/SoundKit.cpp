@@ -502,29 +502,20 @@ KitResult SoundKit::PlaySound(KitSound* sound, bool paused, KitChannel* channel)
     if (sound->subSounds_.Count() == 0) return kKitErrInvalidParam;
     sound = sound->subSounds_[0];
   }
-  for (int32_t i = 0; i < maxChannels_; ++i) {
-    ChannelState& state = channels_[i];
-    if (state.inUse) continue;
-    state.head = KitNew<KitDsp>(pool_, this, kKitDspChannel);
-    if (state.head == nullptr) return kKitErrMemory;
-    state.head->channel_ = i;
-    state.head->active_ = true;
-    state.inUse = true;
-    state.sound = sound;
-    state.frequency = sound->defaults_.frequency;
-    state.volume = sound->defaults_.volume;
-    state.pan = sound->defaults_.pan;
-    state.priority = sound->defaults_.priority;
-    state.mode = sound->mode_;
-    state.loopCount = (sound->mode_ & (kKitModeLoopNormal | kKitModeLoopBidi)) ? sound->loopCount_ : 0;
-    state.paused = paused;
-    state.minDistance = sound->minDistance_;
-    state.maxDistance = sound->maxDistance_;
-    AttachChannelToGroup(static_cast<uint32_t>(i), master_);
-    *channel = KitChannel(static_cast<uint32_t>(i) | static_cast<uint32_t>(state.generation) << 16);
-    return kKitOk;
-  }
-  return kKitErrNoChannel;
+  int32_t i = 0;
+  if (const KitResult claimed = ClaimChannel(&i); claimed != kKitOk) return claimed;
+  ChannelState& state = channels_[i];
+  state.sound = sound;
+  state.frequency = sound->defaults_.frequency;
+  state.volume = sound->defaults_.volume;
+  state.pan = sound->defaults_.pan;
+  state.priority = sound->defaults_.priority;
+  state.mode = sound->mode_;
+  state.loopCount = (sound->mode_ & (kKitModeLoopNormal | kKitModeLoopBidi)) ? sound->loopCount_ : 0;
+  state.minDistance = sound->minDistance_;
+  state.maxDistance = sound->maxDistance_;
+  *channel = StartChannel(i, paused);
+  return kKitOk;
 }
 
 KitResult SoundKit::PlayDsp(KitDsp* unit, bool paused, KitChannel* channel) {
@@ -532,6 +523,20 @@ KitResult SoundKit::PlayDsp(KitDsp* unit, bool paused, KitChannel* channel) {
   *channel = KitChannel();
   if (!initialized_) return kKitErrUninitialised;
   if (unit == nullptr) return kKitErrInvalidParam;
+  int32_t i = 0;
+  if (const KitResult claimed = ClaimChannel(&i); claimed != kKitOk) return claimed;
+  ChannelState& state = channels_[i];
+  if (state.head->Connect(unit, 1.0f) == nullptr) {
+    KitDelete(pool_, state.head);
+    return kKitErrMemory;
+  }
+  unit->active_ = true;
+  state.source = unit;
+  *channel = StartChannel(i, paused);
+  return kKitOk;
+}
+
+KitResult SoundKit::ClaimChannel(int32_t* index) {
   for (int32_t i = 0; i < maxChannels_; ++i) {
     ChannelState& state = channels_[i];
     if (state.inUse) continue;
@@ -539,19 +544,18 @@ KitResult SoundKit::PlayDsp(KitDsp* unit, bool paused, KitChannel* channel) {
     if (state.head == nullptr) return kKitErrMemory;
     state.head->channel_ = i;
     state.head->active_ = true;
-    if (state.head->Connect(unit, 1.0f) == nullptr) {
-      KitDelete(pool_, state.head);
-      return kKitErrMemory;
-    }
-    unit->active_ = true;
-    state.inUse = true;
-    state.source = unit;
-    state.paused = paused;
-    AttachChannelToGroup(static_cast<uint32_t>(i), master_);
-    *channel = KitChannel(static_cast<uint32_t>(i) | static_cast<uint32_t>(state.generation) << 16);
+    *index = i;
     return kKitOk;
   }
   return kKitErrNoChannel;
+}
+
+KitChannel SoundKit::StartChannel(int32_t index, bool paused) {
+  ChannelState& state = channels_[index];
+  state.inUse = true;
+  state.paused = paused;
+  AttachChannelToGroup(static_cast<uint32_t>(index), master_);
+  return KitChannel(static_cast<uint32_t>(index) | static_cast<uint32_t>(state.generation) << 16);
 }
 
 // Groups and units ------------------------------------------------------------------------------

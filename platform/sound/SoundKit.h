@@ -227,6 +227,10 @@ class SoundKit {
     KitChannelCallback callback;
   };
 
+  /// Finds a channel not in use and gives it its head unit (the lock held).
+  KitResult ClaimChannel(int32_t* index);
+  /// Puts a claimed channel in use under the master group and answers its handle.
+  KitChannel StartChannel(int32_t index, bool paused);
   ChannelState* Resolve(KitChannel channel);
   const ChannelState* Resolve(KitChannel channel) const;
   void StopChannel(uint32_t index, bool notify);
