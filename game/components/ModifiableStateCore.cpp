@@ -10,6 +10,9 @@
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/lifecycle/SpawnerIntroLink.h"
+#include "engine/script/natives/instances/InstanceMethods.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/KillUnlessQueued.h"
@@ -205,8 +208,12 @@ class GameReactionCore final : public ReactionCore {
     PlayAnimation(instance, animation, kChannelModeOnce);
   }
   void PlayLooped(Instance& instance, uint8_t animation) override { PlayAnimation(instance, animation, kChannelModeLoop); }
-  // Script objects are not built yet: there is no script to raise the event on.
-  void RaiseScriptEvent(Instance&, int16_t) override {}
+  // The event is a script event of the instance base named by its number; a negative number
+  // names none.
+  void RaiseScriptEvent(Instance& instance, int16_t eventId) override {
+    if (eventId < 0) return;
+    SendInstanceEvent(ScriptObjectOfInstance(&instance), static_cast<uint32_t>(eventId));
+  }
   void SetGameFlags(Instance& instance, uint32_t bits, bool set) override { SetGameFlagBits(instance, bits, set); }
   // The animation-end hook of a first state flagged to kill: the object dies at its end.
   void RunAnimationEndHook(Instance& instance) override { KillUnlessQueued(instance); }
@@ -218,8 +225,9 @@ class GameReactionCore final : public ReactionCore {
   int32_t IntroId(Instance& instance) override {
     return GetIntroComponent(&instance) != nullptr ? static_cast<int32_t>(instance.uniqueId) : ReactionState::kNoIntro;
   }
-  // The intro records of spawned objects are not linked yet.
-  void LinkIntroToSpawner(Instance&, int32_t) override {}
+  void LinkIntroToSpawner(Instance& instance, int32_t spawnerIntroId) override {
+    if (spawnerIntroId != ReactionState::kNoIntro) zyn::LinkIntroToSpawner(instance, static_cast<uint32_t>(spawnerIntroId));
+  }
   void RegisterMarkup(Instance& instance, bool markupFlag) override {
     MarkupManager* markups = GetMarkupManager();
     if (markups == nullptr) return;

@@ -7,6 +7,7 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/InstanceBirthSteps.h"
+#include "engine/instance/lifecycle/SpawnerIntroLink.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/uber/InstanceUberObjects.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
@@ -145,9 +146,10 @@ Instance* BirthObjectInstance(Instance* spawner, const ObjectData* objectData, u
   if (spawner != nullptr) {
     at = spawner->position;
     turned = spawner->rotation;
-    if (const IntroComponent* intro = GetIntroComponent(spawner)) {
-      placement = intro->introRecord;
-      params = intro->birthParams;
+    if (GetIntroComponent(spawner) != nullptr) {
+      const SpawnerIntro intro = IntroOfSpawner(*spawner);
+      placement = intro.placement;
+      params = intro.birthParams;
     }
     if (const StreamComponent* stream = GetStreamComponent(spawner)) unitId = stream->currentUnitId;
   }

@@ -16,6 +16,7 @@
 #include "engine/instance/uber/InstanceUberObjects.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/instance/lifecycle/SpawnerIntroLink.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
@@ -148,9 +149,10 @@ Instance* BirthUberObjectInstance(Instance* parent, const ObjectData* objectData
   if (parent != nullptr) {
     at = parent->position;
     turned = parent->rotation;
-    if (const IntroComponent* intro = GetIntroComponent(parent)) {
-      placement = intro->introRecord;
-      params = intro->birthParams;
+    if (GetIntroComponent(parent) != nullptr) {
+      const SpawnerIntro intro = IntroOfSpawner(*parent);
+      placement = intro.placement;
+      params = intro.birthParams;
     }
     if (const StreamComponent* stream = GetStreamComponent(parent)) unitId = stream->currentUnitId;
   }

@@ -308,5 +308,19 @@ TEST_F(ModifiableStateCoreTest, AnObjectWithoutStateAnswersNothing) {
     EXPECT_EQ(ModifiableStateQuery(crate, query), 0u) << query;
 }
 
+TEST_F(ModifiableStateCoreTest, ARestoredSpawnerIntroIdLinksTheIntroToTheLiveSpawnersOne) {
+  IntroComponent* intro = CreateIntroComponent(crate);
+  ASSERT_NE(intro, nullptr);
+  Instance& spawner = scene.world.Add(7700);
+  const uint32_t params = 5;
+  CreateIntroComponent(spawner)->birthParams = &params;
+  ReactionCore& core = ReactionCoreSlot().Get();
+  core.LinkIntroToSpawner(crate, ReactionState::kNoIntro);
+  EXPECT_EQ(intro->birthParams, nullptr) << "no spawner";
+  core.LinkIntroToSpawner(crate, 7700);
+  EXPECT_EQ(intro->birthParams, &params);
+  EXPECT_EQ(core.IntroId(spawner), 7700) << "what the spawned message records";
+}
+
 }  // namespace modifiable_state_core_test
 }  // namespace zyn

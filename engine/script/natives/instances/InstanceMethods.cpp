@@ -47,6 +47,11 @@ void CallInstanceMethod(ScriptObject* object, uint32_t method, uint32_t argument
   if (record != nullptr) object->CallMethod(record, argumentCount, arguments, result);
 }
 
+void SendInstanceEvent(ScriptObject* object, uint32_t event) {
+  if (event >= kInstanceMethodCount || Handles()[event].handler < 0) return;
+  CallInstanceMethod(object, event, 0, nullptr);
+}
+
 void InstanceReferenceOf(ScriptObject* object, uint32_t (&reference)[2]) {
   reference[0] = 0;
   reference[1] = 0;

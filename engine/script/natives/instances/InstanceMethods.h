@@ -41,6 +41,10 @@ bool HasInstanceMethod(uint32_t method);
 /// without members, or a state without a handler for it.
 void CallInstanceMethod(ScriptObject* object, uint32_t method, uint32_t argumentCount, const uint32_t* arguments,
                         void* result = nullptr);
+/// Raises one of the instance base's script events (a script-defined method, not a native)
+/// with no arguments, as data-driven callers name them by number; nothing for a native
+/// method, a method without a handle, or no object.
+void SendInstanceEvent(ScriptObject* object, uint32_t event);
 /// Method 12 on the object: its instance reference's two words ({0, 0} when it gives none).
 void InstanceReferenceOf(ScriptObject* object, uint32_t (&reference)[2]);
 

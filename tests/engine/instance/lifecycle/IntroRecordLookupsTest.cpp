@@ -1,14 +1,18 @@
-// Placement records by intro id, in one loaded unit or in any, through the units' indexes.
+// Placement records by intro id, in one loaded unit or in any, through the units' indexes;
+// and a restored instance linked again to its spawner's intro through them.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/IntroRecordLookups.h"
+#include "engine/instance/lifecycle/SpawnerIntroLink.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
@@ -84,6 +88,40 @@ TEST_F(IntroRecordLookupsTest, ARecordIsFoundInItsUnitAndTheFirstLoadedUnitAnswe
   EXPECT_EQ(where, 10);
   GetStreamUnits()[3].runtime = nullptr;
   EXPECT_EQ(FindIntroInUnit(&GetStreamUnits()[3], 100), nullptr) << "no index yet";
+}
+
+TEST_F(IntroRecordLookupsTest, ARestoredInstanceTakesItsSpawnersIntroLiveOrFromItsUnit) {
+  packer::IntroSource spawnerSource = {9, 400, -1};
+  spawnerSource.birthData = {7, 0, 0, 0};  // a birth-data record of kind 7
+  IndexedUnit quarry(UnitWithIntros(14, {spawnerSource}));
+  ASSERT_NE(quarry.runtime, nullptr);
+  quarry.LoadInto(GetStreamUnits()[2], 14);
+  const IntroRecord* placed = FindUnitIntro(14, 400);
+  ASSERT_NE(placed, nullptr);
+  ASSERT_NE(placed->birthParameters.Get(), nullptr);
+
+  ::test::InstanceWorld world;
+  Instance& crate = world.Add(4401);
+  IntroComponent* intro = CreateIntroComponent(crate);
+  ASSERT_NE(intro, nullptr);
+  EXPECT_TRUE(LinkIntroToSpawner(crate, 400)) << "the spawner is not born: its placement record answers";
+  EXPECT_EQ(intro->birthParams, placed->birthParameters.Get());
+  EXPECT_EQ(intro->introRecord, nullptr);
+
+  const IntroPlacement spot;
+  const uint32_t params = 3;
+  Instance& spawner = world.Add(400);
+  IntroComponent* spawnerIntro = CreateIntroComponent(spawner);
+  spawnerIntro->introRecord = &spot;
+  spawnerIntro->birthParams = &params;
+  EXPECT_TRUE(LinkIntroToSpawner(crate, 400)) << "the live spawner's intro, as a spawn birth takes it";
+  EXPECT_EQ(intro->introRecord, &spot);
+  EXPECT_EQ(intro->birthParams, &params);
+
+  EXPECT_FALSE(LinkIntroToSpawner(crate, 999)) << "no such intro anywhere";
+  EXPECT_EQ(intro->introRecord, &spot) << "left as it was";
+  Instance& bare = world.Add(4402);
+  EXPECT_FALSE(LinkIntroToSpawner(bare, 400)) << "no intro component to link";
 }
 
 }  // namespace
