@@ -123,6 +123,14 @@ CapabilitiesComponent* FindCapabilitiesComponent(const Instance* instance) {
   return FindFor(CapabilitiesComponentArray(), instance);
 }
 
+void ForEachOtherSensibleOwner(const Instance* own, SensibleOwnerVisit visit, void* user) {
+  SensibleComponentStore& array = SensibleComponentArray();
+  for (uint16_t slot = array.FirstUsedSlot(); slot != kNoLink; slot = array.NextUsedSlot(slot)) {
+    Instance* owner = array.FindUnchecked(slot)->owner;
+    if (owner != nullptr && owner != own) visit(user, *owner);
+  }
+}
+
 void RemoveSensibleComponent(const Instance& instance) { RemoveFor(SensibleComponentArray(), instance); }
 void RemoveSpatialAwarenessComponent(const Instance& instance) { RemoveFor(SpatialAwarenessComponentArray(), instance); }
 void RemoveStatsComponent(const Instance& instance) { RemoveFor(StatsComponentArray(), instance); }

@@ -73,6 +73,12 @@ NetSyncComponent* FindNetSyncComponent(const Instance* instance);
 ConsumableComponent* FindConsumableComponent(const Instance* instance);
 CapabilitiesComponent* FindCapabilitiesComponent(const Instance* instance);
 
+/// Called with each owner a walk visits and the caller's word.
+using SensibleOwnerVisit = void (*)(void* user, Instance& owner);
+/// Hands every owner of a sensible component other than `own` (null: none) to `visit`, newest
+/// first: a player setting itself up gives its projectile watch the instances that exist.
+void ForEachOtherSensibleOwner(const Instance* own, SensibleOwnerVisit visit, void* user);
+
 /// Destroys the instance's component of the array when it has one.
 void RemoveSensibleComponent(const Instance& instance);
 void RemoveSpatialAwarenessComponent(const Instance& instance);

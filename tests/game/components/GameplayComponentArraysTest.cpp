@@ -47,6 +47,25 @@ TEST_F(GameplayArrays, TwentyFirstStatsComponentIsRefusedUntilOneIsRemoved) {
   EXPECT_EQ(zyn::FindStatsComponent(&last), stats);
 }
 
+void Collect(void* user, Instance& owner) { static_cast<std::vector<uint32_t>*>(user)->push_back(owner.uniqueId); }
+
+TEST_F(GameplayArrays, TheOtherSensibleOwnersAreVisitedOnceNewestFirst) {
+  const uint32_t definition = 1;
+  Instance& deer = world.Add(31);
+  Instance& player = world.Add(32);
+  Instance& boar = world.Add(33);
+  Instance& wolf = world.Add(34);
+  world.Add(35);  // not sensible
+  for (Instance* sensible : {&deer, &player, &boar, &wolf}) ASSERT_NE(zyn::CreateSensibleComponent(*sensible, &definition), nullptr);
+  zyn::RemoveSensibleComponent(boar);
+  std::vector<uint32_t> seen;
+  zyn::ForEachOtherSensibleOwner(&player, &Collect, &seen);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{34, 31})) << "the player's own instance and the removed one are left out";
+  seen.clear();
+  zyn::ForEachOtherSensibleOwner(nullptr, &Collect, &seen);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{34, 32, 31}));
+}
+
 TEST_F(GameplayArrays, SecondCreationForOneInstanceIsRefusedAndLeavesTheFirst) {
   Instance& npc = world.Add(7);
   const int32_t teamA = 3;
