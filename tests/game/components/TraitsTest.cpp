@@ -57,6 +57,7 @@ class Session final : public zyn::NetworkNeighbour {
 
 constexpr uint32_t kCapabilityItem = 10;  // class 2
 constexpr uint32_t kSharedItem = 11;      // class 4
+constexpr uint32_t kSharedItem5 = 13;     // class 5
 constexpr uint32_t kGainedItem = 12;      // class 1
 constexpr uint32_t kMissingItem = 99;     // not in the data
 
@@ -64,7 +65,8 @@ class Traits : public ::testing::Test {
  protected:
   Traits() : usePlayers_(zyn::PlayerNeighbourSlot(), players), useSession_(zyn::NetworkNeighbourSlot(), session) {
     zyn::CapabilitiesComponentArray().Construct("CapabilitiesComponentArray");
-    players.classes = {{kCapabilityItem, 2}, {kSharedItem, 4}, {kGainedItem, 1}, {20, 1}, {21, 1}, {22, 1}};
+    players.classes = {{kCapabilityItem, 2}, {kSharedItem, 4}, {kSharedItem5, 5}, {kGainedItem, 1},
+                       {20, 1}, {21, 1}, {22, 1}};
     players.chain = {20, 21, 22};
     player.flags = Instance::kPlayerFlag;
   }
@@ -88,7 +90,9 @@ class Traits : public ::testing::Test {
 
 TEST_F(Traits, ClassDecidesWhereAnItemIsLookedUpOnlineAndOffline) {
   Capabilities(player).items.Add(kSharedItem);
+  Capabilities(player).items.Add(kSharedItem5);
   Capabilities(npc).items.Add(kCapabilityItem);
+  Capabilities(npc).items.Add(kSharedItem5);
   players.gained.insert({&player, kCapabilityItem});  // a class 2 item is never a gained trait
   players.gained.insert({&player, kGainedItem});
   players.gained.insert({&npc, kGainedItem});  // a non-player has no trait table
@@ -102,6 +106,10 @@ TEST_F(Traits, ClassDecidesWhereAnItemIsLookedUpOnlineAndOffline) {
   const Case cases[] = {
       {&player, kSharedItem, true, true},    // class 4 as a capability counts online
       {&player, kSharedItem, false, false},  // ... and not offline
+      {&player, kSharedItem5, true, true},   // class 5 alike
+      {&player, kSharedItem5, false, false},
+      {&npc, kSharedItem5, true, true},      // a non-player's capability counts online too
+      {&npc, kSharedItem5, false, false},
       {&player, kCapabilityItem, false, false},
       {&npc, kCapabilityItem, false, true},
       {&npc, kCapabilityItem, true, true},
