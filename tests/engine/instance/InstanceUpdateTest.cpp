@@ -247,6 +247,10 @@ TEST_F(InstanceUpdateTest, LateListsHold128AndTheLatePassesSkipGoneInstances) {
   RunLateInstanceHooks();
   EXPECT_EQ(g_lateUpdates.size(), kLateListCapacity - 1);
   EXPECT_EQ(g_lateUpdates.count(gone), 0u);
+  // The pass goes newest first: the two oldest found the list full.
+  EXPECT_EQ(g_lateUpdates.count(instances[0]), 0u);
+  EXPECT_EQ(g_lateUpdates.count(instances[1]), 0u);
+  EXPECT_EQ(g_lateUpdates.count(instances[2]), 1u);
   EXPECT_EQ(g_lateHooks, static_cast<int>(kLateListCapacity) - 1);
   EXPECT_EQ(LateUpdateList().count, 0u);
   EXPECT_EQ(LateHookList().count, 0u);
