@@ -11,7 +11,9 @@
 
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
+#include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/instances/InstanceMethods.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptType.h"
 #include "game/components/ModifiableStateCore.h"
@@ -25,6 +27,12 @@ namespace reaction_script_event_test {
 constexpr uint32_t kInstanceType = 7961;
 constexpr uint32_t kCrateType = 7962;
 constexpr int16_t kReactionEvent = 71;
+constexpr uint16_t kCountedNative = 3;
+
+// A native of the instance base that counts its calls.
+int g_nativeCalls = 0;
+void CountingNative(void*, uint32_t, const uint32_t*, void*) { ++g_nativeCalls; }
+const BuiltNative kInstanceNatives[] = {{kCountedNative, &CountingNative}};
 
 // The instance base: natives 0-64, plain methods 65-70, then event 71, whose handler adds 1
 // to the member; the crate class answers the same event by adding 100.
@@ -58,7 +66,10 @@ type crate 7962
 
 class ReactionScriptEventTest : public ::test::ScriptTypeTest {
  protected:
-  ReactionScriptEventTest() : types_((RegisterNativeScriptTypes(), Assemble(Types()))) {}
+  ReactionScriptEventTest()
+      : types_((InstallBuiltNatives("NsInstance", kInstanceNatives), RegisterNativeScriptTypes(), Assemble(Types()))) {
+    g_nativeCalls = 0;
+  }
   ~ReactionScriptEventTest() override {
     for (Instance* instance : scripted_) {
       // The test's objects are released by the test, not by the component's teardown.
@@ -68,6 +79,7 @@ class ReactionScriptEventTest : public ::test::ScriptTypeTest {
     held_.clear();
     gc.FullCollect();  // while their types live
     UnregisterNativeScriptTypes();
+    InstallBuiltNatives("NsInstance", {});
   }
 
   // A script object of the class, held by the instance's script component.
@@ -114,7 +126,7 @@ TEST_F(ReactionScriptEventTest, NumbersNamingNoEventRaiseNothing) {
     const char* why;
   } cases[] = {
       {-1, "no event"},
-      {3, "a native method of the base, not an event"},
+      {kCountedNative, "a native method of the base, not an event"},
       {100, "past the methods the base declares"},
       {2000, "past every method of the instance base"},
   };
@@ -122,6 +134,9 @@ TEST_F(ReactionScriptEventTest, NumbersNamingNoEventRaiseNothing) {
     core.RaiseScriptEvent(barrel, c.event);
     EXPECT_EQ(Heard(plain), 0) << c.event << ": " << c.why;
   }
+  EXPECT_EQ(g_nativeCalls, 0);
+  CallInstanceMethod(plain, kCountedNative, 0, nullptr);
+  EXPECT_EQ(g_nativeCalls, 1) << "the native is there: a reaction only raises events";
 }
 
 TEST_F(ReactionScriptEventTest, AnInstanceWithoutAScriptObjectIsLeftAlone) {
