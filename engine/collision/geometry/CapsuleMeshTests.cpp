@@ -33,7 +33,7 @@ Vector3 TurnBack(const Quaternion& turn, const Vector3& v) {
   return QuaternionRotate(back, v);
 }
 
-float Clamp01(float v) { return std::fmax(0.0f, std::fmin(1.0f, v)); }
+float Clamp01(float v) { return vec::FMax(0.0f, vec::FMin(1.0f, v)); }
 
 /// The box's extent along an axis: sum of h_i |w_i|.
 float BoxReach(const Vector3& half, const Vector3& w) {
