@@ -75,27 +75,24 @@ struct NodePair {
   BroadPhaseNode* b;
 };
 
-/// The entry fraction of a child or item: a segment's slab entry, or a swept box's first touch.
-struct CastProbe {
-  const TreeCastQuery& query;
-  Vector3 segment;
-  Vector3 inverse;
-  SegmentSlabs slabs;
-
-  float Entry(const Aabb& box, float limit) const {
-    if (query.sweepWord == nullptr) return slabs.Entry(box.minimum, box.maximum, limit);
-    float t = limit;
-    return SweepAABBAABB(&t, query.sweptBox, segment, box, Vector3{}) != kRayMiss ? t : -1.0f;
-  }
-};
-
 struct CastEntry {
   BroadPhaseNode* node;
   float fraction;
 };
 
-/// The callback's verdict on one candidate; an accepted hit below the best becomes the best.
-float Offer(TreeCastQuery* query, const Vector3& segment, void* owner, float limit) {
+}  // namespace
+
+CastProbe::CastProbe(const TreeCastQuery& query)
+    : query_(query),
+      segment_(vec::Sub(query.end, query.start)),
+      slabs_(query.start, Vector3{1.0f / segment_.x, 1.0f / segment_.y, 1.0f / segment_.z, 0.0f}) {}
+
+float CastProbe::SweptEntry(const Aabb& box, float limit) const {
+  float t = limit;
+  return SweepAABBAABB(&t, query_.sweptBox, segment_, box, Vector3{}) != kRayMiss ? t : -1.0f;
+}
+
+float OfferCastHit(TreeCastQuery* query, const Vector3& segment, void* owner, float limit) {
   Vector3 result{};
   const bool accepted = query->callback == nullptr ||
                         query->callback(&limit, &result, query->start, segment, query->sweepWord, query->sweptBox,
@@ -109,22 +106,8 @@ float Offer(TreeCastQuery* query, const Vector3& segment, void* owner, float lim
   return limit;
 }
 
-CastProbe MakeProbe(const TreeCastQuery& query) {
-  const Vector3 segment = vec::Sub(query.end, query.start);
-  const Vector3 inverse{1.0f / segment.x, 1.0f / segment.y, 1.0f / segment.z, 0.0f};
-  return CastProbe{query, segment, inverse, SegmentSlabs(query.start, inverse)};
-}
-
-}  // namespace
-
 float CastEntryFraction(const TreeCastQuery& query, const Aabb& box, float limit) {
-  return MakeProbe(query).Entry(box, limit);
-}
-
-float OfferCastCandidate(TreeCastQuery* query, const Aabb& box, void* owner, float limit) {
-  const CastProbe probe = MakeProbe(*query);
-  if (owner == nullptr || probe.Entry(box, limit) < 0.0f) return limit;
-  return Offer(query, probe.segment, owner, limit);
+  return CastProbe(query).Entry(box, limit);
 }
 
 TreeWalk TreeQueryBox(BroadPhaseNode* root, BroadPhaseItem** out, uint32_t capacity, const Aabb& box,
@@ -214,7 +197,7 @@ TreeWalk TreeSelfPairs(BroadPhaseNode* root, BroadPhaseItem** out, uint32_t capa
 bool TreeCast(BroadPhaseNode* root, TreeCastQuery* query) {
   query->truncated = false;
   if (root == nullptr) return false;
-  const CastProbe probe = MakeProbe(*query);
+  const CastProbe probe(*query);
   float limit = query->maxFraction;
   const float rootEntry = probe.Entry(root->box, limit);
   if (rootEntry < 0.0f) return false;
@@ -247,7 +230,7 @@ bool TreeCast(BroadPhaseNode* root, TreeCastQuery* query) {
     }
     for (BroadPhaseItem* item = node->item; item != nullptr; item = item->Next()) {
       if (item->owner == nullptr || probe.Entry(item->box, limit) < 0.0f) continue;
-      limit = Offer(query, probe.segment, item->owner, limit);
+      limit = OfferCastHit(query, probe.Segment(), item->owner, limit);
     }
   }
   query->truncated = stack.overflowed;

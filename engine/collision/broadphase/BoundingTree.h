@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/collision/geometry/Aabb.h"
+#include "engine/collision/geometry/SegmentSlabs.h"
 
 namespace zyn {
 
@@ -117,12 +118,40 @@ struct TreeCastQuery {
   bool truncated;         ///< out: the walk stopped at its stack's limit
 };
 
+/// A query's segment (or swept box) made ready once for the boxes it is tested against. It
+/// reads the query's start, end, sweep word and swept box, which a copy of the query shares.
+class CastProbe {
+ public:
+  explicit CastProbe(const TreeCastQuery& query);
+  /// Where the segment (or swept box) enters the box, as a fraction up to `limit`; negative
+  /// when it misses.
+  float Entry(const Aabb& box, float limit) const {
+    return query_.sweepWord == nullptr ? slabs_.Entry(box.minimum, box.maximum, limit) : SweptEntry(box, limit);
+  }
+  const Vector3& Segment() const { return segment_; }
+
+ private:
+  float SweptEntry(const Aabb& box, float limit) const;
+
+  const TreeCastQuery& query_;
+  Vector3 segment_;
+  SegmentSlabs slabs_;
+};
+
 /// Where the query's segment (or swept box) enters the box, as a fraction up to `limit`;
 /// negative when it misses.
 float CastEntryFraction(const TreeCastQuery& query, const Aabb& box, float limit);
-/// Offers one candidate to the query's callback as a tree leaf would: a hit nearer than the
-/// query's best becomes its best. Returns the (possibly lowered) limit.
-float OfferCastCandidate(TreeCastQuery* query, const Aabb& box, void* owner, float limit);
+/// The callback's verdict on a candidate that the cast enters within `limit`: an accepted hit
+/// nearer than the query's best becomes its best. Returns the (possibly lowered) limit.
+float OfferCastHit(TreeCastQuery* query, const Vector3& segment, void* owner, float limit);
+/// Offers one candidate to the query's callback as a tree leaf would. `probe` is made from
+/// this query or a copy of it. Returns the (possibly lowered) limit. In line: casts test
+/// every item waiting for the tree, and most are missed.
+inline float OfferCastCandidate(TreeCastQuery* query, const CastProbe& probe, const Aabb& box, void* owner,
+                                float limit) {
+  if (owner == nullptr || probe.Entry(box, limit) < 0.0f) return limit;
+  return OfferCastHit(query, probe.Segment(), owner, limit);
+}
 
 /// Casts the query's segment or swept box through the tree, nearest children first; true when
 /// a hit was accepted.

@@ -28,7 +28,7 @@ bool Inside(const Aabb& inner, const Aabb& outer) {
   return !AnyComponentLess(outer.minimum, inner.minimum) && !AnyComponentLess(inner.maximum, outer.maximum);
 }
 
-float ClampFinite(float value) { return std::fmax(-kMaxFloat, std::fmin(kMaxFloat, value)); }
+float ClampFinite(float value) { return vec::FMax(-kMaxFloat, vec::FMin(kMaxFloat, value)); }
 
 Vector3 ClampFinite(const Vector3& v) { return {ClampFinite(v.x), ClampFinite(v.y), ClampFinite(v.z), v.w}; }
 
@@ -216,12 +216,14 @@ bool BroadPhase::CastSegment(TreeCastQuery* query) const {
       best.result = source.result;
     }
   };
+  // The flat items and those waiting for the tree are tested against one probe.
+  const CastProbe probe(*query);
   TreeCastQuery flat = *query;
   flat.bestFraction = kMaxFloat;
   flat.bestOwner = nullptr;
   float limit = query->maxFraction;
   for (uint32_t i = 0; i < flatCount_; ++i) {
-    limit = OfferCastCandidate(&flat, EntryOf(&flatItems_[i])->handle->box, flatItems_[i].owner, limit);
+    limit = OfferCastCandidate(&flat, probe, EntryOf(&flatItems_[i])->handle->box, flatItems_[i].owner, limit);
   }
   take(flat);
   TreeCastQuery waiting = *query;
@@ -230,7 +232,9 @@ bool BroadPhase::CastSegment(TreeCastQuery* query) const {
   limit = query->maxFraction;
   for (uint32_t i = 0; i < movedCount_; ++i) {
     const BroadPhaseHandle* handle = moved_[i];
-    if (EntryOf(handle->item)->flat == 0) limit = OfferCastCandidate(&waiting, handle->box, handle->item->owner, limit);
+    if (EntryOf(handle->item)->flat == 0) {
+      limit = OfferCastCandidate(&waiting, probe, handle->box, handle->item->owner, limit);
+    }
   }
   take(waiting);
   TreeCastQuery tree = *query;

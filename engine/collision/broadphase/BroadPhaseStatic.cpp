@@ -173,9 +173,10 @@ bool BroadPhase::CastSegmentStatic(TreeCastQuery* query) const {
   TreeCastQuery waiting = *query;
   waiting.bestFraction = kMaxFloat;
   waiting.bestOwner = nullptr;
+  const CastProbe probe(waiting);
   float limit = waiting.maxFraction;
   for (uint32_t i = inTree; i < staticCount_; ++i) {
-    limit = OfferCastCandidate(&waiting, staticItems_[i].box, staticItems_[i].owner, limit);
+    limit = OfferCastCandidate(&waiting, probe, staticItems_[i].box, staticItems_[i].owner, limit);
   }
   query->bestFraction = kMaxFloat;
   query->bestOwner = nullptr;

@@ -223,10 +223,15 @@ BroadPhaseNode* DynamicTree::BuildRange(BroadPhaseItem** items, uint32_t count, 
   if (extent.y > vec::Lane(extent, axis)) axis = 1;
   if (extent.z > vec::Lane(extent, axis)) axis = 2;
   const Vector3 centre = Centre(bounds);
+  // A split that leaves a single item behind is taken: that item is the one whose box
+  // stretches the set's (a ground box among the bodies on it). Passing it over for the next
+  // axis, as long as no split leaves two, ends in peeling one arbitrary item a level, and
+  // the big box's side of the tree becomes a list hundreds deep that every pair search
+  // walks to its end.
   uint32_t first = 0;
   for (int tried = 0; tried < 3; ++tried, axis = (axis + 1) % 3) {
     first = PartitionBeyond(items, count, axis, vec::Lane(centre, axis));
-    if (first != 0 && first + 1 < count) break;
+    if (first != 0 && first < count) break;
     first = 0;
   }
   if (first == 0) first = 1;

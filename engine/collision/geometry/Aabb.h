@@ -6,6 +6,8 @@
 //   box.Assign(centre - half, centre + half);
 //   if (box.Overlaps(other)) ...   // touching boxes do not overlap
 
+#include <xmmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -27,10 +29,14 @@ struct Aabb {
     maximum.y = newMaximum.y;
     maximum.z = newMaximum.z;
   }
-  /// Each minimum strictly below the other box's maximum on x, y and z.
+  /// Each minimum strictly below the other box's maximum on x, y and z. The six comparisons
+  /// are made lane by lane at once (the w lanes are left out): tree walks make this test
+  /// more than anything else.
   bool Overlaps(const Aabb& other) const {
-    return minimum.x < other.maximum.x && minimum.y < other.maximum.y && minimum.z < other.maximum.z &&
-           other.minimum.x < maximum.x && other.minimum.y < maximum.y && other.minimum.z < maximum.z;
+    constexpr int kXyz = 0x7;
+    const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(&minimum.x), _mm_loadu_ps(&other.maximum.x));
+    const __m128 above = _mm_cmplt_ps(_mm_loadu_ps(&other.minimum.x), _mm_loadu_ps(&maximum.x));
+    return (_mm_movemask_ps(_mm_and_ps(below, above)) & kXyz) == kXyz;
   }
   /// Each minimum at or below the other box's maximum (touching boxes count).
   bool Touches(const Aabb& other) const {

@@ -20,6 +20,8 @@ constexpr float kCapsuleAxisPreference = 1.05f;
 /// Triangles are grown about their centroid by this factor (corner P -> g P - k (A + B + C)).
 constexpr float kTriangleGrowth = 1.0000119f;
 constexpr float kTriangleGrowthShift = 3.9736433e-06f;
+/// Points of one capsule-capsule contact lie at least this share of the smaller radius apart.
+constexpr float kStretchPointSpacing = 0.25f;
 
 bool IsZeroVector(const Vector3& v) {
   return std::fabs(v.x) <= kZeroComponent && std::fabs(v.y) <= kZeroComponent && std::fabs(v.z) <= kZeroComponent;
@@ -31,7 +33,7 @@ Vector3 TurnBack(const Quaternion& turn, const Vector3& v) {
   return QuaternionRotate(back, v);
 }
 
-float Clamp01(float v) { return std::fmax(0.0f, std::fmin(1.0f, v)); }
+float Clamp01(float v) { return vec::FMax(0.0f, vec::FMin(1.0f, v)); }
 
 /// The box's extent along an axis: sum of h_i |w_i|.
 float BoxReach(const Vector3& half, const Vector3& w) {
@@ -228,18 +230,71 @@ uint32_t CollideBoxCapsule(ContactHead* out, const Vector3& centre, const Quater
   return count;
 }
 
-uint32_t CollideCapsuleCapsule(ContactHead* out, const Vector3& a0, const Vector3& a1, float radiusA,
-                               const Vector3& b0, const Vector3& b1, float radiusB) {
+namespace {
+
+/// The contact of two capsules at a pair of axis points c1 (on the first) and c2, with the
+/// normal given; false when they do not touch there.
+bool CapsuleContactAt(ContactHead* out, const Vector3& c1, const Vector3& c2, float radiusA, float radiusB,
+                      const Vector3& normal) {
+  const Vector3 d = vec::Sub(c2, c1);
+  const float squared = d.LengthSquared();
+  const float reach = radiusA + radiusB;
+  if (squared > reach * reach) return false;
+  const float distance = std::sqrt(squared);
+  out->normal = normal;
+  out->separation = distance - reach;
+  out->point = vec::Add(c1, vec::Scale(normal, (radiusA + distance - radiusB) * 0.5f));
+  out->feature = 0;
+  return true;
+}
+
+/// Where the second capsule lies along the first, the ends of that stretch touch as well as
+/// the closest points: one point on a line contact lets the capsule pivot about it, and the
+/// closest points jump from one end of the stretch to the other from step to step. An end
+/// counts when the capsules touch there across nearly the same normal (the one the contact
+/// clusters use), and lies apart from the points already taken.
+uint32_t CapsuleStretchContacts(ContactHead* out, uint32_t room, const Vector3& a0, const Vector3& a1, float radiusA,
+                                const Vector3& b0, const Vector3& b1, float radiusB, const ContactHead& closest) {
+  const Vector3 along = vec::Sub(a1, a0);
+  const float length = along.LengthSquared();
+  if (length <= kEpsilon) return 0;
+  float from = Dot3(vec::Sub(b0, a0), along) / length;
+  float to = Dot3(vec::Sub(b1, a0), along) / length;
+  if (from > to) std::swap(from, to);
+  from = Clamp01(from);
+  to = Clamp01(to);
+  const float apart = kStretchPointSpacing * std::fmin(radiusA, radiusB);
+  const float apartSquared = apart * apart;
+  uint32_t written = 0;
+  for (const float t : {from, to}) {
+    if (written == room) break;
+    const Vector3 onA = vec::Add(a0, vec::Scale(along, t));
+    Vector3 unused, onB;
+    SegmentClosestPoints(onA, onA, b0, b1, &unused, &onB);
+    const Vector3 d = vec::Sub(onB, onA);
+    if (IsZeroVector(d) || Dot3(vec::FastNormalized(d), closest.normal) < kClusterCosine) continue;
+    ContactHead c;
+    if (!CapsuleContactAt(&c, onA, onB, radiusA, radiusB, closest.normal)) continue;
+    bool near = vec::Sub(c.point, closest.point).LengthSquared() < apartSquared;
+    for (uint32_t i = 0; i < written; ++i) near = near || vec::Sub(c.point, out[i].point).LengthSquared() < apartSquared;
+    if (!near) out[written++] = c;
+  }
+  return written;
+}
+
+}  // namespace
+
+uint32_t CollideCapsuleCapsule(ContactHead* out, uint32_t capacity, const Vector3& a0, const Vector3& a1,
+                               float radiusA, const Vector3& b0, const Vector3& b1, float radiusB) {
+  if (capacity == 0) return 0;
   Vector3 c1, c2;
   const float squared = SegmentClosestPoints(a0, a1, b0, b1, &c1, &c2);
   const float reach = radiusA + radiusB;
   if (squared > reach * reach) return 0;
-  const float distance = std::sqrt(squared);
   const Vector3 d = vec::Sub(c2, c1);
-  out->normal = IsZeroVector(d) ? vec::Make(1, 0, 0) : vec::FastNormalized(d);
-  out->separation = distance - reach;
-  out->point = vec::Add(c1, vec::Scale(out->normal, (radiusA + distance - radiusB) * 0.5f));
-  return 1;
+  const Vector3 normal = IsZeroVector(d) ? vec::Make(1, 0, 0) : vec::FastNormalized(d);
+  CapsuleContactAt(out, c1, c2, radiusA, radiusB, normal);
+  return 1 + CapsuleStretchContacts(out + 1, capacity - 1, a0, a1, radiusA, b0, b1, radiusB, out[0]);
 }
 
 uint32_t CollideSphereTriangle(ContactHead* out, const Vector3& centre, float radius, const Triangle& triangle,

@@ -36,8 +36,11 @@ uint32_t CollideBoxCapsule(ContactHead* out, const Vector3& centre, const Quater
 /// through the corner signed like the normal, against the segment's line.
 void BoxEdgeSegmentContact(const Vector3& segmentStart, const Vector3& half, ContactHead* out, const Vector3& normal,
                            const Vector3& segmentEnd, float radius, float separation, int axisCode);
-uint32_t CollideCapsuleCapsule(ContactHead* out, const Vector3& a0, const Vector3& a1, float radiusA,
-                               const Vector3& b0, const Vector3& b1, float radiusB);
+/// Capsule (first) against capsule: the contact at the closest points of the two segments,
+/// then, where one lies along the other, up to two more at the ends of the stretch they share
+/// (never beyond the capacity); every normal is the closest points' one.
+uint32_t CollideCapsuleCapsule(ContactHead* out, uint32_t capacity, const Vector3& a0, const Vector3& a1,
+                               float radiusA, const Vector3& b0, const Vector3& b1, float radiusB);
 
 /// The normal runs from the triangle's closest point to the sphere centre.
 uint32_t CollideSphereTriangle(ContactHead* out, const Vector3& centre, float radius, const Triangle& triangle,

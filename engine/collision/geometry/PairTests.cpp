@@ -71,7 +71,7 @@ uint32_t FaceContacts(ContactHead* out, const BoxFrame& a, const BoxFrame& b, co
   const Vector3 referenceNormal = onA ? chosen.normal : vec::Neg(chosen.normal);
   const Vector3 incidentDirection = incident.InFrame(referenceNormal);
   const int incidentAxis = vec::LargestLane(vec::Abs(incidentDirection));
-  const float margin = NearContactMargin(std::fmin(vec::SmallerLaneAcross(reference.Half(), axis),
+  const float margin = NearContactMargin(vec::FMin(vec::SmallerLaneAcross(reference.Half(), axis),
                                                    vec::SmallerLaneAcross(incident.Half(), incidentAxis)));
   BoxFace face;
   const Aabb incidentBox{vec::Make(-incident.half[0], -incident.half[1], -incident.half[2]),
@@ -141,9 +141,9 @@ uint32_t CollideCapsuleSphere(ContactHead* out, const Vector3& end0, const Vecto
 uint32_t CollideSphereBox(ContactHead* out, const Vector3& sphereCentre, float radius, const Vector3& boxCentre,
                           const Quaternion& boxTurn, const Vector3& halfExtents) {
   const Vector3 d = ToLocal(boxTurn, vec::Sub(sphereCentre, boxCentre));
-  const Vector3 k = vec::Make(std::fmax(-halfExtents.x, std::fmin(halfExtents.x, d.x)),
-                              std::fmax(-halfExtents.y, std::fmin(halfExtents.y, d.y)),
-                              std::fmax(-halfExtents.z, std::fmin(halfExtents.z, d.z)));
+  const Vector3 k = vec::Make(vec::FMax(-halfExtents.x, vec::FMin(halfExtents.x, d.x)),
+                              vec::FMax(-halfExtents.y, vec::FMin(halfExtents.y, d.y)),
+                              vec::FMax(-halfExtents.z, vec::FMin(halfExtents.z, d.z)));
   const Vector3 delta = vec::Sub(k, d);
   const float squared = delta.LengthSquared();
   if (squared > radius * radius) return 0;

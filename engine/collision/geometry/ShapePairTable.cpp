@@ -83,11 +83,10 @@ uint32_t BoxCapsule(ContactHead* out, uint32_t capacity, const CollisionGeomEntr
 
 uint32_t CapsuleCapsule(ContactHead* out, uint32_t capacity, const CollisionGeomEntry& a,
                         const CollisionGeomEntry& b) {
-  if (capacity == 0) return 0;
   Vector3 a0, a1, b0, b1;
   CapsuleEnds(a, &a0, &a1);
   CapsuleEnds(b, &b0, &b1);
-  return CollideCapsuleCapsule(out, a0, a1, a.radius, b0, b1, b.radius);
+  return CollideCapsuleCapsule(out, capacity, a0, a1, a.radius, b0, b1, b.radius);
 }
 
 uint32_t SphereSphere(ContactHead* out, uint32_t capacity, const CollisionGeomEntry& a, const CollisionGeomEntry& b) {

@@ -1,5 +1,6 @@
 #include "engine/physics/contacts/CollisionPairs.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/collision/geometry/ShapePairTable.h"
@@ -9,6 +10,17 @@
 namespace zyn {
 
 static_assert(kPairBatchScratch <= kMaxJobStackScratch, "a pair batch must fit a job's stack scratch");
+
+namespace {
+
+/// The bytes of a pair record up to its contacts, and those of the contacts it holds: a job
+/// copies no more, as nothing reads a record's contacts beyond its count.
+constexpr size_t kPairHead = offsetof(CollisionPair, contacts);
+size_t UsedBytes(const CollisionPair& pair) {
+  return kPairHead + static_cast<size_t>(pair.count) * sizeof(ContactPoint);
+}
+
+}  // namespace
 
 /// One batch of pairs: input 0 the test table, input 1 the batch, input 2 the world values.
 /// The pairs are copied to the stack, tested and finished there, and copied back, so each
@@ -23,13 +35,13 @@ class JobHarness_JobCollideGeometries final : public JobHarness {
     CollisionPair* work = static_cast<CollisionPair*>(stackScratch_);
     const uint32_t count = static_cast<uint32_t>(batch.count);
     for (uint32_t i = 0; i < count; ++i) {
-      std::memcpy(static_cast<void*>(&work[i]), batch.pairs[i], sizeof(CollisionPair));
+      std::memcpy(static_cast<void*>(&work[i]), batch.pairs[i], kPairHead);
       CollisionPair& pair = work[i];
       pair.count = static_cast<int32_t>(
           CollidePrimitivePair(table, pair.contacts, kPairContacts, *pair.shapeA, *pair.shapeB));
     }
     FinishPairContacts(work, count, params);
-    for (uint32_t i = 0; i < count; ++i) std::memcpy(static_cast<void*>(batch.pairs[i]), &work[i], sizeof(CollisionPair));
+    for (uint32_t i = 0; i < count; ++i) std::memcpy(static_cast<void*>(batch.pairs[i]), &work[i], UsedBytes(work[i]));
   }
 };
 

@@ -31,6 +31,8 @@ constexpr uint32_t kGatheredRoom = kSphereGatherLimit + 4;
 // Entries the box query may find before they are sorted into static and dynamic.
 constexpr uint32_t kQueriedEntries = 256;
 constexpr Vector3 kCapsuleAxis = {0.0f, 0.0f, 1.0f, 0.0f};
+// A rope segment meets a capsule at one point: the nearest one is all a sweep needs.
+constexpr uint32_t kRopeCapsuleContacts = 1;
 // A swing whose far end lies this close to its apex sweeps nothing.
 constexpr float kSwingEpsilon = 1.1920929e-7f;
 // Contacts each sample's sweep may give.
@@ -75,8 +77,8 @@ uint32_t TestEntry(const RopeSegmentSweep& sweep, const CollisionGeomEntry& entr
                                sweep.end, sweep.radius);
     case kEntryCapsule: {
       const Vector3 half = phys::Scale(QuaternionRotate(entry.orientation, kCapsuleAxis), entry.length * 0.5f);
-      return CollideCapsuleCapsule(out, phys::Sub(entry.position, half), phys::Add(entry.position, half), entry.radius,
-                                   sweep.start, sweep.end, sweep.radius);
+      return CollideCapsuleCapsule(out, kRopeCapsuleContacts, phys::Sub(entry.position, half),
+                                   phys::Add(entry.position, half), entry.radius, sweep.start, sweep.end, sweep.radius);
     }
     case kEntrySphere: {
       if (gathered > kSphereGatherLimit) return 0;

@@ -47,15 +47,44 @@ TEST(CapsuleMeshTestsTest, CapsulesAgainstBoxes) {
   EXPECT_EQ(CollideBoxCapsule(c, Make(0, 0, 0), kLevel, half, Make(-1, 0, 1.6f), Make(1, 0, 1.6f), 0.5f), 0u);
 }
 
-TEST(CapsuleMeshTestsTest, ParallelCapsulesTouchOnceAtTheSegmentStarts) {
-  ContactHead c{};
-  ASSERT_EQ(CollideCapsuleCapsule(&c, Make(0, 0, 0), Make(4, 0, 0), 0.5f, Make(1, 0.9f, 0), Make(5, 0.9f, 0), 0.5f),
+TEST(CapsuleMeshTestsTest, CapsulesLyingAlongEachOtherTouchAtBothEndsOfTheStretchTheyShare) {
+  ContactHead c[3]{};
+  // Parallel, overlapping from x = 1 to 4: the closest points (the segment starts where the
+  // parameter is clamped) and the far end of the shared stretch, on one normal.
+  ASSERT_EQ(CollideCapsuleCapsule(c, 3, Make(0, 0, 0), Make(4, 0, 0), 0.5f, Make(1, 0.9f, 0), Make(5, 0.9f, 0), 0.5f),
+            2u);
+  for (const ContactHead& h : {c[0], c[1]}) {
+    ExpectNear(h.normal, Make(0, 1, 0));
+    EXPECT_NEAR(h.separation, -0.1f, 1e-5f);
+    EXPECT_NEAR(h.point.y, 0.45f, 1e-4f);
+  }
+  EXPECT_NEAR(c[0].point.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(c[1].point.x, 4.0f, 1e-5f);
+  // A capacity of one keeps the closest points alone.
+  EXPECT_EQ(CollideCapsuleCapsule(c, 1, Make(0, 0, 0), Make(4, 0, 0), 0.5f, Make(1, 0.9f, 0), Make(5, 0.9f, 0), 0.5f),
             1u);
-  ExpectNear(c.normal, Make(0, 1, 0));
-  EXPECT_NEAR(c.separation, -0.1f, 1e-5f);
-  EXPECT_NEAR(c.point.x, 1.0f, 1e-5f);
-  EXPECT_EQ(CollideCapsuleCapsule(&c, Make(0, 0, 0), Make(4, 0, 0), 0.5f, Make(1, 1.1f, 0), Make(5, 1.1f, 0), 0.5f),
+  EXPECT_NEAR(c[0].point.x, 1.0f, 1e-5f);
+  // Apart.
+  EXPECT_EQ(CollideCapsuleCapsule(c, 3, Make(0, 0, 0), Make(4, 0, 0), 0.5f, Make(1, 1.1f, 0), Make(5, 1.1f, 0), 0.5f),
             0u);
+  // Tilted so that the far end lifts off: one contact, at the closest points.
+  EXPECT_EQ(CollideCapsuleCapsule(c, 3, Make(0, 0, 0), Make(4, 0, 0), 0.5f, Make(1, 0.9f, 0), Make(5, 1.5f, 0), 0.5f),
+            1u);
+  EXPECT_NEAR(c[0].point.x, 1.0f, 1e-5f);
+  // Crossing: the shared stretch is a point, so there is one contact.
+  ASSERT_EQ(CollideCapsuleCapsule(c, 3, Make(-2, 0, 0), Make(2, 0, 0), 0.5f, Make(0, -2, 0.8f), Make(0, 2, 0.8f), 0.5f),
+            1u);
+  ExpectNear(c[0].normal, Make(0, 0, 1));
+  EXPECT_NEAR(c[0].separation, -0.2f, 1e-5f);
+  // Lying across at a wide angle: the stretch ends touch no more, or across another normal.
+  EXPECT_EQ(CollideCapsuleCapsule(c, 3, Make(-2, 0, 0), Make(2, 0, 0), 0.5f, Make(-2, -2, 0.8f), Make(2, 2, 0.8f), 0.5f),
+            1u);
+  // A short capsule lying inside the stretch of a long one: the closest points and both of
+  // its ends.
+  ASSERT_EQ(CollideCapsuleCapsule(c, 3, Make(0, 0, 0), Make(10, 0, 0), 0.5f, Make(4, 0.05f, 0.9f),
+                                  Make(6, -0.05f, 0.9f), 0.5f),
+            3u);
+  for (uint32_t i = 0; i < 3; ++i) ExpectNear(c[i].normal, c[0].normal);
   Vector3 p, q;
   EXPECT_FLOAT_EQ(SegmentClosestPoints(Make(0, 0, 0), Make(0, 0, 0), Make(3, 4, 0), Make(3, 4, 0), &p, &q), 25.0f);
 }
