@@ -89,6 +89,11 @@ float PanOf(uint16_t pan) {
 
 uint32_t RoundUp(uint32_t value, uint32_t align) { return (value + align - 1) / align * align; }
 
+/// Bytes of one PCM sample of one channel as the reader gives it (compressed ones come out 16-bit).
+uint32_t SampleBytes(uint32_t mode) {
+  return (mode & kBankSample8Bit) ? 1 : (mode & kBankSampleFloat) ? 4 : 2;
+}
+
 class BankReader final : public KitCodec {
  public:
   BankReader(KitCodecFile& file, KitPool& pool) : file_(file), pool_(pool) {}
@@ -115,6 +120,7 @@ class BankReader final : public KitCodec {
   KitResult Parse(uint32_t mode, const uint32_t* loaded, uint32_t loadedCount);
   KitResult ReadSample(const uint8_t* block, uint32_t at, uint32_t size, const BankSample* previous,
                        uint32_t* running, BankSample* sample, uint32_t mode);
+  KitResult ReadFormat(uint8_t* out, uint32_t bytes, uint32_t* read);
   KitResult ReadPcm(uint8_t* out, uint32_t bytes, uint32_t* read);
   KitResult ReadAdpcm(uint8_t* out, uint32_t bytes, uint32_t* read);
   KitResult ReadMpeg(uint8_t* out, uint32_t bytes, uint32_t* read);
@@ -131,6 +137,7 @@ class BankReader final : public KitCodec {
   uint32_t bankMode_ = 0;
   uint32_t dataStart_ = 0;
   BankEntry* entry_ = nullptr;
+  uint32_t largestChannels_ = 1;  // of the loaded samples: every read gives frames this wide
   int32_t current_ = 0;
   uint32_t consumed_ = 0;    // stored bytes of the current sample read so far
   uint32_t dropSamples_ = 0;  // decoded samples still to drop after a seek
@@ -231,6 +238,10 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
   if (listed) {
     info->inclusionList = nullptr;
     info->inclusionCount = 0;
+  }
+  largestChannels_ = 1;
+  for (uint32_t i = 0; i < entry_->count; ++i) {
+    if (entry_->samples[i].channels > largestChannels_) largestChannels_ = entry_->samples[i].channels;
   }
   // The first sample's format picks the inner decoder.
   const BankSample& first = entry_->samples[0];
@@ -379,6 +390,7 @@ KitResult BankReader::GetWaveFormat(int32_t index, KitWaveFormat* format) {
   const BankSample& sample = entry_->samples[index];
   memcpy(format->name, sample.name, sizeof(sample.name));
   format->channels = sample.channels;
+  format->readChannels = static_cast<int32_t>(largestChannels_);
   format->frequency = static_cast<int32_t>(sample.frequency);
   format->lengthPcm = sample.lengthPcm;
   format->lengthBytes = sample.lengthBytes;
@@ -441,10 +453,11 @@ KitResult BankReader::SetPosition(int32_t subSound, uint32_t position, uint32_t 
     dropSamples_ = position % kImaBlockSamples;
   } else if (sample.mode & kBankSampleMpeg) {
     consumed_ = 0;
-    if (mpeg_ != nullptr) mpeg_->Reset();
+    // A fresh decoder for this sample's channels.
+    if (mpeg_ != nullptr && !mpeg_->Open(sample.channels)) return kKitErrMemory;
     dropSamples_ = position;
   } else {
-    const uint32_t bytes = (sample.mode & kBankSample8Bit) ? 1 : (sample.mode & kBankSampleFloat) ? 4 : 2;
+    const uint32_t bytes = SampleBytes(sample.mode);
     const uint64_t at = static_cast<uint64_t>(position) * bytes * sample.channels;
     consumed_ = at < sample.lengthBytes ? static_cast<uint32_t>(at) : sample.lengthBytes;
   }
@@ -455,6 +468,25 @@ KitResult BankReader::Read(void* buffer, uint32_t bytes, uint32_t* read) {
   *read = 0;
   if (entry_ == nullptr) return kKitErrInvalidParam;
   auto* out = static_cast<uint8_t*>(buffer);
+  const BankSample& sample = Current();
+  if (sample.channels == largestChannels_) return ReadFormat(out, bytes, read);
+  // Frames as wide as the bank's widest sample: this sample's channels, then silence,
+  // spread in place from the last frame back.
+  const uint32_t size = SampleBytes(sample.mode);
+  const uint32_t own = size * sample.channels;
+  const uint32_t wide = size * largestChannels_;
+  uint32_t got = 0;
+  const KitResult result = ReadFormat(out, bytes / wide * own, &got);
+  const uint32_t frames = got / own;
+  for (uint32_t f = frames; f-- > 0;) {
+    memmove(out + f * wide, out + f * own, own);
+    memset(out + f * wide + own, 0, wide - own);
+  }
+  *read = frames * wide;
+  return result;
+}
+
+KitResult BankReader::ReadFormat(uint8_t* out, uint32_t bytes, uint32_t* read) {
   const uint32_t mode = Current().mode;
   // The inner decoder follows the first sample: a later MPEG sample in another bank kind has none.
   if (mode & kBankSampleMpeg) return mpeg_ != nullptr ? ReadMpeg(out, bytes, read) : kKitErrUnsupported;

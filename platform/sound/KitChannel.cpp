@@ -119,7 +119,13 @@ KitResult KitChannel::Set3DPanLevel(float level) {
 KitResult KitChannel::SetMode(uint32_t mode) {
   KIT_CHANNEL(state);
   state->mode = mode;
-  if (mode & kKitModeLoopOff) state->loopCount = 0;
+  if (mode & kKitModeLoopOff) {
+    state->loopCount = 0;
+    // A stream loops where its thread decodes: it reads on to its end from now on.
+    if (state->sound != nullptr && state->sound->ring_ != nullptr) {
+      state->sound->loopCount_.store(0, std::memory_order_relaxed);
+    }
+  }
   return kKitOk;
 }
 

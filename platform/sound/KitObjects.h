@@ -80,11 +80,14 @@ class KitSound {
   const int16_t* pointed_ = nullptr;  // raw data played where it lies
   uint32_t lengthPcm_ = 0;
   int32_t channels_ = 1;
+  int32_t readChannels_ = 1;  // channels of each frame its codec reads; those past channels_ are dropped
   KitFormat format_ = KitFormat::kPcm16;
   uint32_t mode_ = 0;
-  uint32_t loopStart_ = 0;
-  uint32_t loopEnd_ = 0;
-  int32_t loopCount_ = -1;
+  // Loop points and count: set under the kit's lock; a stream's thread reads them without
+  // it while it decodes (relaxed: each value stands alone, a torn pair is checked).
+  std::atomic<uint32_t> loopStart_{0};
+  std::atomic<uint32_t> loopEnd_{0};
+  std::atomic<int32_t> loopCount_{-1};
   KitSoundDefaults defaults_;
   float minDistance_ = 1.0f;
   float maxDistance_ = 10000.0f;
@@ -103,6 +106,8 @@ class KitSound {
   std::atomic<uint64_t> ringWritten_{0};  // frames decoded so far
   std::atomic<uint64_t> ringRead_{0};     // frames played so far
   std::atomic<bool> streamEnded_{false};
+  uint32_t decodeAt_ = 0;     // the sample frame the stream's codec reads next (stream thread)
+  bool decodedSinceLoop_ = false;  // a pass between loop points gave frames (stream thread)
 
   const int16_t* Samples() const { return pcm_ != nullptr ? pcm_ : pointed_; }
 };

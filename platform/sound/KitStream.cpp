@@ -185,10 +185,18 @@ bool SoundKit::FillStream(KitSound* sound) {
   const uint64_t read = played->ringRead_.load(std::memory_order_acquire);
   if (written - read + kStreamChunkFrames > played->ringFrames_) return false;  // full
   const uint32_t bytes = KitFormatBytes(played->format_);
-  const uint32_t frameBytes = bytes * static_cast<uint32_t>(played->channels_);
-  uint8_t chunk[kStreamChunkFrames * 8 * 4];
+  const uint32_t frameBytes = bytes * static_cast<uint32_t>(played->readChannels_);
+  // A looping stream reads up to its loop end, then goes on from its loop start.
+  const uint32_t loopStart = played->loopStart_.load(std::memory_order_relaxed);
+  const uint32_t loopEnd = played->loopEnd_.load(std::memory_order_relaxed);
+  const bool looping = (played->mode_ & (kKitModeLoopNormal | kKitModeLoopBidi)) &&
+                       played->loopCount_.load(std::memory_order_relaxed) != 0 && loopStart <= loopEnd &&
+                       played->decodeAt_ <= loopEnd;
+  uint32_t want = kStreamChunkFrames;
+  if (looping && loopEnd + 1 - played->decodeAt_ < want) want = loopEnd + 1 - played->decodeAt_;
+  uint8_t chunk[kStreamChunkFrames * kKitMaxReadChannels * 4];
   uint32_t got = 0;
-  const KitResult result = played->codec_->Read(chunk, kStreamChunkFrames * frameBytes, &got);
+  KitResult result = played->codec_->Read(chunk, want * frameBytes, &got);
   const uint32_t frames = got / frameBytes;
   for (uint32_t f = 0; f < frames; ++f) {
     int16_t* to = played->ring_ + ((written + f) % played->ringFrames_) * static_cast<uint32_t>(played->channels_);
@@ -198,8 +206,25 @@ bool SoundKit::FillStream(KitSound* sound) {
   }
   // The frames are in place before the mixer may see them.
   played->ringWritten_.store(written + frames, std::memory_order_release);
-  if (result != kKitOk && result != kKitErrNotReady) played->streamEnded_.store(true, std::memory_order_release);
-  if (frames == 0 && result == kKitOk) played->streamEnded_.store(true, std::memory_order_release);
+  played->decodeAt_ += frames;
+  played->decodedSinceLoop_ = played->decodedSinceLoop_ || frames != 0;
+  const bool atEnd = (result != kKitOk && result != kKitErrNotReady) || (frames == 0 && result == kKitOk);
+  if (looping && (played->decodeAt_ > loopEnd || atEnd)) {
+    // A pass that gave nothing would loop for ever: the stream ends instead.
+    if (!played->decodedSinceLoop_) {
+      played->streamEnded_.store(true, std::memory_order_release);
+      return false;
+    }
+    int32_t count = played->loopCount_.load(std::memory_order_relaxed);
+    while (count > 0 && !played->loopCount_.compare_exchange_weak(count, count - 1, std::memory_order_relaxed)) {
+    }
+    result = played->codec_->SetPosition(0, loopStart, kKitTimePcm);
+    played->decodeAt_ = loopStart;
+    played->decodedSinceLoop_ = false;
+    if (result != kKitOk) played->streamEnded_.store(true, std::memory_order_release);
+    return true;
+  }
+  if (atEnd) played->streamEnded_.store(true, std::memory_order_release);
   return frames != 0;
 }
 

@@ -268,6 +268,90 @@ TEST_F(BankCodecTest, HashedBanksShareTheirHeadersUntilTheLastReaderCloses) {
   }
 }
 
+// A bank of a mono and a stereo sample: the reader gives every frame as wide as the stereo
+// one (the mono sample's second channel silent); the kit keeps each sample's own channels.
+TEST_F(BankCodecTest, SamplesNarrowerThanTheBankAreReadSpreadAndPlayedAtTheirOwnWidth) {
+  constexpr uint32_t kFrames = 128;
+  const std::vector<int16_t> mono = Ramp(kFrames, 100);
+  std::vector<int16_t> stereo;
+  for (int16_t value : mono) {
+    stereo.push_back(value);
+    stereo.push_back(static_cast<int16_t>(-value));
+  }
+  struct Case {
+    const char* name;
+    SoundSampleFormat format;
+    uint32_t sampleBytes;  // of one channel as read
+    float tolerance;       // of a sample's value
+  };
+  for (const Case& c : {Case{"16-bit", SoundSampleFormat::kPcm16, 2, 1e-6f},
+                        Case{"8-bit", SoundSampleFormat::kPcm8, 1, 1.0f / 128},
+                        Case{"IMA ADPCM", SoundSampleFormat::kImaAdpcm, 2, 0.03f}}) {
+    SoundBankSample left = Sample(c.format, mono);
+    SoundBankSample both = Sample(c.format, stereo);
+    both.name = "both";
+    both.channels = 2;
+    const std::vector<uint8_t> bank = packer::WriteSoundBank({left, both}, {});
+    auto value = [&](const uint8_t* at) {
+      if (c.sampleBytes == 1) return static_cast<int8_t>(*at) / 128.0f;
+      int16_t word = 0;
+      memcpy(&word, at, 2);
+      return word / 32768.0f;
+    };
+
+    BytesFile file(bank);
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool());
+    KitCreateInfo info;
+    ASSERT_EQ(reader->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
+    for (int32_t index : {0, 1}) {
+      KitWaveFormat format;
+      ASSERT_EQ(reader->GetWaveFormat(index, &format), kKitOk);
+      EXPECT_EQ(format.channels, index + 1) << c.name;
+      EXPECT_EQ(format.readChannels, 2) << c.name;
+      ASSERT_EQ(reader->SetPosition(index, 0, kKitTimePcm), kKitOk);
+      const uint32_t wide = 2 * c.sampleBytes;
+      std::vector<uint8_t> out(kFrames * wide + 16, 0xEE);
+      uint32_t read = 0;
+      reader->Read(out.data(), kFrames * wide, &read);
+      ASSERT_EQ(read, kFrames * wide) << c.name << " sample " << index << ": bytes reported at the wider count";
+      for (uint32_t f = 8; f < kFrames; ++f) {
+        const uint8_t* frame = out.data() + f * wide;
+        ASSERT_NEAR(value(frame), mono[f] / 32768.0f, c.tolerance) << c.name << " sample " << index << " frame " << f;
+        const float second = index == 0 ? 0.0f : -mono[f] / 32768.0f;
+        ASSERT_NEAR(value(frame + c.sampleBytes), second, c.tolerance) << c.name << " sample " << index << " frame " << f;
+      }
+      EXPECT_EQ(out[kFrames * wide], 0xEE) << c.name << ": nothing past what was asked";
+    }
+    reader->Close();
+    KitDelete(kit.Pool(), reader);
+
+    // Through the kit: the mono sample is heard on both speakers, the stereo one apart.
+    KitSound* sound = nullptr;
+    ASSERT_EQ(Open(bank, &sound), kKitOk) << c.name;
+    for (int32_t index : {0, 1}) {
+      KitSound* sub = nullptr;
+      ASSERT_EQ(sound->GetSubSound(index, &sub), kKitOk);
+      int32_t channels = 0;
+      sub->GetFormat(nullptr, &channels, nullptr);
+      EXPECT_EQ(channels, index + 1) << c.name;
+      KitChannel channel;
+      ASSERT_EQ(kit.PlaySound(sub, false, &channel), kKitOk);
+      channel.SetVolume(1.0f);
+      channel.SetPan(0.0f);
+      channel.SetFrequency(48000.0f);
+      std::vector<float> block(SoundKit::kDefaultBlockFrames * 2);
+      kit.MixBlocks(1, block.data());
+      channel.Stop();
+      for (uint32_t f = 8; f < kFrames; ++f) {
+        ASSERT_NEAR(block[f * 2], mono[f] / 32768.0f, c.tolerance) << c.name << " sample " << index << " frame " << f;
+        const float right = index == 0 ? mono[f] / 32768.0f : -mono[f] / 32768.0f;
+        ASSERT_NEAR(block[f * 2 + 1], right, c.tolerance) << c.name << " sample " << index << " frame " << f;
+      }
+    }
+    sound->Release();
+  }
+}
+
 std::vector<uint8_t> GoodBank() { return packer::WriteSoundBank({Sample(SoundSampleFormat::kPcm16, Ramp(64, 10))}, {}); }
 
 void PutWord(std::vector<uint8_t>& bank, size_t at, uint32_t value) { memcpy(&bank[at], &value, 4); }
