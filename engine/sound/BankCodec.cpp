@@ -18,7 +18,6 @@ constexpr uint32_t kSyncHeader = 8;       // "SYNC" and the count
 constexpr uint32_t kSyncNamed = 260;      // offset and a 256-byte name
 constexpr uint32_t kSyncUnnamed = 4;
 constexpr uint32_t kExtendedSize = 0xFFFF;
-constexpr uint32_t kMpegFrameBytesMax = 2304;
 constexpr uint32_t kSeekDropStep = 1000;  // samples decoded and dropped per step of a seek
 constexpr auto kCacheWait = std::chrono::milliseconds(5);
 
@@ -247,7 +246,7 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
   const BankSample& first = entry_->samples[0];
   adpcm_ = (first.mode & kBankSampleImaAdpcm) != 0;
   if (first.mode & kBankSampleMpeg) {
-    mpeg_ = KitNew<MpegDecoder>(pool_);
+    mpeg_ = KitNew<MpegDecoder>(pool_, &pool_);
     if (mpeg_ == nullptr || !mpeg_->Open(first.channels)) return kKitErrMemory;
   }
   current_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/sound/MpegDecoder.h"
 #include "tests/engine/sound/SoundFixtures.h"
 #include "tools/packer/archives/SoundBankWriter.h"
 
@@ -266,6 +267,33 @@ TEST_F(BankCodecTest, HashedBanksShareTheirHeadersUntilTheLastReaderCloses) {
     KitDelete(kit.Pool(), a);
     KitDelete(kit.Pool(), b);
   }
+}
+
+// The MPEG library's memory is the kit's cost too: a reader of an MPEG bank counts its
+// decoder in the kit's statistics while it is open; a sound decoded at load keeps none.
+TEST_F(BankCodecTest, MpegReadersCountTheirDecoderInTheKitsStatisticsWhileOpen) {
+  SoundBankSample sample;
+  sample.name = "mpeg";
+  sample.format = SoundSampleFormat::kMpegSilent;
+  sample.mpegFrames = 2;
+  const std::vector<uint8_t> bank = packer::WriteSoundBank({sample}, {});
+  uint64_t before = 0;
+  kit.GetMemoryStats(&before, nullptr, true);
+  KitSound* sound = nullptr;
+  ASSERT_EQ(Open(bank, &sound), kKitOk);
+  EXPECT_EQ(kit.Pool().OutsideBytes(), 0u);
+  BytesFile file(bank);
+  KitCodec* reader = BankCodecDescription().create(file, kit.Pool());
+  KitCreateInfo info;
+  ASSERT_EQ(reader->Open(kKitModeOpenMemory, &info), kKitOk);
+  EXPECT_EQ(kit.Pool().OutsideBytes(), MpegDecoder::HeapBytesPerDecoder());
+  uint64_t open = 0;
+  kit.GetMemoryStats(&open, nullptr, true);
+  EXPECT_GE(open, before + MpegDecoder::HeapBytesPerDecoder());
+  reader->Close();
+  KitDelete(kit.Pool(), reader);
+  EXPECT_EQ(kit.Pool().OutsideBytes(), 0u);
+  sound->Release();
 }
 
 // A bank of a mono and a stereo sample: the reader gives every frame as wide as the stereo
