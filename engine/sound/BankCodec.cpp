@@ -20,6 +20,9 @@ constexpr uint32_t kSyncUnnamed = 4;
 constexpr uint32_t kExtendedSize = 0xFFFF;
 constexpr uint32_t kSeekDropStep = 1000;  // samples decoded and dropped per step of a seek
 constexpr auto kCacheWait = std::chrono::milliseconds(5);
+// Where a cache key keeps the open mode and forced layout (the main header's zero words).
+constexpr uint32_t kKeyModeOffset = 24;
+constexpr uint32_t kKeyLayoutOffset = 28;
 
 template <typename T>
 T Field(const uint8_t* at) {
@@ -88,6 +91,16 @@ float PanOf(uint16_t pan) {
 
 uint32_t RoundUp(uint32_t value, uint32_t align) { return (value + align - 1) / align * align; }
 
+/// The layout flags the kit's create information forces on every sample (0: none).
+uint32_t ForcedLayout(int32_t channelOrder) {
+  switch (channelOrder) {
+    case 1: return kBankSampleAllMono;
+    case 2: return kBankSampleAllStereo;
+    case 3: return kBankSample51;
+    default: return 0;
+  }
+}
+
 /// Bytes of one PCM sample of one channel as the reader gives it (compressed ones come out 16-bit).
 uint32_t SampleBytes(uint32_t mode) {
   return (mode & kBankSample8Bit) ? 1 : (mode & kBankSampleFloat) ? 4 : 2;
@@ -95,7 +108,8 @@ uint32_t SampleBytes(uint32_t mode) {
 
 class BankReader final : public KitCodec {
  public:
-  BankReader(KitCodecFile& file, KitPool& pool) : file_(file), pool_(pool) {}
+  BankReader(KitCodecFile& file, KitPool& pool, const KitCodecLimits& limits)
+      : file_(file), pool_(pool), limits_(limits) {}
   ~BankReader() override { Close(); }
 
   KitResult Open(uint32_t mode, KitCreateInfo* info) override;
@@ -112,13 +126,15 @@ class BankReader final : public KitCodec {
   }
   KitResult CanPoint() override { return mpeg_ != nullptr || adpcm_ ? kKitErrCannotPoint : kKitOk; }
   uint32_t GetMemoryUsed() const override {
-    return sizeof(*this) + (entry_ != nullptr ? entry_->count * sizeof(BankSample) + headerSize_ : 0);
+    const uint64_t decoder = mpeg_ != nullptr ? sizeof(MpegDecoder) + MpegDecoder::HeapBytesPerDecoder() : 0;
+    return static_cast<uint32_t>(sizeof(*this) + decoder +
+                                 (entry_ != nullptr ? entry_->count * sizeof(BankSample) + headerSize_ : 0));
   }
 
  private:
-  KitResult Parse(uint32_t mode, const uint32_t* loaded, uint32_t loadedCount);
+  KitResult Parse(uint32_t mode, uint32_t layout, const uint32_t* loaded, uint32_t loadedCount);
   KitResult ReadSample(const uint8_t* block, uint32_t at, uint32_t size, const BankSample* previous,
-                       uint32_t* running, BankSample* sample, uint32_t mode);
+                       uint32_t* running, BankSample* sample, uint32_t mode, uint32_t layout);
   KitResult ReadFormat(uint8_t* out, uint32_t bytes, uint32_t* read);
   KitResult ReadPcm(uint8_t* out, uint32_t bytes, uint32_t* read);
   KitResult ReadAdpcm(uint8_t* out, uint32_t bytes, uint32_t* read);
@@ -128,6 +144,7 @@ class BankReader final : public KitCodec {
 
   KitCodecFile& file_;
   KitPool& pool_;
+  KitCodecLimits limits_;
   uint8_t header_[kBankMainHeaderSize] = {};
   uint32_t sampleCount_ = 0;
   uint32_t headerSize_ = 0;
@@ -176,9 +193,15 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
       }
     }
   }
+  const uint32_t layout = info != nullptr ? ForcedLayout(info->channelOrder) : 0;
   uint8_t key[kBankMainHeaderSize];
   memcpy(key, header_, sizeof(key));
   memcpy(key + 4, &loadedCount, 4);
+  // The open settings that shape the parsed headers go where the header holds zeros, so that
+  // only readers that would parse alike share.
+  const uint32_t shaping = mode & (kKitMode2D | kKitModeStream | kKitModeSoftware);
+  memcpy(key + kKeyModeOffset, &shaping, 4);
+  memcpy(key + kKeyLayoutOffset, &layout, 4);
   static const uint8_t kNoHash[16] = {};
   // A bank read through a list is parsed for itself: another list of the same length would
   // share the wrong samples.
@@ -209,7 +232,7 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
       g_cache = entry;
       entry_ = entry;
       hold.unlock();
-      const KitResult parsed = Parse(mode, listed ? reinterpret_cast<const uint32_t*>(info->inclusionList) : nullptr,
+      const KitResult parsed = Parse(mode, layout, listed ? reinterpret_cast<const uint32_t*>(info->inclusionList) : nullptr,
                                      loadedCount);
       hold.lock();
       if (parsed != kKitOk) {
@@ -227,7 +250,7 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
     *entry = BankEntry{{}, nullptr, 0, nullptr, 0, false, false, nullptr, &pool_};
     entry_ = entry;
     const KitResult parsed =
-        Parse(mode, listed ? reinterpret_cast<const uint32_t*>(info->inclusionList) : nullptr, loadedCount);
+        Parse(mode, layout, listed ? reinterpret_cast<const uint32_t*>(info->inclusionList) : nullptr, loadedCount);
     if (parsed != kKitOk) {
       FreeEntry(entry);
       entry_ = nullptr;
@@ -254,7 +277,7 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
   return kKitOk;
 }
 
-KitResult BankReader::Parse(uint32_t mode, const uint32_t* loaded, uint32_t loadedCount) {
+KitResult BankReader::Parse(uint32_t mode, uint32_t layout, const uint32_t* loaded, uint32_t loadedCount) {
   if (headerSize_ > file_.Size()) return kKitErrFormat;
   auto* block = static_cast<uint8_t*>(pool_.Alloc(headerSize_ != 0 ? headerSize_ : 1));
   auto* samples = static_cast<BankSample*>(pool_.Alloc(sizeof(BankSample) * loadedCount));
@@ -293,7 +316,8 @@ KitResult BankReader::Parse(uint32_t mode, const uint32_t* loaded, uint32_t load
         if (size < kExtendedSize) return kKitErrHeaderSize;
       }
       if (size < kBankFullHeaderSize || static_cast<uint64_t>(at) + size > headerSize_) return kKitErrFormat;
-      const KitResult result = ReadSample(block, at, size, i == 0 ? nullptr : &previous, &running, &sample, mode);
+      const KitResult result =
+          ReadSample(block, at, size, i == 0 ? nullptr : &previous, &running, &sample, mode, layout);
       if (result != kKitOk) return result;
       at += size;
     }
@@ -308,7 +332,7 @@ KitResult BankReader::Parse(uint32_t mode, const uint32_t* loaded, uint32_t load
 }
 
 KitResult BankReader::ReadSample(const uint8_t* block, uint32_t at, uint32_t size, const BankSample* previous,
-                                 uint32_t* running, BankSample* sample, uint32_t mode) {
+                                 uint32_t* running, BankSample* sample, uint32_t mode, uint32_t layout) {
   const uint8_t* header = block + at;
   memcpy(sample->name, header + 2, kNameLength);
   sample->name[kNameLength] = '\0';
@@ -340,8 +364,10 @@ KitResult BankReader::ReadSample(const uint8_t* block, uint32_t at, uint32_t siz
   if ((format & (kBankSampleMpeg | kBankSampleOther)) && sample->channels > 2 && !stream) {
     return kKitErrTooManyChannels;
   }
-  if (sample->channels > 8) return kKitErrTooManyChannels;
+  if (sample->channels > kKitMaxReadChannels) return kKitErrTooManyChannels;
+  if ((mode & kKitModeSoftware) && sample->channels > limits_.maxInputChannels) return kKitErrTooManyChannels;
   if (mode & kKitMode2D) sample->mode &= ~(kBankSample3DA | kBankSample3DB);
+  sample->mode |= layout;
   // Sync points: the chunk must lie inside this header.
   sample->syncAt = 0;
   sample->syncCount = 0;
@@ -588,7 +614,9 @@ KitResult BankReader::ReadMpeg(uint8_t* out, uint32_t bytes, uint32_t* read) {
   }
 }
 
-KitCodec* MakeBankReader(KitCodecFile& file, KitPool& pool) { return KitNew<BankReader>(pool, file, pool); }
+KitCodec* MakeBankReader(KitCodecFile& file, KitPool& pool, const KitCodecLimits& limits) {
+  return KitNew<BankReader>(pool, file, pool, limits);
+}
 
 const KitCodecDescription kBankCodec{"Sound bank codec", 0x00010100, kKitTimePcm | kKitTimeRawBytes, 8,
                                      &MakeBankReader};

@@ -104,7 +104,7 @@ KitResult SoundKit::OpenWithCodec(KitCodecFile& file, uint32_t mode, KitCreateIn
     if (codec.soundType == info->suggestedType) chosen = &codec;
   }
   if (chosen == nullptr) return kKitErrUnsupported;
-  KitCodec* codec = chosen->create(file, pool_);
+  KitCodec* codec = chosen->create(file, pool_, CodecLimits());
   if (codec == nullptr) return kKitErrMemory;
   KitResult result = codec->Open(mode, info);
   const int32_t count = result == kKitOk ? codec->SubSoundCount() : 0;

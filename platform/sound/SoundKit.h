@@ -151,6 +151,8 @@ class SoundKit {
   KitResult GetCpuUsage(float* dsp, float* stream, float* total) const;
   /// Registers a program codec (tried before the kit's own for its sound type).
   KitResult RegisterCodec(const KitCodecDescription& codec);
+  /// What the kit allows its codecs (fixed once the system is initialised).
+  KitCodecLimits CodecLimits() const { return KitCodecLimits{maxInputChannels_}; }
   /// A sound from memory (kKitModeOpenMemory, kKitModeOpenMemoryPoint with raw data) or a
   /// stream opened by name through the file callbacks (kKitModeStream).
   KitResult CreateSound(const void* nameOrData, uint32_t mode, KitCreateInfo* info, KitSound** sound);

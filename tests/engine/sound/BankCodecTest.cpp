@@ -248,8 +248,8 @@ TEST_F(BankCodecTest, HashedBanksShareTheirHeadersUntilTheLastReaderCloses) {
     const uint32_t before = BankCacheEntryCount();
     BytesFile first(c.bank);
     BytesFile second(c.bank);
-    KitCodec* a = BankCodecDescription().create(first, kit.Pool());
-    KitCodec* b = BankCodecDescription().create(second, kit.Pool());
+    KitCodec* a = BankCodecDescription().create(first, kit.Pool(), kit.CodecLimits());
+    KitCodec* b = BankCodecDescription().create(second, kit.Pool(), kit.CodecLimits());
     KitCreateInfo info;
     ASSERT_EQ(a->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
     ASSERT_EQ(b->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
@@ -269,6 +269,73 @@ TEST_F(BankCodecTest, HashedBanksShareTheirHeadersUntilTheLastReaderCloses) {
   }
 }
 
+// The create information can force a channel layout on every sample; readers opened with
+// different layouts or modes parse differently and so never share a hashed bank's headers.
+TEST_F(BankCodecTest, AForcedLayoutMarksEverySampleAndKeepsItsOwnHeaders) {
+  SoundBankSample sample = Sample(SoundSampleFormat::kPcm16, std::vector<int16_t>(64 * 2, 100));
+  sample.channels = 2;
+  SoundBankOptions hashed;
+  hashed.hash[3] = 0x77;
+  const std::vector<uint8_t> bank = packer::WriteSoundBank({sample, sample}, hashed);
+  struct Case {
+    const char* name;
+    int32_t channelOrder;
+    uint32_t channelMask;
+  };
+  const uint32_t before = BankCacheEntryCount();
+  BytesFile plainFile(bank);
+  KitCodec* plain = BankCodecDescription().create(plainFile, kit.Pool(), kit.CodecLimits());
+  KitCreateInfo plainInfo;
+  ASSERT_EQ(plain->Open(kKitModeOpenMemory, &plainInfo), kKitOk);
+  for (const Case& c : {Case{"all mono", 1, 0x10000000u}, Case{"all stereo", 2, 0x20000000u},
+                        Case{"5.1 in its order", 3, 0x40000000u}, Case{"none", 0, 0u}}) {
+    BytesFile file(bank);
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
+    KitCreateInfo info;
+    info.channelOrder = c.channelOrder;
+    ASSERT_EQ(reader->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
+    EXPECT_EQ(BankCacheEntryCount(), before + (c.channelOrder != 0 ? 2u : 1u)) << c.name;
+    for (int32_t index : {0, 1}) {
+      KitWaveFormat format;
+      ASSERT_EQ(reader->GetWaveFormat(index, &format), kKitOk);
+      EXPECT_EQ(format.channelMask, c.channelMask) << c.name << " sample " << index;
+      ASSERT_EQ(plain->GetWaveFormat(index, &format), kKitOk);
+      EXPECT_EQ(format.channelMask, 0u) << c.name << ": the plain reader's headers are its own";
+    }
+    reader->Close();
+    KitDelete(kit.Pool(), reader);
+  }
+  plain->Close();
+  KitDelete(kit.Pool(), plain);
+  EXPECT_EQ(BankCacheEntryCount(), before);
+}
+
+// Mixed in software, a sample may have no more channels than the kit takes in.
+TEST_F(BankCodecTest, SamplesWiderThanTheKitTakesAreRefusedInSoftware) {
+  struct Case {
+    const char* name;
+    uint16_t channels;
+    uint32_t mode;
+    int32_t maxInputChannels;
+    KitResult result;
+  };
+  for (const Case& c : {Case{"6 of 6 in software", 6, kKitModeOpenMemory | kKitModeSoftware, 6, kKitOk},
+                        Case{"7 of 6 in software", 7, kKitModeOpenMemory | kKitModeSoftware, 6, kKitErrTooManyChannels},
+                        Case{"7 of 8 in software", 7, kKitModeOpenMemory | kKitModeSoftware, 8, kKitOk},
+                        Case{"7 of 6, not in software", 7, kKitModeOpenMemory, 6, kKitOk},
+                        Case{"9: more than any frame holds", 9, kKitModeOpenMemory, 16, kKitErrTooManyChannels}}) {
+    SoundBankSample sample = Sample(SoundSampleFormat::kPcm16, std::vector<int16_t>(16u * c.channels, 7));
+    sample.channels = c.channels;
+    const std::vector<uint8_t> bank = packer::WriteSoundBank({sample}, {});
+    BytesFile file(bank);
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), KitCodecLimits{c.maxInputChannels});
+    KitCreateInfo info;
+    EXPECT_EQ(reader->Open(c.mode, &info), c.result) << c.name;
+    reader->Close();
+    KitDelete(kit.Pool(), reader);
+  }
+}
+
 // The MPEG library's memory is the kit's cost too: a reader of an MPEG bank counts its
 // decoder in the kit's statistics while it is open; a sound decoded at load keeps none.
 TEST_F(BankCodecTest, MpegReadersCountTheirDecoderInTheKitsStatisticsWhileOpen) {
@@ -283,7 +350,7 @@ TEST_F(BankCodecTest, MpegReadersCountTheirDecoderInTheKitsStatisticsWhileOpen) 
   ASSERT_EQ(Open(bank, &sound), kKitOk);
   EXPECT_EQ(kit.Pool().OutsideBytes(), 0u);
   BytesFile file(bank);
-  KitCodec* reader = BankCodecDescription().create(file, kit.Pool());
+  KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
   KitCreateInfo info;
   ASSERT_EQ(reader->Open(kKitModeOpenMemory, &info), kKitOk);
   EXPECT_EQ(kit.Pool().OutsideBytes(), MpegDecoder::HeapBytesPerDecoder());
@@ -328,7 +395,7 @@ TEST_F(BankCodecTest, SamplesNarrowerThanTheBankAreReadSpreadAndPlayedAtTheirOwn
     };
 
     BytesFile file(bank);
-    KitCodec* reader = BankCodecDescription().create(file, kit.Pool());
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
     KitCreateInfo info;
     ASSERT_EQ(reader->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
     for (int32_t index : {0, 1}) {
