@@ -108,6 +108,19 @@ class KitSound {
   std::atomic<bool> streamEnded_{false};
   uint32_t decodeAt_ = 0;     // the sample frame the stream's codec reads next (stream thread)
   bool decodedSinceLoop_ = false;  // a pass between loop points gave frames (stream thread)
+  bool loopDue_ = false;           // the pass reached its loop end; the loop waits for room
+  // Where the stream looped: from ring frame `ringFrame` on, frames are the sample's from
+  // `sample`. The stream thread overwrites only records the channel has passed.
+  struct StreamWrap {
+    std::atomic<uint64_t> ringFrame{0};
+    std::atomic<uint32_t> sample{0};
+  };
+  static constexpr uint32_t kStreamWraps = 64;
+  StreamWrap wraps_[kStreamWraps];
+  std::atomic<uint64_t> wrapsWritten_{0};
+
+  /// The sample frame a stream plays at ring frame `ringFrame` (the mixer's position).
+  double StreamSamplePosition(double ringFrame) const;
 
   const int16_t* Samples() const { return pcm_ != nullptr ? pcm_ : pointed_; }
 };

@@ -246,6 +246,8 @@ class SoundKit {
   void CloseStream(KitSound* sound);
   void StreamThread();
   bool FillStream(KitSound* stream);
+  /// Takes a looping stream back to its loop start; false while it must wait.
+  bool LoopStream(KitSound* played, uint32_t loopStart, uint64_t read);
   KitResult OpenWithCodec(KitCodecFile& file, uint32_t mode, KitCreateInfo* info, KitSound* sound, bool stream);
   KitResult CreateRawSound(const void* data, uint32_t mode, const KitCreateInfo& info, KitSound* sound);
   KitOutputDevice* AutoDevice();

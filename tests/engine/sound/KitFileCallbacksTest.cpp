@@ -63,8 +63,11 @@ class KitFileCallbacksTest : public BankKitTest {
   }
 
   // Plays the sound to its end: the ramp values heard on the left channel in order (blocks
-  // that waited for data hear silence, which is skipped).
-  std::vector<int32_t> HearToTheEnd(KitSound* played) {
+  // that waited for data hear silence, which is skipped). After each block the channel's
+  // position is the sample after the last one heard (a ramp value is its sample + 1), or the
+  // loop start right where the loop goes back; `misplaced` counts the blocks where it is not.
+  std::vector<int32_t> HearToTheEnd(KitSound* played, uint32_t* misplaced = nullptr, uint32_t loopStart = 0,
+                                    uint32_t loopEnd = 0) {
     KitChannel channel;
     EXPECT_EQ(kit.PlaySound(played, false, &channel), kKitOk);
     channel.SetVolume(1.0f);
@@ -78,6 +81,12 @@ class KitFileCallbacksTest : public BankKitTest {
       kit.MixBlocks(1, block.data());
       for (size_t f = 0; f < block.size(); f += 2) {
         if (block[f] != 0.0f) heard.push_back(static_cast<int32_t>(std::lround(block[f] * 32768.0f)));
+      }
+      uint32_t position = 0;
+      if (misplaced != nullptr && !heard.empty() && channel.GetPosition(&position, kKitTimePcm) == kKitOk) {
+        const auto next = static_cast<uint32_t>(heard.back());
+        const bool atLoop = loopEnd != 0 && next == loopEnd + 1 && position == loopStart;
+        if (position != next && !atLoop) ++*misplaced;
       }
       channel.IsPlaying(&playing);
     }
@@ -115,7 +124,8 @@ TEST_F(KitFileCallbacksTest, StreamedBankPlaysFromTheFileSystem) {
 }
 
 // A streamed sound loops as a sound in memory does: its loop range again and again, as
-// many times as its loop count says, then on to its end.
+// many times as its loop count says, then on to its end; its channel's position goes back
+// with it.
 TEST_F(KitFileCallbacksTest, StreamedBanksLoopTheirCountBetweenTheirLoopPoints) {
   constexpr uint32_t kFrames = 3000;
   constexpr uint32_t kLoopStart = 1000;
@@ -138,8 +148,10 @@ TEST_F(KitFileCallbacksTest, StreamedBanksLoopTheirCountBetweenTheirLoopPoints) 
     if (c.loopCount != -2) {
       ASSERT_EQ(played->SetLoopCount(c.loopCount), kKitOk);
     }
-    const std::vector<int32_t> heard = HearToTheEnd(played);
+    uint32_t misplaced = 0;
+    const std::vector<int32_t> heard = HearToTheEnd(played, &misplaced, kLoopStart, kLoopEnd);
     ASSERT_EQ(heard.size(), kFrames + c.loops * kSpan) << c.name;
+    EXPECT_EQ(misplaced, 0u) << c.name << ": the channel's position is the sample's";
     EXPECT_EQ(WrongFrames(heard, 0, kLoopEnd + 1, 0), 0u) << c.name;
     for (uint32_t n = 0; n < c.loops; ++n) {
       EXPECT_EQ(WrongFrames(heard, kLoopEnd + 1 + n * kSpan, kSpan, kLoopStart), 0u) << c.name << " loop " << n;
