@@ -325,15 +325,15 @@ void KitMixer::Advance(int32_t index) {
   KitSound* sound = state.sound;
   if (sound == nullptr) return;
   const double step = static_cast<double>(state.frequency) / kit_->rate_;
+  const uint32_t loopStart = sound->loopStart_.load(std::memory_order_relaxed);
+  const uint32_t loopEnd = sound->loopEnd_.load(std::memory_order_relaxed);
   double position = state.position + step * frames_;
   if (sound->ring_ != nullptr) {
     const double limit = static_cast<double>(sound->ringWritten_.load(std::memory_order_acquire));
     if (position > limit) position = limit;
     if (sound->streamEnded_.load(std::memory_order_acquire) && position >= limit) state.ended = true;
     sound->ringRead_.store(static_cast<uint64_t>(position), std::memory_order_release);
-  } else if (const uint32_t loopStart = sound->loopStart_.load(std::memory_order_relaxed),
-             loopEnd = sound->loopEnd_.load(std::memory_order_relaxed);
-             state.loopCount != 0 && loopEnd >= loopStart) {
+  } else if (state.loopCount != 0 && loopEnd >= loopStart) {
     const double span = static_cast<double>(loopEnd + 1 - loopStart);
     while (position > loopEnd + 1.0 && state.loopCount != 0) {
       position -= span;
