@@ -157,6 +157,10 @@ class BankReader final : public KitCodec {
   int32_t current_ = 0;
   uint32_t consumed_ = 0;    // stored bytes of the current sample read so far
   uint32_t dropSamples_ = 0;  // decoded samples still to drop after a seek
+  // The IMA ADPCM block decoded last and the first of its frames not yet read.
+  int16_t block_[kImaBlockSamples * kKitMaxReadChannels] = {};
+  uint32_t blockFrames_ = 0;
+  uint32_t blockAt_ = 0;
   bool adpcm_ = false;
   MpegDecoder* mpeg_ = nullptr;
 };
@@ -469,6 +473,7 @@ KitResult BankReader::SetPosition(int32_t subSound, uint32_t position, uint32_t 
   current_ = subSound;
   const BankSample& sample = Current();
   dropSamples_ = 0;
+  blockFrames_ = blockAt_ = 0;
   if (timeUnit == kKitTimeRawBytes) {
     consumed_ = position < sample.lengthBytes ? position : sample.lengthBytes;
   } else if (sample.mode & kBankSampleImaAdpcm) {
@@ -568,17 +573,22 @@ KitResult BankReader::DecodeAdpcmBlock(int16_t* out) {
 KitResult BankReader::ReadAdpcm(uint8_t* out, uint32_t bytes, uint32_t* read) {
   const BankSample& sample = Current();
   const uint32_t frameBytes = 2 * sample.channels;
-  int16_t decoded[kImaBlockSamples * 8];
   while (*read + frameBytes <= bytes) {
-    if (sample.lengthBytes - consumed_ < kImaBlockBytes * sample.channels) return *read != 0 ? kKitOk : kKitErrFileEof;
-    const KitResult result = DecodeAdpcmBlock(decoded);
-    if (result != kKitOk) return *read != 0 ? kKitOk : result;
-    uint32_t first = dropSamples_ < kImaBlockSamples ? dropSamples_ : kImaBlockSamples;
-    dropSamples_ -= first;
-    uint32_t frames = kImaBlockSamples - first;
+    if (blockAt_ == blockFrames_) {
+      // The next block, less the frames a seek drops.
+      if (sample.lengthBytes - consumed_ < kImaBlockBytes * sample.channels) return *read != 0 ? kKitOk : kKitErrFileEof;
+      const KitResult result = DecodeAdpcmBlock(block_);
+      if (result != kKitOk) return *read != 0 ? kKitOk : result;
+      blockFrames_ = kImaBlockSamples;
+      blockAt_ = dropSamples_ < kImaBlockSamples ? dropSamples_ : kImaBlockSamples;
+      dropSamples_ -= blockAt_;
+      continue;
+    }
+    uint32_t frames = blockFrames_ - blockAt_;
     const uint32_t room = (bytes - *read) / frameBytes;
-    if (frames > room) frames = room;  // the rest of the block is lost: callers ask in whole blocks
-    memcpy(out + *read, decoded + first * sample.channels, frames * frameBytes);
+    if (frames > room) frames = room;  // the rest of the block waits for the next read
+    memcpy(out + *read, block_ + blockAt_ * sample.channels, frames * frameBytes);
+    blockAt_ += frames;
     *read += frames * frameBytes;
   }
   return kKitOk;

@@ -269,6 +269,41 @@ TEST_F(BankCodecTest, HashedBanksShareTheirHeadersUntilTheLastReaderCloses) {
   }
 }
 
+// IMA ADPCM comes in blocks of 64 frames; reads of any size get every frame once, in order,
+// the rest of a block waiting for the next read.
+TEST_F(BankCodecTest, AdpcmReadsOfAnySizeGetEveryFrameOnce) {
+  constexpr uint32_t kFrames = 64 * 6;
+  std::vector<int16_t> pcm;
+  for (uint32_t i = 0; i < kFrames * 3; ++i) pcm.push_back(static_cast<int16_t>(4000 + (i * 13) % 5000));
+  SoundBankSample sample = Sample(SoundSampleFormat::kImaAdpcm, pcm);
+  sample.channels = 3;
+  const std::vector<uint8_t> bank = packer::WriteSoundBank({sample}, {});
+  auto readAll = [&](uint32_t pieceFrames, uint32_t from) {
+    BytesFile file(bank);
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
+    KitCreateInfo info;
+    std::vector<int16_t> out;
+    if (reader->Open(kKitModeOpenMemory, &info) == kKitOk && reader->SetPosition(0, from, kKitTimePcm) == kKitOk) {
+      std::vector<int16_t> piece(pieceFrames * 3);
+      uint32_t read = 0;
+      do {
+        reader->Read(piece.data(), static_cast<uint32_t>(piece.size() * 2), &read);
+        out.insert(out.end(), piece.begin(), piece.begin() + read / 2);
+      } while (read != 0);
+    }
+    reader->Close();
+    KitDelete(kit.Pool(), reader);
+    return out;
+  };
+  const std::vector<int16_t> whole = readAll(kFrames, 0);
+  ASSERT_EQ(whole.size(), kFrames * 3u);
+  for (uint32_t pieceFrames : {1u, 10u, 63u, 100u}) {
+    EXPECT_EQ(readAll(pieceFrames, 0), whole) << pieceFrames << " frames a read";
+    const std::vector<int16_t> tail = readAll(pieceFrames, 100);
+    EXPECT_EQ(tail, std::vector<int16_t>(whole.begin() + 300, whole.end())) << pieceFrames << " frames a read from 100";
+  }
+}
+
 // The create information can force a channel layout on every sample; readers opened with
 // different layouts or modes parse differently and so never share a hashed bank's headers.
 TEST_F(BankCodecTest, AForcedLayoutMarksEverySampleAndKeepsItsOwnHeaders) {

@@ -162,6 +162,41 @@ TEST_F(KitFileCallbacksTest, StreamedBanksLoopTheirCountBetweenTheirLoopPoints) 
   }
 }
 
+// An IMA ADPCM stream loops to a loop start inside a block: the block is decoded and its
+// first frames dropped, so every pass repeats the first pass's frames exactly.
+TEST_F(KitFileCallbacksTest, AnAdpcmStreamLoopsToAStartInsideABlock) {
+  constexpr uint32_t kFrames = 64 * 47;
+  constexpr uint32_t kLoopStart = 1000;  // 40 frames into a block
+  constexpr uint32_t kLoopEnd = 2499;
+  constexpr uint32_t kSpan = kLoopEnd + 1 - kLoopStart;
+  packer::SoundBankSample sample;
+  sample.name = "adpcm";
+  sample.format = packer::SoundSampleFormat::kImaAdpcm;
+  for (uint32_t i = 0; i < kFrames; ++i) sample.pcm.push_back(static_cast<int16_t>(8000 + (i * 7) % 3000));
+  sample.extraMode = kBankSampleLoopNormal;
+  sample.loopStart = kLoopStart;
+  sample.loopEnd = kLoopEnd;
+  memory.Add("sounds\\adpcm.fsb", packer::WriteSoundBank({sample}, {}));
+  KitSound* stream = nullptr;
+  KitSound* played = OpenStream("sounds\\adpcm.fsb", &stream);
+  ASSERT_NE(played, nullptr);
+  ASSERT_EQ(played->SetLoopCount(2), kKitOk);
+  const std::vector<int32_t> heard = HearToTheEnd(played);
+  ASSERT_EQ(heard.size(), kFrames + 2 * kSpan);
+  uint32_t differing = 0;
+  for (uint32_t pass = 1; pass <= 2; ++pass) {
+    for (uint32_t k = 0; k < kSpan; ++k) {
+      if (heard[kLoopEnd + 1 + (pass - 1) * kSpan + k] != heard[kLoopStart + k]) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+  // After the last pass, the rest of the sample, close to what was encoded.
+  double error = 0.0;
+  for (uint32_t k = kLoopEnd + 1; k < kFrames; ++k) error += std::abs(heard[k + 2 * kSpan] - sample.pcm[k]);
+  EXPECT_LT(error / (kFrames - kLoopEnd - 1), 100.0);
+  stream->Release();
+}
+
 // Turning a stream's loop off on its channel lets it play on to its end.
 TEST_F(KitFileCallbacksTest, AStreamLoopingForEverEndsWhenItsChannelTurnsTheLoopOff) {
   memory.Add("sounds\\loop.fsb", RampBank(3000, true, 1000, 2499));
