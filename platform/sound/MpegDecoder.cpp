@@ -8,10 +8,17 @@
 
 #include "platform/sound/KitPool.h"
 
+// The sanitizers' allocators keep the C heap themselves (gcc names them by macro, clang by
+// feature).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' allocators keep the C heap themselves.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #define ZYN_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZYN_SANITIZER_HEAP 1
+#endif
+#endif
+#ifdef ZYN_SANITIZER_HEAP
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace zyn {
