@@ -110,13 +110,14 @@ class KitSound {
   bool decodedSinceLoop_ = false;  // a pass between loop points gave frames (stream thread)
   bool loopDue_ = false;           // the pass reached its loop end; the loop waits for room
   // Where the stream looped: from ring frame `ringFrame` on, frames are the sample's from
-  // `sample`. The stream thread overwrites only records the channel has passed.
+  // `sample`. The stream thread overwrites only records the channel has passed. Made with
+  // the ring (a stream's played sub-sound only).
   struct StreamWrap {
     std::atomic<uint64_t> ringFrame{0};
     std::atomic<uint32_t> sample{0};
   };
   static constexpr uint32_t kStreamWraps = 64;
-  StreamWrap wraps_[kStreamWraps];
+  StreamWrap* wraps_ = nullptr;
   std::atomic<uint64_t> wrapsWritten_{0};
 
   /// The sample frame a stream plays at ring frame `ringFrame` (the mixer's position).

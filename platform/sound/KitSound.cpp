@@ -26,6 +26,7 @@ KitSound::~KitSound() {
   for (uint32_t i = 0; i < subSounds_.Count(); ++i) KitDelete(kit_->Pool(), subSounds_[i]);
   kit_->Pool().Free(pcm_);
   kit_->Pool().Free(ring_);
+  kit_->Pool().Free(wraps_);  // plain atomics: nothing to destroy
 }
 
 KitResult KitSound::GetOpenState(int32_t* state) const {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "platform/sound/SoundKit.h"
 
@@ -122,7 +123,13 @@ KitResult SoundKit::OpenStreamCodec(KitSound* sound) {
   uint32_t frames = streamBufferSize_ / frameBytes;
   if (frames < kStreamLeastRing) frames = kStreamLeastRing;
   played->ring_ = static_cast<int16_t*>(pool_.Alloc(static_cast<size_t>(frames) * frameBytes));
-  if (played->ring_ == nullptr) return kKitErrMemory;
+  void* wraps = pool_.Alloc(sizeof(KitSound::StreamWrap) * KitSound::kStreamWraps);
+  if (played->ring_ == nullptr || wraps == nullptr) {
+    pool_.Free(wraps);
+    return kKitErrMemory;
+  }
+  played->wraps_ = static_cast<KitSound::StreamWrap*>(wraps);
+  for (uint32_t i = 0; i < KitSound::kStreamWraps; ++i) new (&played->wraps_[i]) KitSound::StreamWrap();
   played->ringFrames_ = frames;
   return played->codec_->SetPosition(0, 0, kKitTimePcm);
 }
@@ -251,6 +258,7 @@ bool SoundKit::LoopStream(KitSound* played, uint32_t loopStart, uint64_t read) {
 }
 
 double KitSound::StreamSamplePosition(double ringFrame) const {
+  if (wraps_ == nullptr) return ringFrame;
   const uint64_t wraps = wrapsWritten_.load(std::memory_order_acquire);
   const uint64_t oldest = wraps > kStreamWraps ? wraps - kStreamWraps : 0;
   // The newest loop the position has reached; the records older than it may be rewritten.
