@@ -18,9 +18,11 @@ constexpr uint32_t kSyncHeader = 8;       // "SYNC" and the count
 constexpr uint32_t kSyncNamed = 260;      // offset and a 256-byte name
 constexpr uint32_t kSyncUnnamed = 4;
 constexpr uint32_t kExtendedSize = 0xFFFF;
-constexpr uint32_t kMpegFrameBytesMax = 2304;
 constexpr uint32_t kSeekDropStep = 1000;  // samples decoded and dropped per step of a seek
 constexpr auto kCacheWait = std::chrono::milliseconds(5);
+// Where a cache key keeps the open mode and forced layout (the main header's zero words).
+constexpr uint32_t kKeyModeOffset = 24;
+constexpr uint32_t kKeyLayoutOffset = 28;
 
 template <typename T>
 T Field(const uint8_t* at) {
@@ -89,9 +91,25 @@ float PanOf(uint16_t pan) {
 
 uint32_t RoundUp(uint32_t value, uint32_t align) { return (value + align - 1) / align * align; }
 
+/// The layout flags the kit's create information forces on every sample (0: none).
+uint32_t ForcedLayout(int32_t channelOrder) {
+  switch (channelOrder) {
+    case 1: return kBankSampleAllMono;
+    case 2: return kBankSampleAllStereo;
+    case 3: return kBankSample51;
+    default: return 0;
+  }
+}
+
+/// Bytes of one PCM sample of one channel as the reader gives it (compressed ones come out 16-bit).
+uint32_t SampleBytes(uint32_t mode) {
+  return (mode & kBankSample8Bit) ? 1 : (mode & kBankSampleFloat) ? 4 : 2;
+}
+
 class BankReader final : public KitCodec {
  public:
-  BankReader(KitCodecFile& file, KitPool& pool) : file_(file), pool_(pool) {}
+  BankReader(KitCodecFile& file, KitPool& pool, const KitCodecLimits& limits)
+      : file_(file), pool_(pool), limits_(limits) {}
   ~BankReader() override { Close(); }
 
   KitResult Open(uint32_t mode, KitCreateInfo* info) override;
@@ -108,13 +126,16 @@ class BankReader final : public KitCodec {
   }
   KitResult CanPoint() override { return mpeg_ != nullptr || adpcm_ ? kKitErrCannotPoint : kKitOk; }
   uint32_t GetMemoryUsed() const override {
-    return sizeof(*this) + (entry_ != nullptr ? entry_->count * sizeof(BankSample) + headerSize_ : 0);
+    const uint64_t decoder = mpeg_ != nullptr ? sizeof(MpegDecoder) + MpegDecoder::HeapBytesPerDecoder() : 0;
+    return static_cast<uint32_t>(sizeof(*this) + decoder +
+                                 (entry_ != nullptr ? entry_->count * sizeof(BankSample) + headerSize_ : 0));
   }
 
  private:
-  KitResult Parse(uint32_t mode, const uint32_t* loaded, uint32_t loadedCount);
+  KitResult Parse(uint32_t mode, uint32_t layout, const uint32_t* loaded, uint32_t loadedCount);
   KitResult ReadSample(const uint8_t* block, uint32_t at, uint32_t size, const BankSample* previous,
-                       uint32_t* running, BankSample* sample, uint32_t mode);
+                       uint32_t* running, BankSample* sample, uint32_t mode, uint32_t layout);
+  KitResult ReadFormat(uint8_t* out, uint32_t bytes, uint32_t* read);
   KitResult ReadPcm(uint8_t* out, uint32_t bytes, uint32_t* read);
   KitResult ReadAdpcm(uint8_t* out, uint32_t bytes, uint32_t* read);
   KitResult ReadMpeg(uint8_t* out, uint32_t bytes, uint32_t* read);
@@ -123,6 +144,7 @@ class BankReader final : public KitCodec {
 
   KitCodecFile& file_;
   KitPool& pool_;
+  KitCodecLimits limits_;
   uint8_t header_[kBankMainHeaderSize] = {};
   uint32_t sampleCount_ = 0;
   uint32_t headerSize_ = 0;
@@ -131,9 +153,14 @@ class BankReader final : public KitCodec {
   uint32_t bankMode_ = 0;
   uint32_t dataStart_ = 0;
   BankEntry* entry_ = nullptr;
+  uint32_t largestChannels_ = 1;  // of the loaded samples: every read gives frames this wide
   int32_t current_ = 0;
   uint32_t consumed_ = 0;    // stored bytes of the current sample read so far
   uint32_t dropSamples_ = 0;  // decoded samples still to drop after a seek
+  // The IMA ADPCM block decoded last and the first of its frames not yet read.
+  int16_t block_[kImaBlockSamples * kKitMaxReadChannels] = {};
+  uint32_t blockFrames_ = 0;
+  uint32_t blockAt_ = 0;
   bool adpcm_ = false;
   MpegDecoder* mpeg_ = nullptr;
 };
@@ -170,9 +197,15 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
       }
     }
   }
+  const uint32_t layout = info != nullptr ? ForcedLayout(info->channelOrder) : 0;
   uint8_t key[kBankMainHeaderSize];
   memcpy(key, header_, sizeof(key));
   memcpy(key + 4, &loadedCount, 4);
+  // The open settings that shape the parsed headers go where the header holds zeros, so that
+  // only readers that would parse alike share.
+  const uint32_t shaping = mode & (kKitMode2D | kKitModeStream | kKitModeSoftware);
+  memcpy(key + kKeyModeOffset, &shaping, 4);
+  memcpy(key + kKeyLayoutOffset, &layout, 4);
   static const uint8_t kNoHash[16] = {};
   // A bank read through a list is parsed for itself: another list of the same length would
   // share the wrong samples.
@@ -203,7 +236,7 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
       g_cache = entry;
       entry_ = entry;
       hold.unlock();
-      const KitResult parsed = Parse(mode, listed ? reinterpret_cast<const uint32_t*>(info->inclusionList) : nullptr,
+      const KitResult parsed = Parse(mode, layout, listed ? reinterpret_cast<const uint32_t*>(info->inclusionList) : nullptr,
                                      loadedCount);
       hold.lock();
       if (parsed != kKitOk) {
@@ -221,7 +254,7 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
     *entry = BankEntry{{}, nullptr, 0, nullptr, 0, false, false, nullptr, &pool_};
     entry_ = entry;
     const KitResult parsed =
-        Parse(mode, listed ? reinterpret_cast<const uint32_t*>(info->inclusionList) : nullptr, loadedCount);
+        Parse(mode, layout, listed ? reinterpret_cast<const uint32_t*>(info->inclusionList) : nullptr, loadedCount);
     if (parsed != kKitOk) {
       FreeEntry(entry);
       entry_ = nullptr;
@@ -232,11 +265,15 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
     info->inclusionList = nullptr;
     info->inclusionCount = 0;
   }
+  largestChannels_ = 1;
+  for (uint32_t i = 0; i < entry_->count; ++i) {
+    if (entry_->samples[i].channels > largestChannels_) largestChannels_ = entry_->samples[i].channels;
+  }
   // The first sample's format picks the inner decoder.
   const BankSample& first = entry_->samples[0];
   adpcm_ = (first.mode & kBankSampleImaAdpcm) != 0;
   if (first.mode & kBankSampleMpeg) {
-    mpeg_ = KitNew<MpegDecoder>(pool_);
+    mpeg_ = KitNew<MpegDecoder>(pool_, &pool_);
     if (mpeg_ == nullptr || !mpeg_->Open(first.channels)) return kKitErrMemory;
   }
   current_ = 0;
@@ -244,7 +281,7 @@ KitResult BankReader::Open(uint32_t mode, KitCreateInfo* info) {
   return kKitOk;
 }
 
-KitResult BankReader::Parse(uint32_t mode, const uint32_t* loaded, uint32_t loadedCount) {
+KitResult BankReader::Parse(uint32_t mode, uint32_t layout, const uint32_t* loaded, uint32_t loadedCount) {
   if (headerSize_ > file_.Size()) return kKitErrFormat;
   auto* block = static_cast<uint8_t*>(pool_.Alloc(headerSize_ != 0 ? headerSize_ : 1));
   auto* samples = static_cast<BankSample*>(pool_.Alloc(sizeof(BankSample) * loadedCount));
@@ -283,7 +320,8 @@ KitResult BankReader::Parse(uint32_t mode, const uint32_t* loaded, uint32_t load
         if (size < kExtendedSize) return kKitErrHeaderSize;
       }
       if (size < kBankFullHeaderSize || static_cast<uint64_t>(at) + size > headerSize_) return kKitErrFormat;
-      const KitResult result = ReadSample(block, at, size, i == 0 ? nullptr : &previous, &running, &sample, mode);
+      const KitResult result =
+          ReadSample(block, at, size, i == 0 ? nullptr : &previous, &running, &sample, mode, layout);
       if (result != kKitOk) return result;
       at += size;
     }
@@ -298,7 +336,7 @@ KitResult BankReader::Parse(uint32_t mode, const uint32_t* loaded, uint32_t load
 }
 
 KitResult BankReader::ReadSample(const uint8_t* block, uint32_t at, uint32_t size, const BankSample* previous,
-                                 uint32_t* running, BankSample* sample, uint32_t mode) {
+                                 uint32_t* running, BankSample* sample, uint32_t mode, uint32_t layout) {
   const uint8_t* header = block + at;
   memcpy(sample->name, header + 2, kNameLength);
   sample->name[kNameLength] = '\0';
@@ -330,8 +368,10 @@ KitResult BankReader::ReadSample(const uint8_t* block, uint32_t at, uint32_t siz
   if ((format & (kBankSampleMpeg | kBankSampleOther)) && sample->channels > 2 && !stream) {
     return kKitErrTooManyChannels;
   }
-  if (sample->channels > 8) return kKitErrTooManyChannels;
+  if (sample->channels > kKitMaxReadChannels) return kKitErrTooManyChannels;
+  if ((mode & kKitModeSoftware) && sample->channels > limits_.maxInputChannels) return kKitErrTooManyChannels;
   if (mode & kKitMode2D) sample->mode &= ~(kBankSample3DA | kBankSample3DB);
+  sample->mode |= layout;
   // Sync points: the chunk must lie inside this header.
   sample->syncAt = 0;
   sample->syncCount = 0;
@@ -379,6 +419,7 @@ KitResult BankReader::GetWaveFormat(int32_t index, KitWaveFormat* format) {
   const BankSample& sample = entry_->samples[index];
   memcpy(format->name, sample.name, sizeof(sample.name));
   format->channels = sample.channels;
+  format->readChannels = static_cast<int32_t>(largestChannels_);
   format->frequency = static_cast<int32_t>(sample.frequency);
   format->lengthPcm = sample.lengthPcm;
   format->lengthBytes = sample.lengthBytes;
@@ -432,6 +473,7 @@ KitResult BankReader::SetPosition(int32_t subSound, uint32_t position, uint32_t 
   current_ = subSound;
   const BankSample& sample = Current();
   dropSamples_ = 0;
+  blockFrames_ = blockAt_ = 0;
   if (timeUnit == kKitTimeRawBytes) {
     consumed_ = position < sample.lengthBytes ? position : sample.lengthBytes;
   } else if (sample.mode & kBankSampleImaAdpcm) {
@@ -441,10 +483,11 @@ KitResult BankReader::SetPosition(int32_t subSound, uint32_t position, uint32_t 
     dropSamples_ = position % kImaBlockSamples;
   } else if (sample.mode & kBankSampleMpeg) {
     consumed_ = 0;
-    if (mpeg_ != nullptr) mpeg_->Reset();
+    // A fresh decoder for this sample's channels.
+    if (mpeg_ != nullptr && !mpeg_->Open(sample.channels)) return kKitErrMemory;
     dropSamples_ = position;
   } else {
-    const uint32_t bytes = (sample.mode & kBankSample8Bit) ? 1 : (sample.mode & kBankSampleFloat) ? 4 : 2;
+    const uint32_t bytes = SampleBytes(sample.mode);
     const uint64_t at = static_cast<uint64_t>(position) * bytes * sample.channels;
     consumed_ = at < sample.lengthBytes ? static_cast<uint32_t>(at) : sample.lengthBytes;
   }
@@ -455,6 +498,25 @@ KitResult BankReader::Read(void* buffer, uint32_t bytes, uint32_t* read) {
   *read = 0;
   if (entry_ == nullptr) return kKitErrInvalidParam;
   auto* out = static_cast<uint8_t*>(buffer);
+  const BankSample& sample = Current();
+  if (sample.channels == largestChannels_) return ReadFormat(out, bytes, read);
+  // Frames as wide as the bank's widest sample: this sample's channels, then silence,
+  // spread in place from the last frame back.
+  const uint32_t size = SampleBytes(sample.mode);
+  const uint32_t own = size * sample.channels;
+  const uint32_t wide = size * largestChannels_;
+  uint32_t got = 0;
+  const KitResult result = ReadFormat(out, bytes / wide * own, &got);
+  const uint32_t frames = got / own;
+  for (uint32_t f = frames; f-- > 0;) {
+    memmove(out + f * wide, out + f * own, own);
+    memset(out + f * wide + own, 0, wide - own);
+  }
+  *read = frames * wide;
+  return result;
+}
+
+KitResult BankReader::ReadFormat(uint8_t* out, uint32_t bytes, uint32_t* read) {
   const uint32_t mode = Current().mode;
   // The inner decoder follows the first sample: a later MPEG sample in another bank kind has none.
   if (mode & kBankSampleMpeg) return mpeg_ != nullptr ? ReadMpeg(out, bytes, read) : kKitErrUnsupported;
@@ -511,17 +573,22 @@ KitResult BankReader::DecodeAdpcmBlock(int16_t* out) {
 KitResult BankReader::ReadAdpcm(uint8_t* out, uint32_t bytes, uint32_t* read) {
   const BankSample& sample = Current();
   const uint32_t frameBytes = 2 * sample.channels;
-  int16_t decoded[kImaBlockSamples * 8];
   while (*read + frameBytes <= bytes) {
-    if (sample.lengthBytes - consumed_ < kImaBlockBytes * sample.channels) return *read != 0 ? kKitOk : kKitErrFileEof;
-    const KitResult result = DecodeAdpcmBlock(decoded);
-    if (result != kKitOk) return *read != 0 ? kKitOk : result;
-    uint32_t first = dropSamples_ < kImaBlockSamples ? dropSamples_ : kImaBlockSamples;
-    dropSamples_ -= first;
-    uint32_t frames = kImaBlockSamples - first;
+    if (blockAt_ == blockFrames_) {
+      // The next block, less the frames a seek drops.
+      if (sample.lengthBytes - consumed_ < kImaBlockBytes * sample.channels) return *read != 0 ? kKitOk : kKitErrFileEof;
+      const KitResult result = DecodeAdpcmBlock(block_);
+      if (result != kKitOk) return *read != 0 ? kKitOk : result;
+      blockFrames_ = kImaBlockSamples;
+      blockAt_ = dropSamples_ < kImaBlockSamples ? dropSamples_ : kImaBlockSamples;
+      dropSamples_ -= blockAt_;
+      continue;
+    }
+    uint32_t frames = blockFrames_ - blockAt_;
     const uint32_t room = (bytes - *read) / frameBytes;
-    if (frames > room) frames = room;  // the rest of the block is lost: callers ask in whole blocks
-    memcpy(out + *read, decoded + first * sample.channels, frames * frameBytes);
+    if (frames > room) frames = room;  // the rest of the block waits for the next read
+    memcpy(out + *read, block_ + blockAt_ * sample.channels, frames * frameBytes);
+    blockAt_ += frames;
     *read += frames * frameBytes;
   }
   return kKitOk;
@@ -557,7 +624,9 @@ KitResult BankReader::ReadMpeg(uint8_t* out, uint32_t bytes, uint32_t* read) {
   }
 }
 
-KitCodec* MakeBankReader(KitCodecFile& file, KitPool& pool) { return KitNew<BankReader>(pool, file, pool); }
+KitCodec* MakeBankReader(KitCodecFile& file, KitPool& pool, const KitCodecLimits& limits) {
+  return KitNew<BankReader>(pool, file, pool, limits);
+}
 
 const KitCodecDescription kBankCodec{"Sound bank codec", 0x00010100, kKitTimePcm | kKitTimeRawBytes, 8,
                                      &MakeBankReader};

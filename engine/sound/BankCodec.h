@@ -2,7 +2,9 @@
 // The program's codec for sound banks (sound type 8): a 48-byte main header ("FSB4"), a
 // block of sample headers, then the sample data. It describes each sample to the kit, reads
 // PCM (8-bit made signed, big-endian banks swapped), decodes IMA ADPCM and MPEG samples, and
-// shares the parsed headers of a hashed bank between its readers.
+// shares the parsed headers of a hashed bank between readers that open it alike. Every frame
+// it reads is as wide as the bank's widest sample: a narrower sample's other channels are
+// silent (the kit keeps each sample's own channels).
 //
 //   zyn::RegisterBankCodec(zyn::GetSoundKit());     // start-up, once the kit exists
 //   kit.CreateSound(bytes, mode, &info{.suggestedType = 8, ...}, &sound);

@@ -4,6 +4,7 @@
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/sound/SoundContext.h"
+#include "engine/sound/SoundInputHooks.h"
 #include "engine/sound/SoundSystem.h"
 
 namespace zyn {
@@ -431,11 +432,15 @@ void SetPauseGroup(int32_t key, bool on) {
 }
 
 void PauseSoundGroups(int32_t key) {
-  if (!Globals().pauseHold) SetPauseGroup(key, true);
+  if (Globals().pauseHold) return;
+  SetPauseGroup(key, true);
+  GetSoundInputHooks().OnSoundPaused();
 }
 
 void ResumeSoundGroups(int32_t key) {
-  if (!Globals().pauseHold) SetPauseGroup(key, false);
+  if (Globals().pauseHold) return;
+  SetPauseGroup(key, false);
+  GetSoundInputHooks().OnSoundResumed();
 }
 
 void HoldPauseSound(int32_t key) {

@@ -96,6 +96,7 @@ void PauseAllSound();
 void ResumeAllSound();
 void SetPauseGroup(int32_t key, bool on);
 /// The game shell's wrappers: nothing while held; hold-pause sets the hold, release clears it.
+/// Pausing and resuming call the input device's hooks after the pause group.
 void PauseSoundGroups(int32_t key);
 void ResumeSoundGroups(int32_t key);
 void HoldPauseSound(int32_t key);

@@ -14,20 +14,22 @@ std::string SoundSummaryLine() {
   SoundSystemState& state = GetSoundSystem();
   int32_t output = kKitOutputNoSound;
   uint64_t poolUse = 0;
+  uint64_t outside = 0;
   uint64_t blocks = 0;
   if (state.initialised) {
     state.kit->GetOutput(&output);
     state.kit->GetMemoryStats(&poolUse, nullptr, true);
+    outside = state.kit->Pool().OutsideBytes();
     blocks = state.kit->BlocksMixed();
   }
   const WaveSection* waves = GetWaveSection();
   char line[320];
   snprintf(line, sizeof(line),
            "[Sound] output %s, %d Hz, speaker mode %d, %u mix entries, %u waves (%u bytes) in memory, "
-           "kit pool %" PRIu64 " of %u bytes, %" PRIu64 " blocks mixed",
+           "kit pool %" PRIu64 " of %u bytes (%" PRIu64 " of them outside it), %" PRIu64 " blocks mixed",
            !state.initialised ? "none" : (output == kKitOutputNoSound ? "no sound" : "device"), state.outputRate,
            state.speakerMode, GetSoundMixTable().Count(), waves != nullptr ? waves->SoundsInMemory() : 0u,
-           waves != nullptr ? waves->BytesInUse() : 0u, poolUse, kSoundPoolBytes, blocks);
+           waves != nullptr ? waves->BytesInUse() : 0u, poolUse, kSoundPoolBytes, outside, blocks);
   return line;
 }
 

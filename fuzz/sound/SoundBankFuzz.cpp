@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kit.CreateSound(bank.data(), zyn::kKitModeOpenMemory, &info, &sound) == zyn::kKitOk) sound->Release();
 
   BytesFile file(bank.data(), static_cast<uint32_t>(bank.size()));
-  zyn::KitCodec* reader = zyn::BankCodecDescription().create(file, kit.Pool());
+  zyn::KitCodec* reader = zyn::BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
   zyn::KitCreateInfo streamInfo;
   if (reader->Open(zyn::kKitModeStream, &streamInfo) == zyn::kKitOk) {
     uint8_t buffer[4096];

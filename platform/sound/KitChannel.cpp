@@ -119,7 +119,13 @@ KitResult KitChannel::Set3DPanLevel(float level) {
 KitResult KitChannel::SetMode(uint32_t mode) {
   KIT_CHANNEL(state);
   state->mode = mode;
-  if (mode & kKitModeLoopOff) state->loopCount = 0;
+  if (mode & kKitModeLoopOff) {
+    state->loopCount = 0;
+    // A stream loops where its thread decodes: it reads on to its end from now on.
+    if (state->sound != nullptr && state->sound->ring_ != nullptr) {
+      state->sound->loopCount_.store(0, std::memory_order_relaxed);
+    }
+  }
   return kKitOk;
 }
 
@@ -150,7 +156,10 @@ KitResult KitChannel::GetAudibility(float* audibility) const {
 
 KitResult KitChannel::GetPosition(uint32_t* position, uint32_t timeUnit) const {
   KIT_CHANNEL(state);
-  const uint32_t frames = static_cast<uint32_t>(state->position);
+  // A stream's position counts the frames it played; where it looped, the sample's own.
+  const bool stream = state->sound != nullptr && state->sound->ring_ != nullptr;
+  const uint32_t frames =
+      static_cast<uint32_t>(stream ? state->sound->StreamSamplePosition(state->position) : state->position);
   const int32_t channels = state->sound != nullptr ? state->sound->channels_ : 1;
   *position = timeUnit == kKitTimePcm ? frames : frames * static_cast<uint32_t>(channels) * 2;
   return kKitOk;

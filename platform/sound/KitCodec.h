@@ -5,6 +5,7 @@
 //
 //   class BankCodec : public zyn::KitCodec { ... };
 //   kit.RegisterCodec({"Bank", 0x00010100, zyn::kKitTimePcm | zyn::kKitTimeRawBytes, 8, &MakeBankCodec});
+//   // MakeBankCodec(file, pool, limits): a reader of the kit's pool, told the kit's limits
 //
 // Codecs run on whichever thread creates or streams the sound, never two at once on one reader.
 
@@ -52,6 +53,11 @@ class KitCodec {
   virtual uint32_t GetMemoryUsed() const = 0;
 };
 
+/// What the kit allows the sounds its codecs open.
+struct KitCodecLimits {
+  int32_t maxInputChannels = 6;  // of a sound mixed in software
+};
+
 /// How the kit makes a codec's reader.
 struct KitCodecDescription {
   const char* name;
@@ -59,7 +65,7 @@ struct KitCodecDescription {
   uint32_t timeUnits;
   int32_t soundType;
   /// A new reader over `file`, its memory from the kit's pool; null when out of memory.
-  KitCodec* (*create)(KitCodecFile& file, KitPool& pool);
+  KitCodec* (*create)(KitCodecFile& file, KitPool& pool, const KitCodecLimits& limits);
 };
 
 }  // namespace zyn

@@ -231,6 +231,9 @@ void KitMixer::MixChannel(int32_t index, float* buffer, float mix) {
   const bool stream = sound->ring_ != nullptr;
   // The stream thread publishes decoded frames before it moves this mark (acquire pairs).
   const uint64_t written = stream ? sound->ringWritten_.load(std::memory_order_acquire) : 0;
+  // Loop points change only under the kit's lock, which the mixer holds.
+  const uint32_t loopStart = sound->loopStart_.load(std::memory_order_relaxed);
+  const uint32_t loopEnd = sound->loopEnd_.load(std::memory_order_relaxed);
   double position = state.position;
   // Frame by frame where a loop or the end is near; in between, a run without checks.
   const bool runs = !stream && outs == 2 && source <= 2 && step > 0.0 && length != 0;
@@ -240,8 +243,8 @@ void KitMixer::MixChannel(int32_t index, float* buffer, float mix) {
   while (f < frames_) {
     uint64_t at = static_cast<uint64_t>(position);
     bool looping = state.loopCount != 0;
-    if (looping && at > sound->loopEnd_) {
-      position -= static_cast<double>(sound->loopEnd_ + 1 - sound->loopStart_);
+    if (looping && at > loopEnd) {
+      position -= static_cast<double>(loopEnd + 1 - loopStart);
       if (state.loopCount > 0) --state.loopCount;
       at = static_cast<uint64_t>(position);
       looping = state.loopCount != 0;
@@ -259,8 +262,8 @@ void KitMixer::MixChannel(int32_t index, float* buffer, float mix) {
       state.ended = true;
       break;
     }
-    if (!stream && next >= length) next = looping ? sound->loopStart_ : at;
-    if (looping && next > sound->loopEnd_) next = sound->loopStart_;
+    if (!stream && next >= length) next = looping ? loopStart : at;
+    if (looping && next > loopEnd) next = loopStart;
     const float frac = static_cast<float>(position - static_cast<double>(at));
     const int16_t* a;
     const int16_t* b;
@@ -280,7 +283,7 @@ void KitMixer::MixChannel(int32_t index, float* buffer, float mix) {
     ++f;
     if (!runs) continue;
     // Every frame of the run reads at and at + 1 inside [0, last].
-    const uint64_t loopLast = sound->loopEnd_ < length - 1 ? sound->loopEnd_ : length - 1;
+    const uint64_t loopLast = loopEnd < length - 1 ? loopEnd : length - 1;
     const double last = static_cast<double>(state.loopCount != 0 ? loopLast : length - 1);
     if (position >= last) continue;
     uint32_t run = static_cast<uint32_t>((last - position) / step);
@@ -322,15 +325,17 @@ void KitMixer::Advance(int32_t index) {
   KitSound* sound = state.sound;
   if (sound == nullptr) return;
   const double step = static_cast<double>(state.frequency) / kit_->rate_;
+  const uint32_t loopStart = sound->loopStart_.load(std::memory_order_relaxed);
+  const uint32_t loopEnd = sound->loopEnd_.load(std::memory_order_relaxed);
   double position = state.position + step * frames_;
   if (sound->ring_ != nullptr) {
     const double limit = static_cast<double>(sound->ringWritten_.load(std::memory_order_acquire));
     if (position > limit) position = limit;
     if (sound->streamEnded_.load(std::memory_order_acquire) && position >= limit) state.ended = true;
     sound->ringRead_.store(static_cast<uint64_t>(position), std::memory_order_release);
-  } else if (state.loopCount != 0 && sound->loopEnd_ >= sound->loopStart_) {
-    const double span = static_cast<double>(sound->loopEnd_ + 1 - sound->loopStart_);
-    while (position > sound->loopEnd_ + 1.0 && state.loopCount != 0) {
+  } else if (state.loopCount != 0 && loopEnd >= loopStart) {
+    const double span = static_cast<double>(loopEnd + 1 - loopStart);
+    while (position > loopEnd + 1.0 && state.loopCount != 0) {
       position -= span;
       if (state.loopCount > 0) --state.loopCount;
     }

@@ -80,11 +80,14 @@ class KitSound {
   const int16_t* pointed_ = nullptr;  // raw data played where it lies
   uint32_t lengthPcm_ = 0;
   int32_t channels_ = 1;
+  int32_t readChannels_ = 1;  // channels of each frame its codec reads; those past channels_ are dropped
   KitFormat format_ = KitFormat::kPcm16;
   uint32_t mode_ = 0;
-  uint32_t loopStart_ = 0;
-  uint32_t loopEnd_ = 0;
-  int32_t loopCount_ = -1;
+  // Loop points and count: set under the kit's lock; a stream's thread reads them without
+  // it while it decodes (relaxed: each value stands alone, a torn pair is checked).
+  std::atomic<uint32_t> loopStart_{0};
+  std::atomic<uint32_t> loopEnd_{0};
+  std::atomic<int32_t> loopCount_{-1};
   KitSoundDefaults defaults_;
   float minDistance_ = 1.0f;
   float maxDistance_ = 10000.0f;
@@ -103,6 +106,22 @@ class KitSound {
   std::atomic<uint64_t> ringWritten_{0};  // frames decoded so far
   std::atomic<uint64_t> ringRead_{0};     // frames played so far
   std::atomic<bool> streamEnded_{false};
+  uint32_t decodeAt_ = 0;     // the sample frame the stream's codec reads next (stream thread)
+  bool decodedSinceLoop_ = false;  // a pass between loop points gave frames (stream thread)
+  bool loopDue_ = false;           // the pass reached its loop end; the loop waits for room
+  // Where the stream looped: from ring frame `ringFrame` on, frames are the sample's from
+  // `sample`. The stream thread overwrites only records the channel has passed. Made with
+  // the ring (a stream's played sub-sound only).
+  struct StreamWrap {
+    std::atomic<uint64_t> ringFrame{0};
+    std::atomic<uint32_t> sample{0};
+  };
+  static constexpr uint32_t kStreamWraps = 64;
+  StreamWrap* wraps_ = nullptr;
+  std::atomic<uint64_t> wrapsWritten_{0};
+
+  /// The sample frame a stream plays at ring frame `ringFrame` (the mixer's position).
+  double StreamSamplePosition(double ringFrame) const;
 
   const int16_t* Samples() const { return pcm_ != nullptr ? pcm_ : pointed_; }
 };

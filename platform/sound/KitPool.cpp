@@ -19,7 +19,7 @@ void KitPool::Initialize(void* block, size_t size) {
     free_->next = nullptr;
   }
   current_ = 0;
-  max_ = 0;
+  max_ = outside_;
 }
 
 void KitPool::Reset() {
@@ -48,7 +48,7 @@ void* KitPool::Alloc(size_t size) {
       *link = chunk->next;
     }
     current_ += chunk->size;
-    if (current_ > max_) max_ = current_;
+    if (current_ + outside_ > max_) max_ = current_ + outside_;
     return reinterpret_cast<uint8_t*>(chunk) + kHeader;
   }
   return nullptr;
@@ -83,7 +83,18 @@ void KitPool::Free(void* block) {
 
 uint64_t KitPool::CurrentBytes() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return current_;
+  return current_ + outside_;
+}
+
+void KitPool::CountOutside(int64_t bytes) {
+  std::lock_guard<std::mutex> hold(lock_);
+  outside_ = bytes < 0 && static_cast<uint64_t>(-bytes) > outside_ ? 0 : outside_ + static_cast<uint64_t>(bytes);
+  if (current_ + outside_ > max_) max_ = current_ + outside_;
+}
+
+uint64_t KitPool::OutsideBytes() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return outside_;
 }
 
 uint64_t KitPool::MaxBytes() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The sound kit's memory: one block the program hands over, carved first-fit with
 // neighbouring free chunks joined again. The kit allocates only from here; the statistics
-// (bytes in use now and at most) let the program learn what a sound costs.
+// (bytes in use now and at most) let the program learn what a sound costs. The MPEG library
+// cannot be given an allocator: what its decoders hold is counted beside the pool.
 //
 //   zyn::KitPool pool;
 //   pool.Initialize(block, 0x2500000);
@@ -30,9 +31,14 @@ class KitPool {
   void* Alloc(size_t size);
   /// Gives back a block from Alloc (null is ignored).
   void Free(void* block);
-  /// Bytes handed out now (with their chunk headers) and the most so far.
+  /// Bytes in use now and the most so far: handed out (with their chunk headers), plus what
+  /// the kit's libraries hold outside the pool.
   uint64_t CurrentBytes() const;
   uint64_t MaxBytes() const;
+  /// Counts memory the kit's libraries take from the C heap (negative: given back).
+  void CountOutside(int64_t bytes);
+  /// The part of CurrentBytes outside the pool.
+  uint64_t OutsideBytes() const;
   /// The pool's size.
   uint64_t Capacity() const { return size_; }
   /// True when the address lies inside the pool.
@@ -51,6 +57,7 @@ class KitPool {
   size_t size_ = 0;
   Chunk* free_ = nullptr;
   uint64_t current_ = 0;
+  uint64_t outside_ = 0;  // kept across Initialize: the libraries' memory is not the block's
   uint64_t max_ = 0;
 };
 

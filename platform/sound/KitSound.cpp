@@ -26,6 +26,7 @@ KitSound::~KitSound() {
   for (uint32_t i = 0; i < subSounds_.Count(); ++i) KitDelete(kit_->Pool(), subSounds_[i]);
   kit_->Pool().Free(pcm_);
   kit_->Pool().Free(ring_);
+  kit_->Pool().Free(wraps_);  // plain atomics: nothing to destroy
 }
 
 KitResult KitSound::GetOpenState(int32_t* state) const {
@@ -50,25 +51,25 @@ KitResult KitSound::GetNumSubSounds(int32_t* count) const {
 KitResult KitSound::SetLoopPoints(uint32_t start, uint32_t end) {
   SoundHold hold(kit_);
   if (start > end || (lengthPcm_ != 0 && end >= lengthPcm_)) return kKitErrInvalidParam;
-  loopStart_ = start;
-  loopEnd_ = end;
+  loopStart_.store(start, std::memory_order_relaxed);
+  loopEnd_.store(end, std::memory_order_relaxed);
   return kKitOk;
 }
 
 KitResult KitSound::GetLoopPoints(uint32_t* start, uint32_t* end) const {
-  *start = loopStart_;
-  *end = loopEnd_;
+  *start = loopStart_.load(std::memory_order_relaxed);
+  *end = loopEnd_.load(std::memory_order_relaxed);
   return kKitOk;
 }
 
 KitResult KitSound::SetLoopCount(int32_t count) {
   SoundHold hold(kit_);
-  loopCount_ = count;
+  loopCount_.store(count, std::memory_order_relaxed);
   return kKitOk;
 }
 
 KitResult KitSound::GetLoopCount(int32_t* count) const {
-  *count = loopCount_;
+  *count = loopCount_.load(std::memory_order_relaxed);
   return kKitOk;
 }
 

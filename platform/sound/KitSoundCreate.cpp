@@ -84,7 +84,7 @@ KitResult SoundKit::CreateRawSound(const void* data, uint32_t mode, const KitCre
   sound->channels_ = info.channels;
   sound->format_ = info.format;
   sound->lengthPcm_ = info.length / (bytes * static_cast<uint32_t>(info.channels));
-  sound->loopEnd_ = sound->lengthPcm_ != 0 ? sound->lengthPcm_ - 1 : 0;
+  sound->loopEnd_.store(sound->lengthPcm_ != 0 ? sound->lengthPcm_ - 1 : 0, std::memory_order_relaxed);
   if ((mode & kKitModeOpenMemoryPoint) && info.format == KitFormat::kPcm16) {
     sound->pointed_ = static_cast<const int16_t*>(data);
     return kKitOk;
@@ -104,7 +104,7 @@ KitResult SoundKit::OpenWithCodec(KitCodecFile& file, uint32_t mode, KitCreateIn
     if (codec.soundType == info->suggestedType) chosen = &codec;
   }
   if (chosen == nullptr) return kKitErrUnsupported;
-  KitCodec* codec = chosen->create(file, pool_);
+  KitCodec* codec = chosen->create(file, pool_, CodecLimits());
   if (codec == nullptr) return kKitErrMemory;
   KitResult result = codec->Open(mode, info);
   const int32_t count = result == kKitOk ? codec->SubSoundCount() : 0;
@@ -140,12 +140,15 @@ KitResult SoundKit::DescribeSample(KitCodec* codec, int32_t index, KitSound* sou
   KitResult result = codec->GetWaveFormat(index, &format);
   if (result != kKitOk) return result;
   const uint32_t bytes = KitFormatBytes(format.format);
-  if (bytes == 0 || format.channels < 1 || format.channels > 8) return kKitErrUnsupported;
+  const int32_t readChannels = format.readChannels > format.channels ? format.readChannels : format.channels;
+  if (bytes == 0 || format.channels < 1 || readChannels > kKitMaxReadChannels) return kKitErrUnsupported;
   sound->channels_ = format.channels;
+  sound->readChannels_ = readChannels;
   sound->format_ = format.format;
   sound->lengthPcm_ = format.lengthPcm;
-  sound->loopStart_ = format.loopStart < format.lengthPcm ? format.loopStart : 0;
-  sound->loopEnd_ = format.loopEnd < format.lengthPcm ? format.loopEnd : (format.lengthPcm ? format.lengthPcm - 1 : 0);
+  sound->loopStart_.store(format.loopStart < format.lengthPcm ? format.loopStart : 0, std::memory_order_relaxed);
+  sound->loopEnd_.store(format.loopEnd < format.lengthPcm ? format.loopEnd : (format.lengthPcm ? format.lengthPcm - 1 : 0),
+                        std::memory_order_relaxed);
   sound->mode_ |= format.mode & (kKitModeLoopNormal | kKitModeLoopBidi);
   sound->defaults_.frequency = static_cast<float>(format.frequency);
   return codec->SoundCreate(index, sound);
@@ -167,15 +170,20 @@ KitResult SoundKit::DecodeWhole(KitCodec* codec, int32_t index, KitSound* sound)
     pool_.Free(chunk);
     return kKitErrMemory;
   }
-  const uint32_t frameBytes = bytes * static_cast<uint32_t>(format.channels);
+  // A codec may read the frames wider than the sample (its other channels silent): the
+  // sound keeps its own channels.
+  const uint32_t frameBytes = bytes * static_cast<uint32_t>(sound->readChannels_);
   const uint32_t want = kDecodeChunk / frameBytes * frameBytes;
   uint64_t done = 0;
   while (done < samples) {
     uint32_t read = 0;
     result = codec->Read(chunk, want, &read);
-    read -= read % bytes;
-    for (uint32_t at = 0; at < read && done < samples; at += bytes) sound->pcm_[done++] = KitSampleToPcm16(chunk + at, format.format);
-    if (result != kKitOk || read == 0) break;
+    for (uint32_t at = 0; at + frameBytes <= read && done < samples; at += frameBytes) {
+      for (int32_t c = 0; c < format.channels; ++c) {
+        sound->pcm_[done++] = KitSampleToPcm16(chunk + at + static_cast<uint32_t>(c) * bytes, format.format);
+      }
+    }
+    if (result != kKitOk || read < frameBytes) break;
   }
   pool_.Free(chunk);
   // A sample shorter than its header says plays silence for the rest.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "platform/sound/SoundKit.h"
 
@@ -122,7 +123,13 @@ KitResult SoundKit::OpenStreamCodec(KitSound* sound) {
   uint32_t frames = streamBufferSize_ / frameBytes;
   if (frames < kStreamLeastRing) frames = kStreamLeastRing;
   played->ring_ = static_cast<int16_t*>(pool_.Alloc(static_cast<size_t>(frames) * frameBytes));
-  if (played->ring_ == nullptr) return kKitErrMemory;
+  void* wraps = pool_.Alloc(sizeof(KitSound::StreamWrap) * KitSound::kStreamWraps);
+  if (played->ring_ == nullptr || wraps == nullptr) {
+    pool_.Free(wraps);
+    return kKitErrMemory;
+  }
+  played->wraps_ = static_cast<KitSound::StreamWrap*>(wraps);
+  for (uint32_t i = 0; i < KitSound::kStreamWraps; ++i) new (&played->wraps_[i]) KitSound::StreamWrap();
   played->ringFrames_ = frames;
   return played->codec_->SetPosition(0, 0, kKitTimePcm);
 }
@@ -185,10 +192,20 @@ bool SoundKit::FillStream(KitSound* sound) {
   const uint64_t read = played->ringRead_.load(std::memory_order_acquire);
   if (written - read + kStreamChunkFrames > played->ringFrames_) return false;  // full
   const uint32_t bytes = KitFormatBytes(played->format_);
-  const uint32_t frameBytes = bytes * static_cast<uint32_t>(played->channels_);
-  uint8_t chunk[kStreamChunkFrames * 8 * 4];
+  const uint32_t frameBytes = bytes * static_cast<uint32_t>(played->readChannels_);
+  // A looping stream reads up to its loop end, then goes on from its loop start.
+  const uint32_t loopStart = played->loopStart_.load(std::memory_order_relaxed);
+  const uint32_t loopEnd = played->loopEnd_.load(std::memory_order_relaxed);
+  const bool loops = (played->mode_ & (kKitModeLoopNormal | kKitModeLoopBidi)) &&
+                     played->loopCount_.load(std::memory_order_relaxed) != 0 && loopStart <= loopEnd;
+  if (!loops) played->loopDue_ = false;  // looping was turned off meanwhile: on to the end
+  if (played->loopDue_) return LoopStream(played, loopStart, read);
+  const bool looping = loops && played->decodeAt_ <= loopEnd;
+  uint32_t want = kStreamChunkFrames;
+  if (looping && loopEnd + 1 - played->decodeAt_ < want) want = loopEnd + 1 - played->decodeAt_;
+  uint8_t chunk[kStreamChunkFrames * kKitMaxReadChannels * 4];
   uint32_t got = 0;
-  const KitResult result = played->codec_->Read(chunk, kStreamChunkFrames * frameBytes, &got);
+  const KitResult result = played->codec_->Read(chunk, want * frameBytes, &got);
   const uint32_t frames = got / frameBytes;
   for (uint32_t f = 0; f < frames; ++f) {
     int16_t* to = played->ring_ + ((written + f) % played->ringFrames_) * static_cast<uint32_t>(played->channels_);
@@ -198,9 +215,59 @@ bool SoundKit::FillStream(KitSound* sound) {
   }
   // The frames are in place before the mixer may see them.
   played->ringWritten_.store(written + frames, std::memory_order_release);
-  if (result != kKitOk && result != kKitErrNotReady) played->streamEnded_.store(true, std::memory_order_release);
-  if (frames == 0 && result == kKitOk) played->streamEnded_.store(true, std::memory_order_release);
+  played->decodeAt_ += frames;
+  played->decodedSinceLoop_ = played->decodedSinceLoop_ || frames != 0;
+  const bool atEnd = (result != kKitOk && result != kKitErrNotReady) || (frames == 0 && result == kKitOk);
+  if (looping && (played->decodeAt_ > loopEnd || atEnd)) {
+    played->loopDue_ = true;
+    return LoopStream(played, loopStart, read) || frames != 0;
+  }
+  if (atEnd) played->streamEnded_.store(true, std::memory_order_release);
   return frames != 0;
+}
+
+bool SoundKit::LoopStream(KitSound* played, uint32_t loopStart, uint64_t read) {
+  // A pass that gave nothing would loop for ever: the stream ends instead.
+  if (!played->decodedSinceLoop_) {
+    played->loopDue_ = false;
+    played->streamEnded_.store(true, std::memory_order_release);
+    return false;
+  }
+  // The record of this loop goes where the oldest was, once the channel has passed the one
+  // after it; until then the loop waits (only loops much shorter than the ring do).
+  const uint64_t wraps = played->wrapsWritten_.load(std::memory_order_relaxed);
+  if (wraps >= KitSound::kStreamWraps) {
+    const KitSound::StreamWrap& next = played->wraps_[(wraps + 1) % KitSound::kStreamWraps];
+    if (next.ringFrame.load(std::memory_order_relaxed) > read) return false;
+  }
+  KitSound::StreamWrap& wrap = played->wraps_[wraps % KitSound::kStreamWraps];
+  wrap.ringFrame.store(played->ringWritten_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  wrap.sample.store(loopStart, std::memory_order_relaxed);
+  // The record is whole before a reader may count it.
+  played->wrapsWritten_.store(wraps + 1, std::memory_order_release);
+  int32_t count = played->loopCount_.load(std::memory_order_relaxed);
+  while (count > 0 && !played->loopCount_.compare_exchange_weak(count, count - 1, std::memory_order_relaxed)) {
+  }
+  played->loopDue_ = false;
+  played->decodeAt_ = loopStart;
+  played->decodedSinceLoop_ = false;
+  if (played->codec_->SetPosition(0, loopStart, kKitTimePcm) != kKitOk) {
+    played->streamEnded_.store(true, std::memory_order_release);
+  }
+  return true;
+}
+
+double KitSound::StreamSamplePosition(double ringFrame) const {
+  if (wraps_ == nullptr) return ringFrame;
+  const uint64_t wraps = wrapsWritten_.load(std::memory_order_acquire);
+  const uint64_t oldest = wraps > kStreamWraps ? wraps - kStreamWraps : 0;
+  // The newest loop the position has reached; the records older than it may be rewritten.
+  for (uint64_t i = wraps; i-- > oldest;) {
+    const StreamWrap& wrap = wraps_[i % kStreamWraps];
+    const auto at = static_cast<double>(wrap.ringFrame.load(std::memory_order_relaxed));
+    if (at <= ringFrame) return wrap.sample.load(std::memory_order_relaxed) + (ringFrame - at);
+  }
+  return ringFrame;
 }
 
 bool SoundKit::OnStreamThread() const {

@@ -103,11 +103,15 @@ struct KitCreateInfo {
   int32_t channelOrder = 0;  // forced layout: 1 all mono, 2 all stereo, 3 5.1 in that order
 };
 
+/// The most channels of one frame a codec reads.
+inline constexpr int32_t kKitMaxReadChannels = 8;
+
 /// One sample as a codec describes it.
 struct KitWaveFormat {
   char name[32] = {};
   KitFormat format = KitFormat::kPcm16;
   int32_t channels = 1;
+  int32_t readChannels = 0;  // channels of each frame Read gives (0: channels); the extra ones are silent
   int32_t frequency = 0;
   uint32_t lengthPcm = 0;    // samples per channel
   uint32_t lengthBytes = 0;  // stored bytes

@@ -511,7 +511,9 @@ KitResult SoundKit::PlaySound(KitSound* sound, bool paused, KitChannel* channel)
   state.pan = sound->defaults_.pan;
   state.priority = sound->defaults_.priority;
   state.mode = sound->mode_;
-  state.loopCount = (sound->mode_ & (kKitModeLoopNormal | kKitModeLoopBidi)) ? sound->loopCount_ : 0;
+  // A stream loops as its thread decodes it; the channel plays the frames in order.
+  const bool loops = (sound->mode_ & (kKitModeLoopNormal | kKitModeLoopBidi)) && sound->ring_ == nullptr;
+  state.loopCount = loops ? sound->loopCount_.load(std::memory_order_relaxed) : 0;
   state.minDistance = sound->minDistance_;
   state.maxDistance = sound->maxDistance_;
   *channel = StartChannel(i, paused);

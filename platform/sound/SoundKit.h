@@ -151,6 +151,8 @@ class SoundKit {
   KitResult GetCpuUsage(float* dsp, float* stream, float* total) const;
   /// Registers a program codec (tried before the kit's own for its sound type).
   KitResult RegisterCodec(const KitCodecDescription& codec);
+  /// What the kit allows its codecs (fixed once the system is initialised).
+  KitCodecLimits CodecLimits() const { return KitCodecLimits{maxInputChannels_}; }
   /// A sound from memory (kKitModeOpenMemory, kKitModeOpenMemoryPoint with raw data) or a
   /// stream opened by name through the file callbacks (kKitModeStream).
   KitResult CreateSound(const void* nameOrData, uint32_t mode, KitCreateInfo* info, KitSound** sound);
@@ -244,6 +246,8 @@ class SoundKit {
   void CloseStream(KitSound* sound);
   void StreamThread();
   bool FillStream(KitSound* stream);
+  /// Takes a looping stream back to its loop start; false while it must wait.
+  bool LoopStream(KitSound* played, uint32_t loopStart, uint64_t read);
   KitResult OpenWithCodec(KitCodecFile& file, uint32_t mode, KitCreateInfo* info, KitSound* sound, bool stream);
   KitResult CreateRawSound(const void* data, uint32_t mode, const KitCreateInfo& info, KitSound* sound);
   KitOutputDevice* AutoDevice();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/sound/MpegDecoder.h"
 #include "tests/engine/sound/SoundFixtures.h"
 #include "tools/packer/archives/SoundBankWriter.h"
 
@@ -247,8 +248,8 @@ TEST_F(BankCodecTest, HashedBanksShareTheirHeadersUntilTheLastReaderCloses) {
     const uint32_t before = BankCacheEntryCount();
     BytesFile first(c.bank);
     BytesFile second(c.bank);
-    KitCodec* a = BankCodecDescription().create(first, kit.Pool());
-    KitCodec* b = BankCodecDescription().create(second, kit.Pool());
+    KitCodec* a = BankCodecDescription().create(first, kit.Pool(), kit.CodecLimits());
+    KitCodec* b = BankCodecDescription().create(second, kit.Pool(), kit.CodecLimits());
     KitCreateInfo info;
     ASSERT_EQ(a->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
     ASSERT_EQ(b->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
@@ -265,6 +266,219 @@ TEST_F(BankCodecTest, HashedBanksShareTheirHeadersUntilTheLastReaderCloses) {
     EXPECT_EQ(BankCacheEntryCount(), before) << c.name;
     KitDelete(kit.Pool(), a);
     KitDelete(kit.Pool(), b);
+  }
+}
+
+// IMA ADPCM comes in blocks of 64 frames; reads of any size get every frame once, in order,
+// the rest of a block waiting for the next read.
+TEST_F(BankCodecTest, AdpcmReadsOfAnySizeGetEveryFrameOnce) {
+  constexpr uint32_t kFrames = 64 * 6;
+  std::vector<int16_t> pcm;
+  for (uint32_t i = 0; i < kFrames * 3; ++i) pcm.push_back(static_cast<int16_t>(4000 + (i * 13) % 5000));
+  SoundBankSample sample = Sample(SoundSampleFormat::kImaAdpcm, pcm);
+  sample.channels = 3;
+  const std::vector<uint8_t> bank = packer::WriteSoundBank({sample}, {});
+  auto readAll = [&](uint32_t pieceFrames, uint32_t from) {
+    BytesFile file(bank);
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
+    KitCreateInfo info;
+    std::vector<int16_t> out;
+    if (reader->Open(kKitModeOpenMemory, &info) == kKitOk && reader->SetPosition(0, from, kKitTimePcm) == kKitOk) {
+      std::vector<int16_t> piece(pieceFrames * 3);
+      uint32_t read = 0;
+      do {
+        reader->Read(piece.data(), static_cast<uint32_t>(piece.size() * 2), &read);
+        out.insert(out.end(), piece.begin(), piece.begin() + read / 2);
+      } while (read != 0);
+    }
+    reader->Close();
+    KitDelete(kit.Pool(), reader);
+    return out;
+  };
+  const std::vector<int16_t> whole = readAll(kFrames, 0);
+  ASSERT_EQ(whole.size(), kFrames * 3u);
+  for (uint32_t pieceFrames : {1u, 10u, 63u, 100u}) {
+    EXPECT_EQ(readAll(pieceFrames, 0), whole) << pieceFrames << " frames a read";
+    const std::vector<int16_t> tail = readAll(pieceFrames, 100);
+    EXPECT_EQ(tail, std::vector<int16_t>(whole.begin() + 300, whole.end())) << pieceFrames << " frames a read from 100";
+  }
+}
+
+// The create information can force a channel layout on every sample; readers opened with
+// different layouts or modes parse differently and so never share a hashed bank's headers.
+TEST_F(BankCodecTest, AForcedLayoutMarksEverySampleAndKeepsItsOwnHeaders) {
+  SoundBankSample sample = Sample(SoundSampleFormat::kPcm16, std::vector<int16_t>(64 * 2, 100));
+  sample.channels = 2;
+  SoundBankOptions hashed;
+  hashed.hash[3] = 0x77;
+  const std::vector<uint8_t> bank = packer::WriteSoundBank({sample, sample}, hashed);
+  struct Case {
+    const char* name;
+    int32_t channelOrder;
+    uint32_t channelMask;
+  };
+  const uint32_t before = BankCacheEntryCount();
+  BytesFile plainFile(bank);
+  KitCodec* plain = BankCodecDescription().create(plainFile, kit.Pool(), kit.CodecLimits());
+  KitCreateInfo plainInfo;
+  ASSERT_EQ(plain->Open(kKitModeOpenMemory, &plainInfo), kKitOk);
+  for (const Case& c : {Case{"all mono", 1, 0x10000000u}, Case{"all stereo", 2, 0x20000000u},
+                        Case{"5.1 in its order", 3, 0x40000000u}, Case{"none", 0, 0u}}) {
+    BytesFile file(bank);
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
+    KitCreateInfo info;
+    info.channelOrder = c.channelOrder;
+    ASSERT_EQ(reader->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
+    EXPECT_EQ(BankCacheEntryCount(), before + (c.channelOrder != 0 ? 2u : 1u)) << c.name;
+    for (int32_t index : {0, 1}) {
+      KitWaveFormat format;
+      ASSERT_EQ(reader->GetWaveFormat(index, &format), kKitOk);
+      EXPECT_EQ(format.channelMask, c.channelMask) << c.name << " sample " << index;
+      ASSERT_EQ(plain->GetWaveFormat(index, &format), kKitOk);
+      EXPECT_EQ(format.channelMask, 0u) << c.name << ": the plain reader's headers are its own";
+    }
+    reader->Close();
+    KitDelete(kit.Pool(), reader);
+  }
+  plain->Close();
+  KitDelete(kit.Pool(), plain);
+  EXPECT_EQ(BankCacheEntryCount(), before);
+}
+
+// Mixed in software, a sample may have no more channels than the kit takes in.
+TEST_F(BankCodecTest, SamplesWiderThanTheKitTakesAreRefusedInSoftware) {
+  struct Case {
+    const char* name;
+    uint16_t channels;
+    uint32_t mode;
+    int32_t maxInputChannels;
+    KitResult result;
+  };
+  for (const Case& c : {Case{"6 of 6 in software", 6, kKitModeOpenMemory | kKitModeSoftware, 6, kKitOk},
+                        Case{"7 of 6 in software", 7, kKitModeOpenMemory | kKitModeSoftware, 6, kKitErrTooManyChannels},
+                        Case{"7 of 8 in software", 7, kKitModeOpenMemory | kKitModeSoftware, 8, kKitOk},
+                        Case{"7 of 6, not in software", 7, kKitModeOpenMemory, 6, kKitOk},
+                        Case{"9: more than any frame holds", 9, kKitModeOpenMemory, 16, kKitErrTooManyChannels}}) {
+    SoundBankSample sample = Sample(SoundSampleFormat::kPcm16, std::vector<int16_t>(16u * c.channels, 7));
+    sample.channels = c.channels;
+    const std::vector<uint8_t> bank = packer::WriteSoundBank({sample}, {});
+    BytesFile file(bank);
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), KitCodecLimits{c.maxInputChannels});
+    KitCreateInfo info;
+    EXPECT_EQ(reader->Open(c.mode, &info), c.result) << c.name;
+    reader->Close();
+    KitDelete(kit.Pool(), reader);
+  }
+}
+
+// The MPEG library's memory is the kit's cost too: a reader of an MPEG bank counts its
+// decoder in the kit's statistics while it is open; a sound decoded at load keeps none.
+TEST_F(BankCodecTest, MpegReadersCountTheirDecoderInTheKitsStatisticsWhileOpen) {
+  SoundBankSample sample;
+  sample.name = "mpeg";
+  sample.format = SoundSampleFormat::kMpegSilent;
+  sample.mpegFrames = 2;
+  const std::vector<uint8_t> bank = packer::WriteSoundBank({sample}, {});
+  uint64_t before = 0;
+  kit.GetMemoryStats(&before, nullptr, true);
+  KitSound* sound = nullptr;
+  ASSERT_EQ(Open(bank, &sound), kKitOk);
+  EXPECT_EQ(kit.Pool().OutsideBytes(), 0u);
+  BytesFile file(bank);
+  KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
+  KitCreateInfo info;
+  ASSERT_EQ(reader->Open(kKitModeOpenMemory, &info), kKitOk);
+  EXPECT_EQ(kit.Pool().OutsideBytes(), MpegDecoder::HeapBytesPerDecoder());
+  uint64_t open = 0;
+  kit.GetMemoryStats(&open, nullptr, true);
+  EXPECT_GE(open, before + MpegDecoder::HeapBytesPerDecoder());
+  reader->Close();
+  KitDelete(kit.Pool(), reader);
+  EXPECT_EQ(kit.Pool().OutsideBytes(), 0u);
+  sound->Release();
+}
+
+// A bank of a mono and a stereo sample: the reader gives every frame as wide as the stereo
+// one (the mono sample's second channel silent); the kit keeps each sample's own channels.
+TEST_F(BankCodecTest, SamplesNarrowerThanTheBankAreReadSpreadAndPlayedAtTheirOwnWidth) {
+  constexpr uint32_t kFrames = 128;
+  const std::vector<int16_t> mono = Ramp(kFrames, 100);
+  std::vector<int16_t> stereo;
+  for (int16_t value : mono) {
+    stereo.push_back(value);
+    stereo.push_back(static_cast<int16_t>(-value));
+  }
+  struct Case {
+    const char* name;
+    SoundSampleFormat format;
+    uint32_t sampleBytes;  // of one channel as read
+    float tolerance;       // of a sample's value
+  };
+  for (const Case& c : {Case{"16-bit", SoundSampleFormat::kPcm16, 2, 1e-6f},
+                        Case{"8-bit", SoundSampleFormat::kPcm8, 1, 1.0f / 128},
+                        Case{"IMA ADPCM", SoundSampleFormat::kImaAdpcm, 2, 0.03f}}) {
+    SoundBankSample left = Sample(c.format, mono);
+    SoundBankSample both = Sample(c.format, stereo);
+    both.name = "both";
+    both.channels = 2;
+    const std::vector<uint8_t> bank = packer::WriteSoundBank({left, both}, {});
+    auto value = [&](const uint8_t* at) {
+      if (c.sampleBytes == 1) return static_cast<int8_t>(*at) / 128.0f;
+      int16_t word = 0;
+      memcpy(&word, at, 2);
+      return word / 32768.0f;
+    };
+
+    BytesFile file(bank);
+    KitCodec* reader = BankCodecDescription().create(file, kit.Pool(), kit.CodecLimits());
+    KitCreateInfo info;
+    ASSERT_EQ(reader->Open(kKitModeOpenMemory, &info), kKitOk) << c.name;
+    for (int32_t index : {0, 1}) {
+      KitWaveFormat format;
+      ASSERT_EQ(reader->GetWaveFormat(index, &format), kKitOk);
+      EXPECT_EQ(format.channels, index + 1) << c.name;
+      EXPECT_EQ(format.readChannels, 2) << c.name;
+      ASSERT_EQ(reader->SetPosition(index, 0, kKitTimePcm), kKitOk);
+      const uint32_t wide = 2 * c.sampleBytes;
+      std::vector<uint8_t> out(kFrames * wide + 16, 0xEE);
+      uint32_t read = 0;
+      reader->Read(out.data(), kFrames * wide, &read);
+      ASSERT_EQ(read, kFrames * wide) << c.name << " sample " << index << ": bytes reported at the wider count";
+      for (uint32_t f = 8; f < kFrames; ++f) {
+        const uint8_t* frame = out.data() + f * wide;
+        ASSERT_NEAR(value(frame), mono[f] / 32768.0f, c.tolerance) << c.name << " sample " << index << " frame " << f;
+        const float second = index == 0 ? 0.0f : -mono[f] / 32768.0f;
+        ASSERT_NEAR(value(frame + c.sampleBytes), second, c.tolerance) << c.name << " sample " << index << " frame " << f;
+      }
+      EXPECT_EQ(out[kFrames * wide], 0xEE) << c.name << ": nothing past what was asked";
+    }
+    reader->Close();
+    KitDelete(kit.Pool(), reader);
+
+    // Through the kit: the mono sample is heard on both speakers, the stereo one apart.
+    KitSound* sound = nullptr;
+    ASSERT_EQ(Open(bank, &sound), kKitOk) << c.name;
+    for (int32_t index : {0, 1}) {
+      KitSound* sub = nullptr;
+      ASSERT_EQ(sound->GetSubSound(index, &sub), kKitOk);
+      int32_t channels = 0;
+      sub->GetFormat(nullptr, &channels, nullptr);
+      EXPECT_EQ(channels, index + 1) << c.name;
+      KitChannel channel;
+      ASSERT_EQ(kit.PlaySound(sub, false, &channel), kKitOk);
+      channel.SetVolume(1.0f);
+      channel.SetPan(0.0f);
+      channel.SetFrequency(48000.0f);
+      std::vector<float> block(SoundKit::kDefaultBlockFrames * 2);
+      kit.MixBlocks(1, block.data());
+      channel.Stop();
+      for (uint32_t f = 8; f < kFrames; ++f) {
+        ASSERT_NEAR(block[f * 2], mono[f] / 32768.0f, c.tolerance) << c.name << " sample " << index << " frame " << f;
+        const float right = index == 0 ? mono[f] / 32768.0f : -mono[f] / 32768.0f;
+        ASSERT_NEAR(block[f * 2 + 1], right, c.tolerance) << c.name << " sample " << index << " frame " << f;
+      }
+    }
+    sound->Release();
   }
 }
 

@@ -1,9 +1,11 @@
 // Sound contexts: parameters multiply and add down the tree, properties take the nearest
 // defined value, solo and silencing act from the next pass, and a full array refuses.
+// Sound references are empty without a target and with a zero float.
 #include <memory>
 #include <vector>
 
 #include "engine/sound/SoundContext.h"
+#include "engine/sound/SoundReference.h"
 #include "tests/engine/sound/SoundFixtures.h"
 
 namespace zyn::test {
@@ -138,6 +140,29 @@ TEST_F(SoundMixGroupTest, EffectsGetIdsAndTheirUnitsAndTheGroupStays) {
     parent.Release();
   }
   state = SoundSystemState{};
+}
+
+// Static data sits low, where a data word can point.
+float g_referenceZero = 0.0f;
+float g_referenceHalf = 0.5f;
+uint32_t g_referenceTarget = 1;
+
+TEST(SoundReferenceTest, EmptyWithoutATargetAndWithAZeroFloat) {
+  struct Case {
+    const char* name;
+    void* target;
+    float* value;
+    bool empty;
+  };
+  EXPECT_TRUE(IsSoundReferenceEmpty(nullptr));
+  for (const Case& c : {Case{"no target, zero float", nullptr, &g_referenceZero, true},
+                        Case{"no target, no float", nullptr, nullptr, true},
+                        Case{"no target, a float", nullptr, &g_referenceHalf, false},
+                        Case{"a target, zero float", &g_referenceTarget, &g_referenceZero, false},
+                        Case{"a target, no float", &g_referenceTarget, nullptr, false}}) {
+    SoundReference reference{c.target, c.value};
+    EXPECT_EQ(IsSoundReferenceEmpty(&reference), c.empty) << c.name;
+  }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // record whose arrays leave it is refused before anything reads it.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/sound/SoundContext.h"
+#include "engine/sound/SoundInputHooks.h"
 #include "engine/sound/SoundMixTable.h"
 #include "tests/engine/sound/SoundFixtures.h"
 #include "tests/support/LowPlacedLayout.h"
@@ -153,6 +156,34 @@ TEST_F(SoundMixTableTest, MutesAndPauseGroupsSetTheirFlagsOnListedEntriesOnly) {
   ResumeAllSound();
   GetSoundSystem().masterGroup->GetPaused(&paused);
   EXPECT_FALSE(paused);
+}
+
+// The shell's wrappers tell the input device after the pause group has moved; a held pause
+// and the pause group's own operation tell it nothing.
+class RecordingInputHooks final : public SoundInputHooks {
+ public:
+  explicit RecordingInputHooks(const SoundMixEntry* watched) : watched_(watched) {}
+  void OnSoundPaused() override { calls.push_back((watched_->live.flags & kSoundParamPaused) ? "paused" : "early"); }
+  void OnSoundResumed() override { calls.push_back((watched_->live.flags & kSoundParamPaused) ? "early" : "resumed"); }
+  std::vector<std::string> calls;
+
+ private:
+  const SoundMixEntry* watched_;
+};
+
+TEST_F(SoundMixTableTest, ThePauseWrappersCallTheInputDeviceHooksAfterThePauseGroup) {
+  RecordingInputHooks hooks(&Entry(1));
+  ScopedService<SoundInputHooks> use(SoundInputHooksSlot(), hooks);
+  SetPauseGroup(5, true);
+  SetPauseGroup(5, false);
+  EXPECT_TRUE(hooks.calls.empty()) << "the pause group alone";
+  PauseSoundGroups(5);
+  ResumeSoundGroups(5);
+  HoldPauseSound(5);
+  PauseSoundGroups(5);   // held: nothing
+  ResumeSoundGroups(5);  // held: nothing
+  ReleaseResumeSound(5);
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"paused", "resumed", "paused", "resumed"}));
 }
 
 TEST_F(SoundMixTableTest, AudibilityIsTheLoudestChannelOfTheEntrysGroups) {

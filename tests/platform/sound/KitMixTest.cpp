@@ -283,7 +283,7 @@ class ConstantCodec final : public KitCodec {
   int32_t current_ = 0;
 };
 
-KitCodec* MakeConstantCodec(KitCodecFile& file, KitPool& pool) { return KitNew<ConstantCodec>(pool, file); }
+KitCodec* MakeConstantCodec(KitCodecFile& file, KitPool& pool, const KitCodecLimits&) { return KitNew<ConstantCodec>(pool, file); }
 
 TEST_F(KitMixTest, ProgramCodecsDescribeAndDecodeSubSounds) {
   InitNoSound();

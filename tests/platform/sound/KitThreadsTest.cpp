@@ -132,7 +132,7 @@ class RawCodec final : public KitCodec {
  private:
   KitCodecFile& file_;
 };
-KitCodec* MakeRawCodec(KitCodecFile& file, KitPool& pool) { return KitNew<RawCodec>(pool, file); }
+KitCodec* MakeRawCodec(KitCodecFile& file, KitPool& pool, const KitCodecLimits&) { return KitNew<RawCodec>(pool, file); }
 
 TEST_F(KitThreadsTest, ANonBlockingStreamOpensAndPlaysThroughAsynchronousReads) {
   MemoryFiles files;

@@ -1,11 +1,13 @@
 // MPEG frames through the library: silent frames decode to 1152 silent samples each, fed
-// in pieces of any size.
+// in pieces of any size; the library's own memory is counted beside the kit pool.
 #include "platform/sound/MpegDecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/sound/KitPool.h"
 
 namespace zyn::test {
 namespace {
@@ -44,6 +46,33 @@ TEST(MpegDecoderTest, SilentFramesDecodeToSilenceInAnyPieces) {
     EXPECT_EQ(pcm.size() % kMpegFrameSamples, 0u) << piece;
     for (int16_t sample : pcm) ASSERT_EQ(sample, 0) << piece;
   }
+}
+
+// The library takes its memory from the C heap: each open decoder counts it in the pool's
+// statistics, beside what the pool hands out, until it closes.
+TEST(MpegDecoderTest, EachOpenDecoderCountsItsLibraryMemoryBesideThePool) {
+  const uint64_t each = MpegDecoder::HeapBytesPerDecoder();
+  EXPECT_GT(each, 0u);
+  EXPECT_LT(each, 1u << 20) << "no frame index, one feed buffer";
+  std::vector<uint8_t> block(1 << 16);
+  KitPool pool;
+  pool.Initialize(block.data(), block.size());
+  void* held = pool.Alloc(1000);
+  const uint64_t inPool = pool.CurrentBytes();
+  {
+    MpegDecoder first(&pool);
+    MpegDecoder second(&pool);
+    ASSERT_TRUE(first.Open(1));
+    ASSERT_TRUE(second.Open(2));
+    EXPECT_EQ(pool.OutsideBytes(), 2 * each);
+    EXPECT_EQ(pool.CurrentBytes(), inPool + 2 * each);
+    first.Reset();  // opens again: still one decoder's worth
+    EXPECT_EQ(pool.OutsideBytes(), 2 * each);
+  }
+  EXPECT_EQ(pool.OutsideBytes(), 0u);
+  EXPECT_EQ(pool.CurrentBytes(), inPool);
+  EXPECT_GE(pool.MaxBytes(), inPool + 2 * each);
+  pool.Free(held);
 }
 
 }  // namespace
