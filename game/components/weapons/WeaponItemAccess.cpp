@@ -153,6 +153,9 @@ class WeaponItemAccess final : public ItemWeaponAccess {
       weapon->carryFlags = on ? static_cast<uint16_t>(weapon->carryFlags | kCarryFlag20)
                               : static_cast<uint16_t>(weapon->carryFlags & ~kCarryFlag20);
   }
+  void SendHolsterMessage(Instance& item, bool holster, bool linkedOnly) override {
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->SendHolsterMessage(holster, linkedOnly);
+  }
 };
 
 }  // namespace weapon_item_access

@@ -334,6 +334,25 @@ TEST_F(MemberStates, KindEightItemStowsOrEquipsByMode) {
 
 // ---- Use modes of a slot ------------------------------------------------------------------
 
+TEST_F(MemberStates, HolsterMessageGoesToEveryWeaponOfTheSlotWithTheCallersMode) {
+  InventoryComponent& hero = Character(1);
+  const zyn::ItemDefinition* pistol = Definition(PlainItem(3));  // same-object mode 0: one slot
+  Instance& left = Item(10, 300, pistol);
+  Instance& holster = Item(11, 300, pistol);
+  Instance& right = Item(12, 300, pistol);
+  weapons.Make(left);
+  weapons.Make(right);
+  for (Instance* item : {&left, &holster, &right}) hero.AddItem(item, true);
+  InventorySlotItems& slot = *hero.FindSlot(300);
+  ASSERT_EQ(slot.itemCount, 3u);
+  slot.SendHolsterMessage(true, false);
+  slot.SendHolsterMessage(false, true);
+  const std::vector<std::pair<bool, bool>> expected = {{true, false}, {false, true}};
+  EXPECT_EQ(weapons.Of(left)->holsterMessages, expected);
+  EXPECT_EQ(weapons.Of(right)->holsterMessages, expected);
+  EXPECT_EQ(weapons.Of(holster), nullptr) << "a plain item gets nothing";
+}
+
 TEST(SlotUseModes, PositionsAdmittedAndPublishedByMode) {
   struct Case {
     const char* name;
