@@ -353,6 +353,72 @@ TEST_F(MemberStates, HolsterMessageGoesToEveryWeaponOfTheSlotWithTheCallersMode)
   EXPECT_EQ(weapons.Of(holster), nullptr) << "a plain item gets nothing";
 }
 
+TEST_F(MemberStates, TakingAndDroppingPlayEffectsAndHeldItemsKeepTheirHoldersSpeed) {
+  FakeNotices notices;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  InventoryComponent& hero = Character(1);
+  InventoryComponent& npc = Character(2);
+  InventoryComponent& player = Character(3);
+  zyn::ObjectData playerObject;
+  playerObject.flagWord = zyn::ObjectData::kPlayerObject;
+  player.owner->objectData = &playerObject;
+  notices.normalSpeed.insert(hero.owner);  // the hero keeps normal speed while time is slowed
+
+  zyn::ItemDefinition* definition = Definition(PlainItem(1));
+  const void* take = &definition->values[0];
+  const void* drop = &definition->values[1];
+  definition->takeEffect = take;
+  definition->dropEffect = drop;
+  Instance& bow = Item(10, 300, definition);
+  Instance& knife = Item(11, 301, Definition(PlainItem(2)));  // no effects
+
+  hero.AddItem(&bow, true);
+  hero.AddItem(&knife, true);
+  using Effect = std::pair<const Instance*, const void*>;
+  EXPECT_EQ(notices.effects, (std::vector<Effect>{{&bow, take}}));
+  EXPECT_EQ(notices.normalSpeed.count(&bow), 1u);
+  EXPECT_EQ(notices.normalSpeed.count(&knife), 1u);
+
+  hero.RemoveItem(bow);
+  EXPECT_EQ(notices.effects, (std::vector<Effect>{{&bow, take}, {&bow, drop}}));
+  EXPECT_EQ(notices.normalSpeed.count(&bow), 0u) << "dropped: out of the set";
+  EXPECT_EQ(Member(bow).state, MemberState::kNone);
+
+  npc.AddItem(&bow, true);
+  EXPECT_EQ(notices.normalSpeed.count(&bow), 0u) << "an ordinary holder: world speed";
+  npc.RemoveItem(bow);
+  player.AddItem(&bow, true);
+  EXPECT_EQ(notices.normalSpeed.count(&bow), 1u) << "a player object's items always keep normal speed";
+}
+
+TEST_F(MemberStates, RecordHidingOnThePlayersPropertyHidesAHeldWeaponWhileTheStateSetsIt) {
+  FakeNotices notices;
+  FakePlayers players;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers(zyn::PlayerNeighbourSlot(), players);
+  InventoryComponent& hero = Character(1);
+  InventoryComponent& npc = Character(2);
+  players.players = {hero.owner};
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  contents.fields.equipped.hideOnProperty = 1;
+  const zyn::ItemDefinition* definition = Definition(contents);
+  Instance& bow = Item(10, 300, definition);
+  Instance& lantern = Item(11, 301, definition);  // no weapon: the record does not hide it
+  Instance& npcBow = Item(12, 300, definition);
+  for (Instance* weapon : {&bow, &npcBow}) weapons.Make(*weapon);
+  notices.hidesHeldItems = true;
+  hero.AddItem(&bow, true);
+  hero.AddItem(&lantern, true);
+  npc.AddItem(&npcBow, true);
+  EXPECT_FALSE(Member(bow).presence.visible);
+  EXPECT_TRUE(Member(lantern).presence.visible);
+  EXPECT_TRUE(Member(npcBow).presence.visible) << "only a player's state hides";
+
+  notices.hidesHeldItems = false;
+  zyn::UpdateInventoryMember(Member(bow));
+  EXPECT_TRUE(Member(bow).presence.visible) << "the frame re-applies the record";
+}
+
 TEST(SlotUseModes, PositionsAdmittedAndPublishedByMode) {
   struct Case {
     const char* name;

@@ -14,7 +14,9 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/resource/ResolveObject.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryNodeRegistry.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 #include "tests/support/DrawableFakes.h"
@@ -470,6 +472,37 @@ TEST_F(InventoryQueries, RenderValueReachesEveryItemsModel) {
   EXPECT_EQ(models[0].overlayValue, 0.25f);
   EXPECT_EQ(models[1].overlayValue, 0.25f) << "every item of the slot, not only its first";
   for (Instance* item : drawn) zyn::InstanceDrawable::Of(item)->overrideModel = nullptr;
+}
+
+TEST(InventoryNodeRegistry, ResolvingMarksTheRegistrationsOfTheResourceAndAGoneObjectIsForgotten) {
+  const int watched = 0;
+  const int other = 0;
+  zyn::InventoryNodeRegistration a{.resourceId = 7, .watchedObject = &watched};
+  zyn::InventoryNodeRegistration b{.resourceId = 8, .watchedObject = &other};
+  zyn::InventoryNodeRegistration c{.resourceId = 7, .watchedObject = &watched};
+  const uint32_t before = zyn::InventoryNodeRegistry::Count();
+  for (zyn::InventoryNodeRegistration* registration : {&a, &b, &c, &a}) zyn::InventoryNodeRegistry::Add(*registration);
+  EXPECT_EQ(zyn::InventoryNodeRegistry::Count(), before + 3) << "listed once";
+
+  zyn::ResolveObject resolved;  // a file without entries: the default resolve has nothing to own
+  zyn::InventoryNodeRegistry::OnResolve(nullptr, 7, 0, &resolved);
+  EXPECT_EQ(a.state, zyn::kInventoryNodeResolved);
+  EXPECT_EQ(b.state, 0u);
+  EXPECT_EQ(c.state, zyn::kInventoryNodeResolved);
+
+  zyn::InventoryNodeRegistry::ForgetObject(&watched);
+  EXPECT_EQ(a.watchedObject, nullptr);
+  EXPECT_EQ(b.watchedObject, &other);
+  EXPECT_EQ(c.watchedObject, nullptr);
+
+  zyn::InventoryNodeRegistry::Remove(b);
+  zyn::InventoryNodeRegistry::Remove(b);
+  b.state = 0;
+  zyn::InventoryNodeRegistry::OnResolve(nullptr, 8, 0, &resolved);
+  EXPECT_EQ(b.state, 0u) << "no longer listed";
+  zyn::InventoryNodeRegistry::Remove(a);
+  zyn::InventoryNodeRegistry::Remove(c);
+  EXPECT_EQ(zyn::InventoryNodeRegistry::Count(), before);
 }
 
 }  // namespace inventory_test
