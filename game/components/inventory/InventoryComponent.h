@@ -272,6 +272,9 @@ class InventoryComponent final : public ISavableComponent {
   /// holder exists or the second is not allowed; else the holder of the second carried
   /// object's portable. Null otherwise.
   Instance* GetEquippedHolder(bool allowSecond) const;
+  /// The representative of the first slot whose item is of kind 15 becomes the owner's carried
+  /// health bag and is used with the argument; the use's answer, 0 when there is none.
+  uint32_t UseGearKind15(uint32_t argument);
   /// GetEquippedHolder when it is a weapon, else null.
   Instance* GetEquippedHolderWeapon(bool allowSecond) const;
   /// Whether the first item whose definition's kind-match value (+316) equals the value is of

@@ -13,6 +13,7 @@
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/InventoryNotices.h"
 
 namespace zyn {
 
@@ -328,6 +329,13 @@ Instance* InventoryComponent::GetEquippedHolder(bool allowSecond) const {
   if (holder != nullptr && inventory_queries::ObjectKindOf(holder) == kCompositeKind) return holder;
   if (holder != nullptr || !allowSecond) return GetSlotInstance(currentSlotKey);
   return inventory_queries::PortableHolder(GetCarriedObject(1));
+}
+
+uint32_t InventoryComponent::UseGearKind15(uint32_t argument) {
+  constexpr int32_t kHealthBagKind = 15;
+  const InventorySlotItems* slot = FindSlotOfItemType(kHealthBagKind);
+  Instance* bag = slot != nullptr ? slot->Representative() : nullptr;
+  return bag != nullptr && owner != nullptr ? GetInventoryNotices().UseCarriedHealthBag(*owner, *bag, argument) : 0;
 }
 
 Instance* InventoryComponent::GetEquippedHolderWeapon(bool allowSecond) const {

@@ -2,7 +2,7 @@
 // What the inventory and its carried items tell and ask of the code above them: the HUD (an
 // item arrived, an ammunition panel or the slot count changed), the player (its profile saw an
 // item, its active item went, its weapon was stowed or drawn, the use request of an item, the
-// state property that hides held items), the effects (an item's take and drop effects) and the
+// state property that hides held items, the carried health bag), the effects (an item's take and drop effects) and the
 // time scale (the held items that keep normal speed while world time is scaled). The least
 // form tells no one, prepares nothing, hides nothing and keeps no held items.
 //
@@ -47,6 +47,9 @@ class InventoryNotices {
   virtual bool KeepsNormalSpeed(const Instance& instance) = 0;
   /// Adds the item to (true) or takes it out of (false) the instances that keep normal speed.
   virtual void SetKeepsNormalSpeed(Instance& item, bool keep) = 0;
+  /// The item becomes the owner's carried health bag and is used with the argument; the use's
+  /// answer (0: nothing used).
+  virtual uint32_t UseCarriedHealthBag(Instance& owner, Instance& item, uint32_t argument) = 0;
 };
 
 class LeastInventoryNotices final : public InventoryNotices {
@@ -63,6 +66,7 @@ class LeastInventoryNotices final : public InventoryNotices {
   void PlayItemEffect(Instance&, const void*) override {}
   bool KeepsNormalSpeed(const Instance&) override { return false; }
   void SetKeepsNormalSpeed(Instance&, bool) override {}
+  uint32_t UseCarriedHealthBag(Instance&, Instance&, uint32_t) override { return 0; }
 };
 
 ServiceSlot<InventoryNotices>& InventoryNoticesSlot();

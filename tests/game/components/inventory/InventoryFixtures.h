@@ -197,8 +197,13 @@ class FakeNotices final : public zyn::InventoryNotices {
       normalSpeed.erase(&item);
     }
   }
+  uint32_t UseCarriedHealthBag(Instance&, Instance& item, uint32_t argument) override {
+    healthBags.push_back({&item, argument});
+    return 1;
+  }
   bool prepare = true;
   std::vector<const Instance*> prepared;
+  std::vector<std::pair<const Instance*, uint32_t>> healthBags;
   bool hidesHeldItems = false;
   std::vector<std::pair<const Instance*, const void*>> effects;
   std::set<const Instance*> normalSpeed;

@@ -442,6 +442,21 @@ TEST_F(InventoryQueries, KindMatchLooksAtTheFirstItemOfTheValueOnly) {
   EXPECT_FALSE(hero.ItemKindMatches(8, 48)) << "no item of the value";
 }
 
+TEST_F(InventoryQueries, TheFirstSlotOfKindFifteenIsUsedAsTheCarriedHealthBag) {
+  FakeNotices notices;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  InventoryComponent& hero = Character(1);
+  EXPECT_EQ(hero.UseGearKind15(3), 0u) << "none carried";
+  Instance& rope = Item(10, 300, Definition(PlainItem(2)));
+  hero.AddItem(&rope, true);
+  EXPECT_EQ(hero.UseGearKind15(3), 0u);
+  Instance& bag = Item(11, 301, Definition(PlainItem(15)));
+  hero.AddItem(&bag, true);
+  EXPECT_EQ(hero.UseGearKind15(3), 1u) << "the use's answer";
+  using Use = std::pair<const Instance*, uint32_t>;
+  EXPECT_EQ(notices.healthBags, (std::vector<Use>{{&bag, 3}}));
+}
+
 // Drawables in tables of their own, emptied before and after.
 struct DrawableTables {
   DrawableTables() { Construct(); }
