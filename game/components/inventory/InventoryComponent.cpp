@@ -255,6 +255,7 @@ bool InventoryComponent::AddMember(Instance* item, bool notify) {
   if (currentListener != defaultListener) member->OnAnimEvent(this, currentListener);
   const bool weapon = weapons.HasWeapon(*item);
   if (weapon) weapons.SetHolder(*item, owner);
+  AttachItemProxyToHolder(*item, *owner, notify);
   if (member->state == MemberState::kStowed && weapon) weapons.ApplyLoadoutAnimSets(*item);
   Instance::SendMessage(item, kMsgAddedToInventory, nullptr);
   if (!GetNetworkNeighbour().InSession()) {

@@ -200,8 +200,8 @@ void InventoryMemberComponent::Stow(InventoryComponent* inventory, bool play) {
   if (inventory != nullptr) {
     const SlotKeyList& keys = member_states::StowKeys(*this);
     inventory->SetSlotItems(keys.keys.Get(), keys.count, owner->handle);
-  } else if (ProxyComponent* proxy = FindProxyComponent(owner); proxy != nullptr && proxy->root == nullptr) {
-    proxy->JoinRoot(GetHolderInstance());  // no inventory to hold it: it rides on its holder's body
+  } else if (Instance* holderInstance = GetHolderInstance()) {
+    AttachItemProxyToHolder(*owner, *holderInstance, true);  // no inventory to hold it: it rides on its holder
   }
   ItemWeaponAccess& weapons = GetItemWeaponAccess();
   if (weapons.HasWeapon(*owner)) {
