@@ -88,9 +88,13 @@ const MemberStateRecord* InventoryMemberComponent::RecordOf(MemberState which) c
 }
 
 void InventoryMemberComponent::PlayRecord(MemberState /*forState*/, const MemberStateRecord* record) {
-  // The animation layer starts the record's animation from the presence it was given.
-  if (record != nullptr) presence.animation = record->animation;
   recordPlayed = 1;
+  if (record == nullptr || record->animation < 0 || owner == nullptr) return;
+  presence.animation = record->animation;
+  AnimPlayRequest request;
+  request.instance = owner;
+  request.animation = static_cast<uint32_t>(record->animation);
+  Instance::PlayAnimRequest(request);
 }
 
 void InventoryMemberComponent::SetState(MemberState newState, const MemberStateRecord* record, bool play) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/lifecycle/InstanceActivationParts.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
@@ -21,6 +23,24 @@ using zyn::InventorySlotItems;
 using zyn::MemberState;
 
 using MemberStates = InventoryWorld;
+
+/// The animations played on instances through their animation requests.
+class PlayedAnimations final : public zyn::InstanceActivationParts {
+ public:
+  void StopAnimationGraph(Instance&) override {}
+  void TellAnimation(Instance&, const char*) override {}
+  void SetFlammableActive(Instance&, bool) override {}
+  bool FindCollideFlags(Instance&, uint32_t&) override { return false; }
+  void SetCollideFlags(Instance&, uint32_t) override {}
+  void SwitchCollision(Instance&, bool) override {}
+  void ResetCollideState(Instance&) override {}
+  void PlayLayeredAnimation(Instance& instance, const zyn::AnimPlayRequest& request) override {
+    played.push_back({&instance, request.animation});
+  }
+  void HideDrawable(Instance&) override {}
+  bool IsDrawableHidden(Instance&) override { return false; }
+  std::vector<std::pair<const Instance*, uint32_t>> played;
+};
 
 TEST_F(MemberStates, TakingAnItemGivesTheStateItsDefinitionAsks) {
   struct Case {
@@ -117,6 +137,8 @@ TEST_F(MemberStates, StowChoosesTheAlternativeSlotKeysByVariant) {
 }
 
 TEST_F(MemberStates, AnimationEventOfLowerPriorityThanTheCurrentRecordIsRefused) {
+  PlayedAnimations animations;
+  zyn::ScopedService<zyn::InstanceActivationParts> useAnimations(zyn::InstanceActivationPartsSlot(), animations);
   InventoryComponent& hero = Character(1);
   auto low = std::make_unique<uint32_t>(11);
   auto high = std::make_unique<uint32_t>(12);
@@ -145,7 +167,10 @@ TEST_F(MemberStates, AnimationEventOfLowerPriorityThanTheCurrentRecordIsRefused)
   EXPECT_EQ(member.state, MemberState::kAnimating);
   EXPECT_EQ(member.animationListener, high.get());
   EXPECT_EQ(member.presence.animation, 41);
+  using Played = std::pair<const Instance*, uint32_t>;
+  EXPECT_EQ(animations.played, (std::vector<Played>{{&item, 41}})) << "the equipped record has none to play";
   EXPECT_TRUE(member.OnAnimEvent(&hero, high.get())) << "an equal priority replays";
+  EXPECT_EQ(animations.played.size(), 2u);
   EXPECT_FALSE(member.OnAnimEvent(&hero, low.get()));
   member.Holster(&hero, nullptr, 0);
   EXPECT_EQ(member.state, MemberState::kAnimating) << "holstering while animating only plays the record";
