@@ -290,6 +290,11 @@ class WeaponComponent final : public ISavableComponent {
   /// The weapon's answer to an instance query.
   uintptr_t Query(uint32_t queryId) const;
 
+  // ---- hand loadouts kept by the inventory's slot lists (WeaponLoadouts.cpp) ----
+  /// For hand 1 and then hand 0: a hand without loadout, or whose loadout (clamped) belongs to
+  /// the other hand, searches its next usable one; other stored values stay. Selects nothing.
+  void RepairHandLoadouts();
+
  private:
   /// The secondary shots a refill gives: data +28 x the multiplier.
   int32_t FullReloadValue() const;

@@ -143,7 +143,7 @@ class WeaponItemAccess final : public ItemWeaponAccess {
       GetWeaponParts().ApplyHolderUpgrades(*weapon, *holder);
   }
   void ResetHandLoadouts(Instance& item) override {
-    if (WeaponComponent* weapon = WeaponOf(item)) weapon->ResetHandLoadouts();
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->RepairHandLoadouts();
   }
   void SelectLoadout(Instance& item, int32_t loadout, bool force) override {
     if (WeaponComponent* weapon = WeaponOf(item)) weapon->SelectLoadout(loadout, force);

@@ -222,6 +222,17 @@ void WeaponComponent::ResetHandLoadouts() {
   }
 }
 
+void WeaponComponent::RepairHandLoadouts() {
+  for (const int32_t hand : {1, 0}) {
+    const int32_t stored = handLoadouts[hand];
+    const WeaponLoadout* entry = GetLoadoutClamped(stored);
+    const bool otherHand = entry != nullptr && entry->hand != hand;
+    if (stored != kNoLoadout && !otherHand) continue;
+    SetHandLoadout(hand, kNoLoadout);
+    FindNextUsableForHand(hand, false);
+  }
+}
+
 bool WeaponComponent::SelectLoadoutEntry(int32_t index, bool forced) {
   if (g_selectionWalk != nullptr) return SelectLoadoutEntryAlong(index, forced, *g_selectionWalk);
   WeaponChain walk(this);

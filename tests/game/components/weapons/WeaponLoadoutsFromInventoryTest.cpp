@@ -188,5 +188,32 @@ TEST_F(LoadoutsFromInventory, ALockedItemNeitherCountsNorTakesAPosition) {
   EXPECT_EQ(notices.prepared, (std::vector<const Instance*>{second->instance})) << "position 1 is the third item";
 }
 
+TEST_F(LoadoutsFromInventory, SlotRefreshMendsOnlyHandsWithoutLoadoutOrOnTheOtherHand) {
+  struct Case {
+    const char* name;
+    int16_t hand0, hand1;
+    int16_t expected0, expected1;
+  };
+  // Loadouts 0 and 1 are for hand 0, loadout 2 for hand 1.
+  const Case cases[] = {
+      {"none on either hand", zyn::kNoLoadout, zyn::kNoLoadout, 0, 2},
+      {"both on the other hand", 2, 0, 0, 2},
+      {"both on their own hand", 1, 2, 1, 2},
+      {"another negative value stays", -5, 2, -5, 2},
+      {"an index past the end is its last entry's: the other hand", 7, 2, 0, 2},
+  };
+  ArmPlayer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    first->handLoadouts[0] = c.hand0;
+    first->handLoadouts[1] = c.hand1;
+    first->selectedLoadout = 1;
+    hero->RefreshSlotLoadouts();
+    EXPECT_EQ(first->handLoadouts[0], c.expected0);
+    EXPECT_EQ(first->handLoadouts[1], c.expected1);
+    EXPECT_EQ(first->selectedLoadout, 1) << "nothing is selected";
+  }
+}
+
 }  // namespace from_inventory_test
 }  // namespace weapon_test
