@@ -11,6 +11,8 @@
 #include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 
 namespace zyn {
 
@@ -377,6 +379,7 @@ void InventoryComponent::RefreshWeaponModifiers() {
 }
 
 bool InventoryComponent::DetachItem(Instance& item) {
+  if (ProxyComponent* proxy = FindProxyComponent(&item)) proxy->LeaveRoot();  // off its holder's body
   const InventoryMemberComponent* member = FindInventoryMemberComponent(&item);
   if (member == nullptr || member->definition == nullptr) return false;
   if (!MemberAllowed(item, *member->definition)) return false;  // locked to its flagged object

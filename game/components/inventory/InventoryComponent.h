@@ -162,8 +162,9 @@ class InventoryComponent final : public ISavableComponent {
   /// (use mode 0) the first use advances the use position and ends the walk. True when any item
   /// was sent the use message.
   bool NotifyEquippedSlotItems(bool secondHand);
-  /// The item's proxy gives up its holder and, on the replicated master, the item leaves the
-  /// replicated list; false for null, an item without member, or a locked one.
+  /// The item's proxy leaves its holder's body; then, for an item with a member that is not
+  /// locked, the item leaves the replicated list on the replicated master (true); false
+  /// otherwise.
   bool DetachItem(Instance& item);
   /// True when every replicated item could be placed (a session only).
   bool SyncFromNetInventory();
