@@ -151,6 +151,10 @@ class WeaponComponent final : public ISavableComponent {
   void SetHandLoadout(int32_t hand, int32_t index);
   /// Both hands start again from their first usable loadout.
   void ResetHandLoadouts();
+  /// For hand 1 and then hand 0: a hand without loadout, or whose loadout (clamped) belongs to
+  /// the other hand, searches its next usable one; other stored values stay. Selects nothing
+  /// (the inventory's slot lists keep their weapons' hands so).
+  void RepairHandLoadouts();
   /// Steps a hand's loadout forward / backward to the next usable one; false when none.
   bool FindNextUsableForHand(int32_t hand, bool thirdCondition);
   bool FindPreviousUsableForHand(int32_t hand, bool thirdCondition);
@@ -289,11 +293,6 @@ class WeaponComponent final : public ISavableComponent {
   bool CanReload() const;
   /// The weapon's answer to an instance query.
   uintptr_t Query(uint32_t queryId) const;
-
-  // ---- hand loadouts kept by the inventory's slot lists (WeaponLoadouts.cpp) ----
-  /// For hand 1 and then hand 0: a hand without loadout, or whose loadout (clamped) belongs to
-  /// the other hand, searches its next usable one; other stored values stay. Selects nothing.
-  void RepairHandLoadouts();
 
  private:
   /// The secondary shots a refill gives: data +28 x the multiplier.

@@ -128,6 +128,9 @@ class WeaponItemAccess final : public ItemWeaponAccess {
   void Unstow(Instance& item) override {
     if (WeaponComponent* weapon = WeaponOf(item)) weapon->Draw();
   }
+  void SendHolsterMessage(Instance& item, bool holster, bool linkedOnly) override {
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->SendHolsterMessage(holster, linkedOnly);
+  }
   void ClearBurst(Instance& item) override {
     if (WeaponComponent* weapon = WeaponOf(item)) {
       weapon->drawCounter = 0;
@@ -152,9 +155,6 @@ class WeaponItemAccess final : public ItemWeaponAccess {
     if (WeaponComponent* weapon = WeaponOf(item))
       weapon->carryFlags = on ? static_cast<uint16_t>(weapon->carryFlags | kCarryFlag20)
                               : static_cast<uint16_t>(weapon->carryFlags & ~kCarryFlag20);
-  }
-  void SendHolsterMessage(Instance& item, bool holster, bool linkedOnly) override {
-    if (WeaponComponent* weapon = WeaponOf(item)) weapon->SendHolsterMessage(holster, linkedOnly);
   }
 };
 
