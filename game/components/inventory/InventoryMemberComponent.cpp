@@ -62,7 +62,8 @@ void SetAnimatedSource(const Instance& item, Instance* holder) {
 // A held item keeps normal speed while world time is scaled when its holder does (a player
 // object always does).
 bool HolderKeepsNormalSpeed(const Instance& holder) {
-  const bool playerObject = holder.objectData != nullptr && (holder.objectData->flagWord & ObjectData::kPlayerObject) != 0;
+  const bool playerObject =
+      holder.objectData != nullptr && (holder.objectData->flagWord & ObjectData::kPlayerObject) != 0;
   return playerObject || GetInventoryNotices().KeepsNormalSpeed(holder);
 }
 

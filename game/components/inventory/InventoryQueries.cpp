@@ -58,7 +58,8 @@ bool ListsName(const ItemDefinition& definition, uint32_t name) {
 
 // The object kind of an instance: the family of its object's tagged record (0 without one).
 uint32_t ObjectKindOf(const Instance* instance) {
-  return instance != nullptr && instance->objectData != nullptr ? FamilyOfRecord(instance->objectData->familyRecord) : 0;
+  if (instance == nullptr || instance->objectData == nullptr) return 0;
+  return FamilyOfRecord(instance->objectData->familyRecord);
 }
 
 // The holder of the carried object's portable, or null.
@@ -403,7 +404,8 @@ void InventoryComponent::SetSlotsShown(bool show) {
 void InventoryComponent::SetItemsRenderValue(float value) {
   FirstItem(slots, [value](const Instance& item) {
     const InstanceDrawable* drawable = InstanceDrawable::Of(&item);
-    if (RenderModelInstance* model = drawable != nullptr ? drawable->GetRenderModel() : nullptr) model->SetOverlayValue(value);
+    RenderModelInstance* model = drawable != nullptr ? drawable->GetRenderModel() : nullptr;
+    if (model != nullptr) model->SetOverlayValue(value);
     return false;
   });
 }
