@@ -11,6 +11,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "engine/script/natives/instances/InstanceScriptEvents.h"
 #include "game/components/Traits.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -30,6 +31,7 @@ namespace weapon_loadouts {
 
 constexpr const char* kSelectionEvent = "combat_notify_selected_new_weapon_loadout";
 constexpr int kStowTransition = 39;
+constexpr const char* kStowScriptEvent = "OnWeaponStowed";
 /// Variables whose base value one application of trait modifiers keeps.
 constexpr uint32_t kKeptBaseValues = 32;
 
@@ -388,7 +390,10 @@ void WeaponComponent::ApplyTraitModifiers() {
 }
 
 void WeaponComponent::Stow(bool applyAnimSets) {
-  if (instance != nullptr) SendObjectTransition(*instance, kStowTransition, nullptr, 0);
+  if (instance != nullptr) {
+    RaiseInstanceScriptEvent(*instance, kStowScriptEvent);
+    SendObjectTransition(*instance, kStowTransition, nullptr, 0);
+  }
   ResetFireTimes();
   EnterState(kWeaponStateHolstered);
   if (applyAnimSets) ApplyLoadoutAnimSets();
