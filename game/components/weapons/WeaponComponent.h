@@ -134,8 +134,9 @@ class WeaponComponent final : public ISavableComponent {
   /// Holsters (true) or draws (false): to the linked weapon at attachment 3 when
   /// `linkedOnly`, else to this weapon.
   void SendHolsterMessage(bool holster, bool linkedOnly);
-  /// Drawn again from the holster: in hand (state 2).
-  void Draw() { EnterState(kWeaponStateCarried); }
+  /// Drawn again from the holster: its "OnWeaponDrawn" script event and transition 40, the
+  /// fire times reset, in hand (state 2).
+  void Unstow();
   /// The per-frame update: fire times, a requested projectile load or drop, heat.
   void Update();
 

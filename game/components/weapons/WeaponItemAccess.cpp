@@ -126,7 +126,7 @@ class WeaponItemAccess final : public ItemWeaponAccess {
       weapon->SelectHandLoadout(selected->hand, false);
   }
   void Unstow(Instance& item) override {
-    if (WeaponComponent* weapon = WeaponOf(item)) weapon->Draw();
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->Unstow();
   }
   void SendHolsterMessage(Instance& item, bool holster, bool linkedOnly) override {
     if (WeaponComponent* weapon = WeaponOf(item)) weapon->SendHolsterMessage(holster, linkedOnly);

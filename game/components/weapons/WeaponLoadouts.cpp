@@ -32,6 +32,8 @@ namespace weapon_loadouts {
 constexpr const char* kSelectionEvent = "combat_notify_selected_new_weapon_loadout";
 constexpr int kStowTransition = 39;
 constexpr const char* kStowScriptEvent = "OnWeaponStowed";
+constexpr int kDrawTransition = 40;
+constexpr const char* kDrawScriptEvent = "OnWeaponDrawn";
 /// Variables whose base value one application of trait modifiers keeps.
 constexpr uint32_t kKeptBaseValues = 32;
 
@@ -400,6 +402,15 @@ void WeaponComponent::Stow(bool applyAnimSets) {
   const WeaponLoadout* loadout = GetSelectedLoadout();
   if (loadout != nullptr && loadout->keepWhenStowed != 0) return;
   ResetHandLoadouts();
+}
+
+void WeaponComponent::Unstow() {
+  if (instance != nullptr) {
+    RaiseInstanceScriptEvent(*instance, kDrawScriptEvent);
+    SendObjectTransition(*instance, kDrawTransition, nullptr, 0);
+  }
+  ResetFireTimes();
+  EnterState(kWeaponStateCarried);
 }
 
 // ---- Selections and uses the inventory starts -------------------------------------------------

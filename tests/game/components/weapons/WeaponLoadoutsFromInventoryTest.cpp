@@ -10,6 +10,7 @@
 #include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/core/symbols/Symbol.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
@@ -213,6 +214,20 @@ TEST_F(LoadoutsFromInventory, SlotRefreshMendsOnlyHandsWithoutLoadoutOrOnTheOthe
     EXPECT_EQ(first->handLoadouts[1], c.expected1);
     EXPECT_EQ(first->selectedLoadout, 1) << "nothing is selected";
   }
+}
+
+TEST_F(LoadoutsFromInventory, EquippingAStowedBowDrawsItsWeapon) {
+  ArmPlayer();
+  zyn::InventoryMemberComponent& member = Member(*first->instance);
+  member.Stow(hero, true);
+  ASSERT_EQ(first->carryState, zyn::kWeaponStateHolstered);
+  EventCount drawn("ObjTrans_40", *first->instance);
+  first->shotTimeCount = 0;
+  member.Equip(hero, nullptr, 0);
+  EXPECT_EQ(member.state, zyn::MemberState::kEquipped);
+  EXPECT_EQ(first->carryState, zyn::kWeaponStateCarried);
+  EXPECT_EQ(drawn.count, 1);
+  EXPECT_EQ(first->shotTimeCount, 1u) << "fire times reset: one entry, so the next shot is not delayed";
 }
 
 }  // namespace from_inventory_test
