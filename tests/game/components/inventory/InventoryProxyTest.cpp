@@ -5,10 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryItems.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/InventoryDataWriter.h"
+#include "tools/packer/objects/ItemDefinitionWriter.h"
 
 namespace inventory_test {
 namespace proxy_test {
@@ -17,8 +21,21 @@ using zyn::ProxyComponent;
 
 class ItemProxies : public testing::Test {
  protected:
-  ItemProxies() { zyn::ConstructProxyComponentArray(); }
-  ~ItemProxies() override { zyn::ConstructProxyComponentArray(); }  // proxies go before the world
+  ItemProxies() { ConstructArrays(); }
+  ~ItemProxies() override { ConstructArrays(); }  // proxies and items go before the world
+  static void ConstructArrays() {
+    zyn::ConstructProxyComponentArray();
+    zyn::InventoryComponentArray().Construct("InventoryComponentArray");
+    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+  }
+  /// A placed copy of the packer's output (kept for the test).
+  template <typename T, typename Contents, typename Append>
+  T* Place(const Contents& contents, Append append) {
+    packer::ByteLayout layout;
+    append(layout, contents);
+    placed_.push_back(std::make_unique<::test::PlacedLayout>(layout));
+    return placed_.back()->As<T>(0);
+  }
 
   /// A proxy definition (a root one, or one that chains to a carrier) in a low block.
   const zyn::ProxyDef* Definition(uint8_t chained) {
@@ -47,6 +64,7 @@ class ItemProxies : public testing::Test {
  private:
   std::vector<std::unique_ptr<zyn::ProxyAttachPoint>> points_;
   std::vector<std::unique_ptr<zyn::ProxyDef>> definitions_;
+  std::vector<std::unique_ptr<::test::PlacedLayout>> placed_;
 };
 
 TEST_F(ItemProxies, ATakenItemJoinsItsHoldersChainOnceAndMovesToANewHolder) {
@@ -75,6 +93,37 @@ TEST_F(ItemProxies, ATakenItemJoinsItsHoldersChainOnceAndMovesToANewHolder) {
 
   zyn::RemoveProxyComponent(bow);
   zyn::RemoveProxyComponent(guard);
+  zyn::RemoveProxyComponent(hero);
+}
+
+TEST_F(ItemProxies, AnItemTakenQuietlyRidesMaskedUntilItIsTakenOut) {
+  zyn::Instance& hero = scene.instances.Add(20);
+  zyn::Instance& bow = scene.instances.Add(21);
+  zyn::ObjectData heroObject;
+  zyn::ObjectData bowObject;
+  bowObject.objectId = 300;
+  hero.objectData = &heroObject;
+  bow.objectData = &bowObject;
+  zyn::InventoryComponent* inventory =
+      zyn::CreateInventoryComponent(hero, Place<zyn::InventoryData>(packer::InventoryDataContents{}, packer::AppendInventoryData));
+  ASSERT_NE(inventory, nullptr);
+  packer::ItemDefinitionContents item;
+  item.fields.itemKind = 1;
+  item.fields.stowed = item.fields.equipped = item.fields.holstered = packer::PlainStateRecord();
+  ASSERT_NE(zyn::CreateInventoryMemberComponent(bow, Place<zyn::ItemDefinition>(item, packer::AppendItemDefinition)),
+            nullptr);
+  ProxyComponent* heroProxy = Proxy(hero, true);
+  ProxyComponent* bowProxy = Proxy(bow, false);
+
+  inventory->AddItem(&bow, false);
+  EXPECT_EQ(bowProxy->root, heroProxy);
+  EXPECT_EQ(bowProxy->mask & 2u, 2u) << "taken without notice: mask bit 1";
+  inventory->RemoveItem(bow);
+  EXPECT_EQ(bowProxy->root, nullptr) << "taken out: off the holder's body";
+  EXPECT_EQ(heroProxy->nextChained, nullptr);
+  EXPECT_EQ(inventory->SlotCount(), 0u);
+
+  zyn::RemoveProxyComponent(bow);
   zyn::RemoveProxyComponent(hero);
 }
 
