@@ -104,8 +104,8 @@ TEST_F(ItemProxies, AnItemTakenQuietlyRidesMaskedUntilItIsTakenOut) {
   bowObject.objectId = 300;
   hero.objectData = &heroObject;
   bow.objectData = &bowObject;
-  zyn::InventoryComponent* inventory =
-      zyn::CreateInventoryComponent(hero, Place<zyn::InventoryData>(packer::InventoryDataContents{}, packer::AppendInventoryData));
+  const auto* data = Place<zyn::InventoryData>(packer::InventoryDataContents{}, packer::AppendInventoryData);
+  zyn::InventoryComponent* inventory = zyn::CreateInventoryComponent(hero, data);
   ASSERT_NE(inventory, nullptr);
   packer::ItemDefinitionContents item;
   item.fields.itemKind = 1;
