@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/componentcore/SparseArray.h"
@@ -56,6 +57,7 @@ class PortableComponent final : public ISavableComponent {
   const void* portableData = nullptr;
   const void* collisionDescription = nullptr;
   void* carrying = nullptr;  ///< the carrying rules' state for the instance
+  InstanceHandle holder = {};  ///< the character or object holding it; empty when free
   NavAgentGlue glue;
 };
 

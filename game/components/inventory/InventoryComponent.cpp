@@ -11,6 +11,8 @@
 #include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 
 namespace zyn {
 
@@ -255,6 +257,7 @@ bool InventoryComponent::AddMember(Instance* item, bool notify) {
   if (currentListener != defaultListener) member->OnAnimEvent(this, currentListener);
   const bool weapon = weapons.HasWeapon(*item);
   if (weapon) weapons.SetHolder(*item, owner);
+  AttachItemProxyToHolder(*item, *owner, notify);
   if (member->state == MemberState::kStowed && weapon) weapons.ApplyLoadoutAnimSets(*item);
   Instance::SendMessage(item, kMsgAddedToInventory, nullptr);
   if (!GetNetworkNeighbour().InSession()) {
@@ -376,6 +379,7 @@ void InventoryComponent::RefreshWeaponModifiers() {
 }
 
 bool InventoryComponent::DetachItem(Instance& item) {
+  if (ProxyComponent* proxy = FindProxyComponent(&item)) proxy->LeaveRoot();  // off its holder's body
   const InventoryMemberComponent* member = FindInventoryMemberComponent(&item);
   if (member == nullptr || member->definition == nullptr) return false;
   if (!MemberAllowed(item, *member->definition)) return false;  // locked to its flagged object

@@ -52,6 +52,7 @@ inline constexpr uint32_t kMsgDetachFromHolder = 0x293EC205;
 inline constexpr uint32_t kMsgReattach = 0x15EAA0C4;
 inline constexpr uint32_t kMsgHideItem = 0x1243E3A8;
 inline constexpr uint32_t kMsgShowItem = 0x0EA4807A;
+inline constexpr uint32_t kMsgUseItem = 0x16E068D0;
 
 /// The data of kMsgAttachToHolder and kMsgReattach (a 20-byte query record with the holder
 /// held as a real pointer).
@@ -148,8 +149,22 @@ class InventoryComponent final : public ISavableComponent {
   void SetSlotLoadoutValue(uint32_t key, uint32_t value);
   /// Every weapon re-applies its upgrades and loadout animation sets (a trait changed).
   void RefreshWeaponModifiers();
-  /// The item's proxy gives up its holder and, on the replicated master, the item leaves the
-  /// replicated list; false for null, an item without member, or a locked one.
+
+  // ---- Loadouts of carried weapons (with the weapon's loadout selection) --------------------
+
+  /// Unforced loadout selection on the first item of the kind; false without such a weapon or
+  /// when the weapon refuses the index.
+  bool SelectLoadoutOfItemType(int32_t itemType, int32_t index);
+  /// The same on the representative of the slot under the key.
+  bool SelectSlotLoadout(uint32_t slotKey, int32_t index);
+  /// Asks the player holder to use the items of the current slot that its use mode admits (a
+  /// weapon first takes its hand's loadout; loaded ammunition is used in its place). In turn
+  /// (use mode 0) the first use advances the use position and ends the walk. True when any item
+  /// was sent the use message.
+  bool NotifyEquippedSlotItems(bool secondHand);
+  /// The item's proxy leaves its holder's body; then, for an item with a member that is not
+  /// locked, the item leaves the replicated list on the replicated master (true); false
+  /// otherwise.
   bool DetachItem(Instance& item);
   /// True when every replicated item could be placed (a session only).
   bool SyncFromNetInventory();
@@ -250,6 +265,22 @@ class InventoryComponent final : public ISavableComponent {
   Instance* GetSecondCarriedPortable() const { return GetCarriedObject(1); }
   /// The first slot reference whose member's item kind equals the kind, and its index.
   Instance* FindCarriedItemOfType(int32_t itemType, uint32_t* index) const;
+  /// The first slot reference whose object's kind (the family of its tagged object record)
+  /// equals the kind, and its index; null when none.
+  Instance* FindCarriedObjectOfKind(uint32_t objectKind, uint32_t* index) const;
+  /// With a current slot whose item kind is not -1: the holder of the first carried object's
+  /// portable when that holder is of object kind 2; else the current slot's item when that
+  /// holder exists or the second is not allowed; else the holder of the second carried
+  /// object's portable. Null otherwise.
+  Instance* GetEquippedHolder(bool allowSecond) const;
+  /// The representative of the first slot whose item is of kind 15 becomes the owner's carried
+  /// health bag and is used with the argument; the use's answer, 0 when there is none.
+  uint32_t UseGearKind15(uint32_t argument);
+  /// GetEquippedHolder when it is a weapon, else null.
+  Instance* GetEquippedHolderWeapon(bool allowSecond) const;
+  /// Whether the first item whose definition's kind-match value (+316) equals the value is of
+  /// the caller's object kind; false when there is none.
+  bool ItemKindMatches(uint32_t value, uint32_t callerKind) const;
   /// Clears the slot reference when it holds the handle.
   void ReleaseCarried(uint32_t index, InstanceHandle item);
   /// True when the slot reference is empty or holds the handle.
@@ -268,6 +299,8 @@ class InventoryComponent final : public ISavableComponent {
 
   /// Shows every slot's items (marking it shown), or hides those of shown slots.
   void SetSlotsShown(bool show);
+  /// Gives every item's render model the value as its model-wide (overlay) value.
+  void SetItemsRenderValue(float value);
   /// Sets or clears bit 0x20 of every weapon item's flag byte.
   void SetWeaponsFlag20(bool on);
   /// Runs every weapon item's loadout selection.

@@ -11,6 +11,8 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 
 namespace zyn {
 
@@ -62,6 +64,18 @@ void SetHolderVariable(Instance* holder, const char* name, float value) {
 
 uint32_t ListenerWord(const void* listener) {
   return listener != nullptr ? *static_cast<const uint32_t*>(listener) : 0;
+}
+
+void AttachItemProxyToHolder(Instance& item, Instance& holder, bool notify) {
+  constexpr uint32_t kHeldMaskBit = 1;
+  ProxyComponent* proxy = FindProxyComponent(&item);
+  if (proxy == nullptr) return;
+  const ProxyComponent* holderProxy = FindProxyComponent(&holder);
+  if (proxy->root != holderProxy) {
+    proxy->LeaveRoot();
+    proxy->JoinRoot(&holder);
+  }
+  if (!notify) proxy->SetMaskBit(true, kHeldMaskBit);
 }
 
 bool HolderHasTraits(const Instance* holder, const uint16_t* traits, uint32_t count) {

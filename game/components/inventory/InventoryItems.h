@@ -34,6 +34,9 @@ void SetHolderVariable(Instance* holder, const char* name, float value);
 /// A listener's word as a save keeps it: the first word of its record, never its address
 /// (0 for none).
 uint32_t ListenerWord(const void* listener);
+/// The item's proxy rides on the holder's body (it leaves another holder's first); without
+/// notify it is also kept out of collision while held (mask bit 1). Nothing without a proxy.
+void AttachItemProxyToHolder(Instance& item, Instance& holder, bool notify);
 /// True when the holder has every trait in the list (true for an empty list).
 bool HolderHasTraits(const Instance* holder, const uint16_t* traits, uint32_t count);
 

@@ -1,5 +1,7 @@
 #include "game/components/inventory/InventoryMemberComponent.h"
 
+#include "engine/anim/graph/components/AnimatedComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/Instance.h"
@@ -10,10 +12,13 @@
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
+#include "game/physics/components/PhysicsJointComponent.h"
+#include "game/physics/components/PhysicsJointComponentArray.h"
 
 namespace zyn {
 
@@ -49,6 +54,19 @@ const SlotKeyList& StowKeys(const InventoryMemberComponent& member) {
   return definition.slotKeys;
 }
 
+// The item's animation graph takes its holder (or, with null, itself) as its source.
+void SetAnimatedSource(const Instance& item, Instance* holder) {
+  if (AnimatedComponent* animated = FindAnimatedComponent(item)) animated->UpdateSourceInstance(holder, 0);
+}
+
+// A held item keeps normal speed while world time is scaled when its holder does (a player
+// object always does).
+bool HolderKeepsNormalSpeed(const Instance& holder) {
+  const bool playerObject =
+      holder.objectData != nullptr && (holder.objectData->flagWord & ObjectData::kPlayerObject) != 0;
+  return playerObject || GetInventoryNotices().KeepsNormalSpeed(holder);
+}
+
 }  // namespace member_states
 
 using member_states::SendRecordEvent;
@@ -71,9 +89,13 @@ const MemberStateRecord* InventoryMemberComponent::RecordOf(MemberState which) c
 }
 
 void InventoryMemberComponent::PlayRecord(MemberState /*forState*/, const MemberStateRecord* record) {
-  // The animation layer starts the record's animation from the presence it was given.
-  if (record != nullptr) presence.animation = record->animation;
   recordPlayed = 1;
+  if (record == nullptr || record->animation < 0 || owner == nullptr) return;
+  presence.animation = record->animation;
+  AnimPlayRequest request;
+  request.instance = owner;
+  request.animation = static_cast<uint32_t>(record->animation);
+  Instance::PlayAnimRequest(request);
 }
 
 void InventoryMemberComponent::SetState(MemberState newState, const MemberStateRecord* record, bool play) {
@@ -101,6 +123,10 @@ void InventoryMemberComponent::UpdatePresence(const MemberStateRecord* record) {
     const InventoryComponent* inventory = InventoryOf(GetHolderInstance());
     const uint16_t held = inventory != nullptr ? inventory->GetAmmoCount(weapons.AmmoKey(*owner)) : 0;
     if (held == 0 && weapons.FedFromInventory(*owner)) next.visible = false;
+  }
+  if (next.visible && weapon && record != nullptr && record->hideOnProperty != 0) {
+    Instance* holderInstance = GetHolderInstance();
+    if (IsPlayerInstance(holderInstance) && GetInventoryNotices().HidesHeldItems(*holderInstance)) next.visible = false;
   }
   if (owner != nullptr && !PendingRemoval(*owner)) {
     ApplyPresence(*owner, {next.visible, next.collidable, next.active}, -1);
@@ -179,6 +205,8 @@ void InventoryMemberComponent::Stow(InventoryComponent* inventory, bool play) {
   if (inventory != nullptr) {
     const SlotKeyList& keys = member_states::StowKeys(*this);
     inventory->SetSlotItems(keys.keys.Get(), keys.count, owner->handle);
+  } else if (Instance* holderInstance = GetHolderInstance()) {
+    AttachItemProxyToHolder(*owner, *holderInstance, true);  // no inventory to hold it: it rides on its holder
   }
   ItemWeaponAccess& weapons = GetItemWeaponAccess();
   if (weapons.HasWeapon(*owner)) {
@@ -186,6 +214,7 @@ void InventoryMemberComponent::Stow(InventoryComponent* inventory, bool play) {
     weapons.Stow(*owner, flagged ? definition->allowOnFlagged != 0 : true);
   }
   SetState(MemberState::kStowed, &definition->stowed, play);
+  member_states::SetAnimatedSource(*owner, GetHolderInstance());
   if (definition->hideWhileEquipped != 0) Instance::SendMessage(owner, kMsgShowItem, nullptr);
   SetProxyBit(owner, member_states::kProxyStowedBit);
 }
@@ -197,6 +226,8 @@ void InventoryMemberComponent::SetHolder(Instance* newHolder, bool stowAllowed) 
   const InstanceHandle previous = holder;
   holder = next;
   if (definition == nullptr || owner == nullptr) return;
+  member_states::SetAnimatedSource(*owner, newHolder);
+  InventoryNotices& notices = GetInventoryNotices();
   if (newHolder != nullptr) {
     InventoryComponent* inventory = InventoryOf(newHolder);
     ItemWeaponAccess& weapons = GetItemWeaponAccess();
@@ -211,14 +242,22 @@ void InventoryMemberComponent::SetHolder(Instance* newHolder, bool stowAllowed) 
     } else {
       SetState(MemberState::kEquipped, &definition->equipped, true);
     }
+    // Carried, the item is fixed collision that moves with its holder.
+    owner->RemoveFromPhysicsWorld();
+    owner->AddToPhysicsWorld(false);
+    if (definition->takeEffect.Get() != nullptr) notices.PlayItemEffect(*owner, definition->takeEffect.Get());
+    notices.SetKeepsNormalSpeed(*owner, member_states::HolderKeepsNormalSpeed(*newHolder));
     return;
   }
+  if (definition->dropEffect.Get() != nullptr) notices.PlayItemEffect(*owner, definition->dropEffect.Get());
   if (InventoryComponent* inventory = InventoryOf(GetInstance(previous))) {
     for (InstanceHandle& reference : inventory->slotReferences) {
       if (reference == owner->handle) reference = {};
     }
   }
   SetState(MemberState::kNone, nullptr, true);
+  notices.SetKeepsNormalSpeed(*owner, false);
+  if (PhysicsJointComponent* joints = FindPhysicsJointComponent(owner)) joints->ReleaseAll();
   recordPlayed = 0;
 }
 

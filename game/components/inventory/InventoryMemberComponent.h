@@ -81,7 +81,8 @@ class InventoryMemberComponent final : public ISavableComponent {
   void Destroy();
   /// Stores the slot variant (which alternative slot-key list a stow uses).
   void SetSlotVariant(bool variant) { slotVariant = variant ? 1 : 0; }
-  /// Starts the record's animation (the animation layer plays it; here the record is marked).
+  /// Marks the record played and starts its animation (none for -1) on the item's layered
+  /// animation.
   void PlayRecord(MemberState forState, const MemberStateRecord* record);
 
   /// Stores the side (0 or 1); whether the item is sided follows the definition's side mode

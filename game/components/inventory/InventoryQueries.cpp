@@ -4,12 +4,16 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/InventoryNotices.h"
 
 namespace zyn {
 
@@ -50,6 +54,18 @@ bool ListsName(const ItemDefinition& definition, uint32_t name) {
     if (definition.names[i] == name) return true;
   }
   return false;
+}
+
+// The object kind of an instance: the family of its object's tagged record (0 without one).
+uint32_t ObjectKindOf(const Instance* instance) {
+  if (instance == nullptr || instance->objectData == nullptr) return 0;
+  return FamilyOfRecord(instance->objectData->familyRecord);
+}
+
+// The holder of the carried object's portable, or null.
+Instance* PortableHolder(const Instance* carried) {
+  const PortableComponent* portable = FindPortableComponent(carried);
+  return portable != nullptr && portable->holder.IsSet() ? GetInstance(portable->holder) : nullptr;
 }
 
 }  // namespace inventory_queries
@@ -295,6 +311,47 @@ Instance* InventoryComponent::FindCarriedItemOfType(int32_t itemType, uint32_t* 
   return nullptr;
 }
 
+Instance* InventoryComponent::FindCarriedObjectOfKind(uint32_t objectKind, uint32_t* index) const {
+  for (uint32_t i = 0; i < kSlotReferenceKeys; ++i) {
+    Instance* carried = GetCarriedObject(i);
+    if (carried != nullptr && inventory_queries::ObjectKindOf(carried) == objectKind) {
+      if (index != nullptr) *index = i;
+      return carried;
+    }
+  }
+  return nullptr;
+}
+
+Instance* InventoryComponent::GetEquippedHolder(bool allowSecond) const {
+  // A carried object held by a composite (object kind 2) stands for the equipped item.
+  constexpr uint32_t kCompositeKind = 2;
+  if (GetSlotItemType(currentSlotKey) == -1) return nullptr;
+  Instance* holder = inventory_queries::PortableHolder(GetCarriedObject(0));
+  if (holder != nullptr && inventory_queries::ObjectKindOf(holder) == kCompositeKind) return holder;
+  if (holder != nullptr || !allowSecond) return GetSlotInstance(currentSlotKey);
+  return inventory_queries::PortableHolder(GetCarriedObject(1));
+}
+
+uint32_t InventoryComponent::UseGearKind15(uint32_t argument) {
+  constexpr int32_t kHealthBagKind = 15;
+  const InventorySlotItems* slot = FindSlotOfItemType(kHealthBagKind);
+  Instance* bag = slot != nullptr ? slot->Representative() : nullptr;
+  return bag != nullptr && owner != nullptr ? GetInventoryNotices().UseCarriedHealthBag(*owner, *bag, argument) : 0;
+}
+
+Instance* InventoryComponent::GetEquippedHolderWeapon(bool allowSecond) const {
+  Instance* holder = GetEquippedHolder(allowSecond);
+  return IsWeapon(holder) ? holder : nullptr;
+}
+
+bool InventoryComponent::ItemKindMatches(uint32_t value, uint32_t callerKind) const {
+  const Instance* item = FirstItem(slots, [value](const Instance& candidate) {
+    const ItemDefinition* definition = ItemDefinitionOf(&candidate);
+    return definition != nullptr && definition->kindMatchValue == value;
+  });
+  return item != nullptr && inventory_queries::ObjectKindOf(item) == callerKind;
+}
+
 void InventoryComponent::ReleaseCarried(uint32_t index, InstanceHandle item) {
   if (index < kSlotReferenceKeys && slotReferences[index] == item) slotReferences[index] = {};
 }
@@ -342,6 +399,15 @@ void InventoryComponent::SetSlotsShown(bool show) {
     }
     slot.shown = show ? 1 : 0;
   }
+}
+
+void InventoryComponent::SetItemsRenderValue(float value) {
+  FirstItem(slots, [value](const Instance& item) {
+    const InstanceDrawable* drawable = InstanceDrawable::Of(&item);
+    RenderModelInstance* model = drawable != nullptr ? drawable->GetRenderModel() : nullptr;
+    if (model != nullptr) model->SetOverlayValue(value);
+    return false;
+  });
 }
 
 void InventoryComponent::SetWeaponsFlag20(bool on) {

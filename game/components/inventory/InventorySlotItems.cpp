@@ -32,6 +32,16 @@ bool HolderMeetsItemTraits(const InventoryMemberComponent& member) {
          HolderHasTraits(member.GetHolderInstance(), definition->stowTraits.Get(), definition->stowTraitCount);
 }
 
+// Calls act(weapons, item) for every live item of the list that has a weapon.
+template <class Act>
+void ForEachWeapon(const InventorySlotItems& slot, Act act) {
+  ItemWeaponAccess& weapons = GetItemWeaponAccess();
+  for (uint32_t i = 0; i < slot.itemCount; ++i) {
+    Instance* item = slot.ItemInstance(i);
+    if (item != nullptr && weapons.HasWeapon(*item)) act(weapons, *item);
+  }
+}
+
 }  // namespace slot_items
 
 using slot_items::HolderMeetsItemTraits;
@@ -217,11 +227,13 @@ bool InventorySlotItems::AnyWeaponTakesAmmo(uint32_t ammoKey) const {
 }
 
 void InventorySlotItems::ResetHandLoadouts() const {
-  ItemWeaponAccess& weapons = GetItemWeaponAccess();
-  for (uint32_t i = 0; i < itemCount; ++i) {
-    Instance* item = ItemInstance(i);
-    if (item != nullptr && weapons.HasWeapon(*item)) weapons.ResetHandLoadouts(*item);
-  }
+  slot_items::ForEachWeapon(*this, [](ItemWeaponAccess& weapons, Instance& item) { weapons.ResetHandLoadouts(item); });
+}
+
+void InventorySlotItems::SendHolsterMessage(bool holster, bool linkedOnly) const {
+  slot_items::ForEachWeapon(*this, [holster, linkedOnly](ItemWeaponAccess& weapons, Instance& item) {
+    weapons.SendHolsterMessage(item, holster, linkedOnly);
+  });
 }
 
 }  // namespace zyn

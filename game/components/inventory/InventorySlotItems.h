@@ -73,6 +73,9 @@ struct InventorySlotItems {
   bool AnyWeaponTakesAmmo(uint32_t ammoKey) const;
   /// Re-derives both hand loadouts of every weapon item.
   void ResetHandLoadouts() const;
+  /// Sends every live weapon item its holster (true) or draw message; with `linkedOnly` (the
+  /// caller's mode) only to each weapon's linked weapon.
+  void SendHolsterMessage(bool holster, bool linkedOnly) const;
 
   /// The representative item's instance, or null when it no longer resolves.
   Instance* Representative() const;

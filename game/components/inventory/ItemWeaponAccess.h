@@ -71,6 +71,9 @@ class ItemWeaponAccess {
   virtual void SelectLoadout(Instance& item, int32_t loadout, bool force) = 0;
   /// Sets or clears bit 0x20 of the weapon flag byte.
   virtual void SetFlag20(Instance& item, bool on) = 0;
+  /// Sends the weapon its holster (true) or draw message, to its linked weapon only with
+  /// `linkedOnly`.
+  virtual void SendHolsterMessage(Instance& item, bool holster, bool linkedOnly) = 0;
 };
 
 /// No item has a weapon: every question answers no, every change does nothing.
@@ -99,6 +102,7 @@ class NoItemWeapons final : public ItemWeaponAccess {
   void ResetHandLoadouts(Instance&) override {}
   void SelectLoadout(Instance&, int32_t, bool) override {}
   void SetFlag20(Instance&, bool) override {}
+  void SendHolsterMessage(Instance&, bool, bool) override {}
 };
 
 ServiceSlot<ItemWeaponAccess>& ItemWeaponAccessSlot();

@@ -1,8 +1,10 @@
 #pragma once
-// What the inventory tells the HUD and the player code above it: an item arrived, the
-// ammunition panel of a kind needs a refresh, the slot count changed, the player's profile
-// saw an item, the player's active item went, the player's weapon was stowed or drawn. The
-// least form tells no one.
+// What the inventory and its carried items tell and ask of the code above them: the HUD (an
+// item arrived, an ammunition panel or the slot count changed), the player (its profile saw an
+// item, its active item went, its weapon was stowed or drawn, the use request of an item, the
+// state property that hides held items, the carried health bag), the effects (an item's take and drop effects) and the
+// time scale (the held items that keep normal speed while world time is scaled). The least
+// form tells no one, prepares nothing, hides nothing and keeps no held items.
 //
 //   if (!zyn::GetNetworkNeighbour().InSession()) zyn::GetInventoryNotices().ItemAdded(*owner, kind);
 
@@ -13,6 +15,7 @@
 namespace zyn {
 
 class Instance;
+struct WeaponShotParams;
 
 class InventoryNotices {
  public:
@@ -33,6 +36,20 @@ class InventoryNotices {
   /// The player's weapon came to hand from a slot: its aim words and the aiming flags clear and
   /// its aim target is found again.
   virtual void PlayerWeaponDrawn(Instance& player) = 0;
+  /// The player fills the use request for an item of its equipped slot (an item, or the
+  /// ammunition loaded in it); false when the player makes no request now.
+  virtual bool PrepareUseRequest(Instance& player, Instance& item, WeaponShotParams& request) = 0;
+  /// True when the player's state sets the property that hides held items (property 442).
+  virtual bool HidesHeldItems(Instance& player) = 0;
+  /// Plays an effect record of an item's definition on the item (taken or dropped).
+  virtual void PlayItemEffect(Instance& item, const void* effect) = 0;
+  /// True when the instance keeps its normal speed while world time is scaled.
+  virtual bool KeepsNormalSpeed(const Instance& instance) = 0;
+  /// Adds the item to (true) or takes it out of (false) the instances that keep normal speed.
+  virtual void SetKeepsNormalSpeed(Instance& item, bool keep) = 0;
+  /// The item becomes the owner's carried health bag and is used with the argument; the use's
+  /// answer (0: nothing used).
+  virtual uint32_t UseCarriedHealthBag(Instance& owner, Instance& item, uint32_t argument) = 0;
 };
 
 class LeastInventoryNotices final : public InventoryNotices {
@@ -44,6 +61,12 @@ class LeastInventoryNotices final : public InventoryNotices {
   void ActiveItemCleared(Instance&) override {}
   void PlayerWeaponStowed(Instance&) override {}
   void PlayerWeaponDrawn(Instance&) override {}
+  bool PrepareUseRequest(Instance&, Instance&, WeaponShotParams&) override { return false; }
+  bool HidesHeldItems(Instance&) override { return false; }
+  void PlayItemEffect(Instance&, const void*) override {}
+  bool KeepsNormalSpeed(const Instance&) override { return false; }
+  void SetKeepsNormalSpeed(Instance&, bool) override {}
+  uint32_t UseCarriedHealthBag(Instance&, Instance&, uint32_t) override { return 0; }
 };
 
 ServiceSlot<InventoryNotices>& InventoryNoticesSlot();

@@ -134,8 +134,9 @@ class WeaponComponent final : public ISavableComponent {
   /// Holsters (true) or draws (false): to the linked weapon at attachment 3 when
   /// `linkedOnly`, else to this weapon.
   void SendHolsterMessage(bool holster, bool linkedOnly);
-  /// Drawn again from the holster: in hand (state 2).
-  void Draw() { EnterState(kWeaponStateCarried); }
+  /// Drawn again from the holster: its "OnWeaponDrawn" script event and transition 40, the
+  /// fire times reset, in hand (state 2).
+  void Unstow();
   /// The per-frame update: fire times, a requested projectile load or drop, heat.
   void Update();
 
@@ -151,6 +152,10 @@ class WeaponComponent final : public ISavableComponent {
   void SetHandLoadout(int32_t hand, int32_t index);
   /// Both hands start again from their first usable loadout.
   void ResetHandLoadouts();
+  /// For hand 1 and then hand 0: a hand without loadout, or whose loadout (clamped) belongs to
+  /// the other hand, searches its next usable one; other stored values stay. Selects nothing
+  /// (the inventory's slot lists keep their weapons' hands so).
+  void RepairHandLoadouts();
   /// Steps a hand's loadout forward / backward to the next usable one; false when none.
   bool FindNextUsableForHand(int32_t hand, bool thirdCondition);
   bool FindPreviousUsableForHand(int32_t hand, bool thirdCondition);

@@ -126,7 +126,10 @@ class WeaponItemAccess final : public ItemWeaponAccess {
       weapon->SelectHandLoadout(selected->hand, false);
   }
   void Unstow(Instance& item) override {
-    if (WeaponComponent* weapon = WeaponOf(item)) weapon->Draw();
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->Unstow();
+  }
+  void SendHolsterMessage(Instance& item, bool holster, bool linkedOnly) override {
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->SendHolsterMessage(holster, linkedOnly);
   }
   void ClearBurst(Instance& item) override {
     if (WeaponComponent* weapon = WeaponOf(item)) {
@@ -143,7 +146,7 @@ class WeaponItemAccess final : public ItemWeaponAccess {
       GetWeaponParts().ApplyHolderUpgrades(*weapon, *holder);
   }
   void ResetHandLoadouts(Instance& item) override {
-    if (WeaponComponent* weapon = WeaponOf(item)) weapon->ResetHandLoadouts();
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->RepairHandLoadouts();
   }
   void SelectLoadout(Instance& item, int32_t loadout, bool force) override {
     if (WeaponComponent* weapon = WeaponOf(item)) weapon->SelectLoadout(loadout, force);

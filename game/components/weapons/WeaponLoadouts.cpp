@@ -1,6 +1,6 @@
 // Loadout selection: by index, by hand, stepping a hand through its usable loadouts, the
 // linked weapons that follow a selection, the stat, animation-set and trait modifiers a
-// loadout brings, and the stow.
+// loadout brings, the stow, and the selections and uses the inventory starts on its weapons.
 #include <algorithm>
 #include <cstring>
 
@@ -9,14 +9,21 @@
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "engine/script/natives/instances/InstanceScriptEvents.h"
 #include "game/components/Traits.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryItems.h"
+#include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponParts.h"
+#include "game/components/weapons/WeaponShotParams.h"
 
 namespace zyn {
 
@@ -24,6 +31,9 @@ namespace weapon_loadouts {
 
 constexpr const char* kSelectionEvent = "combat_notify_selected_new_weapon_loadout";
 constexpr int kStowTransition = 39;
+constexpr const char* kStowScriptEvent = "OnWeaponStowed";
+constexpr int kDrawTransition = 40;
+constexpr const char* kDrawScriptEvent = "OnWeaponDrawn";
 /// Variables whose base value one application of trait modifiers keeps.
 constexpr uint32_t kKeptBaseValues = 32;
 
@@ -216,6 +226,17 @@ void WeaponComponent::ResetHandLoadouts() {
   }
 }
 
+void WeaponComponent::RepairHandLoadouts() {
+  for (const int32_t hand : {1, 0}) {
+    const int32_t stored = handLoadouts[hand];
+    const WeaponLoadout* entry = GetLoadoutClamped(stored);
+    const bool otherHand = entry != nullptr && entry->hand != hand;
+    if (stored != kNoLoadout && !otherHand) continue;
+    SetHandLoadout(hand, kNoLoadout);
+    FindNextUsableForHand(hand, false);
+  }
+}
+
 bool WeaponComponent::SelectLoadoutEntry(int32_t index, bool forced) {
   if (g_selectionWalk != nullptr) return SelectLoadoutEntryAlong(index, forced, *g_selectionWalk);
   WeaponChain walk(this);
@@ -371,13 +392,72 @@ void WeaponComponent::ApplyTraitModifiers() {
 }
 
 void WeaponComponent::Stow(bool applyAnimSets) {
-  if (instance != nullptr) SendObjectTransition(*instance, kStowTransition, nullptr, 0);
+  if (instance != nullptr) {
+    RaiseInstanceScriptEvent(*instance, kStowScriptEvent);
+    SendObjectTransition(*instance, kStowTransition, nullptr, 0);
+  }
   ResetFireTimes();
   EnterState(kWeaponStateHolstered);
   if (applyAnimSets) ApplyLoadoutAnimSets();
   const WeaponLoadout* loadout = GetSelectedLoadout();
   if (loadout != nullptr && loadout->keepWhenStowed != 0) return;
   ResetHandLoadouts();
+}
+
+void WeaponComponent::Unstow() {
+  if (instance != nullptr) {
+    RaiseInstanceScriptEvent(*instance, kDrawScriptEvent);
+    SendObjectTransition(*instance, kDrawTransition, nullptr, 0);
+  }
+  ResetFireTimes();
+  EnterState(kWeaponStateCarried);
+}
+
+// ---- Selections and uses the inventory starts -------------------------------------------------
+
+bool InventoryComponent::SelectLoadoutOfItemType(int32_t itemType, int32_t index) {
+  WeaponComponent* weapon = FindWeaponComponent(FindItemInstanceOfType(itemType));
+  return weapon != nullptr && weapon->SelectLoadout(index, false);
+}
+
+bool InventoryComponent::SelectSlotLoadout(uint32_t slotKey, int32_t index) {
+  WeaponComponent* weapon = FindWeaponComponent(GetSlotInstance(slotKey));
+  return weapon != nullptr && weapon->SelectLoadout(index, false);
+}
+
+bool InventoryComponent::NotifyEquippedSlotItems(bool secondHand) {
+  InventorySlotItems* slot = FindSlot(currentSlotKey);
+  if (slot == nullptr || slot->Representative() == nullptr) return false;
+  bool sent = false;
+  uint32_t position = 0;  // counts the items whose member counts, used or not
+  for (uint32_t i = 0; i < slot->itemCount && i < kSlotItemCapacity; ++i) {
+    Instance* item = slot->ItemInstance(i);
+    const InventoryMemberComponent* member = FindInventoryMemberComponent(item);
+    if (member == nullptr || member->definition == nullptr || !MemberAllowed(*item, *member->definition)) continue;
+    const uint32_t at = position++;
+    Instance* holder = member->GetHolderInstance();
+    if (holder == nullptr || !slot->AdmitsPosition(at)) continue;
+    const bool player = IsPlayerInstance(holder);
+    Instance* used = item;
+    if (WeaponComponent* weapon = FindWeaponComponent(item)) {
+      if (player) {
+        if (secondHand && weapon->handLoadouts[1] == kNoLoadout) continue;
+        weapon->SelectHandLoadout(secondHand ? 1 : 0, false);
+      }
+      if (Instance* loaded = weapon->loadedProjectile.IsSet() ? GetInstance(weapon->loadedProjectile) : nullptr)
+        used = loaded;
+    }
+    WeaponShotParams request;
+    if (!player || !GetInventoryNotices().PrepareUseRequest(*holder, *used, request)) continue;
+    Instance::SendMessage(used, kMsgUseItem, &request);
+    sent = true;
+    if (slot->useMode == kUseInTurn) {
+      ++slot->usePosition;
+      slot->PublishPosition(holder);
+      break;
+    }
+  }
+  return sent;
 }
 
 }  // namespace zyn

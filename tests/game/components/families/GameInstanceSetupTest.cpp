@@ -42,6 +42,9 @@ class OverlayMaker final : public RenderNeighbour {
 
 class GameInstanceSetupTest : public testing::Test {
  protected:
+  // A mesh table of the test's own, empty before and after, so the test runs alone or in any order.
+  GameInstanceSetupTest() { MeshComponentTable().Construct("MeshComponentArray"); }
+  ~GameInstanceSetupTest() override { MeshComponentTable().Construct("MeshComponentArray"); }
   Instance& Born(const ObjectData& data) {
     Instance& instance = scene_.world.Add(next_++);
     instance.objectData = &data;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
+#include "game/components/weapons/WeaponShotParams.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/InventoryDataWriter.h"
@@ -48,6 +50,7 @@ struct FakeWeapon {
   uint32_t unstows = 0;
   uint32_t animSetRefreshes = 0;
   Instance* holder = nullptr;
+  std::vector<std::pair<bool, bool>> holsterMessages;  ///< {holster, linked only}
 };
 
 /// Items listed are weapons with the given answers; any other item is plain.
@@ -82,6 +85,9 @@ class FakeWeapons final : public zyn::ItemWeaponAccess {
   void ResetHandLoadouts(Instance&) override {}
   void SelectLoadout(Instance&, int32_t, bool) override {}
   void SetFlag20(Instance&, bool) override {}
+  void SendHolsterMessage(Instance& item, bool holster, bool linkedOnly) override {
+    Of(item)->holsterMessages.push_back({holster, linkedOnly});
+  }
 
  private:
   std::map<const Instance*, FakeWeapon> weapons_;
@@ -174,6 +180,33 @@ class FakeNotices final : public zyn::InventoryNotices {
   void ActiveItemCleared(Instance&) override { told.push_back({kActiveCleared, 0}); }
   void PlayerWeaponStowed(Instance&) override { told.push_back({kWeaponStowed, 0}); }
   void PlayerWeaponDrawn(Instance&) override { told.push_back({kWeaponDrawn, 0}); }
+  /// Prepares a request (marking it with the item's unique id in its index) while `prepare`.
+  bool PrepareUseRequest(Instance&, Instance& item, zyn::WeaponShotParams& request) override {
+    if (!prepare) return false;
+    request.index = static_cast<int32_t>(item.uniqueId);
+    prepared.push_back(&item);
+    return true;
+  }
+  bool HidesHeldItems(Instance&) override { return hidesHeldItems; }
+  void PlayItemEffect(Instance& item, const void* effect) override { effects.push_back({&item, effect}); }
+  bool KeepsNormalSpeed(const Instance& instance) override { return normalSpeed.count(&instance) != 0; }
+  void SetKeepsNormalSpeed(Instance& item, bool keep) override {
+    if (keep) {
+      normalSpeed.insert(&item);
+    } else {
+      normalSpeed.erase(&item);
+    }
+  }
+  uint32_t UseCarriedHealthBag(Instance&, Instance& item, uint32_t argument) override {
+    healthBags.push_back({&item, argument});
+    return 1;
+  }
+  bool prepare = true;
+  std::vector<const Instance*> prepared;
+  std::vector<std::pair<const Instance*, uint32_t>> healthBags;
+  bool hidesHeldItems = false;
+  std::vector<std::pair<const Instance*, const void*>> effects;
+  std::set<const Instance*> normalSpeed;
 };
 
 /// An item definition with plain (visible, collidable, active) state records.

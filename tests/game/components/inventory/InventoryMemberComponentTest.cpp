@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/lifecycle/InstanceActivationParts.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
@@ -21,6 +23,24 @@ using zyn::InventorySlotItems;
 using zyn::MemberState;
 
 using MemberStates = InventoryWorld;
+
+/// The animations played on instances through their animation requests.
+class PlayedAnimations final : public zyn::InstanceActivationParts {
+ public:
+  void StopAnimationGraph(Instance&) override {}
+  void TellAnimation(Instance&, const char*) override {}
+  void SetFlammableActive(Instance&, bool) override {}
+  bool FindCollideFlags(Instance&, uint32_t&) override { return false; }
+  void SetCollideFlags(Instance&, uint32_t) override {}
+  void SwitchCollision(Instance&, bool) override {}
+  void ResetCollideState(Instance&) override {}
+  void PlayLayeredAnimation(Instance& instance, const zyn::AnimPlayRequest& request) override {
+    played.push_back({&instance, request.animation});
+  }
+  void HideDrawable(Instance&) override {}
+  bool IsDrawableHidden(Instance&) override { return false; }
+  std::vector<std::pair<const Instance*, uint32_t>> played;
+};
 
 TEST_F(MemberStates, TakingAnItemGivesTheStateItsDefinitionAsks) {
   struct Case {
@@ -117,6 +137,8 @@ TEST_F(MemberStates, StowChoosesTheAlternativeSlotKeysByVariant) {
 }
 
 TEST_F(MemberStates, AnimationEventOfLowerPriorityThanTheCurrentRecordIsRefused) {
+  PlayedAnimations animations;
+  zyn::ScopedService<zyn::InstanceActivationParts> useAnimations(zyn::InstanceActivationPartsSlot(), animations);
   InventoryComponent& hero = Character(1);
   auto low = std::make_unique<uint32_t>(11);
   auto high = std::make_unique<uint32_t>(12);
@@ -145,7 +167,10 @@ TEST_F(MemberStates, AnimationEventOfLowerPriorityThanTheCurrentRecordIsRefused)
   EXPECT_EQ(member.state, MemberState::kAnimating);
   EXPECT_EQ(member.animationListener, high.get());
   EXPECT_EQ(member.presence.animation, 41);
+  using Played = std::pair<const Instance*, uint32_t>;
+  EXPECT_EQ(animations.played, (std::vector<Played>{{&item, 41}})) << "the equipped record has none to play";
   EXPECT_TRUE(member.OnAnimEvent(&hero, high.get())) << "an equal priority replays";
+  EXPECT_EQ(animations.played.size(), 2u);
   EXPECT_FALSE(member.OnAnimEvent(&hero, low.get()));
   member.Holster(&hero, nullptr, 0);
   EXPECT_EQ(member.state, MemberState::kAnimating) << "holstering while animating only plays the record";
@@ -333,6 +358,91 @@ TEST_F(MemberStates, KindEightItemStowsOrEquipsByMode) {
 }
 
 // ---- Use modes of a slot ------------------------------------------------------------------
+
+TEST_F(MemberStates, HolsterMessageGoesToEveryWeaponOfTheSlotWithTheCallersMode) {
+  InventoryComponent& hero = Character(1);
+  const zyn::ItemDefinition* pistol = Definition(PlainItem(3));  // same-object mode 0: one slot
+  Instance& left = Item(10, 300, pistol);
+  Instance& holster = Item(11, 300, pistol);
+  Instance& right = Item(12, 300, pistol);
+  weapons.Make(left);
+  weapons.Make(right);
+  for (Instance* item : {&left, &holster, &right}) hero.AddItem(item, true);
+  InventorySlotItems& slot = *hero.FindSlot(300);
+  ASSERT_EQ(slot.itemCount, 3u);
+  slot.SendHolsterMessage(true, false);
+  slot.SendHolsterMessage(false, true);
+  const std::vector<std::pair<bool, bool>> expected = {{true, false}, {false, true}};
+  EXPECT_EQ(weapons.Of(left)->holsterMessages, expected);
+  EXPECT_EQ(weapons.Of(right)->holsterMessages, expected);
+  EXPECT_EQ(weapons.Of(holster), nullptr) << "a plain item gets nothing";
+}
+
+TEST_F(MemberStates, TakingAndDroppingPlayEffectsAndHeldItemsKeepTheirHoldersSpeed) {
+  FakeNotices notices;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  InventoryComponent& hero = Character(1);
+  InventoryComponent& npc = Character(2);
+  InventoryComponent& player = Character(3);
+  zyn::ObjectData playerObject;
+  playerObject.flagWord = zyn::ObjectData::kPlayerObject;
+  player.owner->objectData = &playerObject;
+  notices.normalSpeed.insert(hero.owner);  // the hero keeps normal speed while time is slowed
+
+  zyn::ItemDefinition* definition = Definition(PlainItem(1));
+  const void* take = &definition->values[0];
+  const void* drop = &definition->values[1];
+  definition->takeEffect = take;
+  definition->dropEffect = drop;
+  Instance& bow = Item(10, 300, definition);
+  Instance& knife = Item(11, 301, Definition(PlainItem(2)));  // no effects
+
+  hero.AddItem(&bow, true);
+  hero.AddItem(&knife, true);
+  using Effect = std::pair<const Instance*, const void*>;
+  EXPECT_EQ(notices.effects, (std::vector<Effect>{{&bow, take}}));
+  EXPECT_EQ(notices.normalSpeed.count(&bow), 1u);
+  EXPECT_EQ(notices.normalSpeed.count(&knife), 1u);
+
+  hero.RemoveItem(bow);
+  EXPECT_EQ(notices.effects, (std::vector<Effect>{{&bow, take}, {&bow, drop}}));
+  EXPECT_EQ(notices.normalSpeed.count(&bow), 0u) << "dropped: out of the set";
+  EXPECT_EQ(Member(bow).state, MemberState::kNone);
+
+  npc.AddItem(&bow, true);
+  EXPECT_EQ(notices.normalSpeed.count(&bow), 0u) << "an ordinary holder: world speed";
+  npc.RemoveItem(bow);
+  player.AddItem(&bow, true);
+  EXPECT_EQ(notices.normalSpeed.count(&bow), 1u) << "a player object's items always keep normal speed";
+}
+
+TEST_F(MemberStates, RecordHidingOnThePlayersPropertyHidesAHeldWeaponWhileTheStateSetsIt) {
+  FakeNotices notices;
+  FakePlayers players;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers(zyn::PlayerNeighbourSlot(), players);
+  InventoryComponent& hero = Character(1);
+  InventoryComponent& npc = Character(2);
+  players.players = {hero.owner};
+  packer::ItemDefinitionContents contents = PlainItem(1);
+  contents.fields.equipped.hideOnProperty = 1;
+  const zyn::ItemDefinition* definition = Definition(contents);
+  Instance& bow = Item(10, 300, definition);
+  Instance& lantern = Item(11, 301, definition);  // no weapon: the record does not hide it
+  Instance& npcBow = Item(12, 300, definition);
+  for (Instance* weapon : {&bow, &npcBow}) weapons.Make(*weapon);
+  notices.hidesHeldItems = true;
+  hero.AddItem(&bow, true);
+  hero.AddItem(&lantern, true);
+  npc.AddItem(&npcBow, true);
+  EXPECT_FALSE(Member(bow).presence.visible);
+  EXPECT_TRUE(Member(lantern).presence.visible);
+  EXPECT_TRUE(Member(npcBow).presence.visible) << "only a player's state hides";
+
+  notices.hidesHeldItems = false;
+  zyn::UpdateInventoryMember(Member(bow));
+  EXPECT_TRUE(Member(bow).presence.visible) << "the frame re-applies the record";
+}
 
 TEST(SlotUseModes, PositionsAdmittedAndPublishedByMode) {
   struct Case {

@@ -4,13 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
+#include <memory>
 #include <utility>
 
 #include "engine/core/hash/NameHash.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/resource/ResolveObject.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryNodeRegistry.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
+#include "tests/support/DrawableFakes.h"
 
 namespace inventory_test {
 
@@ -319,6 +328,196 @@ TEST_F(InventoryQueries, ItemAnimationSendsTheEquipOrUnequipNumberWithTheOwnerAs
   g_sent = {};
   hero.PlayItemAnimation(nullptr, true);
   EXPECT_EQ(g_sent.to, nullptr) << "nothing sent without an item";
+}
+
+// Objects of a family (an object kind) for the carried-object and holder queries.
+class KindedObjects {
+ public:
+  const zyn::ObjectData* Of(uint16_t kind) {
+    auto& object = objects_[kind];
+    if (object == nullptr) {
+      object = std::make_unique<Kinded>();
+      object->tag = {0, kind, zyn::ObjectFamilyTag::kTag};
+      object->data.familyRecord = &object->tag;
+    }
+    return &object->data;
+  }
+
+ private:
+  struct Kinded {
+    zyn::ObjectFamilyTag tag;
+    zyn::ObjectData data;
+  };
+  std::map<uint16_t, std::unique_ptr<Kinded>> objects_;
+};
+
+TEST_F(InventoryQueries, CarriedObjectsAreFoundByTheirObjectKind) {
+  KindedObjects kinds;
+  InventoryComponent& hero = Character(1);
+  Instance& crate = Make(20);
+  crate.objectData = kinds.Of(50);
+  Instance& torch = Make(21);
+  torch.objectData = kinds.Of(35);
+  Instance& bare = Make(22);  // no tagged record: kind 0
+  hero.slotReferences[1] = crate.handle;
+  hero.slotReferences[2] = torch.handle;
+  hero.slotReferences[3] = bare.handle;
+  uint32_t index = 9;
+  EXPECT_EQ(hero.FindCarriedObjectOfKind(35, &index), &torch);
+  EXPECT_EQ(index, 2u);
+  EXPECT_EQ(hero.FindCarriedObjectOfKind(50, nullptr), &crate);
+  EXPECT_EQ(hero.FindCarriedObjectOfKind(0, &index), &bare);
+  EXPECT_EQ(index, 3u);
+  index = 9;
+  EXPECT_EQ(hero.FindCarriedObjectOfKind(2, &index), nullptr);
+  EXPECT_EQ(index, 9u) << "untouched when none is found";
+}
+
+TEST_F(InventoryQueries, EquippedHolderIsTheCompositeHoldingTheFirstPortableOrTheCurrentItem) {
+  KindedObjects kinds;
+  InventoryComponent& hero = Character(1);
+  Instance& bow = Item(10, 300, Definition(PlainItem(1)));
+  Instance& rope = Item(11, 301, Definition(PlainItem(2)));
+  weapons.Make(bow);
+  hero.AddItem(&bow, true);
+  hero.AddItem(&rope, true);
+  Instance& turret = Make(30);  // a mounted gun: a composite (kind 2) holding the first portable
+  turret.objectData = kinds.Of(2);
+  Instance& npc = Make(31);
+  npc.objectData = kinds.Of(130);
+  weapons.Make(turret);
+  Instance& first = Make(20);
+  Instance& second = Make(21);
+  zyn::PortableComponent* firstPortable = zyn::CreatePortableComponent(first, nullptr);
+  zyn::PortableComponent* secondPortable = zyn::CreatePortableComponent(second, nullptr);
+  ASSERT_NE(firstPortable, nullptr);
+  ASSERT_NE(secondPortable, nullptr);
+  hero.slotReferences[0] = first.handle;
+  hero.slotReferences[1] = second.handle;
+  secondPortable->holder = npc.handle;
+
+  struct Case {
+    const char* name;
+    uint32_t currentSlot;
+    const Instance* firstHolder;
+    bool allowSecond;
+    const Instance* expected;
+  };
+  const Case cases[] = {
+      {"no current slot", 0, &turret, true, nullptr},
+      {"first held by a composite", 300, &turret, true, &turret},
+      {"first held by another kind: the current item", 300, &npc, true, &bow},
+      {"first held by another kind, plain current item", 301, &npc, false, &rope},
+      {"first free, second not allowed: the current item", 300, nullptr, false, &bow},
+      {"first free: the second's holder", 300, nullptr, true, &npc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero.currentSlotKey = c.currentSlot;
+    firstPortable->holder = c.firstHolder != nullptr ? c.firstHolder->handle : zyn::InstanceHandle{};
+    EXPECT_EQ(hero.GetEquippedHolder(c.allowSecond), c.expected);
+    const bool weapon = c.expected == &turret || c.expected == &bow;
+    EXPECT_EQ(hero.GetEquippedHolderWeapon(c.allowSecond), weapon ? c.expected : nullptr);
+  }
+}
+
+TEST_F(InventoryQueries, KindMatchLooksAtTheFirstItemOfTheValueOnly) {
+  KindedObjects kinds;
+  InventoryComponent& hero = Character(1);
+  packer::ItemDefinitionContents arrows = PlainItem(1);
+  arrows.fields.kindMatchValue = 7;
+  Instance& quiver = Item(10, 300, Definition(arrows));
+  Instance& spare = Item(11, 301, Definition(arrows));
+  hero.AddItem(&quiver, true);
+  hero.AddItem(&spare, true);
+  const zyn::ObjectData* first = kinds.Of(48);
+  const zyn::ObjectData* second = kinds.Of(21);
+  // The first item of value 7 in map order is the one the answer depends on.
+  Instance* firstInOrder = hero.GetSlotInstance(SlotOrder(hero)[0]);
+  Instance* secondInOrder = hero.GetSlotInstance(SlotOrder(hero)[1]);
+  firstInOrder->objectData = first;
+  secondInOrder->objectData = second;
+  EXPECT_TRUE(hero.ItemKindMatches(7, 48));
+  EXPECT_FALSE(hero.ItemKindMatches(7, 21)) << "a later item of the value does not count";
+  EXPECT_FALSE(hero.ItemKindMatches(8, 48)) << "no item of the value";
+}
+
+TEST_F(InventoryQueries, TheFirstSlotOfKindFifteenIsUsedAsTheCarriedHealthBag) {
+  FakeNotices notices;
+  zyn::ScopedService<zyn::InventoryNotices> useNotices(zyn::InventoryNoticesSlot(), notices);
+  InventoryComponent& hero = Character(1);
+  EXPECT_EQ(hero.UseGearKind15(3), 0u) << "none carried";
+  Instance& rope = Item(10, 300, Definition(PlainItem(2)));
+  hero.AddItem(&rope, true);
+  EXPECT_EQ(hero.UseGearKind15(3), 0u);
+  Instance& bag = Item(11, 301, Definition(PlainItem(15)));
+  hero.AddItem(&bag, true);
+  EXPECT_EQ(hero.UseGearKind15(3), 1u) << "the use's answer";
+  using Use = std::pair<const Instance*, uint32_t>;
+  EXPECT_EQ(notices.healthBags, (std::vector<Use>{{&bag, 3}}));
+}
+
+// Drawables in tables of their own, emptied before and after.
+struct DrawableTables {
+  DrawableTables() { Construct(); }
+  ~DrawableTables() { Construct(); }
+  static void Construct() {
+    zyn::DrawableTable().Construct("DrawableArray");
+    zyn::MeshComponentTable().Construct("MeshComponentArray");
+  }
+  ::test::DrawableStage stage;
+};
+
+TEST_F(InventoryQueries, RenderValueReachesEveryItemsModel) {
+  DrawableTables tables;
+  InventoryComponent& hero = Character(1);
+  const zyn::ItemDefinition* arrow = Definition(PlainItem(1));
+  Instance& first = Item(10, 300, arrow);
+  Instance& second = Item(11, 300, arrow);
+  Instance& bare = Item(12, 301, Definition(PlainItem(2)));  // no drawable: skipped
+  for (Instance* item : {&first, &second, &bare}) hero.AddItem(item, true);
+  ::test::FakeRenderModel models[2] = {::test::FakeRenderModel(1), ::test::FakeRenderModel(1)};
+  Instance* drawn[2] = {&first, &second};
+  for (int i = 0; i < 2; ++i) {
+    zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Create(*drawn[i]);
+    ASSERT_NE(drawable, nullptr);
+    drawable->overrideModel = &models[i];
+  }
+  hero.SetItemsRenderValue(0.25f);
+  EXPECT_EQ(models[0].overlayValue, 0.25f);
+  EXPECT_EQ(models[1].overlayValue, 0.25f) << "every item of the slot, not only its first";
+  for (Instance* item : drawn) zyn::InstanceDrawable::Of(item)->overrideModel = nullptr;
+}
+
+TEST(InventoryNodeRegistry, ResolvingMarksTheRegistrationsOfTheResourceAndAGoneObjectIsForgotten) {
+  const int watched = 0;
+  const int other = 0;
+  zyn::InventoryNodeRegistration a{.resourceId = 7, .watchedObject = &watched};
+  zyn::InventoryNodeRegistration b{.resourceId = 8, .watchedObject = &other};
+  zyn::InventoryNodeRegistration c{.resourceId = 7, .watchedObject = &watched};
+  const uint32_t before = zyn::InventoryNodeRegistry::Count();
+  for (zyn::InventoryNodeRegistration* registration : {&a, &b, &c, &a}) zyn::InventoryNodeRegistry::Add(*registration);
+  EXPECT_EQ(zyn::InventoryNodeRegistry::Count(), before + 3) << "listed once";
+
+  zyn::ResolveObject resolved;  // a file without entries: the default resolve has nothing to own
+  zyn::InventoryNodeRegistry::OnResolve(nullptr, 7, 0, &resolved);
+  EXPECT_EQ(a.state, zyn::kInventoryNodeResolved);
+  EXPECT_EQ(b.state, 0u);
+  EXPECT_EQ(c.state, zyn::kInventoryNodeResolved);
+
+  zyn::InventoryNodeRegistry::ForgetObject(&watched);
+  EXPECT_EQ(a.watchedObject, nullptr);
+  EXPECT_EQ(b.watchedObject, &other);
+  EXPECT_EQ(c.watchedObject, nullptr);
+
+  zyn::InventoryNodeRegistry::Remove(b);
+  zyn::InventoryNodeRegistry::Remove(b);
+  b.state = 0;
+  zyn::InventoryNodeRegistry::OnResolve(nullptr, 8, 0, &resolved);
+  EXPECT_EQ(b.state, 0u) << "no longer listed";
+  zyn::InventoryNodeRegistry::Remove(a);
+  zyn::InventoryNodeRegistry::Remove(c);
+  EXPECT_EQ(zyn::InventoryNodeRegistry::Count(), before);
 }
 
 }  // namespace inventory_test

@@ -1,0 +1,26 @@
+#include "engine/script/natives/instances/InstanceScriptEvents.h"
+
+#include "engine/core/symbols/Symbol.h"
+#include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/types/ScriptRecords.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
+
+namespace zyn {
+
+void RaiseInstanceScriptEvent(const Instance& instance, const char* name) {
+  ScriptObject* object = ScriptObjectOfInstance(&instance);
+  if (object == nullptr || object->Members() == nullptr || object->Type() == nullptr) return;
+  Symbol symbol;
+  Symbol::FromName(symbol, name, false);  // a name no script uses has no symbol: no event
+  if (symbol.Id() == 0) return;
+  const MethodRecord* method = object->Type()->FindMethod(symbol.Id());
+  if (method == nullptr) return;
+  if (!method->IsNative()) {
+    if (method->signature.Get() == nullptr) return;
+    method = object->GetStateHandler(method->signature->handlerIndex);
+  }
+  if (method != nullptr) object->CallMethod(method, 0, nullptr, nullptr);
+}
+
+}  // namespace zyn

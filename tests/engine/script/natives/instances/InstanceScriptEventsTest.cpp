@@ -1,0 +1,116 @@
+// Instance script events raised by name: the method of the name runs on the instance's script
+// object in the version its class gives it; an unknown name, a name no script uses, or an
+// instance without a script object raise nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/ScriptComponent.h"
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/instances/InstanceScriptEvents.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn::test {
+namespace instance_script_events_test {
+
+constexpr uint32_t kWeaponType = 7872;
+constexpr uint32_t kBowType = 7873;
+
+// A weapon class whose stow event adds 1 to a member; the bow class answers the same event by
+// adding 100.
+constexpr const char* kTypes = R"(
+type corebase 7871
+  package core "code/game/script/core/core"
+end
+type weaponbase 7872
+  package game "code/game/script/game/game"
+  membersize 8
+  member int heard 4
+  handler OnWeaponStowed
+  method OnWeaponStowed handler 0
+    member.addr 4
+    member.w 4
+    int 1
+    iadd
+    store.w
+    ret
+  endmethod
+end
+type bow 7873
+  package game "code/game/script/game/game"
+  base 7872
+  membersize 8
+  handler OnBowStowed
+  method OnBowStowed handler 0
+    member.addr 4
+    member.w 4
+    int 100
+    iadd
+    store.w
+    ret
+  endmethod
+end
+)";
+
+class InstanceScriptEventsTest : public ::test::ScriptTypeTest {
+ protected:
+  InstanceScriptEventsTest() : types_((RegisterNativeScriptTypes(), Assemble(kTypes))) {}
+  ~InstanceScriptEventsTest() override {
+    for (Instance* instance : scripted_) RemoveScriptComponent(instance->handle.slotIndex);
+    held_.clear();
+    gc.FullCollect();
+    UnregisterNativeScriptTypes();
+  }
+  // A live instance whose script component holds an object of the class.
+  ScriptObject* Scripted(Instance& instance, uint32_t typeId) {
+    ScriptComponent* component = AddScriptComponent(instance.handle.slotIndex, instance.handle.uniqueId);
+    EXPECT_NE(component, nullptr);
+    held_.emplace_back(types_.Find(typeId)->CreateObject());
+    auto* object = static_cast<ScriptObject*>(held_.back().Get());
+    object->InitMembers();
+    component->object.Assign(object);
+    scripted_.push_back(&instance);
+    return object;
+  }
+  static int32_t Heard(ScriptObject* object) {
+    int32_t heard = 0;
+    memcpy(&heard, object->Members() + 4, sizeof heard);
+    return heard;
+  }
+
+  ::test::InstanceWorld world_;
+  ::test::LoadedScriptTypes types_;
+  std::vector<GCObjectRef> held_;
+  std::vector<Instance*> scripted_;
+};
+
+TEST_F(InstanceScriptEventsTest, TheNamedEventRunsInTheVersionOfTheObjectsClass) {
+  Instance& knife = world_.Add(5001);
+  Instance& bow = world_.Add(5002);
+  ScriptObject* plain = Scripted(knife, kWeaponType);
+  ScriptObject* bowScript = Scripted(bow, kBowType);
+  RaiseInstanceScriptEvent(knife, "OnWeaponStowed");
+  RaiseInstanceScriptEvent(knife, "OnWeaponStowed");
+  RaiseInstanceScriptEvent(bow, "OnWeaponStowed");
+  EXPECT_EQ(Heard(plain), 2);
+  EXPECT_EQ(Heard(bowScript), 100) << "the bow's own handler runs instead of the base's";
+}
+
+TEST_F(InstanceScriptEventsTest, NamesWithoutAMethodAndInstancesWithoutScriptRaiseNothing) {
+  Instance& knife = world_.Add(5003);
+  Instance& bare = world_.Add(5004);
+  ScriptObject* plain = Scripted(knife, kWeaponType);
+  for (const char* name : {"OnBowStowed", "OnWeaponFiredNowhere", ""}) RaiseInstanceScriptEvent(knife, name);
+  EXPECT_EQ(Heard(plain), 0) << "a method of the subclass only, no such name, no name";
+  RaiseInstanceScriptEvent(bare, "OnWeaponStowed");
+}
+
+}  // namespace instance_script_events_test
+}  // namespace zyn::test
