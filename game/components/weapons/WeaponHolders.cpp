@@ -272,7 +272,20 @@ void WeaponComponent::SendHolsterMessage(bool holster, bool linkedOnly) {
     DispatchMessage(message, nullptr);
     return;
   }
-  if (WeaponComponent* linked = AttachedWeapon(kHolsterLink)) linked->DispatchMessage(message, nullptr);
+  WeaponComponent* target = AttachedWeapon(kHolsterLink);
+  if (target == nullptr && ammoLinkFlag != 0) {
+    // The weapon its hand's loadout links for the current ammunition.
+    const WeaponLoadout* selected = GetSelectedLoadout();
+    Instance* linked = nullptr;
+    if (selected != nullptr && selected->hand >= 0 && selected->hand < kWeaponHands)
+      FindLinkedWeapon(&linked, GetLoadoutClamped(handLoadouts[selected->hand]), ammoKey);
+    target = FindWeaponComponent(linked);
+  } else if (target == nullptr) {
+    // A weapon whose item is holstered when taken takes the message itself.
+    const ItemDefinition* item = GetItemDefinition();
+    if (item != nullptr && item->holsterOnTake != 0) target = this;
+  }
+  if (target != nullptr) target->DispatchMessage(message, nullptr);
 }
 
 }  // namespace zyn

@@ -5,6 +5,7 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/weapons/WeaponComponent.h"
 
 namespace zyn {
@@ -44,6 +45,10 @@ WeaponBone DefaultWeaponParts::MemberBone(const Instance& weapon) {
   WeaponBone bone;
   if (const InventoryMemberComponent* member = FindInventoryMemberComponent(&weapon)) bone.holder = member->GetHolderInstance();
   return bone;
+}
+
+void DefaultWeaponParts::SendSelectLoadout(WeaponComponent& weapon, int32_t index) {
+  GetNetWeaponNeighbour().SendSelectLoadout(weapon.netHandle, index);
 }
 
 Instance* DefaultWeaponParts::SectionInstance(const Instance& weapon, int32_t index) {

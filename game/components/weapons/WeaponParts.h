@@ -3,8 +3,9 @@
 // or of itself, its inventory member's item definition, the composite sections it links to,
 // the player, NPC and animation code above it, and attaching, detaching and dropping its body.
 // The default parts answer the inventory questions from the inventory components, find
-// sections through the weapon's composite parent, and leave the player, NPC, animation and
-// body to the code that installs its own parts (nothing until then).
+// sections through the weapon's composite parent, tell the replicated weapon its loadout,
+// and leave the player, NPC, animation and body to the code that installs its own parts
+// (nothing until then).
 //
 //   zyn::WeaponParts& parts = zyn::GetWeaponParts();
 //   if (parts.HasInventory(*holder)) parts.SetSlotLoadoutValue(*holder, type, value);
@@ -93,6 +94,8 @@ class WeaponParts {
   virtual void PlaceAtMuzzle(Instance& weapon, Instance& projectile) = 0;
   /// True when the weapon's drawable is shown.
   virtual bool IsShown(const Instance& weapon) = 0;
+  /// Sets channel 0 of the weapon's layered animation to loop and plays the animation on it.
+  virtual void PlayLooped(Instance& weapon, uint16_t animation) = 0;
 };
 
 /// The inventory and composite answers; no player, NPC, animation or body to move.
@@ -110,7 +113,8 @@ class DefaultWeaponParts : public WeaponParts {
   void RefreshWeaponProperty(Instance&) override {}
   void ApplyHolderUpgrades(WeaponComponent&, Instance&) override {}
   void ForgetWeapon(Instance&, const Instance&) override {}
-  void SendSelectLoadout(WeaponComponent&, int32_t) override {}
+  /// Tells the weapon's replicated object.
+  void SendSelectLoadout(WeaponComponent& weapon, int32_t index) override;
   void SetNpcSeatFlag(Instance&, bool) override {}
   bool HasLayeredAnimation(const Instance&) override { return false; }
   uint16_t CurrentAnimation(const Instance&) override { return kNoItemAnimation; }
@@ -123,6 +127,7 @@ class DefaultWeaponParts : public WeaponParts {
   bool SetBodyVelocity(Instance&, float, float, float) override { return false; }
   void PlaceAtMuzzle(Instance&, Instance&) override {}
   bool IsShown(const Instance&) override { return false; }
+  void PlayLooped(Instance&, uint16_t) override {}
 };
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot();

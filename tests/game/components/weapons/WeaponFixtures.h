@@ -81,6 +81,7 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
     log.push_back("at muzzle " + std::to_string(projectile.uniqueId));
   }
   bool IsShown(const Instance&) override { return shown; }
+  void PlayLooped(Instance&, uint16_t animation) override { log.push_back("loop " + std::to_string(animation)); }
 
   std::map<const Instance*, std::map<int32_t, int32_t>> inventories;
   std::map<std::pair<const Instance*, int32_t>, Instance*> sections;
