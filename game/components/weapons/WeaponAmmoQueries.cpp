@@ -195,6 +195,16 @@ bool WeaponComponent::RefillSecondary(bool force) {
   return true;
 }
 
+WeaponComponent* FindWeaponComponentInTree(const Instance* instance) {
+  if (WeaponComponent* own = FindWeaponComponent(instance)) return own;
+  if (instance == nullptr) return nullptr;
+  WeaponParts& parts = GetWeaponParts();
+  const uint32_t count = parts.OwnSectionCount(*instance);
+  for (uint32_t i = 0; i < count; ++i)
+    if (WeaponComponent* section = FindWeaponComponent(parts.OwnSectionInstance(*instance, i))) return section;
+  return nullptr;
+}
+
 float GetWeaponDamageFactor(const Instance* instance) {
   const WeaponComponent* weapon = FindWeaponComponent(instance);
   if (weapon == nullptr) return 1.0f;

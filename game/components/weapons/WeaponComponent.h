@@ -419,6 +419,9 @@ class WeaponComponent final : public ISavableComponent {
 /// The instance's weapon component, or null.
 WeaponComponent* FindWeaponComponent(const Instance* instance);
 
+/// The instance's weapon, else that of the first section of its own composite that has one.
+WeaponComponent* FindWeaponComponentInTree(const Instance* instance);
+
 /// The damage scale of the instance's weapon times its trait factor for the current key;
 /// 1.0 without a weapon.
 float GetWeaponDamageFactor(const Instance* instance);

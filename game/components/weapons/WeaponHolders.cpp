@@ -35,6 +35,8 @@ using namespace weapon_holders;
 void WeaponComponent::SetHolder(Instance* newHolder) {
   holder = newHolder != nullptr ? newHolder->handle : InstanceHandle{0, 0};
   ResetHandLoadouts();
+  WeaponParts& parts = GetWeaponParts();
+  if (newHolder != nullptr && parts.HasInventory(*newHolder)) parts.FillWeapon(*newHolder, *instance);
 }
 
 void WeaponComponent::TakeIntoHand(Instance* newHolder, int32_t loadout) {
@@ -122,6 +124,8 @@ void WeaponComponent::Drop() {
   if (Instance* projectile = loadedProjectile.IsSet() ? GetInstance(loadedProjectile) : nullptr) {
     Instance::SendMessage(projectile, kMsgWeaponRelease, nullptr);
     SendObjectTransition(*projectile, kDropTransition, nullptr, 0);
+    if (previousHolder.IsSet() && GetInstance(previousHolder) != nullptr)
+      parts.SetProjectileShooter(*projectile, previousHolder);
   }
   holder = InstanceHandle{0, 0};
   ResetHandLoadouts();

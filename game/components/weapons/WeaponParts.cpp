@@ -2,6 +2,8 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberObjectComposite.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/physics/families/projectiles/ProjectileParts.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
@@ -51,9 +53,27 @@ void DefaultWeaponParts::SendSelectLoadout(WeaponComponent& weapon, int32_t inde
   GetNetWeaponNeighbour().SendSelectLoadout(weapon.netHandle, index);
 }
 
+void DefaultWeaponParts::FillWeapon(Instance& owner, Instance& weapon) {
+  if (InventoryComponent* inventory = FindInventoryComponent(&owner)) inventory->FillWeapon(weapon, false);
+}
+
 Instance* DefaultWeaponParts::SectionInstance(const Instance& weapon, int32_t index) {
   const UberObjectComposite* composite = GetParentComposite(&weapon);
   return composite != nullptr ? composite->GetSectionInstance(index) : nullptr;
+}
+
+uint32_t DefaultWeaponParts::OwnSectionCount(const Instance& instance) {
+  const UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
+  return composite != nullptr ? static_cast<uint32_t>(composite->sections.size()) : 0;
+}
+
+Instance* DefaultWeaponParts::OwnSectionInstance(const Instance& instance, uint32_t index) {
+  const UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
+  return composite != nullptr ? composite->GetSectionInstance(static_cast<int32_t>(index)) : nullptr;
+}
+
+void DefaultWeaponParts::SetProjectileShooter(Instance& projectile, InstanceHandle shooter) {
+  if (ProjectileComponent* component = ProjectilePartsSlot().Get().ProjectileOf(projectile)) component->shooter = shooter;
 }
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot() {

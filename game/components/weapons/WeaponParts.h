@@ -3,7 +3,8 @@
 // or of itself, its inventory member's item definition, the composite sections it links to,
 // the player, NPC and animation code above it, and attaching, detaching and dropping its body.
 // The default parts answer the inventory questions from the inventory components, find
-// sections through the weapon's composite parent, tell the replicated weapon its loadout,
+// sections through the composites, tell the replicated weapon its loadout and a projectile
+// its shooter,
 // and leave the player, NPC, animation and body to the code that installs its own parts
 // (nothing until then).
 //
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/statics/Service.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 
@@ -53,10 +55,15 @@ class WeaponParts {
   virtual void AddAmmo(Instance& owner, int32_t key, int32_t count) = 0;
   /// The member's bones and drop value for the weapon.
   virtual WeaponBone MemberBone(const Instance& weapon) = 0;
+  /// The owner's inventory fills a weapon it has come to hold (not a full fill).
+  virtual void FillWeapon(Instance& owner, Instance& weapon) = 0;
 
   // Sections of the weapon's composite parent.
   /// The live section instance of the index, or null.
   virtual Instance* SectionInstance(const Instance& weapon, int32_t index) = 0;
+  /// Sections of the instance's own composite (0 without one) and the live one of an index.
+  virtual uint32_t OwnSectionCount(const Instance& instance) = 0;
+  virtual Instance* OwnSectionInstance(const Instance& instance, uint32_t index) = 0;
 
   // The holder's code above.
   /// A player holder re-evaluates its current weapon property.
@@ -94,6 +101,8 @@ class WeaponParts {
   virtual void PlaceAtMuzzle(Instance& weapon, Instance& projectile) = 0;
   /// True when the weapon's drawable is shown.
   virtual bool IsShown(const Instance& weapon) = 0;
+  /// Records the shooter in the projectile's projectile component, when it has one.
+  virtual void SetProjectileShooter(Instance& projectile, InstanceHandle shooter) = 0;
   /// Sets channel 0 of the weapon's layered animation to loop and plays the animation on it.
   virtual void PlayLooped(Instance& weapon, uint16_t animation) = 0;
 };
@@ -109,7 +118,10 @@ class DefaultWeaponParts : public WeaponParts {
   bool IsInventoryMaster(const Instance& owner) override;
   void AddAmmo(Instance& owner, int32_t key, int32_t count) override;
   WeaponBone MemberBone(const Instance& weapon) override;
+  void FillWeapon(Instance& owner, Instance& weapon) override;
   Instance* SectionInstance(const Instance& weapon, int32_t index) override;
+  uint32_t OwnSectionCount(const Instance& instance) override;
+  Instance* OwnSectionInstance(const Instance& instance, uint32_t index) override;
   void RefreshWeaponProperty(Instance&) override {}
   void ApplyHolderUpgrades(WeaponComponent&, Instance&) override {}
   void ForgetWeapon(Instance&, const Instance&) override {}
@@ -127,6 +139,7 @@ class DefaultWeaponParts : public WeaponParts {
   bool SetBodyVelocity(Instance&, float, float, float) override { return false; }
   void PlaceAtMuzzle(Instance&, Instance&) override {}
   bool IsShown(const Instance&) override { return false; }
+  void SetProjectileShooter(Instance& projectile, InstanceHandle shooter) override;
   void PlayLooped(Instance&, uint16_t) override {}
 };
 

@@ -244,5 +244,15 @@ TEST_F(AmmoQueries, AmmoCountIsTheInventorysUpToTheCapacityAndDamageFollowsTheKe
   EXPECT_FLOAT_EQ(zyn::GetWeaponDamageFactor(hero), 1.0f) << "no weapon";
 }
 
+TEST_F(AmmoQueries, AWeaponIsFoundOnTheInstanceOrItsFirstArmedSection) {
+  Instance& gunboat = world.Add(7);
+  Instance& deck = world.Add(8);
+  EXPECT_EQ(zyn::FindWeaponComponentInTree(&gunboat), nullptr) << "no composite";
+  parts.ownSections[&gunboat] = {nullptr, &deck, barrel->instance, turret->instance};
+  EXPECT_EQ(zyn::FindWeaponComponentInTree(&gunboat), barrel);
+  EXPECT_EQ(zyn::FindWeaponComponentInTree(turret->instance), turret);
+  EXPECT_EQ(zyn::FindWeaponComponentInTree(nullptr), nullptr);
+}
+
 }  // namespace ammo_queries_test
 }  // namespace weapon_test
