@@ -73,7 +73,8 @@ Instance* DefaultWeaponParts::OwnSectionInstance(const Instance& instance, uint3
 }
 
 void DefaultWeaponParts::SetProjectileShooter(Instance& projectile, InstanceHandle shooter) {
-  if (ProjectileComponent* component = ProjectilePartsSlot().Get().ProjectileOf(projectile)) component->shooter = shooter;
+  ProjectileComponent* component = ProjectilePartsSlot().Get().ProjectileOf(projectile);
+  if (component != nullptr) component->shooter = shooter;
 }
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot() {

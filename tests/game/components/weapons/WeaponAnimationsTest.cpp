@@ -19,7 +19,9 @@ class WeaponAnimations : public WeaponWorld {
  protected:
   void SetUp() override {
     WeaponWorld::SetUp();
-    for (uint32_t i = 0; i < zyn::kWeaponAnimationEntries; ++i) item.animations[i] = {static_cast<uint16_t>(200 + i), static_cast<uint16_t>(50 + i)};  // word, animation
+    // Entry i plays animation 50 + i with the word 200 + i.
+    for (uint32_t i = 0; i < zyn::kWeaponAnimationEntries; ++i)
+      item.animations[i] = {static_cast<uint16_t>(200 + i), static_cast<uint16_t>(50 + i)};
     item.animSetIndex = 7;
     item.valueA = -3;
     item.valueB = 12;

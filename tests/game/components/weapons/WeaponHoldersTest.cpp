@@ -65,7 +65,8 @@ TEST_F(Holders, TakeIntoAnInventoryShortOfAClipAddsAClipFirst) {
   ASSERT_EQ(gun.ammoKey, 1);
   gun.AttachOnTake(&hero, zyn::kNoLoadout);
   EXPECT_EQ(parts.inventories[&hero][1], 8);
-  EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "fill from 1"), 1) << "the inventory fills the weapon it now holds";
+  EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "fill from 1"), 1)
+      << "the inventory fills the weapon it now holds";
   EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "add ammo 1+6"), 1);
   gun.AttachOnTake(&hero, zyn::kNoLoadout);
   EXPECT_EQ(parts.inventories[&hero][1], 8) << "enough rounds: nothing added";
