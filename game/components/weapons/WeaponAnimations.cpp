@@ -35,7 +35,6 @@ void WeaponComponent::PlayWeaponAnimation(uint32_t entry) {
   WeaponParts& parts = GetWeaponParts();
   if (!parts.HasLayeredAnimation(*instance)) return;
   parts.PlayLooped(*instance, item->animations[entry].animation);
-  eventFlags &= ~kWeaponAnimationEnded;
   lastAnimationWord = item->animations[entry].word;
 }
 

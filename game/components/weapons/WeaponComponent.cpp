@@ -64,7 +64,10 @@ void WeaponComponent::Init(const WeaponData* weaponData, Instance* weaponInstanc
   WeaponParts& parts = GetWeaponParts();
   const uint32_t now = Now();
   holdPair = WeaponAnimPair{};
-  if (parts.HasLayeredAnimation(*instance)) ApplyHoldPair();
+  if (parts.HasLayeredAnimation(*instance)) {
+    parts.InstallAnimCallback(*instance);
+    ApplyHoldPair();
+  }
   clipSize = data->initialShots;
   loadedShots = data->initialShots;
   unlimited = data->unlimited != 0;
@@ -128,7 +131,7 @@ void WeaponComponent::Update() {
   if ((carryFlags & kCarryDropRequested) != 0) Drop();
   UpdateHeat();
   if ((carryState == kWeaponStateCarried || carryState == kWeaponStateHolstered) && GetItemDefinition() != nullptr &&
-      (eventFlags & kWeaponAnimationEnded) != 0)
+      GetWeaponParts().AnimationEnded(*instance))
     ApplyHoldPair();
 }
 

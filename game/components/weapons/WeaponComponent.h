@@ -84,9 +84,6 @@ inline constexpr uint8_t kWeaponOverheated = 0x20;
 /// The name of ammunition that does not come from the inventory: "Ammo" with an empty name.
 inline constexpr NameHash kPlainAmmoName("Ammo", "");
 
-/// Event flag: an animation of the weapon ended.
-inline constexpr uint32_t kWeaponAnimationEnded = 0x100000;
-
 /// An answer of the loadout word accessors for none.
 inline constexpr uint16_t kNoLoadoutWord = 0xFFFF;
 /// Heat runs 0 to 100; within this of an end counts as the end.
@@ -259,7 +256,6 @@ class WeaponComponent final : public ISavableComponent {
   uint32_t lastFireTime = 0;
   uint32_t nextCoolDown = 0;
   float heat = 0.0f;
-  uint32_t eventFlags = 0;
   const WeaponAmmoSlot* currentSlot = nullptr;
   uint32_t ammoObject = 0;
   int32_t ammoKey = 0;

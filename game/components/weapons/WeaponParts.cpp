@@ -1,9 +1,14 @@
 #include "game/components/weapons/WeaponParts.h"
 
+#include "engine/anim/layered/AnimInstancePlay.h"
+#include "engine/anim/layered/LayeredInstances.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberObjectComposite.h"
+#include "game/physics/FamilyState.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/projectiles/ProjectileParts.h"
+#include "game/components/families/FamilyAnimCommands.h"
+#include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
@@ -75,6 +80,28 @@ Instance* DefaultWeaponParts::OwnSectionInstance(const Instance& instance, uint3
 void DefaultWeaponParts::SetProjectileShooter(Instance& projectile, InstanceHandle shooter) {
   ProjectileComponent* component = ProjectilePartsSlot().Get().ProjectileOf(projectile);
   if (component != nullptr) component->shooter = shooter;
+}
+
+bool DefaultWeaponParts::HasLayeredAnimation(const Instance& weapon) { return FindLayeredInstance(weapon) != nullptr; }
+
+void DefaultWeaponParts::InstallAnimCallback(Instance& weapon) {
+  GetFamilyAnimPlayer().SetCommandHandler(weapon, &FamilyAnimCommandHandler);
+}
+
+bool DefaultWeaponParts::AnimationEnded(const Instance& weapon) {
+  const FamilyState* state = FindFamilyState(&weapon);
+  return state != nullptr && (state->stateFlags & FamilyState::kAnimationFinished) != 0;
+}
+
+uint16_t DefaultWeaponParts::CurrentAnimation(const Instance& weapon) {
+  return ChannelRow(FindLayeredInstance(weapon), 0);
+}
+
+void DefaultWeaponParts::PlayLooped(Instance& weapon, uint16_t animation) {
+  FamilyAnimPlayer& player = GetFamilyAnimPlayer();
+  player.PlayAnim(weapon, 0, animation);
+  player.SetChannelMode(weapon, 0, kChannelModeLoop);
+  if (FamilyState* state = FindFamilyState(&weapon)) state->stateFlags &= ~FamilyState::kAnimationFinished;
 }
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot() {

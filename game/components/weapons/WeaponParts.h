@@ -4,9 +4,8 @@
 // the player, NPC and animation code above it, and attaching, detaching and dropping its body.
 // The default parts answer the inventory questions from the inventory components, find
 // sections through the composites, tell the replicated weapon its loadout and a projectile
-// its shooter,
-// and leave the player, NPC, animation and body to the code that installs its own parts
-// (nothing until then).
+// its shooter, play the weapon's animations on its layered player, and leave the player,
+// NPC and body to the code that installs its own parts (nothing until then).
 //
 //   zyn::WeaponParts& parts = zyn::GetWeaponParts();
 //   if (parts.HasInventory(*holder)) parts.SetSlotLoadoutValue(*holder, type, value);
@@ -80,6 +79,11 @@ class WeaponParts {
   // Animation and body.
   /// True when the weapon instance has a layered animation component.
   virtual bool HasLayeredAnimation(const Instance& weapon) = 0;
+  /// Installs the game objects' animation event handling on the weapon's player: an end
+  /// marks the animation ended (AnimationEnded) and sends "evAnimationDone".
+  virtual void InstallAnimCallback(Instance& weapon) = 0;
+  /// True when the weapon's last animation has ended since it started.
+  virtual bool AnimationEnded(const Instance& weapon) = 0;
   /// The animation channel 0 plays now (0xFFFF none).
   virtual uint16_t CurrentAnimation(const Instance& weapon) = 0;
   /// Points the weapon's animation graph at its holder (null: itself).
@@ -103,11 +107,12 @@ class WeaponParts {
   virtual bool IsShown(const Instance& weapon) = 0;
   /// Records the shooter in the projectile's projectile component, when it has one.
   virtual void SetProjectileShooter(Instance& projectile, InstanceHandle shooter) = 0;
-  /// Sets channel 0 of the weapon's layered animation to loop and plays the animation on it.
+  /// Plays the animation looped on channel 0 of the weapon's layered animation (no longer
+  /// ended).
   virtual void PlayLooped(Instance& weapon, uint16_t animation) = 0;
 };
 
-/// The inventory and composite answers; no player, NPC, animation or body to move.
+/// The inventory, composite and animation answers; no player, NPC or body to move.
 class DefaultWeaponParts : public WeaponParts {
  public:
   Instance* FindInventoryOwner(const WeaponComponent& weapon) override;
@@ -128,8 +133,10 @@ class DefaultWeaponParts : public WeaponParts {
   /// Tells the weapon's replicated object.
   void SendSelectLoadout(WeaponComponent& weapon, int32_t index) override;
   void SetNpcSeatFlag(Instance&, bool) override {}
-  bool HasLayeredAnimation(const Instance&) override { return false; }
-  uint16_t CurrentAnimation(const Instance&) override { return kNoItemAnimation; }
+  bool HasLayeredAnimation(const Instance& weapon) override;
+  void InstallAnimCallback(Instance& weapon) override;
+  bool AnimationEnded(const Instance& weapon) override;
+  uint16_t CurrentAnimation(const Instance& weapon) override;
   void PointAnimationAt(Instance&, Instance*) override {}
   int32_t FindSegmentById(const Instance&, int32_t) override { return -1; }
   void Detach(Instance&) override {}
@@ -140,7 +147,7 @@ class DefaultWeaponParts : public WeaponParts {
   void PlaceAtMuzzle(Instance&, Instance&) override {}
   bool IsShown(const Instance&) override { return false; }
   void SetProjectileShooter(Instance& projectile, InstanceHandle shooter) override;
-  void PlayLooped(Instance&, uint16_t) override {}
+  void PlayLooped(Instance& weapon, uint16_t animation) override;
 };
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot();

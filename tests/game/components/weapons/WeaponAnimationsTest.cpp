@@ -49,13 +49,13 @@ TEST_F(WeaponAnimations, EventEntriesPlayLoopedAndResetTheirTimes) {
     bow.eventTimes[0] = 66;
     bow.eventTimes[1] = 77;
     bow.shotTimeCount = 3;
-    bow.eventFlags = zyn::kWeaponAnimationEnded;
+    parts.ended = true;
     bow.lastAnimationWord = 0;
     parts.log.clear();
     bow.PlayEventAnimation(c.entry);
     EXPECT_EQ(parts.log, c.plays ? Log{"loop " + std::to_string(50 + c.entry)} : Log{});
     EXPECT_EQ(bow.lastAnimationWord, c.plays ? 200 + c.entry : 0u);
-    EXPECT_EQ(bow.eventFlags, c.plays ? 0u : zyn::kWeaponAnimationEnded);
+    EXPECT_EQ(parts.ended, !c.plays) << "a played animation has not ended";
     EXPECT_EQ(bow.eventTimes[0], c.firstTime);
     EXPECT_EQ(bow.eventTimes[1], c.secondTime);
     EXPECT_EQ(bow.shotTimeCount, c.shotTimes);
@@ -69,6 +69,23 @@ TEST_F(WeaponAnimations, EventEntriesPlayLoopedAndResetTheirTimes) {
   bow.PlayEventAnimation(6);
   EXPECT_TRUE(parts.log.empty()) << "nothing to play";
   EXPECT_EQ(bow.shotTimeCount, 0u) << "the times are reset all the same";
+}
+
+TEST_F(WeaponAnimations, AnEndedAnimationGivesTheHoldPairBackInHandOnly) {
+  WeaponComponent& bow = MakeWeapon(300, Bow());
+  EXPECT_EQ(parts.callbacks, std::vector<uint32_t>{300}) << "installed at set-up";
+  bow.carryFlags |= zyn::kCarrySecondHoldPair;
+  parts.ended = true;
+  bow.Update();
+  EXPECT_EQ(bow.holdPair.animation, 50) << "free: the pair stays";
+  Instance& hero = world.Add(1);
+  bow.TakeIntoHand(&hero, zyn::kNoLoadout);
+  bow.Update();
+  EXPECT_EQ(bow.holdPair.animation, 51) << "carried: the second pair again";
+  bow.carryFlags &= ~zyn::kCarrySecondHoldPair;
+  parts.ended = false;
+  bow.Update();
+  EXPECT_EQ(bow.holdPair.animation, 51) << "still playing";
 }
 
 TEST_F(WeaponAnimations, BaseAnimationAndItemValuesComeFromTheDefinition) {

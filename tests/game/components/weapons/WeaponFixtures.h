@@ -68,6 +68,8 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
     log.push_back("npc seat flag " + std::to_string(npc.uniqueId) + (on ? " on" : " off"));
   }
   bool HasLayeredAnimation(const Instance&) override { return true; }
+  void InstallAnimCallback(Instance& weapon) override { callbacks.push_back(weapon.uniqueId); }
+  bool AnimationEnded(const Instance&) override { return ended; }
   uint16_t CurrentAnimation(const Instance&) override { return playing; }
   void PointAnimationAt(Instance&, Instance*) override {}
   int32_t FindSegmentById(const Instance&, int32_t id) override { return id - 90; }
@@ -92,7 +94,10 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
   void SetProjectileShooter(Instance& projectile, zyn::InstanceHandle shooter) override {
     log.push_back("shooter of " + std::to_string(projectile.uniqueId) + " " + std::to_string(shooter.uniqueId));
   }
-  void PlayLooped(Instance&, uint16_t animation) override { log.push_back("loop " + std::to_string(animation)); }
+  void PlayLooped(Instance&, uint16_t animation) override {
+    ended = false;
+    log.push_back("loop " + std::to_string(animation));
+  }
 
   std::map<const Instance*, std::map<int32_t, int32_t>> inventories;
   std::map<std::pair<const Instance*, int32_t>, Instance*> sections;
@@ -101,6 +106,8 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
   zyn::WeaponBone bone;
   uint16_t playing = zyn::kNoItemAnimation;
   bool shown = false;
+  bool ended = false;  ///< the weapon's last animation has ended
+  std::vector<uint32_t> callbacks;  ///< weapons whose animation events were taken over
   std::vector<float> velocity;
   std::vector<std::string> log;
 };
