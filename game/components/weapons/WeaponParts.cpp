@@ -1,6 +1,5 @@
 #include "game/components/weapons/WeaponParts.h"
 
-#include "engine/anim/layered/AnimInstancePlay.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberObjectComposite.h"
@@ -91,10 +90,6 @@ void DefaultWeaponParts::InstallAnimCallback(Instance& weapon) {
 bool DefaultWeaponParts::AnimationEnded(const Instance& weapon) {
   const FamilyState* state = FindFamilyState(&weapon);
   return state != nullptr && (state->stateFlags & FamilyState::kAnimationFinished) != 0;
-}
-
-uint16_t DefaultWeaponParts::CurrentAnimation(const Instance& weapon) {
-  return ChannelRow(FindLayeredInstance(weapon), 0);
 }
 
 void DefaultWeaponParts::PlayLooped(Instance& weapon, uint16_t animation) {

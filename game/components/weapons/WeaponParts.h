@@ -136,7 +136,9 @@ class DefaultWeaponParts : public WeaponParts {
   bool HasLayeredAnimation(const Instance& weapon) override;
   void InstallAnimCallback(Instance& weapon) override;
   bool AnimationEnded(const Instance& weapon) override;
-  uint16_t CurrentAnimation(const Instance& weapon) override;
+  /// Channels know the animation set's row, not the object's list row the item names: every
+  /// pair counts as not playing yet.
+  uint16_t CurrentAnimation(const Instance&) override { return kNoItemAnimation; }
   void PointAnimationAt(Instance&, Instance*) override {}
   int32_t FindSegmentById(const Instance&, int32_t) override { return -1; }
   void Detach(Instance&) override {}
