@@ -110,6 +110,25 @@ TEST_F(AmmoQueries, ASharedInventoryKeyIsSelectedOnTheSectionToo) {
   EXPECT_EQ(barrel->lastSharedUser, turret->instance);
 }
 
+// A barrel whose key-3 loadout first links back to the turret, then feeds key 3 itself: the
+// selection along shared keys visits each weapon once instead of going round for ever.
+TEST_F(AmmoQueries, ASharedKeyLinkedBackSelectsEachWeaponOnce) {
+  packer::WeaponDataContents looped = Barrel();
+  packer::WeaponAmmoSlotContents back = looped.loadouts[1].ammoSlots[0];
+  back.fields.shared = 1;
+  back.fields.sectionIndex = 4;
+  looped.loadouts[1].ammoSlots.insert(looped.loadouts[1].ammoSlots.begin(), back);
+  WeaponComponent& ring = MakeWeapon(302, looped);
+  parts.sections[{turret->instance, 4}] = ring.instance;
+  parts.sections[{ring.instance, 4}] = turret->instance;
+  ring.TakeIntoHand(hero, zyn::kNoLoadout);
+  ring.SelectLoadoutEntry(1, true);
+  turret->SelectAmmoKey(3, false);
+  EXPECT_EQ(turret->ammoKey, 3);
+  EXPECT_EQ(ring.ammoKey, 3);
+  EXPECT_EQ(ring.lastSharedUser, turret->instance);
+}
+
 TEST_F(AmmoQueries, LinksCountFromTheirSourceAndAreFoundBySelector) {
   barrel->loadedShots = 6;
   EXPECT_EQ(turret->GetSlotCount(0, 0), 12) << "the inventory's rounds";
