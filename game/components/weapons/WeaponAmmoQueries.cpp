@@ -15,6 +15,8 @@ namespace weapon_ammo_queries {
 
 /// The item kind whose weapon counts its ammunition in the inventory when it has no slots.
 constexpr int32_t kInventoryAmmoItemKind = 3;
+/// The object-data flag IsAmmoObjectFlagged asks for (bit 26 of the flag word).
+constexpr uint32_t kAmmoObjectFlag = 1u << 26;
 /// The ammunition keys the second trait factor applies to.
 constexpr int32_t kSecondFactorKeys[] = {1, 4};
 
@@ -158,6 +160,12 @@ int32_t WeaponComponent::GetSlotCount(int32_t loadout, int32_t selector) {
 uint32_t WeaponComponent::GetSelectedSlotCount() const {
   const WeaponLoadout* loadout = GetSelectedLoadout();
   return loadout != nullptr ? loadout->ammoSlotCount : 0;
+}
+
+bool WeaponComponent::IsAmmoObjectFlagged() const {
+  if (ammoObject == 0) return false;
+  const ObjectData* object = GetWeaponParts().LoadedObjectData(static_cast<uint16_t>(ammoObject));
+  return object != nullptr && (object->flagWord & kAmmoObjectFlag) != 0;
 }
 
 int32_t WeaponComponent::GetSlotRecordCount(const WeaponAmmoSlot* slot) const {

@@ -374,6 +374,8 @@ class WeaponComponent final : public ISavableComponent {
   int32_t GetSlotCount(int32_t loadout, int32_t selector);
   /// The selected loadout's slot count; 0 without data or a valid selection.
   uint32_t GetSelectedSlotCount() const;
+  /// True when the ammunition object is set and its loaded object data carries flag bit 26.
+  bool IsAmmoObjectFlagged() const;
   /// 1 with infinite ammunition, else the slot's mode (0 without a slot).
   int32_t GetSlotRecordCount(const WeaponAmmoSlot* slot) const;
   /// The loaded shots the current ammunition allows (master of the holder only).

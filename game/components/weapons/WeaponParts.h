@@ -20,6 +20,7 @@ namespace zyn {
 
 class Instance;
 class WeaponComponent;
+struct ObjectData;
 struct WeaponAnimPair;
 
 /// Where the weapon's inventory member puts it on a holder without inventory, and the value its
@@ -54,6 +55,8 @@ class WeaponParts {
   virtual void AddAmmo(Instance& owner, int32_t key, int32_t count) = 0;
   /// The member's bones and drop value for the weapon.
   virtual WeaponBone MemberBone(const Instance& weapon) = 0;
+  /// The object data of an object id while it is loaded, else null.
+  virtual const ObjectData* LoadedObjectData(uint16_t objectId) = 0;
   /// The owner's inventory fills a weapon it has come to hold (not a full fill).
   virtual void FillWeapon(Instance& owner, Instance& weapon) = 0;
 
@@ -123,6 +126,8 @@ class DefaultWeaponParts : public WeaponParts {
   bool IsInventoryMaster(const Instance& owner) override;
   void AddAmmo(Instance& owner, int32_t key, int32_t count) override;
   WeaponBone MemberBone(const Instance& weapon) override;
+  /// Object data by id is the resource layer's to answer; until it does, none is loaded.
+  const ObjectData* LoadedObjectData(uint16_t) override { return nullptr; }
   void FillWeapon(Instance& owner, Instance& weapon) override;
   Instance* SectionInstance(const Instance& weapon, int32_t index) override;
   uint32_t OwnSectionCount(const Instance& instance) override;

@@ -94,6 +94,17 @@ TEST_F(AmmoQueries, KeysAnswerByTheirSlot) {
   EXPECT_FALSE(turret->UsesInventoryAmmo()) << "key 2 is the magazine's";
   EXPECT_EQ(turret->GetCurrentInventoryAmmoObject(), 0u);
   EXPECT_EQ(turret->GetAmmoName(1), plain) << "a weapon not using the inventory names no inventory ammunition";
+  struct Flagged {
+    bool loaded;
+    uint32_t flagWord;
+    bool flagged;
+  };
+  const Flagged flaggedCases[] = {{false, 1u << 26, false}, {true, 1u << 25, false}, {true, 1u << 26, true}};
+  for (const Flagged& c : flaggedCases) {
+    parts.objects.clear();
+    if (c.loaded) parts.objects[102].flagWord = c.flagWord;  // key 2's object
+    EXPECT_EQ(turret->IsAmmoObjectFlagged(), c.flagged) << c.loaded << " " << c.flagWord;
+  }
   turret->carryFlags |= zyn::kCarryInfiniteAmmo;
   EXPECT_EQ(turret->GetAmmoSlotMode(1), zyn::kAmmoModeFree) << "infinite ammunition";
   EXPECT_EQ(turret->GetSlotRecordCount(nullptr), 1);

@@ -48,6 +48,10 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
     log.push_back("add ammo " + std::to_string(key) + "+" + std::to_string(count));
   }
   zyn::WeaponBone MemberBone(const Instance&) override { return bone; }
+  const zyn::ObjectData* LoadedObjectData(uint16_t objectId) override {
+    auto found = objects.find(objectId);
+    return found != objects.end() ? &found->second : nullptr;
+  }
   void FillWeapon(Instance& owner, Instance&) override { log.push_back("fill from " + std::to_string(owner.uniqueId)); }
   Instance* SectionInstance(const Instance& weapon, int32_t index) override {
     auto found = sections.find({&weapon, index});
@@ -102,6 +106,7 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
   std::map<const Instance*, std::map<int32_t, int32_t>> inventories;
   std::map<std::pair<const Instance*, int32_t>, Instance*> sections;
   std::map<const Instance*, std::vector<Instance*>> ownSections;  ///< a composite's own sections
+  std::map<uint16_t, zyn::ObjectData> objects;  ///< loaded object data by id
   const zyn::ItemDefinition* item = nullptr;
   zyn::WeaponBone bone;
   uint16_t playing = zyn::kNoItemAnimation;
