@@ -72,7 +72,8 @@ void ExerciseQueries(zyn::WeaponComponent& weapon) {
     const char* icon = weapon.GetAmmoIconName();
     const char* reticule = weapon.GetReticuleName();
     sum += (icon != nullptr ? icon[0] : 0u) + (reticule != nullptr ? reticule[0] : 0u) + weapon.GetAmmoTypeByte() +
-           weapon.UsesInventoryAmmo() + weapon.GetCurrentInventoryAmmoObject() + weapon.GetSelectedSlotCount();
+           weapon.UsesInventoryAmmo() + weapon.GetCurrentInventoryAmmoObject() + weapon.GetSelectedSlotCount() +
+           weapon.IsAmmoObjectFlagged();
     weapon.RefreshAmmoCount();
     weapon.RefillSecondary(i % 2 == 0);
   }
