@@ -2,7 +2,8 @@
 // section, placed in one low block, the weapon record at its start; a word with its top bit
 // set becomes an address in (or a little past) the block. The load-time check runs; a record
 // it accepts has every list it names read whole, then becomes a weapon component (Init) that
-// steps through its loadouts, its hands, a stow and a frame before it is removed.
+// answers its queries per loadout and link, steps through its loadouts, its hands, a stow and
+// a frame before it is removed.
 
 #include <cstdint>
 
@@ -45,6 +46,45 @@ void SetUpOnce() {
   zyn::WeaponComponentArray().Construct("WeaponComponentArray");
 }
 
+// What the weapon answers and shows about every loadout and link: slot counts and names,
+// icon and reticule names, keys by slot, the event animations and a received key.
+void ExerciseQueries(zyn::WeaponComponent& weapon) {
+  const zyn::WeaponData& data = *weapon.data;
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < data.loadoutCount && i < 64; ++i) {
+    const zyn::WeaponLoadout& loadout = data.loadouts[i];
+    const auto index = static_cast<int32_t>(i);
+    weapon.SetSlotLoadout(index & 1, index);
+    sum += static_cast<uint32_t>(weapon.GetSlotDisplayCount(index & 1)) + weapon.GetSlotAmmoName(index & 1);
+    for (uint32_t k = 0; k <= loadout.ammoSlotCount && k < 8; ++k) {
+      const auto selector = static_cast<int32_t>(k);
+      const int32_t key = k < loadout.ammoSlotCount ? loadout.ammoSlots[k].ammoKey : -1;
+      sum += static_cast<uint32_t>(weapon.GetSlotCount(index, selector)) + weapon.IsSlotAmmoKey(index, selector, key) +
+             weapon.SlotHasInventoryAmmo(index, selector) + static_cast<uint32_t>(weapon.GetAmmoSlotMode(key)) +
+             weapon.GetAmmoName(key) + weapon.IsKeyWithoutInventory(key) + weapon.IsKeySharedInventory(key) +
+             weapon.HasAmmoKeyForTraits(key, true) + static_cast<uint32_t>(weapon.GetSlotAmmoCount(key));
+      zyn::Instance* section = nullptr;
+      sum += static_cast<uint32_t>(weapon.FindSharedSlotSection(&section, index, key));
+      weapon.ApplyNetAmmoKey(key);
+      weapon.NotifyAmmoName(k < loadout.ammoSlotCount ? loadout.ammoSlots[k].inventoryName : 0);
+    }
+    weapon.SelectLoadoutEntry(index, true);
+    const char* icon = weapon.GetAmmoIconName();
+    const char* reticule = weapon.GetReticuleName();
+    sum += (icon != nullptr ? icon[0] : 0u) + (reticule != nullptr ? reticule[0] : 0u) + weapon.GetAmmoTypeByte() +
+           weapon.UsesInventoryAmmo() + weapon.GetCurrentInventoryAmmoObject() + weapon.GetSelectedSlotCount() +
+           weapon.IsAmmoObjectFlagged();
+    weapon.RefreshAmmoCount();
+    weapon.RefillSecondary(i % 2 == 0);
+  }
+  for (uint32_t entry = 0; entry <= zyn::kWeaponAnimationEntries; ++entry) weapon.PlayEventAnimation(entry);
+  weapon.SendHolsterMessage(true, true);
+  weapon.NotifyReloadFinished();
+  sum += static_cast<uint32_t>(zyn::GetWeaponDamageFactor(weapon.instance) > 1.0f);
+  volatile uint32_t sink = sum;
+  (void)sink;
+}
+
 // The weapon's own walks over the record: every loadout selected, both hands stepped both
 // ways, the linked chains, a stow, a frame.
 void Exercise(const zyn::WeaponData& data) {
@@ -64,6 +104,7 @@ void Exercise(const zyn::WeaponData& data) {
       weapon->FindPreviousUsableForHand(hand, false);
       weapon->SelectHandLoadout(hand, false);
     }
+    ExerciseQueries(*weapon);
     const zyn::WeaponAmmoSlot* slot = nullptr;
     weapon->FindAmmoSlot(weapon->ammoKey, &slot, true);
     weapon->SelectAmmoKey(weapon->ammoKey, true);

@@ -3,6 +3,7 @@
 #include "game/components/neighbours/HudNeighbour.h"
 #include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
+#include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
@@ -56,6 +57,12 @@ ServiceSlot<InventoryNotices>& InventoryNoticesSlot() {
 ServiceSlot<NetInventoryNeighbour>& NetInventoryNeighbourSlot() {
   static LeastNetInventoryNeighbour least;
   static ServiceSlot<NetInventoryNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<NetWeaponNeighbour>& NetWeaponNeighbourSlot() {
+  static LeastNetWeaponNeighbour least;
+  static ServiceSlot<NetWeaponNeighbour> slot(least);
   return slot;
 }
 

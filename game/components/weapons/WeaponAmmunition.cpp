@@ -5,6 +5,7 @@
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponParts.h"
@@ -14,10 +15,6 @@ namespace zyn {
 namespace weapon_ammunition {
 
 constexpr int kReloadTransition = 38;
-/// Slot modes: a shot consumes a loaded shot (0, 2) or none (1).
-constexpr int32_t kModeFromClip = 0;
-constexpr int32_t kModeFree = 1;
-constexpr int32_t kModeFromClipAlso = 2;
 /// The data flag that keeps the shown ammunition.
 constexpr uint32_t kDataKeepsShownAmmo = 0x2;
 
@@ -54,6 +51,11 @@ bool WeaponComponent::FindAmmoSlotAlong(int32_t key, const WeaponAmmoSlot** out,
 }
 
 void WeaponComponent::SelectAmmoKey(int32_t key, bool force) {
+  WeaponChain chain(this);
+  SelectAmmoKeyAlong(key, force, chain);
+}
+
+void WeaponComponent::SelectAmmoKeyAlong(int32_t key, bool force, WeaponChain& chain) {
   if (Instance* current = GetHolder(); current != nullptr && !current->IsNetMaster()) return;
   const WeaponAmmoSlot* slot = nullptr;
   if (!FindAmmoSlot(key, &slot, true)) return;
@@ -66,9 +68,13 @@ void WeaponComponent::SelectAmmoKey(int32_t key, bool force) {
   ammoObject = slot->ammoObjectId;
   ammoKey = key;
   slotShared = slot->shared;
-  if (ammoObject != previousAmmoObject && slot->usesInventory != 0 && shownAmmo.IsSet() &&
-      (carryFlags & kCarryShowLoadedAmmo) != 0)
-    shownFlags |= kShownAmmoRefresh;
+  if (WeaponComponent* section = IsKeySharedInventory(key) ? GetAmmoSlotSectionWeapon(key) : nullptr) {
+    if (chain.Enter(section)) section->SelectAmmoKeyAlong(key, false, chain);
+    section->lastSharedUser = instance;
+  } else if (ammoObject != previousAmmoObject && slot->usesInventory != 0) {
+    if (netHandle != 0) GetNetWeaponNeighbour().SetAmmoType(netHandle, key);
+    if (shownAmmo.IsSet()) RequestShownAmmoRefresh();
+  }
   shownFlags = (data->flags & kDataKeepsShownAmmo) != 0 ? static_cast<uint8_t>(shownFlags | kShownAmmoKept)
                                                         : static_cast<uint8_t>(shownFlags & ~kShownAmmoKept);
 }
@@ -86,8 +92,8 @@ void WeaponComponent::Reload(bool full) {
   if (Instance* current = GetHolder(); current != nullptr && !current->IsNetMaster()) return;
   const int32_t capacity = GetCapacity();
   const bool fromInventory = currentSlot != nullptr && currentSlot->usesInventory != 0 && !unlimited;
-  const int32_t mode = currentSlot != nullptr ? currentSlot->ammoMode : kModeFree;
-  if (!fromInventory || (mode != kModeFromClip && mode != kModeFromClipAlso)) {
+  const int32_t mode = currentSlot != nullptr ? currentSlot->ammoMode : kAmmoModeFree;
+  if (!fromInventory || (mode != kAmmoModeFromClip && mode != kAmmoModeFromClipAlso)) {
     loadedShots = capacity;
     return;
   }

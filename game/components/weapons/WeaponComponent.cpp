@@ -8,6 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -40,9 +41,8 @@ const ItemDefinition* WeaponComponent::GetItemDefinition() const {
 }
 
 WeaponAnimPair WeaponComponent::GetHoldAnimPair() const {
-  const ItemDefinition* item = GetItemDefinition();
-  if (item == nullptr) return {};
-  const ItemAnimationEntry& entry = item->animations[(carryFlags & kCarrySecondHoldPair) != 0 ? 1 : 0];
+  ItemAnimationEntry entry = {};
+  if (!GetBaseAnimation(&entry)) return {};
   return {entry.animation, entry.word};
 }
 
@@ -64,7 +64,10 @@ void WeaponComponent::Init(const WeaponData* weaponData, Instance* weaponInstanc
   WeaponParts& parts = GetWeaponParts();
   const uint32_t now = Now();
   holdPair = WeaponAnimPair{};
-  if (parts.HasLayeredAnimation(*instance)) ApplyHoldPair();
+  if (parts.HasLayeredAnimation(*instance)) {
+    parts.InstallAnimCallback(*instance);
+    ApplyHoldPair();
+  }
   clipSize = data->initialShots;
   loadedShots = data->initialShots;
   unlimited = data->unlimited != 0;
@@ -114,6 +117,7 @@ void WeaponComponent::Init(const WeaponData* weaponData, Instance* weaponInstanc
 }
 
 void WeaponComponent::Deinit() {
+  RemoveShownAmmo();
   if (Instance* current = GetHolder(); current != nullptr && (current->flags & Instance::kNpcFlag) != 0)
     GetWeaponParts().ForgetWeapon(*current, *instance);
   holder = InstanceHandle{0, 0};
@@ -127,7 +131,7 @@ void WeaponComponent::Update() {
   if ((carryFlags & kCarryDropRequested) != 0) Drop();
   UpdateHeat();
   if ((carryState == kWeaponStateCarried || carryState == kWeaponStateHolstered) && GetItemDefinition() != nullptr &&
-      (eventFlags & kWeaponAnimationEnded) != 0)
+      GetWeaponParts().AnimationEnded(*instance))
     ApplyHoldPair();
 }
 
@@ -169,6 +173,8 @@ bool WeaponComponent::CheckJam() {
 void WeaponComponent::SetHeat(float value) {
   heat = value < 0.0f ? 0.0f : (value > kWeaponHeatFull ? kWeaponHeatFull : value);
   if (kWeaponHeatFull - heat < kWeaponHeatEpsilon) shownFlags |= kWeaponOverheated;
+  NetWeaponNeighbour& net = GetNetWeaponNeighbour();
+  if (netHandle != 0 && GetNetworkNeighbour().InSession() && net.IsMaster(netHandle)) net.SetHeatLevel(netHandle, heat);
 }
 
 void WeaponComponent::UpdateHeat() {

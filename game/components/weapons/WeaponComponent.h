@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/hash/NameHash.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/weapons/WeaponData.h"
@@ -22,6 +23,7 @@
 namespace zyn {
 
 class Instance;
+class InventoryComponent;
 class WeaponChain;
 
 /// Holder-side messages.
@@ -64,6 +66,7 @@ inline constexpr int32_t kWeaponStateHolstered = 3;  ///< put away (stowed)
 inline constexpr uint16_t kCarryLoose = 0x4;           ///< set while free; also locks the ammunition key
 inline constexpr uint16_t kCarrySecondHoldPair = 0x8;  ///< use the member's second hold animation pair
 inline constexpr uint16_t kCarryFrameFlag = 0x10;      ///< cleared each frame
+inline constexpr uint16_t kCarryInfiniteAmmo = 0x20;   ///< infinite ammunition (switched by the inventory)
 inline constexpr uint16_t kCarryShowLoadedAmmo = 0x80;
 inline constexpr uint16_t kCarryLoadNextProjectile = 0x100;
 inline constexpr uint16_t kCarryKeepLoadedProjectile = 0x200;  ///< a dropped loaded projectile is not removed
@@ -78,8 +81,8 @@ inline constexpr uint8_t kShownAmmoRefresh = 0x01;
 inline constexpr uint8_t kShownAmmoKept = 0x02;
 inline constexpr uint8_t kWeaponOverheated = 0x20;
 
-/// Event flag: an animation of the weapon ended.
-inline constexpr uint32_t kWeaponAnimationEnded = 0x100000;
+/// The name of ammunition that does not come from the inventory: "Ammo" with an empty name.
+inline constexpr NameHash kPlainAmmoName("Ammo", "");
 
 /// An answer of the loadout word accessors for none.
 inline constexpr uint16_t kNoLoadoutWord = 0xFFFF;
@@ -258,7 +261,6 @@ class WeaponComponent final : public ISavableComponent {
   uint32_t lastFireTime = 0;
   uint32_t nextCoolDown = 0;
   float heat = 0.0f;
-  uint32_t eventFlags = 0;
   const WeaponAmmoSlot* currentSlot = nullptr;
   uint32_t ammoObject = 0;
   int32_t ammoKey = 0;
@@ -295,9 +297,114 @@ class WeaponComponent final : public ISavableComponent {
   /// The weapon's answer to an instance query.
   uintptr_t Query(uint32_t queryId) const;
 
+  // ---- the replicated weapon, the shown ammunition, the loadout slots' display, the
+  // ---- weapon animations and the read-only queries ----
+
+  /// Host only: creates and publishes the replicated weapon with the selected loadout and
+  /// ammunition key; an id without its serial part is recorded as an error and stores 0.
+  void CreateNetObject() override;
+  /// Applies an ammunition key received through the replicated weapon; nothing while this
+  /// station masters the holder (its own choice wins) or without loadouts.
+  void ApplyNetAmmoKey(int32_t key);
+
+  /// Removes the shown-ammunition instance (unless it is kept) and clears its handle.
+  void RemoveShownAmmo();
+  /// Marks the shown ammunition for a refresh when the weapon shows its loaded ammunition.
+  void RequestShownAmmoRefresh();
+  /// The loadout slots are the hand loadouts: stores the slot's loadout and follows the
+  /// shared inventory slots of the current key along the linked weapons.
+  void SetSlotLoadout(int32_t slot, int32_t index) { SetHandLoadout(slot, index); }
+  /// On the last weapon of the slot's chain: the capacity with infinite ammunition or a slot
+  /// of mode 1, else the loaded shots.
+  int32_t GetSlotDisplayCount(int32_t slot) const;
+  /// On the last weapon of the slot's chain: the current key's inventory name when its link
+  /// uses the inventory, else the name of "Ammo".
+  uint32_t GetSlotAmmoName(int32_t slot) const;
+  /// The selected loadout's icon / reticule name without its table prefix; null without a
+  /// loadout or for a value outside the table.
+  const char* GetAmmoIconName() const;
+  const char* GetReticuleName() const;
+  /// Starts a new refill period of the secondary counter; false when the refill gives
+  /// nothing or (unforced) the counter is full or empty.
+  bool RefillSecondary(bool force);
+
+  /// Plays an item-definition animation entry looped on channel 0 of the weapon and keeps its
+  /// word; nothing without the layered player or for an entry without animation.
+  void PlayWeaponAnimation(uint32_t entry);
+  /// Plays an event entry (2, 3, 6 to 9) and resets the timing fields it owns.
+  void PlayEventAnimation(uint32_t entry);
+  /// The base animation entry (0, or 1 with kCarrySecondHoldPair); false without a definition.
+  bool GetBaseAnimation(ItemAnimationEntry* out) const;
+  /// A reload ended: object transition 40, the entry-3 event, state 2.
+  void NotifyReloadFinished();
+  /// Object transition 41 when a slot of the selected loadout carries the inventory name.
+  void NotifyAmmoName(uint32_t inventoryName);
+  /// Sends the bow-draw message to the weapon instance.
+  void SendBowDrawAnim();
+
+  /// The selected loadout's ammunition type (type byte 255 is type 0) / its byte +9; null / 0.
+  const WeaponAmmoType* GetAmmoType() const;
+  uint8_t GetAmmoTypeByte() const;
+  /// 1 with infinite ammunition, without data, a valid loadout or slots; else the found slot's
+  /// mode, 0 when the key has no slot.
+  int32_t GetAmmoSlotMode(int32_t key);
+  /// True when the current ammunition comes from the inventory (see the ammunition slots).
+  bool UsesInventoryAmmo();
+  /// The key's inventory name when the weapon and the slot use the inventory, else "Ammo".
+  uint32_t GetAmmoName(int32_t key);
+  uint32_t GetOwnAmmoName() { return GetAmmoName(ammoKey); }
+  /// The key's own slot (shared slots not followed) exists and does not use the inventory.
+  bool IsKeyWithoutInventory(int32_t key);
+  /// The key's own slot exists, is shared and uses the inventory.
+  bool IsKeySharedInventory(int32_t key);
+  /// The section instance a shared inventory slot of the key names (null otherwise) / its weapon.
+  Instance* GetAmmoSlotSectionInstance(int32_t key);
+  WeaponComponent* GetAmmoSlotSectionWeapon(int32_t key);
+  /// The first slot of the loadout that uses the inventory, has the key and is shared: its
+  /// section instance in `out` and its section loadout; -1 and null when none.
+  int32_t FindSharedSlotSection(Instance** out, int32_t loadout, int32_t key) const;
+  /// The current ammunition object when it comes from the inventory, else 0.
+  uint32_t GetCurrentInventoryAmmoObject();
+  /// The holder's inventory count of the key when its slot uses the inventory, else 0.
+  int32_t GetSlotAmmoCount(int32_t key);
+  /// The loadout (index clamped) has a slot with the key at link `selector`.
+  bool IsSlotAmmoKey(int32_t loadout, int32_t selector, int32_t key) const;
+  /// The inventory count of the key of link `selector` of the loadout is not 0.
+  bool SlotHasInventoryAmmo(int32_t loadout, int32_t selector);
+  /// Over the loadouts whose two traits the holder has: a slot with the key (shared
+  /// inventory slots followed into their section weapons when asked).
+  bool HasAmmoKeyForTraits(int32_t key, bool followSections);
+  /// Rounds link `selector` of the loadout gives: the section weapon's loaded shots, the
+  /// capacity for a link outside the inventory, else the inventory count of its key.
+  int32_t GetSlotCount(int32_t loadout, int32_t selector);
+  /// The selected loadout's slot count; 0 without data or a valid selection.
+  uint32_t GetSelectedSlotCount() const;
+  /// True when the ammunition object is set and its loaded object data carries flag bit 26.
+  bool IsAmmoObjectFlagged() const;
+  /// 1 with infinite ammunition, else the slot's mode (0 without a slot).
+  int32_t GetSlotRecordCount(const WeaponAmmoSlot* slot) const;
+  /// The loaded shots the current ammunition allows (master of the holder only).
+  void RefreshAmmoCount();
+  /// The inventory the weapon counts into, or null.
+  InventoryComponent* GetInventory() const;
+  /// The item definition's values at +250, +248 and +252; 0 without a definition.
+  int16_t GetAnimSetIndex() const;
+  int16_t GetItemValueA() const;
+  int16_t GetItemValueB() const;
+
+  /// Hand-entry flag: the weapon fires the ammunition of the weapon linked for its current
+  /// ammunition kind, and a linked-only holster goes to the weapon its hand's loadout links.
+  uint32_t ammoLinkFlag = 0;
+
  private:
   /// The secondary shots a refill gives: data +28 x the multiplier.
   int32_t FullReloadValue() const;
+  /// The last weapon of a loadout slot's chain along shared inventory slots of the current
+  /// key, with the loadout index reached on it (a slot outside 0/1 starts at the selected one).
+  const WeaponComponent* SlotChainEnd(int32_t slot, int32_t* loadout) const;
+  /// Infinite ammunition: the data's or the one the inventory switches on.
+  bool HasInfiniteAmmo() const { return unlimited || (carryFlags & kCarryInfiniteAmmo) != 0; }
+  void SelectAmmoKeyAlong(int32_t key, bool force, WeaponChain& chain);
   bool FindAmmoSlotAlong(int32_t key, const WeaponAmmoSlot** out, bool followShared, WeaponChain& chain);
   bool SelectLoadoutEntryAlong(int32_t index, bool forced, WeaponChain& chain);
   void TakeIntoHandAlong(Instance* holder, int32_t loadout, WeaponChain& chain);
@@ -314,6 +421,13 @@ class WeaponComponent final : public ISavableComponent {
 
 /// The instance's weapon component, or null.
 WeaponComponent* FindWeaponComponent(const Instance* instance);
+
+/// The instance's weapon, else that of the first section of its own composite that has one.
+WeaponComponent* FindWeaponComponentInTree(const Instance* instance);
+
+/// The damage scale of the instance's weapon times its trait factor for the current key;
+/// 1.0 without a weapon.
+float GetWeaponDamageFactor(const Instance* instance);
 
 /// Dispatches a message to the instance's weapon (nothing without one).
 void SendWeaponMessage(uint32_t slotIndex, uint32_t uniqueId, uint32_t messageId, const void* data);

@@ -64,6 +64,11 @@ struct AmmoSoundChoice {
 };
 static_assert(sizeof(AmmoSoundChoice) == 12);
 
+/// Ammunition modes of a link: a shot consumes a loaded shot (0, 2) or none (1).
+inline constexpr int32_t kAmmoModeFromClip = 0;
+inline constexpr int32_t kAmmoModeFree = 1;
+inline constexpr int32_t kAmmoModeFromClipAlso = 2;
+
 /// An item link of a loadout: one ammunition slot, fed from the inventory or from a section
 /// weapon of the composite parent.
 struct WeaponAmmoSlot {
@@ -112,7 +117,8 @@ struct WeaponLoadout {
   uint8_t keepWhenStowed;        ///< +29
   uint8_t reserved3;
   uint8_t requirements[5];       ///< +31 (the first is also the loadout's name byte)
-  uint8_t reserved4[8];
+  int32_t ammoIcon;              ///< +36 an "EnumAmmoIcon" value
+  int32_t reticule;              ///< +40 an "EnumReticule" value
   uint32_t inventoryValue;       ///< +44 stored in the inventory slot on selection
   uint8_t reserved5;
   uint8_t ammoTypeIndex;         ///< +49 kDefaultAmmoTypeIndex: 0
@@ -129,7 +135,8 @@ struct WeaponLoadout {
   int32_t secondHandLoadout;     ///< +84 kNoLoadout none
 };
 static_assert(sizeof(WeaponLoadout) == 88);
-static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoadout, inventoryValue) == 44 &&
+static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoadout, ammoIcon) == 36 &&
+              offsetof(WeaponLoadout, reticule) == 40 && offsetof(WeaponLoadout, inventoryValue) == 44 &&
               offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, modifiers) == 72 &&
               offsetof(WeaponLoadout, secondHandLoadout) == 84);
 

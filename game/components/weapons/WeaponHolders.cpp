@@ -35,6 +35,8 @@ using namespace weapon_holders;
 void WeaponComponent::SetHolder(Instance* newHolder) {
   holder = newHolder != nullptr ? newHolder->handle : InstanceHandle{0, 0};
   ResetHandLoadouts();
+  WeaponParts& parts = GetWeaponParts();
+  if (newHolder != nullptr && parts.HasInventory(*newHolder)) parts.FillWeapon(*newHolder, *instance);
 }
 
 void WeaponComponent::TakeIntoHand(Instance* newHolder, int32_t loadout) {
@@ -122,6 +124,8 @@ void WeaponComponent::Drop() {
   if (Instance* projectile = loadedProjectile.IsSet() ? GetInstance(loadedProjectile) : nullptr) {
     Instance::SendMessage(projectile, kMsgWeaponRelease, nullptr);
     SendObjectTransition(*projectile, kDropTransition, nullptr, 0);
+    if (previousHolder.IsSet() && GetInstance(previousHolder) != nullptr)
+      parts.SetProjectileShooter(*projectile, previousHolder);
   }
   holder = InstanceHandle{0, 0};
   ResetHandLoadouts();
@@ -272,7 +276,20 @@ void WeaponComponent::SendHolsterMessage(bool holster, bool linkedOnly) {
     DispatchMessage(message, nullptr);
     return;
   }
-  if (WeaponComponent* linked = AttachedWeapon(kHolsterLink)) linked->DispatchMessage(message, nullptr);
+  WeaponComponent* target = AttachedWeapon(kHolsterLink);
+  if (target == nullptr && ammoLinkFlag != 0) {
+    // The weapon its hand's loadout links for the current ammunition.
+    const WeaponLoadout* selected = GetSelectedLoadout();
+    Instance* linked = nullptr;
+    if (selected != nullptr && selected->hand >= 0 && selected->hand < kWeaponHands)
+      FindLinkedWeapon(&linked, GetLoadoutClamped(handLoadouts[selected->hand]), ammoKey);
+    target = FindWeaponComponent(linked);
+  } else if (target == nullptr) {
+    // A weapon whose item is holstered when taken takes the message itself.
+    const ItemDefinition* item = GetItemDefinition();
+    if (item != nullptr && item->holsterOnTake != 0) target = this;
+  }
+  if (target != nullptr) target->DispatchMessage(message, nullptr);
 }
 
 }  // namespace zyn

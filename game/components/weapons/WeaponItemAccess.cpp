@@ -13,9 +13,6 @@ namespace zyn {
 
 namespace weapon_item_access {
 
-/// The carry flag the inventory switches for all its weapons at once.
-constexpr uint16_t kCarryFlag20 = 0x20;
-
 WeaponComponent* WeaponOf(const Instance& item) { return FindWeaponComponent(&item); }
 
 bool HolderMeets(const Instance* holder, uint16_t trait) {
@@ -153,8 +150,8 @@ class WeaponItemAccess final : public ItemWeaponAccess {
   }
   void SetFlag20(Instance& item, bool on) override {
     if (WeaponComponent* weapon = WeaponOf(item))
-      weapon->carryFlags = on ? static_cast<uint16_t>(weapon->carryFlags | kCarryFlag20)
-                              : static_cast<uint16_t>(weapon->carryFlags & ~kCarryFlag20);
+      weapon->carryFlags = on ? static_cast<uint16_t>(weapon->carryFlags | kCarryInfiniteAmmo)
+                              : static_cast<uint16_t>(weapon->carryFlags & ~kCarryInfiniteAmmo);
   }
 };
 

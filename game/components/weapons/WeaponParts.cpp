@@ -1,10 +1,17 @@
 #include "game/components/weapons/WeaponParts.h"
 
+#include "engine/anim/layered/LayeredInstances.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberObjectComposite.h"
+#include "game/physics/FamilyState.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/physics/families/projectiles/ProjectileParts.h"
+#include "game/components/families/FamilyAnimCommands.h"
+#include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/weapons/WeaponComponent.h"
 
 namespace zyn {
@@ -46,9 +53,50 @@ WeaponBone DefaultWeaponParts::MemberBone(const Instance& weapon) {
   return bone;
 }
 
+void DefaultWeaponParts::SendSelectLoadout(WeaponComponent& weapon, int32_t index) {
+  GetNetWeaponNeighbour().SendSelectLoadout(weapon.netHandle, index);
+}
+
+void DefaultWeaponParts::FillWeapon(Instance& owner, Instance& weapon) {
+  if (InventoryComponent* inventory = FindInventoryComponent(&owner)) inventory->FillWeapon(weapon, false);
+}
+
 Instance* DefaultWeaponParts::SectionInstance(const Instance& weapon, int32_t index) {
   const UberObjectComposite* composite = GetParentComposite(&weapon);
   return composite != nullptr ? composite->GetSectionInstance(index) : nullptr;
+}
+
+uint32_t DefaultWeaponParts::OwnSectionCount(const Instance& instance) {
+  const UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
+  return composite != nullptr ? static_cast<uint32_t>(composite->sections.size()) : 0;
+}
+
+Instance* DefaultWeaponParts::OwnSectionInstance(const Instance& instance, uint32_t index) {
+  const UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
+  return composite != nullptr ? composite->GetSectionInstance(static_cast<int32_t>(index)) : nullptr;
+}
+
+void DefaultWeaponParts::SetProjectileShooter(Instance& projectile, InstanceHandle shooter) {
+  ProjectileComponent* component = ProjectilePartsSlot().Get().ProjectileOf(projectile);
+  if (component != nullptr) component->shooter = shooter;
+}
+
+bool DefaultWeaponParts::HasLayeredAnimation(const Instance& weapon) { return FindLayeredInstance(weapon) != nullptr; }
+
+void DefaultWeaponParts::InstallAnimCallback(Instance& weapon) {
+  GetFamilyAnimPlayer().SetCommandHandler(weapon, &FamilyAnimCommandHandler);
+}
+
+bool DefaultWeaponParts::AnimationEnded(const Instance& weapon) {
+  const FamilyState* state = FindFamilyState(&weapon);
+  return state != nullptr && (state->stateFlags & FamilyState::kAnimationFinished) != 0;
+}
+
+void DefaultWeaponParts::PlayLooped(Instance& weapon, uint16_t animation) {
+  FamilyAnimPlayer& player = GetFamilyAnimPlayer();
+  player.PlayAnim(weapon, 0, animation);
+  player.SetChannelMode(weapon, 0, kChannelModeLoop);
+  if (FamilyState* state = FindFamilyState(&weapon)) state->stateFlags &= ~FamilyState::kAnimationFinished;
 }
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot() {

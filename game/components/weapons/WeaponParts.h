@@ -3,14 +3,16 @@
 // or of itself, its inventory member's item definition, the composite sections it links to,
 // the player, NPC and animation code above it, and attaching, detaching and dropping its body.
 // The default parts answer the inventory questions from the inventory components, find
-// sections through the weapon's composite parent, and leave the player, NPC, animation and
-// body to the code that installs its own parts (nothing until then).
+// sections through the composites, tell the replicated weapon its loadout and a projectile
+// its shooter, play the weapon's animations on its layered player, and leave the player,
+// NPC and body to the code that installs its own parts (nothing until then).
 //
 //   zyn::WeaponParts& parts = zyn::GetWeaponParts();
 //   if (parts.HasInventory(*holder)) parts.SetSlotLoadoutValue(*holder, type, value);
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/statics/Service.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 
@@ -18,6 +20,7 @@ namespace zyn {
 
 class Instance;
 class WeaponComponent;
+struct ObjectData;
 struct WeaponAnimPair;
 
 /// Where the weapon's inventory member puts it on a holder without inventory, and the value its
@@ -52,10 +55,17 @@ class WeaponParts {
   virtual void AddAmmo(Instance& owner, int32_t key, int32_t count) = 0;
   /// The member's bones and drop value for the weapon.
   virtual WeaponBone MemberBone(const Instance& weapon) = 0;
+  /// The object data of an object id while it is loaded, else null.
+  virtual const ObjectData* LoadedObjectData(uint16_t objectId) = 0;
+  /// The owner's inventory fills a weapon it has come to hold (not a full fill).
+  virtual void FillWeapon(Instance& owner, Instance& weapon) = 0;
 
   // Sections of the weapon's composite parent.
   /// The live section instance of the index, or null.
   virtual Instance* SectionInstance(const Instance& weapon, int32_t index) = 0;
+  /// Sections of the instance's own composite (0 without one) and the live one of an index.
+  virtual uint32_t OwnSectionCount(const Instance& instance) = 0;
+  virtual Instance* OwnSectionInstance(const Instance& instance, uint32_t index) = 0;
 
   // The holder's code above.
   /// A player holder re-evaluates its current weapon property.
@@ -72,6 +82,11 @@ class WeaponParts {
   // Animation and body.
   /// True when the weapon instance has a layered animation component.
   virtual bool HasLayeredAnimation(const Instance& weapon) = 0;
+  /// Installs the game objects' animation event handling on the weapon's player: an end
+  /// marks the animation ended (AnimationEnded) and sends "evAnimationDone".
+  virtual void InstallAnimCallback(Instance& weapon) = 0;
+  /// True when the weapon's last animation has ended since it started.
+  virtual bool AnimationEnded(const Instance& weapon) = 0;
   /// The animation channel 0 plays now (0xFFFF none).
   virtual uint16_t CurrentAnimation(const Instance& weapon) = 0;
   /// Points the weapon's animation graph at its holder (null: itself).
@@ -93,9 +108,14 @@ class WeaponParts {
   virtual void PlaceAtMuzzle(Instance& weapon, Instance& projectile) = 0;
   /// True when the weapon's drawable is shown.
   virtual bool IsShown(const Instance& weapon) = 0;
+  /// Records the shooter in the projectile's projectile component, when it has one.
+  virtual void SetProjectileShooter(Instance& projectile, InstanceHandle shooter) = 0;
+  /// Plays the animation looped on channel 0 of the weapon's layered animation (no longer
+  /// ended).
+  virtual void PlayLooped(Instance& weapon, uint16_t animation) = 0;
 };
 
-/// The inventory and composite answers; no player, NPC, animation or body to move.
+/// The inventory, composite and animation answers; no player, NPC or body to move.
 class DefaultWeaponParts : public WeaponParts {
  public:
   Instance* FindInventoryOwner(const WeaponComponent& weapon) override;
@@ -106,13 +126,23 @@ class DefaultWeaponParts : public WeaponParts {
   bool IsInventoryMaster(const Instance& owner) override;
   void AddAmmo(Instance& owner, int32_t key, int32_t count) override;
   WeaponBone MemberBone(const Instance& weapon) override;
+  /// Object data by id is the resource layer's to answer; until it does, none is loaded.
+  const ObjectData* LoadedObjectData(uint16_t) override { return nullptr; }
+  void FillWeapon(Instance& owner, Instance& weapon) override;
   Instance* SectionInstance(const Instance& weapon, int32_t index) override;
+  uint32_t OwnSectionCount(const Instance& instance) override;
+  Instance* OwnSectionInstance(const Instance& instance, uint32_t index) override;
   void RefreshWeaponProperty(Instance&) override {}
   void ApplyHolderUpgrades(WeaponComponent&, Instance&) override {}
   void ForgetWeapon(Instance&, const Instance&) override {}
-  void SendSelectLoadout(WeaponComponent&, int32_t) override {}
+  /// Tells the weapon's replicated object.
+  void SendSelectLoadout(WeaponComponent& weapon, int32_t index) override;
   void SetNpcSeatFlag(Instance&, bool) override {}
-  bool HasLayeredAnimation(const Instance&) override { return false; }
+  bool HasLayeredAnimation(const Instance& weapon) override;
+  void InstallAnimCallback(Instance& weapon) override;
+  bool AnimationEnded(const Instance& weapon) override;
+  /// Channels know the animation set's row, not the object's list row the item names: every
+  /// pair counts as not playing yet.
   uint16_t CurrentAnimation(const Instance&) override { return kNoItemAnimation; }
   void PointAnimationAt(Instance&, Instance*) override {}
   int32_t FindSegmentById(const Instance&, int32_t) override { return -1; }
@@ -123,6 +153,8 @@ class DefaultWeaponParts : public WeaponParts {
   bool SetBodyVelocity(Instance&, float, float, float) override { return false; }
   void PlaceAtMuzzle(Instance&, Instance&) override {}
   bool IsShown(const Instance&) override { return false; }
+  void SetProjectileShooter(Instance& projectile, InstanceHandle shooter) override;
+  void PlayLooped(Instance& weapon, uint16_t animation) override;
 };
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot();

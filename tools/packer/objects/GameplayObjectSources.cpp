@@ -157,6 +157,8 @@ bool LoadoutLine(std::istringstream& in, WeaponDataContents* weapon, std::string
       Whole("trait-b", &WeaponLoadout::traitB, 0, kMaxShort),
       Whole("trait-c", &WeaponLoadout::thirdWord, 0, kMaxShort),
       Whole("ammo-type", &WeaponLoadout::ammoTypeIndex, 0, 255),
+      Whole("icon", &WeaponLoadout::ammoIcon, kMinWord, INT32_MAX),
+      Whole("reticule", &WeaponLoadout::reticule, kMinWord, INT32_MAX),
       Enabling(Whole("ammo-kind", &WeaponLoadout::ammoKind, kMinWord, INT32_MAX), &WeaponLoadout::hasAmmoKind),
       Whole("partner", &WeaponLoadout::partnerLoadout, -1, zyn::kMaxWeaponLoadouts - 1),
       Enabling(Whole("second-hand", &WeaponLoadout::secondHandLoadout, -1, zyn::kMaxWeaponLoadouts - 1),

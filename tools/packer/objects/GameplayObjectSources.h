@@ -12,8 +12,8 @@
 //   weapon-bloom T Y [T Y]...      the bloom curve
 //   weapon-loadout HAND [NAME VALUE]...    the next loadout, for hand 0 or 1: usable available
 //                                  third keep-stowed (flags), value trait-a trait-b trait-c
-//                                  ammo-type ammo-kind partner second-hand (whole numbers; -1
-//                                  none; the trait words 65535 for none)
+//                                  ammo-type ammo-kind partner second-hand icon reticule
+//                                  (whole numbers; -1 none; the trait words 65535 for none)
 //   weapon-ammo KEY OBJECT [NAME VALUE]...   an item link of the last loadout: inventory
 //                                  shared (flags), section loadout mode (whole numbers), name KEY
 //   weapon-anim VARIABLE VALUE     a holder variable the last loadout's animation set gives

@@ -48,9 +48,21 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
     log.push_back("add ammo " + std::to_string(key) + "+" + std::to_string(count));
   }
   zyn::WeaponBone MemberBone(const Instance&) override { return bone; }
+  const zyn::ObjectData* LoadedObjectData(uint16_t objectId) override {
+    auto found = objects.find(objectId);
+    return found != objects.end() ? &found->second : nullptr;
+  }
+  void FillWeapon(Instance& owner, Instance&) override { log.push_back("fill from " + std::to_string(owner.uniqueId)); }
   Instance* SectionInstance(const Instance& weapon, int32_t index) override {
     auto found = sections.find({&weapon, index});
     return found != sections.end() ? found->second : nullptr;
+  }
+  uint32_t OwnSectionCount(const Instance& instance) override {
+    auto found = ownSections.find(&instance);
+    return found != ownSections.end() ? static_cast<uint32_t>(found->second.size()) : 0;
+  }
+  Instance* OwnSectionInstance(const Instance& instance, uint32_t index) override {
+    return ownSections.at(&instance).at(index);
   }
   void RefreshWeaponProperty(Instance&) override { log.push_back("refresh weapon property"); }
   void ApplyHolderUpgrades(WeaponComponent&, Instance&) override {}
@@ -60,6 +72,8 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
     log.push_back("npc seat flag " + std::to_string(npc.uniqueId) + (on ? " on" : " off"));
   }
   bool HasLayeredAnimation(const Instance&) override { return true; }
+  void InstallAnimCallback(Instance& weapon) override { callbacks.push_back(weapon.uniqueId); }
+  bool AnimationEnded(const Instance&) override { return ended; }
   uint16_t CurrentAnimation(const Instance&) override { return playing; }
   void PointAnimationAt(Instance&, Instance*) override {}
   int32_t FindSegmentById(const Instance&, int32_t id) override { return id - 90; }
@@ -81,13 +95,24 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
     log.push_back("at muzzle " + std::to_string(projectile.uniqueId));
   }
   bool IsShown(const Instance&) override { return shown; }
+  void SetProjectileShooter(Instance& projectile, zyn::InstanceHandle shooter) override {
+    log.push_back("shooter of " + std::to_string(projectile.uniqueId) + " " + std::to_string(shooter.uniqueId));
+  }
+  void PlayLooped(Instance&, uint16_t animation) override {
+    ended = false;
+    log.push_back("loop " + std::to_string(animation));
+  }
 
   std::map<const Instance*, std::map<int32_t, int32_t>> inventories;
   std::map<std::pair<const Instance*, int32_t>, Instance*> sections;
+  std::map<const Instance*, std::vector<Instance*>> ownSections;  ///< a composite's own sections
+  std::map<uint16_t, zyn::ObjectData> objects;  ///< loaded object data by id
   const zyn::ItemDefinition* item = nullptr;
   zyn::WeaponBone bone;
   uint16_t playing = zyn::kNoItemAnimation;
   bool shown = false;
+  bool ended = false;  ///< the weapon's last animation has ended
+  std::vector<uint32_t> callbacks;  ///< weapons whose animation events were taken over
   std::vector<float> velocity;
   std::vector<std::string> log;
 };

@@ -65,6 +65,8 @@ TEST_F(Holders, TakeIntoAnInventoryShortOfAClipAddsAClipFirst) {
   ASSERT_EQ(gun.ammoKey, 1);
   gun.AttachOnTake(&hero, zyn::kNoLoadout);
   EXPECT_EQ(parts.inventories[&hero][1], 8);
+  EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "fill from 1"), 1)
+      << "the inventory fills the weapon it now holds";
   EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "add ammo 1+6"), 1);
   gun.AttachOnTake(&hero, zyn::kNoLoadout);
   EXPECT_EQ(parts.inventories[&hero][1], 8) << "enough rounds: nothing added";
@@ -91,7 +93,8 @@ TEST_F(Holders, DropTellsWeaponAndLoadedProjectileAndEndsWithoutLimits) {
   bow.Update();
   EXPECT_EQ(weaponDropped.count, 1);
   EXPECT_EQ(arrowDropped.count, 1);
-  EXPECT_EQ(parts.log, (Log{"detach", "drop 8 2 value 3"}));
+  const std::string shooter = "shooter of 2 " + std::to_string(hero.handle.uniqueId);
+  EXPECT_EQ(parts.log, (Log{shooter, "detach", "drop 8 2 value 3"})) << "the arrow was the hero's";
   EXPECT_EQ(bow.dropSpeedLimits[0], -1.0f);
   EXPECT_EQ(bow.dropSpeedLimits[1], -1.0f);
   EXPECT_EQ(bow.GetHolder(), nullptr);

@@ -82,6 +82,7 @@ TEST_F(WeaponInInventory, ATakenBowCountsIntoItsHoldersInventoryAndStoresItsLoad
   EXPECT_EQ(inventory->SlotCount(), 1u);
   EXPECT_EQ(weapon->GetHolder(), hero) << "the inventory hands the weapon its holder";
   EXPECT_EQ(zyn::GetWeaponParts().FindInventoryOwner(*weapon), hero);
+  EXPECT_EQ(weapon->GetInventory(), inventory);
   weapon->TakeIntoHand(hero, zyn::kNoLoadout);
   ASSERT_TRUE(weapon->SelectLoadout(1, false));
   EXPECT_EQ(inventory->FindSlot(23)->useMode, 42u) << "the loadout's value, stored in the bow's slot";
