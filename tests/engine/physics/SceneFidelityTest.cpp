@@ -155,8 +155,10 @@ StackRun RunBoxStack(uint32_t count, uint32_t workers) {
   return run;
 }
 
-TEST(SceneFidelityTest, AStackOfFiveBoxesStandsForTenSecondsAtAnyWorkerCount) {
-  constexpr uint32_t kBoxes = 5;
+TEST(SceneFidelityTest, AStackOfTenBoxesStandsForTenSecondsAtAnyWorkerCount) {
+  // Set down a hair apart, the boxes land one after the other and the stack settles into
+  // the slop; then it must stand, not lean over like a free column.
+  constexpr uint32_t kBoxes = 10;
   const StackRun inline0 = RunBoxStack(kBoxes, 0);
   // The top box stays over its start; each face under it may settle into the slop.
   const float drift = std::hypot(inline0.end.x - inline0.start.x, inline0.end.y - inline0.start.y);
@@ -268,6 +270,28 @@ TEST(SceneFidelityTest, ABoxSetDownALittleTiltedSettlesFlat) {
         EXPECT_LT(std::hypot(below->position.x, below->position.y), 0.05f * kBoxSize) << tilt;
       }
     }
+  }
+}
+
+TEST(SceneFidelityTest, ABoxSunkTiltedWithinTheSlopComesLevel) {
+  // Both edges of the box's bottom face lie within the contact slop, one deeper than the
+  // other: the face may rest sunk, but not tilted, or a stack on it leans.
+  for (const float tilt : {0.15f, -0.15f}) {
+    test::WorldFixture f;
+    f.world.SetGravity(test::kGameGravity);
+    MakeGroundBox(f.world);
+    const float deepest = 0.8f * f.world.contactSlop;
+    const float reach = 0.5f * kBoxSize * (std::cos(tilt) + std::fabs(std::sin(tilt)));
+    zyn::PhysicsBody* box = MakeSmallBody(f.world, false, V(0, 0, reach - deepest));
+    box->orientation = zyn::Quaternion::FromAxisAngle(V(1, 0, 0), tilt);
+    box->SyncShapes();
+    for (int step = 0; step < 120; ++step) f.world.Step(kHalfFrame, false);
+    const zyn::Quaternion& q = box->orientation;
+    const float upright = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    // Level within the tolerance the position pass leaves (2% of the slop across the face).
+    EXPECT_GT(upright, std::cos(0.02f * f.world.contactSlop / kBoxSize)) << tilt;
+    EXPECT_LT(box->angularVelocity.Length(), 1e-3f) << tilt;
+    EXPECT_LT(std::hypot(box->position.x, box->position.y), 0.05f * kBoxSize) << tilt;
   }
 }
 
