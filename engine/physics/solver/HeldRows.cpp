@@ -144,7 +144,17 @@ void PhysicsIsland::SolveHeldRows(const RowPass& pass) const {
     } else {
       pass.lambda[i] += delta;
     }
-    ApplyImpulse(pass, i, delta);
+    const RowJacobian& m = invMassJacobian[i];
+    const int32_t a = bodyPair[i][0];
+    const int32_t b = bodyPair[i][1];
+    if (a >= 0) {
+      Vector3* va = &pass.change[2 * a];
+      va[0] = phys::MulAdd(va[0], m.linearA, delta);
+      va[1] = phys::MulAdd(va[1], m.angularA, delta);
+    }
+    Vector3* vb = &pass.change[2 * b];
+    vb[0] = phys::MulAdd(vb[0], m.linearB, delta);
+    vb[1] = phys::MulAdd(vb[1], m.angularB, delta);
   }
 }
 

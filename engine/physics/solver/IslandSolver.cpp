@@ -35,7 +35,7 @@ namespace zyn {
 
 namespace {
 
-constexpr uint32_t kBytesPerBody = 73;
+constexpr uint32_t kBytesPerBody = 72;
 constexpr uint32_t kBytesPerRow = 185 + 20 + 4 * PhysicsIsland::kHeldEntriesPerRow;
 constexpr uint32_t kScratchSlack = 527;
 /// 2 pi / 30: a spring frequency in cycles per second as radians per 30 Hz frame.
@@ -94,35 +94,12 @@ void LevelFace(const ContactManifold& manifold, float slop, float* error) {
   }
 }
 
-/// Adds row i's change of impulse to its bodies' changes. Inlined: the sweeps' inner loop.
-[[gnu::always_inline]] inline void AddImpulse(const PhysicsIsland& island, const RowPass& pass, uint32_t i, float delta) {
-  const RowJacobian& m = island.invMassJacobian[i];
-  const int32_t a = island.bodyPair[i][0];
-  const int32_t b = island.bodyPair[i][1];
-  if (a >= 0) {
-    Vector3* va = &pass.change[2 * a];
-    va[0] = phys::MulAdd(va[0], m.linearA, delta);
-    va[1] = phys::MulAdd(va[1], m.angularA, delta);
-  }
-  Vector3* vb = &pass.change[2 * b];
-  vb[0] = phys::MulAdd(vb[0], m.linearB, delta);
-  vb[1] = phys::MulAdd(vb[1], m.angularB, delta);
-  if (pass.moved != nullptr && delta != 0.0f) {
-    pass.moved[b] = 1;
-    if (a >= 0) pass.moved[a] = 1;
-  }
-}
-
 /// One projected Gauss-Seidel update of row i; the size of its change of impulse. Inlined:
 /// it is the sweeps' inner loop.
 [[gnu::always_inline]] inline float SolveRow(const PhysicsIsland& island, const RowPass& pass, uint32_t i) {
+  const RowJacobian& j = island.jacobian[i];
   const int32_t a = island.bodyPair[i][0];
   const int32_t b = island.bodyPair[i][1];
-  if (pass.moved != nullptr && pass.rhs[i] == 0.0f && pass.lambda[i] == 0.0f && pass.moved[b] == 0 &&
-      (a < 0 || pass.moved[a] == 0)) {
-    return 0.0f;
-  }
-  const RowJacobian& j = island.jacobian[i];
   Vector3* vb = &pass.change[2 * b];
   float d = pass.rhs[i] - pass.lambda[i] * island.cfm[i] - Dot3(j.linearB, vb[0]) - Dot3(j.angularB, vb[1]);
   if (a >= 0) {
@@ -134,7 +111,14 @@ void LevelFace(const ContactManifold& manifold, float slop, float* error) {
   if (updated < pass.lower[i]) updated = pass.lower[i];
   const float delta = updated - pass.lambda[i];
   pass.lambda[i] = updated;
-  AddImpulse(island, pass, i, delta);
+  const RowJacobian& m = island.invMassJacobian[i];
+  if (a >= 0) {
+    Vector3* va = &pass.change[2 * a];
+    va[0] = phys::MulAdd(va[0], m.linearA, delta);
+    va[1] = phys::MulAdd(va[1], m.angularA, delta);
+  }
+  vb[0] = phys::MulAdd(vb[0], m.linearB, delta);
+  vb[1] = phys::MulAdd(vb[1], m.angularB, delta);
   return delta;
 }
 
@@ -211,7 +195,6 @@ void PhysicsIsland::CarveScratch(void* block) {
   cfm = Carve<float>(&cursor, rowCount);
   rowFlags = Carve<uint8_t>(&cursor, rowCount);
   positionChange = Carve<Vector3>(&cursor, 2 * bodyCount);
-  positionMoved = Carve<uint8_t>(&cursor, bodyCount);
   positionRhs = Carve<float>(&cursor, rowCount);
   positionLambda = Carve<float>(&cursor, rowCount);
   heldRows = Carve<uint32_t>(&cursor, rowCount);
@@ -365,18 +348,11 @@ void PhysicsIsland::WarmStart() {
   }
 }
 
-void PhysicsIsland::SolveRows() {
-  Sweep(*this, RowPass{rhs, lambda, velocityChange, lowerBound, upperBound, nullptr}, 0, kBlockSweeps);
-}
-
-void PhysicsIsland::ApplyImpulse(const RowPass& pass, uint32_t i, float delta) const {
-  AddImpulse(*this, pass, i, delta);
-}
+void PhysicsIsland::SolveRows() { Sweep(*this, RowPass{rhs, lambda, velocityChange, lowerBound, upperBound}, 0, kBlockSweeps); }
 
 void PhysicsIsland::SolvePositions() {
   std::memset(positionChange, 0, sizeof(Vector3) * 2 * bodyCount);
   if (!positionPass) return;
-  std::memset(positionMoved, 0, bodyCount);
   // The position rows push (or pull) as far as it takes, on the side their bounds allow;
   // they start from nothing each step, as no position error is carried over.
   for (uint32_t i = 0; i < rowCount; ++i) {
@@ -388,10 +364,7 @@ void PhysicsIsland::SolvePositions() {
   }
   // A face's spread of load is the velocity pass's concern: here each point row is
   // visited once a sweep.
-  // Most rows ask for no change of position: they only hold their bodies once a neighbour
-  // moves them, and are passed over until then.
-  Sweep(*this, RowPass{positionRhs, positionLambda, positionChange, lowerBound, upperBound, positionMoved},
-        kPositionRow, 1);
+  Sweep(*this, RowPass{positionRhs, positionLambda, positionChange, lowerBound, upperBound}, kPositionRow, 1);
 }
 
 void PhysicsIsland::WriteBack() {

@@ -38,10 +38,6 @@ struct RowPass {
   Vector3* change;  ///< two per body: linear, angular
   const float* lower;
   const float* upper;
-  /// Per body, set once its change is no longer zero; null when not kept. With it, a row
-  /// that asks nothing, holds nothing and meets no moved body is passed over: its update
-  /// would change nothing.
-  uint8_t* moved;
 };
 
 /// A body's velocity terms before the solve: v/dt + forces, w/dt + torques.
@@ -80,8 +76,8 @@ struct PhysicsIsland {
   static constexpr uint32_t kBlockShift = 4;
   static constexpr uint8_t kBlockMask = 0x07;
 
-  /// Scratch of an island of these sizes: 73 x bodies + 269 x rows + 527, rounded down
-  /// to 16; 0 without rows. The position pass takes 33 bytes a body and 8 a row of it, the
+  /// Scratch of an island of these sizes: 72 x bodies + 269 x rows + 527, rounded down
+  /// to 16; 0 without rows. The position pass takes 32 bytes a body and 8 a row of it, the
   /// held rows' factor 4 a body and 84 a row.
   static uint32_t ScratchSizeFor(uint32_t bodies, uint32_t rows);
   /// The same plus the job's copies of the three pointer arrays.
@@ -129,8 +125,6 @@ struct PhysicsIsland {
   /// Solves the held rows together, exactly, against what the other rows do now; a bearing
   /// contact keeps to its bounds.
   void SolveHeldRows(const RowPass& pass) const;
-  /// Adds row i's change of impulse to its bodies' changes.
-  void ApplyImpulse(const RowPass& pass, uint32_t i, float delta) const;
 
   const PhysicsStepParams* stepParams;
   Matrix* inverseInertias;          ///< world inverse inertia per body
@@ -170,7 +164,6 @@ struct PhysicsIsland {
   float* cfm;
   uint8_t* rowFlags;
   Vector3* positionChange;          ///< two per body: linear, angular, from the position pass
-  uint8_t* positionMoved;           ///< per body, set once the position pass has moved it
   float* positionRhs;
   float* positionLambda;
   /// Set by SetupRows when some rigid row has a position error, so the position pass runs.

@@ -51,7 +51,7 @@ struct IslandFixture : ::testing::Test, test::WorldFixture {
 
 TEST(IslandScratch, SizesFollowTheBound) {
   EXPECT_EQ(zyn::PhysicsIsland::ScratchSizeFor(3, 0), 0u);
-  EXPECT_EQ(zyn::PhysicsIsland::ScratchSizeFor(2, 10), (146u + 2690u + 527u) & ~15u);
+  EXPECT_EQ(zyn::PhysicsIsland::ScratchSizeFor(2, 10), (144u + 2690u + 527u) & ~15u);
   EXPECT_GT(zyn::PhysicsIsland::JobScratchSizeFor(2, 1, 1, 10), zyn::PhysicsIsland::ScratchSizeFor(2, 10));
 }
 
