@@ -51,7 +51,7 @@ constexpr float kPositionCorrection = 0.2f;
 /// Sweeps of a face's point rows among themselves at most, each time the face is visited,
 /// and the change of impulse, relative to the face's largest, below which they have settled.
 constexpr uint32_t kBlockSweeps = 4;
-constexpr float kBlockSettled = 1e-3f;
+constexpr float kBlockSettled = 1e-2f;
 /// A row bound at least this large holds whatever it takes (equality rows, contacts).
 constexpr float kHoldingBound = 1e30f;
 /// A face's corners within this share of the contact slop of its shallowest touching corner
@@ -209,7 +209,7 @@ void PhysicsIsland::CarveScratch(void* block) {
 
 void PhysicsIsland::Solve(void* block) {
   CarveScratch(block);
-  std::memset(velocityChange, 0, sizeof(Vector3) * 2 * bodyCount);
+  // The bodies' changes start from zero in the warm start.
   std::memset(jacobian, 0, sizeof(RowJacobian) * rowCount);
   FillRows();
   StiffenJointedBodies();
