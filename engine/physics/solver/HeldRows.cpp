@@ -8,6 +8,13 @@
 // Rows of joints that share no body do not meet in the system; row h's part of L runs from
 // the first held row that shares a body with it (its envelope), and the factor fills in no
 // further. Joints gathered depth-first along a chain keep every envelope a few rows wide.
+//
+// The bearing contacts (contact points that pushed last step) join while the factor fits:
+// solved as equalities they carry a stack's load and its lean at once, and each keeps to
+// its bounds afterwards (a contact that would pull lets go, and the sweeps settle the rest).
+// A face's four corners restrain three ways only and a stack's faces hang together, so
+// their system is singular: a contact row's own diagonal is raised a little in the factor,
+// which spreads the load over the corners instead of amplifying round-off.
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/PhysicsIsland.h"
@@ -20,8 +27,12 @@ namespace {
 /// A pivot below this share of its row's own diagonal is a row the others already fix
 /// (a redundant or closed-loop row): it takes no impulse of its own.
 constexpr float kRedundantPivot = 1e-5f;
+/// Share of a bearing contact's own diagonal added in the factor.
+constexpr float kBearingRegularization = 0.01f;
 
-bool Held(const PhysicsIsland& island, uint32_t row) { return (island.rowFlags[row] & PhysicsIsland::kHeldRow) != 0; }
+bool Bearing(const PhysicsIsland& island, uint32_t row) {
+  return (island.rowFlags[row] & PhysicsIsland::kBearingRow) != 0;
+}
 
 /// (J_h) . (M^-1 J_k^T): what an impulse on row k does to row h, through their shared bodies.
 float Coupling(const PhysicsIsland& island, uint32_t h, uint32_t k) {
@@ -39,52 +50,60 @@ float Coupling(const PhysicsIsland& island, uint32_t h, uint32_t k) {
   return sum;
 }
 
-}  // namespace
-
-void PhysicsIsland::FactorHeldRows() {
-  heldCount = 0;
+/// Factors the rows whose flags meet `rows`; false (and no held rows) when their factor
+/// does not fit the scratch.
+bool FactorRows(PhysicsIsland& island, uint8_t rows) {
+  island.heldCount = 0;
   // A body that cannot move passes nothing from one row to another.
-  for (uint32_t b = 0; b < bodyCount; ++b) bodyFirstHeld[b] = -1;
-  auto movable = [&](int32_t b) { return b >= 0 && (bodies[b]->flags & PhysicsBody::kImmovable) == 0; };
-  const uint32_t budget = kHeldEntriesPerRow * rowCount;
+  for (uint32_t b = 0; b < island.bodyCount; ++b) island.bodyFirstHeld[b] = -1;
+  auto movable = [&](int32_t b) { return b >= 0 && (island.bodies[b]->flags & PhysicsBody::kImmovable) == 0; };
+  const uint32_t budget = PhysicsIsland::kHeldEntriesPerRow * island.rowCount;
   uint32_t entries = 0;
-  for (uint32_t i = 0; i < rowCount; ++i) {
-    if (!Held(*this, i)) continue;
-    const uint32_t h = heldCount++;
-    heldRows[h] = i;
+  for (uint32_t i = 0; i < island.rowCount; ++i) {
+    if ((island.rowFlags[i] & rows) == 0) continue;
+    const uint32_t h = island.heldCount++;
+    island.heldRows[h] = i;
     uint32_t first = h;
-    for (const int32_t b : bodyPair[i]) {
+    for (const int32_t b : island.bodyPair[i]) {
       if (!movable(b)) continue;
-      if (bodyFirstHeld[b] < 0) bodyFirstHeld[b] = static_cast<int32_t>(h);
-      if (static_cast<uint32_t>(bodyFirstHeld[b]) < first) first = static_cast<uint32_t>(bodyFirstHeld[b]);
+      if (island.bodyFirstHeld[b] < 0) island.bodyFirstHeld[b] = static_cast<int32_t>(h);
+      if (static_cast<uint32_t>(island.bodyFirstHeld[b]) < first) first = static_cast<uint32_t>(island.bodyFirstHeld[b]);
     }
-    heldFirst[h] = first;
-    heldOffset[h] = entries;
+    island.heldFirst[h] = first;
+    island.heldOffset[h] = entries;
     entries += h - first + 1;
     if (entries > budget) {
-      heldCount = 0;  // too wide to keep: the sweeps take these rows one by one
-      return;
+      island.heldCount = 0;  // too wide to keep
+      return false;
     }
   }
   // L D L^T over the envelopes; heldWork[k] holds L[h][k] D[k] while row h is factored.
-  for (uint32_t h = 0; h < heldCount; ++h) {
-    const uint32_t fh = heldFirst[h];
-    float* lh = heldFactor + heldOffset[h];  // lh[k - fh]: L[h][k] for fh <= k < h
+  for (uint32_t h = 0; h < island.heldCount; ++h) {
+    const uint32_t fh = island.heldFirst[h];
+    float* lh = island.heldFactor + island.heldOffset[h];  // lh[k - fh]: L[h][k] for fh <= k < h
     for (uint32_t k = fh; k < h; ++k) {
-      const uint32_t fk = heldFirst[k];
-      const float* lk = heldFactor + heldOffset[k];
-      float s = Coupling(*this, heldRows[h], heldRows[k]);
-      for (uint32_t c = fh > fk ? fh : fk; c < k; ++c) s -= heldWork[c] * lk[c - fk];
-      heldWork[k] = s;
-      lh[k - fh] = heldPivot[k] != 0.0f ? s / heldPivot[k] : 0.0f;
+      const uint32_t fk = island.heldFirst[k];
+      const float* lk = island.heldFactor + island.heldOffset[k];
+      float s = Coupling(island, island.heldRows[h], island.heldRows[k]);
+      for (uint32_t c = fh > fk ? fh : fk; c < k; ++c) s -= island.heldWork[c] * lk[c - fk];
+      island.heldWork[k] = s;
+      lh[k - fh] = island.heldPivot[k] != 0.0f ? s / island.heldPivot[k] : 0.0f;
     }
-    const uint32_t row = heldRows[h];
-    const float diagonal = Coupling(*this, row, row) + cfm[row];
+    const uint32_t row = island.heldRows[h];
+    float diagonal = Coupling(island, row, row) + island.cfm[row];
+    if (Bearing(island, row)) diagonal *= 1.0f + kBearingRegularization;
     float d = diagonal;
-    for (uint32_t k = fh; k < h; ++k) d -= heldWork[k] * lh[k - fh];
-    heldPivot[h] = d > kRedundantPivot * diagonal ? d : 0.0f;
+    for (uint32_t k = fh; k < h; ++k) d -= island.heldWork[k] * lh[k - fh];
+    island.heldPivot[h] = d > kRedundantPivot * diagonal ? d : 0.0f;
     lh[h - fh] = 0.0f;
   }
+  return true;
+}
+
+}  // namespace
+
+void PhysicsIsland::FactorHeldRows() {
+  if (!FactorRows(*this, kHeldRow | kBearingRow)) FactorRows(*this, kHeldRow);
 }
 
 void PhysicsIsland::SolveHeldRows(const RowPass& pass) const {
@@ -115,8 +134,16 @@ void PhysicsIsland::SolveHeldRows(const RowPass& pass) const {
   }
   for (uint32_t h = 0; h < heldCount; ++h) {
     const uint32_t i = heldRows[h];
-    const float delta = heldWork[h];
-    pass.lambda[i] += delta;
+    float delta = heldWork[h];
+    if (Bearing(*this, i)) {
+      float updated = pass.lambda[i] + delta;
+      if (updated > pass.upper[i]) updated = pass.upper[i];
+      if (updated < pass.lower[i]) updated = pass.lower[i];
+      delta = updated - pass.lambda[i];
+      pass.lambda[i] = updated;
+    } else {
+      pass.lambda[i] += delta;
+    }
     const RowJacobian& m = invMassJacobian[i];
     const int32_t a = bodyPair[i][0];
     const int32_t b = bodyPair[i][1];

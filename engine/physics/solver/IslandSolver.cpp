@@ -13,6 +13,14 @@
 // order of its corners, which otherwise leaves the box a spin that tips a stack. The
 // joints' held rows are solved together exactly (HeldRows.cpp) in both passes, and the
 // bodies joints pull on are made heavier to turn for the step first (StiffenJointedBodies).
+//
+// The contact points that bore a load last step join the held rows. A few sweeps pass a
+// load one body along a stack each: the corners of a tall stack's faces never learn that
+// the stack above has begun to lean, and it falls like a free column. Solved together they
+// bear the lean at once; the sweeps still run over them for the contacts that let go.
+//
+// A face's position errors are measured from its shallowest touching point (LevelFace): the
+// face may sink into the slop as a whole, but not tilt within it.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -35,16 +43,20 @@ constexpr float kFrequencyToFrame = 0.20943952f;
 constexpr uint8_t kSpringRow = PhysicsIsland::kSpringRow;
 constexpr uint8_t kPositionRow = PhysicsIsland::kPositionRow;
 constexpr uint8_t kHeldRow = PhysicsIsland::kHeldRow;
-/// The first point row of a contact face holds the face's point count from this bit on.
-constexpr uint32_t kBlockShift = 4;
+constexpr uint8_t kBearingRow = PhysicsIsland::kBearingRow;
+constexpr uint32_t kBlockShift = PhysicsIsland::kBlockShift;
+constexpr uint8_t kBlockMask = PhysicsIsland::kBlockMask;
 /// Share of a rigid row's position error that the position pass takes out each step.
 constexpr float kPositionCorrection = 0.2f;
 /// Sweeps of a face's point rows among themselves at most, each time the face is visited,
 /// and the change of impulse, relative to the face's largest, below which they have settled.
 constexpr uint32_t kBlockSweeps = 4;
-constexpr float kBlockSettled = 1e-3f;
+constexpr float kBlockSettled = 1e-2f;
 /// A row bound at least this large holds whatever it takes (equality rows, contacts).
 constexpr float kHoldingBound = 1e30f;
+/// A face's corners within this share of the contact slop of its shallowest touching corner
+/// count as level.
+constexpr float kLevelTolerance = 0.02f;
 
 uint32_t RoundDown16(uint32_t bytes) { return bytes & ~(kIslandScratchAlign - 1); }
 
@@ -62,6 +74,25 @@ float Dot(const RowJacobian& j, const Vector3& la, const Vector3& aa, const Vect
 
 /// A bound that holds whatever it takes, or none (0).
 bool Holding(float bound) { return bound == 0.0f || bound >= kHoldingBound || bound <= -kHoldingBound; }
+
+/// The position errors of a face's point rows, measured from its shallowest touching point
+/// (or the slop, when that lies deeper): the face as a whole may sink into the slop, but a
+/// corner deeper than the rest is a tilt that the position pass takes out. The point rows
+/// hold every touching corner where it is, so a tilt left within the slop would stay for
+/// good, and a stack standing on it leans. Tilts within the tolerance are left alone.
+void LevelFace(const ContactManifold& manifold, float slop, float* error) {
+  const uint32_t n = manifold.PointCount();
+  float level = -slop;
+  for (uint32_t k = 0; k < n; ++k) {
+    const float separation = manifold.points[k].w;
+    if (separation <= 0.0f && separation > level) level = separation;
+  }
+  const float tolerance = kLevelTolerance * slop;
+  for (uint32_t k = 0; k < n; ++k) {
+    const float below = manifold.points[k].w - level;
+    error[k] = below < -tolerance ? below : 0.0f;
+  }
+}
 
 /// One projected Gauss-Seidel update of row i; the size of its change of impulse. Inlined:
 /// it is the sweeps' inner loop.
@@ -121,7 +152,7 @@ void Sweep(const PhysicsIsland& island, const RowPass& pass, uint8_t rowMask, ui
     for (uint32_t i = 0; i < island.rowCount; ++i) {
       const uint8_t flags = island.rowFlags[i];
       if ((flags & rowMask) != rowMask || (flags & skip) != 0) continue;
-      const uint32_t block = flags >> kBlockShift;
+      const uint32_t block = (flags >> kBlockShift) & kBlockMask;
       if (block > 1) {
         SolveBlock(island, pass, i, block, blockSweeps);
         i += block - 1;
@@ -178,7 +209,7 @@ void PhysicsIsland::CarveScratch(void* block) {
 
 void PhysicsIsland::Solve(void* block) {
   CarveScratch(block);
-  std::memset(velocityChange, 0, sizeof(Vector3) * 2 * bodyCount);
+  // The bodies' changes start from zero in the warm start.
   std::memset(jacobian, 0, sizeof(RowJacobian) * rowCount);
   FillRows();
   StiffenJointedBodies();
@@ -222,6 +253,7 @@ void PhysicsIsland::FillRows() {
   for (uint32_t n = 0; n < contactCount; ++n) {
     const ContactManifold* manifold = contacts[n];
     manifold->BuildRows(rows, i, params);
+    LevelFace(*manifold, params.contactSlop, positionError + i);
     const int32_t a = manifold->BodyATakesPart() ? manifold->bodyA->islandIndex : -1;
     const uint32_t points = manifold->PointCount();
     for (uint32_t k = 0; k < manifold->rowCount; ++k, ++i) {
@@ -229,9 +261,13 @@ void PhysicsIsland::FillRows() {
       bodyPair[i][1] = manifold->bodyB->islandIndex;
       lambda[i] = manifold->cachedImpulses[k];
       cfm[i] = k < points ? invDt * manifold->softness : 0.0f;
-      // The face's point rows are one block, led by the first.
+      // The face's point rows are one block, led by the first; those that pushed last step
+      // bear a load.
       rowFlags[i] = 0;
-      if (k < points) rowFlags[i] = static_cast<uint8_t>(kPositionRow | (k == 0 ? points << kBlockShift : 0));
+      if (k < points) {
+        rowFlags[i] = static_cast<uint8_t>(kPositionRow | (k == 0 ? points << kBlockShift : 0));
+        if (lambda[i] > 0.0f) rowFlags[i] |= kBearingRow;
+      }
     }
   }
 }

@@ -61,14 +61,20 @@ struct PhysicsIsland {
   static constexpr uint32_t kRowsPerJoint = 6;
 
   /// Held rows' factor entries the scratch keeps room for, on average over the rows; an
-  /// island whose held rows need more is solved by sweeps alone.
+  /// island whose held rows need more is solved without the bearing contacts, and then by
+  /// sweeps alone.
   static constexpr uint32_t kHeldEntriesPerRow = 16;
   // Row flags: bit 0 a spring row; bit 1 a rigid row whose position error the position pass
   // takes out; bit 2 a held row (a joint row that holds both ways with no limit on its
-  // impulse). The first point row of a contact face keeps the face's point count from bit 4.
+  // impulse); bit 3 a bearing contact (a contact point row that pushed last step), solved
+  // with the held rows and swept besides. The first point row of a contact face keeps the
+  // face's point count in bits 4 to 6.
   static constexpr uint8_t kSpringRow = 0x01;
   static constexpr uint8_t kPositionRow = 0x02;
   static constexpr uint8_t kHeldRow = 0x04;
+  static constexpr uint8_t kBearingRow = 0x08;
+  static constexpr uint32_t kBlockShift = 4;
+  static constexpr uint8_t kBlockMask = 0x07;
 
   /// Scratch of an island of these sizes: 72 x bodies + 269 x rows + 527, rounded down
   /// to 16; 0 without rows. The position pass takes 32 bytes a body and 8 a row of it, the
@@ -113,9 +119,11 @@ struct PhysicsIsland {
   void SolvePositions();
   void WriteBack();
   /// Factors the held rows (the joints' rows that hold both ways with no limit on their
-  /// impulse) once their set-up is done; heldCount = 0 when they do not fit.
+  /// impulse, and the bearing contacts while they fit) once their set-up is done;
+  /// heldCount = 0 when even the joints' rows do not fit.
   void FactorHeldRows();
-  /// Solves the held rows together, exactly, against what the other rows do now.
+  /// Solves the held rows together, exactly, against what the other rows do now; a bearing
+  /// contact keeps to its bounds.
   void SolveHeldRows(const RowPass& pass) const;
 
   const PhysicsStepParams* stepParams;

@@ -118,13 +118,25 @@ TEST(SceneFidelityTest, AChainOfTwentyFourLinksReleasedLevelHoldsTogetherAndNeve
   EXPECT_LT(test::WorstJointGap(f.world), 0.01f * test::kLinkSpacing);
 }
 
-/// count of the step bench's boxes stacked on the ground box, each set down a hair above the
-/// one below.
-std::vector<zyn::PhysicsBody*> MakeBoxStack(zyn::PhysicsWorld& world, uint32_t count) {
+/// How a stack's boxes are set down: the gap over the box below, and each box shifted
+/// sideways (alternately along x and y) and turned about the vertical by a little.
+struct StackCase {
+  const char* name;
+  float gap;
+  float shift;
+  float turn;
+};
+
+/// count of the step bench's boxes stacked on the ground box as the case sets them down.
+std::vector<zyn::PhysicsBody*> MakeBoxStack(zyn::PhysicsWorld& world, uint32_t count, const StackCase& c) {
   std::vector<zyn::PhysicsBody*> stack;
   for (uint32_t i = 0; i < count; ++i) {
-    const float z = 0.5f * kBoxSize + (kBoxSize + 0.01f) * static_cast<float>(i);
-    stack.push_back(MakeSmallBody(world, false, V(0, 0, z)));
+    const float z = 0.5f * kBoxSize + (kBoxSize + c.gap) * static_cast<float>(i);
+    const float x = static_cast<float>(i % 2) * c.shift, y = static_cast<float>((i / 2) % 2) * c.shift;
+    zyn::PhysicsBody* box = MakeSmallBody(world, false, V(x, y, z));
+    box->orientation = zyn::Quaternion::FromAxisAngle(V(0, 0, 1), c.turn * static_cast<float>(i));
+    box->SyncShapes();
+    stack.push_back(box);
   }
   return stack;
 }
@@ -137,12 +149,12 @@ struct StackRun {
   float worstLean;
 };
 
-StackRun RunBoxStack(uint32_t count, uint32_t workers) {
+StackRun RunBoxStack(uint32_t count, const StackCase& c, uint32_t workers) {
   jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers));
   test::WorldFixture f;
   f.world.SetGravity(test::kGameGravity);
   MakeGroundBox(f.world);
-  const std::vector<zyn::PhysicsBody*> stack = MakeBoxStack(f.world, count);
+  const std::vector<zyn::PhysicsBody*> stack = MakeBoxStack(f.world, count, c);
   StackRun run{stack.back()->position, {}, 0.0f};
   for (int step = 0; step < 600; ++step) {
     f.world.Step(kHalfFrame, step % 2 == 0);
@@ -155,17 +167,27 @@ StackRun RunBoxStack(uint32_t count, uint32_t workers) {
   return run;
 }
 
-TEST(SceneFidelityTest, AStackOfFiveBoxesStandsForTenSecondsAtAnyWorkerCount) {
-  constexpr uint32_t kBoxes = 5;
-  const StackRun inline0 = RunBoxStack(kBoxes, 0);
-  // The top box stays over its start; each face under it may settle into the slop.
-  const float drift = std::hypot(inline0.end.x - inline0.start.x, inline0.end.y - inline0.start.y);
-  EXPECT_LT(drift, 0.05f * kBoxSize);
-  EXPECT_LE(inline0.start.z - inline0.end.z, kBoxes * test::WorldFixture().world.contactSlop);
-  EXPECT_LT(inline0.worstLean, 1e-3f);
-  const StackRun workers = RunBoxStack(kBoxes, 3);
-  EXPECT_EQ(std::memcmp(&workers.end, &inline0.end, sizeof(float) * 3), 0);
-  EXPECT_EQ(workers.worstLean, inline0.worstLean);
+TEST(SceneFidelityTest, AStackOfTenBoxesStandsForTenSecondsAtAnyWorkerCount) {
+  // The stack settles into the slop, then it must stand, not lean over like a free column.
+  // Set down a hair apart, the boxes land one after the other (the gap gives no contact
+  // until they touch) and the landings shake the stack.
+  constexpr uint32_t kBoxes = 10;
+  const StackCase cases[] = {
+      {"set down touching", 0.0f, 0.0f, 0.0f},
+      {"touching, each shifted and turned a little", 0.0f, 0.05f, 0.05f},
+      {"set down a hair apart", 0.01f, 0.0f, 0.0f},
+  };
+  for (const StackCase& c : cases) {
+    const StackRun inline0 = RunBoxStack(kBoxes, c, 0);
+    // The top box stays over its start; each face under it may settle into the slop.
+    const float drift = std::hypot(inline0.end.x - inline0.start.x, inline0.end.y - inline0.start.y);
+    EXPECT_LT(drift, 0.05f * kBoxSize) << c.name;
+    EXPECT_LE(inline0.start.z - inline0.end.z, kBoxes * test::WorldFixture().world.contactSlop) << c.name;
+    EXPECT_LT(inline0.worstLean, 1e-3f) << c.name;
+    const StackRun workers = RunBoxStack(kBoxes, c, 3);
+    EXPECT_EQ(std::memcmp(&workers.end, &inline0.end, sizeof(float) * 3), 0) << c.name;
+    EXPECT_EQ(workers.worstLean, inline0.worstLean) << c.name;
+  }
 }
 
 struct FastBodyCase {
@@ -268,6 +290,28 @@ TEST(SceneFidelityTest, ABoxSetDownALittleTiltedSettlesFlat) {
         EXPECT_LT(std::hypot(below->position.x, below->position.y), 0.05f * kBoxSize) << tilt;
       }
     }
+  }
+}
+
+TEST(SceneFidelityTest, ABoxSunkTiltedWithinTheSlopComesLevel) {
+  // Both edges of the box's bottom face lie within the contact slop, one deeper than the
+  // other: the face may rest sunk, but not tilted, or a stack on it leans.
+  for (const float tilt : {0.15f, -0.15f}) {
+    test::WorldFixture f;
+    f.world.SetGravity(test::kGameGravity);
+    MakeGroundBox(f.world);
+    const float deepest = 0.8f * f.world.contactSlop;
+    const float reach = 0.5f * kBoxSize * (std::cos(tilt) + std::fabs(std::sin(tilt)));
+    zyn::PhysicsBody* box = MakeSmallBody(f.world, false, V(0, 0, reach - deepest));
+    box->orientation = zyn::Quaternion::FromAxisAngle(V(1, 0, 0), tilt);
+    box->SyncShapes();
+    for (int step = 0; step < 120; ++step) f.world.Step(kHalfFrame, false);
+    const zyn::Quaternion& q = box->orientation;
+    const float upright = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    // Level within the tolerance the position pass leaves (2% of the slop across the face).
+    EXPECT_GT(upright, std::cos(0.02f * f.world.contactSlop / kBoxSize)) << tilt;
+    EXPECT_LT(box->angularVelocity.Length(), 1e-3f) << tilt;
+    EXPECT_LT(std::hypot(box->position.x, box->position.y), 0.05f * kBoxSize) << tilt;
   }
 }
 
