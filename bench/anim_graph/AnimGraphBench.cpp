@@ -222,6 +222,19 @@ uint32_t WorkersOf(const benchmark::State& state) { return static_cast<uint32_t>
 // The second argument: clip frames decoded on the workers (1) or inline (0).
 bool DecodeJobsOf(const benchmark::State& state) { return state.range(1) != 0 && state.range(0) != 0; }
 
+// One frame of the graphs: every instance advanced, then posed. Not inlined, so that an
+// instruction count (callgrind --toggle-collect='*SampleFrame*') takes the frames alone.
+[[gnu::noinline]] void SampleFrame(std::vector<std::unique_ptr<zyn::AnimatedComponent>>& components, Scene& scene,
+                                   uint32_t workers) {
+  for (uint32_t i = 0; i < kInstances; ++i) components[i]->Advance(1.0f);
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    scene.matrices[i][0].SetIdentity();  // the root's build writes its own matrix into the world slot
+    components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
+  }
+  scene.jobs.WaitAll();
+  for (auto& component : components) component->RaiseUpdateSerial();
+}
+
 void BM_SampleGraph(benchmark::State& state) {
   const uint32_t workers = WorkersOf(state);
   Scene scene(workers);
@@ -249,13 +262,7 @@ void BM_SampleGraph(benchmark::State& state) {
   scene.jobs.WaitAll();
   const uint32_t queuedBefore = scene.jobs.DecompressJobs();
   for (auto _ : state) {
-    for (uint32_t i = 0; i < kInstances; ++i) components[i]->Advance(1.0f);
-    for (uint32_t i = 0; i < kInstances; ++i) {
-      scene.matrices[i][0].SetIdentity();  // the root's build writes its own matrix into the world slot
-      components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
-    }
-    scene.jobs.WaitAll();
-    for (auto& component : components) component->RaiseUpdateSerial();
+    SampleFrame(components, scene, workers);
     benchmark::DoNotOptimize(scene.matrices.data());
   }
   const uint32_t decodes = scene.jobs.DecompressJobs() - queuedBefore;
@@ -353,6 +360,30 @@ class DirectInstance {
   float runWeight_ = 1.0f - kWalkWeight;
 };
 
+// One frame of the direct loop (not inlined, as SampleFrame).
+[[gnu::noinline]] void DirectFrame(std::vector<std::unique_ptr<DirectInstance>>& instances, Scene& scene,
+                                   std::vector<zyn::AnimBoneTransform>& pose, uint32_t workers, bool decodeJobs) {
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    instances[i]->Advance();
+    if (decodeJobs) instances[i]->Submit(scene);
+  }
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    if (decodeJobs) {
+      instances[i]->Combine(scene, pose.data());
+    } else {
+      instances[i]->Evaluate(scene, pose.data());
+    }
+    zyn::Matrix* target = scene.matrices[i].data();
+    target[0].SetIdentity();  // the root's build writes its own matrix into the world slot
+    if (workers != 0) {
+      scene.jobs.SubmitBuildTransforms(kBones, pose.data(), scene.segments.data(), target);
+    } else {
+      zyn::BuildBoneMatrices(kBones, pose.data(), scene.segments.data(), target);
+    }
+  }
+  scene.jobs.WaitAll();
+}
+
 void BM_DirectLoop(benchmark::State& state) {
   const uint32_t workers = WorkersOf(state);
   Scene scene(workers);
@@ -361,25 +392,7 @@ void BM_DirectLoop(benchmark::State& state) {
   std::vector<zyn::AnimBoneTransform> pose(kBones);
   const bool decodeJobs = DecodeJobsOf(state);
   for (auto _ : state) {
-    for (uint32_t i = 0; i < kInstances; ++i) {
-      instances[i]->Advance();
-      if (decodeJobs) instances[i]->Submit(scene);
-    }
-    for (uint32_t i = 0; i < kInstances; ++i) {
-      if (decodeJobs) {
-        instances[i]->Combine(scene, pose.data());
-      } else {
-        instances[i]->Evaluate(scene, pose.data());
-      }
-      zyn::Matrix* target = scene.matrices[i].data();
-      target[0].SetIdentity();  // the root's build writes its own matrix into the world slot
-      if (workers != 0) {
-        scene.jobs.SubmitBuildTransforms(kBones, pose.data(), scene.segments.data(), target);
-      } else {
-        zyn::BuildBoneMatrices(kBones, pose.data(), scene.segments.data(), target);
-      }
-    }
-    scene.jobs.WaitAll();
+    DirectFrame(instances, scene, pose, workers, decodeJobs);
     benchmark::DoNotOptimize(scene.matrices.data());
   }
   // The last frame's poses again, decoded and built inline: the jobs' must match.

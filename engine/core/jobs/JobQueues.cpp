@@ -148,23 +148,31 @@ void JobRing::DropTakenAtHead() {
   }
 }
 
-bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out) {
+bool JobRing::TakeIfChains(uint64_t position, const JobChainImplWithThreads* chain, JobRingItem& out) {
+  JobRingSlot& slot = slots_[position % size_];
+  uint32_t claim = kClaimFree;
+  if (slot.claim.load(std::memory_order_relaxed) != kClaimFree ||
+      !slot.claim.compare_exchange_strong(claim, kClaimLocked, std::memory_order_acquire)) {
+    return false;
+  }
+  // Under the claim the slot cannot be freed, so the item stays as it is while read.
+  const bool mine = slot.sequence.load(std::memory_order_acquire) == position + 1 && slot.item.chain == chain &&
+                    slot.item.kind == JobItemKind::Run;
+  if (mine) CopyItem(out, slot.item);
+  // Release: the copy is done before a taker frees the slot.
+  slot.claim.store(mine ? kClaimTaken : kClaimFree, std::memory_order_release);
+  return mine;
+}
+
+bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out, ScanOrder order) {
   DropTakenAtHead();
   const uint64_t end = write_.load(std::memory_order_acquire);
-  for (uint64_t position = read_.load(std::memory_order_acquire); Distance(position, end) > 0; ++position) {
-    JobRingSlot& slot = slots_[position % size_];
-    uint32_t claim = kClaimFree;
-    if (slot.claim.load(std::memory_order_relaxed) != kClaimFree ||
-        !slot.claim.compare_exchange_strong(claim, kClaimLocked, std::memory_order_acquire)) {
-      continue;
-    }
-    // Under the claim the slot cannot be freed, so the item stays as it is while read.
-    const bool mine = slot.sequence.load(std::memory_order_acquire) == position + 1 && slot.item.chain == chain &&
-                      slot.item.kind == JobItemKind::Run;
-    if (mine) CopyItem(out, slot.item);
-    // Release: the copy is done before a taker frees the slot.
-    slot.claim.store(mine ? kClaimTaken : kClaimFree, std::memory_order_release);
-    if (mine) {
+  const uint64_t begin = read_.load(std::memory_order_acquire);
+  const int64_t count = Distance(begin, end);
+  for (int64_t step = 0; step < count; ++step) {
+    const uint64_t position = order == kOldestFirst ? begin + static_cast<uint64_t>(step)
+                                                    : end - 1 - static_cast<uint64_t>(step);
+    if (TakeIfChains(position, chain, out)) {
       DropTakenAtHead();
       return true;
     }
@@ -191,7 +199,8 @@ void WaitForJobQueueRoom(const JobRing* ring, const JobChainImplWithThreads* cha
   // alone, and keeps this thread off the lines they are working on.
   JobRingItem item;
   const bool taken = tIsJobWorker ? TakeNextItem(item)
-                                  : MainRing().TakeChainItem(chain, item) || SecondRing().TakeChainItem(chain, item);
+                                  : MainRing().TakeChainItem(chain, item, JobRing::kOldestFirst) ||
+                                        SecondRing().TakeChainItem(chain, item, JobRing::kOldestFirst);
   if (taken) {
     RunJobItem(item);
     return;

@@ -1,11 +1,13 @@
 #include "engine/anim/graph/components/AnimFrameJobs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/core/jobs/JobHarness.h"
+#include "engine/core/jobs/JobSystem.h"
 #include "engine/core/memory/MemorySystem.h"
 
 namespace zyn {
@@ -94,7 +96,10 @@ void WaitForPendingJobs(const std::atomic<uint32_t>& pending) {
   while (pending.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
-AnimFrameJobs::AnimFrameJobs(uint32_t arenaBytes) : chain_({.ring = 0, .help = 1}, true), arena_(arenaBytes) {}
+AnimFrameJobs::AnimFrameJobs(uint32_t arenaBytes)
+    : chain_({.ring = 0, .help = 1}, true),
+      jobsPerHandOver_(std::clamp(JobWorkerCount(), 1u, kMaxJobsPerHandOver)),
+      arena_(arenaBytes) {}
 
 AnimFrameJobs::~AnimFrameJobs() {
   Flush();
@@ -106,7 +111,8 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
                                                      const uint16_t* channelToBone, const SkeletonSegment* bones) {
   const AnimClip& clip = *request.clip;
   const uint32_t outputSize = DecompressOutputSize(clip, request.boneCount);
-  auto* copy = static_cast<AnimDecompressRequest*>(arena_.Take(sizeof(AnimDecompressRequest)));
+  const bool inPlace = arena_.Holds(&request, sizeof(AnimDecompressRequest));
+  auto* copy = inPlace ? const_cast<AnimDecompressRequest*>(&request) : TakeRequest();
   void* output = copy != nullptr ? arena_.Take(outputSize) : nullptr;
   if (output == nullptr) return {nullptr, nullptr};
   // The job reads no globals: it gets the clip's table, kept or laid out here for this frame.
@@ -120,7 +126,7 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   }
   AnimDecodeJobItem* item = NextItem(decodes_);
   if (item == nullptr) return {nullptr, nullptr};
-  *copy = request;
+  if (!inPlace) *copy = request;
   copy->table = table;
   auto* pose = static_cast<AnimBoneTransform*>(output);
   *item = {copy, channelToBone, bones, pose, pending};
@@ -129,6 +135,10 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   ++decompressJobs_;
   if (decodes_.count == kDecodesPerJob) Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
   return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
+}
+
+AnimDecompressRequest* AnimFrameJobs::TakeRequest() {
+  return static_cast<AnimDecompressRequest*>(arena_.Take(sizeof(AnimDecompressRequest)));
 }
 
 void* AnimFrameJobs::TakePoseMemory(uint32_t count) {
@@ -163,20 +173,27 @@ Item* AnimFrameJobs::NextItem(Batch<Item, kCapacity>& batch) {
 template <class Item, uint32_t kCapacity>
 void AnimFrameJobs::Queue(Batch<Item, kCapacity>& batch, JobRunFunction run, uint32_t sizeHint) {
   if (batch.count != 0) {
-    Job job;
+    Job& job = ready_[readyCount_++];
     job.Reset();
     job.AddInput(batch.items, batch.count * static_cast<uint32_t>(sizeof(Item)));
     job.PushParam(batch.count);
     job.sizeHint = sizeHint;
     job.run = run;
-    chain_.AddJob(job);
+    if (readyCount_ == jobsPerHandOver_) HandOver();
   }
   batch = {};
+}
+
+void AnimFrameJobs::HandOver() {
+  if (readyCount_ == 0) return;
+  chain_.AddJobs(ready_, readyCount_);
+  readyCount_ = 0;
 }
 
 void AnimFrameJobs::Flush() {
   Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
   Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
+  HandOver();
 }
 
 void AnimFrameJobs::WaitForPending(const std::atomic<uint32_t>& pending) {
