@@ -133,6 +133,7 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   // Relaxed is enough: the chain's queue hands the job over with its own ordering.
   pending->fetch_add(1, std::memory_order_relaxed);
   ++decompressJobs_;
+  if (outputCount_ < kPrefetchedOutputs) outputs_[outputCount_++] = {pose, request.boneCount * uint32_t{sizeof(AnimBoneTransform)}};
   if (decodes_.count == kDecodesPerJob) Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
   return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
 }
@@ -205,9 +206,19 @@ void AnimFrameJobs::WaitForPending(const std::atomic<uint32_t>& pending) {
   WaitForPendingJobs(pending);
 }
 
+void AnimFrameJobs::PrefetchAhead() {
+  constexpr uint32_t kLine = 64;
+  const uint32_t ahead = outputsRead_++ + kPrefetchDistance;
+  if (ahead >= outputCount_) return;
+  const auto* bytes = static_cast<const uint8_t*>(outputs_[ahead].data);
+  for (uint32_t at = 0; at < outputs_[ahead].bytes; at += kLine) __builtin_prefetch(bytes + at);
+}
+
 void AnimFrameJobs::WaitAll() {
   Flush();
   chain_.WaitAll();
+  outputCount_ = 0;
+  outputsRead_ = 0;
   arena_.Reset();
   lastBuiltTable_ = nullptr;
   ++frame_;

@@ -111,6 +111,10 @@ class AnimFrameJobs {
   void Flush();
   /// Flushes, then returns once every job counted by `pending` has finished.
   void WaitForPending(const std::atomic<uint32_t>& pending);
+  /// Called once per decode output read, in about the order they were submitted: asks for the
+  /// output a few submissions further on, which a worker wrote, so that it is here by the time
+  /// it is read rather than fetched line by line from the worker's cache while the reader waits.
+  void PrefetchAhead();
   /// Flushes, waits for every job of the chain and resets the arena.
   void WaitAll();
   /// The arena, for callers that place more per-frame records.
@@ -140,6 +144,14 @@ class AnimFrameJobs {
 
   /// Ready jobs handed over together at most.
   static constexpr uint32_t kMaxJobsPerHandOver = 8;
+  /// Decode outputs of a frame PrefetchAhead knows of; later ones are read without.
+  static constexpr uint32_t kPrefetchedOutputs = 1024;
+  /// How many reads ahead PrefetchAhead asks: about two instances' worth of poses.
+  static constexpr uint32_t kPrefetchDistance = 4;
+  struct OutputExtent {
+    const void* data;
+    uint32_t bytes;
+  };
 
   JobChain chain_;
   Job ready_[kMaxJobsPerHandOver];
@@ -151,6 +163,9 @@ class AnimFrameJobs {
   // The decode table last laid out in the arena this frame, for a clip the animation table does
   // not keep one for (its later requests share it).
   const AnimClipDecodeTable* lastBuiltTable_ = nullptr;
+  OutputExtent outputs_[kPrefetchedOutputs];  // this frame's decode outputs in submission order
+  uint32_t outputCount_ = 0;
+  uint32_t outputsRead_ = 0;
   uint32_t frame_ = 0;
   uint32_t decompressJobs_ = 0;
 };

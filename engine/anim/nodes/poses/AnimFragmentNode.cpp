@@ -487,6 +487,7 @@ bool AnimFragmentNode::TakeJobResult(AnimInstanceContext* ctx, State* state, con
       state->jobFrame != jobs.jobs->Frame() || state->jobTime != state->time) {
     return false;
   }
+  jobs.jobs->PrefetchAhead();
   jobs.jobs->WaitForPending(*jobs.pending);
   ++g_jobPosesTaken;
   const AnimBoneTransform* source = state->job.pose;
