@@ -191,7 +191,8 @@ void JobChainImplWithThreads::WaitAll() {
     // The newest first: the workers take from the oldest end, so the two ends meet once,
     // and this thread does not take the items just handed to the workers before they could.
     JobRingItem item;
-    while (!IsIdle() && Ring().TakeChainItem(this, item, JobRing::kNewestFirst)) RunJobItem(item);
+    uint64_t below = JobRing::kFromNewest;
+    while (!IsIdle() && Ring().TakeNewestChainItem(this, item, below)) RunJobItem(item);
   }
   // The last jobs often end within microseconds of the help running out: look for that
   // before sleeping. The done event may hold a signal from an earlier run: re-check
@@ -204,7 +205,7 @@ bool JobChainImplWithThreads::RunQueuedJob() {
   if (help_ == 0) return false;
   ReleasePendingWakes();  // the workers should not wait for this thread to finish its job
   JobRingItem item;
-  if (!Ring().TakeChainItem(this, item, JobRing::kOldestFirst)) return false;
+  if (!Ring().TakeChainItem(this, item)) return false;
   RunJobItem(item);
   return true;
 }

@@ -164,16 +164,25 @@ bool JobRing::TakeIfChains(uint64_t position, const JobChainImplWithThreads* cha
   return mine;
 }
 
-bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out, ScanOrder order) {
+bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out) {
   DropTakenAtHead();
   const uint64_t end = write_.load(std::memory_order_acquire);
-  const uint64_t begin = read_.load(std::memory_order_acquire);
-  const int64_t count = Distance(begin, end);
-  for (int64_t step = 0; step < count; ++step) {
-    const uint64_t position = order == kOldestFirst ? begin + static_cast<uint64_t>(step)
-                                                    : end - 1 - static_cast<uint64_t>(step);
+  for (uint64_t position = read_.load(std::memory_order_acquire); Distance(position, end) > 0; ++position) {
     if (TakeIfChains(position, chain, out)) {
       DropTakenAtHead();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool JobRing::TakeNewestChainItem(const JobChainImplWithThreads* chain, JobRingItem& out, uint64_t& below) {
+  const uint64_t written = write_.load(std::memory_order_acquire);
+  const uint64_t begin = read_.load(std::memory_order_acquire);
+  for (uint64_t position = written < below ? written : below; Distance(begin, position) > 0;) {
+    --position;
+    if (TakeIfChains(position, chain, out)) {
+      below = position;
       return true;
     }
   }
@@ -199,8 +208,7 @@ void WaitForJobQueueRoom(const JobRing* ring, const JobChainImplWithThreads* cha
   // alone, and keeps this thread off the lines they are working on.
   JobRingItem item;
   const bool taken = tIsJobWorker ? TakeNextItem(item)
-                                  : MainRing().TakeChainItem(chain, item, JobRing::kOldestFirst) ||
-                                        SecondRing().TakeChainItem(chain, item, JobRing::kOldestFirst);
+                                  : MainRing().TakeChainItem(chain, item) || SecondRing().TakeChainItem(chain, item);
   if (taken) {
     RunJobItem(item);
     return;

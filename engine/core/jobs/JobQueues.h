@@ -56,12 +56,16 @@ class JobRing {
   bool TryPush(const Job& job, JobChainImplWithThreads* chain);
   /// Takes the next item to run off the head, skipping taken ones; false when empty.
   bool TryPop(JobRingItem& out);
-  /// Which end TakeChainItem looks from.
-  enum ScanOrder : uint8_t { kOldestFirst, kNewestFirst };
-  /// Finds the oldest (or newest) item of chain not yet taken, copies it out and marks it
-  /// taken; taken items at the head are dropped on the way, so they cannot fill the ring
-  /// while every worker is busy.
-  bool TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out, ScanOrder order);
+  /// Finds the oldest item of chain not yet taken, copies it out and marks it taken; taken
+  /// items at the head are dropped on the way, so they cannot fill the ring while every
+  /// worker is busy.
+  bool TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out);
+  /// Position before which TakeNewestChainItem looks first: from the newest item.
+  static constexpr uint64_t kFromNewest = ~uint64_t{0};
+  /// As TakeChainItem, but the newest item of chain below position `below`, which it lowers to
+  /// the item's position: a helper that takes from the newest end passes over the items it
+  /// took before only once.
+  bool TakeNewestChainItem(const JobChainImplWithThreads* chain, JobRingItem& out, uint64_t& below);
   /// Drops every item (no thread may use the ring meanwhile).
   void Clear();
   /// Items the ring holds at most.
