@@ -1,5 +1,7 @@
 #include "engine/anim/graph/components/AnimFrameJobs.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -32,6 +34,16 @@ struct AnimMatrixJobItem {
 namespace {
 
 constexpr uint32_t kArenaAlignment = 16;
+
+// Copies transforms into the frame's 16-aligned memory with streaming stores: the lines go
+// out without first being fetched from the workers that last used them.
+void StreamCopy(void* to, const void* from, uint32_t bytes) {
+  auto* out = static_cast<float*>(to);
+  const auto* in = static_cast<const float*>(from);
+  for (uint32_t at = 0; at < bytes / sizeof(float); at += 4) _mm_stream_ps(out + at, _mm_loadu_ps(in + at));
+  _mm_sfence();  // ordered before the job that reads them is published
+}
+
 // Work estimate the BuildTransforms job carries for the queues.
 constexpr uint32_t kBuildTransformsSizeHint = 0x18000;
 
@@ -156,7 +168,7 @@ bool AnimFrameJobs::SubmitBuildTransforms(uint32_t count, const AnimBoneTransfor
     BuildBoneMatrices(count, pose, bones, matrices);
     return false;
   }
-  if (!inPlace) memcpy(const_cast<void*>(source), pose, poseBytes);
+  if (!inPlace) StreamCopy(const_cast<void*>(source), pose, poseBytes);
   *item = {static_cast<const AnimBoneTransform*>(source), bones, matrices, count};
   if (matrices_.count == kMatrixBuildsPerJob) Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
   return true;
