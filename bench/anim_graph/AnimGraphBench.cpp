@@ -6,11 +6,14 @@
 // clips' frames decoded on the workers too (every instance advanced and its decodes queued
 // before any pose is built). Counters: "poses matched" counts the instances whose last matrices
 // equal, bit for bit, those built again inline from where they stand; "decodes/frame" the
-// decodes queued on the workers.
+// decodes queued on the workers; "CPUs used" the processors the process kept busy meanwhile.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -218,9 +221,42 @@ bool SameMatrices(const std::vector<zyn::Matrix>& a, const std::vector<zyn::Matr
   return a.size() == b.size() && memcmp(a.data(), b.data(), a.size() * sizeof(zyn::Matrix)) == 0;
 }
 
+// Processors the whole process kept busy over the frames: on a shared machine the workers may
+// get far fewer than they are, which the time alone does not show.
+class CpusUsed {
+ public:
+  CpusUsed() : cpu_(ProcessCpuSeconds()), wall_(std::chrono::steady_clock::now()) {}
+  double Now() const {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
+    return wall > 0.0 ? (ProcessCpuSeconds() - cpu_) / wall : 0.0;
+  }
+
+ private:
+  static double ProcessCpuSeconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+  double cpu_;
+  std::chrono::steady_clock::time_point wall_;
+};
+
 uint32_t WorkersOf(const benchmark::State& state) { return static_cast<uint32_t>(state.range(0)); }
 // The second argument: clip frames decoded on the workers (1) or inline (0).
 bool DecodeJobsOf(const benchmark::State& state) { return state.range(1) != 0 && state.range(0) != 0; }
+
+// One frame of the graphs: every instance advanced, then posed. Not inlined, so that an
+// instruction count (callgrind --toggle-collect='*SampleFrame*') takes the frames alone.
+[[gnu::noinline]] void SampleFrame(std::vector<std::unique_ptr<zyn::AnimatedComponent>>& components, Scene& scene,
+                                   uint32_t workers) {
+  for (uint32_t i = 0; i < kInstances; ++i) components[i]->Advance(1.0f);
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    scene.matrices[i][0].SetIdentity();  // the root's build writes its own matrix into the world slot
+    components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
+  }
+  scene.jobs.WaitAll();
+  for (auto& component : components) component->RaiseUpdateSerial();
+}
 
 void BM_SampleGraph(benchmark::State& state) {
   const uint32_t workers = WorkersOf(state);
@@ -248,16 +284,12 @@ void BM_SampleGraph(benchmark::State& state) {
   for (auto& component : components) component->SetDecodeJobs(decodeJobs ? &scene.jobs : nullptr);
   scene.jobs.WaitAll();
   const uint32_t queuedBefore = scene.jobs.DecompressJobs();
+  const CpusUsed cpus;
   for (auto _ : state) {
-    for (uint32_t i = 0; i < kInstances; ++i) components[i]->Advance(1.0f);
-    for (uint32_t i = 0; i < kInstances; ++i) {
-      scene.matrices[i][0].SetIdentity();  // the root's build writes its own matrix into the world slot
-      components[i]->BuildPose(scene.matrices[i].data(), scene.Jobs(workers));
-    }
-    scene.jobs.WaitAll();
-    for (auto& component : components) component->RaiseUpdateSerial();
+    SampleFrame(components, scene, workers);
     benchmark::DoNotOptimize(scene.matrices.data());
   }
+  state.counters["CPUs used"] = cpus.Now();
   const uint32_t decodes = scene.jobs.DecompressJobs() - queuedBefore;
   if (decodeJobs && decodes == 0) state.SkipWithError("no decode was queued");
   // The last frame's poses again, built inline from where the graphs stand: the jobs' must match.
@@ -353,6 +385,30 @@ class DirectInstance {
   float runWeight_ = 1.0f - kWalkWeight;
 };
 
+// One frame of the direct loop (not inlined, as SampleFrame).
+[[gnu::noinline]] void DirectFrame(std::vector<std::unique_ptr<DirectInstance>>& instances, Scene& scene,
+                                   std::vector<zyn::AnimBoneTransform>& pose, uint32_t workers, bool decodeJobs) {
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    instances[i]->Advance();
+    if (decodeJobs) instances[i]->Submit(scene);
+  }
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    if (decodeJobs) {
+      instances[i]->Combine(scene, pose.data());
+    } else {
+      instances[i]->Evaluate(scene, pose.data());
+    }
+    zyn::Matrix* target = scene.matrices[i].data();
+    target[0].SetIdentity();  // the root's build writes its own matrix into the world slot
+    if (workers != 0) {
+      scene.jobs.SubmitBuildTransforms(kBones, pose.data(), scene.segments.data(), target);
+    } else {
+      zyn::BuildBoneMatrices(kBones, pose.data(), scene.segments.data(), target);
+    }
+  }
+  scene.jobs.WaitAll();
+}
+
 void BM_DirectLoop(benchmark::State& state) {
   const uint32_t workers = WorkersOf(state);
   Scene scene(workers);
@@ -360,28 +416,12 @@ void BM_DirectLoop(benchmark::State& state) {
   for (uint32_t i = 0; i < kInstances; ++i) instances.push_back(std::make_unique<DirectInstance>(static_cast<float>(i % 140)));
   std::vector<zyn::AnimBoneTransform> pose(kBones);
   const bool decodeJobs = DecodeJobsOf(state);
+  const CpusUsed cpus;
   for (auto _ : state) {
-    for (uint32_t i = 0; i < kInstances; ++i) {
-      instances[i]->Advance();
-      if (decodeJobs) instances[i]->Submit(scene);
-    }
-    for (uint32_t i = 0; i < kInstances; ++i) {
-      if (decodeJobs) {
-        instances[i]->Combine(scene, pose.data());
-      } else {
-        instances[i]->Evaluate(scene, pose.data());
-      }
-      zyn::Matrix* target = scene.matrices[i].data();
-      target[0].SetIdentity();  // the root's build writes its own matrix into the world slot
-      if (workers != 0) {
-        scene.jobs.SubmitBuildTransforms(kBones, pose.data(), scene.segments.data(), target);
-      } else {
-        zyn::BuildBoneMatrices(kBones, pose.data(), scene.segments.data(), target);
-      }
-    }
-    scene.jobs.WaitAll();
+    DirectFrame(instances, scene, pose, workers, decodeJobs);
     benchmark::DoNotOptimize(scene.matrices.data());
   }
+  state.counters["CPUs used"] = cpus.Now();
   // The last frame's poses again, decoded and built inline: the jobs' must match.
   std::vector<zyn::Matrix> inlineBuilt(kBones + 1);
   uint32_t matched = 0;

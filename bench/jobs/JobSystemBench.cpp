@@ -1,5 +1,6 @@
 // Throughput of the job system beside oneTBB, for 0 to N workers:
-//   tiny jobs       - many jobs that do almost nothing: the per-job overhead
+//   tiny jobs       - many jobs that do almost nothing: the per-job overhead (added one by
+//                     one, with gathered wakes, and in batches through AddJobs)
 //   barrier chains  - phases of jobs separated by Sync
 //   parallel split  - an array cut into chunks of about 10 microseconds each
 //   split timeline  - the parallel split again, with counters saying where its time goes
@@ -131,6 +132,24 @@ void BM_TinyJobs_JobSystemBatched(benchmark::State& state) {
     zyn::JobChain chain;
     chain.Impl().SetBatchSize(true, 32);
     for (int index = 0; index < kTinyJobs; ++index) chain.AddJob(job);
+    chain.WaitAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kTinyJobs);
+  counters.Report(state);
+}
+
+// The jobs handed over in batches of 32 with AddJobs: one wake per batch.
+void BM_TinyJobs_JobSystemAddJobs(benchmark::State& state) {
+  constexpr int kBatch = 32;
+  ScopedWorkers workers(static_cast<uint32_t>(state.range(0)));
+  std::array<zyn::Job, kBatch> batch;
+  batch.fill(MakeTinyJob());
+  TinyJobCounters counters;
+  for (auto _ : state) {
+    zyn::JobChain chain;
+    for (int index = 0; index < kTinyJobs; index += kBatch) {
+      chain.AddJobs(batch.data(), static_cast<uint32_t>(std::min(kBatch, kTinyJobs - index)));
+    }
     chain.WaitAll();
   }
   state.SetItemsProcessed(state.iterations() * kTinyJobs);
@@ -435,6 +454,7 @@ BENCHMARK(BM_ChainCompletionPingPong_JobSystem)->Arg(0)->Arg(4)->UseRealTime()->
 BENCHMARK(BM_ChainCompletionPingPong_CondVar)->Arg(0)->Arg(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TinyJobs_JobSystem)->Apply(WorkerArgs);
 BENCHMARK(BM_TinyJobs_JobSystemBatched)->Apply(WorkerArgs);
+BENCHMARK(BM_TinyJobs_JobSystemAddJobs)->Apply(WorkerArgs);
 BENCHMARK(BM_TinyJobs_Tbb)->Apply(WorkerArgs);
 BENCHMARK(BM_BarrierChains_JobSystem)->Apply(WorkerArgs);
 BENCHMARK(BM_BarrierChains_Tbb)->Apply(WorkerArgs);

@@ -4,9 +4,11 @@
 //
 //   zyn::JobChain chain({.ring = 0, .help = 1}, true);   // created open
 //   for (...) chain.AddJob(job);        // runs on the workers ("zynMulticore")
+//   chain.AddJobs(jobs, count);         // a batch: queued together, one wake for all
 //   chain.Sync();                       // later jobs wait for the earlier ones
 //   chain.AddJob(finishJob);
-//   chain.WaitAll();                    // with help, this thread runs queued jobs too
+//   chain.WaitAll();                    // with help, this thread runs queued jobs too,
+//                                       // the newest first: the workers take the oldest
 //
 // Without worker threads (fewer than four logical processors) every chain runs its jobs
 // on the adding thread at once, so callers work unchanged on both kinds of machine.
@@ -37,6 +39,9 @@ class JobChainImpl {
   virtual void Close() = 0;
   /// Queues a copy of the record (or runs it at once without workers).
   virtual void AddJob(const Job& job) = 0;
+  /// Queues copies of count records in order, as AddJob each, and wakes the workers for
+  /// them once, after the last: a batch is handed over in one go.
+  virtual void AddJobs(const Job* jobs, uint32_t count) = 0;
   /// Places a barrier between the jobs added before and after.
   virtual void Sync() = 0;
   /// Does nothing: queued work is always made visible to the workers by AddJob and Sync.
@@ -67,6 +72,8 @@ class JobChain {
 
   /// Queues a copy of the record.
   void AddJob(const Job& job) { impl_->AddJob(job); }
+  /// Queues copies of count records with one wake for all of them.
+  void AddJobs(const Job* jobs, uint32_t count) { impl_->AddJobs(jobs, count); }
   /// Places a barrier.
   void Sync() { impl_->Sync(); }
   /// Forwards to the implementation's Kick.

@@ -41,13 +41,23 @@ bool JobChainImplWithThreads::IsIdle() const {
 }
 
 void JobChainImplWithThreads::AddJob(const Job& job) {
+  if (QueueJob(job)) WakeFor(1);
+}
+
+void JobChainImplWithThreads::AddJobs(const Job* jobs, uint32_t count) {
+  uint32_t queued = 0;
+  for (const Job* job = jobs; job != jobs + count; ++job) queued += QueueJob(*job) ? 1 : 0;
+  WakeFor(queued);
+}
+
+bool JobChainImplWithThreads::QueueJob(const Job& job) {
   while (!deferred_.IsEmpty()) {
     std::unique_lock<std::mutex> lock(lock_);
     if (deferred_.IsEmpty()) break;  // the last job before the barrier just released it
     // Behind a barrier: the chain's last running job will release it.
     if (!deferred_.IsFull()) {
       deferred_.PushJob(job);
-      return;
+      return false;
     }
     lock.unlock();
     WaitForJobQueueRoom(nullptr, this);
@@ -55,7 +65,7 @@ void JobChainImplWithThreads::AddJob(const Job& job) {
   if (runsHere_ != 0) {
     --runsHere_;
     RunHere(job);
-    return;
+    return false;
   }
   if (credit_ == 0) {
     // Raised before the item is visible, so no finishing job sees the chain idle early.
@@ -70,14 +80,20 @@ void JobChainImplWithThreads::AddJob(const Job& job) {
     // among the slots the workers are taking.
     runsHere_ = kRunsHereWhenFull - 1;
     RunHere(job);
-    return;
+    return false;
   }
   --credit_;
+  return true;
+}
+
+void JobChainImplWithThreads::WakeFor(uint32_t queued) {
+  if (queued == 0) return;
   if (batchSize_ == 0) {
-    WakeJobWorkers(1);
-  } else if (++pendingWakes_ == batchSize_) {
-    ReleasePendingWakes();
+    WakeJobWorkers(queued);
+    return;
   }
+  pendingWakes_ += queued;
+  if (pendingWakes_ >= batchSize_) ReleasePendingWakes();
 }
 
 void JobChainImplWithThreads::RunHere(const Job& job) {
@@ -172,8 +188,11 @@ void JobChainImplWithThreads::WaitAll() {
   ReturnCredit();
   if (IsIdle()) return;
   if (help_ != 0) {
+    // The newest first: the workers take from the oldest end, so the two ends meet once,
+    // and this thread does not take the items just handed to the workers before they could.
     JobRingItem item;
-    while (!IsIdle() && Ring().TakeChainItem(this, item)) RunJobItem(item);
+    uint64_t below = JobRing::kFromNewest;
+    while (!IsIdle() && Ring().TakeNewestChainItem(this, item, below)) RunJobItem(item);
   }
   // The last jobs often end within microseconds of the help running out: look for that
   // before sleeping. The done event may hold a signal from an earlier run: re-check

@@ -31,6 +31,7 @@ class JobChainImplWithThreads final : public JobChainImpl {
   void Open() override;
   void Close() override { WaitAll(); }
   void AddJob(const Job& job) override;
+  void AddJobs(const Job* jobs, uint32_t count) override;
   void Sync() override;
   void Kick() override {}
   void WaitForSignals(uint32_t) override {}
@@ -80,6 +81,11 @@ class JobChainImplWithThreads final : public JobChainImpl {
   /// Jobs the adder runs itself once it found the ring full, before it tries the ring again.
   static constexpr uint32_t kRunsHereWhenFull = 32;
 
+  /// Puts the job in the ring, or in the deferred queue behind a barrier, or runs it here
+  /// past a full ring; true when it went into the ring and a worker should be woken for it.
+  bool QueueJob(const Job& job);
+  /// Wakes the workers for queued ring items, or gathers the wakes into the batch size.
+  void WakeFor(uint32_t queued);
   /// Runs a job on the adding thread, at once: the chain never counts it outstanding.
   static void RunHere(const Job& job);
   bool IsIdle() const;

@@ -18,6 +18,9 @@ class JobChainImplWithoutThreads final : public JobChainImpl {
   void Open() override {}
   void Close() override {}
   void AddJob(const Job& job) override;
+  void AddJobs(const Job* jobs, uint32_t count) override {
+    for (const Job* job = jobs; job != jobs + count; ++job) AddJob(*job);
+  }
   void Sync() override {}
   void Kick() override {}
   void WaitForSignals(uint32_t count) override;

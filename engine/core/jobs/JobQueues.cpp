@@ -148,24 +148,41 @@ void JobRing::DropTakenAtHead() {
   }
 }
 
+bool JobRing::TakeIfChains(uint64_t position, const JobChainImplWithThreads* chain, JobRingItem& out) {
+  JobRingSlot& slot = slots_[position % size_];
+  uint32_t claim = kClaimFree;
+  if (slot.claim.load(std::memory_order_relaxed) != kClaimFree ||
+      !slot.claim.compare_exchange_strong(claim, kClaimLocked, std::memory_order_acquire)) {
+    return false;
+  }
+  // Under the claim the slot cannot be freed, so the item stays as it is while read.
+  const bool mine = slot.sequence.load(std::memory_order_acquire) == position + 1 && slot.item.chain == chain &&
+                    slot.item.kind == JobItemKind::Run;
+  if (mine) CopyItem(out, slot.item);
+  // Release: the copy is done before a taker frees the slot.
+  slot.claim.store(mine ? kClaimTaken : kClaimFree, std::memory_order_release);
+  return mine;
+}
+
 bool JobRing::TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out) {
   DropTakenAtHead();
   const uint64_t end = write_.load(std::memory_order_acquire);
   for (uint64_t position = read_.load(std::memory_order_acquire); Distance(position, end) > 0; ++position) {
-    JobRingSlot& slot = slots_[position % size_];
-    uint32_t claim = kClaimFree;
-    if (slot.claim.load(std::memory_order_relaxed) != kClaimFree ||
-        !slot.claim.compare_exchange_strong(claim, kClaimLocked, std::memory_order_acquire)) {
-      continue;
-    }
-    // Under the claim the slot cannot be freed, so the item stays as it is while read.
-    const bool mine = slot.sequence.load(std::memory_order_acquire) == position + 1 && slot.item.chain == chain &&
-                      slot.item.kind == JobItemKind::Run;
-    if (mine) CopyItem(out, slot.item);
-    // Release: the copy is done before a taker frees the slot.
-    slot.claim.store(mine ? kClaimTaken : kClaimFree, std::memory_order_release);
-    if (mine) {
+    if (TakeIfChains(position, chain, out)) {
       DropTakenAtHead();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool JobRing::TakeNewestChainItem(const JobChainImplWithThreads* chain, JobRingItem& out, uint64_t& below) {
+  const uint64_t written = write_.load(std::memory_order_acquire);
+  const uint64_t begin = read_.load(std::memory_order_acquire);
+  for (uint64_t position = written < below ? written : below; Distance(begin, position) > 0;) {
+    --position;
+    if (TakeIfChains(position, chain, out)) {
+      below = position;
       return true;
     }
   }

@@ -56,10 +56,16 @@ class JobRing {
   bool TryPush(const Job& job, JobChainImplWithThreads* chain);
   /// Takes the next item to run off the head, skipping taken ones; false when empty.
   bool TryPop(JobRingItem& out);
-  /// Finds the first item of chain not yet taken, copies it out and marks it taken;
-  /// taken items at the head are dropped on the way, so they cannot fill the ring while
-  /// every worker is busy.
+  /// Finds the oldest item of chain not yet taken, copies it out and marks it taken; taken
+  /// items at the head are dropped on the way, so they cannot fill the ring while every
+  /// worker is busy.
   bool TakeChainItem(const JobChainImplWithThreads* chain, JobRingItem& out);
+  /// Position before which TakeNewestChainItem looks first: from the newest item.
+  static constexpr uint64_t kFromNewest = ~uint64_t{0};
+  /// As TakeChainItem, but the newest item of chain below position `below`, which it lowers to
+  /// the item's position: a helper that takes from the newest end passes over the items it
+  /// took before only once.
+  bool TakeNewestChainItem(const JobChainImplWithThreads* chain, JobRingItem& out, uint64_t& below);
   /// Drops every item (no thread may use the ring meanwhile).
   void Clear();
   /// Items the ring holds at most.
@@ -73,6 +79,8 @@ class JobRing {
   /// Frees the slot at position (already taken off the head) for the adder of the next lap.
   void FreeSlot(JobRingSlot& slot, uint64_t position);
   void DropTakenAtHead();
+  /// Takes the item at position when it is chain's and nobody has taken it.
+  bool TakeIfChains(uint64_t position, const JobChainImplWithThreads* chain, JobRingItem& out);
 
   JobRingSlot* const slots_;
   const uint32_t size_;

@@ -69,7 +69,11 @@ TEST_P(AnimFrameJobsTest, JobResultsEqualInlineDecodingBitForBit) {
   zyn::AnimDecompressOutput outputs[kRequests];
   for (int i = 0; i < kRequests; ++i) {
     const auto request = test::MakeRequest(placed.Clip(), kBones, i % 8, 0.125f * (i % 5), zyn::kAnimRequestLoop);
-    outputs[i] = jobs.SubmitDecompress(&pending, request, skeleton.map.data(), skeleton.bones.data());
+    // Odd requests are filled where the job reads them, even ones copied there.
+    zyn::AnimDecompressRequest* inPlace = i % 2 != 0 ? jobs.TakeRequest() : nullptr;
+    if (inPlace != nullptr) *inPlace = request;
+    outputs[i] = jobs.SubmitDecompress(&pending, inPlace != nullptr ? *inPlace : request, skeleton.map.data(),
+                                       skeleton.bones.data());
     ASSERT_NE(outputs[i].pose, nullptr);
   }
   jobs.WaitForPending(pending);
@@ -188,6 +192,14 @@ TEST(AnimFrameArenaTest, AFullArenaRefusesAndTheCallerDecodesInline) {
   const auto request = test::MakeRequest(placed.Clip(), kBones, 1, 0.5f);
   EXPECT_EQ(jobs.SubmitDecompress(&pending, request, skeleton.map.data(), skeleton.bones.data()).pose, nullptr);
   EXPECT_EQ(pending.load(), 0u);
+  // A request filled in the frame's memory is refused alike when its output does not fit.
+  zyn::AnimFrameJobs inPlaceJobs(sizeof(zyn::AnimDecompressRequest) + 64);
+  zyn::AnimDecompressRequest* inPlace = inPlaceJobs.TakeRequest();
+  ASSERT_NE(inPlace, nullptr);
+  *inPlace = request;
+  EXPECT_EQ(inPlaceJobs.SubmitDecompress(&pending, *inPlace, skeleton.map.data(), skeleton.bones.data()).pose, nullptr);
+  EXPECT_EQ(pending.load(), 0u);
+  EXPECT_EQ(inPlaceJobs.TakeRequest(), nullptr) << "the arena is used up";
   std::vector<zyn::Matrix> matrices(kBones + 1);
   matrices[0].SetIdentity();
   std::vector<zyn::AnimBoneTransform> pose(kBones, zyn::AnimBoneTransform{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}});

@@ -1,11 +1,15 @@
 #include "engine/anim/graph/components/AnimFrameJobs.h"
 
+#include <xmmintrin.h>
+
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/core/jobs/JobHarness.h"
+#include "engine/core/jobs/JobSystem.h"
 #include "engine/core/memory/MemorySystem.h"
 
 namespace zyn {
@@ -30,6 +34,16 @@ struct AnimMatrixJobItem {
 namespace {
 
 constexpr uint32_t kArenaAlignment = 16;
+
+// Copies transforms into the frame's 16-aligned memory with streaming stores: the lines go
+// out without first being fetched from the workers that last used them.
+void StreamCopy(void* to, const void* from, uint32_t bytes) {
+  auto* out = static_cast<float*>(to);
+  const auto* in = static_cast<const float*>(from);
+  for (uint32_t at = 0; at < bytes / sizeof(float); at += 4) _mm_stream_ps(out + at, _mm_loadu_ps(in + at));
+  _mm_sfence();  // ordered before the job that reads them is published
+}
+
 // Work estimate the BuildTransforms job carries for the queues.
 constexpr uint32_t kBuildTransformsSizeHint = 0x18000;
 
@@ -94,7 +108,10 @@ void WaitForPendingJobs(const std::atomic<uint32_t>& pending) {
   while (pending.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
-AnimFrameJobs::AnimFrameJobs(uint32_t arenaBytes) : chain_({.ring = 0, .help = 1}, true), arena_(arenaBytes) {}
+AnimFrameJobs::AnimFrameJobs(uint32_t arenaBytes)
+    : chain_({.ring = 0, .help = 1}, true),
+      jobsPerHandOver_(std::clamp(JobWorkerCount(), 1u, kMaxJobsPerHandOver)),
+      arena_(arenaBytes) {}
 
 AnimFrameJobs::~AnimFrameJobs() {
   Flush();
@@ -106,7 +123,8 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
                                                      const uint16_t* channelToBone, const SkeletonSegment* bones) {
   const AnimClip& clip = *request.clip;
   const uint32_t outputSize = DecompressOutputSize(clip, request.boneCount);
-  auto* copy = static_cast<AnimDecompressRequest*>(arena_.Take(sizeof(AnimDecompressRequest)));
+  const bool inPlace = arena_.Holds(&request, sizeof(AnimDecompressRequest));
+  auto* copy = inPlace ? const_cast<AnimDecompressRequest*>(&request) : TakeRequest();
   void* output = copy != nullptr ? arena_.Take(outputSize) : nullptr;
   if (output == nullptr) return {nullptr, nullptr};
   // The job reads no globals: it gets the clip's table, kept or laid out here for this frame.
@@ -120,15 +138,20 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
   }
   AnimDecodeJobItem* item = NextItem(decodes_);
   if (item == nullptr) return {nullptr, nullptr};
-  *copy = request;
+  if (!inPlace) *copy = request;
   copy->table = table;
   auto* pose = static_cast<AnimBoneTransform*>(output);
   *item = {copy, channelToBone, bones, pose, pending};
   // Relaxed is enough: the chain's queue hands the job over with its own ordering.
   pending->fetch_add(1, std::memory_order_relaxed);
   ++decompressJobs_;
+  if (outputCount_ < kPrefetchedOutputs) outputs_[outputCount_++] = {pose, request.boneCount * uint32_t{sizeof(AnimBoneTransform)}};
   if (decodes_.count == kDecodesPerJob) Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
   return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
+}
+
+AnimDecompressRequest* AnimFrameJobs::TakeRequest() {
+  return static_cast<AnimDecompressRequest*>(arena_.Take(sizeof(AnimDecompressRequest)));
 }
 
 void* AnimFrameJobs::TakePoseMemory(uint32_t count) {
@@ -145,7 +168,7 @@ bool AnimFrameJobs::SubmitBuildTransforms(uint32_t count, const AnimBoneTransfor
     BuildBoneMatrices(count, pose, bones, matrices);
     return false;
   }
-  if (!inPlace) memcpy(const_cast<void*>(source), pose, poseBytes);
+  if (!inPlace) StreamCopy(const_cast<void*>(source), pose, poseBytes);
   *item = {static_cast<const AnimBoneTransform*>(source), bones, matrices, count};
   if (matrices_.count == kMatrixBuildsPerJob) Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
   return true;
@@ -163,20 +186,27 @@ Item* AnimFrameJobs::NextItem(Batch<Item, kCapacity>& batch) {
 template <class Item, uint32_t kCapacity>
 void AnimFrameJobs::Queue(Batch<Item, kCapacity>& batch, JobRunFunction run, uint32_t sizeHint) {
   if (batch.count != 0) {
-    Job job;
+    Job& job = ready_[readyCount_++];
     job.Reset();
     job.AddInput(batch.items, batch.count * static_cast<uint32_t>(sizeof(Item)));
     job.PushParam(batch.count);
     job.sizeHint = sizeHint;
     job.run = run;
-    chain_.AddJob(job);
+    if (readyCount_ == jobsPerHandOver_) HandOver();
   }
   batch = {};
+}
+
+void AnimFrameJobs::HandOver() {
+  if (readyCount_ == 0) return;
+  chain_.AddJobs(ready_, readyCount_);
+  readyCount_ = 0;
 }
 
 void AnimFrameJobs::Flush() {
   Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
   Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
+  HandOver();
 }
 
 void AnimFrameJobs::WaitForPending(const std::atomic<uint32_t>& pending) {
@@ -188,9 +218,19 @@ void AnimFrameJobs::WaitForPending(const std::atomic<uint32_t>& pending) {
   WaitForPendingJobs(pending);
 }
 
+void AnimFrameJobs::PrefetchAhead() {
+  constexpr uint32_t kLine = 64;
+  const uint32_t ahead = outputsRead_++ + kPrefetchDistance;
+  if (ahead >= outputCount_) return;
+  const auto* bytes = static_cast<const uint8_t*>(outputs_[ahead].data);
+  for (uint32_t at = 0; at < outputs_[ahead].bytes; at += kLine) __builtin_prefetch(bytes + at);
+}
+
 void AnimFrameJobs::WaitAll() {
   Flush();
   chain_.WaitAll();
+  outputCount_ = 0;
+  outputsRead_ = 0;
   arena_.Reset();
   lastBuiltTable_ = nullptr;
   ++frame_;

@@ -11,10 +11,11 @@
 //   jobs.SubmitBuildTransforms(count, pose, bones, matrices);
 //   jobs.WaitAll();                                    // last wait of the frame: resets the arena
 //
-// Decodes and matrix builds are gathered into batches, each handed to the workers as one job:
-// a job per item would cost the adder and the workers more in queueing than a small skeleton's
-// decode takes. A batch goes when it is full, and the gathered rest on Flush, WaitForPending and
-// WaitAll, so a wait never waits for work still held here.
+// Decodes and matrix builds are gathered into batches, each run by the workers as one job: a
+// job per item would cost the adder and the workers more in queueing than a small skeleton's
+// decode takes. Full batches are handed over together, one for each worker, with one wake for
+// all of them; the gathered rest goes on Flush, WaitForPending and WaitAll, so a wait never
+// waits for work still held here.
 //
 // Jobs read the clip, the channel map and the bone records in place: callers keep them alive
 // until the chain's wait (clips are released only after it).
@@ -90,22 +91,31 @@ class AnimFrameJobs {
   /// Waits for the chain before the arena goes.
   ~AnimFrameJobs();
 
-  /// Copies the request into the arena and queues a decompression of it, counted by `pending`.
-  /// Returns a null pose, submitting nothing, when the arena is full.
+  /// A request in this frame's memory for the caller to fill and hand to SubmitDecompress, which
+  /// then queues it without a copy; null when the arena is full.
+  AnimDecompressRequest* TakeRequest();
+  /// Queues a decompression of the request, counted by `pending`: in place when it came from
+  /// TakeRequest, else a copy in the arena. Returns a null pose, submitting nothing, when the
+  /// arena is full.
   AnimDecompressOutput SubmitDecompress(std::atomic<uint32_t>* pending, const AnimDecompressRequest& request,
                                         const uint16_t* channelToBone, const SkeletonSegment* bones);
   /// Memory for a pose of `count` bones (PoseSlot::ExternalSize) that SubmitBuildTransforms hands
   /// over without a copy; null when such a skeleton builds inline or the arena is full.
   void* TakePoseMemory(uint32_t count);
-  /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices), or from `pose`
-  /// itself when it lies in the arena (TakePoseMemory: leave it alone until the wait); builds
-  /// them at once when the arena cannot hold the copy. False when built inline.
+  /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices), streamed into
+  /// the arena, or from `pose` itself when it lies in the arena (TakePoseMemory: leave it alone
+  /// until the wait); builds them at once when the arena cannot hold the copy. False when built
+  /// inline.
   bool SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
                              Matrix* matrices);
   /// Hands the gathered decodes and matrix builds to the workers.
   void Flush();
   /// Flushes, then returns once every job counted by `pending` has finished.
   void WaitForPending(const std::atomic<uint32_t>& pending);
+  /// Called once per decode output read, in about the order they were submitted: asks for the
+  /// output a few submissions further on, which a worker wrote, so that it is here by the time
+  /// it is read rather than fetched line by line from the worker's cache while the reader waits.
+  void PrefetchAhead();
   /// Flushes, waits for every job of the chain and resets the arena.
   void WaitAll();
   /// The arena, for callers that place more per-frame records.
@@ -126,17 +136,37 @@ class AnimFrameJobs {
   /// the arena is full.
   template <class Item, uint32_t kCapacity>
   Item* NextItem(Batch<Item, kCapacity>& batch);
-  /// Queues the batch as one job when it holds items; the batch is closed either way.
+  /// Readies the batch as one job when it holds items, handing the ready jobs over once there
+  /// is one for each worker; the batch is closed either way.
   template <class Item, uint32_t kCapacity>
   void Queue(Batch<Item, kCapacity>& batch, JobRunFunction run, uint32_t sizeHint);
+  /// Hands the ready jobs to the workers in one go.
+  void HandOver();
+
+  /// Ready jobs handed over together at most.
+  static constexpr uint32_t kMaxJobsPerHandOver = 8;
+  /// Decode outputs of a frame PrefetchAhead knows of; later ones are read without.
+  static constexpr uint32_t kPrefetchedOutputs = 1024;
+  /// How many reads ahead PrefetchAhead asks: about two instances' worth of poses.
+  static constexpr uint32_t kPrefetchDistance = 4;
+  struct OutputExtent {
+    const void* data;
+    uint32_t bytes;
+  };
 
   JobChain chain_;
+  Job ready_[kMaxJobsPerHandOver];
+  uint32_t readyCount_ = 0;
+  const uint32_t jobsPerHandOver_;  // the worker count, within 1 .. kMaxJobsPerHandOver
   AnimFrameArena arena_;
   Batch<AnimDecodeJobItem, kDecodesPerJob> decodes_;
   Batch<AnimMatrixJobItem, kMatrixBuildsPerJob> matrices_;
   // The decode table last laid out in the arena this frame, for a clip the animation table does
   // not keep one for (its later requests share it).
   const AnimClipDecodeTable* lastBuiltTable_ = nullptr;
+  OutputExtent outputs_[kPrefetchedOutputs];  // this frame's decode outputs in submission order
+  uint32_t outputCount_ = 0;
+  uint32_t outputsRead_ = 0;
   uint32_t frame_ = 0;
   uint32_t decompressJobs_ = 0;
 };

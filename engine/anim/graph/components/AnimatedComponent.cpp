@@ -181,6 +181,10 @@ void AnimatedComponent::Advance(float frameTime) {
   if (!(remaining >= kAnimMinWeight)) return;
   if (sourceOverride_ != nullptr) UpdateSourceInstance(FindSourceInstance(), sourceOverride_->key);
 
+  // A worker lowered the pending count last frame, so its line is in that worker's cache: ask
+  // for it now, for writing, so that the decode submissions of the last sub-step find it here
+  // rather than stall their interlocked increment on the transfer.
+  if (decodeJobs_ != nullptr) __builtin_prefetch(&pendingJobs_, 1);
   flags_ |= kAdvancing;
   const uint32_t limit = SubStepLimit(frameTime);
   // Requests taken keep the loop going past the limit; a graph that takes one every sub-step
@@ -264,12 +268,12 @@ uint8_t AnimatedComponent::PostRequest(uint32_t id, uint32_t argument, const voi
 void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
   const uint32_t count = skeleton_.GetBoneCount();
   boneTarget_ = target;
+  // Evaluated on the stack, whose lines this thread has at hand, also with jobs: the frame's
+  // memory was last used by the workers, and writing the pose there piece by piece waits on
+  // every line; the matrix job gets a copy streamed out in one go.
   alignas(16) uint8_t memory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
-  // With jobs the pose is evaluated straight into the frame's memory, so the matrix job reads it
-  // there instead of a copy.
-  void* frameMemory = jobs != nullptr ? jobs->TakePoseMemory(count) : nullptr;
   PoseSlot pose;
-  pose.PlaceExternal(count, frameMemory != nullptr ? frameMemory : memory);
+  pose.PlaceExternal(count, memory);
   pose.Reset(1.0f);
   if (graph_ != nullptr && graph_->Root() != nullptr && (flags_ & kGraphStarted) != 0) {
     graph_->Root()->Evaluate(context_, {nullptr, 1.0f, &pose, static_cast<uint8_t>(count),

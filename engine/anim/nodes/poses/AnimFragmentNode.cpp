@@ -457,17 +457,22 @@ void AnimFragmentNode::SubmitDecompression(AnimInstanceContext* ctx, State* stat
     return;
   }
   if (state->channelToBone == nullptr || state->mappedFor != skeleton) BuildChannelBoneMap(state, *clip, skeleton);
-  AnimDecompressRequest request = {};
-  request.boneCount = skeleton->GetBoneCount();
-  request.clip = clip;
-  request.weight = 1.0f;
-  request.flags = kAnimRequestFill;
-  if (Loops(*state) && (state->flags & kFragmentWrapped) != 0) request.flags |= kAnimRequestLoop;
-  FrameAndFraction(*clip, state->time, &request.frame, &request.fraction);
-  CopyBoneWeightRanges(request.ranges, nullptr);
-  SetAllBones(request.drawableBones);
-  std::memcpy(request.bonesPresent, state->bonesPresent, sizeof(request.bonesPresent));
-  state->job = jobs.jobs->SubmitDecompress(jobs.pending, request, state->channelToBone, skeleton->GetBones());
+  // Filled where the job reads it, so it is not copied again; every field the decode reads is set.
+  AnimDecompressRequest* request = jobs.jobs->TakeRequest();
+  state->job = {nullptr, nullptr};
+  if (request != nullptr) {
+    request->boneCount = skeleton->GetBoneCount();
+    request->clip = clip;
+    request->weight = 1.0f;
+    request->flags = kAnimRequestFill;
+    if (Loops(*state) && (state->flags & kFragmentWrapped) != 0) request->flags |= kAnimRequestLoop;
+    FrameAndFraction(*clip, state->time, &request->frame, &request->fraction);
+    CopyBoneWeightRanges(request->ranges, nullptr);
+    SetAllBones(request->drawableBones);
+    std::memcpy(request->bonesPresent, state->bonesPresent, sizeof(request->bonesPresent));
+    request->table = nullptr;
+    state->job = jobs.jobs->SubmitDecompress(jobs.pending, *request, state->channelToBone, skeleton->GetBones());
+  }
   // No room this frame: the evaluation decodes inline.
   state->jobSerial = state->job.pose != nullptr ? serial : kNoFragmentSerial;
   state->jobFrame = jobs.jobs->Frame();
@@ -482,6 +487,7 @@ bool AnimFragmentNode::TakeJobResult(AnimInstanceContext* ctx, State* state, con
       state->jobFrame != jobs.jobs->Frame() || state->jobTime != state->time) {
     return false;
   }
+  jobs.jobs->PrefetchAhead();
   jobs.jobs->WaitForPending(*jobs.pending);
   ++g_jobPosesTaken;
   const AnimBoneTransform* source = state->job.pose;

@@ -139,6 +139,9 @@ TEST(SingleThreadChainTest, JobsRunBeforeAddJobReturns) {
   chain.WaitAll();
   chain.AddJob(MakeJob(&counter));
   EXPECT_EQ(counter.runs, 2);
+  const zyn::Job batch[] = {MakeJob(&counter), MakeJob(&counter), MakeJob(&counter)};
+  chain.AddJobs(batch, 3);
+  EXPECT_EQ(counter.runs, 5);
 }
 
 TEST(SingleThreadChainTest, JobsBehindAWaitMarkerRunAfterItsLastSignalInOrder) {
@@ -212,13 +215,40 @@ TEST_P(ThreadedChainTest, JobsAfterASyncStartWhenAllBeforeItHaveFinished) {
   }
   zyn::JobChain chain;
   for (int phase = 0; phase < kPhases; ++phase) {
-    for (int job = 0; job < kJobsPerPhase; ++job) chain.AddJob(MakeJob(&phaseJobs[phase * kJobsPerPhase + job]));
+    // Odd phases go in as one batch: behind the barrier they wait in the deferred queue alike.
+    std::vector<zyn::Job> batch;
+    for (int job = 0; job < kJobsPerPhase; ++job) batch.push_back(MakeJob(&phaseJobs[phase * kJobsPerPhase + job]));
+    if (phase % 2 == 0) {
+      for (const zyn::Job& job : batch) chain.AddJob(job);
+    } else {
+      chain.AddJobs(batch.data(), static_cast<uint32_t>(batch.size()));
+    }
     chain.Sync();
     chain.Sync();  // two in a row act as one
   }
   chain.WaitAll();
   EXPECT_EQ(finished.load(), kPhases * kJobsPerPhase);
   EXPECT_EQ(violations.load(), 0);
+}
+
+// Batches of every size, one larger than the ring, with and without help and gathered wakes:
+// each job runs once and the chain's wait covers them all.
+TEST_P(ThreadedChainTest, JobsAddedAsOneBatchEachRunOnce) {
+  constexpr size_t kBatchSizes[] = {0, 1, 3, 64, 700};
+  for (uint8_t help : {0, 1}) {
+    for (uint32_t gathered : {0u, 5u}) {
+      for (const size_t size : kBatchSizes) {
+        Tally tally(size);
+        std::vector<zyn::Job> batch;
+        for (size_t job = 0; job < size; ++job) batch.push_back(tally.JobFor(job));
+        zyn::JobChain chain({.ring = 0, .help = help});
+        chain.Impl().SetBatchSize(gathered != 0, gathered);
+        chain.AddJobs(batch.data(), static_cast<uint32_t>(batch.size()));
+        chain.WaitAll();
+        tally.ExpectEachRanOnce();
+      }
+    }
+  }
 }
 
 TEST_P(ThreadedChainTest, SyncOnAnIdleChainHasNoEffect) {
@@ -368,6 +398,23 @@ TEST_F(OneHeldWorkerTest, WaitAllWithHelpRunsTheChainsJobsOnTheWaitingThread) {
     chain.WaitAll();
   }
   EXPECT_EQ(onWaiter.load(), 20);
+  OpenTheGate();
+}
+
+// The waiting thread takes its chain's newest item first, leaving the oldest ones, which the
+// workers reach first, to them.
+TEST_F(OneHeldWorkerTest, WaitAllHelpsWithTheNewestJobFirst) {
+  std::mutex mutex;
+  std::vector<int> order;
+  OrderedStep steps[] = {{&mutex, &order, 1}, {&mutex, &order, 2}, {&mutex, &order, 3}, {&mutex, &order, 4}};
+  HoldTheWorker();
+  zyn::JobChain chain({.ring = 0, .help = 1});
+  zyn::Job batch[] = {MakeJob(&steps[0]), MakeJob(&steps[1])};
+  chain.AddJobs(batch, 2);
+  chain.AddJob(MakeJob(&steps[2]));
+  chain.AddJob(MakeJob(&steps[3]));
+  chain.WaitAll();
+  EXPECT_EQ(order, (std::vector<int>{4, 3, 2, 1}));
   OpenTheGate();
 }
 
