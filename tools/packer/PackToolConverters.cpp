@@ -532,7 +532,7 @@ bool ReadUnitRopeTuning(std::istringstream& tokens, UnitSource* unit, std::strin
   return true;
 }
 
-// One line of a unit source: "id N", "part NAME [active] [requested]",
+// One line of a unit source: "id N", "script NAME", "part NAME [active] [requested]",
 // "intro OBJECT UNIQUE X Y Z [PART]", a grid, link, rope, markup or movable line (above) or
 // "light X Y Z RADIUS INTENSITY R G B" (a placed point light lit in play, colour bytes).
 bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
@@ -580,6 +580,14 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->intros.push_back(intro);
     return true;
   }
+  if (key == "script") {
+    // script NAME: the unit's script class, by its type name.
+    std::string name;
+    if (!(tokens >> name) || (tokens >> extra)) return (*problem = "expected script NAME", false);
+    if (!unit->scriptResource.empty()) return (*problem = "script given twice", false);
+    unit->scriptResource = name;
+    return true;
+  }
   if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
@@ -618,7 +626,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, part, intro, grid, link, path, rope, markup, movable or light", false);
+  return (*problem = "expected id N, script, part, intro, grid, link, path, rope, markup, movable or light", false);
 }
 
 }  // namespace

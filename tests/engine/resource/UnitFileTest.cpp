@@ -168,6 +168,19 @@ TEST_F(UnitFileTest, ARopeLineGivesItsIntroARopeTuningRecord) {
   EXPECT_EQ(contents.intros.Get()[2]->birthParameters.Get(), nullptr);
 }
 
+// A script line names the unit's script class in its settings; without one the settings
+// name none.
+TEST_F(UnitFileTest, AScriptLineNamesTheUnitsScriptClassInItsSettings) {
+  const UnitData* named = LoadUnitSource("id 10\nscript harbourunit\n");
+  ASSERT_NE(named, nullptr);
+  ASSERT_NE(named->settings->scriptResource.Get(), nullptr);
+  EXPECT_STREQ(named->settings->scriptResource.Get(), "harbourunit");
+  ResolveRelease(&unit_);
+  const UnitData* plain = LoadUnitSource("id 10\n");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->settings->scriptResource.Get(), nullptr);
+}
+
 // A grid line places its object at every point of the grid, numbered on from its first id
 // with x changing fastest, in the part it names.
 TEST_F(UnitFileTest, AGridLinePlacesItsObjectAtEveryPointInTurn) {
@@ -273,6 +286,9 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0 1 2\n", "u.unit.txt:3: expected rope"},  // two parameters
       {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0 1 - - - - - - - - nan\n", "u.unit.txt:3: expected rope"},
       {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0\nrope free free 4 0 0 0\n", "u.unit.txt:4: expected rope"},
+      {"id 1\nscript\n", "u.unit.txt:2: expected script NAME"},
+      {"id 1\nscript harbour unit\n", "u.unit.txt:2: expected script NAME"},
+      {"id 1\nscript harbour\nscript quay\n", "u.unit.txt:3: script given twice"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

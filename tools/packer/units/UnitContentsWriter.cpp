@@ -145,6 +145,8 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
   }
   LayOutUnitLightTable(out, settings, unit.unitLights);
   LayOutUnitMarkups(out, settings, unit.markups);
+  if (!unit.scriptResource.empty())
+    out.Point(settings + offsetof(zyn::UnitSettings, scriptResource), out.AppendText(unit.scriptResource));
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, partCount), static_cast<uint32_t>(unit.parts.size()));
   if (!unit.parts.empty()) {
     const uint32_t parts = out.Append(unit.parts.size() * sizeof(zyn::UnitPart));

@@ -87,6 +87,9 @@ struct UnitSource {
   uint32_t settingsFlags = 0;
   float fogNear = 0.0f, fogFar = 0.0f;
   uint8_t fogColour[3] = {};
+  // The name of the unit's script class (the settings' script resource); empty: none, the
+  // game's default unit script serves.
+  std::string scriptResource;
   std::vector<UnitLinkSource> links;
   std::vector<UnitLinkSettingsSource> linkSettings;
   uint32_t cellCount = 0;  // cells at the origin; cell i's user data is record i of the contents
