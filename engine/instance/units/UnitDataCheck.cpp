@@ -32,8 +32,8 @@ class Checker {
     return true;
   }
   bool OptionalRecord(const void* at, uint64_t bytes) { return at == nullptr || Record(at, bytes); }
-  /// True when no record the world writes into (cells, collision items, IMF records, movable
-  /// parts) shares a byte with another checked record (the same record reached twice for the
+  /// True when no record the world writes into (cells, collision items, intros, sound
+  /// emitters, IMF records, movable parts) shares a byte with another checked record (the same record reached twice for the
   /// same use is one record): the words it moves cannot turn into another record's pointers
   /// or counts.
   bool WrittenRecordsStandApart();
@@ -256,7 +256,8 @@ bool Checker::Contents(const UnitContents& contents) {
   if (!Array(contents.intros.Get(), contents.introCount, sizeof(uint32_t))) return Fail("intro count", contents.introCount);
   for (uint32_t i = 0; i < contents.introCount; ++i) {
     const IntroRecord* intro = contents.intros.Get()[i];
-    if (!Record(intro, sizeof(IntroRecord))) return Fail("intro", i);
+    // The world writes back into intros: their positions at relocation, their flags at birth.
+    if (!Record(intro, sizeof(IntroRecord), true)) return Fail("intro", i);
     if (!PartMask::Fits(intro->part)) return Fail("part of intro", i);
     if (!Array(intro->placementLinks.Get(), intro->placementLinkCount, kPlacementLinkSize)) {
       return Fail("placement links of intro", i);
@@ -268,7 +269,7 @@ bool Checker::Contents(const UnitContents& contents) {
       }
     }
   }
-  if (!Array(contents.inlineIntros.Get(), contents.inlineIntroCount, kInlineIntroRecordSize)) {
+  if (!Array(contents.inlineIntros.Get(), contents.inlineIntroCount, kInlineIntroRecordSize, true)) {
     return Fail("inline intro count", contents.inlineIntroCount);
   }
   if (!Array(contents.portals.Get(), contents.portalCount, sizeof(UnitPortal))) return Fail("portal count", contents.portalCount);
@@ -276,7 +277,8 @@ bool Checker::Contents(const UnitContents& contents) {
     return Fail("sound emitter count", contents.soundEmitterCount);
   }
   for (uint32_t i = 0; i < contents.soundEmitterCount; ++i) {
-    if (!Record(contents.soundEmitters.Get()[i].Get(), kUnitSoundEmitterSize)) return Fail("sound emitter", i);
+    // Relocation moves the emitter's position.
+    if (!Record(contents.soundEmitters.Get()[i].Get(), kUnitSoundEmitterSize, true)) return Fail("sound emitter", i);
   }
   if (!Array(contents.imfs.Get(), contents.imfCount, sizeof(uint32_t))) return Fail("IMF count", contents.imfCount);
   for (uint32_t i = 0; i < contents.imfCount; ++i) {

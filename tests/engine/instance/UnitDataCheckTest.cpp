@@ -126,6 +126,10 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
        [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(&u); }},
       {"record sharing bytes with a written record at offset 16",
        [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(reinterpret_cast<uint8_t*>(&u) + 16); }},
+      // An intro's flags and position are written back: over the root record they would
+      // turn its pointers into others.
+      {"record sharing bytes with a written record at offset 0",
+       [](UnitData& u, uint8_t*) { u.contents->intros.Get()[0] = reinterpret_cast<IntroRecord*>(&u); }},
   };
   for (const Case& c : cases) {
     PlacedUnit unit(::test::HarbourUnit());
