@@ -7,7 +7,8 @@
 // runtime and searched, its movable sub-parts follow a carrier that moves twice (with an
 // instance of the unit standing where the sub-part's box was written, and a collision list on
 // every IMF record) and a move of the whole unit, its placements that part loads never
-// request are marked, and its scene description is marked.
+// request are marked, its cells and their collision items move, and its scene description
+// is marked.
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "engine/world/lights/LightRecord.h"
 #include "engine/world/units/MovableSubParts.h"
 #include "engine/world/drawing/RenderModelObjects.h"
+#include "engine/world/units/UnitOriginShift.h"
 #include "engine/world/units/UnitPartObjects.h"
 #include "engine/world/units/UnitSceneMarks.h"
 #include "fuzz/LowBlock.h"
@@ -35,8 +37,18 @@ namespace {
 
 constexpr size_t kPairSize = 8;
 
+// The harbour with a collision item in its first cell, so that mutations reach the check of
+// the item and of its model's arrays.
 const packer::ByteLayout& BaseLayout() {
-  static const packer::ByteLayout layout = packer::LayOutUnitData(test::HarbourUnit());
+  static const packer::ByteLayout layout = [] {
+    packer::UnitSource source = test::HarbourUnit();
+    packer::StaticItemSource triangle;
+    triangle.mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    triangle.mesh.triangles = {{.vertices = {0, 1, 2}}};
+    triangle.offset = {2, 3, 0, 0};
+    source.cellCollision.push_back(triangle);
+    return packer::LayOutUnitData(source);
+  }();
   return layout;
 }
 
@@ -152,6 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char reason[160];
   if (!zyn::CheckUnitData(unit, span, reason, sizeof reason)) return 0;
   ReadContents(section, span);
+  // An origin shift moves every cell and its collision items' positions.
+  const zyn::UnitHeader& header = *unit->header;
+  for (uint32_t c = 0; c < header.cellCount; ++c) zyn::MoveUnitCell(*header.cells.Get()[c], {1, 0, 0, 0});
   // Registration comes last, as in the world, over whatever the readers above wrote.
   zyn::MarkUnitSceneDescription(*unit, span);
   return 0;

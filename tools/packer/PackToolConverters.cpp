@@ -532,8 +532,37 @@ bool ReadUnitRopeTuning(std::istringstream& tokens, UnitSource* unit, std::strin
   return true;
 }
 
-// One line of a unit source: "id N", "part NAME [active] [requested]",
-// "intro OBJECT UNIQUE X Y Z [PART]", a grid, link, rope, markup or movable line (above) or
+// "collision CX CY CZ HX HY HZ": a box of half extents HX, HY, HZ centred at (CX, CY, CZ), a
+// static collision model of the unit's first cell (made when the unit has none), its
+// twelve triangles facing out.
+bool ReadUnitCollisionBox(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected = "expected collision CX CY CZ HX HY HZ with half extents above 0";
+  std::string words[6];
+  float values[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    if (!(tokens >> words[i]) || !ParseFloat(words[i], &values[i])) return (*problem = kExpected, false);
+  }
+  std::string extra;
+  if ((tokens >> extra) || !(values[3] > 0.0f) || !(values[4] > 0.0f) || !(values[5] > 0.0f))
+    return (*problem = kExpected, false);
+  StaticItemSource box;
+  box.offset = {values[0], values[1], values[2], 0.0f};
+  for (uint32_t corner = 0; corner < 8; ++corner) {
+    box.mesh.vertices.push_back({(corner & 1) != 0 ? values[3] : -values[3], (corner & 2) != 0 ? values[4] : -values[4],
+                                 (corner & 4) != 0 ? values[5] : -values[5]});
+  }
+  // Two triangles a face, wound so that (b - a) x (c - a) points out.
+  constexpr uint32_t kFaces[12][3] = {{0, 4, 6}, {0, 6, 2}, {1, 7, 5}, {1, 3, 7}, {0, 1, 5}, {0, 5, 4},
+                                      {2, 6, 7}, {2, 7, 3}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+  for (const auto& face : kFaces) box.mesh.triangles.push_back({.vertices = {face[0], face[1], face[2]}});
+  if (unit->cellCount == 0) unit->cellCount = 1;
+  unit->cellCollision.push_back(box);
+  return true;
+}
+
+// One line of a unit source: "id N", "script NAME", "part NAME [active] [requested]",
+// "intro OBJECT UNIQUE X Y Z [PART]", a grid, link, rope, markup, movable or collision line
+// (above) or
 // "light X Y Z RADIUS INTENSITY R G B" (a placed point light lit in play, colour bytes).
 bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::string* problem) {
   std::istringstream tokens(line);
@@ -580,7 +609,16 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->intros.push_back(intro);
     return true;
   }
+  if (key == "script") {
+    // script NAME: the unit's script class, by its type name.
+    std::string name;
+    if (!(tokens >> name) || (tokens >> extra)) return (*problem = "expected script NAME", false);
+    if (!unit->scriptResource.empty()) return (*problem = "script given twice", false);
+    unit->scriptResource = name;
+    return true;
+  }
   if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
+  if (key == "collision") return ReadUnitCollisionBox(tokens, unit, problem);
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
@@ -618,7 +656,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, part, intro, grid, link, path, rope, markup, movable or light", false);
+  return (*problem = "expected id N, script, part, intro, grid, link, path, rope, markup, movable, collision or light", false);
 }
 
 }  // namespace

@@ -36,6 +36,28 @@ struct StoredVector {
 };
 static_assert(sizeof(StoredVector) == 16);
 
+/// A cell's collision item as stored: the placement of a static collision model the unit
+/// data holds, in the words of the collision world's static item. When the unit arrives the
+/// world places a static item made from it in the collision world and keeps that item's
+/// address in `placedItem` (0 in the file) until the unit goes.
+struct UnitCollisionItem {
+  static constexpr uint16_t kMirrored = 0x1;
+  static constexpr uint16_t kTransformed = 0x2;
+
+  float placement[16];               // +0 row-vector matrix, applied when kTransformed
+  StoredVector offset;               // +64 the position the model's vertices are relative to
+  StoredVector boundsMinimum;        // +80 bounds of the placed model, from the offset
+  StoredVector boundsMaximum;        // +96
+  Ptr32<const uint8_t> model;        // +112 the collision model record and its arrays
+  uint16_t flags;                    // +116 kMirrored, kTransformed
+  uint16_t reserved118;
+  Ptr32<void> placedItem;            // +120 the world's placed item while the unit is in
+  uint32_t reserved124;
+};
+static_assert(sizeof(UnitCollisionItem) == 128 && offsetof(UnitCollisionItem, offset) == 64);
+static_assert(offsetof(UnitCollisionItem, model) == 112 && offsetof(UnitCollisionItem, flags) == 116);
+static_assert(offsetof(UnitCollisionItem, placedItem) == 120);
+
 /// A scene cell's user data (96 bytes).
 struct CellUserData {
   uint8_t flags;              // +0 bits 0 and 1: hidden; bit 2: +16 of the cell relative to the player start
@@ -69,7 +91,7 @@ struct UnitCell {
   Ptr32<SceneCellEntry> entries;       // +56 the cell's scene entries
   uint8_t reserved60[8];
   uint32_t collisionItemCount;         // +68
-  Ptr32<Ptr32<uint8_t>> collisionItems;  // +72 each item's +64 vector is its position
+  Ptr32<Ptr32<uint8_t>> collisionItems;  // +72 UnitCollisionItem records (position at +64)
   uint8_t reserved76[4];
 };
 static_assert(sizeof(UnitCell) == 80);

@@ -32,8 +32,8 @@ class Checker {
     return true;
   }
   bool OptionalRecord(const void* at, uint64_t bytes) { return at == nullptr || Record(at, bytes); }
-  /// True when no record the world writes into (cells, collision items, IMF records, movable
-  /// parts) shares a byte with another checked record (the same record reached twice for the
+  /// True when no record the world writes into (cells, collision items, intros, sound
+  /// emitters, IMF records, movable parts) shares a byte with another checked record (the same record reached twice for the
   /// same use is one record): the words it moves cannot turn into another record's pointers
   /// or counts.
   bool WrittenRecordsStandApart();
@@ -44,6 +44,8 @@ class Checker {
   bool Header(const UnitData& unit, uint32_t linkSettingsCount);
   bool PortalTrees(const UnitData& unit, const void* origin);
   bool Cells(const UnitHeader& header);
+  static uint32_t ModelWord(const uint8_t* record, uint32_t offset);
+  bool ModelArrays(const uint8_t* model);
   bool Settings(const UnitSettings& settings);
   bool Variables(const UnitVariableRecord* variables);
   bool Contents(const UnitContents& contents);
@@ -126,31 +128,36 @@ bool Checker::PortalTrees(const UnitData& unit, const void* at) {
   const UnitContents* contents = unit.contents;
   const uint32_t portals = contents != nullptr && Record(contents, sizeof(UnitContents)) ? contents->portalCount : 0;
   if (trees != 0 && !Array(unit.portalIds.Get(), portals, sizeof(uint16_t))) return Fail("portal ids of count", portals);
-  const auto word = [](const uint8_t* record, uint32_t offset) {
-    uint32_t value;
-    std::memcpy(&value, record + offset, sizeof value);
-    return value;
-  };
-  const auto array = [&](const uint8_t* record, const PortalTreeArray& a) {
-    return Array(reinterpret_cast<const void*>(uintptr_t{word(record, a.pointerAt)}), word(record, a.countAt),
-                 a.elementSize);
-  };
   for (uint32_t i = 0; i < trees; ++i) {
     const auto* tree = static_cast<const uint8_t*>(UnitPortalTrees(origin)[i].Get());
     if (!Record(tree, kPortalTreeRecordSize)) return Fail("portal tree", i);
-    const bool floats = word(tree, kPortalTreeFloatVertices.pointerAt) != 0;
-    if (!array(tree, kPortalTreeTriangles) || !array(tree, kPortalTreeNodes) ||
-        !array(tree, floats ? kPortalTreeFloatVertices : kPortalTreeQuantisedVertices)) {
-      return Fail("arrays of portal tree", i);
-    }
-    const auto* triangles = reinterpret_cast<const uint8_t*>(uintptr_t{word(tree, kPortalTreeTriangles.pointerAt)});
-    for (uint32_t t = 0; t < word(tree, kPortalTreeTriangles.countAt); ++t) {
+    if (!ModelArrays(tree)) return Fail("arrays of portal tree", i);
+    const auto* triangles = reinterpret_cast<const uint8_t*>(uintptr_t{ModelWord(tree, kPortalTreeTriangles.pointerAt)});
+    for (uint32_t t = 0; t < ModelWord(tree, kPortalTreeTriangles.countAt); ++t) {
       uint16_t index;
       std::memcpy(&index, triangles + t * kPortalTreeTriangles.elementSize + kPortalTreeTriangleIndexAt, sizeof index);
       if (index != kNoPortalIndex && index >= portals) return Fail("portal index of tree", i);
     }
   }
   return true;
+}
+
+uint32_t Checker::ModelWord(const uint8_t* record, uint32_t offset) {
+  uint32_t value;
+  std::memcpy(&value, record + offset, sizeof value);
+  return value;
+}
+
+// A collision model's triangles, nodes and vertices (floats, or without them quantised) lie
+// inside.
+bool Checker::ModelArrays(const uint8_t* model) {
+  const auto array = [&](const PortalTreeArray& a) {
+    return Array(reinterpret_cast<const void*>(uintptr_t{ModelWord(model, a.pointerAt)}), ModelWord(model, a.countAt),
+                 a.elementSize);
+  };
+  const bool floats = ModelWord(model, kPortalTreeFloatVertices.pointerAt) != 0;
+  return array(kPortalTreeTriangles) && array(kPortalTreeNodes) &&
+         array(floats ? kPortalTreeFloatVertices : kPortalTreeQuantisedVertices);
 }
 
 bool Checker::Cells(const UnitHeader& header) {
@@ -163,8 +170,11 @@ bool Checker::Cells(const UnitHeader& header) {
       return Fail("collision items of cell", i);
     }
     for (uint32_t item = 0; item < cell->collisionItemCount; ++item) {
-      if (!Record(cell->collisionItems.Get()[item].Get(), kUnitCollisionItemSize, true)) {
-        return Fail("collision item of cell", i);
+      const auto* stored = reinterpret_cast<const UnitCollisionItem*>(cell->collisionItems.Get()[item].Get());
+      if (!Record(stored, kUnitCollisionItemSize, true)) return Fail("collision item of cell", i);
+      if (stored->placedItem != nullptr || !Record(stored->model.Get(), kPortalTreeRecordSize) ||
+          !ModelArrays(stored->model.Get())) {
+        return Fail("collision model of cell", i);
       }
     }
     if (!HoldsSceneEntries(section_, cell->entries.Get(), cell->entryCount)) return Fail("scene entries of cell", i);
@@ -246,7 +256,8 @@ bool Checker::Contents(const UnitContents& contents) {
   if (!Array(contents.intros.Get(), contents.introCount, sizeof(uint32_t))) return Fail("intro count", contents.introCount);
   for (uint32_t i = 0; i < contents.introCount; ++i) {
     const IntroRecord* intro = contents.intros.Get()[i];
-    if (!Record(intro, sizeof(IntroRecord))) return Fail("intro", i);
+    // The world writes back into intros: their positions at relocation, their flags at birth.
+    if (!Record(intro, sizeof(IntroRecord), true)) return Fail("intro", i);
     if (!PartMask::Fits(intro->part)) return Fail("part of intro", i);
     if (!Array(intro->placementLinks.Get(), intro->placementLinkCount, kPlacementLinkSize)) {
       return Fail("placement links of intro", i);
@@ -258,7 +269,7 @@ bool Checker::Contents(const UnitContents& contents) {
       }
     }
   }
-  if (!Array(contents.inlineIntros.Get(), contents.inlineIntroCount, kInlineIntroRecordSize)) {
+  if (!Array(contents.inlineIntros.Get(), contents.inlineIntroCount, kInlineIntroRecordSize, true)) {
     return Fail("inline intro count", contents.inlineIntroCount);
   }
   if (!Array(contents.portals.Get(), contents.portalCount, sizeof(UnitPortal))) return Fail("portal count", contents.portalCount);
@@ -266,7 +277,8 @@ bool Checker::Contents(const UnitContents& contents) {
     return Fail("sound emitter count", contents.soundEmitterCount);
   }
   for (uint32_t i = 0; i < contents.soundEmitterCount; ++i) {
-    if (!Record(contents.soundEmitters.Get()[i].Get(), kUnitSoundEmitterSize)) return Fail("sound emitter", i);
+    // Relocation moves the emitter's position.
+    if (!Record(contents.soundEmitters.Get()[i].Get(), kUnitSoundEmitterSize, true)) return Fail("sound emitter", i);
   }
   if (!Array(contents.imfs.Get(), contents.imfCount, sizeof(uint32_t))) return Fail("IMF count", contents.imfCount);
   for (uint32_t i = 0; i < contents.imfCount; ++i) {

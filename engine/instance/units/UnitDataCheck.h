@@ -22,8 +22,8 @@ namespace zyn {
 inline constexpr uint32_t kUnitLightRecordSize = 800;
 /// Bytes of a sound emitter record the world reads (its position, its part at +40).
 inline constexpr uint32_t kUnitSoundEmitterSize = 44;
-/// Bytes of a collision item the world reads (its position at +64).
-inline constexpr uint32_t kUnitCollisionItemSize = 80;
+/// Bytes of a cell's collision item.
+inline constexpr uint32_t kUnitCollisionItemSize = sizeof(UnitCollisionItem);
 /// Sizes of the settings' tables.
 inline constexpr uint32_t kUnitEnvironmentSize = 12;
 inline constexpr uint32_t kUnitPortalBlendSize = sizeof(UnitPortalBlend);
@@ -31,8 +31,8 @@ inline constexpr uint32_t kUnitPartFlagSize = 36;
 inline constexpr uint32_t kUnitPartSettingsSize = 3328;
 inline constexpr uint32_t kPlacementLinkSize = 8;
 
-/// A portal tree (a collision model, the collision layer's record, which asserts these) as
-/// the unit check reads it: the record, and for each of its three arrays the offsets of its
+/// A portal tree or a cell item's model (a collision model, the collision layer's record,
+/// which asserts these) as the unit check reads it: the record, and for each of its three arrays the offsets of its
 /// count and pointer and the size of an element. Vertices come as floats or, without them,
 /// as quantised triples.
 struct PortalTreeArray {

@@ -34,6 +34,7 @@
 #include "engine/script/natives/events/NsDispatcherBase.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/instances/NsUberObjectBase.h"
+#include "engine/script/natives/world/NsUnit.h"
 #include "engine/script/natives/world/TriggerBases.h"
 #include "engine/script/natives/UnimplementedNatives.h"
 #include "engine/script/natives/world/UnitEvents.h"
@@ -123,6 +124,7 @@ ScriptObject* TableNativeType::CreateObject(ScriptType* type) {
   else if (strcmp(Row().className, "NsUberObjectBase") == 0) object = new NsUberObjectBase(type);
   else if (strcmp(Row().className, "NsTriggerPlaneBase") == 0) object = new NsTriggerPlaneBase(type);
   else if (strcmp(Row().className, "NsTriggerVolumeBase") == 0) object = new NsTriggerVolumeBase(type);
+  else if (strcmp(Row().className, "NsUnit") == 0) object = new NsUnit(type);
   else if (IsInstanceBase(Row().className)) object = new NsInstance(type);
   else object = new NsGameBase(type);
   object->SetExpansion(new NeGameBase(object));

@@ -19,10 +19,7 @@ class LeastUnitRelocationHooks final : public UnitRelocationHooks {
   void RegisterObjectives(StreamUnit&) override {}
   void StartUnitStartGraph(StreamUnit&) override {}
   void StartCheckpointGraph(StreamUnit&, const IntroRecord*) override {}
-  void QueueImfJobsForArrivingUnit(StreamUnit& unit, bool runAll) override {
-    zyn::QueueImfJobsForArrivingUnit(unit);
-    if (runAll) GetImfJobs().Run(ImfJobBudget::kUnlimited);  // a level unit starts with its trees built
-  }
+  void QueueImfJobsForArrivingUnit(StreamUnit& unit, bool runAll) override { QueueWorldImfJobs(unit, runAll); }
   void OnNavigationUnitArrived(StreamUnit&) override {}
   void AddCollisionItems(StreamUnit&) override {}
   void OnEffectsUnitArrived(StreamUnit&) override {}
@@ -32,6 +29,11 @@ class LeastUnitRelocationHooks final : public UnitRelocationHooks {
 };
 
 }  // namespace
+
+void QueueWorldImfJobs(StreamUnit& unit, bool runAll) {
+  QueueImfJobsForArrivingUnit(unit);
+  if (runAll) GetImfJobs().Run(ImfJobBudget::kUnlimited);  // a level unit starts with its trees built
+}
 
 ServiceSlot<UnitRelocationHooks>& UnitRelocationHooksSlot() {
   static LeastUnitRelocationHooks least;

@@ -51,6 +51,10 @@ class UnitRelocationHooks {
   virtual void RegisterActionGraph(StreamUnit& unit) = 0;
 };
 
+/// The world's own IMF step of an arriving unit, which every hooks object runs: the other
+/// units' IMF jobs for it queued, and for a level unit all of them run.
+void QueueWorldImfJobs(StreamUnit& unit, bool runAll);
+
 /// The hooks in force; the least ones until the game installs its own.
 ServiceSlot<UnitRelocationHooks>& UnitRelocationHooksSlot();
 

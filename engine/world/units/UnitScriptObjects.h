@@ -2,8 +2,9 @@
 // Every loaded unit has a script object of its own, made from the script resource its
 // settings name (when the script layer reports it of the unit script type) or else from the
 // game's default unit script. The world decides when and from which resource; the script
-// layer makes, initialises and releases the objects. Until it installs its side no unit
-// gets one.
+// layer makes, initialises and releases the objects: it installs its side at start-up
+// (engine/script/UnitScripts.h). The slot lives below the script layer, so the least side
+// beside it (no unit gets an object) serves only before that and in the world's own tests.
 //
 //   zyn::CreateUnitScriptObject(unit);    // relocation
 //   zyn::ReleaseUnitScriptObject(unit);   // unload

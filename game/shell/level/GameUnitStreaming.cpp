@@ -13,8 +13,11 @@
 #include "engine/world/streaming/UnitLoadWait.h"
 #include "engine/world/streaming/UnitStreamingHooks.h"
 #include "engine/world/streaming/UnitUnloadHooks.h"
+#include "engine/world/units/UnitRelocationHooks.h"
+#include "engine/world/units/UnitSignals.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/level/LevelUnitFiles.h"
+#include "game/shell/level/UnitStaticCollision.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 
@@ -75,8 +78,8 @@ class GameUnitStreamingHooks final : public UnitStreamingHooks {
   void OnScriptUnitStarted(StreamUnit&) override {}
 };
 
-// The unload's section and instance steps are the game's; the other subsystems' steps are not taken over
-// yet and do nothing.
+// The unload's section, instance and static collision steps are the game's; the other
+// subsystems' steps are not taken over yet and do nothing.
 class GameUnitUnloadHooks final : public UnitUnloadHooks {
  public:
   void DetachCameraInstances(StreamUnit&) override {}
@@ -93,9 +96,39 @@ class GameUnitUnloadHooks final : public UnitUnloadHooks {
   void OnNavigationUnitLeft(StreamUnit&) override {}
   void OnSoundUnitLeft(StreamUnit&) override {}
   void OnCameraUnitLeft(StreamUnit&) override {}
-  void RemoveCollisionItems(StreamUnit&) override {}
+  void RemoveCollisionItems(StreamUnit& unit) override {
+    if (const uint32_t removed = RemoveUnitStaticCollision(unit))
+      Log("[World] Unit %s: %u static collision item(s) removed, %u in the world", unit.name, removed,
+          PlacedStaticCollisionCount());
+  }
   void DestroyCellGroup(StreamUnit&) override {}
   void RaiseUnitsChanged() override {}
+};
+
+// The relocation's world steps (unit signals, IMF jobs) and the unit's static collision are
+// the game's; the scene, objectives, action graphs, navigation, effects and light groups are
+// not taken over yet and do nothing.
+class GameUnitRelocationHooks final : public UnitRelocationHooks {
+ public:
+  void PreRelocate(UnitData&) override {}
+  uint16_t GetPlayerObjectId() override { return 0; }
+  void SetUpScene(StreamUnit&) override {}
+  void HookUpUnitSignals(StreamUnit& unit, StreamUnit* other) override { zyn::HookUpUnitSignals(unit, other); }
+  void AnnounceToSceneStreaming(StreamUnit&) override {}
+  void RegisterObjectives(StreamUnit&) override {}
+  void StartUnitStartGraph(StreamUnit&) override {}
+  void StartCheckpointGraph(StreamUnit&, const IntroRecord*) override {}
+  void QueueImfJobsForArrivingUnit(StreamUnit& unit, bool runAll) override { QueueWorldImfJobs(unit, runAll); }
+  void OnNavigationUnitArrived(StreamUnit&) override {}
+  void AddCollisionItems(StreamUnit& unit) override {
+    if (const uint32_t placed = AddUnitStaticCollision(unit))
+      Log("[World] Unit %s: %u static collision item(s) placed, %u in the world", unit.name, placed,
+          PlacedStaticCollisionCount());
+  }
+  void OnEffectsUnitArrived(StreamUnit&) override {}
+  void OnEffectEmittersUnitArrived(StreamUnit&) override {}
+  void ClearLightGroups(StreamUnit&) override {}
+  void RegisterActionGraph(StreamUnit&) override {}
 };
 
 }  // namespace
@@ -120,7 +153,9 @@ void InstallGameUnitStreaming() {
   static GameStreamCrossingParts crossing;
   static GameUnitUnloadHooks unload;
   static GameUnitStreamingHooks streaming;
+  static GameUnitRelocationHooks relocation;
   StreamCrossingPartsSlot().Install(crossing);
+  UnitRelocationHooksSlot().Install(relocation);
   UnitUnloadHooksSlot().Install(unload);
   UnitStreamingHooksSlot().Install(streaming);
 }

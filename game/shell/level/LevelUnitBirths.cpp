@@ -2,36 +2,83 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/resource/ResolveLoader.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "engine/world/units/UnitBirthPass.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
+#include "platform/threads/Thread.h"
 
 namespace zyn {
 
 namespace {
 
-// Passes before a level gives up on objects that never arrive (their births stay queued).
-constexpr int kMaxLevelBirthPasses = 10000;
 constexpr uint32_t kNoBudget = 0;
+
+// The world's loading and birth passes, for the unit being started.
+class WorldBirthSteps final : public LevelBirthSteps {
+ public:
+  explicit WorldBirthSteps(const UnitContents* contents) : contents_(contents) {}
+  bool PumpLoading() override { return PumpResourceLoading(); }
+  void RunBirthPasses() override { RunUnitBirthPasses(TimeBudget(kNoBudget)); }
+  uint32_t PendingBirths() override { return GetPendingBirthCount(); }
+  // Between two files of one load the file system may be idle while the section loader still
+  // has an object's file to read: an unborn intro whose object's file is known and unfinished
+  // waits on it. Asked only when the file system is idle.
+  bool ObjectFilesArriving() override {
+    if (contents_ == nullptr) return false;
+    uint32_t asked = 0;  // the last object asked about: placements come in runs of one object
+    for (uint32_t i = 0; i < contents_->introCount; ++i) {
+      const IntroRecord* intro = contents_->intros.Get()[i].Get();
+      if (intro == nullptr || (intro->birthFlags & kIntroBorn) != 0 || intro->objectId == asked) continue;
+      asked = intro->objectId;
+      char path[kObjectDataPathSize];
+      if (!FormObjectSectionPath(intro->objectId, path, sizeof path)) continue;
+      const ResolveObject* file = FindResolveObject(path);
+      if (file != nullptr && !IsResolveLoadedWithDependencies(file)) return true;
+    }
+    return false;
+  }
+
+ private:
+  const UnitContents* contents_;
+};
 
 }  // namespace
 
+bool RunLevelBirthLoop(LevelBirthSteps& steps, uint32_t stallMicroseconds) {
+  steps.RunBirthPasses();
+  TimeBudget stalled(stallMicroseconds);
+  while (steps.PendingBirths() != 0) {
+    const uint32_t before = steps.PendingBirths();
+    const bool loading = steps.PumpLoading();
+    steps.RunBirthPasses();
+    if (!loading && !steps.ObjectFilesArriving()) break;
+    if (steps.PendingBirths() < before) {
+      stalled = TimeBudget(stallMicroseconds);
+      continue;
+    }
+    if (stalled.IsUsedUp()) break;
+    // Nothing born this pass: give the file threads the processor rather than spin on it.
+    platform::YieldThread();
+  }
+  return steps.PendingBirths() == 0;
+}
+
 void BirthLevelUnitIntros(const StreamUnit& unit) {
   TakeInstancesSetUp();  // counts the births of this unit only
-  RunUnitBirthPasses(TimeBudget(kNoBudget));
-  for (int pass = 0; pass < kMaxLevelBirthPasses && GetPendingBirthCount() != 0; ++pass) {
-    const bool loading = PumpResourceLoading();
-    RunUnitBirthPasses(TimeBudget(kNoBudget));
-    if (!loading) break;
-  }
   const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  WorldBirthSteps steps(contents);
+  if (!RunLevelBirthLoop(steps, kLevelBirthStallMicroseconds))
+    Log("[Level] Unit %s: %u births still queued when the level starts", unit.name, GetPendingBirthCount());
   const uint32_t intros = contents != nullptr ? contents->introCount : 0;
   uint32_t born = 0;
   for (uint32_t i = 0; i < intros; ++i) {

@@ -16,6 +16,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
 #include "game/shell/level/LevelChange.h"
+#include "game/shell/level/UnitStaticCollision.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
@@ -93,6 +94,7 @@ void VNGameNotifier::OnObjectLoaded(const ObjectSectionData& data) {
 void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& /*offset*/) {
   NpcOnUnitMoved(unit);
   RenderGlueOnUnitMoved(unit);
+  MoveUnitStaticCollision(unit);
   if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.terrain->placement);
 }
 

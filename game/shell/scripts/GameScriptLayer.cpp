@@ -1,12 +1,14 @@
 #include "game/shell/scripts/GameScriptLayer.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/GarbageCollector.h"
 #include "engine/script/ScriptLayer.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptInstanceParts.h"
 #include "engine/script/ScriptManager.h"
+#include "engine/script/UnitScripts.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/world/ObjectTriggerData.h"
 #include "engine/script/natives/world/TriggerScriptWorld.h"
@@ -61,6 +63,7 @@ void InstallGameScriptLayer() {
   InstallScriptInstanceParts();
   InstallGameScriptComponentServices();
   InstallGameScriptSequenceWorld();
+  InstallUnitScripts();
 }
 
 void ShutDownGameScripts() {
@@ -68,6 +71,9 @@ void ShutDownGameScripts() {
   const uint32_t scripted = ScriptComponentArray().Count();
   ScriptComponentArray().RemoveAll();
   Log("[Script] %u instance script object(s) let go at exit", scripted);
+  // So are the units' objects, of the units still loaded.
+  StreamUnit* units = GetStreamUnits();
+  for (int slot = 0; slot < kStreamUnitSlots; ++slot) ReleaseUnitScriptObject(units[slot]);
   GetScriptManager().DetachAllThreads();
   GameGlobalsHolder().Assign(nullptr);
   DestroyPersistentVariableStore();

@@ -5,6 +5,7 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptOwnerKinds.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/natives/world/NsUnit.h"
 #include "game/shell/data/GeneralBank.h"
 
 namespace zyn {
@@ -25,15 +26,13 @@ class GameScriptOwnerKinds final : public ScriptOwnerKinds {
     if (introId != nullptr) *introId = static_cast<int32_t>(instance->uniqueId);
     return true;
   }
-  // A unit's script object is the one a stream-unit slot in use holds.
+  // A unit's script object keeps its unit while the unit holds it.
   bool UnitId(const ScriptObject& object, int32_t* unitId) override {
-    const StreamUnit* units = GetStreamUnits();
-    for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
-      if (units[slot].GetState() == StreamUnit::kFree || units[slot].scriptObject != &object) continue;
-      if (unitId != nullptr) *unitId = units[slot].unitId;
-      return true;
-    }
-    return false;
+    const auto* native = dynamic_cast<const NsUnit*>(&object);
+    const StreamUnit* unit = native != nullptr ? native->GetUnit() : nullptr;
+    if (unit == nullptr) return false;
+    if (unitId != nullptr) *unitId = unit->unitId;
+    return true;
   }
   uint16_t DesignatedPackage() override { return GetGeneralBankScriptSymbol(kGeneralBankScriptPackage); }
 };

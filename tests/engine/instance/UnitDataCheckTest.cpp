@@ -126,6 +126,10 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
        [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(&u); }},
       {"record sharing bytes with a written record at offset 16",
        [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(reinterpret_cast<uint8_t*>(&u) + 16); }},
+      // An intro's flags and position are written back: over the root record they would
+      // turn its pointers into others.
+      {"record sharing bytes with a written record at offset 0",
+       [](UnitData& u, uint8_t*) { u.contents->intros.Get()[0] = reinterpret_cast<IntroRecord*>(&u); }},
   };
   for (const Case& c : cases) {
     PlacedUnit unit(::test::HarbourUnit());
@@ -245,6 +249,46 @@ TEST(UnitDataCheckTest, AUnitWithoutSettingsOrContentsFitsWhenItsLinksNeedNoSett
   unit.Data().header->links.Get()[0].linkSettingsIndex = 0;
   EXPECT_FALSE(Check(unit, &reason));
   EXPECT_EQ(reason, "link settings of link 0");
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A cell's collision item: its model and the model's arrays lie inside, and the file holds no
+// placed item's address.
+TEST(UnitDataCheckTest, ACellCollisionItemsModelLiesInsideAndTheItemIsNotPlaced) {
+  packer::UnitSource source = ::test::HarbourUnit();
+  packer::StaticItemSource triangle;
+  triangle.mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  triangle.mesh.triangles = {{.vertices = {0, 1, 2}}};
+  source.cellCollision.push_back(triangle);
+  using Spoil = std::function<void(UnitCollisionItem&, uint8_t* end)>;
+  const Spoil cases[] = {
+      [](UnitCollisionItem& item, uint8_t* end) { item.model = end - 8; },
+      [](UnitCollisionItem& item, uint8_t*) { item.placedItem = &item; },
+      [](UnitCollisionItem& item, uint8_t*) {
+        const uint32_t many = 1u << 28;
+        std::memcpy(const_cast<uint8_t*>(item.model.Get()) + kPortalTreeTriangles.countAt, &many, sizeof many);
+      },
+  };
+  {
+    PlacedUnit unit(source);
+    std::string reason;
+    EXPECT_TRUE(Check(unit, &reason)) << reason;
+  }
+  for (const Spoil& spoil : cases) {
+    PlacedUnit unit(source);
+    UnitCell& cell = *unit.Data().header->cells.Get()[0];
+    ASSERT_EQ(cell.collisionItemCount, 1u);
+    spoil(*reinterpret_cast<UnitCollisionItem*>(cell.collisionItems.Get()[0].Get()),
+          const_cast<uint8_t*>(unit.placed.data()) + unit.placed.size());
+    std::string reason;
+    EXPECT_FALSE(Check(unit, &reason));
+    EXPECT_EQ(reason, "collision model of cell 0");
+  }
 }
 
 }  // namespace

@@ -168,6 +168,44 @@ TEST_F(UnitFileTest, ARopeLineGivesItsIntroARopeTuningRecord) {
   EXPECT_EQ(contents.intros.Get()[2]->birthParameters.Get(), nullptr);
 }
 
+// A script line names the unit's script class in its settings; without one the settings
+// name none.
+TEST_F(UnitFileTest, AScriptLineNamesTheUnitsScriptClassInItsSettings) {
+  const UnitData* named = LoadUnitSource("id 10\nscript harbourunit\n");
+  ASSERT_NE(named, nullptr);
+  ASSERT_NE(named->settings->scriptResource.Get(), nullptr);
+  EXPECT_STREQ(named->settings->scriptResource.Get(), "harbourunit");
+  ResolveRelease(&unit_);
+  const UnitData* plain = LoadUnitSource("id 10\n");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->settings->scriptResource.Get(), nullptr);
+}
+
+// A collision line gives the unit's first cell a box: the item's offset, bounds and flags, and
+// its model of twelve triangles; the converted unit passes the unit check.
+TEST_F(UnitFileTest, ACollisionLineGivesTheFirstCellABoxItem) {
+  const UnitData* data = LoadUnitSource("id 10\ncollision 4 5 6 1 2 3\n");
+  ASSERT_NE(data, nullptr);
+  char reason[128] = "";
+  EXPECT_TRUE(CheckUnitData(data, SectionSpan{reinterpret_cast<const uint8_t*>(data), GetResolvePrimarySize(unit_)},
+                            reason, sizeof reason))
+      << reason;
+  ASSERT_EQ(data->header->cellCount, 1u);
+  const UnitCell& cell = *data->header->cells.Get()[0];
+  ASSERT_EQ(cell.collisionItemCount, 1u);
+  const auto* item = reinterpret_cast<const UnitCollisionItem*>(cell.collisionItems.Get()[0].Get());
+  EXPECT_EQ(item->offset.x, 4.0f);
+  EXPECT_EQ(item->offset.z, 6.0f);
+  EXPECT_EQ(item->boundsMinimum.y, -2.0f);
+  EXPECT_EQ(item->boundsMaximum.z, 3.0f);
+  EXPECT_EQ(item->flags, 0u);
+  EXPECT_EQ(item->placedItem, nullptr);
+  ASSERT_NE(item->model.Get(), nullptr);
+  uint32_t triangles = 0;
+  memcpy(&triangles, item->model.Get() + kPortalTreeTriangles.countAt, sizeof triangles);
+  EXPECT_EQ(triangles, 12u);
+}
+
 // A grid line places its object at every point of the grid, numbered on from its first id
 // with x changing fastest, in the part it names.
 TEST_F(UnitFileTest, AGridLinePlacesItsObjectAtEveryPointInTurn) {
@@ -273,6 +311,12 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0 1 2\n", "u.unit.txt:3: expected rope"},  // two parameters
       {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0 1 - - - - - - - - nan\n", "u.unit.txt:3: expected rope"},
       {"id 1\nintro 17 4 0 0 0\nrope fixed free 4 0 0 0\nrope free free 4 0 0 0\n", "u.unit.txt:4: expected rope"},
+      {"id 1\nscript\n", "u.unit.txt:2: expected script NAME"},
+      {"id 1\ncollision 0 0 0 1 1\n", "u.unit.txt:2: expected collision"},      // no third extent
+      {"id 1\ncollision 0 0 0 1 0 1\n", "u.unit.txt:2: expected collision"},    // flat
+      {"id 1\ncollision 0 0 0 1 1 1 1\n", "u.unit.txt:2: expected collision"},  // one word too many
+      {"id 1\nscript harbour unit\n", "u.unit.txt:2: expected script NAME"},
+      {"id 1\nscript harbour\nscript quay\n", "u.unit.txt:3: script given twice"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes;

@@ -21,6 +21,34 @@ uint32_t AppendPointerArray(ByteLayout& out, const std::vector<uint32_t>& target
   return at;
 }
 
+// The cell's collision items: a pointer array, then each item (the static item's words over
+// its model, which follows it).
+void LayOutCellCollision(ByteLayout& out, uint32_t cell, const std::vector<StaticItemSource>& items) {
+  if (items.empty()) return;
+  std::vector<uint32_t> stored;
+  for (const StaticItemSource& source : items) {
+    const BuiltStaticItem built = BuildStaticItem(source);
+    const uint32_t item = out.Append(sizeof(zyn::UnitCollisionItem), true);
+    for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 4; ++column)
+        out.Put<float>(item + offsetof(zyn::UnitCollisionItem, placement) + 4u * (4 * row + column),
+                       built.placement.m[row][column]);
+    const zyn::Vector3* vectors[3] = {&built.offset, &built.boundsMinimum, &built.boundsMaximum};
+    const size_t at[3] = {offsetof(zyn::UnitCollisionItem, offset), offsetof(zyn::UnitCollisionItem, boundsMinimum),
+                          offsetof(zyn::UnitCollisionItem, boundsMaximum)};
+    for (int v = 0; v < 3; ++v) {
+      out.Put<float>(static_cast<uint32_t>(item + at[v]), vectors[v]->x);
+      out.Put<float>(static_cast<uint32_t>(item + at[v] + 4), vectors[v]->y);
+      out.Put<float>(static_cast<uint32_t>(item + at[v] + 8), vectors[v]->z);
+    }
+    out.Put<uint16_t>(item + offsetof(zyn::UnitCollisionItem, flags), built.flags);
+    out.Point(item + offsetof(zyn::UnitCollisionItem, model), out.AppendLayout(built.model));
+    stored.push_back(item);
+  }
+  out.Put<uint32_t>(cell + offsetof(zyn::UnitCell, collisionItemCount), static_cast<uint32_t>(stored.size()));
+  out.Point(cell + offsetof(zyn::UnitCell, collisionItems), AppendPointerArray(out, stored));
+}
+
 // The origin record with the unit's one portal tree, and the table of portal ids its
 // triangles index (the unit's portals in order). An opening whose id names no portal
 // stands in the tree without a portal.
@@ -85,6 +113,7 @@ void LayOutHeader(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32
       cells.push_back(cell);
     }
     out.Point(header + offsetof(zyn::UnitHeader, cells), AppendPointerArray(out, cells));
+    LayOutCellCollision(out, cells[0], unit.cellCollision);
   }
   LayOutSceneDescription(out, header, cells, unit.headerFirstWord, unit.cellEntries, unit.secondEntries);
   LayOutPortalTree(out, root, header, unit);
@@ -145,6 +174,8 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
   }
   LayOutUnitLightTable(out, settings, unit.unitLights);
   LayOutUnitMarkups(out, settings, unit.markups);
+  if (!unit.scriptResource.empty())
+    out.Point(settings + offsetof(zyn::UnitSettings, scriptResource), out.AppendText(unit.scriptResource));
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, partCount), static_cast<uint32_t>(unit.parts.size()));
   if (!unit.parts.empty()) {
     const uint32_t parts = out.Append(unit.parts.size() * sizeof(zyn::UnitPart));

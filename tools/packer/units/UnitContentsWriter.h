@@ -22,6 +22,7 @@
 #include "tools/packer/units/UnitRecordsWriter.h"
 #include "tools/packer/units/UnitSceneEntriesWriter.h"
 #include "tools/packer/script/VariableListWriter.h"
+#include "tools/packer/units/StaticItemBuilder.h"
 
 namespace packer {
 
@@ -87,9 +88,14 @@ struct UnitSource {
   uint32_t settingsFlags = 0;
   float fogNear = 0.0f, fogFar = 0.0f;
   uint8_t fogColour[3] = {};
+  // The name of the unit's script class (the settings' script resource); empty: none, the
+  // game's default unit script serves.
+  std::string scriptResource;
   std::vector<UnitLinkSource> links;
   std::vector<UnitLinkSettingsSource> linkSettings;
   uint32_t cellCount = 0;  // cells at the origin; cell i's user data is record i of the contents
+  // The first cell's collision items: static collision models and their placements.
+  std::vector<StaticItemSource> cellCollision = {};
   std::vector<PartCellsSource> partCells;
   std::vector<UnitPartSource> parts;
   std::vector<IntroSource> intros;

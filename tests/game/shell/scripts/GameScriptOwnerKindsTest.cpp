@@ -1,5 +1,5 @@
 // The game's answers about native values' holders: an instance base object names its bound
-// live instance, a unit's script object the unit of the slot that holds it.
+// live instance, a unit's script object the unit it was given.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptOwnerKinds.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/natives/world/NsUnit.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
@@ -28,6 +29,10 @@ type gamebase 7842
   base 7841
 end
 type instance 7843
+  package game "code/game/script/game/game"
+  base 7842
+end
+type unit 7844
   package game "code/game/script/game/game"
   base 7842
 end
@@ -57,7 +62,7 @@ class GameScriptOwnerKindsTest : public ScriptTypeTest {
   std::vector<zyn::GCObjectRef> held_;
 };
 
-TEST_F(GameScriptOwnerKindsTest, InstanceObjectsNameTheirBoundInstanceAndUnitObjectsTheirSlotsUnit) {
+TEST_F(GameScriptOwnerKindsTest, InstanceObjectsNameTheirBoundInstanceAndUnitObjectsTheirUnit) {
   zyn::ScriptOwnerKinds& kinds = zyn::GameOwnerKinds();
   auto* object = dynamic_cast<zyn::NsInstance*>(Make(7843));
   ASSERT_NE(object, nullptr);
@@ -69,16 +74,17 @@ TEST_F(GameScriptOwnerKindsTest, InstanceObjectsNameTheirBoundInstanceAndUnitObj
   zyn::ScriptObject* plain = Make(7842);
   EXPECT_FALSE(kinds.InstanceIntroId(*plain, &id)) << "a game object that is no instance base";
 
-  EXPECT_FALSE(kinds.UnitId(*plain, &id));
+  EXPECT_FALSE(kinds.UnitId(*plain, &id)) << "a game object that is no unit object";
+  auto* unit = dynamic_cast<zyn::NsUnit*>(Make(7844));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_FALSE(kinds.UnitId(*unit, &id)) << "not given a unit yet";
   zyn::StreamUnit& slot = zyn::GetStreamUnits()[6];
   slot.unitId = 23;
-  slot.state = zyn::StreamUnit::kLoading;
-  slot.scriptObject = plain;
-  EXPECT_TRUE(kinds.UnitId(*plain, &id));
+  unit->SetUnit(&slot);
+  EXPECT_TRUE(kinds.UnitId(*unit, &id));
   EXPECT_EQ(id, 23);
-  slot.state = zyn::StreamUnit::kFree;
-  EXPECT_FALSE(kinds.UnitId(*plain, &id)) << "a free slot holds no unit";
-  slot.scriptObject = nullptr;
+  unit->SetUnit(nullptr);
+  EXPECT_FALSE(kinds.UnitId(*unit, &id)) << "released by its unit";
 }
 
 }  // namespace
