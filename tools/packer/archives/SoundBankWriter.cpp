@@ -191,12 +191,13 @@ std::vector<uint8_t> WriteSoundBank(const std::vector<SoundBankSample>& samples,
 
 std::vector<uint8_t> WaveSectionBytes(uint32_t frequency, int32_t loopStart, int32_t loopEnd, uint8_t priority,
                                       const std::vector<uint8_t>& bank) {
-  std::vector<uint8_t> section(16, 0);
+  constexpr size_t kWaveHeaderSize = 16;
+  std::vector<uint8_t> section(kWaveHeaderSize + bank.size(), 0);
   Put<uint32_t>(section, 0, frequency);
   Put<int32_t>(section, 4, loopStart);
   Put<int32_t>(section, 8, loopEnd);
   section[12] = priority;
-  section.insert(section.end(), bank.begin(), bank.end());
+  std::copy(bank.begin(), bank.end(), section.begin() + kWaveHeaderSize);
   return section;
 }
 
