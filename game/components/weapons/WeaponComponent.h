@@ -252,6 +252,11 @@ class WeaponComponent final : public ISavableComponent {
   int32_t extraClip = 0;    ///< capacity bonus
   int32_t overrideValue = -1;
   int32_t overrideLoadout = 0;
+  bool hitTestTrait = false;      ///< a held trait lets the target decide which parts a shot hits
+  uint32_t traitTimeMs = 0;       ///< the time a held trait sets, with its word
+  uint32_t traitTimeWord = 0;
+  bool stickyTrait = false;       ///< a held trait switched the sticky-bomb mode on
+  uint32_t stickyTraitWord = 0;   ///< cleared when it does
   bool heatLock = false;
   float dropSpeedLimits[2] = {-1.0f, -1.0f};
   uint32_t drawTime = 0;

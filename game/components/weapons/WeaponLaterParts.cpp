@@ -10,6 +10,8 @@ void HandleWeaponMessage(Instance&, uint32_t, const void*) {}
 
 void Relaunch(Instance&) {}
 
+void ResetStickyBombState(Instance&) {}
+
 void WeaponComponent::ApplyAnimSet(const WeaponAnimPair&) {}
 
 void WeaponComponent::LoadNextProjectile() { carryFlags &= ~kCarryLoadNextProjectile; }

@@ -22,6 +22,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponLaterParts.h"
 #include "game/components/weapons/WeaponParts.h"
 #include "game/components/weapons/WeaponShotParams.h"
 
@@ -39,7 +40,8 @@ constexpr uint32_t kKeptBaseValues = 32;
 
 enum ModifierKind : uint16_t {
   kStatFirst = 0, kStatSecond = 1, kStatThird = 2, kLoadoutScale = 3, kLoadoutSet = 4, kStatFourth = 5,
-  kTraitScale = 6, kTraitSet = 7, kCapacityBonus = 8, kReloadFactor = 11, kOverrideValue = 12,
+  kTraitScale = 6, kTraitSet = 7, kCapacityBonus = 8, kHitTestTrait = 9, kTraitTime = 10, kReloadFactor = 11,
+  kOverrideValue = 12, kStickyTrait = 13, kSingleReload = 14,
 };
 
 float AsFloat(uint32_t word) {
@@ -356,6 +358,8 @@ void WeaponComponent::ApplyTraitModifiers() {
   extraClip = 0;
   multiplier = 1;
   overrideValue = -1;
+  hitTestTrait = false;
+  stickyTrait = false;
   const Instance* current = GetHolder();
   if (!IsPlayerHolder(current)) return;
   BaseValues bases(*current);
@@ -378,6 +382,18 @@ void WeaponComponent::ApplyTraitModifiers() {
             overrideLoadout = static_cast<int32_t>(modifier.b);
           }
           break;
+        case kHitTestTrait: hitTestTrait = true; break;
+        case kTraitTime:
+          traitTimeMs = static_cast<uint32_t>(
+              std::clamp<int64_t>(int64_t{static_cast<int32_t>(modifier.a)} * 1000 / 30, 0, UINT32_MAX));
+          traitTimeWord = modifier.b;
+          break;
+        case kStickyTrait:
+          stickyTrait = true;
+          stickyTraitWord = 0;
+          if (instance != nullptr) ResetStickyBombState(*instance);
+          break;
+        case kSingleReload: singleReload = (modifier.a & 0xFFu) == 0; break;
         default: break;
       }
     }

@@ -264,6 +264,29 @@ TEST_F(Loadouts, SharedSlotFoundOnASectionWeaponRecordsItsUser) {
   EXPECT_EQ(barrel.lastSharedUser, gun.instance);
 }
 
+TEST_F(Loadouts, TraitFlagsTimesAndSingleReloadComeFromHeldTraitsAndGoWithThem) {
+  packer::WeaponDataContents data = Bow();
+  data.traitModifiers = {{5, {{9, 0, 0, 0}, {10, 0, 45, 7}, {13, 0, 0, 0}, {14, 0, 0x100, 0}}}};
+  WeaponComponent& bow = MakeWeapon(300, data);
+  Instance& hero = Holder(1, false);
+  players.players.insert(&hero);
+  hero.flags |= Instance::kPlayerFlag;
+  players.traits.insert(5);
+  bow.TakeIntoHand(&hero, 0);
+  bow.stickyTraitWord = 3;
+  bow.ApplyTraitModifiers();
+  EXPECT_TRUE(bow.hitTestTrait);
+  EXPECT_EQ(bow.traitTimeMs, 1500u) << "45 frames at 30 a second";
+  EXPECT_EQ(bow.traitTimeWord, 7u);
+  EXPECT_TRUE(bow.stickyTrait);
+  EXPECT_EQ(bow.stickyTraitWord, 0u);
+  EXPECT_TRUE(bow.singleReload) << "the value's low byte is 0";
+  players.traits.erase(5);
+  bow.ApplyTraitModifiers();
+  EXPECT_FALSE(bow.hitTestTrait) << "the two flags are reset before the held traits apply";
+  EXPECT_FALSE(bow.stickyTrait);
+}
+
 TEST_F(Loadouts, TraitAndLoadoutModifiersScaleFromTheBaseValueAndSetVariables) {
   packer::WeaponDataContents data = Bow();
   data.loadouts[0].animSet = {{0x30, 0, 7}};
