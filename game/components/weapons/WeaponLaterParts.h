@@ -1,7 +1,7 @@
 #pragma once
 // The weapon's default message handler, which the firing and message code completes: every
 // message the holder-side handlers do not consume ends here; and the projectile's relaunch,
-// which the projectile code completes. Until then both do nothing.
+// which the projectile code completes. Until then the message handler does nothing.
 //
 //   zyn::HandleWeaponMessage(*weapon, id, data);
 //   zyn::Relaunch(*arrow);

@@ -1,0 +1,225 @@
+// A projectile's life: the range limit, the fixed fall under any gravity, the time-out
+// actions, what a projectile without data skips, the shooter chain and idle contacts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileData.h"
+#include "game/components/projectiles/ProjectileNeighbours.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace projectile_life_test {
+
+using zyn::ProjectileComponent;
+using zyn::ProjectileState;
+using zyn::Vector3;
+
+struct FakeNeighbours final : zyn::ProjectileNeighbours {
+  void PlayAnimation(zyn::Instance&, uint16_t animation, bool) override { played.push_back(animation); }
+  void HoldAnimationEnd(zyn::Instance&) override {}
+  void RaiseScriptEvent(zyn::Instance&, const char*) override {}
+  void PlayEffect(zyn::Instance&, const void*) override {}
+  void RemoveAttachedEffect(zyn::Instance&, uint32_t) override {}
+  void StopEffects(zyn::Instance&) override {}
+  void HideStuck(zyn::Instance&) override {}
+  void SetCollideReleaseBit(zyn::Instance&, bool) override {}
+  bool KeepsStuck(zyn::Instance&) override { return keepsStuck; }
+  void QueueContacts(ProjectileComponent&, const void*) override { ++queued; }
+  void ApplyContactRecord(ProjectileComponent&, const void*) override {}
+  void UpdatePinPull(ProjectileComponent&) override {}
+  void PlayImpactEffects(ProjectileComponent&) override {}
+  void CreateRopeLine(ProjectileComponent&, bool) override {}
+  void ReleaseRope(ProjectileComponent&) override {}
+  void UpdateRopeLine(ProjectileComponent&, float) override {}
+  bool CreateRope(ProjectileComponent&) override { return hasRope; }
+  zyn::Instance* ActiveRopeArrow(zyn::Instance&) override { return activeRopeArrow; }
+  void SetActiveRopeArrow(zyn::Instance&, zyn::Instance* arrow) override { activeRopeArrow = arrow; }
+  void SetGrappleTarget(zyn::Instance&, const zyn::InstanceHandle&) override {}
+  void PushStuckProjectile(zyn::Instance&, zyn::Instance&) override {}
+  void WatchProjectile(zyn::Instance&, bool) override {}
+  void SendProjectileAttached(zyn::Instance&, ProjectileComponent&) override {}
+  bool IsOffline() override { return true; }
+  bool IsHost() override { return true; }
+  void SendLaunch(ProjectileComponent&) override {}
+  void NoticeLanding(zyn::Instance&, float) override {}
+  void EmitLandingNoise(zyn::Instance&, ProjectileComponent&, zyn::Instance*) override {}
+
+  bool keepsStuck = false;
+  bool hasRope = true;
+  zyn::Instance* activeRopeArrow = nullptr;
+  int queued = 0;
+  std::vector<uint16_t> played;
+};
+
+class ProjectileLifeTest : public testing::Test {
+ protected:
+  ProjectileLifeTest() : use(zyn::ProjectileNeighboursSlot(), neighbours) {
+    zyn::InitEventSystem();
+    zyn::ConstructRigidbodyComponentArray();
+    zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+    definition = {};
+    for (zyn::ProjectileAnimEntry* entry : {&data().releaseAnim, &data().flightAnim, &data().attachedAnim,
+                                            &data().stoppedAnim})
+      entry->animation = zyn::kNoProjectileAnim;
+    data().timers[0] = data().timers[1] = data().timers[2] = -1;
+    body.Reset(nullptr);
+    body.mass = 2.0f;
+    body.inverseMass = 0.5f;
+  }
+  ~ProjectileLifeTest() override {
+    zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+    zyn::ConstructRigidbodyComponentArray();
+    zyn::UpdateEventSystem(0.0f, 0.0f);
+  }
+  zyn::ProjectileData& data() { return definition.block; }
+  ProjectileComponent& Arrow(uint32_t id, bool withData = true) {
+    zyn::Instance& instance = world.Add(id);
+    zyn::CreateRigidbodyComponent(instance, nullptr)->body = &body;
+    ProjectileComponent* projectile = zyn::CreateProjectileComponent(instance, withData ? &definition : nullptr);
+    EXPECT_NE(projectile, nullptr);
+    return *projectile;
+  }
+
+  ::test::InstanceWorld world;
+  FakeNeighbours neighbours;
+  zyn::ScopedService<zyn::ProjectileNeighbours> use;
+  zyn::ProjectileDataDefinition definition;
+  zyn::PhysicsBody body;
+};
+
+TEST_F(ProjectileLifeTest, RangeLimitReleasesOnTheFirstUpdateThatReachesIt) {
+  data().rangeLimited = 1;
+  data().maxDistance = 10.0f;
+  data().rangeReleaseMode = zyn::ReleaseMode::kDrop;
+  data().timers[0] = 1;  // the flight timer is not used by a range-limited projectile
+  ProjectileComponent& arrow = Arrow(1);
+  zyn::LaunchProjectile(arrow, {}, Vector3{0, 5, 0, 0}, nullptr);
+  ASSERT_EQ(arrow.state, ProjectileState::kFlying);
+  arrow.owner->position = {0, 6, 0, 0};
+  zyn::UpdateProjectile(arrow, {1.0f, 0});
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying);
+  EXPECT_FLOAT_EQ(arrow.travelledDistance, 6.0f);
+  arrow.owner->position = {0, 10, 0, 0};
+  zyn::UpdateProjectile(arrow, {1.0f, 0});
+  EXPECT_EQ(arrow.state, ProjectileState::kReleased);
+  EXPECT_EQ(arrow.releaseMode, zyn::ReleaseMode::kDrop);
+  EXPECT_NE(arrow.flags & ProjectileComponent::kReleasePending, 0u);
+}
+
+TEST_F(ProjectileLifeTest, FallCorrectionOnlyUnderAGravityWithAHorizontalPart) {
+  struct Case {
+    Vector3 gravity;
+    Vector3 change;  // of the body's velocity over one update
+  };
+  const Case cases[] = {
+      {{0, 0, -3, 0}, {0, 0, 0, 0}},
+      {{0, 0, -1, 0}, {0, 0, 0, 0}},
+      {{1, 0, -3, 0}, {-1, 0, -0.9492f + 3.0f, 0}},
+      {{0, -0.5f, -2, 0}, {0, 0.5f, -0.9492f + 2.0f, 0}},
+  };
+  ProjectileComponent& arrow = Arrow(1);
+  zyn::LaunchProjectile(arrow, {}, Vector3{0, 0, 0, 0}, nullptr);
+  zyn::PhysicsWorld physics;
+  body.world = &physics;
+  for (const Case& c : cases) {
+    physics.gravity = c.gravity;
+    body.linearVelocity = {};
+    arrow.flags &= ~ProjectileComponent::kLaunched;
+    zyn::UpdateProjectile(arrow, {1.0f, 0});
+    EXPECT_NEAR(body.linearVelocity.x, c.change.x, 1e-5f);
+    EXPECT_NEAR(body.linearVelocity.y, c.change.y, 1e-5f);
+    EXPECT_NEAR(body.linearVelocity.z, c.change.z, 1e-5f);
+  }
+  body.world = nullptr;
+}
+
+TEST_F(ProjectileLifeTest, TimeOutActionsFourAndFiveSpareAProjectileHeldFast) {
+  struct Case {
+    uint32_t action;
+    bool keepsStuck;
+    bool special;
+    ProjectileState after;
+  };
+  const Case cases[] = {
+      {4, true, false, ProjectileState::kAttached},  {4, true, true, ProjectileState::kDead},
+      {4, false, false, ProjectileState::kDead},     {5, true, false, ProjectileState::kAttached},
+      {5, true, true, ProjectileState::kAttached},   {5, false, false, ProjectileState::kAttached},
+  };
+  uint32_t id = 1;
+  for (const Case& c : cases) {
+    data().timeOutAction = c.action;
+    neighbours.keepsStuck = c.keepsStuck;
+    zyn::Instance& holder = world.Add(100 + id);
+    ProjectileComponent& arrow = Arrow(id++);
+    arrow.state = ProjectileState::kAttached;
+    arrow.attachedTo = holder.handle;
+    if (c.special) arrow.flags |= ProjectileComponent::kStuckInSpecial;
+    zyn::ProjectileTimeout(arrow);
+    EXPECT_EQ(arrow.state, c.after) << "action " << c.action << " keeps " << c.keepsStuck << " special " << c.special;
+  }
+}
+
+TEST_F(ProjectileLifeTest, WithoutDataUpdateTimeOutAndReleaseSkipWhatReadsIt) {
+  ProjectileComponent& arrow = Arrow(1, false);
+  zyn::LaunchProjectile(arrow, {}, Vector3{0, 1, 0, 0}, nullptr);
+  zyn::UpdateProjectile(arrow, {1.0f, 0});
+  zyn::ProjectileTimeout(arrow);
+  zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileRelease, reinterpret_cast<const void*>(zyn::kReleaseMessageWord)});
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying);
+  zyn::ReleaseProjectile(arrow, zyn::ReleaseMode::kRicochet);
+  arrow.state = ProjectileState::kReleased;
+  body.linearVelocity = {0, 3, 0, 0};
+  zyn::UpdateProjectile(arrow, {1.0f, 0});
+  EXPECT_FLOAT_EQ(body.linearVelocity.y, 3.0f);
+}
+
+TEST_F(ProjectileLifeTest, FlightTimerTimesOutAndTheReleaseTimerKills) {
+  data().timers[0] = 2;
+  data().timers[2] = 1;
+  data().timeOutAction = 2;  // stop
+  ProjectileComponent& arrow = Arrow(1);
+  zyn::LaunchProjectile(arrow, {}, Vector3{0, 1, 0, 0}, nullptr);
+  zyn::UpdateProjectile(arrow, {1.0f, 0});
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying);
+  zyn::UpdateProjectile(arrow, {1.0f, 0});
+  EXPECT_EQ(arrow.state, ProjectileState::kStopped);
+  EXPECT_NE(arrow.flags & ProjectileComponent::kStopSets, 0u);
+  zyn::ReleaseProjectileWithDataMode(arrow);
+  zyn::UpdateProjectile(arrow, {1.0f, 0});
+  EXPECT_EQ(arrow.state, ProjectileState::kDead);
+}
+
+TEST_F(ProjectileLifeTest, ShooterChainEndsAtAPlayerAndStopsOnACycle) {
+  ProjectileComponent& a = Arrow(1);
+  ProjectileComponent& b = Arrow(2);
+  a.shooter = b.owner->handle;
+  b.shooter = a.owner->handle;
+  EXPECT_EQ(zyn::GetShootingPlayer(a), nullptr);
+  ProjectileComponent& c = Arrow(3);
+  a.shooter = c.owner->handle;
+  c.shooter = b.owner->handle;  // a -> c -> b -> a
+  EXPECT_EQ(zyn::GetShootingPlayer(b), nullptr);
+  zyn::Instance& player = world.Add(9);
+  player.flags |= zyn::Instance::kPlayerFlag;
+  b.shooter = player.handle;
+  EXPECT_EQ(zyn::GetShootingPlayer(a), &player);
+}
+
+TEST_F(ProjectileLifeTest, IdleDropsContactsThatFlyingQueues) {
+  ProjectileComponent& arrow = Arrow(1);
+  zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileContacts, nullptr});
+  EXPECT_EQ(neighbours.queued, 0);
+  zyn::LaunchProjectile(arrow, {}, Vector3{0, 1, 0, 0}, nullptr);
+  zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileContacts, nullptr});
+  EXPECT_EQ(neighbours.queued, 1);
+}
+
+}  // namespace projectile_life_test
