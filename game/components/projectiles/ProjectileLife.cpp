@@ -1,10 +1,8 @@
 #include "game/components/projectiles/ProjectileLife.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/random/Random.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/damage/DamageComponentArray.h"
@@ -13,7 +11,6 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/solver/MassProperties.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileData.h"

@@ -7,7 +7,6 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/MassProperties.h"
-#include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"

@@ -9,6 +9,10 @@
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/math/Quaternion.h"
+#include "game/components/projectiles/ProjectileTimeoutEventListener.h"
+#include "game/components/weapons/WeaponLaterParts.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"
@@ -220,6 +224,113 @@ TEST_F(ProjectileLifeTest, IdleDropsContactsThatFlyingQueues) {
   zyn::LaunchProjectile(arrow, {}, Vector3{0, 1, 0, 0}, nullptr);
   zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileContacts, nullptr});
   EXPECT_EQ(neighbours.queued, 1);
+}
+
+// A projectile released in a mode, ticked once: the pending release sets its velocity.
+void ReleaseAndTick(ProjectileComponent& arrow, uint32_t mode) {
+  zyn::ReleaseProjectile(arrow, mode);
+  arrow.state = ProjectileState::kReleased;
+  zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileTick, nullptr});
+}
+
+TEST_F(ProjectileLifeTest, ReleaseModesSetTheFreeBodysVelocityAndPush) {
+  data().maxReleaseSpeed = 4.0f;
+  data().releasePush = 2.0f;
+  data().releaseDamping = 0.25f;
+  ProjectileComponent& arrow = Arrow(1);
+  body.linearVelocity = {0, 10, 0, 0};
+  ReleaseAndTick(arrow, zyn::ReleaseMode::kClampSpeed);
+  constexpr float kNormalised = 1e-2f;  // the direction comes from the fast normalisation
+  EXPECT_NEAR(body.linearVelocity.y, 4.0f, kNormalised);
+  EXPECT_NEAR(body.userForce.y, -8.0f, kNormalised);
+  EXPECT_FLOAT_EQ(body.linearDamping, 0.25f);
+  EXPECT_EQ(arrow.flags & ProjectileComponent::kReleasePending, 0u);
+  body.userForce = {};
+  ReleaseAndTick(arrow, zyn::ReleaseMode::kDrop);
+  EXPECT_TRUE(body.linearVelocity.IsZero());
+  EXPECT_NEAR(body.userForce.y, -2.0f, kNormalised);  // pushed back along the direction it had
+}
+
+TEST_F(ProjectileLifeTest, RicochetFromRestTakesItsDirectionFromTheBodysOrientation) {
+  ProjectileComponent& arrow = Arrow(1);
+  arrow.impactNormal = {0, 0, 1, 0};
+  struct Case {
+    float turn;  // about z
+    float x, y;  // sign of the horizontal velocity it leaves with
+  };
+  for (const Case& c : {Case{0.0f, 0.0f, -1.0f}, Case{1.5707964f, 1.0f, 0.0f}}) {
+    zyn::Quaternion turned;
+    turned.SetAxisAngle(Vector3{0, 0, 1, 0}, c.turn);
+    body.orientation = turned;
+    body.linearVelocity = {};
+    ReleaseAndTick(arrow, zyn::ReleaseMode::kRicochet);
+    EXPECT_GT(body.linearVelocity.z, 0.0f);
+    EXPECT_NEAR(body.linearVelocity.x * (c.x == 0.0f ? 1.0f : 0.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(body.linearVelocity.y * (c.y == 0.0f ? 1.0f : 0.0f), 0.0f, 1e-3f);
+    EXPECT_GT(body.linearVelocity.x * c.x + body.linearVelocity.y * c.y, 0.0f) << c.turn;
+  }
+}
+
+TEST_F(ProjectileLifeTest, LosingTheObjectItSticksInAppliesTheAttachLostAction) {
+  data().releaseMode = zyn::ReleaseMode::kDrop;
+  struct Case {
+    uint32_t action;
+    ProjectileState after;
+  };
+  uint32_t id = 1;
+  for (const Case& c : {Case{zyn::kAttachLostKill, ProjectileState::kDead}, Case{zyn::kAttachLostStop, ProjectileState::kStopped},
+                        Case{zyn::kAttachLostRelease, ProjectileState::kReleased}}) {
+    data().attachLostAction = c.action;
+    ProjectileComponent& arrow = Arrow(id++);
+    arrow.state = ProjectileState::kAttached;
+    arrow.flags |= ProjectileComponent::kAttachedToObject;
+    arrow.attachedTo = {1234, 99};  // resolves to nothing
+    zyn::UpdateProjectile(arrow, {1.0f, 0});
+    EXPECT_EQ(arrow.state, c.after) << c.action;
+  }
+}
+
+TEST_F(ProjectileLifeTest, TheWeaponsRelaunchFliesAPlacedProjectileAgain) {
+  ProjectileComponent& arrow = Arrow(1);
+  zyn::Relaunch(*arrow.owner);
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying);
+  EXPECT_NE(arrow.flags & ProjectileComponent::kLaunched, 0u);
+}
+
+TEST_F(ProjectileLifeTest, ARangeLimitedArrowThatSticksTimesOutOnTheForcedTimeOutEvent) {
+  data().rangeLimited = 1;
+  data().timeOutAction = 2;  // stop
+  zyn::Instance& player = world.Add(50);
+  player.flags |= zyn::Instance::kPlayerFlag;
+  ProjectileComponent& arrow = Arrow(1);
+  zyn::LaunchProjectile(arrow, {player.handle, {0, 0}, {0, 0}}, Vector3{0, 1, 0, 0}, nullptr);
+  zyn::SetProjectileState(arrow, ProjectileState::kAttached);
+  ASSERT_EQ(arrow.state, ProjectileState::kAttached);
+  ASSERT_NE(arrow.timeoutListener, nullptr);
+  EXPECT_EQ(neighbours.activeRopeArrow, arrow.owner);
+  zyn::GetEventManager()->SendByName(zyn::ProjectileTimeoutEventListener::kEventName, arrow.owner, 0, nullptr, 0);
+  zyn::UpdateEventSystem(0.0f, 0.0f);
+  EXPECT_EQ(arrow.state, ProjectileState::kStopped);
+  zyn::RemoveProjectileComponent(*arrow.owner);  // deletes the listener and the player forgets the arrow
+  EXPECT_EQ(neighbours.activeRopeArrow, nullptr);
+}
+
+TEST_F(ProjectileLifeTest, TheShootersMasterKeepsItsOlderRopeArrow) {
+  data().responses[1] = zyn::ProjectileResponse::kRope;
+  zyn::Instance& player = world.Add(50);
+  player.flags |= zyn::Instance::kPlayerFlag;
+  zyn::Instance& older = world.Add(51);
+  neighbours.activeRopeArrow = &older;
+  ProjectileComponent& arrow = Arrow(1);
+  zyn::LaunchProjectile(arrow, {player.handle, {0, 0}, {0, 0}}, Vector3{0, 1, 0, 0}, nullptr);
+  EXPECT_FALSE(zyn::OnProjectileAttached(arrow));
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying);
+  neighbours.activeRopeArrow = nullptr;
+  neighbours.hasRope = false;  // a rope arrow that gets no rope does not stick either
+  EXPECT_FALSE(zyn::OnProjectileAttached(arrow));
+  neighbours.hasRope = true;
+  EXPECT_TRUE(zyn::OnProjectileAttached(arrow));
+  EXPECT_EQ(arrow.state, ProjectileState::kAttached);
 }
 
 }  // namespace projectile_life_test
