@@ -11,6 +11,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/resource/DTPDataSection.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileData.h"
@@ -242,8 +243,10 @@ void LaunchProjectile(ProjectileComponent& projectile, const ProjectileShot& sho
   if (shot.celebration) projectile.flags |= ProjectileComponent::kCelebrated;
   if (projectile.owner != nullptr) {
     projectile.lastPosition = projectile.owner->position;
-    if (projectile.data != nullptr && projectile.data->trailEffect != nullptr)
-      Neighbours().PlayEffect(*projectile.owner, projectile.data->trailEffect.Get());
+    if (const ProjectileData* data = projectile.data) {
+      const void* trail = data->trailEffectId != 0 ? FindDTPData(data->trailEffectId) : data->trailEffect.Get();
+      if (trail != nullptr) Neighbours().PlayEffect(*projectile.owner, trail);
+    }
   }
   projectile.flags |= ProjectileComponent::kLaunched;
   projectile.launchVelocity = velocity;

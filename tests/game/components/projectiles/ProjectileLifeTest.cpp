@@ -30,7 +30,7 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   void PlayAnimation(zyn::Instance&, uint16_t animation, bool) override { played.push_back(animation); }
   void HoldAnimationEnd(zyn::Instance&) override {}
   void RaiseScriptEvent(zyn::Instance&, const char*) override {}
-  void PlayEffect(zyn::Instance&, const void*) override {}
+  void PlayEffect(zyn::Instance&, const void* record) override { effects.push_back(record); }
   void RemoveAttachedEffect(zyn::Instance&, uint32_t) override {}
   void StopEffects(zyn::Instance&) override {}
   void HideStuck(zyn::Instance&) override {}
@@ -61,6 +61,7 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   zyn::Instance* activeRopeArrow = nullptr;
   int queued = 0;
   std::vector<uint16_t> played;
+  std::vector<const void*> effects;
 };
 
 class ProjectileLifeTest : public testing::Test {
@@ -224,6 +225,52 @@ TEST_F(ProjectileLifeTest, IdleDropsContactsThatFlyingQueues) {
   zyn::LaunchProjectile(arrow, {}, Vector3{0, 1, 0, 0}, nullptr);
   zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileContacts, nullptr});
   EXPECT_EQ(neighbours.queued, 1);
+}
+
+// A trail effect record in the program's static data (a data word can hold its address).
+const uint32_t trail = 0x5EED;
+
+TEST_F(ProjectileLifeTest, LaunchTakesTheRequestAndFlies) {
+  data().trailEffect = zyn::Ptr32<const void>(&trail);
+  data().flightAnim = {3, 17};
+  zyn::Instance& shooter = world.Add(40);
+  zyn::Instance& bow = world.Add(41);
+  zyn::Instance& deer = world.Add(42);
+  ProjectileComponent& arrow = Arrow(1);
+  arrow.hitInstances.push_back(deer.handle);
+  zyn::ProjectileShot shot;
+  shot.shooter = shooter.handle;
+  shot.weapon = bow.handle;
+  shot.target = deer.handle;
+  shot.hasAimPoint = true;
+  shot.aimPoint = {1, 2, 3, 0};
+  shot.trailEffect = 9;
+  shot.celebration = true;
+  shot.requestFlags = 0xFF;
+  arrow.owner->position = {4, 5, 6, 0};
+  zyn::LaunchProjectile(arrow, shot, Vector3{0, 7, 0, 0}, nullptr);
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying);
+  EXPECT_TRUE(arrow.hitInstances.empty());
+  EXPECT_EQ(arrow.shooter, shooter.handle);
+  EXPECT_EQ(arrow.weapon, bow.handle);
+  EXPECT_EQ(arrow.requestTarget, deer.handle);
+  EXPECT_EQ(arrow.owner->spawner, &shooter);
+  EXPECT_EQ(arrow.attachPoint.z, 3.0f);
+  EXPECT_EQ(arrow.flags & (ProjectileComponent::kAimPoint | ProjectileComponent::kCelebrated | ProjectileComponent::kLaunched),
+            ProjectileComponent::kAimPoint | ProjectileComponent::kCelebrated | ProjectileComponent::kLaunched);
+  EXPECT_EQ(arrow.extraFlags, ProjectileComponent::kExtraRequestFlag);
+  EXPECT_EQ(arrow.trailEffect, 9u);
+  EXPECT_EQ(arrow.lastPosition.y, 5.0f);
+  EXPECT_EQ(arrow.launchVelocity.y, 7.0f);
+  ASSERT_EQ(neighbours.effects.size(), 1u);
+  EXPECT_EQ(neighbours.effects[0], &trail);
+  ASSERT_EQ(neighbours.played.size(), 1u);
+  EXPECT_EQ(neighbours.played[0], 17);
+  EXPECT_EQ(arrow.animRecord, 3u | (17u << 16));
+  // The first tick gives the body its launch velocity.
+  zyn::UpdateProjectile(arrow, {1.0f, 0});
+  EXPECT_EQ(body.linearVelocity.y, 7.0f);
+  EXPECT_EQ(arrow.flags & ProjectileComponent::kLaunched, 0u);
 }
 
 // A projectile released in a mode, ticked once: the pending release sets its velocity.
