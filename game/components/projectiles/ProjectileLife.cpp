@@ -23,7 +23,6 @@ namespace zyn {
 namespace {
 
 // Object-transition events of the life.
-constexpr int kShotLandedTransition = 24;
 constexpr int kLaunchedTransition = 31;
 constexpr int kStuckTransition = 33;
 constexpr int kStoppedTransition = 34;

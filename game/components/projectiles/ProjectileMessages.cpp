@@ -21,6 +21,10 @@ constexpr float kRicochetTiltLow = 0.707f, kRicochetTiltHigh = 3.0f;
 constexpr float kRicochetSpeedLow = 5.0f, kRicochetSpeedHigh = 10.0f;
 constexpr float kRicochetLiftLow = 5.0f, kRicochetLiftHigh = 10.0f;
 constexpr float kRicochetImpulse = 25.0f;
+// Flags under which a flying projectile takes no contacts (0x100: the first a pin sets).
+constexpr uint32_t kContactsIgnored = ProjectileComponent::kIgnoreContacts | 0x100;
+// How far below a sleeping released projectile something must lie for it to stay asleep.
+constexpr float kGroundProbeDistance = 30.0f;
 
 Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
 
@@ -67,7 +71,16 @@ void SetReleaseMass(PhysicsBody& body, float mass) {
 // The pending release turns the instance back into a dynamic body and sets its velocity.
 void ReleasedTick(ProjectileComponent& projectile) {
   Instance* owner = projectile.owner;
-  if ((projectile.flags & ProjectileComponent::kReleasePending) == 0 || owner == nullptr) return;
+  if (owner == nullptr) return;
+  ProjectileNeighbours& neighbours = ProjectileNeighboursSlot().Get();
+  if ((projectile.flags & ProjectileComponent::kReleasePending) == 0) {
+    // Online a sleeping released body with nothing under it is woken to fall.
+    PhysicsBody* body = projectile.Body();
+    if (!neighbours.IsOffline() && body != nullptr && body->IsAsleep() &&
+        !neighbours.HitsBelow(*owner, kGroundProbeDistance))
+      body->Wake();
+    return;
+  }
   projectile.flags &= ~ProjectileComponent::kReleasePending;
   if (HierarchyComponent* link = HierarchyComponent::Of(owner); link != nullptr && owner->parent != nullptr)
     link->Detach();
@@ -92,7 +105,7 @@ void ReleasedTick(ProjectileComponent& projectile) {
         break;
       case ReleaseMode::kTimeOutNow:
         ProjectileTimeout(projectile);
-        ProjectileNeighboursSlot().Get().ReleaseRope(projectile);
+        neighbours.ReleaseRope(projectile);
         return;
       case ReleaseMode::kRicochet:
         push = Ricochet(*body, dir, projectile.impactNormal);
@@ -105,14 +118,14 @@ void ReleasedTick(ProjectileComponent& projectile) {
     if (data->releaseMass > 0.0f) SetReleaseMass(*body, data->releaseMass);
     body->SetLinearDamping(data->releaseDamping);
   }
-  ProjectileNeighboursSlot().Get().ReleaseRope(projectile);
+  neighbours.ReleaseRope(projectile);
 }
 
 // Flying: contacts are gathered; the first tick after the launch gives the body its velocity;
 // every tick adds the step to the travelled distance.
 bool FlyingHandler(ProjectileComponent& projectile, const ProjectileMessage& message) {
   if (message.id == kMsgCharacterContacts) {
-    if ((projectile.flags & (ProjectileComponent::kIgnoreContacts | ProjectileComponent::kPinned)) == 0)
+    if ((projectile.flags & kContactsIgnored) == 0)
       ProjectileNeighboursSlot().Get().QueueContacts(projectile, message.data);
     return false;
   }

@@ -36,6 +36,9 @@ class ProjectileNeighbours {
   virtual void HideStuck(Instance& owner) = 0;
   /// Sets or clears bit 0 of the owner's collide component release byte.
   virtual void SetCollideReleaseBit(Instance& owner, bool set) = 0;
+  /// Whether a world ray from the owner's position straight down (filter 0xC7241B83, the owner
+  /// ignored) hits something within the distance.
+  virtual bool HitsBelow(Instance& owner, float distance) = 0;
   /// Whether the instance's collide component has its keep-stuck byte set.
   virtual bool KeepsStuck(Instance& instance) = 0;
 
@@ -86,6 +89,7 @@ class LeastProjectileNeighbours final : public ProjectileNeighbours {
   void StopEffects(Instance&) override {}
   void HideStuck(Instance&) override {}
   void SetCollideReleaseBit(Instance&, bool) override {}
+  bool HitsBelow(Instance&, float) override { return true; }
   bool KeepsStuck(Instance&) override { return false; }
   void QueueContacts(ProjectileComponent&, const void*) override {}
   void ApplyContactRecord(ProjectileComponent&, const void*) override {}

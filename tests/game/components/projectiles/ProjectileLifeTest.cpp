@@ -35,6 +35,7 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   void StopEffects(zyn::Instance&) override {}
   void HideStuck(zyn::Instance&) override {}
   void SetCollideReleaseBit(zyn::Instance&, bool) override {}
+  bool HitsBelow(zyn::Instance&, float) override { return false; }
   bool KeepsStuck(zyn::Instance&) override { return keepsStuck; }
   void QueueContacts(ProjectileComponent&, const void*) override { ++queued; }
   void ApplyContactRecord(ProjectileComponent&, const void*) override {}
@@ -50,7 +51,7 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   void PushStuckProjectile(zyn::Instance&, zyn::Instance&) override {}
   void WatchProjectile(zyn::Instance&, bool) override {}
   void SendProjectileAttached(zyn::Instance&, ProjectileComponent&) override {}
-  bool IsOffline() override { return true; }
+  bool IsOffline() override { return offline; }
   bool IsHost() override { return true; }
   void SendLaunch(ProjectileComponent&) override {}
   void NoticeLanding(zyn::Instance&, float) override {}
@@ -58,6 +59,7 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
 
   bool keepsStuck = false;
   bool hasRope = true;
+  bool offline = true;
   zyn::Instance* activeRopeArrow = nullptr;
   int queued = 0;
   std::vector<uint16_t> played;
@@ -296,6 +298,17 @@ TEST_F(ProjectileLifeTest, ReleaseModesSetTheFreeBodysVelocityAndPush) {
   ReleaseAndTick(arrow, zyn::ReleaseMode::kDrop);
   EXPECT_TRUE(body.linearVelocity.IsZero());
   EXPECT_NEAR(body.userForce.y, -2.0f, kNormalised);  // pushed back along the direction it had
+}
+
+TEST_F(ProjectileLifeTest, OnlineASleepingReleasedProjectileWithNothingBelowWakes) {
+  ProjectileComponent& arrow = Arrow(1);
+  arrow.state = ProjectileState::kReleased;
+  for (const bool offline : {true, false}) {
+    neighbours.offline = offline;
+    body.flags |= zyn::PhysicsBody::kAsleep;
+    zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileTick, nullptr});
+    EXPECT_EQ(body.IsAsleep(), offline);
+  }
 }
 
 TEST_F(ProjectileLifeTest, RicochetFromRestTakesItsDirectionFromTheBodysOrientation) {
