@@ -13,6 +13,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "game/components/projectiles/ProjectileTimeoutEventListener.h"
 #include "game/components/weapons/WeaponLaterParts.h"
+#include "game/components/KillUnlessQueued.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"
@@ -154,11 +155,13 @@ TEST_F(ProjectileLifeTest, TimeOutActionsFourAndFiveSpareAProjectileHeldFast) {
     bool keepsStuck;
     bool special;
     ProjectileState after;
+    bool killed;
   };
   const Case cases[] = {
-      {4, true, false, ProjectileState::kAttached},  {4, true, true, ProjectileState::kDead},
-      {4, false, false, ProjectileState::kDead},     {5, true, false, ProjectileState::kAttached},
-      {5, true, true, ProjectileState::kAttached},   {5, false, false, ProjectileState::kAttached},
+      {4, true, false, ProjectileState::kAttached, false}, {4, true, true, ProjectileState::kDead, true},
+      {4, false, false, ProjectileState::kDead, true},     {5, true, false, ProjectileState::kAttached, false},
+      {5, true, true, ProjectileState::kAttached, true},   {5, false, false, ProjectileState::kAttached, true},
+      {1, true, false, ProjectileState::kDead, true},      {9, true, false, ProjectileState::kAttached, true},
   };
   uint32_t id = 1;
   for (const Case& c : cases) {
@@ -171,7 +174,17 @@ TEST_F(ProjectileLifeTest, TimeOutActionsFourAndFiveSpareAProjectileHeldFast) {
     if (c.special) arrow.flags |= ProjectileComponent::kStuckInSpecial;
     zyn::ProjectileTimeout(arrow);
     EXPECT_EQ(arrow.state, c.after) << "action " << c.action << " keeps " << c.keepsStuck << " special " << c.special;
+    EXPECT_EQ(zyn::QueuedForRemoval(*arrow.owner), c.killed) << "action " << c.action;
   }
+}
+
+TEST_F(ProjectileLifeTest, ADeadProjectileGoesWhenItsAnimationEnds) {
+  ProjectileComponent& arrow = Arrow(1);
+  arrow.state = ProjectileState::kDead;
+  zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileTick, nullptr});
+  EXPECT_FALSE(zyn::QueuedForRemoval(*arrow.owner));
+  zyn::HandleProjectileMessage(arrow, {zyn::kMsgAnimationDone, nullptr});
+  EXPECT_TRUE(zyn::QueuedForRemoval(*arrow.owner));
 }
 
 TEST_F(ProjectileLifeTest, WithoutDataUpdateTimeOutAndReleaseSkipWhatReadsIt) {
