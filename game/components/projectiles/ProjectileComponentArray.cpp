@@ -10,19 +10,17 @@ namespace zyn {
 
 namespace {
 
-// The clock of the pass UpdateAllProjectiles runs; the frame's own pass (which hands the
-// shell's state) takes the frame time scale.
-const ProjectileClock* g_passClock = nullptr;
-
+// The frame's projectile pass hands its ProjectileClock as the pass context; without one the
+// frame time scale serves (and the time counter reads 0).
 class ProjectileUpdater final : public ComponentUpdater {
  public:
-  void UpdateComponent(ComponentArrayBase&, uint16_t slot, ComponentPass pass, float, void*) override {
+  void UpdateComponent(ComponentArrayBase&, uint16_t slot, ComponentPass pass, float, void* context) override {
     if (pass != ComponentPass::kUpdate) return;
     ProjectileComponentStore& array = ProjectileComponentArray();
     ProjectileComponent* projectile = array.Find(slot, array.OwnerOf(slot));
     if (projectile == nullptr) return;
     const ProjectileClock frameClock = {GetFrameTimeScale().Get(), 0};
-    UpdateProjectile(*projectile, g_passClock != nullptr ? *g_passClock : frameClock);
+    UpdateProjectile(*projectile, context != nullptr ? *static_cast<const ProjectileClock*>(context) : frameClock);
   }
 };
 
@@ -70,9 +68,8 @@ void RemoveProjectileComponent(Instance& instance) {
 }
 
 void UpdateAllProjectiles(const ProjectileClock& clock) {
-  g_passClock = &clock;
-  RunComponentPass(&ProjectileComponentArray(), ComponentPass::kUpdate);
-  g_passClock = nullptr;
+  ProjectileClock context = clock;
+  RunComponentPass(&ProjectileComponentArray(), ComponentPass::kUpdate, 0.0f, &context);
 }
 
 void SendProjectileMessage(uint32_t slotIndex, uint32_t uniqueId, const ProjectileMessage& message) {

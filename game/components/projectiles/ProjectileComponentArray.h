@@ -17,7 +17,8 @@ namespace zyn {
 inline constexpr uint32_t kProjectileComponentCapacity = 200;
 using ProjectileComponentStore = SparseArray<ProjectileComponent, kProjectileComponentCapacity>;
 
-/// The array (named at start-up with the game's others); its updater runs UpdateProjectile.
+/// The array (named at start-up with the game's others); its updater runs UpdateProjectile
+/// with the ProjectileClock its pass hands as the context.
 ProjectileComponentStore& ProjectileComponentArray();
 /// The instance's projectile component, or null.
 ProjectileComponent* FindProjectileComponent(const Instance* instance);

@@ -217,6 +217,19 @@ TEST_F(ProjectileLifeTest, FlightTimerTimesOutAndTheReleaseTimerKills) {
   EXPECT_EQ(arrow.state, ProjectileState::kDead);
 }
 
+TEST_F(ProjectileLifeTest, TheArraysPassUpdatesEveryProjectileByItsClock) {
+  data().timers[0] = 3;
+  data().timeOutAction = 2;  // stop
+  ProjectileComponent& a = Arrow(1);
+  ProjectileComponent& b = Arrow(2);
+  for (ProjectileComponent* arrow : {&a, &b}) zyn::LaunchProjectile(*arrow, {}, Vector3{0, 1, 0, 0}, nullptr);
+  zyn::UpdateAllProjectiles({2.0f, 0});
+  EXPECT_FLOAT_EQ(a.flightTimer, 1.0f);
+  zyn::UpdateAllProjectiles({2.0f, 0});
+  EXPECT_EQ(a.state, ProjectileState::kStopped);
+  EXPECT_EQ(b.state, ProjectileState::kStopped);
+}
+
 TEST_F(ProjectileLifeTest, ShooterChainEndsAtAPlayerAndStopsOnACycle) {
   ProjectileComponent& a = Arrow(1);
   ProjectileComponent& b = Arrow(2);
