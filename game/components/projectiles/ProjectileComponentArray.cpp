@@ -24,7 +24,7 @@ class ProjectileUpdater final : public ComponentUpdater {
   }
 };
 
-void Init(ProjectileComponent& projectile, Instance& owner, const ProjectileData* data) {
+void InitProjectile(ProjectileComponent& projectile, Instance& owner, const ProjectileData* data) {
   projectile.owner = &owner;
   projectile.data = data;
   projectile.flags = 0;
@@ -55,7 +55,7 @@ ProjectileComponent* FindProjectileComponent(const Instance* instance) {
 ProjectileComponent* CreateProjectileComponent(Instance& instance, const void* definition) {
   if (FindRigidbodyComponent(&instance) == nullptr) return nullptr;
   ProjectileComponent* projectile = ProjectileComponentArray().Add(instance.handle.slotIndex, instance.handle.uniqueId);
-  if (projectile != nullptr) Init(*projectile, instance, ProjectileDataOfDefinition(definition));
+  if (projectile != nullptr) InitProjectile(*projectile, instance, ProjectileDataOfDefinition(definition));
   return projectile;
 }
 

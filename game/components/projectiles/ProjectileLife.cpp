@@ -35,39 +35,39 @@ constexpr uint32_t kTimeOutKillKeepState = 5;
 constexpr float kNotRunning = -1.0f;
 constexpr float kNearZero = 1.0f / 16384.0f;
 
-ProjectileNeighbours& Neighbours() { return ProjectileNeighboursSlot().Get(); }
+ProjectileNeighbours& ProjectileNeighboursNow() { return ProjectileNeighboursSlot().Get(); }
 
-Instance* Resolve(const InstanceHandle& handle) { return handle.IsSet() ? GetInstance(handle) : nullptr; }
+Instance* ResolveProjectileHandle(const InstanceHandle& handle) { return handle.IsSet() ? GetInstance(handle) : nullptr; }
 
 void PlayEntry(ProjectileComponent& projectile, const ProjectileAnimEntry& entry, bool toEnd) {
   if (projectile.owner == nullptr || entry.animation == kNoProjectileAnim) return;
-  Neighbours().PlayAnimation(*projectile.owner, entry.animation, toEnd);
+  ProjectileNeighboursNow().PlayAnimation(*projectile.owner, entry.animation, toEnd);
   projectile.animRecord = static_cast<uint32_t>(entry.tag) | (static_cast<uint32_t>(entry.animation) << 16);
 }
 
-void Transition(ProjectileComponent& projectile, int number) {
+void SendProjectileTransition(ProjectileComponent& projectile, int number) {
   if (projectile.owner != nullptr) SendObjectTransition(*projectile.owner, number, nullptr, 0);
 }
 
 void ScriptEvent(ProjectileComponent& projectile, const char* name) {
-  if (projectile.owner != nullptr) Neighbours().RaiseScriptEvent(*projectile.owner, name);
+  if (projectile.owner != nullptr) ProjectileNeighboursNow().RaiseScriptEvent(*projectile.owner, name);
 }
 
 void StopTrail(ProjectileComponent& projectile) {
   if (projectile.trailEffect == 0) return;
-  if (projectile.owner != nullptr) Neighbours().RemoveAttachedEffect(*projectile.owner, projectile.trailEffect);
+  if (projectile.owner != nullptr) ProjectileNeighboursNow().RemoveAttachedEffect(*projectile.owner, projectile.trailEffect);
   projectile.trailEffect = 0;
 }
 
 bool ShooterIsPlayer(const ProjectileComponent& projectile) {
-  const Instance* shooter = Resolve(projectile.shooter);
+  const Instance* shooter = ResolveProjectileHandle(projectile.shooter);
   return shooter != nullptr && (shooter->flags & Instance::kPlayerFlag) != 0;
 }
 
 // Event 24 to the NPCs around a projectile a player shot, on the host.
 void NoticeLanding(ProjectileComponent& projectile) {
   if (projectile.data == nullptr || projectile.owner == nullptr || !ShooterIsPlayer(projectile)) return;
-  if (Neighbours().IsHost()) Neighbours().NoticeLanding(*projectile.owner, projectile.data->landedNoticeRadius);
+  if (ProjectileNeighboursNow().IsHost()) ProjectileNeighboursNow().NoticeLanding(*projectile.owner, projectile.data->landedNoticeRadius);
 }
 
 // Tells the players' watchers and the collide component of a launch or of a projectile that
@@ -75,7 +75,7 @@ void NoticeLanding(ProjectileComponent& projectile) {
 void Announce(ProjectileComponent& projectile, bool stuck) {
   static constexpr uint32_t kLaunchPayloadWord = 0x48C9CB22;
   static constexpr uint32_t kStuckPayloadWord = 0x3AA6F6E4;
-  Neighbours().WatchProjectile(*projectile.owner, stuck);
+  ProjectileNeighboursNow().WatchProjectile(*projectile.owner, stuck);
   const uint32_t payload[2] = {stuck ? kStuckPayloadWord : kLaunchPayloadWord, projectile.data->collideMessageValue};
   if (EventManager* events = GetEventManager())
     events->SendByName("CollideComponentMessageHandler", projectile.owner, sizeof(payload), payload, 0);
@@ -85,9 +85,9 @@ void AnnounceLaunch(ProjectileComponent& projectile) { Announce(projectile, fals
 void AnnounceStuck(ProjectileComponent& projectile) { Announce(projectile, true); }
 
 void EnterFlying(ProjectileComponent& projectile) {
-  ProjectileNeighbours& neighbours = Neighbours();
+  ProjectileNeighbours& neighbours = ProjectileNeighboursNow();
   if (AnyProjectileResponse(projectile.data, ProjectileResponse::kRope)) {
-    Instance* shooter = Resolve(projectile.shooter);
+    Instance* shooter = ResolveProjectileHandle(projectile.shooter);
     Instance* older = shooter != nullptr ? neighbours.ActiveRopeArrow(*shooter) : nullptr;
     if (older != nullptr) {
       if (ProjectileComponent* arrow = FindProjectileComponent(older)) neighbours.ReleaseRope(*arrow);
@@ -100,20 +100,20 @@ void EnterFlying(ProjectileComponent& projectile) {
     AnnounceLaunch(projectile);
   if (projectile.data != nullptr) PlayEntry(projectile, projectile.data->flightAnim, true);
   ScriptEvent(projectile, "OnProjectileLaunched");
-  Transition(projectile, kLaunchedTransition);
+  SendProjectileTransition(projectile, kLaunchedTransition);
 }
 
 void EnterAttached(ProjectileComponent& projectile) {
   bool notOnNpc = false;
   if ((projectile.extraFlags & ProjectileComponent::kExtraStruckNpc) == 0) {
-    Instance* on = Resolve(projectile.attachedTo);
+    Instance* on = ResolveProjectileHandle(projectile.attachedTo);
     if (on == nullptr) on = projectile.lastContact;
     if (on != nullptr && (on->flags & Instance::kNpcFlag) != 0)
       projectile.extraFlags |= ProjectileComponent::kExtraStruckNpc;
     else
       notOnNpc = true;
   }
-  Instance* shooter = Resolve(projectile.shooter);
+  Instance* shooter = ResolveProjectileHandle(projectile.shooter);
   const bool authority = shooter == nullptr || shooter->IsNetMaster() ||
                          (projectile.owner != nullptr && projectile.owner->netHandle != 0);
   NoticeLanding(projectile);
@@ -121,12 +121,12 @@ void EnterAttached(ProjectileComponent& projectile) {
     if (projectile.owner != nullptr) QueueInstanceRemoval(*projectile.owner);
     return;
   }
-  Instance* weapon = Resolve(projectile.weapon);
+  Instance* weapon = ResolveProjectileHandle(projectile.weapon);
   if (AnyProjectileResponse(projectile.data, ProjectileResponse::kRope) && weapon != nullptr)
-    Neighbours().SendProjectileAttached(*weapon, projectile);
+    ProjectileNeighboursNow().SendProjectileAttached(*weapon, projectile);
   OnProjectileAttached(projectile);
   if (notOnNpc && weapon != nullptr)
-    Neighbours().EmitLandingNoise(*weapon, projectile, Resolve(projectile.attachedTo));
+    ProjectileNeighboursNow().EmitLandingNoise(*weapon, projectile, ResolveProjectileHandle(projectile.attachedTo));
 }
 
 void EnterStopped(ProjectileComponent& projectile) {
@@ -135,7 +135,7 @@ void EnterStopped(ProjectileComponent& projectile) {
   if (projectile.data != nullptr) PlayEntry(projectile, projectile.data->stoppedAnim, false);
   projectile.flags = (projectile.flags & ~ProjectileComponent::kStopClears) | ProjectileComponent::kStopSets;
   ScriptEvent(projectile, "OnProjectileStopped");
-  Transition(projectile, kStoppedTransition);
+  SendProjectileTransition(projectile, kStoppedTransition);
 }
 
 // The release's common steps, also those of entering kReleased.
@@ -143,7 +143,7 @@ void StartRelease(ProjectileComponent& projectile) {
   StopTrail(projectile);
   if (projectile.data != nullptr) PlayEntry(projectile, projectile.data->releaseAnim, true);
   projectile.flags |= ProjectileComponent::kReleasePending;
-  Neighbours().ReleaseRope(projectile);
+  ProjectileNeighboursNow().ReleaseRope(projectile);
 }
 
 // A stuck projectile whose holder is still there (attach-lost action other than 0 and a live
@@ -151,11 +151,11 @@ void StartRelease(ProjectileComponent& projectile) {
 // the action.
 void WatchHolder(ProjectileComponent& projectile) {
   const ProjectileData& data = *projectile.data;
-  Instance* holder = Resolve(projectile.attachedTo);
+  Instance* holder = ResolveProjectileHandle(projectile.attachedTo);
   const DamageComponent* damage = holder != nullptr ? FindDamageComponent(holder) : nullptr;
   const bool held = holder != nullptr && projectile.owner->parent != nullptr && damage != nullptr && !holder->IsDying();
   if (held) {
-    if (data.attachLostAction == kAttachLostKill) Neighbours().HideStuck(*projectile.owner);
+    if (data.attachLostAction == kAttachLostKill) ProjectileNeighboursNow().HideStuck(*projectile.owner);
     return;
   }
   switch (data.attachLostAction) {
@@ -167,10 +167,10 @@ void WatchHolder(ProjectileComponent& projectile) {
       SetProjectileState(projectile, ProjectileState::kStopped);
       break;
     case kAttachLostRelease:
-      Neighbours().SetCollideReleaseBit(*projectile.owner, true);
+      ProjectileNeighboursNow().SetCollideReleaseBit(*projectile.owner, true);
       ReleaseProjectile(projectile, data.releaseMode);
       projectile.state = ProjectileState::kReleased;
-      Transition(projectile, kHolderLostTransition);
+      SendProjectileTransition(projectile, kHolderLostTransition);
       break;
     default:
       break;
@@ -178,7 +178,7 @@ void WatchHolder(ProjectileComponent& projectile) {
 }
 
 // Counts a running timer down; true when it ran out (it then stops).
-bool CountDown(float* timer, float frameTime) {
+bool CountProjectileTimer(float* timer, float frameTime) {
   if (*timer < 0.0f) return false;
   *timer -= frameTime;
   if (*timer > 0.0f) return false;
@@ -227,7 +227,7 @@ void LaunchProjectile(ProjectileComponent& projectile, const ProjectileShot& sho
   projectile.shooter = shot.shooter;
   projectile.weapon = shot.weapon;
   projectile.requestTarget = shot.target;
-  if (projectile.netHandle != 0 && projectile.CanWriteNetState()) Neighbours().SendLaunch(projectile);
+  if (projectile.netHandle != 0 && projectile.CanWriteNetState()) ProjectileNeighboursNow().SendLaunch(projectile);
   if (shot.hasAimPoint) {
     projectile.flags |= ProjectileComponent::kAimPoint;
     projectile.attachPoint = shot.aimPoint;
@@ -235,7 +235,7 @@ void LaunchProjectile(ProjectileComponent& projectile, const ProjectileShot& sho
     projectile.flags &= ~ProjectileComponent::kAimPoint;
   }
   if (projectile.owner != nullptr) {
-    projectile.owner->spawner = Resolve(shot.shooter);
+    projectile.owner->spawner = ResolveProjectileHandle(shot.shooter);
     if (HierarchyComponent* link = HierarchyComponent::Of(projectile.owner)) link->Detach();
   }
   projectile.trailEffect = shot.trailEffect;
@@ -244,19 +244,19 @@ void LaunchProjectile(ProjectileComponent& projectile, const ProjectileShot& sho
     projectile.lastPosition = projectile.owner->position;
     if (const ProjectileData* data = projectile.data) {
       const void* trail = data->trailEffectId != 0 ? FindDTPData(data->trailEffectId) : data->trailEffect.Get();
-      if (trail != nullptr) Neighbours().PlayEffect(*projectile.owner, trail);
+      if (trail != nullptr) ProjectileNeighboursNow().PlayEffect(*projectile.owner, trail);
     }
   }
   projectile.flags |= ProjectileComponent::kLaunched;
   projectile.launchVelocity = velocity;
   SetProjectileState(projectile, ProjectileState::kFlying);
-  if (!Neighbours().IsOffline() && shot.predictedHit && predicted != nullptr) {
+  if (!ProjectileNeighboursNow().IsOffline() && shot.predictedHit && predicted != nullptr) {
     projectile.extraFlags |= ProjectileComponent::kExtraPredictedContact;
     projectile.predictedInstance = predicted->instance;
     projectile.predictedGroup = predicted->group;
     projectile.predictedSubGroup = predicted->subGroup;
     projectile.predictedPending = true;
-    Neighbours().ApplyContactRecord(projectile, predicted);
+    ProjectileNeighboursNow().ApplyContactRecord(projectile, predicted);
   }
   projectile.extraFlags = static_cast<uint8_t>((projectile.extraFlags & ~ProjectileComponent::kExtraRequestFlag) |
                                                (shot.requestFlags & ProjectileComponent::kExtraRequestFlag));
@@ -274,12 +274,12 @@ Instance* FindPlayerAncestor(const ProjectileComponent& projectile) {
 }
 
 bool OnProjectileAttached(ProjectileComponent& projectile) {
-  ProjectileNeighbours& neighbours = Neighbours();
+  ProjectileNeighbours& neighbours = ProjectileNeighboursNow();
   if (projectile.data != nullptr) PlayEntry(projectile, projectile.data->attachedAnim, true);
   projectile.flags |= ProjectileComponent::kIgnoreContacts;
   if (Instance* player = FindPlayerAncestor(projectile); player != nullptr && projectile.owner != nullptr)
     neighbours.PushStuckProjectile(*player, *projectile.owner);
-  if (Instance* shooter = Resolve(projectile.shooter)) {
+  if (Instance* shooter = ResolveProjectileHandle(projectile.shooter)) {
     const bool isPlayer = (shooter->flags & Instance::kPlayerFlag) != 0;
     const bool rope = AnyProjectileResponse(projectile.data, ProjectileResponse::kRope);
     Instance* older = isPlayer && rope ? neighbours.ActiveRopeArrow(*shooter) : nullptr;
@@ -309,19 +309,19 @@ bool OnProjectileAttached(ProjectileComponent& projectile) {
   }
   StopTrail(projectile);
   ScriptEvent(projectile, "OnProjectileStuck");
-  Transition(projectile, kStuckTransition);
+  SendProjectileTransition(projectile, kStuckTransition);
   projectile.state = ProjectileState::kAttached;
   return true;
 }
 
 void DestroyProjectileParts(ProjectileComponent& projectile) {
-  ProjectileNeighbours& neighbours = Neighbours();
+  ProjectileNeighbours& neighbours = ProjectileNeighboursNow();
   if (projectile.owner != nullptr) neighbours.StopEffects(*projectile.owner);
   projectile.hitInstances.clear();
   projectile.hitPrimitives.clear();
   neighbours.ReleaseRope(projectile);
   if (projectile.timeoutListener == nullptr) return;
-  Instance* shooter = Resolve(projectile.shooter);
+  Instance* shooter = ResolveProjectileHandle(projectile.shooter);
   if (shooter != nullptr && (shooter->flags & Instance::kPlayerFlag) != 0 && projectile.owner != nullptr &&
       neighbours.ActiveRopeArrow(*shooter) == projectile.owner)
     neighbours.SetActiveRopeArrow(*shooter, nullptr);
@@ -347,7 +347,7 @@ void ProjectileTimeout(ProjectileComponent& projectile) {
   if (data == nullptr) return;
   if ((projectile.flags & ProjectileComponent::kKeepOnTimeOut) != 0 && data->ignoreKeptTimeOuts != 0) return;
   if (data->timeOutEffect != nullptr && projectile.owner != nullptr)
-    Neighbours().PlayEffect(*projectile.owner, data->timeOutEffect.Get());
+    ProjectileNeighboursNow().PlayEffect(*projectile.owner, data->timeOutEffect.Get());
   switch (data->timeOutAction) {
     case kTimeOutKill:
       KillProjectileInstance(projectile);
@@ -358,9 +358,9 @@ void ProjectileTimeout(ProjectileComponent& projectile) {
       return;
     case kTimeOutKillUnlessHeld:
     case kTimeOutKillKeepState: {
-      Instance* holder = Resolve(projectile.attachedTo);
+      Instance* holder = ResolveProjectileHandle(projectile.attachedTo);
       const bool held = projectile.state == ProjectileState::kAttached && holder != nullptr &&
-                        Neighbours().KeepsStuck(*holder) &&
+                        ProjectileNeighboursNow().KeepsStuck(*holder) &&
                         (projectile.flags & ProjectileComponent::kStuckInSpecial) == 0;
       if (held) return;
       KillProjectileInstance(projectile);
@@ -401,7 +401,7 @@ void UpdateProjectile(ProjectileComponent& projectile, const ProjectileClock& cl
     float* timer = projectile.state == ProjectileState::kFlying     ? &projectile.flightTimer
                    : projectile.state == ProjectileState::kAttached ? &projectile.attachTimer
                                                                     : nullptr;
-    if (timer != nullptr && CountDown(timer, clock.frameTime)) {
+    if (timer != nullptr && CountProjectileTimer(timer, clock.frameTime)) {
       projectile.releaseMode = data->releaseMode;
       ProjectileTimeout(projectile);
     }
@@ -409,15 +409,15 @@ void UpdateProjectile(ProjectileComponent& projectile, const ProjectileClock& cl
     ReleaseProjectile(projectile, data->rangeReleaseMode);
     projectile.state = ProjectileState::kReleased;
   }
-  if (projectile.state == ProjectileState::kReleased && CountDown(&projectile.releaseTimer, clock.frameTime)) {
+  if (projectile.state == ProjectileState::kReleased && CountProjectileTimer(&projectile.releaseTimer, clock.frameTime)) {
     KillProjectileInstance(projectile);
     projectile.state = ProjectileState::kDead;
   }
-  Neighbours().PlayImpactEffects(projectile);
-  Neighbours().UpdatePinPull(projectile);
+  ProjectileNeighboursNow().PlayImpactEffects(projectile);
+  ProjectileNeighboursNow().UpdatePinPull(projectile);
   if ((projectile.flags & ProjectileComponent::kAttachedToObject) != 0) WatchHolder(projectile);
   projectile.lastPosition = owner->position;
-  Neighbours().UpdateRopeLine(projectile, clock.frameTime);
+  ProjectileNeighboursNow().UpdateRopeLine(projectile, clock.frameTime);
 }
 
 }  // namespace zyn

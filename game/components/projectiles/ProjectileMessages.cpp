@@ -26,7 +26,7 @@ constexpr uint32_t kContactsIgnored = ProjectileComponent::kIgnoreContacts | 0x1
 // How far below a sleeping released projectile something must lie for it to stay asleep.
 constexpr float kGroundProbeDistance = 30.0f;
 
-Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
+Vector3 ScaledVector(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
 
 // The free body's direction: its velocity's, else the way it points.
 Vector3 FlightDirection(const PhysicsBody& body, float* speed) {
@@ -47,10 +47,10 @@ Vector3 Ricochet(PhysicsBody& body, const Vector3& dir, const Vector3& normal) {
   if (r.HasLengthXY()) r.NormalizeXY();
   Vector3 d = {r.x, r.y, RandomFloatLcg(kRicochetTiltLow, kRicochetTiltHigh), 0.0f};
   d.Normalize();
-  body.SetLinearVelocity(Scaled(d, RandomFloatLcg(kRicochetSpeedLow, kRicochetSpeedHigh)));
+  body.SetLinearVelocity(ScaledVector(d, RandomFloatLcg(kRicochetSpeedLow, kRicochetSpeedHigh)));
   const Vector3 at = {body.position.x, body.position.y,
                       body.position.z + RandomFloatLcg(kRicochetLiftLow, kRicochetLiftHigh), 0.0f};
-  body.ApplyImpulseAtPoint(Scaled(d, kRicochetImpulse), at);
+  body.ApplyImpulseAtPoint(ScaledVector(d, kRicochetImpulse), at);
   return r;
 }
 
@@ -97,7 +97,7 @@ void ReleasedTick(ProjectileComponent& projectile) {
     Vector3 push = dir;
     switch (projectile.releaseMode) {
       case ReleaseMode::kClampSpeed:
-        push = Scaled(dir, std::clamp(speed, 0.0f, std::max(data->maxReleaseSpeed, 0.0f)));
+        push = ScaledVector(dir, std::clamp(speed, 0.0f, std::max(data->maxReleaseSpeed, 0.0f)));
         body->SetLinearVelocity(push);
         break;
       case ReleaseMode::kDrop:
@@ -114,7 +114,7 @@ void ReleasedTick(ProjectileComponent& projectile) {
       default:
         break;
     }
-    body->AddForceAtPoint(Scaled(push, -data->releasePush), body->position);
+    body->AddForceAtPoint(ScaledVector(push, -data->releasePush), body->position);
     if (data->releaseMass > 0.0f) SetReleaseMass(*body, data->releaseMass);
     body->SetLinearDamping(data->releaseDamping);
   }
