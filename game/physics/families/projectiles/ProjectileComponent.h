@@ -196,11 +196,7 @@ class ProjectileComponent final : public ISavableComponent {
   float flightTimer = -1.0f;   ///< 30 Hz frames; negative: not running
   float attachTimer = -1.0f;
   float releaseTimer = -1.0f;
-  uint32_t impactKind = 0;
-  InstanceHandle impactInstance = {0, 0};
-  Vector3 impactPoint = {};
-  Vector3 impactNormal = {};
-  Vector3 impactVelocity = {};
+  Vector3 impactNormal = {};  ///< of the last impact (the contacts record it)
   Instance* lastContact = nullptr;
   InstanceHandle requestTarget = {0, 0};  ///< the aimed-at instance of the fire request
   Vector3 attachPoint = {};  ///< the aim point while kAimPoint is set, later where it stuck
@@ -209,7 +205,6 @@ class ProjectileComponent final : public ISavableComponent {
   Vector3 lastPosition = {};
   float travelledDistance = 0.0f;
   InstanceHandle weapon = {0, 0};
-  InstanceHandle lockOnTarget = {0, 0};
   uint32_t releaseMode = 0;  ///< a ReleaseMode value
   /// Owned, null when none; deleted by the game side's removal (DestroyProjectileParts).
   ProjectileTimeoutEventListener* timeoutListener = nullptr;
