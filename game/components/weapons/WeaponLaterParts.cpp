@@ -2,13 +2,16 @@
 // built these answer as a weapon with nothing to play, load or reload.
 #include "game/components/weapons/WeaponLaterParts.h"
 
+#include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 
 namespace zyn {
 
 void HandleWeaponMessage(Instance&, uint32_t, const void*) {}
 
-void Relaunch(Instance&) {}
+void Relaunch(Instance& projectile) {
+  if (ProjectileComponent* component = FindProjectileComponent(&projectile)) RelaunchProjectile(*component);
+}
 
 void ResetStickyBombState(Instance&) {}
 

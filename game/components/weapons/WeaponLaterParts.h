@@ -2,7 +2,7 @@
 // The weapon's default message handler, which the firing and message code completes: every
 // message the holder-side handlers do not consume ends here; and the projectile's relaunch,
 // which the projectile code completes; and the sticky-bomb gadget's reset, which the gadget
-// code completes. Until then they do nothing.
+// code completes. Until then the message handler and the reset do nothing.
 //
 //   zyn::HandleWeaponMessage(*weapon, id, data);
 //   zyn::Relaunch(*arrow);

@@ -12,6 +12,7 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
+#include "game/components/projectiles/ProjectileLife.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/render/GameRender.h"
@@ -47,7 +48,8 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);
   RunFramePass(FrameArray::kNpc, ComponentPass::kUpdate, t);
   RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
-  RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &state);
+  ProjectileClock projectileClock = {state.gameFrameScale, state.frameCounter};
+  RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &projectileClock);
   PrepareViews();
   UpdateCellStreaming();  // the cinematic's streams and cells keep going while the unit loads
   UpdateCinstreams();

@@ -19,6 +19,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
+#include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/SkinOverlay.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
@@ -103,7 +104,8 @@ void UpdateGameSystems(GameFlowState& state) {
   GetRenderGlue().FrameStep(t);
   EndFrameStep(FrameStep::kRenderGlue);
   RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
-  RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &state);
+  ProjectileClock projectileClock = {state.gameFrameScale, state.frameCounter};
+  RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &projectileClock);
   RunFramePass(FrameArray::kImpale, ComponentPass::kUpdate);
   UpdateLinkedPlayers(4, false);
   npcs.MarkPhase("Animation", kNpcPhaseAnimation);

@@ -29,6 +29,7 @@
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "engine/core/log/Log.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
@@ -50,7 +51,7 @@ Sparse<10> g_flag, g_impale;
 Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_seeThrough, g_npc;
-Sparse<200> g_bark, g_characterCustomization, g_interact, g_loot, g_projectile;
+Sparse<200> g_bark, g_characterCustomization, g_interact, g_loot;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 
 struct NamedArray {
@@ -95,7 +96,7 @@ const NamedArray kArrays[] = {
     {&g_npc, "NpcComponentArray", kOther},
     {&g_squad, "SquadComponentArray", kOther},
     {&WeaponComponentArray(), "WeaponComponentArray", kGameplay},
-    {&g_projectile, "ProjectileComponentArray", kGameplay},
+    {&ProjectileComponentArray(), "ProjectileComponentArray", kGameplay},
     {&BendieComponentArray(), "BendieComponentArray", kGameplay},
     {&DamageComponentArray(), "DamageComponentArray", kOther},
     {&DestructibleComponentArray(), "DestructibleComponentArray", kOther},

@@ -15,6 +15,8 @@
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/Traits.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/shell/loop/GameFlowState.h"
 #include "game/components/weapons/WeaponData.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/ItemDefinitionData.h"
@@ -110,6 +112,10 @@ class GameComponentParts final : public ComponentBlockParts {
         CreateWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId,
                               static_cast<const WeaponData*>(definition));
         break;
+      case ComponentWord::kProjectile:  // checked against its section when the object loaded
+        // A streaming-only frame makes no projectiles; one without a rigid body gets none.
+        if ((GetGameFlowState().flagsA & kFlagsAStreamingOnly) == 0) CreateProjectileComponent(instance, definition);
+        break;
       case ComponentWord::kInventory:  // checked when its object was loaded
         CreateInventoryComponent(instance, static_cast<const InventoryData*>(definition));
         break;
@@ -135,6 +141,7 @@ void InstallGameComponentParts() {
   InstallTraitDamageServices();
   InstallWeaponDataHooks();
   InstallWeaponRoutines();
+  InstallProjectileRoutines();
   InstallInventoryDataHooks();
   InstallItemDefinitionHooks();
 }
@@ -151,6 +158,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveInstanceCollision(instance);
   RemoveGameplayComponents(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
+  RemoveProjectileComponent(instance);
   RemoveInventoryMemberComponent(instance);
   RemoveInventoryComponent(instance);
   DestroyModifiableComponent(instance);

@@ -122,6 +122,10 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey(zyn::kTriggerShapeDefinitionName), shape});
   }
   if (object.weapon) written.push_back({zyn::ComponentKey(zyn::kWeaponDataName), AppendWeaponData(out, *object.weapon)});
+  if (object.projectile) {
+    written.push_back(
+        {zyn::ComponentKey(zyn::kProjectileDataName), AppendProjectileData(out, *object.projectile)});
+  }
   if (object.item)
     written.push_back({zyn::ComponentKey(zyn::kItemDefinitionName), AppendItemDefinition(out, *object.item)});
   if (object.inventory)

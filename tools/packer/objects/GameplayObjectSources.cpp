@@ -238,6 +238,63 @@ bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponD
   return true;
 }
 
+// One word of a three-word table of the block.
+template <typename T>
+NamedValue<zyn::ProjectileData> Slot(const char* name, T (zyn::ProjectileData::*table)[3], uint32_t index, long long low,
+                                     long long high) {
+  return {name, [=](std::istringstream& in, zyn::ProjectileData* r) { return Read(in, &(r->*table)[index], low, high); }};
+}
+
+bool ProjectileStatement(const std::string& keyword, std::istringstream& in, zyn::ProjectileData* block,
+                         std::string* problem) {
+  using zyn::ProjectileData;
+  if (keyword == "projectile-anim") {
+    static const char* const kWhich[] = {"release", "flight", "attached", "stopped"};
+    zyn::ProjectileAnimEntry* const entries[] = {&block->releaseAnim, &block->flightAnim, &block->attachedAnim,
+                                                 &block->stoppedAnim};
+    std::string which;
+    in >> which;
+    for (size_t i = 0; i < std::size(kWhich); ++i) {
+      if (which != kWhich[i]) continue;
+      if (!Read(in, &entries[i]->tag, 0, kMaxShort) || !Read(in, &entries[i]->animation, 0, kMaxShort) || !AtEnd(in))
+        break;
+      return true;
+    }
+    return Fail(problem, "expected projectile-anim release|flight|attached|stopped TAG ANIMATION");
+  }
+  static const std::vector<NamedValue<ProjectileData>> kNames = {
+      Whole("release-mode", &ProjectileData::releaseMode, 0, kMaxWord),
+      Number("max-release-speed", &ProjectileData::maxReleaseSpeed),
+      Number("release-mass", &ProjectileData::releaseMass),
+      Number("release-push", &ProjectileData::releasePush),
+      Number("release-damping", &ProjectileData::releaseDamping),
+      Number("notice-radius", &ProjectileData::landedNoticeRadius),
+      Slot("world-response", &ProjectileData::responses, 0, 0, kMaxWord),
+      Slot("object-response", &ProjectileData::responses, 1, 0, kMaxWord),
+      Slot("character-response", &ProjectileData::responses, 2, 0, kMaxWord),
+      Whole("character-attach-time", &ProjectileData::characterAttachTime, kMinWord, INT32_MAX),
+      Whole("special-attach-time", &ProjectileData::specialAttachTime, kMinWord, INT32_MAX),
+      Whole("timeout-action", &ProjectileData::timeOutAction, 0, kMaxWord),
+      Slot("flight-timer", &ProjectileData::timers, 0, kMinWord, INT32_MAX),
+      Slot("attach-timer", &ProjectileData::timers, 1, kMinWord, INT32_MAX),
+      Slot("release-timer", &ProjectileData::timers, 2, kMinWord, INT32_MAX),
+      Enabling(Number("max-distance", &ProjectileData::maxDistance), &ProjectileData::rangeLimited),
+      Whole("range-release-mode", &ProjectileData::rangeReleaseMode, 0, kMaxWord),
+      Whole("attach-lost", &ProjectileData::attachLostAction, 0, kMaxWord),
+      Flag("attach-without-joint", &ProjectileData::attachWithoutJoint),
+      Number("impulse-scale", &ProjectileData::impactImpulseScale),
+      Flag("announce", &ProjectileData::announceLaunch),
+      Flag("ignore-kept-timeouts", &ProjectileData::ignoreKeptTimeOuts),
+      Whole("collide-value", &ProjectileData::collideMessageValue, 0, kMaxWord),
+      Enabling(Number("pin-distance", &ProjectileData::maxPinDistance), &ProjectileData::pinEnabled),
+      Number("pin-angle", &ProjectileData::maxPinAngle),
+      Number("pin-speed-scale", &ProjectileData::pinSpeedScale),
+      Whole("trail-effect-id", &ProjectileData::trailEffectId, 0, kMaxWord),
+      Flag("nearest-contact", &ProjectileData::nearestContact),
+  };
+  return ReadNamedValues(in, block, kNames, "projectile", problem);
+}
+
 bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string* problem) {
   using zyn::ItemDefinition;
   static const std::vector<NamedValue<ItemDefinition>> kNames = {
@@ -423,13 +480,17 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
       "weapon-ammo-type", "item", "item-state", "item-keys", "item-anim", "item-traits", "item-capacity",
       "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
-      "inventory-default-slot-set"};
+      "inventory-default-slot-set", "projectile", "projectile-anim"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;
   if (HasPrefix(keyword, "weapon", 6)) {
     if (!object->weapon) object->weapon.emplace();
     return WeaponStatement(keyword, in, &*object->weapon, problem);
+  }
+  if (HasPrefix(keyword, "projectile", 10)) {
+    if (!object->projectile) object->projectile.emplace();
+    return ProjectileStatement(keyword, in, &object->projectile->fields.block, problem);
   }
   if (HasPrefix(keyword, "item", 4)) {
     if (!object->item) object->item.emplace();

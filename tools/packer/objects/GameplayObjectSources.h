@@ -42,6 +42,18 @@
 //   item-traits TRAIT...           traits the holder needs to stow the item
 //   item-capacity KEY COUNT [TRAIT]    a capacity bonus the item grants
 //   item-capabilities ID...        capabilities the item gives its holder
+// The projectile block ("ProjectileComponent"; its effect records stay null):
+//   projectile [NAME VALUE]...     release-mode timeout-action range-release-mode attach-lost
+//                                  collide-value trail-effect-id world-response object-response
+//                                  character-response (whole numbers), flight-timer attach-timer
+//                                  release-timer character-attach-time special-attach-time
+//                                  (frames; -1 a timer that does not run), max-release-speed
+//                                  release-mass release-push release-damping notice-radius
+//                                  impulse-scale pin-angle pin-speed-scale (numbers), max-distance
+//                                  (makes the projectile range-limited), pin-distance (enables the
+//                                  pin), attach-without-joint announce ignore-kept-timeouts
+//                                  nearest-contact (flags)
+//   projectile-anim release|flight|attached|stopped TAG ANIMATION   an animation entry
 // The inventory block ("InventoryComponent"):
 //   inventory-capacity KEY COUNT [TRAIT]   a capacity grant
 //   inventory-default KEY COUNT    a default ammunition count

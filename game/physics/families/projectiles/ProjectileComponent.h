@@ -2,8 +2,8 @@
 // A projectile in flight (grapple hooks, rope and trapeze arrows, thrown and fired objects that
 // fly as rigid bodies): the physics-facing steps its state machine calls each frame (homing,
 // curving, aligning), what it does on arrival (pin, attach, probe a grab, detonate, spawn) and
-// the fields those steps share. The gameplay components own the rest of the record, its array
-// and its state machine.
+// the one record both sides share. The gameplay components own its array, its state machine
+// and the operations on the game side of the record (game/components/projectiles).
 //
 //   projectile.SetLaunch(kind, launcher, a, b);
 //   per physics frame while homing: projectile.SteerToTarget();  projectile.CurveToTarget();
@@ -15,6 +15,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "game/physics/families/FamilyEvents.h"
 
 namespace zyn {
@@ -24,6 +25,8 @@ class PhysicsBody;
 class PhysicsShape;
 struct CollisionPrimRef;
 struct ProjectileFamilyData;
+struct ProjectileData;
+class ProjectileTimeoutEventListener;
 
 /// Messages the projectile sends, answers or raises.
 inline constexpr uint32_t kEventControlProcess = 0x6F2DCAB8;
@@ -57,14 +60,75 @@ struct GrabProbe {
   uint32_t part;
 };
 
-class ProjectileComponent {
+/// A projectile's state. The contact callbacks ignore `kReleased` (the physics side's
+/// "finished").
+enum class ProjectileState : uint32_t {
+  kIdle = 0,      ///< constructed, or a flying projectile that got a hierarchy parent
+  kFlying = 1,    ///< launched
+  kAttached = 2,  ///< stuck in something
+  kStopped = 3,
+  kDead = 4,      ///< killed
+  kPulling = 5,   ///< pulled by a grapple point
+  kReleased = 6,  ///< handed back to free physics
+};
+
+/// A hit-response word of the projectile data (world, object and character slots). The
+/// physics side reads three of the codes for itself: `kBounce` drops the contact, `kStick`
+/// switches the projectile body's collision response off, `kRope` lets the contacts step
+/// decide an attachment. Codes 4 to 6 (and any other) only notify the owner.
+namespace ProjectileResponse {
+inline constexpr uint32_t kBounce = 0;
+inline constexpr uint32_t kSlide = 1;
+inline constexpr uint32_t kStop = 2;
+inline constexpr uint32_t kStick = 3;
+inline constexpr uint32_t kGrapple = 7;
+inline constexpr uint32_t kTrapeze = 8;
+inline constexpr uint32_t kRope = 9;
+inline constexpr uint32_t kShatter = 10;
+inline constexpr uint32_t kStickAligned = 11;
+inline constexpr uint32_t kDestroy = 12;
+}  // namespace ProjectileResponse
+
+/// What a release does with the free body (`releaseMode`); other values change no velocity
+/// but still push and set the mass.
+namespace ReleaseMode {
+inline constexpr uint32_t kClampSpeed = 1;  ///< keeps the direction, speed clamped
+inline constexpr uint32_t kDrop = 2;        ///< zero velocity
+inline constexpr uint32_t kTimeOutNow = 3;  ///< runs the time-out at once
+inline constexpr uint32_t kRicochet = 4;    ///< thrown back off the impact surface
+}  // namespace ReleaseMode
+
+class ProjectileComponent final : public ISavableComponent {
  public:
-  /// Bits of `flags`.
+  /// Bits of `flags`: the physics steps' ...
   static constexpr uint32_t kAttachPending = 0x2;
   static constexpr uint32_t kExploded = 0x10;
   static constexpr uint32_t kSpawnPending[3] = {0x20, 0x40, 0x80};
   static constexpr uint32_t kPinned = 0x100 | 0x200;
   static constexpr uint32_t kReleased = 0x40000;
+  /// ... and the game side's (the same word; 0x20, 0x40, 0x80 also request the impact effects).
+  static constexpr uint32_t kAimPoint = 0x1;
+  static constexpr uint32_t kAttachedToObject = 0x2;
+  static constexpr uint32_t kStartedUnderWater = 0x4;
+  static constexpr uint32_t kStopClears = 0x10;  ///< cleared on entering `kStopped`
+  static constexpr uint32_t kKeepOnTimeOut = 0x400;
+  static constexpr uint32_t kStopSets = 0x800;   ///< set on entering `kStopped`
+  static constexpr uint32_t kCelebrated = 0x1000;
+  static constexpr uint32_t kIgnoreContacts = 0x2000;
+  static constexpr uint32_t kAttachedToWorld = 0x4000;
+  static constexpr uint32_t kLaunched = 0x8000;  ///< launch pending: the next tick gives the velocity
+  static constexpr uint32_t kRopeAttachable = 0x10000;
+  static constexpr uint32_t kOwnerNotified = 0x40000;
+  static constexpr uint32_t kReleasePending = 0x80000;
+  static constexpr uint32_t kToughPull = 0x100000;
+  static constexpr uint32_t kStuckInSpecial = 0x200000;
+  static constexpr uint32_t kNoiseEmitted = 0x400000;
+  /// Bits of `extraFlags`.
+  static constexpr uint8_t kExtraRequestFlag = 0x1;
+  static constexpr uint8_t kExtraRopeEndFollows = 0x2;
+  static constexpr uint8_t kExtraRopeStraighten = 0x4;
+  static constexpr uint8_t kExtraPredictedContact = 0x8;
+  static constexpr uint8_t kExtraStruckNpc = 0x10;
   /// Bit of `pinFlags` a pin sets.
   static constexpr uint32_t kPinRecorded = 0x2;
 
@@ -98,7 +162,6 @@ class ProjectileComponent {
   /// An instance's rigid body, or null.
   static PhysicsBody* BodyOf(const Instance* instance);
 
-  uint32_t netRef = 0;
   Instance* owner = nullptr;
   const ProjectileFamilyData* tuning = nullptr;  ///< the object data of its kind
   int32_t kind = 0;
@@ -126,6 +189,34 @@ class ProjectileComponent {
   uint32_t pinFlags = 0;
   Vector3 pinNormal = {};
   std::vector<InstanceHandle> targets;
+
+  // The game side: life, timers and what the projectile hit (game/components/projectiles).
+  const ProjectileData* data = nullptr;  ///< the object's projectile data block, or null
+  ProjectileState state = ProjectileState::kIdle;
+  float flightTimer = -1.0f;   ///< 30 Hz frames; negative: not running
+  float attachTimer = -1.0f;
+  float releaseTimer = -1.0f;
+  Vector3 impactNormal = {};  ///< of the last impact (the contacts record it)
+  Instance* lastContact = nullptr;
+  InstanceHandle requestTarget = {0, 0};  ///< the aimed-at instance of the fire request
+  Vector3 attachPoint = {};  ///< the aim point while kAimPoint is set, later where it stuck
+  uint32_t trailEffect = 0;  ///< effect handle on the owner; 0 none
+  Vector3 launchPosition = {};
+  Vector3 lastPosition = {};
+  float travelledDistance = 0.0f;
+  InstanceHandle weapon = {0, 0};
+  uint32_t releaseMode = 0;  ///< a ReleaseMode value
+  /// Owned, null when none; deleted by the game side's removal (DestroyProjectileParts).
+  ProjectileTimeoutEventListener* timeoutListener = nullptr;
+  std::vector<InstanceHandle> hitInstances;
+  std::vector<const CollisionPrimRef*> hitPrimitives;
+  bool predictedPending = false;
+  InstanceHandle predictedInstance = {0, 0};
+  uint8_t predictedGroup = 0;
+  uint8_t predictedSubGroup = 0;
+  uint8_t extraFlags = 0;
+  uint32_t startStamp = 0;  ///< compared with the clock's time counter while under water
+  uint32_t animRecord = 0;  ///< the last animation entry played
 };
 
 }  // namespace zyn

@@ -90,8 +90,8 @@ bool ProjectileComponent::UpdateAttachment(const ProjectileAttachRecord& record,
     }
   }
   const bool held = hit != nullptr && parts.HeldHere(*hit);
-  if (notify && netRef != 0 && held) {
-    parts.NotifyNetworkHit(netRef, *hit, static_cast<uint8_t>(record.segment), owner->position,
+  if (notify && netHandle != 0 && held) {
+    parts.NotifyNetworkHit(netHandle, *hit, static_cast<uint8_t>(record.segment), owner->position,
                            owner->GetRotationQuaternion());
   }
   return held;
@@ -174,7 +174,7 @@ void ProjectileComponent::Pin(const PinHit& hit, float pinFactor, float value) {
   pinSegment = struck != nullptr ? parts.SegmentAt(*struck, hit.position) : 0;
   pinnedTo = hit.struck;
   if (struck != nullptr) Instance::SendMessage(struck, kEventActionPinned, nullptr);
-  if (netRef != 0) parts.RefreshNetwork(netRef);
+  if (netHandle != 0) parts.RefreshNetwork(netHandle);
   GetEventManager()->SendByName(kPinnedTransitionEvent, owner, 0, nullptr, 0);
 }
 

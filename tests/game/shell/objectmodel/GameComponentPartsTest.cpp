@@ -1,6 +1,6 @@
 // The game's component parts make an instance's hard accessory from its block's definitions,
-// refuse cloth whose object has no model entry for it, and destroy them with the instance's
-// other block components.
+// refuse cloth whose object has no model entry for it, make a projectile only for a rigid body
+// outside streaming-only frames, and destroy them with the instance's other block components.
 #include "game/shell/objectmodel/GameComponentParts.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,10 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "tools/packer/objects/ProjectileDataWriter.h"
 #include "tests/game/physics/cloth/ClothComponentFixture.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -57,6 +61,28 @@ TEST_F(GameComponentPartsTest, ClothWithoutAModelIsNotMade) {
   ComponentBlockPartsSlot().Get().Create(ComponentWord::kCloth, hero, data.As<ClothData>(0));
   EXPECT_EQ(FindClothComponent(&hero), nullptr);
   EXPECT_EQ(ClothComponentArray().Count(), 0u);
+}
+
+TEST_F(GameComponentPartsTest, ProjectileOnlyForARigidBodyOutsideStreamingFrames) {
+  ConstructRigidbodyComponentArray();
+  ProjectileComponentArray().Construct("ProjectileComponentArray");
+  const ProjectileDataDefinition definition = packer::ProjectileDataDefaults();
+  ComponentBlockParts& parts = ComponentBlockPartsSlot().Get();
+  parts.Create(ComponentWord::kProjectile, hero, &definition);
+  EXPECT_EQ(FindProjectileComponent(&hero), nullptr);  // no rigid body
+  CreateRigidbodyComponent(hero, nullptr);
+  GetGameFlowState().flagsA |= kFlagsAStreamingOnly;
+  parts.Create(ComponentWord::kProjectile, hero, &definition);
+  GetGameFlowState().flagsA &= ~kFlagsAStreamingOnly;
+  EXPECT_EQ(FindProjectileComponent(&hero), nullptr);
+  parts.Create(ComponentWord::kProjectile, hero, &definition);
+  const ProjectileComponent* projectile = FindProjectileComponent(&hero);
+  ASSERT_NE(projectile, nullptr);
+  EXPECT_EQ(projectile->data, &definition.block);
+  EXPECT_EQ(projectile->state, ProjectileState::kIdle);
+  DestroyBlockComponents(hero);
+  EXPECT_EQ(FindProjectileComponent(&hero), nullptr);
+  ConstructRigidbodyComponentArray();
 }
 
 }  // namespace

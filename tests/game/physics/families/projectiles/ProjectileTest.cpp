@@ -148,7 +148,7 @@ TEST_F(ProjectileTest, PinningStoresTheScaledVelocityStopsTheBodyAndTellsBothSid
   zyn::Instance& wall = Add(2, {0, 10, 0, 0});
   body.linearVelocity = {0, 300, 0, 0};
   body.angularVelocity = {1, 2, 3, 0};
-  projectile.netRef = 55;
+  projectile.netHandle = 55;
   projectile.Pin({{0, 9, 0, 0}, {0, -1, 0, 0}, wall.handle}, 0.5f, 7.0f);
   EXPECT_EQ(projectile.pinVelocity.y, 150.0f);
   EXPECT_EQ(projectile.pinSpin.z, 3.0f);
@@ -434,7 +434,7 @@ TEST_F(ProjectileTest, AttachingPlacesTheProjectileOffItsTargetAndTellsTheNetwor
   zyn::Instance& pinned = Add(3, {});
   tuning.attachOffset = 2.0f;
   projectile.hitTarget = hit.handle;
-  projectile.netRef = 9;
+  projectile.netHandle = 9;
   EXPECT_TRUE(projectile.UpdateAttachment({{10, 0, 0, 0}, 5}, false));
   EXPECT_EQ(parts.attaches, 0) << "no attach pending";
   projectile.flags = zyn::ProjectileComponent::kAttachPending;

@@ -1,0 +1,117 @@
+#pragma once
+// What a projectile's life asks of work that is not built yet: its contacts, impact effects
+// and pin pull, its rope, the animation and script slots it plays, its effects, the network
+// and the players, NPC senses and weapons it tells. The least neighbours do nothing, answer
+// "offline host" and know no rope (so rope and grapple
+// arrows do not stick), player or stuck holder.
+//
+//   zyn::ScopedService<zyn::ProjectileNeighbours> use(zyn::ProjectileNeighboursSlot(), fake);
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+class ProjectileComponent;
+
+class ProjectileNeighbours {
+ public:
+  virtual ~ProjectileNeighbours() = default;
+  /// Plays an animation on channel 0 of the owner's first layer, to the end or looping.
+  virtual void PlayAnimation(Instance& owner, uint16_t animation, bool toEnd) = 0;
+  /// Sets channel 0 of the owner's first layer to play to the end.
+  virtual void HoldAnimationEnd(Instance& owner) = 0;
+  /// Raises an instance script event ("OnProjectileLaunched" ...) when the owner has a script.
+  virtual void RaiseScriptEvent(Instance& owner, const char* name) = 0;
+  /// Plays an effect record of the projectile data on the owner.
+  virtual void PlayEffect(Instance& owner, const void* record) = 0;
+  /// Removes an attached effect (the trail) from the owner.
+  virtual void RemoveAttachedEffect(Instance& owner, uint32_t handle) = 0;
+  /// Stops every effect of the owner.
+  virtual void StopEffects(Instance& owner) = 0;
+  /// Hides the stuck projectile, sets its collide flag bit 3 and wakes its bodies.
+  virtual void HideStuck(Instance& owner) = 0;
+  /// Sets or clears bit 0 of the owner's collide component release byte.
+  virtual void SetCollideReleaseBit(Instance& owner, bool set) = 0;
+  /// Whether a world ray from the owner's position straight down (filter 0xC7241B83, the owner
+  /// ignored) hits something within the distance.
+  virtual bool HitsBelow(Instance& owner, float distance) = 0;
+  /// Whether the instance's collide component has its keep-stuck byte set.
+  virtual bool KeepsStuck(Instance& instance) = 0;
+
+  /// Contacts: the contact list of a message is queued; a network contact record is applied;
+  /// the pin pull and the requested impact effects run once a frame.
+  virtual void QueueContacts(ProjectileComponent& projectile, const void* contacts) = 0;
+  virtual void ApplyContactRecord(ProjectileComponent& projectile, const void* record) = 0;
+  virtual void UpdatePinPull(ProjectileComponent& projectile) = 0;
+  virtual void PlayImpactEffects(ProjectileComponent& projectile) = 0;
+  /// The rope of rope and grapple arrows.
+  virtual void CreateRopeLine(ProjectileComponent& projectile, bool fromShooter) = 0;
+  virtual void ReleaseRope(ProjectileComponent& projectile) = 0;
+  virtual void UpdateRopeLine(ProjectileComponent& projectile, float frameTime) = 0;
+  /// Gives the projectile its rope simulation; false when it has none afterwards.
+  virtual bool CreateRope(ProjectileComponent& projectile) = 0;
+
+  /// The players (their Player records; an instance without one is no player):
+  /// the active rope arrow (null when none or no player) and setting it (null clears it),
+  virtual Instance* ActiveRopeArrow(Instance& player) = 0;
+  virtual void SetActiveRopeArrow(Instance& player, Instance* arrow) = 0;
+  /// the grapple target,
+  virtual void SetGrappleTarget(Instance& player, const InstanceHandle& target) = 0;
+  /// the ring of projectiles stuck in the player,
+  virtual void PushStuckProjectile(Instance& player, Instance& projectile) = 0;
+  /// and the players' projectile watchers, given a launched or a stuck projectile.
+  virtual void WatchProjectile(Instance& projectile, bool stuck) = 0;
+
+  /// Whether no multiplayer layer is active, and whether this station hosts.
+  virtual bool IsOffline() = 0;
+  virtual bool IsHost() = 0;
+  /// Tells the replicated projectile its launch.
+  virtual void SendLaunch(ProjectileComponent& projectile) = 0;
+  /// Tells the weapon's replicated object where its rope arrow stuck (when it has one).
+  virtual void SendProjectileAttached(Instance& weapon, ProjectileComponent& projectile) = 0;
+  /// Object-transition event 24 to every NPC within the radius of the projectile.
+  virtual void NoticeLanding(Instance& projectile, float radius) = 0;
+  /// The weapon's landing noise for a projectile that did not strike an NPC.
+  virtual void EmitLandingNoise(Instance& weapon, ProjectileComponent& projectile, Instance* struck) = 0;
+};
+
+class LeastProjectileNeighbours final : public ProjectileNeighbours {
+ public:
+  void PlayAnimation(Instance&, uint16_t, bool) override {}
+  void HoldAnimationEnd(Instance&) override {}
+  void RaiseScriptEvent(Instance&, const char*) override {}
+  void PlayEffect(Instance&, const void*) override {}
+  void RemoveAttachedEffect(Instance&, uint32_t) override {}
+  void StopEffects(Instance&) override {}
+  void HideStuck(Instance&) override {}
+  void SetCollideReleaseBit(Instance&, bool) override {}
+  bool HitsBelow(Instance&, float) override { return true; }
+  bool KeepsStuck(Instance&) override { return false; }
+  void QueueContacts(ProjectileComponent&, const void*) override {}
+  void ApplyContactRecord(ProjectileComponent&, const void*) override {}
+  void UpdatePinPull(ProjectileComponent&) override {}
+  void PlayImpactEffects(ProjectileComponent&) override {}
+  void CreateRopeLine(ProjectileComponent&, bool) override {}
+  void ReleaseRope(ProjectileComponent&) override {}
+  void UpdateRopeLine(ProjectileComponent&, float) override {}
+  bool CreateRope(ProjectileComponent&) override { return false; }
+  Instance* ActiveRopeArrow(Instance&) override { return nullptr; }
+  void SetActiveRopeArrow(Instance&, Instance*) override {}
+  void SetGrappleTarget(Instance&, const InstanceHandle&) override {}
+  void PushStuckProjectile(Instance&, Instance&) override {}
+  void WatchProjectile(Instance&, bool) override {}
+  bool IsOffline() override { return true; }
+  bool IsHost() override { return true; }
+  void SendLaunch(ProjectileComponent&) override {}
+  void SendProjectileAttached(Instance&, ProjectileComponent&) override {}
+  void NoticeLanding(Instance&, float) override {}
+  void EmitLandingNoise(Instance&, ProjectileComponent&, Instance*) override {}
+};
+
+ServiceSlot<ProjectileNeighbours>& ProjectileNeighboursSlot();
+
+}  // namespace zyn

@@ -1,0 +1,55 @@
+// The projectile's answers to its physics-facing steps: which component an instance has, who
+// shot it and the release. The network, NPC, grab and attach answers belong to work not built
+// yet and answer as an offline game without NPCs.
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/physics/families/projectiles/ProjectileParts.h"
+
+namespace zyn {
+
+namespace {
+
+class GameProjectileParts final : public ProjectileParts {
+ public:
+  // The steering's release (the flag tells which check asked; both release alike).
+  void Release(ProjectileComponent& projectile, uint32_t) override { ReleaseProjectileWithDataMode(projectile); }
+  void Attach(ProjectileComponent&) override {}
+  void AttachToSegment(Instance&, Instance&, uint8_t) override {}
+  bool PassesThrough(ProjectileComponent&) override { return false; }
+  int32_t CollisionMode(ProjectileComponent&) override { return 1; }
+  bool HeldElsewhere(Instance&) override { return false; }
+  bool HeldHere(Instance&) override { return true; }
+  void NotifyNetworkHit(uint32_t, Instance&, uint8_t, const Vector3&, const Quaternion&) override {}
+  void RefreshNetwork(uint32_t) override {}
+  bool HasNpc(Instance&) override { return false; }
+  bool NpcMoverVelocity(Instance&, Vector3*) override { return false; }
+  int32_t GrabPermission(Instance&) override { return 0; }
+  bool NpcAllowsGrab(Instance&) override { return false; }
+  int32_t GameFlagGrabAnswer(Instance&, Instance&, const CollisionPrimRef*) override { return -1; }
+  bool TakeGrab(Instance&, Instance&, uint32_t, const CollisionPrimRef*, uint8_t) override { return false; }
+  void Place(Instance& projectile, const Vector3& position) override { projectile.position = position; }
+  void ClearIntroParent(Instance&) override {}
+  void RemoveMarker(Instance&, uint32_t) override {}
+  int32_t SegmentAt(Instance&, const Vector3&) override { return 0; }
+  ProjectileComponent* ProjectileOf(Instance& instance) override { return FindProjectileComponent(&instance); }
+  // The projectile's shooter, or the holder of the weapon that shot it.
+  Instance* Shooter(Instance& projectile) override {
+    const ProjectileComponent* component = FindProjectileComponent(&projectile);
+    Instance* shooter = component != nullptr && component->shooter.IsSet() ? GetInstance(component->shooter) : nullptr;
+    const WeaponComponent* weapon = FindWeaponComponent(shooter);
+    if (weapon == nullptr) return shooter;
+    return weapon->holder.IsSet() ? GetInstance(weapon->holder) : nullptr;
+  }
+  bool HoldsLiveInstance(Instance&) override { return false; }
+};
+
+}  // namespace
+
+void InstallProjectilePhysicsParts() {
+  static GameProjectileParts parts;
+  ProjectilePartsSlot().Install(parts);
+}
+
+}  // namespace zyn
