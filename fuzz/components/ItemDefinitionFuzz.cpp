@@ -3,7 +3,8 @@
 // a word with its top bit set becomes an address in (or a little past) the block. The
 // load-time check runs; a definition it accepts has every list and its name read whole, and
 // then serves two items of one object that a character takes, finds by id and name, sides,
-// attaches, stows, equips, holsters, animates and drops.
+// attaches (by its grip override set), reads the member data of, stows, equips, holsters,
+// animates and drops.
 
 #include <cstdint>
 #include <cstring>
@@ -44,7 +45,8 @@ void UseAsCarriedItem(const zyn::ItemDefinition& item) {
   if (member == nullptr) return;
   for (uint32_t i = 0; i < item.animEventCount; ++i) member->OnAnimEvent(inventory, item.animEvents[i].listener.Get());
   member->SetSide(1);
-  uint32_t seen = static_cast<uint16_t>(member->GetAttachValue(zyn::kAttachHolstered));
+  uint32_t seen = static_cast<uint16_t>(member->GetAttachValue(zyn::kAttachHolstered, item.gripOverrides.Get()));
+  seen += member->GetDataWord();
   seen += member->GetAttachTarget() != nullptr ? 1 : 0;
   seen += static_cast<uint32_t>(*zyn::InventoryComponent::GetItemDefinitionValue(&first, item.itemId));
   seen += static_cast<uint32_t>(strlen(inventory->GetItemNameById(item.itemId)));

@@ -16,10 +16,17 @@ void InventoryMemberComponent::SetSide(uint8_t newSide) {
   hasSide = mode == kSideAlways ? 1 : mode == kSideNever ? 0 : newSide;
 }
 
-int16_t InventoryMemberComponent::GetAttachValue(uint32_t kind) const {
+const ItemGripRecord* InventoryMemberComponent::GetGripRecord(const ItemGripOverrideSet* overrides) const {
+  if (overrides == nullptr || hasSide == 0) return nullptr;
+  const uint32_t at = side != 0 ? 1 : 0;
+  return overrides->hasGrip[at] != 0 ? &overrides->grips[at] : nullptr;
+}
+
+int16_t InventoryMemberComponent::GetAttachValue(uint32_t kind, const ItemGripOverrideSet* overrides) const {
   if (definition == nullptr) return 0;
   const bool holstered = kind == kAttachHolstered;
   if (definition->ownAttachment == 0) return holstered ? definition->attachHolstered : definition->attachOther;
+  if (const ItemGripRecord* grip = GetGripRecord(overrides)) return grip->attachValue;
   const uint32_t at = side != 0 ? 1 : 0;
   return holstered ? definition->attachHolsteredBySide[at] : definition->attachOtherBySide[at];
 }

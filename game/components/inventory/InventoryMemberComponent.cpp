@@ -285,6 +285,13 @@ void InventoryMemberComponent::ApplyPendingAction() {
   if (action == kPendingStow) Stow(inventory, true);
 }
 
+InventoryMemberComponent::InventoryMemberComponent(Instance* item, const ItemDefinition* itemDefinition)
+    : owner(item), definition(itemDefinition) {
+  if (definition != nullptr && definition->memberDataCount != 0) memberData = definition->memberData.Get();
+}
+
+uint32_t InventoryMemberComponent::GetDataWord() const { return memberData != nullptr ? memberData[0] : 0; }
+
 void InventoryMemberComponent::Destroy() {
   if (definition != nullptr && definition->removeSlotOnDestroy != 0 && owner != nullptr) {
     if (InventoryComponent* inventory = InventoryOf(GetHolderInstance())) inventory->RemoveSlot(ObjectIdOf(*owner));

@@ -21,6 +21,8 @@ namespace zyn {
 class Instance;
 class InventoryComponent;
 struct ItemDefinition;
+struct ItemGripOverrideSet;
+struct ItemGripRecord;
 struct MemberStateRecord;
 
 /// Carry states.
@@ -48,9 +50,9 @@ struct MemberPresence {
 
 class InventoryMemberComponent final : public ISavableComponent {
  public:
-  /// The item instance and its definition (checked when the object data was loaded).
-  InventoryMemberComponent(Instance* item, const ItemDefinition* itemDefinition)
-      : owner(item), definition(itemDefinition) {}
+  /// The item instance and its definition (checked when the object data was loaded); the
+  /// member data is the definition's.
+  InventoryMemberComponent(Instance* item, const ItemDefinition* itemDefinition);
   /// Destroy.
   ~InventoryMemberComponent() override { Destroy(); }
 
@@ -88,10 +90,15 @@ class InventoryMemberComponent final : public ISavableComponent {
   /// Stores the side (0 or 1); whether the item is sided follows the definition's side mode
   /// (always, never, or as the side says).
   void SetSide(uint8_t newSide);
+  /// The grip record of the member's side in an override set: null without a set, for an
+  /// unsided member, or when the set's flag byte of that side is 0.
+  const ItemGripRecord* GetGripRecord(const ItemGripOverrideSet* overrides) const;
   /// The 16-bit attach value of an attach kind (kAttachHolstered or any other): the unsided
-  /// value without own attachment, else the value on the member's side. (Grip records of
-  /// override sets are not part of this yet.)
-  int16_t GetAttachValue(uint32_t kind) const;
+  /// value without own attachment; else the grip record's value when the override set gives
+  /// one for the member's side, otherwise the definition's value on that side.
+  int16_t GetAttachValue(uint32_t kind, const ItemGripOverrideSet* overrides = nullptr) const;
+  /// The first word of the member data; 0 without member data.
+  uint32_t GetDataWord() const;
   /// The instance the item attaches to: the holder; but an item without own attachment whose
   /// parent is a composite goes to the composite's section of the definition's section index
   /// (null when the composite has no such section).
@@ -108,6 +115,7 @@ class InventoryMemberComponent final : public ISavableComponent {
   Instance* owner = nullptr;  ///< the item instance
   InstanceHandle holder = {};
   const ItemDefinition* definition = nullptr;
+  const uint32_t* memberData = nullptr;  ///< the definition's member data words, or null
   MemberState state = MemberState::kNone;
   uint32_t pendingAction = kPendingNone;
   const void* animationListener = nullptr;  ///< the listener of the Animating record in effect

@@ -62,6 +62,12 @@ uint32_t ObjectKindOf(const Instance* instance) {
   return FamilyOfRecord(instance->objectData->familyRecord);
 }
 
+// True when the item's definition marks it as not kept in snapshots.
+bool NotKept(const Instance& item) {
+  const ItemDefinition* definition = ItemDefinitionOf(&item);
+  return definition != nullptr && (definition->saveFlags & kItemNotKept) != 0;
+}
+
 // The holder of the carried object's portable, or null.
 Instance* PortableHolder(const Instance* carried) {
   const PortableComponent* portable = FindPortableComponent(carried);
@@ -72,6 +78,7 @@ Instance* PortableHolder(const Instance* carried) {
 
 using inventory_queries::FirstItem;
 using inventory_queries::IsWeapon;
+using inventory_queries::NotKept;
 
 const ItemDefinition* ItemDefinitionOf(const Instance* item) {
   const InventoryMemberComponent* member = FindInventoryMemberComponent(item);
@@ -441,7 +448,7 @@ uint32_t InventoryComponent::WriteSnapshot(SavedInventoryRecord& record) const {
     }
     const Instance* first = node.value.Representative();
     record.objectIds[written] = node.key;
-    record.weaponValues[written] = IsWeapon(first) ? GetItemWeaponAccess().LoadedCount(*first) : 0;
+    record.weaponValues[written] = IsWeapon(first) && !NotKept(*first) ? GetItemWeaponAccess().LoadedCount(*first) : 0;
     ++written;
   }
   for (uint32_t i = written; i < kSavedInventorySlots; ++i) {

@@ -97,8 +97,9 @@ void InventorySlotItems::RemoveItem(InventoryComponent& inventory, Instance& ite
 }
 
 void InventorySlotItems::ReleaseAll(InventoryComponent& inventory, uint32_t mode, uint32_t /*key*/) {
-  // Keep-resident objects stay loaded through the object resolver, which is not built: the
-  // flag is kept for it.
+  // Keep-resident takes no use of the object here: the slot leaves the map right after this,
+  // so nothing would give that use back and the object would never unload. Nothing sets the
+  // flag yet; its setter has to own the use it keeps.
   const uint32_t count = itemCount < kSlotItemCapacity ? itemCount : kSlotItemCapacity;
   for (uint32_t i = 0; i < count; ++i) {
     Instance* item = GetInstance(items[i]);

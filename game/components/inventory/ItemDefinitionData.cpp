@@ -55,6 +55,11 @@ bool ItemDefinitionFits(const ItemDefinition* item, const void* section, size_t 
     return RefuseLoaded(why, "item definition: the stow traits lie outside the section");
   if (!LoadedListFits(item->capacityBonuses.Get(), item->capacityBonusCount, section, size))
     return RefuseLoaded(why, "item definition: the capacity bonuses lie outside the section");
+  const ItemGripOverrideSet* grips = item->gripOverrides.Get();
+  if (grips != nullptr && !ElementsInsideSection(grips, 1, section, size))
+    return RefuseLoaded(why, "item definition: the grip override set lies outside the section");
+  if (!LoadedListFits(item->memberData.Get(), item->memberDataCount, section, size))
+    return RefuseLoaded(why, "item definition: the member data lies outside the section");
   if (!LoadedListFits(item->capabilities.Get(), item->capabilityCount, section, size))
     return RefuseLoaded(why, "item definition: the capabilities lie outside the section");
   return true;

@@ -77,10 +77,32 @@ struct MemberStateRecord {
 static_assert(sizeof(MemberStateRecord) == 56);
 static_assert(offsetof(MemberStateRecord, alternateKeys) == 24 && offsetof(MemberStateRecord, priority) == 48);
 
+/// A grip record: how an item hangs on a side when its holder overrides the definition's
+/// sided attach values.
+struct ItemGripRecord {
+  int16_t attachValue;  ///< +0 used in place of the definition's value on that side
+  int16_t segment;      ///< +2 the segment a negative attach value attaches to (grip marker set)
+};
+static_assert(sizeof(ItemGripRecord) == 4);
+
+/// An override set: for each side a flag byte saying whether the side has a grip record.
+struct ItemGripOverrideSet {
+  uint8_t hasGrip[2];       ///< +0 side 0, side 1
+  uint16_t reserved;
+  ItemGripRecord grips[2];  ///< +4 side 0, side 1
+};
+static_assert(sizeof(ItemGripOverrideSet) == 12 && offsetof(ItemGripOverrideSet, grips) == 4);
+
+/// Save flag bit: the snapshot keeps no value for the item (its loaded count is written as 0).
+inline constexpr uint8_t kItemNotKept = 0x01;
+
 struct ItemDefinition {
   ItemAnimationEntry animations[kWeaponAnimationEntries];  ///< +0 base 0/1, event entries
   int32_t values[kItemValueEntries];  ///< +48 the value table (GetItemDefinitionValue)
-  uint8_t reserved0[52];
+  Ptr32<const ItemGripOverrideSet> gripOverrides;  ///< +152 the set the inventory attaches by; null none
+  Ptr32<const uint32_t> memberData;  ///< +156 the member data words; null none
+  uint32_t memberDataCount;          ///< +160
+  uint8_t reserved0[40];
   Ptr32<const AnimSetPair> animSet;  ///< +204
   uint32_t animSetCount;             ///< +208
   uint8_t reserved1[4];
@@ -113,7 +135,8 @@ struct ItemDefinition {
   int32_t itemKind;          ///< +284 negative: refused by the inventory; 4 thrown weapon
   uint8_t flagByte;           ///< +288 the first flag byte: a flagged item (dropped by NPCs)
   uint8_t hideWhileEquipped;  ///< +289
-  uint8_t reserved7[2];
+  uint8_t saveFlags;          ///< +290 kItemNotKept
+  uint8_t attachesToHolder;   ///< +291 0: AttachToHolder leaves the item where it is
   uint32_t sameObjectMode;    ///< +292
   uint32_t otherObjectMode;   ///< +296
   uint32_t multiSlotMode;     ///< +300 0: the member starts multi-slot
@@ -153,6 +176,9 @@ static_assert(offsetof(ItemDefinition, values) == 48 && offsetof(ItemDefinition,
               offsetof(ItemDefinition, attachHolstered) == 256 && offsetof(ItemDefinition, attachOtherBySide) == 264 &&
               offsetof(ItemDefinition, ownAttachment) == 268 && offsetof(ItemDefinition, sectionIndex) == 270 &&
               offsetof(ItemDefinition, carriedSlots) == 272);
+static_assert(offsetof(ItemDefinition, gripOverrides) == 152 && offsetof(ItemDefinition, memberData) == 156 &&
+              offsetof(ItemDefinition, memberDataCount) == 160 && offsetof(ItemDefinition, saveFlags) == 290 &&
+              offsetof(ItemDefinition, attachesToHolder) == 291);
 static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinition, reattachBone) == 220 &&
               offsetof(ItemDefinition, valueA) == 248 && offsetof(ItemDefinition, fireByte) == 280 &&
               offsetof(ItemDefinition, itemKind) == 284 && offsetof(ItemDefinition, sameObjectMode) == 292 &&

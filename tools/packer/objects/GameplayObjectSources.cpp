@@ -316,6 +316,8 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Flag("stow-when-taken", &ItemDefinition::stowWhenTaken),
       Flag("hide-equipped", &ItemDefinition::hideWhileEquipped),
       Flag("remove-slot", &ItemDefinition::removeSlotOnDestroy),
+      Flag("not-kept", &ItemDefinition::saveFlags),
+      Flag("attaches", &ItemDefinition::attachesToHolder),
   };
   if (!Read(in, &item->fields.itemKind, kMinWord, INT32_MAX))
     return Fail(problem, "expected item KIND [NAME VALUE]...");
@@ -400,6 +402,21 @@ bool ItemStatement(const std::string& keyword, std::istringstream& in, ItemDefin
     }
     return true;
   }
+  if (keyword == "item-grip") {
+    uint32_t side = 0;
+    zyn::ItemGripRecord grip = {};
+    if (!Read(in, &side, 0, 1) || !Read(in, &grip.attachValue, INT16_MIN, INT16_MAX) ||
+        !Read(in, &grip.segment, INT16_MIN, INT16_MAX) || !AtEnd(in))
+      return Fail(problem, "expected item-grip SIDE VALUE SEGMENT with side 0 or 1");
+    item->hasGrips = true;
+    item->grips.hasGrip[side] = 1;
+    item->grips.grips[side] = grip;
+    return true;
+  }
+  if (keyword == "item-data") {
+    return (ReadList(in, &item->memberData, 0, kMaxWord) && !item->memberData.empty()) ||
+           Fail(problem, "expected item-data WORD...");
+  }
   if (keyword == "item-carried") {
     return ReadList(in, &item->carriedSlots, 0, zyn::kSlotReferenceKeys - 1) ||
            Fail(problem, "expected item-carried INDEX... with indices 0 to 3");
@@ -478,7 +495,8 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
   static const char* const kStatements[] = {
       "weapon", "weapon-bloom", "weapon-loadout", "weapon-ammo", "weapon-anim", "weapon-modifier", "weapon-trait",
       "weapon-ammo-type", "item", "item-state", "item-keys", "item-anim", "item-traits", "item-capacity",
-      "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-carried",
+      "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-grip", "item-data",
+      "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
       "inventory-default-slot-set", "projectile", "projectile-anim"};
   *handled = false;

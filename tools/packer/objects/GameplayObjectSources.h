@@ -26,13 +26,15 @@
 //                                  side-mode section equip-animation unequip-animation (whole
 //                                  numbers; a re-attach bone enables the re-attach),
 //                                  allow-flagged holster-on-take stow-when-taken hide-equipped
-//                                  remove-slot (flags)
+//                                  remove-slot not-kept attaches (flags)
 //   item-values VALUE...           the value table from entry 0 (at most 26 whole numbers)
 //   item-name TEXT                 the item's name (the rest of the line)
 //   item-names KEY...              the name list a weapon's required name is looked up in
 //   item-attach HOLSTERED OTHER [HOLSTERED-0 HOLSTERED-1 OTHER-0 OTHER-1]   attach values of
 //                                  kind 3 and other kinds; the sided ones make the item attach
 //                                  by its own values
+//   item-grip SIDE VALUE SEGMENT   the grip record of side 0 or 1 in the item's override set
+//   item-data WORD...              the member data words
 //   item-carried INDEX...          carried-object indices (0 to 3) the item may hold
 //   item-state stowed|equipped|holstered|event [NAME VALUE]...   a state record (event: the
 //                                  next animation-event record): enter exit priority animation

@@ -71,6 +71,11 @@ uint32_t AppendItemDefinition(ByteLayout& out, const ItemDefinitionContents& ite
   PutCount(out, at + offsetof(ItemDefinition, nameCount), item.names.size());
   PutList(out, at + offsetof(ItemDefinition, carriedSlots), item.carriedSlots);
   PutCount(out, at + offsetof(ItemDefinition, carriedSlotCount), item.carriedSlots.size());
+  PutList(out, at + offsetof(ItemDefinition, memberData), item.memberData);
+  PutCount(out, at + offsetof(ItemDefinition, memberDataCount), item.memberData.size());
+  std::vector<zyn::ItemGripOverrideSet> grips;
+  if (item.hasGrips) grips.push_back(item.grips);
+  PutList(out, at + offsetof(ItemDefinition, gripOverrides), grips);
   PutList(out, at + offsetof(ItemDefinition, capabilities), item.capabilities);
   PutCount(out, at + offsetof(ItemDefinition, capabilityCount), item.capabilities.size());
   return at;

@@ -35,6 +35,9 @@ struct ItemDefinitionContents {
   std::string name;             // the item's name; none when empty
   std::vector<uint32_t> names;  // the name list a weapon's required name is looked up in
   std::vector<uint32_t> carriedSlots;  // carried-object indices (0 to 3) the item may hold
+  std::vector<uint32_t> memberData;    // the member data words
+  bool hasGrips = false;               // the grip override set below is written
+  zyn::ItemGripOverrideSet grips = {};
 };
 
 /// A state record with nothing hidden and no animation: active, visible and collidable.

@@ -307,17 +307,25 @@ TEST_F(InventorySlots, SnapshotHoldsFiftySlotsAndSixtyFourPairsInTableOrder) {
   EXPECT_TRUE(zyn::ReadSavedInventory(&record, sizeof record, 1, &readBack)) << "what is written is read back";
 }
 
-TEST_F(InventorySlots, SnapshotKeepsTheWeaponsLoadedRounds) {
+TEST_F(InventorySlots, SnapshotKeepsTheWeaponsLoadedRoundsUnlessTheDefinitionSaysNotKept) {
   InventoryComponent& hero = Character(1);
   Instance& bow = Item(10, 300, Definition(PlainItem(1)));
   Instance& rope = Item(11, 301, Definition(PlainItem(2)));
+  packer::ItemDefinitionContents notKept = PlainItem(3);
+  notKept.fields.saveFlags = zyn::kItemNotKept;
+  Instance& torch = Item(12, 302, Definition(notKept));
   weapons.Make(bow).loadedCount = 3;
+  weapons.Make(torch).loadedCount = 5;
   hero.AddItem(&bow, true);
   hero.AddItem(&rope, true);
+  hero.AddItem(&torch, true);
   zyn::SavedInventoryRecord record = {};
   hero.WriteSnapshot(record);
-  ASSERT_EQ(record.slotCount, 2);
-  for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(record.weaponValues[i], record.objectIds[i] == 300 ? 3 : 0);
+  ASSERT_EQ(record.slotCount, 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(testing::Message() << "object " << record.objectIds[i]);
+    EXPECT_EQ(record.weaponValues[i], record.objectIds[i] == 300 ? 3 : 0) << "a weapon not kept saves 0";
+  }
   EXPECT_EQ(weapons.Of(bow)->holder, hero.owner) << "the weapon learned its holder";
 }
 

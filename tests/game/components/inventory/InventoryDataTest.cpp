@@ -44,6 +44,9 @@ packer::ItemDefinitionContents Quiver() {
   item.capabilities = {3, kNoCapability};
   item.name = "Quiver";
   item.names = {0x77, 0x78};
+  item.memberData = {0x51};
+  item.hasGrips = true;
+  item.grips.hasGrip[0] = 1;
   return item;
 }
 
@@ -159,7 +162,7 @@ TEST(ItemDefinitionTest, BrokenDefinitionsAreRefusedNamingTheRecord) {
        "slot-key list"},
       {"state record listener",
        [](ItemDefinition& i) { i.holstered.listener = Ptr32<const void>::FromWord(4); }, "state record"},
-      {"animation-event count", [](ItemDefinition& i) { i.animEventCount = 3; }, "animation-event records"},
+      {"animation-event count", [](ItemDefinition& i) { i.animEventCount = 100; }, "animation-event records"},
       {"animation-event listener", [](ItemDefinition& i) {
          const_cast<MemberStateRecord&>(i.animEvents[1]).listener = Ptr32<const void>::FromWord(8);
        }, "animation-event record's listener"},
@@ -170,6 +173,9 @@ TEST(ItemDefinitionTest, BrokenDefinitionsAreRefusedNamingTheRecord) {
       {"name", [](ItemDefinition& i) { i.name = Ptr32<const char>::FromWord(4); }, "name"},
       {"name list", [](ItemDefinition& i) { i.nameCount = 1000; }, "name list"},
       {"carried slots", [](ItemDefinition& i) { i.carriedSlotCount = 0x10000; }, "carried-slot list"},
+      {"grip override set",
+       [](ItemDefinition& i) { i.gripOverrides = Ptr32<const ItemGripOverrideSet>::FromWord(4); }, "grip override set"},
+      {"member data", [](ItemDefinition& i) { i.memberDataCount = 1000; }, "member data"},
   };
   for (const auto& c : cases) {
     const ::test::PlacedLayout placed = PlaceItem(Quiver());

@@ -526,6 +526,51 @@ TEST_F(MemberStates, AttachValueIsUnsidedUnlessTheItemAttachesByItsOwnValues) {
   }
 }
 
+TEST_F(MemberStates, GripRecordOfTheSidedMembersSideOverridesItsOwnAttachValue) {
+  zyn::ItemGripOverrideSet set = {};
+  set.hasGrip[1] = 1;
+  set.grips[0] = {41, 3};  // present but not flagged: never chosen
+  set.grips[1] = {-42, 7};
+  struct Case {
+    bool own;
+    uint8_t mode;
+    uint8_t side;
+    const zyn::ItemGripOverrideSet* set;
+    const zyn::ItemGripRecord* grip;
+    int16_t holstered;
+  };
+  const Case cases[] = {
+      {true, zyn::kSideAlways, 1, &set, &set.grips[1], -42},
+      {true, zyn::kSideAlways, 0, &set, nullptr, 21},  // side 0's flag byte is 0
+      {true, zyn::kSideNever, 1, &set, nullptr, -22},   // unsided: no grip record
+      {true, zyn::kSideAsSet, 1, &set, &set.grips[1], -42},
+      {true, zyn::kSideAlways, 1, nullptr, nullptr, -22},
+      {false, zyn::kSideAlways, 1, &set, &set.grips[1], 11},  // without own attachment the set is not read
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "own " << c.own << " mode " << int{c.mode} << " side " << int{c.side}
+                                    << " set " << (c.set != nullptr));
+    packer::ItemDefinitionContents contents = PlainItem(1);
+    contents.fields.ownAttachment = c.own ? 1 : 0;
+    contents.fields.sideMode = c.mode;
+    contents.fields.attachHolstered = 11;
+    contents.fields.attachHolsteredBySide[0] = 21;
+    contents.fields.attachHolsteredBySide[1] = -22;
+    InventoryMemberComponent& member = Member(Item(id++, 300, Definition(contents)));
+    member.SetSide(c.side);
+    EXPECT_EQ(member.GetGripRecord(c.set), c.grip);
+    EXPECT_EQ(member.GetAttachValue(zyn::kAttachHolstered, c.set), c.holstered);
+  }
+}
+
+TEST_F(MemberStates, DataWordIsTheFirstMemberDataWord) {
+  packer::ItemDefinitionContents withData = PlainItem(1);
+  withData.memberData = {0xC0FFEE, 9};
+  EXPECT_EQ(Member(Item(10, 300, Definition(withData))).GetDataWord(), 0xC0FFEEu);
+  EXPECT_EQ(Member(Item(11, 301, Definition(PlainItem(2)))).GetDataWord(), 0u) << "no member data";
+}
+
 TEST_F(MemberStates, CarriedSlotsAreClearedOnlyWhereTheyHoldTheItem) {
   InventoryComponent& hero = Character(1);
   packer::ItemDefinitionContents contents = PlainItem(1);

@@ -18,6 +18,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryNodeRegistry.h"
 #include "game/components/inventory/ItemDefinitionData.h"
+#include "game/components/inventory/LoadoutNameFilter.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 #include "tests/support/DrawableFakes.h"
 
@@ -518,6 +519,45 @@ TEST(InventoryNodeRegistry, ResolvingMarksTheRegistrationsOfTheResourceAndAGoneO
   zyn::InventoryNodeRegistry::Remove(a);
   zyn::InventoryNodeRegistry::Remove(c);
   EXPECT_EQ(zyn::InventoryNodeRegistry::Count(), before);
+}
+
+TEST_F(InventoryQueries, LoadoutNameFilterAdmitsPlayersByTheirSelectedLoadoutsName) {
+  FakePlayers players;
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers(zyn::PlayerNeighbourSlot(), players);
+  InventoryComponent& hero = Character(1);
+  InventoryComponent& npc = Character(2);
+  players.players = {hero.owner};
+  Instance& bow = Item(10, 300, Definition(PlainItem(1)));
+  hero.AddItem(&bow, true);
+  hero.currentSlotKey = 300;
+  zyn::WeaponLoadout loadouts[2] = {};
+  loadouts[0].requirements[0] = 7;   // the name byte
+  loadouts[1].requirements[0] = 8;
+  loadouts[1].requirements[1] = 7;   // a later requirement byte is not the name
+  const uint8_t accepted[] = {3, 7};
+  const zyn::LoadoutNameFilterRecord record = {accepted, 2};
+  struct Case {
+    const char* name;
+    const Instance* who;
+    const zyn::LoadoutNameFilterRecord* filter;
+    const zyn::WeaponLoadout* selected;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"null", nullptr, &record, &loadouts[0], false},
+      {"not a player", npc.owner, nullptr, nullptr, true},
+      {"no filter record", hero.owner, nullptr, &loadouts[0], false},
+      {"accepted name", hero.owner, &record, &loadouts[0], true},
+      {"name not accepted", hero.owner, &record, &loadouts[1], false},
+      {"no selected loadout", hero.owner, &record, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    weapons.Make(bow).selected = c.selected;
+    zyn::LoadoutNameFilter filter;
+    filter.record = c.filter;
+    EXPECT_EQ(filter.Allows(c.who), c.allowed);
+  }
 }
 
 }  // namespace inventory_test

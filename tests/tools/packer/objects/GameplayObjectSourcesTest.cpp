@@ -30,8 +30,10 @@ constexpr const char* kBowSource =
     "item-values 5 -6 7\n"
     "item-name Hunting Bow\n"
     "item-names Item/Bow 9\n"
-    "item 1 side-mode 2 section 3 equip-animation 61 unequip-animation 62\n"
+    "item 1 side-mode 2 section 3 equip-animation 61 unequip-animation 62 not-kept 1 attaches 1\n"
     "item-attach 4 5 -6 7 8 -9\n"
+    "item-grip 1 -3 14\n"
+    "item-data 0x51 2\n"
     "item-carried 0 2\n"
     "item-state equipped enter 0xABCD priority 4 animation 12\n"
     "item-state event visible 0\n"
@@ -159,6 +161,10 @@ TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
       "item 1 side-mode 3\n",
       "item-attach 1 2 3\n",                  // neither the unsided nor the sided form
       "item-carried 4\n",                     // past the four carried objects
+      "item-grip 2 1 1\n",                    // a third side
+      "item-grip 0 1\n",                      // no segment
+      "item-data\n",                          // no words
+      "item 1 not-kept 2\n",
       "inventory-items third 3\n",
       "inventory-default-slot-set 0\n",        // no slot set written
       "inventory-default Ammo/Arrows 40000\n",
