@@ -15,6 +15,10 @@
 // A face's four corners restrain three ways only and a stack's faces hang together, so
 // their system is singular: a contact row's own diagonal is raised a little in the factor,
 // which spreads the load over the corners instead of amplifying round-off.
+// Rows so nearly tied still take large impulses of opposite signs where their targets
+// disagree (a contact beside a joint, where the next link touches the ground too); a
+// contact that the exact solution has pull is let go to the sweeps before they start and the
+// rest factored again, as clamping it afterwards would leave its partner pushing as hard.
 
 #include <algorithm>
 
