@@ -15,6 +15,12 @@
 // A face's four corners restrain three ways only and a stack's faces hang together, so
 // their system is singular: a contact row's own diagonal is raised a little in the factor,
 // which spreads the load over the corners instead of amplifying round-off.
+// Rows so nearly tied still take large impulses of opposite signs where their targets
+// disagree (a contact beside a joint, where the next link touches the ground too); a
+// contact that the exact solution has pull is let go to the sweeps before they start and the
+// rest factored again, as clamping it afterwards would leave its partner pushing as hard.
+
+#include <algorithm>
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/PhysicsIsland.h"
@@ -27,6 +33,13 @@ namespace {
 /// A pivot below this share of its row's own diagonal is a row the others already fix
 /// (a redundant or closed-loop row): it takes no impulse of its own.
 constexpr float kRedundantPivot = 1e-5f;
+/// Times at most that the bearing contacts the exact solution would have pull are let go and
+/// the rest factored again.
+constexpr uint32_t kReleaseRounds = 3;
+/// A bearing contact is let go when the exact solution has it pull by more than this share
+/// of the largest push among them: round-off leaves a face's corners a little below zero,
+/// and those keep bearing.
+constexpr float kReleasedPull = 0.05f;
 /// Share of a bearing contact's own diagonal added in the factor.
 constexpr float kBearingRegularization = 0.01f;
 
@@ -100,20 +113,22 @@ bool FactorRows(PhysicsIsland& island, uint8_t rows) {
   return true;
 }
 
-}  // namespace
-
-void PhysicsIsland::FactorHeldRows() {
-  if (!FactorRows(*this, kHeldRow | kBearingRow)) FactorRows(*this, kHeldRow);
-}
-
-void PhysicsIsland::SolveHeldRows(const RowPass& pass) const {
+/// The held rows' exact changes of impulse against what the other rows do now, in heldWork.
+void ExactChanges(const PhysicsIsland& island, const RowPass& pass) {
+  const uint32_t heldCount = island.heldCount;
+  const uint32_t* heldRows = island.heldRows;
+  const uint32_t* heldFirst = island.heldFirst;
+  const uint32_t* heldOffset = island.heldOffset;
+  const float* heldPivot = island.heldPivot;
+  const float* heldFactor = island.heldFactor;
+  float* heldWork = island.heldWork;
   // The residual of every held row: what it still asks of the bodies.
   for (uint32_t h = 0; h < heldCount; ++h) {
     const uint32_t i = heldRows[h];
-    const RowJacobian& j = jacobian[i];
-    const Vector3* va = bodyPair[i][0] >= 0 ? &pass.change[2 * bodyPair[i][0]] : nullptr;
-    const Vector3* vb = &pass.change[2 * bodyPair[i][1]];
-    float r = pass.rhs[i] - pass.lambda[i] * cfm[i] - Dot3(j.linearB, vb[0]) - Dot3(j.angularB, vb[1]);
+    const RowJacobian& j = island.jacobian[i];
+    const Vector3* va = island.bodyPair[i][0] >= 0 ? &pass.change[2 * island.bodyPair[i][0]] : nullptr;
+    const Vector3* vb = &pass.change[2 * island.bodyPair[i][1]];
+    float r = pass.rhs[i] - pass.lambda[i] * island.cfm[i] - Dot3(j.linearB, vb[0]) - Dot3(j.angularB, vb[1]);
     if (va != nullptr) r -= Dot3(j.linearA, va[0]) + Dot3(j.angularA, va[1]);
     heldWork[h] = r;
   }
@@ -132,6 +147,36 @@ void PhysicsIsland::SolveHeldRows(const RowPass& pass) const {
     const float x = heldWork[h];
     for (uint32_t k = fh; k < h; ++k) heldWork[k] -= lh[k - fh] * x;
   }
+}
+
+}  // namespace
+
+void PhysicsIsland::FactorHeldRows() {
+  if (!FactorRows(*this, kHeldRow | kBearingRow)) FactorRows(*this, kHeldRow);
+}
+
+void PhysicsIsland::ReleasePullingContacts(const RowPass& pass) {
+  for (uint32_t round = 0; round < kReleaseRounds && heldCount != 0; ++round) {
+    ExactChanges(*this, pass);
+    float push = 0.0f;
+    for (uint32_t h = 0; h < heldCount; ++h) {
+      const uint32_t i = heldRows[h];
+      if (Bearing(*this, i)) push = std::max(push, pass.lambda[i] + heldWork[h]);
+    }
+    bool released = false;
+    for (uint32_t h = 0; h < heldCount; ++h) {
+      const uint32_t i = heldRows[h];
+      if (!Bearing(*this, i) || pass.lambda[i] + heldWork[h] >= -kReleasedPull * push) continue;
+      rowFlags[i] = static_cast<uint8_t>(rowFlags[i] & ~kBearingRow);
+      released = true;
+    }
+    if (!released) return;
+    FactorHeldRows();
+  }
+}
+
+void PhysicsIsland::SolveHeldRows(const RowPass& pass) const {
+  ExactChanges(*this, pass);
   for (uint32_t h = 0; h < heldCount; ++h) {
     const uint32_t i = heldRows[h];
     float delta = heldWork[h];

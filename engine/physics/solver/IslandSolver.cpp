@@ -348,7 +348,11 @@ void PhysicsIsland::WarmStart() {
   }
 }
 
-void PhysicsIsland::SolveRows() { Sweep(*this, RowPass{rhs, lambda, velocityChange, lowerBound, upperBound}, 0, kBlockSweeps); }
+void PhysicsIsland::SolveRows() {
+  const RowPass pass{rhs, lambda, velocityChange, lowerBound, upperBound};
+  ReleasePullingContacts(pass);
+  Sweep(*this, pass, 0, kBlockSweeps);
+}
 
 void PhysicsIsland::SolvePositions() {
   std::memset(positionChange, 0, sizeof(Vector3) * 2 * bodyCount);

@@ -125,6 +125,11 @@ struct PhysicsIsland {
   /// Solves the held rows together, exactly, against what the other rows do now; a bearing
   /// contact keeps to its bounds.
   void SolveHeldRows(const RowPass& pass) const;
+  /// Lets the bearing contacts that the exact solution would have pull go to the sweeps and
+  /// factors the rest again: clamped after the exact solve, a pulling row leaves the rows it
+  /// is nearly tied to (a contact beside a joint where the next link touches too) pushing as
+  /// hard as it pulled, and they throw the body.
+  void ReleasePullingContacts(const RowPass& pass);
 
   const PhysicsStepParams* stepParams;
   Matrix* inverseInertias;          ///< world inverse inertia per body

@@ -20,7 +20,12 @@ using test::V;
 constexpr zyn::CollisionFilter kCollidesWithAll{0xffff, 0, 0xffff, 0};
 constexpr float kHalfFrame = 0.5f;
 constexpr float kGroundThickness = 20.0f;
-constexpr float kGroundHalf = 400.0f;
+/// A capsule that glances off the pile's flank rolls on across the ground with nothing to
+/// slow it (rolling capsules lose no energy), so the ground reaches past anything can roll in
+/// the run: the top layer falls under 90 units, which gives under 13 units a second of speed,
+/// under 1,600 units in the run's 120 seconds. A body off the ground's edge would fall and
+/// read as sunk through it.
+constexpr float kGroundHalf = 2000.0f;
 /// The ragdoll bench's bones: capsules of radius 6 around a 20-unit segment, mass 5.
 constexpr float kRadius = 6.0f;
 constexpr float kLength = 20.0f;
@@ -138,7 +143,11 @@ TEST(CapsulePileTest, CapsuleChainsLandingOnTheGroundSinkNoFurtherThanTheSlop) {
       if (step >= kLanded) deepest = std::max(deepest, DeepestOverlap(pile));
     }
     EXPECT_LE(deepest, f.world.contactSlop + c.allowance) << c.name;
-    for (const zyn::PhysicsBody* body : pile.bodies) ASSERT_GT(body->position.z, 0.0f) << c.name;
+    for (const zyn::PhysicsBody* body : pile.bodies) {
+      ASSERT_LT(std::max(std::fabs(body->position.x), std::fabs(body->position.y)), kGroundHalf)
+          << c.name << ": rolled off the ground";
+      ASSERT_GT(body->position.z, 0.0f) << c.name;
+    }
   }
 }
 
