@@ -153,32 +153,23 @@ TEST_P(AnimFrameJobsTest, BatchedItemsOfEveryCountAreDoneAndWaitedForOneByOne) {
   }
 }
 
-// A pose laid out in the frame's memory is handed to its matrix job as it is; one elsewhere is
-// copied first, so the caller may change it at once.
-TEST_P(AnimFrameJobsTest, APoseInTheFrameMemoryIsReadInPlaceAndOneElsewhereIsCopied) {
+// A pose handed to its matrix job is copied first, so the caller may change it at once.
+TEST_P(AnimFrameJobsTest, APoseHandedToItsMatrixJobIsCopiedSoTheCallerMayChangeIt) {
   jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(GetParam()), GetParam() == 0 ? "0" : nullptr);
   Skeleton skeleton;
   zyn::AnimFrameJobs jobs(64 * 1024);
-  EXPECT_EQ(jobs.TakePoseMemory(zyn::AnimFrameJobs::kInlineMatrixBones), nullptr) << "a small skeleton builds inline";
   const zyn::AnimBoneTransform bent = {{0.1f, 0.2f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-  zyn::PoseSlot placed;
-  placed.PlaceExternal(kBones, jobs.TakePoseMemory(kBones));
-  std::vector<zyn::AnimBoneTransform> elsewhere(kBones, bent);
-  std::fill(placed.Transforms(), placed.Transforms() + kBones, bent);
+  std::vector<zyn::AnimBoneTransform> pose(kBones, bent);
   const uint32_t poseBytes = kBones * sizeof(zyn::AnimBoneTransform);
-  std::vector<zyn::Matrix> fromPlaced(kBones + 1), fromElsewhere(kBones + 1), expected(kBones + 1);
-  for (auto* m : {&fromPlaced, &fromElsewhere, &expected}) (*m)[0].SetIdentity();
-  zyn::BuildBoneMatrices(kBones, elsewhere.data(), skeleton.bones.data(), expected.data());
-  uint32_t used = jobs.Arena().Used();
-  EXPECT_TRUE(jobs.SubmitBuildTransforms(kBones, placed.Transforms(), skeleton.bones.data(), fromPlaced.data()));
-  EXPECT_LT(jobs.Arena().Used() - used, poseBytes) << "no copy of the placed pose";
-  used = jobs.Arena().Used();
-  EXPECT_TRUE(jobs.SubmitBuildTransforms(kBones, elsewhere.data(), skeleton.bones.data(), fromElsewhere.data()));
-  EXPECT_GE(jobs.Arena().Used() - used, poseBytes) << "a copy of the other";
-  elsewhere.assign(kBones, zyn::AnimBoneTransform{});
+  std::vector<zyn::Matrix> built(kBones + 1), expected(kBones + 1);
+  for (auto* m : {&built, &expected}) (*m)[0].SetIdentity();
+  zyn::BuildBoneMatrices(kBones, pose.data(), skeleton.bones.data(), expected.data());
+  const uint32_t used = jobs.Arena().Used();
+  EXPECT_TRUE(jobs.SubmitBuildTransforms(kBones, pose.data(), skeleton.bones.data(), built.data()));
+  EXPECT_GE(jobs.Arena().Used() - used, poseBytes) << "a copy of the pose";
+  pose.assign(kBones, zyn::AnimBoneTransform{});
   jobs.WaitAll();
-  EXPECT_EQ(memcmp(fromPlaced.data(), expected.data(), expected.size() * sizeof(zyn::Matrix)), 0);
-  EXPECT_EQ(memcmp(fromElsewhere.data(), expected.data(), expected.size() * sizeof(zyn::Matrix)), 0);
+  EXPECT_EQ(memcmp(built.data(), expected.data(), expected.size() * sizeof(zyn::Matrix)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, AnimFrameJobsTest, ::testing::Values(0u, 2u));

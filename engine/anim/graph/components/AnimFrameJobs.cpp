@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
-#include "engine/anim/graph/pose/PoseSlot.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/core/memory/MemorySystem.h"
@@ -154,21 +153,16 @@ AnimDecompressRequest* AnimFrameJobs::TakeRequest() {
   return static_cast<AnimDecompressRequest*>(arena_.Take(sizeof(AnimDecompressRequest)));
 }
 
-void* AnimFrameJobs::TakePoseMemory(uint32_t count) {
-  return count > kInlineMatrixBones ? arena_.Take(static_cast<uint32_t>(PoseSlot::ExternalSize(count))) : nullptr;
-}
-
 bool AnimFrameJobs::SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
                                           Matrix* matrices) {
   const uint32_t poseBytes = count * static_cast<uint32_t>(sizeof(AnimBoneTransform));
-  const bool inPlace = arena_.Holds(pose, poseBytes);
-  const void* source = count <= kInlineMatrixBones ? nullptr : inPlace ? pose : arena_.Take(poseBytes);
+  void* source = count <= kInlineMatrixBones ? nullptr : arena_.Take(poseBytes);
   AnimMatrixJobItem* item = source != nullptr ? NextItem(matrices_) : nullptr;
   if (item == nullptr) {
     BuildBoneMatrices(count, pose, bones, matrices);
     return false;
   }
-  if (!inPlace) StreamCopy(const_cast<void*>(source), pose, poseBytes);
+  StreamCopy(source, pose, poseBytes);
   *item = {static_cast<const AnimBoneTransform*>(source), bones, matrices, count};
   if (matrices_.count == kMatrixBuildsPerJob) Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
   return true;

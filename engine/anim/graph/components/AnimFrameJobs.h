@@ -99,13 +99,9 @@ class AnimFrameJobs {
   /// arena is full.
   AnimDecompressOutput SubmitDecompress(std::atomic<uint32_t>* pending, const AnimDecompressRequest& request,
                                         const uint16_t* channelToBone, const SkeletonSegment* bones);
-  /// Memory for a pose of `count` bones (PoseSlot::ExternalSize) that SubmitBuildTransforms hands
-  /// over without a copy; null when such a skeleton builds inline or the arena is full.
-  void* TakePoseMemory(uint32_t count);
   /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices), streamed into
-  /// the arena, or from `pose` itself when it lies in the arena (TakePoseMemory: leave it alone
-  /// until the wait); builds them at once when the arena cannot hold the copy. False when built
-  /// inline.
+  /// the arena, so the caller may reuse `pose` at once; builds them at once when the arena cannot
+  /// hold the copy. False when built inline.
   bool SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
                              Matrix* matrices);
   /// Hands the gathered decodes and matrix builds to the workers.
