@@ -8,10 +8,12 @@
 //   ::test::ResidentObject resident(crate);
 //   instance.objectData = &resident.facts();
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "engine/resource/AnimationTable.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/archives/ObjectFileWriter.h"
 
@@ -20,7 +22,8 @@ namespace test {
 class ResidentObject {
  public:
   explicit ResidentObject(const packer::ObjectContents& contents)
-      : objectId_(contents.objectId), placed_(Layout(contents)) {
+      : objectId_(contents.objectId), sectionSize_(packer::ObjectSection(contents).data.size()),
+        placed_(Layout(contents)) {
     zyn::ObjectSectionData* data = placed_.As<zyn::ObjectSectionData>(0);
     if (data->description != nullptr) {
       data->modelCount = data->description->modelCount;
@@ -43,6 +46,15 @@ class ResidentObject {
   /// The facts instances of the object point at.
   zyn::ObjectData& facts() { return zyn::FindObjectRecord(objectId_)->facts; }
   zyn::ObjectSectionData& data() { return *placed_.As<zyn::ObjectSectionData>(0); }
+  /// Lists the object's animations as the loader does: the record's size set, the
+  /// description's list copied into the section data and resolved against the animation table.
+  void ListAnimations() {
+    zyn::FindObjectRecord(objectId_)->dataSize = static_cast<uint32_t>(sectionSize_);
+    zyn::ObjectSectionData& section = data();
+    section.animations = section.description->animations;
+    section.animationCount = section.description->animationCount;
+    zyn::ResolveAnimationList(section.animations.Get(), section.animationCount);
+  }
 
  private:
   static packer::ByteLayout Layout(const packer::ObjectContents& contents) {
@@ -54,6 +66,7 @@ class ResidentObject {
   }
 
   uint32_t objectId_;
+  size_t sectionSize_;
   PlacedLayout placed_;
 };
 

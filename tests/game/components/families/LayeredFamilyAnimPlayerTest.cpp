@@ -58,13 +58,8 @@ struct LayeredFamilyPlayerFixture : testing::Test {
   LayeredFamilyPlayerFixture()
       : turn(::test::RampClip(kTurn, 3, 4, 1.0f)), lift(::test::RampClip(kLift, 3, 2, 1.0f)), contents(Mill()),
         resident(contents) {
-    ObjectRecord& record = *FindObjectRecord(kMillId);
-    record.dataSize = static_cast<uint32_t>(packer::ObjectSection(contents).data.size());
-    ObjectSectionData& data = resident.data();
-    data.animations = data.description->animations;  // as the loader copies them
-    data.animationCount = data.description->animationCount;
-    ResolveAnimationList(data.animations.Get(), data.animationCount);
-    CheckObjectAnimSet(record);
+    resident.ListAnimations();
+    CheckObjectAnimSet(*FindObjectRecord(kMillId));
     mill.objectData = &resident.facts();
     g_heard.clear();
   }

@@ -40,13 +40,8 @@ struct WeaponAnimParts : testing::Test {
   WeaponAnimParts()
       : draw(::test::RampClip(kDraw, 2, 3, 1.0f)), hold(::test::RampClip(kHold, 2, 4, 1.0f)), contents(AnimatedBow()),
         resident(contents) {
-    ObjectRecord& record = *FindObjectRecord(kBowId);
-    record.dataSize = static_cast<uint32_t>(packer::ObjectSection(contents).data.size());
-    ObjectSectionData& data = resident.data();
-    data.animations = data.description->animations;  // as the loader copies them
-    data.animationCount = data.description->animationCount;
-    ResolveAnimationList(data.animations.Get(), data.animationCount);
-    CheckObjectAnimSet(record);
+    resident.ListAnimations();
+    CheckObjectAnimSet(*FindObjectRecord(kBowId));
     bow.objectData = &resident.facts();
   }
   ~WeaponAnimParts() override {
