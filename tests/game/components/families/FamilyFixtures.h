@@ -131,6 +131,11 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
 class SetClockShell final : public zyn::ShellNeighbour {
  public:
   uint32_t GameClockMs() override { return nowMs; }
+  uint32_t PlayClockMs() override { return nowMs; }
+  uint32_t RealClockMs() override { return nowMs; }
+  uint32_t FrameCounter() override { return 0; }
+  uint32_t FrameMs() override { return 33; }
+  float TimeScale() override { return 1.0f; }
   uint32_t FrameDurationMs() override { return frameMs; }
   float FrameTime() override { return frameTime; }
   void RequestGameSave() override {}

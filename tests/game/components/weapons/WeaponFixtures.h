@@ -136,6 +136,11 @@ class PlayersOf final : public zyn::PlayerNeighbour {
 class SetClock final : public zyn::ShellNeighbour {
  public:
   uint32_t GameClockMs() override { return now; }
+  uint32_t PlayClockMs() override { return now; }
+  uint32_t RealClockMs() override { return now; }
+  uint32_t FrameCounter() override { return 0; }
+  uint32_t FrameMs() override { return 33; }
+  float TimeScale() override { return 1.0f; }
   uint32_t FrameDurationMs() override { return 33; }
   float FrameTime() override { return 1.0f; }
   void RequestGameSave() override {}

@@ -1,0 +1,30 @@
+#pragma once
+// What the player's state control asks of the HUD above it: the marker the HUD shows over a
+// player. The least HUD shows nothing.
+//
+//   zyn::GetPlayerHudService().SetPlayerMarkerState(*owner, 1);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+
+class PlayerHudService {
+ public:
+  virtual ~PlayerHudService() = default;
+  /// Shows the player's HUD marker in a state.
+  virtual void SetPlayerMarkerState(Instance& player, int32_t state) = 0;
+};
+
+class LeastPlayerHudService final : public PlayerHudService {
+ public:
+  void SetPlayerMarkerState(Instance&, int32_t) override {}
+};
+
+ServiceSlot<PlayerHudService>& PlayerHudServiceSlot();
+inline PlayerHudService& GetPlayerHudService() { return PlayerHudServiceSlot().Get(); }
+
+}  // namespace zyn

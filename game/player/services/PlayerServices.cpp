@@ -1,0 +1,39 @@
+#include "game/player/services/PlayerHudService.h"
+#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/TransitionQueue.h"
+
+namespace zyn {
+
+ServiceSlot<StateControlOwner>& StateControlOwnerSlot() {
+  static LeastStateControlOwner least;
+  static ServiceSlot<StateControlOwner> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerHudService>& PlayerHudServiceSlot() {
+  static LeastPlayerHudService least;
+  static ServiceSlot<PlayerHudService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerSessionService>& PlayerSessionServiceSlot() {
+  static LeastPlayerSessionService least;
+  static ServiceSlot<PlayerSessionService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerSoundService>& PlayerSoundServiceSlot() {
+  static LeastPlayerSoundService least;
+  static ServiceSlot<PlayerSoundService> slot(least);
+  return slot;
+}
+
+ServiceSlot<TransitionQueue>& TransitionQueueSlot() {
+  static LeastTransitionQueue least;
+  static ServiceSlot<TransitionQueue> slot(least);
+  return slot;
+}
+
+}  // namespace zyn

@@ -1,0 +1,112 @@
+#pragma once
+// What a state control asks of the character that owns it: the owner's animation layers and
+// animation graph as the state control drives them, its health, its object-data value table,
+// and, for a player, its four controllers, its input and target headings and the markup it
+// targets. The player's state control (and the NPC's) installs the real owner; the least
+// owner is no player: no animation, no graph, no health, no values, no controllers.
+//
+//   zyn::StateControlOwner& owner = zyn::GetStateControlOwner();
+//   if (zyn::StateAnimLayer* layer = owner.Layer(*instance, 2)) layer->SetChannelSpeed(1.5f);
+
+#include <cstdint>
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+class StateControl;
+struct StateControlScriptValue;
+
+/// One animation layer of the owner's animation component, as the state control drives it.
+/// Frames and lengths are in hundredths of a frame.
+class StateAnimLayer {
+ public:
+  virtual ~StateAnimLayer() = default;
+  /// Runs an animation command (kind 0 animation id, 1 request entry, 2 controller command).
+  virtual void ExecuteCommand(uint16_t kind, int16_t argument, const void* parameter) = 0;
+  /// Sets the playback speed of the layer's channel.
+  virtual void SetChannelSpeed(float speed) = 0;
+  /// The current animation's length and frame.
+  virtual float Length() = 0;
+  virtual float CurrentFrame() = 0;
+  /// The layer's 0x20 flag.
+  virtual bool Flag20() = 0;
+  virtual void SetFlag20(bool on) = 0;
+  /// Layer parameters 1..3.
+  virtual float Parameter(uint32_t which) = 0;
+  virtual void SetParameter(uint32_t which, float value) = 0;
+  /// True when the first channel carries an active motion record.
+  virtual bool HasActiveMotion() = 0;
+  /// The first channel's flag 8.
+  virtual void SetChannelFlag8(bool on) = 0;
+  /// Returns the layer to the owner's default animation over a blend in seconds.
+  virtual void ReturnToDefault(float blendSeconds) = 0;
+};
+
+/// The owner's health component as the base entries use it.
+class StateHealth {
+ public:
+  virtual ~StateHealth() = default;
+  virtual int32_t Current() = 0;
+  virtual int32_t Maximum() = 0;
+  /// Sets or clears a flag bit of the component (entry 94 uses 4).
+  virtual void SetFlag(uint32_t bit, bool on) = 0;
+  virtual bool HasFlag(uint32_t bit) = 0;
+  /// Delivers damage built for the owner (damage type, kind, source).
+  virtual void ReceiveDamage(float amount, int32_t damageType, int32_t kind, Instance* source) = 0;
+};
+
+class StateControlOwner {
+ public:
+  /// The goal slots of the owner's animation graph.
+  enum GoalSlot : uint32_t { kMoveSet, kCluster, kState, kOverlay, kPortable, kSecondPortable };
+
+  virtual ~StateControlOwner() = default;
+  /// Layer `index` of the owner's animation component; null without one.
+  virtual StateAnimLayer* Layer(Instance& owner, uint32_t index) = 0;
+  /// True when the owner runs an animation graph.
+  virtual bool HasAnimGraph(Instance& owner) = 0;
+  /// Posts an event to the graph when it accepts events; the post's result.
+  virtual bool PostGraphEvent(Instance& owner, EventId id) = 0;
+  /// Sets a goal of the graph (a name-hash id).
+  virtual void SetAnimGoal(Instance& owner, GoalSlot slot, uint32_t goal) = 0;
+  /// The owner's health; null without a health component.
+  virtual StateHealth* Health(Instance& owner) = 0;
+  /// Entry `index` of the owner's object-data value table; null outside it.
+  virtual const StateControlScriptValue* DataValue(Instance& owner, int32_t index) = 0;
+  /// The heading sector limits of the owner's equipped weapon in degrees (A, B, C, D and the
+  /// margin); false without an equipped weapon.
+  virtual bool WeaponHeadingLimits(Instance& owner, float limits[5]) = 0;
+  /// Controller `n` (0..3) of a player owner; null for another owner or a missing one.
+  virtual StateControl* Controller(Instance& owner, uint32_t n) = 0;
+  /// The heading (radians) of the player's camera-relative input; false without a player.
+  virtual bool InputHeading(Instance& owner, float& heading) = 0;
+  /// The heading of the player's current target record; false without one.
+  virtual bool TargetHeading(Instance& owner, float& heading) = 0;
+  /// The type byte of the player's target markup (else of its target link); -1 without one.
+  virtual int32_t TargetMarkupType(Instance& owner) = 0;
+};
+
+/// No player: nothing to animate, no health, no values, no controllers.
+class LeastStateControlOwner final : public StateControlOwner {
+ public:
+  StateAnimLayer* Layer(Instance&, uint32_t) override { return nullptr; }
+  bool HasAnimGraph(Instance&) override { return false; }
+  bool PostGraphEvent(Instance&, EventId) override { return false; }
+  void SetAnimGoal(Instance&, GoalSlot, uint32_t) override {}
+  StateHealth* Health(Instance&) override { return nullptr; }
+  const StateControlScriptValue* DataValue(Instance&, int32_t) override { return nullptr; }
+  bool WeaponHeadingLimits(Instance&, float[5]) override { return false; }
+  StateControl* Controller(Instance&, uint32_t) override { return nullptr; }
+  bool InputHeading(Instance&, float&) override { return false; }
+  bool TargetHeading(Instance&, float&) override { return false; }
+  int32_t TargetMarkupType(Instance&) override { return -1; }
+};
+
+ServiceSlot<StateControlOwner>& StateControlOwnerSlot();
+/// The owner side in force; never null.
+inline StateControlOwner& GetStateControlOwner() { return StateControlOwnerSlot().Get(); }
+
+}  // namespace zyn

@@ -1,0 +1,128 @@
+#include "game/player/statecontrol/BaseHandlerLists.h"
+
+#include <array>
+
+#include "game/player/statecontrol/BaseEntries.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace zyn {
+
+namespace {
+
+using namespace base_entries;
+
+constexpr StateHandler kStateNothing = &DoNothing;
+constexpr OnSetHandler kOnSetNothing = &DoNothing;
+constexpr ConditionHandler kDefault = &StateControl::DefaultCondition;
+
+// The base entries with handlers of their own.
+constexpr ConditionHandlerRecord kBaseConditionHandlers[] = {
+    {1, 0, &OperandNonZero},        {2, 0, &Entry220Equals},        {3, 0, &TimeInStateAtLeast},
+    {12, 0, &TimeInStateAtLeast},   {13, 0, &SinceSpeedBandChange}, {14, 0, &SinceInputChange},
+    {15, 0, &SinceEitherChange},    {17, 0, &AnimRunningOrTime},    {18, 0, &HoldClearOrTime},
+    {30, 0, &PendingTransition},    {52, 0, &AnimationEnded},       {54, 0, &LayerMotion},
+    {55, 0, &Layer0Motion},         {56, 0, &Layer1Motion},         {57, 0, &LayerFlag20},
+    {59, 0, &AbsParameter1AtLeast}, {60, 0, &AbsParameter2AtLeast}, {61, 0, &Parameter2AtLeast},
+    {62, 0, &Parameter1AtMost},     {63, 0, &FrameEquals},          {64, 0, &FrameAtLeast},
+    {65, 0, &FrameAtMost},          {66, 0, &FramesLeftAtMost},     {67, 0, &PercentAtLeast},
+    {68, 0, &PercentAtMost},        {79, 0, &SpeedBand},            {80, 0, &VelocityHeading},
+    {83, 0, &VelocitySide},         {85, 0, &VelocityHeading},      {148, 0, &QueryNineBits},
+    {588, 0, &HealthFlag400},       {590, 0, &HealthFlag4},         {595, 0, &HealthAbove},
+    {596, 0, &HealthPercentAbove},  {613, 0, &Entry635Equals},
+};
+
+constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
+    {4, &SetLayerFlag},        {5, &ClearLayerFlag},          {9, &SetChannelFlag8},
+    {26, &SetAnimSpeed},       {27, &SetAnimDuration},        {43, &SetAnimSpeedForDuration},
+    {58, &SetLayerParameter1}, {59, &SetLayerParameter2},     {60, &SetLayerParameter3},
+    {73, &SetMoveSetGoal},     {74, &SetClusterGoal},         {75, &SetStateGoal},
+    {76, &SetOverlayGoal},     {77, &SetPortableGoal},        {78, &SetSecondPortableGoal},
+    {94, &SetHealthMarker},    {339, &LevelOwner},            {634, &PlaySoundEntry},
+};
+
+constexpr StateHandlerRecord kBaseStateHandlers[] = {
+    {156, &DamageEnter, nullptr, &DamageExit, &DamageUpdate, nullptr, nullptr},
+};
+
+// Id ranges of the base lists; the condition list leaves entries 263 and 419 without a
+// condition handler.
+constexpr int32_t kLastBaseCondition = 691;
+constexpr int32_t kLastBaseOnSet = 708;
+constexpr int32_t kLastBaseState = 355;
+constexpr int32_t kUnconditioned[] = {263, 419};
+
+template <class Record, size_t N>
+constexpr const Record* Specific(const Record (&list)[N], int32_t id) {
+  for (const Record& r : list) {
+    if (r.id == id) return &r;
+  }
+  return nullptr;
+}
+
+constexpr bool Unconditioned(int32_t id) {
+  for (int32_t u : kUnconditioned) {
+    if (u == id) return true;
+  }
+  return false;
+}
+
+// One record per id from 1 to `last` (a filler unless the id has its own), then the end.
+template <class Record, int32_t Last, size_t N, class Make>
+constexpr std::array<Record, Last + 1> FilledList(const Record (&specific)[N], Make make, bool (*skip)(int32_t)) {
+  std::array<Record, Last + 1> list{};
+  size_t n = 0;
+  for (int32_t id = 1; id <= Last; ++id) {
+    if (skip(id)) continue;
+    const Record* own = Specific(specific, id);
+    list[n++] = own != nullptr ? *own : make(id);
+  }
+  list[n] = make(0);
+  return list;
+}
+
+constexpr bool NoSkip(int32_t) { return false; }
+
+constexpr auto kBaseConditions = FilledList<ConditionHandlerRecord, kLastBaseCondition>(
+    kBaseConditionHandlers, [](int32_t id) { return ConditionHandlerRecord{id, 0, kDefault}; }, &Unconditioned);
+constexpr auto kBaseOnSets = FilledList<OnSetHandlerRecord, kLastBaseOnSet>(
+    kBaseOnSetHandlers, [](int32_t id) { return OnSetHandlerRecord{id, kOnSetNothing}; }, &NoSkip);
+constexpr auto kBaseStates = FilledList<StateHandlerRecord, kLastBaseState>(
+    kBaseStateHandlers,
+    [](int32_t id) {
+      return StateHandlerRecord{id, kStateNothing, kStateNothing, kStateNothing, kStateNothing, kStateNothing, kStateNothing};
+    },
+    &NoSkip);
+
+// The controller sets' own lists; the issues that build their handlers add their records
+// before the terminating one.
+constexpr StateHandlerRecord kEndStates = {0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
+                                           kStateNothing, kStateNothing};
+constexpr StateHandlerRecord kEndStatesShort = {0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
+                                                nullptr, nullptr};
+constexpr OnSetHandlerRecord kEndOnSets = {0, kOnSetNothing};
+constexpr ConditionHandlerRecord kEndConditions = {0, 0, kDefault};
+
+constexpr StateHandlerRecord kPlayer0States[] = {kEndStates};
+constexpr StateHandlerRecord kPlayer1States[] = {kEndStatesShort};
+constexpr StateHandlerRecord kPlayer2States[] = {kEndStatesShort};
+constexpr StateHandlerRecord kPlayer3States[] = {kEndStatesShort};
+constexpr StateHandlerRecord kNpcStates[] = {kEndStates};
+constexpr OnSetHandlerRecord kSetOnSets[] = {kEndOnSets};
+constexpr ConditionHandlerRecord kSetConditions[] = {kEndConditions};
+
+constexpr HandlerSetLists kSets[] = {
+    {kPlayer0States, kSetOnSets, kSetConditions}, {kPlayer1States, kSetOnSets, kSetConditions},
+    {kPlayer2States, kSetOnSets, kSetConditions}, {kPlayer3States, kSetOnSets, kSetConditions},
+    {kNpcStates, kSetOnSets, kSetConditions},
+};
+static_assert(std::size(kSets) == static_cast<size_t>(HandlerSet::kCount));
+
+}  // namespace
+
+const ConditionHandlerRecord* BaseConditionHandlers() { return kBaseConditions.data(); }
+const OnSetHandlerRecord* BaseOnSetHandlers() { return kBaseOnSets.data(); }
+const StateHandlerRecord* BaseStateHandlers() { return kBaseStates.data(); }
+
+const HandlerSetLists& GetHandlerSetLists(HandlerSet set) { return kSets[static_cast<uint32_t>(set)]; }
+
+}  // namespace zyn

@@ -1,0 +1,388 @@
+#include "game/player/statecontrol/StateControl.h"
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/TransitionQueue.h"
+#include "game/player/statecontrol/StateControlChains.h"
+#include "game/player/statecontrol/StateControlTemplate.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr float kMsPerFrame = 1000.0f / 30.0f;
+
+}  // namespace
+
+StateControl::StateControl(Instance* owner, StateControlDefinition* definition, StateControlSection section)
+    : definition(definition), owner(owner), data(definition, section) {
+  work = {};
+  work.overrideAnimation.layer = -1;
+  work.ownerRecord.owner = owner;
+  work.ownerRecord.value = -1.0f;
+  ClearEntries();
+  transitionTimes.Reserve(kTransitionTimeCapacity);
+  StateControlTemplate* shared = StateControlTemplate::Get();
+  ++shared->referenceCount;
+  uniqueId = shared->NextUniqueId();
+  currentState = DefaultState();
+  BuildTransitionFlagMasks();
+}
+
+StateControl::~StateControl() {
+  UnsubscribeAll();
+  StateControlTemplate::Release();
+}
+
+void StateControl::BuildTransitionFlagMasks() {
+  for (uint32_t i = 0; i < definition->transitionCount; ++i) {
+    StateControlTransition* t = data.Transition(i);
+    uint32_t mask = 0;
+    for (uint32_t f = 0; f < t->flagCount; ++f) mask |= 1u << (t->flags.Get()[f] & 31);
+    t->mask = static_cast<uint16_t>(mask);
+  }
+}
+
+bool StateControl::SetOwnerData(uint32_t word1, void* word2, uint8_t number) {
+  ownerWord1 = word1;
+  ownerWord2 = word2;
+  controllerNumber = number;
+  return true;
+}
+
+StateAnimLayer* StateControl::Layer() const {
+  return owner != nullptr ? GetStateControlOwner().Layer(*owner, definition->layer) : nullptr;
+}
+
+bool StateControl::HasAuthority() const { return owner == nullptr || owner->IsNetMaster(); }
+
+void StateControl::RunStateCallback() {
+  if (stateCallback != nullptr) stateCallback(this);
+}
+
+void StateControl::SetDeferEvents(bool defer) {
+  ForLeaders(this, [defer](StateControl* c) {
+    c->deferEvents = defer ? 1 : 0;
+    return false;
+  });
+}
+
+bool StateControl::IsDeferringEvents() const {
+  return ForLeaders(const_cast<StateControl*>(this), [](StateControl* c) { return c->deferEvents != 0; });
+}
+
+bool StateControl::StateHasEntry(const StateControlState* state, int16_t id) const {
+  const StateChain chain(data, state);
+  for (uint32_t n = 0; n < chain.count; ++n) {
+    const StateControlState* s = chain.states[n];
+    for (uint32_t i = 0; i < s->entryCount; ++i) {
+      if (s->entries.Get()[i] == id) return true;
+    }
+  }
+  return false;
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------
+
+bool StateControl::Start() {
+  const bool authority = HasAuthority();
+  if (owner != nullptr) VariableRef::MakeInstanceVariable(*owner, kAuthorityVariable).SetBool(authority ? 1 : 0);
+  currentState = DefaultState();
+  live = 1;
+  SetDeferEvents(true);
+  stateCallback = nullptr;
+  ApplyProperties();
+  StartStateAnimation(currentState);
+  EnterPass(currentState, nullptr);
+  SubscribeTransitionEvents(currentState, 0);
+  SetDeferEvents(false);
+  return CheckTransitions(true);
+}
+
+void StateControl::EnterState(StateControlState* state, StateControlState* previous,
+                              const StateControlTransition* via) {
+  timeInState = 0.0f;
+  if (StateAnimLayer* layer = Layer(); layer != nullptr && via != nullptr) {
+    if ((via->mask & StateControlTransition::kSetLayerFlag) != 0) {
+      layer->SetFlag20(true);
+    } else if ((via->mask & StateControlTransition::kClearLayerFlag) != 0) {
+      layer->SetFlag20(false);
+    }
+  }
+  currentState = state;
+  ApplyProperties();
+  stateCallback = nullptr;
+  PreEnterPass(state, previous);
+  StartStateAnimation(state);
+  SubscribeTransitionEvents(state, 0);
+  EnterPass(state, previous);
+  SendStateEvents(state);
+}
+
+void StateControl::Update() {
+  if (live == 0) return;
+  const float step = GetShellNeighbour().FrameTime();
+  runningTime += step;
+  framesInState += 1;
+  eventTransitionsThisFrame = 0;
+  timeInState += step;
+  AdvanceFrameCounters(step);
+  UpdatePass(currentState);
+  if (live != 0 && currentState != nullptr) CheckTransitions(false);
+}
+
+void StateControl::AdvanceFrameCounters(float step) {
+  work.animFrameCounter += work.animFrameCounter > 0 ? 1 : -1;
+  work.frameCounter += 1;
+  work.perFrameIndex = -1;
+  ShellNeighbour& clock = GetShellNeighbour();
+  if (clock.TimeScale() < 1.0f && work.slowMotionLimit > work.slowMotionStart) {
+    work.slowMotionAccumulator += clock.FrameMs() - static_cast<uint32_t>(step * kMsPerFrame);
+  }
+}
+
+void StateControl::Stop() {
+  if (live == 0) return;
+  SetDeferEvents(true);
+  UnsubscribeTransitionEvents(currentState, 0);
+  ExitPass(currentState, nullptr);
+  if (leader != nullptr) {
+    if (StateAnimLayer* layer = Layer()) layer->ReturnToDefault(kStopBlendSeconds);
+  }
+  ApplyProperties();
+  currentState = nullptr;
+  pendingTransition = nullptr;
+  lastTransition = nullptr;
+  live = 0;
+  SetDeferEvents(false);
+  stateCallback = nullptr;
+}
+
+bool StateControl::OnAnimationEnd() {
+  if (live == 0 || work.animFrameCounter >= 0) return true;
+  work.animFrameCounter = 1;
+  CheckTransitions(false);
+  if (live != 0 && timeInState > 0.0f && SendEvent(MakeEventId(kAnimationDoneEvent))) return false;
+  return true;
+}
+
+bool StateControl::SendAnimGraphStartEvent() {
+  uint8_t graphOn = 0;
+  GetPropertyBool(kEntryGraphOn, &graphOn);
+  StateControlOwner& side = GetStateControlOwner();
+  const bool hasGraph = owner != nullptr && side.HasAnimGraph(*owner);
+  bool result = false;
+  if (hasGraph && graphOn != 0) {
+    if (work.graphOff != 0) {
+      if (definition->graphOnEvent != 0) result = side.PostGraphEvent(*owner, definition->graphOnEvent);
+      work.graphOff = 0;
+    }
+    if (work.graphEvent != 0) result = side.PostGraphEvent(*owner, work.graphEvent);
+    return result;
+  }
+  if (definition->graphOffEvent != 0 && work.graphOff == 0) {
+    if (hasGraph) result = side.PostGraphEvent(*owner, definition->graphOffEvent);
+    work.graphOff = 1;
+  }
+  return result;
+}
+
+// --- State changes -----------------------------------------------------------------------
+
+StateControlState* StateControl::TargetOf(const StateControlTransition* t) const {
+  if (StateControlState* target = data.State(t->target)) return target;
+  return currentState != nullptr ? currentState : DefaultState();
+}
+
+StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) {
+  if (transitionDepth >= kMaxNestedTransitions) {
+    Log("SC Transition: transitions nest deeper than %u; one is dropped", kMaxNestedTransitions);
+    return pendingTransition;
+  }
+  ++transitionDepth;
+  for (uint32_t taken = 0; t != nullptr && taken < kMaxChainedTransitions; ++taken) {
+    if ((t->mask & StateControlTransition::kTakePending) != 0 && pendingTransition != nullptr) t = pendingTransition;
+    StateControlState* target = TargetOf(t);
+    if (target == currentState) {
+      if (work.animFrameCounter > 0) work.animFrameCounter = 0;
+      if ((t->mask & StateControlTransition::kReenter) == 0) {
+        pendingTransition = nullptr;
+        lastTransition = t;
+        t = nullptr;
+        break;
+      }
+    }
+    framesInState = 0;
+    if (target != nullptr && target->identifier == StateControlState::kUnassigned) {
+      target->identifier = static_cast<int16_t>(-static_cast<int32_t>(t->target));
+    }
+    pendingTransition = t;
+    SetDeferEvents(true);
+    StateControlState* old = currentState;
+    UnsubscribeTransitionEvents(old, 0);
+    ExitPass(old, target);
+    ReplicateTransition(data.TransitionIndex(t));
+    EnterState(target, old, t);
+    if (pendingTransition == t) pendingTransition = nullptr;
+    lastTransition = t;
+    SetDeferEvents(false);
+    t = pendingTransition != nullptr && (pendingTransition->mask & StateControlTransition::kWaitBits) == 0
+            ? pendingTransition
+            : nullptr;
+  }
+  --transitionDepth;
+  return pendingTransition;
+}
+
+void StateControl::TakeTransitionByIndex(uint16_t index) {
+  StateControlTransition* t = data.Transition(index);
+  if (t == nullptr) {
+    Log("SC Transition: replicated transition %u is past the definition's %u; ignored", index,
+        definition->transitionCount);
+    return;
+  }
+  StateControlState* target = TargetOf(t);
+  if (target == currentState) {
+    if (work.animFrameCounter > 0) work.animFrameCounter = 0;
+    if ((t->mask & StateControlTransition::kReenter) == 0) {
+      lastTransition = t;
+      pendingTransition = nullptr;
+      return;
+    }
+  }
+  framesInState = 0;
+  pendingTransition = t;
+  SetDeferEvents(true);
+  StateControlState* old = currentState;
+  UnsubscribeTransitionEvents(old, 0);
+  ExitPass(old, target);
+  EnterState(target, old, t);
+  SetDeferEvents(false);
+  lastTransition = t;
+  pendingTransition = nullptr;
+}
+
+void StateControl::ReplicateTransition(int32_t index) {
+  if (owner == nullptr || owner->netHandle == 0 || index < 0) return;
+  GetTransitionQueue().QueueTransition(*owner, static_cast<uint16_t>(index), controllerNumber);
+}
+
+// --- Animation and events ----------------------------------------------------------------
+
+void StateControl::StartStateAnimation(const StateControlState* state) {
+  StateAnimLayer* layer = Layer();
+  work.animFrameCounter = 0;
+  if (layer == nullptr) return;
+  StateOverrideAnimation& request = work.overrideAnimation;
+  if (request.pending != 0 && request.argument != -1) {
+    if (request.layer != -1) {
+      // Another layer plays the request; it takes this layer's 0x20 flag first.
+      if (StateAnimLayer* other = GetStateControlOwner().Layer(*owner, static_cast<uint32_t>(request.layer))) {
+        other->SetFlag20(layer->Flag20());
+        layer = other;
+      }
+    }
+    layer->ExecuteCommand(request.kind, request.argument, request.parameter);
+    request.pending = 0;
+  } else if (state != nullptr && state->animArgument >= 0) {
+    layer->ExecuteCommand(state->animKind, state->animArgument, nullptr);
+  }
+  if (work.pendingAnimSpeed > 0.0f) {
+    layer->SetChannelSpeed(work.pendingAnimSpeed);
+    work.pendingAnimSpeed = 0.0f;
+    return;
+  }
+  if (work.wantedDuration > 0) {
+    const auto length = static_cast<float>(StateControlValue::Truncate(layer->Length()));
+    layer->SetChannelSpeed(length / (static_cast<float>(work.wantedDuration) * 100.0f));
+    work.wantedDuration = 0;
+  }
+}
+
+void StateControl::SendStateEvents(const StateControlState* state) {
+  EventManager* events = GetEventManager();
+  if (events == nullptr) return;
+  const StateChain chain(data, state);
+  for (uint32_t n = chain.count; n-- > 0;) {  // the state first, then its ancestors
+    const StateControlState* s = chain.states[n];
+    for (uint32_t i = 0; i < s->stateEventCount; ++i) {
+      const EventId id = s->stateEvents.Get()[i];
+      if (id != 0) events->Broadcast(id, owner, 0, nullptr, 0);
+    }
+  }
+}
+
+// --- Passes: ancestors first, then the state's own ids in list order -----------------------
+
+void StateControl::PreEnterPass(const StateControlState* state, const StateControlState* previous) {
+  ForEachEntry(data, state, [&](int16_t id) {
+    const StateControlEntry& e = entries[id];
+    const StateHandler h = previous != nullptr && StateHasEntry(previous, id) ? e.preContinue : e.preEnter;
+    if (h != nullptr) h(this);
+    return true;
+  });
+}
+
+void StateControl::EnterPass(const StateControlState* state, const StateControlState* previous) {
+  ForEachEntry(data, state, [&](int16_t id) {
+    const StateControlEntry& e = entries[id];
+    if (e.enter == nullptr && e.resume == nullptr) return true;
+    const StateHandler h = previous != nullptr && StateHasEntry(previous, id) ? e.resume : e.enter;
+    if (h != nullptr) h(this);
+    return true;
+  });
+}
+
+void StateControl::ExitPass(const StateControlState* old, const StateControlState* next) {
+  ForEachEntry(data, old, [&](int16_t id) {
+    if (next != nullptr && StateHasEntry(next, id)) return true;
+    if (const StateHandler h = entries[id].exit) h(this);
+    return true;
+  });
+}
+
+void StateControl::UpdatePass(const StateControlState* state) {
+  if (live == 0) return;
+  ForEachEntry(data, state, [&](int16_t id) {
+    if (const StateHandler h = entries[id].update) h(this);
+    return live != 0;
+  });
+}
+
+// --- Entries -------------------------------------------------------------------------------
+
+void StateControl::ClearEntries() {
+  for (StateControlEntry& e : entries) e.Clear();
+}
+
+void StateControl::CopyTemplateEntries() {
+  const StateControlTemplate* shared = StateControlTemplate::Get();
+  for (int32_t i = 0; i < kStateControlEntryCount; ++i) entries[i] = shared->entries[i];
+}
+
+int32_t StateControl::LoadStateHandlers(const StateHandlerRecord* list) {
+  zyn::LoadStateHandlers(entries, list);
+  return 0;
+}
+
+int32_t StateControl::LoadOnSetHandlers(const OnSetHandlerRecord* list) {
+  zyn::LoadOnSetHandlers(entries, list);
+  return 0;
+}
+
+int32_t StateControl::LoadConditionHandlers(const ConditionHandlerRecord* list) {
+  zyn::LoadConditionHandlers(entries, list);
+  return 0;
+}
+
+bool StateControl::DefaultCondition(StateControl* ctx, StateControlConditionCache* cache,
+                                    const StateControlCondition*) {
+  if (!CacheValid(ctx, cache)) FillCache(ctx, cache, 0);
+  return true;
+}
+
+}  // namespace zyn

@@ -1,0 +1,274 @@
+#pragma once
+// The table-driven state machine of the player's controllers and of an NPC. A controller's
+// states, their parents, property values and transitions come from the owner's object data
+// (one StateControlDefinition each); what a state does comes from the handlers of the
+// numbered entries it lists, run in fixed passes (pre-enter, enter, update, exit).
+//
+//   zyn::StateControl* sc = new zyn::StateControl(owner, definition, section);
+//   sc->CopyTemplateEntries();
+//   sc->LoadConditionHandlers(conditions); sc->LoadOnSetHandlers(onSets); sc->LoadStateHandlers(states);
+//   sc->Start();
+//   each frame: sc->Update();            on the animation's end: sc->OnAnimationEnd();
+//   sc->Stop(); delete sc;
+//
+// Main thread only. Handlers may take transitions from inside a pass; while a pass runs the
+// defer byte keeps SendEvent's transitions pending until it is over. Definitions are checked
+// at load (StateControlDefinitionCheck.h); a record the definition's tables do not hold is
+// skipped as missing.
+
+#include <cstdint>
+
+#include "engine/core/containers/Array.h"
+#include "engine/core/events/EventId.h"
+#include "engine/core/math/Vector.h"
+#include "game/player/statecontrol/StateControlData.h"
+#include "game/player/statecontrol/StateControlEntry.h"
+#include "game/player/statecontrol/StateControlEventListener.h"
+#include "game/player/statecontrol/StateControlWorkArea.h"
+
+namespace zyn {
+
+class Instance;
+class Msg;
+struct Markup;
+class StateAnimLayer;
+
+/// When an event transition last handled its event (in 30 Hz frames of the real clock).
+struct StateControlTransitionTime {
+  uint32_t key;
+  float time;
+};
+
+class StateControl {
+ public:
+  static constexpr int32_t kListenerCount = 70;
+  static constexpr uint32_t kTransitionTimeCapacity = 10;
+  /// Entries the core itself reads.
+  static constexpr int16_t kEntryChain = 1;         ///< allows chained transitions in one check
+  static constexpr int16_t kEntryWaitTime = 3;      ///< the time a 0x0008 transition waits for
+  static constexpr int16_t kEntryGraphOn = 71;      ///< the animation graph drives the owner
+  /// The owner variable Start sets to the authority.
+  static constexpr const char* kAuthorityVariable = "has_authority";
+  /// The event OnAnimationEnd sends.
+  static constexpr const char* kAnimationDoneEvent = "evAnimationDone";
+  /// The blend back to the default animation when a follower stops, in seconds.
+  static constexpr float kStopBlendSeconds = 0.25f;
+  /// Bounds that keep looping definitions from hanging: transitions taken by one TakeTransition
+  /// or one check, and transitions started from inside another's passes (state events that
+  /// reach this control's own listeners).
+  static constexpr uint32_t kMaxChainedTransitions = 64;
+  static constexpr uint32_t kMaxNestedTransitions = 8;
+
+  using StateCallback = void (*)(StateControl* ctx);
+
+  /// Construction: the entries cleared, the shared template taken, the current state preset
+  /// to the default one, the transition flag masks built (written into the records).
+  StateControl(Instance* owner, StateControlDefinition* definition, StateControlSection section);
+  ~StateControl();
+  StateControl(const StateControl&) = delete;
+  StateControl& operator=(const StateControl&) = delete;
+
+  // --- Lifecycle ---------------------------------------------------------------------------
+  /// Stores the owner's two words and the controller number; true.
+  bool SetOwnerData(uint32_t word1, void* word2, uint8_t number);
+  /// The controller this one follows (alias SetLinkedControl); null clears.
+  void SetLeader(StateControl* leader) { this->leader = leader; }
+  /// The controller that follows this one (alias SetLinkingControl); null clears.
+  void SetFollower(StateControl* follower) { this->follower = follower; }
+  /// Enters the default state; the result of the first transition check.
+  bool Start();
+  /// The per-frame step of a live state control.
+  void Update();
+  /// Leaves the current state (every Exit handler runs) and stops.
+  void Stop();
+  /// The entering passes (called by the transitions).
+  void EnterState(StateControlState* state, StateControlState* previous, const StateControlTransition* via);
+  /// A state change decided here; the pending transition left at the end.
+  StateControlTransition* TakeTransition(StateControlTransition* t);
+  /// A state change replicated from the master: transition record `index`. An index at or
+  /// past the definition's count is ignored (logged).
+  void TakeTransitionByIndex(uint16_t index);
+  /// The state animation ended; false when "evAnimationDone" was handled by SendEvent.
+  bool OnAnimationEnd();
+  /// Posts the graph events after transitions; the post's result.
+  bool SendAnimGraphStartEvent();
+  /// True without a replicated object, else on the master copy with nothing pending.
+  bool HasAuthority() const;
+  bool IsReady() const { return live != 0; }
+  /// The current state's one-shot callback (cleared at every state change, Start and Stop).
+  void SetStateCallback(StateCallback fn) { stateCallback = fn; }
+  /// Calls the state callback when set (alias RunPendingCallback).
+  void RunStateCallback();
+  /// Sets the defer byte here and on every leader up the chain.
+  void SetDeferEvents(bool defer);
+  /// True when this controller or a leader up the chain defers event transitions.
+  bool IsDeferringEvents() const;
+  /// True when the state or an ancestor lists the entry id.
+  bool StateHasEntry(const StateControlState* state, int16_t id) const;
+
+  // --- Entries and handler tables ----------------------------------------------------------
+  /// Entry `id` (0..708).
+  StateControlEntry& Entry(int16_t id) { return entries[id]; }
+  const StateControlEntry& Entry(int16_t id) const { return entries[id]; }
+  /// Clears the handlers, tags and value pointers of every entry (not the caches).
+  void ClearEntries();
+  /// Copies the shared template's entries whole.
+  void CopyTemplateEntries();
+  /// A controller's own lists on top of the template (each returns 0).
+  int32_t LoadStateHandlers(const StateHandlerRecord* list);
+  int32_t LoadOnSetHandlers(const OnSetHandlerRecord* list);
+  int32_t LoadConditionHandlers(const ConditionHandlerRecord* list);
+  /// The condition of entries without a specific test: always holds (alias ConditionAlwaysTrue).
+  static bool DefaultCondition(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+
+  // --- Properties ----------------------------------------------------------------------------
+  /// Sets an entry's value with its on-set handler; the entry when this pass already set it,
+  /// else null. Tag 0 (outside a pass) always writes.
+  StateControlEntry* SetProperty(const StateControlValue* value, const StateControlState* state, uint16_t tag,
+                                 bool fromDefaultState);
+  /// Stores a value without handlers (keep: nothing; from leader: the leader's pointer).
+  void StoreValue(const StateControlValue* value);
+  /// Sets the values of a state, its ancestors and the default state.
+  void ApplyStateValues(StateControlState* state, int32_t depth, uint16_t tag);
+  /// The property pass of this controller and its live followers.
+  void ApplyProperties();
+  /// An entry's value as a truth value, integer or float; false without a value.
+  bool GetPropertyBool(int16_t id, uint8_t* out) const;
+  bool GetPropertyInt(int16_t id, int32_t* out) const;
+  bool GetPropertyFloat(int16_t id, float* out) const;
+  /// The on-set handler that only stores.
+  static void OnSetStore(StateControl* ctx, const StateControlValue* value);
+  /// The owner's object-data value a condition names (its operand's low half).
+  static int32_t ReadDataValueInt(const StateControlCondition* cond, const StateControl* ctx);
+  static float ReadDataValueFloat(const StateControlCondition* cond, const StateControl* ctx);
+  /// An instance variable of the owner as a float (0 when missing).
+  static float ReadInstanceVariable(Instance* owner, uint16_t symbolId);
+
+  // --- Transitions ---------------------------------------------------------------------------
+  /// Runs the condition handler of entry `entryId` (0: the condition's own entry); false when
+  /// the entry is outside the table or has no condition handler.
+  bool EvaluateCondition(const StateControlCondition* c, int16_t entryId);
+  /// True when every condition holds (an empty list holds).
+  bool EvaluateConditions(const StateControlTransition* t);
+  StateControlTransition* FindConditionTransition(StateControlState* s);
+  bool CheckTransitions(bool force);
+  /// Offers an event to the event transitions (alias HandleEvent); true when none knows it.
+  bool SendEvent(EventId id);
+  const StateControlEventTransition* FindEventTransition(StateControlState* s, EventId key,
+                                                         StateControlTransition** candidate);
+  StateControlTransition* FindHoldingCandidate(const StateControlEventTransition* e);
+  void TakeTransitionAndSettle(StateControlTransition* t);
+  void SubscribeTransitionEvents(StateControlState* s, int32_t firstListener);
+  void UnsubscribeTransitionEvents(StateControlState* s, int32_t firstListener);
+  void UnsubscribeAll();
+  /// The registered listener of an event, or null.
+  StateControlEventListener* FindListener(EventId id);
+  void HandleTransitionEvent(StateControlState* s, StateControlEventListener* l, int32_t firstListener);
+  void RecordTransitionTime(const StateControlEventTransition* e);
+  /// The recorded time of a key, truncated; 0 when none.
+  int64_t GetTransitionTime(uint32_t key) const;
+
+  // --- Condition toolkit (ctx is the state control, cache the entry's, cond the condition) ---
+  /// True when the cache was filled in this check by this state control.
+  static bool CacheValid(const StateControl* ctx, const StateControlConditionCache* cache);
+  /// Marks the cache filled now with `value`.
+  static void FillCache(const StateControl* ctx, StateControlConditionCache* cache, uint32_t value);
+  /// Selector 0: b false; 1: b true; then negation; other selectors false (alias ApplyBoolTest).
+  static bool TestBool(const StateControlCondition* cond, bool b);
+  using Predicate = bool (*)(StateControl* ctx, const StateControlCondition* cond);
+  /// Now / previous-check edge tests of a predicate (alias EvaluateEdgeTracked).
+  static bool TestEdge(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                       Predicate predicate);
+  static bool TestCountSelector(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+  /// Mode 1: at least the operand; 2: at most; others equal (alias CompareIntOperand).
+  static bool CompareInt(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                         int32_t value, int32_t mode);
+  /// As CompareInt on floats (alias CompareFloatOperand).
+  static bool CompareFloat(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                           float value, int32_t mode);
+  /// A markup flag word by selector (alias EvaluateMarkupFlags).
+  static bool TestFlagWord(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                           uint32_t flags, const Markup* markup, float x);
+  static bool TestTargetFlags(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                              const Markup* markup, float x);
+  /// The sector (1 front, 2 back, 4 left, 8 right) of a heading, widened around the last one.
+  static uint32_t ClassifyHeading(StateControl* ctx, float heading);
+  /// Sector tests of a heading; with update the sector is recorded (alias EvaluateStickDirection).
+  static bool TestHeadingSector(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                                float heading, bool update);
+  static bool TestHeadingSelector(StateControl* ctx, int16_t selector);
+  static bool TestHeadingSectorOfTarget(StateControl* ctx, int16_t selector);
+  /// Sector tests of a direction with the vertical sectors (alias EvaluateDirectionVector).
+  static bool TestMoveSector(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                             const Vector3* direction, bool update);
+  static bool TestSideSector(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                             float heading);
+  static bool TestSpeedBand(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
+                            float speed);
+  /// False when one of the player's controllers holds a false value for the entry; a missing
+  /// controller does not refuse (alias AllControllersAgree).
+  static bool AllControllersAllow(StateControl* ctx, int16_t entry);
+  /// Entry 172's value as a move direction code 0..6 (alias GetMoveDirectionCode).
+  static int32_t SectorFromEntry(StateControl* ctx);
+  static void DirectionFromEntry(Vector3* out, StateControl* ctx);
+
+  /// The definition's records.
+  const StateControlData& Data() const { return data; }
+  /// The state animation's layer of the owner; null without an animation component.
+  StateAnimLayer* Layer() const;
+
+  // --- Fields (handlers read and write them) ------------------------------------------------
+  uint32_t uniqueId = 0;
+  uint8_t controllerNumber = 0;
+  StateControlDefinition* definition;
+  Instance* owner;
+  uint32_t ownerWord1 = 0;
+  void* ownerWord2 = nullptr;
+  StateControlWorkArea work;
+  uint8_t live = 0;
+  uint8_t deferEvents = 1;
+  int32_t eventTransitionsThisFrame = 0;
+  int32_t framesInState = 0;
+  float runningTime = 0.0f;
+  float timeInState = 0.0f;
+  uint32_t checkStamp = 0;
+  StateControlEventListener listeners[kListenerCount];
+  StateControlState* currentState = nullptr;
+  StateControlTransition* pendingTransition = nullptr;
+  StateControlTransition* lastTransition = nullptr;
+  StateCallback stateCallback = nullptr;
+  StateControlEntry entries[kStateControlEntryCount] = {};
+  StateControl* leader = nullptr;
+  StateControl* follower = nullptr;
+  int32_t propertyDepth = 0;
+  Array<StateControlTransitionTime> transitionTimes;
+  uint8_t holdFlag = 0;
+
+ private:
+  StateControlState* DefaultState() const { return data.State(definition->defaultState); }
+  StateControlState* Parent(const StateControlState* s) const { return data.State(s->parent); }
+  bool IsDefaultOrAncestor(const StateControlState* s) const;
+  void BuildTransitionFlagMasks();
+  void StartStateAnimation(const StateControlState* state);
+  void SendStateEvents(const StateControlState* state);
+  void AdvanceFrameCounters(float step);
+  void ReplicateTransition(int32_t index);
+  StateControlState* TargetOf(const StateControlTransition* t) const;
+  void PreEnterPass(const StateControlState* state, const StateControlState* previous);
+  void EnterPass(const StateControlState* state, const StateControlState* previous);
+  void ExitPass(const StateControlState* old, const StateControlState* next);
+  void UpdatePass(const StateControlState* state);
+  StateControlTransition* FindConditionTransitionIn(StateControlState* s, float waitTime);
+  bool ReleasesPending(float waitTime) const;
+  bool MustWait(const StateControlTransition* t, float waitTime) const;
+  float EntryWaitTime() const;
+  const StateControlEventTransition* FindEventTransitionUp(StateControlState* s, EventId key,
+                                                           StateControlTransition** candidate);
+  template <class Visit>
+  void WalkEventTransitions(StateControlState* s, int32_t first, Visit visit);
+
+  StateControlData data;
+  uint32_t transitionDepth = 0;
+};
+
+}  // namespace zyn

@@ -1,0 +1,96 @@
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlChains.h"
+#include "game/player/statecontrol/StateControlTemplate.h"
+
+namespace zyn {
+
+namespace {
+
+bool InTable(int16_t id) { return id > 0 && id < kStateControlEntryCount; }
+
+// The next pass tag: 16-bit, never 0 (0 is the tag of writers outside a pass).
+uint16_t NextPassTag() {
+  uint16_t& counter = PropertyPassTagCounter();
+  ++counter;
+  if (counter == 0) counter = 1;
+  return counter;
+}
+
+}  // namespace
+
+StateControlEntry* StateControl::SetProperty(const StateControlValue* value, const StateControlState*, uint16_t tag,
+                                             bool fromDefaultState) {
+  const int16_t id = value->entryId;
+  if (!InTable(id)) return nullptr;
+  StateControlEntry& e = entries[id];
+  if (tag != 0 && tag == e.tag) return &e;
+  const OnSetHandler doNothing = &DoNothing;
+  if (fromDefaultState && e.onSet == doNothing && value->type != StateControlValue::kFromLeader &&
+      e.setByDefault != 0) {
+    e.tag = tag;
+    return nullptr;
+  }
+  e.tag = tag;
+  e.setByDefault = fromDefaultState ? 1 : 0;
+  if (e.onSet != nullptr) e.onSet(this, value);
+  StoreValue(value);
+  return nullptr;
+}
+
+void StateControl::StoreValue(const StateControlValue* value) {
+  const int16_t id = value->entryId;
+  if (!InTable(id) || value->type == StateControlValue::kKeep) return;
+  if (value->type == StateControlValue::kFromLeader && leader != nullptr) {
+    entries[id].value = leader->entries[id].value;
+    return;
+  }
+  entries[id].value = value;
+}
+
+void StateControl::OnSetStore(StateControl* ctx, const StateControlValue* value) { ctx->StoreValue(value); }
+
+void StateControl::ApplyStateValues(StateControlState* state, int32_t depth, uint16_t tag) {
+  const StateControlState* defaultState = DefaultState();
+  auto visit = [&](const StateControlState* s) {
+    propertyDepth = depth;
+    for (uint32_t i = 0; i < s->valueCount; ++i) SetProperty(&s->values.Get()[i], s, tag, s == defaultState);
+  };
+  const StateChain chain(data, state);
+  for (uint32_t n = chain.count; n-- > 0;) visit(chain.states[n]);
+  const StateControlState* last = chain.count != 0 ? chain.states[0] : nullptr;
+  if (defaultState == nullptr || defaultState == last) return;
+  const StateChain fallback(data, defaultState);
+  for (uint32_t n = fallback.count; n-- > 0;) visit(fallback.states[n]);
+}
+
+void StateControl::ApplyProperties() {
+  const uint16_t tag = NextPassTag();
+  ApplyStateValues(currentState, 0, tag);
+  int32_t depth = -1;
+  for (StateControl* f = follower; f != nullptr && f->live != 0 && -depth <= static_cast<int32_t>(kMaxLinkedControls);
+       f = f->follower, --depth) {
+    f->ApplyStateValues(f->currentState, depth, tag);
+  }
+}
+
+bool StateControl::GetPropertyBool(int16_t id, uint8_t* out) const {
+  return id >= 0 && id < kStateControlEntryCount && entries[id].ReadBool(out, this);
+}
+
+bool StateControl::GetPropertyInt(int16_t id, int32_t* out) const {
+  return id >= 0 && id < kStateControlEntryCount && entries[id].ReadInt(out, this);
+}
+
+bool StateControl::GetPropertyFloat(int16_t id, float* out) const {
+  return id >= 0 && id < kStateControlEntryCount && entries[id].ReadFloat(out, this);
+}
+
+float StateControl::ReadInstanceVariable(Instance* owner, uint16_t symbolId) {
+  if (owner == nullptr) return 0.0f;
+  return VariableRef(owner->handle, Symbol::FromId(symbolId)).GetFloat();
+}
+
+}  // namespace zyn

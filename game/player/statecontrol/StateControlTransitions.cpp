@@ -1,0 +1,293 @@
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlChains.h"
+
+namespace zyn {
+
+namespace {
+
+// Real-clock milliseconds to 30 Hz frames.
+constexpr float kFramesPerMs = 0.03f;
+
+}  // namespace
+
+bool StateControl::EvaluateCondition(const StateControlCondition* c, int16_t entryId) {
+  const int16_t id = entryId != 0 ? entryId : c->HandlerEntry();
+  if (id < 0 || id >= kStateControlEntryCount) return false;
+  StateControlEntry& e = entries[id];
+  // An entry without a condition handler has nothing that could hold.
+  return e.condition != nullptr && e.condition(this, &e.cache, c);
+}
+
+bool StateControl::EvaluateConditions(const StateControlTransition* t) {
+  const StateControlCondition* conditions = t->conditions.Get();
+  for (int32_t i = 0; i < t->conditionCount; ++i) {
+    if (!EvaluateCondition(&conditions[i], conditions[i].HandlerEntry())) return false;
+  }
+  return true;
+}
+
+float StateControl::EntryWaitTime() const {
+  const StateControlValue* v = entries[kEntryWaitTime].value;
+  if (v == nullptr) return 0.0f;
+  if (v->type == StateControlValue::kVariable || v->type == StateControlValue::kFloat ||
+      v->type == StateControlValue::kInt) {
+    return StateControlValue::ToFloat(v, this);
+  }
+  return 0.0f;
+}
+
+bool StateControl::ReleasesPending(float waitTime) const {
+  const uint16_t mask = pendingTransition->mask;
+  return ((mask & StateControlTransition::kWaitAnimationEnd) != 0 && work.animFrameCounter == 1) ||
+         ((mask & StateControlTransition::kWaitHold) != 0 && holdFlag == 0) ||
+         ((mask & StateControlTransition::kWaitTime) != 0 && waitTime < timeInState);
+}
+
+bool StateControl::MustWait(const StateControlTransition* t, float waitTime) const {
+  return ((t->mask & StateControlTransition::kWaitAnimationEnd) != 0 && work.animFrameCounter != 1) ||
+         ((t->mask & StateControlTransition::kWaitHold) != 0 && holdFlag != 0) ||
+         ((t->mask & StateControlTransition::kWaitTime) != 0 && timeInState < waitTime);
+}
+
+StateControlTransition* StateControl::FindConditionTransition(StateControlState* s) {
+  const float waitTime = EntryWaitTime();
+  if (pendingTransition != nullptr && ReleasesPending(waitTime)) return pendingTransition;
+  StateControlTransition* result = nullptr;
+  if (s != nullptr) {
+    for (int32_t i = 0; i < s->conditionCount && result == nullptr; ++i) {
+      StateControlTransition* t = data.ConditionTransition(s->conditions.Get()[i]);
+      if (t == nullptr) continue;
+      if ((t->mask & StateControlTransition::kNotToCurrent) != 0 && TargetOf(t) == currentState) continue;
+      if (EvaluateConditions(t)) result = t;
+    }
+    if (result == nullptr) {
+      if (StateControlState* parent = Parent(s)) result = FindConditionTransition(parent);
+    }
+  }
+  if (result != nullptr && MustWait(result, waitTime)) {
+    pendingTransition = result;
+    return nullptr;
+  }
+  return result;
+}
+
+bool StateControl::CheckTransitions(bool force) {
+  ++checkStamp;
+  if (live == 0 || (!force && !HasAuthority())) return false;
+  StateControlState* start = currentState;
+  StateControlTransition* t = FindConditionTransition(start);
+  if (t == nullptr) return false;
+  for (uint32_t taken = 0; t != nullptr && taken < kMaxChainedTransitions; ++taken) {
+    StateControlState* before = currentState;
+    TakeTransition(t);
+    uint8_t chain = 0;
+    if (live == 0 || currentState == start || currentState == before || !GetPropertyBool(kEntryChain, &chain) ||
+        chain == 0) {
+      break;
+    }
+    ++checkStamp;
+    t = FindConditionTransition(currentState);
+  }
+  return SendAnimGraphStartEvent();
+}
+
+bool StateControl::SendEvent(EventId id) {
+  if (live == 0 || !HasAuthority()) return false;
+  ++checkStamp;
+  StateControlTransition* candidate = nullptr;
+  const StateControlEventTransition* e = FindEventTransition(currentState, id, &candidate);
+  if (e == nullptr) e = FindEventTransition(DefaultState(), id, &candidate);
+  const bool result = e != nullptr ? e->result != 0 : true;
+  if (e != nullptr && IsDeferringEvents()) {
+    pendingTransition = candidate;
+    return result;
+  }
+  if (candidate != nullptr) {
+    if ((candidate->mask & StateControlTransition::kWaitBits) != 0) {
+      pendingTransition = candidate;
+    } else if (e != nullptr) {
+      TakeTransitionAndSettle(candidate);
+      eventTransitionsThisFrame += 1;
+    }
+  }
+  return result;
+}
+
+const StateControlEventTransition* StateControl::FindEventTransition(StateControlState* s, EventId key,
+                                                                     StateControlTransition** candidate) {
+  *candidate = nullptr;
+  const StateChain chain(data, s);
+  for (uint32_t n = chain.count; n-- > 0;) {
+    const StateControlState* x = chain.states[n];
+    for (uint32_t i = 0; i < x->eventCount; ++i) {
+      const StateControlEventTransition* e = data.EventTransition(x->events.Get()[i]);
+      if (e == nullptr || e->key != key) continue;
+      *candidate = FindHoldingCandidate(e);
+      if (*candidate != nullptr || e->fallThrough == 0) {
+        RecordTransitionTime(e);
+        return e;
+      }
+      // No candidate held and the transition falls through: the parents may handle it.
+      StateControlTransition* upper = nullptr;
+      const StateControlEventTransition* found =
+          n > 0 ? FindEventTransition(const_cast<StateControlState*>(chain.states[n - 1]), key, &upper) : nullptr;
+      if (found != nullptr && upper != nullptr) {
+        *candidate = upper;
+        return found;
+      }
+      return e;
+    }
+  }
+  return nullptr;
+}
+
+StateControlTransition* StateControl::FindHoldingCandidate(const StateControlEventTransition* e) {
+  const StateControlEventCandidate* candidates = e->candidates.Get();
+  for (uint32_t i = 0; i < e->candidateCount; ++i) {
+    StateControlTransition* t = data.ConditionTransition(candidates[i].index);
+    if (t != nullptr && EvaluateConditions(t)) return t;
+  }
+  return nullptr;
+}
+
+void StateControl::TakeTransitionAndSettle(StateControlTransition* t) {
+  StateControlState* before = currentState;
+  TakeTransition(t);
+  if (live == 0 || currentState == before) return;
+  uint8_t chain = 0;
+  GetPropertyBool(kEntryChain, &chain);
+  SendAnimGraphStartEvent();
+  if (chain == 0) return;
+  before = currentState;
+  CheckTransitions(false);
+  chain = 0;
+  GetPropertyBool(kEntryChain, &chain);
+  if (currentState != before && chain == 0) SendAnimGraphStartEvent();
+}
+
+// --- Listeners -----------------------------------------------------------------------------
+
+template <class Visit>
+void StateControl::WalkEventTransitions(StateControlState* s, int32_t first, Visit visit) {
+  int32_t slot = first;
+  auto walk = [&](const StateControlState* state) {
+    const StateChain chain(data, state);
+    for (uint32_t n = chain.count; n-- > 0;) {
+      const StateControlState* x = chain.states[n];
+      for (uint32_t i = 0; i < x->eventCount; ++i, ++slot) {
+        if (slot >= kListenerCount) return true;
+        if (visit(slot, data.EventTransition(x->events.Get()[i]))) return true;
+      }
+    }
+    return false;
+  };
+  if (walk(s)) return;
+  const StateChain chain(data, s);
+  StateControlState* defaultState = DefaultState();
+  if (defaultState != nullptr && (chain.count == 0 || chain.states[0] != defaultState)) walk(defaultState);
+}
+
+StateControlEventListener* StateControl::FindListener(EventId id) {
+  for (StateControlEventListener& l : listeners) {
+    if (l.mode == StateControlEventListener::kListening && l.eventId == id) return &l;
+  }
+  return nullptr;
+}
+
+void StateControl::SubscribeTransitionEvents(StateControlState* s, int32_t firstListener) {
+  WalkEventTransitions(s, firstListener, [&](int32_t slot, const StateControlEventTransition* e) {
+    if (e == nullptr || e->listenerEvent == 0) return false;
+    if (StateControlEventListener* registered = FindListener(e->listenerEvent)) {
+      if (registered->transition->fallThrough != 0) listeners[slot].Share(this, e->listenerEvent, e);
+      return false;
+    }
+    listeners[slot].Listen(this, e->listenerEvent, owner != nullptr ? owner->uniqueId : 0, e);
+    return false;
+  });
+}
+
+void StateControl::UnsubscribeTransitionEvents(StateControlState* s, int32_t firstListener) {
+  WalkEventTransitions(s, firstListener, [&](int32_t slot, const StateControlEventTransition* e) {
+    if (e != nullptr && e->listenerEvent != 0) listeners[slot].Stop();
+    return false;
+  });
+}
+
+void StateControl::UnsubscribeAll() {
+  UnsubscribeTransitionEvents(currentState, 0);
+  UnsubscribeTransitionEvents(DefaultState(), 0);
+}
+
+void StateControl::HandleTransitionEvent(StateControlState* s, StateControlEventListener* l, int32_t firstListener) {
+  WalkEventTransitions(s, firstListener, [&](int32_t slot, const StateControlEventTransition* e) {
+    const StateControlEventListener& at = listeners[slot];
+    const bool matches = (&at == l && at.mode == StateControlEventListener::kListening) ||
+                         (at.mode == StateControlEventListener::kShared && at.eventId == l->eventId);
+    if (!matches || e == nullptr) return false;
+    StateControlTransition* candidate = FindHoldingCandidate(e);
+    if (candidate == nullptr) return false;
+    eventTransitionsThisFrame += 1;
+    TakeTransitionAndSettle(candidate);
+    return true;
+  });
+}
+
+void StateControl::RecordTransitionTime(const StateControlEventTransition* e) {
+  if (e->recordTime == 0) return;
+  const float time = static_cast<float>(GetShellNeighbour().RealClockMs()) * kFramesPerMs;
+  for (StateControlTransitionTime& record : transitionTimes) {
+    if (record.key == e->key) {
+      record.time = time;
+      return;
+    }
+  }
+  transitionTimes.PushBack({e->key, time});
+}
+
+int64_t StateControl::GetTransitionTime(uint32_t key) const {
+  for (const StateControlTransitionTime& record : transitionTimes) {
+    if (record.key == key) return static_cast<int64_t>(record.time);
+  }
+  return 0;
+}
+
+// --- The listener ---------------------------------------------------------------------------
+
+StateControlEventListener::~StateControlEventListener() { Stop(); }
+
+void StateControlEventListener::Listen(StateControl* owner, EventId id, uint32_t instance,
+                                       const StateControlEventTransition* served) {
+  Stop();
+  control = owner;
+  eventId = id;
+  transition = served;
+  mode = kListening;
+  if (EventManager* events = GetEventManager()) events->RegisterListener(id, instance, this, true);
+}
+
+void StateControlEventListener::Share(StateControl* owner, EventId id, const StateControlEventTransition* served) {
+  Stop();
+  control = owner;
+  eventId = id;
+  transition = served;
+  mode = kShared;
+}
+
+void StateControlEventListener::Stop() {
+  if (mode == kListening && node != nullptr) {
+    if (EventManager* events = GetEventManager()) events->DeferUnregister(this);
+  }
+  mode = kUnused;
+}
+
+void StateControlEventListener::OnEvent(EventId id, Msg* message) {
+  if (control == nullptr || control->live == 0 || !control->HasAuthority() || id != eventId) return;
+  control->work.lastEvent = id;
+  control->work.lastEventMessage = message;
+  control->HandleTransitionEvent(control->currentState, this, 0);
+}
+
+}  // namespace zyn

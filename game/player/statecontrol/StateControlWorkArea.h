@@ -1,0 +1,56 @@
+#pragma once
+// The work area of a state control: the fields its activity and condition handlers keep
+// between frames. The constructor zeroes it whole; later handlers add their named fields.
+
+#include <cstdint>
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class Instance;
+class Msg;
+
+/// An animation request that replaces the next state's own animation.
+struct StateOverrideAnimation {
+  uint8_t pending;
+  uint16_t kind;
+  int16_t argument;       ///< -1: none
+  const void* parameter;
+  int32_t layer;          ///< -1: the controller's own layer
+};
+
+struct StateControlWorkArea {
+  // The core's own fields.
+  int32_t animFrameCounter;   ///< 0 at a state animation's start; 1 in the check after it ended
+  float pendingAnimSpeed;     ///< applied at the next state animation when above 0
+  int32_t wantedDuration;     ///< frames; applied at the next state animation when above 0
+  int32_t frameCounter;
+  int32_t perFrameIndex;
+  uint32_t slowMotionAccumulator;  ///< ms lost to slow motion since the start mark
+  uint32_t slowMotionStart;
+  uint32_t slowMotionLimit;
+  EventId graphEvent;         ///< the animation-graph event posted after transitions
+  uint8_t graphOff;           ///< the graph-off event was sent
+  EventId lastEvent;          ///< the event that started the current transition check
+  Msg* lastEventMessage;
+  StateOverrideAnimation overrideAnimation;
+  struct {
+    Instance* owner;
+    float value;
+  } ownerRecord;              ///< the owner and -1.0 at construction
+
+  // The condition toolkit's heading, band and input-direction records.
+  uint32_t sectorFlags;       ///< 1 front, 2 back, 4 left, 8 right, 16 up, 32 down
+  uint32_t sectorTime;        ///< play clock when they last changed
+  uint32_t speedBand;         ///< 1, 2, 4 or 8
+  uint32_t speedBandTime;
+  Vector3 inputDirection;     ///< the last world-space input direction
+  uint32_t inputDirectionTime;
+
+  // The base entries'.
+  uint8_t damageEntryByte;    ///< entry 156's byte
+};
+
+}  // namespace zyn
