@@ -1,0 +1,215 @@
+// The base entries every state control has: their conditions on time, the state animation
+// and health, their property reactions on the layer, the graph's goals, HUD and sound, and
+// the damage of entry 156.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/hash/NameHash.h"
+#include "tests/game/player/statecontrol/StateControlRig.h"
+
+namespace base_entries_test {
+
+using packer::BoolValue;
+using packer::Condition;
+using packer::FloatValue;
+using packer::IntValue;
+using packer::StateControlDefinitionSource;
+using packer::StateSource;
+
+// State 0 goes to state 1 when the conditions hold.
+StateControlDefinitionSource Guarded(std::vector<packer::StateControlConditionSource> conditions,
+                                     std::vector<packer::StateControlValueSource> values = {}) {
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = std::move(values), .transitions = {0}}, StateSource{}};
+  d.transitions = {{.target = 1, .conditions = std::move(conditions)}};
+  return d;
+}
+
+bool InSecondState(const zyn::StateControl& sc) { return sc.currentState == sc.Data().State(1); }
+
+TEST(BaseEntries, Entry3HoldsFromTheOperandsFrameInTheState) {
+  test::StateControlRig rig;
+  zyn::StateControl& sc = rig.Make(rig.Load({Guarded({Condition(3, 30)})}), 0);
+  sc.Start();
+  for (int frame = 1; frame < 30; ++frame) sc.Update();
+  EXPECT_FALSE(InSecondState(sc));
+  sc.Update();
+  EXPECT_TRUE(InSecondState(sc));
+}
+
+TEST(BaseEntries, Entry52Selector3HoldsInTheOneCheckAfterTheAnimationEnded) {
+  {
+    test::StateControlRig rig;
+    zyn::StateControl& sc = rig.Make(rig.Load({Guarded({packer::SelectorCondition(52, 3)})}), 0);
+    sc.Start();
+    sc.Update();
+    EXPECT_FALSE(InSecondState(sc));
+    sc.OnAnimationEnd();
+    EXPECT_TRUE(InSecondState(sc));
+  }
+  test::StateControlRig later;
+  zyn::StateControl& late = later.Make(later.Load({Guarded({packer::SelectorCondition(52, 3)})}), 0);
+  late.Start();
+  late.work.animFrameCounter = 1;
+  late.Update();
+  EXPECT_FALSE(InSecondState(late)) << "the counter is 2 by the next check";
+}
+
+TEST(BaseEntries, Entries17And18HoldWhileTheAnimationRunsOnOrTheHoldIsClear) {
+  test::StateControlRig rig;
+  zyn::StateControl& sc = rig.Make(rig.Load({Guarded({Condition(18, 100)})}), 0);
+  sc.holdFlag = 1;
+  sc.Start();
+  sc.Update();
+  EXPECT_FALSE(InSecondState(sc));
+  sc.holdFlag = 0;
+  sc.Update();
+  EXPECT_TRUE(InSecondState(sc));
+}
+
+TEST(BaseEntries, Entries26And43TogetherLetTheFirstOneSetTakeEffect) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {FloatValue(26, 1.25f), FloatValue(43, 60.0f)}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  EXPECT_EQ(rig.ownerSide.layers[0].speeds, (std::vector<float>{1.25f, 1.25f})) << "now and at the animation's start";
+  ASSERT_NE(sc.Entry(43).value, nullptr) << "the other is only stored";
+}
+
+TEST(BaseEntries, Entry43PlaysTheAnimationInTheGivenFrames) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {FloatValue(43, 15.0f)}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  EXPECT_EQ(rig.ownerSide.layers[0].speeds, (std::vector<float>{2.0f, 2.0f})) << "now, then at the animation's start";
+  EXPECT_EQ(sc.work.pendingAnimSpeed, 0.0f);
+}
+
+TEST(BaseEntries, Entry27BeyondTheDirectRangeAppliesAtTheNextAnimation) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.animArgument = 2, .values = {IntValue(27, 10)}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  EXPECT_EQ(rig.ownerSide.layers[0].speeds, (std::vector<float>{3.0f})) << "only at the state animation";
+  EXPECT_EQ(sc.work.wantedDuration, 0);
+}
+
+TEST(BaseEntries, LayerFlagsParametersAndGoals) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  const uint32_t cluster = zyn::NameHash("animgoalcluster", "Crouch").Value();
+  d.states = {StateSource{.values = {BoolValue(4, true), FloatValue(58, 0.5f), BoolValue(59, true), BoolValue(9, true),
+                                     packer::TypedValue(74, 13, 0, cluster), packer::TypedValue(75, 6, 0, 7)}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  const test::RecordingLayer& layer = rig.ownerSide.layers[0];
+  EXPECT_TRUE(layer.flag20);
+  EXPECT_TRUE(layer.channelFlag8);
+  EXPECT_EQ(layer.parameters[1], 0.5f);
+  EXPECT_EQ(layer.parameters[2], 0.0f) << "a truth value sets no parameter";
+  EXPECT_EQ(rig.ownerSide.goals, (std::map<uint32_t, uint32_t>{{zyn::StateControlOwner::kCluster, cluster}}))
+      << "a goal of the wrong type sets nothing";
+}
+
+TEST(BaseEntries, Entry73FromTheTargetMarkup) {
+  struct Case {
+    int32_t markup;
+    size_t goals;
+  };
+  for (const Case c : {Case{-1, 0}, Case{15, 1}, Case{7, 1}, Case{3, 0}}) {
+    test::StateControlRig rig;
+    rig.ownerSide.targetMarkupType = c.markup;
+    StateControlDefinitionSource d;
+    d.states = {StateSource{.values = {packer::TypedValue(73, 16)}}};
+    rig.Make(rig.Load({d}), 0).Start();
+    EXPECT_EQ(rig.ownerSide.goals.size(), c.goals) << c.markup;
+  }
+}
+
+TEST(BaseEntries, Entry94MarksThePlayerOnlyOnline) {
+  for (const bool offline : {true, false}) {
+    test::StateControlRig rig;
+    rig.neighbours.offline = offline;
+    StateControlDefinitionSource d = Guarded({Condition(test::kScripted, 0)}, {BoolValue(94, true)});
+    d.states[1].values = {BoolValue(94, false)};
+    zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+    sc.Start();
+    EXPECT_TRUE(rig.ownerSide.health.HasFlag(4));
+    EXPECT_EQ(rig.neighbours.markers.size(), offline ? 0u : 1u);
+    test::ScriptedConditions()[0] = true;
+    sc.Update();
+    EXPECT_FALSE(rig.ownerSide.health.HasFlag(4));
+  }
+}
+
+TEST(BaseEntries, Entry634PlaysItsSoundListEntry) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {packer::SoundValue(634, 3)}}};
+  rig.Make(rig.Load({d}), 0).Start();
+  EXPECT_EQ(rig.neighbours.sounds, (std::vector<int32_t>{3}));
+}
+
+TEST(BaseEntries, Entry156WithoutDamageValuesKillsInTheFirstUpdate) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.entries = {156}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  EXPECT_TRUE(rig.ownerSide.health.damage.empty());
+  sc.Update();
+  ASSERT_EQ(rig.ownerSide.health.damage.size(), 1u);
+  EXPECT_EQ(rig.ownerSide.health.damage[0].amount, 100.0f);
+  EXPECT_EQ(rig.ownerSide.health.current, 0);
+  sc.Update();
+  EXPECT_EQ(rig.ownerSide.health.damage.size(), 1u) << "nothing left to take";
+}
+
+TEST(BaseEntries, Entry156DeliversItsEnterAndExitDamage) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d = Guarded({Condition(test::kScripted, 0)}, {FloatValue(92, 12.7f), IntValue(93, 5)});
+  d.states[0].entries = {156};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  sc.Update();
+  test::ScriptedConditions()[0] = true;
+  sc.Update();
+  const std::vector<test::RigHealth::Damage>& damage = rig.ownerSide.health.damage;
+  ASSERT_EQ(damage.size(), 2u);
+  EXPECT_EQ(damage[0].amount, 12.0f);
+  EXPECT_EQ(damage[0].kind, 2);
+  EXPECT_EQ(damage[1].amount, 5.0f);
+  EXPECT_EQ(damage[1].kind, 4);
+}
+
+TEST(BaseEntries, HealthConditions) {
+  {
+    test::StateControlRig rig;
+    rig.ownerSide.health.current = 40;
+    zyn::StateControl& sc = rig.Make(rig.Load({Guarded({Condition(595, 39), Condition(596, 40, true)})}), 0);
+    sc.Start();
+    EXPECT_TRUE(InSecondState(sc)) << "health 40 > 39 and 40% is not above 40";
+  }
+  test::StateControlRig none;
+  none.ownerSide.hasHealth = false;
+  zyn::StateControl& other = none.Make(none.Load({Guarded({Condition(595, -1, true)})}), 0);
+  other.Start();
+  EXPECT_FALSE(InSecondState(other)) << "false without a health component, even negated";
+}
+
+TEST(BaseEntries, Entry30AndEntry1) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d = Guarded({packer::SelectorCondition(30, 0), Condition(1, 1)});
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.pendingTransition = sc.Data().Transition(0);
+  sc.Start();
+  EXPECT_FALSE(InSecondState(sc)) << "a transition is pending";
+  sc.pendingTransition = nullptr;
+  sc.Update();
+  EXPECT_TRUE(InSecondState(sc));
+}
+
+}  // namespace base_entries_test

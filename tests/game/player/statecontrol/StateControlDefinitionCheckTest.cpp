@@ -1,0 +1,100 @@
+// The load check of definitions, and the records the state control counts as missing.
+
+#include <gtest/gtest.h>
+
+#include "tests/game/player/statecontrol/StateControlRig.h"
+
+namespace state_control_definition_check_test {
+
+using packer::Condition;
+using packer::StateControlDefinitionSource;
+using packer::StateSource;
+
+StateControlDefinitionSource Sample() {
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {packer::ScriptValue(31, 1, 4)}, .entries = {5}, .transitions = {0, 1},
+                          .eventTransitions = {0}},
+              StateSource{.parent = 0, .entries = {6}}};
+  d.transitions = {{.target = 1, .flags = {1}, .conditions = {Condition(test::kScripted, 0)}}, {.target = 0}};
+  d.eventTransitions = {{.key = 9, .candidates = {0}}};
+  return d;
+}
+
+bool Passes(const test::PlacedDefinitions& defs) {
+  return zyn::CheckStateControlDefinition(defs[0], defs.section, nullptr);
+}
+
+TEST(StateControlDefinitionCheck, BrokenListsRefuseTheDefinitionWhole) {
+  struct Case {
+    const char* what;
+    void (*breakIt)(zyn::StateControlDefinition* d, const zyn::StateControlData& data, uint32_t outside);
+  };
+  const Case cases[] = {
+      {"state entries", [](auto*, const auto& data, uint32_t outside) {
+         data.State(0)->entries = zyn::Ptr32<const int16_t>::FromWord(outside);
+       }},
+      {"state values", [](auto*, const auto& data, uint32_t) { data.State(0)->valueCount = 60000; }},
+      {"parent loop", [](auto*, const auto& data, uint32_t) { data.State(0)->parent = 1; }},
+      {"transition records", [](auto* d, const auto&, uint32_t) { d->transitionCount = 5000; }},
+      {"condition list", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = 3000; }},
+      {"negative condition count", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = -1; }},
+      {"script value", [](auto*, const auto& data, uint32_t outside) {
+         const_cast<zyn::StateControlValue*>(data.State(0)->values.Get())->payload = outside;
+       }},
+      {"candidates", [](auto*, const auto& data, uint32_t) {
+         const_cast<zyn::StateControlEventTransition*>(data.EventTransition(0))->candidateCount = 9000;
+       }},
+  };
+  for (const Case& c : cases) {
+    test::StateControlRig rig;
+    const test::PlacedDefinitions& defs = rig.Load({Sample()});
+    const zyn::StateControlData data(defs[0], defs.section);
+    const auto outside = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(defs.section.begin)) + defs.section.size + 64;
+    c.breakIt(defs[0], data, outside);
+    const char* why = nullptr;
+    EXPECT_FALSE(zyn::CheckStateControlDefinition(defs[0], defs.section, &why)) << c.what;
+    EXPECT_NE(why, nullptr);
+  }
+  EXPECT_FALSE(zyn::CheckStateControlDefinition(nullptr, {}, nullptr));
+}
+
+TEST(StateControlDefinitionCheck, IndicesTheTablesDoNotHoldAreMissing) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d = Sample();
+  d.states[0].transitions = {-3, 20000, 0};
+  d.states[0].entries = {-1, 800, 5};
+  d.transitions[0].target = 30000;
+  d.transitions[0].flags.clear();
+  d.eventTransitions[0].candidates = {-1, 25000};
+  d.states[0].eventTransitions = {20000, 0};
+  const test::PlacedDefinitions& defs = rig.Load({d});
+  EXPECT_TRUE(Passes(defs));
+  const zyn::StateControlData data(defs[0], defs.section);
+  EXPECT_EQ(data.State(30000), nullptr);
+  EXPECT_EQ(data.ConditionTransition(20000), nullptr);
+  EXPECT_EQ(data.EventTransition(-1), nullptr);
+  zyn::StateControl& sc = rig.Make(defs, 0);
+  sc.Start();
+  EXPECT_EQ(rig.log, (test::Log{"enter 5"}));
+  test::ScriptedConditions()[0] = true;
+  sc.Update();
+  EXPECT_EQ(sc.currentState, data.State(0)) << "a missing target is the current state";
+  EXPECT_EQ(sc.lastTransition, data.Transition(0));
+  EXPECT_FALSE(sc.SendEvent(9)) << "the matched transition's result, though no candidate is there";
+  EXPECT_EQ(sc.currentState, data.State(0));
+}
+
+TEST(StateControlDefinitionCheck, ANullStateTableLeavesNoDefaultState) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  const test::PlacedDefinitions& defs = rig.Load({d});
+  EXPECT_TRUE(Passes(defs));
+  zyn::StateControl& sc = rig.Make(defs, 0);
+  EXPECT_FALSE(sc.Start());
+  sc.Update();
+  EXPECT_TRUE(sc.SendEvent(4));
+  sc.TakeTransitionByIndex(0);
+  sc.Stop();
+}
+
+}  // namespace state_control_definition_check_test
