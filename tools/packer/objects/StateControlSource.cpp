@@ -118,6 +118,9 @@ class SourceReader {
         return true;
       });
     }
+    if (head != "entries" && head != "transitions" && head != "events" && head != "stateevents" && head != "value") {
+      return Fail(error, "an unknown record '" + head + "'");
+    }
     if (d.states.empty()) return Fail(error, "a state list before its state");
     StateSource& s = d.states.back();
     std::string item;
@@ -130,8 +133,7 @@ class SourceReader {
       while (words >> item) s.stateEvents.push_back(EventWord(item));
       return true;
     }
-    if (head == "value") return Value(words, s, error);
-    return Fail(error, "an unknown record '" + head + "'");
+    return Value(words, s, error);
   }
 
  private:
