@@ -76,14 +76,7 @@ bool StateControl::IsDeferringEvents() const {
 }
 
 bool StateControl::StateHasEntry(const StateControlState* state, int16_t id) const {
-  const StateChain chain(data, state);
-  for (uint32_t n = 0; n < chain.count; ++n) {
-    const StateControlState* s = chain.states[n];
-    for (uint32_t i = 0; i < s->entryCount; ++i) {
-      if (s->entries.Get()[i] == id) return true;
-    }
-  }
-  return false;
+  return ChainHasEntry(StateChain(data, state), id);
 }
 
 // --- Lifecycle ---------------------------------------------------------------------------
@@ -318,28 +311,32 @@ void StateControl::SendStateEvents(const StateControlState* state) {
 
 // --- Passes: ancestors first, then the state's own ids in list order -----------------------
 
+// The other state's chain is built once per pass (no state: an empty chain).
 void StateControl::PreEnterPass(const StateControlState* state, const StateControlState* previous) {
+  const StateChain before(data, previous);
   ForEachEntry(data, state, [&](int16_t id) {
     const StateControlEntry& e = entries[id];
-    const StateHandler h = previous != nullptr && StateHasEntry(previous, id) ? e.preContinue : e.preEnter;
+    const StateHandler h = ChainHasEntry(before, id) ? e.preContinue : e.preEnter;
     if (h != nullptr) h(this);
     return true;
   });
 }
 
 void StateControl::EnterPass(const StateControlState* state, const StateControlState* previous) {
+  const StateChain before(data, previous);
   ForEachEntry(data, state, [&](int16_t id) {
     const StateControlEntry& e = entries[id];
     if (e.enter == nullptr && e.resume == nullptr) return true;
-    const StateHandler h = previous != nullptr && StateHasEntry(previous, id) ? e.resume : e.enter;
+    const StateHandler h = ChainHasEntry(before, id) ? e.resume : e.enter;
     if (h != nullptr) h(this);
     return true;
   });
 }
 
 void StateControl::ExitPass(const StateControlState* old, const StateControlState* next) {
+  const StateChain after(data, next);
   ForEachEntry(data, old, [&](int16_t id) {
-    if (next != nullptr && StateHasEntry(next, id)) return true;
+    if (ChainHasEntry(after, id)) return true;
     if (const StateHandler h = entries[id].exit) h(this);
     return true;
   });

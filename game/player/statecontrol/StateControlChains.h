@@ -24,6 +24,18 @@ struct StateChain {
   uint32_t count = 0;
 };
 
+/// True when a state of the chain lists the entry id.
+inline bool ChainHasEntry(const StateChain& chain, int16_t id) {
+  for (uint32_t n = 0; n < chain.count; ++n) {
+    const StateControlState* s = chain.states[n];
+    const int16_t* ids = s->entries.Get();
+    for (uint32_t i = 0; i < s->entryCount; ++i) {
+      if (ids[i] == id) return true;
+    }
+  }
+  return false;
+}
+
 /// Calls visit(id) for every entry id of the state's chain, ancestors first, ids outside
 /// the table skipped; stops (false) when visit returns false.
 template <class Visit>

@@ -20,7 +20,13 @@ struct StateControlSection {
 
   /// True when `count` records of `recordSize` bytes at `p` lie inside the section
   /// (an empty list holds anywhere).
-  bool Holds(const void* p, uint32_t count, uint32_t recordSize) const;
+  bool Holds(const void* p, uint32_t count, uint32_t recordSize) const {
+    if (count == 0) return true;
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const auto first = reinterpret_cast<uintptr_t>(begin);
+    if (at < first || at - first > size) return false;
+    return static_cast<uint64_t>(count) * recordSize <= size - (at - first);
+  }
 };
 
 class StateControlData {
@@ -32,19 +38,32 @@ class StateControlData {
   const StateControlSection& Section() const { return section_; }
 
   /// The state with this index, or null when it is missing.
-  StateControlState* State(int32_t index) const;
+  StateControlState* State(int32_t index) const { return Lookup(definition_->states.Get(), index); }
   /// The transition behind a condition-list or candidate index, or null.
-  StateControlTransition* ConditionTransition(int32_t index) const;
+  StateControlTransition* ConditionTransition(int32_t index) const {
+    return Lookup(definition_->conditionTransitions.Get(), index);
+  }
   /// The event transition with this index, or null.
-  const StateControlEventTransition* EventTransition(int32_t index) const;
-  /// Transition record `index` of the definition's array, or null past its count.
-  StateControlTransition* Transition(uint32_t index) const;
+  const StateControlEventTransition* EventTransition(int32_t index) const {
+    return Lookup(definition_->eventTransitions.Get(), index);
+  }
+  /// Transition record `index` of the definition's array, or null past its count (the load
+  /// check saw the array inside the section).
+  StateControlTransition* Transition(uint32_t index) const {
+    return index < definition_->transitionCount ? definition_->transitions.Get() + index : nullptr;
+  }
   /// The index of a record of the definition's array; -1 for one outside it.
   int32_t TransitionIndex(const StateControlTransition* t) const;
 
  private:
   template <class T>
-  T* Lookup(const Ptr32<T>* table, int32_t index) const;
+  T* Lookup(const Ptr32<T>* table, int32_t index) const {
+    if (index < 0 || table == nullptr) return nullptr;
+    const Ptr32<T>* slot = table + index;
+    if (!section_.Holds(slot, 1, sizeof *slot)) return nullptr;
+    T* record = slot->Get();
+    return record != nullptr && section_.Holds(record, 1, sizeof *record) ? record : nullptr;
+  }
 
   const StateControlDefinition* definition_;
   StateControlSection section_;

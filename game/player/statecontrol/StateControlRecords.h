@@ -61,7 +61,12 @@ struct StateControlValue {
   static bool IsFloatType(uint16_t type);
 
   /// A float truncated toward zero, saturating; NaN is 0.
-  static int32_t Truncate(float f);
+  static int32_t Truncate(float f) {
+    if (!(f == f)) return 0;
+    if (f >= 2147483647.0f) return INT32_MAX;
+    if (f <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(f);
+  }
 
   /// The payload word as a float, an integer, or the script value it addresses.
   float PayloadFloat() const;

@@ -33,13 +33,6 @@ bool IsFloatKind(uint32_t kind) { return kind == kScriptFloat || kind == kScript
 
 }  // namespace
 
-int32_t StateControlValue::Truncate(float f) {
-  if (!(f == f)) return 0;
-  if (f >= 2147483647.0f) return INT32_MAX;
-  if (f <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(f);
-}
-
 float StateControlValue::PayloadFloat() const { return WordAsFloat(payload); }
 
 int32_t StateControlValue::ToInt(const StateControlValue* value, const StateControl* ctx) {
