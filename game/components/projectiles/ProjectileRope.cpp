@@ -198,8 +198,13 @@ void ReleaseProjectileRope(ProjectileComponent& projectile) {
     RopeSceneSlot().Get().ReleaseEntity(projectile.ropeLine);
     projectile.ropeLine = nullptr;
   }
-  if (Instance* shooter = ResolveRopeHandle(projectile.shooter))
-    VariableRef::MakeInstanceVariable(*shooter, kRopeArrowActiveVariable).SetBool(0);
+  // A player whose rope is now another arrow's keeps it out: a superseded arrow, or a plain
+  // one, going away says nothing about that rope.
+  Instance* shooter = ResolveRopeHandle(projectile.shooter);
+  if (shooter == nullptr) return;
+  Instance* active = IsPlayerInstance(*shooter) ? ProjectileNeighboursSlot().Get().ActiveRopeArrow(*shooter) : nullptr;
+  if (active != nullptr && active != projectile.owner) return;
+  VariableRef::MakeInstanceVariable(*shooter, kRopeArrowActiveVariable).SetBool(0);
 }
 
 void UpdateProjectileRopeLine(ProjectileComponent& projectile, float frameTime) {

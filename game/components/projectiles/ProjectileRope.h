@@ -28,7 +28,7 @@ void CreateProjectileRopeLine(ProjectileComponent& projectile, bool claim);
 /// `claim` as above. Returns whether the projectile has a simulation afterwards.
 bool CreateProjectileRope(ProjectileComponent& projectile, bool claim);
 /// Frees the simulation and the line and clears the shooter's "rope_arrow_active" (also when
-/// there was no rope).
+/// there was no rope), unless the shooter is a player whose active rope arrow is another.
 void ReleaseProjectileRope(ProjectileComponent& projectile);
 /// One frame of the rope (frameTime in 30 Hz frames): the wiggling line while the arrow flies
 /// or is released, the driven simulation otherwise; a gone weapon or holder releases it.

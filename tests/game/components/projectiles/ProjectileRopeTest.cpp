@@ -293,6 +293,20 @@ TEST_F(ProjectileRopeTest, ReleasingClearsTheShootersVariableWithOrWithoutARope)
   EXPECT_EQ(neighbours.clears, 0);  // there was no simulation to clear the player's record for
 }
 
+TEST_F(ProjectileRopeTest, AnArrowThatIsNotThePlayersRopeLeavesTheRopeOutWhenItGoes) {
+  ProjectileComponent& rope = Arrow(1, V(0, 100, 10));
+  Fire(rope);
+  definition.fields.block.responses[0] = zyn::ProjectileResponse::kStick;  // a plain arrow
+  ProjectileComponent& plain = Arrow(2, V(0, 50, 10));
+  Fire(plain);
+  EXPECT_EQ(plain.ropeLine, nullptr);
+  zyn::RemoveProjectileComponent(*plain.owner);
+  EXPECT_TRUE(RopeOut());
+  EXPECT_NE(rope.ropeLine, nullptr);
+  zyn::RemoveProjectileComponent(*rope.owner);  // the rope arrow itself: the rope is in
+  EXPECT_FALSE(RopeOut());
+}
+
 TEST_F(ProjectileRopeTest, LosingTheWeaponReleasesTheRopeOnTheNextUpdate) {
   ProjectileComponent& arrow = Arrow(1, V(0, 100, 10));
   Fire(arrow);
