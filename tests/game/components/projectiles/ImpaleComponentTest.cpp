@@ -85,7 +85,9 @@ TEST_F(ImpaleTest, APinDragsTheBonesBodyItsAncestorsOrTheNearestAndLoosensTheRag
     EXPECT_EQ(impale.loosened, 1);
     for (int32_t i = 0; i < 4; ++i) {
       const zyn::RagdollBone& bone = *Doll().GetBone(i);
-      if (bone.joint != nullptr) EXPECT_FLOAT_EQ(bone.joint->warmStartFactor, ImpaleComponent::kLooseJointBlend);
+      if (bone.joint != nullptr) {
+        EXPECT_FLOAT_EQ(bone.joint->warmStartFactor, ImpaleComponent::kLooseJointBlend);
+      }
       EXPECT_EQ(bone.body->shapes->friction, 0.0f) << i;
       EXPECT_EQ(bone.body->shapes->restitution, 0.0f) << i;
     }
