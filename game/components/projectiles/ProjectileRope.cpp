@@ -1,5 +1,6 @@
 #include "game/components/projectiles/ProjectileRope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -223,6 +224,28 @@ void UpdateProjectileRopeLine(ProjectileComponent& projectile, float frameTime) 
     DriveRopeSim(projectile, *holder, frameTime);
   }
   projectile.ropeAnchor = start;
+}
+
+void AddProjectileRopePin(ProjectileComponent& projectile, int32_t pinNumber, bool add) {
+  Instance* holder = RopeWeaponHolder(projectile, nullptr);
+  if (projectile.ropeSim == nullptr || holder == nullptr) return;
+  std::vector<RopePin>& pins = projectile.ropePins;
+  pins.erase(std::remove_if(pins.begin(), pins.end(), [&](const RopePin& pin) { return pin.pinNumber == pinNumber; }),
+             pins.end());
+  Vector3 point;
+  if (!add || !ProjectileNeighboursSlot().Get().PlayerRopePinPoint(*holder, pinNumber, &point)) return;
+  const RopeSim& rope = *projectile.ropeSim;
+  int32_t nearest = -1;
+  float best = 0.0f;
+  for (int32_t i = 0; i < rope.ParticleCount(); ++i) {
+    const Vector3& at = rope.Particle(i).position;
+    const float d = Vector3{at.x - point.x, at.y - point.y, at.z - point.z, 0.0f}.LengthSquared();
+    if (nearest < 0 || d < best) {
+      nearest = i;
+      best = d;
+    }
+  }
+  if (nearest >= 0) pins.push_back({point, pinNumber, nearest});
 }
 
 uint32_t BuildRopeLinePoints(const Vector3& start, const Vector3& end, float maxDistance, float phase,

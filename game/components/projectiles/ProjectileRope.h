@@ -7,6 +7,7 @@
 //   zyn::CreateProjectileRopeLine(arrow, true);     // fired: the line, and the claim
 //   zyn::CreateProjectileRope(arrow, false);        // stuck: the simulation
 //   zyn::UpdateProjectileRopeLine(arrow, frameTime);  // last in the projectile's update
+//   zyn::AddProjectileRopePin(arrow, pin, true);    // the player takes hold of the rope
 //   zyn::ReleaseProjectileRope(arrow);              // every release, kill and removal
 
 #include <cstdint>
@@ -33,6 +34,11 @@ void ReleaseProjectileRope(ProjectileComponent& projectile);
 /// One frame of the rope (frameTime in 30 Hz frames): the wiggling line while the arrow flies
 /// or is released, the driven simulation otherwise; a gone weapon or holder releases it.
 void UpdateProjectileRopeLine(ProjectileComponent& projectile, float frameTime);
+
+/// The player's rope handling holds the stuck arrow's rope at one of the holder's pins (or lets
+/// it go): the particle nearest the pin's point follows that pin from the next update. Nothing
+/// without a simulation, a holder or a point for the pin; a pin number is held once.
+void AddProjectileRopePin(ProjectileComponent& projectile, int32_t pinNumber, bool add);
 
 /// The points of a flying rope line from `start` to `end` under the wiggle phase: the count
 /// (at least 2, at most kMaxRopeLinePoints and `capacity`) written to `points`; 0 when an end

@@ -364,6 +364,34 @@ TEST_F(ProjectileRopeTest, AStuckArrowDrivesItsRopeAndAPausedFrameGivesThePinsNo
   EXPECT_EQ(rope.Particle(last).driven, 0);
 }
 
+TEST_F(ProjectileRopeTest, APinHoldsTheParticleNearestItsPointOnceAndLetsGo) {
+  ProjectileComponent& arrow = Arrow(1, V(0, 100, 10));
+  Fire(arrow);
+  zyn::AddProjectileRopePin(arrow, 4, true);  // no simulation yet
+  EXPECT_TRUE(arrow.ropePins.empty());
+  zyn::SetProjectileState(arrow, ProjectileState::kAttached);
+  ASSERT_NE(arrow.ropeSim, nullptr);
+  zyn::AddProjectileRopePin(arrow, 4, true);  // the holder has no point for pin 4
+  EXPECT_TRUE(arrow.ropePins.empty());
+
+  neighbours.pins[4] = V(0, 41, 10);  // between particles 4 (y 40) and 5 (y 50), nearer 4
+  zyn::AddProjectileRopePin(arrow, 4, true);
+  ASSERT_EQ(arrow.ropePins.size(), 1u);
+  EXPECT_EQ(arrow.ropePins[0].particle, 4);
+  EXPECT_EQ(arrow.ropePins[0].lastPoint.y, 41.0f);
+  neighbours.pins[4] = V(0, 88, 10);
+  zyn::AddProjectileRopePin(arrow, 4, true);  // held again: moved, not doubled
+  ASSERT_EQ(arrow.ropePins.size(), 1u);
+  EXPECT_EQ(arrow.ropePins[0].particle, 9);
+  neighbours.pins[2] = V(0, 0, 10);
+  zyn::AddProjectileRopePin(arrow, 2, true);
+  EXPECT_EQ(arrow.ropePins.size(), 2u);
+  zyn::AddProjectileRopePin(arrow, 4, false);
+  ASSERT_EQ(arrow.ropePins.size(), 1u);
+  EXPECT_EQ(arrow.ropePins[0].pinNumber, 2);
+  EXPECT_EQ(arrow.ropePins[0].particle, 0);
+}
+
 TEST_F(ProjectileRopeTest, NoRopeWithoutTheHoldersSegmentOrUsableParameters) {
   ProjectileComponent& arrow = Arrow(1, V(0, 100, 10));
   Fire(arrow);
