@@ -183,6 +183,8 @@ void CollisionGeomEntry::SetCapsuleLength(float capsuleLength) {
   UpdateBounds(position, orientation);
 }
 
+float CollisionGeomEntry::GetSize() const { return type == kEntryCapsule ? length : GetBoundingSize(); }
+
 float CollisionGeomEntry::GetBoundingSize() const {
   switch (type) {
     case kEntryBox:

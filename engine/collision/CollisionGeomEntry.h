@@ -111,6 +111,8 @@ struct CollisionGeomEntry {
   /// Box: |size|; capsule, plane, sphere: the radius; convex: half the diagonal of the
   /// broad phase's box; otherwise 0.
   float GetBoundingSize() const;
+  /// The primitive's size by its kind: a capsule's length (its axis), else GetBoundingSize.
+  float GetSize() const;
   /// A geometry for box, capsule and sphere entries at the entry's pose; null otherwise.
   std::unique_ptr<Geom> CreateGeom() const;
 

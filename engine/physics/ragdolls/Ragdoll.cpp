@@ -210,8 +210,7 @@ bool Ragdoll::SetUpJoint(RagdollBone& bone) {
   return true;
 }
 
-void Ragdoll::PushNearestBone(const Vector3& point, const Vector3& impulse, const Vector3& force,
-                              const Vector3& torque) {
+PhysicsBody* Ragdoll::NearestBody(const Vector3& point) const {
   PhysicsBody* nearest = nullptr;
   float best = kFarAway;
   for (int32_t i = 0; i < boneCount_; ++i) {
@@ -223,6 +222,12 @@ void Ragdoll::PushNearestBone(const Vector3& point, const Vector3& impulse, cons
       nearest = body;
     }
   }
+  return nearest;
+}
+
+void Ragdoll::PushNearestBone(const Vector3& point, const Vector3& impulse, const Vector3& force,
+                              const Vector3& torque) {
+  PhysicsBody* nearest = NearestBody(point);
   if (nearest == nullptr) return;
   nearest->Wake();
   if (!phys::NearZero(impulse)) nearest->ApplyImpulseAtPoint(impulse, point);

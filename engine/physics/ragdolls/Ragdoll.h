@@ -111,6 +111,8 @@ class Ragdoll {
   RagdollBone* GetBone(int32_t index);
   int32_t BoneCount() const { return boneCount_; }
 
+  /// The bone body whose position is nearest the point; null without bodies.
+  PhysicsBody* NearestBody(const Vector3& point) const;
   /// Wakes the bone whose body is nearest the point and applies what is not near zero.
   void PushNearestBone(const Vector3& point, const Vector3& impulse, const Vector3& force, const Vector3& torque);
   /// Every bone body takes the mass, its inertia scaled with it.

@@ -29,8 +29,10 @@ inline constexpr uint32_t kAttachLostKill = 0;
 inline constexpr uint32_t kAttachLostStop = 1;
 inline constexpr uint32_t kAttachLostRelease = 2;
 
-/// The rope parameters at +276, handed whole to the rope simulation and the rope line.
-inline constexpr uint32_t kProjectileRopeParamBytes = 132;
+/// The rope parameters at +276, handed whole to the rope simulation and the rope line: a rope
+/// description (the drawing words, then the simulation's settings from its tenth word) and
+/// more drawing words.
+inline constexpr uint32_t kProjectileRopeParamBytes = 108;
 
 /// Offsets are from the block's start (one word after the definition's start).
 struct ProjectileData {
@@ -74,6 +76,10 @@ struct ProjectileData {
   ProjectileAnimEntry stoppedAnim;  ///< +260
   uint8_t unread264[12];
   uint8_t ropeParams[kProjectileRopeParamBytes];  ///< +276
+  float ropeVelocityPercent[3];  ///< +384 of the arrow's x, z and y velocity given to the rope's far end
+  int32_t ropeSegment;         ///< +396 the holder's model segment the rope starts at
+  uint8_t unread400[4];
+  float ropeStraighten;        ///< +404 pull of the free particles toward the straight line
   float ropeFactors[5];        ///< +408 the rope's reshaping factors
   uint32_t trailEffectId;      ///< +428 0: use the record at +432
   Ptr32<const void> trailEffect;  ///< +432
@@ -93,6 +99,8 @@ static_assert(offsetof(ProjectileData, releaseMode) == 92 && offsetof(Projectile
               offsetof(ProjectileData, pinSpeedScale) == 232 && offsetof(ProjectileData, impactEffects) == 236 &&
               offsetof(ProjectileData, releaseAnim) == 248 && offsetof(ProjectileData, stoppedAnim) == 260 &&
               offsetof(ProjectileData, ropeParams) == 276 && offsetof(ProjectileData, ropeFactors) == 408 &&
+              offsetof(ProjectileData, ropeVelocityPercent) == 384 && offsetof(ProjectileData, ropeSegment) == 396 &&
+              offsetof(ProjectileData, ropeStraighten) == 404 &&
               offsetof(ProjectileData, trailEffectId) == 428 && offsetof(ProjectileData, trailEffect) == 432 &&
               offsetof(ProjectileData, nearestContact) == 462);
 

@@ -16,6 +16,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"
+#include "game/components/projectiles/ProjectileRope.h"
 #include "game/components/projectiles/ProjectileTimeoutEventListener.h"
 
 namespace zyn {
@@ -90,10 +91,10 @@ void EnterFlying(ProjectileComponent& projectile) {
     Instance* shooter = ResolveProjectileHandle(projectile.shooter);
     Instance* older = shooter != nullptr ? neighbours.ActiveRopeArrow(*shooter) : nullptr;
     if (older != nullptr) {
-      if (ProjectileComponent* arrow = FindProjectileComponent(older)) neighbours.ReleaseRope(*arrow);
-      if (shooter->IsNetMaster()) neighbours.CreateRopeLine(projectile, true);
+      if (ProjectileComponent* arrow = FindProjectileComponent(older)) ReleaseProjectileRope(*arrow);
+      if (shooter->IsNetMaster()) CreateProjectileRopeLine(projectile, true);
     } else {
-      neighbours.CreateRopeLine(projectile, true);
+      CreateProjectileRopeLine(projectile, true);
     }
   }
   if (projectile.data != nullptr && projectile.data->announceLaunch != 0 && projectile.owner != nullptr)
@@ -143,7 +144,7 @@ void StartRelease(ProjectileComponent& projectile) {
   StopTrail(projectile);
   if (projectile.data != nullptr) PlayEntry(projectile, projectile.data->releaseAnim, true);
   projectile.flags |= ProjectileComponent::kReleasePending;
-  ProjectileNeighboursNow().ReleaseRope(projectile);
+  ReleaseProjectileRope(projectile);
 }
 
 // A stuck projectile whose holder is still there (attach-lost action other than 0 and a live
@@ -287,12 +288,12 @@ bool OnProjectileAttached(ProjectileComponent& projectile) {
       // One rope arrow per player: the shooter's master keeps the older one; elsewhere the
       // older one goes.
       if (shooter->IsNetMaster()) return false;
-      if (ProjectileComponent* arrow = FindProjectileComponent(older)) neighbours.ReleaseRope(*arrow);
+      if (ProjectileComponent* arrow = FindProjectileComponent(older)) ReleaseProjectileRope(*arrow);
       QueueInstanceRemoval(*older);
       neighbours.SetActiveRopeArrow(*shooter, nullptr);
     }
     const bool grapple = AnyProjectileResponse(projectile.data, ProjectileResponse::kGrapple);
-    if ((grapple || rope) && !neighbours.CreateRope(projectile)) return false;
+    if ((grapple || rope) && !CreateProjectileRope(projectile, false)) return false;
     if (isPlayer && (grapple || rope || AnyProjectileResponse(projectile.data, ProjectileResponse::kTrapeze)))
       neighbours.SetGrappleTarget(*shooter, projectile.attachedTo);
     if (projectile.data != nullptr && projectile.data->rangeLimited != 0 && projectile.owner != nullptr) {
@@ -319,7 +320,7 @@ void DestroyProjectileParts(ProjectileComponent& projectile) {
   if (projectile.owner != nullptr) neighbours.StopEffects(*projectile.owner);
   projectile.hitInstances.clear();
   projectile.hitPrimitives.clear();
-  neighbours.ReleaseRope(projectile);
+  ReleaseProjectileRope(projectile);
   if (projectile.timeoutListener == nullptr) return;
   Instance* shooter = ResolveProjectileHandle(projectile.shooter);
   if (shooter != nullptr && (shooter->flags & Instance::kPlayerFlag) != 0 && projectile.owner != nullptr &&
@@ -417,7 +418,7 @@ void UpdateProjectile(ProjectileComponent& projectile, const ProjectileClock& cl
   ProjectileNeighboursNow().UpdatePinPull(projectile);
   if ((projectile.flags & ProjectileComponent::kAttachedToObject) != 0) WatchHolder(projectile);
   projectile.lastPosition = owner->position;
-  ProjectileNeighboursNow().UpdateRopeLine(projectile, clock.frameTime);
+  UpdateProjectileRopeLine(projectile, clock.frameTime);
 }
 
 }  // namespace zyn

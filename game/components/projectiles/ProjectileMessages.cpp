@@ -10,6 +10,7 @@
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"
+#include "game/components/projectiles/ProjectileRope.h"
 
 namespace zyn {
 
@@ -105,7 +106,7 @@ void ReleasedTick(ProjectileComponent& projectile) {
         break;
       case ReleaseMode::kTimeOutNow:
         ProjectileTimeout(projectile);
-        neighbours.ReleaseRope(projectile);
+        ReleaseProjectileRope(projectile);
         return;
       case ReleaseMode::kRicochet:
         push = Ricochet(*body, dir, projectile.impactNormal);
@@ -118,7 +119,7 @@ void ReleasedTick(ProjectileComponent& projectile) {
     if (data->releaseMass > 0.0f) SetReleaseMass(*body, data->releaseMass);
     body->SetLinearDamping(data->releaseDamping);
   }
-  neighbours.ReleaseRope(projectile);
+  ReleaseProjectileRope(projectile);
 }
 
 // Flying: contacts are gathered; the first tick after the launch gives the body its velocity;

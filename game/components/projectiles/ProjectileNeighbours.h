@@ -1,21 +1,24 @@
 #pragma once
 // What a projectile's life asks of work that is not built yet: its contacts, impact effects
-// and pin pull, its rope, the animation and script slots it plays, its effects, the network
-// and the players, NPC senses and weapons it tells. The least neighbours do nothing, answer
-// "offline host" and know no rope (so rope and grapple
-// arrows do not stick), player or stuck holder.
+// and pin pull, the drawing of its rope, the animation and script slots it plays, its effects,
+// the network and the players (their rope records and active rope arrows), NPC senses and
+// weapons it tells. The least neighbours do nothing, draw nothing, answer "offline host" and
+// know no player or stuck holder.
 //
 //   zyn::ScopedService<zyn::ProjectileNeighbours> use(zyn::ProjectileNeighboursSlot(), fake);
 
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
 
 class Instance;
 class ProjectileComponent;
+class RopeSceneEntity;
+class RopeSim;
 
 class ProjectileNeighbours {
  public:
@@ -48,17 +51,20 @@ class ProjectileNeighbours {
   virtual void ApplyContactRecord(ProjectileComponent& projectile, const void* record) = 0;
   virtual void UpdatePinPull(ProjectileComponent& projectile) = 0;
   virtual void PlayImpactEffects(ProjectileComponent& projectile) = 0;
-  /// The rope of rope and grapple arrows.
-  virtual void CreateRopeLine(ProjectileComponent& projectile, bool fromShooter) = 0;
-  virtual void ReleaseRope(ProjectileComponent& projectile) = 0;
-  virtual void UpdateRopeLine(ProjectileComponent& projectile, float frameTime) = 0;
-  /// Gives the projectile its rope simulation; false when it has none afterwards.
-  virtual bool CreateRope(ProjectileComponent& projectile) = 0;
+  /// The rope line's drawable takes a polyline of count points, or the particles of a rope
+  /// simulation, with the data's rope parameters.
+  virtual void DrawRopePoints(RopeSceneEntity& line, const void* params, const Vector3* points, uint32_t count) = 0;
+  virtual void DrawRopeParticles(RopeSceneEntity& line, const void* params, const RopeSim& rope) = 0;
 
   /// The players (their Player records; an instance without one is no player):
   /// the active rope arrow (null when none or no player) and setting it (null clears it),
   virtual Instance* ActiveRopeArrow(Instance& player) = 0;
   virtual void SetActiveRopeArrow(Instance& player, Instance* arrow) = 0;
+  /// the rope record: restarted when a rope is made, cleared when it goes, and the world
+  /// point of one of the holder's rope pins (false, point untouched, when it has none),
+  virtual void RestartPlayerRope(Instance& player) = 0;
+  virtual void ClearPlayerRope(Instance& player) = 0;
+  virtual bool PlayerRopePinPoint(Instance& holder, int32_t pinNumber, Vector3* point) = 0;
   /// the grapple target,
   virtual void SetGrappleTarget(Instance& player, const InstanceHandle& target) = 0;
   /// the ring of projectiles stuck in the player,
@@ -95,12 +101,13 @@ class LeastProjectileNeighbours final : public ProjectileNeighbours {
   void ApplyContactRecord(ProjectileComponent&, const void*) override {}
   void UpdatePinPull(ProjectileComponent&) override {}
   void PlayImpactEffects(ProjectileComponent&) override {}
-  void CreateRopeLine(ProjectileComponent&, bool) override {}
-  void ReleaseRope(ProjectileComponent&) override {}
-  void UpdateRopeLine(ProjectileComponent&, float) override {}
-  bool CreateRope(ProjectileComponent&) override { return false; }
+  void DrawRopePoints(RopeSceneEntity&, const void*, const Vector3*, uint32_t) override {}
+  void DrawRopeParticles(RopeSceneEntity&, const void*, const RopeSim&) override {}
   Instance* ActiveRopeArrow(Instance&) override { return nullptr; }
   void SetActiveRopeArrow(Instance&, Instance*) override {}
+  void RestartPlayerRope(Instance&) override {}
+  void ClearPlayerRope(Instance&) override {}
+  bool PlayerRopePinPoint(Instance&, int32_t, Vector3*) override { return false; }
   void SetGrappleTarget(Instance&, const InstanceHandle&) override {}
   void PushStuckProjectile(Instance&, Instance&) override {}
   void WatchProjectile(Instance&, bool) override {}

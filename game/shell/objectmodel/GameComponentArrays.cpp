@@ -29,6 +29,7 @@
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/projectiles/ImpaleComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "engine/core/log/Log.h"
@@ -47,7 +48,7 @@ using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_fx, g_script, g_sound;
-Sparse<10> g_flag, g_impale;
+Sparse<10> g_flag;
 Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_seeThrough, g_npc;
@@ -101,7 +102,7 @@ const NamedArray kArrays[] = {
     {&DamageComponentArray(), "DamageComponentArray", kOther},
     {&DestructibleComponentArray(), "DestructibleComponentArray", kOther},
     {&NamedValueComponentArray(), "NamedValueComponentArray", kGameplay},
-    {&g_impale, "ImpaleComponentArray", kGameplay},
+    {&ImpaleComponentArray(), "ImpaleComponentArray", kGameplay},
     {&SensibleComponentArray(), "SensibleComponentArray", kGameplay},
     {&WaterVolumeArray(), "WaterVolumeArray", kGameplay},
     {&HardAccessoryComponentArray(), "HardAccessoryComponentArray", kOther},

@@ -15,6 +15,7 @@
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/Traits.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/projectiles/ImpaleComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/components/weapons/WeaponData.h"
@@ -159,6 +160,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveGameplayComponents(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   RemoveProjectileComponent(instance);
+  RemoveImpaleComponent(instance);
   RemoveInventoryMemberComponent(instance);
   RemoveInventoryComponent(instance);
   DestroyModifiableComponent(instance);

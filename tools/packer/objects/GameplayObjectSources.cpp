@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/hash/NameHash.h"
+#include "tools/packer/objects/RopeSettingsSource.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -245,9 +246,24 @@ NamedValue<zyn::ProjectileData> Slot(const char* name, T (zyn::ProjectileData::*
   return {name, [=](std::istringstream& in, zyn::ProjectileData* r) { return Read(in, &(r->*table)[index], low, high); }};
 }
 
+// One number of a three-number table of the block.
+NamedValue<zyn::ProjectileData> FloatSlot(const char* name, float (zyn::ProjectileData::*table)[3], uint32_t index) {
+  return {name, [=](std::istringstream& in, zyn::ProjectileData* r) {
+            return ReadFloat(in, &(r->*table)[index]) && std::isfinite((r->*table)[index]);
+          }};
+}
+
 bool ProjectileStatement(const std::string& keyword, std::istringstream& in, zyn::ProjectileData* block,
                          std::string* problem) {
   using zyn::ProjectileData;
+  // The rope parameters are a rope description: its simulation settings from its tenth word.
+  if (keyword == "projectile-rope") {
+    zyn::RopeVisualSettings rope = {};
+    if (!ReadRopeSettings(in, &rope) || !AtEnd(in))
+      return Fail(problem, "projectile-rope takes thirteen rope settings, the sweeps and rest frames whole");
+    std::memcpy(block->ropeParams + zyn::kRopeDescriptionSettingsOffset, &rope, sizeof(rope));
+    return true;
+  }
   if (keyword == "projectile-anim") {
     static const char* const kWhich[] = {"release", "flight", "attached", "stopped"};
     zyn::ProjectileAnimEntry* const entries[] = {&block->releaseAnim, &block->flightAnim, &block->attachedAnim,
@@ -291,6 +307,11 @@ bool ProjectileStatement(const std::string& keyword, std::istringstream& in, zyn
       Number("pin-speed-scale", &ProjectileData::pinSpeedScale),
       Whole("trail-effect-id", &ProjectileData::trailEffectId, 0, kMaxWord),
       Flag("nearest-contact", &ProjectileData::nearestContact),
+      FloatSlot("rope-x-percent", &ProjectileData::ropeVelocityPercent, 0),
+      FloatSlot("rope-z-percent", &ProjectileData::ropeVelocityPercent, 1),
+      FloatSlot("rope-y-percent", &ProjectileData::ropeVelocityPercent, 2),
+      Whole("rope-segment", &ProjectileData::ropeSegment, kMinWord, INT32_MAX),
+      Number("rope-straighten", &ProjectileData::ropeStraighten),
   };
   return ReadNamedValues(in, block, kNames, "projectile", problem);
 }
@@ -498,7 +519,7 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
       "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-grip", "item-data",
       "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
-      "inventory-default-slot-set", "projectile", "projectile-anim"};
+      "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;

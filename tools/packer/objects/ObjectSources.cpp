@@ -17,6 +17,7 @@
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/objects/PhysicsObjectSources.h"
+#include "tools/packer/objects/RopeSettingsSource.h"
 #include "tools/packer/units/ProbeObjectSources.h"
 #include "tools/packer/script/SourceLines.h"
 #include "tools/packer/archives/SoundBankWriter.h"
@@ -527,19 +528,8 @@ class ObjectSourceReader {
       if (end.section >= 0) end.model = static_cast<uint8_t>(uber_.sections[static_cast<size_t>(end.section)].model);
     }
     zyn::RopeVisualSettings rope = {};
-    float iterations = 0.0f;
-    float restFrames = 0.0f;
-    float* values[] = {&rope.bendStiffness, &rope.errorReduction, &rope.damping,       &rope.gravity,
-                       &iterations,         &rope.massPerLength,  &rope.segmentLength, &rope.friction,
-                       &restFrames,         &rope.restSpeed,      &rope.constraintSoftness, &rope.segmentRatio,
-                       &rope.massFalloff};
-    for (float* value : values) {
-      if (!ReadFloat(in, value)) return Fail(problem, "a rope line takes thirteen rope settings after its ends");
-    }
-    if (!AtEnd(in) || iterations != std::floor(iterations) || restFrames != std::floor(restFrames))
+    if (!ReadRopeSettings(in, &rope) || !AtEnd(in))
       return Fail(problem, "a rope line takes thirteen rope settings, the sweeps and rest frames whole");
-    rope.iterations = static_cast<int32_t>(iterations);
-    rope.restTime = static_cast<int32_t>(restFrames);
     uber_.joints.push_back(RopeBetween(ends[0], ends[1], rope));
     return true;
   }

@@ -23,6 +23,8 @@ namespace zyn {
 class Instance;
 class PhysicsBody;
 class PhysicsShape;
+class RopeSceneEntity;
+class RopeSim;
 struct CollisionPrimRef;
 struct ProjectileFamilyData;
 struct ProjectileData;
@@ -58,6 +60,14 @@ struct GrabProbe {
   InstanceHandle target;
   const CollisionPrimRef* primitive;
   uint32_t part;
+};
+
+/// A point of a rope arrow's rope held by the weapon holder: the holder's pin number, the rope
+/// particle pinned there and where that pin was at the last update.
+struct RopePin {
+  Vector3 lastPoint;
+  int32_t pinNumber;
+  int32_t particle;
 };
 
 /// A projectile's state. The contact callbacks ignore `kReleased` (the physics side's
@@ -217,6 +227,13 @@ class ProjectileComponent final : public ISavableComponent {
   uint8_t extraFlags = 0;
   uint32_t startStamp = 0;  ///< compared with the clock's time counter while under water
   uint32_t animRecord = 0;  ///< the last animation entry played
+  // The rope of rope and grapple arrows (ProjectileRope.h): the holder-side start of the rope
+  // at the last update, the simulation hanging from the holder once the arrow stuck and the
+  // drawn line; both owned, null when none.
+  Vector3 ropeAnchor = {};
+  RopeSim* ropeSim = nullptr;
+  RopeSceneEntity* ropeLine = nullptr;
+  std::vector<RopePin> ropePins;
 };
 
 }  // namespace zyn

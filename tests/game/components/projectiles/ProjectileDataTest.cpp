@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/physics/RopeSettingsRecord.h"
+#include "engine/physics/RopeSim.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "tests/support/PlacedLayout.h"
@@ -70,9 +72,35 @@ TEST(ProjectileDataTest, SourceStatementsReadBackInPlace) {
   EXPECT_EQ(data.trailEffect, nullptr);
 }
 
+TEST(ProjectileDataTest, RopeStatementsFillTheRopeParametersAndTheirNeighbours) {
+  packer::ObjectContents object;
+  std::string problem;
+  ASSERT_TRUE(Statements({"projectile-rope 0 0.2 0.05 0.9492 10 0.1 10 0.5 5 0.01 0 1 1",
+                          "projectile rope-x-percent 50 rope-z-percent 25 rope-y-percent 10 rope-segment 7",
+                          "projectile rope-straighten 0.3"},
+                         &object, &problem))
+      << problem;
+  const ::test::PlacedLayout placed(Packed(*object.projectile));
+  const ProjectileData& data = *ProjectileDataOfDefinition(placed.data());
+  RopeSimSettings settings;
+  ASSERT_TRUE(ReadRopeDescription(data.ropeParams, kProjectileRopeParamBytes, &settings));
+  EXPECT_TRUE(settings.IsUsable());
+  EXPECT_EQ(settings.iterations, 10);
+  EXPECT_EQ(settings.segmentLength, 10.0f);
+  EXPECT_EQ(settings.restTime, 5.0f);
+  EXPECT_EQ(data.ropeVelocityPercent[0], 50.0f);
+  EXPECT_EQ(data.ropeVelocityPercent[1], 25.0f);
+  EXPECT_EQ(data.ropeVelocityPercent[2], 10.0f);
+  EXPECT_EQ(data.ropeSegment, 7);
+  EXPECT_EQ(data.ropeStraighten, 0.3f);
+}
+
 TEST(ProjectileDataTest, MalformedStatementsAreRefused) {
   for (const char* line : {"projectile no-such-name 1", "projectile announce 2", "projectile max-distance x",
-                           "projectile-anim sideways 1 2", "projectile-anim flight 1"}) {
+                           "projectile-anim sideways 1 2", "projectile-anim flight 1",
+                           "projectile-rope 0 0.2 0.05 0.9492 10 0.1 10 0.5 5 0.01 0 1",      // twelve
+                           "projectile-rope 0 0.2 0.05 0.9492 10.5 0.1 10 0.5 5 0.01 0 1 1",  // half a sweep
+                           "projectile rope-x-percent inf"}) {
     packer::ObjectContents object;
     std::string problem;
     EXPECT_FALSE(Statements({line}, &object, &problem)) << line;

@@ -42,12 +42,13 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   void ApplyContactRecord(ProjectileComponent&, const void*) override {}
   void UpdatePinPull(ProjectileComponent&) override {}
   void PlayImpactEffects(ProjectileComponent&) override {}
-  void CreateRopeLine(ProjectileComponent&, bool) override {}
-  void ReleaseRope(ProjectileComponent&) override {}
-  void UpdateRopeLine(ProjectileComponent&, float) override {}
-  bool CreateRope(ProjectileComponent&) override { return hasRope; }
+  void DrawRopePoints(zyn::RopeSceneEntity&, const void*, const Vector3*, uint32_t) override {}
+  void DrawRopeParticles(zyn::RopeSceneEntity&, const void*, const zyn::RopeSim&) override {}
   zyn::Instance* ActiveRopeArrow(zyn::Instance&) override { return activeRopeArrow; }
   void SetActiveRopeArrow(zyn::Instance&, zyn::Instance* arrow) override { activeRopeArrow = arrow; }
+  void RestartPlayerRope(zyn::Instance&) override {}
+  void ClearPlayerRope(zyn::Instance&) override {}
+  bool PlayerRopePinPoint(zyn::Instance&, int32_t, Vector3*) override { return false; }
   void SetGrappleTarget(zyn::Instance&, const zyn::InstanceHandle&) override {}
   void PushStuckProjectile(zyn::Instance&, zyn::Instance&) override {}
   void WatchProjectile(zyn::Instance&, bool) override {}
@@ -59,7 +60,6 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   void EmitLandingNoise(zyn::Instance&, ProjectileComponent&, zyn::Instance*) override {}
 
   bool keepsStuck = false;
-  bool hasRope = true;
   bool offline = true;
   zyn::Instance* activeRopeArrow = nullptr;
   int queued = 0;
@@ -412,11 +412,8 @@ TEST_F(ProjectileLifeTest, TheShootersMasterKeepsItsOlderRopeArrow) {
   EXPECT_FALSE(zyn::OnProjectileAttached(arrow));
   EXPECT_EQ(arrow.state, ProjectileState::kFlying);
   neighbours.activeRopeArrow = nullptr;
-  neighbours.hasRope = false;  // a rope arrow that gets no rope does not stick either
-  EXPECT_FALSE(zyn::OnProjectileAttached(arrow));
-  neighbours.hasRope = true;
-  EXPECT_TRUE(zyn::OnProjectileAttached(arrow));
-  EXPECT_EQ(arrow.state, ProjectileState::kAttached);
+  EXPECT_FALSE(zyn::OnProjectileAttached(arrow));  // no weapon to hang a rope from: no rope, no stick
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying);
 }
 
 }  // namespace projectile_life_test
