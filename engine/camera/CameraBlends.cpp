@@ -26,7 +26,8 @@ PointOverride MixPointOverride(const PointOverride& start, const PointOverride& 
 }
 
 float BlendedAngle::GetValue() const {
-  const float t = ApplyBlendCurve(elapsed / duration, curve);
+  // A record never given a duration (zero-filled) holds its target rather than dividing by 0.
+  const float t = duration > 0.0f ? ApplyBlendCurve(elapsed / duration, curve) : 1.0f;
   if (direction == 0) return BlendLerp(start, target, t);
   // The far side of the turn: the target is taken one turn round so the blend crosses pi.
   const float farTarget = direction < 0 ? target - kTwoPi : target + kTwoPi;

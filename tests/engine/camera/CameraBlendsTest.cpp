@@ -48,6 +48,8 @@ TEST(BlendedAngleTest, ATimeOfZeroSetsAtOnceAndTargetsAreWrapped) {
   yaw.Advance(0.5f);
   yaw.SetTarget(-1.0f, 1.0f, kBlendLinear);
   EXPECT_NEAR(yaw.start, 0.5f, 1e-6f);
+  const BlendedAngle zeroed = {0.25f, 0.75f, 0.0f, 0.0f, 0, kBlendLinear};
+  EXPECT_EQ(zeroed.GetValue(), 0.75f);
   EXPECT_EQ(WrapAngle(4.0f), 4.0f - kTwoPi);
   EXPECT_EQ(WrapAngle(-4.0f), -4.0f + kTwoPi);
   EXPECT_EQ(WrapAngle(kPi), kPi);
