@@ -118,11 +118,17 @@ void* DTPDataSection::FindReady(uint32_t id) const {
   return block != nullptr && block->state == kReady ? block + 1 : nullptr;
 }
 
+uint32_t DTPDataSection::ReadySize(uint32_t id) const {
+  const BlockHeader* block = BlockOf(static_cast<ResolveHandle>(id));
+  return block != nullptr && block->state == kReady ? block->recordSize : 0;
+}
+
 namespace {
 DTPDataSection* DesignData() { return static_cast<DTPDataSection*>(GetResolveSection(7)); }
 }  // namespace
 
 void* FindDTPData(uint32_t id) { return DesignData() != nullptr ? DesignData()->FindReady(id) : nullptr; }
 bool HasDTPData(uint32_t id) { return DesignData() != nullptr && DesignData()->Has(id); }
+uint32_t DTPDataSize(uint32_t id) { return DesignData() != nullptr ? DesignData()->ReadySize(id) : 0; }
 
 }  // namespace zyn

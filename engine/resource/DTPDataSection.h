@@ -57,6 +57,8 @@ class DTPDataSection final : public ResolveSection {
 
   /// The data of a constructed block, null otherwise.
   void* FindReady(uint32_t id) const;
+  /// The record size of a constructed block, 0 otherwise.
+  uint32_t ReadySize(uint32_t id) const;
   /// True when a block exists for the id.
   bool Has(uint32_t id) const { return blocks_.Contains(id); }
 
@@ -73,5 +75,8 @@ static_assert(sizeof(DTPDataSection::BlockHeader) == 16);
 void* FindDTPData(uint32_t id);
 /// True when a design-data block exists for the id.
 bool HasDTPData(uint32_t id);
+/// The bytes of a constructed design-data resource's data (its record's size), 0 when absent
+/// or not ready: what readers check a record's layout against.
+uint32_t DTPDataSize(uint32_t id);
 
 }  // namespace zyn

@@ -110,7 +110,7 @@ class LeastWorldLayer final : public WorldLayer {
   void PreStreamStep() override {}
   void PostStreamStep() override;
   void StreamAroundFocusPoints(const StreamingFocusList& focus) override;
-  void UpdateWorldViews(const CameraState&, bool) override {}
+  void UpdateWorldViews(const WorldViewRequest&, bool) override {}
 
  private:
   // What the world has been asked to set up (1 once done).

@@ -20,7 +20,7 @@
 namespace zyn {
 
 struct StreamUnit;
-struct CameraState;
+struct WorldViewRequest;
 class StreamingFocusList;
 
 class Instance;
@@ -137,9 +137,9 @@ class WorldLayer {
   virtual void PostStreamStep() = 0;
   /// Streams around the focus points the game has just rebuilt.
   virtual void StreamAroundFocusPoints(const StreamingFocusList& focus) = 0;
-  /// The view update with the local player's camera state, before (false) or after
+  /// The view update with the local player's view request, before (false) or after
   /// (true) the camera update.
-  virtual void UpdateWorldViews(const CameraState& state, bool afterCameras) = 0;
+  virtual void UpdateWorldViews(const WorldViewRequest& request, bool afterCameras) = 0;
 
   // Game initialisation's set-up of the world, in the order the game calls it.
   /// Creates the world's pending-list head.

@@ -310,6 +310,8 @@ Vector3 ProxyComponent::GetBasePosition() const {
   return phys::Sub(body->position, QuaternionRotate(frameOrientation, offset));
 }
 
+Vector3 ProxyComponent::GetBodyPosition() const { return body != nullptr ? body->position : Vector3{}; }
+
 Vector3 ProxyComponent::GetVelocity() const {
   return body != nullptr ? phys::Scale(body->linearVelocity, velocityFactor) : Vector3{};
 }

@@ -81,6 +81,9 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   void SetAnchor(const Vector3& position);
   void ResetTransform();
   Vector3 GetBasePosition() const;
+  /// The body's position, four floats as they stand; zero without a body. Cameras take it as
+  /// the reference point of an instance with a proxy.
+  Vector3 GetBodyPosition() const;
   Vector3 GetVelocity() const;
   /// Mean normal of the kept contacts (without characters' when asked); zero when none.
   Vector3 AverageContactNormal(bool charactersExcluded) const;

@@ -95,7 +95,7 @@ class QuietWorldLayer : public zyn::WorldLayer {
   void PreStreamStep() override {}
   void PostStreamStep() override {}
   void StreamAroundFocusPoints(const zyn::StreamingFocusList&) override {}
-  void UpdateWorldViews(const zyn::CameraState&, bool) override {}
+  void UpdateWorldViews(const zyn::WorldViewRequest&, bool) override {}
   void CreatePendingListHead() override {}
   void CreateUnitActivationManager() override {}
   void ReserveStreamSlots() override {}

@@ -17,7 +17,7 @@
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/CameraState.h"
+#include "engine/world/WorldViewRequest.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
@@ -148,8 +148,8 @@ class RecordingWorld : public QuietWorldLayer {
   void PreStreamStep() override { Record("pre stream"); }
   void PostStreamStep() override { Record("post stream"); }
   void StreamAroundFocusPoints(const zyn::StreamingFocusList& focus) override;
-  void UpdateWorldViews(const zyn::CameraState& state, bool afterCameras) override {
-    lastCamera = state;
+  void UpdateWorldViews(const zyn::WorldViewRequest& request, bool afterCameras) override {
+    lastViewRequest = request;
     Record(afterCameras ? "world views after" : "world views before");
   }
 
@@ -173,7 +173,7 @@ class RecordingWorld : public QuietWorldLayer {
   std::map<std::string, uint32_t> objectIds;  ///< the object list's ids by name (none by default)
   int pendingPumps = 0;           ///< pumps that still report something pending
   uint8_t objectRecord = 0;       ///< the record every object load returns
-  zyn::CameraState lastCamera;    ///< the last view update's camera
+  zyn::WorldViewRequest lastViewRequest;    ///< the request of the last view update
   uint32_t lastFocusCount = 0;    ///< focus points of the last streaming step
   zyn::InstanceByNameLookup instanceByName = nullptr;      ///< the lookups game initialisation gave
   zyn::PlayerInstanceLookup playerInstance = nullptr;

@@ -40,4 +40,17 @@ float EvaluateCurve(float value, float inMin, float inMax, float outMin, float o
   return InterpolateSegments(points, count, l, &y) ? outMin + outRange * y : 0.0f;
 }
 
+float EvalByteCurve(const uint8_t* table, int32_t n, float x) {
+  if (table == nullptr || n < 1) return 0.0f;
+  const float clamped = x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;  // a NaN reads as 0
+  const float f = static_cast<float>(n - 1) * clamped;
+  const int32_t i = static_cast<int32_t>(f);
+  const int32_t j = i + 1 < n ? i + 1 : n - 1;
+  const float value = static_cast<float>(table[i]) + (f - static_cast<float>(i)) *
+                                                         static_cast<float>(table[j] - table[i]);
+  // The byte wraps as the tables were tuned against it (a value never leaves 0..255 here).
+  const uint32_t byte = static_cast<uint32_t>(static_cast<int32_t>(value)) & 0xFFu;
+  return static_cast<float>(byte) / 255.0f;
+}
+
 }  // namespace zyn

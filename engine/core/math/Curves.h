@@ -6,6 +6,9 @@
 //
 // Points are given in increasing x. Values beyond the ends take the end points' y; a curve of
 // fewer than two points, or a value that falls in no segment (a NaN), gives 0.
+//
+// Byte curves are tuning tables of n evenly spaced unsigned bytes over 0..1:
+//   float framing = zyn::EvalByteCurve(table, 16, pitchFraction);   // 0..1
 
 #include <cstddef>
 #include <cstdint>
@@ -38,5 +41,9 @@ static_assert(sizeof(LinearCurve) == 24 && offsetof(LinearCurve, pointCount) == 
 /// [outMin, outMax].
 float EvaluateCurve(float value, float inMin, float inMax, float outMin, float outMax, const CurvePoint* points,
                     int32_t count);
+
+/// The n-byte curve at x: x clamped to [0, 1], f = (n - 1) x, i = trunc(f), j = min(i + 1,
+/// n - 1); (trunc(b[i] + (f - i)(b[j] - b[i])) mod 256) / 255. 0 for no table or n below 1.
+float EvalByteCurve(const uint8_t* table, int32_t n, float x);
 
 }  // namespace zyn

@@ -1,7 +1,6 @@
 // The in-game frame's streaming, linked players, players' soft bodies, views and debug freeze.
 
 #include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/CameraState.h"
 #include "engine/camera/ProjectionScale.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/instance/InstanceArray.h"
@@ -11,6 +10,7 @@
 #include "engine/world/lights/LightsForView.h"
 #include "engine/world/lights/ViewEnvironment.h"
 #include "engine/world/WorldLayer.h"
+#include "engine/world/WorldViewRequest.h"
 #include "engine/world/lights/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/cloth/ClothComponentArray.h"
@@ -48,7 +48,7 @@ const Instance* ViewFollowedInstance() {
 Vector3 ViewCameraPosition(const Instance* followed) { return followed != nullptr ? followed->position : Vector3{}; }
 
 void UpdateWorldViews(bool afterCameras) {
-  CameraState camera;
+  WorldViewRequest camera;
   const Instance* followed = ViewFollowedInstance();
   camera.position = ViewCameraPosition(followed);
   if (followed != nullptr) camera.streamUnit = StreamUnitOf(*followed);

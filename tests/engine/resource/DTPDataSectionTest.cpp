@@ -10,7 +10,7 @@ class RecordingResourceType : public ResourceTypeHandler {
  public:
   void OnLoaded(uint32_t id) override {
     calls.push_back("OnLoaded " + std::to_string(id));
-    visibleWhenLoaded = FindDTPData(id) != nullptr;
+    visibleWhenLoaded = FindDTPData(id) != nullptr || DTPDataSize(id) != 0;
   }
   void OnConstruct(uint32_t id) override {
     calls.push_back("OnConstruct " + std::to_string(id));
@@ -65,11 +65,14 @@ TEST_F(DTPDataTest, BlocksAreSharedAndVisibleOnceConstructed) {
   EXPECT_GE(designData.GetSize(5), 40u);
   EXPECT_EQ(designData.GetRecordSize(5), 40u) << "the record's bytes, whatever block holds them";
   EXPECT_EQ(designData.Find(6), kNoResolveHandle);
+  EXPECT_EQ(DTPDataSize(5), 40u) << "what readers check a record against";
+  EXPECT_EQ(DTPDataSize(6), 0u);
   ResolveRelease(&a);
   EXPECT_TRUE(HasDTPData(5));
   ResolveRelease(&b);
   EXPECT_FALSE(HasDTPData(5));
   EXPECT_EQ(FindDTPData(5), nullptr);
+  EXPECT_EQ(DTPDataSize(5), 0u);
   EXPECT_EQ(resourceType.calls, (std::vector<std::string>{"OnLoaded 5", "OnConstruct 5", "OnRelease 5"}));
 }
 

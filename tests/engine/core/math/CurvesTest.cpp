@@ -45,5 +45,27 @@ TEST(CurvesTest, LinearCurveEvaluatesOverItsOwnRange) {
   EXPECT_EQ(single.Evaluate(0.5f), 0.0f);
 }
 
+TEST(CurvesTest, ByteCurvesInterpolateBetweenEvenlySpacedBytesAndClampTheirInput) {
+  const uint8_t table[8] = {0, 255, 100, 50, 51, 10, 200, 255};
+  struct Case {
+    float x;
+    float expected;  // in 255ths
+  } cases[] = {
+      {0.0f, 0.0f},
+      {1.0f / 7.0f, 255.0f},       // exactly on the second byte
+      {0.5f / 7.0f, 127.0f},       // halfway between 0 and 255: 127.5 truncated
+      {3.5f / 7.0f, 50.0f},        // halfway between 50 and 51: 50.5 truncated
+      {1.0f, 255.0f},              // the last byte: j stays at n - 1
+      {-3.0f, 0.0f},               // clamped below
+      {7.0f, 255.0f},              // clamped above
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(EvalByteCurve(table, 8, c.x), c.expected / 255.0f) << c.x;
+  const uint8_t single[1] = {77};
+  EXPECT_FLOAT_EQ(EvalByteCurve(single, 1, 0.6f), 77.0f / 255.0f);
+  EXPECT_EQ(EvalByteCurve(nullptr, 8, 0.5f), 0.0f);
+  EXPECT_EQ(EvalByteCurve(table, 0, 0.5f), 0.0f);
+}
+
 }  // namespace
 }  // namespace zyn

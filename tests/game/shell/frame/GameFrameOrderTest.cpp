@@ -117,8 +117,8 @@ TEST_F(GameFrameOrderTest, NormalFrameRunsEveryGameSystemInOrder) {
   EXPECT_EQ(flow.worldClockMs, 33u);
   EXPECT_EQ(flow.frameCounter, 1u);
   EXPECT_EQ(recorders.world.lastFocusCount, 1u);  // the local player's focus point
-  EXPECT_FLOAT_EQ(recorders.world.lastCamera.position.z, 3.0f);
-  EXPECT_EQ(recorders.world.lastCamera.playerCount, 1u);
+  EXPECT_FLOAT_EQ(recorders.world.lastViewRequest.position.z, 3.0f);
+  EXPECT_EQ(recorders.world.lastViewRequest.playerCount, 1u);
 }
 
 TEST_F(GameFrameOrderTest, OnlineTheNoticeableActionsRunOnTheSessionClock) {
