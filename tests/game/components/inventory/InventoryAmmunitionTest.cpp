@@ -299,6 +299,27 @@ TEST_F(InventoryAmmunition, NoticesAreShownTheFrameAfterThePickupUiWasAskedFor) 
   EXPECT_EQ(hud.heard, (std::vector<std::string>{"uiplus_pickup_load_ui"})) << "asked again for the next pick-up";
 }
 
+TEST_F(InventoryAmmunition, FrameSelectsAWeaponWithAmmunitionWhenTheSelectedOneIsMissingOrGone) {
+  InventoryComponent& hero = Character(1);
+  Instance& bow = Weapon(hero, 10, 300, kArrows);
+  Instance& crossbow = Weapon(hero, 11, 301, kBolts);
+  hero.ammoCounts.FindOrInsert(kArrows) = 3;
+  hero.ammoCounts.FindOrInsert(kBolts) = 3;
+  hero.ProcessPickupNotices();
+  EXPECT_EQ(game.deferredSteps, 1u) << "no grant pending: the deferred object steps run";
+  const uint32_t first = hero.selectedSlotKey;
+  EXPECT_TRUE(first == 300u || first == 301u) << "a weapon with ammunition";
+  hero.ProcessPickupNotices();
+  EXPECT_EQ(hero.selectedSlotKey, first) << "a live selected weapon stays";
+  Instance& selected = first == 300u ? bow : crossbow;
+  selected.flags |= Instance::kCorpse;
+  hero.ammoCounts.FindOrInsert(first == 300u ? kArrows : kBolts) = 0;
+  hero.ProcessPickupNotices();
+  EXPECT_EQ(hero.selectedSlotKey, first == 300u ? 301u : 300u) << "the selected weapon's object is gone";
+  EXPECT_EQ(hero.previousSelectedSlotKey, first);
+  selected.flags &= static_cast<uint16_t>(~Instance::kCorpse);
+}
+
 TEST_F(InventoryAmmunition, FullPouchAndBrokenWeaponPartsHaveTheirOwnEvents) {
   const uint32_t brokenBow = zyn::NameHash("Ammo", "BrokenBow").Value();
   InventoryComponent& hero = Player(1);

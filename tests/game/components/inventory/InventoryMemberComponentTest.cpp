@@ -724,7 +724,9 @@ TEST_F(MemberAttachment, ItemsThatDoNotAttachStayWhereTheyAreAndKindZeroOnlyDeta
     contents.fields.attachesToHolder = c.attaches;
     contents.fields.attachOther = 3;
     Instance& item = HeldItem(id++, contents, hero);
-    if (c.portable) ASSERT_NE(zyn::CreatePortableComponent(item, nullptr), nullptr);
+    if (c.portable) {
+      ASSERT_NE(zyn::CreatePortableComponent(item, nullptr), nullptr);
+    }
     zyn::HierarchyComponent& links = *zyn::HierarchyComponent::Of(&item);
     links.AttachTo(&stand, zyn::kSegmentBone, 1, zyn::kSegmentBone, 0);
     item.flags |= c.instanceFlags;
