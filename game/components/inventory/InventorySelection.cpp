@@ -53,6 +53,13 @@ uint32_t QuickSelectSlotOf(const Instance* item) {
   return definition != nullptr ? definition->kindMatchValue : 0;
 }
 
+// True when the owner's object data marks a player object: a selection applied at once
+// switches its slots.
+bool PlayerObjectOwner(const Instance* owner) {
+  return owner != nullptr && owner->objectData != nullptr &&
+         (owner->objectData->flagWord & ObjectData::kPlayerObject) != 0;
+}
+
 // The first slot, in map order from the one after `from` (the first when `from` is -1),
 // wrapping, of at most the map's count, whose representative matches; -1 when none.
 template <class Match>
@@ -89,7 +96,7 @@ bool InventoryComponent::SelectSlotKey(uint32_t key, bool applyNow) {
   }
   if (netHandle != 0 && !GetNetInventoryNeighbour().IsMaster(netHandle)) return true;
   ChangeSelectionSilently(key);
-  if (IsPlayerInstance(owner)) SwitchSlots(previousSelectedSlotKey, selectedSlotKey, false, true, true);
+  if (slot_selection::PlayerObjectOwner(owner)) SwitchSlots(previousSelectedSlotKey, selectedSlotKey, false, true, true);
   return true;
 }
 

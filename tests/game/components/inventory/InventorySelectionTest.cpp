@@ -80,6 +80,26 @@ TEST_F(InventorySelection, SelectingAnnouncesAChangeOrAReselection) {
   EXPECT_EQ(hero.selectedSlotKey, 302u) << "SelectSlot needs the slot";
 }
 
+TEST_F(InventorySelection, SelectionAppliedAtOnceSwitchesTheSlotsOfAPlayerObjectOnly) {
+  zyn::ObjectData playerObject;
+  playerObject.flagWord = zyn::ObjectData::kPlayerObject;
+  for (const bool player : {true, false}) {
+    SCOPED_TRACE(player ? "a player object" : "another owner");
+    InventoryComponent& hero = Hero(player ? 1 : 2);
+    const zyn::ObjectData* own = hero.owner->objectData;
+    if (player) hero.owner->objectData = &playerObject;
+    Instance& bow = Item(player ? 10 : 11, 300, Definition(PlainItem(1)));
+    hero.AddItem(&bow, true);
+    Member(bow).Stow(&hero, false);
+    ASSERT_EQ(Member(bow).state, MemberState::kStowed);
+    hero.SelectSlotKey(300, true);
+    EXPECT_EQ(hero.selectedSlotKey, 300u);
+    EXPECT_EQ(Member(bow).state, player ? MemberState::kEquipped : MemberState::kStowed);
+    hero.owner->objectData = own;
+  }
+  EXPECT_TRUE(selection_test::g_messages.empty());
+}
+
 TEST_F(InventorySelection, NextAndPreviousUsableWeaponWalkTheMapOrderWrapping) {
   InventoryComponent& hero = Hero(1);
   const std::vector<uint32_t> order = ThreeItems(hero);
