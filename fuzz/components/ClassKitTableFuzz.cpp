@@ -60,17 +60,6 @@ class ClassOf final : public zyn::InventoryGameServices {
   void SendTraitChange(const zyn::Instance&, uint32_t, bool) override {}
 };
 
-// No object is resident and loads are only counted: the grants wait until the world goes.
-class NoObjects final : public zyn::InventoryGrantObjects {
- public:
-  uint32_t requests = 0;
-  const zyn::ObjectData* LoadedObject(uint32_t) override { return nullptr; }
-  void HoldLoaded(uint32_t) override {}
-  void RequestLoad(uint32_t) override { ++requests; }
-  zyn::Instance* BirthAttached(zyn::Instance&, const zyn::ObjectData&) override { return nullptr; }
-  uint32_t FindObjectIdByName(const char*) override { return 0; }
-};
-
 uint32_t ReadIds(const zyn::ClassKitItemList& list) {
   uint32_t sum = 0;
   for (uint32_t i = 0; i < list.count; ++i) sum += list.ids[i];
@@ -95,8 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   AllPlayers players;
   ClassOf game;
-  NoObjects objects;
-  zyn::ScopedService<zyn::InventoryGrantObjects> useObjects(zyn::InventoryGrantObjectsSlot(), objects);
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers(zyn::PlayerNeighbourSlot(), players);
   zyn::ScopedService<zyn::InventoryGameServices> useGame(zyn::InventoryGameServicesSlot(), game);
   fuzz::InventoryFuzzWorld world;
@@ -106,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       game.playerClass = i < table.count ? table.entries[i].classId : INT32_MIN;
       character->GrantClassKit(&table, 0, static_cast<uint16_t>(sum), 0);
     }
-    sum += character->SlotCount() + objects.requests + zyn::PendingInventoryGrantCount();
+    sum += character->SlotCount() + world.LoadRequests() + zyn::PendingInventoryGrantCount();
   }
   volatile uint32_t sink = sum;
   (void)sink;

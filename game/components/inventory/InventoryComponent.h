@@ -2,13 +2,16 @@
 // A character's inventory: its carried items in slots (one slot per item object id, each an
 // item list of up to 16 items), ammunition counts with a capacity per key, the slot in use and
 // the selected one, four slot references (the objects the character holds), and the
-// activation listeners. On a networked game a replicated `NetInventory` mirrors it.
+// activation listeners. Items are granted by object id (at once when the object is resident,
+// else the frame after it has loaded); pick-ups queue notices the HUD shows a frame after the
+// pickup UI was asked for. On a networked game a replicated `NetInventory` mirrors it.
 //
 //   zyn::InventoryComponent* inventory = zyn::CreateInventoryComponent(*hero, data);
 //   inventory->AddItem(bow, /*notify=*/true);            // the bow takes its slot, held
-//   if (zyn::InventorySlotItems* slot = inventory->FindSlot(bowObjectId)) ...
+//   inventory->GrantItem(quiverId, 1, 0, true);          // now or after the quiver loads
+//   inventory->AddAmmo(arrowKey, 6, /*notify=*/true);    // capped at the key's capacity
+//   inventory->SelectSlotKey(bowObjectId, false);        // the owner hears MsgSlotSelectionChanged
 //   for (auto& node : inventory->slots) ...              // map order: bucket by bucket
-//   uint16_t arrows = inventory->GetAmmoCount(arrowKey);
 //
 // Slot walks visit the map's buckets in index order and each chain from its head: that order
 // is the slot order every walk, snapshot and selection cycle uses.

@@ -1,8 +1,8 @@
 #pragma once
-// The registrations of the action-graph inventory nodes (and of the pickup draining) that wait
-// for a resource to resolve or watch an object: one global list. The resource loader's resolve
-// callback marks the registrations of the resolved resource; an object going away is forgotten
-// by every registration that watches it.
+// The registrations of the action-graph inventory nodes and of the item grants
+// (InventoryGrants.h) that wait for a resource to resolve or watch an object: one global list,
+// in order of arrival. The resource loader's resolve callback marks the registrations of the
+// resolved resource; an object going away is forgotten by every registration that watches it.
 //
 //   zyn::InventoryNodeRegistration waiting{.resourceId = id, .watchedObject = node};
 //   zyn::InventoryNodeRegistry::Add(waiting);
