@@ -143,6 +143,24 @@ TEST_F(InventoryGrants, ForgottenListenerResetInventoryAndClientRefusal) {
   EXPECT_EQ(objects.born.size(), 1u) << "a client births nothing";
 }
 
+TEST_F(InventoryGrants, PendingGrantHoldsBackTheFramesWeaponChoiceAndNamesFindTheirObject) {
+  InventoryComponent& hero = Character(1);
+  objects.names["quiver"] = 305;
+  EXPECT_FALSE(hero.GrantItemByName("quiver", 1, 0, false));
+  EXPECT_EQ(objects.requested, (std::vector<uint32_t>{305}));
+  Instance& bow = Item(20, 300, Definition(PlainItem(1)));
+  weapons.Make(bow).loadedRound = true;
+  hero.AddItem(&bow, true);
+  hero.ProcessPickupNotices();
+  EXPECT_EQ(hero.selectedSlotKey, 0u) << "a grant is pending";
+  EXPECT_EQ(game.deferredSteps, 0u);
+  objects.Load(305);
+  zyn::ProcessLoadedInventoryGrants();
+  hero.ProcessPickupNotices();
+  EXPECT_EQ(hero.selectedSlotKey, 300u) << "nothing pending: a weapon that shoots is chosen";
+  EXPECT_EQ(game.deferredSteps, 1u);
+}
+
 TEST_F(InventoryGrants, StartingItemsGrantTheSecondListAmmunitionThenTheFirstList) {
   packer::InventoryDataContents contents;
   contents.secondItems = {310, 0, 311};
