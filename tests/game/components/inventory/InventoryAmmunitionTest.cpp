@@ -198,6 +198,32 @@ TEST_F(InventoryAmmunition, SetConsumeAndResetKeepCountsInRangeAndTellTheWeapons
   EXPECT_EQ(weapon.topUps, 4u);
 }
 
+TEST_F(InventoryAmmunition, RequestsGoToTheHostsReplicatedInventoryAndTheMasterReportsItsCounts) {
+  FakeNet net;
+  zyn::ScopedService<zyn::NetworkNeighbour> useNetwork(zyn::NetworkNeighbourSlot(), net);
+  zyn::ScopedService<zyn::NetInventoryNeighbour> useNet(zyn::NetInventoryNeighbourSlot(), net);
+  InventoryComponent& hero = Player(1);
+  hero.netHandle = 0x00400001;
+  net.objects[hero.netHandle];
+  net.host = false;
+  hero.RequestAddAmmo(kArrows, 4, true, 0);
+  EXPECT_TRUE(net.ammoRequests.empty()) << "a client asks nothing";
+  EXPECT_EQ(hero.GetAmmoCount(kArrows), 0);
+  net.host = true;
+  hero.RequestAddAmmo(kArrows, 4, true, 0);
+  EXPECT_EQ(net.ammoRequests, (std::vector<std::pair<uint32_t, int32_t>>{{kArrows, 4}}));
+  EXPECT_EQ(hero.GetAmmoCount(kArrows), 0) << "the master applies it through AddAmmo";
+
+  hero.AddAmmo(kArrows, 9, false, 0);
+  hero.ConsumeAmmo(kArrows, 2);
+  EXPECT_EQ(net.ammoChanges, (std::vector<uint32_t>{kArrows, kArrows}));
+  EXPECT_EQ(game.used, (std::vector<std::pair<uint32_t, int32_t>>{{kArrows, 2}})) << "a player's use is a statistic";
+  net.objects[hero.netHandle].master = false;
+  hero.ConsumeAmmo(kArrows, 1);
+  EXPECT_EQ(net.ammoChanges.size(), 2u) << "a copy that is not the master reports nothing";
+  EXPECT_EQ(hero.GetAmmoCount(kArrows), 6);
+}
+
 TEST_F(InventoryAmmunition, AutomaticSwitchTakesTheFirstWeaponOfTheKeyWhenTheSelectedOneHasNothing) {
   const uint32_t salvage = zyn::SalvageAmmoKey();
   const uint32_t brokenBow = zyn::NameHash("Ammo", "BrokenBow").Value();
