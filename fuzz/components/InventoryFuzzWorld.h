@@ -28,7 +28,10 @@ class NoGrantObjects final : public zyn::InventoryGrantObjects {
   uint32_t requests = 0;
   const zyn::ObjectData* LoadedObject(uint32_t) override { return nullptr; }
   void HoldLoaded(uint32_t) override {}
-  void RequestLoad(uint32_t) override { ++requests; }
+  bool RequestLoad(uint32_t) override {
+    ++requests;
+    return true;
+  }
   zyn::Instance* BirthAttached(zyn::Instance&, const zyn::ObjectData&) override { return nullptr; }
   uint32_t FindObjectIdByName(const char*) override { return 0; }
 };

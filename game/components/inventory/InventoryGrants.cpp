@@ -2,6 +2,7 @@
 // items and class kits that grant them.
 #include "game/components/inventory/InventoryGrants.h"
 
+#include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -33,8 +34,11 @@ class EngineGrantObjects final : public InventoryGrantObjects {
     return record != nullptr && GetLoadedObjectData(objectId) != nullptr ? &record->facts : nullptr;
   }
   void HoldLoaded(uint32_t objectId) override { LoadObject(objectId); }
-  void RequestLoad(uint32_t objectId) override {
+  bool RequestLoad(uint32_t objectId) override {
+    char path[kObjectDataPathSize];
+    if (!FormObjectSectionPath(objectId, path, sizeof path)) return false;
     RequestObjectLoad(objectId, &InventoryNodeRegistry::OnResolve, objectId, 0, kGrantLoadMode, false);
+    return true;
   }
   Instance* BirthAttached(Instance& owner, const ObjectData& object) override {
     return BirthObjectInstanceAttached(&owner, &object, 0, true, true, nullptr);
@@ -126,7 +130,13 @@ bool InventoryComponent::Grant(const ItemGrantRequest& request) {
   }
   grant->registration.state = kGrantWaiting;
   InventoryNodeRegistry::Add(grant->registration);
-  objects.RequestLoad(request.objectId);
+  if (!objects.RequestLoad(request.objectId)) {
+    // An object no list names never loads: waiting for it would hold back every later frame's
+    // pending-grant steps, so the grant is refused now.
+    Log("Grant of object %u refused: the object list has no such object", request.objectId);
+    if (InventoryGrantListener* listener = grant->Listener()) listener->OnGrantResult(kGrantRefused, nullptr);
+    inventory_grants::Free(grant);
+  }
   return false;
 }
 

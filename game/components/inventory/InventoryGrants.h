@@ -65,8 +65,9 @@ class InventoryGrantObjects {
   /// One more use of a resident object (the default load request).
   virtual void HoldLoaded(uint32_t objectId) = 0;
   /// Requests the load; the resolve callback marks the pending grants of the id loaded
-  /// (InventoryNodeRegistry::OnResolve).
-  virtual void RequestLoad(uint32_t objectId) = 0;
+  /// (InventoryNodeRegistry::OnResolve). False when the object cannot be asked for (the object
+  /// list has no name for the id): it would never load.
+  virtual bool RequestLoad(uint32_t objectId) = 0;
   /// An instance of the object born attached to the owner; null when refused.
   virtual Instance* BirthAttached(Instance& owner, const ObjectData& object) = 0;
   /// The id of a named object; 0 when none.

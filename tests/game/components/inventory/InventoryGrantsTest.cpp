@@ -36,7 +36,11 @@ class FakeGrantObjects final : public zyn::InventoryGrantObjects {
     return resident.count(objectId) != 0 ? &facts_[objectId] : nullptr;
   }
   void HoldLoaded(uint32_t objectId) override { held.push_back(objectId); }
-  void RequestLoad(uint32_t objectId) override { requested.push_back(objectId); }
+  std::set<uint32_t> unknown;  ///< ids no object list names
+  bool RequestLoad(uint32_t objectId) override {
+    requested.push_back(objectId);
+    return unknown.count(objectId) == 0;
+  }
   Instance* BirthAttached(Instance&, const zyn::ObjectData& object) override {
     born.push_back(&birth(object.objectId));
     return born.back();
@@ -159,6 +163,15 @@ TEST_F(InventoryGrants, PendingGrantHoldsBackTheFramesWeaponChoiceAndNamesFindTh
   hero.ProcessPickupNotices();
   EXPECT_EQ(hero.selectedSlotKey, 300u) << "nothing pending: a weapon that shoots is chosen";
   EXPECT_EQ(game.deferredSteps, 1u);
+}
+
+TEST_F(InventoryGrants, GrantOfAnObjectNoListNamesIsRefusedAtOnce) {
+  InventoryComponent& hero = Character(1);
+  objects.unknown = {306};
+  grants_test::Node node;
+  EXPECT_FALSE(hero.GrantItemForNode(306, &node));
+  EXPECT_EQ(node.results, (std::vector<std::pair<uint32_t, Instance*>>{{zyn::kGrantRefused, nullptr}}));
+  EXPECT_EQ(zyn::PendingInventoryGrantCount(), 0u) << "it would never load: not left waiting";
 }
 
 TEST_F(InventoryGrants, StartingItemsGrantTheSecondListAmmunitionThenTheFirstList) {
