@@ -3,13 +3,14 @@
 // a word with its top bit set becomes an address in (or a little past) the block. The
 // load-time check runs; a definition it accepts has every list and its name read whole, and
 // then serves two items of one object that a character takes, finds by id and name, sides,
-// attaches (by its grip override set), reads the member data of, stows, equips, holsters,
+// hangs on the character and attaches (by its grip override set and attachment record), reads the member data of, stows, equips, holsters,
 // animates and drops.
 
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/components/InventoryFuzzWorld.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -45,6 +46,12 @@ void UseAsCarriedItem(const zyn::ItemDefinition& item) {
   if (member == nullptr) return;
   for (uint32_t i = 0; i < item.animEventCount; ++i) member->OnAnimEvent(inventory, item.animEvents[i].listener.Get());
   member->SetSide(1);
+  // Hung on the character by its attach values, grip override set and attachment record.
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+  zyn::HierarchyComponent::Create(*inventory->owner);
+  zyn::HierarchyComponent::Create(first);
+  for (const uint32_t kind : {1u, zyn::kAttachHolstered, zyn::kAttachNone, 1u})
+    member->AttachToHolder(kind, item.gripOverrides.Get());
   uint32_t seen = static_cast<uint16_t>(member->GetAttachValue(zyn::kAttachHolstered, item.gripOverrides.Get()));
   seen += member->GetDataWord();
   seen += member->GetAttachTarget() != nullptr ? 1 : 0;
@@ -69,6 +76,7 @@ void UseAsCarriedItem(const zyn::ItemDefinition& item) {
   zyn::SavedInventoryRecord record;
   inventory->WriteSnapshot(record);
   inventory->RemoveSlot(kItemObject);
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
 }
 
 }  // namespace

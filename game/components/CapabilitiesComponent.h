@@ -1,10 +1,12 @@
 #pragma once
 // The progression items (skills and upgrades, "traits") an instance owns for the length of
 // its life, as a set of item numbers, with the capability settings of its object data.
-// Gaining and losing capabilities, with their network relay, belong to the trait code that
-// uses this set; the trait queries are in Traits.h.
+// Gaining and losing a trait relays the change through the owner's replicated player object
+// and refreshes what depends on traits (inventory capacities, weapon modifiers and loadouts,
+// maximum health); the trait queries are in Traits.h.
 //
 //   zyn::CapabilitiesComponent* caps = zyn::CreateCapabilitiesComponent(*npc, settings);
+//   caps->GainTrait(item, /*fromNetwork=*/false);   // "GainedTrait" sent to the owner once
 //   if (caps->Has(item)) ...
 
 #include <cstdint>
@@ -28,6 +30,13 @@ class CapabilitiesComponent final : public ISavableComponent {
 
   /// True when the set holds the item number.
   bool Has(uint32_t item) const { return items.Contains(item); }
+  /// Adds a trait not yet held: a networked owner's local request goes to its settled master
+  /// (dropped when the master is elsewhere); the owner hears "GainedTrait"; its inventory's
+  /// capacities, weapon modifiers and loadouts and its maximum health follow.
+  void GainTrait(uint32_t trait, bool fromNetwork);
+  /// Removes a held trait the same way (no event); false when it was not held or the request
+  /// was dropped.
+  bool LoseTrait(uint32_t trait, bool fromNetwork);
 
   Instance* owner = nullptr;
   HashSet<uint32_t> items;        ///< progression item numbers owned

@@ -69,7 +69,7 @@ void InventoryComponent::Init(Instance* newOwner, const InventoryData* data) {
   pickupUiRequested = 0;
   if (data == nullptr) return;
   AddCapacityBonuses(data->capacityGrants.entries.Get(), data->capacityGrants.count);
-  if (!network.InSession() && owner != nullptr && !IsPlayerInstance(owner)) ApplyStartingItems(data->startingItems);
+  if (!network.InSession() && owner != nullptr && !IsPlayerInstance(owner)) ApplyStartingItems(&data->startingItems);
 }
 
 void InventoryComponent::CreateNetObject() {
@@ -82,7 +82,7 @@ void InventoryComponent::CreateNetObject() {
   } else {
     netHandle = id;
   }
-  if (!IsPlayerInstance(owner) && inventoryData != nullptr) ApplyStartingItems(inventoryData->startingItems);
+  if (!IsPlayerInstance(owner) && inventoryData != nullptr) ApplyStartingItems(&inventoryData->startingItems);
 }
 
 bool InventoryComponent::LoadState(const SavedInventoryRecord& record) {
@@ -104,7 +104,7 @@ bool InventoryComponent::LoadState(const SavedInventoryRecord& record) {
     previousSelectedSlotKey = selectedSlotKey;
     selectedSlotKey = record.selectedKey;
   }
-  if (IsPlayerInstance(owner)) SwitchSlots(previousSelectedSlotKey, selectedSlotKey, 0, true, true);
+  if (IsPlayerInstance(owner)) SwitchSlots(previousSelectedSlotKey, selectedSlotKey, false, true, true);
   if (const void* listener = FindListenerByWord(record.activationListener)) ActivateSlots(listener, true, false, false);
   ammoCounts.Clear();
   for (int32_t i = 0; i < record.ammoCount; ++i) SetAmmoCount(record.ammo[i].key, record.ammo[i].count, false);
@@ -130,6 +130,8 @@ const void* InventoryComponent::FindListenerByWord(uint32_t word) const {
 }
 
 void InventoryComponent::Reset() {
+  DropPendingInventoryGrants(*this);
+  pickupNotices.Clear();
   ReleaseAllSlots();
   ammoCounts.Clear();
   capacities.Clear();

@@ -2,23 +2,29 @@
 // A character's inventory: its carried items in slots (one slot per item object id, each an
 // item list of up to 16 items), ammunition counts with a capacity per key, the slot in use and
 // the selected one, four slot references (the objects the character holds), and the
-// activation listeners. On a networked game a replicated `NetInventory` mirrors it.
+// activation listeners. Items are granted by object id (at once when the object is resident,
+// else the frame after it has loaded); pick-ups queue notices the HUD shows a frame after the
+// pickup UI was asked for. On a networked game a replicated `NetInventory` mirrors it.
 //
 //   zyn::InventoryComponent* inventory = zyn::CreateInventoryComponent(*hero, data);
 //   inventory->AddItem(bow, /*notify=*/true);            // the bow takes its slot, held
-//   if (zyn::InventorySlotItems* slot = inventory->FindSlot(bowObjectId)) ...
+//   inventory->GrantItem(quiverId, 1, 0, true);          // now or after the quiver loads
+//   inventory->AddAmmo(arrowKey, 6, /*notify=*/true);    // capped at the key's capacity
+//   inventory->SelectSlotKey(bowObjectId, false);        // the owner hears MsgSlotSelectionChanged
 //   for (auto& node : inventory->slots) ...              // map order: bucket by bucket
-//   uint16_t arrows = inventory->GetAmmoCount(arrowKey);
 //
 // Slot walks visit the map's buckets in index order and each chain from its head: that order
 // is the slot order every walk, snapshot and selection cycle uses.
 
 #include <cstdint>
 
+#include "engine/core/containers/Array.h"
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/componentcore/SavableComponent.h"
+#include "game/components/inventory/ClassKitTable.h"
 #include "game/components/inventory/InventoryData.h"
+#include "game/components/inventory/InventoryGrants.h"
 #include "game/components/inventory/InventorySlotItems.h"
 #include "game/components/inventory/SavedInventoryData.h"
 
@@ -54,6 +60,22 @@ inline constexpr uint32_t kMsgHideItem = 0x1243E3A8;
 inline constexpr uint32_t kMsgShowItem = 0x0EA4807A;
 inline constexpr uint32_t kMsgUseItem = 0x16E068D0;
 
+/// Messages to the owner of the selection.
+inline constexpr uint32_t kMsgSlotSelectionChanged = 0xB6D2F2BA;
+inline constexpr uint32_t kMsgSlotReselected = 0x56305088;
+/// Sent to every item a grant births: its clip is filled.
+inline constexpr uint32_t kMsgTopUpClip = 0xFBE02CBA;
+/// The count ResetAmmoCounts gives a key without a default.
+inline constexpr uint16_t kDefaultAmmoCount = 50;
+
+/// A queued pickup notice (the pickup UI shows it a frame after it was asked for).
+struct PickupNotice {
+  uint32_t ammoKey = 0;
+  int16_t amount = 0;
+  uint16_t newCount = 0;
+  uint8_t full = 0;  ///< the count was at its capacity before the pick-up
+};
+
 /// The data of kMsgAttachToHolder and kMsgReattach (a 20-byte query record with the holder
 /// held as a real pointer).
 struct HolderAttachData {
@@ -71,7 +93,7 @@ struct ItemGrantRequest {
   int32_t loadoutValue = 0;
   uint8_t restore = 0;       ///< set when a saved inventory is being restored
   int32_t savedWeaponValue = 0;
-  const void* listener = nullptr;
+  InventoryGrantListener* listener = nullptr;
   uint8_t notify = 0;
 };
 
@@ -313,28 +335,134 @@ class InventoryComponent final : public ISavableComponent {
   /// Returns the slots left out.
   uint32_t WriteSnapshot(SavedInventoryRecord& record) const;
 
-  // ---- Calls into the grant, ammunition and selection code (bodies come with it) ------------
+  // ---- Counts and capacities ---------------------------------------------------------------
 
-  /// Adds the capacity bonuses of a grant list. (Not yet: nothing.)
-  void AddCapacityBonuses(const InventoryGrantEntry* entries, uint32_t count);
-  /// Removes them again. (Not yet: nothing.)
-  void RemoveCapacityBonuses(const InventoryGrantEntry* entries, uint32_t count);
-  /// Grants the starting items. (Not yet: nothing.)
-  void ApplyStartingItems(const StartingItems& items);
-  /// Starts a grant. (Not yet: false.)
-  bool Grant(const ItemGrantRequest& request);
-  /// Sets an ammunition count. (Not yet: nothing.)
+  /// A count with bit 15 set becomes 0; the count is capped at the key's capacity and stored;
+  /// every weapon item is told when it ran out (count 0 with notify) and tops up its clip.
   void SetAmmoCount(uint32_t ammoKey, uint16_t count, bool notify);
-  /// Adds ammunition; the amount taken. (Not yet: 0.)
-  int32_t AddAmmo(uint32_t ammoKey, int32_t amount, bool notify);
-  /// Fills a weapon's clip from the inventory. (Not yet: nothing.)
-  void FillWeapon(Instance& weaponItem, bool full);
-  /// Switches from the previous to the selected slot. (Not yet: nothing.)
-  void SwitchSlots(uint32_t previousKey, uint32_t selectedKey, uint32_t source, bool play, bool force);
-  /// Activates every slot for a listener. (Not yet: false.)
+  /// Stores the count as given.
+  void StoreAmmoCount(uint32_t ammoKey, uint16_t count);
+  /// Uses up ammunition (a negative amount is ignored): the count never falls below 0; a
+  /// player's use is a statistic; at 0 every weapon item is told; the replicated master follows.
+  void ConsumeAmmo(uint32_t ammoKey, int32_t amount);
+  /// Every count becomes its key's default (kDefaultAmmoCount when the data has none or 0);
+  /// every weapon item tops up its clip.
+  void ResetAmmoCounts();
+  /// Adds ammunition (a negative amount does nothing): the sum is taken in 32 bits and capped
+  /// at the capacity; statistics and salvage for a player; the automatic switch to a weapon
+  /// taking the key when the selected one can reload but has nothing; the replicated master
+  /// follows; with notify a pickup notice is queued.
+  void AddAmmo(uint32_t ammoKey, int32_t amount, bool notify, int32_t statistic = 0);
+  /// AddAmmo offline, the replicated inventory's request on the host, nothing on a client.
+  void RequestAddAmmo(uint32_t ammoKey, int32_t amount, bool notify, int32_t statistic);
+  /// Adds to each ammunition record's key what the weapon's clip size asks beyond the count
+  /// held (the whole clip size with `full`). False on a replicated copy that is not the master
+  /// and for an item without weapon.
+  bool FillWeapon(Instance& weaponItem, bool full);
+
+  /// Raises the capacity of each entry's key by its count when its trait is none or held.
+  void AddCapacityBonuses(const InventoryGrantEntry* entries, uint32_t count);
+  /// Lowers them again; a capacity not above the count is erased (back to the default).
+  void RemoveCapacityBonuses(const InventoryGrantEntry* entries, uint32_t count);
+  /// The same for the entries of one trait, without the trait test.
+  void AddMaximumGrantsOfTrait(const InventoryGrantEntry* entries, uint32_t count, uint16_t trait);
+  void RemoveMaximumGrantsOfTrait(const InventoryGrantEntry* entries, uint32_t count, uint16_t trait);
+  /// When the owner holds the trait, the data's capacity grants of that trait are added.
+  void GrantTraitMaximums(uint16_t trait);
+  /// Sums the counts per key of the entries whose trait is none or held and sends each total
+  /// to the replicated inventory.
+  void SendItemGrants(const InventoryGrantEntry* entries, uint32_t count);
+
+  // ---- Grants --------------------------------------------------------------------------------
+
+  /// Starts a grant: the slot is kept resident; a resident object's items are born now (the
+  /// result), any other grant waits for its load (false).
+  bool Grant(const ItemGrantRequest& request);
+  /// Grant of `count` instances of the object.
+  bool GrantItem(uint32_t objectId, int32_t count, int32_t loadoutValue, bool notify);
+  /// Grant of one instance for an action-graph node, told the result.
+  bool GrantItemForNode(uint32_t objectId, InventoryGrantListener* node);
+  /// GrantItem of the named object.
+  bool GrantItemByName(const char* objectName, int32_t count, int32_t loadoutValue, bool notify);
+  /// Births a grant's items (the host or offline only; a client's grant is refused) and tells
+  /// its listener. False when the object is not loaded or the grant was refused.
+  bool SpawnGrant(InventoryGrant& grant);
+  /// Puts back a restored slot weapon's clip and, for the selected slot, switches to it.
+  void RestoreWeaponValue(const InventoryGrant& grant);
+  /// Grants the items and ammunition of the list; false for null and on a client.
+  bool ApplyStartingItems(const StartingItems* items);
+  /// With the game mode giving starting items: the entry of the owner's object applies its
+  /// starting items and activation listener. The start state becomes kStartGameModeItems.
+  void ApplyGameModeItems(const GameModeItemEntry* entries, uint32_t count);
+  /// The class kit of the player's class, then the chosen items (0 takes the kit's default).
+  void GrantClassKit(const ClassKitTable* table, uint16_t chosenA, uint16_t chosenB, uint16_t chosenC);
+
+  // ---- Pickup notices ------------------------------------------------------------------------
+
+  /// Appends a notice.
+  void QueuePickupNotice(uint32_t ammoKey, int16_t amount, uint16_t newCount, bool full);
+  /// The frame's notices: on the master (or unreplicated); with no grant pending, the deferred
+  /// object steps and, without a usable selected weapon, the selection of one with ammunition;
+  /// queued notices ask for the pickup UI and are shown (and freed) the frame after.
+  void ProcessPickupNotices();
+  /// The HUD events of one notice (the full pouch, a broken weapon's part, or the pick-up).
+  void NotifyPickup(const PickupNotice& notice);
+  /// Announces new salvage when the amount rises to the lowest salvage price of an upgrade
+  /// the owner could buy for a weapon it holds.
+  void CheckNewSalvage(int32_t oldAmount, int32_t newAmount);
+
+  // ---- Selection and equipping ---------------------------------------------------------------
+
+  /// Selects a key (unchecked). With apply now: keys change silently and a player switches
+  /// slots; otherwise the announce rule. False only never: the master rule reports success.
+  bool SelectSlotKey(uint32_t key, bool applyNow);
+  /// SelectSlotKey when the slot exists.
+  void SelectSlot(uint32_t key, bool applyNow);
+  /// Selects the slot of the first item of the kind; false without such an item.
+  bool SelectSlotOfKind(int32_t kind, bool applyNow);
+  /// Activates a usable slot's item and announces it.
+  void ActivateAndSelectSlot(uint32_t key);
+  /// Selects the weapon of quick-select slot 5, else 1, else 3 (multiplayer respawn).
+  bool SelectRespawnWeapon();
+  /// The next usable weapon after the selected slot, in map order, wrapping once.
+  bool SelectNextUsableWeapon(const uint32_t* requiredName);
+  /// The previous usable weapon before the selected slot (the selected one is not tested).
+  bool SelectPreviousUsableWeapon(const uint32_t* requiredName);
+  /// The next slot of an item kind (-1 any); refused while the selection lock is set.
+  bool SelectNextOfKind(int32_t kind);
+  /// The next slot of a quick-select value (-1 any).
+  bool SelectNextOfQuickSlot(int32_t value);
+  /// Sets the current slot key (0 clears) when its item exists and meets its traits.
+  void SetCurrentSlot(uint32_t key);
+  /// Makes the slot current and switches to it from the last selection; false when its item
+  /// is missing or lacks its traits.
+  bool EquipSlotKey(uint32_t key, bool targetFlag, bool holsterPath);
+  /// EquipSlotKey, and on a replicated inventory the replicated switch.
+  void SwitchToSlot(uint32_t key, bool targetFlag, bool holsterPath);
+  /// Equips the inventory's item of a type (-1: no slot).
+  void RequestEquipItemOfType(int32_t itemType);
+  /// Puts the from-slot (and its linked slot) in the hand or holster, then stows or equips the
+  /// to-slot and equips its linked slot.
+  void SwitchSlots(uint32_t fromKey, uint32_t toKey, bool stowTarget, bool targetFlag, bool holsterPath);
+  /// SwitchSlots from the previous selected to the selected key.
+  void SwitchToActive(bool stowTarget);
+  /// Equips or holsters a slot by whether its item belongs to the active side.
+  void EquipSlot(uint32_t key);
+  /// EquipSlot of the slot whose representative is of the kind.
+  void UseSlotOfType(int32_t kind);
+  /// Stows a slot's items.
+  void ActivateSlot(uint32_t key);
+  /// Activates every slot for a listener and makes it the current one (remembered with
+  /// `remember`). Always true.
   bool ActivateSlots(const void* listener, bool remember, bool skipStowed, bool forced);
-  /// Selects a slot key. (Not yet: false.)
-  bool SelectSlotKey(uint32_t key, bool force);
+  /// Back to the data's default listener, syncing member states when it changes.
+  void RefreshActivation();
+  /// At the end of a cinematic: the default listener, then the previous one.
+  void ResetActivation();
+  /// Every slot's holster (or draw) message, with the HUD refreshed.
+  void SendHolsterToAllSlots(bool holster, bool refreshHud, bool linkedOnly);
+  /// The holster (or draw) message of the current (else the selected) slot.
+  void RefreshActiveSlot(bool holster, bool refreshHud, bool linkedOnly);
 
   /// The owner's instance.
   Instance* owner = nullptr;
@@ -345,6 +473,7 @@ class InventoryComponent final : public ISavableComponent {
   CountMap ammoCounts;    ///< ammunition key -> count
   CountMap capacities;    ///< ammunition key -> maximum
   uint8_t pickupUiRequested = 0;
+  Array<PickupNotice> pickupNotices;  ///< oldest first
   uint32_t currentSlotKey = 0;   ///< the slot of the item in use (0 none)
   uint32_t storedSelectionKey = 0;
   uint32_t selectedSlotKey = 0;  ///< the slot chosen for use next (0 none)
@@ -366,7 +495,32 @@ class InventoryComponent final : public ISavableComponent {
   void RemoveFromNetInventory(const Instance* item) const;
   // The listener a save names by its word: the data's default or one of the held items'.
   const void* FindListenerByWord(uint32_t word) const;
+  // The announce rule: on the master (or unreplicated) the selected key changes with
+  // MsgSlotSelectionChanged, or MsgSlotReselected when it is the same.
+  void AnnounceSelection(uint32_t key);
+  // Changes the selected key without a message (master only); true when it changed.
+  bool ChangeSelectionSilently(uint32_t key);
+  // True when the owner holds the trait (a player through the trait queries, another owner
+  // through its capabilities).
+  bool OwnerHoldsTrait(uint16_t trait) const;
+  // The automatic switch of AddAmmo.
+  void SwitchToWeaponTaking(uint32_t ammoKey);
+  // Every weapon item told of the count of a key.
+  void TellWeapons(bool ranOut, bool topUp);
+  // Raises (or lowers) a key's capacity by a count.
+  void ChangeCapacity(int32_t key, uint16_t count, bool raise);
 };
+
+/// A broken-weapon chain of none.
+inline constexpr int32_t kNotBrokenWeapon = -1;
+/// The ammunition key "Ammo"/"Salvage".
+uint32_t SalvageAmmoKey();
+/// The upgrade chain a broken-weapon key stands for ("Ammo"/"BrokenBow" 14, "BrokenShotgun" 0,
+/// "BrokenMachinegun" 1, "BrokenPistol" 2); kNotBrokenWeapon for any other key.
+int32_t BrokenWeaponChain(uint32_t ammoKey);
+
+/// Once per in-game frame: ProcessPickupNotices on every inventory, in the array's used order.
+void UpdateAllInventoryPickupNotices();
 
 /// The item definition of an item instance's member, or null.
 const ItemDefinition* ItemDefinitionOf(const Instance* item);

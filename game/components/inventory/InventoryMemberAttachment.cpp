@@ -4,11 +4,21 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/hierarchy/MarkerReference.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 
 namespace zyn {
+
+namespace member_attachment {
+
+// A marker reference kind that is neither bone nor key: the hierarchy reads the index's sign.
+constexpr uint8_t kSignedMarker = 0;
+
+}  // namespace member_attachment
 
 void InventoryMemberComponent::SetSide(uint8_t newSide) {
   side = newSide;
@@ -39,6 +49,32 @@ Instance* InventoryMemberComponent::GetAttachTarget() const {
     }
   }
   return GetHolderInstance();
+}
+
+void InventoryMemberComponent::AttachToHolder(uint32_t kind, const ItemGripOverrideSet* overrides) {
+  if (owner == nullptr || definition == nullptr || definition->attachesToHolder == 0) return;
+  if (FindPortableComponent(owner) != nullptr || (owner->flags & Instance::kInCinematic) != 0) return;
+  HierarchyComponent* links = HierarchyComponent::Of(owner);
+  if (links == nullptr) return;
+  if (links->parent != nullptr) links->Detach();
+  if (kind == kAttachNone) return;
+  const ItemAttachmentRecord& record = definition->attachment;
+  const int16_t value = GetAttachValue(kind, overrides);
+  NamedAttachRequest request;
+  request.parent = GetAttachTarget();
+  request.boneAllowed = record.bonesAllowed != 0;
+  if (value < 0) {
+    // A grip: the item's own marker goes onto the grip's segment of the holder.
+    const ItemGripRecord* grip = GetGripRecord(overrides);
+    request.parentMarker = {member_attachment::kSignedMarker, grip != nullptr ? grip->segment : int16_t{0}};
+    request.ownMarker = {record.ownKind, record.ownIndex};
+    request.hasOwnMarker = true;
+  } else {
+    // Negated, a value names the holder's model segment of that number (0 the root bone where
+    // bones are allowed); the item hangs there by its root.
+    request.parentMarker = {member_attachment::kSignedMarker, static_cast<int16_t>(-value)};
+  }
+  links->AttachToNamed(request);
 }
 
 void InventoryMemberComponent::ClearCarriedSlots(InventoryComponent& inventory) const {

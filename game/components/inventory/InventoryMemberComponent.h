@@ -103,6 +103,14 @@ class InventoryMemberComponent final : public ISavableComponent {
   /// parent is a composite goes to the composite's section of the definition's section index
   /// (null when the composite has no such section).
   Instance* GetAttachTarget() const;
+  /// Hangs the item on its attach target (GetAttachTarget) by the attach value of the kind:
+  /// a negative value places the definition's own marker on the side's grip segment (0 without
+  /// a grip record); a value v of 0 or more places the item's root on the target's model
+  /// segment v (the root bone for 0 when the definition allows bones). The item leaves its
+  /// present parent first; kind kAttachNone only detaches. Nothing for an item with a portable
+  /// component, in a cinematic, without a hierarchy component, or whose definition does not
+  /// attach.
+  void AttachToHolder(uint32_t kind, const ItemGripOverrideSet* overrides = nullptr);
   /// Clears each carried-object index the definition lists in the inventory when it holds
   /// this item.
   void ClearCarriedSlots(InventoryComponent& inventory) const;

@@ -24,10 +24,16 @@ using inventory_node_registry::g_head;
 
 void InventoryNodeRegistry::Add(InventoryNodeRegistration& registration) {
   if (inventory_node_registry::Listed(registration)) return;
+  registration.next = nullptr;
   registration.previous = nullptr;
-  registration.next = g_head;
-  if (g_head != nullptr) g_head->previous = &registration;
-  g_head = &registration;
+  if (g_head == nullptr) {
+    g_head = &registration;
+    return;
+  }
+  InventoryNodeRegistration* last = g_head;
+  while (last->next != nullptr) last = last->next;
+  last->next = &registration;
+  registration.previous = last;
 }
 
 void InventoryNodeRegistry::Remove(InventoryNodeRegistration& registration) {
@@ -53,6 +59,8 @@ void InventoryNodeRegistry::ForgetObject(const void* object) {
     if (registration.watchedObject == object) registration.watchedObject = nullptr;
   });
 }
+
+InventoryNodeRegistration* InventoryNodeRegistry::First() { return g_head; }
 
 uint32_t InventoryNodeRegistry::Count() {
   uint32_t count = 0;

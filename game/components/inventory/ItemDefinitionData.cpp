@@ -62,6 +62,8 @@ bool ItemDefinitionFits(const ItemDefinition* item, const void* section, size_t 
     return RefuseLoaded(why, "item definition: the member data lies outside the section");
   if (!LoadedListFits(item->capabilities.Get(), item->capabilityCount, section, size))
     return RefuseLoaded(why, "item definition: the capabilities lie outside the section");
+  if (item->attachment.ownKind > kLargestAttachmentKind || item->attachment.bonesAllowed > 1)
+    return RefuseLoaded(why, "item definition: the attachment record's marker kind or bone flag is out of range");
   return true;
 }
 

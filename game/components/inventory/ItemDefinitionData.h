@@ -31,8 +31,9 @@ inline constexpr uint32_t kItemValueEntries = 26;
 inline constexpr uint8_t kSideAlways = 0;
 inline constexpr uint8_t kSideNever = 1;
 inline constexpr uint8_t kSideAsSet = 2;
-/// The attach kind of a holstered item.
+/// The attach kind of a holstered item; kind 0 only detaches.
 inline constexpr uint32_t kAttachHolstered = 3;
+inline constexpr uint32_t kAttachNone = 0;
 /// The value-table entry that answers an index outside the table.
 inline constexpr uint32_t kItemValueFallbackEntry = 6;
 
@@ -93,6 +94,18 @@ struct ItemGripOverrideSet {
 };
 static_assert(sizeof(ItemGripOverrideSet) == 12 && offsetof(ItemGripOverrideSet, grips) == 4);
 
+/// The item's own attachment record: the marker of the item that is placed on a grip of its
+/// holder (an attach value below 0), as the hierarchy reads marker references, and whether the
+/// marker indices of the attachment (the holder's too) may name bones.
+struct ItemAttachmentRecord {
+  uint8_t ownKind;       ///< +0 kMarkerReferenceBone, kMarkerReferenceKey, or 0: the index's sign decides
+  uint8_t bonesAllowed;  ///< +1 0 or 1: a sign-read index of 0 or more is a bone, else a model segment
+  int16_t ownIndex;      ///< +2
+};
+static_assert(sizeof(ItemAttachmentRecord) == 4 && offsetof(ItemAttachmentRecord, ownIndex) == 2);
+/// The largest own marker kind a definition may give (the hierarchy's key kind).
+inline constexpr uint8_t kLargestAttachmentKind = 2;
+
 /// Save flag bit: the snapshot keeps no value for the item (its loaded count is written as 0).
 inline constexpr uint8_t kItemNotKept = 0x01;
 
@@ -102,7 +115,8 @@ struct ItemDefinition {
   Ptr32<const ItemGripOverrideSet> gripOverrides;  ///< +152 the set the inventory attaches by; null none
   Ptr32<const uint32_t> memberData;  ///< +156 the member data words; null none
   uint32_t memberDataCount;          ///< +160
-  uint8_t reserved0[40];
+  ItemAttachmentRecord attachment;   ///< +164 how AttachToHolder places the item on a grip
+  uint8_t reserved0[36];
   Ptr32<const AnimSetPair> animSet;  ///< +204
   uint32_t animSetCount;             ///< +208
   uint8_t reserved1[4];
@@ -178,7 +192,7 @@ static_assert(offsetof(ItemDefinition, values) == 48 && offsetof(ItemDefinition,
               offsetof(ItemDefinition, carriedSlots) == 272);
 static_assert(offsetof(ItemDefinition, gripOverrides) == 152 && offsetof(ItemDefinition, memberData) == 156 &&
               offsetof(ItemDefinition, memberDataCount) == 160 && offsetof(ItemDefinition, saveFlags) == 290 &&
-              offsetof(ItemDefinition, attachesToHolder) == 291);
+              offsetof(ItemDefinition, attachesToHolder) == 291 && offsetof(ItemDefinition, attachment) == 164);
 static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinition, reattachBone) == 220 &&
               offsetof(ItemDefinition, valueA) == 248 && offsetof(ItemDefinition, fireByte) == 280 &&
               offsetof(ItemDefinition, itemKind) == 284 && offsetof(ItemDefinition, sameObjectMode) == 292 &&

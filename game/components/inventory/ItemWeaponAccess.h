@@ -51,6 +51,21 @@ class ItemWeaponAccess {
   /// True when the clip can take more from this inventory.
   virtual bool CanReload(const Instance& item, InventoryComponent& inventory) = 0;
 
+  /// Ammunition records of the weapon (the item links of its loadouts, in order).
+  virtual uint32_t AmmoRecordCount(const Instance& item) = 0;
+  /// The inventory key of ammunition record i; 0 outside the records.
+  virtual uint32_t AmmoRecordKey(const Instance& item, uint32_t record) = 0;
+  /// The clip size of the weapon data (its word 4).
+  virtual int32_t ClipSize(const Instance& item) = 0;
+  /// Loadouts of the weapon data.
+  virtual uint32_t LoadoutCount(const Instance& item) = 0;
+  /// The selected loadout's index.
+  virtual int32_t SelectedLoadoutIndex(const Instance& item) = 0;
+  /// True when the loadout takes the ammunition key.
+  virtual bool LoadoutUsesAmmo(const Instance& item, uint32_t ammoKey, int32_t loadout) = 0;
+  /// True when the loadout is usable with its availability and third condition required.
+  virtual bool IsLoadoutUsable(const Instance& item, int32_t loadout) = 0;
+
   /// The weapon's holder changes (null: dropped).
   virtual void SetHolder(Instance& item, Instance* holder) = 0;
   /// The item is stowed: burst counter and refill cleared, the weapon stowed (`keep` is the
@@ -69,6 +84,12 @@ class ItemWeaponAccess {
   virtual void ResetHandLoadouts(Instance& item) = 0;
   /// Runs the loadout selection.
   virtual void SelectLoadout(Instance& item, int32_t loadout, bool force) = 0;
+  /// Sets the rounds in the clip (a restored save).
+  virtual void SetLoadedCount(Instance& item, int32_t count) = 0;
+  /// The weapon is told that its inventory ammunition ran out.
+  virtual void AmmunitionRanOut(Instance& item) = 0;
+  /// Refills the clip from the holder's inventory (the clip top-up).
+  virtual void TopUpClip(Instance& item) = 0;
   /// Sets or clears bit 0x20 of the weapon flag byte.
   virtual void SetFlag20(Instance& item, bool on) = 0;
   /// Sends the weapon its holster (true) or draw message, to its linked weapon only with
@@ -93,6 +114,16 @@ class NoItemWeapons final : public ItemWeaponAccess {
   int32_t LoadedCount(const Instance&) override { return 0; }
   Instance* LoadedProjectile(const Instance&) override { return nullptr; }
   bool CanReload(const Instance&, InventoryComponent&) override { return false; }
+  uint32_t AmmoRecordCount(const Instance&) override { return 0; }
+  uint32_t AmmoRecordKey(const Instance&, uint32_t) override { return 0; }
+  int32_t ClipSize(const Instance&) override { return 0; }
+  uint32_t LoadoutCount(const Instance&) override { return 0; }
+  int32_t SelectedLoadoutIndex(const Instance&) override { return 0; }
+  bool LoadoutUsesAmmo(const Instance&, uint32_t, int32_t) override { return false; }
+  bool IsLoadoutUsable(const Instance&, int32_t) override { return false; }
+  void SetLoadedCount(Instance&, int32_t) override {}
+  void AmmunitionRanOut(Instance&) override {}
+  void TopUpClip(Instance&) override {}
   void SetHolder(Instance&, Instance*) override {}
   void Stow(Instance&, bool) override {}
   void Unstow(Instance&) override {}

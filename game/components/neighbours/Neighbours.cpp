@@ -1,6 +1,7 @@
 // The slots of the neighbours above the gameplay components, each starting with its least
 // default.
 #include "game/components/neighbours/HudNeighbour.h"
+#include "game/components/neighbours/InventoryGameServices.h"
 #include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetWeaponNeighbour.h"
@@ -51,6 +52,12 @@ ServiceSlot<SoundNeighbour>& SoundNeighbourSlot() {
 ServiceSlot<InventoryNotices>& InventoryNoticesSlot() {
   static LeastInventoryNotices least;
   static ServiceSlot<InventoryNotices> slot(least);
+  return slot;
+}
+
+ServiceSlot<InventoryGameServices>& InventoryGameServicesSlot() {
+  static LeastInventoryGameServices least;
+  static ServiceSlot<InventoryGameServices> slot(least);
   return slot;
 }
 

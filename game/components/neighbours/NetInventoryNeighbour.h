@@ -52,6 +52,16 @@ class NetInventoryNeighbour {
   virtual void SignalErrorCode(uint32_t code) = 0;
   /// Sends an instance message to a replicated item's network object.
   virtual void SendItemMessage(const Instance& item, uint32_t messageId, uintptr_t data) = 0;
+  /// The master applies an ammunition pick-up (through the inventory's AddAmmo there).
+  virtual void RequestAddAmmo(uint32_t handle, uint32_t ammoKey, int32_t amount, bool notify) = 0;
+  /// The master's count of the key changed: the other stations are told.
+  virtual void AmmoChanged(uint32_t handle, uint32_t ammoKey) = 0;
+  /// Sends a granted total of an item or ammunition key to the replicated inventory.
+  virtual void SendItemGrant(uint32_t handle, int32_t key, int32_t total) = 0;
+  /// Records an item born into the inventory (the item list follows on every station).
+  virtual void ItemAdded(uint32_t handle, Instance& item, bool notify) = 0;
+  /// Records the slot switched to and sends it to the other stations.
+  virtual void SwitchToSlot(uint32_t handle, uint32_t key) = 0;
   /// Tells a replicated item's member object (`NetInventoryMember`) the item's carry state,
   /// when that object is a root object not being deleted.
   virtual void UpdateMember(const Instance& item) = 0;
@@ -74,6 +84,11 @@ class LeastNetInventoryNeighbour final : public NetInventoryNeighbour {
   void SignalErrorCode(uint32_t) override {}
   void SendItemMessage(const Instance&, uint32_t, uintptr_t) override {}
   void UpdateMember(const Instance&) override {}
+  void RequestAddAmmo(uint32_t, uint32_t, int32_t, bool) override {}
+  void AmmoChanged(uint32_t, uint32_t) override {}
+  void SendItemGrant(uint32_t, int32_t, int32_t) override {}
+  void ItemAdded(uint32_t, Instance&, bool) override {}
+  void SwitchToSlot(uint32_t, uint32_t) override {}
 };
 
 ServiceSlot<NetInventoryNeighbour>& NetInventoryNeighbourSlot();

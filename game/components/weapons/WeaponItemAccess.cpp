@@ -35,6 +35,17 @@ bool LoadoutHasSlot(const WeaponLoadout& loadout, bool (*match)(const WeaponAmmo
   return false;
 }
 
+// The ammunition record at a position of the loadouts' item links taken in order; null past them.
+const WeaponAmmoSlot* AmmoRecordAt(const WeaponComponent* weapon, uint32_t record) {
+  if (weapon == nullptr || weapon->data == nullptr) return nullptr;
+  for (uint32_t i = 0; i < weapon->data->loadoutCount; ++i) {
+    const WeaponLoadout& loadout = weapon->data->loadouts[i];
+    if (record < loadout.ammoSlotCount) return &loadout.ammoSlots[record];
+    record -= loadout.ammoSlotCount;
+  }
+  return nullptr;
+}
+
 class WeaponItemAccess final : public ItemWeaponAccess {
  public:
   bool HasWeapon(const Instance& item) override { return WeaponOf(item) != nullptr; }
@@ -108,6 +119,51 @@ class WeaponItemAccess final : public ItemWeaponAccess {
   bool CanReload(const Instance& item, InventoryComponent&) override {
     const WeaponComponent* weapon = WeaponOf(item);
     return weapon != nullptr && weapon->CanReload();
+  }
+  uint32_t AmmoRecordCount(const Instance& item) override {
+    uint32_t count = 0;
+    AnyLoadout(item, [&count](const WeaponComponent&, int32_t, const WeaponLoadout& loadout) {
+      count += loadout.ammoSlotCount;
+      return false;
+    });
+    return count;
+  }
+  uint32_t AmmoRecordKey(const Instance& item, uint32_t record) override {
+    const WeaponAmmoSlot* slot = AmmoRecordAt(WeaponOf(item), record);
+    return slot != nullptr ? static_cast<uint32_t>(slot->ammoKey) : 0;
+  }
+  int32_t ClipSize(const Instance& item) override {
+    const WeaponComponent* weapon = WeaponOf(item);
+    return weapon != nullptr && weapon->data != nullptr ? weapon->data->initialShots : 0;
+  }
+  uint32_t LoadoutCount(const Instance& item) override {
+    const WeaponComponent* weapon = WeaponOf(item);
+    return weapon != nullptr && weapon->data != nullptr ? weapon->data->loadoutCount : 0;
+  }
+  int32_t SelectedLoadoutIndex(const Instance& item) override {
+    const WeaponComponent* weapon = WeaponOf(item);
+    return weapon != nullptr ? weapon->selectedLoadout : 0;
+  }
+  bool LoadoutUsesAmmo(const Instance& item, uint32_t ammoKey, int32_t index) override {
+    const WeaponComponent* weapon = WeaponOf(item);
+    if (weapon == nullptr || weapon->data == nullptr || index < 0 ||
+        static_cast<uint32_t>(index) >= weapon->data->loadoutCount)
+      return false;
+    return LoadoutHasSlot(weapon->data->loadouts[index], [](const WeaponAmmoSlot& slot, uint32_t key) {
+      return static_cast<uint32_t>(slot.ammoKey) == key;
+    }, ammoKey);
+  }
+  bool IsLoadoutUsable(const Instance& item, int32_t index) override {
+    const WeaponComponent* weapon = WeaponOf(item);
+    return weapon != nullptr && weapon->IsLoadoutUsable(index, true, true);
+  }
+  void SetLoadedCount(Instance& item, int32_t count) override {
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->loadedShots = count;
+  }
+  // The depletion notice is the firing code's; until it lands the weapon hears nothing.
+  void AmmunitionRanOut(Instance&) override {}
+  void TopUpClip(Instance& item) override {
+    if (WeaponComponent* weapon = WeaponOf(item)) weapon->Reload(true);
   }
   void SetHolder(Instance& item, Instance* holder) override {
     if (WeaponComponent* weapon = WeaponOf(item)) weapon->SetHolder(holder);

@@ -19,6 +19,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/SkinOverlay.h"
 #include "game/net/GameRulesManager.h"
@@ -125,6 +126,8 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kSensible, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kInventoryMember, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kInventory, ComponentPass::kUpdate);
+  ProcessLoadedInventoryGrants();
+  UpdateAllInventoryPickupNotices();
   RunFramePass(FrameArray::kHardAccessory, ComponentPass::kUpdate, state.gameFrameScale);
   RunFramePass(FrameArray::kCapabilities, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kFlag, ComponentPass::kUpdate);

@@ -88,6 +88,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   }
   unit.flags |= StreamUnit::kFlagLevelUnit;
   RunGameLevelStart();  // no world event announces a level start: the load runs it
+  GivePlayerStartingItems();
   TakeWeaponsAtPlayersFeet();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });

@@ -4,6 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/shell/level/LevelSteps.h"
@@ -25,6 +26,19 @@ bool CanPickUp(const Instance& player, const WeaponComponent& weapon) {
 }
 
 }  // namespace
+
+uint32_t GivePlayerStartingItems() {
+  Instance* player = PlayerZeroInstance();
+  InventoryComponent* inventory = FindInventoryComponent(player);
+  if (inventory == nullptr || inventory->inventoryData == nullptr) return 0;
+  // An inventory that does not know its owner for a player took them at its birth already.
+  if (IsPlayerInstance(player)) inventory->ApplyStartingItems(&inventory->inventoryData->startingItems);
+  uint32_t rounds = 0;
+  for (const auto& node : inventory->ammoCounts) rounds += node.value;
+  Log("[Level] Player %u starts with %u ammunition keys, %u rounds in all", player->uniqueId,
+      inventory->ammoCounts.Count(), rounds);
+  return inventory->ammoCounts.Count();
+}
 
 uint32_t TakeWeaponsAtPlayersFeet() {
   Instance* player = PlayerZeroInstance();

@@ -1,8 +1,10 @@
 #pragma once
-// At level start the local player picks up the weapons that lie at her feet: each is taken
-// into her inventory and equipped in her hands, and a log line gives what she now carries.
+// At level start the local player takes the starting items of her inventory data (her
+// ammunition), then picks up the weapons that lie at her feet: each is taken into her
+// inventory and equipped in her hands, and log lines give what she now carries.
 //
-//   zyn::TakeWeaponsAtPlayersFeet();   // the level load, after the level start
+//   zyn::GivePlayerStartingItems();    // the level load, after the level start
+//   zyn::TakeWeaponsAtPlayersFeet();
 
 #include <cstdint>
 
@@ -10,6 +12,10 @@ namespace zyn {
 
 /// How near (units, on the ground plane) a loose weapon must lie to be picked up.
 inline constexpr float kPlayerPickUpReach = 2.0f;
+
+/// Grants player 0 (with an inventory that knows her for a player; any other took them at its
+/// birth) the starting items of its inventory data; answers the ammunition keys she then holds.
+uint32_t GivePlayerStartingItems();
 
 /// Takes every loose carriable weapon within reach of player 0 (with an inventory) into her
 /// inventory and hands; answers how many were taken.

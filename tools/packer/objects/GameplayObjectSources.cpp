@@ -434,6 +434,17 @@ bool ItemStatement(const std::string& keyword, std::istringstream& in, ItemDefin
     item->grips.grips[side] = grip;
     return true;
   }
+  if (keyword == "item-attachment") {
+    zyn::ItemAttachmentRecord& record = item->fields.attachment;
+    std::string bones;
+    if (!Read(in, &record.ownKind, 0, zyn::kLargestAttachmentKind) || !Read(in, &record.ownIndex, INT16_MIN, INT16_MAX))
+      return Fail(problem, "expected item-attachment KIND INDEX [bones] with kind 0 to 2");
+    if (MoreWords(in)) in >> bones;
+    if ((!bones.empty() && bones != "bones") || !AtEnd(in))
+      return Fail(problem, "expected item-attachment KIND INDEX [bones] with kind 0 to 2");
+    record.bonesAllowed = bones.empty() ? 0 : 1;
+    return true;
+  }
   if (keyword == "item-data") {
     return (ReadList(in, &item->memberData, 0, kMaxWord) && !item->memberData.empty()) ||
            Fail(problem, "expected item-data WORD...");
@@ -516,7 +527,7 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
   static const char* const kStatements[] = {
       "weapon", "weapon-bloom", "weapon-loadout", "weapon-ammo", "weapon-anim", "weapon-modifier", "weapon-trait",
       "weapon-ammo-type", "item", "item-state", "item-keys", "item-anim", "item-traits", "item-capacity",
-      "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-grip", "item-data",
+      "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-attachment", "item-grip", "item-data",
       "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
       "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope"};

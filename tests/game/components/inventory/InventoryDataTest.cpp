@@ -176,6 +176,8 @@ TEST(ItemDefinitionTest, BrokenDefinitionsAreRefusedNamingTheRecord) {
       {"grip override set",
        [](ItemDefinition& i) { i.gripOverrides = Ptr32<const ItemGripOverrideSet>::FromWord(4); }, "grip override set"},
       {"member data", [](ItemDefinition& i) { i.memberDataCount = 1000; }, "member data"},
+      {"attachment kind", [](ItemDefinition& i) { i.attachment.ownKind = 3; }, "attachment record"},
+      {"attachment bone flag", [](ItemDefinition& i) { i.attachment.bonesAllowed = 2; }, "attachment record"},
   };
   for (const auto& c : cases) {
     const ::test::PlacedLayout placed = PlaceItem(Quiver());

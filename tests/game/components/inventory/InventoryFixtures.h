@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/InventoryGameServices.h"
 #include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
@@ -50,6 +52,14 @@ struct FakeWeapon {
   uint32_t unstows = 0;
   uint32_t animSetRefreshes = 0;
   Instance* holder = nullptr;
+  std::vector<uint32_t> ammoRecords;      ///< the keys of its ammunition records
+  int32_t clipSize = 0;
+  std::vector<uint32_t> loadoutKeys;      ///< loadout i takes key loadoutKeys[i]
+  std::vector<bool> loadoutUsable;        ///< loadout i is usable
+  int32_t selectedLoadout = 0;
+  bool canReload = true;
+  uint32_t ranOut = 0;
+  uint32_t topUps = 0;
   std::vector<std::pair<bool, bool>> holsterMessages;  ///< {holster, linked only}
 };
 
@@ -75,7 +85,23 @@ class FakeWeapons final : public zyn::ItemWeaponAccess {
   void AmmoValues(const Instance&, int32_t& a, int32_t& b) override { a = b = 0; }
   int32_t LoadedCount(const Instance& item) override { return Of(item)->loadedCount; }
   Instance* LoadedProjectile(const Instance&) override { return nullptr; }
-  bool CanReload(const Instance&, zyn::InventoryComponent&) override { return true; }
+  bool CanReload(const Instance& item, zyn::InventoryComponent&) override { return Of(item)->canReload; }
+  uint32_t AmmoRecordCount(const Instance& item) override { return static_cast<uint32_t>(Of(item)->ammoRecords.size()); }
+  uint32_t AmmoRecordKey(const Instance& item, uint32_t i) override { return Of(item)->ammoRecords.at(i); }
+  int32_t ClipSize(const Instance& item) override { return Of(item)->clipSize; }
+  uint32_t LoadoutCount(const Instance& item) override { return static_cast<uint32_t>(Of(item)->loadoutKeys.size()); }
+  int32_t SelectedLoadoutIndex(const Instance& item) override { return Of(item)->selectedLoadout; }
+  bool LoadoutUsesAmmo(const Instance& item, uint32_t key, int32_t index) override {
+    const FakeWeapon& weapon = *Of(item);
+    return index >= 0 && static_cast<size_t>(index) < weapon.loadoutKeys.size() && weapon.loadoutKeys[index] == key;
+  }
+  bool IsLoadoutUsable(const Instance& item, int32_t index) override {
+    const FakeWeapon& weapon = *Of(item);
+    return index >= 0 && static_cast<size_t>(index) < weapon.loadoutUsable.size() && weapon.loadoutUsable[index];
+  }
+  void SetLoadedCount(Instance& item, int32_t count) override { Of(item)->loadedCount = count; }
+  void AmmunitionRanOut(Instance& item) override { ++Of(item)->ranOut; }
+  void TopUpClip(Instance& item) override { ++Of(item)->topUps; }
   void SetHolder(Instance& item, Instance* holder) override { Of(item)->holder = holder; }
   void Stow(Instance& item, bool) override { ++Of(item)->stows; }
   void Unstow(Instance& item) override { ++Of(item)->unstows; }
@@ -83,7 +109,7 @@ class FakeWeapons final : public zyn::ItemWeaponAccess {
   void ApplyLoadoutAnimSets(Instance& item) override { ++Of(item)->animSetRefreshes; }
   void ApplyHolderUpgrades(Instance&) override {}
   void ResetHandLoadouts(Instance&) override {}
-  void SelectLoadout(Instance&, int32_t, bool) override {}
+  void SelectLoadout(Instance& item, int32_t loadout, bool) override { Of(item)->selectedLoadout = loadout; }
   void SetFlag20(Instance&, bool) override {}
   void SendHolsterMessage(Instance& item, bool holster, bool linkedOnly) override {
     Of(item)->holsterMessages.push_back({holster, linkedOnly});
@@ -140,9 +166,18 @@ class FakeNet final : public zyn::NetworkNeighbour, public zyn::NetInventoryNeig
     itemMessages.push_back({&item, messageId});
   }
   void UpdateMember(const Instance& item) override { memberUpdates.push_back(&item); }
+  void RequestAddAmmo(uint32_t, uint32_t key, int32_t amount, bool) override { ammoRequests.push_back({key, amount}); }
+  void AmmoChanged(uint32_t, uint32_t key) override { ammoChanges.push_back(key); }
+  void SendItemGrant(uint32_t, int32_t key, int32_t total) override { itemGrants.push_back({key, total}); }
+  void ItemAdded(uint32_t handle, Instance& item, bool) override { objects[handle].items.push_back(&item); }
+  void SwitchToSlot(uint32_t, uint32_t key) override { switches.push_back(key); }
 
   std::vector<std::pair<const Instance*, uint32_t>> itemMessages;
   std::vector<const Instance*> memberUpdates;
+  std::vector<std::pair<uint32_t, int32_t>> ammoRequests;
+  std::vector<uint32_t> ammoChanges;
+  std::vector<std::pair<int32_t, int32_t>> itemGrants;
+  std::vector<uint32_t> switches;
 };
 
 /// Characters listed are players.
@@ -209,6 +244,61 @@ class FakeNotices final : public zyn::InventoryNotices {
   std::set<const Instance*> normalSpeed;
 };
 
+/// The player, progression, HUD and game-mode answers the counts, grants, notices and
+/// selection ask for, scripted; what they were told is recorded.
+class FakeGame final : public zyn::InventoryGameServices {
+ public:
+  void RecordPickup(Instance&, uint32_t key, int32_t amount, int32_t) override { pickups.push_back({key, amount}); }
+  void RecordAmmoUsed(Instance&, uint32_t key, int32_t amount) override { used.push_back({key, amount}); }
+  void AddSalvageFound(Instance&, int32_t amount) override { salvageFound += amount; }
+  uint32_t ProgressionItemCount() override { return static_cast<uint32_t>(items.size()); }
+  bool ProgressionItemAt(uint32_t index, zyn::ProgressionItemFacts& out) override {
+    if (index >= items.size()) return false;
+    out = items[index];
+    return true;
+  }
+  bool MeetsPurchaseRequirements(const Instance&, uint32_t item) override { return unaffordable.count(item) == 0; }
+  int32_t UpgradePartsNeeded(uint32_t item) override { return parts.count(item) != 0 ? parts[item] : 0; }
+  const char* UpgradeName(uint32_t chain, int32_t position) override {
+    upgradeNameAsked = {chain, position};
+    return upgradeName;
+  }
+  void RunDeferredObjectSteps() override { ++deferredSteps; }
+  const char* PickupName(uint32_t key) override { return names.count(key) != 0 ? names[key].c_str() : nullptr; }
+  void NotifyActivation(Instance&) override { ++activationNotices; }
+  void RefreshCurrentWeapon(Instance&) override { ++currentWeaponRefreshes; }
+  void RefreshWeaponInfo(Instance&) override {}
+  void RefreshAmmoDisplay(Instance&, int32_t) override {}
+  void RefreshSlotWeaponDisplay(Instance&, Instance*) override {}
+  int32_t GameMode() override { return gameMode; }
+  bool GameModeGivesStartingItems() override { return modeGivesItems; }
+  bool PlayerClass(const Instance&, int32_t& classId) override {
+    classId = playerClass;
+    return hasClass;
+  }
+  zyn::NetPlayerStanding PlayerStanding(const Instance&) override { return standing; }
+  void SendTraitChange(const Instance&, uint32_t trait, bool gain) override { relayed.push_back({trait, gain}); }
+
+  std::vector<std::pair<uint32_t, int32_t>> pickups;
+  std::vector<std::pair<uint32_t, int32_t>> used;
+  int32_t salvageFound = 0;
+  std::vector<zyn::ProgressionItemFacts> items;
+  std::set<uint32_t> unaffordable;
+  std::map<uint32_t, int32_t> parts;
+  const char* upgradeName = nullptr;
+  std::pair<uint32_t, int32_t> upgradeNameAsked = {0, 0};
+  uint32_t deferredSteps = 0;
+  std::map<uint32_t, std::string> names;
+  uint32_t activationNotices = 0;
+  uint32_t currentWeaponRefreshes = 0;
+  int32_t gameMode = 0;
+  bool modeGivesItems = true;
+  bool hasClass = false;
+  int32_t playerClass = 0;
+  zyn::NetPlayerStanding standing = zyn::NetPlayerStanding::kNone;
+  std::vector<std::pair<uint32_t, bool>> relayed;
+};
+
 /// An item definition with plain (visible, collidable, active) state records.
 inline packer::ItemDefinitionContents PlainItem(int32_t kind) {
   packer::ItemDefinitionContents item;
@@ -221,7 +311,7 @@ inline packer::ItemDefinitionContents PlainItem(int32_t kind) {
 
 class InventoryWorld : public ::testing::Test {
  protected:
-  InventoryWorld() : useWeapons_(zyn::ItemWeaponAccessSlot(), weapons) {}
+  InventoryWorld() : useWeapons_(zyn::ItemWeaponAccessSlot(), weapons), useGame_(zyn::InventoryGameServicesSlot(), game) {}
   void SetUp() override { EmptyArrays(); }
   void TearDown() override {
     EmptyArrays();
@@ -292,9 +382,11 @@ class InventoryWorld : public ::testing::Test {
 
   ::test::InstanceWorld world;
   FakeWeapons weapons;
+  FakeGame game;
 
  private:
   zyn::ScopedService<zyn::ItemWeaponAccess> useWeapons_;
+  zyn::ScopedService<zyn::InventoryGameServices> useGame_;
   std::vector<std::unique_ptr<::test::PlacedLayout>> placed_;
   std::map<uint32_t, std::unique_ptr<zyn::ObjectData>> objects_;
   std::vector<Instance*> made_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceActivationParts.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/components/inventory/ItemDefinitionData.h"
@@ -621,6 +622,118 @@ TEST_F(MemberStates, AttachTargetIsTheHolderOrTheCompositeSectionOfTheDefinition
     item.parent = nullptr;
   }
   composite->sections.clear();  // the sections are the test's, not the composite's to remove
+}
+
+/// Items and their holder with hierarchy components, for attaching items to holders.
+class MemberAttachment : public InventoryWorld {
+ protected:
+  void SetUp() override {
+    InventoryWorld::SetUp();
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+  }
+  void TearDown() override {
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+    InventoryWorld::TearDown();
+  }
+  /// A held item that hangs by its own sided values, with a bone marker 4 of its own.
+  Instance& HeldItem(uint32_t uniqueId, const packer::ItemDefinitionContents& contents, Instance& holder) {
+    Instance& item = Item(uniqueId, 300, Definition(contents));
+    zyn::HierarchyComponent::Create(item);
+    Member(item).holder = holder.handle;
+    return item;
+  }
+  static packer::ItemDefinitionContents Attaching() {
+    packer::ItemDefinitionContents contents = PlainItem(1);
+    contents.fields.attachesToHolder = 1;
+    contents.fields.attachment = {zyn::kMarkerReferenceBone, 1, 4};
+    return contents;
+  }
+};
+
+TEST_F(MemberAttachment, NegativeValueUsesTheGripSegmentWithTheOwnMarkerElseTheNegatedValueNamesAModelSegment) {
+  Instance& hero = *Character(1).owner;
+  zyn::HierarchyComponent::Create(hero);
+  zyn::ItemGripOverrideSet set = {};
+  set.hasGrip[1] = 1;
+  set.grips[1] = {-5, 9};
+  zyn::ItemGripOverrideSet negativeGrip = set;
+  negativeGrip.grips[1] = {-5, -2};
+  struct Case {
+    const char* name;
+    int16_t sideValue;   // the definition's value of other kinds on the member's side
+    uint8_t side;
+    const zyn::ItemGripOverrideSet* set;
+    uint8_t bones;
+    uint8_t parentKind;
+    int16_t parentSegment;
+    int16_t ownSegment;  // a bone of the item; kNoSegment: no own marker, the root bone 0
+  };
+  const Case cases[] = {
+      {"grip record of the side", 6, 1, &set, 1, zyn::kSegmentBone, 9, 4},
+      {"negative grip segment: a model segment", 6, 1, &negativeGrip, 1, zyn::kSegmentModel, 2, 4},
+      {"negative value without grip record: segment 0", -3, 0, &set, 1, zyn::kSegmentBone, 0, 4},
+      {"negative value without grip record or bones", -3, 0, nullptr, 0, zyn::kSegmentModel, 0, 4},
+      {"value 7: model segment 7", 7, 0, &set, 1, zyn::kSegmentModel, 7, zyn::kNoSegment},
+      {"value 7 without bones", 7, 0, nullptr, 0, zyn::kSegmentModel, 7, zyn::kNoSegment},
+      {"value 0: the root bone", 0, 0, nullptr, 1, zyn::kSegmentBone, 0, zyn::kNoSegment},
+      {"value 0 without bones: model segment 0", 0, 0, nullptr, 0, zyn::kSegmentModel, 0, zyn::kNoSegment},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    packer::ItemDefinitionContents contents = Attaching();
+    contents.fields.ownAttachment = 1;
+    contents.fields.attachOtherBySide[c.side] = c.sideValue;
+    contents.fields.attachment.bonesAllowed = c.bones;
+    Instance& item = HeldItem(id++, contents, hero);
+    Member(item).SetSide(c.side);
+    Member(item).AttachToHolder(1, c.set);
+    const zyn::HierarchyComponent& links = *zyn::HierarchyComponent::Of(&item);
+    EXPECT_EQ(links.parent, &hero);
+    EXPECT_EQ(links.parentSegmentKind, c.parentKind);
+    EXPECT_EQ(links.parentSegment, c.parentSegment);
+    EXPECT_EQ(links.ownSegmentKind, zyn::kSegmentBone);
+    EXPECT_EQ(links.ownSegment, c.ownSegment == zyn::kNoSegment ? 0 : c.ownSegment);
+  }
+}
+
+TEST_F(MemberAttachment, ItemsThatDoNotAttachStayWhereTheyAreAndKindZeroOnlyDetaches) {
+  Instance& hero = *Character(1).owner;
+  zyn::HierarchyComponent::Create(hero);
+  Instance& stand = Make(2);
+  zyn::HierarchyComponent::Create(stand);
+  struct Case {
+    const char* name;
+    uint8_t attaches;
+    bool portable;
+    uint16_t instanceFlags;
+    uint32_t kind;
+    const Instance* parent;
+  };
+  const Case cases[] = {
+      {"attaches", 1, false, 0, 1, &hero},
+      {"kind 0: detached only", 1, false, 0, zyn::kAttachNone, nullptr},
+      {"definition does not attach", 0, false, 0, 1, &stand},
+      {"portable item", 1, true, 0, 1, &stand},
+      {"in a cinematic", 1, false, Instance::kInCinematic, 1, &stand},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    packer::ItemDefinitionContents contents = Attaching();
+    contents.fields.attachesToHolder = c.attaches;
+    contents.fields.attachOther = 3;
+    Instance& item = HeldItem(id++, contents, hero);
+    if (c.portable) {
+      ASSERT_NE(zyn::CreatePortableComponent(item, nullptr), nullptr);
+    }
+    zyn::HierarchyComponent& links = *zyn::HierarchyComponent::Of(&item);
+    links.AttachTo(&stand, zyn::kSegmentBone, 1, zyn::kSegmentBone, 0);
+    item.flags |= c.instanceFlags;
+    Member(item).AttachToHolder(c.kind);
+    EXPECT_EQ(links.parent, c.parent);
+    item.flags &= static_cast<uint16_t>(~c.instanceFlags);
+  }
 }
 
 }  // namespace inventory_test

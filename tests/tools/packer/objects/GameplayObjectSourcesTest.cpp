@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/hash/NameHash.h"
+#include "engine/instance/hierarchy/MarkerReference.h"
 #include "game/components/inventory/InventoryData.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/weapons/WeaponData.h"
@@ -33,6 +34,7 @@ constexpr const char* kBowSource =
     "item 1 side-mode 2 section 3 equip-animation 61 unequip-animation 62 not-kept 1 attaches 1\n"
     "item-attach 4 5 -6 7 8 -9\n"
     "item-grip 1 -3 14\n"
+    "item-attachment 1 -4 bones\n"
     "item-data 0x51 2\n"
     "item-carried 0 2\n"
     "item-state equipped enter 0xABCD priority 4 animation 12\n"
@@ -127,6 +129,9 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(item.attachOther, 5);
   EXPECT_EQ(item.attachHolsteredBySide[0], -6);
   EXPECT_EQ(item.attachOtherBySide[1], -9);
+  EXPECT_EQ(item.attachment.ownKind, zyn::kMarkerReferenceBone);
+  EXPECT_EQ(item.attachment.ownIndex, -4);
+  EXPECT_EQ(item.attachment.bonesAllowed, 1);
   ASSERT_EQ(item.carriedSlotCount, 2u);
   EXPECT_EQ(item.carriedSlots[1], 2u);
 
@@ -163,6 +168,8 @@ TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
       "item-carried 4\n",                     // past the four carried objects
       "item-grip 2 1 1\n",                    // a third side
       "item-grip 0 1\n",                      // no segment
+      "item-attachment 3 1\n",               // no such marker kind
+      "item-attachment 1 2 bone\n",          // the flag is "bones"
       "item-data\n",                          // no words
       "item 1 not-kept 2\n",
       "inventory-items third 3\n",
