@@ -9,6 +9,7 @@
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/neighbours/SoundNeighbour.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
 
 namespace zyn {
 
@@ -27,6 +28,12 @@ ServiceSlot<PlayerNeighbour>& PlayerNeighbourSlot() {
 ServiceSlot<NetworkNeighbour>& NetworkNeighbourSlot() {
   static LeastNetworkNeighbour least;
   static ServiceSlot<NetworkNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<WeaponFireNeighbour>& WeaponFireNeighbourSlot() {
+  static LeastWeaponFireNeighbour least;
+  static ServiceSlot<WeaponFireNeighbour> slot(least);
   return slot;
 }
 

@@ -49,7 +49,7 @@ void RemoveWeaponComponent(uint32_t slotIndex, uint32_t uniqueId) {
 
 void InstallWeaponRoutines() {
   SetDefaultQueryRoutine(DefaultQuerySlot::kWeapon, [](Instance* instance, uint32_t queryId) -> uintptr_t {
-    const WeaponComponent* weapon = FindWeaponComponent(instance);
+    WeaponComponent* weapon = FindWeaponComponent(instance);
     return weapon != nullptr ? weapon->Query(queryId) : 0;
   });
   SetDefaultMessageRoutine(DefaultMessageSlot::kWeapon, [](Instance* instance, uint32_t messageId, const void* data) {

@@ -105,9 +105,9 @@ class WeaponItemAccess final : public ItemWeaponAccess {
       return nullptr;
     return GetInstance(weapon->loadedProjectile);
   }
-  bool CanReload(const Instance& item, InventoryComponent&) override {
-    const WeaponComponent* weapon = WeaponOf(item);
-    return weapon != nullptr && weapon->CanReload();
+  bool CanReload(const Instance& item, InventoryComponent& inventory) override {
+    WeaponComponent* weapon = FindWeaponComponent(&item);
+    return weapon != nullptr && weapon->CanReload(inventory);
   }
   void SetHolder(Instance& item, Instance* holder) override {
     if (WeaponComponent* weapon = WeaponOf(item)) weapon->SetHolder(holder);

@@ -200,7 +200,7 @@ bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponD
   if (keyword == "weapon-bloom") {
     zyn::BloomPoint point = {};
     while (MoreWords(in)) {
-      if (!ReadFloat(in, &point.t) || !ReadFloat(in, &point.y) || !std::isfinite(point.t) || !std::isfinite(point.y))
+      if (!ReadFloat(in, &point.x) || !ReadFloat(in, &point.y) || !std::isfinite(point.x) || !std::isfinite(point.y))
         return Fail(problem, "expected weapon-bloom T Y [T Y]...");
       weapon->bloomCurve.push_back(point);
     }
