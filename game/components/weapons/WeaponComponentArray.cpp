@@ -1,5 +1,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 
+#include "game/components/weapons/WeaponEffectParts.h"
+
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/events/DefaultDispatchers.h"
@@ -56,6 +58,7 @@ void InstallWeaponRoutines() {
     if (WeaponComponent* weapon = FindWeaponComponent(instance)) weapon->DispatchMessage(messageId, data);
   });
   InstallWeaponItemAccess();
+  InstallWeaponEffectParts();
 }
 
 void UpdateAllWeapons() { RunComponentPass(&WeaponComponentArray(), ComponentPass::kUpdate); }

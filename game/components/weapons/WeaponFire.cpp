@@ -86,7 +86,6 @@ Vector3 LocalPoint(const Instance& struck, const Vector3& point) {
 
 /// A recorded hit restored into the request: its instance as the target, its point as the aim.
 void RestoreRecordedHit(const NetFireRecord& record, int32_t index, WeaponShotParams& request) {
-  if (index >= record.RecordedHits()) return;  // nothing recorded there: the request's own aim
   request.target = record.hits[index];
   const Instance* struck = GetInstance(record.hits[index]);
   if (struck == nullptr) return;
@@ -198,10 +197,13 @@ Instance* WeaponComponent::Fire(const Vector3& origin, uint32_t seed, WeaponShot
   int32_t replayed = 0;
   const Vector3 aimed = request.aimPoint;
   for (uint32_t j = 0; j < count; ++j) {
+    // A record's hits are replayed in turn, at most three; an empty record (a scripted shot)
+    // replays nothing and every shot of the pattern flies.
     if (replay && replayed >= kNetFireHits) break;
-    if (replay) RestoreRecordedHit(record, replayed, request);
+    const bool restored = replay && replayed < record.RecordedHits();
+    if (restored) RestoreRecordedHit(record, replayed, request);
     Vector3 from = origin;
-    Vector3 aim = replay ? request.aimPoint : aimed;
+    Vector3 aim = restored ? request.aimPoint : aimed;
     const bool spread = j >= unspread;
     switch (ammo->shotKind) {
       case kShotPellets: {
@@ -257,7 +259,7 @@ Instance* WeaponComponent::Fire(const Vector3& origin, uint32_t seed, WeaponShot
         break;
       }
     }
-    if (replay) ++replayed;
+    if (restored) ++replayed;
   }
 
   // The blast's damage: the targets with the most pellets, each scaled by its share.

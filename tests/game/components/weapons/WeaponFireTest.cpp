@@ -67,7 +67,9 @@ TEST_F(WeaponFire, TheLastInventoryRoundAnnouncesDepletionAndCountsNoStatistics)
     EXPECT_EQ(parts.inventories[hero][kArrowKey], c.rounds - 1);
     EXPECT_EQ(bow.loadedShots, 0);
     EXPECT_EQ(depleted.count, c.depleted);
-    if (c.depleted != 0) EXPECT_EQ(depleted.key, static_cast<uint32_t>(kArrowKey));
+    if (c.depleted != 0) {
+      EXPECT_EQ(depleted.key, static_cast<uint32_t>(kArrowKey));
+    }
     EXPECT_EQ(all.count, c.allDepleted);
     const bool counted = std::find(fire.log.begin(), fire.log.end(), "count shot") != fire.log.end();
     EXPECT_EQ(counted, c.counted);
