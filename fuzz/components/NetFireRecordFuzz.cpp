@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (weapon == nullptr) continue;
     zyn::NetFireRecord copy = record;
     weapon->FireAtTargetFromNetwork(copy);
-    if (copy.hitCount >= 0 && copy.hitCount > zyn::kNetFireHits) __builtin_trap();  // appended past the record
+    // A replayed record is read, never grown: its count stays as it came.
+    if (copy.hitCount != record.hitCount) __builtin_trap();
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 // (TraceShot, pellets) traces with the shot mask as far as the aim; variant B (TraceHitscan)
 // extends the ray to the ammunition's range and tells the firing instance and the shooter
 // where it struck.
+#include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageInfo.h"
