@@ -12,7 +12,11 @@
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/components/weapons/WeaponEffectParts.h"
 #include "game/physics/RigidbodyComponent.h"
+#include "game/physics/effects/BattleStimulus.h"
+#include "game/physics/effects/EffectGameParts.h"
+#include "game/physics/families/projectiles/BulletStrikeParts.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/components/weapons/FireFixtures.h"
 #include "tools/packer/objects/ItemDefinitionWriter.h"
@@ -249,6 +253,69 @@ TEST_F(WeaponFire, AReplayedRecordTracesAtMostThreeHitsWhateverItsCount) {
     EXPECT_LE(DamageLog().size(), 3u);
     for (const DamageEntry& entry : DamageLog()) EXPECT_NE(entry.target, t4.uniqueId);
   }
+}
+
+/// Keeps the stimuli the battle conductor would hear.
+class HeardStimuli final : public zyn::BattleStimulusSink {
+ public:
+  void Broadcast(const zyn::BattleStimulus& stimulus) override { heard.push_back(stimulus); }
+  std::vector<zyn::BattleStimulus> heard;
+};
+
+TEST_F(WeaponFire, AShotWithoutAProjectileMakesTheWeaponsLandingNoiseAtTheAim) {
+  HeardStimuli conductor;
+  zyn::ScopedService<zyn::BattleStimulusSink> use(zyn::BattleStimulusSinkSlot(), conductor);
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  packer::WeaponDataContents loud = Bow();
+  loud.fields.noiseRadius = 25.0f;
+  loud.fields.noiseFlag = 1;
+  loud.fields.noiseValue = 3.0f;
+  WeaponComponent& rifle = Armed(loud, 5);
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  rifle.Fire({0, 0, 5, 0}, 1, request, nullptr);
+  ASSERT_EQ(conductor.heard.size(), 1u);
+  const zyn::BattleStimulus& noise = conductor.heard[0];
+  EXPECT_EQ(noise.kind, 10);
+  EXPECT_EQ(noise.radius, 25.0f);
+  EXPECT_EQ(noise.value, 3.0f);
+  EXPECT_EQ(noise.source, hero);
+  EXPECT_EQ(noise.position.x, 20.0f);
+  EXPECT_EQ(noise.flags, 0x3);  // position set, noise flag
+
+  // A quiet weapon (no radius, no flag) makes none; nor does a shot that struck an NPC.
+  Armed(Bow(), 5, 51).Fire({0, 0, 5, 0}, 1, request, nullptr);
+  Instance& guard = world.Add(90);
+  guard.flags |= Instance::kNpcFlag;
+  rifle.EmitProjectileNoise({1, 2, 3, 0}, &guard, nullptr, false);
+  EXPECT_EQ(conductor.heard.size(), 1u);
+}
+
+TEST_F(WeaponFire, TheEffectHooksSeeTheShootersWeaponAndAStrikeMovesItsMarker) {
+  packer::WeaponDataContents shotgun = Bow();
+  packer::ShotPatternContents pattern;
+  pattern.fields.damageLow = 0.5f;
+  pattern.fields.damageHigh = 2.0f;
+  pattern.damageCurve = {{0.0f, 1.0f}, {1.0f, 0.0f}};
+  shotgun.shotPattern = pattern;
+  WeaponComponent& gun = Armed(shotgun, 5);
+  gun.shotCounter = 4;
+  zyn::ScopedService<zyn::EffectGameParts> keep(zyn::EffectGamePartsSlot(), zyn::EffectGamePartsSlot().Get());
+  zyn::ScopedService<zyn::BulletStrikeParts> keepStrikes(zyn::BulletStrikePartsSlot(), zyn::BulletStrikePartsSlot().Get());
+  zyn::InstallWeaponEffectParts();
+  zyn::EffectGameParts& effects = zyn::EffectGamePartsSlot().Get();
+  zyn::ShotWeapon shot;
+  ASSERT_TRUE(effects.FindWeapon(*gun.instance, &shot));
+  EXPECT_EQ(shot.owner, hero);
+  EXPECT_EQ(shot.shotCounter, 4);
+  EXPECT_EQ(shot.multiplier, 1.0f);
+  const zyn::WeaponRangeRecord* range = effects.RangeRecord(*gun.instance);
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->high, 2.0f);
+  EXPECT_EQ(range->pointCount, 2);
+  EXPECT_FALSE(effects.FindWeapon(*hero, &shot)) << "the hero has no weapon component";
+  EXPECT_TRUE(zyn::BulletStrikePartsSlot().Get().MoveWeaponMarker(*gun.instance, {4, 5, 6, 0}));
+  EXPECT_EQ(gun.markerPoint.y, 5.0f);
+  EXPECT_FALSE(zyn::BulletStrikePartsSlot().Get().MoveWeaponMarker(*hero, {4, 5, 6, 0}));
 }
 
 TEST(NetFireRecord, TracedHitsAreAppendedOnlyWhileFewerThanThreeAreRecorded) {
