@@ -318,6 +318,30 @@ TEST_F(WeaponFire, TheEffectHooksSeeTheShootersWeaponAndAStrikeMovesItsMarker) {
   EXPECT_FALSE(zyn::BulletStrikePartsSlot().Get().MoveWeaponMarker(*hero, {4, 5, 6, 0}));
 }
 
+TEST_F(WeaponFire, ShotsHeatTheWeaponUntilAnOverheatedOneRefusesTheUseRequest) {
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  packer::WeaponDataContents hot = Bow();
+  hot.fields.heatEnabled = 1;
+  hot.fields.heatPerShot = 60.0f;
+  hot.fields.heatClear = 20.0f;
+  WeaponComponent& gun = Armed(hot, 9);
+  gun.carryFlags |= zyn::kCarryInfiniteAmmo;
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  gun.UseRequest(request);
+  EXPECT_EQ(gun.heat, 60.0f);
+  EXPECT_FALSE(gun.IsOverheatBlocking());
+  gun.UseRequest(request);
+  EXPECT_EQ(gun.heat, 100.0f);
+  EXPECT_TRUE(gun.IsOverheatBlocking());
+  const uint32_t shots = gun.shotTimeCount;
+  gun.UseRequest(request);
+  EXPECT_EQ(gun.shotTimeCount, shots) << "refused while overheated";
+  gun.heatLock = true;  // the no-heat byte: neither heats nor is refused
+  gun.UseRequest(request);
+  EXPECT_EQ(gun.shotTimeCount, shots + 1);
+  EXPECT_EQ(gun.heat, 100.0f);
+}
+
 TEST(NetFireRecord, TracedHitsAreAppendedOnlyWhileFewerThanThreeAreRecorded) {
   zyn::NetFireRecord record;
   for (uint32_t i = 0; i < 5; ++i) record.Append({i + 1, i + 1}, 0, 0, {}, 1);
