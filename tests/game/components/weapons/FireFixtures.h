@@ -39,7 +39,10 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   void SendNpcEventInRadius(const zyn::Vector3&, float radius, int32_t transition) override {
     log.push_back("npc event " + std::to_string(transition) + " r" + std::to_string(static_cast<int>(radius)));
   }
-  void ThreatenNpc(Instance&, const zyn::ThreatPayload&) override { log.push_back("threaten"); }
+  void ThreatenNpc(Instance&, const zyn::ThreatPayload& payload) override {
+    log.push_back("threaten");
+    threats.push_back(payload);
+  }
   void ShowReticuleHitFeedback(Instance&, Instance&) override { log.push_back("hit feedback"); }
   void PlayMuzzleEffect(Instance&) override { log.push_back("muzzle"); }
   void PlayShotImpacts(Instance&, const zyn::Vector3*) override {}
@@ -53,6 +56,7 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   Instance* aimTarget = nullptr;
   Instance* spawn = nullptr;
   bool replicatedClass = false;
+  std::vector<zyn::ThreatPayload> threats;
   std::vector<std::string> log;
 };
 

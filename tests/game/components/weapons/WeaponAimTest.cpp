@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstancePlacementParts.h"
@@ -154,6 +155,38 @@ TEST_F(WeaponAim, AStraightLaunchGoesAtTheAimAtTheGivenSpeed) {
   EXPECT_NEAR(v.x, 6.0f, 1e-4f);
   EXPECT_NEAR(v.y, 8.0f, 1e-4f);
   EXPECT_NEAR(v.z, 0.0f, 1e-4f);
+}
+
+TEST_F(WeaponAim, AThreatAnnouncesItsRecordOnceWithTheCallersValueWhenAsked) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::WeaponThreatParams record = {};
+  record.radius = 12.0f;
+  record.byte4 = 4;
+  record.byte5 = 5;
+  record.byte6 = 6;
+  record.useCallerValue = 1;
+  record.baseValue = 2.0f;
+  record.hasExtraValue = 1;
+  record.extraValue = 9.0f;
+  bow.pendingThreat = &record;
+  bow.SendThreat(&record, {1, 2, 3, 0}, 5.0f);
+  ASSERT_EQ(fire.threats.size(), 1u);
+  const zyn::ThreatPayload& sent = fire.threats[0];
+  EXPECT_EQ(sent.position.y, 2.0f);
+  EXPECT_EQ(sent.radius, 12.0f);
+  EXPECT_EQ(sent.value, 5.0f);        // the caller's value, above the base
+  EXPECT_EQ(sent.cappedValue, 2.0f);  // min(value, base)
+  EXPECT_EQ(sent.extraValue, 9.0f);
+  const uint8_t bytes[12] = {0, 1, 1, 1, 0, 0, 5, 4, 6, 1, 1, 1};
+  EXPECT_EQ(std::memcmp(sent.bytes, bytes, sizeof bytes), 0);
+  EXPECT_EQ(bow.pendingThreat, nullptr) << "one announcement per arming";
+
+  record.useCallerValue = 0;
+  bow.SendThreat(&record, {}, 5.0f);
+  EXPECT_EQ(fire.threats[1].value, 2.0f);
+  EXPECT_EQ(fire.threats[1].cappedValue, 0.0f);
+  bow.SendThreat(nullptr, {}, 5.0f);
+  EXPECT_EQ(fire.threats.size(), 2u);
 }
 
 }  // namespace aim_test
