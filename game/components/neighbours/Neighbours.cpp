@@ -10,6 +10,7 @@
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/neighbours/SoundNeighbour.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
 
 namespace zyn {
 
@@ -28,6 +29,12 @@ ServiceSlot<PlayerNeighbour>& PlayerNeighbourSlot() {
 ServiceSlot<NetworkNeighbour>& NetworkNeighbourSlot() {
   static LeastNetworkNeighbour least;
   static ServiceSlot<NetworkNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<WeaponFireNeighbour>& WeaponFireNeighbourSlot() {
+  static LeastWeaponFireNeighbour least;
+  static ServiceSlot<WeaponFireNeighbour> slot(least);
   return slot;
 }
 

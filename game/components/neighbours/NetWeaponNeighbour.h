@@ -10,9 +10,12 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
+
+struct NetFireRecord;
 
 class NetWeaponNeighbour {
  public:
@@ -31,6 +34,12 @@ class NetWeaponNeighbour {
   virtual void SetAmmoType(uint32_t handle, int32_t ammoKey) = 0;
   /// Records a network error code.
   virtual void SignalErrorCode(uint32_t code) = 0;
+  /// The shot of this station, sent through the object: at a point, at a target (from the
+  /// holder's position with the shot's seed and speed), or with the hits it recorded.
+  virtual void FireAtPoint(uint32_t handle, const Vector3& aim) = 0;
+  virtual void FireAtTarget(uint32_t handle, const Vector3& from, uint32_t targetNetHandle, uint32_t seed,
+                            float speed) = 0;
+  virtual void FireWithHits(uint32_t handle, const NetFireRecord& record) = 0;
 };
 
 /// Offline: nothing is created, nothing is mastered, nothing is sent.
@@ -42,6 +51,9 @@ class LeastNetWeaponNeighbour final : public NetWeaponNeighbour {
   void SendSelectLoadout(uint32_t, int32_t) override {}
   void SetAmmoType(uint32_t, int32_t) override {}
   void SignalErrorCode(uint32_t) override {}
+  void FireAtPoint(uint32_t, const Vector3&) override {}
+  void FireAtTarget(uint32_t, const Vector3&, uint32_t, uint32_t, float) override {}
+  void FireWithHits(uint32_t, const NetFireRecord&) override {}
 };
 
 ServiceSlot<NetWeaponNeighbour>& NetWeaponNeighbourSlot();

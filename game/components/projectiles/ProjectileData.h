@@ -45,7 +45,11 @@ struct ProjectileData {
   float releaseDamping;        ///< +112
   uint8_t unread116[4];
   float landedNoticeRadius;    ///< +120 of object-transition event 24
-  uint8_t unread124[20];
+  float noiseRadius;           ///< +124 landing noise; negative: the weapon's
+  uint8_t noiseFlag;           ///< +128
+  uint8_t unread129[3];
+  float noiseValue;            ///< +132
+  uint8_t unread136[8];
   uint32_t responses[3];       ///< +144 world, objects, characters (ProjectileResponse)
   int32_t characterAttachTime; ///< +156 frames after sticking in a character
   int32_t specialAttachTime;   ///< +160 frames after sticking in an object flagged 0x4000
@@ -90,6 +94,7 @@ struct ProjectileData {
 static_assert(sizeof(ProjectileData) == 464);
 static_assert(offsetof(ProjectileData, releaseMode) == 92 && offsetof(ProjectileData, maxReleaseSpeed) == 100 &&
               offsetof(ProjectileData, releaseDamping) == 112 && offsetof(ProjectileData, landedNoticeRadius) == 120 &&
+              offsetof(ProjectileData, noiseRadius) == 124 && offsetof(ProjectileData, noiseValue) == 132 &&
               offsetof(ProjectileData, responses) == 144 && offsetof(ProjectileData, timeOutAction) == 164 &&
               offsetof(ProjectileData, timers) == 168 && offsetof(ProjectileData, timeOutEffect) == 180 &&
               offsetof(ProjectileData, rangeLimited) == 184 && offsetof(ProjectileData, maxDistance) == 188 &&

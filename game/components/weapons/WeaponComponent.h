@@ -16,6 +16,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/hash/NameHash.h"
+#include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/weapons/WeaponData.h"
@@ -25,6 +26,11 @@ namespace zyn {
 class Instance;
 class InventoryComponent;
 class WeaponChain;
+struct AmmunitionData;
+struct NetFireRecord;
+struct ShotHit;
+struct WeaponShotParams;
+struct WeaponThreatParams;
 
 /// Holder-side messages.
 inline constexpr uint32_t kMsgWeaponRelease = 0x293EC205;
@@ -97,6 +103,12 @@ inline constexpr float kWeaponAimStep = 0.017453292f;
 inline constexpr int32_t kWeaponGripSegments[2] = {100, 101};
 /// Shot times reserved at construction.
 inline constexpr uint32_t kWeaponShotTimeCapacity = 15;
+
+/// Queries the weapon answers that its own shots read: the value curve now (the shot's spread),
+/// the ammunition object id and the section index of the current ammunition.
+inline constexpr uint32_t kWeaponQueryValueCurve = 54;
+inline constexpr uint32_t kWeaponQueryAmmoObject = 56;
+inline constexpr uint32_t kWeaponQueryAmmoSection = 57;
 
 /// A holder animation pair: animation id (0xFFFF none) and its word.
 struct WeaponAnimPair {
@@ -281,6 +293,19 @@ class WeaponComponent final : public ISavableComponent {
   uint32_t shotTimeCount = 0;
   bool singleReload = false;  ///< a partial reload adds one shot at a time
   bool announce = true;       ///< a selection sends its loadout event (off while taking silently)
+  // The shot state.
+  InstanceHandle lockOnTarget = {0, 0};
+  InstanceHandle lastSpawnedProjectile = {0, 0};
+  const WeaponLoadout* entryUsed = nullptr;  ///< the loadout of the last launch
+  uint32_t lastFireRequestTime = 0;
+  uint32_t shotCounter = 0;       ///< shots resolved (impact effects every n-th)
+  uint32_t lastSpreadTime = 0;
+  uint32_t burstStart = 0;        ///< 0: no burst
+  float spreadOffsets[2] = {};    ///< yaw, pitch (radians)
+  float spreadSteps[2] = {};      ///< their drift a shot within a burst
+  Vector3 markerPoint = {};       ///< the weapon's world marker (where its last strike landed)
+  const WeaponThreatParams* pendingThreat = nullptr;
+  const WeaponThreatParams* pendingSecondThreat = nullptr;
 
   /// Drops expired fire times (keeping the order).
   void ExpireFireTimes();
@@ -292,15 +317,89 @@ class WeaponComponent final : public ISavableComponent {
   /// Queues the loaded projectile for removal (unless kept) and clears its handle.
   void DropLoadedProjectile();
 
-  // ---- completed by the firing and message code (WeaponLaterParts.cpp) ----
+  // ---- completed by the animation and projectile-loading code (WeaponLaterParts.cpp) ----
   /// Plays an animation pair on the weapon.
   void ApplyAnimSet(const WeaponAnimPair& pair);
   /// Loads the next projectile of the current ammunition.
   void LoadNextProjectile();
-  /// True when a reload may start.
-  bool CanReload() const;
-  /// The weapon's answer to an instance query.
-  uintptr_t Query(uint32_t queryId) const;
+
+  // ---- aiming and launch (WeaponAim.cpp) ----
+
+  /// Spread angle in whole degrees from the recent shots (the bloom curve over the fire times).
+  uint32_t GetBloomAngle() const;
+  /// The target turned by the spread: a fresh roll, or (within a burst) the last offsets moved
+  /// by their steps; the distance to the target stays. The target itself for an angle of 0 or
+  /// a target at the origin.
+  Vector3 ApplySpread(const Vector3& origin, const Vector3& target, float angleDegrees);
+  /// The aim point assisted onto the holder's aim target and led by the target's velocity
+  /// (only while the request's launch speed is above 0); the aim point itself when the holder is
+  /// not a player mastered here or nothing is found.
+  Vector3 PickAimTarget(const Vector3& origin, const Vector3& aim, const WeaponShotParams& request, float leadFactor);
+  /// Where shots start: the shown ammunition's position, else the weapon's own.
+  Vector3 GetMuzzleTransform() const;
+  /// Completes a request from the data: threat records, launch mode and its parameters.
+  void PrepareShot(WeaponShotParams& request, const Vector3& origin);
+  /// The launch velocity of a projectile for the request from `start` (modes straight and along
+  /// the shooter's facing; the arc and ballistic modes fall back to straight).
+  Vector3 ComputeLaunchVelocity(const WeaponShotParams& request, const Vector3& start, float speed) const;
+  /// The weapon's value curve at x (data +388; mode 1: the seconds since the weapon was drawn,
+  /// mode 2: x, other modes its constant).
+  float EvaluateCurve(float x) const;
+  /// Sends "threatenNpc" from a threat record (nothing for null) and forgets the pending one.
+  void SendThreat(const WeaponThreatParams* record, const Vector3& position, float value);
+  /// The recoil kick of a shot: the curve magnitude with a sign drawn from the shared stream
+  /// against the percentage.
+  float SampleRecoil(float magnitude, float percentage) const;
+
+  // ---- firing (WeaponFire.cpp, WeaponShots.cpp) ----
+
+  /// Runs one shot from the origin: heat, ammunition, depletion events, statistics, thrown
+  /// weapons, the hitscan / pellet / projectile shots, fire times, events and replication.
+  /// Replays the record's hits when given one. The spawned projectile, or null.
+  Instance* Fire(const Vector3& origin, uint32_t seed, WeaponShotParams& request, NetFireRecord* record);
+  /// The player's fire path: clip or unlimited ammunition, jam and heat, a new seed.
+  Instance* UseRequest(WeaponShotParams& request);
+  /// Completes a request from the weapon and fires with a new seed.
+  Instance* FireFromRequest(WeaponShotParams& request, NetFireRecord* record);
+  /// Fires at a point (a script's or action graph's shot).
+  Instance* FireAtPoint(const Vector3& aim, float value);
+  /// Replays a shot of another station at the record's target.
+  Instance* FireAtTargetFromNetwork(NetFireRecord& record);
+  /// An NPC holder's shot.
+  Instance* NpcFire(const Vector3& aim, Instance* target, uint32_t seed, float value);
+  /// Launches the loaded or a newly spawned ammunition object; null when none launched here.
+  Instance* SpawnProjectile(WeaponShotParams& request, uint32_t objectId, int32_t sectionIndex, float speed);
+  /// Resolves one traced shot (variant A: pass-through materials traced again, damage from the
+  /// ammunition scaled); the struck instance, or null.
+  Instance* TraceShot(WeaponShotParams& request, const Vector3& origin, const Vector3& aim, float damageScale,
+                      ShotHit* hit);
+  /// Resolves a hitscan ray (variant B: extended to the ammunition's range, damage scaled by
+  /// the curve over the hit distance, the strike messages).
+  Instance* TraceHitscan(WeaponShotParams& request, const Vector3& origin, const Vector3& aim, float damageScale,
+                         ShotHit* hit);
+  /// The landing noise of a shot or projectile for the battle conductor.
+  void EmitProjectileNoise(const Vector3& point, Instance* struck, Instance* projectile, bool checkEquipped);
+  /// Offline shots: the aim target's game flags may celebrate the projectile.
+  bool StartProjectileCelebration(Instance* target, WeaponShotParams& request, Instance& projectile);
+  /// The ammunition object's shot record while it is loaded, else null.
+  const AmmunitionData* GetAmmoObjectData() const;
+
+  // ---- reloading (WeaponReload.cpp) ----
+
+  /// Whether the clip can take more shots from the inventory (along the linked weapons of the
+  /// ammunition link).
+  bool CanReload(const InventoryComponent& inventory);
+  /// Sets the inventory's counts of the selected loadout's ammunition from its inventory data.
+  void FillFromInventory(InventoryComponent& inventory);
+  /// On the holder's net master: refills the clip (unlimited or clip-only ammunition to the
+  /// data's count, inventory ammunition to min(count held, data count); both within the
+  /// capacity).
+  void TopUpClip();
+
+  // ---- messages and queries (WeaponMessages.cpp) ----
+
+  /// The weapon's answer to an instance query (0 for numbers it does not answer).
+  uintptr_t Query(uint32_t queryId);
 
   // ---- the replicated weapon, the shown ammunition, the loadout slots' display, the
   // ---- weapon animations and the read-only queries ----

@@ -1,5 +1,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 
+#include "game/components/weapons/WeaponEffectParts.h"
+
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/events/DefaultDispatchers.h"
@@ -49,13 +51,14 @@ void RemoveWeaponComponent(uint32_t slotIndex, uint32_t uniqueId) {
 
 void InstallWeaponRoutines() {
   SetDefaultQueryRoutine(DefaultQuerySlot::kWeapon, [](Instance* instance, uint32_t queryId) -> uintptr_t {
-    const WeaponComponent* weapon = FindWeaponComponent(instance);
+    WeaponComponent* weapon = FindWeaponComponent(instance);
     return weapon != nullptr ? weapon->Query(queryId) : 0;
   });
   SetDefaultMessageRoutine(DefaultMessageSlot::kWeapon, [](Instance* instance, uint32_t messageId, const void* data) {
     if (WeaponComponent* weapon = FindWeaponComponent(instance)) weapon->DispatchMessage(messageId, data);
   });
   InstallWeaponItemAccess();
+  InstallWeaponEffectParts();
 }
 
 void UpdateAllWeapons() { RunComponentPass(&WeaponComponentArray(), ComponentPass::kUpdate); }

@@ -54,6 +54,10 @@ bool WeaponDataFits(const WeaponData* data, const void* section, size_t size, co
   for (const Ptr32<const void> threat : {data->threatParams, data->secondThreatParams})
     if (!LoadedWordFits(threat.Get(), section, size))
       return RefuseLoaded(why, "weapon data: a threat record lies outside the section");
+  if (!ShotPatternFits(data->shotPattern.Get(), section, size, why)) return false;
+  if (data->valueCurve.pointCount > kMaxShotCurvePoints ||
+      !LoadedListFits(data->valueCurve.points.Get(), data->valueCurve.pointCount, section, size))
+    return RefuseLoaded(why, "weapon data: the value curve lies outside the section");
   if (data->loadoutCount > kMaxWeaponLoadouts) return RefuseLoaded(why, "weapon data: too many loadouts");
   if (!LoadedListFits(data->loadouts.Get(), data->loadoutCount, section, size))
     return RefuseLoaded(why, "weapon data: the loadouts lie outside the section");
@@ -75,6 +79,7 @@ void InstallWeaponDataHooks() {
     return WeaponDataFits(static_cast<const WeaponData*>(definition), section, size, why);
   };
   RegisterComponentDefinitionHooks({ComponentKey(kWeaponDataName), kFits});
+  InstallAmmunitionDataHooks();
 }
 
 }  // namespace zyn

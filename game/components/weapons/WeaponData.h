@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/math/Curves.h"
+#include "game/components/weapons/ShotData.h"
 
 namespace zyn {
 
@@ -140,11 +142,24 @@ static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoad
               offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, modifiers) == 72 &&
               offsetof(WeaponLoadout, secondHandLoadout) == 84);
 
-/// A point of the bloom curve.
-struct BloomPoint {
-  float t;
-  float y;
+/// A point of the bloom curve: x over the recent shots' share, y its weight.
+using BloomPoint = CurvePoint;
+
+/// Modes of the weapon's value curve: over the seconds since the weapon was drawn, over the
+/// caller's input; any other mode gives the constant.
+inline constexpr uint32_t kValueCurveSinceDrawn = 1;
+inline constexpr uint32_t kValueCurveOverInput = 2;
+
+/// A value curve: its mode, its constant, its input range [0, inputMax] and its points (y as
+/// given).
+struct WeaponValueCurve {
+  uint32_t mode;
+  float constant;
+  float inputMax;
+  Ptr32<const CurvePoint> points;
+  uint32_t pointCount;
 };
+static_assert(sizeof(WeaponValueCurve) == 20);
 
 /// The weapon record. The loadout count at +640 is one 32-bit word (a 16-bit reading of it
 /// sees the same value: the writer keeps counts below kMaxWeaponLoadouts).
@@ -154,7 +169,8 @@ struct WeaponData {
   int32_t unlimited;          ///< +8 non-zero: unlimited ammunition
   uint8_t reserved0[4];
   int32_t lowAmmo;            ///< +16 published as "low_ammo"
-  uint8_t reserved1[8];
+  uint8_t reserved1[4];
+  Ptr32<const WeaponShotPattern> shotPattern;  ///< +24 null: one projectile a shot, no spread, full damage
   float secondaryPerShot;     ///< +28 secondary shots (reload value) per shot multiplier
   uint8_t reserved2[8];
   int32_t defaultAmmoKind;    ///< +40 when the loadout gives none
@@ -178,7 +194,7 @@ struct WeaponData {
   int32_t launchMode;         ///< +348
   int32_t computeAimPoint;    ///< +352
   uint32_t launchParams[8];   ///< +356
-  uint8_t reserved6[20];
+  WeaponValueCurve valueCurve;  ///< +388 the spread angle of a shot (query 54)
   Ptr32<const void> threatParams;        ///< +408 default WeaponThreatParams
   Ptr32<const void> secondThreatParams;  ///< +412
   uint8_t reserved7[8];
@@ -197,9 +213,13 @@ struct WeaponData {
   uint8_t reserved12[3];
   float heatLossHeld;         ///< +472
   float heatLossOther;        ///< +476
-  uint8_t reserved13[4];
+  float heatPerShot;          ///< +480
   float heatClear;            ///< +484
-  uint8_t reserved14[24];
+  uint8_t reserved14[12];
+  float noiseRadius;          ///< +500 landing noise of the weapon's shots (projectile data may override)
+  uint8_t noiseFlag;          ///< +504
+  uint8_t reserved14b[3];
+  float noiseValue;           ///< +508
   float defaultLoadoutValue;  ///< +512
   uint8_t reserved15[28];
   uint32_t flags;             ///< +544 bit 1: shown ammunition kept
@@ -212,8 +232,11 @@ struct WeaponData {
   uint32_t traitModifierCount;                    ///< +656
 };
 static_assert(sizeof(WeaponData) == 660);
+static_assert(offsetof(WeaponData, shotPattern) == 24 && offsetof(WeaponData, heatPerShot) == 480 &&
+              offsetof(WeaponData, noiseRadius) == 500 && offsetof(WeaponData, noiseFlag) == 504 &&
+              offsetof(WeaponData, noiseValue) == 508);
 static_assert(offsetof(WeaponData, bloomPointCount) == 104 && offsetof(WeaponData, limitB) == 124 &&
-              offsetof(WeaponData, launchMode) == 348 && offsetof(WeaponData, threatParams) == 408 &&
+              offsetof(WeaponData, launchMode) == 348 && offsetof(WeaponData, valueCurve) == 388 && offsetof(WeaponData, threatParams) == 408 &&
               offsetof(WeaponData, muzzleKind) == 424 && offsetof(WeaponData, ammoValue) == 432 &&
               offsetof(WeaponData, jamEnabled) == 456 && offsetof(WeaponData, heatEnabled) == 468 &&
               offsetof(WeaponData, heatClear) == 484 && offsetof(WeaponData, defaultLoadoutValue) == 512 &&
@@ -225,10 +248,11 @@ inline constexpr const char* kWeaponDataName = "WeaponComponent";
 
 /// True when the record and everything it points at lie inside the section's bytes
 /// [section, section + size) and its indices are in range (hands 0/1, partner and second-hand
-/// loadouts below the count, ammunition types); on false `why` names the broken record.
+/// loadouts below the count, ammunition types, the shot pattern and its damage curve); on false `why` names the broken record.
 bool WeaponDataFits(const WeaponData* data, const void* section, size_t size, const char** why);
 
-/// Registers WeaponDataFits as the load check of "WeaponComponent" definitions.
+/// Registers WeaponDataFits as the load check of "WeaponComponent" definitions, and the
+/// ammunition shot records' check (ShotData.h).
 void InstallWeaponDataHooks();
 
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponLaterParts.h"
+#include "game/components/weapons/WeaponMessages.h"
 #include "game/components/weapons/WeaponParts.h"
 
 namespace zyn {

@@ -116,9 +116,9 @@ class WeaponItemAccess final : public ItemWeaponAccess {
       return nullptr;
     return GetInstance(weapon->loadedProjectile);
   }
-  bool CanReload(const Instance& item, InventoryComponent&) override {
-    const WeaponComponent* weapon = WeaponOf(item);
-    return weapon != nullptr && weapon->CanReload();
+  bool CanReload(const Instance& item, InventoryComponent& inventory) override {
+    WeaponComponent* weapon = FindWeaponComponent(&item);
+    return weapon != nullptr && weapon->CanReload(inventory);
   }
   uint32_t AmmoRecordCount(const Instance& item) override {
     uint32_t count = 0;

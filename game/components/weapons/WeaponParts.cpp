@@ -47,6 +47,19 @@ void DefaultWeaponParts::AddAmmo(Instance& owner, int32_t key, int32_t count) {
     inventory->AddAmmo(static_cast<uint32_t>(key), count, false);
 }
 
+void DefaultWeaponParts::ConsumeAmmo(Instance& owner, int32_t key, int32_t count) {
+  InventoryComponent* inventory = FindInventoryComponent(&owner);
+  if (inventory == nullptr || count <= 0) return;
+  const auto name = static_cast<uint32_t>(key);
+  const int32_t held = inventory->GetAmmoCount(name);
+  inventory->SetAmmoCount(name, static_cast<uint16_t>(held > count ? held - count : 0), true);
+}
+
+bool DefaultWeaponParts::HasWeaponWithAmmo(Instance& owner) {
+  const InventoryComponent* inventory = FindInventoryComponent(&owner);
+  return inventory != nullptr && inventory->FindWeaponWithAmmo(nullptr) != nullptr;
+}
+
 WeaponBone DefaultWeaponParts::MemberBone(const Instance& weapon) {
   WeaponBone bone;
   if (const InventoryMemberComponent* member = FindInventoryMemberComponent(&weapon)) bone.holder = member->GetHolderInstance();

@@ -53,6 +53,10 @@ class WeaponParts {
   virtual bool IsInventoryMaster(const Instance& owner) = 0;
   /// Adds rounds of an ammunition key to the owner's inventory.
   virtual void AddAmmo(Instance& owner, int32_t key, int32_t count) = 0;
+  /// A shot takes rounds of a key from the owner's inventory (the count stays at 0 or above).
+  virtual void ConsumeAmmo(Instance& owner, int32_t key, int32_t count) = 0;
+  /// True when the owner's inventory holds a usable weapon with ammunition.
+  virtual bool HasWeaponWithAmmo(Instance& owner) = 0;
   /// The member's bones and drop value for the weapon.
   virtual WeaponBone MemberBone(const Instance& weapon) = 0;
   /// The object data of an object id while it is loaded, else null.
@@ -125,6 +129,8 @@ class DefaultWeaponParts : public WeaponParts {
   const ItemDefinition* MemberItemDefinition(const Instance& weapon) override;
   bool IsInventoryMaster(const Instance& owner) override;
   void AddAmmo(Instance& owner, int32_t key, int32_t count) override;
+  void ConsumeAmmo(Instance& owner, int32_t key, int32_t count) override;
+  bool HasWeaponWithAmmo(Instance& owner) override;
   WeaponBone MemberBone(const Instance& weapon) override;
   /// Object data by id is the resource layer's to answer; until it does, none is loaded.
   const ObjectData* LoadedObjectData(uint16_t) override { return nullptr; }

@@ -16,6 +16,8 @@
 
 namespace zyn {
 
+class Instance;
+
 /// Launch modes of a shot.
 inline constexpr int32_t kLaunchStraight = 0;
 inline constexpr int32_t kLaunchArc = 1;
@@ -56,6 +58,26 @@ struct WeaponShotParams {
   const void* threat = nullptr;        ///< none: the weapon data's default threat record
   const void* secondThreat = nullptr;  ///< none: the weapon data's default second record
   uint8_t flag1 = 0;
+};
+
+/// What a traced shot struck (a run-time record).
+struct ShotHit {
+  bool hit = false;
+  Vector3 point = {};
+  Vector3 direction = {};       ///< unit direction of the ray
+  InstanceHandle instance = {};  ///< {0, 0}: the world or nothing
+  int32_t group = -1;
+  int32_t subGroup = -1;
+  uint32_t surface = 0;
+  float distance = 0.0f;  ///< from the shot's origin; the pellets' hit rank (nearer first)
+};
+
+/// The message a traced hitscan shot sends the firing instance and the shooter: the ray's
+/// direction, then the hit point (the second vector, where a weapon moves its marker).
+struct BulletStrikeNotice {
+  Vector3 direction;
+  Vector3 point;
+  Instance* struck;
 };
 
 }  // namespace zyn

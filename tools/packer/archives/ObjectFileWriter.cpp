@@ -122,6 +122,8 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey(zyn::kTriggerShapeDefinitionName), shape});
   }
   if (object.weapon) written.push_back({zyn::ComponentKey(zyn::kWeaponDataName), AppendWeaponData(out, *object.weapon)});
+  if (object.ammunition)
+    written.push_back({zyn::ComponentKey(zyn::kAmmunitionDataName), AppendAmmunitionData(out, *object.ammunition)});
   if (object.projectile) {
     written.push_back(
         {zyn::ComponentKey(zyn::kProjectileDataName), AppendProjectileData(out, *object.projectile)});

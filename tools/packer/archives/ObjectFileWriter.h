@@ -36,6 +36,7 @@
 #include "tools/packer/units/ProbeDataWriter.h"
 #include "tools/packer/archives/SectionFileWriter.h"
 #include "tools/packer/objects/ProjectileDataWriter.h"
+#include "tools/packer/objects/ShotDataWriter.h"
 #include "tools/packer/objects/WeaponDataWriter.h"
 
 namespace packer {
@@ -126,6 +127,7 @@ struct ObjectContents {
   std::optional<zyn::TriggerShapeDefinition> triggerShape;  // the header's "TriggerShape" definition
   std::optional<WeaponDataContents> weapon;         // the header's "WeaponComponent" definition
   std::optional<ProjectileDataContents> projectile;  // "ProjectileComponent": the projectile block
+  std::optional<zyn::AmmunitionData> ammunition;     // "AmmunitionData": the shot record of ammunition
   std::optional<ItemDefinitionContents> item;       // "InventoryMemberComponent": the item definition
   std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none

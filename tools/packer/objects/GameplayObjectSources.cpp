@@ -142,8 +142,70 @@ bool WeaponLine(std::istringstream& in, WeaponDataContents* weapon, std::string*
       Enabling(Number("heat-clear", &WeaponData::heatClear), &WeaponData::heatEnabled),
       Enabling(Number("jam-interval", &WeaponData::jamInterval), &WeaponData::jamEnabled),
       Enabling(Number("jam-threshold", &WeaponData::jamThreshold), &WeaponData::jamEnabled),
+      Enabling(Number("heat-per-shot", &WeaponData::heatPerShot), &WeaponData::heatEnabled),
+      Number("drift-step", &WeaponData::driftStep),
+      Number("longest-burst", &WeaponData::longestBurst),
+      Number("noise-radius", &WeaponData::noiseRadius),
+      Flag("noise-flag", &WeaponData::noiseFlag),
+      Number("noise-value", &WeaponData::noiseValue),
   };
   return ReadNamedValues(in, &weapon->fields, kNames, "weapon", problem);
+}
+
+/// Reads X Y pairs to the end of the line into `points` (at most kMaxShotCurvePoints).
+bool ReadCurvePoints(std::istringstream& in, std::vector<zyn::CurvePoint>* points) {
+  while (MoreWords(in)) {
+    zyn::CurvePoint point = {};
+    if (!ReadFloat(in, &point.x) || !ReadFloat(in, &point.y) || !std::isfinite(point.x) || !std::isfinite(point.y))
+      return false;
+    points->push_back(point);
+  }
+  return points->size() <= zyn::kMaxShotCurvePoints;
+}
+
+bool ShotPatternLine(std::istringstream& in, WeaponDataContents* weapon, std::string* problem) {
+  using zyn::WeaponShotPattern;
+  static const std::vector<NamedValue<WeaponShotPattern>> kNames = {
+      Whole("unspread", &WeaponShotPattern::unspreadCount, 0, zyn::kMaxShotProjectiles),
+      Whole("shot-byte", &WeaponShotPattern::shotByte, 0, 255),
+      Number("damage-low", &WeaponShotPattern::damageLow),
+      Number("damage-high", &WeaponShotPattern::damageHigh),
+  };
+  if (!weapon->shotPattern) weapon->shotPattern.emplace();
+  WeaponShotPattern& pattern = weapon->shotPattern->fields;
+  if (!Read(in, &pattern.projectilesPerShot, 1, zyn::kMaxShotProjectiles))
+    return Fail(problem, "expected weapon-shot-pattern COUNT [NAME VALUE]... with a count of 1 to 64");
+  return ReadNamedValues(in, &pattern, kNames, "weapon-shot-pattern", problem);
+}
+
+bool AmmunitionLine(std::istringstream& in, zyn::AmmunitionData* ammo, std::string* problem) {
+  using zyn::AmmunitionData;
+  static const std::vector<NamedValue<AmmunitionData>> kNames = {
+      Number("damage", &AmmunitionData::damage),
+      Number("damage-easy", &AmmunitionData::damageEasy),
+      Number("damage-hard", &AmmunitionData::damageHard),
+      Whole("damage-type", &AmmunitionData::damageType, -1, INT32_MAX),
+      Number("impulse", &AmmunitionData::impulse),
+      Whole("impact-kind", &AmmunitionData::impactKind, 0, kMaxWord),
+      Whole("impact-effect", &AmmunitionData::impactEffect, 0, kMaxWord),
+      Whole("impact-every", &AmmunitionData::impactEvery, 0, INT32_MAX),
+      Flag("critical", &AmmunitionData::criticalHit),
+      Number("notice-radius", &AmmunitionData::noticeRadius),
+      Flag("pass-through", &AmmunitionData::passThroughTrace),
+      Number("speed", &AmmunitionData::launchSpeed),
+      Number("range", &AmmunitionData::range),
+      Flag("predicted-hit", &AmmunitionData::predictedHit),
+      Flag("no-celebration", &AmmunitionData::noCelebration),
+  };
+  static const char* const kKinds[] = {"hitscan", "projectile", "pellets"};
+  std::string kind;
+  in >> kind;
+  const auto* found = std::find(std::begin(kKinds), std::end(kKinds), kind);
+  if (found == std::end(kKinds)) return Fail(problem, "expected ammunition hitscan|projectile|pellets [NAME VALUE]...");
+  *ammo = {};
+  ammo->shotKind = static_cast<uint32_t>(found - std::begin(kKinds));
+  ammo->damageType = -1;
+  return ReadNamedValues(in, ammo, kNames, "ammunition", problem);
 }
 
 bool LoadoutLine(std::istringstream& in, WeaponDataContents* weapon, std::string* problem) {
@@ -201,10 +263,26 @@ bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponD
   if (keyword == "weapon-bloom") {
     zyn::BloomPoint point = {};
     while (MoreWords(in)) {
-      if (!ReadFloat(in, &point.t) || !ReadFloat(in, &point.y) || !std::isfinite(point.t) || !std::isfinite(point.y))
+      if (!ReadFloat(in, &point.x) || !ReadFloat(in, &point.y) || !std::isfinite(point.x) || !std::isfinite(point.y))
         return Fail(problem, "expected weapon-bloom T Y [T Y]...");
       weapon->bloomCurve.push_back(point);
     }
+    return true;
+  }
+  if (keyword == "weapon-shot-pattern") return ShotPatternLine(in, weapon, problem);
+  if (keyword == "weapon-damage-curve") {
+    if (!weapon->shotPattern) return Fail(problem, "weapon-damage-curve before weapon-shot-pattern");
+    weapon->shotPattern->damageCurve.clear();
+    if (!ReadCurvePoints(in, &weapon->shotPattern->damageCurve))
+      return Fail(problem, "expected weapon-damage-curve X Y [X Y]... (at most 64 points)");
+    return true;
+  }
+  if (keyword == "weapon-value-curve") {
+    zyn::WeaponValueCurve& curve = weapon->fields.valueCurve;
+    weapon->valueCurve.clear();
+    if (!Read(in, &curve.mode, 0, kMaxWord) || !ReadFloat(in, &curve.constant) || !ReadFloat(in, &curve.inputMax) ||
+        !std::isfinite(curve.constant) || !std::isfinite(curve.inputMax) || !ReadCurvePoints(in, &weapon->valueCurve))
+      return Fail(problem, "expected weapon-value-curve MODE CONSTANT INPUT-MAX [X Y]... (at most 64 points)");
     return true;
   }
   if (keyword == "weapon-ammo-type") {
@@ -530,13 +608,18 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
       "item-capabilities", "item-values", "item-name", "item-names", "item-attach", "item-attachment", "item-grip", "item-data",
       "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
-      "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope"};
+      "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope", "weapon-shot-pattern",
+      "weapon-damage-curve", "weapon-value-curve", "ammunition"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;
   if (HasPrefix(keyword, "weapon", 6)) {
     if (!object->weapon) object->weapon.emplace();
     return WeaponStatement(keyword, in, &*object->weapon, problem);
+  }
+  if (keyword == "ammunition") {
+    if (!object->ammunition) object->ammunition.emplace();
+    return AmmunitionLine(in, &*object->ammunition, problem);
   }
   if (HasPrefix(keyword, "projectile", 10)) {
     if (!object->projectile) object->projectile.emplace();

@@ -7,9 +7,20 @@
 //                                  ammo-kind launch-mode limit-a limit-b ammo-value flags
 //                                  (whole numbers), secondary-per-shot fire-interval
 //                                  loadout-value heat-loss-held heat-loss-other heat-clear
-//                                  jam-interval jam-threshold (numbers; the heat and jam ones
-//                                  enable heat and jamming)
+//                                  jam-interval jam-threshold heat-per-shot drift-step
+//                                  longest-burst noise-radius noise-value (numbers; the heat and
+//                                  jam ones enable heat and jamming), noise-flag (flag)
 //   weapon-bloom T Y [T Y]...      the bloom curve
+//   weapon-shot-pattern COUNT [NAME VALUE]...   projectiles a shot (1 to 64) and unspread
+//                                  shot-byte (whole numbers), damage-low damage-high (numbers)
+//   weapon-damage-curve X Y [X Y]...   the shot pattern's damage curve over distance
+//   weapon-value-curve MODE CONSTANT INPUT-MAX [X Y]...   the value curve (a shot's spread)
+// The ammunition object's shot record ("AmmunitionData"):
+//   ammunition hitscan|projectile|pellets [NAME VALUE]...   damage damage-easy damage-hard
+//                                  impulse notice-radius speed range (numbers), damage-type
+//                                  (-1 none) impact-kind impact-effect impact-every (whole
+//                                  numbers), critical pass-through predicted-hit no-celebration
+//                                  (flags)
 //   weapon-loadout HAND [NAME VALUE]...    the next loadout, for hand 0 or 1: usable available
 //                                  third keep-stowed (flags), value trait-a trait-b trait-c
 //                                  ammo-type ammo-kind partner second-hand icon reticule

@@ -47,6 +47,14 @@ uint32_t AppendWeaponData(ByteLayout& out, const WeaponDataContents& weapon) {
   out.Put<uint32_t>(at + offsetof(WeaponData, threatParams), 0);
   out.Put<uint32_t>(at + offsetof(WeaponData, secondThreatParams), 0);
   PutCount(out, at + offsetof(WeaponData, bloomPointCount), weapon.bloomCurve.size());
+  const uint32_t curve = at + offsetof(WeaponData, valueCurve);
+  PutList(out, curve + offsetof(zyn::WeaponValueCurve, points), weapon.valueCurve);
+  PutCount(out, curve + offsetof(zyn::WeaponValueCurve, pointCount), weapon.valueCurve.size());
+  if (weapon.shotPattern) {
+    PutShotPattern(out, at + offsetof(WeaponData, shotPattern), *weapon.shotPattern);
+  } else {
+    out.Put<uint32_t>(at + offsetof(WeaponData, shotPattern), 0);
+  }
   PutList(out, at + offsetof(WeaponData, bloomPoints), weapon.bloomCurve);
   PutCount(out, at + offsetof(WeaponData, loadoutCount), weapon.loadouts.size());
   const uint32_t loadouts =

@@ -12,10 +12,12 @@
 //   uint32_t at = packer::AppendWeaponData(layout, bow);
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/components/weapons/WeaponData.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/ShotDataWriter.h"
 
 namespace packer {
 
@@ -45,6 +47,8 @@ struct WeaponDataContents {
   std::vector<WeaponLoadoutContents> loadouts;
   std::vector<zyn::WeaponAmmoType> ammoTypes;
   std::vector<TraitModifierContents> traitModifiers;
+  std::optional<ShotPatternContents> shotPattern;  ///< none: the word stays null
+  std::vector<zyn::CurvePoint> valueCurve;          ///< the value curve's points
 };
 
 /// Appends the record and what it points at; returns the record's offset.

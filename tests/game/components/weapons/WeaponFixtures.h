@@ -47,6 +47,12 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
     inventories[&owner][key] += count;
     log.push_back("add ammo " + std::to_string(key) + "+" + std::to_string(count));
   }
+  void ConsumeAmmo(Instance& owner, int32_t key, int32_t count) override {
+    int32_t& held = inventories[&owner][key];
+    held = held > count ? held - count : 0;
+    log.push_back("consume ammo " + std::to_string(key) + "-" + std::to_string(count));
+  }
+  bool HasWeaponWithAmmo(Instance&) override { return otherWeaponWithAmmo; }
   zyn::WeaponBone MemberBone(const Instance&) override { return bone; }
   const zyn::ObjectData* LoadedObjectData(uint16_t objectId) override {
     auto found = objects.find(objectId);
@@ -111,6 +117,7 @@ class RecordingWeaponParts final : public zyn::WeaponParts {
   zyn::WeaponBone bone;
   uint16_t playing = zyn::kNoItemAnimation;
   bool shown = false;
+  bool otherWeaponWithAmmo = false;  ///< the inventory holds another usable weapon with ammunition
   bool ended = false;  ///< the weapon's last animation has ended
   std::vector<uint32_t> callbacks;  ///< weapons whose animation events were taken over
   std::vector<float> velocity;

@@ -41,6 +41,9 @@ class FakeNet final : public zyn::NetworkNeighbour, public zyn::NetWeaponNeighbo
     log.push_back("ammo " + std::to_string(handle) + " " + std::to_string(key));
   }
   void SignalErrorCode(uint32_t code) override { errors.push_back(code); }
+  void FireAtPoint(uint32_t, const zyn::Vector3&) override {}
+  void FireAtTarget(uint32_t, const zyn::Vector3&, uint32_t, uint32_t, float) override {}
+  void FireWithHits(uint32_t, const zyn::NetFireRecord&) override {}
 
   bool online = true;
   bool host = true;

@@ -146,6 +146,46 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(inventory.defaultSlotSet, 0);
 }
 
+TEST(GameplayObjectSourcesTest, ShotStatementsReadBackThroughTheCheckedLayouts) {
+  constexpr const char* kShotgun =
+      "id 41\n"
+      "weapon magazine 2 shots 2 drift-step 1.5 longest-burst 0.75 heat-per-shot 12 noise-radius 30\n"
+      "weapon-shot-pattern 8 unspread 2 damage-low 0.25 damage-high 1\n"
+      "weapon-damage-curve 0 1 1 0\n"
+      "weapon-value-curve 2 3 10 0 1 1 6\n"
+      "ammunition pellets damage 80 damage-type 4 range 60 notice-radius 25 critical 1\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(kShotgun, "shotgun.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.weapon && object.ammunition);
+  const char* why = "";
+  const ::test::PlacedLayout weaponBytes = Place(*object.weapon, AppendWeaponData);
+  const auto& weapon = *weaponBytes.As<zyn::WeaponData>(0);
+  ASSERT_TRUE(zyn::WeaponDataFits(&weapon, weaponBytes.data(), weaponBytes.size(), &why)) << why;
+  EXPECT_EQ(weapon.driftStep, 1.5f);
+  EXPECT_EQ(weapon.heatPerShot, 12.0f);
+  EXPECT_EQ(weapon.heatEnabled, 1);
+  ASSERT_NE(weapon.shotPattern, nullptr);
+  EXPECT_EQ(weapon.shotPattern->projectilesPerShot, 8u);
+  EXPECT_EQ(weapon.shotPattern->unspreadCount, 2u);
+  EXPECT_EQ(weapon.shotPattern->damageLow, 0.25f);
+  ASSERT_EQ(weapon.shotPattern->damageCurvePoints, 2u);
+  EXPECT_EQ(weapon.shotPattern->damageCurve[1].y, 0.0f);
+  EXPECT_EQ(weapon.valueCurve.mode, 2u);
+  EXPECT_EQ(weapon.valueCurve.inputMax, 10.0f);
+  ASSERT_EQ(weapon.valueCurve.pointCount, 2u);
+  EXPECT_EQ(weapon.valueCurve.points[1].y, 6.0f);
+
+  const ::test::PlacedLayout ammoBytes = Place(*object.ammunition, AppendAmmunitionData);
+  ASSERT_TRUE(zyn::AmmunitionDataFits(ammoBytes.data(), ammoBytes.data(), ammoBytes.size(), &why)) << why;
+  const auto& ammo = *ammoBytes.As<zyn::AmmunitionData>(0);
+  EXPECT_EQ(ammo.shotKind, zyn::kShotPellets);
+  EXPECT_EQ(ammo.damage, 80.0f);
+  EXPECT_EQ(ammo.damageType, 4);
+  EXPECT_EQ(ammo.range, 60.0f);
+  EXPECT_EQ(ammo.criticalHit, 1);
+}
+
 TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
   const char* const cases[] = {
       "weapon-ammo Ammo/Arrows 1\n",           // before any loadout
@@ -175,6 +215,12 @@ TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
       "inventory-items third 3\n",
       "inventory-default-slot-set 0\n",        // no slot set written
       "inventory-default Ammo/Arrows 40000\n",
+      "ammunition laser\n",                   // an unknown shot kind
+      "ammunition hitscan critical 2\n",
+      "weapon-shot-pattern 65\n",             // more than 64 projectiles a shot
+      "weapon-damage-curve 0 1 1 0\n",        // before the shot pattern
+      "weapon-shot-pattern 8\nweapon-damage-curve 0 1 1\n",
+      "weapon-value-curve 2 1\n",             // no input range
   };
   for (const char* body : cases) {
     ObjectContents object;

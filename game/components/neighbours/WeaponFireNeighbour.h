@@ -1,0 +1,91 @@
+#pragma once
+// What a weapon's shot asks of the code above the gameplay components: the players (their
+// aim-target search, lock-on target, use requests, shot observers and statistics), the NPCs
+// (filling an NPC's shot request, events to the NPCs around a point, the "threatenNpc"
+// warning), the HUD's hit feedback, the effects a shot plays, spawning an ammunition object at
+// the weapon's mount and the projectile celebration of the target's game flags. The least
+// neighbour is a game without players or NPCs, effects or celebrations; spawning gives nothing.
+//
+//   zyn::WeaponFireNeighbour& game = zyn::GetWeaponFireNeighbour();
+//   if (zyn::Instance* target = game.AimTarget(*player)) ...
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+struct WeaponShotParams;
+
+/// The 48-byte payload of "threatenNpc" (a run-time record).
+struct ThreatPayload {
+  Vector3 position;
+  uint32_t zero;
+  float radius;
+  float value;
+  float cappedValue;
+  uint8_t bytes[12];
+  float extraValue;
+};
+static_assert(sizeof(ThreatPayload) == 48);
+
+class WeaponFireNeighbour {
+ public:
+  virtual ~WeaponFireNeighbour() = default;
+  /// The player's aim-target search (its sense target online when the search finds none), or null.
+  virtual Instance* AimTarget(Instance& player) = 0;
+  /// The first target of a player's target watcher, or null.
+  virtual Instance* LockOnTarget(Instance& player) = 0;
+  /// A player holder fills the use request of an item (`Player::PrepareUseRequest`).
+  virtual void PreparePlayerUseRequest(Instance& player, Instance& item, WeaponShotParams& request) = 0;
+  /// An NPC holder fills its shot request (`NpcComponent::FillShotRequest`); false without NPC data.
+  virtual bool FillNpcShotRequest(Instance& npc, WeaponShotParams& request) = 0;
+  /// The player's shot observers are told of a shot.
+  virtual void NotifyShotObservers(Instance& player, Instance& weapon, Instance* notifyTarget) = 0;
+  /// The player's shot statistics: its shot counter, its stats counters and the weapon-use record.
+  virtual void CountPlayerShot(Instance& player, Instance& weapon) = 0;
+  /// Object-transition event `transition` to every NPC within `radius` of `centre`.
+  virtual void SendNpcEventInRadius(const Vector3& centre, float radius, int32_t transition) = 0;
+  /// Sends "threatenNpc" to no target, the weapon as its source.
+  virtual void ThreatenNpc(Instance& weapon, const ThreatPayload& payload) = 0;
+  /// The HUD's reticule hit feedback of a hostile player hit.
+  virtual void ShowReticuleHitFeedback(Instance& shooter, Instance& victim) = 0;
+  /// The weapon's muzzle effect.
+  virtual void PlayMuzzleEffect(Instance& weapon) = 0;
+  /// The weapon's impact effects of a shot: at the weapon, and at the aim when no projectile
+  /// flew (`aim` null otherwise).
+  virtual void PlayShotImpacts(Instance& weapon, const Vector3* aim) = 0;
+  /// Spawns an ammunition object at the weapon's spawn mount (replicated classes only on the
+  /// host), or null.
+  virtual Instance* SpawnAtMount(Instance& weapon, uint32_t objectId) = 0;
+  /// True when the object's class is replicated.
+  virtual bool IsReplicatedClass(uint32_t objectId) = 0;
+  /// The target's game flags take a projectile celebration of the holder's shot (their rules,
+  /// the holder's cool-down, the target marked); false when refused or without game flags.
+  virtual bool StartCelebration(Instance& target, Instance& holder, Instance& weapon, Instance& projectile) = 0;
+};
+
+class LeastWeaponFireNeighbour final : public WeaponFireNeighbour {
+ public:
+  Instance* AimTarget(Instance&) override { return nullptr; }
+  Instance* LockOnTarget(Instance&) override { return nullptr; }
+  void PreparePlayerUseRequest(Instance&, Instance&, WeaponShotParams&) override {}
+  bool FillNpcShotRequest(Instance&, WeaponShotParams&) override { return false; }
+  void NotifyShotObservers(Instance&, Instance&, Instance*) override {}
+  void CountPlayerShot(Instance&, Instance&) override {}
+  void SendNpcEventInRadius(const Vector3&, float, int32_t) override {}
+  void ThreatenNpc(Instance&, const ThreatPayload&) override {}
+  void ShowReticuleHitFeedback(Instance&, Instance&) override {}
+  void PlayMuzzleEffect(Instance&) override {}
+  void PlayShotImpacts(Instance&, const Vector3*) override {}
+  Instance* SpawnAtMount(Instance&, uint32_t) override { return nullptr; }
+  bool IsReplicatedClass(uint32_t) override { return false; }
+  bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }
+};
+
+ServiceSlot<WeaponFireNeighbour>& WeaponFireNeighbourSlot();
+inline WeaponFireNeighbour& GetWeaponFireNeighbour() { return WeaponFireNeighbourSlot().Get(); }
+
+}  // namespace zyn

@@ -1,0 +1,170 @@
+// The weapon instance's own messages and its answers to instance queries.
+#include "game/components/weapons/WeaponMessages.h"
+
+#include <cstring>
+
+#include "engine/core/math/Truncate.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/weapons/ShotData.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponParts.h"
+#include "game/components/weapons/WeaponShotParams.h"
+
+namespace zyn {
+
+namespace weapon_messages {
+
+/// Ids consumed without action.
+constexpr uint32_t kIgnoredMessages[2] = {0xA98A1911, 0xC315D4EE};
+/// Queries of the weapon.
+constexpr uint32_t kQueryEventFlags = 3;
+constexpr uint32_t kQueryFireByte = 48;
+constexpr uint32_t kQueryItemDefinition = 49;
+constexpr uint32_t kQueryItemDefinitionToo = 50;
+constexpr uint32_t kQueryDataAt560 = 51;
+constexpr uint32_t kQueryDataAt616 = 52;
+constexpr uint32_t kQueryData = 53;
+constexpr uint32_t kQueryFrameFlag = 55;
+constexpr uint32_t kQueryAmmoData = 58;
+constexpr uint32_t kQueryPortable = 87;
+constexpr uint32_t kQueryClipLimit = 90;
+constexpr uint32_t kQueryHasParent = 101;
+constexpr size_t kDataSubRecordA = 560;
+constexpr size_t kDataSubRecordB = 616;
+
+/// A game-flag bit message: bit n (0 to 6) of the instance's game flags; others change nothing.
+void ChangeGameFlagBit(Instance& weapon, const void* data, bool set) {
+  if (data == nullptr || weapon.gameFlags == nullptr) return;
+  int32_t bit = 0;
+  std::memcpy(&bit, data, sizeof bit);
+  if (bit < 0 || static_cast<uint32_t>(bit) >= kWeaponGameFlagBits) return;
+  const uint32_t mask = 1u << bit;
+  weapon.gameFlags->gameFlags = set ? (weapon.gameFlags->gameFlags | mask) : (weapon.gameFlags->gameFlags & ~mask);
+}
+
+void SetHidden(Instance& weapon, bool hidden) {
+  if (ObjectComponent* object = FindObjectComponent(weapon.handle.slotIndex, weapon.handle.uniqueId))
+    object->SetDisabled(hidden);
+}
+
+/// The use message: a copy of the caller's request fires (its own record stays as sent).
+void UseItem(WeaponComponent& component, const void* data) {
+  WeaponShotParams request = data != nullptr ? *static_cast<const WeaponShotParams*>(data) : WeaponShotParams{};
+  component.UseRequest(request);
+}
+
+}  // namespace weapon_messages
+
+using namespace weapon_messages;
+
+void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data) {
+  WeaponComponent* component = FindWeaponComponent(&weapon);
+  if (component == nullptr) return;
+  switch (messageId) {
+    case kMsgShowItem:
+      SetHidden(weapon, false);
+      break;
+    case kMsgHideItem:
+      SetHidden(weapon, true);
+      break;
+    case kMsgUseItem:
+      UseItem(*component, data);
+      break;
+    case kMsgUseSecondary: {
+      const WeaponAmmoSlot* slot = nullptr;
+      if (component->FindAmmoSlot(kSecondaryAmmoKind, &slot, true) && slot->usesInventory == 0) break;  // disabled
+      UseItem(*component, data);
+      break;
+    }
+    case kMsgForwardToHolder:
+      if (Instance* holder = component->GetHolder()) Instance::SendMessage(holder, messageId, data);
+      break;
+    case kMsgShowAttached:
+      if ((component->carryFlags & kCarryKeepLoadedProjectile) == 0) {
+        if (Instance* loaded = GetInstance(component->loadedProjectile)) Instance::SendMessage(loaded, messageId, data);
+      }
+      break;
+    case kMsgSetAttachmentPoint:
+      if (data != nullptr) {
+        component->markerPoint = static_cast<const BulletStrikeNotice*>(data)->point;
+        component->markerPoint.w = 0.0f;
+      }
+      break;
+    case kMsgSetGameFlagBit:
+    case kMsgClearGameFlagBit:
+      ChangeGameFlagBit(weapon, data, messageId == kMsgSetGameFlagBit);
+      break;
+    case kMsgDetachWeapon:
+      component->ReleaseFromHolder();
+      GetWeaponParts().Detach(weapon);
+      break;
+    case kMsgSetPosition:
+      if (data != nullptr) weapon.position = *static_cast<const Vector3*>(data);
+      break;
+    case kMsgSetRotation:
+      if (data != nullptr) weapon.SetRotation(*static_cast<const Euler*>(data));
+      break;
+    case kMsgStowWeapon:
+      component->Stow(true);
+      break;
+    case kMsgReturnOrRemove:
+    case kMsgRemoveItem:
+      QueueInstanceRemoval(weapon);
+      break;
+    case kMsgWeaponTopUpClip:
+      component->TopUpClip();
+      break;
+    default:
+      // The ignored ids and every other one: the instance's default handling follows.
+      break;
+  }
+}
+
+uintptr_t WeaponComponent::Query(uint32_t queryId) {
+  if (data == nullptr) return 0;
+  const ItemDefinition* item = GetItemDefinition();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+  switch (queryId) {
+    case kQueryFireByte:
+      return item != nullptr ? item->fireByte : 0;
+    case kQueryItemDefinition:
+    case kQueryItemDefinitionToo:
+      return reinterpret_cast<uintptr_t>(item);
+    case kQueryDataAt560:
+      return reinterpret_cast<uintptr_t>(bytes + kDataSubRecordA);
+    case kQueryDataAt616:
+      return reinterpret_cast<uintptr_t>(bytes + kDataSubRecordB);
+    case kQueryData:
+      return reinterpret_cast<uintptr_t>(data);
+    case kWeaponQueryValueCurve:
+      return static_cast<uintptr_t>(static_cast<uint32_t>(
+          TruncateSaturated(EvaluateCurve(static_cast<float>(GetShellNeighbour().GameClockMs()) / 1000.0f))));
+    case kQueryFrameFlag:
+      return (carryFlags & kCarryFrameFlag) != 0 ? 1 : 0;
+    case kWeaponQueryAmmoObject:
+      return ammoObject;
+    case kWeaponQueryAmmoSection:
+      return UsesInventoryAmmo() && currentSlot != nullptr ? static_cast<uint32_t>(currentSlot->sectionIndex) : 0;
+    case kQueryAmmoData:
+      return reinterpret_cast<uintptr_t>(GetAmmoObjectData());
+    case kQueryPortable:
+      return reinterpret_cast<uintptr_t>(FindPortableComponent(instance));
+    case kQueryClipLimit:
+      return static_cast<uint32_t>(GetCapacity());
+    case kQueryHasParent: {
+      const HierarchyComponent* link = HierarchyComponent::Of(instance);
+      return link != nullptr && link->parent != nullptr ? 1 : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace zyn

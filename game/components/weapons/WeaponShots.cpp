@@ -1,0 +1,158 @@
+// The two resolutions of a traced shot: a ray through the collision world from the origin to
+// the aim, a second ray past a pass-through material, and the damage the ammunition deals to
+// what it struck (through the victim's health component, else its damage listeners). Variant A
+// (TraceShot, pellets) traces with the shot mask as far as the aim; variant B (TraceHitscan)
+// extends the ray to the ammunition's range and tells the firing instance and the shooter
+// where it struck.
+#include "engine/core/math/Truncate.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/damage/DamageServices.h"
+#include "game/components/weapons/ShotData.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/families/projectiles/WeaponRay.h"
+
+namespace zyn {
+
+namespace weapon_shots {
+
+/// Ray masks: the shot mask of variant A, and the wide one of hitscan and second rays.
+constexpr uint32_t kShotMask = 0xC7341B83;
+constexpr uint32_t kWideMask = 0xC7241B83;
+/// Bit of a second ray's mask that is cleared past a pass-through material.
+constexpr uint32_t kSecondRayClearedBit = 0x2;
+/// Reach of the second ray past a pass-through material.
+constexpr float kPassThroughReach = 50.0f;
+/// "evObjectBulletStrike" as an instance message.
+constexpr uint32_t kMsgBulletStrike = 0x42DC5DF4;
+/// Damage kind of a critical shot.
+constexpr uint32_t kCriticalKind = DamageInfo::kDeferred;
+
+enum class Variant { kA, kB };
+
+struct Trace {
+  Vector3 start;
+  Vector3 end;
+  float reach;  ///< 0: no limit
+  uint32_t mask;
+};
+
+/// Casts one ray; fills `hit` and answers the struck instance (null for the world or nothing).
+Instance* Cast(Instance* shooter, const Trace& trace, ShotHit* hit) {
+  WeaponRayQuery query{};
+  query.start = trace.start;
+  query.end = trace.end;
+  query.maxLength = trace.reach;
+  query.mask = trace.mask;
+  query.shooter = shooter;
+  *hit = {};
+  hit->hit = (CastWeaponRay(shooter, &query) & kWeaponRayHit) != 0;
+  hit->point = query.hitPoint;
+  hit->direction = query.direction;
+  hit->surface = query.surface;
+  if (!hit->hit) return nullptr;
+  hit->instance = query.hitInstance;
+  hit->group = query.group == kWeaponRayNoPrimitive ? -1 : query.group;
+  hit->subGroup = query.subGroup == kWeaponRayNoPrimitive ? -1 : query.subGroup;
+  Vector3 along = hit->point;
+  along.SubAssign(trace.start);
+  hit->distance = along.Length();
+  return query.hitInstance.IsSet() ? GetInstance(query.hitInstance) : nullptr;
+}
+
+bool IsPassThrough(const AmmunitionData& ammo, uint32_t surface) {
+  return ammo.passThroughTrace != 0 &&
+         (surface == ammo.passThroughMaterials[0] || surface == ammo.passThroughMaterials[1]);
+}
+
+/// The ammunition's damage at the game's difficulty.
+float AmmoDamage(const AmmunitionData& ammo) {
+  const int32_t difficulty = DamageServicesSlot().Get().Difficulty();
+  if (difficulty == 0) return ammo.damage + ammo.damageEasy;
+  if (difficulty == 2) return ammo.damage + ammo.damageHard;
+  return ammo.damage;
+}
+
+/// Deals the shot's damage to what it struck.
+void DealDamage(const AmmunitionData& ammo, const WeaponShotParams& request, Instance* firing, Instance* shooter,
+                Instance& victim, const ShotHit& hit, float damageScale) {
+  const float damage = AmmoDamage(ammo) * damageScale;
+  if (!(damage > 0.0f)) return;
+  DamageInfo info;
+  info.amount = TruncateSaturated(GetWeaponDamageFactor(firing) * damage);
+  info.damageType = ammo.damageType;
+  info.hitPosition = hit.point;
+  info.direction = hit.direction;
+  info.SetSourceInstance(firing);
+  info.SetResponsibleInstance(shooter);
+  info.SetTargetInstance(&victim);
+  info.partIndices[0] = hit.group;
+  info.partIndices[1] = hit.subGroup;
+  info.flags = ammo.criticalHit != 0 ? (info.flags | DamageInfo::kCriticalHit) : (info.flags & ~DamageInfo::kCriticalHit);
+  if (request.flags[2] != 0) info.kind = kCriticalKind;
+  if (HealthComponent* health = FindHealthComponent(&victim)) {
+    health->ReceiveDamage(info);
+  } else {
+    NotifyReceiveDamage(shooter, &victim, info);
+  }
+}
+
+/// The shot's resolution, shared by both variants.
+Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& request, const Vector3& origin,
+                  const Vector3& aim, float damageScale, ShotHit* out) {
+  ShotHit scratch;
+  ShotHit* hit = out != nullptr ? out : &scratch;
+  *hit = {};
+  const AmmunitionData* ammo = weapon.GetAmmoObjectData();
+  Instance* shooter = GetInstance(request.shooter);
+  if (ammo == nullptr || shooter == nullptr) return nullptr;  // without a shooter nothing happens
+  Instance* firing = request.weapon.IsSet() ? GetInstance(request.weapon) : weapon.instance;
+
+  Trace trace{origin, aim, 0.0f, variant == Variant::kA ? kShotMask : kWideMask};
+  if (variant == Variant::kB && ammo->range > 0.0f) trace.reach = ammo->range;
+  Instance* struck = Cast(shooter, trace, hit);
+  if (hit->hit && IsPassThrough(*ammo, hit->surface)) {
+    // Past the material the shot flies on a short way from where it struck.
+    Vector3 end = hit->direction;
+    end.MulAssign(kPassThroughReach);
+    end += hit->point;
+    const Vector3 from = hit->point;
+    ShotHit beyond;
+    Instance* further =
+        Cast(shooter, Trace{from, end, kPassThroughReach, kWideMask & ~kSecondRayClearedBit}, &beyond);
+    if (beyond.hit) {
+      beyond.distance += hit->distance;
+      *hit = beyond;
+      struck = further;
+    }
+  }
+  if (struck != nullptr && request.dealsDamage != 0 && struck != shooter)
+    DealDamage(*ammo, request, firing, shooter, *struck, *hit, damageScale);
+  ++weapon.shotCounter;
+  if (variant == Variant::kB && hit->hit) {
+    BulletStrikeNotice notice{hit->direction, hit->point, struck};
+    if (firing != nullptr) Instance::SendMessage(firing, kMsgBulletStrike, &notice);
+    if (shooter != firing) Instance::SendMessage(shooter, kMsgBulletStrike, &notice);
+  }
+  return struck;
+}
+
+}  // namespace weapon_shots
+
+using namespace weapon_shots;
+
+Instance* WeaponComponent::TraceShot(WeaponShotParams& request, const Vector3& origin, const Vector3& aim,
+                                     float damageScale, ShotHit* hit) {
+  return Resolve(*this, Variant::kA, request, origin, aim, damageScale, hit);
+}
+
+Instance* WeaponComponent::TraceHitscan(WeaponShotParams& request, const Vector3& origin, const Vector3& aim,
+                                        float damageScale, ShotHit* hit) {
+  return Resolve(*this, Variant::kB, request, origin, aim, damageScale, hit);
+}
+
+}  // namespace zyn

@@ -1,0 +1,357 @@
+// The fire routine on a small ray world: ammunition use and depletion, the pellet blast's
+// targets, thrown items, replicated projectiles on a client, replayed records and the hitscan
+// strike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/events/ActionGraphValue.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/events/DefaultDispatchers.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/weapons/WeaponEffectParts.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/effects/BattleStimulus.h"
+#include "game/physics/effects/EffectGameParts.h"
+#include "game/physics/families/projectiles/BulletStrikeParts.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "tests/game/components/weapons/FireFixtures.h"
+#include "tools/packer/objects/ItemDefinitionWriter.h"
+
+namespace weapon_test {
+namespace fire_test {
+
+using zyn::Vector3;
+
+class WeaponFire : public FireWorld {};
+
+/// Counts "evPlayerAmmoDepleted" on the hero and keeps its key.
+class DepletedKey final : public zyn::EventListener {
+ public:
+  explicit DepletedKey(const Instance& owner)
+      : zyn::EventListener("evPlayerAmmoDepleted", &owner, &Take, 0, 0, kRegistered | kImmediate) {}
+  int count = 0;
+  uint32_t key = 0;
+
+ private:
+  static void Take(zyn::EventListener* listener, zyn::EventId, zyn::Msg* message) {
+    auto* self = static_cast<DepletedKey*>(listener);
+    ++self->count;
+    zyn::AGValue value;
+    std::memcpy(&value, message->GetPayload(), sizeof value);
+    if (value.kind == zyn::AGValue::kUnsigned) self->key = value.words[0];
+  }
+};
+
+TEST_F(WeaponFire, TheLastInventoryRoundAnnouncesDepletionAndCountsNoStatistics) {
+  struct Case {
+    int32_t rounds;
+    bool otherWeaponWithAmmo;
+    int depleted, allDepleted;
+    bool counted;
+  };
+  const Case cases[] = {
+      {1, false, 1, 1, false},  // the last one, and no other weapon can fire
+      {1, true, 1, 0, false},   // the last one, another weapon still has ammunition
+      {5, false, 0, 0, true},   // rounds left: the shot is counted
+  };
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rounds);
+    WeaponComponent& bow = Armed(Bow(), c.rounds, 50 + static_cast<uint32_t>(c.rounds) + (c.otherWeaponWithAmmo ? 10 : 0));
+    parts.otherWeaponWithAmmo = c.otherWeaponWithAmmo;
+    fire.log.clear();
+    DepletedKey depleted(*hero);
+    EventCount all("evPlayerAllAmmoDepleted", *hero);
+    zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+    bow.Fire({0, 0, 5, 0}, 1, request, nullptr);
+    EXPECT_EQ(parts.inventories[hero][kArrowKey], c.rounds - 1);
+    EXPECT_EQ(bow.loadedShots, 0);
+    EXPECT_EQ(depleted.count, c.depleted);
+    if (c.depleted != 0) {
+      EXPECT_EQ(depleted.key, static_cast<uint32_t>(kArrowKey));
+    }
+    EXPECT_EQ(all.count, c.allDepleted);
+    const bool counted = std::find(fire.log.begin(), fire.log.end(), "count shot") != fire.log.end();
+    EXPECT_EQ(counted, c.counted);
+  }
+}
+
+TEST_F(WeaponFire, UnlimitedAmmunitionNeverDecreasesTheClipOrTheInventory) {
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  WeaponComponent& bow = Armed(Bow(), 3);
+  bow.carryFlags |= zyn::kCarryInfiniteAmmo;
+  for (int shot = 0; shot < 3; ++shot) {
+    zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+    bow.Fire({0, 0, 5, 0}, 1, request, nullptr);
+  }
+  EXPECT_EQ(bow.loadedShots, 1);
+  EXPECT_EQ(parts.inventories[hero][kArrowKey], 3);
+  EXPECT_EQ(bow.shotTimeCount, 3u);
+}
+
+TEST_F(WeaponFire, AWeaponWithoutItsAmmunitionDataDoesNotFireAndUsesNothing) {
+  WeaponComponent& bow = Armed(Bow(), 3);  // no shot record loaded for the key
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  EXPECT_EQ(bow.Fire({0, 0, 5, 0}, 1, request, nullptr), nullptr);
+  EXPECT_EQ(bow.loadedShots, 1);
+  EXPECT_EQ(parts.inventories[hero][kArrowKey], 3);
+  EXPECT_EQ(bow.shotTimeCount, 0u);
+}
+
+// Square frames around the line of fire at x = 12.5, one instance each: the pellets that drift
+// further out within the burst strike the outer frames.
+void AddFrame(FireWorld& scene, Instance& owner, float inner, float outer, ::test::RayWorld& rays) {
+  const float mid = (inner + outer) / 2.0f;
+  const float band = (outer - inner) / 2.0f;
+  const float z = 10.0f;
+  rays.AddBox({12.5f, 0, z + mid, 0}, {0.5f, outer, band, 0}, &owner);
+  rays.AddBox({12.5f, 0, z - mid, 0}, {0.5f, outer, band, 0}, &owner);
+  rays.AddBox({12.5f, mid, z, 0}, {0.5f, band, inner, 0}, &owner);
+  rays.AddBox({12.5f, -mid, z, 0}, {0.5f, band, inner, 0}, &owner);
+  (void)scene;
+}
+
+TEST_F(WeaponFire, APelletBlastDamagesOnlyTheThreeTargetsWithTheMostPellets) {
+  LoadAmmo(Ammo(zyn::kShotPellets));
+  packer::WeaponDataContents shotgun = Bow();
+  shotgun.fields.driftStep = 4.0f;    // each pellet of the burst drifts 4 degrees further
+  shotgun.fields.longestBurst = 10.0f;
+  packer::ShotPatternContents pattern;
+  pattern.fields.projectilesPerShot = 11;
+  pattern.fields.unspreadCount = 4;  // four pellets fly straight
+  shotgun.shotPattern = pattern;
+  WeaponComponent& gun = Armed(shotgun, 10);
+  // Pellets 0 to 4 strike the centre (the first spread one rolls a near-zero angle), pellets
+  // 5 to 10 drift 4 to 24 degrees: three in frame B, two in C, one in D.
+  Instance& a = Target(11, {12.5f, 0, 10, 0}, {0.5f, 0.45f, 0.45f, 0});
+  Instance& b = world.Add(12, &RecordDamage);
+  Instance& c = world.Add(13, &RecordDamage);
+  Instance& d = world.Add(14, &RecordDamage);
+  AddFrame(*this, b, 0.45f, 3.1f, rays);
+  AddFrame(*this, c, 3.1f, 5.0f, rays);
+  AddFrame(*this, d, 5.0f, 7.0f, rays);
+  rays.Settle();
+
+  zyn::WeaponShotParams request = AimedAt({20, 0, 10, 0});
+  request.launchSpeed = 0.001f;  // the spread angle: a near-zero roll
+  gun.Fire({0, 0, 10, 0}, 1, request, nullptr);
+
+  ASSERT_EQ(DamageLog().size(), 3u);
+  EXPECT_EQ(DamageLog()[0].target, a.uniqueId);
+  EXPECT_EQ(DamageLog()[0].amount, 45);  // 5 of 11 pellets
+  EXPECT_EQ(DamageLog()[1].target, b.uniqueId);
+  EXPECT_EQ(DamageLog()[1].amount, 27);  // 3 of 11
+  EXPECT_EQ(DamageLog()[2].target, c.uniqueId);
+  EXPECT_EQ(DamageLog()[2].amount, 18);  // 2 of 11
+  for (const DamageEntry& entry : DamageLog()) EXPECT_NE(entry.target, d.uniqueId);
+}
+
+TEST_F(WeaponFire, AUsedUpThrownItemIsRemovedFromTheWorld) {
+  LoadAmmo(Ammo(zyn::kShotProjectile));
+  packer::ItemDefinitionContents thrown;
+  thrown.fields.itemKind = 4;
+  packer::ByteLayout layout;
+  const uint32_t at = packer::AppendItemDefinition(layout, thrown);
+  placed.push_back(std::make_unique<::test::PlacedLayout>(layout));
+  parts.item = placed.back()->As<zyn::ItemDefinition>(at);
+  WeaponComponent& knife = Armed(Bow(), 2);
+  zyn::WeaponAmmoSlot* link = const_cast<zyn::WeaponAmmoSlot*>(knife.currentSlot);
+  link->usesInventory = 0;  // nothing usable left to throw
+  removable.push_back(knife.instance);
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  knife.Fire({0, 0, 5, 0}, 1, request, nullptr);
+  EXPECT_NE(knife.instance->flags & Instance::kQueuedForRemoval, 0);
+}
+
+TEST_F(WeaponFire, AClientsReplicatedProjectileIsNotSpawnedThere) {
+  LoadAmmo(Ammo(zyn::kShotProjectile));
+  session.online = true;
+  session.host = false;
+  fire.replicatedClass = true;
+  WeaponComponent& bow = Armed(Bow(), 5);
+  // Without a loaded arrow the host spawns it: nothing is spawned here.
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  EXPECT_EQ(bow.Fire({0, 0, 5, 0}, 1, request, nullptr), nullptr);
+  EXPECT_EQ(std::count(fire.log.begin(), fire.log.end(), "spawn 107"), 0);
+  // A loaded arrow of this station only waits for its replicated copy.
+  Instance& arrow = world.Add(60);
+  removable.push_back(&arrow);
+  bow.loadedProjectile = arrow.handle;
+  zyn::WeaponShotParams again = AimedAt({20, 0, 5, 0});
+  EXPECT_EQ(bow.Fire({0, 0, 5, 0}, 1, again, nullptr), nullptr);
+  EXPECT_EQ(bow.pendingSpawns, 1);
+  EXPECT_FALSE(bow.loadedProjectile.IsSet());
+}
+
+TEST_F(WeaponFire, AnOfflineProjectileShotLaunchesTheSpawnedArrowTowardsTheAim) {
+  LoadAmmo(Ammo(zyn::kShotProjectile));
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  WeaponComponent& bow = Armed(Bow(), 5);
+  bow.instance->position = {0, 0, 5, 0};
+  Instance& arrow = world.Add(60);
+  zyn::PhysicsBody body;
+  body.Reset(nullptr);
+  zyn::CreateRigidbodyComponent(arrow, nullptr)->body = &body;
+  zyn::ProjectileComponent* component = zyn::CreateProjectileComponent(arrow, nullptr);
+  ASSERT_NE(component, nullptr);
+  fire.spawn = &arrow;
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  EXPECT_EQ(bow.Fire({0, 0, 5, 0}, 1, request, nullptr), &arrow);
+  EXPECT_EQ(component->weapon, bow.instance->handle);
+  EXPECT_EQ(component->shooter, hero->handle);
+  EXPECT_NEAR(component->launchVelocity.x, 40.0f, 1e-3f);  // the ammunition's speed along +x
+  EXPECT_EQ(bow.lastSpawnedProjectile, arrow.handle);
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  zyn::ConstructRigidbodyComponentArray();
+}
+
+TEST_F(WeaponFire, AHitscanShotDamagesTheFirstTargetAndMovesTheWeaponsMarker) {
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  WeaponComponent& rifle = Armed(Bow(), 5);
+  Instance& near = Target(11, {10, 0, 5, 0}, {1, 1, 1, 0});
+  Target(12, {15, 0, 5, 0}, {1, 1, 1, 0});
+  rays.Settle();
+  // The strike reaches the weapon through the instance's default message routines.
+  zyn::ObjectComponent* object = zyn::FindObjectComponent(rifle.instance->handle.slotIndex, rifle.instance->handle.uniqueId);
+  object->handlers.message = &zyn::DefaultMessageDispatcher;
+  zyn::SetDefaultMessageRoutine(zyn::DefaultMessageSlot::kWeapon, [](Instance* instance, uint32_t id, const void* data) {
+    if (WeaponComponent* weapon = zyn::FindWeaponComponent(instance)) weapon->DispatchMessage(id, data);
+  });
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  request.weapon = rifle.instance->handle;
+  rifle.Fire({0, 0, 5, 0}, 1, request, nullptr);
+  zyn::SetDefaultMessageRoutine(zyn::DefaultMessageSlot::kWeapon, nullptr);
+  ASSERT_EQ(DamageLog().size(), 1u);
+  EXPECT_EQ(DamageLog()[0].target, near.uniqueId);
+  EXPECT_EQ(DamageLog()[0].amount, 100);
+  EXPECT_NEAR(rifle.markerPoint.x, 9.0f, 1e-3f);
+}
+
+TEST_F(WeaponFire, AReplayedRecordTracesAtMostThreeHitsWhateverItsCount) {
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  WeaponComponent& rifle = Armed(Bow(), 5);
+  Instance& t1 = Target(11, {10, -6, 5, 0}, {1, 1, 1, 0});
+  Instance& t2 = Target(12, {10, 0, 5, 0}, {1, 1, 1, 0});
+  Instance& t3 = Target(13, {10, 6, 5, 0}, {1, 1, 1, 0});
+  Instance& t4 = Target(14, {10, 12, 5, 0}, {1, 1, 1, 0});
+  rays.Settle();
+  for (const int8_t count : {int8_t{100}, int8_t{-5}, int8_t{3}}) {
+    SCOPED_TRACE(count);
+    DamageLog().clear();
+    zyn::NetFireRecord record;
+    record.target = t2.handle;
+    for (Instance* target : {&t1, &t2, &t3}) record.Append(target->handle, -1, -1, {}, 1);
+    record.hitCount = count;
+    session.online = true;
+    rifle.FireAtTargetFromNetwork(record);
+    // A count out of range reads as at most three; t4 is never struck.
+    EXPECT_LE(DamageLog().size(), 3u);
+    for (const DamageEntry& entry : DamageLog()) EXPECT_NE(entry.target, t4.uniqueId);
+  }
+}
+
+/// Keeps the stimuli the battle conductor would hear.
+class HeardStimuli final : public zyn::BattleStimulusSink {
+ public:
+  void Broadcast(const zyn::BattleStimulus& stimulus) override { heard.push_back(stimulus); }
+  std::vector<zyn::BattleStimulus> heard;
+};
+
+TEST_F(WeaponFire, AShotWithoutAProjectileMakesTheWeaponsLandingNoiseAtTheAim) {
+  HeardStimuli conductor;
+  zyn::ScopedService<zyn::BattleStimulusSink> use(zyn::BattleStimulusSinkSlot(), conductor);
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  packer::WeaponDataContents loud = Bow();
+  loud.fields.noiseRadius = 25.0f;
+  loud.fields.noiseFlag = 1;
+  loud.fields.noiseValue = 3.0f;
+  WeaponComponent& rifle = Armed(loud, 5);
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  rifle.Fire({0, 0, 5, 0}, 1, request, nullptr);
+  ASSERT_EQ(conductor.heard.size(), 1u);
+  const zyn::BattleStimulus& noise = conductor.heard[0];
+  EXPECT_EQ(noise.kind, 10);
+  EXPECT_EQ(noise.radius, 25.0f);
+  EXPECT_EQ(noise.value, 3.0f);
+  EXPECT_EQ(noise.source, hero);
+  EXPECT_EQ(noise.position.x, 20.0f);
+  EXPECT_EQ(noise.flags, 0x3);  // position set, noise flag
+
+  // A quiet weapon (no radius, no flag) makes none; nor does a shot that struck an NPC.
+  Armed(Bow(), 5, 51).Fire({0, 0, 5, 0}, 1, request, nullptr);
+  Instance& guard = world.Add(90);
+  guard.flags |= Instance::kNpcFlag;
+  rifle.EmitProjectileNoise({1, 2, 3, 0}, &guard, nullptr, false);
+  EXPECT_EQ(conductor.heard.size(), 1u);
+}
+
+TEST_F(WeaponFire, TheEffectHooksSeeTheShootersWeaponAndAStrikeMovesItsMarker) {
+  packer::WeaponDataContents shotgun = Bow();
+  packer::ShotPatternContents pattern;
+  pattern.fields.damageLow = 0.5f;
+  pattern.fields.damageHigh = 2.0f;
+  pattern.damageCurve = {{0.0f, 1.0f}, {1.0f, 0.0f}};
+  shotgun.shotPattern = pattern;
+  WeaponComponent& gun = Armed(shotgun, 5);
+  gun.shotCounter = 4;
+  zyn::ScopedService<zyn::EffectGameParts> keep(zyn::EffectGamePartsSlot(), zyn::EffectGamePartsSlot().Get());
+  zyn::ScopedService<zyn::BulletStrikeParts> keepStrikes(zyn::BulletStrikePartsSlot(), zyn::BulletStrikePartsSlot().Get());
+  zyn::InstallWeaponEffectParts();
+  zyn::EffectGameParts& effects = zyn::EffectGamePartsSlot().Get();
+  zyn::ShotWeapon shot;
+  ASSERT_TRUE(effects.FindWeapon(*gun.instance, &shot));
+  EXPECT_EQ(shot.owner, hero);
+  EXPECT_EQ(shot.shotCounter, 4);
+  EXPECT_EQ(shot.multiplier, 1.0f);
+  const zyn::WeaponRangeRecord* range = effects.RangeRecord(*gun.instance);
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->high, 2.0f);
+  EXPECT_EQ(range->pointCount, 2);
+  EXPECT_FALSE(effects.FindWeapon(*hero, &shot)) << "the hero has no weapon component";
+  EXPECT_TRUE(zyn::BulletStrikePartsSlot().Get().MoveWeaponMarker(*gun.instance, {4, 5, 6, 0}));
+  EXPECT_EQ(gun.markerPoint.y, 5.0f);
+  EXPECT_FALSE(zyn::BulletStrikePartsSlot().Get().MoveWeaponMarker(*hero, {4, 5, 6, 0}));
+}
+
+TEST_F(WeaponFire, ShotsHeatTheWeaponUntilAnOverheatedOneRefusesTheUseRequest) {
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  packer::WeaponDataContents hot = Bow();
+  hot.fields.heatEnabled = 1;
+  hot.fields.heatPerShot = 60.0f;
+  hot.fields.heatClear = 20.0f;
+  WeaponComponent& gun = Armed(hot, 9);
+  gun.carryFlags |= zyn::kCarryInfiniteAmmo;
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  gun.UseRequest(request);
+  EXPECT_EQ(gun.heat, 60.0f);
+  EXPECT_FALSE(gun.IsOverheatBlocking());
+  gun.UseRequest(request);
+  EXPECT_EQ(gun.heat, 100.0f);
+  EXPECT_TRUE(gun.IsOverheatBlocking());
+  const uint32_t shots = gun.shotTimeCount;
+  gun.UseRequest(request);
+  EXPECT_EQ(gun.shotTimeCount, shots) << "refused while overheated";
+  gun.heatLock = true;  // the no-heat byte: neither heats nor is refused
+  gun.UseRequest(request);
+  EXPECT_EQ(gun.shotTimeCount, shots + 1);
+  EXPECT_EQ(gun.heat, 100.0f);
+}
+
+TEST(NetFireRecord, TracedHitsAreAppendedOnlyWhileFewerThanThreeAreRecorded) {
+  zyn::NetFireRecord record;
+  for (uint32_t i = 0; i < 5; ++i) record.Append({i + 1, i + 1}, 0, 0, {}, 1);
+  EXPECT_EQ(record.hitCount, zyn::kNetFireHits);
+  EXPECT_EQ(record.hits[2].slotIndex, 3u);
+  zyn::NetFireRecord broken;
+  broken.hitCount = -2;  // from the network
+  EXPECT_FALSE(broken.Append({1, 1}, 0, 0, {}, 1));
+  EXPECT_EQ(broken.RecordedHits(), 0);
+}
+
+}  // namespace fire_test
+}  // namespace weapon_test

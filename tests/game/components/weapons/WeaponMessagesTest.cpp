@@ -1,0 +1,116 @@
+// The weapon instance's own messages and its queries, and whether a reload can take more.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/weapons/WeaponMessages.h"
+#include "tests/game/components/weapons/FireFixtures.h"
+
+namespace weapon_test {
+namespace messages_test {
+
+class WeaponMessages : public FireWorld {};
+
+TEST_F(WeaponMessages, GameFlagBitsOutside0To6ChangeNothing) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  Instance& instance = *bow.instance;
+  zyn::CreateGameFlagComponent(instance);
+  const uint32_t before = instance.gameFlags->gameFlags;
+  for (const int32_t bit : {7, -1, 31, 1000}) {
+    zyn::HandleWeaponMessage(instance, zyn::kMsgSetGameFlagBit, &bit);
+    EXPECT_EQ(instance.gameFlags->gameFlags, before) << bit;
+  }
+  const int32_t three = 3;
+  zyn::HandleWeaponMessage(instance, zyn::kMsgSetGameFlagBit, &three);
+  EXPECT_EQ(instance.gameFlags->gameFlags, before | 0x8u);
+  zyn::HandleWeaponMessage(instance, zyn::kMsgClearGameFlagBit, &three);
+  EXPECT_EQ(instance.gameFlags->gameFlags, before & ~0x8u);
+  zyn::HandleWeaponMessage(instance, zyn::kMsgSetGameFlagBit, nullptr);  // no data
+  EXPECT_EQ(instance.gameFlags->gameFlags, before & ~0x8u);
+  zyn::DestroyGameFlagComponent(instance);
+}
+
+TEST_F(WeaponMessages, QueriesAnswerTheirValuesAndUnknownNumbers0) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  EXPECT_EQ(bow.Query(200), 0u);
+  EXPECT_EQ(bow.Query(53), reinterpret_cast<uintptr_t>(bow.data));
+  EXPECT_EQ(bow.Query(56), static_cast<uintptr_t>(100 + kArrowKey));
+  EXPECT_EQ(bow.Query(90), 1u);  // magazine 1, no extra clip
+  bow.extraClip = 2;
+  EXPECT_EQ(bow.Query(90), 3u);
+  // Query 57 without usable ammunition: the link is not active.
+  const_cast<zyn::WeaponAmmoSlot*>(bow.currentSlot)->usesInventory = 0;
+  EXPECT_EQ(bow.Query(57), 0u);
+}
+
+TEST_F(WeaponMessages, RemoveAndTopUp) {
+  WeaponComponent& bow = Armed(Bow(), 0);
+  bow.loadedShots = 0;
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgWeaponTopUpClip, nullptr);
+  EXPECT_EQ(bow.loadedShots, 0) << "no arrows in the inventory";
+  parts.inventories[hero][kArrowKey] = 9;
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgWeaponTopUpClip, nullptr);
+  EXPECT_EQ(bow.loadedShots, 1) << "the data's count";
+  bow.carryFlags |= zyn::kCarryInfiniteAmmo;
+  bow.extraClip = 5;
+  bow.loadedShots = 0;
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgWeaponTopUpClip, nullptr);
+  EXPECT_EQ(bow.loadedShots, 1);
+
+  removable.push_back(bow.instance);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgRemoveItem, nullptr);
+  EXPECT_NE(bow.instance->flags & Instance::kQueuedForRemoval, 0);
+}
+
+TEST_F(WeaponMessages, TheUseMessageFiresAndAnUnknownIdDoesNothing) {
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);
+  EXPECT_EQ(bow.loadedShots, 0);
+  EXPECT_EQ(parts.inventories[hero][kArrowKey], 4);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);  // the clip is empty
+  EXPECT_EQ(parts.inventories[hero][kArrowKey], 4);
+  zyn::HandleWeaponMessage(*bow.instance, 0x12345678, nullptr);
+}
+
+class WeaponReload : public FireWorld {
+ protected:
+  void SetUp() override {
+    FireWorld::SetUp();
+    zyn::InventoryComponentArray().Construct("InventoryComponentArray");
+  }
+  void TearDown() override {
+    zyn::InventoryComponentArray().Construct("InventoryComponentArray");
+    FireWorld::TearDown();
+  }
+};
+
+TEST_F(WeaponReload, CanReloadOnlyWhenTheClipCanTakeMoreFromTheInventory) {
+  zyn::InventoryComponent inventory;  // holds no arrows
+  struct Case {
+    int32_t loaded;
+    bool unlimited;
+    int32_t extraClip;
+    bool expected;
+  };
+  const Case cases[] = {
+      {0, false, 0, true},   // empty clip
+      {1, false, 0, false},  // full (magazine 1)
+      {0, true, 0, false},   // unlimited ammunition never reloads
+      {1, false, 2, true},   // room left, more than the inventory's count
+  };
+  for (const Case& c : cases) {
+    WeaponComponent& bow = Armed(Bow(), 5, 80 + static_cast<uint32_t>(c.loaded * 10 + c.extraClip) + (c.unlimited ? 5 : 0));
+    bow.loadedShots = c.loaded;
+    bow.extraClip = c.extraClip;
+    if (c.unlimited) bow.carryFlags |= zyn::kCarryInfiniteAmmo;
+    EXPECT_EQ(bow.CanReload(inventory), c.expected) << c.loaded << " " << c.unlimited << " " << c.extraClip;
+  }
+}
+
+}  // namespace messages_test
+}  // namespace weapon_test
