@@ -38,8 +38,8 @@ float OrDefault(float own, float fallback) { return own >= 0.0f ? own : fallback
 }  // namespace
 
 uint8_t SoundVoice::Update() {
-  bool playing = false;
-  if (channel.IsPlaying(&playing) != kKitOk || !playing) ended = true;
+  // The kit's end event marks the voice ended (in its update, on this thread): no query of
+  // the channel each frame.
   if (ended) return kVoiceNothingToStart;
   const float gain = UpdateProperties();
   const SoundParams* p = params;
