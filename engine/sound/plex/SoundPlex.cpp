@@ -17,8 +17,6 @@ namespace zyn {
 
 namespace {
 
-// The section type of design data, whose handler counts a resource's uses.
-constexpr uint32_t kDesignDataSection = 7;
 // Steps one SoundDataReferences walk takes over all its branches.
 constexpr uint32_t kReferenceWalkSteps = 4 * kSoundDataWalkLimit;
 
@@ -290,7 +288,7 @@ SoundPlex* PickSoundListEntry(SoundListBlock* block, const SoundParams* params, 
 const SoundNodeRecord* FindSoundRecord(uint32_t resourceId) {
   const auto* data = static_cast<const SoundDefinition*>(FindDTPData(resourceId));
   if (data == nullptr) return nullptr;
-  ResolveSection* section = GetResolveSection(kDesignDataSection);
+  ResolveSection* section = GetResolveSection(kSoundResourceSection);
   if (section == nullptr || section->GetUseCountOrZero(static_cast<ResolveHandle>(resourceId)) <= 0) return nullptr;
   return &data->root;
 }

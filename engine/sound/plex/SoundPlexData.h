@@ -13,6 +13,10 @@
 
 namespace zyn {
 
+/// Sound resources are design data (section type 7) of resource type 13.
+inline constexpr uint32_t kSoundResourceSection = 7;
+inline constexpr uint32_t kSoundResourceType = 13;
+
 /// Node kinds.
 enum SoundNodeKind : int32_t {
   kSoundNodeSilence = 0,
