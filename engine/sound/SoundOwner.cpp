@@ -142,6 +142,7 @@ void StartSound(SoundHandle* handle, const SoundDefinition* data, float delay) {
   if (owner->root != nullptr) {
     owner->AddRef();
     GetSoundManager().owners.push_back(owner);
+    ++GetSoundManager().started;
     handle->Set(owner);
   }
   owner->Release();

@@ -26,6 +26,10 @@ namespace zyn {
 class SoundPlex;
 class Instance;
 
+/// Nodes one owner's graph may hold at once: data whose containers hold themselves would
+/// otherwise grow a graph exponentially within its depth limit.
+inline constexpr uint32_t kSoundOwnerNodeLimit = 256;
+
 /// Base-parameter flags an owner uses.
 inline constexpr uint32_t kSoundOwnerFrozen = 1u << 0;
 inline constexpr uint32_t kSoundOwnerFreezeAfterUpdate = 1u << 8;
@@ -65,6 +69,7 @@ class SoundOwner final : public RCObject {
   SoundProperties props;
   SoundMixGroup group;
   Instance* instance = nullptr;
+  uint32_t nodeCount = 0;  // live nodes of the graph (the factory stops at kSoundOwnerNodeLimit)
 };
 
 /// A weak reference to an owner: empty for no sound, or once the owner has died.
@@ -92,6 +97,7 @@ struct SoundManager {
   bool probeEnabled = false;        // set by the sound start-up
   bool updating = false;            // true while the owner update runs
   bool pauseAcknowledged = false;   // a wave node acknowledged the pause state this pass
+  uint32_t started = 0;             // owners started since start-up
   uint32_t masks[32] = {};          // single-bit masks
 };
 SoundManager& GetSoundManager();

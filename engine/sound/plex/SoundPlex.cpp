@@ -24,6 +24,10 @@ constexpr uint32_t kReferenceWalkSteps = 4 * kSoundDataWalkLimit;
 // nest inside each other (random lists build without a node of their own).
 uint32_t gBuildDepth = 0;
 uint32_t gFactoryNesting = 0;
+// Factory calls within one outermost build: random lists nest builds without nodes of their
+// own, so neither the depth nor the node budget bounds how often they try.
+uint32_t gBuildSteps = 0;
+constexpr uint32_t kBuildStepLimit = 4 * kSoundOwnerNodeLimit;
 
 class DepthScope {
  public:
@@ -123,7 +127,11 @@ bool WalkReferences(const SoundNodeRecord* record, const void* target, uint32_t*
 }  // namespace
 
 SoundPlex::SoundPlex(const SoundParams* params, const SoundProperties* props, SoundOwner* owner, int32_t resourceId)
-    : params_(params), props_(props), owner_(owner), resourceId_(resourceId), depth_(gBuildDepth) {}
+    : params_(params), props_(props), owner_(owner), resourceId_(resourceId), depth_(gBuildDepth) {
+  ++owner_->nodeCount;
+}
+
+SoundPlex::~SoundPlex() { --owner_->nodeCount; }
 
 void* SoundPlex::operator new(size_t size) { return GameHeap().Alloc(size, kMemMisc); }
 void SoundPlex::operator delete(void* block) { GameHeap().Free(block); }
@@ -168,11 +176,15 @@ void SoundPlexSingleChild::UpdateChild(float dt) {
 
 SoundPlex* CreateSoundPlex(const SoundNodeRecord* record, const SoundParams* params, const SoundProperties* props,
                            SoundOwner* owner) {
-  if (gBuildDepth >= kSoundGraphDepthLimit || gFactoryNesting >= kSoundGraphDepthLimit) return nullptr;
+  if (gFactoryNesting == 0) gBuildSteps = 0;
+  if (gBuildDepth >= kSoundGraphDepthLimit || gFactoryNesting >= kSoundGraphDepthLimit ||
+      owner->nodeCount >= kSoundOwnerNodeLimit || ++gBuildSteps > kBuildStepLimit) {
+    return nullptr;
+  }
   NestingScope nesting;
   // References and indirections are followed in a loop, at most a walk's worth of them.
   for (uint32_t step = 0; record != nullptr && step < kSoundDataWalkLimit; ++step) {
-    if (FactoryRefuses() || record->data.Get() == nullptr) return nullptr;
+    if (FactoryRefuses() || record->data.Get() == nullptr || owner->nodeCount >= kSoundOwnerNodeLimit) return nullptr;
     switch (record->kind) {
       case kSoundNodeReference: {
         uint32_t id;
@@ -188,7 +200,10 @@ SoundPlex* CreateSoundPlex(const SoundNodeRecord* record, const SoundParams* par
       case kSoundNodeRandomList: {
         auto* block = BlockOf<SoundListBlock>(record);
         uint32_t mask = 0;
-        for (uint32_t i = 0; i < block->count; ++i) {
+        if (block->entries.Get() == nullptr) return nullptr;
+        // Each pick counts as a step of the build: lists of lists try no more than it allows.
+        for (uint32_t i = 0; i < block->count && owner->nodeCount < kSoundOwnerNodeLimit && gBuildSteps <= kBuildStepLimit;
+             ++i, ++gBuildSteps) {
           if (SoundPlex* node = PickSoundListEntry(block, params, props, owner, &mask)) return node;
         }
         return nullptr;

@@ -7,9 +7,10 @@
 //   per frame: root = root->Update(dt);      // dt -1: the probe step, no time passes
 //   root->Stop(kSoundStopNormal);            // 6 kills at once
 //
-// Graphs are bounded: a build deeper than kSoundGraphDepthLimit nodes builds nothing, and
-// walks that follow references through data stop after kSoundDataWalkLimit steps, so a
-// resource whose records lead back to themselves neither hangs nor overflows the stack.
+// Graphs are bounded: a build deeper than kSoundGraphDepthLimit nodes, or past an owner's
+// kSoundOwnerNodeLimit live nodes, builds nothing, and walks that follow references through
+// data stop after kSoundDataWalkLimit steps, so a resource whose records lead back to
+// themselves neither hangs, nor grows without end, nor overflows the stack.
 // Main thread only.
 
 #include <cstdint>
@@ -44,7 +45,7 @@ inline constexpr uint32_t kSoundDataWalkLimit = 64;
 
 class SoundPlex {
  public:
-  virtual ~SoundPlex() = default;
+  virtual ~SoundPlex();
   SoundPlex(const SoundPlex&) = delete;
   SoundPlex& operator=(const SoundPlex&) = delete;
 

@@ -53,8 +53,11 @@ SoundPlexOverlap::SoundPlexOverlap(const SoundOverlapBlock* block, const SoundPa
                                    const SoundProperties* props, SoundOwner* owner, int32_t resourceId)
     : SoundPlex(params, props, owner, resourceId), block_(block) {
   const uint32_t count = block->layers.Get() != nullptr ? block->count : 0;
-  layers_.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) {
+  // Sized once: for the layers the owner's node budget can still hold.
+  const uint32_t room = owner->nodeCount < kSoundOwnerNodeLimit ? kSoundOwnerNodeLimit - owner->nodeCount : 0;
+  layers_.reserve(count < room ? count : room);
+  // Once the owner's node budget is spent no further layer can be built: stop trying.
+  for (uint32_t i = 0; i < count && owner->nodeCount < kSoundOwnerNodeLimit; ++i) {
     // Delays apply to the layers the delay array covers; the others start at once.
     float delay = 0.0f;
     if (block->delays.Get() != nullptr && i < block->delayCount) {

@@ -253,6 +253,15 @@ TEST_F(SoundPlexTest, GraphsThatLeadBackToThemselvesBuildNothingAndNeverHang) {
     Play(id);
     for (int i = 0; i < 3; ++i) Frame(0.5f);
   }
+  // An overlap holding itself twice would double with every level: the owner's node budget
+  // stops it.
+  SoundResourceWriter twice(145);
+  const uint32_t again = twice.Reference(145);
+  Place(145, twice.Finish(twice.Overlap({again, again, twice.Silence(1.0f)}, -2.0f)));
+  SoundOwner* owner = Play(145);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_LE(owner->nodeCount, kSoundOwnerNodeLimit);
+  Frame(0.5f);
   // The probe walks such graphs and ends.
   ReleaseSoundData(FindDTPData(144));
   SUCCEED();
