@@ -2,8 +2,8 @@
 // a sound started, updated, its variables changed, stopped with every reason, probed for the
 // resource and killed. Input: byte 0 picks the frame steps and stops, the rest is the
 // resource, its words with the top bit set turned into addresses inside it (as relocations
-// would), the rest as they are. Seeds come from the packer's writer:
-//   build/fuzz/fuzz/fuzz_sound_graph -max_total_time=180 -timeout=10 -detect_leaks=0 /tmp/corpus-sound
+// would), the rest as they are. Seeds: graphs of every node kind in that form, hand-laid:
+//   ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz/fuzz_sound_graph -max_total_time=180 -timeout=25 /tmp/corpus-sound
 #include <cstdint>
 #include <cstring>
 #include <memory>
