@@ -6,9 +6,11 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/sound/GlobalSoundInfo.h"
 #include "engine/sound/SoundModeRequests.h"
+#include "engine/sound/SoundOwner.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundSummary.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
 
@@ -39,10 +41,11 @@ void SoundSystemLayer::Step(float dt) { zyn::UpdateSound(dt); }
 void SoundSystemLayer::Pause(uint32_t argument) { PauseSoundGroups(static_cast<int32_t>(argument)); }
 void SoundSystemLayer::Resume(uint32_t argument) { ResumeSoundGroups(static_cast<int32_t>(argument)); }
 
-void SoundSystemLayer::IdleUpdate() {
-  SoundSystemState& state = GetSoundSystem();
-  if (state.initialised) state.kit->Update();
-}
+void SoundSystemLayer::IdleUpdate() { UpdateSoundLight(); }
+
+void SoundSystemLayer::StopLevelSounds() { StopAllSounds(); }
+
+void SoundSystemLayer::StopAll() { StopAllSounds(); }
 
 void SoundSystemLayer::SetVolume(int group, float volume) { SetSoundOptionVolume(group, static_cast<int32_t>(volume)); }
 

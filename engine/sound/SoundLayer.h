@@ -67,9 +67,9 @@ class SoundSystemLayer final : public SoundLayer {
   void Pause(uint32_t argument) override;
   void Resume(uint32_t argument) override;
   void IdleUpdate() override;
-  // Owners and their graphs come with the play parts: nothing plays before them.
-  void StopLevelSounds() override {}
-  void StopAll() override {}
+  /// Both kill every owner's graph and reset the mix.
+  void StopLevelSounds() override;
+  void StopAll() override;
   void SetVolume(int group, float volume) override;
   void Reset() override;
   void SetSoundVariable(uint32_t index, float value) override;

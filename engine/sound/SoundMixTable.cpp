@@ -455,6 +455,8 @@ void ReleaseResumeSound(int32_t key) {
 
 int32_t GetSoundPauseState() { return Globals().pauseState; }
 
+void EndSoundPauseState() { Globals().pauseState = 0; }
+
 void ClearSoundPauseState() {
   Globals().pauseState = 0;
   Globals().pauseHold = false;

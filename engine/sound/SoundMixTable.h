@@ -104,6 +104,8 @@ void ReleaseResumeSound(int32_t key);
 /// 0 none, 1 pausing, 2 resuming.
 int32_t GetSoundPauseState();
 void ClearSoundPauseState();
+/// The owner update saw the pause state acknowledged: back to 0 (the hold stays).
+void EndSoundPauseState();
 /// Reset, then every entry but the option entries back to {1, 0, 1, 1, 0}.
 void ResetSoundMix();
 

@@ -5,8 +5,10 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/sound/SoundMixTable.h"
+#include "engine/sound/SoundOwner.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/WaveSection.h"
+#include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
 
@@ -23,13 +25,17 @@ std::string SoundSummaryLine() {
     blocks = state.kit->BlocksMixed();
   }
   const WaveSection* waves = GetWaveSection();
-  char line[320];
+  const SoundManager& owners = GetSoundManager();
+  const SoundVoiceManager& voices = GetSoundVoiceManager();
+  char line[416];
   snprintf(line, sizeof(line),
            "[Sound] output %s, %d Hz, speaker mode %d, %u mix entries, %u waves (%u bytes) in memory, "
-           "kit pool %" PRIu64 " of %u bytes (%" PRIu64 " of them outside it), %" PRIu64 " blocks mixed",
+           "kit pool %" PRIu64 " of %u bytes (%" PRIu64 " of them outside it), %" PRIu64 " blocks mixed, "
+           "%u sounds started (%u playing), %u voices at most (%u refused)",
            !state.initialised ? "none" : (output == kKitOutputNoSound ? "no sound" : "device"), state.outputRate,
            state.speakerMode, GetSoundMixTable().Count(), waves != nullptr ? waves->SoundsInMemory() : 0u,
-           waves != nullptr ? waves->BytesInUse() : 0u, poolUse, kSoundPoolBytes, outside, blocks);
+           waves != nullptr ? waves->BytesInUse() : 0u, poolUse, kSoundPoolBytes, outside, blocks, owners.started,
+           SoundOwnerCount(), voices.PeakCount(), voices.Refusals());
   return line;
 }
 

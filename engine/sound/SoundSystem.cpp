@@ -10,7 +10,9 @@
 #include "engine/sound/KitFileCallbacks.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundMixTable.h"
+#include "engine/sound/SoundOwner.h"
 #include "engine/sound/WaveSection.h"
+#include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
 
@@ -42,8 +44,8 @@ SoundSystemState& GetSoundSystem() {
 
 void InitSound() {
   InitSoundEngine();
-  // The owner list, propagation and stream tables come with their own parts; the pause
-  // state starts clear.
+  InitSoundManager();
+  // Propagation and stream tables come with their own parts; the pause state starts clear.
   ClearSoundPauseState();
 }
 
@@ -185,10 +187,12 @@ void UpdateSoundStreams(float) {
 void UpdateSound(float dt) {
   SoundSystemState& state = GetSoundSystem();
   if (dt == 0.0f) UpdateSoundStreams(dt);  // a paused frame: the shell did not step them
-  // Captions, owners' graphs: with their parts.
+  // Captions come with their part.
+  UpdateSoundOwners(dt);
   UpdateSoundMixTable(dt);
   UpdateSoundContexts();
-  // Ready streams, propagation, voices: with their parts.
+  // Ready streams and propagation come with their parts.
+  GetSoundVoiceManager().Update();
   if (auto* waves = dynamic_cast<IWaveSection*>(GetResolveSection(kWaveSectionType))) waves->Update(dt);
   // The combined input device's step is the shell's own, right after this one.
   LatchSoundMode();

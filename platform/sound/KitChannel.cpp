@@ -70,6 +70,11 @@ KitResult KitChannel::SetPan(float pan) {
 
 KitResult KitChannel::GetSpeakerMix(float* levels) const {
   KIT_CHANNEL(state);
+  // A channel without a mix of its own is heard at full level on every speaker.
+  if (!state->hasLevels) {
+    for (int32_t i = 0; i < kSpeakers; ++i) levels[i] = 1.0f;
+    return kKitOk;
+  }
   memcpy(levels, state->levels, sizeof(float) * kSpeakers);
   return kKitOk;
 }

@@ -29,6 +29,14 @@ double ThreadSeconds() {
 
 float Decibels100ToGain(float millibels) { return millibels <= -10000.0f ? 0.0f : Pow(10.0f, millibels / 2000.0f); }
 
+// A 3D channel pans by where its listener-relative position lies (x to the right), as far as
+// its pan level allows.
+float PanOf3D(const float position[3], float panLevel) {
+  const float length = std::sqrt(position[0] * position[0] + position[1] * position[1] + position[2] * position[2]);
+  if (length <= 0.0f) return 0.0f;
+  return std::clamp(panLevel * position[0] / length, -1.0f, 1.0f);
+}
+
 }  // namespace
 
 KitMixer::~KitMixer() { kit_->Pool().Free(scratch_); }
@@ -208,13 +216,15 @@ void KitMixer::MixChannel(int32_t index, float* buffer, float mix) {
   // Gains: speaker levels when set, else a balance pan on the front pair.
   float gains[kMaxOutChannels][kMaxOutChannels] = {};
   for (int32_t s = 0; s < source && s < kMaxOutChannels; ++s) {
-    if (state.hasLevels) {
+    // A 3D channel is placed by its position; its speaker mix carries only its LFE level.
+    if (state.hasLevels && (state.mode & kKitMode3D) == 0) {
       for (int32_t o = 0; o < outs; ++o) gains[s][o] = volume * state.levels[o];
     } else if (outs == 1) {
       gains[s][0] = volume;
     } else {
-      const float left = volume * (state.pan > 0.0f ? 1.0f - state.pan : 1.0f);
-      const float right = volume * (state.pan < 0.0f ? 1.0f + state.pan : 1.0f);
+      const float pan = (state.mode & kKitMode3D) != 0 ? PanOf3D(state.position3D, state.panLevel) : state.pan;
+      const float left = volume * (pan > 0.0f ? 1.0f - pan : 1.0f);
+      const float right = volume * (pan < 0.0f ? 1.0f + pan : 1.0f);
       if (source == 1) {
         gains[0][0] = left;
         gains[0][1] = right;

@@ -32,10 +32,20 @@ uint32_t RandomIntInRange(uint32_t lo, uint32_t hi) {
   return span == 0 ? output : lo + output % span;
 }
 
-float RandomFloatLcg(float lo, float hi) {
+uint32_t StepRandomLcg() {
   gLcgSeed = gLcgSeed * 1103515245u + 12345u;
-  const uint32_t r = (gLcgSeed >> 16) & 0x7FFF;
+  return (gLcgSeed >> 16) & 0x7FFF;
+}
+
+float RandomFloatLcg(float lo, float hi) {
+  const uint32_t r = StepRandomLcg();
   return lo + static_cast<float>(r) / 32767.0f * (hi - lo);
+}
+
+int32_t RandomIntLcg(int32_t lo, int32_t hi) {
+  const uint32_t r = StepRandomLcg();
+  const int64_t span = static_cast<int64_t>(hi) - lo + 1;
+  return static_cast<int32_t>(lo + static_cast<int64_t>(static_cast<double>(r) / 32768.0 * static_cast<double>(span)));
 }
 
 uint32_t& RandomLcgSeed() { return gLcgSeed; }

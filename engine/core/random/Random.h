@@ -51,6 +51,12 @@ uint32_t RandomIntInRange(uint32_t lo, uint32_t hi);
 /// Steps the visual-effects seed (32-bit LCG); lo + r / 32767 * (hi - lo) for its 15-bit r.
 float RandomFloatLcg(float lo, float hi);
 
+/// Steps the visual-effects seed; its 15-bit draw (bits 16-30 of the new seed).
+uint32_t StepRandomLcg();
+
+/// lo + trunc(draw / 32768 * (hi - lo + 1)) for one step of the visual-effects seed; lo <= hi.
+int32_t RandomIntLcg(int32_t lo, int32_t hi);
+
 /// The visual-effects seed, for code that needs to save or inspect it.
 uint32_t& RandomLcgSeed();
 

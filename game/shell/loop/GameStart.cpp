@@ -77,6 +77,7 @@
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/shell/telemetry/GameMetrics.h"
+#include "game/shell/timing/GameSoundServices.h"
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -269,6 +270,7 @@ void InitGame(uint32_t word) {
   InstallAnimSetLoadCheck();
   world.LoadObjListFile(true);
   ClearAnimationTables();
+  InstallGameSoundServices();
   GetSoundLayer().Start(word);
   world.CreateSceneObjects();
   renderGlue.SetUpGameRender(GetGameRender());

@@ -114,7 +114,7 @@ struct ObjectContents {
   std::vector<SegmentListContents> segmentLists;
   std::vector<zyn::AccessoryPair> accessories;
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
-  std::vector<SectionFileSection> waves;  // wave sections (type 6) the object's file carries
+  std::vector<SectionFileSection> waves;  // wave sections (type 6) and sound resources (type 7) the object's file carries
   std::optional<HealthDataContents> health;        // the header's "HealthComponent" definition
   uint32_t scriptSection = 0;  // the header's "ScriptComponent" definition: the class's script section (0: none)
   std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition

@@ -1,5 +1,6 @@
 #include "tools/packer/objects/ObjectSources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/script/natives/world/TriggerData.h"
+#include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
@@ -22,6 +24,7 @@
 #include "tools/packer/script/SourceLines.h"
 #include "tools/packer/archives/SoundBankWriter.h"
 #include "tools/packer/objects/SoundInfoWriter.h"
+#include "tools/packer/objects/SoundResourceWriter.h"
 #include "tools/packer/objects/UberRecordWriter.h"
 
 namespace packer {
@@ -70,6 +73,7 @@ class ObjectSourceReader {
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
     if (keyword == "record") return RecordLine(in, problem);
     if (keyword == "wave") return WaveLine(in, problem);
+    if (keyword == "sound") return SoundLine(in, problem);
     bool layered = false;
     const bool layeredRead = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
     if (layered) return layeredRead;
@@ -353,6 +357,27 @@ class ObjectSourceReader {
 
   // "wave ID tone|noise PERIOD FRAMES PRIORITY": a wave section of a one-sample bank, a square
   // tone of the period (in frames) or noise, at 22050 Hz.
+  // "sound ID NODE ; NODE ...": a sound resource (design data of type 13) whose nodes are
+  // ReadSoundResource's lines, separated by ";", the last one the root.
+  bool SoundLine(std::istringstream& in, std::string* problem) {
+    uint32_t id = 0;
+    if (!(in >> id) || id == 0) return Fail(problem, "expected sound ID NODE ; NODE ...");
+    std::string rest;
+    std::getline(in, rest);
+    std::replace(rest.begin(), rest.end(), ';', '\n');
+    ByteLayout layout;
+    std::string why;
+    if (!ReadSoundResource(rest, id, &layout, &why)) return Fail(problem, "sound " + std::to_string(id) + ": " + why);
+    SectionFileSection section;
+    section.type = 7;
+    section.subType = zyn::kSoundResourceType;
+    section.id = id;
+    section.data = layout.bytes;
+    for (const RecordPointer& pointer : layout.pointers) section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+    object_->waves.push_back(std::move(section));
+    return true;
+  }
+
   bool WaveLine(std::istringstream& in, std::string* problem) {
     uint32_t id = 0;
     std::string kind;

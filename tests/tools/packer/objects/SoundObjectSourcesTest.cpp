@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/sound/GlobalSoundInfo.h"
+#include "engine/sound/plex/SoundPlexData.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/objects/ObjectSources.h"
 
@@ -58,6 +59,27 @@ TEST(SoundObjectSourcesTest, WaveLinesAddWaveSections) {
   EXPECT_EQ(object.waves[0].data[12], 60);           // the priority
   EXPECT_EQ(object.waves[0].data.size(), 16u + 128u + 2205u * 2u);  // header, bank headers, samples
   EXPECT_EQ(memcmp(object.waves[1].data.data() + 16, "FSB4", 4), 0);
+}
+
+TEST(SoundObjectSourcesTest, SoundLinesAddSoundResources) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 9\nsound 9101 w wave 41 ; e envelope w 0 0:0 0.5:1 1:0\n", "s", &object, &error))
+      << error;
+  ASSERT_EQ(object.waves.size(), 1u);
+  const SectionFileSection& section = object.waves[0];
+  EXPECT_EQ(section.type, 7);
+  EXPECT_EQ(section.subType, zyn::kSoundResourceType);
+  EXPECT_EQ(section.id, 9101u);
+  int32_t kind = 0;
+  memcpy(&kind, section.data.data(), 4);
+  EXPECT_EQ(kind, zyn::kSoundNodeEnvelope) << "the last node is the root";
+  EXPECT_FALSE(section.relocations.internalPointers.empty());
+  for (const char* bad : {"sound 0 w wave 1", "sound 5 w wave", "sound 5 e envelope missing 0 0:1", "sound 5 x kazoo 1",
+                          "sound 5"}) {
+    const std::string text = std::string("id 9\n") + bad + "\n";
+    EXPECT_FALSE(ParseObjectSource(text, "bad", &object, &error)) << bad;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// What the sound layer reads of the running game: the combined time scale its delays and
+// envelopes count in, and whether the game sits in its main menu. The game shell installs
+// its own; the least one runs at normal speed outside any menu.
+//
+//   float step = dt / zyn::GetSoundGameServices().CombinedTimeScale();
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class SoundGameServices {
+ public:
+  virtual ~SoundGameServices() = default;
+  /// The game's combined time scale (1 normal speed); never 0.
+  virtual float CombinedTimeScale() = 0;
+  /// True while the game tracker is in its main-menu state.
+  virtual bool InMainMenu() = 0;
+  /// Players in the player list; -1 when there is no list.
+  virtual int32_t PlayerCount() = 0;
+  /// The point a player hears from (its camera's position, else its own; a player index that
+  /// names no player: camera 0's); false when there is none.
+  virtual bool ListenerPoint(int32_t player, float point[3]) = 0;
+};
+
+class LeastSoundGameServices final : public SoundGameServices {
+ public:
+  float CombinedTimeScale() override { return 1.0f; }
+  bool InMainMenu() override { return false; }
+  int32_t PlayerCount() override { return -1; }
+  bool ListenerPoint(int32_t, float[3]) override { return false; }
+};
+
+ServiceSlot<SoundGameServices>& SoundGameServicesSlot();
+inline SoundGameServices& GetSoundGameServices() { return SoundGameServicesSlot().Get(); }
+
+/// A step of dt game seconds in the sound layer's scaled time (dt itself at scale 0).
+float ScaledSoundStep(float dt);
+
+}  // namespace zyn

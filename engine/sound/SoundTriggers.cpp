@@ -1,0 +1,115 @@
+#include "engine/sound/SoundTriggers.h"
+
+#include <cmath>
+
+#include "engine/sound/SoundGameServices.h"
+#include "engine/sound/plex/SoundPlex.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kCounterShift = 2;
+constexpr uint32_t kCounterMask = 0x3Fu << kCounterShift;
+constexpr uint32_t kActionPlay = 0;
+constexpr uint32_t kActionStop = 1;
+
+// The slot of an index from data, or -1 when it names none.
+int64_t Slot(const WorldSoundSlots& object, const SoundSlotList& list, uint32_t i) {
+  const int32_t index = list.indices[i];
+  return index >= 0 && static_cast<uint32_t>(index) < object.slotCount ? index : -1;
+}
+
+// Updates the inside bit from the player's listener point; true when it changed.
+bool TestInside(const WorldSoundSlots& object, SoundTriggerEntry& entry) {
+  float point[3];
+  if (!GetSoundGameServices().ListenerPoint(entry.player, point)) return false;
+  const float dx = object.position[0] - point[0];
+  const float dy = object.position[1] - point[1];
+  const float dz = object.position[2] - point[2];
+  const bool inside = std::sqrt(dx * dx + dy * dy + dz * dz) <= entry.radius;
+  const bool was = (entry.state & kTriggerInside) != 0;
+  if (inside == was) return false;
+  entry.state = inside ? (entry.state | kTriggerInside) : (entry.state & ~kTriggerInside);
+  return true;
+}
+
+void RunAction(WorldSoundSlots& object, const SoundTriggerEntry& entry) {
+  const uint32_t action = (entry.flags >> 4) & 0xF;
+  if (action == kActionPlay) PlayWorldSoundSlots(object, entry.slots);
+  if (action == kActionStop) StopWorldSoundSlots(object, entry.slots);
+}
+
+void Fire(WorldSoundSlots& object, SoundTriggerEntry& entry) {
+  entry.state = (entry.state & ~kCounterMask) | (NextTriggerCount(entry.state) << kCounterShift);
+  RunAction(object, entry);
+}
+
+}  // namespace
+
+uint32_t NextTriggerCount(uint32_t state) {
+  const uint32_t next = (((state & kCounterMask) >> kCounterShift) + 1) & 0x3F;
+  return next == 0 ? 1 : next;
+}
+
+void PlayWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list) {
+  if (object.handles == nullptr || list.indices.Get() == nullptr) return;
+  const uint8_t mode = static_cast<uint8_t>(list.modeOrReason);
+  for (uint32_t i = 0; i < list.count; ++i) {
+    const int64_t slot = Slot(object, list, i);
+    if (slot < 0) continue;
+    SoundHandle& handle = object.handles[slot];
+    if (SoundOwner* owner = handle.Get()) {
+      const uint8_t state = owner->GetState();
+      if (state == kSoundEnding || state == kSoundDone) {
+        if (mode == 0) owner->Stop(kSoundStopKill);
+        if (mode <= 2) handle.Reset();
+      }
+    }
+    // A sound that still plays is never started twice.
+    if (handle.Get() != nullptr) continue;
+    PlaySoundNow(&handle, object.sounds != nullptr ? object.sounds[slot] : nullptr);
+    if (SoundOwner* owner = handle.Get()) owner->SetPosition(object.position);
+  }
+}
+
+void StopWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list) {
+  if (object.handles == nullptr || list.indices.Get() == nullptr) return;
+  for (uint32_t i = 0; i < list.count; ++i) {
+    const int64_t slot = Slot(object, list, i);
+    if (slot < 0) continue;
+    SoundOwner* owner = object.handles[slot].Get();
+    if (owner != nullptr && owner->root != nullptr) owner->root->Stop(list.modeOrReason);
+  }
+}
+
+void EvaluateSoundTrigger(WorldSoundSlots& object, SoundTriggerEntry& entry) {
+  if ((entry.flags & kTriggerEnabled) == 0) return;
+  const uint32_t mode = entry.flags & kTriggerModeMask;
+  if ((entry.flags & kTriggerArmed) == 0) {
+    if (mode == kTriggerImmediate) {
+      entry.flags |= kTriggerArmed;
+      RunAction(object, entry);
+      return;
+    }
+    SoundGameServices& game = GetSoundGameServices();
+    const int32_t players = game.PlayerCount();
+    if (players < 0) return;
+    const int32_t evaluations = players == 0 && game.InMainMenu() ? 1 : players;
+    for (int32_t player = 0; player < evaluations; ++player) {
+      entry.player = player;
+      entry.flags |= kTriggerArmed;
+      if (TestInside(object, entry) && (entry.state & kTriggerInside) != 0 && mode == kTriggerOnEnter) {
+        Fire(object, entry);
+      }
+    }
+    return;
+  }
+  if (mode == kTriggerImmediate) return;
+  if ((entry.state & kTriggerRepeatable) == 0 && (entry.state & kCounterMask) != 0) return;
+  if (!TestInside(object, entry)) return;
+  const bool inside = (entry.state & kTriggerInside) != 0;
+  if ((inside && mode == kTriggerOnEnter) || (!inside && mode == kTriggerOnLeave)) Fire(object, entry);
+}
+
+}  // namespace zyn

@@ -1,0 +1,88 @@
+#pragma once
+// Listeners: one per view, placed by the camera each frame. Positional sounds take their
+// gain from the active listener: distance attenuation along the sound's curve between its
+// minimum and maximum distance, and a direction factor for sounds behind the listener.
+//
+//   zyn::SoundListener* listener = zyn::GetActiveSoundListener();
+//   float relative[4], distance;
+//   float gain = listener->ComputeGain(&props, relative, &distance);   // relative[3] == gain
+//
+// The views' listeners come through SoundViewListeners: the camera layer installs its own;
+// the least one has a single listener, view 0's, at the origin looking down +z.
+// Main thread only.
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+#include "engine/sound/SoundParams.h"
+
+namespace zyn {
+
+/// A fade of a listener weight toward a target (seconds -1: idle).
+struct SoundListenerFade {
+  float value;
+  float target;
+  float seconds;
+};
+
+class SoundListener {
+ public:
+  SoundListener() { Reset(); }
+
+  /// Weights back to 0, fades idle, the settings' defaults, the pose at the origin.
+  void Reset();
+  /// Both positions at the camera's (no followed object blends them).
+  void SetPose(const float cameraPosition[4]);
+  /// The listener's frame: its right, up and forward axes in world space.
+  void SetOrientation(const float right[3], const float up[3], const float forward[3]);
+  /// The gain of a property block (0 when not positional); `relative` gets the position in the
+  /// listener's frame (y negated) with the gain as its fourth value, `distance` the distance.
+  float ComputeGain(const SoundProperties* props, float relative[4], float* distance) const;
+  /// The distance from the listener's distance position to a point.
+  float DistanceTo(const float position[4]) const;
+
+  float distancePosition[4];
+  float directionPosition[4];
+  float axes[3][3];  // right, up, forward
+  SoundListenerFade distanceWeight;
+  SoundListenerFade directionWeight;
+  SoundListenerFade thirdFade;
+  float directionLow;   // z / r at or below: behind
+  float directionHigh;  // z / r at or above: in front
+  float nearRange;      // behind the listener, sounds within it keep some gain
+  float distanceScale;  // scales every distance of the property blocks
+};
+
+/// The views' listeners.
+class SoundViewListeners {
+ public:
+  virtual ~SoundViewListeners() = default;
+  /// The listener of a view, null when the view has none.
+  virtual SoundListener* ViewListener(uint32_t view) = 0;
+  /// The listener sounds are heard by: the first local player's camera, else view 0's; may be null.
+  virtual SoundListener* ActiveListener() = 0;
+};
+
+class LeastSoundViewListeners final : public SoundViewListeners {
+ public:
+  SoundListener* ViewListener(uint32_t view) override { return view == 0 ? &listener_ : nullptr; }
+  SoundListener* ActiveListener() override { return &listener_; }
+
+ private:
+  SoundListener listener_;
+};
+
+ServiceSlot<SoundViewListeners>& SoundViewListenersSlot();
+inline SoundViewListeners& GetSoundViewListeners() { return SoundViewListenersSlot().Get(); }
+/// The active listener; null when there is none.
+inline SoundListener* GetActiveSoundListener() { return GetSoundViewListeners().ActiveListener(); }
+
+/// 1 at or inside min, 0 at or beyond max, between them t = 1 - (d - min) / (max - min) shaped
+/// by the curve: 2 t^2, 3 t(2 - t), 4 t^4, 5 1 - (t - 1)^4, 6 3t^2 - 2t^3, others t.
+float SoundDistanceGain(float minimum, float maximum, float distance, uint32_t curve);
+/// 0 at or below low, 1 at or above high, linear between.
+float SoundRamp(float value, float low, float high);
+/// The global default property block (every value unset when the sound data has none).
+const SoundProperties& DefaultSoundProperties();
+
+}  // namespace zyn
