@@ -9,6 +9,7 @@
 #include "engine/anim/ik/IKInstances.h"
 #include "engine/collision/components/CollideMeshTables.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
+#include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/GameDrawableBounds.h"
 #include "engine/instance/componentcore/FrameComponents.h"
 #include "engine/instance/components/BallisticComponent.h"
@@ -18,6 +19,7 @@
 #include "engine/instance/hierarchy/InstanceHierarchyLinks.h"
 #include "engine/instance/lifecycle/InstanceBirthSteps.h"
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
+#include "engine/instance/lifecycle/InstanceRemovalUnitParts.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/MeshCollisionTables.h"
 #include "engine/instance/objects/ObjectTable.h"
@@ -89,7 +91,9 @@ class GameBirthSteps final : public InstanceBirthSteps {
     }
   }
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
-  void RegisterWithActionGraphs(Instance&) override {}
+  void RegisterWithActionGraphs(Instance& instance) override {
+    ActionGraphManager::Get().OnInstanceBorn(instance.uniqueId, instance);
+  }
 
  private:
   uint32_t nextId_ = kFirstGeneratedInstanceId;
@@ -101,7 +105,10 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     instance.spatialEntry = nullptr;
     CancelDeferredFor(&instance);
   }
-  void Announce(Instance& instance) override { GetGameNotifier().OnInstanceRemoved(instance); }
+  void Announce(Instance& instance) override {
+    GetGameNotifier().OnInstanceRemoved(instance);
+    ActionGraphManager::Get().OnInstanceRemoved(instance.uniqueId, instance);
+  }
   void DropSavedRecords(Instance&) override {}
   void Detach(Instance& instance) override {
     DetachFromHierarchy(instance);
@@ -130,6 +137,14 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   }
 };
 
+// A detached instance stays while its unit part goes: its graphs go.
+class GameUnitPartUnloadSteps final : public UnitPartUnloadSteps {
+ public:
+  void CancelPartBirths(int32_t, int32_t) override {}
+  void DropActionGraphs(Instance& instance) override { ActionGraphManager::Get().DestroyGraphsOfInstance(instance); }
+  void DropFinishedEffects() override {}
+};
+
 // The save system's records, once it has them.
 class GameSavedIntroState final : public SavedIntroState {
  public:
@@ -150,6 +165,8 @@ void InstallGameInstanceSteps() {
   static GameBirthSteps birth;
   static GameRemovalSteps removal;
   static GameSavedIntroState savedIntros;
+  static GameUnitPartUnloadSteps unitPartUnload;
+  UnitPartUnloadStepsSlot().Install(unitPartUnload);
   InstanceBirthStepsSlot().Install(birth);
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
