@@ -227,3 +227,5 @@ void BM_PlainDrain(benchmark::State& state) {
 BENCHMARK(BM_PlainDrain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
