@@ -4,6 +4,7 @@
 // (or a little past its end), as the section's relocations would. Sub-graph ids name headers
 // at that offset of the same block, so nesting and self-reference come from the input too.
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 
 #include "engine/core/statics/Service.h"

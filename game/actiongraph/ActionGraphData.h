@@ -115,6 +115,10 @@ struct GraphDataBlock {
     const auto to = reinterpret_cast<uintptr_t>(end);
     return address != nullptr && at >= from && at <= to && bytes <= to - at;
   }
+  /// Holds, and the address is 4-byte aligned (records of words are read in place).
+  bool HoldsRecord(const void* address, size_t bytes) const {
+    return Holds(address, bytes) && (reinterpret_cast<uintptr_t>(address) & 3) == 0;
+  }
   /// True when a zero-terminated text starts at the address and ends inside the block.
   bool HoldsText(const char* text) const;
 };

@@ -109,15 +109,32 @@ ActionGraphInstance::~ActionGraphInstance() {
 }
 
 void ActionGraphInstance::Schedule(uint8_t code, uint16_t nodeIndex, uint8_t input, bool atFront) {
-  ActionGraphNode* node = NodeAt(nodeIndex);
-  if (node == nullptr) return;
+  if (ActionGraphNode* node = NodeAt(nodeIndex)) Queue(*node, code, nodeIndex, input, atFront);
+}
+
+void ActionGraphInstance::Queue(ActionGraphNode& node, uint8_t code, uint16_t nodeIndex, uint8_t input, bool atFront) {
   QueueEntry* entry = runtime.Pools().queueEntries.Take();
   entry->input = {nodeIndex, input, code};
   if (atFront) inputQueue.PushFront(entry);
   else inputQueue.PushBack(entry);
-  node->stateFlags |= ActionGraphNode::kScheduled;
-  ++node->pendingInputs;
+  node.stateFlags |= ActionGraphNode::kScheduled;
+  ++node.pendingInputs;
   if ((flags & kDraining) == 0 && runtime.IsUpdating() && frameStamp == runtime.Frame()) runtime.RequestRedrain(*this);
+}
+
+void ActionGraphInstance::Deliver(const AGConnection* connection, const void* value, uint32_t kind) {
+  for (;; ++connection) {
+    if (ActionGraphNode* target = NodeAt(connection->targetNode)) {
+      Queue(*target, 0, connection->targetNode, connection->targetInput, false);
+      target->stateFlags &= static_cast<uint16_t>(~ActionGraphNode::kActivationDone);
+      target->writtenInputs |= 1u << (connection->targetInput % 32);
+      if (connection->targetInput < target->inputCount) {
+        const AGInputPort& port = target->inputs[connection->targetInput];
+        ConvertAGValue(value, kind, port.member, port.Kind());
+      }
+    }
+    if ((connection->flags & AGConnection::kLast) != 0) break;
+  }
 }
 
 void ActionGraphInstance::AppendUpdate(ActionGraphNode& node) {
@@ -183,15 +200,15 @@ void ActionGraphInstance::DrainQueues() {
   for (uint32_t step = 0; step < kDrainStepLimit && (flags & kDestroyRequested) == 0; ++step) {
     ActionGraphNode* node = nullptr;
     uint32_t reason = 0;
-    if (QueueEntry* entry = inputQueue.front) {
+    if (inputQueue.front != nullptr) {
+      QueueEntry* entry = inputQueue.PopFront();
       node = nodes[entry->input.nodeIndex];
-      inputQueue.Unlink(entry);
       pool.Give(entry);
       --node->pendingInputs;
       reason = kActivateInputWritten;
-    } else if (QueueEntry* deferred = deferredQueue.front) {
+    } else if (deferredQueue.front != nullptr) {
+      QueueEntry* deferred = deferredQueue.PopFront();
       node = deferred->node;
-      deferredQueue.Unlink(deferred);
       pool.Give(deferred);
       node->stateFlags &= static_cast<uint16_t>(~(ActionGraphNode::kDeferredQueued | ActionGraphNode::kActivationDone));
       reason = kActivateDeferred;

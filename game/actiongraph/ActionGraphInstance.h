@@ -52,6 +52,9 @@ class ActionGraphInstance {
   /// Queues an input-queue entry for the node (at the front when asked), marks it scheduled
   /// and pending; a graph already stepped this frame goes on the runtime's re-drain list.
   void Schedule(uint8_t code, uint16_t nodeIndex, uint8_t input, bool atFront);
+  /// Sends a value along an output's run of connections: each target is queued, marked
+  /// written and given the value converted to its input's kind.
+  void Deliver(const AGConnection* connections, const void* value, uint32_t kind);
   /// Reason 0 for every node, sources first.
   void StartNodes();
   /// Reason 1 for the update list.
@@ -100,6 +103,9 @@ class ActionGraphInstance {
   uint32_t busy = 0;            ///< nesting of start, update and drain passes running now
   bool built = false;           ///< ports and connections are in the port block
   bool portsExhausted = false;  ///< a node found the port pool full: the graph is refused
+
+ private:
+  void Queue(ActionGraphNode& node, uint8_t code, uint16_t nodeIndex, uint8_t input, bool atFront);
 };
 
 }  // namespace zyn

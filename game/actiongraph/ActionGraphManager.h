@@ -17,6 +17,14 @@ namespace zyn {
 class ActionGraphInstance;
 class Instance;
 
+/// What the graphs did since start, for the run's log.
+struct ActionGraphTotals {
+  uint64_t graphsBuilt = 0;
+  uint32_t liveGraphs = 0;
+  uint64_t nodesBuilt = 0;
+  uint64_t activations = 0;
+};
+
 class ActionGraphManager {
  public:
   virtual ~ActionGraphManager() = default;
@@ -43,6 +51,8 @@ class ActionGraphManager {
   virtual void DestroyGraphsOfInstance(Instance& instance) = 0;
   /// Moves every position the graphs hold by the world origin shift.
   virtual void ShiftOrigin(const float* shift) = 0;
+  /// Graphs built and live, nodes built and activations run since start.
+  virtual ActionGraphTotals Totals() const = 0;
 };
 
 /// The action-graph manager in force.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "engine/instance/InstanceArray.h"
@@ -258,22 +259,7 @@ bool ActionGraphNode::GetInputSource(uint32_t input, uint16_t* sourceNode, uint8
 void ActionGraphNode::FireOutput(uint32_t output, const void* value, uint32_t kind) {
   // Factories must not send: until the graph is built, outputs hold pending lists.
   if (output >= outputCount || !graph->built) return;
-  const AGConnection* connection = outputs[output].connections;
-  if (connection == nullptr) return;
-  ActionGraphInstance& owner = *graph;
-  for (;; ++connection) {
-    ActionGraphNode* target = owner.NodeAt(connection->targetNode);
-    if (target != nullptr) {
-      owner.Schedule(0, connection->targetNode, connection->targetInput, false);
-      target->stateFlags &= static_cast<uint16_t>(~kActivationDone);
-      target->writtenInputs |= 1u << (connection->targetInput % 32);
-      if (connection->targetInput < target->inputCount) {
-        const AGInputPort& port = target->inputs[connection->targetInput];
-        ConvertAGValue(value, kind, port.member, port.Kind());
-      }
-    }
-    if ((connection->flags & AGConnection::kLast) != 0) break;
-  }
+  if (const AGConnection* connections = outputs[output].connections) graph->Deliver(connections, value, kind);
 }
 
 void ActionGraphNode::FireVectorOutput(uint32_t output, const float* vector) {

@@ -48,6 +48,15 @@ struct NodeQueue {
   void PushFront(QueueEntry* entry);
   /// Unlinks an entry of this queue.
   void Unlink(QueueEntry* entry);
+  /// Unlinks and returns the front entry (the queue must not be empty).
+  QueueEntry* PopFront() {
+    QueueEntry* entry = front;
+    front = entry->next;
+    if (front != nullptr) front->previous = nullptr;
+    else back = nullptr;
+    --count;
+    return entry;
+  }
 };
 
 /// Entries of one type on a free list: `initial` made at once, then blocks of `block`.

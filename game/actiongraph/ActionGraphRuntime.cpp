@@ -32,7 +32,9 @@ ActionGraphRuntime::~ActionGraphRuntime() { DestroyAllGraphs(); }
 ActionGraphInstance* ActionGraphRuntime::InstantiateGraph(const GraphDataRef& data, uint32_t ownerInstanceId,
                                                           int32_t ownerUnitId, uint32_t options) {
   GraphBuilder builder(*this);
-  return builder.Build(data, ownerInstanceId, ownerUnitId, options);
+  ActionGraphInstance* graph = builder.Build(data, ownerInstanceId, ownerUnitId, options);
+  if (graph != nullptr) ++graphsBuilt_;
+  return graph;
 }
 
 ActionGraphInstance* ActionGraphRuntime::CreateGraph(const GraphDataRef& data, uint32_t ownerInstanceId,

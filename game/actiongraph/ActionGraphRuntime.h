@@ -51,6 +51,7 @@ class ActionGraphRuntime final : public ActionGraphManager {
   void OnInstanceRemoved(uint32_t introId, Instance& instance) override;
   void DestroyGraphsOfInstance(Instance& instance) override;
   void ShiftOrigin(const float* shift) override;
+  ActionGraphTotals Totals() const override { return {graphsBuilt_, graphCount_, nodesBuilt_, activations_}; }
 
   /// Builds a graph without starting or listing it; null when the data is refused or empty.
   ActionGraphInstance* InstantiateGraph(const GraphDataRef& data, uint32_t ownerInstanceId, int32_t ownerUnitId,
@@ -113,6 +114,7 @@ class ActionGraphRuntime final : public ActionGraphManager {
   uint32_t unitLoadCount_ = 0;
   uint16_t unitUnloads_[kUnitRequests] = {};
   uint32_t unitUnloadCount_ = 0;
+  uint64_t graphsBuilt_ = 0;
   uint64_t nodesBuilt_ = 0;
   uint64_t activations_ = 0;
   BenchmarkRunDriver benchmarkDriver_;

@@ -45,12 +45,12 @@ void GraphBuilder::Refuse(const GraphDataRef& data, const char* why) const {
 
 bool GraphBuilder::CheckHeader(const GraphDataRef& data) const {
   const ActionGraphDataHeader* header = data.header;
-  if (!data.block.Holds(header, sizeof *header)) return false;
+  if (!data.block.HoldsRecord(header, sizeof *header)) return false;
   if (header->nodeCount > kMaxNodes || header->linkCount > kMaxLinks) return false;
   if (header->exposedInputCount > kMaxPorts || header->exposedOutputCount > kMaxPorts) return false;
-  if (header->nodeCount != 0 && !data.block.Holds(header->nodes.Get(), sizeof(ActionGraphNodeRecord) * header->nodeCount))
+  if (header->nodeCount != 0 && !data.block.HoldsRecord(header->nodes.Get(), sizeof(ActionGraphNodeRecord) * header->nodeCount))
     return false;
-  if (header->linkCount != 0 && !data.block.Holds(header->links.Get(), sizeof(ActionGraphLinkRecord) * header->linkCount))
+  if (header->linkCount != 0 && !data.block.HoldsRecord(header->links.Get(), sizeof(ActionGraphLinkRecord) * header->linkCount))
     return false;
   return true;
 }
@@ -87,8 +87,8 @@ bool GraphBuilder::CheckAndCount(const GraphDataRef& data, const PathEntry* pare
     const int32_t type = TypeOf(record);
     const NodeTypeEntry* entry = BuilderOf(type, true);
     if (entry == nullptr) continue;
-    if (entry->dataBytes != 0 && !data.block.Holds(record.data.Get(), entry->dataBytes)) {
-      Refuse(data, "a node's data record lies outside the block");
+    if (entry->dataBytes != 0 && !data.block.HoldsRecord(record.data.Get(), entry->dataBytes)) {
+      Refuse(data, "a node's data record lies outside the block or is misaligned");
       return false;
     }
     count.bytes += entry->size;
@@ -99,7 +99,7 @@ bool GraphBuilder::CheckAndCount(const GraphDataRef& data, const PathEntry* pare
     if (!CheckAndCount(sub, &path, count)) return false;
     const ActionGraphInputDescriptor* defaults = reference.defaults.Get();
     if (defaults != nullptr &&
-        !data.block.Holds(defaults, sizeof(ActionGraphInputDescriptor) * sub.header->exposedInputCount)) {
+        !data.block.HoldsRecord(defaults, sizeof(ActionGraphInputDescriptor) * sub.header->exposedInputCount)) {
       Refuse(data, "a sub-graph's exposed-input defaults lie outside the block");
       return false;
     }

@@ -484,6 +484,7 @@ class RecordingActionGraphs : public zyn::ActionGraphManager {
   void DestroyGraph(zyn::ActionGraphInstance*) override {}
   void DestroyGraphsOfInstance(zyn::Instance&) override {}
   void ShiftOrigin(const float*) override {}
+  zyn::ActionGraphTotals Totals() const override { return {}; }
 };
 
 /// Records every component pass as "<component>" or "<component> <pass>".

@@ -1,6 +1,7 @@
 #include "engine/core/events/ActionGraphValue.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/math/Scalar.h"
 

@@ -1,5 +1,6 @@
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 
+#include "engine/core/log/Log.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/actiongraph/ActionGraphServices.h"
@@ -46,6 +47,13 @@ class GraphsOriginShift final : public OriginShiftHooks {
 };
 
 }  // namespace
+
+void LogActionGraphSummary() {
+  const ActionGraphTotals totals = ActionGraphManager::Get().Totals();
+  Log("Action graphs: %llu built (%u live), %llu nodes, %llu activations",
+      static_cast<unsigned long long>(totals.graphsBuilt), totals.liveGraphs,
+      static_cast<unsigned long long>(totals.nodesBuilt), static_cast<unsigned long long>(totals.activations));
+}
 
 void InstallGameActionGraphHooks() {
   static GameActionGraphServices services;

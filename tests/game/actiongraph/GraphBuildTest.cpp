@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "game/actiongraph/CoreNodes.h"
 #include "tests/game/actiongraph/GraphFixture.h"
 
@@ -271,6 +273,10 @@ TEST_F(GraphBuildTest, ReferencesOutsideTheBlockRefuseTheGraph) {
          records[1].data = zyn::Ptr32<const uint8_t>::FromWord(records[1].data.Word() + 0x100000);
        }},
       {"exposed counts beyond 8 bits", [](zyn::ActionGraphDataHeader& h) { h.exposedInputCount = 300; }},
+      {"misaligned node records",
+       [](zyn::ActionGraphDataHeader& h) {
+         h.nodes = zyn::Ptr32<const zyn::ActionGraphNodeRecord>::FromWord(h.nodes.Word() + 2);
+       }},
   };
   for (const Case& c : cases) {
     PlacedGraph placed(source);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "tests/game/actiongraph/GraphFixture.h"
 
 namespace graphtest {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <cmath>
 #include <cstring>
 #include <limits>

@@ -122,6 +122,7 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
     void DestroyGraph(ActionGraphInstance*) override {}
     void DestroyGraphsOfInstance(Instance&) override {}
     void ShiftOrigin(const float*) override {}
+    ActionGraphTotals Totals() const override { return {}; }
     uint32_t clears = 0;
   } graphs;
   ScopedService<ActionGraphManager> useGraphs(ActionGraphManagerSlot(), graphs);
