@@ -106,6 +106,8 @@ void ActionGraphRuntime::DestroyAllGraphs() {
     return;
   }
   while (instances_ != nullptr) Destroy(instances_);
+  // Every bound node was a node of those graphs.
+  for (HashMap<uint32_t, NodeList>& table : instanceNodes_) table.Clear();
 }
 
 void ActionGraphRuntime::DestroyGraphsOfInstance(Instance& instance) {

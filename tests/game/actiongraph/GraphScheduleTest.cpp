@@ -275,6 +275,11 @@ TEST_F(GraphScheduleTest, BoundNodesWakeWhenTheirInstanceIsBorn) {
   EXPECT_EQ(runtime.FindLiveInstance(77), nullptr);
   runtime.OnInstanceBorn(77, instance);
   EXPECT_EQ(Log().size(), 1u);
+  // Level teardown: the bound nodes go with their graphs.
+  runtime.BindInstanceNode(78, *graph->nodes[0], 0);
+  runtime.DestroyAllGraphs();
+  runtime.OnInstanceBorn(78, instance);
+  EXPECT_EQ(Log().size(), 1u);
 }
 
 TEST_F(GraphScheduleTest, FrameStepsAccumulateBelowOneFramePerFrame) {
