@@ -9,9 +9,11 @@
 #include "engine/anim/ik/IKInstances.h"
 #include "engine/collision/components/CollideMeshTables.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
+#include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/GameDrawableBounds.h"
 #include "engine/instance/componentcore/FrameComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
@@ -23,6 +25,8 @@
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/MeshCollisionTables.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/events/GameNotifier.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/world/lights/DynamicLights.h"
@@ -57,6 +61,21 @@ ObjectRecord* RecordOf(const Instance& instance) {
   return record != nullptr && &record->facts == instance.objectData && record->data != nullptr ? record : nullptr;
 }
 
+// A placement that names an action graph gets it, with its panels, for the instance born of
+// it; the graph lies in the unit's data, the block its references must stay inside.
+void CreatePlacementGraph(Instance& instance) {
+  const IntroComponent* intro = GetIntroComponent(&instance);
+  const StreamComponent* stream = GetStreamComponent(&instance);
+  if (intro == nullptr || intro->placementRecord == nullptr || stream == nullptr) return;
+  const auto* header = static_cast<const ActionGraphDataHeader*>(intro->placementRecord->actionGraph.Get());
+  const auto unitId = static_cast<int32_t>(stream->currentUnitId);
+  const StreamUnit* unit = FindStreamUnit(unitId);
+  if (header == nullptr || unit == nullptr || unit->unitData == nullptr) return;
+  const auto* begin = reinterpret_cast<const uint8_t*>(unit->unitData);
+  ActionGraphManager::Get().CreateGraph({header, {begin, begin + unit->unitDataSize}}, instance.uniqueId, unitId,
+                                        ActionGraphInstance::kCreatePanels);
+}
+
 class GameBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId_++; }
@@ -78,7 +97,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   }
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
-  void SetUpMarkupAndGraphs(Instance&) override {}
+  void SetUpMarkupAndGraphs(Instance& instance) override { CreatePlacementGraph(instance); }
   void OnInstanceInitialised(Instance&) override {}
   void CreateNetObject(Instance&, uint32_t) override {}
   void RunNetCallbacks(Instance&) override {}
