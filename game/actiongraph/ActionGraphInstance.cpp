@@ -95,6 +95,8 @@ ActionGraphInstance::~ActionGraphInstance() {
       }
     }
   }
+  // A unit that names this graph as its own forgets it.
+  if (ownerUnit != nullptr && ownerUnit->actionGraph == this) ownerUnit->actionGraph = nullptr;
   for (uint32_t i = 0; i < nodeCount; ++i) {
     if (nodes[i] != nullptr) nodes[i]->~ActionGraphNode();
   }

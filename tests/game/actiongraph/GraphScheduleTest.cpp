@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/instance/streaming/StreamUnit.h"
 #include "tests/game/actiongraph/GraphFixture.h"
 
 namespace graphtest {
@@ -280,6 +281,27 @@ TEST_F(GraphScheduleTest, BoundNodesWakeWhenTheirInstanceIsBorn) {
   runtime.DestroyAllGraphs();
   runtime.OnInstanceBorn(78, instance);
   EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(GraphScheduleTest, AUnitGraphGoesWhenItsUnitIsNoLongerLoaded) {
+  zyn::StreamUnit& unit = zyn::GetStreamUnits()[3];
+  unit.unitId = 42;
+  unit.state = zyn::StreamUnit::kLoaded;
+  packer::ActionGraphSource source;
+  source.nodes = {Probe({}, 0)};
+  placed_.push_back(std::make_unique<PlacedGraph>(source));
+  ActionGraphInstance* graph = runtime.CreateUnitGraph(placed_.back()->Ref(), 42);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_NE(graph->flags & ActionGraphInstance::kUnitGraph, 0);
+  EXPECT_EQ(graph->ownerUnit, &unit);
+  unit.actionGraph = graph;
+  runtime.Update();
+  EXPECT_EQ(runtime.GraphCount(), 1u);
+  unit.state = zyn::StreamUnit::kUnloading;
+  runtime.Update();
+  EXPECT_EQ(runtime.GraphCount(), 0u);
+  EXPECT_EQ(unit.actionGraph, nullptr) << "the unit forgets the graph that went";
+  zyn::ResetStreamUnits();
 }
 
 TEST_F(GraphScheduleTest, FrameStepsAccumulateBelowOneFramePerFrame) {
