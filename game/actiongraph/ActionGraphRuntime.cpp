@@ -133,13 +133,13 @@ void ActionGraphRuntime::OnInstanceBorn(uint32_t introId, Instance& instance) {
   if (ActionGraphServicesSlot().Get().GraphsSwitchedOff()) return;
   liveInstances_.Insert(introId, &instance);
   for (HashMap<uint32_t, NodeList>& table : instanceNodes_) {
-    const NodeList* bound = table.FindValue(introId);
-    if (bound == nullptr) continue;
-    // Activations may bind and unbind: they run over a copy.
-    const NodeList nodes = *bound;
-    for (ActionGraphNode* node : nodes) {
+    // Activations may bind, unbind and destroy nodes: the list is looked up again each time,
+    // so only nodes still bound are woken.
+    for (size_t i = 0;; ++i) {
+      const NodeList* bound = table.FindValue(introId);
+      if (bound == nullptr || i >= bound->size()) break;
       ++activations_;
-      node->Activate(kActivateInstanceBorn, 0);
+      (*bound)[i]->Activate(kActivateInstanceBorn, 0);
     }
   }
 }
