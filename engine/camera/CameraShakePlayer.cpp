@@ -14,10 +14,11 @@ Quaternion ShakeFrameTurn(float sign) { return Quaternion::FromAxisAngle({1.0f, 
 }  // namespace
 
 const CameraShakeRecord* CameraShakePlayer::FindRecord(uint32_t id) {
-  const void* data = FindDTPData(id);
+  uint32_t size = 0;
+  const void* data = FindDTPData(id, &size);
   if (data == nullptr) return nullptr;
   const char* error = nullptr;
-  const CameraShakeRecord* record = ReadCameraShakeRecord(data, DTPDataSize(id), &error);
+  const CameraShakeRecord* record = ReadCameraShakeRecord(data, size, &error);
   if (record == nullptr) Log("Camera shake %u: %s", id, error);
   return record;
 }

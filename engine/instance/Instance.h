@@ -30,6 +30,7 @@ class GameFlagComponent;
 class NetInstance;
 struct ComponentDefinitionEntry;
 struct IntroRecord;
+class ActionGraphInstance;
 
 /// What the instance layer knows of an instance's object data.
 struct ObjectData {
@@ -267,6 +268,7 @@ class Instance {
   GameFlagComponent* gameFlags = nullptr;
   void* gameData = nullptr;
   const InstanceModel* model = nullptr;  ///< the model the drawable uses, or null
+  ActionGraphInstance* actionGraphs = nullptr;  ///< the first action graph the instance owns
 };
 
 }  // namespace zyn

@@ -113,14 +113,11 @@ ResolveHandle DTPDataSection::Find(uint32_t id) {
   return block != nullptr && block->useCount != 0 ? static_cast<ResolveHandle>(id) : kNoResolveHandle;
 }
 
-void* DTPDataSection::FindReady(uint32_t id) const {
+void* DTPDataSection::FindReady(uint32_t id, uint32_t* size) const {
   BlockHeader* block = BlockOf(static_cast<ResolveHandle>(id));
-  return block != nullptr && block->state == kReady ? block + 1 : nullptr;
-}
-
-uint32_t DTPDataSection::ReadySize(uint32_t id) const {
-  const BlockHeader* block = BlockOf(static_cast<ResolveHandle>(id));
-  return block != nullptr && block->state == kReady ? block->recordSize : 0;
+  const bool ready = block != nullptr && block->state == kReady;
+  if (size != nullptr) *size = ready ? block->recordSize : 0;
+  return ready ? block + 1 : nullptr;
 }
 
 namespace {
@@ -128,7 +125,11 @@ DTPDataSection* DesignData() { return static_cast<DTPDataSection*>(GetResolveSec
 }  // namespace
 
 void* FindDTPData(uint32_t id) { return DesignData() != nullptr ? DesignData()->FindReady(id) : nullptr; }
+void* FindDTPData(uint32_t id, uint32_t* size) {
+  if (DesignData() != nullptr) return DesignData()->FindReady(id, size);
+  *size = 0;
+  return nullptr;
+}
 bool HasDTPData(uint32_t id) { return DesignData() != nullptr && DesignData()->Has(id); }
-uint32_t DTPDataSize(uint32_t id) { return DesignData() != nullptr ? DesignData()->ReadySize(id) : 0; }
 
 }  // namespace zyn

@@ -55,10 +55,8 @@ class DTPDataSection final : public ResolveSection {
   /// The id while its block exists and is in use, else -1.
   ResolveHandle Find(uint32_t id) override;
 
-  /// The data of a constructed block, null otherwise.
-  void* FindReady(uint32_t id) const;
-  /// The record size of a constructed block, 0 otherwise.
-  uint32_t ReadySize(uint32_t id) const;
+  /// The data of a constructed block, null otherwise; `size` (optional) gets its record's bytes.
+  void* FindReady(uint32_t id, uint32_t* size = nullptr) const;
   /// True when a block exists for the id.
   bool Has(uint32_t id) const { return blocks_.Contains(id); }
 
@@ -73,10 +71,9 @@ static_assert(sizeof(DTPDataSection::BlockHeader) == 16);
 
 /// The data of a constructed design-data resource, null when absent or not ready.
 void* FindDTPData(uint32_t id);
+/// As FindDTPData, also giving the bytes of the block's record (0 when absent).
+void* FindDTPData(uint32_t id, uint32_t* size);
 /// True when a design-data block exists for the id.
 bool HasDTPData(uint32_t id);
-/// The bytes of a constructed design-data resource's data (its record's size), 0 when absent
-/// or not ready: what readers check a record's layout against.
-uint32_t DTPDataSize(uint32_t id);
 
 }  // namespace zyn

@@ -1,30 +1,14 @@
 #include "game/actiongraph/ActionGraphManager.h"
 
-#include "engine/core/time/Clock.h"
+#include "game/actiongraph/ActionGraphRuntime.h"
 #include "game/actiongraph/BenchmarkControl.h"
 
 namespace zyn {
 
-namespace {
-
-// No action graphs: the only level logic is the benchmark level's end.
-class LeastActionGraphManager final : public ActionGraphManager {
- public:
-  void Update() override { benchmarkDriver_.Update(static_cast<uint32_t>(GetTimeMs())); }
-  void StreamStep() override {}
-  void ClearAll() override {}
-  void CreateUnitInstance(int32_t /*unitId*/) override {}
-  void StartUnitGraphs(int32_t /*unitId*/) override {}
-
- private:
-  BenchmarkRunDriver benchmarkDriver_;
-};
-
-}  // namespace
-
 ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot() {
-  static LeastActionGraphManager least;
-  static ServiceSlot<ActionGraphManager> slot(least);
+  // Never torn down: graphs may still be live when the heaps go at exit.
+  static ActionGraphRuntime& runtime = *new ActionGraphRuntime();
+  static ServiceSlot<ActionGraphManager> slot(runtime);
   return slot;
 }
 

@@ -473,10 +473,18 @@ class RecordingNoticeableActions : public zyn::NoticeableActionManager {
 class RecordingActionGraphs : public zyn::ActionGraphManager {
  public:
   void Update() override { Record("action graphs"); }
-  void StreamStep() override { Record("action graph stream"); }
-  void ClearAll() override {}
-  void CreateUnitInstance(int32_t) override {}
-  void StartUnitGraphs(int32_t) override {}
+  void ProcessUnitRequests(bool) override { Record("action graph stream"); }
+  void DestroyAllGraphs() override {}
+  zyn::ActionGraphInstance* CreateUnitGraph(const zyn::GraphDataRef&, int32_t) override { return nullptr; }
+  zyn::ActionGraphInstance* CreateGraph(const zyn::GraphDataRef&, uint32_t, int32_t, uint32_t) override {
+    return nullptr;
+  }
+  void OnInstanceBorn(uint32_t, zyn::Instance&) override {}
+  void OnInstanceRemoved(uint32_t, zyn::Instance&) override {}
+  void DestroyGraph(zyn::ActionGraphInstance*) override {}
+  void DestroyGraphsOfInstance(zyn::Instance&) override {}
+  void ShiftOrigin(const float*) override {}
+  zyn::ActionGraphTotals Totals() const override { return {}; }
 };
 
 /// Records every component pass as "<component>" or "<component> <pass>".

@@ -90,10 +90,12 @@ bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, con
       }
       VerodArchiveFile stored{.path = file.archivePath, .languageMask = file.languageMask, .bytes = {},
                               .part = file.part};
-      const bool converted = SourceEndsWith(file.source, ".script.txt")
-                                 ? ConvertScriptSource(std::string(source.begin(), source.end()), file.source, symbols,
-                                                       &stored.bytes, error)
-                                 : ConvertSource(file.source, source, &stored.bytes, error);
+      const std::string text(source.begin(), source.end());
+      const bool converted =
+          SourceEndsWith(file.source, ".script.txt")
+              ? ConvertScriptSource(text, file.source, symbols, &stored.bytes, error)
+          : SourceEndsWith(file.source, ".unit.txt") ? ConvertUnitSource(text, file.source, sourceFolder, &stored.bytes, error)
+                                                     : ConvertSource(file.source, source, &stored.bytes, error);
       if (!converted) return false;
       contents.files.push_back(std::move(stored));
     }

@@ -8,11 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/instance/units/UnitData.h"
 #include "engine/padshock/PadShockBank.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
+#include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace packer {
@@ -135,6 +138,10 @@ bool ConvertLocals(const std::string& text, const std::string& name, std::vector
 bool ConvertUnit(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes, std::string* error) {
   UnitSource unit;
   if (!ParseUnitSource(text, name, &unit, error)) return false;
+  if (!unit.graphs.empty()) {
+    *error = name + ": graph lines need the source folder (packed through PackManifest)";
+    return false;
+  }
   *bytes = WriteUnitFile(unit);
   return true;
 }
@@ -617,6 +624,17 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->scriptResource = name;
     return true;
   }
+  if (key == "graph") {
+    // graph ID FILE: a design-data block of the unit from graphs/FILE.graph.txt; the first
+    // one is the unit's action graph.
+    UnitGraphSource graph;
+    std::string id;
+    if (!(tokens >> id >> graph.file) || (tokens >> extra) || !ParseDecimal(id, 0xFFFFFFFFu, &graph.resourceId) ||
+        graph.resourceId == 0)
+      return (*problem = "expected graph ID FILE with a non-zero resource id", false);
+    unit->graphs.push_back(graph);
+    return true;
+  }
   if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
   if (key == "collision") return ReadUnitCollisionBox(tokens, unit, problem);
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
@@ -675,6 +693,23 @@ bool ParseUnitSource(const std::string& text, const std::string& name, UnitSourc
 bool SourceEndsWith(const std::string& text, const char* ending) {
   const std::string tail(ending);
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool ConvertUnitSource(const std::string& text, const std::string& name, const std::string& sourceFolder,
+                       std::vector<uint8_t>* bytes, std::string* error) {
+  UnitSource unit;
+  if (!ParseUnitSource(text, name, &unit, error)) return false;
+  for (UnitGraphSource& graph : unit.graphs) {
+    const std::string file = "graphs/" + graph.file + ".graph.txt";
+    std::ifstream in(std::filesystem::path(sourceFolder) / file, std::ios::binary);
+    if (!in) return (*error = name + ": cannot read " + file, false);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    std::string problem;
+    if (!ParseActionGraphText(contents.str(), graph.graph, &problem)) return (*error = file + ": " + problem, false);
+  }
+  *bytes = WriteUnitFile(unit);
+  return true;
 }
 
 bool ConvertSource(const std::string& name, const std::vector<uint8_t>& source, std::vector<uint8_t>* bytes,

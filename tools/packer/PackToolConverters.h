@@ -49,6 +49,9 @@ bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsT
 /// Reads a symbol-id source (the *.symbols.txt form).
 bool ParseSymbolIdsSource(const std::string& text, const std::string& name, std::vector<SymbolIdEntry>* entries,
                           std::string* error);
+/// A unit source into its section file, its graph lines read from the source folder's graphs.
+bool ConvertUnitSource(const std::string& text, const std::string& name, const std::string& sourceFolder,
+                       std::vector<uint8_t>* bytes, std::string* error);
 /// Reads a unit source (the *.unit.txt form).
 bool ParseUnitSource(const std::string& text, const std::string& name, UnitSource* unit, std::string* error);
 /// Reads a pad-shock library source (the *.padshock.txt form) into a writer.

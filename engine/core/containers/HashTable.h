@@ -295,22 +295,22 @@ class HashTable {
     return heads;
   }
 
-  // Takes every node out of the buckets in use, as one chain.
+  // Takes every node out of the buckets in use, as one chain: the buckets in index order,
+  // each bucket's nodes in their order.
   Node* DetachAll() {
     Node* chain = nullptr;
+    Node** tail = &chain;
     for (uint32_t bucket = 0; bucket < mBucketCount && mBuckets != nullptr; ++bucket) {
-      for (Node* node = mBuckets[bucket]; node != nullptr;) {
-        Node* next = node->next;
-        node->next = chain;
-        chain = node;
-        node = next;
-      }
+      if (mBuckets[bucket] == nullptr) continue;
+      *tail = mBuckets[bucket];
+      while (*tail != nullptr) tail = &(*tail)->next;
       mBuckets[bucket] = nullptr;
     }
     return chain;
   }
 
-  // Pushes every node of a chain onto the head of its bucket.
+  // Pushes every node of a chain, in chain order, onto the head of its bucket: nodes that
+  // meet in one bucket end in reverse chain order.
   void Distribute(Node* chain) {
     while (chain != nullptr) {
       Node* next = chain->next;

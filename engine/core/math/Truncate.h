@@ -19,6 +19,19 @@ inline int32_t TruncateSaturated(float value) {
   return static_cast<int32_t>(value);
 }
 
+/// Truncation toward zero as the x86 conversion gives it: NaN and values outside int32_t
+/// give 0x80000000 (the "integer indefinite"), so data read on any machine converts alike.
+inline int32_t TruncateX86(float value) {
+  if (!(value > -2147483904.0f && value < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+/// The same for a 64-bit result: NaN and values outside int64_t give 0x8000000000000000.
+inline int64_t TruncateX86To64(float value) {
+  if (!(value >= -9223372036854775808.0f && value < 9223372036854775808.0f)) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
+
 /// A 64-bit value clamped into int32_t.
 inline int32_t SaturateToInt32(int64_t value) {
   if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();

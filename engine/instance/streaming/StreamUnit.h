@@ -42,6 +42,7 @@ struct UnitTerrain {
 };
 
 class CellGroupUserData;
+class ActionGraphInstance;
 
 struct StreamUnit {
   static constexpr uint8_t kStateMask = 0x7F;  // the low bits of `state`
@@ -89,6 +90,7 @@ struct StreamUnit {
   void* cellGroup = nullptr;        // the unit's scene cell group, null while it has none
   CellGroupUserData* cellGroupData = nullptr;  // the world's record attached to that cell group
   float blendWeight = 0.0f;         // the unit's share of the current view's environment
+  ActionGraphInstance* actionGraph = nullptr;  // the unit's action graph, null while it has none
 };
 
 inline constexpr int kStreamUnitSlots = 16;

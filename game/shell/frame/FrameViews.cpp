@@ -90,7 +90,7 @@ void UpdateStreaming() {
   WorldLayer& world = GetWorldLayer();
   world.PreStreamStep();
   RebuildStreamingFocus();
-  ActionGraphManager::Get().StreamStep();
+  ActionGraphManager::Get().ProcessUnitRequests(false);
   GetPlayerInfoList().StreamStep();
   world.UnitActivationStreamStep();
   StepSectionLoader(kFrameStreamingBudget);

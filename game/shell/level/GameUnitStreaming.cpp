@@ -17,6 +17,7 @@
 #include "engine/world/units/UnitSignals.h"
 #include "game/player/PlayerLayer.h"
 #include "game/shell/level/LevelUnitFiles.h"
+#include "game/shell/level/UnitActionGraph.h"
 #include "game/shell/level/UnitStaticCollision.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
@@ -92,7 +93,7 @@ class GameUnitUnloadHooks final : public UnitUnloadHooks {
   void OnEffectsUnitLeaving(StreamUnit&) override {}
   void OnEffectsUnitLeft(StreamUnit&) override {}
   void ReleaseImfData(StreamUnit&) override {}
-  void OnActionGraphsUnitLeft(StreamUnit&) override {}
+  void OnActionGraphsUnitLeft(StreamUnit& unit) override { DropUnitActionGraph(unit); }
   void OnNavigationUnitLeft(StreamUnit&) override {}
   void OnSoundUnitLeft(StreamUnit&) override {}
   void OnCameraUnitLeft(StreamUnit&) override {}
@@ -128,7 +129,7 @@ class GameUnitRelocationHooks final : public UnitRelocationHooks {
   void OnEffectsUnitArrived(StreamUnit&) override {}
   void OnEffectEmittersUnitArrived(StreamUnit&) override {}
   void ClearLightGroups(StreamUnit&) override {}
-  void RegisterActionGraph(StreamUnit&) override {}
+  void RegisterActionGraph(StreamUnit& unit) override { RegisterUnitActionGraph(unit); }
 };
 
 }  // namespace

@@ -77,7 +77,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
 
   GetEffectsLayer().ResetEmitters();
   GetGameplayLayer().Reset();
-  ActionGraphManager::Get().ClearAll();
+  ActionGraphManager::Get().DestroyAllGraphs();
   ResetEventSystem(kRenderGlueFrameSeconds);
   GetRenderGlue().Reset(kRenderGlueFrameSeconds);
   LogPhysicsLeftovers();

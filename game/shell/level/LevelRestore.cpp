@@ -29,6 +29,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadRumble.h"
 #include "game/shell/level/LevelChange.h"
+#include "game/shell/level/UnitActionGraph.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/LevelUnitBirths.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -138,7 +139,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   world.ResetTerrain();
   GetEffectsLayer().Reset();
   StopAllPadShocks(true);
-  ActionGraphManager::Get().ClearAll();
+  ActionGraphManager::Get().DestroyAllGraphs();
   LogPhysicsLeftovers();
   UpdateEventSystem(0.0f, 0.0f);
   UpdateEventSystem(0.0f, 0.0f);
@@ -194,7 +195,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
     world.UnitTerrainStep(unit);
     if (const uint8_t* entry = FindEntryByCallback(static_cast<uint32_t>(unit.unitId)))
       world.ApplyUnitObjectRecords(unit, entry);
-    ActionGraphManager::Get().CreateUnitInstance(unit.unitId);
+    RegisterUnitActionGraph(unit);
   });
   world.ClearUnitActivationCounter();
   RunAIPostLoadStep();
@@ -203,7 +204,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   StreamUnit* levelUnit = LoadLevelUnit(state.nextLevelName, true);
   if (levelUnit != nullptr) {
     BirthLevelUnitIntros(*levelUnit);
-    ActionGraphManager::Get().StartUnitGraphs(levelUnit->unitId);
+    RegisterUnitActionGraph(*levelUnit);
   }
 
   if (loadingScreen && !keepScripts) SettleLoadsBehindScreen();

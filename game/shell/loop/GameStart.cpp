@@ -1,3 +1,4 @@
+#include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/loop/GameStart.h"
 
 #include <cstdio>
@@ -334,6 +335,7 @@ bool StartGame(uint32_t word) {
   multibody.Initialise();
   multibody.OnInitialised();
   InstallGamePhysicsServices();
+  InstallGameActionGraphHooks();
   InitInstanceSystem();
   InstallLevelUnitFiles();
   InstallGameUnitStreaming();

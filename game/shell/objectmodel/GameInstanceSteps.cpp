@@ -9,8 +9,11 @@
 #include "engine/anim/ik/IKInstances.h"
 #include "engine/collision/components/CollideMeshTables.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
+#include "game/actiongraph/ActionGraphInstance.h"
+#include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/GameDrawableBounds.h"
 #include "engine/instance/componentcore/FrameComponents.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponentLinks.h"
 #include "engine/instance/Instance.h"
@@ -18,9 +21,12 @@
 #include "engine/instance/hierarchy/InstanceHierarchyLinks.h"
 #include "engine/instance/lifecycle/InstanceBirthSteps.h"
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
+#include "engine/instance/lifecycle/InstanceRemovalUnitParts.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/MeshCollisionTables.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/events/GameNotifier.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/world/lights/DynamicLights.h"
@@ -55,6 +61,21 @@ ObjectRecord* RecordOf(const Instance& instance) {
   return record != nullptr && &record->facts == instance.objectData && record->data != nullptr ? record : nullptr;
 }
 
+// A placement that names an action graph gets it, with its panels, for the instance born of
+// it; the graph lies in the unit's data, the block its references must stay inside.
+void CreatePlacementGraph(Instance& instance) {
+  const IntroComponent* intro = GetIntroComponent(&instance);
+  const StreamComponent* stream = GetStreamComponent(&instance);
+  if (intro == nullptr || intro->placementRecord == nullptr || stream == nullptr) return;
+  const auto* header = static_cast<const ActionGraphDataHeader*>(intro->placementRecord->actionGraph.Get());
+  const auto unitId = static_cast<int32_t>(stream->currentUnitId);
+  const StreamUnit* unit = FindStreamUnit(unitId);
+  if (header == nullptr || unit == nullptr || unit->unitData == nullptr) return;
+  const auto* begin = reinterpret_cast<const uint8_t*>(unit->unitData);
+  ActionGraphManager::Get().CreateGraph({header, {begin, begin + unit->unitDataSize}}, instance.uniqueId, unitId,
+                                        ActionGraphInstance::kCreatePanels);
+}
+
 class GameBirthSteps final : public InstanceBirthSteps {
  public:
   uint32_t NextGeneratedId() override { return nextId_++; }
@@ -76,7 +97,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   }
   void EnterCollisionWorld(Instance&) override {}
   void SetUpEffects(Instance&) override {}
-  void SetUpMarkupAndGraphs(Instance&) override {}
+  void SetUpMarkupAndGraphs(Instance& instance) override { CreatePlacementGraph(instance); }
   void OnInstanceInitialised(Instance&) override {}
   void CreateNetObject(Instance&, uint32_t) override {}
   void RunNetCallbacks(Instance&) override {}
@@ -89,7 +110,9 @@ class GameBirthSteps final : public InstanceBirthSteps {
     }
   }
   void NotifyBirthWaiters(Instance& instance) override { OnInstanceBorn(&instance); }
-  void RegisterWithActionGraphs(Instance&) override {}
+  void RegisterWithActionGraphs(Instance& instance) override {
+    ActionGraphManager::Get().OnInstanceBorn(instance.uniqueId, instance);
+  }
 
  private:
   uint32_t nextId_ = kFirstGeneratedInstanceId;
@@ -101,7 +124,10 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     instance.spatialEntry = nullptr;
     CancelDeferredFor(&instance);
   }
-  void Announce(Instance& instance) override { GetGameNotifier().OnInstanceRemoved(instance); }
+  void Announce(Instance& instance) override {
+    GetGameNotifier().OnInstanceRemoved(instance);
+    ActionGraphManager::Get().OnInstanceRemoved(instance.uniqueId, instance);
+  }
   void DropSavedRecords(Instance&) override {}
   void Detach(Instance& instance) override {
     DetachFromHierarchy(instance);
@@ -130,6 +156,14 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
   }
 };
 
+// A detached instance stays while its unit part goes: its graphs go.
+class GameUnitPartUnloadSteps final : public UnitPartUnloadSteps {
+ public:
+  void CancelPartBirths(int32_t, int32_t) override {}
+  void DropActionGraphs(Instance& instance) override { ActionGraphManager::Get().DestroyGraphsOfInstance(instance); }
+  void DropFinishedEffects() override {}
+};
+
 // The save system's records, once it has them.
 class GameSavedIntroState final : public SavedIntroState {
  public:
@@ -150,6 +184,8 @@ void InstallGameInstanceSteps() {
   static GameBirthSteps birth;
   static GameRemovalSteps removal;
   static GameSavedIntroState savedIntros;
+  static GameUnitPartUnloadSteps unitPartUnload;
+  UnitPartUnloadStepsSlot().Install(unitPartUnload);
   InstanceBirthStepsSlot().Install(birth);
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);

@@ -17,6 +17,7 @@
 #include "engine/world/triggers/TriggerSummary.h"
 #include "game/physics/cloth/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
+#include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -266,6 +267,7 @@ void FinishBenchmark() {
     LogImfSummary();
     LogWorldFrameSteps();
     LogCheckpointSummary();
+    LogActionGraphSummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

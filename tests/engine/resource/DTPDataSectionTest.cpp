@@ -10,7 +10,8 @@ class RecordingResourceType : public ResourceTypeHandler {
  public:
   void OnLoaded(uint32_t id) override {
     calls.push_back("OnLoaded " + std::to_string(id));
-    visibleWhenLoaded = FindDTPData(id) != nullptr || DTPDataSize(id) != 0;
+    uint32_t size = 0;
+    visibleWhenLoaded = FindDTPData(id, &size) != nullptr || size != 0;
   }
   void OnConstruct(uint32_t id) override {
     calls.push_back("OnConstruct " + std::to_string(id));
@@ -65,14 +66,17 @@ TEST_F(DTPDataTest, BlocksAreSharedAndVisibleOnceConstructed) {
   EXPECT_GE(designData.GetSize(5), 40u);
   EXPECT_EQ(designData.GetRecordSize(5), 40u) << "the record's bytes, whatever block holds them";
   EXPECT_EQ(designData.Find(6), kNoResolveHandle);
-  EXPECT_EQ(DTPDataSize(5), 40u) << "what readers check a record against";
-  EXPECT_EQ(DTPDataSize(6), 0u);
+  uint32_t size = 0;
+  FindDTPData(5, &size);
+  EXPECT_EQ(size, 40u) << "what readers check a record against";
+  EXPECT_EQ(FindDTPData(6, &size), nullptr);
+  EXPECT_EQ(size, 0u);
   ResolveRelease(&a);
   EXPECT_TRUE(HasDTPData(5));
   ResolveRelease(&b);
   EXPECT_FALSE(HasDTPData(5));
-  EXPECT_EQ(FindDTPData(5), nullptr);
-  EXPECT_EQ(DTPDataSize(5), 0u);
+  EXPECT_EQ(FindDTPData(5, &size), nullptr);
+  EXPECT_EQ(size, 0u);
   EXPECT_EQ(resourceType.calls, (std::vector<std::string>{"OnLoaded 5", "OnConstruct 5", "OnRelease 5"}));
 }
 

@@ -125,6 +125,8 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, flags), unit.settingsFlags);
   for (int c = 0; c < 3; ++c) out.Put<uint8_t>(settings + offsetof(zyn::UnitSettings, fogColour) + c, unit.fogColour[c]);
   out.Put<float>(settings + offsetof(zyn::UnitSettings, fogNear), unit.fogNear);
+  if (!unit.graphs.empty())
+    out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, actionGraphId), unit.graphs.front().resourceId);
   out.Put<float>(settings + offsetof(zyn::UnitSettings, fogFar), unit.fogFar);
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, linkSettingsCount),
                     static_cast<uint32_t>(unit.linkSettings.size()));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/units/UnitEnvironmentWriter.h"
 #include "tools/packer/units/UnitLightsWriter.h"
 #include "tools/packer/units/UnitMarkupWriter.h"
@@ -80,6 +81,13 @@ struct PartCellsSource {
   std::vector<uint32_t> cells;
 };
 
+/// A graph the unit's file carries as a design-data block, from data/graphs/FILE.graph.txt.
+struct UnitGraphSource {
+  uint32_t resourceId = 0;
+  std::string file;
+  ActionGraphSource graph;
+};
+
 struct UnitSource {
   int32_t unitId = 0;
   uint32_t version = 0x4C204BE;
@@ -120,6 +128,9 @@ struct UnitSource {
   std::vector<std::vector<SceneEntrySource>> cellEntries = {};
   std::vector<SceneEntrySource> secondEntries = {};
   uint16_t headerFirstWord = 0;
+  // The unit's graphs (design-data sections of its file); the first is the unit's own graph
+  // (the settings' action graph id), the others its sub-graphs.
+  std::vector<UnitGraphSource> graphs = {};
 };
 
 /// The unit's data with its root record at offset 0.

@@ -7,6 +7,8 @@ namespace packer {
 namespace {
 // Section type of plain memory blocks, which the unit's data is.
 constexpr uint8_t kGenericSectionType = 0;
+// Section type of design data, which the unit's graphs are.
+constexpr uint8_t kDesignDataSectionType = 7;
 }  // namespace
 
 std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
@@ -20,6 +22,15 @@ std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
   section.data = data.bytes;
   for (const RecordPointer& pointer : data.pointers) {
     section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  }
+  for (const UnitGraphSource& graph : unit.graphs) {
+    const ByteLayout bytes = WriteActionGraph(graph.graph);
+    SectionFileSection& design = file.sections.emplace_back();
+    design.type = kDesignDataSectionType;
+    design.id = graph.resourceId;
+    design.data = bytes.bytes;
+    for (const RecordPointer& pointer : bytes.pointers)
+      design.relocations.internalPointers.push_back({pointer.offset, pointer.target});
   }
   return WriteSectionFile(file);
 }

@@ -5,9 +5,11 @@
 // owns the streams; scripts reach them through the node, reader and writer values.
 //
 //   zyn::NtActionGraphNode value -> zyn::ScriptGraphNode* (its one word)
-//   zyn::AGReadStream stream{0, size, bytes};   // a reader value names &stream
+//   zyn::ActionGraphBinaryReader stream{0, size, bytes};   // a reader value names &stream
 
 #include <cstdint>
+
+#include "engine/core/events/ActionGraphValue.h"
 
 namespace zyn {
 
@@ -66,38 +68,46 @@ class ScriptGraphNode {
 int32_t FindGraphInput(ScriptGraphNode& node, const char* name);
 int32_t FindGraphOutput(ScriptGraphNode& node, const char* name);
 
-/// A graph's read stream: bytes [0, capacity), read from `position` on.
-struct AGReadStream {
-  uint32_t position;
-  uint32_t capacity;
-  const uint8_t* bytes;
+/// A graph's binary read stream (saved graph state): raw little-endian words, single bytes and
+/// zero-terminated texts, no tags. A read that does not fit leaves its target and the stream
+/// as they were.
+struct ActionGraphBinaryReader {
+  uint32_t position;      ///< bytes read so far
+  uint32_t size;          ///< bytes available
+  const uint8_t* cursor;  ///< the next byte
+
+  /// One byte into `out`; false (nothing read) past the size.
+  bool ReadByte(uint8_t* out);
+  /// Four bytes as stored into `out` (ints and floats); false (nothing read) past the size.
+  bool ReadWord(uint32_t* out);
+  /// A new counted string of the text at the cursor, assigned to the holder; the text stops at
+  /// its zero byte or at the size, and the stream moves past it (and its zero byte). When the
+  /// string cannot be made the holder is left empty.
+  void ReadString(AGRCString** holder);
 };
 
-/// Per block of a write stream: how many values of each type and their bytes.
-struct AGWriteStatistics {
-  enum Type : uint32_t { kBool = 0, kInt = 1, kFloat = 2, kString = 3, kTypeCount = 4 };
-  uint32_t counts[kTypeCount];
-  uint32_t bytes[kTypeCount];
-};
+/// A graph's binary write stream, with its size statistics: per section (row 0-7) the bytes and
+/// the items written by type, plain (counters 0 bool, 3 int, 5 float, 7 string) or tagged (8, 11,
+/// 13, 15, with the tagged sizes). A write that does not fit is dropped; while measuring only
+/// the position grows.
+struct ActionGraphBinaryWriter {
+  static constexpr uint32_t kSections = 8;
+  static constexpr uint32_t kCounters = 17;
 
-/// A graph's write stream: `length` bytes written into [0, capacity); while measuring only
-/// the length advances; `block` counts values (null: none).
-struct AGWriteStream {
-  uint32_t length;
-  uint32_t capacity;
-  uint8_t* bytes;
+  uint32_t position;   ///< bytes written, or that would be while measuring
+  uint32_t capacity;   ///< bytes of the buffer
+  uint8_t* cursor;     ///< the next byte to write
   uint8_t measuring;
-  AGWriteStatistics* block;
-};
+  uint32_t byteStatistics[kSections][kCounters];
+  uint32_t itemStatistics[kSections][kCounters];
+  uint32_t section;    ///< the row writes are accounted to (others: not accounted)
+  uint8_t tagged;      ///< tagged accounting
 
-/// Reads from the stream the way the reader natives do: false (nothing consumed) when the
-/// bytes would pass the capacity.
-bool ReadStreamBytes(AGReadStream& stream, void* out, uint32_t count);
-/// The zero-terminated text at the position, cut at the capacity: its length, and where the
-/// position goes after it (past the terminator, or the capacity when there is none).
-uint32_t StreamTextLength(const AGReadStream& stream, uint32_t* next);
-/// Writes as the writer natives do (counted, stored when it fits, measured when measuring).
-void WriteStreamBytes(AGWriteStream& stream, AGWriteStatistics::Type type, const void* data, uint32_t count);
-void WriteStreamText(AGWriteStream& stream, const char* text);
+  void WriteByte(uint8_t value);
+  void WriteInt(int32_t value);
+  void WriteFloat(float value);
+  /// The characters and a zero byte, each while it fits (a long text is cut at the capacity).
+  void WriteString(const char* text);
+};
 
 }  // namespace zyn

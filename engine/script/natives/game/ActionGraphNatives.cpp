@@ -202,57 +202,45 @@ Stream* StreamOf(void* self) {
 }
 
 void ReadBool(void* self, uint32_t, const uint32_t*, void* result) {
-  AGReadStream* stream = StreamOf<AGReadStream>(self);
+  ActionGraphBinaryReader* stream = StreamOf<ActionGraphBinaryReader>(self);
   uint8_t byte = 0;
-  StoreBoolResult(result, stream != nullptr && ReadStreamBytes(*stream, &byte, 1) && byte != 0);
+  StoreBoolResult(result, stream != nullptr && stream->ReadByte(&byte) && byte != 0);
 }
 void ReadInt(void* self, uint32_t, const uint32_t*, void* result) {
-  AGReadStream* stream = StreamOf<AGReadStream>(self);
+  ActionGraphBinaryReader* stream = StreamOf<ActionGraphBinaryReader>(self);
   uint32_t word = 0;
-  if (stream == nullptr || !ReadStreamBytes(*stream, &word, sizeof word)) word = 0;
+  if (stream == nullptr || !stream->ReadWord(&word)) word = 0;
   StoreIntResult(result, static_cast<int32_t>(word));
 }
 void ReadFloat(void* self, uint32_t, const uint32_t*, void* result) {
-  AGReadStream* stream = StreamOf<AGReadStream>(self);
+  ActionGraphBinaryReader* stream = StreamOf<ActionGraphBinaryReader>(self);
   uint32_t word = 0;
-  if (stream == nullptr || !ReadStreamBytes(*stream, &word, sizeof word)) word = 0;
+  if (stream == nullptr || !stream->ReadWord(&word)) word = 0;
   StoreFloatResult(result, WordFloat(word));
 }
 void ReadText(void* self, uint32_t, const uint32_t*, void* result) {
-  AGReadStream* stream = StreamOf<AGReadStream>(self);
-  if (stream == nullptr) {
-    StoreTextResult(result, "");
-    return;
-  }
-  uint32_t next = 0;
-  const uint32_t length = StreamTextLength(*stream, &next);
-  auto* text = static_cast<char*>(ScriptAlloc(length + 1));
-  if (text == nullptr) return;
-  if (length != 0) memcpy(text, stream->bytes + stream->position, length);
-  text[length] = '\0';
-  stream->position = next;
-  StoreTextResult(result, text);
-  ScriptFree(text);
+  ActionGraphBinaryReader* stream = StreamOf<ActionGraphBinaryReader>(self);
+  AGRCString* text = nullptr;
+  if (stream != nullptr) stream->ReadString(&text);
+  StoreTextResult(result, text != nullptr && text->Text() != nullptr ? text->Text() : "");
+  AssignCounted(text, nullptr);
 }
 
 void WriteBool(void* self, uint32_t n, const uint32_t* a, void*) {
-  AGWriteStream* stream = StreamOf<AGWriteStream>(self);
-  const uint8_t byte = BoolArgument(n, a, 0) ? 1 : 0;
-  if (stream != nullptr) WriteStreamBytes(*stream, AGWriteStatistics::kBool, &byte, 1);
+  ActionGraphBinaryWriter* stream = StreamOf<ActionGraphBinaryWriter>(self);
+  if (stream != nullptr) stream->WriteByte(BoolArgument(n, a, 0) ? 1 : 0);
 }
 void WriteInt(void* self, uint32_t n, const uint32_t* a, void*) {
-  AGWriteStream* stream = StreamOf<AGWriteStream>(self);
-  const uint32_t word = WordArgument(n, a, 0);
-  if (stream != nullptr) WriteStreamBytes(*stream, AGWriteStatistics::kInt, &word, sizeof word);
+  ActionGraphBinaryWriter* stream = StreamOf<ActionGraphBinaryWriter>(self);
+  if (stream != nullptr) stream->WriteInt(static_cast<int32_t>(WordArgument(n, a, 0)));
 }
 void WriteFloat(void* self, uint32_t n, const uint32_t* a, void*) {
-  AGWriteStream* stream = StreamOf<AGWriteStream>(self);
-  const uint32_t word = WordArgument(n, a, 0);
-  if (stream != nullptr) WriteStreamBytes(*stream, AGWriteStatistics::kFloat, &word, sizeof word);
+  ActionGraphBinaryWriter* stream = StreamOf<ActionGraphBinaryWriter>(self);
+  if (stream != nullptr) stream->WriteFloat(WordFloat(WordArgument(n, a, 0)));
 }
 void WriteText(void* self, uint32_t n, const uint32_t* a, void*) {
-  AGWriteStream* stream = StreamOf<AGWriteStream>(self);
-  if (stream != nullptr) WriteStreamText(*stream, TextArgument(n, a, 0));
+  ActionGraphBinaryWriter* stream = StreamOf<ActionGraphBinaryWriter>(self);
+  if (stream != nullptr) stream->WriteString(TextArgument(n, a, 0));
 }
 
 constexpr BuiltNative kReaderNatives[] = {{0, &ReadBool}, {1, &ReadInt}, {2, &ReadFloat}, {3, &ReadText}};
@@ -276,56 +264,6 @@ int32_t FindGraphOutput(ScriptGraphNode& node, const char* name) {
     if (portName != nullptr && strcasecmp(portName, name) == 0) return static_cast<int32_t>(port);
   }
   return -1;
-}
-
-bool ReadStreamBytes(AGReadStream& stream, void* out, uint32_t count) {
-  if (stream.bytes == nullptr || stream.position > stream.capacity || stream.capacity - stream.position < count)
-    return false;
-  memcpy(out, stream.bytes + stream.position, count);
-  stream.position += count;
-  return true;
-}
-
-// Bounded by the capacity: a text without its terminator ends there.
-uint32_t StreamTextLength(const AGReadStream& stream, uint32_t* next) {
-  if (stream.bytes == nullptr || stream.position >= stream.capacity) {
-    *next = stream.position;
-    return 0;
-  }
-  const uint32_t left = stream.capacity - stream.position;
-  const auto* start = stream.bytes + stream.position;
-  const auto* end = static_cast<const uint8_t*>(memchr(start, 0, left));
-  const uint32_t length = end != nullptr ? static_cast<uint32_t>(end - start) : left;
-  *next = stream.position + length + (end != nullptr ? 1 : 0);
-  return length;
-}
-
-void WriteStreamBytes(AGWriteStream& stream, AGWriteStatistics::Type type, const void* data, uint32_t count) {
-  if (stream.measuring != 0) {
-    stream.length += count;
-    return;
-  }
-  if (stream.block != nullptr) {
-    ++stream.block->counts[type];
-    stream.block->bytes[type] += count;
-  }
-  if (stream.bytes == nullptr || stream.length > stream.capacity || stream.capacity - stream.length < count) return;
-  memcpy(stream.bytes + stream.length, data, count);
-  stream.length += count;
-}
-
-void WriteStreamText(AGWriteStream& stream, const char* text) {
-  const uint32_t length = static_cast<uint32_t>(strlen(text));
-  if (stream.measuring != 0) {
-    stream.length += length + 1;
-    return;
-  }
-  if (stream.block != nullptr) {
-    ++stream.block->counts[AGWriteStatistics::kString];
-    stream.block->bytes[AGWriteStatistics::kString] += length + 1;
-  }
-  if (stream.bytes == nullptr) return;
-  for (uint32_t i = 0; i <= length && stream.length < stream.capacity; ++i) stream.bytes[stream.length++] = static_cast<uint8_t>(text[i]);
 }
 
 std::span<const BuiltNative> ActionGraphNodeNatives() { return kNodeNatives; }

@@ -129,6 +129,26 @@ TEST(HashTableTest, ReallocatingRehashReversesTheOrderWithinABucket) {
   EXPECT_EQ(std::vector<uint32_t>(order.begin(), order.begin() + 2), (std::vector<uint32_t>{0, 629}));
 }
 
+// Re-bucketing in place takes the buckets in index order and each chain in order, pushing
+// every node onto the front of its new bucket: nodes that meet end in reverse of that order.
+TEST(HashTableTest, RebucketingInPlacePushesTheChainInBucketOrder) {
+  HashMap<uint32_t, uint32_t> table(3079);
+  table.Insert(0, 0);
+  table.Insert(119, 0);  // 17 x 7: bucket 0 under 17 and under 7, ahead of 0
+  table.Insert(7, 0);    // bucket 7 under 17, bucket 0 under 7
+  ASSERT_EQ(table.BucketCount(), 17u);
+  EXPECT_EQ(KeysInOrder(table), (std::vector<uint32_t>{119, 0, 7}));
+  table.Rehash(7);
+  ASSERT_EQ(table.BucketCount(), 7u);
+  EXPECT_EQ(table.AllocatedBuckets(), 3079u) << "the array was large enough";
+  EXPECT_EQ(KeysInOrder(table), (std::vector<uint32_t>{7, 0, 119}));
+
+  HashMap<uint32_t, uint32_t> empty(3079);
+  empty.Rehash(37);
+  EXPECT_EQ(empty.BucketCount(), 37u) << "an empty map changes only its count";
+  EXPECT_EQ(empty.Count(), 0u);
+}
+
 TEST(HashTableTest, IterationAndEraseVisitEveryNodeOnce) {
   HashMap<uint32_t, uint32_t> table;
   for (uint32_t key = 0; key < 100; ++key) table.Insert(key * 7919, key);

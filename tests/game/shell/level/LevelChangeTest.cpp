@@ -113,10 +113,16 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
   const uint32_t usageSends = GameMetrics::UsageSends();
   struct CountingGraphs : ActionGraphManager {
     void Update() override {}
-    void StreamStep() override {}
-    void ClearAll() override { ++clears; }
-    void CreateUnitInstance(int32_t) override {}
-    void StartUnitGraphs(int32_t) override {}
+    void ProcessUnitRequests(bool) override {}
+    void DestroyAllGraphs() override { ++clears; }
+    ActionGraphInstance* CreateUnitGraph(const GraphDataRef&, int32_t) override { return nullptr; }
+    ActionGraphInstance* CreateGraph(const GraphDataRef&, uint32_t, int32_t, uint32_t) override { return nullptr; }
+    void OnInstanceBorn(uint32_t, Instance&) override {}
+    void OnInstanceRemoved(uint32_t, Instance&) override {}
+    void DestroyGraph(ActionGraphInstance*) override {}
+    void DestroyGraphsOfInstance(Instance&) override {}
+    void ShiftOrigin(const float*) override {}
+    ActionGraphTotals Totals() const override { return {}; }
     uint32_t clears = 0;
   } graphs;
   ScopedService<ActionGraphManager> useGraphs(ActionGraphManagerSlot(), graphs);

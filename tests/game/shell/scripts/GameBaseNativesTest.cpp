@@ -189,7 +189,7 @@ class PayloadRecorder final : public zyn::EventListener {
     instances.push_back(msg->instanceId);
     if (value.string != nullptr) {
       texts.push_back(value.string->Text());
-      referencesDuringSend.push_back(value.string->References());
+      referencesDuringSend.push_back(value.string->GetRefCount());
       if (keep) {
         value.string->AddRef();
         kept.push_back(value.string);
@@ -224,7 +224,7 @@ TEST_F(GameBaseNativesTest, AListenerThatKeepsTheStringKeepsItAlive) {
   PayloadRecorder recorder(id, true);
   Call(18, {id, Text("hello")});
   ASSERT_EQ(recorder.kept.size(), 1u);
-  EXPECT_EQ(recorder.kept[0]->References(), 1u) << "the sender's reference is gone, the listener's is left";
+  EXPECT_EQ(recorder.kept[0]->GetRefCount(), 1u) << "the sender's reference is gone, the listener's is left";
   EXPECT_STREQ(recorder.kept[0]->Text(), "hello");
 }
 

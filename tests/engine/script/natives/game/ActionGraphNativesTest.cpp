@@ -148,40 +148,96 @@ TEST_F(ActionGraphNativesTest, TheUpdateListHoldsANodeOnceAndTheDeferredQueueTak
   EXPECT_EQ(node->appended, 1u);
 }
 
-TEST(ActionGraphStreamTest, ReadsStopAtTheCapacityAndConsumeNothingThatDoesNotFit) {
+TEST(ActionGraphStreamTest, ReadsStopAtTheSizeAndConsumeNothingThatDoesNotFit) {
   const uint8_t bytes[] = {1, 'a', 'b', 0, 5, 6, 7};
-  AGReadStream stream{4, sizeof bytes, bytes};
+  ActionGraphBinaryReader stream{4, sizeof bytes, bytes + 4};
   uint32_t word = 0;
-  EXPECT_FALSE(ReadStreamBytes(stream, &word, 4)) << "three bytes left";
+  EXPECT_FALSE(stream.ReadWord(&word)) << "three bytes left";
   EXPECT_EQ(stream.position, 4u);
-  uint8_t byte = 0;
-  EXPECT_TRUE(ReadStreamBytes(stream, &byte, 1));
-  EXPECT_EQ(byte, 5);
-  stream.position = 1;
-  uint32_t next = 0;
-  EXPECT_EQ(StreamTextLength(stream, &next), 2u);
-  EXPECT_EQ(next, 4u);
-  stream.position = 4;
-  EXPECT_EQ(StreamTextLength(stream, &next), 3u) << "no terminator: the text ends at the capacity";
-  EXPECT_EQ(next, 7u);
+  for (uint8_t expected : {5, 6, 7}) {
+    uint8_t byte = 0;
+    EXPECT_TRUE(stream.ReadByte(&byte));
+    EXPECT_EQ(byte, expected);
+  }
+  uint8_t byte = 9;
+  EXPECT_FALSE(stream.ReadByte(&byte));
+  EXPECT_EQ(byte, 9) << "unchanged";
+
+  AGRCString* text = nullptr;
+  ActionGraphBinaryReader texts{1, sizeof bytes, bytes + 1};
+  texts.ReadString(&text);
+  EXPECT_STREQ(text->Text(), "ab");
+  EXPECT_EQ(texts.position, 4u);
+  texts.ReadString(&text);
+  EXPECT_STREQ(text->Text(), "\x05\x06\x07") << "no zero byte: the text ends at the size";
+  EXPECT_EQ(texts.position, 7u);
+  texts.ReadString(&text);
+  EXPECT_STREQ(text->Text(), "");
+  EXPECT_EQ(texts.position, 7u);
+  AssignCounted(text, nullptr);
 }
 
-TEST(ActionGraphStreamTest, WritesCountFitOrMeasure) {
+ActionGraphBinaryWriter Writer(uint8_t* bytes, uint32_t capacity) {
+  ActionGraphBinaryWriter writer{};
+  writer.capacity = capacity;
+  writer.cursor = bytes;
+  writer.section = 2;
+  return writer;
+}
+
+TEST(ActionGraphStreamTest, WritesFitOrAreDroppedAndStringsAreCutAtTheCapacity) {
   uint8_t bytes[6] = {};
-  AGWriteStatistics block = {};
-  AGWriteStream stream{0, sizeof bytes, bytes, 0, &block};
-  const uint32_t word = 0x04030201;
-  WriteStreamBytes(stream, AGWriteStatistics::kInt, &word, 4);
-  WriteStreamBytes(stream, AGWriteStatistics::kInt, &word, 4);
-  EXPECT_EQ(stream.length, 4u) << "the second int does not fit";
-  EXPECT_EQ(block.counts[AGWriteStatistics::kInt], 2u);
-  WriteStreamText(stream, "xyz");
-  EXPECT_EQ(stream.length, 6u);
-  EXPECT_EQ(bytes[5], 'y') << "characters are written while they fit";
-  AGWriteStream measure{0, 0, nullptr, 1, nullptr};
-  WriteStreamBytes(measure, AGWriteStatistics::kBool, &word, 1);
-  WriteStreamText(measure, "abc");
-  EXPECT_EQ(measure.length, 5u);
+  ActionGraphBinaryWriter ints = Writer(bytes, sizeof bytes);
+  ints.WriteInt(0x04030201);
+  ints.WriteInt(0x08070605);
+  EXPECT_EQ(ints.position, 4u) << "the second int does not fit";
+  EXPECT_EQ(ints.itemStatistics[2][3], 2u) << "both were accounted";
+  ActionGraphBinaryWriter text = Writer(bytes, sizeof bytes);
+  text.WriteString("abcdef");
+  EXPECT_EQ(text.position, 6u);
+  EXPECT_EQ(memcmp(bytes, "abcdef", 6), 0) << "six characters stored, the zero byte dropped";
+}
+
+TEST(ActionGraphStreamTest, MeasuringOnlyCountsThePosition) {
+  ActionGraphBinaryWriter measure = Writer(nullptr, 0);
+  measure.measuring = 1;
+  measure.WriteByte(1);
+  measure.WriteInt(2);
+  measure.WriteFloat(3.0f);
+  measure.WriteString("abc");
+  EXPECT_EQ(measure.position, 13u);
+  const ActionGraphBinaryWriter untouched = Writer(nullptr, 0);
+  EXPECT_EQ(memcmp(measure.byteStatistics, untouched.byteStatistics, sizeof measure.byteStatistics), 0);
+  EXPECT_EQ(memcmp(measure.itemStatistics, untouched.itemStatistics, sizeof measure.itemStatistics), 0);
+}
+
+TEST(ActionGraphStreamTest, StatisticsCountPlainAndTaggedSizes) {
+  uint8_t bytes[64] = {};
+  ActionGraphBinaryWriter plain = Writer(bytes, sizeof bytes);
+  plain.WriteString("abc");
+  plain.WriteByte(1);
+  plain.WriteFloat(1.0f);
+  EXPECT_EQ(plain.byteStatistics[2][7], 4u);
+  EXPECT_EQ(plain.byteStatistics[2][15], 3u);
+  EXPECT_EQ(plain.itemStatistics[2][7], 1u);
+  EXPECT_EQ(plain.itemStatistics[2][15], 0u);
+  EXPECT_EQ(plain.byteStatistics[2][0], 1u);
+  EXPECT_EQ(plain.byteStatistics[2][5], 4u);
+  ActionGraphBinaryWriter tagged = Writer(bytes, sizeof bytes);
+  tagged.tagged = 1;
+  tagged.WriteString("abc");
+  tagged.WriteByte(1);
+  tagged.WriteInt(1);
+  EXPECT_EQ(tagged.byteStatistics[2][15], 11u);
+  EXPECT_EQ(tagged.itemStatistics[2][15], 1u);
+  EXPECT_EQ(tagged.byteStatistics[2][8], 5u);
+  EXPECT_EQ(tagged.byteStatistics[2][11], 8u);
+  EXPECT_EQ(tagged.byteStatistics[2][7], 0u);
+  EXPECT_EQ(tagged.position, plain.position) << "what is stored is the same in both modes";
+  ActionGraphBinaryWriter outside = Writer(bytes, sizeof bytes);
+  outside.section = 8;
+  outside.WriteInt(1);
+  EXPECT_EQ(outside.position, 4u) << "a section beyond the rows is stored but not accounted";
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// Action-graph data as a level, unit or object section delivers it: refused or built whole,
+// then started, stepped and destroyed, whatever the bytes say. The input is the block that
+// holds the graph (its header first); words with their top bit set become addresses inside it
+// (or a little past its end), as the section's relocations would. Sub-graph ids name headers
+// at that offset of the same block, so nesting and self-reference come from the input too.
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+
+#include "engine/core/statics/Service.h"
+#include "fuzz/LowBlock.h"
+#include "game/actiongraph/ActionGraphInstance.h"
+#include "game/actiongraph/ActionGraphNode.h"
+#include "game/actiongraph/ActionGraphRuntime.h"
+#include "game/actiongraph/ActionGraphServices.h"
+#include "game/actiongraph/NodeTypeRegistry.h"
+
+namespace {
+
+// A node whose ports come from its 4-byte data record: input count, output count, the input
+// kind, and what it does (fire on start, forward, update, defer).
+class FuzzNode final : public zyn::ActionGraphNode {
+ public:
+  FuzzNode(zyn::ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, data[0] % 9, data[1] % 5), kind_(data[2] % 10), mode_(data[3]) {
+    for (uint32_t i = 0; i < inputCount; ++i) {
+      void* slot = slots_[i];
+      if (kind_ == zyn::AGValue::kVariant) BindVariantInput(i, new (slot) zyn::AGValue());
+      else if (kind_ == zyn::AGValue::kString) BindStringInput(i, static_cast<zyn::AGRCString**>(slot), "x");
+      else if (kind_ != zyn::AGValue::kUnbound) BindInput(i, kind_ == zyn::AGValue::kSignal ? nullptr : slot, kind_);
+    }
+  }
+  void Activate(uint32_t reason, uintptr_t) override {
+    if ((mode_ & 1) != 0 && reason == zyn::kActivateStart) StartUpdates();
+    if ((mode_ & 2) != 0 && reason == zyn::kActivateUpdate) StopUpdates();
+    if ((mode_ & 4) != 0) RequestDeferred();
+    // A value of the kind sent, in storage of that kind's size.
+    zyn::AGValue value = zyn::AGValue::Int(static_cast<int32_t>(mode_) - 100);
+    const uint32_t kind = (mode_ >> 4) % 9;
+    const void* payload = kind == zyn::AGValue::kVariant  ? static_cast<const void*>(&value)
+                          : kind == zyn::AGValue::kString ? static_cast<const void*>(&value.string)
+                          : kind == zyn::AGValue::kSignal ? nullptr
+                                                          : static_cast<const void*>(value.words);
+    for (uint32_t o = 0; o < outputCount; ++o) FireOutput(o, payload, kind);
+  }
+
+ private:
+  uint8_t kind_;
+  uint8_t mode_;
+  alignas(16) uint8_t slots_[8][sizeof(zyn::AGValue)] = {};
+};
+
+zyn::ActionGraphNode* MakeFuzzNode(zyn::ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, void* memory) {
+  return memory != nullptr ? new (memory) FuzzNode(graph, typeId, data) : nullptr;
+}
+
+class BlockServices final : public zyn::ActionGraphServices {
+ public:
+  bool GraphsSwitchedOff() override { return false; }
+  bool GameWaits() override { return false; }
+  float FrameTimeScale() override { return 1.0f; }
+  zyn::GraphDataRef FindGraphData(uint32_t resourceId) override {
+    if (size == 0 || resourceId == 0) return {};
+    const uint8_t* header = begin + (resourceId % size & ~3u);
+    return {reinterpret_cast<const zyn::ActionGraphDataHeader*>(header), {begin, begin + size}};
+  }
+  void UnloadUnitUnlessFocused(int32_t) override {}
+  void LoadUnitOfObjectList(uint16_t) override {}
+  const uint8_t* begin = nullptr;
+  size_t size = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < sizeof(zyn::ActionGraphDataHeader) || size > 1u << 16) return 0;
+  static const bool registered = [] {
+    for (int32_t type : {1, 2, 3, zyn::kNodeTypeInputPanel, zyn::kNodeTypeOutputPanel})
+      zyn::RegisterActionGraphNodeType(type, MakeFuzzNode, sizeof(FuzzNode), 4);
+    return true;
+  }();
+  (void)registered;
+  static zyn::ActionGraphRuntime& runtime = *new zyn::ActionGraphRuntime();
+  fuzz::LowBlock block(data, size);
+  block.RelocateMarkedWords(size);
+  BlockServices services;
+  services.begin = block.get();
+  services.size = size;
+  zyn::ScopedService<zyn::ActionGraphServices> use(zyn::ActionGraphServicesSlot(), services);
+  const zyn::GraphDataRef ref = {reinterpret_cast<const zyn::ActionGraphDataHeader*>(block.get()),
+                                 {block.get(), block.get() + size}};
+  const uint32_t options = data[size - 1] & 3;
+  if (runtime.CreateGraph(ref, 0, 0, options) != nullptr) {
+    for (int frame = 0; frame < 2; ++frame) runtime.Update();
+  }
+  runtime.DestroyAllGraphs();
+  return 0;
+}

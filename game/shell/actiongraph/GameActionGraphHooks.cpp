@@ -1,0 +1,65 @@
+#include "game/shell/actiongraph/GameActionGraphHooks.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/world/OriginShiftHooks.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/actiongraph/ActionGraphServices.h"
+#include "game/shell/loop/GameFlowState.h"
+
+namespace zyn {
+
+namespace {
+
+// The game-flags bit that turns action graphs off: a streaming-only frame runs no level logic.
+constexpr uint32_t kFlagsAActionGraphsOff = kFlagsAStreamingOnly;
+
+class GameActionGraphServices final : public ActionGraphServices {
+ public:
+  bool GraphsSwitchedOff() override { return (GetGameFlowState().flagsA & kFlagsAActionGraphsOff) != 0; }
+  bool GameWaits() override { return GetGameFlowState().worldState == kWorldPausedOrLoading; }
+  float FrameTimeScale() override { return GetGameFlowState().gameFrameScale; }
+  GraphDataRef FindGraphData(uint32_t resourceId) override { return FindDesignGraphData(resourceId); }
+  // Units requested by graphs are streamed by the world's own passes until unit nodes land.
+  void UnloadUnitUnlessFocused(int32_t) override {}
+  void LoadUnitOfObjectList(uint16_t) override {}
+};
+
+// The hooks in force, with the graphs' share of the world systems' shift added.
+class GraphsOriginShift final : public OriginShiftHooks {
+ public:
+  explicit GraphsOriginShift(OriginShiftHooks& inner) : inner_(inner) {}
+  void ShiftSceneOrigin(const Vector3& offset) override { inner_.ShiftSceneOrigin(offset); }
+  void ShiftNavigation(const Vector3& offset) override { inner_.ShiftNavigation(offset); }
+  void RecordCameraUnitOffset(StreamUnit& unit, const Vector3& offset) override {
+    inner_.RecordCameraUnitOffset(unit, offset);
+  }
+  void MoveUnitContents(StreamUnit& unit, const Vector3& offset) override { inner_.MoveUnitContents(unit, offset); }
+  void ShiftWorldSystems(const Vector3& offset) override {
+    inner_.ShiftWorldSystems(offset);
+    const float shift[3] = {offset.x, offset.y, offset.z};
+    ActionGraphManager::Get().ShiftOrigin(shift);
+  }
+  void ShiftCollisionWorld(const Vector3& offset) override { inner_.ShiftCollisionWorld(offset); }
+  void ShiftGameplayPositions(const Vector3& offset) override { inner_.ShiftGameplayPositions(offset); }
+
+ private:
+  OriginShiftHooks& inner_;
+};
+
+}  // namespace
+
+void LogActionGraphSummary() {
+  const ActionGraphTotals totals = ActionGraphManager::Get().Totals();
+  Log("Action graphs: %llu built (%u live), %llu nodes, %llu activations",
+      static_cast<unsigned long long>(totals.graphsBuilt), totals.liveGraphs,
+      static_cast<unsigned long long>(totals.nodesBuilt), static_cast<unsigned long long>(totals.activations));
+}
+
+void InstallGameActionGraphHooks() {
+  static GameActionGraphServices services;
+  ActionGraphServicesSlot().Install(services);
+  static GraphsOriginShift shift(OriginShiftHooksSlot().Get());
+  OriginShiftHooksSlot().Install(shift);
+}
+
+}  // namespace zyn

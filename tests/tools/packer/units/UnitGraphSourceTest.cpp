@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/actiongraph/ActionGraphData.h"
+#include "tests/engine/file/ArchiveTestSupport.h"
+#include "tools/packer/PackToolConverters.h"
+#include "tools/packer/archives/SectionFileReader.h"
+
+namespace unitgraphs {
+namespace {
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A unit's graph lines become design-data sections of its file, the first one named by the
+// unit settings' action graph id.
+TEST(UnitGraphSourceTest, GraphLinesBecomeDesignDataSections) {
+  zyn::test::DiskFolder disk;
+  const std::string folder = disk.folder.Path();
+  Write(std::filesystem::path(folder) / "graphs/main.graph.txt", "node 0\nsubgraph 9\n");
+  Write(std::filesystem::path(folder) / "graphs/inner.graph.txt", "exposed 1 0\nnode 0\nlink -1 0 0 0\n");
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertUnitSource("id 3\ngraph 8 main\ngraph 9 inner\n", "u.unit.txt", folder, &bytes, &error))
+      << error;
+  packer::SectionFileContents file;
+  ASSERT_TRUE(packer::ReadSectionFile(bytes, &file, &error)) << error;
+  ASSERT_EQ(file.sections.size(), 3u);
+  const packer::SectionFileSection& main = file.sections[1];
+  EXPECT_EQ(main.type, 7);
+  EXPECT_EQ(main.id, 8u);
+  ASSERT_GE(main.data.size(), sizeof(zyn::ActionGraphDataHeader));
+  zyn::ActionGraphDataHeader header;
+  memcpy(&header, main.data.data(), sizeof header);
+  EXPECT_EQ(header.nodeCount, 2u);
+  EXPECT_FALSE(main.relocations.internalPointers.empty()) << "the node records and the sub-graph record";
+  EXPECT_EQ(file.sections[2].id, 9u);
+
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ngraph 8 missing\n", "u.unit.txt", folder, &bytes, &error));
+  EXPECT_NE(error.find("graphs/missing.graph.txt"), std::string::npos) << error;
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ngraph 0 main\n", "u.unit.txt", folder, &bytes, &error));
+  const std::string withGraph = "id 3\ngraph 8 main\n";
+  EXPECT_FALSE(packer::ConvertSource("u.unit.txt", std::vector<uint8_t>(withGraph.begin(), withGraph.end()), &bytes,
+                                     &error))
+      << "a unit with graphs is packed through the manifest, which knows the folder";
+  EXPECT_NE(error.find("source folder"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace unitgraphs

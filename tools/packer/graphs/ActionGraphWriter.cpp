@@ -1,0 +1,156 @@
+#include "tools/packer/graphs/ActionGraphWriter.h"
+
+#include <sstream>
+
+#include "game/actiongraph/ActionGraphData.h"
+
+namespace packer {
+
+namespace graphwriter {
+
+constexpr uint32_t kHeaderBytes = sizeof(zyn::ActionGraphDataHeader);
+constexpr uint32_t kNodeBytes = sizeof(zyn::ActionGraphNodeRecord);
+constexpr uint32_t kLinkBytes = sizeof(zyn::ActionGraphLinkRecord);
+constexpr uint32_t kDescriptorBytes = sizeof(zyn::ActionGraphInputDescriptor);
+
+bool ReferencesVector(uint32_t code) {
+  return code == zyn::kGraphTypeVector || code == zyn::kGraphTypeVectorAlt || code == zyn::kGraphTypePosition;
+}
+
+uint32_t WriteDefaults(ByteLayout& out, const std::vector<GraphDefaultSource>& defaults) {
+  const uint32_t at = out.Append(kDescriptorBytes * defaults.size());
+  for (size_t i = 0; i < defaults.size(); ++i) {
+    const GraphDefaultSource& source = defaults[i];
+    const uint32_t record = at + static_cast<uint32_t>(i * kDescriptorBytes);
+    out.Put<uint32_t>(record + offsetof(zyn::ActionGraphInputDescriptor, typeCode), source.typeCode);
+    out.Put<uint8_t>(record + offsetof(zyn::ActionGraphInputDescriptor, valueSet), source.set ? 1 : 0);
+    const uint32_t valueAt = record + offsetof(zyn::ActionGraphInputDescriptor, value);
+    if (source.typeCode == zyn::kGraphTypeString) {
+      out.Point(valueAt, out.AppendText(source.text));
+    } else if (ReferencesVector(source.typeCode)) {
+      const uint32_t floats = out.Append(sizeof source.vector);
+      for (int axis = 0; axis < 3; ++axis) out.Put<float>(floats + 4 * axis, source.vector[axis]);
+      out.Point(valueAt, floats);
+    } else {
+      out.Put<uint32_t>(valueAt, source.value);
+    }
+  }
+  return at;
+}
+
+}  // namespace graphwriter
+
+
+ByteLayout WriteActionGraph(const ActionGraphSource& graph) {
+  ByteLayout out;
+  const uint32_t header = out.Append(graphwriter::kHeaderBytes);
+  out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, nodeCount), static_cast<uint32_t>(graph.nodes.size()));
+  out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, linkCount), static_cast<uint32_t>(graph.links.size()));
+  out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, exposedInputCount), graph.exposedInputs);
+  out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, exposedOutputCount), graph.exposedOutputs);
+  out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, inputPanel), graph.inputPanel ? 1 : 0);
+  out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, outputPanel), graph.outputPanel ? 1 : 0);
+  out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, graphFlags), graph.flags);
+
+  const uint32_t nodes = out.Append(graphwriter::kNodeBytes * graph.nodes.size());
+  if (!graph.nodes.empty()) out.Point(header + offsetof(zyn::ActionGraphDataHeader, nodes), nodes);
+  for (size_t i = 0; i < graph.nodes.size(); ++i) {
+    const GraphNodeSource& node = graph.nodes[i];
+    const uint32_t record = nodes + static_cast<uint32_t>(i * graphwriter::kNodeBytes);
+    out.Put<int16_t>(record + offsetof(zyn::ActionGraphNodeRecord, typeId), node.type);
+    out.Put<uint32_t>(record + offsetof(zyn::ActionGraphNodeRecord, flags),
+                      node.enabled ? zyn::ActionGraphNodeRecord::kEnabled : 0);
+    const uint32_t dataAt = record + offsetof(zyn::ActionGraphNodeRecord, data);
+    if (node.type == kSubGraphType) {
+      const uint32_t data = out.Append(sizeof(zyn::ActionGraphSubGraphRecord));
+      out.Put<uint32_t>(data, node.subGraphId);
+      if (!node.defaults.empty()) out.Point(data + 4, graphwriter::WriteDefaults(out, node.defaults));
+      out.Point(dataAt, data);
+    } else if (!node.data.empty()) {
+      out.Point(dataAt, out.AppendArray(node.data));
+    }
+  }
+
+  const uint32_t links = out.Append(graphwriter::kLinkBytes * graph.links.size());
+  if (!graph.links.empty()) out.Point(header + offsetof(zyn::ActionGraphDataHeader, links), links);
+  for (size_t i = 0; i < graph.links.size(); ++i) {
+    const GraphLinkSource& link = graph.links[i];
+    const uint32_t record = links + static_cast<uint32_t>(i * graphwriter::kLinkBytes);
+    out.Put<int16_t>(record + offsetof(zyn::ActionGraphLinkRecord, sourceNode), link.source);
+    out.Put<int16_t>(record + offsetof(zyn::ActionGraphLinkRecord, targetNode), link.target);
+    out.Put<int16_t>(record + offsetof(zyn::ActionGraphLinkRecord, sourceOutput), link.output);
+    out.Put<int16_t>(record + offsetof(zyn::ActionGraphLinkRecord, targetInput), link.input);
+  }
+  return out;
+}
+
+bool ParseActionGraphText(const std::string& text, ActionGraphSource& out, std::string* error) {
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++number;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string keyword;
+    if (!(words >> keyword)) continue;
+    if (keyword == "exposed") {
+      if (!(words >> out.exposedInputs >> out.exposedOutputs)) return fail("exposed needs two counts");
+    } else if (keyword == "panels") {
+      for (std::string side; words >> side;) {
+        if (side == "input") out.inputPanel = true;
+        else if (side == "output") out.outputPanel = true;
+        else return fail("unknown panel " + side);
+      }
+    } else if (keyword == "flags") {
+      if (!(words >> out.flags)) return fail("flags needs a word");
+    } else if (keyword == "node") {
+      GraphNodeSource node;
+      if (!(words >> node.type)) return fail("node needs a type");
+      for (std::string item; words >> item;) {
+        if (item == "off") {
+          node.enabled = false;
+        } else if (item == "data") {
+          for (uint32_t byte; words >> byte;) node.data.push_back(static_cast<uint8_t>(byte));
+        } else if (item == "words") {
+          for (int64_t word; words >> word;) {
+            const auto value = static_cast<uint32_t>(word);
+            for (int shift = 0; shift < 32; shift += 8) node.data.push_back(static_cast<uint8_t>(value >> shift));
+          }
+        } else {
+          return fail("unknown node item " + item);
+        }
+      }
+      out.nodes.push_back(node);
+    } else if (keyword == "subgraph") {
+      GraphNodeSource node;
+      node.type = kSubGraphType;
+      if (!(words >> node.subGraphId)) return fail("subgraph needs a resource id");
+      for (std::string item; words >> item;) {
+        if (item == "set" && !node.defaults.empty()) {
+          node.defaults.back().set = true;
+        } else if (item == "default") {
+          GraphDefaultSource value;
+          if (!(words >> value.typeCode >> value.value)) return fail("default needs a type code and a value");
+          node.defaults.push_back(value);
+        } else {
+          return fail("unknown subgraph item " + item);
+        }
+      }
+      out.nodes.push_back(node);
+    } else if (keyword == "link") {
+      GraphLinkSource link;
+      if (!(words >> link.source >> link.output >> link.target >> link.input)) return fail("link needs four numbers");
+      out.links.push_back(link);
+    } else {
+      return fail("unknown keyword " + keyword);
+    }
+  }
+  return true;
+}
+
+}  // namespace packer
