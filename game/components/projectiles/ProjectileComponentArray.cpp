@@ -3,6 +3,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/physics/RigidbodyComponentArray.h"
 
@@ -15,10 +16,15 @@ namespace {
 class ProjectileUpdater final : public ComponentUpdater {
  public:
   void UpdateComponent(ComponentArrayBase&, uint16_t slot, ComponentPass pass, float, void* context) override {
-    if (pass != ComponentPass::kUpdate) return;
+    if (pass != ComponentPass::kUpdate && pass != ComponentPass::kPostStep) return;
     ProjectileComponentStore& array = ProjectileComponentArray();
     ProjectileComponent* projectile = array.Find(slot, array.OwnerOf(slot));
     if (projectile == nullptr) return;
+    // After the physics: the contacts the step queued take effect.
+    if (pass == ComponentPass::kPostStep) {
+      ApplyQueuedProjectileContact(*projectile);
+      return;
+    }
     const ProjectileClock frameClock = {GetFrameTimeScale().Get(), 0};
     UpdateProjectile(*projectile, context != nullptr ? *static_cast<const ProjectileClock*>(context) : frameClock);
   }

@@ -7,9 +7,11 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/MassProperties.h"
+#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"
+#include "game/physics/collision/ContactMessages.h"
 
 namespace zyn {
 
@@ -125,8 +127,8 @@ void ReleasedTick(ProjectileComponent& projectile) {
 // every tick adds the step to the travelled distance.
 bool FlyingHandler(ProjectileComponent& projectile, const ProjectileMessage& message) {
   if (message.id == kMsgCharacterContacts) {
-    if ((projectile.flags & kContactsIgnored) == 0)
-      ProjectileNeighboursSlot().Get().QueueContacts(projectile, message.data);
+    if ((projectile.flags & kContactsIgnored) == 0 && message.data != nullptr)
+      QueueProjectileContacts(projectile, *static_cast<const ContactRecordsPayload*>(message.data), true);
     return false;
   }
   if (message.id != kMsgProjectileTick || projectile.owner == nullptr) return false;
@@ -182,7 +184,8 @@ void CommonHandler(ProjectileComponent& projectile, const ProjectileMessage& mes
       if (reinterpret_cast<uintptr_t>(message.data) == kReleaseMessageWord) ReleaseProjectileWithDataMode(projectile);
       break;
     case kMsgProjectileContacts:
-      ProjectileNeighboursSlot().Get().QueueContacts(projectile, message.data);
+      if (message.data != nullptr)
+        QueueProjectileContacts(projectile, *static_cast<const ContactRecordsPayload*>(message.data), false);
       break;
     case kMsgProjectileTimeout:
       ProjectileTimeout(projectile);

@@ -1,6 +1,5 @@
 #pragma once
-// What a projectile's life asks of work that is not built yet: its contacts, impact effects
-// and pin pull, its rope, the animation and script slots it plays, its effects, the network
+// What a projectile's life asks of work that is not built yet: its impact effects, its rope, the animation and script slots it plays, its effects, the network
 // and the players, NPC senses and weapons it tells. The least neighbours do nothing, answer
 // "offline host" and know no rope (so rope and grapple
 // arrows do not stick), player or stuck holder.
@@ -42,11 +41,7 @@ class ProjectileNeighbours {
   /// Whether the instance's collide component has its keep-stuck byte set.
   virtual bool KeepsStuck(Instance& instance) = 0;
 
-  /// Contacts: the contact list of a message is queued; a network contact record is applied;
-  /// the pin pull and the requested impact effects run once a frame.
-  virtual void QueueContacts(ProjectileComponent& projectile, const void* contacts) = 0;
-  virtual void ApplyContactRecord(ProjectileComponent& projectile, const void* record) = 0;
-  virtual void UpdatePinPull(ProjectileComponent& projectile) = 0;
+  /// The requested impact effects, played once a frame.
   virtual void PlayImpactEffects(ProjectileComponent& projectile) = 0;
   /// The rope of rope and grapple arrows.
   virtual void CreateRopeLine(ProjectileComponent& projectile, bool fromShooter) = 0;
@@ -91,9 +86,6 @@ class LeastProjectileNeighbours final : public ProjectileNeighbours {
   void SetCollideReleaseBit(Instance&, bool) override {}
   bool HitsBelow(Instance&, float) override { return true; }
   bool KeepsStuck(Instance&) override { return false; }
-  void QueueContacts(ProjectileComponent&, const void*) override {}
-  void ApplyContactRecord(ProjectileComponent&, const void*) override {}
-  void UpdatePinPull(ProjectileComponent&) override {}
   void PlayImpactEffects(ProjectileComponent&) override {}
   void CreateRopeLine(ProjectileComponent&, bool) override {}
   void ReleaseRope(ProjectileComponent&) override {}
