@@ -34,7 +34,7 @@ bool CollisionIsOff(const Instance* instance) {
   return collide != nullptr && (collide->flags & CollideComponent::kCollisionOff) != 0;
 }
 
-ContactParty PartyOf(const PhysicsShape* shape, Instance* instance, const Vector3& normal) {
+ContactParty ContactPartyOf(const PhysicsShape* shape, Instance* instance, const Vector3& normal) {
   ContactParty party;
   const PhysicsBody* body = shape != nullptr ? shape->body : nullptr;
   if (body != nullptr)
@@ -53,22 +53,22 @@ bool RopeMayAttach(const ProjectileComponent& projectile, float distance) {
   return projectile.data->rangeLimited == 0 || projectile.data->maxDistance > projectile.travelledDistance + distance;
 }
 
-const CollisionPrimRef* PrimitiveOf(const PhysicsShape* shape) {
+const CollisionPrimRef* ContactPrimitive(const PhysicsShape* shape) {
   const ShapeUserRecord* record = GetShapeUserRecord(shape);
   return record != nullptr ? record->primitive : nullptr;
 }
 
-Instance* OwnerOfShape(const PhysicsShape* shape) {
+Instance* ContactShapeOwner(const PhysicsShape* shape) {
   const ShapeUserRecord* record = GetShapeUserRecord(shape);
   return record != nullptr ? record->owner : nullptr;
 }
 
 // Fills the object side of a contact: its flags and response. False: not to be queued.
 bool TakeObjectSide(ProjectileComponent& projectile, QueuedContact& queued, const PhysicsShape* other) {
-  Instance* hit = OwnerOfShape(other);
+  Instance* hit = ContactShapeOwner(other);
   if (hit == nullptr || CollisionIsOff(hit) || hit == projectile.owner->spawner) return false;
   queued.hitInstance = hit->handle;
-  queued.hitPrimitive = PrimitiveOf(other);
+  queued.hitPrimitive = ContactPrimitive(other);
   if (RopeMayAttach(projectile, queued.distance)) {
     const PrimitiveSurface surface = PrimitiveSurfaceOf(queued.hitPrimitive);
     if (surface.ropeAttachable != 0 &&
@@ -118,7 +118,7 @@ const QueuedContact* ChooseQueued(const ProjectileComponent& projectile) {
   return chosen;
 }
 
-bool AlreadyHit(const ProjectileComponent& projectile, const InstanceHandle& handle) {
+bool ContactAlreadyHit(const ProjectileComponent& projectile, const InstanceHandle& handle) {
   for (const InstanceHandle& hit : projectile.hitInstances)
     if (hit == handle) return true;
   return false;
@@ -136,7 +136,7 @@ void QueueProjectileContacts(ProjectileComponent& projectile, const ContactRecor
   for (uint32_t i = 0; i < contacts.count; ++i) {
     const ContactPoint& contact = contacts.records[i];
     // The projectile's own side is the shape it owns; the other is the world when it has none.
-    const bool ownFirst = OwnerOfShape(contact.shape1) == owner;
+    const bool ownFirst = ContactShapeOwner(contact.shape1) == owner;
     const PhysicsShape* own = ownFirst ? contact.shape1 : contact.shape2;
     const PhysicsShape* other = ownFirst ? contact.shape2 : contact.shape1;
     QueuedContact queued;
@@ -148,10 +148,10 @@ void QueueProjectileContacts(ProjectileComponent& projectile, const ContactRecor
     }
     if (character) queued.flags |= QueuedContact::kCharacter;
     queued.distance = Distance(contact.position, owner->position) + contact.separation;
-    queued.ownPrimitive = PrimitiveOf(own);
-    queued.ownParty = PartyOf(own, owner, contact.normal);
-    queued.hitParty = PartyOf(other, OwnerOfShape(other), contact.normal);
-    if (other != nullptr && OwnerOfShape(other) != nullptr) {
+    queued.ownPrimitive = ContactPrimitive(own);
+    queued.ownParty = ContactPartyOf(own, owner, contact.normal);
+    queued.hitParty = ContactPartyOf(other, ContactShapeOwner(other), contact.normal);
+    if (other != nullptr && ContactShapeOwner(other) != nullptr) {
       if (!TakeObjectSide(projectile, queued, other)) continue;
     } else {
       if (projectile.data == nullptr) continue;
@@ -172,7 +172,7 @@ void ChooseAndApplyContact(ProjectileComponent& projectile, const QueuedContact*
   }
   // The chosen contact is copied: the paths may change the queue's storage.
   const QueuedContact applied = *contact;
-  if (applied.hitInstance.IsSet() && AlreadyHit(projectile, applied.hitInstance)) return;
+  if (applied.hitInstance.IsSet() && ContactAlreadyHit(projectile, applied.hitInstance)) return;
   if ((applied.flags & QueuedContact::kKeepSurface) != 0) projectile.flags |= ProjectileComponent::kKeepOnTimeOut;
   if ((applied.flags & QueuedContact::kRopeAttachable) != 0) projectile.flags |= ProjectileComponent::kRopeAttachable;
   if ((applied.flags & QueuedContact::kToughPull) != 0) projectile.flags |= ProjectileComponent::kToughPull;
@@ -264,8 +264,8 @@ void ApplyProjectileContactRecord(ProjectileComponent& projectile, const Predict
     if (CollisionIsOff(hit)) return;
     PhysicsShape* shape = ProjectileComponent::FindShape(*hit, record.subGroup, record.group);
     if (shape == nullptr) return;
-    contact.hitPrimitive = PrimitiveOf(shape);
-    contact.hitParty = PartyOf(shape, hit, record.normal);
+    contact.hitPrimitive = ContactPrimitive(shape);
+    contact.hitParty = ContactPartyOf(shape, hit, record.normal);
     contact.response = ProjectileResponseToObject(projectile, *hit, contact.hitPrimitive);
     if (RopeMayAttach(projectile, contact.distance)) {
       const PrimitiveSurface surface = PrimitiveSurfaceOf(contact.hitPrimitive);

@@ -23,14 +23,14 @@ namespace {
 
 // The armour class of a victim without health.
 constexpr uint32_t kNoHealthArmourClass = 4;
-constexpr float kNearZeroComponent = 1.0f / 16384.0f;
+constexpr float kDamageNearZero = 1.0f / 16384.0f;
 
-bool NearZero(const Vector3& v) {
-  return std::fabs(v.x) < kNearZeroComponent && std::fabs(v.y) < kNearZeroComponent &&
-         std::fabs(v.z) < kNearZeroComponent;
+bool DamageNearZero(const Vector3& v) {
+  return std::fabs(v.x) < kDamageNearZero && std::fabs(v.y) < kDamageNearZero &&
+         std::fabs(v.z) < kDamageNearZero;
 }
 
-Vector3 Minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+Vector3 DamageMinus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
 
 // The first word of the victim's health data.
 uint32_t ArmourClassOf(const Instance& victim) {
@@ -48,7 +48,7 @@ Vector3 ImpactVelocity(const ProjectileComponent& projectile, const Vector3& poi
   if (const PhysicsBody* body = projectile.Body())
     body->GetPointVelocity(&u, point);
   else
-    u = Minus(projectile.owner->position, projectile.owner->previousPosition);
+    u = DamageMinus(projectile.owner->position, projectile.owner->previousPosition);
   return u;
 }
 
@@ -64,12 +64,12 @@ DamageHitPart HitPartOf(const CollisionPrimRef* primitive) {
 }
 
 Vector3 DamageDirection(const ProjectileComponent& projectile, const QueuedContact& contact, const Vector3& u) {
-  Vector3 direction = Minus(contact.hitParty.first, contact.hitParty.second);
-  if (NearZero(contact.hitParty.second) && !NearZero(u)) direction = u;
+  Vector3 direction = DamageMinus(contact.hitParty.first, contact.hitParty.second);
+  if (DamageNearZero(contact.hitParty.second) && !DamageNearZero(u)) direction = u;
   if (direction.IsNormalizable()) return direction;
   const Instance* shooter = projectile.shooter.IsSet() ? GetInstance(projectile.shooter) : nullptr;
   if (shooter != nullptr) {
-    Vector3 fromShooter = Minus(contact.hitParty.first, shooter->position);
+    Vector3 fromShooter = DamageMinus(contact.hitParty.first, shooter->position);
     fromShooter.z = 0.0f;
     return fromShooter;
   }

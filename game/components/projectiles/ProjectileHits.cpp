@@ -41,17 +41,17 @@ constexpr float kPullRestSpeed = 1.0f / 16384.0f;
 // The mask of the pin's wall ray.
 constexpr uint32_t kPinWallMask = 0xC7241B83;
 
-Instance* Resolve(const InstanceHandle& handle) { return handle.IsSet() ? GetInstance(handle) : nullptr; }
+Instance* HitResolve(const InstanceHandle& handle) { return handle.IsSet() ? GetInstance(handle) : nullptr; }
 
-void Transition(ProjectileComponent& projectile, int number) {
+void HitTransition(ProjectileComponent& projectile, int number) {
   if (projectile.owner != nullptr) SendObjectTransition(*projectile.owner, number, nullptr, 0);
 }
 
-void Script(ProjectileComponent& projectile, const char* name) {
+void HitScript(ProjectileComponent& projectile, const char* name) {
   if (projectile.owner != nullptr) ProjectileNeighboursSlot().Get().RaiseScriptEvent(*projectile.owner, name);
 }
 
-void SendTo(Instance* target, const char* name, const uint32_t* data) {
+void HitSendTo(Instance* target, const char* name, const uint32_t* data) {
   EventManager* events = GetEventManager();
   if (target == nullptr || events == nullptr) return;
   events->SendByName(name, target, data != nullptr ? static_cast<int32_t>(sizeof(*data)) : 0, data, 0);
@@ -73,7 +73,7 @@ float BodyMass(const Instance* instance) {
   return body != nullptr ? body->mass : 0.0f;
 }
 
-void RecordImpact(ProjectileComponent& projectile, uint32_t kind, Instance* instance, const QueuedContact& contact) {
+void HitRecordImpact(ProjectileComponent& projectile, uint32_t kind, Instance* instance, const QueuedContact& contact) {
   projectile.impactKind = kind;
   projectile.impactInstance = HandleOf(instance);
   projectile.impactPoint = contact.point;
@@ -82,7 +82,7 @@ void RecordImpact(ProjectileComponent& projectile, uint32_t kind, Instance* inst
 }
 
 void NoteHit(ProjectileComponent& projectile, Instance& hit, const QueuedContact& contact) {
-  RecordImpact(projectile, kImpactOnInstance, &hit, contact);
+  HitRecordImpact(projectile, kImpactOnInstance, &hit, contact);
   projectile.lastContact = &hit;
   projectile.hitInstances.push_back(hit.handle);
   projectile.hitPrimitives.push_back(contact.hitPrimitive);
@@ -134,29 +134,29 @@ bool JoinBodies(ProjectileComponent& projectile, PhysicsBody& hitBody, PhysicsBo
   return true;
 }
 
-void Break(ProjectileComponent& projectile) {
+void HitBreak(ProjectileComponent& projectile) {
   ReleaseProjectile(projectile, ReleaseMode::kRicochet);
   projectile.state = ProjectileState::kReleased;
-  Script(projectile, "OnProjectileReleased");
-  Transition(projectile, kProjectileBrokeTransition);
+  HitScript(projectile, "OnProjectileReleased");
+  HitTransition(projectile, kProjectileBrokeTransition);
 }
 
-void Kill(ProjectileComponent& projectile) {
+void HitKill(ProjectileComponent& projectile) {
   projectile.releaseMode = ReleaseMode::kTimeOutNow;
   KillProjectileInstance(projectile);
   projectile.state = ProjectileState::kDead;
 }
 
-void Miss(ProjectileComponent& projectile) {
+void HitMiss(ProjectileComponent& projectile) {
   ProjectileNeighboursSlot().Get().RemoveAttachedEffect(*projectile.owner, projectile.trailEffect);
   projectile.trailEffect = 0;
-  Script(projectile, "OnProjectileMissed");
-  Transition(projectile, kProjectileMissedTransition);
+  HitScript(projectile, "OnProjectileMissed");
+  HitTransition(projectile, kProjectileMissedTransition);
 }
 
 // The elastic push of the projectile on the hit body: on a ragdoll body at once, otherwise
 // through the impulse queue.
-void Push(ProjectileComponent& projectile, Instance& hit, PhysicsBody& hitBody, const PhysicsBody& ownBody,
+void HitPush(ProjectileComponent& projectile, Instance& hit, PhysicsBody& hitBody, const PhysicsBody& ownBody,
           const Vector3& velocity, const Vector3& point, bool ragdoll, float frameTime) {
   const float mp = ownBody.mass, mh = hitBody.mass;
   if (!(mp + mh > 0.0f) || projectile.data == nullptr) return;
@@ -169,7 +169,7 @@ void Push(ProjectileComponent& projectile, Instance& hit, PhysicsBody& hitBody, 
     hitBody.Wake();
     hitBody.ApplyImpulseAtPoint(impulse, point);
   } else {
-    ProjectileImpactPartsSlot().Get().QueueImpulse(hit, Resolve(projectile.shooter), point, impulse);
+    ProjectileImpactPartsSlot().Get().QueueImpulse(hit, HitResolve(projectile.shooter), point, impulse);
   }
 }
 
@@ -212,7 +212,7 @@ bool TryPin(ProjectileComponent& projectile, Instance& victim, const QueuedConta
 
 void StickInWorld(ProjectileComponent& projectile, const QueuedContact& contact, uint32_t response, bool snap) {
   ProjectileImpactParts& parts = ProjectileImpactPartsSlot().Get();
-  Instance* shooter = Resolve(projectile.shooter);
+  Instance* shooter = HitResolve(projectile.shooter);
   if (snap) ProjectilePartsSlot().Get().Place(*projectile.owner, contact.point);
   if (projectile.data != nullptr && projectile.data->pinEnabled != 0 && shooter != nullptr &&
       (shooter->flags & Instance::kNpcFlag) != 0 && parts.ImpaleActive(*shooter))
@@ -221,10 +221,10 @@ void StickInWorld(ProjectileComponent& projectile, const QueuedContact& contact,
   projectile.flags |= ProjectileComponent::kAttachedToWorld;
   AttachToHit(projectile, nullptr, contact.point, true);
   SetProjectileState(projectile, ProjectileState::kAttached);
-  if (response == ProjectileResponse::kGrapple) SendTo(shooter, "evGrappleProjectileAttachedToTerrain", nullptr);
+  if (response == ProjectileResponse::kGrapple) HitSendTo(shooter, "evGrappleProjectileAttachedToTerrain", nullptr);
   if (response == ProjectileResponse::kRope && shooter != nullptr) {
     SetShooterVariables(*shooter, kWorldHitMass, false, false);
-    SendTo(shooter, "evRopeProjectileAttached", nullptr);
+    HitSendTo(shooter, "evRopeProjectileAttached", nullptr);
   }
 }
 
@@ -232,7 +232,7 @@ void StickInWorld(ProjectileComponent& projectile, const QueuedContact& contact,
 bool StickInObject(ProjectileComponent& projectile, Instance& hit, const QueuedContact& contact, uint32_t response) {
   Instance* owner = projectile.owner;
   if (&hit == owner || projectile.stickJoint != nullptr) return false;
-  Instance* shooter = Resolve(projectile.shooter);
+  Instance* shooter = HitResolve(projectile.shooter);
   if (shooter != nullptr && !shooter->IsNetMaster() && owner->netHandle == 0) {
     if (AnyProjectileResponse(projectile.data, ProjectileResponse::kRope)) {
       KillProjectileInstance(projectile);
@@ -242,7 +242,7 @@ bool StickInObject(ProjectileComponent& projectile, Instance& hit, const QueuedC
   if (response == ProjectileResponse::kStickAligned && hit.netHandle != 0 && shooter != nullptr &&
       shooter->netHandle != 0) {
     if (hit.objectData == nullptr || (hit.objectData->flagWord & kAlignedStickFlag) == 0) {
-      Break(projectile);
+      HitBreak(projectile);
       return false;
     }
     AlignToNormal(*owner, contact.normal);
@@ -259,7 +259,7 @@ bool StickInObject(ProjectileComponent& projectile, Instance& hit, const QueuedC
   PhysicsBody* ownBody = projectile.Body();
   if (response != ProjectileResponse::kGrapple && response != ProjectileResponse::kRope && hitBody != nullptr &&
       ownBody != nullptr)
-    Push(projectile, hit, *hitBody, *ownBody, contact.velocity, contact.point, ragdoll, 1.0f);
+    HitPush(projectile, hit, *hitBody, *ownBody, contact.velocity, contact.point, ragdoll, 1.0f);
   bool attached = true;
   if (projectile.data != nullptr && projectile.data->attachWithoutJoint == 0 && hitBody != nullptr &&
       ownBody != nullptr) {
@@ -274,24 +274,24 @@ bool StickInObject(ProjectileComponent& projectile, Instance& hit, const QueuedC
 
 void ObjectStickEvents(ProjectileComponent& projectile, Instance& hit, uint32_t response) {
   ProjectileImpactParts& parts = ProjectileImpactPartsSlot().Get();
-  Instance* shooter = Resolve(projectile.shooter);
+  Instance* shooter = HitResolve(projectile.shooter);
   const bool grapplePoint = parts.IsGrapplePoint(hit);
   if (response == ProjectileResponse::kGrapple) {
-    SendTo(shooter, grapplePoint ? "evGrappleProjectileAttachedToGrapplePoint" : "evGrappleProjectileAttachedToOtherObject",
+    HitSendTo(shooter, grapplePoint ? "evGrappleProjectileAttachedToGrapplePoint" : "evGrappleProjectileAttachedToOtherObject",
            nullptr);
   } else if (response == ProjectileResponse::kTrapeze) {
     const char* name =
         grapplePoint ? "evTrapezeProjectileAttachedToGrapplePoint" : "evTrapezeProjectileAttachedToOtherObject";
-    SendTo(shooter, name, nullptr);
-    SendTo(hit.parent != nullptr ? hit.parent : &hit, name, nullptr);
+    HitSendTo(shooter, name, nullptr);
+    HitSendTo(hit.parent != nullptr ? hit.parent : &hit, name, nullptr);
   } else if (response == ProjectileResponse::kRope) {
     const uint32_t hitIntro = IntroIdOfInstance(&hit);
     if (shooter != nullptr) {
       SetShooterVariables(*shooter, BodyMass(&hit), false, (projectile.flags & ProjectileComponent::kToughPull) != 0);
-      if (shooter->IsNetMaster()) SendTo(shooter, "evRopeProjectileAttached", &hitIntro);
+      if (shooter->IsNetMaster()) HitSendTo(shooter, "evRopeProjectileAttached", &hitIntro);
     }
     const uint32_t shooterIntro = IntroIdOfInstance(shooter);
-    SendTo(&hit, "evRopeProjectileAttachedOnAttachable", &shooterIntro);
+    HitSendTo(&hit, "evRopeProjectileAttachedOnAttachable", &shooterIntro);
   }
 }
 
@@ -300,7 +300,7 @@ void ObjectStickEvents(ProjectileComponent& projectile, Instance& hit, uint32_t 
 void ProjectileHitWorld(ProjectileComponent& projectile, const QueuedContact& contact, bool snap) {
   if (projectile.data != nullptr && projectile.data->impactEffects[0] != nullptr)
     projectile.flags |= ProjectileComponent::kSpawnPending[0];
-  RecordImpact(projectile, kImpactOnWorld, nullptr, contact);
+  HitRecordImpact(projectile, kImpactOnWorld, nullptr, contact);
   const uint32_t response = ProjectileResponseToWorld(projectile);
   const bool attachable = (projectile.flags & ProjectileComponent::kRopeAttachable) != 0;
   switch (response) {
@@ -319,10 +319,10 @@ void ProjectileHitWorld(ProjectileComponent& projectile, const QueuedContact& co
       break;
     case ProjectileResponse::kShatter:
     case ProjectileResponse::kStickAligned:
-      Break(projectile);
+      HitBreak(projectile);
       break;
     case ProjectileResponse::kDestroy:
-      Kill(projectile);
+      HitKill(projectile);
       break;
     default:
       break;
@@ -331,7 +331,7 @@ void ProjectileHitWorld(ProjectileComponent& projectile, const QueuedContact& co
 }
 
 void ProjectileHitObject(ProjectileComponent& projectile, const QueuedContact& contact) {
-  Instance* hit = Resolve(contact.hitInstance);
+  Instance* hit = HitResolve(contact.hitInstance);
   if (hit == nullptr) return;
   NoteHit(projectile, *hit, contact);
   if (projectile.data != nullptr && projectile.data->impactEffects[1] != nullptr)
@@ -341,24 +341,24 @@ void ProjectileHitObject(ProjectileComponent& projectile, const QueuedContact& c
   const bool attachable = (projectile.flags & ProjectileComponent::kRopeAttachable) != 0;
   switch (response) {
     case ProjectileResponse::kBounce:
-      Miss(projectile);
+      HitMiss(projectile);
       break;
     case ProjectileResponse::kStop:
       SetProjectileState(projectile, ProjectileState::kStopped);
       break;
     case ProjectileResponse::kDestroy:
-      Kill(projectile);
+      HitKill(projectile);
       break;
     case ProjectileResponse::kShatter:
       projectile.releaseMode = ReleaseMode::kRicochet;
-      Break(projectile);
+      HitBreak(projectile);
       break;
     case ProjectileResponse::kRope:
       if (!attachable) {
         PhysicsBody* hitBody = ProjectileComponent::BodyOf(hit);
         PhysicsBody* ownBody = projectile.Body();
         if (hitBody != nullptr && ownBody != nullptr)
-          Push(projectile, *hit, *hitBody, *ownBody, ownBody->linearVelocity, contact.point, false, 1.0f);
+          HitPush(projectile, *hit, *hitBody, *ownBody, ownBody->linearVelocity, contact.point, false, 1.0f);
         ReleaseProjectileWithDataMode(projectile);
         break;
       }
@@ -377,7 +377,7 @@ void ProjectileHitObject(ProjectileComponent& projectile, const QueuedContact& c
 }
 
 void ProjectileHitCharacter(ProjectileComponent& projectile, const QueuedContact& contact) {
-  Instance* victim = Resolve(contact.hitInstance);
+  Instance* victim = HitResolve(contact.hitInstance);
   if (victim == nullptr) return;
   if (contact.hitPrimitive != nullptr) projectile.hitPrimitive = contact.hitPrimitive;
   if (projectile.data != nullptr && projectile.data->impactEffects[2] != nullptr)
@@ -391,12 +391,12 @@ void ProjectileHitCharacter(ProjectileComponent& projectile, const QueuedContact
       ProjectileNeighboursSlot().Get().RemoveAttachedEffect(*projectile.owner, projectile.trailEffect);
       projectile.trailEffect = 0;
       if (TryPin(projectile, *victim, contact)) {
-        Script(projectile, "OnProjectileStuck");
-        Transition(projectile, 33);
+        HitScript(projectile, "OnProjectileStuck");
+        HitTransition(projectile, 33);
       } else {
         if ((victim->flags & Instance::kNpcFlag) != 0) projectile.extraFlags |= ProjectileComponent::kExtraStruckNpc;
-        Script(projectile, "OnProjectileMissed");
-        Transition(projectile, kProjectileMissedTransition);
+        HitScript(projectile, "OnProjectileMissed");
+        HitTransition(projectile, kProjectileMissedTransition);
       }
       break;
     case ProjectileResponse::kSlide:
@@ -411,7 +411,7 @@ void ProjectileHitCharacter(ProjectileComponent& projectile, const QueuedContact
       SetProjectileState(projectile, ProjectileState::kStopped);
       break;
     case ProjectileResponse::kShatter:
-      Break(projectile);
+      HitBreak(projectile);
       break;
     case ProjectileResponse::kDestroy:
       // The projectile goes at its next tick, through the release, rather than at once.
@@ -422,12 +422,12 @@ void ProjectileHitCharacter(ProjectileComponent& projectile, const QueuedContact
     case ProjectileResponse::kRope:
       if (!attachable) {
         ReleaseProjectileWithDataMode(projectile);
-        SendTo(victim, "evRopeProjectile_NotAttached", nullptr);
+        HitSendTo(victim, "evRopeProjectile_NotAttached", nullptr);
         break;
       }
       [[fallthrough]];
     case ProjectileResponse::kStick: {
-      Instance* shooter = Resolve(projectile.shooter);
+      Instance* shooter = HitResolve(projectile.shooter);
       if (victim == projectile.owner->spawner || projectile.owner->parent == victim || shooter == nullptr) return;
       if (TryPin(projectile, *victim, contact)) break;
       if (projectile.data != nullptr) projectile.attachTimer = static_cast<float>(projectile.data->characterAttachTime);
@@ -439,8 +439,8 @@ void ProjectileHitCharacter(ProjectileComponent& projectile, const QueuedContact
       if (response == ProjectileResponse::kRope) {
         SetShooterVariables(*shooter, BodyMass(victim), true, (projectile.flags & ProjectileComponent::kToughPull) != 0);
         const uint32_t victimIntro = IntroIdOfInstance(victim), shooterIntro = IntroIdOfInstance(shooter);
-        SendTo(shooter, "evRopeProjectileAttached", &victimIntro);
-        SendTo(victim, "evRopeProjectileAttachedOnAttachable", &shooterIntro);
+        HitSendTo(shooter, "evRopeProjectileAttached", &victimIntro);
+        HitSendTo(victim, "evRopeProjectileAttachedOnAttachable", &shooterIntro);
         if ((victim->flags & Instance::kNpcFlag) != 0)
           ProjectileImpactPartsSlot().Get().SetNpcRopeArrow(*victim, *projectile.owner);
       }
