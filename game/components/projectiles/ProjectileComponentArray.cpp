@@ -83,6 +83,11 @@ void SendProjectileMessage(uint32_t slotIndex, uint32_t uniqueId, const Projecti
     HandleProjectileMessage(*projectile, message);
 }
 
+void ProjectileInstanceMessage(Instance* instance, uint32_t messageId, const void* data) {
+  if (instance != nullptr)
+    SendProjectileMessage(instance->handle.slotIndex, instance->handle.uniqueId, {messageId, data});
+}
+
 Instance* GetShootingPlayer(const ProjectileComponent& projectile) {
   // A chain of shooters could lead back to itself: it is walked at most once per element.
   const ProjectileComponent* link = &projectile;

@@ -6,11 +6,13 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/solver/MassProperties.h"
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"
+#include "game/physics/families/projectiles/ProjectileShapeCallbacks.h"
 #include "game/physics/collision/ContactMessages.h"
 
 namespace zyn {
@@ -134,9 +136,18 @@ bool FlyingHandler(ProjectileComponent& projectile, const ProjectileMessage& mes
   if (message.id != kMsgProjectileTick || projectile.owner == nullptr) return false;
   if ((projectile.flags & ProjectileComponent::kLaunched) != 0) {
     projectile.flags &= ~ProjectileComponent::kLaunched;
+    if (projectile.Body() == nullptr) {
+      projectile.owner->RemoveFromPhysicsWorld();
+      projectile.owner->AddToPhysicsWorld(true);
+    }
     if (PhysicsBody* body = projectile.Body()) {
       projectile.launchPosition = body->position;
       body->SetLinearVelocity(projectile.launchVelocity);
+      body->Wake();  // a body asleep where it was placed keeps no velocity it is given
+      // From now on its shapes meet the world as a projectile's.
+      body->flags |= PhysicsBody::kPushAlongVelocity;
+      for (PhysicsShape* shape = body->shapes; shape != nullptr; shape = shape->nextOnBody)
+        shape->SetCollisionClass(kProjectileShapeClass);
     }
   }
   projectile.travelledDistance += Distance(projectile.lastPosition, projectile.owner->position);
