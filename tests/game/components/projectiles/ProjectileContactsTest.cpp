@@ -207,10 +207,13 @@ TEST_F(ProjectileContactsTest, ResponsesAgainstWorldObjectsAndCharacters) {
       zyn::ProcessQueuedProjectileContacts();
       const ProjectileState expected = side == kWorld ? c.world : side == kObject ? c.object : c.character;
       EXPECT_EQ(arrow.state, expected);
-      if (side != kWorld) EXPECT_EQ(arrow.hitInstances.size(), 1u);
-      if (c.response == response::kDestroy && side == kCharacter) EXPECT_FLOAT_EQ(arrow.releaseTimer, 2.0f);
-      if (c.response == response::kSlide && side == kCharacter)
+      EXPECT_EQ(arrow.hitInstances.size(), side == kWorld ? 0u : 1u);
+      if (c.response == response::kDestroy && side == kCharacter) {
+        EXPECT_FLOAT_EQ(arrow.releaseTimer, 2.0f);
+      }
+      if (c.response == response::kSlide && side == kCharacter) {
         EXPECT_FLOAT_EQ(body.linearVelocity.z, 0.0f);  // the push into the surface is gone
+      }
       EXPECT_FALSE(crate.IsDying());
       zyn::RemoveProjectileComponent(*arrow.owner);
     }
