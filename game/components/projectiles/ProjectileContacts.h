@@ -22,6 +22,7 @@ struct ContactRecordsPayload;
 
 /// Object-transition events of the impacts.
 inline constexpr int kProjectileMissedTransition = 32;
+inline constexpr int kProjectilePinnedTransition = 33;
 inline constexpr int kProjectileBrokeTransition = 53;
 /// Kinds of the impact record.
 inline constexpr uint32_t kImpactOnInstance = 3;

@@ -392,7 +392,7 @@ void ProjectileHitCharacter(ProjectileComponent& projectile, const QueuedContact
       projectile.trailEffect = 0;
       if (TryPin(projectile, *victim, contact)) {
         HitScript(projectile, "OnProjectileStuck");
-        HitTransition(projectile, 33);
+        HitTransition(projectile, kProjectilePinnedTransition);
       } else {
         if ((victim->flags & Instance::kNpcFlag) != 0) projectile.extraFlags |= ProjectileComponent::kExtraStruckNpc;
         HitScript(projectile, "OnProjectileMissed");
