@@ -354,3 +354,19 @@ TEST_F(ProjectileContactsTest, AVictimWithoutHealthIsPricedAsArmourClassFour) {
 }
 
 }  // namespace projectile_contacts_test
+
+namespace projectile_contacts_test {
+
+TEST_F(ProjectileContactsTest, ANetworkAttachTakesAPointOnlyWhenItIsANumberAndSticksToTheWorldWithoutAnInstance) {
+  ProjectileComponent& arrow = Arrow();
+  zyn::AttachProjectileFromNetwork(arrow, nullptr, Vector3{std::numeric_limits<float>::infinity(), 0, 0, 0}, true);
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying);
+  zyn::AttachProjectileFromNetwork(arrow, arrow.owner, Vector3{1, 1, 1, 0}, true);
+  EXPECT_EQ(arrow.state, ProjectileState::kFlying) << "never onto itself";
+  zyn::AttachProjectileFromNetwork(arrow, nullptr, Vector3{3, 4, 0, 0}, true);
+  EXPECT_EQ(arrow.state, ProjectileState::kAttached);
+  EXPECT_NE(arrow.flags & ProjectileComponent::kAttachedToWorld, 0u);
+  EXPECT_FLOAT_EQ(arrow.attachPoint.y, 4.0f);
+}
+
+}  // namespace projectile_contacts_test
