@@ -3,6 +3,7 @@
 #include "game/physics/effects/EffectHooks.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/families/projectiles/BulletStrike.h"
+#include "game/physics/families/projectiles/ProjectileHitFilters.h"
 #include "game/physics/families/projectiles/ProjectileShapeCallbacks.h"
 
 namespace zyn {
@@ -18,7 +19,10 @@ void InstallGamePhysicsCallbacks() {
   InstallEffectHooks();
   SetBulletStrikeHook(&SpawnBulletStrike);
   // The multibody client's world is made before the instance system starts.
-  if (PhysicsWorld* world = GetMultibodyClient().World()) InstallProjectileShapeCallbacks(*world);
+  if (PhysicsWorld* world = GetMultibodyClient().World()) {
+    InstallProjectileShapeCallbacks(*world);
+    InstallProjectileHitFilters(*world);
+  }
   g_installed = true;
 }
 

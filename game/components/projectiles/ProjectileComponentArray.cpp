@@ -3,6 +3,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/physics/RigidbodyComponentArray.h"
 
@@ -15,10 +16,15 @@ namespace {
 class ProjectileUpdater final : public ComponentUpdater {
  public:
   void UpdateComponent(ComponentArrayBase&, uint16_t slot, ComponentPass pass, float, void* context) override {
-    if (pass != ComponentPass::kUpdate) return;
+    if (pass != ComponentPass::kUpdate && pass != ComponentPass::kPostStep) return;
     ProjectileComponentStore& array = ProjectileComponentArray();
     ProjectileComponent* projectile = array.Find(slot, array.OwnerOf(slot));
     if (projectile == nullptr) return;
+    // After the physics: the contacts the step queued take effect.
+    if (pass == ComponentPass::kPostStep) {
+      ApplyQueuedProjectileContact(*projectile);
+      return;
+    }
     const ProjectileClock frameClock = {GetFrameTimeScale().Get(), 0};
     UpdateProjectile(*projectile, context != nullptr ? *static_cast<const ProjectileClock*>(context) : frameClock);
   }
@@ -75,6 +81,11 @@ void UpdateAllProjectiles(const ProjectileClock& clock) {
 void SendProjectileMessage(uint32_t slotIndex, uint32_t uniqueId, const ProjectileMessage& message) {
   if (ProjectileComponent* projectile = ProjectileComponentArray().Find(slotIndex, uniqueId))
     HandleProjectileMessage(*projectile, message);
+}
+
+void ProjectileInstanceMessage(Instance* instance, uint32_t messageId, const void* data) {
+  if (instance != nullptr)
+    SendProjectileMessage(instance->handle.slotIndex, instance->handle.uniqueId, {messageId, data});
 }
 
 Instance* GetShootingPlayer(const ProjectileComponent& projectile) {

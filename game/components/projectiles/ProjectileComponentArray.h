@@ -32,6 +32,9 @@ void RemoveProjectileComponent(Instance& instance);
 void UpdateAllProjectiles(const ProjectileClock& clock);
 /// HandleProjectileMessage on the component of the instance {slot, id} when it has one.
 void SendProjectileMessage(uint32_t slotIndex, uint32_t uniqueId, const ProjectileMessage& message);
+/// An instance message handler that hands every message to the instance's projectile
+/// component (the projectile object families install it as theirs).
+void ProjectileInstanceMessage(Instance* instance, uint32_t messageId, const void* data);
 /// The player at the end of the chain of shooters from the projectile's owner, or null when
 /// the chain breaks, comes back on itself or is longer than the array could hold.
 Instance* GetShootingPlayer(const ProjectileComponent& projectile);

@@ -10,10 +10,12 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resource/DTPDataSection.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"
 #include "game/components/projectiles/ProjectileRope.h"
@@ -257,7 +259,7 @@ void LaunchProjectile(ProjectileComponent& projectile, const ProjectileShot& sho
     projectile.predictedGroup = predicted->group;
     projectile.predictedSubGroup = predicted->subGroup;
     projectile.predictedPending = true;
-    ProjectileNeighboursNow().ApplyContactRecord(projectile, predicted);
+    ApplyProjectileContactRecord(projectile, *predicted);
   }
   projectile.extraFlags = static_cast<uint8_t>((projectile.extraFlags & ~ProjectileComponent::kExtraRequestFlag) |
                                                (shot.requestFlags & ProjectileComponent::kExtraRequestFlag));
@@ -320,6 +322,14 @@ void DestroyProjectileParts(ProjectileComponent& projectile) {
   if (projectile.owner != nullptr) neighbours.StopEffects(*projectile.owner);
   projectile.hitInstances.clear();
   projectile.hitPrimitives.clear();
+  projectile.hitPrimitive = nullptr;
+  projectile.contactQueue.clear();
+  // A stick joint still held goes back to its world: it would hold a body about to go.
+  if (PhysicsJoint* joint = projectile.stickJoint) {
+    projectile.stickJoint = nullptr;
+    joint->removalCallback = nullptr;
+    if (joint->bodyB != nullptr && joint->bodyB->world != nullptr) joint->bodyB->world->FreeJoint(joint);
+  }
   ReleaseProjectileRope(projectile);
   if (projectile.timeoutListener == nullptr) return;
   Instance* shooter = ResolveProjectileHandle(projectile.shooter);
@@ -415,7 +425,7 @@ void UpdateProjectile(ProjectileComponent& projectile, const ProjectileClock& cl
     projectile.state = ProjectileState::kDead;
   }
   ProjectileNeighboursNow().PlayImpactEffects(projectile);
-  ProjectileNeighboursNow().UpdatePinPull(projectile);
+  UpdateProjectilePinPull(projectile);
   if ((projectile.flags & ProjectileComponent::kAttachedToObject) != 0) WatchHolder(projectile);
   projectile.lastPosition = owner->position;
   UpdateProjectileRopeLine(projectile, clock.frameTime);

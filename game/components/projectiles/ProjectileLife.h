@@ -31,11 +31,17 @@ struct ProjectileShot {
   uint8_t requestFlags = 0;  ///< bit 0 is copied into the extra flags
 };
 
-/// A network contact record predicted for the shot.
+/// A network contact record predicted for the shot (or reported by another station): the
+/// contact, the hit instance or the world's surface, and the hit primitive's groups.
 struct PredictedContact {
   InstanceHandle instance = {0, 0};
   uint8_t group = 0;
   uint8_t subGroup = 0;
+  Vector3 point = {};
+  Vector3 normal = {};
+  Vector3 velocity = {};
+  bool hitsWorld = false;      ///< the record carries a world surface
+  uint32_t worldSurface = 0;   ///< its flags (kWorldSurface...)
 };
 
 /// The game clock of one frame.

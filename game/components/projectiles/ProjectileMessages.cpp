@@ -6,11 +6,15 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/solver/MassProperties.h"
+#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/projectiles/ProjectileNeighbours.h"
 #include "game/components/projectiles/ProjectileRope.h"
+#include "game/physics/families/projectiles/ProjectileShapeCallbacks.h"
+#include "game/physics/collision/ContactMessages.h"
 
 namespace zyn {
 
@@ -126,16 +130,25 @@ void ReleasedTick(ProjectileComponent& projectile) {
 // every tick adds the step to the travelled distance.
 bool FlyingHandler(ProjectileComponent& projectile, const ProjectileMessage& message) {
   if (message.id == kMsgCharacterContacts) {
-    if ((projectile.flags & kContactsIgnored) == 0)
-      ProjectileNeighboursSlot().Get().QueueContacts(projectile, message.data);
+    if ((projectile.flags & kContactsIgnored) == 0 && message.data != nullptr)
+      QueueProjectileContacts(projectile, *static_cast<const ContactRecordsPayload*>(message.data), true);
     return false;
   }
   if (message.id != kMsgProjectileTick || projectile.owner == nullptr) return false;
   if ((projectile.flags & ProjectileComponent::kLaunched) != 0) {
     projectile.flags &= ~ProjectileComponent::kLaunched;
+    if (projectile.Body() == nullptr) {
+      projectile.owner->RemoveFromPhysicsWorld();
+      projectile.owner->AddToPhysicsWorld(true);
+    }
     if (PhysicsBody* body = projectile.Body()) {
       projectile.launchPosition = body->position;
       body->SetLinearVelocity(projectile.launchVelocity);
+      body->Wake();  // a body asleep where it was placed keeps no velocity it is given
+      // From now on its shapes meet the world as a projectile's.
+      body->flags |= PhysicsBody::kPushAlongVelocity;
+      for (PhysicsShape* shape = body->shapes; shape != nullptr; shape = shape->nextOnBody)
+        shape->SetCollisionClass(kProjectileShapeClass);
     }
   }
   projectile.travelledDistance += Distance(projectile.lastPosition, projectile.owner->position);
@@ -183,7 +196,8 @@ void CommonHandler(ProjectileComponent& projectile, const ProjectileMessage& mes
       if (reinterpret_cast<uintptr_t>(message.data) == kReleaseMessageWord) ReleaseProjectileWithDataMode(projectile);
       break;
     case kMsgProjectileContacts:
-      ProjectileNeighboursSlot().Get().QueueContacts(projectile, message.data);
+      if (message.data != nullptr)
+        QueueProjectileContacts(projectile, *static_cast<const ContactRecordsPayload*>(message.data), false);
       break;
     case kMsgProjectileTimeout:
       ProjectileTimeout(projectile);

@@ -1,9 +1,9 @@
 #pragma once
-// What a projectile's life asks of work that is not built yet: its contacts, impact effects
-// and pin pull, the drawing of its rope, the animation and script slots it plays, its effects,
-// the network and the players (their rope records and active rope arrows), NPC senses and
-// weapons it tells. The least neighbours do nothing, draw nothing, answer "offline host" and
-// know no player or stuck holder.
+// What a projectile's life asks of work that is not built yet: its impact effects, the drawing
+// of its rope, the animation and script slots it plays, its effects, the network and the
+// players (their rope records and active rope arrows), NPC senses and weapons it tells. The
+// least neighbours do nothing, draw nothing, answer "offline host" and know no player or
+// stuck holder.
 //
 //   zyn::ScopedService<zyn::ProjectileNeighbours> use(zyn::ProjectileNeighboursSlot(), fake);
 
@@ -45,11 +45,7 @@ class ProjectileNeighbours {
   /// Whether the instance's collide component has its keep-stuck byte set.
   virtual bool KeepsStuck(Instance& instance) = 0;
 
-  /// Contacts: the contact list of a message is queued; a network contact record is applied;
-  /// the pin pull and the requested impact effects run once a frame.
-  virtual void QueueContacts(ProjectileComponent& projectile, const void* contacts) = 0;
-  virtual void ApplyContactRecord(ProjectileComponent& projectile, const void* record) = 0;
-  virtual void UpdatePinPull(ProjectileComponent& projectile) = 0;
+  /// The requested impact effects, played once a frame.
   virtual void PlayImpactEffects(ProjectileComponent& projectile) = 0;
   /// The rope line's drawable takes a polyline of count points, or the particles of a rope
   /// simulation, with the data's rope parameters.
@@ -97,9 +93,6 @@ class LeastProjectileNeighbours final : public ProjectileNeighbours {
   void SetCollideReleaseBit(Instance&, bool) override {}
   bool HitsBelow(Instance&, float) override { return true; }
   bool KeepsStuck(Instance&) override { return false; }
-  void QueueContacts(ProjectileComponent&, const void*) override {}
-  void ApplyContactRecord(ProjectileComponent&, const void*) override {}
-  void UpdatePinPull(ProjectileComponent&) override {}
   void PlayImpactEffects(ProjectileComponent&) override {}
   void DrawRopePoints(RopeSceneEntity&, const void*, const Vector3*, uint32_t) override {}
   void DrawRopeParticles(RopeSceneEntity&, const void*, const RopeSim&) override {}

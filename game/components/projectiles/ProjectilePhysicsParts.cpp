@@ -4,6 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileResponses.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/families/projectiles/ProjectileParts.h"
 
@@ -43,6 +44,14 @@ class GameProjectileParts final : public ProjectileParts {
     return weapon->holder.IsSet() ? GetInstance(weapon->holder) : nullptr;
   }
   bool HoldsLiveInstance(Instance&) override { return false; }
+  uint32_t HitResponse(ProjectileComponent& projectile, Instance* target, const CollisionPrimRef* primitive,
+                       uint32_t form) override {
+    if (form == kFirstHitResponse) return GetFirstHitResponse(projectile);
+    if (form == kSecondHitResponse) return GetSecondHitResponse(projectile, target, primitive);
+    return GetHitResponse(projectile, target, primitive, false);
+  }
+  // The player's own hit test is the player character's; until it lands every flight may hit.
+  bool PlayerHitTest(Instance&, ProjectileComponent&, const Vector3&) override { return true; }
 };
 
 }  // namespace

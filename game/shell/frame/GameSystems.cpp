@@ -38,6 +38,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/timing/FrameStepTimes.h"
@@ -147,6 +148,7 @@ void UpdateGameSystems(GameFlowState& state) {
   world.PostPhysicsPass();
   RunFramePass(FrameArray::kWeapon, ComponentPass::kPostStep);
   RunFramePass(FrameArray::kProjectile, ComponentPass::kPostStep);
+  WatchSampleArrow();
   RunFramePass(FrameArray::kHealth, ComponentPass::kSecond);
   UpdateLinkedPlayers(2, true);
   npcs.MarkPhase("Multibody_UpdateInstancesFromBodies", kNpcPhaseInstancesFromBodies);

@@ -18,24 +18,9 @@ constexpr uint32_t kLocationClassMask = 0x7F;
 // Cache entries not yet used.
 constexpr int32_t kUnusedTime = -1;
 
-class LeastProjectileTargets final : public ProjectileTargets {
- public:
-  bool IsProjectile(Instance&) override { return false; }
-  bool IsMarkedProjectile(Instance&) override { return false; }
-  bool HealthAcceptsHit(Instance&, const ProjectileHit&) override { return false; }
-  KeyAnswer HealthAcceptsKey(Instance&, int32_t) override { return KeyAnswer::kNoHealth; }
-  SimulatedHit SimulateHit(Instance&, Instance&, const ProjectileHit&) override { return {false, false}; }
-};
-
 GameFlagComponent* CreateGameRecord() { return new GameFlagComponent_VN9(); }
 
 }  // namespace
-
-ServiceSlot<ProjectileTargets>& ProjectileTargetsSlot() {
-  static LeastProjectileTargets least;
-  static ServiceSlot<ProjectileTargets> slot(least);
-  return slot;
-}
 
 bool GameFlagComponent_VN9::IsFlagSet() const {
   if (index == kFlagOn || index == kFlagOnSpecial) return true;
@@ -141,6 +126,9 @@ void GameFlagComponent_VN9::SetCelebrating(bool on) {
   VariableRef(VariableRef::kInstance, name, owner->handle.slotIndex, owner->handle.uniqueId).SetBool(on ? 1 : 0);
 }
 
-void InstallGameFlagComponents() { SetGameFlagComponentCreator(&CreateGameRecord); }
+void InstallGameFlagComponents() {
+  SetGameFlagComponentCreator(&CreateGameRecord);
+  InstallProjectileHitRules();
+}
 
 }  // namespace zyn

@@ -72,6 +72,10 @@ class GameFlagComponent_VN9 final : public GameFlagComponent {
   /// rules and the forced states of the owner and the three instances say.
   bool DecideCelebration(const CelebrationHit& hit, Instance* shooter, Instance* second, Instance& celebrationTarget);
 
+  /// What the last projectile hit left: its raw damage and its hit-location value.
+  int32_t lastProjectileDamage = 0;
+  int32_t lastProjectileLocation = 0;
+
   /// Switches celebrating: turning it on raises "ProjectileCelebrationVictim" on the owner;
   /// the owner's "instance_projectioncelebrationtarget" variable follows the flag.
   void SetCelebrating(bool on);
@@ -81,7 +85,8 @@ class GameFlagComponent_VN9 final : public GameFlagComponent {
   bool Matches(const ProjectileRule& rule, Instance& projectile, const ProjectileHit& hit);
 };
 
-/// Makes every new instance's game-flag record the game's (start-up).
+/// Makes every new instance's game-flag record the game's and installs the projectiles' hit
+/// rules that read it (start-up).
 void InstallGameFlagComponents();
 
 }  // namespace zyn

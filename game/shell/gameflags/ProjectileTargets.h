@@ -1,8 +1,8 @@
 #pragma once
 // What the projectile rules ask of the gameplay components: whether an instance is a
 // projectile (and of the marked kind), whether a target's health accepts a hit, and the
-// outcome of a simulated hit. The projectile, health and damage components are not built
-// yet: the least targets know no projectiles, so no rule matches.
+// outcome of a simulated hit. The game's targets answer from the projectile, health and
+// damage components (ProjectileTargets.cpp); tests put fakes in force.
 //
 //   zyn::ScopedService<zyn::ProjectileTargets> use(zyn::ProjectileTargetsSlot(), fake);
 
@@ -46,5 +46,9 @@ class ProjectileTargets {
 
 /// The targets in force.
 ServiceSlot<ProjectileTargets>& ProjectileTargetsSlot();
+
+/// Puts the projectiles' hit rules that read the hit instance's game flags and health in
+/// force (ProjectileHitRulesSlot).
+void InstallProjectileHitRules();
 
 }  // namespace zyn

@@ -23,6 +23,7 @@
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/LevelUnitBirths.h"
 #include "game/shell/level/PlayerStartingWeapons.h"
+#include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/notifier/VNGameNotifier.h"
@@ -90,6 +91,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   RunGameLevelStart();  // no world event announces a level start: the load runs it
   GivePlayerStartingItems();
   TakeWeaponsAtPlayersFeet();
+  ShootSampleArrow();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });
   world.UpdateCinematicLinkedInstances();

@@ -22,6 +22,7 @@ namespace zyn {
 
 class Instance;
 class PhysicsBody;
+class PhysicsJoint;
 class PhysicsShape;
 class RopeSceneEntity;
 class RopeSim;
@@ -98,6 +99,38 @@ inline constexpr uint32_t kShatter = 10;
 inline constexpr uint32_t kStickAligned = 11;
 inline constexpr uint32_t kDestroy = 12;
 }  // namespace ProjectileResponse
+
+/// One side of a contact as the damage reads it: where its body (or instance) was, and the
+/// contact's normal. Copied when the contact is queued, so nothing of the step is kept.
+struct ContactParty {
+  Vector3 first = {};   ///< the side's body position (its instance's without a body)
+  Vector3 second = {};  ///< zero: the side's previous position is not recorded
+  Vector3 third = {};   ///< the contact normal
+  uint8_t kind = 0;     ///< the side's collision class
+};
+
+/// One contact of the projectile's queue, built when the physics contacts arrive and applied
+/// once per frame.
+struct QueuedContact {
+  /// Bits of `flags`.
+  static constexpr uint8_t kKeepSurface = 0x1;
+  static constexpr uint8_t kRopeAttachable = 0x2;
+  static constexpr uint8_t kToughPull = 0x4;
+  static constexpr uint8_t kCharacter = 0x8;
+  static constexpr uint8_t kSweeping = 0x10;  ///< from a projectile body flagged kSweepReporting
+
+  Vector3 point = {};
+  Vector3 normal = {};
+  Vector3 velocity = {};  ///< the projectile body's at the contact; zero without a body
+  InstanceHandle hitInstance = {0, 0};  ///< {0, 0} for the world
+  const CollisionPrimRef* ownPrimitive = nullptr;
+  const CollisionPrimRef* hitPrimitive = nullptr;  ///< null for plain world contacts
+  ContactParty hitParty;
+  ContactParty ownParty;
+  uint32_t response = 0;  ///< a ProjectileResponse code
+  uint8_t flags = 0;
+  float distance = 0.0f;  ///< from the projectile to the point, plus the separation
+};
 
 /// What a release does with the free body (`releaseMode`); other values change no velocity
 /// but still push and set the mass.
@@ -234,6 +267,20 @@ class ProjectileComponent final : public ISavableComponent {
   RopeSim* ropeSim = nullptr;
   RopeSceneEntity* ropeLine = nullptr;
   std::vector<RopePin> ropePins;
+
+  // Contacts, attachment and the pin pull (game/components/projectiles/ProjectileContacts).
+  std::vector<QueuedContact> contactQueue;  ///< emptied every frame, storage kept
+  uint32_t impactKind = 0;  ///< 3 an instance, 4 the world
+  InstanceHandle impactInstance = {0, 0};
+  Vector3 impactPoint = {};
+  Vector3 impactVelocity = {};
+  const CollisionPrimRef* hitPrimitive = nullptr;  ///< of the last contact applied
+  Instance* jointOwner = nullptr;  ///< the owner while a stick joint holds it
+  PhysicsJoint* stickJoint = nullptr;  ///< cleared by the joint's removal
+  Vector3 pullVelocity = {};  ///< the victim's pull, kept by the pin
+  Vector3 pullSpin = {};
+  float pullProgress = 0.0f;
+  float pullMass = 0.0f;
 };
 
 }  // namespace zyn

@@ -75,7 +75,20 @@ class ProjectileParts {
   virtual Instance* Shooter(Instance& projectile) = 0;
   /// Whether the shooter's first user-data object names a live held instance.
   virtual bool HoldsLiveInstance(Instance& shooter) = 0;
+  /// The hit-response word the pair filters and contact handlers read (kFirstHitResponse
+  /// ...) for the target (null: the world) and its primitive.
+  virtual uint32_t HitResponse(ProjectileComponent& projectile, Instance* target, const CollisionPrimRef* primitive,
+                               uint32_t form) = 0;
+  /// The player's own hit test of a projectile flying along the direction (when the
+  /// projectile's data asks for it); true when it may hit.
+  virtual bool PlayerHitTest(Instance& player, ProjectileComponent& projectile, const Vector3& direction) = 0;
 };
+
+/// Forms of ProjectileParts::HitResponse: the world word, the object word, the character
+/// word with the weapon's test.
+inline constexpr uint32_t kFirstHitResponse = 0;
+inline constexpr uint32_t kSecondHitResponse = 1;
+inline constexpr uint32_t kCharacterHitResponse = 2;
 
 class LeastProjectileParts final : public ProjectileParts {
  public:
@@ -101,6 +114,8 @@ class LeastProjectileParts final : public ProjectileParts {
   ProjectileComponent* ProjectileOf(Instance&) override { return nullptr; }
   Instance* Shooter(Instance&) override { return nullptr; }
   bool HoldsLiveInstance(Instance&) override { return false; }
+  uint32_t HitResponse(ProjectileComponent&, Instance*, const CollisionPrimRef*, uint32_t) override { return 1; }
+  bool PlayerHitTest(Instance&, ProjectileComponent&, const Vector3&) override { return true; }
 };
 
 ServiceSlot<ProjectileParts>& ProjectilePartsSlot();

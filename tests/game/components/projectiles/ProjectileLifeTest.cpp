@@ -38,9 +38,6 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   void SetCollideReleaseBit(zyn::Instance&, bool) override {}
   bool HitsBelow(zyn::Instance&, float) override { return false; }
   bool KeepsStuck(zyn::Instance&) override { return keepsStuck; }
-  void QueueContacts(ProjectileComponent&, const void*) override { ++queued; }
-  void ApplyContactRecord(ProjectileComponent&, const void*) override {}
-  void UpdatePinPull(ProjectileComponent&) override {}
   void PlayImpactEffects(ProjectileComponent&) override {}
   void DrawRopePoints(zyn::RopeSceneEntity&, const void*, const Vector3*, uint32_t) override {}
   void DrawRopeParticles(zyn::RopeSceneEntity&, const void*, const zyn::RopeSim&) override {}
@@ -62,7 +59,6 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   bool keepsStuck = false;
   bool offline = true;
   zyn::Instance* activeRopeArrow = nullptr;
-  int queued = 0;
   std::vector<uint16_t> played;
   std::vector<const void*> effects;
 };
@@ -244,15 +240,6 @@ TEST_F(ProjectileLifeTest, ShooterChainEndsAtAPlayerAndStopsOnACycle) {
   player.flags |= zyn::Instance::kPlayerFlag;
   b.shooter = player.handle;
   EXPECT_EQ(zyn::GetShootingPlayer(a), &player);
-}
-
-TEST_F(ProjectileLifeTest, IdleDropsContactsThatFlyingQueues) {
-  ProjectileComponent& arrow = Arrow(1);
-  zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileContacts, nullptr});
-  EXPECT_EQ(neighbours.queued, 0);
-  zyn::LaunchProjectile(arrow, {}, Vector3{0, 1, 0, 0}, nullptr);
-  zyn::HandleProjectileMessage(arrow, {zyn::kMsgProjectileContacts, nullptr});
-  EXPECT_EQ(neighbours.queued, 1);
 }
 
 // A trail effect record in the program's static data (a data word can hold its address).

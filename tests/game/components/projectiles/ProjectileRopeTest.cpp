@@ -77,9 +77,6 @@ struct RopeNeighbours final : zyn::ProjectileNeighbours {
   void SetCollideReleaseBit(zyn::Instance&, bool) override {}
   bool HitsBelow(zyn::Instance&, float) override { return false; }
   bool KeepsStuck(zyn::Instance&) override { return false; }
-  void QueueContacts(ProjectileComponent&, const void*) override {}
-  void ApplyContactRecord(ProjectileComponent&, const void*) override {}
-  void UpdatePinPull(ProjectileComponent&) override {}
   void PlayImpactEffects(ProjectileComponent&) override {}
   void DrawRopePoints(zyn::RopeSceneEntity&, const void* params, const Vector3* points, uint32_t count) override {
     drawnParams = params;

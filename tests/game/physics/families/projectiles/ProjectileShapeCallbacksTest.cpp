@@ -55,6 +55,12 @@ struct CallbackParts final : zyn::ProjectileParts {
   }
   zyn::Instance* Shooter(zyn::Instance&) override { return shooter; }
   bool HoldsLiveInstance(zyn::Instance&) override { return holds; }
+  uint32_t HitResponse(zyn::ProjectileComponent&, zyn::Instance*, const zyn::CollisionPrimRef*, uint32_t form) override {
+    return responses[form];
+  }
+  bool PlayerHitTest(zyn::Instance&, zyn::ProjectileComponent&, const zyn::Vector3&) override { return playerHit; }
+  uint32_t responses[3] = {1, 1, 1};
+  bool playerHit = true;
 
   zyn::ProjectileComponent* projectile = nullptr;
   zyn::Instance* shooter = nullptr;
@@ -200,7 +206,7 @@ TEST(GamePhysicsCallbacks, GateAndFilterProjectileShapesAgainstEveryClass) {
   zyn::ContactPoint contact{};
   contact.shape1 = &otherShape;
   contact.shape2 = &arrowShape;
-  for (uint8_t cls : {0, 1, 2, 9, 10, 31}) {
+  for (uint8_t cls : {0, 1, 2, 9, 31}) {
     const zyn::PairFilterFunction filter = scene.World().GetPairFilter(cls, zyn::kProjectileShapeClass);
     const zyn::PairContactHandler handler = scene.World().GetPairContactHandler(zyn::kProjectileShapeClass, cls);
     ASSERT_NE(filter, nullptr) << int{cls};
@@ -219,6 +225,10 @@ TEST(GamePhysicsCallbacks, GateAndFilterProjectileShapesAgainstEveryClass) {
     projectile.shooter = {0, 0};
     parts.passes = true;
     EXPECT_FALSE(handler(&contact, 1)) << int{cls};
+  }
+  for (uint8_t cls : {7, 10}) {  // plants and other projectiles never touch a projectile
+    EXPECT_FALSE(scene.World().GetPairFilter(cls, zyn::kProjectileShapeClass)(0, &otherShape, &arrowShape));
+    EXPECT_FALSE(scene.World().GetPairContactHandler(zyn::kProjectileShapeClass, cls)(&contact, 1));
   }
   EXPECT_EQ(scene.World().GetPairFilter(1, 2), scene.World().GetPairFilter(2, 1)) << "other classes untouched";
   EXPECT_TRUE(zyn::AreGamePhysicsCallbacksInstalled());

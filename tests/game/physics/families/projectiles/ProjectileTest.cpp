@@ -83,6 +83,10 @@ struct ScriptedProjectileParts final : zyn::ProjectileParts {
   zyn::ProjectileComponent* ProjectileOf(zyn::Instance&) override { return nullptr; }
   zyn::Instance* Shooter(zyn::Instance&) override { return nullptr; }
   bool HoldsLiveInstance(zyn::Instance&) override { return false; }
+  uint32_t HitResponse(zyn::ProjectileComponent&, zyn::Instance*, const zyn::CollisionPrimRef*, uint32_t) override {
+    return 1;
+  }
+  bool PlayerHitTest(zyn::Instance&, zyn::ProjectileComponent&, const zyn::Vector3&) override { return true; }
 
   std::vector<uint32_t> releases;
   int attaches = 0;

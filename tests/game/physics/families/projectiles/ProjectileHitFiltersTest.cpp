@@ -1,0 +1,163 @@
+// The projectile's pair filters and contact handlers per class of what it meets: the
+// responses and hit list they answer from, the shooter and finished projectiles they refuse,
+// what counts as an impact on a character, and that they only post (never deliver) messages.
+#include <gtest/gtest.h>
+
+#include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
+#include "game/physics/collision/CollisionClasses.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/physics/families/projectiles/ProjectileHitFilters.h"
+#include "game/physics/families/projectiles/ProjectileParts.h"
+#include "game/physics/families/projectiles/ProjectileShapeCallbacks.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace projectile_hit_filters_test {
+
+struct AnsweringParts final : zyn::ProjectileParts {
+  void Release(zyn::ProjectileComponent&, uint32_t) override {}
+  void Attach(zyn::ProjectileComponent&) override {}
+  void AttachToSegment(zyn::Instance&, zyn::Instance&, uint8_t) override {}
+  bool PassesThrough(zyn::ProjectileComponent&) override { return false; }
+  int32_t CollisionMode(zyn::ProjectileComponent&) override { return 1; }
+  bool HeldElsewhere(zyn::Instance&) override { return false; }
+  bool HeldHere(zyn::Instance&) override { return true; }
+  void NotifyNetworkHit(uint32_t, zyn::Instance&, uint8_t, const zyn::Vector3&, const zyn::Quaternion&) override {}
+  void RefreshNetwork(uint32_t) override {}
+  bool HasNpc(zyn::Instance&) override { return false; }
+  bool NpcMoverVelocity(zyn::Instance&, zyn::Vector3*) override { return false; }
+  int32_t GrabPermission(zyn::Instance&) override { return 0; }
+  bool NpcAllowsGrab(zyn::Instance&) override { return false; }
+  int32_t GameFlagGrabAnswer(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*) override { return -1; }
+  bool TakeGrab(zyn::Instance&, zyn::Instance&, uint32_t, const zyn::CollisionPrimRef*, uint8_t) override {
+    return false;
+  }
+  void Place(zyn::Instance&, const zyn::Vector3&) override {}
+  void ClearIntroParent(zyn::Instance&) override {}
+  void RemoveMarker(zyn::Instance&, uint32_t) override {}
+  int32_t SegmentAt(zyn::Instance&, const zyn::Vector3&) override { return 0; }
+  zyn::ProjectileComponent* ProjectileOf(zyn::Instance& instance) override {
+    return &instance == projectile->owner ? projectile : nullptr;
+  }
+  zyn::Instance* Shooter(zyn::Instance&) override { return nullptr; }
+  bool HoldsLiveInstance(zyn::Instance&) override { return false; }
+  uint32_t HitResponse(zyn::ProjectileComponent&, zyn::Instance*, const zyn::CollisionPrimRef*, uint32_t form) override {
+    return responses[form];
+  }
+  bool PlayerHitTest(zyn::Instance&, zyn::ProjectileComponent&, const zyn::Vector3& direction) override {
+    lastDirection = direction;
+    return playerHit;
+  }
+
+  zyn::ProjectileComponent* projectile = nullptr;
+  uint32_t responses[3] = {1, 1, 1};
+  bool playerHit = true;
+  zyn::Vector3 lastDirection = {};
+};
+
+class ProjectileHitFiltersTest : public testing::Test {
+ protected:
+  ProjectileHitFiltersTest() : use(zyn::ProjectilePartsSlot(), parts) {
+    projectile.owner = &world.Add(1);
+    parts.projectile = &projectile;
+    target = &world.Add(2);
+    Shape(&arrowShape, &arrowUser, projectile.owner, zyn::kProjectileShapeClass);
+    Shape(&targetShape, &targetUser, target, zyn::collision_class::kPlayer);
+    contact.shape1 = &targetShape;
+    contact.shape2 = &arrowShape;
+  }
+  static void Shape(zyn::PhysicsShape* shape, zyn::ShapeUserRecord* user, zyn::Instance* owner, uint8_t cls) {
+    shape->Reset();
+    *user = {owner, nullptr, nullptr, nullptr};
+    shape->SetOwner(user);
+    shape->collisionClass = cls;
+  }
+
+  ::test::InstanceWorld world;
+  AnsweringParts parts;
+  zyn::ScopedService<zyn::ProjectileParts> use;
+  zyn::ProjectileComponent projectile;
+  zyn::Instance* target = nullptr;
+  zyn::PhysicsShape arrowShape, targetShape;
+  zyn::ShapeUserRecord arrowUser{}, targetUser{};
+  zyn::ContactPoint contact{};
+};
+
+TEST_F(ProjectileHitFiltersTest, CharacterPairsRefuseTheShooterFinishedProjectilesAndRepeatsThatBounce) {
+  using Filter = bool (*)(int32_t, zyn::PhysicsShape*, zyn::PhysicsShape*);
+  for (Filter filter : {&zyn::FilterProjectileCharacterPair, &zyn::FilterProjectileNpcPair}) {
+    EXPECT_TRUE(filter(0, &targetShape, &arrowShape));
+    projectile.shooter = target->handle;
+    EXPECT_FALSE(filter(0, &targetShape, &arrowShape)) << "never the shooter";
+    projectile.shooter = {0, 0};
+    projectile.state = zyn::ProjectileState::kReleased;
+    EXPECT_FALSE(filter(0, &arrowShape, &targetShape)) << "finished";
+    projectile.state = zyn::ProjectileState::kFlying;
+    projectile.hitInstances = {target->handle};
+    parts.responses[zyn::kCharacterHitResponse] = zyn::ProjectileResponse::kBounce;
+    EXPECT_FALSE(filter(0, &targetShape, &arrowShape)) << "already hit, response 0";
+    parts.responses[zyn::kCharacterHitResponse] = zyn::ProjectileResponse::kStick;
+    EXPECT_TRUE(filter(0, &targetShape, &arrowShape)) << "already hit, another response";
+    projectile.hitInstances.clear();
+  }
+  parts.playerHit = false;
+  EXPECT_FALSE(zyn::FilterProjectileCharacterPair(0, &targetShape, &arrowShape)) << "the player's own test";
+}
+
+TEST_F(ProjectileHitFiltersTest, ObjectPairsRefuseOnlyAnAlreadyHitInstanceThatBounces) {
+  EXPECT_TRUE(zyn::FilterProjectileObjectBodies(0, &targetShape, &arrowShape));
+  projectile.hitInstances = {target->handle};
+  parts.responses[zyn::kSecondHitResponse] = zyn::ProjectileResponse::kBounce;
+  EXPECT_FALSE(zyn::FilterProjectileObjectBodies(0, &targetShape, &arrowShape));
+  parts.responses[zyn::kSecondHitResponse] = zyn::ProjectileResponse::kStop;
+  EXPECT_TRUE(zyn::FilterProjectileObjectBodies(0, &targetShape, &arrowShape));
+}
+
+TEST_F(ProjectileHitFiltersTest, ACharacterContactCountsFromAnImpactOfLengthOnePointSix) {
+  parts.responses[zyn::kCharacterHitResponse] = zyn::ProjectileResponse::kBounce;
+  contact.relativeVelocity = zyn::Vector3{1.59f, 0, 0, 0};
+  EXPECT_TRUE(zyn::OnProjectileCharacterContacts(&contact, 1)) << "no impact: kept";
+  contact.relativeVelocity = zyn::Vector3{1.6f, 0, 0, 0};
+  EXPECT_FALSE(zyn::OnProjectileCharacterContacts(&contact, 1)) << "an impact the response drops";
+  parts.responses[zyn::kCharacterHitResponse] = zyn::ProjectileResponse::kStick;
+  EXPECT_TRUE(zyn::OnProjectileCharacterContacts(&contact, 1));
+}
+
+struct ObjectCase {
+  uint32_t response;
+  bool kept;
+};
+
+TEST_F(ProjectileHitFiltersTest, ObjectContactsAreKeptByTheirResponse) {
+  const ObjectCase cases[] = {{zyn::ProjectileResponse::kBounce, false},
+                              {zyn::ProjectileResponse::kStick, false},
+                              {zyn::ProjectileResponse::kStop, true},
+                              {zyn::ProjectileResponse::kRope, true}};
+  zyn::CollisionPrimRef primitive{};
+  targetUser.primitive = &primitive;
+  for (const ObjectCase& c : cases) {
+    parts.responses[zyn::kSecondHitResponse] = c.response;
+    EXPECT_EQ(zyn::OnProjectileObjectContacts(&contact, 1), c.kept) << c.response;
+  }
+  targetUser.owner = projectile.owner;  // one instance on both sides
+  EXPECT_TRUE(zyn::OnProjectileObjectContacts(&contact, 1));
+}
+
+TEST_F(ProjectileHitFiltersTest, AResponseThreeLetsTheProjectilePassAfterTheStep) {
+  zyn::PhysicsWorld physics;
+  physics.Init({8, 8, 0, 4, 16, 2});
+  zyn::PhysicsBody* body = physics.AllocBody();
+  ASSERT_NE(body, nullptr);
+  contact.bodyB = body;
+  zyn::CollisionPrimRef primitive{};
+  targetUser.primitive = &primitive;
+  parts.responses[zyn::kSecondHitResponse] = zyn::ProjectileResponse::kStick;
+  EXPECT_FALSE(zyn::OnProjectileObjectContacts(&contact, 1));
+  EXPECT_GT(physics.Commands().Count(), 0u) << "posted, not done in the step";
+}
+
+}  // namespace projectile_hit_filters_test
