@@ -14,50 +14,10 @@
 #include "game/physics/families/projectiles/ProjectileHitFilters.h"
 #include "game/physics/families/projectiles/ProjectileParts.h"
 #include "game/physics/families/projectiles/ProjectileShapeCallbacks.h"
+#include "tests/game/physics/families/projectiles/ScriptedProjectileParts.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace projectile_hit_filters_test {
-
-struct AnsweringParts final : zyn::ProjectileParts {
-  void Release(zyn::ProjectileComponent&, uint32_t) override {}
-  void Attach(zyn::ProjectileComponent&) override {}
-  void AttachToSegment(zyn::Instance&, zyn::Instance&, uint8_t) override {}
-  bool PassesThrough(zyn::ProjectileComponent&) override { return false; }
-  int32_t CollisionMode(zyn::ProjectileComponent&) override { return 1; }
-  bool HeldElsewhere(zyn::Instance&) override { return false; }
-  bool HeldHere(zyn::Instance&) override { return true; }
-  void NotifyNetworkHit(uint32_t, zyn::Instance&, uint8_t, const zyn::Vector3&, const zyn::Quaternion&) override {}
-  void RefreshNetwork(uint32_t) override {}
-  bool HasNpc(zyn::Instance&) override { return false; }
-  bool NpcMoverVelocity(zyn::Instance&, zyn::Vector3*) override { return false; }
-  int32_t GrabPermission(zyn::Instance&) override { return 0; }
-  bool NpcAllowsGrab(zyn::Instance&) override { return false; }
-  int32_t GameFlagGrabAnswer(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*) override { return -1; }
-  bool TakeGrab(zyn::Instance&, zyn::Instance&, uint32_t, const zyn::CollisionPrimRef*, uint8_t) override {
-    return false;
-  }
-  void Place(zyn::Instance&, const zyn::Vector3&) override {}
-  void ClearIntroParent(zyn::Instance&) override {}
-  void RemoveMarker(zyn::Instance&, uint32_t) override {}
-  int32_t SegmentAt(zyn::Instance&, const zyn::Vector3&) override { return 0; }
-  zyn::ProjectileComponent* ProjectileOf(zyn::Instance& instance) override {
-    return &instance == projectile->owner ? projectile : nullptr;
-  }
-  zyn::Instance* Shooter(zyn::Instance&) override { return nullptr; }
-  bool HoldsLiveInstance(zyn::Instance&) override { return false; }
-  uint32_t HitResponse(zyn::ProjectileComponent&, zyn::Instance*, const zyn::CollisionPrimRef*, uint32_t form) override {
-    return responses[form];
-  }
-  bool PlayerHitTest(zyn::Instance&, zyn::ProjectileComponent&, const zyn::Vector3& direction) override {
-    lastDirection = direction;
-    return playerHit;
-  }
-
-  zyn::ProjectileComponent* projectile = nullptr;
-  uint32_t responses[3] = {1, 1, 1};
-  bool playerHit = true;
-  zyn::Vector3 lastDirection = {};
-};
 
 class ProjectileHitFiltersTest : public testing::Test {
  protected:
@@ -78,7 +38,7 @@ class ProjectileHitFiltersTest : public testing::Test {
   }
 
   ::test::InstanceWorld world;
-  AnsweringParts parts;
+  test::ScriptedProjectileParts parts;
   zyn::ScopedService<zyn::ProjectileParts> use;
   zyn::ProjectileComponent projectile;
   zyn::Instance* target = nullptr;

@@ -22,52 +22,11 @@
 #include "game/physics/families/projectiles/ProjectileParts.h"
 #include "game/physics/families/projectiles/ProjectileShapeCallbacks.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
+#include "tests/game/physics/families/projectiles/ScriptedProjectileParts.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
 
 namespace {
-
-/// Knows one projectile component and its shooter.
-struct CallbackParts final : zyn::ProjectileParts {
-  void Release(zyn::ProjectileComponent&, uint32_t) override {}
-  void Attach(zyn::ProjectileComponent&) override {}
-  void AttachToSegment(zyn::Instance&, zyn::Instance&, uint8_t) override {}
-  bool PassesThrough(zyn::ProjectileComponent&) override { return passes; }
-  int32_t CollisionMode(zyn::ProjectileComponent&) override { return collisionMode; }
-  bool HeldElsewhere(zyn::Instance&) override { return false; }
-  bool HeldHere(zyn::Instance&) override { return true; }
-  void NotifyNetworkHit(uint32_t, zyn::Instance&, uint8_t, const zyn::Vector3&, const zyn::Quaternion&) override {}
-  void RefreshNetwork(uint32_t) override {}
-  bool HasNpc(zyn::Instance&) override { return false; }
-  bool NpcMoverVelocity(zyn::Instance&, zyn::Vector3*) override { return false; }
-  int32_t GrabPermission(zyn::Instance&) override { return 0; }
-  bool NpcAllowsGrab(zyn::Instance&) override { return false; }
-  int32_t GameFlagGrabAnswer(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*) override { return -1; }
-  bool TakeGrab(zyn::Instance&, zyn::Instance&, uint32_t, const zyn::CollisionPrimRef*, uint8_t) override {
-    return false;
-  }
-  void Place(zyn::Instance&, const zyn::Vector3&) override {}
-  void ClearIntroParent(zyn::Instance&) override {}
-  void RemoveMarker(zyn::Instance&, uint32_t) override {}
-  int32_t SegmentAt(zyn::Instance&, const zyn::Vector3&) override { return 0; }
-  zyn::ProjectileComponent* ProjectileOf(zyn::Instance& instance) override {
-    return &instance == projectile->owner ? projectile : nullptr;
-  }
-  zyn::Instance* Shooter(zyn::Instance&) override { return shooter; }
-  bool HoldsLiveInstance(zyn::Instance&) override { return holds; }
-  uint32_t HitResponse(zyn::ProjectileComponent&, zyn::Instance*, const zyn::CollisionPrimRef*, uint32_t form) override {
-    return responses[form];
-  }
-  bool PlayerHitTest(zyn::Instance&, zyn::ProjectileComponent&, const zyn::Vector3&) override { return playerHit; }
-  uint32_t responses[3] = {1, 1, 1};
-  bool playerHit = true;
-
-  zyn::ProjectileComponent* projectile = nullptr;
-  zyn::Instance* shooter = nullptr;
-  bool passes = false;
-  bool holds = false;
-  int32_t collisionMode = 1;
-};
 
 class ProjectileShapesTest : public testing::Test {
  protected:
@@ -87,7 +46,7 @@ class ProjectileShapesTest : public testing::Test {
   }
 
   ::test::InstanceWorld world;
-  CallbackParts parts;
+  test::ScriptedProjectileParts parts;
   zyn::ScopedService<zyn::ProjectileParts> use;
   zyn::ProjectileComponent projectile;
   zyn::Instance* arrow = nullptr;
@@ -187,7 +146,7 @@ struct RestoredCallbacks {
 TEST(GamePhysicsCallbacks, GateAndFilterProjectileShapesAgainstEveryClass) {
   test::MultibodyScene scene;
   zyn::ScopedService<zyn::MultibodySystem> useClient(zyn::MultibodyClientSlot(), scene.client);
-  CallbackParts parts;
+  test::ScriptedProjectileParts parts;
   zyn::ScopedService<zyn::ProjectileParts> useParts(zyn::ProjectilePartsSlot(), parts);
   zyn::ProjectileComponent projectile;
   projectile.owner = &scene.instances.Add(1);
