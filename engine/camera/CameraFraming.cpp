@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math/Scalar.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -31,10 +32,10 @@ void AddCandidates(const CirclePoints& points, Vector3 (&out)[kMaxCandidates], i
 }  // namespace
 
 TriangleSides SolveTriangleSide(float angle, float a, float b) {
-  const float s = std::sin(angle);
+  const float s = Sin(angle);
   const float c = b * b - s * s * a * a;
   if (c < 0.0f) return {0, 0.0f, 0.0f};
-  const float e = a * std::cos(angle);
+  const float e = a * Cos(angle);
   if (c == 0.0f) return {1, e, 0.0f};
   const float r = std::sqrt(c);
   const float d1 = e + r;

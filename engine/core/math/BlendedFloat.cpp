@@ -1,14 +1,14 @@
 #include "engine/core/math/BlendedFloat.h"
 
-#include <cmath>
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
 namespace {
 
-// pi / 2 and pi as the curves take them: the single-precision values, computed in double.
-constexpr double kCurveHalfPi = 1.5707963705062866;
-constexpr double kCurvePi = 3.1415927410125732;
+// pi / 2 and pi as the curves take them: the single-precision values.
+constexpr float kCurveHalfPi = 1.5707963705062866f;
+constexpr float kCurvePi = 3.1415927410125732f;
 // The cubic curve's fixed Bezier control values.
 constexpr float kCubicControls[4] = {0.0f, 0.8f, 0.9f, 1.0f};
 
@@ -23,11 +23,11 @@ float CubicBezier(float t) {
 }  // namespace
 
 float ApplyBlendCurve(float t, int32_t curve) {
-  const double x = t;
+  // The processor-independent sine: a blend must not differ between machines.
   switch (curve) {
-    case kBlendEaseIn: return static_cast<float>(std::sin(x * kCurveHalfPi - kCurveHalfPi) + 1.0);
-    case kBlendEaseOut: return static_cast<float>(std::sin(x * kCurveHalfPi));
-    case kBlendEaseInOut: return static_cast<float>((std::sin(x * kCurvePi - kCurveHalfPi) + 1.0) * 0.5);
+    case kBlendEaseIn: return Sin(t * kCurveHalfPi - kCurveHalfPi) + 1.0f;
+    case kBlendEaseOut: return Sin(t * kCurveHalfPi);
+    case kBlendEaseInOut: return (Sin(t * kCurvePi - kCurveHalfPi) + 1.0f) * 0.5f;
     case kBlendCubic: return CubicBezier(t);
     default: return t;
   }

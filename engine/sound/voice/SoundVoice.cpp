@@ -10,6 +10,7 @@
 #include "engine/sound/KitFileCallbacks.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundSystem.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/sound/WaveSection.h"
 #include "engine/sound/voice/SoundListener.h"
 
@@ -51,7 +52,7 @@ uint8_t SoundVoice::Update() {
       channel.SetVolume(volume);
     }
     const float pitch = std::clamp(p->pitch, -kPitchLimit, kPitchLimit);
-    const float frequency = baseFrequency * std::exp2(pitch / 12.0f);
+    const float frequency = baseFrequency * Pow(2.0f, pitch / 12.0f);
     if (frequency != frequency_) {
       frequency_ = frequency;
       channel.SetFrequency(frequency);
