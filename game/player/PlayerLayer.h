@@ -10,10 +10,13 @@
 //   player->markup = &ledge;  player->markupOwner = cart.handle;
 //   player->ReleaseMarkupHold();
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "game/player/statecontrol/StateControlRecords.h"
 #include "game/components/DynamicMarkupComponent.h"
 
 namespace zyn {
@@ -30,11 +33,22 @@ struct PlayerLink {
   Instance* object = nullptr;   ///< the stored object pointer, null for none
 };
 
-/// The record a player object holds (the player character's own; its word +16 is shared).
+/// The tagged record a player object holds (the player character's own, family 130): the
+/// controller definitions its state control is built from, and the word +16 that is shared.
 struct PlayerObjectRecord {
-  uint8_t reserved0[16] = {};
-  int32_t sharedWord = 0;  ///< +16
+  static constexpr uint16_t kFamily = 130;
+  static constexpr uint32_t kMaxControllers = 4;
+
+  ObjectFamilyTag head = {0, kFamily, ObjectFamilyTag::kTag};
+  uint16_t unused6 = 0;
+  uint32_t controllerCount = 0;                        ///< +8: definitions in the array
+  Ptr32<StateControlDefinition> controllerDefinitions = nullptr;  ///< +12: definition i drives controller i
+  int32_t sharedWord = 0;                              ///< +16
 };
+static_assert(offsetof(PlayerObjectRecord, controllerCount) == 8);
+static_assert(offsetof(PlayerObjectRecord, controllerDefinitions) == 12);
+static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
+static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// A player as the notifier and the markup manager see it: its instance, the instance
 /// and the markup it holds, and what its own markup is built from.

@@ -8,6 +8,7 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TransitionQueue.h"
 #include "game/player/statecontrol/StateControlChains.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/statecontrol/StateControlTemplate.h"
 
 namespace zyn {
@@ -82,6 +83,7 @@ bool StateControl::StateHasEntry(const StateControlState* state, int16_t id) con
 // --- Lifecycle ---------------------------------------------------------------------------
 
 bool StateControl::Start() {
+  ++GetStateControlRunCounters().started;
   const bool authority = HasAuthority();
   if (owner != nullptr) VariableRef::MakeInstanceVariable(*owner, kAuthorityVariable).SetBool(authority ? 1 : 0);
   currentState = DefaultState();
@@ -98,6 +100,7 @@ bool StateControl::Start() {
 
 void StateControl::EnterState(StateControlState* state, StateControlState* previous,
                               const StateControlTransition* via) {
+  ++GetStateControlRunCounters().statesEntered;
   timeInState = 0.0f;
   if (StateAnimLayer* layer = Layer(); layer != nullptr && via != nullptr) {
     if ((via->mask & StateControlTransition::kSetLayerFlag) != 0) {
@@ -118,6 +121,7 @@ void StateControl::EnterState(StateControlState* state, StateControlState* previ
 
 void StateControl::Update() {
   if (live == 0) return;
+  ++GetStateControlRunCounters().updates;
   const float step = GetShellNeighbour().FrameTime();
   runningTime += step;
   framesInState += 1;

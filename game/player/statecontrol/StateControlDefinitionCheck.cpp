@@ -38,6 +38,9 @@ class DefinitionCheck {
     return nullptr;
   }
 
+  /// Existing states the walk from the default state reached.
+  uint32_t StatesReached() const { return statesReached_; }
+
  private:
   void Queue(int32_t index) {
     if (index < 0 || seen_.test(static_cast<uint32_t>(index))) return;
@@ -84,6 +87,7 @@ class DefinitionCheck {
   const char* CheckState(int16_t index) {
     const StateControlState* s = data_.State(index);
     if (s == nullptr) return nullptr;
+    ++statesReached_;
     const StateControlSection& section = data_.Section();
     if (const char* why = CheckValues(s)) return why;
     if (!section.Holds(s->entries.Get(), s->entryCount, sizeof(int16_t))) return "a state's entry ids leave the section";
@@ -114,6 +118,7 @@ class DefinitionCheck {
   }
 
   StateControlData data_;
+  uint32_t statesReached_ = 0;
   std::bitset<kStateIndices> seen_;
   std::vector<int16_t> pending_;
 };
@@ -121,8 +126,16 @@ class DefinitionCheck {
 }  // namespace
 
 bool CheckStateControlDefinition(const StateControlDefinition* definition, StateControlSection section,
-                                 const char** reason) {
-  const char* why = definition == nullptr ? "no definition" : DefinitionCheck(definition, section).Run();
+                                 const char** reason, StateControlDefinitionCounts* counts) {
+  const char* why = "no definition";
+  if (definition != nullptr) {
+    DefinitionCheck check(definition, section);
+    why = check.Run();
+    if (why == nullptr && counts != nullptr) {
+      counts->states += check.StatesReached();
+      counts->transitions += definition->transitionCount;
+    }
+  }
   if (reason != nullptr) *reason = why;
   return why == nullptr;
 }

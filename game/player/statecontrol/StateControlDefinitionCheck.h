@@ -17,8 +17,16 @@ namespace zyn {
 /// Deepest parent chain a definition may have (a state and this many ancestors).
 inline constexpr uint32_t kMaxStateDepth = 64;
 
-/// True when the definition may run; false with the reason in `reason` (when given).
+/// What a definition that passed the check holds: the states its default state, its parents
+/// and its transitions reach (the ones a state control can enter) and its transition records.
+struct StateControlDefinitionCounts {
+  uint32_t states = 0;
+  uint32_t transitions = 0;
+};
+
+/// True when the definition may run; false with the reason in `reason` (when given). With
+/// `counts` given, a definition that passes adds its states and transitions to them.
 bool CheckStateControlDefinition(const StateControlDefinition* definition, StateControlSection section,
-                                 const char** reason);
+                                 const char** reason, StateControlDefinitionCounts* counts = nullptr);
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlChains.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 
 namespace zyn {
 
@@ -96,6 +97,7 @@ bool StateControl::CheckTransitions(bool force) {
 
 bool StateControl::SendEvent(EventId id) {
   if (live == 0 || !HasAuthority()) return false;
+  ++GetStateControlRunCounters().eventsOffered;
   ++checkStamp;
   StateControlTransition* candidate = nullptr;
   const StateControlEventTransition* e = FindEventTransition(currentState, id, &candidate);

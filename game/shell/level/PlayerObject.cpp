@@ -3,6 +3,8 @@
 #include "engine/world/GameInformation.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/PlayerLayer.h"
+#include "game/player/statecontrol/PlayerControllerDefinitions.h"
+#include "game/shell/data/GlobalBanks.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -16,6 +18,18 @@ namespace {
 // The preloaded player object: its resident record (held until released) and its id.
 void* g_playerObject = nullptr;  // main thread only
 uint32_t g_playerObjectId = 0;
+
+// Checks the controller definitions of the resident player object and says what they hold.
+void CheckPlayerControllers(uint32_t objectId) {
+  const ResidentData resident = GetResidentData(objectId);
+  PlayerControllerDefinitions definitions;
+  if (const char* why = ReadPlayerControllerDefinitions(resident.data, resident.size, &definitions)) {
+    Log("[Level] Player controller definitions refused: %s", why);
+    return;
+  }
+  Log("[Level] Player controller definitions: %u definitions, %u states, %u transitions", definitions.count,
+      definitions.totals.states, definitions.totals.transitions);
+}
 }  // namespace
 
 void PreloadPlayerObject(MainTracker& /*tracker*/, bool keepOutfit) {
@@ -35,6 +49,7 @@ void PreloadPlayerObject(MainTracker& /*tracker*/, bool keepOutfit) {
     g_playerObject = record;  // kept resident until ReleasePlayerObject
     g_playerObjectId = objectId;
     Log("[Level] Player object %s (%u) resident", kPlayerObjectName, objectId);
+    CheckPlayerControllers(objectId);
     justLoaded = true;
   }
   OutfitManager& outfits = GetOutfitManager();

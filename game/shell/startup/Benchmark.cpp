@@ -17,6 +17,7 @@
 #include "engine/world/triggers/TriggerSummary.h"
 #include "game/physics/cloth/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
@@ -268,6 +269,7 @@ void FinishBenchmark() {
     LogWorldFrameSteps();
     LogCheckpointSummary();
     LogActionGraphSummary();
+    LogStateControlSummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

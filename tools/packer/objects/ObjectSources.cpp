@@ -19,6 +19,8 @@
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/objects/PhysicsObjectSources.h"
+#include "game/player/PlayerLayer.h"
+#include "tools/packer/objects/PlayerRecordWriter.h"
 #include "tools/packer/objects/RopeSettingsSource.h"
 #include "tools/packer/units/ProbeObjectSources.h"
 #include "tools/packer/script/SourceLines.h"
@@ -30,7 +32,7 @@
 namespace packer {
 namespace {
 
-enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo };
+enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo, kPlayer };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
 constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 naming the group
@@ -107,6 +109,7 @@ class ObjectSourceReader {
       case RecordKind::kUber: return UberLine(keyword, in, problem);
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
+      case RecordKind::kPlayer: return PlayerLine(keyword, in, problem);
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -146,6 +149,14 @@ class ObjectSourceReader {
     } else if (kind_ == RecordKind::kSoundInfo) {
       if (soundInfo_.entries.empty()) return Fail(problem, "a sound-info record without entries");
       const ByteLayout record = SoundInfoRecord(soundInfo_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kPlayer) {
+      std::vector<StateControlDefinitionSource> controllers;
+      std::string why;
+      if (!ParseStateControlSource(controlText_, controllers, why)) return Fail(problem, "control lines: " + why);
+      if (controllers.size() > zyn::PlayerObjectRecord::kMaxControllers) return Fail(problem, "more than four controllers");
+      const ByteLayout record = PlayerRecord(controllers);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kHangingRope) {
@@ -410,7 +421,17 @@ class ObjectSourceReader {
     else if (what == "uber") kind_ = RecordKind::kUber;
     else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
     else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
+    else if (what == "player") kind_ = RecordKind::kPlayer;
     else return Fail(problem, "unknown record kind " + what);
+    return true;
+  }
+
+  // "control LINE": a line of the player's controller definitions in their own source form.
+  bool PlayerLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
+    std::string rest;
+    std::getline(in, rest);
+    controlText_ += rest + "\n";
     return true;
   }
 
@@ -592,6 +613,7 @@ class ObjectSourceReader {
   float ropeDefaults_[zyn::kRopeParameterCount] = {};
   bool ropeDefaultsRead_ = false;
   SoundInfoSource soundInfo_;
+  std::string controlText_;  // the player record's control lines, in their own source form
 };
 
 }  // namespace

@@ -28,7 +28,7 @@
 //   ik-leg FIRST-BONE              the "IKComponent" definition: an IK set-up of one leg chain
 //                                  (id 1) over bones FIRST-BONE .. FIRST-BONE + 2
 //   anim-set / clip / key / request    the layered player's set and clips (LayeredAnimSources.h)
-//   record general-bank | game-flow | progression     the data record the lines below fill
+//   record general-bank | game-flow | progression | player    the data record the lines below fill
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank
 //   action-map                     starts the bank's next action map
@@ -41,6 +41,10 @@
 //   camps COUNT                    zeroed camp records
 // progression:
 //   entry ID WORD WORD             a 12-byte record
+// player (the player object's tagged record, family 130):
+//   control LINE                   a line of its controllers' definitions, in the state-control
+//                                  source form (StateControlSource.cpp), one definition per
+//                                  controller in controller order, at most four
 // The birth animation statements (anim-flags, default-anim, skin-overlay) are
 // AnimSetupObjectSources.h's; the bounds statements (skeleton-bounds, box-margin, transform-box, model-bounds,
 // bone-bounds) are BoundsObjectSources.h's; the probe statements (probe, probe-group,

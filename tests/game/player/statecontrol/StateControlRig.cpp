@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/statecontrol/StateControlRunCounters.h"
+
 namespace test {
 
 Log& HandlerLog() {
@@ -49,6 +51,7 @@ StateControlRig::StateControlRig()
   zyn::PropertyPassTagCounter() = 0;
   zyn::GetMarkupSelectorTests() = {};
   for (bool& c : ScriptedConditions()) c = false;
+  zyn::GetStateControlRunCounters() = {};
   log.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <sstream>
 
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/objects/ObjectList.h"
@@ -12,8 +13,10 @@
 #include "engine/physics/RopeSettingsRecord.h"
 #include "engine/script/natives/world/TriggerData.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
+#include "game/player/PlayerLayer.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
+#include "tools/packer/objects/PlayerRecordWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "game/physics/RigidbodyComponent.h"
 
@@ -105,6 +108,50 @@ TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
                         Bad{"id 14\nrecord uber\nsection 0\njoint 1 -1 2\n", "joint"},
                         Bad{"id 14\nrecord uber\nsection 0\nwheel 2\n", "unknown uber statement"}}) {
     EXPECT_FALSE(ParseObjectSource(bad.text, "tower.object.txt", &object, &error)) << bad.text;
+    EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
+  }
+}
+
+TEST(ObjectSourcesTest, ControlLinesOfAPlayerRecordPackAsTheStateControlSourceWould) {
+  const char* controls =
+      "definition default=0 layer=1\nstate\n  entries 3\n  transitions 0\n  events 0\nstate parent=0\n"
+      "transition target=1 flags=1\n  condition entry=3 operand=15\nevent key=evJump result=1 candidates=0\n"
+      "definition default=0 leader=0\nstate\n";
+  std::string text = "id 12\nrecord player\n";
+  std::istringstream lines(controls);
+  for (std::string line; std::getline(lines, line);) text += "control " + line + "   # a comment\n";
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource(text, "veska.object.txt", &object, &error)) << error;
+
+  std::vector<StateControlDefinitionSource> sources;
+  ASSERT_TRUE(ParseStateControlSource(controls, sources, error)) << error;
+  const ByteLayout expected = PlayerRecord(sources);
+  EXPECT_EQ(object.record, expected.bytes);
+  ASSERT_EQ(object.recordPointers.size(), expected.pointers.size());
+  zyn::PlayerObjectRecord record;
+  ASSERT_GE(object.record.size(), sizeof(record));
+  memcpy(&record, object.record.data(), sizeof(record));
+  EXPECT_EQ(zyn::FamilyOfRecord(&record), 130u);
+  EXPECT_EQ(record.controllerCount, 2u);
+  const auto definitions = std::find_if(object.recordPointers.begin(), object.recordPointers.end(), [](const auto& p) {
+    return p.offset == offsetof(zyn::PlayerObjectRecord, controllerDefinitions);
+  });
+  ASSERT_NE(definitions, object.recordPointers.end());
+  EXPECT_EQ(definitions->target, sizeof(zyn::PlayerObjectRecord)) << "the definitions follow the record";
+
+  struct Bad {
+    const char* text;
+    const char* problem;
+  };
+  std::string fiveDefinitions = "id 12\nrecord player\n";
+  for (int i = 0; i < 5; ++i) fiveDefinitions += "control definition\n";
+  for (const Bad bad : {Bad{"id 12\ncontrol definition\n", "unknown statement control"},
+                        Bad{"id 12\nrecord player\nstate\n", "state before any graph"},
+                        Bad{"id 12\nrecord player\nwheel 2\n", "unknown player statement"},
+                        Bad{"id 12\nrecord player\ncontrol definition\ncontrol state bogus=1\n", "control lines: line 2"},
+                        Bad{fiveDefinitions.c_str(), "more than four controllers"}}) {
+    EXPECT_FALSE(ParseObjectSource(bad.text, "veska.object.txt", &object, &error)) << bad.text;
     EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
   }
 }

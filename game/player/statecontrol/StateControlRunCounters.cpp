@@ -1,0 +1,18 @@
+#include "game/player/statecontrol/StateControlRunCounters.h"
+
+#include "engine/core/log/Log.h"
+
+namespace zyn {
+
+StateControlRunCounters& GetStateControlRunCounters() {
+  static StateControlRunCounters counters;  // main thread only
+  return counters;
+}
+
+void LogStateControlSummary() {
+  const StateControlRunCounters& c = GetStateControlRunCounters();
+  Log("State controls: %u started, %u updates, %u states entered, %u events offered", c.started, c.updates,
+      c.statesEntered, c.eventsOffered);
+}
+
+}  // namespace zyn
