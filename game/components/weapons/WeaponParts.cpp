@@ -48,11 +48,7 @@ void DefaultWeaponParts::AddAmmo(Instance& owner, int32_t key, int32_t count) {
 }
 
 void DefaultWeaponParts::ConsumeAmmo(Instance& owner, int32_t key, int32_t count) {
-  InventoryComponent* inventory = FindInventoryComponent(&owner);
-  if (inventory == nullptr || count <= 0) return;
-  const auto name = static_cast<uint32_t>(key);
-  const int32_t held = inventory->GetAmmoCount(name);
-  inventory->SetAmmoCount(name, static_cast<uint16_t>(held > count ? held - count : 0), true);
+  if (InventoryComponent* inventory = FindInventoryComponent(&owner)) inventory->ConsumeAmmo(static_cast<uint32_t>(key), count);
 }
 
 bool DefaultWeaponParts::HasWeaponWithAmmo(Instance& owner) {
