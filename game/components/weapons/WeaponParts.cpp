@@ -2,6 +2,7 @@
 
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
@@ -49,6 +50,11 @@ void DefaultWeaponParts::AddAmmo(Instance& owner, int32_t key, int32_t count) {
 
 void DefaultWeaponParts::ConsumeAmmo(Instance& owner, int32_t key, int32_t count) {
   if (InventoryComponent* inventory = FindInventoryComponent(&owner)) inventory->ConsumeAmmo(static_cast<uint32_t>(key), count);
+}
+
+const ObjectData* DefaultWeaponParts::LoadedObjectData(uint16_t objectId) {
+  ObjectRecord* record = FindObjectRecord(objectId);
+  return record != nullptr && GetLoadedObjectData(objectId) != nullptr ? &record->facts : nullptr;
 }
 
 bool DefaultWeaponParts::HasWeaponWithAmmo(Instance& owner) {
