@@ -118,7 +118,7 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
     case kMsgRemoveItem:
       QueueInstanceRemoval(weapon);
       break;
-    case kMsgWeaponTopUpClip:
+    case kMsgTopUpClip:
       component->TopUpClip();
       break;
     default:

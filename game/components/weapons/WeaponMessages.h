@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/components/inventory/InventoryComponent.h"  // kMsgShowItem, kMsgHideItem, kMsgUseItem
+#include "game/components/inventory/InventoryComponent.h"  // kMsgShowItem, kMsgHideItem, kMsgUseItem, kMsgTopUpClip
 
 namespace zyn {
 
@@ -26,7 +26,6 @@ inline constexpr uint32_t kMsgSetRotation = 0x75CC6209;
 inline constexpr uint32_t kMsgStowWeapon = 0xD58387D1;
 inline constexpr uint32_t kMsgReturnOrRemove = 0xE13D7A63;
 inline constexpr uint32_t kMsgRemoveItem = 0x31F9CD4D;
-inline constexpr uint32_t kMsgWeaponTopUpClip = 0xFBE02CBA;
 /// Game-flag bits the set and clear messages may change (0 to 6).
 inline constexpr uint32_t kWeaponGameFlagBits = 7;
 /// The ammunition kind of the secondary use.

@@ -2,6 +2,7 @@
 
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
@@ -48,11 +49,12 @@ void DefaultWeaponParts::AddAmmo(Instance& owner, int32_t key, int32_t count) {
 }
 
 void DefaultWeaponParts::ConsumeAmmo(Instance& owner, int32_t key, int32_t count) {
-  InventoryComponent* inventory = FindInventoryComponent(&owner);
-  if (inventory == nullptr || count <= 0) return;
-  const auto name = static_cast<uint32_t>(key);
-  const int32_t held = inventory->GetAmmoCount(name);
-  inventory->SetAmmoCount(name, static_cast<uint16_t>(held > count ? held - count : 0), true);
+  if (InventoryComponent* inventory = FindInventoryComponent(&owner)) inventory->ConsumeAmmo(static_cast<uint32_t>(key), count);
+}
+
+const ObjectData* DefaultWeaponParts::LoadedObjectData(uint16_t objectId) {
+  ObjectRecord* record = FindObjectRecord(objectId);
+  return record != nullptr && GetLoadedObjectData(objectId) != nullptr ? &record->facts : nullptr;
 }
 
 bool DefaultWeaponParts::HasWeaponWithAmmo(Instance& owner) {

@@ -132,8 +132,8 @@ class DefaultWeaponParts : public WeaponParts {
   void ConsumeAmmo(Instance& owner, int32_t key, int32_t count) override;
   bool HasWeaponWithAmmo(Instance& owner) override;
   WeaponBone MemberBone(const Instance& weapon) override;
-  /// Object data by id is the resource layer's to answer; until it does, none is loaded.
-  const ObjectData* LoadedObjectData(uint16_t) override { return nullptr; }
+  /// The object table's data of a resident object, else null.
+  const ObjectData* LoadedObjectData(uint16_t objectId) override;
   void FillWeapon(Instance& owner, Instance& weapon) override;
   Instance* SectionInstance(const Instance& weapon, int32_t index) override;
   uint32_t OwnSectionCount(const Instance& instance) override;

@@ -38,6 +38,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/level/BowPractice.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/telemetry/GameMetrics.h"
@@ -149,6 +150,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kWeapon, ComponentPass::kPostStep);
   RunFramePass(FrameArray::kProjectile, ComponentPass::kPostStep);
   WatchSampleArrow();
+  UpdateBowPractice(state.gameClockMs);
   RunFramePass(FrameArray::kHealth, ComponentPass::kSecond);
   UpdateLinkedPlayers(2, true);
   npcs.MarkPhase("Multibody_UpdateInstancesFromBodies", kNpcPhaseInstancesFromBodies);

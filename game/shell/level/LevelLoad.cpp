@@ -23,6 +23,7 @@
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/LevelUnitBirths.h"
 #include "game/shell/level/PlayerStartingWeapons.h"
+#include "game/shell/level/BowPractice.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
@@ -92,6 +93,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   GivePlayerStartingItems();
   TakeWeaponsAtPlayersFeet();
   ShootSampleArrow();
+  StartBowPractice();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });
   world.UpdateCinematicLinkedInstances();

@@ -19,6 +19,7 @@
 #include "game/physics/PhysicsSummary.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
+#include "game/shell/level/BowPractice.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -259,6 +260,7 @@ void FinishBenchmark() {
     AppendQualitySettingsText(Services().GetSettingsInUse(), &text);
     std::string path;
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
+    LogBowPractice();
     LogPhysicsSummary();
     LogInstanceFrameSummary();
     LogAnimationSummary();

@@ -81,5 +81,14 @@ TEST_F(WeaponAnimParts, APlayLoopsOnChannelZeroAndItsEndIsMarkedOnceHandled) {
   EXPECT_FALSE(parts.AnimationEnded(bow)) << "a loop does not end";
 }
 
+// A shot reads its ammunition object's data only while the object is resident.
+TEST_F(WeaponAnimParts, ObjectDataIsAnsweredForAResidentObjectOnly) {
+  EXPECT_EQ(parts.LoadedObjectData(static_cast<uint16_t>(kBowId)), &resident.facts());
+  EXPECT_EQ(parts.LoadedObjectData(static_cast<uint16_t>(kBowId + 1)), nullptr) << "unknown object";
+  FindObjectRecord(kBowId)->state = kObjectLoading;
+  EXPECT_EQ(parts.LoadedObjectData(static_cast<uint16_t>(kBowId)), nullptr) << "still loading";
+  FindObjectRecord(kBowId)->state = kObjectResident;
+}
+
 }  // namespace weapon_anim_parts_test
 }  // namespace zyn

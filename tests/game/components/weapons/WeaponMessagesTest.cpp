@@ -49,15 +49,15 @@ TEST_F(WeaponMessages, QueriesAnswerTheirValuesAndUnknownNumbers0) {
 TEST_F(WeaponMessages, RemoveAndTopUp) {
   WeaponComponent& bow = Armed(Bow(), 0);
   bow.loadedShots = 0;
-  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgWeaponTopUpClip, nullptr);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgTopUpClip, nullptr);
   EXPECT_EQ(bow.loadedShots, 0) << "no arrows in the inventory";
   parts.inventories[hero][kArrowKey] = 9;
-  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgWeaponTopUpClip, nullptr);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgTopUpClip, nullptr);
   EXPECT_EQ(bow.loadedShots, 1) << "the data's count";
   bow.carryFlags |= zyn::kCarryInfiniteAmmo;
   bow.extraClip = 5;
   bow.loadedShots = 0;
-  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgWeaponTopUpClip, nullptr);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgTopUpClip, nullptr);
   EXPECT_EQ(bow.loadedShots, 1);
 
   removable.push_back(bow.instance);

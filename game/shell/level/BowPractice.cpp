@@ -1,0 +1,123 @@
+#include "game/shell/level/BowPractice.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "game/shell/level/LevelSteps.h"
+
+namespace zyn {
+
+namespace {
+
+/// Launched arrows the practice follows to count its hits (a bow holds at most this many).
+constexpr uint32_t kMaxFollowedArrows = 64;
+
+struct BowPractice {
+  InstanceHandle player = {0, 0};
+  InstanceHandle bow = {0, 0};
+  InstanceHandle post = {0, 0};
+  InstanceHandle arrows[kMaxFollowedArrows] = {};
+  uint32_t shots = 0;
+  uint32_t launched = 0;
+  uint32_t nextShotMs = 0;
+  bool started = false;  ///< the first frame sets the clock of the first shot
+  bool active = false;
+};
+
+// Main thread only.
+BowPractice g_practice;
+
+WeaponComponent* FindHeldWeapon(const Instance& holder) {
+  WeaponComponentStore& weapons = WeaponComponentArray();
+  for (uint16_t slot = weapons.FirstUsedSlot(); slot != kNoLink; slot = weapons.NextUsedSlot(slot)) {
+    WeaponComponent* weapon = weapons.Find(slot, weapons.OwnerOf(slot));
+    if (weapon != nullptr && weapon->instance != nullptr && weapon->GetHolder() == &holder) return weapon;
+  }
+  return nullptr;
+}
+
+Instance* FindTargetPost() {
+  for (Instance& instance : UsedInstances()) {
+    if (instance.objectData != nullptr && instance.objectData->objectId == kTargetPostObject) return &instance;
+  }
+  return nullptr;
+}
+
+// Launched arrows whose contact was applied to the post.
+uint32_t CountHits() {
+  uint32_t hits = 0;
+  for (uint32_t i = 0; i < g_practice.launched && i < kMaxFollowedArrows; ++i) {
+    const ProjectileComponent* arrow = FindProjectileComponent(GetInstance(g_practice.arrows[i]));
+    if (arrow != nullptr && arrow->impactKind != 0 && arrow->impactInstance == g_practice.post) ++hits;
+  }
+  return hits;
+}
+
+}  // namespace
+
+void StartBowPractice() {
+  g_practice = {};
+  Instance* player = PlayerZeroInstance();
+  WeaponComponent* bow = player != nullptr ? FindHeldWeapon(*player) : nullptr;
+  Instance* post = FindTargetPost();
+  if (bow == nullptr || post == nullptr || FindInventoryComponent(player) == nullptr) return;
+  // A player's weapon takes its ammunition from her weapon-property refresh, which is not
+  // built yet: the practice nocks the selected loadout's first ammunition itself.
+  if (bow->ammoObject == 0) {
+    const WeaponLoadout* loadout = bow->GetSelectedLoadout();
+    if (loadout != nullptr && loadout->ammoSlotCount != 0) bow->SelectAmmoKey(loadout->ammoSlots[0].ammoKey, false);
+  }
+  g_practice.player = player->handle;
+  g_practice.bow = bow->instance->handle;
+  g_practice.post = post->handle;
+  g_practice.active = true;
+}
+
+void UpdateBowPractice(uint32_t gameClockMs) {
+  if (!g_practice.active) return;
+  if (!g_practice.started) {
+    g_practice.started = true;
+    g_practice.nextShotMs = gameClockMs;
+  }
+  Instance* player = GetInstance(g_practice.player);
+  Instance* bowInstance = GetInstance(g_practice.bow);
+  Instance* post = GetInstance(g_practice.post);
+  InventoryComponent* inventory = FindInventoryComponent(player);
+  WeaponComponent* bow = FindWeaponComponent(bowInstance);
+  if (inventory == nullptr || bow == nullptr || post == nullptr) {
+    LogBowPractice();  // what was fired before the bow, the post or the player went
+    return;
+  }
+  const uint32_t key = bow->GetOwnAmmoName();
+  if (inventory->GetAmmoCount(key) > 0 && gameClockMs >= g_practice.nextShotMs) {
+    g_practice.nextShotMs = gameClockMs + kBowPracticeIntervalMs;
+    Vector3 aim = post->position;
+    aim.z += kTargetPostAimHeight;
+    ++g_practice.shots;
+    if (Instance* arrow = bow->FireAtPoint(aim, 0.0f)) {
+      if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched] = arrow->handle;
+      ++g_practice.launched;
+    }
+  }
+  if (inventory->GetAmmoCount(key) == 0) LogBowPractice();
+}
+
+void LogBowPractice() {
+  if (!g_practice.active) return;
+  g_practice.active = false;
+  const Instance* player = GetInstance(g_practice.player);
+  const Instance* post = GetInstance(g_practice.post);
+  InventoryComponent* inventory = FindInventoryComponent(player);
+  WeaponComponent* bow = FindWeaponComponent(GetInstance(g_practice.bow));
+  const uint32_t left = inventory != nullptr && bow != nullptr ? inventory->GetAmmoCount(bow->GetOwnAmmoName()) : 0;
+  Log("[Bow] Player %u fired %u shots at post %u: %u projectiles launched, %u hits, %u arrows left (%s)",
+      player != nullptr ? player->uniqueId : 0u, g_practice.shots, post != nullptr ? post->uniqueId : 0u,
+      g_practice.launched, CountHits(), left, left == 0 ? "ran out, evPlayerAmmoDepleted sent" : "the run ended first");
+}
+
+}  // namespace zyn
