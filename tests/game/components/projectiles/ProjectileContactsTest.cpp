@@ -21,6 +21,7 @@
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileImpactParts.h"
+#include "tests/game/components/projectiles/ProjectileImpactFake.h"
 #include "game/components/projectiles/ProjectileResponses.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -32,40 +33,12 @@
 
 namespace projectile_contacts_test {
 
+using projectile_test::FakeImpale;
 using zyn::ProjectileComponent;
 using zyn::ProjectileState;
 using zyn::QueuedContact;
 using zyn::Vector3;
 namespace response = zyn::ProjectileResponse;
-
-struct FakeImpale final : zyn::ProjectileImpactParts {
-  uint32_t WorldSurfaceFlags(const zyn::ContactPoint&) override { return 0; }
-  bool CanRopeAttach(ProjectileComponent&, zyn::Instance*, const zyn::CollisionPrimRef*) override { return true; }
-  bool HasRopeAttachTrait(zyn::Instance&) override { return false; }
-  bool IsGrapplePoint(zyn::Instance&) override { return false; }
-  bool IsKindFourAmmunition(ProjectileComponent&) override { return false; }
-  float WeaponDamageScale(zyn::Instance&) override { return 1.0f; }
-  void PlayWeaponImpactEffect(zyn::Instance&, const Vector3&) override {}
-  void SetNpcRopeArrow(zyn::Instance&, zyn::Instance&) override {}
-  void QueueImpulse(zyn::Instance&, zyn::Instance*, const Vector3&, const Vector3&) override {}
-  zyn::PhysicsBody* RagdollBodyAt(zyn::Instance&, const Vector3&) override { return nullptr; }
-  bool HasRagdoll(zyn::Instance&) override { return true; }
-  bool ImpaleIdle(zyn::Instance&) override { return true; }
-  void StartImpale(zyn::Instance&, zyn::Instance&, const Vector3&, int32_t, const Vector3& velocity) override {
-    started = true;
-    startVelocity = velocity;
-  }
-  bool ImpaleHasAnchor(zyn::Instance&) override { return true; }
-  void FinishImpale(zyn::Instance&, zyn::Instance&, float mass, const Vector3&, const Vector3&) override {
-    finishedMass = mass;
-  }
-  bool ImpaleActive(zyn::Instance&) override { return false; }
-  void AttachImpaleRope(zyn::Instance&, const Vector3&, const Vector3&) override {}
-
-  bool started = false;
-  Vector3 startVelocity = {};
-  float finishedMass = 0.0f;
-};
 
 struct FakeRules final : zyn::ProjectileHitRules {
   int32_t ResponseOverride(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*) override { return -1; }
