@@ -7,15 +7,10 @@
 #include <optional>
 
 #include "engine/core/variables/VariableRef.h"
-#include "engine/physics/contacts/ContactPoint.h"
-#include "engine/physics/shapes/PhysicsShape.h"
-#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/components/GameplayComponentArrays.h"
-#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileImpactParts.h"
 #include "game/components/projectiles/ProjectileResponses.h"
-#include "game/physics/collision/ContactMessages.h"
-#include "tests/game/components/projectiles/ProjectileImpactFake.h"
+#include "tests/game/components/projectiles/ProjectileContactFixtures.h"
 #include "tests/game/components/projectiles/RopeArrowFixture.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -35,23 +30,21 @@ class RopeArrowContactsTest : public ProjectileRopeTest {
     data().attachWithoutJoint = 1;
   }
   ~RopeArrowContactsTest() override {
-    ownShape.user = otherShape.user = nullptr;
     zyn::SensibleComponentArray().Construct("SensibleComponentArray");
   }
   zyn::ProjectileData& data() { return definition.fields.block; }
 
   // Fires a rope arrow at `at` whose shooter asked for a rope (request bit 0), with its shape.
-  ProjectileComponent& FireRope(uint32_t id, const Vector3& at) {
+  // With a predicted contact the shot is networked and the contact applies at launch.
+  ProjectileComponent& FireRope(uint32_t id, const Vector3& at, const zyn::PredictedContact* predicted = nullptr) {
     ProjectileComponent& arrow = Arrow(id, at);
+    shapes.Own(*arrow.owner, nullptr);
     zyn::ProjectileShot shot;
     shot.shooter = player.handle;
     shot.weapon = bow.handle;
     shot.requestFlags = ProjectileComponent::kExtraRequestFlag;
-    zyn::LaunchProjectile(arrow, shot, V(0, 30, 0), nullptr);
-    ownShape.Reset();
-    ownShape.collisionClass = zyn::kProjectileOwnClass;
-    ownRecord = {arrow.owner, nullptr, nullptr, nullptr};
-    ownShape.user = &ownRecord;
+    shot.predictedHit = predicted != nullptr;
+    zyn::LaunchProjectile(arrow, shot, V(0, 30, 0), predicted);
     return arrow;
   }
   // A box primitive whose rope bytes are as given.
@@ -65,25 +58,13 @@ class RopeArrowContactsTest : public ProjectileRopeTest {
   // One contact of the arrow with `other` (the world when null) at `point`, applied this frame.
   void Hit(ProjectileComponent& arrow, zyn::Instance* other, const zyn::CollisionPrimRef* primitive,
            const Vector3& point, bool character = false) {
-    otherShape.Reset();
-    otherRecord = {other, primitive, nullptr, nullptr};
-    otherShape.user = &otherRecord;
-    zyn::ContactPoint contact{};
-    contact.position = point;
-    contact.normal = V(0, -1, 0);
-    contact.shape1 = &ownShape;
-    contact.shape2 = other != nullptr ? &otherShape : nullptr;
-    const zyn::ContactRecordsPayload payload = {&contact, 1};
-    zyn::HandleProjectileMessage(arrow, {character ? zyn::kMsgCharacterContacts : zyn::kMsgProjectileContacts, &payload});
+    projectile_test::SendContact(arrow, shapes.Touch(other, primitive, point, V(0, -1, 0)), character);
     zyn::ProcessQueuedProjectileContacts();
   }
   zyn::VariableRef Variable(const char* name) { return zyn::VariableRef::MakeInstanceVariable(player, name); }
 
   ::test::RayWorld rays;
-  zyn::PhysicsShape ownShape;
-  zyn::PhysicsShape otherShape;
-  zyn::ShapeUserRecord ownRecord = {};
-  zyn::ShapeUserRecord otherRecord = {};
+  projectile_test::ContactShapes shapes;
 };
 
 // The world's surfaces: only a fake impact part tells them.
@@ -236,6 +217,32 @@ TEST_F(RopeArrowContactsTest, AGrappleNamesAGrapplePointByTheCratesSensibleDefin
   zyn::UpdateEventSystem(0.0f, 0.0f);
   EXPECT_EQ(arrow.state, ProjectileState::kAttached);
   EXPECT_EQ(atTerrain.count, 1);
+}
+
+TEST_F(RopeArrowContactsTest, ANetworkedShotsPredictedTerrainHitHoldsTheRopeAtLaunch) {
+  neighbours.offline = false;
+  zyn::PredictedContact predicted;
+  predicted.hitsWorld = true;
+  predicted.point = V(0, 101, 10);
+  predicted.normal = V(0, -1, 0);
+  struct Case {
+    uint32_t surface;
+    ProjectileState state;
+  };
+  const Case cases[] = {{zyn::kWorldSurfaceRopeAttachable, ProjectileState::kAttached}, {0, ProjectileState::kReleased}};
+  uint32_t id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.surface);
+    predicted.worldSurface = c.surface;
+    ProjectileComponent& arrow = FireRope(id++, V(0, 100, 10), &predicted);
+    EXPECT_EQ(arrow.state, c.state);
+    EXPECT_EQ(arrow.ropeSim != nullptr, c.state == ProjectileState::kAttached);
+    EXPECT_EQ(Variable("playerropearrowhitmass").GetFloat(), c.state == ProjectileState::kAttached ? 99999.0f : 0.0f);
+    EXPECT_EQ(arrow.extraFlags & ProjectileComponent::kExtraPredictedContact, 0);
+    EXPECT_NE(arrow.extraFlags & ProjectileComponent::kExtraRequestFlag, 0);
+    zyn::RemoveProjectileComponent(*arrow.owner);
+    Variable("playerropearrowhitmass").SetFloat(0.0f);
+  }
 }
 
 }  // namespace projectile_rope_test

@@ -88,13 +88,14 @@ struct RopeNeighbours final : zyn::ProjectileNeighbours {
   void SetGrappleTarget(zyn::Instance&, const zyn::InstanceHandle&) override {}
   void PushStuckProjectile(zyn::Instance&, zyn::Instance&) override {}
   void WatchProjectile(zyn::Instance&, bool) override {}
-  bool IsOffline() override { return true; }
+  bool IsOffline() override { return offline; }
   bool IsHost() override { return true; }
   void SendLaunch(ProjectileComponent&) override {}
   void SendProjectileAttached(zyn::Instance&, ProjectileComponent&) override {}
   void NoticeLanding(zyn::Instance&, float) override {}
   void EmitLandingNoise(zyn::Instance&, ProjectileComponent&, zyn::Instance*) override {}
 
+  bool offline = true;
   zyn::Instance* activeRopeArrow = nullptr;
   std::vector<Vector3> line;
   const void* drawnParams = nullptr;
