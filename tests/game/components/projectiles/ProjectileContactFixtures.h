@@ -2,7 +2,7 @@
 // What a projectile's contact tests share: the two shapes a contact names (the projectile's own
 // and the other side's) with the message that delivers it, and impact parts that allow every
 // rope attach, tell the world's surface flags and the shooter's rope trait as set, and record
-// an impale's start and finish.
+// the pushes they queue and an impale's start and finish.
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
@@ -62,7 +62,10 @@ struct FakeImpale final : zyn::ProjectileImpactParts {
   float WeaponDamageScale(zyn::Instance&) override { return 1.0f; }
   void PlayWeaponImpactEffect(zyn::Instance&, const zyn::Vector3&) override {}
   void SetNpcRopeArrow(zyn::Instance&, zyn::Instance&) override {}
-  void QueueImpulse(zyn::Instance&, zyn::Instance*, const zyn::Vector3&, const zyn::Vector3&) override {}
+  void QueueImpulse(zyn::Instance&, zyn::Instance*, const zyn::Vector3&, const zyn::Vector3& impulse) override {
+    ++queuedImpulses;
+    lastImpulse = impulse;
+  }
   zyn::PhysicsBody* RagdollBodyAt(zyn::Instance&, const zyn::Vector3&) override { return nullptr; }
   bool HasRagdoll(zyn::Instance&) override { return true; }
   bool ImpaleIdle(zyn::Instance&) override { return true; }
@@ -79,6 +82,8 @@ struct FakeImpale final : zyn::ProjectileImpactParts {
 
   uint32_t worldSurface = 0;  ///< kWorldSurface... bits of every world contact
   bool ropeTrait = false;
+  int queuedImpulses = 0;
+  zyn::Vector3 lastImpulse = {};
   bool started = false;
   zyn::Vector3 startVelocity = {};
   float finishedMass = 0.0f;

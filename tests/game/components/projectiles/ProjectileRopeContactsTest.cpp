@@ -1,6 +1,7 @@
-// Rope and grapple arrows meeting the world, a crate and a character: a miss releases the
-// arrow with the data's release mode and takes its rope in, a stick grows the rope and tells
-// the shooter through its rope variables and events, and a grapple names what it caught.
+// Rope and grapple arrows meeting the world, a crate and a character: a miss pushes a crate,
+// releases the arrow with the data's release mode and takes its rope in; a stick grows the
+// rope and tells the shooter through its rope variables and events; a grapple names what it
+// caught; a networked shot's predicted hit holds the rope at launch.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -157,8 +158,9 @@ TEST_F(RopeArrowWorldTest, ARopeArrowInACharacterTellsBothOrLetsTheCharacterKnow
   }
 }
 
-TEST_F(RopeArrowContactsTest, ARopeArrowInACrateWeighsItOrIsReleasedWithoutARopeSurface) {
+TEST_F(RopeArrowWorldTest, ARopeArrowInACrateWeighsItOrPushesItAndIsReleasedWithoutARopeSurface) {
   data().responses[zyn::kObjectResponseSlot] = response::kRope;
+  data().impactImpulseScale = 1.0f;
   uint32_t id = 1;
   for (bool attachable : {true, false}) {
     SCOPED_TRACE(attachable);
@@ -169,15 +171,23 @@ TEST_F(RopeArrowContactsTest, ARopeArrowInACrateWeighsItOrIsReleasedWithoutARope
     zyn::CreateRigidbodyComponent(crate, nullptr)->body = bodies.back().get();
     EventCount crateHeard("evRopeProjectileAttachedOnAttachable", crate);
     ProjectileComponent& arrow = FireRope(id++, V(0, 100, 10));
+    arrow.Body()->mass = 1.0f;
+    arrow.Body()->linearVelocity = V(0, 30, 0);
+    const int pushes = parts.queuedImpulses;
     Hit(arrow, &crate, Box(attachable ? 1 : 0, 0), V(0, 101, 10));
     zyn::UpdateEventSystem(0.0f, 0.0f);
     EXPECT_EQ(arrow.state, attachable ? ProjectileState::kAttached : ProjectileState::kReleased);
     EXPECT_EQ(arrow.ropeSim != nullptr, attachable);
     EXPECT_EQ(crateHeard.count, attachable ? 1 : 0);
     if (attachable) {
+      EXPECT_EQ(parts.queuedImpulses, pushes);  // a rope that holds does not push
       EXPECT_EQ(Variable("playerropearrowhitmass").GetFloat(), 40.0f);
       EXPECT_FALSE(Variable("playerropearrowhitenemy").GetBool());
       EXPECT_FALSE(Variable("playerropearrowtoughpull").GetBool());
+    } else {
+      // The elastic push of the arrow's own velocity: (2 x 1 / 41) x 30 x 40 / 30, queued.
+      EXPECT_EQ(parts.queuedImpulses, pushes + 1);
+      EXPECT_NEAR(parts.lastImpulse.y, 80.0f / 41.0f, 1e-4f);
     }
     zyn::RemoveProjectileComponent(*arrow.owner);
   }
