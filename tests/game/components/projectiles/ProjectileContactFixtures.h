@@ -61,7 +61,7 @@ struct FakeImpale final : zyn::ProjectileImpactParts {
   bool IsKindFourAmmunition(zyn::ProjectileComponent&) override { return false; }
   float WeaponDamageScale(zyn::Instance&) override { return 1.0f; }
   void PlayWeaponImpactEffect(zyn::Instance&, const zyn::Vector3&) override {}
-  void SetNpcRopeArrow(zyn::Instance&, zyn::Instance&) override {}
+  void SetNpcRopeArrow(zyn::Instance&, zyn::Instance& projectile) override { npcRopeArrow = &projectile; }
   void QueueImpulse(zyn::Instance&, zyn::Instance*, const zyn::Vector3&, const zyn::Vector3& impulse) override {
     ++queuedImpulses;
     lastImpulse = impulse;
@@ -82,6 +82,7 @@ struct FakeImpale final : zyn::ProjectileImpactParts {
 
   uint32_t worldSurface = 0;  ///< kWorldSurface... bits of every world contact
   bool ropeTrait = false;
+  zyn::Instance* npcRopeArrow = nullptr;  ///< the last rope arrow an NPC was told it holds
   int queuedImpulses = 0;
   zyn::Vector3 lastImpulse = {};
   bool started = false;

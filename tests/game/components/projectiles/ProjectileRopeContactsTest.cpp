@@ -150,10 +150,12 @@ TEST_F(RopeArrowWorldTest, ARopeArrowInACharacterTellsBothOrLetsTheCharacterKnow
     EXPECT_EQ(shooterHeard.count, attachable ? 1 : 0);
     EXPECT_EQ(npcHeard.count, attachable ? 1 : 0);
     EXPECT_EQ(npcMissed.count, attachable ? 0 : 1);
+    EXPECT_EQ(parts.npcRopeArrow, attachable ? arrow.owner : nullptr);  // the NPC holds the arrow in it
     if (attachable) {
       EXPECT_TRUE(Variable("playerropearrowhitenemy").GetBool());
       EXPECT_TRUE(Variable("playerropearrowtoughpull").GetBool());
     }
+    parts.npcRopeArrow = nullptr;
     zyn::RemoveProjectileComponent(*arrow.owner);
   }
 }
