@@ -63,19 +63,24 @@ Instance* ContactShapeOwner(const PhysicsShape* shape) {
   return record != nullptr ? record->owner : nullptr;
 }
 
+// The hit primitive's rope bytes within the rope's range: whether the rope may hold there and
+// whether it pulls hard.
+void TakeObjectRopeSurface(ProjectileComponent& projectile, QueuedContact& contact, Instance& hit) {
+  if (!RopeMayAttach(projectile, contact.distance)) return;
+  const PrimitiveSurface surface = PrimitiveSurfaceOf(contact.hitPrimitive);
+  if (surface.ropeAttachable != 0 &&
+      ProjectileImpactPartsSlot().Get().CanRopeAttach(projectile, &hit, contact.hitPrimitive))
+    contact.flags |= QueuedContact::kRopeAttachable;
+  if (surface.toughPull != 0) contact.flags |= QueuedContact::kToughPull;
+}
+
 // Fills the object side of a contact: its flags and response. False: not to be queued.
 bool TakeObjectSide(ProjectileComponent& projectile, QueuedContact& queued, const PhysicsShape* other) {
   Instance* hit = ContactShapeOwner(other);
   if (hit == nullptr || CollisionIsOff(hit) || hit == projectile.owner->spawner) return false;
   queued.hitInstance = hit->handle;
   queued.hitPrimitive = ContactPrimitive(other);
-  if (RopeMayAttach(projectile, queued.distance)) {
-    const PrimitiveSurface surface = PrimitiveSurfaceOf(queued.hitPrimitive);
-    if (surface.ropeAttachable != 0 &&
-        ProjectileImpactPartsSlot().Get().CanRopeAttach(projectile, hit, queued.hitPrimitive))
-      queued.flags |= QueuedContact::kRopeAttachable;
-    if (surface.toughPull != 0) queued.flags |= QueuedContact::kToughPull;
-  }
+  TakeObjectRopeSurface(projectile, queued, *hit);
   queued.response = ProjectileResponseToObject(projectile, *hit, queued.hitPrimitive);
   return true;
 }
@@ -267,13 +272,7 @@ void ApplyProjectileContactRecord(ProjectileComponent& projectile, const Predict
     contact.hitPrimitive = ContactPrimitive(shape);
     contact.hitParty = ContactPartyOf(shape, hit, record.normal);
     contact.response = ProjectileResponseToObject(projectile, *hit, contact.hitPrimitive);
-    if (RopeMayAttach(projectile, contact.distance)) {
-      const PrimitiveSurface surface = PrimitiveSurfaceOf(contact.hitPrimitive);
-      if (surface.ropeAttachable != 0 &&
-          ProjectileImpactPartsSlot().Get().CanRopeAttach(projectile, hit, contact.hitPrimitive))
-        contact.flags |= QueuedContact::kRopeAttachable;
-      if (surface.toughPull != 0) contact.flags |= QueuedContact::kToughPull;
-    }
+    TakeObjectRopeSurface(projectile, contact, *hit);
   } else {
     if (projectile.data == nullptr) return;
     TakeWorldSide(projectile, contact, record.worldSurface);

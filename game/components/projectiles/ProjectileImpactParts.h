@@ -3,7 +3,8 @@
 // yet or sits above the gameplay components: world surface flags, rope permissions and traits,
 // grapple points, the weapon's ammunition kind and impact effect, the NPC's rope arrow, the
 // multibody impulse queue, ragdoll bodies and the victim's impale component. The least parts
-// answer as a world without surface flags, ragdolls, NPC records or impale components.
+// answer as a world without surface flags, ragdolls, NPC records or impale components; grapple
+// points they read from the sensible components.
 //
 //   zyn::ScopedService<zyn::ProjectileImpactParts> use(zyn::ProjectileImpactPartsSlot(), fake);
 
@@ -68,7 +69,8 @@ class LeastProjectileImpactParts final : public ProjectileImpactParts {
   uint32_t WorldSurfaceFlags(const ContactPoint&) override { return 0; }
   bool CanRopeAttach(ProjectileComponent&, Instance*, const CollisionPrimRef*) override { return true; }
   bool HasRopeAttachTrait(Instance&) override { return false; }
-  bool IsGrapplePoint(Instance&) override { return false; }
+  /// Answers from the instance's sensible component: its definition's byte 2.
+  bool IsGrapplePoint(Instance& instance) override;
   bool IsKindFourAmmunition(ProjectileComponent&) override { return false; }
   float WeaponDamageScale(Instance&) override { return 1.0f; }
   void PlayWeaponImpactEffect(Instance&, const Vector3&) override {}

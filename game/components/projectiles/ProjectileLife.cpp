@@ -253,6 +253,10 @@ void LaunchProjectile(ProjectileComponent& projectile, const ProjectileShot& sho
   projectile.flags |= ProjectileComponent::kLaunched;
   projectile.launchVelocity = velocity;
   SetProjectileState(projectile, ProjectileState::kFlying);
+  // The request flag is this shot's before its predicted contact is applied: that contact's
+  // rope test reads it.
+  projectile.extraFlags = static_cast<uint8_t>((projectile.extraFlags & ~ProjectileComponent::kExtraRequestFlag) |
+                                               (shot.requestFlags & ProjectileComponent::kExtraRequestFlag));
   if (!ProjectileNeighboursNow().IsOffline() && shot.predictedHit && predicted != nullptr) {
     projectile.extraFlags |= ProjectileComponent::kExtraPredictedContact;
     projectile.predictedInstance = predicted->instance;
@@ -261,8 +265,6 @@ void LaunchProjectile(ProjectileComponent& projectile, const ProjectileShot& sho
     projectile.predictedPending = true;
     ApplyProjectileContactRecord(projectile, *predicted);
   }
-  projectile.extraFlags = static_cast<uint8_t>((projectile.extraFlags & ~ProjectileComponent::kExtraRequestFlag) |
-                                               (shot.requestFlags & ProjectileComponent::kExtraRequestFlag));
 }
 
 void RelaunchProjectile(ProjectileComponent& projectile) {

@@ -15,8 +15,6 @@
 #include "engine/instance/damage/DamageDefinition.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
-#include "engine/physics/shapes/PhysicsShape.h"
-#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
@@ -24,7 +22,7 @@
 #include "game/components/projectiles/ProjectileResponses.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/collision/ContactMessages.h"
+#include "tests/game/components/projectiles/ProjectileContactFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/RayWorld.h"
@@ -32,40 +30,12 @@
 
 namespace projectile_contacts_test {
 
+using projectile_test::FakeImpale;
 using zyn::ProjectileComponent;
 using zyn::ProjectileState;
 using zyn::QueuedContact;
 using zyn::Vector3;
 namespace response = zyn::ProjectileResponse;
-
-struct FakeImpale final : zyn::ProjectileImpactParts {
-  uint32_t WorldSurfaceFlags(const zyn::ContactPoint&) override { return 0; }
-  bool CanRopeAttach(ProjectileComponent&, zyn::Instance*, const zyn::CollisionPrimRef*) override { return true; }
-  bool HasRopeAttachTrait(zyn::Instance&) override { return false; }
-  bool IsGrapplePoint(zyn::Instance&) override { return false; }
-  bool IsKindFourAmmunition(ProjectileComponent&) override { return false; }
-  float WeaponDamageScale(zyn::Instance&) override { return 1.0f; }
-  void PlayWeaponImpactEffect(zyn::Instance&, const Vector3&) override {}
-  void SetNpcRopeArrow(zyn::Instance&, zyn::Instance&) override {}
-  void QueueImpulse(zyn::Instance&, zyn::Instance*, const Vector3&, const Vector3&) override {}
-  zyn::PhysicsBody* RagdollBodyAt(zyn::Instance&, const Vector3&) override { return nullptr; }
-  bool HasRagdoll(zyn::Instance&) override { return true; }
-  bool ImpaleIdle(zyn::Instance&) override { return true; }
-  void StartImpale(zyn::Instance&, zyn::Instance&, const Vector3&, int32_t, const Vector3& velocity) override {
-    started = true;
-    startVelocity = velocity;
-  }
-  bool ImpaleHasAnchor(zyn::Instance&) override { return true; }
-  void FinishImpale(zyn::Instance&, zyn::Instance&, float mass, const Vector3&, const Vector3&) override {
-    finishedMass = mass;
-  }
-  bool ImpaleActive(zyn::Instance&) override { return false; }
-  void AttachImpaleRope(zyn::Instance&, const Vector3&, const Vector3&) override {}
-
-  bool started = false;
-  Vector3 startVelocity = {};
-  float finishedMass = 0.0f;
-};
 
 struct FakeRules final : zyn::ProjectileHitRules {
   int32_t ResponseOverride(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*) override { return -1; }
@@ -96,7 +66,6 @@ class ProjectileContactsTest : public testing::Test {
     cratePrimitive = rays.Primitive(zyn::kPrimBox, {.group = 3, .subGroup = 4});
   }
   ~ProjectileContactsTest() override {
-    for (zyn::PhysicsShape* shape : {&ownShape, &otherShape}) shape->user = nullptr;
     zyn::DamageComponentArray().RemoveAll();
     zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
     zyn::ConstructRigidbodyComponentArray();
@@ -113,28 +82,15 @@ class ProjectileContactsTest : public testing::Test {
     zyn::LaunchProjectile(*projectile, {}, Vector3{0, 0, -20, 0}, nullptr);
     body.linearVelocity = Vector3{0, 0, -20, 0};
     instance.position = Vector3{0, 0, 10, 0};
-    ownShape.Reset();
-    ownShape.collisionClass = zyn::kProjectileOwnClass;
-    ownRecord = {&instance, ownPrimitive, nullptr, nullptr};
-    ownShape.user = &ownRecord;
+    shapes.Own(instance, ownPrimitive);
     return *projectile;
   }
   // A contact of the arrow with the other shape (its owner), or the world when null.
   zyn::ContactPoint Touch(zyn::Instance* other, const Vector3& point) {
-    otherShape.Reset();
-    otherRecord = {other, cratePrimitive, nullptr, nullptr};
-    otherShape.user = &otherRecord;
-    zyn::ContactPoint contact{};
-    contact.position = point;
-    contact.normal = Vector3{0, 0, 1, 0};
-    contact.shape1 = &ownShape;
-    contact.shape2 = other != nullptr ? &otherShape : nullptr;
-    return contact;
+    return shapes.Touch(other, cratePrimitive, point, Vector3{0, 0, 1, 0});
   }
   void Send(ProjectileComponent& projectile, const zyn::ContactPoint& contact, bool character = false) {
-    const zyn::ContactRecordsPayload payload = {&contact, 1};
-    zyn::HandleProjectileMessage(projectile, {character ? zyn::kMsgCharacterContacts : zyn::kMsgProjectileContacts,
-                                              &payload});
+    projectile_test::SendContact(projectile, contact, character);
   }
 
   ::test::InstanceWorld world;
@@ -145,10 +101,7 @@ class ProjectileContactsTest : public testing::Test {
   zyn::ScopedService<zyn::ProjectileHitRules> useRules;
   zyn::ProjectileDataDefinition definition;
   zyn::PhysicsBody body;
-  zyn::PhysicsShape ownShape;
-  zyn::PhysicsShape otherShape;
-  zyn::ShapeUserRecord ownRecord = {};
-  zyn::ShapeUserRecord otherRecord = {};
+  projectile_test::ContactShapes shapes;
   const zyn::CollisionPrimRef* ownPrimitive = nullptr;
   const zyn::CollisionPrimRef* cratePrimitive = nullptr;
 };
