@@ -25,16 +25,10 @@ class ProjectileHitFiltersTest : public testing::Test {
     projectile.owner = &world.Add(1);
     parts.projectile = &projectile;
     target = &world.Add(2);
-    Shape(&arrowShape, &arrowUser, projectile.owner, zyn::kProjectileShapeClass);
-    Shape(&targetShape, &targetUser, target, zyn::collision_class::kPlayer);
+    test::MakeOwnedShape(&arrowShape, &arrowUser, projectile.owner, zyn::kProjectileShapeClass);
+    test::MakeOwnedShape(&targetShape, &targetUser, target, zyn::collision_class::kPlayer);
     contact.shape1 = &targetShape;
     contact.shape2 = &arrowShape;
-  }
-  static void Shape(zyn::PhysicsShape* shape, zyn::ShapeUserRecord* user, zyn::Instance* owner, uint8_t cls) {
-    shape->Reset();
-    *user = {owner, nullptr, nullptr, nullptr};
-    shape->SetOwner(user);
-    shape->collisionClass = cls;
   }
 
   ::test::InstanceWorld world;

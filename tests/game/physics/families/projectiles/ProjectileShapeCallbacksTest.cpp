@@ -34,15 +34,9 @@ class ProjectileShapesTest : public testing::Test {
     arrow = &world.Add(1);
     projectile.owner = arrow;
     parts.projectile = &projectile;
-    Shape(&arrowShape, &arrowUser, arrow, zyn::kProjectileShapeClass);
+    test::MakeOwnedShape(&arrowShape, &arrowUser, arrow, zyn::kProjectileShapeClass);
     other = &world.Add(2);
-    Shape(&otherShape, &otherUser, other, 1);
-  }
-  static void Shape(zyn::PhysicsShape* shape, zyn::ShapeUserRecord* user, zyn::Instance* owner, uint8_t cls) {
-    shape->Reset();
-    *user = {owner, nullptr, nullptr, nullptr};
-    shape->SetOwner(user);
-    shape->collisionClass = cls;
+    test::MakeOwnedShape(&otherShape, &otherUser, other, 1);
   }
 
   ::test::InstanceWorld world;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "engine/instance/Instance.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/projectiles/ProjectileParts.h"
 
@@ -53,5 +55,13 @@ struct ScriptedProjectileParts final : zyn::ProjectileParts {
   bool holds = false;
   int32_t collisionMode = 1;
 };
+
+/// Makes the shape one of the owner's, of the given collision class.
+inline void MakeOwnedShape(zyn::PhysicsShape* shape, zyn::ShapeUserRecord* user, zyn::Instance* owner, uint8_t cls) {
+  shape->Reset();
+  *user = {owner, nullptr, nullptr, nullptr};
+  shape->SetOwner(user);
+  shape->collisionClass = cls;
+}
 
 }  // namespace test
