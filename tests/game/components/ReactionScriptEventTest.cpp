@@ -71,39 +71,20 @@ class ReactionScriptEventTest : public ::test::ScriptTypeTest {
     g_nativeCalls = 0;
   }
   ~ReactionScriptEventTest() override {
-    for (Instance* instance : scripted_) {
-      // The test's objects are released by the test, not by the component's teardown.
-      GetScriptComponent(*instance)->object = GCObjectRef();
-      RemoveScriptComponent(instance->handle.slotIndex);
-    }
-    held_.clear();
+    scripted_.Release();
     gc.FullCollect();  // while their types live
     UnregisterNativeScriptTypes();
     InstallBuiltNatives("NsInstance", {});
   }
 
   // A script object of the class, held by the instance's script component.
-  ScriptObject* Script(Instance& instance, uint32_t typeId) {
-    held_.emplace_back(types_.Find(typeId)->CreateObject());
-    auto* object = static_cast<ScriptObject*>(held_.back().Get());
-    object->InitMembers();
-    ScriptComponent* component = AddScriptComponent(instance.handle.slotIndex, instance.handle.uniqueId);
-    EXPECT_NE(component, nullptr);
-    if (component != nullptr) component->object = GCObjectRef(object);
-    scripted_.push_back(&instance);
-    return object;
-  }
-  static int32_t Heard(ScriptObject* object) {
-    int32_t heard = 0;
-    memcpy(&heard, object->Members() + 4, sizeof heard);
-    return heard;
-  }
+  ScriptObject* Script(Instance& instance, uint32_t typeId) { return scripted_.Attach(instance, *types_.Find(typeId)); }
+  static int32_t Heard(ScriptObject* object) { return ::test::ScriptedInstances::Heard(object); }
 
   ReactionCore& core = ModifiableStateCore();
   ::test::InstanceWorld world_;
   ::test::LoadedScriptTypes types_;
-  std::vector<GCObjectRef> held_;
-  std::vector<Instance*> scripted_;
+  ::test::ScriptedInstances scripted_;
 };
 
 TEST_F(ReactionScriptEventTest, TheEventRunsInTheVersionOfTheObjectsClass) {

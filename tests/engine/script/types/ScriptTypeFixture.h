@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "engine/core/symbols/Symbol.h"
+#include "engine/instance/Instance.h"
+#include "engine/script/ScriptComponent.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
 #include "engine/script/gc/IncrementalCollector.h"
 #include "engine/script/types/NativeScriptType.h"
 #include "engine/script/types/ScriptRegistry.h"
@@ -31,6 +36,42 @@ inline std::string CountingHandler(const std::string& name, int row, int amount)
   endmethod
 )";
 }
+
+/// Instances given script objects of loaded classes for a test. The objects are held here, not
+/// by the components; `Release` (before the collector's last pass, while the types live) takes
+/// them off their instances, removes the components and lets the objects go.
+class ScriptedInstances {
+ public:
+  /// A script object of the class, held by the instance's script component.
+  zyn::ScriptObject* Attach(zyn::Instance& instance, zyn::ScriptType& type) {
+    held_.emplace_back(type.CreateObject());
+    auto* object = static_cast<zyn::ScriptObject*>(held_.back().Get());
+    object->InitMembers();
+    zyn::ScriptComponent* component = zyn::AddScriptComponent(instance.handle.slotIndex, instance.handle.uniqueId);
+    EXPECT_NE(component, nullptr);
+    if (component != nullptr) component->object = zyn::GCObjectRef(object);
+    instances_.push_back(&instance);
+    return object;
+  }
+  void Release() {
+    for (zyn::Instance* instance : instances_) {
+      zyn::GetScriptComponent(*instance)->object = zyn::GCObjectRef();
+      zyn::RemoveScriptComponent(instance->handle.slotIndex);
+    }
+    instances_.clear();
+    held_.clear();
+  }
+  /// The int member at offset 4, where the counting handlers add.
+  static int32_t Heard(const zyn::ScriptObject* object) {
+    int32_t heard = 0;
+    std::memcpy(&heard, object->Members() + 4, sizeof heard);
+    return heard;
+  }
+
+ private:
+  std::vector<zyn::GCObjectRef> held_;
+  std::vector<zyn::Instance*> instances_;
+};
 
 /// A native descriptor that records what is asked of it; values are one word.
 class RecordingNative final : public zyn::NativeScriptType {

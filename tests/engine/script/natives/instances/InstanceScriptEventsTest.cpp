@@ -25,7 +25,8 @@ constexpr uint32_t kBowType = 7873;
 
 // A weapon class whose stow event adds 1 to a member; the bow class answers the same event by
 // adding 100.
-constexpr const char* kTypes = R"(
+std::string Types() {
+  return R"(
 type corebase 7871
   package core "code/game/script/core/core"
 end
@@ -34,61 +35,29 @@ type weaponbase 7872
   membersize 8
   member int heard 4
   handler OnWeaponStowed
-  method OnWeaponStowed handler 0
-    member.addr 4
-    member.w 4
-    int 1
-    iadd
-    store.w
-    ret
-  endmethod
-end
+)" + ::test::CountingHandler("OnWeaponStowed", 0, 1) + R"(end
 type bow 7873
   package game "code/game/script/game/game"
   base 7872
   membersize 8
   handler OnBowStowed
-  method OnBowStowed handler 0
-    member.addr 4
-    member.w 4
-    int 100
-    iadd
-    store.w
-    ret
-  endmethod
-end
-)";
+)" + ::test::CountingHandler("OnBowStowed", 0, 100) + "end\n";
+}
 
 class InstanceScriptEventsTest : public ::test::ScriptTypeTest {
  protected:
-  InstanceScriptEventsTest() : types_((RegisterNativeScriptTypes(), Assemble(kTypes))) {}
+  InstanceScriptEventsTest() : types_((RegisterNativeScriptTypes(), Assemble(Types()))) {}
   ~InstanceScriptEventsTest() override {
-    for (Instance* instance : scripted_) RemoveScriptComponent(instance->handle.slotIndex);
-    held_.clear();
+    scripted_.Release();
     gc.FullCollect();
     UnregisterNativeScriptTypes();
   }
-  // A live instance whose script component holds an object of the class.
-  ScriptObject* Scripted(Instance& instance, uint32_t typeId) {
-    ScriptComponent* component = AddScriptComponent(instance.handle.slotIndex, instance.handle.uniqueId);
-    EXPECT_NE(component, nullptr);
-    held_.emplace_back(types_.Find(typeId)->CreateObject());
-    auto* object = static_cast<ScriptObject*>(held_.back().Get());
-    object->InitMembers();
-    component->object.Assign(object);
-    scripted_.push_back(&instance);
-    return object;
-  }
-  static int32_t Heard(ScriptObject* object) {
-    int32_t heard = 0;
-    memcpy(&heard, object->Members() + 4, sizeof heard);
-    return heard;
-  }
+  ScriptObject* Scripted(Instance& instance, uint32_t typeId) { return scripted_.Attach(instance, *types_.Find(typeId)); }
+  static int32_t Heard(ScriptObject* object) { return ::test::ScriptedInstances::Heard(object); }
 
   ::test::InstanceWorld world_;
   ::test::LoadedScriptTypes types_;
-  std::vector<GCObjectRef> held_;
-  std::vector<Instance*> scripted_;
+  ::test::ScriptedInstances scripted_;
 };
 
 TEST_F(InstanceScriptEventsTest, TheNamedEventRunsInTheVersionOfTheObjectsClass) {
