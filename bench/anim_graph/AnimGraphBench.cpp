@@ -12,7 +12,6 @@
 
 #include <time.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -345,8 +344,11 @@ class DirectInstance {
     runOut_ = scene.jobs.SubmitDecompress(&pending_, Request(scene.run.Clip(), 1.0f, false), channelToBone_,
                                           scene.segments.data());
   }
-  // Waits for them and blends them into the pose with the blend's weights.
+  // Waits for them and blends them into the pose with the blend's weights, asking for the
+  // outputs further on as the graph's evaluation does.
   void Combine(Scene& scene, zyn::AnimBoneTransform* pose) const {
+    scene.jobs.PrefetchAhead();
+    scene.jobs.PrefetchAhead();
     scene.jobs.WaitForPending(pending_);
     const float w = runWeight_;
     const auto mix = [w](const zyn::Vector4& a, const zyn::Vector4& b) {
@@ -377,7 +379,7 @@ class DirectInstance {
     return request;
   }
   uint16_t channelToBone_[zyn::kMaxClipChannels];
-  mutable std::atomic<uint32_t> pending_{0};
+  zyn::AnimPendingJobs pending_;
   zyn::AnimDecompressOutput walkOut_ = {};
   zyn::AnimDecompressOutput runOut_ = {};
   float stateTime_;

@@ -64,7 +64,7 @@ TEST_P(AnimFrameJobsTest, JobResultsEqualInlineDecodingBitForBit) {
   ASSERT_EQ(zyn::CheckAnimClip(&placed.Clip(), placed.Size()), zyn::AnimClipCheck::kGood);
   Skeleton skeleton;
   zyn::AnimFrameJobs jobs(64 * 1024);
-  std::atomic<uint32_t> pending{0};
+  zyn::AnimPendingJobs pending;
   constexpr int kRequests = 16;
   zyn::AnimDecompressOutput outputs[kRequests];
   for (int i = 0; i < kRequests; ++i) {
@@ -113,7 +113,7 @@ TEST_P(AnimFrameJobsTest, BatchedItemsOfEveryCountAreDoneAndWaitedForOneByOne) {
   for (const uint32_t count : {1u, kBatch - 1, kBatch, kBatch + 1, 2 * kBatch + 3}) {
     SCOPED_TRACE(count);
     // One counter per item: waiting for one item must not wait for its batch's neighbours.
-    std::vector<std::atomic<uint32_t>> pending(count);
+    std::vector<zyn::AnimPendingJobs> pending(count);
     std::vector<zyn::AnimDecompressOutput> outputs(count);
     auto requestFor = [&](uint32_t i) {
       return test::MakeRequest(placed.Clip(), kBones, static_cast<int32_t>(i % 8), 0.25f, zyn::kAnimRequestLoop);
@@ -124,7 +124,7 @@ TEST_P(AnimFrameJobsTest, BatchedItemsOfEveryCountAreDoneAndWaitedForOneByOne) {
     }
     for (uint32_t i = count; i-- > 0;) {  // the last, still gathered, first
       jobs.WaitForPending(pending[i]);
-      EXPECT_EQ(pending[i].load(), 0u);
+      EXPECT_TRUE(pending[i].Idle());
       alignas(16) uint8_t expected[kBones * sizeof(zyn::AnimBoneTransform) + zyn::AnimExtraTrackArea::SizeFor(kBones)];
       auto* pose = reinterpret_cast<zyn::AnimBoneTransform*>(expected);
       auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones);
@@ -174,28 +174,111 @@ TEST_P(AnimFrameJobsTest, APoseHandedToItsMatrixJobIsCopiedSoTheCallerMayChangeI
 
 INSTANTIATE_TEST_SUITE_P(Workers, AnimFrameJobsTest, ::testing::Values(0u, 2u));
 
+// Holds a worker until opened, or gives up after a while so that a faulty wait fails the test
+// instead of hanging it.
+struct TimedGate {
+  static constexpr uint32_t kGiveUpMs = 10000;
+  platform::Event open{platform::EventReset::Manual};
+  std::atomic<bool> entered{false};
+  void Run() {
+    entered.store(true);
+    open.Wait(kGiveUpMs);
+  }
+};
+
+// With every worker held elsewhere, a wait runs the awaited decode here, with the ones queued
+// before it near the reads, and leaves the later ones to the workers.
+TEST(AnimFrameJobsHelpTest, AWaitRunsTheDecodesNoWorkerTookOn) {
+  constexpr uint32_t kWorkers = 2;
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(kWorkers));
+  test::PlacedClip placed(WalkingClip());
+  Skeleton skeleton;
+  TimedGate gates[kWorkers];
+  zyn::JobChain busy({.ring = 0, .help = 0}, true);
+  for (TimedGate& gate : gates) busy.AddJob(jobtest::MakeJob(&gate));
+  for (const TimedGate& gate : gates) {
+    while (!gate.entered.load()) {
+    }
+  }
+  zyn::AnimFrameJobs jobs(64 * 1024);
+  constexpr uint32_t kDecodes = 3;
+  zyn::AnimPendingJobs pending[kDecodes];
+  zyn::AnimDecompressOutput outputs[kDecodes];
+  auto requestFor = [&](uint32_t i) { return test::MakeRequest(placed.Clip(), kBones, static_cast<int32_t>(i + 2), 0.5f); };
+  for (uint32_t i = 0; i < kDecodes; ++i) {
+    outputs[i] = jobs.SubmitDecompress(&pending[i], requestFor(i), skeleton.map.data(), skeleton.bones.data());
+    ASSERT_NE(outputs[i].pose, nullptr);
+  }
+  jobs.PrefetchAhead();  // the reads reach the second decode
+  jobs.PrefetchAhead();
+  jobs.WaitForPending(pending[1]);
+  EXPECT_TRUE(pending[0].Idle()) << "queued before the awaited one: run too";
+  EXPECT_TRUE(pending[1].Idle());
+  EXPECT_FALSE(pending[2].Idle()) << "after it: left to the workers";
+  alignas(16) uint8_t expected[kBones * sizeof(zyn::AnimBoneTransform) + zyn::AnimExtraTrackArea::SizeFor(kBones)];
+  auto* pose = reinterpret_cast<zyn::AnimBoneTransform*>(expected);
+  auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones);
+  zyn::DecodeClipFrame(requestFor(1), skeleton.map.data(), skeleton.bones.data(), pose, extras, nullptr, nullptr);
+  EXPECT_TRUE(SameOutput(outputs[1], {pose, extras}));
+  for (TimedGate& gate : gates) gate.open.Signal();
+  jobs.WaitForPending(pending[2]);
+  EXPECT_TRUE(pending[2].Idle());
+  jobs.WaitAll();
+  busy.WaitAll();
+}
+
 TEST(AnimFrameArenaTest, AFullArenaRefusesAndTheCallerDecodesInline) {
   jobtest::ScopedJobSystem system(1, "0");
   test::PlacedClip placed(WalkingClip());
   Skeleton skeleton;
   zyn::AnimFrameJobs jobs(sizeof(zyn::AnimDecompressRequest) + 64);
-  std::atomic<uint32_t> pending{0};
+  zyn::AnimPendingJobs pending;
   const auto request = test::MakeRequest(placed.Clip(), kBones, 1, 0.5f);
   EXPECT_EQ(jobs.SubmitDecompress(&pending, request, skeleton.map.data(), skeleton.bones.data()).pose, nullptr);
-  EXPECT_EQ(pending.load(), 0u);
+  EXPECT_TRUE(pending.Idle());
   // A request filled in the frame's memory is refused alike when its output does not fit.
   zyn::AnimFrameJobs inPlaceJobs(sizeof(zyn::AnimDecompressRequest) + 64);
   zyn::AnimDecompressRequest* inPlace = inPlaceJobs.TakeRequest();
   ASSERT_NE(inPlace, nullptr);
   *inPlace = request;
   EXPECT_EQ(inPlaceJobs.SubmitDecompress(&pending, *inPlace, skeleton.map.data(), skeleton.bones.data()).pose, nullptr);
-  EXPECT_EQ(pending.load(), 0u);
+  EXPECT_TRUE(pending.Idle());
   EXPECT_EQ(inPlaceJobs.TakeRequest(), nullptr) << "the arena is used up";
   std::vector<zyn::Matrix> matrices(kBones + 1);
   matrices[0].SetIdentity();
   std::vector<zyn::AnimBoneTransform> pose(kBones, zyn::AnimBoneTransform{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}});
   EXPECT_FALSE(jobs.SubmitBuildTransforms(kBones, pose.data(), skeleton.bones.data(), matrices.data()));
   EXPECT_FLOAT_EQ(matrices[kBones].m[3][0], static_cast<float>(kBones)) << "built at once";
+}
+
+// The two ends are taken toward each other, aligned, never overlapping, and refuse once they
+// would meet; a reset frees both.
+TEST(AnimFrameArenaTest, FrontAndBackTakesShareTheCapacityWithoutOverlap) {
+  constexpr uint32_t kCapacity = 1000;
+  zyn::AnimFrameArena arena(kCapacity);
+  auto* front = static_cast<uint8_t*>(arena.Take(100));
+  auto* back = static_cast<uint8_t*>(arena.TakeBack(200));
+  ASSERT_NE(front, nullptr);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(back) % 16, 0u);
+  EXPECT_GE(back, front + 100);
+  EXPECT_TRUE(arena.Holds(front, 100));
+  EXPECT_TRUE(arena.Holds(back, 200));
+  EXPECT_FALSE(arena.Holds(front + 100, 16)) << "the gap between the ends";
+  EXPECT_FALSE(arena.Holds(back, kCapacity));
+  auto* second = static_cast<uint8_t*>(arena.TakeBack(100));
+  ASSERT_NE(second, nullptr);
+  EXPECT_LE(second + 100, back);
+  const uint32_t left = kCapacity - arena.Used();
+  EXPECT_EQ(arena.Take(left + 1), nullptr);
+  EXPECT_EQ(arena.TakeBack(left + 1), nullptr);
+  auto* middle = static_cast<uint8_t*>(arena.Take(left - 32));
+  ASSERT_NE(middle, nullptr);
+  EXPECT_LE(middle + left - 32, second);
+  EXPECT_EQ(arena.TakeBack(48), nullptr) << "the back would run into the front";
+  arena.Reset();
+  EXPECT_EQ(arena.Used(), 0u);
+  EXPECT_EQ(arena.Take(kCapacity - 32), front) << "reset frees both ends";
 }
 
 }  // namespace

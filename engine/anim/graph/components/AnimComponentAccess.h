@@ -5,7 +5,6 @@
 //
 //   if (AnimComponentAccess* component = ctx->component) component->Notify(kAnimBlendFinished, this, 0);
 
-#include <atomic>
 #include <cstdint>
 
 #include "engine/anim/graph/AnimGraphData.h"
@@ -20,6 +19,7 @@ struct AnimBlendParams;
 struct AnimClip;
 struct AnimExtraTrackArea;
 class AnimFrameJobs;
+class AnimPendingJobs;
 struct AnimFacePlayer;
 class AnimTransitionTimeStack;
 class Instance;
@@ -69,7 +69,7 @@ inline constexpr uint32_t kAnimGoalKinds = 24;
 /// the jobs working on the component, and the component's update serial.
 struct AnimDecodeJobs {
   AnimFrameJobs* jobs = nullptr;
-  std::atomic<uint32_t>* pending = nullptr;
+  AnimPendingJobs* pending = nullptr;
   uint32_t serial = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
@@ -19,7 +20,8 @@ struct AnimDecodeJobItem {
   const uint16_t* channelToBone;
   const SkeletonSegment* bones;
   AnimBoneTransform* pose;               // the output area, the extra tracks behind the pose
-  std::atomic<uint32_t>* pending;
+  AnimPendingJobs* pending;
+  std::atomic<uint32_t>* taken;          // kDecodeTaken once a thread took the decode on
 };
 
 /// One matrix build of a batch.
@@ -33,6 +35,20 @@ struct AnimMatrixJobItem {
 namespace {
 
 constexpr uint32_t kArenaAlignment = 16;
+constexpr uint32_t kDecodeTaken = 1;
+
+// Decodes the item unless another thread took it on first (a waiter running it here, or the
+// worker whose batch holds it); the pending count is lowered by whoever decodes.
+void RunDecodeItem(const AnimDecodeJobItem& item) {
+  // Relaxed: the word only picks the one thread that decodes; the output is published by the
+  // pending count's release.
+  if (item.taken->exchange(kDecodeTaken, std::memory_order_relaxed) == kDecodeTaken) return;
+  const AnimDecompressRequest& request = *item.request;
+  auto* extras = request.clip->extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(item.pose + request.boneCount)
+                                                    : nullptr;
+  DecodeClipFrame(request, item.channelToBone, item.bones, item.pose, extras, nullptr, nullptr);
+  item.pending->Lower();
+}
 
 // Copies transforms into the frame's 16-aligned memory with streaming stores: the lines go
 // out without first being fetched from the workers that last used them.
@@ -56,15 +72,7 @@ class JobHarness_DecompressFrameJob final : public JobHarness {
   void Run() override {
     const auto* items = static_cast<const AnimDecodeJobItem*>(job_.GetInput(0).data);
     const uint32_t count = static_cast<uint32_t>(job_.GetParam(0));
-    for (const AnimDecodeJobItem* item = items; item != items + count; ++item) {
-      const AnimDecompressRequest& request = *item->request;
-      auto* extras = request.clip->extraTrackCount != 0
-                         ? reinterpret_cast<AnimExtraTrackArea*>(item->pose + request.boneCount)
-                         : nullptr;
-      DecodeClipFrame(request, item->channelToBone, item->bones, item->pose, extras, nullptr, nullptr);
-      // Release: the output is complete before the waiter sees the count drop.
-      item->pending->fetch_sub(1, std::memory_order_release);
-    }
+    for (const AnimDecodeJobItem* item = items; item != items + count; ++item) RunDecodeItem(*item);
   }
 };
 
@@ -90,10 +98,20 @@ AnimFrameArena::~AnimFrameArena() { GameHeap().Free(memory_); }
 
 void* AnimFrameArena::Take(uint32_t bytes) {
   const uintptr_t base = reinterpret_cast<uintptr_t>(memory_);
-  const uintptr_t start = (base + used_ + kArenaAlignment - 1) & ~uintptr_t{kArenaAlignment - 1};
+  const uintptr_t start = (base + front_ + kArenaAlignment - 1) & ~uintptr_t{kArenaAlignment - 1};
   const uint64_t end = start - base + static_cast<uint64_t>(bytes);
-  if (end > capacity_) return nullptr;
-  used_ = static_cast<uint32_t>(end);
+  if (end > capacity_ - back_) return nullptr;
+  front_ = static_cast<uint32_t>(end);
+  return reinterpret_cast<void*>(start);
+}
+
+void* AnimFrameArena::TakeBack(uint32_t bytes) {
+  const uintptr_t base = reinterpret_cast<uintptr_t>(memory_);
+  const uint32_t free = capacity_ - back_ - front_;
+  if (bytes > free) return nullptr;
+  const uintptr_t start = (base + capacity_ - back_ - bytes) & ~uintptr_t{kArenaAlignment - 1};
+  if (start < base + front_) return nullptr;
+  back_ = static_cast<uint32_t>(base + capacity_ - start);
   return reinterpret_cast<void*>(start);
 }
 
@@ -102,9 +120,8 @@ uint32_t DecompressOutputSize(const AnimClip& clip, uint32_t boneCount) {
   return clip.extraTrackCount != 0 ? pose + AnimExtraTrackArea::SizeFor(boneCount) : pose;
 }
 
-void WaitForPendingJobs(const std::atomic<uint32_t>& pending) {
-  // Acquire: pairs with the job's release, so its output is visible here.
-  while (pending.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+void WaitForPendingJobs(const AnimPendingJobs& pending) {
+  while (!pending.Idle()) std::this_thread::yield();
 }
 
 AnimFrameJobs::AnimFrameJobs(uint32_t arenaBytes)
@@ -117,14 +134,14 @@ AnimFrameJobs::~AnimFrameJobs() {
   chain_.WaitAll();
 }
 
-AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pending,
+AnimDecompressOutput AnimFrameJobs::SubmitDecompress(AnimPendingJobs* pending,
                                                      const AnimDecompressRequest& request,
                                                      const uint16_t* channelToBone, const SkeletonSegment* bones) {
   const AnimClip& clip = *request.clip;
   const uint32_t outputSize = DecompressOutputSize(clip, request.boneCount);
   const bool inPlace = arena_.Holds(&request, sizeof(AnimDecompressRequest));
   auto* copy = inPlace ? const_cast<AnimDecompressRequest*>(&request) : TakeRequest();
-  void* output = copy != nullptr ? arena_.Take(outputSize) : nullptr;
+  void* output = copy != nullptr ? arena_.TakeBack(outputSize) : nullptr;
   if (output == nullptr) return {nullptr, nullptr};
   // The job reads no globals: it gets the clip's table, kept or laid out here for this frame.
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
@@ -135,16 +152,22 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(std::atomic<uint32_t>* pend
     if (block == nullptr) return {nullptr, nullptr};
     table = lastBuiltTable_ = FillClipDecodeTable(clip, block);
   }
+  if (decodes_.items == nullptr) {
+    // The new batch's taken words, from the workers' end: whoever runs a decode writes its word.
+    auto* words = static_cast<std::atomic<uint32_t>*>(arena_.TakeBack(kDecodesPerJob * sizeof(std::atomic<uint32_t>)));
+    if (words == nullptr) return {nullptr, nullptr};
+    for (uint32_t i = 0; i < kDecodesPerJob; ++i) new (&words[i]) std::atomic<uint32_t>(0);
+    decodeTaken_ = words;
+  }
   AnimDecodeJobItem* item = NextItem(decodes_);
   if (item == nullptr) return {nullptr, nullptr};
   if (!inPlace) *copy = request;
   copy->table = table;
   auto* pose = static_cast<AnimBoneTransform*>(output);
-  *item = {copy, channelToBone, bones, pose, pending};
-  // Relaxed is enough: the chain's queue hands the job over with its own ordering.
-  pending->fetch_add(1, std::memory_order_relaxed);
+  *item = {copy, channelToBone, bones, pose, pending, &decodeTaken_[decodes_.count - 1]};
+  pending->Raise();
   ++decompressJobs_;
-  if (outputCount_ < kPrefetchedOutputs) outputs_[outputCount_++] = {pose, request.boneCount * uint32_t{sizeof(AnimBoneTransform)}};
+  if (listedCount_ < kListedDecodes) listed_[listedCount_++] = {item, request.boneCount * uint32_t{sizeof(AnimBoneTransform)}};
   if (decodes_.count == kDecodesPerJob) Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
   return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
 }
@@ -203,28 +226,48 @@ void AnimFrameJobs::Flush() {
   HandOver();
 }
 
-void AnimFrameJobs::WaitForPending(const std::atomic<uint32_t>& pending) {
-  // Acquire: pairs with the job's release, so its output is visible here.
-  if (pending.load(std::memory_order_acquire) == 0) return;
-  // Only the gathered batch is handed over: running queued jobs here measured slower, as the
-  // first one queued is seldom the awaited one, which a worker is usually running already.
+void AnimFrameJobs::WaitForPending(const AnimPendingJobs& pending) {
+  if (pending.Idle()) return;
+  // The gathered batch is handed over, and what the workers have not reached of the awaited
+  // decodes is run here. Whole queued jobs are not: running them measured slower, as the first
+  // one queued is seldom the awaited one, which a worker is usually running already.
   Flush();
+  RunUntakenDecodes(pending);
   WaitForPendingJobs(pending);
+}
+
+void AnimFrameJobs::RunUntakenDecodes(const AnimPendingJobs& pending) {
+  // Relaxed: a hint; RunDecodeItem decides who runs each.
+  while (untakenFrom_ < listedCount_ && listed_[untakenFrom_].item->taken->load(std::memory_order_relaxed) != 0) {
+    ++untakenFrom_;
+  }
+  // The awaited decodes lie about where the caller reads (PrefetchAhead counts the reads).
+  const uint32_t from = std::max(untakenFrom_, outputsRead_ > kHelpWindow ? outputsRead_ - kHelpWindow : 0u);
+  const uint32_t end = std::min(listedCount_, outputsRead_ + kHelpWindow);
+  uint32_t last = end;
+  for (uint32_t i = from; i < end; ++i) {
+    if (listed_[i].item->pending == &pending) last = i;
+  }
+  if (last == end) return;
+  // The older ones too: the caller reads them next.
+  for (uint32_t i = from; i <= last; ++i) RunDecodeItem(*listed_[i].item);
 }
 
 void AnimFrameJobs::PrefetchAhead() {
   constexpr uint32_t kLine = 64;
   const uint32_t ahead = outputsRead_++ + kPrefetchDistance;
-  if (ahead >= outputCount_) return;
-  const auto* bytes = static_cast<const uint8_t*>(outputs_[ahead].data);
-  for (uint32_t at = 0; at < outputs_[ahead].bytes; at += kLine) __builtin_prefetch(bytes + at);
+  if (ahead >= listedCount_) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(listed_[ahead].item->pose);
+  for (uint32_t at = 0; at < listed_[ahead].bytes; at += kLine) __builtin_prefetch(bytes + at);
 }
 
 void AnimFrameJobs::WaitAll() {
   Flush();
   chain_.WaitAll();
-  outputCount_ = 0;
+  listedCount_ = 0;
   outputsRead_ = 0;
+  untakenFrom_ = 0;
+  decodeTaken_ = nullptr;
   arena_.Reset();
   lastBuiltTable_ = nullptr;
   ++frame_;

@@ -4,7 +4,7 @@
 // last wait. Whatever does not fit in the arena is done inline by the caller.
 //
 //   zyn::AnimFrameJobs jobs(256 * 1024);
-//   std::atomic<uint32_t> pending{0};                  // one per animated component
+//   zyn::AnimPendingJobs pending;                      // one per animated component
 //   zyn::AnimDecompressOutput out = jobs.SubmitDecompress(&pending, request, map, bones);
 //   if (out.pose == nullptr) { ... decode inline ... }
 //   jobs.WaitForPending(pending);                      // before reading out.pose
@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/clips/AnimClipDecode.h"
+#include "engine/anim/graph/components/AnimPendingJobs.h"
 #include "engine/anim/graph/pose/BoneMatrices.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/math/Matrix.h"
@@ -34,7 +35,12 @@ struct AnimClipDecodeTable;
 struct AnimDecodeJobItem;
 struct AnimMatrixJobItem;
 
-/// A bump arena of fixed capacity from the game heap; Take fails instead of overrunning.
+/// A bump arena of fixed capacity from the game heap, taken from both ends: the front for what
+/// the taking thread writes (requests, batches, pose copies), the back for what the workers
+/// write (decode outputs). Each end keeps its role from frame to frame, so the taking thread
+/// never writes a line a worker wrote last (it would wait for the line to come back from that
+/// worker's cache), nor a worker a line the taking thread wrote. Takes fail instead of
+/// overrunning.
 class AnimFrameArena {
  public:
   explicit AnimFrameArena(uint32_t capacity);
@@ -42,23 +48,27 @@ class AnimFrameArena {
   AnimFrameArena(const AnimFrameArena&) = delete;
   AnimFrameArena& operator=(const AnimFrameArena&) = delete;
 
-  /// 16-aligned bytes for this frame, or null when they do not fit.
+  /// 16-aligned bytes for this frame from the front, or null when they do not fit.
   void* Take(uint32_t bytes);
+  /// 16-aligned bytes for this frame from the back, or null when they do not fit.
+  void* TakeBack(uint32_t bytes);
   /// Frees everything taken; only once no job reads or writes the memory.
-  void Reset() { used_ = 0; }
-  /// Bytes taken this frame.
-  uint32_t Used() const { return used_; }
+  void Reset() { front_ = back_ = 0; }
+  /// Bytes taken this frame, at both ends.
+  uint32_t Used() const { return front_ + back_; }
   /// True when `bytes` at `data` lie in what was taken this frame.
   bool Holds(const void* data, uint32_t bytes) const {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t start = reinterpret_cast<uintptr_t>(memory_);
-    return at >= start && at - start <= used_ && bytes <= used_ - (at - start);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(data) - reinterpret_cast<uintptr_t>(memory_);
+    const uintptr_t backStart = capacity_ - back_;
+    // Wrapped when below the memory, so out of both ranges.
+    return (at <= front_ && bytes <= front_ - at) || (at >= backStart && at <= capacity_ && bytes <= capacity_ - at);
   }
 
  private:
   uint8_t* memory_;
   uint32_t capacity_;
-  uint32_t used_ = 0;
+  uint32_t front_ = 0;  // bytes taken from the start
+  uint32_t back_ = 0;   // bytes taken from the end
 };
 
 /// Where a decompression job writes: the pose, then the extra tracks when the clip has some.
@@ -72,7 +82,7 @@ uint32_t DecompressOutputSize(const AnimClip& clip, uint32_t boneCount);
 
 /// Returns once every job counted by `pending` has finished. The jobs must have been handed to
 /// the workers: with AnimFrameJobs, wait through its WaitForPending.
-void WaitForPendingJobs(const std::atomic<uint32_t>& pending);
+void WaitForPendingJobs(const AnimPendingJobs& pending);
 
 class AnimFrameJobs {
  public:
@@ -97,7 +107,7 @@ class AnimFrameJobs {
   /// Queues a decompression of the request, counted by `pending`: in place when it came from
   /// TakeRequest, else a copy in the arena. Returns a null pose, submitting nothing, when the
   /// arena is full.
-  AnimDecompressOutput SubmitDecompress(std::atomic<uint32_t>* pending, const AnimDecompressRequest& request,
+  AnimDecompressOutput SubmitDecompress(AnimPendingJobs* pending, const AnimDecompressRequest& request,
                                         const uint16_t* channelToBone, const SkeletonSegment* bones);
   /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices), streamed into
   /// the arena, so the caller may reuse `pose` at once; builds them at once when the arena cannot
@@ -106,8 +116,10 @@ class AnimFrameJobs {
                              Matrix* matrices);
   /// Hands the gathered decodes and matrix builds to the workers.
   void Flush();
-  /// Flushes, then returns once every job counted by `pending` has finished.
-  void WaitForPending(const std::atomic<uint32_t>& pending);
+  /// Flushes, then returns once every job counted by `pending` has finished; meanwhile runs
+  /// here those of its decodes (and the ones queued just before them) that no worker has taken
+  /// on yet, found near the reads counted by PrefetchAhead.
+  void WaitForPending(const AnimPendingJobs& pending);
   /// Called once per decode output read, in about the order they were submitted: asks for the
   /// output a few submissions further on, which a worker wrote, so that it is here by the time
   /// it is read rather than fetched line by line from the worker's cache while the reader waits.
@@ -141,14 +153,24 @@ class AnimFrameJobs {
 
   /// Ready jobs handed over together at most.
   static constexpr uint32_t kMaxJobsPerHandOver = 8;
-  /// Decode outputs of a frame PrefetchAhead knows of; later ones are read without.
-  static constexpr uint32_t kPrefetchedOutputs = 1024;
+  /// Decodes of a frame PrefetchAhead and WaitForPending know of; later ones are read without
+  /// a prefetch and only waited for.
+  static constexpr uint32_t kListedDecodes = 1024;
   /// How many reads ahead PrefetchAhead asks: about two instances' worth of poses.
   static constexpr uint32_t kPrefetchDistance = 4;
-  struct OutputExtent {
-    const void* data;
-    uint32_t bytes;
+  /// How far on either side of the caller's reads WaitForPending looks for the awaited
+  /// component's decodes: a few instances' worth.
+  static constexpr uint32_t kHelpWindow = 16;
+  struct ListedDecode {
+    AnimDecodeJobItem* item;
+    uint32_t bytes;  // of its pose
   };
+
+  /// Runs here, in the order queued, the decodes near the caller's reads that no thread has
+  /// taken on yet, up to the last of `pending`'s: when the workers are behind (busy, or off
+  /// their processors on a loaded machine) the caller would otherwise wait for them to reach
+  /// what it needs now.
+  void RunUntakenDecodes(const AnimPendingJobs& pending);
 
   JobChain chain_;
   Job ready_[kMaxJobsPerHandOver];
@@ -156,13 +178,15 @@ class AnimFrameJobs {
   const uint32_t jobsPerHandOver_;  // the worker count, within 1 .. kMaxJobsPerHandOver
   AnimFrameArena arena_;
   Batch<AnimDecodeJobItem, kDecodesPerJob> decodes_;
+  std::atomic<uint32_t>* decodeTaken_ = nullptr;  // the open decode batch's taken words
   Batch<AnimMatrixJobItem, kMatrixBuildsPerJob> matrices_;
   // The decode table last laid out in the arena this frame, for a clip the animation table does
   // not keep one for (its later requests share it).
   const AnimClipDecodeTable* lastBuiltTable_ = nullptr;
-  OutputExtent outputs_[kPrefetchedOutputs];  // this frame's decode outputs in submission order
-  uint32_t outputCount_ = 0;
+  ListedDecode listed_[kListedDecodes];  // this frame's decodes in submission order
+  uint32_t listedCount_ = 0;
   uint32_t outputsRead_ = 0;
+  uint32_t untakenFrom_ = 0;  // the listed decodes before it are taken on
   uint32_t frame_ = 0;
   uint32_t decompressJobs_ = 0;
 };

@@ -98,7 +98,7 @@ void AnimatedComponent::RefreshSkeleton(const Skeleton& skeleton) {
 }
 
 AnimatedComponent::~AnimatedComponent() {
-  while (pendingJobs_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+  while (!pendingJobs_.Idle()) std::this_thread::yield();
   DropGraph();
   ReleaseDeferred();
   // The owner's table may outlive this component (removal takes it later): leave no getter
@@ -181,10 +181,6 @@ void AnimatedComponent::Advance(float frameTime) {
   if (!(remaining >= kAnimMinWeight)) return;
   if (sourceOverride_ != nullptr) UpdateSourceInstance(FindSourceInstance(), sourceOverride_->key);
 
-  // A worker lowered the pending count last frame, so its line is in that worker's cache: ask
-  // for it now, for writing, so that the decode submissions of the last sub-step find it here
-  // rather than stall their interlocked increment on the transfer.
-  if (decodeJobs_ != nullptr) __builtin_prefetch(&pendingJobs_, 1);
   flags_ |= kAdvancing;
   const uint32_t limit = SubStepLimit(frameTime);
   // Requests taken keep the loop going past the limit; a graph that takes one every sub-step

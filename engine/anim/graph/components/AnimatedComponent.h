@@ -11,12 +11,12 @@
 //   animated.StopGraph();
 //
 // Everything runs on the main thread. Jobs working on the component raise PendingJobs() first
-// and lower it when done; destruction waits until it reads 0.
+// and lower it when done; destruction waits until it is idle.
 
-#include <atomic>
 #include <cstdint>
 
 #include "engine/anim/graph/components/AnimComponentAccess.h"
+#include "engine/anim/graph/components/AnimPendingJobs.h"
 #include "engine/anim/graph/states/AnimGoals.h"
 #include "engine/anim/graph/components/AnimNamedValueMap.h"
 #include "engine/anim/graph/states/AnimRequestQueue.h"
@@ -155,7 +155,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   static uint32_t PosesBuilt();
   /// Sub-steps the last advance took.
   uint32_t LastSubSteps() const { return lastSubSteps_; }
-  std::atomic<uint32_t>& PendingJobs() { return pendingJobs_; }
+  AnimPendingJobs& PendingJobs() { return pendingJobs_; }
   AnimInstanceContext* Context() const { return context_; }
   Instance* Owner() const { return owner_; }
   const AnimGraph* Graph() const { return graph_; }
@@ -259,7 +259,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   void ReleaseDeferred();
   uint32_t SyncGroupPosition(int32_t key) const;
 
-  std::atomic<uint32_t> pendingJobs_{0};
+  AnimPendingJobs pendingJobs_;
   AnimFrameJobs* decodeJobs_ = nullptr;
   AnimGraphSet* set_;
   AnimGraph* graph_ = nullptr;

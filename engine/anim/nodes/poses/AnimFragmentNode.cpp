@@ -325,7 +325,7 @@ void AnimFragmentNode::Deactivate(AnimInstanceContext* ctx) {
   }
   // A queued decode may still read the map: the component frees it once its jobs are done.
   const AnimDecodeJobs jobs = ctx->component != nullptr ? ctx->component->DecodeJobs() : AnimDecodeJobs{};
-  if (state->channelToBone != nullptr && jobs.pending != nullptr && jobs.pending->load(std::memory_order_acquire) != 0) {
+  if (state->channelToBone != nullptr && jobs.pending != nullptr && !jobs.pending->Idle()) {
     ctx->component->DeferRelease(state->channelToBone, [](void* map) { GameHeap().Free(map); });
     state->channelToBone = nullptr;
   }

@@ -1,0 +1,43 @@
+#pragma once
+// The count of an animated component's decode jobs still running (see AnimFrameJobs).
+//
+//   pending.Raise();  ...queue the job, whose last step is pending.Lower()...
+//   while (!pending.Idle()) ...;  // then every output is visible here
+
+#include <atomic>
+#include <cstdint>
+
+namespace zyn {
+
+/// A component's count of decode jobs not yet finished. One thread (the one that queues the
+/// component's decodes) raises it and waits on it; jobs lower it as their last step.
+///
+/// Kept as two counts that never share a cache line: the raising thread counts what it queued
+/// in a word only it writes, the jobs count what they finished in a word only they write. A
+/// single interlocked counter would make every submission a read-modify-write of a line the
+/// workers last held, stalling the submitting thread on the transfer each time.
+class AnimPendingJobs {
+ public:
+  /// One more job counted; before the job is queued, by the raising thread only.
+  void Raise() { raised_ = raised_ + 1; }
+  /// One job finished; its last step, after its output is complete.
+  void Lower() {
+    // Release: the job's output is visible to the thread that sees the counts meet.
+    finished_.fetch_add(1, std::memory_order_release);
+  }
+  /// True when every raised job has finished (then their outputs are visible to the caller).
+  bool Idle() const {
+    // Acquire: pairs with Lower's release. Both counts wrap alike, so equality still holds.
+    return finished_.load(std::memory_order_acquire) == raised_;
+  }
+
+ private:
+  static constexpr uint32_t kLineBytes = 64;
+  // Whatever the object's alignment, `finished_`'s line holds nothing but padding besides it.
+  uint32_t raised_ = 0;
+  char beforeFinished_[kLineBytes - sizeof(uint32_t)];
+  std::atomic<uint32_t> finished_{0};
+  char afterFinished_[kLineBytes - sizeof(uint32_t)];
+};
+
+}  // namespace zyn
