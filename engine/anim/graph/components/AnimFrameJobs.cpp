@@ -258,7 +258,10 @@ void AnimFrameJobs::PrefetchAhead() {
   const uint32_t ahead = outputsRead_++ + kPrefetchDistance;
   if (ahead >= listedCount_) return;
   const auto* bytes = reinterpret_cast<const uint8_t*>(listed_[ahead].item->pose);
-  for (uint32_t at = 0; at < listed_[ahead].bytes; at += kLine) __builtin_prefetch(bytes + at);
+  const uint8_t* const end = bytes + listed_[ahead].bytes;
+  // Four lines a step: the loop's own count and test would otherwise cost more than the asks.
+#pragma GCC unroll 4
+  for (const uint8_t* line = bytes; line < end; line += kLine) __builtin_prefetch(line);
 }
 
 void AnimFrameJobs::WaitAll() {
