@@ -55,6 +55,9 @@ void RunDecodeItem(const AnimDecodeJobItem& item) {
 void StreamCopy(void* to, const void* from, uint32_t bytes) {
   auto* out = static_cast<float*>(to);
   const auto* in = static_cast<const float*>(from);
+  // A bone's three vectors a step at least: the loop's own count and test would otherwise cost
+  // more than the copy.
+#pragma GCC unroll 4
   for (uint32_t at = 0; at < bytes / sizeof(float); at += 4) _mm_stream_ps(out + at, _mm_loadu_ps(in + at));
   _mm_sfence();  // ordered before the job that reads them is published
 }
