@@ -15,7 +15,8 @@
 // job per item would cost the adder and the workers more in queueing than a small skeleton's
 // decode takes. Full batches are handed over together, one for each worker, with one wake for
 // all of them; the gathered rest goes on Flush, WaitForPending and WaitAll, so a wait never
-// waits for work still held here.
+// waits for work still held here. Each decode of a batch is taken on by one thread: the
+// worker running the batch, or a waiter that finds it not yet reached and runs it itself.
 //
 // Jobs read the clip, the channel map and the bone records in place: callers keep them alive
 // until the chain's wait (clips are released only after it).
