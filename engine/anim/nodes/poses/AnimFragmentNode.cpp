@@ -251,10 +251,11 @@ bool Moves(const Vector3& v) {
          std::fabs(v.z) > kRootMotionThreshold;
 }
 
-// Runs `op` (destination vector, source vector) -> destination over the bones' vectors, a whole
-// bone (three vectors) an iteration: the loop's own steps cost a third of a vector's.
+// Runs `op` (destination vector, source vector) -> destination over the bones' vectors, two whole
+// bones (six vectors) an iteration: the loop's own steps cost a sixth of a vector's.
 template <class Op>
 inline __attribute__((always_inline)) void ForEachBoneVector(float* to, const float* from, uint32_t count, Op op) {
+#pragma GCC unroll 2
   for (uint32_t b = 0; b < count; ++b, to += kBoneLanes, from += kBoneLanes) {
 #pragma GCC unroll 3
     for (uint32_t v = 0; v < kBoneLanes; v += 4) _mm_store_ps(to + v, op(_mm_load_ps(to + v), _mm_load_ps(from + v)));
