@@ -64,6 +64,8 @@ void PoseSlot::Reset(float weight) {
   // their reloads every bone.
   AnimBoneTransform* transforms = buffer_->transforms;
   const uint32_t count = buffer_->boneCount;
+  // Two bones a step: the loop's own count and test cost a third of a bone's stores otherwise.
+#pragma GCC unroll 2
   for (uint32_t i = 0; i < count; ++i) transforms[i] = neutral;
   buffer_->rootTranslation = {0, 0, 0, 0};
   buffer_->rootRotation = {0, 0, 0, 0};
