@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/anim/graph/pose/PoseSlot.h"
@@ -225,6 +226,37 @@ TEST(AnimFrameJobsHelpTest, AWaitRunsTheDecodesNoWorkerTookOn) {
   EXPECT_TRUE(pending[2].Idle());
   jobs.WaitAll();
   busy.WaitAll();
+}
+
+// A wait for a decode far from the reads (left to the worker) that the worker is slow to reach
+// stops spinning and sleeps, and the worker's finish wakes it.
+TEST(AnimFrameJobsHelpTest, AWaitOutlastingTheSpinSleepsUntilTheDecodeFinishes) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(1));
+  test::PlacedClip placed(WalkingClip());
+  Skeleton skeleton;
+  TimedGate gate;
+  zyn::JobChain busy({.ring = 0, .help = 0}, true);
+  busy.AddJob(jobtest::MakeJob(&gate));
+  while (!gate.entered.load()) {
+  }
+  zyn::AnimFrameJobs jobs(256 * 1024);
+  // More decodes than the wait looks at around the (unread) outputs: the last is the worker's.
+  constexpr uint32_t kDecodes = 40;
+  std::vector<zyn::AnimPendingJobs> pending(kDecodes);
+  for (uint32_t i = 0; i < kDecodes; ++i) {
+    const auto request = test::MakeRequest(placed.Clip(), kBones, static_cast<int32_t>(i % 8), 0.5f);
+    ASSERT_NE(jobs.SubmitDecompress(&pending[i], request, skeleton.map.data(), skeleton.bones.data()).pose, nullptr);
+  }
+  std::thread opener([&gate] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // well past the spin
+    gate.open.Signal();
+  });
+  jobs.WaitForPending(pending[kDecodes - 1]);
+  EXPECT_TRUE(pending[kDecodes - 1].Idle());
+  opener.join();
+  jobs.WaitAll();
+  busy.WaitAll();
+  for (const zyn::AnimPendingJobs& each : pending) EXPECT_TRUE(each.Idle());
 }
 
 TEST(AnimFrameArenaTest, AFullArenaRefusesAndTheCallerDecodesInline) {

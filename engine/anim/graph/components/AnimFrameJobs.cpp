@@ -3,14 +3,15 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
-#include <thread>
 
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "platform/processor/Pause.h"
 
 namespace zyn {
 
@@ -36,6 +37,37 @@ namespace {
 
 constexpr uint32_t kArenaAlignment = 16;
 constexpr uint32_t kDecodeTaken = 1;
+// How long a wait for a component's decodes spins before it sleeps: several decodes' worth.
+constexpr std::chrono::microseconds kPendingSpinTime{20};
+
+// Where waits for decodes sleep. Not in the component's counter: a job must not touch that once
+// it has lowered it, as the waiter may free it as soon as it sees it idle. Each word has a line
+// of its own: every finish reads the first, and only finishes seen by a sleeper write the second.
+alignas(64) std::atomic<uint32_t> g_decodeSleepers{0};
+alignas(64) std::atomic<uint32_t> g_decodeFinishes{0};
+
+// The last step of a decode: its count lowered, then any sleeper woken.
+void FinishDecode(AnimPendingJobs* pending) {
+  pending->Lower();
+  // Seq_cst: after the count's rise, as a sleeper registers before it looks at the count, so
+  // either the sleeper sees this decode finished or this sees the sleeper.
+  if (g_decodeSleepers.load(std::memory_order_seq_cst) == 0) return;
+  g_decodeFinishes.fetch_add(1, std::memory_order_seq_cst);
+  g_decodeFinishes.notify_all();
+}
+
+// Sleeps until `pending` is idle, woken by every decode that finishes meanwhile.
+void SleepUntilIdle(const AnimPendingJobs& pending) {
+  g_decodeSleepers.fetch_add(1, std::memory_order_seq_cst);
+  for (;;) {
+    // Read before the look at the count: a finish after that look moves it on, and the wait
+    // then returns at once.
+    const uint32_t finishes = g_decodeFinishes.load(std::memory_order_seq_cst);
+    if (pending.Idle()) break;
+    g_decodeFinishes.wait(finishes, std::memory_order_seq_cst);
+  }
+  g_decodeSleepers.fetch_sub(1, std::memory_order_relaxed);
+}
 
 // Decodes the item unless another thread took it on first (a waiter running it here, or the
 // worker whose batch holds it); the pending count is lowered by whoever decodes.
@@ -47,7 +79,7 @@ void RunDecodeItem(const AnimDecodeJobItem& item) {
   auto* extras = request.clip->extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(item.pose + request.boneCount)
                                                     : nullptr;
   DecodeClipFrame(request, item.channelToBone, item.bones, item.pose, extras, nullptr, nullptr);
-  item.pending->Lower();
+  FinishDecode(item.pending);
 }
 
 // Copies transforms into the frame's 16-aligned memory with streaming stores: the lines go
@@ -124,7 +156,17 @@ uint32_t DecompressOutputSize(const AnimClip& clip, uint32_t boneCount) {
 }
 
 void WaitForPendingJobs(const AnimPendingJobs& pending) {
-  while (!pending.Idle()) std::this_thread::yield();
+  // A decode running on a worker ends within microseconds; one that takes longer lost its
+  // processor to another thread, and the wait then sleeps rather than compete with it.
+  const auto start = std::chrono::steady_clock::now();
+  constexpr uint32_t kPausesBetweenLooks = 16;
+  while (!pending.Idle()) {
+    if (std::chrono::steady_clock::now() - start >= kPendingSpinTime) {
+      SleepUntilIdle(pending);
+      return;
+    }
+    for (uint32_t pause = 0; pause < kPausesBetweenLooks; ++pause) platform::SpinPause();
+  }
 }
 
 AnimFrameJobs::AnimFrameJobs(uint32_t arenaBytes)

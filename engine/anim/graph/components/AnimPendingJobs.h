@@ -20,15 +20,18 @@ class AnimPendingJobs {
  public:
   /// One more job counted; before the job is queued, by the raising thread only.
   void Raise() { raised_ = raised_ + 1; }
-  /// One job finished; its last step, after its output is complete.
+  /// One job finished; its last step, after its output is complete. The job touches the
+  /// object no more: a waiter that sees it idle may free it at once.
   void Lower() {
-    // Release: the job's output is visible to the thread that sees the counts meet.
-    finished_.fetch_add(1, std::memory_order_release);
+    // Seq_cst: releases the job's output to the thread that sees the counts meet, and stays
+    // ordered before whatever the job looks at next (a sleeping waiter, see AnimFrameJobs).
+    finished_.fetch_add(1, std::memory_order_seq_cst);
   }
   /// True when every raised job has finished (then their outputs are visible to the caller).
   bool Idle() const {
-    // Acquire: pairs with Lower's release. Both counts wrap alike, so equality still holds.
-    return finished_.load(std::memory_order_acquire) == raised_;
+    // Seq_cst: pairs with Lower (an acquire, and ordered after a waiter's registration as a
+    // sleeper). Both counts wrap alike, so equality still holds.
+    return finished_.load(std::memory_order_seq_cst) == raised_;
   }
 
  private:
