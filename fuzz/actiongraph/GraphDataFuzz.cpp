@@ -59,6 +59,7 @@ class BlockServices final : public zyn::ActionGraphServices {
   bool GraphsSwitchedOff() override { return false; }
   bool GameWaits() override { return false; }
   float FrameTimeScale() override { return 1.0f; }
+  float RealFrameTimeScale() override { return 1.0f; }
   zyn::GraphDataRef FindGraphData(uint32_t resourceId) override {
     if (size == 0 || resourceId == 0) return {};
     const uint8_t* header = begin + (resourceId % size & ~3u);
@@ -66,6 +67,14 @@ class BlockServices final : public zyn::ActionGraphServices {
   }
   void UnloadUnitUnlessFocused(int32_t) override {}
   void LoadUnitOfObjectList(uint16_t) override {}
+  bool IsMainStreamUnit(int32_t) override { return true; }
+  void FreezeGame(int32_t) override {}
+  void UnfreezeGame(int32_t) override {}
+  void RequestWorldRelocation(int32_t) override {}
+  void StoreLastCheckpoint(uint8_t) override {}
+  bool IsReplayingChapter() override { return false; }
+  int32_t CurrentChapter() override { return 0; }
+  void RaiseChapterReached(int32_t) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };
