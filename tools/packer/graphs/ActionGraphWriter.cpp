@@ -67,7 +67,13 @@ ByteLayout WriteActionGraph(const ActionGraphSource& graph) {
       if (!node.defaults.empty()) out.Point(data + 4, graphwriter::WriteDefaults(out, node.defaults));
       out.Point(dataAt, data);
     } else if (!node.data.empty()) {
-      out.Point(dataAt, out.AppendArray(node.data));
+      const uint32_t data = out.AppendArray(node.data);
+      out.Point(dataAt, data);
+      for (const GraphDataReference& reference : node.references) {
+        if (reference.offset + 4 > node.data.size()) continue;
+        out.Point(data + reference.offset,
+                  reference.floats.empty() ? out.AppendText(reference.text) : out.AppendArray(reference.floats));
+      }
     }
   }
 

@@ -67,6 +67,7 @@ packer::GraphNodeSource NodeSource(int16_t type, const Record& record) {
   packer::GraphNodeSource node;
   node.type = type;
   node.data = record.bytes;
+  node.references = record.references;
   return node;
 }
 

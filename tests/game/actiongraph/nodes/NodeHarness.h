@@ -33,12 +33,27 @@ class Record {
   Record& I32(uint32_t offset, int32_t value) { return Put(offset, value); }
   Record& U32(uint32_t offset, uint32_t value) { return Put(offset, value); }
   Record& F32(uint32_t offset, float value) { return Put(offset, value); }
+  /// The word at the offset points at a copy of the text.
+  Record& Text(uint32_t offset, const std::string& text) {
+    Size(offset + 4);
+    references.push_back({offset, text, {}});
+    return *this;
+  }
+  /// The word at the offset points at a copy of the floats.
+  Record& Floats(uint32_t offset, std::vector<float> floats) {
+    Size(offset + 4);
+    references.push_back({offset, {}, std::move(floats)});
+    return *this;
+  }
+  /// A 16-byte value record at the offset: the type code, then the word (or a reference).
+  Record& Value(uint32_t offset, uint32_t typeCode, uint32_t word) { return U32(offset, typeCode).U32(offset + 8, word).Size(offset + 16); }
   /// At least this many bytes (zero filled).
   Record& Size(uint32_t size) {
     if (bytes.size() < size) bytes.resize(size);
     return *this;
   }
   std::vector<uint8_t> bytes;
+  std::vector<packer::GraphDataReference> references;
 };
 
 /// One value a recorder was sent: the node's output and the value with its kind.

@@ -27,6 +27,9 @@ constexpr Registered kRegistered[] = {
     {533, 25}, {540, 25}, {538, 17}, {535, 25}, {534, 25}, {536, 13}, {537, 13}, {539, 13},
     // Counters, random values and noise.
     {238, 35}, {230, 10}, {229, 12}, {232, 12}, {220, 24}, {231, 8}, {228, 12},
+    // Data.
+    {41, 8}, {43, 8}, {42, 4}, {524, 5}, {525, 5}, {523, 8}, {522, 9}, {526, 4}, {311, 20}, {322, 20},
+    {323, 20}, {305, 12}, {315, 28},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
