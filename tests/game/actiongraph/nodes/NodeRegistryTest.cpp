@@ -30,6 +30,8 @@ constexpr Registered kRegistered[] = {
     // Data.
     {41, 8}, {43, 8}, {42, 4}, {524, 5}, {525, 5}, {523, 8}, {522, 9}, {526, 4}, {311, 20}, {322, 20},
     {323, 20}, {305, 12}, {315, 28},
+    // Interpolation and boolean logic.
+    {288, 153}, {289, 153}, {287, 153}, {290, 169}, {291, 5}, {212, 1}, {210, 1}, {205, 4}, {216, 4},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
