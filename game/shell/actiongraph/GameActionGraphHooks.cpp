@@ -2,6 +2,8 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/pause/PauseManager.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "game/actiongraph/ActionGraphManager.h"
@@ -80,6 +82,11 @@ void LogActionGraphSummary() {
   Log("Action graphs: %llu built (%u live), %llu nodes, %llu activations",
       static_cast<unsigned long long>(totals.graphsBuilt), totals.liveGraphs,
       static_cast<unsigned long long>(totals.nodesBuilt), static_cast<unsigned long long>(totals.activations));
+  // The benchmark level's graph counts its frames and stores the count as its run ends.
+  if (GetGlobalVariableTable() != nullptr) {
+    Log("Action graphs: the benchmark graph counted %d frames; the level ran %u",
+        VariableRef("global.benchmark_graph_frames").GetInt(), GetGameFlowState().frameCounter);
+  }
 }
 
 void InstallGameActionGraphHooks() {

@@ -12,7 +12,8 @@
 //   exposed <inputs> <outputs>        the sub-graph's exposed port counts
 //   panels [input] [output]           the panel records present
 //   flags <word>                      graph flags
-//   node <type> [off] [data <byte> ...] [words <word> ...]
+//   node <type> [off] [data <byte> ...] [words <word> ...] [text <offset> <word>]
+//                                     (text: the record's word at the offset points at the word)
 //   subgraph <resource id> [default <type code> <value> [set]] ...   (a node of type 564)
 //   link <source> <output> <target> <input>   (-1 on a side: its panel)
 

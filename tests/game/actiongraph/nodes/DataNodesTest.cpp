@@ -208,5 +208,16 @@ TEST_F(DataNodesTest, PersistentGlobalValuesKeepWhatWasWritten) {
   EXPECT_EQ(On(0).at(0).AsInt(), 9) << "a second node of the name reads the stored value";
 }
 
+// The text form names a data word that points at a text; the node reads it as written.
+TEST_F(DataNodesTest, TheGraphTextFormPlacesTextsThatNodeDataReferences) {
+  packer::ActionGraphSource source;
+  std::string error;
+  ASSERT_TRUE(packer::ParseActionGraphText("node 524 data 0 0 0 0 1 text 0 harbour\n", source, &error)) << error;
+  ASSERT_EQ(source.nodes.size(), 1u);
+  ASSERT_NE(BuildSource(source, 2, 1), nullptr);
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(TextOf(On(0)[0]), "harbour");
+}
+
 }  // namespace
 }  // namespace nodetest
