@@ -2,10 +2,14 @@
 // value and delay by a frame. Counts read from data are checked against the written-input
 // mask's 32 bits and the hold node's room: a count beyond them leaves the node without ports.
 
+#include <cstring>
 #include <deque>
 
 #include "engine/core/log/Log.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/script/variables/PersistentVariableRef.h"
+#include "game/actiongraph/nodes/MiscTriggerGroupNode.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 
 namespace zyn {
@@ -372,6 +376,58 @@ class AGTriggerNextFrameNode final : public ActionGraphNode {
   float accumulator_ = 0.0f;
 };
 
+MiscTriggerGroupNode::MiscTriggerGroupNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+    : ActionGraphNode(graph, typeId, 2, 4),
+      objectListIndex_(Read<int16_t>(data, 0)),
+      groupId_(Read<int16_t>(data, 4)),
+      filterKey_(Read<uint32_t>(data, 8)) {
+  BindBoolInput(0, &firstPair_, Flag(data, 12));
+  BindBoolInput(1, &secondPair_, Flag(data, 13));
+}
+
+void MiscTriggerGroupNode::OnGroupEvent(uint32_t instanceId, uint32_t kind) {
+  ids_.push_back(instanceId);
+  kinds_.push_back(kind);
+  RequestDeferred();
+}
+
+void MiscTriggerGroupNode::Activate(uint32_t reason, uintptr_t) {
+  if (reason != kActivateDeferred || cursor_ >= ids_.size()) return;
+  const uint32_t id = ids_[cursor_];
+  switch (kinds_[cursor_]) {
+    case kFlaggedEnter:
+      if (firstPair_ != 0) nodes::SendUnsigned(*this, 0, id);
+      break;
+    case kFlaggedLeave:
+      if (firstPair_ != 0 && LeavePasses()) nodes::SendUnsigned(*this, 1, id);
+      break;
+    case kFilteredEnter:
+      if (secondPair_ != 0) nodes::SendUnsigned(*this, 2, id);
+      break;
+    case kFilteredLeave:
+      if (secondPair_ != 0) nodes::SendUnsigned(*this, 3, id);
+      break;
+    default: break;
+  }
+  if (++cursor_ < ids_.size()) {
+    RequestDeferred();
+    return;
+  }
+  cursor_ = 0;
+  ids_.clear();
+  kinds_.clear();
+}
+
+// The beach hub's graph lets a flagged instance's leave through only from the unit the
+// streaming focus is in.
+bool MiscTriggerGroupNode::LeavePasses() const {
+  constexpr uint32_t kBeachHubOwner = 2980;
+  if ((graph->flags & ActionGraphInstance::kWithPanels) == 0 || graph->ownerInstanceId != kBeachHubOwner) return true;
+  const char* name = GetObjectListName(static_cast<uint32_t>(objectListIndex_));
+  if (name == nullptr || strcmp(name, "bh_beach_hub") != 0) return true;
+  return objectListIndex_ == GetStreamingFocusPoints().currentUnitId;
+}
+
 namespace flownodes {
 
 using nodes::Add;
@@ -381,7 +437,7 @@ const int32_t kRegistered[] = {
     Add<AGLogicConditionalRouteNode>(207), Add<AGLogicHoldNode>(208), Add<AGLogicHoldUntilAllInputsNode>(209),
     Add<AGLogicOnceNode>(211),       Add<Logic_PassThrough>(213),      Add<AGLogicRouteNode>(214),
     Add<AG_Misc_InputSwitch>(215),   Add<AG_Misc_InputSwitch>(330),    Add<AGMiscPrevious>(317),
-    Add<AGTriggerNextFrameNode>(327),
+    Add<AGTriggerNextFrameNode>(327), Add<MiscTriggerGroupNode>(326),
 };
 
 }  // namespace flownodes

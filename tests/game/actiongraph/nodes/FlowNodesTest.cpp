@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/actiongraph/nodes/MiscTriggerGroupNode.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 
 namespace nodetest {
@@ -210,6 +211,32 @@ TEST_F(FlowNodesTest, TriggerNextFrameWaitsAWholeStepWhenAsked) {
     EXPECT_EQ(fired, c.expectedFrame);
     EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 1}));
     EXPECT_EQ(Ints(1), (std::vector<int32_t>{8}));
+  }
+}
+
+TEST_F(FlowNodesTest, TriggerGroupEventsLeaveOnePerDeferredActivationByTheirPair) {
+  using zyn::MiscTriggerGroupNode;
+  struct Case {
+    uint8_t firstPair;
+    uint8_t secondPair;
+    std::vector<uint32_t> expected;
+  };
+  const Case cases[] = {{1, 1, {0, 1, 2, 3}}, {1, 0, {0, 1}}, {0, 1, {2, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.firstPair) << int(c.secondPair));
+    Rebuild(326, Record().U16(0, 3).U16(4, 2).U32(8, 0xABCD).U8(12, c.firstPair).U8(13, c.secondPair), 2, 4);
+    auto& node = static_cast<MiscTriggerGroupNode&>(Node());
+    EXPECT_EQ(node.FilterKey(), 0xABCDu);
+    node.OnGroupEvent(11, MiscTriggerGroupNode::kFlaggedEnter);
+    node.OnGroupEvent(12, MiscTriggerGroupNode::kFlaggedLeave);
+    node.OnGroupEvent(13, MiscTriggerGroupNode::kFilteredEnter);
+    node.OnGroupEvent(14, MiscTriggerGroupNode::kFilteredLeave);
+    Drain();
+    EXPECT_EQ(Outputs(), c.expected);
+    Clear();
+    node.OnGroupEvent(15, MiscTriggerGroupNode::kFlaggedEnter);  // the arrays start again
+    Drain();
+    EXPECT_EQ(Outputs().size(), c.firstPair != 0 ? 1u : 0u);
   }
 }
 
