@@ -280,7 +280,7 @@ class MiscGetNamedValue final : public ActionGraphNode {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
     Instance* instance = nullptr;
     if (scope_ == datanodes::kInstanceScope) {
-      instance = ResolveInstanceRef(instance_, nullptr);
+      instance = nodes::Resolve(*this, instance_);
       if (instance == nullptr) return;
     }
     const VariableRef reference = datanodes::MakeReference(scope_, symbol_, instance);
@@ -344,7 +344,7 @@ class MiscSetNamedValue final : public ActionGraphNode {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
     Instance* instance = nullptr;
     if (scope_ == datanodes::kInstanceScope) {
-      instance = ResolveInstanceRef(instance_, nullptr);
+      instance = nodes::Resolve(*this, instance_);
       if (instance == nullptr) return;
     }
     Symbol name;
@@ -389,7 +389,7 @@ class MiscClearNamedValue final : public ActionGraphNode {
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten || writtenInputs == 0) return;
-    Instance* instance = ResolveInstanceRef(instance_, nullptr);
+    Instance* instance = nodes::Resolve(*this, instance_);
     if (instance == nullptr) return;
     const char* text = datanodes::NameOf(name_);
     if (*text != '\0') {
@@ -443,7 +443,7 @@ class MiscPersistentDataNode final : public ActionGraphNode {
     if (Written(*this, 1)) {
       // Offline, or without a replicated object, the write is taken here; replication of
       // persistent values to other stations waits for the network objects.
-      accepted = NetManager::GetInstance().IsOffline() || ResolveInstanceRef(instance_, nullptr) != nullptr;
+      accepted = NetManager::GetInstance().IsOffline() || nodes::Resolve(*this, instance_) != nullptr;
       if (accepted && Bind()) {
         reference_.Set(Table(), word_ & ValueMask());
         if (updateCheckpoint_) ActionGraphServicesSlot().Get().StoreLastCheckpoint(checkpointFlag_);
@@ -465,7 +465,7 @@ class MiscPersistentDataNode final : public ActionGraphNode {
     if (scope_ == kGlobalScope) {
       reference_.Bind(Table(), name_, PersistentVariableKey::kGlobal, 0, defaultWord_);
     } else {
-      const Instance* instance = ResolveInstanceRef(instance_, nullptr);
+      const Instance* instance = nodes::Resolve(*this, instance_);
       if (instance == nullptr) return false;
       if ((instance->flags & Instance::kAttached) != 0 && instance->parent != nullptr) instance = instance->parent;
       reference_.Bind(Table(), name_, PersistentVariableKey::kIntro, static_cast<int32_t>(instance->uniqueId), 0);

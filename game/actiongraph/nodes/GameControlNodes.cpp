@@ -2,7 +2,11 @@
 // and reaches the game-level controls (checkpoints, freezing, relocation, chapter replay,
 // the benchmark) through the graph services and the benchmark control.
 
+#include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/BenchmarkControl.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 
 namespace zyn {
@@ -237,6 +241,55 @@ class AGEnumValueNode final : public ActionGraphNode {
   bool sendAtStart_;
 };
 
+/// Whether a loadout owner (a player) carries a weapon whose loadout takes an item (a
+/// projectile): the inventory's loadout query on the item's object id.
+class AGLoadoutHasWeaponForItemInLoadoutNode final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 8;
+  AGLoadoutHasWeaponForItemInLoadoutNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 3, 1) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &itemRef_.introId, Read<uint32_t>(data, 0));
+    BindUnsignedInput(2, &ownerRef_.introId, Read<uint32_t>(data, 4));
+  }
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (reason != kActivateInputWritten) return;
+    if (Written(*this, 2)) {
+      ownerRef_.cached = {0, 0};
+      Instance* owner = nodes::Resolve(*this, ownerRef_);
+      if (owner == nullptr || (owner->flags & Instance::kPlayerFlag) == 0) return;
+      owner_ = owner->handle;
+    }
+    if (Written(*this, 1) && !TakeItem()) return;
+    if (!Written(*this, 0)) return;
+    Instance* owner = GetInstance(owner_);
+    if (owner == nullptr) return;
+    Instance* item = GetInstance(item_);
+    if (item == nullptr) {
+      if (!TakeItem()) return;
+      item = GetInstance(item_);
+    }
+    const InventoryComponent* inventory = FindInventoryComponent(owner);
+    if (inventory == nullptr || item == nullptr || item->objectData == nullptr) return;
+    nodes::SendBool(*this, 0, inventory->HasLoadoutForItem(item->objectData->objectId));
+  }
+
+ private:
+  // Resolves the item input; kept only when it is a projectile.
+  bool TakeItem() {
+    itemRef_.cached = {0, 0};
+    Instance* item = nodes::Resolve(*this, itemRef_);
+    if (item == nullptr || FindProjectileComponent(item) == nullptr) return false;
+    item_ = item->handle;
+    return true;
+  }
+
+  AGInstanceRef itemRef_;
+  AGInstanceRef ownerRef_;
+  InstanceHandle item_ = {0, 0};
+  InstanceHandle owner_ = {0, 0};
+};
+
 /// A pad's controller outputs: only its ports and its update-list membership are kept.
 class AGMiscControllerNode final : public ActionGraphNode {
  public:
@@ -293,7 +346,7 @@ const int32_t kRegistered[] = {
     Add<MiscUpdateLastCheckpoint>(328), Add<AGDebugAssertNode>(48),  Add<AGFreezeGame>(532),
     Add<RelocateNode>(319),        Add<ChapterReplayNode>(304),      Add<AGPCBenchmarkNode>(567),
     Add<AGEnumValueNode>(308),     Add<AGMiscControllerNode>(307),   Add<AGFrameByFrameModeNode>(49),
-    Add<Debug_SetDebugNpc>(50),
+    Add<Debug_SetDebugNpc>(50),    Add<AGLoadoutHasWeaponForItemInLoadoutNode>(199),
 };
 
 }  // namespace gamecontrolnodes

@@ -69,6 +69,12 @@ inline bool Written(const ActionGraphNode& node, uint32_t input) {
   return (node.writtenInputs & (1u << (input & 31))) != 0;
 }
 
+/// The instance a reference names (0: the graph's owner), or null.
+inline Instance* Resolve(const ActionGraphNode& node, AGInstanceRef& ref) {
+  bool changed = false;
+  return node.ResolveInstanceRef(ref, &changed);
+}
+
 /// Sends a signal.
 inline void Signal(ActionGraphNode& node, uint32_t output) { node.FireOutput(output, nullptr, AGValue::kSignal); }
 

@@ -194,6 +194,26 @@ TEST_F(DataNodesTest, NamedValuesAreSetReadAndCleared) {
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 2, 0}));
 }
 
+TEST_F(DataNodesTest, InstanceScopedValuesOfAMissingInstanceAreDropped) {
+  Rebuild(322, Record().I32(0, 2).I32(4, 1).Text(8, "ag_test_count").I32(12, 5).U32(16, 99), 4, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
+  Rebuild(311, Record().I32(0, 2).I32(4, 1).Text(12, "ag_test_count").U32(16, 99), 3, 2);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
+  Rebuild(305, Record().I32(0, 2).U32(4, 99).Text(8, "ag_test_count"), 3, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
+  Rebuild(315, Record().I32(0, 1).U16(4, 78).I32(8, 1).U32(24, 99).Size(28), 3, 1);
+  Write(0, AGValue::Signal());
+  Write(1, AGValue::Int(3));
+  Drain();
+  EXPECT_TRUE(sent.empty()) << "a per-instance value without its instance";
+}
+
 TEST_F(DataNodesTest, PersistentGlobalValuesKeepWhatWasWritten) {
   Rebuild(315, Record().I32(0, 0).U16(4, 77).I32(8, 1).U32(16, 5).Size(28), 3, 1);
   Write(0, AGValue::Signal());

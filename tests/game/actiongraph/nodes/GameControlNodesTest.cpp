@@ -175,5 +175,14 @@ TEST_F(GameControlNodesTest, RestoreFiresOnlyForARestoredGraph) {
   }
 }
 
+TEST_F(GameControlNodesTest, LoadoutQueryWithoutItsInstancesSendsNothing) {
+  ASSERT_NE(Build(199, Record().U32(0, 41).U32(4, 42), 3, 1), nullptr);
+  Write(2, AGValue::Unsigned(42));  // no such owner
+  Write(1, AGValue::Unsigned(41));  // no such item
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
+}
+
 }  // namespace
 }  // namespace nodetest
