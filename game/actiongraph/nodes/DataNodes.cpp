@@ -419,8 +419,8 @@ class MiscPersistentDataNode final : public ActionGraphNode {
         type_(Read<int32_t>(data, 8)),
         defaultWord_(Read<uint32_t>(data, 16)),
         updateCheckpoint_(Flag(data, 20)),
-        checkpointFlag_(data[21]),
-        commit_(Flag(data, 22)) {
+        checkpointFlag_(data[21]) {
+    // The store takes every value at once: the commit byte (+22) has nothing more to ask.
     BindSignalInput(0);
     switch (type_) {
       case 0: BindInput(1, &word_, AGValue::kBool); break;
@@ -470,7 +470,6 @@ class MiscPersistentDataNode final : public ActionGraphNode {
       if ((instance->flags & Instance::kAttached) != 0 && instance->parent != nullptr) instance = instance->parent;
       reference_.Bind(Table(), name_, PersistentVariableKey::kIntro, static_cast<int32_t>(instance->uniqueId), 0);
     }
-    (void)commit_;  // the store keeps every value it is given
     needsBinding_ = false;
     bound_ = true;
     return true;
@@ -495,7 +494,6 @@ class MiscPersistentDataNode final : public ActionGraphNode {
   uint32_t defaultWord_;
   bool updateCheckpoint_;
   uint8_t checkpointFlag_;
-  bool commit_;
   uint32_t word_ = 0;
   AGInstanceRef instance_;
   PersistentVariableRef reference_;

@@ -578,7 +578,7 @@ class VectorPairNode : public VectorNodeBase {
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (!Evaluates(reason)) return;
-    float out[3];
+    float out[3] = {};
     switch (operation_) {
       case kAdd:
         for (int i = 0; i < 3; ++i) out[i] = a_[i] + b_[i];

@@ -185,8 +185,11 @@ TEST_F(CounterNodesTest, RunningStatisticsOfTheLatestValues) {
     for (uint32_t o = 0; o < 3; ++o) {
       ASSERT_FALSE(On(o).empty());
       const AGValue last = On(o).back();
-      if (c.mode == 0) EXPECT_FLOAT_EQ(last.AsFloat(), c.lastSent[o]);
-      else EXPECT_EQ(last.AsInt(), int32_t(c.lastSent[o]));
+      if (c.mode == 0) {
+        EXPECT_FLOAT_EQ(last.AsFloat(), c.lastSent[o]);
+      } else {
+        EXPECT_EQ(last.AsInt(), int32_t(c.lastSent[o]));
+      }
     }
   }
   // A value and a reset together: the value counts, then the window restarts.

@@ -139,7 +139,9 @@ TEST_F(DataNodesTest, StringsSetJoinAndCompare) {
     Write(0, AGValue::Signal());
     Drain();
     ASSERT_EQ(On(0).size(), j.sent ? 1u : 0u);
-    if (j.sent) EXPECT_EQ(TextOf(On(0)[0]).size(), 512u);
+    if (j.sent) {
+      EXPECT_EQ(TextOf(On(0)[0]).size(), 512u);
+    }
   }
 
   for (uint8_t ignoreCase : {1, 0}) {

@@ -158,7 +158,9 @@ TEST_F(InterpolationNodesTest, LogicNodesRouteBools) {
     for (const auto& [input, value] : c.writes) Write(input, value);
     Drain();
     EXPECT_EQ(Outputs(), c.expectedOutputs);
-    if (!c.expectedOutputs.empty() && c.type != 216) EXPECT_EQ(On(0).at(0).words[0], c.lastWord);
+    if (!c.expectedOutputs.empty() && c.type != 216) {
+      EXPECT_EQ(On(0).at(0).words[0], c.lastWord);
+    }
   }
 }
 

@@ -58,8 +58,11 @@ TEST_F(MathNodesTest, ArithmeticTrigAndUnaryNodesComputeTheirTables) {
   for (const auto& c : unary) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.x);
     Rebuild(c.type, Record().F32(0, c.x).U8(4, 1), 1, 1);  // evaluates at start
-    if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(Last(0)));
-    else EXPECT_FLOAT_EQ(Last(0), c.expected);
+    if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(Last(0)));
+    } else {
+      EXPECT_FLOAT_EQ(Last(0), c.expected);
+    }
   }
   Rebuild(217, Record().F32(0, -0.0f).U8(4, 1), 1, 1);
   EXPECT_TRUE(std::signbit(Last(0))) << "-0.0 stays -0.0";
@@ -131,8 +134,11 @@ TEST_F(MathNodesTest, RangeAngleAndClampFollowTheirModes) {
     Write(0, AGValue::Signal());
     Drain();
     ASSERT_EQ(On(0).size(), 1u);
-    if (integer != 0) EXPECT_EQ(On(0)[0].AsInt(), 5) << "integer mode: the minimum";
-    else EXPECT_FLOAT_EQ(On(0)[0].AsFloat(), 3.0f) << "float mode: the maximum";
+    if (integer != 0) {
+      EXPECT_EQ(On(0)[0].AsInt(), 5) << "integer mode: the minimum";
+    } else {
+      EXPECT_FLOAT_EQ(On(0)[0].AsFloat(), 3.0f) << "float mode: the maximum";
+    }
   }
 }
 
@@ -231,8 +237,11 @@ TEST_F(MathNodesTest, SpringFollowsItsTargetAndHoldsWithoutMass) {
     Write(1, AGValue::Float(10.0f));
     Drain();
     Frames(60);
-    if (mass > 0.0f) EXPECT_NEAR(Last(0), 10.0f, 0.5f);
-    else EXPECT_TRUE(sent.empty());
+    if (mass > 0.0f) {
+      EXPECT_NEAR(Last(0), 10.0f, 0.5f);
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
   }
 }
 
