@@ -61,8 +61,10 @@ class LowBlock {
     return p == nullptr || (b >= bytes_ && b < bytes_ + size);
   }
 
- private:
+  /// The top bit marks a word of the input as a reference (its offset below).
   static constexpr uint32_t kAddressMark = 0x80000000u;
+
+ private:
   static constexpr uint32_t kReachPastBlock = 64;
 
   uint8_t* bytes_;

@@ -3,9 +3,15 @@
 // holds the graph (its header first); words with their top bit set become addresses inside it
 // (or a little past its end), as the section's relocations would. Sub-graph ids name headers
 // at that offset of the same block, so nesting and self-reference come from the input too.
+// Every node type of the families is registered; the seeds hold one graph per type.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/core/statics/Service.h"
 #include "fuzz/LowBlock.h"
@@ -14,6 +20,7 @@
 #include "game/actiongraph/ActionGraphRuntime.h"
 #include "game/actiongraph/ActionGraphServices.h"
 #include "game/actiongraph/NodeTypeRegistry.h"
+#include "tools/packer/graphs/ActionGraphWriter.h"
 
 namespace {
 
@@ -59,6 +66,7 @@ class BlockServices final : public zyn::ActionGraphServices {
   bool GraphsSwitchedOff() override { return false; }
   bool GameWaits() override { return false; }
   float FrameTimeScale() override { return 1.0f; }
+  float RealFrameTimeScale() override { return 1.0f; }
   zyn::GraphDataRef FindGraphData(uint32_t resourceId) override {
     if (size == 0 || resourceId == 0) return {};
     const uint8_t* header = begin + (resourceId % size & ~3u);
@@ -66,11 +74,59 @@ class BlockServices final : public zyn::ActionGraphServices {
   }
   void UnloadUnitUnlessFocused(int32_t) override {}
   void LoadUnitOfObjectList(uint16_t) override {}
+  bool IsMainStreamUnit(int32_t) override { return true; }
+  void FreezeGame(int32_t) override {}
+  void UnfreezeGame(int32_t) override {}
+  void RequestWorldRelocation(int32_t) override {}
+  void StoreLastCheckpoint(uint8_t) override {}
+  bool IsReplayingChapter() override { return false; }
+  int32_t CurrentChapter() override { return 0; }
+  void RaiseChapterReached(int32_t) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };
 
+// The packer's bytes with each reference as a marked offset, as the fuzz input carries them.
+std::vector<uint8_t> Marked(const packer::ByteLayout& layout) {
+  std::vector<uint8_t> bytes = layout.bytes;
+  for (const packer::RecordPointer& pointer : layout.pointers) {
+    const uint32_t word = fuzz::LowBlock::kAddressMark | pointer.target;
+    std::memcpy(bytes.data() + pointer.offset, &word, sizeof word);
+  }
+  return bytes;
+}
+
+// One seed per registered family type: the node with a 512-byte record of small values,
+// fed by a start node and a frame trigger, its first outputs into a pass-through node.
+void WriteSeeds(const char* folder) {
+  constexpr int16_t kStart = 325, kFrameTrigger = 309, kPassThrough = 213;
+  for (int32_t type = 0; type < zyn::kNodeTypeIdCount; ++type) {
+    if (type <= 3 || type == zyn::kNodeTypeInputPanel || type == zyn::kNodeTypeOutputPanel ||
+        type == zyn::kNodeTypeSubGraph || type == zyn::kNodeTypeEmptySlot || zyn::FindNodeType(type) == nullptr)
+      continue;
+    packer::ActionGraphSource graph;
+    packer::GraphNodeSource node;
+    node.type = static_cast<int16_t>(type);
+    for (uint32_t i = 0; i < 512; ++i) node.data.push_back(static_cast<uint8_t>(i % 4 == 0 ? (i / 4) % 4 : 0));
+    graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}},
+                   {.type = kPassThrough}};
+    for (int16_t port = 0; port < 4; ++port) {
+      graph.links.push_back({1, 0, 0, port});
+      graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
+      graph.links.push_back({0, port, 3, 0});
+    }
+    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
+    std::ofstream(std::string(folder) + "/type-" + std::to_string(type), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteSeeds(folder);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(zyn::ActionGraphDataHeader) || size > 1u << 16) return 0;

@@ -98,6 +98,9 @@ class ActionGraphInstance {
   uint64_t baseUid = 0;
   uint16_t flags = 0;
   uint16_t nodeUnderConstruction = 0;
+  /// While nodes are built: the block that holds the graph data of the node under
+  /// construction, so a node checks the counted tail of its data record against it.
+  GraphDataBlock blockUnderConstruction;
   uint32_t frameStamp = 0;
   bool onRedrainList = false;
   uint32_t busy = 0;            ///< nesting of start, update and drain passes running now

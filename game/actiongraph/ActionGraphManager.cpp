@@ -1,7 +1,6 @@
 #include "game/actiongraph/ActionGraphManager.h"
 
 #include "game/actiongraph/ActionGraphRuntime.h"
-#include "game/actiongraph/BenchmarkControl.h"
 
 namespace zyn {
 
@@ -13,23 +12,5 @@ ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot() {
 }
 
 ActionGraphManager& ActionGraphManager::Get() { return ActionGraphManagerSlot().Get(); }
-
-void BenchmarkRunDriver::Update(uint32_t nowMs) {
-  BenchmarkControl& benchmark = BenchmarkControlSlot().Get();
-  if (!benchmark.IsMeasuring()) {
-    measuring_ = false;
-    return;
-  }
-  if (!measuring_) {
-    measuring_ = true;
-    startMs_ = nowMs;
-    benchmark.StartMeasuring();
-    return;
-  }
-  if (nowMs - startMs_ >= kRunLengthMs) {
-    measuring_ = false;
-    benchmark.StartNextRun();
-  }
-}
 
 }  // namespace zyn

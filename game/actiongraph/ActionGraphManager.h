@@ -58,22 +58,4 @@ class ActionGraphManager {
 /// The action-graph manager in force.
 ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot();
 
-/// The benchmark level's end: once the measuring run has lasted its length, starts the
-/// next run (which finishes the one-run benchmark). The length is real time: headless
-/// frames can be shorter than a millisecond, so the world clock may stand.
-class BenchmarkRunDriver {
- public:
-  /// Milliseconds the benchmark level measures: sixteen of the benchmark's half-second
-  /// windows, the first seven of which only warm up, so that the minimum, maximum and
-  /// average come from nine windows (the program's tests run it whole, several times).
-  static constexpr uint32_t kRunLengthMs = 8000;
-
-  /// Once per world frame, with the game's millisecond clock.
-  void Update(uint32_t nowMs);
-
- private:
-  bool measuring_ = false;
-  uint32_t startMs_ = 0;
-};
-
 }  // namespace zyn

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/time/Clock.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/actiongraph/ActionGraphInstance.h"
@@ -300,7 +299,6 @@ void ActionGraphRuntime::Update() {
     graph = next;
   }
   updating_ = false;
-  benchmarkDriver_.Update(static_cast<uint32_t>(GetTimeMs()));
 }
 
 bool AccumulateFrameStep(float* accumulator) {

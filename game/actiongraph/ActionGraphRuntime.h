@@ -16,7 +16,6 @@
 #include "engine/core/containers/HashTable.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/actiongraph/ActionGraphPools.h"
-#include "game/actiongraph/BenchmarkControl.h"
 
 namespace zyn {
 
@@ -117,7 +116,6 @@ class ActionGraphRuntime final : public ActionGraphManager {
   uint64_t graphsBuilt_ = 0;
   uint64_t nodesBuilt_ = 0;
   uint64_t activations_ = 0;
-  BenchmarkRunDriver benchmarkDriver_;
 };
 
 /// Whether a node that acts once per 30 Hz frame acts in this frame: with the frame time scale

@@ -1,8 +1,10 @@
 #pragma once
-// What the graph runtime asks of the game around it: the game-wide switch that turns action
-// graphs off (bit 20 of the game flags), whether the game waits (loading or frozen), the frame
-// time scale, graph data by resource id, and the unit loads and unloads nodes request. The
-// shell installs its own at game initialisation; the least one serves tests and tools.
+// What the graph runtime and its nodes ask of the game around it: the game-wide switch that
+// turns action graphs off (bit 20 of the game flags), whether the game waits (loading or
+// frozen), the game and real frame time scales, graph data by resource id, the unit loads and
+// unloads nodes request, and the game-level controls of the start and game-control nodes
+// (freezing, relocation, checkpoints, chapter replay). The shell installs its own at game
+// initialisation; the least one serves tests and tools.
 //
 //   zyn::ActionGraphServices& services = zyn::ActionGraphServicesSlot().Get();
 //   if (services.GraphsSwitchedOff()) return nullptr;
@@ -21,8 +23,10 @@ class ActionGraphServices {
   virtual bool GraphsSwitchedOff() = 0;
   /// True while the game-flow state is "the game waits" (loading or frozen).
   virtual bool GameWaits() = 0;
-  /// The frame time scale: 1.0 is one 30 Hz frame.
+  /// The frame time scale: 1.0 is one 30 Hz frame (slowed by the game's time scale).
   virtual float FrameTimeScale() = 0;
+  /// The real frame time scale: the same measure before the time scale.
+  virtual float RealFrameTimeScale() = 0;
   /// The graph data of a resource id with the block that holds it; no header when the id is
   /// unknown or not ready.
   virtual GraphDataRef FindGraphData(uint32_t resourceId) = 0;
@@ -31,18 +35,45 @@ class ActionGraphServices {
   /// Requests the unit of an object-list index unless present (and waits for it when loads
   /// complete at once).
   virtual void LoadUnitOfObjectList(uint16_t objectListIndex) = 0;
+
+  /// True when the unit holds the world origin (the main stream unit).
+  virtual bool IsMainStreamUnit(int32_t unitId) = 0;
+  /// Pauses the sound group, adds a pause hold and sets the game-flow state "frozen".
+  virtual void FreezeGame(int32_t soundGroupKey) = 0;
+  /// Resumes the sound group, removes the hold and sets the game-flow state back to play.
+  virtual void UnfreezeGame(int32_t soundGroupKey) = 0;
+  /// Requests a world relocation to the unit (0: none named).
+  virtual void RequestWorldRelocation(int32_t unitId) = 0;
+  /// Stores the last checkpoint of the local players with the option.
+  virtual void StoreLastCheckpoint(uint8_t option) = 0;
+  /// True while a chapter is being replayed.
+  virtual bool IsReplayingChapter() = 0;
+  /// The chapter being played.
+  virtual int32_t CurrentChapter() = 0;
+  /// Raises the current profile's highest chapter reached (not while replaying; saved).
+  virtual void RaiseChapterReached(int32_t chapter) = 0;
 };
 
 /// No game around: graphs on, never waiting, one frame per frame, graph data from the design
-/// data blocks, and unit requests that do nothing.
+/// data blocks, unit requests and game controls that do nothing, every unit the main one and
+/// no chapter replayed.
 class LeastActionGraphServices final : public ActionGraphServices {
  public:
   bool GraphsSwitchedOff() override { return false; }
   bool GameWaits() override { return false; }
   float FrameTimeScale() override { return 1.0f; }
+  float RealFrameTimeScale() override { return 1.0f; }
   GraphDataRef FindGraphData(uint32_t resourceId) override;
   void UnloadUnitUnlessFocused(int32_t) override {}
   void LoadUnitOfObjectList(uint16_t) override {}
+  bool IsMainStreamUnit(int32_t) override { return true; }
+  void FreezeGame(int32_t) override {}
+  void UnfreezeGame(int32_t) override {}
+  void RequestWorldRelocation(int32_t) override {}
+  void StoreLastCheckpoint(uint8_t) override {}
+  bool IsReplayingChapter() override { return false; }
+  int32_t CurrentChapter() override { return 0; }
+  void RaiseChapterReached(int32_t) override {}
 };
 
 /// The services in force; the least ones until the shell installs its own.

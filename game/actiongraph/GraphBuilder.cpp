@@ -155,6 +155,7 @@ uint32_t GraphBuilder::ConstructNodes(ActionGraphInstance& graph, const GraphDat
     const uint32_t index = base + i;
     const int32_t type = TypeOf(record);
     graph.nodeUnderConstruction = static_cast<uint16_t>(index);
+    graph.blockUnderConstruction = data.block;
     const NodeTypeEntry* entry = BuilderOf(type, false);
     ActionGraphNode* node = nullptr;
     if (entry != nullptr) {

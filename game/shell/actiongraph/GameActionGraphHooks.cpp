@@ -1,10 +1,15 @@
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/core/pause/PauseManager.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
+#include "engine/sound/SoundMixTable.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/actiongraph/ActionGraphServices.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveServices.h"
 
 namespace zyn {
 
@@ -18,10 +23,34 @@ class GameActionGraphServices final : public ActionGraphServices {
   bool GraphsSwitchedOff() override { return (GetGameFlowState().flagsA & kFlagsAActionGraphsOff) != 0; }
   bool GameWaits() override { return GetGameFlowState().worldState == kWorldPausedOrLoading; }
   float FrameTimeScale() override { return GetGameFlowState().gameFrameScale; }
+  float RealFrameTimeScale() override { return GetGameFlowState().rawFrameScale; }
   GraphDataRef FindGraphData(uint32_t resourceId) override { return FindDesignGraphData(resourceId); }
   // Units requested by graphs are streamed by the world's own passes until unit nodes land.
   void UnloadUnitUnlessFocused(int32_t) override {}
   void LoadUnitOfObjectList(uint16_t) override {}
+  // The world keeps no origin unit apart from its loaded ones yet: every unit holds it.
+  bool IsMainStreamUnit(int32_t) override { return true; }
+  void FreezeGame(int32_t soundGroupKey) override {
+    PauseSoundGroups(soundGroupKey);
+    if (PauseManager* pause = GetPauseManager()) pause->AddHold(&freezeHold_);
+    GetGameFlowState().worldState = kWorldHeldByMenu;
+  }
+  void UnfreezeGame(int32_t soundGroupKey) override {
+    ResumeSoundGroups(soundGroupKey);
+    if (PauseManager* pause = GetPauseManager()) pause->RemoveHold(&freezeHold_);
+    GetGameFlowState().worldState = kWorldPlay;
+  }
+  // Relocation, checkpoints and chapters belong to the world and player subsystems, which do
+  // not take these requests yet.
+  void RequestWorldRelocation(int32_t) override {}
+  void StoreLastCheckpoint(uint8_t) override {}
+  bool IsReplayingChapter() override { return GetSaveServices().IsReplayingChapter(); }
+  int32_t CurrentChapter() override { return 0; }
+  void RaiseChapterReached(int32_t) override {}
+
+ private:
+  // The freeze node's pause hold: a requester object the pause manager can name.
+  CallbackStatic1P<void, unsigned int> freezeHold_{[](unsigned int) {}};
 };
 
 // The hooks in force, with the graphs' share of the world systems' shift added.
@@ -53,6 +82,11 @@ void LogActionGraphSummary() {
   Log("Action graphs: %llu built (%u live), %llu nodes, %llu activations",
       static_cast<unsigned long long>(totals.graphsBuilt), totals.liveGraphs,
       static_cast<unsigned long long>(totals.nodesBuilt), static_cast<unsigned long long>(totals.activations));
+  // The benchmark level's graph counts its frames and stores the count as its run ends.
+  if (GetGlobalVariableTable() != nullptr) {
+    Log("Action graphs: the benchmark graph counted %d frames; the level ran %u",
+        VariableRef("global.benchmark_graph_frames").GetInt(), GetGameFlowState().frameCounter);
+  }
 }
 
 void InstallGameActionGraphHooks() {

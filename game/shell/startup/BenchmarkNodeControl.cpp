@@ -9,7 +9,10 @@ namespace {
 class ShellBenchmarkControl final : public BenchmarkControl {
  public:
   bool IsMeasuring() override { return GetBenchmarkState() == kBenchmarkMeasuring; }
-  void StartMeasuring() override { SetBenchmarkState(kBenchmarkMeasuring); }
+  // The benchmark level may be played outside a benchmark: only a running one measures.
+  void StartMeasuring() override {
+    if (GetBenchmarkState() != kBenchmarkOff) SetBenchmarkState(kBenchmarkMeasuring);
+  }
   void StartNextRun() override { StartNextBenchmarkRun(false); }
 };
 

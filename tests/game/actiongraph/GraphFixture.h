@@ -111,9 +111,18 @@ class GraphServices final : public zyn::ActionGraphServices {
   bool GraphsSwitchedOff() override { return switchedOff; }
   bool GameWaits() override { return waits; }
   float FrameTimeScale() override { return scale; }
+  float RealFrameTimeScale() override { return realScale; }
   zyn::GraphDataRef FindGraphData(uint32_t resourceId) override;
   void UnloadUnitUnlessFocused(int32_t unitId) override { unloads.push_back(unitId); }
   void LoadUnitOfObjectList(uint16_t index) override { loads.push_back(index); }
+  bool IsMainStreamUnit(int32_t unitId) override { return unitId == mainUnit; }
+  void FreezeGame(int32_t key) override { freezes.push_back(key); }
+  void UnfreezeGame(int32_t key) override { freezes.push_back(-key - 1); }
+  void RequestWorldRelocation(int32_t unitId) override { relocations.push_back(unitId); }
+  void StoreLastCheckpoint(uint8_t option) override { checkpoints.push_back(option); }
+  bool IsReplayingChapter() override { return replaying; }
+  int32_t CurrentChapter() override { return chapter; }
+  void RaiseChapterReached(int32_t reached) override { chaptersReached.push_back(reached); }
 
   /// Places the graph under the id.
   void Add(uint32_t resourceId, const packer::ActionGraphSource& source);
@@ -121,8 +130,16 @@ class GraphServices final : public zyn::ActionGraphServices {
   bool switchedOff = false;
   bool waits = false;
   float scale = 1.0f;
+  float realScale = 1.0f;
   std::vector<int32_t> unloads;
   std::vector<uint16_t> loads;
+  int32_t mainUnit = 0;
+  std::vector<int32_t> freezes;  ///< a freeze's key; an unfreeze as -key - 1
+  std::vector<int32_t> relocations;
+  std::vector<uint8_t> checkpoints;
+  bool replaying = false;
+  int32_t chapter = 0;
+  std::vector<int32_t> chaptersReached;
 
  private:
   std::map<uint32_t, std::unique_ptr<PlacedGraph>> graphs_;

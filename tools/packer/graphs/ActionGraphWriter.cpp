@@ -67,7 +67,13 @@ ByteLayout WriteActionGraph(const ActionGraphSource& graph) {
       if (!node.defaults.empty()) out.Point(data + 4, graphwriter::WriteDefaults(out, node.defaults));
       out.Point(dataAt, data);
     } else if (!node.data.empty()) {
-      out.Point(dataAt, out.AppendArray(node.data));
+      const uint32_t data = out.AppendArray(node.data);
+      out.Point(dataAt, data);
+      for (const GraphDataReference& reference : node.references) {
+        if (reference.offset + 4 > node.data.size()) continue;
+        out.Point(data + reference.offset,
+                  reference.floats.empty() ? out.AppendText(reference.text) : out.AppendArray(reference.floats));
+      }
     }
   }
 
@@ -116,11 +122,17 @@ bool ParseActionGraphText(const std::string& text, ActionGraphSource& out, std::
           node.enabled = false;
         } else if (item == "data") {
           for (uint32_t byte; words >> byte;) node.data.push_back(static_cast<uint8_t>(byte));
+          words.clear();  // a word that is no number ends the bytes and names the next item
+        } else if (item == "text") {
+          GraphDataReference reference;
+          if (!(words >> reference.offset >> reference.text)) return fail("text needs an offset and a word");
+          node.references.push_back(reference);
         } else if (item == "words") {
           for (int64_t word; words >> word;) {
             const auto value = static_cast<uint32_t>(word);
             for (int shift = 0; shift < 32; shift += 8) node.data.push_back(static_cast<uint8_t>(value >> shift));
           }
+          words.clear();
         } else {
           return fail("unknown node item " + item);
         }

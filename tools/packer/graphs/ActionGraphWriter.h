@@ -12,7 +12,8 @@
 //   exposed <inputs> <outputs>        the sub-graph's exposed port counts
 //   panels [input] [output]           the panel records present
 //   flags <word>                      graph flags
-//   node <type> [off] [data <byte> ...] [words <word> ...]
+//   node <type> [off] [data <byte> ...] [words <word> ...] [text <offset> <word>]
+//                                     (text: the record's word at the offset points at the word)
 //   subgraph <resource id> [default <type code> <value> [set]] ...   (a node of type 564)
 //   link <source> <output> <target> <input>   (-1 on a side: its panel)
 
@@ -33,10 +34,19 @@ struct GraphDefaultSource {
   float vector[3] = {};     ///< vector and position codes: the floats referenced
 };
 
+/// A reference inside a node's data record: the word at `offset` points at the text, or
+/// (no text) at the floats, written after the record.
+struct GraphDataReference {
+  uint32_t offset = 0;
+  std::string text;
+  std::vector<float> floats;
+};
+
 struct GraphNodeSource {
   int16_t type = 0;
   bool enabled = true;
   std::vector<uint8_t> data;                 ///< the node's data record (none: a null reference)
+  std::vector<GraphDataReference> references;  ///< words of the record that point at texts or floats
   uint32_t subGraphId = 0;                   ///< type 564: the sub-graph's resource id
   std::vector<GraphDefaultSource> defaults;  ///< type 564: one per exposed input of the sub-graph
 };

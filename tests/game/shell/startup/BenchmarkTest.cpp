@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "game/actiongraph/ActionGraphManager.h"
 #include "game/shell/startup/BenchmarkNodeControl.h"
 #include "game/shell/timing/FrameStepTimes.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
@@ -80,17 +79,19 @@ TEST_F(BenchmarkTest, StartFromStartUpChoosesTheUnitAndAFinishedRunIsOff) {
   EXPECT_EQ(services_.mainMenuReturns, 1);
 }
 
-// The level's benchmark node reaches the benchmark through the action graphs' interface.
+// The level's benchmark node reaches the benchmark through the action graphs' interface:
+// its start measures only a benchmark that runs, its next run finishes the one run.
 TEST_F(BenchmarkTest, TheLevelLogicEndsTheMeasuringRunThroughTheShellsControl) {
-  zyn::ScopedService<zyn::BenchmarkControl> use(zyn::BenchmarkControlSlot(), zyn::GetShellBenchmarkControl());
-  zyn::BenchmarkRunDriver driver;
-  driver.Update(100);  // no benchmark: nothing
+  zyn::BenchmarkControl& control = zyn::GetShellBenchmarkControl();
+  control.StartMeasuring();  // the level played outside a benchmark: nothing measures
   EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkOff);
+  EXPECT_FALSE(control.IsMeasuring());
 
   zyn::StartBenchmark(true);
-  driver.Update(1000);  // the run starts measuring
+  control.StartMeasuring();
   EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkMeasuring);
-  driver.Update(1000 + zyn::BenchmarkRunDriver::kRunLengthMs);
+  EXPECT_TRUE(control.IsMeasuring());
+  control.StartNextRun();
   EXPECT_EQ(zyn::GetBenchmarkState(), zyn::kBenchmarkOff);  // the next run finished the benchmark
 }
 

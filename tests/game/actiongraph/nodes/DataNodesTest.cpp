@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
+#include "game/actiongraph/ActionGraphData.h"
+#include "tests/game/actiongraph/nodes/NodeHarness.h"
+
+namespace nodetest {
+namespace {
+
+using zyn::AGValue;
+
+class DataNodesTest : public ::testing::Test, public NodeHarness {
+ protected:
+  DataNodesTest() { zyn::CreateGlobalVariableTable(); }
+  ~DataNodesTest() override {
+    if (graph != nullptr) runtime.DestroyGraph(graph);
+    graph = nullptr;
+    zyn::DestroyGlobalVariableTable();
+  }
+  void Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs) {
+    if (graph != nullptr) runtime.DestroyGraph(graph);
+    graph = nullptr;
+    Clear();
+    ASSERT_NE(Build(type, record, inputs, outputs), nullptr);
+  }
+  static uint32_t Word(float f) {
+    uint32_t w;
+    memcpy(&w, &f, 4);
+    return w;
+  }
+  // An array or selector of int elements 10, 20, 30 ...
+  static Record Elements(int32_t count) {
+    Record record = Record().I32(0, count).I32(4, 0);
+    for (int32_t i = 0; i < count; ++i) record.Value(8 + 16 * i, zyn::kGraphTypeInt, uint32_t(10 * (i + 1)));
+    return record;
+  }
+  std::string TextOf(const AGValue& value) const {
+    return value.string != nullptr && value.string->Text() != nullptr ? value.string->Text() : "";
+  }
+};
+
+TEST_F(DataNodesTest, ArraySendsTheElementOfAOneBasedIndex) {
+  struct Case {
+    int32_t index;
+    std::vector<int32_t> expected;
+  };
+  const Case cases[] = {{0, {}}, {4, {}}, {-1, {}}, {3, {30}}, {1, {10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    Rebuild(41, Elements(3), 5, 1);
+    Write(0, AGValue::Int(c.index));
+    Drain();
+    std::vector<int32_t> got;
+    for (const AGValue& v : On(0)) got.push_back(v.AsInt());
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST_F(DataNodesTest, ArrayShuffleReordersItsElementsForGood) {
+  Rebuild(41, Elements(5), 7, 1);
+  Write(6, AGValue::Signal());
+  Drain();
+  std::vector<int32_t> order;
+  for (int32_t i = 1; i <= 5; ++i) {
+    Write(0, AGValue::Int(i));
+    Drain();
+    order.push_back(On(0).back().AsInt());
+  }
+  std::vector<int32_t> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int32_t>{10, 20, 30, 40, 50})) << "a permutation";
+}
+
+TEST_F(DataNodesTest, SelectorRoutesByIndex) {
+  Rebuild(43, Elements(3), 4, 3);
+  Write(0, AGValue::Int(2));
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1}));
+  EXPECT_EQ(On(1)[0].AsInt(), 20);
+}
+
+TEST_F(DataNodesTest, CountsAboveTenOrTailsOutsideTheDataGetNoPorts) {
+  Rebuild(41, Elements(11), 0, 0);
+  EXPECT_EQ(Node().inputCount, 0u);
+  Rebuild(41, Record().I32(0, 3).I32(4, 0).Size(8 + 2 * 16), 0, 0);  // the third record is missing
+  EXPECT_EQ(Node().inputCount, 0u);
+  Rebuild(42, Record().I32(0, 2).Size(200), 0, 0);  // the value records are cut short
+  EXPECT_EQ(Node().inputCount, 0u);
+}
+
+TEST_F(DataNodesTest, TableMatchesKeysAsValuesCompare) {
+  struct Case {
+    AGValue lookup;
+    std::vector<int32_t> expected;
+  };
+  // Keys: float 1.0005, int 1, bool true (1), string "gate"; values 100, 200, 300, 400.
+  Record record = Record().I32(0, 4);
+  record.Value(4, zyn::kGraphTypeFloat, Word(1.0005f)).Value(20, zyn::kGraphTypeInt, 1);
+  record.Value(36, zyn::kGraphTypeBool, 1).Value(52, zyn::kGraphTypeString, 0).Text(52 + 8, "gate");
+  for (int i = 0; i < 4; ++i) record.Value(168 + 16 * i, zyn::kGraphTypeInt, uint32_t(100 * (i + 1)));
+  record.Size(168 + 160);
+  const Case cases[] = {
+      {AGValue::Int(1), {100}},              // an int matches a float within 0.001
+      {AGValue::Bool(true), {100}},          // true matches a float near 1.0
+      {AGValue::Int(2), {}},
+      {AGValue::String("gate"), {400}},
+      {AGValue::String("Gate"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lookup.kind);
+    Rebuild(42, record, 5, 1);
+    Write(0, c.lookup);
+    Drain();
+    std::vector<int32_t> got;
+    for (const AGValue& v : On(0)) got.push_back(v.AsInt());
+    EXPECT_EQ(got, c.expected);
+  }
+  for (const Case& c : cases) {
+    AGValue copy = c.lookup;
+    copy.Release();
+  }
+}
+
+TEST_F(DataNodesTest, StringsSetJoinAndCompare) {
+  Rebuild(524, Record().Text(0, "harbour").U8(4, 1), 2, 1);
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(TextOf(On(0)[0]), "harbour");
+
+  struct Join {
+    size_t a, b;
+    bool sent;
+  };
+  for (const Join& j : {Join{300, 212, true}, Join{300, 213, false}}) {
+    SCOPED_TRACE(j.b);
+    Rebuild(523, Record().Text(0, std::string(j.a, 'a')).Text(4, std::string(j.b, 'b')), 3, 1);
+    Write(0, AGValue::Signal());
+    Drain();
+    ASSERT_EQ(On(0).size(), j.sent ? 1u : 0u);
+    if (j.sent) {
+      EXPECT_EQ(TextOf(On(0)[0]).size(), 512u);
+    }
+  }
+
+  for (uint8_t ignoreCase : {1, 0}) {
+    Rebuild(522, Record().Text(0, "Abc").Text(4, "aBC").U8(8, ignoreCase), 4, 3);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, ignoreCase != 0 ? 1u : 2u}));
+  }
+}
+
+TEST_F(DataNodesTest, TextReferencesOutsideTheBlockReadAsEmpty) {
+  // The word names an address far outside the graph's block.
+  Rebuild(524, Record().U32(0, 0x10).U8(4, 1), 2, 1);
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(TextOf(On(0)[0]), "");
+}
+
+TEST_F(DataNodesTest, NamedValuesAreSetReadAndCleared) {
+  // Global int: set 42, then read it back.
+  Rebuild(322, Record().I32(0, 0).I32(4, 1).Text(8, "ag_test_count").I32(12, 42).Size(20), 4, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(zyn::VariableRef("global.ag_test_count").GetInt(), 42);
+
+  Rebuild(311, Record().I32(0, 0).I32(4, 1).Text(12, "ag_test_count").Size(20), 3, 2);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 0}));
+  EXPECT_EQ(On(1)[0].AsInt(), 42);
+
+  Rebuild(311, Record().I32(0, 0).I32(4, 1).Text(12, "ag_test_missing").Size(20), 3, 2);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(On(1).at(0).AsInt(), 0) << "a missing int reads 0, then done";
+
+  // Rotation (0, 0, 0) is stored as the identity quaternion.
+  Rebuild(323, Record().I32(0, 0).I32(4, 4).Text(8, "ag_test_turn").Size(28), 4, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  const zyn::Vector4 q = zyn::VariableRef("global.ag_test_turn").GetQuaternion();
+  EXPECT_FLOAT_EQ(q.w, 1.0f);
+  EXPECT_FLOAT_EQ(q.x, 0.0f);
+
+  // A bool read fires true or false after the value.
+  Rebuild(322, Record().I32(0, 0).I32(4, 0).Text(8, "ag_test_flag").U8(12, 1).Size(20), 4, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  Rebuild(311, Record().I32(0, 0).I32(4, 0).Text(12, "ag_test_flag").Size(20), 3, 4);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 2, 0}));
+}
+
+TEST_F(DataNodesTest, InstanceScopedValuesOfAMissingInstanceAreDropped) {
+  Rebuild(322, Record().I32(0, 2).I32(4, 1).Text(8, "ag_test_count").I32(12, 5).U32(16, 99), 4, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
+  Rebuild(311, Record().I32(0, 2).I32(4, 1).Text(12, "ag_test_count").U32(16, 99), 3, 2);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
+  Rebuild(305, Record().I32(0, 2).U32(4, 99).Text(8, "ag_test_count"), 3, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
+  Rebuild(315, Record().I32(0, 1).U16(4, 78).I32(8, 1).U32(24, 99).Size(28), 3, 1);
+  Write(0, AGValue::Signal());
+  Write(1, AGValue::Int(3));
+  Drain();
+  EXPECT_TRUE(sent.empty()) << "a per-instance value without its instance";
+}
+
+TEST_F(DataNodesTest, PersistentGlobalValuesKeepWhatWasWritten) {
+  Rebuild(315, Record().I32(0, 0).U16(4, 77).I32(8, 1).U32(16, 5).Size(28), 3, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(On(0).at(0).AsInt(), 5) << "the default";
+  Write(1, AGValue::Int(9));
+  Drain();
+  EXPECT_EQ(On(0).back().AsInt(), 9);
+  Rebuild(315, Record().I32(0, 0).U16(4, 77).I32(8, 1).U32(16, 5).Size(28), 3, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(On(0).at(0).AsInt(), 9) << "a second node of the name reads the stored value";
+}
+
+// The text form names a data word that points at a text; the node reads it as written.
+TEST_F(DataNodesTest, TheGraphTextFormPlacesTextsThatNodeDataReferences) {
+  packer::ActionGraphSource source;
+  std::string error;
+  ASSERT_TRUE(packer::ParseActionGraphText("node 524 data 0 0 0 0 1 text 0 harbour\n", source, &error)) << error;
+  ASSERT_EQ(source.nodes.size(), 1u);
+  ASSERT_NE(BuildSource(source, 2, 1), nullptr);
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(TextOf(On(0)[0]), "harbour");
+}
+
+}  // namespace
+}  // namespace nodetest

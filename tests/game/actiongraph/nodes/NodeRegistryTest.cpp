@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "game/actiongraph/NodeTypeRegistry.h"
+
+namespace nodetest {
+namespace {
+
+// Every node type of the families with the bytes of data record it reads; node issues that
+// add families extend the table.
+struct Registered {
+  int32_t id;
+  uint32_t dataBytes;
+};
+
+constexpr Registered kRegistered[] = {
+    // Start, trigger and game control.
+    {325, 2}, {309, 3}, {320, 1}, {328, 2}, {48, 1}, {532, 1}, {319, 4}, {304, 4}, {567, 0}, {308, 9},
+    {307, 9}, {49, 0}, {50, 8}, {199, 8},
+    // Time, log and platform.
+    {569, 1}, {529, 7}, {530, 8}, {531, 18}, {310, 0}, {568, 0}, {200, 0}, {201, 12}, {202, 40},
+    // Flow and logic.
+    {203, 5}, {204, 2}, {206, 1}, {207, 1}, {208, 0}, {209, 5}, {211, 4}, {213, 0}, {214, 0}, {215, 2},
+    {330, 2}, {317, 0}, {327, 2}, {326, 14},
+    // Math values, arithmetic, comparisons, conversions and vectors.
+    {235, 5}, {236, 5}, {234, 4}, {217, 5}, {218, 5}, {219, 10}, {237, 10}, {221, 16}, {224, 10}, {223, 10},
+    {225, 14}, {222, 13}, {226, 12}, {227, 16}, {233, 12}, {52, 76}, {239, 13}, {541, 13}, {542, 13},
+    {533, 25}, {540, 25}, {538, 17}, {535, 25}, {534, 25}, {536, 13}, {537, 13}, {539, 13},
+    // Counters, random values and noise.
+    {238, 35}, {230, 10}, {229, 12}, {232, 12}, {220, 24}, {231, 8}, {228, 12},
+    // Data.
+    {41, 8}, {43, 8}, {42, 4}, {524, 5}, {525, 5}, {523, 8}, {522, 9}, {526, 4}, {311, 20}, {322, 20},
+    {323, 20}, {305, 12}, {315, 28},
+    // Interpolation and boolean logic.
+    {288, 153}, {289, 153}, {287, 153}, {290, 169}, {291, 5}, {212, 1}, {210, 1}, {205, 4}, {216, 4},
+};
+
+TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
+  for (const Registered& entry : kRegistered) {
+    SCOPED_TRACE(entry.id);
+    const zyn::NodeTypeEntry* found = zyn::FindNodeType(entry.id);
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(found->factory, nullptr);
+    EXPECT_EQ(found->dataBytes, entry.dataBytes);
+    EXPECT_GT(found->size, 0u);
+    EXPECT_EQ(found->size % 16, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace nodetest
