@@ -62,6 +62,11 @@ void SetPortableGoal(StateControl*, const StateControlValue*);       // 77
 void SetSecondPortableGoal(StateControl*, const StateControlValue*); // 78
 void SetHealthMarker(StateControl*, const StateControlValue*);       // 94
 void LevelOwner(StateControl*, const StateControlValue*);            // 339
+void SetProxyWord1(StateControl*, const StateControlValue*);         // 534
+void SetProxyWord2(StateControl*, const StateControlValue*);         // 535
+void SetProxyWord3(StateControl*, const StateControlValue*);         // 536
+void SetHeld(StateControl*, const StateControlValue*);               // 543
+void SetRemoteHeld(StateControl*, const StateControlValue*);         // 544
 void PlaySoundEntry(StateControl*, const StateControlValue*);        // 634
 
 // Entry 156: damage.

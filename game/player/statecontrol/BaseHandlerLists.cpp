@@ -37,7 +37,9 @@ constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
     {58, &SetLayerParameter1}, {59, &SetLayerParameter2},     {60, &SetLayerParameter3},
     {73, &SetMoveSetGoal},     {74, &SetClusterGoal},         {75, &SetStateGoal},
     {76, &SetOverlayGoal},     {77, &SetPortableGoal},        {78, &SetSecondPortableGoal},
-    {94, &SetHealthMarker},    {339, &LevelOwner},            {634, &PlaySoundEntry},
+    {94, &SetHealthMarker},    {339, &LevelOwner},            {534, &SetProxyWord1},
+    {535, &SetProxyWord2},     {536, &SetProxyWord3},         {543, &SetHeld},
+    {544, &SetRemoteHeld},     {634, &PlaySoundEntry},
 };
 
 constexpr StateHandlerRecord kBaseStateHandlers[] = {

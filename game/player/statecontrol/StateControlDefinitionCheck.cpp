@@ -3,6 +3,8 @@
 #include <bitset>
 #include <vector>
 
+#include "game/physics/ProxyDef.h"
+
 namespace zyn {
 
 namespace {
@@ -12,6 +14,15 @@ constexpr uint32_t kStateIndices = 0x8000;
 // {word, sound-list index}.
 constexpr uint16_t kSoundRecordType = 18;
 constexpr uint32_t kSoundRecordSize = 8;
+// Entries 534-536 hand a value of type 64 or 69 to the owner's proxy as an attach point (0: none).
+constexpr int16_t kFirstProxyEntry = 534;
+constexpr int16_t kLastProxyEntry = 536;
+constexpr uint16_t kAttachPointTypes[] = {64, 69};
+
+bool IsAttachPoint(const StateControlValue& v) {
+  return v.entryId >= kFirstProxyEntry && v.entryId <= kLastProxyEntry && v.payload != 0 &&
+         (v.type == kAttachPointTypes[0] || v.type == kAttachPointTypes[1]);
+}
 
 class DefinitionCheck {
  public:
@@ -71,6 +82,9 @@ class DefinitionCheck {
       }
       if (v.type == kSoundRecordType && !section.Holds(record, 1, kSoundRecordSize)) {
         return "a sound record lies outside the section";
+      }
+      if (IsAttachPoint(v) && !section.Holds(record, 1, sizeof(ProxyAttachPoint))) {
+        return "a proxy attach point lies outside the section";
       }
     }
     return nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/hash/NameHash.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
 namespace base_entries_test {
@@ -210,6 +211,65 @@ TEST(BaseEntries, Entry30AndEntry1) {
   sc.pendingTransition = nullptr;
   sc.Update();
   EXPECT_TRUE(InSecondState(sc));
+}
+
+// The owner's proxy: a bare component in the proxy array for the test's length.
+class OwnerProxy {
+ public:
+  explicit OwnerProxy(zyn::Instance& owner) : owner_(owner) {
+    zyn::ConstructProxyComponentArray();
+    proxy = zyn::ProxyComponentArray().Add(owner.handle.slotIndex, owner.handle.uniqueId);
+  }
+  ~OwnerProxy() { zyn::RemoveProxyComponent(owner_); }
+  zyn::ProxyComponent* proxy;
+
+ private:
+  zyn::Instance& owner_;
+};
+
+TEST(BaseEntries, Entries534To536GiveTheProxyItsAttachPointsUnlessKept) {
+  test::StateControlRig rig;
+  OwnerProxy owner(*rig.owner);
+  ASSERT_NE(owner.proxy, nullptr);
+  const zyn::ProxyAttachPoint before{};
+  for (const zyn::ProxyAttachPoint*& choice : owner.proxy->attachChoices) choice = &before;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {IntValue(534, 7), packer::TypedValue(535, 64, 0),
+                                     packer::TypedValue(536, zyn::StateControlValue::kKeep)}}};
+  rig.Make(rig.Load({d}), 0).Start();
+  EXPECT_EQ(owner.proxy->attachChoices[0], nullptr) << "a type other than 64 and 69 gives none";
+  EXPECT_EQ(owner.proxy->attachChoices[1], nullptr) << "an attach-point value of 0 is none";
+  EXPECT_EQ(owner.proxy->attachChoices[2], &before) << "keep leaves the proxy alone";
+}
+
+TEST(BaseEntries, Entries543And544SetTheProxysHeldBitTheRemoteOneOnlyOnACopy) {
+  constexpr uint32_t kHeldBit = 1u << 2;
+  struct Case {
+    const char* what;
+    bool remoteCopy;
+    std::vector<packer::StateControlValueSource> values;
+    bool held;
+  };
+  const Case cases[] = {
+      {"a true value", false, {BoolValue(543, true)}, true},
+      {"a value that is not a truth value", false, {IntValue(543, 1)}, false},
+      {"entry 544 on the master copy", false, {BoolValue(544, true)}, false},
+      {"entry 544 on the master copy does not hold 543", false, {BoolValue(544, true), BoolValue(543, false)}, false},
+      {"entry 544 on a copy", true, {BoolValue(544, true)}, true},
+      {"entry 544 on a copy holds 543", true, {BoolValue(544, true), BoolValue(543, false)}, true},
+  };
+  for (const Case& c : cases) {
+    test::StateControlRig rig;
+    OwnerProxy owner(*rig.owner);
+    ASSERT_NE(owner.proxy, nullptr);
+    StateControlDefinitionSource d;
+    d.states = {StateSource{.values = c.values}};
+    zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+    if (c.remoteCopy) rig.owner->netHandle = 77;  // a replicated object this station does not master
+    sc.Start();
+    rig.owner->netHandle = 0;
+    EXPECT_EQ((owner.proxy->mask & kHeldBit) != 0, c.held) << c.what;
+  }
 }
 
 }  // namespace base_entries_test

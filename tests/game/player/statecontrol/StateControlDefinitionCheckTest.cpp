@@ -41,6 +41,9 @@ TEST(StateControlDefinitionCheck, BrokenListsRefuseTheDefinitionWhole) {
       {"script value", [](auto*, const auto& data, uint32_t outside) {
          const_cast<zyn::StateControlValue*>(data.State(0)->values.Get())->payload = outside;
        }},
+      {"proxy attach point", [](auto*, const auto& data, uint32_t outside) {
+         *const_cast<zyn::StateControlValue*>(data.State(0)->values.Get()) = {535, 64, outside, 0, 0};
+       }},
       {"candidates", [](auto*, const auto& data, uint32_t) {
          const_cast<zyn::StateControlEventTransition*>(data.EventTransition(0))->candidateCount = 9000;
        }},
