@@ -28,6 +28,7 @@ constexpr uint32_t kHealthMarkerFlag = 4;
 constexpr int32_t kMarkerShown = 1;
 constexpr int32_t kNoSoundEntry = -1;
 constexpr int16_t kEntryRemoteHeld = 544;
+constexpr uint16_t kStoredOnlyType = 54;
 constexpr uint32_t kHeldMaskBit = 2;
 // Value types of the goal reactions.
 constexpr uint16_t kClusterGoal = 6, kMoveSetGoal = 7, kStateGoal = 8, kOverlayGoal = 9, kPortableGoal = 10,
@@ -207,6 +208,10 @@ void SetHeld(StateControl* ctx, Value v) {
 
 void SetRemoteHeld(StateControl* ctx, Value v) {
   if (OnRemoteCopy(ctx)) SetHeldMaskBit(ctx, IsTrueTruth(v));
+}
+
+void StoreOnlyType54(StateControl* ctx, Value v) {
+  if (v->type != kStoredOnlyType) ctx->RefuseStore();
 }
 
 }  // namespace zyn::base_entries

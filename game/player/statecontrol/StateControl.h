@@ -137,6 +137,8 @@ class StateControl {
                                  bool fromDefaultState);
   /// Stores a value without handlers (keep: nothing; from leader: the leader's pointer).
   void StoreValue(const StateControlValue* value);
+  /// Called by an on-set handler: SetProperty does not store the value it is handling.
+  void RefuseStore() { storeRefused_ = 1; }
   /// Sets the values of a state, its ancestors and the default state.
   void ApplyStateValues(StateControlState* state, int32_t depth, uint16_t tag);
   /// The property pass of this controller and its live followers.
@@ -288,6 +290,7 @@ class StateControl {
   const StateControlHandlerTable* handlers_ = &NoHandlers();
   StateControlHandlerTable* ownHandlers_ = nullptr;
   uint32_t transitionDepth = 0;
+  uint8_t storeRefused_ = 0;
 };
 
 // The condition tests run for every transition a check looks at: kept inline.

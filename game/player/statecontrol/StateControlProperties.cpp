@@ -36,8 +36,13 @@ StateControlEntry* StateControl::SetProperty(const StateControlValue* value, con
   }
   e.tag = tag;
   e.setByDefault = fromDefaultState ? 1 : 0;
+  // An on-set handler may refuse the value; a SetProperty it starts keeps its own answer.
+  const uint8_t outer = storeRefused_;
+  storeRefused_ = 0;
   if (onSet != nullptr) onSet(this, value);
-  StoreValue(value);
+  const bool refused = storeRefused_ != 0;
+  storeRefused_ = outer;
+  if (!refused) StoreValue(value);
   return nullptr;
 }
 

@@ -201,6 +201,53 @@ TEST(BaseEntries, HealthConditions) {
   EXPECT_FALSE(InSecondState(other)) << "false without a health component, even negated";
 }
 
+TEST(BaseEntries, HealthWordsCountersAndZones) {
+  struct Case {
+    packer::StateControlConditionSource condition;
+    bool holds;
+  };
+  // Words 7, 8, 9; counters 30 and 55 of a maximum of 200; the owner stands in zone 4.
+  const Case cases[] = {
+      {Condition(581, 7), true},          {Condition(582, 7), false},        {Condition(587, 9), true},
+      {Condition(583, 29), true},         {Condition(583, 30), false},       {Condition(584, 54), true},
+      {Condition(585, 14), true},         {Condition(585, 15), false},       {Condition(586, 27), true},
+      {Condition(586, 28), false},        {Condition(589, 4), true},         {Condition(589, 4, true), false},
+      {Condition(582, 7, true), true},
+  };
+  for (const Case& c : cases) {
+    test::StateControlRig rig;
+    test::RigHealth& health = rig.ownerSide.health;
+    health.maximum = 200;
+    health.words[0] = 7;
+    health.words[1] = 8;
+    health.words[2] = 9;
+    health.counters[0] = 30.0f;
+    health.counters[1] = 55.0f;
+    health.zone = 4;
+    rig.owner->position = {1.0f, 0.0f, 0.0f};
+    zyn::StateControl& sc = rig.Make(rig.Load({Guarded({c.condition})}), 0);
+    sc.Start();
+    EXPECT_EQ(InSecondState(sc), c.holds) << c.condition.entry << " " << c.condition.operand;
+  }
+}
+
+TEST(BaseEntries, Entry653StoresOnlyValuesOfType54) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {packer::TypedValue(653, 54, 11)}, .transitions = {0}},
+              StateSource{.values = {IntValue(653, 12)}}};
+  d.transitions = {{.target = 1, .conditions = {Condition(test::kScripted, 0)}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  const zyn::StateControlValue* stored = sc.Entry(653).value;
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->payload, 11u);
+  test::ScriptedConditions()[0] = true;
+  sc.Update();
+  ASSERT_EQ(sc.currentState, sc.Data().State(1));
+  EXPECT_EQ(sc.Entry(653).value, stored) << "an integer is not stored";
+}
+
 TEST(BaseEntries, Entry30AndEntry1) {
   test::StateControlRig rig;
   StateControlDefinitionSource d = Guarded({packer::SelectorCondition(30, 0), Condition(1, 1)});
