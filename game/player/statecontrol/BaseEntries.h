@@ -76,6 +76,7 @@ void SetProxyWord3(StateControl*, const StateControlValue*);         // 536
 void SetHeld(StateControl*, const StateControlValue*);               // 543
 void SetRemoteHeld(StateControl*, const StateControlValue*);         // 544
 void PlaySoundEntry(StateControl*, const StateControlValue*);        // 634
+void PassText(StateControl*, const StateControlValue*);              // 638
 void StoreOnlyType54(StateControl*, const StateControlValue*);       // 653
 
 // Entry 156: damage.

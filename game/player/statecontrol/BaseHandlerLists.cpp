@@ -42,7 +42,8 @@ constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
     {76, &SetOverlayGoal},     {77, &SetPortableGoal},        {78, &SetSecondPortableGoal},
     {94, &SetHealthMarker},    {339, &LevelOwner},            {534, &SetProxyWord1},
     {535, &SetProxyWord2},     {536, &SetProxyWord3},         {543, &SetHeld},
-    {544, &SetRemoteHeld},     {634, &PlaySoundEntry},        {653, &StoreOnlyType54},
+    {544, &SetRemoteHeld},     {634, &PlaySoundEntry},        {638, &PassText},
+    {653, &StoreOnlyType54},
 };
 
 constexpr StateHandlerRecord kBaseStateHandlers[] = {

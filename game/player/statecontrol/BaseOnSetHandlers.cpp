@@ -7,6 +7,7 @@
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/StateScriptService.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -29,6 +30,7 @@ constexpr int32_t kMarkerShown = 1;
 constexpr int32_t kNoSoundEntry = -1;
 constexpr int16_t kEntryRemoteHeld = 544;
 constexpr uint16_t kStoredOnlyType = 54;
+constexpr uint16_t kTextType = 89;
 constexpr uint32_t kHeldMaskBit = 2;
 // Value types of the goal reactions.
 constexpr uint16_t kClusterGoal = 6, kMoveSetGoal = 7, kStateGoal = 8, kOverlayGoal = 9, kPortableGoal = 10,
@@ -212,6 +214,13 @@ void SetRemoteHeld(StateControl* ctx, Value v) {
 
 void StoreOnlyType54(StateControl* ctx, Value v) {
   if (v->type != kStoredOnlyType) ctx->RefuseStore();
+}
+
+void PassText(StateControl* ctx, Value v) {
+  if (v->type != kTextType || ctx->owner == nullptr) return;
+  // The load check saw the text end inside the section (or the payload 0: no text).
+  const char* text = Ptr32<const char>::FromWord(v->payload).Get();
+  if (text != nullptr && text[0] != '\0') GetStateScriptService().PassStateText(*ctx->owner, text);
 }
 
 }  // namespace zyn::base_entries

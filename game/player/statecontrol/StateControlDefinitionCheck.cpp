@@ -1,6 +1,7 @@
 #include "game/player/statecontrol/StateControlDefinitionCheck.h"
 
 #include <bitset>
+#include <cstring>
 #include <vector>
 
 #include "game/physics/ProxyDef.h"
@@ -18,6 +19,15 @@ constexpr uint32_t kSoundRecordSize = 8;
 constexpr int16_t kFirstProxyEntry = 534;
 constexpr int16_t kLastProxyEntry = 536;
 constexpr uint16_t kAttachPointTypes[] = {64, 69};
+
+// Values of type 89 point at a text (0: none) that must end inside the section.
+constexpr uint16_t kTextType = 89;
+
+bool HoldsText(const StateControlSection& section, const void* text) {
+  if (!section.Holds(text, 1, 1)) return false;
+  const auto offset = static_cast<uint32_t>(static_cast<const uint8_t*>(text) - section.begin);
+  return std::memchr(text, 0, section.size - offset) != nullptr;
+}
 
 bool IsAttachPoint(const StateControlValue& v) {
   return v.entryId >= kFirstProxyEntry && v.entryId <= kLastProxyEntry && v.payload != 0 &&
@@ -86,6 +96,7 @@ class DefinitionCheck {
       if (IsAttachPoint(v) && !section.Holds(record, 1, sizeof(ProxyAttachPoint))) {
         return "a proxy attach point lies outside the section";
       }
+      if (v.type == kTextType && v.payload != 0 && !HoldsText(section, record)) return "a text runs outside the section";
     }
     return nullptr;
   }

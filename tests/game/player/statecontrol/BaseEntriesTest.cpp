@@ -6,6 +6,7 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "game/physics/ProxyComponentArray.h"
+#include "game/player/services/StateScriptService.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
 namespace base_entries_test {
@@ -246,6 +247,29 @@ TEST(BaseEntries, Entry653StoresOnlyValuesOfType54) {
   sc.Update();
   ASSERT_EQ(sc.currentState, sc.Data().State(1));
   EXPECT_EQ(sc.Entry(653).value, stored) << "an integer is not stored";
+}
+
+// The texts handed to the owner's scripts.
+class RecordingScripts final : public zyn::StateScriptService {
+ public:
+  void PassStateText(zyn::Instance&, const char* text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
+};
+
+TEST(BaseEntries, Entry638HandsANonEmptyTextToTheScripts) {
+  test::StateControlRig rig;
+  RecordingScripts scripts;
+  const zyn::ScopedService<zyn::StateScriptService> use(zyn::StateScriptServiceSlot(), scripts);
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {packer::TextValue(638, "open_gate")}, .transitions = {0}},
+              StateSource{.values = {packer::TextValue(638, ""), packer::TypedValue(638, 89, 0), IntValue(638, 3)}}};
+  d.transitions = {{.target = 1, .conditions = {Condition(test::kScripted, 0)}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  test::ScriptedConditions()[0] = true;
+  sc.Update();
+  ASSERT_EQ(sc.currentState, sc.Data().State(1));
+  EXPECT_EQ(scripts.texts, (std::vector<std::string>{"open_gate"})) << "an empty text, no text and an integer pass nothing";
 }
 
 TEST(BaseEntries, Entry30AndEntry1) {

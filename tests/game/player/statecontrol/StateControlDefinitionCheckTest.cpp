@@ -44,6 +44,17 @@ TEST(StateControlDefinitionCheck, BrokenListsRefuseTheDefinitionWhole) {
       {"proxy attach point", [](auto*, const auto& data, uint32_t outside) {
          *const_cast<zyn::StateControlValue*>(data.State(0)->values.Get()) = {535, 64, outside, 0, 0};
        }},
+      {"text", [](auto*, const auto& data, uint32_t outside) {
+         *const_cast<zyn::StateControlValue*>(data.State(0)->values.Get()) = {638, 89, outside, 0, 0};
+       }},
+      {"text without its end", [](auto*, const auto& data, uint32_t) {
+         // The last byte of the section, which is not a zero.
+         const zyn::StateControlSection& section = data.Section();
+         auto* last = const_cast<uint8_t*>(section.begin + section.size - 1);
+         *last = 'x';
+         *const_cast<zyn::StateControlValue*>(data.State(0)->values.Get()) = {
+             638, 89, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(last)), 0, 0};
+       }},
       {"candidates", [](auto*, const auto& data, uint32_t) {
          const_cast<zyn::StateControlEventTransition*>(data.EventTransition(0))->candidateCount = 9000;
        }},
