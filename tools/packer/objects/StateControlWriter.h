@@ -29,7 +29,7 @@ struct StateControlValueSource {
   /// Type 18: the sound-list index of the record the payload points at.
   int32_t soundIndex = -1;
   /// Type 89: the text the payload points at.
-  std::string text;
+  std::string text = {};
 };
 
 struct StateControlConditionSource {

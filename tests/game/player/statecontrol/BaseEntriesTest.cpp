@@ -225,7 +225,7 @@ TEST(BaseEntries, HealthWordsCountersAndZones) {
     health.counters[0] = 30.0f;
     health.counters[1] = 55.0f;
     health.zone = 4;
-    rig.owner->position = {1.0f, 0.0f, 0.0f};
+    rig.owner->position = {1.0f, 0.0f, 0.0f, 0.0f};
     zyn::StateControl& sc = rig.Make(rig.Load({Guarded({c.condition})}), 0);
     sc.Start();
     EXPECT_EQ(InSecondState(sc), c.holds) << c.condition.entry << " " << c.condition.operand;
