@@ -36,6 +36,9 @@ TEST(StateControlDefinitionCheck, BrokenListsRefuseTheDefinitionWhole) {
       {"state values", [](auto*, const auto& data, uint32_t) { data.State(0)->valueCount = 60000; }},
       {"parent loop", [](auto*, const auto& data, uint32_t) { data.State(0)->parent = 1; }},
       {"transition records", [](auto* d, const auto&, uint32_t) { d->transitionCount = 5000; }},
+      {"misaligned transition records", [](auto* d, const auto&, uint32_t) {
+         d->transitions = zyn::Ptr32<zyn::StateControlTransition>::FromWord(d->transitions.Word() + 2);
+       }},
       {"condition list", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = 3000; }},
       {"negative condition count", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = -1; }},
       {"script value", [](auto*, const auto& data, uint32_t outside) {
