@@ -31,22 +31,13 @@ StateControl::StateControl(Instance* owner, StateControlDefinition* definition, 
   ++shared->referenceCount;
   uniqueId = shared->NextUniqueId();
   currentState = DefaultState();
-  BuildTransitionFlagMasks();
+  data.WriteTransitionMasks();
 }
 
 StateControl::~StateControl() {
   UnsubscribeAll();
   StateControlTemplate::Release();
   ResolvedDefinition::Release(resolved_);
-}
-
-void StateControl::BuildTransitionFlagMasks() {
-  for (uint32_t i = 0; i < definition->transitionCount; ++i) {
-    StateControlTransition* t = data.Transition(i);
-    uint32_t mask = 0;
-    for (uint32_t f = 0; f < t->flagCount; ++f) mask |= 1u << (t->flags.Get()[f] & 31);
-    t->mask = static_cast<uint16_t>(mask);
-  }
 }
 
 bool StateControl::SetOwnerData(uint32_t word1, void* word2, uint8_t number) {

@@ -260,7 +260,6 @@ class StateControl {
   /// The resolved form of a state (the current one is kept at hand).
   const ResolvedState& Resolved(const StateControlState* s) const;
   bool IsDefaultOrAncestor(const StateControlState* s) const;
-  void BuildTransitionFlagMasks();
   void StartStateAnimation(const StateControlState* state);
   void SendStateEvents(const StateControlState* state);
   void AdvanceFrameCounters(float step);

@@ -58,6 +58,9 @@ class StateControlData {
   }
   /// The index of a record of the definition's array; -1 for one outside it.
   int32_t TransitionIndex(const StateControlTransition* t) const;
+  /// Writes the flag mask of each record of the definition's array (the OR of 1 << (n & 31)
+  /// over its flag numbers, low 16 bits); true when a mask changed.
+  bool WriteTransitionMasks() const;
 
  private:
   template <class T>

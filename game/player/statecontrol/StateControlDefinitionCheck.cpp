@@ -48,6 +48,16 @@ class DefinitionCheck {
       return "the transition records leave the section";
     }
     for (uint32_t i = 0; i < d->transitionCount; ++i) {
+      if (!section.Holds(data_.Transition(i)->flags.Get(), data_.Transition(i)->flagCount, sizeof(uint16_t))) {
+        return "a transition's flag list leaves the section";
+      }
+    }
+    // A state control writes the masks into the records when it is made: written here first,
+    // the rest of the check sees what the state control will read. Masks that rewrite a flag
+    // list would change again at the next write.
+    data_.WriteTransitionMasks();
+    if (data_.WriteTransitionMasks()) return "the transition masks overwrite their own flag lists";
+    for (uint32_t i = 0; i < d->transitionCount; ++i) {
       if (const char* why = CheckTransition(data_.Transition(i))) return why;
     }
     Queue(d->defaultState);
