@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventId.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -56,6 +57,13 @@ class StateHealth {
   virtual bool HasFlag(uint32_t bit) = 0;
   /// Delivers damage built for the owner (damage type, kind, source).
   virtual void ReceiveDamage(float amount, int32_t damageType, int32_t kind, Instance* source) = 0;
+  /// Counter `n` (0 or 1) of the component, in health points; which counters these are is the
+  /// owner's choice (conditions compare them with amounts and with shares of the maximum).
+  virtual float Counter(uint32_t n) = 0;
+  /// Word `n` (0 to 2) of the component, compared with whole numbers; likewise the owner's choice.
+  virtual int32_t Word(uint32_t n) = 0;
+  /// The zone the component's hit test gives for a position; -1 in none.
+  virtual int32_t ZoneAt(const Vector3& position) = 0;
 };
 
 class StateControlOwner {

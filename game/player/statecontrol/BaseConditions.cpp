@@ -98,6 +98,28 @@ StateHealth* OwnerHealth(StateControl* ctx) {
   return ctx->owner != nullptr ? GetStateControlOwner().Health(*ctx->owner) : nullptr;
 }
 
+// A test of the owner's health component; false without one.
+template <class Test>
+bool HealthTest(StateControl* ctx, Cond cond, Test test) {
+  StateHealth* health = OwnerHealth(ctx);
+  return health != nullptr && cond->Negate(test(*health));
+}
+
+bool HealthWordEquals(StateControl* ctx, Cond cond, uint32_t word) {
+  return HealthTest(ctx, cond, [&](StateHealth& h) { return h.Word(word) == StateControlCondition::OperandInt(cond, ctx); });
+}
+
+bool HealthCounterAbove(StateControl* ctx, Cond cond, uint32_t counter) {
+  return HealthTest(ctx, cond, [&](StateHealth& h) { return h.Counter(counter) > StateControlCondition::OperandFloat(cond, ctx); });
+}
+
+// The counter against a percentage (the operand) of the maximum health.
+bool HealthCounterAboveShare(StateControl* ctx, Cond cond, uint32_t counter) {
+  return HealthTest(ctx, cond, [&](StateHealth& h) {
+    return h.Counter(counter) > StateControlCondition::OperandFloat(cond, ctx) / 100.0f * static_cast<float>(h.Maximum());
+  });
+}
+
 }  // namespace
 
 bool OperandNonZero(StateControl* ctx, Cache, Cond cond) {
@@ -242,27 +264,37 @@ bool QueryNineBits(StateControl* ctx, Cache cache, Cond cond) {
   }
 }
 
+bool HealthWord0Equals(StateControl* ctx, Cache, Cond cond) { return HealthWordEquals(ctx, cond, 0); }
+bool HealthWord1Equals(StateControl* ctx, Cache, Cond cond) { return HealthWordEquals(ctx, cond, 1); }
+bool HealthWord2Equals(StateControl* ctx, Cache, Cond cond) { return HealthWordEquals(ctx, cond, 2); }
+bool HealthCounter0Above(StateControl* ctx, Cache, Cond cond) { return HealthCounterAbove(ctx, cond, 0); }
+bool HealthCounter1Above(StateControl* ctx, Cache, Cond cond) { return HealthCounterAbove(ctx, cond, 1); }
+bool HealthCounter0AboveShare(StateControl* ctx, Cache, Cond cond) { return HealthCounterAboveShare(ctx, cond, 0); }
+bool HealthCounter1AboveShare(StateControl* ctx, Cache, Cond cond) { return HealthCounterAboveShare(ctx, cond, 1); }
+
+bool HealthZoneEquals(StateControl* ctx, Cache, Cond cond) {
+  return HealthTest(ctx, cond, [&](StateHealth& h) {
+    return StateControlCondition::OperandInt(cond, ctx) == h.ZoneAt(ctx->owner->position);
+  });
+}
+
 bool HealthFlag400(StateControl* ctx, Cache, Cond cond) {
-  StateHealth* health = OwnerHealth(ctx);
-  return health != nullptr && cond->Negate(health->HasFlag(kHealthFlagA));
+  return HealthTest(ctx, cond, [](StateHealth& h) { return h.HasFlag(kHealthFlagA); });
 }
 
 bool HealthFlag4(StateControl* ctx, Cache, Cond cond) {
-  StateHealth* health = OwnerHealth(ctx);
-  return health != nullptr && cond->Negate(health->HasFlag(kHealthFlagB));
+  return HealthTest(ctx, cond, [](StateHealth& h) { return h.HasFlag(kHealthFlagB); });
 }
 
 bool HealthAbove(StateControl* ctx, Cache, Cond cond) {
-  StateHealth* health = OwnerHealth(ctx);
-  return health != nullptr && cond->Negate(health->Current() > StateControlCondition::OperandInt(cond, ctx));
+  return HealthTest(ctx, cond, [&](StateHealth& h) { return h.Current() > StateControlCondition::OperandInt(cond, ctx); });
 }
 
 bool HealthPercentAbove(StateControl* ctx, Cache, Cond cond) {
-  StateHealth* health = OwnerHealth(ctx);
-  if (health == nullptr) return false;
-  const float fraction =
-      health->Maximum() > 0 ? static_cast<float>(health->Current()) / static_cast<float>(health->Maximum()) : 0.0f;
-  return cond->Negate(fraction * 100.0f > StateControlCondition::OperandFloat(cond, ctx));
+  return HealthTest(ctx, cond, [&](StateHealth& h) {
+    const float fraction = h.Maximum() > 0 ? static_cast<float>(h.Current()) / static_cast<float>(h.Maximum()) : 0.0f;
+    return fraction * 100.0f > StateControlCondition::OperandFloat(cond, ctx);
+  });
 }
 
 }  // namespace zyn::base_entries

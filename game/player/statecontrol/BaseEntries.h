@@ -39,7 +39,15 @@ bool SpeedBand(StateControl*, StateControlConditionCache*, const StateControlCon
 bool VelocityHeading(StateControl*, StateControlConditionCache*, const StateControlCondition*);      // 80, 85
 bool VelocitySide(StateControl*, StateControlConditionCache*, const StateControlCondition*);         // 83
 bool QueryNineBits(StateControl*, StateControlConditionCache*, const StateControlCondition*);        // 148
+bool HealthWord0Equals(StateControl*, StateControlConditionCache*, const StateControlCondition*);    // 581
+bool HealthWord1Equals(StateControl*, StateControlConditionCache*, const StateControlCondition*);    // 582
+bool HealthCounter0Above(StateControl*, StateControlConditionCache*, const StateControlCondition*);  // 583
+bool HealthCounter1Above(StateControl*, StateControlConditionCache*, const StateControlCondition*);  // 584
+bool HealthCounter0AboveShare(StateControl*, StateControlConditionCache*, const StateControlCondition*);  // 585
+bool HealthCounter1AboveShare(StateControl*, StateControlConditionCache*, const StateControlCondition*);  // 586
+bool HealthWord2Equals(StateControl*, StateControlConditionCache*, const StateControlCondition*);    // 587
 bool HealthFlag400(StateControl*, StateControlConditionCache*, const StateControlCondition*);        // 588
+bool HealthZoneEquals(StateControl*, StateControlConditionCache*, const StateControlCondition*);     // 589
 bool HealthFlag4(StateControl*, StateControlConditionCache*, const StateControlCondition*);          // 590
 bool HealthAbove(StateControl*, StateControlConditionCache*, const StateControlCondition*);          // 595
 bool HealthPercentAbove(StateControl*, StateControlConditionCache*, const StateControlCondition*);   // 596
@@ -62,7 +70,14 @@ void SetPortableGoal(StateControl*, const StateControlValue*);       // 77
 void SetSecondPortableGoal(StateControl*, const StateControlValue*); // 78
 void SetHealthMarker(StateControl*, const StateControlValue*);       // 94
 void LevelOwner(StateControl*, const StateControlValue*);            // 339
+void SetProxyWord1(StateControl*, const StateControlValue*);         // 534
+void SetProxyWord2(StateControl*, const StateControlValue*);         // 535
+void SetProxyWord3(StateControl*, const StateControlValue*);         // 536
+void SetHeld(StateControl*, const StateControlValue*);               // 543
+void SetRemoteHeld(StateControl*, const StateControlValue*);         // 544
 void PlaySoundEntry(StateControl*, const StateControlValue*);        // 634
+void PassText(StateControl*, const StateControlValue*);              // 638
+void StoreOnlyType54(StateControl*, const StateControlValue*);       // 653
 
 // Entry 156: damage.
 void DamageEnter(StateControl*);

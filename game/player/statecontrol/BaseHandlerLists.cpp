@@ -27,7 +27,10 @@ constexpr ConditionHandlerRecord kBaseConditionHandlers[] = {
     {65, 0, &FrameAtMost},          {66, 0, &FramesLeftAtMost},     {67, 0, &PercentAtLeast},
     {68, 0, &PercentAtMost},        {79, 0, &SpeedBand},            {80, 0, &VelocityHeading},
     {83, 0, &VelocitySide},         {85, 0, &VelocityHeading},      {148, 0, &QueryNineBits},
-    {588, 0, &HealthFlag400},       {590, 0, &HealthFlag4},         {595, 0, &HealthAbove},
+    {581, 0, &HealthWord0Equals},   {582, 0, &HealthWord1Equals},   {583, 0, &HealthCounter0Above},
+    {584, 0, &HealthCounter1Above}, {585, 0, &HealthCounter0AboveShare}, {586, 0, &HealthCounter1AboveShare},
+    {587, 0, &HealthWord2Equals},   {588, 0, &HealthFlag400},       {589, 0, &HealthZoneEquals},
+    {590, 0, &HealthFlag4},         {595, 0, &HealthAbove},
     {596, 0, &HealthPercentAbove},  {613, 0, &Entry635Equals},
 };
 
@@ -37,7 +40,10 @@ constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
     {58, &SetLayerParameter1}, {59, &SetLayerParameter2},     {60, &SetLayerParameter3},
     {73, &SetMoveSetGoal},     {74, &SetClusterGoal},         {75, &SetStateGoal},
     {76, &SetOverlayGoal},     {77, &SetPortableGoal},        {78, &SetSecondPortableGoal},
-    {94, &SetHealthMarker},    {339, &LevelOwner},            {634, &PlaySoundEntry},
+    {94, &SetHealthMarker},    {339, &LevelOwner},            {534, &SetProxyWord1},
+    {535, &SetProxyWord2},     {536, &SetProxyWord3},         {543, &SetHeld},
+    {544, &SetRemoteHeld},     {634, &PlaySoundEntry},        {638, &PassText},
+    {653, &StoreOnlyType54},
 };
 
 constexpr StateHandlerRecord kBaseStateHandlers[] = {

@@ -2,9 +2,12 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "engine/instance/Instance.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/StateScriptService.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -25,6 +28,10 @@ constexpr float kFastestDurationSpeed = 2.0f;
 constexpr uint32_t kHealthMarkerFlag = 4;
 constexpr int32_t kMarkerShown = 1;
 constexpr int32_t kNoSoundEntry = -1;
+constexpr int16_t kEntryRemoteHeld = 544;
+constexpr uint16_t kStoredOnlyType = 54;
+constexpr uint16_t kTextType = 89;
+constexpr uint32_t kHeldMaskBit = 2;
 // Value types of the goal reactions.
 constexpr uint16_t kClusterGoal = 6, kMoveSetGoal = 7, kStateGoal = 8, kOverlayGoal = 9, kPortableGoal = 10,
                    kSecondPortableGoal = 11, kClusterGoalAlt = 13, kMoveSetGoalAlt = 14, kStateGoalAlt = 15,
@@ -60,6 +67,27 @@ void SetParameter(StateControl* ctx, Value v, uint32_t which) {
 void ApplySpeed(StateControl* ctx, float speed) {
   if (StateAnimLayer* layer = ctx->Layer()) layer->SetChannelSpeed(speed);
   ctx->work.pendingAnimSpeed = speed;
+}
+
+ProxyComponent* OwnerProxy(const StateControl* ctx) { return FindProxyComponent(ctx->owner); }
+
+// True on a station that does not hold the master of the owner's replicated object (false
+// without a replicated object).
+bool OnRemoteCopy(const StateControl* ctx) {
+  return ctx->owner != nullptr && ctx->owner->netHandle != 0 && !ctx->owner->IsNetMaster();
+}
+
+void SetProxyWord(StateControl* ctx, Value v, uint32_t entry) {
+  if (v->type == StateControlValue::kKeep) return;
+  ProxyComponent* proxy = OwnerProxy(ctx);
+  if (proxy == nullptr) return;
+  // The load check saw an attach point's payload inside the section (or 0); the proxy keeps
+  // it only for the attach-point types.
+  proxy->SetAttachChoice(entry, v->type, Ptr32<const ProxyAttachPoint>::FromWord(v->payload).Get());
+}
+
+void SetHeldMaskBit(StateControl* ctx, bool held) {
+  if (ProxyComponent* proxy = OwnerProxy(ctx)) proxy->SetMaskBit(held, kHeldMaskBit);
 }
 
 }  // namespace
@@ -167,6 +195,32 @@ void PlaySoundEntry(StateControl* ctx, Value v) {
   const auto* record = Ptr32<const int32_t>::FromWord(v->payload).Get();
   const int32_t index = record[1];
   if (index != kNoSoundEntry) GetPlayerSoundService().PlaySoundListEntry(*ctx->owner, index);
+}
+
+void SetProxyWord1(StateControl* ctx, Value v) { SetProxyWord(ctx, v, ProxyComponent::kDefaultChoiceProperty); }
+void SetProxyWord2(StateControl* ctx, Value v) { SetProxyWord(ctx, v, ProxyComponent::kStanceChoiceProperty); }
+void SetProxyWord3(StateControl* ctx, Value v) { SetProxyWord(ctx, v, ProxyComponent::kNpcChoiceProperty); }
+
+void SetHeld(StateControl* ctx, Value v) {
+  bool held = IsTrueTruth(v);
+  uint8_t remoteHeld = 0;
+  if (!held && OnRemoteCopy(ctx) && ctx->GetPropertyBool(kEntryRemoteHeld, &remoteHeld)) held = remoteHeld != 0;
+  SetHeldMaskBit(ctx, held);
+}
+
+void SetRemoteHeld(StateControl* ctx, Value v) {
+  if (OnRemoteCopy(ctx)) SetHeldMaskBit(ctx, IsTrueTruth(v));
+}
+
+void StoreOnlyType54(StateControl* ctx, Value v) {
+  if (v->type != kStoredOnlyType) ctx->RefuseStore();
+}
+
+void PassText(StateControl* ctx, Value v) {
+  if (v->type != kTextType || ctx->owner == nullptr) return;
+  // The load check saw the text end inside the section (or the payload 0: no text).
+  const char* text = Ptr32<const char>::FromWord(v->payload).Get();
+  if (text != nullptr && text[0] != '\0') GetStateScriptService().PassStateText(*ctx->owner, text);
 }
 
 }  // namespace zyn::base_entries

@@ -1,13 +1,13 @@
 #include "game/player/statecontrol/StateControl.h"
 
 #include "engine/core/events/EventSystem.h"
-#include "engine/core/log/Log.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TransitionQueue.h"
 #include "game/player/statecontrol/StateControlChains.h"
+#include "game/player/statecontrol/StateControlLog.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/statecontrol/StateControlTemplate.h"
 
@@ -20,7 +20,7 @@ constexpr float kMsPerFrame = 1000.0f / 30.0f;
 }  // namespace
 
 StateControl::StateControl(Instance* owner, StateControlDefinition* definition, StateControlSection section)
-    : definition(definition), owner(owner), data(definition, section) {
+    : definition(definition), owner(owner), data(definition, section), resolved_(ResolvedDefinition::Acquire(data)) {
   work = {};
   work.overrideAnimation.layer = -1;
   work.ownerRecord.owner = owner;
@@ -31,21 +31,13 @@ StateControl::StateControl(Instance* owner, StateControlDefinition* definition, 
   ++shared->referenceCount;
   uniqueId = shared->NextUniqueId();
   currentState = DefaultState();
-  BuildTransitionFlagMasks();
+  data.WriteTransitionMasks();
 }
 
 StateControl::~StateControl() {
   UnsubscribeAll();
   StateControlTemplate::Release();
-}
-
-void StateControl::BuildTransitionFlagMasks() {
-  for (uint32_t i = 0; i < definition->transitionCount; ++i) {
-    StateControlTransition* t = data.Transition(i);
-    uint32_t mask = 0;
-    for (uint32_t f = 0; f < t->flagCount; ++f) mask |= 1u << (t->flags.Get()[f] & 31);
-    t->mask = static_cast<uint16_t>(mask);
-  }
+  ResolvedDefinition::Release(resolved_);
 }
 
 bool StateControl::SetOwnerData(uint32_t word1, void* word2, uint8_t number) {
@@ -77,7 +69,21 @@ bool StateControl::IsDeferringEvents() const {
 }
 
 bool StateControl::StateHasEntry(const StateControlState* state, int16_t id) const {
-  return ChainHasEntry(StateChain(data, state), id);
+  const ResolvedState& r = Resolved(state);
+  if (id >= 0 && id < kStateControlEntryCount) return r.holds.test(static_cast<uint32_t>(id));
+  for (const StateControlState* s : r.chain) {
+    for (uint32_t i = 0; i < s->entryCount; ++i) {
+      if (s->entries.Get()[i] == id) return true;
+    }
+  }
+  return false;
+}
+
+const ResolvedState& StateControl::Resolved(const StateControlState* s) const {
+  if (current_ != nullptr && current_->state == s) return *current_;
+  const ResolvedState& r = resolved_->Find(s);
+  if (s == currentState) current_ = &r;
+  return r;
 }
 
 // --- Lifecycle ---------------------------------------------------------------------------
@@ -197,7 +203,7 @@ StateControlState* StateControl::TargetOf(const StateControlTransition* t) const
 
 StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) {
   if (transitionDepth >= kMaxNestedTransitions) {
-    Log("SC Transition: transitions nest deeper than %u; one is dropped", kMaxNestedTransitions);
+    LogOn(logchannel::SCTransition, "transitions nest deeper than %u; one is dropped", kMaxNestedTransitions);
     return pendingTransition;
   }
   ++transitionDepth;
@@ -238,8 +244,8 @@ StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) 
 void StateControl::TakeTransitionByIndex(uint16_t index) {
   StateControlTransition* t = data.Transition(index);
   if (t == nullptr) {
-    Log("SC Transition: replicated transition %u is past the definition's %u; ignored", index,
-        definition->transitionCount);
+    LogOn(logchannel::SCTransition, "replicated transition %u is past the definition's %u; ignored", index,
+          definition->transitionCount);
     return;
   }
   StateControlState* target = TargetOf(t);
@@ -303,9 +309,9 @@ void StateControl::StartStateAnimation(const StateControlState* state) {
 void StateControl::SendStateEvents(const StateControlState* state) {
   EventManager* events = GetEventManager();
   if (events == nullptr) return;
-  const StateChain chain(data, state);
-  for (uint32_t n = chain.count; n-- > 0;) {  // the state first, then its ancestors
-    const StateControlState* s = chain.states[n];
+  const std::vector<const StateControlState*>& chain = Resolved(state).chain;
+  for (size_t n = chain.size(); n-- > 0;) {  // the state first, then its ancestors
+    const StateControlState* s = chain[n];
     for (uint32_t i = 0; i < s->stateEventCount; ++i) {
       const EventId id = s->stateEvents.Get()[i];
       if (id != 0) events->Broadcast(id, owner, 0, nullptr, 0);
@@ -315,68 +321,86 @@ void StateControl::SendStateEvents(const StateControlState* state) {
 
 // --- Passes: ancestors first, then the state's own ids in list order -----------------------
 
-// The other state's chain is built once per pass (no state: an empty chain).
 void StateControl::PreEnterPass(const StateControlState* state, const StateControlState* previous) {
-  const StateChain before(data, previous);
-  ForEachEntry(data, state, [&](int16_t id) {
-    const StateControlEntry& e = entries[id];
-    const StateHandler h = ChainHasEntry(before, id) ? e.preContinue : e.preEnter;
-    if (h != nullptr) h(this);
-    return true;
-  });
+  const ResolvedState& before = Resolved(previous);
+  for (const int16_t id : Resolved(state).entryIds) {
+    const StateControlHandlers& h = handlers_->handlers[id];
+    const StateHandler fn = before.holds.test(static_cast<uint32_t>(id)) ? h.preContinue : h.preEnter;
+    if (fn != nullptr) fn(this);
+  }
 }
 
 void StateControl::EnterPass(const StateControlState* state, const StateControlState* previous) {
-  const StateChain before(data, previous);
-  ForEachEntry(data, state, [&](int16_t id) {
-    const StateControlEntry& e = entries[id];
-    if (e.enter == nullptr && e.resume == nullptr) return true;
-    const StateHandler h = ChainHasEntry(before, id) ? e.resume : e.enter;
-    if (h != nullptr) h(this);
-    return true;
-  });
+  const ResolvedState& before = Resolved(previous);
+  for (const int16_t id : Resolved(state).entryIds) {
+    const StateControlHandlers& h = handlers_->handlers[id];
+    const StateHandler fn = before.holds.test(static_cast<uint32_t>(id)) ? h.resume : h.enter;
+    if (fn != nullptr) fn(this);
+  }
 }
 
 void StateControl::ExitPass(const StateControlState* old, const StateControlState* next) {
-  const StateChain after(data, next);
-  ForEachEntry(data, old, [&](int16_t id) {
-    if (ChainHasEntry(after, id)) return true;
-    if (const StateHandler h = entries[id].exit) h(this);
-    return true;
-  });
+  const ResolvedState& after = Resolved(next);
+  for (const int16_t id : Resolved(old).entryIds) {
+    if (after.holds.test(static_cast<uint32_t>(id))) continue;
+    if (const StateHandler fn = handlers_->handlers[id].exit) fn(this);
+  }
 }
 
 void StateControl::UpdatePass(const StateControlState* state) {
   if (live == 0) return;
-  ForEachEntry(data, state, [&](int16_t id) {
-    if (const StateHandler h = entries[id].update) h(this);
-    return live != 0;
-  });
+  for (const int16_t id : Resolved(state).entryIds) {
+    if (const StateHandler fn = handlers_->handlers[id].update) fn(this);
+    if (live == 0) return;
+  }
 }
 
 // --- Entries -------------------------------------------------------------------------------
 
 void StateControl::ClearEntries() {
   for (StateControlEntry& e : entries) e.Clear();
+  handlers_ = &NoHandlers();
+  ownHandlers_ = nullptr;
 }
 
 void StateControl::CopyTemplateEntries() {
-  const StateControlTemplate* shared = StateControlTemplate::Get();
+  StateControlTemplate* shared = StateControlTemplate::Get();
   for (int32_t i = 0; i < kStateControlEntryCount; ++i) entries[i] = shared->entries[i];
+  handlers_ = &shared->handlers;
+  ownHandlers_ = nullptr;
+}
+
+StateControlHandlers& StateControl::OwnHandlers(int16_t id) {
+  if (ownHandlers_ == nullptr) {
+    ownHandlers_ = StateControlTemplate::Get()->PrivateCopy(handlers_);
+    handlers_ = ownHandlers_;
+  }
+  return ownHandlers_->handlers[id];
+}
+
+template <class Record>
+void StateControl::LoadList(const Record* list, void (*load)(StateControlHandlerTable&, const Record*),
+                            const StateControlHandlerTable* (StateControlTemplate::*with)(const StateControlHandlerTable*,
+                                                                                         const Record*)) {
+  if (ownHandlers_ != nullptr) {
+    load(*ownHandlers_, list);
+  } else {
+    handlers_ = (StateControlTemplate::Get()->*with)(handlers_, list);
+  }
 }
 
 int32_t StateControl::LoadStateHandlers(const StateHandlerRecord* list) {
-  zyn::LoadStateHandlers(entries, list);
+  LoadList(list, &zyn::LoadStateHandlers, &StateControlTemplate::WithStateHandlers);
   return 0;
 }
 
 int32_t StateControl::LoadOnSetHandlers(const OnSetHandlerRecord* list) {
-  zyn::LoadOnSetHandlers(entries, list);
+  LoadList(list, &zyn::LoadOnSetHandlers, &StateControlTemplate::WithOnSetHandlers);
   return 0;
 }
 
 int32_t StateControl::LoadConditionHandlers(const ConditionHandlerRecord* list) {
-  zyn::LoadConditionHandlers(entries, list);
+  LoadList(list, &zyn::LoadConditionHandlers, &StateControlTemplate::WithConditionHandlers);
   return 0;
 }
 

@@ -17,10 +17,12 @@
 // skipped as missing.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/containers/Array.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
+#include "game/player/statecontrol/ResolvedDefinition.h"
 #include "game/player/statecontrol/StateControlData.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "game/player/statecontrol/StateControlEventListener.h"
@@ -32,6 +34,7 @@ class Instance;
 class Msg;
 struct Markup;
 class StateAnimLayer;
+class StateControlTemplate;
 
 /// When an event transition last handled its event (in 30 Hz frames of the real clock).
 struct StateControlTransitionTime {
@@ -41,7 +44,7 @@ struct StateControlTransitionTime {
 
 class StateControl {
  public:
-  static constexpr int32_t kListenerCount = 70;
+  static constexpr int32_t kListenerCount = kStateControlListenerCount;
   static constexpr uint32_t kTransitionTimeCapacity = 10;
   /// Entries the core itself reads.
   static constexpr int16_t kEntryChain = 1;         ///< allows chained transitions in one check
@@ -107,14 +110,20 @@ class StateControl {
   bool StateHasEntry(const StateControlState* state, int16_t id) const;
 
   // --- Entries and handler tables ----------------------------------------------------------
-  /// Entry `id` (0..708).
+  /// Entry `id` (0..708): its value, tags and condition cache.
   StateControlEntry& Entry(int16_t id) { return entries[id]; }
   const StateControlEntry& Entry(int16_t id) const { return entries[id]; }
+  /// The handlers of entry `id`, from the table this controller's set shares.
+  const StateControlHandlers& Handlers(int16_t id) const { return handlers_->handlers[id]; }
+  /// The handlers of entry `id` in a table of this state control's own: the first call copies
+  /// the shared table, so a change reaches no other state control.
+  StateControlHandlers& OwnHandlers(int16_t id);
   /// Clears the handlers, tags and value pointers of every entry (not the caches).
   void ClearEntries();
-  /// Copies the shared template's entries whole.
+  /// Takes the shared template's entries whole (its handler table is shared, not copied).
   void CopyTemplateEntries();
-  /// A controller's own lists on top of the template (each returns 0).
+  /// A controller's own lists on top of the template (each returns 0). Controllers that load
+  /// the same lists share one handler table.
   int32_t LoadStateHandlers(const StateHandlerRecord* list);
   int32_t LoadOnSetHandlers(const OnSetHandlerRecord* list);
   int32_t LoadConditionHandlers(const ConditionHandlerRecord* list);
@@ -128,6 +137,8 @@ class StateControl {
                                  bool fromDefaultState);
   /// Stores a value without handlers (keep: nothing; from leader: the leader's pointer).
   void StoreValue(const StateControlValue* value);
+  /// Called by an on-set handler: SetProperty does not store the value it is handling.
+  void RefuseStore() { storeRefused_ = 1; }
   /// Sets the values of a state, its ancestors and the default state.
   void ApplyStateValues(StateControlState* state, int32_t depth, uint16_t tag);
   /// The property pass of this controller and its live followers.
@@ -246,9 +257,9 @@ class StateControl {
 
  private:
   StateControlState* DefaultState() const { return data.State(definition->defaultState); }
-  StateControlState* Parent(const StateControlState* s) const { return data.State(s->parent); }
+  /// The resolved form of a state (the current one is kept at hand).
+  const ResolvedState& Resolved(const StateControlState* s) const;
   bool IsDefaultOrAncestor(const StateControlState* s) const;
-  void BuildTransitionFlagMasks();
   void StartStateAnimation(const StateControlState* state);
   void SendStateEvents(const StateControlState* state);
   void AdvanceFrameCounters(float step);
@@ -258,17 +269,44 @@ class StateControl {
   void EnterPass(const StateControlState* state, const StateControlState* previous);
   void ExitPass(const StateControlState* old, const StateControlState* next);
   void UpdatePass(const StateControlState* state);
-  StateControlTransition* FindConditionTransitionIn(StateControlState* s, float waitTime);
+  StateControlTransition* FindConditionTransitionAt(const ResolvedState& r, uint32_t level);
   bool ReleasesPending(float waitTime) const;
   bool MustWait(const StateControlTransition* t, float waitTime) const;
   float EntryWaitTime() const;
-  const StateControlEventTransition* FindEventTransitionUp(StateControlState* s, EventId key,
+  const StateControlEventTransition* FindEventTransitionAt(const ResolvedState& r, uint32_t level, EventId key,
                                                            StateControlTransition** candidate);
+  StateControlTransition* FirstHolding(const std::vector<StateControlTransition*>& candidates);
+  template <class Record>
+  void LoadList(const Record* list, void (*load)(StateControlHandlerTable&, const Record*),
+                const StateControlHandlerTable* (StateControlTemplate::*with)(const StateControlHandlerTable*,
+                                                                             const Record*));
   template <class Visit>
   void WalkEventTransitions(StateControlState* s, int32_t first, Visit visit);
 
   StateControlData data;
+  ResolvedDefinition* resolved_;
+  mutable const ResolvedState* current_ = nullptr;
+  const StateControlHandlerTable* handlers_ = &NoHandlers();
+  StateControlHandlerTable* ownHandlers_ = nullptr;
   uint32_t transitionDepth = 0;
+  uint8_t storeRefused_ = 0;
 };
+
+// The condition tests run for every transition a check looks at: kept inline.
+inline bool StateControl::EvaluateCondition(const StateControlCondition* c, int16_t entryId) {
+  const int16_t id = entryId != 0 ? entryId : c->HandlerEntry();
+  if (id < 0 || id >= kStateControlEntryCount) return false;
+  const ConditionHandler condition = handlers_->handlers[id].condition;
+  // An entry without a condition handler has nothing that could hold.
+  return condition != nullptr && condition(this, &entries[id].cache, c);
+}
+
+inline bool StateControl::EvaluateConditions(const StateControlTransition* t) {
+  const StateControlCondition* conditions = t->conditions.Get();
+  for (int32_t i = 0; i < t->conditionCount; ++i) {
+    if (!EvaluateCondition(&conditions[i], conditions[i].HandlerEntry())) return false;
+  }
+  return true;
+}
 
 }  // namespace zyn

@@ -113,21 +113,15 @@ int16_t StateControlCondition::Selector() const {
   return static_cast<int16_t>(operand & 0xFFFF);
 }
 
-int32_t StateControlCondition::OperandInt(const StateControlCondition* cond, const StateControl* ctx) {
+int32_t StateControlCondition::SourceOperandInt(const StateControlCondition* cond, const StateControl* ctx) {
   if (cond->operandKind == kDataValue) return StateControl::ReadDataValueInt(cond, ctx);
-  if (cond->operandKind == kVariable) {
-    return StateControlValue::Truncate(
-        StateControl::ReadInstanceVariable(ctx->owner, static_cast<uint16_t>(cond->operand & 0xFFFF)));
-  }
-  return static_cast<int32_t>(cond->operand);
+  return StateControlValue::Truncate(
+      StateControl::ReadInstanceVariable(ctx->owner, static_cast<uint16_t>(cond->operand & 0xFFFF)));
 }
 
-float StateControlCondition::OperandFloat(const StateControlCondition* cond, const StateControl* ctx) {
+float StateControlCondition::SourceOperandFloat(const StateControlCondition* cond, const StateControl* ctx) {
   if (cond->operandKind == kDataValue) return StateControl::ReadDataValueFloat(cond, ctx);
-  if (cond->operandKind == kVariable) {
-    return StateControl::ReadInstanceVariable(ctx->owner, static_cast<uint16_t>(cond->operand & 0xFFFF));
-  }
-  return static_cast<float>(static_cast<int32_t>(cond->operand));
+  return StateControl::ReadInstanceVariable(ctx->owner, static_cast<uint16_t>(cond->operand & 0xFFFF));
 }
 
 bool StateControl::CacheValid(const StateControl* ctx, const StateControlConditionCache* cache) {

@@ -9,4 +9,16 @@ int32_t StateControlData::TransitionIndex(const StateControlTransition* t) const
   return index < definition_->transitionCount ? static_cast<int32_t>(index) : -1;
 }
 
+bool StateControlData::WriteTransitionMasks() const {
+  bool changed = false;
+  for (uint32_t i = 0; i < definition_->transitionCount; ++i) {
+    StateControlTransition* t = Transition(i);
+    uint32_t mask = 0;
+    for (uint32_t f = 0; f < t->flagCount; ++f) mask |= 1u << (t->flags.Get()[f] & 31);
+    changed = changed || t->mask != static_cast<uint16_t>(mask);
+    t->mask = static_cast<uint16_t>(mask);
+  }
+  return changed;
+}
+
 }  // namespace zyn

@@ -2,7 +2,7 @@
 // The bytes of the object section that hold a controller's definition, and the lookups that
 // turn the definition's indices into records. The pointer tables have no counts: an index
 // whose table slot or record leaves the section, a null slot and a negative index all name
-// a missing record, which the state control skips.
+// a missing record, which the state control skips; so does one that is not aligned for its words.
 //
 //   zyn::StateControlData data{definition, section};
 //   if (zyn::StateControlState* s = data.State(index)) ...
@@ -15,14 +15,18 @@ namespace zyn {
 
 /// A span of loaded bytes: the object section the definition lies in.
 struct StateControlSection {
+  static constexpr uint32_t kWordBytes = 4;
+
   const uint8_t* begin = nullptr;
   uint32_t size = 0;
 
-  /// True when `count` records of `recordSize` bytes at `p` lie inside the section
-  /// (an empty list holds anywhere).
+  /// True when `count` records of `recordSize` bytes at `p` lie inside the section, aligned
+  /// for their words (records hold words of at most 32 bits); an empty list holds anywhere.
   bool Holds(const void* p, uint32_t count, uint32_t recordSize) const {
     if (count == 0) return true;
     const auto at = reinterpret_cast<uintptr_t>(p);
+    const uint32_t alignment = recordSize < kWordBytes ? recordSize : kWordBytes;
+    if (alignment > 1 && at % alignment != 0) return false;
     const auto first = reinterpret_cast<uintptr_t>(begin);
     if (at < first || at - first > size) return false;
     return static_cast<uint64_t>(count) * recordSize <= size - (at - first);
@@ -54,6 +58,9 @@ class StateControlData {
   }
   /// The index of a record of the definition's array; -1 for one outside it.
   int32_t TransitionIndex(const StateControlTransition* t) const;
+  /// Writes the flag mask of each record of the definition's array (the OR of 1 << (n & 31)
+  /// over its flag numbers, low 16 bits); true when a mask changed.
+  bool WriteTransitionMasks() const;
 
  private:
   template <class T>

@@ -1,7 +1,10 @@
 #include "game/player/statecontrol/StateControlDefinitionCheck.h"
 
 #include <bitset>
+#include <cstring>
 #include <vector>
+
+#include "game/physics/ProxyDef.h"
 
 namespace zyn {
 
@@ -12,6 +15,24 @@ constexpr uint32_t kStateIndices = 0x8000;
 // {word, sound-list index}.
 constexpr uint16_t kSoundRecordType = 18;
 constexpr uint32_t kSoundRecordSize = 8;
+// Entries 534-536 hand a value of type 64 or 69 to the owner's proxy as an attach point (0: none).
+constexpr int16_t kFirstProxyEntry = 534;
+constexpr int16_t kLastProxyEntry = 536;
+constexpr uint16_t kAttachPointTypes[] = {64, 69};
+
+// Values of type 89 point at a text (0: none) that must end inside the section.
+constexpr uint16_t kTextType = 89;
+
+bool HoldsText(const StateControlSection& section, const void* text) {
+  if (!section.Holds(text, 1, 1)) return false;
+  const auto offset = static_cast<uint32_t>(static_cast<const uint8_t*>(text) - section.begin);
+  return std::memchr(text, 0, section.size - offset) != nullptr;
+}
+
+bool IsAttachPoint(const StateControlValue& v) {
+  return v.entryId >= kFirstProxyEntry && v.entryId <= kLastProxyEntry && v.payload != 0 &&
+         (v.type == kAttachPointTypes[0] || v.type == kAttachPointTypes[1]);
+}
 
 class DefinitionCheck {
  public:
@@ -26,6 +47,16 @@ class DefinitionCheck {
          !section.Holds(d->transitions.Get(), d->transitionCount, sizeof(StateControlTransition)))) {
       return "the transition records leave the section";
     }
+    for (uint32_t i = 0; i < d->transitionCount; ++i) {
+      if (!section.Holds(data_.Transition(i)->flags.Get(), data_.Transition(i)->flagCount, sizeof(uint16_t))) {
+        return "a transition's flag list leaves the section";
+      }
+    }
+    // A state control writes the masks into the records when it is made: written here first,
+    // the rest of the check sees what the state control will read. Masks that rewrite a flag
+    // list would change again at the next write.
+    data_.WriteTransitionMasks();
+    if (data_.WriteTransitionMasks()) return "the transition masks overwrite their own flag lists";
     for (uint32_t i = 0; i < d->transitionCount; ++i) {
       if (const char* why = CheckTransition(data_.Transition(i))) return why;
     }
@@ -72,6 +103,10 @@ class DefinitionCheck {
       if (v.type == kSoundRecordType && !section.Holds(record, 1, kSoundRecordSize)) {
         return "a sound record lies outside the section";
       }
+      if (IsAttachPoint(v) && !section.Holds(record, 1, sizeof(ProxyAttachPoint))) {
+        return "a proxy attach point lies outside the section";
+      }
+      if (v.type == kTextType && v.payload != 0 && !HoldsText(section, record)) return "a text runs outside the section";
     }
     return nullptr;
   }

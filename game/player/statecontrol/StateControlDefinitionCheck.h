@@ -3,7 +3,8 @@
 // the object section, every script value a value names too, and no parent chain loops or
 // runs deeper than a state control's passes go. Records that a table does not hold (a
 // negative or out-of-table index, a null slot, a slot or record outside the section) are
-// missing and pass; anything else wrong refuses the definition whole.
+// missing and pass; anything else wrong refuses the definition whole. The check writes the
+// transitions' flag masks, as every state control of the definition does when it is made.
 //
 //   const char* why = nullptr;
 //   if (!zyn::CheckStateControlDefinition(definition, section, &why)) Log("refused: %s", why);

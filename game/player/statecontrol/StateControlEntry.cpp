@@ -5,13 +5,15 @@ namespace zyn {
 void DoNothing(StateControl*) {}
 void DoNothing(StateControl*, const StateControlValue*) {}
 
+const StateControlHandlerTable& NoHandlers() {
+  static const StateControlHandlerTable none{};
+  return none;
+}
+
 void StateControlEntry::Clear() {
   reserved = 0;
   tag = 0;
   setByDefault = 0;
-  condition = nullptr;
-  onSet = nullptr;
-  enter = resume = preEnter = preContinue = exit = update = nullptr;
   value = nullptr;
 }
 
@@ -37,25 +39,25 @@ namespace {
 
 // Only the low 16 bits of a record's id count, as a signed index; one outside the table is
 // not written.
-StateControlEntry* EntryOf(StateControlEntry* entries, int32_t id) {
+StateControlHandlers* EntryOf(StateControlHandlerTable& table, int32_t id) {
   const auto index = static_cast<int16_t>(id);
-  return index >= 0 && index < kStateControlEntryCount ? &entries[index] : nullptr;
+  return index >= 0 && index < kStateControlEntryCount ? &table.handlers[index] : nullptr;
 }
 
 // Applies each record up to and including the terminating one.
 template <class Record, class Apply>
-void LoadList(StateControlEntry* entries, const Record* list, Apply apply) {
+void LoadList(StateControlHandlerTable& table, const Record* list, Apply apply) {
   if (list == nullptr) return;
   for (const Record* r = list;; ++r) {
-    if (StateControlEntry* e = EntryOf(entries, r->id)) apply(*e, *r);
+    if (StateControlHandlers* e = EntryOf(table, r->id)) apply(*e, *r);
     if (r->id == 0) return;
   }
 }
 
 }  // namespace
 
-void LoadStateHandlers(StateControlEntry* entries, const StateHandlerRecord* list) {
-  LoadList(entries, list, [](StateControlEntry& e, const StateHandlerRecord& r) {
+void LoadStateHandlers(StateControlHandlerTable& table, const StateHandlerRecord* list) {
+  LoadList(table, list, [](StateControlHandlers& e, const StateHandlerRecord& r) {
     e.enter = r.enter;
     e.resume = r.resume;
     e.exit = r.exit;
@@ -65,12 +67,12 @@ void LoadStateHandlers(StateControlEntry* entries, const StateHandlerRecord* lis
   });
 }
 
-void LoadOnSetHandlers(StateControlEntry* entries, const OnSetHandlerRecord* list) {
-  LoadList(entries, list, [](StateControlEntry& e, const OnSetHandlerRecord& r) { e.onSet = r.onSet; });
+void LoadOnSetHandlers(StateControlHandlerTable& table, const OnSetHandlerRecord* list) {
+  LoadList(table, list, [](StateControlHandlers& e, const OnSetHandlerRecord& r) { e.onSet = r.onSet; });
 }
 
-void LoadConditionHandlers(StateControlEntry* entries, const ConditionHandlerRecord* list) {
-  LoadList(entries, list, [](StateControlEntry& e, const ConditionHandlerRecord& r) { e.condition = r.condition; });
+void LoadConditionHandlers(StateControlHandlerTable& table, const ConditionHandlerRecord* list) {
+  LoadList(table, list, [](StateControlHandlers& e, const ConditionHandlerRecord& r) { e.condition = r.condition; });
 }
 
 }  // namespace zyn

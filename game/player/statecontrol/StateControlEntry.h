@@ -1,6 +1,7 @@
 #pragma once
 // The entries of a state control: one per entry id (0..708), each with the handlers compiled
-// in for that id and the value a state set on it; the handler kinds; the records of the
+// in for that id (shared by the controllers of one set) and the value a state set on it; the
+// handler kinds; the records of the
 // compiled-in handler lists (each list ends with a record whose id is 0, and that record is
 // applied too, to entry 0).
 //
@@ -8,6 +9,7 @@
 //   control->LoadOnSetHandlers(kList);
 //   int32_t n = 0;
 //   if (control->Entry(27).ReadInt(&n, control)) ...
+//   if (control->Handlers(27).onSet != nullptr) ...
 
 #include <cstdint>
 
@@ -59,6 +61,29 @@ struct ConditionHandlerRecord {
   ConditionHandler condition;
 };
 
+/// The handlers compiled in for one entry id. One table of them serves every state control
+/// of a controller set (the shared template, then the set's own lists on top).
+struct StateControlHandlers {
+  ConditionHandler condition;
+  OnSetHandler onSet;
+  StateHandler enter;
+  StateHandler resume;       ///< Continue
+  StateHandler preEnter;
+  StateHandler preContinue;
+  StateHandler exit;
+  StateHandler update;
+};
+
+/// The handlers of every entry id.
+struct StateControlHandlerTable {
+  StateControlHandlers handlers[kStateControlEntryCount];
+};
+
+/// The table without handlers that a cleared state control uses.
+const StateControlHandlerTable& NoHandlers();
+
+/// What one state control keeps per entry: the value a state set on it and the condition
+/// handler's cache. The handlers are in the controller set's shared table.
 class StateControlEntry {
  public:
   /// Clears everything but the condition cache.
@@ -70,24 +95,16 @@ class StateControlEntry {
   bool ReadFloat(float* out, const StateControl* ctx) const;
   bool ReadBool(uint8_t* out, const StateControl* ctx) const;
 
+  const StateControlValue* value;  ///< null: no value; points into object data, never owned
+  StateControlConditionCache cache;
   uint16_t reserved;
   uint16_t tag;              ///< the property pass that last set the value
   uint8_t setByDefault;      ///< the default state set it in that pass
-  ConditionHandler condition;
-  OnSetHandler onSet;
-  StateHandler enter;
-  StateHandler resume;       ///< Continue
-  StateHandler preEnter;
-  StateHandler preContinue;
-  StateHandler exit;
-  StateHandler update;
-  const StateControlValue* value;  ///< null: no value; points into object data, never owned
-  StateControlConditionCache cache;
 };
 
-/// Writes a list's handlers into a table of entries (the terminating record too).
-void LoadStateHandlers(StateControlEntry* entries, const StateHandlerRecord* list);
-void LoadOnSetHandlers(StateControlEntry* entries, const OnSetHandlerRecord* list);
-void LoadConditionHandlers(StateControlEntry* entries, const ConditionHandlerRecord* list);
+/// Writes a list's handlers into a handler table (the terminating record too).
+void LoadStateHandlers(StateControlHandlerTable& table, const StateHandlerRecord* list);
+void LoadOnSetHandlers(StateControlHandlerTable& table, const OnSetHandlerRecord* list);
+void LoadConditionHandlers(StateControlHandlerTable& table, const ConditionHandlerRecord* list);
 
 }  // namespace zyn

@@ -12,6 +12,9 @@ namespace zyn {
 class StateControl;
 struct StateControlEventTransition;
 
+/// Listeners per state control.
+inline constexpr int32_t kStateControlListenerCount = 70;
+
 class StateControlEventListener final : public EventListener {
  public:
   static constexpr uint8_t kUnused = 0;

@@ -27,16 +27,22 @@ StateControlEntry* StateControl::SetProperty(const StateControlValue* value, con
   if (!InTable(id)) return nullptr;
   StateControlEntry& e = entries[id];
   if (tag != 0 && tag == e.tag) return &e;
+  const OnSetHandler onSet = handlers_->handlers[id].onSet;
   const OnSetHandler doNothing = &DoNothing;
-  if (fromDefaultState && e.onSet == doNothing && value->type != StateControlValue::kFromLeader &&
+  if (fromDefaultState && onSet == doNothing && value->type != StateControlValue::kFromLeader &&
       e.setByDefault != 0) {
     e.tag = tag;
     return nullptr;
   }
   e.tag = tag;
   e.setByDefault = fromDefaultState ? 1 : 0;
-  if (e.onSet != nullptr) e.onSet(this, value);
-  StoreValue(value);
+  // An on-set handler may refuse the value; a SetProperty it starts keeps its own answer.
+  const uint8_t outer = storeRefused_;
+  storeRefused_ = 0;
+  if (onSet != nullptr) onSet(this, value);
+  const bool refused = storeRefused_ != 0;
+  storeRefused_ = outer;
+  if (!refused) StoreValue(value);
   return nullptr;
 }
 
@@ -58,12 +64,12 @@ void StateControl::ApplyStateValues(StateControlState* state, int32_t depth, uin
     propertyDepth = depth;
     for (uint32_t i = 0; i < s->valueCount; ++i) SetProperty(&s->values.Get()[i], s, tag, s == defaultState);
   };
-  const StateChain chain(data, state);
-  for (uint32_t n = chain.count; n-- > 0;) visit(chain.states[n]);
-  const StateControlState* last = chain.count != 0 ? chain.states[0] : nullptr;
+  const std::vector<const StateControlState*>& chain = Resolved(state).chain;
+  for (size_t n = chain.size(); n-- > 0;) visit(chain[n]);
+  const StateControlState* last = chain.empty() ? nullptr : chain[0];
   if (defaultState == nullptr || defaultState == last) return;
-  const StateChain fallback(data, defaultState);
-  for (uint32_t n = fallback.count; n-- > 0;) visit(fallback.states[n]);
+  const std::vector<const StateControlState*>& fallback = Resolved(defaultState).chain;
+  for (size_t n = fallback.size(); n-- > 0;) visit(fallback[n]);
 }
 
 void StateControl::ApplyProperties() {

@@ -109,8 +109,17 @@ struct StateControlCondition {
   }
   /// The operand's value as an integer and as a float (literal, variable, data value).
   /// Alias ReadConditionOperandInt / ReadConditionOperandFloat.
-  static int32_t OperandInt(const StateControlCondition* cond, const StateControl* ctx);
-  static float OperandFloat(const StateControlCondition* cond, const StateControl* ctx);
+  static int32_t OperandInt(const StateControlCondition* cond, const StateControl* ctx) {
+    return cond->ReadsSource() ? SourceOperandInt(cond, ctx) : static_cast<int32_t>(cond->operand);
+  }
+  static float OperandFloat(const StateControlCondition* cond, const StateControl* ctx) {
+    return cond->ReadsSource() ? SourceOperandFloat(cond, ctx) : static_cast<float>(static_cast<int32_t>(cond->operand));
+  }
+  /// True when the operand names a variable or data value rather than being the value.
+  bool ReadsSource() const { return operandKind == kDataValue || operandKind == kVariable; }
+  /// The value of a variable or data-value operand.
+  static int32_t SourceOperandInt(const StateControlCondition* cond, const StateControl* ctx);
+  static float SourceOperandFloat(const StateControlCondition* cond, const StateControl* ctx);
   /// The test selector: 1000 for a data value, 1001 for a literal, else the operand's low half.
   int16_t Selector() const;
 };

@@ -2,7 +2,6 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/statecontrol/StateControlChains.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 
 namespace zyn {
@@ -13,22 +12,6 @@ namespace {
 constexpr float kFramesPerMs = 0.03f;
 
 }  // namespace
-
-bool StateControl::EvaluateCondition(const StateControlCondition* c, int16_t entryId) {
-  const int16_t id = entryId != 0 ? entryId : c->HandlerEntry();
-  if (id < 0 || id >= kStateControlEntryCount) return false;
-  StateControlEntry& e = entries[id];
-  // An entry without a condition handler has nothing that could hold.
-  return e.condition != nullptr && e.condition(this, &e.cache, c);
-}
-
-bool StateControl::EvaluateConditions(const StateControlTransition* t) {
-  const StateControlCondition* conditions = t->conditions.Get();
-  for (int32_t i = 0; i < t->conditionCount; ++i) {
-    if (!EvaluateCondition(&conditions[i], conditions[i].HandlerEntry())) return false;
-  }
-  return true;
-}
 
 float StateControl::EntryWaitTime() const {
   const StateControlValue* v = entries[kEntryWaitTime].value;
@@ -54,19 +37,21 @@ bool StateControl::MustWait(const StateControlTransition* t, float waitTime) con
 }
 
 StateControlTransition* StateControl::FindConditionTransition(StateControlState* s) {
+  return FindConditionTransitionAt(Resolved(s), 0);
+}
+
+// The search at one level of a state's chain (0: the state), then its parent's when none holds.
+StateControlTransition* StateControl::FindConditionTransitionAt(const ResolvedState& r, uint32_t level) {
   const float waitTime = EntryWaitTime();
   if (pendingTransition != nullptr && ReleasesPending(waitTime)) return pendingTransition;
   StateControlTransition* result = nullptr;
-  if (s != nullptr) {
-    for (int32_t i = 0; i < s->conditionCount && result == nullptr; ++i) {
-      StateControlTransition* t = data.ConditionTransition(s->conditions.Get()[i]);
-      if (t == nullptr) continue;
+  if (level < r.Levels()) {
+    for (uint32_t i = r.transitionLevels[level]; i < r.transitionLevels[level + 1] && result == nullptr; ++i) {
+      StateControlTransition* t = r.transitions[i];
       if ((t->mask & StateControlTransition::kNotToCurrent) != 0 && TargetOf(t) == currentState) continue;
       if (EvaluateConditions(t)) result = t;
     }
-    if (result == nullptr) {
-      if (StateControlState* parent = Parent(s)) result = FindConditionTransition(parent);
-    }
+    if (result == nullptr && level + 1 < r.Levels()) result = FindConditionTransitionAt(r, level + 1);
   }
   if (result != nullptr && MustWait(result, waitTime)) {
     pendingTransition = result;
@@ -120,28 +105,38 @@ bool StateControl::SendEvent(EventId id) {
 
 const StateControlEventTransition* StateControl::FindEventTransition(StateControlState* s, EventId key,
                                                                      StateControlTransition** candidate) {
+  return FindEventTransitionAt(Resolved(s), 0, key, candidate);
+}
+
+// The search from one level of a state's chain (0: the state) up to the root.
+const StateControlEventTransition* StateControl::FindEventTransitionAt(const ResolvedState& r, uint32_t level,
+                                                                       EventId key, StateControlTransition** candidate) {
   *candidate = nullptr;
-  const StateChain chain(data, s);
-  for (uint32_t n = chain.count; n-- > 0;) {
-    const StateControlState* x = chain.states[n];
-    for (uint32_t i = 0; i < x->eventCount; ++i) {
-      const StateControlEventTransition* e = data.EventTransition(x->events.Get()[i]);
-      if (e == nullptr || e->key != key) continue;
-      *candidate = FindHoldingCandidate(e);
-      if (*candidate != nullptr || e->fallThrough == 0) {
-        RecordTransitionTime(e);
-        return e;
+  for (; level < r.Levels(); ++level) {
+    for (uint32_t i = r.eventLevels[level]; i < r.eventLevels[level + 1]; ++i) {
+      const ResolvedEventTransition& e = r.events[i];
+      if (e.record == nullptr || e.record->key != key) continue;
+      *candidate = FirstHolding(e.candidates);
+      if (*candidate != nullptr || e.record->fallThrough == 0) {
+        RecordTransitionTime(e.record);
+        return e.record;
       }
       // No candidate held and the transition falls through: the parents may handle it.
       StateControlTransition* upper = nullptr;
-      const StateControlEventTransition* found =
-          n > 0 ? FindEventTransition(const_cast<StateControlState*>(chain.states[n - 1]), key, &upper) : nullptr;
+      const StateControlEventTransition* found = FindEventTransitionAt(r, level + 1, key, &upper);
       if (found != nullptr && upper != nullptr) {
         *candidate = upper;
         return found;
       }
-      return e;
+      return e.record;
     }
+  }
+  return nullptr;
+}
+
+StateControlTransition* StateControl::FirstHolding(const std::vector<StateControlTransition*>& candidates) {
+  for (StateControlTransition* t : candidates) {
+    if (EvaluateConditions(t)) return t;
   }
   return nullptr;
 }
@@ -174,22 +169,11 @@ void StateControl::TakeTransitionAndSettle(StateControlTransition* t) {
 
 template <class Visit>
 void StateControl::WalkEventTransitions(StateControlState* s, int32_t first, Visit visit) {
-  int32_t slot = first;
-  auto walk = [&](const StateControlState* state) {
-    const StateChain chain(data, state);
-    for (uint32_t n = chain.count; n-- > 0;) {
-      const StateControlState* x = chain.states[n];
-      for (uint32_t i = 0; i < x->eventCount; ++i, ++slot) {
-        if (slot >= kListenerCount) return true;
-        if (visit(slot, data.EventTransition(x->events.Get()[i]))) return true;
-      }
-    }
-    return false;
-  };
-  if (walk(s)) return;
-  const StateChain chain(data, s);
-  StateControlState* defaultState = DefaultState();
-  if (defaultState != nullptr && (chain.count == 0 || chain.states[0] != defaultState)) walk(defaultState);
+  const std::vector<const StateControlEventTransition*>& walk = Resolved(s).listenerWalk;
+  for (size_t i = 0; i < walk.size(); ++i) {
+    const int32_t slot = first + static_cast<int32_t>(i);
+    if (slot >= kListenerCount || visit(slot, walk[i])) return;
+  }
 }
 
 StateControlEventListener* StateControl::FindListener(EventId id) {

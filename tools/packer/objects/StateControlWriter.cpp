@@ -1,12 +1,15 @@
 #include "tools/packer/objects/StateControlWriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace packer {
 
 namespace {
 
 constexpr uint16_t kSoundRecordType = 18;
+constexpr uint16_t kTextType = 89;
 
 uint32_t FloatWord(float f) {
   uint32_t w;
@@ -40,6 +43,10 @@ void PutValues(ByteLayout& out, uint32_t pointer, const std::vector<StateControl
       const uint32_t sound = out.Append(2 * sizeof(int32_t));
       out.Put<int32_t>(sound + 4, v.soundIndex);
       out.Point(record + 4, sound);
+    } else if (v.type == kTextType) {
+      const uint32_t text = out.Append(v.text.size() + 1);  // the terminating zero is appended zeroed
+      std::copy(v.text.begin(), v.text.end(), out.bytes.begin() + text);
+      out.Point(record + 4, text);
     }
   }
 }
@@ -148,6 +155,10 @@ StateControlValueSource ScriptValue(int16_t entry, uint32_t kind, uint32_t paylo
 
 StateControlValueSource SoundValue(int16_t entry, int32_t soundIndex) {
   return {.entry = entry, .type = kSoundRecordType, .soundIndex = soundIndex};
+}
+
+StateControlValueSource TextValue(int16_t entry, std::string text) {
+  return {.entry = entry, .type = kTextType, .text = std::move(text)};
 }
 
 StateControlConditionSource Condition(int16_t entry, int32_t operand, bool negate) {

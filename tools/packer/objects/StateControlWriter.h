@@ -28,6 +28,8 @@ struct StateControlValueSource {
   zyn::StateControlScriptValue script = {};
   /// Type 18: the sound-list index of the record the payload points at.
   int32_t soundIndex = -1;
+  /// Type 89: the text the payload points at.
+  std::string text = {};
 };
 
 struct StateControlConditionSource {
@@ -83,6 +85,7 @@ StateControlValueSource IntValue(int16_t entry, int32_t i);
 StateControlValueSource TypedValue(int16_t entry, uint16_t type, uint32_t payload = 0, uint32_t payload2 = 0);
 StateControlValueSource ScriptValue(int16_t entry, uint32_t kind, uint32_t payload);
 StateControlValueSource SoundValue(int16_t entry, int32_t soundIndex);
+StateControlValueSource TextValue(int16_t entry, std::string text);
 /// A condition on an entry with a literal operand (selector 1001) or a selector.
 StateControlConditionSource Condition(int16_t entry, int32_t operand, bool negate = false);
 StateControlConditionSource SelectorCondition(int16_t entry, int16_t selector, bool negate = false);

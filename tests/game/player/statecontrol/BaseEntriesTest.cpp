@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/hash/NameHash.h"
+#include "game/physics/ProxyComponentArray.h"
+#include "game/player/services/StateScriptService.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
 namespace base_entries_test {
@@ -200,6 +202,76 @@ TEST(BaseEntries, HealthConditions) {
   EXPECT_FALSE(InSecondState(other)) << "false without a health component, even negated";
 }
 
+TEST(BaseEntries, HealthWordsCountersAndZones) {
+  struct Case {
+    packer::StateControlConditionSource condition;
+    bool holds;
+  };
+  // Words 7, 8, 9; counters 30 and 55 of a maximum of 200; the owner stands in zone 4.
+  const Case cases[] = {
+      {Condition(581, 7), true},          {Condition(582, 7), false},        {Condition(587, 9), true},
+      {Condition(583, 29), true},         {Condition(583, 30), false},       {Condition(584, 54), true},
+      {Condition(585, 14), true},         {Condition(585, 15), false},       {Condition(586, 27), true},
+      {Condition(586, 28), false},        {Condition(589, 4), true},         {Condition(589, 4, true), false},
+      {Condition(582, 7, true), true},
+  };
+  for (const Case& c : cases) {
+    test::StateControlRig rig;
+    test::RigHealth& health = rig.ownerSide.health;
+    health.maximum = 200;
+    health.words[0] = 7;
+    health.words[1] = 8;
+    health.words[2] = 9;
+    health.counters[0] = 30.0f;
+    health.counters[1] = 55.0f;
+    health.zone = 4;
+    rig.owner->position = {1.0f, 0.0f, 0.0f, 0.0f};
+    zyn::StateControl& sc = rig.Make(rig.Load({Guarded({c.condition})}), 0);
+    sc.Start();
+    EXPECT_EQ(InSecondState(sc), c.holds) << c.condition.entry << " " << c.condition.operand;
+  }
+}
+
+TEST(BaseEntries, Entry653StoresOnlyValuesOfType54) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {packer::TypedValue(653, 54, 11)}, .transitions = {0}},
+              StateSource{.values = {IntValue(653, 12)}}};
+  d.transitions = {{.target = 1, .conditions = {Condition(test::kScripted, 0)}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  const zyn::StateControlValue* stored = sc.Entry(653).value;
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->payload, 11u);
+  test::ScriptedConditions()[0] = true;
+  sc.Update();
+  ASSERT_EQ(sc.currentState, sc.Data().State(1));
+  EXPECT_EQ(sc.Entry(653).value, stored) << "an integer is not stored";
+}
+
+// The texts handed to the owner's scripts.
+class RecordingScripts final : public zyn::StateScriptService {
+ public:
+  void PassStateText(zyn::Instance&, const char* text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
+};
+
+TEST(BaseEntries, Entry638HandsANonEmptyTextToTheScripts) {
+  test::StateControlRig rig;
+  RecordingScripts scripts;
+  const zyn::ScopedService<zyn::StateScriptService> use(zyn::StateScriptServiceSlot(), scripts);
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {packer::TextValue(638, "open_gate")}, .transitions = {0}},
+              StateSource{.values = {packer::TextValue(638, ""), packer::TypedValue(638, 89, 0), IntValue(638, 3)}}};
+  d.transitions = {{.target = 1, .conditions = {Condition(test::kScripted, 0)}}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  sc.Start();
+  test::ScriptedConditions()[0] = true;
+  sc.Update();
+  ASSERT_EQ(sc.currentState, sc.Data().State(1));
+  EXPECT_EQ(scripts.texts, (std::vector<std::string>{"open_gate"})) << "an empty text, no text and an integer pass nothing";
+}
+
 TEST(BaseEntries, Entry30AndEntry1) {
   test::StateControlRig rig;
   StateControlDefinitionSource d = Guarded({packer::SelectorCondition(30, 0), Condition(1, 1)});
@@ -210,6 +282,65 @@ TEST(BaseEntries, Entry30AndEntry1) {
   sc.pendingTransition = nullptr;
   sc.Update();
   EXPECT_TRUE(InSecondState(sc));
+}
+
+// The owner's proxy: a bare component in the proxy array for the test's length.
+class OwnerProxy {
+ public:
+  explicit OwnerProxy(zyn::Instance& owner) : owner_(owner) {
+    zyn::ConstructProxyComponentArray();
+    proxy = zyn::ProxyComponentArray().Add(owner.handle.slotIndex, owner.handle.uniqueId);
+  }
+  ~OwnerProxy() { zyn::RemoveProxyComponent(owner_); }
+  zyn::ProxyComponent* proxy;
+
+ private:
+  zyn::Instance& owner_;
+};
+
+TEST(BaseEntries, Entries534To536GiveTheProxyItsAttachPointsUnlessKept) {
+  test::StateControlRig rig;
+  OwnerProxy owner(*rig.owner);
+  ASSERT_NE(owner.proxy, nullptr);
+  const zyn::ProxyAttachPoint before{};
+  for (const zyn::ProxyAttachPoint*& choice : owner.proxy->attachChoices) choice = &before;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.values = {IntValue(534, 7), packer::TypedValue(535, 64, 0),
+                                     packer::TypedValue(536, zyn::StateControlValue::kKeep)}}};
+  rig.Make(rig.Load({d}), 0).Start();
+  EXPECT_EQ(owner.proxy->attachChoices[0], nullptr) << "a type other than 64 and 69 gives none";
+  EXPECT_EQ(owner.proxy->attachChoices[1], nullptr) << "an attach-point value of 0 is none";
+  EXPECT_EQ(owner.proxy->attachChoices[2], &before) << "keep leaves the proxy alone";
+}
+
+TEST(BaseEntries, Entries543And544SetTheProxysHeldBitTheRemoteOneOnlyOnACopy) {
+  constexpr uint32_t kHeldBit = 1u << 2;
+  struct Case {
+    const char* what;
+    bool remoteCopy;
+    std::vector<packer::StateControlValueSource> values;
+    bool held;
+  };
+  const Case cases[] = {
+      {"a true value", false, {BoolValue(543, true)}, true},
+      {"a value that is not a truth value", false, {IntValue(543, 1)}, false},
+      {"entry 544 on the master copy", false, {BoolValue(544, true)}, false},
+      {"entry 544 on the master copy does not hold 543", false, {BoolValue(544, true), BoolValue(543, false)}, false},
+      {"entry 544 on a copy", true, {BoolValue(544, true)}, true},
+      {"entry 544 on a copy holds 543", true, {BoolValue(544, true), BoolValue(543, false)}, true},
+  };
+  for (const Case& c : cases) {
+    test::StateControlRig rig;
+    OwnerProxy owner(*rig.owner);
+    ASSERT_NE(owner.proxy, nullptr);
+    StateControlDefinitionSource d;
+    d.states = {StateSource{.values = c.values}};
+    zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+    if (c.remoteCopy) rig.owner->netHandle = 77;  // a replicated object this station does not master
+    sc.Start();
+    rig.owner->netHandle = 0;
+    EXPECT_EQ((owner.proxy->mask & kHeldBit) != 0, c.held) << c.what;
+  }
 }
 
 }  // namespace base_entries_test

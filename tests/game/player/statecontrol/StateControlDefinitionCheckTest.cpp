@@ -36,10 +36,27 @@ TEST(StateControlDefinitionCheck, BrokenListsRefuseTheDefinitionWhole) {
       {"state values", [](auto*, const auto& data, uint32_t) { data.State(0)->valueCount = 60000; }},
       {"parent loop", [](auto*, const auto& data, uint32_t) { data.State(0)->parent = 1; }},
       {"transition records", [](auto* d, const auto&, uint32_t) { d->transitionCount = 5000; }},
+      {"misaligned transition records", [](auto* d, const auto&, uint32_t) {
+         d->transitions = zyn::Ptr32<zyn::StateControlTransition>::FromWord(d->transitions.Word() + 2);
+       }},
       {"condition list", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = 3000; }},
       {"negative condition count", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = -1; }},
       {"script value", [](auto*, const auto& data, uint32_t outside) {
          const_cast<zyn::StateControlValue*>(data.State(0)->values.Get())->payload = outside;
+       }},
+      {"proxy attach point", [](auto*, const auto& data, uint32_t outside) {
+         *const_cast<zyn::StateControlValue*>(data.State(0)->values.Get()) = {535, 64, outside, 0, 0};
+       }},
+      {"text", [](auto*, const auto& data, uint32_t outside) {
+         *const_cast<zyn::StateControlValue*>(data.State(0)->values.Get()) = {638, 89, outside, 0, 0};
+       }},
+      {"text without its end", [](auto*, const auto& data, uint32_t) {
+         // The last byte of the section, which is not a zero.
+         const zyn::StateControlSection& section = data.Section();
+         auto* last = const_cast<uint8_t*>(section.begin + section.size - 1);
+         *last = 'x';
+         *const_cast<zyn::StateControlValue*>(data.State(0)->values.Get()) = {
+             638, 89, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(last)), 0, 0};
        }},
       {"candidates", [](auto*, const auto& data, uint32_t) {
          const_cast<zyn::StateControlEventTransition*>(data.EventTransition(0))->candidateCount = 9000;

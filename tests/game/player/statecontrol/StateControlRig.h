@@ -85,9 +85,15 @@ class RigHealth final : public zyn::StateHealth {
     damage.push_back({amount, type, kind});
     current -= static_cast<int32_t>(amount);
   }
+  float Counter(uint32_t n) override { return counters[n]; }
+  int32_t Word(uint32_t n) override { return words[n]; }
+  int32_t ZoneAt(const zyn::Vector3& position) override { return position.x > 0.0f ? zone : -1; }
   int32_t current = 100;
   int32_t maximum = 100;
   uint32_t flags = 0;
+  float counters[2] = {};
+  int32_t words[3] = {};
+  int32_t zone = 0;  ///< the zone of positions with a positive x
   std::vector<Damage> damage;
 };
 

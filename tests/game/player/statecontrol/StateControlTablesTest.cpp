@@ -21,20 +21,20 @@ zyn::StateControl& Control(test::StateControlRig& rig) {
 TEST(StateControlTables, AStateRecordReplacesEverySlotAndTheLastRecordOfAnIdWins) {
   test::StateControlRig rig;
   zyn::StateControl& sc = Control(rig);
-  ASSERT_NE(sc.Entry(156).enter, nullptr);
+  ASSERT_NE(sc.Handlers(156).enter, nullptr);
   const zyn::StateHandlerRecord states[] = {{156, nullptr, nullptr, nullptr, &Other, nullptr, nullptr},
                                             {156, nullptr, nullptr, nullptr, &Update, nullptr, nullptr},
                                             {0, &Other, nullptr, nullptr, nullptr, nullptr, nullptr}};
   const zyn::OnSetHandlerRecord onSets[] = {{26, &OnSetA}, {26, &OnSetB}, {0, &OnSetA}};
   EXPECT_EQ(sc.LoadStateHandlers(states), 0);
   EXPECT_EQ(sc.LoadOnSetHandlers(onSets), 0);
-  const zyn::StateControlEntry& e = sc.Entry(156);
+  const zyn::StateControlHandlers& e = sc.Handlers(156);
   EXPECT_EQ(e.enter, nullptr);
   EXPECT_EQ(e.exit, nullptr);
   EXPECT_EQ(e.update, &Update);
-  EXPECT_EQ(sc.Entry(26).onSet, &OnSetB);
-  EXPECT_EQ(sc.Entry(0).enter, &Other) << "the terminating record is applied to entry 0";
-  EXPECT_EQ(sc.Entry(0).onSet, &OnSetA);
+  EXPECT_EQ(sc.Handlers(26).onSet, &OnSetB);
+  EXPECT_EQ(sc.Handlers(0).enter, &Other) << "the terminating record is applied to entry 0";
+  EXPECT_EQ(sc.Handlers(0).onSet, &OnSetA);
   sc.LoadConditionHandlers(nullptr);
 }
 
@@ -43,18 +43,37 @@ TEST(StateControlTables, TheBaseListsFillTheTemplate) {
   zyn::StateControl& sc = Control(rig);
   const zyn::StateHandler nothing = &zyn::DoNothing;
   const zyn::OnSetHandler noReaction = &zyn::DoNothing;
-  EXPECT_EQ(sc.Entry(12).condition, sc.Entry(3).condition) << "entries 3 and 12 share their test";
-  EXPECT_EQ(sc.Entry(100).condition, &zyn::StateControl::DefaultCondition);
-  EXPECT_EQ(sc.Entry(263).condition, nullptr);
-  EXPECT_EQ(sc.Entry(700).condition, nullptr);
-  EXPECT_EQ(sc.Entry(100).onSet, noReaction);
-  EXPECT_NE(sc.Entry(94).onSet, noReaction);
-  EXPECT_EQ(sc.Entry(100).enter, nothing);
-  EXPECT_EQ(sc.Entry(400).enter, nullptr);
+  EXPECT_EQ(sc.Handlers(12).condition, sc.Handlers(3).condition) << "entries 3 and 12 share their test";
+  EXPECT_EQ(sc.Handlers(100).condition, &zyn::StateControl::DefaultCondition);
+  EXPECT_EQ(sc.Handlers(263).condition, nullptr);
+  EXPECT_EQ(sc.Handlers(700).condition, nullptr);
+  EXPECT_EQ(sc.Handlers(100).onSet, noReaction);
+  EXPECT_NE(sc.Handlers(94).onSet, noReaction);
+  EXPECT_EQ(sc.Handlers(100).enter, nothing);
+  EXPECT_EQ(sc.Handlers(400).enter, nullptr);
   sc.Entry(100).cache.value = 5;
   sc.ClearEntries();
-  EXPECT_EQ(sc.Entry(100).condition, nullptr);
+  EXPECT_EQ(sc.Handlers(100).condition, nullptr);
   EXPECT_EQ(sc.Entry(100).cache.value, 5u) << "caches stay";
+}
+
+TEST(StateControlTables, ControllersThatLoadTheSameListsShareOneTableAndOwnHandlersStayTheirOwn) {
+  test::StateControlRig rig;
+  const test::PlacedDefinitions& defs = rig.Load({packer::StateControlDefinitionSource{}});
+  const zyn::OnSetHandlerRecord onSets[] = {{26, &OnSetB}, {0, &OnSetA}};
+  const zyn::OnSetHandlerRecord others[] = {{27, &OnSetB}, {0, &OnSetA}};
+  zyn::StateControl& a = rig.Make(defs, 0, nullptr, onSets);
+  zyn::StateControl& b = rig.Make(defs, 0, nullptr, onSets);
+  zyn::StateControl& c = rig.Make(defs, 0, nullptr, others);
+  EXPECT_EQ(&a.Handlers(26), &b.Handlers(26));
+  EXPECT_NE(&a.Handlers(26), &c.Handlers(26));
+  EXPECT_EQ(c.Handlers(27).onSet, &OnSetB);
+  a.OwnHandlers(26).onSet = &OnSetA;
+  EXPECT_EQ(a.Handlers(26).onSet, &OnSetA);
+  EXPECT_EQ(b.Handlers(26).onSet, &OnSetB) << "a change to one controller's own table reaches no other";
+  a.LoadOnSetHandlers(others);
+  EXPECT_EQ(a.Handlers(27).onSet, &OnSetB) << "lists load onto the own table";
+  EXPECT_NE(b.Handlers(27).onSet, &OnSetB);
 }
 
 TEST(StateControlTables, TheControllerSetsEndWithTheirFillers) {

@@ -60,7 +60,7 @@ TEST(StateControlTransitions, Flag9KeepsTheSearchFromTheCurrentStateAndAMissingH
   d.transitions[1].conditions = {Condition(600, 1)};  // entry 600 has no condition handler here
   d.transitions[2].conditions = {Condition(kGo, 0)};
   zyn::StateControl& sc = rig.Make(rig.Load({d}), 0, nullptr, nullptr, test::ScriptedConditionList());
-  sc.Entry(600).condition = nullptr;
+  sc.OwnHandlers(600).condition = nullptr;
   sc.Start();
   EXPECT_EQ(StateIndex(sc), 0);
   Go()[0] = true;
@@ -272,7 +272,7 @@ TEST(StateControlTransitions, ConditionsOfKinds56To60AskEntries615To619) {
   zyn::StateControl& sc = rig.Make(rig.Load({Graph()}), 0);
   static int asked = 0;
   asked = 0;
-  sc.Entry(617).condition = [](zyn::StateControl*, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) {
+  sc.OwnHandlers(617).condition = [](zyn::StateControl*, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) {
     ++asked;
     return true;
   };
