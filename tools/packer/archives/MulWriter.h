@@ -1,0 +1,46 @@
+#pragma once
+// Writes ".mul" stream files as the sound layer reads them: the 8,192-byte header block,
+// then 16-byte-aligned packets, each audio packet carrying one sub-packet per channel, each
+// cinematic packet a piece of the cinematic data.
+//
+//   packer::MulSource source;
+//   source.sampleRate = 22050;  source.loopEnd = frames;
+//   source.channels = {bankLeft, bankRight};          // each channel's sound bank bytes
+//   source.markers = {{11025, 7, 1}};
+//   std::vector<uint8_t> file = packer::WriteMulFile(source);
+
+#include <cstdint>
+#include <vector>
+
+namespace packer {
+
+struct MulMarker {
+  uint32_t position = 0;  // sample on channel 0
+  int16_t id = 0;
+  uint8_t byte = 0;
+};
+
+struct MulSource {
+  uint32_t sampleRate = 0;
+  int32_t loopStart = -1;
+  int32_t loopEnd = 0;
+  uint32_t cinematic = 0;
+  uint32_t needsCinematic = 0;
+  int32_t loopBackOffset = -1;
+  float duration = 0.0f;  // 1/30-second units
+  std::vector<std::vector<uint8_t>> channels;  // each channel's bank
+  std::vector<uint32_t> channelLoopBack;       // per channel; missing ones are 0
+  std::vector<MulMarker> markers;
+  std::vector<uint8_t> cinematicData;
+  uint32_t chunkBytes = 16384;  // a channel's bytes (and cinematic bytes) per packet
+  bool skippedPackets = false;  // a type-2 and a type-3 packet before the data, as readers skip
+};
+
+/// The file. Channel counts and marker counts are written as given, so tests can make
+/// headers the reader refuses.
+std::vector<uint8_t> WriteMulFile(const MulSource& source);
+
+/// The header block alone (8,192 bytes).
+std::vector<uint8_t> WriteMulHeader(const MulSource& source);
+
+}  // namespace packer
