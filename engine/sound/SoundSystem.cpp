@@ -8,6 +8,8 @@
 #include "engine/resource/ResolveSection.h"
 #include "engine/sound/BankCodec.h"
 #include "engine/sound/KitFileCallbacks.h"
+#include "engine/sound/stream/MultiplexStream.h"
+#include "engine/sound/stream/StreamChannel.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundOwner.h"
@@ -180,9 +182,7 @@ void WarmUpSoundEngine() {
   delete[] groups;
 }
 
-void UpdateSoundStreams(float) {
-  // The multiplexed streams arrive with the stream parts; nothing is open before them.
-}
+void UpdateSoundStreams(float dt) { UpdateStreamList(dt); }
 
 void UpdateSound(float dt) {
   SoundSystemState& state = GetSoundSystem();
@@ -199,6 +199,7 @@ void UpdateSound(float dt) {
   if (state.initialised) {
     state.kit->Update();
     ServiceKitFileReads();
+    ServiceReleasedStreamChannels();
   }
 }
 
@@ -214,6 +215,7 @@ void* GetSoundOutputHandle() {
 
 void ShutdownSoundEngine() {
   SoundSystemState& state = GetSoundSystem();
+  ShutdownSoundStreams();
   if (state.initialised) {
     if (state.reverb != nullptr) {
       state.reverb->Unit()->DisconnectAll(true, true);

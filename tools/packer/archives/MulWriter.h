@@ -32,7 +32,10 @@ struct MulSource {
   std::vector<uint32_t> channelLoopBack;       // per channel; missing ones are 0
   std::vector<MulMarker> markers;
   std::vector<uint8_t> cinematicData;
-  uint32_t chunkBytes = 16384;  // a channel's bytes (and cinematic bytes) per packet
+  // A channel's bytes (and cinematic bytes) per packet. Channels are read in step by one
+  // kit thread: a channel's ring (one stream block) must hold its bytes up to where every
+  // other channel's next read lies, so packets interleave in pieces of the kit's file buffer.
+  uint32_t chunkBytes = 2048;
   bool skippedPackets = false;  // a type-2 and a type-3 packet before the data, as readers skip
 };
 
