@@ -9,6 +9,7 @@
 #include "engine/sound/BankCodec.h"
 #include "engine/sound/KitFileCallbacks.h"
 #include "engine/sound/stream/MultiplexStream.h"
+#include "engine/sound/stream/MultiplexTable.h"
 #include "engine/sound/stream/StreamChannel.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundMixTable.h"
@@ -191,7 +192,8 @@ void UpdateSound(float dt) {
   UpdateSoundOwners(dt);
   UpdateSoundMixTable(dt);
   UpdateSoundContexts();
-  // Ready streams and propagation come with their parts.
+  GetMultiplexTable().Update();
+  // Propagation comes with its part.
   GetSoundVoiceManager().Update();
   if (auto* waves = dynamic_cast<IWaveSection*>(GetResolveSection(kWaveSectionType))) waves->Update(dt);
   // The combined input device's step is the shell's own, right after this one.
@@ -215,6 +217,7 @@ void* GetSoundOutputHandle() {
 
 void ShutdownSoundEngine() {
   SoundSystemState& state = GetSoundSystem();
+  GetMultiplexTable().Clear();
   ShutdownSoundStreams();
   if (state.initialised) {
     if (state.reverb != nullptr) {

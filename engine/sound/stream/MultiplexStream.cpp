@@ -414,6 +414,7 @@ MultiplexStreamImpl* OpenPlexStream(const char* name, int8_t priority, int32_t c
 void CloseSoundStream(MultiplexStreamImpl* stream) {
   if (stream == nullptr) return;
   stream->Stop();
+  stream->owner_ = nullptr;  // the node that closes it is going
   if (stream->readInFlight_) {
     stream->state_ = kStreamDoomed;
     return;

@@ -44,7 +44,9 @@ void RingBuffer::Peek(void* destination, uint32_t offset, uint32_t length) const
 }
 
 uint32_t RingBuffer::CopyFrom(IRingBuffer& source, uint32_t n) {
-  uint32_t count = n < Free() ? n : Free();
+  // Read once: the reader may free more meanwhile, and the count must stay within n.
+  const uint32_t room = Free();
+  uint32_t count = n < room ? n : room;
   const uint32_t available = source.Stored();
   if (count > available) count = available;
   // Into the free space in at most two pieces, then accounted for at once.

@@ -1,6 +1,8 @@
 // Multiplexed streams played end to end: header, packets, channel rings read by the kit's
 // stream thread, voices started together, markers, the end, and the release of their memory.
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "engine/sound/stream/KitStreamSound.h"
 #include "tests/engine/sound/StreamFixture.h"
@@ -100,6 +102,44 @@ TEST_F(StreamPlayTest, ClosingWhileAReadIsInFlightWaitsForIt) {
   EXPECT_EQ(FirstSoundStream(), stream);
   EXPECT_EQ(stream->State(), kStreamDoomed);
   EXPECT_TRUE(FramesUntil([] { return FirstSoundStream() == nullptr; }, 20));
+}
+
+// The kit's thread reads a channel ring while the parser fills it: a copy never moves more
+// than it was asked for, however much the reader frees meanwhile, and no byte is lost.
+TEST(RingBufferThreadsTest, CopiesStayWithinTheirAskWhileTheReaderDrains) {
+  std::vector<uint8_t> storage(64);
+  platform::CriticalSection lock;
+  RingBuffer ring(storage.data(), 64, &lock);
+  constexpr uint32_t kTotal = 200000;
+  std::vector<uint8_t> source(kTotal);
+  for (uint32_t i = 0; i < kTotal; ++i) source[i] = static_cast<uint8_t>(i * 13 + (i >> 9));
+  std::atomic<bool> done{false};
+  std::vector<uint8_t> drained;
+  std::thread reader([&] {
+    uint8_t piece[7];
+    while (!done.load() || ring.Stored() > 0) {
+      const uint32_t stored = ring.Stored();
+      const uint32_t step = stored < sizeof piece ? stored : static_cast<uint32_t>(sizeof piece);
+      ring.Read(piece, step);
+      drained.insert(drained.end(), piece, piece + step);
+    }
+  });
+  std::vector<uint8_t> chainStorage(256);
+  RingBufferChain chain;
+  chain.AddBuffer(chainStorage.data(), 256);
+  uint32_t at = 0;
+  uint32_t overshoots = 0;
+  while (at < kTotal || chain.Stored() > 0) {
+    const uint32_t put = std::min(chain.Free(), kTotal - at);
+    chain.Write(source.data() + at, put);
+    at += put;
+    const uint32_t ask = 1 + at % 5;
+    if (ring.CopyFrom(chain, ask) > ask) ++overshoots;
+  }
+  done.store(true);
+  reader.join();
+  EXPECT_EQ(overshoots, 0u);
+  EXPECT_EQ(drained, source);
 }
 
 }  // namespace zyn::test::multiplex_stream

@@ -12,11 +12,12 @@
 #include "engine/sound/BankCodec.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/stream/MultiplexStream.h"
+#include "engine/sound/stream/MultiplexTable.h"
 #include "engine/sound/stream/StreamChannel.h"
 #include "engine/sound/stream/StreamMemory.h"
 #include "engine/sound/voice/SoundVoice.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
-#include "tests/engine/sound/SoundFixtures.h"
+#include "tests/engine/sound/SoundPlayFixture.h"
 #include "tools/packer/archives/MulWriter.h"
 #include "tools/packer/archives/SoundBankWriter.h"
 
@@ -46,21 +47,18 @@ inline packer::MulSource StreamToneSource(uint32_t channels, uint32_t frames,
   return source;
 }
 
-class StreamPlayTest : public ::testing::Test {
+class StreamPlayTest : public SoundPlayTest {
  protected:
   StreamPlayTest() {
-    ShutdownSoundEngine();
-    kit.Release();
-    kit.script = KitScript{};
-    kit.script.drivers = std::vector<KitDriver>{};
-    g_soundTestSeconds = 0.0;
-    kit.SetClockHook(&SoundTestClock);
     InitStreamMemory();
-    InitSound();
     SetSoundStreamFolder("audio\\streams\\");
     freeBlocks = FreeStreamBlocks();
   }
   ~StreamPlayTest() override {
+    // Everything that holds a stream goes first; the file system must outlive their reads.
+    StopAllSounds();
+    UpdateSoundOwners(0.0f);
+    GetMultiplexTable().Clear();
     StopAllSoundStreams();
     for (int i = 0; i < 200 && (FirstSoundStream() != nullptr || ReleasedStreamChannelCount() != 0); ++i) {
       for (MultiplexStreamImpl* stream = FirstSoundStream(); stream != nullptr;) {
@@ -68,14 +66,11 @@ class StreamPlayTest : public ::testing::Test {
         if (stream->State() != kStreamDoomed) CloseSoundStream(stream);
         stream = next;
       }
-      Frame();
+      Step();
     }
     EXPECT_EQ(FirstSoundStream(), nullptr);
-    ShutdownSoundEngine();
     EXPECT_EQ(ReleasedStreamChannelCount(), 0u);
     EXPECT_EQ(FreeStreamBlocks(), freeBlocks);
-    kit.script = KitScript{};
-    kit.SetClockHook(nullptr);
   }
 
   void AddStream(const char* name, const std::vector<uint8_t>& file) {
@@ -83,7 +78,7 @@ class StreamPlayTest : public ::testing::Test {
   }
 
   /// One shell frame: the streams, the sound update, the file system's deliveries.
-  void Frame() {
+  void Step() {
     g_soundTestSeconds += kStreamTestFrame;
     UpdateSoundStreams(kStreamTestFrame);
     UpdateSound(kStreamTestFrame);
@@ -96,12 +91,11 @@ class StreamPlayTest : public ::testing::Test {
   bool FramesUntil(Done done, int limit = 3000) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
-      Frame();
+      Step();
     }
     return done();
   }
 
-  SoundKit& kit = GetSoundKit();
   MemoryFileSystem memory;
   ScopedTopFileSystem top{&memory};
   uint32_t freeBlocks = 0;
