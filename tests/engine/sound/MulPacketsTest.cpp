@@ -9,6 +9,7 @@
 #include "engine/sound/stream/MulHeader.h"
 #include "engine/sound/stream/MulPackets.h"
 #include "engine/sound/stream/RingBuffer.h"
+#include "tools/packer/PackToolConverters.h"
 #include "tools/packer/archives/MulWriter.h"
 
 namespace zyn::test::mul_packets {
@@ -285,6 +286,36 @@ TEST(MulPacketsTest, AFullChannelRingHoldsTheParserUntilTheKitReads) {
   }
   sink.Drain();
   EXPECT_EQ(sink.received[0], source.channels[0]);
+}
+
+std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+TEST(MulSourceTest, ReadableSourcesBecomeStreamsTheReaderAccepts) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("music.mul.txt",
+                                    Text("# two tones\nrate 22050\nchannel tone 2205 100\nchannel tone 2205 37 4000\n"
+                                         "marker 1000 5 50\ncinematic 40\n"),
+                                    &bytes, &error))
+      << error;
+  ASSERT_GT(bytes.size(), kMulHeaderBlock);
+  MulHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  EXPECT_EQ(CheckMulHeader(header), nullptr);
+  EXPECT_EQ(header.channelCount, 2u);
+  EXPECT_EQ(header.loopEnd, 2205);
+  EXPECT_FLOAT_EQ(header.duration, 3.0f);
+  EXPECT_EQ(header.markerCount, 1u);
+  EXPECT_EQ(header.markerIds[0], 5);
+  CollectingSink sink(2);
+  MulPacketParser parser;
+  Stream(bytes, {512}, &sink, &parser);
+  EXPECT_EQ(sink.received[0].size(), header.ChannelDataSize(0));
+  EXPECT_EQ(sink.received[1].size(), header.ChannelDataSize(1));
+  EXPECT_EQ(sink.cinematic.size(), 40u);
+
+  EXPECT_FALSE(packer::ConvertSource("bad.mul.txt", Text("rate 22050\nchannel noise 10 3\n"), &bytes, &error));
+  EXPECT_EQ(error, "bad.mul.txt:2: expected channel tone FRAMES PERIOD");
 }
 
 }  // namespace zyn::test::mul_packets

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 #include "engine/sound/stream/MulHeader.h"
 #include "engine/sound/stream/MulPackets.h"
+#include "tools/packer/archives/SoundBankWriter.h"
 
 namespace packer {
 
@@ -27,6 +29,64 @@ void AppendPacket(std::vector<uint8_t>* out, uint32_t type, const std::vector<ui
 }
 
 }  // namespace
+
+bool ParseMulSource(const std::string& text, const std::string& name, MulSource* source, std::string* error) {
+  *source = MulSource{};
+  std::istringstream lines(text);
+  std::string line;
+  uint32_t number = 0;
+  bool durationGiven = false;
+  uint32_t firstFrames = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream tokens(line);
+    std::string word;
+    if (!(tokens >> word) || word[0] == '#') continue;
+    auto fail = [&](const char* what) { return (*error = name + ":" + std::to_string(number) + ": " + what, false); };
+    if (word == "rate") {
+      if (!(tokens >> source->sampleRate) || source->sampleRate == 0) return fail("expected rate HZ");
+    } else if (word == "loop") {
+      if (!(tokens >> source->loopStart >> source->loopEnd)) return fail("expected loop START END");
+    } else if (word == "duration") {
+      if (!(tokens >> source->duration)) return fail("expected duration FRAMES30");
+      durationGiven = true;
+    } else if (word == "loopback") {
+      if (!(tokens >> source->loopBackOffset)) return fail("expected loopback OFFSET");
+    } else if (word == "channel") {
+      std::string kind;
+      uint32_t frames = 0, period = 0;
+      int32_t amplitude = 8000;
+      if (!(tokens >> kind >> frames >> period) || kind != "tone" || frames == 0) return fail("expected channel tone FRAMES PERIOD");
+      tokens >> amplitude;
+      if (source->channels.size() == zyn::kMulMaxChannels) return fail("more than 12 channels");
+      SoundBankSample sample;
+      sample.name = "channel";
+      sample.frequency = source->sampleRate;
+      sample.pcm = ToneSamples(frames, period, static_cast<int16_t>(amplitude), static_cast<uint32_t>(number));
+      source->channels.push_back(WriteSoundBank({sample}, {}));
+      if (firstFrames == 0) firstFrames = frames;
+    } else if (word == "marker") {
+      MulMarker marker;
+      int32_t id = 0;
+      uint32_t byte = 0;
+      if (!(tokens >> marker.position >> id >> byte) || byte > 255) return fail("expected marker POSITION ID BYTE");
+      marker.id = static_cast<int16_t>(id);
+      marker.byte = static_cast<uint8_t>(byte);
+      source->markers.push_back(marker);
+    } else if (word == "cinematic") {
+      uint32_t bytes = 0;
+      if (!(tokens >> bytes)) return fail("expected cinematic BYTES");
+      for (uint32_t i = 0; i < bytes; ++i) source->cinematicData.push_back(static_cast<uint8_t>(i * 31 + 7));
+    } else {
+      return fail("expected rate, loop, duration, loopback, channel, marker or cinematic");
+    }
+  }
+  if (source->sampleRate == 0 && !source->channels.empty()) return (*error = name + ": channels without a rate", false);
+  if (source->loopEnd == 0) source->loopEnd = static_cast<int32_t>(firstFrames);
+  if (!durationGiven && source->sampleRate != 0)
+    source->duration = static_cast<float>(firstFrames) * 30.0f / static_cast<float>(source->sampleRate);
+  return true;
+}
 
 std::vector<uint8_t> WriteMulHeader(const MulSource& source) {
   std::vector<uint8_t> block(zyn::kMulHeaderBlock, 0);

@@ -10,6 +10,7 @@
 //   std::vector<uint8_t> file = packer::WriteMulFile(source);
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace packer {
@@ -42,6 +43,13 @@ struct MulSource {
 /// The file. Channel counts and marker counts are written as given, so tests can make
 /// headers the reader refuses.
 std::vector<uint8_t> WriteMulFile(const MulSource& source);
+
+/// Reads a ".mul" source, one item a line ("#" comments):
+///   rate HZ | loop START END | duration FRAMES30 | loopback OFFSET
+///   channel tone FRAMES PERIOD [AMPLITUDE]      (a channel's bank: a mono square tone)
+///   marker POSITION ID BYTE | cinematic BYTES   (that many bytes of cinematic data)
+/// The duration defaults to the first channel's length. False with "name:line: what".
+bool ParseMulSource(const std::string& text, const std::string& name, MulSource* source, std::string* error);
 
 /// The header block alone (8,192 bytes).
 std::vector<uint8_t> WriteMulHeader(const MulSource& source);
