@@ -30,6 +30,7 @@ struct StreamGlobals {
   char cinematicFolder[kMaxPathLength + 1] = {};
   char dataRoot[kMaxPathLength + 1] = {};
   uint32_t linkCounter = 1;
+  SoundStreamStats stats;
 };
 
 StreamGlobals& Streams() {
@@ -210,6 +211,7 @@ void MultiplexStreamImpl::OnDataRead(const uint8_t* data, uint32_t size, void* c
   if (n > stream->skip_) stream->fileRing_.Write(data + stream->skip_, n - stream->skip_);
   stream->nextOffset_ += n;
   stream->bytesRead_ += n;
+  Streams().stats.bytesRead += n;
   stream->skip_ = 0;
 }
 
@@ -388,6 +390,7 @@ bool OpenSoundStream(MultiplexStreamImpl* stream, int32_t type, int8_t priority,
     stream->state_ = kStreamHeaderRequested;
     if (!stream->RequestRead(0, kMulHeaderBlock, &MultiplexStreamImpl::OnHeaderRead)) return false;
     stream->reading_ = true;
+    ++globals.stats.opened;
     return true;
   }
   MultiplexStreamImpl* victim = ChooseStreamToPreempt(stream);
@@ -534,6 +537,14 @@ bool FreeStreamChannels(MultiplexStreamImpl* requester, int32_t needed) {
 }
 
 MultiplexStreamImpl* FirstSoundStream() { return Streams().head; }
+
+const SoundStreamStats& GetSoundStreamStats() { return Streams().stats; }
+
+uint32_t CountSoundStreams() {
+  uint32_t count = 0;
+  for (MultiplexStreamImpl* stream = Streams().head; stream != nullptr; stream = stream->Next()) ++count;
+  return count;
+}
 
 void UpdateStreamList(float dt) {
   for (MultiplexStreamImpl* stream = Streams().head; stream != nullptr;) stream = stream->Update(dt);

@@ -175,6 +175,15 @@ float GetStreamAudibility(const SoundStreamHandlerImpl* handler);
 MultiplexStreamImpl* ChooseStreamToPreempt(MultiplexStreamImpl* requester);
 /// Marks the weakest streams to finish until `needed` channels are free; false when they cannot.
 bool FreeStreamChannels(MultiplexStreamImpl* requester, int32_t needed);
+/// What the streams did, for the log: streams whose header was asked for, and bytes read.
+struct SoundStreamStats {
+  uint32_t opened = 0;
+  uint64_t bytesRead = 0;
+};
+const SoundStreamStats& GetSoundStreamStats();
+/// Streams in the list now.
+uint32_t CountSoundStreams();
+
 /// The first stream of the list (null: none).
 MultiplexStreamImpl* FirstSoundStream();
 /// Steps every stream.

@@ -104,6 +104,28 @@ TEST_F(StreamPlayTest, ClosingWhileAReadIsInFlightWaitsForIt) {
   EXPECT_TRUE(FramesUntil([] { return FirstSoundStream() == nullptr; }, 20));
 }
 
+TEST_F(StreamPlayTest, TheNinthStreamMakesAWeakerOneGiveWayOrIsRefused) {
+  AddStream("one", packer::WriteMulFile(StreamToneSource(1, kFrames)));
+  std::vector<MultiplexStreamImpl*> running;
+  for (int i = 0; i < 8; ++i) {
+    running.push_back(OpenPlexStream("one", 50, 1, nullptr, true));
+    ASSERT_NE(running.back(), nullptr);
+    running.back()->Play();
+  }
+  ASSERT_TRUE(FramesUntil([&] { return CountActiveSoundStreams() == 8; }));
+  // A stream that matters less than all of them is refused.
+  EXPECT_EQ(OpenPlexStream("one", 40, 1, nullptr, true), nullptr);
+  for (MultiplexStreamImpl* stream : running) EXPECT_FALSE(stream->IsStopped());
+  // One that matters more is accepted, and one of them stops at once.
+  MultiplexStreamImpl* ninth = OpenPlexStream("one", 60, 1, nullptr, true);
+  ASSERT_NE(ninth, nullptr);
+  EXPECT_EQ(ninth->State(), kStreamAccepted);
+  uint32_t stopped = 0;
+  for (MultiplexStreamImpl* stream : running) stopped += stream->IsStopped() ? 1 : 0;
+  EXPECT_EQ(stopped, 1u);
+  CloseSoundStream(ninth);
+}
+
 // The kit's thread reads a channel ring while the parser fills it: a copy never moves more
 // than it was asked for, however much the reader frees meanwhile, and no byte is lost.
 TEST(RingBufferThreadsTest, CopiesStayWithinTheirAskWhileTheReaderDrains) {
