@@ -6,6 +6,7 @@
 #include "engine/sound/plex/SoundPlexLeaves.h"
 #include "engine/sound/stream/MultiplexStream.h"
 #include "engine/sound/stream/MultiplexTable.h"
+#include "engine/sound/voice/SoundListener.h"
 
 namespace zyn {
 
@@ -18,6 +19,20 @@ bool Silenced(const SoundContext* context, const SoundMixEntry* entry) {
   const uint32_t flags = context->Combined().flags;
   const bool exclusive = (entry->second->Combined().flags & kSoundParamExclusive) != 0;
   return ((flags & kSoundParamMuted) != 0 || SoundExclusiveCount() != 0) && !exclusive;
+}
+
+// Gains below this count as not heard: a culled stream is not opened.
+constexpr float kInaudibleGain = 0.001f;
+
+/// True when a positional stream asked to be culled cannot be heard where it plays.
+bool Inaudible(const SoundStreamBlock* block, const SoundProperties& props) {
+  if (block->cull != 1 || props.positional == 0) return false;
+  const uint32_t type = props.type != 0 ? props.type : DefaultSoundProperties().type;
+  const SoundListener* listener = GetActiveSoundListener();
+  if (type < 1 || type > 3 || listener == nullptr) return false;
+  float relative[4];
+  float distance = 0.0f;
+  return listener->ComputeGain(&props, relative, &distance) < kInaudibleGain;
 }
 
 bool Paused(const SoundContext* context) { return (context->Combined().flags & kSoundParamPaused) != 0; }
@@ -77,7 +92,7 @@ SoundPlex* SoundPlexStream::Update(float dt) {
   if (context_ == nullptr) return Finish();
   if (State() == kSoundWaiting) {
     if (dt == kSoundProbeStep) return this;
-    if (!Open()) return Finish();
+    if (Inaudible(block_, context_->CombinedProperties()) || !Open()) return Finish();
     if (stream_ == nullptr) return this;  // waiting for the budget
   }
   if (stream_ != nullptr && Silenced(context_, entry_)) stream_->Stop();

@@ -94,6 +94,24 @@ TEST_F(SoundPlexStreamTest, TracksOfASharedStreamPlayTogetherAndTheLastToGoClose
   ASSERT_TRUE(FramesUntil([&] { return GetMultiplexTable().Count() == 0; }, 10));
 }
 
+TEST_F(SoundPlexStreamTest, ACulledStreamOutOfEarshotIsNeverOpened) {
+  AddStream("far", packer::WriteMulFile(StreamToneSource(1, 4000)));
+  packer::SoundResourceWriter sound(5005);
+  packer::SoundAssignmentSource placed;
+  placed.type = 1;
+  placed.maxDistance = 10.0f;
+  placed.minDistance = 1.0f;
+  Place(5005, sound.Finish(sound.Assignment(sound.Stream("far", 1, 50, 2, true), placed)));
+  const uint32_t opened = GetSoundStreamStats().opened;
+  SoundOwner* owner = Play(5005);
+  ASSERT_NE(owner, nullptr);
+  const float away[4] = {5000.0f, 0.0f, 0.0f, 1.0f};
+  owner->SetPosition(away);
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_EQ(GetSoundStreamStats().opened, opened);
+}
+
 struct RefusedShare {
   const char* name;
   std::vector<uint32_t> tracks;

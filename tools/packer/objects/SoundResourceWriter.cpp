@@ -222,9 +222,10 @@ uint32_t SoundResourceWriter::Oscillator(float rate, float duration, int8_t wave
   return Record(zyn::kSoundNodeOscillator, AppendBlock(layout, block));
 }
 
-uint32_t SoundResourceWriter::Stream(const std::string& name, uint32_t channels, uint8_t priority, uint8_t playMode) {
+uint32_t SoundResourceWriter::Stream(const std::string& name, uint32_t channels, uint8_t priority, uint8_t playMode,
+                                     bool cull) {
   const uint32_t text = layout.AppendText(name);
-  zyn::SoundStreamBlock block{nullptr, playMode, 0, priority, 0, channels};
+  zyn::SoundStreamBlock block{nullptr, playMode, static_cast<uint8_t>(cull ? 1 : 0), priority, 0, channels};
   const uint32_t at = AppendBlock(layout, block);
   layout.Point(at + offsetof(zyn::SoundStreamBlock, name), text);
   return Record(zyn::kSoundNodeStream, at);

@@ -81,7 +81,8 @@ class SoundResourceWriter {
   uint32_t Effect(uint32_t child, uint16_t kind, const std::vector<float>& parameters);
   uint32_t Oscillator(float rate, float duration, int8_t waveform);
   /// A stream of the in-game stream folder ("name" of "name.mul").
-  uint32_t Stream(const std::string& name, uint32_t channels, uint8_t priority = 50, uint8_t playMode = 2);
+  uint32_t Stream(const std::string& name, uint32_t channels, uint8_t priority = 50, uint8_t playMode = 2,
+                  bool cull = false);
   uint32_t Multiplex(uint32_t resourceId, uint32_t track);
   /// A record of any kind over a block of raw words (kinds the reader may not know).
   uint32_t Raw(int32_t kind, const std::vector<uint32_t>& words);
