@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/file/FileSystem.h"
+#include "engine/sound/stream/StreamChannel.h"
 
 namespace zyn {
 namespace {
@@ -93,6 +94,10 @@ KitFileSystem KitFileCallbacks() {
 }
 
 KitResult KitFileOpen(const char* name, uint32_t* size, void** handle, void** userData) {
+  if (OpenStreamChannelFile(name, size, handle)) {
+    *userData = nullptr;
+    return kKitOk;
+  }
   FileSystem* files = GetFileSystem();
   if (name == nullptr || files == nullptr || !IsPathLengthValid(name) || !files->FileExists(name))
     return kKitErrFileNotFound;
@@ -106,6 +111,7 @@ KitResult KitFileOpen(const char* name, uint32_t* size, void** handle, void** us
 }
 
 KitResult KitFileClose(void* handle, void*) {
+  if (IsStreamChannelFile(handle)) return kKitOk;  // the stream owns its channels
   auto* file = static_cast<KitFile*>(handle);
   {
     // A read still queued for a closed file is never asked of the file system.
@@ -118,12 +124,20 @@ KitResult KitFileClose(void* handle, void*) {
 }
 
 KitResult KitFileReadAsync(KitAsyncRead* read, void*) {
+  if (IsStreamChannelFile(read->handle)) {
+    ReadStreamChannelFile(read);
+    return kKitOk;
+  }
   std::lock_guard<std::mutex> hold(Reads().lock);
   Reads().queued.push_back(read);
   return kKitOk;
 }
 
 KitResult KitFileCancel(KitAsyncRead* read, void*) {
+  if (IsStreamChannelFile(read->handle)) {
+    CancelStreamChannelRead(read);
+    return kKitOk;
+  }
   std::lock_guard<std::mutex> hold(Reads().lock);
   KitReads& reads = Reads();
   std::erase(reads.queued, read);

@@ -2,7 +2,8 @@
 // The file callbacks the kit reads its streamed sounds through. A stream's name is a path of
 // the engine's file system; each read the kit asks for on its own thread is queued, handed to
 // the file system as a request by the main thread's sound step, and answered as its bytes
-// arrive. Neither thread waits for the other: the kit polls its read's result.
+// arrive. Neither thread waits for the other: the kit polls its read's result. A name that
+// is a live stream channel's (StreamChannel.h) opens that channel instead, read from its ring.
 //
 //   kit.SetFileSystem(zyn::KitFileCallbacks());   // sound start-up
 //   per frame, after the kit update: zyn::ServiceKitFileReads();

@@ -16,6 +16,9 @@ namespace zyn {
 /// The kit's sound type of a sound bank read by the program's codec.
 inline constexpr int32_t kKitSoundTypeBank = 8;
 
+/// A kit sound's priority is this less the program's (0 is the kit's most important).
+inline constexpr int32_t kKitPriorityTop = 255;
+
 /// Kinds of kit sound: streamed, or held in memory.
 inline constexpr uint8_t kKitSoundInMemory = 0;
 inline constexpr uint8_t kKitSoundStreamed = 1;

@@ -1,5 +1,7 @@
 #include "engine/sound/SoundLayer.h"
 
+#include <string>
+
 #include "engine/core/log/Log.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectSectionData.h"
@@ -10,6 +12,8 @@
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundSummary.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/sound/stream/MultiplexStream.h"
+#include "engine/sound/stream/StreamMemory.h"
 #include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
@@ -27,12 +31,22 @@ class MixSoundModeRequests final : public SoundModeRequests {
 void SoundSystemLayer::Start(uint32_t) {
   static MixSoundModeRequests requests;
   SoundModeRequestsSlot().Install(requests);
+  InitStreamMemory();
   InitSound();
 }
 
 void SoundSystemLayer::SetStreamFolders(const char* audioStreams, const char* cinematicStreams) {
   audioStreams_ = audioStreams != nullptr ? audioStreams : "";
   cinematicStreams_ = cinematicStreams != nullptr ? cinematicStreams : "";
+  // Streams of the old folders stop first; music lives beside the audio folder, under the root.
+  StopAllSoundStreams();
+  SetSoundStreamFolder(audioStreams_);
+  SetCinematicStreamFolder(cinematicStreams_);
+  std::string root = audioStreams_;
+  const std::string audioFolder = "audio\\streams\\";
+  if (root.size() >= audioFolder.size() && root.compare(root.size() - audioFolder.size(), audioFolder.size(), audioFolder) == 0)
+    root.resize(root.size() - audioFolder.size());
+  SetSoundDataRoot(root.c_str());
 }
 
 void SoundSystemLayer::UpdateSoundStreams(float t) { zyn::UpdateSoundStreams(t); }

@@ -34,6 +34,13 @@ inline constexpr uint32_t kSoundOwnerNodeLimit = 256;
 inline constexpr uint32_t kSoundOwnerFrozen = 1u << 0;
 inline constexpr uint32_t kSoundOwnerFreezeAfterUpdate = 1u << 8;
 
+/// The last marker a stream the owner plays has passed.
+struct SoundStreamMarker {
+  bool hit = false;
+  int32_t id = 0;
+  uint8_t byte = 0;
+};
+
 class SoundOwner final : public RCObject {
  public:
   SoundOwner();
@@ -70,6 +77,7 @@ class SoundOwner final : public RCObject {
   SoundMixGroup group;
   Instance* instance = nullptr;
   uint32_t nodeCount = 0;  // live nodes of the graph (the factory stops at kSoundOwnerNodeLimit)
+  SoundStreamMarker marker;
 };
 
 /// A weak reference to an owner: empty for no sound, or once the owner has died.

@@ -8,6 +8,7 @@
 #include "engine/sound/SoundOwner.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/WaveSection.h"
+#include "engine/sound/stream/MultiplexStream.h"
 #include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
@@ -27,15 +28,18 @@ std::string SoundSummaryLine() {
   const WaveSection* waves = GetWaveSection();
   const SoundManager& owners = GetSoundManager();
   const SoundVoiceManager& voices = GetSoundVoiceManager();
-  char line[416];
+  const SoundStreamStats& streams = GetSoundStreamStats();
+  char line[512];
   snprintf(line, sizeof(line),
            "[Sound] output %s, %d Hz, speaker mode %d, %u mix entries, %u waves (%u bytes) in memory, "
            "kit pool %" PRIu64 " of %u bytes (%" PRIu64 " of them outside it), %" PRIu64 " blocks mixed, "
-           "%u sounds started (%u playing), %u voices at most (%u refused)",
+           "%u sounds started (%u playing), %u voices at most (%u refused), %u streams opened (%u open, "
+           "%" PRIu64 " bytes read)",
            !state.initialised ? "none" : (output == kKitOutputNoSound ? "no sound" : "device"), state.outputRate,
            state.speakerMode, GetSoundMixTable().Count(), waves != nullptr ? waves->SoundsInMemory() : 0u,
            waves != nullptr ? waves->BytesInUse() : 0u, poolUse, kSoundPoolBytes, outside, blocks, owners.started,
-           SoundOwnerCount(), voices.PeakCount(), voices.Refusals());
+           SoundOwnerCount(), voices.PeakCount(), voices.Refusals(), streams.opened, CountSoundStreams(),
+           streams.bytesRead);
   return line;
 }
 

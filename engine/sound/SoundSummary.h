@@ -1,7 +1,7 @@
 #pragma once
 // The sound system's closing line for the log: the output, its rate and speaker mode, the
 // mix table's entries, the waves and bytes in memory, the kit pool's use, the blocks mixed, the
-// sounds started and playing, and the most voices at once.
+// sounds started and playing, the most voices at once, and the streams opened and read.
 //
 //   zyn::LogSoundSummary();   // before the kit goes down
 

@@ -8,6 +8,9 @@
 #include "engine/resource/ResolveSection.h"
 #include "engine/sound/BankCodec.h"
 #include "engine/sound/KitFileCallbacks.h"
+#include "engine/sound/stream/MultiplexStream.h"
+#include "engine/sound/stream/MultiplexTable.h"
+#include "engine/sound/stream/StreamChannel.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundOwner.h"
@@ -180,9 +183,7 @@ void WarmUpSoundEngine() {
   delete[] groups;
 }
 
-void UpdateSoundStreams(float) {
-  // The multiplexed streams arrive with the stream parts; nothing is open before them.
-}
+void UpdateSoundStreams(float dt) { UpdateStreamList(dt); }
 
 void UpdateSound(float dt) {
   SoundSystemState& state = GetSoundSystem();
@@ -191,7 +192,8 @@ void UpdateSound(float dt) {
   UpdateSoundOwners(dt);
   UpdateSoundMixTable(dt);
   UpdateSoundContexts();
-  // Ready streams and propagation come with their parts.
+  GetMultiplexTable().Update();
+  // Propagation comes with its part.
   GetSoundVoiceManager().Update();
   if (auto* waves = dynamic_cast<IWaveSection*>(GetResolveSection(kWaveSectionType))) waves->Update(dt);
   // The combined input device's step is the shell's own, right after this one.
@@ -199,6 +201,7 @@ void UpdateSound(float dt) {
   if (state.initialised) {
     state.kit->Update();
     ServiceKitFileReads();
+    ServiceReleasedStreamChannels();
   }
 }
 
@@ -214,6 +217,8 @@ void* GetSoundOutputHandle() {
 
 void ShutdownSoundEngine() {
   SoundSystemState& state = GetSoundSystem();
+  GetMultiplexTable().Clear();
+  ShutdownSoundStreams();
   if (state.initialised) {
     if (state.reverb != nullptr) {
       state.reverb->Unit()->DisconnectAll(true, true);

@@ -106,6 +106,7 @@ class KitSound {
   std::atomic<uint64_t> ringWritten_{0};  // frames decoded so far
   std::atomic<uint64_t> ringRead_{0};     // frames played so far
   std::atomic<bool> streamEnded_{false};
+  bool streamBusy_ = false;   // the stream thread works on it (under the kit's stream lock)
   uint32_t decodeAt_ = 0;     // the sample frame the stream's codec reads next (stream thread)
   bool decodedSinceLoop_ = false;  // a pass between loop points gave frames (stream thread)
   bool loopDue_ = false;           // the pass reached its loop end; the loop waits for room

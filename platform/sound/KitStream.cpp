@@ -138,8 +138,10 @@ void SoundKit::CloseStream(KitSound* sound) {
   if (sound->file_ == nullptr && sound->codec_ == nullptr) return;
   if (sound->file_ != nullptr) static_cast<KitStreamFile*>(sound->file_)->Abandon();
   {
-    // Waits for the stream thread's pass to end; the sound is never seen again.
-    std::lock_guard<std::mutex> streams(streamLock_);
+    // Waits until the stream thread is done with the sound (its read was abandoned above);
+    // the sound is never seen again.
+    std::unique_lock<std::mutex> streams(streamLock_);
+    streamIdle_.wait(streams, [sound] { return !sound->streamBusy_; });
     for (size_t i = 0; i < streams_.size(); ++i) {
       if (streams_[i] == sound) {
         streams_.erase(streams_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -167,7 +169,12 @@ void SoundKit::StreamThread() {
   std::unique_lock<std::mutex> streams(streamLock_);
   while (!streamStop_) {
     bool work = false;
-    for (KitSound* sound : streams_) {
+    // The list may change while a stream is worked on: it is walked by index.
+    for (size_t i = 0; i < streams_.size() && !streamStop_; ++i) {
+      KitSound* sound = streams_[i];
+      sound->streamBusy_ = true;
+      // A read may wait for the program, which may meanwhile open or close other streams.
+      streams.unlock();
       if (sound->openState_.load(std::memory_order_acquire) == kKitOpenLoading) {
         sound->openResult_ = OpenStreamCodec(sound);
         sound->openState_.store(sound->openResult_ == kKitOk ? kKitOpenReady : kKitOpenError,
@@ -176,6 +183,9 @@ void SoundKit::StreamThread() {
       } else if (sound->openState_.load(std::memory_order_acquire) == kKitOpenReady) {
         work = FillStream(sound) || work;
       }
+      streams.lock();
+      sound->streamBusy_ = false;
+      streamIdle_.notify_all();
     }
     if (!work) streamWake_.wait_for(streams, kStreamIdlePause);
   }

@@ -283,9 +283,12 @@ class SoundKit {
   ChannelState* channels_ = nullptr;  // maxChannels_ of them, from the pool
   std::vector<ChannelEvent> events_;
   // Streams: the list and each stream's codec belong to the stream thread under
-  // streamLock_ (taken after lock_, never before it).
+  // streamLock_ (taken after lock_, never before it). The thread works on one stream at a
+  // time without the lock (its reads may wait on the program), marking it busy; a stream is
+  // closed only once it is not.
   std::mutex streamLock_;
   std::condition_variable streamWake_;
+  std::condition_variable streamIdle_;
   std::vector<KitSound*> streams_;
   std::thread streamThread_;
   std::atomic<std::thread::id> streamThreadId_{};

@@ -163,6 +163,14 @@ bool ConvertPadShocks(const std::string& text, const std::string& name, std::vec
   return true;
 }
 
+bool ConvertMulSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                      std::string* error) {
+  MulSource source;
+  if (!ParseMulSource(text, name, &source, error)) return false;
+  *bytes = WriteMulFile(source);
+  return true;
+}
+
 // A new kind of source plugs in here with its ending and its writer.
 constexpr SourceKind kSourceKinds[] = {
     {".locals.txt", &ConvertLocals},
@@ -171,6 +179,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".unit.txt", &ConvertUnit},
     {".object.txt", &ConvertObjectSource},
     {".units.txt", &ConvertUnitNamesSource},
+    {".mul.txt", &ConvertMulSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked

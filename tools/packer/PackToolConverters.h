@@ -17,6 +17,7 @@
 //                     "TIME VALUE" line after it adds a point (times in seconds, ascending)
 //   *.object.txt   -> an object's section file (ObjectSources.h)
 //   *.units.txt    -> "objlist.dat": one unit name a line
+//   *.mul.txt      -> a ".mul" stream file (MulWriter.h)
 // Lines starting with "#" and blank lines are skipped in all of them.
 
 #include <functional>
@@ -25,6 +26,7 @@
 
 #include "tools/packer/script/LocalsTableWriter.h"
 #include "tools/packer/PadShockWriter.h"
+#include "tools/packer/archives/MulWriter.h"
 #include "tools/packer/script/SymbolIdsWriter.h"
 #include "tools/packer/units/UnitFileWriter.h"
 

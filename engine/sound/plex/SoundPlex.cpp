@@ -9,6 +9,7 @@
 #include "engine/sound/SoundOwner.h"
 #include "engine/sound/plex/SoundPlexContainers.h"
 #include "engine/sound/plex/SoundPlexLeaves.h"
+#include "engine/sound/plex/SoundPlexStreams.h"
 #include "engine/sound/plex/SoundPlexModifiers.h"
 #include "engine/sound/plex/SoundPlexTimeIn.h"
 #include "engine/sound/voice/SoundVoice.h"
@@ -89,8 +90,11 @@ SoundPlex* Construct(const SoundNodeRecord* record, const SoundParams* params, c
       return new SoundPlexEffect(BlockOf<const SoundEffectNodeBlock>(record), params, props, owner, id);
     case kSoundNodeOscillator:
       return new SoundPlexOscillator(BlockOf<const SoundOscillatorBlock>(record), params, props, owner, id);
+    case kSoundNodeStream:
+      return new SoundPlexStream(BlockOf<const SoundStreamBlock>(record), params, props, owner, id);
+    case kSoundNodeMultiplex:
+      return new SoundPlexMultiplex(BlockOf<const SoundMultiplexBlock>(record), params, props, owner, id);
     default:
-      // Streams and multiplexes play once the stream layer is in; other kinds build nothing.
       return nullptr;
   }
 }

@@ -130,6 +130,38 @@ struct SoundWaveBlock {
 };
 static_assert(sizeof(SoundWaveBlock) == 8);
 
+/// Stream (kind 4).
+struct SoundStreamBlock {
+  Ptr32<const char> name;
+  uint8_t playMode;  // 2 (or the parameters' bit 7) starts without a cinematic handler
+  uint8_t cull;      // 1: not started when the listener cannot hear it
+  uint8_t priority;  // streams compete by it
+  uint8_t pad7;
+  uint32_t channels;
+};
+static_assert(sizeof(SoundStreamBlock) == 12);
+
+/// Multiplex (kind 5): one track of a shared multiplexed stream.
+struct SoundMultiplexBlock {
+  uint32_t resourceId;  // the multiplexed stream's data
+  uint32_t track;
+};
+static_assert(sizeof(SoundMultiplexBlock) == 8);
+
+/// A multiplexed stream's data (design data): its stream and the channels of each track.
+struct MultiplexResource {
+  Ptr32<const char> name;
+  uint8_t playMode;
+  uint8_t pad5;
+  uint8_t priority;
+  uint8_t pad7;
+  uint32_t trackCount;
+  uint32_t Channels(uint32_t track) const { return reinterpret_cast<const uint32_t*>(this + 1)[track]; }
+};
+static_assert(sizeof(MultiplexResource) == 12);
+/// Tracks a multiplexed stream has at most (one bit each in its share's mask).
+inline constexpr uint32_t kMultiplexMaxTracks = 32;
+
 /// An assignment's instances (run time, in the game heap: the block points at it).
 struct SoundInstanceList {
   Ptr32<class SoundPlexAssignment> head;  // oldest first

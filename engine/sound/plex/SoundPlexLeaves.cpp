@@ -11,7 +11,6 @@ namespace zyn {
 
 namespace {
 
-constexpr int32_t kKitPriorityTop = 255;
 constexpr uint32_t kKitModePlayFromStart = 0x80000000u;
 constexpr int32_t kPausing = 1;
 constexpr int32_t kResuming = 2;

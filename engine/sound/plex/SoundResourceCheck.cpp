@@ -69,6 +69,13 @@ class Checker {
     }
     return nullptr;
   }
+  /// A name: it and its terminator lie inside the resource.
+  const char* Text(uint32_t at) const {
+    if (at < base_ || at - base_ >= size_) return "a name outside the resource";
+    const char* text = At<char>(at);
+    if (std::memchr(text, '\0', size_ - (at - base_)) == nullptr) return "a name that runs out of the resource";
+    return nullptr;
+  }
   const char* Block(uint32_t block, uint64_t bytes) const {
     return Inside(block, bytes) ? nullptr : "a node's block outside the resource";
   }
@@ -142,6 +149,12 @@ class Checker {
       }
       case kSoundNodeOscillator:
         return Block(block, sizeof(SoundOscillatorBlock));
+      case kSoundNodeStream: {
+        if (const char* problem = Block(block, sizeof(SoundStreamBlock))) return problem;
+        return Text(At<SoundStreamBlock>(block)->name.Word());
+      }
+      case kSoundNodeMultiplex:
+        return Block(block, sizeof(SoundMultiplexBlock));
       default:
         return nullptr;  // kinds that build nothing here read nothing
     }

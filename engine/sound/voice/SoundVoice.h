@@ -26,6 +26,7 @@ inline constexpr uint32_t kSoundVoiceLimit = 512;
 /// Layout words of a voice's channels.
 inline constexpr uint8_t kVoiceLayoutMono = 0;
 inline constexpr uint8_t kVoiceLayoutStereo = 1;
+inline constexpr uint8_t kVoiceLayoutStreamMono = 2;  // a one-channel stream: both sides
 inline constexpr uint8_t kVoiceLayoutLeft = 3;
 inline constexpr uint8_t kVoiceLayoutRight = 4;
 /// What a voice's Update answers.

@@ -222,6 +222,31 @@ uint32_t SoundResourceWriter::Oscillator(float rate, float duration, int8_t wave
   return Record(zyn::kSoundNodeOscillator, AppendBlock(layout, block));
 }
 
+uint32_t SoundResourceWriter::Stream(const std::string& name, uint32_t channels, uint8_t priority, uint8_t playMode,
+                                     bool cull) {
+  const uint32_t text = layout.AppendText(name);
+  zyn::SoundStreamBlock block{nullptr, playMode, static_cast<uint8_t>(cull ? 1 : 0), priority, 0, channels};
+  const uint32_t at = AppendBlock(layout, block);
+  layout.Point(at + offsetof(zyn::SoundStreamBlock, name), text);
+  return Record(zyn::kSoundNodeStream, at);
+}
+
+uint32_t SoundResourceWriter::Multiplex(uint32_t resourceId, uint32_t track) {
+  return Record(zyn::kSoundNodeMultiplex, AppendBlock(layout, zyn::SoundMultiplexBlock{resourceId, track}));
+}
+
+ByteLayout MultiplexResourceData(const std::string& name, const std::vector<uint32_t>& trackChannels, uint8_t priority,
+                                 uint8_t playMode) {
+  ByteLayout out;
+  const uint32_t head = out.Append(sizeof(zyn::MultiplexResource));
+  out.Put<uint8_t>(head + offsetof(zyn::MultiplexResource, playMode), playMode);
+  out.Put<uint8_t>(head + offsetof(zyn::MultiplexResource, priority), priority);
+  out.Put<uint32_t>(head + offsetof(zyn::MultiplexResource, trackCount), static_cast<uint32_t>(trackChannels.size()));
+  out.AppendArray(trackChannels);
+  out.Point(head, out.AppendText(name));
+  return out;
+}
+
 uint32_t SoundResourceWriter::Raw(int32_t kind, const std::vector<uint32_t>& words) {
   return Record(kind, layout.AppendArray(words));
 }
@@ -328,6 +353,16 @@ bool ReadSoundResource(const std::string& text, uint32_t resourceId, ByteLayout*
       int waveform = 0;
       if (!(in >> rate >> duration >> waveform)) return fail("oscillator RATE DURATION WAVEFORM");
       record = writer.Oscillator(rate, duration, static_cast<int8_t>(waveform));
+    } else if (kind == "stream") {
+      std::string stream;
+      uint32_t channels = 0, priority = 50;
+      if (!(in >> stream >> channels)) return fail("stream NAME CHANNELS [PRIORITY]");
+      in >> priority;
+      record = writer.Stream(stream, channels, static_cast<uint8_t>(priority));
+    } else if (kind == "multiplex") {
+      uint32_t id = 0, track = 0;
+      if (!(in >> id >> track)) return fail("multiplex ID TRACK");
+      record = writer.Multiplex(id, track);
     } else {
       return fail("unknown kind \"" + kind + "\"");
     }

@@ -80,6 +80,10 @@ class SoundResourceWriter {
   uint32_t Reaction(uint32_t child, uint8_t flags, const std::vector<SoundControllerSource>& controllers);
   uint32_t Effect(uint32_t child, uint16_t kind, const std::vector<float>& parameters);
   uint32_t Oscillator(float rate, float duration, int8_t waveform);
+  /// A stream of the in-game stream folder ("name" of "name.mul").
+  uint32_t Stream(const std::string& name, uint32_t channels, uint8_t priority = 50, uint8_t playMode = 2,
+                  bool cull = false);
+  uint32_t Multiplex(uint32_t resourceId, uint32_t track);
   /// A record of any kind over a block of raw words (kinds the reader may not know).
   uint32_t Raw(int32_t kind, const std::vector<uint32_t>& words);
 
@@ -96,11 +100,16 @@ class SoundResourceWriter {
   uint32_t resourceId_;
 };
 
+/// A multiplexed stream's data: its stream and each track's channel count.
+ByteLayout MultiplexResourceData(const std::string& name, const std::vector<uint32_t>& trackChannels,
+                                 uint8_t priority = 50, uint8_t playMode = 2);
+
 /// Reads a "sound" source: one node per line, "NAME KIND ARGS...", children named before
 /// their parents, the last line's node the root. Kinds and arguments:
 ///   wave ID [PRIORITY]; silence SECONDS; reference ID; sequence PASSES NAME...;
 ///   random MODE NAME...; overlap DURATION NAME...; assign CHILD VOLUME VOLSPREAD PITCH PITCHSPREAD
-///   [TYPE MAX MIN]; envelope CHILD TARGET T:V...; oscillator RATE DURATION WAVEFORM.
+///   [TYPE MAX MIN]; envelope CHILD TARGET T:V...; oscillator RATE DURATION WAVEFORM;
+///   stream NAME CHANNELS [PRIORITY]; multiplex ID TRACK.
 /// False with a problem when a line is wrong.
 bool ReadSoundResource(const std::string& text, uint32_t resourceId, ByteLayout* out, std::string* problem);
 

@@ -1,0 +1,147 @@
+#include "tools/packer/archives/MulWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "engine/sound/stream/MulHeader.h"
+#include "engine/sound/stream/MulPackets.h"
+#include "tools/packer/archives/SoundBankWriter.h"
+
+namespace packer {
+
+namespace {
+
+void AppendWords(std::vector<uint8_t>* out, uint32_t a, uint32_t b) {
+  const uint32_t words[4] = {a, b, 0, 0};
+  const auto* bytes = reinterpret_cast<const uint8_t*>(words);
+  out->insert(out->end(), bytes, bytes + sizeof words);
+}
+
+void Pad(std::vector<uint8_t>* out) {
+  while (out->size() % zyn::kMulPacketAlign != 0) out->push_back(0);
+}
+
+void AppendPacket(std::vector<uint8_t>* out, uint32_t type, const std::vector<uint8_t>& payload) {
+  AppendWords(out, type, static_cast<uint32_t>(payload.size()));
+  out->insert(out->end(), payload.begin(), payload.end());
+  Pad(out);
+}
+
+}  // namespace
+
+bool ParseMulSource(const std::string& text, const std::string& name, MulSource* source, std::string* error) {
+  *source = MulSource{};
+  std::istringstream lines(text);
+  std::string line;
+  uint32_t number = 0;
+  bool durationGiven = false;
+  uint32_t firstFrames = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream tokens(line);
+    std::string word;
+    if (!(tokens >> word) || word[0] == '#') continue;
+    auto fail = [&](const char* what) { return (*error = name + ":" + std::to_string(number) + ": " + what, false); };
+    if (word == "rate") {
+      if (!(tokens >> source->sampleRate) || source->sampleRate == 0) return fail("expected rate HZ");
+    } else if (word == "loop") {
+      if (!(tokens >> source->loopStart >> source->loopEnd)) return fail("expected loop START END");
+    } else if (word == "duration") {
+      if (!(tokens >> source->duration)) return fail("expected duration FRAMES30");
+      durationGiven = true;
+    } else if (word == "loopback") {
+      if (!(tokens >> source->loopBackOffset)) return fail("expected loopback OFFSET");
+    } else if (word == "channel") {
+      std::string kind;
+      uint32_t frames = 0, period = 0;
+      int32_t amplitude = 8000;
+      if (!(tokens >> kind >> frames >> period) || kind != "tone" || frames == 0) return fail("expected channel tone FRAMES PERIOD");
+      tokens >> amplitude;
+      if (source->channels.size() == zyn::kMulMaxChannels) return fail("more than 12 channels");
+      SoundBankSample sample;
+      sample.name = "channel";
+      sample.frequency = source->sampleRate;
+      sample.pcm = ToneSamples(frames, period, static_cast<int16_t>(amplitude), static_cast<uint32_t>(number));
+      source->channels.push_back(WriteSoundBank({sample}, {}));
+      if (firstFrames == 0) firstFrames = frames;
+    } else if (word == "marker") {
+      MulMarker marker;
+      int32_t id = 0;
+      uint32_t byte = 0;
+      if (!(tokens >> marker.position >> id >> byte) || byte > 255) return fail("expected marker POSITION ID BYTE");
+      marker.id = static_cast<int16_t>(id);
+      marker.byte = static_cast<uint8_t>(byte);
+      source->markers.push_back(marker);
+    } else if (word == "cinematic") {
+      uint32_t bytes = 0;
+      if (!(tokens >> bytes)) return fail("expected cinematic BYTES");
+      for (uint32_t i = 0; i < bytes; ++i) source->cinematicData.push_back(static_cast<uint8_t>(i * 31 + 7));
+    } else {
+      return fail("expected rate, loop, duration, loopback, channel, marker or cinematic");
+    }
+  }
+  if (source->sampleRate == 0 && !source->channels.empty()) return (*error = name + ": channels without a rate", false);
+  if (source->loopEnd == 0) source->loopEnd = static_cast<int32_t>(firstFrames);
+  if (!durationGiven && source->sampleRate != 0)
+    source->duration = static_cast<float>(firstFrames) * 30.0f / static_cast<float>(source->sampleRate);
+  return true;
+}
+
+std::vector<uint8_t> WriteMulHeader(const MulSource& source) {
+  std::vector<uint8_t> block(zyn::kMulHeaderBlock, 0);
+  zyn::MulHeader header{};
+  header.sampleRate = source.sampleRate;
+  header.loopStart = source.loopStart;
+  header.loopEnd = source.loopEnd;
+  header.channelCount = static_cast<uint32_t>(source.channels.size());
+  header.cinematic = source.cinematic;
+  header.needsCinematic = source.needsCinematic;
+  header.loopBackOffset = source.loopBackOffset;
+  header.duration = source.duration;
+  for (size_t i = 0; i < source.channelLoopBack.size() && i < zyn::kMulMaxChannels; ++i)
+    header.channelLoopBack[i] = source.channelLoopBack[i];
+  header.markerCount = static_cast<uint32_t>(source.markers.size());
+  for (size_t i = 0; i < source.markers.size() && i < zyn::kMulMarkerSlots; ++i) {
+    header.markerPositions[i] = source.markers[i].position;
+    header.markerIds[i] = source.markers[i].id;
+    header.markerBytes[i] = source.markers[i].byte;
+  }
+  // Channel sizes last: they sit in the marker positions' last slots.
+  for (size_t i = 0; i < source.channels.size() && i < zyn::kMulMaxChannels; ++i)
+    header.markerPositions[zyn::kMulMarkerSlots - 1 - i] = static_cast<uint32_t>(source.channels[i].size());
+  std::memcpy(block.data(), &header, sizeof header);
+  return block;
+}
+
+std::vector<uint8_t> WriteMulFile(const MulSource& source) {
+  std::vector<uint8_t> file = WriteMulHeader(source);
+  if (source.skippedPackets) {
+    AppendPacket(&file, zyn::kMulPacketSkipped2, std::vector<uint8_t>(21, 0x22));
+    AppendPacket(&file, zyn::kMulPacketSkipped3, std::vector<uint8_t>(5, 0x33));
+  }
+  const size_t chunk = std::max<uint32_t>(source.chunkBytes, 1);
+  size_t longest = source.cinematicData.size();
+  for (const std::vector<uint8_t>& channel : source.channels) longest = std::max(longest, channel.size());
+  for (size_t at = 0; at < longest; at += chunk) {
+    std::vector<uint8_t> audio;
+    for (size_t c = 0; c < source.channels.size(); ++c) {
+      const std::vector<uint8_t>& bank = source.channels[c];
+      if (at >= bank.size()) continue;
+      const size_t piece = std::min(chunk, bank.size() - at);
+      AppendWords(&audio, static_cast<uint32_t>(piece), static_cast<uint32_t>(c));
+      audio.insert(audio.end(), bank.begin() + static_cast<std::ptrdiff_t>(at),
+                   bank.begin() + static_cast<std::ptrdiff_t>(at + piece));
+    }
+    if (!audio.empty()) AppendPacket(&file, zyn::kMulPacketAudio, audio);
+    if (at < source.cinematicData.size()) {
+      const size_t piece = std::min(chunk, source.cinematicData.size() - at);
+      AppendPacket(&file, zyn::kMulPacketCinematic,
+                   std::vector<uint8_t>(source.cinematicData.begin() + static_cast<std::ptrdiff_t>(at),
+                                        source.cinematicData.begin() + static_cast<std::ptrdiff_t>(at + piece)));
+    }
+  }
+  return file;
+}
+
+}  // namespace packer
