@@ -1,10 +1,13 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 
+#include <cstdlib>
+
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
+#include "game/physics/families/projectiles/ProjectileParts.h"
 #include "game/physics/RigidbodyComponentArray.h"
 
 namespace zyn {
@@ -30,6 +33,12 @@ class ProjectileUpdater final : public ComponentUpdater {
   }
 };
 
+// The program's end destroys the statics a component's teardown reaches (effects, events,
+// script variables) before it destroys the array: from then on the parts that own nothing
+// serve, and what the components still hold goes with the process.
+constinit LeastProjectileParts g_endingParts;
+void EndProjectileTeardown() { ProjectilePartsSlot().Install(g_endingParts); }
+
 void InitProjectile(ProjectileComponent& projectile, Instance& owner, const ProjectileData* data) {
   projectile.owner = &owner;
   projectile.data = data;
@@ -48,6 +57,10 @@ void InitProjectile(ProjectileComponent& projectile, Instance& owner, const Proj
 ProjectileComponentStore& ProjectileComponentArray() {
   static ProjectileUpdater updater;
   static ProjectileComponentStore array;
+  // Every component the array makes tears its parts down through the game's projectile parts
+  // from the start; the end of the program (registered after the array is made, so it runs
+  // before the array's destructor) hands over to the parts that own nothing.
+  [[maybe_unused]] static const int ready = (InstallProjectilePhysicsParts(), std::atexit(&EndProjectileTeardown));
   array.updater = &updater;  // the frame's pass finds the array by name and runs this
   return array;
 }
@@ -69,8 +82,7 @@ void RemoveProjectileComponent(Instance& instance) {
   ProjectileComponentStore& array = ProjectileComponentArray();
   ProjectileComponent* projectile = array.Find(instance.handle.slotIndex, instance.handle.uniqueId);
   if (projectile == nullptr) return;
-  DestroyProjectileParts(*projectile);
-  array.Remove(instance.handle.slotIndex);
+  array.Remove(instance.handle.slotIndex);  // the destructor tears its parts down
 }
 
 void UpdateAllProjectiles(const ProjectileClock& clock) {

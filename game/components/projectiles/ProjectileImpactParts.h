@@ -4,7 +4,8 @@
 // grapple points, the weapon's ammunition kind and impact effect, the NPC's rope arrow, the
 // multibody impulse queue, ragdoll bodies and the victim's impale component. The least parts
 // answer as a world without surface flags, ragdolls, NPC records or impale components; grapple
-// points they read from the sensible components.
+// points they read from the sensible components, rope permissions from the hit rules, and a
+// queued push they give the hit body at once.
 //
 //   zyn::ScopedService<zyn::ProjectileImpactParts> use(zyn::ProjectileImpactPartsSlot(), fake);
 
@@ -67,7 +68,9 @@ class ProjectileImpactParts {
 class LeastProjectileImpactParts final : public ProjectileImpactParts {
  public:
   uint32_t WorldSurfaceFlags(const ContactPoint&) override { return 0; }
-  bool CanRopeAttach(ProjectileComponent&, Instance*, const CollisionPrimRef*) override { return true; }
+  /// The shooter's rope-attach permission and, on an NPC, the NPC's own and its game flags'
+  /// answer (ProjectileHitRules); true without a shooter.
+  bool CanRopeAttach(ProjectileComponent& projectile, Instance* hit, const CollisionPrimRef* primitive) override;
   bool HasRopeAttachTrait(Instance&) override { return false; }
   /// Answers from the instance's sensible component: its definition's byte 2.
   bool IsGrapplePoint(Instance& instance) override;
@@ -75,7 +78,9 @@ class LeastProjectileImpactParts final : public ProjectileImpactParts {
   float WeaponDamageScale(Instance&) override { return 1.0f; }
   void PlayWeaponImpactEffect(Instance&, const Vector3&) override {}
   void SetNpcRopeArrow(Instance&, Instance&) override {}
-  void QueueImpulse(Instance&, Instance*, const Vector3&, const Vector3&) override {}
+  /// Pushes the hit instance's rigid body at once (woken first): contacts are applied after the
+  /// step, where the queue would hand it over.
+  void QueueImpulse(Instance& hit, Instance*, const Vector3& point, const Vector3& impulse) override;
   PhysicsBody* RagdollBodyAt(Instance&, const Vector3&) override { return nullptr; }
   bool HasRagdoll(Instance&) override { return false; }
   bool ImpaleIdle(Instance&) override { return false; }
@@ -88,9 +93,9 @@ class LeastProjectileImpactParts final : public ProjectileImpactParts {
 
 ServiceSlot<ProjectileImpactParts>& ProjectileImpactPartsSlot();
 
-/// What the hit instance's game flags and health say of a projectile's hit; the game shell
-/// installs its own (the least rules override nothing, allow every pin wall and accept no
-/// primitive).
+/// What the hit instance's game flags and health, and the shooter's and NPC's states, say of
+/// a projectile's hit; the game shell installs its own (the least rules override nothing, allow
+/// every pin wall and rope, and accept no primitive).
 class ProjectileHitRules {
  public:
   virtual ~ProjectileHitRules() = default;
@@ -104,6 +109,11 @@ class ProjectileHitRules {
   /// value of (projectile, primitive) as the last location.
   virtual void RecordDamage(Instance& victim, Instance& projectile, const CollisionPrimRef* primitive,
                             int32_t amount) = 0;
+  /// The shooter's rope-attach permission (state-control property 483 of its NPC component or
+  /// of the player's first controller); true when it has no such value.
+  virtual bool RopeAttachPermitted(Instance& shooter) = 0;
+  /// Whether the NPC lets a rope arrow hold in it.
+  virtual bool NpcAllowsRope(Instance& npc) = 0;
 };
 
 class LeastProjectileHitRules final : public ProjectileHitRules {
@@ -112,6 +122,8 @@ class LeastProjectileHitRules final : public ProjectileHitRules {
   bool HealthAccepts(Instance&, const CollisionPrimRef*) override { return false; }
   bool PinAllowed(Instance&, const CollisionPrimRef*) override { return true; }
   void RecordDamage(Instance&, Instance&, const CollisionPrimRef*, int32_t) override {}
+  bool RopeAttachPermitted(Instance&) override { return true; }
+  bool NpcAllowsRope(Instance&) override { return true; }
 };
 
 ServiceSlot<ProjectileHitRules>& ProjectileHitRulesSlot();

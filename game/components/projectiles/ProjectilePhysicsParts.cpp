@@ -52,6 +52,7 @@ class GameProjectileParts final : public ProjectileParts {
   }
   // The player's own hit test is the player character's; until it lands every flight may hit.
   bool PlayerHitTest(Instance&, ProjectileComponent&, const Vector3&) override { return true; }
+  void DestroyParts(ProjectileComponent& projectile) override { DestroyProjectileParts(projectile); }
 };
 
 }  // namespace

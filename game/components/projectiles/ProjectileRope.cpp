@@ -226,6 +226,14 @@ void UpdateProjectileRopeLine(ProjectileComponent& projectile, float frameTime) 
   projectile.ropeAnchor = start;
 }
 
+void SetProjectileRopeFollow(ProjectileComponent& projectile, bool follows) {
+  if (projectile.ropeSim == nullptr) return;
+  if (follows)
+    projectile.extraFlags |= ProjectileComponent::kExtraRopeEndFollows;
+  else
+    projectile.extraFlags &= static_cast<uint8_t>(~ProjectileComponent::kExtraRopeEndFollows);
+}
+
 void AddProjectileRopePin(ProjectileComponent& projectile, int32_t pinNumber, bool add) {
   Instance* holder = RopeWeaponHolder(projectile, nullptr);
   if (projectile.ropeSim == nullptr || holder == nullptr) return;

@@ -39,6 +39,9 @@ void UpdateProjectileRopeLine(ProjectileComponent& projectile, float frameTime);
 /// it go): the particle nearest the pin's point follows that pin from the next update. Nothing
 /// without a simulation, a holder or a point for the pin; a pin number is held once.
 void AddProjectileRopePin(ProjectileComponent& projectile, int32_t pinNumber, bool add);
+/// The player's rope handling says whether the stuck arrow holds the rope's far end: with a
+/// simulation, RopeEndFollows follows `follows`; nothing without one.
+void SetProjectileRopeFollow(ProjectileComponent& projectile, bool follows);
 
 /// The points of a flying rope line from `start` to `end` under the wiggle phase: the count
 /// (at least 2, at most kMaxRopeLinePoints and `capacity`) written to `points`; 0 when an end

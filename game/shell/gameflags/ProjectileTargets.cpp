@@ -13,6 +13,8 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileImpactParts.h"
+#include "game/player/services/StateControlOwner.h"
+#include "game/player/statecontrol/StateControl.h"
 #include "game/shell/gameflags/GameFlagComponentVN9.h"
 
 namespace zyn {
@@ -21,6 +23,8 @@ namespace {
 
 // Health a simulated hit starts from when the target's is not read.
 constexpr int32_t kSimulationHealth = 99999;
+// The state-control property that lets the shooter's rope (and grab) hold.
+constexpr int16_t kRopeAttachProperty = 483;
 
 bool GoverningCell(Instance& target, int32_t key) {
   HealthComponent* health = FindHealthComponent(&target);
@@ -98,6 +102,16 @@ class GameProjectileHitRules final : public ProjectileHitRules {
     flags->lastProjectileDamage = amount;
     flags->lastProjectileLocation = primitive != nullptr ? flags->GetRuleValue2(projectile, HitOf(primitive), GameNow()) : 0;
   }
+  // A player asks its first controller; NPCs keep no state control of their own yet.
+  bool RopeAttachPermitted(Instance& shooter) override {
+    if ((shooter.flags & Instance::kPlayerFlag) == 0) return true;
+    const StateControl* controller = GetStateControlOwner().Controller(shooter, 0);
+    uint8_t permitted = 1;
+    if (controller != nullptr && !controller->GetPropertyBool(kRopeAttachProperty, &permitted)) return true;
+    return permitted != 0;
+  }
+  // The NPC's own permission belongs to the NPC behaviour, not built yet: every NPC allows it.
+  bool NpcAllowsRope(Instance&) override { return true; }
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/physics/multibody/VN9MultibodyClient.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
+#include "tests/support/StaticItemFixture.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace zyn::test {
@@ -37,12 +38,14 @@ constexpr const char* kPropSource =
 // Short frames, as the benchmark runs them: a contact is found a step late, so a body sinks
 // about one step's fall into what it lands on and is not pushed back out.
 constexpr float kFrame = 0.05f;
+// Two units a frame: ten times the arrow's thickness.
+constexpr float kArrowSpeed = 40.0f;
 constexpr int kFrames = 1000;  // the fall, then the 30 time units before it sleeps
 
 class ObjectCollisionScene : public ObjectTest {
  protected:
   ObjectCollisionScene() {
-    AddObjectList("2\n1,ground\n2,prop\n");
+    AddObjectList("4\n1,ground\n2,prop\n3,arrow\n4,plainarrow\n");
     ReadObjectList();
     InitCollideComponentArray();
     ConstructRigidbodyComponentArray();
@@ -183,6 +186,42 @@ TEST_F(ObjectCollisionScene, OverlappingPropsJoinedByAnUberJointMakeNoContact) {
   uberJoints.FreeJoint(joint);
   for (const auto& pair : props)
     for (Instance* prop : pair) Remove(*prop);
+}
+
+// The sample arrow's body statements: its first flag word's bit 0x80 lets its shapes meet the
+// static collision, and "sweep" sweeps them when they move beyond their margin.
+constexpr const char* kArrowSource =
+    "flags 0x80 0x10\nbox 0.2 0.2 1 0 0 0 1 physical\nphysical 6 0 1\nsleep 0.01 0.01 60\n"
+    "collide-filter 0xFFFF 0x4 0\n";
+
+TEST_F(ObjectCollisionScene, AFastArrowMeetsAThinStaticWallOnlyWhenItsShapesAreSwept) {
+  packer::StaticMeshSource mesh;
+  ::test::AddWallFacingMinusX(&mesh, 10.0f, 50.0f);
+  ::test::StaticItemFixture wall(mesh);
+  ASSERT_TRUE(client.World()->Collision().AddStaticItem(wall.item));
+  struct Case {
+    const char* id;
+    const char* extra;  // statements after the arrow's
+    bool stopped;       // in front of the wall
+  };
+  const Case cases[] = {
+      {"id 3\n", "sweep static dynamic\n", true},
+      {"id 4\n", "", false},  // it meets the wall only when a step ends inside it
+  };
+  for (const Case& c : cases) {
+    const std::string source = std::string(c.id) + kArrowSource + c.extra;
+    const ObjectRecord* arrowObject = Load(source.c_str(), c.stopped ? "arrow" : "plainarrow");
+    ASSERT_NE(arrowObject, nullptr);
+    Instance& arrow = Born(*arrowObject, Vector3{0, 0, 20, 0});
+    PhysicsBody* body = FindRigidbodyComponent(&arrow)->body;
+    ASSERT_NE(body, nullptr);
+    body->Wake();
+    body->SetLinearVelocity(Vector3{kArrowSpeed, 0, 0, 0});
+    RunFrames(10);  // twenty units along
+    EXPECT_EQ(body->position.x < 10.0f, c.stopped) << c.extra << body->position.x;
+    Remove(arrow);
+  }
+  client.World()->Collision().RemoveStaticItem(wall.item);
 }
 
 }  // namespace

@@ -204,6 +204,24 @@ bool ReadPhysicsObjectLine(const std::string& keyword, std::istringstream& in, O
     body.flags |= zyn::BodyParams::kCanSleep;
     return true;
   }
+  // sweep [static] [dynamic]: a fast body's shapes are swept against the static collision
+  // (when the instance's first collide mask has bit 0) and against the other bodies' shapes.
+  if (keyword == "sweep") {
+    static const char* const kExpected = "expected sweep static|dynamic [static|dynamic]";
+    if (!object->physical) return (*problem = "sweep before physical", false);
+    uint16_t flags = 0;
+    std::string word;
+    while (in >> word) {
+      const uint16_t bit = word == "static"    ? zyn::BodyParams::kSweptStaticWhenMasked
+                           : word == "dynamic" ? zyn::BodyParams::kSweptDynamicShapes
+                                               : 0;
+      if (bit == 0 || (flags & bit) != 0) return (*problem = kExpected, false);
+      flags |= bit;
+    }
+    if (flags == 0) return (*problem = kExpected, false);
+    object->physical->body.flags |= flags;
+    return true;
+  }
   *handled = false;
   return true;
 }

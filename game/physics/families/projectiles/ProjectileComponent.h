@@ -143,6 +143,12 @@ inline constexpr uint32_t kRicochet = 4;    ///< thrown back off the impact surf
 
 class ProjectileComponent final : public ISavableComponent {
  public:
+  ProjectileComponent() = default;
+  /// Tears down the parts the gameplay side owns (ProjectileParts::DestroyParts) first.
+  ~ProjectileComponent() override;
+  ProjectileComponent(const ProjectileComponent&) = delete;
+  ProjectileComponent& operator=(const ProjectileComponent&) = delete;
+
   /// Bits of `flags`: the physics steps' ...
   static constexpr uint32_t kAttachPending = 0x2;
   static constexpr uint32_t kExploded = 0x10;
@@ -249,7 +255,7 @@ class ProjectileComponent final : public ISavableComponent {
   float travelledDistance = 0.0f;
   InstanceHandle weapon = {0, 0};
   uint32_t releaseMode = 0;  ///< a ReleaseMode value
-  /// Owned, null when none; deleted by the game side's removal (DestroyProjectileParts).
+  /// Owned, null when none; deleted by the destructor's teardown (DestroyProjectileParts).
   ProjectileTimeoutEventListener* timeoutListener = nullptr;
   std::vector<InstanceHandle> hitInstances;
   std::vector<const CollisionPrimRef*> hitPrimitives;

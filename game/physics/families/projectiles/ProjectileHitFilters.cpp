@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/collision/CollisionGeomEntry.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/contacts/ContactPoint.h"
@@ -24,6 +26,8 @@ namespace zyn {
 namespace {
 
 constexpr float kPairNearZero = 1.0f / 16384.0f;
+// Bit 3 of a geometry entry, which every entry starts with: an entry that lost it is inactive.
+constexpr uint8_t kActiveGeometry = CollisionGeomEntry::kSweptStatic;
 
 // The two sides of a pair or contact: the projectile's shape and the other.
 struct PairSides {
@@ -54,6 +58,16 @@ ProjectileComponent* PairProjectile(const PhysicsShape* shape) {
 bool PairPrimitiveDisabled(const PhysicsShape* shape) {
   const CollisionPrimRef* primitive = PairPrimitive(shape);
   return primitive != nullptr && !primitive->IsEnabled();
+}
+
+bool PairGeometryInactive(const PhysicsShape* shape) {
+  const CollisionGeomEntry* entry = shape != nullptr ? shape->collisionEntry : nullptr;
+  return entry != nullptr && (entry->flags & kActiveGeometry) == 0;
+}
+
+bool IsPartOfParent(const Instance* instance) {
+  const ObjectComponent* object = instance != nullptr ? GetObjectComponent(instance) : nullptr;
+  return object != nullptr && (object->stateFlags & kObjectPartOfParent) != 0;
 }
 
 bool PairAlreadyHit(const ProjectileComponent& projectile, const Instance* instance) {
@@ -152,6 +166,10 @@ bool HearAndAnswer(ContactPoint* contacts, uint32_t count, uint32_t form) {
 
 }  // namespace
 
+Instance* ProjectileHitReceiver(Instance* instance) {
+  return IsPartOfParent(instance) && instance->parent != nullptr ? instance->parent : instance;
+}
+
 bool FilterProjectileWorldBodies(int32_t context, PhysicsShape* a, PhysicsShape* b) { return PairShapeFilter(context, a, b); }
 
 bool FilterProjectileObjectBodies(int32_t context, PhysicsShape* a, PhysicsShape* b) {
@@ -167,6 +185,7 @@ bool FilterProjectileObjectBodies(int32_t context, PhysicsShape* a, PhysicsShape
 bool FilterProjectileCharacterPair(int32_t context, PhysicsShape* a, PhysicsShape* b) {
   if (!PairShapeFilter(context, a, b)) return false;
   const PairSides sides = PairSidesOf(a, b);
+  if (PairGeometryInactive(sides.other)) return false;
   if (PairPrimitiveDisabled(sides.own) || PairPrimitiveDisabled(sides.other)) return false;
   ProjectileComponent* projectile = PairProjectile(sides.own);
   if (projectile == nullptr) return false;
@@ -184,6 +203,7 @@ bool FilterProjectileNpcPair(int32_t context, PhysicsShape* a, PhysicsShape* b) 
     const uint8_t surface = CollisionPrimRef::GetSurfaceType(*primitive);
     if (surface == collision_class::kOffensiveWide || surface == collision_class::kOffensive) return false;
   }
+  if (PairGeometryInactive(sides.other)) return false;
   if (PairPrimitiveDisabled(sides.other) || PairPrimitiveDisabled(sides.own)) return false;
   ProjectileComponent* projectile = PairProjectile(sides.own);
   if (projectile == nullptr) return true;
@@ -218,8 +238,8 @@ bool OnProjectileCharacterContacts(ContactPoint* contacts, uint32_t count) {
     impact = contacts[i].relativeVelocity.LengthSquared() >= kProjectileImpactSquared;
   if (!impact) return true;
   const PairSides sides = PairSidesOf(contacts[0].shape1, contacts[0].shape2);
-  Instance* own = PairOwner(sides.own);
-  Instance* target = PairOwner(sides.other);
+  Instance* own = ProjectileHitReceiver(PairOwner(sides.own));
+  Instance* target = ProjectileHitReceiver(PairOwner(sides.other));
   if (own == target) return true;
   if (PhysicsWorld* world = PairWorld(contacts[0])) {
     PostLastContact(*world, own, sides.other);
@@ -234,6 +254,7 @@ bool OnProjectileCharacterContacts(ContactPoint* contacts, uint32_t count) {
 }
 
 bool OnProjectileNpcContacts(ContactPoint* contacts, uint32_t count) {
+  if (count != 0 && IsPartOfParent(PairOwner(PairSidesOf(contacts[0].shape1, contacts[0].shape2).own))) return true;
   return HearAndAnswer(contacts, count, kCharacterHitResponse);
 }
 

@@ -3,7 +3,7 @@
 // its release, attach and pass-through rules and collision mode, the network object, NPC and
 // grab answers, markers, the segment a hit struck, the projectile component of an instance and
 // its shooter. The least parts release and attach nothing, let nothing pass, know no network,
-// NPC, grab, projectile component or shooter.
+// NPC, grab, projectile component or shooter, and own nothing to destroy.
 //
 //   zyn::ProjectileParts& parts = zyn::ProjectilePartsSlot().Get();
 //   if (!ahead) parts.Release(projectile, 0);
@@ -82,6 +82,9 @@ class ProjectileParts {
   /// The player's own hit test of a projectile flying along the direction (when the
   /// projectile's data asks for it); true when it may hit.
   virtual bool PlayerHitTest(Instance& player, ProjectileComponent& projectile, const Vector3& direction) = 0;
+  /// The first step of the component's destructor: releases what the gameplay side of the
+  /// record owns (its rope, its stick joint, its time-out listener) and stops its effects.
+  virtual void DestroyParts(ProjectileComponent& projectile) = 0;
 };
 
 /// Forms of ProjectileParts::HitResponse: the world word, the object word, the character
@@ -116,6 +119,7 @@ class LeastProjectileParts final : public ProjectileParts {
   bool HoldsLiveInstance(Instance&) override { return false; }
   uint32_t HitResponse(ProjectileComponent&, Instance*, const CollisionPrimRef*, uint32_t) override { return 1; }
   bool PlayerHitTest(Instance&, ProjectileComponent&, const Vector3&) override { return true; }
+  void DestroyParts(ProjectileComponent&) override {}
 };
 
 ServiceSlot<ProjectileParts>& ProjectilePartsSlot();

@@ -38,13 +38,18 @@ using zyn::Vector3;
 namespace response = zyn::ProjectileResponse;
 
 struct FakeRules final : zyn::ProjectileHitRules {
-  int32_t ResponseOverride(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*) override { return -1; }
+  int32_t ResponseOverride(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*) override { return override; }
   bool HealthAccepts(zyn::Instance&, const zyn::CollisionPrimRef*) override { return false; }
   bool PinAllowed(zyn::Instance&, const zyn::CollisionPrimRef*) override { return true; }
   void RecordDamage(zyn::Instance&, zyn::Instance&, const zyn::CollisionPrimRef*, int32_t amount) override {
     recorded.push_back(amount);
   }
+  bool RopeAttachPermitted(zyn::Instance&) override { return ropePermitted; }
+  bool NpcAllowsRope(zyn::Instance&) override { return npcAllowsRope; }
   std::vector<int32_t> recorded;
+  int32_t override = -1;
+  bool ropePermitted = true;
+  bool npcAllowsRope = true;
 };
 
 class ProjectileContactsTest : public testing::Test {
@@ -320,6 +325,62 @@ TEST_F(ProjectileContactsTest, ANetworkAttachTakesAPointOnlyWhenItIsANumberAndSt
   EXPECT_EQ(arrow.state, ProjectileState::kAttached);
   EXPECT_NE(arrow.flags & ProjectileComponent::kAttachedToWorld, 0u);
   EXPECT_FLOAT_EQ(arrow.attachPoint.y, 4.0f);
+}
+
+}  // namespace projectile_contacts_test
+
+namespace projectile_contacts_test {
+
+TEST_F(ProjectileContactsTest, ARopeHoldsByTheShootersPermissionAndOnAnNpcByItsOwnAndItsGameFlags) {
+  ProjectileComponent& arrow = Arrow();
+  zyn::Instance& shooter = world.Add(2);
+  zyn::Instance& npc = world.Add(3);
+  npc.flags |= zyn::Instance::kNpcFlag;
+  zyn::Instance& crate = world.Add(4);
+  arrow.shooter = shooter.handle;
+  zyn::LeastProjectileImpactParts least;
+  struct Case {
+    bool permitted;
+    bool npcAllows;
+    int32_t override;
+    bool onCrate;  // a plain object, and the world
+    bool onNpc;
+  };
+  const Case cases[] = {
+      {true, true, -1, true, true},
+      {false, true, -1, false, false},              // the shooter may not
+      {true, false, -1, true, false},               // the NPC will not
+      {true, true, response::kRope, true, true},    // its game flags say rope
+      {true, true, response::kStick, true, false},  // they claim the hit for another response
+  };
+  for (const Case& c : cases) {
+    rules.ropePermitted = c.permitted;
+    rules.npcAllowsRope = c.npcAllows;
+    rules.override = c.override;
+    EXPECT_EQ(least.CanRopeAttach(arrow, &crate, cratePrimitive), c.onCrate);
+    EXPECT_EQ(least.CanRopeAttach(arrow, nullptr, nullptr), c.onCrate);
+    EXPECT_EQ(least.CanRopeAttach(arrow, &npc, cratePrimitive), c.onNpc);
+  }
+  rules.ropePermitted = false;
+  arrow.shooter = {0, 0};
+  EXPECT_TRUE(least.CanRopeAttach(arrow, &crate, cratePrimitive)) << "no shooter to ask";
+}
+
+}  // namespace projectile_contacts_test
+
+namespace projectile_contacts_test {
+
+TEST_F(ProjectileContactsTest, AQueuedPushWakesTheHitBodyAndMovesItAtOnce) {
+  ProjectileComponent& arrow = Arrow();
+  zyn::LeastProjectileImpactParts least;
+  body.Sleep();
+  body.position = Vector3{0, 0, 0, 0};
+  body.linearVelocity = Vector3{};
+  least.QueueImpulse(*arrow.owner, nullptr, body.position, Vector3{4, 0, 0, 0});
+  EXPECT_FALSE(body.IsAsleep());
+  EXPECT_FLOAT_EQ(body.linearVelocity.x, 2.0f) << "the impulse over the mass of 2";
+  zyn::Instance& ghost = world.Add(9);  // no body: nothing to push
+  least.QueueImpulse(ghost, nullptr, body.position, Vector3{4, 0, 0, 0});
 }
 
 }  // namespace projectile_contacts_test

@@ -189,7 +189,8 @@ TEST_F(ProjectileRopeTest, AStuckArrowDrivesItsRopeAndAPausedFrameGivesThePinsNo
   }
 
   // The arrow no longer holds its end: the last particle falls free.
-  arrow.extraFlags &= ~ProjectileComponent::kExtraRopeEndFollows;
+  zyn::SetProjectileRopeFollow(arrow, false);
+  EXPECT_EQ(arrow.extraFlags & ProjectileComponent::kExtraRopeEndFollows, 0);
   zyn::UpdateProjectileRopeLine(arrow, 1.0f);
   EXPECT_EQ(rope.Particle(last).driven, 0);
 }
@@ -237,6 +238,37 @@ TEST_F(ProjectileRopeTest, NoRopeWithoutTheHoldersSegmentOrUsableParameters) {
   std::memset(definition.fields.block.ropeParams, 0, sizeof(definition.fields.block.ropeParams));
   EXPECT_FALSE(zyn::CreateProjectileRope(frayed, false));
   EXPECT_EQ(frayed.ropeSim, nullptr);
+}
+
+TEST_F(ProjectileRopeTest, TheFarEndFollowsTheArrowOnlyOnceThereIsARope) {
+  ProjectileComponent& arrow = Arrow(1, V(0, 100, 10));
+  Fire(arrow);
+  zyn::SetProjectileRopeFollow(arrow, true);
+  EXPECT_EQ(arrow.extraFlags & ProjectileComponent::kExtraRopeEndFollows, 0) << "no simulation yet";
+  zyn::SetProjectileState(arrow, ProjectileState::kAttached);
+  ASSERT_NE(arrow.ropeSim, nullptr);
+  zyn::SetProjectileRopeFollow(arrow, false);
+  EXPECT_EQ(arrow.extraFlags & ProjectileComponent::kExtraRopeEndFollows, 0);
+  zyn::SetProjectileRopeFollow(arrow, true);
+  EXPECT_NE(arrow.extraFlags & ProjectileComponent::kExtraRopeEndFollows, 0);
+}
+
+TEST_F(ProjectileRopeTest, EmptyingTheArrayFreesAStuckArrowsRopeLineAndListener) {
+  definition.fields.block.rangeLimited = 1;  // a stuck range-limited arrow listens for its forced time-out
+  ProjectileComponent& arrow = Arrow(1, V(0, 100, 10));
+  Fire(arrow);
+  zyn::SetProjectileState(arrow, ProjectileState::kAttached);
+  ASSERT_NE(arrow.ropeSim, nullptr);
+  ASSERT_NE(arrow.ropeLine, nullptr);
+  ASSERT_NE(arrow.timeoutListener, nullptr);
+  ASSERT_EQ(zyn::RopeSim::Head(), arrow.ropeSim);
+  ASSERT_EQ(neighbours.activeRopeArrow, arrow.owner);
+
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  EXPECT_EQ(zyn::RopeSim::Head(), nullptr) << "the simulation left the global list and was freed";
+  EXPECT_EQ(neighbours.clears, 1);
+  EXPECT_FALSE(RopeOut());
+  EXPECT_EQ(neighbours.activeRopeArrow, nullptr) << "the listener's player forgets its rope arrow";
 }
 
 }  // namespace projectile_rope_test

@@ -565,6 +565,34 @@ TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
   EXPECT_EQ(object.physical->body.flags, zyn::BodyParams::kCanSleep);
 }
 
+TEST(ObjectSourcesTest, SweepGivesTheBodysShapesTheFastBodySweeps) {
+  struct Case {
+    const char* line;
+    uint16_t flags;  // of the body record, beside kCanSleep; 0: refused
+  };
+  const Case cases[] = {
+      {"sweep static\n", zyn::BodyParams::kSweptStaticWhenMasked},
+      {"sweep dynamic static\n", zyn::BodyParams::kSweptStaticWhenMasked | zyn::BodyParams::kSweptDynamicShapes},
+      {"sweep\n", 0},
+      {"sweep static static\n", 0},
+      {"sweep sideways\n", 0},
+  };
+  for (const Case& c : cases) {
+    ObjectContents object;
+    std::string error;
+    const std::string text = std::string("id 24\nbox 0.2 0.2 1 0 0 0 1 physical\nphysical 6 0 1\nsleep 0.01 0.01 60\n") + c.line;
+    const bool read = ParseObjectSource(text, "arrow.object.txt", &object, &error);
+    ASSERT_EQ(read, c.flags != 0) << c.line << error;
+    if (read) {
+      EXPECT_EQ(object.physical->body.flags, zyn::BodyParams::kCanSleep | c.flags) << c.line;
+    }
+  }
+  ObjectContents object;
+  std::string error;
+  EXPECT_FALSE(ParseObjectSource("id 24\nsweep static\n", "arrow.object.txt", &object, &error));
+  EXPECT_NE(error.find("sweep before physical"), std::string::npos) << error;
+}
+
 struct BrokenSource {
   const char* text;
   const char* error;

@@ -3,7 +3,9 @@
 // what counts as an impact on a character, and that they only post (never deliver) messages.
 #include <gtest/gtest.h>
 
+#include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/contacts/ContactPoint.h"
@@ -79,6 +81,43 @@ TEST_F(ProjectileHitFiltersTest, ACharacterContactCountsFromAnImpactOfLengthOneP
   EXPECT_FALSE(zyn::OnProjectileCharacterContacts(&contact, 1)) << "an impact the response drops";
   parts.responses[zyn::kCharacterHitResponse] = zyn::ProjectileResponse::kStick;
   EXPECT_TRUE(zyn::OnProjectileCharacterContacts(&contact, 1));
+}
+
+TEST_F(ProjectileHitFiltersTest, CharacterPairsRefuseATargetWhoseGeometryLostItsActiveBit) {
+  zyn::CollisionGeomEntry entry{};
+  targetShape.collisionEntry = &entry;
+  for (const auto filter : {&zyn::FilterProjectileCharacterPair, &zyn::FilterProjectileNpcPair}) {
+    entry.flags = zyn::CollisionGeomEntry::kNewFlags;
+    EXPECT_TRUE(filter(0, &targetShape, &arrowShape));
+    entry.flags = zyn::CollisionGeomEntry::kNewFlags & ~zyn::CollisionGeomEntry::kSweptStatic;
+    EXPECT_FALSE(filter(0, &targetShape, &arrowShape)) << "inactive geometry";
+  }
+  targetShape.collisionEntry = nullptr;
+}
+
+TEST_F(ProjectileHitFiltersTest, APartOfItsParentTouchesForTheParent) {
+  // The struck part belongs to the projectile's own parent: one instance on both sides.
+  zyn::Instance& part = world.Add(3);
+  part.parent = projectile.owner;
+  targetUser.owner = &part;
+  contact.relativeVelocity = zyn::Vector3{2, 0, 0, 0};
+  parts.responses[zyn::kCharacterHitResponse] = zyn::ProjectileResponse::kBounce;
+  EXPECT_FALSE(zyn::OnProjectileCharacterContacts(&contact, 1)) << "not flagged: a target of its own";
+  zyn::GetObjectComponent(&part)->stateFlags |= zyn::kObjectPartOfParent;
+  EXPECT_EQ(zyn::ProjectileHitReceiver(&part), projectile.owner);
+  EXPECT_TRUE(zyn::OnProjectileCharacterContacts(&contact, 1)) << "the projectile touching its own parent";
+  part.parent = nullptr;
+  EXPECT_EQ(zyn::ProjectileHitReceiver(&part), &part) << "a flagged part without a parent stands for itself";
+  EXPECT_EQ(zyn::ProjectileHitReceiver(nullptr), nullptr);
+
+  // An NPC contact of a projectile that is itself a part is kept without a word.
+  targetUser.owner = target;
+  parts.responses[zyn::kCharacterHitResponse] = zyn::ProjectileResponse::kBounce;
+  zyn::CollisionPrimRef primitive{};
+  targetUser.primitive = &primitive;
+  EXPECT_FALSE(zyn::OnProjectileNpcContacts(&contact, 1));
+  zyn::GetObjectComponent(projectile.owner)->stateFlags |= zyn::kObjectPartOfParent;
+  EXPECT_TRUE(zyn::OnProjectileNpcContacts(&contact, 1));
 }
 
 struct ObjectCase {

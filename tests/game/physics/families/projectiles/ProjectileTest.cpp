@@ -87,6 +87,7 @@ struct ScriptedProjectileParts final : zyn::ProjectileParts {
     return 1;
   }
   bool PlayerHitTest(zyn::Instance&, zyn::ProjectileComponent&, const zyn::Vector3&) override { return true; }
+  void DestroyParts(zyn::ProjectileComponent&) override {}
 
   std::vector<uint32_t> releases;
   int attaches = 0;

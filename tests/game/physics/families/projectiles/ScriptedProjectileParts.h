@@ -45,6 +45,7 @@ struct ScriptedProjectileParts final : zyn::ProjectileParts {
     lastDirection = direction;
     return playerHit;
   }
+  void DestroyParts(zyn::ProjectileComponent&) override {}
 
   zyn::ProjectileComponent* projectile = nullptr;
   zyn::Instance* shooter = nullptr;
