@@ -11,11 +11,18 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponParts.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 
 namespace zyn {
 
@@ -36,6 +43,8 @@ constexpr uint32_t kQueryAmmoData = 58;
 constexpr uint32_t kQueryPortable = 87;
 constexpr uint32_t kQueryClipLimit = 90;
 constexpr uint32_t kQueryHasParent = 101;
+/// The event flag of query 3: an animation of the weapon ended.
+constexpr uint32_t kEventAnimationEnded = 0x100000;
 constexpr size_t kDataSubRecordA = 560;
 constexpr size_t kDataSubRecordB = 616;
 
@@ -54,6 +63,22 @@ void SetHidden(Instance& weapon, bool hidden) {
     object->SetDisabled(hidden);
 }
 
+PhysicsBody* BodyOf(const Instance& weapon) {
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(&weapon);
+  return rigid != nullptr ? rigid->body : nullptr;
+}
+
+/// Shown again with an empty clip: the holder's inventory re-evaluates its active slot (a
+/// player's HUD refreshed).
+void ShowItem(Instance& weapon, const WeaponComponent& component) {
+  SetHidden(weapon, false);
+  if (component.loadedShots >= 1) return;
+  Instance* holder = component.GetHolder();
+  InventoryComponent* inventory = FindInventoryComponent(holder);
+  if (inventory == nullptr) return;
+  inventory->RefreshActiveSlot(false, GetPlayerNeighbour().IsPlayer(*holder), false);
+}
+
 /// The use message: a copy of the caller's request fires (its own record stays as sent).
 void UseItem(WeaponComponent& component, const void* data) {
   WeaponShotParams request = data != nullptr ? *static_cast<const WeaponShotParams*>(data) : WeaponShotParams{};
@@ -69,7 +94,7 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
   if (component == nullptr) return;
   switch (messageId) {
     case kMsgShowItem:
-      SetHidden(weapon, false);
+      ShowItem(weapon, *component);
       break;
     case kMsgHideItem:
       SetHidden(weapon, true);
@@ -121,6 +146,18 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
     case kMsgTopUpClip:
       component->TopUpClip();
       break;
+    case kMsgBodyWake:
+      if (PhysicsBody* body = BodyOf(weapon)) {
+        if (data != nullptr)
+          body->Wake();
+        else
+          body->Sleep();
+      }
+      break;
+    case kPhysicsPushMessage:
+      if (PhysicsBody* body = BodyOf(weapon); body != nullptr && data != nullptr)
+        ApplyPhysicsPush(*body, *static_cast<const PhysicsPushMessage*>(data));
+      break;
     default:
       // The ignored ids and every other one: the instance's default handling follows.
       break;
@@ -132,6 +169,8 @@ uintptr_t WeaponComponent::Query(uint32_t queryId) {
   const ItemDefinition* item = GetItemDefinition();
   const auto* bytes = reinterpret_cast<const uint8_t*>(data);
   switch (queryId) {
+    case kQueryEventFlags:
+      return instance != nullptr && GetWeaponParts().AnimationEnded(*instance) ? kEventAnimationEnded : 0;
     case kQueryFireByte:
       return item != nullptr ? item->fireByte : 0;
     case kQueryItemDefinition:

@@ -8,6 +8,8 @@
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/weapons/WeaponMessages.h"
+#include "tests/game/components/inventory/InventoryFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
@@ -87,6 +89,45 @@ TEST_F(WeaponInInventory, ATakenBowCountsIntoItsHoldersInventoryAndStoresItsLoad
   ASSERT_TRUE(weapon->SelectLoadout(1, false));
   EXPECT_EQ(inventory->FindSlot(23)->useMode, 42u) << "the loadout's value, stored in the bow's slot";
   EXPECT_TRUE(zyn::GetItemWeaponAccess().HasWeapon(*bow));
+}
+
+TEST_F(WeaponInInventory, ShownWithAnEmptyClipTheBowHasItsHoldersActiveSlotRefreshedAndAPlayersHud) {
+  inventory_test::FakeGame game;
+  zyn::ScopedService<zyn::InventoryGameServices> useGame{zyn::InventoryGameServicesSlot(), game};
+  PlayersOf players;
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers{zyn::PlayerNeighbourSlot(), players};
+  packer::InventoryDataContents pack;
+  hero = &world.Add(1);
+  zyn::InventoryComponent* inventory =
+      zyn::CreateInventoryComponent(*hero, Place<zyn::InventoryData>(pack, packer::AppendInventoryData));
+  packer::ItemDefinitionContents item;
+  item.fields.itemKind = 1;
+  item.fields.stowed = item.fields.equipped = item.fields.holstered = packer::PlainStateRecord();
+  bow = &world.Add(2);
+  bowObject.objectId = 23;
+  bow->objectData = &bowObject;
+  ASSERT_NE(zyn::CreateInventoryMemberComponent(*bow, Place<zyn::ItemDefinition>(item, packer::AppendItemDefinition)),
+            nullptr);
+  WeaponComponent* weapon = zyn::CreateWeaponComponent(bow->handle.slotIndex, bow->handle.uniqueId,
+                                                       Place<zyn::WeaponData>(Bow(), packer::AppendWeaponData));
+  ASSERT_NE(weapon, nullptr);
+  inventory->AddItem(bow, false);
+  inventory->SetCurrentSlot(23);
+  struct Case {
+    const char* name;
+    bool player;
+    int32_t clip;
+    uint32_t refreshes;
+  };
+  for (const Case& c : {Case{"a player's empty bow", true, 0, 1}, Case{"an NPC's empty bow", false, 0, 0},
+                        Case{"a loaded bow", true, 1, 0}}) {
+    game.currentWeaponRefreshes = 0;
+    players.players.clear();
+    if (c.player) players.players.insert(hero);
+    weapon->loadedShots = c.clip;
+    zyn::HandleWeaponMessage(*bow, zyn::kMsgShowItem, nullptr);
+    EXPECT_EQ(game.currentWeaponRefreshes, c.refreshes) << c.name;
+  }
 }
 
 }  // namespace in_inventory_test

@@ -6,7 +6,12 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/weapons/WeaponMessages.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 #include "tests/game/components/weapons/FireFixtures.h"
 
 namespace weapon_test {
@@ -75,6 +80,39 @@ TEST_F(WeaponMessages, TheUseMessageFiresAndAnUnknownIdDoesNothing) {
   zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);  // the clip is empty
   EXPECT_EQ(parts.inventories[hero][kArrowKey], 4);
   zyn::HandleWeaponMessage(*bow.instance, 0x12345678, nullptr);
+}
+
+TEST_F(WeaponMessages, QueryThreeAnswersTheAnimationEndedEventFlag) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  EXPECT_EQ(bow.Query(3), 0u);
+  parts.ended = true;
+  EXPECT_EQ(bow.Query(3), 0x100000u);
+}
+
+TEST_F(WeaponMessages, TheBodyWakesSleepsAndTakesOnlyThePushesThatAreNotNearZero) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgBodyWake, nullptr);  // without a body: nothing
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::PhysicsBody body;
+  body.position = {1, 2, 3, 0};
+  body.userForce = body.userTorque = {};
+  zyn::CreateRigidbodyComponent(*bow.instance, nullptr)->body = &body;
+  const int32_t wake = 1;
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgBodyWake, &wake);
+  EXPECT_FALSE(body.IsAsleep());
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgBodyWake, nullptr);
+  EXPECT_TRUE(body.IsAsleep());
+
+  zyn::PhysicsPushMessage push = {};
+  push.force = {0, 0, 5, 0};
+  push.torque = {1.0f / 32768.0f, 0, 0, 0};  // near zero: not applied
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kPhysicsPushMessage, &push);
+  EXPECT_FALSE(body.IsAsleep()) << "a push wakes the body";
+  EXPECT_FLOAT_EQ(body.userForce.z, 5.0f) << "at the body's position: no turn";
+  EXPECT_TRUE(body.userTorque.IsZero());
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kPhysicsPushMessage, nullptr);  // no data: nothing
+  EXPECT_FLOAT_EQ(body.userForce.z, 5.0f);
+  zyn::ConstructRigidbodyComponentArray();
 }
 
 class WeaponReload : public FireWorld {
