@@ -21,6 +21,7 @@
 #include "game/components/weapons/NetFireRecord.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/effects/BattleStimulus.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 #include "tests/support/RayWorld.h"
 #include "tools/packer/objects/ShotDataWriter.h"
@@ -58,6 +59,13 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   bool replicatedClass = false;
   std::vector<zyn::ThreatPayload> threats;
   std::vector<std::string> log;
+};
+
+/// Keeps the stimuli the battle conductor would hear.
+class HeardStimuli final : public zyn::BattleStimulusSink {
+ public:
+  void Broadcast(const zyn::BattleStimulus& stimulus) override { heard.push_back(stimulus); }
+  std::vector<zyn::BattleStimulus> heard;
 };
 
 /// A session whose stations and sends the tests script.

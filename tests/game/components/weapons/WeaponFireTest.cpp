@@ -255,13 +255,6 @@ TEST_F(WeaponFire, AReplayedRecordTracesAtMostThreeHitsWhateverItsCount) {
   }
 }
 
-/// Keeps the stimuli the battle conductor would hear.
-class HeardStimuli final : public zyn::BattleStimulusSink {
- public:
-  void Broadcast(const zyn::BattleStimulus& stimulus) override { heard.push_back(stimulus); }
-  std::vector<zyn::BattleStimulus> heard;
-};
-
 TEST_F(WeaponFire, AShotWithoutAProjectileMakesTheWeaponsLandingNoiseAtTheAim) {
   HeardStimuli conductor;
   zyn::ScopedService<zyn::BattleStimulusSink> use(zyn::BattleStimulusSinkSlot(), conductor);

@@ -10,6 +10,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/weapons/WeaponMessages.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
+#include "tests/game/components/weapons/FireFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
@@ -47,6 +48,29 @@ class WeaponInInventory : public ::testing::Test {
     append(layout, contents);
     placed.push_back(std::make_unique<::test::PlacedLayout>(layout));
     return placed.back()->As<T>(0);
+  }
+
+  /// The hero (1) with an inventory whose current slot holds the bow (2, object 23) of the data.
+  WeaponComponent* EquippedBow(const packer::WeaponDataContents& contents) {
+    packer::InventoryDataContents pack;
+    hero = &world.Add(1);
+    zyn::InventoryComponent* inventory =
+        zyn::CreateInventoryComponent(*hero, Place<zyn::InventoryData>(pack, packer::AppendInventoryData));
+    packer::ItemDefinitionContents item;
+    item.fields.itemKind = 1;
+    item.fields.stowed = item.fields.equipped = item.fields.holstered = packer::PlainStateRecord();
+    bow = &world.Add(2);
+    bowObject.objectId = 23;
+    bow->objectData = &bowObject;
+    if (zyn::CreateInventoryMemberComponent(*bow, Place<zyn::ItemDefinition>(item, packer::AppendItemDefinition)) ==
+        nullptr)
+      return nullptr;
+    WeaponComponent* weapon = zyn::CreateWeaponComponent(bow->handle.slotIndex, bow->handle.uniqueId,
+                                                         Place<zyn::WeaponData>(contents, packer::AppendWeaponData));
+    if (weapon == nullptr) return nullptr;
+    inventory->AddItem(bow, false);
+    inventory->SetCurrentSlot(23);
+    return weapon;
   }
 
   ::test::InstanceWorld world;
@@ -96,23 +120,8 @@ TEST_F(WeaponInInventory, ShownWithAnEmptyClipTheBowHasItsHoldersActiveSlotRefre
   zyn::ScopedService<zyn::InventoryGameServices> useGame{zyn::InventoryGameServicesSlot(), game};
   PlayersOf players;
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers{zyn::PlayerNeighbourSlot(), players};
-  packer::InventoryDataContents pack;
-  hero = &world.Add(1);
-  zyn::InventoryComponent* inventory =
-      zyn::CreateInventoryComponent(*hero, Place<zyn::InventoryData>(pack, packer::AppendInventoryData));
-  packer::ItemDefinitionContents item;
-  item.fields.itemKind = 1;
-  item.fields.stowed = item.fields.equipped = item.fields.holstered = packer::PlainStateRecord();
-  bow = &world.Add(2);
-  bowObject.objectId = 23;
-  bow->objectData = &bowObject;
-  ASSERT_NE(zyn::CreateInventoryMemberComponent(*bow, Place<zyn::ItemDefinition>(item, packer::AppendItemDefinition)),
-            nullptr);
-  WeaponComponent* weapon = zyn::CreateWeaponComponent(bow->handle.slotIndex, bow->handle.uniqueId,
-                                                       Place<zyn::WeaponData>(Bow(), packer::AppendWeaponData));
+  WeaponComponent* weapon = EquippedBow(Bow());
   ASSERT_NE(weapon, nullptr);
-  inventory->AddItem(bow, false);
-  inventory->SetCurrentSlot(23);
   struct Case {
     const char* name;
     bool player;
@@ -127,6 +136,29 @@ TEST_F(WeaponInInventory, ShownWithAnEmptyClipTheBowHasItsHoldersActiveSlotRefre
     weapon->loadedShots = c.clip;
     zyn::HandleWeaponMessage(*bow, zyn::kMsgShowItem, nullptr);
     EXPECT_EQ(game.currentWeaponRefreshes, c.refreshes) << c.name;
+  }
+}
+
+TEST_F(WeaponInInventory, AShotMakesNoLandingNoiseWhenTheEquippedLoadoutIsQuietAndTheCallerChecksIt) {
+  HeardStimuli conductor;
+  zyn::ScopedService<zyn::BattleStimulusSink> useConductor(zyn::BattleStimulusSinkSlot(), conductor);
+  packer::WeaponDataContents quiet = Bow();
+  quiet.fields.noiseRadius = 25.0f;
+  quiet.loadouts[0].fields.noLandingNoise = 1;
+  WeaponComponent* weapon = EquippedBow(quiet);
+  ASSERT_NE(weapon, nullptr);
+  weapon->TakeIntoHand(hero, zyn::kNoLoadout);
+  ASSERT_TRUE(weapon->SelectLoadout(0, true));
+  struct Case {
+    int32_t loadout;
+    bool check;
+    size_t heard;
+  };
+  for (const Case& c : {Case{0, true, 0}, Case{0, false, 1}, Case{1, true, 1}}) {
+    conductor.heard.clear();
+    ASSERT_TRUE(weapon->SelectLoadout(c.loadout, true));
+    weapon->EmitProjectileNoise({1, 2, 3, 0}, nullptr, nullptr, c.check);
+    EXPECT_EQ(conductor.heard.size(), c.heard) << "loadout " << c.loadout << (c.check ? ", checked" : "");
   }
 }
 
