@@ -200,6 +200,9 @@ class WeaponComponent final : public ISavableComponent {
   /// The section weapon instance (out) and loadout index the loadout's link for the kind
   /// names; -1 and null when there is none.
   int32_t FindLinkedWeapon(Instance** out, const WeaponLoadout* loadout, int32_t ammoKind) const;
+  /// The section instance the selected loadout's enabled link for the kind names (the loaded
+  /// ammunition instance of a weapon that fires through it), or null.
+  Instance* GetLinkedWeaponInstance(int32_t ammoKind) const;
 
   // ---- ammunition ----
 

@@ -161,6 +161,12 @@ int32_t WeaponComponent::FindLinkedWeapon(Instance** out, const WeaponLoadout* l
   return *out != nullptr ? link->sectionLoadout : kNoLoadout;
 }
 
+Instance* WeaponComponent::GetLinkedWeaponInstance(int32_t ammoKind) const {
+  const WeaponAmmoSlot* link = FindAmmoLink(GetSelectedLoadout(), ammoKind);
+  if (link == nullptr || link->usesInventory == 0 || link->shared == 0 || instance == nullptr) return nullptr;
+  return GetWeaponParts().SectionInstance(*instance, link->sectionIndex);
+}
+
 WeaponComponent* WeaponComponent::AttachedWeapon(uint32_t link) const {
   const WeaponLoadout* loadout = GetSelectedLoadout();
   if (loadout == nullptr || link >= loadout->ammoSlotCount || instance == nullptr) return nullptr;

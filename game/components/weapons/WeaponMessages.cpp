@@ -15,7 +15,9 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/projectiles/ProjectileLife.h"
+#include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponParts.h"
@@ -79,10 +81,53 @@ void ShowItem(Instance& weapon, const WeaponComponent& component) {
   inventory->RefreshActiveSlot(false, GetPlayerNeighbour().IsPlayer(*holder), false);
 }
 
-/// The use message: a copy of the caller's request fires (its own record stays as sent).
+/// Use messages forwarded to loaded ammunition instances, nested: data may link weapons in a
+/// ring, which then stops here instead of overflowing the stack.
+uint32_t g_forwardDepth = 0;  // main thread only
+
+/// The holder fills a use request for the loaded instance: a player through its use request,
+/// an NPC through its shot request; the request is then sent on to the instance.
+void ForwardUse(WeaponComponent& component, Instance& loaded, WeaponShotParams& request) {
+  if (g_forwardDepth >= WeaponChain::kCapacity) return;
+  if (Instance* holder = component.GetHolder()) {
+    WeaponFireNeighbour& game = GetWeaponFireNeighbour();
+    if (GetPlayerNeighbour().IsPlayer(*holder)) {
+      game.PreparePlayerUseRequest(*holder, loaded, request);
+    } else if ((holder->flags & Instance::kNpcFlag) != 0) {
+      game.FillNpcShotRequest(*holder, request);
+    }
+  }
+  ++g_forwardDepth;
+  Instance::SendMessage(&loaded, kMsgUseItem, &request);
+  --g_forwardDepth;
+}
+
+/// The use message: a weapon that fires through its loaded ammunition hands a copy of the
+/// caller's request to the instance loaded for its current kind (nothing without one);
+/// others fire the copy (the caller's record stays as sent).
 void UseItem(WeaponComponent& component, const void* data) {
   WeaponShotParams request = data != nullptr ? *static_cast<const WeaponShotParams*>(data) : WeaponShotParams{};
-  component.UseRequest(request);
+  if (component.ammoLinkFlag == 0) {
+    component.UseRequest(request);
+    return;
+  }
+  if (Instance* loaded = component.GetLinkedWeaponInstance(component.ammoKey))
+    ForwardUse(component, *loaded, request);
+}
+
+/// The secondary use: the kind-3 ammunition's loaded instance takes a use request filled for
+/// it; without one the weapon takes the use message itself; a disabled kind-3 record does
+/// nothing.
+void UseSecondary(WeaponComponent& component, Instance& weapon, const void* data) {
+  const WeaponAmmoSlot* record = component.FindAmmoLink(component.GetSelectedLoadout(), kSecondaryAmmoKind);
+  if (record != nullptr && record->usesInventory == 0) return;
+  Instance* loaded = component.GetLinkedWeaponInstance(kSecondaryAmmoKind);
+  if (loaded == nullptr) {
+    Instance::SendMessage(&weapon, kMsgUseItem, data);
+    return;
+  }
+  WeaponShotParams request = data != nullptr ? *static_cast<const WeaponShotParams*>(data) : WeaponShotParams{};
+  ForwardUse(component, *loaded, request);
 }
 
 }  // namespace weapon_messages
@@ -102,12 +147,9 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
     case kMsgUseItem:
       UseItem(*component, data);
       break;
-    case kMsgUseSecondary: {
-      const WeaponAmmoSlot* slot = nullptr;
-      if (component->FindAmmoSlot(kSecondaryAmmoKind, &slot, true) && slot->usesInventory == 0) break;  // disabled
-      UseItem(*component, data);
+    case kMsgUseSecondary:
+      UseSecondary(*component, weapon, data);
       break;
-    }
     case kMsgForwardToHolder:
       if (Instance* holder = component->GetHolder()) Instance::SendMessage(holder, messageId, data);
       break;

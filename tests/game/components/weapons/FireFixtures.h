@@ -33,7 +33,11 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
  public:
   Instance* AimTarget(Instance&) override { return aimTarget; }
   Instance* LockOnTarget(Instance&) override { return nullptr; }
-  void PreparePlayerUseRequest(Instance&, Instance&, zyn::WeaponShotParams&) override {}
+  /// Marks the request with the item's unique id in its index.
+  void PreparePlayerUseRequest(Instance&, Instance& item, zyn::WeaponShotParams& request) override {
+    log.push_back("prepare use");
+    request.index = static_cast<int32_t>(item.uniqueId);
+  }
   bool FillNpcShotRequest(Instance&, zyn::WeaponShotParams&) override { return true; }
   void NotifyShotObservers(Instance&, Instance&, Instance*) override { log.push_back("observers"); }
   void CountPlayerShot(Instance&, Instance&) override { log.push_back("count shot"); }

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/projectiles/ProjectileLife.h"
+#include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/WeaponMessages.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -113,6 +116,90 @@ TEST_F(WeaponMessages, TheBodyWakesSleepsAndTakesOnlyThePushesThatAreNotNearZero
   zyn::HandleWeaponMessage(*bow.instance, zyn::kPhysicsPushMessage, nullptr);  // no data: nothing
   EXPECT_FLOAT_EQ(body.userForce.z, 5.0f);
   zyn::ConstructRigidbodyComponentArray();
+}
+
+/// The use messages an instance took: {its unique id, the request's index}.
+std::vector<std::pair<uint32_t, int32_t>>& UsesTaken() {
+  static std::vector<std::pair<uint32_t, int32_t>> taken;
+  return taken;
+}
+void TakeUse(Instance* instance, uint32_t messageId, const void* data) {
+  if (messageId == zyn::kMsgUseItem && data != nullptr)
+    UsesTaken().push_back({instance->uniqueId, static_cast<const zyn::WeaponShotParams*>(data)->index});
+}
+/// A weapon instance's own handling: its messages reach its weapon handler.
+void WeaponHandles(Instance* instance, uint32_t messageId, const void* data) {
+  TakeUse(instance, messageId, data);
+  zyn::HandleWeaponMessage(*instance, messageId, data);
+}
+
+class WeaponUseThroughAmmo : public FireWorld {
+ protected:
+  void SetUp() override {
+    FireWorld::SetUp();
+    UsesTaken().clear();
+    LoadAmmo(Ammo(zyn::kShotHitscan));
+  }
+  /// The bow's link for the key names section 1 (shared), the loaded instance.
+  void LinkLoaded(WeaponComponent& bow, Instance* loaded) {
+    auto* link = const_cast<zyn::WeaponAmmoSlot*>(&bow.GetSelectedLoadout()->ammoSlots[0]);
+    link->shared = 1;
+    link->sectionIndex = 1;
+    parts.sections[{bow.instance, 1}] = loaded;
+    bow.ammoLinkFlag = 1;
+  }
+};
+
+TEST_F(WeaponUseThroughAmmo, TheUseGoesToTheLoadedInstanceWithTheRequestThePlayerFilledAndTheBowDoesNotFire) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  Instance& loaded = world.Add(60, &TakeUse);
+  LinkLoaded(bow, &loaded);
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);
+  ASSERT_EQ(UsesTaken().size(), 1u);
+  EXPECT_EQ(UsesTaken()[0], (std::pair<uint32_t, int32_t>{60, 60})) << "filled for the loaded instance";
+  EXPECT_EQ(request.index, -1) << "the caller's request stays as sent";
+  EXPECT_EQ(bow.loadedShots, 1);
+  EXPECT_EQ(parts.inventories[hero][kArrowKey], 5);
+
+  parts.sections.clear();  // no loaded instance for the kind: nothing
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);
+  EXPECT_EQ(UsesTaken().size(), 1u);
+  EXPECT_EQ(bow.loadedShots, 1);
+}
+
+TEST_F(WeaponUseThroughAmmo, AWeaponLoadedWithItselfStopsForwardingInsteadOfOverflowing) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::GetObjectComponent(bow.instance)->handlers.message = &WeaponHandles;
+  LinkLoaded(bow, bow.instance);
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);
+  EXPECT_EQ(UsesTaken().size(), zyn::WeaponChain::kCapacity);
+  EXPECT_EQ(bow.loadedShots, 1);
+}
+
+TEST_F(WeaponUseThroughAmmo, TheSecondaryUseGoesToTheKindThreeInstanceElseToTheWeaponAndNotWhenDisabled) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::GetObjectComponent(bow.instance)->handlers.message = &TakeUse;
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseSecondary, &request);
+  ASSERT_EQ(UsesTaken().size(), 1u) << "no kind-3 record: the weapon takes the use itself";
+  EXPECT_EQ(UsesTaken()[0].first, bow.instance->uniqueId);
+
+  // A kind-3 record linking a loaded instance.
+  auto* link = const_cast<zyn::WeaponAmmoSlot*>(&bow.GetSelectedLoadout()->ammoSlots[0]);
+  Instance& loaded = world.Add(61, &TakeUse);
+  LinkLoaded(bow, &loaded);
+  link->ammoKey = zyn::kSecondaryAmmoKind;
+  UsesTaken().clear();
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseSecondary, &request);
+  ASSERT_EQ(UsesTaken().size(), 1u);
+  EXPECT_EQ(UsesTaken()[0], (std::pair<uint32_t, int32_t>{61, 61}));
+
+  link->usesInventory = 0;  // disabled: nothing
+  UsesTaken().clear();
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseSecondary, &request);
+  EXPECT_TRUE(UsesTaken().empty());
 }
 
 class WeaponReload : public FireWorld {
