@@ -8,12 +8,19 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/FlammableComponent.h"
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/damage/DamageServices.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/ModifiableStateCore.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/projectiles/WeaponRay.h"
 
 namespace zyn {
@@ -101,6 +108,24 @@ void DealDamage(const AmmunitionData& ammo, const WeaponShotParams& request, Ins
   }
 }
 
+/// On the host a burning instance that is shot is told to burn.
+void StokeFire(Instance& struck) {
+  const FlammableComponent* flammable = FindFlammableComponent(&struck);
+  if (flammable != nullptr && flammable->IsBurning() && GetNetworkNeighbour().IsHost())
+    Instance::SendMessage(&struck, kObjectBurnMessage, nullptr);
+}
+
+/// The ammunition's impulse pushes the struck body at the hit point. The ray reports no
+/// surface normal: the push goes along the shot, into what it struck.
+void PushStruck(const AmmunitionData& ammo, Instance& struck, const ShotHit& hit) {
+  if (ammo.impulse == 0.0f) return;
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(&struck);
+  if (rigid == nullptr || rigid->body == nullptr) return;
+  Vector3 impulse = hit.direction;
+  impulse.MulAssign(ammo.impulse);
+  rigid->body->ApplyImpulseAtPoint(impulse, hit.point);
+}
+
 /// The shot's resolution, shared by both variants.
 Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& request, const Vector3& origin,
                   const Vector3& aim, float damageScale, ShotHit* out) {
@@ -130,8 +155,11 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
       struck = further;
     }
   }
-  if (struck != nullptr && request.dealsDamage != 0 && struck != shooter)
+  if (struck != nullptr && request.dealsDamage != 0 && struck != shooter) {
     DealDamage(*ammo, request, firing, shooter, *struck, *hit, damageScale);
+    StokeFire(*struck);
+    PushStruck(*ammo, *struck, *hit);
+  }
   ++weapon.shotCounter;
   if (variant == Variant::kB && hit->hit) {
     BulletStrikeNotice notice{hit->direction, hit->point, struck};

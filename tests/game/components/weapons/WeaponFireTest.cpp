@@ -8,16 +8,20 @@
 
 #include "engine/core/events/ActionGraphValue.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/FlammableComponent.h"
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/ModifiableStateCore.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
-#include "engine/physics/PhysicsBody.h"
 #include "game/components/weapons/WeaponEffectParts.h"
 #include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/physics/effects/EffectGameParts.h"
 #include "game/physics/families/projectiles/BulletStrikeParts.h"
-#include "game/physics/RigidbodyComponentArray.h"
+#include "tests/engine/instance/components/FakeFlammableState.h"
 #include "tests/game/components/weapons/FireFixtures.h"
 #include "tools/packer/objects/ItemDefinitionWriter.h"
 
@@ -253,6 +257,61 @@ TEST_F(WeaponFire, AReplayedRecordTracesAtMostThreeHitsWhateverItsCount) {
     EXPECT_LE(DamageLog().size(), 3u);
     for (const DamageEntry& entry : DamageLog()) EXPECT_NE(entry.target, t4.uniqueId);
   }
+}
+
+/// Burn messages the targets took, besides their damage.
+uint32_t& BurnsTaken() {
+  static uint32_t burns = 0;
+  return burns;
+}
+void RecordBurnAndDamage(Instance* instance, uint32_t messageId, const void* data) {
+  if (messageId == zyn::kObjectBurnMessage) ++BurnsTaken();
+  RecordDamage(instance, messageId, data);
+}
+
+TEST_F(WeaponFire, AHitPushesTheStruckBodyAlongTheShotAndABurningTargetIsToldToBurnOnTheHost) {
+  zyn::AmmunitionData ammo = Ammo(zyn::kShotHitscan);
+  ammo.impulse = 3.0f;
+  LoadAmmo(ammo);
+  WeaponComponent& rifle = Armed(Bow(), 5);
+  Instance& crate = Target(70, {20, 0, 5, 0}, {1, 1, 1, 0});
+  zyn::GetObjectComponent(&crate)->handlers.message = &RecordBurnAndDamage;
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::PhysicsBody body{};
+  body.position = crate.position;
+  body.orientation = {0, 0, 0, 1};
+  body.inverseMass = 0.5f;
+  zyn::CreateRigidbodyComponent(crate, nullptr)->body = &body;
+  zyn::ConstructFlammableComponentArray();
+  zyn::FlammableComponent* flammable = zyn::CreateFlammableComponent(crate, nullptr);
+  ASSERT_NE(flammable, nullptr);
+  flammable->fireState = std::make_unique<::test::FakeFlammableState>(3);  // burning
+  BurnsTaken() = 0;
+  struct Case {
+    const char* name;
+    bool host;
+    uint32_t burns;
+  };
+  for (const Case& c : {Case{"host", true, 1}, Case{"client", false, 0}}) {
+    session.host = c.host;
+    BurnsTaken() = 0;
+    body.linearVelocity = {};
+    zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+    rifle.loadedShots = 1;
+    rifle.Fire({0, 0, 5, 0}, 1, request, nullptr);
+    EXPECT_EQ(BurnsTaken(), c.burns) << c.name;
+    EXPECT_NEAR(body.linearVelocity.x, 1.5f, 1e-5f) << c.name << ": impulse 3 along +x, inverse mass 0.5";
+    EXPECT_NEAR(body.linearVelocity.y, 0.0f, 1e-5f) << c.name;
+  }
+  flammable->fireState = std::make_unique<::test::FakeFlammableState>(0);  // not burning
+  BurnsTaken() = 0;
+  session.host = true;
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  rifle.Fire({0, 0, 5, 0}, 1, request, nullptr);
+  EXPECT_EQ(BurnsTaken(), 0u);
+  zyn::RemoveFlammableComponent(crate);
+  zyn::TearDownFlammableComponentArray();
+  zyn::ConstructRigidbodyComponentArray();
 }
 
 TEST_F(WeaponFire, AShotWithoutAProjectileMakesTheWeaponsLandingNoiseAtTheAim) {
