@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
@@ -108,6 +109,19 @@ void DealDamage(const AmmunitionData& ammo, const WeaponShotParams& request, Ins
   }
 }
 
+/// A player's shot at a locked target is traced to where the target was a frame earlier: the
+/// target's velocity times the frame time is taken off the end.
+void LeadLockedTarget(const WeaponShotParams& request, const Instance& shooter, Vector3& end) {
+  Instance* locked = request.lockedTarget.IsSet() ? GetInstance(request.lockedTarget) : nullptr;
+  if (locked == nullptr || shooter.objectData == nullptr ||
+      (shooter.objectData->flagWord & ObjectData::kPlayerObject) == 0)
+    return;
+  Vector3 motion{};
+  locked->GetVelocity(motion);
+  motion.MulAssign(GetShellNeighbour().FrameTime());
+  end.SubAssign(motion);
+}
+
 /// On the host a burning instance that is shot is told to burn.
 void StokeFire(Instance& struck) {
   const FlammableComponent* flammable = FindFlammableComponent(&struck);
@@ -138,6 +152,7 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
   Instance* firing = request.weapon.IsSet() ? GetInstance(request.weapon) : weapon.instance;
 
   Trace trace{origin, aim, 0.0f, variant == Variant::kA ? kShotMask : kWideMask};
+  if (variant == Variant::kA) LeadLockedTarget(request, *shooter, trace.end);
   if (variant == Variant::kB && ammo->range > 0.0f) trace.reach = ammo->range;
   Instance* struck = Cast(shooter, trace, hit);
   if (hit->hit && IsPassThrough(*ammo, hit->surface)) {

@@ -10,6 +10,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/ModifiableStateCore.h"
@@ -257,6 +258,57 @@ TEST_F(WeaponFire, AReplayedRecordTracesAtMostThreeHitsWhateverItsCount) {
     EXPECT_LE(DamageLog().size(), 3u);
     for (const DamageEntry& entry : DamageLog()) EXPECT_NE(entry.target, t4.uniqueId);
   }
+}
+
+/// Placement answers with one scripted body velocity; nothing else is found.
+class MovingBody final : public zyn::InstancePlacementParts {
+ public:
+  const zyn::Matrix* FindWorldMatrix(Instance&) override { return nullptr; }
+  bool FindTransformMotion(Instance&, Vector3&, Vector3&) override { return false; }
+  bool FindBoneMatrix(Instance&, int32_t, zyn::Matrix&) override { return false; }
+  uint32_t BoneCount(Instance&, bool) override { return 0; }
+  bool FindMarker(Instance&, uint32_t, Vector3&, int32_t&) override { return false; }
+  bool FindBodyVelocity(Instance& instance, Vector3& out) override {
+    if (&instance != moving) return false;
+    out = velocity;
+    return true;
+  }
+  void MoveBody(Instance&, const zyn::Matrix&) override {}
+  bool FindPlayerVelocity(Instance&, Vector3&) override { return false; }
+  void SetPlayerHeading(Instance&, float) override {}
+  void ResetPlayer(Instance&) override {}
+  float FrameTimeStep() override { return 1.0f; }
+  bool CastRay(const Vector3&, const Vector3&, uint32_t, Vector3&) override { return false; }
+  void MoveInstance(Instance&, const Vector3&) override {}
+  Instance* moving = nullptr;
+  Vector3 velocity = {};
+};
+
+TEST_F(WeaponFire, APlayersTracedShotAtALockedTargetEndsWhereTheTargetWasAFrameEarlier) {
+  LoadAmmo(Ammo(zyn::kShotPellets));
+  WeaponComponent& gun = Armed(Bow(), 5);
+  Instance& deer = Target(71, {20, 0, 5, 0}, {1, 1, 1, 0});
+  MovingBody bodies;
+  bodies.moving = &deer;
+  bodies.velocity = {0, 3, 0, 0};  // a frame at 1.0: it was 3 units back along y
+  zyn::ScopedService<zyn::InstancePlacementParts> useBodies(zyn::InstancePlacementPartsSlot(), bodies);
+  zyn::ObjectData playerObject;
+  playerObject.flagWord = zyn::ObjectData::kPlayerObject;
+  struct Case {
+    const char* name;
+    bool player;
+    bool locked;
+    bool struck;
+  };
+  for (const Case& c : {Case{"a player with the deer locked", true, true, true},
+                        Case{"nothing locked", true, false, false}, Case{"not a player", false, true, false}}) {
+    hero->objectData = c.player ? &playerObject : nullptr;
+    zyn::WeaponShotParams request = AimedAt({20, 3, 5, 0});  // where the deer is now: past its box
+    if (c.locked) request.lockedTarget = deer.handle;
+    zyn::ShotHit hit;
+    EXPECT_EQ(gun.TraceShot(request, {0, 3, 5, 0}, {20, 3, 5, 0}, 1.0f, &hit) == &deer, c.struck) << c.name;
+  }
+  hero->objectData = nullptr;
 }
 
 /// Burn messages the targets took, besides their damage.
