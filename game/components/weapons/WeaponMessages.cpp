@@ -11,6 +11,9 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/lifecycle/IntroBirth.h"
+#include "engine/instance/lifecycle/IntroRecordLookups.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
@@ -45,6 +48,9 @@ constexpr uint32_t kQueryAmmoData = 58;
 constexpr uint32_t kQueryPortable = 87;
 constexpr uint32_t kQueryClipLimit = 90;
 constexpr uint32_t kQueryHasParent = 101;
+/// The instance query whose flags say a removed weapon goes back to its placement instead.
+constexpr uint32_t kQueryInstanceFlags = 2;
+constexpr uintptr_t kReturnsToPlacement = 0x4000;
 /// The event flag of query 3: an animation of the weapon ended.
 constexpr uint32_t kEventAnimationEnded = 0x100000;
 constexpr size_t kDataSubRecordA = 560;
@@ -68,6 +74,24 @@ void SetHidden(Instance& weapon, bool hidden) {
 PhysicsBody* BodyOf(const Instance& weapon) {
   const RigidbodyComponent* rigid = FindRigidbodyComponent(&weapon);
   return rigid != nullptr ? rigid->body : nullptr;
+}
+
+/// A weapon that returns to its placement is detached and, while its unit is loaded, put back
+/// where its placement record stands; otherwise (its state kept for the unit's pool) and
+/// without the query flag it is removed.
+void ReturnOrRemove(Instance& weapon) {
+  if ((Instance::Query(&weapon, kQueryInstanceFlags) & kReturnsToPlacement) != 0) {
+    GetWeaponParts().Detach(weapon);
+    const StreamComponent* stream = GetStreamComponent(&weapon);
+    if (const IntroRecord* placement =
+            stream != nullptr ? FindUnitIntro(stream->placementUnitId, weapon.uniqueId) : nullptr) {
+      weapon.position = IntroVector(placement->position);
+      weapon.SetRotation(IntroRotation(*placement));
+      return;
+    }
+    if (ObjectComponent* object = GetObjectComponent(&weapon)) object->stateFlags |= ObjectComponent::kSavesToPool;
+  }
+  QueueInstanceRemoval(weapon);
 }
 
 /// Shown again with an empty clip: the holder's inventory re-evaluates its active slot (a
@@ -182,6 +206,8 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
       component->Stow(true);
       break;
     case kMsgReturnOrRemove:
+      ReturnOrRemove(weapon);
+      break;
     case kMsgRemoveItem:
       QueueInstanceRemoval(weapon);
       break;

@@ -9,6 +9,8 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/WeaponMessages.h"
@@ -16,6 +18,7 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/effects/PhysicsPushMessage.h"
 #include "tests/game/components/weapons/FireFixtures.h"
+#include "tests/support/IndexedUnit.h"
 
 namespace weapon_test {
 namespace messages_test {
@@ -200,6 +203,42 @@ TEST_F(WeaponUseThroughAmmo, TheSecondaryUseGoesToTheKindThreeInstanceElseToTheW
   UsesTaken().clear();
   zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseSecondary, &request);
   EXPECT_TRUE(UsesTaken().empty());
+}
+
+uintptr_t ReturnsToPlacement(Instance*, uint32_t queryId) { return queryId == 2 ? 0x4000 : 0; }
+
+TEST_F(WeaponMessages, AReturningWeaponGoesBackToItsPlacementWhileItsUnitIsLoadedElseItIsRemoved) {
+  packer::UnitSource source;
+  source.unitId = 10;
+  source.intros = {{23, 50, -1, {4, 5, 6}}, {23, 51, -1, {4, 5, 6}}, {23, 52, -1, {4, 5, 6}}};
+  ::test::IndexedUnit harbour(source);
+  ASSERT_NE(harbour.runtime, nullptr);
+  struct Case {
+    const char* name;
+    bool returns;
+    bool loaded;
+    bool removed;
+    bool pooled;
+    uint32_t id;  // 50: the placement's intro id
+  };
+  for (const Case& c : {Case{"placement in a loaded unit", true, true, false, false, 50},
+                        Case{"unit not loaded", true, false, true, true, 51},
+                        Case{"not a returning weapon", false, true, true, false, 52}}) {
+    for (int slot = 0; slot < zyn::kStreamUnitSlots; ++slot) zyn::GetStreamUnits()[slot] = zyn::StreamUnit{};
+    if (c.loaded) harbour.LoadInto(zyn::GetStreamUnits()[2], 10);
+    WeaponComponent& bow = Armed(Bow(), 5, c.id);
+    Instance& instance = *bow.instance;
+    zyn::GetObjectComponent(&instance)->handlers.query = c.returns ? &ReturnsToPlacement : nullptr;
+    zyn::CreateStreamComponent(instance)->placementUnitId = 10;
+    instance.position = {1, 1, 1, 0};
+    removable.push_back(&instance);
+    zyn::HandleWeaponMessage(instance, zyn::kMsgReturnOrRemove, nullptr);
+    EXPECT_EQ((instance.flags & Instance::kQueuedForRemoval) != 0, c.removed) << c.name;
+    EXPECT_EQ((zyn::GetObjectComponent(&instance)->stateFlags & zyn::ObjectComponent::kSavesToPool) != 0, c.pooled)
+        << c.name;
+    if (!c.removed) EXPECT_EQ(instance.position.x, 4.0f) << c.name << ": back at its placement";
+  }
+  for (int slot = 0; slot < zyn::kStreamUnitSlots; ++slot) zyn::GetStreamUnits()[slot] = zyn::StreamUnit{};
 }
 
 class WeaponReload : public FireWorld {
