@@ -57,6 +57,9 @@ class WeaponFireNeighbour {
   /// The weapon's impact effects of a shot: at the weapon, and at the aim when no projectile
   /// flew (`aim` null otherwise).
   virtual void PlayShotImpacts(Instance& weapon, const Vector3* aim) = 0;
+  /// The ammunition's impact effect (its kind and effect id) at a traced shot's result; the
+  /// firing instance may be null.
+  virtual void PlayAmmoImpact(Instance* firing, uint32_t kind, uint32_t effect, const Vector3& point) = 0;
   /// Spawns an ammunition object at the weapon's spawn mount (replicated classes only on the
   /// host), or null.
   virtual Instance* SpawnAtMount(Instance& weapon, uint32_t objectId) = 0;
@@ -80,6 +83,7 @@ class LeastWeaponFireNeighbour final : public WeaponFireNeighbour {
   void ShowReticuleHitFeedback(Instance&, Instance&) override {}
   void PlayMuzzleEffect(Instance&) override {}
   void PlayShotImpacts(Instance&, const Vector3*) override {}
+  void PlayAmmoImpact(Instance*, uint32_t, uint32_t, const Vector3&) override {}
   Instance* SpawnAtMount(Instance&, uint32_t) override { return nullptr; }
   bool IsReplicatedClass(uint32_t) override { return false; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }

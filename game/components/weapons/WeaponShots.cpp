@@ -17,6 +17,7 @@
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
@@ -155,6 +156,10 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
   if (variant == Variant::kA) LeadLockedTarget(request, *shooter, trace.end);
   if (variant == Variant::kB && ammo->range > 0.0f) trace.reach = ammo->range;
   Instance* struck = Cast(shooter, trace, hit);
+  // The ammunition's impact effect plays at each kept result: on every shot, or on every n-th.
+  const bool impacts = ammo->impactEvery <= 1 || weapon.shotCounter % static_cast<uint32_t>(ammo->impactEvery) == 0;
+  WeaponFireNeighbour& game = GetWeaponFireNeighbour();
+  if (impacts && hit->hit) game.PlayAmmoImpact(firing, ammo->impactKind, ammo->impactEffect, hit->point);
   if (hit->hit && IsPassThrough(*ammo, hit->surface)) {
     // Past the material the shot flies on a short way from where it struck.
     Vector3 end = hit->direction;
@@ -165,6 +170,7 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
     Instance* further =
         Cast(shooter, Trace{from, end, kPassThroughReach, kWideMask & ~kSecondRayClearedBit}, &beyond);
     if (beyond.hit) {
+      if (impacts) game.PlayAmmoImpact(firing, ammo->impactKind, ammo->impactEffect, beyond.point);
       beyond.distance += hit->distance;
       *hit = beyond;
       struck = further;

@@ -37,6 +37,7 @@ class GameWeaponFire final : public WeaponFireNeighbour {
   void ShowReticuleHitFeedback(Instance&, Instance&) override {}
   void PlayMuzzleEffect(Instance&) override {}
   void PlayShotImpacts(Instance&, const Vector3*) override {}
+  void PlayAmmoImpact(Instance*, uint32_t, uint32_t, const Vector3&) override {}
   bool IsReplicatedClass(uint32_t) override { return false; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }
 

@@ -51,6 +51,9 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   void ShowReticuleHitFeedback(Instance&, Instance&) override { log.push_back("hit feedback"); }
   void PlayMuzzleEffect(Instance&) override { log.push_back("muzzle"); }
   void PlayShotImpacts(Instance&, const zyn::Vector3*) override {}
+  void PlayAmmoImpact(Instance*, uint32_t kind, uint32_t effect, const zyn::Vector3&) override {
+    log.push_back("impact " + std::to_string(kind) + "/" + std::to_string(effect));
+  }
   Instance* SpawnAtMount(Instance&, uint32_t objectId) override {
     log.push_back("spawn " + std::to_string(objectId));
     return spawn;

@@ -311,6 +311,34 @@ TEST_F(WeaponFire, APlayersTracedShotAtALockedTargetEndsWhereTheTargetWasAFrameE
   hero->objectData = nullptr;
 }
 
+TEST_F(WeaponFire, TheAmmunitionsImpactEffectPlaysAtEveryHitOrEveryNthShot) {
+  Target(72, {20, 0, 5, 0}, {1, 1, 1, 0});
+  struct Case {
+    int32_t every;
+    Vector3 aim;
+    size_t impacts;  // over six shots
+  };
+  uint32_t id = 60;
+  for (const Case& c : {Case{0, {20, 0, 5, 0}, 6}, Case{1, {20, 0, 5, 0}, 6}, Case{3, {20, 0, 5, 0}, 2},
+                        Case{0, {20, 9, 5, 0}, 0}}) {
+    zyn::AmmunitionData ammo = Ammo(zyn::kShotHitscan);
+    ammo.impactKind = 2;
+    ammo.impactEffect = 9;
+    ammo.impactEvery = c.every;
+    LoadAmmo(ammo);
+    WeaponComponent& gun = Armed(Bow(), 50, id++);
+    gun.shotCounter = 0;
+    fire.log.clear();
+    for (int shot = 0; shot < 6; ++shot) {
+      zyn::WeaponShotParams request = AimedAt(c.aim);
+      zyn::ShotHit hit;
+      gun.TraceHitscan(request, {0, 0, 5, 0}, c.aim, 1.0f, &hit);
+    }
+    EXPECT_EQ(std::count(fire.log.begin(), fire.log.end(), "impact 2/9"), static_cast<std::ptrdiff_t>(c.impacts))
+        << "every " << c.every << (c.aim.y != 0.0f ? ", missing" : "");
+  }
+}
+
 /// Burn messages the targets took, besides their damage.
 uint32_t& BurnsTaken() {
   static uint32_t burns = 0;
