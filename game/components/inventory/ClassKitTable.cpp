@@ -1,5 +1,7 @@
 #include "game/components/inventory/ClassKitTable.h"
 
+#include <initializer_list>
+
 #include "engine/instance/objects/LoadedSpan.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 

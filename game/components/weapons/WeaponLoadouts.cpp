@@ -3,6 +3,7 @@
 // loadout brings, the stow, and the selections and uses the inventory starts on its weapons.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Truncate.h"

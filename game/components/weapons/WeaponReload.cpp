@@ -117,7 +117,7 @@ void WeaponComponent::EmitProjectileNoise(const Vector3& point, Instance* struck
     const WeaponLoadout* equipped = inventory != nullptr ? inventory->GetEquippedLoadoutEntry() : nullptr;
     if (equipped != nullptr && equipped->noLandingNoise != 0) return;
   }
-  BattleStimulus stimulus;
+  BattleStimulus stimulus{};  // Init keeps the flag bits above bit 1: they start clear
   stimulus.Init(kLandingNoiseStimulus, flying != nullptr ? projectile : holder, radius);
   stimulus.other = flying != nullptr ? holder : struck;
   stimulus.position = point;

@@ -1,5 +1,7 @@
 #include "game/shell/objectmodel/GameWeaponFire.h"
 
+#include <initializer_list>
+
 #include "engine/core/math/Euler.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/ComponentCreation.h"
@@ -36,7 +38,7 @@ class GameWeaponFire final : public WeaponFireNeighbour {
   void ThreatenNpc(Instance&, const ThreatPayload&) override {}
   void ShowReticuleHitFeedback(Instance&, Instance&) override {}
   void PlayMuzzleEffect(Instance&) override {}
-  void PlayShotImpacts(Instance&, const Vector3*) override {}
+  void PlayImpactEffect(Instance&, uint32_t, const Vector3&) override {}
   void PlayAmmoImpact(Instance*, uint32_t, uint32_t, const Vector3&) override {}
   bool IsReplicatedClass(uint32_t) override { return false; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }

@@ -50,7 +50,9 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   }
   void ShowReticuleHitFeedback(Instance&, Instance&) override { log.push_back("hit feedback"); }
   void PlayMuzzleEffect(Instance&) override { log.push_back("muzzle"); }
-  void PlayShotImpacts(Instance&, const zyn::Vector3*) override {}
+  void PlayImpactEffect(Instance&, uint32_t list, const zyn::Vector3&) override {
+    log.push_back("impact list " + std::to_string(list));
+  }
   void PlayAmmoImpact(Instance*, uint32_t kind, uint32_t effect, const zyn::Vector3&) override {
     log.push_back("impact " + std::to_string(kind) + "/" + std::to_string(effect));
   }
