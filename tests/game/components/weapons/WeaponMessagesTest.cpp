@@ -236,7 +236,9 @@ TEST_F(WeaponMessages, AReturningWeaponGoesBackToItsPlacementWhileItsUnitIsLoade
     EXPECT_EQ((instance.flags & Instance::kQueuedForRemoval) != 0, c.removed) << c.name;
     EXPECT_EQ((zyn::GetObjectComponent(&instance)->stateFlags & zyn::ObjectComponent::kSavesToPool) != 0, c.pooled)
         << c.name;
-    if (!c.removed) EXPECT_EQ(instance.position.x, 4.0f) << c.name << ": back at its placement";
+    if (!c.removed) {
+      EXPECT_EQ(instance.position.x, 4.0f) << c.name << ": back at its placement";
+    }
   }
   for (int slot = 0; slot < zyn::kStreamUnitSlots; ++slot) zyn::GetStreamUnits()[slot] = zyn::StreamUnit{};
 }
