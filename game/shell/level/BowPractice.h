@@ -19,7 +19,7 @@ inline constexpr uint16_t kTargetPostObject = 25;
 inline constexpr uint32_t kBowPracticeIntervalMs = 2000;
 /// Height above the post's foot the shots aim at: near its top, as an arc stepped frame by
 /// frame falls a little below the one it was solved for.
-inline constexpr float kTargetPostAimHeight = 2.5f;
+inline constexpr float kTargetPostAimHeight = 2.8f;
 
 /// Arms the practice when player 0 holds a weapon and the post stands in the level.
 void StartBowPractice();
