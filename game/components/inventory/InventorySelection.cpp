@@ -2,6 +2,8 @@
 // control draws or puts away items), the current slot key (equipping switches the items of the
 // old and new slots through their member states), cycling through usable weapons and item
 // kinds in map order, and the activation listeners.
+#include <initializer_list>
+
 #include "engine/instance/Instance.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"

@@ -54,9 +54,11 @@ class WeaponFireNeighbour {
   virtual void ShowReticuleHitFeedback(Instance& shooter, Instance& victim) = 0;
   /// The weapon's muzzle effect.
   virtual void PlayMuzzleEffect(Instance& weapon) = 0;
-  /// The weapon's impact effects of a shot: at the weapon, and at the aim when no projectile
-  /// flew (`aim` null otherwise).
-  virtual void PlayShotImpacts(Instance& weapon, const Vector3* aim) = 0;
+  /// One of the weapon's impact effect lists (0 or 1) at a point.
+  virtual void PlayImpactEffect(Instance& weapon, uint32_t list, const Vector3& point) = 0;
+  /// The ammunition's impact effect (its kind and effect id) at a traced shot's result; the
+  /// firing instance may be null.
+  virtual void PlayAmmoImpact(Instance* firing, uint32_t kind, uint32_t effect, const Vector3& point) = 0;
   /// Spawns an ammunition object at the weapon's spawn mount (replicated classes only on the
   /// host), or null.
   virtual Instance* SpawnAtMount(Instance& weapon, uint32_t objectId) = 0;
@@ -79,7 +81,8 @@ class LeastWeaponFireNeighbour final : public WeaponFireNeighbour {
   void ThreatenNpc(Instance&, const ThreatPayload&) override {}
   void ShowReticuleHitFeedback(Instance&, Instance&) override {}
   void PlayMuzzleEffect(Instance&) override {}
-  void PlayShotImpacts(Instance&, const Vector3*) override {}
+  void PlayImpactEffect(Instance&, uint32_t, const Vector3&) override {}
+  void PlayAmmoImpact(Instance*, uint32_t, uint32_t, const Vector3&) override {}
   Instance* SpawnAtMount(Instance&, uint32_t) override { return nullptr; }
   bool IsReplicatedClass(uint32_t) override { return false; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }

@@ -191,10 +191,9 @@ void ChooseAndApplyContact(ProjectileComponent& projectile, const QueuedContact*
   } else {
     ProjectileHitObject(projectile, applied);
   }
-  Instance* weapon = ResolveContactHandle(projectile.weapon);
-  if (weapon != nullptr && FindWeaponComponent(weapon) != nullptr) {
-    ProjectileImpactPartsSlot().Get().PlayWeaponImpactEffect(*weapon, applied.point);
-    ProjectileNeighboursSlot().Get().EmitLandingNoise(*weapon, projectile, hit);
+  if (WeaponComponent* weapon = FindWeaponComponent(ResolveContactHandle(projectile.weapon))) {
+    weapon->PlayImpactEffect(kAimImpactList, applied.point);
+    weapon->EmitProjectileNoise(applied.point, hit, projectile.owner, true);
   }
   // The paths may have killed the hit instance; damage goes only to one still there.
   hit = ResolveContactHandle(applied.hitInstance);

@@ -1,8 +1,8 @@
 #pragma once
 // What a projectile's contacts, attachment, pin pull and damage ask of work that is not built
 // yet or sits above the gameplay components: world surface flags, rope permissions and traits,
-// grapple points, the weapon's ammunition kind and impact effect, the NPC's rope arrow, the
-// multibody impulse queue, ragdoll bodies and the victim's impale component. The least parts
+// grapple points, the weapon's ammunition kind, the NPC's rope arrow, the multibody impulse
+// queue, ragdoll bodies and the victim's impale component. The least parts
 // answer as a world without surface flags, ragdolls, NPC records or impale components; grapple
 // points they read from the sensible components, rope permissions from the hit rules, and a
 // queued push they give the hit body at once.
@@ -42,8 +42,6 @@ class ProjectileImpactParts {
   virtual bool IsKindFourAmmunition(ProjectileComponent& projectile) = 0;
   /// The weapon's damage scale (1.0 without a weapon component).
   virtual float WeaponDamageScale(Instance& weapon) = 0;
-  /// The weapon's impact effect at the point.
-  virtual void PlayWeaponImpactEffect(Instance& weapon, const Vector3& point) = 0;
   /// The NPC remembers the projectile as the rope arrow in it.
   virtual void SetNpcRopeArrow(Instance& npc, Instance& projectile) = 0;
   /// Queues a collision push for the hit instance (kind 7, from the shooter) at the point.
@@ -76,7 +74,6 @@ class LeastProjectileImpactParts final : public ProjectileImpactParts {
   bool IsGrapplePoint(Instance& instance) override;
   bool IsKindFourAmmunition(ProjectileComponent&) override { return false; }
   float WeaponDamageScale(Instance&) override { return 1.0f; }
-  void PlayWeaponImpactEffect(Instance&, const Vector3&) override {}
   void SetNpcRopeArrow(Instance&, Instance&) override {}
   /// Pushes the hit instance's rigid body at once (woken first): contacts are applied after the
   /// step, where the queue would hand it over.

@@ -20,6 +20,7 @@
 #include "game/components/projectiles/ProjectileNeighbours.h"
 #include "game/components/projectiles/ProjectileRope.h"
 #include "game/components/projectiles/ProjectileTimeoutEventListener.h"
+#include "game/components/weapons/WeaponComponent.h"
 
 namespace zyn {
 
@@ -128,8 +129,10 @@ void EnterAttached(ProjectileComponent& projectile) {
   if (AnyProjectileResponse(projectile.data, ProjectileResponse::kRope) && weapon != nullptr)
     ProjectileNeighboursNow().SendProjectileAttached(*weapon, projectile);
   OnProjectileAttached(projectile);
-  if (notOnNpc && weapon != nullptr)
-    ProjectileNeighboursNow().EmitLandingNoise(*weapon, projectile, ResolveProjectileHandle(projectile.attachedTo));
+  WeaponComponent* weaponComponent = FindWeaponComponent(weapon);
+  if (notOnNpc && weaponComponent != nullptr && projectile.owner != nullptr)
+    weaponComponent->EmitProjectileNoise(projectile.owner->position, ResolveProjectileHandle(projectile.attachedTo),
+                                         projectile.owner, true);
 }
 
 void EnterStopped(ProjectileComponent& projectile) {

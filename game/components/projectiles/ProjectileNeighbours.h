@@ -1,7 +1,7 @@
 #pragma once
 // What a projectile's life asks of work that is not built yet: its impact effects, the drawing
 // of its rope, the animation and script slots it plays, its effects, the network and the
-// players (their rope records and active rope arrows), NPC senses and weapons it tells. The
+// players (their rope records and active rope arrows) and NPC senses it tells. The
 // least neighbours do nothing, draw nothing, answer "offline host" and know no player or
 // stuck holder.
 //
@@ -77,8 +77,6 @@ class ProjectileNeighbours {
   virtual void SendProjectileAttached(Instance& weapon, ProjectileComponent& projectile) = 0;
   /// Object-transition event 24 to every NPC within the radius of the projectile.
   virtual void NoticeLanding(Instance& projectile, float radius) = 0;
-  /// The weapon's landing noise for a projectile that did not strike an NPC.
-  virtual void EmitLandingNoise(Instance& weapon, ProjectileComponent& projectile, Instance* struck) = 0;
 };
 
 class LeastProjectileNeighbours final : public ProjectileNeighbours {
@@ -109,7 +107,6 @@ class LeastProjectileNeighbours final : public ProjectileNeighbours {
   void SendLaunch(ProjectileComponent&) override {}
   void SendProjectileAttached(Instance&, ProjectileComponent&) override {}
   void NoticeLanding(Instance&, float) override {}
-  void EmitLandingNoise(Instance&, ProjectileComponent&, Instance*) override {}
 };
 
 ServiceSlot<ProjectileNeighbours>& ProjectileNeighboursSlot();

@@ -69,6 +69,10 @@ inline constexpr int32_t kWeaponStateCarried = 2;    ///< in hand
 inline constexpr int32_t kWeaponStateHolstered = 3;  ///< put away (stowed)
 
 /// Carry flags (16 bits; the low byte is also the older "flags A" byte).
+/// The weapon's two impact effect lists: the one played at the weapon on each shot, and the
+/// one played where the shot lands (its aim, or its projectile's contact).
+inline constexpr uint32_t kWeaponImpactList = 0;
+inline constexpr uint32_t kAimImpactList = 1;
 inline constexpr uint16_t kCarryLoose = 0x4;           ///< set while free; also locks the ammunition key
 inline constexpr uint16_t kCarrySecondHoldPair = 0x8;  ///< use the member's second hold animation pair
 inline constexpr uint16_t kCarryFrameFlag = 0x10;      ///< cleared each frame
@@ -200,6 +204,9 @@ class WeaponComponent final : public ISavableComponent {
   /// The section weapon instance (out) and loadout index the loadout's link for the kind
   /// names; -1 and null when there is none.
   int32_t FindLinkedWeapon(Instance** out, const WeaponLoadout* loadout, int32_t ammoKind) const;
+  /// The section instance the selected loadout's enabled link for the kind names (the loaded
+  /// ammunition instance of a weapon that fires through it), or null.
+  Instance* GetLinkedWeaponInstance(int32_t ammoKind) const;
 
   // ---- ammunition ----
 
@@ -377,6 +384,9 @@ class WeaponComponent final : public ISavableComponent {
   /// the curve over the hit distance, the strike messages).
   Instance* TraceHitscan(WeaponShotParams& request, const Vector3& origin, const Vector3& aim, float damageScale,
                          ShotHit* hit);
+  /// One of the weapon's impact effect lists (kWeaponImpactList at the weapon, kAimImpactList
+  /// at a shot's aim or a projectile's contact) at a point.
+  void PlayImpactEffect(uint32_t list, const Vector3& point);
   /// The landing noise of a shot or projectile for the battle conductor.
   void EmitProjectileNoise(const Vector3& point, Instance* struck, Instance* projectile, bool checkEquipped);
   /// Offline shots: the aim target's game flags may celebrate the projectile.

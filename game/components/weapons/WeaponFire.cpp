@@ -274,8 +274,11 @@ Instance* WeaponComponent::Fire(const Vector3& origin, uint32_t seed, WeaponShot
     }
   }
 
-  game.PlayShotImpacts(*instance, spawned == nullptr ? &request.aimPoint : nullptr);
-  if (spawned == nullptr) EmitProjectileNoise(request.aimPoint, nullptr, nullptr, true);
+  PlayImpactEffect(kWeaponImpactList, instance->position);
+  if (spawned == nullptr) {
+    PlayImpactEffect(kAimImpactList, request.aimPoint);
+    EmitProjectileNoise(request.aimPoint, nullptr, nullptr, true);
+  }
 
   // Fire times.
   const uint32_t now = GetShellNeighbour().GameClockMs();
@@ -317,6 +320,10 @@ Instance* WeaponComponent::Fire(const Vector3& origin, uint32_t seed, WeaponShot
     }
   }
   return spawned;
+}
+
+void WeaponComponent::PlayImpactEffect(uint32_t list, const Vector3& point) {
+  if (instance != nullptr) GetWeaponFireNeighbour().PlayImpactEffect(*instance, list, point);
 }
 
 Instance* WeaponComponent::SpawnProjectile(WeaponShotParams& request, uint32_t objectId, int32_t sectionIndex,

@@ -3,6 +3,7 @@
 // loadout brings, the stow, and the selections and uses the inventory starts on its weapons.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Truncate.h"
@@ -159,6 +160,12 @@ int32_t WeaponComponent::FindLinkedWeapon(Instance** out, const WeaponLoadout* l
     return kNoLoadout;
   *out = GetWeaponParts().SectionInstance(*instance, link->sectionIndex);
   return *out != nullptr ? link->sectionLoadout : kNoLoadout;
+}
+
+Instance* WeaponComponent::GetLinkedWeaponInstance(int32_t ammoKind) const {
+  const WeaponAmmoSlot* link = FindAmmoLink(GetSelectedLoadout(), ammoKind);
+  if (link == nullptr || link->usesInventory == 0 || link->shared == 0 || instance == nullptr) return nullptr;
+  return GetWeaponParts().SectionInstance(*instance, link->sectionIndex);
 }
 
 WeaponComponent* WeaponComponent::AttachedWeapon(uint32_t link) const {

@@ -11,11 +11,23 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/lifecycle/IntroBirth.h"
+#include "engine/instance/lifecycle/IntroRecordLookups.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
+#include "game/components/projectiles/ProjectileLife.h"
+#include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponParts.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 
 namespace zyn {
 
@@ -36,6 +48,11 @@ constexpr uint32_t kQueryAmmoData = 58;
 constexpr uint32_t kQueryPortable = 87;
 constexpr uint32_t kQueryClipLimit = 90;
 constexpr uint32_t kQueryHasParent = 101;
+/// The instance query whose flags say a removed weapon goes back to its placement instead.
+constexpr uint32_t kQueryInstanceFlags = 2;
+constexpr uintptr_t kReturnsToPlacement = 0x4000;
+/// The event flag of query 3: an animation of the weapon ended.
+constexpr uint32_t kEventAnimationEnded = 0x100000;
 constexpr size_t kDataSubRecordA = 560;
 constexpr size_t kDataSubRecordB = 616;
 
@@ -54,10 +71,87 @@ void SetHidden(Instance& weapon, bool hidden) {
     object->SetDisabled(hidden);
 }
 
-/// The use message: a copy of the caller's request fires (its own record stays as sent).
+PhysicsBody* BodyOf(const Instance& weapon) {
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(&weapon);
+  return rigid != nullptr ? rigid->body : nullptr;
+}
+
+/// A weapon that returns to its placement is detached and, while its unit is loaded, put back
+/// where its placement record stands; otherwise (its state kept for the unit's pool) and
+/// without the query flag it is removed.
+void ReturnOrRemove(Instance& weapon) {
+  if ((Instance::Query(&weapon, kQueryInstanceFlags) & kReturnsToPlacement) != 0) {
+    GetWeaponParts().Detach(weapon);
+    const StreamComponent* stream = GetStreamComponent(&weapon);
+    if (const IntroRecord* placement =
+            stream != nullptr ? FindUnitIntro(stream->placementUnitId, weapon.uniqueId) : nullptr) {
+      weapon.position = IntroVector(placement->position);
+      weapon.SetRotation(IntroRotation(*placement));
+      return;
+    }
+    if (ObjectComponent* object = GetObjectComponent(&weapon)) object->stateFlags |= ObjectComponent::kSavesToPool;
+  }
+  QueueInstanceRemoval(weapon);
+}
+
+/// Shown again with an empty clip: the holder's inventory re-evaluates its active slot (a
+/// player's HUD refreshed).
+void ShowItem(Instance& weapon, const WeaponComponent& component) {
+  SetHidden(weapon, false);
+  if (component.loadedShots >= 1) return;
+  Instance* holder = component.GetHolder();
+  InventoryComponent* inventory = FindInventoryComponent(holder);
+  if (inventory == nullptr) return;
+  inventory->RefreshActiveSlot(false, GetPlayerNeighbour().IsPlayer(*holder), false);
+}
+
+/// Use messages forwarded to loaded ammunition instances, nested: data may link weapons in a
+/// ring, which then stops here instead of overflowing the stack.
+uint32_t g_forwardDepth = 0;  // main thread only
+
+/// The holder fills a use request for the loaded instance: a player through its use request,
+/// an NPC through its shot request; the request is then sent on to the instance.
+void ForwardUse(WeaponComponent& component, Instance& loaded, WeaponShotParams& request) {
+  if (g_forwardDepth >= WeaponChain::kCapacity) return;
+  if (Instance* holder = component.GetHolder()) {
+    WeaponFireNeighbour& game = GetWeaponFireNeighbour();
+    if (GetPlayerNeighbour().IsPlayer(*holder)) {
+      game.PreparePlayerUseRequest(*holder, loaded, request);
+    } else if ((holder->flags & Instance::kNpcFlag) != 0) {
+      game.FillNpcShotRequest(*holder, request);
+    }
+  }
+  ++g_forwardDepth;
+  Instance::SendMessage(&loaded, kMsgUseItem, &request);
+  --g_forwardDepth;
+}
+
+/// The use message: a weapon that fires through its loaded ammunition hands a copy of the
+/// caller's request to the instance loaded for its current kind (nothing without one);
+/// others fire the copy (the caller's record stays as sent).
 void UseItem(WeaponComponent& component, const void* data) {
   WeaponShotParams request = data != nullptr ? *static_cast<const WeaponShotParams*>(data) : WeaponShotParams{};
-  component.UseRequest(request);
+  if (component.ammoLinkFlag == 0) {
+    component.UseRequest(request);
+    return;
+  }
+  if (Instance* loaded = component.GetLinkedWeaponInstance(component.ammoKey))
+    ForwardUse(component, *loaded, request);
+}
+
+/// The secondary use: the kind-3 ammunition's loaded instance takes a use request filled for
+/// it; without one the weapon takes the use message itself; a disabled kind-3 record does
+/// nothing.
+void UseSecondary(WeaponComponent& component, Instance& weapon, const void* data) {
+  const WeaponAmmoSlot* record = component.FindAmmoLink(component.GetSelectedLoadout(), kSecondaryAmmoKind);
+  if (record != nullptr && record->usesInventory == 0) return;
+  Instance* loaded = component.GetLinkedWeaponInstance(kSecondaryAmmoKind);
+  if (loaded == nullptr) {
+    Instance::SendMessage(&weapon, kMsgUseItem, data);
+    return;
+  }
+  WeaponShotParams request = data != nullptr ? *static_cast<const WeaponShotParams*>(data) : WeaponShotParams{};
+  ForwardUse(component, *loaded, request);
 }
 
 }  // namespace weapon_messages
@@ -69,7 +163,7 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
   if (component == nullptr) return;
   switch (messageId) {
     case kMsgShowItem:
-      SetHidden(weapon, false);
+      ShowItem(weapon, *component);
       break;
     case kMsgHideItem:
       SetHidden(weapon, true);
@@ -77,12 +171,9 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
     case kMsgUseItem:
       UseItem(*component, data);
       break;
-    case kMsgUseSecondary: {
-      const WeaponAmmoSlot* slot = nullptr;
-      if (component->FindAmmoSlot(kSecondaryAmmoKind, &slot, true) && slot->usesInventory == 0) break;  // disabled
-      UseItem(*component, data);
+    case kMsgUseSecondary:
+      UseSecondary(*component, weapon, data);
       break;
-    }
     case kMsgForwardToHolder:
       if (Instance* holder = component->GetHolder()) Instance::SendMessage(holder, messageId, data);
       break;
@@ -115,11 +206,25 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
       component->Stow(true);
       break;
     case kMsgReturnOrRemove:
+      ReturnOrRemove(weapon);
+      break;
     case kMsgRemoveItem:
       QueueInstanceRemoval(weapon);
       break;
     case kMsgTopUpClip:
       component->TopUpClip();
+      break;
+    case kMsgBodyWake:
+      if (PhysicsBody* body = BodyOf(weapon)) {
+        if (data != nullptr)
+          body->Wake();
+        else
+          body->Sleep();
+      }
+      break;
+    case kPhysicsPushMessage:
+      if (PhysicsBody* body = BodyOf(weapon); body != nullptr && data != nullptr)
+        ApplyPhysicsPush(*body, *static_cast<const PhysicsPushMessage*>(data));
       break;
     default:
       // The ignored ids and every other one: the instance's default handling follows.
@@ -132,6 +237,8 @@ uintptr_t WeaponComponent::Query(uint32_t queryId) {
   const ItemDefinition* item = GetItemDefinition();
   const auto* bytes = reinterpret_cast<const uint8_t*>(data);
   switch (queryId) {
+    case kQueryEventFlags:
+      return instance != nullptr && GetWeaponParts().AnimationEnded(*instance) ? kEventAnimationEnded : 0;
     case kQueryFireByte:
       return item != nullptr ? item->fireByte : 0;
     case kQueryItemDefinition:

@@ -5,6 +5,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryData.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
@@ -88,7 +89,7 @@ void WeaponComponent::TopUpClip() {
 }
 
 void WeaponComponent::EmitProjectileNoise(const Vector3& point, Instance* struck, Instance* projectile,
-                                          bool) {
+                                          bool checkEquipped) {
   if (data == nullptr) return;
   ProjectileComponent* flying = FindProjectileComponent(projectile);
   float radius = -1.0f;
@@ -111,7 +112,12 @@ void WeaponComponent::EmitProjectileNoise(const Vector3& point, Instance* struck
   if (struck != nullptr && (struck->flags & Instance::kNpcFlag) != 0) return;
   if (flying != nullptr && (flying->extraFlags & ProjectileComponent::kExtraStruckNpc) != 0) return;
   Instance* holder = GetHolder();
-  BattleStimulus stimulus;
+  if (checkEquipped) {
+    const InventoryComponent* inventory = FindInventoryComponent(holder);
+    const WeaponLoadout* equipped = inventory != nullptr ? inventory->GetEquippedLoadoutEntry() : nullptr;
+    if (equipped != nullptr && equipped->noLandingNoise != 0) return;
+  }
+  BattleStimulus stimulus{};  // Init keeps the flag bits above bit 1: they start clear
   stimulus.Init(kLandingNoiseStimulus, flying != nullptr ? projectile : holder, radius);
   stimulus.other = flying != nullptr ? holder : struck;
   stimulus.position = point;

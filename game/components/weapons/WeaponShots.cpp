@@ -8,12 +8,21 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/FlammableComponent.h"
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/damage/DamageServices.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/ModifiableStateCore.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/projectiles/WeaponRay.h"
 
 namespace zyn {
@@ -101,6 +110,37 @@ void DealDamage(const AmmunitionData& ammo, const WeaponShotParams& request, Ins
   }
 }
 
+/// A player's shot at a locked target is traced to where the target was a frame earlier: the
+/// target's velocity times the frame time is taken off the end.
+void LeadLockedTarget(const WeaponShotParams& request, const Instance& shooter, Vector3& end) {
+  Instance* locked = request.lockedTarget.IsSet() ? GetInstance(request.lockedTarget) : nullptr;
+  if (locked == nullptr || shooter.objectData == nullptr ||
+      (shooter.objectData->flagWord & ObjectData::kPlayerObject) == 0)
+    return;
+  Vector3 motion{};
+  locked->GetVelocity(motion);
+  motion.MulAssign(GetShellNeighbour().FrameTime());
+  end.SubAssign(motion);
+}
+
+/// On the host a burning instance that is shot is told to burn.
+void StokeFire(Instance& struck) {
+  const FlammableComponent* flammable = FindFlammableComponent(&struck);
+  if (flammable != nullptr && flammable->IsBurning() && GetNetworkNeighbour().IsHost())
+    Instance::SendMessage(&struck, kObjectBurnMessage, nullptr);
+}
+
+/// The ammunition's impulse pushes the struck body at the hit point. The ray reports no
+/// surface normal: the push goes along the shot, into what it struck.
+void PushStruck(const AmmunitionData& ammo, Instance& struck, const ShotHit& hit) {
+  if (ammo.impulse == 0.0f) return;
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(&struck);
+  if (rigid == nullptr || rigid->body == nullptr) return;
+  Vector3 impulse = hit.direction;
+  impulse.MulAssign(ammo.impulse);
+  rigid->body->ApplyImpulseAtPoint(impulse, hit.point);
+}
+
 /// The shot's resolution, shared by both variants.
 Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& request, const Vector3& origin,
                   const Vector3& aim, float damageScale, ShotHit* out) {
@@ -113,8 +153,13 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
   Instance* firing = request.weapon.IsSet() ? GetInstance(request.weapon) : weapon.instance;
 
   Trace trace{origin, aim, 0.0f, variant == Variant::kA ? kShotMask : kWideMask};
+  if (variant == Variant::kA) LeadLockedTarget(request, *shooter, trace.end);
   if (variant == Variant::kB && ammo->range > 0.0f) trace.reach = ammo->range;
   Instance* struck = Cast(shooter, trace, hit);
+  // The ammunition's impact effect plays at each kept result: on every shot, or on every n-th.
+  const bool impacts = ammo->impactEvery <= 1 || weapon.shotCounter % static_cast<uint32_t>(ammo->impactEvery) == 0;
+  WeaponFireNeighbour& game = GetWeaponFireNeighbour();
+  if (impacts && hit->hit) game.PlayAmmoImpact(firing, ammo->impactKind, ammo->impactEffect, hit->point);
   if (hit->hit && IsPassThrough(*ammo, hit->surface)) {
     // Past the material the shot flies on a short way from where it struck.
     Vector3 end = hit->direction;
@@ -125,13 +170,17 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
     Instance* further =
         Cast(shooter, Trace{from, end, kPassThroughReach, kWideMask & ~kSecondRayClearedBit}, &beyond);
     if (beyond.hit) {
+      if (impacts) game.PlayAmmoImpact(firing, ammo->impactKind, ammo->impactEffect, beyond.point);
       beyond.distance += hit->distance;
       *hit = beyond;
       struck = further;
     }
   }
-  if (struck != nullptr && request.dealsDamage != 0 && struck != shooter)
+  if (struck != nullptr && request.dealsDamage != 0 && struck != shooter) {
     DealDamage(*ammo, request, firing, shooter, *struck, *hit, damageScale);
+    StokeFire(*struck);
+    PushStruck(*ammo, *struck, *hit);
+  }
   ++weapon.shotCounter;
   if (variant == Variant::kB && hit->hit) {
     BulletStrikeNotice notice{hit->direction, hit->point, struck};

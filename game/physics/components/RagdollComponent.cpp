@@ -14,12 +14,7 @@ namespace zyn {
 
 namespace {
 
-/// A push component within this of zero is no push.
-constexpr float kNegligible = 1.0f / 16384.0f;
 constexpr float kFarthest = 3.4028235e38f;
-
-bool Negligible(float v) { return v > -kNegligible && v < kNegligible; }
-bool Negligible(const Vector3& v) { return Negligible(v.x) && Negligible(v.y) && Negligible(v.z); }
 
 int32_t IndexWithin(const RagdollDefinitionList* list, const RagdollDesc* definition) {
   if (list == nullptr || list->definitions.Get() == nullptr || definition < list->definitions.Get()) return -1;
@@ -100,12 +95,7 @@ void RagdollComponent::HandlePush(uint32_t messageId, const PhysicsPushMessage* 
   for (int32_t i = 0; i < ragdoll_->BoneCount(); ++i) {
     RagdollBone* bone = ragdoll_->GetBone(i);
     if (bone == nullptr || bone->body == nullptr) continue;
-    PhysicsBody& body = *bone->body;
-    const Vector3 at = Negligible(push->point) ? body.position : push->point;
-    body.Wake();
-    if (!Negligible(push->impulse)) body.ApplyImpulseAtPoint(push->impulse, at);
-    if (!Negligible(push->force)) body.AddForceAtPoint(push->force, at);
-    if (!Negligible(push->torque)) body.AddTorque(push->torque);
+    ApplyPhysicsPush(*bone->body, *push);
   }
 }
 

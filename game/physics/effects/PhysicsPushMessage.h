@@ -1,6 +1,9 @@
 #pragma once
 // The physics push: an instance message asking its target to take an impulse, force or
-// torque at a point (a ragdoll answers it). Runtime only; a zero vector means "none".
+// torque at a point (a ragdoll and a weapon answer it). Runtime only; a zero vector means
+// "none".
+//
+//   zyn::ApplyPhysicsPush(*body, *static_cast<const zyn::PhysicsPushMessage*>(data));
 
 #include <cstdint>
 
@@ -9,6 +12,7 @@
 namespace zyn {
 
 class Instance;
+class PhysicsBody;
 
 inline constexpr uint32_t kPhysicsPushMessage = 0xEC230967u;
 
@@ -21,5 +25,9 @@ struct PhysicsPushMessage {
   uint32_t word;
   uint32_t zero;
 };
+
+/// Wakes the body and applies each part of the push that is not near zero: the impulse and the
+/// force at the point (a near-zero point is the body's position), and the torque.
+void ApplyPhysicsPush(PhysicsBody& body, const PhysicsPushMessage& push);
 
 }  // namespace zyn

@@ -17,11 +17,16 @@ namespace {
 /// Launched arrows the practice follows to count its hits (a bow holds at most this many).
 constexpr uint32_t kMaxFollowedArrows = 64;
 
+struct FollowedArrow {
+  InstanceHandle arrow = {0, 0};
+  bool hit = false;  ///< a contact with the post was applied to it
+};
+
 struct BowPractice {
   InstanceHandle player = {0, 0};
   InstanceHandle bow = {0, 0};
   InstanceHandle post = {0, 0};
-  InstanceHandle arrows[kMaxFollowedArrows] = {};
+  FollowedArrow arrows[kMaxFollowedArrows] = {};
   uint32_t shots = 0;
   uint32_t launched = 0;
   uint32_t nextShotMs = 0;
@@ -48,13 +53,25 @@ Instance* FindTargetPost() {
   return nullptr;
 }
 
-// Launched arrows whose contact was applied to the post.
+uint32_t FollowedCount() { return g_practice.launched < kMaxFollowedArrows ? g_practice.launched : kMaxFollowedArrows; }
+
+// Notes the arrows whose applied contact is the post (a later contact, say with the ground it
+// drops to, replaces the arrow's contact); answers whether one is still in flight.
+bool FollowArrows() {
+  bool flying = false;
+  for (uint32_t i = 0; i < FollowedCount(); ++i) {
+    FollowedArrow& followed = g_practice.arrows[i];
+    const ProjectileComponent* arrow = FindProjectileComponent(GetInstance(followed.arrow));
+    if (arrow == nullptr) continue;
+    if (arrow->impactKind != 0 && arrow->impactInstance == g_practice.post) followed.hit = true;
+    if (arrow->state == ProjectileState::kFlying) flying = true;
+  }
+  return flying;
+}
+
 uint32_t CountHits() {
   uint32_t hits = 0;
-  for (uint32_t i = 0; i < g_practice.launched && i < kMaxFollowedArrows; ++i) {
-    const ProjectileComponent* arrow = FindProjectileComponent(GetInstance(g_practice.arrows[i]));
-    if (arrow != nullptr && arrow->impactKind != 0 && arrow->impactInstance == g_practice.post) ++hits;
-  }
+  for (uint32_t i = 0; i < FollowedCount(); ++i) hits += g_practice.arrows[i].hit ? 1 : 0;
   return hits;
 }
 
@@ -100,11 +117,13 @@ void UpdateBowPractice(uint32_t gameClockMs) {
     aim.z += kTargetPostAimHeight;
     ++g_practice.shots;
     if (Instance* arrow = bow->FireAtPoint(aim, 0.0f)) {
-      if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched] = arrow->handle;
+      if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched].arrow = arrow->handle;
       ++g_practice.launched;
     }
   }
-  if (inventory->GetAmmoCount(key) == 0) LogBowPractice();
+  const bool flying = FollowArrows();
+  // The line waits for the last arrow to land, so its hit is counted.
+  if (inventory->GetAmmoCount(key) == 0 && !flying) LogBowPractice();
 }
 
 void LogBowPractice() {

@@ -1,8 +1,9 @@
 #pragma once
 // The benchmark's bow practice: once the player holds her bow, it fires at the target post on
 // the quay every two seconds of game time until her arrows run out (the shot that takes the
-// last one sends "evPlayerAmmoDepleted"); then, or at the benchmark's end, one log line gives the shots, the projectiles
-// launched, the hits on the post and the arrows left.
+// last one sends "evPlayerAmmoDepleted"); once the last arrow has landed, or at the benchmark's
+// end, one log line gives the shots, the projectiles launched, the hits on the post and the
+// arrows left.
 //
 //   StartBowPractice();                      // the level start, after she takes her bow
 //   UpdateBowPractice(state.gameClockMs);    // each frame, after the projectiles' post-step pass
@@ -16,8 +17,9 @@ namespace zyn {
 inline constexpr uint16_t kTargetPostObject = 25;
 /// Game time between two shots.
 inline constexpr uint32_t kBowPracticeIntervalMs = 2000;
-/// Height above the post's foot the shots aim at.
-inline constexpr float kTargetPostAimHeight = 1.5f;
+/// Height above the post's foot the shots aim at: near its top, as an arc stepped frame by
+/// frame falls a little below the one it was solved for.
+inline constexpr float kTargetPostAimHeight = 2.8f;
 
 /// Arms the practice when player 0 holds a weapon and the post stands in the level.
 void StartBowPractice();

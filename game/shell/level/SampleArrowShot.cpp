@@ -5,11 +5,11 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/shell/level/LevelSteps.h"
+#include "game/shell/objectmodel/GameWeaponFire.h"
 
 namespace zyn {
 
@@ -93,8 +93,7 @@ void ShootSampleArrow() {
   ProjectileComponent* projectile = FindSampleArrow();
   if (projectile == nullptr || projectile->owner == nullptr) return;
   Instance& arrow = *projectile->owner;
-  // The arrow's object has no family of its own yet: its messages go to its projectile.
-  if (ObjectComponent* object = GetObjectComponent(&arrow)) object->handlers.message = &ProjectileInstanceMessage;
+  RouteObjectMessagesToProjectile(arrow);
   ProjectileShot shot;
   if (Instance* player = PlayerZeroInstance()) shot.shooter = player->handle;
   g_watch.arrow = arrow.handle;

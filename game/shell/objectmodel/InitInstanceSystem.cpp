@@ -26,6 +26,7 @@
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
+#include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/timing/GameShellNeighbour.h"
 #include "game/shell/utilities/GameFamilyGround.h"
@@ -53,6 +54,7 @@ void InitInstanceSystem() {
   InstallGameSplineComponentParts();
   InstallGameShellNeighbour();
   InstallGameRenderNeighbour();
+  InstallGameWeaponFire();
   InstallGameFamilyGround();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
 

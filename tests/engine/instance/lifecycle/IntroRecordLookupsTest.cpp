@@ -12,6 +12,7 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
+#include "tests/support/IndexedUnit.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/units/UnitContentsWriter.h"
@@ -26,28 +27,7 @@ packer::UnitSource UnitWithIntros(int32_t unitId, std::vector<packer::IntroSourc
   return unit;
 }
 
-// A unit's data placed as the loader leaves it, with the runtime index relocation builds.
-struct IndexedUnit {
-  explicit IndexedUnit(const packer::UnitSource& source) : placed(packer::LayOutUnitData(source)) {
-    data = placed.As<UnitData>(0);
-    const UnitContents& contents = *data->contents;
-    const UnitRecordLists lists = {contents.intros.Get(), contents.introCount, contents.imfs.Get(), contents.imfCount,
-                                   placed.data(), static_cast<uint32_t>(placed.size())};
-    char error[160] = {};
-    runtime = UnitRuntime::Create(lists, false, error, sizeof error);
-  }
-  void LoadInto(StreamUnit& slot, int32_t unitId) {
-    slot.unitId = unitId;
-    slot.state = StreamUnit::kLoaded;
-    slot.unitData = data;
-    slot.unitDataSize = static_cast<uint32_t>(placed.size());
-    slot.runtime = runtime.get();
-  }
-
-  ::test::PlacedLayout placed;
-  UnitData* data = nullptr;
-  std::unique_ptr<UnitRuntime> runtime;
-};
+using ::test::IndexedUnit;
 
 class IntroRecordLookupsTest : public testing::Test {
  protected:

@@ -60,7 +60,6 @@ struct FakeImpale final : zyn::ProjectileImpactParts {
   bool IsGrapplePoint(zyn::Instance&) override { return false; }
   bool IsKindFourAmmunition(zyn::ProjectileComponent&) override { return false; }
   float WeaponDamageScale(zyn::Instance&) override { return 1.0f; }
-  void PlayWeaponImpactEffect(zyn::Instance&, const zyn::Vector3&) override {}
   void SetNpcRopeArrow(zyn::Instance&, zyn::Instance& projectile) override { npcRopeArrow = &projectile; }
   void QueueImpulse(zyn::Instance&, zyn::Instance*, const zyn::Vector3&, const zyn::Vector3& impulse) override {
     ++queuedImpulses;

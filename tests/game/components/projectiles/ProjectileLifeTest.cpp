@@ -54,7 +54,6 @@ struct FakeNeighbours final : zyn::ProjectileNeighbours {
   bool IsHost() override { return true; }
   void SendLaunch(ProjectileComponent&) override {}
   void NoticeLanding(zyn::Instance&, float) override {}
-  void EmitLandingNoise(zyn::Instance&, ProjectileComponent&, zyn::Instance*) override {}
 
   bool keepsStuck = false;
   bool offline = true;

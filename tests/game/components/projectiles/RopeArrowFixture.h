@@ -93,7 +93,6 @@ struct RopeNeighbours final : zyn::ProjectileNeighbours {
   void SendLaunch(ProjectileComponent&) override {}
   void SendProjectileAttached(zyn::Instance&, ProjectileComponent&) override {}
   void NoticeLanding(zyn::Instance&, float) override {}
-  void EmitLandingNoise(zyn::Instance&, ProjectileComponent&, zyn::Instance*) override {}
 
   bool offline = true;
   zyn::Instance* activeRopeArrow = nullptr;

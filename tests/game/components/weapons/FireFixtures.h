@@ -21,6 +21,7 @@
 #include "game/components/weapons/NetFireRecord.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/effects/BattleStimulus.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 #include "tests/support/RayWorld.h"
 #include "tools/packer/objects/ShotDataWriter.h"
@@ -32,7 +33,11 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
  public:
   Instance* AimTarget(Instance&) override { return aimTarget; }
   Instance* LockOnTarget(Instance&) override { return nullptr; }
-  void PreparePlayerUseRequest(Instance&, Instance&, zyn::WeaponShotParams&) override {}
+  /// Marks the request with the item's unique id in its index.
+  void PreparePlayerUseRequest(Instance&, Instance& item, zyn::WeaponShotParams& request) override {
+    log.push_back("prepare use");
+    request.index = static_cast<int32_t>(item.uniqueId);
+  }
   bool FillNpcShotRequest(Instance&, zyn::WeaponShotParams&) override { return true; }
   void NotifyShotObservers(Instance&, Instance&, Instance*) override { log.push_back("observers"); }
   void CountPlayerShot(Instance&, Instance&) override { log.push_back("count shot"); }
@@ -45,7 +50,12 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   }
   void ShowReticuleHitFeedback(Instance&, Instance&) override { log.push_back("hit feedback"); }
   void PlayMuzzleEffect(Instance&) override { log.push_back("muzzle"); }
-  void PlayShotImpacts(Instance&, const zyn::Vector3*) override {}
+  void PlayImpactEffect(Instance&, uint32_t list, const zyn::Vector3&) override {
+    log.push_back("impact list " + std::to_string(list));
+  }
+  void PlayAmmoImpact(Instance*, uint32_t kind, uint32_t effect, const zyn::Vector3&) override {
+    log.push_back("impact " + std::to_string(kind) + "/" + std::to_string(effect));
+  }
   Instance* SpawnAtMount(Instance&, uint32_t objectId) override {
     log.push_back("spawn " + std::to_string(objectId));
     return spawn;
@@ -58,6 +68,13 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   bool replicatedClass = false;
   std::vector<zyn::ThreatPayload> threats;
   std::vector<std::string> log;
+};
+
+/// Keeps the stimuli the battle conductor would hear.
+class HeardStimuli final : public zyn::BattleStimulusSink {
+ public:
+  void Broadcast(const zyn::BattleStimulus& stimulus) override { heard.push_back(stimulus); }
+  std::vector<zyn::BattleStimulus> heard;
 };
 
 /// A session whose stations and sends the tests script.

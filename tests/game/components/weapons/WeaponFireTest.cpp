@@ -8,16 +8,21 @@
 
 #include "engine/core/events/ActionGraphValue.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/FlammableComponent.h"
+#include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/ModifiableStateCore.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
-#include "engine/physics/PhysicsBody.h"
 #include "game/components/weapons/WeaponEffectParts.h"
 #include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/physics/effects/EffectGameParts.h"
 #include "game/physics/families/projectiles/BulletStrikeParts.h"
-#include "game/physics/RigidbodyComponentArray.h"
+#include "tests/engine/instance/components/FakeFlammableState.h"
 #include "tests/game/components/weapons/FireFixtures.h"
 #include "tools/packer/objects/ItemDefinitionWriter.h"
 
@@ -255,12 +260,139 @@ TEST_F(WeaponFire, AReplayedRecordTracesAtMostThreeHitsWhateverItsCount) {
   }
 }
 
-/// Keeps the stimuli the battle conductor would hear.
-class HeardStimuli final : public zyn::BattleStimulusSink {
+/// Placement answers with one scripted body velocity; nothing else is found.
+class MovingBody final : public zyn::InstancePlacementParts {
  public:
-  void Broadcast(const zyn::BattleStimulus& stimulus) override { heard.push_back(stimulus); }
-  std::vector<zyn::BattleStimulus> heard;
+  const zyn::Matrix* FindWorldMatrix(Instance&) override { return nullptr; }
+  bool FindTransformMotion(Instance&, Vector3&, Vector3&) override { return false; }
+  bool FindBoneMatrix(Instance&, int32_t, zyn::Matrix&) override { return false; }
+  uint32_t BoneCount(Instance&, bool) override { return 0; }
+  bool FindMarker(Instance&, uint32_t, Vector3&, int32_t&) override { return false; }
+  bool FindBodyVelocity(Instance& instance, Vector3& out) override {
+    if (&instance != moving) return false;
+    out = velocity;
+    return true;
+  }
+  void MoveBody(Instance&, const zyn::Matrix&) override {}
+  bool FindPlayerVelocity(Instance&, Vector3&) override { return false; }
+  void SetPlayerHeading(Instance&, float) override {}
+  void ResetPlayer(Instance&) override {}
+  float FrameTimeStep() override { return 1.0f; }
+  bool CastRay(const Vector3&, const Vector3&, uint32_t, Vector3&) override { return false; }
+  void MoveInstance(Instance&, const Vector3&) override {}
+  Instance* moving = nullptr;
+  Vector3 velocity = {};
 };
+
+TEST_F(WeaponFire, APlayersTracedShotAtALockedTargetEndsWhereTheTargetWasAFrameEarlier) {
+  LoadAmmo(Ammo(zyn::kShotPellets));
+  WeaponComponent& gun = Armed(Bow(), 5);
+  Instance& deer = Target(71, {20, 0, 5, 0}, {1, 1, 1, 0});
+  MovingBody bodies;
+  bodies.moving = &deer;
+  bodies.velocity = {0, 3, 0, 0};  // a frame at 1.0: it was 3 units back along y
+  zyn::ScopedService<zyn::InstancePlacementParts> useBodies(zyn::InstancePlacementPartsSlot(), bodies);
+  zyn::ObjectData playerObject;
+  playerObject.flagWord = zyn::ObjectData::kPlayerObject;
+  struct Case {
+    const char* name;
+    bool player;
+    bool locked;
+    bool struck;
+  };
+  for (const Case& c : {Case{"a player with the deer locked", true, true, true},
+                        Case{"nothing locked", true, false, false}, Case{"not a player", false, true, false}}) {
+    hero->objectData = c.player ? &playerObject : nullptr;
+    zyn::WeaponShotParams request = AimedAt({20, 3, 5, 0});  // where the deer is now: past its box
+    if (c.locked) request.lockedTarget = deer.handle;
+    zyn::ShotHit hit;
+    EXPECT_EQ(gun.TraceShot(request, {0, 3, 5, 0}, {20, 3, 5, 0}, 1.0f, &hit) == &deer, c.struck) << c.name;
+  }
+  hero->objectData = nullptr;
+}
+
+TEST_F(WeaponFire, TheAmmunitionsImpactEffectPlaysAtEveryHitOrEveryNthShot) {
+  Target(72, {20, 0, 5, 0}, {1, 1, 1, 0});
+  struct Case {
+    int32_t every;
+    Vector3 aim;
+    size_t impacts;  // over six shots
+  };
+  uint32_t id = 60;
+  for (const Case& c : {Case{0, {20, 0, 5, 0}, 6}, Case{1, {20, 0, 5, 0}, 6}, Case{3, {20, 0, 5, 0}, 2},
+                        Case{0, {20, 9, 5, 0}, 0}}) {
+    zyn::AmmunitionData ammo = Ammo(zyn::kShotHitscan);
+    ammo.impactKind = 2;
+    ammo.impactEffect = 9;
+    ammo.impactEvery = c.every;
+    LoadAmmo(ammo);
+    WeaponComponent& gun = Armed(Bow(), 50, id++);
+    gun.shotCounter = 0;
+    fire.log.clear();
+    for (int shot = 0; shot < 6; ++shot) {
+      zyn::WeaponShotParams request = AimedAt(c.aim);
+      zyn::ShotHit hit;
+      gun.TraceHitscan(request, {0, 0, 5, 0}, c.aim, 1.0f, &hit);
+    }
+    EXPECT_EQ(std::count(fire.log.begin(), fire.log.end(), "impact 2/9"), static_cast<std::ptrdiff_t>(c.impacts))
+        << "every " << c.every << (c.aim.y != 0.0f ? ", missing" : "");
+  }
+}
+
+/// Burn messages the targets took, besides their damage.
+uint32_t& BurnsTaken() {
+  static uint32_t burns = 0;
+  return burns;
+}
+void RecordBurnAndDamage(Instance* instance, uint32_t messageId, const void* data) {
+  if (messageId == zyn::kObjectBurnMessage) ++BurnsTaken();
+  RecordDamage(instance, messageId, data);
+}
+
+TEST_F(WeaponFire, AHitPushesTheStruckBodyAlongTheShotAndABurningTargetIsToldToBurnOnTheHost) {
+  zyn::AmmunitionData ammo = Ammo(zyn::kShotHitscan);
+  ammo.impulse = 3.0f;
+  LoadAmmo(ammo);
+  WeaponComponent& rifle = Armed(Bow(), 5);
+  Instance& crate = Target(70, {20, 0, 5, 0}, {1, 1, 1, 0});
+  zyn::GetObjectComponent(&crate)->handlers.message = &RecordBurnAndDamage;
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::PhysicsBody body{};
+  body.position = crate.position;
+  body.orientation = {0, 0, 0, 1};
+  body.inverseMass = 0.5f;
+  zyn::CreateRigidbodyComponent(crate, nullptr)->body = &body;
+  zyn::ConstructFlammableComponentArray();
+  zyn::FlammableComponent* flammable = zyn::CreateFlammableComponent(crate, nullptr);
+  ASSERT_NE(flammable, nullptr);
+  flammable->fireState = std::make_unique<::test::FakeFlammableState>(3);  // burning
+  BurnsTaken() = 0;
+  struct Case {
+    const char* name;
+    bool host;
+    uint32_t burns;
+  };
+  for (const Case& c : {Case{"host", true, 1}, Case{"client", false, 0}}) {
+    session.host = c.host;
+    BurnsTaken() = 0;
+    body.linearVelocity = {};
+    zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+    rifle.loadedShots = 1;
+    rifle.Fire({0, 0, 5, 0}, 1, request, nullptr);
+    EXPECT_EQ(BurnsTaken(), c.burns) << c.name;
+    EXPECT_NEAR(body.linearVelocity.x, 1.5f, 1e-5f) << c.name << ": impulse 3 along +x, inverse mass 0.5";
+    EXPECT_NEAR(body.linearVelocity.y, 0.0f, 1e-5f) << c.name;
+  }
+  flammable->fireState = std::make_unique<::test::FakeFlammableState>(0);  // not burning
+  BurnsTaken() = 0;
+  session.host = true;
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  rifle.Fire({0, 0, 5, 0}, 1, request, nullptr);
+  EXPECT_EQ(BurnsTaken(), 0u);
+  zyn::RemoveFlammableComponent(crate);
+  zyn::TearDownFlammableComponentArray();
+  zyn::ConstructRigidbodyComponentArray();
+}
 
 TEST_F(WeaponFire, AShotWithoutAProjectileMakesTheWeaponsLandingNoiseAtTheAim) {
   HeardStimuli conductor;

@@ -2,12 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "game/components/projectiles/ProjectileLife.h"
+#include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/WeaponMessages.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 #include "tests/game/components/weapons/FireFixtures.h"
+#include "tests/support/IndexedUnit.h"
 
 namespace weapon_test {
 namespace messages_test {
@@ -75,6 +86,161 @@ TEST_F(WeaponMessages, TheUseMessageFiresAndAnUnknownIdDoesNothing) {
   zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);  // the clip is empty
   EXPECT_EQ(parts.inventories[hero][kArrowKey], 4);
   zyn::HandleWeaponMessage(*bow.instance, 0x12345678, nullptr);
+}
+
+TEST_F(WeaponMessages, QueryThreeAnswersTheAnimationEndedEventFlag) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  EXPECT_EQ(bow.Query(3), 0u);
+  parts.ended = true;
+  EXPECT_EQ(bow.Query(3), 0x100000u);
+}
+
+TEST_F(WeaponMessages, TheBodyWakesSleepsAndTakesOnlyThePushesThatAreNotNearZero) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgBodyWake, nullptr);  // without a body: nothing
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::PhysicsBody body;
+  body.position = {1, 2, 3, 0};
+  body.userForce = body.userTorque = {};
+  zyn::CreateRigidbodyComponent(*bow.instance, nullptr)->body = &body;
+  const int32_t wake = 1;
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgBodyWake, &wake);
+  EXPECT_FALSE(body.IsAsleep());
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgBodyWake, nullptr);
+  EXPECT_TRUE(body.IsAsleep());
+
+  zyn::PhysicsPushMessage push = {};
+  push.force = {0, 0, 5, 0};
+  push.torque = {1.0f / 32768.0f, 0, 0, 0};  // near zero: not applied
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kPhysicsPushMessage, &push);
+  EXPECT_FALSE(body.IsAsleep()) << "a push wakes the body";
+  EXPECT_FLOAT_EQ(body.userForce.z, 5.0f) << "at the body's position: no turn";
+  EXPECT_TRUE(body.userTorque.IsZero());
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kPhysicsPushMessage, nullptr);  // no data: nothing
+  EXPECT_FLOAT_EQ(body.userForce.z, 5.0f);
+  zyn::ConstructRigidbodyComponentArray();
+}
+
+/// The use messages an instance took: {its unique id, the request's index}.
+std::vector<std::pair<uint32_t, int32_t>>& UsesTaken() {
+  static std::vector<std::pair<uint32_t, int32_t>> taken;
+  return taken;
+}
+void TakeUse(Instance* instance, uint32_t messageId, const void* data) {
+  if (messageId == zyn::kMsgUseItem && data != nullptr)
+    UsesTaken().push_back({instance->uniqueId, static_cast<const zyn::WeaponShotParams*>(data)->index});
+}
+/// A weapon instance's own handling: its messages reach its weapon handler.
+void WeaponHandles(Instance* instance, uint32_t messageId, const void* data) {
+  TakeUse(instance, messageId, data);
+  zyn::HandleWeaponMessage(*instance, messageId, data);
+}
+
+class WeaponUseThroughAmmo : public FireWorld {
+ protected:
+  void SetUp() override {
+    FireWorld::SetUp();
+    UsesTaken().clear();
+    LoadAmmo(Ammo(zyn::kShotHitscan));
+  }
+  /// The bow's link for the key names section 1 (shared), the loaded instance.
+  void LinkLoaded(WeaponComponent& bow, Instance* loaded) {
+    auto* link = const_cast<zyn::WeaponAmmoSlot*>(&bow.GetSelectedLoadout()->ammoSlots[0]);
+    link->shared = 1;
+    link->sectionIndex = 1;
+    parts.sections[{bow.instance, 1}] = loaded;
+    bow.ammoLinkFlag = 1;
+  }
+};
+
+TEST_F(WeaponUseThroughAmmo, TheUseGoesToTheLoadedInstanceWithTheRequestThePlayerFilledAndTheBowDoesNotFire) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  Instance& loaded = world.Add(60, &TakeUse);
+  LinkLoaded(bow, &loaded);
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);
+  ASSERT_EQ(UsesTaken().size(), 1u);
+  EXPECT_EQ(UsesTaken()[0], (std::pair<uint32_t, int32_t>{60, 60})) << "filled for the loaded instance";
+  EXPECT_EQ(request.index, -1) << "the caller's request stays as sent";
+  EXPECT_EQ(bow.loadedShots, 1);
+  EXPECT_EQ(parts.inventories[hero][kArrowKey], 5);
+
+  parts.sections.clear();  // no loaded instance for the kind: nothing
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);
+  EXPECT_EQ(UsesTaken().size(), 1u);
+  EXPECT_EQ(bow.loadedShots, 1);
+}
+
+TEST_F(WeaponUseThroughAmmo, AWeaponLoadedWithItselfStopsForwardingInsteadOfOverflowing) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::GetObjectComponent(bow.instance)->handlers.message = &WeaponHandles;
+  LinkLoaded(bow, bow.instance);
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseItem, &request);
+  EXPECT_EQ(UsesTaken().size(), zyn::WeaponChain::kCapacity);
+  EXPECT_EQ(bow.loadedShots, 1);
+}
+
+TEST_F(WeaponUseThroughAmmo, TheSecondaryUseGoesToTheKindThreeInstanceElseToTheWeaponAndNotWhenDisabled) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::GetObjectComponent(bow.instance)->handlers.message = &TakeUse;
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseSecondary, &request);
+  ASSERT_EQ(UsesTaken().size(), 1u) << "no kind-3 record: the weapon takes the use itself";
+  EXPECT_EQ(UsesTaken()[0].first, bow.instance->uniqueId);
+
+  // A kind-3 record linking a loaded instance.
+  auto* link = const_cast<zyn::WeaponAmmoSlot*>(&bow.GetSelectedLoadout()->ammoSlots[0]);
+  Instance& loaded = world.Add(61, &TakeUse);
+  LinkLoaded(bow, &loaded);
+  link->ammoKey = zyn::kSecondaryAmmoKind;
+  UsesTaken().clear();
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseSecondary, &request);
+  ASSERT_EQ(UsesTaken().size(), 1u);
+  EXPECT_EQ(UsesTaken()[0], (std::pair<uint32_t, int32_t>{61, 61}));
+
+  link->usesInventory = 0;  // disabled: nothing
+  UsesTaken().clear();
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgUseSecondary, &request);
+  EXPECT_TRUE(UsesTaken().empty());
+}
+
+uintptr_t ReturnsToPlacement(Instance*, uint32_t queryId) { return queryId == 2 ? 0x4000 : 0; }
+
+TEST_F(WeaponMessages, AReturningWeaponGoesBackToItsPlacementWhileItsUnitIsLoadedElseItIsRemoved) {
+  packer::UnitSource source;
+  source.unitId = 10;
+  source.intros = {{23, 50, -1, {4, 5, 6}}, {23, 51, -1, {4, 5, 6}}, {23, 52, -1, {4, 5, 6}}};
+  ::test::IndexedUnit harbour(source);
+  ASSERT_NE(harbour.runtime, nullptr);
+  struct Case {
+    const char* name;
+    bool returns;
+    bool loaded;
+    bool removed;
+    bool pooled;
+    uint32_t id;  // 50: the placement's intro id
+  };
+  for (const Case& c : {Case{"placement in a loaded unit", true, true, false, false, 50},
+                        Case{"unit not loaded", true, false, true, true, 51},
+                        Case{"not a returning weapon", false, true, true, false, 52}}) {
+    for (int slot = 0; slot < zyn::kStreamUnitSlots; ++slot) zyn::GetStreamUnits()[slot] = zyn::StreamUnit{};
+    if (c.loaded) harbour.LoadInto(zyn::GetStreamUnits()[2], 10);
+    WeaponComponent& bow = Armed(Bow(), 5, c.id);
+    Instance& instance = *bow.instance;
+    zyn::GetObjectComponent(&instance)->handlers.query = c.returns ? &ReturnsToPlacement : nullptr;
+    zyn::CreateStreamComponent(instance)->placementUnitId = 10;
+    instance.position = {1, 1, 1, 0};
+    removable.push_back(&instance);
+    zyn::HandleWeaponMessage(instance, zyn::kMsgReturnOrRemove, nullptr);
+    EXPECT_EQ((instance.flags & Instance::kQueuedForRemoval) != 0, c.removed) << c.name;
+    EXPECT_EQ((zyn::GetObjectComponent(&instance)->stateFlags & zyn::ObjectComponent::kSavesToPool) != 0, c.pooled)
+        << c.name;
+    if (!c.removed) {
+      EXPECT_EQ(instance.position.x, 4.0f) << c.name << ": back at its placement";
+    }
+  }
+  for (int slot = 0; slot < zyn::kStreamUnitSlots; ++slot) zyn::GetStreamUnits()[slot] = zyn::StreamUnit{};
 }
 
 class WeaponReload : public FireWorld {

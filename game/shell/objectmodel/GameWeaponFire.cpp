@@ -1,0 +1,79 @@
+#include "game/shell/objectmodel/GameWeaponFire.h"
+
+#include <initializer_list>
+
+#include "engine/core/math/Euler.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/ComponentCreation.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceSpawnRequest.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/weapons/WeaponComponent.h"
+
+namespace zyn {
+
+namespace {
+
+/// The stream unit the spawned object belongs to: the weapon's, else the holder's, else none.
+int32_t SpawnUnitOf(const Instance& weapon, const Instance* holder) {
+  for (const Instance* owner : {&weapon, holder}) {
+    if (owner == nullptr) continue;
+    if (const StreamComponent* stream = GetStreamComponent(owner)) return stream->currentUnitId;
+  }
+  return SpawnRequest::kNoUnitNumber;
+}
+
+class GameWeaponFire final : public WeaponFireNeighbour {
+ public:
+  Instance* AimTarget(Instance&) override { return nullptr; }
+  Instance* LockOnTarget(Instance&) override { return nullptr; }
+  void PreparePlayerUseRequest(Instance&, Instance&, WeaponShotParams&) override {}
+  bool FillNpcShotRequest(Instance&, WeaponShotParams&) override { return false; }
+  void NotifyShotObservers(Instance&, Instance&, Instance*) override {}
+  void CountPlayerShot(Instance&, Instance&) override {}
+  void SendNpcEventInRadius(const Vector3&, float, int32_t) override {}
+  void ThreatenNpc(Instance&, const ThreatPayload&) override {}
+  void ShowReticuleHitFeedback(Instance&, Instance&) override {}
+  void PlayMuzzleEffect(Instance&) override {}
+  void PlayImpactEffect(Instance&, uint32_t, const Vector3&) override {}
+  void PlayAmmoImpact(Instance*, uint32_t, uint32_t, const Vector3&) override {}
+  bool IsReplicatedClass(uint32_t) override { return false; }
+  bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }
+
+  Instance* SpawnAtMount(Instance& weapon, uint32_t objectId) override {
+    const ObjectRecord* object = IsObjectResident(objectId);
+    if (object == nullptr || object->state != kObjectResident) return nullptr;
+    const WeaponComponent* component = FindWeaponComponent(&weapon);
+    const Instance* holder = component != nullptr ? component->GetHolder() : nullptr;
+    Vector3 at = component != nullptr ? component->GetMuzzleTransform() : weapon.position;
+    Euler turn = weapon.rotation;
+    SpawnRequest request;
+    request.instance = &weapon;
+    request.objectData = &object->facts;
+    request.position = &at;
+    request.rotation = &turn;
+    request.unitNumbers[0] = SpawnUnitOf(weapon, holder);
+    // An object without a family of its own is born as a section object: its components come
+    // from its own list.
+    if (FamilyOfRecord(object->facts.familyRecord) == 0) request.kind = kSectionFamily;
+    Instance* spawned = BirthFromSpawnRequest(request);
+    if (spawned != nullptr && FindProjectileComponent(spawned) != nullptr) RouteObjectMessagesToProjectile(*spawned);
+    return spawned;
+  }
+};
+
+}  // namespace
+
+void InstallGameWeaponFire() {
+  static GameWeaponFire fire;
+  WeaponFireNeighbourSlot().Install(fire);
+}
+
+void RouteObjectMessagesToProjectile(Instance& projectile) {
+  if (ObjectComponent* object = GetObjectComponent(&projectile)) object->handlers.message = &ProjectileInstanceMessage;
+}
+
+}  // namespace zyn

@@ -1,0 +1,19 @@
+#pragma once
+// What a weapon's shot asks of the game, as the shell answers it: an ammunition object is born
+// at the weapon's muzzle, in the weapon's stream unit (else its holder's), with the weapon as
+// its spawner. The players', NPCs', HUD's and effects' parts of a shot are not built yet and do
+// nothing, as in a game without them. Installed once by the instance system's set-up.
+//
+//   zyn::InstallGameWeaponFire();                     // InitInstanceSystem
+//   zyn::RouteObjectMessagesToProjectile(*arrow);     // an arrow placed or spawned
+
+namespace zyn {
+
+class Instance;
+
+void InstallGameWeaponFire();
+/// A projectile object without a family of its own hands its instance messages to its
+/// projectile component.
+void RouteObjectMessagesToProjectile(Instance& projectile);
+
+}  // namespace zyn
