@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -44,7 +46,35 @@ class CameraRenderServices {
   virtual float GetNearPlane(int32_t view) = 0;
   /// The aspect ratio (width / height) of a view, by the same rules.
   virtual float GetAspectRatio(int32_t view) = 0;
+  /// Stops at once every slot of the render views' own shake players that plays the shake
+  /// resource (a released resource).
+  virtual void StopViewShakes(uint32_t shakeId) = 0;
 };
 ServiceSlot<CameraRenderServices>& CameraRenderServicesSlot();
+
+/// The sound listeners of camera views: made with the view, players attached, moved to the
+/// view's camera every frame. The least one makes none.
+class CameraViewListeners {
+ public:
+  virtual ~CameraViewListeners() = default;
+  /// A new listener for a view; null when none is made.
+  virtual void* Create(uint32_t viewKey) = 0;
+  /// Attaches an instance (a player) to a listener.
+  virtual void Attach(void* listener, InstanceHandle instance) = 0;
+  /// Moves a listener to a camera transform (rows right, -up, forward, position).
+  virtual void Move(void* listener, const Matrix& transform) = 0;
+  virtual void Destroy(void* listener) = 0;
+};
+ServiceSlot<CameraViewListeners>& CameraViewListenersSlot();
+
+/// The cinematic handler as the camera update asks it: a playing cinematic drives its camera
+/// before the views blend. The least one plays none.
+class CameraCinematics {
+ public:
+  virtual ~CameraCinematics() = default;
+  /// Applies the playing cinematic's camera; nothing when none is active.
+  virtual void ApplyCameraIfActive() = 0;
+};
+ServiceSlot<CameraCinematics>& CameraCinematicsSlot();
 
 }  // namespace zyn

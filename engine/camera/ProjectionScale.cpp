@@ -4,9 +4,9 @@
 
 namespace zyn {
 
-float GetProjectionScale(const CameraViewSettings& settings) {
+float GetProjectionScale(float fieldOfView) {
   // The tangent of the whole angle, not of its half: the scale is the game's own measure.
-  const float tangent = std::tan(settings.fieldOfView);
+  const float tangent = std::tan(fieldOfView);
   return kProjectionScaleNumerator / tangent;
 }
 

@@ -3,9 +3,7 @@
 // camera spans, 192 over the tangent of the vertical field of view. Level-of-detail choices and
 // the player's state control multiply camera-space points by it and divide by their depth.
 //
-//   const float scale = zyn::GetProjectionScale(view);    // view: CameraViewSettings
-
-#include "engine/camera/CameraComponentArray.h"
+//   const float scale = zyn::GetProjectionScale(state.fieldOfView);
 
 namespace zyn {
 
@@ -13,6 +11,6 @@ inline constexpr float kProjectionScaleNumerator = 192.0f;
 
 /// 192 / tan(the whole vertical field of view), in single precision; a field of view of 0
 /// gives an infinite scale.
-float GetProjectionScale(const CameraViewSettings& settings);
+float GetProjectionScale(float fieldOfView);
 
 }  // namespace zyn

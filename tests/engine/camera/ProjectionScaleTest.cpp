@@ -16,8 +16,8 @@ TEST(ProjectionScaleTest, TakesTheTangentOfTheWholeAngleAndAZeroFieldOfViewIsInf
       {-0.7853982f, -192.0f},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(zyn::GetProjectionScale({.fieldOfView = c.fieldOfView}), c.scale, 1e-3f) << c.fieldOfView;
-  EXPECT_TRUE(std::isinf(zyn::GetProjectionScale({.fieldOfView = 0.0f})));
+    EXPECT_NEAR(zyn::GetProjectionScale(c.fieldOfView), c.scale, 1e-3f) << c.fieldOfView;
+  EXPECT_TRUE(std::isinf(zyn::GetProjectionScale(0.0f)));
 }
 
 }  // namespace
