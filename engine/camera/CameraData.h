@@ -56,6 +56,13 @@ static_assert(offsetof(CameraDataHeader, category) == 28);
 /// The camera data of a resource id; null when absent, not ready or shorter than a header.
 const CameraDataHeader* FindCameraData(uint32_t id);
 
+/// The name of an object's camera definition (a camera data record) among its component
+/// definitions.
+inline constexpr char kCameraComponentName[] = "CameraComponent";
+/// Registers the check of objects' camera definitions: the header lies wholly inside the
+/// object's section, aligned, with a finite real-time factor.
+void InstallCameraDefinitionHooks();
+
 /// A camera data record as controllers compare it (released data is named by its id).
 struct CameraDataRef {
   uint32_t id = 0;
