@@ -48,8 +48,7 @@ bool CameraComponent::Initialise(InstanceHandle owner, const CameraDataHeader* d
   if (controller == nullptr) return false;
   SetDefaultController(owner, controller);
   if (data->pad == kCameraPadPlayerControls) {
-    CameraPlayer player;
-    SetInput(FindCameraPlayer(owner, &player) ? player.controls : nullptr);
+    SetInput(GetInstancePlayerControls(owner));
   } else if (data->ownControls != 0) {
     SetOwnInput(data->pad);
   } else {

@@ -32,4 +32,9 @@ bool FindCameraPlayer(InstanceHandle instance, CameraPlayer* out) {
   return false;
 }
 
+PlayerControls* GetInstancePlayerControls(InstanceHandle instance) {
+  CameraPlayer player;
+  return FindCameraPlayer(instance, &player) ? player.controls : nullptr;
+}
+
 }  // namespace zyn

@@ -39,5 +39,7 @@ ServiceSlot<CameraPlayers>& CameraPlayersSlot();
 
 /// The player whose character is the instance, false when none.
 bool FindCameraPlayer(InstanceHandle instance, CameraPlayer* out);
+/// The controls held by the instance's player record; null when it is no player's.
+PlayerControls* GetInstancePlayerControls(InstanceHandle instance);
 
 }  // namespace zyn

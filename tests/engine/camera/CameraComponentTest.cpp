@@ -171,4 +171,36 @@ TEST_F(CameraComponentTest, ATinyOriginShiftChangesNothing) {
   EXPECT_EQ(c->baseState.position.x, 5.0f);
 }
 
+// A fading camera-bone overlay is cut short while the player moves fast under stick input.
+TEST_F(CameraComponentTest, FastMovesUnderInputCutAFadingOverlayShort) {
+  const struct Case {
+    float stick;
+    float remaining;
+  } cases[] = {{1.0f, 0.5f}, {0.1f, 3.0f - 2.0f / 30.0f}};
+  for (const Case& k : cases) {
+    CameraComponentArray::Get().Clear();
+    Instance& hero = Owner(60 + static_cast<uint32_t>(k.stick * 10.0f), true);
+    CameraComponent* c = Component(hero, true, 0);
+    auto* base = new RecordingController(0.0f);
+    c->SetDefaultController(hero.handle, base);
+    StickControls sticks;
+    sticks.magnitude = k.stick;
+    c->SetInput(&sticks);
+    RecordingController* bone = PushRecording(*c, 4, 9);
+    bone->kind = ICameraController::kCameraBoneKind;
+    UpdateCameras();
+    ASSERT_EQ(c->overlayWeight, 1.0f);
+    HandOverOptions slow;
+    slow.time = 3.0f;
+    ASSERT_TRUE(c->PopLayer(4, 0, &slow));
+    base->MoveTo(10.0f);
+    UpdateCameras();  // the overlay still covered the base when this frame began
+    base->MoveTo(20.0f);
+    UpdateCameras();  // 10 units in 1/30 s: fast
+    ASSERT_EQ(c->Layer(4).Count(), 1u);
+    EXPECT_NEAR(c->Layer(4)[0].RemainingTime(), k.remaining, 1e-4f) << k.stick;
+    c->SetInput(nullptr);
+  }
+}
+
 }  // namespace zyn::camera_test

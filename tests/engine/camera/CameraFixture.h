@@ -11,6 +11,7 @@
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/HandOver.h"
 #include "engine/camera/ICameraController.h"
+#include "engine/camera/PlayerControls.h"
 #include "engine/instance/Instance.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/SectionFormat.h"
@@ -51,6 +52,8 @@ class RecordingController final : public ICameraController {
     if (reportChange) *result = report;
   }
   void SetPitchInputBlocked(uint8_t value) override { pitchBlocked = value; }
+  /// Where the next updates put the camera.
+  void MoveTo(float x) { x_ = x; }
 
   int32_t kind = kNoKind;
   float turn = 0.0f;  ///< heading it writes, radians
@@ -64,6 +67,23 @@ class RecordingController final : public ICameraController {
 
  private:
   float x_;
+};
+
+/// Controls whose sticks stand at a magnitude the test sets.
+class StickControls final : public PlayerControls {
+ public:
+  float ActionValue(int32_t) const override { return 0.0f; }
+  Vector3 ActionVector(int32_t) const override { return {}; }
+  float StickMagnitude(int32_t) const override { return magnitude; }
+  uint8_t ActivityFlags() const override { return 0; }
+  bool IsCameraInputBlocked() const override { return false; }
+  void SetPad(int32_t, bool) override {}
+  int32_t Pad() const override { return 0; }
+  void Update() override {}
+  bool IsButtonPressed(int32_t) const override { return false; }
+  bool IsButtonHeld(int32_t) const override { return false; }
+  float Axis(int32_t) const override { return 0.0f; }
+  float magnitude = 0.0f;
 };
 
 class CameraFixture : public ::testing::Test {
