@@ -141,4 +141,50 @@ TEST_F(CameraViewTest, AnExclusiveSourceBlendsInLastUnlessAPlayersTopLayerLeads)
   }
 }
 
+// Listeners as the sound side would keep them: one per view, players attached, moved to the
+// view's camera, gone with the view.
+class CountingListeners final : public CameraViewListeners {
+ public:
+  void* Create(uint32_t) override {
+    ++made;
+    return &made;
+  }
+  void Attach(void*, InstanceHandle instance) override { attached.push_back(instance); }
+  void Move(void*, const Matrix& transform) override { lastX = transform.m[3][0]; }
+  void Destroy(void* listener) override { destroyed += listener != nullptr ? 1 : 0; }
+  int made = 0;
+  int destroyed = 0;
+  std::vector<InstanceHandle> attached;
+  float lastX = -1.0f;
+};
+
+TEST_F(CameraViewTest, AViewsListenerFollowsItsCameraAndGoesWithTheView) {
+  CountingListeners listeners;
+  ScopedService<CameraViewListeners> useListeners(CameraViewListenersSlot(), listeners);
+  ListedPlayers players;
+  Instance& hero = Owner(39, true);
+  players.players.push_back({2, hero.handle, nullptr, false, {0, 0}});
+  ScopedService<CameraPlayers> usePlayers(CameraPlayersSlot(), players);
+  RecordingController* controller = nullptr;
+  Instance& owner = Owner(40);
+  Recording(owner, &controller, 12.0f, true, 2);
+  EXPECT_EQ(listeners.made, 1);
+  ASSERT_EQ(listeners.attached.size(), 1u);
+  EXPECT_EQ(listeners.attached[0], hero.handle);
+  EXPECT_NE(cameras.GetViewListener(2), nullptr);
+  EXPECT_EQ(cameras.GetViewListener(0), nullptr);
+  UpdateCameras();
+  EXPECT_EQ(listeners.lastX, 12.0f);
+  Vector3 screen;
+  CameraComponent* c = cameras.Find(2);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->ProjectToScreen(&screen, {12.0f, 50.0f, 0.0f, 0.0f}));  // straight ahead
+  EXPECT_NEAR(screen.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(screen.z, 50.0f, 1e-3f);
+  EXPECT_FALSE(c->ProjectToScreen(&screen, {12.0f, -50.0f, 0.0f, 0.0f}));  // behind
+  cameras.DestroyComponent(owner.handle);
+  EXPECT_EQ(listeners.destroyed, 1);
+  EXPECT_EQ(cameras.FindView(2), nullptr);
+}
+
 }  // namespace zyn::camera_test
