@@ -26,6 +26,19 @@ float BeyondDeadZone(float value, float deadZone) {
   return std::copysign((magnitude - deadZone) / (1.0f - deadZone), value);
 }
 
+// The depth-of-field menu: nine rows, a stick beyond 0.75 selects (then five frames' pause),
+// editing beyond 0.05; after 60 frames of a push beyond 0.85 distances move five times as fast.
+constexpr int32_t kMenuRows = 9;
+constexpr float kMenuSelect = 0.75f;
+constexpr int32_t kMenuSelectFrames = 5;
+constexpr float kMenuDeadZone = 0.05f;
+constexpr float kMenuHardPush = 0.85f;
+constexpr int32_t kMenuFastAfter = 60;
+constexpr float kMenuFastFactor = 5.0f;
+constexpr float kMenuStrengthStep = 10.0f;
+constexpr float kMenuDistanceStep = 50.0f;
+constexpr float kMenuMaxDistance = 10000.0f;
+
 // Toggles between 0 and mode.
 int32_t Toggle(int32_t current, int32_t mode) { return current == mode ? FreeCameraController::kSpeedNormal : mode; }
 
@@ -126,7 +139,9 @@ void FreeCameraController::Update(float dt, CameraShakePlayer* /*shakes*/) {
     if (speedMode == kSpeedQuarter) s *= 0.25f;
     if (speedMode == kSpeedEighth) s *= 0.125f;
     Zoom(s);
-    if (speedMode != kDepthOfFieldMenu) {
+    if (speedMode == kDepthOfFieldMenu) {
+      RunDepthOfFieldMenu();
+    } else {
       Move(s);
       Turn(s);
       BuildOrientation();
@@ -140,6 +155,40 @@ void FreeCameraController::Update(float dt, CameraShakePlayer* /*shakes*/) {
   state->heading = angles.z;
   state->Finalize(nullptr);
   UpdateOverrides(dt, state);
+}
+
+void FreeCameraController::RunDepthOfFieldMenu() {
+  using namespace free_camera;
+  const float y = input->Axis(kAxisLeftY);
+  const float x = -input->Axis(kAxisLeftX);
+  if (menuWait > 0) {
+    --menuWait;
+  } else if (y > kMenuSelect || y < -kMenuSelect) {
+    menuRow = (menuRow + (y > 0.0f ? 1 : kMenuRows - 1)) % kMenuRows;
+    menuWait = kMenuSelectFrames;
+  }
+  if (!(std::fabs(x) > kMenuDeadZone) || !(std::fabs(x) > std::fabs(y))) return;
+  menuPushFrames = std::fabs(x) > kMenuHardPush ? menuPushFrames + 1 : 0;
+  const float factor = menuPushFrames > kMenuFastAfter ? kMenuFastFactor : 1.0f;
+  if (menuRow == 0) {
+    SetFieldOfView(ClampFloat(GetFieldOfView() + x * kZoomBlendTime, kMinFieldOfView, kMaxFieldOfView),
+                   kZoomBlendTime, kBlendLinear);
+    return;
+  }
+  DepthOfFieldParams edited = depthOfFieldBlend.GetValue();
+  float* const distances[] = {&edited.nearBlurDistance, &edited.nearDepthOfField, &edited.targetDistance,
+                              &edited.farDepthOfField, &edited.farBlurDistance};
+  if (menuRow == 1) {
+    if (x > kMenuSelect) edited.enable = 1.0f;
+    if (x < -kMenuSelect) edited.enable = 0.0f;
+  } else if (menuRow <= 3) {
+    float& strength = menuRow == 2 ? edited.nearBlurStrength : edited.farBlurStrength;
+    strength = ClampFloat(strength + x * kMenuStrengthStep, 0.0f, DepthOfFieldParams::kMaxBlurStrength);
+  } else {
+    float& distance = *distances[menuRow - 4];
+    distance = ClampFloat(distance + x * factor * kMenuDistanceStep, 0.0f, kMenuMaxDistance);
+  }
+  depthOfFieldBlend.SetTarget(edited, kZoomBlendTime, kBlendLinear);
 }
 
 void FreeCameraController::AdoptState(const HandOverOptions* options, HandOverResult* /*result*/) {

@@ -76,6 +76,11 @@ class FreeCameraController final : public ICameraController {
   float moveSpeed = 1000.0f;     ///< units per second
   float verticalSpeed = 750.0f;  ///< units per second
   float zoomAcceleration = 0.0f;
+  /// The depth-of-field menu: its selected row (0 field of view, 1 enable, 2-3 strengths,
+  /// 4-8 distances), frames before the selection moves again, frames of a hard push.
+  int32_t menuRow = 0;
+  int32_t menuWait = 0;
+  int32_t menuPushFrames = 0;
 
  private:
   /// The speed-mode buttons, the zoom and the movement; false in the depth-of-field menu.
@@ -84,6 +89,8 @@ class FreeCameraController final : public ICameraController {
   void Move(float s);
   void Turn(float s);
   void BuildOrientation();
+  /// One frame of the depth-of-field menu: the left stick selects a row and edits it.
+  void RunDepthOfFieldMenu();
 
   const CameraDataHeader* data_ = nullptr;
 };

@@ -112,6 +112,25 @@ TEST_F(FreeCameraTest, AdoptingAStateKeepsItsHeadingAndPitchWhenAsked) {
   EXPECT_EQ(camera.yaw, 0.1f);
 }
 
+TEST_F(FreeCameraTest, TheDepthOfFieldMenuSelectsWithTheStickAndEditsTheOverride) {
+  camera.speedMode = FreeCameraController::kDepthOfFieldMenu;
+  controls.axes[kAxisLeftY] = -1.0f;  // up from the first row wraps to the last
+  camera.Update(kStep, nullptr);
+  EXPECT_EQ(camera.menuRow, 8);
+  camera.Update(kStep, nullptr);  // the selection waits five frames
+  EXPECT_EQ(camera.menuRow, 8);
+  controls.axes[kAxisLeftY] = 0.0f;
+  camera.menuRow = 1;
+  controls.axes[kAxisLeftX] = -1.0f;  // the value is the stick's negation: enable
+  camera.Update(kStep, nullptr);
+  EXPECT_EQ(camera.depthOfFieldBlend.target.enable, 1.0f);
+  camera.menuRow = 6;  // the target distance, 50 a frame
+  const float before = camera.depthOfFieldBlend.GetValue().targetDistance;
+  camera.Update(kStep, nullptr);
+  EXPECT_FLOAT_EQ(camera.depthOfFieldBlend.target.targetDistance, before + 50.0f);
+  EXPECT_EQ(state.position.y, 0.0f);  // the menu holds the camera still
+}
+
 TEST(DummyCameraTest, ItShowsWhatItIsGivenAndAFieldOfViewOfZeroBlendsBack) {
   DummyCameraController dummy;
   CameraState state;
