@@ -49,8 +49,8 @@ float LookSignal::Step(float dt) {
   elapsed += dt;
   if (elapsed > period) elapsed -= period;
   // A step longer than the period still lands inside the loop.
-  if (elapsed > period) elapsed = std::fmod(elapsed, period);
-  const float v = Sample(elapsed / period);
+  if (elapsed > period) elapsed -= period * std::floor(elapsed / period);
+  const float v = Sample(ClampFloat(elapsed / period, 0.0f, 1.0f));
   const float o = filter.Push(v);
   const float result = (o - last) / dt * scale;
   last = o;
