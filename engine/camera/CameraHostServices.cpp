@@ -7,8 +7,10 @@ namespace {
 
 // The least render view's near plane.
 constexpr float kLeastNearPlane = 0.1f;
+constexpr float kLeastFarPlane = 1000.0f;
 
-// One 30 Hz frame each step, both clocks at 0, the pad active and its sticks still.
+// One 30 Hz frame each step, both clocks at 0, the pad active and its sticks still, a 16:9
+// display.
 class LeastCameraShellServices final : public CameraShellServices {
  public:
   float GameFrameStep() override { return 1.0f; }
@@ -17,12 +19,14 @@ class LeastCameraShellServices final : public CameraShellServices {
   uint32_t FrameTimeMs() override { return 0; }
   bool IsKeyboardMouseActive() override { return false; }
   float PlayerMoveStickMagnitude(const Instance&) override { return 0.0f; }
+  float DisplayAspectRatio() override { return CameraRenderServices::kDefaultAspectRatio; }
 };
 
-// Every view has the least view's near plane and 16:9.
+// Every view has the least view's clip distances and 16:9.
 class LeastCameraRenderServices final : public CameraRenderServices {
  public:
   float GetNearPlane(int32_t) override { return kLeastNearPlane; }
+  float GetFarPlane(int32_t) override { return kLeastFarPlane; }
   float GetAspectRatio(int32_t) override { return kDefaultAspectRatio; }
   void StopViewShakes(uint32_t) override {}
 };

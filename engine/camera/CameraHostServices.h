@@ -1,9 +1,9 @@
 #pragma once
 // What the camera reads from the layers above it: the shell's frame steps, clocks, active
-// input device and players' movement sticks, and the render views' near planes and aspect
-// ratios. The shell and the game renderer install theirs; until they do, the least services
-// give a standing 30 Hz frame, clocks at 0, the pad as the active device, still sticks, the
-// least view's near plane and a 16:9 aspect ratio.
+// input device, players' movement sticks and the display's shape, and the render views' clip
+// distances and aspect ratios. The shell and the game renderer install theirs; until they
+// do, the least services give a standing 30 Hz frame, clocks at 0, the pad as the active
+// device, still sticks, the least view's clip distances and 16:9 everywhere.
 //
 //   const float near = zyn::CameraRenderServicesSlot().Get().GetNearPlane(0);
 //   zyn::ScopedService<zyn::CameraShellServices> use(zyn::CameraShellServicesSlot(), fake);
@@ -33,6 +33,8 @@ class CameraShellServices {
   virtual bool IsKeyboardMouseActive() = 0;
   /// The movement-stick magnitude (0..1) of the controls of the player whose instance it is.
   virtual float PlayerMoveStickMagnitude(const Instance& player) = 0;
+  /// The display's aspect ratio (width / height).
+  virtual float DisplayAspectRatio() = 0;
 };
 ServiceSlot<CameraShellServices>& CameraShellServicesSlot();
 
@@ -44,6 +46,8 @@ class CameraRenderServices {
   virtual ~CameraRenderServices() = default;
   /// The near clip distance of a view (negative: the current view; above 8: view 0).
   virtual float GetNearPlane(int32_t view) = 0;
+  /// The far clip distance of a view, by the same rules.
+  virtual float GetFarPlane(int32_t view) = 0;
   /// The aspect ratio (width / height) of a view, by the same rules.
   virtual float GetAspectRatio(int32_t view) = 0;
   /// Stops at once every slot of the render views' own shake players that plays the shake
@@ -51,6 +55,10 @@ class CameraRenderServices {
   virtual void StopViewShakes(uint32_t shakeId) = 0;
 };
 ServiceSlot<CameraRenderServices>& CameraRenderServicesSlot();
+
+/// The current render view's near and far clip distances.
+inline float GetRenderNearPlane() { return CameraRenderServicesSlot().Get().GetNearPlane(-1); }
+inline float GetRenderFarPlane() { return CameraRenderServicesSlot().Get().GetFarPlane(-1); }
 
 /// The sound listeners of camera views: made with the view, players attached, moved to the
 /// view's camera every frame. The least one makes none.

@@ -30,7 +30,9 @@ class SteadyShell final : public CameraShellServices {
   uint32_t FrameTimeMs() override { return 0; }
   bool IsKeyboardMouseActive() override { return false; }
   float PlayerMoveStickMagnitude(const Instance&) override { return 0.0f; }
+  float DisplayAspectRatio() override { return displayAspect; }
   float gameStep = 1.0f;
+  float displayAspect = 1.0f;
   float realStep = 1.0f;
 };
 
