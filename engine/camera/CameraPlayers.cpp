@@ -1,5 +1,7 @@
 #include "engine/camera/CameraPlayers.h"
 
+#include "engine/instance/Instance.h"
+
 namespace zyn {
 
 namespace {
@@ -9,6 +11,7 @@ class LeastCameraPlayers final : public CameraPlayers {
   uint32_t Count() override { return 0; }
   CameraPlayer Get(uint32_t) override { return {}; }
   bool IsLookInverted(bool) override { return false; }
+  bool FindTargetingEntry(InstanceHandle, uint32_t*) override { return false; }
 };
 
 }  // namespace
@@ -35,6 +38,20 @@ bool FindCameraPlayer(InstanceHandle instance, CameraPlayer* out) {
 PlayerControls* GetInstancePlayerControls(InstanceHandle instance) {
   CameraPlayer player;
   return FindCameraPlayer(instance, &player) ? player.controls : nullptr;
+}
+
+bool IsAimAssistTargetable(const Instance* instance) {
+  constexpr uint32_t kObjectNotTargetable = 1u << 1;
+  constexpr uint32_t kEntryRefused = 1u << 0;
+  if (instance == nullptr) return false;
+  if (instance->objectData != nullptr && (instance->objectData->flagWord & kObjectNotTargetable) != 0) return false;
+  const bool corpse = (instance->flags & Instance::kCorpse) != 0;
+  uint32_t entry = 0;
+  if ((instance->flags & Instance::kNpcFlag) != 0 &&
+      CameraPlayersSlot().Get().FindTargetingEntry(instance->handle, &entry)) {
+    return (entry & kEntryRefused) == 0;
+  }
+  return !corpse;
 }
 
 }  // namespace zyn

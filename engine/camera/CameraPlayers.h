@@ -14,6 +14,7 @@
 
 namespace zyn {
 
+class Instance;
 class PlayerControls;
 
 /// One player as the camera sees it.
@@ -34,6 +35,9 @@ class CameraPlayers {
   virtual CameraPlayer Get(uint32_t index) = 0;
   /// The profile's look-invert option for the active device (pitch, else yaw).
   virtual bool IsLookInverted(bool pitch) = 0;
+  /// The flags of the instance's entry in the players' targeting registry; false when it has
+  /// none.
+  virtual bool FindTargetingEntry(InstanceHandle instance, uint32_t* flags) = 0;
 };
 ServiceSlot<CameraPlayers>& CameraPlayersSlot();
 
@@ -41,5 +45,11 @@ ServiceSlot<CameraPlayers>& CameraPlayersSlot();
 bool FindCameraPlayer(InstanceHandle instance, CameraPlayer* out);
 /// The controls held by the instance's player record; null when it is no player's.
 PlayerControls* GetInstancePlayerControls(InstanceHandle instance);
+
+/// Whether aim assist may take the instance: not without one, not when its object's flag
+/// word has bit 1; an NPC-flagged instance (0x800) goes by its targeting entry (refused when
+/// the entry's bit 0 is set, else by the corpse flag 0x4000 when it has no entry); any other
+/// instance is refused only by the corpse flag.
+bool IsAimAssistTargetable(const Instance* instance);
 
 }  // namespace zyn

@@ -26,6 +26,7 @@ class LayerCameraPlayers final : public CameraPlayers {
     return player;
   }
   bool IsLookInverted(bool) override { return false; }
+  bool FindTargetingEntry(InstanceHandle, uint32_t*) override { return false; }
 };
 
 class TrackerControlsFactory final : public PlayerControlsFactory {

@@ -13,7 +13,14 @@ class ListedPlayers final : public CameraPlayers {
   uint32_t Count() override { return static_cast<uint32_t>(players.size()); }
   CameraPlayer Get(uint32_t index) override { return players[index]; }
   bool IsLookInverted(bool) override { return false; }
+  bool FindTargetingEntry(InstanceHandle instance, uint32_t* flags) override {
+    if (!(instance == targeted)) return false;
+    *flags = targetingFlags;
+    return true;
+  }
   std::vector<CameraPlayer> players;
+  InstanceHandle targeted = {0, 0};
+  uint32_t targetingFlags = 0;
 };
 
 class CameraViewTest : public CameraFixture {
@@ -185,6 +192,38 @@ TEST_F(CameraViewTest, AViewsListenerFollowsItsCameraAndGoesWithTheView) {
   cameras.DestroyComponent(owner.handle);
   EXPECT_EQ(listeners.destroyed, 1);
   EXPECT_EQ(cameras.FindView(2), nullptr);
+}
+
+TEST_F(CameraViewTest, AimAssistTakesAnInstanceByItsObjectItsFlagsAndItsTargetingEntry) {
+  ListedPlayers players;
+  ScopedService<CameraPlayers> usePlayers(CameraPlayersSlot(), players);
+  ObjectData untargetable;
+  untargetable.flagWord = 1u << 1;
+  const struct Case {
+    uint16_t flags;
+    bool entry;
+    uint32_t entryFlags;
+    const ObjectData* object;
+    bool targetable;
+  } cases[] = {
+      {0, false, 0, nullptr, true},
+      {Instance::kCorpse, false, 0, nullptr, false},
+      {Instance::kNpcFlag, true, 0, nullptr, true},
+      {Instance::kNpcFlag | Instance::kCorpse, true, 0, nullptr, true},  // the entry decides
+      {Instance::kNpcFlag, true, 1, nullptr, false},
+      {Instance::kNpcFlag | Instance::kCorpse, false, 0, nullptr, false},
+      {0, false, 0, &untargetable, false},
+  };
+  uint32_t id = 70;
+  for (const Case& c : cases) {
+    Instance& target = Owner(id++);
+    target.flags = c.flags;
+    target.objectData = c.object;
+    players.targeted = c.entry ? target.handle : InstanceHandle{0, 0};
+    players.targetingFlags = c.entryFlags;
+    EXPECT_EQ(IsAimAssistTargetable(&target), c.targetable) << c.flags << " " << c.entry;
+  }
+  EXPECT_FALSE(IsAimAssistTargetable(nullptr));
 }
 
 }  // namespace zyn::camera_test
