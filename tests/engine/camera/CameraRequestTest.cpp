@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "engine/camera/CameraShakePlayer.h"
 #include "tests/engine/camera/CameraFixture.h"
+#include "tools/packer/CameraShakeWriter.h"
 
 namespace zyn::camera_test {
 
@@ -81,6 +86,36 @@ TEST_F(CameraRequestTest, ADominantSecondaryRequestWinsOverAPrimary) {
   Frame();
   Frame();
   EXPECT_EQ(CameraComponentArray::Get().statistics.pushes, pushes);
+}
+
+TEST_F(CameraRequestTest, ARequestsShakeRunsWhileItIsChosenEvenWithoutACamera) {
+  packer::CameraShakeSource source;
+  source.positionZ = {1.0f, false};
+  source.positionSpring = {20.0f, 0.5f, 1.0f, 0.05f, 0.0f};  // held until stopped, no fade-out
+  const std::vector<uint8_t> bytes = packer::WriteCameraShakeRecord(source);
+  constexpr uint32_t kShakeId = 0xCA0020;
+  bool existed = false;
+  designData.AllocateTyped(kShakeId, 42, 0, static_cast<uint32_t>(bytes.size()), &existed);
+  std::memcpy(designData.GetData(static_cast<ResolveHandle>(kShakeId)), bytes.data(), bytes.size());
+  designData.Construct(static_cast<ResolveHandle>(kShakeId), ResolveSectionRecord{});
+  CameraRequest& request = Request(&requesterA);
+  request.shakeId = kShakeId;
+  request.shakeKind = CameraRequest::kShakeFixed;
+  request.shakeValueA = 0.5f;
+  Frame();
+  ASSERT_GE(component->requestShakeSlot, 0);
+  EXPECT_EQ(component->requestShakeId, static_cast<int32_t>(kShakeId));
+  const CameraShakeSlot& slot = component->shakePlayer->GetSlot(component->requestShakeSlot);
+  EXPECT_TRUE(slot.IsActive());
+  EXPECT_NE(slot.flags & CameraShakeSlot::kFromCameraRequest, 0);
+  EXPECT_EQ(slot.scale, 0.5f);
+  Frame();  // the same shake goes on
+  EXPECT_EQ(CameraComponentArray::Get().statistics.shakesStarted, 1u);
+  GetCameraRequestTable().Remove(owner.handle, &requesterA);
+  Frame();  // no request: the shake it started stops
+  EXPECT_FALSE(slot.IsActive());
+  EXPECT_EQ(component->requestShakeSlot, -1);
+  EXPECT_EQ(Shown(), 0);
 }
 
 TEST_F(CameraRequestTest, DestroyingTheComponentDropsItsRequests) {
