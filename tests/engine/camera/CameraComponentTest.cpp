@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/camera/CameraCandidates.h"
 #include "engine/camera/DummyCameraController.h"
 #include "engine/camera/FreeCameraController.h"
 #include "tests/engine/camera/CameraFixture.h"
@@ -201,6 +202,28 @@ TEST_F(CameraComponentTest, FastMovesUnderInputCutAFadingOverlayShort) {
     EXPECT_NEAR(c->Layer(4)[0].RemainingTime(), k.remaining, 1e-4f) << k.stick;
     c->SetInput(nullptr);
   }
+}
+
+TEST_F(CameraComponentTest, CandidatesComeFromPositiveDataIdsAndFromInstancesCameras) {
+  Place(kFreeId, Source(kCameraKindFree));
+  CameraCandidate fromData[CameraCandidate::kBuildCount];
+  const uint32_t ids[CameraCandidate::kBuildCount] = {0, kFreeId, 0xFFFFFFFBu, kDummyId};
+  EXPECT_EQ(BuildCameraCandidatesFromData(fromData, ids, nullptr), 2u);
+  EXPECT_EQ(fromData[0].cameraData, kFreeId);
+  EXPECT_EQ(fromData[1].cameraData, kDummyId);
+  EXPECT_EQ(fromData[0].score, CameraCandidate::kUnscored);
+  EXPECT_EQ(fromData[0].source, nullptr);
+
+  Instance& shown = Owner(80);
+  CameraComponent* c = Component(shown);
+  c->baseState.position.x = 42.0f;
+  CameraCandidate fromInstances[CameraCandidate::kBuildCount];
+  Instance* const instances[CameraCandidate::kBuildCount] = {nullptr, &shown, nullptr, nullptr};
+  const uint32_t data[CameraCandidate::kBuildCount] = {1, 2, 3, 4};
+  ASSERT_EQ(BuildCameraCandidatesFromInstances(fromInstances, instances, data), 1u);
+  EXPECT_EQ(fromInstances[0].source, &shown);
+  EXPECT_EQ(fromInstances[0].cameraData, 2u);
+  EXPECT_EQ(fromInstances[0].state.position.x, 42.0f);
 }
 
 }  // namespace zyn::camera_test
