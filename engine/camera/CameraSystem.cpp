@@ -1,37 +1,17 @@
 #include "engine/camera/CameraSystem.h"
 
+#include "engine/camera/CameraComponentArray.h"
+
 namespace zyn {
-
-void CameraSystem::UseCameraResource(uint32_t id, const void* data) {
-  if (data == nullptr) {
-    cameras_.Remove(id);
-  } else {
-    cameras_.FindOrInsert(id) = data;
-  }
-}
-
-const void* CameraSystem::FindCameraResource(uint32_t id) const {
-  const void* const* found = cameras_.FindValue(id);
-  return found != nullptr ? *found : nullptr;
-}
-
-void CameraSystem::UseShakeResource(uint32_t id, const void* data) {
-  if (data == nullptr) {
-    shakes_.Remove(id);
-  } else {
-    shakes_.FindOrInsert(id) = data;
-  }
-}
-
-const void* CameraSystem::FindShakeResource(uint32_t id) const {
-  const void* const* found = shakes_.FindValue(id);
-  return found != nullptr ? *found : nullptr;
-}
 
 CameraSystem& GetCameraSystem() {
   static CameraSystem* system = new CameraSystem();
   return *system;
 }
+
+void CameraResourceType::OnRelease(uint32_t id) { CameraComponentArray::Get().OnCameraDataReleased(id); }
+
+void CameraShakeResourceType::OnRelease(uint32_t id) { CameraComponentArray::Get().StopShakeResource(id); }
 
 void InstallCameraResourceTypes() {
   static CameraResourceType cameras;

@@ -37,6 +37,9 @@ class ICameraController {
  public:
   /// Kinds GetKind answers.
   static constexpr int32_t kNoKind = -1;
+  static constexpr int32_t kCameraBoneKind = 8;
+  static constexpr int32_t kExplorationKind = 9;
+  static constexpr int32_t kAimKind = 10;
 
   ICameraController();
   virtual ~ICameraController() = default;

@@ -1,13 +1,12 @@
 #pragma once
-// The cinematic layer as the in-game frame drives it: it takes each view's camera
-// settings before the views are drawn and runs a late step after the animation's. The
-// cinematics are not built yet: its least layer (LeastCinematicLayer.h) keeps the last
-// settings of each view.
+// The cinematic layer as the in-game frame drives it: it takes each view's camera before
+// the views are drawn and runs a late step after the animation's. The cinematics are not
+// built yet: its least layer (LeastCinematicLayer.h) keeps the last camera of each view.
 //
-//   zyn::GetCinematicLayer().SetViewCamera(view, settings);   // PrepareViews
+//   zyn::GetCinematicLayer().SetViewCamera(view, state);   // PrepareViews
 //   zyn::GetCinematicLayer().LateStep();
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraState.h"
 
 #include "engine/core/statics/Service.h"
 
@@ -19,8 +18,8 @@ class CinematicLayer {
   static constexpr int kViewCount = 9;
 
   virtual ~CinematicLayer() = default;
-  /// Takes a view's camera settings (views outside the nine are ignored).
-  virtual void SetViewCamera(int view, const CameraViewSettings& settings) = 0;
+  /// Takes a view's camera, as it is rendered (views outside the nine are ignored).
+  virtual void SetViewCamera(int view, const CameraState& state) = 0;
   /// The late step.
   virtual void LateStep() = 0;
 };

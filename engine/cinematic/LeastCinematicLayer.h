@@ -1,5 +1,5 @@
 #pragma once
-// The cinematic layer until the cinematics are built: it keeps the last settings of each
+// The cinematic layer until the cinematics are built: it keeps the last camera of each
 // view.
 
 #include "engine/cinematic/CinematicLayer.h"
@@ -8,14 +8,14 @@ namespace zyn {
 
 class LeastCinematicLayer final : public CinematicLayer {
  public:
-  /// Keeps the settings of the nine views; other views are ignored.
-  void SetViewCamera(int view, const CameraViewSettings& settings) override {
-    if (view >= 0 && view < kViewCount) viewCameras_[view] = settings;
+  /// Keeps the cameras of the nine views; other views are ignored.
+  void SetViewCamera(int view, const CameraState& state) override {
+    if (view >= 0 && view < kViewCount) viewCameras_[view] = state;
   }
   void LateStep() override {}
 
  private:
-  CameraViewSettings viewCameras_[kViewCount];
+  CameraState viewCameras_[kViewCount];
 };
 
 }  // namespace zyn

@@ -1,15 +1,15 @@
 #include "game/render/GameRender.h"
 
+#include "engine/camera/CameraComponentArray.h"
 #include "engine/core/events/EventWorld.h"
 
 namespace zyn {
 namespace {
 
-// No renderer: the first view draws, with a field of view of one radian, and nothing else
+// No renderer: the first view draws, with view 0's camera's field of view, and nothing else
 // happens but the count of draws.
 class LeastGameRender final : public GameRender {
  public:
-  static constexpr float kFieldOfView = 1.0f;
 
   void Update(float /*frameTime*/, float /*secondValue*/) override {}
   int32_t DrawViews() override { return ++draws_; }
@@ -18,7 +18,11 @@ class LeastGameRender final : public GameRender {
   void SetUpFrame() override {}
   bool IsViewInUse(int view) const override { return view == 0; }
   uint32_t FrameSlot() const override { return 0; }
-  float CurrentFieldOfView() const override { return kFieldOfView; }
+  float CurrentFieldOfView() const override {
+    CameraState shown;
+    GetCameraComponentArray().GetViewRenderState(&shown, 0);
+    return shown.fieldOfView;
+  }
 
  private:
   int32_t draws_ = 0;

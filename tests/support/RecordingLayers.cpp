@@ -104,3 +104,40 @@ void RecordingUnitFiles::RequestUnitFile(zyn::StreamUnit& slot, zyn::StreamUnit*
 }
 
 }  // namespace test
+
+namespace test {
+
+namespace recording_cameras {
+
+// A dummy camera shown in a view of its own, owned by a slot no instance uses.
+constexpr uint32_t kJumpView = 8;
+constexpr zyn::InstanceHandle kJumpOwner = {2999, 0x5EED};
+// Far enough and turned enough for the cut test at any frame step the shell gives.
+constexpr float kJumpDistance = 100000.0f;
+
+}  // namespace recording_cameras
+
+RecordingCameras::RecordingCameras() {
+  data_.kind = zyn::kCameraKindDummy;
+  data_.showInView = 1;
+  data_.viewKey = recording_cameras::kJumpView;
+}
+
+RecordingCameras::~RecordingCameras() {
+  if (jumping_ != nullptr) zyn::CameraComponentArray::Get().DestroyComponent(recording_cameras::kJumpOwner);
+}
+
+void RecordingCameras::ApplyCameraIfActive() {
+  Record("cameras");
+  if (!wantsViewsBefore) return;
+  if (jumping_ == nullptr) {
+    jumping_ = zyn::CameraComponentArray::Get().RegisterCameraData(recording_cameras::kJumpOwner, &data_);
+  }
+  zyn::CameraState& shown = jumping_->baseState;
+  shown.position.x = shown.position.x == 0.0f ? recording_cameras::kJumpDistance : 0.0f;
+  shown.orientation = shown.orientation.w == 1.0f ? zyn::Quaternion{0.0f, 0.0f, 1.0f, 0.0f}
+                                                  : zyn::Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
+  shown.Finalize(nullptr);
+}
+
+}  // namespace test

@@ -17,6 +17,8 @@
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraData.h"
+#include "engine/camera/CameraHostServices.h"
 #include "engine/world/WorldViewRequest.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/cinematic/MovieLayer.h"
@@ -247,18 +249,23 @@ class RecordingEffects : public QuietEffectsLayer {
   zyn::FadeChannels fades;
 };
 
-class RecordingCameras : public zyn::CameraComponentArray {
+// Records the camera update where it asks for a cinematic's camera. With wantsViewsBefore
+// its own view's camera jumps every frame, so the update reports a cut.
+class RecordingCameras : public zyn::CameraCinematics {
  public:
-  void ResetCameras() override {}
-  void UpdateCameras() override { Record("cameras"); }
-  zyn::CameraViewSettings GetViewSettings(int) const override { return {}; }
-  bool WantsViewsBeforeCameras() const override { return wantsViewsBefore; }
+  RecordingCameras();
+  ~RecordingCameras() override;
+  void ApplyCameraIfActive() override;
   bool wantsViewsBefore = false;
+
+ private:
+  zyn::CameraDataHeader data_ = {};
+  zyn::CameraComponent* jumping_ = nullptr;
 };
 
 class RecordingCinematics : public zyn::CinematicLayer {
  public:
-  void SetViewCamera(int view, const zyn::CameraViewSettings&) override {
+  void SetViewCamera(int view, const zyn::CameraState&) override {
     Record("view camera " + std::to_string(view));
   }
   void LateStep() override { Record("cinematic late"); }

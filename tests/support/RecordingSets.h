@@ -121,7 +121,7 @@ class FrameLayers {
   zyn::ScopedService<zyn::PlayerInfoList> usePlayerInfoList_{zyn::PlayerInfoListSlot(), playerInfo};
   zyn::ScopedService<zyn::MissionObjectiveManager> useMissionObjectiveManager_{zyn::MissionObjectiveManagerSlot(),
                                                                                objectives};
-  zyn::ScopedService<zyn::CameraComponentArray> useCameras_{zyn::CameraComponentArraySlot(), cameras};
+  zyn::ScopedService<zyn::CameraCinematics> useCameras_{zyn::CameraCinematicsSlot(), cameras};
   zyn::ScopedService<zyn::GameRender> useGameRender_{zyn::GameRenderSlot(), render};
   zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates_{zyn::UiMenuStateManagerSlot(), menuStates};
   zyn::ScopedService<zyn::MenuManager> useMenuManager_{zyn::MenuManagerSlot(), menus};

@@ -23,6 +23,18 @@ void SincFilter::Setup(int32_t capacity, int32_t window, int32_t halfWidth, int3
   if (write_ >= capacity_) write_ = 0;
 }
 
+void SincFilter::Reset(float start, int32_t n, int32_t cutoff) {
+  const int32_t half = n > 0 ? n : 0;
+  for (float& sample : samples_) sample = 0.0f;
+  capacity_ = ClampInt(2 * half + 1, 1, kMaxSamples);
+  window_ = capacity_;
+  halfWidth_ = half > 1 ? half : 1;
+  cutoff_ = cutoff;
+  for (int32_t i = 0; i < half && i < capacity_; ++i) samples_[i] = start;
+  write_ = half < capacity_ ? half : 0;
+  output_ = start;
+}
+
 float SincFilter::Push(float value) {
   samples_[write_] = value;
   if (++write_ >= capacity_) write_ = 0;

@@ -20,6 +20,10 @@ class SincFilter {
   /// Sets the ring length (clamped to 1..100), the number of newest samples weighed (clamped
   /// to 1..capacity), the weight positions per unit (at least 1) and the cutoff factor.
   void Setup(int32_t capacity, int32_t window, int32_t halfWidth, int32_t cutoff);
+  /// Starts over: every sample 0, a ring and window of 2N + 1 (at most 100), N weight positions
+  /// per unit, the cutoff factor, the start value in the first N slots (never past the ring),
+  /// the write position at N (0 when N is not below the ring) and the output at the start value.
+  void Reset(float start, int32_t n, int32_t cutoff);
   /// Stores a sample and returns the new output.
   float Push(float value);
   /// Adds x to the output and to every sample of the ring (a shift of the whole signal).

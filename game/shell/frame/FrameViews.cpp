@@ -54,7 +54,7 @@ void UpdateWorldViews(bool afterCameras) {
   if (followed != nullptr) camera.streamUnit = StreamUnitOf(*followed);
   const GameFlowState& flow = GetGameFlowState();
   camera.frameSeconds = flow.gameFrameScale * kSecondsPerFrame;
-  camera.levelOfDetail = GetProjectionScale({.fieldOfView = GetGameRender().CurrentFieldOfView()});
+  camera.levelOfDetail = GetProjectionScale(GetGameRender().CurrentFieldOfView());
   const uint32_t players = GetPlayerLayer().PlayerCount();
   camera.playerCount = players > 0 ? players : 1;
   GetWorldLayer().UpdateWorldViews(camera, afterCameras);
@@ -130,8 +130,11 @@ void PrepareViews() {
   const GameRender& render = GetGameRender();
   const CameraComponentArray& cameras = GetCameraComponentArray();
   CinematicLayer& cinematics = GetCinematicLayer();
+  CameraState shown;
   for (int view = 0; view < GameRender::kViewCount; ++view) {
-    if (render.IsViewInUse(view)) cinematics.SetViewCamera(view, cameras.GetViewSettings(view));
+    if (!render.IsViewInUse(view)) continue;
+    cameras.GetViewRenderState(&shown, static_cast<uint32_t>(view));
+    cinematics.SetViewCamera(view, shown);
   }
 }
 
@@ -139,11 +142,14 @@ void UpdateWorldViewsBefore() { UpdateWorldViews(false); }
 void UpdateWorldViewsAfter() { UpdateWorldViews(true); }
 
 uint32_t ActiveViewPositions(Vector3 (&positions)[GameRender::kViewCount]) {
-  const Vector3 camera = ViewCameraPosition(ViewFollowedInstance());
   const GameRender& render = GetGameRender();
+  const CameraComponentArray& cameras = GetCameraComponentArray();
+  CameraState shown;
   uint32_t count = 0;
   for (int view = 0; view < GameRender::kViewCount; ++view) {
-    if (render.IsViewInUse(view)) positions[count++] = camera;
+    if (!render.IsViewInUse(view)) continue;
+    cameras.GetViewRenderState(&shown, static_cast<uint32_t>(view));
+    positions[count++] = shown.position;
   }
   return count;
 }

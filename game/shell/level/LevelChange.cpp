@@ -71,7 +71,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GetMenuManager().ResetLevel(0);
   GetGameplayLayer().ResetInteractComponents();
   GetNpcLayer().Reset();
-  GetCameraComponentArray().ResetCameras();
+  GetCameraComponentArray().ResetCameraCategories();
 
   GameMetrics::SendUsageAndFlush();
 

@@ -123,7 +123,7 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
     GetPlayerInfoList().Restore();
   else
     GetPlayerInfoList().Reset();
-  GetCameraComponentArray().ResetCameras();
+  GetCameraComponentArray().ResetCameraCategories();
   GetSoundLayer().StopLevelSounds();
   GetSoundLayer().Reset();
   if (!keepScripts) {
@@ -164,7 +164,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   if (PauseManager* pause = GetPauseManager()) pause->Reset();
   AddLevelPauseHold();
   GetNpcLayer().Reset();
-  GetCameraComponentArray().ResetCameras();
+  GetCameraComponentArray().ResetCameraCategories();
   world.ResetObjects();
   DestroyGlobalVariableTable();
   CreateGlobalVariableTable();
@@ -233,7 +233,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   }
   state.flagsC &= ~kFlagsCKeepPlayerState;
   SetLevelLoadSkipFlag(false);
-  GetCameraComponentArray().ResetCameras();
+  GetCameraComponentArray().ResetCameraCategories();
   Input::ResetActionTypeStates();
   GetEffectsLayer().SetFocus(PlayerZeroInstance());
   RemoveLevelPauseHold();

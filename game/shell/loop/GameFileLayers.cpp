@@ -1,6 +1,7 @@
 #include "game/shell/loop/GameFileLayers.h"
 
 #include "engine/anim/AnimationSection.h"
+#include "engine/camera/CameraData.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystemStack.h"
@@ -27,6 +28,7 @@ void SetUpSectionLoader() {
   InstallRenderSections();
   InstallAnimationSections();
   InstallCameraResourceTypes();
+  InstallCameraDefinitionHooks();
   InstallScriptSections();
   InstallSoundSections();
   Log("[Resource] Section files under %s, %s", GetDataPrefix(),

@@ -41,6 +41,7 @@
 #include "game/player/PlayerInfoList.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
+#include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
@@ -336,6 +337,7 @@ bool StartGame(uint32_t word) {
   multibody.OnInitialised();
   InstallGamePhysicsServices();
   InstallGameActionGraphHooks();
+  InstallGameCameraServices();
   InitInstanceSystem();
   InstallLevelUnitFiles();
   InstallGameUnitStreaming();

@@ -1,5 +1,6 @@
 #include "game/shell/notifier/VNGameNotifier.h"
 
+#include "engine/camera/CameraComponentArray.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
@@ -91,14 +92,23 @@ void VNGameNotifier::OnObjectLoaded(const ObjectSectionData& data) {
   if (data.flags2 & ObjectData::kPlayerTracked) GetPlayerLayer().MarkTracked(data.objectId);
 }
 
-void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& /*offset*/) {
+void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& offset) {
+  // The cameras keep where the unit went (its camera splines follow); its placement, when it
+  // has one, is its reference position.
+  const float* placed = unit.terrain != nullptr ? unit.terrain->placement.m[3] : nullptr;
+  const Vector3 placement = placed != nullptr ? Vector3{placed[0], placed[1], placed[2], 0.0f} : Vector3{};
+  CameraComponentArray::Get().RecordUnitShift(static_cast<uint32_t>(unit.unitId), offset,
+                                              placed != nullptr ? &placement : nullptr);
   NpcOnUnitMoved(unit);
   RenderGlueOnUnitMoved(unit);
   MoveUnitStaticCollision(unit);
   if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.terrain->placement);
 }
 
-void VNGameNotifier::OnWorldShifted(const Vector3& /*offset*/) { RunGameLevelStart(); }
+void VNGameNotifier::OnWorldShifted(const Vector3& offset) {
+  CameraComponentArray::Get().ShiftOrigin(offset);
+  RunGameLevelStart();
+}
 
 void VNGameNotifier::OnInstanceUnitChanged(Instance& instance, int32_t newUnitId, int32_t /*oldUnitId*/) {
   if (!(instance.flags & Instance::kPlayerFlag)) return;  // every player of the least layer is local

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraData.h"
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/Instance.h"
@@ -120,6 +122,10 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kInventory:  // checked when its object was loaded
         CreateInventoryComponent(instance, static_cast<const InventoryData*>(definition));
         break;
+      case ComponentWord::kCamera:  // checked when its object was loaded
+        CameraComponentArray::Get().RegisterCameraData(instance.handle,
+                                                       static_cast<const CameraDataHeader*>(definition));
+        break;
       case ComponentWord::kInventoryMember:
         CreateInventoryMemberComponent(instance, static_cast<const ItemDefinition*>(definition));
         break;
@@ -164,6 +170,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveInventoryMemberComponent(instance);
   RemoveInventoryComponent(instance);
   DestroyModifiableComponent(instance);
+  CameraComponentArray::Get().DestroyComponent(instance.handle);
   // Its bodies have left the world: left behind, the component would hold the slot against
   // the next instance's rigid body and be walked every frame with a freed owner.
   RemoveRigidbodyComponent(instance);

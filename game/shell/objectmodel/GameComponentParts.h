@@ -1,6 +1,6 @@
 #pragma once
 // The game's side of component creation from an instance's block: the components built so far
-// (health, damage, flammable, portable, cloth, hard accessory, and the gameplay components'
+// (health, damage, flammable, portable, cloth, hard accessory, camera, and the gameplay components'
 // sensible, spatial-awareness, stats, team, net-sync, consumable and capabilities) are created
 // from their definitions, and removal destroys them (with the modifiable component) and the
 // markups the world gave the instance. The steps of subsystems not built yet stay empty.

@@ -19,6 +19,7 @@
 #include "game/physics/PhysicsSummary.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
+#include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
@@ -271,6 +272,7 @@ void FinishBenchmark() {
     LogWorldFrameSteps();
     LogCheckpointSummary();
     LogActionGraphSummary();
+    LogCameraSummary();
     LogStateControlSummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;

@@ -163,6 +163,7 @@ class ShellAt final : public CameraShellServices {
   uint32_t FrameTimeMs() override { return frameMs; }
   bool IsKeyboardMouseActive() override { return mouse; }
   float PlayerMoveStickMagnitude(const Instance&) override { return 0.0f; }
+  float DisplayAspectRatio() override { return 1.0f; }
   bool mouse = false;
   uint32_t gameMs = 1000;
   uint32_t frameMs = 50000;

@@ -356,6 +356,7 @@ class StickAt final : public CameraShellServices {
   uint32_t FrameTimeMs() override { return 0; }
   bool IsKeyboardMouseActive() override { return false; }
   float PlayerMoveStickMagnitude(const Instance&) override { return 0.75f; }
+  float DisplayAspectRatio() override { return 1.0f; }
 };
 
 TEST_F(CameraShakeTest, TheVelocityEnvelopeFollowsSpeedAndAPausedFrameKeepsItsAim) {

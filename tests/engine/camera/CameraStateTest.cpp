@@ -17,6 +17,8 @@ class SquareViews final : public CameraRenderServices {
  public:
   float GetNearPlane(int32_t) override { return 2.0f; }
   float GetAspectRatio(int32_t) override { return 1.0f; }
+  float GetFarPlane(int32_t) override { return 500.0f; }
+  void StopViewShakes(uint32_t) override {}
 };
 
 void ExpectMatrixNear(const Matrix& a, const Matrix& b) {

@@ -6,10 +6,16 @@
 
 #include "engine/anim/graph/clips/AnimClip.h"
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraData.h"
+#include "engine/camera/CameraShakePlayer.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/DTPDataSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tools/packer/CameraDataWriter.h"
+#include "tools/packer/CameraShakeWriter.h"
 #include "tools/packer/anim/AnimClipWriter.h"
 
 namespace zyn::test {
@@ -126,18 +132,33 @@ TEST_F(AnimationAndCameraTest, ABrokenClipIsRefusedAndStaysUnresolvedUntilReleas
   ReleaseAnimation(21);
 }
 
-TEST_F(AnimationAndCameraTest, ReleasedCameraResourcesLeaveTheCameraSystem) {
+TEST_F(AnimationAndCameraTest, ReleasedCameraResourcesLeaveEveryCamera) {
+  packer::CameraDataSource dummy;
+  dummy.kind = kCameraKindDummy;
+  packer::CameraDataSource free;
+  free.kind = kCameraKindFree;
+  packer::CameraShakeSource shake;
+  shake.positionZ = {1.0f, false};
+  shake.positionSpring = {20.0f, 0.5f, 1.0f, 0.05f, 0.0f};
+  shake.hold = 1.0f;
   packer::SectionFileContents file;
-  file.sections = {Section(7, 30, 41, TestBytes(16, 1)), Section(7, 31, 42, TestBytes(16, 2))};
+  file.sections = {Section(7, 29, 41, packer::WriteCameraData(dummy)), Section(7, 30, 41, packer::WriteCameraData(free)),
+                   Section(7, 31, 42, packer::WriteCameraShakeRecord(shake))};
   Add("a", file);
   ResolveObject* a = Load("a");
   files.Sync();
-  GetCameraSystem().UseCameraResource(30, FindDTPData(30));
-  GetCameraSystem().UseShakeResource(31, FindDTPData(31));
-  EXPECT_NE(GetCameraSystem().FindCameraResource(30), nullptr);
+  ::test::InstanceWorld world;
+  CameraComponentArray& cameras = CameraComponentArray::Get();
+  cameras.Clear();
+  CameraComponent* camera = cameras.RegisterCameraData(world.Add(5).handle, FindCameraData(29));
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(camera->PushLayer4CameraData(30, HandOverOptions()));
+  const int32_t slot = camera->shakePlayer->StartById(31, 1.0f);
+  ASSERT_GE(slot, 0);
   ResolveRelease(&a);
-  EXPECT_EQ(GetCameraSystem().FindCameraResource(30), nullptr);
-  EXPECT_EQ(GetCameraSystem().FindShakeResource(31), nullptr);
+  EXPECT_EQ(camera->GetActiveLayer(), 0);          // the pushed free camera's layer was popped
+  EXPECT_FALSE(camera->shakePlayer->IsSlotActive(slot));
+  cameras.Clear();
 }
 
 }  // namespace

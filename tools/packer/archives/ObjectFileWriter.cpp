@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/camera/CameraData.h"
 #include "engine/collision/components/CollideDefinition.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/script/ScriptComponentRecords.h"
@@ -106,6 +107,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.health) written.push_back({zyn::ComponentKey("HealthComponent"), AppendHealthData(out, *object.health)});
   if (object.damage)
     written.push_back({zyn::ComponentKey("DamageComponent"), AppendDamageDefinition(out, *object.damage)});
+  if (object.camera) {
+    ByteLayout camera;
+    camera.bytes = WriteCameraData(*object.camera);
+    written.push_back({zyn::ComponentKey(zyn::kCameraComponentName), out.AppendLayout(camera)});
+  }
   if (object.layered) written.push_back({zyn::ComponentKey("AnimComponent"), AppendLayeredSet(out, object.layered->set)});
   if (object.collide)
     written.push_back({zyn::ComponentKey(zyn::kCollideDefinitionName), AppendCollideDefinition(out, *object.collide)});

@@ -21,6 +21,7 @@
 #include "engine/script/natives/world/TriggerShapeDefinition.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
+#include "tools/packer/CameraDataWriter.h"
 #include "tools/packer/objects/ClothDefWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/DamageDefinitionWriter.h"
@@ -116,6 +117,7 @@ struct ObjectContents {
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
   std::vector<SectionFileSection> waves;  // wave sections (type 6) and sound resources (type 7) the object's file carries
   std::optional<HealthDataContents> health;        // the header's "HealthComponent" definition
+  std::optional<CameraDataSource> camera;          // the header's "CameraComponent" definition
   uint32_t scriptSection = 0;  // the header's "ScriptComponent" definition: the class's script section (0: none)
   std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition
   std::optional<CollideDefinitionContents> collide;    // the header's "CollideComponent" definition

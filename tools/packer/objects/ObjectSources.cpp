@@ -13,6 +13,7 @@
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
+#include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/ClothObjectSources.h"
 #include "tools/packer/objects/GameplayObjectSources.h"
 #include "tools/packer/objects/HangingRopeRecordWriter.h"
@@ -99,6 +100,9 @@ class ObjectSourceReader {
     bool cloth = false;
     const bool clothRead = ReadClothObjectLine(keyword, in, &cloth_, &cloth, problem);
     if (cloth) return clothRead;
+    bool camera = false;
+    const bool cameraRead = ReadCameraObjectLine(keyword, in, object_, &camera, problem);
+    if (camera) return cameraRead;
     bool gameplay = false;
     const bool gameplayRead = ReadGameplayObjectLine(keyword, in, object_, &gameplay, problem);
     if (gameplay) return gameplayRead;

@@ -10,6 +10,7 @@
 //   portal 1.5 / scale 2 / tuning 30    header values: portal test height (0), model
 //                                  scale (1), tuning value (60) (optional)
 //   health STARTING MAXIMUM        Health data (alive and destroyed states) as a component
+//   camera KIND [OPTIONS]          a camera definition (CameraObjectSources.h)
 //   damage TYPE AMOUNT             a damage definition dealing AMOUNT of TYPE, as a component
 //   trigger-shape box HX HY HZ [WORD] | sphere R [WORD]    the "TriggerShape" definition: the
 //                                  shape (half-extents or radius) its trigger instances start with

@@ -1,9 +1,13 @@
-// The views the frame's cloth pass measures from: one per view in use, standing where the
-// world's views stand while cameras have no places of their own (the local player's
-// instance, else the origin).
+// The views the frame's cloth pass measures from: one per view in use, standing where its
+// camera stands.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraData.h"
+#include "engine/camera/DummyCameraController.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/cloth/ClothComponentArray.h"
@@ -49,31 +53,30 @@ class FrameClothViewsTest : public testing::Test {
   Instance& hero = world.Add(1);
 };
 
-TEST_F(FrameClothViewsTest, EachViewInUseStandsAtTheLocalPlayerOrTheOrigin) {
-  struct Case {
+TEST_F(FrameClothViewsTest, EachViewInUseStandsAtItsCamera) {
+  // A dummy camera shows view 3 from where it is put; view 0 has no camera and stands at the
+  // origin.
+  CameraDataHeader data = {};
+  data.kind = kCameraKindDummy;
+  data.showInView = 1;
+  data.viewKey = 3;
+  CameraComponentArray& cameras = CameraComponentArray::Get();
+  CameraComponent* camera = cameras.RegisterCameraData(hero.handle, &data);
+  ASSERT_NE(camera, nullptr);
+  static_cast<DummyCameraController*>(camera->defaultEntry.controller)->position = {7.0f, 8.0f, 9.0f, 0.0f};
+  UpdateCameras();
+  const struct Case {
     uint32_t inUse;
-    bool localPlayer;
-    bool withInstance;
-    uint32_t views;
-  };
-  const Case cases[] = {
-      {0x1, true, true, 1}, {0x9, true, true, 2}, {0x0, true, true, 0},
-      {0x1, false, true, 1}, {0x1, true, false, 1},  // no local player's instance: at the origin
-  };
+    std::vector<float> x;  // of each view in use, in view order
+  } cases[] = {{0x9, {0.0f, 7.0f}}, {0x8, {7.0f}}, {0x0, {}}};
   for (const Case& c : cases) {
-    GetPlayerLayer().Clear();
     render.inUse = c.inUse;
-    AddPlayer(c.localPlayer ? Player::kControlLocal : Player::kControlRemote, c.withInstance ? &hero : nullptr);
     Vector3 positions[GameRender::kViewCount] = {};
     const uint32_t count = ActiveViewPositions(positions);
-    ASSERT_EQ(count, c.views) << "views in use 0x" << std::hex << c.inUse;
-    const float x = c.localPlayer && c.withInstance ? hero.position.x : 0.0f;
-    const float z = c.localPlayer && c.withInstance ? hero.position.z : 0.0f;
-    for (uint32_t v = 0; v < count; ++v) {
-      EXPECT_EQ(positions[v].x, x);
-      EXPECT_EQ(positions[v].z, z);
-    }
+    ASSERT_EQ(count, c.x.size()) << "views in use 0x" << std::hex << c.inUse;
+    for (uint32_t v = 0; v < count; ++v) EXPECT_EQ(positions[v].x, c.x[v]);
   }
+  cameras.Clear();
 }
 
 TEST_F(FrameClothViewsTest, TheClothPassTakesADistanceFromEveryViewInUse) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bfx/AIMiddleware.h"
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraData.h"
 #include "engine/instance/lifecycle/BirthDataHandlers.h"
 #include "engine/instance/events/DefaultGameNotifier.h"
 #include "engine/instance/Instance.h"
@@ -87,9 +89,17 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
   EXPECT_EQ(terrain->placement.m[3][0], 10.0f);
 
   hills.placement.m[3][0] = 20.0f;
+  CameraComponentArray& cameras = CameraComponentArray::Get();
+  cameras.Clear();
   notifier.OnUnitMoved(unit, Vector3{5, 0, 0, 0});
   EXPECT_EQ(terrain->placedCount, 2u);
   EXPECT_EQ(terrain->placement.m[3][0], 20.0f);
+  // The cameras keep how far the unit went and where it is placed now.
+  const uint32_t unitId = static_cast<uint32_t>(unit.unitId);
+  notifier.OnUnitMoved(unit, Vector3{1, 0, 0, 0});
+  EXPECT_EQ(cameras.UnitRecordedPosition(unitId).x, 6.0f);
+  EXPECT_EQ(cameras.UnitReferencePosition(unitId).x, 20.0f);
+  cameras.Clear();
 
   notifier.OnUnitUnloaded(unit);
   EXPECT_EQ(unit.terrainRenderer, nullptr);
@@ -180,8 +190,17 @@ TEST_F(VNGameNotifierTest, QueriesAndLevelStart) {
   {
     ::test::CountingGameRender render;
     ScopedService<GameRender> useRender(GameRenderSlot(), render);
-    notifier.OnWorldShifted(Vector3{1, 2, 3, 0});  // the level-start body
+    CameraDataHeader free = {};
+    free.showInView = 1;
+    CameraComponentArray& cameras = CameraComponentArray::Get();
+    cameras.Clear();
+    ASSERT_NE(cameras.RegisterCameraData(InstanceHandle{2999, 0x77}, &free), nullptr);  // shown in view 0
+    notifier.OnWorldShifted(Vector3{1, 2, 3, 0});  // the cameras move, then the level-start body
     EXPECT_EQ(render.levelStarts, 1u);
+    CameraState view;
+    cameras.GetStoredCameraState(&view, 0);
+    EXPECT_EQ(view.position.z, 3.0f);
+    cameras.Clear();
     RunGameLevelStart();
     EXPECT_EQ(render.levelStarts, 2u);
   }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraData.h"
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "game/physics/cloth/ClothComponentArray.h"
@@ -53,6 +55,21 @@ TEST_F(GameComponentPartsTest, HardAccessoryComesFromTheBlockAndGoesWithTheInsta
   DestroyBlockComponents(hero);
   EXPECT_EQ(FindHardAccessoryComponent(&hero), nullptr);
   EXPECT_EQ(HardAccessoryComponentArray().Count(), 0u);
+}
+
+TEST_F(GameComponentPartsTest, TheCameraComesFromTheBlockShowsInItsViewAndGoesWithTheInstance) {
+  CameraComponentArray& cameras = CameraComponentArray::Get();
+  cameras.Clear();
+  CameraDataHeader free = {};
+  free.kind = kCameraKindFree;
+  free.showInView = 1;
+  ComponentBlockPartsSlot().Get().Create(ComponentWord::kCamera, hero, &free);
+  CameraComponent* camera = cameras.FindOrCreate(hero.handle, false);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(cameras.Find(0), camera);
+  DestroyBlockComponents(hero);
+  EXPECT_EQ(cameras.FindOrCreate(hero.handle, false), nullptr);
+  EXPECT_EQ(cameras.FindView(0), nullptr);  // its view went with its only source
 }
 
 // The cloth from the block: GameClothPartsTest, over an object loaded with its cloth entry.

@@ -1,0 +1,64 @@
+#include "game/shell/camera/GameCameraServices.h"
+
+#include <memory>
+
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraData.h"
+#include "engine/camera/CameraPlayers.h"
+#include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+#include "game/player/PlayerLayer.h"
+#include "game/shell/camera/TrackerPlayerControls.h"
+
+namespace zyn {
+
+namespace {
+
+// The player layer's players: every one plays on view 0, with no controls of its own and no
+// lock-on until the player list carries them.
+class LayerCameraPlayers final : public CameraPlayers {
+ public:
+  uint32_t Count() override { return GetPlayerLayer().PlayerCount(); }
+  CameraPlayer Get(uint32_t index) override {
+    CameraPlayer player;
+    const Instance* instance = GetPlayerLayer().GetPlayer(index).instance;
+    if (instance != nullptr) player.instance = instance->handle;
+    return player;
+  }
+  bool IsLookInverted(bool) override { return false; }
+  bool FindTargetingEntry(InstanceHandle, uint32_t*) override { return false; }
+};
+
+class TrackerControlsFactory final : public PlayerControlsFactory {
+ public:
+  std::unique_ptr<PlayerControls> Make(Instance* instance) override {
+    return std::make_unique<TrackerPlayerControls>(instance);
+  }
+};
+
+}  // namespace
+
+void LogCameraSummary() {
+  CameraComponentArray& cameras = CameraComponentArray::Get();
+  uint32_t sources = 0;
+  cameras.ForEachView([&](const CameraView& view) { sources += view.sources.Count(); });
+  const CameraStatistics& s = cameras.statistics;
+  const uint32_t* k = s.controllersByKind;
+  CameraState view0;
+  cameras.GetStoredCameraState(&view0, 0);
+  Log("Cameras: %u components, %u views, %u sources; controllers by kind %u %u %u %u %u %u %u %u %u %u "
+      "(%u not made); %u pushes, %u pops, %u requests, %u shakes, %u cuts; view 0 at (%.1f, %.1f, %.1f) "
+      "heading %.3f field of view %.3f",
+      cameras.Count(), cameras.ViewCount(), sources, k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9],
+      k[kCameraKindCount], s.pushes, s.pops, s.requestsApplied, s.shakesStarted, s.cuts, view0.position.x,
+      view0.position.y, view0.position.z, view0.heading, view0.fieldOfView);
+}
+
+void InstallGameCameraServices() {
+  static LayerCameraPlayers players;
+  static TrackerControlsFactory controls;
+  CameraPlayersSlot().Install(players);
+  PlayerControlsFactorySlot().Install(controls);
+}
+
+}  // namespace zyn

@@ -1,0 +1,52 @@
+#include "game/shell/camera/TrackerPlayerControls.h"
+
+namespace zyn {
+
+float TrackerPlayerControls::ActionValue(int32_t action) const {
+  return IsAction(action) ? tracker_.GetSlot(action).value : 0.0f;
+}
+
+Vector3 TrackerPlayerControls::ActionVector(int32_t action) const {
+  if (!IsAction(action)) return {};
+  const float* d = tracker_.GetSlot(action).direction;
+  return {d[0], d[1], d[2], 0.0f};
+}
+
+float TrackerPlayerControls::StickMagnitude(int32_t stick) const {
+  return stick == 0 ? ActionValue(kActionLookStickMagnitude) : 0.0f;
+}
+
+void TrackerPlayerControls::SetPad(int32_t pad, bool enabled) {
+  if (pad == pad_) return;
+  pad_ = pad;
+  tracker_.SetInputPlayer(pad);
+  tracker_.SetSourceActive(kTrackerLocalInput, enabled);
+}
+
+void TrackerPlayerControls::Update() {
+  tracker_.RecordFrame();
+  activity_ = 0;
+  for (int32_t action = 0; action < kInputActionSlotCount; ++action) {
+    if (IsButtonPressed(action)) {
+      activity_ |= kButtonActivity;
+      break;
+    }
+  }
+}
+
+bool TrackerPlayerControls::IsButtonHeld(int32_t button) const {
+  return IsAction(button) && (tracker_.GetSlot(button).flags & InputActionTracker::kDown) != 0;
+}
+
+bool TrackerPlayerControls::IsButtonPressed(int32_t button) const {
+  return IsButtonHeld(button) && tracker_.GetSlot(button).downChangeTime == tracker_.GetFrameTime();
+}
+
+float TrackerPlayerControls::Axis(int32_t axis) const {
+  const Vector3 look = ActionVector(kActionLookStickDirection);
+  if (axis == kAxisRightX) return look.x;
+  if (axis == kAxisRightY) return look.y;
+  return 0.0f;
+}
+
+}  // namespace zyn

@@ -1,0 +1,43 @@
+#pragma once
+// The camera's input mapping over the shell's input-action tracker: action values and
+// vectors come from the tracker's slots, bound to a pad by its input player.
+//
+//   std::unique_ptr<zyn::PlayerControls> controls = std::make_unique<zyn::TrackerPlayerControls>(owner);
+//   controls->SetPad(0, true);
+//   each frame: controls->Update();
+
+#include <cstdint>
+
+#include "engine/camera/PlayerControls.h"
+#include "game/shell/input/InputActionTracker.h"
+
+namespace zyn {
+
+class TrackerPlayerControls final : public PlayerControls {
+ public:
+  explicit TrackerPlayerControls(Instance* owner) : tracker_(owner) {}
+
+  float ActionValue(int32_t action) const override;
+  Vector3 ActionVector(int32_t action) const override;
+  /// Stick 0 is the look stick; the movement stick is the player's (CameraShellServices).
+  float StickMagnitude(int32_t stick) const override;
+  uint8_t ActivityFlags() const override { return activity_; }
+  bool IsCameraInputBlocked() const override { return false; }
+  void SetPad(int32_t pad, bool enabled) override;
+  int32_t Pad() const override { return pad_; }
+  /// Reads the frame's actions and notes whether any went down.
+  void Update() override;
+  bool IsButtonPressed(int32_t button) const override;
+  bool IsButtonHeld(int32_t button) const override;
+  /// The look stick's direction for the right stick; the other axes read 0.
+  float Axis(int32_t axis) const override;
+
+ private:
+  bool IsAction(int32_t action) const { return action >= 0 && action < kInputActionSlotCount; }
+
+  InputActionTracker tracker_;
+  int32_t pad_ = -1;
+  uint8_t activity_ = 0;
+};
+
+}  // namespace zyn

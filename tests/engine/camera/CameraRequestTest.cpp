@@ -1,0 +1,127 @@
+#include "engine/camera/CameraRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/camera/CameraShakePlayer.h"
+#include "tests/engine/camera/CameraFixture.h"
+#include "tools/packer/CameraShakeWriter.h"
+
+namespace zyn::camera_test {
+
+class CameraRequestTest : public CameraFixture {
+ protected:
+  static constexpr uint32_t kOtherId = 0xCA0010;
+
+  CameraRequestTest() {
+    Place(kFreeId, Source(kCameraKindFree));
+    Place(kOtherId, Source(kCameraKindFree));
+    component = Component(owner);
+  }
+  CameraRequest& Request(const void* requester) { return GetCameraRequestTable().FindOrInsert(owner.handle, requester); }
+  void Frame() { component->UpdateCameraRequests(1.0f / 30.0f); }
+  int32_t Shown() const { return component->Layer(2).groupId; }
+
+  Instance& owner = Owner(41);
+  CameraComponent* component = nullptr;
+  const int requesterA = 0;
+  const int requesterB = 0;
+};
+
+TEST_F(CameraRequestTest, TheCameraSwitchesOnlyAfterTheSameRequestOnTwoFrames) {
+  Request(&requesterA).cameraDataId = kFreeId;
+  Frame();
+  EXPECT_EQ(Shown(), 0);
+  GetCameraRequestTable().Remove(owner.handle, &requesterA);  // a request of one frame
+  Frame();
+  EXPECT_EQ(Shown(), 0);
+  Request(&requesterA).cameraDataId = kFreeId;
+  Frame();
+  Frame();
+  EXPECT_EQ(Shown(), static_cast<int32_t>(kFreeId));
+  EXPECT_EQ(CameraComponentArray::Get().statistics.requestsApplied, 1u);
+}
+
+TEST_F(CameraRequestTest, RequestsThatAlternateEveryFrameNeverSwitch) {
+  CameraRequest& request = Request(&requesterA);
+  for (int frame = 0; frame < 8; ++frame) {
+    request.cameraDataId = frame % 2 == 0 ? kFreeId : kOtherId;
+    Frame();
+  }
+  EXPECT_EQ(Shown(), 0);
+}
+
+TEST_F(CameraRequestTest, ADelayHoldsTheSwitchAndTheLeftRequestsExitValuesShapeTheNext) {
+  CameraRequest& request = Request(&requesterA);
+  request.cameraDataId = kFreeId;
+  request.delay = 0.05f;
+  request.exitBlendTime = 0.0f;
+  Frame();
+  Frame();
+  EXPECT_EQ(Shown(), 0);  // pending: 1/30 s of 0.05 s gone
+  Frame();
+  EXPECT_EQ(Shown(), static_cast<int32_t>(kFreeId));
+  // The next request asks for 2 s, but the one being left says 0.
+  request.cameraDataId = kOtherId;
+  request.delay = 0.0f;
+  request.blendTime = 2.0f;
+  Frame();
+  Frame();
+  ASSERT_EQ(Shown(), static_cast<int32_t>(kOtherId));
+  EXPECT_EQ(component->Layer(2)[component->Layer(2).Count() - 1].weight.GetValue(), 1.0f);
+}
+
+TEST_F(CameraRequestTest, ADominantSecondaryRequestWinsOverAPrimary) {
+  Request(&requesterA).cameraDataId = kFreeId;
+  CameraRequest& secondary = Request(&requesterB);
+  secondary.cameraDataId = kOtherId;
+  secondary.state = CameraRequest::kSecondary | CameraRequest::kDominant;
+  Frame();
+  Frame();
+  EXPECT_EQ(Shown(), static_cast<int32_t>(kOtherId));
+  // The camera already shown on layer 2 is kept; nothing is pushed again.
+  const uint32_t pushes = CameraComponentArray::Get().statistics.pushes;
+  Frame();
+  Frame();
+  EXPECT_EQ(CameraComponentArray::Get().statistics.pushes, pushes);
+}
+
+TEST_F(CameraRequestTest, ARequestsShakeRunsWhileItIsChosenEvenWithoutACamera) {
+  packer::CameraShakeSource source;
+  source.positionZ = {1.0f, false};
+  source.positionSpring = {20.0f, 0.5f, 1.0f, 0.05f, 0.0f};  // held until stopped, no fade-out
+  const std::vector<uint8_t> bytes = packer::WriteCameraShakeRecord(source);
+  constexpr uint32_t kShakeId = 0xCA0020;
+  bool existed = false;
+  designData.AllocateTyped(kShakeId, 42, 0, static_cast<uint32_t>(bytes.size()), &existed);
+  std::memcpy(designData.GetData(static_cast<ResolveHandle>(kShakeId)), bytes.data(), bytes.size());
+  designData.Construct(static_cast<ResolveHandle>(kShakeId), ResolveSectionRecord{});
+  CameraRequest& request = Request(&requesterA);
+  request.shakeId = kShakeId;
+  request.shakeKind = CameraRequest::kShakeFixed;
+  request.shakeValueA = 0.5f;
+  Frame();
+  ASSERT_GE(component->requestShakeSlot, 0);
+  EXPECT_EQ(component->requestShakeId, static_cast<int32_t>(kShakeId));
+  const CameraShakeSlot& slot = component->shakePlayer->GetSlot(component->requestShakeSlot);
+  EXPECT_TRUE(slot.IsActive());
+  EXPECT_NE(slot.flags & CameraShakeSlot::kFromCameraRequest, 0);
+  EXPECT_EQ(slot.scale, 0.5f);
+  Frame();  // the same shake goes on
+  EXPECT_EQ(CameraComponentArray::Get().statistics.shakesStarted, 1u);
+  GetCameraRequestTable().Remove(owner.handle, &requesterA);
+  Frame();  // no request: the shake it started stops
+  EXPECT_FALSE(slot.IsActive());
+  EXPECT_EQ(component->requestShakeSlot, -1);
+  EXPECT_EQ(Shown(), 0);
+}
+
+TEST_F(CameraRequestTest, DestroyingTheComponentDropsItsRequests) {
+  Request(&requesterA).cameraDataId = kFreeId;
+  CameraComponentArray::Get().DestroyComponent(owner.handle);
+  EXPECT_EQ(GetCameraRequestTable().Find(owner.handle), nullptr);
+}
+
+}  // namespace zyn::camera_test

@@ -1,0 +1,74 @@
+// The camera statement of object sources and the camera data record it becomes, as the
+// engine's definition check reads it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/camera/CameraData.h"
+#include "engine/instance/componentcore/ComponentDefinitionHooks.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "tools/packer/CameraDataWriter.h"
+#include "tools/packer/objects/ObjectSources.h"
+
+namespace packer {
+namespace {
+
+TEST(CameraObjectSourcesTest, TheCameraLineBecomesTheObjectsCameraDefinition) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 12\ncamera free view 0 pad 1 own-controls real-time 1 category 7\n",
+                                "hero.object.txt", &object, &error))
+      << error;
+  ASSERT_TRUE(object.camera.has_value());
+  const std::vector<uint8_t> bytes = WriteCameraData(*object.camera);
+  ASSERT_EQ(bytes.size(), sizeof(zyn::CameraDataHeader));  // the free camera has no kind block
+  zyn::CameraDataHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  EXPECT_EQ(header.kind, zyn::kCameraKindFree);
+  EXPECT_EQ(header.showInView, 1);
+  EXPECT_EQ(header.viewKey, 0u);
+  EXPECT_EQ(header.pad, 1);
+  EXPECT_EQ(header.ownControls, 1);
+  EXPECT_EQ(header.realTimeFactor, 1.0f);
+  EXPECT_EQ(header.category, 7u);
+  EXPECT_EQ(header.deferred, 0);
+
+  ObjectContents dummy;
+  ASSERT_TRUE(ParseObjectSource("id 13\ncamera dummy player-controls deferred\n", "d.object.txt", &dummy, &error));
+  EXPECT_EQ(dummy.camera->pad, zyn::kCameraPadPlayerControls);
+  EXPECT_TRUE(dummy.camera->deferred);
+  EXPECT_FALSE(dummy.camera->showInView);
+
+  for (const char* bad : {"id 1\ncamera\n", "id 1\ncamera aim\n", "id 1\ncamera free view 9\n",
+                          "id 1\ncamera free pad 4\n", "id 1\ncamera free wobble\n", "id 1\ncamera free\ncamera free\n",
+                          "id 1\ncamera free real-time inf\n"}) {
+    ObjectContents rejected;
+    EXPECT_FALSE(ParseObjectSource(bad, "x.object.txt", &rejected, &error)) << bad;
+  }
+}
+
+TEST(CameraObjectSourcesTest, TheEngineAcceptsAWrittenDefinitionOnlyWhollyInsideItsSection) {
+  zyn::InstallCameraDefinitionHooks();
+  const zyn::ComponentDefinitionHooks* hooks =
+      zyn::FindComponentDefinitionHooks(zyn::ComponentKey(zyn::kCameraComponentName));
+  ASSERT_NE(hooks, nullptr);
+  CameraDataSource source;
+  source.realTimeFactor = 0.5f;
+  alignas(16) uint8_t section[64] = {};
+  const std::vector<uint8_t> bytes = WriteCameraData(source);
+  std::memcpy(section + 16, bytes.data(), bytes.size());
+  const char* why = nullptr;
+  EXPECT_TRUE(hooks->fits(section + 16, section, sizeof section, &why));
+  EXPECT_FALSE(hooks->fits(section + 48, section, sizeof section, &why));  // runs past the end
+  EXPECT_FALSE(hooks->fits(section + 17, section, sizeof section, &why));  // misaligned
+  EXPECT_FALSE(hooks->fits(nullptr, section, sizeof section, &why));
+  source.realTimeFactor = std::stof("nan");
+  const std::vector<uint8_t> broken = WriteCameraData(source);
+  std::memcpy(section + 16, broken.data(), broken.size());
+  EXPECT_FALSE(hooks->fits(section + 16, section, sizeof section, &why));
+  zyn::UnregisterComponentDefinitionHooks(zyn::ComponentKey(zyn::kCameraComponentName));
+}
+
+}  // namespace
+}  // namespace packer
