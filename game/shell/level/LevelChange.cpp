@@ -20,7 +20,10 @@
 #include "game/npc/NpcLayer.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/player/PlayerInfoList.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/PlayerLevelLog.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+#include "game/player/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/VisionMode.h"
@@ -64,8 +67,9 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GetGameplayLayer().ResetLevelState();
   world.ResetUnitState();
   world.ResetWorldClock(0.0f);
+  LogPlayersAtLevelEnd();
   GetPlayerInfoList().ResetPlayerList();
-  GetPlayerLayer().ClearTracked();
+  GetTrackedObjects().Clear();
   ClearAiAreaTable();
   world.ResetInstances();
   GetMenuManager().ResetLevel(0);
@@ -169,7 +173,7 @@ void StartLevelChange(uint8_t kind, bool resetSound) {
   state.pendingLevelChange = kind;
   GetMenuManager().ReleaseMultiplayerData();
   ReleaseGameModeData();
-  GetPlayerLayer().ClearTracked();
+  GetTrackedObjects().Clear();
 }
 
 void RunLevelChange(MainTracker& tracker, GameFlowState& state, bool resetScripts) {

@@ -16,6 +16,7 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelLog.h"
 #include "game/render/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
@@ -90,6 +91,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   }
   unit.flags |= StreamUnit::kFlagLevelUnit;
   RunGameLevelStart();  // no world event announces a level start: the load runs it
+  LogPlayersAtLevelStart();
   GivePlayerStartingItems();
   TakeWeaponsAtPlayersFeet();
   ShootSampleArrow();

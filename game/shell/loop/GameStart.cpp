@@ -39,6 +39,7 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelLog.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/shell/data/GeneralBank.h"
@@ -407,6 +408,7 @@ void ExitGame() {
   WaitForSaveSystemIdle(true, true);
   StopListeningForActivation();  // the process ends without exit handlers: remove the socket now
   const int exitCode = ExitCode();
+  LogPlayersAtLevelEnd();
   LogObjectStateComponentCounts();
   LogUberComposites();
   LogSplineRiders();

@@ -21,7 +21,7 @@ Instance* GetLinkedInstanceIfValid(const PlayerLink& link) {
 }
 
 void ReleaseInstanceLinks(Instance& instance) {
-  Player* player = GetPlayerLayer().FindPlayerOf(instance);
+  Player* player = GetPlayerList().FindPlayerOf(instance);
   if (player != nullptr) {
     PlayerMoves& moves = PlayerMovesSlot().Get();
     if (player->IsLinkedInstanceValid()) moves.ReleaseScriptHandle(*player->GetLinkedInstance());

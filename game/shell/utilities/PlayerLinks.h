@@ -5,7 +5,6 @@
 //   if (zyn::Instance* held = zyn::GetLinkedInstanceIfValid(player->link)) ...
 //   zyn::ReleaseInstanceLinks(rider);   // off the cart: the cart no longer marked held
 
-#include "game/player/PlayerLayer.h"
 
 namespace zyn {
 
