@@ -6,8 +6,9 @@ namespace zyn {
 
 const char* CheckPlayerRecord(const void* record, uint32_t size) {
   if (record == nullptr) return "the player object has no record";
-  if (FamilyOfRecord(record) != PlayerObjectRecord::kFamily) return "the record is not a player record";
+  // The size first: the tag is read only from a record that holds it.
   if (size < kPlayerRecordSize) return "the player record is shorter than its fields";
+  if (FamilyOfRecord(record) != PlayerObjectRecord::kFamily) return "the record is not a player record";
   return nullptr;
 }
 

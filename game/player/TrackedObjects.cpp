@@ -20,6 +20,12 @@ void TrackedObjectTable::Remove(uint32_t objectId) {
   count_ = kept;
 }
 
+uint32_t TrackedObjectTable::UnmarkedCount() const {
+  uint32_t unmarked = 0;
+  for (uint32_t i = 0; i < count_; ++i) unmarked += tracked_[i].mark == 0 ? 1 : 0;
+  return unmarked;
+}
+
 int32_t TrackedObjectTable::MarkOf(uint32_t objectId) const {
   for (uint32_t i = 0; i < count_; ++i)
     if (tracked_[i].objectId == objectId) return tracked_[i].mark;

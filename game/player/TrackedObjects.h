@@ -21,6 +21,8 @@ class TrackedObjectTable {
   /// Removes every entry with that id.
   void Remove(uint32_t objectId);
   uint32_t Count() const { return count_; }
+  /// Entries whose object has not loaded yet.
+  uint32_t UnmarkedCount() const;
   /// The mark of the first entry with that id, -1 when there is none.
   int32_t MarkOf(uint32_t objectId) const;
   /// Forgets every entry (a level change).

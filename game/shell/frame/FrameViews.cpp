@@ -14,7 +14,7 @@
 #include "engine/world/lights/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/cloth/ClothComponentArray.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/render/GameRender.h"
@@ -92,7 +92,7 @@ void UpdateStreaming() {
   world.PreStreamStep();
   RebuildStreamingFocus();
   ActionGraphManager::Get().ProcessUnitRequests(false);
-  GetPlayerInfoList().StreamStep();
+  GetPlayerLevelSteps().StreamStep();
   world.UnitActivationStreamStep();
   StepSectionLoader(kFrameStreamingBudget);
   world.SetUnitLoaderTimer(kFrameStreamingBudget);

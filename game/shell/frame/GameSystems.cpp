@@ -27,7 +27,7 @@
 #include "game/npc/NpcLayer.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/render/GameRender.h"
@@ -74,7 +74,7 @@ void UpdateGameSystems(GameFlowState& state) {
   MultibodySystem& multibody = GetMultibodyClient();
 
   StartFrameSteps();
-  GetPlayerInfoList().Update();
+  GetPlayerLevelSteps().Update();
   PlayerList& players = GetPlayerList();
   for (uint32_t i = 0; i < players.Count(); ++i) UpdatePlayerFreeze(players.At(i));
   UpdateStreaming();

@@ -19,7 +19,7 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/PhysicsSummary.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/player/PlayerLevelLog.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
@@ -68,7 +68,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   world.ResetUnitState();
   world.ResetWorldClock(0.0f);
   LogPlayersAtLevelEnd();
-  GetPlayerInfoList().ResetPlayerList();
+  GetPlayerLevelSteps().ResetPlayerList();
   GetTrackedObjects().Clear();
   ClearAiAreaTable();
   world.ResetInstances();
@@ -98,7 +98,7 @@ void ResetLevelProgress() {
   GetWorldLayer().ResetUnitActivation();
   GetMissionObjectiveManager().Reset();
   GetBaseCampRegistry().Reset();
-  GetPlayerInfoList().Reset();
+  GetPlayerLevelSteps().Reset();
 }
 
 // Step 8: the world's objects and the global variables.
@@ -161,7 +161,7 @@ void RequestLevelLoad(const char* name, GameFlowState& state, uint8_t kind, bool
 void StartLevelChange(uint8_t kind, bool resetSound) {
   GameFlowState& state = GetGameFlowState();
   if (PauseManager* pause = GetPauseManager()) pause->Reset();
-  GetPlayerInfoList().ResetPerPlayerState();
+  GetPlayerLevelSteps().ResetPerPlayerState();
   DiscardCheckpointRecord();
   if (resetSound) {
     GetSoundLayer().StopLevelSounds();
@@ -230,7 +230,7 @@ void ReleaseGameModeData() {
 
 void CompactGameMemory() {
   CollectGarbageUntilSettled();
-  GetPlayerInfoList().ShrinkSideArrays(384, 192);
+  GetPlayerLevelSteps().ShrinkSideArrays(384, 192);
   DrawBlackFrames();
 }
 

@@ -20,7 +20,7 @@
 #include "game/components/GameplayLayer.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/PhysicsSummary.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/render/GameRender.h"
@@ -121,9 +121,9 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   GetVisionMode().Reset();
   GetWorldFlags().paused = 0;
   if (restorePlayerSet)
-    GetPlayerInfoList().Restore();
+    GetPlayerLevelSteps().Restore();
   else
-    GetPlayerInfoList().Reset();
+    GetPlayerLevelSteps().Reset();
   GetCameraComponentArray().ResetCameras();
   GetSoundLayer().StopLevelSounds();
   GetSoundLayer().Reset();
@@ -210,7 +210,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
 
   if (loadingScreen && !keepScripts) SettleLoadsBehindScreen();
   SyncFileSystem();
-  PlayerInfoList& players = GetPlayerInfoList();
+  PlayerLevelSteps& players = GetPlayerLevelSteps();
   if (restorePlayer)
     players.PlaceFromSavedData();
   else

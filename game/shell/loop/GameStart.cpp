@@ -38,7 +38,7 @@
 #include "game/physics/GamePhysicsServices.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/player/PlayerLevelLog.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
