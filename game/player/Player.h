@@ -38,7 +38,7 @@ struct PlayerLink {
 };
 
 /// A message kept for the player's next frame: the event id and its pointer-sized data.
-struct PlayerMessage {
+struct DeferredPlayerMessage {
   uint32_t id;
   uintptr_t data;
 };
@@ -162,7 +162,7 @@ class Player final : public InstanceUserData {
   int32_t queryWord = 0;             ///< answered by query 120
   uint32_t groundAnswer = 1024;      ///< the ground query's answer word (query 9)
   Vector3 positionHistory[kPositionHistory] = {};
-  Array<PlayerMessage> deferredMessages;
+  Array<DeferredPlayerMessage> deferredMessages;
 
   // What the shell's frame, markups and carriers keep on the player.
   PlayerLink link;               ///< what it holds, stands on or hangs from

@@ -1,6 +1,7 @@
 #include "game/player/PlayerHooks.h"
 
 #include "engine/world/WorldLayer.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 
 namespace zyn {

@@ -1,5 +1,7 @@
 #include "game/shell/utilities/PlayerLinks.h"
 
+#include "game/player/PlayerList.h"
+
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
