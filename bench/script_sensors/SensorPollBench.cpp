@@ -26,7 +26,8 @@
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/npc/NpcSensorTargets.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
@@ -99,7 +100,7 @@ class SensorWorld {
       if (script != nullptr && instanceType != nullptr) script->object.Assign(instanceType->CreateObject());
       npcs_.npcs.push_back(instance);
     }
-    for (uint32_t p = 0; p < kPlayers; ++p) GetPlayerLayer().AddPlayer(instances[p * 7]);
+    for (uint32_t p = 0; p < kPlayers; ++p) GetPlayerList().Append(new Player(instances[p * 7]));
     NpcSensorTargetsSlot().Install(npcs_);
     for (uint32_t s = 0; s < kPlayerSensors; ++s) AddSensor(players_, s);
     for (uint32_t s = 0; s < kNpcSensors; ++s) AddSensor(npcSensors_, kPlayerSensors + s);

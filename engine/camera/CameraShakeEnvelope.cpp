@@ -3,7 +3,8 @@
 #include "engine/camera/CameraHostServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 
 namespace zyn {
 
@@ -16,7 +17,7 @@ void CameraShakePlayerVelocityEnvelope::Update(float dt) {
   Instance* instance = GetInstance(instance_);
   if (instance == nullptr) return;
   const float range = maximum_ - minimum_;
-  if ((instance->flags & Instance::kPlayerFlag) != 0 && GetPlayerLayer().FindPlayerOf(*instance) != nullptr) {
+  if ((instance->flags & Instance::kPlayerFlag) != 0 && GetPlayerList().FindPlayerOf(*instance) != nullptr) {
     follower_.target = minimum_ + range * CameraShellServicesSlot().Get().PlayerMoveStickMagnitude(*instance);
   } else if (dt > 0.0f) {
     // A paused frame (dt 0) has no speed to measure: dividing by it would shake to NaN.

@@ -25,7 +25,7 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/multibody/MultibodySystem.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/render/GameRender.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
@@ -239,7 +239,7 @@ class QuietMultibodyClient : public zyn::MultibodySystem {
   zyn::PhysicsWorld* World() override { return nullptr; }
 };
 
-class QuietPlayerInfoList : public zyn::PlayerInfoList {
+class QuietPlayerLevelSteps : public zyn::PlayerLevelSteps {
  public:
   void Update() override {}
   void StreamStep() override {}

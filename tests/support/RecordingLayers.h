@@ -39,7 +39,7 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/multibody/MultibodySystem.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/VisionMode.h"
@@ -438,7 +438,7 @@ class RecordingGameplay : public QuietGameplayLayer {
   void PostLoadStep() override { Record("gameplay post-load"); }
 };
 
-class RecordingPlayers : public QuietPlayerInfoList {
+class RecordingPlayers : public QuietPlayerLevelSteps {
  public:
   void Update() override { Record("player info update"); }
   void StreamStep() override { Record("player list stream"); }

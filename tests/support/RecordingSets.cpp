@@ -2,7 +2,8 @@
 
 #include "engine/core/pause/PauseManager.h"
 #include "engine/world/GameInformation.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveSystem.h"
@@ -46,13 +47,13 @@ FrameLayers::FrameLayers() {
     array->Add(1, 1);
     zyn::RegisterComponentArray(*array);
   }
-  zyn::GetPlayerLayer().Clear();
+  zyn::GetPlayerList().Clear();
   Calls().clear();
 }
 
 FrameLayers::~FrameLayers() {
   zyn::ClearComponentArrays();
-  zyn::GetPlayerLayer().Clear();
+  zyn::GetPlayerList().Clear();
 }
 
 LevelLayers::LevelLayers() {
@@ -62,7 +63,7 @@ LevelLayers::LevelLayers() {
   zyn::GetMainTracker().Reset();
   zyn::ResetStreamUnits();
   zyn::GetGameInformation() = zyn::GameInformation{};
-  zyn::GetPlayerLayer().Clear();
+  zyn::GetPlayerList().Clear();
   notifications = new zyn::NotificationDisplayManagerBase();
   shell = new zyn::PCGameShell(&platform);
   zyn::SetPCGameShell(shell);

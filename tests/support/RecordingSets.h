@@ -118,7 +118,7 @@ class FrameLayers {
   zyn::ScopedService<zyn::NpcLayer> useNpcLayer_{zyn::NpcLayerSlot(), npcs};
   zyn::ScopedService<zyn::AIMiddleware> useAIMiddleware_{zyn::AIMiddlewareSlot(), middleware};
   zyn::ScopedService<zyn::GameplayLayer> useGameplayLayer_{zyn::GameplayLayerSlot(), gameplay};
-  zyn::ScopedService<zyn::PlayerInfoList> usePlayerInfoList_{zyn::PlayerInfoListSlot(), playerInfo};
+  zyn::ScopedService<zyn::PlayerLevelSteps> usePlayerInfoList_{zyn::PlayerLevelStepsSlot(), playerInfo};
   zyn::ScopedService<zyn::MissionObjectiveManager> useMissionObjectiveManager_{zyn::MissionObjectiveManagerSlot(),
                                                                                objectives};
   zyn::ScopedService<zyn::CameraCinematics> useCameras_{zyn::CameraCinematicsSlot(), cameras};
@@ -173,7 +173,7 @@ class LevelLayers {
   zyn::ScopedService<zyn::WorldLayer> useWorldLayer_{zyn::WorldLayerSlot(), world};
   zyn::ScopedService<zyn::SoundLayer> useSoundLayer_{zyn::SoundLayerSlot(), sound};
   zyn::ScopedService<zyn::EffectsLayer> useEffectsLayer_{zyn::EffectsLayerSlot(), effects};
-  zyn::ScopedService<zyn::PlayerInfoList> usePlayerInfoList_{zyn::PlayerInfoListSlot(), players};
+  zyn::ScopedService<zyn::PlayerLevelSteps> usePlayerInfoList_{zyn::PlayerLevelStepsSlot(), players};
   zyn::ScopedService<zyn::GameplayLayer> useGameplayLayer_{zyn::GameplayLayerSlot(), gameplay};
   zyn::ScopedService<zyn::NpcLayer> useNpcLayer_{zyn::NpcLayerSlot(), npcs};
   zyn::ScopedService<zyn::MultibodySystem> useMultibodyClient_{zyn::MultibodyClientSlot(), multibody};

@@ -23,6 +23,15 @@ void UserDataComponent::Push(InstanceUserData* record) {
   head = record;
 }
 
+void UserDataComponent::Unlink(InstanceUserData* record) {
+  for (InstanceUserData** link = &head; *link != nullptr; link = &(*link)->next) {
+    if (*link != record) continue;
+    *link = record->next;
+    record->next = nullptr;
+    return;
+  }
+}
+
 UserDataComponent& GetOrCreateUserDataComponent(Instance& instance) {
   if (instance.userData == nullptr) instance.userData = new UserDataComponent(&instance);
   return *instance.userData;
@@ -34,7 +43,7 @@ void DestroyUserDataComponent(Instance& instance) {
   delete component;
 }
 
-uintptr_t SetStateHandler(Instance& instance, StateHandler handler, uintptr_t value) {
+uintptr_t SetStateHandler(Instance& instance, InstanceStateHandler handler, uintptr_t value) {
   InstanceUserData* record = instance.userData != nullptr ? instance.userData->head : nullptr;
   if (record == nullptr) return 0;
   if (record->stateHandler != nullptr) record->stateHandler(&instance, {kControlDeInit, 0});

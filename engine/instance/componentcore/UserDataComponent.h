@@ -22,14 +22,14 @@ struct StateMessage {
 };
 /// The state handler most families deliver their messages through; its answer is the
 /// handler's own.
-using StateHandler = uintptr_t (*)(Instance* instance, const StateMessage& message);
+using InstanceStateHandler = uintptr_t (*)(Instance* instance, const StateMessage& message);
 
 /// Base of every instance user-data record.
 class InstanceUserData {
  public:
   virtual ~InstanceUserData() = default;
   InstanceUserData* next = nullptr;       ///< the next record of the instance's list
-  StateHandler stateHandler = nullptr;  ///< the instance's state handler (first record only)
+  InstanceStateHandler stateHandler = nullptr;  ///< the instance's state handler (first record only)
 };
 
 class UserDataComponent final : public ISavableComponent {
@@ -42,6 +42,8 @@ class UserDataComponent final : public ISavableComponent {
 
   /// Puts a record (owned from now on) at the head of the list.
   void Push(InstanceUserData* record);
+  /// Takes a record off the list without deleting it (its owner does); nothing when absent.
+  void Unlink(InstanceUserData* record);
 
   Instance* owner;
   InstanceUserData* head = nullptr;
@@ -54,6 +56,6 @@ void DestroyUserDataComponent(Instance& instance);
 /// Switches the state handler held by the instance's first user-data record: the old one
 /// (if any) gets "evControlDeInit", the new one "evControlInit" with `value`, whose answer
 /// is returned. 0 (and nothing called) when the instance has no user-data record.
-uintptr_t SetStateHandler(Instance& instance, StateHandler handler, uintptr_t value);
+uintptr_t SetStateHandler(Instance& instance, InstanceStateHandler handler, uintptr_t value);
 
 }  // namespace zyn

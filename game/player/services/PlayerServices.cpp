@@ -1,3 +1,4 @@
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
@@ -9,6 +10,12 @@ namespace zyn {
 ServiceSlot<StateControlOwner>& StateControlOwnerSlot() {
   static LeastStateControlOwner least;
   static ServiceSlot<StateControlOwner> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerCameraService>& PlayerCameraServiceSlot() {
+  static LeastPlayerCameraService least;
+  static ServiceSlot<PlayerCameraService> slot(least);
   return slot;
 }
 

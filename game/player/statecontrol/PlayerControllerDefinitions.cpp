@@ -1,6 +1,6 @@
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
 
-#include "game/player/PlayerLayer.h"
+#include "game/player/PlayerRecord.h"
 
 namespace zyn {
 

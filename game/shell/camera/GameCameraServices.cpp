@@ -7,21 +7,23 @@
 #include "engine/camera/CameraPlayers.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
 
 namespace zyn {
 
 namespace {
 
-// The player layer's players: every one plays on view 0, with no controls of its own and no
-// lock-on until the player list carries them.
-class LayerCameraPlayers final : public CameraPlayers {
+// The player list's players: every one plays on view 0, with no controls of its own and no
+// lock-on until the player carries them.
+class ListCameraPlayers final : public CameraPlayers {
  public:
-  uint32_t Count() override { return GetPlayerLayer().PlayerCount(); }
+  uint32_t Count() override { return GetPlayerList().Count(); }
   CameraPlayer Get(uint32_t index) override {
     CameraPlayer player;
-    const Instance* instance = GetPlayerLayer().GetPlayer(index).instance;
+    if (index >= GetPlayerList().Count()) return player;
+    const Instance* instance = GetPlayerList().At(index).instance;
     if (instance != nullptr) player.instance = instance->handle;
     return player;
   }
@@ -55,7 +57,7 @@ void LogCameraSummary() {
 }
 
 void InstallGameCameraServices() {
-  static LayerCameraPlayers players;
+  static ListCameraPlayers players;
   static TrackerControlsFactory controls;
   CameraPlayersSlot().Install(players);
   PlayerControlsFactorySlot().Install(controls);

@@ -1,7 +1,8 @@
 #include "game/shell/frame/FrameShared.h"
 
 #include "game/net/NetManager.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/ui/MenuLayer.h"
 
 namespace zyn {
@@ -15,15 +16,15 @@ bool IsNetworkOffline() {
 }
 
 int32_t FindLocalPlayerIndex() {
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i)
-    if (players.GetPlayer(i).controlKind == Player::kControlLocal) return static_cast<int32_t>(i);
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i)
+    if (players.At(i).controlKind == Player::kControlLocal) return static_cast<int32_t>(i);
   return -1;
 }
 
 Player* FindLocalPlayer() {
   const int32_t index = FindLocalPlayerIndex();
-  return index >= 0 ? &GetPlayerLayer().GetPlayer(static_cast<uint32_t>(index)) : nullptr;
+  return index >= 0 ? &GetPlayerList().At(static_cast<uint32_t>(index)) : nullptr;
 }
 
 }  // namespace zyn

@@ -14,8 +14,9 @@
 #include "engine/world/lights/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/cloth/ClothComponentArray.h"
-#include "game/player/PlayerInfoList.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/PlayerLevelSteps.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/FrameShared.h"
 #include "game/shell/frame/GameFrame.h"
@@ -55,7 +56,7 @@ void UpdateWorldViews(bool afterCameras) {
   const GameFlowState& flow = GetGameFlowState();
   camera.frameSeconds = flow.gameFrameScale * kSecondsPerFrame;
   camera.levelOfDetail = GetProjectionScale(GetGameRender().CurrentFieldOfView());
-  const uint32_t players = GetPlayerLayer().PlayerCount();
+  const uint32_t players = GetPlayerList().Count();
   camera.playerCount = players > 0 ? players : 1;
   GetWorldLayer().UpdateWorldViews(camera, afterCameras);
   if (!afterCameras) return;
@@ -67,8 +68,8 @@ void UpdateWorldViews(bool afterCameras) {
 // The end of a debug freeze: the HUD's freeze bit goes and input comes back as it was.
 void EndDebugFreeze(GameFlowState& flow) {
   flow.worldState = kWorldPlay;
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) players.GetPlayer(i).hudOwnerFlags &= ~Player::kHudFrozen;
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) players.At(i).hudOwnerFlags &= ~Player::kHudFrozen;
   Input::PopSnapshot();
 }
 
@@ -77,9 +78,9 @@ void EndDebugFreeze(GameFlowState& flow) {
 void RebuildStreamingFocus() {
   StreamingFocusList& focus = GetStreamingFocusPoints();
   focus.Clear();
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
-    const Player& player = players.GetPlayer(i);
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    const Player& player = players.At(i);
     if (player.controlKind == Player::kControlRemote || player.instance == nullptr) continue;
     focus.Add(player.instance->position, StreamUnitOf(*player.instance));
   }
@@ -91,7 +92,7 @@ void UpdateStreaming() {
   world.PreStreamStep();
   RebuildStreamingFocus();
   ActionGraphManager::Get().ProcessUnitRequests(false);
-  GetPlayerInfoList().StreamStep();
+  GetPlayerLevelSteps().StreamStep();
   world.UnitActivationStreamStep();
   StepSectionLoader(kFrameStreamingBudget);
   world.SetUnitLoaderTimer(kFrameStreamingBudget);
@@ -99,9 +100,9 @@ void UpdateStreaming() {
 }
 
 void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
-    Player& player = players.GetPlayer(i);
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    Player& player = players.At(i);
     const Instance* linked = GetInstance(player.link.handle);
     if (linked == nullptr) break;
     if (player.controlKind != Player::kControlLocal) continue;
@@ -118,9 +119,9 @@ void UpdateLinkedPlayers(uint32_t /*pass*/, bool afterPhysics) {
 }
 
 void StepPlayerSoftBodies(float frameScale) {
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
-    const Instance* instance = players.GetPlayer(i).instance;
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    const Instance* instance = players.At(i).instance;
     if (instance == nullptr) continue;
     if (SoftBodyComponent* body = GetSoftBody(*instance)) body->Step(frameScale);
   }

@@ -27,8 +27,9 @@
 #include "game/npc/NpcLayer.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
-#include "game/player/PlayerInfoList.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/PlayerLevelSteps.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/VisionMode.h"
@@ -73,9 +74,9 @@ void UpdateGameSystems(GameFlowState& state) {
   MultibodySystem& multibody = GetMultibodyClient();
 
   StartFrameSteps();
-  GetPlayerInfoList().Update();
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) UpdatePlayerFreeze(players.GetPlayer(i));
+  GetPlayerLevelSteps().Update();
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) UpdatePlayerFreeze(players.At(i));
   UpdateStreaming();
   world.UpdateUnitActivation();
   GetImfJobs().Run(kImfFrameBudgetMs);

@@ -8,7 +8,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/fx/EffectsLayer.h"
 #include "game/net/NetManager.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/input/PlayerInput.h"
@@ -121,15 +122,15 @@ void UpdatePauseAndMenuButtons() {
   const bool fading = IsFading();
 
   // The local player (at most one) and what it asks for.
-  PlayerLayer& players = GetPlayerLayer();
+  PlayerList& players = GetPlayerList();
   Player* requester = nullptr;
   int32_t requesterIndex = 0;
   bool pausePressed = false;
   bool statusWanted = false;
   bool hudBusy = false;
   bool statusScreenUp = false;
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
-    Player& player = players.GetPlayer(i);
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    Player& player = players.At(i);
     if (player.controlKind != Player::kControlLocal) continue;
     const int32_t index = static_cast<int32_t>(i);
     const int device = player.inputDevice;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/save/SaveLoad.h"
 
@@ -20,7 +20,7 @@ void ClearSaveDataHelper::OnClearSaveDataDone(int result, int /*user*/) {
   busy = 0;
   GameFlowState& state = GetGameFlowState();
   if (result != 0) {
-    GetPlayerInfoList().Reset();
+    GetPlayerLevelSteps().Reset();
     RequestLevelLoad(levelName, state, kLevelChangeLoad, true);
   } else {
     SetKeepPlayerFlag(true);

@@ -15,7 +15,8 @@
 #include "engine/world/streaming/UnitUnloadHooks.h"
 #include "engine/world/units/UnitRelocationHooks.h"
 #include "engine/world/units/UnitSignals.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/level/UnitActionGraph.h"
 #include "game/shell/level/UnitStaticCollision.h"
@@ -37,9 +38,9 @@ class GameStreamCrossingParts final : public StreamCrossingParts {
   int32_t PortalCell(const UnitPortal& portal) override { return static_cast<int32_t>(portal.sceneWord); }
 
   Instance* FirstLocalPlayer() override {
-    PlayerLayer& players = GetPlayerLayer();
-    for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
-      const Player& player = players.GetPlayer(i);
+    PlayerList& players = GetPlayerList();
+    for (uint32_t i = 0; i < players.Count(); ++i) {
+      const Player& player = players.At(i);
       if (player.controlKind == Player::kControlLocal && player.instance != nullptr) return player.instance;
     }
     return nullptr;
@@ -66,9 +67,9 @@ class GameUnitStreamingHooks final : public UnitStreamingHooks {
   const void* FindFocusCell(StreamUnit&, const Vector3&) override { return nullptr; }
   bool IsCinematicActive() override { return zyn::IsCinematicActive(); }
   bool IsPlayerUnit(const StreamUnit& unit) override {
-    PlayerLayer& players = GetPlayerLayer();
-    for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
-      const Instance* instance = players.GetPlayer(i).instance;
+    PlayerList& players = GetPlayerList();
+    for (uint32_t i = 0; i < players.Count(); ++i) {
+      const Instance* instance = players.At(i).instance;
       const StreamComponent* stream = instance != nullptr ? GetStreamComponent(instance) : nullptr;
       if (stream != nullptr && static_cast<int32_t>(stream->currentUnitId) == unit.unitId) return true;
     }

@@ -19,8 +19,11 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/PhysicsSummary.h"
-#include "game/player/PlayerInfoList.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/PlayerLevelSteps.h"
+#include "game/player/PlayerLevelLog.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+#include "game/player/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/VisionMode.h"
@@ -64,8 +67,9 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GetGameplayLayer().ResetLevelState();
   world.ResetUnitState();
   world.ResetWorldClock(0.0f);
-  GetPlayerInfoList().ResetPlayerList();
-  GetPlayerLayer().ClearTracked();
+  LogPlayersAtLevelEnd();
+  GetPlayerLevelSteps().ResetPlayerList();
+  GetTrackedObjects().Clear();
   ClearAiAreaTable();
   world.ResetInstances();
   GetMenuManager().ResetLevel(0);
@@ -94,7 +98,7 @@ void ResetLevelProgress() {
   GetWorldLayer().ResetUnitActivation();
   GetMissionObjectiveManager().Reset();
   GetBaseCampRegistry().Reset();
-  GetPlayerInfoList().Reset();
+  GetPlayerLevelSteps().Reset();
 }
 
 // Step 8: the world's objects and the global variables.
@@ -157,7 +161,7 @@ void RequestLevelLoad(const char* name, GameFlowState& state, uint8_t kind, bool
 void StartLevelChange(uint8_t kind, bool resetSound) {
   GameFlowState& state = GetGameFlowState();
   if (PauseManager* pause = GetPauseManager()) pause->Reset();
-  GetPlayerInfoList().ResetPerPlayerState();
+  GetPlayerLevelSteps().ResetPerPlayerState();
   DiscardCheckpointRecord();
   if (resetSound) {
     GetSoundLayer().StopLevelSounds();
@@ -169,7 +173,7 @@ void StartLevelChange(uint8_t kind, bool resetSound) {
   state.pendingLevelChange = kind;
   GetMenuManager().ReleaseMultiplayerData();
   ReleaseGameModeData();
-  GetPlayerLayer().ClearTracked();
+  GetTrackedObjects().Clear();
 }
 
 void RunLevelChange(MainTracker& tracker, GameFlowState& state, bool resetScripts) {
@@ -226,7 +230,7 @@ void ReleaseGameModeData() {
 
 void CompactGameMemory() {
   CollectGarbageUntilSettled();
-  GetPlayerInfoList().ShrinkSideArrays(384, 192);
+  GetPlayerLevelSteps().ShrinkSideArrays(384, 192);
   DrawBlackFrames();
 }
 

@@ -103,11 +103,6 @@ void AbortPlayerWait();
 void PreloadPlayerObject(MainTracker& tracker, bool keepOutfit);
 /// Drops the player object's outfit and releases it.
 void ReleasePlayerObject();
-/// The first instance of the preloaded player object born while no local player is listed
-/// becomes the local player: it carries the player flag and the streaming follows it. The
-/// player character's own records are not built, so the player holds its instance alone.
-void AdoptLocalPlayer(Instance& instance);
-
 // ---- Restoring in place
 
 /// Tears the world down for a restore; with keepPlayersLinked the instances the players

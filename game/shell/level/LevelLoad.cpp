@@ -15,7 +15,8 @@
 #include "game/components/GameplayLayer.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
+#include "game/player/PlayerLevelLog.h"
 #include "game/render/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
@@ -90,6 +91,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   }
   unit.flags |= StreamUnit::kFlagLevelUnit;
   RunGameLevelStart();  // no world event announces a level start: the load runs it
+  LogPlayersAtLevelStart();
   GivePlayerStartingItems();
   TakeWeaponsAtPlayersFeet();
   ShootSampleArrow();
@@ -136,9 +138,9 @@ bool LoadLevelByName(const char* name, GameFlowState& state) {
       FinishLevelLoad(*unit, state);
     } else {
       const bool saved = GetGameInformation().HasSavedPlayerData();
-      if (saved) GetPlayerInfoList().PlaceFromSavedData();
+      if (saved) GetPlayerLevelSteps().PlaceFromSavedData();
       FinishLevelLoad(*unit, state);
-      if (!saved) GetPlayerInfoList().ResetSpawnState();
+      if (!saved) GetPlayerLevelSteps().ResetSpawnState();
     }
   }
   GetEffectsLayer().SetFocus(PlayerZeroInstance());
@@ -175,7 +177,7 @@ LoadResult LoadPendingLevelBody(const char* name, GameFlowState& state) {
   }
   GetMissionObjectiveManager().ResetLevelData();
   GetBaseCampRegistry().Reset();
-  GetPlayerInfoList().ResetRegions();
+  GetPlayerLevelSteps().ResetRegions();
   GetWorldMap().Reset();
   ApplySavedProgressEntries();
   if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->UnblockSaves();
@@ -237,7 +239,7 @@ void LoadPendingLevel(GameFlowState& state) {
   state.loadPending = 0;
 
   BeginLoadingScreen(state.nextLevelName);
-  if (keepPlayer) GetPlayerInfoList().KeepStateAcrossLoad();
+  if (keepPlayer) GetPlayerLevelSteps().KeepStateAcrossLoad();
 
   MainTracker& tracker = GetMainTracker();
   if (GetMovieLayer().IsBusy()) {

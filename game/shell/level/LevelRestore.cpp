@@ -20,8 +20,9 @@
 #include "game/components/GameplayLayer.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/PhysicsSummary.h"
-#include "game/player/PlayerInfoList.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/PlayerLevelSteps.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/VisionMode.h"
@@ -61,9 +62,9 @@ bool IsLinked(const InstanceHandle& handle) { return handle.IsSet(); }
 
 // Takes what every player holds off the player, keeping it for ReattachPlayerLinks.
 void DetachPlayerLinks() {
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount() && g_detachedCount < kMaxHeldInstances; ++i) {
-    Player& player = players.GetPlayer(i);
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count() && g_detachedCount < kMaxHeldInstances; ++i) {
+    Player& player = players.At(i);
     if (!IsLinked(player.link.handle)) continue;
     g_detached[g_detachedCount++] = {i, player.link.handle};
     player.link.handle = InstanceHandle{0, 0};
@@ -71,9 +72,9 @@ void DetachPlayerLinks() {
 }
 
 void ReattachPlayerLinks() {
-  PlayerLayer& players = GetPlayerLayer();
+  PlayerList& players = GetPlayerList();
   for (uint32_t i = 0; i < g_detachedCount; ++i) {
-    if (g_detached[i].player < players.PlayerCount()) players.GetPlayer(g_detached[i].player).link.handle = g_detached[i].handle;
+    if (g_detached[i].player < players.Count()) players.At(g_detached[i].player).link.handle = g_detached[i].handle;
   }
   g_detachedCount = 0;
 }
@@ -120,9 +121,9 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   GetVisionMode().Reset();
   GetWorldFlags().paused = 0;
   if (restorePlayerSet)
-    GetPlayerInfoList().Restore();
+    GetPlayerLevelSteps().Restore();
   else
-    GetPlayerInfoList().Reset();
+    GetPlayerLevelSteps().Reset();
   GetCameraComponentArray().ResetCameraCategories();
   GetSoundLayer().StopLevelSounds();
   GetSoundLayer().Reset();
@@ -209,7 +210,7 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
 
   if (loadingScreen && !keepScripts) SettleLoadsBehindScreen();
   SyncFileSystem();
-  PlayerInfoList& players = GetPlayerInfoList();
+  PlayerLevelSteps& players = GetPlayerLevelSteps();
   if (restorePlayer)
     players.PlaceFromSavedData();
   else

@@ -5,7 +5,8 @@
 #include "engine/file/FileSystem.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/world/WorldLayer.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/MenuLayer.h"
 #include "platform/threads/Thread.h"
@@ -57,8 +58,8 @@ void CollectGarbageUntilSettled() {
 }
 
 Instance* PlayerZeroInstance() {
-  PlayerLayer& players = GetPlayerLayer();
-  return players.PlayerCount() > 0 ? players.GetPlayer(0).instance : nullptr;
+  PlayerList& players = GetPlayerList();
+  return players.Count() > 0 ? players.At(0).instance : nullptr;
 }
 
 void ExitAllMenuStates() {

@@ -1,7 +1,7 @@
 #include "engine/render/CommonRenderDevice.h"
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/world/WorldLayer.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
@@ -33,7 +33,7 @@ void WaitForPlayers(bool drawFrames) {
   if (!WaitForLoading(drawFrames)) return;
   g_abortPlayerWait = false;
   WorldLayer& world = GetWorldLayer();
-  PlayerInfoList& players = GetPlayerInfoList();
+  PlayerLevelSteps& players = GetPlayerLevelSteps();
   for (;;) {
     world.PumpResourceLoading();
     if (drawFrames) {

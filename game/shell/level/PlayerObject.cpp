@@ -2,7 +2,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/GameInformation.h"
 #include "engine/world/WorldLayer.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/level/LevelChange.h"
@@ -62,19 +62,6 @@ void PreloadPlayerObject(MainTracker& /*tracker*/, bool keepOutfit) {
   }
   WaitForLoading(justLoaded);
   SyncFileSystem();
-}
-
-void AdoptLocalPlayer(Instance& instance) {
-  if (g_playerObject == nullptr || instance.objectData == nullptr || instance.objectData->objectId != g_playerObjectId) {
-    return;
-  }
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
-    if (players.GetPlayer(i).controlKind == Player::kControlLocal) return;
-  }
-  if (players.AddPlayer(&instance) == nullptr) return;
-  instance.flags |= Instance::kPlayerFlag;
-  Log("[Level] Instance %u of %s is the local player", instance.uniqueId, kPlayerObjectName);
 }
 
 void ReleasePlayerObject() {

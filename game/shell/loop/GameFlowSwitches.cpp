@@ -1,7 +1,7 @@
 #include "game/shell/loop/GameFlowSwitches.h"
 
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
 #include "game/shell/loop/GameFlowState.h"
 
 namespace zyn {

@@ -38,7 +38,8 @@
 #include "game/physics/GamePhysicsServices.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
-#include "game/player/PlayerInfoList.h"
+#include "game/player/PlayerLevelSteps.h"
+#include "game/player/PlayerLevelLog.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/shell/camera/GameCameraServices.h"
@@ -409,6 +410,7 @@ void ExitGame() {
   WaitForSaveSystemIdle(true, true);
   StopListeningForActivation();  // the process ends without exit handlers: remove the socket now
   const int exitCode = ExitCode();
+  LogPlayersAtLevelEnd();
   LogObjectStateComponentCounts();
   LogUberComposites();
   LogSplineRiders();

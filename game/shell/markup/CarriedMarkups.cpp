@@ -10,7 +10,8 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "game/components/DynamicMarkupComponent.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/markup/VNMarkupManager.h"
 
 namespace zyn {
@@ -67,7 +68,7 @@ void PlaceCarriedMarkup(MarkupManager& manager, Markup* markup, const Instance& 
 DynamicMarkupRecord* CarrierRecordOf(const Markup& markup, const Instance& carrier) {
   DynamicMarkupRecord* record = FindDynamicMarkupRecord(carrier);
   if (record != nullptr && &record->data == markup.data) return record;
-  Player* player = GetPlayerLayer().FindPlayerOf(carrier);
+  Player* player = GetPlayerList().FindPlayerOf(carrier);
   if (player != nullptr && &player->markupRecord.data == markup.data) return &player->markupRecord;
   return nullptr;
 }
@@ -75,15 +76,15 @@ DynamicMarkupRecord* CarrierRecordOf(const Markup& markup, const Instance& carri
 }  // namespace
 
 void VNMarkupManager::ResetPlayerMarkupState(StreamUnit* /*unit*/) {
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) {
-    if (players.GetPlayer(i).markup != nullptr) players.GetPlayer(i).ReleaseMarkupHold();
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    if (players.At(i).markup != nullptr) players.At(i).ReleaseMarkupHold();
   }
 }
 
 Markup* VNMarkupManager::GetHeldMarkupOwner(Instance* instance) {
   if (instance == nullptr) return nullptr;
-  const Player* player = GetPlayerLayer().FindPlayerOf(*instance);
+  const Player* player = GetPlayerList().FindPlayerOf(*instance);
   if (player == nullptr) return nullptr;
   const InstanceHandle owner = player->markupOwner;
   if (owner.IsSet() && GetInstance(owner) == nullptr) return nullptr;
@@ -149,7 +150,7 @@ void VNMarkupManager::CreateOwnerSegmentMarkup(Instance* instance, Markup** outH
   const IntroComponent* intro = GetIntroComponent(instance);
   if (intro == nullptr || intro->introRecord == nullptr) return;
   if ((intro->introRecord->flags & IntroPlacement::kCarriesPlayerMarkup) == 0) return;
-  Player* player = GetPlayerLayer().FindPlayerOf(*instance);
+  Player* player = GetPlayerList().FindPlayerOf(*instance);
   if (player == nullptr) return;
   player->markupRecord.keepsBounds = true;
   BuildCarriedMarkup(*instance, player->markupRecord, outHolder, flags);

@@ -13,7 +13,9 @@
 #include "game/components/GameplayFragments.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/physics/PhysicsCallbacks.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+#include "game/player/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
 #include "game/shell/level/LevelChange.h"
@@ -89,7 +91,7 @@ void VNGameNotifier::OnUnitUnloaded(StreamUnit& unit) {
 }
 
 void VNGameNotifier::OnObjectLoaded(const ObjectSectionData& data) {
-  if (data.flags2 & ObjectData::kPlayerTracked) GetPlayerLayer().MarkTracked(data.objectId);
+  if (data.flags2 & ObjectData::kPlayerTracked) GetTrackedObjects().Mark(data.objectId);
 }
 
 void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& offset) {
@@ -119,16 +121,16 @@ bool VNGameNotifier::ShowIntroInstance(Instance& instance) {
   return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kInstanceObjectFlag) != 0;
 }
 
-void VNGameNotifier::OnInstanceBirth(Instance& instance) { AdoptLocalPlayer(instance); }
+void VNGameNotifier::OnInstanceBirth(Instance& /*instance*/) {}  // players come from their family's birth
 
 void VNGameNotifier::OnInstanceRemoved(Instance& instance) {
   const ObjectData* data = instance.objectData;
-  if (data != nullptr && (data->flagWord & ObjectData::kPlayerTracked)) GetPlayerLayer().RemoveTracked(data->objectId);
-  GetPlayerLayer().RemovePlayerOf(instance);
+  if (data != nullptr && (data->flagWord & ObjectData::kPlayerTracked)) GetTrackedObjects().Remove(data->objectId);
+  GetPlayerList().Remove(&instance);
 }
 
 bool VNGameNotifier::IsPlayerHeldInstanceValid(Instance& instance, bool release) {
-  Player* player = GetPlayerLayer().FindPlayerOf(instance);
+  Player* player = GetPlayerList().FindPlayerOf(instance);
   if (player == nullptr) return false;
   const InstanceHandle held = player->link.handle;
   if (GetInstance(held) == nullptr) return false;  // none, or stale

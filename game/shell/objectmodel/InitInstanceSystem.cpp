@@ -19,6 +19,7 @@
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/families/water/WaterVolume.h"
+#include "game/player/PlayerFamily.h"
 #include "game/shell/gameflags/GameFlagComponentVN9.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -57,6 +58,7 @@ void InitInstanceSystem() {
   InstallGameWeaponFire();
   InstallGameFamilyGround();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
+  RegisterPlayerFamily();
 
   GameFlowState& flow = GetGameFlowState();
   flow.frameRateDivisor = 1;

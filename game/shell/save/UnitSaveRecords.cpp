@@ -7,7 +7,8 @@
 #include "engine/world/streaming/LevelUnitLoad.h"
 #include "engine/world/streaming/SavedUnitList.h"
 #include "engine/world/units/UnitScene.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/save/SavedState.h"
@@ -47,10 +48,10 @@ class ActiveRecordLevelLoad final : public LevelLoadServices {
     return entry;
   }
   uint32_t GetPlayerHomeUnits(int32_t* unitIds, uint32_t capacity) override {
-    PlayerLayer& players = GetPlayerLayer();
+    PlayerList& players = GetPlayerList();
     uint32_t count = 0;
-    for (uint32_t i = 0; i < players.PlayerCount() && count < capacity; ++i) {
-      Instance* instance = players.GetPlayer(i).instance;
+    for (uint32_t i = 0; i < players.Count() && count < capacity; ++i) {
+      Instance* instance = players.At(i).instance;
       const StreamComponent* stream = instance != nullptr ? GetStreamComponent(instance) : nullptr;
       if (stream != nullptr) unitIds[count++] = stream->placementUnitId;
     }

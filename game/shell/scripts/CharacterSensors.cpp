@@ -17,7 +17,8 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "game/npc/NpcSensorTargets.h"
 #include "game/player/PlayerHooks.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 
 namespace zyn {
 
@@ -35,7 +36,7 @@ CharacterSensorManager& ManagerOf(CharacterKind kind) {
 template <class Visit>
 void ForEachCharacter(CharacterKind kind, Visit visit) {
   if (kind == CharacterKind::kPlayer) {
-    const uint32_t count = GetPlayerLayer().PlayerCount();
+    const uint32_t count = GetPlayerList().Count();
     for (uint32_t i = 0; i < count; ++i)
       if (Instance* player = FindPlayerInstance(static_cast<int32_t>(i))) visit(*player);
     return;

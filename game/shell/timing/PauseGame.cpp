@@ -7,7 +7,8 @@
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -73,8 +74,8 @@ void ResumeGame(uint32_t soundArgument) {
   flow.flagsB &= ~kFlagsBPausedTiming;
   flow.worldState = kWorldPlay;
   GetWorldFlags().paused = 0;
-  PlayerLayer& players = GetPlayerLayer();
-  for (uint32_t i = 0; i < players.PlayerCount(); ++i) players.GetPlayer(i).hudOwnerFlags &= ~1u;
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) players.At(i).hudOwnerFlags &= ~1u;
   Input::PopSnapshot();
 }
 

@@ -9,7 +9,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/TransformComponent.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/GroundProbe.h"
 #include "game/shell/utilities/PlayerMoves.h"
@@ -184,7 +185,7 @@ uint32_t RideCarrier(Instance& instance, Instance& carrier, int32_t bone, const 
   HierarchyComponent* hierarchy = HierarchyComponent::Of(&instance);
   if (hierarchy == nullptr) hierarchy = HierarchyComponent::Create(instance);
   if (hierarchy == nullptr) return kGroundRidingCarrier;
-  Player* player = (instance.flags & Instance::kPlayerFlag) != 0 ? GetPlayerLayer().FindPlayerOf(instance) : nullptr;
+  Player* player = (instance.flags & Instance::kPlayerFlag) != 0 ? GetPlayerList().FindPlayerOf(instance) : nullptr;
   const Matrix boneMatrix = BoneMatrix(carrier, bone);
   const bool following = hierarchy->linkedPlacementId == carrier.uniqueId && hierarchy->linkedBone == bone;
   const Ride ride = following ? FollowLink(instance, player, *hierarchy, boneMatrix, carried)
@@ -207,7 +208,7 @@ uint32_t RideCarrier(Instance& instance, Instance& carrier, int32_t bone, const 
 }
 
 void FollowCarrier(Instance& instance) {
-  Player* player = (instance.flags & Instance::kPlayerFlag) != 0 ? GetPlayerLayer().FindPlayerOf(instance) : nullptr;
+  Player* player = (instance.flags & Instance::kPlayerFlag) != 0 ? GetPlayerList().FindPlayerOf(instance) : nullptr;
   if (player == nullptr || !player->IsLinkedInstanceValid()) return;
   Instance* carrier = player->GetLinkedInstance();
   if (HasRigidBody(*carrier)) return;  // its body carries the player itself

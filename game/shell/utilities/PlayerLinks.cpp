@@ -1,5 +1,7 @@
 #include "game/shell/utilities/PlayerLinks.h"
 
+#include "game/player/PlayerList.h"
+
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -21,7 +23,7 @@ Instance* GetLinkedInstanceIfValid(const PlayerLink& link) {
 }
 
 void ReleaseInstanceLinks(Instance& instance) {
-  Player* player = GetPlayerLayer().FindPlayerOf(instance);
+  Player* player = GetPlayerList().FindPlayerOf(instance);
   if (player != nullptr) {
     PlayerMoves& moves = PlayerMovesSlot().Get();
     if (player->IsLinkedInstanceValid()) moves.ReleaseScriptHandle(*player->GetLinkedInstance());

@@ -5,7 +5,7 @@
 //   if (zyn::Instance* held = zyn::GetLinkedInstanceIfValid(player->link)) ...
 //   zyn::ReleaseInstanceLinks(rider);   // off the cart: the cart no longer marked held
 
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
 
 namespace zyn {
 
@@ -22,4 +22,5 @@ void ReleaseInstanceLinks(Instance& instance);
 /// True for an instance of object 50 or one with a portable component.
 bool IsPortableInstance(const Instance& instance);
 
-}  // namespace zyn
+}  // namespace zyn#include "game/player/Player.h"
+

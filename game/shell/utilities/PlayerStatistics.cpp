@@ -1,6 +1,6 @@
 #include "game/shell/utilities/PlayerStatistics.h"
 
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
 
 namespace zyn {
 

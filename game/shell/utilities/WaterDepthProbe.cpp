@@ -2,7 +2,8 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/ProbeRayMasks.h"
 
@@ -11,7 +12,7 @@ namespace zyn {
 namespace {
 
 float SurfaceHeight(Instance& instance, GroundContacts& contacts) {
-  Player* player = GetPlayerLayer().FindPlayerOf(instance);
+  Player* player = GetPlayerList().FindPlayerOf(instance);
   if (player == nullptr) return kNoWaterSurface;
   Instance* volume = contacts.PlayerWaterVolume(*player);
   if (volume != nullptr && volume->objectData != nullptr && volume->objectData->objectId == kWaterVolumeObjectId) {

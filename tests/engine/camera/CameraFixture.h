@@ -4,6 +4,7 @@
 // at the end.
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/camera/CameraComponentArray.h"

@@ -11,7 +11,8 @@
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstancePlacementParts.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tools/packer/CameraShakeWriter.h"
 
@@ -383,11 +384,11 @@ TEST_F(CameraShakeTest, TheVelocityEnvelopeFollowsSpeedAndAPausedFrameKeepsItsAi
   ScopedService<CameraShellServices> useStick(CameraShellServicesSlot(), stick);
   Instance& hero = world.Add(4);
   hero.flags |= Instance::kPlayerFlag;
-  GetPlayerLayer().AddPlayer(&hero);
+  GetPlayerList().Append(new Player(&hero));
   CameraShakePlayerVelocityEnvelope heroEnvelope(hero.handle, 1.0f, 3.0f);
   heroEnvelope.Update(0.0f);
   EXPECT_FLOAT_EQ(heroEnvelope.Target(), 2.5f);
-  GetPlayerLayer().RemovePlayerOf(hero);
+  GetPlayerList().Remove(&hero);
 
   // A gone instance leaves the aim alone; a slot's weight takes the envelope's value.
   CameraShakePlayerVelocityEnvelope gone({2999, 12345}, 1.0f, 3.0f);

@@ -20,7 +20,6 @@
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/objects/PhysicsObjectSources.h"
-#include "game/player/PlayerLayer.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
 #include "tools/packer/objects/RopeSettingsSource.h"
 #include "tools/packer/units/ProbeObjectSources.h"
@@ -156,11 +155,11 @@ class ObjectSourceReader {
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kPlayer) {
-      std::vector<StateControlDefinitionSource> controllers;
       std::string why;
-      if (!ParseStateControlSource(controlText_, controllers, why)) return Fail(problem, "control lines: " + why);
-      if (controllers.size() > zyn::PlayerObjectRecord::kMaxControllers) return Fail(problem, "more than four controllers");
-      const ByteLayout record = PlayerRecord(controllers);
+      if (!ParseStateControlSource(controlText_, player_.controllers, why)) return Fail(problem, "control lines: " + why);
+      if (player_.controllers.size() > zyn::PlayerObjectRecord::kMaxControllers)
+        return Fail(problem, "more than four controllers");
+      const ByteLayout record = PlayerRecord(player_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kHangingRope) {
@@ -432,6 +431,15 @@ class ObjectSourceReader {
 
   // "control LINE": a line of the player's controller definitions in their own source form.
   bool PlayerLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword == "player") {
+      // "player FIELD VALUE": a named field of the record.
+      std::string name;
+      PlayerFieldValue field{nullptr, 0.0};
+      if (!(in >> name) || (field.field = FindPlayerRecordField(name)) == nullptr || !(in >> field.value) || !AtEnd(in))
+        return Fail(problem, "expected player FIELD VALUE with a known field");
+      player_.fields.push_back(field);
+      return true;
+    }
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;
     std::getline(in, rest);
@@ -618,6 +626,7 @@ class ObjectSourceReader {
   bool ropeDefaultsRead_ = false;
   SoundInfoSource soundInfo_;
   std::string controlText_;  // the player record's control lines, in their own source form
+  PlayerRecordSource player_;  // the player record's fields; its controllers once parsed
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "game/player/PlayerLayer.h"
+#include "game/player/PlayerRecord.h"
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"

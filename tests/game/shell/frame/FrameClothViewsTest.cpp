@@ -11,7 +11,8 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/cloth/ClothComponentArray.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFixtures.h"
@@ -36,13 +37,13 @@ class ViewsInUseRender final : public GameRender {
 class FrameClothViewsTest : public testing::Test {
  protected:
   void SetUp() override {
-    GetPlayerLayer().Clear();
+    GetPlayerList().Clear();
     hero.position = {3.0f, 4.0f, 5.0f, 1.0f};
   }
-  void TearDown() override { GetPlayerLayer().Clear(); }
+  void TearDown() override { GetPlayerList().Clear(); }
 
   void AddPlayer(uint8_t kind, Instance* instance) {
-    Player& player = *GetPlayerLayer().AddPlayer(nullptr);
+    Player& player = *GetPlayerList().Append(new Player(nullptr));
     player.controlKind = kind;
     player.instance = instance;
   }

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "tests/support/InstanceFixtures.h"
@@ -16,15 +17,15 @@ class FramePlayersTest : public testing::Test {
  protected:
   void SetUp() override {
     ResetGameFlowState();
-    GetPlayerLayer().Clear();
+    GetPlayerList().Clear();
     cart.position = {10.0f, 0.0f, 0.0f, 0.0f};
   }
   void TearDown() override {
-    GetPlayerLayer().Clear();
+    GetPlayerList().Clear();
   }
 
   Player& AddPlayer(bool linked) {
-    Player& player = *GetPlayerLayer().AddPlayer(nullptr);
+    Player& player = *GetPlayerList().Append(new Player(nullptr));
     if (linked) player.link.handle = cart.handle;
     return player;
   }
@@ -56,7 +57,7 @@ TEST_F(FramePlayersTest, BeforePhysicsOnlyPlayersWhoseAnimationAsksAreCarried) {
   };
   const Case cases[] = {{0, false}, {1u << 0, false}, {1u << 1, true}, {1u << 2, true}};
   for (const Case& c : cases) {
-    GetPlayerLayer().Clear();
+    GetPlayerList().Clear();
     Player& player = AddPlayer(true);
     player.animatedFlags = c.animatedFlags;
     UpdateLinkedPlayers(2, true);
@@ -74,7 +75,7 @@ TEST_F(FramePlayersTest, PlayersAfterTheFirstWithoutALiveLinkAreNotCarried) {
   UpdateLinkedPlayers(2, true);
   EXPECT_FLOAT_EQ(second.sourceVector.x, 0.0f);
 
-  GetPlayerLayer().Clear();
+  GetPlayerList().Clear();
   Player& stale = AddPlayer(true);
   stale.link.handle.uniqueId += 1;  // the slot was reused since
   UpdateLinkedPlayers(2, true);
@@ -93,7 +94,7 @@ TEST_F(FramePlayersTest, UnfreezeRequestEndsAFreezeAndClearsTheHudsFreezeBit) {
                         {kWorldPlay, kWorldPlay},
                         {kWorldPausedOrLoading, kWorldPausedOrLoading}};
   for (const Case& c : cases) {
-    GetPlayerLayer().Clear();
+    GetPlayerList().Clear();
     Player& player = AddPlayer(false);
     Player& other = AddPlayer(false);
     player.unfreezeRequested = 1;

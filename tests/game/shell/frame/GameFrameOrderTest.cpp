@@ -11,7 +11,8 @@
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/MarkupManager.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/PauseButtons.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -96,7 +97,7 @@ class GameFrameOrderTest : public testing::Test {
     flow.gameClockMs = 4321;
     flow.frameMs = 33;
     flow.gameFrameScale = flow.rawFrameScale = 1.0f;
-    player = GetPlayerLayer().AddPlayer(&instance);
+    player = GetPlayerList().Append(new Player(&instance));
     instance.position = {1.0f, 2.0f, 3.0f, 0.0f};
     TakeCalls();
   }

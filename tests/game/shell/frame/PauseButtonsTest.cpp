@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/PauseButtons.h"
 #include "game/shell/input/Input.h"
@@ -129,7 +130,7 @@ class LostControllerTest : public testing::Test {
     ResetGameFlowState();
     ResetControllerPresence();
     Input::InitWithDevice(&pad);
-    GetPlayerLayer().AddPlayer(nullptr);
+    GetPlayerList().Append(new Player(nullptr));
   }
   void TearDown() override {
     Input::Shutdown();

@@ -14,7 +14,8 @@
 #include "engine/world/streaming/StreamCrossingParts.h"
 #include "engine/world/streaming/UnitStreamingHooks.h"
 #include "engine/world/streaming/UnitUnloadHooks.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -25,7 +26,7 @@ constexpr uint16_t kNorthQuay = 11;
 
 class GameUnitStreamingTest : public testing::Test {
  protected:
-  ~GameUnitStreamingTest() override { GetPlayerLayer().Clear(); }
+  ~GameUnitStreamingTest() override { GetPlayerList().Clear(); }
 
   Instance& AddIn(uint32_t id, uint16_t unitId) {
     Instance& instance = world_.Add(id);
@@ -59,17 +60,17 @@ TEST_F(GameUnitStreamingTest, TheInstalledPartsFindTheLocalPlayerAndLeadThroughT
   EXPECT_EQ(parts.FirstLocalPlayer(), nullptr);
   Instance& remote = AddIn(1, kHarbour);
   Instance& local = AddIn(2, kHarbour);
-  GetPlayerLayer().AddPlayer(&remote)->controlKind = Player::kControlRemote;
-  GetPlayerLayer().AddPlayer(&local);
+  GetPlayerList().Append(new Player(&remote))->controlKind = Player::kControlRemote;
+  GetPlayerList().Append(new Player(&local));
   EXPECT_EQ(parts.FirstLocalPlayer(), &local);
-  GetPlayerLayer().RemovePlayerOf(local);
+  GetPlayerList().Remove(&local);
   EXPECT_EQ(parts.FirstLocalPlayer(), nullptr);
 
   UnitStreamingHooks& hooks = UnitStreamingHooksSlot().Get();
   StreamUnit northQuay;
   northQuay.unitId = kNorthQuay;
   EXPECT_FALSE(hooks.IsPlayerUnit(northQuay));
-  GetPlayerLayer().AddPlayer(&AddIn(3, kNorthQuay));
+  GetPlayerList().Append(new Player(&AddIn(3, kNorthQuay)));
   EXPECT_TRUE(hooks.IsPlayerUnit(northQuay)) << "a player stands in it: the streaming pass keeps it";
 
   UnitPortal portal{};

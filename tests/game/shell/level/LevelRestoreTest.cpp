@@ -12,7 +12,8 @@
 #include "engine/world/GameInformation.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/streaming/LevelUnitLoad.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveServices.h"
@@ -55,7 +56,7 @@ class LevelRestoreTest : public testing::Test {
     ASSERT_NE(LoadLevelUnit("oceanvista"), nullptr);
     ASSERT_NE(LoadLevelUnit("den97"), nullptr);
     GetGameInformation().unitId = 11;  // den97
-    Player* player = GetPlayerLayer().AddPlayer(nullptr);
+    Player* player = GetPlayerList().Append(new Player(nullptr));
     player->link.handle = InstanceHandle{12, 3};
   }
   void TearDown() override {
@@ -94,8 +95,8 @@ TEST_F(LevelRestoreTest, AReloadRestoresTheCheckpointAndKeepsWhatThePlayersHold)
       << testing::PrintToString(calls);
   EXPECT_EQ(CountOf(calls, "player to unit"), 0);
   // The player holds what it held before; the level's unit is loaded and marked.
-  EXPECT_EQ(GetPlayerLayer().GetPlayer(0).link.handle.slotIndex, 12u);
-  EXPECT_EQ(GetPlayerLayer().GetPlayer(0).link.handle.uniqueId, 3u);
+  EXPECT_EQ(GetPlayerList().At(0).link.handle.slotIndex, 12u);
+  EXPECT_EQ(GetPlayerList().At(0).link.handle.uniqueId, 3u);
   StreamUnit* unit = FindStreamUnitByName("oceanvista");
   ASSERT_NE(unit, nullptr);
   EXPECT_NE(unit->flags & StreamUnit::kFlagLevelUnit, 0u);
@@ -141,7 +142,7 @@ TEST_F(LevelRestoreTest, TheRestoreAfterASessionChangePlacesThePlayerAndKeepsIts
   EXPECT_TRUE(IsLoadingScreenShown());
   EXPECT_EQ(regions.progress, 2u);  // the region progress of the checkpoint is back
   // The players were not detached: what they hold stays.
-  EXPECT_EQ(GetPlayerLayer().GetPlayer(0).link.handle.slotIndex, 12u);
+  EXPECT_EQ(GetPlayerList().At(0).link.handle.slotIndex, 12u);
   EXPECT_FALSE(GetPauseManager()->HasHolds());
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
 #include "game/shell/loop/GameFlowState.h"
 
 namespace zyn {

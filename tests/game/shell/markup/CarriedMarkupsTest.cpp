@@ -12,7 +12,8 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "game/components/DynamicMarkupComponent.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "tests/support/CollisionDoubles.h"
 #include "tests/support/InstanceFixtures.h"
@@ -30,14 +31,14 @@ class CarriedMarkupsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     manager_ = VNMarkupManager::Create();
-    GetPlayerLayer().Clear();
+    GetPlayerList().Clear();
     ResetStreamUnits();
     cart_.position = V(10, 20, 30);
   }
   void TearDown() override {
     ClearDynamicMarkupComponents();
     VNMarkupManager::Destroy();
-    GetPlayerLayer().Clear();
+    GetPlayerList().Clear();
     ResetStreamUnits();
   }
   void PlaceCart(uint16_t placementUnit, uint16_t currentUnit) {
@@ -189,8 +190,8 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
   };
   IntroComponent* intro = CreateIntroComponent(cart_);
   for (const Case& c : cases) {
-    GetPlayerLayer().Clear();
-    Player* player = c.isPlayer ? GetPlayerLayer().AddPlayer(&cart_) : nullptr;
+    GetPlayerList().Clear();
+    Player* player = c.isPlayer ? GetPlayerList().Append(new Player(&cart_)) : nullptr;
     if (player != nullptr) {
       player->markupRecord.offsets[0] = V(0, 0, 1);
       player->markupRecord.halfExtents = V(0.5f, 0.5f, 1);
@@ -223,7 +224,7 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
 TEST_F(CarriedMarkupsTest, PlayerMarkupWhileItsOwnerLives) {
   Instance hero, bystander;
   Instance& ledgeOwner = world_.Add(0x222);
-  Player* player = GetPlayerLayer().AddPlayer(&hero);
+  Player* player = GetPlayerList().Append(new Player(&hero));
   Markup ledge;
   player->markup = &ledge;
 
@@ -239,9 +240,9 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupWhileItsOwnerLives) {
 TEST_F(CarriedMarkupsTest, ReleasingHoldsLetsEveryPlayerGo) {
   Instance heroes[3];
   Markup ledge, pole;
-  Player* first = GetPlayerLayer().AddPlayer(&heroes[0]);
-  Player* second = GetPlayerLayer().AddPlayer(&heroes[1]);
-  Player* third = GetPlayerLayer().AddPlayer(&heroes[2]);
+  Player* first = GetPlayerList().Append(new Player(&heroes[0]));
+  Player* second = GetPlayerList().Append(new Player(&heroes[1]));
+  Player* third = GetPlayerList().Append(new Player(&heroes[2]));
   first->markup = &ledge;
   first->markupOwner = {5, 9};
   third->markup = &pole;

@@ -12,7 +12,9 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "tests/support/InstanceFixtures.h"
 #include "game/npc/NpcGameHooks.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+#include "game/player/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
 #include "tests/support/MarkupFixtures.h"
@@ -25,8 +27,11 @@ namespace {
 
 class VNGameNotifierTest : public testing::Test {
  protected:
-  void SetUp() override { GetPlayerLayer().Clear(); }
-  void TearDown() override { GetPlayerLayer().Clear(); }
+  void SetUp() override {
+    GetPlayerList().Clear();
+    GetTrackedObjects().Clear();
+  }
+  void TearDown() override { GetPlayerList().Clear(); }
 
   // The game's notifier, installed as game start does.
   static IGameNotifier& Installed() {
@@ -111,7 +116,7 @@ TEST_F(VNGameNotifierTest, HeldInstanceIsValidOnlyWhenItStillLives) {
   Instance playerInstance;
   ::test::InstanceWorld world;
   Instance& held = world.Add(1);
-  Player* player = GetPlayerLayer().AddPlayer(&playerInstance);
+  Player* player = GetPlayerList().Append(new Player(&playerInstance));
   ASSERT_NE(player, nullptr);
 
   struct Case {
@@ -138,19 +143,19 @@ TEST_F(VNGameNotifierTest, HeldInstanceIsValidOnlyWhenItStillLives) {
 }
 
 TEST_F(VNGameNotifierTest, TrackedObjectsAreMarkedAndDroppedByTheirFlag) {
-  PlayerLayer& players = GetPlayerLayer();
-  players.TrackObject(40);
-  players.TrackObject(41);
-  players.TrackObject(40);
+  TrackedObjectTable& players = GetTrackedObjects();
+  players.Track(40);
+  players.Track(41);
+  players.Track(40);
   ObjectSectionData untrackedData{};
   untrackedData.objectId = 41;
   notifier.OnObjectLoaded(untrackedData);
-  EXPECT_EQ(players.TrackedMark(41), 0);
+  EXPECT_EQ(players.MarkOf(41), 0);
   ObjectSectionData trackedData{};
   trackedData.objectId = 40;
   trackedData.flags2 = ObjectData::kPlayerTracked;
   notifier.OnObjectLoaded(trackedData);
-  EXPECT_EQ(players.TrackedMark(40), 1);
+  EXPECT_EQ(players.MarkOf(40), 1);
 
   ObjectData tracked;
   tracked.objectId = 40;
@@ -159,8 +164,8 @@ TEST_F(VNGameNotifierTest, TrackedObjectsAreMarkedAndDroppedByTheirFlag) {
   Instance instance;
   instance.objectData = &tracked;
   notifier.OnInstanceRemoved(instance);
-  EXPECT_EQ(players.TrackedCount(), 1u);
-  EXPECT_EQ(players.TrackedMark(40), -1);
+  EXPECT_EQ(players.Count(), 1u);
+  EXPECT_EQ(players.MarkOf(40), -1);
 }
 
 TEST_F(VNGameNotifierTest, UnitChangesOfPlayersReachTheWorldMap) {

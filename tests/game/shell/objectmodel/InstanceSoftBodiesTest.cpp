@@ -12,7 +12,8 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/componentcore/TransformComponent.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/LowPlacedLayout.h"
@@ -113,11 +114,11 @@ TEST_F(InstanceSoftBodiesTest, TheFrameStepsThePlayersSoftBodiesOnly) {
   ::test::FrameWorld::Transform(bystander).SetRestPose();
   CreateInstanceSoftBody(bystander);
   StartInstanceSoftBody(bystander);
-  GetPlayerLayer().Clear();
-  GetPlayerLayer().AddPlayer(nullptr);  // a player without an instance is passed over
-  GetPlayerLayer().AddPlayer(&hero);
+  GetPlayerList().Clear();
+  GetPlayerList().Append(new Player(nullptr));  // a player without an instance is passed over
+  GetPlayerList().Append(new Player(&hero));
   for (int i = 0; i < 10; ++i) StepPlayerSoftBodies(1.0f);
-  GetPlayerLayer().Clear();
+  GetPlayerList().Clear();
   EXPECT_GT(Bone(2).m[3][2], 0.1f);
   EXPECT_EQ(::test::FrameWorld::Transform(bystander).current[2].m[3][2], 0.0f) << "not a player's";
   DestroyInstanceSoftBody(bystander);

@@ -20,7 +20,8 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/npc/NpcSensorTargets.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
@@ -122,7 +123,7 @@ class SensorsTest : public ScriptTypeTest {
     zyn::RegisterNativeScriptTypes();
     zyn::ScriptComponentArray();
     types_.emplace(Assemble(SensorTypes()));
-    zyn::GetPlayerLayer().Clear();
+    zyn::GetPlayerList().Clear();
   }
   ~SensorsTest() override {
     for (auto& [value, descriptor] : values_) {
@@ -131,7 +132,7 @@ class SensorsTest : public ScriptTypeTest {
     }
     for (uint32_t slot : components_) zyn::RemoveScriptComponent(slot);
     zyn::RealScriptManager().Update(0.0f);  // the sight threads of freed sensors end
-    zyn::GetPlayerLayer().Clear();
+    zyn::GetPlayerList().Clear();
     owners_.clear();
     types_.reset();
     gc.FullCollect();
@@ -176,7 +177,7 @@ class SensorsTest : public ScriptTypeTest {
   zyn::Instance& Player(uint32_t id, zyn::Vector3 at) {
     zyn::Instance& player = world_.Add(id);
     player.position = at;
-    zyn::GetPlayerLayer().AddPlayer(&player);
+    zyn::GetPlayerList().Append(new zyn::Player(&player));
     return player;
   }
   // A live instance with an instance script object of its own.

@@ -14,7 +14,8 @@
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/GameScriptPauseState.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -96,14 +97,14 @@ TEST_F(PauseGameTest, PauseStopsWorldSoundAndScriptsAndHoldsTheTimeScale) {
 }
 
 TEST_F(PauseGameTest, ResumeUndoesThePause) {
-  GetPlayerLayer().Clear();
-  Player* player = GetPlayerLayer().AddPlayer(nullptr);
+  GetPlayerList().Clear();
+  Player* player = GetPlayerList().Append(new Player(nullptr));
   player->hudOwnerFlags = 0x3;
   PauseGame(true, 0);
   g_calls.clear();
   ResumeGame(3);
   EXPECT_EQ(player->hudOwnerFlags, 0x2u);  // the HUD's pause bit goes
-  GetPlayerLayer().Clear();
+  GetPlayerList().Clear();
   EXPECT_EQ(flow.worldState, kWorldPlay);
   EXPECT_EQ(flow.flagsB & kFlagsBPausedTiming, 0u);
   EXPECT_EQ(GetWorldFlags().paused, 0);

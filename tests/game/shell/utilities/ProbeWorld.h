@@ -15,7 +15,8 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
-#include "game/player/PlayerLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/PlayerMoves.h"
 #include "tests/support/CollisionDoubles.h"
@@ -119,10 +120,10 @@ class ProbeWorld {
     zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
     zyn::TransformComponentTable().Construct("TransformComponentArray");
     zyn::CollideComponentArray().Construct("CollideComponentArray");
-    zyn::GetPlayerLayer().Clear();
+    zyn::GetPlayerList().Clear();
   }
   ~ProbeWorld() {
-    zyn::GetPlayerLayer().Clear();
+    zyn::GetPlayerList().Clear();
     zyn::CollideComponentArray().Construct("CollideComponentArray");
     zyn::TransformComponentTable().Construct("TransformComponentArray");
     zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
@@ -154,7 +155,7 @@ class ProbeWorld {
   /// A player on an instance.
   zyn::Player& MakePlayer(zyn::Instance& instance) {
     instance.flags |= zyn::Instance::kPlayerFlag;
-    return *zyn::GetPlayerLayer().AddPlayer(&instance);
+    return *zyn::GetPlayerList().Append(new zyn::Player(&instance));
   }
 
   RecordingContacts contacts;

@@ -13,7 +13,6 @@
 #include "engine/physics/RopeSettingsRecord.h"
 #include "engine/script/natives/world/TriggerData.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
-#include "game/player/PlayerLayer.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
@@ -124,8 +123,8 @@ TEST(ObjectSourcesTest, ControlLinesOfAPlayerRecordPackAsTheStateControlSourceWo
   std::string error;
   ASSERT_TRUE(ParseObjectSource(text, "veska.object.txt", &object, &error)) << error;
 
-  std::vector<StateControlDefinitionSource> sources;
-  ASSERT_TRUE(ParseStateControlSource(controls, sources, error)) << error;
+  PlayerRecordSource sources;
+  ASSERT_TRUE(ParseStateControlSource(controls, sources.controllers, error)) << error;
   const ByteLayout expected = PlayerRecord(sources);
   EXPECT_EQ(object.record, expected.bytes);
   ASSERT_EQ(object.recordPointers.size(), expected.pointers.size());
@@ -138,7 +137,7 @@ TEST(ObjectSourcesTest, ControlLinesOfAPlayerRecordPackAsTheStateControlSourceWo
     return p.offset == offsetof(zyn::PlayerObjectRecord, controllerDefinitions);
   });
   ASSERT_NE(definitions, object.recordPointers.end());
-  EXPECT_EQ(definitions->target, sizeof(zyn::PlayerObjectRecord)) << "the definitions follow the record";
+  EXPECT_EQ(definitions->target, zyn::kPlayerRecordSize) << "the definitions follow the full record";
 
   struct Bad {
     const char* text;
@@ -153,6 +152,29 @@ TEST(ObjectSourcesTest, ControlLinesOfAPlayerRecordPackAsTheStateControlSourceWo
                         Bad{fiveDefinitions.c_str(), "more than four controllers"}}) {
     EXPECT_FALSE(ParseObjectSource(bad.text, "veska.object.txt", &object, &error)) << bad.text;
     EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
+  }
+}
+
+TEST(ObjectSourcesTest, PlayerLinesSetTheNamedFieldsOfAFullPlayerRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 12\nrecord player\nplayer alliance 4\nplayer slide-angle 50\nplayer height 181.5\n"
+                                "player variant 1\nplayer reach-value -12\n",
+                                "veska.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.record.size(), zyn::kPlayerRecordSize) << "no controllers: the record alone";
+  const zyn::PlayerRecordView view(object.record.data(), static_cast<uint32_t>(object.record.size()));
+  ASSERT_TRUE(view.Valid()) << view.Problem();
+  EXPECT_EQ(view.I32(zyn::PlayerRecordField::kAlliance), 4);
+  EXPECT_EQ(view.U16(zyn::PlayerRecordField::kSlideAngle), 50);
+  EXPECT_EQ(view.F32(zyn::PlayerRecordField::kHeight), 181.5f);
+  EXPECT_EQ(view.U8(zyn::PlayerRecordField::kVariant), 1);
+  EXPECT_EQ(view.I16(zyn::PlayerRecordField::kReachValue), -12);
+
+  for (const char* bad : {"id 12\nrecord player\nplayer wingspan 3\n", "id 12\nrecord player\nplayer alliance\n",
+                          "id 12\nrecord player\nplayer alliance 4 5\n"}) {
+    EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
+    EXPECT_NE(error.find("player FIELD VALUE"), std::string::npos) << error;
   }
 }
 

@@ -206,7 +206,7 @@ TEST(GrappleReturn, TheStartAimsBackAtTheGrapplePointAndForgetsTheTarget) {
 TEST(ThrownStates, AnAnimationEndRemovesOnlyWhenTheObjectAsksForIt) {
   struct Case {
     const char* name;
-    zyn::StateHandler handler;
+    zyn::InstanceStateHandler handler;
     zyn::EventId id;
     int16_t animEndWord;
     uint16_t flags;
@@ -285,7 +285,7 @@ struct ThrownBlasts final : ::test::QuietMultibodyClient {
 TEST(ThrownStates, ArmedObjectsExplodeWhereTheirFlagsSay) {
   struct Row {
     const char* name;
-    zyn::StateHandler handler;
+    zyn::InstanceStateHandler handler;
     zyn::EventId message;
     uint16_t flags;
     int32_t radius;

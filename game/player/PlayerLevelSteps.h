@@ -2,11 +2,11 @@
 // The player-info list and the player list as the in-game frame and level changes drive
 // them: the per-frame update and stream step, resets of the players' state, the spawn
 // state and the placement from saved player data, the step that waits for the players'
-// tracked objects, and the player-side arrays shrunk between levels. The player character
-// is not built yet: its least list (LeastPlayerInfoList.h) has one local player at once (so
-// no wait for players spins) and no tracked object waiting.
+// tracked objects, and the player-side arrays shrunk between levels. The default steps run
+// over the real lists (the player list, the participants and the tracked objects); steps of
+// player parts not built yet do nothing.
 //
-//   zyn::PlayerInfoList& players = zyn::GetPlayerInfoList();
+//   zyn::PlayerLevelSteps& players = zyn::GetPlayerLevelSteps();
 //   per in-game frame: players.Update();  ...  players.StreamStep();
 //   players.ResetPerPlayerState();                     // a level change starts
 
@@ -16,9 +16,9 @@
 
 namespace zyn {
 
-class PlayerInfoList {
+class PlayerLevelSteps {
  public:
-  virtual ~PlayerInfoList() = default;
+  virtual ~PlayerLevelSteps() = default;
   /// The player-info list's per-frame update.
   virtual void Update() = 0;
   /// The player list's stream step.
@@ -59,8 +59,8 @@ class RegionManager {
 };
 
 /// The slot of the player-info list in force (the least one until another is installed).
-ServiceSlot<PlayerInfoList>& PlayerInfoListSlot();
+ServiceSlot<PlayerLevelSteps>& PlayerLevelStepsSlot();
 /// The player-info list in force; never null.
-PlayerInfoList& GetPlayerInfoList();
+PlayerLevelSteps& GetPlayerLevelSteps();
 
 }  // namespace zyn

@@ -1,0 +1,83 @@
+#include "game/player/Player.h"
+
+#include <cmath>
+
+#include "engine/instance/InstanceArray.h"
+#include "game/player/PlayerList.h"
+
+namespace zyn {
+
+namespace {
+constexpr float kSlideDegreesToRadians = 0.017453292f;
+uint8_t g_constructedPlayers = 0;  // counted in a byte; main thread only
+PlayerMessageCounts g_messageCounts;
+}  // namespace
+
+PlayerMessageCounts& GetPlayerMessageCounts() { return g_messageCounts; }
+
+void Player::ResetConstructionCount() { g_constructedPlayers = 0; }
+
+Player::Player(Instance* owner) : instance(owner), data(owner) {
+  updateSlot = g_constructedPlayers % kUpdateSlotCount;
+  ++g_constructedPlayers;
+  if (data.Valid()) record = data.Head();
+  alliance = data.I32(PlayerRecordField::kAlliance);
+  slideSlopeCos = std::cos(static_cast<float>(data.U16(PlayerRecordField::kSlideAngle)) * kSlideDegreesToRadians);
+  speedFactor = data.F32(PlayerRecordField::kSpeedFactor);
+  if (owner != nullptr) {
+    startPosition = owner->position;
+    fallHeights[0] = owner->position.z;
+    fallHeights[1] = owner->position.z;
+    for (Vector3& past : positionHistory) past = owner->position;
+    // A network replica is driven by its replicated object, not by this machine.
+    if (!owner->IsNetMaster()) controlKind = kControlRemote;
+  }
+  instanceCell_ = new PlayerInstanceCell(owner);
+  instanceCell_->AddRef();
+}
+
+Player::~Player() {
+  // Holders of the cell see null from now on; the cell goes once the last of them lets go.
+  instanceCell_->instance = nullptr;
+  instanceCell_->Release();
+  GetPlayerList().Forget(this);
+}
+
+Player* Player::Of(const Instance* instance) {
+  if (instance == nullptr || instance->userData == nullptr) return nullptr;
+  for (InstanceUserData* record = instance->userData->head; record != nullptr; record = record->next) {
+    if (auto* player = dynamic_cast<Player*>(record)) return player;
+  }
+  return nullptr;
+}
+
+Instance* Player::ResolveInstanceCell(WeakRefProxy*& reference) {
+  auto* cell = static_cast<PlayerInstanceCell*>(WeakRef::Resolve(reference));
+  return cell != nullptr ? cell->instance : nullptr;
+}
+
+void Player::QueueDeferred(uint32_t id, uintptr_t value) {
+  if ((physicsFlags & kPhysicsNoDeferred) != 0) return;
+  deferredMessages.PushBack({id, value});
+  ++g_messageCounts.queued;
+}
+
+void Player::Dispatch(uint32_t /*id*/, uintptr_t /*value*/) {
+  // The player's state control is not built yet: the dispatch is counted and goes no further.
+  ++g_messageCounts.dispatched;
+}
+
+void Player::AddSourceVector(const Vector3& vector, int /*kind*/) {
+  sourceVector.x += vector.x;
+  sourceVector.y += vector.y;
+  sourceVector.z += vector.z;
+}
+
+bool Player::IsLinkedInstanceValid() const {
+  // GetInstance refuses {0, 0}, an index beyond the array and a stale unique id.
+  return link.flag && GetInstance(link.handle) != nullptr;
+}
+
+Instance* Player::GetLinkedInstance() const { return link.flag ? GetInstance(link.handle) : nullptr; }
+
+}  // namespace zyn

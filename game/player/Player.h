@@ -1,0 +1,206 @@
+#pragma once
+// The game-side object of a player character: one per player instance (the local player and,
+// in a session, every other participant), the user data of its instance. The player family
+// (PlayerFamily.h) creates it through the player list when the instance is born, runs its
+// start-up, answers the instance's queries and messages, and tears it down with the instance.
+//
+//   zyn::Player* player = zyn::GetPlayerList().CreatePlayer(*instance);   // birth
+//   zyn::Player* same = zyn::Player::Of(instance);                        // the family's lookup
+//   zyn::GetPlayerList().Remove(instance);                                // removal
+//
+// The owned objects of subsystems not built yet (state control, combat, senses, stick input,
+// injury state, pad-shock proximity, ground tracker, aim-pose blender) are held as null and
+// every use of them is skipped. Main thread only.
+
+#include <cstdint>
+
+#include "engine/core/containers/Array.h"
+#include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Vector.h"
+#include "engine/core/refcount/WeakRef.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/components/DynamicMarkupComponent.h"
+#include "game/player/PlayerRecord.h"
+
+namespace zyn {
+
+class Instance;
+class InventoryComponent;
+struct Markup;
+
+/// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
+/// handle, whether the link is on, the bone it follows and the object pointer stored with it.
+struct PlayerLink {
+  InstanceHandle handle{0, 0};  ///< {0, 0}: holds nothing
+  bool flag = false;            ///< the link flag
+  int32_t bone = -1;            ///< the linked instance's bone the player follows
+  Instance* object = nullptr;   ///< the stored object pointer, null for none
+};
+
+/// A message kept for the player's next frame: the event id and its pointer-sized data.
+struct DeferredPlayerMessage {
+  uint32_t id;
+  uintptr_t data;
+};
+
+/// The cell through which others hold the player's instance: it outlives the player, and
+/// reads null once the player has let go of it.
+class PlayerInstanceCell final : public RCObject {
+ public:
+  explicit PlayerInstanceCell(Instance* held) : instance(held) {}
+  Instance* instance;
+};
+
+/// The carry record: a unit name (33 words, zero-terminated) and an instance's intro id.
+struct PlayerCarryRecord {
+  static constexpr uint32_t kNameBytes = 33 * 4;
+  char unitName[kNameBytes] = {};
+  uint32_t introId = 0;
+};
+static_assert(sizeof(PlayerCarryRecord) == 34 * 4);
+
+/// The effect override that animation alarms start and the frame steps.
+struct PlayerEffectOverride {
+  uint32_t activeBits = 0;  ///< bit 0: stepped each frame
+  float savedValue = 0.0f;
+  float value = 0.0f;       ///< the target
+  float timer = 0.0f;       ///< rate per second, may be negative
+  float elapsed = 0.0f;     ///< the running step
+};
+
+class Player final : public InstanceUserData {
+ public:
+  /// Control kinds: played on this machine, or a network replica.
+  static constexpr uint32_t kControlLocal = 0;
+  static constexpr uint32_t kControlRemote = 1;
+  /// Bits of stateFlags: bit 0 cleared when the skew-gravity cheat starts; bit 3 the cheat.
+  static constexpr uint32_t kStateCheatArmed = 1u << 0;
+  static constexpr uint32_t kStateSkewCheat = 1u << 3;
+  /// Bits of stateWord and of the animated component's flags.
+  static constexpr uint32_t kStateStatusScreenAllowed = 1u << 2;
+  static constexpr uint32_t kAnimatedLinkBeforePhysics = (1u << 1) | (1u << 2);
+  /// Bits of physicsFlags: ground collision handling; puppet mode; the deferred queue is not fed.
+  static constexpr uint32_t kPhysicsDefault = 23;
+  static constexpr uint32_t kPhysicsGroundCollision = 1u << 1;
+  static constexpr uint32_t kPhysicsPuppet = 1u << 8;
+  static constexpr uint32_t kPhysicsNoDeferred = 1u << 11;
+  /// Bit of flagWord: a look-at point is set.
+  static constexpr uint32_t kFlagLookActive = 1u << 0;
+  /// Bit of hudOwnerFlags cleared when the debug freeze ends.
+  static constexpr uint32_t kHudFrozen = 1u << 1;
+  /// The source-vector kind of motion carried by a linked instance.
+  static constexpr int kSourceCarriedMotion = 2;
+  /// Players constructed are spread over this many update slots.
+  static constexpr uint32_t kUpdateSlotCount = 8;
+  /// Past positions kept.
+  static constexpr uint32_t kPositionHistory = 30;
+
+  /// Sets the defaults from the instance and its record (a null instance gives a bare
+  /// player the list can still carry).
+  explicit Player(Instance* instance = nullptr);
+  /// Lets go of what the player owns, clears its instance cell, and leaves the player list.
+  ~Player() override;
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  /// The player of an instance (its user data), or null.
+  static Player* Of(const Instance* instance);
+  /// Resets the construction counter behind the update slots (a new game).
+  static void ResetConstructionCount();
+
+  /// A new weak reference to the player's instance cell; it resolves to null once the player
+  /// is gone. The caller releases it (WeakRef::Release).
+  WeakRefProxy* AcquireInstanceCell() const { return WeakRef::Acquire(instanceCell_); }
+  /// The instance held by a cell reference, null once its player is gone.
+  static Instance* ResolveInstanceCell(WeakRefProxy*& reference);
+
+  /// Queues a message for the player's next frame (unless the queue is switched off).
+  void QueueDeferred(uint32_t id, uintptr_t data);
+  /// Passes a message to the player's state control at once.
+  void Dispatch(uint32_t id, uintptr_t data);
+  /// Empties the deferred queue.
+  void ResetDeferred() { deferredMessages.Clear(); }
+
+  /// Adds a source vector of a kind (2: carried motion) to the player's motion.
+  void AddSourceVector(const Vector3& vector, int kind);
+  /// Lets go of the held markup.
+  void ReleaseMarkupHold() {
+    markup = nullptr;
+    markupOwner = {0, 0};
+  }
+  /// True when the link flag is set and the link's handle, not all zero, names a live instance.
+  bool IsLinkedInstanceValid() const;
+  /// Null when the link flag is clear; else the instance the handle names (null when stale).
+  Instance* GetLinkedInstance() const;
+
+  Instance* instance = nullptr;
+  const PlayerObjectRecord* record = nullptr;  ///< the checked record; null: it holds none
+  PlayerRecordView data;                       ///< its fields (zero without a record)
+  InventoryComponent* inventory = nullptr;     ///< set by the start-up
+
+  uint32_t controlKind = kControlLocal;
+  uint32_t stateFlags = 0;
+  uint32_t physicsFlags = kPhysicsDefault;
+  uint32_t flagWord = 0;
+  int32_t updateSlot = 0;
+  int32_t alliance = 0;
+  float slideSlopeCos = 1.0f;
+  float speedFactor = 0.0f;
+  Vector3 startPosition = {};
+  Vector3 lookPoint = {};
+  float lookDistance = 0.0f;
+  float lookHoldTime = 0.0f;
+  InstanceHandle senseTarget{0, 0};  ///< cleared by "evSenseTargetRemove" when it names the instance
+  float fallHeights[3] = {};
+  float firstTargetTime = 0.0f;      ///< the first aim and traversal target record's time
+  Vector3 launchVelocity = {};       ///< the stored launch velocity
+  bool gravityEnabled = true;        ///< the force table's gravity byte
+  float verticalSpeed = 0.0f;        ///< the force table's vertical speed
+  PlayerCarryRecord carry;
+  PlayerEffectOverride effectOverride;
+  uint8_t traversalByte = 0;         ///< answered by query 109
+  int32_t queryWord = 0;             ///< answered by query 120
+  uint32_t groundAnswer = 1024;      ///< the ground query's answer word (query 9)
+  Vector3 positionHistory[kPositionHistory] = {};
+  Array<DeferredPlayerMessage> deferredMessages;
+
+  // What the shell's frame, markups and carriers keep on the player.
+  PlayerLink link;               ///< what it holds, stands on or hangs from
+  uint32_t linkedFlagSets = 0;   ///< calls of the held-instance operation with the flag set
+  uint32_t linkedFlagClears = 0; ///< ... with it clear
+  uint32_t hudOwnerFlags = 0;    ///< its HUD owner's flag word; bit 0 is held while paused
+  Markup* markup = nullptr;          ///< the markup it holds, null for none
+  InstanceHandle markupOwner{0, 0};  ///< the instance owning that markup; {0, 0}: none
+  DynamicMarkupRecord markupRecord;  ///< what its own markup is built from
+  int32_t inputDevice = 0;         ///< the device its input comes from
+  uint32_t stateWord = 0;          ///< its status flags
+  uint32_t animatedFlags = 0;      ///< its animated component's flags
+  const float* health = nullptr;   ///< its instance's health value, null without a health component
+  uint8_t unfreezeRequested = 0;   ///< its control record asks the debug freeze to end
+  InstanceHandle linkFollowed{0, 0};  ///< the link whose placement is kept below
+  Vector3 linkPlacement = {};      ///< the linked instance's position when last followed
+  Vector3 sourceVector = {};       ///< carried motion added this frame
+  Vector3 carriedMotion = {};       ///< the carrier's displacement of it this frame
+  float heightMarks[2] = {};        ///< the two heights its movement measures falls from
+  Vector3 verticalOffset = {};      ///< its vertical offset
+  int32_t statisticsIndex = -1;     ///< its player-info's statistics record, -1 for none
+  bool hasPlayerInfo = false;       ///< it has a player-info
+  uint32_t notInPlay = 0;           ///< non-zero while the player is not in play
+  bool skip = false;                ///< the player list skips it
+
+ private:
+  friend class PlayerList;
+  PlayerInstanceCell* instanceCell_ = nullptr;
+  bool inUserData_ = false;  ///< the player hangs in its instance's user data
+};
+
+/// The counts of messages the player family has seen, for the level's log.
+struct PlayerMessageCounts {
+  uint32_t handled = 0;
+  uint32_t dispatched = 0;
+  uint32_t queued = 0;
+  uint32_t dropped = 0;
+};
+PlayerMessageCounts& GetPlayerMessageCounts();
+
+}  // namespace zyn

@@ -1,0 +1,13 @@
+#pragma once
+// The player lines of the log: at level start, the players listed and how many are played
+// here; at level end, the messages the players handled, dispatched and queued over the
+// level (the counts start again after it).
+//
+//   zyn::LogPlayersAtLevelStart();   ...   zyn::LogPlayersAtLevelEnd();
+
+namespace zyn {
+
+void LogPlayersAtLevelStart();
+void LogPlayersAtLevelEnd();
+
+}  // namespace zyn

@@ -1,0 +1,95 @@
+#include "game/player/PlayerList.h"
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+
+namespace zyn {
+
+namespace {
+constexpr const char* kPlayerRemovedEvent = "player_instance_removed";
+
+// Index of the element in the array, or its count when absent.
+uint32_t IndexOf(const Array<Player*>& list, const Player* player) {
+  for (uint32_t i = 0; i < list.Count(); ++i)
+    if (list[i] == player) return i;
+  return list.Count();
+}
+
+void EraseValue(Array<Player*>& list, const Player* player) {
+  const uint32_t index = IndexOf(list, player);
+  if (index < list.Count()) list.EraseAt(index);
+}
+
+}  // namespace
+
+void PlayerList::UnlinkUserData(Player& player) {
+  if (!player.inUserData_ || player.instance->userData == nullptr) return;
+  player.instance->userData->Unlink(&player);
+  player.inUserData_ = false;
+}
+
+PlayerList::~PlayerList() { Clear(); }
+
+Array<Player*>& PlayerList::SetOf(int32_t alliance) {
+  if (alliance == kSetAlliances[0]) return allianceSets_[0];
+  if (alliance == kSetAlliances[1]) return allianceSets_[1];
+  return allianceSets_[2];
+}
+
+bool PlayerList::InAllianceSet(const Player& player, int32_t setAlliance) const {
+  for (uint32_t s = 0; s < 3; ++s)
+    if (kSetAlliances[s] == setAlliance) return IndexOf(allianceSets_[s], &player) < allianceSets_[s].Count();
+  return false;
+}
+
+Player* PlayerList::CreatePlayer(Instance& instance) {
+  auto* player = new Player(&instance);
+  GetOrCreateUserDataComponent(instance).Push(player);
+  player->inUserData_ = true;
+  return Append(player);
+}
+
+Player* PlayerList::Append(Player* player) {
+  players_.PushBack(player);
+  // A set takes only players of its own alliance: 1, 2, 3 and above 5 are in no set.
+  const uint32_t set = player->alliance == kSetAlliances[0] ? 0 : player->alliance == kSetAlliances[1] ? 1 : 2;
+  if (player->alliance == kSetAlliances[set]) allianceSets_[set].PushBack(player);
+  changed = true;
+  return players_[players_.Count() - 1];
+}
+
+Player* PlayerList::FindPlayerOf(const Instance& instance) {
+  for (Player* player : players_)
+    if (player->instance == &instance) return player;
+  return nullptr;
+}
+
+void PlayerList::Forget(Player* player) {
+  EraseValue(players_, player);
+  for (Array<Player*>& set : allianceSets_) EraseValue(set, player);
+}
+
+void PlayerList::Remove(Instance* instance) {
+  Player* player = instance != nullptr ? FindPlayerOf(*instance) : nullptr;
+  if (player == nullptr) return;
+  UnlinkUserData(*player);
+  delete player;  // its destructor forgets it here, keeping the others' order
+  if (EventManager* events = GetEventManager()) events->SendByName(kPlayerRemovedEvent, nullptr, 0, nullptr, 0);
+  changed = true;
+}
+
+void PlayerList::Clear() {
+  while (players_.Count() != 0) {
+    Player* player = players_[players_.Count() - 1];
+    UnlinkUserData(*player);
+    delete player;
+  }
+}
+
+PlayerList& GetPlayerList() {
+  static PlayerList list;
+  return list;
+}
+
+}  // namespace zyn

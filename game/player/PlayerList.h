@@ -1,0 +1,72 @@
+#pragma once
+// The players of the session in registration order, the three alliance sets that group them,
+// and the spawn word of the current spawn. Other subsystems find players only through these
+// lookups; a lookup that finds nothing answers null.
+//
+//   zyn::PlayerList& players = zyn::GetPlayerList();        // made on first use
+//   zyn::Player* player = players.CreatePlayer(*instance);   // the player family's birth
+//   for (uint32_t i = 0; i < players.Count(); ++i) players.At(i).instance ...
+//   players.Remove(instance);                                 // destroys the player
+//
+// The list owns its players; a player also sits in its instance's user data, and whichever
+// side destroys it first, the other forgets it. Main thread only.
+
+#include <cstdint>
+
+#include "engine/core/containers/Array.h"
+
+namespace zyn {
+
+class Instance;
+class Player;
+
+class PlayerList {
+ public:
+  /// The alliances of the three sets, in order; other alliances choose the last set.
+  static constexpr int32_t kSetAlliances[3] = {4, 5, 0};
+  static constexpr int32_t kNoSpawnWord = -1;
+
+  PlayerList() = default;
+  ~PlayerList();
+  PlayerList(const PlayerList&) = delete;
+  PlayerList& operator=(const PlayerList&) = delete;
+
+  /// Constructs the instance's player, stores it as the instance's user data, appends it and
+  /// adds it to its alliance set; returns it.
+  Player* CreatePlayer(Instance& instance);
+  /// Appends a player made elsewhere (owned from now on); returns it.
+  Player* Append(Player* player);
+  /// Removes the instance's player: out of its alliance set and the instance's user data,
+  /// destroyed, the later players moving up; sends "player_instance_removed" by name and
+  /// marks the list changed. Nothing when the instance has no listed player.
+  void Remove(Instance* instance);
+  /// Destroys every player without announcing (a game's teardown).
+  void Clear();
+
+  uint32_t Count() const { return players_.Count(); }
+  Player& At(uint32_t index) { return *players_[index]; }
+  /// The listed player whose instance it is, or null.
+  Player* FindPlayerOf(const Instance& instance);
+  /// True when the player is in the set of an alliance (4, 5 or 0).
+  bool InAllianceSet(const Player& player, int32_t setAlliance) const;
+
+  int32_t spawnWord = kNoSpawnWord;  ///< the spawn word of the latest spawn
+  bool changed = false;              ///< a player joined or left since the flag was cleared
+
+ private:
+  friend class Player;
+  // The set an alliance chooses.
+  Array<Player*>& SetOf(int32_t alliance);
+  // Takes the player out of its instance's user-data list, when it is there.
+  static void UnlinkUserData(Player& player);
+  // Forgets a player that is being destroyed elsewhere.
+  void Forget(Player* player);
+
+  Array<Player*> players_;
+  Array<Player*> allianceSets_[3];
+};
+
+/// The player list, made on first use.
+PlayerList& GetPlayerList();
+
+}  // namespace zyn

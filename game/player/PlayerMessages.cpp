@@ -1,0 +1,242 @@
+// The player family's message routine: a fixed set of events is handled at once, another set
+// goes straight to the player's dispatch, and every other event waits in the deferred queue
+// for the player's next frame. Also the skew-gravity cheat.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/events/EventId.h"
+#include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/services/PlayerCameraService.h"
+
+namespace zyn {
+
+namespace player_messages {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kSlopeScale = 4096.0f;
+constexpr uint32_t kItemTypeCount = 28;
+constexpr int32_t kNoItemType = -1;
+constexpr float kVelocityStep = 0.03333333f;  // a frame at 30 Hz, in seconds
+constexpr float kMaxVelocityFrames = 2.0f;
+constexpr float kIntroducedTargetTime = -3000000.0f;
+constexpr uint32_t kLookDistanceMask = 0xFFFF;
+constexpr uint32_t kLookHoldShift = 16;
+constexpr uint32_t kEffectOverrideFadeBits = 0x3;
+
+// Events the player drops without a word.
+constexpr EventId kIgnored[] = {MakeEventId("evControlLookAround"), MakeEventId("evControlLink"),
+                                MakeEventId("evObjectBurn"), MakeEventId("evControlAbortLink"),
+                                MakeEventId("evVehicleMount")};
+// Events passed to the dispatch at once.
+constexpr EventId kDispatched[] = {
+    MakeEventId("evActionHideInvItem"),        MakeEventId("evActionUnHideInvItem"),
+    MakeEventId("evActionHideAllInvItems"),    MakeEventId("evActionUnHideAllInvItems"),
+    MakeEventId("evControlTargettedJumpRing"), MakeEventId("evPhysicsCollideGravity"),
+    MakeEventId("evPhysicsCollideFarGravity"), MakeEventId("evPhysicsCollideSlide"),
+    MakeEventId("evPhysicsCollideSlopeSlide"), MakeEventId("evCollideWithOffensiveSphere"),
+    MakeEventId("evCollideOffset"),            MakeEventId("evControlEOTProcess"),
+    MakeEventId("evActionSetJumpDirection"),   MakeEventId("evGrappleAttach"),
+    MakeEventId("evGrappleRetract"),           MakeEventId("evGrappleRelease"),
+    MakeEventId("evGrappleReload"),            MakeEventId("evGrappleKill"),
+    MakeEventId("evPhysicsJointDestruction"),  MakeEventId("evPhysicsMeleeConnect"),
+    MakeEventId("evSenseTargetKilled"),        MakeEventId("evRigidBodyContactNotify"),
+    MakeEventId("evPhysicsSwimStatus"),        MakeEventId("evVehicleForcedMount"),
+    MakeEventId("evVehicleForcedDismount"),    MakeEventId("evActionDie"),
+    MakeEventId("evActionInstantDie")};
+
+constexpr EventId kSenseTargetRemove = MakeEventId("evSenseTargetRemove");
+constexpr EventId kResetSlideSlope = MakeEventId("evPhysicsResetSlideSlope");
+constexpr EventId kSetSlideSlope = MakeEventId("evPhysicsSetSlideSlope");
+constexpr EventId kInstantFade = MakeEventId("evActionInstantFade");
+constexpr EventId kNoFade = MakeEventId("evActionNoFade");
+constexpr EventId kSetLookAtPoint = MakeEventId("evActionSetLookAtPoint");
+constexpr EventId kResetLookAtPoint = MakeEventId("evActionResetLookAtPoint");
+constexpr EventId kEquipInvItem = MakeEventId("evActionEquipInvItem");
+constexpr EventId kReduceHealth = MakeEventId("evActionReduceHealth");
+constexpr EventId kCheat = MakeEventId("evControlCheat");
+constexpr EventId kLoseAllInvItems = MakeEventId("evActionLoseAllInvItems");
+constexpr EventId kLoseInvItem = MakeEventId("evActionLoseInvItem");
+constexpr EventId kStreamIdUpdate = MakeEventId("evActionStreamIDUpdate");
+constexpr EventId kInstanceIntroduced = MakeEventId("evInstanceIntroduced");
+constexpr EventId kRelocateLocal = MakeEventId("evControlRelocateLocal");
+constexpr EventId kSetLinearVelocity = MakeEventId("evObjectRigidBodySetLinearVelocity");
+constexpr EventId kCinePuppetMode = MakeEventId("evActionCinePuppetMode");
+constexpr EventId kPuppetMode = MakeEventId("evActionPuppetMode");
+constexpr EventId kPhysicsFall = MakeEventId("evPhysicsFall");
+constexpr EventId kVehicleForcedDismount = MakeEventId("evVehicleForcedDismount");
+
+template <size_t N>
+bool Lists(const EventId (&ids)[N], uint32_t id) {
+  return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+uintptr_t Word(const void* data) { return reinterpret_cast<uintptr_t>(data); }
+
+void SkewCheatOn(Player& player, uintptr_t value) {
+  Instance& instance = *player.instance;
+  if (player.link.flag && player.link.object != nullptr) Instance::SendMessage(&instance, kVehicleForcedDismount, nullptr);
+  player.stateFlags &= ~Player::kStateCheatArmed;
+  if ((player.stateFlags & Player::kStateSkewCheat) == 0) {
+    player.stateFlags |= Player::kStateSkewCheat;
+    player.verticalSpeed = 0.0f;  // "Skew Cheat Enabled!"
+    player.gravityEnabled = false;
+    player.Dispatch(kCheat, value);
+  }
+  GetPlayerCameraService().SetFreeMode(instance, true);
+}
+
+void SkewCheatOff(Player& player) {
+  player.stateFlags &= ~Player::kStateSkewCheat;
+  player.verticalSpeed = kDefaultGravity;  // "Skew Cheat Disabled, reverting to Default Gravity."
+  player.gravityEnabled = true;
+  player.launchVelocity = {};
+  player.Dispatch(kCheat, 0);
+  GetPlayerCameraService().SetFreeMode(*player.instance, false);
+}
+
+void LoseItem(Player& player, int32_t type) {
+  if (player.inventory == nullptr || !player.inventory->HasItemOfType(type)) return;
+  player.inventory->RequestEquipItemOfType(kNoItemType);
+  if (Instance* item = player.inventory->FindItemInstanceOfType(type)) player.inventory->RemoveItem(*item);
+}
+
+void Relocate(Player& player, const Vector3& delta) {
+  player.startPosition.x += delta.x;
+  player.startPosition.y += delta.y;
+  player.startPosition.z += delta.z;
+  player.lookPoint.x += delta.x;
+  player.lookPoint.y += delta.y;
+  player.lookPoint.z += delta.z;
+  player.heightMarks[0] += delta.z;
+  player.heightMarks[1] += delta.z;
+  player.fallHeights[0] += delta.z;
+}
+
+// Handles the events of the at-once table; false for an event it does not name.
+bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
+  Instance& instance = *player.instance;
+  const uintptr_t value = Word(data);
+  switch (id) {
+    case kSenseTargetRemove: {
+      const auto* removed = static_cast<const Instance*>(data);
+      if (removed != nullptr && player.senseTarget == removed->handle) player.senseTarget = {0, 0};
+      return true;
+    }
+    case kResetSlideSlope:
+      player.slideSlopeCos =
+          std::cos(static_cast<float>(player.data.U16(PlayerRecordField::kSlideAngle)) * kDegreesToRadians);
+      return true;
+    case kSetSlideSlope:
+      player.slideSlopeCos = static_cast<float>(static_cast<uint32_t>(value)) / kSlopeScale;
+      return true;
+    case kInstantFade:
+    case kNoFade:
+      player.effectOverride.activeBits &= ~kEffectOverrideFadeBits;
+      return true;
+    case kSetLookAtPoint: {
+      const auto* point = static_cast<const float*>(data);
+      if (point == nullptr) return true;
+      player.lookPoint = {point[0], point[1], point[2], 0.0f};
+      const auto packed = static_cast<uint32_t>(static_cast<int32_t>(point[3]));
+      player.lookDistance = static_cast<float>(packed & kLookDistanceMask);
+      player.lookHoldTime = static_cast<float>(packed >> kLookHoldShift);
+      player.flagWord |= Player::kFlagLookActive;
+      return true;
+    }
+    case kResetLookAtPoint:
+      player.flagWord &= ~Player::kFlagLookActive;
+      player.lookDistance = 0.0f;
+      player.lookHoldTime = 0.0f;
+      return true;
+    case kEquipInvItem:
+      if (player.inventory != nullptr) player.inventory->RequestEquipItemOfType(static_cast<int32_t>(value & 0xFF));
+      return true;
+    case kReduceHealth:
+      if (HealthComponent* health = FindHealthComponent(&instance))
+        health->ApplyHealthChange(-static_cast<int32_t>(value), false, nullptr, false);
+      player.QueueDeferred(id, value);
+      return true;
+    case kCheat:
+      if (value != 0)
+        SkewCheatOn(player, value);
+      else
+        SkewCheatOff(player);
+      return true;
+    case kLoseAllInvItems:
+      for (uint32_t type = 0; type < kItemTypeCount; ++type)
+        Instance::SendMessage(&instance, kLoseInvItem, reinterpret_cast<const void*>(static_cast<uintptr_t>(type)));
+      return true;
+    case kLoseInvItem:
+      LoseItem(player, static_cast<int32_t>(value & 0xFF));
+      return true;
+    case kStreamIdUpdate:
+      if (StreamComponent* stream = GetStreamComponent(&instance)) stream->currentUnitId = static_cast<uint16_t>(value);
+      return true;
+    case kInstanceIntroduced:
+      player.fallHeights[0] = instance.position.z;
+      player.fallHeights[1] = instance.position.z;
+      player.fallHeights[2] = 0.0f;
+      player.firstTargetTime = kIntroducedTargetTime;
+      player.QueueDeferred(id, value);
+      return true;
+    case kRelocateLocal:
+      if (data != nullptr) Relocate(player, *static_cast<const Vector3*>(data));
+      return true;
+    case kSetLinearVelocity:
+      if (data != nullptr) {
+        const Vector3& v = *static_cast<const Vector3*>(data);
+        const float scale = kVelocityStep * std::min(kMaxVelocityFrames, GetFrameTimeScale().Get());
+        player.AddSourceVector({v.x * scale, v.y * scale, v.z * scale, 0.0f}, 3);
+      }
+      return true;
+    case kCinePuppetMode:
+    case kPuppetMode:
+      if (value == 0) {
+        player.flagWord &= ~Player::kFlagLookActive;
+        player.physicsFlags &= ~Player::kPhysicsPuppet;
+      }
+      player.ResetDeferred();
+      player.Dispatch(id, value);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace player_messages
+
+using namespace player_messages;
+
+void PlayerMessage(Instance* instance, uint32_t messageId, const void* data) {
+  Player* player = Player::Of(instance);
+  if (player == nullptr) return;
+  PlayerMessageCounts& counts = GetPlayerMessageCounts();
+  if (Lists(kIgnored, messageId)) return;
+  if (HandleAtOnce(*player, messageId, data)) {
+    ++counts.handled;
+    return;
+  }
+  if (Lists(kDispatched, messageId)) {
+    player->Dispatch(messageId, Word(data));
+    return;
+  }
+  if (messageId == kPhysicsFall) {
+    // The fall reaches the state control only while ground collision is handled.
+    if ((player->physicsFlags & Player::kPhysicsGroundCollision) != 0)
+      player->Dispatch(messageId, Word(data));
+    else
+      ++counts.dropped;
+    return;
+  }
+  player->QueueDeferred(messageId, Word(data));
+}
+
+}  // namespace zyn

@@ -1,0 +1,122 @@
+#pragma once
+// The player object's tagged record (family 130) as the player reads it: a head with the
+// controller definitions, then fixed-offset fields to byte kPlayerRecordSize. The record is
+// checked once when the player is created; a player whose record fails the check reads
+// every field as zero, so no read leaves what the object's section holds.
+//
+//   const zyn::PlayerRecordView data(*instance);
+//   if (!data.Valid()) Log("%s", data.Problem());
+//   const float height = data.F32(zyn::PlayerRecordField::kHeight);
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/Ptr32.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+
+namespace zyn {
+
+class Instance;
+struct StateControlDefinition;
+
+/// The head of the record: the family tag and the controller definitions.
+struct PlayerObjectRecord {
+  static constexpr uint16_t kFamily = 130;
+  static constexpr uint32_t kMaxControllers = 4;
+
+  ObjectFamilyTag head = {0, kFamily, ObjectFamilyTag::kTag};
+  uint16_t unused6 = 0;
+  uint32_t controllerCount = 0;                                    ///< +8: definitions in the array
+  Ptr32<StateControlDefinition> controllerDefinitions = nullptr;  ///< +12: definition i drives controller i
+  int32_t sharedWord = 0;  ///< +16: the character's height (f32 bits), which the game flow reads as a word
+};
+static_assert(offsetof(PlayerObjectRecord, controllerCount) == 8);
+static_assert(offsetof(PlayerObjectRecord, controllerDefinitions) == 12);
+static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
+static_assert(sizeof(PlayerObjectRecord) == 20);
+
+/// Bytes of the full record; the last field read lies below it.
+inline constexpr uint32_t kPlayerRecordSize = 4600;
+
+/// Byte offsets of the fields the player reads.
+namespace PlayerRecordField {
+inline constexpr uint32_t kHeight = 16;              ///< f32
+inline constexpr uint32_t kSlideAngle = 20;          ///< u16, degrees: steeper ground slides
+inline constexpr uint32_t kSpeedFactor = 24;         ///< f32
+inline constexpr uint32_t kCelebrationCooldown = 28; ///< f32, "projectile_celebration_cooldown"
+inline constexpr uint32_t kVariant = 92;             ///< u8, the character variant
+inline constexpr uint32_t kProbeValues = 752;        ///< i16 x4
+inline constexpr uint32_t kBoneIndices = 940;        ///< i32 bone indices, to byte 1088
+inline constexpr uint32_t kAlliance = 1212;          ///< i32
+inline constexpr uint32_t kSenseRange = 1408;        ///< f32
+inline constexpr uint32_t kMoveSpeeds = 1640;        ///< f32 x4
+inline constexpr uint32_t kMarkupProfiles = 1888;    ///< 16 pointers
+inline constexpr uint32_t kReachHeight = 2240;       ///< f32
+inline constexpr uint32_t kReachValue = 2406;        ///< i16
+}  // namespace PlayerRecordField
+
+/// The kinds of a named field, as the packer writes them.
+enum class PlayerFieldKind : uint8_t { kU8, kU16, kI16, kI32, kF32 };
+
+/// A field of the record that object sources may set by name.
+struct PlayerRecordFieldName {
+  const char* name;
+  uint32_t offset;
+  PlayerFieldKind kind;
+};
+/// The named fields, ended by a null name.
+inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
+    {"height", PlayerRecordField::kHeight, PlayerFieldKind::kF32},
+    {"slide-angle", PlayerRecordField::kSlideAngle, PlayerFieldKind::kU16},
+    {"speed-factor", PlayerRecordField::kSpeedFactor, PlayerFieldKind::kF32},
+    {"celebration-cooldown", PlayerRecordField::kCelebrationCooldown, PlayerFieldKind::kF32},
+    {"variant", PlayerRecordField::kVariant, PlayerFieldKind::kU8},
+    {"alliance", PlayerRecordField::kAlliance, PlayerFieldKind::kI32},
+    {"sense-range", PlayerRecordField::kSenseRange, PlayerFieldKind::kF32},
+    {"move-speed-0", PlayerRecordField::kMoveSpeeds + 0, PlayerFieldKind::kF32},
+    {"move-speed-1", PlayerRecordField::kMoveSpeeds + 4, PlayerFieldKind::kF32},
+    {"move-speed-2", PlayerRecordField::kMoveSpeeds + 8, PlayerFieldKind::kF32},
+    {"move-speed-3", PlayerRecordField::kMoveSpeeds + 12, PlayerFieldKind::kF32},
+    {"reach-height", PlayerRecordField::kReachHeight, PlayerFieldKind::kF32},
+    {"reach-value", PlayerRecordField::kReachValue, PlayerFieldKind::kI16},
+    {nullptr, 0, PlayerFieldKind::kU8},
+};
+
+/// Null when `record` of `size` bytes (to the end of its section) is a full player record;
+/// else why not.
+const char* CheckPlayerRecord(const void* record, uint32_t size);
+
+/// Reads of an instance's player record at fixed offsets; zero for every field of a record
+/// that failed the check.
+class PlayerRecordView {
+ public:
+  PlayerRecordView() = default;
+  /// The record of the instance's object data (none for a null instance).
+  explicit PlayerRecordView(const Instance* instance);
+  PlayerRecordView(const void* record, uint32_t size);
+
+  bool Valid() const { return bytes_ != nullptr; }
+  /// Why the record was refused; null for a valid one.
+  const char* Problem() const { return problem_; }
+  const PlayerObjectRecord* Head() const { return static_cast<const PlayerObjectRecord*>(static_cast<const void*>(bytes_)); }
+
+  float F32(uint32_t offset) const { return Read<float>(offset); }
+  int32_t I32(uint32_t offset) const { return Read<int32_t>(offset); }
+  int16_t I16(uint32_t offset) const { return Read<int16_t>(offset); }
+  uint16_t U16(uint32_t offset) const { return Read<uint16_t>(offset); }
+  uint8_t U8(uint32_t offset) const { return Read<uint8_t>(offset); }
+
+ private:
+  template <class T>
+  T Read(uint32_t offset) const {
+    T value{};
+    if (bytes_ != nullptr && offset <= kPlayerRecordSize - sizeof(T)) std::memcpy(&value, bytes_ + offset, sizeof(T));
+    return value;
+  }
+
+  const uint8_t* bytes_ = nullptr;
+  const char* problem_ = "no record";
+};
+
+}  // namespace zyn

@@ -1,0 +1,44 @@
+#include "game/player/PlayerTraitSet.h"
+
+#include <algorithm>
+
+namespace zyn {
+
+namespace {
+struct TraitPair {
+  uint32_t trait;
+  uint32_t paired;
+};
+constexpr TraitPair kTraitPairs[] = {{10, 248}, {14, 249}, {73, 250}, {74, 251}, {100, 252}};
+constexpr uint32_t kPercent = 100;
+}  // namespace
+
+void PlayerTraitSet::Set(uint32_t trait, bool gained) {
+  if (trait < kTableSize) table_[trait] = gained ? 1 : 0;
+}
+
+uint32_t PlayerTraitSet::GetPairedTrait(uint32_t trait) {
+  for (const TraitPair& pair : kTraitPairs)
+    if (pair.trait == trait) return pair.paired;
+  return kNoPair;
+}
+
+uint8_t PlayerTraitSet::HasPairedTrait(uint32_t trait) const {
+  const uint32_t paired = GetPairedTrait(trait);
+  return paired != kNoPair ? HasTrait(paired) : 0;
+}
+
+uint32_t PlayerTraitSet::CountTraits() const {
+  // The data's count may exceed the table: count only what the table holds.
+  const uint32_t end = std::min(definedCount_, kTableSize);
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < end; ++i) count += table_[i] != 0 ? 1 : 0;
+  return count;
+}
+
+uint32_t PlayerTraitSet::GetPercentGained() const {
+  if (definedCount_ == 0) return 0;
+  return static_cast<uint32_t>(static_cast<uint64_t>(CountTraits()) * kPercent / definedCount_);
+}
+
+}  // namespace zyn

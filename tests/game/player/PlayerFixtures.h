@@ -1,0 +1,40 @@
+#pragma once
+// Player records and player instances for the player's tests: a full tagged record whose
+// fields a test sets by offset, and instances that carry it, born into the player family.
+//
+//   test_player::PlayerRecordBytes record;
+//   record.Set<int32_t>(zyn::PlayerRecordField::kAlliance, 4);
+//   zyn::Instance& hero = world.Add(7, &zyn::PlayerMessage, &zyn::PlayerQuery);
+//   record.Attach(hero);
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/instance/Instance.h"
+#include "game/player/PlayerRecord.h"
+
+namespace test_player {
+
+class PlayerRecordBytes {
+ public:
+  explicit PlayerRecordBytes(uint32_t size = zyn::kPlayerRecordSize) : bytes_(size) {
+    const zyn::PlayerObjectRecord head;
+    std::memcpy(bytes_.data(), &head, sizeof(head));
+    data_.familyRecord = bytes_.data();
+    data_.familyRecordSize = size;
+  }
+  template <class T>
+  void Set(uint32_t offset, T value) {
+    std::memcpy(bytes_.data() + offset, &value, sizeof(T));
+  }
+  /// The instance's object data becomes this record's.
+  void Attach(zyn::Instance& instance) const { instance.objectData = &data_; }
+  const uint8_t* Bytes() const { return bytes_.data(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  zyn::ObjectData data_;
+};
+
+}  // namespace test_player

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace player_list_test {
+
+using zyn::Instance;
+using zyn::Player;
+using zyn::PlayerList;
+
+class PlayerListTest : public testing::Test {
+ protected:
+  PlayerListTest() {
+    zyn::InitEventSystem();
+    zyn::GetPlayerList().Clear();
+    Player::ResetConstructionCount();
+  }
+  ~PlayerListTest() override { zyn::GetPlayerList().Clear(); }
+
+  Instance& Born(uint32_t id, const test_player::PlayerRecordBytes& record) {
+    Instance& instance = world.Add(id, &zyn::PlayerMessage, &zyn::PlayerQuery);
+    record.Attach(instance);
+    zyn::PlayerCreation(&instance);
+    return instance;
+  }
+
+  ::test::InstanceWorld world;
+};
+
+// Counts "player_instance_removed" while it lives.
+class RemovedCount final : public zyn::EventListener {
+ public:
+  RemovedCount() : zyn::EventListener("player_instance_removed", static_cast<const Instance*>(nullptr), &Count, 0, 0,
+                                      kRegistered | kImmediate) {}
+  int count = 0;
+
+ private:
+  static void Count(zyn::EventListener* listener, zyn::EventId, zyn::Msg*) { ++static_cast<RemovedCount*>(listener)->count; }
+};
+
+TEST_F(PlayerListTest, AlliancesChooseTheirSetAndOnlyTheirOwnJoinIt) {
+  struct Case {
+    int32_t alliance;
+    int32_t set;  // the set it is in; -1: none
+  };
+  const Case cases[] = {{0, 0}, {1, -1}, {2, -1}, {3, -1}, {4, 4}, {5, 5}, {6, -1}};
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    test_player::PlayerRecordBytes record;
+    record.Set<int32_t>(zyn::PlayerRecordField::kAlliance, c.alliance);
+    Instance& instance = Born(id++, record);
+    const Player* player = Player::Of(&instance);
+    ASSERT_NE(player, nullptr) << c.alliance;
+    for (const int32_t set : PlayerList::kSetAlliances)
+      EXPECT_EQ(zyn::GetPlayerList().InAllianceSet(*player, set), set == c.set) << c.alliance << " in set " << set;
+  }
+}
+
+TEST_F(PlayerListTest, TheNinthPlayerTakesUpdateSlotZeroAgain) {
+  test_player::PlayerRecordBytes record;
+  for (uint32_t i = 0; i < 9; ++i) Born(20 + i, record);
+  PlayerList& players = zyn::GetPlayerList();
+  ASSERT_EQ(players.Count(), 9u);
+  for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(players.At(i).updateSlot, static_cast<int32_t>(i % 8)) << i;
+}
+
+TEST_F(PlayerListTest, RemovingTheMiddlePlayerKeepsTheOrderAndAnnouncesOnce) {
+  test_player::PlayerRecordBytes record;
+  Instance& first = Born(30, record);
+  Instance& middle = Born(31, record);
+  Instance& last = Born(32, record);
+  RemovedCount removed;
+  zyn::GetPlayerList().Remove(&middle);
+  PlayerList& players = zyn::GetPlayerList();
+  ASSERT_EQ(players.Count(), 2u);
+  EXPECT_EQ(players.At(0).instance, &first);
+  EXPECT_EQ(players.At(1).instance, &last);
+  EXPECT_EQ(Player::Of(&middle), nullptr) << "the instance no longer leads to the player";
+  EXPECT_EQ(removed.count, 1);
+  zyn::GetPlayerList().Remove(&middle);  // no player: nothing
+  EXPECT_EQ(removed.count, 1);
+}
+
+TEST_F(PlayerListTest, BirthStartsThePlayerAndTheRemovalFlagTearsItDown) {
+  test_player::PlayerRecordBytes record;
+  Instance& hero = Born(40, record);
+  Player* player = Player::Of(&hero);
+  ASSERT_NE(player, nullptr);
+  EXPECT_NE(hero.flags & Instance::kPlayerFlag, 0);
+  EXPECT_NE(zyn::GetObjectComponent(&hero)->stateFlags & zyn::ObjectComponent::kRunsOnRemove, 0u);
+  EXPECT_EQ(zyn::GetPlayerList().FindPlayerOf(hero), player);
+  EXPECT_EQ(zyn::PlayerCreation(&hero), nullptr) << "a second birth makes no second player";
+
+  zyn::GetObjectComponent(&hero)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+  EXPECT_EQ(zyn::PlayerCreation(&hero), nullptr);
+  EXPECT_EQ(zyn::GetPlayerList().Count(), 0u);
+  EXPECT_EQ(Player::Of(&hero), nullptr);
+}
+
+TEST_F(PlayerListTest, TheInstanceCellReadsNullOnceThePlayerIsGone) {
+  test_player::PlayerRecordBytes record;
+  Instance& hero = Born(50, record);
+  zyn::WeakRefProxy* cell = Player::Of(&hero)->AcquireInstanceCell();
+  EXPECT_EQ(Player::ResolveInstanceCell(cell), &hero);
+  zyn::GetPlayerList().Remove(&hero);
+  EXPECT_EQ(Player::ResolveInstanceCell(cell), nullptr);
+  EXPECT_EQ(cell, nullptr) << "the holder's reference is let go once it reads null";
+}
+
+TEST_F(PlayerListTest, APlayerDestroyedWithItsInstanceLeavesTheList) {
+  test_player::PlayerRecordBytes record;
+  Instance& hero = Born(60, record);
+  zyn::DestroyUserDataComponent(hero);
+  EXPECT_EQ(zyn::GetPlayerList().Count(), 0u);
+}
+
+TEST_F(PlayerListTest, ARecordThatIsNotAFullPlayerRecordReadsAsZero) {
+  test_player::PlayerRecordBytes shortRecord(zyn::kPlayerRecordSize - 1);
+  shortRecord.Set<int32_t>(zyn::PlayerRecordField::kAlliance, 4);
+  Instance& hero = Born(70, shortRecord);
+  const Player* player = Player::Of(&hero);
+  ASSERT_NE(player, nullptr) << "the player is made; its record is not read";
+  EXPECT_FALSE(player->data.Valid());
+  EXPECT_EQ(player->record, nullptr);
+  EXPECT_EQ(player->alliance, 0);
+
+  test_player::PlayerRecordBytes untagged;
+  untagged.Set<uint16_t>(4, 0);
+  EXPECT_NE(zyn::CheckPlayerRecord(untagged.Bytes(), zyn::kPlayerRecordSize), nullptr);
+  EXPECT_NE(zyn::CheckPlayerRecord(nullptr, zyn::kPlayerRecordSize), nullptr);
+  test_player::PlayerRecordBytes full;
+  EXPECT_EQ(zyn::CheckPlayerRecord(full.Bytes(), zyn::kPlayerRecordSize), nullptr);
+}
+
+}  // namespace player_list_test

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Vector.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "game/player/services/PlayerCameraService.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace player_messages_test {
+
+using zyn::Instance;
+using zyn::MakeEventId;
+using zyn::Player;
+
+class CountingCamera final : public zyn::PlayerCameraService {
+ public:
+  void SetFreeMode(Instance&, bool free) override { ++(free ? freeCalls : normalCalls); }
+  int freeCalls = 0;
+  int normalCalls = 0;
+};
+
+class PlayerMessagesTest : public testing::Test {
+ protected:
+  PlayerMessagesTest() {
+    zyn::InitEventSystem();
+    zyn::GetPlayerList().Clear();
+    zyn::GetPlayerMessageCounts() = {};
+    hero = &world.Add(7, &zyn::PlayerMessage, &zyn::PlayerQuery);
+    record.Set<uint16_t>(zyn::PlayerRecordField::kSlideAngle, 60);
+    record.Attach(*hero);
+    player = zyn::PlayerCreation(hero);
+  }
+  ~PlayerMessagesTest() override { zyn::GetPlayerList().Clear(); }
+
+  void Send(const char* name, uintptr_t data) {
+    Instance::SendMessage(hero, MakeEventId(name), reinterpret_cast<const void*>(data));
+  }
+  void Send(const char* name, const void* data) { Instance::SendMessage(hero, MakeEventId(name), data); }
+
+  ::test::InstanceWorld world;
+  test_player::PlayerRecordBytes record;
+  CountingCamera camera;
+  zyn::ScopedService<zyn::PlayerCameraService> useCamera{zyn::PlayerCameraServiceSlot(), camera};
+  Instance* hero = nullptr;
+  Player* player = nullptr;
+};
+
+TEST_F(PlayerMessagesTest, TheCheatTwiceStopsGravityAndDispatchesOnceButFreesTheCameraTwice) {
+  ASSERT_NE(player, nullptr);
+  Send("evControlCheat", 1);
+  Send("evControlCheat", 1);
+  EXPECT_NE(player->stateFlags & Player::kStateSkewCheat, 0u);
+  EXPECT_FALSE(player->gravityEnabled);
+  EXPECT_EQ(player->verticalSpeed, 0.0f);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 1u);
+  EXPECT_EQ(camera.freeCalls, 2);
+
+  player->launchVelocity = {1.0f, 2.0f, 3.0f, 0.0f};
+  Send("evControlCheat", uintptr_t{0});
+  EXPECT_EQ(player->stateFlags & Player::kStateSkewCheat, 0u);
+  EXPECT_TRUE(player->gravityEnabled);
+  EXPECT_EQ(player->verticalSpeed, zyn::kDefaultGravity);
+  EXPECT_EQ(player->launchVelocity.z, 0.0f);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 2u);
+  EXPECT_EQ(camera.normalCalls, 1);
+}
+
+TEST_F(PlayerMessagesTest, SlideSlopeIsSetInFourThousandNinetySixthsAndResetFromTheRecord) {
+  Send("evPhysicsSetSlideSlope", 4096);
+  EXPECT_EQ(player->slideSlopeCos, 1.0f);
+  Send("evPhysicsSetSlideSlope", 2048);
+  EXPECT_EQ(player->slideSlopeCos, 0.5f);
+  Send("evPhysicsResetSlideSlope", uintptr_t{0});
+  EXPECT_NEAR(player->slideSlopeCos, 0.5f, 1e-6f) << "cos 60 degrees";
+}
+
+TEST_F(PlayerMessagesTest, TheLookAtPointPacksDistanceLowAndHoldTimeHigh) {
+  const float look[4] = {1.0f, 2.0f, 3.0f, 65536.0f + 300.0f};
+  Send("evActionSetLookAtPoint", look);
+  EXPECT_EQ(player->lookDistance, 300.0f);
+  EXPECT_EQ(player->lookHoldTime, 1.0f);
+  EXPECT_EQ(player->lookPoint.y, 2.0f);
+  EXPECT_NE(player->flagWord & Player::kFlagLookActive, 0u);
+  Send("evActionResetLookAtPoint", uintptr_t{0});
+  EXPECT_EQ(player->flagWord & Player::kFlagLookActive, 0u);
+  EXPECT_EQ(player->lookDistance, 0.0f);
+  EXPECT_EQ(player->lookHoldTime, 0.0f);
+}
+
+TEST_F(PlayerMessagesTest, LosingAllItemsSendsOneLoseMessagePerItemType) {
+  Send("evActionLoseAllInvItems", uintptr_t{0});
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().handled, 1u + 28u);
+  EXPECT_EQ(player->deferredMessages.Count(), 0u);
+}
+
+TEST_F(PlayerMessagesTest, TheFallIsDroppedWithoutGroundCollisionAndUnknownEventsAreQueued) {
+  player->physicsFlags &= ~Player::kPhysicsGroundCollision;
+  Send("evPhysicsFall", 5);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 0u);
+  EXPECT_EQ(player->deferredMessages.Count(), 0u);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dropped, 1u);
+
+  player->physicsFlags |= Player::kPhysicsGroundCollision;
+  Send("evPhysicsFall", 5);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 1u);
+
+  Send("evSomethingNobodyNames", 9);
+  ASSERT_EQ(player->deferredMessages.Count(), 1u);
+  EXPECT_EQ(player->deferredMessages[0].id, MakeEventId("evSomethingNobodyNames"));
+  EXPECT_EQ(player->deferredMessages[0].data, 9u);
+
+  Send("evControlLookAround", uintptr_t{0});  // ignored: neither handled nor queued
+  EXPECT_EQ(player->deferredMessages.Count(), 1u);
+
+  player->physicsFlags |= Player::kPhysicsNoDeferred;
+  Send("evSomethingNobodyNames", 9);
+  EXPECT_EQ(player->deferredMessages.Count(), 1u) << "the queue is not fed";
+}
+
+TEST_F(PlayerMessagesTest, IntroductionResetsTheFallHeightsAndIsQueued) {
+  hero->position = {0.0f, 0.0f, 250.0f, 0.0f};
+  player->fallHeights[2] = 9.0f;
+  Send("evInstanceIntroduced", uintptr_t{0});
+  EXPECT_EQ(player->fallHeights[0], 250.0f);
+  EXPECT_EQ(player->fallHeights[1], 250.0f);
+  EXPECT_EQ(player->fallHeights[2], 0.0f);
+  EXPECT_EQ(player->deferredMessages.Count(), 1u);
+
+  const zyn::Vector3 delta = {0.0f, 0.0f, 10.0f, 0.0f};
+  Send("evControlRelocateLocal", &delta);
+  EXPECT_EQ(player->fallHeights[0], 260.0f);
+
+  Send("evActionPuppetMode", uintptr_t{0});
+  EXPECT_EQ(player->deferredMessages.Count(), 0u) << "puppet mode resets the queue";
+}
+
+TEST_F(PlayerMessagesTest, TheFamilyRoutinesDoNothingForAnInstanceWithoutAPlayer) {
+  Instance& crate = world.Add(8, &zyn::PlayerMessage, &zyn::PlayerQuery);
+  Instance::SendMessage(&crate, MakeEventId("evControlCheat"), reinterpret_cast<const void*>(uintptr_t{1}));
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().handled, 0u);
+  EXPECT_EQ(camera.freeCalls, 0);
+  EXPECT_EQ(zyn::PlayerQuery(&crate, 1), 0x80000000u) << "the base answer";
+}
+
+TEST_F(PlayerMessagesTest, QueriesAnswerFromThePlayer) {
+  player->stateFlags = 0x48;
+  EXPECT_EQ(Instance::Query(hero, 1), 1u);
+  EXPECT_EQ(Instance::Query(hero, 2), 0u);
+  EXPECT_EQ(Instance::Query(hero, 10), 0x48u);
+  EXPECT_EQ(Instance::Query(hero, 9), 1024u);
+  EXPECT_EQ(Instance::Query(hero, 29), 0u) << "no health component";
+  hero->position = {1.0f, 2.0f, 3.0f, 0.0f};
+  const auto* position = reinterpret_cast<const float*>(Instance::Query(hero, 6));
+  ASSERT_NE(position, nullptr);
+  EXPECT_EQ(position[2], 3.0f);
+}
+
+}  // namespace player_messages_test
