@@ -82,6 +82,7 @@ class BlockServices final : public zyn::ActionGraphServices {
   bool IsReplayingChapter() override { return false; }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}
+  void SetParachuteDisabled(bool) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };

@@ -34,6 +34,16 @@ inline constexpr uint32_t kActivateUpdate = 1;
 inline constexpr uint32_t kActivateInputWritten = 2;
 inline constexpr uint32_t kActivateDeferred = 3;
 inline constexpr uint32_t kActivateInstanceBorn = 5;
+/// A value another station wrote into the node of the same persistent key; the argument
+/// points at an AGNetSyncArgument.
+inline constexpr uint32_t kActivateNetSync = 6;
+
+/// What the network layer hands with a net-sync activation: the graph instance of the
+/// replicated object that carried the value, and the value's 32-bit word.
+struct AGNetSyncArgument {
+  ActionGraphInstance* graph;
+  uint32_t value;
+};
 
 /// One input: its source (when connected), its kind and the member it writes.
 struct AGInputPort {

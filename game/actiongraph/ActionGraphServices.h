@@ -3,7 +3,8 @@
 // turns action graphs off (bit 20 of the game flags), whether the game waits (loading or
 // frozen), the game and real frame time scales, graph data by resource id, the unit loads and
 // unloads nodes request, and the game-level controls of the start and game-control nodes
-// (freezing, relocation, checkpoints, chapter replay). The shell installs its own at game
+// (freezing, relocation, checkpoints, chapter replay) and the input remap device's parachute
+// flag. The shell installs its own at game
 // initialisation; the least one serves tests and tools.
 //
 //   zyn::ActionGraphServices& services = zyn::ActionGraphServicesSlot().Get();
@@ -52,6 +53,8 @@ class ActionGraphServices {
   virtual int32_t CurrentChapter() = 0;
   /// Raises the current profile's highest chapter reached (not while replaying; saved).
   virtual void RaiseChapterReached(int32_t chapter) = 0;
+  /// Sets the input remap device's parachute flag (a graph's "Controllable_Parachute_Enabled").
+  virtual void SetParachuteDisabled(bool disabled) = 0;
 };
 
 /// No game around: graphs on, never waiting, one frame per frame, graph data from the design
@@ -74,6 +77,7 @@ class LeastActionGraphServices final : public ActionGraphServices {
   bool IsReplayingChapter() override { return false; }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}
+  void SetParachuteDisabled(bool) override {}
 };
 
 /// The services in force; the least ones until the shell installs its own.

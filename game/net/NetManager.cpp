@@ -3,8 +3,8 @@
 namespace zyn {
 namespace {
 
-// Until the network layers are built: offline, no session, every request refused and
-// every step empty.
+// Until the network layers are built: offline, no session, every request refused, every
+// step empty and nothing sent.
 class LeastNetManager final : public NetManager {
  public:
   bool IsOffline() const override { return true; }
@@ -28,6 +28,8 @@ class LeastNetManager final : public NetManager {
   void Update() override {}
   void ClearReplicatedObjects() override {}
   uint64_t SessionTimeMs() const override { return 0; }
+  // Offline there are no other stations to tell.
+  void SetPersistentNodeValue(uint32_t, uint64_t, uint32_t, uint32_t) override {}
 };
 
 }  // namespace

@@ -74,6 +74,10 @@ class NetManager {
   virtual void ClearReplicatedObjects() = 0;
   /// The session's time in milliseconds (the network game timer; 0 offline).
   virtual uint64_t SessionTimeMs() const = 0;
+  /// Sends a persistent graph node's new value to the other stations through the replicated
+  /// object of the handle, with the graph owner's intro id; each station activates its node
+  /// of the same persistent key with the value (a net-sync activation).
+  virtual void SetPersistentNodeValue(uint32_t netHandle, uint64_t nodeKey, uint32_t ownerId, uint32_t value) = 0;
 };
 
 /// The network manager in force.

@@ -316,6 +316,7 @@ class QuietNetManager : public zyn::NetManager {
   void Update() override {}
   void ClearReplicatedObjects() override {}
   uint64_t SessionTimeMs() const override { return 0; }
+  void SetPersistentNodeValue(uint32_t, uint64_t, uint32_t, uint32_t) override {}
 };
 
 class QuietGameRulesManager : public zyn::GameRulesManager {

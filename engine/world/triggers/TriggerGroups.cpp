@@ -62,7 +62,7 @@ TriggerListenerList* FindTriggerListenerList(uint32_t listenerKey) {
   return nullptr;
 }
 
-void AddTriggerListener(uint32_t listenerKey, void* listener, uint32_t groupKey) {
+void AddTriggerListener(uint32_t listenerKey, TriggerGroupListener* listener, uint32_t groupKey) {
   RegisterTriggerGroup(groupKey);
   TriggerListenerList* list = FindTriggerListenerList(listenerKey);
   if (list == nullptr) {
@@ -73,7 +73,7 @@ void AddTriggerListener(uint32_t listenerKey, void* listener, uint32_t groupKey)
   list->pairs.push_back({listener, groupKey});
 }
 
-void RemoveTriggerListener(uint32_t listenerKey, void* listener, uint32_t groupKey) {
+void RemoveTriggerListener(uint32_t listenerKey, TriggerGroupListener* listener, uint32_t groupKey) {
   UnregisterTriggerGroup(groupKey);
   std::vector<std::unique_ptr<TriggerListenerList>>& lists = Tables().lists;
   for (size_t i = 0; i < lists.size(); ++i) {

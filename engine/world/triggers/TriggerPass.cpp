@@ -478,7 +478,9 @@ void DeliverMemo(TriggerWorld& world) {
     const TriggerListenerList* list = FindTriggerListenerList(entry.key);
     if (list == nullptr) continue;
     for (const TriggerListenerPair& pair : list->pairs) {
-      if (playerClass || world.ScriptTypeMatches(*instance, pair.groupKey)) world.SendListenerKind(pair.listener, kind, *instance);
+      if (playerClass || world.ScriptTypeMatches(*instance, pair.groupKey)) {
+        static_cast<TriggerGroupListener*>(pair.listener)->OnGroupEvent(instance->uniqueId, kind);
+      }
     }
   }
   state.memo.clear();

@@ -21,7 +21,6 @@ class LeastTriggerWorld final : public TriggerWorld {
   void RaisePlaneEvent(TriggerPlane& /*plane*/, uint32_t /*event*/, Instance& /*other*/) override {}
   void RaiseVolumeEvent(uint32_t /*volumeHandle*/, uint32_t /*event*/, uint32_t /*first*/, uint32_t /*second*/) override {}
   void SendListenerEvent(void* /*listener*/, const char* /*name*/, uint32_t /*uniqueId*/) override {}
-  void SendListenerKind(void* /*listener*/, uint32_t /*kind*/, Instance& /*instance*/) override {}
 };
 }  // namespace
 

@@ -2,8 +2,9 @@
 // What the per-frame trigger pass asks of the layers above the world: the players (their
 // instances, out-of-play byte, hidden drawable and team), the network (a network game,
 // instances owned here, replica copies), instances' script side (player class, script
-// object handle, script component and type), and the delivery of script and action-graph
-// events. The least world has no players, runs offline, knows no script objects and
+// object handle, script component and type), and the delivery of script events and of the
+// tracked nodes' named outputs (the memo's kinds go straight to the TriggerGroupListener of
+// each listener list entry). The least world has no players, runs offline, knows no script objects and
 // delivers nothing.
 //
 //   zyn::ScopedService<zyn::TriggerWorld> use(zyn::TriggerWorldSlot(), fake);
@@ -53,9 +54,6 @@ class TriggerWorld {
   /// An action-graph event ("OnInstanceIn", "OnInstanceOut", "OnInstanceBlue",
   /// "OnInstanceOrange") with an instance's unique id to a listener node.
   virtual void SendListenerEvent(void* listener, const char* name, uint32_t uniqueId) = 0;
-  /// A memo's event kind to a listener's trigger input (player-class instances reach every
-  /// listener, others those whose group key their type matches).
-  virtual void SendListenerKind(void* listener, uint32_t kind, Instance& instance) = 0;
 };
 ServiceSlot<TriggerWorld>& TriggerWorldSlot();
 

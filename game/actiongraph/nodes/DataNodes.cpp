@@ -13,6 +13,8 @@
 #include "engine/core/random/Random.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/file/LocalizedText.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceNetObjects.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "game/actiongraph/GraphValue.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
@@ -360,7 +362,14 @@ class MiscSetNamedValue final : public ActionGraphNode {
         reference.SetQuaternion(q.x, q.y, q.z, q.w);
         break;
       }
-      case datanodes::kBool: reference.SetBool(byte_); break;
+      case datanodes::kBool: {
+        reference.SetBool(byte_);
+        // The player's parachute control follows this one variable.
+        if (strcmp(datanodes::NameOf(name_), "Controllable_Parachute_Enabled") == 0) {
+          ActionGraphServicesSlot().Get().SetParachuteDisabled(byte_ == 0);
+        }
+        break;
+      }
       default: break;
     }
     nodes::Signal(*this, 0);
@@ -433,19 +442,25 @@ class MiscPersistentDataNode final : public ActionGraphNode {
     else needsBinding_ = true;
   }
   ~MiscPersistentDataNode() override { reference_.Destroy(); }
-  void Activate(uint32_t reason, uintptr_t) override {
-    if (scope_ == kInstanceScope && Written(*this, 2)) {
-      instance_.cached = {0, 0};
-      needsBinding_ = true;
+  void Activate(uint32_t reason, uintptr_t argument) override {
+    if (scope_ == kInstanceScope && Written(*this, 2)) Rebind(nullptr);
+    if (reason == kActivateNetSync) {
+      TakeNetValue(reinterpret_cast<const AGNetSyncArgument*>(argument));
+      return;
     }
     if (reason != kActivateInputWritten) return;
+    if (scope_ == kInstanceScope && GetInstanceIdOrOwner(instance_.introId, true) == 0) return;
     bool accepted = false;
     if (Written(*this, 1)) {
-      // Offline, or without a replicated object, the write is taken here; replication of
-      // persistent values to other stations waits for the network objects.
-      accepted = NetManager::GetInstance().IsOffline() || nodes::Resolve(*this, instance_) != nullptr;
+      uint32_t sendHandle = 0;
+      Instance* owner = nullptr;
+      accepted = AcceptWrite(&sendHandle, &owner);
       if (accepted && Bind()) {
-        reference_.Set(Table(), word_ & ValueMask());
+        const uint32_t value = word_ & ValueMask();
+        reference_.Set(Table(), value);
+        if (sendHandle != 0) {
+          NetManager::GetInstance().SetPersistentNodeValue(sendHandle, GetNodeUid(), owner->uniqueId, value);
+        }
         if (updateCheckpoint_) ActionGraphServicesSlot().Get().StoreLastCheckpoint(checkpointFlag_);
       }
     }
@@ -457,6 +472,41 @@ class MiscPersistentDataNode final : public ActionGraphNode {
     return type_ == 0 ? PersistentTable::kBool : type_ == 1 ? PersistentTable::kInt : PersistentTable::kFloat;
   }
   uint32_t ValueMask() const { return type_ == 0 ? 0xFFu : 0xFFFFFFFFu; }
+  // The next use binds anew, for the instance the id names (the graph's owner when 0); a
+  // net-sync graph's owner stands in when the node has no id and its graph no owner.
+  void Rebind(const ActionGraphInstance* syncGraph) {
+    instance_.cached = {0, 0};
+    needsBinding_ = true;
+    if (syncGraph != nullptr && GetInstanceIdOrOwner(instance_.introId, true) == 0) {
+      instance_.introId = syncGraph->ownerInstanceId;
+    }
+  }
+  // A value another station stored: kept here as it came, then sent on.
+  void TakeNetValue(const AGNetSyncArgument* sync) {
+    if (sync == nullptr) return;
+    if (scope_ == kInstanceScope) Rebind(sync->graph);
+    if (!Bind()) return;
+    reference_.Set(Table(), sync->value & ValueMask());
+    Send();
+    if (updateCheckpoint_) ActionGraphServicesSlot().Get().StoreLastCheckpoint(checkpointFlag_);
+  }
+  // Whether a written value may be stored on this station. Offline, or for an instance no
+  // replicated object mirrors, it is stored here; an instance's replicated object takes it
+  // only from its settled master, which sends it on (`sendHandle`, with the graph owner).
+  bool AcceptWrite(uint32_t* sendHandle, Instance** owner) {
+    if (NetManager::GetInstance().IsOffline()) return true;
+    Instance* instance = nodes::Resolve(*this, instance_);
+    AGInstanceRef ownerRef;
+    *owner = nodes::Resolve(*this, ownerRef);
+    if (instance == nullptr || *owner == nullptr) return false;
+    if (instance->netHandle == 0) return true;
+    if ((*owner)->netHandle == 0 || (instance->flags & Instance::kPlayerFlag) != 0) return false;
+    InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
+    if (objects.Find(instance->netHandle) == nullptr) return true;
+    if (!objects.IsMasterCopy(instance->netHandle)) return false;
+    *sendHandle = instance->netHandle;
+    return true;
+  }
   // Binds the reference when needed; false when a per-instance value has no instance.
   bool Bind() {
     if (!needsBinding_ && bound_) return true;

@@ -385,6 +385,10 @@ MiscTriggerGroupNode::MiscTriggerGroupNode(ActionGraphInstance& graph, int32_t t
   BindBoolInput(1, &secondPair_, Flag(data, 13));
 }
 
+MiscTriggerGroupNode::~MiscTriggerGroupNode() {
+  if (listening_) RemoveTriggerListener(ListenerKey(), this, filterKey_);
+}
+
 void MiscTriggerGroupNode::OnGroupEvent(uint32_t instanceId, uint32_t kind) {
   ids_.push_back(instanceId);
   kinds_.push_back(kind);
@@ -392,6 +396,10 @@ void MiscTriggerGroupNode::OnGroupEvent(uint32_t instanceId, uint32_t kind) {
 }
 
 void MiscTriggerGroupNode::Activate(uint32_t reason, uintptr_t) {
+  if (reason == kActivateStart && !listening_) {
+    AddTriggerListener(ListenerKey(), this, filterKey_);
+    listening_ = true;
+  }
   if (reason != kActivateDeferred || cursor_ >= ids_.size()) return;
   const uint32_t id = ids_[cursor_];
   switch (kinds_[cursor_]) {

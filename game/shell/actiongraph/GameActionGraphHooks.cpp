@@ -8,6 +8,7 @@
 #include "engine/world/OriginShiftHooks.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/actiongraph/ActionGraphServices.h"
+#include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveServices.h"
 
@@ -47,6 +48,7 @@ class GameActionGraphServices final : public ActionGraphServices {
   bool IsReplayingChapter() override { return GetSaveServices().IsReplayingChapter(); }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}
+  void SetParachuteDisabled(bool disabled) override { Input::SetParachuteDisabled(disabled); }
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.
@@ -89,9 +91,13 @@ void LogActionGraphSummary() {
   }
 }
 
-void InstallGameActionGraphHooks() {
+ActionGraphServices& GetGameActionGraphServices() {
   static GameActionGraphServices services;
-  ActionGraphServicesSlot().Install(services);
+  return services;
+}
+
+void InstallGameActionGraphHooks() {
+  ActionGraphServicesSlot().Install(GetGameActionGraphServices());
   static GraphsOriginShift shift(OriginShiftHooksSlot().Get());
   OriginShiftHooksSlot().Install(shift);
 }

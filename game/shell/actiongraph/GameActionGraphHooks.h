@@ -9,6 +9,11 @@
 
 namespace zyn {
 
+class ActionGraphServices;
+
+/// The shell's action-graph services, the ones InstallGameActionGraphHooks puts in force.
+ActionGraphServices& GetGameActionGraphServices();
+
 /// Logs what the graphs did: graphs built and live, nodes built, activations.
 void LogActionGraphSummary();
 

@@ -112,6 +112,10 @@ void SetInverted(int axis, bool on) {
   if (InputRemapDevice* remap = GetServiceState().remap) remap->SetInverted(axis, on);
 }
 
+void SetParachuteDisabled(bool disabled) {
+  if (InputRemapDevice* remap = GetServiceState().remap) remap->SetParachuteDisabled(disabled);
+}
+
 bool IsInitialised() { return GetServiceState().initialised != 0; }
 bool IsPaused() { return GetServiceState().paused != 0; }
 int GetSnapshotDepth() { return GetServiceState().snapshotDepth; }

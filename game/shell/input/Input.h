@@ -43,6 +43,8 @@ void SelectActionMap(uint32_t index);
 /// Inverts logical axis `axis` of the remapping device or stops inverting it (nothing
 /// before Init or for an axis it does not have).
 void SetInverted(int axis, bool on);
+/// Sets the remapping device's parachute flag (nothing before Init).
+void SetParachuteDisabled(bool disabled);
 /// Saves the rumble requests and player 0's state; false beyond two nested snapshots.
 bool PushSnapshot();
 /// Restores the last pushed state (hold times skip the time in between).

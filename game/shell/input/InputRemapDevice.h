@@ -93,6 +93,9 @@ class InputRemapDevice : public InputDevice {
   void SetAngleEasing(bool on) { noAngleEasing_ = on ? 0 : 1; }
   /// With the toggle disabled the walk key only slows while held.
   void SetWalkToggleDisabled(bool disabled) { walkToggleDisabled_ = disabled ? 1 : 0; }
+  /// The parachute control's switch, which level graphs turn off and on.
+  void SetParachuteDisabled(bool disabled) { parachuteDisabled_ = disabled ? 1 : 0; }
+  bool IsParachuteDisabled() const { return parachuteDisabled_ != 0; }
 
   /// The sources bound to a logical button, in order; returns the count (at most 4).
   int GetBindings(int button, ButtonBinding out[kBindingsPerButton]) const;
@@ -144,6 +147,7 @@ class InputRemapDevice : public InputDevice {
   uint32_t* axisBindings_;
   uint8_t* inverted_;
   uint8_t walkToggleDisabled_ = 0;
+  uint8_t parachuteDisabled_ = 0;
   uint8_t noAngleEasing_ = 0;
   Stopwatch stickWatch_;
   platform::SettingsFile* settings_;

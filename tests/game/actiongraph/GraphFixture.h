@@ -123,6 +123,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   bool IsReplayingChapter() override { return replaying; }
   int32_t CurrentChapter() override { return chapter; }
   void RaiseChapterReached(int32_t reached) override { chaptersReached.push_back(reached); }
+  void SetParachuteDisabled(bool disabled) override { parachuteDisabled.push_back(disabled); }
 
   /// Places the graph under the id.
   void Add(uint32_t resourceId, const packer::ActionGraphSource& source);
@@ -140,6 +141,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   bool replaying = false;
   int32_t chapter = 0;
   std::vector<int32_t> chaptersReached;
+  std::vector<bool> parachuteDisabled;
 
  private:
   std::map<uint32_t, std::unique_ptr<PlacedGraph>> graphs_;

@@ -40,8 +40,6 @@ class ScriptTriggerWorld : public TriggerWorld {
   void RaiseVolumeEvent(uint32_t volumeHandle, uint32_t event, uint32_t first, uint32_t second) override;
   /// Fires the tracked node's output of that name with the instance's unique id.
   void SendListenerEvent(void* listener, const char* name, uint32_t uniqueId) override;
-  /// Trigger inputs of listener lists belong to the action graph; nothing here.
-  void SendListenerKind(void*, uint32_t, Instance&) override {}
 };
 
 class GCObject;

@@ -61,15 +61,24 @@ class RecordingTriggerWorld final : public TriggerWorld {
   void SendListenerEvent(void*, const char* name, uint32_t id) override {
     log.push_back(std::string(name) + " " + std::to_string(id));
   }
-  void SendListenerKind(void*, uint32_t kind, Instance& instance) override {
-    log.push_back("memo " + std::to_string(kind) + " " + std::to_string(instance.uniqueId));
-  }
 
   std::vector<PlayerEntry> players;
   std::set<Instance*> playerClass;
   std::map<Instance*, uint32_t> types;
   std::set<uint32_t> dead;
   std::vector<std::string> log;
+};
+
+// A listener list entry that logs the memo's kinds beside the world's events.
+class RecordingGroupListener final : public TriggerGroupListener {
+ public:
+  explicit RecordingGroupListener(std::vector<std::string>& log) : log_(log) {}
+  void OnGroupEvent(uint32_t instanceId, uint32_t kind) override {
+    log_.push_back("memo " + std::to_string(kind) + " " + std::to_string(instanceId));
+  }
+
+ private:
+  std::vector<std::string>& log_;
 };
 
 class TriggerPassTest : public ::testing::Test {
@@ -240,8 +249,9 @@ TEST_F(VolumePassTest, GroupMembersGoToTheGroupsListenersAndTheMemoToTheVolumes)
   Instance& farmer = Make(10, Spot(10, 0, 0));
   events_.types[&bandit] = kBandits;
   events_.types[&farmer] = 0x66;
-  int node = 0;
-  volume_.listenerKey = 0x00010002u;
+  RecordingGroupListener node(events_.log);
+  volume_.listenerKey = TriggerListenerKey(1, 2);
+  EXPECT_EQ(volume_.listenerKey, 0x00010002u);
   AddTriggerListener(volume_.listenerKey, &node, kBandits);
   const TriggerGroupEntry groups[] = {{kBandits, FindTriggerListenerList(volume_.listenerKey)}};
   volume_.groups = groups;

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/core/variables/VariableTable.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceNetObjects.h"
 #include "game/actiongraph/ActionGraphData.h"
+#include "game/actiongraph/ActionGraphInstance.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/QuietServices.h"
 
 namespace nodetest {
 namespace {
@@ -159,6 +166,29 @@ TEST_F(DataNodesTest, TextReferencesOutsideTheBlockReadAsEmpty) {
   EXPECT_EQ(TextOf(On(0)[0]), "");
 }
 
+TEST_F(DataNodesTest, TheParachuteVariableAlsoSetsTheRemapDevicesFlag) {
+  struct Case {
+    const char* name;
+    uint8_t value;
+    std::vector<bool> expected;  // the parachute-disabled values handed on
+  };
+  const Case cases[] = {
+      {"Controllable_Parachute_Enabled", 1, {false}},
+      {"Controllable_Parachute_Enabled", 0, {true}},
+      {"controllable_parachute_enabled", 0, {}},  // exact letter case only
+      {"ag_test_flag", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.parachuteDisabled.clear();
+    Rebuild(322, Record().I32(0, 0).I32(4, 0).Text(8, c.name).U8(12, c.value).Size(20), 4, 1);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(services.parachuteDisabled, c.expected);
+    EXPECT_EQ(On(0).size(), 1u);
+  }
+}
+
 TEST_F(DataNodesTest, NamedValuesAreSetReadAndCleared) {
   // Global int: set 42, then read it back.
   Rebuild(322, Record().I32(0, 0).I32(4, 1).Text(8, "ag_test_count").I32(12, 42).Size(20), 4, 1);
@@ -228,6 +258,109 @@ TEST_F(DataNodesTest, PersistentGlobalValuesKeepWhatWasWritten) {
   Write(0, AGValue::Signal());
   Drain();
   EXPECT_EQ(On(0).at(0).AsInt(), 9) << "a second node of the name reads the stored value";
+}
+
+// A network manager online or offline that records the values sent to other stations.
+class RecordingNetManager final : public ::test::QuietNetManager {
+ public:
+  bool IsOffline() const override { return offline; }
+  void SetPersistentNodeValue(uint32_t netHandle, uint64_t, uint32_t ownerId, uint32_t value) override {
+    sends.push_back({netHandle, ownerId, value});
+  }
+  struct Send {
+    uint32_t netHandle, ownerId, value;
+    bool operator==(const Send&) const = default;
+  };
+  bool offline = false;
+  std::vector<Send> sends;
+};
+
+// Replicated objects by handle, some of them mastered here.
+class ScriptedNetObjects final : public zyn::InstanceNetObjects {
+ public:
+  zyn::NetInstance* Find(uint32_t handle) override {
+    // Only compared with null: any address names an object.
+    return objects.count(handle) != 0 ? reinterpret_cast<zyn::NetInstance*>(this) : nullptr;
+  }
+  bool IsMasterCopy(uint32_t handle) override { return masters.count(handle) != 0; }
+  void LetGo(uint32_t, zyn::Instance&) override {}
+  bool FindPlayerNetActive(zyn::Instance&, uint32_t, bool&) override { return false; }
+  bool FindNpcNetActive(zyn::Instance&, bool&) override { return false; }
+  bool IsBodyActive(zyn::Instance&) override { return false; }
+  std::set<uint32_t> objects;
+  std::set<uint32_t> masters;
+};
+
+TEST_F(DataNodesTest, PersistentWritesAreStoredWhereTheNetworkAllowsAndSentFromTheMaster) {
+  constexpr uint32_t kCrate = 31, kOwner = 30, kCrateNet = 5, kOwnerNet = 6;
+  using Send = RecordingNetManager::Send;
+  struct Case {
+    const char* name;
+    bool offline;
+    uint32_t crateNet, ownerNet;
+    bool player, object, master;
+    bool stored;
+    std::vector<Send> sends;
+  };
+  const Case cases[] = {
+      {"offline: stored at once", true, kCrateNet, kOwnerNet, false, true, false, true, {}},
+      {"no replicated object", false, 0, 0, false, false, false, true, {}},
+      {"an owner without one", false, kCrateNet, 0, false, true, true, false, {}},
+      {"a player", false, kCrateNet, kOwnerNet, true, true, true, false, {}},
+      {"a handle that names no object", false, kCrateNet, kOwnerNet, false, false, false, true, {}},
+      {"the settled master", false, kCrateNet, kOwnerNet, false, true, true, true, {{kCrateNet, kOwner, 7}}},
+      {"a replica", false, kCrateNet, kOwnerNet, false, true, false, false, {}},
+  };
+  uint16_t name = 90;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::test::InstanceWorld instances;
+    zyn::Instance& owner = instances.Add(kOwner);
+    zyn::Instance& crate = instances.Add(kCrate);
+    owner.netHandle = c.ownerNet;
+    crate.netHandle = c.crateNet;
+    if (c.player) crate.flags |= zyn::Instance::kPlayerFlag;
+    RecordingNetManager net;
+    net.offline = c.offline;
+    ScriptedNetObjects objects;
+    if (c.object) objects.objects.insert(kCrateNet);
+    if (c.master) objects.masters.insert(kCrateNet);
+    zyn::ScopedService<zyn::NetManager> useNet(zyn::NetManagerSlot(), net);
+    zyn::ScopedService<zyn::InstanceNetObjects> useObjects(zyn::InstanceNetObjectsSlot(), objects);
+    Rebuild(315, Record().I32(0, 1).U16(4, ++name).I32(8, 1).U32(24, kCrate).Size(28), 3, 1);
+    graph->ownerInstanceId = kOwner;
+    Write(1, AGValue::Int(7));
+    Drain();
+    EXPECT_EQ(On(0).size(), c.stored ? 1u : 0u);
+    EXPECT_EQ(net.sends, c.sends);
+    Clear();
+    Write(0, AGValue::Signal());
+    Drain();
+    ASSERT_EQ(On(0).size(), 1u);
+    EXPECT_EQ(On(0)[0].AsInt(), c.stored ? 7 : 0) << "what the store holds";
+    runtime.DestroyGraph(graph);
+    graph = nullptr;
+  }
+}
+
+TEST_F(DataNodesTest, APersistentValueFromAnotherStationIsStoredAndSentOn) {
+  ::test::InstanceWorld instances;
+  instances.Add(41);
+  Rebuild(315, Record().I32(0, 1).U16(4, 88).I32(8, 1).U8(20, 1).U8(21, 3).U32(24, 41).Size(28), 3, 1);
+  zyn::AGNetSyncArgument sync{graph, 12};
+  Node().Activate(zyn::kActivateNetSync, reinterpret_cast<uintptr_t>(&sync));
+  Drain();
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(On(0)[0].AsInt(), 12);
+  EXPECT_EQ(services.checkpoints, std::vector<uint8_t>{3});
+  Node().Activate(zyn::kActivateNetSync, 0);  // no argument: nothing
+  Clear();
+  Write(0, AGValue::Signal());
+  Drain();
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(On(0)[0].AsInt(), 12);
+  runtime.DestroyGraph(graph);
+  graph = nullptr;
 }
 
 // The text form names a data word that points at a text; the node reads it as written.

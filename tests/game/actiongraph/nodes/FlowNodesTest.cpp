@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
+#include "engine/instance/Instance.h"
+#include "engine/world/triggers/TriggerFrameSets.h"
+#include "engine/world/triggers/TriggerLinks.h"
+#include "engine/world/triggers/TriggerPass.h"
+#include "engine/world/triggers/TriggerRegistry.h"
+#include "engine/world/triggers/TriggerWorld.h"
 #include "game/actiongraph/nodes/MiscTriggerGroupNode.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace nodetest {
 namespace {
@@ -238,6 +248,110 @@ TEST_F(FlowNodesTest, TriggerGroupEventsLeaveOnePerDeferredActivationByTheirPair
     Drain();
     EXPECT_EQ(Outputs().size(), c.firstPair != 0 ? 1u : 0u);
   }
+}
+
+// A world whose instances' script types are a table and whose player-class instances a set;
+// no players, offline, no script objects.
+class GroupTriggerWorld final : public zyn::TriggerWorld {
+ public:
+  uint32_t PlayerCount() override { return 0; }
+  zyn::Instance* PlayerInstance(uint32_t) override { return nullptr; }
+  bool PlayerOutOfPlay(uint32_t) override { return false; }
+  bool PlayerHidden(uint32_t) override { return false; }
+  int32_t PlayerTeam(uint32_t) override { return 0; }
+  bool IsNetworkGame() override { return false; }
+  bool IsOwnedHere(zyn::Instance&) override { return true; }
+  bool IsReplicaCopy(zyn::Instance&) override { return false; }
+  bool IsPlayerClass(zyn::Instance& instance) override { return playerClass.count(&instance) != 0; }
+  uint32_t ScriptHandle(zyn::Instance&) override { return 0; }
+  bool HasScriptComponent(zyn::Instance& instance) override { return types.count(&instance) != 0; }
+  bool ScriptTypeMatches(zyn::Instance& instance, uint32_t key) override {
+    return types.count(&instance) != 0 && types[&instance] == key;
+  }
+  bool IsHandleLive(uint32_t) override { return false; }
+  void RaisePlaneEvent(zyn::TriggerPlane&, uint32_t, zyn::Instance&) override {}
+  void RaiseVolumeEvent(uint32_t, uint32_t, uint32_t, uint32_t) override {}
+  void SendListenerEvent(void*, const char*, uint32_t) override {}
+
+  std::map<zyn::Instance*, uint32_t> types;
+  std::set<zyn::Instance*> playerClass;
+};
+
+// The trigger tables are the world's: each test of them starts and ends with them empty.
+class TriggerTables {
+ public:
+  TriggerTables() { Clear(); }
+  ~TriggerTables() { Clear(); }
+  TriggerTables(const TriggerTables&) = delete;
+  TriggerTables& operator=(const TriggerTables&) = delete;
+
+ private:
+  static void Clear() {
+    zyn::ClearTriggerRegistries();
+    zyn::ClearTriggerGroups();
+    zyn::ClearTriggerFrameSets();
+    zyn::ResetTriggerLinkPool();
+  }
+};
+
+TEST_F(FlowNodesTest, TriggerGroupNodeHearsTheWorldsPassUntilDestroyed) {
+  constexpr uint32_t kBandits = 0x55;
+  TriggerTables tables;
+  ::test::InstanceWorld instances;
+  GroupTriggerWorld world;
+  zyn::ScopedService<zyn::TriggerWorld> useWorld(zyn::TriggerWorldSlot(), world);
+  Rebuild(326, Record().U16(0, 3).U16(4, 2).U32(8, kBandits).U8(12, 1).U8(13, 1), 2, 4);
+  // Started: the node listens under (object-list index 3, group 2) for the bandits' group.
+  const uint32_t key = zyn::TriggerListenerKey(3, 2);
+  const zyn::TriggerListenerList* list = zyn::FindTriggerListenerList(key);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->pairs.size(), 1u);
+  EXPECT_EQ(list->pairs[0].groupKey, kBandits);
+  ASSERT_NE(zyn::FindTriggerGroup(kBandits), nullptr);
+
+  zyn::Instance& gate = instances.Add(1);
+  zyn::TriggerVolume volume;
+  volume.owner = &gate;
+  volume.shape = zyn::TriggerVolume::kSphere;
+  volume.radius = 3.0f;
+  volume.flags = zyn::TriggerVolume::kTestsMembers | zyn::TriggerVolume::kTestedMembers;
+  volume.listenerKey = key;
+  ASSERT_GE(zyn::RegisterTriggerVolume(&volume), 0);
+  // A bandit, a player-class bandit (a mount) and a farmer, which is of another type.
+  zyn::Instance& bandit = instances.Add(21);
+  zyn::Instance& mount = instances.Add(22);
+  zyn::Instance& farmer = instances.Add(23);
+  world.types = {{&bandit, kBandits}, {&mount, kBandits}, {&farmer, 0x66}};
+  world.playerClass.insert(&mount);
+  const auto move = [](zyn::Instance& instance, float from, float to) {
+    instance.previousPosition = {from, 0.0f, 0.0f, 0.0f};
+    instance.position = {to, 0.0f, 0.0f, 0.0f};
+  };
+  zyn::UpdateWorldInstances();  // builds the group, settles the pass's first frame
+  for (zyn::Instance* each : {&bandit, &mount, &farmer}) move(*each, 10.0f, 0.0f);
+  zyn::UpdateWorldInstances();
+  Drain();
+  // The mount enters on the flagged pair (output 0), the bandit on the filtered pair (2).
+  EXPECT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(On(2).size(), 1u);
+  if (On(0).size() == 1 && On(2).size() == 1) {
+    EXPECT_EQ(On(0)[0].AsInt(), 22);
+    EXPECT_EQ(On(2)[0].AsInt(), 21);
+  }
+  EXPECT_TRUE(On(1).empty() && On(3).empty());
+  Clear();
+  for (zyn::Instance* each : {&bandit, &mount, &farmer}) move(*each, 0.0f, 10.0f);
+  zyn::UpdateWorldInstances();
+  Drain();
+  std::multiset<uint32_t> outputs;
+  for (uint32_t output : Outputs()) outputs.insert(output);
+  EXPECT_EQ(outputs, (std::multiset<uint32_t>{1, 3}));
+
+  // Destroyed: it leaves the list, and the group goes with its last listener.
+  runtime.DestroyGraph(graph);
+  graph = nullptr;
+  EXPECT_EQ(zyn::FindTriggerListenerList(key), nullptr);
+  EXPECT_EQ(zyn::FindTriggerGroup(kBandits), nullptr);
 }
 
 }  // namespace
