@@ -59,6 +59,9 @@ class WeaponFireNeighbour {
   /// The ammunition's impact effect (its kind and effect id) at a traced shot's result; the
   /// firing instance may be null.
   virtual void PlayAmmoImpact(Instance* firing, uint32_t kind, uint32_t effect, const Vector3& point) = 0;
+  /// A traced shot's damage in a hit zone (0 or more), with the struck material, reported to
+  /// the scripts of the loaded units.
+  virtual void ReportHit(int32_t zone, uint32_t material, float damage) = 0;
   /// Spawns an ammunition object at the weapon's spawn mount (replicated classes only on the
   /// host), or null.
   virtual Instance* SpawnAtMount(Instance& weapon, uint32_t objectId) = 0;
@@ -83,6 +86,7 @@ class LeastWeaponFireNeighbour final : public WeaponFireNeighbour {
   void PlayMuzzleEffect(Instance&) override {}
   void PlayImpactEffect(Instance&, uint32_t, const Vector3&) override {}
   void PlayAmmoImpact(Instance*, uint32_t, uint32_t, const Vector3&) override {}
+  void ReportHit(int32_t, uint32_t, float) override {}
   Instance* SpawnAtMount(Instance&, uint32_t) override { return nullptr; }
   bool IsReplicatedClass(uint32_t) override { return false; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }

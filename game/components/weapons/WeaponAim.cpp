@@ -249,6 +249,8 @@ float WeaponComponent::EvaluateCurve(float x) const {
                             static_cast<int32_t>(curve.pointCount));
 }
 
+int32_t WeaponComponent::GetRangeFactor(float distance) const { return TruncateSaturated(EvaluateCurve(distance)); }
+
 void WeaponComponent::SendThreat(const WeaponThreatParams* record, const Vector3& position, float value) {
   if (record == nullptr || instance == nullptr) return;
   ThreatPayload payload{};

@@ -352,6 +352,9 @@ class WeaponComponent final : public ISavableComponent {
   /// The weapon's value curve at x (data +388; mode 1: the seconds since the weapon was drawn,
   /// mode 2: x, other modes its constant).
   float EvaluateCurve(float x) const;
+  /// A launch's speed over the aimed distance: the value curve at the distance (mode 2), at the
+  /// seconds since the weapon was drawn (mode 1) or its constant, truncated to a whole number.
+  int32_t GetRangeFactor(float distance) const;
   /// Sends "threatenNpc" from a threat record (nothing for null) and forgets the pending one.
   void SendThreat(const WeaponThreatParams* record, const Vector3& position, float value);
   /// The recoil kick of a shot: the curve magnitude with a sign drawn from the shared stream
@@ -384,6 +387,10 @@ class WeaponComponent final : public ISavableComponent {
   /// the curve over the hit distance, the strike messages).
   Instance* TraceHitscan(WeaponShotParams& request, const Vector3& origin, const Vector3& aim, float damageScale,
                          ShotHit* hit);
+  /// Where a projectile shot from the origin towards the aim would strike first (the wide ray,
+  /// ignoring the shooter): fills `hit` and answers the struck instance, or null.
+  Instance* PredictProjectileHit(const WeaponShotParams& request, const Vector3& origin, const Vector3& aim,
+                                 ShotHit* hit) const;
   /// One of the weapon's impact effect lists (kWeaponImpactList at the weapon, kAimImpactList
   /// at a shot's aim or a projectile's contact) at a point.
   void PlayImpactEffect(uint32_t list, const Vector3& point);

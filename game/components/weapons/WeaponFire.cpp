@@ -253,6 +253,12 @@ Instance* WeaponComponent::Fire(const Vector3& origin, uint32_t seed, WeaponShot
           request.aimPoint = aim;
           request.aimOffset = aim;
           request.aimOffset.SubAssign(from);
+          // Online, the station that fires records where the projectile will strike, so the
+          // others can replay the hit without flying it.
+          if (online && authority && !replay) {
+            ShotHit predicted;
+            RecordHit(record, PredictProjectileHit(request, from, aim, &predicted), predicted, kRecordedHitFlag);
+          }
         }
         const int32_t section = static_cast<int32_t>(Query(kWeaponQueryAmmoSection));
         if (Instance* launched = SpawnProjectile(request, ammoObject, section, ammo->launchSpeed)) spawned = launched;

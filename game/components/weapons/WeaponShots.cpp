@@ -23,6 +23,7 @@
 #include "game/components/weapons/WeaponShotParams.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/EffectGameParts.h"
 #include "game/physics/families/projectiles/WeaponRay.h"
 
 namespace zyn {
@@ -86,7 +87,8 @@ float AmmoDamage(const AmmunitionData& ammo) {
   return ammo.damage;
 }
 
-/// Deals the shot's damage to what it struck.
+/// Deals the shot's damage to what it struck; a hit in one of a health component's zones is
+/// reported to the scripts with the material and the damage.
 void DealDamage(const AmmunitionData& ammo, const WeaponShotParams& request, Instance* firing, Instance* shooter,
                 Instance& victim, const ShotHit& hit, float damageScale) {
   const float damage = AmmoDamage(ammo) * damageScale;
@@ -104,7 +106,9 @@ void DealDamage(const AmmunitionData& ammo, const WeaponShotParams& request, Ins
   info.flags = ammo.criticalHit != 0 ? (info.flags | DamageInfo::kCriticalHit) : (info.flags & ~DamageInfo::kCriticalHit);
   if (request.flags[2] != 0) info.kind = kCriticalKind;
   if (HealthComponent* health = FindHealthComponent(&victim)) {
+    const HitZone zone = EffectGamePartsSlot().Get().EvaluateHitZone(*health, info);
     health->ReceiveDamage(info);
+    if (zone.zone >= 0) GetWeaponFireNeighbour().ReportHit(zone.zone, hit.surface, damage);
   } else {
     NotifyReceiveDamage(shooter, &victim, info);
   }
@@ -197,6 +201,11 @@ using namespace weapon_shots;
 Instance* WeaponComponent::TraceShot(WeaponShotParams& request, const Vector3& origin, const Vector3& aim,
                                      float damageScale, ShotHit* hit) {
   return Resolve(*this, Variant::kA, request, origin, aim, damageScale, hit);
+}
+
+Instance* WeaponComponent::PredictProjectileHit(const WeaponShotParams& request, const Vector3& origin,
+                                               const Vector3& aim, ShotHit* hit) const {
+  return Cast(GetInstance(request.shooter), Trace{origin, aim, 0.0f, kWideMask}, hit);
 }
 
 Instance* WeaponComponent::TraceHitscan(WeaponShotParams& request, const Vector3& origin, const Vector3& aim,

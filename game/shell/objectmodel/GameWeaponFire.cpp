@@ -12,6 +12,7 @@
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/shell/scripts/GameScriptManagers.h"
 
 namespace zyn {
 
@@ -40,6 +41,9 @@ class GameWeaponFire final : public WeaponFireNeighbour {
   void PlayMuzzleEffect(Instance&) override {}
   void PlayImpactEffect(Instance&, uint32_t, const Vector3&) override {}
   void PlayAmmoImpact(Instance*, uint32_t, uint32_t, const Vector3&) override {}
+  void ReportHit(int32_t zone, uint32_t material, float damage) override {
+    GetVNScriptUnitManager()->BroadcastUnitEvent4(zone, static_cast<int32_t>(material), damage, 0);
+  }
   bool IsReplicatedClass(uint32_t) override { return false; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }
 

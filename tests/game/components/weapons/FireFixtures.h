@@ -56,6 +56,10 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   void PlayAmmoImpact(Instance*, uint32_t kind, uint32_t effect, const zyn::Vector3&) override {
     log.push_back("impact " + std::to_string(kind) + "/" + std::to_string(effect));
   }
+  void ReportHit(int32_t zone, uint32_t material, float damage) override {
+    log.push_back("hit zone " + std::to_string(zone) + " material " + std::to_string(material) + " damage " +
+                  std::to_string(static_cast<int>(damage)));
+  }
   Instance* SpawnAtMount(Instance&, uint32_t objectId) override {
     log.push_back("spawn " + std::to_string(objectId));
     return spawn;

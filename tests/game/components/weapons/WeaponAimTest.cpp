@@ -148,6 +148,30 @@ TEST_F(WeaponAim, TheValueCurveFollowsItsMode) {
   }
 }
 
+TEST_F(WeaponAim, TheRangeFactorIsTheValueCurveTruncatedTowardZero) {
+  packer::WeaponDataContents rifle = Bow();
+  rifle.fields.valueCurve.constant = -2.9f;
+  rifle.fields.valueCurve.inputMax = 100.0f;
+  rifle.valueCurve = {{0.0f, 10.0f}, {1.0f, 30.0f}};
+  struct Case {
+    uint32_t mode;
+    float distance;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {zyn::kValueCurveOverInput, 39.5f, 17},    // 17.9 over the distance
+      {zyn::kValueCurveOverInput, 500.0f, 30},   // beyond the range: the last value
+      {zyn::kValueCurveSinceDrawn, 99.0f, 10},   // 2 s of 100: 10.4, whatever the distance
+      {0, 39.5f, -2},                            // the constant, toward zero
+  };
+  for (const Case& c : cases) {
+    rifle.fields.valueCurve.mode = c.mode;
+    WeaponComponent& gun = Armed(rifle, 5, 70 + c.mode);
+    gun.drawTime = clock.now - 2000;
+    EXPECT_EQ(gun.GetRangeFactor(c.distance), c.expected) << c.mode << " " << c.distance;
+  }
+}
+
 TEST_F(WeaponAim, AStraightLaunchGoesAtTheAimAtTheGivenSpeed) {
   WeaponComponent& bow = Armed(Bow(), 5);
   zyn::WeaponShotParams request = AimedAt({3, 4, 5, 0});

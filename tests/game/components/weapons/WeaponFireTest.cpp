@@ -10,6 +10,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
+#include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/physics/PhysicsBody.h"
@@ -24,7 +25,9 @@
 #include "game/physics/families/projectiles/BulletStrikeParts.h"
 #include "tests/engine/instance/components/FakeFlammableState.h"
 #include "tests/game/components/weapons/FireFixtures.h"
+#include "tools/packer/objects/HealthDataWriter.h"
 #include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tests/support/PlacedLayout.h"
 
 namespace weapon_test {
 namespace fire_test {
@@ -192,6 +195,40 @@ TEST_F(WeaponFire, AClientsReplicatedProjectileIsNotSpawnedThere) {
   EXPECT_FALSE(bow.loadedProjectile.IsSet());
 }
 
+TEST_F(WeaponFire, OnlineAProjectileShotRecordsItsPredictedHitOnAReplicatedTargetInTheTargetsFrame) {
+  LoadAmmo(Ammo(zyn::kShotProjectile));
+  session.online = true;
+  WeaponComponent& bow = Armed(Bow(), 5);
+  bow.netHandle = 77;
+  Instance& post = Target(11, {10, 0, 5, 0}, {1, 1, 1, 0});
+  post.netHandle = 78;
+  Instance& crate = Target(12, {10, 10, 5, 0}, {1, 1, 1, 0});  // not replicated
+  rays.Settle();
+
+  zyn::WeaponShotParams request = AimedAt({20, 0, 5, 0});
+  bow.Fire({0, 0, 5, 0}, 1, request, nullptr);
+  ASSERT_EQ(session.sent.size(), 1u);
+  const zyn::NetFireRecord& sent = session.sent[0];
+  ASSERT_EQ(sent.RecordedHits(), 1);
+  EXPECT_EQ(sent.hits[0], post.handle);
+  EXPECT_NEAR(sent.localPoints[0].x, -1.0f, 1e-3f);  // the post's near face
+  EXPECT_NEAR(sent.localPoints[0].y, 0.0f, 1e-3f);
+  EXPECT_EQ(session.atPoint, 0);
+
+  // A struck instance that is not replicated is not recorded: the shot goes out as a point.
+  zyn::WeaponShotParams atCrate = AimedAt({20, 10, 5, 0});
+  bow.Fire({0, 10, 5, 0}, 1, atCrate, nullptr);
+  EXPECT_EQ(session.sent.size(), 1u);
+  EXPECT_EQ(session.atPoint, 1);
+  EXPECT_EQ(crate.netHandle, 0u);
+
+  // Offline nothing is predicted (and nothing is sent).
+  session.online = false;
+  zyn::WeaponShotParams offline = AimedAt({20, 0, 5, 0});
+  bow.Fire({0, 0, 5, 0}, 1, offline, nullptr);
+  EXPECT_EQ(session.sent.size(), 1u);
+}
+
 TEST_F(WeaponFire, AnOfflineProjectileShotLaunchesTheSpawnedArrowTowardsTheAim) {
   LoadAmmo(Ammo(zyn::kShotProjectile));
   zyn::ConstructRigidbodyComponentArray();
@@ -235,6 +272,68 @@ TEST_F(WeaponFire, AHitscanShotDamagesTheFirstTargetAndMovesTheWeaponsMarker) {
   EXPECT_EQ(DamageLog()[0].target, near.uniqueId);
   EXPECT_EQ(DamageLog()[0].amount, 100);
   EXPECT_NEAR(rifle.markerPoint.x, 9.0f, 1e-3f);
+}
+
+/// Puts every hit in one zone of the victim's health.
+class OneZone final : public zyn::EffectGameParts {
+ public:
+  explicit OneZone(int32_t zone) : zone_(zone) {}
+  bool FindWeapon(Instance&, zyn::ShotWeapon*) override { return false; }
+  std::span<const std::byte> DamageRecord(Instance&, int32_t) override { return {}; }
+  const zyn::WeaponRangeRecord* RangeRecord(Instance&) override { return nullptr; }
+  bool IsOnline() override { return false; }
+  int32_t Difficulty() override { return 1; }
+  void StopEffect(Instance&, int32_t) override {}
+  void TellWeaponOfHit(Instance&, const Vector3&, Instance*) override {}
+  bool MayHitPrimitive(Instance&, Instance&, const zyn::CollisionPrimRef*) override { return true; }
+  zyn::HitZone EvaluateHitZone(zyn::HealthComponent&, const zyn::DamageInfo&) override { return {zone_, 0}; }
+  zyn::PrimitiveGroups GroupsOf(const zyn::CollisionPrimRef*) override { return {}; }
+  size_t RayPrimitives(Instance&, const Vector3&, const Vector3&, const zyn::CollisionPrimRef*,
+                       std::span<zyn::PrimitiveRayHit>) override {
+    return 0;
+  }
+  bool IsFriendlyTeam(Instance&, Instance&) override { return false; }
+  Instance* LocalPlayer() override { return nullptr; }
+
+ private:
+  int32_t zone_;
+};
+
+TEST_F(WeaponFire, AHitInAHealthZoneIsReportedToTheScriptsWithTheMaterialAndTheDamage) {
+  LoadAmmo(Ammo(zyn::kShotHitscan));
+  zyn::HealthComponentArray().Construct("HealthComponentArray");
+  packer::ByteLayout layout;
+  packer::AppendHealthData(layout, {});
+  ::test::PlacedLayout healthData(layout);
+  struct Case {
+    int32_t zone;
+    bool reported;
+  };
+  const Case cases[] = {{3, true}, {0, true}, {-1, false}};
+  // Each case shoots along its own lane at a victim of its own.
+  uint32_t id = 60;
+  float lane = 0.0f;
+  for (const Case& c : cases) {
+    OneZone zones(c.zone);
+    zyn::ScopedService<zyn::EffectGameParts> useZones(zyn::EffectGamePartsSlot(), zones);
+    WeaponComponent& rifle = Armed(Bow(), 5, id++);
+    Instance& victim = world.Add(id++);
+    victim.position = {10, lane, 5, 0};
+    rays.AddBox(victim.position, {1, 1, 1, 0}, &victim, rays.Primitive(zyn::kPrimBox, {.surface = 7}));
+    ASSERT_NE(zyn::CreateHealthComponent(victim, healthData.As<zyn::HealthData>(0)), nullptr);
+    rays.Settle();
+    fire.log.clear();
+    zyn::WeaponShotParams request = AimedAt({20, lane, 5, 0});
+    rifle.Fire({0, lane, 5, 0}, 1, request, nullptr);
+    lane += 10.0f;
+    const std::string expected = "hit zone " + std::to_string(c.zone) + " material 7 damage 100";
+    EXPECT_EQ(std::count(fire.log.begin(), fire.log.end(), expected), c.reported ? 1 : 0) << c.zone;
+    EXPECT_EQ(std::count_if(fire.log.begin(), fire.log.end(),
+                            [](const std::string& line) { return line.starts_with("hit zone"); }),
+              c.reported ? 1 : 0)
+        << c.zone;
+  }
+  zyn::HealthComponentArray().RemoveAll();
 }
 
 TEST_F(WeaponFire, AReplayedRecordTracesAtMostThreeHitsWhateverItsCount) {
