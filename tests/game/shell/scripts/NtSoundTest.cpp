@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/natives/IdentifierNativeType.h"
 #include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/instances/AnchorValues.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
@@ -35,13 +38,28 @@ struct SoundHarness final : zyn::test::SoundPlayTest {
   void TestBody() override {}
 };
 
-uint32_t SoundRow() {
+uint32_t RowOf(const char* className) {
   const auto rows = zyn::NativeTypeRows();
   for (uint32_t row = 0; row < rows.size(); ++row)
-    if (strcmp(rows[row].className, "NtSound") == 0) return row;
-  ADD_FAILURE() << "no sound row";
+    if (strcmp(rows[row].className, className) == 0) return row;
+  ADD_FAILURE() << "no row " << className;
   return 0;
 }
+
+// A place whose clones all read one shared point, so a test can move what a sound follows.
+class MovingAnchor final : public zyn::IAnchor {
+ public:
+  explicit MovingAnchor(const zyn::Vector3* at) : at_(at) {}
+  IAnchor* Clone() const override { return new MovingAnchor(at_); }
+  void GetPosition(zyn::Vector3* out) override { *out = *at_; }
+  void GetRotation(zyn::Euler* out) override { *out = {}; }
+  uint32_t GetStreamUnitID() override { return 0; }
+  void AttachKeepingPosition(zyn::Instance*) override {}
+  void Attach(zyn::Instance*) override {}
+
+ private:
+  const zyn::Vector3* at_;
+};
 
 zyn::BuiltNative SoundNative(uint32_t position) {
   for (const zyn::BuiltNative& native : zyn::SoundNatives())
@@ -159,7 +177,7 @@ class NtSoundTest : public ScriptTypeTest {
   static constexpr float kQuietSeconds = 0.25f;
   static constexpr float kFrame = 0.1f;
   SoundHarness sound_;
-  zyn::SoundNativeType descriptor_{SoundRow()};
+  zyn::SoundNativeType descriptor_{RowOf("NtSound")};
   std::optional<LoadedScriptTypes> types_;
   zyn::GCObjectRef owner_;
   std::vector<uint8_t*> values_;
@@ -263,6 +281,36 @@ TEST_F(NtSoundTest, OnlyTheOwnerCellGivesTheResourceUseBack) {
   EXPECT_GE(kept.Get()->GetState(), zyn::kSoundEnding) << "stopped with the resource's end type";
   Forget(value);
   EXPECT_EQ(quiet_->useCount, 0);
+}
+
+TEST_F(NtSoundTest, AnAnchoredSoundFollowsItsAnchor) {
+  uint8_t* value = Value(tone_);
+  zyn::Vector3 at{1.0f, 2.0f, 3.0f, 0.0f};
+  auto* anchor = static_cast<uint8_t*>(zyn::ScriptAlloc(sizeof(uint32_t)));
+  zyn::StoreWord(anchor, 0);
+  zyn::SetAnchorValue(anchor, new MovingAnchor(&at));
+  Call(3, value, {zyn::Ptr32<uint8_t>(anchor).Word()});
+  zyn::SetAnchorValue(anchor, nullptr);
+  zyn::ScriptFree(anchor);
+  zyn::SoundOwner* sound = zyn::SoundOf(value)->Live();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->props.position[1], 2.0f);
+  at = {-4.0f, 5.0f, 6.0f, 0.0f};
+  Step(kFrame);
+  EXPECT_EQ(sound->props.position[0], -4.0f) << "the record keeps its own clone of the anchor";
+  EXPECT_EQ(sound->props.position[2], 6.0f);
+}
+
+TEST_F(NtSoundTest, EndTypesTakeTheirInitialisersSixteenBits) {
+  const zyn::IdentifierRules* rules = zyn::IdentifierRulesOf("NtSoundEndType");
+  ASSERT_NE(rules, nullptr);
+  zyn::IdentifierNativeType endType(RowOf("NtSoundEndType"), *rules);
+  uint32_t value = 0x1234;
+  endType.Construct(reinterpret_cast<uint8_t*>(&value), nullptr);
+  EXPECT_EQ(value, 0x1234u) << "left as stored without an initialiser";
+  const uint32_t initial = 0xBEEF0006u;
+  endType.Construct(reinterpret_cast<uint8_t*>(&value), &initial);
+  EXPECT_EQ(value, 6u);
 }
 
 }  // namespace sound_natives
