@@ -279,8 +279,11 @@ TEST_F(NtSoundTest, OnlyTheOwnerCellGivesTheResourceUseBack) {
   EXPECT_EQ(quiet_->useCount, 1);
   ASSERT_NE(kept.Get(), nullptr);
   EXPECT_GE(kept.Get()->GetState(), zyn::kSoundEnding) << "stopped with the resource's end type";
+  zyn::SoundHandle last = zyn::SoundOf(value)->Sound();
   Forget(value);
   EXPECT_EQ(quiet_->useCount, 0);
+  ASSERT_NE(last.Get(), nullptr);
+  EXPECT_GE(last.Get()->GetState(), zyn::kSoundEnding) << "the last use stops every sound of the resource";
 }
 
 TEST_F(NtSoundTest, AnAnchoredSoundFollowsItsAnchor) {
