@@ -173,6 +173,14 @@ void StopAllSounds() {
   ResetSoundMix();
 }
 
+void StopResource(const SoundDefinition* data) {
+  if (data == nullptr || GetSoundSystem().kit == nullptr) return;
+  // Owners may drop themselves while their roots stop: walk a copy.
+  const std::vector<SoundOwner*> owners = GetSoundManager().owners;
+  for (SoundOwner* owner : owners)
+    if (owner->root != nullptr && owner->soundId == data->root.resourceId) owner->Stop(kSoundStopNormal);
+}
+
 void ReleaseSoundData(const void* data) {
   SoundManager& manager = GetSoundManager();
   if (!manager.probeEnabled) return;

@@ -124,6 +124,9 @@ void PlaySoundByIdDelayed(SoundHandle* handle, uint32_t soundId, float delay);
 void PlaySoundById(SoundHandle* handle, uint32_t soundId);
 /// Kills every owner's graph (reason 6) and resets the mix.
 void StopAllSounds();
+/// Gives every owner whose root plays `data` an ordinary stop (its tails fade out); nothing
+/// for null data or while sound is off.
+void StopResource(const SoundDefinition* data);
 /// The resource probe: owners whose graphs depend on `data` (null: on resources now gone)
 /// stop them and settle with a probe step.
 void ReleaseSoundData(const void* data);

@@ -25,6 +25,7 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtObjectiveType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtScriptRef", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtSkinOverlayType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtSoundEndType", R::kLeave, R::kCopyHalf, R::kCopyWord},
     {"NtSpawnList", R::kMinusOne, R::kCopyWord, R::kCopyWord},
     {"NtUnlockableCharacterImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
     {"NtUnlockableConceptImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
@@ -35,6 +36,12 @@ constexpr IdentifierRules kIdentifierRules[] = {
 void CopyBy(IdentifierRules::Copy rule, uint8_t* to, const uint8_t* from) {
   if (rule == IdentifierRules::kCopyWord) memcpy(to, from, sizeof(uint32_t));
   else if (rule == IdentifierRules::kCopyByte) *to = *from;
+  else if (rule == IdentifierRules::kCopyHalf) {
+    uint16_t half = 0;
+    memcpy(&half, from, sizeof half);
+    const uint32_t word = half;
+    memcpy(to, &word, sizeof word);
+  }
 }
 
 // The enumeration sample: set from an integer, read as one, no range check.

@@ -13,7 +13,7 @@ namespace zyn {
 
 struct IdentifierRules {
   enum Default : uint8_t { kLeave, kZero, kMinusOne };
-  enum Copy : uint8_t { kCopyWord, kCopyByte, kCopyNothing };
+  enum Copy : uint8_t { kCopyWord, kCopyByte, kCopyHalf, kCopyNothing };  // kCopyHalf: 16 bits widened to the word
   const char* className;
   Default withoutInitial;
   Copy construct;  // from an initial value

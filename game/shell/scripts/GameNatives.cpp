@@ -9,6 +9,7 @@
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
 #include "game/shell/scripts/NtPadshock.h"
+#include "game/shell/scripts/NtSound.h"
 #include "game/shell/scripts/NtSoundGroup.h"
 #include "game/shell/scripts/SenseCones.h"
 #include "game/shell/scripts/SplineNatives.h"
@@ -33,6 +34,7 @@ constexpr NativeList kNativeLists[] = {
     {"NsInstance", &InstanceNatives},
     {"NsUberObjectBase", &UberObjectNatives},
     {"NtPadshock", &PadshockNatives},
+    {"NtSound", &SoundNatives},
     {"NtSoundGroup", &SoundGroupNatives},
     {"NtPlayerSensor", &CharacterSensorNatives},
     {"NtNPCSensor", &CharacterSensorNatives},
@@ -48,6 +50,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtSightSensor", &NewHeapDescriptor<InstanceSensorNativeType>},
     {"NtRangeSensor", &NewHeapDescriptor<InstanceSensorNativeType>},
     {"NtSenseCones", &NewHeapDescriptor<SenseConesNativeType>},
+    {"NtSound", &NewHeapDescriptor<SoundNativeType>},
     {"NtSpline", &NewHeapDescriptor<SplineNativeType>},
     {"NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>},
     {"NtUberObjectJoint", &NewHeapDescriptor<UberJointNativeType>},

@@ -20,6 +20,7 @@ using zyn::TypeDescriptor;
 using zyn::TypeRecord;
 
 constexpr uint8_t kScriptSectionType = 8;
+constexpr uint8_t kDesignDataSectionType = 7;
 constexpr uint32_t kArrayKind = 7;
 constexpr uint32_t kMapKind = 8;
 
@@ -202,6 +203,7 @@ class RecordWriter {
       case ScriptInit::Form::kRecord: {
         const uint32_t record = Alloc(4 * init.words.size());
         for (uint32_t i = 0; i < init.words.size(); ++i) Put32(record + 4 * i, init.words[i]);
+        for (uint32_t i : init.dataWords) relocations_.resourcePointers.push_back({(record + 4 * i) / 4, kDesignDataSectionType});
         Pointer(at, record);
         return;
       }

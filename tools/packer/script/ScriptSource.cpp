@@ -93,6 +93,9 @@ struct NamedKind {
   const char* name;
   uint32_t kind;
 };
+// A record word naming design data by id: "data@ID".
+constexpr const char* kDataPrefix = "data@";
+
 constexpr NamedKind kSimpleKinds[] = {{"void", 0},   {"bool", 1}, {"int", 2},     {"float", 3},    {"string", 4},
                                       {"byte", 5},   {"elem", 9}, {"word14", 14}, {"word15", 15}};
 
@@ -236,8 +239,12 @@ class InitReader {
       init.form = ScriptInit::Form::kRecord;
       if (!Take('(')) ThrowParseError("'(' expected after record");
       if (!Take(')')) {
-        do init.words.push_back(Word(Atom()));
-        while (Take(','));
+        do {
+          const std::string word = Atom();
+          const bool data = word.rfind(kDataPrefix, 0) == 0;
+          if (data) init.dataWords.push_back(static_cast<uint32_t>(init.words.size()));
+          init.words.push_back(Word(data ? word.substr(strlen(kDataPrefix)) : word));
+        } while (Take(','));
         if (!Take(')')) ThrowParseError("')' expected");
       }
       return init;

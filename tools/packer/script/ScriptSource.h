@@ -23,7 +23,8 @@
 // TYPE: void bool int float string byte elem word14 word15, T[N], array<T>, map<T>,
 // native@ID[:SYMBOL], object[@ID[:SYMBOL]], struct:NAME, structref:NAME; a trailing "&"
 // marks a by-reference value and "^N" adds flag bits. INIT: a number, true, false, a text,
-// new@ID, record(WORD, ...), or {KEY: INIT, ...} with indices, member names or texts as keys.
+// new@ID, record(WORD, ...) where a WORD data@ID is the address of that design data once
+// loaded, or {KEY: INIT, ...} with indices, member names or texts as keys.
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,7 @@ struct ScriptInit {
   uint32_t word = 0;               ///< kWord; kNewObject: the section id
   std::string text;                ///< kText
   std::vector<uint32_t> words;     ///< kRecord
+  std::vector<uint32_t> dataWords; ///< kRecord: indices of words naming design data by id (its address once loaded)
   struct Pair {
     std::string key;               ///< an index, a member name or a map key text
     bool keyIsText = false;

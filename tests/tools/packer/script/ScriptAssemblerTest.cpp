@@ -105,6 +105,26 @@ end
   EXPECT_EQ(typeWords, 4u) << "base, code word and the two referenced entries";
 }
 
+TEST(ScriptAssemblerTest, RecordWordsNamingDesignDataAreFixedUpToIt) {
+  const char* source = "type stasm 1\n  member int count 4 = record(5, data@9101)\nend\n";
+  std::vector<SectionFileSection> sections;
+  std::string error;
+  ASSERT_TRUE(AssembleScript(source, "asm", kSymbols, &sections, &error)) << error;
+  const SectionFileSection& type = sections.at(0);
+  const uint32_t member = Target(type, offsetof(zyn::TypeRecord, members));
+  const uint32_t record = Target(type, member + offsetof(zyn::MemberDescriptor, initialValue));
+  ASSERT_NE(record, 0u);
+  EXPECT_EQ(WordAt(type, record), 5u);
+  EXPECT_EQ(WordAt(type, record + 4), 9101u) << "the id, which loading turns into the address";
+  uint32_t dataWords = 0;
+  for (const auto& word : type.relocations.resourcePointers)
+    if (word.sectionType == 7) {
+      EXPECT_EQ(word.wordIndex * 4, record + 4);
+      ++dataWords;
+    }
+  EXPECT_EQ(dataWords, 1u) << "only the data@ word";
+}
+
 TEST(ScriptAssemblerTest, ErrorsNameTheirLine) {
   struct Case {
     const char* source;
