@@ -438,6 +438,10 @@ class WeaponComponent final : public ISavableComponent {
   /// On the last weapon of the slot's chain: the capacity with infinite ammunition or a slot
   /// of mode 1, else the loaded shots.
   int32_t GetSlotDisplayCount(int32_t slot) const;
+  /// On the last weapon of the slot's chain: the holder's stock of its current ammunition (the
+  /// inventory count of its key; the capacity for ammunition that does not run out; 0 without
+  /// a loadout there or for ammunition outside the inventory).
+  int32_t GetSlotStock(int32_t slot) const;
   /// On the last weapon of the slot's chain: the current key's inventory name when its link
   /// uses the inventory, else the name of "Ammo".
   uint32_t GetSlotAmmoName(int32_t slot) const;
@@ -518,6 +522,8 @@ class WeaponComponent final : public ISavableComponent {
   uint32_t ammoLinkFlag = 0;
 
  private:
+  /// Infinite ammunition or a current slot of mode 1: counts answer the capacity.
+  bool CountsAsFull() const;
   /// The secondary shots a refill gives: data +28 x the multiplier.
   int32_t FullReloadValue() const;
   /// The last weapon of a loadout slot's chain along shared inventory slots of the current

@@ -6,6 +6,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/weapons/WeaponChain.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponParts.h"
 
 namespace zyn {
 
@@ -93,11 +94,28 @@ const WeaponComponent* WeaponComponent::SlotChainEnd(int32_t slot, int32_t* load
   }
 }
 
+bool WeaponComponent::CountsAsFull() const {
+  const bool free = currentSlot != nullptr && currentSlot->ammoMode == kAmmoModeFree;
+  return HasInfiniteAmmo() || free;
+}
+
 int32_t WeaponComponent::GetSlotDisplayCount(int32_t slot) const {
   int32_t loadout = kNoLoadout;
   const WeaponComponent* last = SlotChainEnd(slot, &loadout);
-  const bool free = last->currentSlot != nullptr && last->currentSlot->ammoMode == kAmmoModeFree;
-  return last->HasInfiniteAmmo() || free ? last->GetCapacity() : last->loadedShots;
+  return last->CountsAsFull() ? last->GetCapacity() : last->loadedShots;
+}
+
+int32_t WeaponComponent::GetSlotStock(int32_t slot) const {
+  int32_t loadout = kNoLoadout;
+  const WeaponComponent* last = SlotChainEnd(slot, &loadout);
+  const WeaponLoadout* entry = last->GetLoadoutClamped(loadout);
+  if (entry == nullptr) return 0;
+  if (last->CountsAsFull()) return last->GetCapacity();
+  const WeaponAmmoSlot* link = last->FindAmmoLink(entry, last->ammoKey);
+  if (link == nullptr || link->usesInventory == 0) return 0;  // ammunition without an inventory key
+  WeaponParts& parts = GetWeaponParts();
+  Instance* owner = parts.FindInventoryOwner(*last);
+  return owner != nullptr ? parts.InventoryAmmoCount(*owner, last->ammoKey) : 0;
 }
 
 uint32_t WeaponComponent::GetSlotAmmoName(int32_t slot) const {

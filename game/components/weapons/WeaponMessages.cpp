@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/CollisionSet.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -46,11 +50,22 @@ constexpr uint32_t kQueryData = 53;
 constexpr uint32_t kQueryFrameFlag = 55;
 constexpr uint32_t kQueryAmmoData = 58;
 constexpr uint32_t kQueryPortable = 87;
+/// The holder's stock of the current ammunition / the shots loaded, for the loadout slot in
+/// the query's argument (a hand, any other value the selected loadout); without an argument
+/// the stock of the selected loadout and the shots of hand 0.
+constexpr uint32_t kQueryAmmoStock = 88;
+constexpr uint32_t kQueryLoadedShots = 89;
+constexpr int32_t kSelectedLoadoutSlot = -1;
 constexpr uint32_t kQueryClipLimit = 90;
 constexpr uint32_t kQueryHasParent = 101;
 /// The instance query whose flags say a removed weapon goes back to its placement instead.
 constexpr uint32_t kQueryInstanceFlags = 2;
 constexpr uintptr_t kReturnsToPlacement = 0x4000;
+/// The collision group a carried weapon's and a launched projectile's primitives belong to,
+/// and the bits the restore message takes from their first and second flag bytes.
+constexpr uint8_t kCarriedCollisionGroup = 9;
+constexpr uint8_t kPrimContactBit = 0x01;
+constexpr uint8_t kPrimSecondByteBit = 0x02;
 /// The event flag of query 3: an animation of the weapon ended.
 constexpr uint32_t kEventAnimationEnded = 0x100000;
 constexpr size_t kDataSubRecordA = 560;
@@ -69,6 +84,29 @@ void ChangeGameFlagBit(Instance& weapon, const void* data, bool set) {
 void SetHidden(Instance& weapon, bool hidden) {
   if (ObjectComponent* object = FindObjectComponent(weapon.handle.slotIndex, weapon.handle.uniqueId))
     object->SetDisabled(hidden);
+}
+
+/// The primitives of group 9 in the instance's current collision table lose bit 0 of their
+/// first flag byte and bit 1 of their second.
+void RestoreCollision(Instance& weapon) {
+  const CollideComponent* collide = FindCollideComponent(&weapon);
+  CollisionSet* set = collide != nullptr ? collide->GetCurrentCollisionSet() : nullptr;
+  if (set == nullptr) return;
+  for (uint32_t i = 0; i < set->count; ++i) {
+    CollisionPrimRef& entry = set->entries[i];
+    if (CollisionPrimRef::GetGroup(entry) != kCarriedCollisionGroup) continue;
+    entry.tag0 = static_cast<uint8_t>(entry.tag0 & ~kPrimContactBit);
+    entry.tag1 = static_cast<uint8_t>(entry.tag1 & ~kPrimSecondByteBit);
+  }
+}
+
+/// The loadout slot a count query names: its argument word, else `fallback`.
+int32_t QueriedSlot(int32_t fallback) {
+  const void* argument = Instance::QueryData();
+  if (argument == nullptr) return fallback;
+  int32_t slot = 0;
+  std::memcpy(&slot, argument, sizeof slot);
+  return slot;
 }
 
 PhysicsBody* BodyOf(const Instance& weapon) {
@@ -174,6 +212,9 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
     case kMsgUseSecondary:
       UseSecondary(*component, weapon, data);
       break;
+    case kMsgRestoreCollision:
+      RestoreCollision(weapon);
+      break;
     case kMsgForwardToHolder:
       if (Instance* holder = component->GetHolder()) Instance::SendMessage(holder, messageId, data);
       break;
@@ -263,6 +304,10 @@ uintptr_t WeaponComponent::Query(uint32_t queryId) {
       return reinterpret_cast<uintptr_t>(GetAmmoObjectData());
     case kQueryPortable:
       return reinterpret_cast<uintptr_t>(FindPortableComponent(instance));
+    case kQueryAmmoStock:
+      return static_cast<uint32_t>(GetSlotStock(QueriedSlot(kSelectedLoadoutSlot)));
+    case kQueryLoadedShots:
+      return static_cast<uint32_t>(GetSlotDisplayCount(QueriedSlot(0)));
     case kQueryClipLimit:
       return static_cast<uint32_t>(GetCapacity());
     case kQueryHasParent: {

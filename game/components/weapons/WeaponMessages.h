@@ -1,8 +1,8 @@
 #pragma once
 // The weapon instance's messages that the holder-side handlers leave (show, hide, use, forward,
-// marker, game-flag bits, detach, place, stow, remove, top-up, body wake and pushes), and the
-// ids they come with (the body wake is the projectiles' kMsgBodyWake, the push the physics'
-// kPhysicsPushMessage).
+// marker, game-flag bits, group-9 collision, detach, place, stow, remove, top-up, body wake and
+// pushes), and the ids they come with (the body wake is the projectiles' kMsgBodyWake, the
+// push the physics' kPhysicsPushMessage).
 // Ids the handler does not know are left to the instance's default handling.
 //
 //   zyn::HandleWeaponMessage(*bow, zyn::kMsgUseItem, &request);   // fires through UseRequest

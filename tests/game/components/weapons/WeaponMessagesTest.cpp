@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/CollisionSet.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -119,6 +123,68 @@ TEST_F(WeaponMessages, TheBodyWakesSleepsAndTakesOnlyThePushesThatAreNotNearZero
   zyn::HandleWeaponMessage(*bow.instance, zyn::kPhysicsPushMessage, nullptr);  // no data: nothing
   EXPECT_FLOAT_EQ(body.userForce.z, 5.0f);
   zyn::ConstructRigidbodyComponentArray();
+}
+
+uintptr_t AnswersAsWeapon(Instance* instance, uint32_t queryId) {
+  return zyn::FindWeaponComponent(instance)->Query(queryId);
+}
+
+TEST_F(WeaponMessages, QueriesEightyEightAndNineAnswerTheStockAndTheShotsOfTheSlotInTheirArgument) {
+  WeaponComponent& bow = Armed(Bow(), 9);
+  Instance& instance = *bow.instance;
+  zyn::GetObjectComponent(&instance)->handlers.query = &AnswersAsWeapon;
+  const auto with = [&](uint32_t query, int32_t slot) { return Instance::QueryWithData(&instance, query, &slot); };
+  ASSERT_EQ(bow.handLoadouts[0], 0);
+  ASSERT_EQ(bow.handLoadouts[1], zyn::kNoLoadout);
+  EXPECT_EQ(bow.Query(88), 9u) << "the hero's arrows";
+  EXPECT_EQ(bow.Query(89), 1u) << "the shot in the clip";
+  EXPECT_EQ(with(88, 0), 9u) << "hand 0";
+  EXPECT_EQ(with(88, 3), 9u) << "no hand: the selected loadout";
+  EXPECT_EQ(with(88, 1), 0u) << "hand 1 has no loadout";
+  EXPECT_EQ(with(89, 3), 1u);
+  bow.loadedShots = 0;
+  EXPECT_EQ(Instance::Query(&instance, 89), 0u);
+
+  bow.carryFlags |= zyn::kCarryInfiniteAmmo;
+  bow.extraClip = 2;
+  EXPECT_EQ(bow.Query(88), 3u) << "unlimited: the capacity with its bonus";
+  EXPECT_EQ(bow.Query(89), 3u);
+  bow.carryFlags &= static_cast<uint16_t>(~zyn::kCarryInfiniteAmmo);
+  const_cast<zyn::WeaponAmmoSlot*>(bow.currentSlot)->usesInventory = 0;
+  EXPECT_EQ(bow.Query(88), 0u) << "ammunition outside the inventory has no stock";
+}
+
+/// Sphere records (40 bytes, group at byte 3) in static storage, which the 32-bit record words reach.
+uint8_t g_sphereRecords[3][zyn::kSphereRecordSize] = {};
+
+TEST_F(WeaponMessages, RestoringCollisionClearsTheTwoBitsOfGroupNinePrimitivesOnly) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgRestoreCollision, nullptr);  // no collide component: nothing
+  zyn::InitCollideComponentArray();
+  zyn::CollideComponent* collide =
+      zyn::CreateCollideComponent(bow.instance->handle.slotIndex, bow.instance->handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+  const uint8_t groups[3] = {9, 3, 9};
+  zyn::CollisionPrimRef entries[3];
+  for (int i = 0; i < 3; ++i) {
+    g_sphereRecords[i][3] = groups[i];
+    entries[i] = {0x2F, 0x76, zyn::kPrimSphere, 0, g_sphereRecords[i]};
+  }
+  zyn::CollisionSet set = {entries, 3, nullptr, 0};
+  ASSERT_EQ(collide->primTables, nullptr);
+  collide->primTables = &set;
+  collide->setCount = 1;
+  collide->owner = bow.instance;  // the bow has no object data, so no Init named it
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgRestoreCollision, nullptr);
+  const uint8_t tag0[3] = {0x2E, 0x2F, 0x2E};
+  const uint8_t tag1[3] = {0x74, 0x76, 0x74};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(entries[i].tag0, tag0[i]) << i;
+    EXPECT_EQ(entries[i].tag1, tag1[i]) << i;
+  }
+  collide->primTables = nullptr;  // the table is the test's
+  collide->setCount = 0;
+  zyn::InitCollideComponentArray();
 }
 
 /// The use messages an instance took: {its unique id, the request's index}.
