@@ -1,5 +1,6 @@
 #include "game/player/PlayerFamily.h"
 
+#include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -50,6 +51,9 @@ void PlayerStartUp(Player& player) {
   player.fallHeights[1] = instance.position.z;
   player.fallHeights[2] = 0.0f;
   player.inventory = FindInventoryComponent(&instance);
+  // Refused definitions leave a player without state control: every use of it is skipped.
+  if (const char* why = player.stateControls.Create(instance)) Log("[Player] No state control: %s", why);
+  player.stateControls.Start();
   // A player controlled here takes the input device of the current spawn.
   const int32_t spawnWord = GetPlayerList().spawnWord;
   if (player.controlKind == Player::kControlLocal && spawnWord != PlayerList::kNoSpawnWord) player.inputDevice = spawnWord;
