@@ -37,6 +37,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner) {
 }
 
 Player::~Player() {
+  stateControls.Destroy();
   // Holders of the cell see null from now on; the cell goes once the last of them lets go.
   instanceCell_->instance = nullptr;
   instanceCell_->Release();

@@ -8,7 +8,7 @@
 //   zyn::Player* same = zyn::Player::Of(instance);                        // the family's lookup
 //   zyn::GetPlayerList().Remove(instance);                                // removal
 //
-// The owned objects of subsystems not built yet (state control, combat, senses, stick input,
+// The owned objects of subsystems not built yet (combat, senses, stick input,
 // injury state, pad-shock proximity, ground tracker, aim-pose blender) are held as null and
 // every use of them is skipped. Main thread only.
 
@@ -20,6 +20,7 @@
 #include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/DynamicMarkupComponent.h"
+#include "game/player/PlayerControllers.h"
 #include "game/player/PlayerRecord.h"
 
 namespace zyn {
@@ -137,6 +138,7 @@ class Player final : public InstanceUserData {
   const PlayerObjectRecord* record = nullptr;  ///< the checked record; null: it holds none
   PlayerRecordView data;                       ///< its fields (zero without a record)
   InventoryComponent* inventory = nullptr;     ///< set by the start-up
+  PlayerControllers stateControls;             ///< built and started by the start-up
 
   uint32_t controlKind = kControlLocal;
   uint32_t stateFlags = 0;
@@ -160,6 +162,9 @@ class Player final : public InstanceUserData {
   PlayerEffectOverride effectOverride;
   uint8_t traversalByte = 0;         ///< answered by query 109
   int32_t queryWord = 0;             ///< answered by query 120
+  uint8_t landing = 0;               ///< set while the player lands
+  float landingTimer = 0.0f;         ///< positive while a landing runs on
+  InstanceHandle carriedInteraction{0, 0};  ///< the interaction object it carries; {0, 0}: none
   uint32_t groundAnswer = 1024;      ///< the ground query's answer word (query 9)
   Vector3 positionHistory[kPositionHistory] = {};
   Array<DeferredPlayerMessage> deferredMessages;

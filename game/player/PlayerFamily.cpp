@@ -1,5 +1,8 @@
 #include "game/player/PlayerFamily.h"
 
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -14,7 +17,22 @@ namespace {
 // which rebuild the player's instance like any other.
 constexpr uint32_t kPlayerObjectFlags = ObjectComponent::kRunsOnRemove;
 
+// The channels each of the first two animation layers holds, and those layer 0 uses.
+constexpr uint32_t kLayerChannels = 15;
+constexpr uint32_t kLayerZeroUsedChannels = 8;
+constexpr uint32_t kChannelledLayers = 2;
+
 void CreationSlot(Instance* instance, void*) { PlayerCreation(instance); }
+
+void SetUpAnimationChannels(Instance& instance) {
+  AnimComponent* animation = FindLayeredInstance(instance);
+  if (animation == nullptr) return;
+  for (uint32_t n = 0; n < kChannelledLayers && n < animation->LayerCount(); ++n) {
+    AnimLayer& layer = *animation->GetLayer(n);
+    if (layer.channels.size() < kLayerChannels) layer.SetChannelCount(kLayerChannels);
+  }
+  animation->GetLayer(0)->SetChannelCount(kLayerZeroUsedChannels);
+}
 }  // namespace
 
 void RegisterPlayerFamily() {
@@ -50,6 +68,10 @@ void PlayerStartUp(Player& player) {
   player.fallHeights[1] = instance.position.z;
   player.fallHeights[2] = 0.0f;
   player.inventory = FindInventoryComponent(&instance);
+  SetUpAnimationChannels(instance);
+  // Refused definitions leave a player without state control: every use of it is skipped.
+  if (const char* why = player.stateControls.Create(instance)) Log("[Player] No state control: %s", why);
+  player.stateControls.Start();
   // A player controlled here takes the input device of the current spawn.
   const int32_t spawnWord = GetPlayerList().spawnWord;
   if (player.controlKind == Player::kControlLocal && spawnWord != PlayerList::kNoSpawnWord) player.inputDevice = spawnWord;

@@ -26,6 +26,7 @@
 #include "game/shell/objectmodel/GameComponentArrays.h"
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
+#include "game/shell/objectmodel/GamePlayerNeighbour.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
@@ -56,6 +57,7 @@ void InitInstanceSystem() {
   InstallGameShellNeighbour();
   InstallGameRenderNeighbour();
   InstallGameWeaponFire();
+  InstallGamePlayerNeighbour();
   InstallGameFamilyGround();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();

@@ -161,4 +161,23 @@ TEST_F(PlayerMessagesTest, QueriesAnswerFromThePlayer) {
   EXPECT_EQ(position[2], 3.0f);
 }
 
+TEST_F(PlayerMessagesTest, LandingCarriedObjectAndItemQueries) {
+  EXPECT_EQ(Instance::Query(hero, 362), 0u);
+  player->landingTimer = 0.5f;
+  EXPECT_EQ(Instance::Query(hero, 362), 1u) << "a landing timer running on";
+  player->landingTimer = 0.0f;
+  player->landing = 1;
+  EXPECT_EQ(Instance::Query(hero, 362), 1u) << "the landing byte";
+
+  EXPECT_EQ(Instance::Query(hero, 384), 0u) << "nothing carried";
+  Instance& crate = world.Add(8);
+  player->carriedInteraction = crate.handle;
+  EXPECT_EQ(Instance::Query(hero, 384), reinterpret_cast<uintptr_t>(&crate));
+  player->carriedInteraction.uniqueId += 1;
+  EXPECT_EQ(Instance::Query(hero, 384), 0u) << "a stale handle names nothing";
+
+  // Without an inventory there is no item in use, no grapple item and no attack.
+  for (const uint32_t query : {51u, 224u, 377u, 385u}) EXPECT_EQ(Instance::Query(hero, query), 0u) << query;
+}
+
 }  // namespace player_messages_test

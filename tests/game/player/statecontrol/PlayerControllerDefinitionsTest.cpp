@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
@@ -129,6 +132,43 @@ TEST(StateControlRunCounters, CountStartsUpdatesStatesEnteredAndEventsOfLiveCont
   sc.Update();
   EXPECT_EQ(counters.statesEntered, 1u);
   EXPECT_EQ(counters.updates, 2u);
+}
+
+// The start-up gives the player a started state control per definition of her record, the
+// follower wired to its leader; her removal stops and frees them (the rig checks that the
+// shared template went with the last).
+TEST(PlayerControllerDefinitions, TheStartUpBuildsAndStartsTheRecordsControllersAndRemovalFreesThem) {
+  test::StateControlRig rig;
+  const test::LowPlacedLayout placed(RecordOf(kSource));
+  zyn::ObjectData object;
+  object.familyRecord = placed.As<uint8_t>(0);
+  object.familyRecordSize = static_cast<uint32_t>(placed.size());
+  zyn::Instance& hero = rig.world.Add(77);
+  hero.objectData = &object;
+  zyn::GetPlayerList().Clear();
+  zyn::Player* player = zyn::PlayerCreation(&hero);
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->stateControls.Count(), 2u);
+  EXPECT_TRUE(player->stateControls.Get(0)->IsReady());
+  EXPECT_TRUE(player->stateControls.Get(1)->IsReady());
+  EXPECT_EQ(player->stateControls.Get(1)->leader, player->stateControls.Get(0));
+  EXPECT_EQ(player->stateControls.Get(0)->follower, player->stateControls.Get(1));
+  EXPECT_EQ(player->stateControls.Get(2), nullptr);
+  EXPECT_EQ(zyn::GetStateControlRunCounters().started, 2u);
+  zyn::GetPlayerList().Clear();
+  EXPECT_EQ(zyn::Player::Of(&hero), nullptr);
+}
+
+// A record that is not a full player record gives a player without controllers.
+TEST(PlayerControllerDefinitions, APlayerWhoseRecordIsRefusedHasNoControllers) {
+  test::StateControlRig rig;
+  zyn::Instance& hero = rig.world.Add(78);
+  zyn::GetPlayerList().Clear();
+  zyn::Player* player = zyn::PlayerCreation(&hero);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->stateControls.Count(), 0u);
+  EXPECT_EQ(player->stateControls.Get(0), nullptr);
+  zyn::GetPlayerList().Clear();
 }
 
 }  // namespace player_controller_definitions_test

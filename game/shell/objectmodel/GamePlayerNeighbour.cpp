@@ -1,0 +1,43 @@
+#include "game/shell/objectmodel/GamePlayerNeighbour.h"
+
+#include "game/components/neighbours/PlayerNeighbour.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+
+namespace zyn {
+
+namespace {
+
+class GamePlayerNeighbour final : public PlayerNeighbour {
+ public:
+  Instance* LocalPlayer() override {
+    PlayerList& players = GetPlayerList();
+    for (uint32_t i = 0; i < players.Count(); ++i) {
+      const Player& player = players.At(i);
+      if (player.controlKind == Player::kControlLocal && player.instance != nullptr) return player.instance;
+    }
+    return nullptr;
+  }
+  bool IsPlayer(const Instance& instance) override { return GetPlayerList().FindPlayerOf(instance) != nullptr; }
+  uint32_t PlayerCount() override { return GetPlayerList().Count(); }
+  bool ProgressionItemClass(uint32_t item, int32_t& itemClass) override {
+    return least_.ProgressionItemClass(item, itemClass);
+  }
+  uint32_t UpgradeChainCount(uint32_t kind) override { return least_.UpgradeChainCount(kind); }
+  uint16_t UpgradeChainItem(uint32_t kind, uint32_t index) override { return least_.UpgradeChainItem(kind, index); }
+  bool PlayerHasGainedTrait(const Instance& player, uint32_t item) override {
+    return least_.PlayerHasGainedTrait(player, item);
+  }
+
+ private:
+  LeastPlayerNeighbour least_;
+};
+
+}  // namespace
+
+void InstallGamePlayerNeighbour() {
+  static GamePlayerNeighbour players;
+  PlayerNeighbourSlot().Install(players);
+}
+
+}  // namespace zyn
