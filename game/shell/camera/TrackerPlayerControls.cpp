@@ -1,6 +1,21 @@
 #include "game/shell/camera/TrackerPlayerControls.h"
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/shell/loop/GameFlowState.h"
+
 namespace zyn {
+
+TrackerPlayerControls::TrackerPlayerControls(Instance* owner) : tracker_(owner) {
+  if (owner != nullptr) owner_ = owner->handle;
+}
+
+bool TrackerPlayerControls::IsCameraInputBlocked() const {
+  const uint8_t world = GetGameFlowState().worldState;
+  if (world != kWorldPausedOrLoading && world != kWorldHeldByMenu) return false;
+  const Instance* owner = GetInstance(owner_);
+  return owner != nullptr && (owner->flags & Instance::kPlayerFlag) != 0;
+}
 
 float TrackerPlayerControls::ActionValue(int32_t action) const {
   return IsAction(action) ? tracker_.GetSlot(action).value : 0.0f;

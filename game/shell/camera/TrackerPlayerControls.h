@@ -15,14 +15,15 @@ namespace zyn {
 
 class TrackerPlayerControls final : public PlayerControls {
  public:
-  explicit TrackerPlayerControls(Instance* owner) : tracker_(owner) {}
+  explicit TrackerPlayerControls(Instance* owner);
 
   float ActionValue(int32_t action) const override;
   Vector3 ActionVector(int32_t action) const override;
   /// Stick 0 is the look stick; the movement stick is the player's (CameraShellServices).
   float StickMagnitude(int32_t stick) const override;
   uint8_t ActivityFlags() const override { return activity_; }
-  bool IsCameraInputBlocked() const override { return false; }
+  /// True while the world is paused, loading or held by a menu and the owner is a player.
+  bool IsCameraInputBlocked() const override;
   void SetPad(int32_t pad, bool enabled) override;
   int32_t Pad() const override { return pad_; }
   /// Reads the frame's actions and notes whether any went down.
@@ -36,6 +37,7 @@ class TrackerPlayerControls final : public PlayerControls {
   bool IsAction(int32_t action) const { return action >= 0 && action < kInputActionSlotCount; }
 
   InputActionTracker tracker_;
+  InstanceHandle owner_ = {0, 0};
   int32_t pad_ = -1;
   uint8_t activity_ = 0;
 };
