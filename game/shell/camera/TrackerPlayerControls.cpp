@@ -2,9 +2,19 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/input/PlayerInput.h"
 #include "game/shell/loop/GameFlowState.h"
 
 namespace zyn {
+
+namespace {
+
+// The pad device's numbers of the pointer's two axes.
+constexpr int kPointerAxisX = 16;
+constexpr int kPointerAxisY = 17;
+
+}  // namespace
 
 TrackerPlayerControls::TrackerPlayerControls(Instance* owner) : tracker_(owner) {
   if (owner != nullptr) owner_ = owner->handle;
@@ -58,9 +68,11 @@ bool TrackerPlayerControls::IsButtonPressed(int32_t button) const {
 }
 
 float TrackerPlayerControls::Axis(int32_t axis) const {
-  const Vector3 look = ActionVector(kActionLookStickDirection);
-  if (axis == kAxisRightX) return look.x;
-  if (axis == kAxisRightY) return look.y;
+  const PlayerInput* input = pad_ >= 0 ? Input::GetPlayerInput(pad_) : nullptr;
+  if (input == nullptr) return 0.0f;
+  if (axis >= kAxisLeftX && axis <= kAxisRightY) return input->GetAxisValue(axis);
+  if (axis == kAxisMouseX) return input->GetAxisValue(kPointerAxisX);
+  if (axis == kAxisMouseY) return input->GetAxisValue(kPointerAxisY);
   return 0.0f;
 }
 

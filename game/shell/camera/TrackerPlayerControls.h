@@ -30,7 +30,7 @@ class TrackerPlayerControls final : public PlayerControls {
   void Update() override;
   bool IsButtonPressed(int32_t button) const override;
   bool IsButtonHeld(int32_t button) const override;
-  /// The look stick's direction for the right stick; the other axes read 0.
+  /// The pad's stick axes and the pointer's movement, from the pad's input (0 without one).
   float Axis(int32_t axis) const override;
 
  private:

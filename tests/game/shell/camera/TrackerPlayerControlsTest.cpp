@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
+#include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "tests/game/shell/input/InputTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn::tracker_controls_test {
@@ -33,6 +35,31 @@ TEST(TrackerPlayerControlsTest, CameraInputIsBlockedForAPlayerWhileTheWorldIsPau
     EXPECT_FALSE(unowned.IsCameraInputBlocked()) << int{c.worldState};
   }
   flow.worldState = saved;
+}
+
+TEST(TrackerPlayerControlsTest, AxesAreThePadsSticksAndThePointersMovement) {
+  inputtest::ManualClock clock;
+  inputtest::ScriptedInputDevice device(16, 18);
+  Input::InitWithDevice(&device);
+  TrackerPlayerControls controls(nullptr);
+  EXPECT_EQ(controls.Axis(kAxisRightX), 0.0f) << "no pad bound";
+  controls.SetPad(0, true);
+  const float values[] = {0.25f, -0.5f, 0.75f, -1.0f};
+  for (uint32_t axis = 0; axis < 4; ++axis) device.Axis(axis, values[axis]);
+  device.Axis(16, 0.125f);
+  device.Axis(17, -0.375f);
+  clock.Advance(33);
+  Input::Update(false);
+  EXPECT_EQ(controls.Axis(kAxisLeftX), 0.25f);
+  EXPECT_EQ(controls.Axis(kAxisLeftY), -0.5f);
+  EXPECT_EQ(controls.Axis(kAxisRightX), 0.75f);
+  EXPECT_EQ(controls.Axis(kAxisRightY), -1.0f);
+  EXPECT_EQ(controls.Axis(kAxisMouseX), 0.125f);
+  EXPECT_EQ(controls.Axis(kAxisMouseY), -0.375f);
+  EXPECT_EQ(controls.Axis(6), 0.0f);
+  controls.SetPad(1, true);
+  EXPECT_EQ(controls.Axis(kAxisLeftX), 0.0f) << "a pad without input";
+  Input::Shutdown();
 }
 
 }  // namespace zyn::tracker_controls_test
