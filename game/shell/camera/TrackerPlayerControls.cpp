@@ -1,5 +1,8 @@
 #include "game/shell/camera/TrackerPlayerControls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/shell/input/Input.h"
@@ -38,7 +41,11 @@ Vector3 TrackerPlayerControls::ActionVector(int32_t action) const {
 }
 
 float TrackerPlayerControls::StickMagnitude(int32_t stick) const {
-  return stick == 0 ? ActionValue(kActionLookStickMagnitude) : 0.0f;
+  if (stick == 0) return ActionValue(kActionLookStickMagnitude);
+  if (stick != 1) return 0.0f;
+  const float x = Axis(kAxisLeftX);
+  const float y = Axis(kAxisLeftY);
+  return std::min(1.0f, std::sqrt(x * x + y * y));
 }
 
 void TrackerPlayerControls::SetPad(int32_t pad, bool enabled) {

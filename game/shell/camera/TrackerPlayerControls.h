@@ -19,7 +19,8 @@ class TrackerPlayerControls final : public PlayerControls {
 
   float ActionValue(int32_t action) const override;
   Vector3 ActionVector(int32_t action) const override;
-  /// Stick 0 is the look stick; the movement stick is the player's (CameraShellServices).
+  /// Stick 0 is the look stick (its action's magnitude); stick 1 the left stick (its axes'
+  /// length, at most 1).
   float StickMagnitude(int32_t stick) const override;
   uint8_t ActivityFlags() const override { return activity_; }
   /// True while the world is paused, loading or held by a menu and the owner is a player.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/instance/Instance.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -57,6 +59,12 @@ TEST(TrackerPlayerControlsTest, AxesAreThePadsSticksAndThePointersMovement) {
   EXPECT_EQ(controls.Axis(kAxisMouseX), 0.125f);
   EXPECT_EQ(controls.Axis(kAxisMouseY), -0.375f);
   EXPECT_EQ(controls.Axis(6), 0.0f);
+  EXPECT_NEAR(controls.StickMagnitude(1), std::sqrt(0.25f * 0.25f + 0.5f * 0.5f), 1e-6f);
+  EXPECT_TRUE(controls.IsActive());
+  device.Axis(0, 1.0f);
+  clock.Advance(33);
+  Input::Update(false);
+  EXPECT_EQ(controls.StickMagnitude(1), 1.0f) << "capped";
   controls.SetPad(1, true);
   EXPECT_EQ(controls.Axis(kAxisLeftX), 0.0f) << "a pad without input";
   Input::Shutdown();
