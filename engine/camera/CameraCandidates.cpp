@@ -11,14 +11,14 @@ namespace zyn {
 
 uint32_t BuildCameraCandidatesFromData(CameraCandidate (&out)[CameraCandidate::kBuildCount],
                                        const uint32_t (&dataIds)[CameraCandidate::kBuildCount],
-                                       const Instance* instance) {
+                                       Instance* instance) {
   uint32_t filled = 0;
   for (uint32_t id : dataIds) {
     if (static_cast<int32_t>(id) <= 0) continue;
     CameraCandidate& candidate = out[filled++];
     candidate = CameraCandidate();
     candidate.cameraData = id;
-    CameraStateFromData(&candidate.state, FindCameraData(id), instance);
+    CameraStateFromDataId(&candidate.state, id, instance, InstanceHandle{}, 0);
     candidate.sortPosition = candidate.state.position;
   }
   return filled;

@@ -30,10 +30,11 @@ struct CameraCandidate {
   Vector3 sortPosition = {};
 };
 
-/// Fills up to four candidates from the positive camera data ids, in order; the count filled.
+/// Fills up to four candidates from the positive camera data ids, in order, each with the
+/// state its data gives for the instance; the count filled.
 uint32_t BuildCameraCandidatesFromData(CameraCandidate (&out)[CameraCandidate::kBuildCount],
                                        const uint32_t (&dataIds)[CameraCandidate::kBuildCount],
-                                       const Instance* instance);
+                                       Instance* instance);
 /// Fills up to four candidates from the given instances' cameras, in order; the count filled.
 uint32_t BuildCameraCandidatesFromInstances(CameraCandidate (&out)[CameraCandidate::kBuildCount],
                                             Instance* const (&instances)[CameraCandidate::kBuildCount],

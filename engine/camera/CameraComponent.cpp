@@ -11,6 +11,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -42,8 +43,12 @@ void CameraComponent::DeleteOwnedControls() {
 }
 
 bool CameraComponent::Initialise(InstanceHandle owner, const CameraDataHeader* data) {
-  cameraData = data;
   instance = owner;
+  // A placement may give its instance a camera of its own in place of its object's.
+  const Instance* placed = GetInstance();
+  const IntroComponent* intro = placed != nullptr ? GetIntroComponent(placed) : nullptr;
+  if (const CameraDataHeader* own = intro != nullptr ? PlacedCameraData(intro->birthParams) : nullptr) data = own;
+  cameraData = data;
   ICameraController* controller = CreateControllerFromData(data);
   if (controller == nullptr) return false;
   SetDefaultController(owner, controller);

@@ -1,5 +1,7 @@
 #include "engine/camera/CameraComponentArray.h"
 
+#include <string>
+
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraPlayers.h"
@@ -10,6 +12,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "platform/registry/SettingsFile.h"
 
 namespace zyn {
 
@@ -21,7 +24,16 @@ CameraComponentArray& CameraComponentArray::Get() {
 CameraComponentArray::CameraComponentArray() {
   components_.Construct("CameraComponentArray");
   pending_.Reserve(32);
-  views_.Rehash(kViewBuckets);
+  views_.Rehash(ReadViewMapSize());
+}
+
+uint32_t CameraComponentArray::ReadViewMapSize() {
+  const std::string path = platform::SettingsFile::DefaultPath();
+  uint32_t size = 0;
+  if (path.empty() || !platform::SettingsFile(path).ReadDword(kCameraSettingsKey, kViewMapSizeName, &size))
+    return kDefaultViewMapSize;
+  // The file is the user's to edit: a size the map cannot sensibly take means the default.
+  return size != 0 && size <= kMaxViewMapSize ? size : kDefaultViewMapSize;
 }
 
 CameraComponentArray::~CameraComponentArray() { Clear(); }

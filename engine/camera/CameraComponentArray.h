@@ -43,12 +43,20 @@ struct CameraStatistics {
   uint32_t controllersByKind[11] = {};  ///< kinds 0-9, then the ones that could not be made
 };
 
+/// Where the camera's settings live in the settings file.
+inline constexpr char kCameraSettingsKey[] = "SOFTWARE\\Orrelund\\Vallorn\\Camera";
+inline constexpr char kViewMapSizeName[] = "ViewMapSize";
+
 class CameraComponentArray {
  public:
   static constexpr uint32_t kCapacity = 150;
   static constexpr int32_t kPadCount = 4;
-  /// Buckets of the view map once the array is set up.
-  static constexpr uint32_t kViewBuckets = 100;
+  /// The view map's size without a setting, and the largest the setting may ask for.
+  static constexpr uint32_t kDefaultViewMapSize = 100;
+  static constexpr uint32_t kMaxViewMapSize = 1543;
+  /// The view map's size: the settings value kViewMapSizeName under kCameraSettingsKey,
+  /// else (absent, 0 or above kMaxViewMapSize) kDefaultViewMapSize.
+  static uint32_t ReadViewMapSize();
 
   /// The array, created on first use.
   static CameraComponentArray& Get();
@@ -82,6 +90,8 @@ class CameraComponentArray {
   /// Views.
   CameraView* FindView(uint32_t key) const;
   uint32_t ViewCount() const { return views_.Count(); }
+  /// Buckets of the view map in use.
+  uint32_t ViewBucketCount() const { return views_.BucketCount(); }
   /// Calls fn on every view.
   template <class Fn>
   void ForEachView(Fn&& fn) const;

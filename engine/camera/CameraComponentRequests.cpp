@@ -1,6 +1,7 @@
 // A camera component's choice among the camera requests filed for its instance.
 #include <cstddef>
 
+#include "engine/camera/CameraCandidates.h"
 #include "engine/camera/CameraComponent.h"
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
@@ -21,6 +22,19 @@ HandOverOptions OptionsOfFlags(float time, int32_t curve, uint8_t flags) {
   return MakeHandOverOptions(time, curve, (flags & CameraRequest::kKeepYaw) != 0,
                              (flags & CameraRequest::kKeepPitch) != 0, (flags & CameraRequest::kReseedOverrides) != 0,
                              (flags & CameraRequest::kDefaultYaw) != 0, (flags & CameraRequest::kDefaultPitch) != 0);
+}
+
+// The camera a markup search picks among the candidates its parameters name (camera data
+// ids): the first one, or the one nearest the camera's position; the request's own id when
+// the parameters name none.
+int32_t SearchMarkupCamera(const CameraRequest& request, Instance* instance, const Vector3& from) {
+  CameraCandidate candidates[CameraCandidate::kBuildCount];
+  uint32_t ids[CameraCandidate::kBuildCount];
+  for (uint32_t i = 0; i < CameraCandidate::kBuildCount; ++i) ids[i] = static_cast<uint32_t>(request.markupParameters[i]);
+  const uint32_t n = BuildCameraCandidatesFromData(candidates, ids, instance);
+  if (n == 0) return request.cameraDataId;
+  if (request.markupSearchFirst == 0) SortCameraCandidatesByDistance(from, candidates, n);
+  return static_cast<int32_t>(candidates[0].cameraData);
 }
 
 }  // namespace
@@ -78,8 +92,8 @@ void CameraComponent::UpdateCameraRequests(float dt) {
 }
 
 void CameraComponent::ChooseRequestCamera(CameraRequest* camera, float dt) {
-  // The markup search picks among camera markups near the instance once markups reach the
-  // camera; until then the request keeps its own camera data id.
+  if (camera->markupSearch != 0 || camera->markupSearchFirst != 0)
+    camera->cameraDataId = SearchMarkupCamera(*camera, GetInstance(), OutputState().position);
   camera->markupSearch = 0;
   camera->markupSearchFirst = 0;
 

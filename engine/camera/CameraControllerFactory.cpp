@@ -1,5 +1,6 @@
 #include "engine/camera/CameraControllerFactory.h"
 
+#include "engine/camera/AnchoredCameraData.h"
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/DummyCameraController.h"
@@ -25,9 +26,25 @@ ICameraController* CreateCameraControllerFromData(InstanceHandle instance, const
   }
 }
 
-void CameraStateFromData(CameraState* out, const CameraDataHeader* /*data*/, const Instance* /*instance*/) {
-  // Anchored and the exploration family compute theirs once those cameras are built.
+void CameraStateFromData(CameraState* out, const CameraDataHeader* data, uint32_t size, Instance* instance,
+                         InstanceHandle lookAtTarget, int32_t lookAtAttachId, const CameraState& base) {
+  // The exploration family computes its own once those cameras are built.
+  if (data != nullptr && instance != nullptr && data->kind == kCameraKindAnchored &&
+      size >= sizeof(CameraDataHeader) + sizeof(AnchoredCameraData)) {
+    AnchoredCameraStateFromData(out, *reinterpret_cast<const AnchoredCameraData*>(data->KindBlock()), instance,
+                                lookAtTarget, lookAtAttachId, base);
+    return;
+  }
   *out = CameraState();
+}
+
+void CameraStateFromDataId(CameraState* out, uint32_t dataId, Instance* instance, InstanceHandle lookAtTarget,
+                           int32_t lookAtAttachId) {
+  uint32_t size = 0;
+  const CameraDataHeader* data = FindCameraData(dataId, &size);
+  CameraState base;
+  CameraComponentArray::Get().GetStoredCameraState(&base, 0);
+  CameraStateFromData(out, data, size, instance, lookAtTarget, lookAtAttachId, base);
 }
 
 void GetInstanceCameraState(CameraState* out, const Instance* instance) {

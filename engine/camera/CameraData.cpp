@@ -1,6 +1,7 @@
 #include "engine/camera/CameraData.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -8,11 +9,25 @@
 
 namespace zyn {
 
-const CameraDataHeader* FindCameraData(uint32_t id) {
-  uint32_t size = 0;
-  const void* data = FindDTPData(id, &size);
-  if (data == nullptr || size < sizeof(CameraDataHeader)) return nullptr;
+const CameraDataHeader* FindCameraData(uint32_t id, uint32_t* size) {
+  uint32_t found = 0;
+  const void* data = FindDTPData(id, &found);
+  if (data == nullptr || found < sizeof(CameraDataHeader)) return nullptr;
+  if (size != nullptr) *size = found;
   return static_cast<const CameraDataHeader*>(data);
+}
+
+const CameraDataHeader* PlacedCameraData(const void* birthParams) {
+  constexpr size_t kEnableOffset = 4;
+  constexpr size_t kDataOffset = 8;
+  if (birthParams == nullptr || reinterpret_cast<uintptr_t>(birthParams) % alignof(CameraDataHeader) != 0) return nullptr;
+  const auto* bytes = static_cast<const uint8_t*>(birthParams);
+  uint32_t tag = 0;
+  std::memcpy(&tag, bytes, sizeof(tag));
+  if (tag != kPlacedCameraBlockTag || bytes[kEnableOffset] == 0) return nullptr;
+  const auto* data = reinterpret_cast<const CameraDataHeader*>(bytes + kDataOffset);
+  // A broken block (a non-finite time factor) leaves the object's own camera in place.
+  return std::isfinite(data->realTimeFactor) ? data : nullptr;
 }
 
 namespace camera_data {

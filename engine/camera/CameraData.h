@@ -54,7 +54,15 @@ static_assert(offsetof(CameraDataHeader, kind) == 24);
 static_assert(offsetof(CameraDataHeader, category) == 28);
 
 /// The camera data of a resource id; null when absent, not ready or shorter than a header.
-const CameraDataHeader* FindCameraData(uint32_t id);
+/// The record's size in bytes goes to `size` when given.
+const CameraDataHeader* FindCameraData(uint32_t id, uint32_t* size = nullptr);
+
+/// Birth parameters of a placed instance that carry a camera of their own: the first word is
+/// this tag, the byte at +4 enables the block and the camera data record starts at +8.
+inline constexpr uint32_t kPlacedCameraBlockTag = 1029;
+/// The camera data of a placement's birth parameters when they carry an enabled camera block,
+/// else null.
+const CameraDataHeader* PlacedCameraData(const void* birthParams);
 
 /// The name of an object's camera definition (a camera data record) among its component
 /// definitions.

@@ -4,6 +4,7 @@
 
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
+#include "engine/camera/CameraInputOptions.h"
 #include "engine/camera/CameraPlayers.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
@@ -16,7 +17,8 @@ namespace zyn {
 namespace {
 
 // The player list's players: every one plays on view 0, with no controls of its own and no
-// lock-on until the player carries them.
+// lock-on, since the player carries none of the three yet; the look options are the
+// profile's for the active device.
 class ListCameraPlayers final : public CameraPlayers {
  public:
   uint32_t Count() override { return GetPlayerList().Count(); }
@@ -27,7 +29,7 @@ class ListCameraPlayers final : public CameraPlayers {
     if (instance != nullptr) player.instance = instance->handle;
     return player;
   }
-  bool IsLookInverted(bool) override { return false; }
+  bool IsLookInverted(bool pitch) override { return pitch ? IsPitchInverted() : IsYawInverted(); }
   bool FindTargetingEntry(InstanceHandle, uint32_t*) override { return false; }
 };
 

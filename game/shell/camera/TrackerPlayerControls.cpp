@@ -1,6 +1,34 @@
 #include "game/shell/camera/TrackerPlayerControls.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/input/PlayerInput.h"
+#include "game/shell/loop/GameFlowState.h"
+
 namespace zyn {
+
+namespace {
+
+// The pad device's numbers of the pointer's two axes.
+constexpr int kPointerAxisX = 16;
+constexpr int kPointerAxisY = 17;
+
+}  // namespace
+
+TrackerPlayerControls::TrackerPlayerControls(Instance* owner) : tracker_(owner) {
+  if (owner != nullptr) owner_ = owner->handle;
+}
+
+bool TrackerPlayerControls::IsCameraInputBlocked() const {
+  const uint8_t world = GetGameFlowState().worldState;
+  if (world != kWorldPausedOrLoading && world != kWorldHeldByMenu) return false;
+  const Instance* owner = GetInstance(owner_);
+  return owner != nullptr && (owner->flags & Instance::kPlayerFlag) != 0;
+}
 
 float TrackerPlayerControls::ActionValue(int32_t action) const {
   return IsAction(action) ? tracker_.GetSlot(action).value : 0.0f;
@@ -13,7 +41,11 @@ Vector3 TrackerPlayerControls::ActionVector(int32_t action) const {
 }
 
 float TrackerPlayerControls::StickMagnitude(int32_t stick) const {
-  return stick == 0 ? ActionValue(kActionLookStickMagnitude) : 0.0f;
+  if (stick == 0) return ActionValue(kActionLookStickMagnitude);
+  if (stick != 1) return 0.0f;
+  const float x = Axis(kAxisLeftX);
+  const float y = Axis(kAxisLeftY);
+  return std::min(1.0f, std::sqrt(x * x + y * y));
 }
 
 void TrackerPlayerControls::SetPad(int32_t pad, bool enabled) {
@@ -43,9 +75,11 @@ bool TrackerPlayerControls::IsButtonPressed(int32_t button) const {
 }
 
 float TrackerPlayerControls::Axis(int32_t axis) const {
-  const Vector3 look = ActionVector(kActionLookStickDirection);
-  if (axis == kAxisRightX) return look.x;
-  if (axis == kAxisRightY) return look.y;
+  const PlayerInput* input = pad_ >= 0 ? Input::GetPlayerInput(pad_) : nullptr;
+  if (input == nullptr) return 0.0f;
+  if (axis >= kAxisLeftX && axis <= kAxisRightY) return input->GetAxisValue(axis);
+  if (axis == kAxisMouseX) return input->GetAxisValue(kPointerAxisX);
+  if (axis == kAxisMouseY) return input->GetAxisValue(kPointerAxisY);
   return 0.0f;
 }
 

@@ -15,27 +15,30 @@ namespace zyn {
 
 class TrackerPlayerControls final : public PlayerControls {
  public:
-  explicit TrackerPlayerControls(Instance* owner) : tracker_(owner) {}
+  explicit TrackerPlayerControls(Instance* owner);
 
   float ActionValue(int32_t action) const override;
   Vector3 ActionVector(int32_t action) const override;
-  /// Stick 0 is the look stick; the movement stick is the player's (CameraShellServices).
+  /// Stick 0 is the look stick (its action's magnitude); stick 1 the left stick (its axes'
+  /// length, at most 1).
   float StickMagnitude(int32_t stick) const override;
   uint8_t ActivityFlags() const override { return activity_; }
-  bool IsCameraInputBlocked() const override { return false; }
+  /// True while the world is paused, loading or held by a menu and the owner is a player.
+  bool IsCameraInputBlocked() const override;
   void SetPad(int32_t pad, bool enabled) override;
   int32_t Pad() const override { return pad_; }
   /// Reads the frame's actions and notes whether any went down.
   void Update() override;
   bool IsButtonPressed(int32_t button) const override;
   bool IsButtonHeld(int32_t button) const override;
-  /// The look stick's direction for the right stick; the other axes read 0.
+  /// The pad's stick axes and the pointer's movement, from the pad's input (0 without one).
   float Axis(int32_t axis) const override;
 
  private:
   bool IsAction(int32_t action) const { return action >= 0 && action < kInputActionSlotCount; }
 
   InputActionTracker tracker_;
+  InstanceHandle owner_ = {0, 0};
   int32_t pad_ = -1;
   uint8_t activity_ = 0;
 };

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/camera/CameraCandidates.h"
 #include "engine/camera/DummyCameraController.h"
 #include "engine/camera/FreeCameraController.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "tests/engine/camera/CameraFixture.h"
 
 namespace zyn::camera_test {
@@ -56,6 +58,40 @@ TEST_F(CameraComponentTest, DeferredDataMakesTheComponentWhenFirstAskedFor) {
   cameras.RegisterCameraData(dying.handle, data);
   dying.flags |= Instance::kQueuedForRemoval;
   EXPECT_EQ(cameras.FindOrCreate(dying.handle, true), nullptr);
+}
+
+TEST_F(CameraComponentTest, APlacementsEnabledCameraBlockReplacesTheObjectsCamera) {
+  // Birth parameters: the tag, the enable byte at +4, the camera data record at +8.
+  const std::vector<uint8_t> free = packer::WriteCameraData(Source(kCameraKindFree));
+  constexpr int32_t kFreeKind = -1;  // what the free camera answers from GetKind
+  struct Case {
+    uint32_t tag;
+    uint8_t enabled;
+    int32_t kind;  // of the default camera made
+  };
+  const Case cases[] = {
+      {kPlacedCameraBlockTag, 1, kFreeKind},
+      {kPlacedCameraBlockTag, 0, DummyCameraController::kKind},
+      {kPlacedCameraBlockTag + 1, 1, DummyCameraController::kKind},
+  };
+  uint32_t id = 31;
+  for (const Case& c : cases) {
+    std::vector<uint32_t> block(2 + free.size() / sizeof(uint32_t));
+    block[0] = c.tag;
+    block[1] = c.enabled;
+    std::memcpy(block.data() + 2, free.data(), free.size());
+    Instance& owner = Owner(++id);
+    IntroComponent* intro = CreateIntroComponent(owner);
+    ASSERT_NE(intro, nullptr);
+    intro->birthParams = block.data();
+    CameraComponent* component = Component(owner);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetActiveController()->GetKind(), c.kind) << "tag " << c.tag << " enabled " << int{c.enabled};
+    EXPECT_EQ(component->cameraData == reinterpret_cast<const CameraDataHeader*>(block.data() + 2),
+              c.kind == kFreeKind);
+    CameraComponentArray::Get().DestroyComponent(owner.handle);
+    IntroComponentTable().Remove(intro);
+  }
 }
 
 TEST_F(CameraComponentTest, AStaleGroupHasNoTopAndTheActiveCameraFallsThrough) {

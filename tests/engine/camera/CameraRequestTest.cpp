@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "engine/camera/AnchoredCameraData.h"
+#include "engine/camera/CameraControllerFactory.h"
 #include "engine/camera/CameraShakePlayer.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/CameraShakeWriter.h"
@@ -122,6 +125,71 @@ TEST_F(CameraRequestTest, DestroyingTheComponentDropsItsRequests) {
   Request(&requesterA).cameraDataId = kFreeId;
   CameraComponentArray::Get().DestroyComponent(owner.handle);
   EXPECT_EQ(GetCameraRequestTable().Find(owner.handle), nullptr);
+}
+
+// Anchored cameras behind the owner (at the origin, facing +Y) at the distances given.
+class MarkupSearchTest : public CameraRequestTest {
+ protected:
+  static constexpr uint32_t kNearId = 0xCA0020;
+  static constexpr uint32_t kFarId = 0xCA0021;
+
+  MarkupSearchTest() {
+    PlaceAnchored(kNearId, 10.0f);
+    PlaceAnchored(kFarId, 100.0f);
+  }
+  void PlaceAnchored(uint32_t id, float distance) {
+    AnchoredCameraData block;
+    std::memset(&block, 0, sizeof block);
+    block.distance = distance;
+    block.fieldOfView = 60.0f;
+    packer::CameraDataSource source = Source(kCameraKindAnchored);
+    source.kindBlock.resize(sizeof block);
+    std::memcpy(source.kindBlock.data(), &block, sizeof block);
+    Place(id, source);
+  }
+};
+
+TEST_F(MarkupSearchTest, TheSearchTakesTheNearestNamedCameraOrTheFirstAndClearsItsBytes) {
+  struct Case {
+    const char* what;
+    bool first;
+    int32_t parameters[4];
+    int32_t chosen;
+  };
+  const Case cases[] = {
+      {"nearest", false, {0, static_cast<int32_t>(kFarId), static_cast<int32_t>(kNearId), 0}, kNearId},
+      {"first", true, {0, static_cast<int32_t>(kFarId), static_cast<int32_t>(kNearId), 0}, kFarId},
+      {"none named: its own", false, {0, -3, 0, 0}, kOtherId},
+  };
+  for (const Case& c : cases) {
+    CameraRequest& request = Request(&requesterA);
+    request.cameraDataId = static_cast<int32_t>(kOtherId);
+    std::memcpy(request.markupParameters, c.parameters, sizeof c.parameters);
+    (c.first ? request.markupSearchFirst : request.markupSearch) = 1;
+    Frame();
+    EXPECT_EQ(request.markupSearch, 0) << c.what;
+    EXPECT_EQ(request.markupSearchFirst, 0) << c.what;
+    // Anchored cameras have no controller to show yet: the choice is the request taken up.
+    EXPECT_EQ(request.cameraDataId, c.chosen) << c.what;
+    EXPECT_EQ(component->currentRequest.cameraDataId, c.chosen) << c.what;
+    GetCameraRequestTable().Remove(owner.handle, &requesterA);
+  }
+}
+
+TEST_F(MarkupSearchTest, AStateFromADataIdComesFromItsBlockWhenTheRecordHoldsOne) {
+  CameraState state;
+  CameraStateFromDataId(&state, kNearId, &owner, InstanceHandle{}, 0);
+  EXPECT_NEAR(state.position.y, -10.0f, 1e-4f);
+  EXPECT_NEAR(state.fieldOfView, 60.0f * kRadiansPerDegree, 1e-4f);
+  const CameraState none;
+  // A record too short for its block, another kind, no record, no instance: the default state.
+  Place(kAnchoredId, Source(kCameraKindAnchored));
+  for (const auto& [id, instance] : {std::pair{kAnchoredId, &owner}, std::pair{kFreeId, &owner},
+                                     std::pair{0xBADu, &owner}, std::pair{kNearId, static_cast<Instance*>(nullptr)}}) {
+    CameraStateFromDataId(&state, id, instance, InstanceHandle{}, 0);
+    EXPECT_EQ(state.position.y, none.position.y) << std::hex << id;
+    EXPECT_EQ(state.fieldOfView, none.fieldOfView) << std::hex << id;
+  }
 }
 
 }  // namespace zyn::camera_test

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/CameraPlayers.h"
+#include "engine/core/containers/HashPrimes.h"
+#include "platform/registry/SettingsFile.h"
 #include "tests/engine/camera/CameraFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace zyn::camera_test {
 
@@ -224,6 +227,36 @@ TEST_F(CameraViewTest, AimAssistTakesAnInstanceByItsObjectItsFlagsAndItsTargetin
     EXPECT_EQ(IsAimAssistTargetable(&target), c.targetable) << c.flags << " " << c.entry;
   }
   EXPECT_FALSE(IsAimAssistTargetable(nullptr));
+}
+
+TEST_F(CameraViewTest, TheViewMapTakesItsSizeFromTheSettings) {
+  ::test::TempFolder folder;
+  ::test::ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
+  struct Case {
+    const char* what;
+    bool stored;
+    uint32_t value;
+    uint32_t size;
+  };
+  const Case cases[] = {
+      {"no setting", false, 0, CameraComponentArray::kDefaultViewMapSize},
+      {"a size", true, 30, 30},
+      {"the largest", true, CameraComponentArray::kMaxViewMapSize, CameraComponentArray::kMaxViewMapSize},
+      {"zero", true, 0, CameraComponentArray::kDefaultViewMapSize},
+      {"too large", true, CameraComponentArray::kMaxViewMapSize + 1, CameraComponentArray::kDefaultViewMapSize},
+  };
+  for (const Case& c : cases) {
+    if (c.stored) {
+      platform::SettingsFile settings(platform::SettingsFile::DefaultPath());
+      ASSERT_TRUE(settings.WriteDword(kCameraSettingsKey, kViewMapSizeName, c.value));
+    }
+    EXPECT_EQ(CameraComponentArray::ReadViewMapSize(), c.size) << c.what;
+  }
+  // A new array sizes its map from the setting.
+  ASSERT_TRUE(platform::SettingsFile(platform::SettingsFile::DefaultPath()).WriteDword(kCameraSettingsKey,
+                                                                                      kViewMapSizeName, 30));
+  const CameraComponentArray fresh;
+  EXPECT_EQ(fresh.ViewBucketCount(), HashPrimeAtLeast(30));
 }
 
 }  // namespace zyn::camera_test
