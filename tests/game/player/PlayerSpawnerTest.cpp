@@ -325,4 +325,19 @@ TEST_F(PlayerSpawnerTest, AReplacementReleasesTheOldInstanceNowOrWhenItSpawns) {
   EXPECT_TRUE(Queued(*old)) << "released when its replacement spawned";
 }
 
+TEST_F(PlayerSpawnerTest, ReleasingALocalRecordReleasesItsPlayersInstanceAndPoolsTheRecordOnce) {
+  zyn::PlayerInfoList& infos = zyn::GetPlayerInfoList();
+  zyn::PlayerInfo* info = nullptr;
+  ASSERT_EQ(infos.AcquireLocal(0, &info), 0u);
+  const uint32_t pooled = infos.Pool().Count();
+  Player* player = zyn::GetPlayerSpawner().Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  ASSERT_NE(player, nullptr);
+  Instance* instance = player->instance;
+  infos.Release(info);
+  EXPECT_TRUE(Queued(*instance));
+  EXPECT_FALSE(zyn::GetPlayerSpawner().WasSpawned(instance));
+  EXPECT_EQ(infos.Local().Count(), 0u);
+  EXPECT_EQ(infos.Pool().Count(), pooled + 1) << "back in the pool once, though its release came round twice";
+}
+
 }  // namespace player_spawner_test
