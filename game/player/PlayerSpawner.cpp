@@ -21,8 +21,9 @@ constexpr const char* kDisconnectedEvent = "evMultiplayerPlayerDisconnected";
 constexpr float kMsPerSecond = 1000.0f;
 int32_t g_spawnSerial = 0;  // main thread only
 
-// The record of the participant bound to the player, or null.
+// The record of the participant bound to the player, or null (also for no player).
 PlayerInfo* FindRecordOf(const Player* player) {
+  if (player == nullptr) return nullptr;
   PlayerInfoList& infos = GetPlayerInfoList();
   for (Array<PlayerInfo*>* list : {&infos.Local(), &infos.Remote()})
     for (PlayerInfo* record : *list)
