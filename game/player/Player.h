@@ -133,6 +133,9 @@ class Player final : public InstanceUserData {
   bool IsLinkedInstanceValid() const;
   /// Null when the link flag is clear; else the instance the handle names (null when stale).
   Instance* GetLinkedInstance() const;
+  /// The award a newly spawned player receives from its unit: the celebration cooldown of its
+  /// object data. (The unit data carries no award list yet: nothing more is awarded.)
+  void ApplyUnitAward();
 
   Instance* instance = nullptr;
   const PlayerObjectRecord* record = nullptr;  ///< the checked record; null: it holds none

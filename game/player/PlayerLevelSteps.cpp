@@ -2,6 +2,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerSpawner.h"
 #include "game/player/TrackedObjects.h"
 #include "game/player/progression/PlayerInfoList.h"
 
@@ -13,13 +14,14 @@ RegionManager* g_regionManager = nullptr;
 // The steps over the player list, the participants and the tracked objects.
 class PlayerListLevelSteps final : public PlayerLevelSteps {
  public:
-  void Update() override {}
+  // The frame and the waits for players process the queue of pending players.
+  void Update() override { GetPlayerSpawner().ProcessQueue(); }
   void StreamStep() override {}
   void ResetPerPlayerState() override {}
   void ResetPlayerList() override { GetPlayerList().spawnWord = PlayerList::kNoSpawnWord; }
   void Reset() override { GetPlayerInfoList().ReleaseAll(); }
   void Restore() override {}
-  void Step() override {}
+  void Step() override { GetPlayerSpawner().ProcessQueue(); }
   void ResetSpawnState() override { GetPlayerList().spawnWord = PlayerList::kNoSpawnWord; }
   void PlaceFromSavedData() override {}
   void KeepStateAcrossLoad() override {}
@@ -27,8 +29,9 @@ class PlayerListLevelSteps final : public PlayerLevelSteps {
     TrackedObjectTable& tracked = GetTrackedObjects();
     return tracked.Count() != 0 && tracked.UnmarkedCount() != 0;
   }
-  // Participants do not join at the level's start yet (their spawn is not built), so nothing
-  // could end a wait for players: the level's own placements have born them by then.
+  // Nothing queues a player before the wait for players yet (the participants' start spawn is
+  // not built), and the level's placements bear theirs only after it: a real count would never
+  // end the wait.
   uint32_t PlayerCount() override { return 1; }
   void ShrinkSideArrays(uint32_t, uint32_t) override {}
   void ResetRegions() override {}

@@ -1,6 +1,8 @@
 #include "game/player/progression/PlayerInfoList.h"
 
+#include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerSpawner.h"
 #include "game/player/services/PlayerSessionService.h"
 
 namespace zyn {
@@ -83,6 +85,12 @@ uint32_t PlayerInfoList::AcquireLocal(int32_t slot, PlayerInfo** out) {
 
 void PlayerInfoList::Release(PlayerInfo* record) {
   if (record == nullptr) return;
+  if (record->local) {
+    if (IndexOf(local_, record) == local_.Count()) return;
+    // A local participant's character goes with it (its release comes back here dying, and
+    // then only leaves the spawner's set).
+    if (record->player != nullptr) GetPlayerSpawner().ReleaseInstance(record->player->instance);
+  }
   if (!Take(record->local ? local_ : remote_, record)) return;
   record->Reset();
   pool_.PushBack(record);

@@ -35,7 +35,8 @@ class PlayerInfoList {
   /// given); kAcquired, or kNoRecord.
   uint32_t AcquireLocal(int32_t slot, PlayerInfo** out);
   /// Takes a record out of its list (local or remote), resets it and returns it to the pool;
-  /// nothing for null or a record that is in neither list.
+  /// a local record's player instance is released first. Nothing for null or a record that
+  /// is in neither list.
   void Release(PlayerInfo* record);
   /// Offline: Release and 0. In a session nothing (the host removes through the record's
   /// replicated object).

@@ -2,6 +2,7 @@
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TransitionQueue.h"
 
@@ -34,6 +35,12 @@ ServiceSlot<PlayerSessionService>& PlayerSessionServiceSlot() {
 ServiceSlot<PlayerSoundService>& PlayerSoundServiceSlot() {
   static LeastPlayerSoundService least;
   static ServiceSlot<PlayerSoundService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot() {
+  static LeastPlayerSpawnService least;
+  static ServiceSlot<PlayerSpawnService> slot(least);
   return slot;
 }
 

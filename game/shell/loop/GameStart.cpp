@@ -39,6 +39,7 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerLevelSteps.h"
+#include "game/player/services/PlayerSpawnService.h"
 #include "game/player/PlayerLevelLog.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
@@ -55,6 +56,7 @@
 #include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/GameUnitStreaming.h"
 #include "game/shell/level/LevelUnitFiles.h"
+#include "game/shell/level/PlayerSpawnShell.h"
 #include "game/shell/level/UnitActivationSaves.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
@@ -267,6 +269,7 @@ void InitGame(uint32_t word) {
   renderGlue.CreateShaderLibrary();
   BenchmarkControlSlot().Install(GetShellBenchmarkControl());
   PadShockFileSourceSlot().Install(GetGameDataPadShockFiles());
+  PlayerSpawnServiceSlot().Install(GetPlayerSpawnShell());
 
   InstallObjectSections();
   InstallAnimGraphLoadCheck();

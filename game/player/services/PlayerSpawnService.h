@@ -1,0 +1,43 @@
+#pragma once
+// What the player spawner asks of the game shell: the game clock, the level state's saved
+// player records and checkpoints, and the checkpoint of the level state. The least service
+// answers a clock at 0, no saved records, no checkpoints, and takes no checkpoint.
+//
+//   zyn::PlayerSpawnService& shell = zyn::GetPlayerSpawnService();
+//   if (shell.GameTimeMs() >= entry.dueTime) ...
+
+#include <cstdint>
+
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Player;
+
+class PlayerSpawnService {
+ public:
+  virtual ~PlayerSpawnService() = default;
+  /// The game clock in milliseconds.
+  virtual uint32_t GameTimeMs() = 0;
+  /// Applies the level state's saved record of the player; false when it holds none.
+  virtual bool RestoreFromLevelState(Player& player) = 0;
+  /// The placement of a network spawn record's checkpoint; false when it has none.
+  virtual bool FindCheckpoint(const void* spawnRecord, Vector3* position, Euler* rotation) = 0;
+  /// Takes a checkpoint of the level state.
+  virtual void TakeCheckpoint() = 0;
+};
+
+class LeastPlayerSpawnService final : public PlayerSpawnService {
+ public:
+  uint32_t GameTimeMs() override { return 0; }
+  bool RestoreFromLevelState(Player&) override { return false; }
+  bool FindCheckpoint(const void*, Vector3*, Euler*) override { return false; }
+  void TakeCheckpoint() override {}
+};
+
+ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot();
+inline PlayerSpawnService& GetPlayerSpawnService() { return PlayerSpawnServiceSlot().Get(); }
+
+}  // namespace zyn

@@ -1,0 +1,25 @@
+#include "game/shell/level/PlayerSpawnShell.h"
+
+#include "engine/instance/damage/DamageServices.h"
+#include "game/player/services/PlayerSpawnService.h"
+#include "game/shell/save/SaveSystem.h"
+
+namespace zyn {
+
+namespace {
+class ShellPlayerSpawn final : public PlayerSpawnService {
+ public:
+  uint32_t GameTimeMs() override { return DamageServicesSlot().Get().GameTimeMs(); }
+  bool RestoreFromLevelState(Player&) override { return false; }
+  bool FindCheckpoint(const void*, Vector3*, Euler*) override { return false; }
+  // A gameplay checkpoint: the level is captured into the saved record, not kept aside.
+  void TakeCheckpoint() override { zyn::TakeCheckpoint(false); }
+};
+}  // namespace
+
+PlayerSpawnService& GetPlayerSpawnShell() {
+  static ShellPlayerSpawn shell;
+  return shell;
+}
+
+}  // namespace zyn

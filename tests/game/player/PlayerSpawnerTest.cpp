@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "game/player/PlayerSpawner.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "game/player/services/PlayerSpawnService.h"
+#include "tests/engine/resource/MemoryFileSystem.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace player_spawner_test {
+
+using zyn::Instance;
+using zyn::Player;
+using zyn::PlayerSpawner;
+using zyn::PlayerSpawnRequest;
+
+constexpr uint32_t kHeroId = 300;
+constexpr uint32_t kBowId = 301;
+constexpr float kCooldown = 2.5f;
+constexpr float kRestored = -7.0f;
+
+// The shell as the spawner sees it: a clock, saved records, checkpoints, checkpoints taken.
+class FakeSpawnShell final : public zyn::PlayerSpawnService {
+ public:
+  uint32_t GameTimeMs() override { return now; }
+  // Marks the restored player's cooldown, so a later award shows by overwriting it.
+  bool RestoreFromLevelState(Player& player) override {
+    zyn::VariableRef::MakeInstanceVariable(*player.instance, "projectile_celebration_cooldown").SetFloat(kRestored);
+    ++restores;
+    return hasSavedRecord;
+  }
+  bool FindCheckpoint(const void* record, zyn::Vector3* position, zyn::Euler* rotation) override {
+    if (record != &checkpoint) return false;
+    *position = checkpoint;
+    *rotation = {0, 0, 1.0f, zyn::kEulerOrderDefault};
+    return true;
+  }
+  void TakeCheckpoint() override { ++checkpointsTaken; }
+
+  uint32_t now = 0;
+  bool hasSavedRecord = false;
+  int restores = 0;
+  int checkpointsTaken = 0;
+  zyn::Vector3 checkpoint = {10, 20, 30, 0};
+};
+
+// Counts an event sent by name while it lives.
+class EventCount final : public zyn::EventListener {
+ public:
+  explicit EventCount(const char* name)
+      : zyn::EventListener(name, static_cast<const Instance*>(nullptr), &Count, 0, 0, kRegistered | kImmediate) {}
+  int count = 0;
+
+ private:
+  static void Count(zyn::EventListener* listener, zyn::EventId, zyn::Msg*) { ++static_cast<EventCount*>(listener)->count; }
+};
+
+// An object filed as resident (or not yet) in the object table, carrying a player record.
+class FiledObject {
+ public:
+  FiledObject(uint32_t id, const test_player::PlayerRecordBytes& record) : id_(id) {
+    section_.objectId = id;
+    facts_.familyRecord = record.Bytes();
+    facts_.familyRecordSize = zyn::kPlayerRecordSize;
+  }
+  ~FiledObject() { zyn::EraseObjectRecord(id_); }
+  void MakeResident() {
+    zyn::ObjectRecord* record = zyn::CreateObjectRecord(id_);
+    record->state = zyn::kObjectResident;
+    record->data = &section_;
+    record->facts = facts_;
+    record->facts.objectId = id_;
+  }
+
+ private:
+  uint32_t id_;
+  zyn::ObjectSectionData section_{};
+  zyn::ObjectData facts_;
+};
+
+class PlayerSpawnerTest : public testing::Test {
+ protected:
+  PlayerSpawnerTest() {
+    zyn::InitEventSystem();
+    // The hero is the player's own model: its requests are pending without asking the loader.
+    zyn::SetObjectDataFolder("data");
+    const std::string list = "1\n300,veskathandry\n";
+    files_.Add("data\\objectlist.txt", std::vector<uint8_t>(list.begin(), list.end()));
+    zyn::ReadObjectList();
+    zyn::ClearObjectFamilies();
+    zyn::RegisterObjectFamily(0, zyn::ObjectFamilyHandlers{});
+    zyn::RegisterPlayerFamily();
+    zyn::GetPlayerList().Clear();
+    zyn::GetPlayerInfoList().ReleaseAll();
+    zyn::ResetPlayerSpawnSerial();
+    record_.Set<float>(zyn::PlayerRecordField::kCelebrationCooldown, kCooldown);
+    hero_.MakeResident();
+    added_.emplace(PlayerSpawner::kPlayerAddedEvent);  // after the event system's start
+  }
+  ~PlayerSpawnerTest() override {
+    zyn::RemoveAllInstances();
+    zyn::GetPlayerList().Clear();
+    zyn::GetPlayerInfoList().ReleaseAll();
+    zyn::ClearObjectFamilies();
+    zyn::FreeObjectList();
+    zyn::SetObjectDataFolder("");
+  }
+
+  static PlayerSpawnRequest At(zyn::Vector3 position, float delay = 0.0f) {
+    PlayerSpawnRequest request;
+    request.objectId = kHeroId;
+    request.hasTransform = true;
+    request.position = position;
+    request.delay = delay;
+    return request;
+  }
+  int32_t Enqueue(const PlayerSpawnRequest& request) {
+    int32_t serial = -1;
+    spawner_.Enqueue(&serial, request);
+    return serial;
+  }
+  static bool Queued(const Instance& instance) { return (instance.flags & Instance::kQueuedForRemoval) != 0; }
+  static float Cooldown(const Instance& instance) {
+    return zyn::VariableRef::MakeInstanceVariable(instance, "projectile_celebration_cooldown").GetFloat();
+  }
+
+  zyn::test::MemoryFileSystem files_;
+  zyn::test::ScopedTopFileSystem top_{&files_};
+  ::test::InstanceWorld world_;
+  FakeSpawnShell shell_;
+  zyn::ScopedService<zyn::PlayerSpawnService> useShell_{zyn::PlayerSpawnServiceSlot(), shell_};
+  test_player::PlayerRecordBytes record_;
+  FiledObject hero_{kHeroId, record_};
+  FiledObject bow_{kBowId, record_};  // filed resident by the tests that need it
+  std::optional<EventCount> added_;
+  PlayerSpawner spawner_;  // its own, so no spawned set outlives a test
+};
+
+TEST_F(PlayerSpawnerTest, ADueEntryWithATransformSpawnsAnnouncesAwardsAndTakesOneCheckpoint) {
+  PlayerSpawner& spawner = spawner_;
+  EXPECT_EQ(Enqueue(At({1, 2, 3, 0})), 1);
+  EXPECT_EQ(Enqueue(At({4, 5, 6, 0})), 2) << "serials count up";
+  const zyn::PlayerSpawnPass pass = spawner.ProcessQueue();
+  EXPECT_EQ(pass.attempted, 2u);
+  EXPECT_EQ(pass.succeeded, 0u) << "the transform path counts no success";
+  EXPECT_EQ(shell_.checkpointsTaken, 1) << "offline, a pass of transform spawns ends with one checkpoint";
+  EXPECT_EQ(spawner.Queue().Count(), 0u);
+  EXPECT_EQ(added_->count, 2);
+  ASSERT_EQ(zyn::GetPlayerList().Count(), 2u);
+  Player& first = zyn::GetPlayerList().At(0);
+  EXPECT_EQ(first.instance->position.x, 1.0f);
+  EXPECT_TRUE(spawner.WasSpawned(first.instance));
+  EXPECT_FLOAT_EQ(Cooldown(*first.instance), kCooldown) << "the unit award ran";
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 0u);
+  EXPECT_EQ(shell_.checkpointsTaken, 1) << "a pass that attempted nothing takes none";
+}
+
+TEST_F(PlayerSpawnerTest, AFutureEntryWaitsForItsTimeEvenWithEverythingLoaded) {
+  PlayerSpawner& spawner = spawner_;
+  shell_.now = 1000;
+  Enqueue(At({}, 2.0f));
+  EXPECT_EQ(spawner.Queue()[0].dueTime, 3000u);
+  shell_.now = 2999;
+  EXPECT_TRUE(spawner.AnyNotReady());
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 0u);
+  EXPECT_EQ(spawner.Queue().Count(), 1u);
+  shell_.now = 3000;
+  EXPECT_FALSE(spawner.AnyNotReady());
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 1u);
+  EXPECT_EQ(zyn::GetPlayerList().Count(), 1u);
+  EXPECT_FALSE(spawner.AnyNotReady()) << "an empty queue is ready";
+}
+
+TEST_F(PlayerSpawnerTest, AMissingDependencyKeepsTheEntryPendingUntilItIsResident) {
+  PlayerSpawner& spawner = spawner_;
+  PlayerSpawnRequest request = At({});
+  request.objects.Add(kBowId);
+  Enqueue(request);
+  EXPECT_NE(spawner.Queue()[0].flags & PlayerSpawnRequest::kPending, 0) << "its own object is resident";
+  EXPECT_TRUE(spawner.AnyNotReady());
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 0u);
+  EXPECT_EQ(spawner.Queue().Count(), 1u);
+  bow_.MakeResident();
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 1u);
+  EXPECT_EQ(zyn::GetPlayerList().Count(), 1u);
+}
+
+TEST_F(PlayerSpawnerTest, ARequestQueuedBeforeItsObjectLoadedSpawnsOnceItIsResident) {
+  PlayerSpawner& spawner = spawner_;
+  PlayerSpawnRequest request = At({});
+  request.objectId = kBowId;
+  Enqueue(request);
+  EXPECT_EQ(spawner.Queue()[0].flags, 0) << "not resident and not the player's model";
+  EXPECT_TRUE(spawner.AnyNotReady());
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 0u);
+  bow_.MakeResident();
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 1u);
+  EXPECT_EQ(zyn::GetPlayerList().Count(), 1u);
+}
+
+TEST_F(PlayerSpawnerTest, TheCheckpointPathCountsASuccessAndTakesNoCheckpoint) {
+  PlayerSpawner& spawner = spawner_;
+  PlayerSpawnRequest request;
+  request.objectId = kHeroId;
+  request.spawnRecord = &shell_.checkpoint;
+  Enqueue(request);
+  const zyn::PlayerSpawnPass pass = spawner.ProcessQueue();
+  EXPECT_EQ(pass.succeeded, 1u);
+  EXPECT_EQ(pass.networkReady, 1u);
+  EXPECT_EQ(shell_.checkpointsTaken, 0);
+  EXPECT_EQ(shell_.restores, 1);
+  ASSERT_EQ(zyn::GetPlayerList().Count(), 1u);
+  EXPECT_EQ(zyn::GetPlayerList().At(0).instance->position.z, 30.0f);
+  EXPECT_EQ(Cooldown(*zyn::GetPlayerList().At(0).instance), kRestored) << "no unit award on this path";
+
+  request.spawnRecord = nullptr;  // no spawn point: the attempt fails and leaves the queue
+  Enqueue(request);
+  const zyn::PlayerSpawnPass failed = spawner.ProcessQueue();
+  EXPECT_EQ(failed.attempted, 1u);
+  EXPECT_EQ(failed.succeeded, 0u);
+  EXPECT_EQ(shell_.checkpointsTaken, 1);
+  EXPECT_EQ(spawner.Queue().Count(), 0u);
+  EXPECT_EQ(added_->count, 1);
+}
+
+TEST_F(PlayerSpawnerTest, TheFirstSpawnRestoresFromTheLevelStateInsteadOfTheAward) {
+  PlayerSpawner& spawner = spawner_;
+  spawner.SetFirstSpawn(true);
+  shell_.hasSavedRecord = true;
+  Enqueue(At({}));
+  Enqueue(At({}));
+  spawner.ProcessQueue();
+  EXPECT_FALSE(spawner.FirstSpawn());
+  EXPECT_EQ(shell_.restores, 1) << "only the first spawn asks";
+  ASSERT_EQ(zyn::GetPlayerList().Count(), 2u);
+  EXPECT_EQ(Cooldown(*zyn::GetPlayerList().At(0).instance), kRestored) << "restored: no award";
+  EXPECT_FLOAT_EQ(Cooldown(*zyn::GetPlayerList().At(1).instance), kCooldown);
+}
+
+TEST_F(PlayerSpawnerTest, StagedRequestsJoinTheQueueOnlyWhenReady) {
+  PlayerSpawner& spawner = spawner_;
+  spawner.Stage(At({}), false);
+  spawner.Stage(At({}), true);
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 1u);
+  EXPECT_EQ(spawner.Staged().Count(), 1u);
+  spawner.Staged()[0].ready = true;
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 1u);
+  EXPECT_EQ(spawner.Staged().Count(), 0u);
+}
+
+TEST_F(PlayerSpawnerTest, ARequestWithoutObjectIsNotQueued) {
+  PlayerSpawnRequest request;
+  EXPECT_EQ(Enqueue(request), 0);
+  EXPECT_EQ(spawner_.Queue().Count(), 0u);
+}
+
+TEST_F(PlayerSpawnerTest, ReleaseQueuesTheInstanceAndReturnsItsRecordToThePool) {
+  PlayerSpawner& spawner = spawner_;
+  zyn::PlayerInfoList& infos = zyn::GetPlayerInfoList();
+  zyn::PlayerInfo* info = nullptr;
+  ASSERT_EQ(infos.AcquireLocal(0, &info), 0u);
+  Player* player = spawner.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(info->player, player) << "the local record is bound";
+  EXPECT_EQ(zyn::GetPlayerList().spawnWord, 0);
+  Instance* instance = player->instance;
+  spawner.ReleaseInstance(instance);
+  EXPECT_TRUE(Queued(*instance));
+  EXPECT_FALSE(spawner.WasSpawned(instance));
+  EXPECT_EQ(infos.Local().Count(), 0u) << "offline the record leaves";
+  spawner.ReleaseInstance(nullptr);
+}
+
+TEST_F(PlayerSpawnerTest, ReleasingADyingInstanceOnlyTakesItOutOfTheSpawnedSet) {
+  PlayerSpawner& spawner = spawner_;
+  zyn::PlayerInfo* info = nullptr;
+  ASSERT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info), 0u);
+  Player* player = spawner.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  ASSERT_NE(player, nullptr);
+  zyn::QueueInstanceRemoval(*player->instance);
+  spawner.ReleaseInstance(player->instance);
+  EXPECT_FALSE(spawner.WasSpawned(player->instance));
+  EXPECT_EQ(zyn::GetPlayerInfoList().Local().Count(), 1u) << "the record stays";
+}
+
+TEST_F(PlayerSpawnerTest, AReplacementReleasesTheOldInstanceNowOrWhenItSpawns) {
+  PlayerSpawner& spawner = spawner_;
+  int32_t id = -1;
+  spawner.QueueReplacement(&id, nullptr, At({}));
+  EXPECT_EQ(id, 0) << "nothing to replace";
+  EXPECT_EQ(spawner.Queue().Count(), 0u);
+
+  Player* now = spawner.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  Player* later = spawner.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(later, nullptr);
+  spawner.QueueReplacement(&id, now->instance, At({}, 1.0f));
+  EXPECT_EQ(id, 1);
+  EXPECT_TRUE(Queued(*now->instance)) << "no wait: released at once";
+
+  PlayerSpawnRequest waiting = At({}, 1.0f);
+  waiting.waitForSpawn = true;
+  spawner.QueueReplacement(&id, later->instance, waiting);
+  EXPECT_EQ(id, 2);
+  Instance* old = later->instance;
+  EXPECT_FALSE(Queued(*old));
+  EXPECT_EQ(spawner.Queue().Count(), 2u);
+  shell_.now = 1000;
+  EXPECT_EQ(spawner.ProcessQueue().attempted, 2u);
+  EXPECT_TRUE(Queued(*old)) << "released when its replacement spawned";
+}
+
+TEST_F(PlayerSpawnerTest, ReleasingALocalRecordReleasesItsPlayersInstanceAndPoolsTheRecordOnce) {
+  zyn::PlayerInfoList& infos = zyn::GetPlayerInfoList();
+  zyn::PlayerInfo* info = nullptr;
+  ASSERT_EQ(infos.AcquireLocal(0, &info), 0u);
+  const uint32_t pooled = infos.Pool().Count();
+  Player* player = zyn::GetPlayerSpawner().Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  ASSERT_NE(player, nullptr);
+  Instance* instance = player->instance;
+  infos.Release(info);
+  EXPECT_TRUE(Queued(*instance));
+  EXPECT_FALSE(zyn::GetPlayerSpawner().WasSpawned(instance));
+  EXPECT_EQ(infos.Local().Count(), 0u);
+  EXPECT_EQ(infos.Pool().Count(), pooled + 1) << "back in the pool once, though its release came round twice";
+}
+
+}  // namespace player_spawner_test
