@@ -9,14 +9,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/sound/KitSoundRecord.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/voice/SoundListener.h"
 #include "engine/sound/voice/SoundVoice.h"
+#include "platform/processor/PortableMath.h"
 #include "platform/sound/SoundKit.h"
 
 namespace {
@@ -152,13 +153,13 @@ void FlatFrame(FlatVoices& v, uint32_t frame, double* gainSum) {
     const float g = CurveGain(d, v.curve[i]) * direction * v.volume[i];
     sum += g;
     if (g != v.gain[i]) v.gain[i] = g;
-    const float angle = std::clamp(2.0f * std::atan2(kSpread, 2.0f * d) * 180.0f / std::numbers::pi_v<float>, 0.0f, 180.0f);
+    const float angle = std::clamp(2.0f * zyn::FastAtan2(kSpread, 2.0f * d) * 180.0f / zyn::kPi, 0.0f, 180.0f);
     if (std::fabs(angle - v.spread[i]) > kTolerance) v.spread[i] = angle;
     float level = kNear;
     if (d >= kMax) level = kFar;
     else if (d > kMin) level = std::clamp(((kMax - d) * kNear + (d - kMin) * kFar) / (kMax - kMin), 0.0f, 1.0f);
     if (std::fabs(level - v.panLevel[i]) > kTolerance) v.panLevel[i] = level;
-    const float f = 48000.0f * std::exp2(std::clamp(v.pitch[i], -60.0f, 60.0f) / 12.0f);
+    const float f = 48000.0f * zyn::Pow(2.0f, std::clamp(v.pitch[i], -60.0f, 60.0f) / 12.0f);
     if (f != v.frequency[i]) v.frequency[i] = f;
   }
   *gainSum = sum;
