@@ -17,7 +17,6 @@
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/voice/SoundListener.h"
 #include "engine/sound/voice/SoundVoice.h"
-#include "platform/processor/PortableMath.h"
 #include "platform/sound/SoundKit.h"
 
 namespace {
@@ -159,7 +158,7 @@ void FlatFrame(FlatVoices& v, uint32_t frame, double* gainSum) {
     if (d >= kMax) level = kFar;
     else if (d > kMin) level = std::clamp(((kMax - d) * kNear + (d - kMin) * kFar) / (kMax - kMin), 0.0f, 1.0f);
     if (std::fabs(level - v.panLevel[i]) > kTolerance) v.panLevel[i] = level;
-    const float f = 48000.0f * zyn::Pow(2.0f, std::clamp(v.pitch[i], -60.0f, 60.0f) / 12.0f);
+    const float f = 48000.0f * std::exp2(std::clamp(v.pitch[i], -60.0f, 60.0f) / 12.0f);
     if (f != v.frequency[i]) v.frequency[i] = f;
   }
   *gainSum = sum;
