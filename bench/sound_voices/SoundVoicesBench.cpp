@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/sound/KitSoundRecord.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundSystem.h"
@@ -152,7 +152,7 @@ void FlatFrame(FlatVoices& v, uint32_t frame, double* gainSum) {
     const float g = CurveGain(d, v.curve[i]) * direction * v.volume[i];
     sum += g;
     if (g != v.gain[i]) v.gain[i] = g;
-    const float angle = std::clamp(2.0f * std::atan2(kSpread, 2.0f * d) * 180.0f / std::numbers::pi_v<float>, 0.0f, 180.0f);
+    const float angle = std::clamp(2.0f * zyn::FastAtan2(kSpread, 2.0f * d) * 180.0f / zyn::kPi, 0.0f, 180.0f);
     if (std::fabs(angle - v.spread[i]) > kTolerance) v.spread[i] = angle;
     float level = kNear;
     if (d >= kMax) level = kFar;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/resource/ResolveSection.h"
 #include "engine/sound/KitFileCallbacks.h"
@@ -52,10 +52,14 @@ uint8_t SoundVoice::Update() {
       channel.SetVolume(volume);
     }
     const float pitch = std::clamp(p->pitch, -kPitchLimit, kPitchLimit);
-    const float frequency = baseFrequency * Pow(2.0f, pitch / 12.0f);
-    if (frequency != frequency_) {
-      frequency_ = frequency;
-      channel.SetFrequency(frequency);
+    if (pitch != pitch_ || baseFrequency != pitchBase_) {
+      pitch_ = pitch;
+      pitchBase_ = baseFrequency;
+      const float frequency = baseFrequency * Pow(2.0f, pitch / 12.0f);
+      if (frequency != frequency_) {
+        frequency_ = frequency;
+        channel.SetFrequency(frequency);
+      }
     }
     if (reverb != nullptr) {
       const float mix = p->levelThree * gain;
@@ -153,9 +157,10 @@ float SoundVoice::UpdateProperties() {
     const float gain = listener != nullptr ? listener->ComputeGain(&block, rel, &d) : 1.0f;
     distance = d;
     const float s = OrDefault(block.spread, defaults.spread);
-    if (s >= 0.0f && d >= 0.0f) {
-      const float angle =
-          std::clamp(2.0f * std::atan2(s, 2.0f * d) * 180.0f / std::numbers::pi_v<float>, 0.0f, 180.0f);
+    if (s >= 0.0f && d >= 0.0f && (s != spreadSize_ || d != spreadDistance_)) {
+      spreadSize_ = s;
+      spreadDistance_ = d;
+      const float angle = SoundSpreadAngle(s, d);
       if (Differs(angle, spread)) {
         spread = angle;
         channel.Set3DSpread(angle);
@@ -279,6 +284,10 @@ void SoundVoiceManager::ReleaseVoice(SoundVoice* voice) {
   voice->~SoundVoice();
   GameHeap().Free(voice);
   channelsAvailable_ = true;
+}
+
+float SoundSpreadAngle(float size, float distance) {
+  return std::clamp(2.0f * FastAtan2(size, 2.0f * distance) * 180.0f / kPi, 0.0f, 180.0f);
 }
 
 void SoundVoiceManager::Update() {

@@ -77,6 +77,12 @@ class SoundVoice {
   float pan_ = -2.0f;
   float levels_[8][2] = {};
   bool levelsSet_ = false;
+  // The inputs the spread angle and the frequency were last worked out from: most sources
+  // keep them from frame to frame, and the angle and the power are the costly part.
+  float spreadSize_ = -1.0f;
+  float spreadDistance_ = -1.0f;
+  float pitch_ = -1.0f;
+  float pitchBase_ = -1.0f;
 };
 
 class SoundVoiceManager {
@@ -110,6 +116,8 @@ SoundVoiceManager& GetSoundVoiceManager();
 uint64_t GetSoundStartTime();
 /// Added to every start time (samples).
 uint64_t& SoundStartOffset();
+/// The angle in degrees (0 to 180) a source of `size` fills at `distance`.
+float SoundSpreadAngle(float size, float distance);
 /// The reduced step while the shell waits: contexts, voices, and the kit when it runs.
 void UpdateSoundLight();
 

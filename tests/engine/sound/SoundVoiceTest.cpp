@@ -157,6 +157,40 @@ TEST_F(SoundVoiceTest, ASoundToTheListenersRightIsLouderOnTheRight) {
   EXPECT_GT(rightEnergy, 4.0f * left);
 }
 
+// The angle is worked out again only when the source's size or distance changed: a voice
+// must still follow a source that moves away and back.
+TEST_F(SoundVoiceTest, TheSpreadAngleFollowsTheSourcesDistance) {
+  const float kDegrees = 180.0f / 3.14159265f;
+  EXPECT_NEAR(SoundSpreadAngle(2.0f, 1.0f), 90.0f, 1e-3f);
+  EXPECT_NEAR(SoundSpreadAngle(2.0f, 0.0f), 180.0f, 1e-3f);
+  EXPECT_NEAR(SoundSpreadAngle(0.0f, 5.0f), 0.0f, 1e-3f);
+  LoadWave(5, 96000);
+  packer::SoundAssignmentSource positional;
+  positional.type = 1;
+  positional.maxDistance = 100.0f;
+  positional.minDistance = 1.0f;
+  positional.speakerLevels[kAssignSpread] = 2.0f;
+  PlaceWave(340, 5, positional);
+  PlaySoundById(&handle, 340);
+  SoundOwner* owner = handle.Get();
+  ASSERT_NE(owner, nullptr);
+  struct Step {
+    float x;
+    float angle;
+  };
+  const Step steps[] = {{1.0f, 90.0f}, {1.0f, 90.0f}, {10.0f, 2.0f * std::atan(0.1f) * kDegrees}, {1.0f, 90.0f}};
+  for (const Step& step : steps) {
+    const float at[4] = {step.x, 0.0f, 0.0f, 1.0f};
+    owner->SetPosition(at);
+    Frame(0.016f);
+    Frame(0.016f);
+    SoundVoice* voice = FirstVoice();
+    ASSERT_NE(voice, nullptr);
+    EXPECT_NEAR(voice->distance, step.x, 1e-4f);
+    EXPECT_NEAR(voice->spread, step.angle, 1e-3f) << step.x;
+  }
+}
+
 TEST_F(SoundVoiceTest, SlotListsSkipIndicesOutsideTheObjectsSlots) {
   SoundResourceWriter sound(340);
   const SoundDefinition* data = Place(340, sound.Finish(sound.Silence(10.0f)));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "engine/script/types/NativeBuiltIn.h"
 #include "engine/script/types/ScriptRecords.h"
@@ -479,8 +480,8 @@ bool WriteScriptTypes(const std::vector<ScriptTypeSource>& types, const std::str
 
 bool AssembleScript(const std::string& text, const std::string& name, const ScriptSymbols& symbols,
                     std::vector<SectionFileSection>* sections, std::string* error) {
-  std::vector<ScriptTypeSource> types;
-  return ParseScriptSource(text, name, &types, error) && WriteScriptTypes(types, name, symbols, sections, error);
+  ScriptFileSource source;
+  return ParseScriptSource(text, name, &source, error) && WriteScriptTypes(source.types, name, symbols, sections, error);
 }
 
 bool ConvertScriptSource(const std::string& text, const std::string& name, const std::map<std::string, uint16_t>& symbols,
@@ -493,7 +494,10 @@ bool ConvertScriptSource(const std::string& text, const std::string& name, const
     *id = found->second;
     return true;
   };
-  if (!AssembleScript(text, name, lookup, &file.sections, error)) return false;
+  ScriptFileSource source;
+  if (!ParseScriptSource(text, name, &source, error) || !WriteScriptTypes(source.types, name, lookup, &file.sections, error))
+    return false;
+  file.dependencies = std::move(source.dependencies);
   *bytes = WriteSectionFile(file);
   return true;
 }

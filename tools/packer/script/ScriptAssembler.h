@@ -29,11 +29,11 @@ using ScriptSymbols = std::function<bool(const std::string& name, uint16_t* id)>
 /// Lays out parsed types; false with "name:line: what" in `error`.
 bool WriteScriptTypes(const std::vector<ScriptTypeSource>& types, const std::string& name, const ScriptSymbols& symbols,
                       std::vector<SectionFileSection>* sections, std::string* error);
-/// Parses and lays out an assembly source.
+/// Parses and lays out an assembly source's types (its dependencies are the section file's).
 bool AssembleScript(const std::string& text, const std::string& name, const ScriptSymbols& symbols,
                     std::vector<SectionFileSection>* sections, std::string* error);
 
-/// The section file (".drm") of a *.script.txt source, its names taken from `symbols`.
+/// The section file (".drm") of a *.script.txt source with its dependencies, its names taken from `symbols`.
 bool ConvertScriptSource(const std::string& text, const std::string& name, const std::map<std::string, uint16_t>& symbols,
                          std::vector<uint8_t>* bytes, std::string* error);
 

@@ -272,7 +272,7 @@ class InitReader {
 
 class SourceParser {
  public:
-  explicit SourceParser(std::vector<ScriptTypeSource>* types) : types_(types) {}
+  explicit SourceParser(ScriptFileSource* source) : types_(&source->types), dependencies_(&source->dependencies) {}
 
   void Statement(const Line& line, uint32_t number) {
     const std::vector<std::string>& t = line.tokens;
@@ -286,6 +286,11 @@ class SourceParser {
       type_->nameSymbol = t[1];
       type_->sectionId = Word(t[2]);
       type_->line = number;
+      return;
+    }
+    if (word == "dependency" && type_ == nullptr) {
+      if (t.size() != 2) ThrowParseError("expected dependency NAME");
+      dependencies_->push_back(t[1]);
       return;
     }
     if (type_ == nullptr) ThrowParseError("'" + word + "' outside a type");
@@ -477,6 +482,7 @@ class SourceParser {
   }
 
   std::vector<ScriptTypeSource>* types_;
+  std::vector<std::string>* dependencies_;
   ScriptTypeSource* type_ = nullptr;
   ScriptStructSource* struct_ = nullptr;
   ScriptMethodSource* method_ = nullptr;
@@ -484,9 +490,8 @@ class SourceParser {
 
 }  // namespace
 
-bool ParseScriptSource(const std::string& text, const std::string& name, std::vector<ScriptTypeSource>* types,
-                       std::string* error) {
-  SourceParser parser(types);
+bool ParseScriptSource(const std::string& text, const std::string& name, ScriptFileSource* source, std::string* error) {
+  SourceParser parser(source);
   uint32_t number = 0;
   size_t start = 0;
   try {

@@ -4,6 +4,8 @@
 //
 // Text form, one statement a line; "#" starts a comment, texts are in double quotes:
 //
+//   dependency NAME                      a section file loaded before this one ("audio\quay"),
+//                                        outside the types: design data its records name
 //   type NAME SECTION-ID                 begins a type (its name text and name symbol)
 //     package SYMBOL "PATH"              package symbol and the path natives are registered under
 //     name SYMBOL [SECOND]  version N  flags N  nativevalue  base SECTION-ID  linkorder N
@@ -133,8 +135,13 @@ struct ScriptTypeSource {
   uint32_t line = 0;
 };
 
+/// A whole assembly source: its types and the section files loaded before its own.
+struct ScriptFileSource {
+  std::vector<ScriptTypeSource> types;
+  std::vector<std::string> dependencies;
+};
+
 /// Parses an assembly source; `name` prefixes the messages. False with "name:line: what".
-bool ParseScriptSource(const std::string& text, const std::string& name, std::vector<ScriptTypeSource>* types,
-                       std::string* error);
+bool ParseScriptSource(const std::string& text, const std::string& name, ScriptFileSource* source, std::string* error);
 
 }  // namespace packer

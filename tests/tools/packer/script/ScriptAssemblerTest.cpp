@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/script/types/ScriptRecords.h"
+#include "tools/packer/archives/SectionFileReader.h"
 #include "tools/packer/script/ScriptOpcodes.h"
 
 namespace packer {
@@ -125,6 +126,20 @@ TEST(ScriptAssemblerTest, RecordWordsNamingDesignDataAreFixedUpToIt) {
   EXPECT_EQ(dataWords, 1u) << "only the data@ word";
 }
 
+// Design data a record names must be loaded first: the script's file lists its files.
+TEST(ScriptAssemblerTest, ScriptFilesListTheirDependencies) {
+  const char* source = "dependency quaysounds\ndependency audio\\bells\n"
+                       "type stasm 1\n  member int count 4 = record(data@9104)\nend\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(ConvertScriptSource(source, "asm", kNames, &bytes, &error)) << error;
+  SectionFileContents file;
+  ASSERT_TRUE(ReadSectionFile(bytes, &file, &error)) << error;
+  EXPECT_EQ(file.dependencies, (std::vector<std::string>{"quaysounds", "audio\\bells"}));
+  ASSERT_EQ(file.sections.size(), 1u);
+  EXPECT_EQ(file.sections[0].id, 1u);
+}
+
 TEST(ScriptAssemblerTest, ErrorsNameTheirLine) {
   struct Case {
     const char* source;
@@ -137,6 +152,8 @@ TEST(ScriptAssemblerTest, ErrorsNameTheirLine) {
       {"type stasm 1\n  member int[300] count 4\nend\n", "asm:2: a fixed array holds at most 255 elements"},
       {"type stasm 1\n", "asm:2: type without 'end'"},
       {"member int count 4\n", "asm:1: 'member' outside a type"},
+      {"dependency\n", "asm:1: expected dependency NAME"},
+      {"dependency a b\n", "asm:1: expected dependency NAME"},
       {"type stasm 1\n  member int count 4 = \"open\nend\n", "asm:2: text without its closing quote"},
   };
   for (const Case& c : cases) {
