@@ -360,20 +360,22 @@ bool OpenSoundStream(MultiplexStreamImpl* stream, int32_t type, int8_t priority,
     }
   }
   char path[2 * kMaxPathLength + 16];
+  int length = -1;
   switch (type) {
     case kSoundStreamInGame:
-      std::snprintf(path, sizeof path, "%s%s.mul", globals.streamFolder, name);
+      length = std::snprintf(path, sizeof path, "%s%s.mul", globals.streamFolder, name);
       break;
     case kSoundStreamCinematic:
-      std::snprintf(path, sizeof path, "%s%s.mul", globals.cinematicFolder, name);
+      length = std::snprintf(path, sizeof path, "%s%s.mul", globals.cinematicFolder, name);
       break;
     case kSoundStreamMusic:
-      std::snprintf(path, sizeof path, "%smusic\\%s\\%s.mul", globals.dataRoot, name, name);
+      length = std::snprintf(path, sizeof path, "%smusic\\%s\\%s.mul", globals.dataRoot, name, name);
       break;
     default:
       return false;
   }
-  if (std::strlen(path) > kMaxPathLength) return false;
+  // A path the file layer could not take is refused whole rather than opened cut short.
+  if (length < 0 || static_cast<size_t>(length) > kMaxPathLength) return false;
   if (CountActiveSoundStreams() < kMaxActiveStreams) {
     if (stream->reservedChannels_ > 0) {
       const int32_t needed =
