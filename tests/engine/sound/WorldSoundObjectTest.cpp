@@ -5,6 +5,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/padshock/PadShock.h"
 #include "engine/sound/SoundGameServices.h"
+#include "engine/sound/SoundPropagation.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
@@ -135,6 +136,14 @@ TEST_F(WorldSoundObjectTest, StopAllSoundsAlsoStopsPadZerosVibration) {
     EXPECT_EQ(pad->GetDirectRow(row).timer[0], 0.0f) << row;
     EXPECT_EQ(pad->GetDirectRow(row).value[0], 0.0f) << row;
   }
+}
+
+// The propagation registry is switched off at start-up and kept off every frame, so a
+// positional sound takes the direct gain.
+TEST_F(WorldSoundObjectTest, ThePropagationRegistryStaysDisabled) {
+  EXPECT_FALSE(GetSoundPropagation().IsEnabled());
+  Frame(0.016f);
+  EXPECT_FALSE(GetSoundPropagation().IsEnabled());
 }
 
 }  // namespace world_sound
