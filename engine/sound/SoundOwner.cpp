@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/padshock/PadShock.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/sound/GlobalSoundInfo.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/plex/SoundPlex.h"
 #include "engine/sound/plex/SoundPlexTimeIn.h"
+#include "engine/sound/stream/MultiplexStream.h"
 #include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
@@ -170,6 +172,12 @@ void StopAllSounds() {
   // Owners may drop themselves while their roots stop: walk a copy.
   const std::vector<SoundOwner*> owners = GetSoundManager().owners;
   for (SoundOwner* owner : owners) owner->Stop(kSoundStopKill);
+  StopAllSoundStreams();
+  // Vibration that went with the stopped sounds must not run on alone.
+  if (PadShockPlayer* pad = PadShock::GetPlayer(0)) {
+    pad->StopAll(false);
+    pad->ClearDirectRows();
+  }
   ResetSoundMix();
 }
 

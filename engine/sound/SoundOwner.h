@@ -122,7 +122,8 @@ void PlaySoundNow(SoundHandle* handle, const SoundDefinition* data);
 void PrepareSound(SoundHandle* handle, const SoundDefinition* data);
 void PlaySoundByIdDelayed(SoundHandle* handle, uint32_t soundId, float delay);
 void PlaySoundById(SoundHandle* handle, uint32_t soundId);
-/// Kills every owner's graph (reason 6) and resets the mix.
+/// Kills every owner's graph (reason 6), stops every open stream, stops pad 0's vibration and
+/// resets the mix.
 void StopAllSounds();
 /// Gives every owner whose root plays `data` an ordinary stop (its tails fade out); nothing
 /// for null data or while sound is off.

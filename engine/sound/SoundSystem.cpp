@@ -14,7 +14,9 @@
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundOwner.h"
+#include "engine/sound/SoundPropagation.h"
 #include "engine/sound/WaveSection.h"
+#include "engine/sound/voice/SoundListener.h"
 #include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
@@ -48,7 +50,8 @@ SoundSystemState& GetSoundSystem() {
 void InitSound() {
   InitSoundEngine();
   InitSoundManager();
-  // Propagation and stream tables come with their own parts; the pause state starts clear.
+  GetSoundPropagation().Disable();
+  // The stream tables come with their own parts; the pause state starts clear.
   ClearSoundPauseState();
 }
 
@@ -193,7 +196,9 @@ void UpdateSound(float dt) {
   UpdateSoundMixTable(dt);
   UpdateSoundContexts();
   GetMultiplexTable().Update();
-  // Propagation comes with its part.
+  SoundPropagation& propagation = GetSoundPropagation();
+  propagation.Disable();
+  if (const SoundListener* listener = GetActiveSoundListener()) propagation.Update(listener->distancePosition);
   GetSoundVoiceManager().Update();
   if (auto* waves = dynamic_cast<IWaveSection*>(GetResolveSection(kWaveSectionType))) waves->Update(dt);
   // The combined input device's step is the shell's own, right after this one.

@@ -9,8 +9,8 @@ namespace zyn {
 
 namespace {
 
-constexpr uint32_t kCounterShift = 2;
-constexpr uint32_t kCounterMask = 0x3Fu << kCounterShift;
+constexpr uint32_t kCounterShift = kSoundTriggerCounterShift;
+constexpr uint32_t kCounterMask = kSoundTriggerCounterMask;
 constexpr uint32_t kActionPlay = 0;
 constexpr uint32_t kActionStop = 1;
 
@@ -28,9 +28,9 @@ bool TestInside(const WorldSoundSlots& object, SoundTriggerEntry& entry) {
   const float dy = object.position[1] - point[1];
   const float dz = object.position[2] - point[2];
   const bool inside = std::sqrt(dx * dx + dy * dy + dz * dz) <= entry.radius;
-  const bool was = (entry.state & kTriggerInside) != 0;
+  const bool was = (entry.state & kSoundTriggerInside) != 0;
   if (inside == was) return false;
-  entry.state = inside ? (entry.state | kTriggerInside) : (entry.state & ~kTriggerInside);
+  entry.state = inside ? (entry.state | kSoundTriggerInside) : (entry.state & ~kSoundTriggerInside);
   return true;
 }
 
@@ -68,7 +68,7 @@ void PlayWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list) {
     }
     // A sound that still plays is never started twice.
     if (handle.Get() != nullptr) continue;
-    PlaySoundNow(&handle, object.sounds != nullptr ? object.sounds[slot] : nullptr);
+    PlaySoundNow(&handle, object.sounds != nullptr ? object.sounds[slot].Get() : nullptr);
     if (SoundOwner* owner = handle.Get()) owner->SetPosition(object.position);
   }
 }
@@ -84,11 +84,11 @@ void StopWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list) {
 }
 
 void EvaluateSoundTrigger(WorldSoundSlots& object, SoundTriggerEntry& entry) {
-  if ((entry.flags & kTriggerEnabled) == 0) return;
-  const uint32_t mode = entry.flags & kTriggerModeMask;
-  if ((entry.flags & kTriggerArmed) == 0) {
-    if (mode == kTriggerImmediate) {
-      entry.flags |= kTriggerArmed;
+  if ((entry.flags & kSoundTriggerEnabled) == 0) return;
+  const uint32_t mode = entry.flags & kSoundTriggerModeMask;
+  if ((entry.flags & kSoundTriggerArmed) == 0) {
+    if (mode == kSoundTriggerImmediate) {
+      entry.flags |= kSoundTriggerArmed;
       RunAction(object, entry);
       return;
     }
@@ -98,18 +98,18 @@ void EvaluateSoundTrigger(WorldSoundSlots& object, SoundTriggerEntry& entry) {
     const int32_t evaluations = players == 0 && game.InMainMenu() ? 1 : players;
     for (int32_t player = 0; player < evaluations; ++player) {
       entry.player = player;
-      entry.flags |= kTriggerArmed;
-      if (TestInside(object, entry) && (entry.state & kTriggerInside) != 0 && mode == kTriggerOnEnter) {
+      entry.flags |= kSoundTriggerArmed;
+      if (TestInside(object, entry) && (entry.state & kSoundTriggerInside) != 0 && mode == kSoundTriggerOnEnter) {
         Fire(object, entry);
       }
     }
     return;
   }
-  if (mode == kTriggerImmediate) return;
-  if ((entry.state & kTriggerRepeatable) == 0 && (entry.state & kCounterMask) != 0) return;
+  if (mode == kSoundTriggerImmediate) return;
+  if ((entry.state & kSoundTriggerRepeatable) == 0 && (entry.state & kCounterMask) != 0) return;
   if (!TestInside(object, entry)) return;
-  const bool inside = (entry.state & kTriggerInside) != 0;
-  if ((inside && mode == kTriggerOnEnter) || (!inside && mode == kTriggerOnLeave)) Fire(object, entry);
+  const bool inside = (entry.state & kSoundTriggerInside) != 0;
+  if ((inside && mode == kSoundTriggerOnEnter) || (!inside && mode == kSoundTriggerOnLeave)) Fire(object, entry);
 }
 
 }  // namespace zyn

@@ -22,6 +22,7 @@
 #include "engine/instance/units/UnitMovablePart.h"
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/instance/units/UnitVariables.h"
+#include "engine/instance/units/WorldSoundObject.h"
 
 namespace zyn {
 
@@ -276,7 +277,7 @@ struct UnitContents {
   uint8_t reserved76[4];
   Ptr32<CellUserData> cellUserData;      // +80
   uint32_t soundEmitterCount;            // +84
-  Ptr32<Ptr32<uint8_t>> soundEmitters;   // +88
+  Ptr32<Ptr32<WorldSoundObject>> soundEmitters;  // +88
   uint8_t reserved92[76];
   uint32_t movablePartCount;             // +168
   Ptr32<UnitMovablePart> movableParts;   // +172

@@ -50,6 +50,7 @@ class Checker {
   bool Variables(const UnitVariableRecord* variables);
   bool Contents(const UnitContents& contents);
   bool MovableParts(const UnitContents& contents, uint32_t cellCount);
+  bool SoundObject(const WorldSoundObject* object);
 
  private:
   struct Span {
@@ -238,6 +239,21 @@ bool Checker::Variables(const UnitVariableRecord* variables) {
   return true;
 }
 
+// A world sound object: relocation moves its position and the sound layer writes its handle
+// word, the trigger entries' flags and states; the slot indices it only reads (and skips
+// those past the slots).
+bool Checker::SoundObject(const WorldSoundObject* object) {
+  if (!Record(object, kUnitSoundEmitterSize, true)) return false;
+  if (object->handles.Get() != nullptr) return false;
+  if (!Array(object->sounds.Get(), object->slotCount, sizeof(uint32_t))) return false;
+  if (!Array(object->triggers.Get(), object->triggerCount, sizeof(SoundTriggerEntry), true)) return false;
+  for (uint32_t t = 0; t < object->triggerCount; ++t) {
+    const SoundSlotList& slots = object->triggers.Get()[t].slots;
+    if (!Array(slots.indices.Get(), slots.count, sizeof(int32_t))) return false;
+  }
+  return true;
+}
+
 bool Checker::Contents(const UnitContents& contents) {
   if (!Array(contents.lights.Get(), contents.lightCount, sizeof(uint32_t))) return Fail("light count", contents.lightCount);
   for (uint32_t i = 0; i < contents.lightCount; ++i) {
@@ -277,8 +293,7 @@ bool Checker::Contents(const UnitContents& contents) {
     return Fail("sound emitter count", contents.soundEmitterCount);
   }
   for (uint32_t i = 0; i < contents.soundEmitterCount; ++i) {
-    // Relocation moves the emitter's position.
-    if (!Record(contents.soundEmitters.Get()[i].Get(), kUnitSoundEmitterSize, true)) return Fail("sound emitter", i);
+    if (!SoundObject(contents.soundEmitters.Get()[i].Get())) return Fail("sound emitter", i);
   }
   if (!Array(contents.imfs.Get(), contents.imfCount, sizeof(uint32_t))) return Fail("IMF count", contents.imfCount);
   for (uint32_t i = 0; i < contents.imfCount; ++i) {

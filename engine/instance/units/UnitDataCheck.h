@@ -20,8 +20,8 @@ namespace zyn {
 
 /// Bytes of a placed light record (the world's light record).
 inline constexpr uint32_t kUnitLightRecordSize = 800;
-/// Bytes of a sound emitter record the world reads (its position, its part at +40).
-inline constexpr uint32_t kUnitSoundEmitterSize = 44;
+/// Bytes of a sound emitter record (a world sound object).
+inline constexpr uint32_t kUnitSoundEmitterSize = sizeof(WorldSoundObject);
 /// Bytes of a cell's collision item.
 inline constexpr uint32_t kUnitCollisionItemSize = sizeof(UnitCollisionItem);
 /// Sizes of the settings' tables.

@@ -46,7 +46,7 @@ void MoveByOriginOffset(UnitData& data) {
     Subtract(intro.secondPosition, offset);
   }
   for (uint32_t i = 0; i < contents->soundEmitterCount; ++i) {
-    Subtract(reinterpret_cast<float*>(contents->soundEmitters.Get()[i].Get()), offset);
+    Subtract(contents->soundEmitters.Get()[i]->position, offset);
   }
 }
 

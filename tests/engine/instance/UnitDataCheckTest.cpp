@@ -251,8 +251,6 @@ TEST(UnitDataCheckTest, AUnitWithoutSettingsOrContentsFitsWhenItsLinksNeedNoSett
   EXPECT_EQ(reason, "link settings of link 0");
 }
 
-}  // namespace
-}  // namespace zyn
 
 namespace zyn {
 namespace {
@@ -288,6 +286,62 @@ TEST(UnitDataCheckTest, ACellCollisionItemsModelLiesInsideAndTheItemIsNotPlaced)
     std::string reason;
     EXPECT_FALSE(Check(unit, &reason));
     EXPECT_EQ(reason, "collision model of cell 0");
+  }
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace sound_objects {
+
+packer::UnitSource UnitWithSoundObjects() {
+  packer::UnitSource source = ::test::HarbourUnit();
+  packer::SoundTriggerSource enter{.flags = kSoundTriggerEnabled | kSoundTriggerOnEnter, .radius = 5.0f, .slots = {0, -1, 1}};
+  source.soundObjects = {{.position = {1.0f, 2.0f, 3.0f}, .part = 0, .slotCount = 2, .triggers = {enter, enter}},
+                         {.position = {4.0f, 0.0f, 0.0f}}};
+  return source;
+}
+
+}  // namespace sound_objects
+
+// World sound objects: the record, its sound words, its trigger entries and each entry's
+// slot list lie inside; the handle word, the sound layer's own, comes empty.
+TEST(UnitDataCheckTest, WorldSoundObjectsAreHeldAgainstTheSection) {
+  {
+    PlacedUnit unit(sound_objects::UnitWithSoundObjects());
+    std::string reason;
+    ASSERT_TRUE(Check(unit, &reason)) << reason;
+    const WorldSoundObject& object = *unit.Data().contents->soundEmitters.Get()[0];
+    EXPECT_EQ(object.position[2], 3.0f);
+    EXPECT_EQ(object.part, 0);
+    ASSERT_EQ(object.triggerCount, 2);
+    EXPECT_EQ(object.triggers.Get()[1].slots.count, 3);
+    EXPECT_EQ(object.triggers.Get()[1].slots.indices.Get()[1], -1);
+    EXPECT_EQ(unit.Data().contents->soundEmitters.Get()[1]->triggerCount, 0);
+  }
+  struct Case {
+    const char* reason;
+    std::function<void(WorldSoundObject&, UnitData&, uint8_t* end)> spoil;
+  };
+  const Case cases[] = {
+      {"sound emitter count 1073741824", [](WorldSoundObject&, UnitData& u, uint8_t*) { u.contents->soundEmitterCount = 1u << 30; }},
+      {"sound emitter 0",
+       [](WorldSoundObject&, UnitData& u, uint8_t* end) {
+         u.contents->soundEmitters.Get()[0] = reinterpret_cast<WorldSoundObject*>(end - 44);
+       }},
+      {"sound emitter 0", [](WorldSoundObject& o, UnitData&, uint8_t*) { o.handles = reinterpret_cast<uint32_t*>(&o); }},
+      {"sound emitter 0", [](WorldSoundObject& o, UnitData&, uint8_t*) { o.slotCount = 0xFFFF; }},
+      {"sound emitter 0", [](WorldSoundObject& o, UnitData&, uint8_t*) { o.triggerCount = 0xFFFF; }},
+      {"sound emitter 0", [](WorldSoundObject& o, UnitData&, uint8_t*) { o.triggers.Get()[1].slots.count = 0xFFFF; }},
+      {"sound emitter 0",
+       [](WorldSoundObject& o, UnitData&, uint8_t* end) { o.triggers.Get()[0].slots.indices = reinterpret_cast<int32_t*>(end); }},
+  };
+  for (const Case& c : cases) {
+    PlacedUnit unit(sound_objects::UnitWithSoundObjects());
+    c.spoil(*unit.Data().contents->soundEmitters.Get()[0], unit.Data(), unit.placed.data() + unit.placed.size());
+    std::string reason;
+    EXPECT_FALSE(Check(unit, &reason)) << c.reason;
+    EXPECT_EQ(reason, c.reason);
   }
 }
 

@@ -195,7 +195,7 @@ TEST_F(SoundVoiceTest, SlotListsSkipIndicesOutsideTheObjectsSlots) {
   SoundResourceWriter sound(340);
   const SoundDefinition* data = Place(340, sound.Finish(sound.Silence(10.0f)));
   SoundHandle handles[2];
-  const SoundDefinition* sounds[2] = {data, data};
+  const Ptr32<const SoundDefinition> sounds[2] = {data, data};
   const float at[4] = {1.0f, 2.0f, 3.0f, 0.0f};
   WorldSoundSlots object{at, handles, sounds, 2};
   std::vector<int32_t> indices = {-1, 7, 2, 1, 1000000};
@@ -235,13 +235,13 @@ TEST_F(SoundVoiceTest, TriggersFireOnEnteringAndOnlyOnceUnlessRepeatable) {
   OnePlayer player;
   ScopedService<SoundGameServices> use(SoundGameServicesSlot(), player);
   SoundHandle handles[1];
-  const SoundDefinition* sounds[1] = {data};
+  const Ptr32<const SoundDefinition> sounds[1] = {data};
   const float at[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   WorldSoundSlots object{at, handles, sounds, 1};
   auto* zero = static_cast<int32_t*>(GameHeap().Alloc(4, kMemMisc));
   *zero = 0;
   for (uint32_t repeatable : {0u, 1u}) {
-    SoundTriggerEntry entry{kTriggerEnabled | kTriggerOnEnter, 5.0f, 0, repeatable, {1, 1, zero}};
+    SoundTriggerEntry entry{kSoundTriggerEnabled | kSoundTriggerOnEnter, 5.0f, 0, repeatable, {1, 1, zero}};
     uint32_t fired = 0;
     for (float x : {1.0f, 10.0f, 1.0f, 10.0f, 1.0f}) {
       player.x = x;

@@ -22,6 +22,7 @@
 #include "tools/packer/units/UnitMovablePartsWriter.h"
 #include "tools/packer/units/UnitRecordsWriter.h"
 #include "tools/packer/units/UnitSceneEntriesWriter.h"
+#include "tools/packer/units/UnitSoundObjectsWriter.h"
 #include "tools/packer/script/VariableListWriter.h"
 #include "tools/packer/units/StaticItemBuilder.h"
 
@@ -124,6 +125,7 @@ struct UnitSource {
   UnitEnvironmentSource environment = {};
   std::vector<UnitMarkupSource> markups = {};  // the settings' markup records
   std::vector<MovablePartSource> movableParts = {};  // cells and IMF models placements carry
+  std::vector<SoundObjectSource> soundObjects = {};  // world sound objects with their triggers
   // The scene description's entries by cell index, its second list and its first word.
   std::vector<std::vector<SceneEntrySource>> cellEntries = {};
   std::vector<SceneEntrySource> secondEntries = {};
