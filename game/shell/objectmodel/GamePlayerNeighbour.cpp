@@ -1,7 +1,10 @@
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 
 namespace zyn {
@@ -18,7 +21,11 @@ class GamePlayerNeighbour final : public PlayerNeighbour {
     }
     return nullptr;
   }
-  bool IsPlayer(const Instance& instance) override { return GetPlayerList().FindPlayerOf(instance) != nullptr; }
+  // An instance of the player family is a player from its birth on: its components are made
+  // before the family's birth slot lists it, and they must already treat it as one.
+  bool IsPlayer(const Instance& instance) override {
+    return FamilyOfRecord(instance.objectRecord) == kPlayerFamily || GetPlayerList().FindPlayerOf(instance) != nullptr;
+  }
   uint32_t PlayerCount() override { return GetPlayerList().Count(); }
   bool ProgressionItemClass(uint32_t item, int32_t& itemClass) override {
     return least_.ProgressionItemClass(item, itemClass);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "game/components/neighbours/PlayerNeighbour.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -47,6 +49,22 @@ TEST_F(GamePlayerNeighbourTest, PlayersAreThoseOfThePlayerListAndTheLocalOneIsTh
   GetPlayerList().Remove(&hero);
   EXPECT_FALSE(players.IsPlayer(hero));
   EXPECT_EQ(players.LocalPlayer(), nullptr);
+}
+
+TEST_F(GamePlayerNeighbourTest, AnInstanceOfThePlayerFamilyIsAPlayerBeforeItsPlayerIsListed) {
+  // Its components are made before the family's birth slot lists it; an inventory made then
+  // must already know its owner for a player (or it would take her starting items twice).
+  const ObjectFamilyTag playerRecord{0, kPlayerFamily, ObjectFamilyTag::kTag};
+  const ObjectFamilyTag crateRecord{0, kPlayerFamily + 1, ObjectFamilyTag::kTag};
+  Instance& hero = world.Add(7);
+  Instance& crate = world.Add(8);
+  hero.objectRecord = &playerRecord;
+  crate.objectRecord = &crateRecord;
+  EXPECT_TRUE(GetPlayerNeighbour().IsPlayer(hero));
+  EXPECT_FALSE(GetPlayerNeighbour().IsPlayer(crate));
+  EXPECT_EQ(GetPlayerNeighbour().PlayerCount(), 0u);
+  hero.objectRecord = nullptr;
+  crate.objectRecord = nullptr;
 }
 
 }  // namespace game_player_neighbour_test
