@@ -72,7 +72,8 @@ class WeaponFireNeighbour {
   virtual bool StartCelebration(Instance& target, Instance& holder, Instance& weapon, Instance& projectile) = 0;
 };
 
-class LeastWeaponFireNeighbour final : public WeaponFireNeighbour {
+// The game's neighbour builds on it, answering what the game can answer so far.
+class LeastWeaponFireNeighbour : public WeaponFireNeighbour {
  public:
   Instance* AimTarget(Instance&) override { return nullptr; }
   Instance* LockOnTarget(Instance&) override { return nullptr; }

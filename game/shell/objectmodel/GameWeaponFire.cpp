@@ -27,26 +27,13 @@ int32_t SpawnUnitOf(const Instance& weapon, const Instance* holder) {
   return SpawnRequest::kNoUnitNumber;
 }
 
-class GameWeaponFire final : public WeaponFireNeighbour {
+// Births the shot's ammunition and tells the scripts of hits; players, NPCs, the HUD and
+// effects still answer as the least neighbour does.
+class GameWeaponFire final : public LeastWeaponFireNeighbour {
  public:
-  Instance* AimTarget(Instance&) override { return nullptr; }
-  Instance* LockOnTarget(Instance&) override { return nullptr; }
-  void PreparePlayerUseRequest(Instance&, Instance&, WeaponShotParams&) override {}
-  bool FillNpcShotRequest(Instance&, WeaponShotParams&) override { return false; }
-  void NotifyShotObservers(Instance&, Instance&, Instance*) override {}
-  void CountPlayerShot(Instance&, Instance&) override {}
-  void SendNpcEventInRadius(const Vector3&, float, int32_t) override {}
-  void ThreatenNpc(Instance&, const ThreatPayload&) override {}
-  void ShowReticuleHitFeedback(Instance&, Instance&) override {}
-  void PlayMuzzleEffect(Instance&) override {}
-  void PlayImpactEffect(Instance&, uint32_t, const Vector3&) override {}
-  void PlayAmmoImpact(Instance*, uint32_t, uint32_t, const Vector3&) override {}
   void ReportHit(int32_t zone, uint32_t material, float damage) override {
     GetVNScriptUnitManager()->BroadcastUnitEvent4(zone, static_cast<int32_t>(material), damage, 0);
   }
-  bool IsReplicatedClass(uint32_t) override { return false; }
-  bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }
-
   Instance* SpawnAtMount(Instance& weapon, uint32_t objectId) override {
     const ObjectRecord* object = IsObjectResident(objectId);
     if (object == nullptr || object->state != kObjectResident) return nullptr;

@@ -17,12 +17,6 @@ class CounterNodesTest : public ::testing::Test, public NodeHarness {
     zyn::GlobalRandom() = savedRandom_;
     zyn::RandomLcgSeed() = savedLcg_;
   }
-  void Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs) {
-    if (graph != nullptr) runtime.DestroyGraph(graph);
-    graph = nullptr;
-    Clear();
-    ASSERT_NE(Build(type, record, inputs, outputs), nullptr);
-  }
   // A counter from minimum to maximum at a start value.
   static Record Counter(float start, float minimum, float maximum, bool wrap, bool hold) {
     return Record().F32(0, start).F32(4, minimum).F32(8, maximum).U8(28, wrap).U8(32, hold).Size(35);

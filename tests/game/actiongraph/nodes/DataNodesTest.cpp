@@ -27,12 +27,6 @@ class DataNodesTest : public ::testing::Test, public NodeHarness {
     graph = nullptr;
     zyn::DestroyGlobalVariableTable();
   }
-  void Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs) {
-    if (graph != nullptr) runtime.DestroyGraph(graph);
-    graph = nullptr;
-    Clear();
-    ASSERT_NE(Build(type, record, inputs, outputs), nullptr);
-  }
   static uint32_t Word(float f) {
     uint32_t w;
     memcpy(&w, &f, 4);

@@ -20,12 +20,6 @@ using zyn::AGValue;
 
 class FlowNodesTest : public ::testing::Test, public NodeHarness {
  protected:
-  void Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs) {
-    if (graph != nullptr) runtime.DestroyGraph(graph);
-    graph = nullptr;
-    Clear();
-    ASSERT_NE(Build(type, record, inputs, outputs), nullptr);
-  }
   std::vector<int32_t> Ints(uint32_t output) const {
     std::vector<int32_t> out;
     for (const AGValue& v : On(output)) out.push_back(v.AsInt());

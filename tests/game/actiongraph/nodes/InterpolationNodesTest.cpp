@@ -9,12 +9,6 @@ using zyn::AGValue;
 
 class InterpolationNodesTest : public ::testing::Test, public NodeHarness {
  protected:
-  void Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs) {
-    if (graph != nullptr) runtime.DestroyGraph(graph);
-    graph = nullptr;
-    Clear();
-    ASSERT_NE(Build(type, record, inputs, outputs), nullptr);
-  }
   // A float interpolation record: from, to, duration; an own curve of squares when asked.
   static Record Floats(float from, float to, float duration, bool curve, bool sendAtStart) {
     Record record;

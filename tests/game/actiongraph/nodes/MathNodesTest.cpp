@@ -12,12 +12,6 @@ using zyn::AGValue;
 
 class MathNodesTest : public ::testing::Test, public NodeHarness {
  protected:
-  void Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs) {
-    if (graph != nullptr) runtime.DestroyGraph(graph);
-    graph = nullptr;
-    Clear();
-    ASSERT_NE(Build(type, record, inputs, outputs), nullptr);
-  }
   // The float sent last on an output (NaN when none).
   float Last(uint32_t output) const {
     const auto values = On(output);

@@ -1,5 +1,6 @@
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 
+#include <gtest/gtest.h>
 #include <new>
 
 namespace nodetest {
@@ -97,6 +98,13 @@ void NodeHarness::Write(uint32_t input, const zyn::AGValue& value) {
 }
 
 void NodeHarness::Drain() { graph->DrainQueues(); }
+
+void NodeHarness::Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs) {
+  if (graph != nullptr) runtime.DestroyGraph(graph);
+  graph = nullptr;
+  Clear();
+  ASSERT_NE(Build(type, record, inputs, outputs), nullptr);
+}
 
 void NodeHarness::Frame() { runtime.Update(); }
 

@@ -75,6 +75,9 @@ class NodeHarness : public graphtest::GraphTest {
   /// Builds and starts the graph: node 0 under test (type, record), node 1 the feeder wired
   /// to inputs 0..inputs-1, nodes 2.. the recorders of outputs 0..outputs-1. Null: refused.
   zyn::ActionGraphInstance* Build(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs);
+  /// Destroys the graph built last, forgets what it sent, and builds the next one (a failed
+  /// build fails the test).
+  void Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs);
   /// As Build, with the graph source given (extra nodes and links already in it).
   zyn::ActionGraphInstance* BuildSource(packer::ActionGraphSource source, uint32_t inputs, uint32_t outputs);
 

@@ -9,11 +9,6 @@ using zyn::AGValue;
 
 class TimeNodesTest : public ::testing::Test, public NodeHarness {
  protected:
-  void Rebuild(int16_t type, const Record& record, uint32_t inputs, uint32_t outputs) {
-    if (graph != nullptr) runtime.DestroyGraph(graph);
-    Clear();
-    ASSERT_NE(Build(type, record, inputs, outputs), nullptr);
-  }
   // The update (1-based) at which output 0 first fired, or 0.
   int FirstFiring(int limit) {
     for (int frame = 1; frame <= limit; ++frame) {
