@@ -4,6 +4,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "game/player/PlayerList.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -22,7 +23,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner) {
   ++g_constructedPlayers;
   if (data.Valid()) record = data.Head();
   alliance = data.I32(PlayerRecordField::kAlliance);
-  slideSlopeCos = std::cos(static_cast<float>(data.U16(PlayerRecordField::kSlideAngle)) * kSlideDegreesToRadians);
+  slideSlopeCos = Cos(static_cast<float>(data.U16(PlayerRecordField::kSlideAngle)) * kSlideDegreesToRadians);
   speedFactor = data.F32(PlayerRecordField::kSpeedFactor);
   if (owner != nullptr) {
     startPosition = owner->position;

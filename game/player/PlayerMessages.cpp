@@ -15,6 +15,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -132,7 +133,7 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
     }
     case kResetSlideSlope:
       player.slideSlopeCos =
-          std::cos(static_cast<float>(player.data.U16(PlayerRecordField::kSlideAngle)) * kDegreesToRadians);
+          Cos(static_cast<float>(player.data.U16(PlayerRecordField::kSlideAngle)) * kDegreesToRadians);
       return true;
     case kSetSlideSlope:
       player.slideSlopeCos = static_cast<float>(static_cast<uint32_t>(value)) / kSlopeScale;

@@ -9,6 +9,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/random/Random.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -349,8 +350,8 @@ class Math_RandomStickPos final : public ActionGraphNode {
     if (reason != kActivateStart && !(reason == kActivateInputWritten && Written(*this, 0))) return;
     const float angle = static_cast<float>(StepRandomLcg()) / kDrawRange * kTwoPi;
     const float radius = randomRadius_ ? static_cast<float>(StepRandomLcg()) / kDrawRange : radius_;
-    SendFloat(*this, 0, std::cos(angle) * radius);
-    SendFloat(*this, 1, std::sin(angle) * radius);
+    SendFloat(*this, 0, Cos(angle) * radius);
+    SendFloat(*this, 1, Sin(angle) * radius);
   }
 
  private:

@@ -12,6 +12,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/core/math/Vector.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -185,8 +186,8 @@ class AGMathTrigNode final : public ActionGraphNode {
     if (reason != kActivateInputWritten && !(reason == kActivateStart && atStart_)) return;
     float result = 0.0f;
     switch (function_) {
-      case 0: result = std::sin(a_); break;
-      case 1: result = std::cos(a_); break;
+      case 0: result = Sin(a_); break;
+      case 1: result = Cos(a_); break;
       case 2: result = std::tan(a_); break;
       case 3: result = SafeAsin(a_); break;
       case 4: result = SafeAcos(a_); break;
@@ -388,14 +389,14 @@ class AGMathDirToRotation final : public ActionGraphNode {
     d.NormalizeOrZero();
     Matrix m;
     m.SetIdentity();
-    m.RotateY(std::sin(roll_), std::cos(roll_));
+    m.RotateY(Sin(roll_), Cos(roll_));
     if (d.z != 0.0f) {
       const float pitch = std::atan2(-d.z, std::sqrt(d.x * d.x + d.y * d.y));
-      m.RotateX(std::sin(pitch), std::cos(pitch));
+      m.RotateX(Sin(pitch), Cos(pitch));
     }
     if (d.x != 0.0f || d.y != 0.0f) {
       const float heading = std::atan2(d.x, -d.y);
-      m.RotateZ(std::sin(heading), std::cos(heading));
+      m.RotateZ(Sin(heading), Cos(heading));
     }
     Euler angles;
     angles.FromMatrix(m);
