@@ -120,7 +120,7 @@ KitResult SoundKit::OpenStreamCodec(KitSound* sound) {
   if (result != kKitOk) return result;
   KitSound* played = sound->subSounds_[0];
   const uint32_t frameBytes = sizeof(int16_t) * static_cast<uint32_t>(played->channels_);
-  uint32_t frames = streamBufferSize_ / frameBytes;
+  uint32_t frames = streamBufferSize_.load(std::memory_order_relaxed) / frameBytes;
   if (frames < kStreamLeastRing) frames = kStreamLeastRing;
   played->ring_ = static_cast<int16_t*>(pool_.Alloc(static_cast<size_t>(frames) * frameBytes));
   void* wraps = pool_.Alloc(sizeof(KitSound::StreamWrap) * KitSound::kStreamWraps);

@@ -336,7 +336,7 @@ KitResult SoundKit::SetFileSystem(const KitFileSystem& callbacks) {
 
 KitResult SoundKit::SetStreamBufferSize(uint32_t size, uint32_t) {
   Hold hold(lock_);
-  streamBufferSize_ = size;
+  streamBufferSize_.store(size, std::memory_order_relaxed);
   return kKitOk;
 }
 

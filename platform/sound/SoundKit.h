@@ -277,7 +277,8 @@ class SoundKit {
   int32_t resampler_ = 1;
   KitSystemCallback systemCallback_ = nullptr;
   KitFileSystem files_;
-  uint32_t streamBufferSize_ = 16384;
+  // Read by the stream thread as it opens a stream, set by the program at any time.
+  std::atomic<uint32_t> streamBufferSize_{16384};
   std::vector<KitCodecDescription> codecs_;
   KitChannelGroup* master_ = nullptr;
   ChannelState* channels_ = nullptr;  // maxChannels_ of them, from the pool
