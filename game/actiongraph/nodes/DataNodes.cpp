@@ -63,6 +63,9 @@ inline AGValue RecordValue(const ActionGraphInstance& graph, const uint8_t* data
   return value;
 }
 
+/// The text of a string member or input ("" when none).
+inline const char* StringText(const AGRCString* s) { return s != nullptr && s->Text() != nullptr ? s->Text() : ""; }
+
 }  // namespace datanodes
 
 /// Up to ten values selected by a 1-based index: sent on one output (array) or on the
@@ -180,8 +183,8 @@ class AGStringConcatenate final : public ActionGraphNode {
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const char* a = Text(a_);
-    const char* b = Text(b_);
+    const char* a = datanodes::StringText(a_);
+    const char* b = datanodes::StringText(b_);
     const size_t lengthA = strlen(a);
     const size_t lengthB = strlen(b);
     if (lengthA + lengthB > datanodes::kLongestText) return;
@@ -195,7 +198,6 @@ class AGStringConcatenate final : public ActionGraphNode {
   }
 
  private:
-  static const char* Text(const AGRCString* s) { return s != nullptr && s->Text() != nullptr ? s->Text() : ""; }
   AGRCString* a_ = nullptr;
   AGRCString* b_ = nullptr;
 };
@@ -213,8 +215,8 @@ class AGStringCompare final : public ActionGraphNode {
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const char* a = a_ != nullptr && a_->Text() != nullptr ? a_->Text() : "";
-    const char* b = b_ != nullptr && b_->Text() != nullptr ? b_->Text() : "";
+    const char* a = datanodes::StringText(a_);
+    const char* b = datanodes::StringText(b_);
     nodes::SendComparison(*this, ignoreCase_ != 0 ? strcasecmp(a, b) == 0 : strcmp(a, b) == 0);
   }
 
@@ -258,9 +260,6 @@ inline VariableRef MakeReference(int32_t scope, const Symbol& name, const Instan
   return VariableRef("");
 }
 
-/// The name text of a string member ("" when none).
-inline const char* NameOf(const AGRCString* name) { return name != nullptr && name->Text() != nullptr ? name->Text() : ""; }
-
 }  // namespace datanodes
 
 /// Reads a named variable and sends it.
@@ -274,11 +273,11 @@ class MiscGetNamedValue final : public ActionGraphNode {
     BindSignalInput(0);
     BindStringInput(1, &name_, datanodes::TextOf(graph, data, 12));
     BindUnsignedInput(2, &instance_.introId, Read<uint32_t>(data, 16));
-    Symbol::FromName(symbol_, datanodes::NameOf(name_), true);
+    Symbol::FromName(symbol_, datanodes::StringText(name_), true);
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (Written(*this, 2)) instance_.cached = {0, 0};
-    if (Written(*this, 1)) Symbol::FromName(symbol_, datanodes::NameOf(name_), true);
+    if (Written(*this, 1)) Symbol::FromName(symbol_, datanodes::StringText(name_), true);
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
     Instance* instance = nullptr;
     if (scope_ == datanodes::kInstanceScope) {
@@ -350,7 +349,7 @@ class MiscSetNamedValue final : public ActionGraphNode {
       if (instance == nullptr) return;
     }
     Symbol name;
-    Symbol::FromName(name, datanodes::NameOf(name_), true);
+    Symbol::FromName(name, datanodes::StringText(name_), true);
     const VariableRef reference = datanodes::MakeReference(scope_, name, instance);
     switch (type_) {
       case datanodes::kInt: reference.SetInt(int_); break;
@@ -365,7 +364,7 @@ class MiscSetNamedValue final : public ActionGraphNode {
       case datanodes::kBool: {
         reference.SetBool(byte_);
         // The player's parachute control follows this one variable.
-        if (strcmp(datanodes::NameOf(name_), "Controllable_Parachute_Enabled") == 0) {
+        if (strcmp(datanodes::StringText(name_), "Controllable_Parachute_Enabled") == 0) {
           ActionGraphServicesSlot().Get().SetParachuteDisabled(byte_ == 0);
         }
         break;
@@ -400,7 +399,7 @@ class MiscClearNamedValue final : public ActionGraphNode {
     if (reason != kActivateInputWritten || writtenInputs == 0) return;
     Instance* instance = nodes::Resolve(*this, instance_);
     if (instance == nullptr) return;
-    const char* text = datanodes::NameOf(name_);
+    const char* text = datanodes::StringText(name_);
     if (*text != '\0') {
       Symbol name;
       Symbol::FromName(name, text, false);
