@@ -1,7 +1,5 @@
 #include "engine/anim/graph/components/AnimFrameJobs.h"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -36,6 +34,16 @@ struct AnimMatrixJobItem {
 namespace {
 
 constexpr uint32_t kArenaAlignment = 16;
+constexpr uint32_t kLineBytes = 64;
+// How far ahead of the front its lines are asked for: a few requests' or a pose copy's worth.
+constexpr uint32_t kWriteAhead = 4096;
+
+// Asks for a line to be written: prefetchw brings it in exclusive, where the baseline write hint
+// (prefetcht0) only brings it in to be read. Processors without it take it as a no-op.
+inline void PrefetchLineForWrite(const void* address) {
+  asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(address)));
+}
+
 constexpr uint32_t kDecodeTaken = 1;
 // How long a wait for a component's decodes spins before it sleeps: several decodes' worth.
 constexpr std::chrono::microseconds kPendingSpinTime{20};
@@ -82,21 +90,8 @@ void RunDecodeItem(const AnimDecodeJobItem& item) {
   FinishDecode(item.pending);
 }
 
-// Copies transforms into the frame's 16-aligned memory with streaming stores: the lines go
-// out without first being fetched from the workers that last used them.
-void StreamCopy(void* to, const void* from, uint32_t bytes) {
-  auto* out = static_cast<float*>(to);
-  const auto* in = static_cast<const float*>(from);
-  // A bone's three vectors a step at least: the loop's own count and test would otherwise cost
-  // more than the copy.
-#pragma GCC unroll 4
-  for (uint32_t at = 0; at < bytes / sizeof(float); at += 4) _mm_stream_ps(out + at, _mm_loadu_ps(in + at));
-  _mm_sfence();  // ordered before the job that reads them is published
-}
-
 // Work estimate the BuildTransforms job carries for the queues.
 constexpr uint32_t kBuildTransformsSizeHint = 0x18000;
-
 
 // Every item of a batch is decoded into its own output and counted off its own pending counter,
 // so a waiter goes on as soon as its decodes are done, not when the whole batch is.
@@ -137,6 +132,14 @@ void* AnimFrameArena::Take(uint32_t bytes) {
   const uint64_t end = start - base + static_cast<uint64_t>(bytes);
   if (end > capacity_ - back_) return nullptr;
   front_ = static_cast<uint32_t>(end);
+  // The front's next lines, which this thread writes next, were last read by a worker and have
+  // since left this thread's caches: asked for ahead, they are here, to be written, when the
+  // stores come, rather than holding up every store behind them while each is fetched.
+  const uint32_t askTo = std::min(capacity_ - back_, front_ + kWriteAhead);
+  for (uint32_t at = std::max(askedTo_, front_ & ~(kLineBytes - 1)); at < askTo; at += kLineBytes) {
+    PrefetchLineForWrite(memory_ + at);
+  }
+  askedTo_ = std::max(askedTo_, askTo);
   return reinterpret_cast<void*>(start);
 }
 
@@ -212,7 +215,9 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(AnimPendingJobs* pending,
   *item = {copy, channelToBone, bones, pose, pending, &decodeTaken_[decodes_.count - 1]};
   pending->Raise();
   ++decompressJobs_;
-  if (listedCount_ < kListedDecodes) listed_[listedCount_++] = {item, request.boneCount * uint32_t{sizeof(AnimBoneTransform)}};
+  if (listedCount_ < kListedDecodes) {
+    listed_[listedCount_++] = {item, pending, request.boneCount * uint32_t{sizeof(AnimBoneTransform)}};
+  }
   if (decodes_.count == kDecodesPerJob) Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
   return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
 }
@@ -230,7 +235,9 @@ bool AnimFrameJobs::SubmitBuildTransforms(uint32_t count, const AnimBoneTransfor
     BuildBoneMatrices(count, pose, bones, matrices);
     return false;
   }
-  StreamCopy(source, pose, poseBytes);
+  // Plain stores: streaming ones measured slower, their lines' way out to memory holding up this
+  // thread's next stores.
+  std::memcpy(source, pose, poseBytes);
   *item = {static_cast<const AnimBoneTransform*>(source), bones, matrices, count};
   if (matrices_.count == kMatrixBuildsPerJob) Queue(matrices_, &RunJobHarness<JobHarness_BuildTransformsJob>, kBuildTransformsSizeHint);
   return true;
@@ -299,14 +306,16 @@ void AnimFrameJobs::RunUntakenDecodes(const AnimPendingJobs& pending) {
 }
 
 void AnimFrameJobs::PrefetchAhead() {
-  constexpr uint32_t kLine = 64;
   const uint32_t ahead = outputsRead_++ + kPrefetchDistance;
   if (ahead >= listedCount_) return;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(listed_[ahead].item->pose);
-  const uint8_t* const end = bytes + listed_[ahead].bytes;
+  const ListedDecode& listed = listed_[ahead];
+  // Its component's count of finished decodes too, which the worker wrote last: the wait reads it.
+  __builtin_prefetch(listed.pending->FinishedWord());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(listed.item->pose);
+  const uint8_t* const end = bytes + listed.bytes;
   // Four lines a step: the loop's own count and test would otherwise cost more than the asks.
 #pragma GCC unroll 4
-  for (const uint8_t* line = bytes; line < end; line += kLine) __builtin_prefetch(line);
+  for (const uint8_t* line = bytes; line < end; line += kLineBytes) __builtin_prefetch(line);
 }
 
 void AnimFrameJobs::WaitAll() {

@@ -54,7 +54,7 @@ class AnimFrameArena {
   /// 16-aligned bytes for this frame from the back, or null when they do not fit.
   void* TakeBack(uint32_t bytes);
   /// Frees everything taken; only once no job reads or writes the memory.
-  void Reset() { front_ = back_ = 0; }
+  void Reset() { front_ = back_ = askedTo_ = 0; }
   /// Bytes taken this frame, at both ends.
   uint32_t Used() const { return front_ + back_; }
   /// True when `bytes` at `data` lie in what was taken this frame.
@@ -68,8 +68,9 @@ class AnimFrameArena {
  private:
   uint8_t* memory_;
   uint32_t capacity_;
-  uint32_t front_ = 0;  // bytes taken from the start
-  uint32_t back_ = 0;   // bytes taken from the end
+  uint32_t front_ = 0;    // bytes taken from the start
+  uint32_t back_ = 0;     // bytes taken from the end
+  uint32_t askedTo_ = 0;  // the front's lines up to here are asked for, to be written
 };
 
 /// Where a decompression job writes: the pose, then the extra tracks when the clip has some.
@@ -110,7 +111,7 @@ class AnimFrameJobs {
   /// arena is full.
   AnimDecompressOutput SubmitDecompress(AnimPendingJobs* pending, const AnimDecompressRequest& request,
                                         const uint16_t* channelToBone, const SkeletonSegment* bones);
-  /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices), streamed into
+  /// Queues matrices[1 .. count] from a copy of `pose` (see BuildBoneMatrices), copied into
   /// the arena, so the caller may reuse `pose` at once; builds them at once when the arena cannot
   /// hold the copy. False when built inline.
   bool SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
@@ -164,7 +165,8 @@ class AnimFrameJobs {
   static constexpr uint32_t kHelpWindow = 16;
   struct ListedDecode {
     AnimDecodeJobItem* item;
-    uint32_t bytes;  // of its pose
+    const AnimPendingJobs* pending;  // the item's, kept here where the reader finds it at hand
+    uint32_t bytes;                  // of its pose
   };
 
   /// Runs here, in the order queued, the decodes near the caller's reads that no thread has

@@ -33,6 +33,8 @@ class AnimPendingJobs {
     // sleeper). Both counts wrap alike, so equality still holds.
     return finished_.load(std::memory_order_seq_cst) == raised_;
   }
+  /// Where the jobs count what they finished, for a reader to ask for its line ahead.
+  const void* FinishedWord() const { return &finished_; }
 
  private:
   static constexpr uint32_t kLineBytes = 64;

@@ -266,7 +266,7 @@ void AnimatedComponent::BuildPose(Matrix* target, AnimFrameJobs* jobs) {
   boneTarget_ = target;
   // Evaluated on the stack, whose lines this thread has at hand, also with jobs: the frame's
   // memory was last used by the workers, and writing the pose there piece by piece waits on
-  // every line; the matrix job gets a copy streamed out in one go.
+  // every line; the matrix job gets a copy written in one go.
   alignas(16) uint8_t memory[PoseSlot::ExternalSize(kMaxAnimatedBones)];
   PoseSlot pose;
   pose.PlaceExternal(count, memory);
