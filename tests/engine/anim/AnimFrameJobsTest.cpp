@@ -84,7 +84,7 @@ TEST_P(AnimFrameJobsTest, JobResultsEqualInlineDecodingBitForBit) {
     auto* pose = reinterpret_cast<zyn::AnimBoneTransform*>(expected);
     auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones);
     zyn::DecodeClipFrame(request, skeleton.map.data(), skeleton.bones.data(), pose, extras, nullptr, nullptr);
-    EXPECT_TRUE(SameOutput(outputs[i], {pose, extras})) << "request " << i;
+    EXPECT_TRUE(SameOutput(outputs[i], {pose, extras, nullptr})) << "request " << i;
   }
 
   std::vector<zyn::AnimBoneTransform> pose(outputs[3].pose, outputs[3].pose + kBones);
@@ -130,7 +130,7 @@ TEST_P(AnimFrameJobsTest, BatchedItemsOfEveryCountAreDoneAndWaitedForOneByOne) {
       auto* pose = reinterpret_cast<zyn::AnimBoneTransform*>(expected);
       auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones);
       zyn::DecodeClipFrame(requestFor(i), skeleton.map.data(), skeleton.bones.data(), pose, extras, nullptr, nullptr);
-      EXPECT_TRUE(SameOutput(outputs[i], {pose, extras})) << "decode " << i;
+      EXPECT_TRUE(SameOutput(outputs[i], {pose, extras, nullptr})) << "decode " << i;
     }
 
     std::vector<std::vector<zyn::Matrix>> viaJobs(count, std::vector<zyn::Matrix>(kBones + 1));
@@ -220,12 +220,54 @@ TEST(AnimFrameJobsHelpTest, AWaitRunsTheDecodesNoWorkerTookOn) {
   auto* pose = reinterpret_cast<zyn::AnimBoneTransform*>(expected);
   auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones);
   zyn::DecodeClipFrame(requestFor(1), skeleton.map.data(), skeleton.bones.data(), pose, extras, nullptr, nullptr);
-  EXPECT_TRUE(SameOutput(outputs[1], {pose, extras}));
+  EXPECT_TRUE(SameOutput(outputs[1], {pose, extras, nullptr}));
   for (TimedGate& gate : gates) gate.open.Signal();
   jobs.WaitForPending(pending[2]);
   EXPECT_TRUE(pending[2].Idle());
   jobs.WaitAll();
   busy.WaitAll();
+}
+
+// A decode no worker has begun is taken back: its count drops at once, no thread decodes it
+// later, and one already run cannot be taken back.
+TEST(AnimFrameJobsHelpTest, AWithdrawnDecodeIsCountedOffAndNeverRun) {
+  constexpr uint32_t kWorkers = 2;
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(kWorkers));
+  test::PlacedClip placed(WalkingClip());
+  Skeleton skeleton;
+  TimedGate gates[kWorkers];
+  zyn::JobChain busy({.ring = 0, .help = 0}, true);
+  for (TimedGate& gate : gates) busy.AddJob(jobtest::MakeJob(&gate));
+  for (const TimedGate& gate : gates) {
+    while (!gate.entered.load()) {
+    }
+  }
+  zyn::AnimFrameJobs jobs(64 * 1024);
+  constexpr uint32_t kDecodes = 2;
+  zyn::AnimPendingJobs pending[kDecodes];
+  zyn::AnimDecompressOutput outputs[kDecodes];
+  for (uint32_t i = 0; i < kDecodes; ++i) {
+    const auto request = test::MakeRequest(placed.Clip(), kBones, static_cast<int32_t>(i + 2), 0.5f);
+    outputs[i] = jobs.SubmitDecompress(&pending[i], request, skeleton.map.data(), skeleton.bones.data());
+    ASSERT_NE(outputs[i].pose, nullptr);
+  }
+  constexpr uint8_t kUnwritten = 0xA5;
+  memset(outputs[0].pose, kUnwritten, kBones * sizeof(zyn::AnimBoneTransform));
+  jobs.Flush();
+  ASSERT_TRUE(jobs.Withdraw(outputs[0]));
+  EXPECT_TRUE(pending[0].Idle());
+  EXPECT_FALSE(jobs.Withdraw(outputs[0])) << "taken back once";
+  jobs.PrefetchAhead();
+  jobs.PrefetchAhead();
+  jobs.WaitForPending(pending[1]);  // runs it here, the workers being held
+  EXPECT_FALSE(jobs.Withdraw(outputs[1])) << "already decoded";
+  for (TimedGate& gate : gates) gate.open.Signal();
+  busy.WaitAll();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(outputs[0].pose);
+  jobs.WaitAll();  // the workers reach the batch, and pass the withdrawn decode by
+  EXPECT_TRUE(std::all_of(bytes, bytes + kBones * sizeof(zyn::AnimBoneTransform),
+                          [](uint8_t byte) { return byte == kUnwritten; }))
+      << "no thread decoded it";
 }
 
 // A wait for a decode far from the reads (left to the worker) that the worker is slow to reach

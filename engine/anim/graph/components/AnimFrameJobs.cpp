@@ -190,25 +190,25 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(AnimPendingJobs* pending,
   const bool inPlace = arena_.Holds(&request, sizeof(AnimDecompressRequest));
   auto* copy = inPlace ? const_cast<AnimDecompressRequest*>(&request) : TakeRequest();
   void* output = copy != nullptr ? arena_.TakeBack(outputSize) : nullptr;
-  if (output == nullptr) return {nullptr, nullptr};
+  if (output == nullptr) return {nullptr, nullptr, nullptr};
   // The job reads no globals: it gets the clip's table, kept or laid out here for this frame.
   const AnimClipDecodeTable* table = request.table != nullptr ? request.table : FindClipDecodeTable(clip);
   if (table == nullptr && lastBuiltTable_ != nullptr && lastBuiltTable_->clip == &clip) table = lastBuiltTable_;
   if (table == nullptr) {
     const size_t tableBytes = ClipDecodeTableBytes(clip);
     void* block = tableBytes <= UINT32_MAX ? arena_.Take(static_cast<uint32_t>(tableBytes)) : nullptr;
-    if (block == nullptr) return {nullptr, nullptr};
+    if (block == nullptr) return {nullptr, nullptr, nullptr};
     table = lastBuiltTable_ = FillClipDecodeTable(clip, block);
   }
   if (decodes_.items == nullptr) {
     // The new batch's taken words, from the workers' end: whoever runs a decode writes its word.
     auto* words = static_cast<std::atomic<uint32_t>*>(arena_.TakeBack(kDecodesPerJob * sizeof(std::atomic<uint32_t>)));
-    if (words == nullptr) return {nullptr, nullptr};
+    if (words == nullptr) return {nullptr, nullptr, nullptr};
     for (uint32_t i = 0; i < kDecodesPerJob; ++i) new (&words[i]) std::atomic<uint32_t>(0);
     decodeTaken_ = words;
   }
   AnimDecodeJobItem* item = NextItem(decodes_);
-  if (item == nullptr) return {nullptr, nullptr};
+  if (item == nullptr) return {nullptr, nullptr, nullptr};
   if (!inPlace) *copy = request;
   copy->table = table;
   auto* pose = static_cast<AnimBoneTransform*>(output);
@@ -219,7 +219,18 @@ AnimDecompressOutput AnimFrameJobs::SubmitDecompress(AnimPendingJobs* pending,
     listed_[listedCount_++] = {item, pending, request.boneCount * uint32_t{sizeof(AnimBoneTransform)}};
   }
   if (decodes_.count == kDecodesPerJob) Queue(decodes_, &RunJobHarness<JobHarness_DecompressFrameJob>, 0);
-  return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr};
+  return {pose, clip.extraTrackCount != 0 ? reinterpret_cast<AnimExtraTrackArea*>(pose + request.boneCount) : nullptr,
+          item};
+}
+
+bool AnimFrameJobs::Withdraw(const AnimDecompressOutput& output) {
+  std::atomic<uint32_t>& taken = *output.decode->taken;
+  // A look first: when a worker took it on, as it usually has, its line is only read, not taken
+  // from that worker.
+  if (taken.load(std::memory_order_relaxed) == kDecodeTaken) return false;
+  if (taken.exchange(kDecodeTaken, std::memory_order_relaxed) == kDecodeTaken) return false;
+  FinishDecode(output.decode->pending);
+  return true;
 }
 
 AnimDecompressRequest* AnimFrameJobs::TakeRequest() {
@@ -309,8 +320,10 @@ void AnimFrameJobs::PrefetchAhead() {
   const uint32_t ahead = outputsRead_++ + kPrefetchDistance;
   if (ahead >= listedCount_) return;
   const ListedDecode& listed = listed_[ahead];
-  // Its component's count of finished decodes too, which the worker wrote last: the wait reads it.
+  // Its component's count of finished decodes and its taken word too, which the workers wrote
+  // last: Withdraw and the wait read them.
   __builtin_prefetch(listed.pending->FinishedWord());
+  __builtin_prefetch(listed.item->taken);
   const auto* bytes = reinterpret_cast<const uint8_t*>(listed.item->pose);
   const uint8_t* const end = bytes + listed.bytes;
   // Four lines a step: the loop's own count and test would otherwise cost more than the asks.

@@ -7,6 +7,7 @@
 //   zyn::AnimPendingJobs pending;                      // one per animated component
 //   zyn::AnimDecompressOutput out = jobs.SubmitDecompress(&pending, request, map, bones);
 //   if (out.pose == nullptr) { ... decode inline ... }
+//   if (jobs.Withdraw(out)) { ... not begun yet: decode inline ... }
 //   jobs.WaitForPending(pending);                      // before reading out.pose
 //   jobs.SubmitBuildTransforms(count, pose, bones, matrices);
 //   jobs.WaitAll();                                    // last wait of the frame: resets the arena
@@ -75,8 +76,9 @@ class AnimFrameArena {
 
 /// Where a decompression job writes: the pose, then the extra tracks when the clip has some.
 struct AnimDecompressOutput {
-  AnimBoneTransform* pose;       // null: nothing was submitted
-  AnimExtraTrackArea* extras;    // null when the clip has no extra tracks
+  AnimBoneTransform* pose;               // null: nothing was submitted
+  AnimExtraTrackArea* extras;            // null when the clip has no extra tracks
+  AnimDecodeJobItem* decode;             // the queued decode, for Withdraw
 };
 
 /// Bytes of a decompression output area for a clip and a bone count.
@@ -116,6 +118,11 @@ class AnimFrameJobs {
   /// hold the copy. False when built inline.
   bool SubmitBuildTransforms(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones,
                              Matrix* matrices);
+  /// Takes back a decode of this frame that no thread has taken on yet: it will not run, and its
+  /// count is lowered. The caller then decodes it itself, straight into the pose it evaluates,
+  /// rather than have it decoded into the output here and copied from there. False once a thread
+  /// took it on: then wait for it with WaitForPending.
+  bool Withdraw(const AnimDecompressOutput& output);
   /// Hands the gathered decodes and matrix builds to the workers.
   void Flush();
   /// Flushes, then returns once every job counted by `pending` has finished; meanwhile runs

@@ -460,7 +460,7 @@ void AnimFragmentNode::SubmitDecompression(AnimInstanceContext* ctx, State* stat
   if (state->channelToBone == nullptr || state->mappedFor != skeleton) BuildChannelBoneMap(state, *clip, skeleton);
   // Filled where the job reads it, so it is not copied again; every field the decode reads is set.
   AnimDecompressRequest* request = jobs.jobs->TakeRequest();
-  state->job = {nullptr, nullptr};
+  state->job = {nullptr, nullptr, nullptr};
   if (request != nullptr) {
     request->boneCount = skeleton->GetBoneCount();
     request->clip = clip;
@@ -489,8 +489,11 @@ bool AnimFragmentNode::TakeJobResult(AnimInstanceContext* ctx, State* state, con
     return false;
   }
   jobs.jobs->PrefetchAhead();
-  jobs.jobs->WaitForPending(*jobs.pending);
   ++g_jobPosesTaken;
+  // Not begun by any worker yet (they are behind, or busy elsewhere): decoded here, straight
+  // into the pose, which costs less than decoding it into the output and copying it from there.
+  if (jobs.jobs->Withdraw(state->job)) return false;
+  jobs.jobs->WaitForPending(*jobs.pending);
   const AnimBoneTransform* source = state->job.pose;
   PoseSlot* pose = record.pose;
   AnimBoneTransform* out = pose->Transforms();

@@ -41,7 +41,8 @@ class AnimFragmentNode final : public AnimPipelineNode {
   void Evaluate(AnimInstanceContext* ctx, const AnimEvaluateRecord& record) override;
   /// Queues this frame's decode on the component's jobs once per update serial.
   void OnComponentFlagsChanged(AnimInstanceContext* ctx) override;
-  /// Poses every Fragment took from a queued decode since start.
+  /// Poses every Fragment took from a queued decode since start (its output, or decoded here
+  /// after taking it back from the workers, none of which had begun it).
   static uint32_t JobPosesTaken();
   /// The data's looping byte.
   bool IsLooping() const { return data_->looping != 0; }
