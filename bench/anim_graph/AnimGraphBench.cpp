@@ -6,7 +6,9 @@
 // clips' frames decoded on the workers too (every instance advanced and its decodes queued
 // before any pose is built). Counters: "poses matched" counts the instances whose last matrices
 // equal, bit for bit, those built again inline from where they stand; "decodes/frame" the
-// decodes queued on the workers; "CPUs used" the processors the process kept busy meanwhile.
+// decodes queued on the workers, "taken back/frame" those of them no worker had begun when the
+// evaluation reached them (decoded then by the evaluation itself); "CPUs used" the processors
+// the process kept busy meanwhile.
 
 #include <benchmark/benchmark.h>
 
@@ -283,6 +285,7 @@ void BM_SampleGraph(benchmark::State& state) {
   for (auto& component : components) component->SetDecodeJobs(decodeJobs ? &scene.jobs : nullptr);
   scene.jobs.WaitAll();
   const uint32_t queuedBefore = scene.jobs.DecompressJobs();
+  const uint32_t withdrawnBefore = scene.jobs.WithdrawnDecodes();
   const CpusUsed cpus;
   for (auto _ : state) {
     SampleFrame(components, scene, workers);
@@ -290,6 +293,7 @@ void BM_SampleGraph(benchmark::State& state) {
   }
   state.counters["CPUs used"] = cpus.Now();
   const uint32_t decodes = scene.jobs.DecompressJobs() - queuedBefore;
+  const uint32_t withdrawn = scene.jobs.WithdrawnDecodes() - withdrawnBefore;
   if (decodeJobs && decodes == 0) state.SkipWithError("no decode was queued");
   // The last frame's poses again, built inline from where the graphs stand: the jobs' must match.
   std::vector<zyn::Matrix> inlineBuilt(kBones + 1);
@@ -307,6 +311,8 @@ void BM_SampleGraph(benchmark::State& state) {
   state.counters["transitions/frame"] =
       benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kAvgIterations);
   state.counters["decodes/frame"] = benchmark::Counter(static_cast<double>(decodes), benchmark::Counter::kAvgIterations);
+  state.counters["taken back/frame"] =
+      benchmark::Counter(static_cast<double>(withdrawn), benchmark::Counter::kAvgIterations);
   state.counters["poses matched"] = matched;
 }
 

@@ -261,6 +261,7 @@ TEST(AnimFrameJobsHelpTest, AWithdrawnDecodeIsCountedOffAndNeverRun) {
   jobs.PrefetchAhead();
   jobs.WaitForPending(pending[1]);  // runs it here, the workers being held
   EXPECT_FALSE(jobs.Withdraw(outputs[1])) << "already decoded";
+  EXPECT_EQ(jobs.WithdrawnDecodes(), 1u);
   for (TimedGate& gate : gates) gate.open.Signal();
   busy.WaitAll();
   const auto* bytes = reinterpret_cast<const uint8_t*>(outputs[0].pose);

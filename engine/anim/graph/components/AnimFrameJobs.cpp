@@ -230,6 +230,7 @@ bool AnimFrameJobs::Withdraw(const AnimDecompressOutput& output) {
   if (taken.load(std::memory_order_relaxed) == kDecodeTaken) return false;
   if (taken.exchange(kDecodeTaken, std::memory_order_relaxed) == kDecodeTaken) return false;
   FinishDecode(output.decode->pending);
+  ++withdrawnDecodes_;
   return true;
 }
 

@@ -141,6 +141,8 @@ class AnimFrameJobs {
   uint32_t Frame() const { return frame_; }
   /// Decompressions queued since start.
   uint32_t DecompressJobs() const { return decompressJobs_; }
+  /// Of those, the ones taken back with Withdraw.
+  uint32_t WithdrawnDecodes() const { return withdrawnDecodes_; }
 
  private:
   /// Items of one batch, laid out in the arena; the job gets the array as its input.
@@ -199,6 +201,7 @@ class AnimFrameJobs {
   uint32_t untakenFrom_ = 0;  // the listed decodes before it are taken on
   uint32_t frame_ = 0;
   uint32_t decompressJobs_ = 0;
+  uint32_t withdrawnDecodes_ = 0;
 };
 
 }  // namespace zyn
