@@ -169,6 +169,20 @@ TEST(AnimFragmentJobs, AResultFromAnEarlierFrameOrSerialIsNotUsed) {
   EXPECT_TRUE(both.PosesAlike()) << "the restarted clip's pose";
 }
 
+// Without workers the frame's decode is still gathered when the pose is built: the evaluation
+// takes it back and decodes inline, and a second build in the same frame does not then read the
+// output the decode never wrote.
+TEST(AnimFragmentJobs, APoseBuiltAgainAfterItsDecodeWasTakenBackIsDecodedInlineAgain) {
+  jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(0), "0");
+  JobsBesideInline both(false);
+  const uint32_t withdrawnBefore = both.jobs.WithdrawnDecodes();
+  both.Advance(1.0f);
+  EXPECT_TRUE(both.PosesAlike());
+  EXPECT_EQ(both.jobs.WithdrawnDecodes() - withdrawnBefore, 1u);
+  EXPECT_TRUE(both.PosesAlike()) << "built again in the same frame";
+  both.jobs.WaitAll();
+}
+
 TEST(AnimFragmentJobs, AChannelMapLeftWhileItsDecodeIsQueuedIsFreedOnlyAfterTheDecode) {
   jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(2));
   test::PlacedClip clip(LoopingClip(false));

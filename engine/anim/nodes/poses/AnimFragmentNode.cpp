@@ -492,7 +492,11 @@ bool AnimFragmentNode::TakeJobResult(AnimInstanceContext* ctx, State* state, con
   ++g_jobPosesTaken;
   // Not begun by any worker yet (they are behind, or busy elsewhere): decoded here, straight
   // into the pose, which costs less than decoding it into the output and copying it from there.
-  if (jobs.jobs->Withdraw(state->job)) return false;
+  // Its output is never written then: a later evaluation this frame decodes inline too.
+  if (jobs.jobs->Withdraw(state->job)) {
+    state->job = {nullptr, nullptr, nullptr};
+    return false;
+  }
   jobs.jobs->WaitForPending(*jobs.pending);
   const AnimBoneTransform* source = state->job.pose;
   PoseSlot* pose = record.pose;

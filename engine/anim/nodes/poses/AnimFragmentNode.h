@@ -57,7 +57,8 @@ class AnimFragmentNode final : public AnimPipelineNode {
   /// default ranges); nothing without jobs, for a one-frame clip or under three bones.
   void SubmitDecompression(AnimInstanceContext* ctx, State* state, uint32_t serial);
   /// Combines the queued decode into the pose when it is this frame's and serial's (waiting for
-  /// it); false when the evaluation must decode inline.
+  /// it); false when the evaluation must decode inline, also when it took the decode back from
+  /// the workers, none of which had begun it.
   bool TakeJobResult(AnimInstanceContext* ctx, State* state, const AnimEvaluateRecord& record,
                      Vector4* rootTranslation, Vector4* rootRotation) const;
   void DecodeInline(AnimInstanceContext* ctx, State* state, const AnimClip& clip, const AnimEvaluateRecord& record,
