@@ -17,7 +17,13 @@
 // decode takes. Full batches are handed over together, one for each worker, with one wake for
 // all of them; the gathered rest goes on Flush, WaitForPending and WaitAll, so a wait never
 // waits for work still held here. Each decode of a batch is taken on by one thread: the
-// worker running the batch, or a waiter that finds it not yet reached and runs it itself.
+// worker running the batch, or a waiter that finds it not yet reached and runs it itself, or
+// is taken back by its reader (Withdraw), who then decodes it where the pose is needed.
+//
+// A decode handed over costs the main thread about what decoding it there would: writing its
+// request and reading back the pose another core wrote (bone count x 48 bytes, fetched from
+// that core's cache) take about as long as a small skeleton's decode. What the workers take
+// off the main thread is mostly the matrices.
 //
 // Jobs read the clip, the channel map and the bone records in place: callers keep them alive
 // until the chain's wait (clips are released only after it).
