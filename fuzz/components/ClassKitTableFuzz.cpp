@@ -29,6 +29,8 @@ class AllPlayers final : public zyn::PlayerNeighbour {
   uint32_t UpgradeChainCount(uint32_t) override { return 0; }
   uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
   bool PlayerHasGainedTrait(const zyn::Instance&, uint32_t) override { return false; }
+  zyn::PlayerInteractState* InteractStateOf(const zyn::Instance&) override { return nullptr; }
+  void InteractProfileRemoved(zyn::Instance&, const void*) override {}
 };
 
 // The player's class is the one the input is about; game mode 11 gives the second list too.

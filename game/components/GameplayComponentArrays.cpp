@@ -5,6 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/ComponentArrayAccess.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 
 namespace zyn {
 
@@ -12,6 +13,19 @@ namespace gameplay_arrays {
 
 // The spatial-awareness data follows the definition's first two words.
 constexpr size_t kSpatialAwarenessDataOffset = 2 * sizeof(uint32_t);
+
+// The frame's consumable pass: each amount stepped at the game clock.
+class ConsumableUpdater final : public ComponentUpdater {
+ public:
+  void UpdateComponent(ComponentArrayBase&, uint16_t slot, ComponentPass pass, float, void*) override {
+    if (pass != ComponentPass::kUpdate) return;
+    ConsumableComponentStore& array = ConsumableComponentArray();
+    if (ConsumableComponent* consumable = array.Find(slot, array.OwnerOf(slot))) {
+      consumable->now = GetShellNeighbour().GameClockMs();
+      consumable->Update();
+    }
+  }
+};
 
 }  // namespace gameplay_arrays
 
@@ -36,7 +50,9 @@ NetSyncComponentStore& NetSyncComponentArray() {
   return array;
 }
 ConsumableComponentStore& ConsumableComponentArray() {
+  static gameplay_arrays::ConsumableUpdater updater;
   static ConsumableComponentStore array;
+  array.updater = &updater;  // the frame's pass finds the array by name and runs this
   return array;
 }
 CapabilitiesComponentStore& CapabilitiesComponentArray() {
@@ -98,10 +114,7 @@ NetSyncComponent* CreateNetSyncComponent(Instance& instance, uint32_t value) {
 ConsumableComponent* CreateConsumableComponent(Instance& instance, const void* block) {
   if (block == nullptr) return nullptr;
   ConsumableComponent* component = AddFor(ConsumableComponentArray(), instance);
-  if (component != nullptr) {
-    component->owner = &instance;
-    component->block = block;
-  }
+  if (component != nullptr) component->Init(instance, *static_cast<const ConsumableRecord*>(block));
   return component;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The interact and advertise profiles of instances as scripts switch them: enable or
-// disable a named profile, deny an interaction or advertisement in progress. The gameplay
-// components install their own (which warn about unknown profiles); the least one has no
-// profiles.
+// disable a named profile, deny an interaction or advertisement in progress. The slot holds
+// the interact tables' answer from the start (an unknown profile changes nothing).
 //
 //   zyn::GetInstanceInteractions().EnableInteractProfile(*door, "open", true);
 
@@ -26,14 +25,6 @@ class InstanceInteractions {
   virtual void DenyInteract(Instance& character, Instance& object, int32_t profile) = 0;
   /// Marks the advertisement to `character` by `object` on `profile` as denied.
   virtual void DenyAdvertise(Instance& character, Instance& object, int32_t profile) = 0;
-};
-
-class LeastInstanceInteractions final : public InstanceInteractions {
- public:
-  bool EnableInteractProfile(Instance&, const char*, bool) override { return false; }
-  void EnableAdvertiseProfile(Instance&, const char*, bool) override {}
-  void DenyInteract(Instance&, Instance&, int32_t) override {}
-  void DenyAdvertise(Instance&, Instance&, int32_t) override {}
 };
 
 ServiceSlot<InstanceInteractions>& InstanceInteractionsSlot();

@@ -1,7 +1,9 @@
 #pragma once
-// The gameplay layer until the gameplay components are built: it does nothing.
+// The gameplay layer until the gameplay components are built: it empties the interact tables
+// on a level change and does nothing else.
 
 #include "game/components/GameplayLayer.h"
+#include "game/components/interact/InteractProfileRegistry.h"
 
 namespace zyn {
 
@@ -9,7 +11,7 @@ class LeastGameplayLayer final : public GameplayLayer {
  public:
   void UpdateWaterVolumes(float) override {}
   void ResetLevelState() override {}
-  void ResetInteractComponents() override {}
+  void ResetInteractComponents() override { InteractComponentManager::Reset(); }
   void Reset() override {}
   void StartNetworkLoad() override {}
   void PostLoadStep() override {}

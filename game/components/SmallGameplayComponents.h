@@ -29,12 +29,53 @@ class NetSyncComponent final : public ISavableComponent {
   Instance* owner = nullptr;
 };
 
-/// A consumable object: its owner and the consumable block of its object data (the
-/// consumable rules come with their own component code).
+/// The consumable block of an object's data: the amount it starts with, its maximum and the
+/// rates (per second) it drains and fills at.
+struct ConsumableRecord {
+  float initialAmount;
+  float maximum;
+  float decayRate;
+  float gainRate;
+};
+static_assert(sizeof(ConsumableRecord) == 16);
+
+/// A consumable object: an amount that drains and fills over time, kept as a base amount at a
+/// base time with the two rates, so reading it never steps anything. The owner hears
+/// "evConsumableComponentIsEmpty"/"...IsFull" and the fill and drain starts and stops.
+///
+///   consumable->now = clockMs;  consumable->Update();   // each frame
+///   float left = consumable->GetAmount();
 class ConsumableComponent final : public ISavableComponent {
  public:
+  /// Takes the record; on a station that owns the consumable, starts from its amounts.
+  void Init(Instance& ownerInstance, const ConsumableRecord& record);
+  /// The amount at `now`: 0 before the base time, clamped to [0, maximum].
+  float GetAmount() const;
+  /// GetAmount as a percentage of the maximum (0 when the maximum is 0 or less).
+  float GetPercent() const { return GetAmount() * percentFactor; }
+  /// Restarts the curve from x (clamped) at now.
+  void SetAmount(float x);
+  void AddAmount(float delta) { SetAmount(GetAmount() + delta); }
+  /// Changes a rate; the curve continues from the present amount.
+  void SetDecayRate(float rate);
+  void SetGainRate(float rate);
+  /// The frame step at `now`: full and empty, fill and drain starts and stops.
+  void Update();
+
   Instance* owner = nullptr;
   const void* block = nullptr;
+  uint32_t now = 0;  ///< game time in ms, set each frame
+  float percentFactor = 0.0f;
+  float baseAmount = 0.0f;
+  uint32_t baseTime = 0;
+  float decayRate = 0.0f;
+  float gainRate = 0.0f;
+  float lastAmount = 0.0f;   ///< the amount at the previous step
+  float lastRate = 0.0f;     ///< gain - decay at the previous step
+  float rememberedAmount = 0.0f;
+
+ private:
+  float Maximum() const;
 };
 
 /// A point the player's senses can pick out: its owner and its sensible definition in the

@@ -20,6 +20,7 @@
 #include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/DynamicMarkupComponent.h"
+#include "game/components/interact/PlayerInteractState.h"
 #include "game/player/PlayerControllers.h"
 #include "game/player/PlayerRecord.h"
 
@@ -168,6 +169,7 @@ class Player final : public InstanceUserData {
   uint8_t landing = 0;               ///< set while the player lands
   float landingTimer = 0.0f;         ///< positive while a landing runs on
   InstanceHandle carriedInteraction{0, 0};  ///< the interaction object it carries; {0, 0}: none
+  PlayerInteractState interact;      ///< slot states, busy and suspend, the next interaction's time
   uint32_t groundAnswer = 1024;      ///< the ground query's answer word (query 9)
   Vector3 positionHistory[kPositionHistory] = {};
   Array<DeferredPlayerMessage> deferredMessages;

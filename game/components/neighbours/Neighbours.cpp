@@ -10,6 +10,7 @@
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/neighbours/SoundNeighbour.h"
+#include "game/components/neighbours/VisionNeighbour.h"
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 
 namespace zyn {
@@ -77,6 +78,16 @@ ServiceSlot<NetInventoryNeighbour>& NetInventoryNeighbourSlot() {
 ServiceSlot<NetWeaponNeighbour>& NetWeaponNeighbourSlot() {
   static LeastNetWeaponNeighbour least;
   static ServiceSlot<NetWeaponNeighbour> slot(least);
+  return slot;
+}
+
+}  // namespace zyn
+
+namespace zyn {
+
+ServiceSlot<VisionNeighbour>& VisionNeighbourSlot() {
+  static LeastVisionNeighbour least;
+  static ServiceSlot<VisionNeighbour> slot(least);
   return slot;
 }
 

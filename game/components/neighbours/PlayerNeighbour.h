@@ -1,7 +1,7 @@
 #pragma once
 // What the gameplay components ask of the player code above them. The least answer is a
 // game without players: no local player, no instance is one, no progression data is loaded
-// (no item, empty chains) and no player has gained a trait.
+// (no item, empty chains), no player has gained a trait and none interacts.
 //
 //   zyn::Instance* player = zyn::GetPlayerNeighbour().LocalPlayer();
 //   if (zyn::GetPlayerNeighbour().IsPlayer(*owner)) ...
@@ -15,6 +15,7 @@
 namespace zyn {
 
 class Instance;
+struct PlayerInteractState;
 
 class PlayerNeighbour {
  public:
@@ -37,6 +38,11 @@ class PlayerNeighbour {
   /// True when the player of a player instance has gained the trait for good (its trait
   /// table holds it); false for an instance without a player object or trait table.
   virtual bool PlayerHasGainedTrait(const Instance& player, uint32_t item) = 0;
+  /// The interaction state of a player instance; null for one without a player object.
+  virtual PlayerInteractState* InteractStateOf(const Instance& player) = 0;
+  /// Tells every player character that an interact or advertise profile of `object` went
+  /// away, so one using it can end its interaction.
+  virtual void InteractProfileRemoved(Instance& object, const void* profile) = 0;
 };
 
 class LeastPlayerNeighbour final : public PlayerNeighbour {
@@ -48,6 +54,8 @@ class LeastPlayerNeighbour final : public PlayerNeighbour {
   uint32_t UpgradeChainCount(uint32_t) override { return 0; }
   uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
   bool PlayerHasGainedTrait(const Instance&, uint32_t) override { return false; }
+  PlayerInteractState* InteractStateOf(const Instance&) override { return nullptr; }
+  void InteractProfileRemoved(Instance&, const void*) override {}
 };
 
 ServiceSlot<PlayerNeighbour>& PlayerNeighbourSlot();

@@ -28,6 +28,9 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/components/GameplayComponentArrays.h"
+#include "game/components/SurvivalInstinctComponent.h"
+#include "game/components/interact/InteractComponent.h"
+#include "game/components/interact/LootComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/projectiles/ImpaleComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
@@ -51,9 +54,8 @@ Dense g_fx, g_script, g_sound;
 Sparse<10> g_flag;
 Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
-Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_seeThrough, g_npc;
-Sparse<200> g_bark, g_characterCustomization, g_interact, g_loot;
-Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
+Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_npc;
+Sparse<200> g_bark, g_characterCustomization;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -87,7 +89,7 @@ const NamedArray kArrays[] = {
     {&TeamComponentArray(), "TeamComponentArray", kGameplay},
     {&ConsumableComponentArray(), "ConsumableComponentArray", kGameplay},
     {&NetSyncComponentArray(), "NetSyncComponentArray", kGameplay},
-    {&g_loot, "LootComponentArray", kGameplay},
+    {&LootComponentArray(), "LootComponentArray", kGameplay},
     {&RagdollComponentArray(), "RagdollComponentArray", kOther},
     {&MarkupComponentArray(), "MarkupComponentArray", kOther},
     {&HealthComponentArray(), "HealthComponentArray", kOther},
@@ -107,11 +109,11 @@ const NamedArray kArrays[] = {
     {&WaterVolumeArray(), "WaterVolumeArray", kGameplay},
     {&HardAccessoryComponentArray(), "HardAccessoryComponentArray", kOther},
     {&MaterialSwapComponentArray(), "MaterialSwapComponentArray", kOther},
-    {&g_interact, "InteractComponentArray", kGameplay},
-    {&g_survivalInstinct, "SurvivalInstinctComponentArray", kGameplay},
-    {&g_asymmetricSurvivalInstinct, "AsymmetricSurvivalInstinctComponentArray", kGameplay},
+    {&InteractComponentArray(), "InteractComponentArray", kGameplay},
+    {&SurvivalInstinctComponentArray(), "SurvivalInstinctComponentArray", kGameplay},
+    {&AsymmetricSurvivalInstinctComponentArray(), "AsymmetricSurvivalInstinctComponentArray", kGameplay},
     {&g_adrenalineMode, "AdrenalineModeComponentArray", kOther},
-    {&g_seeThrough, "SeeThroughComponentArray", kGameplay},
+    {&SeeThroughComponentArray(), "SeeThroughComponentArray", kGameplay},
     {&g_dynamicMarkup, "DynamicMarkupComponentArray", kGameplay},
     {&PhysicsJointComponentArray(), "PhysicsJointComponentArray", kGameplay},
     {&ProxyComponentArray(), "ProxyComponentArray", kOther},

@@ -15,7 +15,10 @@
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/ModifiableComponent.h"
 #include "game/components/ModifiableStateCore.h"
+#include "game/components/SurvivalInstinctComponent.h"
 #include "game/components/Traits.h"
+#include "game/components/interact/InteractComponent.h"
+#include "game/components/interact/LootComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/projectiles/ImpaleComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
@@ -111,6 +114,24 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kCapabilities:
         CreateCapabilitiesComponent(instance, definition);
         break;
+      case ComponentWord::kInteract:  // checked when its object was loaded
+        CreateInteractComponent(instance, static_cast<const InteractBlock*>(definition));
+        break;
+      case ComponentWord::kLoot:  // checked when its object was loaded
+        CreateLootComponent(instance, static_cast<const LootBlock*>(definition));
+        break;
+      case ComponentWord::kSurvivalInstinct:
+        CreateSurvivalInstinctComponent(instance, static_cast<const SurvivalInstinctBlock*>(definition));
+        break;
+      case ComponentWord::kAsymmetricSurvivalInstinct:
+        CreateAsymmetricSurvivalInstinctComponent(instance, static_cast<const SurvivalInstinctBlock*>(definition));
+        break;
+      case ComponentWord::kSeeThrough:
+        CreateSeeThroughComponent(instance, static_cast<const SurvivalInstinctBlock*>(definition));
+        break;
+      case ComponentWord::kPingTool:
+        CreatePingToolComponent(instance, FirstWordOf(definition));
+        break;
       case ComponentWord::kWeapon:  // checked against its section when the object loaded
         CreateWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId,
                               static_cast<const WeaponData*>(definition));
@@ -150,6 +171,9 @@ void InstallGameComponentParts() {
   InstallWeaponRoutines();
   InstallProjectileRoutines();
   InstallInventoryDataHooks();
+  InstallInteractDataHooks();
+  InstallLootDataHooks();
+  InstallLootQueries();
   InstallItemDefinitionHooks();
 }
 
@@ -164,6 +188,9 @@ void DestroyBlockComponents(Instance& instance) {
   RemovePhysicsJointComponent(instance);
   RemoveInstanceCollision(instance);
   RemoveGameplayComponents(instance);
+  RemoveInteractComponent(instance);
+  RemoveLootComponent(instance);
+  RemoveSurvivalInstinctComponents(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   RemoveProjectileComponent(instance);
   RemoveImpaleComponent(instance);

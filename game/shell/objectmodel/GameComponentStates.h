@@ -16,19 +16,17 @@ class StateReader;
 class StateWriter;
 
 /// The saved states of the gameplay components not built yet. The dynamic-markup table keeps
-/// no saved state and there is no loot component, so the least parts find neither.
+/// no saved state, so the least part finds none.
 class GameComponentStates {
  public:
   virtual ~GameComponentStates() = default;
   /// The instance's component, or null when it has none.
   virtual ISavableComponent* FindDynamicMarkup(Instance& instance) = 0;
-  virtual ISavableComponent* FindLoot(Instance& instance) = 0;
 };
 
 class LeastGameComponentStates final : public GameComponentStates {
  public:
   ISavableComponent* FindDynamicMarkup(Instance&) override { return nullptr; }
-  ISavableComponent* FindLoot(Instance&) override { return nullptr; }
 };
 
 ServiceSlot<GameComponentStates>& GameComponentStatesSlot();

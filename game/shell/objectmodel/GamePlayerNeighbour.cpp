@@ -35,6 +35,13 @@ class GamePlayerNeighbour final : public PlayerNeighbour {
   bool PlayerHasGainedTrait(const Instance& player, uint32_t item) override {
     return least_.PlayerHasGainedTrait(player, item);
   }
+  PlayerInteractState* InteractStateOf(const Instance& instance) override {
+    Player* player = GetPlayerList().FindPlayerOf(instance);
+    return player != nullptr ? &player->interact : nullptr;
+  }
+  // The player's interaction activities end an interaction whose profile went away; until they
+  // run, nothing uses one.
+  void InteractProfileRemoved(Instance&, const void*) override {}
 
  private:
   LeastPlayerNeighbour least_;

@@ -14,7 +14,7 @@
 #include "engine/world/triggers/TriggerLinks.h"
 #include "engine/world/triggers/TriggerPass.h"
 #include "engine/spline/SplineInstanceParts.h"
-#include "game/components/InteractComponentManager.h"
+#include "game/components/interact/InteractProfileRegistry.h"
 #include "game/components/families/ObjectFamilyRegistration.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"

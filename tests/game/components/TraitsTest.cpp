@@ -39,6 +39,8 @@ class FakePlayers final : public zyn::PlayerNeighbour {
   bool PlayerHasGainedTrait(const Instance& player, uint32_t item) override {
     return gained.count({&player, item}) != 0;
   }
+  zyn::PlayerInteractState* InteractStateOf(const Instance&) override { return nullptr; }
+  void InteractProfileRemoved(Instance&, const void*) override {}
 
   static constexpr uint32_t kChain = 1;
   std::map<uint32_t, int32_t> classes;

@@ -138,6 +138,9 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey(zyn::kItemDefinitionName), AppendItemDefinition(out, *object.item)});
   if (object.inventory)
     written.push_back({zyn::ComponentKey(zyn::kInventoryDataName), AppendInventoryData(out, *object.inventory)});
+  if (object.interact)
+    written.push_back({zyn::ComponentKey(zyn::kInteractDataName), AppendInteractBlock(out, *object.interact)});
+  if (object.loot) written.push_back({zyn::ComponentKey(zyn::kLootDataName), AppendLootBlock(out, *object.loot)});
   if (!object.hardAccessories.empty()) {
     written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
   }

@@ -28,7 +28,9 @@
 #include "game/physics/collision/BodyParams.h"
 #include "tools/packer/objects/HealthDataWriter.h"
 #include "tools/packer/objects/HardAccessoryWriter.h"
+#include "tools/packer/objects/InteractBlockWriter.h"
 #include "tools/packer/objects/InventoryDataWriter.h"
+#include "tools/packer/objects/LootBlockWriter.h"
 #include "tools/packer/objects/ItemDefinitionWriter.h"
 #include "tools/packer/anim/IKSetupWriter.h"
 #include "tools/packer/objects/JointDefTableWriter.h"
@@ -132,6 +134,8 @@ struct ObjectContents {
   std::optional<zyn::AmmunitionData> ammunition;     // "AmmunitionData": the shot record of ammunition
   std::optional<ItemDefinitionContents> item;       // "InventoryMemberComponent": the item definition
   std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
+  std::optional<InteractBlockContents> interact;    // "InteractComponent": the interact block
+  std::optional<LootBlockContents> loot;            // "LootComponent": the loot block
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number

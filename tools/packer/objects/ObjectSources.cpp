@@ -16,6 +16,7 @@
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/ClothObjectSources.h"
 #include "tools/packer/objects/GameplayObjectSources.h"
+#include "tools/packer/objects/InteractObjectSources.h"
 #include "tools/packer/objects/HangingRopeRecordWriter.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
@@ -105,6 +106,9 @@ class ObjectSourceReader {
     bool gameplay = false;
     const bool gameplayRead = ReadGameplayObjectLine(keyword, in, object_, &gameplay, problem);
     if (gameplay) return gameplayRead;
+    bool interact = false;
+    const bool interactRead = ReadInteractObjectLine(keyword, in, object_, &interact, problem);
+    if (interact) return interactRead;
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);

@@ -88,6 +88,8 @@ class ChainPlayers final : public zyn::PlayerNeighbour {
     return kind == 14 && index < 3 ? static_cast<uint16_t>(500 + index) : kNoItem;
   }
   bool PlayerHasGainedTrait(const Instance&, uint32_t item) override { return gained.count(item) != 0; }
+  zyn::PlayerInteractState* InteractStateOf(const Instance&) override { return nullptr; }
+  void InteractProfileRemoved(Instance&, const void*) override {}
 };
 
 }  // namespace ammunition_test

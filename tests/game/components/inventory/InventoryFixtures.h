@@ -196,6 +196,8 @@ class FakePlayers final : public zyn::PlayerNeighbour {
   uint32_t UpgradeChainCount(uint32_t) override { return 0; }
   uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
   bool PlayerHasGainedTrait(const Instance&, uint32_t) override { return false; }
+  zyn::PlayerInteractState* InteractStateOf(const Instance&) override { return nullptr; }
+  void InteractProfileRemoved(Instance&, const void*) override {}
 };
 
 /// What the inventory told the HUD and the player, as {what, kind} pairs.

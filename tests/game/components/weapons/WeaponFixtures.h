@@ -136,6 +136,8 @@ class PlayersOf final : public zyn::PlayerNeighbour {
   uint32_t UpgradeChainCount(uint32_t) override { return 0; }
   uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
   bool PlayerHasGainedTrait(const Instance&, uint32_t item) override { return traits.count(item) != 0; }
+  zyn::PlayerInteractState* InteractStateOf(const Instance&) override { return nullptr; }
+  void InteractProfileRemoved(Instance&, const void*) override {}
   std::set<const Instance*> players;
   std::set<uint32_t> traits;
 };

@@ -13,6 +13,7 @@
 #include "engine/instance/InstanceStateParts.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "game/components/interact/LootComponent.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -28,25 +29,31 @@ class ByteState final : public ISavableComponent {
 };
 
 struct KnownComponentStates final : GameComponentStates {
-  ISavableComponent* FindDynamicMarkup(Instance& instance) override { return Of(markups, instance); }
-  ISavableComponent* FindLoot(Instance& instance) override { return Of(loot, instance); }
-  static ISavableComponent* Of(const std::map<Instance*, ByteState*>& known, Instance& instance) {
-    const auto found = known.find(&instance);
-    return found != known.end() ? found->second : nullptr;
+  ISavableComponent* FindDynamicMarkup(Instance& instance) override {
+    const auto found = markups.find(&instance);
+    return found != markups.end() ? found->second : nullptr;
   }
-  std::map<Instance*, ByteState*> markups, loot;
+  std::map<Instance*, ByteState*> markups;
 };
 
 class GameComponentStatesTest : public testing::Test {
  protected:
-  GameComponentStatesTest() : use(GameComponentStatesSlot(), states) {}
+  GameComponentStatesTest() : use(GameComponentStatesSlot(), states) { LootComponentArray().Construct("LootComponentArray"); }
+  ~GameComponentStatesTest() override { LootComponentArray().Reset(); }
+  /// A loot component already generated, with one item of `count`.
+  static void AddLoot(Instance& instance, uint16_t count) {
+    LootComponent* loot = LootComponentArray().Add(instance.handle.slotIndex, instance.handle.uniqueId);
+    loot->owner = &instance;
+    loot->generated = true;
+    loot->items.PushBack(LootComponent::Item{1, 0, count});
+  }
   Instance& WithFlags(uint32_t id, uint32_t flags) {
     Instance& instance = world.Add(id);
     CreateGameFlagComponent(instance)->gameFlags = flags;
     return instance;
   }
   std::vector<uint8_t> Saved(Instance& instance) {
-    uint8_t buffer[32] = {};
+    uint8_t buffer[64] = {};
     StateWriter writer(buffer, sizeof buffer);
     SaveGameComponents(instance, writer);
     EXPECT_FALSE(writer.Failed());
@@ -60,26 +67,32 @@ class GameComponentStatesTest : public testing::Test {
 
 TEST_F(GameComponentStatesTest, GameFlagsThenMarkupThenLootAreWrittenAndReadBackInOrder) {
   Instance& saved = WithFlags(1, 0x12345678);
-  ByteState markup(7), loot(9);
+  ByteState markup(7);
   states.markups[&saved] = &markup;
-  states.loot[&saved] = &loot;
+  AddLoot(saved, 9);
+  const std::vector<uint8_t> lootBytes = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0};
+  std::vector<uint8_t> expected = {0x78, 0x56, 0x34, 0x12, 7};
+  expected.insert(expected.end(), lootBytes.begin(), lootBytes.end());
   const std::vector<uint8_t> bytes = Saved(saved);
-  EXPECT_EQ(bytes, (std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12, 7, 9}));
+  EXPECT_EQ(bytes, expected);
 
   Instance& loaded = WithFlags(2, 0);
-  ByteState loadedMarkup(0), loadedLoot(0);
+  ByteState loadedMarkup(0);
   states.markups[&loaded] = &loadedMarkup;
-  states.loot[&loaded] = &loadedLoot;
+  AddLoot(loaded, 0);
   StateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
   LoadGameComponents(loaded, reader);
   EXPECT_EQ(loaded.gameFlags->gameFlags, 0x12345678u);
   EXPECT_EQ(loadedMarkup.value, 7);
-  EXPECT_EQ(loadedLoot.value, 9);
+  const LootComponent& loadedLoot = *FindLootComponent(&loaded);
+  ASSERT_EQ(loadedLoot.items.Count(), 1u);
+  EXPECT_EQ(loadedLoot.items[0].count, 9);
 
   states.markups.erase(&saved);
-  EXPECT_EQ(Saved(saved), (std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12, 9})) << "only what the instance has";
+  expected.erase(expected.begin() + 4);
+  EXPECT_EQ(Saved(saved), expected) << "only what the instance has";
   DestroyGameFlagComponent(saved);
-  states.loot.erase(&saved);
+  LootComponentArray().Remove(saved.handle.slotIndex);
   EXPECT_TRUE(Saved(saved).empty());
 }
 

@@ -46,7 +46,7 @@
 #include "game/shell/save/SaveSystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectRegistry.h"
-#include "game/components/InteractComponentManager.h"
+#include "game/components/interact/InteractProfileRegistry.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/timing/TimeScaleManager.h"

@@ -1,0 +1,89 @@
+#include <algorithm>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "game/components/SmallGameplayComponents.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+
+namespace zyn {
+
+namespace consumable_component {
+
+constexpr float kSecondsPerMs = 0.001f;
+constexpr float kPercent = 100.0f;
+
+void Tell(Instance* owner, const char* event) {
+  if (owner != nullptr) GetEventManager()->SendWithoutPayloadByName(event, owner, 0);
+}
+
+}  // namespace consumable_component
+
+float ConsumableComponent::Maximum() const {
+  return block != nullptr ? static_cast<const ConsumableRecord*>(block)->maximum : 0.0f;
+}
+
+void ConsumableComponent::Init(Instance& ownerInstance, const ConsumableRecord& record) {
+  owner = &ownerInstance;
+  block = &record;
+  now = 0;
+  percentFactor = record.maximum > 0.0f ? consumable_component::kPercent / record.maximum : 0.0f;
+  NetworkNeighbour& net = GetNetworkNeighbour();
+  if (net.InSession() && !net.IsHost()) return;  // the replicated object supplies the values
+  now = GetShellNeighbour().GameClockMs();
+  SetAmount(record.initialAmount);
+  SetDecayRate(record.decayRate);
+  SetGainRate(record.gainRate);
+  lastAmount = GetAmount();
+  lastRate = gainRate - decayRate;
+  if (net.InSession()) net.QueueInstanceCallback(ownerInstance, *this);
+}
+
+float ConsumableComponent::GetAmount() const {
+  const auto dt = static_cast<int32_t>(now - baseTime);
+  if (dt < 0) return 0.0f;
+  const float t = static_cast<float>(dt) * consumable_component::kSecondsPerMs;
+  const float value = baseAmount - decayRate * t + t * gainRate;
+  return std::clamp(value, 0.0f, std::max(Maximum(), 0.0f));
+}
+
+void ConsumableComponent::SetAmount(float x) {
+  baseAmount = std::clamp(x, 0.0f, std::max(Maximum(), 0.0f));
+  baseTime = now;
+}
+
+void ConsumableComponent::SetDecayRate(float rate) {
+  const float amount = GetAmount();
+  decayRate = rate;
+  SetAmount(amount);
+}
+
+void ConsumableComponent::SetGainRate(float rate) {
+  const float amount = GetAmount();
+  gainRate = rate;
+  SetAmount(amount);
+}
+
+void ConsumableComponent::Update() {
+  using consumable_component::Tell;
+  const float amount = GetAmount();
+  if (amount != lastAmount) {
+    if (amount <= 0.0f) Tell(owner, "evConsumableComponentIsEmpty");
+    if (amount >= Maximum()) Tell(owner, "evConsumableComponentIsFull");
+  }
+  const float rate = gainRate - decayRate;
+  if (lastRate <= 0.0f && rate > 0.0f) {
+    Tell(owner, "evConsumableComponentFillStarted");
+    rememberedAmount = amount;
+  } else if (lastRate >= 0.0f && rate < 0.0f) {
+    Tell(owner, "evConsumableComponentDrainStarted");
+    rememberedAmount = amount;
+  } else if (lastRate != 0.0f && rate == 0.0f) {
+    Tell(owner, "evConsumableComponentFillDrainStopped");
+  }
+  lastAmount = amount;
+  lastRate = rate;
+}
+
+}  // namespace zyn

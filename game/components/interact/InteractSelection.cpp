@@ -1,0 +1,295 @@
+#include "game/components/interact/InteractSelection.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <utility>
+
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/Traits.h"
+#include "game/components/interact/InteractComponent.h"
+#include "game/components/interact/InteractProfileRegistry.h"
+#include "game/components/interact/InteractServices.h"
+#include "game/components/interact/InteractVolumes.h"
+#include "game/components/interact/PlayerInteractState.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/neighbours/PlayerNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+
+namespace zyn {
+
+namespace interact_selection {
+
+/// Elements left to insertion sort.
+constexpr std::ptrdiff_t kInsertionRun = 32;
+/// The lighter's item type.
+constexpr int32_t kLighterItemType = 8;
+
+/// A candidate's sort key: kind, then horizontal distance squared from the player.
+struct Key {
+  int32_t kind;
+  float distance;
+};
+
+Key KeyOf(const InteractProfileEntry* entry, const Vector3& from) {
+  const int32_t kind = entry->profile != nullptr ? entry->kind : INT32_MAX;
+  const Instance* owner = GetInstance(entry->owner);
+  if (owner == nullptr) return {kind, FLT_MAX};
+  const float dx = owner->position.x - from.x;
+  const float dy = owner->position.y - from.y;
+  return {kind, dx * dx + dy * dy};
+}
+
+bool Before(const InteractProfileEntry* a, const InteractProfileEntry* b, const Vector3& from) {
+  const Key ka = KeyOf(a, from);
+  const Key kb = KeyOf(b, from);
+  return ka.kind != kb.kind ? ka.kind < kb.kind : ka.distance < kb.distance;
+}
+
+using Entry = InteractProfileEntry*;
+
+void InsertionSort(Entry* first, Entry* last, const Vector3& from) {
+  for (Entry* i = first + 1; i < last; ++i) {
+    Entry value = *i;
+    Entry* j = i;
+    for (; j > first && Before(value, *(j - 1), from); --j) *j = *(j - 1);
+    *j = value;
+  }
+}
+
+void SiftDown(Entry* heap, std::ptrdiff_t root, std::ptrdiff_t count, const Vector3& from) {
+  for (;;) {
+    std::ptrdiff_t child = 2 * root + 1;
+    if (child >= count) return;
+    if (child + 1 < count && Before(heap[child], heap[child + 1], from)) ++child;
+    if (!Before(heap[root], heap[child], from)) return;
+    std::swap(heap[root], heap[child]);
+    root = child;
+  }
+}
+
+void HeapSort(Entry* first, Entry* last, const Vector3& from) {
+  const std::ptrdiff_t count = last - first;
+  for (std::ptrdiff_t i = count / 2 - 1; i >= 0; --i) SiftDown(first, i, count, from);
+  for (std::ptrdiff_t end = count - 1; end > 0; --end) {
+    std::swap(first[0], first[end]);
+    SiftDown(first, 0, end, from);
+  }
+}
+
+// The median of the first, middle and last elements moved to the front, then a partition.
+Entry* Partition(Entry* first, Entry* last, const Vector3& from) {
+  Entry* middle = first + (last - first) / 2;
+  Entry* back = last - 1;
+  if (Before(*middle, *first, from)) std::swap(*middle, *first);
+  if (Before(*back, *first, from)) std::swap(*back, *first);
+  if (Before(*back, *middle, from)) std::swap(*back, *middle);
+  std::swap(*first, *middle);
+  const Entry pivot = *first;
+  Entry* low = first + 1;
+  Entry* high = last;
+  for (;;) {
+    while (low < high && Before(*low, pivot, from)) ++low;
+    do --high;
+    while (high >= low && Before(pivot, *high, from));
+    if (low >= high) break;
+    std::swap(*low, *high);
+    ++low;
+  }
+  std::swap(*first, *high);
+  return high;
+}
+
+void IntroSort(Entry* first, Entry* last, uint32_t depth, const Vector3& from) {
+  while (last - first > kInsertionRun) {
+    if (depth == 0) {
+      HeapSort(first, last, from);
+      return;
+    }
+    depth = depth * 3 / 4;
+    Entry* cut = Partition(first, last, from);
+    IntroSort(cut + 1, last, depth, from);
+    last = cut;
+  }
+  if (last - first > 1) InsertionSort(first, last, from);
+}
+
+bool HoldsTraits(const Instance& player, const InteractProfile& profile) {
+  for (uint32_t i = 0; i < profile.requiredTraitCount; ++i)
+    if (!CharacterHasTrait(&player, profile.requiredTraits[i])) return false;
+  for (uint32_t i = 0; i < profile.excludingTraitCount; ++i)
+    if (CharacterHasTrait(&player, profile.excludingTraits[i])) return false;
+  return true;
+}
+
+bool TooFast(const Instance& owner, float limit) {
+  if (limit < 0.0f) return false;
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(&owner);
+  if (rigid == nullptr || rigid->body == nullptr) return false;
+  Vector3 velocity;
+  rigid->body->GetLinearVelocity(&velocity);
+  return velocity.LengthSquared() > limit * limit;
+}
+
+bool LighterNotYetLit(const Instance& player) {
+  const InventoryComponent* inventory = FindInventoryComponent(&player);
+  if (inventory == nullptr) return false;
+  const Instance* lighter = inventory->FindItemInstanceOfType(kLighterItemType);
+  return lighter != nullptr && VariableRef(lighter->handle, "using_lighter_not_yet_lit").GetBool();
+}
+
+bool Excludes(const InteractProfileEntry& entry, const Instance& player) {
+  for (const InstanceHandle& excluded : entry.excluded)
+    if (excluded == player.handle) return true;
+  return false;
+}
+
+}  // namespace interact_selection
+
+void SortInteractCandidates(InteractProfileEntry** first, InteractProfileEntry** last, uint32_t depthLimit,
+                            const Instance& player) {
+  interact_selection::IntroSort(first, last, depthLimit, player.position);
+}
+
+void InteractProfileRegistry::GatherCandidates(Array<InteractProfileEntry*>& out, Instance& player, uint32_t key) {
+  namespace sel = interact_selection;
+  if (!player.IsNetMaster() || sentinel_ == nullptr) return;
+  const PlayerInteractState* state = GetPlayerNeighbour().InteractStateOf(player);
+  for (Node* node = sentinel_->next; node != sentinel_; node = node->next) {
+    InteractProfileEntry& entry = node->entry;
+    // Cleared first: an entry skipped below must not keep last pass's mark, or leaving its
+    // volume would never be announced.
+    entry.flags &= ~InteractProfileEntry::kCandidate;
+    const InteractProfile* profile = entry.profile;
+    if (profile == nullptr) continue;
+    if (state != nullptr && (state->SlotState(profile->slot) & PlayerInteractState::kSlotUsable) == 0) continue;
+    if (!sel::HoldsTraits(player, *profile)) continue;
+    entry.flags &= ~(InteractProfileEntry::kCandidate | InteractProfileEntry::kPrompt);
+    Instance* owner = GetInstance(entry.owner);
+    if (owner == nullptr || owner == &player) continue;
+    if (sel::TooFast(*owner, profile->speedLimit)) continue;
+    if (profile->needsLighter != 0 && sel::LighterNotYetLit(player)) continue;
+    if (profile->range == nullptr || (entry.flags & InteractProfileEntry::kEnabled) == 0) continue;
+    if (sel::Excludes(entry, player)) continue;
+    if (!IsInInteractRange(player, *owner, profile, key)) continue;
+    const InteractComponent* component = FindInteractComponent(owner);
+    if (component != nullptr && component->netHandle != 0 &&
+        GetInteractServices().InteractProfileIsFull(*owner, entry.index))
+      continue;
+    if (!PassesVolumeTests(*profile->range, *owner, player)) continue;
+    out.PushBack(&entry);
+    entry.flags |= InteractProfileEntry::kCandidate;
+  }
+}
+
+void InteractProfileRegistry::RaisePromptOrVolume(InteractProfileEntry& entry, Instance& player, bool prompt,
+                                                  bool shown) {
+  Instance* object = GetInstance(entry.owner);
+  if (object == nullptr || entry.profile == nullptr) return;
+  const char* name = entry.profile->name.Get();
+  Instance* scriptOwner = (entry.profile->flags & InteractProfile::kParentScript) != 0 ? object->parent : object;
+  InteractServices& services = GetInteractServices();
+  const InteractScriptEvent event = prompt ? (shown ? InteractScriptEvent::kPromptShow : InteractScriptEvent::kPromptHide)
+                                           : (shown ? InteractScriptEvent::kVolumeEntry : InteractScriptEvent::kVolumeExit);
+  if (scriptOwner != nullptr && services.HasScript(*scriptOwner)) services.CallScript(*scriptOwner, event, player, name);
+  struct Payload {
+    Instance* player;
+    const char* profile;
+  } payload{&player, name};
+  const EventId id = prompt ? (shown ? promptShow_ : promptHide_) : (shown ? volumeEntry_ : volumeExit_);
+  GetEventManager()->Broadcast(id, object, sizeof payload, &payload, 0);
+}
+
+void InteractProfileRegistry::UpdateVolumeEvents(const Array<InteractProfileEntry*>& candidates, Instance& player) {
+  if (!player.IsNetMaster()) return;
+  for (InteractProfileEntry* previous : inVolume_)
+    if ((previous->flags & InteractProfileEntry::kCandidate) == 0) RaisePromptOrVolume(*previous, player, false, false);
+  for (InteractProfileEntry* candidate : candidates) {
+    bool before = false;
+    for (const InteractProfileEntry* previous : inVolume_) before = before || previous == candidate;
+    if (!before) RaisePromptOrVolume(*candidate, player, false, true);
+  }
+  inVolume_.SetCount(0);
+  for (InteractProfileEntry* candidate : candidates) inVolume_.PushBack(candidate);
+}
+
+InteractProfileEntry* InteractProfileRegistry::ChooseCandidate(const Array<InteractProfileEntry*>& candidates,
+                                                               Instance& player) {
+  if (!player.IsNetMaster()) return nullptr;
+  const PlayerInteractState* state = GetPlayerNeighbour().InteractStateOf(player);
+  InteractServices& services = GetInteractServices();
+  for (InteractProfileEntry* candidate : candidates) {
+    const InteractProfile& profile = *candidate->profile;
+    const bool pressed = state != nullptr && (state->SlotState(profile.slot) & PlayerInteractState::kSlotPressed) != 0;
+    if (profile.slot != 0 && !pressed) continue;
+    Instance* object = GetInstance(candidate->owner);
+    if (object == nullptr) continue;
+    Instance* scriptOwner = (profile.flags & InteractProfile::kParentScript) != 0 ? object->parent : object;
+    denied_ = 0;
+    if (scriptOwner != nullptr && services.HasScript(*scriptOwner))
+      services.CallScript(*scriptOwner, InteractScriptEvent::kInteractCheck, player, profile.name.Get());
+    if (denied_ == 0) return candidate;
+  }
+  return nullptr;
+}
+
+void InteractProfileRegistry::UpdatePrompts(const Array<InteractProfileEntry*>& candidates, Instance& player) {
+  if (!player.IsNetMaster()) return;
+  Array<ShownPrompt> fresh[2];
+  for (InteractProfileEntry* candidate : candidates) {
+    if (candidate->profile == nullptr || GetInstance(candidate->owner) == nullptr) continue;
+    const int32_t second = candidate->profile->secondSlot;
+    const uint32_t list = second != 0 ? 0 : 1;
+    const ShownPrompt prompt{second != 0 ? second : candidate->profile->slot, candidate};
+    Array<ShownPrompt>& into = fresh[list];
+    uint32_t at = 0;
+    while (at < into.Count() && into[at].key <= prompt.key) ++at;
+    into.Insert(into.begin() + at, &prompt, &prompt + 1);
+  }
+  for (Array<ShownPrompt>* lists : {fresh, shown_})
+    for (uint32_t l = 0; l < 2; ++l)
+      for (ShownPrompt& prompt : lists[l]) prompt.entry->flags ^= InteractProfileEntry::kPrompt;
+  for (Array<ShownPrompt>& list : fresh) {
+    for (ShownPrompt& prompt : list) {
+      if ((prompt.entry->flags & InteractProfileEntry::kPrompt) == 0) continue;
+      RaisePromptOrVolume(*prompt.entry, player, true, true);
+      prompt.entry->flags &= ~InteractProfileEntry::kPrompt;
+    }
+  }
+  for (Array<ShownPrompt>& list : shown_) {
+    for (ShownPrompt& prompt : list) {
+      if ((prompt.entry->flags & InteractProfileEntry::kPrompt) == 0) continue;
+      RaisePromptOrVolume(*prompt.entry, player, true, false);
+      prompt.entry->flags &= ~InteractProfileEntry::kPrompt;
+    }
+  }
+  shown_[0] = std::move(fresh[0]);
+  shown_[1] = std::move(fresh[1]);
+}
+
+bool InteractProfileRegistry::SelectInteract(Instance* player, uint32_t key, InteractCandidatePick& pick) {
+  if (player == nullptr || (player->flags & Instance::kPlayerFlag) == 0) return false;
+  const PlayerInteractState* state = GetPlayerNeighbour().InteractStateOf(*player);
+  if (state == nullptr) return false;
+  if (GetShellNeighbour().GameClockMs() < state->nextInteractMs) return false;  // the graph catches up
+  const bool suspended = state->suspended != 0;
+  Array<InteractProfileEntry*> candidates;
+  candidates.Reserve(kCandidateReserve);
+  GatherCandidates(candidates, *player, key);
+  UpdateVolumeEvents(candidates, *player);
+  if (suspended) return false;
+  SortInteractCandidates(candidates.begin(), candidates.end(), candidates.Count(), *player);
+  const InteractProfileEntry* chosen = ChooseCandidate(candidates, *player);
+  UpdatePrompts(candidates, *player);
+  if (chosen == nullptr) return false;
+  pick = InteractCandidatePick{chosen->owner, chosen->profile, chosen->flags, chosen->kind, chosen->index};
+  return true;
+}
+
+}  // namespace zyn

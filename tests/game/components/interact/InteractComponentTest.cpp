@@ -1,0 +1,152 @@
+// The interact component: interactions found by character type and id (groups through the NPC
+// layer), at most eight of them, enabling and timers, user slots and their keys, the alignment
+// of a user standing on the point, the owner's interpolated move (at once for a duration of 0),
+// and the advertise query with its denial.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/math/Quaternion.h"
+#include "game/components/interact/InteractComponent.h"
+#include "game/components/interact/InteractProfileRegistry.h"
+#include "tests/game/components/interact/InteractFixtures.h"
+
+namespace interact_test {
+
+class InteractComponentTest : public InteractWorld {
+ protected:
+  static packer::InteractBlockContents ThreeInteractions() {
+    packer::InteractBlockContents contents;
+    contents.interactions = {{.id = 5, .startsDisabled = false, .characterTypes = {7, 8}},
+                             {.id = 6, .startsDisabled = true, .characterTypes = {}},
+                             {.id = 9, .startsDisabled = false, .characterTypes = {-3}}};
+    return contents;
+  }
+};
+
+TEST_F(InteractComponentTest, FindsInteractionsByTypeIdAndGroup) {
+  services.groups[{-3, 40}] = true;
+  zyn::InteractComponent& lever = Object(1, 0.0f, 0.0f, ThreeInteractions());
+  struct Case {
+    int32_t type;
+    uint32_t id;
+    int32_t found;
+  } cases[] = {
+      {7, 0, 0},   // listed type, any id
+      {40, 0, 1},  // the empty list takes every type
+      {40, 9, 2},  // through group -3
+      {41, 9, -1}, // in no group
+      {8, 6, 1},   {8, 5, 0}, {8, 4, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lever.FindInteraction(c.type, c.id), c.found) << c.type << "/" << c.id;
+  EXPECT_FALSE(lever.IsInteractionEnabled(1)) << "starts disabled";
+  lever.SetInteractionEnabled(1, true);
+  EXPECT_TRUE(lever.IsInteractionEnabled(1));
+  lever.SetInteractionEnabled(8, false);  // out of range: nothing
+  EXPECT_EQ(lever.disabledMask, 0u);
+}
+
+TEST_F(InteractComponentTest, MoreThanEightInteractionsAreCutToEight) {
+  packer::InteractBlockContents contents;
+  contents.interactions.resize(8);
+  contents.interactionCount = 12;
+  zyn::InteractComponent& crowded = Object(1, 0.0f, 0.0f, contents);
+  EXPECT_EQ(crowded.interactionCount, zyn::kMaxInteractions);
+  EXPECT_EQ(crowded.FindInteraction(0, 0), 0);
+}
+
+TEST_F(InteractComponentTest, UserSlotsKeysTimersAndForcedUse) {
+  zyn::InteractComponent& ladder = Object(1, 0.0f, 0.0f, ThreeInteractions());
+  Instance& a = Thing(2, 0.0f, 0.0f);
+  Instance& b = Thing(3, 0.0f, 0.0f);
+  EXPECT_TRUE(ladder.CanUse(0, 1, 4, false, a));
+  EXPECT_TRUE(ladder.AddUser(0, &a, 4));
+  EXPECT_FALSE(ladder.AddUser(0, &b, 4)) << "the key is held by another user";
+  EXPECT_FALSE(ladder.CanUse(0, 1, -1, false, b)) << "one user at most";
+  EXPECT_TRUE(ladder.CanUse(0, 2, -1, false, b));
+  EXPECT_FALSE(ladder.CanUse(0, 2, 4, false, b)) << "the key's slot is a's";
+  EXPECT_TRUE(ladder.CanUse(0, 1, 4, false, a)) << "a user does not count against itself";
+  EXPECT_TRUE(ladder.AddUser(0, &a, 5)) << "the same user moves to the new key";
+  EXPECT_EQ(ladder.CountUsers(0, false), 1u);
+  EXPECT_EQ(ladder.FindUserByKey(0, 4), nullptr);
+  EXPECT_EQ(ladder.GetUserSlot(0, a), 0);
+  ladder.RemoveUser(0, a);
+  EXPECT_FALSE(ladder.HasUser(0, a));
+
+  EXPECT_FALSE(ladder.CanUse(1, 1, -1, false, a)) << "disabled";
+  EXPECT_TRUE(ladder.CanUse(1, 1, -1, true, a)) << "forced";
+  shell.clockMs = 1000;
+  ladder.SetInteractionTimer(0, 2.5f);
+  EXPECT_FALSE(ladder.CanUse(0, 1, -1, true, a)) << "too soon";
+  shell.clockMs = 3500;
+  EXPECT_TRUE(ladder.CanUse(0, 1, -1, false, a));
+  EXPECT_FALSE(ladder.AddUser(0, nullptr, -1));
+  EXPECT_FALSE(ladder.AddUser(9, &a, -1));
+}
+
+TEST_F(InteractComponentTest, AUserOnTheAlignmentPointIsNotRescaled) {
+  packer::InteractBlockContents contents;
+  packer::InteractProfileContents profile = Profile("climb");
+  profile.alignmentMode = static_cast<uint32_t>(zyn::AlignmentMode::kSingle);
+  profile.alignment = packer::PoiContents{.kind = 1, .index = 0, .position = {30.0f, 0.0f, 0.0f}};
+  contents.profiles = {profile};
+  zyn::InteractComponent& ladder = Object(1, 100.0f, 0.0f, contents);
+  Instance& user = Thing(2, 130.0f, 0.0f);  // exactly on the point
+  zyn::Vector3 position{};
+  zyn::Quaternion rotation{};
+  float duration = -1.0f;
+  ASSERT_TRUE(ladder.ComputeAlignment(user, ladder.block->profiles[0], position, rotation, duration));
+  EXPECT_FLOAT_EQ(position.x, 130.0f);
+  EXPECT_FLOAT_EQ(position.y, 0.0f);
+  EXPECT_TRUE(std::isfinite(rotation.w));
+  EXPECT_EQ(ladder.alignmentPending, 0);
+  EXPECT_FLOAT_EQ(duration, 0.0f);
+}
+
+TEST_F(InteractComponentTest, AnInterpolatedAlignmentOfDurationZeroReachesItsTargetAtOnce) {
+  zyn::InteractComponent& crate = Object(1, 0.0f, 0.0f, {});
+  crate.ownerStartPosition = {0.0f, 0.0f, 0.0f, 1.0f};
+  crate.ownerTargetPosition = {10.0f, 0.0f, 0.0f, 1.0f};
+  crate.alignmentDuration = 0.0f;
+  crate.Update();
+  EXPECT_FLOAT_EQ(crate.owner->position.x, 0.0f) << "not running: nothing moves";
+  crate.alignmentRunning = 1;
+  crate.Update();
+  EXPECT_FLOAT_EQ(crate.owner->position.x, 10.0f);
+  EXPECT_TRUE(std::isfinite(crate.owner->rotation.z));
+  crate.alignmentDuration = 4.0f;
+  crate.alignmentProgress = 0.0f;
+  crate.Update();
+  EXPECT_FLOAT_EQ(crate.owner->position.x, 2.5f) << "a quarter of the way after one frame of four";
+}
+
+TEST_F(InteractComponentTest, AdvertiseQueryDropsDeniedAdvertisersAndTestsTheNext) {
+  packer::AdvertiseProfileContents ad;
+  ad.name = "cover";
+  ad.volume = packer::SphereVolume(100.0f);
+  ad.keys = {3, 9};
+  packer::InteractBlockContents contents;
+  contents.advertises = {ad};
+  zyn::InteractComponent& denier = Object(1, 10.0f, 0.0f, contents);
+  zyn::InteractComponent& keeper = Object(2, 20.0f, 0.0f, contents);
+  Object(3, 500.0f, 0.0f, contents);  // out of reach
+  services.scripted = {denier.owner, keeper.owner};
+  services.denying = {denier.owner};
+  Instance& npc = Thing(4, 0.0f, 0.0f);
+  zyn::Array<const zyn::AdvertiseProfileEntry*> found;
+  zyn::AdvertiseProfileTable& table = *zyn::InteractComponentManager::AdvertiseTable();
+  ASSERT_TRUE(table.Query(npc, 9, found));
+  ASSERT_EQ(found.Count(), 1u);
+  EXPECT_EQ(found[0]->advertiser, keeper.owner);
+  EXPECT_EQ(services.calls.size(), 2u) << "both in range were asked";
+  found.SetCount(0);
+  EXPECT_FALSE(table.Query(npc, 4, found)) << "a key nobody answers";
+  table.SetEnabled(false, *keeper.owner, "cover");
+  EXPECT_FALSE(table.Query(npc, 9, found));
+  EXPECT_EQ(table.Find(*keeper.owner, "cover"), &keeper.block->advertises[0]);
+  EXPECT_EQ(table.Find(*keeper.owner, "other"), nullptr);
+}
+
+}  // namespace interact_test

@@ -1,0 +1,99 @@
+#pragma once
+// Lays out an object's interact block (game/components/interact/InteractData.h): interact
+// profiles (160 bytes) with their range volumes, points of interest, keys, traits, slot keys
+// and alignments, advertise profiles (32 bytes) with their volumes and keys, interactions
+// (256 bytes) with their character types, and the user variables.
+//
+//   packer::InteractBlockContents door;
+//   door.profiles.push_back({.name = "open", .volume = packer::SphereVolume(200.0f)});
+//   uint32_t at = packer::AppendInteractBlock(layout, door);
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/components/interact/InteractData.h"
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+struct PoiContents {
+  uint8_t kind = 0;
+  int16_t index = 0;
+  float position[3] = {};
+  float rotation[3] = {};
+  bool headingOnly = false;
+};
+
+struct VolumeContents {
+  uint32_t shape = 0;
+  float dims[6] = {};
+  std::optional<PoiContents> poi;  ///< none: the owner's first model matrix
+  uint32_t pointKind = 0;
+  float facingAngle = 0.0f;
+  float extraReach = 0.0f;
+  float sightRadius = 0.0f;
+  uint8_t flags = 0;
+};
+
+/// A sphere volume of the radius on the owner's own frame.
+VolumeContents SphereVolume(float radius);
+
+struct TypedAlignmentContents {
+  int32_t characterType = 0;
+  PoiContents record;
+};
+
+struct InteractProfileContents {
+  std::string name;
+  std::optional<VolumeContents> volume;
+  int32_t slot = 0;
+  int32_t secondSlot = 0;
+  bool startsEnabled = true;
+  uint32_t endAction = 0;
+  uint8_t placeCount = 0;
+  uint8_t flags = zyn::InteractProfile::kBusyGated;
+  std::vector<uint32_t> keys;
+  uint32_t alignmentMode = 0;
+  std::optional<PoiContents> alignment;             ///< modes 1 and 3
+  std::vector<TypedAlignmentContents> typedAlignments;  ///< mode 2
+  zyn::AlignmentSettings settings = {};
+  uint32_t animGoal = 0;
+  std::vector<uint16_t> requiredTraits;
+  std::vector<uint16_t> excludingTraits;
+  std::vector<uint32_t> slotKeys;
+  uint8_t lendAtStart = 0;
+  uint8_t lendAtEnd = 0;
+  uint32_t kind = 0;
+  float speedLimit = -1.0f;
+  uint8_t needsLighter = 0;
+};
+
+struct AdvertiseProfileContents {
+  std::string name;
+  std::optional<VolumeContents> volume;
+  bool startsEnabled = true;
+  std::vector<uint32_t> keys;
+};
+
+struct InteractionContents {
+  uint32_t id = 0;
+  bool startsDisabled = false;
+  std::vector<int32_t> characterTypes;
+};
+
+struct InteractBlockContents {
+  uint8_t flags = 0;
+  std::vector<InteractProfileContents> profiles;
+  std::vector<AdvertiseProfileContents> advertises;
+  std::vector<InteractionContents> interactions;
+  /// Written as the block's interaction count when set (a count beyond the records).
+  std::optional<uint32_t> interactionCount;
+  std::vector<zyn::InteractUserVariable> userVariables;
+};
+
+/// Appends the block and what it points at; returns its offset.
+uint32_t AppendInteractBlock(ByteLayout& out, const InteractBlockContents& block);
+
+}  // namespace packer

@@ -1,0 +1,25 @@
+#pragma once
+// The interact and loot statements of object sources (see ObjectSources.h). KEY is a whole
+// number or SCOPE/NAME, the name hash of NAME in SCOPE ("Ammo/Salvage").
+// The interact block ("InteractComponent"):
+//   interact-profile NAME RADIUS [KEY...]   an interact profile usable within a sphere of the
+//                                  radius around the object, by the keys (0 when none given)
+// The loot block ("LootComponent"):
+//   loot-entry TABLE WEIGHT KIND KEY MINIMUM MAXIMUM   an entry of loot table TABLE (0 to 15,
+//                                  made as needed): weight in percent, kind 0 item (KEY the
+//                                  ammunition key), 1 experience, 2 to 4 KEY the reference
+//   loot-fallback KIND KEY COUNT   the item given when every table yields nothing
+
+#include <sstream>
+#include <string>
+
+#include "tools/packer/archives/ObjectFileWriter.h"
+
+namespace packer {
+
+/// True when the keyword is one of the statements above (`handled`), with the statement kept
+/// in `object`; false with `problem` set when the statement is malformed.
+bool ReadInteractObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
+                            std::string* problem);
+
+}  // namespace packer
