@@ -15,6 +15,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/componentcore/SparseArray.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/components/NavAgentGlue.h"
 
 namespace zyn {
@@ -43,6 +44,8 @@ class PortableRules {
   virtual void ReleaseObstacle(uint32_t obstacle) = 0;
   /// The physical definition of the instance's rigid body, or null without one.
   virtual const uint8_t* RigidBodyPhysicalDefinition(Instance& instance) = 0;
+  /// The portable's instance message handler; 0 when it took the message.
+  virtual uintptr_t HandleMessage(Instance& instance, const StateMessage& message) = 0;
 };
 ServiceSlot<PortableRules>& PortableRulesSlot();
 
@@ -52,6 +55,10 @@ class PortableComponent final : public ISavableComponent {
   PortableComponent();
   /// Releases the carrying state and the glue's obstacle.
   ~PortableComponent() override;
+
+  /// The state handler of portable objects' instances (and the fallback of other handlers
+  /// for the messages a portable takes): 0 when the message was taken, else non-zero.
+  static uintptr_t HandleMessage(Instance* instance, const StateMessage& message);
 
   Instance* owner = nullptr;
   const void* portableData = nullptr;

@@ -8,6 +8,7 @@
 #include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameFamilyParts.h"
 #include "game/components/families/GameInstanceSetup.h"
+#include "game/components/families/gear/GearFamily.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
 
 namespace zyn {
@@ -56,6 +57,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
 
   InstallGameFamilyParts();
   RegisterPhysicsObjectFamilies();
+  RegisterGearFamily();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

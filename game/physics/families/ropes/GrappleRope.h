@@ -40,6 +40,12 @@ struct RopeBend {
 };
 
 struct GrappleRope {
+  /// Bits of flags: the hook holds; the rope was let go.
+  static constexpr uint32_t kHooked = 0x1;
+  static constexpr uint32_t kReleased = 0x2;
+
+  uint32_t flags = 0;
+  InstanceHandle attached = {0, 0};  ///< the instance the rope pulls, {0, 0} for none
   InstanceHandle shot = {0, 0};    ///< the rope's projectile
   InstanceHandle holder = {0, 0};  ///< the character holding the rope
   /// Shape owner and joint user of the anchor and bends (names the holder) and of the planar
