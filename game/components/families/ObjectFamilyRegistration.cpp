@@ -9,6 +9,8 @@
 #include "game/components/families/GameFamilyParts.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/families/gear/GearFamily.h"
+#include "game/components/families/portable/Portable.h"
+#include "game/components/families/portable/PortableCarry.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
 
 namespace zyn {
@@ -58,6 +60,8 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   InstallGameFamilyParts();
   RegisterPhysicsObjectFamilies();
   RegisterGearFamily();
+  RegisterPortableQuery();
+  InstallPortableRules();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

@@ -2,7 +2,8 @@
 // What carrying, throwing and gear use ask of the player code above the gameplay components:
 // the portables a player carries, the throw time and carried-object words the player keeps,
 // whether the player aims and at what, its body height, its feedback, and the game's
-// unlimited-gear cheat. The least answer is a player that carries nothing and never aims.
+// unlimited-gear cheat, and the portables' replicated objects and scripts. The least answer is
+// a player that carries nothing and never aims, in a game without network or scripts.
 //
 //   zyn::CarryNeighbour& carry = zyn::GetCarryNeighbour();
 //   if (zyn::Instance* bag = carry.CarriedPortable(*player, 1)) ...
@@ -41,6 +42,14 @@ class CarryNeighbour {
   virtual void PlayFeedback(Instance& player, int32_t feedback, int32_t strength, int32_t mode) = 0;
   /// The unlimited-gear cheat bit.
   virtual bool UnlimitedGear() = 0;
+  /// The portable's replicated object notes a release (SyncRelease).
+  virtual void SyncPortableRelease(Instance& portable) = 0;
+  /// The master copy pushes the held portable's position to its replicated object.
+  virtual void PushPortablePosition(Instance& portable) = 0;
+  /// Sets the instance variable "mp_skip_synchronization" of the portable to true.
+  virtual void SkipSynchronization(Instance& portable) = 0;
+  /// Raises OnPortableReleased on the portable's script with the holder's script object.
+  virtual void PortableReleasedScript(Instance& portable, Instance& holder) = 0;
 };
 
 class LeastCarryNeighbour final : public CarryNeighbour {
@@ -53,6 +62,10 @@ class LeastCarryNeighbour final : public CarryNeighbour {
   float BodyHeight(Instance&) override { return 0.0f; }
   void PlayFeedback(Instance&, int32_t, int32_t, int32_t) override {}
   bool UnlimitedGear() override { return false; }
+  void SyncPortableRelease(Instance&) override {}
+  void PushPortablePosition(Instance&) override {}
+  void SkipSynchronization(Instance&) override {}
+  void PortableReleasedScript(Instance&, Instance&) override {}
 };
 
 ServiceSlot<CarryNeighbour>& CarryNeighbourSlot();

@@ -98,7 +98,7 @@ void Use(Instance& item, GearItemState& state, const StateMessage& message) {
   PlayEntry(item, state, !toggles || on ? Entry::kUse : Entry::kIdle);
 }
 
-void AttachToHolder(Instance& item, GearItemState& state, const GearAttachMessage* data) {
+void AttachToHolder(Instance& item, GearItemState& state, const HolderMessage* data) {
   if (data == nullptr) return;
   if (state.attachedBefore != 0) {
     if (InstanceDrawable* drawable = InstanceDrawable::Of(&item)) drawable->Show();
@@ -249,7 +249,7 @@ uintptr_t GearItem::DefaultMessage(Instance* instance, const StateMessage& messa
       }
       return 0;
     case kGearMsgAttachToHolder:
-      AttachToHolder(item, *state, reinterpret_cast<const GearAttachMessage*>(message.argument));
+      AttachToHolder(item, *state, reinterpret_cast<const HolderMessage*>(message.argument));
       return 0;
     case kGearMsgDetachFromHolder:
       DetachFromHolder(item, *state);

@@ -13,6 +13,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/components/families/HolderMessage.h"
 
 namespace zyn {
 
@@ -42,12 +43,6 @@ inline constexpr uint32_t kGearMsgUseItem = 0x16E068D0;
 inline constexpr uint32_t kGearMsgThrow = 0x85782F0C;
 inline constexpr uint32_t kGearMsgHeal = 0x2BE70345;
 
-/// The attach message's record: the bone and the holder (a run-time record).
-struct GearAttachMessage {
-  uint32_t words[3] = {};
-  int16_t bone = 0;
-  Instance* holder = nullptr;
-};
 /// The reattach message's record: the bone in its fourth word and, for the grapple, whether
 /// it goes to the holder (word 8) and to which instance.
 struct GearReattachMessage {

@@ -40,6 +40,14 @@ class SetCarry final : public zyn::CarryNeighbour {
   float BodyHeight(zyn::Instance&) override { return bodyHeight; }
   void PlayFeedback(zyn::Instance&, int32_t feedback, int32_t, int32_t) override { feedbacks.push_back(feedback); }
   bool UnlimitedGear() override { return cheat; }
+  void SyncPortableRelease(zyn::Instance&) override { ++syncReleases; }
+  void PushPortablePosition(zyn::Instance&) override { ++pushes; }
+  void SkipSynchronization(zyn::Instance&) override { ++skips; }
+  void PortableReleasedScript(zyn::Instance&, zyn::Instance&) override { ++scriptReleases; }
+  int syncReleases = 0;
+  int pushes = 0;
+  int skips = 0;
+  int scriptReleases = 0;
 
   zyn::Instance* carried[2] = {};
   int carriedCleared = 0;

@@ -60,7 +60,7 @@ TEST(GearAttach, AnUnlimitedHolderMakesTheCountUnlimitedUntilDetach) {
   Instance& item = scene.BornItem(GearScene::Record(9), Holder::kPlayer);
   Instance& holder = scene.AddHolder(Holder::kNpc);
   scene.answers.kindBits = 0x200;
-  GearAttachMessage attach;
+  HolderMessage attach;
   attach.holder = &holder;
   GearScene::Send(item, kGearMsgAttachToHolder, reinterpret_cast<uintptr_t>(&attach));
   GearItemState& state = GearScene::State(item);
