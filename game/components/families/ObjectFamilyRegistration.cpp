@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "game/components/families/CarryParts.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameFamilyParts.h"
@@ -62,6 +63,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterGearFamily();
   RegisterPortableQuery();
   InstallPortableRules();
+  InstallCarryParts();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

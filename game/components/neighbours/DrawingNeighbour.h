@@ -43,6 +43,10 @@ class DrawingNeighbour {
   virtual void BindSurfaceTargets(Instance& instance) = 0;
   /// The game's drawing mode (1: the views are not drawn).
   virtual uint32_t DrawingMode() = 0;
+  /// The world position of a segment of the instance; false when it has no such segment.
+  virtual bool SegmentPosition(Instance& instance, int32_t segment, Vector3& out) = 0;
+  /// Whether the game is paused (a slack rope keeps its sag then).
+  virtual bool Paused() = 0;
 };
 
 class LeastDrawingNeighbour final : public DrawingNeighbour {
@@ -62,6 +66,8 @@ class LeastDrawingNeighbour final : public DrawingNeighbour {
   void SetModelParameter(Instance&, uint32_t, const Vector4&) override { ++parameters; }
   void BindSurfaceTargets(Instance&) override { ++bindings; }
   uint32_t DrawingMode() override { return 0; }
+  bool SegmentPosition(Instance&, int32_t, Vector3&) override { return false; }
+  bool Paused() override { return false; }
 
   uint32_t lines = 0;
   uint32_t ends = 0;

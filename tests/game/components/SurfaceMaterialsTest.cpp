@@ -27,6 +27,8 @@ class RecordingDrawing final : public DrawingNeighbour {
   }
   void BindSurfaceTargets(Instance&) override { ++bindings; }
   uint32_t DrawingMode() override { return mode; }
+  bool SegmentPosition(Instance&, int32_t, Vector3&) override { return false; }
+  bool Paused() override { return false; }
 
   bool targets = true;
   uint32_t mode = 0;
