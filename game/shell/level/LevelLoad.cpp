@@ -25,6 +25,7 @@
 #include "game/shell/level/LevelUnitBirths.h"
 #include "game/shell/level/PlayerStartingWeapons.h"
 #include "game/shell/level/BowPractice.h"
+#include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
@@ -96,6 +97,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   TakeWeaponsAtPlayersFeet();
   ShootSampleArrow();
   StartBowPractice();
+  StartCrateCarry();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });
   world.UpdateCinematicLinkedInstances();

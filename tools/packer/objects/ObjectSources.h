@@ -53,7 +53,8 @@
 // The collision and physics statements (collision-model, collision-segment, box, sphere,
 // capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's; the cloth statements
 // (cloth-sheet, cloth-params, cloth-configuration, cloth-distances) ClothObjectSources.h's;
-// the weapon, item and inventory statements (weapon*, item*, inventory*) GameplayObjectSources.h's.
+// the weapon, item and inventory statements (weapon*, item*, inventory*) GameplayObjectSources.h's;
+// the carried-object statements (gear, portable) CarryObjectSources.h's.
 // "#" starts a comment.
 
 #include <string>

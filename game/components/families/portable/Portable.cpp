@@ -56,13 +56,6 @@ PhysicsBody* StateBodyOf(const Instance* instance) {
   return rigid != nullptr ? rigid->body : nullptr;
 }
 
-template <typename T>
-T ReadRecordAt(std::span<const std::byte> bytes, size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
 void SetMeshHidden(Instance& instance, bool hidden) {
   if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) {
     if (hidden) {
@@ -183,33 +176,6 @@ void ApplyExternalForces(Instance& portable, const PortableExternalForces* force
 }  // namespace portable_state
 
 using namespace portable_state;
-
-bool ReadPortableRecord(std::span<const std::byte> record, PortableRecord* out, const char** why) {
-  if (record.size() < PortableRecord::kSize) {
-    *why = "portable record shorter than its words";
-    return false;
-  }
-  if (FamilyOfRecord(record.data()) == 0) {
-    *why = "portable record without the family tag";
-    return false;
-  }
-  PortableRecord read;
-  read.gripSegment = ReadRecordAt<int16_t>(record, PortableRecord::kGripSegment);
-  read.attachMode = ReadRecordAt<uint32_t>(record, PortableRecord::kAttachMode);
-  read.mass = ReadRecordAt<float>(record, PortableRecord::kMass);
-  std::memcpy(read.throwSets, record.data() + PortableRecord::kThrowSets, sizeof read.throwSets);
-  for (const auto& set : read.throwSets) {
-    for (const float value : set) {
-      if (!std::isfinite(value)) {
-        *why = "portable throw value is not a number";
-        return false;
-      }
-    }
-  }
-  read.carriedObject = ReadRecordAt<uint32_t>(record, PortableRecord::kCarriedObject);
-  *out = read;
-  return true;
-}
 
 Portable* FindPortable(const Instance* instance) {
   if (instance == nullptr || instance->userData == nullptr) return nullptr;

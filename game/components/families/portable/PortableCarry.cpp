@@ -223,9 +223,8 @@ void Place(PortableComponent& portable, const InstancePairMessage* message) {
 
 // The saved control data: flags, an attach target and bone, the spawn block and a selection.
 void RestoreSaved(PortableComponent& portable, const PortableSavedData* message) {
-  if (message == nullptr || message->bytes == nullptr || message->byteCount < sizeof(PortableSpawnRecord)) return;
   PortableSpawnRecord record;
-  std::memcpy(&record, message->bytes, sizeof record);
+  if (message == nullptr || !ReadPortableSpawnRecord(*message, &record)) return;
   portable.animationFlags = record.animationFlags;
   portable.stateFlags = record.stateFlags;
   portable.attachBone = static_cast<uint16_t>(record.attachBone);

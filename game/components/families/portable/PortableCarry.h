@@ -51,6 +51,8 @@ struct PortableSpawnRecord {
   int32_t selectionIndex;  ///< index in the selection list; negative: none
 };
 static_assert(sizeof(PortableSpawnRecord) == 52);
+/// Copies the saved record; false (out untouched) for no bytes or fewer than the record's.
+bool ReadPortableSpawnRecord(const PortableSavedData& saved, PortableSpawnRecord* out);
 
 /// Switches the object's physics (kPortableHeld, kPortableFree, kPortableStowed; others nothing).
 void SetPortablePhysicsMode(Instance& instance, uint32_t mode);

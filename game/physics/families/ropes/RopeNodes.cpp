@@ -22,6 +22,7 @@ constexpr float kFramesPerSecond = 30.0f;
 constexpr const char* kUserName = "[GrappleRope] User PhysicsBody";
 constexpr const char* kRappelName = "[GrappleRope] Rappel PhysicsBody";
 constexpr uint32_t kRopeJointLength = 4;  // the distance joint's length parameter
+constexpr uint32_t kQueryTuningRecord = 395;
 
 PhysicsWorld* World() { return GetMultibodyClient().World(); }
 
@@ -101,6 +102,14 @@ class NoWrapTests final : public RopeWrapTests {
 };
 
 }  // namespace rope_nodes
+
+const RopeTuningRecord* FindRopeTuningRecord(Instance* anchored) {
+  for (Instance* at = anchored; at != nullptr; at = at->parent) {
+    if (const auto* record = reinterpret_cast<const RopeTuningRecord*>(Instance::Query(at, rope_nodes::kQueryTuningRecord)))
+      return record;
+  }
+  return nullptr;
+}
 
 void InitRopeNodes(GrappleRope& rope, uint32_t count) {
   FreeRopeNodes(rope);

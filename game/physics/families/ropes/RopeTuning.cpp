@@ -3,14 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/instance/Instance.h"
 #include "game/physics/families/ropes/GrappleRope.h"
 
 namespace zyn {
 
 namespace rope_tuning {
 
-constexpr uint32_t kQueryTuningRecord = 395;
 constexpr float kReachedTolerance = 0.001f;
 
 struct Overrides {
@@ -59,14 +57,6 @@ bool ReadRopeTuningRecord(std::span<const std::byte> bytes, RopeTuningRecord* ou
   record.f = values[5];
   *out = record;
   return true;
-}
-
-const RopeTuningRecord* FindRopeTuningRecord(Instance* anchored) {
-  for (Instance* at = anchored; at != nullptr; at = at->parent) {
-    if (const auto* record = reinterpret_cast<const RopeTuningRecord*>(Instance::Query(at, rope_tuning::kQueryTuningRecord)))
-      return record;
-  }
-  return nullptr;
 }
 
 RopeTuning GetRopeTuning(const RopeTuning& defaults, const RopeTuningRecord* record) {
