@@ -6,7 +6,10 @@
 #include "game/components/families/gear/GearItemState.h"
 #include "game/components/families/gear/GearKinds.h"
 #include "game/physics/families/ropes/GrappleItem.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/physics/families/ropes/GrappleRope.h"
+#include "game/physics/families/ropes/RopeNodes.h"
+#include "game/physics/families/ropes/RopeTuning.h"
 #include "game/physics/families/thrown/CarriedItemParts.h"
 
 namespace zyn {
@@ -16,7 +19,9 @@ namespace {
 constexpr uint32_t kQueryUsable = 327;
 constexpr uint32_t kQueryHooked = 387;
 constexpr uint32_t kQueryHookedBit = 388;
+constexpr uint32_t kQueryEndAbove = 389;
 constexpr uint32_t kQueryAttached = 392;
+constexpr uint32_t kQueryPullFlag = 394;
 constexpr uint32_t kQueryReleasedBit = 393;
 // Grapple state flags that keep the grapple from being used, and the player's state-control
 // truth value that lets a released rope be fired again.
@@ -57,6 +62,18 @@ uintptr_t GrappleGear::Query(Instance* instance, uint32_t queryId) {
       return rope != nullptr ? reinterpret_cast<uintptr_t>(GetInstance(rope->hooked)) : 0;
     case kQueryHookedBit:
       return rope != nullptr ? rope->flags & GrappleRope::kHooked : 0;
+    case kQueryEndAbove: {
+      Instance* owner = rope != nullptr ? CarriedItemPartsSlot().Get().PlayerOwner(*instance) : nullptr;
+      const PhysicsBody* end = rope != nullptr ? RopeEndBody(*rope) : nullptr;
+      return owner != nullptr && end != nullptr && GetInstance(rope->attached) != nullptr &&
+                     end->position.z > owner->position.z
+                 ? 1
+                 : 0;
+    }
+    case kQueryPullFlag: {
+      const RopeTuningRecord* record = rope != nullptr ? FindRopeTuningRecord(GetInstance(rope->attached)) : nullptr;
+      return record != nullptr && record->pullFlag != 0 ? 1 : 0;
+    }
     case kQueryAttached:
       return rope != nullptr ? reinterpret_cast<uintptr_t>(GetInstance(rope->attached)) : 0;
     case kQueryReleasedBit:

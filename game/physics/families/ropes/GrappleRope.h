@@ -95,6 +95,7 @@ struct GrappleRope {
   PhysicsShape* rappelShape = nullptr;
   PhysicsBody* rappelBody = nullptr;
   PhysicsJoint* rappelJoint = nullptr;
+  Vector3 rappelLastPosition = {};  ///< where the rappel body was before its last move
   float userHeading = 0.0f;
   uint32_t reelStartTime = 0;   ///< game ms after which reeling shortens the rope
   RopeNode* usedNodes = nullptr;

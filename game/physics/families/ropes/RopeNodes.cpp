@@ -5,6 +5,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -23,6 +24,7 @@ constexpr const char* kUserName = "[GrappleRope] User PhysicsBody";
 constexpr const char* kRappelName = "[GrappleRope] Rappel PhysicsBody";
 constexpr uint32_t kRopeJointLength = 4;  // the distance joint's length parameter
 constexpr uint32_t kQueryTuningRecord = 395;
+constexpr float kRappelMoveThreshold = 1.0f;
 
 PhysicsWorld* World() { return GetMultibodyClient().World(); }
 
@@ -212,6 +214,15 @@ void ReleaseRappelBody(GrappleRope& rope) {
   rope.rappelShape = nullptr;
   rope.rappelJoint = nullptr;
   rope.ropeJoint = nullptr;
+}
+
+void MoveRappelBody(GrappleRope& rope, const Vector3& position) {
+  PhysicsBody* body = rope.rappelBody;
+  if (body == nullptr || rope_nodes::Distance(body->position, position) < rope_nodes::kRappelMoveThreshold) return;
+  const Vector3 last = body->position;
+  body->SetOrientation(phys::Identity());
+  body->SetPosition(position);
+  if (last.IsFinite()) rope.rappelLastPosition = last;
 }
 
 bool JoinRappelToUser(GrappleRope& rope, const Vector3& anchor) {

@@ -50,6 +50,9 @@ void ReleaseRopeUserBody(GrappleRope& rope);
 /// The rappel body, jointed to the world at the position.
 PhysicsBody* CreateRappelBody(GrappleRope& rope, const Vector3& position);
 void ReleaseRappelBody(GrappleRope& rope);
+/// Moves the rappel body to the position (identity orientation) when it is at least 1 unit
+/// away, keeping where it was as the rope's last rappel position.
+void MoveRappelBody(GrappleRope& rope, const Vector3& position);
 /// The distance joint between the rappel body (at `anchor`) and the user body.
 bool JoinRappelToUser(GrappleRope& rope, const Vector3& anchor);
 

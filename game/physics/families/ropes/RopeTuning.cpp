@@ -40,6 +40,7 @@ bool ReadRopeTuningRecord(std::span<const std::byte> bytes, RopeTuningRecord* ou
   }
   RopeTuningRecord record;
   record.enabled = static_cast<uint8_t>(bytes[0]);
+  record.pullFlag = static_cast<uint8_t>(bytes[2]);
   record.swingPresent = static_cast<uint8_t>(bytes[3]);
   float values[6];
   std::memcpy(values, bytes.data() + 4, sizeof values);

@@ -30,6 +30,7 @@ struct RopeTuningRecord {
   static constexpr uint32_t kSectionType = 1027;
   static constexpr size_t kSize = 28;
   uint8_t enabled = 0;
+  uint8_t pullFlag = 0;      ///< byte 2: the grapple answers it to query 394
   uint8_t swingPresent = 0;
   float a = 0.0f;
   float minimum = 0.0f;

@@ -169,4 +169,26 @@ TEST(RopeWraps, AWrapWithinFiveUnitsOfANodeAddsNothing) {
   EXPECT_EQ(nodes, 2u) << "the second point is 4.2 units from the first";
 }
 
+TEST(RopeNodes, TheRappelBodyMovesOnlyAUnitOrMoreAndRemembersWhereItWas) {
+  RopeScene s;
+  ASSERT_NE(CreateRappelBody(s.rope, {0, 0, 50, 0}), nullptr);
+  MoveRappelBody(s.rope, {0.5f, 0, 50, 0});
+  test::ExpectNear(s.rope.rappelBody->position, {0, 0, 50, 0}, 1e-5f);
+  MoveRappelBody(s.rope, {3, 0, 50, 0});
+  test::ExpectNear(s.rope.rappelBody->position, {3, 0, 50, 0}, 1e-5f);
+  test::ExpectNear(s.rope.rappelLastPosition, {0, 0, 50, 0}, 1e-5f);
+}
+
+TEST(RopeTuning, TheTargetLengthIsClearedOnceReached) {
+  GrappleRope rope;
+  rope.totalLength = 100.0f;
+  EXPECT_EQ(RopeLengthToTarget(&rope, 1.0f), 0.0f) << "no target";
+  SetRopeTargetLength(150.0f);
+  EXPECT_FLOAT_EQ(RopeLengthToTarget(&rope, 1.0f), 50.0f);
+  rope.totalLength = 149.9995f;
+  EXPECT_NEAR(RopeLengthToTarget(&rope, 1.0f), 0.0005f, 1e-4f);
+  EXPECT_EQ(RopeLengthToTarget(&rope, 1.0f), 0.0f) << "reached: the target is gone";
+  SetRopeTargetLength(0.0f);
+}
+
 }  // namespace rope_nodes_test
