@@ -24,6 +24,7 @@ class CarryNothing final : public PortableRules {
   void ReleaseCarrying(PortableComponent& /*component*/) override {}
   void ReleaseObstacle(uint32_t /*obstacle*/) override {}
   const uint8_t* RigidBodyPhysicalDefinition(Instance& /*instance*/) override { return nullptr; }
+  uintptr_t HandleMessage(Instance& /*instance*/, const StateMessage& message) override { return message.id; }
 };
 
 template <typename Step>
@@ -49,6 +50,11 @@ PortableComponent::~PortableComponent() {
   rules.ReleaseCarrying(*this);
   if (glue.obstacle != NavAgentGlue::kNoObstacle) rules.ReleaseObstacle(glue.obstacle);
   glue.obstacle = NavAgentGlue::kNoObstacle;
+}
+
+uintptr_t PortableComponent::HandleMessage(Instance* instance, const StateMessage& message) {
+  if (instance == nullptr) return message.id;
+  return PortableRulesSlot().Get().HandleMessage(*instance, message);
 }
 
 const void* PhysicalCollisionDescription(const uint8_t* physicalDefinition) {

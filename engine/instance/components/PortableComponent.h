@@ -15,7 +15,11 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/componentcore/SparseArray.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Vector.h"
 #include "engine/instance/components/NavAgentGlue.h"
+#include "engine/instance/components/PortableData.h"
 
 namespace zyn {
 
@@ -43,6 +47,8 @@ class PortableRules {
   virtual void ReleaseObstacle(uint32_t obstacle) = 0;
   /// The physical definition of the instance's rigid body, or null without one.
   virtual const uint8_t* RigidBodyPhysicalDefinition(Instance& instance) = 0;
+  /// The portable's instance message handler; 0 when it took the message.
+  virtual uintptr_t HandleMessage(Instance& instance, const StateMessage& message) = 0;
 };
 ServiceSlot<PortableRules>& PortableRulesSlot();
 
@@ -53,12 +59,63 @@ class PortableComponent final : public ISavableComponent {
   /// Releases the carrying state and the glue's obstacle.
   ~PortableComponent() override;
 
+  /// The state handler of portable objects' instances (and the fallback of other handlers
+  /// for the messages a portable takes): 0 when the message was taken, else non-zero.
+  static uintptr_t HandleMessage(Instance* instance, const StateMessage& message);
+
+  /// Bits of stateFlags.
+  static constexpr uint32_t kHeld = 0x1;
+  static constexpr uint32_t kPlaced = 0x4;
+  static constexpr uint32_t kHoldAim = 0x20;
+  static constexpr uint32_t kCollisionWindow = 0x40;
+  static constexpr uint32_t kSliding = 0x80;
+  /// Bits of previewFlags.
+  static constexpr uint8_t kPreviewShown = 0x20;
+
   Instance* owner = nullptr;
   const void* portableData = nullptr;
   const void* collisionDescription = nullptr;
   void* carrying = nullptr;  ///< the carrying rules' state for the instance
   InstanceHandle holder = {};  ///< the character or object holding it; empty when free
   NavAgentGlue glue;
+
+  // Carrying, dropping, throwing and sliding.
+  bool hasData = false;
+  PortableData data = {};          ///< a checked copy of the object's portable data (hasData)
+  uint32_t stateFlags = 0;
+  uint32_t animationFlags = 0;     ///< 0x2000: not advanced; 0x100000: an animation ended
+  float holdTimer = 0.0f;          ///< seconds
+  float collisionTimer = 0.0f;     ///< seconds since the throw
+  uint8_t releasePending = 0;
+  uintptr_t releaseValue = 0;      ///< copied into the selection when the object leaves its holder
+  uintptr_t placedValue = 0;       ///< copied into the selection when the object is placed
+  uintptr_t selection = 0;
+  const uint8_t* selectionList = nullptr;  ///< 12-byte entries, the first word an id
+  uint32_t selectionCount = 0;
+  uint8_t spawnBlock[32] = {};
+  InstanceHandle previousHolder = {};
+  uint16_t attachBone = 0;
+  uint32_t reuseTime = 0;          ///< game ms before which a new pick-up is refused
+  uint8_t syncCounter = 0;
+  Vector3 gripOffset = {};
+  Vector3 slideStart = {};
+  Vector3 slideEnd = {};
+  Euler slideAngles = {};
+  float slideRate = 0.0f;
+  uint32_t slideStartTime = 0;
+  float slideScale = 0.0f;
+  float slideDecay = 0.0f;
+  float slideFactor = 0.0f;
+  Vector3 lastSlidePosition = {};
+
+  // The throw trajectory preview.
+  Vector3 trajectoryStart = {};
+  Vector3 trajectoryVelocity = {};   ///< per step
+  Vector3 trajectoryGravity = {};    ///< per step
+  int32_t segmentCount = 0;
+  InstanceHandle thrower = {};
+  uint8_t previewFlags = 0;
+  uint32_t previewWord = 0;
 };
 
 /// The collision description of a physical definition: inline at byte 76, or reached through

@@ -4,10 +4,14 @@
 #include <iterator>
 
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "game/components/families/CarryParts.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameFamilyParts.h"
 #include "game/components/families/GameInstanceSetup.h"
+#include "game/components/families/gear/GearFamily.h"
+#include "game/components/families/portable/Portable.h"
+#include "game/components/families/portable/PortableCarry.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
 
 namespace zyn {
@@ -56,6 +60,10 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
 
   InstallGameFamilyParts();
   RegisterPhysicsObjectFamilies();
+  RegisterGearFamily();
+  RegisterPortableQuery();
+  InstallPortableRules();
+  InstallCarryParts();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

@@ -2,6 +2,7 @@
 
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/reactions/DamageFamilyQuery.h"
@@ -30,6 +31,10 @@ void PortableProcess(Instance* instance, void*) {
 
 void PortableFamilyMessage(Instance* instance, uint32_t messageId, const void* data) {
   if (instance == nullptr) return;
+  // A portable with a portable component takes its carrying messages there first.
+  if (FindPortableComponent(instance) != nullptr &&
+      PortableComponent::HandleMessage(instance, {messageId, reinterpret_cast<uintptr_t>(data)}) == 0)
+    return;
   if (ReactionState* state = ReactionStateHostSlot().Get().Find(*instance)) {
     if (HandleReactionMessage(*state, *instance, messageId, data)) return;
   }

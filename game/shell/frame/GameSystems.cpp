@@ -40,6 +40,7 @@
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/level/BowPractice.h"
+#include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/telemetry/GameMetrics.h"
@@ -152,6 +153,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kProjectile, ComponentPass::kPostStep);
   WatchSampleArrow();
   UpdateBowPractice(state.gameClockMs);
+  UpdateCrateCarry(state.gameClockMs);
   RunFramePass(FrameArray::kHealth, ComponentPass::kSecond);
   UpdateLinkedPlayers(2, true);
   npcs.MarkPhase("Multibody_UpdateInstancesFromBodies", kNpcPhaseInstancesFromBodies);

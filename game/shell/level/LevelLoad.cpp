@@ -26,6 +26,7 @@
 #include "game/shell/level/PlayerStartingWeapons.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/ChestLoot.h"
+#include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
@@ -98,6 +99,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   ShootSampleArrow();
   StartBowPractice();
   LootChestForPlayer();
+  StartCrateCarry();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });
   world.UpdateCinematicLinkedInstances();

@@ -21,6 +21,7 @@
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/level/BowPractice.h"
+#include "game/shell/level/CrateCarry.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -262,6 +263,7 @@ void FinishBenchmark() {
     std::string path;
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     LogBowPractice();
+    LogCrateCarry();
     LogPhysicsSummary();
     LogInstanceFrameSummary();
     LogAnimationSummary();

@@ -127,6 +127,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     out.Put<zyn::TriggerShapeDefinition>(shape, *object.triggerShape);
     written.push_back({zyn::ComponentKey(zyn::kTriggerShapeDefinitionName), shape});
   }
+  if (object.portable) {
+    const uint32_t portable = out.Append(sizeof(zyn::PortableData));
+    out.Put<zyn::PortableData>(portable, *object.portable);
+    written.push_back({zyn::ComponentKey("PortableComponent"), portable});
+  }
   if (object.weapon) written.push_back({zyn::ComponentKey(zyn::kWeaponDataName), AppendWeaponData(out, *object.weapon)});
   if (object.ammunition)
     written.push_back({zyn::ComponentKey(zyn::kAmmunitionDataName), AppendAmmunitionData(out, *object.ammunition)});

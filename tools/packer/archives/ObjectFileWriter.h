@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/components/PortableData.h"
 #include "engine/script/natives/world/TriggerShapeDefinition.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
@@ -129,6 +130,7 @@ struct ObjectContents {
   std::vector<zyn::HardAccessoryDescription> hardAccessories;  // "HardAccessoryComponent"; empty: none
   std::optional<ClothDataSource> cloth;  // the header's "ClothComponent" definition (the cloth data)
   std::optional<zyn::TriggerShapeDefinition> triggerShape;  // the header's "TriggerShape" definition
+  std::optional<zyn::PortableData> portable;  // the header's "PortableComponent" definition
   std::optional<WeaponDataContents> weapon;         // the header's "WeaponComponent" definition
   std::optional<ProjectileDataContents> projectile;  // "ProjectileComponent": the projectile block
   std::optional<zyn::AmmunitionData> ammunition;     // "AmmunitionData": the shot record of ammunition

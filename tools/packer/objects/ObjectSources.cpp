@@ -12,6 +12,7 @@
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
+#include "tools/packer/objects/CarryObjectSources.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/ClothObjectSources.h"
@@ -97,6 +98,9 @@ class ObjectSourceReader {
     bool physical = false;
     const bool physicalRead = ReadPhysicsObjectLine(keyword, in, object_, &physical, problem);
     if (physical) return physicalRead;
+    bool carry = false;
+    const bool carryRead = ReadCarryObjectLine(keyword, in, object_, &carry, problem);
+    if (carry) return carryRead;
     bool cloth = false;
     const bool clothRead = ReadClothObjectLine(keyword, in, &cloth_, &cloth, problem);
     if (cloth) return clothRead;

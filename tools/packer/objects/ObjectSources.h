@@ -54,7 +54,8 @@
 // capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's; the cloth statements
 // (cloth-sheet, cloth-params, cloth-configuration, cloth-distances) ClothObjectSources.h's;
 // the weapon, item and inventory statements (weapon*, item*, inventory*) GameplayObjectSources.h's;
-// the interact and loot statements (interact-profile, loot-entry, loot-fallback) InteractObjectSources.h's.
+// the interact and loot statements (interact-profile, loot-entry, loot-fallback) InteractObjectSources.h's;
+// the carried-object statements (gear, portable) CarryObjectSources.h's.
 // "#" starts a comment.
 
 #include <string>

@@ -39,7 +39,34 @@ struct RopeBend {
   Vector3 normal = {};                 ///< the corner's normal when last found
 };
 
+class PhysicsShape;
+
+/// A wrap node of a grapple rope: a point the rope bends around, with its body, joint and
+/// shape; a node is in the rope's used list (from the anchor outward) or its free list.
+struct RopeNode {
+  /// Bit of flags: the rope no longer touches the node (set by the wrap maintenance).
+  static constexpr uint32_t kReleased = 0x2;
+  static constexpr uint32_t kDataWords = 10;
+
+  uint32_t flags = 0;
+  uint32_t count = 0;
+  PhysicsBody* body = nullptr;
+  PhysicsJoint* joint = nullptr;
+  PhysicsShape* shape = nullptr;
+  uint32_t data[kDataWords] = {};
+  InstanceHandle wrapped = {0, 0};  ///< the instance the node sits on; {0, 0}: the world
+  Vector3 point = {};               ///< the wrap point
+  RopeNode* previous = nullptr;
+  RopeNode* next = nullptr;
+};
+
 struct GrappleRope {
+  /// Bits of flags: the hook holds; the rope was let go.
+  static constexpr uint32_t kHooked = 0x1;
+  static constexpr uint32_t kReleased = 0x2;
+
+  uint32_t flags = 0;
+  InstanceHandle attached = {0, 0};  ///< the instance the rope pulls, {0, 0} for none
   InstanceHandle shot = {0, 0};    ///< the rope's projectile
   InstanceHandle holder = {0, 0};  ///< the character holding the rope
   /// Shape owner and joint user of the anchor and bends (names the holder) and of the planar
@@ -59,6 +86,31 @@ struct GrappleRope {
   Vector3 start = {};                 ///< the rope's first point beyond the holder
   float swingAngle = 0.0f;
   float swingSpeed = 0.0f;
+
+  // The player's end: the user body standing for the player, the rappel body it hangs from
+  // and the distance joint between them; the wrap nodes and the lengths.
+  PhysicsShape* userShape = nullptr;
+  PhysicsBody* userBody = nullptr;
+  PhysicsJoint* ropeJoint = nullptr;
+  PhysicsShape* rappelShape = nullptr;
+  PhysicsBody* rappelBody = nullptr;
+  PhysicsJoint* rappelJoint = nullptr;
+  Vector3 rappelLastPosition = {};  ///< where the rappel body was before its last move
+  float userHeading = 0.0f;
+  uint32_t reelStartTime = 0;   ///< game ms after which reeling shortens the rope
+  RopeNode* usedNodes = nullptr;
+  RopeNode* freeNodes = nullptr;
+  RopeNode* pool = nullptr;     ///< owned, poolCount nodes
+  uint32_t poolCount = 0;
+  float reelSpeed = 0.0f;       ///< units per 30 Hz frame
+  float totalLength = 0.0f;     ///< free length + wrapped length
+  float previousTotalLength = 0.0f;
+  float wrappedLength = 0.0f;
+  uint8_t reelInput[2] = {};    ///< rope up, rope down
+  Vector3 endPoint = {};        ///< the rope's end towards the holder
+  Vector3 lastStart = {};
+  Vector3 lastEnd = {};
+  InstanceHandle endInstance = {0, 0};  ///< the instance at the rope's end; its linked instance holds it
 };
 
 /// Points the two owner records at the holder's and the shot's instances (null when gone).

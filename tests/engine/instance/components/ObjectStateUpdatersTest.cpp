@@ -95,6 +95,7 @@ class CountedSteps final : public PortableRules {
   void ReleaseCarrying(PortableComponent&) override {}
   void ReleaseObstacle(uint32_t) override {}
   const uint8_t* RigidBodyPhysicalDefinition(Instance&) override { return nullptr; }
+  uintptr_t HandleMessage(Instance&, const StateMessage& message) override { return message.id; }
   int steps = 0;
 
  private:

@@ -1,0 +1,71 @@
+#include "engine/instance/Instance.h"
+#include "game/components/families/gear/GearItemState.h"
+#include "game/components/families/gear/GearKinds.h"
+#include "game/components/families/gear/GearMessages.h"
+#include "game/components/neighbours/CarryNeighbour.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileLife.h"
+#include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/physics/families/thrown/CarriedItemParts.h"
+
+namespace zyn {
+
+namespace {
+
+// The kind whose items are thrown objects.
+constexpr uint32_t kThrownGearKind = kGearStickyBomb;
+
+// The distance limits of the throw, by whether the holder aims.
+void LimitTarget(const Instance& item, const GearItemState& state, WeaponShotParams& request) {
+  if (request.aimPointSet == 0 || GetInstance(request.target) == nullptr) return;
+  const bool aims = state.holder != nullptr &&
+                    (GetCarryNeighbour().PlayerFlags(*state.holder) & CarryNeighbour::kAimingFlag) != 0;
+  const float* limits = aims ? state.record.aimThrowDistance : state.record.throwDistance;
+  Vector3 offset = request.aimPoint;
+  offset.SubAssign(item.position);
+  const float squared = offset.LengthSquared();
+  if (squared < limits[0] * limits[0] || squared > limits[1] * limits[1]) request.target = {0, 0};
+}
+
+Vector3 StraightLaunch(const Vector3& from, const Vector3& to, float speed) {
+  Vector3 direction = to;
+  direction.SubAssign(from);
+  const float length = direction.Length();
+  if (!(length > 0.0f)) return Vector3{};
+  direction.MulAssign(speed / length);
+  return direction;
+}
+
+}  // namespace
+
+Instance* GearItem::Throw(Instance& instance, WeaponShotParams* request) {
+  GearItemState* state = FindGearItemState(&instance);
+  if (state == nullptr || state->kind != kThrownGearKind || !state->hasRecord || request == nullptr) return nullptr;
+  const bool underWater = IsBelowOwnersWaterLevel(instance);
+  request->value1 = state->record.throwValues[0];
+  request->value2 = state->record.throwValues[1];
+  Instance::SendMessage(&instance, kGearMsgSwitchOff, nullptr);
+  Instance::SendMessage(&instance, kGearMsgHide, nullptr);
+  LimitTarget(instance, *state, *request);
+
+  Instance* thrown = GetWeaponFireNeighbour().SpawnAtMount(instance, state->record.thrownObject);
+  if (thrown == nullptr) return nullptr;
+  state->thrown = thrown->handle;
+  if (ProjectileComponent* projectile = FindProjectileComponent(thrown)) {
+    projectile->flags = underWater ? projectile->flags | ProjectileComponent::kStartedUnderWater
+                                   : projectile->flags & ~ProjectileComponent::kStartedUnderWater;
+    ProjectileShot shot;
+    shot.shooter = request->shooter;
+    shot.weapon = instance.handle;
+    shot.target = request->target;
+    shot.hasAimPoint = request->aimPointSet != 0;
+    shot.aimPoint = request->aimPoint;
+    LaunchProjectile(*projectile, shot, StraightLaunch(thrown->position, request->aimPoint, request->launchSpeed),
+                     nullptr);
+  }
+  return thrown;
+}
+
+}  // namespace zyn

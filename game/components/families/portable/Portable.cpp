@@ -1,0 +1,328 @@
+#include "game/components/families/portable/Portable.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/inventory/InventoryGrants.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/collision/CollisionWorld.h"
+#include "engine/collision/rays/RayHit.h"
+#include "game/components/families/FamilyMessages.h"
+#include "game/components/families/HolderMessage.h"
+#include "game/components/families/gear/GearFamily.h"
+#include "game/components/families/portable/PortableCarry.h"
+#include "game/components/neighbours/CarryNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/RigidbodyComponentArray.h"
+
+namespace zyn {
+
+namespace portable_state {
+
+constexpr uint32_t kPortableMsgEnable = 0x0EA4807A;
+constexpr uint32_t kPortableMsgDisable = 0x1243E3A8;
+constexpr uint32_t kPortableMsgControlInit = 0xC7E25560;
+constexpr uint32_t kPortableMsgWakeUp = 0xB4177285;
+constexpr uint32_t kPortableMsgExternalForces = 0xEC230967;
+constexpr uint32_t kPortableMsgSetEngagement = 0x4DD64F65;
+constexpr uint32_t kPortableMsgSaveData = 0x8DBA43B4;
+
+constexpr uint32_t kPortableQueryKind = 2;
+constexpr uintptr_t kPortableKindAnswer = 0x10000;
+constexpr uint32_t kPortableQuerySnapshot = 23;
+constexpr uint32_t kPortableQueryEnabled = 24;
+constexpr uint32_t kPortableQueryDisabled = 25;
+constexpr uint32_t kPortableQueryPickup = 86;
+constexpr uint32_t kPortableQueryHasModifiable = 238;
+constexpr uint32_t kPortableQueryFirstList = 239;
+constexpr uint32_t kPortableQuerySecondList = 240;
+
+constexpr uint32_t kPortableFamilyId = 50;
+constexpr float kDropImpulse = 300.0f;
+constexpr float kChestShare = 0.7f;
+constexpr float kNonPlayerRaise = 50.0f;
+constexpr uint32_t kLineOfSightMask = 0xc7a41b83;
+
+PhysicsBody* StateBodyOf(const Instance* instance) {
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(instance);
+  return rigid != nullptr ? rigid->body : nullptr;
+}
+
+void SetMeshHidden(Instance& instance, bool hidden) {
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) {
+    if (hidden) {
+      drawable->Hide();
+    } else {
+      drawable->Show();
+    }
+  }
+  if (ObjectComponent* object = GetObjectComponent(&instance)) object->SetDisabled(hidden);
+}
+
+void AttachToCarrier(Instance& portable, Portable& state, Instance& carrier, int16_t bone, bool withSegments) {
+  HierarchyComponent* hierarchy = HierarchyComponent::Of(&portable);
+  if (hierarchy != nullptr && portable.parent != nullptr) hierarchy->Detach();
+  state.carrier = carrier.handle;
+  if (hierarchy == nullptr) return;
+  const bool ownSegment = state.hasRecord && (state.record.gripSegment & 0x8000) == 0;
+  if (withSegments) {
+    hierarchy->AttachTo(&carrier, kSegmentBone, bone, kSegmentModel, ownSegment ? state.record.gripSegment : kNoSegment);
+  } else {
+    hierarchy->AttachTo(&carrier, kSegmentBone, kNoSegment, kSegmentBone, kNoSegment);
+  }
+}
+
+void DetachFromCarrier(Instance& portable, Portable& state) {
+  state.carrier = {0, 0};
+  HierarchyComponent* hierarchy = HierarchyComponent::Of(&portable);
+  if (hierarchy != nullptr && portable.parent != nullptr) hierarchy->Detach();
+}
+
+// The carrier's hand velocity: its motion this frame over the frame time, none while paused.
+Vector3 HandVelocity(const Instance& carrier) {
+  const float frameTime = GetShellNeighbour().FrameTime();
+  if (!(frameTime > 0.0f)) return Vector3{};
+  Vector3 velocity = carrier.position;
+  velocity.SubAssign(carrier.previousPosition);
+  velocity.MulAssign(1.0f / frameTime);
+  return velocity;
+}
+
+Vector3 Facing(const Instance& instance) { return RotateVectorAboutZ(Vector3{0.0f, -1.0f, 0.0f, 0.0f}, instance.rotation.z); }
+
+void Drop(Instance& portable, Portable& state, uintptr_t argument) {
+  Instance* carrier = GetInstance(state.carrier);
+  PhysicsBody* body = StateBodyOf(&portable);
+  if (body != nullptr) body->Wake();
+  if (carrier != nullptr && body != nullptr) {
+    body->SetLinearVelocity(HandVelocity(*carrier));
+    if (argument == 0) {
+      Vector3 impulse = Facing(*carrier);
+      impulse.MulAssign(kDropImpulse);
+      body->ApplyImpulse(impulse);
+    }
+  }
+  DetachFromCarrier(portable, state);
+  SetPortablePhysicsMode(portable, kPortableFree);
+  state.carryState &= ~Portable::kCarried;
+}
+
+void Throw(Instance& portable, Portable& state) {
+  Instance* thrower = GetInstance(state.carrier);
+  if (thrower == nullptr) return;  // only a live carrier throws
+  const Vector3 velocity = ComputeThrowVelocity(portable, *thrower);
+  DetachFromCarrier(portable, state);
+  SetPortablePhysicsMode(portable, kPortableFree);
+  if (PhysicsBody* body = StateBodyOf(&portable)) {
+    if (body->IsAsleep()) body->Wake();
+    body->SetLinearVelocity(velocity);
+  }
+  state.carryState &= ~Portable::kCarried;
+  state.rePickupTime = GetShellNeighbour().GameClockMs() + kPortableReuseDelayMs;
+  if ((thrower->flags & Instance::kPlayerFlag) != 0) GetCarryNeighbour().ClearCarriedObject(*thrower);
+}
+
+void Store(Instance& portable, Portable& state) {
+  if ((state.carryState & Portable::kStowed) != 0) return;
+  Instance* carrier = GetInstance(state.carrier);
+  DetachFromCarrier(portable, state);
+  SetPortablePhysicsMode(portable, kPortableStowed);
+  state.carryState = (state.carryState & ~Portable::kCarried) | Portable::kStowed;
+  SetMeshHidden(portable, true);
+  if (carrier != nullptr) AttachToCarrier(portable, state, *carrier, kNoSegment, false);
+}
+
+void Retrieve(Instance& portable, Portable& state) {
+  if ((state.carryState & Portable::kStowed) == 0) return;
+  if (Instance* carrier = GetInstance(state.carrier)) AttachToCarrier(portable, state, *carrier, state.carryBone, true);
+  SetPortablePhysicsMode(portable, kPortableHeld);
+  state.carryState = (state.carryState & ~Portable::kStowed) | Portable::kRetrieved;
+  SetMeshHidden(portable, false);
+}
+
+void Pickup(Instance& portable, Portable& state, const HolderMessage* message) {
+  if (message == nullptr || message->holder == nullptr) return;
+  state.carryBone = message->bone;
+  AttachToCarrier(portable, state, *message->holder, state.carryBone, true);
+  SetPortablePhysicsMode(portable, kPortableHeld);
+  state.carryState |= Portable::kCarried;
+}
+
+/// The external forces message: {point, impulse, force, torque}.
+struct PortableExternalForces {
+  Vector3 point;
+  Vector3 impulse;
+  Vector3 force;
+  Vector3 torque;
+};
+
+void ApplyExternalForces(Instance& portable, const PortableExternalForces* forces) {
+  PhysicsBody* body = StateBodyOf(&portable);
+  if (forces == nullptr || body == nullptr) return;
+  const Vector3 point = forces->point.IsNearZero() ? body->position : forces->point;
+  if (!forces->impulse.IsNearZero()) body->ApplyImpulseAtPoint(forces->impulse, point);
+  if (!forces->force.IsNearZero()) body->AddForceAtPoint(forces->force, point);
+  if (!forces->torque.IsNearZero()) body->AddTorque(forces->torque);
+}
+
+}  // namespace portable_state
+
+using namespace portable_state;
+
+Portable* FindPortable(const Instance* instance) {
+  if (instance == nullptr || instance->userData == nullptr) return nullptr;
+  return dynamic_cast<Portable*>(instance->userData->head);
+}
+
+Vector3 ComputeThrowVelocity(Instance& portable, Instance& thrower) {
+  const Portable* state = FindPortable(&portable);
+  if (state == nullptr || !state->hasRecord) return Vector3{};
+  CarryNeighbour& carry = GetCarryNeighbour();
+  const bool player = (thrower.flags & Instance::kPlayerFlag) != 0;
+  const bool aims = player && (carry.PlayerFlags(thrower) & CarryNeighbour::kAimingFlag) != 0;
+  const float* set = state->record.throwSets[aims ? PortableRecord::kAimingSet : 0];
+  const float range = set[0], lead = set[1], nearSpeed = set[2], farSpeed = set[3];
+
+  Vector3 chest = thrower.position;
+  chest.z += player ? kChestShare * carry.BodyHeight(thrower) : kNonPlayerRaise;
+  Vector3 end = chest;
+  Vector3 aimPoint;
+  if (aims && carry.AimPoint(thrower, aimPoint)) {
+    end = aimPoint;
+  } else {
+    Vector3 ahead = Facing(thrower);
+    ahead.MulAssign(lead);
+    end += ahead;
+  }
+  RayHit hit;
+  Vector3 target = end;
+  if (GetCollisionWorld().RayCast(kLineOfSightMask, chest, end, &hit, &thrower, nullptr)) target = hit.point;
+
+  Vector3 horizontal = target;
+  horizontal.SubAssign(chest);
+  const float speed = horizontal.LengthXY() < range ? nearSpeed : farSpeed;
+  Vector3 direction = target;
+  direction.SubAssign(portable.position);
+  const float length = direction.Length();
+  if (!(length > 0.0f)) return Vector3{};
+  direction.MulAssign(speed / length);
+  return direction;
+}
+
+uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message) {
+  Portable* state = FindPortable(instance);
+  if (instance == nullptr || state == nullptr) return 0;
+  Instance& portable = *instance;
+  switch (message.id) {
+    case kPortableMsgEnable:
+    case kPortableMsgDisable:
+      state->stateFlags = message.id == kPortableMsgDisable ? state->stateFlags | FamilyState::kDisabled
+                                                    : state->stateFlags & ~FamilyState::kDisabled;
+      if (ObjectComponent* object = GetObjectComponent(&portable)) object->SetDisabled(message.id == kPortableMsgDisable);
+      return 0;
+    case kObjectPickupId:
+      Pickup(portable, *state, reinterpret_cast<const HolderMessage*>(message.argument));
+      return 0;
+    case kObjectDropId:
+      Drop(portable, *state, message.argument);
+      return 0;
+    case kObjectStoreId:
+      Store(portable, *state);
+      return 0;
+    case kObjectRetrieveId:
+      Retrieve(portable, *state);
+      return 0;
+    case kObjectThrowId:
+      Throw(portable, *state);
+      return 0;
+    case kPortableMsgControlInit:
+      return 0;
+    case kPortableMsgWakeUp:
+      if (PhysicsBody* body = StateBodyOf(&portable)) {
+        if (message.argument != 0) {
+          body->Wake();
+        } else {
+          body->Sleep();
+        }
+      }
+      return 0;
+    case kPortableMsgExternalForces:
+      ApplyExternalForces(portable, reinterpret_cast<const PortableExternalForces*>(message.argument));
+      return 0;
+    case kPortableMsgSetEngagement:
+      state->engagement = message.argument;
+      return 0;
+    default:
+      return HandleStandardMessage(portable, message);
+  }
+}
+
+uintptr_t PortableQuery(Instance* instance, uint32_t queryId) {
+  Portable* state = FindPortable(instance);
+  if (state == nullptr) return ObjectFamilyBaseQuery(instance, queryId);
+  switch (queryId) {
+    case kPortableQueryKind:
+      return kPortableKindAnswer;
+    case kPortableQueryEnabled:
+      return (state->stateFlags & FamilyState::kDisabled) == 0 ? 1 : 0;
+    case kPortableQueryDisabled:
+      return (state->stateFlags & FamilyState::kDisabled) != 0 ? 1 : 0;
+    case kPortableQueryPickup:
+      return GetShellNeighbour().GameClockMs() >= state->rePickupTime ? state->engagement : 0;
+    case kFlammableQueryBurning:
+    case kFlammableQueryBurnt:
+      return 0;
+    case kPortableQueryHasModifiable:
+      return instance->modifiable != nullptr ? 1 : 0;
+    case kPortableQueryFirstList:
+    case kPortableQuerySecondList:
+      return 0;
+    default:
+      return ObjectFamilyBaseQuery(instance, queryId);
+  }
+}
+
+void RegisterPortableQuery() {
+  const ObjectFamilyHandlers* current = FindObjectFamily(kPortableFamilyId);
+  ObjectFamilyHandlers portable = current != nullptr ? *current : ObjectFamilyHandlers{};
+  portable.query = &PortableQuery;
+  RegisterObjectFamily(kPortableFamilyId, portable);
+}
+
+Instance* GiveCarriedObject(Instance& owner, Instance& holder, uint32_t mode) {
+  InstanceHandle& carried = RememberedHealthBag();
+  if (Instance* live = GetInstance(carried)) {
+    if (mode == 1) return live;
+    Instance::SendMessage(live, kObjectDropId, nullptr);
+    return nullptr;
+  }
+  if (mode == 0) return nullptr;
+  // The owner's object record names the object handed out.
+  PortableRecord record;
+  const char* why = nullptr;
+  const ObjectData* ownerData = owner.objectData;
+  if (ownerData == nullptr || ownerData->familyRecord == nullptr ||
+      !ReadPortableRecord(std::span(static_cast<const std::byte*>(ownerData->familyRecord), ownerData->familyRecordSize),
+                          &record, &why))
+    return nullptr;
+  InventoryGrantObjects& objects = GetInventoryGrantObjects();
+  const ObjectData* object = objects.LoadedObject(record.carriedObject);
+  Instance* born = object != nullptr ? objects.BirthAttached(holder, *object) : nullptr;
+  carried = born != nullptr ? born->handle : InstanceHandle{0, 0};
+  if (born != nullptr) {
+    HolderMessage pickup;
+    pickup.holder = &holder;
+    Instance::SendMessage(born, kObjectPickupId, &pickup);
+  }
+  return born;
+}
+
+}  // namespace zyn

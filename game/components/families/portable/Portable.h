@@ -1,0 +1,92 @@
+#pragma once
+// The state of a portable object of family 50 (its first user-data record): who carries it
+// and how (carried, stowed, held by another character), its grip, its chosen engagement
+// property and the time before which a thrown object may not be picked up again; with the
+// family's message handler and query routine, its throw velocity and the one carried object
+// a player's owner hands out.
+//
+//   GetOrCreateUserDataComponent(*crate).Push(new zyn::Portable());
+//   zyn::SetStateHandler(*crate, &zyn::PortableMessageHandler, 0);
+//   zyn::Instance::SendMessage(crate, zyn::kObjectThrowId, nullptr);   // the carrier throws it
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/math/Vector.h"
+#include "game/physics/FamilyState.h"
+
+namespace zyn {
+
+class Instance;
+
+/// The message ids the portable handler reads.
+inline constexpr uint32_t kObjectPickupId = 0x2B0BCDCC;
+inline constexpr uint32_t kObjectDropId = 0x293EC205;
+inline constexpr uint32_t kObjectStoreId = 0x8524CB1C;
+inline constexpr uint32_t kObjectRetrieveId = 0x9865B885;
+inline constexpr uint32_t kObjectThrowId = 0x85782F0C;
+/// The flammable queries and message a portable forwards to its flammable part; the burning
+/// of portables is not built yet, so they answer 0 and do nothing.
+inline constexpr uint32_t kFlammableQueryBurning = 179;
+inline constexpr uint32_t kFlammableQueryBurnt = 180;
+
+/// The family-50 words of the object's tagged record this state reads.
+struct PortableRecord {
+  static constexpr size_t kGripSegment = 40;     ///< int16: bit 15 set, no own segment
+  static constexpr size_t kAttachMode = 44;      ///< u32: 2 keeps the grip
+  static constexpr size_t kMass = 48;            ///< float
+  static constexpr size_t kThrowSets = 52;       ///< 2 x {range, lead, near speed, far speed}
+  static constexpr size_t kCarriedObject = 84;   ///< u32: the object a player's owner hands out
+  static constexpr size_t kSize = 88;
+  static constexpr uint32_t kAimingSet = 1;
+
+  int16_t gripSegment = -1;
+  uint32_t attachMode = 0;
+  float mass = 0.0f;
+  float throwSets[2][4] = {};
+  uint32_t carriedObject = 0;
+};
+
+/// Reads the family-50 words of a tagged record; false with a reason when it is too short or
+/// untagged, or a throw value is not a number.
+bool ReadPortableRecord(std::span<const std::byte> record, PortableRecord* out, const char** why);
+
+class Portable final : public FamilyState {
+ public:
+  /// Carry states.
+  static constexpr uint32_t kCarried = 0x1;
+  static constexpr uint32_t kStowed = 0x2;
+  static constexpr uint32_t kHeldByOther = 0x4;
+  static constexpr uint32_t kRetrieved = 0x10;
+  static constexpr uint32_t kInitialFlags = 0x4000000;
+
+  Portable() { stateFlags = kInitialFlags; }
+
+  uint32_t carryState = 0;
+  InstanceHandle carrier = {0, 0};
+  int16_t carryBone = -1;
+  uintptr_t engagement = 0;       ///< the chosen engagement property
+  uint32_t rePickupTime = 0;      ///< game ms before which query 86 answers nothing
+  bool hasRecord = false;
+  PortableRecord record = {};
+};
+
+/// The instance's portable state, or null.
+Portable* FindPortable(const Instance* instance);
+
+/// The family-50 message handler (the instance's state handler).
+uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message);
+/// The family-50 query routine.
+uintptr_t PortableQuery(Instance* instance, uint32_t queryId);
+/// The launch velocity of a throw of the portable by the thrower.
+Vector3 ComputeThrowVelocity(Instance& portable, Instance& thrower);
+/// Binds PortableQuery as family 50's query routine (the family's other routines stay).
+void RegisterPortableQuery();
+
+/// The one carried object: mode 1 returns the live one; another mode drops a live one; with
+/// none, mode 0 returns none and other modes give the holder a new one of the owner's object.
+Instance* GiveCarriedObject(Instance& owner, Instance& holder, uint32_t mode);
+
+}  // namespace zyn

@@ -1,0 +1,166 @@
+// Family 35: the gear kinds table, the family's init and teardown, its per-frame routine and
+// its item query.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <span>
+
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "tests/game/components/families/gear/GearFixtures.h"
+
+namespace gear_family_test {
+
+using test::GearScene;
+using test::Holder;
+using namespace zyn;
+
+// Records on the instance's user-data list: an init that ran twice would have pushed two.
+uint32_t UserRecordCount(const Instance& instance) {
+  uint32_t count = 0;
+  for (const InstanceUserData* record = instance.userData->head; record != nullptr; record = record->next) ++count;
+  return count;
+}
+
+TEST(GearKinds, EveryKindOutsideTheTableTakesTheUnknownRow) {
+  for (const uint32_t kind : {23u, 24u, 1000u, 0xFFFFFFFFu}) EXPECT_STREQ(GearKindOf(kind).name, "Unknown") << kind;
+  EXPECT_STREQ(GearKindOf(kGearHealthpack).name, "Healthpack");
+  EXPECT_STREQ(GearKindOf(22).name, "Powderpack");
+}
+
+TEST(GearKinds, ARowNamingTheFamilysOwnRoutineHasNoneOfItsOwn) {
+  const GearKindRow& beartrap = GearKindOf(kGearBeartrap);
+  EXPECT_EQ(beartrap.init, &GearFamily::Init);
+  EXPECT_EQ(OwnInit(beartrap), nullptr);
+  EXPECT_EQ(OwnProcess(beartrap), nullptr);
+  EXPECT_NE(OwnQuery(beartrap), nullptr);
+  const GearKindRow& plain = GearKindOf(9);
+  EXPECT_EQ(OwnProcess(plain), nullptr);
+  EXPECT_EQ(OwnQuery(plain), nullptr);
+  EXPECT_EQ(MessageRoutine(GearKindOf(kGearHealthpack)), &HealthpackGear::HandleMessage);
+  EXPECT_EQ(MessageRoutine(GearKindOf(kGearGrapple)), &GearItem::DefaultMessage);
+}
+
+TEST(GearRecordReader, RefusesShortAndUntaggedRecords) {
+  zyn::GearRecord gear = GearScene::Record(kGearTorch);
+  std::vector<uint8_t> bytes = packer::GearItemRecord(gear);
+  zyn::GearRecord read;
+  const char* why = nullptr;
+  ASSERT_TRUE(ReadGearRecord(std::as_bytes(std::span(bytes)), &read, &why));
+  EXPECT_EQ(read.kind, kGearTorch);
+  EXPECT_EQ(read.animSet.use.animation, 3);
+  EXPECT_FALSE(ReadGearRecord(std::as_bytes(std::span(bytes).first(GearRecordLayout::kSize - 1)), &read, &why));
+  bytes[4] = 0;  // the tag's low byte
+  EXPECT_FALSE(ReadGearRecord(std::as_bytes(std::span(bytes)), &read, &why));
+}
+
+TEST(GearFamilyInit, BirthBuildsTheStateAndInstallsTheDispatcher) {
+  GearScene scene;
+  Instance& item = scene.BornItem(GearScene::Record(9));
+  GearItemState& state = GearScene::State(item);
+  EXPECT_EQ(state.stateFlags & ~FamilyState::kAnimationFinished, GearItemState::kInitialFlags);
+  EXPECT_EQ(item.userData->head->stateHandler, &GearItem::DispatchMessage);
+  EXPECT_NE(GetObjectComponent(&item)->stateFlags & 0x8000u, 0u);
+  EXPECT_EQ(state.secondReal, 1.0f);
+  EXPECT_EQ(state.detached, 1);
+  // The detached entry plays first when it names an animation.
+  EXPECT_EQ(state.animation.animation, 2);
+  EXPECT_EQ(scene.family.player.log.back(), "mode 2 on 0");
+}
+
+TEST(GearFamilyInit, AnItemWithNoAnimationKeepsThePairOfTheLoopedStart) {
+  GearScene scene;
+  zyn::GearRecord gear = GearScene::Record(9);
+  gear.animSet.idle.animation = GearAnimEntry::kNone;
+  gear.animSet.detached.animation = GearAnimEntry::kNone;
+  Instance& item = scene.BornItem(gear);
+  EXPECT_EQ(GearScene::State(item).animation.animation, GearAnimEntry::kNone);
+  EXPECT_EQ(scene.family.player.log.back(), "mode 1 on 0");
+}
+
+TEST(GearFamilyInit, CountsAndKindRecordsAreForThePlayersItemsOnly) {
+  struct Case {
+    const char* what;
+    Holder holder;
+    int16_t fixed, easy, middle, hard, limit;
+    int32_t difficulty;
+    int16_t count;
+  };
+  const Case cases[] = {
+      {"fixed count whatever the difficulty", Holder::kPlayer, 5, 1, 2, 3, 9, DamageServices::kHard, 5},
+      {"easy count limited", Holder::kPlayer, -1, 12, 2, 3, 8, DamageServices::kEasy, 8},
+      {"hard count", Holder::kPlayer, -1, 12, 2, 3, 8, DamageServices::kHard, 3},
+      {"any other difficulty takes the middle count", Holder::kPlayer, -1, 12, 2, 3, 8, 7, 2},
+      {"an NPC's item keeps count 0", Holder::kNpc, 5, 1, 2, 3, 9, DamageServices::kNormal, 0},
+      {"a free item keeps count 0", Holder::kNone, 5, 1, 2, 3, 9, DamageServices::kNormal, 0},
+  };
+  for (const Case& c : cases) {
+    GearScene scene;
+    scene.damage.difficulty = c.difficulty;
+    zyn::GearRecord gear = GearScene::Record(kGearPersonalLight);
+    gear.fixedCount = c.fixed;
+    gear.countDifficulty0 = c.easy;
+    gear.countDifficulty1 = c.middle;
+    gear.countDifficulty2 = c.hard;
+    gear.countLimit = c.limit;
+    Instance& item = scene.BornItem(gear, c.holder);
+    EXPECT_EQ(GearScene::State(item).count, c.count) << c.what;
+    EXPECT_EQ(GearScene::State(item).kindExtra != nullptr, c.holder == Holder::kPlayer) << c.what;
+  }
+}
+
+TEST(GearFamilyInit, ABeartrapNamingTheFamilyInitDoesNotCallItselfAtBirthOrTeardown) {
+  GearScene scene;
+  Instance& trap = scene.BornItem(GearScene::Record(kGearBeartrap), Holder::kPlayer);
+  ASSERT_EQ(UserRecordCount(trap), 1u);
+  GetObjectComponent(&trap)->stateFlags |= ObjectComponent::kBeingRemoved;
+  GearFamily::Init(&trap, nullptr);
+  EXPECT_EQ(UserRecordCount(trap), 1u);
+}
+
+TEST(GearFamilyInit, TeardownFreesThePlayersKindRecord) {
+  GearScene scene;
+  Instance& light = scene.BornItem(GearScene::Record(kGearPersonalLight), Holder::kPlayer);
+  ASSERT_NE(GearScene::State(light).kindExtra, nullptr);
+  GetObjectComponent(&light)->stateFlags |= ObjectComponent::kBeingRemoved;
+  GearFamily::Init(&light, nullptr);
+  EXPECT_EQ(GearScene::State(light).kindExtra, nullptr);
+}
+
+TEST(GearFamilyProcess, CountsTheCooldownDownToZeroAndSendsTheStepMessage) {
+  GearScene scene;
+  Instance& item = scene.BornItem(GearScene::Record(9));
+  GearScene::State(item).cooldown = 1.5f;
+  GearFamily::Process(&item, nullptr);
+  EXPECT_FLOAT_EQ(GearScene::State(item).cooldown, 0.5f);
+  GearFamily::Process(&item, nullptr);
+  EXPECT_EQ(GearScene::State(item).cooldown, 0.0f);
+}
+
+TEST(GearFamilyProcess, ThePickupCountdownNeverGoesBelowZero) {
+  GearScene scene;
+  GearPickupCountdown() = 0;
+  Instance& item = scene.BornItem(GearScene::Record(9), Holder::kPlayer);
+  GearFamily::Process(&item, nullptr);
+  EXPECT_EQ(GearPickupCountdown(), 0);
+  GearPickupCountdown() = 100;
+}
+
+TEST(GearItemQuery, AnswersFromTheItemsState) {
+  GearScene scene;
+  zyn::GearRecord gear = GearScene::Record(9);
+  gear.itemFlags = GearRecord::kAnswersQuery330;
+  Instance& item = scene.BornItem(gear, Holder::kPlayer);
+  GearItemState& state = GearScene::State(item);
+  state.secondReal = 0.456f;
+  EXPECT_EQ(Instance::Query(&item, 88), 3u);
+  EXPECT_EQ(Instance::Query(&item, 330), 45u);
+  EXPECT_EQ(Instance::Query(&item, 327), 1u);
+  state.cooldown = 2.0f;
+  EXPECT_EQ(Instance::Query(&item, 327), 0u);
+  const auto* snapshot = reinterpret_cast<const GearQuerySnapshot*>(Instance::Query(&item, 23));
+  EXPECT_EQ(snapshot->count, 3);
+  const auto* set = reinterpret_cast<const GearAnimSet*>(Instance::Query(&item, 50));
+  EXPECT_EQ(set->use.animation, 3);
+}
+
+}  // namespace gear_family_test

@@ -1,0 +1,269 @@
+// Portable objects: drop, throw and slide out of the holder's hands, the frame (collision
+// window, position pushes), the messages, the family-50 state's drop, stow and throw, and the
+// throw preview.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/families/portable/Portable.h"
+#include "game/components/families/portable/PortableCarry.h"
+#include "game/components/families/portable/PortablePreview.h"
+#include "game/components/neighbours/DrawingNeighbour.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "tests/game/components/families/gear/GearFixtures.h"
+
+namespace portable_carry_test {
+
+using namespace zyn;
+
+PortableData CrateData() {
+  PortableData data = {};
+  data.size = sizeof data;
+  data.dropAllowed = 1;
+  data.takeAllowed = 1;
+  data.velocityInheritance = 1.0f;
+  data.collisionWindow = 0.5f;
+  data.throwSpinScale = 1.0f;
+  return data;
+}
+
+// A holder and a crate with a portable component and a body, the crate in the holder's hands.
+struct CrateScene {
+  CrateScene() {
+    ConstructRigidbodyComponentArray();
+    holder.flags |= Instance::kPlayerFlag;
+    portable = CreatePortableComponent(crate, nullptr);
+    portable->hasData = true;
+    portable->data = CrateData();
+    portable->holder = holder.handle;
+    portable->stateFlags = PortableComponent::kHeld;
+    CreateRigidbodyComponent(crate, nullptr)->body = &body;
+    body.linearVelocity = {};
+    body.mass = 1.0f;
+  }
+  ~CrateScene() {
+    RemovePortableComponent(crate);
+    ConstructRigidbodyComponentArray();
+  }
+
+  ::test::GearScene scene;
+  Instance& holder = scene.family.world.Add(1);
+  Instance& crate = scene.family.world.Add(2);
+  PortableComponent* portable = nullptr;
+  PhysicsBody body = {};
+};
+
+TEST(PortableRelease, TheDropTakesTheHoldersHandVelocityLimitedAndBoosted) {
+  struct Case {
+    const char* what;
+    float frameTime;
+    Vector3 expected;
+  };
+  const Case cases[] = {
+      {"a moving holder", 1.0f, {200.0f, 0.0f, 50.0f, 0.0f}},
+      {"a paused game: no velocity at all", 0.0f, {0.0f, 0.0f, 0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    CrateScene s;
+    s.scene.family.shell.frameTime = c.frameTime;
+    s.portable->data.velocityInheritance = 0.5f;
+    s.portable->data.maxHorizontalDropSpeed = 200.0f;
+    s.portable->data.upwardDropBoost = 50.0f;
+    s.holder.previousPosition = {0, 0, 0, 0};
+    s.holder.position = {600, 0, 0, 0};
+    ReleasePortable(*s.portable, false);
+    EXPECT_FLOAT_EQ(s.body.linearVelocity.x, c.expected.x) << c.what;
+    EXPECT_FLOAT_EQ(s.body.linearVelocity.y, c.expected.y) << c.what;
+    EXPECT_FLOAT_EQ(s.body.linearVelocity.z, c.expected.z) << c.what;
+    EXPECT_EQ(s.portable->stateFlags & PortableComponent::kHeld, 0u);
+    EXPECT_EQ(s.portable->previousHolder.uniqueId, s.holder.handle.uniqueId);
+    EXPECT_EQ(s.scene.carry.scriptReleases, 1);
+  }
+}
+
+TEST(PortableRelease, ADataThatForbidsDropsOnlyClearsThePendingRelease) {
+  CrateScene s;
+  s.portable->data.dropAllowed = 0;
+  s.portable->releasePending = 1;
+  ReleasePortable(*s.portable, false);
+  EXPECT_EQ(s.portable->releasePending, 0);
+  EXPECT_NE(s.portable->stateFlags & PortableComponent::kHeld, 0u);
+  EXPECT_EQ(s.portable->holder.uniqueId, s.holder.handle.uniqueId);
+}
+
+TEST(PortableThrow, OpensTheCollisionWindowUntilTheDataSaysAndDelaysThePickup) {
+  CrateScene s;
+  s.scene.family.shell.nowMs = 5000;
+  ThrowPortable(*s.portable, {1, 2, 3, 0}, {}, {10, 0, 0, 0});
+  EXPECT_EQ(s.portable->reuseTime, 6500u);
+  EXPECT_FLOAT_EQ(s.body.linearVelocity.x, 10.0f);
+  EXPECT_FLOAT_EQ(s.crate.position.z, 3.0f);
+  EXPECT_EQ(s.scene.carry.throwTime, 0.0f) << "the player's throw time is cleared";
+  EXPECT_NE(s.portable->stateFlags & PortableComponent::kCollisionWindow, 0u);
+  // dt = 1/30 s a frame: the 0.5 s window closes on the 15th frame.
+  for (int frame = 1; frame <= 14; ++frame) UpdatePortable(*s.portable);
+  EXPECT_NE(s.portable->stateFlags & PortableComponent::kCollisionWindow, 0u);
+  UpdatePortable(*s.portable);
+  EXPECT_EQ(s.portable->stateFlags & PortableComponent::kCollisionWindow, 0u);
+}
+
+TEST(PortableThrow, ANonFiniteVelocityKeepsTheBodysVelocity) {
+  CrateScene s;
+  s.body.linearVelocity = {1, 1, 1, 0};
+  ThrowPortable(*s.portable, {}, {}, {std::nanf(""), 0, 0, 0});
+  EXPECT_FLOAT_EQ(s.body.linearVelocity.x, 1.0f);
+}
+
+TEST(PortableSlide, OnlyADownwardLineWithALengthStartsASlide) {
+  struct Case {
+    const char* what;
+    Vector3 end;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"one unit higher", {100, 0, 1, 0}, false},
+      {"level", {100, 0, 0, 0}, false},
+      {"down", {100, 0, -50, 0}, true},
+  };
+  for (const Case& c : cases) {
+    CrateScene s;
+    s.portable->slideFactor = 1.0f;
+    EXPECT_EQ(StartPortableSlide(*s.portable, {0, 0, 0, 0}, c.end, 0), c.starts) << c.what;
+    EXPECT_EQ((s.portable->stateFlags & PortableComponent::kHeld) != 0, !c.starts) << c.what;
+    EXPECT_EQ((s.portable->stateFlags & PortableComponent::kSliding) != 0, c.starts) << c.what;
+  }
+}
+
+TEST(PortableSlide, TheSlideMovesDownTheLineAndEndsWithTheBodyAwake) {
+  CrateScene s;
+  s.portable->slideFactor = 1.0f;
+  ASSERT_TRUE(StartPortableSlide(*s.portable, {0, 0, 100, 0}, {100, 0, 0, 0}, 0));
+  s.scene.family.shell.nowMs = 200;
+  UpdatePortableSlide(*s.portable);
+  EXPECT_GT(s.crate.position.x, 0.0f);
+  EXPECT_LT(s.crate.position.z, 100.0f);
+  s.scene.family.shell.nowMs = 600000;
+  UpdatePortableSlide(*s.portable);
+  EXPECT_EQ(s.portable->stateFlags & PortableComponent::kSliding, 0u);
+}
+
+TEST(PortableUpdate, AHeldObjectPushesItsPositionEverySixteenthFrame) {
+  CrateScene s;
+  for (int frame = 0; frame < 32; ++frame) UpdatePortable(*s.portable);
+  EXPECT_EQ(s.scene.carry.pushes, 2);
+}
+
+TEST(PortableMessages, SelectionIdsAboveTheRangeNeverMatch) {
+  CrateScene s;
+  uint32_t list[6] = {10000, 0, 0, 7, 0, 0};  // two 12-byte entries
+  s.portable->selectionList = reinterpret_cast<const uint8_t*>(list);
+  s.portable->selectionCount = 2;
+  s.portable->selection = 0;
+  EXPECT_EQ(HandlePortableMessage(*s.portable, {0xDC045FA7, 10000}), 0u);
+  EXPECT_EQ(s.portable->selection, 0u);
+  HandlePortableMessage(*s.portable, {0xDC045FA7, 7});
+  EXPECT_EQ(s.portable->selection, reinterpret_cast<uintptr_t>(&list[3]));
+  EXPECT_NE(HandlePortableMessage(*s.portable, {0x12345678, 0}), 0u) << "an unknown message is not taken";
+}
+
+TEST(PortableMessages, ShortSavedDataIsIgnored) {
+  CrateScene s;
+  PortableSpawnRecord record = {};
+  record.stateFlags = 0x80;
+  record.selectionIndex = 5;  // outside the empty list: none
+  const PortableSavedData whole = {sizeof record, &record};
+  const PortableSavedData cut = {sizeof record - 1, &record};
+  HandlePortableMessage(*s.portable, {0x8DBA43B4, reinterpret_cast<uintptr_t>(&cut)});
+  EXPECT_EQ(s.portable->stateFlags, PortableComponent::kHeld);
+  HandlePortableMessage(*s.portable, {0x8DBA43B4, reinterpret_cast<uintptr_t>(&whole)});
+  EXPECT_EQ(s.portable->stateFlags, 0x80u);
+  EXPECT_EQ(s.portable->selection, 0u);
+}
+
+// The family-50 state: a crate carried by the player.
+struct CarriedCrate {
+  CarriedCrate() {
+    ConstructRigidbodyComponentArray();
+    carrier.flags |= Instance::kPlayerFlag;
+    carrier.rotation.z = 0.0f;  // facing (0, -1, 0)
+    state = new Portable();
+    GetOrCreateUserDataComponent(crate).Push(state);
+    state->carrier = carrier.handle;
+    state->carryState = Portable::kCarried;
+    CreateRigidbodyComponent(crate, nullptr)->body = &body;
+    body.mass = 1.0f;
+  }
+  ~CarriedCrate() { ConstructRigidbodyComponentArray(); }
+  uintptr_t Send(uint32_t id, uintptr_t argument = 0) { return PortableMessageHandler(&crate, {id, argument}); }
+
+  ::test::GearScene scene;
+  Instance& carrier = scene.family.world.Add(1);
+  Instance& crate = scene.family.world.Add(2);
+  Portable* state = nullptr;
+  PhysicsBody body = {};
+};
+
+TEST(PortableState, ADropWithoutArgumentAddsTheHeadingImpulse) {
+  for (const uintptr_t argument : {uintptr_t{0}, uintptr_t{1}}) {
+    CarriedCrate c;
+    c.body.inverseMass = 1.0f;
+    c.Send(kObjectDropId, argument);
+    EXPECT_EQ(c.state->carryState & Portable::kCarried, 0u);
+    EXPECT_EQ(c.body.linearVelocity.y != 0.0f, argument == 0) << argument;
+  }
+}
+
+TEST(PortableState, StowingTwiceAndUnstowingAFreeObjectDoNothing) {
+  CarriedCrate c;
+  c.Send(kObjectStoreId);
+  EXPECT_EQ(c.state->carryState, Portable::kStowed);
+  c.Send(kObjectStoreId);
+  EXPECT_EQ(c.state->carryState, Portable::kStowed);
+  c.Send(kObjectRetrieveId);
+  EXPECT_EQ(c.state->carryState, Portable::kRetrieved);
+  c.Send(kObjectRetrieveId);
+  EXPECT_EQ(c.state->carryState, Portable::kRetrieved);
+}
+
+TEST(PortableState, AThrownObjectAnswersThePickupQueryWithNothingFor1500Ms) {
+  CarriedCrate c;
+  c.state->engagement = 42;
+  c.scene.family.shell.nowMs = 1000;
+  c.Send(kObjectThrowId);
+  EXPECT_EQ(c.scene.carry.carriedCleared, 1);
+  EXPECT_EQ(PortableQuery(&c.crate, 86), 0u);
+  c.scene.family.shell.nowMs = 2499;
+  EXPECT_EQ(PortableQuery(&c.crate, 86), 0u);
+  c.scene.family.shell.nowMs = 2500;
+  EXPECT_EQ(PortableQuery(&c.crate, 86), 42u);
+}
+
+TEST(ThrowPreview, CountNDrawsNPlusOneSegmentsMarkingTheEndFromTwo) {
+  struct Case {
+    int32_t count;
+    uint32_t lines;
+    uint32_t ends;
+  };
+  const Case cases[] = {{-1, 0, 0}, {0, 1, 0}, {1, 2, 0}, {2, 3, 1}, {10, 11, 1}};
+  for (const Case& c : cases) {
+    CrateScene s;
+    LeastDrawingNeighbour draw;
+    ScopedService<DrawingNeighbour> use(DrawingNeighbourSlot(), draw);
+    s.portable->previewFlags = PortableComponent::kPreviewShown;
+    s.portable->segmentCount = c.count;
+    DrawTrajectory(*s.portable);
+    EXPECT_EQ(draw.lines, c.lines) << c.count;
+    EXPECT_EQ(draw.ends, c.ends) << c.count;
+  }
+}
+
+TEST(ThrowPreview, ColoursLerpFromStartToEnd) {
+  EXPECT_EQ(PreviewColour(0xFF000000u, 0xFF0000FFu, 0.0f), 0xFF000000u);
+  EXPECT_EQ(PreviewColour(0xFF000000u, 0xFF0000FFu, 1.0f), 0xFF0000FFu);
+  EXPECT_EQ(PreviewColour(0x00000000u, 0x00FF0000u, 0.5f) >> 16 & 0xFFu, 127u);
+}
+
+}  // namespace portable_carry_test
