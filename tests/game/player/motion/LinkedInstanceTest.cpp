@@ -1,0 +1,119 @@
+// The player's link to another instance: parenting, relinking, release of a dead link,
+// suppressed attaching, loops refused, and a hair object that is not loaded.
+#include <gtest/gtest.h>
+
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/InstanceArray.h"
+#include "tests/game/player/motion/MotionFixtures.h"
+
+namespace test_player {
+namespace linked_instance_test {
+
+using zyn::HierarchyComponent;
+using zyn::Instance;
+
+class LinkedInstanceTest : public testing::Test {
+ protected:
+  LinkedInstanceTest() {
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+    HierarchyComponent::Create(*rig.hero);
+    platform = &Linked(40);
+  }
+  ~LinkedInstanceTest() override { zyn::HierarchyComponentTable().Construct("HierarchyComponentArray"); }
+
+  Instance& Linked(uint32_t uniqueId) {
+    Instance& instance = rig.world.Add(uniqueId);
+    HierarchyComponent::Create(instance);
+    return instance;
+  }
+  HierarchyComponent& Links() { return *HierarchyComponent::Of(rig.hero); }
+
+  MotionRig rig;
+  zyn::Player& player = *rig.player;
+  Instance* platform = nullptr;
+};
+
+TEST_F(LinkedInstanceTest, LinkingParentsThePlayerAndRelinkingKeepsTheBone) {
+  player.LinkTo(platform, 3, 1);
+  EXPECT_EQ(Links().parent, platform);
+  EXPECT_EQ(player.GetLinkedInstance(), platform);
+  EXPECT_EQ(player.link.bone, 3);
+  EXPECT_EQ(Links().attachFlags & 0x6, 0x6);
+  EXPECT_EQ(Links().linkedPlacementId, 40u);
+
+  player.LinkTo(platform, 7, 0);
+  EXPECT_EQ(player.link.bone, 3) << "the same instance keeps its bone";
+  EXPECT_EQ(player.link.keepsOffset, 0);
+  EXPECT_EQ(Links().attachFlags & 0x6, 0);
+
+  Instance& other = Linked(41);
+  player.LinkTo(&other, 7, 0);
+  EXPECT_EQ(player.link.bone, 7);
+  EXPECT_EQ(Links().parent, &other);
+}
+
+TEST_F(LinkedInstanceTest, AnInstanceBelowThePlayerIsRefused) {
+  Instance& carried = Linked(42);
+  Instance& below = Linked(43);
+  HierarchyComponent::Of(&carried)->AttachTo(rig.hero, zyn::kSegmentBone, 0, zyn::kSegmentBone, zyn::kNoSegment);
+  HierarchyComponent::Of(&below)->AttachTo(&carried, zyn::kSegmentBone, 0, zyn::kSegmentBone, zyn::kNoSegment);
+  for (Instance* refused : {&carried, &below, rig.hero}) {
+    player.LinkTo(refused, 1, 1);
+    EXPECT_EQ(player.GetLinkedInstance(), nullptr);
+    EXPECT_EQ(Links().parent, nullptr);
+  }
+  player.LinkTo(nullptr, 1, 1);
+  EXPECT_FALSE(player.link.flag);
+}
+
+TEST_F(LinkedInstanceTest, ReleasingEndsALiveLinkAndLeavesADeadOneAsItWas) {
+  player.LinkTo(platform, 3, 1);
+  player.ReleaseLinkedInstance();
+  EXPECT_EQ(Links().parent, nullptr);
+  EXPECT_EQ(Links().linkedPlacementId, 0u);
+  EXPECT_FALSE(player.link.handle.IsSet());
+  EXPECT_EQ(player.link.bone, 0);
+
+  Instance& doomed = Linked(44);
+  player.LinkTo(&doomed, 5, 1);
+  const zyn::InstanceHandle handle = doomed.handle;
+  Links().Detach();
+  zyn::FreeInstanceSlot(doomed.handle.slotIndex);
+  player.ReleaseLinkedInstance();
+  EXPECT_EQ(player.link.handle, handle);
+  EXPECT_EQ(player.link.bone, 5);
+  EXPECT_EQ(player.link.keepsOffset, 1);
+  EXPECT_EQ(player.GetLinkedInstance(), nullptr) << "a stale link reads as none";
+}
+
+TEST_F(LinkedInstanceTest, SuspendingKeepsTheLinkAndSuppressedAttachingOnlyRecordsIt) {
+  player.LinkTo(platform, 2, 1);
+  player.DetachFromLinkedInstance();
+  EXPECT_EQ(Links().parent, nullptr);
+  EXPECT_EQ(player.GetLinkedInstance(), platform);
+  player.ReattachToLinkedInstance();
+  EXPECT_EQ(Links().parent, platform);
+  player.ReleaseLinkedInstance();
+
+  player.link.attachSuppressed = 1;
+  player.LinkTo(platform, 2, 1);
+  EXPECT_EQ(player.GetLinkedInstance(), platform);
+  EXPECT_EQ(Links().parent, nullptr);
+  EXPECT_EQ(Links().attachFlags & 0x6, 0x6);
+  player.ReattachToLinkedInstance();
+  EXPECT_EQ(Links().parent, nullptr);
+}
+
+TEST_F(LinkedInstanceTest, AHairObjectThatIsNotLoadedChangesNothing) {
+  Instance& hair = Linked(45);
+  player.hairObject = &hair;
+  const uint16_t notLoaded = 4321;
+  player.SetHairObject(&notLoaded);
+  player.SetHairObject(nullptr);
+  EXPECT_EQ(player.hairObject, &hair);
+  EXPECT_EQ(hair.flags & Instance::kQueuedForRemoval, 0);
+}
+
+}  // namespace linked_instance_test
+}  // namespace test_player
