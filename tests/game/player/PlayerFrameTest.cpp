@@ -1,0 +1,137 @@
+// The player's per-frame routine: its calls in the order of the frame, the offline animation,
+// the collision offset, gravity, the deferred messages and the replica throttling.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/core/events/EventId.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "game/player/PlayerFrame.h"
+#include <cmath>
+#include "tests/game/player/motion/MotionFixtures.h"
+
+namespace test_player {
+namespace player_frame_test {
+
+using zyn::MakeEventId;
+
+class PlayerFrameTest : public testing::Test {
+ protected:
+  PlayerFrameTest() {
+    zyn::GetPlayerFrameCounts() = {};
+    rig.hero->position = {0.0f, 0.0f, 500.0f, 0.0f};
+    rig.hero->previousPosition = rig.hero->position;
+    player.ResetPosition(rig.hero->position);
+  }
+  size_t Index(const std::string& call) const {
+    return static_cast<size_t>(std::find(rig.log.begin(), rig.log.end(), call) - rig.log.begin());
+  }
+
+  MotionRig rig;
+  zyn::Player& player = *rig.player;
+};
+
+TEST_F(PlayerFrameTest, OneFrameMakesItsCallsInTheOrderOfTheFrame) {
+  zyn::RunPlayerFrame(player, 1.0f);
+  const char* order[] = {"BeginTimeScope", "RootMotionInputs", "Animate", "LinkedInstanceStep", "EndTimeScope",
+                         "StepLayers"};
+  for (const char* call : order) ASSERT_LT(Index(call), rig.log.size()) << call << " was not made";
+  for (size_t i = 1; i < std::size(order); ++i)
+    EXPECT_LT(Index(order[i - 1]), Index(order[i])) << order[i - 1] << " before " << order[i];
+  EXPECT_EQ(rig.log.size(), std::size(order)) << "each once";
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().frames, 1u);
+}
+
+TEST_F(PlayerFrameTest, TheFamilyRunsTheFrameInItsUpdateSlot) {
+  zyn::RegisterPlayerFamily();
+  const zyn::ObjectFamilyHandlers* family = zyn::FindObjectFamily(zyn::kPlayerFamily);
+  ASSERT_NE(family, nullptr);
+  ASSERT_NE(family->update, nullptr);
+  family->update(rig.hero, nullptr);
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().frames, 1u);
+  family->update(&rig.world.Add(90), nullptr);
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().frames, 1u) << "an instance without a player is left alone";
+}
+
+TEST_F(PlayerFrameTest, OfflineThePlayerAnimatesEveryFrameByTheFrameTime) {
+  rig.clock.frameTime = 0.5f;
+  for (int frame = 0; frame < 3; ++frame) zyn::RunPlayerFrame(player, 0.5f);
+  EXPECT_EQ(rig.animation.steps, (std::vector<float>{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+TEST_F(PlayerFrameTest, ACollisionOffsetWithinOneSixteenThousandthNeitherMovesNorTells) {
+  zyn::CollideComponentArray().Construct("CollideComponentArray");
+  const zyn::ObjectData* data = rig.hero->objectData;
+  rig.hero->objectData = nullptr;  // a bare component: no collision models to read
+  zyn::CollideComponent* collide = zyn::CreateCollideComponent(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId, nullptr);
+  rig.hero->objectData = data;
+  ASSERT_NE(collide, nullptr);
+  player.forceTable.SetGravityEnabled(0);
+  struct Case {
+    float offset;
+    bool moves;
+  };
+  for (const Case c : {Case{0.00006f, false}, Case{-0.00006f, false}, Case{0.0001f, true}}) {
+    zyn::GetPlayerMessageCounts() = {};
+    const float before = rig.hero->position.x;
+    collide->accumulatedOffset = {c.offset, c.offset, -c.offset, 0.0f};
+    zyn::RunPlayerFrame(player, 1.0f);
+    EXPECT_EQ(rig.hero->position.x != before, c.moves) << c.offset;
+    EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, c.moves ? 1u : 0u) << "evPhysicsCollide";
+    EXPECT_TRUE(collide->accumulatedOffset.IsZero()) << "the frame zeroes the offset";
+  }
+  zyn::CollideComponentArray().Construct("CollideComponentArray");
+}
+
+TEST_F(PlayerFrameTest, ThePlayerFallsUnderTheForceTablesGravity) {
+  zyn::RunPlayerFrame(player, 1.0f);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_NEAR(rig.hero->position.z, 500.0f + 2.0f * zyn::kDefaultGravity, 1e-4f);
+  EXPECT_NEAR(player.velocityRing.mean.z, zyn::kDefaultGravity, 1e-5f);
+  EXPECT_EQ(player.velocityRing.count, 2u);
+  EXPECT_EQ(player.history.slots[player.history.index].z, rig.hero->position.z);
+}
+
+TEST_F(PlayerFrameTest, GravityContactsAreDroppedWithoutGroundCollisionAndTheQueueEmpties) {
+  const uint32_t gravity = MakeEventId("evPhysicsCollideGravity");
+  const uint32_t other = MakeEventId("evSomethingNobodyNames");
+  struct Case {
+    bool groundCollision;
+    uint32_t dispatched;
+    uint32_t dropped;
+  };
+  for (const Case c : {Case{false, 1, 1}, Case{true, 2, 0}}) {
+    zyn::GetPlayerMessageCounts() = {};
+    player.physicsFlags = c.groundCollision ? player.physicsFlags | zyn::Player::kPhysicsGroundCollision
+                                            : player.physicsFlags & ~zyn::Player::kPhysicsGroundCollision;
+    player.QueueDeferred(gravity, 0);
+    player.QueueDeferred(other, 0);
+    zyn::RunPlayerFrame(player, 1.0f);
+    EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, c.dispatched);
+    EXPECT_EQ(zyn::GetPlayerMessageCounts().dropped, c.dropped);
+    EXPECT_EQ(player.deferredMessages.Count(), 0u);
+  }
+  zyn::GetPlayerMessageCounts() = {};
+  player.physicsFlags |= zyn::Player::kPhysicsNoDeferred;
+  player.QueueDeferred(other, 0);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 0u) << "with bit 11 the queue is not fed";
+}
+
+TEST_F(PlayerFrameTest, TheLookPointEasesTowardTheTargetHeading) {
+  player.look.storedHeading = 0.0f;
+  player.look.targetHeading = 1.0f;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_NEAR(player.look.storedHeading, 0.25f, 1e-6f);
+  EXPECT_NEAR(player.lookPoint.x, 1000.0f * std::sin(0.25f), 1e-2f);
+  player.look.targetHeading = 3.0f;
+  for (int i = 0; i < 20; ++i) zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_NEAR(player.look.storedHeading, 1.5707964f, 1e-5f) << "at most a quarter turn from the facing";
+}
+
+}  // namespace player_frame_test
+}  // namespace test_player
