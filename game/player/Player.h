@@ -172,6 +172,10 @@ class Player final : public InstanceUserData {
   Vector3 GetWorldVelocity() const;
   /// Lifts the instance 50 units above the position and stops its motion.
   void Teleport(const Vector3& position);
+  /// The frame's warp marks: state-control truth 645 records the position (less 7 frames of
+  /// displacement) and rotation, truth 646 teleports back to it; the module's global flags
+  /// are reset.
+  void UpdateWarpMarks();
   /// The heading of the turn driver's target less the player's, toward its turn direction.
   float GetTurnDelta(float direction);
   /// The frame's step of the position history.

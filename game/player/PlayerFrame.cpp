@@ -196,6 +196,7 @@ void RunPlayerFrame(Player& player, float frameStep) {
   shell.BeginPlayerTimeScope();                                          // 1
   const player_frame::FrameFlags flags = player_frame::ThrottleReplica(player);                      // 3
   player_frame::ApplyCollisionOffset(player, collide);                                 // 6
+  if (player.controlKind == Player::kControlLocal) player.UpdateWarpMarks();  // 8
   const bool replica = player.controlKind == Player::kControlRemote;
   for (uint32_t i = 0; i < player.stateControls.Count(); ++i)            // 9 (controllers 2, 3: not for a replica)
     if (!replica || i < 2) player.stateControls.Get(i)->Update();

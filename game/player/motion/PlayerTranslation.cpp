@@ -13,6 +13,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFrame.h"
+#include "game/player/PlayerOperations.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerProfileStatistics.h"
@@ -27,6 +28,17 @@ constexpr float kLongestCountedMove = 1000.0f;
 constexpr const char* kTravelStatistic = "i32_SpTravDistance";
 // A teleport lands this far above the asked position and lets the ground catch the player.
 constexpr float kTeleportLift = 50.0f;
+// The state-control truths that record the warp mark and warp back to it, and how many
+// frames of displacement the mark lies behind the player.
+constexpr int16_t kRecordWarpMark = 645;
+constexpr int16_t kWarpToMark = 646;
+constexpr float kWarpMarkFramesBack = 7.0f;
+
+bool FirstControllerTruth(const Player& player, int16_t entry) {
+  const StateControl* first = player.stateControls.Get(0);
+  uint8_t value = 0;
+  return first != nullptr && first->GetPropertyBool(entry, &value) && value != 0;
+}
 
 bool AnimationDrives(Player& player, uint32_t source, bool translation) {
   return PlayerAnimationService::DrivesSource(GetPlayerAnimation().RootMotionMode(*player.instance), source, translation);
@@ -115,6 +127,21 @@ void Player::Teleport(const Vector3& position) {
   const Vector3 lifted = {position.x, position.y, position.z + kTeleportLift, 0.0f};
   ResetPosition(lifted);
   motion.sourceVectors[kSourceVerticalReset] = {};
+}
+
+void Player::UpdateWarpMarks() {
+  if (FirstControllerTruth(*this, kRecordWarpMark)) {
+    const Vector3& p = instance->position;
+    const Vector3& d = frameDisplacement;
+    motion.warpPosition = {p.x - kWarpMarkFramesBack * d.x, p.y - kWarpMarkFramesBack * d.y,
+                           p.z - kWarpMarkFramesBack * d.z, 0.0f};
+    motion.warpRotation = instance->rotation;
+  }
+  if (FirstControllerTruth(*this, kWarpToMark)) {
+    Teleport(motion.warpPosition);
+    ResetRotation(motion.warpRotation);
+  }
+  ResetGlobalFlagsForFrame();
 }
 
 float Player::GetTurnDelta(float direction) {

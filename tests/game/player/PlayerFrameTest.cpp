@@ -10,6 +10,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/player/PlayerFrame.h"
+#include "game/player/PlayerOperations.h"
 #include <cmath>
 #include "tests/game/player/motion/MotionFixtures.h"
 
@@ -120,6 +121,23 @@ TEST_F(PlayerFrameTest, GravityContactsAreDroppedWithoutGroundCollisionAndTheQue
   player.QueueDeferred(other, 0);
   zyn::RunPlayerFrame(player, 1.0f);
   EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 0u) << "with bit 11 the queue is not fed";
+}
+
+TEST_F(PlayerFrameTest, ALocalPlayersFrameResetsTheModulesGlobalFlags) {
+  zyn::ResetGlobalFlags();
+  zyn::SetGlobalFlag(3);
+  zyn::SetGlobalFlag(37);
+  zyn::SetFlagOfSet(2, true);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::GetGlobalFlagWord(), 1u << 5) << "only the last flag's bit";
+  struct Case {
+    uint32_t flag;
+    bool on;
+  };
+  for (const Case c : {Case{1, true}, Case{2, false}, Case{10, true}, Case{13, true}, Case{21, true}, Case{31, true},
+                       Case{34, true}, Case{35, false}, Case{36, true}, Case{37, false}})
+    EXPECT_EQ(zyn::TestGlobalFlag(c.flag), c.on) << c.flag;
+  zyn::ResetGlobalFlags();
 }
 
 TEST_F(PlayerFrameTest, TheLookPointEasesTowardTheTargetHeading) {
