@@ -28,6 +28,7 @@
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/motion/PositionHistory.h"
+#include "game/player/motion/RootBlend.h"
 #include "game/player/motion/TurnDriver.h"
 #include "game/player/motion/VelocityRing.h"
 
@@ -270,6 +271,7 @@ class Player final : public InstanceUserData {
   PlayerForceTable forceTable;
   PlayerMotionState motion;
   TurnDriver turnDriver;
+  RootBlend rootBlend;
   Instance* hairObject = nullptr;    ///< the attached hair object, null for none
   std::unique_ptr<PlayerStickInput> stickInput;  ///< bound to stick 0
   float stickHeading = 0.0f;         ///< world heading of stick 0

@@ -2,7 +2,7 @@
 // What the player asks of its instance's animation: the root-motion mode (2: the animation
 // drives the rotation of motion source 4; 3: that of source 0; 4: the translation of sources
 // 0 and 1), the frame's advance, the pose request of a throttled replica, the root-motion
-// inputs and the layers' per-frame step. The least animation has mode 0 and leaves the
+// inputs, the layers' per-frame step and the root blend's bone controller. The least animation has mode 0 and leaves the
 // advance to the world's animation pass.
 //
 //   if (zyn::GetPlayerAnimation().RootMotionMode(*instance) == 3) ...
@@ -45,6 +45,9 @@ class PlayerAnimationService {
   virtual void SetRootMotionInputs(Instance& player, const Vector3& velocity, const Quaternion& orientation) = 0;
   /// Each layer of the layered animation component takes its per-frame step.
   virtual void StepLayers(Instance& player) = 0;
+  /// Makes the base layer's bone controller of a bone and kind active (added first when the
+  /// layer has none), unless it is active already.
+  virtual void EnsureBoneController(Instance& player, int32_t bone, uint32_t kind) = 0;
 };
 
 class LeastPlayerAnimationService final : public PlayerAnimationService {
@@ -55,6 +58,7 @@ class LeastPlayerAnimationService final : public PlayerAnimationService {
   void RequestPose(Instance&) override {}
   void SetRootMotionInputs(Instance&, const Vector3&, const Quaternion&) override {}
   void StepLayers(Instance&) override {}
+  void EnsureBoneController(Instance&, int32_t, uint32_t) override {}
 };
 
 ServiceSlot<PlayerAnimationService>& PlayerAnimationServiceSlot();

@@ -57,6 +57,9 @@ class FakeAnimation final : public zyn::PlayerAnimationService {
     log_.push_back("RootMotionInputs");
   }
   void StepLayers(zyn::Instance&) override { log_.push_back("StepLayers"); }
+  void EnsureBoneController(zyn::Instance&, int32_t bone, uint32_t kind) override {
+    log_.push_back("EnsureBoneController " + std::to_string(bone) + " " + std::to_string(kind));
+  }
   int32_t mode = 0;
   bool animated = true;
   std::vector<float> steps;

@@ -152,5 +152,32 @@ TEST_F(PlayerMotionTest, TheTeleportLandsFiftyUnitsAboveAndStopsTheBody) {
   EXPECT_EQ(player.motion.lastWrittenPosition.x, 10.0f);
 }
 
+TEST_F(PlayerMotionTest, TheRootBlendStartsOnceAndAHoldKeepsItFromRestarting) {
+  zyn::RootBlend& blend = player.rootBlend;
+  blend.bone = 3;
+  blend.SetWeight(*rig.hero, 0.0f);
+  EXPECT_EQ(blend.started, 0) << "a zero weight starts nothing";
+  blend.SetWeight(*rig.hero, 0.4f);
+  EXPECT_EQ(blend.started, 1);
+  EXPECT_EQ(blend.weight, 0.4f);
+  EXPECT_EQ(rig.log, (CallLog{"EnsureBoneController 3 128"}));
+  blend.Start(*rig.hero, true);
+  EXPECT_EQ(rig.log.size(), 1u) << "nothing while started";
+
+  blend.started = 0;
+  blend.Hold(*rig.hero);
+  EXPECT_EQ(blend.held, 1);
+  EXPECT_EQ(rig.log.size(), 2u);
+  blend.started = 0;
+  blend.lastOffset = {1.0f, 0.0f, 0.0f, 0.0f};
+  blend.Start(*rig.hero, false);
+  EXPECT_EQ(blend.started, 0) << "a held blend does not restart";
+  EXPECT_EQ(blend.lastOffset.x, 1.0f);
+  blend.Start(*rig.hero, true);
+  EXPECT_EQ(blend.started, 1) << "forcing clears the hold";
+  EXPECT_EQ(blend.held, 0);
+  EXPECT_EQ(blend.lastOffset.x, 0.0f);
+}
+
 }  // namespace motion_test
 }  // namespace test_player
