@@ -9,6 +9,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
@@ -63,11 +64,14 @@ float DistanceSquared(const Vector3& a, const Vector3& b) {
   return dx * dx + dy * dy + dz * dz;
 }
 
-// Step 3: in a session, a replica that nothing forces is throttled by its distance.
+// Step 3: in a session, a replica that nothing forces is throttled: hidden when its drawable
+// was not drawn last frame, and without the detailed steps when hidden or far.
 FrameFlags ThrottleReplica(Player& player) {
   FrameFlags flags;
   Instance& instance = *player.instance;
-  if (GetPlayerNetwork().IsOffline() || !GetPlayerAnimation().HasAnimatedComponent(instance)) return flags;
+  const InstanceDrawable* drawable = InstanceDrawable::Of(&instance);
+  if (GetPlayerNetwork().IsOffline() || drawable == nullptr || !GetPlayerAnimation().HasAnimatedComponent(instance))
+    return flags;
   bool forced = player.targetChangeFlags[0] != 0 || !instance.IsNetActive(0);
   player.targetChangeFlags[0] = 0;
   // The current target is not kept yet: a player that had one has none now.
@@ -76,6 +80,8 @@ FrameFlags ThrottleReplica(Player& player) {
     player.targetChangeFlags[1] = 0;
   }
   if (forced || instance.IsNetMaster()) return flags;
+  constexpr uint8_t kDrawnLastFrame = InstanceDrawable::kDrawnCounted | InstanceDrawable::kDrawn;
+  flags.visible = (drawable->flags & kDrawnLastFrame) == kDrawnLastFrame;
   const Player* local = FirstLocalPlayer();
   flags.distanceSquared = local != nullptr ? DistanceSquared(local->instance->position, instance.position) : 0.0f;
   flags.fullUpdate = flags.visible && flags.distanceSquared <= kFullUpdateRangeSquared;

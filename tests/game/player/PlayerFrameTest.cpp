@@ -9,7 +9,10 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/InstanceNetObjects.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/player/PlayerFrame.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/PlayerOperations.h"
 #include <cmath>
 #include "tests/game/player/motion/MotionFixtures.h"
@@ -62,6 +65,85 @@ TEST_F(PlayerFrameTest, OfflineThePlayerAnimatesEveryFrameByTheFrameTime) {
   for (int frame = 0; frame < 3; ++frame) zyn::RunPlayerFrame(player, 0.5f);
   EXPECT_EQ(rig.animation.steps, (std::vector<float>{0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+// A session in which the rig's player is a replica of another station, with a local player
+// at the origin; the replica's drawable was drawn last frame unless hidden.
+class ReplicaFrameTest : public PlayerFrameTest {
+ protected:
+  class Session final : public zyn::PlayerNetwork {
+   public:
+    bool IsOffline() override { return false; }
+    bool IsHost() override { return true; }
+    uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
+    bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+  };
+  class Elsewhere final : public zyn::InstanceNetObjects {
+   public:
+    zyn::NetInstance* Find(uint32_t) override { return reinterpret_cast<zyn::NetInstance*>(&object); }
+    bool IsMasterCopy(uint32_t) override { return false; }
+    void LetGo(uint32_t, zyn::Instance&) override {}
+    bool FindPlayerNetActive(zyn::Instance&, uint32_t, bool& active) override {
+      active = true;
+      return true;
+    }
+    bool FindNpcNetActive(zyn::Instance&, bool&) override { return false; }
+    bool IsBodyActive(zyn::Instance&) override { return true; }
+    int object = 0;
+  };
+
+  ReplicaFrameTest() {
+    zyn::DrawableTable().Construct("DrawableArray");
+    local = &rig.world.Add(95);
+    rig.record.Attach(*local);
+    zyn::PlayerCreation(local);
+    drawable = zyn::InstanceDrawable::Create(*rig.hero);
+    rig.hero->netHandle = 7;
+    player.controlKind = zyn::Player::kControlRemote;
+    player.forceTable.SetGravityEnabled(0);
+  }
+  ~ReplicaFrameTest() override { zyn::DrawableTable().Construct("DrawableArray"); }
+
+  // Runs frames 1.. n with the clock's frame counter and the animation steps they gave.
+  std::vector<float> Frames(uint32_t n) {
+    for (uint32_t frame = 1; frame <= n; ++frame) {
+      rig.clock.frame = frame;
+      zyn::RunPlayerFrame(player, 1.0f);
+    }
+    return rig.animation.steps;
+  }
+
+  Session session;
+  Elsewhere elsewhere;
+  zyn::ScopedService<zyn::PlayerNetwork> useSession{zyn::PlayerNetworkSlot(), session};
+  zyn::ScopedService<zyn::InstanceNetObjects> useElsewhere{zyn::InstanceNetObjectsSlot(), elsewhere};
+  zyn::Instance* local = nullptr;
+  zyn::InstanceDrawable* drawable = nullptr;
+};
+
+TEST_F(ReplicaFrameTest, ANearReplicaAnimatesEveryFrame) {
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn;
+  rig.hero->position = {900.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(Frames(3), (std::vector<float>{1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+TEST_F(ReplicaFrameTest, AFarReplicaAnimatesEveryOtherFrameWithTheTimeHeldBack) {
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn;
+  rig.hero->position = {4000.0f, 0.0f, 0.0f, 0.0f};  // 16,000,000 squared units away
+  EXPECT_EQ(Frames(4), (std::vector<float>{2.0f, 2.0f})) << "frames 2 and 4";
+  EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+TEST_F(ReplicaFrameTest, AHiddenReplicaOnlyRequestsAPoseEveryThirdFrameOnTheHost) {
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags &= static_cast<uint8_t>(~(zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn));
+  rig.hero->position = {10.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(Frames(4).empty());
+  EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "RequestPose"), 1) << "frame 3";
+  EXPECT_EQ(player.animationAccumulator, 1.0f) << "frame 4's time waits";
 }
 
 TEST_F(PlayerFrameTest, ACollisionOffsetWithinOneSixteenThousandthNeitherMovesNorTells) {
