@@ -193,6 +193,10 @@ class Player final : public InstanceUserData {
   void ReattachToLinkedInstance();
   /// The hierarchy's offset keeps the player's world orientation under the link bone.
   void UpdateLinkOffset();
+  /// The limb-lock permission: a controller of mode 1 may lock only while the player follows
+  /// a live linked instance (the override object and the forced root drop that also allow it
+  /// are not kept yet).
+  bool LimbLockAllowed(int32_t controllerMode) const;
   /// Replaces the hair object with one of the hair node's object id (null: the record's
   /// default); nothing at all while that object is not loaded.
   void SetHairObject(const uint16_t* nodeObjectId);

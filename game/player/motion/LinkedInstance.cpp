@@ -134,6 +134,12 @@ void Player::UpdateLinkOffset() {
   MatrixMultiply3x3(&links->offset, boneInverse, own);
 }
 
+bool Player::LimbLockAllowed(int32_t controllerMode) const {
+  constexpr int32_t kLocksOnMovingGround = 1;
+  if (controllerMode != kLocksOnMovingGround) return true;
+  return link.follow != 0 && IsLinkedInstanceValid();
+}
+
 void Player::SetHairObject(const uint16_t* nodeObjectId) {
   const uint16_t objectId = nodeObjectId != nullptr ? *nodeObjectId : data.U16(PlayerRecordField::kHairObjectId);
   const ObjectData* object = LoadedObject(objectId);

@@ -2,7 +2,9 @@
 // suppressed attaching, loops refused, and a hair object that is not loaded.
 #include <gtest/gtest.h>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/player/PlayerFamily.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/InstanceArray.h"
 #include "tests/game/player/motion/MotionFixtures.h"
@@ -103,6 +105,32 @@ TEST_F(LinkedInstanceTest, SuspendingKeepsTheLinkAndSuppressedAttachingOnlyRecor
   EXPECT_EQ(Links().attachFlags & 0x6, 0x6);
   player.ReattachToLinkedInstance();
   EXPECT_EQ(Links().parent, nullptr);
+}
+
+TEST_F(LinkedInstanceTest, TheOffsetKeepsThePlayersWorldOrientationUnderTheLinkAndItsVelocityAdds) {
+  platform->rotation = {0.0f, 0.0f, 0.5f, 0};
+  rig.hero->rotation = {0.0f, 0.0f, 1.25f, 0};
+  player.LinkTo(platform, -1, 1);
+  zyn::Matrix world;
+  Links().GetParentSegmentMatrix(&world);  // the parent segment carried through the offset
+  zyn::Matrix own;
+  rig.hero->GetWorldMatrix(own);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(world.m[r][c], own.m[r][c], 1e-5f) << r << c;
+
+  const zyn::Vector3 walk = player.GetWorldVelocity();
+  EXPECT_NEAR(walk.z, zyn::kDefaultGravity, 1e-6f) << "the linked instance does not move";
+}
+
+TEST_F(LinkedInstanceTest, LimbsOfModeOneLockOnlyWhileFollowingALiveLink) {
+  EXPECT_TRUE(player.LimbLockAllowed(0));
+  EXPECT_FALSE(player.LimbLockAllowed(1));
+  player.LinkTo(platform, 0, 0);
+  EXPECT_FALSE(player.LimbLockAllowed(1)) << "linked without the follow byte";
+  player.link.follow = 1;
+  EXPECT_TRUE(player.LimbLockAllowed(1));
+  player.ReleaseLinkedInstance();
+  EXPECT_FALSE(player.LimbLockAllowed(1));
 }
 
 TEST_F(LinkedInstanceTest, AHairObjectThatIsNotLoadedChangesNothing) {

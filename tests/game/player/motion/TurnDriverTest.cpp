@@ -174,6 +174,18 @@ TEST_F(TurningTest, ALinkIsReleasedAroundTheTurnAndMadeAgain) {
   EXPECT_EQ(player.link.keepsOffset, 1);
 }
 
+TEST_F(TurningTest, TheTurnDeltaAndTheAngleLeftMeasureTheWayToTheTarget) {
+  driver.SetTargetUniform(5.0f * kDegree, 0.0f, 0.0f, 0.0f, 0, 0, 0, nullptr, 0);
+  driver.SetTargetYaw(-30.0f * kDegree);
+  EXPECT_NEAR(driver.GetAngleLeft(), -30.0f * kDegree, 1e-4f);
+  EXPECT_NEAR(driver.GetAngleLeft(), -30.0f * kDegree, 1e-4f) << "stored once measured";
+  EXPECT_NEAR(player.GetTurnDelta(0.0f), -30.0f * kDegree, 1e-4f);
+  EXPECT_NEAR(player.GetTurnDelta(1.0f), 330.0f * kDegree, 1e-4f) << "brought to a positive turn";
+  driver.SetTargetYaw(30.0f * kDegree);
+  EXPECT_NEAR(player.GetTurnDelta(-1.0f), -330.0f * kDegree, 1e-4f);
+  EXPECT_NEAR(driver.BigTurnAngle(), -30.0f * kDegree, 1e-4f) << "a turn that grew past 15 degrees is remembered";
+}
+
 TEST(TurnTargetTest, APointStraightAboveKeepsTheFrame) {
   ::test::InstanceWorld world;
   zyn::Instance& owner = world.Add(1);
