@@ -5,6 +5,8 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/player/PlayerFamily.h"
+#include "tests/support/ObjectFixtures.h"
+#include "tests/support/ResidentObject.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/InstanceArray.h"
 #include "tests/game/player/motion/MotionFixtures.h"
@@ -141,6 +143,21 @@ TEST_F(LinkedInstanceTest, AHairObjectThatIsNotLoadedChangesNothing) {
   player.SetHairObject(nullptr);
   EXPECT_EQ(player.hairObject, &hair);
   EXPECT_EQ(hair.flags & Instance::kQueuedForRemoval, 0);
+}
+
+TEST_F(LinkedInstanceTest, TheHairObjectIsBornInThePlayersUnitAndReplacedOnRequest) {
+  ::test::ResidentObject hairData(::test::ObjectOf(77));
+  const uint16_t hairId = 77;
+  player.SetHairObject(&hairId);
+  Instance* first = player.hairObject;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(zyn::HierarchyParentOf(first), rig.hero) << "attached by the record's attach names";
+
+  player.SetHairObject(&hairId);
+  ASSERT_NE(player.hairObject, nullptr);
+  EXPECT_NE(player.hairObject, first);
+  EXPECT_NE(first->flags & Instance::kQueuedForRemoval, 0) << "the old hair is killed";
+  EXPECT_EQ(zyn::HierarchyParentOf(first), nullptr);
 }
 
 }  // namespace linked_instance_test
