@@ -163,7 +163,8 @@ void AdvanceAnimation(Player& player, const FrameFlags& flags, float frameTime) 
 // Step 28: the root bone's velocity over the frame.
 void PushRootVelocity(Player& player, float frameTime) {
   const TransformComponent* transform = TransformComponent::Of(player.instance);
-  if (transform == nullptr || transform->current == nullptr || transform->previous == nullptr || frameTime <= 0.0f) return;
+  if (transform == nullptr || transform->current == nullptr || transform->previous == nullptr || frameTime <= 0.0f)
+    return;
   const Vector3 now = transform->current->GetTranslation();
   const Vector3 before = transform->previous->GetTranslation();
   player.rootVelocityRing.Push(
@@ -192,44 +193,55 @@ void PlayerFrameUpdate(Instance* instance, void*) {
 }
 
 void RunPlayerFrame(Player& player, float frameStep) {
+  namespace step = player_frame;
   Instance& instance = *player.instance;
   PlayerFrameShell& shell = GetPlayerFrameShell();
   PlayerAnimationService& animation = GetPlayerAnimation();
   const float frameTime = GetShellNeighbour().FrameTime();
   CollideComponent* collide = FindCollideComponent(&instance);
-  ++player_frame::g_counts.frames;
+  const bool local = player.controlKind == Player::kControlLocal;
+  ++step::g_counts.frames;
 
-  shell.BeginPlayerTimeScope();                                          // 1
-  const player_frame::FrameFlags flags = player_frame::ThrottleReplica(player);                      // 3
-  player_frame::ApplyCollisionOffset(player, collide);                                 // 6
-  if (player.controlKind == Player::kControlLocal) player.UpdateWarpMarks();  // 8
-  const bool replica = player.controlKind == Player::kControlRemote;
-  for (uint32_t i = 0; i < player.stateControls.Count(); ++i)            // 9 (controllers 2, 3: not for a replica)
-    if (!replica || i < 2) player.stateControls.Get(i)->Update();
-  if (player_frame::RunsTurnDriver(player)) player.turnDriver.Update(frameStep);       // 10
-  const Vector3 velocity = player.GetWorldVelocity();                    // 11
+  // 1, 3, 6: the time scope, the replica throttling, the collision offset.
+  shell.BeginPlayerTimeScope();
+  const step::FrameFlags flags = step::ThrottleReplica(player);
+  step::ApplyCollisionOffset(player, collide);
+  // 8: the warp marks of a local player.
+  if (local) player.UpdateWarpMarks();
+  // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
+  for (uint32_t i = 0; i < player.stateControls.Count(); ++i)
+    if (local || i < 2) player.stateControls.Get(i)->Update();
+  // 10, 11: the turn driver, then the frame's velocity.
+  if (step::RunsTurnDriver(player)) player.turnDriver.Update(frameStep);
+  const Vector3 velocity = player.GetWorldVelocity();
   player.velocityRing.Push(velocity);
-  player.forceTable.Integrate(frameTime);                                // 13
+  // 13, 14: the forces move the player; the displacement leaves out the collision offset.
+  player.forceTable.Integrate(frameTime);
   const Vector3 offset = collide != nullptr ? collide->accumulatedOffset : Vector3{};
-  player.frameDisplacement = {instance.position.x - instance.previousPosition.x - offset.x,     // 14
+  player.frameDisplacement = {instance.position.x - instance.previousPosition.x - offset.x,
                               instance.position.y - instance.previousPosition.y - offset.y,
                               instance.position.z - instance.previousPosition.z - offset.z, 0.0f};
-  if (animation.HasAnimatedComponent(instance)) {                        // 16
+  // 16: the root motion inputs of the animation.
+  if (animation.HasAnimatedComponent(instance)) {
     Quaternion orientation;
     QuaternionFromEuler(&orientation, instance.rotation);
     animation.SetRootMotionInputs(instance, velocity, orientation);
   }
-  if (player.controlKind == Player::kControlLocal) player_frame::LookStep(player, frameTime);  // 17
-  player_frame::AdvanceAnimation(player, flags, frameTime);                            // 19
-  player.EndSourceFrame();                                               // 20
-  if (collide != nullptr) collide->accumulatedOffset = {};               // 21
-  player.flagWord &= ~player_frame::kFlagFrameBit6;
-  shell.LinkedInstanceStep(instance);                                    // 22
-  shell.EndPlayerTimeScope();                                            // 23
-  player.StepPositionHistory();                                          // 24
-  player_frame::PushRootVelocity(player, frameTime);                                   // 28
-  animation.StepLayers(instance);                                        // 30
-  player_frame::DrainDeferred(player);                                                 // 33
+  // 17, 19, 20: the look step, the animation, the end of the source frame.
+  if (local) step::LookStep(player, frameTime);
+  step::AdvanceAnimation(player, flags, frameTime);
+  player.EndSourceFrame();
+  // 21, 22, 23: the offset and flag bit 6 clear, the linked instance steps, the scope closes.
+  if (collide != nullptr) collide->accumulatedOffset = {};
+  player.flagWord &= ~step::kFlagFrameBit6;
+  shell.LinkedInstanceStep(instance);
+  shell.EndPlayerTimeScope();
+  // 24, 28, 30: the position history, the root velocity, the animation layers.
+  player.StepPositionHistory();
+  step::PushRootVelocity(player, frameTime);
+  animation.StepLayers(instance);
+  // 33: the deferred messages.
+  step::DrainDeferred(player);
 }
 
 }  // namespace zyn

@@ -24,8 +24,8 @@ void RunPlayerFrame(Player& player, float frameStep);
 
 /// What the routine has done since the counts were last taken, for the level's log.
 struct PlayerFrameCounts {
-  uint32_t frames = 0;        ///< routines run
-  float distance = 0.0f;      ///< horizontal distance the players moved (single player)
+  uint32_t frames = 0;    ///< routines run
+  float distance = 0.0f;  ///< horizontal distance the players moved (single player)
 };
 PlayerFrameCounts& GetPlayerFrameCounts();
 

@@ -65,7 +65,8 @@ void SpawnHair(Player& player, const ObjectData& object) {
   Instance& owner = *player.instance;
   const StreamComponent* stream = GetStreamComponent(&owner);
   const uint16_t unit = stream != nullptr ? stream->currentUnitId : 0;
-  player.hairObject = BirthObjectInstanceAt(unit, owner.position, owner.rotation, nullptr, &object, 0, true, true, nullptr);
+  player.hairObject =
+      BirthObjectInstanceAt(unit, owner.position, owner.rotation, nullptr, &object, 0, true, true, nullptr);
   if (player.hairObject != nullptr) AttachHair(player, *player.hairObject);
 }
 }  // namespace
@@ -90,7 +91,8 @@ void Player::LinkTo(Instance* linked, int32_t bone, uint8_t keepsOffset) {
   UpdateLinkOffset();
   if (link.attachSuppressed == 0) AttachToLink(*this, *linked);
   if (HierarchyComponent* links = HierarchyComponent::Of(instance)) {
-    links->attachFlags = keepsOffset == 1 ? links->attachFlags | kKeepOffsetFlags : links->attachFlags & ~kKeepOffsetFlags;
+    links->attachFlags =
+        keepsOffset == 1 ? links->attachFlags | kKeepOffsetFlags : links->attachFlags & ~kKeepOffsetFlags;
     links->linkedPlacementId = linked->uniqueId;
   }
 }
@@ -125,7 +127,8 @@ void Player::UpdateLinkOffset() {
   HierarchyComponent* links = linked != nullptr ? LinksOf(*instance) : nullptr;
   if (links == nullptr) return;
   Matrix bone;
-  if (!FindInstanceSegmentMatrix(linked, kSegmentBone, static_cast<int16_t>(link.bone), bone)) linked->GetWorldMatrix(bone);
+  if (!FindInstanceSegmentMatrix(linked, kSegmentBone, static_cast<int16_t>(link.bone), bone))
+    linked->GetWorldMatrix(bone);
   Matrix own;
   instance->GetWorldMatrix(own);
   Matrix boneInverse;

@@ -51,7 +51,9 @@ void PlayerForceTable::SetForce(uint32_t slot, uint32_t frame, float x, float y,
   s.frame = WithinNearZero(x) && WithinNearZero(y) && WithinNearZero(z) ? kFrameOff : frame;
 }
 
-void PlayerForceTable::SetGravity(float z, const char* reason) { SetForce(kGravitySlot, kFrameWorld, 0.0f, 0.0f, z, reason, 1.0f); }
+void PlayerForceTable::SetGravity(float z, const char* reason) {
+  SetForce(kGravitySlot, kFrameWorld, 0.0f, 0.0f, z, reason, 1.0f);
+}
 
 void PlayerForceTable::ClearSlot(uint32_t slot, const char*) {
   if (slot >= kSlotCount) return;

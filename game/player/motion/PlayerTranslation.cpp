@@ -41,7 +41,8 @@ bool FirstControllerTruth(const Player& player, int16_t entry) {
 }
 
 bool AnimationDrives(Player& player, uint32_t source, bool translation) {
-  return PlayerAnimationService::DrivesSource(GetPlayerAnimation().RootMotionMode(*player.instance), source, translation);
+  return PlayerAnimationService::DrivesSource(GetPlayerAnimation().RootMotionMode(*player.instance), source,
+                                              translation);
 }
 
 void StartTranslationFrame(Player& player) {

@@ -49,7 +49,8 @@ void PositionHistory::Step(const Vector3& position, float leadDecaySeconds, floa
 
 Vector3 PositionHistory::PastPosition(float a, float b) const {
   // Whole slots, never past the ring (a span that is not a positive number reads slot 0 back).
-  const float reach = span >= 1.0f ? static_cast<float>(span < kMaxSpan ? static_cast<uint32_t>(span) : kMaxSpan) : 0.0f;
+  const float reach =
+      span >= 1.0f ? static_cast<float>(span < kMaxSpan ? static_cast<uint32_t>(span) : kMaxSpan) : 0.0f;
   const float t = Clamp01((lead + b) * (scale * a));
   int32_t back = static_cast<int32_t>(index) - static_cast<int32_t>(reach * t);
   if (back < 0) back += static_cast<int32_t>(kSlots);

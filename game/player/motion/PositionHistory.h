@@ -28,13 +28,13 @@ struct PositionHistory {
   Vector3 PastPosition(float a, float b) const;
 
   Vector3 slots[kSlots] = {};
-  uint32_t index = 0;       ///< the slot written last (0 to 29)
-  float lead = 0.0f;        ///< in [0, 1]
+  uint32_t index = 0;  ///< the slot written last (0 to 29)
+  float lead = 0.0f;   ///< in [0, 1]
   float pendingLead = 0.0f;
-  float scale = 1.0f;       ///< at least 1
+  float scale = 1.0f;                         ///< at least 1
   float span = static_cast<float>(kMaxSpan);  ///< slots a full read reaches back (at most 29)
-  Vector3 lagged = {};      ///< the position one read of (1, 0) gives, taken each step
-  uint32_t stillTime = 0;   ///< game time (ms) when the root last moved less than a unit
+  Vector3 lagged = {};                        ///< the position one read of (1, 0) gives, taken each step
+  uint32_t stillTime = 0;                     ///< game time (ms) when the root last moved less than a unit
 };
 
 }  // namespace zyn

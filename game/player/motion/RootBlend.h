@@ -31,10 +31,10 @@ class RootBlend {
 
   uint8_t started = 0;
   uint8_t held = 0;
-  int32_t bone = 0;                  ///< the bone the correction applies to
-  float weight = 0.0f;               ///< the weight SetWeight stores
-  float blend = 0.0f;                ///< the callback's blend weight (0 to 1)
-  float side = 0.0f;                 ///< the sideways amount
+  int32_t bone = 0;     ///< the bone the correction applies to
+  float weight = 0.0f;  ///< the weight SetWeight stores
+  float blend = 0.0f;   ///< the callback's blend weight (0 to 1)
+  float side = 0.0f;    ///< the sideways amount
   Vector3 lastOffset = {};
   Vector3 correctedOffset = {};
   Quaternion correctedRotation = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -25,7 +25,7 @@ constexpr TurnCurvePoint kFullSpeed[] = {{0, 0, 1.0f}};
 constexpr TurnCurvePoint kRampUp[] = {{1, 0, 0.2f}, {1, 0, 0.4f}, {1, 0, 0.6f}, {1, 0, 0.8f}, {0, 0, 1.0f}};
 constexpr TurnCurvePoint kSlowDown[] = {{0, 45, 1.0f}, {0, 30, 0.8f}, {0, 20, 0.6f}, {0, 10, 0.4f}, {0, 0, 0.2f}};
 constexpr TurnCurvePoint kRampUpSlowDown[] = {{1, 10, 0.25f}, {1, 20, 0.5f}, {1, 30, 0.75f}, {0, 30, 1.0f},
-                                              {0, 20, 0.75f}, {0, 10, 0.5f},  {0, 0, 0.25f}};
+                                              {0, 20, 0.75f}, {0, 10, 0.5f}, {0, 0, 0.25f}};
 struct BuiltInCurve {
   const TurnCurvePoint* points;
   uint32_t count;
@@ -182,8 +182,8 @@ Vector3 TurnDriver::StepSpeed(float step) {
 Vector3 TurnDriver::LimitSpeed(const Vector3& wanted, float step) {
   if (step <= 0.0f) return current_;
   if (wanted.x == current_.x && wanted.y == current_.y && wanted.z == current_.z) return current_;
-  const bool unlimited = acceleration_.x == 0.0f && acceleration_.y == 0.0f && acceleration_.z == 0.0f &&
-                         deceleration_.IsZero();
+  const bool unlimited =
+      acceleration_.x == 0.0f && acceleration_.y == 0.0f && acceleration_.z == 0.0f && deceleration_.IsZero();
   if (unlimited) {
     current_ = {wanted.x, wanted.y, wanted.z, current_.w};
     return current_;
@@ -247,7 +247,8 @@ void TurnDriver::Turn(Matrix* out, const Vector3& step, const Matrix& current, c
   bool turned = false;
   for (int i = 0; i < 3; ++i) {
     // An axis within the epsilon is there: turning it by the rest would only add rounding.
-    const float by = reached[i] ? (std::fabs(difference[i]) < kReachedEpsilon ? 0.0f : difference[i]) : Lane(limited, i);
+    const float by =
+        reached[i] ? (std::fabs(difference[i]) < kReachedEpsilon ? 0.0f : difference[i]) : Lane(limited, i);
     Lane(next, i) += by;
     turned = turned || by != 0.0f;
   }

@@ -2,8 +2,8 @@
 // What the player asks of its instance's animation: the root-motion mode (2: the animation
 // drives the rotation of motion source 4; 3: that of source 0; 4: the translation of sources
 // 0 and 1), the frame's advance, the pose request of a throttled replica, the root-motion
-// inputs, the layers' per-frame step and the root blend's bone controller. The least animation has mode 0 and leaves the
-// advance to the world's animation pass.
+// inputs, the layers' per-frame step and the root blend's bone controller. The least animation has mode 0 and leaves
+// the advance to the world's animation pass.
 //
 //   if (zyn::GetPlayerAnimation().RootMotionMode(*instance) == 3) ...
 

@@ -27,7 +27,13 @@ class Player;
 struct PlayerCameraView;
 
 /// The classes of a stick direction against the control frame.
-enum class StickDirection : int32_t { kNone = 0, kAlongForward = 1, kAgainstForward = 2, kAgainstSide = 3, kAlongSide = 4 };
+enum class StickDirection : int32_t {
+  kNone = 0,
+  kAlongForward = 1,
+  kAgainstForward = 2,
+  kAgainstSide = 3,
+  kAlongSide = 4
+};
 
 /// The heading of a stick (x, y): pi/2 - atan2(y, x), wrapped into [0, 2pi).
 float StickHeadingOf(float x, float y);
@@ -39,15 +45,15 @@ float IdentityStickCurve(float raw);
 
 /// The shaped stick of one stick index (live) or its copy (snapshot).
 struct StickRecord {
-  float x = 0.0f;              ///< shaped x
-  float y = 0.0f;              ///< shaped y
-  float heading = 0.0f;        ///< heading of the stick in the world, [0, 2pi)
-  float stickHeading = 0.0f;   ///< the stick's own heading plus pi, wrapped
+  float x = 0.0f;                    ///< shaped x
+  float y = 0.0f;                    ///< shaped y
+  float heading = 0.0f;              ///< heading of the stick in the world, [0, 2pi)
+  float stickHeading = 0.0f;         ///< the stick's own heading plus pi, wrapped
   float relativeToReference = 0.0f;  ///< heading relative to the reference heading
   float relativeToFrame = 0.0f;      ///< stickHeading relative to the frame's forward axis
-  float magnitude = 0.0f;      ///< length of (x, y), capped at 1
-  float movement = 0.0f;       ///< distance between the previous and current shaped positions
-  float frozenOffset = 0.0f;   ///< radians, set by FreezeFrame
+  float magnitude = 0.0f;            ///< length of (x, y), capped at 1
+  float movement = 0.0f;             ///< distance between the previous and current shaped positions
+  float frozenOffset = 0.0f;         ///< radians, set by FreezeFrame
   StickDirection direction = StickDirection::kNone;
   StickResponseCurve curveX = &IdentityStickCurve;
   StickResponseCurve curveY = &IdentityStickCurve;

@@ -90,7 +90,11 @@ Vector3 ControlAxis(const Vector3& a, const Vector3 rows[3]) {
 }  // namespace stick_classifier
 
 PlayerStickInput::PlayerStickInput(Instance* stickOwner, int32_t index)
-    : owner(stickOwner), chainFirst(this), current(&live), stickIndex(index), lastClassHeading(stick_classifier::kNoClassHeading) {}
+    : owner(stickOwner),
+      chainFirst(this),
+      current(&live),
+      stickIndex(index),
+      lastClassHeading(stick_classifier::kNoClassHeading) {}
 
 PlayerStickInput::~PlayerStickInput() {
   if (chainPrevious != nullptr) chainPrevious->chainNext = chainNext;
@@ -183,7 +187,8 @@ void PlayerStickInput::Classify(bool force) {
     } else {
       const StickFrameVector& first = useAlternateAxes ? frameDesc.alternate1 : frameDesc.axis1;
       const StickFrameVector& second = useAlternateAxes ? frameDesc.alternate2 : frameDesc.axis2;
-      const Vector3 a = stick_classifier::NormalisedOr(stick_classifier::ThroughRows(stick_classifier::FromFrame(first), frameRows), stick_classifier::kUp);
+      const Vector3 a = stick_classifier::NormalisedOr(
+          stick_classifier::ThroughRows(stick_classifier::FromFrame(first), frameRows), stick_classifier::kUp);
       Vector3 b = stick_classifier::ThroughRows(stick_classifier::FromFrame(second), frameRows);
       b = stick_classifier::Sub(b, stick_classifier::Scaled(a, Dot3(a, b)));
       b = stick_classifier::NormalisedOr(b, {1.0f, 0.0f, 0.0f, 0.0f});
@@ -221,7 +226,8 @@ void PlayerStickInput::ComputeScreenAxes() {
   const Vector3 pivot1 = frameDesc.pivot1FromFrame != 0 ? framePivot : camera.reference;
   const Vector3 pivot2 = frameDesc.pivot2FromFrame != 0 ? framePivot : camera.reference;
   cameraLooksUp = false;
-  Vector3 view = stick_classifier::Sub(TransformPoint({0.0f, 0.0f, stick_classifier::kViewFar, 1.0f}, camera.world), TransformPoint({0.0f, 0.0f, stick_classifier::kViewNear, 1.0f}, camera.world));
+  Vector3 view = stick_classifier::Sub(TransformPoint({0.0f, 0.0f, stick_classifier::kViewFar, 1.0f}, camera.world),
+                                       TransformPoint({0.0f, 0.0f, stick_classifier::kViewNear, 1.0f}, camera.world));
   view.NormalizeOrZero();
   if (frameDesc.cameraUpCorrection != 0 && view.z > 0.0f) cameraLooksUp = true;
   Vector3 a1 = stick_classifier::FromFrame(useAlternateAxes ? frameDesc.alternate1 : frameDesc.axis1);
@@ -230,7 +236,8 @@ void PlayerStickInput::ComputeScreenAxes() {
   forwardAxis = stick_classifier::ScreenAxis(camera, pivot1, frameDesc.offset1, a1, frameRows);
   sideAxis = stick_classifier::ScreenAxis(camera, pivot2, frameDesc.offset2, a2, frameRows);
   const Vector3 mirrored = {a1.x, -a1.y, a1.z, 0.0f};
-  GetPlayerFrameShell().SetControlAxes(*owner, stick_classifier::ControlAxis(a2, frameRows), stick_classifier::ControlAxis(mirrored, frameRows));
+  GetPlayerFrameShell().SetControlAxes(*owner, stick_classifier::ControlAxis(a2, frameRows),
+                                       stick_classifier::ControlAxis(mirrored, frameRows));
 }
 
 void PlayerStickInput::FreezeFrame() {
@@ -238,7 +245,8 @@ void PlayerStickInput::FreezeFrame() {
   stateBits |= kFrozen;
   PlayerCameraView camera;
   const float yaw = owner != nullptr && GetPlayerCameraService().GetView(*owner, &camera) ? camera.yaw : 0.0f;
-  live.frozenOffset = snapshot.frozenOffset = WrapAnglePi(yaw - (referenceHeading[stickIndex] - stick_classifier::kStickPi));
+  live.frozenOffset = snapshot.frozenOffset =
+      WrapAnglePi(yaw - (referenceHeading[stickIndex] - stick_classifier::kStickPi));
   current = &snapshot;
 }
 

@@ -24,7 +24,8 @@ bool ReadDefaultStickFrame(const PlayerRecordView& data, StickFrameDesc* out, co
     *why = "the player record's default stick frame is not one of its frames";
     return false;
   }
-  const void* bytes = data.Bytes(PlayerRecordField::kStickFrames + index * sizeof(StickFrameDesc), sizeof(StickFrameDesc));
+  const void* bytes =
+      data.Bytes(PlayerRecordField::kStickFrames + index * sizeof(StickFrameDesc), sizeof(StickFrameDesc));
   if (bytes == nullptr) {
     *why = "the player record holds no stick frames";
     return false;

@@ -27,18 +27,18 @@ struct StickFrameDesc {
   static constexpr uint8_t kModeScreen = 2;
   static constexpr uint8_t kModeOff = 3;
 
-  StickFrameVector axis1;      ///< normalised when applied
+  StickFrameVector axis1;  ///< normalised when applied
   StickFrameVector axis2;
-  StickFrameVector offset1;    ///< added to the pivot of axis 1
+  StickFrameVector offset1;  ///< added to the pivot of axis 1
   StickFrameVector offset2;
   uint8_t mode;
-  uint8_t pivot1FromFrame;     ///< non-zero: the stick's frame pivot, else the camera's reference point
+  uint8_t pivot1FromFrame;  ///< non-zero: the stick's frame pivot, else the camera's reference point
   uint8_t pivot2FromFrame;
   uint8_t pad67;
-  float degeneracyDegrees;     ///< 0 or less: no alternate pair
-  StickFrameVector alternate1; ///< not normalised when applied
+  float degeneracyDegrees;      ///< 0 or less: no alternate pair
+  StickFrameVector alternate1;  ///< not normalised when applied
   StickFrameVector alternate2;
-  float deadZone;              ///< a magnitude below it is no input
+  float deadZone;  ///< a magnitude below it is no input
   uint8_t cameraUpCorrection;
   uint8_t pad109[3];
 };

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventId.h"
-#include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/objects/ObjectRegistry.h"
 #include "game/player/PlayerFrame.h"
-#include "game/player/services/PlayerNetwork.h"
 #include "game/player/PlayerOperations.h"
-#include <cmath>
+#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
@@ -40,8 +40,8 @@ class PlayerFrameTest : public testing::Test {
 
 TEST_F(PlayerFrameTest, OneFrameMakesItsCallsInTheOrderOfTheFrame) {
   zyn::RunPlayerFrame(player, 1.0f);
-  const char* order[] = {"BeginTimeScope", "RootMotionInputs", "Animate", "LinkedInstanceStep", "EndTimeScope",
-                         "StepLayers"};
+  const char* order[] = {"BeginTimeScope",     "RootMotionInputs", "Animate",
+                         "LinkedInstanceStep", "EndTimeScope",     "StepLayers"};
   for (const char* call : order) ASSERT_LT(Index(call), rig.log.size()) << call << " was not made";
   for (size_t i = 1; i < std::size(order); ++i)
     EXPECT_LT(Index(order[i - 1]), Index(order[i])) << order[i - 1] << " before " << order[i];
@@ -150,7 +150,8 @@ TEST_F(PlayerFrameTest, ACollisionOffsetWithinOneSixteenThousandthNeitherMovesNo
   zyn::CollideComponentArray().Construct("CollideComponentArray");
   const zyn::ObjectData* data = rig.hero->objectData;
   rig.hero->objectData = nullptr;  // a bare component: no collision models to read
-  zyn::CollideComponent* collide = zyn::CreateCollideComponent(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId, nullptr);
+  zyn::CollideComponent* collide =
+      zyn::CreateCollideComponent(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId, nullptr);
   rig.hero->objectData = data;
   ASSERT_NE(collide, nullptr);
   player.forceTable.SetGravityEnabled(0);

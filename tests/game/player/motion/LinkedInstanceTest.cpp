@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/player/PlayerFamily.h"
+#include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
-#include "engine/instance/lifecycle/InstanceRemoval.h"
-#include "engine/instance/InstanceArray.h"
-#include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
 namespace linked_instance_test {

@@ -76,8 +76,10 @@ TEST_F(StickTest, TheWorldFrameSortsDirectionsWithTiesToTheSide) {
     StickDirection expected;
   };
   const float d = 0.70710678f;
-  const Case cases[] = {{0.0f, -1.0f, StickDirection::kAlongForward}, {0.0f, 1.0f, StickDirection::kAgainstForward},
-                        {1.0f, 0.0f, StickDirection::kAlongSide},     {-1.0f, 0.0f, StickDirection::kAgainstSide},
+  const Case cases[] = {{0.0f, -1.0f, StickDirection::kAlongForward},
+                        {0.0f, 1.0f, StickDirection::kAgainstForward},
+                        {1.0f, 0.0f, StickDirection::kAlongSide},
+                        {-1.0f, 0.0f, StickDirection::kAgainstSide},
                         {d, -d, StickDirection::kAlongSide}};
   for (const Case& c : cases) {
     stick.live = {};
