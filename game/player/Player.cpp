@@ -65,7 +65,6 @@ Instance* Player::ResolveInstanceCell(WeakRefProxy*& reference) {
 }
 
 void Player::QueueDeferred(uint32_t id, uintptr_t value) {
-  if ((physicsFlags & kPhysicsNoDeferred) != 0) return;
   deferredMessages.PushBack({id, value});
   ++g_messageCounts.queued;
 }

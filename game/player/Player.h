@@ -103,7 +103,8 @@ class Player final : public InstanceUserData {
   /// Bits of stateWord and of the animated component's flags.
   static constexpr uint32_t kStateStatusScreenAllowed = 1u << 2;
   static constexpr uint32_t kAnimatedLinkBeforePhysics = (1u << 1) | (1u << 2);
-  /// Bits of physicsFlags: ground collision handling; puppet mode; the deferred queue is not fed.
+  /// Bits of physicsFlags: ground collision handling; puppet mode; the incoming ids are held
+  /// back from the deferred queue.
   static constexpr uint32_t kPhysicsDefault = 23;
   static constexpr uint32_t kPhysicsGroundCollision = 1u << 1;
   static constexpr uint32_t kPhysicsPuppet = 1u << 8;
@@ -136,8 +137,11 @@ class Player final : public InstanceUserData {
   /// The instance held by a cell reference, null once its player is gone.
   static Instance* ResolveInstanceCell(WeakRefProxy*& reference);
 
-  /// Queues a message for the player's next frame (unless the queue is switched off).
+  /// Queues a message for the player's next frame.
   void QueueDeferred(uint32_t id, uintptr_t data);
+  /// Posts an id to the incoming list, which the frame moves into the deferred queue (with
+  /// value 0) unless physicsFlags bit 11 or game flag bit 0 holds it back.
+  void PostIncoming(uint32_t id) { incomingMessages.PushBack(id); }
   /// Passes a message to the player's state control at once.
   void Dispatch(uint32_t id, uintptr_t data);
   /// Empties the deferred queue.
@@ -246,6 +250,7 @@ class Player final : public InstanceUserData {
   InstanceHandle carriedInteraction{0, 0};  ///< the interaction object it carries; {0, 0}: none
   uint32_t groundAnswer = 1024;      ///< the ground query's answer word (query 9)
   PositionHistory history;
+  Array<uint32_t> incomingMessages;
   Array<DeferredPlayerMessage> deferredMessages;
 
   // What the shell's frame, markups and carriers keep on the player.

@@ -8,6 +8,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -171,6 +172,16 @@ void PushRootVelocity(Player& player, float frameTime) {
       {(now.x - before.x) / frameTime, (now.y - before.y) / frameTime, (now.z - before.z) / frameTime, 0.0f});
 }
 
+// Step 7: the incoming ids join the deferred queue unless something holds them back.
+void FeedDeferred(Player& player) {
+  constexpr uint32_t kGameFlagHoldsFeed = 0x1;
+  if ((GameFlagComponent::GetFlags(player.instance->gameFlags) & kGameFlagHoldsFeed) != 0 ||
+      (player.physicsFlags & Player::kPhysicsNoDeferred) != 0)
+    return;
+  for (uint32_t i = 0; i < player.incomingMessages.Count(); ++i) player.QueueDeferred(player.incomingMessages[i], 0);
+  player.incomingMessages.Clear();
+}
+
 // Step 33: each deferred message goes to the dispatch, in order.
 void DrainDeferred(Player& player) {
   for (uint32_t i = 0; i < player.deferredMessages.Count(); ++i) {
@@ -206,6 +217,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   shell.BeginPlayerTimeScope();
   const step::FrameFlags flags = step::ThrottleReplica(player);
   step::ApplyCollisionOffset(player, collide);
+  // 7: the message feed (the stick feed comes with the control step).
+  step::FeedDeferred(player);
   // 8: the warp marks of a local player.
   if (local) player.UpdateWarpMarks();
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).

@@ -201,9 +201,14 @@ TEST_F(PlayerFrameTest, GravityContactsAreDroppedWithoutGroundCollisionAndTheQue
   }
   zyn::GetPlayerMessageCounts() = {};
   player.physicsFlags |= zyn::Player::kPhysicsNoDeferred;
-  player.QueueDeferred(other, 0);
+  player.PostIncoming(other);
   zyn::RunPlayerFrame(player, 1.0f);
-  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 0u) << "with bit 11 the queue is not fed";
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 0u);
+  EXPECT_EQ(player.incomingMessages.Count(), 1u) << "with bit 11 the ids stay";
+  player.physicsFlags &= ~zyn::Player::kPhysicsNoDeferred;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 1u);
+  EXPECT_EQ(player.incomingMessages.Count(), 0u);
 }
 
 TEST_F(PlayerFrameTest, ALocalPlayersFrameResetsTheModulesGlobalFlags) {
