@@ -4,6 +4,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "game/player/PlayerList.h"
+#include "game/player/stick/PlayerStickInput.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -18,7 +19,7 @@ PlayerMessageCounts& GetPlayerMessageCounts() { return g_messageCounts; }
 
 void Player::ResetConstructionCount() { g_constructedPlayers = 0; }
 
-Player::Player(Instance* owner) : instance(owner), data(owner) {
+Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner) {
   updateSlot = g_constructedPlayers % kUpdateSlotCount;
   ++g_constructedPlayers;
   if (data.Valid()) record = data.Head();
@@ -29,16 +30,21 @@ Player::Player(Instance* owner) : instance(owner), data(owner) {
     startPosition = owner->position;
     fallHeights[0] = owner->position.z;
     fallHeights[1] = owner->position.z;
-    for (Vector3& past : positionHistory) past = owner->position;
+    history.Fill(owner->position);
+    motion.positionAtFrameStart = owner->position;
+    motion.lastWrittenPosition = owner->position;
     // A network replica is driven by its replicated object, not by this machine.
     if (!owner->IsNetMaster()) controlKind = kControlRemote;
   }
+  turnDriver.SetOwner(owner);
   instanceCell_ = new PlayerInstanceCell(owner);
   instanceCell_->AddRef();
+  if (owner != nullptr) CreateStickInput(*this);
 }
 
 Player::~Player() {
   stateControls.Destroy();
+  stickInput.reset();
   // Holders of the cell see null from now on; the cell goes once the last of them lets go.
   instanceCell_->instance = nullptr;
   instanceCell_->Release();
@@ -59,7 +65,6 @@ Instance* Player::ResolveInstanceCell(WeakRefProxy*& reference) {
 }
 
 void Player::QueueDeferred(uint32_t id, uintptr_t value) {
-  if ((physicsFlags & kPhysicsNoDeferred) != 0) return;
   deferredMessages.PushBack({id, value});
   ++g_messageCounts.queued;
 }
@@ -68,18 +73,5 @@ void Player::Dispatch(uint32_t /*id*/, uintptr_t /*value*/) {
   // The player's state control is not built yet: the dispatch is counted and goes no further.
   ++g_messageCounts.dispatched;
 }
-
-void Player::AddSourceVector(const Vector3& vector, int /*kind*/) {
-  sourceVector.x += vector.x;
-  sourceVector.y += vector.y;
-  sourceVector.z += vector.z;
-}
-
-bool Player::IsLinkedInstanceValid() const {
-  // GetInstance refuses {0, 0}, an index beyond the array and a stale unique id.
-  return link.flag && GetInstance(link.handle) != nullptr;
-}
-
-Instance* Player::GetLinkedInstance() const { return link.flag ? GetInstance(link.handle) : nullptr; }
 
 }  // namespace zyn

@@ -8,11 +8,14 @@
 //   zyn::Player* same = zyn::Player::Of(instance);                        // the family's lookup
 //   zyn::GetPlayerList().Remove(instance);                                // removal
 //
-// The owned objects of subsystems not built yet (combat, senses, stick input,
-// injury state, pad-shock proximity, ground tracker, aim-pose blender) are held as null and
-// every use of them is skipped. Main thread only.
+// The owned objects of subsystems not built yet (combat, senses, injury state, pad-shock
+// proximity, ground tracker, aim-pose blender) are held as null and every use of them is
+// skipped. Its motion (motion sources, force table, translation, turn driver, position
+// history), its link to another instance and its stick input are in game/player/motion and
+// game/player/stick. Main thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/containers/Array.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
@@ -23,20 +26,40 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/player/PlayerControllers.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/motion/PlayerForceTable.h"
+#include "game/player/motion/PlayerMotionState.h"
+#include "game/player/motion/PositionHistory.h"
+#include "game/player/motion/RootBlend.h"
+#include "game/player/motion/TurnDriver.h"
+#include "game/player/motion/VelocityRing.h"
 
 namespace zyn {
 
 class Instance;
 class InventoryComponent;
+class PlayerStickInput;
 struct Markup;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
-/// handle, whether the link is on, the bone it follows and the object pointer stored with it.
+/// handle, whether the link is on, the bone it follows and the object pointer stored with it,
+/// and how Player::LinkTo attaches it.
 struct PlayerLink {
   InstanceHandle handle{0, 0};  ///< {0, 0}: holds nothing
   bool flag = false;            ///< the link flag
   int32_t bone = -1;            ///< the linked instance's bone the player follows
   Instance* object = nullptr;   ///< the stored object pointer, null for none
+  uint8_t keepsOffset = 0;      ///< 1: the hierarchy keeps the player's offset flags set
+  uint8_t follow = 0;           ///< 1: the player follows the linked instance's height
+  uint8_t attachSuppressed = 0; ///< 1: linking records the link without parenting the player
+};
+
+/// The look step's state: the stored and target look headings, the hold countdown of a
+/// look-at point and the look byte.
+struct PlayerLook {
+  float storedHeading = 0.0f;
+  float targetHeading = 0.0f;
+  float countdown = 0.0f;
+  uint8_t active = 0;
 };
 
 /// A message kept for the player's next frame: the event id and its pointer-sized data.
@@ -81,7 +104,8 @@ class Player final : public InstanceUserData {
   /// Bits of stateWord and of the animated component's flags.
   static constexpr uint32_t kStateStatusScreenAllowed = 1u << 2;
   static constexpr uint32_t kAnimatedLinkBeforePhysics = (1u << 1) | (1u << 2);
-  /// Bits of physicsFlags: ground collision handling; puppet mode; the deferred queue is not fed.
+  /// Bits of physicsFlags: ground collision handling; puppet mode; the incoming ids are held
+  /// back from the deferred queue.
   static constexpr uint32_t kPhysicsDefault = 23;
   static constexpr uint32_t kPhysicsGroundCollision = 1u << 1;
   static constexpr uint32_t kPhysicsPuppet = 1u << 8;
@@ -91,11 +115,9 @@ class Player final : public InstanceUserData {
   /// Bit of hudOwnerFlags cleared when the debug freeze ends.
   static constexpr uint32_t kHudFrozen = 1u << 1;
   /// The source-vector kind of motion carried by a linked instance.
-  static constexpr int kSourceCarriedMotion = 2;
+  static constexpr uint32_t kSourceCarriedMotion = kSourceMarkupOwner;
   /// Players constructed are spread over this many update slots.
   static constexpr uint32_t kUpdateSlotCount = 8;
-  /// Past positions kept.
-  static constexpr uint32_t kPositionHistory = 30;
 
   /// Sets the defaults from the instance and its record (a null instance gives a bare
   /// player the list can still carry).
@@ -116,15 +138,75 @@ class Player final : public InstanceUserData {
   /// The instance held by a cell reference, null once its player is gone.
   static Instance* ResolveInstanceCell(WeakRefProxy*& reference);
 
-  /// Queues a message for the player's next frame (unless the queue is switched off).
+  /// Queues a message for the player's next frame.
   void QueueDeferred(uint32_t id, uintptr_t data);
+  /// Posts an id to the incoming list, which the frame moves into the deferred queue (with
+  /// value 0) unless physicsFlags bit 11 or game flag bit 0 holds it back.
+  void PostIncoming(uint32_t id) { incomingMessages.PushBack(id); }
   /// Passes a message to the player's state control at once.
   void Dispatch(uint32_t id, uintptr_t data);
   /// Empties the deferred queue.
   void ResetDeferred() { deferredMessages.Clear(); }
 
-  /// Adds a source vector of a kind (2: carried motion) to the player's motion.
-  void AddSourceVector(const Vector3& vector, int kind);
+  // Motion sources (PlayerMotionSources.cpp).
+  /// Turns the instance by the delta, booked under a motion source (0-7); the instance's
+  /// rotation. The animation's root-motion mode holds the channel it drives.
+  const Euler& RotateBy(const Euler& delta, uint32_t source);
+  /// The instance's rotation, the frame-start and last applied rotations become `rotation`;
+  /// the per-source rotations clear.
+  void ResetRotation(const Euler& rotation);
+  /// Adds to this frame's vector of a source (0-8; 2: carried motion).
+  void AddSourceVector(const Vector3& vector, uint32_t source);
+  /// Replaces this frame's vector of a source.
+  void SetSourceVector(const Vector3& vector, uint32_t source);
+  /// This frame's vector of a source (zero for an unknown source).
+  Vector3 GetSourceVector(uint32_t source) const;
+  /// Sources 0-7 become last frame's vectors and clear; source 8 stays.
+  void EndSourceFrame();
+  /// The movement velocity per frame step (the body velocity in world frame).
+  Vector3 GetMoveVelocity() const { return forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld); }
+
+  // Translation (PlayerTranslation.cpp).
+  /// Moves the instance by the delta, booked under a source; the instance's position.
+  const Vector3& MoveBy(const Vector3& delta, uint32_t source);
+  /// Moves the instance to the position, booked under a source.
+  void MoveTo(const Vector3& position, uint32_t source);
+  /// The instance position, frame-start and last written positions become `position`; the
+  /// per-source translations clear.
+  void ResetPosition(const Vector3& position);
+  /// The body velocity in world frame plus the linked instance's velocity.
+  Vector3 GetWorldVelocity() const;
+  /// Lifts the instance 50 units above the position and stops its motion.
+  void Teleport(const Vector3& position);
+  /// The frame's warp marks: state-control truth 645 records the position (less 7 frames of
+  /// displacement) and rotation, truth 646 teleports back to it; the module's global flags
+  /// are reset.
+  void UpdateWarpMarks();
+  /// The heading of the turn driver's target less the player's, toward its turn direction.
+  float GetTurnDelta(float direction);
+  /// The frame's step of the position history.
+  void StepPositionHistory();
+
+  // The link to another instance (LinkedInstance.cpp).
+  /// Parents the player to a bone of `linked`, keeping its world orientation; refused for null
+  /// or an instance with the player anywhere up its parent chain.
+  void LinkTo(Instance* linked, int32_t bone, uint8_t keepsOffset);
+  /// Ends a live link for good; a stale one stays as it was.
+  void ReleaseLinkedInstance();
+  /// Suspends a live link (the link fields stay) and restores it.
+  void DetachFromLinkedInstance();
+  void ReattachToLinkedInstance();
+  /// The hierarchy's offset keeps the player's world orientation under the link bone.
+  void UpdateLinkOffset();
+  /// The limb-lock permission: a controller of mode 1 may lock only while the player follows
+  /// a live linked instance (the override object and the forced root drop that also allow it
+  /// are not kept yet).
+  bool LimbLockAllowed(int32_t controllerMode) const;
+  /// Replaces the hair object with one of the hair node's object id (null: the record's
+  /// default); nothing at all while that object is not loaded.
+  void SetHairObject(const uint16_t* nodeObjectId);
+  /// The start-up's hair object: the record's default, attached (born first when there is none).
+  void AttachDefaultHairObject();
   /// Lets go of the held markup.
   void ReleaseMarkupHold() {
     markup = nullptr;
@@ -160,8 +242,6 @@ class Player final : public InstanceUserData {
   float fallHeights[3] = {};
   float firstTargetTime = 0.0f;      ///< the first aim and traversal target record's time
   Vector3 launchVelocity = {};       ///< the stored launch velocity
-  bool gravityEnabled = true;        ///< the force table's gravity byte
-  float verticalSpeed = 0.0f;        ///< the force table's vertical speed
   PlayerCarryRecord carry;
   PlayerEffectOverride effectOverride;
   uint8_t traversalByte = 0;         ///< answered by query 109
@@ -171,7 +251,8 @@ class Player final : public InstanceUserData {
   InstanceHandle carriedInteraction{0, 0};  ///< the interaction object it carries; {0, 0}: none
   PlayerInteractState interact;      ///< slot states, busy and suspend, the next interaction's time
   uint32_t groundAnswer = 1024;      ///< the ground query's answer word (query 9)
-  Vector3 positionHistory[kPositionHistory] = {};
+  PositionHistory history;
+  Array<uint32_t> incomingMessages;
   Array<DeferredPlayerMessage> deferredMessages;
 
   // What the shell's frame, markups and carriers keep on the player.
@@ -189,7 +270,6 @@ class Player final : public InstanceUserData {
   uint8_t unfreezeRequested = 0;   ///< its control record asks the debug freeze to end
   InstanceHandle linkFollowed{0, 0};  ///< the link whose placement is kept below
   Vector3 linkPlacement = {};      ///< the linked instance's position when last followed
-  Vector3 sourceVector = {};       ///< carried motion added this frame
   Vector3 carriedMotion = {};       ///< the carrier's displacement of it this frame
   float heightMarks[2] = {};        ///< the two heights its movement measures falls from
   Vector3 verticalOffset = {};      ///< its vertical offset
@@ -197,6 +277,26 @@ class Player final : public InstanceUserData {
   bool hasPlayerInfo = false;       ///< it has a player-info
   uint32_t notInPlay = 0;           ///< non-zero while the player is not in play
   bool skip = false;                ///< the player list skips it
+
+  // Motion.
+  PlayerForceTable forceTable;
+  PlayerMotionState motion;
+  TurnDriver turnDriver;
+  RootBlend rootBlend;
+  Instance* hairObject = nullptr;    ///< the attached hair object, null for none
+  std::unique_ptr<PlayerStickInput> stickInput;  ///< bound to stick 0
+  float stickHeading = 0.0f;         ///< world heading of stick 0
+  float stickHeadingOffset = 0.0f;   ///< that heading relative to the reference heading
+  float stickHeadingBase = 0.0f;     ///< added to the stick's own heading outside frame mode 0
+  Vector3 markupFacing = {};         ///< the facing of the current traversal markup
+
+  // The per-frame routine (PlayerFrame.cpp).
+  Vector3 frameDisplacement = {};    ///< last frame's move less that frame's collision offset
+  VelocityRing<15> velocityRing;     ///< GetWorldVelocity of each frame
+  VelocityRing<2> rootVelocityRing;  ///< the root bone's velocity of each frame
+  float animationAccumulator = 0.0f; ///< animation time held back by replica throttling
+  uint8_t targetChangeFlags[2] = {}; ///< [0]: force the next update; [1]: had a target
+  PlayerLook look;
 
  private:
   friend class PlayerList;

@@ -7,7 +7,9 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFrame.h"
 #include "game/player/PlayerList.h"
+#include "engine/instance/components/BallisticComponent.h"
 
 namespace zyn {
 
@@ -40,6 +42,7 @@ void RegisterPlayerFamily() {
   ObjectFamilyHandlers handlers = current != nullptr ? *current : ObjectFamilyHandlers{};
   handlers.birth = &CreationSlot;
   handlers.removal = &CreationSlot;
+  handlers.update = &PlayerFrameUpdate;
   handlers.fourth = nullptr;
   handlers.query = &PlayerQuery;
   handlers.message = &PlayerMessage;
@@ -63,7 +66,11 @@ void PlayerStartUp(Player& player) {
   Instance& instance = *player.instance;
   if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= kPlayerObjectFlags;
   instance.flags |= Instance::kPlayerFlag;
-  player.verticalSpeed = kDefaultGravity;
+  if (instance.ballistic == nullptr) CreateBallisticComponent(instance);
+  player.forceTable.ResetToVerticalSpeed(kDefaultGravity, "Player Init: Start Physics at Zero");
+  player.ResetRotation(instance.rotation);
+  player.ResetPosition(instance.position);
+  player.AttachDefaultHairObject();
   player.fallHeights[0] = instance.position.z;
   player.fallHeights[1] = instance.position.z;
   player.fallHeights[2] = 0.0f;

@@ -2,11 +2,25 @@
 
 #include "engine/core/log/Log.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFrame.h"
+#include "engine/instance/Instance.h"
 #include "game/player/PlayerList.h"
 
 namespace zyn {
 
+namespace {
+// The first player's height when the level started (main thread only).
+float g_startHeight = 0.0f;
+
+float FirstPlayerHeight() {
+  PlayerList& players = GetPlayerList();
+  return players.Count() != 0 && players.At(0).instance != nullptr ? players.At(0).instance->position.z : 0.0f;
+}
+}  // namespace
+
 void LogPlayersAtLevelStart() {
+  g_startHeight = FirstPlayerHeight();
+  GetPlayerFrameCounts() = {};
   PlayerList& players = GetPlayerList();
   uint32_t local = 0;
   for (uint32_t i = 0; i < players.Count(); ++i) local += players.At(i).controlKind == Player::kControlLocal ? 1 : 0;
@@ -18,6 +32,10 @@ void LogPlayersAtLevelEnd() {
   Log("[Player] Level end: %u messages handled, %u dispatched, %u queued, %u dropped", counts.handled, counts.dispatched,
       counts.queued, counts.dropped);
   counts = {};
+  PlayerFrameCounts& frames = GetPlayerFrameCounts();
+  Log("[Player] Level end: %u player frames run, height change %.2f, distance %.1f", frames.frames,
+      static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance));
+  frames = {};
 }
 
 }  // namespace zyn

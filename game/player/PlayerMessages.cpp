@@ -87,8 +87,8 @@ void SkewCheatOn(Player& player, uintptr_t value) {
   player.stateFlags &= ~Player::kStateCheatArmed;
   if ((player.stateFlags & Player::kStateSkewCheat) == 0) {
     player.stateFlags |= Player::kStateSkewCheat;
-    player.verticalSpeed = 0.0f;  // "Skew Cheat Enabled!"
-    player.gravityEnabled = false;
+    player.forceTable.ResetToVerticalSpeed(0.0f, "Skew Cheat Enabled!");
+    player.forceTable.SetGravityEnabled(0);
     player.Dispatch(kCheat, value);
   }
   GetPlayerCameraService().SetFreeMode(instance, true);
@@ -96,8 +96,7 @@ void SkewCheatOn(Player& player, uintptr_t value) {
 
 void SkewCheatOff(Player& player) {
   player.stateFlags &= ~Player::kStateSkewCheat;
-  player.verticalSpeed = kDefaultGravity;  // "Skew Cheat Disabled, reverting to Default Gravity."
-  player.gravityEnabled = true;
+  player.forceTable.ResetToVerticalSpeed(kDefaultGravity, "Skew Cheat Disabled, reverting to Default Gravity.");
   player.launchVelocity = {};
   player.Dispatch(kCheat, 0);
   GetPlayerCameraService().SetFreeMode(*player.instance, false);

@@ -32,6 +32,8 @@ constexpr uint32_t kFlagSetSize = 64;
 uint32_t g_flagWord = 0;  // main thread only
 uint32_t g_lastFlag = 0;
 uint64_t g_flagSet = 0;
+// The flags the set holds again at every frame: low word 0xD2179201, high word 0xB.
+constexpr uint64_t kStandingFlags = 0x0000000BD2179201ull;
 
 ResponseCurve g_curves[kResponseCurveCount];
 
@@ -120,6 +122,11 @@ bool TestGlobalFlag(uint32_t n) {
   // The set holds flags 1 to 64: any other number is not set.
   if (n == 0 || n > kFlagSetSize) return false;
   return (g_flagSet >> (n - 1)) & 1u;
+}
+
+void ResetGlobalFlagsForFrame() {
+  g_flagWord = 1u << (g_lastFlag % 32);
+  g_flagSet = kStandingFlags;
 }
 
 void ResetGlobalFlags() {

@@ -47,6 +47,9 @@ void SetFlagOfSet(uint32_t n, bool on);
 bool TestGlobalFlag(uint32_t n);
 /// Clears the word, the last number and the set (a new game).
 void ResetGlobalFlags();
+/// The frame's reset: the word keeps only the bit of the last flag number set, and the set
+/// holds its standing flags (1, 10, 13, 16-19, 21, 26, 29, 31-34 and 36).
+void ResetGlobalFlagsForFrame();
 
 /// A response curve: up to six points.
 struct ResponseCurve {

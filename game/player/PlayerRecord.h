@@ -54,6 +54,16 @@ inline constexpr uint32_t kMoveSpeeds = 1640;        ///< f32 x4
 inline constexpr uint32_t kMarkupProfiles = 1888;    ///< 16 pointers
 inline constexpr uint32_t kReachHeight = 2240;       ///< f32
 inline constexpr uint32_t kReachValue = 2406;        ///< i16
+inline constexpr uint32_t kHairObjectId = 4096;      ///< u16, the default hair object
+inline constexpr uint32_t kHairParentMarker = 4100;  ///< u8 kind, then i16 index at +2
+inline constexpr uint32_t kHairOwnMarker = 4104;     ///< u8 kind, then i16 index at +2
+inline constexpr uint32_t kStickRefreshMagnitude = 4108;  ///< f32
+inline constexpr uint32_t kLeadDecayTime = 4112;     ///< f32, seconds
+inline constexpr uint32_t kScaleDecayTime = 4116;    ///< f32, seconds
+inline constexpr uint32_t kStickFrameCount = 4120;   ///< u8, stick frame records held
+inline constexpr uint32_t kStickFrameDefault = 4121; ///< u8, the index of the default one
+inline constexpr uint32_t kStickFrames = 4128;       ///< stick frame records of 112 bytes
+inline constexpr uint32_t kMaxStickFrames = 4;       ///< records the array holds at most
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -80,6 +90,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"move-speed-3", PlayerRecordField::kMoveSpeeds + 12, PlayerFieldKind::kF32},
     {"reach-height", PlayerRecordField::kReachHeight, PlayerFieldKind::kF32},
     {"reach-value", PlayerRecordField::kReachValue, PlayerFieldKind::kI16},
+    {"hair-object", PlayerRecordField::kHairObjectId, PlayerFieldKind::kU16},
+    {"stick-refresh-magnitude", PlayerRecordField::kStickRefreshMagnitude, PlayerFieldKind::kF32},
+    {"lead-decay-time", PlayerRecordField::kLeadDecayTime, PlayerFieldKind::kF32},
+    {"scale-decay-time", PlayerRecordField::kScaleDecayTime, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 
@@ -106,6 +120,12 @@ class PlayerRecordView {
   int16_t I16(uint32_t offset) const { return Read<int16_t>(offset); }
   uint16_t U16(uint32_t offset) const { return Read<uint16_t>(offset); }
   uint8_t U8(uint32_t offset) const { return Read<uint8_t>(offset); }
+  /// `size` bytes at the offset, or null for a record that failed its check or a range that
+  /// does not lie inside the record.
+  const void* Bytes(uint32_t offset, uint32_t size) const {
+    if (bytes_ == nullptr || offset > kPlayerRecordSize || size > kPlayerRecordSize - offset) return nullptr;
+    return bytes_ + offset;
+  }
 
  private:
   template <class T>

@@ -18,6 +18,7 @@
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionSet.h"
 #include "engine/collision/components/MarkerRecord.h"
+#include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 
 namespace zyn {
@@ -149,6 +150,9 @@ class CollideComponent final : public ISavableComponent {
   /// hit none) and the three words the player code keeps and clears with it.
   const void* groundPrimitive = nullptr;
   uint32_t groundWords[3] = {};
+  /// The correction the contacts pushed the instance by this frame; the player's frame moves
+  /// the player by it and zeroes it.
+  Vector3 accumulatedOffset = {};
 
  private:
   void AddRule(const CollidePrimRule& rule);

@@ -1,5 +1,9 @@
+#include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
+#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/PlayerProfileStatistics.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -47,6 +51,30 @@ ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot() {
 ServiceSlot<TransitionQueue>& TransitionQueueSlot() {
   static LeastTransitionQueue least;
   static ServiceSlot<TransitionQueue> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerFrameShell>& PlayerFrameShellSlot() {
+  static LeastPlayerFrameShell least;
+  static ServiceSlot<PlayerFrameShell> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerNetwork>& PlayerNetworkSlot() {
+  static LeastPlayerNetwork least;
+  static ServiceSlot<PlayerNetwork> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerAnimationService>& PlayerAnimationServiceSlot() {
+  static LeastPlayerAnimationService least;
+  static ServiceSlot<PlayerAnimationService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerProfileStatistics>& PlayerProfileStatisticsSlot() {
+  static LeastPlayerProfileStatistics least;
+  static ServiceSlot<PlayerProfileStatistics> slot(least);
   return slot;
 }
 

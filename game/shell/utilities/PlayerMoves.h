@@ -1,7 +1,8 @@
 #pragma once
 // What the ground probe and the carrier rides ask of the player code: its moves and turns,
-// its carried-motion and linked-instance steps, its link release and its target. The
-// player character is not built yet, so the least moves do nothing.
+// its carried-motion and linked-instance steps, its link release and its target. The default
+// moves and turns the player through its motion sources and releases its link; the steps
+// and the target of player parts not built yet do nothing (no target).
 //
 //   zyn::PlayerMoves& moves = zyn::PlayerMovesSlot().Get();
 //   moves.MoveBy(*player, displacement, zyn::Player::kSourceCarriedMotion);
@@ -12,7 +13,7 @@
 namespace zyn {
 
 class Instance;
-struct Player;
+class Player;
 
 class PlayerMoves {
  public:
@@ -37,15 +38,16 @@ class PlayerMoves {
   virtual void ReleaseScriptHandle(Instance& instance) = 0;
 };
 
-/// Does nothing; no target.
-class LeastPlayerMoves final : public PlayerMoves {
+/// Moves, turns and releases through the player's own operations; the other steps do
+/// nothing; no target.
+class PlayerCharacterMoves final : public PlayerMoves {
  public:
-  void MoveBy(Player&, const Vector3&, int) override {}
-  void TurnBy(Player&, const Vector3&, int) override {}
+  void MoveBy(Player& player, const Vector3& displacement, int kind) override;
+  void TurnBy(Player& player, const Vector3& angles, int kind) override;
   void CarriedMotionStep(Player&) override {}
   void LinkedInstanceStep(Player&) override {}
   void SendTurnEvents(Player&) override {}
-  void ReleaseLink(Player&) override {}
+  void ReleaseLink(Player& player) override;
   Instance* GetTarget(Player&) override { return nullptr; }
   void ClearTargetRecord(Player&) override {}
   void ReleaseScriptHandle(Instance&) override {}

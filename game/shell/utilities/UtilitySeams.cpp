@@ -1,11 +1,23 @@
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/PlayerMoves.h"
 
+#include "game/player/Player.h"
+
 namespace zyn {
 
+void PlayerCharacterMoves::MoveBy(Player& player, const Vector3& displacement, int kind) {
+  player.MoveBy(displacement, static_cast<uint32_t>(kind));
+}
+
+void PlayerCharacterMoves::TurnBy(Player& player, const Vector3& angles, int kind) {
+  player.RotateBy({angles.x, angles.y, angles.z, player.instance->rotation.order}, static_cast<uint32_t>(kind));
+}
+
+void PlayerCharacterMoves::ReleaseLink(Player& player) { player.ReleaseLinkedInstance(); }
+
 ServiceSlot<PlayerMoves>& PlayerMovesSlot() {
-  static LeastPlayerMoves least;
-  static ServiceSlot<PlayerMoves> slot(least);
+  static PlayerCharacterMoves moves;
+  static ServiceSlot<PlayerMoves> slot(moves);
   return slot;
 }
 

@@ -21,6 +21,7 @@ using zyn::Player;
 class CountingCamera final : public zyn::PlayerCameraService {
  public:
   void SetFreeMode(Instance&, bool free) override { ++(free ? freeCalls : normalCalls); }
+  bool GetView(Instance&, zyn::PlayerCameraView*) override { return false; }
   int freeCalls = 0;
   int normalCalls = 0;
 };
@@ -56,16 +57,16 @@ TEST_F(PlayerMessagesTest, TheCheatTwiceStopsGravityAndDispatchesOnceButFreesThe
   Send("evControlCheat", 1);
   Send("evControlCheat", 1);
   EXPECT_NE(player->stateFlags & Player::kStateSkewCheat, 0u);
-  EXPECT_FALSE(player->gravityEnabled);
-  EXPECT_EQ(player->verticalSpeed, 0.0f);
+  EXPECT_EQ(player->forceTable.IsEnabled(), 0);
+  EXPECT_EQ(player->forceTable.Slot(zyn::PlayerForceTable::kVerticalSpeedSlot).frame, 0u);
   EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 1u);
   EXPECT_EQ(camera.freeCalls, 2);
 
   player->launchVelocity = {1.0f, 2.0f, 3.0f, 0.0f};
   Send("evControlCheat", uintptr_t{0});
   EXPECT_EQ(player->stateFlags & Player::kStateSkewCheat, 0u);
-  EXPECT_TRUE(player->gravityEnabled);
-  EXPECT_EQ(player->verticalSpeed, zyn::kDefaultGravity);
+  EXPECT_EQ(player->forceTable.IsEnabled(), 1);
+  EXPECT_EQ(player->forceTable.Slot(zyn::PlayerForceTable::kVerticalSpeedSlot).vector.z, zyn::kDefaultGravity);
   EXPECT_EQ(player->launchVelocity.z, 0.0f);
   EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 2u);
   EXPECT_EQ(camera.normalCalls, 1);
@@ -120,7 +121,7 @@ TEST_F(PlayerMessagesTest, TheFallIsDroppedWithoutGroundCollisionAndUnknownEvent
 
   player->physicsFlags |= Player::kPhysicsNoDeferred;
   Send("evSomethingNobodyNames", 9);
-  EXPECT_EQ(player->deferredMessages.Count(), 1u) << "the queue is not fed";
+  EXPECT_EQ(player->deferredMessages.Count(), 2u) << "bit 11 holds back only the incoming ids";
 }
 
 TEST_F(PlayerMessagesTest, IntroductionResetsTheFallHeightsAndIsQueued) {

@@ -41,13 +41,13 @@ class FramePlayersTest : public testing::Test {
 TEST_F(FramePlayersTest, LinkedPlayerIsCarriedByWhatItsInstanceMovedSinceTheLastPass) {
   Player& player = AddPlayer(true);
   UpdateLinkedPlayers(2, true);  // a new link only takes the cart's placement
-  EXPECT_FLOAT_EQ(player.sourceVector.x, 0.0f);
+  EXPECT_FLOAT_EQ(player.GetSourceVector(zyn::Player::kSourceCarriedMotion).x, 0.0f);
   MoveCart(1.0f, 2.0f);
   UpdateLinkedPlayers(2, true);
-  EXPECT_FLOAT_EQ(player.sourceVector.x, 1.0f);
-  EXPECT_FLOAT_EQ(player.sourceVector.y, 2.0f);
+  EXPECT_FLOAT_EQ(player.GetSourceVector(zyn::Player::kSourceCarriedMotion).x, 1.0f);
+  EXPECT_FLOAT_EQ(player.GetSourceVector(zyn::Player::kSourceCarriedMotion).y, 2.0f);
   UpdateLinkedPlayers(2, true);  // the cart stood still
-  EXPECT_FLOAT_EQ(player.sourceVector.x, 1.0f);
+  EXPECT_FLOAT_EQ(player.GetSourceVector(zyn::Player::kSourceCarriedMotion).x, 1.0f);
 }
 
 TEST_F(FramePlayersTest, BeforePhysicsOnlyPlayersWhoseAnimationAsksAreCarried) {
@@ -63,7 +63,7 @@ TEST_F(FramePlayersTest, BeforePhysicsOnlyPlayersWhoseAnimationAsksAreCarried) {
     UpdateLinkedPlayers(2, true);
     MoveCart(1.0f, 0.0f);
     UpdateLinkedPlayers(4, false);
-    EXPECT_FLOAT_EQ(player.sourceVector.x, c.carried ? 1.0f : 0.0f) << c.animatedFlags;
+    EXPECT_FLOAT_EQ(player.GetSourceVector(zyn::Player::kSourceCarriedMotion).x, c.carried ? 1.0f : 0.0f) << c.animatedFlags;
   }
 }
 
@@ -73,7 +73,7 @@ TEST_F(FramePlayersTest, PlayersAfterTheFirstWithoutALiveLinkAreNotCarried) {
   UpdateLinkedPlayers(2, true);
   MoveCart(1.0f, 0.0f);
   UpdateLinkedPlayers(2, true);
-  EXPECT_FLOAT_EQ(second.sourceVector.x, 0.0f);
+  EXPECT_FLOAT_EQ(second.GetSourceVector(zyn::Player::kSourceCarriedMotion).x, 0.0f);
 
   GetPlayerList().Clear();
   Player& stale = AddPlayer(true);
@@ -81,7 +81,7 @@ TEST_F(FramePlayersTest, PlayersAfterTheFirstWithoutALiveLinkAreNotCarried) {
   UpdateLinkedPlayers(2, true);
   MoveCart(1.0f, 0.0f);
   UpdateLinkedPlayers(2, true);
-  EXPECT_FLOAT_EQ(stale.sourceVector.x, 0.0f);
+  EXPECT_FLOAT_EQ(stale.GetSourceVector(zyn::Player::kSourceCarriedMotion).x, 0.0f);
 }
 
 TEST_F(FramePlayersTest, UnfreezeRequestEndsAFreezeAndClearsTheHudsFreezeBit) {

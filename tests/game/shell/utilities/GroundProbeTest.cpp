@@ -240,7 +240,7 @@ TEST_F(GroundProbeTest, FollowCarrierMovesALinkedPlayerByItsCarriedPoint) {
   EXPECT_FLOAT_EQ(world.moves.moved.x, 1.0f);
   EXPECT_FLOAT_EQ(player.verticalOffset.z, 0.25f);
   EXPECT_FLOAT_EQ(player.heightMarks[1], 0.25f);
-  EXPECT_FLOAT_EQ(player.sourceVector.x, 1.0f);
+  EXPECT_FLOAT_EQ(player.GetSourceVector(zyn::Player::kSourceCarriedMotion).x, 1.0f);
 
   // A carrier with a rigid body carries the player through its body, not through here.
   ConstructRigidbodyComponentArray();

@@ -1,0 +1,260 @@
+#include "game/player/PlayerFrame.h"
+
+#include <cmath>
+
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/core/events/EventId.h"
+#include "engine/core/math/Angles.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+#include "game/player/services/PlayerAnimationService.h"
+#include "game/player/services/PlayerFrameShell.h"
+#include "game/player/services/PlayerNetwork.h"
+#include "platform/processor/PortableMath.h"
+
+namespace zyn {
+
+namespace player_frame {
+
+PlayerFrameCounts g_counts;  // main thread only
+
+constexpr EventId kPhysicsCollide = MakeEventId("evPhysicsCollide");
+constexpr EventId kCollideGravity = MakeEventId("evPhysicsCollideGravity");
+// Replicas beyond these squared distances from the first local player get no detailed steps,
+// and beyond the second animate every other frame.
+constexpr float kFullUpdateRangeSquared = 1000000.0f;
+constexpr float kHalfRateRangeSquared = 9000000.0f;
+// A hidden replica animates on the host every this many frames.
+constexpr uint32_t kHiddenAnimationPeriod = 3;
+// Flag word bit 6, cleared at the end of each frame.
+constexpr uint32_t kFlagFrameBit6 = 1u << 6;
+// Look step: a turn smaller than one ulp of 1 is none; the look stops turning within a degree
+// of the facing and turns at most a quarter turn from it.
+constexpr float kLookTurnEpsilon = 1.1920929e-7f;
+constexpr float kLookRate = 0.25f;
+constexpr float kOneDegree = 0.017453292f;
+constexpr float kLookTurnLimit = 1.5707964f;
+constexpr float kLookPointDistance = 1000.0f;
+constexpr float kLookHeightShare = 0.75f;
+
+// The per-call flags of a routine: visible (the drawable is shown) and the detailed steps.
+struct FrameFlags {
+  bool visible = true;
+  bool fullUpdate = true;
+  float distanceSquared = 0.0f;  ///< to the first local player, for a throttled replica
+};
+
+Player* FirstLocalPlayer() {
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i)
+    if (players.At(i).controlKind == Player::kControlLocal) return &players.At(i);
+  return nullptr;
+}
+
+float DistanceSquared(const Vector3& a, const Vector3& b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  const float dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
+// Step 3: in a session, a replica that nothing forces is throttled: hidden when its drawable
+// was not drawn last frame, and without the detailed steps when hidden or far.
+FrameFlags ThrottleReplica(Player& player) {
+  FrameFlags flags;
+  Instance& instance = *player.instance;
+  const InstanceDrawable* drawable = InstanceDrawable::Of(&instance);
+  if (GetPlayerNetwork().IsOffline() || drawable == nullptr || !GetPlayerAnimation().HasAnimatedComponent(instance))
+    return flags;
+  bool forced = player.targetChangeFlags[0] != 0 || !instance.IsNetActive(0);
+  player.targetChangeFlags[0] = 0;
+  // The current target is not kept yet: a player that had one has none now.
+  if (player.targetChangeFlags[1] != 0) {
+    forced = true;
+    player.targetChangeFlags[1] = 0;
+  }
+  if (forced || instance.IsNetMaster()) return flags;
+  constexpr uint8_t kDrawnLastFrame = InstanceDrawable::kDrawnCounted | InstanceDrawable::kDrawn;
+  flags.visible = (drawable->flags & kDrawnLastFrame) == kDrawnLastFrame;
+  const Player* local = FirstLocalPlayer();
+  flags.distanceSquared = local != nullptr ? DistanceSquared(local->instance->position, instance.position) : 0.0f;
+  flags.fullUpdate = flags.visible && flags.distanceSquared <= kFullUpdateRangeSquared;
+  return flags;
+}
+
+// Step 6: a collision offset beyond 1/16384 on some axis moves the player as source 3.
+void ApplyCollisionOffset(Player& player, CollideComponent* collide) {
+  if (collide == nullptr || collide->accumulatedOffset.IsNearZero()) return;
+  Instance::SendMessage(player.instance, kPhysicsCollide, nullptr);
+  player.AddSourceVector(collide->accumulatedOffset, kSourceGroundSnap);
+  player.MoveBy(collide->accumulatedOffset, kSourceGroundSnap);
+}
+
+// Step 10: the turn driver runs where the player's turn is decided.
+bool RunsTurnDriver(Player& player) {
+  bool truths[2] = {};
+  if (!GetPlayerNetwork().ReplicatedTruths(*player.instance, truths)) return true;
+  if (player.instance->IsNetMaster()) return player.controlKind == Player::kControlLocal;
+  return !truths[0] && !truths[1];
+}
+
+// Step 17: the look heading eases toward its target and the look-at point holds or lapses.
+void LookStep(Player& player, float frameTime) {
+  PlayerLook& look = player.look;
+  Instance& instance = *player.instance;
+  const float d = WrapAnglePi(look.targetHeading - look.storedHeading);
+  if (std::fabs(d) > kLookTurnEpsilon) {
+    float heading = WrapAnglePi(look.storedHeading + d * frameTime * kLookRate);
+    const float off = WrapAnglePi(heading - instance.rotation.z);
+    if (std::fabs(off) > kOneDegree) {
+      if (off > kLookTurnLimit) heading = instance.rotation.z + kLookTurnLimit;
+      if (off < -kLookTurnLimit) heading = instance.rotation.z - kLookTurnLimit;
+      look.storedHeading = heading;
+      const float height = kLookHeightShare * player.data.F32(PlayerRecordField::kHeight);
+      player.lookPoint = {instance.position.x + kLookPointDistance * Sin(heading),
+                          instance.position.y - kLookPointDistance * Cos(heading), instance.position.z + height, 0.0f};
+    } else {
+      look.active = 0;
+    }
+  }
+  if (player.lookDistance != 0.0f) {
+    if (DistanceSquared(instance.position, player.lookPoint) > player.lookDistance * player.lookDistance) {
+      if (look.countdown > 0.0f) look.countdown -= frameTime;
+      if (look.countdown <= 0.0f) player.flagWord &= ~Player::kFlagLookActive;
+    } else {
+      player.flagWord |= Player::kFlagLookActive;
+      look.countdown = player.lookHoldTime;
+    }
+  }
+  // The third sense's look update reads the bit; the senses are not kept yet.
+  player.flagWord &= ~Player::kFlagLookActive;
+}
+
+// Step 19: offline every frame; in a session hidden and far replicas are staggered.
+void AdvanceAnimation(Player& player, const FrameFlags& flags, float frameTime) {
+  Instance& instance = *player.instance;
+  PlayerAnimationService& animation = GetPlayerAnimation();
+  PlayerNetwork& network = GetPlayerNetwork();
+  if (network.IsOffline()) {
+    animation.Animate(instance, frameTime);
+    return;
+  }
+  if (!animation.HasAnimatedComponent(instance)) return;
+  player.animationAccumulator += frameTime;
+  const uint32_t n = GetShellNeighbour().FrameCounter() + network.PlayerInfoIndex(instance);
+  if (!flags.visible) {
+    if (network.IsHost() && n % kHiddenAnimationPeriod == 0) {
+      animation.RequestPose(instance);
+      player.animationAccumulator = 0.0f;
+    }
+    return;
+  }
+  if (flags.distanceSquared > kHalfRateRangeSquared && n % 2 != 0) return;
+  animation.Animate(instance, player.animationAccumulator);
+  player.animationAccumulator = 0.0f;
+}
+
+// Step 28: the root bone's velocity over the frame.
+void PushRootVelocity(Player& player, float frameTime) {
+  const TransformComponent* transform = TransformComponent::Of(player.instance);
+  if (transform == nullptr || transform->current == nullptr || transform->previous == nullptr || frameTime <= 0.0f)
+    return;
+  const Vector3 now = transform->current->GetTranslation();
+  const Vector3 before = transform->previous->GetTranslation();
+  player.rootVelocityRing.Push(
+      {(now.x - before.x) / frameTime, (now.y - before.y) / frameTime, (now.z - before.z) / frameTime, 0.0f});
+}
+
+// Step 7: the incoming ids join the deferred queue unless something holds them back.
+void FeedDeferred(Player& player) {
+  constexpr uint32_t kGameFlagHoldsFeed = 0x1;
+  if ((GameFlagComponent::GetFlags(player.instance->gameFlags) & kGameFlagHoldsFeed) != 0 ||
+      (player.physicsFlags & Player::kPhysicsNoDeferred) != 0)
+    return;
+  for (uint32_t i = 0; i < player.incomingMessages.Count(); ++i) player.QueueDeferred(player.incomingMessages[i], 0);
+  player.incomingMessages.Clear();
+}
+
+// Step 33: each deferred message goes to the dispatch, in order.
+void DrainDeferred(Player& player) {
+  for (uint32_t i = 0; i < player.deferredMessages.Count(); ++i) {
+    const DeferredPlayerMessage message = player.deferredMessages[i];
+    if (message.id == kCollideGravity && (player.physicsFlags & Player::kPhysicsGroundCollision) == 0) {
+      ++GetPlayerMessageCounts().dropped;
+      continue;
+    }
+    player.Dispatch(message.id, message.data);
+  }
+  player.ResetDeferred();
+}
+
+}  // namespace player_frame
+
+PlayerFrameCounts& GetPlayerFrameCounts() { return player_frame::g_counts; }
+
+void PlayerFrameUpdate(Instance* instance, void*) {
+  if (Player* player = Player::Of(instance)) RunPlayerFrame(*player, GetShellNeighbour().FrameTime());
+}
+
+void RunPlayerFrame(Player& player, float frameStep) {
+  namespace step = player_frame;
+  Instance& instance = *player.instance;
+  PlayerFrameShell& shell = GetPlayerFrameShell();
+  PlayerAnimationService& animation = GetPlayerAnimation();
+  const float frameTime = GetShellNeighbour().FrameTime();
+  CollideComponent* collide = FindCollideComponent(&instance);
+  const bool local = player.controlKind == Player::kControlLocal;
+  ++step::g_counts.frames;
+
+  // 1, 3, 6: the time scope, the replica throttling, the collision offset.
+  shell.BeginPlayerTimeScope();
+  const step::FrameFlags flags = step::ThrottleReplica(player);
+  step::ApplyCollisionOffset(player, collide);
+  // 7: the message feed (the stick feed comes with the control step).
+  step::FeedDeferred(player);
+  // 8: the warp marks of a local player.
+  if (local) player.UpdateWarpMarks();
+  // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
+  for (uint32_t i = 0; i < player.stateControls.Count(); ++i)
+    if (local || i < 2) player.stateControls.Get(i)->Update();
+  // 10, 11: the turn driver, then the frame's velocity.
+  if (step::RunsTurnDriver(player)) player.turnDriver.Update(frameStep);
+  const Vector3 velocity = player.GetWorldVelocity();
+  player.velocityRing.Push(velocity);
+  // 13, 14: the forces move the player; the displacement leaves out the collision offset.
+  player.forceTable.Integrate(frameTime);
+  const Vector3 offset = collide != nullptr ? collide->accumulatedOffset : Vector3{};
+  player.frameDisplacement = {instance.position.x - instance.previousPosition.x - offset.x,
+                              instance.position.y - instance.previousPosition.y - offset.y,
+                              instance.position.z - instance.previousPosition.z - offset.z, 0.0f};
+  // 16: the root motion inputs of the animation.
+  if (animation.HasAnimatedComponent(instance)) {
+    Quaternion orientation;
+    QuaternionFromEuler(&orientation, instance.rotation);
+    animation.SetRootMotionInputs(instance, velocity, orientation);
+  }
+  // 17, 19, 20: the look step, the animation, the end of the source frame.
+  if (local) step::LookStep(player, frameTime);
+  step::AdvanceAnimation(player, flags, frameTime);
+  player.EndSourceFrame();
+  // 21, 22, 23: the offset and flag bit 6 clear, the linked instance steps, the scope closes.
+  if (collide != nullptr) collide->accumulatedOffset = {};
+  player.flagWord &= ~step::kFlagFrameBit6;
+  shell.LinkedInstanceStep(instance);
+  shell.EndPlayerTimeScope();
+  // 24, 28, 30: the position history, the root velocity, the animation layers.
+  player.StepPositionHistory();
+  step::PushRootVelocity(player, frameTime);
+  animation.StepLayers(instance);
+  // 33: the deferred messages.
+  step::DrainDeferred(player);
+}
+
+}  // namespace zyn

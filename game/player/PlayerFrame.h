@@ -1,0 +1,32 @@
+#pragma once
+// The player's per-frame routine (family slot 2): its heartbeat. In a fixed order it opens the
+// player's time scope, throttles far or hidden replicas in a session, runs the state
+// control and the turn driver, integrates the force table, hands the root motion to the
+// animation and advances it, closes the source frame, steps the linked instance, the
+// position history and the animation layers, and drains the deferred messages into the
+// dispatch. The steps of parts not built yet (control step, timers, stick feed, senses,
+// combat chain, network object, navigation) are wired by those parts in their places.
+//
+//   zyn::RegisterPlayerFamily();            // puts PlayerFrameUpdate in slot 2
+//   zyn::RunPlayerFrame(*player, 1.0f);     // one 30 Hz frame (the family slot's body)
+
+#include <cstdint>
+
+namespace zyn {
+
+class Instance;
+class Player;
+
+/// Family slot 2: the routine for the instance's player; nothing without one.
+void PlayerFrameUpdate(Instance* instance, void* frameTiming);
+/// The routine with the frame step (1.0 = one frame at 30 Hz).
+void RunPlayerFrame(Player& player, float frameStep);
+
+/// What the routine has done since the counts were last taken, for the level's log.
+struct PlayerFrameCounts {
+  uint32_t frames = 0;    ///< routines run
+  float distance = 0.0f;  ///< horizontal distance the players moved (single player)
+};
+PlayerFrameCounts& GetPlayerFrameCounts();
+
+}  // namespace zyn

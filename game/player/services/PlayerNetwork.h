@@ -1,0 +1,42 @@
+#pragma once
+// What the player's frame asks of the replicated objects above it: whether a session runs,
+// whether this station hosts it, the index of a player's replicated player-info record, and
+// the two replicated state-control truths of a player's network object. The least network
+// is offline: no session, no host, index 0, no network objects.
+//
+//   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+
+class PlayerNetwork {
+ public:
+  virtual ~PlayerNetwork() = default;
+  /// True when no multiplayer layer is active.
+  virtual bool IsOffline() = 0;
+  /// True when this station hosts the session.
+  virtual bool IsHost() = 0;
+  /// The index of the player's replicated player-info record; 0 without one.
+  virtual uint32_t PlayerInfoIndex(Instance& player) = 0;
+  /// The player's network object's two replicated state-control truths; false (both left
+  /// false) when the player has no network object.
+  virtual bool ReplicatedTruths(Instance& player, bool truths[2]) = 0;
+};
+
+class LeastPlayerNetwork final : public PlayerNetwork {
+ public:
+  bool IsOffline() override { return true; }
+  bool IsHost() override { return false; }
+  uint32_t PlayerInfoIndex(Instance&) override { return 0; }
+  bool ReplicatedTruths(Instance&, bool[2]) override { return false; }
+};
+
+ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();
+inline PlayerNetwork& GetPlayerNetwork() { return PlayerNetworkSlot().Get(); }
+
+}  // namespace zyn

@@ -1,0 +1,243 @@
+// The player's per-frame routine: its calls in the order of the frame, the offline animation,
+// the collision offset, gravity, the deferred messages and the replica throttling.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/core/events/EventId.h"
+#include "engine/instance/InstanceNetObjects.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "game/player/PlayerFrame.h"
+#include "game/player/PlayerOperations.h"
+#include "game/player/services/PlayerNetwork.h"
+#include "tests/game/player/motion/MotionFixtures.h"
+
+namespace test_player {
+namespace player_frame_test {
+
+using zyn::MakeEventId;
+
+class PlayerFrameTest : public testing::Test {
+ protected:
+  PlayerFrameTest() {
+    zyn::GetPlayerFrameCounts() = {};
+    rig.hero->position = {0.0f, 0.0f, 500.0f, 0.0f};
+    rig.hero->previousPosition = rig.hero->position;
+    player.ResetPosition(rig.hero->position);
+  }
+  size_t Index(const std::string& call) const {
+    return static_cast<size_t>(std::find(rig.log.begin(), rig.log.end(), call) - rig.log.begin());
+  }
+
+  MotionRig rig;
+  zyn::Player& player = *rig.player;
+};
+
+TEST_F(PlayerFrameTest, OneFrameMakesItsCallsInTheOrderOfTheFrame) {
+  zyn::RunPlayerFrame(player, 1.0f);
+  const char* order[] = {"BeginTimeScope",     "RootMotionInputs", "Animate",
+                         "LinkedInstanceStep", "EndTimeScope",     "StepLayers"};
+  for (const char* call : order) ASSERT_LT(Index(call), rig.log.size()) << call << " was not made";
+  for (size_t i = 1; i < std::size(order); ++i)
+    EXPECT_LT(Index(order[i - 1]), Index(order[i])) << order[i - 1] << " before " << order[i];
+  EXPECT_EQ(rig.log.size(), std::size(order)) << "each once";
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().frames, 1u);
+}
+
+TEST_F(PlayerFrameTest, TheFamilyRunsTheFrameInItsUpdateSlot) {
+  zyn::RegisterPlayerFamily();
+  const zyn::ObjectFamilyHandlers* family = zyn::FindObjectFamily(zyn::kPlayerFamily);
+  ASSERT_NE(family, nullptr);
+  ASSERT_NE(family->update, nullptr);
+  family->update(rig.hero, nullptr);
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().frames, 1u);
+  family->update(&rig.world.Add(90), nullptr);
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().frames, 1u) << "an instance without a player is left alone";
+}
+
+TEST_F(PlayerFrameTest, OfflineThePlayerAnimatesEveryFrameByTheFrameTime) {
+  rig.clock.frameTime = 0.5f;
+  for (int frame = 0; frame < 3; ++frame) zyn::RunPlayerFrame(player, 0.5f);
+  EXPECT_EQ(rig.animation.steps, (std::vector<float>{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+// A session in which the rig's player is a replica of another station, with a local player
+// at the origin; the replica's drawable was drawn last frame unless hidden.
+class ReplicaFrameTest : public PlayerFrameTest {
+ protected:
+  class Session final : public zyn::PlayerNetwork {
+   public:
+    bool IsOffline() override { return false; }
+    bool IsHost() override { return true; }
+    uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
+    bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+  };
+  class Elsewhere final : public zyn::InstanceNetObjects {
+   public:
+    zyn::NetInstance* Find(uint32_t) override { return reinterpret_cast<zyn::NetInstance*>(&object); }
+    bool IsMasterCopy(uint32_t) override { return false; }
+    void LetGo(uint32_t, zyn::Instance&) override {}
+    bool FindPlayerNetActive(zyn::Instance&, uint32_t, bool& active) override {
+      active = true;
+      return true;
+    }
+    bool FindNpcNetActive(zyn::Instance&, bool&) override { return false; }
+    bool IsBodyActive(zyn::Instance&) override { return true; }
+    int object = 0;
+  };
+
+  ReplicaFrameTest() {
+    zyn::DrawableTable().Construct("DrawableArray");
+    local = &rig.world.Add(95);
+    rig.record.Attach(*local);
+    zyn::PlayerCreation(local);
+    drawable = zyn::InstanceDrawable::Create(*rig.hero);
+    rig.hero->netHandle = 7;
+    player.controlKind = zyn::Player::kControlRemote;
+    player.forceTable.SetGravityEnabled(0);
+  }
+  ~ReplicaFrameTest() override { zyn::DrawableTable().Construct("DrawableArray"); }
+
+  // Runs frames 1.. n with the clock's frame counter and the animation steps they gave.
+  std::vector<float> Frames(uint32_t n) {
+    for (uint32_t frame = 1; frame <= n; ++frame) {
+      rig.clock.frame = frame;
+      zyn::RunPlayerFrame(player, 1.0f);
+    }
+    return rig.animation.steps;
+  }
+
+  Session session;
+  Elsewhere elsewhere;
+  zyn::ScopedService<zyn::PlayerNetwork> useSession{zyn::PlayerNetworkSlot(), session};
+  zyn::ScopedService<zyn::InstanceNetObjects> useElsewhere{zyn::InstanceNetObjectsSlot(), elsewhere};
+  zyn::Instance* local = nullptr;
+  zyn::InstanceDrawable* drawable = nullptr;
+};
+
+TEST_F(ReplicaFrameTest, ANearReplicaAnimatesEveryFrame) {
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn;
+  rig.hero->position = {900.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(Frames(3), (std::vector<float>{1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+TEST_F(ReplicaFrameTest, AFarReplicaAnimatesEveryOtherFrameWithTheTimeHeldBack) {
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn;
+  rig.hero->position = {4000.0f, 0.0f, 0.0f, 0.0f};  // 16,000,000 squared units away
+  EXPECT_EQ(Frames(4), (std::vector<float>{2.0f, 2.0f})) << "frames 2 and 4";
+  EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+TEST_F(ReplicaFrameTest, AHiddenReplicaOnlyRequestsAPoseEveryThirdFrameOnTheHost) {
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags &= static_cast<uint8_t>(~(zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn));
+  rig.hero->position = {10.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(Frames(4).empty());
+  EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "RequestPose"), 1) << "frame 3";
+  EXPECT_EQ(player.animationAccumulator, 1.0f) << "frame 4's time waits";
+}
+
+TEST_F(PlayerFrameTest, ACollisionOffsetWithinOneSixteenThousandthNeitherMovesNorTells) {
+  zyn::CollideComponentArray().Construct("CollideComponentArray");
+  const zyn::ObjectData* data = rig.hero->objectData;
+  rig.hero->objectData = nullptr;  // a bare component: no collision models to read
+  zyn::CollideComponent* collide =
+      zyn::CreateCollideComponent(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId, nullptr);
+  rig.hero->objectData = data;
+  ASSERT_NE(collide, nullptr);
+  player.forceTable.SetGravityEnabled(0);
+  struct Case {
+    float offset;
+    bool moves;
+  };
+  for (const Case c : {Case{0.00006f, false}, Case{-0.00006f, false}, Case{0.0001f, true}}) {
+    zyn::GetPlayerMessageCounts() = {};
+    const float before = rig.hero->position.x;
+    collide->accumulatedOffset = {c.offset, c.offset, -c.offset, 0.0f};
+    zyn::RunPlayerFrame(player, 1.0f);
+    EXPECT_EQ(rig.hero->position.x != before, c.moves) << c.offset;
+    EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, c.moves ? 1u : 0u) << "evPhysicsCollide";
+    EXPECT_TRUE(collide->accumulatedOffset.IsZero()) << "the frame zeroes the offset";
+  }
+  zyn::CollideComponentArray().Construct("CollideComponentArray");
+}
+
+TEST_F(PlayerFrameTest, ThePlayerFallsUnderTheForceTablesGravity) {
+  zyn::RunPlayerFrame(player, 1.0f);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_NEAR(rig.hero->position.z, 500.0f + 2.0f * zyn::kDefaultGravity, 1e-4f);
+  EXPECT_NEAR(player.velocityRing.mean.z, zyn::kDefaultGravity, 1e-5f);
+  EXPECT_EQ(player.velocityRing.count, 2u);
+  EXPECT_EQ(player.history.slots[player.history.index].z, rig.hero->position.z);
+}
+
+TEST_F(PlayerFrameTest, GravityContactsAreDroppedWithoutGroundCollisionAndTheQueueEmpties) {
+  const uint32_t gravity = MakeEventId("evPhysicsCollideGravity");
+  const uint32_t other = MakeEventId("evSomethingNobodyNames");
+  struct Case {
+    bool groundCollision;
+    uint32_t dispatched;
+    uint32_t dropped;
+  };
+  for (const Case c : {Case{false, 1, 1}, Case{true, 2, 0}}) {
+    zyn::GetPlayerMessageCounts() = {};
+    player.physicsFlags = c.groundCollision ? player.physicsFlags | zyn::Player::kPhysicsGroundCollision
+                                            : player.physicsFlags & ~zyn::Player::kPhysicsGroundCollision;
+    player.QueueDeferred(gravity, 0);
+    player.QueueDeferred(other, 0);
+    zyn::RunPlayerFrame(player, 1.0f);
+    EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, c.dispatched);
+    EXPECT_EQ(zyn::GetPlayerMessageCounts().dropped, c.dropped);
+    EXPECT_EQ(player.deferredMessages.Count(), 0u);
+  }
+  zyn::GetPlayerMessageCounts() = {};
+  player.physicsFlags |= zyn::Player::kPhysicsNoDeferred;
+  player.PostIncoming(other);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 0u);
+  EXPECT_EQ(player.incomingMessages.Count(), 1u) << "with bit 11 the ids stay";
+  player.physicsFlags &= ~zyn::Player::kPhysicsNoDeferred;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().dispatched, 1u);
+  EXPECT_EQ(player.incomingMessages.Count(), 0u);
+}
+
+TEST_F(PlayerFrameTest, ALocalPlayersFrameResetsTheModulesGlobalFlags) {
+  zyn::ResetGlobalFlags();
+  zyn::SetGlobalFlag(3);
+  zyn::SetGlobalFlag(37);
+  zyn::SetFlagOfSet(2, true);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::GetGlobalFlagWord(), 1u << 5) << "only the last flag's bit";
+  struct Case {
+    uint32_t flag;
+    bool on;
+  };
+  for (const Case c : {Case{1, true}, Case{2, false}, Case{10, true}, Case{13, true}, Case{21, true}, Case{31, true},
+                       Case{34, true}, Case{35, false}, Case{36, true}, Case{37, false}})
+    EXPECT_EQ(zyn::TestGlobalFlag(c.flag), c.on) << c.flag;
+  zyn::ResetGlobalFlags();
+}
+
+TEST_F(PlayerFrameTest, TheLookPointEasesTowardTheTargetHeading) {
+  player.look.storedHeading = 0.0f;
+  player.look.targetHeading = 1.0f;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_NEAR(player.look.storedHeading, 0.25f, 1e-6f);
+  EXPECT_NEAR(player.lookPoint.x, 1000.0f * std::sin(0.25f), 1e-2f);
+  player.look.targetHeading = 3.0f;
+  for (int i = 0; i < 20; ++i) zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_NEAR(player.look.storedHeading, 1.5707964f, 1e-5f) << "at most a quarter turn from the facing";
+}
+
+}  // namespace player_frame_test
+}  // namespace test_player

@@ -1,0 +1,128 @@
+#pragma once
+// A player born into the player family for the motion tests, with the clock, the animation,
+// the profile and the frame's shell replaced for the test's lifetime.
+//
+//   test_player::MotionRig rig;
+//   rig.clock.now = 100;
+//   rig.player->RotateBy({0, 0, 0.1f, 0}, 0);
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "game/player/services/PlayerAnimationService.h"
+#include "game/player/services/PlayerFrameShell.h"
+#include "game/player/services/PlayerProfileStatistics.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace test_player {
+
+/// The calls the fakes below saw, in order.
+using CallLog = std::vector<std::string>;
+
+class FakeClock final : public zyn::ShellNeighbour {
+ public:
+  uint32_t GameClockMs() override { return now; }
+  uint32_t PlayClockMs() override { return now; }
+  uint32_t RealClockMs() override { return now; }
+  uint32_t FrameCounter() override { return frame; }
+  uint32_t FrameMs() override { return 33; }
+  float TimeScale() override { return 1.0f; }
+  uint32_t FrameDurationMs() override { return 33; }
+  float FrameTime() override { return frameTime; }
+  void RequestGameSave() override {}
+  uint32_t now = 1000;
+  uint32_t frame = 0;
+  float frameTime = 1.0f;
+};
+
+class FakeAnimation final : public zyn::PlayerAnimationService {
+ public:
+  explicit FakeAnimation(CallLog& log) : log_(log) {}
+  int32_t RootMotionMode(zyn::Instance&) override { return mode; }
+  bool HasAnimatedComponent(zyn::Instance&) override { return animated; }
+  void Animate(zyn::Instance&, float step) override {
+    log_.push_back("Animate");
+    steps.push_back(step);
+  }
+  void RequestPose(zyn::Instance&) override { log_.push_back("RequestPose"); }
+  void SetRootMotionInputs(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {
+    log_.push_back("RootMotionInputs");
+  }
+  void StepLayers(zyn::Instance&) override { log_.push_back("StepLayers"); }
+  void EnsureBoneController(zyn::Instance&, int32_t bone, uint32_t kind) override {
+    log_.push_back("EnsureBoneController " + std::to_string(bone) + " " + std::to_string(kind));
+  }
+  int32_t mode = 0;
+  bool animated = true;
+  std::vector<float> steps;
+
+ private:
+  CallLog& log_;
+};
+
+class FakeFrameShell final : public zyn::PlayerFrameShell {
+ public:
+  explicit FakeFrameShell(CallLog& log) : log_(log) {}
+  void BeginPlayerTimeScope() override { log_.push_back("BeginTimeScope"); }
+  void EndPlayerTimeScope() override { log_.push_back("EndTimeScope"); }
+  void LinkedInstanceStep(zyn::Instance&) override { log_.push_back("LinkedInstanceStep"); }
+  bool SetControlAxes(zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&) override {
+    log_.push_back("SetControlAxes");
+    return true;
+  }
+
+ private:
+  CallLog& log_;
+};
+
+class FakeProfile final : public zyn::PlayerProfileStatistics {
+ public:
+  bool HasProfile(zyn::Instance&) override { return present; }
+  void AddSinglePlayerStatistic(zyn::Instance&, const char* key, int32_t amount) override {
+    lastKey = key;
+    total += amount;
+  }
+  bool present = true;
+  std::string lastKey;
+  int32_t total = 0;
+};
+
+class MotionRig {
+ public:
+  MotionRig() {
+    zyn::InitEventSystem();
+    zyn::GetPlayerList().Clear();
+    zyn::GetPlayerMessageCounts() = {};
+    hero = &world.Add(7, &zyn::PlayerMessage, &zyn::PlayerQuery);
+    record.Attach(*hero);
+    player = zyn::PlayerCreation(hero);
+    log.clear();
+  }
+  ~MotionRig() { zyn::GetPlayerList().Clear(); }
+  MotionRig(const MotionRig&) = delete;
+  MotionRig& operator=(const MotionRig&) = delete;
+
+  CallLog log;
+  FakeClock clock;
+  FakeAnimation animation{log};
+  FakeFrameShell shell{log};
+  FakeProfile profile;
+  zyn::ScopedService<zyn::ShellNeighbour> useClock{zyn::ShellNeighbourSlot(), clock};
+  zyn::ScopedService<zyn::PlayerAnimationService> useAnimation{zyn::PlayerAnimationServiceSlot(), animation};
+  zyn::ScopedService<zyn::PlayerFrameShell> useShell{zyn::PlayerFrameShellSlot(), shell};
+  zyn::ScopedService<zyn::PlayerProfileStatistics> useProfile{zyn::PlayerProfileStatisticsSlot(), profile};
+  ::test::InstanceWorld world;
+  PlayerRecordBytes record;
+  zyn::Instance* hero = nullptr;
+  zyn::Player* player = nullptr;
+};
+
+}  // namespace test_player

@@ -1,0 +1,183 @@
+// The player's motion sources: rotations and translations booked per source and per game-clock
+// frame, the animation's root-motion modes, the distance statistics, the source vectors, the
+// force table's integration and the position history.
+#include <gtest/gtest.h>
+
+#include "engine/instance/components/BallisticComponent.h"
+#include "game/components/ComponentArrayAccess.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/StatsComponent.h"
+#include "game/player/PlayerFamily.h"
+#include "tests/game/player/motion/MotionFixtures.h"
+
+namespace test_player {
+namespace motion_test {
+
+using zyn::Euler;
+using zyn::Vector3;
+
+class PlayerMotionTest : public testing::Test {
+ protected:
+  MotionRig rig;
+  zyn::Player& player = *rig.player;
+};
+
+TEST_F(PlayerMotionTest, RotationsOfOneClockValueAddUpAndTheNextValueStartsAgain) {
+  rig.clock.now = 2000;
+  player.RotateBy({0.0f, 0.0f, 0.1f, 0}, 5);
+  player.RotateBy({0.0f, 0.0f, 0.2f, 0}, 5);
+  EXPECT_FLOAT_EQ(player.motion.rotationBySource[5].z, 0.3f);
+  EXPECT_FLOAT_EQ(rig.hero->rotation.z, 0.3f);
+  rig.clock.now = 2033;
+  player.RotateBy({0.0f, 0.0f, 0.05f, 0}, 6);
+  EXPECT_EQ(player.motion.rotationBySource[5].z, 0.0f);
+  EXPECT_FLOAT_EQ(player.motion.rotationBySource[6].z, 0.05f);
+  EXPECT_FLOAT_EQ(player.motion.rotationAtFrameStart.z, 0.3f);
+}
+
+TEST_F(PlayerMotionTest, RootMotionModesHoldTheSourcesTheAnimationDrives) {
+  struct Case {
+    int32_t mode;
+    uint32_t source;
+    bool rotationHeld;
+    bool translationHeld;
+  };
+  const Case cases[] = {{2, 4, true, true},  {2, 0, false, false}, {3, 0, true, true},   {3, 4, false, false},
+                        {4, 0, false, true}, {4, 1, false, true},  {4, 4, false, false}, {0, 0, false, false}};
+  for (const Case& c : cases) {
+    rig.animation.mode = c.mode;
+    player.ResetRotation({0.0f, 0.0f, 1.0f, 0});
+    player.ResetPosition({0.0f, 0.0f, 0.0f, 0.0f});
+    rig.hero->rotation.z = 5.0f;  // moved elsewhere since the player last turned it
+    player.RotateBy({0.0f, 0.0f, 0.5f, 0}, c.source);
+    EXPECT_FLOAT_EQ(rig.hero->rotation.z, c.rotationHeld ? 1.0f : 5.5f) << c.mode << " " << c.source;
+    EXPECT_FLOAT_EQ(player.motion.rotationBySource[c.source].z, c.rotationHeld ? 0.0f : 0.5f);
+    player.MoveBy({2.0f, 0.0f, 0.0f, 0.0f}, c.source);
+    EXPECT_FLOAT_EQ(rig.hero->position.x, c.translationHeld ? 0.0f : 2.0f) << c.mode << " " << c.source;
+  }
+}
+
+TEST_F(PlayerMotionTest, TwoMovesInOneFrameKeepBothAccumulatorsUntilTheNextFrame) {
+  rig.clock.now = 5000;
+  player.MoveBy({1.0f, 0.0f, 0.0f, 0.0f}, 2);
+  player.MoveBy({0.0f, 0.0f, -0.5f, 0.0f}, 3);
+  EXPECT_FLOAT_EQ(player.motion.translationBySource[2].x, 1.0f);
+  EXPECT_FLOAT_EQ(player.motion.translationBySource[3].z, -0.5f);
+  rig.clock.now = 5033;
+  player.MoveTo({4.0f, 0.0f, -0.5f, 0.0f}, 6);
+  for (uint32_t s = 0; s < zyn::kMotionSourceCount; ++s)
+    EXPECT_FLOAT_EQ(player.motion.translationBySource[s].x, s == 6 ? 3.0f : 0.0f) << s;
+  EXPECT_FLOAT_EQ(player.motion.positionAtFrameStart.x, 1.0f);
+}
+
+TEST_F(PlayerMotionTest, DistanceIsCountedOnTheStatisticsAndInWholeHundredsOnTheProfile) {
+  zyn::StatsComponentArray().Construct("StatsComponentArray");
+  zyn::StatsComponent* stats = zyn::AddFor(zyn::StatsComponentArray(), *rig.hero);
+  ASSERT_NE(stats, nullptr);
+  stats->Init(rig.hero);
+  player.MoveBy({10000.0f, 0.0f, 0.0f, 0.0f}, 2);
+  EXPECT_FLOAT_EQ(stats->accumulator, 100.0f);
+  EXPECT_EQ(rig.profile.total, 0) << "a move of 1000 or more is no walk";
+
+  player.MoveBy({0.0f, 999.0f, 0.0f, 0.0f}, 2);
+  EXPECT_FLOAT_EQ(stats->accumulator, 109.99f);
+  EXPECT_EQ(rig.profile.total, 9);
+  EXPECT_EQ(rig.profile.lastKey, "i32_SpTravDistance");
+  EXPECT_EQ(player.motion.distanceRemainder, 0.0f) << "the fraction is dropped";
+
+  rig.profile.present = false;
+  player.MoveBy({0.0f, 500.0f, 0.0f, 0.0f}, 2);
+  EXPECT_EQ(rig.profile.total, 9);
+  EXPECT_EQ(player.motion.distanceRemainder, 0.0f);
+  zyn::StatsComponentArray().Construct("StatsComponentArray");
+}
+
+TEST_F(PlayerMotionTest, EndingTheSourceFrameKeepsSourceEight) {
+  player.AddSourceVector({1.0f, 0.0f, 0.0f, 0.0f}, 2);
+  player.AddSourceVector({1.0f, 0.0f, 0.0f, 0.0f}, 2);
+  player.SetSourceVector({0.0f, 0.0f, 7.0f, 0.0f}, zyn::kSourceVerticalReset);
+  player.AddSourceVector({9.0f, 0.0f, 0.0f, 0.0f}, 9);  // no such source
+  player.EndSourceFrame();
+  EXPECT_FLOAT_EQ(player.motion.previousSourceVectors[2].x, 2.0f);
+  EXPECT_TRUE(player.GetSourceVector(2).IsZero());
+  EXPECT_EQ(player.GetSourceVector(zyn::kSourceVerticalReset).z, 7.0f);
+}
+
+TEST_F(PlayerMotionTest, TheForceTableFallsThePlayerUnderGravityAsSourceOne) {
+  ASSERT_NE(rig.hero->ballistic, nullptr) << "the start-up makes the motion record";
+  rig.hero->position = {0.0f, 0.0f, 100.0f, 0.0f};
+  player.ResetPosition(rig.hero->position);
+  player.forceTable.Integrate(1.0f);
+  EXPECT_FLOAT_EQ(rig.hero->position.z, 100.0f + zyn::kDefaultGravity);
+  EXPECT_NEAR(player.motion.translationBySource[zyn::kSourceForces].z, zyn::kDefaultGravity, 1e-5f);
+  EXPECT_NEAR(player.GetSourceVector(zyn::kSourceForces).z, zyn::kDefaultGravity, 1e-5f);
+
+  player.forceTable.SetGravityEnabled(0);
+  player.forceTable.Integrate(1.0f);
+  EXPECT_FLOAT_EQ(rig.hero->position.z, 100.0f + zyn::kDefaultGravity) << "a disabled table moves nothing";
+}
+
+TEST_F(PlayerMotionTest, TheVerticalResetKeepsTheOldVelocityAsSourceEight) {
+  auto* record = static_cast<zyn::BallisticComponent*>(rig.hero->ballistic);
+  record->velocity = {3.0f, 0.0f, -1.0f, 0.0f};
+  player.forceTable.SetForce(2, zyn::PlayerForceTable::kFrameWorld, 1.0f, 0.0f, 0.0f, "test", 1.0f);
+  player.forceTable.speedLimits[0] = 4.0f;
+  player.forceTable.ResetToVerticalSpeed(5.0f, "test");
+  EXPECT_EQ(player.GetSourceVector(zyn::kSourceVerticalReset).x, 3.0f);
+  EXPECT_EQ(player.forceTable.Slot(2).frame, zyn::PlayerForceTable::kFrameOff);
+  EXPECT_EQ(player.forceTable.Slot(1).vector.z, 5.0f);
+  EXPECT_EQ(record->velocity.x, 0.0f);
+  EXPECT_EQ(record->velocity.z, 5.0f);
+  EXPECT_EQ(player.forceTable.speedLimits[0], zyn::PlayerForceTable::kNoLimit);
+}
+
+TEST_F(PlayerMotionTest, TheHistoryWrapsAfterThirtyFrames) {
+  for (int frame = 1; frame <= 31; ++frame) {
+    rig.hero->position = {static_cast<float>(frame), 0.0f, 0.0f, 0.0f};
+    player.StepPositionHistory();
+  }
+  EXPECT_EQ(player.history.index, 1u);
+  EXPECT_EQ(player.history.slots[0].x, 30.0f);
+  EXPECT_EQ(player.history.slots[1].x, 31.0f);
+  EXPECT_EQ(player.history.PastPosition(1.0f, 1.0f).x, 2.0f) << "a full read looks 29 frames back";
+  EXPECT_EQ(player.history.lagged.x, 31.0f) << "with no lead the lagged position is the newest";
+}
+
+TEST_F(PlayerMotionTest, TheTeleportLandsFiftyUnitsAboveAndStopsTheBody) {
+  auto* record = static_cast<zyn::BallisticComponent*>(rig.hero->ballistic);
+  record->velocity = {3.0f, 0.0f, -1.0f, 0.0f};
+  player.Teleport({10.0f, 20.0f, 30.0f, 0.0f});
+  EXPECT_EQ(rig.hero->position.z, 80.0f);
+  EXPECT_TRUE(record->velocity.IsZero());
+  EXPECT_EQ(player.motion.lastWrittenPosition.x, 10.0f);
+}
+
+TEST_F(PlayerMotionTest, TheRootBlendStartsOnceAndAHoldKeepsItFromRestarting) {
+  zyn::RootBlend& blend = player.rootBlend;
+  blend.bone = 3;
+  blend.SetWeight(*rig.hero, 0.0f);
+  EXPECT_EQ(blend.started, 0) << "a zero weight starts nothing";
+  blend.SetWeight(*rig.hero, 0.4f);
+  EXPECT_EQ(blend.started, 1);
+  EXPECT_EQ(blend.weight, 0.4f);
+  EXPECT_EQ(rig.log, (CallLog{"EnsureBoneController 3 128"}));
+  blend.Start(*rig.hero, true);
+  EXPECT_EQ(rig.log.size(), 1u) << "nothing while started";
+
+  blend.started = 0;
+  blend.Hold(*rig.hero);
+  EXPECT_EQ(blend.held, 1);
+  EXPECT_EQ(rig.log.size(), 2u);
+  blend.started = 0;
+  blend.lastOffset = {1.0f, 0.0f, 0.0f, 0.0f};
+  blend.Start(*rig.hero, false);
+  EXPECT_EQ(blend.started, 0) << "a held blend does not restart";
+  EXPECT_EQ(blend.lastOffset.x, 1.0f);
+  blend.Start(*rig.hero, true);
+  EXPECT_EQ(blend.started, 1) << "forcing clears the hold";
+  EXPECT_EQ(blend.held, 0);
+  EXPECT_EQ(blend.lastOffset.x, 0.0f);
+}
+
+}  // namespace motion_test
+}  // namespace test_player

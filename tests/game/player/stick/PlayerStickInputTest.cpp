@@ -1,0 +1,263 @@
+// The stick input: its direction classes and their threshold, the dead zone, the frame modes
+// (world, framed, screen with its alternate pair, off), the headings, the threshold stack,
+// the near-plane clip and the default frame of the player record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "game/player/services/PlayerCameraService.h"
+#include "game/player/stick/PlayerStickInput.h"
+#include "tests/game/player/motion/MotionFixtures.h"
+
+namespace test_player {
+namespace stick_input_test {
+
+using zyn::PlayerStickInput;
+using zyn::StickDirection;
+using zyn::StickFrameDesc;
+using zyn::Vector3;
+
+constexpr float kDegree = 0.017453292f;
+constexpr float kPiValue = 3.14159265f;
+
+class FakeCamera final : public zyn::PlayerCameraService {
+ public:
+  FakeCamera() {
+    view.world.SetIdentity();
+    view.view.SetIdentity();
+    view.reference = {};
+    view.fieldOfView = kPiValue / 4.0f;  // tan 1: the projection scales by 192
+    view.yaw = 0.0f;
+    view.nearDistance = 5.0f;
+  }
+  void SetFreeMode(zyn::Instance&, bool) override {}
+  bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
+    if (present) *out = view;
+    return present;
+  }
+  bool present = true;
+  zyn::PlayerCameraView view;
+};
+
+StickFrameDesc Desc(uint8_t mode) {
+  StickFrameDesc desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.mode = mode;
+  desc.axis1 = {1.0f, 0.0f, 0.0f, 0.0f};
+  desc.axis2 = {0.0f, 1.0f, 0.0f, 0.0f};
+  return desc;
+}
+
+class StickTest : public testing::Test {
+ protected:
+  StickTest() {
+    const StickFrameDesc world = Desc(StickFrameDesc::kModeWorld);
+    stick.SetFrame(&world);
+  }
+  // The stick pushed fully at a heading: (sin h, cos h).
+  void PushAt(float heading, float magnitude = 1.0f) {
+    stick.live.x = magnitude * std::sin(heading);
+    stick.live.y = magnitude * std::cos(heading);
+    stick.live.magnitude = magnitude;
+  }
+
+  MotionRig rig;
+  FakeCamera camera;
+  zyn::ScopedService<zyn::PlayerCameraService> useCamera{zyn::PlayerCameraServiceSlot(), camera};
+  PlayerStickInput stick{rig.hero, 0};
+};
+
+TEST_F(StickTest, TheWorldFrameSortsDirectionsWithTiesToTheSide) {
+  struct Case {
+    float x, y;
+    StickDirection expected;
+  };
+  const float d = 0.70710678f;
+  const Case cases[] = {{0.0f, -1.0f, StickDirection::kAlongForward},
+                        {0.0f, 1.0f, StickDirection::kAgainstForward},
+                        {1.0f, 0.0f, StickDirection::kAlongSide},
+                        {-1.0f, 0.0f, StickDirection::kAgainstSide},
+                        {d, -d, StickDirection::kAlongSide}};
+  for (const Case& c : cases) {
+    stick.live = {};
+    stick.live.x = c.x;
+    stick.live.y = c.y;
+    stick.live.magnitude = 1.0f;
+    stick.Classify(true);
+    EXPECT_EQ(stick.live.direction, c.expected) << c.x << ", " << c.y;
+    EXPECT_EQ(stick.snapshot.direction, c.expected);
+  }
+}
+
+TEST_F(StickTest, TheClassHoldsUntilTheStickTurnsBeyondTheThreshold) {
+  const float start = kPiValue - 43.0f * kDegree;  // two degrees short of the diagonal, forward side
+  PushAt(start);
+  stick.Classify(true);
+  ASSERT_EQ(stick.live.direction, StickDirection::kAlongForward);
+  PushAt(start - 4.0f * kDegree);  // across the diagonal, but within 5 degrees
+  stick.Classify(false);
+  EXPECT_EQ(stick.live.direction, StickDirection::kAlongForward);
+  PushAt(start - 6.0f * kDegree);
+  stick.Classify(false);
+  EXPECT_EQ(stick.live.direction, StickDirection::kAlongSide);
+}
+
+TEST_F(StickTest, AStickInTheDeadZoneHasNoClassAndUnfreezes) {
+  StickFrameDesc desc = Desc(StickFrameDesc::kModeWorld);
+  desc.deadZone = 0.2f;
+  stick.SetFrame(&desc);
+  PushAt(1.0f);
+  stick.UpdateHeadings();
+  stick.Classify(true);
+  stick.FreezeFrame();
+  ASSERT_EQ(stick.current, &stick.snapshot);
+  PushAt(2.0f, 0.1f);
+  stick.UpdateHeadings();  // a turn beyond the threshold refreshes the frozen record
+  stick.Classify(false);
+  EXPECT_EQ(stick.live.direction, StickDirection::kNone);
+  EXPECT_EQ(stick.snapshot.direction, StickDirection::kNone);
+  EXPECT_EQ(stick.current, &stick.live) << "unfrozen";
+  EXPECT_FALSE(stick.forceClassify);
+  EXPECT_NEAR(stick.lastClassHeading, 2.0f, 1e-5f) << "the heading of the resting stick";
+  EXPECT_TRUE(stick.IsInDeadZone());
+}
+
+TEST_F(StickTest, ModeThreeLeavesClassAndHeadingsAlone) {
+  PushAt(1.0f);
+  stick.Classify(true);
+  const StickDirection before = stick.live.direction;
+  const float heading = stick.lastClassHeading;
+  const StickFrameDesc off = Desc(StickFrameDesc::kModeOff);
+  stick.SetFrame(&off);
+  PushAt(4.0f);
+  stick.Classify(true);
+  EXPECT_EQ(stick.live.direction, before);
+  EXPECT_EQ(stick.lastClassHeading, heading);
+}
+
+TEST_F(StickTest, TheFramedModeWithoutCameraLooksAlongY) {
+  camera.present = false;
+  EXPECT_TRUE(stick.SetFrame(nullptr)) << "from mode 0 to 1";
+  EXPECT_FALSE(stick.SetFrame(nullptr)) << "already mode 1";
+  // Zero rows: A = (0, 0, 1), B = (1, 0, 0), view (0, 1, 0): theta 0.
+  PushAt(-kPiValue / 2.0f);  // (-1, 0)
+  stick.Classify(true);
+  EXPECT_NEAR(stick.forwardAxis.x, -1.0f, 1e-6f);
+  EXPECT_NEAR(stick.sideAxis.y, -1.0f, 1e-6f);
+  EXPECT_EQ(stick.live.direction, StickDirection::kAlongForward);
+}
+
+TEST_F(StickTest, ScreenAxesThatLookAlikeSwitchToTheAlternatePair) {
+  StickFrameDesc desc = Desc(StickFrameDesc::kModeScreen);
+  desc.axis2 = {1.0f, 0.01f, 0.0f, 0.0f};
+  desc.pivot1FromFrame = desc.pivot2FromFrame = 1;
+  desc.degeneracyDegrees = 10.0f;
+  desc.alternate1 = {1.0f, 0.0f, 0.0f, 0.0f};
+  desc.alternate2 = {0.0f, 1.0f, 0.0f, 0.0f};
+  stick.SetFrame(&desc);
+  stick.SetFrameRows({1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0.0f, 0.0f, 100.0f, 0.0f});
+  PushAt(1.0f);
+  stick.Classify(true);
+  EXPECT_TRUE(stick.UsesAlternateAxes());
+  EXPECT_NEAR(stick.forwardAxis.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(stick.sideAxis.y, 1.0f, 1e-5f);
+  ASSERT_FALSE(rig.log.empty());
+  EXPECT_EQ(rig.log.back(), "SetControlAxes");
+
+  // The flag stays for the framed mode that follows.
+  StickFrameDesc framed = desc;
+  framed.mode = StickFrameDesc::kModeFramed;
+  stick.SetFrame(&framed);
+  stick.Classify(true);
+  EXPECT_TRUE(stick.UsesAlternateAxes());
+}
+
+TEST_F(StickTest, TheRestHeadingWrapsIntoTheRecordsOnlyAtRest) {
+  stick.live.magnitude = 0.0f;
+  stick.SetRestHeading(7.0f);
+  EXPECT_NEAR(stick.live.heading, 0.7168147f, 1e-6f);
+  EXPECT_NEAR(stick.live.stickHeading, 0.7168147f, 1e-6f);
+  EXPECT_NEAR(stick.snapshot.heading, 0.7168147f, 1e-6f);
+  EXPECT_NEAR(rig.player->stickHeading, 0.7168147f, 1e-6f);
+  PushAt(1.0f);
+  stick.SetRestHeading(2.0f);
+  EXPECT_NEAR(stick.live.heading, 0.7168147f, 1e-6f) << "a pushed stick changes nothing";
+}
+
+TEST_F(StickTest, PushThenPopRestoresTheThresholdAndRefusesBeyondTheStack) {
+  PushAt(1.0f);
+  stick.Classify(true);
+  EXPECT_TRUE(stick.PushThreshold(0.5f));
+  PushAt(1.3f);
+  EXPECT_TRUE(stick.PopThreshold());
+  EXPECT_EQ(stick.thresholdTop, 0);
+  EXPECT_FLOAT_EQ(stick.thresholds[0], PlayerStickInput::kBaseThreshold);
+  EXPECT_NEAR(stick.lastClassHeading, 1.3f, 1e-5f) << "the next classification compares against the stick now";
+  EXPECT_FALSE(stick.PopThreshold()) << "never below the base";
+  EXPECT_EQ(stick.thresholdTop, 0);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(stick.PushThreshold(0.1f * static_cast<float>(i)));
+  EXPECT_FALSE(stick.PushThreshold(9.0f)) << "six slots";
+  EXPECT_EQ(stick.thresholdTop, 5);
+}
+
+TEST_F(StickTest, TheReferenceHeadingWithoutPropagationLeavesTheWords) {
+  PushAt(1.0f);
+  stick.UpdateHeadings();
+  const float heading = stick.live.heading;
+  stick.SetReferenceHeading(2.0f, false);
+  EXPECT_EQ(stick.live.heading, heading);
+  EXPECT_EQ(stick.referenceHeading[0], 2.0f);
+  stick.SetReferenceHeading(2.0f, true);
+  EXPECT_NE(stick.live.heading, heading);
+}
+
+TEST_F(StickTest, TheNearPlaneClipMovesOnlyAnEndInFrontOfTheCamera) {
+  Vector3 a = {1.0f, 0.0f, 50.0f, 0.0f};
+  Vector3 b = {2.0f, 0.0f, 80.0f, 0.0f};
+  PlayerStickInput::ClipSegmentToNearPlane(a, camera.view, b);
+  EXPECT_EQ(a.z, 50.0f);
+  EXPECT_EQ(b.z, 80.0f);
+  Vector3 near = {0.0f, 0.0f, 1.0f, 0.0f};
+  Vector3 far = {0.0f, 0.0f, 101.0f, 0.0f};
+  PlayerStickInput::ClipSegmentToNearPlane(near, camera.view, far);
+  EXPECT_FLOAT_EQ(near.z, 17.0f) << "near distance 5 plus 12";
+  EXPECT_EQ(far.z, 101.0f);
+  PlayerStickInput::ClipSegmentToNearPlane(far, camera.view, near);
+  EXPECT_FLOAT_EQ(near.z, 17.0f);
+}
+
+TEST_F(StickTest, ThePlayerAppliesTheDefaultFrameOfItsRecordOrTheDefaultOne) {
+  struct Case {
+    uint8_t count;
+    uint8_t index;
+    uint8_t mode;
+    uint8_t expected;
+  };
+  const Case cases[] = {{1, 0, StickFrameDesc::kModeWorld, StickFrameDesc::kModeWorld},
+                        {2, 1, StickFrameDesc::kModeOff, StickFrameDesc::kModeOff},
+                        {1, 1, StickFrameDesc::kModeWorld, StickFrameDesc::kModeFramed},
+                        {9, 0, StickFrameDesc::kModeWorld, StickFrameDesc::kModeFramed},
+                        {1, 0, 7, StickFrameDesc::kModeFramed},
+                        {0, 0, StickFrameDesc::kModeWorld, StickFrameDesc::kModeFramed}};
+  std::vector<std::unique_ptr<PlayerRecordBytes>> records;  // the instances keep pointing at them
+  for (const Case& c : cases) {
+    records.push_back(std::make_unique<PlayerRecordBytes>());
+    PlayerRecordBytes& record = *records.back();
+    record.Set<uint8_t>(zyn::PlayerRecordField::kStickFrameCount, c.count);
+    record.Set<uint8_t>(zyn::PlayerRecordField::kStickFrameDefault, c.index);
+    StickFrameDesc desc = Desc(c.mode);
+    record.Set(zyn::PlayerRecordField::kStickFrames + c.index * sizeof(StickFrameDesc), desc);
+    zyn::Instance& other = rig.world.Add(100 + c.count * 10 + c.index);
+    record.Attach(other);
+    zyn::Player* player = zyn::PlayerCreation(&other);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->stickInput->frameDesc.mode, c.expected) << int(c.count) << " " << int(c.index);
+  }
+  zyn::GetPlayerList().Clear();
+}
+
+}  // namespace stick_input_test
+}  // namespace test_player
