@@ -4,6 +4,8 @@
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/DummyCameraController.h"
+#include "engine/camera/ExplorationCameraController.h"
+#include "engine/camera/ExplorationCameraData.h"
 #include "engine/camera/FreeCameraController.h"
 #include "engine/instance/Instance.h"
 
@@ -13,7 +15,8 @@ ICameraController* CreateCameraController(InstanceHandle instance, uint32_t kind
   switch (kind) {
     case kCameraKindFree: return new FreeCameraController(instance);
     case kCameraKindDummy: return new DummyCameraController();
-    default: return nullptr;  // simple, modelview, anchored, spline, force, bone, exploration, aim
+    case kCameraKindExploration: return new ExplorationCameraController(instance);
+    default: return nullptr;  // simple, modelview, anchored, spline, force, bone, aim
   }
 }
 
@@ -22,13 +25,18 @@ ICameraController* CreateCameraControllerFromData(InstanceHandle instance, const
   switch (data->kind) {
     case kCameraKindFree: return new FreeCameraController(instance, data);
     case kCameraKindDummy: return new DummyCameraController();
+    case kCameraKindExploration: return new ExplorationCameraController(instance, data);
     default: return nullptr;
   }
 }
 
 void CameraStateFromData(CameraState* out, const CameraDataHeader* data, uint32_t size, Instance* instance,
                          InstanceHandle lookAtTarget, int32_t lookAtAttachId, const CameraState& base) {
-  // The exploration family computes its own once those cameras are built.
+  if (data != nullptr && data->kind == kCameraKindExploration && ExplorationCameraDataFits(size)) {
+    const CameraState* previous = &base;
+    ExplorationStaticPlacement(out, AsExplorationData(data), instance, previous, false, false);
+    return;
+  }
   if (data != nullptr && instance != nullptr && data->kind == kCameraKindAnchored &&
       size >= sizeof(CameraDataHeader) + sizeof(AnchoredCameraData)) {
     AnchoredCameraStateFromData(out, *reinterpret_cast<const AnchoredCameraData*>(data->KindBlock()), instance,

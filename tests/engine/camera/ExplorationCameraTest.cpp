@@ -1,0 +1,232 @@
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "engine/camera/CameraAngles.h"
+#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/CameraFramingSet.h"
+#include "engine/camera/ExplorationCameraController.h"
+#include "engine/camera/ExplorationCameraData.h"
+#include "engine/camera/ExplorationCollision.h"
+#include "engine/camera/ExplorationFraming.h"
+#include "engine/core/math/Scalar.h"
+#include "tests/engine/camera/CameraFixture.h"
+#include "tools/packer/ExplorationCameraWriter.h"
+
+namespace zyn::exploration_test {
+
+constexpr float kDeg = 0.017453292f;
+
+TEST(CameraAngles, ClampAngleToArcAcrossZero) {
+  struct Case {
+    float value, expected;
+  };
+  // The arc from 350 to 10 degrees: inside stays, outside goes to the nearer end.
+  const Case cases[] = {{5.0f, 5.0f}, {90.0f, 10.0f}, {300.0f, -10.0f}, {355.0f, -5.0f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ClampAngleToArc(c.value * kDeg, 350.0f * kDeg, 10.0f * kDeg, false), c.expected * kDeg, 1e-4f)
+        << c.value;
+  }
+  // Keeping the range puts the result on the limits' own turn.
+  EXPECT_NEAR(ClampAngleToArc(300.0f * kDeg, 350.0f * kDeg, 370.0f * kDeg, true), 350.0f * kDeg, 1e-4f);
+}
+
+TEST(CameraAngles, AngleDeltaTakesTheShortWayAcrossPi) {
+  EXPECT_NEAR(AngleDelta(3.1f, -3.1f), 6.2f - kTwoPi, 1e-5f);
+  EXPECT_NEAR(AngleDelta(-3.1f, 3.1f), kTwoPi - 6.2f, 1e-5f);
+  EXPECT_NEAR(WrapAngleTwoPiAbs(-0.5f), kTwoPi - 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(WrapAngleOnce(kTwoPi), 0.0f);
+}
+
+TEST(CameraAngles, ByteCurvesAndEasings) {
+  uint8_t ramp[16];
+  for (int i = 0; i < 16; ++i) ramp[i] = static_cast<uint8_t>(i * 17);
+  EXPECT_FLOAT_EQ(EvalByteCurve16(ramp, 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(EvalByteCurve16(ramp, -2.0f), 0.0f);
+  EXPECT_FLOAT_EQ(EvalBezierEase(0.5f, 3), 0.5f);
+  EXPECT_LT(EvalBezierEase(0.25f, 1), 0.25f);
+  EXPECT_FLOAT_EQ(EvalBezierEase(0.3f, 7), 0.3f);
+}
+
+TEST(CameraFramingSet, EqualNeighbouringKeysGiveTheSideOfThePitch) {
+  // Distinct keys: the fraction runs from 1 at the second key to 0 at the first.
+  EXPECT_FLOAT_EQ(FramingPairFraction(0.0f, 1.0f, 0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(FramingPairFraction(1.0f, 1.0f, 0.0f), 0.0f);
+  // Equal keys would divide by zero.
+  EXPECT_FLOAT_EQ(FramingPairFraction(0.5f, 0.5f, 0.5f), 0.0f);
+  EXPECT_FLOAT_EQ(FramingPairFraction(0.2f, 0.5f, 0.5f), 1.0f);
+}
+
+class FramingMix : public ::testing::Test {
+ protected:
+  FramingMix() {
+    packer::ExplorationCameraSource source;
+    source.distances[0] = 100.0f;
+    source.distances[1] = 200.0f;
+    source.distances[2] = 300.0f;
+    bytes = packer::WriteExplorationCameraBlock(source);
+    data = reinterpret_cast<const ExplorationCameraData*>(bytes.data());
+    framing.Load(*data);
+  }
+  std::vector<uint8_t> bytes;
+  const ExplorationCameraData* data;
+  ExplorationFraming framing;
+};
+
+TEST_F(FramingMix, PitchAtTheMiddleKeyTakesTheMiddleKey) {
+  framing.Mix(0.0f, 0.0f, data);
+  EXPECT_FLOAT_EQ(framing.mixed.distance.GetValue(), 200.0f);
+  framing.Mix(55.0f * kDeg, 0.0f, data);
+  EXPECT_FLOAT_EQ(framing.mixed.distance.GetValue(), 100.0f);
+  framing.Mix(-55.0f * kDeg, 0.0f, data);
+  EXPECT_FLOAT_EQ(framing.mixed.distance.GetValue(), 300.0f);
+}
+
+TEST_F(FramingMix, EqualKeysStayFinite) {
+  for (ExplorationFramingKey& key : framing.keys) key.set.pitchKey.SetBoth(0.0f);
+  for (float pitch : {-0.5f, 0.0f, 0.5f}) {
+    framing.Mix(pitch, 0.0f, data);
+    EXPECT_TRUE(std::isfinite(framing.mixed.distance.GetValue())) << pitch;
+  }
+}
+
+TEST_F(FramingMix, FullCoverTakesTheCoverValuesButNotTheLookOffsets) {
+  for (ExplorationFramingKey& key : framing.keys) {
+    key.coverDistance = 50.0f;
+    key.coverFieldOfView = 0.5f;
+    key.set.roll.SetBoth(0.25f);
+  }
+  framing.Mix(0.3f, 1.0f, data);
+  EXPECT_FLOAT_EQ(framing.mixed.distance.GetValue(), 50.0f);
+  EXPECT_FLOAT_EQ(framing.mixed.fieldOfView.GetValue(), 0.5f);
+  EXPECT_FLOAT_EQ(framing.mixed.roll.GetValue(), 0.25f);
+}
+
+TEST_F(FramingMix, SmallTuningInputsChangeNothing) {
+  FramingClamps clamps;
+  framing.Adjust(0.1f, 0.0001f, -0.0001f, 0.0001f, clamps);
+  EXPECT_FLOAT_EQ(framing.keys[1].set.distance.GetValue(), 200.0f);
+  EXPECT_FLOAT_EQ(framing.keys[1].set.fieldOfView.GetValue(), 55.0f * kDeg);
+  framing.Adjust(0.0f, 0.0f, 0.0f, 5000.0f, clamps);
+  EXPECT_FLOAT_EQ(framing.keys[1].set.distance.GetValue(), clamps.distanceMax);
+}
+
+TEST(FollowPivot, HoldsItsHeightThroughSmallMovesAndStiffensWhenClose) {
+  FollowPivot pivot{};
+  Vector3 raised;
+  const Vector3 right = {1, 0, 0, 0}, forward = {0, 1, 0, 0};
+  pivot.Step({0, 0, 10, 0}, 0.0f, 400.0f, {}, right, forward, true, &raised);
+  pivot.Step({0, 0, 10.4f, 0}, 1.0f / 30.0f, 400.0f, {}, right, forward, false, &raised);
+  EXPECT_FLOAT_EQ(pivot.lastHeight, 10.0f);
+  pivot.Step({0, 0, 10.6f, 0}, 1.0f / 30.0f, 400.0f, {}, right, forward, false, &raised);
+  EXPECT_FLOAT_EQ(pivot.lastHeight, 10.6f);
+  // At 280 or farther the closeness is 0: loose springs.
+  EXPECT_FLOAT_EQ(pivot.x.frequency, 20.0f);
+  EXPECT_FLOAT_EQ(pivot.x.damping, 4.0f);
+  // At 100 or closer, seeded on a first frame: tight springs.
+  pivot.Step({0, 0, 10, 0}, 0.0f, 100.0f, {}, right, forward, true, &raised);
+  EXPECT_FLOAT_EQ(pivot.x.frequency, 60.0f);
+  EXPECT_FLOAT_EQ(pivot.x.damping, 1.0f);
+}
+
+TEST(CameraCollisionState, PullInDivisorFollowsTheStick) {
+  CameraCollisionState state;
+  state.pullInDivisorLow = 2.0f;
+  state.pullInDivisorHigh = 6.0f;
+  struct Case {
+    float magnitude, divisor;
+  };
+  const Case cases[] = {{0.0f, 2.0f}, {0.3f, 2.0f}, {0.55f, 4.0f}, {0.8f, 6.0f}, {1.0f, 6.0f}, {3.0f, 6.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(state.DollyOutDivisor(c.magnitude), c.divisor) << c.magnitude;
+}
+
+class ExplorationCamera : public camera_test::CameraFixture {
+ protected:
+  static constexpr uint32_t kFollowId = 0xCA0080;
+
+  const CameraDataHeader* PlaceFollow(const packer::ExplorationCameraSource& follow) {
+    packer::CameraDataSource source = Source(kCameraKindExploration);
+    source.kindBlock = packer::WriteExplorationCameraBlock(follow);
+    return Place(kFollowId, source);
+  }
+};
+
+TEST_F(ExplorationCamera, ShortRecordsAreRefusedWhenFound) {
+  packer::CameraDataSource source = Source(kCameraKindExploration);
+  source.kindBlock.assign(100, 0);
+  EXPECT_EQ(Place(kFollowId, source), nullptr);
+}
+
+TEST_F(ExplorationCamera, FactoryMakesKindNineByKindAndFromData) {
+  Instance& player = Owner(7, true);
+  std::unique_ptr<ICameraController> byKind(CreateCameraController(player.handle, kCameraKindExploration));
+  ASSERT_NE(byKind, nullptr);
+  EXPECT_EQ(byKind->GetKind(), ICameraController::kExplorationKind);
+  const CameraDataHeader* data = PlaceFollow({});
+  ASSERT_NE(data, nullptr);
+  std::unique_ptr<ICameraController> fromData(CreateCameraControllerFromData(player.handle, data));
+  ASSERT_NE(fromData, nullptr);
+  EXPECT_TRUE(fromData->UsesCameraData({kFollowId, data}));
+}
+
+TEST_F(ExplorationCamera, FollowsFromBehindAtTheFramingDistance) {
+  Instance& player = Owner(7, true);
+  player.position = {100.0f, 50.0f, 0.0f, 0.0f};
+  packer::ExplorationCameraSource follow;
+  follow.distances[0] = follow.distances[1] = follow.distances[2] = 6.0f;
+  const CameraDataHeader* data = PlaceFollow(follow);
+  ExplorationCameraController camera(player.handle, data);
+  CameraState state;
+  camera.state = &state;
+  camera.Activate();
+  for (int frame = 0; frame < 3; ++frame) camera.Update(1.0f / 30.0f, nullptr);
+  EXPECT_NEAR(state.focusDistance, 6.0f, 1e-3f);
+  EXPECT_NEAR(camera.Pivot().x, 100.0f, 1e-3f);
+  // The camera looks at the pivot.
+  const Vector3 forward = {state.transform.m[2][0], state.transform.m[2][1], state.transform.m[2][2], 0.0f};
+  const Vector3 toPivot = {camera.Pivot().x - state.position.x, camera.Pivot().y - state.position.y,
+                           camera.Pivot().z - state.position.z, 0.0f};
+  EXPECT_GT(Dot3(forward, toPivot), 5.9f);
+}
+
+TEST_F(ExplorationCamera, KeyIndicesOutsideOneToThreeAreRefused) {
+  Instance& player = Owner(7, true);
+  ExplorationCameraController camera(player.handle, PlaceFollow({}));
+  camera.SetModeDistance(4, 99.0f, 0.0f, 0);
+  camera.SetModeDistance(0, 99.0f, 0.0f, 0);
+  for (int32_t mode = 1; mode <= 3; ++mode) EXPECT_FLOAT_EQ(camera.GetModeDistance(mode), 260.0f);
+  EXPECT_FLOAT_EQ(camera.GetModeDistance(4), 0.0f);
+  EXPECT_GT(camera.GetInputSpeedA(), 0.0f);
+}
+
+TEST_F(ExplorationCamera, NonFiniteFollowedPointLeavesTheStateAlone) {
+  Instance& player = Owner(7, true);
+  ExplorationCameraController camera(player.handle, PlaceFollow({}));
+  CameraState state;
+  camera.state = &state;
+  camera.Activate();
+  camera.Update(1.0f / 30.0f, nullptr);
+  const Vector3 before = state.position;
+  player.position.x = NAN;
+  camera.Update(1.0f / 30.0f, nullptr);
+  EXPECT_EQ(state.position.y, before.y);
+}
+
+TEST_F(ExplorationCamera, StaticPlacementMatchesTheRunningCamera) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  const CameraDataHeader* data = PlaceFollow(follow);
+  CameraState placed;
+  CameraStateFromData(&placed, data, sizeof(CameraDataHeader) + sizeof(ExplorationCameraData), &player, {}, 0,
+                      CameraState());
+  ExplorationCameraController camera(player.handle, data);
+  CameraState state;
+  camera.state = &state;
+  camera.Activate();
+  camera.Update(0.0f, nullptr);
+  EXPECT_NEAR(placed.position.x, state.position.x, 0.05f);
+  EXPECT_NEAR(placed.position.y, state.position.y, 0.05f);
+  EXPECT_NEAR(placed.position.z, state.position.z, 0.05f);
+}
+
+}  // namespace zyn::exploration_test
