@@ -14,7 +14,7 @@ namespace packer {
 
 struct ExplorationCameraSource {
   int32_t attachPoint = 0;
-  float initialPitch = 90.0f;  ///< degrees
+  float initialPitch = 25.0f;  ///< degrees; 0 level behind, 90 straight above
   float initialYaw = 0.0f;     ///< degrees
   float pitchKeys[3] = {55.0f, 0.0f, -55.0f};  ///< upper, middle, lower (degrees)
   float distances[3] = {260.0f, 260.0f, 260.0f};

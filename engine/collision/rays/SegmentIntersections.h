@@ -21,13 +21,14 @@ inline constexpr uint32_t kMaxSegmentIntersections = 8;
 
 struct SegmentIntersection {
   Vector3 position;
-  Vector3 normal;    ///< unit, facing the segment's start
+  Vector3 normal;    ///< unit: the crossed face's (the primitive's surface normal there)
   float distance;    ///< from the segment's start
   float fraction;    ///< along the segment, 0..1
 };
 
-/// The crossings of the segment with the mesh's enabled triangles (their front faces), up to
-/// capacity, in the order found; 0 without a mesh. The filter word is reserved (0).
+/// The crossings of the segment into the mesh's enabled triangles (through their front
+/// faces), up to capacity, in the order found; 0 without a mesh. The filter word is reserved
+/// (0).
 uint32_t MeshSegmentQuery(SegmentIntersection* out, uint32_t capacity, const Vector3& start, const Vector3& end,
                           const StaticCollisionItem* mesh, uint32_t filter);
 

@@ -10,6 +10,8 @@
 #include "engine/camera/ExplorationFraming.h"
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"
+#include "engine/collision/CollisionWorld.h"
+#include "tests/support/StaticItemFixture.h"
 #include "tools/packer/ExplorationCameraWriter.h"
 
 namespace zyn::exploration_test {
@@ -227,6 +229,96 @@ TEST_F(ExplorationCamera, StaticPlacementMatchesTheRunningCamera) {
   EXPECT_NEAR(placed.position.x, state.position.x, 0.05f);
   EXPECT_NEAR(placed.position.y, state.position.y, 0.05f);
   EXPECT_NEAR(placed.position.z, state.position.z, 0.05f);
+}
+
+/// A wall across y = 3 facing the player at the origin (behind her: she faces -y).
+class WallBehind : public ExplorationCamera {
+ protected:
+  WallBehind() : wall_(Wall()) { EXPECT_TRUE(GetCollisionWorld().AddStaticItem(wall_.item)); }
+  ~WallBehind() override { RemoveWall(); }
+  void RemoveWall() {
+    if (present_) GetCollisionWorld().RemoveStaticItem(wall_.item);
+    present_ = false;
+  }
+
+ private:
+  static packer::StaticMeshSource Wall() {
+    constexpr float kY = 3.0f, kSize = 20.0f;
+    packer::StaticMeshSource mesh;
+    mesh.vertices = {{-kSize, kY, -kSize}, {kSize, kY, -kSize}, {kSize, kY, kSize}, {-kSize, kY, kSize}};
+    mesh.triangles.resize(2);
+    mesh.triangles[0].vertices[0] = 0;
+    mesh.triangles[0].vertices[1] = 1;
+    mesh.triangles[0].vertices[2] = 2;
+    mesh.triangles[1].vertices[0] = 0;
+    mesh.triangles[1].vertices[1] = 2;
+    mesh.triangles[1].vertices[2] = 3;
+    return mesh;
+  }
+  ::test::StaticItemFixture wall_;
+  bool present_ = true;
+};
+
+TEST_F(WallBehind, PullsInAtOnceAndEasesOutAThirdOfTheGapPerStep) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.distances[0] = follow.distances[1] = follow.distances[2] = 6.0f;
+  follow.probeRadius = 0.3f;
+  follow.autoYaw = follow.autoPitch = false;
+  ExplorationCameraController camera(player.handle, PlaceFollow(follow));
+  CameraState state;
+  camera.state = &state;
+  camera.Activate();
+  const float dt = 1.0f / 30.0f;
+  camera.Update(dt, nullptr);
+  camera.Update(dt, nullptr);
+  const float pulled = camera.DistanceRecord().Value();
+  EXPECT_LT(pulled, 3.0f / std::cos(25.0f * kDeg));
+  EXPECT_GT(pulled, 2.0f);
+  EXPECT_LT(state.position.y, 3.0f);
+  EXPECT_GT(camera.Collision().collisionFrames, 0u);
+
+  RemoveWall();
+  camera.Update(dt, nullptr);  // the dolly turns to ease out
+  const float before = camera.DistanceRecord().Value();
+  camera.Update(dt, nullptr);
+  const float after = camera.DistanceRecord().Value();
+  EXPECT_NEAR(after - before, (6.0f - before) / 3.0f, 1e-3f);
+  for (int frame = 0; frame < 60; ++frame) camera.Update(dt, nullptr);
+  EXPECT_NEAR(camera.DistanceRecord().Value(), 6.0f, 1e-3f);
+}
+
+TEST_F(WallBehind, WithTheSideProbeASingleFrameOfCollisionCountsAsNone) {
+  Instance& player = Owner(7, true);
+  CameraCollisionState collision;
+  collision.Load(nullptr);
+  collision.pivotProbeRadius = collision.cameraProbeRadius = 0.3f;
+  const Vector3 pivot = {0.0f, 0.0f, 1.0f, 0.0f};
+  Vector3 boom = {0.0f, 6.0f, 1.0f, 0.0f};
+  EXPECT_FALSE(collision.ResolveCameraPosition(&boom, pivot, pivot, &player, 6.0f, 6.0f, true));
+  EXPECT_LT(boom.y, 3.0f);
+  boom = {0.0f, 6.0f, 1.0f, 0.0f};
+  EXPECT_TRUE(collision.ResolveCameraPosition(&boom, pivot, pivot, &player, 6.0f, 6.0f, true));
+  // Without the side probe the first frame counts.
+  collision.count = 0;
+  boom = {0.0f, 6.0f, 1.0f, 0.0f};
+  EXPECT_TRUE(collision.ResolveCameraPosition(&boom, pivot, pivot, &player, 6.0f, 6.0f, false));
+}
+
+TEST(CameraCollisionLift, AnOuterRangeOfZeroNeverLifts) {
+  CameraCollisionParams params{};
+  params.enabled = 1;
+  params.lift1Height = 100;
+  params.lift1Outer = 0;
+  params.lift1Inner = 0;
+  CameraCollisionState collision;
+  collision.Load(&params);
+  ::test::InstanceWorld world;
+  Instance& owner = world.Add(3);
+  EXPECT_FLOAT_EQ(collision.Lift({0.0f, 0.0f, 0.0f, 0.0f}, &owner), 0.0f);
+  params.lift1Outer = 50;
+  params.lift1Inner = 10;
+  EXPECT_FLOAT_EQ(collision.Lift({5.0f, 0.0f, 0.0f, 0.0f}, &owner), 100.0f);
 }
 
 }  // namespace zyn::exploration_test
