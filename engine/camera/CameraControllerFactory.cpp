@@ -1,5 +1,6 @@
 #include "engine/camera/CameraControllerFactory.h"
 
+#include "engine/camera/AimCameraController.h"
 #include "engine/camera/AnchoredCameraData.h"
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
@@ -16,7 +17,8 @@ ICameraController* CreateCameraController(InstanceHandle instance, uint32_t kind
     case kCameraKindFree: return new FreeCameraController(instance);
     case kCameraKindDummy: return new DummyCameraController();
     case kCameraKindExploration: return new ExplorationCameraController(instance);
-    default: return nullptr;  // simple, modelview, anchored, spline, force, bone, aim
+    case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId);
+    default: return nullptr;  // simple, modelview, anchored, spline, force, bone
   }
 }
 
@@ -26,6 +28,7 @@ ICameraController* CreateCameraControllerFromData(InstanceHandle instance, const
     case kCameraKindFree: return new FreeCameraController(instance, data);
     case kCameraKindDummy: return new DummyCameraController();
     case kCameraKindExploration: return new ExplorationCameraController(instance, data);
+    case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId, data);
     default: return nullptr;
   }
 }

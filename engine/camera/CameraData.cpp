@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/camera/AimCameraData.h"
 #include "engine/camera/ExplorationCameraData.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
@@ -12,7 +13,9 @@
 namespace zyn {
 
 bool CameraKindBlockFits(const CameraDataHeader& data, uint32_t size) {
-  return data.kind != kCameraKindExploration || ExplorationCameraDataFits(size);
+  if (data.kind == kCameraKindExploration) return ExplorationCameraDataFits(size);
+  if (data.kind == kCameraKindAim) return AimCameraDataFits(data, size);
+  return true;
 }
 
 const CameraDataHeader* FindCameraData(uint32_t id, uint32_t* size) {

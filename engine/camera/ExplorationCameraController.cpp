@@ -32,14 +32,6 @@ constexpr int32_t kFilterParameter = 30;
 constexpr float kYawLimitEpsilon = 0.001f;
 constexpr float kSpeedPerFrame = 33.333332f;
 
-Quaternion AboutZ(float angle) { return Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f, 0.0f}, angle); }
-Quaternion AboutX(float angle) { return Quaternion::FromAxisAngle({1.0f, 0.0f, 0.0f, 0.0f}, angle); }
-Quaternion AboutY(float angle) { return Quaternion::FromAxisAngle({0.0f, 1.0f, 0.0f, 0.0f}, angle); }
-Quaternion Mul(const Quaternion& a, const Quaternion& b) {
-  Quaternion out;
-  QuaternionMultiply(&out, a, b);
-  return out;
-}
 AlignedGroup GroupFrom(const AlignedGroupData& g) {
   return {g.angle * kDegreesToRadians, g.velocityThreshold, g.travelThreshold, g.speed * kDegreesToRadians,
           g.turningMaxStep, g.turningDivisor, g.idleMaxStep, g.idleDivisor};
@@ -213,7 +205,7 @@ void ExplorationCameraController::AdoptState(const HandOverOptions* options, Han
   const Vector3 previousPosition = state->position;
   Quaternion basis = state->orientation;
   const float roll = mixed().roll.GetValue();
-  if (roll != 0.0f) basis = Mul(basis, AboutY(-roll));
+  if (roll != 0.0f) basis = cam::Mul(basis, cam::AboutY(-roll));
   Euler e;
   e.FromQuaternion(basis);
   const float yawMatch = e.z - kPi - mixed().lookYawOffset.GetValue();
@@ -360,12 +352,12 @@ void ExplorationCameraController::Update(float dt, CameraShakePlayer* shakes) {
   const float yaw = yaw_.GetValue();
   const float pitch = pitch_.GetValue();
   const float push = ceiling_.Value();
-  const Quaternion yawRotation = AboutZ(yaw);
+  const Quaternion yawRotation = cam::AboutZ(yaw);
   const float p = ClampAngleToArc(pitchOffset_.GetValue() + pitch, pitchMin_, pitchMax_, false) + push;
-  const Quaternion orientation = Mul(yawRotation, AboutX(p));
+  const Quaternion orientation = cam::Mul(yawRotation, cam::AboutX(p));
   const Quaternion look =
-      Mul(AboutZ(yaw + kPi + mixed().lookYawOffset.GetValue()),
-          AboutX(-(pitch + mixed().lookPitchOffset.GetValue() + pitchOffset_.GetValue() + push)));
+      cam::Mul(cam::AboutZ(yaw + kPi + mixed().lookYawOffset.GetValue()),
+          cam::AboutX(-(pitch + mixed().lookPitchOffset.GetValue() + pitchOffset_.GetValue() + push)));
   Euler lookAngles;
   lookAngles.FromQuaternion(look);
   state->heading = lookAngles.z;
@@ -385,7 +377,7 @@ void ExplorationCameraController::Update(float dt, CameraShakePlayer* shakes) {
   Vector3 position = cam::Add(pivot, cam::Scale(boomAxis, distance_.Value()));
   if (collision_.Active()) position.z += collision_.Lift(position, instance);
   state->position = position;
-  state->orientation = Mul(look, AboutY(mixed().roll.GetValue()));
+  state->orientation = cam::Mul(look, cam::AboutY(mixed().roll.GetValue()));
   state->fieldOfView = mixed().fieldOfView.GetValue();
   state->focusDistance = cam::Sub(position, pivot).Length();
   state->Finalize(shakeEnabled_ != 0 ? shakes : nullptr);

@@ -17,9 +17,11 @@ class LeastCameraInputServices final : public CameraInputServices {
   float RawMouseScale() override { return 0.0f; }
   float LookSensitivity() override { return 1.0f; }
   float MouseSensitivity() override { return 1.0f; }
+  bool IsAimLookInverted(bool) override { return false; }
 };
 
-// A player with no records beyond its instance: the defaults of the readout.
+// A player with no records beyond its instance: the defaults of the readout, aiming at a
+// target's position, keeping no combat record.
 class LeastCameraFollowedPlayers final : public CameraFollowedPlayers {
  public:
   bool Read(const Instance& instance, FollowedPlayerReadout* out) override {
@@ -27,6 +29,10 @@ class LeastCameraFollowedPlayers final : public CameraFollowedPlayers {
     *out = FollowedPlayerReadout();
     return true;
   }
+  Vector3 AimPoint(const Instance&, const Instance& target) override { return target.position; }
+  void SetCameraLockTarget(const Instance&, InstanceHandle) override {}
+  void ReleaseAimAssist(const Instance&) override {}
+  void UpdateAimFromCamera(const Instance&) override {}
 };
 
 // Offline; a point is in view when it lies in front of the view's stored camera.

@@ -43,6 +43,9 @@ class CameraInputServices {
   virtual float LookSensitivity() = 0;
   /// The profile's mouse sensitivity factor (1.0 by default).
   virtual float MouseSensitivity() = 0;
+  /// The aim camera's own invert option of the current profile for the active device
+  /// (pitch, else yaw); false without a profile.
+  virtual bool IsAimLookInverted(bool pitch) = 0;
 };
 ServiceSlot<CameraInputServices>& CameraInputServicesSlot();
 
@@ -62,6 +65,26 @@ struct FollowedPlayerReadout {
   Vector3 markupTangent = {};       ///< the tangent of that segment
   float markupParameter = 0.0f;     ///< along the linked markup (integer part = segment)
   bool cameraLockPermitted = true;  ///< the state-control property of the aim camera
+  // What the aim camera reads of the player's senses, combat and aim-assist records.
+  uint32_t viewKey = 0;               ///< the render view it plays on
+  InstanceHandle senseTarget = {0, 0};///< what sense 0 targets
+  bool assistActive = false;          ///< the aim-assist record is engaged
+  bool assistSticky = false;
+  bool assistReset = false;
+  InstanceHandle assistTarget = {0, 0};
+  float assistStrength = 0.0f;        ///< 0..1
+  float assistProfileWeight = 0.0f;   ///< profile mode 1's weight
+  float turnProfileWeight = 0.0f;     ///< profile mode 4's weight
+  int32_t aimProfileMode = 0;         ///< written by the player's targeting code
+  bool lookAtPending = false;         ///< bit 2 of the combat flags
+  Vector3 lookAtPoint = {};
+  bool hasWeaponData = false;
+  float lockBreakMagnitude = 1.0f;    ///< the weapon's stick magnitude that breaks a lock
+  float lockCone = 180.0f;            ///< the weapon's lock cone, degrees
+  // Of the player's object data.
+  Vector3 eyeOffset = {};             ///< raises an attach point of 0
+  float lookAtMinimumDistance = 0.0f;
+  float lookAtProjectionDistance = 0.0f;
 };
 
 class CameraFollowedPlayers {
@@ -69,6 +92,15 @@ class CameraFollowedPlayers {
   virtual ~CameraFollowedPlayers() = default;
   /// Fills `out` for a player instance; false (out untouched) for any other.
   virtual bool Read(const Instance& instance, FollowedPlayerReadout* out) = 0;
+  /// The world point the player aims at on the target.
+  virtual Vector3 AimPoint(const Instance& player, const Instance& target) = 0;
+  /// Sets (or clears, with an empty handle) the camera lock target of the player's combat
+  /// record and clears its camera-lock scratch.
+  virtual void SetCameraLockTarget(const Instance& player, InstanceHandle target) = 0;
+  /// Ends the player's aim assist.
+  virtual void ReleaseAimAssist(const Instance& player) = 0;
+  /// Recomputes the player's aim from the view's camera.
+  virtual void UpdateAimFromCamera(const Instance& player) = 0;
 };
 ServiceSlot<CameraFollowedPlayers>& CameraFollowedPlayersSlot();
 
