@@ -387,8 +387,10 @@ void ExplorationCameraController::Update(float dt, CameraShakePlayer* shakes) {
   collision_.collidedLastFrame = pulled ? 1 : 0;
   if (pulled) ++collision_.collisionFrames;
   lastFollowed_ = followedPoint;
-  if (autoYawActive_ && (modeEntry || firstFrame_)) yawStart_ = followedPoint;
-  if (autoPitchActive_ && (modeEntry || firstFrame_)) pitchStart_ = followedPoint;
+  // While a mode turns the camera its start follows along, so the minimum move counts from
+  // where it last stopped.
+  if (autoYawActive_ || modeEntry || firstFrame_) yawStart_ = followedPoint;
+  if (autoPitchActive_ || modeEntry || firstFrame_) pitchStart_ = followedPoint;
   firstFrame_ = false;
 }
 

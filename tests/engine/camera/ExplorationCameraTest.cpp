@@ -3,11 +3,16 @@
 
 #include "engine/camera/CameraAngles.h"
 #include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/CameraPlayers.h"
+#include "engine/camera/ExplorationCameraInput.h"
+#include "engine/camera/HandOver.h"
+#include "engine/camera/PlayerControls.h"
 #include "engine/camera/CameraFramingSet.h"
 #include "engine/camera/ExplorationCameraController.h"
 #include "engine/camera/ExplorationCameraData.h"
 #include "engine/camera/ExplorationCollision.h"
 #include "engine/camera/ExplorationFraming.h"
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "engine/collision/CollisionWorld.h"
@@ -319,6 +324,196 @@ TEST(CameraCollisionLift, AnOuterRangeOfZeroNeverLifts) {
   params.lift1Outer = 50;
   params.lift1Inner = 10;
   EXPECT_FLOAT_EQ(collision.Lift({5.0f, 0.0f, 0.0f, 0.0f}, &owner), 100.0f);
+}
+
+}  // namespace zyn::exploration_test
+
+namespace zyn::exploration_test {
+
+/// Controls whose actions hold the values the test sets.
+class ActionControls final : public PlayerControls {
+ public:
+  float ActionValue(int32_t action) const override {
+    return action >= 0 && action < kActions ? values[action] : 0.0f;
+  }
+  Vector3 ActionVector(int32_t) const override { return {}; }
+  float StickMagnitude(int32_t) const override { return 0.0f; }
+  uint8_t ActivityFlags() const override { return 0; }
+  bool IsCameraInputBlocked() const override { return blocked; }
+  void SetPad(int32_t, bool) override {}
+  int32_t Pad() const override { return 0; }
+  void Update() override {}
+  bool IsButtonPressed(int32_t) const override { return false; }
+  bool IsButtonHeld(int32_t) const override { return false; }
+  float Axis(int32_t) const override { return 0.0f; }
+  static constexpr int32_t kActions = 300;
+  float values[kActions] = {};
+  bool blocked = false;
+};
+
+/// A profile whose look options invert what the test asks.
+class InvertingPlayers final : public CameraPlayers {
+ public:
+  uint32_t Count() override { return 0; }
+  CameraPlayer Get(uint32_t) override { return {}; }
+  bool IsLookInverted(bool pitch) override { return pitch ? pitchInverted : yawInverted; }
+  bool FindTargetingEntry(InstanceHandle, uint32_t*) override { return false; }
+  bool pitchInverted = false;
+  bool yawInverted = false;
+};
+
+TEST(ExplorationCameraInput, ProfileInvertAndBlockedControls) {
+  ExplorationCameraInput reader;
+  ActionControls controls;
+  controls.values[kActionLookPitch] = 0.5f;
+  controls.values[kActionLookYaw] = 0.25f;
+  InvertingPlayers players;
+  ScopedService<CameraPlayers> use(CameraPlayersSlot(), players);
+  // With dt 0 the springs stand still and the raw product is the frame's input.
+  EXPECT_FLOAT_EQ(reader.PitchInput(&controls, 0.0f), 0.5f);
+  players.pitchInverted = true;
+  EXPECT_FLOAT_EQ(reader.PitchInput(&controls, 0.0f), -0.5f);
+  players.yawInverted = true;
+  EXPECT_FLOAT_EQ(reader.YawInput(&controls, 0.0f), -0.25f);
+  controls.blocked = true;
+  EXPECT_FLOAT_EQ(reader.YawInput(&controls, 0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(reader.PitchInput(nullptr, 0.0f), 0.0f);
+}
+
+class ExplorationControl : public ExplorationCamera {
+ protected:
+  ExplorationCameraController& Make(const packer::ExplorationCameraSource& follow, Instance& player) {
+    camera = std::make_unique<ExplorationCameraController>(player.handle, PlaceFollow(follow));
+    camera->state = &state;
+    camera->SetInput(&controls);
+    camera->Activate();
+    return *camera;
+  }
+  std::unique_ptr<ExplorationCameraController> camera;
+  CameraState state;
+  ActionControls controls;
+};
+
+TEST_F(ExplorationControl, PushingAgainstAYawLimitSlowsStopsAndAsksToLeave) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.autoYaw = follow.autoPitch = false;
+  follow.yawLimitsOff = false;
+  follow.yawMinimum = -30.0f;
+  follow.yawMaximum = 30.0f;
+  follow.leaveRequest = true;
+  follow.leaveTime = 0.5f;
+  follow.leaveCameraDataId = 0xCA0081;
+  ExplorationCameraController& c = Make(follow, player);
+  controls.values[kActionLookYaw] = 1.0f;
+  const float dt = 1.0f / 30.0f;
+  bool asked = false;
+  for (int frame = 0; frame < 90; ++frame) {
+    c.Update(dt, nullptr);
+    EXPECT_LE(std::fabs(WrapAnglePi(c.GetCurrentYaw())), 30.0f * kDeg + 1e-3f) << frame;
+    asked = asked || c.WantsCameraSwitch();
+  }
+  EXPECT_TRUE(asked);
+  int32_t id = 0;
+  HandOverOptions options;
+  c.GetCameraSwitch(&id, &options);
+  EXPECT_EQ(id, 0xCA0081);
+  EXPECT_EQ(options.timeMode, HandOverOptions::kRateLimited);
+  EXPECT_EQ(options.yawMode, HandOverOptions::kKeepOutgoing);
+  // Letting go clears the timer.
+  controls.values[kActionLookYaw] = 0.0f;
+  for (int frame = 0; frame < 30; ++frame) c.Update(dt, nullptr);
+  EXPECT_FALSE(c.WantsCameraSwitch());
+}
+
+TEST_F(ExplorationControl, RecentringWaitsForTheMinimumMoveThenTurnsBehind) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  ExplorationCameraController& c = Make(follow, player);
+  const float dt = 1.0f / 30.0f;
+  const float start = c.GetCurrentYaw();
+  // Running sideways (+x) at 300 units a second, well over the speed ratio: nothing turns
+  // before the 200 units of the minimum move.
+  for (int frame = 1; frame <= 15; ++frame) {
+    player.position.x = 10.0f * frame;
+    c.Update(dt, nullptr);
+  }
+  EXPECT_NEAR(c.GetCurrentYaw(), start, 1e-4f);
+  for (int frame = 16; frame <= 90; ++frame) {
+    player.position.x = 10.0f * frame;
+    c.Update(dt, nullptr);
+  }
+  // Behind a character heading along +x (heading pi/2).
+  EXPECT_LT(std::fabs(AngleDelta(c.GetCurrentYaw(), start + kHalfPi)), std::fabs(AngleDelta(start, start + kHalfPi)));
+}
+
+TEST_F(ExplorationControl, RecentringWaitsForTheSpeedRatio) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  ExplorationCameraController& c = Make(follow, player);
+  const float start = c.GetCurrentYaw();
+  // 60 units a second: below the ratio of 150.
+  for (int frame = 1; frame <= 200; ++frame) {
+    player.position.x = 2.0f * frame;
+    c.Update(1.0f / 30.0f, nullptr);
+  }
+  EXPECT_NEAR(c.GetCurrentYaw(), start, 1e-4f);
+}
+
+TEST_F(ExplorationControl, TakingOverMatchesTheYawWhateverTheRoll) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  ExplorationCameraController& c = Make(follow, player);
+  c.SetRoll(0.3f, 0.0f, 0);
+  c.Update(1.0f / 30.0f, nullptr);
+  const Quaternion view = Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f, 0.0f}, 2.0f);
+  HandOverOptions options = ImmediateHandOver(0, HandOverOptions::kKeepOutgoing, 0);
+  HandOverResult result;
+  state.orientation = view;
+  c.AdoptState(&options, &result);
+  const float plain = c.GetCurrentYaw();
+  Quaternion rolled;
+  QuaternionMultiply(&rolled, view, Quaternion::FromAxisAngle({0.0f, 1.0f, 0.0f, 0.0f}, 0.3f));
+  state.orientation = rolled;
+  c.AdoptState(&options, &result);
+  EXPECT_NEAR(AngleDelta(c.GetCurrentYaw(), plain), 0.0f, 1e-4f);
+  EXPECT_EQ(result.valid, 1);
+}
+
+TEST_F(WallBehind, AnInstantTakeoverJumpsToTheCollisionLength) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.distances[0] = follow.distances[1] = follow.distances[2] = 6.0f;
+  follow.probeRadius = 0.3f;
+  follow.autoYaw = follow.autoPitch = false;
+  std::vector<uint8_t> block = packer::WriteExplorationCameraBlock(follow);
+  // A slow pull-in, so a takeover's jump stands out.
+  auto* body = reinterpret_cast<ExplorationCameraData*>(block.data());
+  body->tuning.collision.pullInDivisorLow = body->tuning.collision.pullInDivisorHigh = 8.0f;
+  packer::CameraDataSource source = Source(kCameraKindExploration);
+  source.kindBlock = block;
+  ExplorationCameraController camera(player.handle, Place(kFollowId, source));
+  CameraState state;
+  camera.state = &state;
+  camera.Activate();
+  camera.Update(1.0f / 30.0f, nullptr);
+  const float pulled = camera.DistanceRecord().Value();
+  // A timed takeover blends the distance back to 6 and the pull-in only creeps.
+  HandOverOptions timed = MakeHandOverOptions(0.5f, 0, true, true, false, false, false);
+  HandOverResult result;
+  camera.AdoptState(&timed, &result);
+  camera.Update(1.0f / 30.0f, nullptr);
+  EXPECT_GT(camera.DistanceRecord().Value(), pulled + 0.1f);
+  // An instant one is a first frame: the distance jumps to the collision length.
+  HandOverOptions instant = ImmediateHandOver(0, HandOverOptions::kKeepOutgoing, HandOverOptions::kKeepOutgoing);
+  camera.AdoptState(&instant, &result);
+  EXPECT_TRUE(camera.IsFirstFrame());
+  camera.Update(1.0f / 30.0f, nullptr);
+  EXPECT_NEAR(camera.DistanceRecord().Value(), pulled, 0.05f);
+  EXPECT_FALSE(camera.IsFirstFrame());
 }
 
 }  // namespace zyn::exploration_test
