@@ -47,7 +47,7 @@ float ClampAngleToArc(float v, float lo, float hi, bool keepRange) {
 
 float EvalByteCurve16(const uint8_t* table, float x) {
   constexpr int32_t kBytes = 16;
-  const float clamped = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+  const float clamped = x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;  // a NaN reads as 0
   const float e = clamped * kBytes;
   const auto i = static_cast<int32_t>(std::floor(e));
   if (i >= kBytes) return table[kBytes - 1] / 255.0f;

@@ -9,6 +9,7 @@
 #include "engine/camera/ExplorationCameraData.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/collision/geometry/Geom.h"
+#include "engine/core/math/BlendedFloat.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
