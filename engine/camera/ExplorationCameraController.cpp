@@ -300,7 +300,8 @@ void ExplorationCameraController::Update(float dt, CameraShakePlayer* shakes) {
     isPlayer_ = false;
     player_ = FollowedPlayerReadout();
   }
-  const Vector3 followedPoint = GetInstanceAttachPoint(instance, attachPoint_);
+  // A followed instance that is gone leaves the camera on the last point it followed.
+  const Vector3 followedPoint = instance != nullptr ? GetInstanceAttachPoint(instance, attachPoint_) : lastFollowed_;
   if (!followedPoint.IsFinite()) return;
   displacement_ = cam::Sub(followedPoint, lastFollowed_);
   speed_ = dt > 0.0f ? displacement_.LengthXY() / dt : displacement_.LengthXY();

@@ -16,6 +16,7 @@
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "engine/collision/CollisionWorld.h"
+#include "engine/instance/InstanceArray.h"
 #include "tests/support/StaticItemFixture.h"
 #include "tools/packer/ExplorationCameraWriter.h"
 
@@ -216,6 +217,25 @@ TEST_F(ExplorationCamera, NonFiniteFollowedPointLeavesTheStateAlone) {
   player.position.x = NAN;
   camera.Update(1.0f / 30.0f, nullptr);
   EXPECT_EQ(state.position.y, before.y);
+}
+
+TEST_F(ExplorationCamera, AFollowedInstanceThatIsGoneLeavesTheCameraWhereItWas) {
+  Instance& player = Owner(7, true);
+  player.position = {40.0f, -20.0f, 3.0f, 0.0f};
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  const InstanceHandle handle = player.handle;
+  ExplorationCameraController camera(handle, PlaceFollow(follow));
+  CameraState state;
+  camera.state = &state;
+  camera.Activate();
+  for (int frame = 0; frame < 3; ++frame) camera.Update(1.0f / 30.0f, nullptr);
+  const Vector3 pivot = camera.Pivot();
+  FreeInstanceSlot(handle.slotIndex);
+  ASSERT_EQ(GetInstance(handle), nullptr);
+  camera.Update(1.0f / 30.0f, nullptr);
+  EXPECT_NEAR(camera.Pivot().x, pivot.x, 1e-3f);
+  EXPECT_NEAR(camera.Pivot().y, pivot.y, 1e-3f);
 }
 
 TEST_F(ExplorationCamera, StaticPlacementMatchesTheRunningCamera) {
