@@ -3,6 +3,7 @@
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraState.h"
 #include "engine/instance/Instance.h"
+#include "game/player/Player.h"
 
 namespace zyn {
 
@@ -20,13 +21,18 @@ class LeastCameraInputServices final : public CameraInputServices {
   bool IsAimLookInverted(bool) override { return false; }
 };
 
-// A player with no records beyond its instance: the defaults of the readout, aiming at a
-// target's position, keeping no combat record.
+// What the player's record holds (its linked instance and its sense's target); the rest,
+// which the player does not keep yet, the readout's defaults: aiming at a target's position
+// and keeping no combat record.
 class LeastCameraFollowedPlayers final : public CameraFollowedPlayers {
  public:
   bool Read(const Instance& instance, FollowedPlayerReadout* out) override {
     if (!IsPlayerInstance(instance)) return false;
     *out = FollowedPlayerReadout();
+    if (const Player* player = Player::Of(&instance)) {
+      out->linkedInstanceValid = player->IsLinkedInstanceValid();
+      out->senseTarget = player->senseTarget;
+    }
     return true;
   }
   Vector3 AimPoint(const Instance&, const Instance& target) override { return target.position; }

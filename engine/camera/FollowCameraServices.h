@@ -3,9 +3,10 @@
 // host services: the input layer's mouse modes and raw axes, the followed player's motion,
 // target, cover and markup records, and the session's camera-lock rule with the render
 // view's visibility test. The shell, the player and the renderer install theirs; until they
-// do the least ones answer: the mouse held, axes still, no raw mouse; a player without
-// target, cover, partner or markup, moving nowhere, with sensitivities 1.0 and the lock
-// permitted; offline; a point in view when it lies in front of the view's camera.
+// do the least ones answer: the mouse held, axes still, no raw mouse; a player's linked
+// instance and sense target from its record, and beyond them no target, cover, partner or
+// markup, moving nowhere, with sensitivities 1.0 and the lock permitted; offline; a point in
+// view when it lies in front of the view's camera.
 //
 //   const float dx = zyn::CameraInputServicesSlot().Get().AxisValue(zyn::kInputAxisMouseX);
 //   zyn::FollowedPlayerReadout player;
