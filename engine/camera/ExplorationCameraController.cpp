@@ -15,6 +15,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 
 namespace zyn {
 
@@ -31,6 +32,8 @@ constexpr int32_t kFilterHalfWidth = 2;
 constexpr int32_t kFilterParameter = 30;
 constexpr float kYawLimitEpsilon = 0.001f;
 constexpr float kSpeedPerFrame = 33.333332f;
+// A horizontal move lane this small counts as none.
+constexpr float kStillLane = 6.1035156e-05f;
 
 AlignedGroup GroupFrom(const AlignedGroupData& g) {
   return {g.angle * kDegreesToRadians, g.velocityThreshold, g.travelThreshold, g.speed * kDegreesToRadians,
@@ -311,13 +314,25 @@ void ExplorationCameraController::Update(float dt, CameraShakePlayer* shakes) {
     if (limit > 0.0f) speedLimit_ = limit;
   }
   // The move in the character's own frame.
-  Vector3 local = displacement_;
+  Quaternion toCharacter = {0.0f, 0.0f, 0.0f, 1.0f};
   if (instance != nullptr) {
     Quaternion q;
     q.FromEuler(instance->rotation);
-    Quaternion inverse;
-    QuaternionConjugate(&inverse, q);
-    local = QuaternionRotate(inverse, displacement_);
+    QuaternionConjugate(&toCharacter, q);
+  }
+  Vector3 local = QuaternionRotate(toCharacter, displacement_);
+  if (isPlayer_ && player_.targetIsType1Markup && instance != nullptr && std::fabs(local.x) <= kStillLane &&
+      std::fabs(local.y) <= kStillLane) {
+    // Held still on an edge the character's own pose may still be moving: take its root's
+    // move over the frame instead.
+    TransformComponent* transform = TransformComponent::Of(instance);
+    const Matrix* now = transform != nullptr ? transform->RootMatrix() : nullptr;
+    const Matrix* before = transform != nullptr ? transform->PreviousRootMatrix() : nullptr;
+    if (now != nullptr && before != nullptr && (transform->flags & TransformComponent::kPreviousInvalid) == 0) {
+      const Vector3 moved = {now->m[3][0] - before->m[3][0], now->m[3][1] - before->m[3][1],
+                             now->m[3][2] - before->m[3][2], 0.0f};
+      local = QuaternionRotate(toCharacter, moved);
+    }
   }
   history_.Push(local);
   // Mode bookkeeping.
