@@ -271,8 +271,7 @@ Vector3 AimCameraController::ConstrainPivot(const Vector3& from, const Vector3& 
   Instance* owner = Owner();
   Vector3 up = {from.x, from.y, to.z, 0.0f};
   SweepSphere(&up, from, up, 0.0f, sphere_.get(), owner, kCameraCollisionMask);
-  Vector3 across = {to.x, to.y, up.z, 0.0f};
-  across = cam::Add(up, {to.x - from.x, to.y - from.y, 0.0f, 0.0f});
+  Vector3 across = cam::Add(up, {to.x - from.x, to.y - from.y, 0.0f, 0.0f});
   SweepSphere(&across, up, across, 0.0f, sphere_.get(), owner, kCameraCollisionMask);
   return across;
 }
@@ -348,9 +347,12 @@ Vector3 AimCameraController::CameraPosition(float dt, float* focus, bool* hit) {
   pivotHeight_.divisor = kAimPivotHeightDivisor;
   pivotHeight_.Step(dt);
   v.z = pivotHeight_.current;
-  if (collisionEnabled_ != 0 && owner != nullptr) {
+  const bool constrained = collisionEnabled_ != 0 && owner != nullptr;
+  Vector3 from = {};
+  if (constrained) {
     const ProxyComponent* proxy = FindProxyComponent(owner);
-    v = ConstrainPivot(proxy != nullptr ? proxy->GetBodyPosition() : owner->position, v);
+    from = proxy != nullptr ? proxy->GetBodyPosition() : owner->position;
+    v = ConstrainPivot(from, v);
   }
   const float c = distance_.Value();
   const float h = c >= desiredDistance_ ? c : desiredDistance_;
@@ -371,7 +373,7 @@ Vector3 AimCameraController::CameraPosition(float dt, float* focus, bool* hit) {
     swing = cam::Sub(cam::Add(cam::Scale(boom, o.y * swingFactors_[1]),
                               cam::Scale(Rotate(qo, 1.0f, 0.0f, 0.0f), o.x * swingFactors_[0])),
                      cam::Up(o.z * swingFactors_[2]));
-    start = owner != nullptr && collisionEnabled_ != 0 ? ConstrainPivot(v, cam::Add(v, swing)) : cam::Add(v, swing);
+    start = constrained ? ConstrainPivot(from, cam::Add(v, swing)) : cam::Add(v, swing);
   }
   *hit = ConstrainCamera(start, &p);
   const float r = cam::Sub(p, v).Length();
