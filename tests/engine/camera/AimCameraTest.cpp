@@ -231,4 +231,41 @@ TEST_F(AimCamera, TakingOverKeepsTheViewPitchWithinTheLimits) {
   }
 }
 
+/// A player whose first sense targets what the test sets, recording the lock it is given.
+class SensingPlayers final : public CameraFollowedPlayers {
+ public:
+  bool Read(const Instance&, FollowedPlayerReadout* out) override {
+    *out = FollowedPlayerReadout();
+    out->senseTarget = target;
+    return true;
+  }
+  Vector3 AimPoint(const Instance&, const Instance& aimed) override { return aimed.position; }
+  void SetCameraLockTarget(const Instance&, InstanceHandle locked) override { lastLock = locked; }
+  void ReleaseAimAssist(const Instance&) override {}
+  void UpdateAimFromCamera(const Instance&) override { ++aimUpdates; }
+  InstanceHandle target = {0, 0};
+  InstanceHandle lastLock = {0, 0};
+  int aimUpdates = 0;
+};
+
+TEST_F(AimCamera, LocksOnlyATargetInView) {
+  Instance& owner = Owner(5, true);
+  Instance& ahead = Owner(6);
+  ahead.position = {0.0f, 100.0f, 0.0f, 0.0f};  // view 0 looks along +y
+  Instance& behind = Owner(8);
+  behind.position = {0.0f, -100.0f, 0.0f, 0.0f};
+  SensingPlayers players;
+  ScopedService<CameraFollowedPlayers> use(CameraFollowedPlayersSlot(), players);
+  AimCameraController& camera = Make({}, owner);
+  players.target = ahead.handle;
+  camera.Update(kStep, nullptr);
+  EXPECT_EQ(camera.LockedTarget(), ahead.handle);
+  EXPECT_EQ(players.lastLock, ahead.handle);
+  EXPECT_EQ(players.aimUpdates, 1);
+  players.target = behind.handle;
+  camera.Update(kStep, nullptr);
+  EXPECT_FALSE(camera.LockedTarget().IsSet());
+  EXPECT_FALSE(players.lastLock.IsSet());
+}
+
 }  // namespace zyn::aim_test
