@@ -63,7 +63,12 @@ std::vector<uint8_t> WriteExplorationCameraBlock(const ExplorationCameraSource& 
   for (int i = 0; i < 16; ++i) d.limitResistanceCurve[i] = static_cast<uint8_t>(255 - i * 17);
   d.pitchInputDamping = d.yawInputDamping = 8.0f;
   d.yawLimitsOff = source.yawLimitsOff ? 1 : 0;
-  d.ceilingBlockedFrequency = d.ceilingBlockedDamping = d.ceilingFreeFrequency = d.ceilingFreeDamping = 1.0f;
+  d.ceilingProbe = source.ceilingProbe ? 1 : 0;
+  d.ceilingPitchThreshold = source.ceilingThreshold;
+  d.ceilingOffset[2] = source.ceilingProbeHeight;
+  d.ceilingBlockedFrequency = d.ceilingFreeFrequency = 4.0f;
+  d.ceilingBlockedDamping = d.ceilingFreeDamping = 1.0f;
+  d.aligned = source.aligned ? 1 : 0;
   d.leaveRequest = source.leaveRequest ? 1 : 0;
   d.leaveTime = source.leaveTime;
   d.pushThreshold = source.pushThreshold;

@@ -28,6 +28,10 @@ struct ExplorationCameraSource {
   bool autoPitch = true;
   bool collision = true;
   float probeRadius = 15.0f;
+  bool ceilingProbe = false;
+  float ceilingThreshold = 30.0f;  ///< degrees of pitch above which a ceiling pushes down
+  float ceilingProbeHeight = 2.0f; ///< the probe's reach above the followed point
+  bool aligned = false;
   bool leaveRequest = false;
   float leaveTime = 0.5f;
   float pushThreshold = 0.5f;

@@ -536,4 +536,91 @@ TEST_F(WallBehind, AnInstantTakeoverJumpsToTheCollisionLength) {
   EXPECT_FALSE(camera.IsFirstFrame());
 }
 
+/// A ceiling 10 above the player at the origin, facing down.
+class LowCeiling : public ExplorationControl {
+ protected:
+  LowCeiling() : ceiling_(Ceiling()) { EXPECT_TRUE(GetCollisionWorld().AddStaticItem(ceiling_.item)); }
+  ~LowCeiling() override { GetCollisionWorld().RemoveStaticItem(ceiling_.item); }
+
+ private:
+  static packer::StaticMeshSource Ceiling() {
+    constexpr float kZ = 10.0f, kSize = 20.0f;
+    packer::StaticMeshSource mesh;
+    mesh.vertices = {{-kSize, -kSize, kZ}, {kSize, -kSize, kZ}, {kSize, kSize, kZ}, {-kSize, kSize, kZ}};
+    mesh.triangles.resize(2);
+    const uint32_t corners[2][3] = {{0, 2, 1}, {0, 3, 2}};
+    for (int t = 0; t < 2; ++t)
+      for (int c = 0; c < 3; ++c) mesh.triangles[t].vertices[c] = corners[t][c];
+    return mesh;
+  }
+  ::test::StaticItemFixture ceiling_;
+};
+
+TEST_F(LowCeiling, PushesAHighPitchDownToTheThreshold) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  follow.autoYaw = follow.autoPitch = false;
+  follow.initialPitch = 70.0f;
+  follow.ceilingProbe = true;
+  follow.ceilingThreshold = 30.0f;
+  follow.ceilingProbeHeight = 20.0f;
+  ExplorationCameraController& c = Make(follow, player);
+  for (int frame = 0; frame < 120; ++frame) c.Update(1.0f / 30.0f, nullptr);
+  // The boom leaves the pivot at the pushed pitch: 30 degrees up, not 70.
+  const Vector3 boom = {state.position.x - c.Pivot().x, state.position.y - c.Pivot().y,
+                        state.position.z - c.Pivot().z, 0.0f};
+  EXPECT_NEAR(std::atan2(boom.z, boom.LengthXY()), 30.0f * kDeg, 2.0f * kDeg);
+  // The pitch itself is kept: the push is the ceiling's alone.
+  EXPECT_NEAR(c.GetCurrentPitch(), 70.0f * kDeg, 1e-4f);
+}
+
+TEST_F(ExplorationControl, WithoutACeilingTheProbeLeavesThePitch) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  follow.autoYaw = follow.autoPitch = false;
+  follow.initialPitch = 70.0f;
+  follow.ceilingProbe = true;
+  ExplorationCameraController& c = Make(follow, player);
+  for (int frame = 0; frame < 30; ++frame) c.Update(1.0f / 30.0f, nullptr);
+  const Vector3 boom = {state.position.x - c.Pivot().x, state.position.y - c.Pivot().y,
+                        state.position.z - c.Pivot().z, 0.0f};
+  EXPECT_NEAR(std::atan2(boom.z, boom.LengthXY()), 70.0f * kDeg, 1e-3f);
+}
+
+/// A player in the aligned state (its state-control flag and alternate mode set).
+class AlignedPlayers final : public CameraFollowedPlayers {
+ public:
+  bool Read(const Instance&, FollowedPlayerReadout* out) override {
+    *out = FollowedPlayerReadout();
+    out->stateControlFlag = true;
+    out->alternateMode = true;
+    return true;
+  }
+  Vector3 AimPoint(const Instance&, const Instance& target) override { return target.position; }
+  void SetCameraLockTarget(const Instance&, InstanceHandle) override {}
+  void ReleaseAimAssist(const Instance&) override {}
+  void UpdateAimFromCamera(const Instance&) override {}
+};
+
+TEST_F(ExplorationControl, TheAlignedModeSwingsToTheSideOfASidewaysClimb) {
+  Instance& player = Owner(7, true);
+  AlignedPlayers players;
+  ScopedService<CameraFollowedPlayers> use(CameraFollowedPlayersSlot(), players);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  follow.aligned = true;
+  ExplorationCameraController& c = Make(follow, player);
+  const float start = c.GetCurrentYaw();
+  // Moving along her own -x at 60 units a frame: beyond the group's threshold of 50 (the
+  // history holds moves per frame) once the history's mean passes it.
+  for (int frame = 1; frame <= 120; ++frame) {
+    player.position.x = -60.0f * frame;
+    c.Update(1.0f / 30.0f, nullptr);
+  }
+  // The target is the heading (the instance's, 0) less the group's 70 degrees.
+  EXPECT_LT(std::fabs(AngleDelta(c.GetCurrentYaw(), -70.0f * kDeg)), std::fabs(AngleDelta(start, -70.0f * kDeg)));
+}
+
 }  // namespace zyn::exploration_test
