@@ -623,4 +623,35 @@ TEST_F(ExplorationControl, TheAlignedModeSwingsToTheSideOfASidewaysClimb) {
   EXPECT_LT(std::fabs(AngleDelta(c.GetCurrentYaw(), -70.0f * kDeg)), std::fabs(AngleDelta(start, -70.0f * kDeg)));
 }
 
+TEST_F(ExplorationCamera, AComponentTakesItUpAndShowsItsCamera) {
+  Instance& player = Owner(7, true);
+  player.position = {10.0f, 20.0f, 0.0f, 0.0f};
+  CameraComponent* component = Component(player);
+  ASSERT_NE(component, nullptr);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  follow.distances[0] = follow.distances[1] = follow.distances[2] = 6.0f;
+  const CameraDataHeader* data = PlaceFollow(follow);
+  // Its own yaw and pitch (not the dummy's view): from behind.
+  HandOverOptions options = MakeHandOverOptions(0.0f, 0, false, false, true, false, false);
+  ASSERT_TRUE(component->PushCameraData(data, &options));
+  ASSERT_NE(component->GetActiveController(), nullptr);
+  EXPECT_EQ(component->GetActiveController()->GetKind(), ICameraController::kExplorationKind);
+  for (int frame = 0; frame < 5; ++frame) component->Update(1.0f / 30.0f, 1.0f / 30.0f);
+  const CameraState& shown = component->OutputState();
+  EXPECT_NEAR(shown.focusDistance, 6.0f, 1e-3f);
+  const Vector3 fromPlayer = {shown.position.x - 10.0f, shown.position.y - 20.0f, 0.0f, 0.0f};
+  // Behind her: she faces -y, the camera stands on her +y side.
+  EXPECT_GT(fromPlayer.y, 0.0f);
+  // Keeping the outgoing yaw instead takes the dummy's view along +y: the camera stands on
+  // the -y side looking past her.
+  Instance& other = Owner(8, true);
+  other.position = player.position;
+  CameraComponent* second = Component(other);
+  HandOverOptions keep = MakeHandOverOptions(0.0f, 0, true, false, true, false, false);
+  ASSERT_TRUE(second->PushCameraData(data, &keep));
+  for (int frame = 0; frame < 5; ++frame) second->Update(1.0f / 30.0f, 1.0f / 30.0f);
+  EXPECT_LT(second->OutputState().position.y - 20.0f, 0.0f);
+}
+
 }  // namespace zyn::exploration_test
