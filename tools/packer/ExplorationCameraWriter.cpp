@@ -18,7 +18,8 @@ std::vector<uint8_t> WriteExplorationCameraBlock(const ExplorationCameraSource& 
     k.distance = source.distances[i];
     k.offset[2] = source.offsetZ[i];
     k.fieldOfView = source.fieldOfView;
-    d.cover[i] = {source.distances[i], {0.0f, 0.0f, source.offsetZ[i]}, source.fieldOfView};
+    const float coverDistance = source.coverDistance > 0.0f ? source.coverDistance : source.distances[i];
+    d.cover[i] = {coverDistance, {0.0f, 0.0f, source.offsetZ[i]}, source.fieldOfView};
   }
   // The upper pair's weight falls as the curve rises, the lower pair's rises with it: a
   // rising and a falling line keep each key whole at its own pitch.
@@ -26,6 +27,11 @@ std::vector<uint8_t> WriteExplorationCameraBlock(const ExplorationCameraSource& 
     d.upperMixCurve[i] = static_cast<uint8_t>(i * 255 / 7);
     d.lowerMixCurve[i] = static_cast<uint8_t>(255 - i * 255 / 7);
   }
+  d.coverEnabled = source.cover ? 1 : 0;
+  d.coverBlendIn = d.coverBlendOut = source.coverBlend;
+  d.sideOffsetDistance = source.sideOffset;
+  d.sideOffsetOuterAngle = source.sideOuterAngle;
+  d.sideOffsetInnerAngle = source.sideInnerAngle;
   d.sideSpringFrequency = 5.0f;
   d.sideSpringDamping = 3.0f;
   d.autoYaw = source.autoYaw ? 1 : 0;

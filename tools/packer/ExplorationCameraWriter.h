@@ -32,6 +32,12 @@ struct ExplorationCameraSource {
   float ceilingThreshold = 30.0f;  ///< degrees of pitch above which a ceiling pushes down
   float ceilingProbeHeight = 2.0f; ///< the probe's reach above the followed point
   bool aligned = false;
+  bool cover = false;               ///< cover framing on
+  float coverDistance = 0.0f;       ///< every key's cover distance; 0: its own distance
+  float coverBlend = 0.5f;          ///< seconds into and out of cover framing
+  float sideOffset = 0.0f;          ///< the side offset along a type-13 markup
+  float sideOuterAngle = 90.0f;     ///< degrees
+  float sideInnerAngle = 30.0f;     ///< degrees
   bool leaveRequest = false;
   float leaveTime = 0.5f;
   float pushThreshold = 0.5f;

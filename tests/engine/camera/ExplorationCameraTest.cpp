@@ -654,4 +654,70 @@ TEST_F(ExplorationCamera, AComponentTakesItUpAndShowsItsCamera) {
   EXPECT_LT(second->OutputState().position.y - 20.0f, 0.0f);
 }
 
+/// A player in cover on a type-13 markup running along +x, as the test sets.
+class CoverPlayers final : public CameraFollowedPlayers {
+ public:
+  bool Read(const Instance&, FollowedPlayerReadout* out) override {
+    *out = FollowedPlayerReadout();
+    out->inCover = inCover;
+    out->onType13Markup = onMarkup;
+    out->markupTangent = {1.0f, 0.0f, 0.0f, 0.0f};
+    out->markupSide = {0.0f, 1.0f, 0.0f, 0.0f};  // its negation has the camera's heading, 0
+    out->markupParameter = 0.5f;
+    return true;
+  }
+  Vector3 AimPoint(const Instance&, const Instance& target) override { return target.position; }
+  void SetCameraLockTarget(const Instance&, InstanceHandle) override {}
+  void ReleaseAimAssist(const Instance&) override {}
+  void UpdateAimFromCamera(const Instance&) override {}
+  bool inCover = false;
+  bool onMarkup = false;
+};
+
+TEST_F(ExplorationControl, CoverFramingBlendsToTheCoverDistanceAndBack) {
+  Instance& player = Owner(7, true);
+  CoverPlayers players;
+  ScopedService<CameraFollowedPlayers> use(CameraFollowedPlayersSlot(), players);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  follow.autoYaw = follow.autoPitch = false;
+  follow.cover = true;
+  follow.coverDistance = 100.0f;
+  follow.coverBlend = 0.5f;
+  ExplorationCameraController& c = Make(follow, player);
+  const float dt = 1.0f / 30.0f;
+  c.Update(dt, nullptr);
+  EXPECT_NEAR(c.Framing().mixed.distance.GetValue(), 260.0f, 1e-3f);
+  players.inCover = true;
+  c.Update(dt, nullptr);
+  const float entering = c.Framing().mixed.distance.GetValue();
+  EXPECT_LT(entering, 260.0f);
+  EXPECT_GT(entering, 100.0f);
+  for (int frame = 0; frame < 20; ++frame) c.Update(dt, nullptr);
+  EXPECT_NEAR(c.Framing().mixed.distance.GetValue(), 100.0f, 1e-3f);
+  players.inCover = false;
+  for (int frame = 0; frame < 20; ++frame) c.Update(dt, nullptr);
+  EXPECT_NEAR(c.Framing().mixed.distance.GetValue(), 260.0f, 1e-3f);
+}
+
+TEST_F(ExplorationControl, AlongASideMarkupThePivotMovesAlongItsTangent) {
+  Instance& player = Owner(7, true);
+  CoverPlayers players;
+  players.onMarkup = true;
+  ScopedService<CameraFollowedPlayers> use(CameraFollowedPlayersSlot(), players);
+  packer::ExplorationCameraSource follow;
+  follow.collision = false;
+  follow.autoYaw = follow.autoPitch = false;
+  follow.cover = true;
+  follow.sideOffset = 50.0f;
+  ExplorationCameraController& c = Make(follow, player);
+  for (int frame = 0; frame < 90; ++frame) c.Update(1.0f / 30.0f, nullptr);
+  // The camera's yaw lies within the inner angle of the side's heading: the whole offset,
+  // 50 along the tangent (+x), with the parameter below 1.
+  EXPECT_NEAR(c.Pivot().x, 50.0f, 0.5f);
+  players.onMarkup = false;
+  for (int frame = 0; frame < 90; ++frame) c.Update(1.0f / 30.0f, nullptr);
+  EXPECT_NEAR(c.Pivot().x, 0.0f, 0.5f);
+}
+
 }  // namespace zyn::exploration_test
