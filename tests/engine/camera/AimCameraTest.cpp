@@ -268,4 +268,61 @@ TEST_F(AimCamera, LocksOnlyATargetInView) {
   EXPECT_FALSE(players.lastLock.IsSet());
 }
 
+/// A player whose aim assist holds a target at the strength the test sets.
+class AssistingPlayers final : public CameraFollowedPlayers {
+ public:
+  bool Read(const Instance&, FollowedPlayerReadout* out) override {
+    *out = FollowedPlayerReadout();
+    out->assistActive = true;
+    out->assistTarget = target;
+    out->assistStrength = strength;
+    out->hasWeaponData = true;
+    out->lockBreakMagnitude = 0.5f;
+    return true;
+  }
+  Vector3 AimPoint(const Instance&, const Instance& aimed) override { return aimed.position; }
+  void SetCameraLockTarget(const Instance&, InstanceHandle) override {}
+  void ReleaseAimAssist(const Instance&) override { ++releases; }
+  void UpdateAimFromCamera(const Instance&) override {}
+  InstanceHandle target = {0, 0};
+  float strength = 1.0f;
+  int releases = 0;
+};
+
+TEST_F(AimCamera, TheAssistTurnsTowardsItsTargetAndAHardPushReleasesIt) {
+  Instance& owner = Owner(5, true);
+  Instance& target = Owner(6);
+  AssistingPlayers players;
+  ScopedService<CameraFollowedPlayers> use(CameraFollowedPlayersSlot(), players);
+  AimCameraController& camera = Make({}, owner);
+  camera.Update(0.0f, nullptr);
+  // A target off to the side of the view: the assist turns the yaw.
+  const Vector3 eye = state.position;
+  target.position = {eye.x + 300.0f, eye.y + 300.0f, eye.z, 0.0f};
+  players.target = target.handle;
+  // How far off the view's forward axis the target lies, horizontally.
+  auto offAxis = [&] {
+    Vector3 forward = {state.transform.m[2][0], state.transform.m[2][1], 0.0f, 0.0f};
+    Vector3 to = {target.position.x - state.position.x, target.position.y - state.position.y, 0.0f, 0.0f};
+    forward.NormalizeXYOrZero();
+    to.NormalizeXYOrZero();
+    return std::acos(std::fmax(-1.0f, std::fmin(1.0f, DotXY(forward, to))));
+  };
+  const float before = offAxis();
+  for (int frame = 0; frame < 5; ++frame) {
+    ticking.now += 33;
+    camera.Update(kStep, nullptr);
+  }
+  EXPECT_LT(offAxis(), before - 0.01f);
+  EXPECT_EQ(players.releases, 0);
+  // A stick pushed beyond the weapon's lock-break magnitude lets go.
+  LookStick stick;
+  stick.magnitude = 0.9f;
+  stick.direction = {1.0f, 0.0f, 0.0f, 0.0f};
+  camera.SetInput(&stick);
+  ticking.now += 33;
+  camera.Update(kStep, nullptr);
+  EXPECT_EQ(players.releases, 1);
+}
+
 }  // namespace zyn::aim_test
