@@ -278,6 +278,7 @@ class AssistingPlayers final : public CameraFollowedPlayers {
     out->assistStrength = strength;
     out->hasWeaponData = true;
     out->lockBreakMagnitude = 0.5f;
+    out->assistProfileWeight = profileWeight;
     return true;
   }
   Vector3 AimPoint(const Instance&, const Instance& aimed) override { return aimed.position; }
@@ -286,6 +287,7 @@ class AssistingPlayers final : public CameraFollowedPlayers {
   void UpdateAimFromCamera(const Instance&) override {}
   InstanceHandle target = {0, 0};
   float strength = 1.0f;
+  float profileWeight = 0.0f;
   int releases = 0;
 };
 
@@ -323,6 +325,35 @@ TEST_F(AimCamera, TheAssistTurnsTowardsItsTargetAndAHardPushReleasesIt) {
   ticking.now += 33;
   camera.Update(kStep, nullptr);
   EXPECT_EQ(players.releases, 1);
+}
+
+TEST_F(AimCamera, TheAssistProfileBlendsInByItsWeight) {
+  Instance& owner = Owner(5, true);
+  AssistingPlayers players;
+  ScopedService<CameraFollowedPlayers> use(CameraFollowedPlayersSlot(), players);
+  packer::AimCameraSource aim;
+  aim.profileCount = 2;
+  controller = std::make_unique<AimCameraController>(owner.handle.slotIndex, owner.handle.uniqueId, PlaceAim(aim));
+  auto* data = const_cast<AimCameraData*>(AsAimData(FindCameraData(kAimId)));
+  data->assistProfileIndex = 1;
+  const_cast<AimTuningProfile*>(data->profiles.Get())[1].yawTopSpeed = 540.0f;
+  AimCameraController& camera = *controller;
+  camera.state = &state;
+  camera.Activate();
+  camera.profileMode = 1;
+  struct Case {
+    float weight, top;
+  };
+  // The weight goes through the data's curve (rising: i x 17 over sixteen bytes).
+  const Case cases[] = {{0.0f, 270.0f}, {1.0f, 540.0f}};
+  for (const Case& c : cases) {
+    players.profileWeight = c.weight;
+    camera.Update(kStep, nullptr);
+    EXPECT_NEAR(camera.Look().yawTop, c.top, 1e-3f) << c.weight;
+  }
+  camera.profileMode = 0;
+  camera.Update(kStep, nullptr);
+  EXPECT_NEAR(camera.Look().yawTop, 270.0f, 1e-3f);
 }
 
 }  // namespace zyn::aim_test
