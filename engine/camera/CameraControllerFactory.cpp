@@ -1,9 +1,12 @@
 #include "engine/camera/CameraControllerFactory.h"
 
+#include "engine/camera/AimCameraController.h"
 #include "engine/camera/AnchoredCameraData.h"
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/DummyCameraController.h"
+#include "engine/camera/ExplorationCameraController.h"
+#include "engine/camera/ExplorationCameraData.h"
 #include "engine/camera/FreeCameraController.h"
 #include "engine/instance/Instance.h"
 
@@ -13,7 +16,9 @@ ICameraController* CreateCameraController(InstanceHandle instance, uint32_t kind
   switch (kind) {
     case kCameraKindFree: return new FreeCameraController(instance);
     case kCameraKindDummy: return new DummyCameraController();
-    default: return nullptr;  // simple, modelview, anchored, spline, force, bone, exploration, aim
+    case kCameraKindExploration: return new ExplorationCameraController(instance);
+    case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId);
+    default: return nullptr;  // simple, modelview, anchored, spline, force, bone
   }
 }
 
@@ -22,13 +27,19 @@ ICameraController* CreateCameraControllerFromData(InstanceHandle instance, const
   switch (data->kind) {
     case kCameraKindFree: return new FreeCameraController(instance, data);
     case kCameraKindDummy: return new DummyCameraController();
+    case kCameraKindExploration: return new ExplorationCameraController(instance, data);
+    case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId, data);
     default: return nullptr;
   }
 }
 
 void CameraStateFromData(CameraState* out, const CameraDataHeader* data, uint32_t size, Instance* instance,
                          InstanceHandle lookAtTarget, int32_t lookAtAttachId, const CameraState& base) {
-  // The exploration family computes its own once those cameras are built.
+  if (data != nullptr && data->kind == kCameraKindExploration && ExplorationCameraDataFits(size)) {
+    const CameraState* previous = &base;
+    ExplorationStaticPlacement(out, AsExplorationData(data), instance, previous, false, false);
+    return;
+  }
   if (data != nullptr && instance != nullptr && data->kind == kCameraKindAnchored &&
       size >= sizeof(CameraDataHeader) + sizeof(AnchoredCameraData)) {
     AnchoredCameraStateFromData(out, *reinterpret_cast<const AnchoredCameraData*>(data->KindBlock()), instance,

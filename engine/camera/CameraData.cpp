@@ -3,16 +3,30 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/camera/AimCameraData.h"
+#include "engine/camera/ExplorationCameraData.h"
+#include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/resource/DTPDataSection.h"
 
 namespace zyn {
 
+bool CameraKindBlockFits(const CameraDataHeader& data, uint32_t size) {
+  if (data.kind == kCameraKindExploration) return ExplorationCameraDataFits(size);
+  if (data.kind == kCameraKindAim) return AimCameraDataFits(data, size);
+  return true;
+}
+
 const CameraDataHeader* FindCameraData(uint32_t id, uint32_t* size) {
   uint32_t found = 0;
   const void* data = FindDTPData(id, &found);
   if (data == nullptr || found < sizeof(CameraDataHeader)) return nullptr;
+  if (!CameraKindBlockFits(*static_cast<const CameraDataHeader*>(data), found)) {
+    Log("Camera: camera data %u of kind %u is too short for its block (%u bytes)", id,
+        static_cast<const CameraDataHeader*>(data)->kind, found);
+    return nullptr;
+  }
   if (size != nullptr) *size = found;
   return static_cast<const CameraDataHeader*>(data);
 }
@@ -46,6 +60,9 @@ bool DefinitionFits(const void* definition, const void* section, uint32_t size, 
   }
   if (!std::isfinite(static_cast<const CameraDataHeader*>(definition)->realTimeFactor))
     return Refuse(why, "camera definition with a non-finite real-time factor");
+  if (!CameraKindBlockFits(*static_cast<const CameraDataHeader*>(definition),
+                           static_cast<uint32_t>(begin + size - start)))
+    return Refuse(why, "camera definition too short for its kind's block");
   return true;
 }
 

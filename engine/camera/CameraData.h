@@ -53,7 +53,11 @@ static_assert(offsetof(CameraDataHeader, ownControls) == 16);
 static_assert(offsetof(CameraDataHeader, kind) == 24);
 static_assert(offsetof(CameraDataHeader, category) == 28);
 
-/// The camera data of a resource id; null when absent, not ready or shorter than a header.
+/// Whether a record of `size` bytes holds the whole block its kind reads (kinds without a
+/// checked block always fit).
+bool CameraKindBlockFits(const CameraDataHeader& data, uint32_t size);
+/// The camera data of a resource id; null when absent, not ready, shorter than a header or
+/// too short for its kind's block (logged).
 /// The record's size in bytes goes to `size` when given.
 const CameraDataHeader* FindCameraData(uint32_t id, uint32_t* size = nullptr);
 

@@ -72,6 +72,7 @@ Quaternion LookAtRotation(const Vector3& from, const Vector3& to) {
 }
 
 Vector3 GetInstanceAttachPoint(Instance* instance, int32_t id) {
+  if (instance == nullptr) return {};
   const TransformComponent* transform = TransformComponent::Of(instance);
   const uint32_t count = transform != nullptr && transform->current != nullptr ? transform->matrixCount : 0;
   if (id > 0 && static_cast<uint32_t>(id) < count) return Translation(transform->current[id]);

@@ -39,7 +39,8 @@ Quaternion LookAtRotation(const Vector3& from, const Vector3& to);
 
 /// The world point of an attach point: a positive id names the transform component's matrix
 /// of that index, a negative one the model segment -id, 0 the instance itself (its root
-/// matrix when its object asks for it). Whatever cannot be found gives the position.
+/// matrix when its object asks for it). Whatever cannot be found gives the position; no
+/// instance gives the origin.
 Vector3 GetInstanceAttachPoint(Instance* instance, int32_t id);
 
 /// The yaw, pitch and roll of an instance's facing (its -Y axis), radians.

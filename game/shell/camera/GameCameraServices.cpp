@@ -6,6 +6,7 @@
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraInputOptions.h"
 #include "engine/camera/CameraPlayers.h"
+#include "engine/camera/ViewCameraReadout.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
@@ -50,12 +51,14 @@ void LogCameraSummary() {
   const uint32_t* k = s.controllersByKind;
   CameraState view0;
   cameras.GetStoredCameraState(&view0, 0);
+  const ViewCameraReadout shown = ReadViewCamera(0);
   Log("Cameras: %u components, %u views, %u sources; controllers by kind %u %u %u %u %u %u %u %u %u %u "
       "(%u not made); %u pushes, %u pops, %u requests, %u shakes, %u cuts; view 0 at (%.1f, %.1f, %.1f) "
-      "heading %.3f field of view %.3f",
+      "heading %.3f field of view %.3f; view 0 camera kind %d boom %.2f pulled in %llu frames",
       cameras.Count(), cameras.ViewCount(), sources, k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9],
       k[kCameraKindCount], s.pushes, s.pops, s.requestsApplied, s.shakesStarted, s.cuts, view0.position.x,
-      view0.position.y, view0.position.z, view0.heading, view0.fieldOfView);
+      view0.position.y, view0.position.z, view0.heading, view0.fieldOfView,
+      shown.kind, shown.boom, static_cast<unsigned long long>(shown.pulledFrames));
 }
 
 void InstallGameCameraServices() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/CameraData.h"
+#include "tools/packer/ExplorationCameraWriter.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -26,6 +27,28 @@ bool CameraOption(const std::string& option, std::istringstream& in, CameraDataS
   return false;
 }
 
+// The follow camera's framing: one distance and height for its three keys, its pitch and its
+// collision probes' radius.
+bool ExplorationOption(const std::string& option, std::istringstream& in, ExplorationCameraSource* follow) {
+  auto finite = [&](float* value) { return ReadFloat(in, value) && std::isfinite(*value); };
+  if (option == "distance") {
+    float d = 0.0f;
+    if (!finite(&d) || !(d > 0.0f)) return false;
+    for (float& distance : follow->distances) distance = d;
+    return true;
+  }
+  if (option == "height") {
+    float z = 0.0f;
+    if (!finite(&z)) return false;
+    for (float& height : follow->offsetZ) height = z;
+    return true;
+  }
+  if (option == "pitch") return finite(&follow->initialPitch);
+  if (option == "radius") return finite(&follow->probeRadius) && follow->probeRadius > 0.0f;
+  if (option == "attach") return Read(in, &follow->attachPoint, -0x7FFF, 0x7FFF);
+  return false;
+}
+
 }  // namespace
 
 bool ReadCameraObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
@@ -33,16 +56,22 @@ bool ReadCameraObjectLine(const std::string& keyword, std::istringstream& in, Ob
   *handled = keyword == "camera";
   if (!*handled) return false;
   const std::string form =
-      "expected one camera free|dummy [view N] [pad N] [own-controls] [player-controls] [deferred] [exclusive] "
-      "[real-time F] [category N]";
+      "expected one camera free|dummy|exploration [view N] [pad N] [own-controls] [player-controls] [deferred] "
+      "[exclusive] [real-time F] [category N], exploration also [distance D] [height Z] [pitch P] [radius R] "
+      "[attach N]";
   std::string kind;
-  if (object->camera || !(in >> kind) || (kind != "free" && kind != "dummy")) return Fail(problem, form);
+  if (object->camera || !(in >> kind) || (kind != "free" && kind != "dummy" && kind != "exploration"))
+    return Fail(problem, form);
   CameraDataSource camera;
-  camera.kind = kind == "free" ? zyn::kCameraKindFree : zyn::kCameraKindDummy;
+  camera.kind = kind == "free" ? zyn::kCameraKindFree
+                               : (kind == "dummy" ? zyn::kCameraKindDummy : zyn::kCameraKindExploration);
+  ExplorationCameraSource follow;
   std::string option;
   while (in >> option) {
-    if (!CameraOption(option, in, &camera)) return Fail(problem, form);
+    const bool followOption = camera.kind == zyn::kCameraKindExploration && ExplorationOption(option, in, &follow);
+    if (!followOption && !CameraOption(option, in, &camera)) return Fail(problem, form);
   }
+  if (camera.kind == zyn::kCameraKindExploration) camera.kindBlock = WriteExplorationCameraBlock(follow);
   object->camera = camera;
   return true;
 }

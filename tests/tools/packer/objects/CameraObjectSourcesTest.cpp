@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/camera/CameraData.h"
+#include "engine/camera/ExplorationCameraData.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "tools/packer/CameraDataWriter.h"
@@ -43,6 +44,34 @@ TEST(CameraObjectSourcesTest, TheCameraLineBecomesTheObjectsCameraDefinition) {
   for (const char* bad : {"id 1\ncamera\n", "id 1\ncamera aim\n", "id 1\ncamera free view 9\n",
                           "id 1\ncamera free pad 4\n", "id 1\ncamera free wobble\n", "id 1\ncamera free\ncamera free\n",
                           "id 1\ncamera free real-time inf\n"}) {
+    ObjectContents rejected;
+    EXPECT_FALSE(ParseObjectSource(bad, "x.object.txt", &rejected, &error)) << bad;
+  }
+}
+
+TEST(CameraObjectSourcesTest, AnExplorationLineWritesItsWholeBlock) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 12\ncamera exploration view 0 pad 0 distance 6 height 1.2 pitch 20 radius 0.3\n",
+                                "hero.object.txt", &object, &error))
+      << error;
+  const std::vector<uint8_t> bytes = WriteCameraData(*object.camera);
+  ASSERT_EQ(bytes.size(), sizeof(zyn::CameraDataHeader) + sizeof(zyn::ExplorationCameraData));
+  zyn::CameraDataHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  EXPECT_EQ(header.kind, zyn::kCameraKindExploration);
+  EXPECT_TRUE(zyn::CameraKindBlockFits(header, static_cast<uint32_t>(bytes.size())));
+  EXPECT_FALSE(zyn::CameraKindBlockFits(header, static_cast<uint32_t>(bytes.size() - 1)));
+  zyn::ExplorationCameraData body;
+  std::memcpy(&body, bytes.data() + sizeof header, sizeof body);
+  for (const zyn::FramingKeyData& key : body.keys) {
+    EXPECT_EQ(key.distance, 6.0f);
+    EXPECT_FLOAT_EQ(key.offset[2], 1.2f);
+  }
+  EXPECT_EQ(body.initialPitch, 20.0f);
+  EXPECT_FLOAT_EQ(body.tuning.collision.pivotProbeRadius, 0.3f);
+  for (const char* bad : {"id 1\ncamera exploration distance -1\n", "id 1\ncamera exploration radius 0\n",
+                          "id 1\ncamera free distance 6\n", "id 1\ncamera exploration pitch nan\n"}) {
     ObjectContents rejected;
     EXPECT_FALSE(ParseObjectSource(bad, "x.object.txt", &rejected, &error)) << bad;
   }

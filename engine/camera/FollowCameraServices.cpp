@@ -1,0 +1,82 @@
+#include "engine/camera/FollowCameraServices.h"
+
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraState.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+
+namespace zyn {
+
+namespace {
+
+class LeastCameraInputServices final : public CameraInputServices {
+ public:
+  bool IsMouseCaptured() override { return true; }
+  bool IsPointerCaptured() override { return true; }
+  int32_t MainTrackerWord10() override { return 0; }
+  float AxisValue(int32_t) override { return 0.0f; }
+  float RawMouseScale() override { return 0.0f; }
+  float LookSensitivity() override { return 1.0f; }
+  float MouseSensitivity() override { return 1.0f; }
+  bool IsAimLookInverted(bool) override { return false; }
+};
+
+// What the player's record holds (its linked instance and its sense's target); the rest,
+// which the player does not keep yet, the readout's defaults: aiming at a target's position
+// and keeping no combat record.
+class LeastCameraFollowedPlayers final : public CameraFollowedPlayers {
+ public:
+  bool Read(const Instance& instance, FollowedPlayerReadout* out) override {
+    if (!IsPlayerInstance(instance)) return false;
+    *out = FollowedPlayerReadout();
+    if (const Player* player = Player::Of(&instance)) {
+      out->linkedInstanceValid = player->IsLinkedInstanceValid();
+      out->senseTarget = player->senseTarget;
+    }
+    return true;
+  }
+  Vector3 AimPoint(const Instance&, const Instance& target) override { return target.position; }
+  void SetCameraLockTarget(const Instance&, InstanceHandle) override {}
+  void ReleaseAimAssist(const Instance&) override {}
+  void UpdateAimFromCamera(const Instance&) override {}
+};
+
+// Offline; a point is in view when it lies in front of the view's stored camera.
+class LeastCameraSessionServices final : public CameraSessionServices {
+ public:
+  bool IsOffline() override { return true; }
+  bool AllowsCameraLock() override { return true; }
+  bool IsPointInView(uint32_t viewKey, const Vector3& point, float) override {
+    CameraState view;
+    CameraComponentArray::Get().GetStoredCameraState(&view, viewKey);
+    const Vector3 forward = {view.transform.m[2][0], view.transform.m[2][1], view.transform.m[2][2], 0.0f};
+    const Vector3 to = {point.x - view.position.x, point.y - view.position.y, point.z - view.position.z, 0.0f};
+    return Dot3(to, forward) > 0.0f;
+  }
+};
+
+}  // namespace
+
+ServiceSlot<CameraInputServices>& CameraInputServicesSlot() {
+  static LeastCameraInputServices least;
+  static ServiceSlot<CameraInputServices> slot(least);
+  return slot;
+}
+
+ServiceSlot<CameraFollowedPlayers>& CameraFollowedPlayersSlot() {
+  static LeastCameraFollowedPlayers least;
+  static ServiceSlot<CameraFollowedPlayers> slot(least);
+  return slot;
+}
+
+ServiceSlot<CameraSessionServices>& CameraSessionServicesSlot() {
+  static LeastCameraSessionServices least;
+  static ServiceSlot<CameraSessionServices> slot(least);
+  return slot;
+}
+
+bool IsPlayerInstance(const Instance& instance) {
+  return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
+}
+
+}  // namespace zyn
