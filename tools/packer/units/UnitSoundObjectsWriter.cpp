@@ -50,4 +50,34 @@ void LayOutSoundObjects(ByteLayout& out, uint32_t contents, const std::vector<So
   }
 }
 
+void LayOutSoundPropagation(ByteLayout& out, uint32_t contents, const SoundPropagationSource& source) {
+  if (source.zones.empty() && source.linkPortalCount == 0) return;
+  const uint32_t record = out.Append(sizeof(zyn::UnitSoundPropagation));
+  out.Point(contents + offsetof(zyn::UnitContents, soundPropagation), record);
+  out.Put<uint32_t>(record + offsetof(zyn::UnitSoundPropagation, zoneCount), static_cast<uint32_t>(source.zones.size()));
+  if (!source.zones.empty()) {
+    const uint32_t zones = out.Append(source.zones.size() * sizeof(zyn::SoundZone));
+    out.Point(record + offsetof(zyn::UnitSoundPropagation, zones), zones);
+    for (size_t z = 0; z < source.zones.size(); ++z) {
+      const auto zone = static_cast<uint32_t>(zones + z * sizeof(zyn::SoundZone));
+      out.Put<int32_t>(zone + offsetof(zyn::SoundZone, id), source.zones[z].id);
+      out.Put<float>(zone + offsetof(zyn::SoundZone, openness), source.zones[z].openness);
+      out.Put<uint32_t>(zone + offsetof(zyn::SoundZone, word8), source.zones[z].words[0]);
+      out.Put<uint32_t>(zone + offsetof(zyn::SoundZone, replaces), source.zones[z].replaces);
+      out.Put<uint32_t>(zone + offsetof(zyn::SoundZone, word16), source.zones[z].words[1]);
+    }
+  }
+  out.Put<uint32_t>(record + offsetof(zyn::UnitSoundPropagation, linkPortalCount), source.linkPortalCount);
+  if (source.linkPortalCount != 0) {
+    out.Point(record + offsetof(zyn::UnitSoundPropagation, linkPortals),
+              out.Append(source.linkPortalCount * zyn::kSoundLinkPortalSize));
+  }
+  const uint32_t bounds = out.Append(sizeof(zyn::SoundPropagationBounds));
+  out.Point(record + offsetof(zyn::UnitSoundPropagation, bounds), bounds);
+  for (uint32_t axis = 0; axis < 3; ++axis) {
+    out.Put<float>(bounds + offsetof(zyn::SoundPropagationBounds, centre) + axis * sizeof(float), source.centre[axis]);
+  }
+  out.Put<float>(bounds + offsetof(zyn::SoundPropagationBounds, radius), source.radius);
+}
+
 }  // namespace packer
