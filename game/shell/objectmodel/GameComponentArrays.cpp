@@ -35,6 +35,7 @@
 #include "engine/core/log/Log.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
+#include "game/sound/SoundComponent.h"
 
 namespace zyn {
 
@@ -47,7 +48,7 @@ template <uint32_t Capacity>
 using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
-Dense g_fx, g_script, g_sound;
+Dense g_fx, g_script;
 Sparse<10> g_flag;
 Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
@@ -79,7 +80,7 @@ const NamedArray kArrays[] = {
     {&HierarchyComponentTable(), "HierarchyComponentArray", kOther},
     {&g_ik, "IKComponentArray", kOther},
     {&ClothComponentArray(), "ClothComponentArray", kOther},
-    {&g_sound, "SoundComponentArray", kOther},
+    {&SoundComponentArray(), "SoundComponentArray", kOther},
     {&g_bark, "BarkComponentArray", kOther},
     {&g_fx, "FXComponentArray", kOther},
     {&FlammableComponentArray(), "FlammableComponentArray", kOther},
