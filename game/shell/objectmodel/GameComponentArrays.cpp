@@ -35,6 +35,7 @@
 #include "engine/core/log/Log.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
+#include "game/sound/BarkComponent.h"
 #include "game/sound/SoundComponent.h"
 
 namespace zyn {
@@ -53,7 +54,7 @@ Sparse<10> g_flag;
 Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_seeThrough, g_npc;
-Sparse<200> g_bark, g_characterCustomization, g_interact, g_loot;
+Sparse<200> g_characterCustomization, g_interact, g_loot;
 Sparse<300> g_asymmetricSurvivalInstinct, g_survivalInstinct;
 
 struct NamedArray {
@@ -81,7 +82,7 @@ const NamedArray kArrays[] = {
     {&g_ik, "IKComponentArray", kOther},
     {&ClothComponentArray(), "ClothComponentArray", kOther},
     {&SoundComponentArray(), "SoundComponentArray", kOther},
-    {&g_bark, "BarkComponentArray", kOther},
+    {&BarkComponentArray(), "BarkComponentArray", kOther},
     {&g_fx, "FXComponentArray", kOther},
     {&FlammableComponentArray(), "FlammableComponentArray", kOther},
     {&g_flag, "FlagComponentArray", kGameplay},

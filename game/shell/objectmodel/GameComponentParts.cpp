@@ -33,6 +33,7 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/objectmodel/GameClothParts.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/sound/BarkComponent.h"
 #include "game/sound/SoundComponent.h"
 
 namespace zyn {
@@ -77,6 +78,10 @@ class GameComponentParts final : public ComponentBlockParts {
     switch (word) {
       case ComponentWord::kSound:
         CreateSoundComponent(instance.handle.slotIndex, instance.handle.uniqueId, definition);
+        break;
+      case ComponentWord::kBark:  // checked when its object was loaded
+        CreateBarkComponent(instance.handle.slotIndex, instance.handle.uniqueId,
+                            static_cast<const VocalData*>(definition));
         break;
       case ComponentWord::kHealth:
         CreateHealthComponent(instance, static_cast<const HealthData*>(definition));
@@ -166,6 +171,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveClothComponent(instance);  // first: it waits for its piece jobs
   RemoveHardAccessoryComponent(instance);
   RemoveHealthComponent(instance);
+  RemoveBarkComponent(instance.handle.slotIndex);
   RemoveSoundComponent(instance.handle.slotIndex);
   RemovePortableComponent(instance);
   RemoveDamageComponent(instance);
