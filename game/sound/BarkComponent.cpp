@@ -81,8 +81,8 @@ BarkRecord BarkRecord::Start(const BarkEntry& entry, const Instance* speaker) {
   record.entry = &entry;
   record.speaker = speaker != nullptr ? speaker->handle : InstanceHandle{0, 0};
   record.priority = entry.priority;
-  record.speakerTimer = GameTimer::After(entry.speakerDelay);
-  record.globalTimer = GameTimer::After(entry.globalDelay);
+  record.speakerTimer = BarkGameTimer::After(entry.speakerDelay);
+  record.globalTimer = BarkGameTimer::After(entry.globalDelay);
   record.name = entry.name.Get();
   return record;
 }
@@ -317,7 +317,7 @@ void UpdateBarkComponents(float step) {
   }
   BarkSystem& system = GetBarkSystem();
   for (auto record = system.globalHistory.begin(); record != system.globalHistory.end();) {
-    const GameTimer& timer = record->second.globalTimer;
+    const BarkGameTimer& timer = record->second.globalTimer;
     const bool stale = timer.Expired() && timer.GetTime() - timer.Expiry() > kHistoryLingerMs;
     record = stale ? system.globalHistory.erase(record) : std::next(record);
   }
@@ -340,7 +340,7 @@ bool QueuePendingBark(const BarkEntry& entry, const BarkRequester* requester, fl
   if (speaker == nullptr || !(queueTime > 0.0f) || system.pendingCount >= kPendingBarks) return false;
   BarkSystem::Pending& pending = system.pending[system.pendingCount++];
   pending.speaker = speaker->handle;
-  pending.expiry = GetSoundGameServices().GameClockMs() + GameTimer::ToMs(queueTime);
+  pending.expiry = GetSoundGameServices().GameClockMs() + BarkGameTimer::ToMs(queueTime);
   pending.requester = requester;
   pending.requesterInstance = requester != nullptr ? requester->owner : InstanceHandle{0, 0};
   pending.entry = &entry;

@@ -67,7 +67,7 @@ struct BarkRecord {
   const BarkEntry* entry = nullptr;
   InstanceHandle speaker = {0, 0};
   uint32_t priority = kDefaultPriority;
-  GameTimer speakerTimer;
+  BarkGameTimer speakerTimer;
   BarkTimer globalTimer;
   const char* name = nullptr;
 

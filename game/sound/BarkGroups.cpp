@@ -83,7 +83,7 @@ void BarkGroupState::OnBarkStarted(uint32_t priority) {
   if (priority < highestActivePriority) highestActivePriority = priority;
   const float coolDown = definition != nullptr ? definition->coolDown : 0.0f;
   if (coolDown > 0.0f && !wasFull && activeCount >= maximum) {
-    coolDownEnd = GetSoundGameServices().GameClockMs() + GameTimer::ToMs(coolDown);
+    coolDownEnd = GetSoundGameServices().GameClockMs() + BarkGameTimer::ToMs(coolDown);
     coolDownPriority = highestActivePriority;
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Expiry timers of barks over the game clock (advanced only while the world plays) or the
+// Expiry timers of barks (the game timer of barks is its own class: the camera keeps a game
+// timer over its own clocks) over the game clock (advanced only while the world plays) or the
 // running clock (every frame), both in wrapping milliseconds from the sound layer's seam.
 //
-//   zyn::GameTimer timer = zyn::GameTimer::After(2.5f);   // game clock
+//   zyn::BarkGameTimer timer = zyn::BarkGameTimer::After(2.5f);   // game clock
 //   if (!timer.Expired()) seconds = timer.RemainingMs() * 0.001f;
 
 #include <cstdint>
@@ -11,14 +12,14 @@
 
 namespace zyn {
 
-class GameTimer {
+class BarkGameTimer {
  public:
   static constexpr uint32_t kNever = 0xFFFFFFFFu;
 
-  GameTimer() = default;
-  GameTimer(uint32_t expiry, bool gameClock) : expiry_(expiry), gameClock_(gameClock) {}
+  BarkGameTimer() = default;
+  BarkGameTimer(uint32_t expiry, bool gameClock) : expiry_(expiry), gameClock_(gameClock) {}
   /// A game-clock timer that expires `seconds` from now (truncated to milliseconds).
-  static GameTimer After(float seconds) { return GameTimer(GetSoundGameServices().GameClockMs() + ToMs(seconds), true); }
+  static BarkGameTimer After(float seconds) { return BarkGameTimer(GetSoundGameServices().GameClockMs() + ToMs(seconds), true); }
   /// Seconds from data as milliseconds: negative or not a number 0, huge ones capped.
   static uint32_t ToMs(float seconds) {
     constexpr float kLongestMs = 4.0e9f;
@@ -45,10 +46,10 @@ class GameTimer {
 };
 
 /// The repeat timer that counts across every speaker.
-class BarkTimer : public GameTimer {
+class BarkTimer : public BarkGameTimer {
  public:
-  using GameTimer::GameTimer;
-  BarkTimer(const GameTimer& timer) : GameTimer(timer) {}  // NOLINT: a bark timer is a game timer
+  using BarkGameTimer::BarkGameTimer;
+  BarkTimer(const BarkGameTimer& timer) : BarkGameTimer(timer) {}  // NOLINT: a bark timer is a game timer
 };
 
 }  // namespace zyn
