@@ -6,6 +6,7 @@
 //   zyn::GetSoundComponentHooks().UpdateComponents();   // the in-game frame's sound pass
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/statics/Service.h"
 
@@ -20,6 +21,8 @@ class SoundComponentHooks {
   virtual void ResetBarks() = 0;
   /// The global sound data's bark group definitions (`count` records of `size` bytes).
   virtual void SetUpBarkGroups(const uint8_t* definitions, uint32_t count, uint32_t size) = 0;
+  /// The components' and barks' counts for the sound line ("" for none).
+  virtual std::string SummaryText() = 0;
 };
 
 class LeastSoundComponentHooks final : public SoundComponentHooks {
@@ -27,6 +30,7 @@ class LeastSoundComponentHooks final : public SoundComponentHooks {
   void UpdateComponents() override {}
   void ResetBarks() override {}
   void SetUpBarkGroups(const uint8_t*, uint32_t, uint32_t) override {}
+  std::string SummaryText() override { return ""; }
 };
 
 ServiceSlot<SoundComponentHooks>& SoundComponentHooksSlot();

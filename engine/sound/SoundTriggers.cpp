@@ -40,7 +40,10 @@ void RunAction(WorldSoundSlots& object, const SoundTriggerEntry& entry) {
   if (action == kActionStop) StopWorldSoundSlots(object, entry.slots);
 }
 
+uint32_t g_soundTriggersFired = 0;
+
 void Fire(WorldSoundSlots& object, SoundTriggerEntry& entry) {
+  ++g_soundTriggersFired;
   entry.state = (entry.state & ~kCounterMask) | (NextTriggerCount(entry.state) << kCounterShift);
   RunAction(object, entry);
 }
@@ -111,5 +114,7 @@ void EvaluateSoundTrigger(WorldSoundSlots& object, SoundTriggerEntry& entry) {
   const bool inside = (entry.state & kSoundTriggerInside) != 0;
   if ((inside && mode == kSoundTriggerOnEnter) || (!inside && mode == kSoundTriggerOnLeave)) Fire(object, entry);
 }
+
+uint32_t SoundTriggersFired() { return g_soundTriggersFired; }
 
 }  // namespace zyn

@@ -373,33 +373,42 @@ void ProcessPendingBarks() {
   system.pendingCount = kept;
 }
 
+namespace {
+
+// The speaker of a vocal: the instance's component, else a composite's section's; null with
+// the refusal's message.
+BarkComponent* VocalSpeaker(Instance& instance, int32_t section) {
+  if (BarkComponent* own = FindBarkComponent(&instance)) return own;
+  const UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
+  if (composite == nullptr) {
+    Status<kShortMessageSize>("Cannot play Vocal, %s has no VocalComponent.", ObjectName(instance));
+    return nullptr;
+  }
+  const int32_t index = section == -1 ? 0 : section;
+  Instance* sectionInstance = composite->GetSectionInstance(index);
+  if (sectionInstance == nullptr) {
+    Status<kShortMessageSize>("UberObject %s failed to resolve sectionID %d", ObjectName(instance), index);
+    return nullptr;
+  }
+  BarkComponent* component = FindBarkComponent(sectionInstance);
+  if (component == nullptr)
+    Status<kShortMessageSize>("Cannot play Vocal, %s has no VocalComponent.", ObjectName(*sectionInstance));
+  return component;
+}
+
+}  // namespace
+
 int32_t PlayInstanceVocal(SoundHandle* out, const VocalReference* vocal, Instance* instance, int32_t section,
                           const BarkRequester* requester) {
-  if (instance == nullptr || vocal == nullptr) return kBarkRefused;
-  BarkComponent* component = FindBarkComponent(instance);
-  if (component == nullptr) {
-    const UberObjectComposite* composite = UberObjectComposite::FromInstance(instance);
-    if (composite == nullptr) {
-      Status<kShortMessageSize>("Cannot play Vocal, %s has no VocalComponent.", ObjectName(*instance));
-      return kBarkRefused;
-    }
-    const int32_t index = section == -1 ? 0 : section;
-    Instance* sectionInstance = composite->GetSectionInstance(index);
-    if (sectionInstance == nullptr) {
-      Status<kShortMessageSize>("UberObject %s failed to resolve sectionID %d", ObjectName(*instance), index);
-      return kBarkRefused;
-    }
-    component = FindBarkComponent(sectionInstance);
-    if (component == nullptr) {
-      Status<kShortMessageSize>("Cannot play Vocal, %s has no VocalComponent.", ObjectName(*sectionInstance));
-      return kBarkRefused;
-    }
-  }
-  const BarkTable* table = FindBarkTable(vocal->tableId);
+  BarkComponent* component = instance != nullptr && vocal != nullptr ? VocalSpeaker(*instance, section) : nullptr;
+  const BarkTable* table = component != nullptr ? FindBarkTable(vocal->tableId) : nullptr;
   const BarkEntry* entry = table != nullptr ? BarkAt(*table, vocal->index) : nullptr;
-  if (entry == nullptr) return kBarkRefused;
-  if (entry->enabled == 0) {
+  if (entry != nullptr && entry->enabled == 0) {
     Status<kShortMessageSize>("Bark is disabled.");
+    entry = nullptr;
+  }
+  if (entry == nullptr) {
+    ++GetBarkSystem().refused;
     return kBarkRefused;
   }
   const int32_t result = component->TryPlay(*entry, requester);

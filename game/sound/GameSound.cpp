@@ -1,5 +1,6 @@
 #include "game/sound/GameSound.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
@@ -25,6 +26,15 @@ class GameSoundComponentHooks final : public SoundComponentHooks {
     UpdateSoundTriggers();
   }
   void ResetBarks() override { ResetBarkSystem(); }
+  std::string SummaryText() override {
+    const BarkSystem& barks = GetBarkSystem();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%u sound components (%u at most), %u bark components, %u barks played (%u refused, %u queued)",
+                  SoundComponentArray().Count(), SoundComponentArray().PeakCount(), BarkComponentArray().Count(),
+                  barks.played, barks.refused, barks.queued);
+    return text;
+  }
   void SetUpBarkGroups(const uint8_t* definitions, uint32_t count, uint32_t size) override {
     // The global sound data's check has proved the array and its names lie inside it.
     const bool fits = size == sizeof(BarkGroupDef) || count == 0;

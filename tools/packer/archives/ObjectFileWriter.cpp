@@ -12,6 +12,7 @@
 #include "game/physics/RigidbodyComponent.h"
 
 #include "engine/core/skinning/SkeletonSegment.h"
+#include "game/sound/BarkData.h"
 
 namespace packer {
 namespace {
@@ -146,6 +147,13 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     out.Put<uint32_t>(script + offsetof(zyn::ScriptComponentDefinition, scriptSection), object.scriptSection);
     written.push_back({zyn::ComponentKey(zyn::kScriptComponentName), script});
   }
+  if (!object.sounds.empty()) {
+    const uint32_t entry = out.Append(sizeof(zyn::SoundComponentEntry));
+    out.Put<uint32_t>(entry + offsetof(zyn::SoundComponentEntry, count), static_cast<uint32_t>(object.sounds.size()));
+    out.Point(entry + offsetof(zyn::SoundComponentEntry, definitions), out.AppendArray(object.sounds));
+    written.push_back({zyn::ComponentKey(zyn::kSoundComponentName), entry});
+  }
+  if (object.vocal) written.push_back({zyn::ComponentKey(zyn::kBarkComponentName), AppendVocalData(out, *object.vocal)});
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
   for (size_t i = 0; i < written.size(); ++i) {

@@ -20,10 +20,12 @@
 
 #include "engine/script/natives/world/TriggerShapeDefinition.h"
 #include "engine/instance/objects/ObjectSectionData.h"
+#include "game/sound/SoundComponentData.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/CameraDataWriter.h"
 #include "tools/packer/objects/ClothDefWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/BarkTableWriter.h"
 #include "tools/packer/objects/DamageDefinitionWriter.h"
 #include "game/physics/collision/BodyParams.h"
 #include "tools/packer/objects/HealthDataWriter.h"
@@ -132,6 +134,8 @@ struct ObjectContents {
   std::optional<zyn::AmmunitionData> ammunition;     // "AmmunitionData": the shot record of ammunition
   std::optional<ItemDefinitionContents> item;       // "InventoryMemberComponent": the item definition
   std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
+  std::vector<zyn::SoundComponentDefinition> sounds;  // "SoundComponent": the object's sound list; empty: none
+  std::optional<VocalDataSource> vocal;              // "BarkComponent": the speaker's vocal data
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number
