@@ -11,6 +11,7 @@
 #include "engine/sound/WorldSoundObjects.h"
 #include "game/sound/BarkComponent.h"
 #include "game/sound/BarkGroups.h"
+#include "game/sound/ContactSounds.h"
 #include "game/sound/SoundComponent.h"
 #include "game/sound/SoundComponentData.h"
 
@@ -30,9 +31,10 @@ class GameSoundComponentHooks final : public SoundComponentHooks {
     const BarkSystem& barks = GetBarkSystem();
     char text[256];
     std::snprintf(text, sizeof text,
-                  "%u sound components (%u at most), %u bark components, %u barks played (%u refused, %u queued)",
+                  "%u sound components (%u at most), %u bark components, %u barks played (%u refused, %u queued), "
+                  "%u contact sounds",
                   SoundComponentArray().Count(), SoundComponentArray().PeakCount(), BarkComponentArray().Count(),
-                  barks.played, barks.refused, barks.queued);
+                  barks.played, barks.refused, barks.queued, ContactSoundsStarted());
     return text;
   }
   void SetUpBarkGroups(const uint8_t* definitions, uint32_t count, uint32_t size) override {
@@ -76,6 +78,12 @@ void InstallGameSound() {
     return VocalDataFits(static_cast<const VocalData*>(definition), section, size, why);
   };
   RegisterComponentDefinitionHooks({ComponentKey(kBarkComponentName), kVocalFits});
+  constexpr ComponentDefinitionHooks::FitsFn kMaterialFits = [](const void* definition, const void* section,
+                                                               uint32_t size, const char** why) {
+    return SoundMaterialFits(static_cast<const SoundMaterial*>(definition), section, size, why);
+  };
+  RegisterComponentDefinitionHooks({ComponentKey(kSoundMaterialName), kMaterialFits});
+  InstallContactSounds();
 }
 
 }  // namespace zyn

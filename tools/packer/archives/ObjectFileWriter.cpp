@@ -153,6 +153,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     out.Point(entry + offsetof(zyn::SoundComponentEntry, definitions), out.AppendArray(object.sounds));
     written.push_back({zyn::ComponentKey(zyn::kSoundComponentName), entry});
   }
+  if (object.soundMaterial) {
+    const uint32_t material = out.Append(sizeof(zyn::SoundMaterial));
+    out.Put<zyn::SoundMaterial>(material, *object.soundMaterial);
+    written.push_back({zyn::ComponentKey(zyn::kSoundMaterialName), material});
+  }
   if (object.vocal) written.push_back({zyn::ComponentKey(zyn::kBarkComponentName), AppendVocalData(out, *object.vocal)});
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());

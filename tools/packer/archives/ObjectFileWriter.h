@@ -20,6 +20,7 @@
 
 #include "engine/script/natives/world/TriggerShapeDefinition.h"
 #include "engine/instance/objects/ObjectSectionData.h"
+#include "game/sound/ContactSounds.h"
 #include "game/sound/SoundComponentData.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/CameraDataWriter.h"
@@ -136,6 +137,7 @@ struct ObjectContents {
   std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
   std::vector<zyn::SoundComponentDefinition> sounds;  // "SoundComponent": the object's sound list; empty: none
   std::optional<VocalDataSource> vocal;              // "BarkComponent": the speaker's vocal data
+  std::optional<zyn::SoundMaterial> soundMaterial;   // "SoundMaterial": its contact sounds and thresholds
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number

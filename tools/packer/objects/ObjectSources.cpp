@@ -78,7 +78,8 @@ class ObjectSourceReader {
     if (keyword == "record") return RecordLine(in, problem);
     if (keyword == "wave") return WaveLine(in, problem);
     if (keyword == "sound") return SoundLine(in, problem);
-    if (keyword == "object-sound" || keyword == "vocal" || keyword == "bark" || keyword == "bark-group-list")
+    if (keyword == "object-sound" || keyword == "vocal" || keyword == "bark" || keyword == "bark-group-list" ||
+        keyword == "sound-material")
       return SpeechLine(keyword, in, problem);
     bool layered = false;
     const bool layeredRead = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
@@ -184,11 +185,20 @@ class ObjectSourceReader {
   }
 
  private:
-  // The object's sounds and speech: "object-sound SOUND ATTACHMENT RESTART" (a sound of its
+  // The object's sounds and speech: "sound-material SOUND PORTABLE-SOUND IMPACT SCRAPE" (its
+  // contact sounds and thresholds), "object-sound SOUND ATTACHMENT RESTART" (a sound of its
   // sound component), "vocal TABLE ATTACHMENT MEASURING" (its bark component), "bark TABLE
   // SOUND PRIORITY SPEAKER-DELAY GLOBAL-DELAY NAME" (an entry of a bark table this file
   // carries) and "bark-group-list TABLE GROUP INDEX..." (a group list of that table).
   bool SpeechLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword == "sound-material") {
+      zyn::SoundMaterial material{};
+      if (!Read(in, &material.sound, 0, 0xFFFFFFFF) || !Read(in, &material.portableSound, 0, 0xFFFFFFFF) ||
+          !ReadFloat(in, &material.impactThreshold) || !ReadFloat(in, &material.scrapeThreshold) || !AtEnd(in))
+        return Fail(problem, "expected sound-material SOUND PORTABLE-SOUND IMPACT SCRAPE");
+      object_->soundMaterial = material;
+      return true;
+    }
     if (keyword == "object-sound") {
       zyn::SoundComponentDefinition sound{};
       if (!Read(in, &sound.sound, 1, 0xFFFFFFFF) || !Read(in, &sound.defaultAttachment, -1, 0x7FFF) ||
