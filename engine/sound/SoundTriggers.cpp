@@ -34,16 +34,16 @@ bool TestInside(const WorldSoundSlots& object, SoundTriggerEntry& entry) {
   return true;
 }
 
+uint32_t g_soundTriggersFired = 0;
+
 void RunAction(WorldSoundSlots& object, const SoundTriggerEntry& entry) {
+  ++g_soundTriggersFired;
   const uint32_t action = (entry.flags >> 4) & 0xF;
   if (action == kActionPlay) PlayWorldSoundSlots(object, entry.slots);
   if (action == kActionStop) StopWorldSoundSlots(object, entry.slots);
 }
 
-uint32_t g_soundTriggersFired = 0;
-
 void Fire(WorldSoundSlots& object, SoundTriggerEntry& entry) {
-  ++g_soundTriggersFired;
   entry.state = (entry.state & ~kCounterMask) | (NextTriggerCount(entry.state) << kCounterShift);
   RunAction(object, entry);
 }

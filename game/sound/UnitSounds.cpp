@@ -2,6 +2,7 @@
 
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/resource/DTPDataSection.h"
 #include "engine/sound/SoundPropagation.h"
 #include "engine/sound/WorldSoundObjects.h"
 
@@ -21,7 +22,16 @@ void ForEachWorldSoundObject(StreamUnit& unit, Action action) {
 void SoundOnUnitLoaded(StreamUnit& unit) {
   const float noShift[3] = {};
   GetSoundPropagation().RegisterUnit(unit, noShift);
-  ForEachWorldSoundObject(unit, [](WorldSoundObject& object) { AllocateWorldSoundHandles(object); });
+  ForEachWorldSoundObject(unit, [](WorldSoundObject& object) {
+    // The data names each slot's sound resource by id: it becomes the resource's address
+    // (null while that resource is not loaded).
+    for (uint32_t slot = 0; slot < object.slotCount; ++slot) {
+      Ptr32<const void>& sound = object.sounds.Get()[slot];
+      const uint32_t id = sound.Word();
+      sound = id != 0 ? FindDTPData(id) : nullptr;
+    }
+    AllocateWorldSoundHandles(object);
+  });
 }
 
 void SoundOnUnitMoved(StreamUnit& unit, const Vector3& offset) {

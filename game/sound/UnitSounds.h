@@ -1,6 +1,6 @@
 #pragma once
 // The sound side of world streaming: a unit that arrives registers its propagation zones and
-// gives its world sound objects their handles; one that moves with the world origin moves its
+// gives its world sound objects their sounds (the data's resource ids resolved) and handles; one that moves with the world origin moves its
 // zones and its objects' sounds; one that leaves stops its objects' sounds and unregisters.
 //
 //   zyn::SoundOnUnitLoaded(unit);             // the game notifier's unit notices

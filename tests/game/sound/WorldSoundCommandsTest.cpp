@@ -22,19 +22,19 @@ class WorldSoundCommandsTest : public SoundPlayTest {
  protected:
   WorldSoundCommandsTest() {
     packer::SoundResourceWriter ambience(kAmbience);
-    const SoundDefinition* sound = Place(kAmbience, ambience.Finish(ambience.Silence(10.0f)));
+    Place(kAmbience, ambience.Finish(ambience.Silence(10.0f)));
     packer::UnitSource source;
     source.unitId = 40;
     source.soundObjects = {{.position = {1, 0, 2}, .slotCount = 3,
                             .triggers = {{.flags = kSoundTriggerEnabled | kSoundTriggerOnEnter, .radius = 5,
-                                          .state = 4u << kSoundTriggerCounterShift, .slots = {0}}}}};
+                                          .state = 4u << kSoundTriggerCounterShift, .slots = {0}}},
+                            .soundIds = {kAmbience, kAmbience, kAmbience}}};
     unit = std::make_unique<::test::LowPlacedLayout>(packer::LayOutUnitData(source));
     StreamUnit& slot = GetStreamUnits()[0];
     slot.unitId = 40;
     slot.state = StreamUnit::kLoaded;
     slot.unitData = unit->As<UnitData>(0);
     slot.unitDataSize = static_cast<uint32_t>(unit->size());
-    for (uint32_t s = 0; s < 3; ++s) Object().sounds.Get()[s] = sound;
     SoundOnUnitLoaded(slot);
   }
   ~WorldSoundCommandsTest() override {
@@ -49,6 +49,7 @@ class WorldSoundCommandsTest : public SoundPlayTest {
 
 TEST_F(WorldSoundCommandsTest, PlayAndStopListsInFlagOrder) {
   ASSERT_NE(WorldSoundHandles(Object()), nullptr) << "the unit's arrival gave the object its handles";
+  EXPECT_EQ(Object().sounds.Get()[1].Get(), FindSoundDefinition(kAmbience)) << "and its sounds by id";
   EXPECT_TRUE(RunWorldSoundCommand(40, 0, {.flags = kWorldSoundPlay, .slots = {0, -1, 2, 7}}));
   EXPECT_NE(Slot(0), nullptr);
   EXPECT_EQ(Slot(1), nullptr) << "slot -1 and 7 are skipped";

@@ -40,7 +40,10 @@ void LayOutSoundObjects(ByteLayout& out, uint32_t contents, const std::vector<So
     out.Put<int32_t>(object + offsetof(zyn::WorldSoundObject, part), source.part);
     out.Put<uint16_t>(object + offsetof(zyn::WorldSoundObject, slotCount), source.slotCount);
     if (source.slotCount != 0) {
-      out.Point(object + offsetof(zyn::WorldSoundObject, sounds), out.Append(source.slotCount * sizeof(uint32_t)));
+      const uint32_t sounds = out.Append(source.slotCount * sizeof(uint32_t));
+      out.Point(object + offsetof(zyn::WorldSoundObject, sounds), sounds);
+      for (size_t s = 0; s < source.soundIds.size() && s < source.slotCount; ++s)
+        out.Put<uint32_t>(static_cast<uint32_t>(sounds + s * sizeof(uint32_t)), source.soundIds[s]);
     }
     out.Put<uint16_t>(object + offsetof(zyn::WorldSoundObject, triggerCount),
                       static_cast<uint16_t>(source.triggers.size()));

@@ -1,8 +1,9 @@
 #pragma once
 // Writes a unit's sound data into its contents: its sound-propagation zones, and per world
-// sound object its 64-byte record with
-// the position and part, a sound word per slot (empty: whoever places the unit's sounds points
-// them at their resources) and its trigger entries with their slot lists.
+// sound object its 64-byte record with the position and part, a sound word per slot (the
+// sound resource's id, which the unit's arrival turns into the resource's address; empty:
+// whoever places the unit's sounds points them at their resources) and its trigger entries
+// with their slot lists.
 //
 //   packer::LayOutSoundObjects(out, contents, {{.position = {1, 0, 2}, .slotCount = 1,
 //       .triggers = {{.flags = zyn::kSoundTriggerEnabled | zyn::kSoundTriggerOnEnter, .radius = 5, .slots = {0}}}}});
@@ -27,6 +28,7 @@ struct SoundObjectSource {
   int32_t part = -1;
   uint16_t slotCount = 0;
   std::vector<SoundTriggerSource> triggers = {};
+  std::vector<uint32_t> soundIds = {};  // a sound resource id per slot, resolved when the unit arrives; empty: none
 };
 
 struct SoundZoneSource {
