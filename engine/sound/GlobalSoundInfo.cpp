@@ -90,8 +90,15 @@ const char* CheckGlobalSoundInfo(const uint8_t* data, uint32_t size) {
   if (!Inside(data, size, info.menuSounds.Get(), info.menuSoundCount, sizeof(uint32_t))) {
     return "menu sounds outside the record";
   }
-  if (!Inside(data, size, info.barkGroups.Get(), info.barkGroupCount, info.barkGroupSize, 1)) {
+  if (!Inside(data, size, info.barkGroups.Get(), info.barkGroupCount, info.barkGroupSize)) {
     return "bark groups outside the record";
+  }
+  if (info.barkGroupCount != 0 && info.barkGroupSize != kBarkGroupDefinitionSize) return "bark groups of another size";
+  for (uint32_t g = 0; g < info.barkGroupCount; ++g) {
+    uint32_t word = 0;
+    memcpy(&word, info.barkGroups.Get() + g * kBarkGroupDefinitionSize + kBarkGroupNameAt, sizeof word);
+    if (!TextInside(data, size, reinterpret_cast<const char*>(static_cast<uintptr_t>(word))))
+      return "a bark group name outside the record";
   }
   return nullptr;
 }

@@ -80,6 +80,11 @@ struct GlobalSoundInfo {
 };
 static_assert(sizeof(GlobalSoundInfo) == 152);
 
+/// The bark group definitions' record size and where each keeps its name (the game's
+/// bark groups read the rest).
+inline constexpr uint32_t kBarkGroupDefinitionSize = 20;
+inline constexpr uint32_t kBarkGroupNameAt = 12;
+
 /// Bytes of an effect's parameter block (eight floats).
 inline constexpr uint32_t kSoundEffectParameterBytes = 32;
 

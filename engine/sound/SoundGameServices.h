@@ -23,6 +23,16 @@ class SoundGameServices {
   /// The point a player hears from (its camera's position, else its own; a player index that
   /// names no player: camera 0's); false when there is none.
   virtual bool ListenerPoint(int32_t player, float point[3]) = 0;
+  /// The game-flow record's world state (0 play, 2 paused or loading, 5 round ended).
+  virtual uint8_t WorldState() = 0;
+  /// This frame's step in 30 Hz frames (1.0 = 1/30 s of game time).
+  virtual float FrameStep() = 0;
+  /// The game clock (advanced only while the world plays) and the running clock (every
+  /// frame), in wrapping milliseconds.
+  virtual uint32_t GameClockMs() = 0;
+  virtual uint32_t RunningClockMs() = 0;
+  /// True when no multiplayer network layer is active.
+  virtual bool IsOffline() = 0;
 };
 
 class LeastSoundGameServices final : public SoundGameServices {
@@ -31,6 +41,11 @@ class LeastSoundGameServices final : public SoundGameServices {
   bool InMainMenu() override { return false; }
   int32_t PlayerCount() override { return -1; }
   bool ListenerPoint(int32_t, float[3]) override { return false; }
+  uint8_t WorldState() override { return 0; }
+  float FrameStep() override { return 1.0f; }
+  uint32_t GameClockMs() override { return 0; }
+  uint32_t RunningClockMs() override { return 0; }
+  bool IsOffline() override { return true; }
 };
 
 ServiceSlot<SoundGameServices>& SoundGameServicesSlot();

@@ -7,6 +7,7 @@
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/sound/GlobalSoundInfo.h"
+#include "engine/sound/SoundComponentHooks.h"
 #include "engine/sound/SoundModeRequests.h"
 #include "engine/sound/SoundOwner.h"
 #include "engine/sound/SoundMixTable.h"
@@ -63,7 +64,12 @@ void SoundSystemLayer::StopAll() { StopAllSounds(); }
 
 void SoundSystemLayer::SetVolume(int group, float volume) { SetSoundOptionVolume(group, static_cast<int32_t>(volume)); }
 
-void SoundSystemLayer::Reset() { ResetSoundMix(); }
+void SoundSystemLayer::Reset() {
+  ResetSoundMix();
+  GetSoundComponentHooks().ResetBarks();
+}
+
+void SoundSystemLayer::UpdateSoundComponents() { GetSoundComponentHooks().UpdateComponents(); }
 
 void SoundSystemLayer::SetSoundVariable(uint32_t index, float value) {
   if (index < kVariables) variables_[index] = value;
@@ -81,8 +87,10 @@ void SoundSystemLayer::OnGlobalBanksLoaded() {
     Log("[Sound] The global sound data is refused: %s", problem);
     return;
   }
-  SetGlobalSoundInfo(reinterpret_cast<GlobalSoundInfo*>(data));
+  auto* info = reinterpret_cast<GlobalSoundInfo*>(data);
+  SetGlobalSoundInfo(info);
   InitSoundMixTable();
+  GetSoundComponentHooks().SetUpBarkGroups(info->barkGroups.Get(), info->barkGroupCount, info->barkGroupSize);
 }
 
 void SoundSystemLayer::Shutdown() {

@@ -73,7 +73,8 @@ class SoundSystemLayer final : public SoundLayer {
   void SetVolume(int group, float volume) override;
   void Reset() override;
   void SetSoundVariable(uint32_t index, float value) override;
-  void UpdateSoundComponents() override {}
+  /// The game's sound components, barks and triggers.
+  void UpdateSoundComponents() override;
   void UpdateListener() override {}
   /// Checks and takes the global sound data, then builds the mix table.
   void OnGlobalBanksLoaded() override;

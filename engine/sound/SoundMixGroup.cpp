@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sound/LoudnessMeter.h"
 #include "engine/sound/SoundSystem.h"
 
 namespace zyn {
@@ -284,8 +285,16 @@ bool SoundMixGroup::CreateHeadUnit() {
   return true;
 }
 
+bool SoundMixGroup::AttachHeadUnit(KitDsp* unit) {
+  if (headUnit_ != nullptr || kitGroup_ == nullptr || unit == nullptr) return false;
+  headUnit_ = unit;
+  kitGroup_->AddDsp(headUnit_, nullptr);
+  return true;
+}
+
 void SoundMixGroup::ReleaseHeadUnit() {
   if (headUnit_ == nullptr) return;
+  ForgetLoudnessMeter(headUnit_);
   if (Kit() != nullptr) Unlink(headUnit_);
   headUnit_ = nullptr;
 }
@@ -299,6 +308,12 @@ float SoundMixGroup::GetLevel() {
     count += meterCounts_[i];
   }
   return count == 0 ? 0.0f : std::sqrt(sum / static_cast<float>(count));
+}
+
+void SoundMixGroup::RecordMeterEntry(float sumOfSquares, uint32_t samples) {
+  meterSums_[meterNext_] = sumOfSquares;
+  meterCounts_[meterNext_] = samples;
+  meterNext_ = (meterNext_ + 1) % kMeterBands;
 }
 
 void SoundMixGroup::AddToMeter(uint32_t band, float sumOfSquares, uint32_t samples) {

@@ -70,6 +70,12 @@ class SoundMixGroup {
   float GetLevel();
   /// Adds a band's sum of squares and sample count (the mixer thread's metering).
   void AddToMeter(uint32_t band, float sumOfSquares, uint32_t samples);
+  /// Stores a block's sum of squares and sample count in the next of the meter's entries
+  /// (the entry index wraps); the caller holds the audio lock.
+  void RecordMeterEntry(float sumOfSquares, uint32_t samples);
+  /// Makes `unit` (made by the caller) the group's extra head unit; false when the group has
+  /// a head unit already or no kit group.
+  bool AttachHeadUnit(KitDsp* unit);
 
   KitDsp* FindEffectUnit(int32_t dspType);
   KitDsp* InsertEffect(int32_t dspType, int32_t position, const float* parameters);
@@ -100,6 +106,7 @@ class SoundMixGroup {
   uint32_t marker_ = 0;
   float meterSums_[kMeterBands] = {};
   uint32_t meterCounts_[kMeterBands] = {};
+  uint32_t meterNext_ = 0;
   uint32_t word_ = 0;
   std::vector<SoundMixGroup*> children_;
   std::vector<Effect> effects_;

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "engine/core/log/Log.h"
+#include "engine/sound/SoundComponentHooks.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundOwner.h"
 #include "engine/sound/SoundSystem.h"
+#include "engine/sound/SoundTriggers.h"
 #include "engine/sound/WaveSection.h"
 #include "engine/sound/stream/MultiplexStream.h"
 #include "engine/sound/voice/SoundVoice.h"
@@ -40,7 +42,11 @@ std::string SoundSummaryLine() {
            waves != nullptr ? waves->BytesInUse() : 0u, poolUse, kSoundPoolBytes, outside, blocks, owners.started,
            SoundOwnerCount(), voices.PeakCount(), voices.Refusals(), streams.opened, CountSoundStreams(),
            streams.bytesRead);
-  return line;
+  std::string text = line;
+  text += ", " + std::to_string(SoundTriggersFired()) + " triggers fired";
+  const std::string components = GetSoundComponentHooks().SummaryText();
+  if (!components.empty()) text += ", " + components;
+  return text;
 }
 
 void LogSoundSummary() { Log("%s", SoundSummaryLine().c_str()); }

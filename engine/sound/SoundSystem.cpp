@@ -1,5 +1,7 @@
 #include "engine/sound/SoundSystem.h"
 
+#include "engine/sound/Subtitles.h"
+
 #include <cstring>
 
 #include "engine/core/FatalError.h"
@@ -15,6 +17,7 @@
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundOwner.h"
 #include "engine/sound/SoundPropagation.h"
+#include "engine/sound/Subtitles.h"
 #include "engine/sound/WaveSection.h"
 #include "engine/sound/voice/SoundListener.h"
 #include "engine/sound/voice/SoundVoice.h"
@@ -191,7 +194,9 @@ void UpdateSoundStreams(float dt) { UpdateStreamList(dt); }
 void UpdateSound(float dt) {
   SoundSystemState& state = GetSoundSystem();
   if (dt == 0.0f) UpdateSoundStreams(dt);  // a paused frame: the shell did not step them
-  // Captions come with their part.
+  // A line shown this frame keeps its whole time.
+  UpdateSubtitles();
+  FlushSubtitles(false);
   UpdateSoundOwners(dt);
   UpdateSoundMixTable(dt);
   UpdateSoundContexts();

@@ -34,7 +34,10 @@ bool TestInside(const WorldSoundSlots& object, SoundTriggerEntry& entry) {
   return true;
 }
 
+uint32_t g_soundTriggersFired = 0;
+
 void RunAction(WorldSoundSlots& object, const SoundTriggerEntry& entry) {
+  ++g_soundTriggersFired;
   const uint32_t action = (entry.flags >> 4) & 0xF;
   if (action == kActionPlay) PlayWorldSoundSlots(object, entry.slots);
   if (action == kActionStop) StopWorldSoundSlots(object, entry.slots);
@@ -111,5 +114,7 @@ void EvaluateSoundTrigger(WorldSoundSlots& object, SoundTriggerEntry& entry) {
   const bool inside = (entry.state & kSoundTriggerInside) != 0;
   if ((inside && mode == kSoundTriggerOnEnter) || (!inside && mode == kSoundTriggerOnLeave)) Fire(object, entry);
 }
+
+uint32_t SoundTriggersFired() { return g_soundTriggersFired; }
 
 }  // namespace zyn

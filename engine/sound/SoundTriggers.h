@@ -30,6 +30,8 @@ void PlayWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list);
 void StopWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list);
 /// One trigger entry's step for the object.
 void EvaluateSoundTrigger(WorldSoundSlots& object, SoundTriggerEntry& entry);
+/// Trigger actions run since start-up (the sound line reports them).
+uint32_t SoundTriggersFired();
 /// The fire counter after one more firing (1-63, skipping 0).
 uint32_t NextTriggerCount(uint32_t state);
 

@@ -356,6 +356,43 @@ namespace {
 
 // "markup ID TYPE PART X Y Z [X Y Z ...]": a unit markup record of a listed part (or
 // "default"), its points in the unit's frame.
+// sound-object X Y Z SOUND-ID...: a world sound object, a slot per sound resource.
+// sound-trigger immediate|enter|leave RADIUS once|repeat SLOT...: a trigger of the last one.
+bool ReadUnitSoundObject(const std::string& key, std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  if (key == "sound-object") {
+    SoundObjectSource object;
+    if (!(tokens >> object.position[0] >> object.position[1] >> object.position[2]))
+      return (*problem = "expected sound-object X Y Z SOUND-ID...", false);
+    std::string id;
+    uint32_t value = 0;
+    while (tokens >> id) {
+      if (!ParseDecimal(id, 0xFFFFFFFFu, &value) || value == 0) return (*problem = "expected sound-object X Y Z SOUND-ID...", false);
+      object.soundIds.push_back(value);
+    }
+    if (object.soundIds.empty() || object.soundIds.size() > 0xFFFF) return (*problem = "expected sound-object X Y Z SOUND-ID...", false);
+    object.slotCount = static_cast<uint16_t>(object.soundIds.size());
+    unit->soundObjects.push_back(object);
+    return true;
+  }
+  static const char* const kExpected = "expected sound-trigger immediate|enter|leave RADIUS once|repeat SLOT... after a sound-object";
+  std::string mode, repeat;
+  SoundTriggerSource trigger;
+  if (unit->soundObjects.empty() || !(tokens >> mode >> trigger.radius >> repeat) || (repeat != "once" && repeat != "repeat"))
+    return (*problem = kExpected, false);
+  const uint32_t modeBits = mode == "immediate" ? zyn::kSoundTriggerImmediate
+                            : mode == "enter"   ? zyn::kSoundTriggerOnEnter
+                            : mode == "leave"   ? zyn::kSoundTriggerOnLeave
+                                                : 0xFFu;
+  if (modeBits == 0xFFu) return (*problem = kExpected, false);
+  trigger.flags = zyn::kSoundTriggerEnabled | modeBits;
+  trigger.state = repeat == "repeat" ? zyn::kSoundTriggerRepeatable : 0;
+  int32_t slot = 0;
+  while (tokens >> slot) trigger.slots.push_back(slot);
+  if (trigger.slots.empty() || !tokens.eof()) return (*problem = kExpected, false);
+  unit->soundObjects.back().triggers.push_back(trigger);
+  return true;
+}
+
 bool ReadUnitMarkup(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
   static const char* const kExpected = "expected markup ID TYPE PART X Y Z [X Y Z ...] with a part listed before";
   UnitMarkupSource markup;
@@ -649,6 +686,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
+  if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
   if (key == "path") {
     // path KIND TIME X Y Z TIME X Y Z ...: the previous intro rides these points.
@@ -683,7 +721,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, script, part, intro, grid, link, path, rope, markup, movable, collision or light", false);
+  return (*problem = "expected id N, script, part, intro, grid, link, path, rope, markup, movable, collision, light, sound-object or sound-trigger", false);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/instance/units/UnitMovablePart.h"
 #include "engine/instance/units/UnitPortal.h"
+#include "engine/instance/units/UnitSoundPropagation.h"
 #include "engine/instance/units/UnitVariables.h"
 #include "engine/instance/units/WorldSoundObject.h"
 
@@ -278,7 +279,8 @@ struct UnitContents {
   Ptr32<CellUserData> cellUserData;      // +80
   uint32_t soundEmitterCount;            // +84
   Ptr32<Ptr32<WorldSoundObject>> soundEmitters;  // +88
-  uint8_t reserved92[76];
+  Ptr32<UnitSoundPropagation> soundPropagation;  // +92 null: none
+  uint8_t reserved96[72];
   uint32_t movablePartCount;             // +168
   Ptr32<UnitMovablePart> movableParts;   // +172
   uint32_t imfCount;                     // +176
@@ -295,6 +297,7 @@ static_assert(offsetof(UnitContents, lightDescriptors) == 40);
 static_assert(offsetof(UnitContents, cellUserData) == 80 && offsetof(UnitContents, soundEmitterCount) == 84);
 static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, imfs) == 180);
 static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);
+static_assert(offsetof(UnitContents, soundPropagation) == 92);
 static_assert(offsetof(UnitContents, movablePartCount) == 168 && offsetof(UnitContents, movableParts) == 172);
 
 /// The root record of a unit's section.

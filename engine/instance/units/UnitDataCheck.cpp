@@ -295,6 +295,15 @@ bool Checker::Contents(const UnitContents& contents) {
   for (uint32_t i = 0; i < contents.soundEmitterCount; ++i) {
     if (!SoundObject(contents.soundEmitters.Get()[i].Get())) return Fail("sound emitter", i);
   }
+  if (const UnitSoundPropagation* propagation = contents.soundPropagation.Get()) {
+    if (!Aligned(propagation) || !Record(propagation, sizeof(UnitSoundPropagation))) return Fail("sound propagation");
+    if (!Aligned(propagation->zones.Get()) || !Array(propagation->zones.Get(), propagation->zoneCount, sizeof(SoundZone)))
+      return Fail("sound zone count", propagation->zoneCount);
+    if (!Array(propagation->linkPortals.Get(), propagation->linkPortalCount, kSoundLinkPortalSize))
+      return Fail("sound link portal count", propagation->linkPortalCount);
+    if (!Aligned(propagation->bounds.Get()) || !OptionalRecord(propagation->bounds.Get(), sizeof(SoundPropagationBounds)))
+      return Fail("sound propagation bounds");
+  }
   if (!Array(contents.imfs.Get(), contents.imfCount, sizeof(uint32_t))) return Fail("IMF count", contents.imfCount);
   for (uint32_t i = 0; i < contents.imfCount; ++i) {
     const UnitImfRecord* record = contents.imfs.Get()[i];

@@ -61,9 +61,10 @@ void SetOwnerObjectParams(PhysicsSoundLayer& layer, SoundOwnerHandle sound, Inst
 /// The slot's owner, made from the definition when the slot is empty; 0 when it cannot be.
 SoundOwnerHandle SlotOwner(PhysicsSoundLayer& layer, SoundSlots& slots, uint8_t key, const SoundDefinition& definition) {
   if (const SoundOwnerHandle owner = slots.Find(key)) return owner;
-  if (slots.Full()) return 0;
+  const int32_t entry = slots.Acquire(key);
+  if (entry < 0) return 0;
   const SoundOwnerHandle owner = layer.CreateOwner(definition);
-  if (owner != 0) slots.Attach(key, owner);
+  slots.Assign(entry, owner);
   return owner;
 }
 

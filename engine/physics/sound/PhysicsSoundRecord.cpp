@@ -151,10 +151,50 @@ SoundOwnerHandle SoundSlots::Find(uint8_t key) const {
   return 0;
 }
 
+// The sound layer's ordinary stop (its tails fade out).
+constexpr uint32_t kOrdinaryStop = 4;
+
+int32_t SoundSlots::Acquire(uint8_t key) {
+  PhysicsSoundLayer& layer = GetPhysicsSoundLayer();
+  for (uint32_t i = 0; i < count_; ++i) {
+    Entry& entry = entries_[i];
+    if (entry.owner != 0 && layer.RefreshOwner(entry.owner)) continue;  // still sounding
+    if (entry.owner != 0) layer.ReleaseOwner(entry.owner);
+    entry = {key, 0};
+    return static_cast<int32_t>(i);
+  }
+  if (Full()) return -1;
+  entries_[count_] = {key, 0};
+  return static_cast<int32_t>(count_++);
+}
+
+int32_t SoundSlots::Assign(int32_t index, SoundOwnerHandle owner) {
+  if (index < 0 || static_cast<uint32_t>(index) >= count_) {
+    if (owner != 0) GetPhysicsSoundLayer().ReleaseOwner(owner);
+    return -1;
+  }
+  if (owner == 0) {
+    entries_[index] = entries_[--count_];  // an entry without an owner is free
+    return index;
+  }
+  entries_[index].owner = owner;
+  return index;
+}
+
 bool SoundSlots::Attach(uint8_t key, SoundOwnerHandle owner) {
-  if (Full() || Find(key) != 0) return false;
-  entries_[count_++] = {key, owner};
-  return true;
+  if (Find(key) != 0) {
+    GetPhysicsSoundLayer().ReleaseOwner(owner);
+    return false;
+  }
+  return Assign(Acquire(key), owner) >= 0;
+}
+
+void SoundSlots::StopAll() {
+  PhysicsSoundLayer& layer = GetPhysicsSoundLayer();
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (entries_[i].owner != 0 && layer.RefreshOwner(entries_[i].owner)) layer.StopOwner(entries_[i].owner, kOrdinaryStop);
+  }
+  ReleaseAll();
 }
 
 void SoundSlots::Release(uint8_t key) {

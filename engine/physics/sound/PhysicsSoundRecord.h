@@ -18,18 +18,27 @@ struct ContactPoint;
 /// The slots of a record's sound-owner map.
 enum SoundSlotKey : uint8_t { kImpactSlotA = 0, kImpactSlotB = 1, kSlideSlot = 2 };
 
-/// At most two {slot key, owner} entries.
+/// At most two {slot key, owner} entries. An entry whose sound has ended, or that holds no
+/// owner, is taken again by the next key that needs one.
 class SoundSlots {
  public:
   static constexpr uint32_t kCapacity = 2;
   /// The owner of a slot; 0 when empty.
   SoundOwnerHandle Find(uint8_t key) const;
-  /// Stores an owner in an empty slot; false when the map already holds two entries.
+  /// An entry for `key`, with no owner yet: the first free one, one without an owner or one
+  /// whose sound has ended (its owner released), else a new one; -1 with two busy entries.
+  int32_t Acquire(uint8_t key);
+  /// The entry takes the owner (0 frees the entry); -1, the owner released, for an index
+  /// not in use.
+  int32_t Assign(int32_t index, SoundOwnerHandle owner);
+  /// Acquire then Assign; false when both entries are busy (the owner is released).
   bool Attach(uint8_t key, SoundOwnerHandle owner);
   /// Empties a slot, releasing its owner.
   void Release(uint8_t key);
   /// Releases every owner.
   void ReleaseAll();
+  /// Stops every live sound (reason 4), releases every owner; no entries are left.
+  void StopAll();
   /// Takes every entry of `other` (which is left empty); ours are released first.
   void TakeFrom(SoundSlots& other);
   uint32_t Count() const { return count_; }

@@ -43,6 +43,7 @@
 #include "game/player/PlayerLevelLog.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
+#include "game/sound/GameSound.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
@@ -276,6 +277,7 @@ void InitGame(uint32_t word) {
   InstallAnimSetLoadCheck();
   world.LoadObjListFile(true);
   ClearAnimationTables();
+  InstallGameSound();
   InstallGameSoundServices();
   GetSoundLayer().Start(word);
   world.CreateSceneObjects();

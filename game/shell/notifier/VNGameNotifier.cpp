@@ -18,6 +18,7 @@
 #include "game/player/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
+#include "game/sound/UnitSounds.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/UnitStaticCollision.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -71,6 +72,7 @@ void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
   Log("[World] Unit %s streamed in (id %d): %u intros", unit.name, unit.unitId,
       contents != nullptr ? contents->introCount : 0u);
   NpcOnUnitLoaded(unit);
+  SoundOnUnitLoaded(unit);
   RenderGlueOnUnitLoaded(unit);
   const Heightfield* field = unit.terrain != nullptr ? unit.terrain->heightfield : nullptr;
   if (field == nullptr) {
@@ -85,6 +87,7 @@ void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
 
 void VNGameNotifier::OnUnitUnloaded(StreamUnit& unit) {
   NpcOnUnitUnloaded(unit);
+  SoundOnUnitUnloaded(unit);
   RenderGlueOnUnitUnloaded(unit);
   delete unit.terrainRenderer;
   unit.terrainRenderer = nullptr;
@@ -102,6 +105,7 @@ void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& offset) {
   CameraComponentArray::Get().RecordUnitShift(static_cast<uint32_t>(unit.unitId), offset,
                                               placed != nullptr ? &placement : nullptr);
   NpcOnUnitMoved(unit);
+  SoundOnUnitMoved(unit, offset);
   RenderGlueOnUnitMoved(unit);
   MoveUnitStaticCollision(unit);
   if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.terrain->placement);

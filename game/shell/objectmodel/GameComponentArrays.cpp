@@ -38,6 +38,8 @@
 #include "engine/core/log/Log.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
+#include "game/sound/BarkComponent.h"
+#include "game/sound/SoundComponent.h"
 
 namespace zyn {
 
@@ -50,12 +52,12 @@ template <uint32_t Capacity>
 using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
-Dense g_fx, g_script, g_sound;
+Dense g_fx, g_script;
 Sparse<10> g_flag;
 Sparse<50> g_ik;
 Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_npc;
-Sparse<200> g_bark, g_characterCustomization;
+Sparse<200> g_characterCustomization;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -81,8 +83,8 @@ const NamedArray kArrays[] = {
     {&HierarchyComponentTable(), "HierarchyComponentArray", kOther},
     {&g_ik, "IKComponentArray", kOther},
     {&ClothComponentArray(), "ClothComponentArray", kOther},
-    {&g_sound, "SoundComponentArray", kOther},
-    {&g_bark, "BarkComponentArray", kOther},
+    {&SoundComponentArray(), "SoundComponentArray", kOther},
+    {&BarkComponentArray(), "BarkComponentArray", kOther},
     {&g_fx, "FXComponentArray", kOther},
     {&FlammableComponentArray(), "FlammableComponentArray", kOther},
     {&g_flag, "FlagComponentArray", kGameplay},

@@ -7,6 +7,7 @@
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
@@ -35,6 +36,8 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/objectmodel/GameClothParts.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/sound/BarkComponent.h"
+#include "game/sound/SoundComponent.h"
 
 namespace zyn {
 
@@ -67,11 +70,22 @@ class GameComponentParts final : public ComponentBlockParts {
   void CreateMeshAndDrawable(Instance&, uint32_t, bool) override {}
   void BuildRestPose(Instance&) override {}
   void SetUpPhysical(Instance& instance, const void*) override { CreateInstanceCollision(instance); }
-  bool HasSoundData(const Instance&) override { return false; }
+  bool HasSoundData(const Instance& instance) override {
+    const ObjectComponent* object = GetObjectComponent(&instance);
+    const auto* entry = object != nullptr ? static_cast<const SoundComponentEntry*>(object->block.Definition(ComponentWord::kSound)) : nullptr;
+    return entry != nullptr && entry->count != 0;
+  }
   bool RunsAiControllers() override { return true; }  // single player: this station hosts
   void SetUpAnimation(Instance&, const void*) override {}
   void Create(ComponentWord word, Instance& instance, const void* definition) override {
     switch (word) {
+      case ComponentWord::kSound:
+        CreateSoundComponent(instance.handle.slotIndex, instance.handle.uniqueId, definition);
+        break;
+      case ComponentWord::kBark:  // checked when its object was loaded
+        CreateBarkComponent(instance.handle.slotIndex, instance.handle.uniqueId,
+                            static_cast<const VocalData*>(definition));
+        break;
       case ComponentWord::kHealth:
         CreateHealthComponent(instance, static_cast<const HealthData*>(definition));
         break;
@@ -181,6 +195,8 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveClothComponent(instance);  // first: it waits for its piece jobs
   RemoveHardAccessoryComponent(instance);
   RemoveHealthComponent(instance);
+  RemoveBarkComponent(instance.handle.slotIndex);
+  RemoveSoundComponent(instance.handle.slotIndex);
   RemovePortableComponent(instance);
   RemoveDamageComponent(instance);
   RemoveFlammableComponent(instance);

@@ -8,6 +8,7 @@
 #include "game/shell/scripts/GameBaseNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
+#include "game/shell/scripts/NtMicrophone.h"
 #include "game/shell/scripts/NtPadshock.h"
 #include "game/shell/scripts/NtSound.h"
 #include "game/shell/scripts/NtSoundGroup.h"
@@ -35,6 +36,7 @@ constexpr NativeList kNativeLists[] = {
     {"NsUberObjectBase", &UberObjectNatives},
     {"NtPadshock", &PadshockNatives},
     {"NtSound", &SoundNatives},
+    {"NtMicrophone", &MicrophoneNatives},
     {"NtSoundGroup", &SoundGroupNatives},
     {"NtPlayerSensor", &CharacterSensorNatives},
     {"NtNPCSensor", &CharacterSensorNatives},
@@ -51,6 +53,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtRangeSensor", &NewHeapDescriptor<InstanceSensorNativeType>},
     {"NtSenseCones", &NewHeapDescriptor<SenseConesNativeType>},
     {"NtSound", &NewHeapDescriptor<SoundNativeType>},
+    {"NtMicrophone", &NewHeapDescriptor<MicrophoneNativeType>},
     {"NtSpline", &NewHeapDescriptor<SplineNativeType>},
     {"NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>},
     {"NtUberObjectJoint", &NewHeapDescriptor<UberJointNativeType>},

@@ -1,6 +1,7 @@
 #include "game/shell/timing/GameSoundServices.h"
 
 #include "engine/sound/SoundGameServices.h"
+#include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 
@@ -18,6 +19,12 @@ class GameSoundServices final : public SoundGameServices {
   // The player list and its cameras reach the sound layer with the player subsystems.
   int32_t PlayerCount() override { return -1; }
   bool ListenerPoint(int32_t, float[3]) override { return false; }
+  uint8_t WorldState() override { return GetGameFlowState().worldState; }
+  float FrameStep() override { return GetGameFlowState().gameFrameScale; }
+  uint32_t GameClockMs() override { return GetGameFlowState().gameClockMs; }
+  uint32_t RunningClockMs() override { return GetGameFlowState().totalClockMs; }
+  // The multiplayer network layer reaches the sound layer with its subsystem.
+  bool IsOffline() override { return true; }
 };
 
 }  // namespace

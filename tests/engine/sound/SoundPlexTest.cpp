@@ -19,6 +19,11 @@ class HalfSpeed final : public SoundGameServices {
   bool InMainMenu() override { return false; }
   int32_t PlayerCount() override { return -1; }
   bool ListenerPoint(int32_t, float[3]) override { return false; }
+  uint8_t WorldState() override { return 0; }
+  float FrameStep() override { return 1.0f; }
+  uint32_t GameClockMs() override { return 0; }
+  uint32_t RunningClockMs() override { return 0; }
+  bool IsOffline() override { return true; }
 };
 
 // The seconds a root time-in has left (which silence a list picked), -1 when it is none.

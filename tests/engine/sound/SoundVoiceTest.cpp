@@ -227,6 +227,11 @@ class OnePlayer final : public SoundGameServices {
     return true;
   }
   float x = 0.0f;
+  uint8_t WorldState() override { return 0; }
+  float FrameStep() override { return 1.0f; }
+  uint32_t GameClockMs() override { return 0; }
+  uint32_t RunningClockMs() override { return 0; }
+  bool IsOffline() override { return true; }
 };
 
 TEST_F(SoundVoiceTest, TriggersFireOnEnteringAndOnlyOnceUnlessRepeatable) {

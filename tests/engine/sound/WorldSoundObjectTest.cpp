@@ -23,6 +23,11 @@ class PlayerOnXAxis final : public SoundGameServices {
     point[1] = point[2] = 0.0f;
     return true;
   }
+  uint8_t WorldState() override { return 0; }
+  float FrameStep() override { return 1.0f; }
+  uint32_t GameClockMs() override { return 0; }
+  uint32_t RunningClockMs() override { return 0; }
+  bool IsOffline() override { return true; }
   float x = 100.0f;
 };
 

@@ -12,6 +12,7 @@
 #include "game/physics/RigidbodyComponent.h"
 
 #include "engine/core/skinning/SkeletonSegment.h"
+#include "game/sound/BarkData.h"
 
 namespace packer {
 namespace {
@@ -154,6 +155,18 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     out.Put<uint32_t>(script + offsetof(zyn::ScriptComponentDefinition, scriptSection), object.scriptSection);
     written.push_back({zyn::ComponentKey(zyn::kScriptComponentName), script});
   }
+  if (!object.sounds.empty()) {
+    const uint32_t entry = out.Append(sizeof(zyn::SoundComponentEntry));
+    out.Put<uint32_t>(entry + offsetof(zyn::SoundComponentEntry, count), static_cast<uint32_t>(object.sounds.size()));
+    out.Point(entry + offsetof(zyn::SoundComponentEntry, definitions), out.AppendArray(object.sounds));
+    written.push_back({zyn::ComponentKey(zyn::kSoundComponentName), entry});
+  }
+  if (object.soundMaterial) {
+    const uint32_t material = out.Append(sizeof(zyn::SoundMaterial));
+    out.Put<zyn::SoundMaterial>(material, *object.soundMaterial);
+    written.push_back({zyn::ComponentKey(zyn::kSoundMaterialName), material});
+  }
+  if (object.vocal) written.push_back({zyn::ComponentKey(zyn::kBarkComponentName), AppendVocalData(out, *object.vocal)});
   if (written.empty()) return;
   const uint32_t entries = out.Append(sizeof(zyn::ComponentDefinitionEntry) * written.size());
   for (size_t i = 0; i < written.size(); ++i) {

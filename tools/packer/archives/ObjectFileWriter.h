@@ -21,10 +21,13 @@
 #include "engine/instance/components/PortableData.h"
 #include "engine/script/natives/world/TriggerShapeDefinition.h"
 #include "engine/instance/objects/ObjectSectionData.h"
+#include "game/sound/ContactSounds.h"
+#include "game/sound/SoundComponentData.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/CameraDataWriter.h"
 #include "tools/packer/objects/ClothDefWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/BarkTableWriter.h"
 #include "tools/packer/objects/DamageDefinitionWriter.h"
 #include "game/physics/collision/BodyParams.h"
 #include "tools/packer/objects/HealthDataWriter.h"
@@ -138,6 +141,9 @@ struct ObjectContents {
   std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
   std::optional<InteractBlockContents> interact;    // "InteractComponent": the interact block
   std::optional<LootBlockContents> loot;            // "LootComponent": the loot block
+  std::vector<zyn::SoundComponentDefinition> sounds;  // "SoundComponent": the object's sound list; empty: none
+  std::optional<VocalDataSource> vocal;              // "BarkComponent": the speaker's vocal data
+  std::optional<zyn::SoundMaterial> soundMaterial;   // "SoundMaterial": its contact sounds and thresholds
   std::vector<AnimStateGraphSource> graphs;  // the regular graphs (slot 0 first); empty: none
   std::vector<SkeletonBoneSource> bones;     // the skeleton's bone records; empty: none
   std::vector<std::vector<BoneRangeSource>> boneRanges;  // the bone sets the graph picks by number

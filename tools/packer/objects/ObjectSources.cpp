@@ -1,6 +1,7 @@
 #include "tools/packer/objects/ObjectSources.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/CarryObjectSources.h"
+#include "tools/packer/objects/BarkTableWriter.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/ClothObjectSources.h"
@@ -78,6 +80,9 @@ class ObjectSourceReader {
     if (keyword == "record") return RecordLine(in, problem);
     if (keyword == "wave") return WaveLine(in, problem);
     if (keyword == "sound") return SoundLine(in, problem);
+    if (keyword == "object-sound" || keyword == "vocal" || keyword == "bark" || keyword == "bark-group-list" ||
+        keyword == "sound-material")
+      return SpeechLine(keyword, in, problem);
     bool layered = false;
     const bool layeredRead = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
     if (layered) return layeredRead;
@@ -174,10 +179,71 @@ class ObjectSourceReader {
       if (!ropeDefaultsRead_) return Fail(problem, "a hanging-rope record without rope-defaults");
       object_->record = HangingRopeRecord(ropeDefaults_);
     }
+    for (const auto& [id, table] : barkTables_) {
+      const ByteLayout layout = WriteBarkTable(table);
+      SectionFileSection section;
+      section.type = 7;
+      section.id = id;
+      section.data = layout.bytes;
+      for (const RecordPointer& pointer : layout.pointers)
+        section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+      object_->waves.push_back(std::move(section));
+    }
     return true;
   }
 
  private:
+  // The object's sounds and speech: "sound-material SOUND PORTABLE-SOUND IMPACT SCRAPE" (its
+  // contact sounds and thresholds), "object-sound SOUND ATTACHMENT RESTART" (a sound of its
+  // sound component), "vocal TABLE ATTACHMENT MEASURING" (its bark component), "bark TABLE
+  // SOUND PRIORITY SPEAKER-DELAY GLOBAL-DELAY NAME" (an entry of a bark table this file
+  // carries) and "bark-group-list TABLE GROUP INDEX..." (a group list of that table).
+  bool SpeechLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    if (keyword == "sound-material") {
+      zyn::SoundMaterial material{};
+      if (!Read(in, &material.sound, 0, 0xFFFFFFFF) || !Read(in, &material.portableSound, 0, 0xFFFFFFFF) ||
+          !ReadFloat(in, &material.impactThreshold) || !ReadFloat(in, &material.scrapeThreshold) || !AtEnd(in))
+        return Fail(problem, "expected sound-material SOUND PORTABLE-SOUND IMPACT SCRAPE");
+      object_->soundMaterial = material;
+      return true;
+    }
+    if (keyword == "object-sound") {
+      zyn::SoundComponentDefinition sound{};
+      if (!Read(in, &sound.sound, 1, 0xFFFFFFFF) || !Read(in, &sound.defaultAttachment, -1, 0x7FFF) ||
+          !Read(in, &sound.restartMode, 0, 255) || !AtEnd(in))
+        return Fail(problem, "expected object-sound SOUND ATTACHMENT RESTART");
+      object_->sounds.push_back(sound);
+      return true;
+    }
+    if (keyword == "vocal") {
+      VocalDataSource vocal;
+      int measuring = 0;
+      if (!Read(in, &vocal.barkTableId, 1, 0xFFFFFFFF) || !Read(in, &vocal.attachment, -1, 0x7FFF) ||
+          !Read(in, &measuring, 0, 1) || !AtEnd(in))
+        return Fail(problem, "expected vocal TABLE ATTACHMENT MEASURING");
+      vocal.measuringOn = measuring != 0;
+      object_->vocal = vocal;
+      return true;
+    }
+    uint32_t table = 0;
+    if (!Read(in, &table, 1, 0xFFFFFFFF)) return Fail(problem, "expected a bark table id");
+    if (keyword == "bark") {
+      BarkEntrySource entry;
+      if (!Read(in, &entry.soundId, 0, 0xFFFFFFFF) || !Read(in, &entry.priority, 0, 0xFFFFFFFF) ||
+          !ReadFloat(in, &entry.speakerDelay) || !ReadFloat(in, &entry.globalDelay) || !(in >> entry.name) || !AtEnd(in))
+        return Fail(problem, "expected bark TABLE SOUND PRIORITY SPEAKER-DELAY GLOBAL-DELAY NAME");
+      barkTables_[table].barks.push_back(entry);
+      return true;
+    }
+    BarkGroupListSource list;
+    if (!Read(in, &list.group, 0, 255)) return Fail(problem, "expected bark-group-list TABLE GROUP INDEX...");
+    uint32_t index = 0;
+    while (Read(in, &index, 0, 0xFFFFFFFF)) list.indices.push_back(index);
+    if (!AtEnd(in) || list.indices.empty()) return Fail(problem, "expected bark-group-list TABLE GROUP INDEX...");
+    barkTables_[table].groups.push_back(list);
+    return true;
+  }
+
   // "state NAME TYPE OUTPUT-ID [WORD...]": a one-node state of the current graph.
   bool StateLine(std::istringstream& in, std::string* problem) {
     if (object_->graphs.empty()) return Fail(problem, "state before any graph");
@@ -633,6 +699,7 @@ class ObjectSourceReader {
   float ropeDefaults_[zyn::kRopeParameterCount] = {};
   bool ropeDefaultsRead_ = false;
   SoundInfoSource soundInfo_;
+  std::map<uint32_t, BarkTableSource> barkTables_;  // bark tables this file carries, by id
   std::string controlText_;  // the player record's control lines, in their own source form
   PlayerRecordSource player_;  // the player record's fields; its controllers once parsed
 };

@@ -83,6 +83,21 @@ ByteLayout SoundInfoRecord(const SoundInfoSource& info) {
   if (!info.menuSounds.empty()) {
     out.Point(header + offsetof(zyn::GlobalSoundInfo, menuSounds), out.AppendArray(info.menuSounds));
   }
+  out.Put<uint32_t>(header + offsetof(zyn::GlobalSoundInfo, barkGroupCount), static_cast<uint32_t>(info.barkGroups.size()));
+  out.Put<uint32_t>(header + offsetof(zyn::GlobalSoundInfo, barkGroupSize), zyn::kBarkGroupDefinitionSize);
+  if (!info.barkGroups.empty()) {
+    const uint32_t groups = out.Append(info.barkGroups.size() * zyn::kBarkGroupDefinitionSize);
+    out.Point(header + offsetof(zyn::GlobalSoundInfo, barkGroups), groups);
+    for (size_t g = 0; g < info.barkGroups.size(); ++g) {
+      const SoundBarkGroupSource& source = info.barkGroups[g];
+      const auto at = static_cast<uint32_t>(groups + g * zyn::kBarkGroupDefinitionSize);
+      out.Put<uint32_t>(at, source.maxActive);
+      out.Put<float>(at + 4, source.coolDown);
+      out.Put<uint32_t>(at + 8, source.priority);
+      out.Point(at + zyn::kBarkGroupNameAt, out.AppendText(source.name));
+      out.Put<float>(at + 16, source.queueTime);
+    }
+  }
   return out;
 }
 
@@ -137,6 +152,13 @@ bool ReadSoundInfoLine(const std::string& keyword, std::istream& in, SoundInfoSo
     uint32_t id = 0;
     if (!(in >> id) || !atEnd()) return RefuseLine(problem, "expected menu-sound ID");
     info->menuSounds.push_back(id);
+    return true;
+  }
+  if (keyword == "bark-group") {
+    SoundBarkGroupSource group;
+    if (!(in >> group.name >> group.maxActive >> group.coolDown >> group.priority >> group.queueTime) || !atEnd())
+      return RefuseLine(problem, "expected bark-group NAME MAX COOL-DOWN PRIORITY QUEUE-TIME");
+    info->barkGroups.push_back(group);
     return true;
   }
   return RefuseLine(problem, "unknown statement " + keyword);

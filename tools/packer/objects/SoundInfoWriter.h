@@ -32,6 +32,15 @@ struct SoundPauseGroupSource {
   std::vector<int32_t> entries;
 };
 
+/// A bark group definition: at most `maxActive` barks at once, a cool-down once it fills.
+struct SoundBarkGroupSource {
+  std::string name;
+  uint32_t maxActive = 1;
+  float coolDown = 0.0f;
+  uint32_t priority = 0;
+  float queueTime = 0.0f;
+};
+
 struct SoundInfoSource {
   std::vector<SoundMixEntrySource> entries;
   int32_t options[3] = {0, 0, 0};
@@ -43,6 +52,7 @@ struct SoundInfoSource {
                       5000.0f, 250.0f, 0.0f, -10000.0f};
   float listenerLevels[2] = {1.0f, 1.0f};
   std::vector<uint32_t> menuSounds;
+  std::vector<SoundBarkGroupSource> barkGroups;
   float contactThresholds[2] = {0.0f, 0.0f};
 };
 

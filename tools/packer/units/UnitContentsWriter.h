@@ -126,6 +126,7 @@ struct UnitSource {
   std::vector<UnitMarkupSource> markups = {};  // the settings' markup records
   std::vector<MovablePartSource> movableParts = {};  // cells and IMF models placements carry
   std::vector<SoundObjectSource> soundObjects = {};  // world sound objects with their triggers
+  SoundPropagationSource soundPropagation = {};       // zones and link portals (none by default)
   // The scene description's entries by cell index, its second list and its first word.
   std::vector<std::vector<SceneEntrySource>> cellEntries = {};
   std::vector<SceneEntrySource> secondEntries = {};

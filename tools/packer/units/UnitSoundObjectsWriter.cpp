@@ -40,7 +40,10 @@ void LayOutSoundObjects(ByteLayout& out, uint32_t contents, const std::vector<So
     out.Put<int32_t>(object + offsetof(zyn::WorldSoundObject, part), source.part);
     out.Put<uint16_t>(object + offsetof(zyn::WorldSoundObject, slotCount), source.slotCount);
     if (source.slotCount != 0) {
-      out.Point(object + offsetof(zyn::WorldSoundObject, sounds), out.Append(source.slotCount * sizeof(uint32_t)));
+      const uint32_t sounds = out.Append(source.slotCount * sizeof(uint32_t));
+      out.Point(object + offsetof(zyn::WorldSoundObject, sounds), sounds);
+      for (size_t s = 0; s < source.soundIds.size() && s < source.slotCount; ++s)
+        out.Put<uint32_t>(static_cast<uint32_t>(sounds + s * sizeof(uint32_t)), source.soundIds[s]);
     }
     out.Put<uint16_t>(object + offsetof(zyn::WorldSoundObject, triggerCount),
                       static_cast<uint16_t>(source.triggers.size()));
@@ -48,6 +51,36 @@ void LayOutSoundObjects(ByteLayout& out, uint32_t contents, const std::vector<So
       out.Point(object + offsetof(zyn::WorldSoundObject, triggers), LayOutTriggers(out, source.triggers));
     }
   }
+}
+
+void LayOutSoundPropagation(ByteLayout& out, uint32_t contents, const SoundPropagationSource& source) {
+  if (source.zones.empty() && source.linkPortalCount == 0) return;
+  const uint32_t record = out.Append(sizeof(zyn::UnitSoundPropagation));
+  out.Point(contents + offsetof(zyn::UnitContents, soundPropagation), record);
+  out.Put<uint32_t>(record + offsetof(zyn::UnitSoundPropagation, zoneCount), static_cast<uint32_t>(source.zones.size()));
+  if (!source.zones.empty()) {
+    const uint32_t zones = out.Append(source.zones.size() * sizeof(zyn::SoundZone));
+    out.Point(record + offsetof(zyn::UnitSoundPropagation, zones), zones);
+    for (size_t z = 0; z < source.zones.size(); ++z) {
+      const auto zone = static_cast<uint32_t>(zones + z * sizeof(zyn::SoundZone));
+      out.Put<int32_t>(zone + offsetof(zyn::SoundZone, id), source.zones[z].id);
+      out.Put<float>(zone + offsetof(zyn::SoundZone, openness), source.zones[z].openness);
+      out.Put<uint32_t>(zone + offsetof(zyn::SoundZone, word8), source.zones[z].words[0]);
+      out.Put<uint32_t>(zone + offsetof(zyn::SoundZone, replaces), source.zones[z].replaces);
+      out.Put<uint32_t>(zone + offsetof(zyn::SoundZone, word16), source.zones[z].words[1]);
+    }
+  }
+  out.Put<uint32_t>(record + offsetof(zyn::UnitSoundPropagation, linkPortalCount), source.linkPortalCount);
+  if (source.linkPortalCount != 0) {
+    out.Point(record + offsetof(zyn::UnitSoundPropagation, linkPortals),
+              out.Append(source.linkPortalCount * zyn::kSoundLinkPortalSize));
+  }
+  const uint32_t bounds = out.Append(sizeof(zyn::SoundPropagationBounds));
+  out.Point(record + offsetof(zyn::UnitSoundPropagation, bounds), bounds);
+  for (uint32_t axis = 0; axis < 3; ++axis) {
+    out.Put<float>(bounds + offsetof(zyn::SoundPropagationBounds, centre) + axis * sizeof(float), source.centre[axis]);
+  }
+  out.Put<float>(bounds + offsetof(zyn::SoundPropagationBounds, radius), source.radius);
 }
 
 }  // namespace packer
