@@ -1,5 +1,6 @@
 #include "tools/packer/graphs/ActionGraphWriter.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "game/actiongraph/ActionGraphData.h"
@@ -17,23 +18,36 @@ bool ReferencesVector(uint32_t code) {
   return code == zyn::kGraphTypeVector || code == zyn::kGraphTypeVectorAlt || code == zyn::kGraphTypePosition;
 }
 
+void WriteDefault(ByteLayout& out, uint32_t record, const GraphDefaultSource& source) {
+  out.Put<uint32_t>(record + offsetof(zyn::ActionGraphInputDescriptor, typeCode), source.typeCode);
+  out.Put<uint8_t>(record + offsetof(zyn::ActionGraphInputDescriptor, valueSet), source.set ? 1 : 0);
+  const uint32_t valueAt = record + offsetof(zyn::ActionGraphInputDescriptor, value);
+  if (source.typeCode == zyn::kGraphTypeString) {
+    out.Point(valueAt, out.AppendText(source.text));
+  } else if (ReferencesVector(source.typeCode)) {
+    const uint32_t floats = out.Append(sizeof source.vector);
+    for (int axis = 0; axis < 3; ++axis) out.Put<float>(floats + 4 * axis, source.vector[axis]);
+    out.Point(valueAt, floats);
+  } else {
+    out.Put<uint32_t>(valueAt, source.value);
+  }
+}
+
 uint32_t WriteDefaults(ByteLayout& out, const std::vector<GraphDefaultSource>& defaults) {
   const uint32_t at = out.Append(kDescriptorBytes * defaults.size());
-  for (size_t i = 0; i < defaults.size(); ++i) {
-    const GraphDefaultSource& source = defaults[i];
-    const uint32_t record = at + static_cast<uint32_t>(i * kDescriptorBytes);
-    out.Put<uint32_t>(record + offsetof(zyn::ActionGraphInputDescriptor, typeCode), source.typeCode);
-    out.Put<uint8_t>(record + offsetof(zyn::ActionGraphInputDescriptor, valueSet), source.set ? 1 : 0);
-    const uint32_t valueAt = record + offsetof(zyn::ActionGraphInputDescriptor, value);
-    if (source.typeCode == zyn::kGraphTypeString) {
-      out.Point(valueAt, out.AppendText(source.text));
-    } else if (ReferencesVector(source.typeCode)) {
-      const uint32_t floats = out.Append(sizeof source.vector);
-      for (int axis = 0; axis < 3; ++axis) out.Put<float>(floats + 4 * axis, source.vector[axis]);
-      out.Point(valueAt, floats);
-    } else {
-      out.Put<uint32_t>(valueAt, source.value);
-    }
+  for (size_t i = 0; i < defaults.size(); ++i) WriteDefault(out, at + static_cast<uint32_t>(i * kDescriptorBytes), defaults[i]);
+  return at;
+}
+
+// Input descriptors (16 bytes: name, code, value, set) or output descriptors (8: name, code).
+uint32_t WritePorts(ByteLayout& out, const std::vector<GraphPortSource>& ports, bool inputs) {
+  const uint32_t bytes = inputs ? kDescriptorBytes : sizeof(zyn::ActionGraphOutputDescriptor);
+  const uint32_t at = out.Append(bytes * ports.size());
+  for (size_t i = 0; i < ports.size(); ++i) {
+    const uint32_t record = at + static_cast<uint32_t>(i * bytes);
+    if (inputs) WriteDefault(out, record, ports[i].value);
+    else out.Put<uint32_t>(record + offsetof(zyn::ActionGraphOutputDescriptor, typeCode), ports[i].value.typeCode);
+    out.Point(record, out.AppendText(ports[i].name));
   }
   return at;
 }
@@ -74,6 +88,12 @@ ByteLayout WriteActionGraph(const ActionGraphSource& graph) {
         out.Point(data + reference.offset,
                   reference.floats.empty() ? out.AppendText(reference.text) : out.AppendArray(reference.floats));
       }
+      const auto pointPorts = [&](int32_t at, const std::vector<GraphPortSource>& ports, bool inputs) {
+        if (at >= 0 && static_cast<size_t>(at) + 4 <= node.data.size())
+          out.Point(data + static_cast<uint32_t>(at), graphwriter::WritePorts(out, ports, inputs));
+      };
+      pointPorts(node.inputPortsAt, node.inputPorts, true);
+      pointPorts(node.outputPortsAt, node.outputPorts, false);
     }
   }
 
@@ -127,6 +147,25 @@ bool ParseActionGraphText(const std::string& text, ActionGraphSource& out, std::
           GraphDataReference reference;
           if (!(words >> reference.offset >> reference.text)) return fail("text needs an offset and a word");
           node.references.push_back(reference);
+        } else if (item == "ports") {
+          if (!(words >> node.inputPortsAt >> node.outputPortsAt)) return fail("ports needs two offsets");
+        } else if (item == "in") {
+          GraphPortSource port;
+          std::string value;
+          if (!(words >> port.name >> port.value.typeCode >> value)) return fail("in needs a name, a code and a value");
+          if (port.value.typeCode == zyn::kGraphTypeString) port.value.text = value;
+          else {
+            char* end = nullptr;
+            port.value.value = static_cast<uint32_t>(std::strtoll(value.c_str(), &end, 0));
+            if (end == nullptr || *end != 0) return fail("in needs a number for a value of code " + std::to_string(port.value.typeCode));
+          }
+          node.inputPorts.push_back(port);
+        } else if (item == "set" && !node.inputPorts.empty()) {
+          node.inputPorts.back().value.set = true;
+        } else if (item == "out") {
+          GraphPortSource port;
+          if (!(words >> port.name >> port.value.typeCode)) return fail("out needs a name and a code");
+          node.outputPorts.push_back(port);
         } else if (item == "words") {
           for (int64_t word; words >> word;) {
             const auto value = static_cast<uint32_t>(word);

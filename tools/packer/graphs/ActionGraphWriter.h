@@ -13,7 +13,11 @@
 //   panels [input] [output]           the panel records present
 //   flags <word>                      graph flags
 //   node <type> [off] [data <byte> ...] [words <word> ...] [text <offset> <word>]
-//                                     (text: the record's word at the offset points at the word)
+//        [ports <inputs offset> <outputs offset>] [in <name> <type code> <value> [set]] ...
+//        [out <name> <type code>] ...
+//                                     (text: the record's word at the offset points at the word;
+//                                     ports: the words at the offsets point at the port tables,
+//                                     in and out their entries; a string in's value is its text)
 //   subgraph <resource id> [default <type code> <value> [set]] ...   (a node of type 564)
 //   link <source> <output> <target> <input>   (-1 on a side: its panel)
 
@@ -42,6 +46,12 @@ struct GraphDataReference {
   std::vector<float> floats;
 };
 
+/// A described port of a script or instance node: its name, type code and (inputs) default.
+struct GraphPortSource {
+  std::string name;
+  GraphDefaultSource value;
+};
+
 struct GraphNodeSource {
   int16_t type = 0;
   bool enabled = true;
@@ -49,6 +59,12 @@ struct GraphNodeSource {
   std::vector<GraphDataReference> references;  ///< words of the record that point at texts or floats
   uint32_t subGraphId = 0;                   ///< type 564: the sub-graph's resource id
   std::vector<GraphDefaultSource> defaults;  ///< type 564: one per exposed input of the sub-graph
+  /// Script and instance nodes: the record words (-1: none) that point at the input and
+  /// output descriptor tables written from `inputPorts` and `outputPorts`.
+  int32_t inputPortsAt = -1;
+  int32_t outputPortsAt = -1;
+  std::vector<GraphPortSource> inputPorts;
+  std::vector<GraphPortSource> outputPorts;
 };
 
 struct GraphLinkSource {

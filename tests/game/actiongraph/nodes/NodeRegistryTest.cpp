@@ -32,6 +32,10 @@ constexpr Registered kRegistered[] = {
     {323, 20}, {305, 12}, {315, 28},
     // Interpolation and boolean logic.
     {288, 153}, {289, 153}, {287, 153}, {290, 169}, {291, 5}, {212, 1}, {210, 1}, {205, 4}, {216, 4},
+    // Scriptable, instance, object and intro nodes.
+    {565, 36}, {91, 36}, {93, 36}, {92, 48}, {94, 40}, {196, 16}, {197, 20}, {191, 36},
+    // Script bridge.
+    {519, 8}, {520, 8}, {521, 8},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
