@@ -36,6 +36,9 @@ constexpr Registered kRegistered[] = {
     {565, 36}, {91, 36}, {93, 36}, {92, 48}, {94, 40}, {196, 16}, {197, 20}, {191, 36},
     // Script bridge.
     {519, 8}, {520, 8}, {521, 8},
+    // Instance transforms.
+    {120, 20}, {161, 35}, {121, 16}, {122, 4}, {123, 33}, {104, 20}, {174, 40}, {177, 24}, {178, 24},
+    {179, 8}, {180, 8},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
