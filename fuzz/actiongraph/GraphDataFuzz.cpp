@@ -83,6 +83,10 @@ class BlockServices final : public zyn::ActionGraphServices {
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}
   void SetParachuteDisabled(bool) override {}
+  bool RunWorldStep(bool) override { return false; }
+  void PauseWaitSounds(bool) override {}
+  void ReleasePendingWorldObject() override {}
+  void DestroyInstancePermanently(zyn::Instance&) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };

@@ -4,13 +4,18 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/core/variables/VariableTable.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/world/OriginShiftHooks.h"
+#include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/actiongraph/ActionGraphServices.h"
+#include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveServices.h"
+#include "game/shell/shell/PCGameShell.h"
 
 namespace zyn {
 
@@ -18,6 +23,8 @@ namespace {
 
 // The game-flags bit that turns action graphs off: a streaming-only frame runs no level logic.
 constexpr uint32_t kFlagsAActionGraphsOff = kFlagsAStreamingOnly;
+// The sound group a blocking wait pauses.
+constexpr int32_t kWaitSoundGroup = 0;
 
 class GameActionGraphServices final : public ActionGraphServices {
  public:
@@ -49,6 +56,25 @@ class GameActionGraphServices final : public ActionGraphServices {
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}
   void SetParachuteDisabled(bool disabled) override { Input::SetParachuteDisabled(disabled); }
+  // The blocking wait's step: streaming and the instances' update, never the graphs.
+  bool RunWorldStep(bool) override {
+    const PCGameShell* shell = GetPCGameShell();
+    if (shell == nullptr || shell->IsQuitRequested()) return false;
+    UpdateStreaming();
+    GetWorldLayer().UpdateWorldInstances();
+    return true;
+  }
+  void PauseWaitSounds(bool paused) override {
+    if (paused) PauseSoundGroups(kWaitSoundGroup);
+    else ResumeSoundGroups(kWaitSoundGroup);
+  }
+  // The world keeps no deferred object for a wait to release yet.
+  void ReleasePendingWorldObject() override {}
+  void DestroyInstancePermanently(Instance& instance) override {
+    // The dead mark keeps the intro from being born again, in this run and in saves.
+    if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= ObjectComponent::kDead;
+    QueueInstanceRemoval(instance);
+  }
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.

@@ -39,6 +39,8 @@ constexpr Registered kRegistered[] = {
     // Instance transforms.
     {120, 20}, {161, 35}, {121, 16}, {122, 4}, {123, 33}, {104, 20}, {174, 40}, {177, 24}, {178, 24},
     {179, 8}, {180, 8},
+    // Instance lifecycle.
+    {133, 8}, {176, 8}, {109, 8}, {164, 4}, {144, 4},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
