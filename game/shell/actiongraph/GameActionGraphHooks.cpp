@@ -114,6 +114,9 @@ void LogActionGraphSummary() {
   if (GetGlobalVariableTable() != nullptr) {
     Log("Action graphs: the benchmark graph counted %d frames; the level ran %u",
         VariableRef("global.benchmark_graph_frames").GetInt(), GetGameFlowState().frameCounter);
+    // Its instance nodes move the deer by the quay and wait for the watchtower.
+    Log("Action graphs: the benchmark graph teleported the deer %d times; the watchtower was alive as %d",
+        VariableRef("global.benchmark_deer_teleports").GetInt(), VariableRef("global.benchmark_watchtower_alive").GetInt());
   }
 }
 
