@@ -41,6 +41,10 @@ constexpr Registered kRegistered[] = {
     {179, 8}, {180, 8},
     // Instance lifecycle.
     {133, 8}, {176, 8}, {109, 8}, {164, 4}, {144, 4},
+    // Instance identity and queries.
+    {136, 6}, {129, 8}, {125, 4}, {97, 8}, {165, 16}, {106, 5}, {108, 5}, {175, 4}, {422, 4}, {137, 14},
+    {138, 4}, {139, 4}, {153, 0}, {154, 0}, {155, 0}, {159, 1}, {160, 4}, {126, 8}, {128, 8}, {96, 20},
+    {100, 21}, {142, 9},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
