@@ -64,6 +64,25 @@ ByteLayout WriteActionGraph(const ActionGraphSource& graph) {
   out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, exposedOutputCount), graph.exposedOutputs);
   out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, inputPanel), graph.inputPanel ? 1 : 0);
   out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, outputPanel), graph.outputPanel ? 1 : 0);
+  if (!graph.inputPanelEntries.empty()) {
+    constexpr uint32_t kEntryBytes = 16;
+    const uint32_t panel = header + offsetof(zyn::ActionGraphDataHeader, inputPanel);
+    const uint32_t entries = out.Append(kEntryBytes * graph.inputPanelEntries.size());
+    out.Put<uint32_t>(panel, static_cast<uint32_t>(graph.inputPanelEntries.size()));
+    out.Point(panel + 4, entries);
+    for (size_t i = 0; i < graph.inputPanelEntries.size(); ++i) {
+      const GraphDefaultSource& entry = graph.inputPanelEntries[i];
+      const uint32_t at = entries + static_cast<uint32_t>(i * kEntryBytes);
+      out.Put<uint32_t>(at, entry.typeCode);
+      out.Put<uint32_t>(at + 4, entry.value);
+      out.Put<uint8_t>(at + 12, entry.set ? 1 : 0);
+    }
+  }
+  if (!graph.outputPanelCodes.empty()) {
+    const uint32_t panel = header + offsetof(zyn::ActionGraphDataHeader, outputPanel);
+    out.Put<uint32_t>(panel, static_cast<uint32_t>(graph.outputPanelCodes.size()));
+    out.Point(panel + 4, out.AppendArray(graph.outputPanelCodes));
+  }
   out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, graphFlags), graph.flags);
 
   const uint32_t nodes = out.Append(graphwriter::kNodeBytes * graph.nodes.size());
@@ -132,6 +151,22 @@ bool ParseActionGraphText(const std::string& text, ActionGraphSource& out, std::
         else if (side == "output") out.outputPanel = true;
         else return fail("unknown panel " + side);
       }
+    } else if (keyword == "inpanel") {
+      out.inputPanel = true;
+      for (std::string item; words >> item;) {
+        if (item == "start" && !out.inputPanelEntries.empty()) {
+          out.inputPanelEntries.back().set = true;
+          continue;
+        }
+        GraphDefaultSource entry;
+        char* end = nullptr;
+        entry.typeCode = static_cast<uint32_t>(std::strtoul(item.c_str(), &end, 0));
+        if (*end != 0 || !(words >> entry.value)) return fail("inpanel needs a type code and a value per entry");
+        out.inputPanelEntries.push_back(entry);
+      }
+    } else if (keyword == "outpanel") {
+      out.outputPanel = true;
+      for (uint32_t code; words >> code;) out.outputPanelCodes.push_back(code);
     } else if (keyword == "flags") {
       if (!(words >> out.flags)) return fail("flags needs a word");
     } else if (keyword == "node") {

@@ -11,6 +11,8 @@
 // The text form (data/graphs/*.graph.txt), one item per line, '#' starts a comment:
 //   exposed <inputs> <outputs>        the sub-graph's exposed port counts
 //   panels [input] [output]           the panel records present
+//   inpanel <type code> <value> [start] ...   the input panel's entries (start: fired at start)
+//   outpanel <type code> ...          the output panel's entries
 //   flags <word>                      graph flags
 //   node <type> [off] [data <byte> ...] [words <word> ...] [text <offset> <word>]
 //        [ports <inputs offset> <outputs offset>] [in <name> <type code> <value> [set]] ...
@@ -81,6 +83,11 @@ struct ActionGraphSource {
   uint32_t exposedOutputs = 0;
   bool inputPanel = false;
   bool outputPanel = false;
+  /// The panels' entries: the record's first word counts them and its second points at
+  /// them. Input entries are a type code, a value (+4) and a fire-at-start byte (+12, the
+  /// `set` flag); output entries a type code each.
+  std::vector<GraphDefaultSource> inputPanelEntries;
+  std::vector<uint32_t> outputPanelCodes;
   uint32_t flags = 0;
 };
 

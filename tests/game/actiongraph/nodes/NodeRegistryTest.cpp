@@ -45,6 +45,8 @@ constexpr Registered kRegistered[] = {
     {136, 6}, {129, 8}, {125, 4}, {97, 8}, {165, 16}, {106, 5}, {108, 5}, {175, 4}, {422, 4}, {137, 14},
     {138, 4}, {139, 4}, {153, 0}, {154, 0}, {155, 0}, {159, 1}, {160, 4}, {126, 8}, {128, 8}, {96, 20},
     {100, 21}, {142, 9},
+    // Intro panels.
+    {192, 8}, {193, 8},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
