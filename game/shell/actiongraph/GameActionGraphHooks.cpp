@@ -117,6 +117,9 @@ void LogActionGraphSummary() {
     // Its instance nodes move the deer by the quay and wait for the watchtower.
     Log("Action graphs: the benchmark graph teleported the deer %d times; the watchtower was alive as %d",
         VariableRef("global.benchmark_deer_teleports").GetInt(), VariableRef("global.benchmark_watchtower_alive").GetInt());
+    // The beacon's own graph writes its object node; the beacon's script echoes a value back.
+    Log("Action graphs: the beacon's object graph passed a value to its script and took back %d",
+        VariableRef("global.benchmark_object_echo").GetInt());
   }
 }
 
