@@ -8,15 +8,18 @@
 //   138 AGInstanceIsPlayerID      139 AG_Instance_IsValid        153, 154, 155 local players
 //   159 AGInstanceOwnerPlayerNode 160 AGInstanceMultiPlayerNode  126, 128 network handles
 //   96 AGInstanceAllInRangeNode   100 proximity test             142 AGInstanceIsFacing
+//   124 AGInstanceGetCharacter    103 InstanceContainerNode
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/events/EventListener.h"
 #include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/npc/NpcAngles.h"
@@ -635,9 +638,150 @@ class AGInstanceIsFacing final : public ActionGraphNode {
   AGInstanceRef b_;
 };
 
+/// Which of the six character models an instance is: one signal output per model.
+class AGInstanceGetCharacter final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 4;
+  static constexpr uint32_t kModels = 6;
+
+  AGInstanceGetCharacter(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 2, kModels) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 0));
+    static constexpr const char* kNames[kModels] = {"veskathandry", "fenni_mp",   "vorsk_mp",
+                                                     "damaro_mp",    "olvek_mp",   "scavenger_den_mp"};
+    for (uint32_t i = 0; i < kModels; ++i) objectIds_[i] = FindObjectIDByName(kNames[i]);
+  }
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    ref_.cached = {0, 0};
+    const Instance* instance = Resolve(*this, ref_);
+    if (instance == nullptr || instance->objectData == nullptr) return;
+    // Names that share an object id answer with the last of them.
+    int32_t output = -1;
+    for (uint32_t i = 0; i < kModels; ++i)
+      if (objectIds_[i] != 0 && objectIds_[i] == instance->objectData->objectId) output = static_cast<int32_t>(i);
+    if (output >= 0) Signal(*this, static_cast<uint32_t>(output));
+  }
+
+ private:
+  AGInstanceRef ref_;
+  uint32_t objectIds_[kModels] = {};
+};
+
+/// A set of instances kept by the graph: add, remove, iterate one per activation, count,
+/// look up and read by index; instances that no longer exist are pruned when it is read.
+class InstanceContainerNode final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 20;
+
+  static ActionGraphNode* Make(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, void* memory) {
+    if (memory == nullptr) return nullptr;
+    const uint32_t initial = Read<uint32_t>(data, 16);
+    if (!TailFits(graph, data + kDataBytes, uint64_t{4} * initial)) return nullptr;
+    return new (memory) InstanceContainerNode(graph, typeId, data, initial);
+  }
+
+  InstanceContainerNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, uint32_t initial)
+      : ActionGraphNode(graph, typeId, 6, 5), initial_(data + kDataBytes), initialCount_(initial) {
+    BindUnsignedInput(0, &add_, Read<uint32_t>(data, 0));
+    BindUnsignedInput(1, &remove_, Read<uint32_t>(data, 4));
+    BindSignalInput(2);
+    BindSignalInput(3);
+    BindUnsignedInput(4, &lookFor_, Read<uint32_t>(data, 8));
+    BindUnsignedInput(5, &index_, Read<uint32_t>(data, 12));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (reason == kActivateStart) {
+      for (uint32_t i = 0; i < initialCount_; ++i) Add(Read<uint32_t>(initial_, 4 * i));
+      return;
+    }
+    if (reason == kActivateDeferred) {
+      Iterate();
+      return;
+    }
+    if (reason != kActivateInputWritten) return;
+    if (Written(*this, 0)) Add(add_);
+    if (Written(*this, 1)) Remove(remove_);
+    if (Written(*this, 2)) {
+      Prune();
+      if (!members_.empty()) {
+        snapshot_ = members_;
+        counter_ = 0;
+        RequestDeferred();
+      }
+    }
+    if (Written(*this, 3)) {
+      Prune();
+      SendUnsigned(*this, 1, static_cast<uint32_t>(members_.size()));
+    }
+    if (Written(*this, 4)) {
+      Prune();
+      bool found = false;
+      for (const AGInstanceRef& member : members_) found = found || member.introId == lookFor_;
+      Signal(*this, found ? 2 : 3);
+    }
+    if (Written(*this, 5)) {
+      Prune();
+      if (index_ < members_.size()) SendUnsigned(*this, 0, members_[index_].introId);
+    }
+  }
+
+ private:
+  void Add(uint32_t id) {
+    for (const AGInstanceRef& member : members_)
+      if (member.introId == id) return;
+    members_.push_back({id, {0, 0}});
+  }
+  // The first member with the id goes; the last takes its place.
+  void Remove(uint32_t id) {
+    for (size_t i = 0; i < members_.size(); ++i) {
+      if (members_[i].introId != id) continue;
+      members_[i] = members_.back();
+      members_.pop_back();
+      return;
+    }
+  }
+  void Prune() {
+    for (size_t i = 0; i < members_.size();) {
+      if (Resolve(*this, members_[i]) != nullptr) {
+        ++i;
+        continue;
+      }
+      members_[i] = members_.back();
+      members_.pop_back();
+    }
+  }
+  void Iterate() {
+    if (counter_ < snapshot_.size() && Resolve(*this, snapshot_[counter_]) != nullptr)
+      SendUnsigned(*this, 0, snapshot_[counter_].introId);
+    ++counter_;
+    if (counter_ < snapshot_.size()) {
+      RequestDeferred();
+      return;
+    }
+    snapshot_.clear();
+    Signal(*this, 4);
+  }
+
+  const uint8_t* initial_;
+  uint32_t initialCount_;
+  uint32_t add_ = 0;
+  uint32_t remove_ = 0;
+  uint32_t lookFor_ = 0;
+  uint32_t index_ = 0;
+  std::vector<AGInstanceRef> members_;
+  std::vector<AGInstanceRef> snapshot_;
+  size_t counter_ = 0;
+};
+
 namespace {
 
 const int32_t kIdentityRegistered[] = {
+    Add<AGInstanceGetCharacter>(124),
+    RegisterActionGraphNodeType(103, InstanceContainerNode::Make, sizeof(InstanceContainerNode),
+                                InstanceContainerNode::kDataBytes),
     Add<AGInstanceIDNode>(136),
     Add<AGInstanceGetSectionNode>(129),
     Add<AGInstanceGetCompositeNode>(125),

@@ -3,8 +3,10 @@
 // and keep alive instances.
 //
 //   133 AGInstanceGiveBirth      176 InstanceWaitUntilAlive     109 AGInstanceDestroy
-//   164 AGInstanceReset          144 AGInstanceKeepAlive
+//   164 AGInstanceReset          144 AGInstanceKeepAlive        188 AGInstanceHangToZipline
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
@@ -228,9 +230,34 @@ class AGInstanceKeepAlive final : public ActionGraphNode {
   AGInstanceRef ref_;
 };
 
+/// Sends a character the event that hangs it onto a zipline (its state control handles it).
+class AGInstanceHangToZipline final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 4;
+  static constexpr EventId kHangToZiplineEvent = 0xEA5F666B;
+
+  AGInstanceHangToZipline(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 2, 1) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 0));
+  }
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 1)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    Instance* character = Resolve(*this, ref_);
+    if (character == nullptr) return;
+    GetEventManager()->SendWithoutPayload(kHangToZiplineEvent, character, 0);
+    Signal(*this, 0);
+  }
+
+ private:
+  AGInstanceRef ref_;
+};
+
 namespace {
 
 const int32_t kLifecycleRegistered[] = {
+    Add<AGInstanceHangToZipline>(188),
     Add<AGInstanceGiveBirth>(133),
     RegisterActionGraphNodeType(176, InstanceWaitUntilAlive::Make, sizeof(InstanceWaitUntilAlive),
                                 InstanceWaitUntilAlive::kDataBytes),

@@ -4,7 +4,7 @@
 //   120 AGInstanceGetPosNode           161 AGInstancePosNode           121 AGInstance_GetOffset
 //   122 AGInstanceGetAxis              123 GetHeadingToOtherInstanceNode
 //   104 AGInstanceCoordinatesNode      174 AGInstanceTeleportNode
-//   177, 178 AGInstanceWarpAttachNode  179, 180 AGInstanceWarpDetachNode
+//   177, 178 AGInstanceWarpAttachNode  179, 180 AGInstanceWarpDetachNode  131 Instance_GetClosestBone
 
 #include <cmath>
 
@@ -509,9 +509,35 @@ class AGInstanceWarpDetachNode final : public AGInstanceRefNode {
   AGInstanceRef ref_;
 };
 
+class Instance_GetClosestBone final : public AGInstanceRefNode {
+ public:
+  static constexpr uint32_t kDataBytes = 16;
+
+  Instance_GetClosestBone(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : AGInstanceRefNode(graph, typeId, 3, 2) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 0));
+    BindVectorInput(2, point_, Read<float>(data, 4), Read<float>(data, 8), Read<float>(data, 12));
+  }
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 1)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 0) || !Written(*this, 2)) return;
+    Instance* instance = Resolve(*this, ref_);
+    if (instance == nullptr) return;
+    const int32_t bone = instance->GetClosestBone(VectorOf(point_), false);
+    SendInt(*this, 1, bone < 0 ? 0 : bone);
+    Signal(*this, 0);
+  }
+
+ private:
+  AGInstanceRef ref_;
+  float point_[3] = {};
+};
+
 namespace {
 
 const int32_t kTransformRegistered[] = {
+    Add<Instance_GetClosestBone>(131),
     Add<AGInstanceGetPosNode>(120),     Add<AGInstancePosNode>(161),          Add<AGInstanceGetOffsetNode>(121),
     Add<AGInstanceGetAxisNode>(122),    Add<GetHeadingToOtherInstanceNode>(123), Add<AGInstanceCoordinatesNode>(104),
     Add<AGInstanceTeleportNode>(174),   Add<AGInstanceWarpAttachNode>(177),   Add<AGInstanceWarpAttachNode>(178),

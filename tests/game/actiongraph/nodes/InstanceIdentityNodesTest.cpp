@@ -158,5 +158,43 @@ TEST_F(InstanceIdentityNodesTest, OfflineNoInstanceHasANetworkHandle) {
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{3, 2, 3, 1}));
 }
 
+TEST_F(InstanceIdentityNodesTest, AContainerKeepsEachIdOnceAndIteratesOneValuePerActivation) {
+  Place(650, 0, 0, 0);
+  Place(651, 0, 0, 0);
+  Build(103, Record().U32(16, 1).U32(20, 650).Size(24), 6, 5);
+  Write(5, AGValue::Unsigned(3));
+  Drain();
+  EXPECT_TRUE(sent.empty()) << "an index beyond the members reads nothing";
+  Write(0, AGValue::Unsigned(651));
+  Drain();
+  Write(0, AGValue::Unsigned(651));
+  Drain();
+  Write(0, AGValue::Unsigned(652));  // never alive: pruned when read
+  Drain();
+  Write(3, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Ids(1), (std::vector<uint32_t>{2})) << "650 from the data and 651 once";
+  Clear();
+  Write(2, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 0, 4}));
+  EXPECT_EQ(Ids(0), (std::vector<uint32_t>{650, 651}));
+  Clear();
+  Write(4, AGValue::Unsigned(651));
+  Drain();
+  Write(1, AGValue::Unsigned(651));
+  Write(4, AGValue::Unsigned(651));
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{2, 3}));
+}
+
+TEST_F(InstanceIdentityNodesTest, ACharacterOfNoneOfTheModelsSignalsNothing) {
+  Place(660, 0, 0, 0);
+  Build(124, Record().U32(0, 660), 2, 6);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
+}
+
 }  // namespace
 }  // namespace nodetest

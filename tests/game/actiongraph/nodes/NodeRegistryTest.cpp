@@ -47,6 +47,8 @@ constexpr Registered kRegistered[] = {
     {100, 21}, {142, 9},
     // Intro panels.
     {192, 8}, {193, 8},
+    // More instance nodes.
+    {124, 4}, {103, 20}, {131, 16}, {188, 4},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
