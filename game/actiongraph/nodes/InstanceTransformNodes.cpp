@@ -5,11 +5,15 @@
 //   122 AGInstanceGetAxis              123 GetHeadingToOtherInstanceNode
 //   104 AGInstanceCoordinatesNode      174 AGInstanceTeleportNode
 //   177, 178 AGInstanceWarpAttachNode  179, 180 AGInstanceWarpDetachNode  131 Instance_GetClosestBone
+//   95 AGInstanceAlignToPoint
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/InstanceTransforms.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -534,9 +538,131 @@ class Instance_GetClosestBone final : public AGInstanceRefNode {
   float point_[3] = {};
 };
 
+/// Turns an instance until one of its axes points at a point: at once, over a time, over a
+/// number of frames, or at a largest step per frame.
+class AGInstanceAlignToPoint final : public AGInstanceRefNode {
+ public:
+  static constexpr uint32_t kDataBytes = 56;
+
+  AGInstanceAlignToPoint(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : AGInstanceRefNode(graph, typeId, data[0] == kAtOnce ? 5 : 6, 1), data_(data), mode_(data[0]) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 4));
+    // The point to face is a world position (moved by origin shifts); the axis is the
+    // instance's own.
+    BindPositionInput(2, point_, Read<float>(data, 8), Read<float>(data, 12), Read<float>(data, 16));
+    BindVectorInput(3, axis_, Read<float>(data, 20), Read<float>(data, 24), Read<float>(data, 28));
+    BindSignalInput(4);
+    if (mode_ == kFrames) BindIntInput(5, &frames_, Read<int32_t>(data, 32));
+    else if (mode_ != kAtOnce) BindFloatInput(5, &rate_, Read<float>(data, 32));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 1)) ref_.cached = {0, 0};
+    if (reason == kActivateUpdate) {
+      Step();
+      return;
+    }
+    if (reason != kActivateInputWritten) return;
+    if (Written(*this, 0)) {
+      StartUpdates();
+      remainingTime_ = rate_ > 1.0f ? rate_ : 1.0f;
+      remainingFrames_ = frames_ > 1 ? frames_ : 1;
+      Step();
+    }
+    if (Written(*this, 4)) StopUpdates();
+  }
+
+ private:
+  static constexpr uint8_t kAtOnce = 0, kOverTime = 1, kFrames = 2, kDegreesPerFrame = 3, kRadiansPerFrame = 4;
+
+  // One step; aligned: leaves the update list and fires.
+  void Step() {
+    if (StepDone()) {
+      StopUpdates();
+      Signal(*this, 0);
+    }
+  }
+  bool StepDone() {
+    Instance* instance = Resolve(*this, ref_);
+    if (instance == nullptr) return false;
+    Vector3 toward = Minus(VectorOf(point_), instance->position);
+    if (!toward.IsNormalizable()) {
+      Signal(*this, 0);  // standing on its point: fires every step and keeps stepping
+      return false;
+    }
+    toward.Normalize();
+    const Quaternion current = instance->GetRotationQuaternion();
+    Vector3 axis = QuaternionRotate(current, VectorOf(axis_));
+    if (axis.IsNormalizable()) axis.Normalize();
+    Quaternion turn;
+    turn.FromTwoVectors(axis, toward);
+    if (Flag(data_, 36)) turn = AboutConstraint(turn, current);
+    const Quaternion identity = {0.0f, 0.0f, 0.0f, 1.0f};
+    Quaternion part = turn;
+    bool done = true;
+    switch (mode_) {
+      case kOverTime: {
+        const float step = ActionGraphServicesSlot().Get().FrameTimeScale() * kSecondsPerFrame;
+        QuaternionSlerp(&part, identity, turn, remainingTime_ > 0.0f ? std::min(step / remainingTime_, 1.0f) : 1.0f);
+        remainingTime_ -= step;
+        done = remainingTime_ <= 0.0f;
+        break;
+      }
+      case kFrames:
+        QuaternionSlerp(&part, identity, turn, 1.0f / static_cast<float>(remainingFrames_));
+        done = --remainingFrames_ <= 0;
+        break;
+      case kDegreesPerFrame:
+      case kRadiansPerFrame: {
+        const float most = mode_ == kDegreesPerFrame ? rate_ * kDegreesToRadians : rate_;
+        const float angle = SafeAcos(turn.w);
+        QuaternionRotateTowards(&part, identity, turn, most);
+        done = -most < angle && angle < most;
+        break;
+      }
+      default: break;
+    }
+    Apply(*instance, current, part);
+    return done;
+  }
+  // Keeps only the turn about the constraint axis (optionally given in the instance's frame).
+  Quaternion AboutConstraint(const Quaternion& turn, const Quaternion& current) const {
+    Vector3 c = {Read<float>(data_, 44), Read<float>(data_, 48), Read<float>(data_, 52), 0.0f};
+    if (Read<int32_t>(data_, 40) == 1) {
+      Quaternion inverse;
+      QuaternionConjugate(&inverse, current);
+      c = QuaternionRotate(inverse, c);
+    }
+    if (c.IsNormalizable()) c.Normalize();
+    const Vector3 r = QuaternionToRotationVector(turn);
+    Quaternion kept;
+    kept.FromRotationVector(Times(c, Dot3(r, c)));
+    return kept;
+  }
+  static void Apply(Instance& instance, const Quaternion& current, const Quaternion& turn) {
+    Quaternion turned;
+    QuaternionMultiply(&turned, turn, current);
+    Euler angles;
+    angles.FromQuaternion(turned);
+    instance.SetRotation(angles);
+  }
+
+  const uint8_t* data_;
+  uint8_t mode_;
+  AGInstanceRef ref_;
+  float point_[3] = {};
+  float axis_[3] = {};
+  int32_t frames_ = 1;
+  float rate_ = 0.0f;
+  float remainingTime_ = 0.0f;
+  int32_t remainingFrames_ = 1;
+};
+
 namespace {
 
 const int32_t kTransformRegistered[] = {
+    Add<AGInstanceAlignToPoint>(95),
     Add<Instance_GetClosestBone>(131),
     Add<AGInstanceGetPosNode>(120),     Add<AGInstancePosNode>(161),          Add<AGInstanceGetOffsetNode>(121),
     Add<AGInstanceGetAxisNode>(122),    Add<GetHeadingToOtherInstanceNode>(123), Add<AGInstanceCoordinatesNode>(104),

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
@@ -149,6 +150,39 @@ TEST_F(InstanceTransformNodesTest, DetachFiresAlsoForAnUnattachedInstance) {
   Write(0, AGValue::Signal());
   Drain();
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+}
+
+TEST_F(InstanceTransformNodesTest, AlignTurnsTheAxisOntoThePointAtOnceOrOverFrames) {
+  struct Case {
+    uint8_t mode;
+    float budget;     // input 5: seconds (mode 1) or frames (mode 2)
+    int framesToAlign;
+  };
+  const Case cases[] = {
+      {0, 0.0f, 0},    // at once
+      {2, 0.0f, 0},    // 0 frames behave as 1: aligned by the start's step
+      {2, 3.0f, 2},    // three steps: the start's and two frames
+      {1, 0.5f, 29},   // a duration below 1 s takes 1 s: 30 steps of 1/30 s
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    zyn::Instance& gun = world.Add(static_cast<uint32_t>(560 + c.mode * 10 + c.framesToAlign));
+    gun.position = {0.0f, 0.0f, 0.0f, 0.0f};
+    gun.rotation = {0.0f, 0.0f, 0.0f, zyn::kEulerOrderDefault};
+    Record record = Record().U8(0, c.mode).U32(4, gun.uniqueId).F32(8, 5.0f).F32(24, -1.0f).Size(56);
+    if (c.mode == 2) record.I32(32, static_cast<int32_t>(c.budget));
+    else record.F32(32, c.budget);
+    Rebuild(95, record, 2, 1);
+    Write(0, AGValue::Signal());
+    Drain();
+    Frames(c.framesToAlign);
+    ASSERT_EQ(Outputs(), (std::vector<uint32_t>{0})) << "aligned once, after the last step";
+    const zyn::Vector3 facing = zyn::QuaternionRotate(gun.GetRotationQuaternion(), {0.0f, -1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(facing.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(facing.y, 0.0f, 1e-3f);
+    Frames(2);
+    EXPECT_EQ(sent.size(), 1u) << "off the update list";
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ constexpr Registered kRegistered[] = {
     // Intro panels.
     {192, 8}, {193, 8},
     // More instance nodes.
-    {124, 4}, {103, 20}, {131, 16}, {188, 4},
+    {124, 4}, {103, 20}, {131, 16}, {188, 4}, {95, 56},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
