@@ -13,6 +13,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/instance/GameInstanceUtilities.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/AGInstanceNodes.h"
 #include "game/actiongraph/GraphValue.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
