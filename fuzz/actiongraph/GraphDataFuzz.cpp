@@ -83,6 +83,10 @@ class BlockServices final : public zyn::ActionGraphServices {
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}
   void SetParachuteDisabled(bool) override {}
+  bool RunWorldStep(bool) override { return false; }
+  void PauseWaitSounds(bool) override {}
+  void ReleasePendingWorldObject() override {}
+  void DestroyInstancePermanently(zyn::Instance&) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };
@@ -95,6 +99,39 @@ std::vector<uint8_t> Marked(const packer::ByteLayout& layout) {
     std::memcpy(bytes.data() + pointer.offset, &word, sizeof word);
   }
   return bytes;
+}
+
+// Script-described nodes get descriptor tables of every port kind at the offsets their class
+// reads (input table, output table, input count, output count).
+void DescribePorts(packer::GraphNodeSource& node) {
+  struct Layout {
+    int16_t type;
+    uint32_t inputs, outputs, inputCount, outputCount;
+  };
+  constexpr Layout kLayouts[] = {{565, 4, 8, 24, 32}, {91, 4, 8, 24, 32}, {93, 4, 8, 24, 32}, {191, 4, 8, 24, 32},
+                                 {92, 12, 20, 36, 44}, {94, 8, 12, 28, 36}, {196, 0, 4, 8, 12}, {197, 4, 8, 12, 16}};
+  for (const Layout& layout : kLayouts) {
+    if (layout.type != node.type) continue;
+    const char* names[] = {"go", "Flag", "count", "speed", "where", "name", "any"};
+    const uint32_t codes[] = {0, 1, 2, 3, 6, 14, 15};
+    for (size_t i = 0; i < 7; ++i) {
+      packer::GraphPortSource port;
+      port.name = names[i];
+      port.value.typeCode = codes[i];
+      port.value.value = static_cast<uint32_t>(i);
+      port.value.set = i % 2 == 0;
+      port.value.text = "text";
+      node.inputPorts.push_back(port);
+      node.outputPorts.push_back(port);
+    }
+    node.inputPortsAt = static_cast<int32_t>(layout.inputs);
+    node.outputPortsAt = static_cast<int32_t>(layout.outputs);
+    const auto put = [&](uint32_t at, uint32_t word) {
+      for (int b = 0; b < 4; ++b) node.data[at + b] = static_cast<uint8_t>(word >> (8 * b));
+    };
+    put(layout.inputCount, 7);
+    put(layout.outputCount, 7);
+  }
 }
 
 // One seed per registered family type: the node with a 512-byte record of small values,
@@ -111,10 +148,20 @@ void WriteSeeds(const char* folder) {
     for (uint32_t i = 0; i < 512; ++i) node.data.push_back(static_cast<uint8_t>(i % 4 == 0 ? (i / 4) % 4 : 0));
     graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}},
                    {.type = kPassThrough}};
+    DescribePorts(graph.nodes.front());
     for (int16_t port = 0; port < 4; ++port) {
       graph.links.push_back({1, 0, 0, port});
       graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
       graph.links.push_back({0, port, 3, 0});
+    }
+    if (type == zyn::kNodeTypeScriptable) {
+      // Panels too: entries of each kind, linked through the node.
+      for (uint32_t code : {0u, 1u, 2u, 3u, 6u, 14u, 15u}) {
+        graph.inputPanelEntries.push_back({.typeCode = code, .value = 1, .set = true});
+        graph.outputPanelCodes.push_back(code);
+      }
+      graph.links.push_back({-1, 0, 0, 1});
+      graph.links.push_back({0, 1, -1, 2});
     }
     const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
     std::ofstream(std::string(folder) + "/type-" + std::to_string(type), std::ios::binary)
@@ -132,7 +179,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(zyn::ActionGraphDataHeader) || size > 1u << 16) return 0;
   static const bool registered = [] {
-    for (int32_t type : {1, 2, 3, zyn::kNodeTypeInputPanel, zyn::kNodeTypeOutputPanel})
+    for (int32_t type : {1, 2, 3})
       zyn::RegisterActionGraphNodeType(type, MakeFuzzNode, sizeof(FuzzNode), 4);
     return true;
   }();

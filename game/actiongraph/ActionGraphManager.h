@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "engine/core/events/ActionGraphValue.h"
 #include "game/actiongraph/ActionGraphData.h"
 
 namespace zyn {
@@ -53,6 +54,13 @@ class ActionGraphManager {
   virtual void ShiftOrigin(const float* shift) = 0;
   /// Graphs built and live, nodes built and activations run since start.
   virtual ActionGraphTotals Totals() const = 0;
+  /// An instance's script sends a value by output name: every instance node bound to the
+  /// instance's intro id that has the output fires it (or holds it while holding); a string
+  /// value's nodes take their own references. Nothing for a null instance.
+  virtual void SendInstanceOutput(const Instance* instance, const char* name, const AGValue& value) = 0;
+  /// Every instance node bound to the instance holds its outputs until its next deferred
+  /// activation (a node already holding starts a new batch there).
+  virtual void HoldInstanceOutputs(const Instance* instance) = 0;
 };
 
 /// The action-graph manager in force.

@@ -4,6 +4,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "game/actiongraph/AGBaseScriptNode.h"
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphNode.h"
 #include "game/actiongraph/ActionGraphServices.h"
@@ -148,6 +149,25 @@ void ActionGraphRuntime::OnInstanceRemoved(uint32_t introId, Instance& instance)
   DestroyGraphsOfInstance(instance);
   // Only this instance's entry goes: a twin filed under the same id keeps its own.
   if (FindLiveInstance(introId) == &instance) liveInstances_.Remove(introId);
+}
+
+std::vector<ActionGraphNode*> ActionGraphRuntime::BoundNodes(uint32_t introId, uint32_t table) const {
+  const NodeList* bound = table <= 1 ? instanceNodes_[table].FindValue(introId) : nullptr;
+  return bound != nullptr ? *bound : NodeList();
+}
+
+void ActionGraphRuntime::SendInstanceOutput(const Instance* instance, const char* name, const AGValue& value) {
+  if (instance == nullptr) return;
+  for (ActionGraphNode* node : BoundNodes(instance->uniqueId, 0)) {
+    if (auto* scripted = dynamic_cast<AGBaseScriptNode*>(node)) scripted->SendOutputByName(name, value);
+  }
+}
+
+void ActionGraphRuntime::HoldInstanceOutputs(const Instance* instance) {
+  if (instance == nullptr) return;
+  for (ActionGraphNode* node : BoundNodes(instance->uniqueId, 0)) {
+    if (auto* scripted = dynamic_cast<AGBaseScriptNode*>(node)) scripted->HoldOutputs();
+  }
 }
 
 Instance* ActionGraphRuntime::FindLiveInstance(uint32_t introId) const {

@@ -51,6 +51,8 @@ class ActionGraphRuntime final : public ActionGraphManager {
   void DestroyGraphsOfInstance(Instance& instance) override;
   void ShiftOrigin(const float* shift) override;
   ActionGraphTotals Totals() const override { return {graphsBuilt_, graphCount_, nodesBuilt_, activations_}; }
+  void SendInstanceOutput(const Instance* instance, const char* name, const AGValue& value) override;
+  void HoldInstanceOutputs(const Instance* instance) override;
 
   /// Builds a graph without starting or listing it; null when the data is refused or empty.
   ActionGraphInstance* InstantiateGraph(const GraphDataRef& data, uint32_t ownerInstanceId, int32_t ownerUnitId,
@@ -70,6 +72,8 @@ class ActionGraphRuntime final : public ActionGraphManager {
   /// Binds a node to an intro id (table 0 or 1): it is woken with reason 5 when that id is born.
   void BindInstanceNode(uint32_t introId, ActionGraphNode& node, uint32_t table);
   void UnbindInstanceNode(uint32_t introId, ActionGraphNode& node, uint32_t table);
+  /// The nodes bound to an intro id in a table (a copy: activations may change the table).
+  std::vector<ActionGraphNode*> BoundNodes(uint32_t introId, uint32_t table) const;
   /// The live instance filed under an intro id, or null.
   Instance* FindLiveInstance(uint32_t introId) const;
 

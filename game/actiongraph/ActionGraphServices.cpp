@@ -1,5 +1,6 @@
 #include "game/actiongraph/ActionGraphServices.h"
 
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/resource/DTPDataSection.h"
 
 namespace zyn {
@@ -12,6 +13,8 @@ GraphDataRef FindDesignGraphData(uint32_t resourceId) {
 }
 
 GraphDataRef LeastActionGraphServices::FindGraphData(uint32_t resourceId) { return FindDesignGraphData(resourceId); }
+
+void LeastActionGraphServices::DestroyInstancePermanently(Instance& instance) { QueueInstanceRemoval(instance); }
 
 ServiceSlot<ActionGraphServices>& ActionGraphServicesSlot() {
   static LeastActionGraphServices least;

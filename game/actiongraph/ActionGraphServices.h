@@ -17,6 +17,8 @@
 
 namespace zyn {
 
+class Instance;
+
 class ActionGraphServices {
  public:
   virtual ~ActionGraphServices() = default;
@@ -55,11 +57,22 @@ class ActionGraphServices {
   virtual void RaiseChapterReached(int32_t chapter) = 0;
   /// Sets the input remap device's parachute flag (a graph's "Controllable_Parachute_Enabled").
   virtual void SetParachuteDisabled(bool disabled) = 0;
+
+  /// One streaming and world step outside the main loop, for a graph that blocks the game
+  /// until instances exist (`waiting`: the game is held meanwhile). It never steps the graphs.
+  /// False when no step ran (the shell is stopping, or there is no world to step).
+  virtual bool RunWorldStep(bool waiting) = 0;
+  /// Pauses or resumes the sounds of the game's first sound group around a blocking wait.
+  virtual void PauseWaitSounds(bool paused) = 0;
+  /// Releases the world's pending deferred object after a blocking wait.
+  virtual void ReleasePendingWorldObject() = 0;
+  /// Removes the instance for good: its intro id joins the save's set of destroyed intros.
+  virtual void DestroyInstancePermanently(Instance& instance) = 0;
 };
 
 /// No game around: graphs on, never waiting, one frame per frame, graph data from the design
-/// data blocks, unit requests and game controls that do nothing, every unit the main one and
-/// no chapter replayed.
+/// data blocks, unit requests and game controls that do nothing, every unit the main one, no
+/// chapter replayed and no world to step.
 class LeastActionGraphServices final : public ActionGraphServices {
  public:
   bool GraphsSwitchedOff() override { return false; }
@@ -78,6 +91,11 @@ class LeastActionGraphServices final : public ActionGraphServices {
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}
   void SetParachuteDisabled(bool) override {}
+  bool RunWorldStep(bool) override { return false; }
+  void PauseWaitSounds(bool) override {}
+  void ReleasePendingWorldObject() override {}
+  /// Queues the instance's removal (no save keeps the id).
+  void DestroyInstancePermanently(Instance& instance) override;
 };
 
 /// The services in force; the least ones until the shell installs its own.

@@ -492,6 +492,8 @@ class RecordingActionGraphs : public zyn::ActionGraphManager {
   void DestroyGraphsOfInstance(zyn::Instance&) override {}
   void ShiftOrigin(const float*) override {}
   zyn::ActionGraphTotals Totals() const override { return {}; }
+  void SendInstanceOutput(const zyn::Instance*, const char*, const zyn::AGValue&) override {}
+  void HoldInstanceOutputs(const zyn::Instance*) override {}
 };
 
 /// Records every component pass as "<component>" or "<component> <pass>".

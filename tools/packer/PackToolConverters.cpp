@@ -688,6 +688,12 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
   if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
+  if (key == "intrograph") {
+    // intrograph FILE: the previous intro's action graph, from graphs/FILE.graph.txt.
+    if (unit->intros.empty() || !(tokens >> unit->intros.back().graphFile) || (tokens >> extra))
+      return (*problem = "expected intrograph FILE after an intro", false);
+    return true;
+  }
   if (key == "path") {
     // path KIND TIME X Y Z TIME X Y Z ...: the previous intro rides these points.
     constexpr uint32_t kPathKindBits = 0x0F;
@@ -721,7 +727,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, script, part, intro, grid, link, path, rope, markup, movable, collision, light, sound-object or sound-trigger", false);
+  return (*problem = "expected id N, script, part, intro, intrograph, grid, link, path, rope, markup, movable, collision, light, sound-object or sound-trigger", false);
 }
 
 }  // namespace
@@ -746,15 +752,20 @@ bool ConvertUnitSource(const std::string& text, const std::string& name, const s
                        std::vector<uint8_t>* bytes, std::string* error) {
   UnitSource unit;
   if (!ParseUnitSource(text, name, &unit, error)) return false;
-  for (UnitGraphSource& graph : unit.graphs) {
-    const std::string file = "graphs/" + graph.file + ".graph.txt";
+  const auto readGraph = [&](const std::string& stem, ActionGraphSource* graph) {
+    const std::string file = "graphs/" + stem + ".graph.txt";
     std::ifstream in(std::filesystem::path(sourceFolder) / file, std::ios::binary);
     if (!in) return (*error = name + ": cannot read " + file, false);
     std::stringstream contents;
     contents << in.rdbuf();
     std::string problem;
-    if (!ParseActionGraphText(contents.str(), graph.graph, &problem)) return (*error = file + ": " + problem, false);
-  }
+    if (!ParseActionGraphText(contents.str(), *graph, &problem)) return (*error = file + ": " + problem, false);
+    return true;
+  };
+  for (UnitGraphSource& graph : unit.graphs)
+    if (!readGraph(graph.file, &graph.graph)) return false;
+  for (IntroSource& intro : unit.intros)
+    if (!intro.graphFile.empty() && !readGraph(intro.graphFile, &intro.graph)) return false;
   *bytes = WriteUnitFile(unit);
   return true;
 }

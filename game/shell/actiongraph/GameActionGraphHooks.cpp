@@ -4,13 +4,18 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/core/variables/VariableTable.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/world/OriginShiftHooks.h"
+#include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/actiongraph/ActionGraphServices.h"
+#include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveServices.h"
+#include "game/shell/shell/PCGameShell.h"
 
 namespace zyn {
 
@@ -18,6 +23,8 @@ namespace {
 
 // The game-flags bit that turns action graphs off: a streaming-only frame runs no level logic.
 constexpr uint32_t kFlagsAActionGraphsOff = kFlagsAStreamingOnly;
+// The sound group a blocking wait pauses.
+constexpr int32_t kWaitSoundGroup = 0;
 
 class GameActionGraphServices final : public ActionGraphServices {
  public:
@@ -49,6 +56,25 @@ class GameActionGraphServices final : public ActionGraphServices {
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}
   void SetParachuteDisabled(bool disabled) override { Input::SetParachuteDisabled(disabled); }
+  // The blocking wait's step: streaming and the instances' update, never the graphs.
+  bool RunWorldStep(bool) override {
+    const PCGameShell* shell = GetPCGameShell();
+    if (shell == nullptr || shell->IsQuitRequested()) return false;
+    UpdateStreaming();
+    GetWorldLayer().UpdateWorldInstances();
+    return true;
+  }
+  void PauseWaitSounds(bool paused) override {
+    if (paused) PauseSoundGroups(kWaitSoundGroup);
+    else ResumeSoundGroups(kWaitSoundGroup);
+  }
+  // The world keeps no deferred object for a wait to release yet.
+  void ReleasePendingWorldObject() override {}
+  void DestroyInstancePermanently(Instance& instance) override {
+    // The dead mark keeps the intro from being born again, in this run and in saves.
+    if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= ObjectComponent::kDead;
+    QueueInstanceRemoval(instance);
+  }
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.
@@ -88,6 +114,12 @@ void LogActionGraphSummary() {
   if (GetGlobalVariableTable() != nullptr) {
     Log("Action graphs: the benchmark graph counted %d frames; the level ran %u",
         VariableRef("global.benchmark_graph_frames").GetInt(), GetGameFlowState().frameCounter);
+    // Its instance nodes move the deer by the quay and wait for the watchtower.
+    Log("Action graphs: the benchmark graph teleported the deer %d times; the watchtower was alive as %d",
+        VariableRef("global.benchmark_deer_teleports").GetInt(), VariableRef("global.benchmark_watchtower_alive").GetInt());
+    // The beacon's own graph writes its object node; the beacon's script echoes a value back.
+    Log("Action graphs: the beacon's object graph passed a value to its script and took back %d",
+        VariableRef("global.benchmark_object_echo").GetInt());
   }
 }
 

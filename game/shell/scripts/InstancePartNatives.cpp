@@ -15,7 +15,7 @@
 #include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/components/SpawnComponent.h"
 #include "engine/instance/components/SpawnEntries.h"
-#include "game/actiongraph/InstanceScriptNodes.h"
+#include "game/actiongraph/ActionGraphManager.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceNatives.h"
 
@@ -78,12 +78,12 @@ void InstanceFireOutput(void* self, uint32_t n, const uint32_t* a, void*) {
     }
     case OutputKind::kString: value = AGValue::String(TextArgument(n, a, 1)); break;
   }
-  GetInstanceScriptNodes().FireInstanceOutput(instance->uniqueId, TextArgument(n, a, 0), value);
+  ActionGraphManager::Get().SendInstanceOutput(instance, TextArgument(n, a, 0), value);
   value.Release();
 }
 
 void InstanceDeferNodes(void* self, uint32_t, const uint32_t*, void*) {
-  if (const Instance* instance = BoundInstance(self)) GetInstanceScriptNodes().DeferInstanceNodes(instance->uniqueId);
+  if (const Instance* instance = BoundInstance(self)) ActionGraphManager::Get().HoldInstanceOutputs(instance);
 }
 
 // The damage component of a part's target (the instance, or a section of its composite);

@@ -124,6 +124,15 @@ class GraphServices final : public zyn::ActionGraphServices {
   int32_t CurrentChapter() override { return chapter; }
   void RaiseChapterReached(int32_t reached) override { chaptersReached.push_back(reached); }
   void SetParachuteDisabled(bool disabled) override { parachuteDisabled.push_back(disabled); }
+  /// A world step runs the hook (when set) and answers whether steps remain.
+  bool RunWorldStep(bool waiting) override {
+    worldSteps.push_back(waiting);
+    if (onWorldStep) onWorldStep();
+    return worldSteps.size() < worldStepLimit;
+  }
+  void PauseWaitSounds(bool paused) override { soundPauses.push_back(paused); }
+  void ReleasePendingWorldObject() override { ++pendingReleases; }
+  void DestroyInstancePermanently(zyn::Instance& instance) override { destroyedForGood.push_back(instance.uniqueId); }
 
   /// Places the graph under the id.
   void Add(uint32_t resourceId, const packer::ActionGraphSource& source);
@@ -142,6 +151,12 @@ class GraphServices final : public zyn::ActionGraphServices {
   int32_t chapter = 0;
   std::vector<int32_t> chaptersReached;
   std::vector<bool> parachuteDisabled;
+  std::vector<bool> worldSteps;
+  size_t worldStepLimit = 0;
+  std::function<void()> onWorldStep;
+  std::vector<bool> soundPauses;
+  int pendingReleases = 0;
+  std::vector<uint32_t> destroyedForGood;
 
  private:
   std::map<uint32_t, std::unique_ptr<PlacedGraph>> graphs_;

@@ -1,5 +1,6 @@
 #include "tools/packer/graphs/ActionGraphWriter.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "game/actiongraph/ActionGraphData.h"
@@ -17,23 +18,36 @@ bool ReferencesVector(uint32_t code) {
   return code == zyn::kGraphTypeVector || code == zyn::kGraphTypeVectorAlt || code == zyn::kGraphTypePosition;
 }
 
+void WriteDefault(ByteLayout& out, uint32_t record, const GraphDefaultSource& source) {
+  out.Put<uint32_t>(record + offsetof(zyn::ActionGraphInputDescriptor, typeCode), source.typeCode);
+  out.Put<uint8_t>(record + offsetof(zyn::ActionGraphInputDescriptor, valueSet), source.set ? 1 : 0);
+  const uint32_t valueAt = record + offsetof(zyn::ActionGraphInputDescriptor, value);
+  if (source.typeCode == zyn::kGraphTypeString) {
+    out.Point(valueAt, out.AppendText(source.text));
+  } else if (ReferencesVector(source.typeCode)) {
+    const uint32_t floats = out.Append(sizeof source.vector);
+    for (int axis = 0; axis < 3; ++axis) out.Put<float>(floats + 4 * axis, source.vector[axis]);
+    out.Point(valueAt, floats);
+  } else {
+    out.Put<uint32_t>(valueAt, source.value);
+  }
+}
+
 uint32_t WriteDefaults(ByteLayout& out, const std::vector<GraphDefaultSource>& defaults) {
   const uint32_t at = out.Append(kDescriptorBytes * defaults.size());
-  for (size_t i = 0; i < defaults.size(); ++i) {
-    const GraphDefaultSource& source = defaults[i];
-    const uint32_t record = at + static_cast<uint32_t>(i * kDescriptorBytes);
-    out.Put<uint32_t>(record + offsetof(zyn::ActionGraphInputDescriptor, typeCode), source.typeCode);
-    out.Put<uint8_t>(record + offsetof(zyn::ActionGraphInputDescriptor, valueSet), source.set ? 1 : 0);
-    const uint32_t valueAt = record + offsetof(zyn::ActionGraphInputDescriptor, value);
-    if (source.typeCode == zyn::kGraphTypeString) {
-      out.Point(valueAt, out.AppendText(source.text));
-    } else if (ReferencesVector(source.typeCode)) {
-      const uint32_t floats = out.Append(sizeof source.vector);
-      for (int axis = 0; axis < 3; ++axis) out.Put<float>(floats + 4 * axis, source.vector[axis]);
-      out.Point(valueAt, floats);
-    } else {
-      out.Put<uint32_t>(valueAt, source.value);
-    }
+  for (size_t i = 0; i < defaults.size(); ++i) WriteDefault(out, at + static_cast<uint32_t>(i * kDescriptorBytes), defaults[i]);
+  return at;
+}
+
+// Input descriptors (16 bytes: name, code, value, set) or output descriptors (8: name, code).
+uint32_t WritePorts(ByteLayout& out, const std::vector<GraphPortSource>& ports, bool inputs) {
+  const uint32_t bytes = inputs ? kDescriptorBytes : sizeof(zyn::ActionGraphOutputDescriptor);
+  const uint32_t at = out.Append(bytes * ports.size());
+  for (size_t i = 0; i < ports.size(); ++i) {
+    const uint32_t record = at + static_cast<uint32_t>(i * bytes);
+    if (inputs) WriteDefault(out, record, ports[i].value);
+    else out.Put<uint32_t>(record + offsetof(zyn::ActionGraphOutputDescriptor, typeCode), ports[i].value.typeCode);
+    out.Point(record, out.AppendText(ports[i].name));
   }
   return at;
 }
@@ -50,6 +64,25 @@ ByteLayout WriteActionGraph(const ActionGraphSource& graph) {
   out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, exposedOutputCount), graph.exposedOutputs);
   out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, inputPanel), graph.inputPanel ? 1 : 0);
   out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, outputPanel), graph.outputPanel ? 1 : 0);
+  if (!graph.inputPanelEntries.empty()) {
+    constexpr uint32_t kEntryBytes = 16;
+    const uint32_t panel = header + offsetof(zyn::ActionGraphDataHeader, inputPanel);
+    const uint32_t entries = out.Append(kEntryBytes * graph.inputPanelEntries.size());
+    out.Put<uint32_t>(panel, static_cast<uint32_t>(graph.inputPanelEntries.size()));
+    out.Point(panel + 4, entries);
+    for (size_t i = 0; i < graph.inputPanelEntries.size(); ++i) {
+      const GraphDefaultSource& entry = graph.inputPanelEntries[i];
+      const uint32_t at = entries + static_cast<uint32_t>(i * kEntryBytes);
+      out.Put<uint32_t>(at, entry.typeCode);
+      out.Put<uint32_t>(at + 4, entry.value);
+      out.Put<uint8_t>(at + 12, entry.set ? 1 : 0);
+    }
+  }
+  if (!graph.outputPanelCodes.empty()) {
+    const uint32_t panel = header + offsetof(zyn::ActionGraphDataHeader, outputPanel);
+    out.Put<uint32_t>(panel, static_cast<uint32_t>(graph.outputPanelCodes.size()));
+    out.Point(panel + 4, out.AppendArray(graph.outputPanelCodes));
+  }
   out.Put<uint32_t>(header + offsetof(zyn::ActionGraphDataHeader, graphFlags), graph.flags);
 
   const uint32_t nodes = out.Append(graphwriter::kNodeBytes * graph.nodes.size());
@@ -74,6 +107,12 @@ ByteLayout WriteActionGraph(const ActionGraphSource& graph) {
         out.Point(data + reference.offset,
                   reference.floats.empty() ? out.AppendText(reference.text) : out.AppendArray(reference.floats));
       }
+      const auto pointPorts = [&](int32_t at, const std::vector<GraphPortSource>& ports, bool inputs) {
+        if (at >= 0 && static_cast<size_t>(at) + 4 <= node.data.size())
+          out.Point(data + static_cast<uint32_t>(at), graphwriter::WritePorts(out, ports, inputs));
+      };
+      pointPorts(node.inputPortsAt, node.inputPorts, true);
+      pointPorts(node.outputPortsAt, node.outputPorts, false);
     }
   }
 
@@ -112,6 +151,22 @@ bool ParseActionGraphText(const std::string& text, ActionGraphSource& out, std::
         else if (side == "output") out.outputPanel = true;
         else return fail("unknown panel " + side);
       }
+    } else if (keyword == "inpanel") {
+      out.inputPanel = true;
+      for (std::string item; words >> item;) {
+        if (item == "start" && !out.inputPanelEntries.empty()) {
+          out.inputPanelEntries.back().set = true;
+          continue;
+        }
+        GraphDefaultSource entry;
+        char* end = nullptr;
+        entry.typeCode = static_cast<uint32_t>(std::strtoul(item.c_str(), &end, 0));
+        if (*end != 0 || !(words >> entry.value)) return fail("inpanel needs a type code and a value per entry");
+        out.inputPanelEntries.push_back(entry);
+      }
+    } else if (keyword == "outpanel") {
+      out.outputPanel = true;
+      for (uint32_t code; words >> code;) out.outputPanelCodes.push_back(code);
     } else if (keyword == "flags") {
       if (!(words >> out.flags)) return fail("flags needs a word");
     } else if (keyword == "node") {
@@ -127,6 +182,25 @@ bool ParseActionGraphText(const std::string& text, ActionGraphSource& out, std::
           GraphDataReference reference;
           if (!(words >> reference.offset >> reference.text)) return fail("text needs an offset and a word");
           node.references.push_back(reference);
+        } else if (item == "ports") {
+          if (!(words >> node.inputPortsAt >> node.outputPortsAt)) return fail("ports needs two offsets");
+        } else if (item == "in") {
+          GraphPortSource port;
+          std::string value;
+          if (!(words >> port.name >> port.value.typeCode >> value)) return fail("in needs a name, a code and a value");
+          if (port.value.typeCode == zyn::kGraphTypeString) port.value.text = value;
+          else {
+            char* end = nullptr;
+            port.value.value = static_cast<uint32_t>(std::strtoll(value.c_str(), &end, 0));
+            if (end == nullptr || *end != 0) return fail("in needs a number for a value of code " + std::to_string(port.value.typeCode));
+          }
+          node.inputPorts.push_back(port);
+        } else if (item == "set" && !node.inputPorts.empty()) {
+          node.inputPorts.back().value.set = true;
+        } else if (item == "out") {
+          GraphPortSource port;
+          if (!(words >> port.name >> port.value.typeCode)) return fail("out needs a name and a code");
+          node.outputPorts.push_back(port);
         } else if (item == "words") {
           for (int64_t word; words >> word;) {
             const auto value = static_cast<uint32_t>(word);

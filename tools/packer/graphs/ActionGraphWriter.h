@@ -11,9 +11,15 @@
 // The text form (data/graphs/*.graph.txt), one item per line, '#' starts a comment:
 //   exposed <inputs> <outputs>        the sub-graph's exposed port counts
 //   panels [input] [output]           the panel records present
+//   inpanel <type code> <value> [start] ...   the input panel's entries (start: fired at start)
+//   outpanel <type code> ...          the output panel's entries
 //   flags <word>                      graph flags
 //   node <type> [off] [data <byte> ...] [words <word> ...] [text <offset> <word>]
-//                                     (text: the record's word at the offset points at the word)
+//        [ports <inputs offset> <outputs offset>] [in <name> <type code> <value> [set]] ...
+//        [out <name> <type code>] ...
+//                                     (text: the record's word at the offset points at the word;
+//                                     ports: the words at the offsets point at the port tables,
+//                                     in and out their entries; a string in's value is its text)
 //   subgraph <resource id> [default <type code> <value> [set]] ...   (a node of type 564)
 //   link <source> <output> <target> <input>   (-1 on a side: its panel)
 
@@ -42,6 +48,12 @@ struct GraphDataReference {
   std::vector<float> floats;
 };
 
+/// A described port of a script or instance node: its name, type code and (inputs) default.
+struct GraphPortSource {
+  std::string name;
+  GraphDefaultSource value;
+};
+
 struct GraphNodeSource {
   int16_t type = 0;
   bool enabled = true;
@@ -49,6 +61,12 @@ struct GraphNodeSource {
   std::vector<GraphDataReference> references;  ///< words of the record that point at texts or floats
   uint32_t subGraphId = 0;                   ///< type 564: the sub-graph's resource id
   std::vector<GraphDefaultSource> defaults;  ///< type 564: one per exposed input of the sub-graph
+  /// Script and instance nodes: the record words (-1: none) that point at the input and
+  /// output descriptor tables written from `inputPorts` and `outputPorts`.
+  int32_t inputPortsAt = -1;
+  int32_t outputPortsAt = -1;
+  std::vector<GraphPortSource> inputPorts;
+  std::vector<GraphPortSource> outputPorts;
 };
 
 struct GraphLinkSource {
@@ -65,6 +83,11 @@ struct ActionGraphSource {
   uint32_t exposedOutputs = 0;
   bool inputPanel = false;
   bool outputPanel = false;
+  /// The panels' entries: the record's first word counts them and its second points at
+  /// them. Input entries are a type code, a value (+4) and a fire-at-start byte (+12, the
+  /// `set` flag); output entries a type code each.
+  std::vector<GraphDefaultSource> inputPanelEntries;
+  std::vector<uint32_t> outputPanelCodes;
   uint32_t flags = 0;
 };
 

@@ -62,6 +62,8 @@ UnitRecordListOffsets AppendUnitRecordLists(ByteLayout& out, const std::vector<I
       out.Point(record + offsetof(zyn::IntroRecord, birthParameters), data);
     }
     out.Put<uint8_t>(record + offsetof(zyn::IntroRecord, introFlags), source.introFlags);
+    if (!source.graphFile.empty())
+      out.Point(record + offsetof(zyn::IntroRecord, actionGraph), out.AppendLayout(WriteActionGraph(source.graph)));
     out.Put<int32_t>(record + offsetof(zyn::IntroRecord, part), source.part);
     if (!source.linkedIntros.empty()) {
       // Two words per link; the second is the linked intro's index.

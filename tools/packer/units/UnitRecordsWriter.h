@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/graphs/ActionGraphWriter.h"
 
 namespace packer {
 
@@ -38,6 +39,10 @@ struct IntroSource {
   /// The placement's birth-data record (its kind word first), pointed to by the record's birth
   /// parameters; empty: none.
   std::vector<uint8_t> birthData = {};
+  /// The placement's action graph (data/graphs/FILE.graph.txt; empty: none), written into the
+  /// unit's data and pointed to by the record; its instance gets it with its panels.
+  std::string graphFile = {};
+  ActionGraphSource graph = {};
 };
 
 struct ImfSource {

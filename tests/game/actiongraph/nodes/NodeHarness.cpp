@@ -88,7 +88,7 @@ zyn::ActionGraphInstance* NodeHarness::BuildSource(packer::ActionGraphSource sou
     source.links.push_back(graphtest::Link(0, int16_t(o), int16_t(first + 1 + o), 0));
   }
   placed_.push_back(std::make_unique<graphtest::PlacedGraph>(source));
-  graph = runtime.CreateGraph(placed_.back()->Ref(), 0, 0, 0);
+  graph = runtime.CreateGraph(placed_.back()->Ref(), ownerId, 0, 0);
   feederIndex_ = static_cast<uint32_t>(first);
   return graph;
 }

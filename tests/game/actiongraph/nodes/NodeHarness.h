@@ -100,6 +100,8 @@ class NodeHarness : public graphtest::GraphTest {
   std::vector<Sent> sent;
   /// Writes the feeder makes at its start (before the node under test starts).
   std::vector<std::pair<uint32_t, zyn::AGValue>> startWrites;
+  /// The intro id of the instance that owns the graphs built next (0: none).
+  uint32_t ownerId = 0;
 
  private:
   uint32_t feederIndex_ = 0;

@@ -123,6 +123,8 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
     void DestroyGraphsOfInstance(Instance&) override {}
     void ShiftOrigin(const float*) override {}
     ActionGraphTotals Totals() const override { return {}; }
+    void SendInstanceOutput(const Instance*, const char*, const AGValue&) override {}
+    void HoldInstanceOutputs(const Instance*) override {}
     uint32_t clears = 0;
   } graphs;
   ScopedService<ActionGraphManager> useGraphs(ActionGraphManagerSlot(), graphs);

@@ -36,7 +36,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
-#include "game/actiongraph/InstanceScriptNodes.h"
+#include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/InstanceInteractions.h"
 #include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNatives.h"
@@ -345,20 +345,34 @@ TEST_F(InstanceNativesTest, SpawningChecksTheEntryAgainstTheList) {
   EXPECT_EQ(spawns.spawned.size(), 2u) << "a section kind outside a composite spawns nothing";
 }
 
-class RecordingNodes final : public zyn::InstanceScriptNodes {
+// Records what an instance's script asks of the graph nodes bound to it.
+class RecordingNodes final : public zyn::ActionGraphManager {
  public:
-  void FireInstanceOutput(uint32_t introId, const char* port, const zyn::AGValue& value) override {
-    fired.push_back(std::to_string(introId) + " " + port + " " + std::to_string(value.kind) +
+  void Update() override {}
+  void ProcessUnitRequests(bool) override {}
+  void DestroyAllGraphs() override {}
+  zyn::ActionGraphInstance* CreateUnitGraph(const zyn::GraphDataRef&, int32_t) override { return nullptr; }
+  zyn::ActionGraphInstance* CreateGraph(const zyn::GraphDataRef&, uint32_t, int32_t, uint32_t) override {
+    return nullptr;
+  }
+  void OnInstanceBorn(uint32_t, zyn::Instance&) override {}
+  void OnInstanceRemoved(uint32_t, zyn::Instance&) override {}
+  void DestroyGraph(zyn::ActionGraphInstance*) override {}
+  void DestroyGraphsOfInstance(zyn::Instance&) override {}
+  void ShiftOrigin(const float*) override {}
+  zyn::ActionGraphTotals Totals() const override { return {}; }
+  void SendInstanceOutput(const zyn::Instance* instance, const char* port, const zyn::AGValue& value) override {
+    fired.push_back(std::to_string(instance->uniqueId) + " " + port + " " + std::to_string(value.kind) +
                     (value.string != nullptr ? std::string(" ") + value.string->Text() : ""));
   }
-  void DeferInstanceNodes(uint32_t introId) override { deferred.push_back(introId); }
+  void HoldInstanceOutputs(const zyn::Instance* instance) override { deferred.push_back(instance->uniqueId); }
   std::vector<std::string> fired;
   std::vector<uint32_t> deferred;
 };
 
 TEST_F(InstanceNativesTest, OutputsFireOnTheInstancesNodesWithTheirKinds) {
   RecordingNodes nodes;
-  zyn::ScopedService<zyn::InstanceScriptNodes> use(zyn::InstanceScriptNodesSlot(), nodes);
+  zyn::ScopedService<zyn::ActionGraphManager> use(zyn::ActionGraphManagerSlot(), nodes);
   zyn::NsInstance* object = Bound(7953, &world_.Add(4010));
   const uint32_t vector = Value({FloatWord(1), FloatWord(2), FloatWord(3), 0});
   Call(27, object, {Text("go")});
