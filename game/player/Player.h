@@ -8,7 +8,8 @@
 //   zyn::Player* same = zyn::Player::Of(instance);                        // the family's lookup
 //   zyn::GetPlayerList().Remove(instance);                                // removal
 //
-// The owned objects of subsystems not built yet (combat, senses, stick input,
+// Her state control is built with her (from her record's controller definitions) and started
+// at her birth. The owned objects of subsystems not built yet (combat, senses, stick input,
 // injury state, pad-shock proximity, ground tracker, aim-pose blender) are held as null and
 // every use of them is skipped. Main thread only.
 
@@ -18,15 +19,16 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
+#include "engine/instance/components/DamageMessage.h"  // HitFeedbackMessage
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/DynamicMarkupComponent.h"
-#include "game/player/PlayerControllers.h"
 #include "game/player/PlayerRecord.h"
 
 namespace zyn {
 
 class Instance;
 class InventoryComponent;
+class PlayerStateControl;
 struct Markup;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
@@ -141,7 +143,7 @@ class Player final : public InstanceUserData {
   const PlayerObjectRecord* record = nullptr;  ///< the checked record; null: it holds none
   PlayerRecordView data;                       ///< its fields (zero without a record)
   InventoryComponent* inventory = nullptr;     ///< set by the start-up
-  PlayerControllers stateControls;             ///< built and started by the start-up
+  PlayerStateControl* stateControl = nullptr;  ///< owned; built with an instance, started by the start-up
 
   uint32_t controlKind = kControlLocal;
   uint32_t stateFlags = 0;
@@ -195,6 +197,12 @@ class Player final : public InstanceUserData {
   bool hasPlayerInfo = false;       ///< it has a player-info
   uint32_t notInPlay = 0;           ///< non-zero while the player is not in play
   bool skip = false;                ///< the player list skips it
+
+  // What her state control's owner reads and writes.
+  uint8_t holdBytes[4] = {};           ///< per controller, set and cleared by her animation alarms
+  uint8_t speedMultiplierStale = 0;    ///< controller 0 or 1 changed state: the speed multiplier is redone
+  HitFeedbackMessage lastCollideForce = {};  ///< the last "evCollideForce" record
+  Vector3 bodyVelocity = {};           ///< her body's velocity in the world frame
 
  private:
   friend class PlayerList;

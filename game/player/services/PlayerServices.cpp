@@ -5,12 +5,13 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TransitionQueue.h"
+#include "game/player/statecontrol/PlayerStateControlOwner.h"
 
 namespace zyn {
 
 ServiceSlot<StateControlOwner>& StateControlOwnerSlot() {
-  static LeastStateControlOwner least;
-  static ServiceSlot<StateControlOwner> slot(least);
+  static PlayerStateControlOwner player;
+  static ServiceSlot<StateControlOwner> slot(player);
   return slot;
 }
 

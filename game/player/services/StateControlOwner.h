@@ -2,8 +2,9 @@
 // What a state control asks of the character that owns it: the owner's animation layers and
 // animation graph as the state control drives them, its health, its object-data value table,
 // and, for a player, its four controllers, its input and target headings and the markup it
-// targets. The player's state control (and the NPC's) installs the real owner; the least
-// owner is no player: no animation, no graph, no health, no values, no controllers.
+// targets. The player's owner (PlayerStateControlOwner.h) serves by default: it answers a
+// player's controllers and, for what is not built yet, what no owner has: no animation, no
+// graph, no health, no values.
 //
 //   zyn::StateControlOwner& owner = zyn::GetStateControlOwner();
 //   if (zyn::StateAnimLayer* layer = owner.Layer(*instance, 2)) layer->SetChannelSpeed(1.5f);
@@ -95,22 +96,6 @@ class StateControlOwner {
   virtual bool TargetHeading(Instance& owner, float& heading) = 0;
   /// The type byte of the player's target markup (else of its target link); -1 without one.
   virtual int32_t TargetMarkupType(Instance& owner) = 0;
-};
-
-/// No player: nothing to animate, no health, no values, no controllers.
-class LeastStateControlOwner final : public StateControlOwner {
- public:
-  StateAnimLayer* Layer(Instance&, uint32_t) override { return nullptr; }
-  bool HasAnimGraph(Instance&) override { return false; }
-  bool PostGraphEvent(Instance&, EventId) override { return false; }
-  void SetAnimGoal(Instance&, GoalSlot, uint32_t) override {}
-  StateHealth* Health(Instance&) override { return nullptr; }
-  const StateControlScriptValue* DataValue(Instance&, int32_t) override { return nullptr; }
-  bool WeaponHeadingLimits(Instance&, float[5]) override { return false; }
-  StateControl* Controller(Instance&, uint32_t) override { return nullptr; }
-  bool InputHeading(Instance&, float&) override { return false; }
-  bool TargetHeading(Instance&, float&) override { return false; }
-  int32_t TargetMarkupType(Instance&) override { return -1; }
 };
 
 ServiceSlot<StateControlOwner>& StateControlOwnerSlot();

@@ -175,11 +175,13 @@ class RigNeighbours final : public zyn::PlayerHudService,
  public:
   void SetPlayerMarkerState(zyn::Instance&, int32_t state) override { markers.push_back(state); }
   bool IsOffline() override { return offline; }
+  bool IsHost() override { return host; }
   void PlaySoundListEntry(zyn::Instance&, int32_t index) override { sounds.push_back(index); }
   void QueueTransition(zyn::Instance&, uint16_t index, uint8_t controller) override {
     queued.push_back({index, controller});
   }
   bool offline = true;
+  bool host = false;
   std::vector<int32_t> markers;
   std::vector<int32_t> sounds;
   std::vector<std::pair<uint16_t, uint8_t>> queued;

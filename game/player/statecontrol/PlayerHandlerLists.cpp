@@ -1,0 +1,111 @@
+#include "game/player/statecontrol/PlayerHandlerLists.h"
+
+#include <algorithm>
+
+#include "game/player/statecontrol/StateControl.h"
+
+namespace zyn {
+
+namespace player_handler_lists {
+
+constexpr StateHandler kNothing = &DoNothing;
+constexpr OnSetHandler kStoreOnly = &DoNothing;
+constexpr ConditionHandler kDefault = &StateControl::DefaultCondition;
+
+// Activity records by the roles they bind (the others are null).
+constexpr StateHandlerRecord Running(int32_t id, StateHandler enter, StateHandler resume, StateHandler exit,
+                                     StateHandler update) {
+  return {id, enter, resume, exit, update, nullptr, nullptr};
+}
+constexpr StateHandlerRecord UpdateOnly(int32_t id, StateHandler update) {
+  return {id, nullptr, nullptr, nullptr, update, nullptr, nullptr};
+}
+constexpr StateHandlerRecord EnterOnly(int32_t id, StateHandler enter) {
+  return {id, enter, nullptr, nullptr, nullptr, nullptr, nullptr};
+}
+constexpr ConditionHandlerRecord Condition(int32_t id, ConditionHandler handler) { return {id, 0, handler}; }
+
+// End records: controller 0 ends with DoNothing in all six activity roles, 1-3 in the first
+// four with no pre-enter or pre-continue handler.
+constexpr StateHandlerRecord kEndStates = {0, kNothing, kNothing, kNothing, kNothing, kNothing, kNothing};
+constexpr StateHandlerRecord kEndStatesShort = Running(0, kNothing, kNothing, kNothing, kNothing);
+constexpr OnSetHandlerRecord kEndOnSets = {0, kStoreOnly};
+constexpr ConditionHandlerRecord kEndConditions = Condition(0, kDefault);
+
+// --- Controller 0 --------------------------------------------------------------------------
+constexpr StateHandlerRecord kController0States[] = {kEndStates};
+constexpr OnSetHandlerRecord kController0OnSets[] = {kEndOnSets};
+constexpr ConditionHandlerRecord kController0Conditions[] = {kEndConditions};
+
+// --- Controller 1 --------------------------------------------------------------------------
+constexpr StateHandlerRecord kController1States[] = {kEndStatesShort};
+constexpr OnSetHandlerRecord kController1OnSets[] = {kEndOnSets};
+constexpr ConditionHandlerRecord kController1Conditions[] = {kEndConditions};
+
+// --- Controller 2: the camera-side activities and flags -------------------------------------
+constexpr StateHandlerRecord kController2States[] = {
+    Running(177, kNothing, kNothing, kNothing, kNothing),
+    UpdateOnly(178, kNothing),
+    kEndStatesShort,
+};
+constexpr OnSetHandlerRecord kController2OnSets[] = {
+    {419, kStoreOnly}, {433, kStoreOnly}, {434, kStoreOnly}, {432, kStoreOnly},
+    {435, kStoreOnly}, {437, kStoreOnly}, {444, kStoreOnly}, kEndOnSets,
+};
+constexpr ConditionHandlerRecord kController2Conditions[] = {
+    Condition(31, kDefault),  Condition(153, kDefault), Condition(166, kDefault), Condition(349, kDefault),
+    Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
+    Condition(377, kDefault), Condition(468, kDefault), Condition(547, kDefault), Condition(548, kDefault),
+    Condition(549, kDefault), kEndConditions,
+};
+
+// --- Controller 3: a follower's activities and the shoulder camera --------------------------
+constexpr StateHandlerRecord kController3States[] = {
+    Running(336, kNothing, kNothing, kNothing, kNothing),
+    Running(181, kNothing, kNothing, kNothing, nullptr),
+    UpdateOnly(180, kNothing),
+    EnterOnly(98, kNothing),
+    kEndStatesShort,
+};
+constexpr OnSetHandlerRecord kController3OnSets[] = {
+    {439, kStoreOnly}, {438, kStoreOnly}, {440, kStoreOnly}, {442, kStoreOnly},
+    {443, kStoreOnly}, {449, kStoreOnly}, kEndOnSets,
+};
+constexpr ConditionHandlerRecord kController3Conditions[] = {
+    Condition(31, kDefault),  Condition(91, kDefault),  Condition(150, kDefault), Condition(153, kDefault),
+    Condition(166, kDefault), Condition(231, kDefault), Condition(324, kDefault), Condition(325, kDefault),
+    Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
+    Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
+    Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), Condition(472, kDefault),
+    Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
+    Condition(564, kDefault), Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
+    Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
+    Condition(673, kDefault), kEndConditions,
+};
+
+constexpr HandlerSetLists kLists[kPlayerControllerSets] = {
+    {kController0States, kController0OnSets, kController0Conditions},
+    {kController1States, kController1OnSets, kController1Conditions},
+    {kController2States, kController2OnSets, kController2Conditions},
+    {kController3States, kController3OnSets, kController3Conditions},
+};
+
+template <class Record>
+uint32_t CountUntilEnd(const Record* list) {
+  uint32_t n = 0;
+  while (list != nullptr && list[n].id != 0) ++n;
+  return n;
+}
+
+}  // namespace player_handler_lists
+
+HandlerRecordCounts CountHandlerRecords(const HandlerSetLists& lists) {
+  using player_handler_lists::CountUntilEnd;
+  return {CountUntilEnd(lists.states), CountUntilEnd(lists.onSets), CountUntilEnd(lists.conditions)};
+}
+
+const HandlerSetLists& PlayerHandlerLists(uint32_t controller) {
+  return player_handler_lists::kLists[std::min(controller, kPlayerControllerSets - 1)];
+}
+
+}  // namespace zyn
