@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
@@ -78,9 +79,18 @@ void PlayerStateControl::Start(Player& player) {
   for (uint32_t i = 0; i < kControllerSlots; ++i) {
     StateControl* control = controllers[i];
     if (control == nullptr) continue;
+    if (i == 0 && player.instance != nullptr) PublishVariables(player);
     control->SetOwnerData(kPlayerOwnerKind, &player, static_cast<uint8_t>(i));
     control->Start();
   }
+}
+
+void PlayerStateControl::PublishVariables(Player& player) {
+  Instance& instance = *player.instance;
+  if (FindAnimatedComponent(instance) != nullptr) {
+    BindOldAnimationBlendVariables(variableContexts, instance, controllers[0]);
+  }
+  variablesBound = PublishPlayerAnimationVariables(variableContexts, player, controllers[0]);
 }
 
 void PlayerStateControl::Update(Player& player) {

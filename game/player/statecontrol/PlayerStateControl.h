@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -40,8 +41,8 @@ class PlayerStateControl {
   PlayerStateControl(const PlayerStateControl&) = delete;
   PlayerStateControl& operator=(const PlayerStateControl&) = delete;
 
-  /// Starts the controllers in order, owned by the player (controller 0 first binds her
-  /// animation-graph variables when her instance has an animated component).
+  /// Starts the controllers in order, owned by the player (controller 0 first publishes her
+  /// animation-graph variables: the getters only when her instance has an animated component).
   void Start(Player& player);
   /// The per-frame step: the controllers in order (a remote player's 0 and 1 only), her hold
   /// bytes copied, then controller 0's pending contact priority applied.
@@ -62,9 +63,13 @@ class PlayerStateControl {
 
   StateControl* controllers[kControllerSlots] = {};
   PlayerActivityData* activityData = nullptr;
+  /// The getter contexts of her animation-graph variables, one per bound name.
+  PlayerVariableContext variableContexts[kPlayerVariableContexts] = {};
+  uint32_t variablesBound = 0;  ///< getters her start bound
 
  private:
   void Link(uint32_t count);
+  void PublishVariables(Player& player);
 };
 
 /// Logs "player state control: <controllers>, <records bound per set>, <states entered>".

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
@@ -26,9 +27,10 @@ packer::ByteLayout PlayerRecordOf(const char* source);
 class PlayerStateControlRig {
  public:
   /// `source` is an object source with a player record; a net handle makes her a replica.
-  explicit PlayerStateControlRig(const char* source, uint32_t netHandle = 0);
+  /// With `animated` her instance has an animated component before she is born.
+  explicit PlayerStateControlRig(const char* source, uint32_t netHandle = 0, bool animated = false);
   /// A record already laid out (a test may have changed its bytes).
-  explicit PlayerStateControlRig(const packer::ByteLayout& record, uint32_t netHandle = 0);
+  explicit PlayerStateControlRig(const packer::ByteLayout& record, uint32_t netHandle = 0, bool animated = false);
   ~PlayerStateControlRig();
   PlayerStateControlRig(const PlayerStateControlRig&) = delete;
   PlayerStateControlRig& operator=(const PlayerStateControlRig&) = delete;
@@ -41,6 +43,7 @@ class PlayerStateControlRig {
   zyn::ObjectData object;
   zyn::Instance* hero = nullptr;
   zyn::Player* player = nullptr;
+  alignas(16) zyn::SkeletonSegment bones[2] = {};
 };
 
 }  // namespace test
