@@ -204,6 +204,20 @@ class Player final : public InstanceUserData {
   HitFeedbackMessage lastCollideForce = {};  ///< the last "evCollideForce" record
   Vector3 bodyVelocity = {};           ///< her body's velocity in the world frame
 
+  // What her states' combat, camera and interface properties set: her combat object's flag
+  // word and its records until that object is built, her camera and aim bytes.
+  uint32_t combatFlags = 0;            ///< bit 0x800 partner cleared, 0x10000 ... 0x800000 state flags
+  int32_t combatSetting = 0;           ///< the combat object's integer setting
+  uint32_t combatTimedStamp = 0;       ///< game ms the combat object's timed record ends
+  InstanceHandle combatPartner{0, 0};  ///< the combat partner; {0, 0}: none
+  uint32_t movementFlags = 0;          ///< her movement flag word
+  uint8_t cameraBytes[3] = {};         ///< her first, second and third camera byte
+  uint8_t aimByte = 0;
+  int32_t aimReference = 0;            ///< the aim reference the aim byte's release restores
+  uint8_t entry15Byte = 0;
+  uint8_t entry54Byte = 0;
+  int32_t notificationKind = 0;        ///< the kind of the last gameplay notification (0-5)
+
  private:
   friend class PlayerList;
   PlayerInstanceCell* instanceCell_ = nullptr;

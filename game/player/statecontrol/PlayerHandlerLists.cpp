@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -25,6 +26,8 @@ constexpr StateHandlerRecord EnterOnly(int32_t id, StateHandler enter) {
 }
 constexpr ConditionHandlerRecord Condition(int32_t id, ConditionHandler handler) { return {id, 0, handler}; }
 
+using namespace player_properties;
+
 // End records: controller 0 ends with DoNothing in all six activity roles, 1-3 in the first
 // four with no pre-enter or pre-continue handler.
 constexpr StateHandlerRecord kEndStates = {0, kNothing, kNothing, kNothing, kNothing, kNothing, kNothing};
@@ -34,12 +37,31 @@ constexpr ConditionHandlerRecord kEndConditions = Condition(0, kDefault);
 
 // --- Controller 0 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController0States[] = {kEndStates};
-constexpr OnSetHandlerRecord kController0OnSets[] = {kEndOnSets};
+constexpr OnSetHandlerRecord kController0OnSets[] = {
+    // Combat and camera flags.
+    {16, &CombatReadyFlag}, {445, &CombatHoldFlag}, {414, &CombatCameraFlag}, {419, &CombatCameraFlag},
+    {421, &CombatCameraFlag}, {429, &CombatCameraFlag}, {428, &CombatCameraFlag}, {463, &CombatCameraFlag},
+    {474, &CombatCameraFlag}, {418, &CombatCameraFlag}, {423, &CombatCameraFlag}, {464, &CombatCameraFlag},
+    {466, &CombatCameraFlag}, {431, &CombatPartnerRelease}, {497, &CombatTimedRecord}, {54, &EntryByte},
+    {15, &EntryByte},
+    // Interface.
+    {636, &ActionKind}, {401, &TimeStamp}, {402, &TimeStamp}, {488, &InterfaceVariable}, {399, &InterfaceVariable},
+    {377, &InterfaceVariable}, {378, &InterfaceVariable}, {379, &InterfaceVariable}, {391, &GameplayNotification},
+    {381, &StatusMenuState},
+    kEndOnSets,
+};
 constexpr ConditionHandlerRecord kController0Conditions[] = {kEndConditions};
 
 // --- Controller 1 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController1States[] = {kEndStatesShort};
-constexpr OnSetHandlerRecord kController1OnSets[] = {kEndOnSets};
+constexpr OnSetHandlerRecord kController1OnSets[] = {
+    // Combat and camera flags.
+    {16, &CombatReadyFlag}, {608, &CombatPayloadFlag}, {445, &CombatHoldFlag}, {414, &CombatCameraFlag},
+    {419, &CombatCameraFlag}, {455, &CombatCameraFlag}, {460, &CombatCameraFlag}, {421, &CombatCameraFlag},
+    {429, &CombatCameraFlag}, {463, &CombatCameraFlag}, {418, &CombatCameraFlag}, {423, &CombatCameraFlag},
+    {464, &CombatCameraFlag}, {466, &CombatCameraFlag}, {497, &CombatTimedRecord}, {15, &EntryByte},
+    kEndOnSets,
+};
 constexpr ConditionHandlerRecord kController1Conditions[] = {kEndConditions};
 
 // --- Controller 2: the camera-side activities and flags -------------------------------------
@@ -49,7 +71,7 @@ constexpr StateHandlerRecord kController2States[] = {
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController2OnSets[] = {
-    {419, kStoreOnly}, {433, kStoreOnly}, {434, kStoreOnly}, {432, kStoreOnly},
+    {419, &CombatCameraFlag}, {433, &CombatCameraFlag}, {434, &CombatCameraFlag}, {432, kStoreOnly},
     {435, kStoreOnly}, {437, kStoreOnly}, {444, kStoreOnly}, kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController2Conditions[] = {
@@ -68,7 +90,7 @@ constexpr StateHandlerRecord kController3States[] = {
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController3OnSets[] = {
-    {439, kStoreOnly}, {438, kStoreOnly}, {440, kStoreOnly}, {442, kStoreOnly},
+    {439, &CombatCameraFlag}, {438, kStoreOnly}, {440, kStoreOnly}, {442, kStoreOnly},
     {443, kStoreOnly}, {449, kStoreOnly}, kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController3Conditions[] = {

@@ -23,9 +23,16 @@ struct Binding {
 
 constexpr Role kRunning[] = {Role::kEnter, Role::kContinue, Role::kExit, Role::kUpdate};
 
-// The registry: controllers 2 and 3 in full, as the owner defines them.
+// The registry: controllers 2 and 3 in full, as the owner defines them; what controllers 0
+// and 1 bind of the handlers built so far.
 std::vector<Binding> Registry() {
   std::vector<Binding> rows;
+  for (int32_t e : {16, 445, 414, 419, 421, 429, 428, 463, 474, 418, 423, 464, 466, 431, 497, 54, 15})
+    rows.push_back({0, e, Role::kOnSet, "combat and camera flags"});
+  for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381})
+    rows.push_back({0, e, Role::kOnSet, "interface properties"});
+  for (int32_t e : {16, 608, 445, 414, 419, 455, 460, 421, 429, 463, 418, 423, 464, 466, 497, 15})
+    rows.push_back({1, e, Role::kOnSet, "combat and camera flags"});
   for (Role r : kRunning) rows.push_back({2, 177, r, "camera-side activity"});
   rows.push_back({2, 178, Role::kUpdate, "camera-side activity"});
   for (int32_t e : {419, 433, 434}) rows.push_back({2, e, Role::kOnSet, "camera and combat flags"});

@@ -1,0 +1,58 @@
+#pragma once
+// The player's on-set handlers: what a state's property values do to the player before they
+// are stored (her combat and camera flags, her instance variables for the interface, the
+// state camera record). Each acts only on the value types it names; the player's handler
+// lists bind them to their entries.
+//
+//   constexpr zyn::OnSetHandlerRecord kList[] = {{414, &zyn::player_properties::CombatCameraFlag}, ...};
+
+#include <cstdint>
+
+namespace zyn {
+
+class StateControl;
+struct StateControlValue;
+
+namespace player_properties {
+
+using Value = const StateControlValue*;
+
+/// Entries 414-474: a combat flag bit, a camera or aim byte, the combat setting, or the
+/// "cameraleftshoulder" variable, after skipping no value and resolving a linked one.
+void CombatCameraFlag(StateControl* ctx, Value value);
+/// Entry 16: combat bit 0x10000 follows a truth value.
+void CombatReadyFlag(StateControl* ctx, Value value);
+/// Entry 608: combat bit 0x8 := payload non-zero.
+void CombatPayloadFlag(StateControl* ctx, Value value);
+/// Entry 445: combat bit 0x8000 := payload non-zero (not for no value or a linked one).
+void CombatHoldFlag(StateControl* ctx, Value value);
+/// Entry 431: true takes the player out of her partner's hold once; false clears the mark.
+void CombatPartnerRelease(StateControl* ctx, Value value);
+/// Entry 497: the combat object's timed record ends the value's seconds from now.
+void CombatTimedRecord(StateControl* ctx, Value value);
+/// Entries 15 and 54: the player's byte of the entry := a truth value.
+void EntryByte(StateControl* ctx, Value value);
+
+/// Entry 636: the global player action kind := N, and bit N joins the action-kind mask (a bit
+/// outside the mask is not set).
+void ActionKind(StateControl* ctx, Value value);
+/// Entries 401 and 402: the controller's time stamp of the entry := the game time when true.
+void TimeStamp(StateControl* ctx, Value value);
+/// Entries 377-379, 399, 488: instance variables of the player's interface.
+void InterfaceVariable(StateControl* ctx, Value value);
+/// Entry 391: a gameplay notification.
+void GameplayNotification(StateControl* ctx, Value value);
+/// Entry 381: the status-menu state.
+void StatusMenuState(StateControl* ctx, Value value);
+
+/// The global player action kind and the action-kind mask (the player's per-frame step
+/// restarts the mask as the bit of the current kind).
+struct PlayerActionKinds {
+  static constexpr uint32_t kMaskBits = 32;
+  int32_t kind = 0;
+  uint32_t mask = 0;
+};
+PlayerActionKinds& GetPlayerActionKinds();
+
+}  // namespace player_properties
+}  // namespace zyn
