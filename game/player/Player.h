@@ -23,6 +23,7 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/PlayerTargetRecord.h"
 
 namespace zyn {
 
@@ -217,6 +218,18 @@ class Player final : public InstanceUserData {
   uint8_t entry15Byte = 0;
   uint8_t entry54Byte = 0;
   int32_t notificationKind = 0;        ///< the kind of the last gameplay notification (0-5)
+
+  // Her traversal attach and targeting records as the jump commits read and write them.
+  PlayerTargetRecord candidateTarget;  ///< the target her targeting and jumps commit to
+  int32_t ledgeClimbOutCode = 0;
+  uint32_t movingPlatformAttach = 0;
+  Vector3 attachPoint = {};
+  Vector3 attachDirection = {};
+  float attachParameter = 0.0f;
+  Markup* lastAttachedMarkup = nullptr;
+  float supportVelocityScale = 0.0f;   ///< scales the body velocity into markup attach offsets
+  Vector3 grabOffset = {};
+  float moveHeading = 0.0f;            ///< her movement goal's heading in [0, 2 pi)
 
  private:
   friend class PlayerList;

@@ -1,3 +1,4 @@
+#include "game/player/PlayerJumpSearch.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerSessionService.h"
@@ -42,6 +43,12 @@ ServiceSlot<PlayerSoundService>& PlayerSoundServiceSlot() {
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot() {
   static LeastPlayerSpawnService least;
   static ServiceSlot<PlayerSpawnService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerJumpSearch>& PlayerJumpSearchSlot() {
+  static LeastPlayerJumpSearch least;
+  static ServiceSlot<PlayerJumpSearch> slot(least);
   return slot;
 }
 
