@@ -231,6 +231,15 @@ class Player final : public InstanceUserData {
   Vector3 grabOffset = {};
   float moveHeading = 0.0f;            ///< her movement goal's heading in [0, 2 pi)
 
+  // What her states' motion properties set.
+  float supportRateOverride = 0.0f;    ///< zero or negative: her object data's default rate
+  const void* fallThresholdOverride = nullptr;  ///< a record of fall heights, or null
+  uint8_t motionBytes[2] = {};         ///< entries 590 and 594
+  float motionFloat = 0.0f;            ///< entry 591
+  uint8_t airControl = 0;
+  uint32_t facingReferenceMode = 0;    ///< 1, 2, 3: how her facing reference is computed
+  uint8_t facingReferenceLock = 0;
+
  private:
   friend class PlayerList;
   PlayerInstanceCell* instanceCell_ = nullptr;

@@ -31,12 +31,10 @@ constexpr float kMsPerSecond = 1000.0f;
 constexpr uint32_t kAimReferenceField = 664;
 constexpr const char* kLeftShoulderVariable = "cameraleftshoulder";
 
-Player* PlayerOf(const StateControl* ctx) { return Player::Of(ctx->owner); }
-
 }  // namespace
 
 void CombatCameraFlag(StateControl* ctx, Value value) {
-  Player* player = PlayerOf(ctx);
+  Player* player = pv::PlayerOf(ctx);
   Value v = pv::Resolved(ctx, value);
   if (player == nullptr || v == nullptr) return;
   const bool on = pv::IsTrue(v);
@@ -63,21 +61,21 @@ void CombatCameraFlag(StateControl* ctx, Value value) {
 }
 
 void CombatReadyFlag(StateControl* ctx, Value value) {
-  if (Player* player = PlayerOf(ctx)) pv::SetBit(player->combatFlags, kBitReady, pv::IsTrue(value));
+  if (Player* player = pv::PlayerOf(ctx)) pv::SetBit(player->combatFlags, kBitReady, pv::IsTrue(value));
 }
 
 void CombatPayloadFlag(StateControl* ctx, Value value) {
-  if (Player* player = PlayerOf(ctx)) pv::SetBit(player->combatFlags, kBitPayload, value->payload != 0);
+  if (Player* player = pv::PlayerOf(ctx)) pv::SetBit(player->combatFlags, kBitPayload, value->payload != 0);
 }
 
 void CombatHoldFlag(StateControl* ctx, Value value) {
-  Player* player = PlayerOf(ctx);
+  Player* player = pv::PlayerOf(ctx);
   if (player == nullptr || pv::IsNoValue(value) || pv::IsLinked(value)) return;
   pv::SetBit(player->combatFlags, kBitHold, value->payload != 0);
 }
 
 void CombatPartnerRelease(StateControl* ctx, Value value) {
-  Player* player = PlayerOf(ctx);
+  Player* player = pv::PlayerOf(ctx);
   if (player == nullptr || !pv::IsTruth(value)) return;
   if (!pv::Truth(value)) {
     player->combatFlags &= ~kBitPartnerReleased;
@@ -90,7 +88,7 @@ void CombatPartnerRelease(StateControl* ctx, Value value) {
 }
 
 void CombatTimedRecord(StateControl* ctx, Value value) {
-  Player* player = PlayerOf(ctx);
+  Player* player = pv::PlayerOf(ctx);
   if (player == nullptr) return;
   const float seconds = StateControlValue::ToFloat(value, ctx);
   player->combatTimedStamp =
@@ -98,7 +96,7 @@ void CombatTimedRecord(StateControl* ctx, Value value) {
 }
 
 void EntryByte(StateControl* ctx, Value value) {
-  Player* player = PlayerOf(ctx);
+  Player* player = pv::PlayerOf(ctx);
   if (player == nullptr || !pv::IsTruth(value)) return;
   (value->entryId == 15 ? player->entry15Byte : player->entry54Byte) = pv::Truth(value) ? 1 : 0;
 }

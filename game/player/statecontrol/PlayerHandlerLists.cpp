@@ -48,6 +48,10 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {636, &ActionKind}, {401, &TimeStamp}, {402, &TimeStamp}, {488, &InterfaceVariable}, {399, &InterfaceVariable},
     {377, &InterfaceVariable}, {378, &InterfaceVariable}, {379, &InterfaceVariable}, {391, &GameplayNotification},
     {381, &StatusMenuState},
+    // Motion.
+    {252, &SupportVelocityScale}, {565, &SupportRateOverride}, {558, &FallThresholdOverride}, {590, &MotionByte},
+    {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},
+    {589, &EntryMask}, {380, &StateControl::OnSetStore}, {487, &StateControl::OnSetStore},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController0Conditions[] = {kEndConditions};
@@ -60,6 +64,7 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {419, &CombatCameraFlag}, {455, &CombatCameraFlag}, {460, &CombatCameraFlag}, {421, &CombatCameraFlag},
     {429, &CombatCameraFlag}, {463, &CombatCameraFlag}, {418, &CombatCameraFlag}, {423, &CombatCameraFlag},
     {464, &CombatCameraFlag}, {466, &CombatCameraFlag}, {497, &CombatTimedRecord}, {15, &EntryByte},
+    {345, &FacingReference}, {347, &FacingReference},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController1Conditions[] = {kEndConditions};

@@ -45,6 +45,24 @@ void GameplayNotification(StateControl* ctx, Value value);
 /// Entry 381: the status-menu state.
 void StatusMenuState(StateControl* ctx, Value value);
 
+/// Entry 252: the support-velocity scale := a value not below 0.
+void SupportVelocityScale(StateControl* ctx, Value value);
+/// Entry 565: the support-rate override := a number, -1.0 for any other type.
+void SupportRateOverride(StateControl* ctx, Value value);
+/// Entry 558: the fall-threshold override record := the payload of a type-31 value.
+void FallThresholdOverride(StateControl* ctx, Value value);
+/// Entries 590 and 594: a player byte := the payload's low byte.
+void MotionByte(StateControl* ctx, Value value);
+/// Entry 591: a player float := the value, or its tuning default for a truth value.
+void MotionFloat(StateControl* ctx, Value value);
+/// Entry 8: the air-control byte := a truth value, 1 for any other type.
+void AirControl(StateControl* ctx, Value value);
+/// Entries 345 and 347: the facing-reference mode (a number) and lock (a truth value).
+void FacingReference(StateControl* ctx, Value value);
+/// Entry 589: an integer v sets bit -v - 1 of the first or v - 1 of the second 64-bit mask (a
+/// bit past 63 none); an enumerated value clears both.
+void EntryMask(StateControl* ctx, Value value);
+
 /// The global player action kind and the action-kind mask (the player's per-frame step
 /// restarts the mask as the bit of the current kind).
 struct PlayerActionKinds {

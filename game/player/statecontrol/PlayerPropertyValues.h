@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "game/player/Player.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn::player_values {
@@ -31,6 +32,9 @@ inline Value Resolved(const StateControl* ctx, Value v) {
   if (IsLinked(v)) return ctx->leader != nullptr ? ctx->leader->Entry(v->entryId).value : nullptr;
   return IsNoValue(v) ? nullptr : v;
 }
+
+/// The player whose controller this is; null for another owner.
+inline Player* PlayerOf(const StateControl* ctx) { return Player::Of(ctx->owner); }
 
 /// Sets or clears `bit` of a word.
 inline void SetBit(uint32_t& word, uint32_t bit, bool on) { word = on ? word | bit : word & ~bit; }

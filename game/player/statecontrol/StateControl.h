@@ -268,6 +268,7 @@ class StateControl {
   uint32_t requestedAnimation = 0;   ///< the animation a script asked controller 1 to play
   uint32_t propertyStamps[2] = {};   ///< game ms entries 401 and 402 last stamped
   int32_t previousTargetKind = 0;    ///< controller 0: the candidate's target kind before the last commit
+  uint64_t entryMasks[2] = {};       ///< controller 0: the two 64-bit masks entry 589 sets bits of
   float movementTuning[kMovementTuningFloats] = {};  ///< the movement tuning block the state gives
   int32_t savedContactPriority = 0;    ///< the owner's proxy priority before a state raised it
   int32_t pendingContactPriority = 0;  ///< 0 nothing pending; -1 restore the saved one

@@ -31,6 +31,9 @@ std::vector<Binding> Registry() {
     rows.push_back({0, e, Role::kOnSet, "combat and camera flags"});
   for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381})
     rows.push_back({0, e, Role::kOnSet, "interface properties"});
+  for (int32_t e : {252, 565, 558, 590, 594, 591, 8, 345, 347, 589, 380, 487})
+    rows.push_back({0, e, Role::kOnSet, "motion properties"});
+  for (int32_t e : {345, 347}) rows.push_back({1, e, Role::kOnSet, "motion properties"});
   for (int32_t e : {16, 608, 445, 414, 419, 455, 460, 421, 429, 463, 418, 423, 464, 466, 497, 15})
     rows.push_back({1, e, Role::kOnSet, "combat and camera flags"});
   for (Role r : kRunning) rows.push_back({2, 177, r, "camera-side activity"});

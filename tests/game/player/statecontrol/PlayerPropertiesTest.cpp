@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -235,6 +236,60 @@ TEST(PlayerProperties, TheStatusMenuStateIsSentOnlyWhenAKnownKeyWasRememberedAnd
   props::StatusMenuState(&p.Controller(0), &unknown);
   props::StatusMenuState(&p.Controller(0), &none);
   EXPECT_EQ(listener.heard, 1) << "a key that names no state sends nothing";
+}
+
+TEST(PlayerProperties, Entry589SetsBitsOfTheTwoMasksAndNothingPastThem) {
+  struct Case {
+    int32_t payload;
+    uint64_t first;
+    uint64_t second;
+  };
+  const Case cases[] = {
+      {-1, 1, 0}, {64, 0, uint64_t{1} << 63}, {0, 0, 0}, {65, 0, 0}, {-65, 0, 0}, {-64, uint64_t{1} << 63, 0},
+      {1, 0, 1}, {INT32_MIN, 0, 0},
+  };
+  for (const Case& c : cases) {
+    test::PlayerStateControlRig p(kTwoControllers);
+    zyn::StateControl& c0 = p.Controller(0);
+    const StateControlValue v = Integer(589, c.payload);
+    props::EntryMask(&c0, &v);
+    EXPECT_EQ(c0.entryMasks[0], c.first) << c.payload;
+    EXPECT_EQ(c0.entryMasks[1], c.second) << c.payload;
+    const StateControlValue clear = Typed(589, StateControlValue::kEnum, 3);
+    props::EntryMask(&c0, &clear);
+    EXPECT_EQ(c0.entryMasks[0] | c0.entryMasks[1], 0u);
+  }
+}
+
+TEST(PlayerProperties, MotionFieldsTakeTheirValuesByType) {
+  test::PlayerStateControlRig p(kTwoControllers);
+  zyn::StateControl* c0 = &p.Controller(0);
+  zyn::Player& player = *p.player;
+  const StateControlValue truth565 = Truth(565, true);
+  props::SupportRateOverride(c0, &truth565);
+  EXPECT_EQ(player.supportRateOverride, -1.0f) << "a truth value stores -1.0";
+  const StateControlValue rate = Integer(565, 3);
+  props::SupportRateOverride(c0, &rate);
+  EXPECT_EQ(player.supportRateOverride, 3.0f);
+  player.supportVelocityScale = 0.5f;
+  const StateControlValue negative = Integer(252, -2);
+  props::SupportVelocityScale(c0, &negative);
+  EXPECT_EQ(player.supportVelocityScale, 0.5f) << "a negative scale is ignored";
+  const StateControlValue air = Integer(8, 0);
+  props::AirControl(c0, &air);
+  EXPECT_EQ(player.airControl, 1) << "any other type gives 1";
+  const StateControlValue airOff = Truth(8, false);
+  props::AirControl(c0, &airOff);
+  EXPECT_EQ(player.airControl, 0);
+  const StateControlValue byte590 = Integer(590, 0x1FF);
+  props::MotionByte(c0, &byte590);
+  EXPECT_EQ(player.motionBytes[0], 0xFF);
+  const StateControlValue mode = Integer(345, 2);
+  const StateControlValue lock = Truth(347, true);
+  props::FacingReference(c0, &mode);
+  props::FacingReference(c0, &lock);
+  EXPECT_EQ(player.facingReferenceMode, 2u);
+  EXPECT_EQ(player.facingReferenceLock, 1);
 }
 
 }  // namespace player_properties_test
