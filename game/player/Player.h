@@ -28,6 +28,7 @@
 namespace zyn {
 
 class Instance;
+class GenericLimbLockController;
 class InventoryComponent;
 class PlayerStateControl;
 struct Markup;
@@ -239,6 +240,16 @@ class Player final : public InstanceUserData {
   uint8_t airControl = 0;
   uint32_t facingReferenceMode = 0;    ///< 1, 2, 3: how her facing reference is computed
   uint8_t facingReferenceLock = 0;
+
+  // What her states' layer, limb-lock and markup-target properties set.
+  static constexpr uint32_t kCachedLimbLocks = 4;  ///< locks 42, 43 (hands), 59, 60 (feet)
+  uint32_t limbSide = 0;                ///< 0 none, 1 or 2
+  uint8_t requestGate = 0;              ///< entry 71; gates entry 72
+  GenericLimbLockController** limbLocks = nullptr;  ///< her limb locks (not owned here)
+  uint32_t limbLockCount = 0;
+  GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
+  PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
+  uint8_t carryByte = 0;
 
  private:
   friend class PlayerList;

@@ -52,6 +52,14 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {252, &SupportVelocityScale}, {565, &SupportRateOverride}, {558, &FallThresholdOverride}, {590, &MotionByte},
     {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},
     {589, &EntryMask}, {380, &StateControl::OnSetStore}, {487, &StateControl::OnSetStore},
+    // Layers, limb locks and markup targets.
+    {11, &TransitionHold}, {87, &LimbSide}, {6, &MirrorByLimbSide}, {7, &MirrorByLimbSide}, {71, &RequestGate},
+    {72, &GraphRequest}, {104, &MovementTuning}, {154, &StateControl::OnSetStore}, {123, &StateControl::OnSetStore},
+    {133, &StateControl::OnSetStore}, {96, &LimbLocks}, {97, &LimbLocks}, {98, &LimbLocks}, {88, &ReleaseLimbLocks},
+    {89, &ReleaseLimbLocks}, {90, &ReleaseLimbLocks}, {156, &TargetTuning}, {157, &TargetTuning},
+    {158, &TargetTuning}, {162, &TargetTuning}, {700, &TargetAttachOffset}, {226, &TargetAttachOffset},
+    {121, &PlatformFromFourthTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
+    {248, &CarryAndFlag}, {384, &CarryAndFlag},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController0Conditions[] = {kEndConditions};
@@ -64,7 +72,7 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {419, &CombatCameraFlag}, {455, &CombatCameraFlag}, {460, &CombatCameraFlag}, {421, &CombatCameraFlag},
     {429, &CombatCameraFlag}, {463, &CombatCameraFlag}, {418, &CombatCameraFlag}, {423, &CombatCameraFlag},
     {464, &CombatCameraFlag}, {466, &CombatCameraFlag}, {497, &CombatTimedRecord}, {15, &EntryByte},
-    {345, &FacingReference}, {347, &FacingReference},
+    {345, &FacingReference}, {347, &FacingReference}, {87, &LimbSide}, {72, &GraphRequest},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController1Conditions[] = {kEndConditions};

@@ -63,6 +63,36 @@ void FacingReference(StateControl* ctx, Value value);
 /// bit past 63 none); an enumerated value clears both.
 void EntryMask(StateControl* ctx, Value value);
 
+/// Entry 11: the controller's transition-hold flag and held-last-update word (nothing while
+/// the controller is set up from the control it hangs under).
+void TransitionHold(StateControl* ctx, Value value);
+/// Entry 87: the limb side (301 sets 1, 302 sets 2, 305 swaps them, anything else 0).
+void LimbSide(StateControl* ctx, Value value);
+/// Entries 6 and 7: mirror the first animation layer by the limb side (7 the reverse of 6).
+void MirrorByLimbSide(StateControl* ctx, Value value);
+/// Entry 71: the request-gate byte.
+void RequestGate(StateControl* ctx, Value value);
+/// Entry 72: the controller's animation-graph request while entry 71 holds true.
+void GraphRequest(StateControl* ctx, Value value);
+/// Entry 104: the controller's movement tuning block from the 64 bytes the payload points to.
+void MovementTuning(StateControl* ctx, Value value);
+/// Entries 96-98: restore, engage or release the player's limb locks (an index past her locks
+/// and a null list do nothing), then re-cache locks 42, 43, 59 and 60.
+void LimbLocks(StateControl* ctx, Value value);
+/// Entries 88-90: disengage the cached hand or foot locks.
+void ReleaseLimbLocks(StateControl* ctx, Value value);
+/// Entries 156, 157, 158, 162: the tuning of the candidate, second, third or fourth target
+/// record (the first two keep theirs for a null payload).
+void TargetTuning(StateControl* ctx, Value value);
+/// Entries 700 and 226: the candidate's or the second record's attach offset for an attach case.
+void TargetAttachOffset(StateControl* ctx, Value value);
+/// Entry 121 with 630: the fourth record, at parameter 0.5, becomes the candidate.
+void PlatformFromFourthTarget(StateControl* ctx, Value value);
+/// Entries 136 and 169: the moving-platform attach flag (169 also the attach-mode word).
+void MovingPlatformAttach(StateControl* ctx, Value value);
+/// Entries 248 and 384: the carry byte, and bit 0x10 of the player's flag word.
+void CarryAndFlag(StateControl* ctx, Value value);
+
 /// The global player action kind and the action-kind mask (the player's per-frame step
 /// restarts the mask as the bit of the current kind).
 struct PlayerActionKinds {

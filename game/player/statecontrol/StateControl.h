@@ -269,6 +269,8 @@ class StateControl {
   uint32_t propertyStamps[2] = {};   ///< game ms entries 401 and 402 last stamped
   int32_t previousTargetKind = 0;    ///< controller 0: the candidate's target kind before the last commit
   uint64_t entryMasks[2] = {};       ///< controller 0: the two 64-bit masks entry 589 sets bits of
+  uint8_t limbLockStates[3] = {};    ///< restored, released, engaged (limb-lock entries 96-98)
+  uint32_t attachMode[2] = {};       ///< the attach-mode word: current, previous
   float movementTuning[kMovementTuningFloats] = {};  ///< the movement tuning block the state gives
   int32_t savedContactPriority = 0;    ///< the owner's proxy priority before a state raised it
   int32_t pendingContactPriority = 0;  ///< 0 nothing pending; -1 restore the saved one

@@ -34,6 +34,10 @@ std::vector<Binding> Registry() {
   for (int32_t e : {252, 565, 558, 590, 594, 591, 8, 345, 347, 589, 380, 487})
     rows.push_back({0, e, Role::kOnSet, "motion properties"});
   for (int32_t e : {345, 347}) rows.push_back({1, e, Role::kOnSet, "motion properties"});
+  for (int32_t e : {11, 87, 6, 7, 71, 72, 104, 154, 123, 133, 96, 97, 98, 88, 89, 90, 156, 157, 158, 162, 700, 226,
+                    121, 136, 169, 248, 384})
+    rows.push_back({0, e, Role::kOnSet, "layer, limb-lock and target properties"});
+  for (int32_t e : {87, 72}) rows.push_back({1, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e : {16, 608, 445, 414, 419, 455, 460, 421, 429, 463, 418, 423, 464, 466, 497, 15})
     rows.push_back({1, e, Role::kOnSet, "combat and camera flags"});
   for (Role r : kRunning) rows.push_back({2, 177, r, "camera-side activity"});
