@@ -60,6 +60,17 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {158, &TargetTuning}, {162, &TargetTuning}, {700, &TargetAttachOffset}, {226, &TargetAttachOffset},
     {121, &PlatformFromFourthTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
     {248, &CarryAndFlag}, {384, &CarryAndFlag},
+    // The state camera record.
+    {504, &CameraRecordProperty}, {505, &CameraRecordProperty}, {506, &CameraRecordProperty},
+    {507, &CameraRecordProperty}, {508, &CameraRecordProperty}, {509, &CameraRecordProperty},
+    {510, &CameraRecordProperty}, {511, &CameraRecordProperty}, {512, &CameraRecordProperty},
+    {513, &CameraRecordProperty}, {514, &CameraRecordProperty}, {515, &CameraRecordProperty},
+    {516, &CameraRecordProperty}, {517, &CameraRecordProperty}, {518, &CameraRecordProperty},
+    {519, &CameraRecordProperty}, {520, &CameraRecordProperty}, {521, &CameraRecordProperty},
+    {522, &CameraRecordProperty}, {523, &CameraRecordProperty}, {524, &CameraRecordProperty},
+    {525, &CameraRecordProperty}, {526, &CameraRecordProperty}, {528, &CameraRecordProperty},
+    {529, &CameraRecordProperty}, {530, &CameraRecordProperty}, {531, &CameraRecordProperty},
+    {532, &CameraRecordProperty}, {533, &CameraRecordProperty},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController0Conditions[] = {kEndConditions};

@@ -93,6 +93,10 @@ void MovingPlatformAttach(StateControl* ctx, Value value);
 /// Entries 248 and 384: the carry byte, and bit 0x10 of the player's flag word.
 void CarryAndFlag(StateControl* ctx, Value value);
 
+/// Entries 504-533: a field of the state camera record of the player's instance and this
+/// controller (every set also stamps the controller's id and whether it hangs under another).
+void CameraRecordProperty(StateControl* ctx, Value value);
+
 /// The global player action kind and the action-kind mask (the player's per-frame step
 /// restarts the mask as the bit of the current kind).
 struct PlayerActionKinds {

@@ -11,6 +11,7 @@
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
+#include "game/player/statecontrol/StateCameraTable.h"
 
 namespace zyn {
 
@@ -61,6 +62,9 @@ void PlayerStateControl::Link(uint32_t count) {
 }
 
 PlayerStateControl::~PlayerStateControl() {
+  if (controllers[0] != nullptr && controllers[0]->owner != nullptr) {
+    GetStateCameraTable().Forget(controllers[0]->owner->handle);
+  }
   for (StateControl*& control : controllers) {
     delete control;
     control = nullptr;

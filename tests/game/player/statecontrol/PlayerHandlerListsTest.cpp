@@ -38,6 +38,9 @@ std::vector<Binding> Registry() {
                     121, 136, 169, 248, 384})
     rows.push_back({0, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e : {87, 72}) rows.push_back({1, e, Role::kOnSet, "layer, limb-lock and target properties"});
+  for (int32_t e = 504; e <= 533; ++e) {
+    if (e != 527) rows.push_back({0, e, Role::kOnSet, "state camera record"});
+  }
   for (int32_t e : {16, 608, 445, 414, 419, 455, 460, 421, 429, 463, 418, 423, 464, 466, 497, 15})
     rows.push_back({1, e, Role::kOnSet, "combat and camera flags"});
   for (Role r : kRunning) rows.push_back({2, 177, r, "camera-side activity"});

@@ -18,6 +18,7 @@
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateCameraTable.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
 namespace player_properties_test {
@@ -290,6 +291,53 @@ TEST(PlayerProperties, MotionFieldsTakeTheirValuesByType) {
   props::FacingReference(c0, &lock);
   EXPECT_EQ(player.facingReferenceMode, 2u);
   EXPECT_EQ(player.facingReferenceLock, 1);
+}
+
+TEST(PlayerProperties, CameraEntriesWriteTheStateCameraRecordOfTheInstanceAndController) {
+  zyn::InstanceHandle handle{};
+  {
+    test::PlayerStateControlRig p(R"(id 12
+record player
+control definition default=0
+control state
+control definition default=0 leader=0
+control state
+)");
+    handle = p.hero->handle;
+    zyn::StateControl* c0 = &p.Controller(0);
+    zyn::StateControl* c1 = &p.Controller(1);
+    const auto pair = static_cast<uint32_t>(static_cast<uint16_t>(150)) |
+                      (static_cast<uint32_t>(static_cast<uint16_t>(-50)) << 16);
+    const StateControlValue sets[] = {
+        Typed(526, 24, pair),  Typed(505, StateControlValue::kKeep, 9), Typed(504, 77, 0xABCD),
+        Typed(517, StateControlValue::kKeep, 0), Typed(518, StateControlValue::kKeep, 0), Truth(519, true),
+        Truth(513, true),      Truth(523, true),  Integer(506, 12),
+    };
+    for (const StateControlValue& v : sets) props::CameraRecordProperty(c0, &v);
+    const zyn::StateCameraRecord* r = zyn::GetStateCameraTable().Find(handle, c0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ownerId, c0->uniqueId);
+    EXPECT_EQ(r->distanceMode, zyn::StateCameraRecord::kDistancePair);
+    EXPECT_FLOAT_EQ(r->distanceA, 1.5f);
+    EXPECT_FLOAT_EQ(r->distanceB, -0.5f);
+    EXPECT_EQ(r->rawA, 0u) << "no value leaves the raw field";
+    EXPECT_EQ(r->rawB, 0xABCDu);
+    EXPECT_EQ(r->floatM, -1.0f);
+    EXPECT_EQ(r->bytesO[0], 255);
+    EXPECT_EQ(r->bytesO[1], 1);
+    EXPECT_EQ(r->optionBits, 1u << 3);
+    EXPECT_EQ(r->integerD, 12);
+    EXPECT_EQ(r->stateBits, zyn::StateCameraRecord::kStateBit | zyn::StateCameraRecord::kUnlinkedBit);
+    const StateControlValue single = {526, StateControlValue::kFloat, 0x40000000u /* 2.0 */, 0, 0};
+    props::CameraRecordProperty(c1, &single);
+    const zyn::StateCameraRecord* linked = zyn::GetStateCameraTable().Find(handle, c1);
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->distanceMode, zyn::StateCameraRecord::kDistanceSingle);
+    EXPECT_EQ(linked->distanceA, 2.0f);
+    EXPECT_EQ(linked->stateBits & zyn::StateCameraRecord::kUnlinkedBit, 0) << "controller 1 hangs under 0";
+  }
+  EXPECT_EQ(zyn::GetStateCameraTable().Find(handle, nullptr), nullptr);
+  EXPECT_EQ(zyn::GetStateCameraTable().InstanceCount(), 0u) << "the player's records go with her";
 }
 
 }  // namespace player_properties_test
