@@ -219,6 +219,7 @@ class Player final : public InstanceUserData {
   uint8_t entry15Byte = 0;
   uint8_t entry54Byte = 0;
   int32_t notificationKind = 0;        ///< the kind of the last gameplay notification (0-5)
+  uint32_t directionClass = 0;         ///< entry 388's direction class
 
   // Her traversal attach and targeting records as the jump commits read and write them.
   PlayerTargetRecord candidateTarget;  ///< the target her targeting and jumps commit to

@@ -47,7 +47,7 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     // Interface.
     {636, &ActionKind}, {401, &TimeStamp}, {402, &TimeStamp}, {488, &InterfaceVariable}, {399, &InterfaceVariable},
     {377, &InterfaceVariable}, {378, &InterfaceVariable}, {379, &InterfaceVariable}, {391, &GameplayNotification},
-    {381, &StatusMenuState},
+    {381, &StatusMenuState}, {382, &WeaponSelectBlock}, {388, &DirectionClass},
     // Motion.
     {252, &SupportVelocityScale}, {565, &SupportRateOverride}, {558, &FallThresholdOverride}, {590, &MotionByte},
     {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},

@@ -10,6 +10,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/services/PlayerHudService.h"
 #include "game/player/services/StateScriptService.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
@@ -23,6 +24,7 @@ namespace pv = player_values;
 constexpr uint16_t kNotificationType = 67;
 constexpr uint16_t kStatusKeyType = 82;
 constexpr int16_t kFirstStampEntry = 401;
+constexpr uint16_t kDirectionClassType = 59;
 
 struct NotificationKind {
   NameHash key;
@@ -125,6 +127,16 @@ void StatusMenuState(StateControl* ctx, Value value) {
     events->Send(MakeEventId(kStatusMenuEvent), ctx->owner, static_cast<int32_t>(std::strlen(state.name) + 1), state.name, 0);
     return;
   }
+}
+
+void WeaponSelectBlock(StateControl* ctx, Value value) {
+  if (ctx->owner == nullptr || !pv::IsTruth(value) || IsNetworkControlled(ctx->owner)) return;
+  GetPlayerHudService().SetWeaponSelectBlock(*ctx->owner, pv::Truth(value));
+}
+
+void DirectionClass(StateControl* ctx, Value value) {
+  Player* player = Player::Of(ctx->owner);
+  if (player != nullptr && value->type == kDirectionClassType) player->directionClass = value->payload;
 }
 
 }  // namespace zyn::player_properties

@@ -44,6 +44,10 @@ void InterfaceVariable(StateControl* ctx, Value value);
 void GameplayNotification(StateControl* ctx, Value value);
 /// Entry 381: the status-menu state.
 void StatusMenuState(StateControl* ctx, Value value);
+/// Entry 382: the HUD's weapon-select block of a player controlled here := a truth value.
+void WeaponSelectBlock(StateControl* ctx, Value value);
+/// Entry 388: the player's direction class := the payload of a type-59 value.
+void DirectionClass(StateControl* ctx, Value value);
 
 /// Entry 252: the support-velocity scale := a value not below 0.
 void SupportVelocityScale(StateControl* ctx, Value value);

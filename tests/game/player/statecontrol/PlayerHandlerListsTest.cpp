@@ -29,7 +29,7 @@ std::vector<Binding> Registry() {
   std::vector<Binding> rows;
   for (int32_t e : {16, 445, 414, 419, 421, 429, 428, 463, 474, 418, 423, 464, 466, 431, 497, 54, 15})
     rows.push_back({0, e, Role::kOnSet, "combat and camera flags"});
-  for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381})
+  for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381, 382, 388})
     rows.push_back({0, e, Role::kOnSet, "interface properties"});
   for (int32_t e : {252, 565, 558, 590, 594, 591, 8, 345, 347, 589, 380, 487})
     rows.push_back({0, e, Role::kOnSet, "motion properties"});

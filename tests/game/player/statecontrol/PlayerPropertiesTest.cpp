@@ -183,11 +183,20 @@ TEST(PlayerProperties, InterfaceVariablesAndTimeStampsFollowTheirEntries) {
   EXPECT_EQ(c0->propertyStamps[0], 0u);
 }
 
-TEST(PlayerProperties, ANetworkControlledPlayerLeavesItsVulnerabilityAlone) {
-  test::PlayerStateControlRig p(kTwoControllers, 9);
-  const StateControlValue on = Truth(488, true);
-  props::InterfaceVariable(&p.Controller(0), &on);
-  EXPECT_FALSE(Variable(*p.hero, "increased_vulnerability_to_ranged_attacks"));
+TEST(PlayerProperties, ANetworkControlledPlayerLeavesItsVulnerabilityAndWeaponSelectAlone) {
+  for (const uint32_t netHandle : {0u, 9u}) {
+    test::PlayerStateControlRig p(kTwoControllers, netHandle);
+    const StateControlValue on = Truth(488, true);
+    props::InterfaceVariable(&p.Controller(0), &on);
+    EXPECT_EQ(Variable(*p.hero, "increased_vulnerability_to_ranged_attacks"), netHandle == 0);
+    const StateControlValue block = Truth(382, true);
+    props::WeaponSelectBlock(&p.Controller(0), &block);
+    EXPECT_EQ(p.rig.neighbours.weaponSelectBlocks.size(), netHandle == 0 ? 1u : 0u);
+  }
+  test::PlayerStateControlRig p(kTwoControllers);
+  const StateControlValue direction = Typed(388, 59, 22);
+  props::DirectionClass(&p.Controller(0), &direction);
+  EXPECT_EQ(p.player->directionClass, 22u);
 }
 
 class RecordingScripts final : public zyn::StateScriptService {

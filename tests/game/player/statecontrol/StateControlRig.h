@@ -174,6 +174,7 @@ class RigNeighbours final : public zyn::PlayerHudService,
                             public zyn::TransitionQueue {
  public:
   void SetPlayerMarkerState(zyn::Instance&, int32_t state) override { markers.push_back(state); }
+  void SetWeaponSelectBlock(zyn::Instance&, bool blocked) override { weaponSelectBlocks.push_back(blocked); }
   bool IsOffline() override { return offline; }
   bool IsHost() override { return host; }
   void PlaySoundListEntry(zyn::Instance&, int32_t index) override { sounds.push_back(index); }
@@ -183,6 +184,7 @@ class RigNeighbours final : public zyn::PlayerHudService,
   bool offline = true;
   bool host = false;
   std::vector<int32_t> markers;
+  std::vector<bool> weaponSelectBlocks;
   std::vector<int32_t> sounds;
   std::vector<std::pair<uint16_t, uint8_t>> queued;
 };
