@@ -55,7 +55,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     // Layers, limb locks and markup targets.
     {11, &TransitionHold}, {87, &LimbSide}, {6, &MirrorByLimbSide}, {7, &MirrorByLimbSide}, {71, &RequestGate},
     {72, &GraphRequest}, {104, &MovementTuning}, {154, &StateControl::OnSetStore}, {123, &StateControl::OnSetStore},
-    {133, &StateControl::OnSetStore}, {96, &LimbLocks}, {97, &LimbLocks}, {98, &LimbLocks}, {88, &ReleaseLimbLocks},
+    {133, &StateControl::OnSetStore}, {96, &LimbLocks}, {97, &LimbLocks}, {98, &LimbLocks}, {85, &ReleaseLimbLocks}, {86, &ReleaseLimbLocks},
+    {88, &ReleaseLimbLocks}, {91, &ReleaseLimbLocks},
     {89, &ReleaseLimbLocks}, {90, &ReleaseLimbLocks}, {156, &TargetTuning}, {157, &TargetTuning},
     {158, &TargetTuning}, {162, &TargetTuning}, {700, &TargetAttachOffset}, {226, &TargetAttachOffset},
     {121, &PlatformFromFourthTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},

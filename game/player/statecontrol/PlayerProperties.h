@@ -83,7 +83,8 @@ void MovementTuning(StateControl* ctx, Value value);
 /// Entries 96-98: restore, engage or release the player's limb locks (an index past her locks
 /// and a null list do nothing), then re-cache locks 42, 43, 59 and 60.
 void LimbLocks(StateControl* ctx, Value value);
-/// Entries 88-90: disengage the cached hand or foot locks.
+/// Entries 85-91: select an engaged hand lock's target (85, 86), disengage the cached hand or
+/// foot locks (88-90), release the foot locks and clear their targets (91).
 void ReleaseLimbLocks(StateControl* ctx, Value value);
 /// Entries 156, 157, 158, 162: the tuning of the candidate, second, third or fourth target
 /// record (the first two keep theirs for a null payload).

@@ -37,6 +37,9 @@ constexpr uint32_t kMarkupFlagBit = 0x10;
 // The ids of the cached locks, in cache order, and the settings bits that engage a lock.
 constexpr uint16_t kCachedLockIds[Player::kCachedLimbLocks] = {42, 43, 59, 60};
 constexpr uint8_t kEngageSettingsBits = 0x3;
+// The lock targets entries 85 and 86 select: the characters '1' and '2'.
+constexpr uint16_t kFirstHandTarget = 0x31;
+constexpr uint16_t kSecondHandTarget = 0x32;
 enum LimbLockState : uint32_t { kRestored, kReleased, kEngaged };
 
 uint8_t g_rememberedHold = 0;  // entry 11's last remembered hold value; main thread only
@@ -193,6 +196,15 @@ void ReleaseLimbLocks(StateControl* ctx, Value value) {
   Player* player = pv::PlayerOf(ctx);
   if (player == nullptr) return;
   switch (value->entryId) {
+    case 85:
+    case 86: {
+      // An engaged hand lock takes its target of the character '1' or '2'.
+      GenericLimbLockController* hand = player->cachedLimbLocks[value->entryId == 85 ? 0 : 1];
+      if (pv::UnlessFalse(value) && hand != nullptr && hand->IsEngaged()) {
+        hand->HandleLockMessage(value->entryId == 85 ? kFirstHandTarget : kSecondHandTarget, 0);
+      }
+      break;
+    }
     case 88:
       if (pv::IsFalse(value)) {
         DisengageCached(*player, 0);
@@ -202,6 +214,15 @@ void ReleaseLimbLocks(StateControl* ctx, Value value) {
     case 89:
     case 90:
       if (pv::UnlessFalse(value)) DisengageCached(*player, value->entryId == 89 ? 2 : 3);
+      break;
+    case 91:
+      if (!pv::IsFalse(value)) break;
+      for (uint32_t foot : {2u, 3u}) {
+        GenericLimbLockController* lock = player->cachedLimbLocks[foot];
+        if (lock == nullptr || !lock->IsEngaged()) continue;
+        lock->Disengage();
+        lock->SetTarget(Vector3{}, Vector3{});
+      }
       break;
     default: break;
   }

@@ -125,8 +125,21 @@ TEST(PlayerTargetProperties, LimbLocksByIndexListOrTruthAndNothingPastTheLocks) 
   EXPECT_EQ(sc->limbLockStates[0], 0);
   EXPECT_EQ(sc->limbLockStates[1], 1);
   EXPECT_EQ(sc->limbLockStates[2], 0) << "the truth form sets the released byte alone";
+  // The cached foot locks: 89 releases the first, 91 false the engaged ones.
+  p.player->cachedLimbLocks[2] = &a;
+  p.player->cachedLimbLocks[3] = &b;
+  a.Engage();
+  b.Engage();
+  const StateControlValue releaseFirstFoot = Typed(89, StateControlValue::kInt, 0);
+  props::ReleaseLimbLocks(sc, &releaseFirstFoot);
+  EXPECT_FALSE(a.IsEngaged());
+  EXPECT_TRUE(b.IsEngaged());
+  const StateControlValue bothFeet = Truth(91, false);
+  props::ReleaseLimbLocks(sc, &bothFeet);
+  EXPECT_FALSE(b.IsEngaged());
   p.player->limbLocks = nullptr;
   p.player->limbLockCount = 0;
+  for (auto*& cached : p.player->cachedLimbLocks) cached = nullptr;
 }
 
 TEST(PlayerTargetProperties, TheMovementTuningBlockIsCopiedFromAPointerAndNothingFromNull) {
