@@ -10,7 +10,9 @@
 
 #include "engine/anim/layered/AnimDoneRecord.h"
 #include "engine/core/events/EventId.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/physics/collision/ContactMessages.h"
+#include "game/player/melee/ContactPriority.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
@@ -353,6 +355,27 @@ TEST(PlayerStateControl, StopLeavesTheControllersAllocatedAndInactive) {
   for (uint32_t i = 0; i < 4; ++i) EXPECT_FALSE(p.Controller(i).IsReady());
   p.Owner().Update(*p.player);
   EXPECT_EQ(p.Controller(0).framesInState, 0) << "a stopped controller does nothing";
+}
+
+// The update hands controller 0's pending contact priority to her proxy: the pending value,
+// or the saved one for -1; then nothing is pending.
+TEST(PlayerStateControl, TheUpdateAppliesControllerZerosPendingContactPriority) {
+  PlayerStateControlRig p(FourControllers().c_str());
+  zyn::ConstructProxyComponentArray();
+  zyn::ProxyComponent* proxy = zyn::ProxyComponentArray().Add(p.hero->handle.slotIndex, p.hero->handle.uniqueId);
+  ASSERT_NE(proxy, nullptr);
+  zyn::StateControl& first = p.Controller(0);
+  first.savedContactPriority = 3;
+  first.pendingContactPriority = 5;
+  p.Owner().Update(*p.player);
+  EXPECT_EQ(proxy->contactPriority, 5);
+  EXPECT_EQ(first.pendingContactPriority, 0);
+  first.pendingContactPriority = zyn::kRestoreContactPriority;
+  p.Owner().Update(*p.player);
+  EXPECT_EQ(proxy->contactPriority, 3);
+  p.Owner().Update(*p.player);
+  EXPECT_EQ(proxy->contactPriority, 3) << "nothing pending";
+  zyn::ConstructProxyComponentArray();
 }
 
 TEST(PlayerStateControlOwner, AnswersAPlayersControllersAndNullForAnyOtherOwner) {
