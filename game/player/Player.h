@@ -89,8 +89,9 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kPhysicsGroundCollision = 1u << 1;
   static constexpr uint32_t kPhysicsPuppet = 1u << 8;
   static constexpr uint32_t kPhysicsNoDeferred = 1u << 11;
-  /// Bit of flagWord: a look-at point is set.
+  /// Bits of flagWord: a look-at point is set; gravity is applied by a property or an alarm.
   static constexpr uint32_t kFlagLookActive = 1u << 0;
+  static constexpr uint32_t kFlagGravity = 1u << 1;
   /// Bit of hudOwnerFlags cleared when the debug freeze ends.
   static constexpr uint32_t kHudFrozen = 1u << 1;
   /// The source-vector kind of motion carried by a linked instance.
@@ -241,6 +242,9 @@ class Player final : public InstanceUserData {
   uint8_t airControl = 0;
   uint32_t facingReferenceMode = 0;    ///< 1, 2, 3: how her facing reference is computed
   uint8_t facingReferenceLock = 0;
+  uint8_t supportStick = 0;             ///< the support tracker's stick flag
+  uint8_t forceTableActive = 1;         ///< the force table integrates forces only while set
+  Vector3 keptVelocity = {};            ///< the body velocity kept at a touch-down
 
   // What her states' layer, limb-lock and markup-target properties set.
   static constexpr uint32_t kCachedLimbLocks = 4;  ///< locks 42, 43 (hands), 59, 60 (feet)

@@ -48,6 +48,9 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {636, &ActionKind}, {401, &TimeStamp}, {402, &TimeStamp}, {488, &InterfaceVariable}, {399, &InterfaceVariable},
     {377, &InterfaceVariable}, {378, &InterfaceVariable}, {379, &InterfaceVariable}, {391, &GameplayNotification},
     {381, &StatusMenuState}, {382, &WeaponSelectBlock}, {388, &DirectionClass},
+    // Gravity.
+    {537, &NoGravity}, {542, &ResetGravity}, {572, &TouchDown}, {569, &GravityForceSwitch}, {570, &GravityForce},
+    {541, &ForceTableActive}, {568, &SupportStick},
     // Motion.
     {252, &SupportVelocityScale}, {565, &SupportRateOverride}, {558, &FallThresholdOverride}, {590, &MotionByte},
     {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},

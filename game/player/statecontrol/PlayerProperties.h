@@ -49,6 +49,20 @@ void WeaponSelectBlock(StateControl* ctx, Value value);
 /// Entry 388: the player's direction class := the payload of a type-59 value.
 void DirectionClass(StateControl* ctx, Value value);
 
+/// Entry 537: the gravity switch (truth, forced off 1301, probe gravity 1302).
+void NoGravity(StateControl* ctx, Value value);
+/// Entry 542: resets the player's physics with gravity only while entry 537 holds false or
+/// 1302, then the touch-down of entry 572 when it holds true.
+void ResetGravity(StateControl* ctx, Value value);
+/// Entry 572: keeps the body velocity and stamps the touch-down after a lift-off.
+void TouchDown(StateControl* ctx, Value value);
+/// Entries 569 and 570: the forced gravity switch and force, only while entry 537 holds 1303.
+void GravityForceSwitch(StateControl* ctx, Value value);
+void GravityForce(StateControl* ctx, Value value);
+/// Entry 541: the force table's active flag := the payload's low byte.
+void ForceTableActive(StateControl* ctx, Value value);
+/// Entry 568: the support tracker's stick flag := a truth value.
+void SupportStick(StateControl* ctx, Value value);
 /// Entry 252: the support-velocity scale := a value not below 0.
 void SupportVelocityScale(StateControl* ctx, Value value);
 /// Entry 565: the support-rate override := a number, -1.0 for any other type.

@@ -271,6 +271,9 @@ class StateControl {
   uint64_t entryMasks[2] = {};       ///< controller 0: the two 64-bit masks entry 589 sets bits of
   uint8_t limbLockStates[3] = {};    ///< restored, released, engaged (limb-lock entries 96-98)
   uint32_t attachMode[2] = {};       ///< the attach-mode word: current, previous
+  uint8_t gravityForcedOff = 0;      ///< controller 0: gravity is switched off by force
+  uint32_t touchDownTime = 0;        ///< game ms of the last touch-down
+  uint32_t liftOffTime = 0;          ///< game ms of the last lift-off
   float movementTuning[kMovementTuningFloats] = {};  ///< the movement tuning block the state gives
   int32_t savedContactPriority = 0;    ///< the owner's proxy priority before a state raised it
   int32_t pendingContactPriority = 0;  ///< 0 nothing pending; -1 restore the saved one

@@ -31,6 +31,8 @@ std::vector<Binding> Registry() {
     rows.push_back({0, e, Role::kOnSet, "combat and camera flags"});
   for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381, 382, 388})
     rows.push_back({0, e, Role::kOnSet, "interface properties"});
+  for (int32_t e : {537, 542, 572, 569, 570, 541, 568})
+    rows.push_back({0, e, Role::kOnSet, "gravity properties"});
   for (int32_t e : {252, 565, 558, 590, 594, 591, 8, 345, 347, 589, 380, 487})
     rows.push_back({0, e, Role::kOnSet, "motion properties"});
   for (int32_t e : {345, 347}) rows.push_back({1, e, Role::kOnSet, "motion properties"});
