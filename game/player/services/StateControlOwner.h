@@ -45,6 +45,13 @@ class StateAnimLayer {
   virtual void SetChannelFlag8(bool on) = 0;
   /// Returns the layer to the owner's default animation over a blend in seconds.
   virtual void ReturnToDefault(float blendSeconds) = 0;
+  /// Restarts the owner's default animation on the layer with a blend value (0 none).
+  virtual void PlayDefaultAnimation(float blend) = 0;
+  /// The layer's weight, and the rate its weight moves at (0 or less: none set).
+  virtual float Weight() = 0;
+  virtual float WeightRate() = 0;
+  /// Moves the layer's weight toward `weight` at `rate`.
+  virtual void SetTargetWeight(float weight, float rate) = 0;
 };
 
 /// The owner's health component as the base entries use it.

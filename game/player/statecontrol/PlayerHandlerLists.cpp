@@ -56,7 +56,7 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},
     {589, &EntryMask}, {380, &StateControl::OnSetStore}, {487, &StateControl::OnSetStore},
     // Layers, limb locks and markup targets.
-    {11, &TransitionHold}, {87, &LimbSide}, {6, &MirrorByLimbSide}, {7, &MirrorByLimbSide}, {71, &RequestGate},
+    {11, &TransitionHold}, {17, &DefaultAnimation}, {61, &LayerWeight}, {87, &LimbSide}, {6, &MirrorByLimbSide}, {7, &MirrorByLimbSide}, {71, &RequestGate},
     {72, &GraphRequest}, {104, &MovementTuning}, {154, &StateControl::OnSetStore}, {123, &StateControl::OnSetStore},
     {133, &StateControl::OnSetStore}, {96, &LimbLocks}, {97, &LimbLocks}, {98, &LimbLocks}, {85, &ReleaseLimbLocks}, {86, &ReleaseLimbLocks},
     {88, &ReleaseLimbLocks}, {91, &ReleaseLimbLocks},
@@ -88,6 +88,7 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {429, &CombatCameraFlag}, {463, &CombatCameraFlag}, {418, &CombatCameraFlag}, {423, &CombatCameraFlag},
     {464, &CombatCameraFlag}, {466, &CombatCameraFlag}, {497, &CombatTimedRecord}, {15, &EntryByte},
     {345, &FacingReference}, {347, &FacingReference}, {87, &LimbSide}, {72, &GraphRequest},
+    {17, &DefaultAnimation}, {61, &LayerWeight},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController1Conditions[] = {kEndConditions};

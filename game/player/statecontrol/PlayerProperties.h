@@ -88,6 +88,12 @@ void TransitionHold(StateControl* ctx, Value value);
 void LimbSide(StateControl* ctx, Value value);
 /// Entries 6 and 7: mirror the first animation layer by the limb side (7 the reverse of 6).
 void MirrorByLimbSide(StateControl* ctx, Value value);
+/// Entry 17: restarts the default animation on the controller's layer with blend 1/N (an
+/// integer N above 0; 0.0 otherwise).
+void DefaultAnimation(StateControl* ctx, Value value);
+/// Entry 61: moves the controller's layer weight toward min(value, 1.0) (not a truth value, not
+/// below 0) at the layer's rate, else a tenth of the way per step.
+void LayerWeight(StateControl* ctx, Value value);
 /// Entry 71: the request-gate byte.
 void RequestGate(StateControl* ctx, Value value);
 /// Entry 72: the controller's animation-graph request while entry 71 holds true.

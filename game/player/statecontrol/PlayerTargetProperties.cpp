@@ -2,6 +2,8 @@
 // limb side and mirroring, the movement tuning block, her limb locks, and her target records'
 // tunings and attach offsets.
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/anim/ik/LimbLockController.h"
@@ -28,6 +30,8 @@ constexpr uint32_t kSideFirst = 301;
 constexpr uint32_t kSideSecond = 302;
 constexpr uint32_t kSideSwap = 305;
 constexpr uint16_t kTuningBlockType = 50;
+// Without a rate of its own a layer's weight gets there in this many steps.
+constexpr float kWeightSteps = 10.0f;
 constexpr uint16_t kLockIndexType = 51;
 constexpr uint16_t kAttachCaseType = 47;
 constexpr uint32_t kPlatformFromFourth = 630;
@@ -145,6 +149,23 @@ void MirrorByLimbSide(StateControl* ctx, Value value) {
   if (layer == nullptr) return;
   // The layer's 0x20 flag is its mirror bit: entry 6 sets it for side 1, entry 7 for side 2.
   layer->SetFlag20((player->limbSide == 1) == (value->entryId == 6));
+}
+
+void DefaultAnimation(StateControl* ctx, Value value) {
+  StateAnimLayer* layer = ctx->Layer();
+  if (layer == nullptr) return;
+  const int32_t n = value->type == StateControlValue::kInt ? value->PayloadInt() : 0;
+  layer->PlayDefaultAnimation(n > 0 ? 1.0f / static_cast<float>(n) : 0.0f);
+}
+
+void LayerWeight(StateControl* ctx, Value value) {
+  StateAnimLayer* layer = ctx->Layer();
+  if (layer == nullptr || pv::IsTruth(value)) return;
+  const float v = StateControlValue::ToFloat(value, ctx);
+  if (v < 0.0f) return;
+  const float weight = std::min(v, 1.0f);
+  const float rate = layer->WeightRate() > 0.0f ? layer->WeightRate() : std::fabs(weight - layer->Weight()) / kWeightSteps;
+  layer->SetTargetWeight(weight, rate);
 }
 
 void RequestGate(StateControl* ctx, Value value) {

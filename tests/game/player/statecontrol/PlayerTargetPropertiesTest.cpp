@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/ik/LimbLockController.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/statecontrol/PlayerProperties.h"
@@ -79,6 +81,29 @@ TEST(PlayerTargetProperties, TheLimbSideAndTheMirrorOfTheFirstLayer) {
   const StateControlValue other = Truth(87, true);
   props::LimbSide(sc, &other);
   EXPECT_EQ(p.player->limbSide, 0u);
+}
+
+TEST(PlayerTargetProperties, TheControllersLayerRestartsItsDefaultAnimationAndMovesItsWeight) {
+  test::PlayerStateControlRig p(kOneController);
+  zyn::StateControl* sc = &p.Controller(0);
+  test::RecordingLayer& layer = p.rig.ownerSide.layers[0];
+  const StateControlValue four = {17, StateControlValue::kInt, 4, 0, 0};
+  const StateControlValue truth = Truth(17, true);
+  props::DefaultAnimation(sc, &four);
+  props::DefaultAnimation(sc, &truth);
+  EXPECT_EQ(layer.defaultPlays, (std::vector<float>{0.25f, 0.0f}));
+  layer.weight = 0.2f;
+  const StateControlValue heavy = {61, StateControlValue::kFloat, 0x40000000u /* 2.0 */, 0, 0};
+  props::LayerWeight(sc, &heavy);
+  const StateControlValue negative = {61, StateControlValue::kInt, static_cast<uint32_t>(-1), 0, 0};
+  props::LayerWeight(sc, &negative);
+  props::LayerWeight(sc, &truth);
+  layer.weightRate = 0.5f;
+  props::LayerWeight(sc, &heavy);
+  ASSERT_EQ(layer.targetWeights.size(), 2u) << "a negative value and a truth value move nothing";
+  EXPECT_EQ(layer.targetWeights[0].first, 1.0f);
+  EXPECT_FLOAT_EQ(layer.targetWeights[0].second, 0.08f) << "a tenth of the way from 0.2";
+  EXPECT_EQ(layer.targetWeights[1].second, 0.5f) << "the layer's own rate";
 }
 
 TEST(PlayerTargetProperties, LimbLocksByIndexListOrTruthAndNothingPastTheLocks) {

@@ -57,10 +57,18 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   bool HasActiveMotion() override { return motion; }
   void SetChannelFlag8(bool on) override { channelFlag8 = on; }
   void ReturnToDefault(float blend) override { returnedToDefault.push_back(blend); }
+  void PlayDefaultAnimation(float blend) override { defaultPlays.push_back(blend); }
+  float Weight() override { return weight; }
+  float WeightRate() override { return weightRate; }
+  void SetTargetWeight(float target, float rate) override { targetWeights.push_back({target, rate}); }
 
   std::vector<std::string> commands;
   std::vector<float> speeds;
   std::vector<float> returnedToDefault;
+  std::vector<float> defaultPlays;
+  std::vector<std::pair<float, float>> targetWeights;
+  float weight = 0.0f;
+  float weightRate = 0.0f;
   float length = 3000.0f;
   float frame = 0.0f;
   bool flag20 = false;
