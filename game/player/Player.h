@@ -255,6 +255,7 @@ class Player final : public InstanceUserData {
   GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
   PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
   uint8_t carryByte = 0;
+  Vector3 supportUp = {0.0f, 0.0f, 1.0f, 0.0f};  ///< the up direction of what she stands on
 
  private:
   friend class PlayerList;

@@ -109,6 +109,9 @@ void ReleaseLimbLocks(StateControl* ctx, Value value);
 /// Entries 156, 157, 158, 162: the tuning of the candidate, second, third or fourth target
 /// record (the first two keep theirs for a null payload).
 void TargetTuning(StateControl* ctx, Value value);
+/// Entries 222 and 225, enumerated: the candidate's or the second record's attach heading from
+/// the player's heading, her movement heading or her support's heading, wrapped into [0, 2 pi).
+void TargetAttachHeading(StateControl* ctx, Value value);
 /// Entries 700 and 226: the candidate's or the second record's attach offset for an attach case.
 void TargetAttachOffset(StateControl* ctx, Value value);
 /// Entry 121 with 630: the fourth record, at parameter 0.5, becomes the candidate.

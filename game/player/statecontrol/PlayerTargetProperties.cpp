@@ -8,6 +8,8 @@
 
 #include "engine/anim/ik/LimbLockController.h"
 #include "engine/core/Ptr32.h"
+#include "engine/core/math/Angles.h"
+#include "engine/instance/Instance.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/Player.h"
 #include "game/player/services/StateControlOwner.h"
@@ -30,6 +32,9 @@ constexpr uint32_t kSideFirst = 301;
 constexpr uint32_t kSideSecond = 302;
 constexpr uint32_t kSideSwap = 305;
 constexpr uint16_t kTuningBlockType = 50;
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.2831853f;
+constexpr float kHalfTurn = 1.5707964f;
 // Without a rate of its own a layer's weight gets there in this many steps.
 constexpr float kWeightSteps = 10.0f;
 constexpr uint16_t kLockIndexType = 51;
@@ -260,6 +265,33 @@ void TargetTuning(StateControl* ctx, Value value) {
     case 162: player->otherTargets[2].tuning = tuning; break;
     default: break;
   }
+}
+
+void TargetAttachHeading(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || ctx->owner == nullptr || value->type != StateControlValue::kEnum) return;
+  PlayerTargetRecord& record = value->entryId == 222 ? player->candidateTarget : player->otherTargets[0];
+  const float h = ctx->owner->rotation.z;
+  const float m = player->moveHeading;
+  // The support's up vector laid flat; on level support (no horizontal part) the own heading.
+  const Vector3 up = {player->supportUp.x, player->supportUp.y, 0.0f, 0.0f};
+  const float s = up.IsNearZero() ? h : HeadingOf(up);
+  float heading = 0.0f;
+  switch (value->payload) {
+    case 410: heading = h; break;
+    case 411: heading = h + kPi; break;
+    case 412: heading = h + kHalfTurn; break;
+    case 413: heading = h - kHalfTurn; break;
+    case 414: heading = m; break;
+    case 418: heading = s; break;
+    case 419: heading = s + kPi; break;
+    case 420: heading = s + kHalfTurn; break;
+    case 421: heading = s - kHalfTurn; break;
+    default:
+      record.attachHeading = m - kTwoPi * std::floor(m / kTwoPi);
+      return;
+  }
+  record.attachHeading = WrapAngleTwoPi(heading);
 }
 
 void TargetAttachOffset(StateControl* ctx, Value value) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/ik/LimbLockController.h"
+#include "engine/core/math/Angles.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -227,6 +228,33 @@ TEST(PlayerTargetProperties, TargetTuningsAttachOffsetsAndTheFourthRecord) {
   EXPECT_EQ(player.movingPlatformAttach, 1u);
   EXPECT_EQ(sc->attachMode[0], 1u);
   EXPECT_EQ(sc->attachMode[1], 4u);
+}
+
+TEST(PlayerTargetProperties, AnEnumeratedAttachHeadingComesFromTheHeadingsItNames) {
+  constexpr float kPi = 3.14159265f;
+  struct Case {
+    uint32_t value;
+    float expected;
+  };
+  // Her heading 1.0, her movement heading 7.0 (a whole turn and 0.7168), level support.
+  const Case cases[] = {
+      {410, 1.0f}, {411, 1.0f + kPi}, {412, 1.0f + kPi / 2}, {413, 1.0f - kPi / 2 + 2 * kPi}, {414, 7.0f - 2 * kPi},
+      {418, 1.0f}, {421, 1.0f - kPi / 2 + 2 * kPi}, {999, 7.0f - 2 * kPi},
+  };
+  for (const Case& c : cases) {
+    test::PlayerStateControlRig p(kOneController);
+    p.hero->rotation.z = 1.0f;
+    p.player->moveHeading = 7.0f;
+    const StateControlValue v = {222, StateControlValue::kEnum, c.value, 0, 0};
+    props::TargetAttachHeading(&p.Controller(0), &v);
+    EXPECT_NEAR(p.player->candidateTarget.attachHeading, c.expected, 1e-5f) << c.value;
+  }
+  test::PlayerStateControlRig p(kOneController);
+  p.hero->rotation.z = 1.0f;
+  p.player->supportUp = {1.0f, 0.0f, 1.0f, 0.0f};  // leaning toward +x: heading of -x facing
+  const StateControlValue second = {225, StateControlValue::kEnum, 418, 0, 0};
+  props::TargetAttachHeading(&p.Controller(0), &second);
+  EXPECT_NEAR(p.player->otherTargets[0].attachHeading, zyn::HeadingOf({1.0f, 0.0f, 0.0f, 0.0f}), 1e-5f);
 }
 
 }  // namespace player_target_properties_test
