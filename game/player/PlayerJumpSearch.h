@@ -1,8 +1,9 @@
 #pragma once
-// The player's jump-target search and flight solve, as her traversal commits use them: find
-// the first qualifying markup of a query, solve the flight to it, test the path, refresh her
-// targeting, and the velocity of the support she leaves from. Until the player's targeting is
-// built the least search finds nothing and her support is still.
+// The player's jump-target search and targeting, as her traversal commits and properties use
+// them: find the first qualifying markup of a query, solve the flight to it, test the path,
+// refresh, drop or acquire her current target, and the velocity of the support she leaves
+// from. Until the player's targeting is built the least search finds nothing, her target
+// stays as it is and her support is still.
 //
 //   zyn::PlayerJumpSearch& search = zyn::GetPlayerJumpSearch();
 //   if (search.FindJumpTarget(*instance, query, result)) search.SolveJumpFlight(...);
@@ -27,6 +28,10 @@ class PlayerJumpSearch {
   virtual bool IsJumpPathBlocked(const JumpFlight& flight, Instance& player, const Vector3& offset, bool flag) = 0;
   /// Refreshes the player's targeting record.
   virtual void RefreshTarget(Instance& player) = 0;
+  /// Drops the player's current target.
+  virtual void DropTarget(Instance& player) = 0;
+  /// Makes the candidate record the player's current target, with an offset.
+  virtual void AcquireTarget(Instance& player, const Vector3& offset) = 0;
   /// The velocity of the moving object under the reference, or zero.
   virtual Vector3 GetSupportVelocity(Instance& player, const SupportReference& support) = 0;
 };
@@ -37,6 +42,8 @@ class LeastPlayerJumpSearch final : public PlayerJumpSearch {
   void SolveJumpFlight(Instance&, JumpSearchResult&, const Vector3&, const Vector3&, const MarkupKindTuning*) override {}
   bool IsJumpPathBlocked(const JumpFlight&, Instance&, const Vector3&, bool) override { return true; }
   void RefreshTarget(Instance&) override {}
+  void DropTarget(Instance&) override {}
+  void AcquireTarget(Instance&, const Vector3&) override {}
   Vector3 GetSupportVelocity(Instance&, const SupportReference&) override { return {}; }
 };
 

@@ -63,7 +63,7 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {89, &ReleaseLimbLocks}, {90, &ReleaseLimbLocks}, {156, &TargetTuning}, {157, &TargetTuning},
     {158, &TargetTuning}, {162, &TargetTuning}, {700, &TargetAttachOffset}, {226, &TargetAttachOffset},
     {222, &TargetAttachHeading}, {225, &TargetAttachHeading},
-    {121, &PlatformFromFourthTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
+    {120, &CandidateTarget}, {121, &CandidateTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
     {248, &CarryAndFlag}, {384, &CarryAndFlag},
     // The state camera record.
     {504, &CameraRecordProperty}, {505, &CameraRecordProperty}, {506, &CameraRecordProperty},

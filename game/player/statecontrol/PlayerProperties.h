@@ -114,8 +114,10 @@ void TargetTuning(StateControl* ctx, Value value);
 void TargetAttachHeading(StateControl* ctx, Value value);
 /// Entries 700 and 226: the candidate's or the second record's attach offset for an attach case.
 void TargetAttachOffset(StateControl* ctx, Value value);
-/// Entry 121 with 630: the fourth record, at parameter 0.5, becomes the candidate.
-void PlatformFromFourthTarget(StateControl* ctx, Value value);
+/// Entries 120 and 121 on a candidate whose markup's owner is there: true refreshes the
+/// targeting (120) or makes the candidate, when active, her current target (121); 121 with 630
+/// makes the fourth record, at parameter 0.5, the candidate.
+void CandidateTarget(StateControl* ctx, Value value);
 /// Entries 136 and 169: the moving-platform attach flag (169 also the attach-mode word).
 void MovingPlatformAttach(StateControl* ctx, Value value);
 /// Entries 248 and 384: the carry byte, and bit 0x10 of the player's flag word.

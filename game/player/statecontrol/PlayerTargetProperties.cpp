@@ -10,7 +10,10 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Angles.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/world/markup/Markup.h"
 #include "game/player/MarkupKindTuning.h"
+#include "game/player/PlayerJumpSearch.h"
 #include "game/player/Player.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerProperties.h"
@@ -304,12 +307,27 @@ void TargetAttachOffset(StateControl* ctx, Value value) {
   record.attachOffset = offset;
 }
 
-void PlatformFromFourthTarget(StateControl* ctx, Value value) {
+void CandidateTarget(StateControl* ctx, Value value) {
   Player* player = pv::PlayerOf(ctx);
-  if (player == nullptr || value->type != StateControlValue::kEnum || value->payload != kPlatformFromFourth) return;
-  player->otherTargets[2].parameter = kFourthParameter;
-  player->candidateTarget = player->otherTargets[2];
-  player->movingPlatformAttach = 0;
+  if (player == nullptr || player->instance == nullptr) return;
+  if (value->entryId == 121 && value->type == StateControlValue::kEnum && value->payload == kPlatformFromFourth) {
+    player->otherTargets[2].parameter = kFourthParameter;
+    player->candidateTarget = player->otherTargets[2];
+    player->movingPlatformAttach = 0;
+    return;
+  }
+  const PlayerTargetRecord& candidate = player->candidateTarget;
+  const bool live = candidate.markup != nullptr &&
+                    (!candidate.markupOwner.IsSet() || GetInstance(candidate.markupOwner) != nullptr);
+  if (!pv::IsTrue(value) || !live) return;
+  PlayerJumpSearch& targeting = GetPlayerJumpSearch();
+  if (value->entryId == 120) {
+    targeting.RefreshTarget(*player->instance);
+    return;
+  }
+  if (!candidate.markup->IsActive()) return;  // 121
+  if (player->markup != nullptr) targeting.DropTarget(*player->instance);
+  targeting.AcquireTarget(*player->instance, Vector3{});
 }
 
 void MovingPlatformAttach(StateControl* ctx, Value value) {

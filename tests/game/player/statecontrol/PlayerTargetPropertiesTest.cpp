@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/anim/ik/LimbLockController.h"
 #include "engine/core/math/Angles.h"
+#include "engine/world/markup/Markup.h"
 #include "game/player/MarkupKindTuning.h"
+#include "game/player/PlayerJumpSearch.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
@@ -218,7 +221,7 @@ TEST(PlayerTargetProperties, TargetTuningsAttachOffsetsAndTheFourthRecord) {
   player.otherTargets[2].markupKind = 9;
   player.movingPlatformAttach = 1;
   const StateControlValue fourth = Typed(121, StateControlValue::kEnum, 630);
-  props::PlatformFromFourthTarget(sc, &fourth);
+  props::CandidateTarget(sc, &fourth);
   EXPECT_EQ(player.candidateTarget.markupKind, 9);
   EXPECT_EQ(player.candidateTarget.parameter, 0.5f);
   EXPECT_EQ(player.movingPlatformAttach, 0u);
@@ -255,6 +258,50 @@ TEST(PlayerTargetProperties, AnEnumeratedAttachHeadingComesFromTheHeadingsItName
   const StateControlValue second = {225, StateControlValue::kEnum, 418, 0, 0};
   props::TargetAttachHeading(&p.Controller(0), &second);
   EXPECT_NEAR(p.player->otherTargets[0].attachHeading, zyn::HeadingOf({1.0f, 0.0f, 0.0f, 0.0f}), 1e-5f);
+}
+
+/// Counts the targeting calls.
+class CountingTargeting final : public zyn::PlayerJumpSearch {
+ public:
+  bool FindJumpTarget(zyn::Instance&, const zyn::JumpQuery&, zyn::JumpSearchResult&) override { return false; }
+  void SolveJumpFlight(zyn::Instance&, zyn::JumpSearchResult&, const zyn::Vector3&, const zyn::Vector3&,
+                       const zyn::MarkupKindTuning*) override {}
+  bool IsJumpPathBlocked(const zyn::JumpFlight&, zyn::Instance&, const zyn::Vector3&, bool) override { return true; }
+  void RefreshTarget(zyn::Instance&) override { calls.push_back("refresh"); }
+  void DropTarget(zyn::Instance&) override { calls.push_back("drop"); }
+  void AcquireTarget(zyn::Instance&, const zyn::Vector3&) override { calls.push_back("acquire"); }
+  zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
+  std::vector<std::string> calls;
+};
+
+TEST(PlayerTargetProperties, TheCandidateIsRefreshedOrAcquiredWhileItsMarkupsOwnerIsThere) {
+  test::PlayerStateControlRig p(kOneController);
+  zyn::StateControl* sc = &p.Controller(0);
+  CountingTargeting targeting;
+  const zyn::ScopedService<zyn::PlayerJumpSearch> use(zyn::PlayerJumpSearchSlot(), targeting);
+  zyn::MarkupData data{};
+  zyn::Markup candidate;
+  candidate.data = &data;
+  const StateControlValue refresh = Truth(120, true);
+  const StateControlValue acquire = Truth(121, true);
+  props::CandidateTarget(sc, &refresh);
+  EXPECT_TRUE(targeting.calls.empty()) << "no candidate markup";
+  p.player->candidateTarget.markup = &candidate;
+  props::CandidateTarget(sc, &refresh);
+  props::CandidateTarget(sc, &acquire);
+  zyn::Markup current;
+  p.player->markup = &current;
+  props::CandidateTarget(sc, &acquire);
+  EXPECT_EQ(targeting.calls, (std::vector<std::string>{"refresh", "acquire", "drop", "acquire"}));
+  targeting.calls.clear();
+  p.player->candidateTarget.markupOwner = {66, 6666};  // its owner is gone
+  props::CandidateTarget(sc, &refresh);
+  p.player->candidateTarget.markupOwner = {};
+  candidate.flags = zyn::Markup::kDisabled;
+  props::CandidateTarget(sc, &acquire);
+  EXPECT_TRUE(targeting.calls.empty()) << "a gone owner or an inactive markup";
+  p.player->markup = nullptr;
+  p.player->candidateTarget.markup = nullptr;
 }
 
 }  // namespace player_target_properties_test

@@ -262,6 +262,8 @@ class ScriptedSearch final : public zyn::PlayerJumpSearch {
   }
   bool IsJumpPathBlocked(const zyn::JumpFlight&, zyn::Instance&, const Vector3&, bool) override { return blocked; }
   void RefreshTarget(zyn::Instance&) override { ++refreshed; }
+  void DropTarget(zyn::Instance&) override { ++dropped; }
+  void AcquireTarget(zyn::Instance&, const Vector3&) override { ++acquired; }
   Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return support; }
 
   bool finds = true;
@@ -271,6 +273,8 @@ class ScriptedSearch final : public zyn::PlayerJumpSearch {
   size_t exclusionsSeen = 0;
   int solved = 0;
   int refreshed = 0;
+  int dropped = 0;
+  int acquired = 0;
 };
 
 TEST(JumpCommit, TheReaimCommitsAFoundUnblockedTargetAndOtherwiseFallsBack) {
