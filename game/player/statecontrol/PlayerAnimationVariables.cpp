@@ -275,4 +275,14 @@ uint32_t PublishPlayerAnimationVariables(PlayerVariableContext* contexts, Player
   return bound;
 }
 
+void BindDefenderMeleeCollision(PlayerVariableContext* contexts, Instance& instance, StateControl* control) {
+  using namespace player_animation_variables;
+  static Symbol defender;
+  if (defender.Id() == 0) Symbol::FromName(defender, "character_asdefender_isattackermeleecollisionon", true);
+  if (FindAnimatedComponent(instance) == nullptr) return;
+  PlayerVariableContext* context = contexts + kOldAnimationBlendNames + kPublishedGetterNames;
+  *context = {&instance, defender.Id(), control};
+  VariableRef(instance, defender).BindBoolGetter(&LeastTruth, context);
+}
+
 }  // namespace zyn

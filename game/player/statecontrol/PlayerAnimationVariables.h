@@ -28,7 +28,10 @@ struct PlayerVariableContext {
 /// The four old-animation blend names, then the published names that get a getter.
 inline constexpr uint32_t kOldAnimationBlendNames = 4;
 inline constexpr uint32_t kPublishedGetterNames = 148;
-inline constexpr uint32_t kPlayerVariableContexts = kOldAnimationBlendNames + kPublishedGetterNames;
+/// The defender's melee-collision name, bound last.
+inline constexpr uint32_t kDefenderMeleeCollisionNames = 1;
+inline constexpr uint32_t kPlayerVariableContexts =
+    kOldAnimationBlendNames + kPublishedGetterNames + kDefenderMeleeCollisionNames;
 
 /// The float getter of the old-animation names: the first, second or third blend value of
 /// the old-system layer that controller 0 plays on for the three "player_oldanim_blendvalue"
@@ -44,5 +47,10 @@ void BindOldAnimationBlendVariables(PlayerVariableContext* contexts, Instance& i
 /// to the replica's or the local getters by the player's control kind, fixed now). The number
 /// of getters bound.
 uint32_t PublishPlayerAnimationVariables(PlayerVariableContext* contexts, Player& player, StateControl* control);
+
+/// Binds "character_asdefender_isattackermeleecollisionon" as a computed truth value with the
+/// last context, when the instance has an animated component (it reads false until the melee
+/// code gives its getter).
+void BindDefenderMeleeCollision(PlayerVariableContext* contexts, Instance& instance, StateControl* control);
 
 }  // namespace zyn

@@ -44,6 +44,7 @@ TEST(PlayerAnimationVariables, WithAnAnimatedComponentEveryNameIsBoundInItsKindW
       {"player_has_ghost", zyn::VariableSlot::kBool},
       {"wind_heavy", zyn::VariableSlot::kBool},
       {"wind_onclingsurface", zyn::VariableSlot::kBool},
+      {"character_asdefender_isattackermeleecollisionon", zyn::VariableSlot::kBoolGetter},
   };
   for (const Case& c : cases) {
     const zyn::VariableSlot* slot = SlotOf(*p.hero, c.name);
@@ -72,7 +73,8 @@ TEST(PlayerAnimationVariables, WithoutAnAnimatedComponentOnlyTheGhostIsSet) {
   const zyn::VariableSlot* ghost = SlotOf(*p.hero, "player_has_ghost");
   ASSERT_NE(ghost, nullptr);
   EXPECT_EQ(ghost->type, zyn::VariableSlot::kBool);
-  for (const char* name : {"player_cansprint", "player_blendoldtonewsystem", "wind_heavy", "player_aim_pitch"})
+  for (const char* name : {"player_cansprint", "player_blendoldtonewsystem", "wind_heavy", "player_aim_pitch",
+                           "character_asdefender_isattackermeleecollisionon"})
     EXPECT_EQ(SlotOf(*p.hero, name), nullptr) << name;
 }
 
