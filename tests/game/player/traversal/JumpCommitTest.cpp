@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerJumpSearch.h"
@@ -125,6 +126,29 @@ TEST(JumpCommit, TheAttachOffsetByCase) {
     Vector3 out = {};
     EXPECT_TRUE(zyn::ComputeAttachOffset(*p.player, record, tuning, c.attachCase, &out));
     ExpectNear(out, c.expected, c.what);
+  }
+}
+
+// Case 2 follows the tracked matrix's motion over the last frame only when its speed is above
+// 1.0: exactly 1.0 keeps the tuning offset.
+TEST(JumpCommit, TheTrackedMatrixCaseTakesItsVelocityOnlyAboveOne) {
+  std::string source = kPlayer;
+  source.insert(source.find("control definition"), "player tracked-matrix 1\n");
+  for (const float moved : {1.0f, 3.0f}) {
+    test::PlayerStateControlRig p(source.c_str());
+    zyn::TransformComponent* transform = zyn::TransformComponent::Create(*p.hero);
+    ASSERT_NE(transform, nullptr);
+    transform->AllocateMatrices(2, true);
+    transform->previous[1].m[3][0] = 10.0f;
+    transform->current[1].m[3][0] = 10.0f + moved;
+    p.rig.clock.step = 1.0f;
+    zyn::MarkupKindTuning tuning{};
+    tuning.flags = zyn::MarkupKindTuning::kCaseChoosesOffset;
+    tuning.offset[1] = 5.0f;
+    Vector3 out = {};
+    zyn::ComputeAttachOffset(*p.player, zyn::PlayerTargetRecord{}, tuning, 2, &out);
+    ExpectNear(out, moved > 1.0f ? Vector3{3, 0, 0, 0} : Vector3{0, 5, 0, 0}, moved > 1.0f ? "fast" : "exactly 1.0");
+    zyn::TransformComponentTable().Remove(transform);
   }
 }
 
