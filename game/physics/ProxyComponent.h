@@ -137,6 +137,7 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   ProxyComponent* root = nullptr;
   ProxyComponent* nextChained = nullptr;
   bool yieldToLowerLevel = false;
+  int32_t contactPriority = 0;  ///< the body's push priority in contacts; characters raise it for a while
 
  private:
   void LoadParameters(const ProxyDef& def);

@@ -5,6 +5,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/player/PlayerList.h"
 #include "game/player/stick/PlayerStickInput.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -39,12 +40,19 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
   turnDriver.SetOwner(owner);
   instanceCell_ = new PlayerInstanceCell(owner);
   instanceCell_->AddRef();
-  if (owner != nullptr) CreateStickInput(*this);
+  if (owner != nullptr) {
+    CreateStickInput(*this);
+    stateControl = new PlayerStateControl(*owner);
+  }
 }
 
 Player::~Player() {
-  stateControls.Destroy();
   stickInput.reset();
+  if (stateControl != nullptr) {
+    stateControl->Stop();
+    delete stateControl;
+    stateControl = nullptr;
+  }
   // Holders of the cell see null from now on; the cell goes once the last of them lets go.
   instanceCell_->instance = nullptr;
   instanceCell_->Release();
@@ -69,9 +77,12 @@ void Player::QueueDeferred(uint32_t id, uintptr_t value) {
   ++g_messageCounts.queued;
 }
 
-void Player::Dispatch(uint32_t /*id*/, uintptr_t /*value*/) {
-  // The player's state control is not built yet: the dispatch is counted and goes no further.
+void Player::Dispatch(uint32_t id, uintptr_t value) {
+  // Her state control sees the message first; what it passes back, the player has no
+  // handling of her own for yet.
   ++g_messageCounts.dispatched;
+  DeferredPlayerMessage message{id, value};
+  if (stateControl != nullptr) stateControl->HandleMessage(*this, &message);
 }
 
 }  // namespace zyn

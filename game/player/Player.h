@@ -8,10 +8,11 @@
 //   zyn::Player* same = zyn::Player::Of(instance);                        // the family's lookup
 //   zyn::GetPlayerList().Remove(instance);                                // removal
 //
-// The owned objects of subsystems not built yet (combat, senses, injury state, pad-shock
-// proximity, ground tracker, aim-pose blender) are held as null and every use of them is
-// skipped. Its motion (motion sources, force table, translation, turn driver, position
-// history), its link to another instance and its stick input are in game/player/motion and
+// Her state control is built with her (from her record's controller definitions) and started
+// at her birth. The owned objects of subsystems not built yet (combat, senses, injury state,
+// pad-shock proximity, ground tracker, aim-pose blender) are held as null and every use of them
+// is skipped. Her motion (motion sources, force table, translation, turn driver, position
+// history), her link to another instance and her stick input are in game/player/motion and
 // game/player/stick. Main thread only.
 
 #include <cstdint>
@@ -21,10 +22,10 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
+#include "engine/instance/components/DamageMessage.h"  // HitFeedbackMessage
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/components/interact/PlayerInteractState.h"
-#include "game/player/PlayerControllers.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/motion/PlayerMotionState.h"
@@ -32,12 +33,16 @@
 #include "game/player/motion/RootBlend.h"
 #include "game/player/motion/TurnDriver.h"
 #include "game/player/motion/VelocityRing.h"
+#include "game/player/PlayerRecord.h"
+#include "game/player/PlayerTargetRecord.h"
 
 namespace zyn {
 
 class Instance;
+class GenericLimbLockController;
 class InventoryComponent;
 class PlayerStickInput;
+class PlayerStateControl;
 struct Markup;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
@@ -110,8 +115,9 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kPhysicsGroundCollision = 1u << 1;
   static constexpr uint32_t kPhysicsPuppet = 1u << 8;
   static constexpr uint32_t kPhysicsNoDeferred = 1u << 11;
-  /// Bit of flagWord: a look-at point is set.
+  /// Bits of flagWord: a look-at point is set; gravity is applied by a property or an alarm.
   static constexpr uint32_t kFlagLookActive = 1u << 0;
+  static constexpr uint32_t kFlagGravity = 1u << 1;
   /// Bit of hudOwnerFlags cleared when the debug freeze ends.
   static constexpr uint32_t kHudFrozen = 1u << 1;
   /// The source-vector kind of motion carried by a linked instance.
@@ -224,7 +230,7 @@ class Player final : public InstanceUserData {
   const PlayerObjectRecord* record = nullptr;  ///< the checked record; null: it holds none
   PlayerRecordView data;                       ///< its fields (zero without a record)
   InventoryComponent* inventory = nullptr;     ///< set by the start-up
-  PlayerControllers stateControls;             ///< built and started by the start-up
+  PlayerStateControl* stateControl = nullptr;  ///< owned; built with an instance, started by the start-up
 
   uint32_t controlKind = kControlLocal;
   uint32_t stateFlags = 0;
@@ -297,6 +303,61 @@ class Player final : public InstanceUserData {
   float animationAccumulator = 0.0f; ///< animation time held back by replica throttling
   uint8_t targetChangeFlags[2] = {}; ///< [0]: force the next update; [1]: had a target
   PlayerLook look;
+  // What her state control's owner reads and writes.
+  uint8_t holdBytes[4] = {};           ///< per controller, set and cleared by her animation alarms
+  uint8_t speedMultiplierStale = 0;    ///< controller 0 or 1 changed state: the speed multiplier is redone
+  HitFeedbackMessage lastCollideForce = {};  ///< the last "evCollideForce" record
+  Vector3 bodyVelocity = {};           ///< her body's velocity in the world frame
+
+  // What her states' combat, camera and interface properties set: her combat object's flag
+  // word and its records until that object is built, her camera and aim bytes.
+  uint32_t combatFlags = 0;            ///< bit 0x800 partner cleared, 0x10000 ... 0x800000 state flags
+  int32_t combatSetting = 0;           ///< the combat object's integer setting
+  uint32_t combatTimedStamp = 0;       ///< game ms the combat object's timed record ends
+  InstanceHandle combatPartner{0, 0};  ///< the combat partner; {0, 0}: none
+  uint32_t movementFlags = 0;          ///< her movement flag word
+  uint8_t cameraBytes[3] = {};         ///< her first, second and third camera byte
+  uint8_t aimByte = 0;
+  int32_t aimReference = 0;            ///< the aim reference the aim byte's release restores
+  uint8_t entry15Byte = 0;
+  uint8_t entry54Byte = 0;
+  int32_t notificationKind = 0;        ///< the kind of the last gameplay notification (0-5)
+  uint32_t directionClass = 0;         ///< entry 388's direction class
+
+  // Her traversal attach and targeting records as the jump commits read and write them.
+  PlayerTargetRecord candidateTarget;  ///< the target her targeting and jumps commit to
+  int32_t ledgeClimbOutCode = 0;
+  uint32_t movingPlatformAttach = 0;
+  Vector3 attachPoint = {};
+  Vector3 attachDirection = {};
+  float attachParameter = 0.0f;
+  Markup* lastAttachedMarkup = nullptr;
+  float supportVelocityScale = 0.0f;   ///< scales the body velocity into markup attach offsets
+  Vector3 grabOffset = {};
+  float moveHeading = 0.0f;            ///< her movement goal's heading in [0, 2 pi)
+
+  // What her states' motion properties set.
+  float supportRateOverride = 0.0f;    ///< zero or negative: her object data's default rate
+  const void* fallThresholdOverride = nullptr;  ///< a record of fall heights, or null
+  uint8_t motionBytes[2] = {};         ///< entries 590 and 594
+  float motionFloat = 0.0f;            ///< entry 591
+  uint8_t airControl = 0;
+  uint32_t facingReferenceMode = 0;    ///< 1, 2, 3: how her facing reference is computed
+  uint8_t facingReferenceLock = 0;
+  uint8_t supportStick = 0;             ///< the support tracker's stick flag
+  uint8_t forceTableActive = 1;         ///< the force table integrates forces only while set
+  Vector3 keptVelocity = {};            ///< the body velocity kept at a touch-down
+
+  // What her states' layer, limb-lock and markup-target properties set.
+  static constexpr uint32_t kCachedLimbLocks = 4;  ///< locks 42, 43 (hands), 59, 60 (feet)
+  uint32_t limbSide = 0;                ///< 0 none, 1 or 2
+  uint8_t requestGate = 0;              ///< entry 71; gates entry 72
+  GenericLimbLockController** limbLocks = nullptr;  ///< her limb locks (not owned here)
+  uint32_t limbLockCount = 0;
+  GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
+  PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
+  uint8_t carryByte = 0;
+  Vector3 supportUp = {0.0f, 0.0f, 1.0f, 0.0f};  ///< the up direction of what she stands on
 
  private:
   friend class PlayerList;

@@ -10,6 +10,7 @@
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerList.h"
 #include "engine/instance/components/BallisticComponent.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {
 
@@ -76,9 +77,10 @@ void PlayerStartUp(Player& player) {
   player.fallHeights[2] = 0.0f;
   player.inventory = FindInventoryComponent(&instance);
   SetUpAnimationChannels(instance);
-  // Refused definitions leave a player without state control: every use of it is skipped.
-  if (const char* why = player.stateControls.Create(instance)) Log("[Player] No state control: %s", why);
-  player.stateControls.Start();
+  if (player.stateControl != nullptr) {
+    player.stateControl->Start(player);
+    LogPlayerStateControl(*player.stateControl);
+  }
   // A player controlled here takes the input device of the current spawn.
   const int32_t spawnWord = GetPlayerList().spawnWord;
   if (player.controlKind == Player::kControlLocal && spawnWord != PlayerList::kNoSpawnWord) player.inputDevice = spawnWord;

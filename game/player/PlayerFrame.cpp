@@ -13,6 +13,7 @@
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerList.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerFrameShell.h"
@@ -222,8 +223,7 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // 8: the warp marks of a local player.
   if (local) player.UpdateWarpMarks();
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
-  for (uint32_t i = 0; i < player.stateControls.Count(); ++i)
-    if (local || i < 2) player.stateControls.Get(i)->Update();
+  if (player.stateControl != nullptr) player.stateControl->Update(player);
   // 10, 11: the turn driver, then the frame's velocity.
   if (step::RunsTurnDriver(player)) player.turnDriver.Update(frameStep);
   const Vector3 velocity = player.GetWorldVelocity();

@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 4600;
+inline constexpr uint32_t kPlayerRecordSize = 7136;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -54,16 +54,33 @@ inline constexpr uint32_t kMoveSpeeds = 1640;        ///< f32 x4
 inline constexpr uint32_t kMarkupProfiles = 1888;    ///< 16 pointers
 inline constexpr uint32_t kReachHeight = 2240;       ///< f32
 inline constexpr uint32_t kReachValue = 2406;        ///< i16
-inline constexpr uint32_t kHairObjectId = 4096;      ///< u16, the default hair object
-inline constexpr uint32_t kHairParentMarker = 4100;  ///< u8 kind, then i16 index at +2
-inline constexpr uint32_t kHairOwnMarker = 4104;     ///< u8 kind, then i16 index at +2
-inline constexpr uint32_t kStickRefreshMagnitude = 4108;  ///< f32
-inline constexpr uint32_t kLeadDecayTime = 4112;     ///< f32, seconds
-inline constexpr uint32_t kScaleDecayTime = 4116;    ///< f32, seconds
-inline constexpr uint32_t kStickFrameCount = 4120;   ///< u8, stick frame records held
-inline constexpr uint32_t kStickFrameDefault = 4121; ///< u8, the index of the default one
-inline constexpr uint32_t kStickFrames = 4128;       ///< stick frame records of 112 bytes
+// The hair object and the stick's tuning: fields no other reader places, kept past the last
+// fixed one.
+inline constexpr uint32_t kHairObjectId = 6656;      ///< u16, the default hair object
+inline constexpr uint32_t kHairParentMarker = 6660;  ///< u8 kind, then i16 index at +2
+inline constexpr uint32_t kHairOwnMarker = 6664;     ///< u8 kind, then i16 index at +2
+inline constexpr uint32_t kStickRefreshMagnitude = 6668;  ///< f32
+inline constexpr uint32_t kLeadDecayTime = 6672;     ///< f32, seconds
+inline constexpr uint32_t kScaleDecayTime = 6676;    ///< f32, seconds
+inline constexpr uint32_t kStickFrameCount = 6680;   ///< u8, stick frame records held
+inline constexpr uint32_t kStickFrameDefault = 6681; ///< u8, the index of the default one
+inline constexpr uint32_t kStickFrames = 6688;       ///< stick frame records of 112 bytes
 inline constexpr uint32_t kMaxStickFrames = 4;       ///< records the array holds at most
+// The jumps' take-off kinds (i32): the default one, from a moving ledge or a kind-5 target,
+// from a markup flagged 0x30000, from a grab markup (ledge, pole, ladder, pillar, zipline).
+inline constexpr uint32_t kTakeOffDefault = 1088;
+inline constexpr uint32_t kTakeOffMoving = 988;
+inline constexpr uint32_t kTakeOffFlagged = 940;
+inline constexpr uint32_t kTakeOffGrab = 1116;
+inline constexpr uint32_t kTrackedMatrix = 944;      ///< i32, the matrix whose motion an attach offset follows
+inline constexpr uint32_t kJumpSearchLimit = 4284;   ///< f32, the search limit of a tuning without one
+// A jump's support velocity damping: along and across the heading, along and across the
+// movement, and the vertical factor (f32 each).
+inline constexpr uint32_t kSupportDampAlong = 5588;
+inline constexpr uint32_t kSupportDampAcross = 5592;
+inline constexpr uint32_t kSupportDampMoveAlong = 5596;
+inline constexpr uint32_t kSupportDampMoveAcross = 5600;
+inline constexpr uint32_t kSupportDampVertical = 5604;
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -94,6 +111,17 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"stick-refresh-magnitude", PlayerRecordField::kStickRefreshMagnitude, PlayerFieldKind::kF32},
     {"lead-decay-time", PlayerRecordField::kLeadDecayTime, PlayerFieldKind::kF32},
     {"scale-decay-time", PlayerRecordField::kScaleDecayTime, PlayerFieldKind::kF32},
+    {"take-off-default", PlayerRecordField::kTakeOffDefault, PlayerFieldKind::kI32},
+    {"take-off-moving", PlayerRecordField::kTakeOffMoving, PlayerFieldKind::kI32},
+    {"take-off-flagged", PlayerRecordField::kTakeOffFlagged, PlayerFieldKind::kI32},
+    {"take-off-grab", PlayerRecordField::kTakeOffGrab, PlayerFieldKind::kI32},
+    {"tracked-matrix", PlayerRecordField::kTrackedMatrix, PlayerFieldKind::kI32},
+    {"jump-search-limit", PlayerRecordField::kJumpSearchLimit, PlayerFieldKind::kF32},
+    {"support-damp-along", PlayerRecordField::kSupportDampAlong, PlayerFieldKind::kF32},
+    {"support-damp-across", PlayerRecordField::kSupportDampAcross, PlayerFieldKind::kF32},
+    {"support-damp-move-along", PlayerRecordField::kSupportDampMoveAlong, PlayerFieldKind::kF32},
+    {"support-damp-move-across", PlayerRecordField::kSupportDampMoveAcross, PlayerFieldKind::kF32},
+    {"support-damp-vertical", PlayerRecordField::kSupportDampVertical, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

@@ -125,6 +125,14 @@ void VariableRef::BindFloatGetter(VariableSlot::FloatGetter getter, void* data) 
   Store(VariableSlot::FloatGetterSlot(data, getter));
 }
 
+void VariableRef::BindQuaternionGetter(VariableSlot::VectorGetter getter, void* data) const {
+  Store(VariableSlot::QuaternionGetterSlot(data, getter));
+}
+
+void VariableRef::BindBoolGetter(VariableSlot::BoolGetter getter, void* data) const {
+  Store(VariableSlot::BoolGetterSlot(data, getter));
+}
+
 uint32_t VariableRef::Remove() const {
   VariableTable* table = Table(false);
   return table != nullptr ? table->Remove(name_) : 0;

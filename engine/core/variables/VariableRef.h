@@ -70,6 +70,10 @@ class VariableRef {
   void BindIntGetter(VariableSlot::IntGetter getter, void* data) const;
   /// Binds a computed float (type 8).
   void BindFloatGetter(VariableSlot::FloatGetter getter, void* data) const;
+  /// Binds a computed rotation (type 6): the getter fills four floats, a quaternion.
+  void BindQuaternionGetter(VariableSlot::VectorGetter getter, void* data) const;
+  /// Binds a computed truth value (type 9).
+  void BindBoolGetter(VariableSlot::BoolGetter getter, void* data) const;
   /// The table the reference reads (global, or the owner's); null for other scopes or
   /// when the owner has none.
   VariableTable* FindTable() const { return Table(false); }

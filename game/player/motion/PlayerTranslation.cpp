@@ -12,6 +12,7 @@
 #include "game/components/StatsComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/services/PlayerAnimationService.h"
@@ -35,7 +36,7 @@ constexpr int16_t kWarpToMark = 646;
 constexpr float kWarpMarkFramesBack = 7.0f;
 
 bool FirstControllerTruth(const Player& player, int16_t entry) {
-  const StateControl* first = player.stateControls.Get(0);
+  const StateControl* first = player.stateControl != nullptr ? player.stateControl->Controller(0) : nullptr;
   uint8_t value = 0;
   return first != nullptr && first->GetPropertyBool(entry, &value) && value != 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the player's state control asks of the HUD above it: the marker the HUD shows over a
-// player. The least HUD shows nothing.
+// player, and the block of a player's weapon-select menu. The least HUD shows nothing.
 //
 //   zyn::GetPlayerHudService().SetPlayerMarkerState(*owner, 1);
 
@@ -17,11 +17,14 @@ class PlayerHudService {
   virtual ~PlayerHudService() = default;
   /// Shows the player's HUD marker in a state.
   virtual void SetPlayerMarkerState(Instance& player, int32_t state) = 0;
+  /// Blocks or frees the player's weapon-select menu; blocking closes an open one.
+  virtual void SetWeaponSelectBlock(Instance& player, bool blocked) = 0;
 };
 
 class LeastPlayerHudService final : public PlayerHudService {
  public:
   void SetPlayerMarkerState(Instance&, int32_t) override {}
+  void SetWeaponSelectBlock(Instance&, bool) override {}
 };
 
 ServiceSlot<PlayerHudService>& PlayerHudServiceSlot();

@@ -1,4 +1,5 @@
 #include "game/player/services/PlayerAnimationService.h"
+#include "game/player/PlayerJumpSearch.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
@@ -9,12 +10,13 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TransitionQueue.h"
+#include "game/player/statecontrol/PlayerStateControlOwner.h"
 
 namespace zyn {
 
 ServiceSlot<StateControlOwner>& StateControlOwnerSlot() {
-  static LeastStateControlOwner least;
-  static ServiceSlot<StateControlOwner> slot(least);
+  static PlayerStateControlOwner player;
+  static ServiceSlot<StateControlOwner> slot(player);
   return slot;
 }
 
@@ -45,6 +47,12 @@ ServiceSlot<PlayerSoundService>& PlayerSoundServiceSlot() {
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot() {
   static LeastPlayerSpawnService least;
   static ServiceSlot<PlayerSpawnService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerJumpSearch>& PlayerJumpSearchSlot() {
+  static LeastPlayerJumpSearch least;
+  static ServiceSlot<PlayerJumpSearch> slot(least);
   return slot;
 }
 

@@ -2,8 +2,9 @@
 // What a state control asks of the character that owns it: the owner's animation layers and
 // animation graph as the state control drives them, its health, its object-data value table,
 // and, for a player, its four controllers, its input and target headings and the markup it
-// targets. The player's state control (and the NPC's) installs the real owner; the least
-// owner is no player: no animation, no graph, no health, no values, no controllers.
+// targets. The player's owner (PlayerStateControlOwner.h) serves by default: it answers a
+// player's controllers and, for what is not built yet, what no owner has: no animation, no
+// graph, no health, no values.
 //
 //   zyn::StateControlOwner& owner = zyn::GetStateControlOwner();
 //   if (zyn::StateAnimLayer* layer = owner.Layer(*instance, 2)) layer->SetChannelSpeed(1.5f);
@@ -44,6 +45,13 @@ class StateAnimLayer {
   virtual void SetChannelFlag8(bool on) = 0;
   /// Returns the layer to the owner's default animation over a blend in seconds.
   virtual void ReturnToDefault(float blendSeconds) = 0;
+  /// Restarts the owner's default animation on the layer with a blend value (0 none).
+  virtual void PlayDefaultAnimation(float blend) = 0;
+  /// The layer's weight, and the rate its weight moves at (0 or less: none set).
+  virtual float Weight() = 0;
+  virtual float WeightRate() = 0;
+  /// Moves the layer's weight toward `weight` at `rate`.
+  virtual void SetTargetWeight(float weight, float rate) = 0;
 };
 
 /// The owner's health component as the base entries use it.
@@ -95,22 +103,6 @@ class StateControlOwner {
   virtual bool TargetHeading(Instance& owner, float& heading) = 0;
   /// The type byte of the player's target markup (else of its target link); -1 without one.
   virtual int32_t TargetMarkupType(Instance& owner) = 0;
-};
-
-/// No player: nothing to animate, no health, no values, no controllers.
-class LeastStateControlOwner final : public StateControlOwner {
- public:
-  StateAnimLayer* Layer(Instance&, uint32_t) override { return nullptr; }
-  bool HasAnimGraph(Instance&) override { return false; }
-  bool PostGraphEvent(Instance&, EventId) override { return false; }
-  void SetAnimGoal(Instance&, GoalSlot, uint32_t) override {}
-  StateHealth* Health(Instance&) override { return nullptr; }
-  const StateControlScriptValue* DataValue(Instance&, int32_t) override { return nullptr; }
-  bool WeaponHeadingLimits(Instance&, float[5]) override { return false; }
-  StateControl* Controller(Instance&, uint32_t) override { return nullptr; }
-  bool InputHeading(Instance&, float&) override { return false; }
-  bool TargetHeading(Instance&, float&) override { return false; }
-  int32_t TargetMarkupType(Instance&) override { return -1; }
 };
 
 ServiceSlot<StateControlOwner>& StateControlOwnerSlot();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/player/statecontrol/BaseEntries.h"
+#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -99,29 +100,14 @@ constexpr auto kBaseStates = FilledList<StateHandlerRecord, kLastBaseState>(
     },
     &NoSkip);
 
-// The controller sets' own lists; the issues that build their handlers add their records
-// before the terminating one.
-constexpr StateHandlerRecord kEndStates = {0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
-                                           kStateNothing, kStateNothing};
-constexpr StateHandlerRecord kEndStatesShort = {0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
-                                                nullptr, nullptr};
-constexpr OnSetHandlerRecord kEndOnSets = {0, kOnSetNothing};
-constexpr ConditionHandlerRecord kEndConditions = {0, 0, kDefault};
-
-constexpr StateHandlerRecord kPlayer0States[] = {kEndStates};
-constexpr StateHandlerRecord kPlayer1States[] = {kEndStatesShort};
-constexpr StateHandlerRecord kPlayer2States[] = {kEndStatesShort};
-constexpr StateHandlerRecord kPlayer3States[] = {kEndStatesShort};
-constexpr StateHandlerRecord kNpcStates[] = {kEndStates};
-constexpr OnSetHandlerRecord kSetOnSets[] = {kEndOnSets};
-constexpr ConditionHandlerRecord kSetConditions[] = {kEndConditions};
-
-constexpr HandlerSetLists kSets[] = {
-    {kPlayer0States, kSetOnSets, kSetConditions}, {kPlayer1States, kSetOnSets, kSetConditions},
-    {kPlayer2States, kSetOnSets, kSetConditions}, {kPlayer3States, kSetOnSets, kSetConditions},
-    {kNpcStates, kSetOnSets, kSetConditions},
-};
-static_assert(std::size(kSets) == static_cast<size_t>(HandlerSet::kCount));
+// The NPC set's own lists; the issues that build its handlers add their records before the
+// terminating one. The player sets are in PlayerHandlerLists.cpp.
+constexpr StateHandlerRecord kNpcStates[] = {{0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
+                                              kStateNothing, kStateNothing}};
+constexpr OnSetHandlerRecord kNpcOnSets[] = {{0, kOnSetNothing}};
+constexpr ConditionHandlerRecord kNpcConditions[] = {{0, 0, kDefault}};
+constexpr HandlerSetLists kNpcSet = {kNpcStates, kNpcOnSets, kNpcConditions};
+static_assert(static_cast<uint32_t>(HandlerSet::kNpc) == kPlayerControllerSets);
 
 }  // namespace
 
@@ -129,6 +115,9 @@ const ConditionHandlerRecord* BaseConditionHandlers() { return kBaseConditions.d
 const OnSetHandlerRecord* BaseOnSetHandlers() { return kBaseOnSets.data(); }
 const StateHandlerRecord* BaseStateHandlers() { return kBaseStates.data(); }
 
-const HandlerSetLists& GetHandlerSetLists(HandlerSet set) { return kSets[static_cast<uint32_t>(set)]; }
+const HandlerSetLists& GetHandlerSetLists(HandlerSet set) {
+  const auto index = static_cast<uint32_t>(set);
+  return index < kPlayerControllerSets ? PlayerHandlerLists(index) : kNpcSet;
+}
 
 }  // namespace zyn

@@ -1,5 +1,7 @@
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
 
+#include <algorithm>
+
 #include "game/player/PlayerRecord.h"
 
 namespace zyn {
@@ -11,21 +13,22 @@ const char* Read(const void* record, uint32_t size, PlayerControllerDefinitions*
   if (size < sizeof(PlayerObjectRecord)) return "the player record is too short";
   if (FamilyOfRecord(record) != PlayerObjectRecord::kFamily) return "the record is not a player record";
   const auto* player = static_cast<const PlayerObjectRecord*>(record);
-  if (player->controllerCount > PlayerObjectRecord::kMaxControllers) return "the record names more than four controllers";
+  const uint32_t count = std::min(player->controllerCount, PlayerObjectRecord::kMaxControllers);
   out->section = {static_cast<const uint8_t*>(record), size};
   out->definitions = player->controllerDefinitions.Get();
-  if (player->controllerCount != 0 && out->definitions == nullptr) return "the controller definitions are missing";
+  if (count != 0 && out->definitions == nullptr) return "the controller definitions are missing";
   if (reinterpret_cast<uintptr_t>(out->definitions) % alignof(StateControlDefinition) != 0) {
     return "the controller definitions are misaligned";
   }
-  if (!out->section.Holds(out->definitions, player->controllerCount, sizeof(StateControlDefinition))) {
+  if (!out->section.Holds(out->definitions, count, sizeof(StateControlDefinition))) {
     return "the controller definitions leave the section";
   }
-  for (uint32_t i = 0; i < player->controllerCount; ++i) {
+  for (uint32_t i = 0; i < count; ++i) {
     const char* why = nullptr;
     if (!CheckStateControlDefinition(out->definitions + i, out->section, &why, &out->totals)) return why;
   }
-  out->count = player->controllerCount;
+  out->count = count;
+  out->unbuilt = player->controllerCount - count;
   return nullptr;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The player's controller definitions as its tagged object record names them: a count and
 // an array of definitions, one per controller in controller order. They are checked when
-// the player object loads; a record that is missing, untagged, too short or that names more
-// controllers than the player has, or any definition that fails the check, leaves the player
-// with no controller definitions at all.
+// the player object loads; a record that is missing, untagged or too short, or any definition
+// that fails the check, leaves the player with no controller definitions at all. The player
+// has four controller slots: definitions past the fourth are neither checked nor built (the
+// caller logs how many).
 //
 //   zyn::PlayerControllerDefinitions defs;
 //   if (const char* why = zyn::ReadPlayerControllerDefinitions(record, size, &defs)) Log("%s", why);
@@ -20,6 +21,7 @@ struct PlayerControllerDefinitions {
   StateControlDefinition* definitions = nullptr;  ///< `count` records in controller order
   StateControlSection section;                    ///< the record's bytes to the section's end
   StateControlDefinitionCounts totals;            ///< states and transitions of all of them
+  uint32_t unbuilt = 0;                           ///< definitions the record names past the fourth
 };
 
 /// Reads and checks the definitions of a player object's record (`size`: its bytes to the end

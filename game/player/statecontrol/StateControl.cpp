@@ -94,6 +94,7 @@ bool StateControl::Start() {
   if (owner != nullptr) VariableRef::MakeInstanceVariable(*owner, kAuthorityVariable).SetBool(authority ? 1 : 0);
   currentState = DefaultState();
   live = 1;
+  ++statesEntered;
   SetDeferEvents(true);
   stateCallback = nullptr;
   ApplyProperties();
@@ -107,6 +108,7 @@ bool StateControl::Start() {
 void StateControl::EnterState(StateControlState* state, StateControlState* previous,
                               const StateControlTransition* via) {
   ++GetStateControlRunCounters().statesEntered;
+  ++statesEntered;
   timeInState = 0.0f;
   if (StateAnimLayer* layer = Layer(); layer != nullptr && via != nullptr) {
     if ((via->mask & StateControlTransition::kSetLayerFlag) != 0) {
@@ -128,6 +130,7 @@ void StateControl::EnterState(StateControlState* state, StateControlState* previ
 void StateControl::Update() {
   if (live == 0) return;
   ++GetStateControlRunCounters().updates;
+  ++proxySupportCounter;
   const float step = GetShellNeighbour().FrameTime();
   runningTime += step;
   framesInState += 1;

@@ -255,6 +255,29 @@ class StateControl {
   Array<StateControlTransitionTime> transitionTimes;
   uint8_t holdFlag = 0;
 
+  // What an owner reads and writes (the player's owner, her property handlers and activities).
+  static constexpr uint32_t kMovementTuningFloats = 16;
+  static constexpr uint32_t kSupportPushSpeed = 9;  ///< the float of movementTuning the support push reads
+  uint32_t statesEntered = 0;        ///< states this control entered (default states at start included)
+  uint32_t heldLastUpdate = 0;       ///< the owner's hold byte as it stood after the last update
+  uint8_t fallbackAnimation = 0;     ///< set while the state plays on the older keyframe animation system
+  int32_t proxySupportCounter = 0;   ///< counts up each update; a proxy-support contact sets it back below 0
+  uint32_t gravityContactTime = 0;   ///< game ms of the last gravity contact
+  uint32_t slideContactTime = 0;     ///< game ms of the last slide contact
+  uint32_t slopeSlideContactTime = 0;  ///< game ms of the last slope-slide contact
+  uint32_t requestedAnimation = 0;   ///< the animation a script asked controller 1 to play
+  uint32_t propertyStamps[2] = {};   ///< game ms entries 401 and 402 last stamped
+  int32_t previousTargetKind = 0;    ///< controller 0: the candidate's target kind before the last commit
+  uint64_t entryMasks[2] = {};       ///< controller 0: the two 64-bit masks entry 589 sets bits of
+  uint8_t limbLockStates[3] = {};    ///< restored, released, engaged (limb-lock entries 96-98)
+  uint32_t attachMode[2] = {};       ///< the attach-mode word: current, previous
+  uint8_t gravityForcedOff = 0;      ///< controller 0: gravity is switched off by force
+  uint32_t touchDownTime = 0;        ///< game ms of the last touch-down
+  uint32_t liftOffTime = 0;          ///< game ms of the last lift-off
+  float movementTuning[kMovementTuningFloats] = {};  ///< the movement tuning block the state gives
+  int32_t savedContactPriority = 0;    ///< the owner's proxy priority before a state raised it
+  int32_t pendingContactPriority = 0;  ///< 0 nothing pending; -1 restore the saved one
+
  private:
   StateControlState* DefaultState() const { return data.State(definition->defaultState); }
   /// The resolved form of a state (the current one is kept at hand).

@@ -11,6 +11,7 @@ using zyn::PlayerInfoList;
 class Session final : public zyn::PlayerSessionService {
  public:
   bool IsOffline() override { return false; }
+  bool IsHost() override { return false; }
 };
 
 TEST(PlayerInfoListTest, ARestoredRecordOfTheSlotIsPreferredOverThePool) {

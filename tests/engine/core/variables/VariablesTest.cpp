@@ -200,6 +200,32 @@ TEST_F(VariableRefTest, InstanceReferencesNameTheirOwnerByHandle) {
   EXPECT_EQ(parsed.Name().Id(), 0);
 }
 
+// The rotation and truth binders store getter slots of types 6 and 9 in the scope's table,
+// the owner's created on demand; a scope without a table takes nothing.
+TEST_F(VariableRefTest, RotationAndTruthGettersAreBoundInTheTableOfTheScope) {
+  OneOwnerTable owner;
+  zyn::ScopedService<zyn::VariableOwners> use(zyn::VariableOwnersSlot(), owner);
+  static const float kTurn[4] = {0.0f, 0.0f, 0.7071f, 0.7071f};
+  const auto rotation = [](float*, void*) -> const float* { return kTurn; };
+  const auto truth = [](void* data) -> uint32_t { return *static_cast<uint8_t*>(data); };
+  uint8_t flag = 1;
+  const zyn::VariableRef turn(zyn::InstanceHandle{7, 70}, "instance_ref_turn");
+  turn.BindQuaternionGetter(rotation, nullptr);
+  EXPECT_TRUE(owner.created) << "the owner's table is made for the binding";
+  EXPECT_EQ(owner.table.Find(turn.Name())->type, zyn::VariableSlot::kQuaternionGetter);
+  EXPECT_EQ(turn.GetQuaternion().w, 0.7071f);
+  const zyn::VariableRef held("global.bound_truth");
+  held.BindBoolGetter(truth, &flag);
+  EXPECT_EQ(zyn::GetGlobalVariableTable()->Find(held.Name())->type, zyn::VariableSlot::kBoolGetter);
+  EXPECT_TRUE(held.GetBool());
+  flag = 0;
+  EXPECT_FALSE(held.GetBool()) << "read through the getter every time";
+  held.Remove();
+  const zyn::VariableRef intro("intro.bound");
+  intro.BindQuaternionGetter(rotation, nullptr);
+  EXPECT_EQ(intro.GetQuaternion().w, 1.0f) << "intro scope holds nothing";
+}
+
 TEST_F(VariableRefTest, AssignmentKeepsTheNameOfAnIntroReference) {
   zyn::VariableRef target("global.first");
   const uint16_t firstName = target.Name().Id();

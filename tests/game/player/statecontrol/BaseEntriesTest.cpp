@@ -253,7 +253,9 @@ TEST(BaseEntries, Entry653StoresOnlyValuesOfType54) {
 class RecordingScripts final : public zyn::StateScriptService {
  public:
   void PassStateText(zyn::Instance&, const char* text) override { texts.emplace_back(text); }
+  void NotifyActiveUnitScripts(uint32_t key) override { notifications.push_back(key); }
   std::vector<std::string> texts;
+  std::vector<uint32_t> notifications;
 };
 
 TEST(BaseEntries, Entry638HandsANonEmptyTextToTheScripts) {

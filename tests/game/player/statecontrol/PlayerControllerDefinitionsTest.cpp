@@ -10,6 +10,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 #include "tools/packer/objects/ObjectSources.h"
@@ -71,7 +72,6 @@ TEST(PlayerControllerDefinitions, ABrokenRecordOrDefinitionLeavesThePlayerWithNo
   const Case cases[] = {
       {"no tag", [](auto* r, uint32_t) { r->head.tag = 0; }},
       {"another family", [](auto* r, uint32_t) { r->head.familyId = 131; }},
-      {"five controllers", [](auto* r, uint32_t) { r->controllerCount = 5; }},
       {"no definitions", [](auto* r, uint32_t) { r->controllerDefinitions = nullptr; }},
       {"definitions outside",
        [](auto* r, uint32_t outside) { r->controllerDefinitions = zyn::Ptr32<zyn::StateControlDefinition>::FromWord(outside); }},
@@ -148,12 +148,14 @@ TEST(PlayerControllerDefinitions, TheStartUpBuildsAndStartsTheRecordsControllers
   zyn::GetPlayerList().Clear();
   zyn::Player* player = zyn::PlayerCreation(&hero);
   ASSERT_NE(player, nullptr);
-  ASSERT_EQ(player->stateControls.Count(), 2u);
-  EXPECT_TRUE(player->stateControls.Get(0)->IsReady());
-  EXPECT_TRUE(player->stateControls.Get(1)->IsReady());
-  EXPECT_EQ(player->stateControls.Get(1)->leader, player->stateControls.Get(0));
-  EXPECT_EQ(player->stateControls.Get(0)->follower, player->stateControls.Get(1));
-  EXPECT_EQ(player->stateControls.Get(2), nullptr);
+  ASSERT_NE(player->stateControl, nullptr);
+  const zyn::PlayerStateControl& owner = *player->stateControl;
+  ASSERT_EQ(owner.Count(), 2u);
+  EXPECT_TRUE(owner.Controller(0)->IsReady());
+  EXPECT_TRUE(owner.Controller(1)->IsReady());
+  EXPECT_EQ(owner.Controller(1)->leader, owner.Controller(0));
+  EXPECT_EQ(owner.Controller(0)->follower, owner.Controller(1));
+  EXPECT_EQ(owner.Controller(2), nullptr);
   EXPECT_EQ(zyn::GetStateControlRunCounters().started, 2u);
   zyn::GetPlayerList().Clear();
   EXPECT_EQ(zyn::Player::Of(&hero), nullptr);
@@ -166,8 +168,10 @@ TEST(PlayerControllerDefinitions, APlayerWhoseRecordIsRefusedHasNoControllers) {
   zyn::GetPlayerList().Clear();
   zyn::Player* player = zyn::PlayerCreation(&hero);
   ASSERT_NE(player, nullptr);
-  EXPECT_EQ(player->stateControls.Count(), 0u);
-  EXPECT_EQ(player->stateControls.Get(0), nullptr);
+  ASSERT_NE(player->stateControl, nullptr);
+  EXPECT_EQ(player->stateControl->Count(), 0u);
+  EXPECT_EQ(player->stateControl->Controller(0), nullptr);
+  EXPECT_NE(player->stateControl->activityData, nullptr);
   zyn::GetPlayerList().Clear();
 }
 

@@ -57,10 +57,18 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   bool HasActiveMotion() override { return motion; }
   void SetChannelFlag8(bool on) override { channelFlag8 = on; }
   void ReturnToDefault(float blend) override { returnedToDefault.push_back(blend); }
+  void PlayDefaultAnimation(float blend) override { defaultPlays.push_back(blend); }
+  float Weight() override { return weight; }
+  float WeightRate() override { return weightRate; }
+  void SetTargetWeight(float target, float rate) override { targetWeights.push_back({target, rate}); }
 
   std::vector<std::string> commands;
   std::vector<float> speeds;
   std::vector<float> returnedToDefault;
+  std::vector<float> defaultPlays;
+  std::vector<std::pair<float, float>> targetWeights;
+  float weight = 0.0f;
+  float weightRate = 0.0f;
   float length = 3000.0f;
   float frame = 0.0f;
   bool flag20 = false;
@@ -174,13 +182,17 @@ class RigNeighbours final : public zyn::PlayerHudService,
                             public zyn::TransitionQueue {
  public:
   void SetPlayerMarkerState(zyn::Instance&, int32_t state) override { markers.push_back(state); }
+  void SetWeaponSelectBlock(zyn::Instance&, bool blocked) override { weaponSelectBlocks.push_back(blocked); }
   bool IsOffline() override { return offline; }
+  bool IsHost() override { return host; }
   void PlaySoundListEntry(zyn::Instance&, int32_t index) override { sounds.push_back(index); }
   void QueueTransition(zyn::Instance&, uint16_t index, uint8_t controller) override {
     queued.push_back({index, controller});
   }
   bool offline = true;
+  bool host = false;
   std::vector<int32_t> markers;
+  std::vector<bool> weaponSelectBlocks;
   std::vector<int32_t> sounds;
   std::vector<std::pair<uint16_t, uint8_t>> queued;
 };

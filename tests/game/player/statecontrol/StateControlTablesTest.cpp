@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/statecontrol/BaseHandlerLists.h"
+#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
 namespace state_control_tables_test {
@@ -76,15 +77,13 @@ TEST(StateControlTables, ControllersThatLoadTheSameListsShareOneTableAndOwnHandl
   EXPECT_NE(b.Handlers(27).onSet, &OnSetB);
 }
 
-TEST(StateControlTables, TheControllerSetsEndWithTheirFillers) {
-  for (uint32_t set = 0; set < static_cast<uint32_t>(zyn::HandlerSet::kCount); ++set) {
-    const zyn::HandlerSetLists& lists = zyn::GetHandlerSetLists(static_cast<zyn::HandlerSet>(set));
-    EXPECT_EQ(lists.conditions[0].condition, &zyn::StateControl::DefaultCondition);
-    EXPECT_NE(lists.onSets[0].onSet, nullptr);
-    EXPECT_NE(lists.states[0].enter, nullptr);
-    const bool shortEnd = set >= 1 && set <= 3;
-    EXPECT_EQ(lists.states[0].preEnter == nullptr, shortEnd) << set;
-  }
+TEST(StateControlTables, TheNpcSetEndsWithItsFillers) {
+  const zyn::HandlerSetLists& lists = zyn::GetHandlerSetLists(zyn::HandlerSet::kNpc);
+  EXPECT_EQ(lists.conditions[0].condition, &zyn::StateControl::DefaultCondition);
+  EXPECT_NE(lists.onSets[0].onSet, nullptr);
+  EXPECT_NE(lists.states[0].enter, nullptr);
+  EXPECT_NE(lists.states[0].preEnter, nullptr);
+  EXPECT_EQ(&zyn::GetHandlerSetLists(zyn::HandlerSet::kPlayer2), &zyn::PlayerHandlerLists(2));
 }
 
 }  // namespace state_control_tables_test

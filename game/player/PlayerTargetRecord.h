@@ -1,0 +1,72 @@
+#pragma once
+// A player's target record: the markup (or open ground) she aims a traversal move at, with
+// the flight that takes her there and how she attaches. The candidate record is the one her
+// targeting and jump commits fill. Runtime only: pointers are real pointers.
+//
+//   zyn::PlayerTargetRecord& candidate = player.candidateTarget;
+//   if (candidate.markup != nullptr) ...
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+struct Markup;
+struct MarkupKindTuning;
+
+/// A world position and two further vectors the jump search places a landing with.
+struct TargetPlacement {
+  Vector3 position;
+  Vector3 first;
+  Vector3 second;
+};
+
+/// The moving object a jump leaves from: its instance and a matrix index.
+struct SupportReference {
+  InstanceHandle handle{0, 0};
+  int32_t matrixIndex = 0;
+};
+
+struct PlayerTargetRecord {
+  /// Target kinds the commits use.
+  static constexpr int32_t kFreeJumpKind = 13;
+  /// Jump kind words.
+  static constexpr uint32_t kJumpKindNone = 0;
+  static constexpr uint32_t kJumpKindCommitted = 56;
+
+  Markup* markup = nullptr;
+  InstanceHandle markupOwner{0, 0};  ///< the markup's owner; {0, 0}: a world markup
+  int32_t markupKind = 0;
+  const MarkupKindTuning* tuning = nullptr;
+  const MarkupKindTuning* jumpRecord = nullptr;
+  uint32_t jumpKind = kJumpKindNone;
+  int32_t targetKind = 0;
+  float parameter = 0.0f;
+  float heading = 0.0f;
+  float attachHeading = 0.0f;
+  Vector3 attachOffset = {};
+  Quaternion rotation = {0.0f, 0.0f, 0.0f, 1.0f};
+  Vector3 point = {};                  ///< the candidate point
+  Vector3 direction = {};
+  Vector3 candidateVelocity = {};      ///< the flight velocity in the candidate frame
+  Vector3 worldVelocity = {};          ///< the flight velocity in world space
+  Vector3 playerPosition = {};         ///< where the player stood at the commit
+  Vector3 worldPosition = {};
+  TargetPlacement placementA = {};
+  TargetPlacement placementB = {};
+  float flightTime = 0.0f;
+  float attachNodeDifference = 0.0f;
+  float distanceFromGround = 0.0f;
+  float commitHeading = 0.0f;          ///< the player's heading at the commit
+  uint32_t commitTime = 0;             ///< game ms
+  uint8_t movingMarkup = 0;
+  uint8_t flagByte = 0;
+  uint16_t word = 0;
+  SupportReference support;
+  Vector3 supportVelocity = {};
+};
+
+}  // namespace zyn

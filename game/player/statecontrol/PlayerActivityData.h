@@ -1,0 +1,21 @@
+#pragma once
+// The player's activity record: one per player, owned by her PlayerStateControl, in which
+// her activities keep what they carry from frame to frame. It is made zero-filled; fields are
+// added by the activities that use them, and the melee-seize records follow at its end.
+//
+//   zyn::PlayerActivityData* data = player.stateControl->activityData;
+//   if (data->interactionIndex < 0) ...   // no interaction
+
+#include <cstdint>
+
+namespace zyn {
+
+struct PlayerActivityData {
+  /// The interaction index meaning none.
+  static constexpr int16_t kNoInteraction = -1;
+
+  /// The interaction the interaction activities run, -1 for none.
+  int16_t interactionIndex = kNoInteraction;
+};
+
+}  // namespace zyn

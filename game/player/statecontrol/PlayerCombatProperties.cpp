@@ -1,0 +1,104 @@
+// The player's combat and camera property handlers: bits of her combat object's flag word,
+// her camera and aim bytes, and the few combat records a state sets.
+
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/Player.h"
+#include "game/player/statecontrol/PlayerProperties.h"
+#include "game/player/statecontrol/PlayerPropertyValues.h"
+
+namespace zyn::player_properties {
+
+namespace {
+
+namespace pv = player_values;
+
+// Combat flag bits of the entries that set them.
+constexpr uint32_t kBitAimReady = 0x80000;    // 414
+constexpr uint32_t kBitAimHeld = 0x40000;     // 419
+constexpr uint32_t kBitCameraA = 0x2000;      // 433
+constexpr uint32_t kBitCameraB = 0x1000;      // 434
+constexpr uint32_t kBitController1 = 0x100000;  // 455
+constexpr uint32_t kBitFlag23 = 1u << 23;     // 460
+constexpr uint32_t kBitReady = 0x10000;       // 16
+constexpr uint32_t kBitPayload = 0x8;         // 608
+constexpr uint32_t kBitHold = 0x8000;         // 445
+constexpr uint32_t kBitPartnerReleased = 0x800;  // 431
+constexpr uint32_t kReleasedMovementFlags = 0x12;
+constexpr float kMsPerSecond = 1000.0f;
+// The tuning word the aim reference returns to when the aim byte is released.
+constexpr uint32_t kAimReferenceField = 664;
+constexpr const char* kLeftShoulderVariable = "cameraleftshoulder";
+
+}  // namespace
+
+void CombatCameraFlag(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  Value v = pv::Resolved(ctx, value);
+  if (player == nullptr || v == nullptr) return;
+  const bool on = pv::IsTrue(v);
+  switch (value->entryId) {
+    case 414: pv::SetBit(player->combatFlags, kBitAimReady, on); break;
+    case 419: pv::SetBit(player->combatFlags, kBitAimHeld, on); break;
+    case 433: pv::SetBit(player->combatFlags, kBitCameraA, on); break;
+    case 434: pv::SetBit(player->combatFlags, kBitCameraB, on); break;
+    case 455: pv::SetBit(player->combatFlags, kBitController1, on); break;
+    case 460: pv::SetBit(player->combatFlags, kBitFlag23, on); break;
+    case 421: player->cameraBytes[0] = on ? 0 : 1; break;
+    case 429: player->cameraBytes[1] = on ? 1 : 0; break;
+    case 474: player->cameraBytes[2] = on ? 1 : 0; break;
+    case 428: player->combatSetting = StateControlValue::ToInt(v, ctx); break;
+    case 463:
+      if (!on && player->aimByte != 0) player->aimReference = player->data.I32(kAimReferenceField);
+      player->aimByte = on ? 1 : 0;
+      break;
+    case 439:
+      VariableRef::MakeInstanceVariable(*ctx->owner, kLeftShoulderVariable).SetBool(on ? 1 : 0);
+      break;
+    default: break;  // 418, 423, 464, 466: nothing
+  }
+}
+
+void CombatReadyFlag(StateControl* ctx, Value value) {
+  if (Player* player = pv::PlayerOf(ctx)) pv::SetBit(player->combatFlags, kBitReady, pv::IsTrue(value));
+}
+
+void CombatPayloadFlag(StateControl* ctx, Value value) {
+  if (Player* player = pv::PlayerOf(ctx)) pv::SetBit(player->combatFlags, kBitPayload, value->payload != 0);
+}
+
+void CombatHoldFlag(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || pv::IsNoValue(value) || pv::IsLinked(value)) return;
+  pv::SetBit(player->combatFlags, kBitHold, value->payload != 0);
+}
+
+void CombatPartnerRelease(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || !pv::IsTruth(value)) return;
+  if (!pv::Truth(value)) {
+    player->combatFlags &= ~kBitPartnerReleased;
+    return;
+  }
+  if ((player->combatFlags & kBitPartnerReleased) != 0) return;
+  player->movementFlags = kReleasedMovementFlags;
+  player->combatPartner = {0, 0};
+  player->combatFlags |= kBitPartnerReleased;
+}
+
+void CombatTimedRecord(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr) return;
+  const float seconds = StateControlValue::ToFloat(value, ctx);
+  player->combatTimedStamp =
+      GetShellNeighbour().GameClockMs() + static_cast<uint32_t>(StateControlValue::Truncate(seconds * kMsPerSecond));
+}
+
+void EntryByte(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || !pv::IsTruth(value)) return;
+  (value->entryId == 15 ? player->entry15Byte : player->entry54Byte) = pv::Truth(value) ? 1 : 0;
+}
+
+}  // namespace zyn::player_properties

@@ -1,0 +1,163 @@
+#include "game/player/statecontrol/PlayerHandlerLists.h"
+
+#include <algorithm>
+
+#include "game/player/statecontrol/PlayerProperties.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace zyn {
+
+namespace player_handler_lists {
+
+constexpr StateHandler kNothing = &DoNothing;
+constexpr OnSetHandler kStoreOnly = &DoNothing;
+constexpr ConditionHandler kDefault = &StateControl::DefaultCondition;
+
+// Activity records by the roles they bind (the others are null).
+constexpr StateHandlerRecord Running(int32_t id, StateHandler enter, StateHandler resume, StateHandler exit,
+                                     StateHandler update) {
+  return {id, enter, resume, exit, update, nullptr, nullptr};
+}
+constexpr StateHandlerRecord UpdateOnly(int32_t id, StateHandler update) {
+  return {id, nullptr, nullptr, nullptr, update, nullptr, nullptr};
+}
+constexpr StateHandlerRecord EnterOnly(int32_t id, StateHandler enter) {
+  return {id, enter, nullptr, nullptr, nullptr, nullptr, nullptr};
+}
+constexpr ConditionHandlerRecord Condition(int32_t id, ConditionHandler handler) { return {id, 0, handler}; }
+
+using namespace player_properties;
+
+// End records: controller 0 ends with DoNothing in all six activity roles, 1-3 in the first
+// four with no pre-enter or pre-continue handler.
+constexpr StateHandlerRecord kEndStates = {0, kNothing, kNothing, kNothing, kNothing, kNothing, kNothing};
+constexpr StateHandlerRecord kEndStatesShort = Running(0, kNothing, kNothing, kNothing, kNothing);
+constexpr OnSetHandlerRecord kEndOnSets = {0, kStoreOnly};
+constexpr ConditionHandlerRecord kEndConditions = Condition(0, kDefault);
+
+// --- Controller 0 --------------------------------------------------------------------------
+constexpr StateHandlerRecord kController0States[] = {kEndStates};
+constexpr OnSetHandlerRecord kController0OnSets[] = {
+    // Combat and camera flags.
+    {16, &CombatReadyFlag}, {445, &CombatHoldFlag}, {414, &CombatCameraFlag}, {419, &CombatCameraFlag},
+    {421, &CombatCameraFlag}, {429, &CombatCameraFlag}, {428, &CombatCameraFlag}, {463, &CombatCameraFlag},
+    {474, &CombatCameraFlag}, {418, &CombatCameraFlag}, {423, &CombatCameraFlag}, {464, &CombatCameraFlag},
+    {466, &CombatCameraFlag}, {431, &CombatPartnerRelease}, {497, &CombatTimedRecord}, {54, &EntryByte},
+    {15, &EntryByte},
+    // Interface.
+    {636, &ActionKind}, {401, &TimeStamp}, {402, &TimeStamp}, {488, &InterfaceVariable}, {399, &InterfaceVariable},
+    {377, &InterfaceVariable}, {378, &InterfaceVariable}, {379, &InterfaceVariable}, {391, &GameplayNotification},
+    {381, &StatusMenuState}, {382, &WeaponSelectBlock}, {388, &DirectionClass},
+    // Gravity.
+    {537, &NoGravity}, {542, &ResetGravity}, {572, &TouchDown}, {569, &GravityForceSwitch}, {570, &GravityForce},
+    {541, &ForceTableActive}, {568, &SupportStick},
+    // Motion.
+    {252, &SupportVelocityScale}, {565, &SupportRateOverride}, {558, &FallThresholdOverride}, {590, &MotionByte},
+    {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},
+    {589, &EntryMask}, {380, &StateControl::OnSetStore}, {487, &StateControl::OnSetStore},
+    // Layers, limb locks and markup targets.
+    {11, &TransitionHold}, {17, &DefaultAnimation}, {61, &LayerWeight}, {87, &LimbSide}, {6, &MirrorByLimbSide}, {7, &MirrorByLimbSide}, {71, &RequestGate},
+    {72, &GraphRequest}, {104, &MovementTuning}, {154, &StateControl::OnSetStore}, {123, &StateControl::OnSetStore},
+    {133, &StateControl::OnSetStore}, {96, &LimbLocks}, {97, &LimbLocks}, {98, &LimbLocks}, {85, &ReleaseLimbLocks}, {86, &ReleaseLimbLocks},
+    {88, &ReleaseLimbLocks}, {91, &ReleaseLimbLocks},
+    {89, &ReleaseLimbLocks}, {90, &ReleaseLimbLocks}, {156, &TargetTuning}, {157, &TargetTuning},
+    {158, &TargetTuning}, {162, &TargetTuning}, {700, &TargetAttachOffset}, {226, &TargetAttachOffset},
+    {222, &TargetAttachHeading}, {225, &TargetAttachHeading},
+    {120, &CandidateTarget}, {121, &CandidateTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
+    {248, &CarryAndFlag}, {384, &CarryAndFlag},
+    // The state camera record.
+    {504, &CameraRecordProperty}, {505, &CameraRecordProperty}, {506, &CameraRecordProperty},
+    {507, &CameraRecordProperty}, {508, &CameraRecordProperty}, {509, &CameraRecordProperty},
+    {510, &CameraRecordProperty}, {511, &CameraRecordProperty}, {512, &CameraRecordProperty},
+    {513, &CameraRecordProperty}, {514, &CameraRecordProperty}, {515, &CameraRecordProperty},
+    {516, &CameraRecordProperty}, {517, &CameraRecordProperty}, {518, &CameraRecordProperty},
+    {519, &CameraRecordProperty}, {520, &CameraRecordProperty}, {521, &CameraRecordProperty},
+    {522, &CameraRecordProperty}, {523, &CameraRecordProperty}, {524, &CameraRecordProperty},
+    {525, &CameraRecordProperty}, {526, &CameraRecordProperty}, {528, &CameraRecordProperty},
+    {529, &CameraRecordProperty}, {530, &CameraRecordProperty}, {531, &CameraRecordProperty},
+    {532, &CameraRecordProperty}, {533, &CameraRecordProperty},
+    kEndOnSets,
+};
+constexpr ConditionHandlerRecord kController0Conditions[] = {kEndConditions};
+
+// --- Controller 1 --------------------------------------------------------------------------
+constexpr StateHandlerRecord kController1States[] = {kEndStatesShort};
+constexpr OnSetHandlerRecord kController1OnSets[] = {
+    // Combat and camera flags.
+    {16, &CombatReadyFlag}, {608, &CombatPayloadFlag}, {445, &CombatHoldFlag}, {414, &CombatCameraFlag},
+    {419, &CombatCameraFlag}, {455, &CombatCameraFlag}, {460, &CombatCameraFlag}, {421, &CombatCameraFlag},
+    {429, &CombatCameraFlag}, {463, &CombatCameraFlag}, {418, &CombatCameraFlag}, {423, &CombatCameraFlag},
+    {464, &CombatCameraFlag}, {466, &CombatCameraFlag}, {497, &CombatTimedRecord}, {15, &EntryByte},
+    {345, &FacingReference}, {347, &FacingReference}, {87, &LimbSide}, {72, &GraphRequest},
+    {17, &DefaultAnimation}, {61, &LayerWeight},
+    kEndOnSets,
+};
+constexpr ConditionHandlerRecord kController1Conditions[] = {kEndConditions};
+
+// --- Controller 2: the camera-side activities and flags -------------------------------------
+constexpr StateHandlerRecord kController2States[] = {
+    Running(177, kNothing, kNothing, kNothing, kNothing),
+    UpdateOnly(178, kNothing),
+    kEndStatesShort,
+};
+constexpr OnSetHandlerRecord kController2OnSets[] = {
+    {419, &CombatCameraFlag}, {433, &CombatCameraFlag}, {434, &CombatCameraFlag}, {432, kStoreOnly},
+    {435, kStoreOnly}, {437, kStoreOnly}, {444, kStoreOnly}, kEndOnSets,
+};
+constexpr ConditionHandlerRecord kController2Conditions[] = {
+    Condition(31, kDefault),  Condition(153, kDefault), Condition(166, kDefault), Condition(349, kDefault),
+    Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
+    Condition(377, kDefault), Condition(468, kDefault), Condition(547, kDefault), Condition(548, kDefault),
+    Condition(549, kDefault), kEndConditions,
+};
+
+// --- Controller 3: a follower's activities and the shoulder camera --------------------------
+constexpr StateHandlerRecord kController3States[] = {
+    Running(336, kNothing, kNothing, kNothing, kNothing),
+    Running(181, kNothing, kNothing, kNothing, nullptr),
+    UpdateOnly(180, kNothing),
+    EnterOnly(98, kNothing),
+    kEndStatesShort,
+};
+constexpr OnSetHandlerRecord kController3OnSets[] = {
+    {439, &CombatCameraFlag}, {438, kStoreOnly}, {440, kStoreOnly}, {442, kStoreOnly},
+    {443, kStoreOnly}, {449, kStoreOnly}, kEndOnSets,
+};
+constexpr ConditionHandlerRecord kController3Conditions[] = {
+    Condition(31, kDefault),  Condition(91, kDefault),  Condition(150, kDefault), Condition(153, kDefault),
+    Condition(166, kDefault), Condition(231, kDefault), Condition(324, kDefault), Condition(325, kDefault),
+    Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
+    Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
+    Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), Condition(472, kDefault),
+    Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
+    Condition(564, kDefault), Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
+    Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
+    Condition(673, kDefault), kEndConditions,
+};
+
+constexpr HandlerSetLists kLists[kPlayerControllerSets] = {
+    {kController0States, kController0OnSets, kController0Conditions},
+    {kController1States, kController1OnSets, kController1Conditions},
+    {kController2States, kController2OnSets, kController2Conditions},
+    {kController3States, kController3OnSets, kController3Conditions},
+};
+
+template <class Record>
+uint32_t CountUntilEnd(const Record* list) {
+  uint32_t n = 0;
+  while (list != nullptr && list[n].id != 0) ++n;
+  return n;
+}
+
+}  // namespace player_handler_lists
+
+HandlerRecordCounts CountHandlerRecords(const HandlerSetLists& lists) {
+  using player_handler_lists::CountUntilEnd;
+  return {CountUntilEnd(lists.states), CountUntilEnd(lists.onSets), CountUntilEnd(lists.conditions)};
+}
+
+const HandlerSetLists& PlayerHandlerLists(uint32_t controller) {
+  return player_handler_lists::kLists[std::min(controller, kPlayerControllerSets - 1)];
+}
+
+}  // namespace zyn

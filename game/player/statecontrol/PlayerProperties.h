@@ -1,0 +1,140 @@
+#pragma once
+// The player's on-set handlers: what a state's property values do to the player before they
+// are stored (her combat and camera flags, her instance variables for the interface, the
+// state camera record). Each acts only on the value types it names; the player's handler
+// lists bind them to their entries.
+//
+//   constexpr zyn::OnSetHandlerRecord kList[] = {{414, &zyn::player_properties::CombatCameraFlag}, ...};
+
+#include <cstdint>
+
+namespace zyn {
+
+class StateControl;
+struct StateControlValue;
+
+namespace player_properties {
+
+using Value = const StateControlValue*;
+
+/// Entries 414-474: a combat flag bit, a camera or aim byte, the combat setting, or the
+/// "cameraleftshoulder" variable, after skipping no value and resolving a linked one.
+void CombatCameraFlag(StateControl* ctx, Value value);
+/// Entry 16: combat bit 0x10000 follows a truth value.
+void CombatReadyFlag(StateControl* ctx, Value value);
+/// Entry 608: combat bit 0x8 := payload non-zero.
+void CombatPayloadFlag(StateControl* ctx, Value value);
+/// Entry 445: combat bit 0x8000 := payload non-zero (not for no value or a linked one).
+void CombatHoldFlag(StateControl* ctx, Value value);
+/// Entry 431: true takes the player out of her partner's hold once; false clears the mark.
+void CombatPartnerRelease(StateControl* ctx, Value value);
+/// Entry 497: the combat object's timed record ends the value's seconds from now.
+void CombatTimedRecord(StateControl* ctx, Value value);
+/// Entries 15 and 54: the player's byte of the entry := a truth value.
+void EntryByte(StateControl* ctx, Value value);
+
+/// Entry 636: the global player action kind := N, and bit N joins the action-kind mask (a bit
+/// outside the mask is not set).
+void ActionKind(StateControl* ctx, Value value);
+/// Entries 401 and 402: the controller's time stamp of the entry := the game time when true.
+void TimeStamp(StateControl* ctx, Value value);
+/// Entries 377-379, 399, 488: instance variables of the player's interface.
+void InterfaceVariable(StateControl* ctx, Value value);
+/// Entry 391: a gameplay notification.
+void GameplayNotification(StateControl* ctx, Value value);
+/// Entry 381: the status-menu state.
+void StatusMenuState(StateControl* ctx, Value value);
+/// Entry 382: the HUD's weapon-select block of a player controlled here := a truth value.
+void WeaponSelectBlock(StateControl* ctx, Value value);
+/// Entry 388: the player's direction class := the payload of a type-59 value.
+void DirectionClass(StateControl* ctx, Value value);
+
+/// Entry 537: the gravity switch (truth, forced off 1301, probe gravity 1302).
+void NoGravity(StateControl* ctx, Value value);
+/// Entry 542: resets the player's physics with gravity only while entry 537 holds false or
+/// 1302, then the touch-down of entry 572 when it holds true.
+void ResetGravity(StateControl* ctx, Value value);
+/// Entry 572: keeps the body velocity and stamps the touch-down after a lift-off.
+void TouchDown(StateControl* ctx, Value value);
+/// Entries 569 and 570: the forced gravity switch and force, only while entry 537 holds 1303.
+void GravityForceSwitch(StateControl* ctx, Value value);
+void GravityForce(StateControl* ctx, Value value);
+/// Entry 541: the force table's active flag := the payload's low byte.
+void ForceTableActive(StateControl* ctx, Value value);
+/// Entry 568: the support tracker's stick flag := a truth value.
+void SupportStick(StateControl* ctx, Value value);
+/// Entry 252: the support-velocity scale := a value not below 0.
+void SupportVelocityScale(StateControl* ctx, Value value);
+/// Entry 565: the support-rate override := a number, -1.0 for any other type.
+void SupportRateOverride(StateControl* ctx, Value value);
+/// Entry 558: the fall-threshold override record := the payload of a type-31 value.
+void FallThresholdOverride(StateControl* ctx, Value value);
+/// Entries 590 and 594: a player byte := the payload's low byte.
+void MotionByte(StateControl* ctx, Value value);
+/// Entry 591: a player float := the value, or its tuning default for a truth value.
+void MotionFloat(StateControl* ctx, Value value);
+/// Entry 8: the air-control byte := a truth value, 1 for any other type.
+void AirControl(StateControl* ctx, Value value);
+/// Entries 345 and 347: the facing-reference mode (a number) and lock (a truth value).
+void FacingReference(StateControl* ctx, Value value);
+/// Entry 589: an integer v sets bit -v - 1 of the first or v - 1 of the second 64-bit mask (a
+/// bit past 63 none); an enumerated value clears both.
+void EntryMask(StateControl* ctx, Value value);
+
+/// Entry 11: the controller's transition-hold flag and held-last-update word (nothing while
+/// the controller is set up from the control it hangs under).
+void TransitionHold(StateControl* ctx, Value value);
+/// Entry 87: the limb side (301 sets 1, 302 sets 2, 305 swaps them, anything else 0).
+void LimbSide(StateControl* ctx, Value value);
+/// Entries 6 and 7: mirror the first animation layer by the limb side (7 the reverse of 6).
+void MirrorByLimbSide(StateControl* ctx, Value value);
+/// Entry 17: restarts the default animation on the controller's layer with blend 1/N (an
+/// integer N above 0; 0.0 otherwise).
+void DefaultAnimation(StateControl* ctx, Value value);
+/// Entry 61: moves the controller's layer weight toward min(value, 1.0) (not a truth value, not
+/// below 0) at the layer's rate, else a tenth of the way per step.
+void LayerWeight(StateControl* ctx, Value value);
+/// Entry 71: the request-gate byte.
+void RequestGate(StateControl* ctx, Value value);
+/// Entry 72: the controller's animation-graph request while entry 71 holds true.
+void GraphRequest(StateControl* ctx, Value value);
+/// Entry 104: the controller's movement tuning block from the 64 bytes the payload points to.
+void MovementTuning(StateControl* ctx, Value value);
+/// Entries 96-98: restore, engage or release the player's limb locks (an index past her locks
+/// and a null list do nothing), then re-cache locks 42, 43, 59 and 60.
+void LimbLocks(StateControl* ctx, Value value);
+/// Entries 85-91: select an engaged hand lock's target (85, 86), disengage the cached hand or
+/// foot locks (88-90), release the foot locks and clear their targets (91).
+void ReleaseLimbLocks(StateControl* ctx, Value value);
+/// Entries 156, 157, 158, 162: the tuning of the candidate, second, third or fourth target
+/// record (the first two keep theirs for a null payload).
+void TargetTuning(StateControl* ctx, Value value);
+/// Entries 222 and 225, enumerated: the candidate's or the second record's attach heading from
+/// the player's heading, her movement heading or her support's heading, wrapped into [0, 2 pi).
+void TargetAttachHeading(StateControl* ctx, Value value);
+/// Entries 700 and 226: the candidate's or the second record's attach offset for an attach case.
+void TargetAttachOffset(StateControl* ctx, Value value);
+/// Entries 120 and 121 on a candidate whose markup's owner is there: true refreshes the
+/// targeting (120) or makes the candidate, when active, her current target (121); 121 with 630
+/// makes the fourth record, at parameter 0.5, the candidate.
+void CandidateTarget(StateControl* ctx, Value value);
+/// Entries 136 and 169: the moving-platform attach flag (169 also the attach-mode word).
+void MovingPlatformAttach(StateControl* ctx, Value value);
+/// Entries 248 and 384: the carry byte, and bit 0x10 of the player's flag word.
+void CarryAndFlag(StateControl* ctx, Value value);
+
+/// Entries 504-533: a field of the state camera record of the player's instance and this
+/// controller (every set also stamps the controller's id and whether it hangs under another).
+void CameraRecordProperty(StateControl* ctx, Value value);
+
+/// The global player action kind and the action-kind mask (the player's per-frame step
+/// restarts the mask as the bit of the current kind).
+struct PlayerActionKinds {
+  static constexpr uint32_t kMaskBits = 32;
+  int32_t kind = 0;
+  uint32_t mask = 0;
+};
+PlayerActionKinds& GetPlayerActionKinds();
+
+}  // namespace player_properties
+}  // namespace zyn

@@ -1,0 +1,29 @@
+#pragma once
+// The owner side the state controls use by default: a player's four controllers come from her
+// PlayerStateControl; any other owner, and everything the player's parts do not answer yet
+// (animation layers, graph, health, object-data values, weapon limits, headings, target
+// markup), reads as absent.
+//
+//   zyn::StateControl* first = zyn::GetStateControlOwner().Controller(*instance, 0);
+
+#include "game/player/services/StateControlOwner.h"
+
+namespace zyn {
+
+class PlayerStateControlOwner final : public StateControlOwner {
+ public:
+  StateAnimLayer* Layer(Instance&, uint32_t) override { return nullptr; }
+  bool HasAnimGraph(Instance&) override { return false; }
+  bool PostGraphEvent(Instance&, EventId) override { return false; }
+  void SetAnimGoal(Instance&, GoalSlot, uint32_t) override {}
+  StateHealth* Health(Instance&) override { return nullptr; }
+  const StateControlScriptValue* DataValue(Instance&, int32_t) override { return nullptr; }
+  bool WeaponHeadingLimits(Instance&, float[5]) override { return false; }
+  /// Controller `n` of the owner's player; null for an owner that is no player.
+  StateControl* Controller(Instance& owner, uint32_t n) override;
+  bool InputHeading(Instance&, float&) override { return false; }
+  bool TargetHeading(Instance&, float&) override { return false; }
+  int32_t TargetMarkupType(Instance&) override { return -1; }
+};
+
+}  // namespace zyn

@@ -1,0 +1,128 @@
+// The player's gravity group: the switch and its forms, the physics reset, the touch-down and
+// the forced gravity, as controller 0's on-set handlers see them.
+
+#include <gtest/gtest.h>
+
+#include "game/player/PlayerFamily.h"
+#include "game/player/statecontrol/PlayerProperties.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+
+namespace player_gravity_properties_test {
+
+using zyn::StateControlValue;
+namespace props = zyn::player_properties;
+
+constexpr const char* kOneController = R"(id 12
+record player
+control definition default=0
+control state
+)";
+
+StateControlValue Truth(int16_t entry, bool on) { return {entry, StateControlValue::kBool, on ? 1u : 0u, 0, 0}; }
+StateControlValue Enum(int16_t entry, uint32_t v) { return {entry, StateControlValue::kEnum, v, 0, 0}; }
+
+// Each row: entry 537's value, then the gravity, its bit, the stick flag and the forced byte.
+TEST(PlayerGravityProperties, TheGravitySwitchByValue) {
+  struct Case {
+    const char* what;
+    StateControlValue value;
+    float gravity;
+    bool bit;
+    uint8_t stick;
+    uint8_t forced;
+  };
+  const float g = zyn::kDefaultGravity;
+  const Case cases[] = {
+      {"true: no gravity", Truth(537, true), 0.0f, false, 0, 0},
+      {"false: default gravity", Truth(537, false), g, true, 1, 0},
+      {"1301: forced off", Enum(537, 1301), 0.0f, true, 1, 1},
+      {"1302: probe gravity", Enum(537, 1302), g, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    test::PlayerStateControlRig p(kOneController);
+    zyn::StateControl& sc = p.Controller(0);
+    sc.gravityForcedOff = 1;
+    p.player->forceTableActive = 0;
+    props::NoGravity(&sc, &c.value);
+    EXPECT_EQ(p.player->verticalSpeed, c.gravity) << c.what;
+    EXPECT_EQ((p.player->flagWord & zyn::Player::kFlagGravity) != 0, c.bit) << c.what;
+    EXPECT_EQ(p.player->supportStick, c.stick) << c.what;
+    EXPECT_EQ(sc.gravityForcedOff, c.forced) << c.what;
+  }
+}
+
+TEST(PlayerGravityProperties, AResetKeepsGravityOnlyWhileTheSwitchHoldsFalseOrProbe) {
+  struct Case {
+    const char* what;
+    StateControlValue switchValue;
+    float gravity;
+  };
+  const Case cases[] = {
+      {"switch true: gravity stays 0.0", Truth(537, true), 0.0f},
+      {"switch false", Truth(537, false), zyn::kDefaultGravity},
+      {"switch 1302", Enum(537, 1302), zyn::kDefaultGravity},
+      {"switch 1301", Enum(537, 1301), 0.0f},
+  };
+  for (const Case& c : cases) {
+    test::PlayerStateControlRig p(kOneController);
+    zyn::StateControl& sc = p.Controller(0);
+    sc.Entry(537).value = &c.switchValue;
+    p.player->bodyVelocity = {1, 2, 3, 0};
+    p.player->verticalSpeed = 5.0f;
+    const StateControlValue reset = Truth(542, true);
+    props::ResetGravity(&sc, &reset);
+    EXPECT_EQ(p.player->verticalSpeed, c.gravity) << c.what;
+    EXPECT_TRUE(p.player->bodyVelocity.IsZero()) << c.what;
+    sc.Entry(537).value = nullptr;
+  }
+}
+
+TEST(PlayerGravityProperties, TheResetRunsTheTouchDownWhileEntry572HoldsTrue) {
+  test::PlayerStateControlRig p(kOneController);
+  zyn::StateControl& sc = p.Controller(0);
+  const StateControlValue touching = Truth(572, true);
+  sc.Entry(572).value = &touching;
+  sc.liftOffTime = 100;
+  sc.touchDownTime = 50;
+  p.rig.clock.playMs = 7000;
+  p.player->bodyVelocity = {0, 0, -4, 0};
+  const StateControlValue reset = Truth(542, true);
+  props::ResetGravity(&sc, &reset);
+  EXPECT_EQ(sc.touchDownTime, 7000u);
+  EXPECT_TRUE(p.player->keptVelocity.IsZero()) << "the reset zeroed the velocity before the touch-down kept it";
+  sc.Entry(572).value = nullptr;
+  p.player->bodyVelocity = {0, 0, -4, 0};
+  props::TouchDown(&sc, &touching);
+  EXPECT_EQ(p.player->keptVelocity.z, -4.0f);
+  p.rig.clock.playMs = 8000;
+  props::TouchDown(&sc, &touching);
+  EXPECT_EQ(sc.touchDownTime, 7000u) << "no lift-off since";
+}
+
+TEST(PlayerGravityProperties, TheForcedGravityActsOnlyWhileTheSwitchHolds1303) {
+  test::PlayerStateControlRig p(kOneController);
+  zyn::StateControl& sc = p.Controller(0);
+  p.player->verticalSpeed = 3.0f;
+  const StateControlValue off = Truth(570, false);
+  props::GravityForce(&sc, &off);
+  EXPECT_EQ(p.player->verticalSpeed, 3.0f) << "entry 537 holds nothing";
+  const StateControlValue mode = Enum(537, 1303);
+  sc.Entry(537).value = &mode;
+  props::GravityForce(&sc, &off);
+  EXPECT_EQ(p.player->verticalSpeed, 0.0f);
+  const StateControlValue requested = Enum(570, 1351);
+  props::GravityForce(&sc, &requested);
+  EXPECT_EQ(p.player->verticalSpeed, zyn::kDefaultGravity);
+  const StateControlValue forcedOn = Truth(569, true);
+  props::GravityForceSwitch(&sc, &forcedOn);
+  EXPECT_EQ(sc.gravityForcedOff, 1);
+  EXPECT_NE(p.player->flagWord & zyn::Player::kFlagGravity, 0u);
+  const StateControlValue forcedOff = Truth(569, false);
+  props::GravityForceSwitch(&sc, &forcedOff);
+  EXPECT_EQ(sc.gravityForcedOff, 0);
+  EXPECT_EQ(p.player->flagWord & zyn::Player::kFlagGravity, 0u);
+  sc.Entry(537).value = nullptr;
+}
+
+}  // namespace player_gravity_properties_test

@@ -1,0 +1,119 @@
+// The player controller sets against the registry of what each binds: every {entry, role}
+// of the registry has its record in the set's list, with the provider named when one is
+// missing; each list ends with its end record. Issues that build handlers add their rows here.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/player/statecontrol/PlayerHandlerLists.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace player_handler_lists_test {
+
+enum class Role { kEnter, kContinue, kExit, kUpdate, kPreEnter, kPreContinue, kOnSet, kCondition };
+
+struct Binding {
+  uint32_t controller;
+  int32_t entry;
+  Role role;
+  const char* provider;  ///< what builds the handler
+};
+
+constexpr Role kRunning[] = {Role::kEnter, Role::kContinue, Role::kExit, Role::kUpdate};
+
+// The registry: controllers 2 and 3 in full, as the owner defines them; what controllers 0
+// and 1 bind of the handlers built so far.
+std::vector<Binding> Registry() {
+  std::vector<Binding> rows;
+  for (int32_t e : {16, 445, 414, 419, 421, 429, 428, 463, 474, 418, 423, 464, 466, 431, 497, 54, 15})
+    rows.push_back({0, e, Role::kOnSet, "combat and camera flags"});
+  for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381, 382, 388})
+    rows.push_back({0, e, Role::kOnSet, "interface properties"});
+  for (int32_t e : {537, 542, 572, 569, 570, 541, 568})
+    rows.push_back({0, e, Role::kOnSet, "gravity properties"});
+  for (int32_t e : {252, 565, 558, 590, 594, 591, 8, 345, 347, 589, 380, 487})
+    rows.push_back({0, e, Role::kOnSet, "motion properties"});
+  for (int32_t e : {345, 347}) rows.push_back({1, e, Role::kOnSet, "motion properties"});
+  for (int32_t e : {11, 17, 61, 87, 6, 7, 71, 72, 104, 154, 123, 133, 96, 97, 98, 85, 86, 88, 89, 90, 91, 156, 157, 158, 162, 700, 226, 222, 225,
+                    120, 121, 136, 169, 248, 384})
+    rows.push_back({0, e, Role::kOnSet, "layer, limb-lock and target properties"});
+  for (int32_t e : {87, 72, 17, 61}) rows.push_back({1, e, Role::kOnSet, "layer, limb-lock and target properties"});
+  for (int32_t e = 504; e <= 533; ++e) {
+    if (e != 527) rows.push_back({0, e, Role::kOnSet, "state camera record"});
+  }
+  for (int32_t e : {16, 608, 445, 414, 419, 455, 460, 421, 429, 463, 418, 423, 464, 466, 497, 15})
+    rows.push_back({1, e, Role::kOnSet, "combat and camera flags"});
+  for (Role r : kRunning) rows.push_back({2, 177, r, "camera-side activity"});
+  rows.push_back({2, 178, Role::kUpdate, "camera-side activity"});
+  for (int32_t e : {419, 433, 434}) rows.push_back({2, e, Role::kOnSet, "camera and combat flags"});
+  for (int32_t e : {432, 435, 437, 444}) rows.push_back({2, e, Role::kOnSet, "stored property"});
+  for (int32_t e : {31, 153, 166, 349, 350, 366, 367, 372, 377, 468, 547, 548, 549})
+    rows.push_back({2, e, Role::kCondition, "player conditions"});
+  for (Role r : kRunning) rows.push_back({3, 336, r, "does nothing"});
+  for (Role r : {Role::kEnter, Role::kContinue, Role::kExit}) rows.push_back({3, 181, r, "follower activity"});
+  rows.push_back({3, 180, Role::kUpdate, "follower activity"});
+  rows.push_back({3, 98, Role::kEnter, "limb-lock activity"});
+  rows.push_back({3, 439, Role::kOnSet, "shoulder camera variable"});
+  for (int32_t e : {438, 440, 442, 443, 449}) rows.push_back({3, e, Role::kOnSet, "stored property"});
+  for (int32_t e : {31, 91, 150, 153, 166, 231, 324, 325, 326, 329, 330, 358, 359, 360, 361, 362, 364, 376, 467, 472,
+                    547, 548, 549, 558, 564, 615, 616, 617, 618, 619, 643, 644, 673})
+    rows.push_back({3, e, Role::kCondition, "player conditions"});
+  return rows;
+}
+
+bool Binds(const zyn::HandlerSetLists& lists, int32_t entry, Role role) {
+  if (role == Role::kOnSet) {
+    for (const zyn::OnSetHandlerRecord* r = lists.onSets; r->id != 0; ++r)
+      if (r->id == entry) return r->onSet != nullptr;
+    return false;
+  }
+  if (role == Role::kCondition) {
+    for (const zyn::ConditionHandlerRecord* r = lists.conditions; r->id != 0; ++r)
+      if (r->id == entry) return r->condition != nullptr;
+    return false;
+  }
+  for (const zyn::StateHandlerRecord* r = lists.states; r->id != 0; ++r) {
+    if (r->id != entry) continue;
+    const zyn::StateHandler roles[] = {r->enter, r->resume, r->exit, r->update, r->preEnter, r->preContinue};
+    return roles[static_cast<int>(role)] != nullptr;
+  }
+  return false;
+}
+
+TEST(PlayerHandlerLists, EveryRegisteredBindingHasItsRecord) {
+  for (const Binding& b : Registry()) {
+    EXPECT_TRUE(Binds(zyn::PlayerHandlerLists(b.controller), b.entry, b.role))
+        << "controller " << b.controller << " misses entry " << b.entry << " role " << static_cast<int>(b.role)
+        << " (" << b.provider << ")";
+  }
+}
+
+TEST(PlayerHandlerLists, ControllersTwoAndThreeHoldTheirSetsRecordCounts) {
+  const zyn::HandlerRecordCounts two = zyn::CountHandlerRecords(zyn::PlayerHandlerLists(2));
+  const zyn::HandlerRecordCounts three = zyn::CountHandlerRecords(zyn::PlayerHandlerLists(3));
+  EXPECT_EQ(two.states, 2u);
+  EXPECT_EQ(two.onSets, 7u);
+  EXPECT_EQ(two.conditions, 13u);
+  EXPECT_EQ(three.states, 4u);
+  EXPECT_EQ(three.onSets, 6u);
+  EXPECT_EQ(three.conditions, 33u);
+}
+
+// Controller 0's activity list ends with DoNothing in all six roles, 1-3 in the first four.
+TEST(PlayerHandlerLists, EachListEndsWithItsEndRecord) {
+  for (uint32_t set = 0; set < zyn::kPlayerControllerSets; ++set) {
+    const zyn::HandlerSetLists& lists = zyn::PlayerHandlerLists(set);
+    const zyn::HandlerRecordCounts n = zyn::CountHandlerRecords(lists);
+    const zyn::StateHandlerRecord& end = lists.states[n.states];
+    EXPECT_EQ(lists.conditions[n.conditions].condition, &zyn::StateControl::DefaultCondition) << set;
+    EXPECT_EQ(lists.onSets[n.onSets].onSet, static_cast<zyn::OnSetHandler>(&zyn::DoNothing)) << set;
+    EXPECT_EQ(end.enter, static_cast<zyn::StateHandler>(&zyn::DoNothing)) << set;
+    EXPECT_EQ(end.update, static_cast<zyn::StateHandler>(&zyn::DoNothing)) << set;
+    EXPECT_EQ(end.preEnter == nullptr, set != 0) << set;
+    EXPECT_EQ(end.preContinue == nullptr, set != 0) << set;
+  }
+}
+
+}  // namespace player_handler_lists_test
