@@ -19,6 +19,8 @@ inline constexpr uint32_t kSectionFileVersion = 22;
 inline constexpr uint32_t kSectionFileAligned = 1;
 /// Section types run from 0 to this count minus one.
 inline constexpr uint32_t kSectionTypeCount = 14;
+/// The section type of design data (records that scripts, graphs and units name by id).
+inline constexpr uint8_t kDesignDataSectionType = 7;
 
 struct SectionFileHeader {
   uint32_t version;             // kSectionFileVersion

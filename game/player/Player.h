@@ -307,7 +307,6 @@ class Player final : public InstanceUserData {
   uint8_t holdBytes[4] = {};           ///< per controller, set and cleared by her animation alarms
   uint8_t speedMultiplierStale = 0;    ///< controller 0 or 1 changed state: the speed multiplier is redone
   HitFeedbackMessage lastCollideForce = {};  ///< the last "evCollideForce" record
-  Vector3 bodyVelocity = {};           ///< her body's velocity in the world frame
 
   // What her states' combat, camera and interface properties set: her combat object's flag
   // word and its records until that object is built, her camera and aim bytes.
@@ -345,7 +344,6 @@ class Player final : public InstanceUserData {
   uint32_t facingReferenceMode = 0;    ///< 1, 2, 3: how her facing reference is computed
   uint8_t facingReferenceLock = 0;
   uint8_t supportStick = 0;             ///< the support tracker's stick flag
-  uint8_t forceTableActive = 1;         ///< the force table integrates forces only while set
   Vector3 keptVelocity = {};            ///< the body velocity kept at a touch-down
 
   // What her states' layer, limb-lock and markup-target properties set.

@@ -32,7 +32,7 @@ constexpr uint8_t kFacingTurnA = 0;
 constexpr uint8_t kFacingTurnB = 2;
 
 // The heading rotation that looks along the direction (no pitch or roll).
-Quaternion HeadingOf(const Vector3& direction) {
+Quaternion FacingRotation(const Vector3& direction) {
   const float heading = FastAtan2(-direction.x, direction.y) + kPi;
   Quaternion q;
   q.SetAxisAngle(Vector3{0.0f, 0.0f, 1.0f, 0.0f}, heading);
@@ -241,7 +241,7 @@ bool InteractComponent::ComputeAlignment(const Instance& user, const InteractPro
     position = mode == AlignmentMode::kAroundPoint ? Plus(point, t) : point;
     if (settings.probeGround != 0) ProbeGround(position, settings, *owner);
     if (mode == AlignmentMode::kAroundPoint)
-      rotation = HeadingOf(away);
+      rotation = FacingRotation(away);
     else
       QuaternionFromMatrix(&rotation, frame);
     alignmentPending = 0;
@@ -251,7 +251,7 @@ bool InteractComponent::ComputeAlignment(const Instance& user, const InteractPro
     Vector3 blended = s;
     blended.MulAssign(settings.blend);
     position = Plus(Plus(origin, t), blended);
-    rotation = settings.facingType <= 1 ? HeadingOf(away) : user.GetRotationQuaternion();
+    rotation = settings.facingType <= 1 ? FacingRotation(away) : user.GetRotationQuaternion();
     ownerStartPosition = origin;
     ownerTargetPosition = origin;
     if (settings.blend > kBlendEpsilon && s.IsNormalizable()) {

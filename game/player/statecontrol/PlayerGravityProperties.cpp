@@ -1,6 +1,6 @@
 // The player's gravity properties (controller 0): the gravity switch and its forced and probe
 // forms, the reset of her physics, the touch-down, and the force table's active flag. Her
-// force table's gravity slot is her vertical speed with its gravity byte.
+// force table's slot 0 is her gravity.
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
@@ -29,17 +29,16 @@ constexpr uint32_t kResetGameFlag = 0x2;
 
 // The force table's gravity slot: set to (0, 0, g) (off for a g within 1/16384 of 0), or cleared.
 void SetGravitySlot(Player& player, float g) {
-  player.verticalSpeed = g;
-  player.gravityEnabled = !(g > -kNearZeroLane && g < kNearZeroLane);
+  player.forceTable.SetForce(PlayerForceTable::kGravitySlot, PlayerForceTable::kFrameWorld, 0.0f, 0.0f, g,
+                             "SC Property Gravity", 1.0f);
 }
 void ClearGravitySlot(Player& player) {
-  player.verticalSpeed = 0.0f;
-  player.gravityEnabled = false;
+  player.forceTable.ClearSlot(PlayerForceTable::kGravitySlot, "SC Property No Gravity");
 }
 // The physics reset: no velocity, gravity (0, 0, g).
 void ResetPhysics(Player& player, float g) {
-  player.bodyVelocity = {};
-  SetGravitySlot(player, g);
+  player.forceTable.SetGravityAndBodyVelocity(PlayerForceTable::kFrameWorld, g, 0.0f, 0.0f, 0.0f,
+                                              "SC Property Reset Gravity");
 }
 
 bool EntryIs(const StateControl* ctx, int16_t id, uint16_t type, uint32_t payload) {
@@ -53,7 +52,7 @@ bool NoGravityIs(const StateControl* ctx, uint32_t enumerated) {
 void TouchDownStep(StateControl* ctx, Player& player) {
   // A replica that is not the master keeps no velocity.
   const bool master = player.instance == nullptr || player.instance->IsNetMaster();
-  player.keptVelocity = master ? player.bodyVelocity : Vector3{};
+  player.keptVelocity = master ? player.forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld) : Vector3{};
   if (ctx->touchDownTime < ctx->liftOffTime) ctx->touchDownTime = GetShellNeighbour().GameClockMs();
 }
 
@@ -71,7 +70,7 @@ void NoGravity(StateControl* ctx, Value value) {
   } else if (pv::IsFalse(value)) {
     player->flagWord |= Player::kFlagGravity;
     SetGravitySlot(*player, kDefaultGravity);
-    player->forceTableActive = 1;
+    player->forceTable.SetGravityEnabled(1);
     player->supportStick = 1;
   } else if (enumerated && value->payload == kGravityForcedOff) {
     ClearGravitySlot(*player);
@@ -118,7 +117,7 @@ void GravityForce(StateControl* ctx, Value value) {
 }
 
 void ForceTableActive(StateControl* ctx, Value value) {
-  if (Player* player = pv::PlayerOf(ctx)) player->forceTableActive = value->payload & 0xFF;
+  if (Player* player = pv::PlayerOf(ctx)) player->forceTable.SetGravityEnabled(value->payload & 0xFF);
 }
 
 void SupportStick(StateControl* ctx, Value value) {

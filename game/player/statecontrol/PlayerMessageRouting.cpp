@@ -69,7 +69,7 @@ void PushOffSupport(Player& player, const StateControl& control, const Vector3& 
   Vector3 d = {instance.position.x - contact.x, instance.position.y - contact.y, 0.0f, 0.0f};
   if (d.IsNearZero()) return;
   d.Normalize();
-  Vector3 v = player.bodyVelocity;
+  Vector3 v = player.forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
   const float speed = std::max(v.Length(), kMinimumSupportSpeed);
   const float push = control.movementTuning[StateControl::kSupportPushSpeed];
   const float step = GetShellNeighbour().FrameTime();
@@ -82,8 +82,7 @@ void PushOffSupport(Player& player, const StateControl& control, const Vector3& 
   }
   v.z = 0.0f;
   v.w = 0.0f;
-  player.AddSourceVector(v, kSupportPushSource);
-  instance.position += v;
+  player.MoveBy(v, kSupportPushSource);
 }
 
 // An offensive-sphere contact goes on to the player when it struck an instance this machine

@@ -70,8 +70,7 @@ const Markup* CurrentTarget(const Player& player) {
 
 // Her body velocity in her own frame (x side, y back, z up).
 Vector3 BodyVelocityInPlayerFrame(const Player& player) {
-  if (player.instance == nullptr) return player.bodyVelocity;
-  return Conjugated(player.instance->GetRotationQuaternion(), player.bodyVelocity);
+  return player.forceTable.GetBodyVelocity(PlayerForceTable::kFramePlayer);
 }
 
 void SetMarkupVariables(const Player& player, float nodeDifference, float groundDistance) {
@@ -230,7 +229,8 @@ void BuildJumpQuery(const Player& player, JumpQuery* query, const MarkupKindTuni
   if ((tuning.queryFlags & MarkupKindTuning::kNearZeroGravity) != 0) {
     q.gravity = kNearZeroGravity;
   } else {
-    q.gravity = player.verticalSpeed != 0.0f ? player.verticalSpeed : kDefaultGravity;
+    const float gravity = player.forceTable.GetForce(PlayerForceTable::kGravitySlot, PlayerForceTable::kFrameWorld).z;
+    q.gravity = gravity != 0.0f ? gravity : kDefaultGravity;
   }
   q.moveHeading = player.moveHeading;
   q.givenHeading = heading;

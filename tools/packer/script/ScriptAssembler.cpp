@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/resource/SectionFormat.h"
 #include "engine/script/types/NativeBuiltIn.h"
 #include "engine/script/types/ScriptRecords.h"
 #include "tools/packer/script/ScriptOpcodes.h"
@@ -21,7 +22,6 @@ using zyn::TypeDescriptor;
 using zyn::TypeRecord;
 
 constexpr uint8_t kScriptSectionType = 8;
-constexpr uint8_t kDesignDataSectionType = 7;
 constexpr uint32_t kArrayKind = 7;
 constexpr uint32_t kMapKind = 8;
 
@@ -204,7 +204,7 @@ class RecordWriter {
       case ScriptInit::Form::kRecord: {
         const uint32_t record = Alloc(4 * init.words.size());
         for (uint32_t i = 0; i < init.words.size(); ++i) Put32(record + 4 * i, init.words[i]);
-        for (uint32_t i : init.dataWords) relocations_.resourcePointers.push_back({(record + 4 * i) / 4, kDesignDataSectionType});
+        for (uint32_t i : init.dataWords) relocations_.resourcePointers.push_back({(record + 4 * i) / 4, zyn::kDesignDataSectionType});
         Pointer(at, record);
         return;
       }

@@ -1,5 +1,6 @@
 #include "tools/packer/units/UnitFileWriter.h"
 
+#include "engine/resource/SectionFormat.h"
 #include "tools/packer/archives/SectionFileWriter.h"
 
 namespace packer {
@@ -7,8 +8,6 @@ namespace packer {
 namespace {
 // Section type of plain memory blocks, which the unit's data is.
 constexpr uint8_t kGenericSectionType = 0;
-// Section type of design data, which the unit's graphs are.
-constexpr uint8_t kDesignDataSectionType = 7;
 }  // namespace
 
 std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
@@ -26,7 +25,7 @@ std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
   for (const UnitGraphSource& graph : unit.graphs) {
     const ByteLayout bytes = WriteActionGraph(graph.graph);
     SectionFileSection& design = file.sections.emplace_back();
-    design.type = kDesignDataSectionType;
+    design.type = zyn::kDesignDataSectionType;
     design.id = graph.resourceId;
     design.data = bytes.bytes;
     for (const RecordPointer& pointer : bytes.pointers)

@@ -24,7 +24,7 @@ namespace loot_test {
 constexpr uint32_t kArrows = zyn::kLootArrowNormalKey;
 
 packer::LootEntryContents Item(int32_t weight, uint32_t key, uint32_t minimum, uint32_t maximum) {
-  return {.weight = weight, .kind = 0, .reference = 0, .key = key, .minimum = minimum, .maximum = maximum};
+  return {.weight = weight, .kind = 0, .reference = 0, .key = key, .minimum = minimum, .maximum = maximum, .trait = {}};
 }
 
 }  // namespace loot_test
@@ -104,7 +104,7 @@ TEST_F(LootTest, CountsFallbackAndGeneratedOnce) {
 TEST_F(LootTest, GivingOfflineEmptiesTheListCountsAndShowsTheEmptiedParts) {
   packer::LootBlockContents contents;
   contents.tables = {{loot_test::Item(100, loot_test::kArrows, 5, 5)},
-                     {{.weight = 100, .kind = 1, .reference = 0, .key = 0, .minimum = 40, .maximum = 40}}};
+                     {{.weight = 100, .kind = 1, .reference = 0, .key = 0, .minimum = 40, .maximum = 40, .trait = {}}}};
   contents.countsEmptied = 1;
   contents.fullParts = {2, -1};
   contents.emptyParts = {3};

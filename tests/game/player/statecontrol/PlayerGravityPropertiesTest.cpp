@@ -10,6 +10,11 @@
 
 namespace player_gravity_properties_test {
 
+// The z of her force table's gravity slot (0 while the slot is off).
+float GravityOf(const zyn::Player& player) {
+  return player.forceTable.GetForce(zyn::PlayerForceTable::kGravitySlot, zyn::PlayerForceTable::kFrameWorld).z;
+}
+
 using zyn::StateControlValue;
 namespace props = zyn::player_properties;
 
@@ -43,9 +48,9 @@ TEST(PlayerGravityProperties, TheGravitySwitchByValue) {
     test::PlayerStateControlRig p(kOneController);
     zyn::StateControl& sc = p.Controller(0);
     sc.gravityForcedOff = 1;
-    p.player->forceTableActive = 0;
+    p.player->forceTable.SetGravityEnabled(0);
     props::NoGravity(&sc, &c.value);
-    EXPECT_EQ(p.player->verticalSpeed, c.gravity) << c.what;
+    EXPECT_EQ(GravityOf(*p.player), c.gravity) << c.what;
     EXPECT_EQ((p.player->flagWord & zyn::Player::kFlagGravity) != 0, c.bit) << c.what;
     EXPECT_EQ(p.player->supportStick, c.stick) << c.what;
     EXPECT_EQ(sc.gravityForcedOff, c.forced) << c.what;
@@ -68,12 +73,12 @@ TEST(PlayerGravityProperties, AResetKeepsGravityOnlyWhileTheSwitchHoldsFalseOrPr
     test::PlayerStateControlRig p(kOneController);
     zyn::StateControl& sc = p.Controller(0);
     sc.Entry(537).value = &c.switchValue;
-    p.player->bodyVelocity = {1, 2, 3, 0};
-    p.player->verticalSpeed = 5.0f;
+    p.player->forceTable.SetBodyVelocity({1, 2, 3, 0}, zyn::PlayerForceTable::kFrameWorld, "test");
+    p.player->forceTable.SetGravity(5.0f, "test");
     const StateControlValue reset = Truth(542, true);
     props::ResetGravity(&sc, &reset);
-    EXPECT_EQ(p.player->verticalSpeed, c.gravity) << c.what;
-    EXPECT_TRUE(p.player->bodyVelocity.IsZero()) << c.what;
+    EXPECT_EQ(GravityOf(*p.player), c.gravity) << c.what;
+    EXPECT_TRUE(p.player->forceTable.GetBodyVelocity(zyn::PlayerForceTable::kFrameWorld).IsZero()) << c.what;
     sc.Entry(537).value = nullptr;
   }
 }
@@ -86,13 +91,13 @@ TEST(PlayerGravityProperties, TheResetRunsTheTouchDownWhileEntry572HoldsTrue) {
   sc.liftOffTime = 100;
   sc.touchDownTime = 50;
   p.rig.clock.playMs = 7000;
-  p.player->bodyVelocity = {0, 0, -4, 0};
+  p.player->forceTable.SetBodyVelocity({0, 0, -4, 0}, zyn::PlayerForceTable::kFrameWorld, "test");
   const StateControlValue reset = Truth(542, true);
   props::ResetGravity(&sc, &reset);
   EXPECT_EQ(sc.touchDownTime, 7000u);
   EXPECT_TRUE(p.player->keptVelocity.IsZero()) << "the reset zeroed the velocity before the touch-down kept it";
   sc.Entry(572).value = nullptr;
-  p.player->bodyVelocity = {0, 0, -4, 0};
+  p.player->forceTable.SetBodyVelocity({0, 0, -4, 0}, zyn::PlayerForceTable::kFrameWorld, "test");
   props::TouchDown(&sc, &touching);
   EXPECT_EQ(p.player->keptVelocity.z, -4.0f);
   p.rig.clock.playMs = 8000;
@@ -103,17 +108,17 @@ TEST(PlayerGravityProperties, TheResetRunsTheTouchDownWhileEntry572HoldsTrue) {
 TEST(PlayerGravityProperties, TheForcedGravityActsOnlyWhileTheSwitchHolds1303) {
   test::PlayerStateControlRig p(kOneController);
   zyn::StateControl& sc = p.Controller(0);
-  p.player->verticalSpeed = 3.0f;
+  p.player->forceTable.SetGravity(3.0f, "test");
   const StateControlValue off = Truth(570, false);
   props::GravityForce(&sc, &off);
-  EXPECT_EQ(p.player->verticalSpeed, 3.0f) << "entry 537 holds nothing";
+  EXPECT_EQ(GravityOf(*p.player), 3.0f) << "entry 537 holds nothing";
   const StateControlValue mode = Enum(537, 1303);
   sc.Entry(537).value = &mode;
   props::GravityForce(&sc, &off);
-  EXPECT_EQ(p.player->verticalSpeed, 0.0f);
+  EXPECT_EQ(GravityOf(*p.player), 0.0f);
   const StateControlValue requested = Enum(570, 1351);
   props::GravityForce(&sc, &requested);
-  EXPECT_EQ(p.player->verticalSpeed, zyn::kDefaultGravity);
+  EXPECT_EQ(GravityOf(*p.player), zyn::kDefaultGravity);
   const StateControlValue forcedOn = Truth(569, true);
   props::GravityForceSwitch(&sc, &forcedOn);
   EXPECT_EQ(sc.gravityForcedOff, 1);

@@ -315,17 +315,17 @@ TEST(PlayerStateControl, AProxySupportContactPushesThePlayerOffAndSetsTheCounter
     const std::string source = FourControllers("control   value 556 bool 1");
     PlayerStateControlRig p(source.c_str());
     p.hero->position = {10, 0, 0, 0};
-    p.player->bodyVelocity = c.velocity;
+    p.player->forceTable.SetBodyVelocity(c.velocity, zyn::PlayerForceTable::kFrameWorld, "test");
     p.Controller(0).movementTuning[zyn::StateControl::kSupportPushSpeed] = 2.0f;
     const zyn::Vector3 support[2] = {{}, {0, 0, 3, 0}};
     zyn::DeferredPlayerMessage message{MakeEventId("evCollideProxySupport"), reinterpret_cast<uintptr_t>(support)};
     EXPECT_EQ(p.Owner().HandleMessage(*p.player, &message), &message) << c.what;
     if (c.velocity.x > 100) {
-      EXPECT_NEAR(p.player->sourceVector.x, 100.0f * 152.0f / std::sqrt(152.0f * 152.0f + 25.0f), 1e-3f) << c.what;
-      EXPECT_EQ(p.player->sourceVector.z, 0.0f) << c.what;
+      EXPECT_NEAR(p.player->GetSourceVector(1).x, 100.0f * 152.0f / std::sqrt(152.0f * 152.0f + 25.0f), 1e-3f) << c.what;
+      EXPECT_EQ(p.player->GetSourceVector(1).z, 0.0f) << c.what;
     } else {
       // The direction is normalised with the reciprocal-square-root estimate.
-      EXPECT_NEAR(p.player->sourceVector.x, c.expectedMove.x, 1e-3f) << c.what;
+      EXPECT_NEAR(p.player->GetSourceVector(1).x, c.expectedMove.x, 1e-3f) << c.what;
       EXPECT_NEAR(p.hero->position.x, 10.0f + c.expectedMove.x, 1e-3f) << c.what;
     }
     EXPECT_EQ(p.Controller(0).proxySupportCounter, -4) << c.what;

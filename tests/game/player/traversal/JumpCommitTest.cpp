@@ -18,6 +18,11 @@
 
 namespace jump_commit_test {
 
+// The z of her force table's gravity slot (0 while the slot is off).
+float GravityOf(const zyn::Player& player) {
+  return player.forceTable.GetForce(zyn::PlayerForceTable::kGravitySlot, zyn::PlayerForceTable::kFrameWorld).z;
+}
+
 using zyn::Vector3;
 
 constexpr const char* kPlayer = R"(id 12
@@ -120,7 +125,7 @@ TEST(JumpCommit, TheAttachOffsetByCase) {
     tuning.offset[2] = 3;
     zyn::PlayerTargetRecord record;
     record.attachOffset = {7, 8, 9, 0};
-    p.player->bodyVelocity = {1, 2, 3, 0};
+    p.player->forceTable.SetBodyVelocity({1, 2, 3, 0}, zyn::PlayerForceTable::kFrameWorld, "test");
     p.player->supportVelocityScale = 2.0f;
     p.player->attachDirection = {0, 0.6f, -0.8f, 0};
     Vector3 out = {};
@@ -199,7 +204,7 @@ TEST(JumpCommit, TheQueryTakesTheTuningAndExcludesInOrder) {
   tuning.queryFlags = zyn::MarkupKindTuning::kKeepCurrentTarget;
   zyn::BuildJumpQuery(*p.player, &q, tuning, {}, {}, 0.0f, {}, 0, &target.markup, 0);
   EXPECT_TRUE(q.exclusions.empty()) << "no retry, the current target kept, the last one not excluded";
-  EXPECT_EQ(q.gravity, p.player->verticalSpeed != 0.0f ? p.player->verticalSpeed : -1.7888844f);
+  EXPECT_EQ(q.gravity, GravityOf(*p.player) != 0.0f ? GravityOf(*p.player) : -1.7888844f);
 }
 
 zyn::JumpSearchResult Result(zyn::Markup* markup) {
