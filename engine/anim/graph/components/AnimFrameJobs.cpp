@@ -327,9 +327,14 @@ void AnimFrameJobs::PrefetchAhead() {
   __builtin_prefetch(listed.item->taken);
   const auto* bytes = reinterpret_cast<const uint8_t*>(listed.item->pose);
   const uint8_t* const end = bytes + listed.bytes;
-  // Four lines a step: the loop's own count and test would otherwise cost more than the asks.
+  // Into the second-level cache (prefetcht1), not the first: asking for a pose's 45 lines to the
+  // first level measured slower, its few miss buffers filling up and holding up this thread's own
+  // loads meanwhile. Four lines a step: the loop's own count and test would otherwise cost more
+  // than the asks.
+  constexpr int kReadOnly = 0;
+  constexpr int kSecondLevel = 2;
 #pragma GCC unroll 4
-  for (const uint8_t* line = bytes; line < end; line += kLineBytes) __builtin_prefetch(line);
+  for (const uint8_t* line = bytes; line < end; line += kLineBytes) __builtin_prefetch(line, kReadOnly, kSecondLevel);
 }
 
 void AnimFrameJobs::WaitAll() {
