@@ -21,12 +21,31 @@ bool Named(const AdvertiseProfileEntry& entry, const char* name) {
   return name != nullptr && entry.profile->name.Get() != nullptr && std::strcmp(entry.profile->name.Get(), name) == 0;
 }
 
+/// The querier's tested points (its first and second model matrices), made once a query.
+class TestedPoints {
+ public:
+  explicit TestedPoints(const Instance& querier) : querier_(querier) {}
+  const Vector3& Of(uint32_t pointKind) {
+    const uint32_t i = pointKind == 1 ? 1 : 0;
+    if (!made_[i]) {
+      Matrix frame;
+      GetTestedPoint(frame, querier_, pointKind);
+      points_[i] = frame.GetTranslation();
+      made_[i] = true;
+    }
+    return points_[i];
+  }
+
+ private:
+  const Instance& querier_;
+  Vector3 points_[2] = {};
+  bool made_[2] = {};
+};
+
 // In reach of the volume's outer zone, then the volume's tests.
-bool InRange(const AdvertiseProfileEntry& entry, const Instance& querier) {
+bool InRange(const AdvertiseProfileEntry& entry, const Instance& querier, TestedPoints& points) {
   const InteractVolume& volume = *entry.profile->volume;
-  Matrix tested;
-  GetTestedPoint(tested, querier, volume.pointKind);
-  Vector3 apart = tested.GetTranslation();
+  Vector3 apart = points.Of(volume.pointKind);
   apart.SubAssign(entry.advertiser->position);
   const float reach = GetVolumeReach(volume);
   return apart.LengthSquared() <= reach * reach && PassesVolumeTests(volume, *entry.advertiser, querier);
@@ -49,10 +68,11 @@ void AdvertiseProfileTable::Remove(const Instance& advertiser, const AdvertisePr
 
 bool AdvertiseProfileTable::Query(Instance& querier, uint32_t key, Array<const AdvertiseProfileEntry*>& out) {
   Array<const AdvertiseProfileEntry*> candidates;
+  advertise_table::TestedPoints points(querier);
   for (const AdvertiseProfileEntry& entry : entries_) {
+    if (entry.enabled == 0 || entry.profile->volume.Get() == nullptr) continue;
     if (!advertise_table::AnswersKey(*entry.profile, key)) continue;
-    if (entry.profile->volume.Get() == nullptr || entry.enabled == 0) continue;
-    if (advertise_table::InRange(entry, querier)) candidates.PushBack(&entry);
+    if (advertise_table::InRange(entry, querier, points)) candidates.PushBack(&entry);
   }
   InteractServices& services = GetInteractServices();
   bool kept = false;

@@ -7,6 +7,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/variables/VariableRef.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"

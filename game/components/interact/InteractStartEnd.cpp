@@ -8,6 +8,7 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractProfileRegistry.h"

@@ -29,7 +29,7 @@ struct PoiContents {
 struct VolumeContents {
   uint32_t shape = 0;
   float dims[6] = {};
-  std::optional<PoiContents> poi;  ///< none: the owner's first model matrix
+  std::optional<PoiContents> poi{};  ///< none: the owner's first model matrix
   uint32_t pointKind = 0;
   float facingAngle = 0.0f;
   float extraReach = 0.0f;
@@ -47,7 +47,7 @@ struct TypedAlignmentContents {
 
 struct InteractProfileContents {
   std::string name;
-  std::optional<VolumeContents> volume;
+  std::optional<VolumeContents> volume{};
   int32_t slot = 0;
   int32_t secondSlot = 0;
   bool startsEnabled = true;
@@ -56,7 +56,7 @@ struct InteractProfileContents {
   uint8_t flags = zyn::InteractProfile::kBusyGated;
   std::vector<uint32_t> keys;
   uint32_t alignmentMode = 0;
-  std::optional<PoiContents> alignment;             ///< modes 1 and 3
+  std::optional<PoiContents> alignment{};             ///< modes 1 and 3
   std::vector<TypedAlignmentContents> typedAlignments;  ///< mode 2
   zyn::AlignmentSettings settings = {};
   uint32_t animGoal = 0;
@@ -72,7 +72,7 @@ struct InteractProfileContents {
 
 struct AdvertiseProfileContents {
   std::string name;
-  std::optional<VolumeContents> volume;
+  std::optional<VolumeContents> volume{};
   bool startsEnabled = true;
   std::vector<uint32_t> keys;
 };
@@ -89,7 +89,7 @@ struct InteractBlockContents {
   std::vector<AdvertiseProfileContents> advertises;
   std::vector<InteractionContents> interactions;
   /// Written as the block's interaction count when set (a count beyond the records).
-  std::optional<uint32_t> interactionCount;
+  std::optional<uint32_t> interactionCount{};
   std::vector<zyn::InteractUserVariable> userVariables;
 };
 

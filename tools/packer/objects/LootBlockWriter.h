@@ -23,7 +23,7 @@ struct LootEntryContents {
   uint32_t key = 0;
   uint32_t minimum = 0;
   uint32_t maximum = 0;
-  std::optional<zyn::LootTraitCondition> trait;
+  std::optional<zyn::LootTraitCondition> trait{};
 };
 
 struct LootFallbackContents {
@@ -37,7 +37,7 @@ struct LootBlockContents {
   std::vector<std::vector<LootEntryContents>> tables;
   uint8_t needsRoom = 0;
   uint8_t belowMax = 0;
-  std::optional<LootFallbackContents> fallback;
+  std::optional<LootFallbackContents> fallback{};
   std::vector<int32_t> fullParts;
   std::vector<int32_t> emptyParts;
   uint8_t instinctOffWhenEmpty = 0;

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/components/interact/InteractSelection.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/components/interact/InteractFixtures.h"
 
 namespace interact_test {
@@ -113,12 +117,25 @@ TEST_F(InteractSelection, OwnObjectsDisabledEntriesAndExcludedPlayersAreNeverOff
   EXPECT_FALSE(Registry().SelectInteract(nullptr, 0, pick));
 }
 
-TEST_F(InteractSelection, NegativeSpeedLimitAndNoBodyPass) {
+TEST_F(InteractSelection, SpeedLimitsMinusOneAndZero) {
+  zyn::ConstructRigidbodyComponentArray();
   Instance& hero = Player(1, 0.0f, 0.0f);
-  packer::InteractBlockContents contents = OneProfile("catch");
-  contents.profiles[0].speedLimit = 0.0f;  // only a body at rest; no body passes
-  Object(2, 10.0f, 0.0f, contents);
-  EXPECT_EQ(Pick(hero), "catch");
+  packer::InteractBlockContents contents;
+  contents.profiles = {Profile("catch"), Profile("grab")};
+  contents.profiles[0].speedLimit = 0.0f;   // only a body at rest
+  contents.profiles[1].speedLimit = -1.0f;  // any speed
+  contents.profiles[1].kind = 1;            // after "catch" when both are offered
+  zyn::InteractComponent& ball = Object(2, 10.0f, 0.0f, contents);
+  EXPECT_EQ(Pick(hero), "catch") << "no body: the limit passes";
+  zyn::PhysicsBody body{};
+  zyn::RigidbodyComponent* rigid = zyn::CreateRigidbodyComponent(*ball.owner, nullptr);
+  ASSERT_NE(rigid, nullptr);
+  rigid->body = &body;
+  EXPECT_EQ(Pick(hero), "catch") << "at rest";
+  body.linearVelocity = {0.0f, 0.0f, 0.5f, 0.0f};
+  EXPECT_EQ(Pick(hero), "grab") << "moving: only the profile without a limit";
+  rigid->body = nullptr;
+  zyn::RigidbodyComponentArray().Reset();
 }
 
 TEST_F(InteractSelection, PromptsStayShownAndAreShownAgainAfterHiding) {
