@@ -20,7 +20,9 @@
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/collision/ContactMessages.h"
 #include "game/physics/RigidbodyComponentArray.h"
 
 namespace zyn {
@@ -33,7 +35,7 @@ constexpr uint32_t kPortableMsgControlInit = 0xC7E25560;
 constexpr uint32_t kPortableMsgWakeUp = 0xB4177285;
 constexpr uint32_t kPortableMsgExternalForces = 0xEC230967;
 constexpr uint32_t kPortableMsgSetEngagement = 0x4DD64F65;
-constexpr uint32_t kPortableMsgSaveData = 0x8DBA43B4;
+constexpr uint32_t kPortableMsgCharacterContacts = 0x0DFE6610;
 
 constexpr uint32_t kPortableQueryKind = 2;
 constexpr uintptr_t kPortableKindAnswer = 0x10000;
@@ -164,6 +166,18 @@ struct PortableExternalForces {
   Vector3 torque;
 };
 
+// A character's contact pushes the portable: the first contact's normal times the length of its
+// impact velocity, at the contact point.
+void ApplyContactImpulse(Instance& portable, const ContactRecordsPayload* contacts) {
+  PhysicsBody* body = StateBodyOf(&portable);
+  if (body == nullptr || contacts == nullptr || contacts->records == nullptr || contacts->count == 0) return;
+  if (body->IsAsleep()) body->Wake();
+  const ContactPoint& first = contacts->records[0];
+  Vector3 impulse = first.normal;
+  impulse.MulAssign(first.relativeVelocity.Length());
+  body->ApplyImpulseAtPoint(impulse, first.position);
+}
+
 void ApplyExternalForces(Instance& portable, const PortableExternalForces* forces) {
   PhysicsBody* body = StateBodyOf(&portable);
   if (forces == nullptr || body == nullptr) return;
@@ -253,6 +267,9 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
           body->Sleep();
         }
       }
+      return 0;
+    case kPortableMsgCharacterContacts:
+      ApplyContactImpulse(portable, reinterpret_cast<const ContactRecordsPayload*>(message.argument));
       return 0;
     case kPortableMsgExternalForces:
       ApplyExternalForces(portable, reinterpret_cast<const PortableExternalForces*>(message.argument));

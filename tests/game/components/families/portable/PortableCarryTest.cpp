@@ -7,6 +7,8 @@
 
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "game/physics/collision/ContactMessages.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/families/portable/PortablePreview.h"
@@ -214,6 +216,21 @@ TEST(PortableState, ADropWithoutArgumentAddsTheHeadingImpulse) {
     EXPECT_EQ(c.state->carryState & Portable::kCarried, 0u);
     EXPECT_EQ(c.body.linearVelocity.y != 0.0f, argument == 0) << argument;
   }
+}
+
+TEST(PortableState, OnlyTheFirstCharacterContactPushesTheBody) {
+  CarriedCrate c;
+  c.body.inverseMass = 1.0f;
+  ContactPoint contacts[2] = {};
+  contacts[0].normal = {0, 1, 0, 0};
+  contacts[0].relativeVelocity = {3, 4, 0, 0};  // an impact of 5
+  contacts[0].position = c.body.position;
+  contacts[1].normal = {1, 0, 0, 0};
+  contacts[1].relativeVelocity = {100, 0, 0, 0};
+  const ContactRecordsPayload payload = {contacts, 2};
+  c.Send(0x0DFE6610, reinterpret_cast<uintptr_t>(&payload));
+  EXPECT_FLOAT_EQ(c.body.linearVelocity.y, 5.0f);
+  EXPECT_FLOAT_EQ(c.body.linearVelocity.x, 0.0f);
 }
 
 TEST(PortableState, StowingTwiceAndUnstowingAFreeObjectDoNothing) {
