@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryGrants.h"
@@ -40,6 +41,8 @@ constexpr uint32_t kPortableMsgCharacterContacts = 0x0DFE6610;
 constexpr uint32_t kPortableQueryKind = 2;
 constexpr uintptr_t kPortableKindAnswer = 0x10000;
 constexpr uint32_t kPortableQuerySnapshot = 23;
+constexpr uint32_t kPortableQueryNoObject = 178;
+constexpr uint32_t kPortableSelectionBytes = 12;
 constexpr uint32_t kPortableQueryEnabled = 24;
 constexpr uint32_t kPortableQueryDisabled = 25;
 constexpr uint32_t kPortableQueryPickup = 86;
@@ -282,12 +285,61 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
   }
 }
 
+// The query scratch: an answer is read before the next query.
+PortableSnapshot& SnapshotScratch() {
+  static PortableSnapshot snapshot;
+  return snapshot;
+}
+
+int32_t IntroIdOf(const Instance* instance) {
+  return instance != nullptr ? static_cast<int32_t>(instance->uniqueId) : PortableSnapshot::kNoCarrier;
+}
+
+uintptr_t PortableComponentQuery(const PortableComponent& component, uint32_t queryId) {
+  switch (queryId) {
+    case kPortableQueryPickup:
+      return GetShellNeighbour().GameClockMs() >= component.reuseTime ? component.selection : 0;
+    case kPortableQueryNoObject: {
+      const ObjectData* object = component.owner != nullptr ? component.owner->objectData : nullptr;
+      return object == nullptr || object->objectId == 0 ? 1 : 0;
+    }
+    case kPortableQuerySnapshot: {
+      PortableSnapshot& snapshot = SnapshotScratch();
+      snapshot = {};
+      snapshot.flags = component.animationFlags;
+      snapshot.carryState = component.stateFlags;
+      snapshot.carrierIntroId = IntroIdOf(GetInstance(component.holder));
+      snapshot.carryBone = component.attachBone;
+      std::memcpy(snapshot.grip, component.spawnBlock, sizeof snapshot.grip);
+      snapshot.engagementIndex = PortableSnapshot::kNoEntry;
+      for (uint32_t i = 0; i < component.selectionCount; ++i) {
+        if (component.selection == reinterpret_cast<uintptr_t>(component.selectionList + i * kPortableSelectionBytes))
+          snapshot.engagementIndex = static_cast<int32_t>(i);
+      }
+      return reinterpret_cast<uintptr_t>(&snapshot);
+    }
+    default:
+      return 0;
+  }
+}
+
 uintptr_t PortableQuery(Instance* instance, uint32_t queryId) {
   Portable* state = FindPortable(instance);
   if (state == nullptr) return ObjectFamilyBaseQuery(instance, queryId);
   switch (queryId) {
     case kPortableQueryKind:
       return kPortableKindAnswer;
+    case kPortableQuerySnapshot: {
+      PortableSnapshot& snapshot = SnapshotScratch();
+      snapshot = {};
+      snapshot.flags = state->stateFlags;
+      snapshot.carryState = state->carryState;
+      snapshot.carrierIntroId = IntroIdOf(GetInstance(state->carrier));
+      snapshot.carryBone = static_cast<uint16_t>(state->carryBone);
+      std::memcpy(snapshot.grip, state->grip, sizeof snapshot.grip);
+      snapshot.engagementIndex = PortableSnapshot::kNoEntry;
+      return reinterpret_cast<uintptr_t>(&snapshot);
+    }
     case kPortableQueryEnabled:
       return (state->stateFlags & FamilyState::kDisabled) == 0 ? 1 : 0;
     case kPortableQueryDisabled:

@@ -119,6 +119,25 @@ TEST(PortableThrow, ANonFiniteVelocityKeepsTheBodysVelocity) {
   EXPECT_FLOAT_EQ(s.body.linearVelocity.x, 1.0f);
 }
 
+TEST(PortableComponentQuery, TheSelectionWaitsForTheReuseTimeAndTheSnapshotNamesTheHolder) {
+  CrateScene s;
+  uint32_t list[6] = {5, 0, 0, 6, 0, 0};
+  s.portable->selectionList = reinterpret_cast<const uint8_t*>(list);
+  s.portable->selectionCount = 2;
+  s.portable->selection = reinterpret_cast<uintptr_t>(&list[3]);
+  s.scene.family.shell.nowMs = 1000;
+  ThrowPortable(*s.portable, {}, {}, {});
+  s.portable->selection = reinterpret_cast<uintptr_t>(&list[3]);
+  EXPECT_EQ(PortableComponentQuery(*s.portable, 86), 0u);
+  s.scene.family.shell.nowMs = 2500;
+  EXPECT_EQ(PortableComponentQuery(*s.portable, 86), reinterpret_cast<uintptr_t>(&list[3]));
+  const auto* snapshot = reinterpret_cast<const PortableSnapshot*>(PortableComponentQuery(*s.portable, 23));
+  EXPECT_EQ(snapshot->carrierIntroId, PortableSnapshot::kNoCarrier) << "thrown: no holder";
+  EXPECT_EQ(snapshot->engagementIndex, 1);
+  EXPECT_EQ(PortableComponentQuery(*s.portable, 178), 1u) << "an object without data";
+  EXPECT_EQ(PortableComponentQuery(*s.portable, 12), 0u);
+}
+
 TEST(PortableSlide, OnlyADownwardLineWithALengthStartsASlide) {
   struct Case {
     const char* what;
@@ -256,6 +275,9 @@ TEST(PortableState, AThrownObjectAnswersThePickupQueryWithNothingFor1500Ms) {
   EXPECT_EQ(PortableQuery(&c.crate, 86), 0u);
   c.scene.family.shell.nowMs = 2500;
   EXPECT_EQ(PortableQuery(&c.crate, 86), 42u);
+  const auto* snapshot = reinterpret_cast<const PortableSnapshot*>(PortableQuery(&c.crate, 23));
+  EXPECT_EQ(snapshot->carrierIntroId, PortableSnapshot::kNoCarrier);
+  EXPECT_EQ(snapshot->engagementIndex, PortableSnapshot::kNoEntry);
 }
 
 TEST(ThrowPreview, CountNDrawsNPlusOneSegmentsMarkingTheEndFromTwo) {
