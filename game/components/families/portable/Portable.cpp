@@ -261,6 +261,7 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
       Throw(portable, *state);
       return 0;
     case kPortableMsgControlInit:
+    case kObjectBurnEvent:  // taken; the burning of portables is not built yet
       return 0;
     case kPortableMsgWakeUp:
       if (PhysicsBody* body = StateBodyOf(&portable)) {

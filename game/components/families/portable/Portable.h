@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "game/physics/FamilyState.h"
@@ -32,6 +33,7 @@ inline constexpr uint32_t kObjectThrowId = 0x85782F0C;
 /// of portables is not built yet, so they answer 0 and do nothing.
 inline constexpr uint32_t kFlammableQueryBurning = 179;
 inline constexpr uint32_t kFlammableQueryBurnt = 180;
+inline constexpr EventId kObjectBurnEvent = MakeEventId("evObjectBurn");
 
 /// The family-50 words of the object's tagged record this state reads.
 struct PortableRecord {
