@@ -5,6 +5,7 @@
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/gear/GearItemState.h"
 #include "game/components/families/gear/GearKinds.h"
+#include "game/components/families/gear/GearMessages.h"
 #include "game/physics/families/ropes/GrappleItem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/families/ropes/GrappleRope.h"
@@ -27,6 +28,18 @@ constexpr uint32_t kQueryReleasedBit = 393;
 // truth value that lets a released rope be fired again.
 constexpr uint32_t kGrappleBusyFlags = 0x40 | 0x80;
 constexpr int32_t kRefireStateControl = 364;
+// The grapple's state messages.
+constexpr uint32_t kGrappleMsgFired = 0x263150F3;
+constexpr uint32_t kGrappleMsgFlying = 0xDE41630A;
+constexpr uint32_t kGrappleMsgSwing = 0xE15445E2;
+constexpr uint32_t kGrappleMsgPullStart = 0x3923CD66;
+constexpr uint32_t kGrappleMsgPullEnd = 0x2B07EBD5;
+constexpr uint32_t kGrappleMsgSwingEnd = 0x851F04C3;
+constexpr uint32_t kGrappleMsgRetract = 0x7DA01CAD;
+constexpr uint32_t kGrappleMsgRelease = 0xB5615E4C;
+constexpr uint32_t kGrappleMsgMaxLength = 0x6949FF51;
+constexpr uint32_t kStateReleasableFirst = 3;
+constexpr uintptr_t kReleaseAtMaxLength = 3;
 
 GrappleItemState* GrappleStateOf(Instance* instance) {
   const GearItemState* gear = FindGearItemState(instance);
@@ -80,6 +93,52 @@ uintptr_t GrappleGear::Query(Instance* instance, uint32_t queryId) {
       return rope != nullptr && (rope->flags & GrappleRope::kReleased) != 0 ? 1 : 0;
     default:
       return state != nullptr ? GearFamily::ItemQuery(instance, queryId) : 0;
+  }
+}
+
+uint32_t& GrapplePullTime() {
+  static uint32_t pullTime = 0;
+  return pullTime;
+}
+
+uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& message) {
+  GrappleItemState* state = GrappleStateOf(instance);
+  if (state == nullptr) return GearItem::DefaultMessage(instance, message);
+  uint32_t& grappleState = state->second;
+  switch (message.id) {
+    case kGrappleMsgFired:
+      grappleState = kStateFired;
+      return 0;
+    case kGrappleMsgFlying:
+      grappleState = kStateFlying;
+      return 0;
+    case kGrappleMsgSwing:
+      grappleState = kStateSwinging;
+      return 0;
+    case kGrappleMsgPullStart:
+      if (grappleState == kStateHooked) grappleState = kStatePulling;
+      return 0;
+    case kGrappleMsgPullEnd:
+      if (grappleState == kStatePulling) grappleState = kStateHooked;
+      return 0;
+    case kGrappleMsgSwingEnd:
+      if (grappleState == kStateSwinging) grappleState = kStateHooked;
+      return 0;
+    case kGrappleMsgRetract:
+      state->flags |= kRetractRequested;
+      return 0;
+    case kGrappleMsgRelease:
+      if (grappleState >= kStateReleasableFirst && grappleState <= kStateSwinging) state->flags |= kReleaseRequested;
+      return 0;
+    case kGrappleMsgMaxLength:
+      if (grappleState == kStateHooked && GrapplePullTime() == 0) {
+        const GearItemState* gear = FindGearItemState(instance);
+        Instance::SendMessage(gear != nullptr ? gear->holder : nullptr, kGrappleMsgRelease,
+                              reinterpret_cast<const void*>(kReleaseAtMaxLength));
+      }
+      return 0;
+    default:
+      return GearItem::DefaultMessage(instance, message);
   }
 }
 

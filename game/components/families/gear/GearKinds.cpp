@@ -17,7 +17,7 @@ constexpr GearKindRow Plain(const char* name) {
 constexpr GearKindRow kGearKinds[kGearKindCount] = {
     Plain("Unknown"),
     {"Healthpack", nullptr, nullptr, &HealthpackGear::HandleMessage, nullptr},
-    {"Grapple", &GrappleGear::Init, &GrappleProcess, nullptr, &GrappleGear::Query},
+    {"Grapple", &GrappleGear::Init, &GrappleProcess, &GrappleGear::HandleMessage, &GrappleGear::Query},
     {"Sticky Bomb", &GearDoNothing, &GearDoNothing, &GearItem::DefaultMessage, nullptr},
     {"Personal Light", &GearDoNothing, &PersonalLightGear::Process, &PersonalLightGear::HandleMessage, nullptr},
     Plain("PDA"),

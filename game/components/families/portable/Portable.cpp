@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryGrants.h"
@@ -20,7 +21,9 @@
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "engine/physics/contacts/ContactPoint.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/collision/ContactMessages.h"
 #include "game/physics/RigidbodyComponentArray.h"
 
 namespace zyn {
@@ -33,11 +36,13 @@ constexpr uint32_t kPortableMsgControlInit = 0xC7E25560;
 constexpr uint32_t kPortableMsgWakeUp = 0xB4177285;
 constexpr uint32_t kPortableMsgExternalForces = 0xEC230967;
 constexpr uint32_t kPortableMsgSetEngagement = 0x4DD64F65;
-constexpr uint32_t kPortableMsgSaveData = 0x8DBA43B4;
+constexpr uint32_t kPortableMsgCharacterContacts = 0x0DFE6610;
 
 constexpr uint32_t kPortableQueryKind = 2;
 constexpr uintptr_t kPortableKindAnswer = 0x10000;
 constexpr uint32_t kPortableQuerySnapshot = 23;
+constexpr uint32_t kPortableQueryNoObject = 178;
+constexpr uint32_t kPortableSelectionBytes = 12;
 constexpr uint32_t kPortableQueryEnabled = 24;
 constexpr uint32_t kPortableQueryDisabled = 25;
 constexpr uint32_t kPortableQueryPickup = 86;
@@ -164,6 +169,18 @@ struct PortableExternalForces {
   Vector3 torque;
 };
 
+// A character's contact pushes the portable: the first contact's normal times the length of its
+// impact velocity, at the contact point.
+void ApplyContactImpulse(Instance& portable, const ContactRecordsPayload* contacts) {
+  PhysicsBody* body = StateBodyOf(&portable);
+  if (body == nullptr || contacts == nullptr || contacts->records == nullptr || contacts->count == 0) return;
+  if (body->IsAsleep()) body->Wake();
+  const ContactPoint& first = contacts->records[0];
+  Vector3 impulse = first.normal;
+  impulse.MulAssign(first.relativeVelocity.Length());
+  body->ApplyImpulseAtPoint(impulse, first.position);
+}
+
 void ApplyExternalForces(Instance& portable, const PortableExternalForces* forces) {
   PhysicsBody* body = StateBodyOf(&portable);
   if (forces == nullptr || body == nullptr) return;
@@ -244,6 +261,7 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
       Throw(portable, *state);
       return 0;
     case kPortableMsgControlInit:
+    case kObjectBurnEvent:  // taken; the burning of portables is not built yet
       return 0;
     case kPortableMsgWakeUp:
       if (PhysicsBody* body = StateBodyOf(&portable)) {
@@ -253,6 +271,9 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
           body->Sleep();
         }
       }
+      return 0;
+    case kPortableMsgCharacterContacts:
+      ApplyContactImpulse(portable, reinterpret_cast<const ContactRecordsPayload*>(message.argument));
       return 0;
     case kPortableMsgExternalForces:
       ApplyExternalForces(portable, reinterpret_cast<const PortableExternalForces*>(message.argument));
@@ -265,12 +286,61 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
   }
 }
 
+// The query scratch: an answer is read before the next query.
+PortableSnapshot& SnapshotScratch() {
+  static PortableSnapshot snapshot;
+  return snapshot;
+}
+
+int32_t IntroIdOf(const Instance* instance) {
+  return instance != nullptr ? static_cast<int32_t>(instance->uniqueId) : PortableSnapshot::kNoCarrier;
+}
+
+uintptr_t PortableComponentQuery(const PortableComponent& component, uint32_t queryId) {
+  switch (queryId) {
+    case kPortableQueryPickup:
+      return GetShellNeighbour().GameClockMs() >= component.reuseTime ? component.selection : 0;
+    case kPortableQueryNoObject: {
+      const ObjectData* object = component.owner != nullptr ? component.owner->objectData : nullptr;
+      return object == nullptr || object->objectId == 0 ? 1 : 0;
+    }
+    case kPortableQuerySnapshot: {
+      PortableSnapshot& snapshot = SnapshotScratch();
+      snapshot = {};
+      snapshot.flags = component.animationFlags;
+      snapshot.carryState = component.stateFlags;
+      snapshot.carrierIntroId = IntroIdOf(GetInstance(component.holder));
+      snapshot.carryBone = component.attachBone;
+      std::memcpy(snapshot.grip, component.spawnBlock, sizeof snapshot.grip);
+      snapshot.engagementIndex = PortableSnapshot::kNoEntry;
+      for (uint32_t i = 0; i < component.selectionCount; ++i) {
+        if (component.selection == reinterpret_cast<uintptr_t>(component.selectionList + i * kPortableSelectionBytes))
+          snapshot.engagementIndex = static_cast<int32_t>(i);
+      }
+      return reinterpret_cast<uintptr_t>(&snapshot);
+    }
+    default:
+      return 0;
+  }
+}
+
 uintptr_t PortableQuery(Instance* instance, uint32_t queryId) {
   Portable* state = FindPortable(instance);
   if (state == nullptr) return ObjectFamilyBaseQuery(instance, queryId);
   switch (queryId) {
     case kPortableQueryKind:
       return kPortableKindAnswer;
+    case kPortableQuerySnapshot: {
+      PortableSnapshot& snapshot = SnapshotScratch();
+      snapshot = {};
+      snapshot.flags = state->stateFlags;
+      snapshot.carryState = state->carryState;
+      snapshot.carrierIntroId = IntroIdOf(GetInstance(state->carrier));
+      snapshot.carryBone = static_cast<uint16_t>(state->carryBone);
+      std::memcpy(snapshot.grip, state->grip, sizeof snapshot.grip);
+      snapshot.engagementIndex = PortableSnapshot::kNoEntry;
+      return reinterpret_cast<uintptr_t>(&snapshot);
+    }
     case kPortableQueryEnabled:
       return (state->stateFlags & FamilyState::kDisabled) == 0 ? 1 : 0;
     case kPortableQueryDisabled:

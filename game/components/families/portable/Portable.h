@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "game/physics/FamilyState.h"
@@ -20,6 +21,7 @@
 namespace zyn {
 
 class Instance;
+class PortableComponent;
 
 /// The message ids the portable handler reads.
 inline constexpr uint32_t kObjectPickupId = 0x2B0BCDCC;
@@ -31,6 +33,7 @@ inline constexpr uint32_t kObjectThrowId = 0x85782F0C;
 /// of portables is not built yet, so they answer 0 and do nothing.
 inline constexpr uint32_t kFlammableQueryBurning = 179;
 inline constexpr uint32_t kFlammableQueryBurnt = 180;
+inline constexpr EventId kObjectBurnEvent = MakeEventId("evObjectBurn");
 
 /// The family-50 words of the object's tagged record this state reads.
 struct PortableRecord {
@@ -53,6 +56,21 @@ struct PortableRecord {
 /// untagged, or a throw value is not a number.
 bool ReadPortableRecord(std::span<const std::byte> record, PortableRecord* out, const char** why);
 
+/// A portable's answer to query 23, which its saved control data keeps.
+struct PortableSnapshot {
+  static constexpr int32_t kNoCarrier = -2;
+  static constexpr int32_t kNoEntry = -1;
+  uint32_t flags;
+  uint32_t carryState;
+  int32_t carrierIntroId;  ///< kNoCarrier without a live carrier
+  uint32_t carryBone;
+  uint8_t grip[32];
+  int32_t engagementIndex;  ///< kNoEntry when none is chosen or found
+  uint32_t flammable[2];
+  uint32_t modifiable[2];
+};
+static_assert(sizeof(PortableSnapshot) == 68);
+
 class Portable final : public FamilyState {
  public:
   /// Carry states.
@@ -67,6 +85,7 @@ class Portable final : public FamilyState {
   uint32_t carryState = 0;
   InstanceHandle carrier = {0, 0};
   int16_t carryBone = -1;
+  uint8_t grip[32] = {};          ///< index, attachment point, position and rotation
   uintptr_t engagement = 0;       ///< the chosen engagement property
   uint32_t rePickupTime = 0;      ///< game ms before which query 86 answers nothing
   bool hasRecord = false;
@@ -82,6 +101,10 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
 uintptr_t PortableQuery(Instance* instance, uint32_t queryId);
 /// The launch velocity of a throw of the portable by the thrower.
 Vector3 ComputeThrowVelocity(Instance& portable, Instance& thrower);
+/// The component's own query: 86 (its selection once the re-use time has passed), 178 (1 while
+/// its object's id is 0) and 23 (its snapshot); 0 for any other.
+uintptr_t PortableComponentQuery(const PortableComponent& component, uint32_t queryId);
+
 /// Binds PortableQuery as family 50's query routine (the family's other routines stay).
 void RegisterPortableQuery();
 

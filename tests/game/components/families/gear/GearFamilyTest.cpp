@@ -6,6 +6,8 @@
 #include <span>
 
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "game/components/families/gear/GearGrapple.h"
+#include "game/physics/families/ropes/GrappleItem.h"
 #include "tests/game/components/families/gear/GearFixtures.h"
 
 namespace gear_family_test {
@@ -37,7 +39,8 @@ TEST(GearKinds, ARowNamingTheFamilysOwnRoutineHasNoneOfItsOwn) {
   EXPECT_EQ(OwnProcess(plain), nullptr);
   EXPECT_EQ(OwnQuery(plain), nullptr);
   EXPECT_EQ(MessageRoutine(GearKindOf(kGearHealthpack)), &HealthpackGear::HandleMessage);
-  EXPECT_EQ(MessageRoutine(GearKindOf(kGearGrapple)), &GearItem::DefaultMessage);
+  EXPECT_EQ(MessageRoutine(GearKindOf(kGearGrapple)), &GrappleGear::HandleMessage);
+  EXPECT_EQ(MessageRoutine(GearKindOf(kGearStickyBomb)), &GearItem::DefaultMessage);
 }
 
 TEST(GearRecordReader, RefusesShortAndUntaggedRecords) {
@@ -161,6 +164,36 @@ TEST(GearItemQuery, AnswersFromTheItemsState) {
   EXPECT_EQ(snapshot->count, 3);
   const auto* set = reinterpret_cast<const GearAnimSet*>(Instance::Query(&item, 50));
   EXPECT_EQ(set->use.animation, 3);
+}
+
+TEST(GrappleGear, StateMessagesMoveTheGrappleAndTheMaximumLengthAsksARelease) {
+  GearScene scene;
+  Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kPlayer);
+  GearScene::State(grapple).holder = grapple.parent;
+  auto* state = static_cast<GrappleItemState*>(GearScene::State(grapple).kindExtra);
+  ASSERT_NE(state, nullptr);
+  struct Step {
+    uint32_t message;
+    uint32_t before, after;
+  };
+  const Step steps[] = {{0x263150F3, 0, 1}, {0xDE41630A, 1, 2}, {0x3923CD66, 2, 2}, {0x3923CD66, 4, 5},
+                        {0x2B07EBD5, 5, 4}, {0xE15445E2, 4, 6}, {0x851F04C3, 6, 4}};
+  for (const Step& step : steps) {
+    state->second = step.before;
+    EXPECT_EQ(GearScene::Send(grapple, step.message), 0u);
+    EXPECT_EQ(state->second, step.after) << std::hex << step.message;
+  }
+  state->second = 2;
+  GearScene::Send(grapple, 0xB5615E4C);
+  EXPECT_EQ(state->flags & GrappleGear::kReleaseRequested, 0u) << "flying: nothing to release";
+  state->second = 4;
+  GearScene::Send(grapple, 0xB5615E4C);
+  EXPECT_NE(state->flags & GrappleGear::kReleaseRequested, 0u);
+  GrapplePullTime() = 0;
+  GearScene::Send(grapple, 0x6949FF51);
+  ASSERT_EQ(scene.answers.messages.size(), 1u);
+  EXPECT_EQ(scene.answers.messages[0], 0xB5615E4Cu);
+  EXPECT_EQ(scene.answers.data[0], 3u);
 }
 
 }  // namespace gear_family_test

@@ -7,6 +7,8 @@
 
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "game/physics/collision/ContactMessages.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/families/portable/PortablePreview.h"
@@ -117,6 +119,25 @@ TEST(PortableThrow, ANonFiniteVelocityKeepsTheBodysVelocity) {
   EXPECT_FLOAT_EQ(s.body.linearVelocity.x, 1.0f);
 }
 
+TEST(PortableComponentQuery, TheSelectionWaitsForTheReuseTimeAndTheSnapshotNamesTheHolder) {
+  CrateScene s;
+  uint32_t list[6] = {5, 0, 0, 6, 0, 0};
+  s.portable->selectionList = reinterpret_cast<const uint8_t*>(list);
+  s.portable->selectionCount = 2;
+  s.portable->selection = reinterpret_cast<uintptr_t>(&list[3]);
+  s.scene.family.shell.nowMs = 1000;
+  ThrowPortable(*s.portable, {}, {}, {});
+  s.portable->selection = reinterpret_cast<uintptr_t>(&list[3]);
+  EXPECT_EQ(PortableComponentQuery(*s.portable, 86), 0u);
+  s.scene.family.shell.nowMs = 2500;
+  EXPECT_EQ(PortableComponentQuery(*s.portable, 86), reinterpret_cast<uintptr_t>(&list[3]));
+  const auto* snapshot = reinterpret_cast<const PortableSnapshot*>(PortableComponentQuery(*s.portable, 23));
+  EXPECT_EQ(snapshot->carrierIntroId, PortableSnapshot::kNoCarrier) << "thrown: no holder";
+  EXPECT_EQ(snapshot->engagementIndex, 1);
+  EXPECT_EQ(PortableComponentQuery(*s.portable, 178), 1u) << "an object without data";
+  EXPECT_EQ(PortableComponentQuery(*s.portable, 12), 0u);
+}
+
 TEST(PortableSlide, OnlyADownwardLineWithALengthStartsASlide) {
   struct Case {
     const char* what;
@@ -216,6 +237,21 @@ TEST(PortableState, ADropWithoutArgumentAddsTheHeadingImpulse) {
   }
 }
 
+TEST(PortableState, OnlyTheFirstCharacterContactPushesTheBody) {
+  CarriedCrate c;
+  c.body.inverseMass = 1.0f;
+  ContactPoint contacts[2] = {};
+  contacts[0].normal = {0, 1, 0, 0};
+  contacts[0].relativeVelocity = {3, 4, 0, 0};  // an impact of 5
+  contacts[0].position = c.body.position;
+  contacts[1].normal = {1, 0, 0, 0};
+  contacts[1].relativeVelocity = {100, 0, 0, 0};
+  const ContactRecordsPayload payload = {contacts, 2};
+  c.Send(0x0DFE6610, reinterpret_cast<uintptr_t>(&payload));
+  EXPECT_FLOAT_EQ(c.body.linearVelocity.y, 5.0f);
+  EXPECT_FLOAT_EQ(c.body.linearVelocity.x, 0.0f);
+}
+
 TEST(PortableState, StowingTwiceAndUnstowingAFreeObjectDoNothing) {
   CarriedCrate c;
   c.Send(kObjectStoreId);
@@ -239,6 +275,9 @@ TEST(PortableState, AThrownObjectAnswersThePickupQueryWithNothingFor1500Ms) {
   EXPECT_EQ(PortableQuery(&c.crate, 86), 0u);
   c.scene.family.shell.nowMs = 2500;
   EXPECT_EQ(PortableQuery(&c.crate, 86), 42u);
+  const auto* snapshot = reinterpret_cast<const PortableSnapshot*>(PortableQuery(&c.crate, 23));
+  EXPECT_EQ(snapshot->carrierIntroId, PortableSnapshot::kNoCarrier);
+  EXPECT_EQ(snapshot->engagementIndex, PortableSnapshot::kNoEntry);
 }
 
 TEST(ThrowPreview, CountNDrawsNPlusOneSegmentsMarkingTheEndFromTwo) {
