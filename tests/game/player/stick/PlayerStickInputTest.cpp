@@ -214,6 +214,21 @@ TEST_F(StickTest, TheReferenceHeadingWithoutPropagationLeavesTheWords) {
   EXPECT_NE(stick.live.heading, heading);
 }
 
+TEST_F(StickTest, TheControlHeadingAddsTheFrameAndTheFacingOutsideModeThree) {
+  stick.live.heading = 1.0f;
+  stick.live.stickHeading = 2.0f;
+  stick.frameHeading = 3.0f;
+  rig.hero->rotation.z = 2.0f;
+  EXPECT_NEAR(stick.GetControlHeading(), 7.0f - 6.2831855f, 1e-5f);
+  const StickFrameDesc off = Desc(StickFrameDesc::kModeOff);
+  stick.SetFrame(&off);
+  stick.live.heading = 1.0f;
+  EXPECT_EQ(stick.GetControlHeading(), 1.0f) << "mode 3: the world heading as it is";
+  const Vector3 projected = PlayerStickInput::ProjectToView(camera.view, {1.0f, 2.0f, 3.0f, 0.0f});
+  EXPECT_NEAR(projected.x, 192.0f, 1e-3f);
+  EXPECT_NEAR(projected.z, 576.0f, 1e-3f);
+}
+
 TEST_F(StickTest, TheNearPlaneClipMovesOnlyAnEndInFrontOfTheCamera) {
   Vector3 a = {1.0f, 0.0f, 50.0f, 0.0f};
   Vector3 b = {2.0f, 0.0f, 80.0f, 0.0f};
