@@ -245,6 +245,7 @@ class Player final : public InstanceUserData {
   uint8_t supportStick = 0;             ///< the support tracker's stick flag
   uint8_t forceTableActive = 1;         ///< the force table integrates forces only while set
   Vector3 keptVelocity = {};            ///< the body velocity kept at a touch-down
+  float forceTableTuning[2] = {};      ///< the force table's first and second tuning floats
 
   // What her states' layer, limb-lock and markup-target properties set.
   static constexpr uint32_t kCachedLimbLocks = 4;  ///< locks 42, 43 (hands), 59, 60 (feet)
@@ -256,6 +257,9 @@ class Player final : public InstanceUserData {
   PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
   uint8_t carryByte = 0;
   Vector3 supportUp = {0.0f, 0.0f, 1.0f, 0.0f};  ///< the up direction of what she stands on
+  uint8_t supportSecondFlag = 0;        ///< the support tracker's second flag
+  uint8_t ledgeSetup[6] = {};           ///< her ledge set-up group
+  uint8_t ledgeBytes[6] = {};
 
  private:
   friend class PlayerList;

@@ -304,4 +304,26 @@ TEST(PlayerTargetProperties, TheCandidateIsRefreshedOrAcquiredWhileItsMarkupsOwn
   p.player->candidateTarget.markup = nullptr;
 }
 
+TEST(PlayerTargetProperties, TheLedgeSetUpIsReadiedOrHeldByATruthValue) {
+  test::PlayerStateControlRig p(kOneController);
+  zyn::StateControl* sc = &p.Controller(0);
+  zyn::Player& player = *p.player;
+  for (uint8_t& b : player.ledgeSetup) b = 7;
+  for (uint8_t& b : player.ledgeBytes) b = 7;
+  const StateControlValue kindOne = {213, StateControlValue::kInt, 1, 0, 0};
+  sc->Entry(213).value = &kindOne;
+  const StateControlValue ready = Truth(244, true);
+  props::LedgeSetUp(sc, &ready);
+  EXPECT_EQ(player.supportSecondFlag, 1);
+  EXPECT_EQ(player.ledgeSetup[0], 7) << "only bytes 1, 2 and 5 are cleared";
+  EXPECT_EQ(player.ledgeSetup[1] + player.ledgeSetup[2] + player.ledgeSetup[5], 0);
+  EXPECT_EQ(player.ledgeBytes[0], 1) << "entry 213 reads 1";
+  EXPECT_EQ(player.ledgeBytes[5], 0);
+  sc->Entry(213).value = nullptr;
+  const StateControlValue hold = Truth(244, false);
+  props::LedgeSetUp(sc, &hold);
+  EXPECT_EQ(player.supportSecondFlag, 0);
+  EXPECT_EQ(player.ledgeSetup[2], 1);
+}
+
 }  // namespace player_target_properties_test
