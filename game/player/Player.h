@@ -256,6 +256,7 @@ class Player final : public InstanceUserData {
   GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
   PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
   uint8_t carryByte = 0;
+  float markupSpeedLimit = 0.0f;
   Vector3 supportUp = {0.0f, 0.0f, 1.0f, 0.0f};  ///< the up direction of what she stands on
   uint8_t supportSecondFlag = 0;        ///< the support tracker's second flag
   uint8_t ledgeSetup[6] = {};           ///< her ledge set-up group

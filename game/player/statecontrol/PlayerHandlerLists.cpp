@@ -62,7 +62,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {88, &ReleaseLimbLocks}, {91, &ReleaseLimbLocks},
     {89, &ReleaseLimbLocks}, {90, &ReleaseLimbLocks}, {156, &TargetTuning}, {157, &TargetTuning},
     {158, &TargetTuning}, {162, &TargetTuning}, {700, &TargetAttachOffset}, {226, &TargetAttachOffset},
-    {222, &TargetAttachHeading}, {225, &TargetAttachHeading},
+    {222, &TargetAttachHeading}, {225, &TargetAttachHeading}, {220, &TargetMarkupKind}, {224, &TargetMarkupKind},
+    {427, &MarkupSpeedLimit},
     {120, &CandidateTarget}, {121, &CandidateTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
     {248, &CarryAndFlag}, {384, &CarryAndFlag}, {244, &LedgeSetUp},
     // The state camera record.

@@ -47,6 +47,8 @@ constexpr float kFourthParameter = 0.5f;
 constexpr uint32_t kAttachModeMoving = 1;
 constexpr uint32_t kMarkupFlagBit = 0x10;
 constexpr int16_t kEntryLedgeKind = 213;
+// The markup kind whose tuning is also the candidate's jump record (an edge stop).
+constexpr int32_t kEdgeStopKind = 19;
 // The ids of the cached locks, in cache order, and the settings bits that engage a lock.
 constexpr uint16_t kCachedLockIds[Player::kCachedLimbLocks] = {42, 43, 59, 60};
 constexpr uint8_t kEngageSettingsBits = 0x3;
@@ -269,6 +271,27 @@ void TargetTuning(StateControl* ctx, Value value) {
     case 162: player->otherTargets[2].tuning = tuning; break;
     default: break;
   }
+}
+
+void TargetMarkupKind(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || player->instance == nullptr || value->type != StateControlValue::kInt) return;
+  const int32_t kind = value->PayloadInt();
+  if (kind <= 0) return;
+  PlayerTargetRecord& record = value->entryId == 220 ? player->candidateTarget : player->otherTargets[0];
+  record.markupKind = kind;
+  record.tuning = GetPlayerJumpSearch().GetMarkupKindTuning(*player->instance, kind);
+  if (value->entryId == 220 && kind == kEdgeStopKind) {
+    record.jumpKind = static_cast<uint32_t>(kEdgeStopKind);
+    record.jumpRecord = record.tuning;
+  }
+}
+
+void MarkupSpeedLimit(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || !StateControlValue::IsFloatType(value->type)) return;
+  const float limit = StateControlValue::ToFloat(value, ctx);
+  if (limit >= 0.0f) player->markupSpeedLimit = limit;
 }
 
 void TargetAttachHeading(StateControl* ctx, Value value) {

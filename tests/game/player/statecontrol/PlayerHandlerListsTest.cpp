@@ -37,7 +37,7 @@ std::vector<Binding> Registry() {
     rows.push_back({0, e, Role::kOnSet, "motion properties"});
   for (int32_t e : {345, 347}) rows.push_back({1, e, Role::kOnSet, "motion properties"});
   for (int32_t e : {11, 17, 61, 87, 6, 7, 71, 72, 104, 154, 123, 133, 96, 97, 98, 85, 86, 88, 89, 90, 91, 156, 157, 158, 162, 700, 226, 222, 225,
-                    120, 121, 136, 169, 248, 384, 244})
+                    120, 121, 136, 169, 248, 384, 244, 220, 224, 427})
     rows.push_back({0, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e : {87, 72, 17, 61}) rows.push_back({1, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e = 504; e <= 533; ++e) {

@@ -271,6 +271,10 @@ class CountingTargeting final : public zyn::PlayerJumpSearch {
   void DropTarget(zyn::Instance&) override { calls.push_back("drop"); }
   void AcquireTarget(zyn::Instance&, const zyn::Vector3&) override { calls.push_back("acquire"); }
   zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
+  const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t kind) override {
+    return kind == 19 || kind == 4 ? &tuning : nullptr;
+  }
+  zyn::MarkupKindTuning tuning{};
   std::vector<std::string> calls;
 };
 
@@ -302,6 +306,31 @@ TEST(PlayerTargetProperties, TheCandidateIsRefreshedOrAcquiredWhileItsMarkupsOwn
   EXPECT_TRUE(targeting.calls.empty()) << "a gone owner or an inactive markup";
   p.player->markup = nullptr;
   p.player->candidateTarget.markup = nullptr;
+}
+
+TEST(PlayerTargetProperties, AMarkupKindTakesItsTuningAndKind19IsAlsoTheJumpRecord) {
+  test::PlayerStateControlRig p(kOneController);
+  zyn::StateControl* sc = &p.Controller(0);
+  CountingTargeting targeting;
+  const zyn::ScopedService<zyn::PlayerJumpSearch> use(zyn::PlayerJumpSearchSlot(), targeting);
+  const StateControlValue edge = {220, StateControlValue::kInt, 19, 0, 0};
+  props::TargetMarkupKind(sc, &edge);
+  EXPECT_EQ(p.player->candidateTarget.markupKind, 19);
+  EXPECT_EQ(p.player->candidateTarget.tuning, &targeting.tuning);
+  EXPECT_EQ(p.player->candidateTarget.jumpKind, 19u);
+  EXPECT_EQ(p.player->candidateTarget.jumpRecord, &targeting.tuning);
+  const StateControlValue second = {224, StateControlValue::kInt, 19, 0, 0};
+  props::TargetMarkupKind(sc, &second);
+  EXPECT_EQ(p.player->otherTargets[0].tuning, &targeting.tuning);
+  EXPECT_EQ(p.player->otherTargets[0].jumpKind, 0u) << "no special case for the second record";
+  const StateControlValue zero = {220, StateControlValue::kInt, 0, 0, 0};
+  props::TargetMarkupKind(sc, &zero);
+  EXPECT_EQ(p.player->candidateTarget.markupKind, 19) << "a kind of 0 changes nothing";
+  const StateControlValue limit = {427, StateControlValue::kFloat, 0x40400000u /* 3.0 */, 0, 0};
+  const StateControlValue negative = {427, StateControlValue::kFloat, 0xBF800000u /* -1.0 */, 0, 0};
+  props::MarkupSpeedLimit(sc, &limit);
+  props::MarkupSpeedLimit(sc, &negative);
+  EXPECT_EQ(p.player->markupSpeedLimit, 3.0f);
 }
 
 TEST(PlayerTargetProperties, TheLedgeSetUpIsReadiedOrHeldByATruthValue) {
