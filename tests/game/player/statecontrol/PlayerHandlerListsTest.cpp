@@ -1,6 +1,6 @@
 // The player controller sets against the registry of what each binds: every {entry, role}
 // of the registry has its record in the set's list, with the provider named when one is
-// missing; each list ends with its end record. Issues that build handlers add their rows here.
+// missing; each list ends with its end record. Handlers built later add their rows here.
 
 #include <gtest/gtest.h>
 
