@@ -345,6 +345,7 @@ class Player final : public InstanceUserData {
   uint8_t facingReferenceLock = 0;
   uint8_t supportStick = 0;             ///< the support tracker's stick flag
   Vector3 keptVelocity = {};            ///< the body velocity kept at a touch-down
+  float forceTableTuning[2] = {};      ///< the force table's first and second tuning floats
 
   // What her states' layer, limb-lock and markup-target properties set.
   static constexpr uint32_t kCachedLimbLocks = 4;  ///< locks 42, 43 (hands), 59, 60 (feet)
@@ -355,7 +356,11 @@ class Player final : public InstanceUserData {
   GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
   PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
   uint8_t carryByte = 0;
+  float markupSpeedLimit = 0.0f;
   Vector3 supportUp = {0.0f, 0.0f, 1.0f, 0.0f};  ///< the up direction of what she stands on
+  uint8_t supportSecondFlag = 0;        ///< the support tracker's second flag
+  uint8_t ledgeSetup[6] = {};           ///< her ledge set-up group
+  uint8_t ledgeBytes[6] = {};
 
  private:
   friend class PlayerList;

@@ -34,6 +34,8 @@ class PlayerJumpSearch {
   virtual void AcquireTarget(Instance& player, const Vector3& offset) = 0;
   /// The velocity of the moving object under the reference, or zero.
   virtual Vector3 GetSupportVelocity(Instance& player, const SupportReference& support) = 0;
+  /// The player's tuning block for markups of a kind, or null.
+  virtual const MarkupKindTuning* GetMarkupKindTuning(Instance& player, int32_t kind) = 0;
 };
 
 class LeastPlayerJumpSearch final : public PlayerJumpSearch {
@@ -45,6 +47,7 @@ class LeastPlayerJumpSearch final : public PlayerJumpSearch {
   void DropTarget(Instance&) override {}
   void AcquireTarget(Instance&, const Vector3&) override {}
   Vector3 GetSupportVelocity(Instance&, const SupportReference&) override { return {}; }
+  const MarkupKindTuning* GetMarkupKindTuning(Instance&, int32_t) override { return nullptr; }
 };
 
 ServiceSlot<PlayerJumpSearch>& PlayerJumpSearchSlot();

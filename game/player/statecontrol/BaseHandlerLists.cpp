@@ -100,7 +100,7 @@ constexpr auto kBaseStates = FilledList<StateHandlerRecord, kLastBaseState>(
     },
     &NoSkip);
 
-// The NPC set's own lists; the issues that build its handlers add their records before the
+// The NPC set's own lists; the handlers built later add their records before the
 // terminating one. The player sets are in PlayerHandlerLists.cpp.
 constexpr StateHandlerRecord kNpcStates[] = {{0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
                                               kStateNothing, kStateNothing}};

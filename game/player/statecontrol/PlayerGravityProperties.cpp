@@ -120,6 +120,12 @@ void ForceTableActive(StateControl* ctx, Value value) {
   if (Player* player = pv::PlayerOf(ctx)) player->forceTable.SetGravityEnabled(value->payload & 0xFF);
 }
 
+void ForceTableTuning(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  const float v = StateControlValue::ToFloat(value, ctx);
+  if (player != nullptr && v >= 0.0f) player->forceTableTuning[value->entryId == 251 ? 0 : 1] = v;
+}
+
 void SupportStick(StateControl* ctx, Value value) {
   Player* player = pv::PlayerOf(ctx);
   if (player != nullptr && pv::IsTruth(value)) player->supportStick = pv::Truth(value) ? 1 : 0;

@@ -50,7 +50,7 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {381, &StatusMenuState}, {382, &WeaponSelectBlock}, {388, &DirectionClass},
     // Gravity.
     {537, &NoGravity}, {542, &ResetGravity}, {572, &TouchDown}, {569, &GravityForceSwitch}, {570, &GravityForce},
-    {541, &ForceTableActive}, {568, &SupportStick},
+    {541, &ForceTableActive}, {568, &SupportStick}, {250, &ForceTableTuning}, {251, &ForceTableTuning},
     // Motion.
     {252, &SupportVelocityScale}, {565, &SupportRateOverride}, {558, &FallThresholdOverride}, {590, &MotionByte},
     {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},
@@ -62,9 +62,10 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {88, &ReleaseLimbLocks}, {91, &ReleaseLimbLocks},
     {89, &ReleaseLimbLocks}, {90, &ReleaseLimbLocks}, {156, &TargetTuning}, {157, &TargetTuning},
     {158, &TargetTuning}, {162, &TargetTuning}, {700, &TargetAttachOffset}, {226, &TargetAttachOffset},
-    {222, &TargetAttachHeading}, {225, &TargetAttachHeading},
+    {222, &TargetAttachHeading}, {225, &TargetAttachHeading}, {220, &TargetMarkupKind}, {224, &TargetMarkupKind},
+    {427, &MarkupSpeedLimit},
     {120, &CandidateTarget}, {121, &CandidateTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
-    {248, &CarryAndFlag}, {384, &CarryAndFlag},
+    {248, &CarryAndFlag}, {384, &CarryAndFlag}, {244, &LedgeSetUp},
     // The state camera record.
     {504, &CameraRecordProperty}, {505, &CameraRecordProperty}, {506, &CameraRecordProperty},
     {507, &CameraRecordProperty}, {508, &CameraRecordProperty}, {509, &CameraRecordProperty},

@@ -61,6 +61,8 @@ void GravityForceSwitch(StateControl* ctx, Value value);
 void GravityForce(StateControl* ctx, Value value);
 /// Entry 541: the force table's active flag := the payload's low byte.
 void ForceTableActive(StateControl* ctx, Value value);
+/// Entries 251 and 250: the force table's first and second tuning float := a value not below 0.
+void ForceTableTuning(StateControl* ctx, Value value);
 /// Entry 568: the support tracker's stick flag := a truth value.
 void SupportStick(StateControl* ctx, Value value);
 /// Entry 252: the support-velocity scale := a value not below 0.
@@ -109,6 +111,11 @@ void ReleaseLimbLocks(StateControl* ctx, Value value);
 /// Entries 156, 157, 158, 162: the tuning of the candidate, second, third or fourth target
 /// record (the first two keep theirs for a null payload).
 void TargetTuning(StateControl* ctx, Value value);
+/// Entries 220 and 224, an integer kind above 0: the candidate's or the second record's markup
+/// kind and its tuning (kind 19 also the candidate's jump kind and jump record).
+void TargetMarkupKind(StateControl* ctx, Value value);
+/// Entry 427, a float not below 0: the player's markup speed limit.
+void MarkupSpeedLimit(StateControl* ctx, Value value);
 /// Entries 222 and 225, enumerated: the candidate's or the second record's attach heading from
 /// the player's heading, her movement heading or her support's heading, wrapped into [0, 2 pi).
 void TargetAttachHeading(StateControl* ctx, Value value);
@@ -120,6 +127,9 @@ void TargetAttachOffset(StateControl* ctx, Value value);
 void CandidateTarget(StateControl* ctx, Value value);
 /// Entries 136 and 169: the moving-platform attach flag (169 also the attach-mode word).
 void MovingPlatformAttach(StateControl* ctx, Value value);
+/// Entry 244: true readies the ledge set-up (the ledge bytes cleared, byte 0 from entry 213
+/// reading 1); false clears the support tracker's second flag and sets set-up byte 2.
+void LedgeSetUp(StateControl* ctx, Value value);
 /// Entries 248 and 384: the carry byte, and bit 0x10 of the player's flag word.
 void CarryAndFlag(StateControl* ctx, Value value);
 

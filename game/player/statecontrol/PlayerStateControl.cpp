@@ -24,7 +24,7 @@ constexpr uint32_t kFirstLocalOnlyController = 2;
 constexpr uint32_t kSpeedControllers = 2;
 }  // namespace
 
-PlayerStateControl::PlayerStateControl(Instance& instance) {
+PlayerStateControl::PlayerStateControl(Instance& instance) : owner_(instance.handle) {
   const ObjectData* object = instance.objectData;
   PlayerControllerDefinitions definitions;
   if (const char* why = ReadPlayerControllerDefinitions(object != nullptr ? object->familyRecord : nullptr,
@@ -62,9 +62,7 @@ void PlayerStateControl::Link(uint32_t count) {
 }
 
 PlayerStateControl::~PlayerStateControl() {
-  if (controllers[0] != nullptr && controllers[0]->owner != nullptr) {
-    GetStateCameraTable().Forget(controllers[0]->owner->handle);
-  }
+  GetStateCameraTable().Forget(owner_);
   for (StateControl*& control : controllers) {
     delete control;
     control = nullptr;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -68,6 +69,7 @@ class PlayerStateControl {
   uint32_t variablesBound = 0;  ///< getters her start bound
 
  private:
+  InstanceHandle owner_{0, 0};  ///< the player's instance, for what is dropped with her
   void Link(uint32_t count);
   void PublishVariables(Player& player);
 };

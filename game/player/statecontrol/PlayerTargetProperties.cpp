@@ -46,6 +46,9 @@ constexpr uint32_t kPlatformFromFourth = 630;
 constexpr float kFourthParameter = 0.5f;
 constexpr uint32_t kAttachModeMoving = 1;
 constexpr uint32_t kMarkupFlagBit = 0x10;
+constexpr int16_t kEntryLedgeKind = 213;
+// The markup kind whose tuning is also the candidate's jump record (an edge stop).
+constexpr int32_t kEdgeStopKind = 19;
 // The ids of the cached locks, in cache order, and the settings bits that engage a lock.
 constexpr uint16_t kCachedLockIds[Player::kCachedLimbLocks] = {42, 43, 59, 60};
 constexpr uint8_t kEngageSettingsBits = 0x3;
@@ -270,6 +273,27 @@ void TargetTuning(StateControl* ctx, Value value) {
   }
 }
 
+void TargetMarkupKind(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || player->instance == nullptr || value->type != StateControlValue::kInt) return;
+  const int32_t kind = value->PayloadInt();
+  if (kind <= 0) return;
+  PlayerTargetRecord& record = value->entryId == 220 ? player->candidateTarget : player->otherTargets[0];
+  record.markupKind = kind;
+  record.tuning = GetPlayerJumpSearch().GetMarkupKindTuning(*player->instance, kind);
+  if (value->entryId == 220 && kind == kEdgeStopKind) {
+    record.jumpKind = static_cast<uint32_t>(kEdgeStopKind);
+    record.jumpRecord = record.tuning;
+  }
+}
+
+void MarkupSpeedLimit(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || !StateControlValue::IsFloatType(value->type)) return;
+  const float limit = StateControlValue::ToFloat(value, ctx);
+  if (limit >= 0.0f) player->markupSpeedLimit = limit;
+}
+
 void TargetAttachHeading(StateControl* ctx, Value value) {
   Player* player = pv::PlayerOf(ctx);
   if (player == nullptr || ctx->owner == nullptr || value->type != StateControlValue::kEnum) return;
@@ -341,6 +365,21 @@ void MovingPlatformAttach(StateControl* ctx, Value value) {
   player->movingPlatformAttach = 1;
   ctx->attachMode[1] = ctx->attachMode[0];
   ctx->attachMode[0] = kAttachModeMoving;
+}
+
+void LedgeSetUp(StateControl* ctx, Value value) {
+  Player* player = pv::PlayerOf(ctx);
+  if (player == nullptr || !pv::IsTruth(value)) return;
+  if (!pv::Truth(value)) {
+    player->supportSecondFlag = 0;
+    player->ledgeSetup[2] = 1;
+    return;
+  }
+  player->supportSecondFlag = 1;
+  for (const uint32_t n : {1u, 2u, 5u}) player->ledgeSetup[n] = 0;
+  for (uint8_t& b : player->ledgeBytes) b = 0;
+  int32_t kind = 0;
+  player->ledgeBytes[0] = ctx->Entry(kEntryLedgeKind).ReadInt(&kind, ctx) && kind == 1 ? 1 : 0;
 }
 
 void CarryAndFlag(StateControl* ctx, Value value) {

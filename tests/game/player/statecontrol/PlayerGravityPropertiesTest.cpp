@@ -130,4 +130,14 @@ TEST(PlayerGravityProperties, TheForcedGravityActsOnlyWhileTheSwitchHolds1303) {
   sc.Entry(537).value = nullptr;
 }
 
+TEST(PlayerGravityProperties, TheForceTablesTuningFloatsTakeValuesNotBelowZero) {
+  test::PlayerStateControlRig p(kOneController);
+  const StateControlValue first = {251, StateControlValue::kInt, 3, 0, 0};
+  const StateControlValue second = {250, StateControlValue::kInt, static_cast<uint32_t>(-2), 0, 0};
+  props::ForceTableTuning(&p.Controller(0), &first);
+  props::ForceTableTuning(&p.Controller(0), &second);
+  EXPECT_EQ(p.player->forceTableTuning[0], 3.0f);
+  EXPECT_EQ(p.player->forceTableTuning[1], 0.0f) << "a negative value is ignored";
+}
+
 }  // namespace player_gravity_properties_test

@@ -1,6 +1,6 @@
 // The player controller sets against the registry of what each binds: every {entry, role}
 // of the registry has its record in the set's list, with the provider named when one is
-// missing; each list ends with its end record. Issues that build handlers add their rows here.
+// missing; each list ends with its end record. Handlers built later add their rows here.
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,13 @@ std::vector<Binding> Registry() {
     rows.push_back({0, e, Role::kOnSet, "combat and camera flags"});
   for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381, 382, 388})
     rows.push_back({0, e, Role::kOnSet, "interface properties"});
-  for (int32_t e : {537, 542, 572, 569, 570, 541, 568})
+  for (int32_t e : {537, 542, 572, 569, 570, 541, 568, 250, 251})
     rows.push_back({0, e, Role::kOnSet, "gravity properties"});
   for (int32_t e : {252, 565, 558, 590, 594, 591, 8, 345, 347, 589, 380, 487})
     rows.push_back({0, e, Role::kOnSet, "motion properties"});
   for (int32_t e : {345, 347}) rows.push_back({1, e, Role::kOnSet, "motion properties"});
   for (int32_t e : {11, 17, 61, 87, 6, 7, 71, 72, 104, 154, 123, 133, 96, 97, 98, 85, 86, 88, 89, 90, 91, 156, 157, 158, 162, 700, 226, 222, 225,
-                    120, 121, 136, 169, 248, 384})
+                    120, 121, 136, 169, 248, 384, 244, 220, 224, 427})
     rows.push_back({0, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e : {87, 72, 17, 61}) rows.push_back({1, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e = 504; e <= 533; ++e) {

@@ -271,6 +271,10 @@ class CountingTargeting final : public zyn::PlayerJumpSearch {
   void DropTarget(zyn::Instance&) override { calls.push_back("drop"); }
   void AcquireTarget(zyn::Instance&, const zyn::Vector3&) override { calls.push_back("acquire"); }
   zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
+  const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t kind) override {
+    return kind == 19 || kind == 4 ? &tuning : nullptr;
+  }
+  zyn::MarkupKindTuning tuning{};
   std::vector<std::string> calls;
 };
 
@@ -302,6 +306,53 @@ TEST(PlayerTargetProperties, TheCandidateIsRefreshedOrAcquiredWhileItsMarkupsOwn
   EXPECT_TRUE(targeting.calls.empty()) << "a gone owner or an inactive markup";
   p.player->markup = nullptr;
   p.player->candidateTarget.markup = nullptr;
+}
+
+TEST(PlayerTargetProperties, AMarkupKindTakesItsTuningAndKind19IsAlsoTheJumpRecord) {
+  test::PlayerStateControlRig p(kOneController);
+  zyn::StateControl* sc = &p.Controller(0);
+  CountingTargeting targeting;
+  const zyn::ScopedService<zyn::PlayerJumpSearch> use(zyn::PlayerJumpSearchSlot(), targeting);
+  const StateControlValue edge = {220, StateControlValue::kInt, 19, 0, 0};
+  props::TargetMarkupKind(sc, &edge);
+  EXPECT_EQ(p.player->candidateTarget.markupKind, 19);
+  EXPECT_EQ(p.player->candidateTarget.tuning, &targeting.tuning);
+  EXPECT_EQ(p.player->candidateTarget.jumpKind, 19u);
+  EXPECT_EQ(p.player->candidateTarget.jumpRecord, &targeting.tuning);
+  const StateControlValue second = {224, StateControlValue::kInt, 19, 0, 0};
+  props::TargetMarkupKind(sc, &second);
+  EXPECT_EQ(p.player->otherTargets[0].tuning, &targeting.tuning);
+  EXPECT_EQ(p.player->otherTargets[0].jumpKind, 0u) << "no special case for the second record";
+  const StateControlValue zero = {220, StateControlValue::kInt, 0, 0, 0};
+  props::TargetMarkupKind(sc, &zero);
+  EXPECT_EQ(p.player->candidateTarget.markupKind, 19) << "a kind of 0 changes nothing";
+  const StateControlValue limit = {427, StateControlValue::kFloat, 0x40400000u /* 3.0 */, 0, 0};
+  const StateControlValue negative = {427, StateControlValue::kFloat, 0xBF800000u /* -1.0 */, 0, 0};
+  props::MarkupSpeedLimit(sc, &limit);
+  props::MarkupSpeedLimit(sc, &negative);
+  EXPECT_EQ(p.player->markupSpeedLimit, 3.0f);
+}
+
+TEST(PlayerTargetProperties, TheLedgeSetUpIsReadiedOrHeldByATruthValue) {
+  test::PlayerStateControlRig p(kOneController);
+  zyn::StateControl* sc = &p.Controller(0);
+  zyn::Player& player = *p.player;
+  for (uint8_t& b : player.ledgeSetup) b = 7;
+  for (uint8_t& b : player.ledgeBytes) b = 7;
+  const StateControlValue kindOne = {213, StateControlValue::kInt, 1, 0, 0};
+  sc->Entry(213).value = &kindOne;
+  const StateControlValue ready = Truth(244, true);
+  props::LedgeSetUp(sc, &ready);
+  EXPECT_EQ(player.supportSecondFlag, 1);
+  EXPECT_EQ(player.ledgeSetup[0], 7) << "only bytes 1, 2 and 5 are cleared";
+  EXPECT_EQ(player.ledgeSetup[1] + player.ledgeSetup[2] + player.ledgeSetup[5], 0);
+  EXPECT_EQ(player.ledgeBytes[0], 1) << "entry 213 reads 1";
+  EXPECT_EQ(player.ledgeBytes[5], 0);
+  sc->Entry(213).value = nullptr;
+  const StateControlValue hold = Truth(244, false);
+  props::LedgeSetUp(sc, &hold);
+  EXPECT_EQ(player.supportSecondFlag, 0);
+  EXPECT_EQ(player.ledgeSetup[2], 1);
 }
 
 }  // namespace player_target_properties_test

@@ -294,6 +294,7 @@ class ScriptedSearch final : public zyn::PlayerJumpSearch {
   void DropTarget(zyn::Instance&) override { ++dropped; }
   void AcquireTarget(zyn::Instance&, const Vector3&) override { ++acquired; }
   Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return support; }
+  const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t) override { return nullptr; }
 
   bool finds = true;
   bool blocked = false;
