@@ -720,4 +720,34 @@ TEST_F(ExplorationControl, AlongASideMarkupThePivotMovesAlongItsTangent) {
   EXPECT_NEAR(c.Pivot().x, 0.0f, 0.5f);
 }
 
+TEST_F(ExplorationControl, TheAutomaticPitchFollowsTheSlopeAheadOnceMoving) {
+  const float dt = 1.0f / 30.0f;
+  // Running away from the camera (along -y, her facing) at 300 units a second, climbing or
+  // descending 5 a frame: a slope of about 26.6 degrees.
+  auto run = [&](uint32_t id, float climb, int frames) {
+    Instance& player = Owner(id, true);
+    packer::ExplorationCameraSource follow;
+    follow.collision = false;
+    follow.initialPitch = 25.0f;
+    ExplorationCameraController c(player.handle, PlaceFollow(follow));
+    CameraState s;
+    c.state = &s;
+    c.Activate();
+    for (int frame = 1; frame <= frames; ++frame) {
+      player.position = {0.0f, -10.0f * frame, climb * frame, 0.0f};
+      c.Update(dt, nullptr);
+    }
+    return c.GetCurrentPitch();
+  };
+  // Before the minimum move (200 units) nothing turns.
+  EXPECT_NEAR(run(11, 5.0f, 15), 25.0f * kDeg, 1e-4f);
+  const float uphill = run(12, 5.0f, 120);
+  const float downhill = run(13, -5.0f, 120);
+  // Uphill the camera levels down to its lowest pitch; downhill, its pitch just short of the
+  // slope's, it creeps up (the speed falls with the square of a small error).
+  EXPECT_NEAR(uphill, 20.0f * kDeg, 0.5f * kDeg);
+  EXPECT_GT(downhill, 25.0f * kDeg);
+  EXPECT_LT(downhill, 26.57f * kDeg);
+}
+
 }  // namespace zyn::exploration_test
