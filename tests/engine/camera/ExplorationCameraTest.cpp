@@ -4,6 +4,7 @@
 #include "engine/camera/CameraAngles.h"
 #include "engine/camera/CameraControllerFactory.h"
 #include "engine/camera/CameraPlayers.h"
+#include "engine/camera/CameraPassThrough.h"
 #include "engine/camera/ExplorationCameraInput.h"
 #include "engine/camera/HandOver.h"
 #include "engine/camera/PlayerControls.h"
@@ -16,6 +17,7 @@
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "engine/collision/CollisionWorld.h"
+#include "engine/collision/geometry/Geom.h"
 #include "engine/instance/InstanceArray.h"
 #include "tests/support/StaticItemFixture.h"
 #include "tools/packer/ExplorationCameraWriter.h"
@@ -718,6 +720,63 @@ TEST_F(ExplorationControl, AlongASideMarkupThePivotMovesAlongItsTangent) {
   players.onMarkup = false;
   for (int frame = 0; frame < 90; ++frame) c.Update(1.0f / 30.0f, nullptr);
   EXPECT_NEAR(c.Pivot().x, 0.0f, 0.5f);
+}
+
+TEST_F(ExplorationControl, TheAutomaticPitchFollowsTheSlopeAheadOnceMoving) {
+  const float dt = 1.0f / 30.0f;
+  // Running away from the camera (along -y, her facing) at 300 units a second, climbing or
+  // descending 5 a frame: a slope of about 26.6 degrees.
+  auto run = [&](uint32_t id, float climb, int frames) {
+    Instance& player = Owner(id, true);
+    packer::ExplorationCameraSource follow;
+    follow.collision = false;
+    follow.initialPitch = 25.0f;
+    ExplorationCameraController c(player.handle, PlaceFollow(follow));
+    CameraState s;
+    c.state = &s;
+    c.Activate();
+    for (int frame = 1; frame <= frames; ++frame) {
+      player.position = {0.0f, -10.0f * frame, climb * frame, 0.0f};
+      c.Update(dt, nullptr);
+    }
+    return c.GetCurrentPitch();
+  };
+  // Before the minimum move (200 units) nothing turns.
+  EXPECT_NEAR(run(11, 5.0f, 15), 25.0f * kDeg, 1e-4f);
+  const float uphill = run(12, 5.0f, 120);
+  const float downhill = run(13, -5.0f, 120);
+  // Uphill the camera levels down to its lowest pitch; downhill, its pitch just short of the
+  // slope's, it creeps up (the speed falls with the square of a small error).
+  EXPECT_NEAR(uphill, 20.0f * kDeg, 0.5f * kDeg);
+  EXPECT_GT(downhill, 25.0f * kDeg);
+  EXPECT_LT(downhill, 26.57f * kDeg);
+}
+
+TEST(SweepSpherePassThrough, AThinSlabStopsTheSweepShortOfItAndAClearLineLeavesThePoint) {
+  // A slab 0.2 thick across x = 10, both faces outward.
+  packer::StaticMeshSource mesh;
+  const float corners[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+  for (float x : {10.0f, 10.2f})
+    for (const auto& c : corners) mesh.vertices.push_back({x, c[0], c[1]});
+  const uint32_t faces[4][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}};
+  mesh.triangles.resize(4);
+  for (int t = 0; t < 4; ++t)
+    for (int c = 0; c < 3; ++c) mesh.triangles[t].vertices[c] = faces[t][c];
+  ::test::StaticItemFixture slab(mesh);
+  ASSERT_TRUE(GetCollisionWorld().AddStaticItem(slab.item));
+  const GeomSphere sphere({}, 0.5f);
+  const Vector3 from = {0.0f, 1.0f, 1.0f, 0.0f};
+  Vector3 out = {20.0f, 1.0f, 1.0f, 0.0f};
+  EXPECT_TRUE(SweepSpherePassThrough(&out, from, out, 0.5f, &sphere, nullptr));
+  EXPECT_NEAR(out.x, 10.0f - 0.5f - 0.5f - 0.01f, 0.05f);
+  // Along the slab, never reaching it: no hit, the point as given.
+  Vector3 clear = {0.0f, 1.0f, 9.0f, 0.0f};
+  EXPECT_FALSE(SweepSpherePassThrough(&clear, from, clear, 0.5f, &sphere, nullptr));
+  EXPECT_EQ(clear.z, 9.0f);
+  // A sweep of length 1 or less does nothing.
+  Vector3 near = {0.5f, 1.0f, 1.0f, 0.0f};
+  EXPECT_FALSE(SweepSpherePassThrough(&near, from, near, 0.5f, &sphere, nullptr));
+  GetCollisionWorld().RemoveStaticItem(slab.item);
 }
 
 }  // namespace zyn::exploration_test
