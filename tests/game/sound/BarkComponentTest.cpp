@@ -259,11 +259,11 @@ TEST_F(BarkTest, TeamsAndVocalsByReference) {
   BarkComponent* a = Speaker(11);
   GetBarkSystem().teamEnabled[0] = false;
   EXPECT_EQ(a->TryPlay(Bark(0), nullptr), kBarkRefused);
-  EXPECT_EQ(Status(), "Bark failed because barks for team '???' are disabled.");
+  EXPECT_EQ(Status(), "Bark failed because barks for team '?\?\?' are disabled.");
   GetBarkSystem().teamEnabled[0] = true;
   GetBarkSystem().teamCullPriority[0] = 5;
   EXPECT_EQ(a->TryPlay(Bark(0), nullptr), kBarkRefused);
-  EXPECT_EQ(Status(), "Bark failed because barks for team '???' are culled below '5' priority.");
+  EXPECT_EQ(Status(), "Bark failed because barks for team '?\?\?' are culled below '5' priority.");
   ResetBarkSystem();
   SoundHandle line;
   const VocalReference off{kTable, 1, false};
