@@ -1,5 +1,6 @@
 #include "game/sound/BarkComponent.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "engine/core/events/EventSystem.h"
@@ -33,10 +34,13 @@ constexpr const char* kTeamNames[kBarkTeams] = {"None",     "TeamA",       "Team
                                                 "Invader",  "Scavenger",   "Zor",          "Animal",    "Animal_Bird",
                                                 "Animal_Small", "Animal_Large", "Animal_Aggressive"};
 
-template <uint32_t Size, typename... Args>
-void Status(const char* format, Args... args) {
-  char buffer[Size];
-  std::snprintf(buffer, sizeof buffer, format, args...);
+// Formats a refusal into the vocal status text, at most `size` bytes.
+[[gnu::format(printf, 2, 3)]] void Status(uint32_t size, const char* format, ...) {
+  char buffer[kLongMessageSize];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, size < sizeof buffer ? size : sizeof buffer, format, arguments);
+  va_end(arguments);
   GetBarkSystem().status = buffer;
 }
 
@@ -147,7 +151,7 @@ bool BarkComponent::PlayBarkByIndex(uint32_t index) {
 int32_t BarkComponent::Arbitrate(const SoundDefinition* key, const BarkRecord& record) {
   if (playing_.Get() != nullptr &&
       (current_.priority == kNeverInterruptedPriority || current_.priority <= record.priority)) {
-    Status<kLongMessageSize>("Bark failed because something higher priority is already playing: (PRI %d) \"%s\"",
+    Status(kLongMessageSize, "Bark failed because something higher priority is already playing: (PRI %d) \"%s\"",
                              static_cast<int>(current_.priority), current_.name != nullptr ? current_.name : "");
     return kBarkQueued;
   }
@@ -157,11 +161,11 @@ int32_t BarkComponent::Arbitrate(const SoundDefinition* key, const BarkRecord& r
   BarkSystem& system = GetBarkSystem();
   if (team >= 0 && static_cast<uint32_t>(team) < kBarkTeams) {
     if (!system.teamEnabled[team]) {
-      Status<kLongMessageSize>("Bark failed because barks for team '%s' are disabled.", teamName);
+      Status(kLongMessageSize, "Bark failed because barks for team '%s' are disabled.", teamName);
       return kBarkRefused;
     }
     if (system.teamCullPriority[team] < record.priority) {
-      Status<kLongMessageSize>("Bark failed because barks for team '%s' are culled below '%d' priority.", teamName,
+      Status(kLongMessageSize, "Bark failed because barks for team '%s' are culled below '%d' priority.", teamName,
                                static_cast<int>(system.teamCullPriority[team]));
       return kBarkRefused;
     }
@@ -169,13 +173,13 @@ int32_t BarkComponent::Arbitrate(const SoundDefinition* key, const BarkRecord& r
   if (key == nullptr) return kBarkPlayed;
   auto global = system.globalHistory.find(key);
   if (global != system.globalHistory.end() && !global->second.globalTimer.Expired()) {
-    Status<kShortMessageSize>("Bark failed because not enough time has passed since somebody last played it. (%f sec left)",
+    Status(kShortMessageSize, "Bark failed because not enough time has passed since somebody last played it. (%f sec left)",
                               static_cast<double>(global->second.globalTimer.RemainingMs()) * 0.001);
     return kBarkRefused;
   }
   auto own = speakerHistory_.find(key);
   if (own != speakerHistory_.end() && !own->second.speakerTimer.Expired()) {
-    Status<kShortMessageSize>(
+    Status(kShortMessageSize, 
         "Bark failed because not enough time has passed since this instance last played it. (%f sec left)",
         static_cast<double>(own->second.speakerTimer.RemainingMs()) * 0.001);
     return kBarkRefused;
@@ -183,7 +187,7 @@ int32_t BarkComponent::Arbitrate(const SoundDefinition* key, const BarkRecord& r
   BarkGroupRegistry& groups = GetBarkGroupRegistry();
   if (!groups.AllowsBark(record.entry)) {
     const BarkGroupRegistry::Membership* membership = groups.Find(record.entry);
-    Status<kShortMessageSize>("Bark failed because %s.",
+    Status(kShortMessageSize, "Bark failed because %s.",
                               membership != nullptr && membership->reason != nullptr ? membership->reason->c_str() : "");
     return kBarkQueued;
   }
@@ -381,18 +385,18 @@ BarkComponent* VocalSpeaker(Instance& instance, int32_t section) {
   if (BarkComponent* own = FindBarkComponent(&instance)) return own;
   const UberObjectComposite* composite = UberObjectComposite::FromInstance(&instance);
   if (composite == nullptr) {
-    Status<kShortMessageSize>("Cannot play Vocal, %s has no VocalComponent.", ObjectName(instance));
+    Status(kShortMessageSize, "Cannot play Vocal, %s has no VocalComponent.", ObjectName(instance));
     return nullptr;
   }
   const int32_t index = section == -1 ? 0 : section;
   Instance* sectionInstance = composite->GetSectionInstance(index);
   if (sectionInstance == nullptr) {
-    Status<kShortMessageSize>("UberObject %s failed to resolve sectionID %d", ObjectName(instance), index);
+    Status(kShortMessageSize, "UberObject %s failed to resolve sectionID %d", ObjectName(instance), index);
     return nullptr;
   }
   BarkComponent* component = FindBarkComponent(sectionInstance);
   if (component == nullptr)
-    Status<kShortMessageSize>("Cannot play Vocal, %s has no VocalComponent.", ObjectName(*sectionInstance));
+    Status(kShortMessageSize, "Cannot play Vocal, %s has no VocalComponent.", ObjectName(*sectionInstance));
   return component;
 }
 
@@ -404,7 +408,7 @@ int32_t PlayInstanceVocal(SoundHandle* out, const VocalReference* vocal, Instanc
   const BarkTable* table = component != nullptr ? FindBarkTable(vocal->tableId) : nullptr;
   const BarkEntry* entry = table != nullptr ? BarkAt(*table, vocal->index) : nullptr;
   if (entry != nullptr && entry->enabled == 0) {
-    Status<kShortMessageSize>("Bark is disabled.");
+    Status(kShortMessageSize, "Bark is disabled.");
     entry = nullptr;
   }
   if (entry == nullptr) {

@@ -1,5 +1,6 @@
 #include "game/sound/BarkGroups.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "engine/core/events/EventId.h"
@@ -26,10 +27,12 @@ struct BarkGroupPlayPayload {
 };
 static_assert(sizeof(BarkGroupPlayPayload) == 16);
 
-template <typename... Args>
-void Verdict(std::string& text, const char* format, Args... args) {
+[[gnu::format(printf, 2, 3)]] void Verdict(std::string& text, const char* format, ...) {
   char buffer[kBarkGroupTextSize];
-  std::snprintf(buffer, sizeof buffer, format, args...);
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
   text = buffer;
 }
 

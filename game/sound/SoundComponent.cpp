@@ -70,10 +70,9 @@ SoundComponent::~SoundComponent() {
   const ObjectData* data = instance_->objectData;
   const ObjectRecord* record = data != nullptr ? IsObjectResident(data->objectId) : nullptr;
   if (record == nullptr || record->state != kObjectResident) {
-    // The object's data goes: the sounds made from its definitions let go of it.
-    for (uint32_t i = 0; i < SoundCount(); ++i) {
-      if (const SoundDefinition* sound = SoundDataOf(definitions_[i])) ReleaseSoundData(sound);
-    }
+    // The object's data goes. Its definitions name sound resources by id, which other objects
+    // may still play: only the sounds whose resources are already gone let go of them now.
+    ReleaseSoundData(nullptr);
   } else {
     for (uint32_t i = 0; i < SoundCount(); ++i) Stop(i, kSoundStopNormal);
   }

@@ -1,11 +1,12 @@
 #pragma once
 // The sound side of world streaming: a unit that arrives registers its propagation zones and
-// gives its world sound objects their sounds (the data's resource ids resolved) and handles; one that moves with the world origin moves its
-// zones and its objects' sounds; one that leaves stops its objects' sounds and unregisters.
+// gives its world sound objects their sounds (the data's resource ids resolved) and handles;
+// one that moves with the world origin moves its zones and its objects' sounds; one that
+// leaves stops its objects' sounds and unregisters.
 //
-//   zyn::SoundOnUnitLoaded(unit);             // the game notifier's unit notices
+//   zyn::SoundOnUnitLoaded(unit);             // the game notifier's arrival and move notices
 //   zyn::SoundOnUnitMoved(unit, offset);
-//   zyn::SoundOnUnitUnloaded(unit);
+//   zyn::SoundOnUnitUnloaded(unit);           // the unload's sound step
 
 #include "engine/core/math/Vector.h"
 

@@ -22,6 +22,7 @@
 #include "game/shell/level/UnitStaticCollision.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
+#include "game/sound/UnitSounds.h"
 
 namespace zyn {
 
@@ -80,7 +81,7 @@ class GameUnitStreamingHooks final : public UnitStreamingHooks {
   void OnScriptUnitStarted(StreamUnit&) override {}
 };
 
-// The unload's section, instance and static collision steps are the game's; the other
+// The unload's section, instance, sound and static collision steps are the game's; the other
 // subsystems' steps are not taken over yet and do nothing.
 class GameUnitUnloadHooks final : public UnitUnloadHooks {
  public:
@@ -96,7 +97,7 @@ class GameUnitUnloadHooks final : public UnitUnloadHooks {
   void ReleaseImfData(StreamUnit&) override {}
   void OnActionGraphsUnitLeft(StreamUnit& unit) override { DropUnitActionGraph(unit); }
   void OnNavigationUnitLeft(StreamUnit&) override {}
-  void OnSoundUnitLeft(StreamUnit&) override {}
+  void OnSoundUnitLeft(StreamUnit& unit) override { SoundOnUnitUnloaded(unit); }
   void OnCameraUnitLeft(StreamUnit&) override {}
   void RemoveCollisionItems(StreamUnit& unit) override {
     if (const uint32_t removed = RemoveUnitStaticCollision(unit))

@@ -87,7 +87,6 @@ void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
 
 void VNGameNotifier::OnUnitUnloaded(StreamUnit& unit) {
   NpcOnUnitUnloaded(unit);
-  SoundOnUnitUnloaded(unit);
   RenderGlueOnUnitUnloaded(unit);
   delete unit.terrainRenderer;
   unit.terrainRenderer = nullptr;

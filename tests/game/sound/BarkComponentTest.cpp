@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/sound/SoundGameServices.h"
 #include "game/sound/BarkGroups.h"
@@ -259,11 +262,11 @@ TEST_F(BarkTest, TeamsAndVocalsByReference) {
   BarkComponent* a = Speaker(11);
   GetBarkSystem().teamEnabled[0] = false;
   EXPECT_EQ(a->TryPlay(Bark(0), nullptr), kBarkRefused);
-  EXPECT_EQ(Status(), "Bark failed because barks for team '\?\?\?' are disabled.");
+  EXPECT_EQ(Status(), "Bark failed because barks for team '?\?\?' are disabled.");
   GetBarkSystem().teamEnabled[0] = true;
   GetBarkSystem().teamCullPriority[0] = 5;
   EXPECT_EQ(a->TryPlay(Bark(0), nullptr), kBarkRefused);
-  EXPECT_EQ(Status(), "Bark failed because barks for team '\?\?\?' are culled below '5' priority.");
+  EXPECT_EQ(Status(), "Bark failed because barks for team '?\?\?' are culled below '5' priority.");
   ResetBarkSystem();
   SoundHandle line;
   const VocalReference off{kTable, 1, false};
@@ -298,6 +301,74 @@ TEST_F(BarkTest, NoMeterAtHighDspUse) {
   ASSERT_EQ(a->TryPlay(Bark(0), nullptr), kBarkPlayed);
   EXPECT_TRUE(a->MeterAttached());
   EXPECT_NE(a->PlayingLine().Get()->group.HeadUnit(), nullptr);
+}
+
+}  // namespace barks
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace barks {
+
+// Counts "evBarkGroupPlayBark" and keeps the last payload's group byte.
+class GroupPlayListener final : public EventListener {
+ public:
+  GroupPlayListener()
+      : EventListener(MakeEventId("evBarkGroupPlayBark"), nullptr, nullptr, kUnsetUserWord, kUnsetUserWord,
+                      kRegistered | kImmediate) {}
+  void HandleEvent(EventId, Msg*) override { ++count; }
+  int count = 0;
+};
+
+TEST_F(BarkTest, StartsAreAnnouncedPerGroupAndARandomMemberIsPicked) {
+  Groups({{2, 0.0f, 0, nullptr, 0.0f}, {1, 0.0f, 0, nullptr, 0.0f}, {1, 0.0f, 0, nullptr, 0.0f}});
+  Table({.barks = {Entry(10), Entry(11)}, .groups = {{.group = 0, .indices = {0, 1}}, {.group = 1, .indices = {0}}}});
+  BarkComponent* a = Speaker(11);
+  GroupPlayListener announced;
+  ASSERT_EQ(a->TryPlay(Bark(0), nullptr), kBarkPlayed);
+  EXPECT_EQ(announced.count, 2) << "one announcement for each group of the bark";
+  const BarkEntry* picked = GetBarkGroupRegistry().PickRandomBark(0);
+  EXPECT_TRUE(picked == &Bark(0) || picked == &Bark(1));
+  EXPECT_EQ(GetBarkGroupRegistry().PickRandomBark(1), nullptr) << "group 1 is full";
+  EXPECT_EQ(GetBarkGroupRegistry().PickRandomBark(2), nullptr) << "group 2 has no members";
+  EXPECT_EQ(GetBarkGroupRegistry().PickRandomBark(9), nullptr);
+}
+
+TEST_F(BarkTest, TheMeteredLevelDrivesTheMouthVariablesAndLingers) {
+  Table({.barks = {Entry(10)}});
+  VocalData& data = vocals.emplace_back();
+  data.barkTableId = kTable;
+  data.attachment = 1;
+  data.measuringOn = 1;
+  data.holdTime = 0.5f;
+  data.levelScale = 2.0f;
+  Symbol level;
+  Symbol talking;
+  Symbol::FromName(level, "mouthlevel", true);
+  Symbol::FromName(talking, "mouthtalking", true);
+  data.levelVariable = level.Id();
+  data.talkingVariable = talking.Id();
+  Instance& instance = world.Add(41);
+  BarkComponent* a = CreateBarkComponent(instance.handle.slotIndex, instance.handle.uniqueId, &data);
+  kit.script.cpuUsage = 10.0f;
+  ASSERT_EQ(a->TryPlay(Bark(0), nullptr), kBarkPlayed);
+  ASSERT_TRUE(a->MeterAttached());
+  {
+    std::lock_guard<std::mutex> hold(AudioCriticalSection());
+    a->PlayingLine().Get()->group.RecordMeterEntry(0.25f * 100.0f, 100);  // a level of 0.5
+  }
+  a->Update(1.0f);
+  EXPECT_FLOAT_EQ(VariableRef(instance, level).GetFloat(), 1.0f);
+  EXPECT_TRUE(VariableRef(instance, talking).GetBool());
+  // Once the line is quiet the level lingers for the hold time, then the talking flag drops.
+  for (uint32_t band = 0; band < SoundMixGroup::kMeterBands; ++band) {
+    std::lock_guard<std::mutex> hold(AudioCriticalSection());
+    a->PlayingLine().Get()->group.RecordMeterEntry(0.0f, 0);
+  }
+  a->Update(3.0f);
+  EXPECT_FLOAT_EQ(VariableRef(instance, level).GetFloat(), 0.4f);
+  EXPECT_TRUE(VariableRef(instance, talking).GetBool());
+  for (int frame = 0; frame < 5; ++frame) a->Update(3.0f);
+  EXPECT_FALSE(VariableRef(instance, talking).GetBool());
 }
 
 }  // namespace barks
