@@ -69,8 +69,7 @@ AGBaseScriptNode::AGBaseScriptNode(ActionGraphInstance& graph, int32_t typeId, c
     : ActionGraphNode(graph, typeId, tables.inputCount + tables.extraInputs, tables.outputCount),
       describedInputs_(tables.inputCount),
       inputDescriptors_(tables.inputs),
-      outputDescriptors_(tables.outputs),
-      self_(Ptr32<ScriptGraphNode>(static_cast<ScriptGraphNode*>(this)).Word()) {
+      outputDescriptors_(tables.outputs) {
   const GraphDataBlock& block = graph.blockUnderConstruction;
   size_t total = 0;
   for (uint32_t i = 0; i < tables.inputCount; ++i) {
@@ -297,7 +296,10 @@ AGPortValue AGBaseScriptNode::InputValue(int32_t port) {
 }
 
 void AGBaseScriptNode::CallScriptMethod(ScriptObject* object, uint32_t method) const {
-  // The argument is a script address of a word naming the node (an action-graph node value).
+  if (object == nullptr) return;
+  // The argument is a script address of a word naming the node (an action-graph node value);
+  // made only for a call, so a node without a script never turns its address into a word.
+  self_ = Ptr32<ScriptGraphNode>(static_cast<ScriptGraphNode*>(const_cast<AGBaseScriptNode*>(this))).Word();
   const uint32_t argument = Ptr32<const uint32_t>(&self_).Word();
   RaiseGameEvent(object, method, 1, &argument);
 }

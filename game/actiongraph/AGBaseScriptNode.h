@@ -120,7 +120,7 @@ class AGBaseScriptNode : public ActionGraphNode, public ScriptGraphNode {
   HeldOutput* pendingLast_ = nullptr;
   uint8_t holding_ = 0;
   uint8_t* storage_ = nullptr;
-  uint32_t self_;  ///< the node's bridge word (the argument of script methods)
+  mutable uint32_t self_ = 0;  ///< the node's bridge word (the argument of script methods)
 };
 
 /// The held output value of a bridge port value (text copied into a new counted string).

@@ -143,10 +143,10 @@ class AGInstanceGetPosNode final : public AGInstanceRefNode {
   // Position, rotation and velocity of the root (segment 0) or a segment matrix; false when
   // the segment does not exist (a number at or beyond the matrix count gives no output).
   bool Compute(Instance& instance, Vector3* position, Euler* rotation, Vector3* velocity) const {
-    const bool usePointSpec = Flag(data_, 12);
-    const int32_t segment = usePointSpec ? Read<int16_t>(data_, 16) : segment_;
+    const bool usePointRef = Flag(data_, 12);
+    const int32_t segment = usePointRef ? Read<int16_t>(data_, 16) : segment_;
     const bool previous = Flag(data_, 18);
-    if (!usePointSpec && segment == 0) {
+    if (!usePointRef && segment == 0) {
       *position = instance.position;
       *rotation = instance.rotation;
       instance.GetVelocity(*velocity);
@@ -154,7 +154,7 @@ class AGInstanceGetPosNode final : public AGInstanceRefNode {
     }
     // Model segments (negative numbers) and keyed segments are not carried by the instance
     // layer here: they give no output.
-    if (segment <= 0 || (usePointSpec && data_[14] == 2)) return false;
+    if (segment <= 0 || (usePointRef && data_[14] == 2)) return false;
     const Matrix* current = transform::SegmentMatrix(instance, segment, false);
     const Matrix* before = transform::SegmentMatrix(instance, segment, true);
     if (current == nullptr || before == nullptr) return false;
@@ -313,7 +313,7 @@ class GetHeadingToOtherInstanceNode final : public AGInstanceRefNode {
     if (Written(*this, 2)) other_.cached = {0, 0};
     Instance* self = InstanceAt(self_, 1);
     if (reason != kActivateInputWritten || !Written(*this, 0) || self == nullptr) return;
-    const Vector3 from = PointOf(*self, kOwnSpec);
+    const Vector3 from = PointOf(*self, kOwnPoint);
     Vector3 target;
     if (pointMode_) {
       target = VectorOf(point_);
@@ -322,23 +322,23 @@ class GetHeadingToOtherInstanceNode final : public AGInstanceRefNode {
       if (other == nullptr) return;
       if (IsCompositeOwner(*other)) UseFirstSection(&other);
       if (other == nullptr) return;
-      target = PointOf(*other, kTargetSpec);
+      target = PointOf(*other, kTargetPoint);
     }
     const Vector3 facing = Times(Row(FrameOf(*self), 1), -1.0f);
     SendFloat(*this, 0, YawDifferenceToPoint(from, facing, target) * kRadiansToDegrees);
   }
 
  private:
-  // Where a point spec lies in the record: its use byte, its index and its previous byte.
-  struct SpecAt {
+  // Where a point reference lies in the record: its use byte, its index and its previous byte.
+  struct PointAt {
     uint32_t use, index, previous;
   };
-  static constexpr SpecAt kOwnSpec = {20, 24, 26};
-  static constexpr SpecAt kTargetSpec = {27, 30, 32};
+  static constexpr PointAt kOwnPoint = {20, 24, 26};
+  static constexpr PointAt kTargetPoint = {27, 30, 32};
 
-  // The instance's position, or with the spec's use byte the translation of the segment it
-  // names (a failed spec leaves the position).
-  Vector3 PointOf(Instance& instance, const SpecAt& at) const {
+  // The instance's position, or with the reference's use byte the translation of the segment it
+  // names (a failed reference leaves the position).
+  Vector3 PointOf(Instance& instance, const PointAt& at) const {
     if (!Flag(data_, at.use)) return instance.position;
     const Matrix* matrix = transform::SegmentMatrix(instance, Read<int16_t>(data_, at.index), Flag(data_, at.previous));
     return matrix != nullptr ? Row(*matrix, 3) : instance.position;

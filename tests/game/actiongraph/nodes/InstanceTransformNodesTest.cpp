@@ -72,6 +72,12 @@ TEST_F(InstanceTransformNodesTest, GetPosComputesOnlyTheConnectedOutputs) {
   ASSERT_EQ(Outputs(), (std::vector<uint32_t>{1})) << "only the rotation is wanted";
   ExpectVector(On(1)[0], 0.0f, 0.0f, 0.5f);
   (void)rock;
+
+  // A segment number at or beyond the instance's matrix count gives no output.
+  Rebuild(120, Record().U32(0, 510).I32(4, 5).Size(20), 4, 4);
+  Write(3, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(InstanceTransformNodesTest, OffsetsAxesAndHeadingsFollowTheInstancesFrame) {
