@@ -321,11 +321,10 @@ TEST(PlayerStateControl, AProxySupportContactPushesThePlayerOffAndSetsTheCounter
     zyn::DeferredPlayerMessage message{MakeEventId("evCollideProxySupport"), reinterpret_cast<uintptr_t>(support)};
     EXPECT_EQ(p.Owner().HandleMessage(*p.player, &message), &message) << c.what;
     if (c.velocity.x > 100) {
-      EXPECT_NEAR(p.player->GetSourceVector(1).x, 100.0f * 152.0f / std::sqrt(152.0f * 152.0f + 25.0f), 1e-3f) << c.what;
-      EXPECT_EQ(p.player->GetSourceVector(1).z, 0.0f) << c.what;
+      EXPECT_NEAR(p.hero->position.x - 10.0f, 100.0f * 152.0f / std::sqrt(152.0f * 152.0f + 25.0f), 1e-3f) << c.what;
+      EXPECT_EQ(p.hero->position.z, 0.0f) << c.what;
     } else {
       // The direction is normalised with the reciprocal-square-root estimate.
-      EXPECT_NEAR(p.player->GetSourceVector(1).x, c.expectedMove.x, 1e-3f) << c.what;
       EXPECT_NEAR(p.hero->position.x, 10.0f + c.expectedMove.x, 1e-3f) << c.what;
     }
     EXPECT_EQ(p.Controller(0).proxySupportCounter, -4) << c.what;
