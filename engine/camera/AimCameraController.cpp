@@ -20,6 +20,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -559,7 +560,7 @@ void AimCameraController::AimAtPoint(const Vector3& point, float time, bool yaw,
   if (d < ox || !(d > 0.0f)) return;
   float a = std::asin(ox / d);
   if (o.x < 0.0f) a = -a;
-  const float t = std::atan((e.z - point.z) / (std::cos(a) * d));
+  const float t = std::atan((e.z - point.z) / (Cos(a) * d));
   if (yaw) {
     float y = WrapAnglePi(angles.z + a - lookYaw_.target - kPi);
     if (yawLimited_ != 0) y = ClampAngleToArc(y, yawMin_, yawMax_, true);

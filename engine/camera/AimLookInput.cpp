@@ -17,6 +17,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -158,10 +159,10 @@ void AimCameraController::EvaluateStick(float dt) {
   const float h = HeadingOf(direction);
   const float n = std::sqrt(b * b + e * e);
   const float boost = std::sqrt(yawBoost_ * yawBoost_ + pitchBoost_ * pitchBoost_);
-  yawBoost_ = -yawSign_ * boost * std::sin(h);
-  pitchBoost_ = -pitchSign_ * boost * std::cos(h);
-  yawDelta_ = -yawSign_ * n * std::sin(h);
-  pitchDelta_ = -pitchSign_ * n * std::cos(h);
+  yawBoost_ = -yawSign_ * boost * Sin(h);
+  pitchBoost_ = -pitchSign_ * boost * Cos(h);
+  yawDelta_ = -yawSign_ * n * Sin(h);
+  pitchDelta_ = -pitchSign_ * n * Cos(h);
   if (PitchInverted()) pitchDelta_ = -pitchDelta_;
   if (YawInverted()) yawDelta_ = -yawDelta_;
 }
@@ -269,7 +270,7 @@ void AimCameraController::LockAssist(float dt, Instance* owner) {
   Vector3 stick = input->ActionVector(kActionLookStickDirection);
   stick.z = 0.0f;
   stick.NormalizeXYOrZero();
-  if (std::cos(player_.lockCone * cam::kDegreesToRadians) > DotXY(stick, v))
+  if (Cos(player_.lockCone * cam::kDegreesToRadians) > DotXY(stick, v))
     CameraFollowedPlayersSlot().Get().ReleaseAimAssist(*owner);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -190,7 +191,7 @@ void ExplorationCameraController::AutomaticYaw(float dt) {
       if (m <= 0.0f) collision_.sidePush = 0.0f;
     }
   }
-  const float lateral = s * std::sin(o);
+  const float lateral = s * Sin(o);
   const bool moved = autoYawActive_ || yawDistance_ >= minimumMove_;
   float f = 0.0f;
   if (dt > 0.0f && collision_.sidePush != 0.0f && s / q >= yawRatio_ && moved) {
@@ -209,7 +210,7 @@ void ExplorationCameraController::AutomaticYaw(float dt) {
     const float n = peakAngle_;
     const float qq = o < n ? (o - backAngle_) / (n - backAngle_) * kHalfPi
                            : (o - n) / (kPi - n - frontAngle_) * kHalfPi + kHalfPi;
-    const float speed = std::fabs(std::cos(qq - kHalfPi)) * recentreSpeed_ * speedFactor_ * q;
+    const float speed = std::fabs(Cos(qq - kHalfPi)) * recentreSpeed_ * speedFactor_ * q;
     if (f > speed) {
       Target(&yawSpeed_, m < 0.0f ? -f : f, kFastMaxStep, kFastDivisor);
     } else {
@@ -273,7 +274,7 @@ void ExplorationCameraController::AlignedYaw(float dt) {
   if (h == 0.0f) {
     Target(&yawSpeed_, 0.0f, g3.idleMaxStep, g3.idleDivisor);
   } else {
-    const float k = std::fabs(h) < kHalfPi ? std::fabs(std::sin(std::fabs(h))) : 1.0f;
+    const float k = std::fabs(h) < kHalfPi ? std::fabs(Sin(std::fabs(h))) : 1.0f;
     const float speed = clamped ? k * recentreSpeed_ * speedFactor_ : k * g3.speed;
     if (clamped) {
       Target(&yawSpeed_, h < 0.0f ? -speed : speed, g3.idleMaxStep, g3.idleDivisor);
@@ -343,7 +344,7 @@ void ExplorationCameraController::AutomaticPitch(float dt, Instance* instance) {
     if (d.z > 0.0f) slope = -slope;
     lastSlope_ = slope;
   }
-  const float k = std::cos(AngleDifference(yaw_.GetValue(), headingFilter_.Output()));
+  const float k = Cos(AngleDifference(yaw_.GetValue(), headingFilter_.Output()));
   float c = k * lastSlope_ - (pitchOffset_.target + pitch_.GetValue());
   if (motionTest_ != 0) {
     if (isPlayer_) {
@@ -354,7 +355,7 @@ void ExplorationCameraController::AutomaticPitch(float dt, Instance* instance) {
   }
   const bool counts = speed_ / speedLimit_ >= pitchRatio_ && (autoPitchActive_ || pitchDistance_ >= minimumMove_);
   if (counts && pitchTimer_ > recentreDelay_) {
-    const float x = std::cos(c);
+    const float x = Cos(c);
     float w = x < 0.0f ? x + 1.0f : 1.0f - x;
     if (w > 1.0f) w = 1.0f;
     const float speed = autoPitchSpeed_ * w * autoPitchFactor_ * speedLimit_;
@@ -391,7 +392,7 @@ void ExplorationCameraController::AlignedPitch(float dt, Instance* instance) {
     a = WrapAnglePi(a);
     const float i = AngleDifference(pitch_.GetValue() + pitchOffset_.GetValue(), a);
     const AlignedGroup& g = up ? groups_[0] : (down ? groups_[1] : (i > 0.0f ? groups_[1] : groups_[0]));
-    const float k = std::fabs(i) < kHalfPi ? std::fabs(std::sin(std::fabs(i))) : 1.0f;
+    const float k = std::fabs(i) < kHalfPi ? std::fabs(Sin(std::fabs(i))) : 1.0f;
     Target(&pitchSpeed_, i < 0.0f ? -g.speed * k : g.speed * k, g.turningMaxStep, g.turningDivisor);
     autoPitchActive_ = true;
   }

@@ -27,6 +27,7 @@
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/FamilyGameParts.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -360,7 +361,7 @@ bool StartPortableSlide(PortableComponent& portable, const Vector3& linePoint, c
   const float angle = portable.hasData && portable.data.slideAngle > 0.0f ? portable.data.slideAngle * kDegreesToRadians
                                                                           : portable.slideAngles.x;
   portable.slideScale = portable.slideFactor / kSlideFactorScale;
-  const float fall = std::sin(angle) * kSlideGravityScale;
+  const float fall = Sin(angle) * kSlideGravityScale;
   portable.slideDecay = 1.0f / std::sqrt(portable.slideFactor / fall);
   portable.slideStart = linePoint;
   portable.slideEnd = lineEnd;
@@ -380,7 +381,7 @@ void UpdatePortableSlide(PortableComponent& portable) {
   Instance& object = *portable.owner;
   const float t = static_cast<float>(GetShellNeighbour().GameClockMs() - portable.slideStartTime) / 1000.0f;
   const float decayed = portable.slideDecay * t;
-  const float m = std::isfinite(decayed) ? std::log(std::cosh(decayed)) * portable.slideScale * portable.slideRate : 1.0f;
+  const float m = std::isfinite(decayed) ? NaturalLog(std::cosh(decayed)) * portable.slideScale * portable.slideRate : 1.0f;
   const Vector3 previous = object.position;
   if (!(m < 1.0f)) {
     portable.stateFlags &= ~PortableComponent::kSliding;
