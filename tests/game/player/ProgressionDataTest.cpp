@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/progression/TraitAchievements.h"
 
 namespace progression_data_test {
 
@@ -148,6 +149,55 @@ TEST(ProgressionDataTest, TablesOutsideTheRecordAreRefused) {
   EXPECT_FALSE(ProgressionData(record.Bytes(), ProgressionData::kMinimumSize - 1).IsValid());
   EXPECT_FALSE(ProgressionData(record.Bytes(), Record::kUpgrades + 5).IsValid()) << "the upgrade list's last id";
   EXPECT_TRUE(ProgressionData(record.Bytes(), Record::kUpgrades + 6).IsValid());
+}
+
+// Traits 0..6 of categories 1..7 and trait 7 of category 2, in a record of no other tables.
+class TraitRecord {
+ public:
+  static constexpr uint32_t kTraits = 148, kCount = 8;
+  static constexpr uint32_t kSize = kTraits + kCount * sizeof(ProgressionTrait);
+  TraitRecord() : bytes_(new uint8_t[kSize]()) {
+    const uint32_t count = kCount;
+    const auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_.get()) + kTraits);
+    std::memcpy(bytes_.get() + 16, &count, sizeof count);
+    std::memcpy(bytes_.get() + 20, &address, sizeof address);
+    auto* traits = reinterpret_cast<ProgressionTrait*>(bytes_.get() + kTraits);
+    for (uint32_t i = 0; i < 7; ++i) traits[i].category = static_cast<int32_t>(i) + 1;
+    traits[7].category = 2;
+  }
+  ProgressionData View() const { return ProgressionData(bytes_.get(), kSize); }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+};
+
+TEST(ProgressionDataTest, TraitAchievementsFollowTheCompletedCategories) {
+  using zyn::TraitAchievements;
+  const TraitRecord record;
+  const ProgressionData data = record.View();
+  ASSERT_TRUE(data.IsValid());
+  struct Case {
+    const char* what;
+    std::initializer_list<uint32_t> held;
+    int32_t bought;
+    uint32_t awards;
+  };
+  const Case cases[] = {
+      {"last of category 2 with 1 and 3 complete", {0, 1, 2, 7}, 7, TraitAchievements::kIngenious | TraitAchievements::kLethal},
+      {"category 2 not yet whole", {0, 1, 2}, 1, 0},
+      {"category 1 alone", {0}, 0, TraitAchievements::kIngenious},
+      {"category 1 with the gear all complete", {0, 3, 4, 5, 6}, 0,
+       TraitAchievements::kIngenious | TraitAchievements::kProfessional},
+      {"last gear category", {3, 4, 5, 6}, 5, TraitAchievements::kGettingSerious | TraitAchievements::kProfessional},
+      {"one gear category", {6}, 6, TraitAchievements::kGettingSerious},
+      {"a trait the data lacks", {0, 1, 2, 3, 4, 5, 6, 7}, 8, 0},
+  };
+  for (const Case& c : cases) {
+    zyn::PlayerTraitSet traits;
+    for (const uint32_t t : c.held) traits.Gain(t);
+    EXPECT_EQ(TraitAchievements::OnTraitBought(data, c.bought, traits), c.awards) << c.what;
+  }
+  EXPECT_TRUE(TraitAchievements::IsCategoryComplete(data, 9, zyn::PlayerTraitSet())) << "a category without traits";
 }
 
 }  // namespace progression_data_test
