@@ -1,6 +1,7 @@
 #include "game/player/PlayerTraitSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zyn {
 
@@ -14,7 +15,7 @@ constexpr uint32_t kPercent = 100;
 }  // namespace
 
 void PlayerTraitSet::Set(uint32_t trait, bool gained) {
-  if (trait < kTableSize) table_[trait] = gained ? 1 : 0;
+  if (trait < kTableSize) image_.traits[trait] = gained ? 1 : 0;
 }
 
 uint32_t PlayerTraitSet::GetPairedTrait(uint32_t trait) {
@@ -32,13 +33,28 @@ uint32_t PlayerTraitSet::CountTraits() const {
   // The data's count may exceed the table: count only what the table holds.
   const uint32_t end = std::min(definedCount_, kTableSize);
   uint32_t count = 0;
-  for (uint32_t i = 0; i < end; ++i) count += table_[i] != 0 ? 1 : 0;
+  for (uint32_t i = 0; i < end; ++i) count += image_.traits[i] != 0 ? 1 : 0;
   return count;
 }
 
 uint32_t PlayerTraitSet::GetPercentGained() const {
   if (definedCount_ == 0) return 0;
   return static_cast<uint32_t>(static_cast<uint64_t>(CountTraits()) * kPercent / definedCount_);
+}
+
+void PlayerTraitSet::Clear() { image_ = {}; }
+
+void PlayerTraitSet::ResetCounters() {
+  image_.unlockCounter = 0;
+  image_.gainedCount = 0;
+  std::memset(image_.classCounts, 0, sizeof(image_.classCounts));
+  std::memset(image_.traits, 0, sizeof(image_.traits));
+  std::memset(image_.collectibles.flags, 0, sizeof(image_.collectibles.flags));
+}
+
+void PlayerTraitSet::LoadImage(const PlayerTraitSetImage& image) {
+  image_ = image;
+  image_.owner = 0;
 }
 
 }  // namespace zyn

@@ -1,20 +1,53 @@
 #pragma once
 // The table of a participant's gained traits: one byte per trait number (non-zero: gained)
-// over 256 numbers, of which the progression data defines the first N. Reads past the table
-// answer 0 and counts stop below min(N, 256), whatever N the data gives.
+// over 256 numbers, of which the progression data defines the first N, with the player's
+// collectible flags and the trait counters beside it. Reads past the table answer 0 and
+// counts stop below min(N, 256), whatever N the data gives. The saved form is the 540-byte
+// image below, copied whole; its owner word is always written 0 (the owning record is kept
+// apart, as an address does not belong in a save).
 //
 //   zyn::PlayerTraitSet traits;
 //   traits.SetDefinedCount(progression.traitCount);
 //   traits.Gain(42);
 //   uint32_t percent = traits.GetPercentGained();
+//   std::memcpy(entry, &traits.GetImage(), sizeof(zyn::PlayerTraitSetImage));
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zyn {
 
+class PlayerInfo;
+
+/// A player's collectible flags: one byte per collectible and the data-set word.
+struct CollectibleFlags {
+  static constexpr uint32_t kFlagCount = 256;
+  uint8_t flags[kFlagCount];
+  uint32_t dataSet;
+};
+static_assert(sizeof(CollectibleFlags) == 260);
+
+/// The saved image of a trait set.
+struct PlayerTraitSetImage {
+  static constexpr uint32_t kTableSize = 256;
+  static constexpr uint32_t kClassCount = 7;
+  uint32_t owner;  ///< written 0
+  uint8_t traits[kTableSize];
+  CollectibleFlags collectibles;
+  uint16_t unlockCounter;
+  uint16_t gainedCount;
+  uint16_t classCounts[kClassCount];
+};
+static_assert(offsetof(PlayerTraitSetImage, traits) == 4);
+static_assert(offsetof(PlayerTraitSetImage, collectibles) == 260);
+static_assert(offsetof(PlayerTraitSetImage, unlockCounter) == 520);
+static_assert(offsetof(PlayerTraitSetImage, gainedCount) == 522);
+static_assert(offsetof(PlayerTraitSetImage, classCounts) == 524);
+static_assert(sizeof(PlayerTraitSetImage) == 540);
+
 class PlayerTraitSet {
  public:
-  static constexpr uint32_t kTableSize = 256;
+  static constexpr uint32_t kTableSize = PlayerTraitSetImage::kTableSize;
   /// Paired trait number of none.
   static constexpr uint32_t kNoPair = 0;
 
@@ -29,14 +62,30 @@ class PlayerTraitSet {
   /// The byte of the paired trait when the trait has a pair, else 0.
   uint8_t HasPairedTrait(uint32_t trait) const;
   /// The byte of the table at the trait number; 0 past the table.
-  uint8_t HasTrait(uint32_t trait) const { return trait < kTableSize ? table_[trait] : 0; }
+  uint8_t HasTrait(uint32_t trait) const { return trait < kTableSize ? image_.traits[trait] : 0; }
   /// Gained traits below min(N, 256).
   uint32_t CountTraits() const;
   /// 0 when N is 0; else trunc(count x 100 / N).
   uint32_t GetPercentGained() const;
 
+  /// Everything zero: no traits, no collectibles, counters 0.
+  void Clear();
+  /// Zeroes the nine counters, the trait flags and the collectible flag bytes (the data-set
+  /// word stays).
+  void ResetCounters();
+  /// The record that holds the set (null for a set of no record).
+  PlayerInfo* GetOwner() const { return owner_; }
+  void SetOwner(PlayerInfo* owner) { owner_ = owner; }
+  /// The saved image (owner word 0).
+  const PlayerTraitSetImage& GetImage() const { return image_; }
+  /// Copies a saved image in; the owner word is kept 0 and the owner stays.
+  void LoadImage(const PlayerTraitSetImage& image);
+  CollectibleFlags& Collectibles() { return image_.collectibles; }
+  const CollectibleFlags& Collectibles() const { return image_.collectibles; }
+
  private:
-  uint8_t table_[kTableSize] = {};
+  PlayerTraitSetImage image_ = {};
+  PlayerInfo* owner_ = nullptr;
   uint32_t definedCount_ = 0;
 };
 

@@ -1,26 +1,28 @@
 #pragma once
 // The per-participant record that outlives the character object: its slot, network id,
-// local flag, names, trait table and statistic map, and the player it is bound to. Records
-// live in the player-info list's pool and move between its lists; they are never freed
-// while the list exists.
+// local flag, names, trait table, statistic map and noticeable actions, and the player it is
+// bound to. Records live in the player-info list's pool and move between its lists; they
+// are never freed while the list exists.
 //
 //   zyn::PlayerInfo* info = nullptr;
 //   if (zyn::GetPlayerInfoList().AcquireLocal(slot, &info) == 0) info->SetPlayer(player);
+//   info->SetStat(key, info->GetStat(key) + 1);
 
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
+#include "engine/core/containers/HashTable.h"
 #include "game/player/PlayerTraitSet.h"
+#include "game/player/progression/NoticeableActionStorage.h"
 
 namespace zyn {
 
 class Player;
 
-/// One entry of a player's statistic map.
-struct PlayerStat {
-  uint32_t key;
-  int32_t value;
-  uint8_t flag;
+/// The value and flag of one statistic; a new entry is {0, 1}.
+struct PlayerStatValue {
+  int32_t value = 0;
+  uint8_t flag = 1;
 };
 
 /// The statistics area of a save record: up to 64 triples, ended early by a zero key.
@@ -36,28 +38,57 @@ struct SavedPlayerStats {
 };
 static_assert(sizeof(SavedPlayerStats) == 64 * 12);
 
-class PlayerInfo {
+class PlayerInfo final : public INoticeableActionStorage {
  public:
   static constexpr uint32_t kMaxNameCharacters = 192;
+  /// Type byte of a record not bound to a replicated player-info.
+  static constexpr uint8_t kNoType = 255;
+  /// The nil user id.
+  static constexpr uint64_t kNilUserId = 0;
+
+  PlayerInfo();
+  PlayerInfo(const PlayerInfo&) = delete;
+  PlayerInfo& operator=(const PlayerInfo&) = delete;
 
   /// Clears everything but the record's place in the lists.
   void Reset();
   /// Binds the record to a player (null: none).
   void SetPlayer(Player* bound) { player = bound; }
-  /// Refills the statistic map from a save record's area.
+  /// Refills the statistic map from a save record's area: triples in order up to the first
+  /// zero key or the 64th.
   void RestoreStats(const SavedPlayerStats& saved);
-  /// The map's entry of a key, or null.
-  const PlayerStat* FindStat(uint32_t key) const;
+  /// Writes the map into a save record's area when it holds fewer than 64 entries, the rest
+  /// of the area zeroed; with 64 or more the whole area is zeroed (restored as empty).
+  void CopyStats(SavedPlayerStats* destination) const;
+  /// Zeroes the trait flags, the collectible flag bytes and the trait counters.
+  void ResetTraitSet() { traits.ResetCounters(); }
+  /// Entries of the statistic map.
+  uint32_t StatCount() const { return stats_.Count(); }
+
+  void ResetStats(bool clearAll) override;
+  int32_t GetStat(uint32_t key) const override;
+  void SetStat(uint32_t key, int32_t value) override;
+  uint8_t GetStatFlag(uint32_t key) const override;
+  void SetStatFlag(uint32_t key, uint8_t flag) override;
+  const Array<NoticeableAction>* GetNoticeableActions(uint32_t type) const override;
+  void AddNoticeableAction(uint32_t type, InstanceHandle instance, int32_t value) override;
 
   int32_t slot = -1;
   uint32_t networkId = 0;
   bool local = true;
+  uint8_t typeByte = kNoType;
+  uint8_t startIndex = 0;
+  int32_t objectIdOverride = 0;
+  uint64_t userId = kNilUserId;
   uint32_t defaultWords[2] = {};
   char16_t name[kMaxNameCharacters + 1] = {};
   char16_t secondName[kMaxNameCharacters + 1] = {};
   PlayerTraitSet traits;
-  Array<PlayerStat> stats;
   Player* player = nullptr;
+
+ private:
+  HashMap<uint32_t, PlayerStatValue> stats_;
+  Array<NoticeableAction> actions_[kActionTypes];
 };
 
 }  // namespace zyn

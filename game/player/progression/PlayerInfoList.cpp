@@ -1,5 +1,7 @@
 #include "game/player/progression/PlayerInfoList.h"
 
+#include <cstring>
+
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSpawner.h"
@@ -11,6 +13,10 @@ namespace {
 constexpr uint32_t kRemoteReserve = 7;
 constexpr uint32_t kLocalReserve = 1;
 constexpr uint32_t kRestoredReserve = 8;
+// The save block's entry count is its third header word.
+constexpr uint32_t kCountWordOffset = 8;
+// The saved slot of a record that is not local.
+constexpr int32_t kNotLocalSlot = -1;
 
 // Index of the record in the list, or the list's count when absent.
 uint32_t IndexOf(const Array<PlayerInfo*>& list, const PlayerInfo* record) {
@@ -116,6 +122,94 @@ void PlayerInfoList::ReleaseAll() {
     }
     list->Clear();
   }
+}
+
+PlayerInfo* PlayerInfoList::FindBySlot(int32_t slot) const {
+  for (PlayerInfo* record : local_)
+    if (record->slot == slot) return record;
+  return nullptr;
+}
+
+PlayerInfo* PlayerInfoList::FindByNetId(uint32_t networkId) const {
+  for (const Array<PlayerInfo*>* list : {&local_, &remote_})
+    for (PlayerInfo* record : *list)
+      if (record->networkId == networkId) return record;
+  return nullptr;
+}
+
+PlayerInfo* PlayerInfoList::FindOrTakeBySlot(int32_t slot, bool* inLocal, bool* restored) {
+  if (PlayerInfo* record = FindBySlot(slot)) {
+    if (inLocal != nullptr) *inLocal = true;
+    return record;
+  }
+  PlayerInfo* record = nullptr;
+  for (PlayerInfo* candidate : restored_) {
+    if (candidate->slot != slot) continue;
+    record = candidate;
+    break;
+  }
+  if (record == nullptr) {
+    if (pool_.Count() == 0) return nullptr;
+    record = pool_[0];
+    pool_.EraseAt(0);
+    restored_.PushBack(record);
+  }
+  if (restored != nullptr) *restored = true;
+  return record;
+}
+
+uint32_t PlayerInfoList::WriteSaveRecord(uint8_t* block, uint32_t size) const {
+  if (size < GetSaveRecordSize()) return 0;
+  const uint32_t count = local_.Count();
+  std::memcpy(block + kCountWordOffset, &count, sizeof(count));
+  uint8_t* entry = block + kSaveHeaderSize;
+  for (const PlayerInfo* record : local_) {
+    const int32_t slot = record->local ? static_cast<int8_t>(record->slot) : kNotLocalSlot;
+    std::memcpy(entry, &slot, sizeof(slot));
+    std::memcpy(entry + sizeof(slot), &record->traits.GetImage(), sizeof(PlayerTraitSetImage));
+    entry += kSaveEntrySize;
+  }
+  return count;
+}
+
+bool PlayerInfoList::RestoreTraitSets(const uint8_t* block, uint32_t size) {
+  if (size < kSaveHeaderSize) return false;
+  uint32_t count = 0;
+  std::memcpy(&count, block + kCountWordOffset, sizeof(count));
+  // The count comes from the file: the entries it announces must all have been read.
+  if (count > (size - kSaveHeaderSize) / kSaveEntrySize) return false;
+  const uint8_t* entry = block + kSaveHeaderSize;
+  for (uint32_t i = 0; i < count; ++i, entry += kSaveEntrySize) {
+    int32_t slotWord = 0;
+    std::memcpy(&slotWord, entry, sizeof(slotWord));
+    // The low byte is the slot; 255 (a record that was not local) reads as -1.
+    const int32_t slot = static_cast<int8_t>(slotWord & 0xff);
+    bool inLocal = false;
+    bool restored = false;
+    PlayerInfo* record = FindOrTakeBySlot(slot, &inLocal, &restored);
+    if (record == nullptr) continue;
+    PlayerTraitSetImage image;
+    std::memcpy(&image, entry + sizeof(slotWord), sizeof(image));
+    record->traits.LoadImage(image);
+    record->traits.SetOwner(record);
+    if (restored) record->slot = slot;
+  }
+  return true;
+}
+
+void PlayerInfoList::RestoreSecondTable(const CollectibleFlags& image, int32_t slot) {
+  if (PlayerInfo* record = FindOrTakeBySlot(slot, nullptr, nullptr)) record->traits.Collectibles() = image;
+}
+
+void PlayerInfoList::ReadSinglePlayerRecord(CollectibleFlags* destination, int32_t* slot) const {
+  if (local_.Count() != 1) return;
+  const PlayerInfo* record = local_[0];
+  *destination = record->traits.Collectibles();
+  *slot = record->local ? record->slot : kNotLocalSlot;
+}
+
+void PlayerInfoList::ResetAllTraitSets() {
+  for (PlayerInfo* record : local_) record->ResetTraitSet();
 }
 
 PlayerInfoList& GetPlayerInfoList() {

@@ -7,6 +7,8 @@
 //   zyn::PlayerInfo* info = nullptr;
 //   if (infos.AcquireLocal(slot, &info) == 0) ...
 //   infos.Release(info);                                       // back to the pool
+//   std::vector<uint8_t> block(infos.GetSaveRecordSize());       // the save block of the
+//   infos.WriteSaveRecord(block.data(), block.size());           // local records' traits
 
 #include <cstdint>
 
@@ -45,6 +47,39 @@ class PlayerInfoList {
   void AddRestored(PlayerInfo* record);
   /// Every record back to the pool (a reset).
   void ReleaseAll();
+
+  /// The first local record of the slot; null when none (remote records are not searched).
+  PlayerInfo* FindBySlot(int32_t slot) const;
+  /// The first record of the local list, then of the remote list, with the network id.
+  PlayerInfo* FindByNetId(uint32_t networkId) const;
+  /// This machine's record: offline the local record of slot 0.
+  PlayerInfo* GetLocalPlayerInfo() const { return FindBySlot(0); }
+  /// A record for a slot met in saved data: the local record of the slot (inLocal set), else
+  /// a restored one, else the pool's first moved to the restored list (restored set); null
+  /// when the pool is empty. The out flags may be null.
+  PlayerInfo* FindOrTakeBySlot(int32_t slot, bool* inLocal, bool* restored);
+
+  /// Header bytes of the save block; its third word is the entry count.
+  static constexpr uint32_t kSaveHeaderSize = 12;
+  /// Bytes of one entry: the slot word and the trait-set image.
+  static constexpr uint32_t kSaveEntrySize = 4 + sizeof(PlayerTraitSetImage);
+  /// local count x 544 + 12.
+  uint32_t GetSaveRecordSize() const { return local_.Count() * kSaveEntrySize + kSaveHeaderSize; }
+  /// Writes the entry count into the third header word and one entry per local record, in
+  /// list order (the first two header words are the caller's). Returns the count; 0 and
+  /// nothing written when size is below GetSaveRecordSize.
+  uint32_t WriteSaveRecord(uint8_t* block, uint32_t size) const;
+  /// Copies the trait sets of a save block over the records of their slots (taken from the
+  /// pool when not met yet). False, with nothing changed, when the block is shorter than its
+  /// header or than its count of entries says.
+  bool RestoreTraitSets(const uint8_t* block, uint32_t size);
+  /// Copies a saved collectible table over the trait set of the slot's record.
+  void RestoreSecondTable(const CollectibleFlags& image, int32_t slot);
+  /// With exactly one local record: its collectible flags and its slot (-1 when it is not
+  /// local). Otherwise nothing is written.
+  void ReadSinglePlayerRecord(CollectibleFlags* destination, int32_t* slot) const;
+  /// Resets the trait set of every local record.
+  void ResetAllTraitSets();
 
   Array<PlayerInfo*>& Remote() { return remote_; }
   Array<PlayerInfo*>& Local() { return local_; }

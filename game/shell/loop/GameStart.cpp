@@ -57,6 +57,7 @@
 #include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/GameUnitStreaming.h"
 #include "game/shell/level/LevelUnitFiles.h"
+#include "game/shell/level/PlayerInfoSaves.h"
 #include "game/shell/level/PlayerSpawnShell.h"
 #include "game/shell/level/UnitActivationSaves.h"
 #include "game/shell/loop/DataRoot.h"
@@ -255,6 +256,7 @@ void InitGame(uint32_t word) {
   scripts.CreateSingletons();
   world.CreateUnitActivationManager();
   InstallUnitActivationSaves();
+  InstallPlayerInfoSaves();
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();

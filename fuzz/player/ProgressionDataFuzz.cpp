@@ -1,0 +1,28 @@
+// A fuzzed progression record, loaded into a low block with its marked words fixed up as
+// addresses into it: the view checks its tables, and a record it accepts has every query
+// walked over every entry, so a table reaching out of the record shows.
+
+#include <cstdint>
+
+#include "fuzz/LowBlock.h"
+#include "game/player/progression/ProgressionData.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > UINT32_MAX) return 0;
+  fuzz::LowBlock block(data, size);
+  block.RelocateMarkedWords(size);
+  const zyn::ProgressionData progression(block.get(), static_cast<uint32_t>(size));
+  if (!progression.IsValid()) return 0;
+  uint32_t sum = progression.CountActiveLevels() + progression.GetSpecialTrait1() + progression.GetAchievementTrait();
+  for (uint32_t table = 0; table < 2; ++table)
+    for (uint32_t i = 0; i < progression.GetLevelCount(table); ++i)
+      sum += progression.IsLevelEntrySet(static_cast<int32_t>(i), table) ? progression.GetLevelEntry(static_cast<int32_t>(i), table)->awardKey : 0;
+  for (uint32_t i = 0; i < progression.GetItemCount(); ++i) {
+    sum += progression.CountTiersFrom(static_cast<int32_t>(i)) + progression.FindItemIndex(*progression.GetItem(static_cast<int32_t>(i)));
+    if (!block.HoldsOrNull(progression.GetItem(static_cast<int32_t>(i)) + 1, size + 1)) __builtin_trap();
+  }
+  for (uint32_t i = 0; i < progression.GetRecord56Count(); ++i) sum += progression.GetRecord56(static_cast<int32_t>(i))[55];
+  for (const uint32_t kind : zyn::ProgressionData::kUpgradeKinds)
+    for (uint32_t i = 0; i < progression.GetUpgradeCount(kind); ++i) sum += progression.GetUpgradeId(kind, static_cast<int32_t>(i));
+  return sum == 0xdeadbeef ? 1 : 0;
+}

@@ -1,0 +1,174 @@
+#include "game/player/progression/ProgressionData.h"
+
+#include <cstring>
+
+namespace zyn {
+
+namespace {
+// Offsets of {count, address} pairs in the record.
+constexpr uint32_t kLevelTables[2][2] = {{0, 4}, {8, 12}};
+constexpr uint32_t kTraitTable[2] = {16, 20};
+constexpr uint32_t kRecordTable[2] = {24, 28};
+// Upgrade lists: {address, length byte} per kind in the record's order.
+constexpr uint32_t kUpgradeListAt = 60;
+constexpr uint32_t kUpgradeListStride = 8;
+constexpr uint32_t kUpgradeLengthAt = 4;
+
+uint32_t WordAt(const uint8_t* record, uint32_t offset) {
+  uint32_t word;
+  std::memcpy(&word, record + offset, sizeof word);
+  return word;
+}
+
+// The table of count entries of entrySize bytes at the address word, checked to lie inside
+// the record and to be aligned for its entries; null (and false) when it does not. An empty
+// table is accepted whatever its address.
+bool TableIn(const uint8_t* record, uint32_t size, uint32_t addressWord, uint64_t count, uint32_t entrySize,
+             uint32_t alignment, const uint8_t** table) {
+  *table = nullptr;
+  if (count == 0) return true;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(record);
+  const uintptr_t at = addressWord;
+  if (at < begin || at > begin + size || count * entrySize > begin + size - at || at % alignment != 0) return false;
+  *table = reinterpret_cast<const uint8_t*>(at);
+  return true;
+}
+}  // namespace
+
+ProgressionData::ProgressionData(const void* record, uint32_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(record);
+  if (bytes == nullptr || size < kMinimumSize) return;
+  const uint8_t* table = nullptr;
+  for (uint32_t t = 0; t < 2; ++t) {
+    const int32_t count = static_cast<int32_t>(WordAt(bytes, kLevelTables[t][0]));
+    if (count < 0 || !TableIn(bytes, size, WordAt(bytes, kLevelTables[t][1]), static_cast<uint32_t>(count),
+                              sizeof(ProgressionLevel), alignof(ProgressionLevel), &table))
+      return;
+    levels_[t] = reinterpret_cast<const ProgressionLevel*>(table);
+    levelCounts_[t] = static_cast<uint32_t>(count);
+  }
+  const int32_t traits = static_cast<int32_t>(WordAt(bytes, kTraitTable[0]));
+  if (traits < 0 || !TableIn(bytes, size, WordAt(bytes, kTraitTable[1]), static_cast<uint32_t>(traits),
+                             sizeof(ProgressionTrait), alignof(ProgressionTrait), &table))
+    return;
+  traits_ = reinterpret_cast<const ProgressionTrait*>(table);
+  traitCount_ = static_cast<uint32_t>(traits);
+  const int32_t records = static_cast<int32_t>(WordAt(bytes, kRecordTable[0]));
+  if (records < 0 ||
+      !TableIn(bytes, size, WordAt(bytes, kRecordTable[1]), static_cast<uint32_t>(records), kRecordSize, 1, &table))
+    return;
+  records_ = table;
+  recordCount_ = static_cast<uint32_t>(records);
+  for (uint32_t k = 0; k < kUpgradeKindCount; ++k) {
+    const uint32_t at = kUpgradeListAt + k * kUpgradeListStride;
+    const uint8_t length = bytes[at + kUpgradeLengthAt];
+    if (!TableIn(bytes, size, WordAt(bytes, at), length, sizeof(uint16_t), alignof(uint16_t), &table)) return;
+    upgrades_[k] = reinterpret_cast<const uint16_t*>(table);
+    upgradeCounts_[k] = length;
+  }
+  base_ = bytes;
+}
+
+uint16_t ProgressionData::Half(uint32_t offset) const {
+  if (!IsValid()) return 0;
+  uint16_t half;
+  std::memcpy(&half, base_ + offset, sizeof half);
+  return half;
+}
+
+uint32_t ProgressionData::GetLevelCount(uint32_t table) const {
+  return IsValid() && table < 2 ? levelCounts_[table] : 0;
+}
+
+uint32_t ProgressionData::CountActiveLevels() const {
+  uint32_t active = 0;
+  for (uint32_t t = 0; t < 2; ++t)
+    for (uint32_t i = 0; i < GetLevelCount(t); ++i) active += levels_[t][i].kind != kEmptyKind ? 1 : 0;
+  return active;
+}
+
+const ProgressionLevel* ProgressionData::GetLevelEntry(int32_t n, uint32_t table) const {
+  if (n < 0 || static_cast<uint32_t>(n) >= GetLevelCount(table)) return nullptr;
+  return &levels_[table][n];
+}
+
+bool ProgressionData::IsLevelEntrySet(int32_t n, uint32_t table) const {
+  const ProgressionLevel* entry = GetLevelEntry(n, table);
+  if (entry == nullptr) return false;
+  return entry->kind != kEmptyKind || entry->values[0] != 0 || entry->values[1] != 0 || entry->values[2] != 0;
+}
+
+const ProgressionTrait* ProgressionData::GetItem(int32_t n) const {
+  if (n < 0 || static_cast<uint32_t>(n) >= GetItemCount()) return nullptr;
+  return &traits_[n];
+}
+
+const ProgressionTrait* ProgressionData::FindItem(int32_t category, int32_t tier, uint32_t* index) const {
+  for (uint32_t i = 0; i < GetItemCount(); ++i) {
+    if (traits_[i].category != category || traits_[i].tier != tier) continue;
+    if (index != nullptr) *index = i;
+    return &traits_[i];
+  }
+  return nullptr;
+}
+
+uint16_t ProgressionData::FindItemIndex(const ProgressionTrait& trait) const {
+  uint32_t index = 0;
+  return FindItem(trait.category, trait.tier, &index) != nullptr ? static_cast<uint16_t>(index) : kNone;
+}
+
+uint32_t ProgressionData::CountItemsInCategory(int32_t category) const {
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < GetItemCount(); ++i) count += traits_[i].category == category ? 1 : 0;
+  return count;
+}
+
+uint32_t ProgressionData::CountItemsOfType(int32_t type) const {
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < GetItemCount(); ++i) count += traits_[i].type == type ? 1 : 0;
+  return count;
+}
+
+bool ProgressionData::ItemHasType(int32_t n, int32_t type) const {
+  const ProgressionTrait* trait = GetItem(n);
+  return trait != nullptr && trait->type == type;
+}
+
+uint32_t ProgressionData::CountTiersFrom(int32_t n) const {
+  const ProgressionTrait* trait = GetItem(n);
+  if (trait == nullptr) return 0;
+  const uint32_t tiers = CountItemsInCategory(trait->category);
+  uint32_t count = 1;
+  int32_t previous = n;
+  while (count < tiers) {
+    uint32_t next = 0;
+    if (FindItem(trait->category, traits_[previous].tier + 1, &next) == nullptr || traits_[next].prerequisite != previous)
+      break;
+    previous = static_cast<int32_t>(next);
+    ++count;
+  }
+  return count;
+}
+
+const uint8_t* ProgressionData::GetRecord56(int32_t n) const {
+  if (n < 0 || static_cast<uint32_t>(n) >= GetRecord56Count()) return nullptr;
+  return records_ + static_cast<size_t>(n) * kRecordSize;
+}
+
+uint32_t ProgressionData::UpgradeSlot(uint32_t kind) {
+  for (uint32_t k = 0; k < kUpgradeKindCount; ++k)
+    if (kUpgradeKinds[k] == kind) return k;
+  return kUpgradeKindCount;
+}
+
+uint32_t ProgressionData::GetUpgradeCount(uint32_t kind) const {
+  const uint32_t slot = UpgradeSlot(kind);
+  return IsValid() && slot < kUpgradeKindCount ? upgradeCounts_[slot] : 0;
+}
+
+uint16_t ProgressionData::GetUpgradeId(uint32_t kind, int32_t n) const {
+  if (n < 0 || static_cast<uint32_t>(n) >= GetUpgradeCount(kind)) return kNone;
+  return upgrades_[UpgradeSlot(kind)][n];
+}
+
+}  // namespace zyn

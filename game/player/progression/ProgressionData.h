@@ -1,0 +1,134 @@
+#pragma once
+// The read-only queries over the resident progression record: the two award-level tables,
+// the traits with their categories and tiers, the 56-byte records, the upgrade lists of the
+// weapon kinds and the special trait ids. The record's address words are checked once, when
+// the view is made: a table that does not lie inside the record makes the view refuse it
+// (IsValid false, every query then answers as for no data).
+//
+//   zyn::ProgressionData data(resident.data, resident.size);
+//   if (!data.IsValid()) ...                  // broken record: report it
+//   const zyn::ProgressionTrait* trait = data.FindItem(category, tier, &index);
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zyn {
+
+/// An award-level entry (76 bytes).
+struct ProgressionLevel {
+  uint8_t head[16];
+  int32_t kind;  ///< kEmptyKind marks an empty entry
+  int32_t values[3];
+  uint8_t middle[20];
+  uint32_t awardKey;  ///< chained no-case hash of "achievement", ":", the award name
+  uint8_t tail[20];
+};
+static_assert(offsetof(ProgressionLevel, kind) == 16);
+static_assert(offsetof(ProgressionLevel, values) == 20);
+static_assert(offsetof(ProgressionLevel, awardKey) == 52);
+static_assert(sizeof(ProgressionLevel) == 76);
+
+/// A trait entry (144 bytes).
+struct ProgressionTrait {
+  uint16_t nameId;
+  uint16_t pad0;
+  int32_t category;
+  int32_t type;
+  uint8_t gap0[20];
+  int32_t tier;
+  int32_t pad1;
+  int32_t prerequisite;  ///< index of the prerequisite trait
+  uint8_t gap1[60];
+  uint32_t nameText;  ///< address of the name text
+  uint8_t tail[36];
+};
+static_assert(offsetof(ProgressionTrait, category) == 4);
+static_assert(offsetof(ProgressionTrait, type) == 8);
+static_assert(offsetof(ProgressionTrait, tier) == 32);
+static_assert(offsetof(ProgressionTrait, prerequisite) == 40);
+static_assert(offsetof(ProgressionTrait, nameText) == 104);
+static_assert(sizeof(ProgressionTrait) == 144);
+
+class ProgressionData {
+ public:
+  static constexpr int32_t kEmptyKind = 131;
+  static constexpr uint16_t kNone = 0xffff;
+  static constexpr uint32_t kRecordSize = 56;
+  /// The upgrade-list kinds, in the record's order.
+  static constexpr uint32_t kUpgradeKinds[] = {14, 2, 0, 1, 3};
+
+  /// No data: every query answers 0, null or none.
+  ProgressionData() = default;
+  /// A view over a loaded record of size bytes; invalid when a table lies outside it.
+  ProgressionData(const void* record, uint32_t size);
+
+  bool IsValid() const { return base_ != nullptr; }
+
+  /// Entries of award-level table 0 or 1 (0 for another table).
+  uint32_t GetLevelCount(uint32_t table) const;
+  /// Entries of both tables whose kind is not the empty kind.
+  uint32_t CountActiveLevels() const;
+  /// The n-th entry of a table; null out of range.
+  const ProgressionLevel* GetLevelEntry(int32_t n, uint32_t table) const;
+  /// Whether the entry exists and its kind is not empty or any of its values is not 0.
+  bool IsLevelEntrySet(int32_t n, uint32_t table) const;
+
+  uint32_t GetItemCount() const { return IsValid() ? traitCount_ : 0; }
+  /// The n-th trait; null out of range.
+  const ProgressionTrait* GetItem(int32_t n) const;
+  /// The first trait of the category and tier and its index; null (index untouched) when none.
+  const ProgressionTrait* FindItem(int32_t category, int32_t tier, uint32_t* index) const;
+  /// The index of the trait of the same category and tier as the given one; kNone when none.
+  uint16_t FindItemIndex(const ProgressionTrait& trait) const;
+  uint32_t CountItemsInCategory(int32_t category) const;
+  uint32_t CountItemsOfType(int32_t type) const;
+  bool ItemHasType(int32_t n, int32_t type) const;
+  /// 1, plus one per next tier of the trait's category whose prerequisite is the previous one.
+  uint32_t CountTiersFrom(int32_t n) const;
+
+  uint32_t GetRecord56Count() const { return IsValid() ? recordCount_ : 0; }
+  /// The n-th 56-byte record; null out of range.
+  const uint8_t* GetRecord56(int32_t n) const;
+
+  /// The special values (0 without data).
+  uint16_t GetSpecialTrait1() const { return Half(kSpecial1Offset); }
+  uint16_t GetSpecialTrait2() const { return Half(kSpecial2Offset); }
+  uint16_t GetTraitValue50() const { return Half(kValue50Offset); }
+  uint8_t GetSetting48() const { return Byte(kSetting48Offset); }
+  uint8_t GetSetting54() const { return Byte(kSetting54Offset); }
+  uint16_t GetAchievementTrait() const { return Half(kAchievementTraitOffset); }
+
+  /// The list length of an upgrade kind (0 for another kind).
+  uint32_t GetUpgradeCount(uint32_t kind) const;
+  /// The n-th trait id of an upgrade kind's list; kNone out of range or for another kind.
+  uint16_t GetUpgradeId(uint32_t kind, int32_t n) const;
+
+  /// Bytes the record must hold for its fixed fields.
+  static constexpr uint32_t kMinimumSize = 148;
+
+ private:
+  static constexpr uint32_t kSpecial1Offset = 46;
+  static constexpr uint32_t kSetting48Offset = 48;
+  static constexpr uint32_t kValue50Offset = 50;
+  static constexpr uint32_t kSpecial2Offset = 52;
+  static constexpr uint32_t kSetting54Offset = 54;
+  static constexpr uint32_t kAchievementTraitOffset = 146;
+  static constexpr uint32_t kUpgradeKindCount = sizeof(kUpgradeKinds) / sizeof(kUpgradeKinds[0]);
+
+  uint16_t Half(uint32_t offset) const;
+  uint8_t Byte(uint32_t offset) const { return IsValid() ? base_[offset] : 0; }
+  // The position of a kind in the record's upgrade lists; kUpgradeKindCount when none.
+  static uint32_t UpgradeSlot(uint32_t kind);
+
+  const uint8_t* base_ = nullptr;
+  const ProgressionLevel* levels_[2] = {};
+  uint32_t levelCounts_[2] = {};
+  const ProgressionTrait* traits_ = nullptr;
+  uint32_t traitCount_ = 0;
+  const uint8_t* records_ = nullptr;
+  uint32_t recordCount_ = 0;
+  const uint16_t* upgrades_[kUpgradeKindCount] = {};
+  uint32_t upgradeCounts_[kUpgradeKindCount] = {};
+};
+
+}  // namespace zyn
