@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/physics/solver/MassProperties.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {

@@ -40,8 +40,8 @@ struct ContactShapes {
     return contact;
   }
 
-  zyn::PhysicsShape own;
-  zyn::PhysicsShape other;
+  zyn::PhysicsShape own{};
+  zyn::PhysicsShape other{};
   zyn::ShapeUserRecord ownRecord = {};
   zyn::ShapeUserRecord otherRecord = {};
 };

@@ -38,7 +38,7 @@ class ProjectileHitFiltersTest : public testing::Test {
   zyn::ScopedService<zyn::ProjectileParts> use;
   zyn::ProjectileComponent projectile;
   zyn::Instance* target = nullptr;
-  zyn::PhysicsShape arrowShape, targetShape;
+  zyn::PhysicsShape arrowShape{}, targetShape{};
   zyn::ShapeUserRecord arrowUser{}, targetUser{};
   zyn::ContactPoint contact{};
 };

@@ -45,7 +45,7 @@ class ProjectileShapesTest : public testing::Test {
   zyn::ProjectileComponent projectile;
   zyn::Instance* arrow = nullptr;
   zyn::Instance* other = nullptr;
-  zyn::PhysicsShape arrowShape, otherShape;
+  zyn::PhysicsShape arrowShape{}, otherShape{};
   zyn::ShapeUserRecord arrowUser{}, otherUser{};
 };
 
@@ -146,7 +146,7 @@ TEST(GamePhysicsCallbacks, GateAndFilterProjectileShapesAgainstEveryClass) {
   projectile.owner = &scene.instances.Add(1);
   parts.projectile = &projectile;
   zyn::Instance* other = &scene.instances.Add(2);
-  zyn::PhysicsShape arrowShape, otherShape;
+  zyn::PhysicsShape arrowShape{}, otherShape{};
   arrowShape.Reset();
   otherShape.Reset();
   zyn::ShapeUserRecord arrowUser = {projectile.owner, nullptr, nullptr, nullptr};
@@ -234,7 +234,7 @@ TEST(ProjectileContactHandler, BothOwnersHearTheContactsAfterTheStepAndTakeEachO
   zyn::CollideComponent* wallCollide = collideOf(wall);
   ASSERT_NE(arrowCollide, nullptr);
   ASSERT_NE(wallCollide, nullptr);
-  zyn::PhysicsShape arrowShape, wallShape;
+  zyn::PhysicsShape arrowShape{}, wallShape{};
   arrowShape.Reset();
   wallShape.Reset();
   zyn::ShapeUserRecord arrowUser = {&arrow, records.Primitive(zyn::kPrimCapsule, {.userValue = 31}), nullptr,

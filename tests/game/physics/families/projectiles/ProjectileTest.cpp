@@ -469,7 +469,7 @@ TEST_F(ProjectileTest, FindShapeLooksForTheGroupAndSubGroupAmongTheBodysShapes) 
   ::test::RayWorld rays;  // owns the primitive records
   const zyn::CollisionPrimRef* wanted = rays.Primitive(zyn::kPrimBox, {.group = 3, .subGroup = 2});
   const zyn::CollisionPrimRef* other = rays.Primitive(zyn::kPrimBox, {.group = 3, .subGroup = 1});
-  zyn::PhysicsShape first, second;
+  zyn::PhysicsShape first{}, second{};
   first.Reset();
   second.Reset();
   zyn::ShapeUserRecord firstUser = {projectile.owner, other, nullptr, nullptr};

@@ -270,7 +270,7 @@ TEST_F(ExplosionTest, TheDirectHitIsAffectedFromAfarAndProxiesAndParentsMoveTheT
   source.parent = &parent;
   // The proxy's shape (no geometry) answers its own position as the point nearest the centre.
   zyn::ConstructProxyComponentArray();
-  zyn::PhysicsShape proxyShape;
+  zyn::PhysicsShape proxyShape{};
   proxyShape.Reset();
   proxyShape.localPosition = {0, 60, 0, 0};
   zyn::ProxyComponent* proxy =
