@@ -28,26 +28,6 @@ class TickingShell final : public CameraShellServices {
   uint32_t now = 0;
 };
 
-/// Controls whose look stick stands where the test puts it.
-class LookStick final : public PlayerControls {
- public:
-  float ActionValue(int32_t action) const override { return action == kActionLookStickMagnitude ? magnitude : 0.0f; }
-  Vector3 ActionVector(int32_t action) const override {
-    return action == kActionLookStickDirection ? direction : Vector3{};
-  }
-  float StickMagnitude(int32_t) const override { return magnitude; }
-  uint8_t ActivityFlags() const override { return 0; }
-  bool IsCameraInputBlocked() const override { return false; }
-  void SetPad(int32_t, bool) override {}
-  int32_t Pad() const override { return 0; }
-  void Update() override {}
-  bool IsButtonPressed(int32_t) const override { return false; }
-  bool IsButtonHeld(int32_t) const override { return false; }
-  float Axis(int32_t) const override { return 0.0f; }
-  float magnitude = 0.0f;
-  Vector3 direction = {};
-};
-
 class AimCamera : public camera_test::CameraFixture {
  protected:
   static constexpr uint32_t kAimId = 0xCA0090;
@@ -189,10 +169,9 @@ TEST_F(AimCamera, AYawAcrossPiAddsTheShortTurn) {
 TEST_F(AimCamera, AReleasedStickFadesTheTurnInsteadOfStopping) {
   Instance& owner = Owner(5, true);
   AimCameraController& camera = Make({}, owner);
-  LookStick stick;
+  camera_test::ScriptedControls stick;
   camera.SetInput(&stick);
-  stick.magnitude = 1.0f;
-  stick.direction = {1.0f, 0.0f, 0.0f, 0.0f};
+  stick.SetLookStick(1.0f, {1.0f, 0.0f, 0.0f, 0.0f});
   float yaw = camera.GetCurrentYaw();
   float turning = 0.0f;
   for (int frame = 0; frame < 10; ++frame) {
@@ -202,8 +181,7 @@ TEST_F(AimCamera, AReleasedStickFadesTheTurnInsteadOfStopping) {
     yaw = camera.GetCurrentYaw();
   }
   EXPECT_GT(turning, 0.0f);
-  stick.magnitude = 0.0f;
-  stick.direction = {};
+  stick.SetLookStick(0.0f, {});
   ticking.now += 33;
   camera.Update(kStep, nullptr);
   const float fading = std::fabs(WrapAngle(camera.GetCurrentYaw() - yaw));
@@ -318,9 +296,8 @@ TEST_F(AimCamera, TheAssistTurnsTowardsItsTargetAndAHardPushReleasesIt) {
   EXPECT_LT(offAxis(), before - 0.01f);
   EXPECT_EQ(players.releases, 0);
   // A stick pushed beyond the weapon's lock-break magnitude lets go.
-  LookStick stick;
-  stick.magnitude = 0.9f;
-  stick.direction = {1.0f, 0.0f, 0.0f, 0.0f};
+  camera_test::ScriptedControls stick;
+  stick.SetLookStick(0.9f, {1.0f, 0.0f, 0.0f, 0.0f});
   camera.SetInput(&stick);
   ticking.now += 33;
   camera.Update(kStep, nullptr);

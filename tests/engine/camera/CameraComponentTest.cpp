@@ -220,7 +220,7 @@ TEST_F(CameraComponentTest, FastMovesUnderInputCutAFadingOverlayShort) {
     CameraComponent* c = Component(hero, true, 0);
     auto* base = new RecordingController(0.0f);
     c->SetDefaultController(hero.handle, base);
-    StickControls sticks;
+    ScriptedControls sticks;
     sticks.magnitude = k.stick;
     c->SetInput(&sticks);
     RecordingController* bone = PushRecording(*c, 4, 9);

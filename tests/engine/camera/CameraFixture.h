@@ -72,21 +72,37 @@ class RecordingController final : public ICameraController {
   float x_;
 };
 
-/// Controls whose sticks stand at a magnitude the test sets.
-class StickControls final : public PlayerControls {
+/// Controls that answer what the test sets: action values by number, the look stick's
+/// direction, the sticks' magnitude and whether camera input is blocked.
+class ScriptedControls final : public PlayerControls {
  public:
-  float ActionValue(int32_t) const override { return 0.0f; }
-  Vector3 ActionVector(int32_t) const override { return {}; }
+  static constexpr int32_t kActions = 300;
+  float ActionValue(int32_t action) const override {
+    return action >= 0 && action < kActions ? values[action] : 0.0f;
+  }
+  Vector3 ActionVector(int32_t action) const override {
+    return action == kActionLookStickDirection ? lookDirection : Vector3{};
+  }
   float StickMagnitude(int32_t) const override { return magnitude; }
   uint8_t ActivityFlags() const override { return 0; }
-  bool IsCameraInputBlocked() const override { return false; }
+  bool IsCameraInputBlocked() const override { return blocked; }
   void SetPad(int32_t, bool) override {}
   int32_t Pad() const override { return 0; }
   void Update() override {}
   bool IsButtonPressed(int32_t) const override { return false; }
   bool IsButtonHeld(int32_t) const override { return false; }
   float Axis(int32_t) const override { return 0.0f; }
+  /// The look stick pushed to a magnitude in a direction.
+  void SetLookStick(float stickMagnitude, const Vector3& direction) {
+    values[kActionLookStickMagnitude] = stickMagnitude;
+    magnitude = stickMagnitude;
+    lookDirection = direction;
+  }
+
+  float values[kActions] = {};
+  Vector3 lookDirection = {};
   float magnitude = 0.0f;
+  bool blocked = false;
 };
 
 class CameraFixture : public ::testing::Test {

@@ -352,27 +352,6 @@ TEST(CameraCollisionLift, AnOuterRangeOfZeroNeverLifts) {
 
 namespace zyn::exploration_test {
 
-/// Controls whose actions hold the values the test sets.
-class ActionControls final : public PlayerControls {
- public:
-  float ActionValue(int32_t action) const override {
-    return action >= 0 && action < kActions ? values[action] : 0.0f;
-  }
-  Vector3 ActionVector(int32_t) const override { return {}; }
-  float StickMagnitude(int32_t) const override { return 0.0f; }
-  uint8_t ActivityFlags() const override { return 0; }
-  bool IsCameraInputBlocked() const override { return blocked; }
-  void SetPad(int32_t, bool) override {}
-  int32_t Pad() const override { return 0; }
-  void Update() override {}
-  bool IsButtonPressed(int32_t) const override { return false; }
-  bool IsButtonHeld(int32_t) const override { return false; }
-  float Axis(int32_t) const override { return 0.0f; }
-  static constexpr int32_t kActions = 300;
-  float values[kActions] = {};
-  bool blocked = false;
-};
-
 /// A profile whose look options invert what the test asks.
 class InvertingPlayers final : public CameraPlayers {
  public:
@@ -386,7 +365,7 @@ class InvertingPlayers final : public CameraPlayers {
 
 TEST(ExplorationCameraInput, ProfileInvertAndBlockedControls) {
   ExplorationCameraInput reader;
-  ActionControls controls;
+  camera_test::ScriptedControls controls;
   controls.values[kActionLookPitch] = 0.5f;
   controls.values[kActionLookYaw] = 0.25f;
   InvertingPlayers players;
@@ -413,7 +392,7 @@ class ExplorationControl : public ExplorationCamera {
   }
   std::unique_ptr<ExplorationCameraController> camera;
   CameraState state;
-  ActionControls controls;
+  camera_test::ScriptedControls controls;
 };
 
 TEST_F(ExplorationControl, PushingAgainstAYawLimitSlowsStopsAndAsksToLeave) {
