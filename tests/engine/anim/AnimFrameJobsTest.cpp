@@ -187,6 +187,34 @@ struct TimedGate {
   }
 };
 
+// Holds `count` workers in gates until they are let go, so the test's own thread decides what
+// runs where; they are let go at the latest when this goes.
+class HeldWorkers {
+ public:
+  static constexpr uint32_t kMostWorkers = 2;
+  explicit HeldWorkers(uint32_t count) : count_(count) {
+    for (uint32_t i = 0; i < count_; ++i) busy_.AddJob(jobtest::MakeJob(&gates_[i]));
+    for (uint32_t i = 0; i < count_; ++i) {
+      while (!gates_[i].entered.load()) {
+      }
+    }
+  }
+  ~HeldWorkers() { LetGo(); }
+  HeldWorkers(const HeldWorkers&) = delete;
+  HeldWorkers& operator=(const HeldWorkers&) = delete;
+  /// Opens the gates and waits until every held worker has left its gate.
+  void LetGo() {
+    for (uint32_t i = 0; i < count_; ++i) gates_[i].open.Signal();
+    busy_.WaitAll();
+  }
+  TimedGate& Gate(uint32_t i) { return gates_[i]; }
+
+ private:
+  uint32_t count_;
+  TimedGate gates_[kMostWorkers];
+  zyn::JobChain busy_{{.ring = 0, .help = 0}, true};
+};
+
 // With every worker held elsewhere, a wait runs the awaited decode here, with the ones queued
 // before it near the reads, and leaves the later ones to the workers.
 TEST(AnimFrameJobsHelpTest, AWaitRunsTheDecodesNoWorkerTookOn) {
@@ -194,13 +222,7 @@ TEST(AnimFrameJobsHelpTest, AWaitRunsTheDecodesNoWorkerTookOn) {
   jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(kWorkers));
   test::PlacedClip placed(WalkingClip());
   Skeleton skeleton;
-  TimedGate gates[kWorkers];
-  zyn::JobChain busy({.ring = 0, .help = 0}, true);
-  for (TimedGate& gate : gates) busy.AddJob(jobtest::MakeJob(&gate));
-  for (const TimedGate& gate : gates) {
-    while (!gate.entered.load()) {
-    }
-  }
+  HeldWorkers held(kWorkers);
   zyn::AnimFrameJobs jobs(64 * 1024);
   constexpr uint32_t kDecodes = 3;
   zyn::AnimPendingJobs pending[kDecodes];
@@ -221,11 +243,10 @@ TEST(AnimFrameJobsHelpTest, AWaitRunsTheDecodesNoWorkerTookOn) {
   auto* extras = reinterpret_cast<zyn::AnimExtraTrackArea*>(pose + kBones);
   zyn::DecodeClipFrame(requestFor(1), skeleton.map.data(), skeleton.bones.data(), pose, extras, nullptr, nullptr);
   EXPECT_TRUE(SameOutput(outputs[1], {pose, extras, nullptr}));
-  for (TimedGate& gate : gates) gate.open.Signal();
+  held.LetGo();
   jobs.WaitForPending(pending[2]);
   EXPECT_TRUE(pending[2].Idle());
   jobs.WaitAll();
-  busy.WaitAll();
 }
 
 // A decode no worker has begun is taken back: its count drops at once, no thread decodes it
@@ -235,13 +256,7 @@ TEST(AnimFrameJobsHelpTest, AWithdrawnDecodeIsCountedOffAndNeverRun) {
   jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(kWorkers));
   test::PlacedClip placed(WalkingClip());
   Skeleton skeleton;
-  TimedGate gates[kWorkers];
-  zyn::JobChain busy({.ring = 0, .help = 0}, true);
-  for (TimedGate& gate : gates) busy.AddJob(jobtest::MakeJob(&gate));
-  for (const TimedGate& gate : gates) {
-    while (!gate.entered.load()) {
-    }
-  }
+  HeldWorkers held(kWorkers);
   zyn::AnimFrameJobs jobs(64 * 1024);
   constexpr uint32_t kDecodes = 2;
   zyn::AnimPendingJobs pending[kDecodes];
@@ -262,8 +277,7 @@ TEST(AnimFrameJobsHelpTest, AWithdrawnDecodeIsCountedOffAndNeverRun) {
   jobs.WaitForPending(pending[1]);  // runs it here, the workers being held
   EXPECT_FALSE(jobs.Withdraw(outputs[1])) << "already decoded";
   EXPECT_EQ(jobs.WithdrawnDecodes(), 1u);
-  for (TimedGate& gate : gates) gate.open.Signal();
-  busy.WaitAll();
+  held.LetGo();
   const auto* bytes = reinterpret_cast<const uint8_t*>(outputs[0].pose);
   jobs.WaitAll();  // the workers reach the batch, and pass the withdrawn decode by
   EXPECT_TRUE(std::all_of(bytes, bytes + kBones * sizeof(zyn::AnimBoneTransform),
@@ -277,11 +291,8 @@ TEST(AnimFrameJobsHelpTest, AWaitOutlastingTheSpinSleepsUntilTheDecodeFinishes) 
   jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(1));
   test::PlacedClip placed(WalkingClip());
   Skeleton skeleton;
-  TimedGate gate;
-  zyn::JobChain busy({.ring = 0, .help = 0}, true);
-  busy.AddJob(jobtest::MakeJob(&gate));
-  while (!gate.entered.load()) {
-  }
+  HeldWorkers held(1);
+  TimedGate& gate = held.Gate(0);
   zyn::AnimFrameJobs jobs(256 * 1024);
   // More decodes than the wait looks at around the (unread) outputs: the last is the worker's.
   constexpr uint32_t kDecodes = 40;
@@ -298,7 +309,7 @@ TEST(AnimFrameJobsHelpTest, AWaitOutlastingTheSpinSleepsUntilTheDecodeFinishes) 
   EXPECT_TRUE(pending[kDecodes - 1].Idle());
   opener.join();
   jobs.WaitAll();
-  busy.WaitAll();
+  held.LetGo();
   for (const zyn::AnimPendingJobs& each : pending) EXPECT_TRUE(each.Idle());
 }
 
