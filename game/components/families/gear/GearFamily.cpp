@@ -235,10 +235,14 @@ uintptr_t GearFamily::ItemQuery(Instance* instance, uint32_t queryId) {
   if (instance == nullptr || state == nullptr) return ObjectFamilyBaseQuery(instance, queryId);
   switch (queryId) {
     case kQuerySnapshot: {
-      static GearQuerySnapshot snapshot;  // the query scratch: read before the next query
+      // The query scratch, read before the next query: the blob header over the snapshot, as
+      // the save keeps it and gives it back in the saved data message.
+      static GearQuerySnapshot snapshot;
+      static StateBlob blob;
       snapshot.count = static_cast<uint16_t>(state->count);
       snapshot.attached = AttachedInHierarchy(*instance) ? 1 : 0;
-      return reinterpret_cast<uintptr_t>(&snapshot);
+      blob = StateBlob{sizeof snapshot, &snapshot};
+      return reinterpret_cast<uintptr_t>(&blob);
     }
     case kGearQueryNormalAnimSet:
       return reinterpret_cast<uintptr_t>(&state->record.animSet);

@@ -58,7 +58,8 @@ class GearItemState final : public FamilyState {
   void* kindExtra = nullptr;     ///< owned: the grapple record (kind 2) or PersonalLightGearExtra (kind 4)
 };
 
-/// The item's answer to query 23: its count and whether it is attached in the hierarchy.
+/// The bytes of the item's answer to query 23 (a StateBlob over them): its count and whether it
+/// is attached in the hierarchy.
 struct GearQuerySnapshot {
   uint16_t count = 0;
   uint8_t attached = 0;

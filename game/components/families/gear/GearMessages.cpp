@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <cstring>
+
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/PortableComponent.h"
@@ -208,10 +211,14 @@ uintptr_t GearItem::DefaultMessage(Instance* instance, const StateMessage& messa
       state->variant = static_cast<uint8_t>(message.argument);
       return 0;
     case kGearMsgSaveData: {
-      const auto* data = reinterpret_cast<const GearSaveDataMessage*>(message.argument);
-      if (data == nullptr || data->saved == nullptr || data->byteCount < sizeof(GearSavedCount)) return 0;
-      state->count = data->saved->count;
-      state->attachedBefore = data->saved->attached;
+      // The payload is the saved bytes themselves; the event manager gives their count.
+      const EventManager* events = GetEventManager();
+      const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
+      if (message.argument == 0 || size < static_cast<int32_t>(sizeof(GearSavedCount))) return 0;
+      GearSavedCount saved;
+      std::memcpy(&saved, reinterpret_cast<const void*>(message.argument), sizeof saved);
+      state->count = saved.count;
+      state->attachedBefore = saved.attached;
       if (state->attachedBefore != 0) {
         if (InstanceDrawable* drawable = InstanceDrawable::Of(&item)) drawable->ShowAndMarkEffect();
       }

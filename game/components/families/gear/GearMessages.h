@@ -51,15 +51,10 @@ struct GearReattachMessage {
   Instance* target = nullptr;
   int32_t toHolder = 0;
 };
-/// The saved data the default handler reads: {count, attached byte}.
+/// The saved data the default handler reads (the bytes of query 23's answer): {count, attached byte}.
 struct GearSavedCount {
   int16_t count;
   uint8_t attached;
-};
-/// The saved data message's record: its second word points to the saved count.
-struct GearSaveDataMessage {
-  uint32_t byteCount;
-  const GearSavedCount* saved;
 };
 
 /// The gear-light timer the light-timer message starts.

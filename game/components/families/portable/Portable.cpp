@@ -292,6 +292,14 @@ PortableSnapshot& SnapshotScratch() {
   return snapshot;
 }
 
+// Query 23 answers the blob header over the snapshot, as every family's saved-state answer
+// does: the save keeps the bytes it points to and gives them back in "evControlSaveData".
+uintptr_t SnapshotAnswer() {
+  static StateBlob blob;
+  blob = StateBlob{sizeof(PortableSnapshot), &SnapshotScratch()};
+  return reinterpret_cast<uintptr_t>(&blob);
+}
+
 int32_t IntroIdOf(const Instance* instance) {
   return instance != nullptr ? static_cast<int32_t>(instance->uniqueId) : PortableSnapshot::kNoCarrier;
 }
@@ -317,7 +325,7 @@ uintptr_t PortableComponentQuery(const PortableComponent& component, uint32_t qu
         if (component.selection == reinterpret_cast<uintptr_t>(component.selectionList + i * kPortableSelectionBytes))
           snapshot.engagementIndex = static_cast<int32_t>(i);
       }
-      return reinterpret_cast<uintptr_t>(&snapshot);
+      return SnapshotAnswer();
     }
     default:
       return 0;
@@ -339,7 +347,7 @@ uintptr_t PortableQuery(Instance* instance, uint32_t queryId) {
       snapshot.carryBone = static_cast<uint16_t>(state->carryBone);
       std::memcpy(snapshot.grip, state->grip, sizeof snapshot.grip);
       snapshot.engagementIndex = PortableSnapshot::kNoEntry;
-      return reinterpret_cast<uintptr_t>(&snapshot);
+      return SnapshotAnswer();
     }
     case kPortableQueryEnabled:
       return (state->stateFlags & FamilyState::kDisabled) == 0 ? 1 : 0;

@@ -56,7 +56,8 @@ struct PortableRecord {
 /// untagged, or a throw value is not a number.
 bool ReadPortableRecord(std::span<const std::byte> record, PortableRecord* out, const char** why);
 
-/// A portable's answer to query 23, which its saved control data keeps.
+/// The bytes of a portable's answer to query 23 (a StateBlob over them), which its saved
+/// control data keeps.
 struct PortableSnapshot {
   static constexpr int32_t kNoCarrier = -2;
   static constexpr int32_t kNoEntry = -1;
@@ -102,7 +103,7 @@ uintptr_t PortableQuery(Instance* instance, uint32_t queryId);
 /// The launch velocity of a throw of the portable by the thrower.
 Vector3 ComputeThrowVelocity(Instance& portable, Instance& thrower);
 /// The component's own query: 86 (its selection once the re-use time has passed), 178 (1 while
-/// its object's id is 0) and 23 (its snapshot); 0 for any other.
+/// its object's id is 0) and 23 (the blob over its snapshot); 0 for any other.
 uintptr_t PortableComponentQuery(const PortableComponent& component, uint32_t queryId);
 
 /// Binds PortableQuery as family 50's query routine (the family's other routines stay).

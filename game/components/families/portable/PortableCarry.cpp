@@ -472,9 +472,14 @@ uintptr_t HandlePortableMessage(PortableComponent& portable, const StateMessage&
       // Attaching to the intro record's target waits for the instance lookup by id, which
       // the shell does not offer yet.
       return 0;
-    case kCarryMsgSaveData:
-      RestoreSaved(portable, static_cast<const PortableSavedData*>(data));
+    case kCarryMsgSaveData: {
+      // The payload is the saved bytes themselves; the event manager gives their count.
+      const EventManager* events = GetEventManager();
+      const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
+      const PortableSavedData saved = {size > 0 ? static_cast<uint32_t>(size) : 0u, data};
+      RestoreSaved(portable, &saved);
       return 0;
+    }
     case kCarryMsgChooseSelection:
       ChooseSelection(portable, message.argument);
       return 0;

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <span>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "game/components/families/gear/GearGrapple.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/ropes/GrappleItem.h"
 #include "tests/game/components/families/gear/GearFixtures.h"
 
@@ -160,10 +163,31 @@ TEST(GearItemQuery, AnswersFromTheItemsState) {
   EXPECT_EQ(Instance::Query(&item, 327), 1u);
   state.cooldown = 2.0f;
   EXPECT_EQ(Instance::Query(&item, 327), 0u);
-  const auto* snapshot = reinterpret_cast<const GearQuerySnapshot*>(Instance::Query(&item, 23));
+  const auto* blob = reinterpret_cast<const StateBlob*>(Instance::Query(&item, 23));
+  ASSERT_EQ(blob->byteCount, sizeof(GearQuerySnapshot)) << "the save keeps the whole snapshot";
+  const auto* snapshot = static_cast<const GearQuerySnapshot*>(blob->bytes);
   EXPECT_EQ(snapshot->count, 3);
   const auto* set = reinterpret_cast<const GearAnimSet*>(Instance::Query(&item, 50));
   EXPECT_EQ(set->use.animation, 3);
+}
+
+// A checkpoint keeps the bytes of query 23's answer and the restore sends them back as the
+// saved data message: the count comes back, and bytes too few for it change nothing.
+TEST(GearItemQuery, TheSavedCountComesBackThroughTheSavedDataMessage) {
+  InitEventSystem();
+  GearScene scene;
+  Instance& item = scene.BornItem(GearScene::Record(9), Holder::kPlayer);
+  GearItemState& state = GearScene::State(item);
+  state.count = 2;
+  const auto* blob = reinterpret_cast<const StateBlob*>(Instance::Query(&item, 23));
+  uint8_t saved[sizeof(GearQuerySnapshot)];
+  std::memcpy(saved, blob->bytes, sizeof saved);
+  state.count = 3;
+  ApplySavedData(item, saved, sizeof saved - 1, nullptr, 0);
+  EXPECT_EQ(state.count, 3);
+  ApplySavedData(item, saved, sizeof saved, nullptr, 0);
+  EXPECT_EQ(state.count, 2);
+  UpdateEventSystem(0.0f, 0.0f);
 }
 
 TEST(GrappleGear, StateMessagesMoveTheGrappleAndTheMaximumLengthAsksARelease) {

@@ -5,9 +5,13 @@
 
 #include <cstring>
 
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
@@ -131,7 +135,9 @@ TEST(PortableComponentQuery, TheSelectionWaitsForTheReuseTimeAndTheSnapshotNames
   EXPECT_EQ(PortableComponentQuery(*s.portable, 86), 0u);
   s.scene.family.shell.nowMs = 2500;
   EXPECT_EQ(PortableComponentQuery(*s.portable, 86), reinterpret_cast<uintptr_t>(&list[3]));
-  const auto* snapshot = reinterpret_cast<const PortableSnapshot*>(PortableComponentQuery(*s.portable, 23));
+  const auto* blob = reinterpret_cast<const StateBlob*>(PortableComponentQuery(*s.portable, 23));
+  ASSERT_EQ(blob->byteCount, sizeof(PortableSnapshot)) << "the save keeps the whole snapshot";
+  const auto* snapshot = static_cast<const PortableSnapshot*>(blob->bytes);
   EXPECT_EQ(snapshot->carrierIntroId, PortableSnapshot::kNoCarrier) << "thrown: no holder";
   EXPECT_EQ(snapshot->engagementIndex, 1);
   EXPECT_EQ(PortableComponentQuery(*s.portable, 178), 1u) << "an object without data";
@@ -190,18 +196,23 @@ TEST(PortableMessages, SelectionIdsAboveTheRangeNeverMatch) {
   EXPECT_NE(HandlePortableMessage(*s.portable, {0x12345678, 0}), 0u) << "an unknown message is not taken";
 }
 
-TEST(PortableMessages, ShortSavedDataIsIgnored) {
+// The saved data comes as the restore sends it: the message carries the saved bytes, the event
+// manager their count.
+TEST(PortableMessages, TheSavedBytesComeBackAndShortOnesAreIgnored) {
+  InitEventSystem();
   CrateScene s;
+  GetObjectComponent(&s.crate)->handlers.message = [](Instance* instance, uint32_t id, const void* data) {
+    HandlePortableMessage(*FindPortableComponent(instance), {id, reinterpret_cast<uintptr_t>(data)});
+  };
   PortableSpawnRecord record = {};
   record.stateFlags = 0x80;
   record.selectionIndex = 5;  // outside the empty list: none
-  const PortableSavedData whole = {sizeof record, &record};
-  const PortableSavedData cut = {sizeof record - 1, &record};
-  HandlePortableMessage(*s.portable, {0x8DBA43B4, reinterpret_cast<uintptr_t>(&cut)});
+  ApplySavedData(s.crate, &record, sizeof record - 1, nullptr, 0);
   EXPECT_EQ(s.portable->stateFlags, PortableComponent::kHeld);
-  HandlePortableMessage(*s.portable, {0x8DBA43B4, reinterpret_cast<uintptr_t>(&whole)});
+  ApplySavedData(s.crate, &record, sizeof record, nullptr, 0);
   EXPECT_EQ(s.portable->stateFlags, 0x80u);
   EXPECT_EQ(s.portable->selection, 0u);
+  UpdateEventSystem(0.0f, 0.0f);
 }
 
 // The family-50 state: a crate carried by the player.
@@ -275,7 +286,9 @@ TEST(PortableState, AThrownObjectAnswersThePickupQueryWithNothingFor1500Ms) {
   EXPECT_EQ(PortableQuery(&c.crate, 86), 0u);
   c.scene.family.shell.nowMs = 2500;
   EXPECT_EQ(PortableQuery(&c.crate, 86), 42u);
-  const auto* snapshot = reinterpret_cast<const PortableSnapshot*>(PortableQuery(&c.crate, 23));
+  const auto* blob = reinterpret_cast<const StateBlob*>(PortableQuery(&c.crate, 23));
+  ASSERT_EQ(blob->byteCount, sizeof(PortableSnapshot));
+  const auto* snapshot = static_cast<const PortableSnapshot*>(blob->bytes);
   EXPECT_EQ(snapshot->carrierIntroId, PortableSnapshot::kNoCarrier);
   EXPECT_EQ(snapshot->engagementIndex, PortableSnapshot::kNoEntry);
 }

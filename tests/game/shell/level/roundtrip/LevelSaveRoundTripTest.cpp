@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "game/components/families/gear/GearItemState.h"
+#include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
@@ -86,6 +89,41 @@ int CountInstancesOfUnit(int32_t unitId) {
       ++count;
   }
   return count;
+}
+
+// The live instance of an object, or null.
+Instance* FindObjectInstance(uint16_t objectId) {
+  for (Instance& instance : UsedInstances()) {
+    if (instance.objectData != nullptr && instance.objectData->objectId == objectId &&
+        !(instance.flags & Instance::kQueuedForRemoval))
+      return &instance;
+  }
+  return nullptr;
+}
+
+// What the player's carry left of the crate and the health pack: where the crate is and its
+// carry state, and how many uses the pack has left.
+struct CarryOutcome {
+  int32_t crateUnit = -1;
+  Vector3 cratePosition = {};
+  uint32_t crateCarryState = 0;
+  int32_t packUnit = -1;
+  int16_t packCount = 0;
+};
+
+CarryOutcome CarryOutcomeNow() {
+  CarryOutcome outcome;
+  const Instance* crate = FindObjectInstance(kCarryCrateObject);
+  const Instance* pack = FindObjectInstance(kHealthPackObject);
+  EXPECT_NE(crate, nullptr);
+  EXPECT_NE(pack, nullptr);
+  if (crate == nullptr || pack == nullptr) return outcome;
+  outcome.crateUnit = static_cast<int32_t>(GetStreamComponent(crate)->currentUnitId);
+  outcome.cratePosition = crate->position;
+  if (const PortableComponent* portable = FindPortableComponent(crate)) outcome.crateCarryState = portable->stateFlags;
+  outcome.packUnit = static_cast<int32_t>(GetStreamComponent(pack)->currentUnitId);
+  if (const GearItemState* gear = FindGearItemState(pack)) outcome.packCount = gear->count;
+  return outcome;
 }
 
 // A started game ends its process without exit handlers, as the game's own exit does: the
@@ -172,6 +210,26 @@ TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItW
   const CheckpointCounts again = CountCheckpointEntries(*GetSavedRecord());
   EXPECT_EQ(again.entries, counts.entries);
   for (uint32_t type = 0; type < kSaveEntryTypeCount; ++type) EXPECT_EQ(again.byType[type], counts.byType[type]) << type;
+}
+
+// The player carried the crate out of the level unit and threw it, and used the pack once: a
+// checkpoint keeps both where they went and as they were, where the restore once gave back
+// the crate at its placement and a full pack.
+TEST_F(LevelSaveRoundTripTest, TheThrownCrateAndTheUsedHealthPackComeBackAsTheyWereSaved) {
+  Play();
+  const CarryOutcome saved = CarryOutcomeNow();
+  TakeCheckpoint(false);
+
+  ReloadCurrentUnit();
+
+  const CarryOutcome back = CarryOutcomeNow();
+  EXPECT_EQ(back.crateUnit, saved.crateUnit);
+  EXPECT_NEAR(back.cratePosition.x, saved.cratePosition.x, kOffsetRounding);
+  EXPECT_NEAR(back.cratePosition.y, saved.cratePosition.y, kOffsetRounding);
+  EXPECT_NEAR(back.cratePosition.z, saved.cratePosition.z, kOffsetRounding);
+  EXPECT_EQ(back.crateCarryState, saved.crateCarryState);
+  EXPECT_EQ(back.packUnit, saved.packUnit);
+  EXPECT_EQ(back.packCount, saved.packCount);
 }
 
 }  // namespace round_trip
