@@ -83,7 +83,7 @@ class SmallComponents : public InteractWorld {
 
 TEST_F(SmallComponents, ConsumableAmountsFollowTheirRatesAndClamp) {
   const zyn::ConsumableRecord filling{10.0f, 50.0f, 1.0f, 3.0f};  // +2 per second
-  shell.clockMs = 1000;
+  shell.now = 1000;
   zyn::ConsumableComponent& water = Consumable(filling);
   EXPECT_FLOAT_EQ(water.GetAmount(), 10.0f);
   EXPECT_FLOAT_EQ(water.GetPercent(), 20.0f);

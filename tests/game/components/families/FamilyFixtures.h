@@ -22,6 +22,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/FamilyState.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/SettableShell.h"
 
 namespace test {
 
@@ -127,23 +128,6 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
   std::vector<zyn::Instance*> released;
 };
 
-/// A shell whose clock and frame the test sets.
-class SetClockShell final : public zyn::ShellNeighbour {
- public:
-  uint32_t GameClockMs() override { return nowMs; }
-  uint32_t PlayClockMs() override { return nowMs; }
-  uint32_t RealClockMs() override { return nowMs; }
-  uint32_t FrameCounter() override { return 0; }
-  uint32_t FrameMs() override { return 33; }
-  float TimeScale() override { return 1.0f; }
-  uint32_t FrameDurationMs() override { return frameMs; }
-  float FrameTime() override { return frameTime; }
-  void RequestGameSave() override {}
-  uint32_t nowMs = 0;
-  uint32_t frameMs = 33;
-  float frameTime = 1.0f;
-};
-
 /// The parts above installed for one test, over an empty instance world.
 struct FamilyScene {
   /// A live instance with a family state as its first user-data record.
@@ -161,7 +145,7 @@ struct FamilyScene {
   zyn::ScopedService<zyn::FragmentCommandParts> useParts{zyn::FragmentCommandPartsSlot(), parts};
   RecordingAnimPlayer player;
   zyn::ScopedService<zyn::FamilyAnimPlayer> usePlayer{zyn::FamilyAnimPlayerSlot(), player};
-  SetClockShell shell;
+  ::test::SettableShell shell;
   zyn::ScopedService<zyn::ShellNeighbour> useShell{zyn::ShellNeighbourSlot(), shell};
 };
 

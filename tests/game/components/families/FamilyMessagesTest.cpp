@@ -58,7 +58,7 @@ TEST_F(FamilyMessagesTest, DamageStampsTheTimeThirdWordAndWidenedPriorityAndIsRe
   damage.thirdWord = 0xABCD;
   damage.extraByte = 0xF0;  // -16
   state_.stamp.word = 9;
-  scene_.shell.nowMs = 1000;
+  scene_.shell.now = 1000;
   ForwardFamilyEvent(&crate_, kTakeDamageMessage, &damage);
   EXPECT_EQ(state_.stamp.time, 1000u);
   EXPECT_EQ(StampId(state_.stamp), 0xABCDu);
@@ -74,8 +74,8 @@ TEST_F(FamilyMessagesTest, DamageStampsTheTimeThirdWordAndWidenedPriorityAndIsRe
   for (const Case& c : {Case{1000, 1033, 33, true}, Case{1000, 1034, 33, false}, Case{1000, 1016, 16, true},
                         Case{1000, 1017, 16, false}, Case{0, 10, 33, true} /* the clock's first frame */,
                         Case{0xFFFFFFF0u, 5, 33, true} /* across the wrap */}) {
-    scene_.shell.nowMs = c.nowMs;
-    scene_.shell.frameMs = c.frameMs;
+    scene_.shell.now = c.nowMs;
+    scene_.shell.frameDurationMs = c.frameMs;
     FamilyStamp stamp;
     stamp.time = c.stampMs;
     EXPECT_EQ(StampIsRecent(stamp), c.recent) << c.stampMs << " at " << c.nowMs;

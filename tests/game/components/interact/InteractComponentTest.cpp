@@ -77,10 +77,10 @@ TEST_F(InteractComponentTest, UserSlotsKeysTimersAndForcedUse) {
 
   EXPECT_FALSE(ladder.CanUse(1, 1, -1, false, a)) << "disabled";
   EXPECT_TRUE(ladder.CanUse(1, 1, -1, true, a)) << "forced";
-  shell.clockMs = 1000;
+  shell.now = 1000;
   ladder.SetInteractionTimer(0, 2.5f);
   EXPECT_FALSE(ladder.CanUse(0, 1, -1, true, a)) << "too soon";
-  shell.clockMs = 3500;
+  shell.now = 3500;
   EXPECT_TRUE(ladder.CanUse(0, 1, -1, false, a));
   EXPECT_FALSE(ladder.AddUser(0, nullptr, -1));
   EXPECT_FALSE(ladder.AddUser(9, &a, -1));

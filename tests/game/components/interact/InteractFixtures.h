@@ -37,6 +37,7 @@
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/InteractBlockWriter.h"
 #include "tools/packer/objects/LootBlockWriter.h"
+#include "tests/support/SettableShell.h"
 
 namespace interact_test {
 
@@ -59,21 +60,6 @@ class FakePlayers final : public zyn::PlayerNeighbour {
     return found != states.end() ? &found->second : nullptr;
   }
   void InteractProfileRemoved(Instance& object, const void* profile) override { removed.push_back({&object, profile}); }
-};
-
-/// A settable game clock.
-class FakeShell final : public zyn::ShellNeighbour {
- public:
-  uint32_t clockMs = 0;
-  uint32_t GameClockMs() override { return clockMs; }
-  uint32_t PlayClockMs() override { return clockMs; }
-  uint32_t RealClockMs() override { return clockMs; }
-  uint32_t FrameCounter() override { return 0; }
-  uint32_t FrameMs() override { return 33; }
-  float TimeScale() override { return 1.0f; }
-  uint32_t FrameDurationMs() override { return 33; }
-  float FrameTime() override { return 1.0f; }
-  void RequestGameSave() override {}
 };
 
 /// Offline unless a session is set; this station hosts when asked.
@@ -231,7 +217,7 @@ class InteractWorld : public testing::Test {
 
   ::test::InstanceWorld world;
   FakePlayers players;
-  FakeShell shell;
+  ::test::SettableShell shell;
   FakeNetwork network;
   FakeServices services;
 

@@ -40,11 +40,11 @@ TEST_F(InteractSelection, TooSoonLeavesEverythingUntouched) {
   zyn::InteractComponent& door = Object(2, 50.0f, 0.0f, OneProfile("open"));
   HeardEvents entries("OnInteractVolumeEntry", *door.owner);
   players.states[&hero].nextInteractMs = 100;
-  shell.clockMs = 99;
+  shell.now = 99;
   EXPECT_EQ(Pick(hero), "");
   EXPECT_EQ(door.entries[0]->flags, zyn::InteractProfileEntry::kEnabled);
   EXPECT_TRUE(entries.profiles.empty());
-  shell.clockMs = 100;
+  shell.now = 100;
   EXPECT_EQ(Pick(hero), "open");
   EXPECT_EQ(entries.profiles, (std::vector<std::string>{"open"}));
 }

@@ -23,6 +23,7 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/WeaponDataWriter.h"
+#include "tests/support/SettableShell.h"
 
 namespace weapon_test {
 
@@ -142,20 +143,6 @@ class PlayersOf final : public zyn::PlayerNeighbour {
   std::set<uint32_t> traits;
 };
 
-class SetClock final : public zyn::ShellNeighbour {
- public:
-  uint32_t GameClockMs() override { return now; }
-  uint32_t PlayClockMs() override { return now; }
-  uint32_t RealClockMs() override { return now; }
-  uint32_t FrameCounter() override { return 0; }
-  uint32_t FrameMs() override { return 33; }
-  float TimeScale() override { return 1.0f; }
-  uint32_t FrameDurationMs() override { return 33; }
-  float FrameTime() override { return 1.0f; }
-  void RequestGameSave() override {}
-  uint32_t now = 5000;
-};
-
 /// Counts one named event on one instance while it lives.
 class EventCount final : public zyn::EventListener {
  public:
@@ -223,7 +210,7 @@ class WeaponWorld : public ::testing::Test {
   ::test::InstanceWorld world;
   RecordingWeaponParts parts;
   zyn::ScopedService<zyn::WeaponParts> useParts{zyn::WeaponPartsSlot(), parts};
-  SetClock clock;
+  ::test::SettableShell clock{5000};
   zyn::ScopedService<zyn::ShellNeighbour> useClock{zyn::ShellNeighbourSlot(), clock};
   PlayersOf players;
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers{zyn::PlayerNeighbourSlot(), players};

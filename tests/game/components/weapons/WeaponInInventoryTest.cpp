@@ -74,7 +74,7 @@ class WeaponInInventory : public ::testing::Test {
   }
 
   ::test::InstanceWorld world;
-  SetClock clock;
+  ::test::SettableShell clock{5000};
   zyn::ScopedService<zyn::ShellNeighbour> useClock{zyn::ShellNeighbourSlot(), clock};
   zyn::ItemWeaponAccess* previous = nullptr;
   std::vector<std::unique_ptr<::test::PlacedLayout>> placed;

@@ -21,27 +21,12 @@
 #include "game/player/services/PlayerProfileStatistics.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/SettableShell.h"
 
 namespace test_player {
 
 /// The calls the fakes below saw, in order.
 using CallLog = std::vector<std::string>;
-
-class FakeClock final : public zyn::ShellNeighbour {
- public:
-  uint32_t GameClockMs() override { return now; }
-  uint32_t PlayClockMs() override { return now; }
-  uint32_t RealClockMs() override { return now; }
-  uint32_t FrameCounter() override { return frame; }
-  uint32_t FrameMs() override { return 33; }
-  float TimeScale() override { return 1.0f; }
-  uint32_t FrameDurationMs() override { return 33; }
-  float FrameTime() override { return frameTime; }
-  void RequestGameSave() override {}
-  uint32_t now = 1000;
-  uint32_t frame = 0;
-  float frameTime = 1.0f;
-};
 
 class FakeAnimation final : public zyn::PlayerAnimationService {
  public:
@@ -111,7 +96,7 @@ class MotionRig {
   MotionRig& operator=(const MotionRig&) = delete;
 
   CallLog log;
-  FakeClock clock;
+  ::test::SettableShell clock{1000};
   FakeAnimation animation{log};
   FakeFrameShell shell{log};
   FakeProfile profile;

@@ -102,7 +102,7 @@ TEST(PortableRelease, ADataThatForbidsDropsOnlyClearsThePendingRelease) {
 
 TEST(PortableThrow, OpensTheCollisionWindowUntilTheDataSaysAndDelaysThePickup) {
   CrateScene s;
-  s.scene.family.shell.nowMs = 5000;
+  s.scene.family.shell.now = 5000;
   ThrowPortable(*s.portable, {1, 2, 3, 0}, {}, {10, 0, 0, 0});
   EXPECT_EQ(s.portable->reuseTime, 6500u);
   EXPECT_FLOAT_EQ(s.body.linearVelocity.x, 10.0f);
@@ -129,11 +129,11 @@ TEST(PortableComponentQuery, TheSelectionWaitsForTheReuseTimeAndTheSnapshotNames
   s.portable->selectionList = reinterpret_cast<const uint8_t*>(list);
   s.portable->selectionCount = 2;
   s.portable->selection = reinterpret_cast<uintptr_t>(&list[3]);
-  s.scene.family.shell.nowMs = 1000;
+  s.scene.family.shell.now = 1000;
   ThrowPortable(*s.portable, {}, {}, {});
   s.portable->selection = reinterpret_cast<uintptr_t>(&list[3]);
   EXPECT_EQ(PortableComponentQuery(*s.portable, 86), 0u);
-  s.scene.family.shell.nowMs = 2500;
+  s.scene.family.shell.now = 2500;
   EXPECT_EQ(PortableComponentQuery(*s.portable, 86), reinterpret_cast<uintptr_t>(&list[3]));
   const auto* blob = reinterpret_cast<const StateBlob*>(PortableComponentQuery(*s.portable, 23));
   ASSERT_EQ(blob->byteCount, sizeof(PortableSnapshot)) << "the save keeps the whole snapshot";
@@ -168,11 +168,11 @@ TEST(PortableSlide, TheSlideMovesDownTheLineAndEndsWithTheBodyAwake) {
   CrateScene s;
   s.portable->slideFactor = 1.0f;
   ASSERT_TRUE(StartPortableSlide(*s.portable, {0, 0, 100, 0}, {100, 0, 0, 0}, 0));
-  s.scene.family.shell.nowMs = 200;
+  s.scene.family.shell.now = 200;
   UpdatePortableSlide(*s.portable);
   EXPECT_GT(s.crate.position.x, 0.0f);
   EXPECT_LT(s.crate.position.z, 100.0f);
-  s.scene.family.shell.nowMs = 600000;
+  s.scene.family.shell.now = 600000;
   UpdatePortableSlide(*s.portable);
   EXPECT_EQ(s.portable->stateFlags & PortableComponent::kSliding, 0u);
 }
@@ -278,13 +278,13 @@ TEST(PortableState, StowingTwiceAndUnstowingAFreeObjectDoNothing) {
 TEST(PortableState, AThrownObjectAnswersThePickupQueryWithNothingFor1500Ms) {
   CarriedCrate c;
   c.state->engagement = 42;
-  c.scene.family.shell.nowMs = 1000;
+  c.scene.family.shell.now = 1000;
   c.Send(kObjectThrowId);
   EXPECT_EQ(c.scene.carry.carriedCleared, 1);
   EXPECT_EQ(PortableQuery(&c.crate, 86), 0u);
-  c.scene.family.shell.nowMs = 2499;
+  c.scene.family.shell.now = 2499;
   EXPECT_EQ(PortableQuery(&c.crate, 86), 0u);
-  c.scene.family.shell.nowMs = 2500;
+  c.scene.family.shell.now = 2500;
   EXPECT_EQ(PortableQuery(&c.crate, 86), 42u);
   const auto* blob = reinterpret_cast<const StateBlob*>(PortableQuery(&c.crate, 23));
   ASSERT_EQ(blob->byteCount, sizeof(PortableSnapshot));
