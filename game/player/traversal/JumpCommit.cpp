@@ -68,11 +68,6 @@ const Markup* CurrentTarget(const Player& player) {
   return player.markup != nullptr && HandleEmptyOrLive(player.markupOwner) ? player.markup : nullptr;
 }
 
-// Her body velocity in her own frame (x side, y back, z up).
-Vector3 BodyVelocityInPlayerFrame(const Player& player) {
-  return player.forceTable.GetBodyVelocity(PlayerForceTable::kFramePlayer);
-}
-
 void SetMarkupVariables(const Player& player, float nodeDifference, float groundDistance) {
   if (player.instance == nullptr) return;
   VariableRef::MakeInstanceVariable(*player.instance, kNodeDifferenceVariable).SetFloat(nodeDifference);
@@ -156,7 +151,7 @@ bool ComputeAttachOffset(const Player& player, const PlayerTargetRecord& record,
     }
     return true;
   }
-  Vector3 b = Scale(BodyVelocityInPlayerFrame(player), player.supportVelocityScale);
+  Vector3 b = Scale(player.forceTable.GetBodyVelocity(PlayerForceTable::kFramePlayer), player.supportVelocityScale);
   b.y = -b.y;
   b.w = 0.0f;
   if (attachCase == kCaseTuningPlusFlatVelocity) {

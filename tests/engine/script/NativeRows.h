@@ -22,12 +22,17 @@ inline uint32_t NativeRowOf(const char* className) {
   return row;
 }
 
+/// The built native at a position (a failure, and an empty row, when there is none).
+inline zyn::BuiltNative BuiltNativeAt(std::span<const zyn::BuiltNative> natives, uint32_t position) {
+  for (const zyn::BuiltNative& native : natives)
+    if (native.position == position) return native;
+  ADD_FAILURE() << "no built native at " << position;
+  return {};
+}
+
 /// The thunk of the built native at a position (a failure when there is none).
 inline zyn::NativeThunk NativeAt(std::span<const zyn::BuiltNative> natives, uint32_t position) {
-  for (const zyn::BuiltNative& native : natives)
-    if (native.position == position) return native.thunk;
-  ADD_FAILURE() << "no built native at " << position;
-  return nullptr;
+  return BuiltNativeAt(natives, position).thunk;
 }
 
 }  // namespace test

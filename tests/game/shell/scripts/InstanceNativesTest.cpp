@@ -44,6 +44,7 @@
 #include "game/shell/scripts/InstanceResets.h"
 #include "game/ui/InstanceDrawMasks.h"
 #include "tests/engine/instance/components/FakeFlammableState.h"
+#include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tests/support/InstanceFixtures.h"
@@ -54,12 +55,7 @@ namespace {
 using zyn::BuiltNative;
 using zyn::NativeThunk;
 
-NativeThunk InstanceNative(uint32_t position) {
-  for (const BuiltNative& native : zyn::InstanceNatives())
-    if (native.position == position) return native.thunk;
-  ADD_FAILURE() << "no instance native " << position;
-  return nullptr;
-}
+NativeThunk InstanceNative(uint32_t position) { return ::test::NativeAt(zyn::InstanceNatives(), position); }
 
 // `count` native method stubs N0, N1 ...
 std::string NativeStubs(int count) {

@@ -18,6 +18,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/NtPadshock.h"
+#include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tools/packer/PadShockWriter.h"
@@ -35,12 +36,7 @@ uint32_t PadshockRow() {
   return 0;
 }
 
-zyn::BuiltNative PadshockNative(uint32_t position) {
-  for (const zyn::BuiltNative& native : zyn::PadshockNatives())
-    if (native.position == position) return native;
-  ADD_FAILURE() << "no padshock native " << position;
-  return {};
-}
+zyn::BuiltNative PadshockNative(uint32_t position) { return ::test::BuiltNativeAt(zyn::PadshockNatives(), position); }
 
 // The game base with its natives and events up to the vibration-ended event (46), which
 // counts into a member of an owner class.

@@ -21,6 +21,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/NtSound.h"
+#include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"
@@ -61,12 +62,7 @@ class MovingAnchor final : public zyn::IAnchor {
   const zyn::Vector3* at_;
 };
 
-zyn::BuiltNative SoundNative(uint32_t position) {
-  for (const zyn::BuiltNative& native : zyn::SoundNatives())
-    if (native.position == position) return native;
-  ADD_FAILURE() << "no sound native " << position;
-  return {};
-}
+zyn::BuiltNative SoundNative(uint32_t position) { return ::test::BuiltNativeAt(zyn::SoundNatives(), position); }
 
 // The game base whose sound methods (43 started, 44 ended, 45 cue point) count into members
 // 4, 8 and 12 of an owner.
