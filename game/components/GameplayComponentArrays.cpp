@@ -6,6 +6,7 @@
 #include "game/components/ComponentArrayAccess.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/sensible/SensibleQueries.h"
 
 namespace zyn {
 
@@ -66,6 +67,7 @@ SensibleComponent* CreateSensibleComponent(Instance& instance, const void* defin
   if (component != nullptr) {
     component->owner = &instance;
     component->definition = definition;
+    RegisterSensible(instance);
   }
   return component;
 }

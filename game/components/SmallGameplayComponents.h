@@ -78,12 +78,28 @@ class ConsumableComponent final : public ISavableComponent {
   float Maximum() const;
 };
 
-/// A point the player's senses can pick out: its owner and its sensible definition in the
-/// object data (the sensing rules come with their own component code).
+/// What lets NPC senses perceive an instance: its owner (the key the sensing service knows
+/// it by), its sensible data in the object data (SensibleData.h) and the overrides game code
+/// sets. Its queries are in SensibleQueries.h.
 class SensibleComponent final : public ISavableComponent {
  public:
+  /// Bits of `overrideFlags`.
+  static constexpr uint8_t kRangeOverridden = 0x1;
+  static constexpr uint8_t kSecondValueOverridden = 0x2;
+
+  SensibleComponent() = default;
+  /// Unregisters the owner from the sensing service; clears the owner.
+  ~SensibleComponent() override;
+  SensibleComponent(const SensibleComponent&) = delete;
+  SensibleComponent& operator=(const SensibleComponent&) = delete;
+
   Instance* owner = nullptr;
   const void* definition = nullptr;
+  float rangeOverride = 0.0f;
+  float secondValueOverride = 0.0f;
+  float optionalValue = 0.0f;
+  uint8_t optionalValueValid = 0;
+  uint8_t overrideFlags = 0;
 };
 
 /// What an instance knows of the space around it: a plain record (no savable base) with its

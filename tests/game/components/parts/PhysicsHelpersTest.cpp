@@ -1,0 +1,121 @@
+// The gameplay physics helpers: ballistic arcs swept against the floor (hit, time, the
+// degenerate limits and steps), throw aiming's trajectory answered by the sweep, and body
+// mass changes that keep the mass distribution.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/solver/MassProperties.h"
+#include "game/components/parts/BallisticArc.h"
+#include "game/components/parts/BodyMass.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/families/thrown/ThrowParts.h"
+#include "game/physics/families/thrown/ThrowSolve.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/RayWorld.h"
+
+namespace zyn {
+namespace physics_helpers_test {
+
+// Falls from z = 10 with gravity -2 on z: z = 10 - t^2, so it meets the floor at t = sqrt(10).
+BallisticRecord Drop(float limit) {
+  BallisticRecord arc;
+  arc.Set({0.0f, 0.0f, 10.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, -2.0f, limit);
+  return arc;
+}
+
+TEST(BallisticArcTest, PositionAtAddsHalfGravityTimesTimeSquaredOnZ) {
+  const Vector3 p = Drop(100.0f).PositionAt(3.0f);
+  EXPECT_FLOAT_EQ(p.x, 3.0f);
+  EXPECT_FLOAT_EQ(p.y, 0.0f);
+  EXPECT_FLOAT_EQ(p.z, 1.0f);
+}
+
+TEST(BallisticArcTest, TheSweepStopsAtTheFloorWithinTheStepThatCrossesIt) {
+  ::test::RayWorld rays;
+  RayHit hit = {};
+  float time = -1.0f;
+  ASSERT_TRUE(SweepBallisticArcWithTime(Drop(100.0f), &hit, 1.0f, &time));
+  EXPECT_NEAR(hit.point.z, 0.0f, 1e-3f);
+  // The chord from t = 3 (z 1) to t = 4 (z -6) crosses z = 0 a seventh of the way along.
+  EXPECT_NEAR(time, 3.0f + 1.0f / 7.0f, 1e-3f);
+  EXPECT_NEAR(hit.point.x, time, 1e-3f);
+  EXPECT_TRUE(SweepBallisticArc(Drop(100.0f), &hit, 1.0f));
+}
+
+TEST(BallisticArcTest, DegenerateLimitsAndStepsEndTheSweep) {
+  ::test::RayWorld rays;
+  RayHit hit = {};
+  // No time: no hit, even for an arc that would go through the floor at once.
+  BallisticRecord down;
+  down.Set({0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, -100.0f, 0.0f}, 0.0f, 0.0f);
+  EXPECT_FALSE(SweepBallisticArc(down, &hit, 1.0f));
+  // A limit that ends above the floor: no hit.
+  EXPECT_FALSE(SweepBallisticArc(Drop(2.0f), &hit, 0.5f));
+  // Steps that would never reach the limit: one straight cast to the limit's point.
+  for (float step : {0.0f, -1.0f}) {
+    float time = -1.0f;
+    EXPECT_TRUE(SweepBallisticArcWithTime(Drop(100.0f), &hit, step, &time)) << step;
+    EXPECT_NEAR(hit.point.z, 0.0f, 1e-3f) << step;
+    EXPECT_GE(time, 0.0f);
+    EXPECT_LT(time, 100.0f);
+  }
+}
+
+TEST(BallisticArcTest, ThrowSolvingAsksTheSweepWhereTheArcLands) {
+  ::test::RayWorld rays;
+  InstallBallisticThrowParts();
+  ::test::InstanceWorld world;
+  Instance& thrower = world.Add(3);
+  thrower.position = {0.0f, 0.0f, 10.0f, 0.0f};
+  // Limit 5000, step 10: the first step's chord from z 10 to z -90 meets the floor at x = 1.
+  const Vector3 velocity = {1.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(ArcReachesTarget(thrower, {1.0f, 0.0f, 0.0f, 0.0f}, velocity, -2.0f, 0.5f));
+  EXPECT_FALSE(ArcReachesTarget(thrower, {4.0f, 0.0f, 0.0f, 0.0f}, velocity, -2.0f, 0.5f));
+  const Vector3 landed = ThrowPartsSlot().Get().SimulateTrajectory({thrower.position, velocity, -2.0f, 5000.0f}, 10);
+  EXPECT_NEAR(landed.x, 1.0f, 1e-3f);
+}
+
+TEST(BodyMassTest, SettingTheMassScalesInertiaAlikeAndAZeroMassIsLeftAlone) {
+  PhysicsBody body{};
+  MassProperties start = {};
+  start.SetSphere(4.0f, 1.0f);
+  start.secondMass = 4.0f;
+  body.SetMassProperties(start);
+  SetBodyMass(body, 10.0f);
+  EXPECT_FLOAT_EQ(body.mass, 10.0f);
+  EXPECT_FLOAT_EQ(body.secondMass, 10.0f);
+  EXPECT_FLOAT_EQ(body.inertia.m[1][1], 0.4f * 10.0f);
+  EXPECT_FLOAT_EQ(body.inverseMass, 0.1f);
+
+  SetBodyMass(body, 0.0f);  // no target
+  SetBodyMass(body, -3.0f);
+  EXPECT_FLOAT_EQ(body.mass, 10.0f);
+
+  PhysicsBody massless{};
+  massless.mass = 0.0f;
+  SetBodyMass(massless, 5.0f);  // nothing to scale from: the ratio is not taken
+  EXPECT_EQ(massless.mass, 0.0f);
+}
+
+TEST(BodyMassTest, InstancePositionAndVelocityComeFromTheBodyWhenThereIsOne) {
+  ::test::InstanceWorld world;
+  ConstructRigidbodyComponentArray();
+  Instance& crate = world.Add(4);
+  crate.position = {1.0f, 2.0f, 3.0f, 0.0f};
+  EXPECT_FLOAT_EQ(GetInstancePosition(crate).y, 2.0f);
+  EXPECT_FLOAT_EQ(GetInstanceVelocity(crate).x, 0.0f);
+  PhysicsBody body{};
+  body.position = {7.0f, 8.0f, 9.0f, 0.0f};
+  body.linearVelocity = {0.5f, 0.0f, 0.0f, 0.0f};
+  CreateRigidbodyComponent(crate, nullptr)->body = &body;
+  EXPECT_FLOAT_EQ(GetInstancePosition(crate).y, 8.0f);
+  EXPECT_FLOAT_EQ(GetInstanceVelocity(crate).x, 0.5f);
+  FindRigidbodyComponent(&crate)->body = nullptr;
+  ConstructRigidbodyComponentArray();
+}
+
+}  // namespace physics_helpers_test
+}  // namespace zyn
