@@ -18,8 +18,6 @@ constexpr float kFrontalAreaShare = 0.25f;
 // The air's density term of the aerodynamic force, and its half.
 constexpr double kAirFactor = 5.644132627935505e-08;
 constexpr double kHalf = 0.5;
-// Bit of a joint's flags that marks it active.
-constexpr uint32_t kJointActive = 0x1;
 constexpr float kFullImpact = 1.0f;
 
 Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
@@ -53,7 +51,7 @@ GameVehicle::GameVehicle(Instance* ownerInstance, PhysicsWorld* physicsWorld, co
   uprightJoint = world->AllocJoint();
   if (uprightJoint != nullptr) {
     uprightJoint->SetupConeLimit(nullptr, chassis, upAxis, upAxis, tuning->maxTiltDegrees * kTiltRadiansPerDegree);
-    uprightJoint->flags |= kJointActive;
+    uprightJoint->flags |= kJointActiveFlag;
     uprightJoint->user = this;
   }
   chassis->orientation = orientation;

@@ -35,6 +35,7 @@ struct VehicleWheel {
   uint32_t contactWords[2];
   float lengthA;
   float radius;
+  float angularSpeed;        ///< radians per second of the ground speed under it
   float spinPhase;           ///< radians
   float spinSpeed;           ///< radians per frame
   float suspensionLength;
@@ -59,6 +60,8 @@ class GameVehicle : public Vehicle {
   /// Bits of `flags`.
   static constexpr uint32_t kClearedOnMount = 0x100;
   static constexpr uint32_t kModeFlag = 0x200;
+  /// Bit of a physics joint's flags that marks it active (passive when clear).
+  static constexpr uint32_t kJointActiveFlag = 0x1;
 
   /// Up and forward are body-local; side = forward x up. The upright joint allows the
   /// tuning's maximum tilt.
@@ -135,6 +138,7 @@ class GameVehicle : public Vehicle {
   const WheelDefinition* blendTargets[kMaxWheels] = {};
   VehicleWheel wheels[kMaxWheels] = {};
   int32_t wheelCount = 0;
+  int32_t wheelWords[2] = {};
   float driveValues[6] = {};
   float copiedValue = 0.0f;
   int32_t state = kIdle;

@@ -1,0 +1,114 @@
+#pragma once
+// The two-wheeled vehicle: its drive state machine (idle, reverse, stopped, driving states,
+// donut and slide), the engine speed with its torque curve and gears, its speed measures, the
+// grip overrides of slides and donuts, the donut anchor and the timed blend between tuning
+// records when the surface under it changes.
+//
+//   zyn::Bike bike(instance, world, tuning, chassis, {0, 0, 1}, {0, -1, 0});
+//   bike.RunStateMachine(accelerate, brake, handbrake, steering, frameTime);
+//   float force = bike.ComputeDriveForce(upshiftRequested);
+//   bike.BlendToTuning(muddy, 2.0f);   ...   bike.UpdateTuningBlend(frameTime);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "game/components/vehicles/GameVehicle.h"
+
+namespace zyn {
+
+class Bike final : public GameVehicle {
+ public:
+  /// States beyond the base's.
+  static constexpr int32_t kReverse = 2;
+  static constexpr int32_t kDonut = 10;
+  static constexpr int32_t kSlide = 11;
+  /// Bits of `flags`.
+  static constexpr uint32_t kDownshifted = 0x4;
+  static constexpr uint32_t kGearChanged = 0x40;
+  static constexpr uint32_t kBlending = 0x80;
+  static constexpr uint32_t kDonutFlag = 0x10000;
+  static constexpr uint32_t kSlideFlag = 0x20000;
+  static constexpr uint32_t kDonutAnchored = 0x40000;
+  static constexpr uint32_t kLaunchBoost = 0x400000;
+  static constexpr uint32_t kRevving = 0x800000;
+  static constexpr uint32_t kAirborne = 0x1000000;
+  static constexpr uint32_t kFlag26 = 0x4000000;
+  static constexpr uint32_t kSteepGround = 0x8000000;
+
+  /// Engine speed at idle, the tuning's shift mode; no idle variant, no brake hold.
+  Bike(Instance* owner, PhysicsWorld* world, const VehicleTuning* tuning, PhysicsBody* chassis, const Vector3& up,
+       const Vector3& forward);
+  /// Frees the lean joint and the donut anchor as well.
+  ~Bike() override;
+
+  void MountDriver(Instance* driver) override;
+  void DismountDriver() override;
+  void Reset() override;
+  /// The launch state value is above the tuning's threshold and the bike is ready to go.
+  bool IsReady() const override;
+  /// While airborne the record's value at byte 8 adds to the jump start height.
+  void OnContactValue(const void* record) override;
+  float GetLongitudinalGrip(const WheelDefinition& wheel) const override;
+  float GetLateralGrip(const WheelDefinition& wheel) const override;
+  float SpeedA() override { return forwardSpeed; }
+  float SpeedB() override { return outputSpeed; }
+
+  /// The signed forward speed against the ground, the rounded speed and the output speed.
+  void UpdateSpeeds();
+  /// One step of the drive states from the rider's pedals and steering.
+  void RunStateMachine(bool accelerate, bool brake, bool handbrake, bool steering, float frameTime);
+  /// Engine speed, gear and the drive force along the wheels (0 in state idle).
+  float ComputeDriveForce(bool upshiftRequested);
+  /// Engine speed per unit of wheel speed; 0 without wheels or a gear to reach top speed in.
+  float GetGearFactor() const;
+  /// Moves the active tuning (and the wheel definitions) towards `target` over `duration`
+  /// seconds; a duration of 0 or less takes the target at the next update.
+  void BlendToTuning(const VehicleTuning* target, float duration);
+  void UpdateTuningBlend(float step);
+  /// The donut anchor: a 5-unit sphere body of the anchor mass at `position`, joined to the
+  /// chassis there; false when the world has no room.
+  bool CreateDonutAnchor(PhysicsBody* chassisBody, const Vector3& position);
+  bool IsIdleVariant(int32_t index) const { return idleVariant == index; }
+
+  /// The float at a byte offset of the active tuning (0 without one).
+  float T(uint32_t offset) const;
+
+  PhysicsJoint* leanJoint = nullptr;
+  const VehicleTuning* activeTuning;
+  VehicleTuning tuningCopy = {};
+  const VehicleTuning* blendSource = nullptr;
+  const VehicleTuning* blendTarget = nullptr;
+  float blendElapsed = 0.0f;
+  float blendDuration = 0.0f;
+  WheelDefinition wheelCopies[kMaxWheels] = {};
+  mutable float gripBlendTimer = 0.0f;  ///< advanced by the steered wheel's grip query
+  float slideTimer = 0.0f;
+  PhysicsBody* donutBody = nullptr;
+  PhysicsShape* donutShape = nullptr;
+  PhysicsJoint* donutJoint = nullptr;
+  int32_t idleVariant = -1;
+  float donutMass = 0.0f;
+  float jumpStartHeight = 0.0f;
+  float coastTimer = 0.0f;
+  float launchValue = 0.0f;
+  float revStartEngine = 0.0f;
+  float launchEngine = 0.0f;
+  float brakeHoldTimer = -1.0f;
+  // The drive values.
+  float engineSpeed = 0.0f;
+  float outputSpeed = 0.0f;
+  float forwardSpeed = 0.0f;
+  float roundedSpeed = 0.0f;
+  float revTimer = 0.0f;
+  int32_t shiftMode = 0;
+  int32_t gear = 0;
+  Vector3 previousChassisPosition = {};
+  float frameTime = 0.0f;
+
+ private:
+  int32_t NextState(bool accelerate, bool brake, bool handbrake, bool steering, float step);
+  float Grip(const WheelDefinition& wheel, bool longitudinal) const;
+  void FreeDonutAnchor();
+};
+
+}  // namespace zyn

@@ -1,0 +1,70 @@
+#pragma once
+// How a bike reads its 528-byte tuning record: each value by its byte offset (Tn is the
+// float at offset n), with names for the offsets the drive model uses, and which of them a
+// tuning blend moves.
+//
+//   float top = zyn::TuningValue(*tuning, zyn::bike_tuning::kTopSpeed);
+
+#include <cstdint>
+#include <cstring>
+
+#include "game/components/vehicles/VehicleData.h"
+
+namespace zyn {
+
+namespace bike_tuning {
+
+inline constexpr uint32_t kTopSpeed = 0;
+inline constexpr uint32_t kSpeedThreshold = 4;
+inline constexpr uint32_t kRevTorqueScale = 12;
+inline constexpr uint32_t kMaxSteerLow = 16;
+inline constexpr uint32_t kAllowedStates = 84;  ///< byte: 1 allows state 7, 2 state 9
+inline constexpr uint32_t kGearRatios = 88;     ///< gears 1 to 6
+inline constexpr uint32_t kReverseRatio = 112;
+inline constexpr uint32_t kGearCount = 116;     ///< i32
+inline constexpr uint32_t kReverseSpeed = 120;
+inline constexpr uint32_t kIdleEngine = 124;
+inline constexpr uint32_t kPeakEngine = 128;
+inline constexpr uint32_t kMaxEngine = 132;
+inline constexpr uint32_t kReverseEngine = 136;
+inline constexpr uint32_t kRevStartEngine = 140;
+inline constexpr uint32_t kRevTargetEngine = 144;
+inline constexpr uint32_t kIdleTorque = 148;
+inline constexpr uint32_t kPeakTorque = 152;
+inline constexpr uint32_t kMaxTorque = 156;
+inline constexpr uint32_t kDownshiftEngine = 160;
+inline constexpr uint32_t kUpshiftEngine = 164;
+inline constexpr uint32_t kShiftMode = 176;     ///< i32
+inline constexpr uint32_t kReverseTorque = 192;
+inline constexpr uint32_t kSlideBlendTime = 204;
+inline constexpr uint32_t kSlideGrips = 208;    ///< longitudinal steered, lateral steered, longitudinal, lateral
+inline constexpr uint32_t kWindowUpper = 224;
+inline constexpr uint32_t kWindowLower = 228;
+inline constexpr uint32_t kDonutBlendTime = 252;
+inline constexpr uint32_t kDonutGrips = 256;
+inline constexpr uint32_t kDonutSpeedLimit = 272;
+inline constexpr uint32_t kDonutMassLimit = 320;
+inline constexpr uint32_t kReadyThreshold = 432;
+inline constexpr uint32_t kRevTime = 456;
+inline constexpr uint32_t kBrakeHoldTime = 508;
+inline constexpr uint32_t kWheelReplacements = 512;  ///< four 32-bit words
+
+}  // namespace bike_tuning
+
+/// The float at a byte offset of the record (0 beyond it).
+inline float TuningValue(const VehicleTuning& tuning, uint32_t offset) {
+  float value = 0.0f;
+  if (offset + sizeof value <= sizeof tuning) std::memcpy(&value, reinterpret_cast<const uint8_t*>(&tuning) + offset, sizeof value);
+  return value;
+}
+/// The signed word at a byte offset (0 beyond it).
+inline int32_t TuningInt(const VehicleTuning& tuning, uint32_t offset) {
+  int32_t value = 0;
+  if (offset + sizeof value <= sizeof tuning) std::memcpy(&value, reinterpret_cast<const uint8_t*>(&tuning) + offset, sizeof value);
+  return value;
+}
+/// True for the offsets whose floats a tuning blend moves: every float before 384 but the
+/// integer fields (84, 116, 176), and the listed fields from 384 on (not the wheel words).
+bool IsBlendedTuningOffset(uint32_t offset);
+
+}  // namespace zyn
