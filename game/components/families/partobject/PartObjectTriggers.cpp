@@ -1,0 +1,176 @@
+#include "game/components/families/partobject/PartObjectTriggers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "game/components/families/FamilyAnimCommands.h"
+#include "game/physics/multibody/MultibodySystem.h"
+
+namespace zyn {
+
+namespace {
+
+// The shake's clock: game milliseconds over this.
+constexpr float kShakeClockDivisor = 0.03f;
+
+bool Releases(uint16_t kind) {
+  return kind == PartTriggerAction::kRelease || kind == PartTriggerAction::kReleaseAtSegment;
+}
+
+int32_t PartIndexOf(const PartList& list, const Instance* part) {
+  for (uint32_t i = 0; i < list.Size(); ++i) {
+    if (part != nullptr && list.pieces[i] == part) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void WakeBody(const Instance* instance) {
+  if (PhysicsBody* body = PieceBody(instance)) body->Wake();
+}
+
+}  // namespace
+
+std::span<const PieceDefinition> PartObjectState::PartDefinitions() const {
+  if (definition == nullptr || definition->parts == nullptr || definition->partCount <= 0) return {};
+  const auto count = std::min(static_cast<uint32_t>(definition->partCount), PartList::kCapacity);
+  return {definition->parts.Get(), count};
+}
+
+void ArmTrigger(PartObjectState& state, const Vector3& point, const PartTriggerAction* action, PhysicsWorld* world) {
+  state.pendingAction = action;
+  state.triggerPoint = point;
+  if (action == nullptr || !Releases(action->kind)) return;
+  if (world != nullptr && state.worldJoint != nullptr) world->FreeJoint(state.worldJoint);
+  state.worldJoint = nullptr;
+}
+
+void ReleasePartObject(Instance& instance, PartObjectState& state, const PartTriggerAction& action, uint32_t now) {
+  const PhysicsBody* compound = PieceBody(&instance);
+  const Vector3 velocity = compound != nullptr ? compound->linearVelocity : Vector3{};
+  ReleaseAllParts(instance, state, velocity, now);
+  if ((action.flags & PartTriggerAction::kTellProjectileWatchers) != 0) state.stateFlags |= PartObjectState::kWatchersTold;
+  if ((action.flags & PartTriggerAction::kUpdateMarkup) != 0) state.stateFlags |= PartObjectState::kMarkupUpdated;
+  if (action.releaseAnim != kNoFamilyAnim) {
+    PlayAnimOnce(instance, action.releaseAnim);
+    state.stateFlags |= PartObjectState::kReleaseAnimation;
+  }
+}
+
+void ReleaseAllParts(Instance& instance, PartObjectState& state, const Vector3& velocity, uint32_t now) {
+  MultibodySystem& physics = GetMultibodyClient();
+  physics.RemoveInstance(instance);
+  state.stateFlags |= PartObjectState::kReleased;
+  const std::span<const PieceDefinition> definitions = state.PartDefinitions();
+  for (uint32_t i = 0; i < state.parts.Size(); ++i) {
+    Instance* part = state.parts.pieces[i];
+    if (part == nullptr) continue;
+    if (PieceBody(part) == nullptr) physics.CreateBody(*part, 0, nullptr, nullptr, 0.0f);
+    if (PhysicsBody* body = PieceBody(part)) body->SetLinearVelocity(velocity);
+    if (i < definitions.size()) state.parts.records[i].hitPoints = static_cast<int16_t>(definitions[i].hitPoints);
+  }
+  SetAllPiecesLaunched(state.parts, definitions, now);
+}
+
+void FireTrigger(Instance& instance, PartObjectState& state, const PartTriggerAction& action, bool timed,
+                 uint32_t now) {
+  if (state.Armed() && timed) {
+    if (action.kind == PartTriggerAction::kDelayedRelease || action.kind == PartTriggerAction::kDelayedReleaseAtSegment) {
+      ReleasePartObject(instance, state, action, now);
+    }
+    return;
+  }
+  if (state.Released() || state.Armed()) return;
+  if (Releases(action.kind)) {
+    ReleasePartObject(instance, state, action, now);
+    return;
+  }
+  if (action.kind != PartTriggerAction::kDelayedRelease && action.kind != PartTriggerAction::kDelayedReleaseAtSegment) {
+    return;
+  }
+  state.stateFlags |= PartObjectState::kArmed;
+  state.armedAction = &action;
+  const int32_t delay = std::max(action.delayFrames, 0);
+  state.fireTime = now + static_cast<uint32_t>(std::lround(static_cast<double>(delay) * kTriggerFrameMs));
+  if (action.armedAnim != kNoFamilyAnim) PlayAnimOnce(instance, action.armedAnim);
+}
+
+bool HitPartObject(Instance& instance, PartObjectState& state, const PartHit& hit, PhysicsWorld* world) {
+  if (state.Released()) {
+    WakeBody(hit.hitInstance != nullptr && PartIndexOf(state.parts, hit.hitInstance) >= 0 ? hit.hitInstance : nullptr);
+    return false;
+  }
+  if (state.Armed() || (state.stateFlags & PartObjectState::kTriggersDisabled) != 0 || state.definition == nullptr) {
+    return false;
+  }
+  WakeBody(&instance);
+  for (const TriggerDefinition& trigger : state.definition->Triggers()) {
+    if (!TriggerAccepts(trigger, hit.condition)) continue;
+    // Hits needed 0: the first hit arms, rather than the count wrapping round.
+    if (state.hitsLeft > 0) --state.hitsLeft;
+    std::copy(std::begin(hit.record), std::end(hit.record), std::begin(state.hitRecord));
+    const int32_t part = PartIndexOf(state.parts, hit.hitInstance);
+    state.lastHitPart = part < 0 ? PartObjectState::kNoPart : static_cast<uint16_t>(part);
+    if (state.hitsLeft < 1) ArmTrigger(state, hit.hasPosition ? hit.position : instance.position, ActionOf(trigger), world);
+    return true;
+  }
+  return false;
+}
+
+bool CheckContactTrigger(PartObjectState& state, std::span<const ContactPoint> contacts,
+                         const TriggerDefinition& trigger, PhysicsWorld* world) {
+  MultibodySystem& physics = GetMultibodyClient();
+  for (const ContactPoint& contact : contacts) {
+    if (contact.relativeVelocity.LengthSquared() < kLeastContactMotionSquared) continue;
+    if (std::fabs(physics.ComputeContactImpulse(contact)) <= trigger.strengthThreshold) continue;
+    ArmTrigger(state, contact.position, ActionOf(trigger), world);
+    return true;
+  }
+  return false;
+}
+
+bool ArmTriggerById(Instance& instance, PartObjectState& state, uint16_t id, PhysicsWorld* world) {
+  if (state.Released() || state.definition == nullptr) return false;
+  for (const TriggerDefinition& trigger : state.definition->Triggers()) {
+    const PartTriggerAction* action = ActionOf(trigger);
+    if (action == nullptr || action->id != id) continue;
+    ArmTrigger(state, instance.position, action, world);
+    return true;
+  }
+  return false;
+}
+
+void ProcessPartObjectTriggers(Instance& instance, PartObjectState& state, uint32_t now, float frameTime) {
+  if (const PartTriggerAction* pending = state.pendingAction) {
+    state.pendingAction = nullptr;
+    FireTrigger(instance, state, *pending, false, now);
+  }
+  const PartTriggerAction* action = state.armedAction;
+  if (!state.Released() && state.Armed() && action != nullptr) {
+    const bool timedShake = (action->flags & PartTriggerAction::kShakeDuration) != 0;
+    if (!timedShake || (state.stateFlags & PartObjectState::kContactMatched) != 0) {
+      state.elapsedShake = 0.0f;
+    } else {
+      state.elapsedShake += frameTime;
+    }
+    if (timedShake && state.elapsedShake > static_cast<float>(action->duration)) {
+      state.stateFlags &= ~PartObjectState::kArmed;
+    } else if (state.fireTime < now) {
+      FireTrigger(instance, state, *action, true, now);
+    } else {
+      const float t = static_cast<float>(now) / kShakeClockDivisor;
+      const Vector3 offset = {std::sin(t * action->frequency[0]) * action->amplitude[0],
+                              std::sin(t * action->frequency[1]) * action->amplitude[1],
+                              std::sin(t * action->frequency[2]) * action->amplitude[2], 0.0f};
+      for (uint32_t i = 0; i < state.parts.Size(); ++i) {
+        if (Instance* part = state.parts.pieces[i]) part->position += offset;
+      }
+    }
+  }
+  state.stateFlags &= ~PartObjectState::kContactMatched;
+}
+
+}  // namespace zyn

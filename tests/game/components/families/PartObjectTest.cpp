@@ -1,0 +1,243 @@
+// Part objects: the definition reader, hits counted to the hits needed, a delayed trigger's
+// fire time and shake duration, contacts too slow to count, hits after release, and the saved
+// record written and restored (with broken records).
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "game/components/families/partobject/PartObjectData.h"
+#include "game/components/families/partobject/PartObjectSave.h"
+#include "game/components/families/partobject/PartObjectTriggers.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/multibody/MultibodySystem.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
+#include "tests/game/components/families/FamilyFixtures.h"
+#include "tests/support/QuietServices.h"
+
+namespace zyn {
+namespace part_object_test {
+
+using ::test::V;
+
+/// Every contact has the strength the test sets.
+class StrengthClient final : public ::test::QuietMultibodyClient {
+ public:
+  float ComputeContactImpulse(const ContactPoint&) override { return strength; }
+  float strength = 0.0f;
+};
+
+// Static so that the definition's 32-bit words can name them.
+PartTriggerAction g_actions[3];
+TriggerDefinition g_triggers[3];
+PieceDefinition g_parts[2];
+
+PartTriggerAction Action(uint16_t id, uint16_t kind, int32_t delay) {
+  PartTriggerAction action = {};
+  action.id = id;
+  action.kind = kind;
+  action.releaseAnim = 255;
+  action.armedAnim = 255;
+  action.delayFrames = delay;
+  return action;
+}
+
+class PartObjectTest : public testing::Test {
+ protected:
+  PartObjectTest() {
+    ConstructRigidbodyComponentArray();
+    g_actions[0] = Action(7, PartTriggerAction::kRelease, 0);
+    g_actions[1] = Action(8, PartTriggerAction::kDelayedRelease, 30);
+    g_actions[2] = Action(9, PartTriggerAction::kDelayedRelease, 30);
+    g_actions[2].flags = PartTriggerAction::kShakeDuration;
+    g_actions[2].duration = 0;  // shorter than the delay
+    for (uint32_t i = 0; i < 3; ++i) {
+      g_triggers[i] = {};
+      g_triggers[i].action = reinterpret_cast<const uint8_t*>(&g_actions[i]);
+    }
+    g_triggers[0].flags = TriggerDefinition::kAnyoneKind6 | TriggerDefinition::kContact;
+    g_triggers[0].strengthThreshold = 10.0f;
+    for (PieceDefinition& part : g_parts) {
+      part = {};
+      part.hitPoints = 5;
+      part.destroyedAnim = 255;
+    }
+    definition_.head = {0, static_cast<uint16_t>(kPartObjectFamily), ObjectFamilyTag::kTag};
+    definition_.hitsNeeded = 3;
+    definition_.partCount = 2;
+    definition_.parts = g_parts;
+    definition_.triggerCount = 3;
+    definition_.triggers = g_triggers;
+    object_ = &scene_.world.Add(1);
+    for (uint32_t i = 0; i < 2; ++i) {
+      Instance& part = scene_.world.Add(10 + i);
+      PhysicsBody* body = ::test::MakeBox(physics_.world, 1.0f, V(1, 1, 1), V(static_cast<float>(i), 0, 5));
+      CreateRigidbodyComponent(part, nullptr)->body = body;
+      state_.parts.pieces[i] = &part;
+    }
+    state_.parts.count = 2;
+    state_.definition = &definition_;
+    state_.hitsLeft = definition_.hitsNeeded;
+    state_.origin = V(0, 0, 1);
+  }
+  ~PartObjectTest() override {
+    for (Instance* part : state_.parts.pieces) {
+      if (part != nullptr) FindRigidbodyComponent(part)->body = nullptr;
+    }
+    ConstructRigidbodyComponentArray();
+  }
+  static PartHit Hit(uint32_t kind) { return {{kind, false, {}, {}}, nullptr, V(1, 2, 3), true, {1, 2, 3}}; }
+
+  ::test::FamilyScene scene_;
+  StrengthClient physicsClient_;
+  ScopedService<MultibodySystem> useClient_{MultibodyClientSlot(), physicsClient_};
+  ::test::WorldFixture physics_;
+  PartObjectDefinition definition_ = {};
+  PartObjectState state_;
+  Instance* object_ = nullptr;
+};
+
+TEST_F(PartObjectTest, TheReaderRefusesBrokenDefinitions) {
+  const auto read = [](const PartObjectDefinition& d, size_t size) {
+    PartObjectDefinition out = {};
+    const char* why = nullptr;
+    std::vector<std::byte> bytes(sizeof d);
+    std::memcpy(bytes.data(), &d, sizeof d);
+    bytes.resize(size);
+    return ReadPartObjectDefinition(bytes, &out, &why);
+  };
+  EXPECT_TRUE(read(definition_, sizeof definition_));
+  EXPECT_FALSE(read(definition_, sizeof definition_ - 1));
+  PartObjectDefinition broken = definition_;
+  broken.head.familyId = 29;
+  EXPECT_FALSE(read(broken, sizeof broken));
+  broken = definition_;
+  broken.partCount = -1;
+  EXPECT_FALSE(read(broken, sizeof broken));
+  broken = definition_;
+  broken.parts = nullptr;
+  EXPECT_FALSE(read(broken, sizeof broken));
+  broken = definition_;
+  broken.triggerCount = kMaxPartTriggers + 1;
+  EXPECT_FALSE(read(broken, sizeof broken));
+  broken = definition_;
+  broken.partCount = 40;  // beyond the part list: read, the users take 28
+  EXPECT_TRUE(read(broken, sizeof broken));
+  state_.definition = &broken;
+  EXPECT_EQ(state_.PartDefinitions().size(), PartList::kCapacity);
+}
+
+TEST_F(PartObjectTest, AHitTriggerArmsOnTheThirdAcceptedHit) {
+  EXPECT_FALSE(HitPartObject(*object_, state_, Hit(2), nullptr));  // no trigger takes kind 2
+  EXPECT_TRUE(HitPartObject(*object_, state_, Hit(6), nullptr));
+  EXPECT_TRUE(HitPartObject(*object_, state_, Hit(6), nullptr));
+  EXPECT_EQ(state_.pendingAction, nullptr);
+  EXPECT_TRUE(HitPartObject(*object_, state_, Hit(6), nullptr));
+  EXPECT_EQ(state_.pendingAction, &g_actions[0]);
+  EXPECT_FLOAT_EQ(state_.triggerPoint.y, 2.0f);
+  EXPECT_EQ(state_.hitRecord[2], 3u);
+  ProcessPartObjectTriggers(*object_, state_, 100, 1.0f / 30.0f);
+  EXPECT_TRUE(state_.Released());
+  EXPECT_EQ(state_.parts.records[1].state, PieceState::kLaunched);
+  EXPECT_EQ(state_.parts.records[1].hitPoints, 5);
+  // Released: hits go to the parts and arm nothing.
+  state_.pendingAction = nullptr;
+  EXPECT_FALSE(HitPartObject(*object_, state_, Hit(6), nullptr));
+  EXPECT_EQ(state_.pendingAction, nullptr);
+}
+
+TEST_F(PartObjectTest, ADelayedTriggerFiresAfterASecondOrDisarmsWhenItsShakeEnds) {
+  FireTrigger(*object_, state_, g_actions[1], false, 5000);
+  EXPECT_TRUE(state_.Armed());
+  EXPECT_EQ(state_.fireTime, 6000u);
+  ProcessPartObjectTriggers(*object_, state_, 6000, 1.0f / 30.0f);
+  EXPECT_FALSE(state_.Released());
+  ProcessPartObjectTriggers(*object_, state_, 6001, 1.0f / 30.0f);
+  EXPECT_TRUE(state_.Released());
+
+  PartObjectState other;
+  other.definition = &definition_;
+  FireTrigger(*object_, other, g_actions[2], false, 5000);
+  ASSERT_TRUE(other.Armed());
+  ProcessPartObjectTriggers(*object_, other, 5100, 0.1f);  // 0.1 s of shake beyond a duration of 0
+  EXPECT_FALSE(other.Armed());
+  ProcessPartObjectTriggers(*object_, other, 7000, 0.1f);
+  EXPECT_FALSE(other.Released());
+}
+
+TEST_F(PartObjectTest, ContactsSlowerThanTheLeastMotionNeverArm) {
+  physicsClient_.strength = 1000.0f;
+  ContactPoint slow = {};
+  slow.relativeVelocity = V(1.59f, 0, 0);
+  const ContactPoint slowOnes[] = {slow, slow};
+  EXPECT_FALSE(CheckContactTrigger(state_, slowOnes, g_triggers[0], nullptr));
+  ContactPoint fast = slow;
+  fast.relativeVelocity = V(0, 1.61f, 0);
+  fast.position = V(4, 0, 0);
+  physicsClient_.strength = 10.0f;  // not above the threshold
+  const ContactPoint both[] = {slow, fast};
+  EXPECT_FALSE(CheckContactTrigger(state_, both, g_triggers[0], nullptr));
+  physicsClient_.strength = -10.5f;  // its magnitude counts
+  EXPECT_TRUE(CheckContactTrigger(state_, both, g_triggers[0], nullptr));
+  EXPECT_FLOAT_EQ(state_.triggerPoint.x, 4.0f);
+}
+
+TEST_F(PartObjectTest, TheSavedRecordRestoresReleasedPartsAtTheirPlaces) {
+  FireTrigger(*object_, state_, g_actions[1], false, 0);
+  FireTrigger(*object_, state_, g_actions[1], true, 0);
+  ASSERT_TRUE(state_.Released());
+  PieceBody(state_.parts.pieces[1])->position = V(3, 4, 6);
+  PieceBody(state_.parts.pieces[1])->Sleep();
+  state_.hitsLeft = 1;
+  std::vector<std::byte> saved(PartObjectRecordSize(state_));
+  ASSERT_EQ(WritePartObjectRecord(state_, saved), 52u + 64u);
+  uint32_t addressWord = 1;
+  std::memcpy(&addressWord, saved.data() + 24, sizeof addressWord);
+  EXPECT_EQ(addressWord, 0u);  // no address in a saved image
+  int32_t armedIndex = -2;
+  std::memcpy(&armedIndex, saved.data() + 8, sizeof armedIndex);
+  EXPECT_EQ(armedIndex, 1);
+
+  PartObjectState restored;
+  restored.definition = &definition_;
+  restored.parts = state_.parts;
+  restored.origin = V(10, 0, 0);  // places are relative to the origin
+  PieceBody(restored.parts.pieces[1])->Wake();
+  ASSERT_TRUE(RestorePartObjectRecord(*object_, restored, saved, 0));
+  EXPECT_TRUE(restored.Released());
+  EXPECT_EQ(restored.armedAction, &g_actions[1]);
+  EXPECT_EQ(restored.hitsLeft, 1);
+  const PhysicsBody* body = PieceBody(restored.parts.pieces[1]);
+  EXPECT_FLOAT_EQ(body->position.x, 13.0f);
+  EXPECT_FLOAT_EQ(body->position.z, 5.0f);  // saved 6 - 1 above the first origin
+  EXPECT_TRUE(body->IsAsleep());
+}
+
+TEST_F(PartObjectTest, BrokenRecordsChangeNothingUnsafe) {
+  std::vector<std::byte> saved(PartObjectRecordSize(state_));
+  WritePartObjectRecord(state_, saved);
+  EXPECT_EQ(WritePartObjectRecord(state_, std::span<std::byte>(saved).first(60)), 0u);
+  EXPECT_FALSE(RestorePartObjectRecord(*object_, state_, std::span<const std::byte>(saved).first(51), 0));
+  // An armed index beyond the triggers arms nothing.
+  const int32_t index = 9;
+  const uint32_t armed = PartObjectState::kArmed;
+  std::memcpy(saved.data() + 8, &index, sizeof index);
+  std::memcpy(saved.data() + 44, &armed, sizeof armed);
+  ASSERT_TRUE(RestorePartObjectRecord(*object_, state_, saved, 0));
+  EXPECT_EQ(state_.armedAction, nullptr);
+  EXPECT_FALSE(state_.Armed());
+  // A released record cut in the middle of its parts, with a pose that is not finite.
+  const uint32_t released = PartObjectState::kReleased;
+  std::memcpy(saved.data() + 44, &released, sizeof released);
+  const float bad = std::numeric_limits<float>::quiet_NaN();
+  std::memcpy(saved.data() + 52, &bad, sizeof bad);
+  const Vector3 before = PieceBody(state_.parts.pieces[0])->position;
+  ASSERT_TRUE(RestorePartObjectRecord(*object_, state_, std::span<const std::byte>(saved).first(52 + 40), 0));
+  EXPECT_EQ(PieceBody(state_.parts.pieces[0])->position.x, before.x);
+}
+
+}  // namespace part_object_test
+}  // namespace zyn
