@@ -16,6 +16,16 @@
 
 namespace zyn {
 
+/// The rider's controls for one step.
+struct BikeInputs {
+  float steer = 0.0f;       ///< -1 to 1
+  float throttle = 0.0f;    ///< scales the drive force outside states 2 and 4
+  float accelerate = 0.0f;  ///< non-zero: pressed
+  bool brake = false;
+  bool handbrake = false;
+  bool upshift = false;
+};
+
 class Bike final : public GameVehicle {
  public:
   /// States beyond the base's.
@@ -51,6 +61,25 @@ class Bike final : public GameVehicle {
   float GetLongitudinalGrip(const WheelDefinition& wheel) const override;
   float GetLateralGrip(const WheelDefinition& wheel) const override;
   float SpeedA() override { return forwardSpeed; }
+  float SteeringAngle() override { return steeringAngle; }
+  /// One step with the controls last given (none without a rider), the frame's time.
+  void Update() override;
+  /// The controls the next updates use.
+  void SetInputs(const BikeInputs& next) { inputs = next; }
+  /// Advances the bike by `step` frames of 1/30 s with the controls: launch, states, forces,
+  /// steering, wheels, air control, landings, manoeuvres, idle variants and tuning blend.
+  void Drive(float step, const BikeInputs& controls);
+  /// The wheels' ground contacts: a ray down each wheel's reach; a touching wheel's spring and
+  /// damper push the chassis up and, in the driving states, the drive force pushes it along the
+  /// wheel. The number of wheels touching.
+  uint32_t UpdateWheels(float step, const Vector3& up, float drive);
+  /// State 10's donut: anchoring below the donut speed, its side from the steering, and its end
+  /// (anchor removed, state 3) once the steering is let go.
+  void UpdateDonut(float steer);
+  /// Current steering over its maximum; 0 for a maximum of 0.
+  float SteerRatio() const;
+  /// Hard landings so far (what the rider record would be told).
+  uint32_t hardLandings = 0;
   float SpeedB() override { return outputSpeed; }
 
   /// The signed forward speed against the ground, the rounded speed and the output speed.
@@ -104,6 +133,20 @@ class Bike final : public GameVehicle {
   int32_t gear = 0;
   Vector3 previousChassisPosition = {};
   float frameTime = 0.0f;
+  float steeringAngle = 0.0f;
+  float maxSteeringAngle = 0.0f;  ///< radians
+  float boostTimer = 0.0f;
+  float donutFrontTimer = 0.0f;
+  float donutRearTimer = 0.0f;
+  float wheelSpinSpeed = 0.0f;
+  float idleWaitTimer = 0.0f;
+  float idleCycleTimer = 0.0f;
+  int32_t manoeuvreSide = 0;
+  uint32_t previousContacts = 0;
+  float tractionOutput = 0.0f;
+  float landingImpact = 1.0f;  ///< the amount a hard landing adds to the impact accumulators
+  Vector3 frameForce = {};
+  BikeInputs inputs;
 
  private:
   int32_t NextState(bool accelerate, bool brake, bool handbrake, bool steering, float step);

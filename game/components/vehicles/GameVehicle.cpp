@@ -20,8 +20,6 @@ constexpr double kAirFactor = 5.644132627935505e-08;
 constexpr double kHalf = 0.5;
 constexpr float kFullImpact = 1.0f;
 
-Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
-
 void AddCapped(float& accumulator, float amount) { accumulator = std::min(accumulator + amount, kFullImpact); }
 
 }  // namespace
@@ -159,8 +157,8 @@ void GameVehicle::GetAeroForce(Vector3* out) const {
   const Vector3& v = chassis->linearVelocity;
   const float speed = v.Length();
   const auto k = static_cast<float>(static_cast<double>(speed) * kAirFactor * kHalf * static_cast<double>(frontalArea));
-  const Vector3 lift = Scaled(upAxis, k * speed * tuning->liftFactor);
-  const Vector3 drag = Scaled(v, -tuning->dragFactor * k);
+  const Vector3 lift = MulScalarVector(k * speed * tuning->liftFactor, upAxis);
+  const Vector3 drag = MulScalarVector(-tuning->dragFactor * k, v);
   *out = {lift.x + drag.x, lift.y + drag.y, lift.z + drag.z, 0.0f};
 }
 
