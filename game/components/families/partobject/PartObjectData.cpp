@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/log/Log.h"
+#include "game/components/parts/PartList.h"
+
 namespace zyn {
 
 namespace {
@@ -24,6 +27,9 @@ bool ReadPartObjectDefinition(std::span<const std::byte> bytes, PartObjectDefini
   if (data.partCount > 0 && data.parts == nullptr) return Refuse(why, "parts without their definitions");
   if (data.triggerCount > kMaxPartTriggers) return Refuse(why, "too many trigger definitions");
   if (data.triggerCount != 0 && data.triggers == nullptr) return Refuse(why, "triggers without their list");
+  if (static_cast<uint32_t>(data.partCount) > PartList::kCapacity) {
+    Log("part object: %d parts, the first %u are used", data.partCount, PartList::kCapacity);
+  }
   *out = data;
   return true;
 }
