@@ -21,7 +21,7 @@ bool CastStep(const Vector3& from, const Vector3& to, RayHit* hit) {
 }
 
 /// The sweep; `time` (optional) gets the interpolated hit time.
-bool Sweep(const BallisticRecord& record, RayHit* hit, float step, float* time) {
+bool SweepArc(const BallisticRecord& record, RayHit* hit, float step, float* time) {
   if (!(record.timeLimit > 0.0f)) return false;
   float t0 = 0.0f;
   Vector3 previous = record.PositionAt(0.0f);
@@ -72,11 +72,11 @@ Vector3 BallisticRecord::PositionAt(float t) const {
 }
 
 bool SweepBallisticArc(const BallisticRecord& record, RayHit* hit, float step) {
-  return Sweep(record, hit, step, nullptr);
+  return SweepArc(record, hit, step, nullptr);
 }
 
 bool SweepBallisticArcWithTime(const BallisticRecord& record, RayHit* hit, float step, float* time) {
-  return Sweep(record, hit, step, time);
+  return SweepArc(record, hit, step, time);
 }
 
 bool ArcReachesTarget(const Instance& instance, const Vector3& target, const Vector3& velocity, float gravity,

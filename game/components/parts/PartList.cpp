@@ -18,7 +18,7 @@ namespace {
 
 // Bit of the rigid-body component's flags: the body follows its parent.
 constexpr uint32_t kBodyFollowsParent = 0x1;
-constexpr float kFadedOut = 1.0f;
+constexpr float kPieceFadedOut = 1.0f;
 
 uint32_t DueAfterFrames(uint32_t now, uint32_t frames) {
   return now + static_cast<uint32_t>(std::lround(static_cast<float>(frames) * kPieceFrameMs));
@@ -63,13 +63,13 @@ bool FadePiece(PartList& list, uint32_t index, std::span<const PieceDefinition> 
     effects.SetEffectFade(piece, 0.0f);
   }
   if (record.state != PieceState::kFading) return false;
-  float fade = kFadedOut;
+  float fade = kPieceFadedOut;
   if (definition->fadeFrames >= 1) {
     // A destroyed piece is due later than now until its wait is over: no fade before then.
     const auto elapsed = static_cast<float>(std::max<int64_t>(0, static_cast<int64_t>(now) - record.time));
     fade = elapsed / (static_cast<float>(definition->fadeFrames) * kPieceFrameMs);
   }
-  if (fade < kFadedOut) {
+  if (fade < kPieceFadedOut) {
     effects.SetEffectFade(piece, fade);
     return false;
   }
@@ -81,7 +81,7 @@ void RemovePiece(PartList& list, uint32_t index) {
   if (index >= PartList::kCapacity || list.pieces[index] == nullptr) return;
   Instance& piece = *list.pieces[index];
   list.pieces[index] = nullptr;
-  GetRenderNeighbour().SetEffectFade(piece, kFadedOut);
+  GetRenderNeighbour().SetEffectFade(piece, kPieceFadedOut);
   list.records[index].state = PieceState::kRemoved;
   GetMultibodyClient().RemoveInstance(piece);
   RemoveInstance(piece, RemovalKind::kGone, true);

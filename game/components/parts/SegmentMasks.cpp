@@ -11,7 +11,7 @@ namespace zyn {
 namespace {
 
 // The generator's 15-bit draw divided by this gives r in [0, 1).
-constexpr float kDrawRange = 32768.0f;
+constexpr float kSegmentDrawRange = 32768.0f;
 constexpr uint32_t kSegmentsPerWord = 32;
 
 }  // namespace
@@ -49,7 +49,7 @@ void ShowOneSegmentOfEachMask(Instance& instance, int32_t listTypeWord, std::spa
   MeshComponent* mesh = MeshComponent::Of(&instance);
   if (mesh == nullptr || listTypeWord >= 0 || HidesAnySegment(*mesh)) return;
   for (const uint32_t mask : masks) {
-    const float r = static_cast<float>(StepRandomLcg()) / kDrawRange;
+    const float r = static_cast<float>(StepRandomLcg()) / kSegmentDrawRange;
     const uint32_t chosen = ChooseSetBit(mask, r);
     uint32_t k = 0;
     for (uint32_t bit = 0; bit < kSegmentsPerWord; ++bit) {

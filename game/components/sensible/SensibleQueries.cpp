@@ -16,12 +16,12 @@ constexpr float kGroundReachRadius = 10.0f;
 // The squared distance a segment search starts its best from.
 constexpr float kFarAway = 1e14f;
 
-const SensibleData* DataOf(const SensibleComponent& component) {
+const SensibleData* SensibleDataOf(const SensibleComponent& component) {
   return static_cast<const SensibleData*>(component.definition);
 }
 
 bool AnyPointHas(const SensibleComponent& component, uint8_t kind) {
-  const SensibleData* data = DataOf(component);
+  const SensibleData* data = SensibleDataOf(component);
   if (data == nullptr) return false;
   for (const SensiblePoint& point : data->Points()) {
     if ((point.flags & kind) != 0) return true;
@@ -29,11 +29,11 @@ bool AnyPointHas(const SensibleComponent& component, uint8_t kind) {
   return false;
 }
 
-float Value(const SensibleComponent& component, int32_t index, uint8_t flag, float override, float SensibleData::*field,
+float SenseValue(const SensibleComponent& component, int32_t index, uint8_t flag, float override, float SensibleData::*field,
             float fallback) {
   if (index != -1) return fallback;
   if ((component.overrideFlags & flag) != 0) return override;
-  const SensibleData* data = DataOf(component);
+  const SensibleData* data = SensibleDataOf(component);
   return data != nullptr ? data->*field : fallback;
 }
 
@@ -86,12 +86,12 @@ void RegisterSensible(Instance& instance) {
 }
 
 float SenseRange(const SensibleComponent& component, int32_t index) {
-  return Value(component, index, SensibleComponent::kRangeOverridden, component.rangeOverride, &SensibleData::range,
+  return SenseValue(component, index, SensibleComponent::kRangeOverridden, component.rangeOverride, &SensibleData::range,
                kDefaultSenseRange);
 }
 
 float SenseSecondValue(const SensibleComponent& component, int32_t index) {
-  return Value(component, index, SensibleComponent::kSecondValueOverridden, component.secondValueOverride,
+  return SenseValue(component, index, SensibleComponent::kSecondValueOverridden, component.secondValueOverride,
                &SensibleData::secondValue, kDefaultSenseSecondValue);
 }
 
@@ -121,7 +121,7 @@ bool SensibleHasEntryFlag2(const SensibleComponent& component) { return AnyPoint
 bool SensibleHasEntryFlag8(const SensibleComponent& component) { return AnyPointHas(component, kSensibleKind8); }
 
 const char* SensibleDataName(const SensibleComponent& component) {
-  const SensibleData* data = DataOf(component);
+  const SensibleData* data = SensibleDataOf(component);
   return data != nullptr ? data->name.Get() : nullptr;
 }
 
@@ -133,7 +133,7 @@ const SensiblePoint* FindNearestSensiblePoint(const SensibleComponent& component
     Vector3 reached = {};
     if (!sensing.GroundReach(querier, *queryPoint, kGroundReachRadius, &reached)) return nullptr;
   }
-  const SensibleData* data = DataOf(component);
+  const SensibleData* data = SensibleDataOf(component);
   if (data == nullptr) return nullptr;
   const uint8_t asked = KindMask(kinds);
   const SensiblePoint* best = nullptr;
@@ -174,7 +174,7 @@ const SensiblePoint* FindSensiblePointKind4(const SensibleComponent& component, 
 const SensiblePoint* FindSensiblePointNearSegment(const SensibleComponent& component, int32_t selection,
                                                   const Vector3& start, const Vector3& end) {
   const int32_t flag = SelectionFlag(selection);
-  const SensibleData* data = DataOf(component);
+  const SensibleData* data = SensibleDataOf(component);
   if (flag < 0 || data == nullptr) return nullptr;
   const Vector3 along = {end.x - start.x, end.y - start.y, end.z - start.z, 0.0f};
   const float lengthSquared = along.x * along.x + along.y * along.y + along.z * along.z;
@@ -201,7 +201,7 @@ const SensiblePoint* FindSensiblePointNearSegment(const SensibleComponent& compo
 }
 
 bool GetCurrentSensiblePoint(const SensibleComponent& component, uint32_t* anchor) {
-  const SensibleData* data = DataOf(component);
+  const SensibleData* data = SensibleDataOf(component);
   if (data == nullptr || data->firstWord == 0) return false;
   if (data->useList == 0) {
     *anchor = data->fixedPoint;

@@ -35,13 +35,13 @@ constexpr uint32_t kContactValueOffset = 8;
 float RoundToThousandth(float value) { return std::round(value * kThousandth) / kThousandth; }
 
 /// The quadratic through three points, at x; the middle value when two points share an x.
-float Quadratic(float x, float x0, float y0, float x1, float y1, float x2, float y2) {
+float TorqueCurve(float x, float x0, float y0, float x1, float y1, float x2, float y2) {
   if (x0 == x1 || x1 == x2 || x0 == x2) return y1;
   return y0 * (x - x1) * (x - x2) / ((x0 - x1) * (x0 - x2)) + y1 * (x - x0) * (x - x2) / ((x1 - x0) * (x1 - x2)) +
          y2 * (x - x0) * (x - x1) / ((x2 - x0) * (x2 - x1));
 }
 
-float Lerp(float a, float b, float t) { return a + t * (b - a); }
+float LerpValue(float a, float b, float t) { return a + t * (b - a); }
 
 }  // namespace
 
@@ -116,7 +116,7 @@ float Bike::Grip(const WheelDefinition& wheel, bool longitudinal) const {
   const float t = duration > 0.0f ? gripBlendTimer / duration : 1.0f;
   // Steered longitudinal, steered lateral, other longitudinal, other lateral.
   const uint32_t slot = (steered ? 0u : 2u) + (longitudinal ? 0u : 1u);
-  return Lerp(longitudinal ? wheel.longitudinalGrip : wheel.lateralGrip, T(grips + 4 * slot), t);
+  return LerpValue(longitudinal ? wheel.longitudinalGrip : wheel.lateralGrip, T(grips + 4 * slot), t);
 }
 
 float Bike::GetLongitudinalGrip(const WheelDefinition& wheel) const { return Grip(wheel, true); }
@@ -323,7 +323,7 @@ float Bike::ComputeDriveForce(bool upshiftRequested) {
   float scale = 1.0f;
   if ((flags & (kRevving | kLaunchBoost)) != 0) scale = T(kRevTorqueScale) * std::max(0.0f, std::min(revShare, 1.0f));
   float torque = state == kReverse ? T(kReverseTorque)
-                                   : Quadratic(engineSpeed, idle, T(kIdleTorque) * scale, T(kPeakEngine),
+                                   : TorqueCurve(engineSpeed, idle, T(kIdleTorque) * scale, T(kPeakEngine),
                                                T(kPeakTorque) * scale, maximum, T(kMaxTorque) * scale);
   float force = kDriveForceScale * torque * ratio * factor;
   if (state == kReverse) force = -force;
@@ -379,14 +379,14 @@ void Bike::UpdateTuningBlend(float step) {
     auto* copy = reinterpret_cast<uint8_t*>(&tuningCopy);
     for (uint32_t offset = 0; offset + sizeof(float) <= sizeof(VehicleTuning); offset += sizeof(float)) {
       if (!IsBlendedTuningOffset(offset)) continue;
-      const float value = Lerp(TuningValue(*blendSource, offset), TuningValue(*blendTarget, offset), a);
+      const float value = LerpValue(TuningValue(*blendSource, offset), TuningValue(*blendTarget, offset), a);
       std::memcpy(copy + offset, &value, sizeof value);
     }
     for (uint32_t i = 0; i < kMaxWheels; ++i) {
       if (blendSources[i] == nullptr || blendTargets[i] == nullptr || wheelDefinitions[i] != &wheelCopies[i]) continue;
       float* values = &wheelCopies[i].suspensionLength;
       for (uint32_t k = 0; k < WheelDefinition::kBlendedValues; ++k) {
-        values[k] = Lerp(blendSources[i]->Value(k), blendTargets[i]->Value(k), a);
+        values[k] = LerpValue(blendSources[i]->Value(k), blendTargets[i]->Value(k), a);
       }
     }
     blendElapsed += step;

@@ -47,7 +47,7 @@ constexpr uint32_t kDonutFrontTime = 244;
 constexpr uint32_t kDonutRearTime = 248;
 constexpr float kWheelToEngineSpeed = 286.47888f;
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float ClampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -136,7 +136,7 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   float maxDegrees = T(kMaxSteerLow);
   float rate = T(kSteerRateLow);
   if (forwardSpeed >= blendStart) {
-    const float t = top > blendStart ? Clamp01((forwardSpeed - blendStart) / (top - blendStart)) : 0.0f;
+    const float t = top > blendStart ? ClampUnit((forwardSpeed - blendStart) / (top - blendStart)) : 0.0f;
     maxDegrees = T(kMaxSteerLow) * (1.0f - t) + T(kMaxSteerHigh) * t;
     rate = T(kSteerRateHigh) * t + T(kSteerRateLow) * (1.0f - t);
   }
@@ -187,7 +187,7 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   if (state != kIdle) UpdateDonut(steer);
   if ((flags & kRevving) != 0) {
     const float spinTime = T(kRevSpinTime);
-    const float share = spinTime > 0.0f ? Clamp01(revTimer / spinTime) : 1.0f;
+    const float share = spinTime > 0.0f ? ClampUnit(revTimer / spinTime) : 1.0f;
     wheelSpinSpeed = T(kWheelSpinScale) / kWheelToEngineSpeed * share;
   }
   previousChassisPosition = chassis->position;

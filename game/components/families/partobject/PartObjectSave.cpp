@@ -50,7 +50,7 @@ const PartTriggerAction* ActionAt(const PartObjectState& state, int32_t index) {
   return static_cast<uint32_t>(index) < triggers.size() ? ActionOf(triggers[static_cast<uint32_t>(index)]) : nullptr;
 }
 
-bool Finite(const float* values, uint32_t count) {
+bool AllFinite(const float* values, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     if (!std::isfinite(values[i])) return false;
   }
@@ -120,7 +120,7 @@ bool RestorePartObjectRecord(Instance& instance, PartObjectState& state, std::sp
     for (uint32_t i = 0; i < parts; ++i) {
       PhysicsBody* body = PieceBody(state.parts.pieces[i]);
       const SavedPart part = partAt(i);
-      if (body == nullptr || !Finite(part.position, 3) || !Finite(part.orientation, 4)) continue;
+      if (body == nullptr || !AllFinite(part.position, 3) || !AllFinite(part.orientation, 4)) continue;
       body->SetPosition({part.position[0] + state.origin.x, part.position[1] + state.origin.y,
                          part.position[2] + state.origin.z, 0.0f});
       body->SetOrientation({part.orientation[0], part.orientation[1], part.orientation[2], part.orientation[3]});

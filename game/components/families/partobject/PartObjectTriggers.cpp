@@ -17,7 +17,7 @@ namespace {
 // The shake's clock: game milliseconds over this.
 constexpr float kShakeClockDivisor = 0.03f;
 
-bool Releases(uint16_t kind) {
+bool ReleasesAtOnce(uint16_t kind) {
   return kind == PartTriggerAction::kRelease || kind == PartTriggerAction::kReleaseAtSegment;
 }
 
@@ -28,7 +28,7 @@ int32_t PartIndexOf(const PartList& list, const Instance* part) {
   return -1;
 }
 
-void WakeBody(const Instance* instance) {
+void WakePartBody(const Instance* instance) {
   if (PhysicsBody* body = PieceBody(instance)) body->Wake();
 }
 
@@ -43,7 +43,7 @@ std::span<const PieceDefinition> PartObjectState::PartDefinitions() const {
 void ArmTrigger(PartObjectState& state, const Vector3& point, const PartTriggerAction* action, PhysicsWorld* world) {
   state.pendingAction = action;
   state.triggerPoint = point;
-  if (action == nullptr || !Releases(action->kind)) return;
+  if (action == nullptr || !ReleasesAtOnce(action->kind)) return;
   if (world != nullptr && state.worldJoint != nullptr) world->FreeJoint(state.worldJoint);
   state.worldJoint = nullptr;
 }
@@ -84,7 +84,7 @@ void FireTrigger(Instance& instance, PartObjectState& state, const PartTriggerAc
     return;
   }
   if (state.Released() || state.Armed()) return;
-  if (Releases(action.kind)) {
+  if (ReleasesAtOnce(action.kind)) {
     ReleasePartObject(instance, state, action, now);
     return;
   }
@@ -100,13 +100,13 @@ void FireTrigger(Instance& instance, PartObjectState& state, const PartTriggerAc
 
 bool HitPartObject(Instance& instance, PartObjectState& state, const PartHit& hit, PhysicsWorld* world) {
   if (state.Released()) {
-    WakeBody(hit.hitInstance != nullptr && PartIndexOf(state.parts, hit.hitInstance) >= 0 ? hit.hitInstance : nullptr);
+    WakePartBody(hit.hitInstance != nullptr && PartIndexOf(state.parts, hit.hitInstance) >= 0 ? hit.hitInstance : nullptr);
     return false;
   }
   if (state.Armed() || (state.stateFlags & PartObjectState::kTriggersDisabled) != 0 || state.definition == nullptr) {
     return false;
   }
-  WakeBody(&instance);
+  WakePartBody(&instance);
   for (const TriggerDefinition& trigger : state.definition->Triggers()) {
     if (!TriggerAccepts(trigger, hit.condition)) continue;
     // Hits needed 0: the first hit arms, rather than the count wrapping round.
