@@ -14,6 +14,7 @@
 #include "engine/physics/solver/MassProperties.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/parts/PieceDamageModels.h"
+#include "game/components/parts/PieceMessages.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/components/families/FamilyFixtures.h"
 
@@ -235,6 +236,35 @@ TEST_F(PartListTest, PushesNearZeroDoNothingAndOthersWakeTheBody) {
   ApplyPieceImpulse(*list_.pieces[0], {{}, {2.0f, 0.0f, 0.0f, 0.0f}, {}, {}, 7});
   EXPECT_FALSE(body.IsAsleep());
   EXPECT_FLOAT_EQ(body.linearVelocity.x, 2.0f);  // mass 1
+}
+
+TEST_F(PartListTest, MessagesNamePiecesOnlyWithinTheList) {
+  PieceDefinition definitions[] = {Definition(0, 0, 10), Definition(0, 0, 10), Definition(0, 0, 10)};
+  for (uint32_t i = 0; i < 3; ++i) definitions[i].pieceId = static_cast<uint8_t>(7 - i);
+  Launch(definitions, 0);
+  // By id: slot 7 does not exist, so the list is searched.
+  const PieceFound five = FindPieceById(list_, 5, definitions);
+  EXPECT_EQ(five.piece, list_.pieces[2]);
+  EXPECT_EQ(five.record, &list_.records[2]);
+  EXPECT_EQ(FindPieceById(list_, 9, definitions).piece, nullptr);
+  // Destroy by index, only a launched piece and only an index in the list.
+  SetPieceDestroyedByMessage(list_, 1, definitions, 100);
+  EXPECT_EQ(list_.records[1].state, PieceState::kFading);
+  for (int32_t index : {-1, 3, 28, 1000}) SetPieceDestroyedByMessage(list_, index, definitions, 100);
+  EXPECT_EQ(list_.records[0].state, PieceState::kLaunched);
+  // Sleep and wake every body; remove by index.
+  SetPiecePhysicsAwake(list_, false);
+  EXPECT_TRUE(bodies_[2].IsAsleep());
+  SetPiecePhysicsAwake(list_, true);
+  EXPECT_FALSE(bodies_[2].IsAsleep());
+  RemovePieceByMessage(list_, 40);
+  RemovePieceByMessage(list_, -2);
+  EXPECT_NE(list_.pieces[0], nullptr);
+  RemovePieceByMessage(list_, 0);
+  EXPECT_EQ(list_.pieces[0], nullptr);
+  // A damage state the definition does not have is ignored (no states here).
+  SetPieceDamageModel(list_, -1, 0, definitions);
+  SetPieceDamageModel(list_, 99, 0, definitions);
 }
 
 }  // namespace part_list_test
