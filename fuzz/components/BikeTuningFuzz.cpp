@@ -4,7 +4,7 @@
 // steps with the input's pedals and speeds, drive forces, blends and their updates, grips,
 // impacts and the aerodynamic force. Nothing may be left in the world.
 //
-// Input: two 528-byte tuning records, eight 32-byte wheel definitions, then operations of
+// Input: two 528-byte tuning records, eight 32-byte wheel definitions (four per record), then operations of
 // 1 + 8 bytes (an operation byte and two float32 arguments).
 #include <cmath>
 #include <cstdint>
@@ -33,13 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::LowBlock wheelBlock(data + 2 * kTuning, kWheels);
   auto* tuning = reinterpret_cast<zyn::VehicleTuning*>(tunings.get());
   auto* wheels = reinterpret_cast<zyn::WheelDefinition*>(wheelBlock.get());
-  // The second record's replacements name the second wheel set, or nothing.
-  for (uint32_t i = 0; i < 4; ++i) {
-    const uint32_t at = zyn::bike_tuning::kWheelReplacements + 4 * i;
-    uint32_t word = 0;
-    std::memcpy(&word, reinterpret_cast<uint8_t*>(&tuning[1]) + at, sizeof word);
-    word = word != 0 ? zyn::Ptr32<const zyn::WheelDefinition>(&wheels[4 + i]).Word() : 0;
-    std::memcpy(reinterpret_cast<uint8_t*>(&tuning[1]) + at, &word, sizeof word);
+  // Each record's replacements name its own wheel set (the second four for the second
+  // record), or nothing, as relocated data would.
+  for (uint32_t record = 0; record < 2; ++record) {
+    for (uint32_t i = 0; i < 4; ++i) {
+      const uint32_t at = zyn::bike_tuning::kWheelReplacements + 4 * i;
+      auto* bytes = reinterpret_cast<uint8_t*>(&tuning[record]) + at;
+      uint32_t word = 0;
+      std::memcpy(&word, bytes, sizeof word);
+      word = word != 0 ? zyn::Ptr32<const zyn::WheelDefinition>(&wheels[4 * record + i]).Word() : 0;
+      std::memcpy(bytes, &word, sizeof word);
+    }
   }
 
   zyn::Instance* owner = world.NewInstance(3100, zyn::Vector3{0.0f, 0.0f, 5.0f, 0.0f}, true);

@@ -304,7 +304,8 @@ float Bike::ComputeDriveForce(bool upshiftRequested) {
     wheel.angularSpeed = wheel.radius != 0.0f ? Dot3(at, forward) / wheel.radius : 0.0f;
     if (wheelDefinitions[i] != nullptr) sum += wheelDefinitions[i]->driveFactor * kWheelToEngine * wheel.angularSpeed;
   }
-  const int32_t gears = activeTuning != nullptr ? TuningInt(*activeTuning, kGearCount) : 0;
+  // The gear table holds six: a count from the data beyond it shifts no higher.
+  const int32_t gears = std::clamp(activeTuning != nullptr ? TuningInt(*activeTuning, kGearCount) : 0, 0, kMaxGears);
   const int32_t current = state == kReverse ? 0 : std::clamp(gear, 0, kMaxGears - 1);
   const float ratio = T(kGearRatios + 4 * static_cast<uint32_t>(current));
   const float factor = GetGearFactor();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "game/components/vehicles/BikeTuning.h"
@@ -136,6 +137,14 @@ TEST_F(BikeTest, UpshiftsOnlyAboveTheUpshiftSpeedAndInModeOneOnlyOnRequest) {
   EXPECT_EQ(bike.gear, 2);
   bike.ComputeDriveForce(false);
   EXPECT_EQ(bike.gear, 2);  // the top gear of three
+  for (int32_t count : {INT32_MIN, 0, 99}) {  // counts from broken data shift within the table
+    SetInt(tuning_, kGearCount, count);
+    bike.gear = 2;
+    bike.ComputeDriveForce(false);
+    EXPECT_GE(bike.gear, 0);
+    EXPECT_LE(bike.gear, 5);
+  }
+  SetInt(tuning_, kGearCount, 3);
 
   bike.gear = 0;
   bike.shiftMode = 1;
