@@ -16,7 +16,9 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/game/components/families/FamilyFixtures.h"
+#include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
+#include "tools/packer/objects/PartObjectRecordWriter.h"
 
 namespace zyn {
 namespace part_object_test {
@@ -237,6 +239,49 @@ TEST_F(PartObjectTest, BrokenRecordsChangeNothingUnsafe) {
   const Vector3 before = PieceBody(state_.parts.pieces[0])->position;
   ASSERT_TRUE(RestorePartObjectRecord(*object_, state_, std::span<const std::byte>(saved).first(52 + 40), 0));
   EXPECT_EQ(PieceBody(state_.parts.pieces[0])->position.x, before.x);
+}
+
+TEST_F(PartObjectTest, ThePackersRecordIsReadWithItsListsInPlace) {
+  packer::PartObjectContents fence;
+  fence.fields.hitsNeeded = 2;
+  fence.parts.resize(6);
+  fence.parts[1].fields.hitPoints = 40;
+  fence.parts[1].damageStates = {{50.0f, 1, 255}};
+  fence.parts[1].hasFilter = true;
+  fence.parts[1].filterSources = {42};
+  packer::TriggerContents byAnyone;
+  byAnyone.trigger.flags = TriggerDefinition::kAnyoneKind6;
+  byAnyone.action = Action(5, 0, 0);
+  packer::TriggerContents withoutAction;
+  withoutAction.hasAction = false;
+  fence.triggers = {byAnyone, withoutAction};
+  packer::ByteLayout out;
+  const uint32_t at = packer::AppendPartObjectRecord(out, fence);
+  const ::test::PlacedLayout placed(out);
+  PartObjectDefinition read = {};
+  const char* why = nullptr;
+  ASSERT_TRUE(ReadPartObjectDefinition({reinterpret_cast<const std::byte*>(placed.At(at)), placed.size() - at}, &read, &why))
+      << why;
+  EXPECT_EQ(read.partCount, 6);
+  EXPECT_EQ(read.hitsNeeded, 2);
+  ASSERT_EQ(read.Triggers().size(), 2u);
+  ASSERT_NE(ActionOf(read.Triggers()[0]), nullptr);
+  EXPECT_EQ(ActionOf(read.Triggers()[0])->id, 5);
+  EXPECT_EQ(ActionOf(read.Triggers()[1]), nullptr);
+  const PieceDefinition& second = read.parts[1];
+  EXPECT_EQ(second.hitPoints, 40);
+  ASSERT_EQ(second.DamageStates().size(), 1u);
+  EXPECT_EQ(second.DamageStates()[0].model, 1u);
+  ASSERT_NE(second.damageFilter.Get(), nullptr);
+  EXPECT_TRUE(AcceptsDamage(second.damageFilter, {42, 3, 0}));
+  EXPECT_EQ(read.parts[0].damageFilter.Get(), nullptr);
+  // The object runs on it: two hits of kind 6 arm the release.
+  state_.definition = &read;
+  state_.hitsLeft = read.hitsNeeded;
+  HitPartObject(*object_, state_, Hit(6), nullptr);
+  HitPartObject(*object_, state_, Hit(6), nullptr);
+  ASSERT_NE(state_.pendingAction, nullptr);
+  EXPECT_EQ(state_.pendingAction->id, 5);
 }
 
 }  // namespace part_object_test
