@@ -27,7 +27,10 @@ class Instance;
 class InventoryComponent;
 class WeaponChain;
 struct AmmunitionData;
+struct LaunchTarget;
 struct NetFireRecord;
+struct TrajectoryPath;
+struct WeaponLaunch;
 struct ShotHit;
 struct WeaponShotParams;
 struct WeaponThreatParams;
@@ -311,6 +314,7 @@ class WeaponComponent final : public ISavableComponent {
   float spreadOffsets[2] = {};    ///< yaw, pitch (radians)
   float spreadSteps[2] = {};      ///< their drift a shot within a burst
   Vector3 markerPoint = {};       ///< the weapon's world marker (where its last strike landed)
+  float previewScroll = 0.0f;     ///< the trajectory preview's pattern phase, in [0, 1)
   const WeaponThreatParams* pendingThreat = nullptr;
   const WeaponThreatParams* pendingSecondThreat = nullptr;
 
@@ -360,6 +364,20 @@ class WeaponComponent final : public ISavableComponent {
   /// The recoil kick of a shot: the curve magnitude with a sign drawn from the shared stream
   /// against the percentage.
   float SampleRecoil(float magnitude, float percentage) const;
+
+  // ---- launch and trajectory preview (WeaponLaunch.cpp) ----
+
+  /// Fills a launch toward the target from the muzzle and solves its trajectory; false (the
+  /// launch holds its start only) without a holder, for an NPC holder without its NPC
+  /// component, or without an aim point.
+  bool FillLaunch(WeaponLaunch& launch, const LaunchTarget& target);
+  /// Draws the path as the ammunition's preview: dashes over its steps up to where it lands,
+  /// coloured from the near to the far colour and scrolled by game time. Nothing for
+  /// ammunition other than projectiles or without preview segments. The segments drawn.
+  uint32_t DrawTrajectoryPreview(const TrajectoryPath& path, const AmmunitionData& ammo);
+  /// The preview of a launch toward the target (not for NPC holders), with the ammunition's
+  /// fade or kDefaultPreviewFade. The segments drawn.
+  uint32_t DrawAimTrajectory(const LaunchTarget& target);
 
   // ---- firing (WeaponFire.cpp, WeaponShots.cpp) ----
 
@@ -522,6 +540,10 @@ class WeaponComponent final : public ISavableComponent {
   uint32_t ammoLinkFlag = 0;
 
  private:
+  /// The path of a launch toward the target: the muzzle, the aim direction times the range
+  /// factor over the distance, the ammunition's fall and the speed limit; false without a
+  /// holder, for an NPC holder (a launch: one without its NPC component) or without an aim.
+  bool AimLaunch(const LaunchTarget& target, bool forPreview, TrajectoryPath& path) const;
   /// Infinite ammunition or a current slot of mode 1: counts answer the capacity.
   bool CountsAsFull() const;
   /// The secondary shots a refill gives: data +28 x the multiplier.

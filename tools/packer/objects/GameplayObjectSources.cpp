@@ -196,6 +196,14 @@ bool AmmunitionLine(std::istringstream& in, zyn::AmmunitionData* ammo, std::stri
       Number("range", &AmmunitionData::range),
       Flag("predicted-hit", &AmmunitionData::predictedHit),
       Flag("no-celebration", &AmmunitionData::noCelebration),
+      Whole("muzzle-effect", &AmmunitionData::muzzleEffect, 0, kMaxWord),
+      Whole("trail-effect", &AmmunitionData::trailEffect, 0, kMaxWord),
+      Number("gravity", &AmmunitionData::gravity),
+      Number("fade", &AmmunitionData::fade),
+      Whole("preview-near", &AmmunitionData::previewNear, 0, kMaxWord),
+      Whole("preview-far", &AmmunitionData::previewFar, 0, kMaxWord),
+      Whole("preview-segments", &AmmunitionData::previewSegments, 0, zyn::kMaxAmmoPreviewSegments),
+      Number("preview-scroll", &AmmunitionData::previewScroll),
   };
   static const char* const kKinds[] = {"hitscan", "projectile", "pellets"};
   std::string kind;

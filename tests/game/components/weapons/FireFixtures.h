@@ -66,8 +66,26 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   }
   bool IsReplicatedClass(uint32_t) override { return replicatedClass; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }
+  bool HasNpcComponent(Instance&) override { return npcComponents; }
+  bool PlayerAimPoint(Instance&, zyn::Vector3& out) override {
+    out = playerAim;
+    return hasPlayerAim;
+  }
+  void PlayLaunchEffect(Instance&, uint32_t effect, const zyn::Vector3&, const zyn::Vector3& direction) override {
+    log.push_back("launch effect " + std::to_string(effect));
+    launchDirections.push_back(direction);
+  }
+  void PlayTrailEffect(Instance&, uint32_t effect, const zyn::Vector3&, const zyn::Vector3& to) override {
+    log.push_back("trail effect " + std::to_string(effect));
+    trailEnds.push_back(to);
+  }
 
   Instance* aimTarget = nullptr;
+  bool npcComponents = false;
+  bool hasPlayerAim = false;
+  zyn::Vector3 playerAim = {};
+  std::vector<zyn::Vector3> launchDirections;
+  std::vector<zyn::Vector3> trailEnds;
   Instance* spawn = nullptr;
   bool replicatedClass = false;
   std::vector<zyn::ThreatPayload> threats;
