@@ -315,6 +315,9 @@ class WeaponComponent final : public ISavableComponent {
   float spreadSteps[2] = {};      ///< their drift a shot within a burst
   Vector3 markerPoint = {};       ///< the weapon's world marker (where its last strike landed)
   float previewScroll = 0.0f;     ///< the trajectory preview's pattern phase, in [0, 1)
+  /// Set by a player's first hitscan shot whose aim test met something; a projectile's
+  /// predicted hit then casts the narrow mask.
+  uint8_t aimedAtSomething = 0;
   const WeaponThreatParams* pendingThreat = nullptr;
   const WeaponThreatParams* pendingSecondThreat = nullptr;
 
@@ -406,7 +409,8 @@ class WeaponComponent final : public ISavableComponent {
   Instance* TraceHitscan(WeaponShotParams& request, const Vector3& origin, const Vector3& aim, float damageScale,
                          ShotHit* hit);
   /// Where a projectile shot from the origin towards the aim would strike first (the wide ray,
-  /// ignoring the shooter): fills `hit` and answers the struck instance, or null.
+  /// or the narrow one while aimedAtSomething is set; the shooter ignored): fills `hit` and
+  /// answers the struck instance, or null.
   Instance* PredictProjectileHit(const WeaponShotParams& request, const Vector3& origin, const Vector3& aim,
                                  ShotHit* hit) const;
   /// One of the weapon's impact effect lists (kWeaponImpactList at the weapon, kAimImpactList

@@ -15,6 +15,7 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/WeaponFireNeighbour.h"
@@ -90,6 +91,30 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   bool replicatedClass = false;
   std::vector<zyn::ThreatPayload> threats;
   std::vector<std::string> log;
+};
+
+/// Keeps the lines drawn.
+class DrawnLines final : public zyn::DrawingNeighbour {
+ public:
+  struct Line {
+    zyn::Vector3 from, to;
+    uint32_t argb;
+    bool end;
+  };
+  bool CameraAim(Instance&, zyn::Vector3&) override { return false; }
+  float CameraHeading() override { return 0.0f; }
+  void DrawLine(const zyn::Vector3& from, const zyn::Vector3& to, uint32_t argb, bool end, float) override {
+    lines.push_back({from, to, argb, end});
+  }
+  void DrawRopePiece(const zyn::Vector3&, const zyn::Vector3&) override {}
+  bool EnsureSurfaceTargets() override { return false; }
+  void RenderSurfaceViews(float) override {}
+  void SetModelParameter(Instance&, uint32_t, const zyn::Vector4&) override {}
+  void BindSurfaceTargets(Instance&) override {}
+  uint32_t DrawingMode() override { return 0; }
+  bool SegmentPosition(Instance&, int32_t, zyn::Vector3&) override { return false; }
+  bool Paused() override { return false; }
+  std::vector<Line> lines;
 };
 
 /// Keeps the stimuli the battle conductor would hear.

@@ -3,9 +3,6 @@
 // when no launch is made, and the preview's dashes, colours, landing and scroll.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/components/weapons/WeaponLaunch.h"
 #include "tests/game/components/weapons/FireFixtures.h"
 
@@ -13,30 +10,6 @@ namespace weapon_test {
 namespace launch_test {
 
 using zyn::Vector3;
-
-/// Keeps the lines drawn.
-class DrawnLines final : public zyn::DrawingNeighbour {
- public:
-  struct Line {
-    Vector3 from, to;
-    uint32_t argb;
-    bool end;
-  };
-  bool CameraAim(Instance&, Vector3&) override { return false; }
-  float CameraHeading() override { return 0.0f; }
-  void DrawLine(const Vector3& from, const Vector3& to, uint32_t argb, bool end, float) override {
-    lines.push_back({from, to, argb, end});
-  }
-  void DrawRopePiece(const Vector3&, const Vector3&) override {}
-  bool EnsureSurfaceTargets() override { return false; }
-  void RenderSurfaceViews(float) override {}
-  void SetModelParameter(Instance&, uint32_t, const zyn::Vector4&) override {}
-  void BindSurfaceTargets(Instance&) override {}
-  uint32_t DrawingMode() override { return 0; }
-  bool SegmentPosition(Instance&, int32_t, Vector3&) override { return false; }
-  bool Paused() override { return false; }
-  std::vector<Line> lines;
-};
 
 constexpr uint32_t kNear = 0xFF0000FF;
 constexpr uint32_t kFar = 0x80FF0000;
