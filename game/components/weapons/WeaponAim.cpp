@@ -1,7 +1,7 @@
 // Where a weapon's shot goes: the bloom angle over the recent shots, the spread with its drift
 // within a burst, aim assistance onto the holder's target with its lead, the muzzle point, the
 // request's completion from the data, the launch velocity, the threat announcement, the value
-// curve and the recoil's sign.
+// curve and the recoil kicks.
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +37,12 @@ constexpr float kAssistRadius = 10.0f;
 constexpr uint32_t kRecoilRollRange = 99;
 /// Per-frame fall of a projectile that arcs (the projectiles' own).
 constexpr float kArcFall = 0.9492f;
+
+/// A recoil curve at the shot number (y as given).
+float RecoilCurveAt(const WeaponRecoilCurve& curve, uint32_t shot) {
+  return zyn::EvaluateCurve(static_cast<float>(shot), 0.0f, curve.range, 0.0f, 1.0f, curve.points.Get(),
+                            static_cast<int32_t>(curve.pointCount));
+}
 
 int32_t Difficulty() { return DamageServicesSlot().Get().Difficulty(); }
 
@@ -265,10 +271,15 @@ void WeaponComponent::SendThreat(const WeaponThreatParams* record, const Vector3
   if (record == pendingThreat) pendingThreat = nullptr;  // one announcement per arming
 }
 
-float WeaponComponent::SampleRecoil(float magnitude, float percentage) const {
+float WeaponComponent::GetRecoilValue(uint32_t shot) const {
+  return RecoilCurveAt(data->recoilPitch, shot) * (statMultipliers[1] * traitFactors[1]);
+}
+
+float WeaponComponent::SampleRecoil(uint32_t shot, bool secondBlock) const {
+  const WeaponRecoilCurve& block = data->recoilYaw[secondBlock || data->recoilYawBlock != 0 ? 1 : 0];
   const float roll = static_cast<float>(RandomIntInRange(0, kRecoilRollRange));
-  const float sign = roll < percentage ? 1.0f : -1.0f;
-  return magnitude * sign * (statMultipliers[2] * traitFactors[2]);
+  const float sign = roll < block.positivePercentage ? 1.0f : -1.0f;
+  return RecoilCurveAt(block, shot) * sign * (statMultipliers[2] * traitFactors[2]);
 }
 
 }  // namespace zyn

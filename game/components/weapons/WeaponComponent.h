@@ -364,9 +364,13 @@ class WeaponComponent final : public ISavableComponent {
   int32_t GetRangeFactor(float distance) const;
   /// Sends "threatenNpc" from a threat record (nothing for null) and forgets the pending one.
   void SendThreat(const WeaponThreatParams* record, const Vector3& position, float value);
-  /// The recoil kick of a shot: the curve magnitude with a sign drawn from the shared stream
-  /// against the percentage.
-  float SampleRecoil(float magnitude, float percentage) const;
+  /// The vertical recoil kick of a shot: the pitch curve at the shot number times the second
+  /// loadout factor and its trait factor.
+  float GetRecoilValue(uint32_t shot) const;
+  /// A horizontal recoil kick: the curve of the second yaw block when `secondBlock`, else of the
+  /// block the data names, at the shot number, with a sign drawn from zyn::Random against the
+  /// block's percentage, times the third loadout factor and its trait factor.
+  float SampleRecoil(uint32_t shot, bool secondBlock) const;
 
   // ---- launch and trajectory preview (WeaponLaunch.cpp) ----
 

@@ -58,6 +58,9 @@ bool WeaponDataFits(const WeaponData* data, const void* section, size_t size, co
   if (data->valueCurve.pointCount > kMaxShotCurvePoints ||
       !LoadedListFits(data->valueCurve.points.Get(), data->valueCurve.pointCount, section, size))
     return RefuseLoaded(why, "weapon data: the value curve lies outside the section");
+  for (const WeaponRecoilCurve* curve : {&data->recoilPitch, &data->recoilYaw[0], &data->recoilYaw[1]})
+    if (curve->pointCount > kMaxShotCurvePoints || !LoadedListFits(curve->points.Get(), curve->pointCount, section, size))
+      return RefuseLoaded(why, "weapon data: a recoil curve lies outside the section");
   if (data->loadoutCount > kMaxWeaponLoadouts) return RefuseLoaded(why, "weapon data: too many loadouts");
   if (!LoadedListFits(data->loadouts.Get(), data->loadoutCount, section, size))
     return RefuseLoaded(why, "weapon data: the loadouts lie outside the section");

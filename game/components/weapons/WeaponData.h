@@ -164,6 +164,17 @@ struct WeaponValueCurve {
 };
 static_assert(sizeof(WeaponValueCurve) == 20);
 
+/// A recoil curve over the shot number: its input range [0, range], its points (y the kick
+/// as given), and, for the horizontal blocks, the chance in 100 that a kick goes the positive
+/// way. The recoil fields' places in the weapon record are this project's layout.
+struct WeaponRecoilCurve {
+  float range;
+  Ptr32<const CurvePoint> points;
+  uint32_t pointCount;
+  float positivePercentage;
+};
+static_assert(sizeof(WeaponRecoilCurve) == 16);
+
 /// The weapon record. The loadout count at +640 is one 32-bit word (a 16-bit reading of it
 /// sees the same value: the writer keeps counts below kMaxWeaponLoadouts).
 struct WeaponData {
@@ -193,7 +204,10 @@ struct WeaponData {
   uint32_t limitA;            ///< +112 copied into the weapon, lowered by trait modifiers
   uint8_t reserved4[8];
   uint32_t limitB;            ///< +124
-  uint8_t reserved5[220];
+  WeaponRecoilCurve recoilPitch;     ///< +128 the vertical kick
+  WeaponRecoilCurve recoilYaw[2];    ///< +144 the horizontal kick's two blocks
+  uint8_t recoilYawBlock;            ///< +176 the block a sample takes unless its caller picks
+  uint8_t reserved5[171];
   int32_t launchMode;         ///< +348
   int32_t computeAimPoint;    ///< +352
   uint32_t launchParams[8];   ///< +356
@@ -238,6 +252,8 @@ static_assert(sizeof(WeaponData) == 660);
 static_assert(offsetof(WeaponData, shotPattern) == 24 && offsetof(WeaponData, heatPerShot) == 480 &&
               offsetof(WeaponData, noiseRadius) == 500 && offsetof(WeaponData, noiseFlag) == 504 &&
               offsetof(WeaponData, noiseValue) == 508);
+static_assert(offsetof(WeaponData, recoilPitch) == 128 && offsetof(WeaponData, recoilYaw) == 144 &&
+              offsetof(WeaponData, recoilYawBlock) == 176);
 static_assert(offsetof(WeaponData, bloomPointCount) == 104 && offsetof(WeaponData, limitB) == 124 &&
               offsetof(WeaponData, launchMode) == 348 && offsetof(WeaponData, valueCurve) == 388 && offsetof(WeaponData, threatParams) == 408 &&
               offsetof(WeaponData, muzzleKind) == 424 && offsetof(WeaponData, ammoValue) == 432 &&

@@ -133,6 +133,7 @@ bool WeaponLine(std::istringstream& in, WeaponDataContents* weapon, std::string*
       Whole("limit-a", &WeaponData::limitA, 0, kMaxWord),
       Whole("limit-b", &WeaponData::limitB, 0, kMaxWord),
       Whole("ammo-value", &WeaponData::ammoValue, 0, kMaxWord),
+      Whole("recoil-yaw-block", &WeaponData::recoilYawBlock, 0, 1),
       Whole("flags", &WeaponData::flags, 0, kMaxWord),
       Number("secondary-per-shot", &WeaponData::secondaryPerShot),
       Number("fire-interval", &WeaponData::recentShotSeconds),
@@ -284,6 +285,23 @@ bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponD
     weapon->shotPattern->damageCurve.clear();
     if (!ReadCurvePoints(in, &weapon->shotPattern->damageCurve))
       return Fail(problem, "expected weapon-damage-curve X Y [X Y]... (at most 64 points)");
+    return true;
+  }
+  if (keyword == "weapon-recoil") {
+    static const char* const kCurves[] = {"pitch", "yaw-a", "yaw-b"};
+    std::string which;
+    in >> which;
+    const auto* found = std::find(std::begin(kCurves), std::end(kCurves), which);
+    zyn::WeaponRecoilCurve* curves[] = {&weapon->fields.recoilPitch, &weapon->fields.recoilYaw[0],
+                                        &weapon->fields.recoilYaw[1]};
+    if (found == std::end(kCurves))
+      return Fail(problem, "expected weapon-recoil pitch|yaw-a|yaw-b RANGE PERCENT [X Y]... (at most 64 points)");
+    const auto index = static_cast<size_t>(found - std::begin(kCurves));
+    zyn::WeaponRecoilCurve& curve = *curves[index];
+    weapon->recoilCurves[index].clear();
+    if (!ReadFloat(in, &curve.range) || !ReadFloat(in, &curve.positivePercentage) || !std::isfinite(curve.range) ||
+        !std::isfinite(curve.positivePercentage) || !ReadCurvePoints(in, &weapon->recoilCurves[index]))
+      return Fail(problem, "expected weapon-recoil pitch|yaw-a|yaw-b RANGE PERCENT [X Y]... (at most 64 points)");
     return true;
   }
   if (keyword == "weapon-value-curve") {
@@ -618,7 +636,7 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
       "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
       "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope", "weapon-shot-pattern",
-      "weapon-damage-curve", "weapon-value-curve", "ammunition"};
+      "weapon-damage-curve", "weapon-value-curve", "ammunition", "weapon-recoil"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;

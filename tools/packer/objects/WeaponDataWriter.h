@@ -49,6 +49,7 @@ struct WeaponDataContents {
   std::vector<TraitModifierContents> traitModifiers;
   std::optional<ShotPatternContents> shotPattern;  ///< none: the word stays null
   std::vector<zyn::CurvePoint> valueCurve;          ///< the value curve's points
+  std::vector<zyn::CurvePoint> recoilCurves[3];     ///< the points of the pitch and the two yaw curves
 };
 
 /// Appends the record and what it points at; returns the record's offset.
