@@ -245,7 +245,9 @@ Vector3 WeaponComponent::ComputeLaunchVelocity(const WeaponShotParams& request, 
 }
 
 float WeaponComponent::EvaluateCurve(float x) const {
-  const WeaponValueCurve& curve = data->valueCurve;
+  const WeaponLoadout* loadout = GetSelectedLoadout();
+  const WeaponValueCurve& curve =
+      loadout != nullptr && loadout->valueCurve != nullptr ? *loadout->valueCurve.Get() : data->valueCurve;
   if (curve.mode == kValueCurveSinceDrawn) {
     x = static_cast<float>(GetShellNeighbour().GameClockMs() - drawTime) / 1000.0f;
   } else if (curve.mode != kValueCurveOverInput) {

@@ -72,6 +72,10 @@ inline constexpr int32_t kWeaponStateCarried = 2;    ///< in hand
 inline constexpr int32_t kWeaponStateHolstered = 3;  ///< put away (stowed)
 
 /// Carry flags (16 bits; the low byte is also the older "flags A" byte).
+/// A weapon held aimed, and one that runs its per-frame aim step while so (both set by the
+/// holder's aiming; UpdateWeaponComponents steps the weapons with both).
+inline constexpr uint16_t kCarryAimed = 0x1;
+inline constexpr uint16_t kCarryAimStep = 0x2;
 /// The weapon's two impact effect lists: the one played at the weapon on each shot, and the
 /// one played where the shot lands (its aim, or its projectile's contact).
 inline constexpr uint32_t kWeaponImpactList = 0;
@@ -116,6 +120,12 @@ inline constexpr uint32_t kWeaponShotTimeCapacity = 15;
 inline constexpr uint32_t kWeaponQueryValueCurve = 54;
 inline constexpr uint32_t kWeaponQueryAmmoObject = 56;
 inline constexpr uint32_t kWeaponQueryAmmoSection = 57;
+
+/// The weapon's embedded transform record (its answer to query 66): an offset that
+/// kMsgAddOffset moves (a run-time record; its layout is this project's).
+struct WeaponTransformRecord {
+  Vector3 offset = {};
+};
 
 /// A holder animation pair: animation id (0xFFFF none) and its word.
 struct WeaponAnimPair {
@@ -315,6 +325,7 @@ class WeaponComponent final : public ISavableComponent {
   float spreadSteps[2] = {};      ///< their drift a shot within a burst
   Vector3 markerPoint = {};       ///< the weapon's world marker (where its last strike landed)
   float previewScroll = 0.0f;     ///< the trajectory preview's pattern phase, in [0, 1)
+  WeaponTransformRecord transform;
   /// Set by a player's first hitscan shot whose aim test met something; a projectile's
   /// predicted hit then casts the narrow mask.
   uint8_t aimedAtSomething = 0;
@@ -356,8 +367,8 @@ class WeaponComponent final : public ISavableComponent {
   /// The launch velocity of a projectile for the request from `start` (modes straight and along
   /// the shooter's facing; the arc and ballistic modes fall back to straight).
   Vector3 ComputeLaunchVelocity(const WeaponShotParams& request, const Vector3& start, float speed) const;
-  /// The weapon's value curve at x (data +388; mode 1: the seconds since the weapon was drawn,
-  /// mode 2: x, other modes its constant).
+  /// The value curve at x: the selected loadout's, else the weapon data's (+388); mode 1: the
+  /// seconds since the weapon was drawn, mode 2: x, other modes its constant.
   float EvaluateCurve(float x) const;
   /// A launch's speed over the aimed distance: the value curve at the distance (mode 2), at the
   /// seconds since the weapon was drawn (mode 1) or its constant, truncated to a whole number.
@@ -385,6 +396,9 @@ class WeaponComponent final : public ISavableComponent {
   /// The preview of a launch toward the target (not for NPC holders), with the ammunition's
   /// fade or kDefaultPreviewFade. The segments drawn.
   uint32_t DrawAimTrajectory(const LaunchTarget& target);
+  /// The per-frame aim step: the aim preview toward the request's target, without a request
+  /// toward the holder's aim point; nothing without an ammunition object. The segments drawn.
+  uint32_t FrameStep(const WeaponShotParams* request);
 
   // ---- firing (WeaponFire.cpp, WeaponShots.cpp) ----
 

@@ -101,6 +101,22 @@ struct WeaponAmmoType {
 };
 static_assert(sizeof(WeaponAmmoType) == 28);
 
+/// Modes of the weapon's value curve: over the seconds since the weapon was drawn, over the
+/// caller's input; any other mode gives the constant.
+inline constexpr uint32_t kValueCurveSinceDrawn = 1;
+inline constexpr uint32_t kValueCurveOverInput = 2;
+
+/// A value curve: its mode, its constant, its input range [0, inputMax] and its points (y as
+/// given).
+struct WeaponValueCurve {
+  uint32_t mode;
+  float constant;
+  float inputMax;
+  Ptr32<const CurvePoint> points;
+  uint32_t pointCount;
+};
+static_assert(sizeof(WeaponValueCurve) == 20);
+
 /// One way of using the weapon.
 struct WeaponLoadout {
   uint8_t usable;               ///< +0 0: never
@@ -131,7 +147,8 @@ struct WeaponLoadout {
   int32_t ammoKind;              ///< +52
   int32_t hand;                  ///< +56 0 or 1
   int32_t partnerLoadout;        ///< +60 for the other hand; kNoLoadout none
-  uint8_t reserved7[8];
+  Ptr32<const WeaponValueCurve> valueCurve;  ///< +64 used while selected (null: the weapon's); this project's place
+  uint8_t reserved7[4];
   Ptr32<const WeaponModifier> modifiers;  ///< +72
   uint32_t modifierCount;                 ///< +76
   uint8_t selectsSecondHand;     ///< +80
@@ -142,27 +159,12 @@ static_assert(sizeof(WeaponLoadout) == 88);
 static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoadout, ammoIcon) == 36 &&
               offsetof(WeaponLoadout, reticule) == 40 && offsetof(WeaponLoadout, noLandingNoise) == 42 &&
               offsetof(WeaponLoadout, inventoryValue) == 44 &&
-              offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, modifiers) == 72 &&
+              offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, valueCurve) == 64 &&
+              offsetof(WeaponLoadout, modifiers) == 72 &&
               offsetof(WeaponLoadout, secondHandLoadout) == 84);
 
 /// A point of the bloom curve: x over the recent shots' share, y its weight.
 using BloomPoint = CurvePoint;
-
-/// Modes of the weapon's value curve: over the seconds since the weapon was drawn, over the
-/// caller's input; any other mode gives the constant.
-inline constexpr uint32_t kValueCurveSinceDrawn = 1;
-inline constexpr uint32_t kValueCurveOverInput = 2;
-
-/// A value curve: its mode, its constant, its input range [0, inputMax] and its points (y as
-/// given).
-struct WeaponValueCurve {
-  uint32_t mode;
-  float constant;
-  float inputMax;
-  Ptr32<const CurvePoint> points;
-  uint32_t pointCount;
-};
-static_assert(sizeof(WeaponValueCurve) == 20);
 
 /// A recoil curve over the shot number: its input range [0, range], its points (y the kick
 /// as given), and, for the horizontal blocks, the chance in 100 that a kick goes the positive

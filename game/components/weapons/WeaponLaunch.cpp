@@ -1,5 +1,5 @@
-// A launch toward a target: its path from the muzzle, the trajectory it meets, and the
-// preview drawn over the same steps.
+// A launch toward a target: its path from the muzzle, the trajectory it meets, the preview
+// drawn over the same steps, and the per-frame aim step that draws it while aiming.
 #include "game/components/weapons/WeaponLaunch.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponShotParams.h"
 
 namespace zyn {
 
@@ -135,6 +136,11 @@ uint32_t WeaponComponent::DrawAimTrajectory(const LaunchTarget& target) {
   if (ammo == nullptr || !AimLaunch(target, true, path)) return 0;
   path.fade = ammo->fade > 0.0f ? ammo->fade : kDefaultPreviewFade;
   return DrawTrajectoryPreview(path, *ammo);
+}
+
+uint32_t WeaponComponent::FrameStep(const WeaponShotParams* request) {
+  if (ammoObject == 0) return 0;
+  return DrawAimTrajectory({request != nullptr ? request->target : InstanceHandle{}, kNoLaunchSegment});
 }
 
 }  // namespace zyn

@@ -164,6 +164,12 @@ bool ReadCurvePoints(std::istringstream& in, std::vector<zyn::CurvePoint>* point
   return points->size() <= zyn::kMaxShotCurvePoints;
 }
 
+/// MODE CONSTANT INPUT-MAX [X Y]...: a value curve and its points.
+bool ReadValueCurve(std::istringstream& in, zyn::WeaponValueCurve* curve, std::vector<zyn::CurvePoint>* points) {
+  return Read(in, &curve->mode, 0, kMaxWord) && ReadFloat(in, &curve->constant) && ReadFloat(in, &curve->inputMax) &&
+         std::isfinite(curve->constant) && std::isfinite(curve->inputMax) && ReadCurvePoints(in, points);
+}
+
 bool ShotPatternLine(std::istringstream& in, WeaponDataContents* weapon, std::string* problem) {
   using zyn::WeaponShotPattern;
   static const std::vector<NamedValue<WeaponShotPattern>> kNames = {
@@ -305,10 +311,8 @@ bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponD
     return true;
   }
   if (keyword == "weapon-value-curve") {
-    zyn::WeaponValueCurve& curve = weapon->fields.valueCurve;
     weapon->valueCurve.clear();
-    if (!Read(in, &curve.mode, 0, kMaxWord) || !ReadFloat(in, &curve.constant) || !ReadFloat(in, &curve.inputMax) ||
-        !std::isfinite(curve.constant) || !std::isfinite(curve.inputMax) || !ReadCurvePoints(in, &weapon->valueCurve))
+    if (!ReadValueCurve(in, &weapon->fields.valueCurve, &weapon->valueCurve))
       return Fail(problem, "expected weapon-value-curve MODE CONSTANT INPUT-MAX [X Y]... (at most 64 points)");
     return true;
   }
@@ -332,6 +336,13 @@ bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponD
   if (weapon->loadouts.empty()) return Fail(problem, keyword + " before any weapon-loadout");
   WeaponLoadoutContents& loadout = weapon->loadouts.back();
   if (keyword == "weapon-ammo") return AmmoLine(in, &loadout, problem);
+  if (keyword == "weapon-loadout-value-curve") {
+    loadout.valueCurve.emplace();
+    loadout.valueCurvePoints.clear();
+    if (!ReadValueCurve(in, &*loadout.valueCurve, &loadout.valueCurvePoints))
+      return Fail(problem, "expected weapon-loadout-value-curve MODE CONSTANT INPUT-MAX [X Y]... (at most 64 points)");
+    return true;
+  }
   if (keyword == "weapon-anim") {
     zyn::AnimSetPair pair;
     if (!ReadAnimPair(in, &pair)) return Fail(problem, "expected weapon-anim VARIABLE VALUE");
@@ -636,7 +647,7 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
       "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
       "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope", "weapon-shot-pattern",
-      "weapon-damage-curve", "weapon-value-curve", "ammunition", "weapon-recoil"};
+      "weapon-damage-curve", "weapon-value-curve", "ammunition", "weapon-recoil", "weapon-loadout-value-curve"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;

@@ -30,6 +30,14 @@ void PutLoadout(ByteLayout& out, uint32_t at, const WeaponLoadoutContents& loado
   PutCount(out, at + offsetof(WeaponLoadout, animSetCount), loadout.animSet.size());
   PutList(out, at + offsetof(WeaponLoadout, modifiers), loadout.modifiers);
   PutCount(out, at + offsetof(WeaponLoadout, modifierCount), loadout.modifiers.size());
+  out.Put<uint32_t>(at + offsetof(WeaponLoadout, valueCurve), 0);
+  if (loadout.valueCurve) {
+    const uint32_t curve = out.Append(sizeof(zyn::WeaponValueCurve));
+    PutFields(out, curve, *loadout.valueCurve);
+    PutList(out, curve + offsetof(zyn::WeaponValueCurve, points), loadout.valueCurvePoints);
+    PutCount(out, curve + offsetof(zyn::WeaponValueCurve, pointCount), loadout.valueCurvePoints.size());
+    out.Point(at + offsetof(WeaponLoadout, valueCurve), curve);
+  }
 }
 
 }  // namespace

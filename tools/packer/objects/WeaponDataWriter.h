@@ -34,6 +34,8 @@ struct WeaponLoadoutContents {
   std::vector<WeaponAmmoSlotContents> ammoSlots;
   std::vector<zyn::AnimSetPair> animSet;
   std::vector<zyn::WeaponModifier> modifiers;
+  std::optional<zyn::WeaponValueCurve> valueCurve;  ///< its points and count are the writer's
+  std::vector<zyn::CurvePoint> valueCurvePoints;
 };
 
 struct TraitModifierContents {

@@ -148,6 +148,19 @@ TEST_F(WeaponAim, TheValueCurveFollowsItsMode) {
   }
 }
 
+TEST_F(WeaponAim, TheSelectedLoadoutsValueCurveStandsForTheWeaponsOwn) {
+  packer::WeaponDataContents bow = Bow();
+  bow.fields.valueCurve.constant = 7.0f;  // the weapon's own: a constant
+  bow.loadouts[1].valueCurve = zyn::WeaponValueCurve{zyn::kValueCurveOverInput, 0.0f, 10.0f, {}, 0};
+  bow.loadouts[1].valueCurvePoints = {{0.0f, 4.0f}, {1.0f, 12.0f}};
+  WeaponComponent& gun = MakeWeapon(50, bow);
+  ASSERT_TRUE(gun.SelectLoadoutEntry(0, true));
+  EXPECT_FLOAT_EQ(gun.EvaluateCurve(5.0f), 7.0f);
+  ASSERT_TRUE(gun.SelectLoadoutEntry(1, true));
+  EXPECT_FLOAT_EQ(gun.EvaluateCurve(5.0f), 8.0f) << "halfway along the loadout's own curve";
+  EXPECT_EQ(gun.GetRangeFactor(10.0f), 12);
+}
+
 TEST_F(WeaponAim, TheRangeFactorIsTheValueCurveTruncatedTowardZero) {
   packer::WeaponDataContents rifle = Bow();
   rifle.fields.valueCurve.constant = -2.9f;

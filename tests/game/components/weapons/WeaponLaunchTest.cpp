@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/components/weapons/WeaponLaunch.h"
+#include "game/components/weapons/WeaponComponentArray.h"
 #include "tests/game/components/weapons/FireFixtures.h"
 
 namespace weapon_test {
@@ -176,6 +177,32 @@ TEST_F(WeaponLaunch, NoPreviewForAmmunitionThatIsNotAProjectileOrHasNoSegments) 
   LoadAmmo(bare);
   EXPECT_EQ(gun.DrawAimTrajectory({far.handle, zyn::kNoLaunchSegment}), 0u);
   EXPECT_TRUE(drawn.lines.empty());
+}
+
+TEST_F(WeaponLaunch, EachFrameOnlyWeaponsHeldAimedWithTheirAimStepDrawTheirPreview) {
+  zyn::AmmunitionData arrow = Arrow();
+  arrow.gravity = 0.0f;
+  LoadAmmo(arrow);
+  hero->flags |= Instance::kPlayerFlag;
+  fire.hasPlayerAim = true;
+  fire.playerAim = {0, 400, 5, 0};
+  WeaponComponent& aimed = Armed(SteadyBow(), 5, 50);
+  WeaponComponent& lowered = Armed(SteadyBow(), 5, 51);
+  aimed.carryFlags |= zyn::kCarryAimed | zyn::kCarryAimStep;
+  lowered.carryFlags |= zyn::kCarryAimed;  // aimed, without its aim step
+  zyn::UpdateWeaponComponents();
+  EXPECT_EQ(drawn.lines.size(), 12u) << "one preview, of the aimed bow";
+
+  // The step with a request aims at the request's target; without ammunition it draws nothing.
+  drawn.lines.clear();
+  Instance& post = world.Add(72);
+  post.position = {400, 0, 5, 0};
+  zyn::WeaponShotParams request;
+  request.target = post.handle;
+  EXPECT_EQ(aimed.FrameStep(&request), 12u);
+  EXPECT_GT(drawn.lines.back().to.x, 10.0f);
+  aimed.ammoObject = 0;
+  EXPECT_EQ(aimed.FrameStep(&request), 0u);
 }
 
 }  // namespace launch_test
