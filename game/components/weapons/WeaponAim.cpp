@@ -1,11 +1,15 @@
 // Where a weapon's shot goes: the bloom angle over the recent shots, the spread with its drift
-// within a burst, aim assistance onto the holder's target with its lead, the muzzle point, the
-// request's completion from the data, the launch velocity, the threat announcement, the value
-// curve and the recoil kicks.
+// within a burst, aim assistance onto the holder's target with its lead, the aim point on a row
+// of a target list, the muzzle point, the request's completion from the data, the launch
+// velocity, the threat announcement, the value curve and the recoil kicks.
 #include <cmath>
 #include <cstring>
 
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/components/CollideInstanceParts.h"
+#include "engine/collision/components/InstanceMarkers.h"
 #include "engine/core/math/Curves.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Truncate.h"
 #include "engine/core/random/Random.h"
@@ -19,6 +23,7 @@
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/collision/CollisionSet.h"
 #include "game/physics/families/projectiles/LaunchVelocity.h"
 
 namespace zyn {
@@ -161,6 +166,29 @@ Vector3 WeaponComponent::PickAimTarget(const Vector3& origin, const Vector3& aim
   }
   p.w = aim.w;
   return p;
+}
+
+void WeaponComponent::GetTargetAimPoint(WeaponShotParams& shot, std::span<const TargetAimRow> targets, uint32_t row) {
+  if (row >= targets.size() || !targets[row].instance.IsSet()) return;
+  const TargetAimRow& aimed = targets[row];
+  Instance* target = GetInstance(aimed.instance);
+  if (target == nullptr) return;
+  Vector3 point = target->position;
+  if (aimed.group != -1 && aimed.subGroup != -1) {
+    Matrix frame;
+    if (aimed.group == kTargetMarkupGroup) {
+      if (aimed.subGroup >= 0 &&
+          GetInstanceMarkerMatrixByKey(target, static_cast<uint32_t>(aimed.subGroup), &frame, false) != 0)
+        point = TransformPoint(aimed.offset, frame);
+    } else if (const CollisionPrimRef* prim = FindPrimByGroupAndSubGroup(target, aimed.group, aimed.subGroup)) {
+      const SegmentMatrices segments = GetCollideInstanceParts().GetSegmentMatrices(*target, false);
+      if (segments.matrices != nullptr && prim->segment < segments.segmentCount)
+        point = TransformPoint(PrimitiveCentre(*prim), segments.Segment(prim->segment));
+    }
+  }
+  point.w = 0.0f;
+  shot.aimPoint = point;
+  shot.aimPointSet = 1;
 }
 
 Vector3 WeaponComponent::GetMuzzleTransform() const {

@@ -13,6 +13,7 @@
 // along a chain that never visits a weapon twice, so a data cycle ends.
 
 #include <cstdint>
+#include <span>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/hash/NameHash.h"
@@ -126,6 +127,17 @@ inline constexpr uint32_t kWeaponQueryAmmoSection = 57;
 struct WeaponTransformRecord {
   Vector3 offset = {};
 };
+
+/// A row of a target list: the target, a group and sub-group of its collision primitives (group
+/// kTargetMarkupGroup: a markup point keyed by the sub-group; either -1: the target's position)
+/// and an offset in the markup point's frame.
+struct TargetAimRow {
+  InstanceHandle instance = {};
+  int32_t group = -1;
+  int32_t subGroup = -1;
+  Vector3 offset = {};
+};
+inline constexpr int32_t kTargetMarkupGroup = -2;
 
 /// A holder animation pair: animation id (0xFFFF none) and its word.
 struct WeaponAnimPair {
@@ -360,6 +372,12 @@ class WeaponComponent final : public ISavableComponent {
   /// (only while the request's launch speed is above 0); the aim point itself when the holder is
   /// not a player mastered here or nothing is found.
   Vector3 PickAimTarget(const Vector3& origin, const Vector3& aim, const WeaponShotParams& request, float leadFactor);
+  /// Aims the shot at a row of a target list (see TargetAimRow): the markup point plus the
+  /// row's offset turned by its frame, else the centre of the first primitive of the current
+  /// collision model with the group and sub-group placed by its segment, else the target's
+  /// position; the shot's aim point is then set. Nothing for a row out of range or a target
+  /// that no longer resolves.
+  static void GetTargetAimPoint(WeaponShotParams& shot, std::span<const TargetAimRow> targets, uint32_t row);
   /// Where shots start: the shown ammunition's position, else the weapon's own.
   Vector3 GetMuzzleTransform() const;
   /// Completes a request from the data: threat records, launch mode and its parameters.

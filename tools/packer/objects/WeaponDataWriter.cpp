@@ -58,11 +58,12 @@ uint32_t AppendWeaponData(ByteLayout& out, const WeaponDataContents& weapon) {
   const uint32_t curve = at + offsetof(WeaponData, valueCurve);
   PutList(out, curve + offsetof(zyn::WeaponValueCurve, points), weapon.valueCurve);
   PutCount(out, curve + offsetof(zyn::WeaponValueCurve, pointCount), weapon.valueCurve.size());
-  const uint32_t recoils[3] = {at + offsetof(WeaponData, recoilPitch), at + offsetof(WeaponData, recoilYaw),
-                                at + offsetof(WeaponData, recoilYaw) + sizeof(zyn::WeaponRecoilCurve)};
+  constexpr size_t kRecoils[3] = {offsetof(WeaponData, recoilPitch), offsetof(WeaponData, recoilYaw),
+                                  offsetof(WeaponData, recoilYaw) + sizeof(zyn::WeaponRecoilCurve)};
   for (size_t i = 0; i < 3; ++i) {
-    PutList(out, recoils[i] + offsetof(zyn::WeaponRecoilCurve, points), weapon.recoilCurves[i]);
-    PutCount(out, recoils[i] + offsetof(zyn::WeaponRecoilCurve, pointCount), weapon.recoilCurves[i].size());
+    const auto curve = static_cast<uint32_t>(at + kRecoils[i]);
+    PutList(out, curve + offsetof(zyn::WeaponRecoilCurve, points), weapon.recoilCurves[i]);
+    PutCount(out, curve + offsetof(zyn::WeaponRecoilCurve, pointCount), weapon.recoilCurves[i].size());
   }
   if (weapon.shotPattern) {
     PutShotPattern(out, at + offsetof(WeaponData, shotPattern), *weapon.shotPattern);
