@@ -17,6 +17,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/hash/NameHash.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
@@ -138,6 +139,27 @@ struct TargetAimRow {
   Vector3 offset = {};
 };
 inline constexpr int32_t kTargetMarkupGroup = -2;
+
+/// A frame on an instance at one of its model segments, from which a hit attachment is made
+/// (a run-time record).
+struct AttachFrame {
+  InstanceHandle instance = {};
+  int32_t segment = -1;
+  Vector3 position = {};
+  Quaternion rotation = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+/// A chosen aim point: of kind kAimCandidateWithTarget it names a target record (the target
+/// frame's rotation is not read).
+inline constexpr uint32_t kAimCandidateWithTarget = 2;
+struct AimCandidate {
+  uint32_t kind = 0;
+  Vector3 position = {};
+  Quaternion rotation = {0.0f, 0.0f, 0.0f, 1.0f};
+  AttachFrame target = {};
+};
+/// Share of the way from a chosen aim point to its target record's position where the
+/// candidate's attachment is placed.
+inline constexpr float kCandidateAttachShare = 0.6f;
 
 /// A holder animation pair: animation id (0xFFFF none) and its word.
 struct WeaponAnimPair {
@@ -378,6 +400,15 @@ class WeaponComponent final : public ISavableComponent {
   /// position; the shot's aim point is then set. Nothing for a row out of range or a target
   /// that no longer resolves.
   static void GetTargetAimPoint(WeaponShotParams& shot, std::span<const TargetAimRow> targets, uint32_t row);
+  /// Makes the hit's frame an attachment point (a run-time marker) on the struck instance at
+  /// the struck segment; the shot's target becomes that instance and its attachment id the
+  /// point's id. False (the shot unchanged) without a live instance or when no point was made.
+  static bool AttachHitFromContact(const AttachFrame& hit, WeaponShotParams& shot);
+  /// For a chosen aim point of kind kAimCandidateWithTarget: an attachment point with the
+  /// point's rotation, kCandidateAttachShare of the way from the point to its target record's
+  /// position, on the record's instance at its segment; the shot takes the target and the id,
+  /// and its candidate flag is cleared. False (the shot unchanged) otherwise.
+  static bool AttachHitFromCandidate(const AimCandidate& point, WeaponShotParams& shot);
   /// Where shots start: the shown ammunition's position, else the weapon's own.
   Vector3 GetMuzzleTransform() const;
   /// Completes a request from the data: threat records, launch mode and its parameters.

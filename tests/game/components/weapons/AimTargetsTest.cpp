@@ -1,20 +1,22 @@
 // A shot aimed at a row of a target list: a markup point keyed by the sub-group with the row's
 // offset turned by its frame, the centre of a collision primitive of the group and sub-group
-// placed by its segment, the target's own position, and the rows that aim nothing.
+// placed by its segment, the target's own position, and the rows that aim nothing; and a hit
+// or a chosen aim point made an attachment point on its target.
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "engine/collision/components/InstanceMarkers.h"
 #include "engine/collision/components/MarkerRecords.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
 #include "tests/engine/collision/components/CollideFixture.h"
 
-namespace target_aim_test {
+namespace aim_targets_test {
 
 using zyn::Vector3;
 
-class TargetAimPoint : public ::testing::Test {
+class AimTargets : public ::testing::Test {
  protected:
   /// Segment 0 at (0, 0, 10) holds marker 9 with key 3 at x 1; segment 1, a quarter turn about
   /// z at (0, 0, 20), holds a sphere of group 4 sub-group 0 centred at x 3 and a capsule of
@@ -56,7 +58,7 @@ class TargetAimPoint : public ::testing::Test {
   zyn::Instance* target = nullptr;
 };
 
-TEST_F(TargetAimPoint, TheRowPicksAMarkupPointAPrimitiveOrTheTargetsPosition) {
+TEST_F(AimTargets, TheRowPicksAMarkupPointAPrimitiveOrTheTargetsPosition) {
   struct Case {
     const char* name;
     int32_t group, subGroup;
@@ -80,7 +82,7 @@ TEST_F(TargetAimPoint, TheRowPicksAMarkupPointAPrimitiveOrTheTargetsPosition) {
   }
 }
 
-TEST_F(TargetAimPoint, ARowOutOfRangeOrWithoutALiveTargetAimsNothing) {
+TEST_F(AimTargets, ARowOutOfRangeOrWithoutALiveTargetAimsNothing) {
   zyn::WeaponShotParams shot;
   shot.aimPoint = {1, 2, 3, 0};
   const std::array<zyn::TargetAimRow, 2> rows = {zyn::TargetAimRow{target->handle},
@@ -94,4 +96,48 @@ TEST_F(TargetAimPoint, ARowOutOfRangeOrWithoutALiveTargetAimsNothing) {
   EXPECT_EQ(shot.aimPoint.x, 50.0f);
 }
 
-}  // namespace target_aim_test
+void ExpectMarkerAt(zyn::Instance* instance, uint32_t id, const Vector3& at) {
+  zyn::Matrix frame;
+  ASSERT_EQ(zyn::GetInstanceMarkerMatrix(instance, id, &frame, false), 1);
+  EXPECT_NEAR(frame.m[3][0], at.x, 1e-4f);
+  EXPECT_NEAR(frame.m[3][1], at.y, 1e-4f);
+  EXPECT_NEAR(frame.m[3][2], at.z, 1e-4f);
+}
+
+TEST_F(AimTargets, AHitBecomesAnAttachmentPointOnTheStruckSegmentThatTheShotTargets) {
+  zyn::WeaponShotParams shot;
+  ASSERT_TRUE(zyn::WeaponComponent::AttachHitFromContact({target->handle, 1, {0, 2, 20, 0}}, shot));
+  EXPECT_EQ(shot.target, target->handle);
+  ASSERT_NE(shot.attachmentId, 0);
+  ExpectMarkerAt(target, static_cast<uint32_t>(shot.attachmentId), {0, 2, 20, 0});
+
+  // No point without a live instance or on a segment the model lacks: the shot is unchanged.
+  zyn::WeaponShotParams untouched;
+  EXPECT_FALSE(zyn::WeaponComponent::AttachHitFromContact({{target->handle.slotIndex, 999}, 1, {}}, untouched));
+  EXPECT_FALSE(zyn::WeaponComponent::AttachHitFromContact({target->handle, 7, {}}, untouched));
+  EXPECT_FALSE(untouched.target.IsSet());
+  EXPECT_EQ(untouched.attachmentId, 0);
+}
+
+TEST_F(AimTargets, AChosenAimPointWithATargetRecordAttachesSixTenthsOfTheWayToIt) {
+  zyn::AimCandidate point;
+  point.kind = zyn::kAimCandidateWithTarget;
+  point.position = {0, 0, 10, 0};
+  point.target = {target->handle, 1, {0, 5, 20, 0}};
+  zyn::WeaponShotParams shot;
+  shot.candidateFlag = 1;
+  ASSERT_TRUE(zyn::WeaponComponent::AttachHitFromCandidate(point, shot));
+  EXPECT_EQ(shot.target, target->handle);
+  EXPECT_EQ(shot.candidateFlag, 0);
+  ExpectMarkerAt(target, static_cast<uint32_t>(shot.attachmentId), {0, 3, 16, 0});
+
+  // Other kinds of aim point attach nothing.
+  point.kind = 1;
+  zyn::WeaponShotParams other;
+  other.candidateFlag = 1;
+  EXPECT_FALSE(zyn::WeaponComponent::AttachHitFromCandidate(point, other));
+  EXPECT_EQ(other.candidateFlag, 1);
+  EXPECT_FALSE(other.target.IsSet());
+}
+
+}  // namespace aim_targets_test
