@@ -57,7 +57,7 @@ constexpr int32_t kThrownItemKind = 4;
 constexpr uint32_t kMaxPelletTargets = 3;
 /// The world ray between the holder and the muzzle of a hitscan shot.
 constexpr uint32_t kPlayerAimMask = 0xC7241B83;
-constexpr uint32_t kNpcAimMask = 0xC7A41B83;
+constexpr uint32_t kNpcAimMask = 0xC7A41B8B;
 /// The aim test of a player's first hitscan shot: its reach and its collision mask.
 constexpr float kAimTestReach = 300.0f;
 constexpr uint32_t kAimTestMask = 71;
