@@ -18,6 +18,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/weapons/WeaponLaunch.h"
 #include "game/components/weapons/WeaponParts.h"
 #include "game/components/weapons/WeaponShotParams.h"
 #include "tests/support/LowPlacedLayout.h"
@@ -157,6 +158,10 @@ class Range {
       request.launchSpeed = 5.0f;
       weapon.Fire({0, 0, 5, 0}, 1, request, nullptr);
     }
+    // The launch toward the middle target and the aim preview, with the record's fall and fade.
+    zyn::WeaponLaunch launch;
+    weapon.FillLaunch(launch, {targets[1]->handle, zyn::kNoLaunchSegment});
+    weapon.DrawAimTrajectory({targets[1]->handle, zyn::kNoLaunchSegment});
   }
 
   RangeParts parts;
@@ -175,6 +180,7 @@ inline packer::WeaponDataContents RangeBow() {
   bow.fields.recentShotSeconds = 0.5f;
   bow.fields.driftStep = 2.0f;
   bow.fields.longestBurst = 1.0f;
+  bow.fields.valueCurve.constant = 3.0f;  // the launch speed
   packer::WeaponLoadoutContents loadout;
   loadout.fields.usable = 1;
   loadout.fields.usableWhenAvailable = 1;

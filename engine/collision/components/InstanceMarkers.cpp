@@ -249,6 +249,17 @@ const CollisionPrimRef* FindPrimByGroup(Instance* instance, int32_t group) {
   return nullptr;
 }
 
+const CollisionPrimRef* FindPrimByGroupAndSubGroup(Instance* instance, int32_t group, int32_t subGroup) {
+  const CollisionSet* set = CurrentSet(instance);
+  for (uint32_t i = 0; set != nullptr && i < set->count; ++i) {
+    const CollisionPrimRef& ref = set->entries[i];
+    if (ref.Kind() != kPrimMarker && CollisionPrimRef::GetGroup(ref) == group &&
+        CollisionPrimRef::GetSubGroup(ref) == subGroup)
+      return &ref;
+  }
+  return nullptr;
+}
+
 const CollisionPrimRef* FindPrimByKindAndSubGroup(Instance* instance, int32_t kind, int32_t subGroup) {
   const CollisionSet* set = CurrentSet(instance);
   for (uint32_t i = 0; set != nullptr && i < set->count; ++i) {

@@ -73,6 +73,9 @@ int32_t FindMarkerId(Instance* instance, uint32_t key);
 inline int32_t GetMarkerIdForKey(Instance* instance, uint32_t key) { return FindMarkerId(instance, key); }
 /// The first primitive of the current variant that is not a marker and has the group.
 const CollisionPrimRef* FindPrimByGroup(Instance* instance, int32_t group);
+/// The first primitive of the current variant that is not a marker and has the group and the
+/// sub-group.
+const CollisionPrimRef* FindPrimByGroupAndSubGroup(Instance* instance, int32_t group, int32_t subGroup);
 /// The first primitive of the current variant of the kind with the sub-group.
 const CollisionPrimRef* FindPrimByKindAndSubGroup(Instance* instance, int32_t kind, int32_t subGroup);
 /// 0 for a null instance or reference or a kind without a long dimension; else 2 when the

@@ -3,8 +3,9 @@
 // aim-target search, lock-on target, use requests, shot observers and statistics), the NPCs
 // (filling an NPC's shot request, events to the NPCs around a point, the "threatenNpc"
 // warning), the HUD's hit feedback, the effects a shot plays, spawning an ammunition object at
-// the weapon's mount and the projectile celebration of the target's game flags. The least
-// neighbour is a game without players or NPCs, effects or celebrations; spawning gives nothing.
+// the weapon's mount, the projectile celebration of the target's game flags, the NPC
+// component and a player's stored aim point. The least neighbour is a game without players or
+// NPCs, effects or celebrations; spawning gives nothing.
 //
 //   zyn::WeaponFireNeighbour& game = zyn::GetWeaponFireNeighbour();
 //   if (zyn::Instance* target = game.AimTarget(*player)) ...
@@ -70,6 +71,14 @@ class WeaponFireNeighbour {
   /// The target's game flags take a projectile celebration of the holder's shot (their rules,
   /// the holder's cool-down, the target marked); false when refused or without game flags.
   virtual bool StartCelebration(Instance& target, Instance& holder, Instance& weapon, Instance& projectile) = 0;
+  /// Whether an NPC instance has its NPC component.
+  virtual bool HasNpcComponent(Instance& npc) = 0;
+  /// The point a player aims at (kept by the player's aiming); false when it keeps none.
+  virtual bool PlayerAimPoint(Instance& player, Vector3& out) = 0;
+  /// Plays an effect on the firing instance at a point along a direction (the muzzle flash).
+  virtual void PlayLaunchEffect(Instance& firing, uint32_t effect, const Vector3& point, const Vector3& direction) = 0;
+  /// Runs an effect from a point toward another (the shot's trail).
+  virtual void PlayTrailEffect(Instance& firing, uint32_t effect, const Vector3& from, const Vector3& to) = 0;
 };
 
 // The game's neighbour builds on it, answering what the game can answer so far.
@@ -91,6 +100,10 @@ class LeastWeaponFireNeighbour : public WeaponFireNeighbour {
   Instance* SpawnAtMount(Instance&, uint32_t) override { return nullptr; }
   bool IsReplicatedClass(uint32_t) override { return false; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }
+  bool HasNpcComponent(Instance&) override { return false; }
+  bool PlayerAimPoint(Instance&, Vector3&) override { return false; }
+  void PlayLaunchEffect(Instance&, uint32_t, const Vector3&, const Vector3&) override {}
+  void PlayTrailEffect(Instance&, uint32_t, const Vector3&, const Vector3&) override {}
 };
 
 ServiceSlot<WeaponFireNeighbour>& WeaponFireNeighbourSlot();

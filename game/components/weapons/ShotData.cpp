@@ -13,6 +13,8 @@ bool AmmunitionDataFits(const void* definition, const void* section, size_t size
     return RefuseLoaded(why, "ammunition data: the record lies outside the section");
   if (ammo->shotKind != kShotHitscan && ammo->shotKind != kShotProjectile && ammo->shotKind != kShotPellets)
     return RefuseLoaded(why, "ammunition data: unknown shot kind");
+  if (ammo->previewSegments > kMaxAmmoPreviewSegments)
+    return RefuseLoaded(why, "ammunition data: too many preview segments");
   return true;
 }
 

@@ -31,7 +31,7 @@ struct AmmunitionData {
   float damageEasy;          ///< +8 added at difficulty 0
   float damageHard;          ///< +12 added at difficulty 2
   int32_t damageType;        ///< +16 -1 none
-  uint8_t reserved20[4];
+  uint32_t muzzleEffect;     ///< +20 played on the firing instance along the launch; 0 none
   float impulse;             ///< +24 along the hit normal; 0 none
   uint32_t impactKind;       ///< +28
   uint32_t impactEffect;     ///< +32
@@ -45,11 +45,18 @@ struct AmmunitionData {
   uint8_t reserved53[3];
   uint32_t passThroughMaterials[2];  ///< +56 materials a shot is traced on through
   float launchSpeed;         ///< +64 of a projectile shot
-  uint8_t reserved68[4];
+  float previewScroll;       ///< +68 the preview's pattern scroll speed (a second)
   float range;               ///< +72 the hit-distance range of the damage curve (no range record)
-  uint8_t reserved76[24];
+  float gravity;             ///< +76 scale of the projectile's fall (kind 1 only)
+  float fade;                ///< +80 share of the preview's velocity lost a frame; 0: the default
+  uint32_t previewNear;      ///< +84 preview colour at the muzzle (ARGB)
+  uint32_t previewFar;       ///< +88 preview colour at the end of the arc (ARGB)
+  uint8_t reserved92[4];
+  uint32_t previewSegments;  ///< +96 segments of the preview; 0 none drawn
   uint8_t predictedHit;      ///< +100 online: the projectile's hit is predicted at the shot
-  uint8_t reserved101[15];
+  uint8_t reserved101[3];
+  uint32_t trailEffect;      ///< +104 runs from the muzzle toward the target point; 0 none
+  uint8_t reserved108[8];
   uint8_t noCelebration;     ///< +116 no projectile celebration
   uint8_t reserved117[3];
 };
@@ -59,6 +66,11 @@ static_assert(offsetof(AmmunitionData, damageType) == 16 && offsetof(AmmunitionD
               offsetof(AmmunitionData, noticeRadius) == 44 && offsetof(AmmunitionData, passThroughTrace) == 52 &&
               offsetof(AmmunitionData, launchSpeed) == 64 && offsetof(AmmunitionData, range) == 72 && offsetof(AmmunitionData, predictedHit) == 100 &&
               offsetof(AmmunitionData, noCelebration) == 116);
+// The launch effects and the preview's fields: their places are this project's layout.
+static_assert(offsetof(AmmunitionData, muzzleEffect) == 20 && offsetof(AmmunitionData, previewScroll) == 68 &&
+              offsetof(AmmunitionData, gravity) == 76 && offsetof(AmmunitionData, fade) == 80 &&
+              offsetof(AmmunitionData, previewNear) == 84 && offsetof(AmmunitionData, previewFar) == 88 &&
+              offsetof(AmmunitionData, previewSegments) == 96 && offsetof(AmmunitionData, trailEffect) == 104);
 
 /// The weapon's shot pattern (pointed at by the weapon record's word at +24).
 struct WeaponShotPattern {
@@ -94,12 +106,15 @@ static_assert(sizeof(WeaponThreatParams) == 20 && offsetof(WeaponThreatParams, e
 /// Most points a damage curve may have, and most projectiles a shot may fire.
 inline constexpr uint32_t kMaxShotCurvePoints = 64;
 inline constexpr uint32_t kMaxShotProjectiles = 64;
+/// Most segments a trajectory preview may draw.
+inline constexpr uint32_t kMaxAmmoPreviewSegments = 128;
 
 /// The definition key of ammunition shot records.
 inline constexpr const char* kAmmunitionDataName = "AmmunitionData";
 
-/// True when the record lies inside the section's bytes [section, section + size) and its shot
-/// kind is known; on false `why` names the fault.
+/// True when the record lies inside the section's bytes [section, section + size), its shot
+/// kind is known and its preview has at most kMaxAmmoPreviewSegments segments; on false `why` names
+/// the fault.
 bool AmmunitionDataFits(const void* definition, const void* section, size_t size, const char** why);
 /// True when the pattern and its damage curve lie inside the section, the curve has at most
 /// kMaxShotCurvePoints points and a shot at most kMaxShotProjectiles; on false `why` names the

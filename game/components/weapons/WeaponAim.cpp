@@ -1,11 +1,15 @@
 // Where a weapon's shot goes: the bloom angle over the recent shots, the spread with its drift
-// within a burst, aim assistance onto the holder's target with its lead, the muzzle point, the
-// request's completion from the data, the launch velocity, the threat announcement, the value
-// curve and the recoil's sign.
+// within a burst, aim assistance onto the holder's target with its lead, the aim point on a row
+// of a target list, the muzzle point, the request's completion from the data, the launch
+// velocity, the threat announcement, the value curve and the recoil kicks.
 #include <cmath>
 #include <cstring>
 
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/components/CollideInstanceParts.h"
+#include "engine/collision/components/InstanceMarkers.h"
 #include "engine/core/math/Curves.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Truncate.h"
 #include "engine/core/random/Random.h"
@@ -19,6 +23,7 @@
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/physics/collision/CollisionSet.h"
 #include "game/physics/families/projectiles/LaunchVelocity.h"
 
 namespace zyn {
@@ -37,6 +42,12 @@ constexpr float kAssistRadius = 10.0f;
 constexpr uint32_t kRecoilRollRange = 99;
 /// Per-frame fall of a projectile that arcs (the projectiles' own).
 constexpr float kArcFall = 0.9492f;
+
+/// A recoil curve at the shot number (y as given).
+float RecoilCurveAt(const WeaponRecoilCurve& curve, uint32_t shot) {
+  return zyn::EvaluateCurve(static_cast<float>(shot), 0.0f, curve.range, 0.0f, 1.0f, curve.points.Get(),
+                            static_cast<int32_t>(curve.pointCount));
+}
 
 int32_t Difficulty() { return DamageServicesSlot().Get().Difficulty(); }
 
@@ -157,6 +168,29 @@ Vector3 WeaponComponent::PickAimTarget(const Vector3& origin, const Vector3& aim
   return p;
 }
 
+void WeaponComponent::GetTargetAimPoint(WeaponShotParams& shot, std::span<const TargetAimRow> targets, uint32_t row) {
+  if (row >= targets.size() || !targets[row].instance.IsSet()) return;
+  const TargetAimRow& aimed = targets[row];
+  Instance* target = GetInstance(aimed.instance);
+  if (target == nullptr) return;
+  Vector3 point = target->position;
+  if (aimed.group != -1 && aimed.subGroup != -1) {
+    Matrix frame;
+    if (aimed.group == kTargetMarkupGroup) {
+      if (aimed.subGroup >= 0 &&
+          GetInstanceMarkerMatrixByKey(target, static_cast<uint32_t>(aimed.subGroup), &frame, false) != 0)
+        point = TransformPoint(aimed.offset, frame);
+    } else if (const CollisionPrimRef* prim = FindPrimByGroupAndSubGroup(target, aimed.group, aimed.subGroup)) {
+      const SegmentMatrices segments = GetCollideInstanceParts().GetSegmentMatrices(*target, false);
+      if (segments.matrices != nullptr && prim->segment < segments.segmentCount)
+        point = TransformPoint(PrimitiveCentre(*prim), segments.Segment(prim->segment));
+    }
+  }
+  point.w = 0.0f;
+  shot.aimPoint = point;
+  shot.aimPointSet = 1;
+}
+
 Vector3 WeaponComponent::GetMuzzleTransform() const {
   if (shownAmmo.IsSet()) {
     if (const Instance* shown = GetInstance(shownAmmo)) return shown->position;
@@ -239,7 +273,9 @@ Vector3 WeaponComponent::ComputeLaunchVelocity(const WeaponShotParams& request, 
 }
 
 float WeaponComponent::EvaluateCurve(float x) const {
-  const WeaponValueCurve& curve = data->valueCurve;
+  const WeaponLoadout* loadout = GetSelectedLoadout();
+  const WeaponValueCurve& curve =
+      loadout != nullptr && loadout->valueCurve != nullptr ? *loadout->valueCurve.Get() : data->valueCurve;
   if (curve.mode == kValueCurveSinceDrawn) {
     x = static_cast<float>(GetShellNeighbour().GameClockMs() - drawTime) / 1000.0f;
   } else if (curve.mode != kValueCurveOverInput) {
@@ -265,10 +301,15 @@ void WeaponComponent::SendThreat(const WeaponThreatParams* record, const Vector3
   if (record == pendingThreat) pendingThreat = nullptr;  // one announcement per arming
 }
 
-float WeaponComponent::SampleRecoil(float magnitude, float percentage) const {
+float WeaponComponent::GetRecoilValue(uint32_t shot) const {
+  return RecoilCurveAt(data->recoilPitch, shot) * (statMultipliers[1] * traitFactors[1]);
+}
+
+float WeaponComponent::SampleRecoil(uint32_t shot, bool secondBlock) const {
+  const WeaponRecoilCurve& block = data->recoilYaw[secondBlock || data->recoilYawBlock != 0 ? 1 : 0];
   const float roll = static_cast<float>(RandomIntInRange(0, kRecoilRollRange));
-  const float sign = roll < percentage ? 1.0f : -1.0f;
-  return magnitude * sign * (statMultipliers[2] * traitFactors[2]);
+  const float sign = roll < block.positivePercentage ? 1.0f : -1.0f;
+  return RecoilCurveAt(block, shot) * sign * (statMultipliers[2] * traitFactors[2]);
 }
 
 }  // namespace zyn

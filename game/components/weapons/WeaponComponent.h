@@ -13,9 +13,11 @@
 // along a chain that never visits a weapon twice, so a data cycle ends.
 
 #include <cstdint>
+#include <span>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/hash/NameHash.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
@@ -27,7 +29,10 @@ class Instance;
 class InventoryComponent;
 class WeaponChain;
 struct AmmunitionData;
+struct LaunchTarget;
 struct NetFireRecord;
+struct TrajectoryPath;
+struct WeaponLaunch;
 struct ShotHit;
 struct WeaponShotParams;
 struct WeaponThreatParams;
@@ -69,6 +74,10 @@ inline constexpr int32_t kWeaponStateCarried = 2;    ///< in hand
 inline constexpr int32_t kWeaponStateHolstered = 3;  ///< put away (stowed)
 
 /// Carry flags (16 bits; the low byte is also the older "flags A" byte).
+/// A weapon held aimed, and one that runs its per-frame aim step while so (both set by the
+/// holder's aiming; UpdateWeaponComponents steps the weapons with both).
+inline constexpr uint16_t kCarryAimed = 0x1;
+inline constexpr uint16_t kCarryAimStep = 0x2;
 /// The weapon's two impact effect lists: the one played at the weapon on each shot, and the
 /// one played where the shot lands (its aim, or its projectile's contact).
 inline constexpr uint32_t kWeaponImpactList = 0;
@@ -113,6 +122,44 @@ inline constexpr uint32_t kWeaponShotTimeCapacity = 15;
 inline constexpr uint32_t kWeaponQueryValueCurve = 54;
 inline constexpr uint32_t kWeaponQueryAmmoObject = 56;
 inline constexpr uint32_t kWeaponQueryAmmoSection = 57;
+
+/// The weapon's embedded transform record (its answer to query 66): an offset that
+/// kMsgAddOffset moves (a run-time record; its layout is this project's).
+struct WeaponTransformRecord {
+  Vector3 offset = {};
+};
+
+/// A row of a target list: the target, a group and sub-group of its collision primitives (group
+/// kTargetMarkupGroup: a markup point keyed by the sub-group; either -1: the target's position)
+/// and an offset in the markup point's frame.
+struct TargetAimRow {
+  InstanceHandle instance = {};
+  int32_t group = -1;
+  int32_t subGroup = -1;
+  Vector3 offset = {};
+};
+inline constexpr int32_t kTargetMarkupGroup = -2;
+
+/// A frame on an instance at one of its model segments, from which a hit attachment is made
+/// (a run-time record).
+struct AttachFrame {
+  InstanceHandle instance = {};
+  int32_t segment = -1;
+  Vector3 position = {};
+  Quaternion rotation = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+/// A chosen aim point: of kind kAimCandidateWithTarget it names a target record (the target
+/// frame's rotation is not read).
+inline constexpr uint32_t kAimCandidateWithTarget = 2;
+struct AimCandidate {
+  uint32_t kind = 0;
+  Vector3 position = {};
+  Quaternion rotation = {0.0f, 0.0f, 0.0f, 1.0f};
+  AttachFrame target = {};
+};
+/// Share of the way from a chosen aim point to its target record's position where the
+/// candidate's attachment is placed.
+inline constexpr float kCandidateAttachShare = 0.6f;
 
 /// A holder animation pair: animation id (0xFFFF none) and its word.
 struct WeaponAnimPair {
@@ -311,6 +358,11 @@ class WeaponComponent final : public ISavableComponent {
   float spreadOffsets[2] = {};    ///< yaw, pitch (radians)
   float spreadSteps[2] = {};      ///< their drift a shot within a burst
   Vector3 markerPoint = {};       ///< the weapon's world marker (where its last strike landed)
+  float previewScroll = 0.0f;     ///< the trajectory preview's pattern phase, in [0, 1)
+  WeaponTransformRecord transform;
+  /// Set by a player's first hitscan shot whose aim test met something; a projectile's
+  /// predicted hit then casts the narrow mask.
+  uint8_t aimedAtSomething = 0;
   const WeaponThreatParams* pendingThreat = nullptr;
   const WeaponThreatParams* pendingSecondThreat = nullptr;
 
@@ -342,6 +394,21 @@ class WeaponComponent final : public ISavableComponent {
   /// (only while the request's launch speed is above 0); the aim point itself when the holder is
   /// not a player mastered here or nothing is found.
   Vector3 PickAimTarget(const Vector3& origin, const Vector3& aim, const WeaponShotParams& request, float leadFactor);
+  /// Aims the shot at a row of a target list (see TargetAimRow): the markup point plus the
+  /// row's offset turned by its frame, else the centre of the first primitive of the current
+  /// collision model with the group and sub-group placed by its segment, else the target's
+  /// position; the shot's aim point is then set. Nothing for a row out of range or a target
+  /// that no longer resolves.
+  static void GetTargetAimPoint(WeaponShotParams& shot, std::span<const TargetAimRow> targets, uint32_t row);
+  /// Makes the hit's frame an attachment point (a run-time marker) on the struck instance at
+  /// the struck segment; the shot's target becomes that instance and its attachment id the
+  /// point's id. False (the shot unchanged) without a live instance or when no point was made.
+  static bool AttachHitFromContact(const AttachFrame& hit, WeaponShotParams& shot);
+  /// For a chosen aim point of kind kAimCandidateWithTarget: an attachment point with the
+  /// point's rotation, kCandidateAttachShare of the way from the point to its target record's
+  /// position, on the record's instance at its segment; the shot takes the target and the id,
+  /// and its candidate flag is cleared. False (the shot unchanged) otherwise.
+  static bool AttachHitFromCandidate(const AimCandidate& point, WeaponShotParams& shot);
   /// Where shots start: the shown ammunition's position, else the weapon's own.
   Vector3 GetMuzzleTransform() const;
   /// Completes a request from the data: threat records, launch mode and its parameters.
@@ -349,17 +416,38 @@ class WeaponComponent final : public ISavableComponent {
   /// The launch velocity of a projectile for the request from `start` (modes straight and along
   /// the shooter's facing; the arc and ballistic modes fall back to straight).
   Vector3 ComputeLaunchVelocity(const WeaponShotParams& request, const Vector3& start, float speed) const;
-  /// The weapon's value curve at x (data +388; mode 1: the seconds since the weapon was drawn,
-  /// mode 2: x, other modes its constant).
+  /// The value curve at x: the selected loadout's, else the weapon data's (+388); mode 1: the
+  /// seconds since the weapon was drawn, mode 2: x, other modes its constant.
   float EvaluateCurve(float x) const;
   /// A launch's speed over the aimed distance: the value curve at the distance (mode 2), at the
   /// seconds since the weapon was drawn (mode 1) or its constant, truncated to a whole number.
   int32_t GetRangeFactor(float distance) const;
   /// Sends "threatenNpc" from a threat record (nothing for null) and forgets the pending one.
   void SendThreat(const WeaponThreatParams* record, const Vector3& position, float value);
-  /// The recoil kick of a shot: the curve magnitude with a sign drawn from the shared stream
-  /// against the percentage.
-  float SampleRecoil(float magnitude, float percentage) const;
+  /// The vertical recoil kick of a shot: the pitch curve at the shot number times the second
+  /// loadout factor and its trait factor.
+  float GetRecoilValue(uint32_t shot) const;
+  /// A horizontal recoil kick: the curve of the second yaw block when `secondBlock`, else of the
+  /// block the data names, at the shot number, with a sign drawn from zyn::Random against the
+  /// block's percentage, times the third loadout factor and its trait factor.
+  float SampleRecoil(uint32_t shot, bool secondBlock) const;
+
+  // ---- launch and trajectory preview (WeaponLaunch.cpp) ----
+
+  /// Fills a launch toward the target from the muzzle and solves its trajectory; false (the
+  /// launch holds its start only) without a holder, for an NPC holder without its NPC
+  /// component, or without an aim point.
+  bool FillLaunch(WeaponLaunch& launch, const LaunchTarget& target);
+  /// Draws the path as the ammunition's preview: dashes over its steps up to where it lands,
+  /// coloured from the near to the far colour and scrolled by game time. Nothing for
+  /// ammunition other than projectiles or without preview segments. The segments drawn.
+  uint32_t DrawTrajectoryPreview(const TrajectoryPath& path, const AmmunitionData& ammo);
+  /// The preview of a launch toward the target (not for NPC holders), with the ammunition's
+  /// fade or kDefaultPreviewFade. The segments drawn.
+  uint32_t DrawAimTrajectory(const LaunchTarget& target);
+  /// The per-frame aim step: the aim preview toward the request's target, without a request
+  /// toward the holder's aim point; nothing without an ammunition object. The segments drawn.
+  uint32_t FrameStep(const WeaponShotParams* request);
 
   // ---- firing (WeaponFire.cpp, WeaponShots.cpp) ----
 
@@ -388,7 +476,8 @@ class WeaponComponent final : public ISavableComponent {
   Instance* TraceHitscan(WeaponShotParams& request, const Vector3& origin, const Vector3& aim, float damageScale,
                          ShotHit* hit);
   /// Where a projectile shot from the origin towards the aim would strike first (the wide ray,
-  /// ignoring the shooter): fills `hit` and answers the struck instance, or null.
+  /// or the narrow one while aimedAtSomething is set; the shooter ignored): fills `hit` and
+  /// answers the struck instance, or null.
   Instance* PredictProjectileHit(const WeaponShotParams& request, const Vector3& origin, const Vector3& aim,
                                  ShotHit* hit) const;
   /// One of the weapon's impact effect lists (kWeaponImpactList at the weapon, kAimImpactList
@@ -522,6 +611,10 @@ class WeaponComponent final : public ISavableComponent {
   uint32_t ammoLinkFlag = 0;
 
  private:
+  /// The path of a launch toward the target: the muzzle, the aim direction times the range
+  /// factor over the distance, the ammunition's fall and the speed limit; false without a
+  /// holder, for an NPC holder (a launch: one without its NPC component) or without an aim.
+  bool AimLaunch(const LaunchTarget& target, bool forPreview, TrajectoryPath& path) const;
   /// Infinite ammunition or a current slot of mode 1: counts answer the capacity.
   bool CountsAsFull() const;
   /// The secondary shots a refill gives: data +28 x the multiplier.

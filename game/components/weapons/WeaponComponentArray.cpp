@@ -63,4 +63,13 @@ void InstallWeaponRoutines() {
 
 void UpdateAllWeapons() { RunComponentPass(&WeaponComponentArray(), ComponentPass::kUpdate); }
 
+void UpdateWeaponComponents() {
+  constexpr uint16_t kStepping = kCarryAimed | kCarryAimStep;
+  WeaponComponentStore& weapons = WeaponComponentArray();
+  for (uint16_t slot = weapons.FirstUsedSlot(); slot != kNoLink; slot = weapons.NextUsedSlot(slot)) {
+    WeaponComponent* weapon = weapons.Find(slot, weapons.OwnerOf(slot));
+    if (weapon != nullptr && (weapon->carryFlags & kStepping) == kStepping) weapon->FrameStep(nullptr);
+  }
+}
+
 }  // namespace zyn

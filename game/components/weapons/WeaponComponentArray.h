@@ -26,6 +26,9 @@ WeaponComponent* CreateWeaponComponent(uint32_t slotIndex, uint32_t uniqueId, co
 void RemoveWeaponComponent(uint32_t slotIndex, uint32_t uniqueId);
 /// Runs WeaponComponent::Update for each weapon in the in-use order.
 void UpdateAllWeapons();
+/// Once a frame: each weapon held aimed with its aim step (carry flags kCarryAimed and
+/// kCarryAimStep) runs WeaponComponent::FrameStep without a request, in the in-use order.
+void UpdateWeaponComponents();
 /// Installs the weapon's query and message routines for instances without a family of their
 /// own, and its answers to the inventory's questions about carried items.
 void InstallWeaponRoutines();

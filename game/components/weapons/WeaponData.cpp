@@ -21,6 +21,10 @@ bool AmmoSlotFits(const WeaponAmmoSlot& slot, const void* section, size_t size, 
   return true;
 }
 
+bool ValueCurveFits(const WeaponValueCurve& curve, const void* section, size_t size) {
+  return curve.pointCount <= kMaxShotCurvePoints && LoadedListFits(curve.points.Get(), curve.pointCount, section, size);
+}
+
 bool LoadoutFits(const WeaponData& data, const WeaponLoadout& loadout, const void* section, size_t size,
                  const char** why) {
   if (!LoadedListFits(loadout.ammoSlots.Get(), loadout.ammoSlotCount, section, size))
@@ -32,6 +36,10 @@ bool LoadoutFits(const WeaponData& data, const WeaponLoadout& loadout, const voi
   if (!LoadedListFits(loadout.modifiers.Get(), loadout.modifierCount, section, size))
     return RefuseLoaded(why, "weapon data: a loadout's modifiers lie outside the section");
   if (loadout.hand < 0 || loadout.hand >= kWeaponHands) return RefuseLoaded(why, "weapon data: a loadout's hand is not 0 or 1");
+  if (const WeaponValueCurve* curve = loadout.valueCurve.Get()) {
+    if (!ElementsInsideSection(curve, 1, section, size) || !ValueCurveFits(*curve, section, size))
+      return RefuseLoaded(why, "weapon data: a loadout's value curve lies outside the section");
+  }
   if (!LoadoutIndexFits(loadout.partnerLoadout, data.loadoutCount) ||
       !LoadoutIndexFits(loadout.secondHandLoadout, data.loadoutCount))
     return RefuseLoaded(why, "weapon data: a loadout names a partner or second-hand loadout past the count");
@@ -55,9 +63,11 @@ bool WeaponDataFits(const WeaponData* data, const void* section, size_t size, co
     if (!LoadedWordFits(threat.Get(), section, size))
       return RefuseLoaded(why, "weapon data: a threat record lies outside the section");
   if (!ShotPatternFits(data->shotPattern.Get(), section, size, why)) return false;
-  if (data->valueCurve.pointCount > kMaxShotCurvePoints ||
-      !LoadedListFits(data->valueCurve.points.Get(), data->valueCurve.pointCount, section, size))
+  if (!ValueCurveFits(data->valueCurve, section, size))
     return RefuseLoaded(why, "weapon data: the value curve lies outside the section");
+  for (const WeaponRecoilCurve* curve : {&data->recoilPitch, &data->recoilYaw[0], &data->recoilYaw[1]})
+    if (curve->pointCount > kMaxShotCurvePoints || !LoadedListFits(curve->points.Get(), curve->pointCount, section, size))
+      return RefuseLoaded(why, "weapon data: a recoil curve lies outside the section");
   if (data->loadoutCount > kMaxWeaponLoadouts) return RefuseLoaded(why, "weapon data: too many loadouts");
   if (!LoadedListFits(data->loadouts.Get(), data->loadoutCount, section, size))
     return RefuseLoaded(why, "weapon data: the loadouts lie outside the section");

@@ -101,6 +101,22 @@ struct WeaponAmmoType {
 };
 static_assert(sizeof(WeaponAmmoType) == 28);
 
+/// Modes of the weapon's value curve: over the seconds since the weapon was drawn, over the
+/// caller's input; any other mode gives the constant.
+inline constexpr uint32_t kValueCurveSinceDrawn = 1;
+inline constexpr uint32_t kValueCurveOverInput = 2;
+
+/// A value curve: its mode, its constant, its input range [0, inputMax] and its points (y as
+/// given).
+struct WeaponValueCurve {
+  uint32_t mode;
+  float constant;
+  float inputMax;
+  Ptr32<const CurvePoint> points;
+  uint32_t pointCount;
+};
+static_assert(sizeof(WeaponValueCurve) == 20);
+
 /// One way of using the weapon.
 struct WeaponLoadout {
   uint8_t usable;               ///< +0 0: never
@@ -131,7 +147,8 @@ struct WeaponLoadout {
   int32_t ammoKind;              ///< +52
   int32_t hand;                  ///< +56 0 or 1
   int32_t partnerLoadout;        ///< +60 for the other hand; kNoLoadout none
-  uint8_t reserved7[8];
+  Ptr32<const WeaponValueCurve> valueCurve;  ///< +64 used while selected (null: the weapon's); this project's place
+  uint8_t reserved7[4];
   Ptr32<const WeaponModifier> modifiers;  ///< +72
   uint32_t modifierCount;                 ///< +76
   uint8_t selectsSecondHand;     ///< +80
@@ -142,27 +159,23 @@ static_assert(sizeof(WeaponLoadout) == 88);
 static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoadout, ammoIcon) == 36 &&
               offsetof(WeaponLoadout, reticule) == 40 && offsetof(WeaponLoadout, noLandingNoise) == 42 &&
               offsetof(WeaponLoadout, inventoryValue) == 44 &&
-              offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, modifiers) == 72 &&
+              offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, valueCurve) == 64 &&
+              offsetof(WeaponLoadout, modifiers) == 72 &&
               offsetof(WeaponLoadout, secondHandLoadout) == 84);
 
 /// A point of the bloom curve: x over the recent shots' share, y its weight.
 using BloomPoint = CurvePoint;
 
-/// Modes of the weapon's value curve: over the seconds since the weapon was drawn, over the
-/// caller's input; any other mode gives the constant.
-inline constexpr uint32_t kValueCurveSinceDrawn = 1;
-inline constexpr uint32_t kValueCurveOverInput = 2;
-
-/// A value curve: its mode, its constant, its input range [0, inputMax] and its points (y as
-/// given).
-struct WeaponValueCurve {
-  uint32_t mode;
-  float constant;
-  float inputMax;
+/// A recoil curve over the shot number: its input range [0, range], its points (y the kick
+/// as given), and, for the horizontal blocks, the chance in 100 that a kick goes the positive
+/// way. The recoil fields' places in the weapon record are this project's layout.
+struct WeaponRecoilCurve {
+  float range;
   Ptr32<const CurvePoint> points;
   uint32_t pointCount;
+  float positivePercentage;
 };
-static_assert(sizeof(WeaponValueCurve) == 20);
+static_assert(sizeof(WeaponRecoilCurve) == 16);
 
 /// The weapon record. The loadout count at +640 is one 32-bit word (a 16-bit reading of it
 /// sees the same value: the writer keeps counts below kMaxWeaponLoadouts).
@@ -193,7 +206,10 @@ struct WeaponData {
   uint32_t limitA;            ///< +112 copied into the weapon, lowered by trait modifiers
   uint8_t reserved4[8];
   uint32_t limitB;            ///< +124
-  uint8_t reserved5[220];
+  WeaponRecoilCurve recoilPitch;     ///< +128 the vertical kick
+  WeaponRecoilCurve recoilYaw[2];    ///< +144 the horizontal kick's two blocks
+  uint8_t recoilYawBlock;            ///< +176 the block a sample takes unless its caller picks
+  uint8_t reserved5[171];
   int32_t launchMode;         ///< +348
   int32_t computeAimPoint;    ///< +352
   uint32_t launchParams[8];   ///< +356
@@ -238,6 +254,8 @@ static_assert(sizeof(WeaponData) == 660);
 static_assert(offsetof(WeaponData, shotPattern) == 24 && offsetof(WeaponData, heatPerShot) == 480 &&
               offsetof(WeaponData, noiseRadius) == 500 && offsetof(WeaponData, noiseFlag) == 504 &&
               offsetof(WeaponData, noiseValue) == 508);
+static_assert(offsetof(WeaponData, recoilPitch) == 128 && offsetof(WeaponData, recoilYaw) == 144 &&
+              offsetof(WeaponData, recoilYawBlock) == 176);
 static_assert(offsetof(WeaponData, bloomPointCount) == 104 && offsetof(WeaponData, limitB) == 124 &&
               offsetof(WeaponData, launchMode) == 348 && offsetof(WeaponData, valueCurve) == 388 && offsetof(WeaponData, threatParams) == 408 &&
               offsetof(WeaponData, muzzleKind) == 424 && offsetof(WeaponData, ammoValue) == 432 &&

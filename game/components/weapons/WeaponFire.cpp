@@ -57,7 +57,10 @@ constexpr int32_t kThrownItemKind = 4;
 constexpr uint32_t kMaxPelletTargets = 3;
 /// The world ray between the holder and the muzzle of a hitscan shot.
 constexpr uint32_t kPlayerAimMask = 0xC7241B83;
-constexpr uint32_t kNpcAimMask = 0xC7A41B83;
+constexpr uint32_t kNpcAimMask = 0xC7A41B8B;
+/// The aim test of a player's first hitscan shot: its reach and its collision mask.
+constexpr float kAimTestReach = 300.0f;
+constexpr uint32_t kAimTestMask = 71;
 /// Flag of a recorded hitscan hit.
 constexpr uint8_t kRecordedHitFlag = 1;
 
@@ -99,6 +102,39 @@ void RestoreRecordedHit(const NetFireRecord& record, int32_t index, WeaponShotPa
 void RecordHit(NetFireRecord& record, const Instance* struck, const ShotHit& hit, uint8_t flag) {
   if (struck == nullptr || struck->netHandle == 0) return;
   record.Append(struck->handle, hit.group, hit.subGroup, LocalPoint(*struck, hit.point), flag);
+}
+
+/// Whether a player's shot is aimed at something: a ray of kAimTestReach along the aim. Only
+/// the flag is kept; the shot still starts at its origin (moving it to this ray's hit would
+/// start the shot up to the reach further on).
+bool AimsAtSomething(Instance& holder, const Vector3& from, const Vector3& aim) {
+  Vector3 direction = aim;
+  direction.SubAssign(from);
+  if (!direction.IsNormalizable()) return false;
+  direction.NormalizeOrZero();
+  direction.MulAssign(kAimTestReach);
+  WeaponRayQuery query{};
+  query.start = from;
+  query.end = from;
+  query.end += direction;
+  query.maxLength = kAimTestReach;
+  query.mask = kAimTestMask;
+  query.shooter = &holder;
+  return (CastWeaponRay(&holder, &query) & kWeaponRayHit) != 0;
+}
+
+/// The ammunition's launch effects for one shot: the muzzle effect (the first shot) on the firing
+/// instance along the shot, and the trail from the muzzle toward the shot's aim.
+void PlayLaunchEffects(const AmmunitionData& ammo, bool first, Instance& firing, const Vector3& muzzle,
+                       const Vector3& from, const Vector3& aim) {
+  WeaponFireNeighbour& game = GetWeaponFireNeighbour();
+  if (first && ammo.muzzleEffect != 0) {
+    Vector3 direction = aim;
+    direction.SubAssign(from);
+    direction.NormalizeOrZero();
+    game.PlayLaunchEffect(firing, ammo.muzzleEffect, from, direction);
+  }
+  if (ammo.trailEffect != 0) game.PlayTrailEffect(firing, ammo.trailEffect, muzzle, aim);
 }
 
 /// Keeps a pellet's hit in the table (the table holds at most one entry per pellet).
@@ -233,6 +269,7 @@ Instance* WeaponComponent::Fire(const Vector3& origin, uint32_t seed, WeaponShot
           if ((CastWeaponRay(holder, &query) & kWeaponRayHit) != 0 && !(query.hitInstance == holder->handle))
             from = query.hitPoint;
         }
+        if (j == 0 && holderIsPlayer) aimedAtSomething = AimsAtSomething(*holder, from, aim) ? 1 : 0;
         if (spread) aim = ApplySpread(from, aim, request.launchSpeed);
         float scale = 1.0f;
         if (pattern != nullptr && pattern->damageCurvePoints >= 2 && ammo->range > 0.0f) {
@@ -265,6 +302,7 @@ Instance* WeaponComponent::Fire(const Vector3& origin, uint32_t seed, WeaponShot
         break;
       }
     }
+    PlayLaunchEffects(*ammo, j == 0, *instance, GetMuzzleTransform(), from, aim);
     if (restored) ++replayed;
   }
 

@@ -58,6 +58,8 @@ constexpr uint32_t kQueryLoadedShots = 89;
 constexpr int32_t kSelectedLoadoutSlot = -1;
 constexpr uint32_t kQueryClipLimit = 90;
 constexpr uint32_t kQueryHasParent = 101;
+/// The weapon's embedded transform record, whose offset kMsgAddOffset moves.
+constexpr uint32_t kQueryTransformRecord = 66;
 /// The instance query whose flags say a removed weapon goes back to its placement instead.
 constexpr uint32_t kQueryInstanceFlags = 2;
 constexpr uintptr_t kReturnsToPlacement = 0x4000;
@@ -115,16 +117,21 @@ PhysicsBody* BodyOf(const Instance& weapon) {
 }
 
 /// A weapon that returns to its placement is detached and, while its unit is loaded, put back
-/// where its placement record stands; otherwise (its state kept for the unit's pool) and
-/// without the query flag it is removed.
+/// where its placement record stands, in that unit again; otherwise (its state kept for the
+/// unit's pool) and without the query flag it is removed.
 void ReturnOrRemove(Instance& weapon) {
   if ((Instance::Query(&weapon, kQueryInstanceFlags) & kReturnsToPlacement) != 0) {
     GetWeaponParts().Detach(weapon);
-    const StreamComponent* stream = GetStreamComponent(&weapon);
+    StreamComponent* stream = GetStreamComponent(&weapon);
     if (const IntroRecord* placement =
             stream != nullptr ? FindUnitIntro(stream->placementUnitId, weapon.uniqueId) : nullptr) {
       weapon.position = IntroVector(placement->position);
       weapon.SetRotation(IntroRotation(*placement));
+      // Back at its placement it is in its placement's unit again.
+      if (stream->currentUnitId != stream->placementUnitId) {
+        stream->previousUnitId = stream->currentUnitId;
+        stream->currentUnitId = stream->placementUnitId;
+      }
       return;
     }
     if (ObjectComponent* object = GetObjectComponent(&weapon)) object->stateFlags |= ObjectComponent::kSavesToPool;
@@ -249,6 +256,13 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
     case kMsgReturnOrRemove:
       ReturnOrRemove(weapon);
       break;
+    case kMsgAddOffset:
+      if (auto* record = reinterpret_cast<WeaponTransformRecord*>(component->Query(kQueryTransformRecord));
+          record != nullptr && data != nullptr) {
+        record->offset += *static_cast<const Vector3*>(data);
+        record->offset.w = 0.0f;
+      }
+      break;
     case kMsgRemoveItem:
       QueueInstanceRemoval(weapon);
       break;
@@ -310,6 +324,8 @@ uintptr_t WeaponComponent::Query(uint32_t queryId) {
       return static_cast<uint32_t>(GetSlotDisplayCount(QueriedSlot(0)));
     case kQueryClipLimit:
       return static_cast<uint32_t>(GetCapacity());
+    case kQueryTransformRecord:
+      return reinterpret_cast<uintptr_t>(&transform);
     case kQueryHasParent: {
       const HierarchyComponent* link = HierarchyComponent::Of(instance);
       return link != nullptr && link->parent != nullptr ? 1 : 0;

@@ -3,7 +3,10 @@
 // what it struck (through the victim's health component, else its damage listeners). Variant A
 // (TraceShot, pellets) traces with the shot mask as far as the aim; variant B (TraceHitscan)
 // extends the ray to the ammunition's range and tells the firing instance and the shooter
-// where it struck.
+// where it struck. Each kept result is drawn as a tracer, and a locked player target the shot
+// passed by is told how near it came.
+#include <algorithm>
+
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -15,7 +18,9 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/ModifiableStateCore.h"
+#include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/weapons/ShotData.h"
@@ -33,12 +38,18 @@ namespace weapon_shots {
 /// Ray masks: the shot mask of variant A, and the wide one of hitscan and second rays.
 constexpr uint32_t kShotMask = 0xC7341B83;
 constexpr uint32_t kWideMask = 0xC7241B83;
+/// The predicted hit's mask while the weapon's last hitscan aim test met something.
+constexpr uint32_t kAimedPredictionMask = 2;
 /// Bit of a second ray's mask that is cleared past a pass-through material.
 constexpr uint32_t kSecondRayClearedBit = 0x2;
 /// Reach of the second ray past a pass-through material.
 constexpr float kPassThroughReach = 50.0f;
 /// "evObjectBulletStrike" as an instance message.
 constexpr uint32_t kMsgBulletStrike = 0x42DC5DF4;
+/// "evObjectTargetMissed" as an instance message (data: the near-miss vector).
+constexpr uint32_t kMsgTargetMissed = 0x4D0005D1;
+/// A tracer's colour (ARGB).
+constexpr uint32_t kTracerColour = 0xFFFFD890;
 /// Damage kind of a critical shot.
 constexpr uint32_t kCriticalKind = DamageInfo::kDeferred;
 
@@ -145,6 +156,35 @@ void PushStruck(const AmmunitionData& ammo, Instance& struck, const ShotHit& hit
   rigid->body->ApplyImpulseAtPoint(impulse, hit.point);
 }
 
+/// A kept result drawn as a tracer.
+void DrawTracer(const Vector3& from, const Vector3& to) { GetDrawingNeighbour().DrawLine(from, to, kTracerColour, true, 0.0f); }
+
+/// The near-miss vector of a shot along [start, end] at a locked target it did not strike:
+/// from the target to the nearest point of the shot's path.
+Vector3 NearMiss(const Vector3& start, const Vector3& end, const Vector3& target) {
+  Vector3 path = end;
+  path.SubAssign(start);
+  Vector3 toTarget = target;
+  toTarget.SubAssign(start);
+  const float lengthSquared = path.LengthSquared();
+  const float t = lengthSquared > 0.0f ? std::clamp(Dot3(toTarget, path) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  Vector3 nearest = path;
+  nearest.MulAssign(t);
+  nearest += start;
+  nearest.SubAssign(target);
+  nearest.w = 0.0f;
+  return nearest;
+}
+
+/// A locked player target the shot passed by hears of it with the near-miss vector.
+void NotifyNearMiss(const WeaponShotParams& request, const Vector3& start, const Vector3& end, const Instance* struck) {
+  Instance* locked = request.lockedTarget.IsSet() ? GetInstance(request.lockedTarget) : nullptr;
+  if (locked == nullptr || locked == struck || !GetPlayerNeighbour().IsPlayer(*locked)) return;
+  Vector3 miss = NearMiss(start, end, locked->position);
+  if (miss.x == 0.0f && miss.y == 0.0f && miss.z == 0.0f) return;
+  Instance::SendMessage(locked, kMsgTargetMissed, &miss);
+}
+
 /// The shot's resolution, shared by both variants.
 Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& request, const Vector3& origin,
                   const Vector3& aim, float damageScale, ShotHit* out) {
@@ -160,6 +200,7 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
   if (variant == Variant::kA) LeadLockedTarget(request, *shooter, trace.end);
   if (variant == Variant::kB && ammo->range > 0.0f) trace.reach = ammo->range;
   Instance* struck = Cast(shooter, trace, hit);
+  DrawTracer(trace.start, hit->point);
   // The ammunition's impact effect plays at each kept result: on every shot, or on every n-th.
   const bool impacts = ammo->impactEvery <= 1 || weapon.shotCounter % static_cast<uint32_t>(ammo->impactEvery) == 0;
   WeaponFireNeighbour& game = GetWeaponFireNeighbour();
@@ -174,6 +215,7 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
     Instance* further =
         Cast(shooter, Trace{from, end, kPassThroughReach, kWideMask & ~kSecondRayClearedBit}, &beyond);
     if (beyond.hit) {
+      DrawTracer(from, beyond.point);
       if (impacts) game.PlayAmmoImpact(firing, ammo->impactKind, ammo->impactEffect, beyond.point);
       beyond.distance += hit->distance;
       *hit = beyond;
@@ -186,6 +228,7 @@ Instance* Resolve(WeaponComponent& weapon, Variant variant, WeaponShotParams& re
     PushStruck(*ammo, *struck, *hit);
   }
   ++weapon.shotCounter;
+  NotifyNearMiss(request, trace.start, hit->point, struck);
   if (variant == Variant::kB && hit->hit) {
     BulletStrikeNotice notice{hit->direction, hit->point, struck};
     if (firing != nullptr) Instance::SendMessage(firing, kMsgBulletStrike, &notice);
@@ -205,7 +248,8 @@ Instance* WeaponComponent::TraceShot(WeaponShotParams& request, const Vector3& o
 
 Instance* WeaponComponent::PredictProjectileHit(const WeaponShotParams& request, const Vector3& origin,
                                                const Vector3& aim, ShotHit* hit) const {
-  return Cast(GetInstance(request.shooter), Trace{origin, aim, 0.0f, kWideMask}, hit);
+  const uint32_t mask = aimedAtSomething != 0 ? kAimedPredictionMask : kWideMask;
+  return Cast(GetInstance(request.shooter), Trace{origin, aim, 0.0f, mask}, hit);
 }
 
 Instance* WeaponComponent::TraceHitscan(WeaponShotParams& request, const Vector3& origin, const Vector3& aim,

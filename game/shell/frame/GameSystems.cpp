@@ -21,6 +21,7 @@
 #include "game/components/GameplayLayer.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/projectiles/ProjectileLife.h"
+#include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/SkinOverlay.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
@@ -109,6 +110,7 @@ void UpdateGameSystems(GameFlowState& state) {
   GetRenderGlue().FrameStep(t);
   EndFrameStep(FrameStep::kRenderGlue);
   RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
+  UpdateWeaponComponents();
   ProjectileClock projectileClock = {state.gameFrameScale, state.frameCounter};
   RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &projectileClock);
   RunFramePass(FrameArray::kImpale, ComponentPass::kUpdate);

@@ -8,6 +8,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/weapons/WeaponLaunch.h"
 #include "game/shell/level/LevelSteps.h"
 
 namespace zyn {
@@ -29,6 +30,7 @@ struct BowPractice {
   FollowedArrow arrows[kMaxFollowedArrows] = {};
   uint32_t shots = 0;
   uint32_t launched = 0;
+  uint32_t previewSegments = 0;  ///< of the aim preview drawn each frame while arrows are left
   uint32_t nextShotMs = 0;
   bool started = false;  ///< the first frame sets the clock of the first shot
   bool active = false;
@@ -111,6 +113,8 @@ void UpdateBowPractice(uint32_t gameClockMs) {
     return;
   }
   const uint32_t key = bow->GetOwnAmmoName();
+  // While she has arrows she aims at the post and sees where the arrow would fly.
+  if (inventory->GetAmmoCount(key) > 0) g_practice.previewSegments += bow->DrawAimTrajectory({post->handle, kNoLaunchSegment});
   if (inventory->GetAmmoCount(key) > 0 && gameClockMs >= g_practice.nextShotMs) {
     g_practice.nextShotMs = gameClockMs + kBowPracticeIntervalMs;
     Vector3 aim = post->position;
@@ -134,9 +138,11 @@ void LogBowPractice() {
   InventoryComponent* inventory = FindInventoryComponent(player);
   WeaponComponent* bow = FindWeaponComponent(GetInstance(g_practice.bow));
   const uint32_t left = inventory != nullptr && bow != nullptr ? inventory->GetAmmoCount(bow->GetOwnAmmoName()) : 0;
-  Log("[Bow] Player %u fired %u shots at post %u: %u projectiles launched, %u hits, %u arrows left (%s)",
+  Log("[Bow] Player %u fired %u shots at post %u: %u projectiles launched, %u hits, %u arrows left (%s); "
+      "aim preview %u segments",
       player != nullptr ? player->uniqueId : 0u, g_practice.shots, post != nullptr ? post->uniqueId : 0u,
-      g_practice.launched, CountHits(), left, left == 0 ? "ran out, evPlayerAmmoDepleted sent" : "the run ended first");
+      g_practice.launched, CountHits(), left, left == 0 ? "ran out, evPlayerAmmoDepleted sent" : "the run ended first",
+      g_practice.previewSegments);
 }
 
 }  // namespace zyn

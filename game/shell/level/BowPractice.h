@@ -1,9 +1,10 @@
 #pragma once
 // The benchmark's bow practice: once the player holds her bow, it fires at the target post on
 // the quay every two seconds of game time until her arrows run out (the shot that takes the
-// last one sends "evPlayerAmmoDepleted"); once the last arrow has landed, or at the benchmark's
-// end, one log line gives the shots, the projectiles launched, the hits on the post and the
-// arrows left.
+// last one sends "evPlayerAmmoDepleted"), drawing its aim preview at the post each frame until
+// then; once the last arrow has landed, or at the benchmark's end, one log line gives the
+// shots, the projectiles launched, the hits on the post, the arrows left and the preview's
+// segments drawn.
 //
 //   StartBowPractice();                      // the level start, after she takes her bow
 //   UpdateBowPractice(state.gameClockMs);    // each frame, after the projectiles' post-step pass

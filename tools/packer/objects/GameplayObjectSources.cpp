@@ -133,6 +133,7 @@ bool WeaponLine(std::istringstream& in, WeaponDataContents* weapon, std::string*
       Whole("limit-a", &WeaponData::limitA, 0, kMaxWord),
       Whole("limit-b", &WeaponData::limitB, 0, kMaxWord),
       Whole("ammo-value", &WeaponData::ammoValue, 0, kMaxWord),
+      Whole("recoil-yaw-block", &WeaponData::recoilYawBlock, 0, 1),
       Whole("flags", &WeaponData::flags, 0, kMaxWord),
       Number("secondary-per-shot", &WeaponData::secondaryPerShot),
       Number("fire-interval", &WeaponData::recentShotSeconds),
@@ -161,6 +162,12 @@ bool ReadCurvePoints(std::istringstream& in, std::vector<zyn::CurvePoint>* point
     points->push_back(point);
   }
   return points->size() <= zyn::kMaxShotCurvePoints;
+}
+
+/// MODE CONSTANT INPUT-MAX [X Y]...: a value curve and its points.
+bool ReadValueCurve(std::istringstream& in, zyn::WeaponValueCurve* curve, std::vector<zyn::CurvePoint>* points) {
+  return Read(in, &curve->mode, 0, kMaxWord) && ReadFloat(in, &curve->constant) && ReadFloat(in, &curve->inputMax) &&
+         std::isfinite(curve->constant) && std::isfinite(curve->inputMax) && ReadCurvePoints(in, points);
 }
 
 bool ShotPatternLine(std::istringstream& in, WeaponDataContents* weapon, std::string* problem) {
@@ -196,6 +203,14 @@ bool AmmunitionLine(std::istringstream& in, zyn::AmmunitionData* ammo, std::stri
       Number("range", &AmmunitionData::range),
       Flag("predicted-hit", &AmmunitionData::predictedHit),
       Flag("no-celebration", &AmmunitionData::noCelebration),
+      Whole("muzzle-effect", &AmmunitionData::muzzleEffect, 0, kMaxWord),
+      Whole("trail-effect", &AmmunitionData::trailEffect, 0, kMaxWord),
+      Number("gravity", &AmmunitionData::gravity),
+      Number("fade", &AmmunitionData::fade),
+      Whole("preview-near", &AmmunitionData::previewNear, 0, kMaxWord),
+      Whole("preview-far", &AmmunitionData::previewFar, 0, kMaxWord),
+      Whole("preview-segments", &AmmunitionData::previewSegments, 0, zyn::kMaxAmmoPreviewSegments),
+      Number("preview-scroll", &AmmunitionData::previewScroll),
   };
   static const char* const kKinds[] = {"hitscan", "projectile", "pellets"};
   std::string kind;
@@ -278,11 +293,26 @@ bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponD
       return Fail(problem, "expected weapon-damage-curve X Y [X Y]... (at most 64 points)");
     return true;
   }
+  if (keyword == "weapon-recoil") {
+    static const char* const kCurves[] = {"pitch", "yaw-a", "yaw-b"};
+    std::string which;
+    in >> which;
+    const auto* found = std::find(std::begin(kCurves), std::end(kCurves), which);
+    zyn::WeaponRecoilCurve* curves[] = {&weapon->fields.recoilPitch, &weapon->fields.recoilYaw[0],
+                                        &weapon->fields.recoilYaw[1]};
+    if (found == std::end(kCurves))
+      return Fail(problem, "expected weapon-recoil pitch|yaw-a|yaw-b RANGE PERCENT [X Y]... (at most 64 points)");
+    const auto index = static_cast<size_t>(found - std::begin(kCurves));
+    zyn::WeaponRecoilCurve& curve = *curves[index];
+    weapon->recoilCurves[index].clear();
+    if (!ReadFloat(in, &curve.range) || !ReadFloat(in, &curve.positivePercentage) || !std::isfinite(curve.range) ||
+        !std::isfinite(curve.positivePercentage) || !ReadCurvePoints(in, &weapon->recoilCurves[index]))
+      return Fail(problem, "expected weapon-recoil pitch|yaw-a|yaw-b RANGE PERCENT [X Y]... (at most 64 points)");
+    return true;
+  }
   if (keyword == "weapon-value-curve") {
-    zyn::WeaponValueCurve& curve = weapon->fields.valueCurve;
     weapon->valueCurve.clear();
-    if (!Read(in, &curve.mode, 0, kMaxWord) || !ReadFloat(in, &curve.constant) || !ReadFloat(in, &curve.inputMax) ||
-        !std::isfinite(curve.constant) || !std::isfinite(curve.inputMax) || !ReadCurvePoints(in, &weapon->valueCurve))
+    if (!ReadValueCurve(in, &weapon->fields.valueCurve, &weapon->valueCurve))
       return Fail(problem, "expected weapon-value-curve MODE CONSTANT INPUT-MAX [X Y]... (at most 64 points)");
     return true;
   }
@@ -306,6 +336,13 @@ bool WeaponStatement(const std::string& keyword, std::istringstream& in, WeaponD
   if (weapon->loadouts.empty()) return Fail(problem, keyword + " before any weapon-loadout");
   WeaponLoadoutContents& loadout = weapon->loadouts.back();
   if (keyword == "weapon-ammo") return AmmoLine(in, &loadout, problem);
+  if (keyword == "weapon-loadout-value-curve") {
+    loadout.valueCurve.emplace();
+    loadout.valueCurvePoints.clear();
+    if (!ReadValueCurve(in, &*loadout.valueCurve, &loadout.valueCurvePoints))
+      return Fail(problem, "expected weapon-loadout-value-curve MODE CONSTANT INPUT-MAX [X Y]... (at most 64 points)");
+    return true;
+  }
   if (keyword == "weapon-anim") {
     zyn::AnimSetPair pair;
     if (!ReadAnimPair(in, &pair)) return Fail(problem, "expected weapon-anim VARIABLE VALUE");
@@ -610,7 +647,7 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
       "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
       "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope", "weapon-shot-pattern",
-      "weapon-damage-curve", "weapon-value-curve", "ammunition"};
+      "weapon-damage-curve", "weapon-value-curve", "ammunition", "weapon-recoil", "weapon-loadout-value-curve"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;

@@ -30,6 +30,14 @@ void PutLoadout(ByteLayout& out, uint32_t at, const WeaponLoadoutContents& loado
   PutCount(out, at + offsetof(WeaponLoadout, animSetCount), loadout.animSet.size());
   PutList(out, at + offsetof(WeaponLoadout, modifiers), loadout.modifiers);
   PutCount(out, at + offsetof(WeaponLoadout, modifierCount), loadout.modifiers.size());
+  out.Put<uint32_t>(at + offsetof(WeaponLoadout, valueCurve), 0);
+  if (loadout.valueCurve) {
+    const uint32_t curve = out.Append(sizeof(zyn::WeaponValueCurve));
+    PutFields(out, curve, *loadout.valueCurve);
+    PutList(out, curve + offsetof(zyn::WeaponValueCurve, points), loadout.valueCurvePoints);
+    PutCount(out, curve + offsetof(zyn::WeaponValueCurve, pointCount), loadout.valueCurvePoints.size());
+    out.Point(at + offsetof(WeaponLoadout, valueCurve), curve);
+  }
 }
 
 }  // namespace
@@ -50,6 +58,13 @@ uint32_t AppendWeaponData(ByteLayout& out, const WeaponDataContents& weapon) {
   const uint32_t curve = at + offsetof(WeaponData, valueCurve);
   PutList(out, curve + offsetof(zyn::WeaponValueCurve, points), weapon.valueCurve);
   PutCount(out, curve + offsetof(zyn::WeaponValueCurve, pointCount), weapon.valueCurve.size());
+  constexpr size_t kRecoils[3] = {offsetof(WeaponData, recoilPitch), offsetof(WeaponData, recoilYaw),
+                                  offsetof(WeaponData, recoilYaw) + sizeof(zyn::WeaponRecoilCurve)};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto curve = static_cast<uint32_t>(at + kRecoils[i]);
+    PutList(out, curve + offsetof(zyn::WeaponRecoilCurve, points), weapon.recoilCurves[i]);
+    PutCount(out, curve + offsetof(zyn::WeaponRecoilCurve, pointCount), weapon.recoilCurves[i].size());
+  }
   if (weapon.shotPattern) {
     PutShotPattern(out, at + offsetof(WeaponData, shotPattern), *weapon.shotPattern);
   } else {

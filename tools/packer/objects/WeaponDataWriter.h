@@ -34,6 +34,8 @@ struct WeaponLoadoutContents {
   std::vector<WeaponAmmoSlotContents> ammoSlots;
   std::vector<zyn::AnimSetPair> animSet;
   std::vector<zyn::WeaponModifier> modifiers;
+  std::optional<zyn::WeaponValueCurve> valueCurve;  ///< its points and count are the writer's
+  std::vector<zyn::CurvePoint> valueCurvePoints;
 };
 
 struct TraitModifierContents {
@@ -49,6 +51,7 @@ struct WeaponDataContents {
   std::vector<TraitModifierContents> traitModifiers;
   std::optional<ShotPatternContents> shotPattern;  ///< none: the word stays null
   std::vector<zyn::CurvePoint> valueCurve;          ///< the value curve's points
+  std::vector<zyn::CurvePoint> recoilCurves[3];     ///< the points of the pitch and the two yaw curves
 };
 
 /// Appends the record and what it points at; returns the record's offset.

@@ -15,6 +15,7 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/WeaponFireNeighbour.h"
@@ -66,12 +67,54 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   }
   bool IsReplicatedClass(uint32_t) override { return replicatedClass; }
   bool StartCelebration(Instance&, Instance&, Instance&, Instance&) override { return false; }
+  bool HasNpcComponent(Instance&) override { return npcComponents; }
+  bool PlayerAimPoint(Instance&, zyn::Vector3& out) override {
+    out = playerAim;
+    return hasPlayerAim;
+  }
+  void PlayLaunchEffect(Instance&, uint32_t effect, const zyn::Vector3&, const zyn::Vector3& direction) override {
+    log.push_back("launch effect " + std::to_string(effect));
+    launchDirections.push_back(direction);
+  }
+  void PlayTrailEffect(Instance&, uint32_t effect, const zyn::Vector3&, const zyn::Vector3& to) override {
+    log.push_back("trail effect " + std::to_string(effect));
+    trailEnds.push_back(to);
+  }
 
   Instance* aimTarget = nullptr;
+  bool npcComponents = false;
+  bool hasPlayerAim = false;
+  zyn::Vector3 playerAim = {};
+  std::vector<zyn::Vector3> launchDirections;
+  std::vector<zyn::Vector3> trailEnds;
   Instance* spawn = nullptr;
   bool replicatedClass = false;
   std::vector<zyn::ThreatPayload> threats;
   std::vector<std::string> log;
+};
+
+/// Keeps the lines drawn.
+class DrawnLines final : public zyn::DrawingNeighbour {
+ public:
+  struct Line {
+    zyn::Vector3 from, to;
+    uint32_t argb;
+    bool end;
+  };
+  bool CameraAim(Instance&, zyn::Vector3&) override { return false; }
+  float CameraHeading() override { return 0.0f; }
+  void DrawLine(const zyn::Vector3& from, const zyn::Vector3& to, uint32_t argb, bool end, float) override {
+    lines.push_back({from, to, argb, end});
+  }
+  void DrawRopePiece(const zyn::Vector3&, const zyn::Vector3&) override {}
+  bool EnsureSurfaceTargets() override { return false; }
+  void RenderSurfaceViews(float) override {}
+  void SetModelParameter(Instance&, uint32_t, const zyn::Vector4&) override {}
+  void BindSurfaceTargets(Instance&) override {}
+  uint32_t DrawingMode() override { return 0; }
+  bool SegmentPosition(Instance&, int32_t, zyn::Vector3&) override { return false; }
+  bool Paused() override { return false; }
+  std::vector<Line> lines;
 };
 
 /// Keeps the stimuli the battle conductor would hear.

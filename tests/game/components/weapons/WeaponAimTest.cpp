@@ -148,6 +148,19 @@ TEST_F(WeaponAim, TheValueCurveFollowsItsMode) {
   }
 }
 
+TEST_F(WeaponAim, TheSelectedLoadoutsValueCurveStandsForTheWeaponsOwn) {
+  packer::WeaponDataContents bow = Bow();
+  bow.fields.valueCurve.constant = 7.0f;  // the weapon's own: a constant
+  bow.loadouts[1].valueCurve = zyn::WeaponValueCurve{zyn::kValueCurveOverInput, 0.0f, 10.0f, {}, 0};
+  bow.loadouts[1].valueCurvePoints = {{0.0f, 4.0f}, {1.0f, 12.0f}};
+  WeaponComponent& gun = MakeWeapon(50, bow);
+  ASSERT_TRUE(gun.SelectLoadoutEntry(0, true));
+  EXPECT_FLOAT_EQ(gun.EvaluateCurve(5.0f), 7.0f);
+  ASSERT_TRUE(gun.SelectLoadoutEntry(1, true));
+  EXPECT_FLOAT_EQ(gun.EvaluateCurve(5.0f), 8.0f) << "halfway along the loadout's own curve";
+  EXPECT_EQ(gun.GetRangeFactor(10.0f), 12);
+}
+
 TEST_F(WeaponAim, TheRangeFactorIsTheValueCurveTruncatedTowardZero) {
   packer::WeaponDataContents rifle = Bow();
   rifle.fields.valueCurve.constant = -2.9f;
@@ -211,6 +224,35 @@ TEST_F(WeaponAim, AThreatAnnouncesItsRecordOnceWithTheCallersValueWhenAsked) {
   EXPECT_EQ(fire.threats[1].cappedValue, 0.0f);
   bow.SendThreat(nullptr, {}, 5.0f);
   EXPECT_EQ(fire.threats.size(), 2u);
+}
+
+TEST_F(WeaponAim, RecoilKicksFollowTheirCurvesAndTheHorizontalOnesSignIsDrawnAgainstItsBlock) {
+  packer::WeaponDataContents rifle = Bow();
+  rifle.fields.recoilPitch.range = 10.0f;
+  rifle.recoilCurves[0] = {{0.0f, 1.0f}, {1.0f, 3.0f}};
+  rifle.fields.recoilYaw[0] = {4.0f, {}, 0, 100.0f};  // always the positive way
+  rifle.recoilCurves[1] = {{0.0f, 2.0f}, {1.0f, 2.0f}};
+  rifle.fields.recoilYaw[1] = {4.0f, {}, 0, 0.0f};    // always the negative way
+  rifle.recoilCurves[2] = {{0.0f, 5.0f}, {1.0f, 5.0f}};
+  WeaponComponent& gun = Armed(rifle, 5);
+  gun.statMultipliers[1] = 2.0f;
+  gun.traitFactors[1] = 1.5f;
+  gun.statMultipliers[2] = 0.5f;
+  // Halfway along the pitch curve, and held at its end beyond its range.
+  EXPECT_FLOAT_EQ(gun.GetRecoilValue(5), 2.0f * 3.0f);
+  EXPECT_FLOAT_EQ(gun.GetRecoilValue(20), 3.0f * 3.0f);
+
+  struct Case {
+    uint8_t dataBlock;
+    bool secondBlock;
+    float kick;
+  };
+  for (const Case& c : {Case{0, false, 1.0f}, Case{0, true, -2.5f}, Case{1, false, -2.5f}, Case{1, true, -2.5f}}) {
+    const_cast<zyn::WeaponData*>(gun.data)->recoilYawBlock = c.dataBlock;
+    const uint32_t state = zyn::GlobalRandom().low;
+    EXPECT_FLOAT_EQ(gun.SampleRecoil(3, c.secondBlock), c.kick) << int(c.dataBlock) << c.secondBlock;
+    EXPECT_NE(zyn::GlobalRandom().low, state) << "the sign is a draw of the shared stream";
+  }
 }
 
 }  // namespace aim_test

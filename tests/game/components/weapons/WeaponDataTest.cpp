@@ -46,7 +46,10 @@ packer::WeaponDataContents Bow() {
   rope.fields.partnerLoadout = kNoLoadout;
   rope.fields.ammoTypeIndex = 1;
   rope.ammoSlots[0].fields.ammoKey = 4;
+  rope.valueCurve = zyn::WeaponValueCurve{2, 0.0f, 30.0f, {}, 0};
+  rope.valueCurvePoints = {{0.0f, 3.0f}, {1.0f, 6.0f}};
   bow.loadouts = {plain, rope};
+  bow.recoilCurves[1] = {{0.0f, 1.0f}, {1.0f, 2.0f}};
   WeaponAmmoType type = {};
   type.typeByte = 9;
   bow.ammoTypes = {type, type};
@@ -96,6 +99,13 @@ TEST(WeaponDataTest, PackedRecordReadsBackInPlace) {
   EXPECT_EQ(plain.modifiers[0].a, 0x3F000000u);
   EXPECT_EQ(data.loadouts[1].hand, 1);
   EXPECT_EQ(data.loadouts[1].ammoSlots[0].ammoKey, 4);
+  EXPECT_EQ(plain.valueCurve, nullptr);
+  ASSERT_NE(data.loadouts[1].valueCurve, nullptr);
+  EXPECT_EQ(data.loadouts[1].valueCurve->inputMax, 30.0f);
+  ASSERT_EQ(data.loadouts[1].valueCurve->pointCount, 2u);
+  EXPECT_EQ(data.loadouts[1].valueCurve->points[1].y, 6.0f);
+  ASSERT_EQ(data.recoilYaw[0].pointCount, 2u);
+  EXPECT_EQ(data.recoilYaw[0].points[1].y, 2.0f);
   EXPECT_EQ(data.ammoTypes[1].typeByte, 9);
   ASSERT_EQ(data.traitModifierCount, 1u);
   EXPECT_EQ(data.traitModifiers[0].trait, 5);
@@ -143,6 +153,13 @@ TEST(WeaponDataTest, BrokenRecordsAreRefusedNamingTheRecord) {
       {"second-hand loadout negative", [&](auto& p) { loadout(p, 1)->secondHandLoadout = -2; }, "second-hand"},
       {"ammunition type index", [&](auto& p) { loadout(p, 1)->ammoTypeIndex = 200; }, "ammunition type"},
       {"trait list count", [&](auto& p) { data(p)->traitModifierCount = 77; }, "trait modifier lists"},
+      {"recoil curve points", [&](auto& p) { data(p)->recoilYaw[1].pointCount = 65; }, "recoil curve"},
+      {"loadout value curve outside", [&](auto& p) {
+         loadout(p, 0)->valueCurve = Ptr32<const zyn::WeaponValueCurve>::FromWord(data(p)->loadouts.Word() + 1000000);
+       }, "loadout's value curve"},
+      {"loadout value curve points", [&](auto& p) {
+         const_cast<zyn::WeaponValueCurve*>(loadout(p, 1)->valueCurve.Get())->pointCount = 1000;
+       }, "loadout's value curve"},
       {"trait list modifiers", [&](auto& p) {
          const_cast<TraitModifierList*>(&data(p)->traitModifiers[0])->modifierCount = 99;
        }, "trait modifier list's modifiers"},

@@ -295,7 +295,9 @@ TEST_F(WeaponMessages, AReturningWeaponGoesBackToItsPlacementWhileItsUnitIsLoade
     WeaponComponent& bow = Armed(Bow(), 5, c.id);
     Instance& instance = *bow.instance;
     zyn::GetObjectComponent(&instance)->handlers.query = c.returns ? &ReturnsToPlacement : nullptr;
-    zyn::CreateStreamComponent(instance)->placementUnitId = 10;
+    zyn::StreamComponent* stream = zyn::CreateStreamComponent(instance);
+    stream->placementUnitId = 10;
+    stream->currentUnitId = 11;  // it was carried into the next unit
     instance.position = {1, 1, 1, 0};
     removable.push_back(&instance);
     zyn::HandleWeaponMessage(instance, zyn::kMsgReturnOrRemove, nullptr);
@@ -304,9 +306,25 @@ TEST_F(WeaponMessages, AReturningWeaponGoesBackToItsPlacementWhileItsUnitIsLoade
         << c.name;
     if (!c.removed) {
       EXPECT_EQ(instance.position.x, 4.0f) << c.name << ": back at its placement";
+      EXPECT_EQ(stream->currentUnitId, 10) << c.name << ": in its placement's unit again";
+      EXPECT_EQ(stream->previousUnitId, 11) << c.name;
     }
   }
   for (int slot = 0; slot < zyn::kStreamUnitSlots; ++slot) zyn::GetStreamUnits()[slot] = zyn::StreamUnit{};
+}
+
+TEST_F(WeaponMessages, AddingAnOffsetMovesTheTransformRecordTheWeaponAnswersToQuery66) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  auto* record = reinterpret_cast<zyn::WeaponTransformRecord*>(bow.Query(66));
+  ASSERT_EQ(record, &bow.transform);
+  const zyn::Vector3 step{1.5f, -2, 0.25f, 9};
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgAddOffset, &step);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgAddOffset, &step);
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgAddOffset, nullptr);  // no vector: nothing
+  EXPECT_FLOAT_EQ(record->offset.x, 3.0f);
+  EXPECT_FLOAT_EQ(record->offset.y, -4.0f);
+  EXPECT_FLOAT_EQ(record->offset.z, 0.5f);
+  EXPECT_EQ(record->offset.w, 0.0f);
 }
 
 class WeaponReload : public FireWorld {

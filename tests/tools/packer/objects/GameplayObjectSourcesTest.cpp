@@ -154,7 +154,12 @@ TEST(GameplayObjectSourcesTest, ShotStatementsReadBackThroughTheCheckedLayouts) 
       "weapon-shot-pattern 8 unspread 2 damage-low 0.25 damage-high 1\n"
       "weapon-damage-curve 0 1 1 0\n"
       "weapon-value-curve 2 3 10 0 1 1 6\n"
-      "ammunition pellets damage 80 damage-type 4 range 60 notice-radius 25 critical 1\n";
+      "weapon-recoil yaw-b 8 25 0 0.5 1 2\n"
+      "weapon-loadout 0 usable 1\n"
+      "weapon-loadout-value-curve 2 0 20 0 1 1 9\n"
+      "weapon recoil-yaw-block 1\n"
+      "ammunition pellets damage 80 damage-type 4 range 60 notice-radius 25 critical 1 muzzle-effect 7 trail-effect 8 "
+      "gravity 0.5 fade 0.2 preview-near 0xFF00FF00 preview-far 0x80FF0000 preview-segments 20 preview-scroll 2\n";
   ObjectContents object;
   std::string error;
   ASSERT_TRUE(ParseObjectSource(kShotgun, "shotgun.object.txt", &object, &error)) << error;
@@ -176,6 +181,16 @@ TEST(GameplayObjectSourcesTest, ShotStatementsReadBackThroughTheCheckedLayouts) 
   EXPECT_EQ(weapon.valueCurve.inputMax, 10.0f);
   ASSERT_EQ(weapon.valueCurve.pointCount, 2u);
   EXPECT_EQ(weapon.valueCurve.points[1].y, 6.0f);
+  EXPECT_EQ(weapon.recoilYaw[1].range, 8.0f);
+  EXPECT_EQ(weapon.recoilYaw[1].positivePercentage, 25.0f);
+  ASSERT_EQ(weapon.recoilYaw[1].pointCount, 2u);
+  EXPECT_EQ(weapon.recoilYaw[1].points[1].y, 2.0f);
+  EXPECT_EQ(weapon.recoilPitch.pointCount, 0u);
+  EXPECT_EQ(weapon.recoilYawBlock, 1);
+  ASSERT_EQ(weapon.loadoutCount, 1u);
+  ASSERT_NE(weapon.loadouts[0].valueCurve, nullptr);
+  EXPECT_EQ(weapon.loadouts[0].valueCurve->inputMax, 20.0f);
+  EXPECT_EQ(weapon.loadouts[0].valueCurve->points[1].y, 9.0f);
 
   const ::test::PlacedLayout ammoBytes = Place(*object.ammunition, AppendAmmunitionData);
   ASSERT_TRUE(zyn::AmmunitionDataFits(ammoBytes.data(), ammoBytes.data(), ammoBytes.size(), &why)) << why;
@@ -185,6 +200,14 @@ TEST(GameplayObjectSourcesTest, ShotStatementsReadBackThroughTheCheckedLayouts) 
   EXPECT_EQ(ammo.damageType, 4);
   EXPECT_EQ(ammo.range, 60.0f);
   EXPECT_EQ(ammo.criticalHit, 1);
+  EXPECT_EQ(ammo.muzzleEffect, 7u);
+  EXPECT_EQ(ammo.trailEffect, 8u);
+  EXPECT_EQ(ammo.gravity, 0.5f);
+  EXPECT_EQ(ammo.fade, 0.2f);
+  EXPECT_EQ(ammo.previewNear, 0xFF00FF00u);
+  EXPECT_EQ(ammo.previewFar, 0x80FF0000u);
+  EXPECT_EQ(ammo.previewSegments, 20u);
+  EXPECT_EQ(ammo.previewScroll, 2.0f);
 }
 
 TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
@@ -222,6 +245,10 @@ TEST(GameplayObjectSourcesTest, MalformedStatementsAreRefused) {
       "weapon-damage-curve 0 1 1 0\n",        // before the shot pattern
       "weapon-shot-pattern 8\nweapon-damage-curve 0 1 1\n",
       "weapon-value-curve 2 1\n",             // no input range
+      "weapon-recoil roll 1 50\n",            // no such recoil curve
+      "weapon-recoil pitch 1\n",              // no percentage
+      "weapon-loadout-value-curve 2 0 20\n",  // before any loadout
+      "ammunition projectile preview-segments 129\n",  // more than the preview may draw
   };
   for (const char* body : cases) {
     ObjectContents object;
