@@ -89,6 +89,11 @@ struct PlayerCarryRecord {
 };
 static_assert(sizeof(PlayerCarryRecord) == 34 * 4);
 
+/// The two words of the animation pattern an alarm of type 9 clears.
+struct PlayerPatternRecord {
+  uint32_t words[2];
+};
+
 /// The effect override that animation alarms start and the frame steps.
 struct PlayerEffectOverride {
   uint32_t activeBits = 0;  ///< bit 0: stepped each frame
@@ -222,6 +227,9 @@ class Player final : public InstanceUserData {
   bool IsLinkedInstanceValid() const;
   /// Null when the link flag is clear; else the instance the handle names (null when stale).
   Instance* GetLinkedInstance() const;
+  /// The surface id an alarm effect at the bone is filtered by: the surface override when
+  /// one is set, else the current surface; stored back as the current surface.
+  uint32_t GetSurfaceIdForBone(uint32_t bone);
   /// The award a newly spawned player receives from its unit: the celebration cooldown of its
   /// object data. (The unit data carries no award list yet: nothing more is awarded.)
   void ApplyUnitAward();
@@ -250,6 +258,9 @@ class Player final : public InstanceUserData {
   Vector3 launchVelocity = {};       ///< the stored launch velocity
   PlayerCarryRecord carry;
   PlayerEffectOverride effectOverride;
+  PlayerPatternRecord* pattern = nullptr;  ///< the animation pattern's record, null for none
+  uint32_t currentSurface = 0;       ///< the surface id last found under her
+  uint32_t surfaceOverride = 0;      ///< 0: none; else every bone's surface
   uint8_t traversalByte = 0;         ///< answered by query 109
   int32_t queryWord = 0;             ///< answered by query 120
   uint8_t landing = 0;               ///< set while the player lands

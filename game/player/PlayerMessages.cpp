@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/LayeredInstances.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
@@ -13,6 +16,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "platform/processor/PortableMath.h"
@@ -23,6 +27,7 @@ namespace player_messages {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kSlopeScale = 4096.0f;
+constexpr float kSpeedScale = 4096.0f;
 constexpr uint32_t kItemTypeCount = 28;
 constexpr int32_t kNoItemType = -1;
 constexpr float kVelocityStep = 0.03333333f;  // a frame at 30 Hz, in seconds
@@ -73,6 +78,8 @@ constexpr EventId kCinePuppetMode = MakeEventId("evActionCinePuppetMode");
 constexpr EventId kPuppetMode = MakeEventId("evActionPuppetMode");
 constexpr EventId kPhysicsFall = MakeEventId("evPhysicsFall");
 constexpr EventId kVehicleForcedDismount = MakeEventId("evVehicleForcedDismount");
+constexpr EventId kControlPause = MakeEventId("evControlPause");
+constexpr EventId kSetSpeedAdjustment = MakeEventId("evActionSetSpeedAdjustment");
 
 template <size_t N>
 bool Lists(const EventId (&ids)[N], uint32_t id) {
@@ -100,6 +107,31 @@ void SkewCheatOff(Player& player) {
   player.launchVelocity = {};
   player.Dispatch(kCheat, 0);
   GetPlayerCameraService().SetFreeMode(*player.instance, false);
+}
+
+AnimLayer* FirstLayer(const Player& player) {
+  AnimComponent* animation = FindLayeredInstance(*player.instance);
+  return animation != nullptr && animation->LayerCount() != 0 ? animation->GetLayer(0) : nullptr;
+}
+
+// A pause swallows the first channel's alarms and holds the layer; its end gives the channel
+// the player's alarms back and lets the layer play on (a pause nothing could lift would
+// freeze her animation for good).
+void Pause(Player& player, bool on) {
+  AnimLayer* layer = FirstLayer(player);
+  if (layer == nullptr) return;
+  if (on)
+    SetChannelAlarmCallback(*layer, 0, &PausedAlarmCallback, nullptr);
+  else
+    SetChannelAlarmCallback(*layer, 0, &PlayerAlarmCallback, &player);
+  layer->SetHoldAll(on);
+}
+
+void SetSpeedAdjustment(Player& player, uint32_t value) {
+  AnimLayer* layer = FirstLayer(player);
+  if (layer == nullptr) return;
+  const float rate = static_cast<float>(value) / kSpeedScale;
+  for (AnimChannel& channel : layer->channels) channel.rate = rate;
 }
 
 void LoseItem(Player& player, int32_t type) {
@@ -155,6 +187,12 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       player.flagWord &= ~Player::kFlagLookActive;
       player.lookDistance = 0.0f;
       player.lookHoldTime = 0.0f;
+      return true;
+    case kControlPause:
+      Pause(player, value != 0);
+      return true;
+    case kSetSpeedAdjustment:
+      SetSpeedAdjustment(player, static_cast<uint32_t>(value));
       return true;
     case kEquipInvItem:
       if (player.inventory != nullptr) player.inventory->RequestEquipItemOfType(static_cast<int32_t>(value & 0xFF));
