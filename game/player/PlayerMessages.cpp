@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/core/events/EventId.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/HealthComponent.h"
@@ -18,6 +20,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/PlayerSaveRecord.h"
+#include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "platform/processor/PortableMath.h"
 
@@ -79,6 +83,8 @@ constexpr EventId kPuppetMode = MakeEventId("evActionPuppetMode");
 constexpr EventId kPhysicsFall = MakeEventId("evPhysicsFall");
 constexpr EventId kVehicleForcedDismount = MakeEventId("evVehicleForcedDismount");
 constexpr EventId kControlPause = MakeEventId("evControlPause");
+constexpr EventId kControlSaveData = MakeEventId("evControlSaveData");
+constexpr EventId kDodgeStarted = MakeEventId("evActionDodgeStarted");
 constexpr EventId kSetSpeedAdjustment = MakeEventId("evActionSetSpeedAdjustment");
 
 template <size_t N>
@@ -132,6 +138,24 @@ void SetSpeedAdjustment(Player& player, uint32_t value) {
   if (layer == nullptr) return;
   const float rate = static_cast<float>(value) / kSpeedScale;
   for (AnimChannel& channel : layer->channels) channel.rate = rate;
+}
+
+// Null data: the unit's award. A save record: its inventory and statistics are read back
+// (a payload shorter than the record is refused). Either way the level state records her.
+void SaveData(Player& player, const void* data) {
+  if (data == nullptr) {
+    player.ApplyUnitAward();
+  } else {
+    const EventManager* events = GetEventManager();
+    const int32_t payload = events != nullptr ? events->CurrentPayloadSize() : 0;
+    if (payload == 0 || payload >= static_cast<int32_t>(sizeof(PlayerSaveRecord))) {
+      PlayerSaveRecord record;
+      std::memcpy(&record, data, sizeof(record));
+      ReadPlayerSave(player, record);
+    }
+  }
+  const StreamComponent* stream = GetStreamComponent(player.instance);
+  GetPlayerSpawnService().RecordInstance(*player.instance, stream != nullptr ? stream->currentUnitId : 0);
 }
 
 void LoseItem(Player& player, int32_t type) {
@@ -193,6 +217,13 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       return true;
     case kSetSpeedAdjustment:
       SetSpeedAdjustment(player, static_cast<uint32_t>(value));
+      return true;
+    case kControlSaveData:
+      SaveData(player, data);
+      return true;
+    case kDodgeStarted:
+      // The dodge is told to the combat object's first sense target; the player holds no
+      // combat object yet, so there is no target to tell.
       return true;
     case kEquipInvItem:
       if (player.inventory != nullptr) player.inventory->RequestEquipItemOfType(static_cast<int32_t>(value & 0xFF));

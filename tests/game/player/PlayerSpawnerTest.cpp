@@ -51,6 +51,9 @@ class FakeSpawnShell final : public zyn::PlayerSpawnService {
     return true;
   }
   void TakeCheckpoint() override { ++checkpointsTaken; }
+  zyn::PlayerSaveRecord* LevelStateRecord(Player&) override { return nullptr; }
+  void RecordInstance(zyn::Instance&, uint32_t) override {}
+  void SaveInstance(zyn::Instance&) override {}
 
   uint32_t now = 0;
   bool hasSavedRecord = false;

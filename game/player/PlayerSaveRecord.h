@@ -1,0 +1,37 @@
+#pragma once
+// The player's record in the level state: her inventory's saved form, whose six caller words
+// carry her object id, her stream unit and her adrenaline, and her player-info statistics.
+// Query 23 writes it; "evControlSaveData" with it reads it back. A stored layout: fixed
+// offsets, no addresses.
+//
+//   if (zyn::PlayerSaveRecord* saved = shell.LevelStateRecord(player)) zyn::WritePlayerSave(player, *saved);
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/components/inventory/SavedInventoryData.h"
+#include "game/player/progression/PlayerInfo.h"
+
+namespace zyn {
+
+class Player;
+
+struct PlayerSaveRecord {
+  /// The inventory's caller words the player fills.
+  static constexpr uint32_t kObjectIdWord = 0;
+  static constexpr uint32_t kStreamUnitWord = 1;
+  static constexpr uint32_t kAdrenalineWord = 2;  ///< f32 bits
+
+  SavedInventoryRecord inventory;
+  SavedPlayerStats stats;
+};
+static_assert(offsetof(PlayerSaveRecord, stats) == 952 && sizeof(PlayerSaveRecord) == 952 + 768);
+
+/// Query 23's writes: the inventory, the object id and stream unit, the statistics of her
+/// player-info (an empty area without one).
+void WritePlayerSave(const Player& player, PlayerSaveRecord& record);
+/// "evControlSaveData"'s reads: the inventory (a record whose counts lie outside it is
+/// refused and leaves the inventory as it was) and the statistics of her player-info.
+void ReadPlayerSave(Player& player, const PlayerSaveRecord& record);
+
+}  // namespace zyn
