@@ -17,6 +17,7 @@ namespace zyn {
 
 class Instance;
 class Player;
+struct PlayerCarryRecord;
 struct PlayerSaveRecord;
 
 class PlayerSpawnService {
@@ -36,6 +37,8 @@ class PlayerSpawnService {
   virtual void RecordInstance(Instance& instance, uint32_t streamUnitId) = 0;
   /// The level save's step for the instance.
   virtual void SaveInstance(Instance& instance) = 0;
+  /// The carry record the level state keeps for a new player, or null when it keeps none.
+  virtual const PlayerCarryRecord* LevelStateCarryRecord() = 0;
 };
 
 class LeastPlayerSpawnService final : public PlayerSpawnService {
@@ -47,6 +50,7 @@ class LeastPlayerSpawnService final : public PlayerSpawnService {
   PlayerSaveRecord* LevelStateRecord(Player&) override { return nullptr; }
   void RecordInstance(Instance&, uint32_t) override {}
   void SaveInstance(Instance&) override {}
+  const PlayerCarryRecord* LevelStateCarryRecord() override { return nullptr; }
 };
 
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot();

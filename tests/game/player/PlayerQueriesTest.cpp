@@ -37,11 +37,13 @@ class LevelStateShell final : public zyn::PlayerSpawnService {
   zyn::PlayerSaveRecord* LevelStateRecord(zyn::Player&) override { return keeps ? &record : nullptr; }
   void RecordInstance(Instance&, uint32_t) override { ++recorded; }
   void SaveInstance(Instance&) override { ++saved; }
+  const zyn::PlayerCarryRecord* LevelStateCarryRecord() override { return carry; }
 
   bool keeps = true;
   zyn::PlayerSaveRecord record{};
   int recorded = 0;
   int saved = 0;
+  const zyn::PlayerCarryRecord* carry = nullptr;
 };
 
 class PlayerQueriesTest : public testing::Test {
@@ -162,6 +164,30 @@ TEST_F(PlayerQueriesTest, TheWorldFlagSilencesInstancesWithoutAPlayerOnly) {
   zyn::GetWorldFlags().globalFlags = zyn::kWorldFlagNonPlayersAnswerZero;
   EXPECT_EQ(zyn::PlayerQuery(&crate, 1), 0u);
   EXPECT_EQ(Instance::Query(hero, 1), 1u) << "a player still answers";
+}
+
+TEST_F(PlayerQueriesTest, TheCarryRecordComesFromTheLevelStateOrNamesTheUnitAndGoesToTheCheckpoint) {
+  ASSERT_NE(player, nullptr);
+  const auto* carry = reinterpret_cast<const zyn::PlayerCarryRecord*>(Instance::Query(hero, 103));
+  ASSERT_EQ(carry, &player->carry);
+  EXPECT_EQ(carry->unitName[0], '\0') << "her unit is not loaded: no name";
+  EXPECT_EQ(carry->introId, 0u);
+
+  zyn::PlayerCarryRecord kept{};
+  std::memset(kept.unitName, 'x', sizeof(kept.unitName));  // unterminated in the level state
+  kept.introId = 77;
+  shell.carry = &kept;
+  Instance& second = world.Add(9, &zyn::PlayerMessage, &zyn::PlayerQuery);
+  record.Attach(second);
+  zyn::Player* other = zyn::PlayerCreation(&second);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->carry.introId, 77u);
+  EXPECT_EQ(other->carry.unitName[zyn::PlayerCarryRecord::kNameBytes - 1], '\0') << "always terminated";
+
+  player->carry.introId = 5;
+  zyn::PlayerCarryRecord checkpoint{};
+  zyn::GetPlayerList().SaveFirstPlayerCarryRecord(&checkpoint);
+  EXPECT_EQ(checkpoint.introId, 5u) << "the first player's";
 }
 
 }  // namespace player_queries_test

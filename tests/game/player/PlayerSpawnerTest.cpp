@@ -54,11 +54,13 @@ class FakeSpawnShell final : public zyn::PlayerSpawnService {
   zyn::PlayerSaveRecord* LevelStateRecord(Player&) override { return nullptr; }
   void RecordInstance(zyn::Instance&, uint32_t) override {}
   void SaveInstance(zyn::Instance&) override {}
+  const zyn::PlayerCarryRecord* LevelStateCarryRecord() override { return carry; }
 
   uint32_t now = 0;
   bool hasSavedRecord = false;
   int restores = 0;
   int checkpointsTaken = 0;
+  const zyn::PlayerCarryRecord* carry = nullptr;
   zyn::Vector3 checkpoint = {10, 20, 30, 0};
 };
 
