@@ -231,7 +231,9 @@ class Player final : public InstanceUserData {
   /// one is set, else the current surface; stored back as the current surface.
   uint32_t GetSurfaceIdForBone(uint32_t bone);
   /// The award a newly spawned player receives from its unit: the celebration cooldown of its
-  /// object data. (The unit data carries no award list yet: nothing more is awarded.)
+  /// object data and her default appearance (entry 0). The unit data carries no award list
+  /// and her experience is not kept yet, so nothing more is awarded; the level start grants
+  /// her inventory's starting items.
   void ApplyUnitAward();
 
   Instance* instance = nullptr;

@@ -2,20 +2,26 @@
 
 #include <cstring>
 
+#include "engine/core/events/EventId.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/services/PlayerAppearanceService.h"
 
 namespace zyn {
 
-namespace {
+namespace player_save_record {
+constexpr EventId kLoadSaveData = MakeEventId("evControlSaveData");
+
 uint32_t StreamUnitOf(const Instance& instance) {
   const StreamComponent* stream = GetStreamComponent(&instance);
   return stream != nullptr ? stream->currentUnitId : 0;
 }
-}  // namespace
+}  // namespace player_save_record
+
+using namespace player_save_record;
 
 void WritePlayerSave(const Player& player, PlayerSaveRecord& record) {
   std::memset(&record, 0, sizeof(record));
@@ -25,6 +31,14 @@ void WritePlayerSave(const Player& player, PlayerSaveRecord& record) {
   words[PlayerSaveRecord::kStreamUnitWord] = StreamUnitOf(*player.instance);
   // The adrenaline meter is not kept by the player yet: its word stays 0.
   if (const PlayerInfo* info = GetPlayerInfoList().FindByPlayer(&player)) info->CopyStats(&record.stats);
+}
+
+void LoadFromSaveRecord(Player& player, const PlayerSaveRecord& record) {
+  char name[PlayerSaveRecord::kAppearanceNameBytes + 1] = {};
+  std::memcpy(name, record.appearanceName, PlayerSaveRecord::kAppearanceNameBytes);  // terminated whatever it holds
+  GetPlayerAppearanceService().ApplyAppearance(*player.instance, record.appearanceIndex, name[0] != '\0' ? name : nullptr,
+                                               {0, 1, 1});
+  Instance::SendMessage(player.instance, kLoadSaveData, &record);
 }
 
 void ReadPlayerSave(Player& player, const PlayerSaveRecord& record) {

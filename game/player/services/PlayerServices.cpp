@@ -1,5 +1,6 @@
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/PlayerJumpSearch.h"
+#include "game/player/services/PlayerAppearanceService.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerEffectService.h"
 #include "game/player/services/PlayerFrameShell.h"
@@ -48,6 +49,12 @@ ServiceSlot<PlayerSoundService>& PlayerSoundServiceSlot() {
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot() {
   static LeastPlayerSpawnService least;
   static ServiceSlot<PlayerSpawnService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerAppearanceService>& PlayerAppearanceServiceSlot() {
+  static LeastPlayerAppearanceService least;
+  static ServiceSlot<PlayerAppearanceService> slot(least);
   return slot;
 }
 

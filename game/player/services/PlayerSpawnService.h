@@ -25,8 +25,6 @@ class PlayerSpawnService {
   virtual ~PlayerSpawnService() = default;
   /// The game clock in milliseconds.
   virtual uint32_t GameTimeMs() = 0;
-  /// Applies the level state's saved record of the player; false when it holds none.
-  virtual bool RestoreFromLevelState(Player& player) = 0;
   /// The placement of a network spawn record's checkpoint; false when it has none.
   virtual bool FindCheckpoint(const void* spawnRecord, Vector3* position, Euler* rotation) = 0;
   /// Takes a checkpoint of the level state.
@@ -44,7 +42,6 @@ class PlayerSpawnService {
 class LeastPlayerSpawnService final : public PlayerSpawnService {
  public:
   uint32_t GameTimeMs() override { return 0; }
-  bool RestoreFromLevelState(Player&) override { return false; }
   bool FindCheckpoint(const void*, Vector3*, Euler*) override { return false; }
   void TakeCheckpoint() override {}
   PlayerSaveRecord* LevelStateRecord(Player&) override { return nullptr; }

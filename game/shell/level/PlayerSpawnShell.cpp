@@ -10,7 +10,6 @@ namespace {
 class ShellPlayerSpawn final : public PlayerSpawnService {
  public:
   uint32_t GameTimeMs() override { return DamageServicesSlot().Get().GameTimeMs(); }
-  bool RestoreFromLevelState(Player&) override { return false; }
   bool FindCheckpoint(const void*, Vector3*, Euler*) override { return false; }
   // A gameplay checkpoint: the level is captured into the saved record, not kept aside.
   void TakeCheckpoint() override { zyn::TakeCheckpoint(false); }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
@@ -18,6 +20,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/services/PlayerAppearanceService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -31,7 +34,6 @@ using zyn::Vector3;
 class LevelStateShell final : public zyn::PlayerSpawnService {
  public:
   uint32_t GameTimeMs() override { return 0; }
-  bool RestoreFromLevelState(zyn::Player&) override { return false; }
   bool FindCheckpoint(const void*, Vector3*, zyn::Euler*) override { return false; }
   void TakeCheckpoint() override {}
   zyn::PlayerSaveRecord* LevelStateRecord(zyn::Player&) override { return keeps ? &record : nullptr; }
@@ -44,6 +46,20 @@ class LevelStateShell final : public zyn::PlayerSpawnService {
   int recorded = 0;
   int saved = 0;
   const zyn::PlayerCarryRecord* carry = nullptr;
+};
+
+struct AppliedAppearance {
+  int32_t index;
+  std::string name;
+  zyn::AppearanceFlags flags;
+};
+
+class RecordingAppearance final : public zyn::PlayerAppearanceService {
+ public:
+  void ApplyAppearance(Instance&, int32_t index, const char* name, zyn::AppearanceFlags flags) override {
+    applied.push_back({index, name != nullptr ? name : "", flags});
+  }
+  std::vector<AppliedAppearance> applied;
 };
 
 class PlayerQueriesTest : public testing::Test {
@@ -67,6 +83,8 @@ class PlayerQueriesTest : public testing::Test {
   test_player::PlayerRecordBytes record;
   LevelStateShell shell;
   zyn::ScopedService<zyn::PlayerSpawnService> useShell{zyn::PlayerSpawnServiceSlot(), shell};
+  RecordingAppearance appearance;
+  zyn::ScopedService<zyn::PlayerAppearanceService> useAppearance{zyn::PlayerAppearanceServiceSlot(), appearance};
   Instance* hero = nullptr;
   zyn::Player* player = nullptr;
 };
@@ -152,6 +170,22 @@ TEST_F(PlayerQueriesTest, TheSaveRecordGoesToTheLevelStateAndComesBackWithTheSta
   zyn::Instance::SendMessage(hero, zyn::MakeEventId("evControlSaveData"), &saved);
   EXPECT_EQ(info->GetStat(0xBEEF), 41);
   EXPECT_EQ(shell.recorded, 2) << "the level state records her after a restore";
+
+  saved.appearanceIndex = 3;
+  std::memset(saved.appearanceName, 'k', sizeof(saved.appearanceName));  // unterminated
+  info->ResetStats(true);
+  zyn::LoadFromSaveRecord(*player, saved);
+  ASSERT_EQ(appearance.applied.size(), 1u);
+  EXPECT_EQ(appearance.applied[0].index, 3);
+  EXPECT_EQ(appearance.applied[0].name, std::string(32, 'k')) << "cut at the field's end";
+  EXPECT_EQ(appearance.applied[0].flags.second, 1u);
+  EXPECT_EQ(info->GetStat(0xBEEF), 41) << "then the message reads the rest";
+
+  zyn::Instance::SendMessage(hero, zyn::MakeEventId("evControlSaveData"), nullptr);
+  ASSERT_EQ(appearance.applied.size(), 2u) << "null data: the unit award, with the default appearance";
+  EXPECT_EQ(appearance.applied[1].index, 0);
+  EXPECT_EQ(appearance.applied[1].flags.second, 0u);
+  EXPECT_EQ(appearance.applied[1].flags.third, 1u);
 
   shell.keeps = false;
   EXPECT_EQ(Instance::Query(hero, 23), 0u);
