@@ -35,6 +35,7 @@
 #include "game/player/motion/VelocityRing.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
+#include "game/player/TimedAttachments.h"
 
 namespace zyn {
 
@@ -260,6 +261,7 @@ class Player final : public InstanceUserData {
   Vector3 launchVelocity = {};       ///< the stored launch velocity
   PlayerCarryRecord carry;
   PlayerEffectOverride effectOverride;
+  TimedAttachments timedAttachments;  ///< stepped each frame
   PlayerPatternRecord* pattern = nullptr;  ///< the animation pattern's record, null for none
   uint32_t currentSurface = 0;       ///< the surface id last found under her
   uint32_t surfaceOverride = 0;      ///< 0: none; else every bone's surface

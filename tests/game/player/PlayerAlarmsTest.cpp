@@ -44,6 +44,9 @@ class RecordingEffects final : public zyn::PlayerEffectService {
     *bytes = static_cast<uint32_t>(table.size());
     return true;
   }
+  bool ToAnimatedFrame(zyn::Instance&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
+  bool FromAnimatedFrame(zyn::Instance&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
+  void ApplyTimedEffect(uint32_t, zyn::Instance&, zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&) override {}
   std::vector<SpawnedEffect> spawned;
   std::vector<uint8_t> table;
 };
