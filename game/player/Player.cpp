@@ -6,6 +6,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerList.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -76,6 +77,14 @@ Player::~Player() {
   instanceCell_->instance = nullptr;
   instanceCell_->Release();
   GetPlayerList().Forget(this);
+}
+
+Instance* Player::GetCarriedPortable() const {
+  return inventory != nullptr ? inventory->GetCarriedPortable() : nullptr;
+}
+
+Instance* Player::GetSecondCarriedPortable() const {
+  return inventory != nullptr ? inventory->GetSecondCarriedPortable() : nullptr;
 }
 
 Player* Player::Of(const Instance* instance) {

@@ -44,6 +44,8 @@ class GenericLimbLockController;
 class InventoryComponent;
 class PlayerStickInput;
 class PlayerStateControl;
+class StateControl;
+struct StateControlValue;
 struct Markup;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
@@ -128,6 +130,8 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kHudFrozen = 1u << 1;
   /// The source-vector kind of motion carried by a linked instance.
   static constexpr uint32_t kSourceCarriedMotion = kSourceMarkupOwner;
+  /// Her chest lies at this share of her height.
+  static constexpr float kChestShare = 0.7f;
   /// Players constructed are spread over this many update slots.
   static constexpr uint32_t kUpdateSlotCount = 8;
 
@@ -228,6 +232,40 @@ class Player final : public InstanceUserData {
   bool IsLinkedInstanceValid() const;
   /// Null when the link flag is clear; else the instance the handle names (null when stale).
   Instance* GetLinkedInstance() const;
+  // State-control values (PlayerStateValues.cpp).
+  /// The controller index that reads the merged view: controller 0 while it is in a state,
+  /// else controller 1 while it is in a state or holds a value not taken from its leader,
+  /// else controller 0.
+  static constexpr uint32_t kMergedController = 4;
+  /// The value of an entry on controller 0-3 (ready ones only) or the merged view; null
+  /// without one (or for an entry outside the table). `owner` (optional out) receives the
+  /// controller read.
+  const StateControlValue* GetStateControlValue(int16_t entry, uint32_t controller,
+                                                const StateControl** owner = nullptr) const;
+  /// That value converted; false (out unchanged) without one.
+  bool GetStateControlInt(int16_t entry, int32_t* out, uint32_t controller) const;
+  bool GetStateControlFloat(int16_t entry, float* out, uint32_t controller) const;
+  bool GetStateControlBool(int16_t entry, bool* out, uint32_t controller) const;
+  /// Move speed n (0-3): the record's, or controller 0's entry 44 + n when it holds a
+  /// non-zero value; 0 past the four.
+  float GetMoveSpeed(uint32_t n) const;
+  /// The three blend inputs of the animation layer entry 465 of controller 0 (else 1) names;
+  /// zero and false when neither names a layer her animation has.
+  bool GetLayerBlendInputs(Vector3* out) const;
+  /// 0.7 of her height.
+  float GetChestHeight() const { return kChestShare * data.F32(PlayerRecordField::kHeight); }
+  /// The instance of her inventory's first / second carried portable; null when none.
+  Instance* GetCarriedPortable() const;
+  Instance* GetSecondCarriedPortable() const;
+  /// The input device index of her input binding.
+  int32_t GetInputDeviceIndex() const { return inputDevice; }
+  /// Copies of a source's (0-7) translation this frame, its last-frame vector, and this
+  /// frame's vector less last frame's; zero for an unknown source.
+  Vector3 GetSourceTranslation(uint32_t source) const;
+  Vector3 GetPreviousSourceVector(uint32_t source) const;
+  Vector3 GetSourceVectorDelta(uint32_t source) const;
+  void SetStickHeading(float value) { stickHeading = value; }
+
   /// The surface id an alarm effect at the bone is filtered by: the surface override when
   /// one is set, else the current surface; stored back as the current surface.
   uint32_t GetSurfaceIdForBone(uint32_t bone);

@@ -50,6 +50,7 @@ enum PlayerQueryId : uint32_t {
   kPastPosition = 230,
   kMarkerPoint = 231,
   kContactDepth = 257,
+  kLayerBlendInputs = 402,
   kLanding = 362,
   kHeldItem = 377,
   kCarriedInteraction = 384,
@@ -164,6 +165,12 @@ uintptr_t PlayerQuery(Instance* instance, uint32_t queryId) {
       return PastPositionAnswer(instance, *player);
     case kMarkerPoint:
       return ObjectFamilyBaseQuery(instance, queryId);
+    case kLayerBlendInputs: {
+      // The answer is written into the argument vector.
+      auto* out = static_cast<Vector3*>(const_cast<void*>(Instance::QueryData()));
+      if (out != nullptr) player->GetLayerBlendInputs(out);
+      return 0;
+    }
     case kContactDepth: {
       const ProxyComponent* proxy = FindProxyComponent(instance);
       const void* body = Instance::QueryData();

@@ -126,6 +126,9 @@ TEST_F(PlayerQueriesTest, AMarkerNoModelHasAnswersZeroAndLeavesTheArgument) {
   EXPECT_EQ(missing.position.x, -1.0f);
   EXPECT_EQ(Instance::Query(hero, 226), 0u) << "no ragdoll";
   EXPECT_EQ(Instance::Query(hero, 257), 0u) << "no proxy";
+  Vector3 inputs{1, 2, 3, 0};
+  EXPECT_EQ(Instance::QueryWithData(hero, 402, &inputs), 0u);
+  EXPECT_EQ(inputs.y, 0.0f) << "no state control names a layer: zero";
 }
 
 TEST_F(PlayerQueriesTest, TheDeepestContactWithTheBodyOrItsOwnerIsRoundedUp) {
