@@ -164,16 +164,27 @@ void LoseItem(Player& player, int32_t type) {
   if (Instance* item = player.inventory->FindItemInstanceOfType(type)) player.inventory->RemoveItem(*item);
 }
 
+void Shift(Vector3& point, const Vector3& delta) {
+  point.x += delta.x;
+  point.y += delta.y;
+  point.z += delta.z;
+}
+
+// The world moved her by the delta: her stored points, the points of her first and second
+// target records, her movement record and the motion targets of her animation layers move
+// with her, and her heights by its z.
 void Relocate(Player& player, const Vector3& delta) {
-  player.startPosition.x += delta.x;
-  player.startPosition.y += delta.y;
-  player.startPosition.z += delta.z;
-  player.lookPoint.x += delta.x;
-  player.lookPoint.y += delta.y;
-  player.lookPoint.z += delta.z;
+  Shift(player.startPosition, delta);
+  Shift(player.lookPoint, delta);
+  Shift(player.candidateTarget.point, delta);
+  Shift(player.otherTargets[0].point, delta);
+  Shift(player.motion.positionAtFrameStart, delta);
+  Shift(player.motion.lastWrittenPosition, delta);
   player.heightMarks[0] += delta.z;
   player.heightMarks[1] += delta.z;
   player.fallHeights[0] += delta.z;
+  if (AnimComponent* animation = FindLayeredInstance(*player.instance))
+    for (uint32_t n = 0; n < animation->LayerCount(); ++n) animation->GetLayer(n)->AddToTarget(delta);
 }
 
 // Handles the events of the at-once table; false for an event it does not name.

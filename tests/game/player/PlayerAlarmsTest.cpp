@@ -182,6 +182,21 @@ TEST_F(PlayerAlarmsTest, SpeedAdjustmentSetsEveryChannelsRateInFourThousandNinet
   for (const zyn::AnimChannel& channel : Layer0().channels) EXPECT_FLOAT_EQ(channel.rate, 0.5f);
 }
 
+TEST_F(PlayerAlarmsTest, ARelocationMovesHerStoredPointsAndHerLayersMotionTargets) {
+  ASSERT_NE(animation, nullptr);
+  Layer0().SetMotionTargetTranslation(zyn::Vector3{1, 1, 1, 0}, 5.0f);
+  const zyn::Vector3 before = player->motion.lastWrittenPosition;
+  player->candidateTarget.point = {2, 0, 0, 0};
+  const zyn::Vector3 delta{10, 20, 30, 0};
+  zyn::Instance::SendMessage(hero, MakeEventId("evControlRelocateLocal"), &delta);
+  EXPECT_EQ(Layer0().motionTarget.translation.y, 21.0f);
+  EXPECT_EQ(player->candidateTarget.point.x, 12.0f);
+  EXPECT_EQ(player->motion.lastWrittenPosition.z, before.z + 30.0f);
+  EXPECT_TRUE(player->deferredMessages.Count() == 0 ||
+              player->deferredMessages[player->deferredMessages.Count() - 1].id != MakeEventId("evControlRelocateLocal"))
+      << "handled at once, not queued";
+}
+
 TEST_F(PlayerAlarmsTest, FootStepsPlayTheirKeysEffectsAsObjectInstructions) {
   ASSERT_NE(animation, nullptr);
   // Two entries of key 6 on side 0 (action 1: spawn) and one of key 7, then the end head.
