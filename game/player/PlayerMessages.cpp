@@ -10,6 +10,8 @@
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/core/events/EventId.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
@@ -17,12 +19,16 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerEffectService.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -40,6 +46,9 @@ constexpr float kIntroducedTargetTime = -3000000.0f;
 constexpr uint32_t kLookDistanceMask = 0xFFFF;
 constexpr uint32_t kLookHoldShift = 16;
 constexpr uint32_t kEffectOverrideFadeBits = 0x3;
+constexpr uint32_t kCheatProxyMaskBit = 6;
+constexpr float kInstantFade = 4096.0f;
+constexpr float kNoFadeValue = 0.0f;
 
 // Events the player drops without a word.
 constexpr EventId kIgnored[] = {MakeEventId("evControlLookAround"), MakeEventId("evControlLink"),
@@ -65,7 +74,7 @@ constexpr EventId kDispatched[] = {
 constexpr EventId kSenseTargetRemove = MakeEventId("evSenseTargetRemove");
 constexpr EventId kResetSlideSlope = MakeEventId("evPhysicsResetSlideSlope");
 constexpr EventId kSetSlideSlope = MakeEventId("evPhysicsSetSlideSlope");
-constexpr EventId kInstantFade = MakeEventId("evActionInstantFade");
+constexpr EventId kInstantFadeEvent = MakeEventId("evActionInstantFade");
 constexpr EventId kNoFade = MakeEventId("evActionNoFade");
 constexpr EventId kSetLookAtPoint = MakeEventId("evActionSetLookAtPoint");
 constexpr EventId kResetLookAtPoint = MakeEventId("evActionResetLookAtPoint");
@@ -97,6 +106,8 @@ uintptr_t Word(const void* data) { return reinterpret_cast<uintptr_t>(data); }
 void SkewCheatOn(Player& player, uintptr_t value) {
   Instance& instance = *player.instance;
   if (player.link.flag && player.link.object != nullptr) Instance::SendMessage(&instance, kVehicleForcedDismount, nullptr);
+  // Her proxy stops colliding while the cheat is on.
+  if (ProxyComponent* proxy = FindProxyComponent(&instance)) proxy->SetMaskBit(true, kCheatProxyMaskBit);
   player.stateFlags &= ~Player::kStateCheatArmed;
   if ((player.stateFlags & Player::kStateSkewCheat) == 0) {
     player.stateFlags |= Player::kStateSkewCheat;
@@ -109,6 +120,12 @@ void SkewCheatOn(Player& player, uintptr_t value) {
 
 void SkewCheatOff(Player& player) {
   player.stateFlags &= ~Player::kStateSkewCheat;
+  // Her proxy collides again, from where she stands now and at rest.
+  if (ProxyComponent* proxy = FindProxyComponent(player.instance)) {
+    proxy->SetMaskBit(false, kCheatProxyMaskBit);
+    proxy->ResetTransform();
+    if (proxy->body != nullptr) proxy->body->linearVelocity = {};
+  }
   player.forceTable.ResetToVerticalSpeed(kDefaultGravity, "Skew Cheat Disabled, reverting to Default Gravity.");
   player.launchVelocity = {};
   player.Dispatch(kCheat, 0);
@@ -158,6 +175,14 @@ void SaveData(Player& player, const void* data) {
   GetPlayerSpawnService().RecordInstance(*player.instance, stream != nullptr ? stream->currentUnitId : 0);
 }
 
+// The fade word of every item she holds, one per item type.
+void FadeItems(Player& player, float fade) {
+  if (player.inventory == nullptr) return;
+  for (uint32_t type = 0; type < kItemTypeCount; ++type)
+    if (Instance* item = player.inventory->FindItemInstanceOfType(static_cast<int32_t>(type)))
+      GetPlayerEffectService().SetFadeWord(*item, fade);
+}
+
 void LoseItem(Player& player, int32_t type) {
   if (player.inventory == nullptr || !player.inventory->HasItemOfType(type)) return;
   player.inventory->RequestEquipItemOfType(kNoItemType);
@@ -204,8 +229,9 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
     case kSetSlideSlope:
       player.slideSlopeCos = static_cast<float>(static_cast<uint32_t>(value)) / kSlopeScale;
       return true;
-    case kInstantFade:
+    case kInstantFadeEvent:
     case kNoFade:
+      FadeItems(player, id == kInstantFadeEvent ? kInstantFade : kNoFadeValue);
       player.effectOverride.activeBits &= ~kEffectOverrideFadeBits;
       return true;
     case kSetLookAtPoint: {
@@ -259,6 +285,7 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       return true;
     case kStreamIdUpdate:
       if (StreamComponent* stream = GetStreamComponent(&instance)) stream->currentUnitId = static_cast<uint16_t>(value);
+      if (CollideComponent* collide = FindCollideComponent(&instance)) collide->ClearGroundWords();
       return true;
     case kInstanceIntroduced:
       player.fallHeights[0] = instance.position.z;

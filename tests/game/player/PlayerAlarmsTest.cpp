@@ -47,6 +47,8 @@ class RecordingEffects final : public zyn::PlayerEffectService {
   bool ToAnimatedFrame(zyn::Instance&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
   bool FromAnimatedFrame(zyn::Instance&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
   void ApplyTimedEffect(uint32_t, zyn::Instance&, zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&) override {}
+  void SetFadeWord(zyn::Instance&, float fade) override { fades.push_back(fade); }
+  std::vector<float> fades;
   std::vector<SpawnedEffect> spawned;
   std::vector<uint8_t> table;
 };
@@ -195,6 +197,13 @@ TEST_F(PlayerAlarmsTest, ARelocationMovesHerStoredPointsAndHerLayersMotionTarget
   EXPECT_TRUE(player->deferredMessages.Count() == 0 ||
               player->deferredMessages[player->deferredMessages.Count() - 1].id != MakeEventId("evControlRelocateLocal"))
       << "handled at once, not queued";
+}
+
+TEST_F(PlayerAlarmsTest, FadesWithoutAnInventoryOnlyClearTheOverridesFadeBits) {
+  player->effectOverride.activeBits = 0x7;
+  zyn::Instance::SendMessage(hero, MakeEventId("evActionInstantFade"), nullptr);
+  EXPECT_EQ(player->effectOverride.activeBits, 0x4u);
+  EXPECT_TRUE(effects.fades.empty()) << "no items to fade";
 }
 
 TEST_F(PlayerAlarmsTest, FootStepsPlayTheirKeysEffectsAsObjectInstructions) {

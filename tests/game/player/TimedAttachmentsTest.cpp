@@ -39,6 +39,7 @@ class FrameEffects final : public zyn::PlayerEffectService {
                         const Vector3& vector) override {
     applied.push_back({effect, point, vector});
   }
+  void SetFadeWord(zyn::Instance&, float) override {}
   zyn::Instance* framed = nullptr;
   std::vector<Applied> applied;
 };
