@@ -39,6 +39,7 @@
 
 namespace zyn {
 
+class AnimLayer;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
@@ -266,6 +267,13 @@ class Player final : public InstanceUserData {
   Vector3 GetSourceVectorDelta(uint32_t source) const;
   void SetStickHeading(float value) { stickHeading = value; }
 
+  // Bone controllers of her base layer (PlayerBoneControllers.cpp).
+  /// On: her upper spine, head and neck bones get their spine controllers (added when
+  /// missing); off: those controllers go idle.
+  void SetSpineControllers(bool on);
+  /// Her base layer lets go of each controller she keeps there, blending back over 300 units.
+  void ReleaseBoneControllers();
+
   /// The surface id an alarm effect at the bone is filtered by: the surface override when
   /// one is set, else the current surface; stored back as the current surface.
   uint32_t GetSurfaceIdForBone(uint32_t bone);
@@ -420,6 +428,10 @@ class Player final : public InstanceUserData {
   PlayerInstanceCell* instanceCell_ = nullptr;
   bool inUserData_ = false;  ///< the player hangs in its instance's user data
 };
+
+/// A layer's mirror state: bit 4 of its flags when bits 4 and 5 agree, else bit 5 while it
+/// switches (bit 8), else bit 4.
+bool IsLayerMirrored(const AnimLayer& layer);
 
 /// The counts of messages the player family has seen, for the level's log.
 struct PlayerMessageCounts {

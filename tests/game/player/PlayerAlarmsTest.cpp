@@ -8,6 +8,7 @@
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimDoneRecord.h"
 #include "engine/anim/layered/LayeredInstances.h"
+#include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
@@ -204,6 +205,44 @@ TEST_F(PlayerAlarmsTest, FadesWithoutAnInventoryOnlyClearTheOverridesFadeBits) {
   zyn::Instance::SendMessage(hero, MakeEventId("evActionInstantFade"), nullptr);
   EXPECT_EQ(player->effectOverride.activeBits, 0x4u);
   EXPECT_TRUE(effects.fades.empty()) << "no items to fade";
+}
+
+TEST_F(PlayerAlarmsTest, SpineControllersSwitchTogetherAndReleasedControllersStopBeingActive) {
+  ASSERT_NE(animation, nullptr);
+  record.Set<int32_t>(1008, 1);
+  record.Set<int32_t>(944, 2);
+  record.Set<int32_t>(940, 0);
+  player->SetSpineControllers(true);
+  for (uint32_t bone = 0; bone < kBones; ++bone) EXPECT_TRUE(zyn::IsBoneControllerActive(&Layer0(), bone, 9)) << bone;
+  player->SetSpineControllers(false);
+  for (uint32_t bone = 0; bone < kBones; ++bone) EXPECT_FALSE(zyn::IsBoneControllerActive(&Layer0(), bone, 9)) << bone;
+  player->SetSpineControllers(true);
+  EXPECT_TRUE(zyn::IsBoneControllerActive(&Layer0(), 1, 9)) << "an idle one comes back";
+
+  ASSERT_TRUE(zyn::AddBoneController(&Layer0(), 0, 38));
+  player->ReleaseBoneControllers();
+  EXPECT_FALSE(zyn::IsBoneControllerActive(&Layer0(), 0, 38)) << "releasing";
+  record.Set<int32_t>(940, 99);  // a bone past her skeleton is left alone
+  player->ReleaseBoneControllers();
+  zyn::ClearBoneControllers(&Layer0());
+}
+
+TEST(PlayerLayerMirrorTest, TheMirrorStateFollowsBitFourUnlessItSwitchesTowardBitFive) {
+  struct Case {
+    uint16_t flags;
+    bool mirrored;
+  };
+  const Case cases[] = {{0, false},
+                        {zyn::kLayerMirrorEffective | zyn::kLayerMirrorRequested, true},
+                        {zyn::kLayerMirrorEffective, true},
+                        {zyn::kLayerMirrorRequested, false},
+                        {zyn::kLayerMirrorRequested | zyn::kLayerSwitching, true},
+                        {zyn::kLayerMirrorEffective | zyn::kLayerSwitching, false}};
+  for (const Case& c : cases) {
+    zyn::AnimLayer layer;
+    layer.flags = c.flags;
+    EXPECT_EQ(zyn::IsLayerMirrored(layer), c.mirrored) << c.flags;
+  }
 }
 
 TEST_F(PlayerAlarmsTest, FootStepsPlayTheirKeysEffectsAsObjectInstructions) {
