@@ -99,6 +99,9 @@ struct PlayerPatternRecord {
 };
 
 /// The effect override that animation alarms start and the frame steps.
+/// Bit of PlayerEffectOverride::activeBits: the override is stepped each frame.
+inline constexpr uint32_t kEffectOverrideStepped = 1u << 0;
+
 struct PlayerEffectOverride {
   uint32_t activeBits = 0;  ///< bit 0: stepped each frame
   float savedValue = 0.0f;
@@ -266,6 +269,11 @@ class Player final : public InstanceUserData {
   Vector3 GetPreviousSourceVector(uint32_t source) const;
   Vector3 GetSourceVectorDelta(uint32_t source) const;
   void SetStickHeading(float value) { stickHeading = value; }
+
+  /// The frame's step of the effect override (seconds): while it is stepped, its elapsed
+  /// step grows by its rate and moves her effect component's value, which stops at the
+  /// override's value once it passes it (the override then ends).
+  void UpdateEffectOverride(float seconds);
 
   // Bone controllers of her base layer (PlayerBoneControllers.cpp).
   /// On: her upper spine, head and neck bones get their spine controllers (added when

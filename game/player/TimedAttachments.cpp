@@ -1,9 +1,11 @@
 #include "game/player/TimedAttachments.h"
+// Also the effect override's step, the other timed effect the frame runs.
 
 #include <algorithm>
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/player/Player.h"
 #include "game/player/services/PlayerEffectService.h"
 
 namespace zyn {
@@ -70,6 +72,23 @@ void TimedAttachments::Step(float seconds) {
     effects.ApplyTimedEffect(record.effectId, *target, *source, at, scaled);
     if (last) record.active = 0;
   }
+}
+
+void Player::UpdateEffectOverride(float seconds) {
+  if ((effectOverride.activeBits & kEffectOverrideStepped) == 0 || instance == nullptr) return;
+  PlayerEffectService& effects = GetPlayerEffectService();
+  float current = 0.0f;
+  if (!effects.GetEffectValue(*instance, &current)) return;
+  effectOverride.elapsed += effectOverride.timer * seconds;
+  current += effectOverride.elapsed;
+  // The value moves by the growing step until it passes the target, where it stops.
+  const bool passed = (effectOverride.elapsed > 0.0f && current > effectOverride.value) ||
+                      (effectOverride.elapsed < 0.0f && current < effectOverride.value);
+  if (passed) {
+    current = effectOverride.value;
+    effectOverride.activeBits &= ~kEffectOverrideStepped;
+  }
+  effects.SetEffectValue(*instance, current);
 }
 
 }  // namespace zyn

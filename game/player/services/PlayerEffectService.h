@@ -2,7 +2,8 @@
 // What the player asks of the effects code above it: an alarm's effect is spawned at a bone
 // of her instance, from the object's effect data or from the playing animation's; her foot
 // steps read her effect table; her timed attachments keep their points in a target's
-// animated frame and apply their effects; her items fade. The least effects side has no table and no
+// animated frame and apply their effects; her items fade; her effect override moves her
+// effect component's value. The least effects side has no table and no
 // animated frames, and spawns and applies nothing.
 //
 //   zyn::GetPlayerEffectService().SpawnAlarmEffect(*hero, bone, instruction, bytes, true);
@@ -30,6 +31,10 @@ class PlayerEffectService {
   virtual bool ToAnimatedFrame(Instance& target, const Vector3& world, Vector3* local) = 0;
   /// A point of the target's animated frame in the world; false when the target has none.
   virtual bool FromAnimatedFrame(Instance& target, const Vector3& local, Vector3* world) = 0;
+  /// The value of the instance's effect component; false (out unchanged) without one.
+  virtual bool GetEffectValue(Instance& instance, float* value) = 0;
+  /// Sets that value; nothing without an effect component.
+  virtual void SetEffectValue(Instance& instance, float value) = 0;
   /// An item's effect component takes the fade word (4096: faded at once, 0: no fade).
   virtual void SetFadeWord(Instance& item, float fade) = 0;
   /// The game's effect service applies an effect to the target from the source at a point.
@@ -45,6 +50,8 @@ class LeastPlayerEffectService final : public PlayerEffectService {
   bool FromAnimatedFrame(Instance&, const Vector3&, Vector3*) override { return false; }
   void ApplyTimedEffect(uint32_t, Instance&, Instance&, const Vector3&, const Vector3&) override {}
   void SetFadeWord(Instance&, float) override {}
+  bool GetEffectValue(Instance&, float*) override { return false; }
+  void SetEffectValue(Instance&, float) override {}
 };
 
 ServiceSlot<PlayerEffectService>& PlayerEffectServiceSlot();

@@ -49,6 +49,8 @@ class RecordingEffects final : public zyn::PlayerEffectService {
   bool FromAnimatedFrame(zyn::Instance&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
   void ApplyTimedEffect(uint32_t, zyn::Instance&, zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&) override {}
   void SetFadeWord(zyn::Instance&, float fade) override { fades.push_back(fade); }
+  bool GetEffectValue(zyn::Instance&, float*) override { return false; }
+  void SetEffectValue(zyn::Instance&, float) override {}
   std::vector<float> fades;
   std::vector<SpawnedEffect> spawned;
   std::vector<uint8_t> table;

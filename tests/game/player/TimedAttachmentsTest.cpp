@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/player/Player.h"
 #include "game/player/TimedAttachments.h"
 #include "game/player/services/PlayerEffectService.h"
 #include "tests/support/InstanceFixtures.h"
@@ -40,8 +41,14 @@ class FrameEffects final : public zyn::PlayerEffectService {
     applied.push_back({effect, point, vector});
   }
   void SetFadeWord(zyn::Instance&, float) override {}
+  bool GetEffectValue(zyn::Instance&, float* out) override {
+    *out = value;
+    return true;
+  }
+  void SetEffectValue(zyn::Instance&, float v) override { value = v; }
   zyn::Instance* framed = nullptr;
   std::vector<Applied> applied;
+  float value = 0.0f;
 };
 
 class TimedAttachmentsTest : public testing::Test {
@@ -97,6 +104,26 @@ TEST_F(TimedAttachmentsTest, AGoneInstanceFreesTheRecordAndAFullSetStoresNothing
   EXPECT_EQ(set.Add(record), 0u);
   set.Clear();
   EXPECT_EQ(set.At(0).active, 0u);
+}
+
+TEST_F(TimedAttachmentsTest, TheEffectOverrideMovesByAGrowingStepAndStopsAtItsValue) {
+  zyn::Instance& hero = world.Add(3);
+  zyn::Player player(&hero);
+  effects.value = 0.0f;
+  player.effectOverride = {zyn::kEffectOverrideStepped, 0.0f, 10.0f, 2.0f, 0.0f};  // 2 a second toward 10
+  player.UpdateEffectOverride(1.0f);
+  EXPECT_FLOAT_EQ(effects.value, 2.0f);
+  player.UpdateEffectOverride(1.0f);
+  EXPECT_FLOAT_EQ(effects.value, 6.0f) << "the step grew to 4";
+  player.UpdateEffectOverride(1.0f);
+  EXPECT_FLOAT_EQ(effects.value, 10.0f) << "12 passes the value: held at it";
+  EXPECT_EQ(player.effectOverride.activeBits, 0u);
+  player.UpdateEffectOverride(1.0f);
+  EXPECT_FLOAT_EQ(effects.value, 10.0f) << "ended";
+
+  player.effectOverride = {zyn::kEffectOverrideStepped, 0.0f, 10.0f, 0.0f, 0.0f};
+  player.UpdateEffectOverride(1.0f);
+  EXPECT_EQ(player.effectOverride.activeBits, zyn::kEffectOverrideStepped) << "a zero step runs on";
 }
 
 }  // namespace timed_attachments_test
