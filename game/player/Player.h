@@ -253,6 +253,13 @@ class Player final : public InstanceUserData {
   /// Move speed n (0-3): the record's, or controller 0's entry 44 + n when it holds a
   /// non-zero value; 0 past the four.
   float GetMoveSpeed(uint32_t n) const;
+  /// The cached product of entry 312 of controllers 0 and 1 (1.0 each without a value),
+  /// scaled by (her stick's magnitude + 1) / 2 while controller 0's entry 310 holds; redone
+  /// once a state change or InvalidateSpeedFactor marked it stale.
+  float GetSpeedFactor();
+  /// Marks the speed factor stale when at least `interval` seconds of game clock have passed
+  /// since it was last marked so.
+  void InvalidateSpeedFactor(float interval);
   /// The three blend inputs of the animation layer entry 465 of controller 0 (else 1) names;
   /// zero and false when neither names a layer her animation has.
   bool GetLayerBlendInputs(Vector3* out) const;
@@ -375,6 +382,9 @@ class Player final : public InstanceUserData {
   // What her state control's owner reads and writes.
   uint8_t holdBytes[4] = {};           ///< per controller, set and cleared by her animation alarms
   uint8_t speedMultiplierStale = 0;    ///< controller 0 or 1 changed state: the speed multiplier is redone
+  bool speedFactorValid = false;       ///< the speed factor has been worked out once
+  float speedFactorCache = 1.0f;
+  uint32_t speedInvalidatedMs = 0;     ///< game clock of the last InvalidateSpeedFactor that marked it
   HitFeedbackMessage lastCollideForce = {};  ///< the last "evCollideForce" record
 
   // What her states' combat, camera and interface properties set: her combat object's flag

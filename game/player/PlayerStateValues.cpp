@@ -1,11 +1,14 @@
 // The player's reads of her state-control values: one controller's, or the merged view of
 // controller 4 (the main controller while it is in a state, else the second), and the
-// values that read through them: her move speeds and the layer query 402 names.
+// values that read through them: her move speeds, her speed factor and the layer query 402
+// names.
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/LayeredInstances.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
@@ -18,6 +21,9 @@ namespace player_state_values {
 constexpr int16_t kFirstMoveSpeedEntry = 44;
 constexpr int16_t kLayerEntry = 465;
 constexpr uint32_t kMoveSpeedCount = 4;
+constexpr int16_t kSpeedEntry = 312;
+constexpr int16_t kStickScalesSpeedEntry = 310;
+constexpr float kClockMsPerSecond = 1000.0f;
 
 const StateControl* ReadyController(const Player& player, uint32_t index) {
   const StateControl* control = player.stateControl != nullptr ? player.stateControl->Controller(index) : nullptr;
@@ -91,6 +97,31 @@ float Player::GetMoveSpeed(uint32_t n) const {
   float state = 0.0f;
   if (GetStateControlFloat(static_cast<int16_t>(kFirstMoveSpeedEntry + n), &state, 0) && state != 0.0f) speed = state;
   return speed;
+}
+
+float Player::GetSpeedFactor() {
+  if (speedFactorValid && speedMultiplierStale == 0) return speedFactorCache;
+  float first = 1.0f;
+  float second = 1.0f;
+  GetStateControlFloat(kSpeedEntry, &first, 0);
+  GetStateControlFloat(kSpeedEntry, &second, 1);
+  float factor = first * second;
+  // Her cover state is not kept yet, so no cover test scales the factor (entry 311).
+  bool stickScales = false;
+  if (GetStateControlBool(kStickScalesSpeedEntry, &stickScales, 0) && stickScales && stickInput != nullptr &&
+      stickInput->current != nullptr)
+    factor *= (stickInput->current->magnitude + 1.0f) * 0.5f;
+  speedFactorCache = factor;
+  speedFactorValid = true;
+  speedMultiplierStale = 0;
+  return factor;
+}
+
+void Player::InvalidateSpeedFactor(float interval) {
+  const uint32_t now = GetShellNeighbour().GameClockMs();
+  if (static_cast<float>(now - speedInvalidatedMs) < interval * kClockMsPerSecond) return;
+  speedInvalidatedMs = now;
+  speedMultiplierStale = 1;
 }
 
 bool Player::GetLayerBlendInputs(Vector3* out) const {

@@ -92,6 +92,22 @@ TEST(PlayerStateValuesTest, AMoveSpeedIsTheRecordsUnlessTheMainControllerSetsOne
   p.Controller(0).Entry(46).value = nullptr;
 }
 
+TEST(PlayerStateValuesTest, TheSpeedFactorIsCachedUntilAStateChangeMarksItStale) {
+  PlayerStateControlRig p(kTwoControllers);
+  zyn::Player& player = *p.player;
+  EXPECT_EQ(player.GetSpeedFactor(), 1.0f) << "no values: 1 x 1";
+  const StateControlValue half = FloatValue(0.5f);
+  const StateControlValue triple = FloatValue(3.0f);
+  p.Controller(0).Entry(kEntry).value = &half;
+  p.Controller(1).Entry(kEntry).value = &triple;
+  EXPECT_EQ(player.GetSpeedFactor(), 1.0f) << "cached";
+  player.speedMultiplierStale = 1;
+  EXPECT_EQ(player.GetSpeedFactor(), 1.5f);
+  EXPECT_EQ(player.speedMultiplierStale, 0u);
+  p.Controller(0).Entry(kEntry).value = nullptr;
+  p.Controller(1).Entry(kEntry).value = nullptr;
+}
+
 TEST(PlayerStateValuesTest, TheLayerBlendInputsAreZeroWithoutANamedLayer) {
   PlayerStateControlRig p(kTwoControllers);
   zyn::Vector3 inputs{1, 2, 3, 0};
