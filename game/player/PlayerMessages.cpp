@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
@@ -12,7 +11,6 @@
 #include "engine/core/events/EventId.h"
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
-#include "engine/core/events/EventSystem.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/HealthComponent.h"
@@ -26,7 +24,6 @@
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerSaveRecord.h"
-#include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerEffectService.h"
 #include "platform/processor/PortableMath.h"
@@ -157,24 +154,6 @@ void SetSpeedAdjustment(Player& player, uint32_t value) {
   for (AnimChannel& channel : layer->channels) channel.rate = rate;
 }
 
-// Null data: the unit's award. A save record: its inventory and statistics are read back
-// (a payload shorter than the record is refused). Either way the level state records her.
-void SaveData(Player& player, const void* data) {
-  if (data == nullptr) {
-    player.ApplyUnitAward();
-  } else {
-    const EventManager* events = GetEventManager();
-    const int32_t payload = events != nullptr ? events->CurrentPayloadSize() : 0;
-    if (payload == 0 || payload >= static_cast<int32_t>(sizeof(PlayerSaveRecord))) {
-      PlayerSaveRecord record;
-      std::memcpy(&record, data, sizeof(record));
-      ReadPlayerSave(player, record);
-    }
-  }
-  const StreamComponent* stream = GetStreamComponent(player.instance);
-  GetPlayerSpawnService().RecordInstance(*player.instance, stream != nullptr ? stream->currentUnitId : 0);
-}
-
 // The fade word of every item she holds, one per item type.
 void FadeItems(Player& player, float fade) {
   if (player.inventory == nullptr) return;
@@ -256,7 +235,7 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       SetSpeedAdjustment(player, static_cast<uint32_t>(value));
       return true;
     case kControlSaveData:
-      SaveData(player, data);
+      HandlePlayerSaveData(player, data);
       return true;
     case kDodgeStarted:
       // The dodge is told to the combat object's first sense target; the player holds no

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/instance/BaseQuery.h"
-#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
@@ -23,7 +22,6 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerSaveRecord.h"
-#include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {
 
@@ -80,17 +78,6 @@ uintptr_t BoneMatrixAnswer(const Instance* instance, const Player& player) {
       QueryScratchBuffer::PushMatrix(&transform->GetBoneMatrix(player.data.I32(PlayerRecordField::kQueryBone))));
 }
 
-uintptr_t SaveRecordAnswer(Instance* instance, const Player& player) {
-  PlayerSpawnService& shell = GetPlayerSpawnService();
-  if (PlayerSaveRecord* record = shell.LevelStateRecord(const_cast<Player&>(player))) {
-    WritePlayerSave(player, *record);
-    const StreamComponent* stream = GetStreamComponent(instance);
-    shell.RecordInstance(*instance, stream != nullptr ? stream->currentUnitId : 0);
-    shell.SaveInstance(*instance);
-  }
-  return 0;
-}
-
 // The argument's two floats pick how far back the history is read; without them (or at
 // the full lead) the lagged position one read of (1, 0) gives.
 constexpr float kFullLead = 0.99f;
@@ -131,7 +118,7 @@ uint32_t ProxyContactDepth(const ProxyComponent& proxy, const void* body) {
 }
 
 uintptr_t PlayerQuery(Instance* instance, uint32_t queryId) {
-  const Player* player = Player::Of(instance);
+  Player* player = Player::Of(instance);
   if (player == nullptr) {
     if ((GetWorldFlags().globalFlags & kWorldFlagNonPlayersAnswerZero) != 0) return 0;
     return BaseQuery(instance, queryId);
@@ -156,7 +143,8 @@ uintptr_t PlayerQuery(Instance* instance, uint32_t queryId) {
     case kBoneMatrix:
       return BoneMatrixAnswer(instance, *player);
     case kSaveRecord:
-      return SaveRecordAnswer(instance, *player);
+      SavePlayerToLevelState(*player);
+      return 0;
     case kSizeValue:
       return static_cast<uintptr_t>(static_cast<uint32_t>(static_cast<int32_t>(player->data.F32(PlayerRecordField::kSizeValue))));
     case kRagdollBody:

@@ -3,12 +3,14 @@
 #include <cstring>
 
 #include "engine/core/events/EventId.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerAppearanceService.h"
+#include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {
 
@@ -31,6 +33,30 @@ void WritePlayerSave(const Player& player, PlayerSaveRecord& record) {
   words[PlayerSaveRecord::kStreamUnitWord] = StreamUnitOf(*player.instance);
   // The adrenaline meter is not kept by the player yet: its word stays 0.
   if (const PlayerInfo* info = GetPlayerInfoList().FindByPlayer(&player)) info->CopyStats(&record.stats);
+}
+
+void SavePlayerToLevelState(Player& player) {
+  PlayerSpawnService& shell = GetPlayerSpawnService();
+  PlayerSaveRecord* record = shell.LevelStateRecord(player);
+  if (record == nullptr) return;
+  WritePlayerSave(player, *record);
+  shell.RecordInstance(*player.instance, StreamUnitOf(*player.instance));
+  shell.SaveInstance(*player.instance);
+}
+
+void HandlePlayerSaveData(Player& player, const void* data) {
+  if (data == nullptr) {
+    player.ApplyUnitAward();
+  } else {
+    const EventManager* events = GetEventManager();
+    const int32_t payload = events != nullptr ? events->CurrentPayloadSize() : 0;
+    if (payload == 0 || payload >= static_cast<int32_t>(sizeof(PlayerSaveRecord))) {
+      PlayerSaveRecord record;
+      std::memcpy(&record, data, sizeof(record));
+      ReadPlayerSave(player, record);
+    }
+  }
+  GetPlayerSpawnService().RecordInstance(*player.instance, StreamUnitOf(*player.instance));
 }
 
 void LoadFromSaveRecord(Player& player, const PlayerSaveRecord& record) {

@@ -33,6 +33,13 @@ struct PlayerSaveRecord {
 static_assert(offsetof(PlayerSaveRecord, stats) == 952 && offsetof(PlayerSaveRecord, appearanceIndex) == 1720 &&
               sizeof(PlayerSaveRecord) == 1756);
 
+/// Query 23: when the level state keeps a record for her, writes it (WritePlayerSave), has
+/// the level state record her instance and stream unit, and runs its save step for her.
+void SavePlayerToLevelState(Player& player);
+/// "evControlSaveData": null data applies her unit award; a record (an event payload shorter
+/// than one is refused) is read back (ReadPlayerSave). Either way the level state then
+/// records her instance and stream unit.
+void HandlePlayerSaveData(Player& player, const void* data);
 /// Query 23's writes: the inventory, the object id and stream unit, the statistics of her
 /// player-info (an empty area without one).
 void WritePlayerSave(const Player& player, PlayerSaveRecord& record);
