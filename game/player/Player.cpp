@@ -7,6 +7,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -67,6 +68,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
 }
 
 Player::~Player() {
+  RemovePlayerAlarms(*this);
   stickInput.reset();
   if (stateControl != nullptr) {
     stateControl->Stop();

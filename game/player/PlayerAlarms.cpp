@@ -113,6 +113,14 @@ void InstallPlayerAlarms(Player& player, AnimLayer& layer) {
   layer.ResetCurrentChannelMotion();
 }
 
+void RemovePlayerAlarms(Player& player) {
+  AnimComponent* animation = player.instance != nullptr ? FindLayeredInstance(*player.instance) : nullptr;
+  if (animation == nullptr || animation->LayerCount() == 0) return;
+  AnimLayer& layer = *animation->GetLayer(0);
+  for (uint32_t n = 0; n < layer.channels.size(); ++n)
+    if (layer.channels[n].alarmUser == &player) SetChannelAlarmCallback(layer, n, nullptr, nullptr);
+}
+
 void PlayFootEffects(Player& player, uint8_t key, uint8_t bone, uint32_t mask) {
   AnimComponent* animation = player.instance != nullptr ? FindLayeredInstance(*player.instance) : nullptr;
   if (animation == nullptr || animation->LayerCount() == 0) return;

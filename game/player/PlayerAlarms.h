@@ -34,6 +34,9 @@ uint32_t PlayerAlarmCallback(AnimLayer& layer, const AnimAlarm& alarm, void* pla
 /// Puts the callback on every channel of the layer and drops the layer's current channel
 /// motion.
 void InstallPlayerAlarms(Player& player, AnimLayer& layer);
+/// Takes the callback off every channel of her first layer that still names her (her
+/// destruction: the layer may outlive her).
+void RemovePlayerAlarms(Player& player);
 /// Plays the effects of the player's effect table for a foot step (key 255: none) through
 /// the callback as object-instruction alarms.
 void PlayFootEffects(Player& player, uint8_t key, uint8_t bone, uint32_t mask);

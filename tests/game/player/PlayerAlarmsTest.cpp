@@ -127,6 +127,14 @@ TEST_F(PlayerAlarmsTest, DoneRollOverAndPatternAlarmsQueueTheirMessagesWithAnAla
   }
 }
 
+TEST_F(PlayerAlarmsTest, AlarmsAfterThePlayerIsGoneReachTheDefaultHandler) {
+  ASSERT_NE(animation, nullptr);
+  zyn::GetPlayerList().Remove(hero);  // the layer outlives her
+  player = nullptr;
+  EXPECT_EQ(Raise(zyn::kAlarmAnimationDone, 6), 6u);
+  EXPECT_EQ(Layer0().channels[0].alarmCallback, nullptr);
+}
+
 TEST_F(PlayerAlarmsTest, AlarmDoneClearsTheChannelsPendingRecord) {
   ASSERT_NE(animation, nullptr);
   const uint32_t pending = 5;
