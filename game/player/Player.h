@@ -194,6 +194,10 @@ class Player final : public InstanceUserData {
   /// The instance position, frame-start and last written positions become `position`; the
   /// per-source translations clear.
   void ResetPosition(const Vector3& position);
+  /// When her position lies more than 1/16384 from `point` on some axis, her current
+  /// segment matrices move by the difference (position less point), and so do those of her
+  /// first attached child and of each of its following siblings.
+  void MoveAttachedHierarchy(const Vector3& point);
   /// The body velocity in world frame plus the linked instance's velocity.
   Vector3 GetWorldVelocity() const;
   /// Lifts the instance 50 units above the position and stops its motion.
