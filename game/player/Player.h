@@ -290,6 +290,9 @@ class Player final : public InstanceUserData {
   /// On: her upper spine, head and neck bones get their spine controllers (added when
   /// missing); off: those controllers go idle.
   void SetSpineControllers(bool on);
+  /// With her head bone less than 180 units above her root bone and a head lock on it, the
+  /// lock is let go (over 300 units); otherwise her look byte clears.
+  void CheckHeadLock();
   /// Her base layer lets go of each controller she keeps there, blending back over 300 units.
   void ReleaseBoneControllers();
 

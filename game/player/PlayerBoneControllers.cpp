@@ -1,5 +1,6 @@
 // The bone controllers the player keeps on the base layer of her layered animation: her
-// spine's, switched together, and the full set she lets go of at once. Bones are named by
+// spine's, switched together, her head lock, which lets go once her head drops low, and the
+// full set she lets go of at once. Bones are named by
 // the 32-bit bone indices of her record.
 
 #include "engine/anim/layered/AnimComponent.h"
@@ -7,6 +8,7 @@
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/bones/BoneController.h"
 #include "engine/anim/layered/bones/BoneControllerBlend.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
 
 namespace zyn {
@@ -18,6 +20,10 @@ constexpr uint32_t kSpineUpper = 1008;
 constexpr uint32_t kHead = 944;
 constexpr uint32_t kNeck = 940;
 constexpr uint8_t kSpineKind = 9;
+constexpr uint8_t kHeadLockKind = 38;
+// The head lock holds only while the head stands at least this far above the root bone.
+constexpr float kHeadLockHeight = 180.0f;
+constexpr int32_t kRootBone = 0;
 // A released controller blends back to the animated bone over this many time units.
 constexpr float kReleaseTime = 300.0f;
 
@@ -62,6 +68,21 @@ void Player::SetSpineControllers(bool on) {
       ActivateBoneController(layer, bone, kSpineKind);
     }
   }
+}
+
+void Player::CheckHeadLock() {
+  AnimLayer* layer = BaseLayer(*this);
+  const TransformComponent* transform = TransformComponent::Of(instance);
+  uint32_t head = 0;
+  if (layer != nullptr && transform != nullptr && RecordBone(*this, *layer, kHead, &head)) {
+    const float height =
+        transform->GetBoneMatrix(static_cast<int32_t>(head)).m[3][2] - transform->GetBoneMatrix(kRootBone).m[3][2];
+    if (height < kHeadLockHeight && BoneControllerExists(layer, head, kHeadLockKind)) {
+      ReleaseBoneController(layer, head, kHeadLockKind, kReleaseTime);
+      return;
+    }
+  }
+  look.active = 0;
 }
 
 void Player::ReleaseBoneControllers() {

@@ -10,6 +10,7 @@
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/events/EventId.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
@@ -234,6 +235,27 @@ TEST_F(PlayerAlarmsTest, SpineControllersSwitchTogetherAndReleasedControllersSto
   EXPECT_FALSE(zyn::IsBoneControllerActive(&Layer0(), 0, 38)) << "releasing";
   record.Set<int32_t>(940, 99);  // a bone past her skeleton is left alone
   player->ReleaseBoneControllers();
+  zyn::ClearBoneControllers(&Layer0());
+}
+
+TEST_F(PlayerAlarmsTest, TheHeadLockLetsGoOnlyOnceTheHeadDropsLow) {
+  ASSERT_NE(animation, nullptr);
+  record.Set<int32_t>(944, 2);
+  zyn::TransformComponent* transform = zyn::TransformComponent::Of(hero);
+  if (transform == nullptr) transform = zyn::TransformComponent::Create(*hero);
+  if (transform->current == nullptr) transform->AllocateMatrices(kBones, true);
+  transform->current[0].BuildTranslation(zyn::Vector3{0, 0, 0, 0});
+  transform->current[2].BuildTranslation(zyn::Vector3{0, 0, 200, 0});
+  ASSERT_TRUE(zyn::AddBoneController(&Layer0(), 2, 38));
+  player->look.active = 1;
+  player->CheckHeadLock();
+  EXPECT_TRUE(zyn::IsBoneControllerActive(&Layer0(), 2, 38)) << "the head stands high: the lock holds";
+  EXPECT_EQ(player->look.active, 0u);
+  transform->current[2].BuildTranslation(zyn::Vector3{0, 0, 150, 0});
+  player->look.active = 1;
+  player->CheckHeadLock();
+  EXPECT_FALSE(zyn::IsBoneControllerActive(&Layer0(), 2, 38)) << "released";
+  EXPECT_EQ(player->look.active, 1u);
   zyn::ClearBoneControllers(&Layer0());
 }
 
