@@ -13,6 +13,9 @@ namespace zyn {
 /// Room of a start-point name.
 constexpr uint32_t kStartPointNameSize = 256;
 
+/// Bit of the global flag word: instances that carry no player answer every family query 0.
+inline constexpr uint32_t kWorldFlagNonPlayersAnswerZero = 1u << 20;
+
 struct WorldFlags {
   /// A non-empty current start point moves to the previous one and the name (cut to fit)
   /// becomes current; an empty name clears it that way.
@@ -21,6 +24,7 @@ struct WorldFlags {
   uint8_t paused = 0;            ///< the world's paused flag
   uint8_t inSession = 0;         ///< the world's session flag
   uint8_t levelStartMarker = 0;  ///< set when a level starts
+  uint32_t globalFlags = 0;      ///< the world's global flag word
   char startPointName[kStartPointNameSize] = {};
   char previousStartPointName[kStartPointNameSize] = {};
 };

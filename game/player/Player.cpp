@@ -1,9 +1,15 @@
 #include "game/player/Player.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
+#include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "platform/processor/PortableMath.h"
@@ -17,6 +23,20 @@ PlayerMessageCounts g_messageCounts;
 }  // namespace
 
 PlayerMessageCounts& GetPlayerMessageCounts() { return g_messageCounts; }
+
+// The level state's carry record when it keeps one; else the name of her stream unit (cut
+// to fit, always terminated) and no intro id.
+void InitCarryRecord(PlayerCarryRecord& carry, const Instance& owner) {
+  if (const PlayerCarryRecord* kept = GetPlayerSpawnService().LevelStateCarryRecord()) {
+    carry = *kept;
+    carry.unitName[PlayerCarryRecord::kNameBytes - 1] = '\0';
+    return;
+  }
+  carry = {};
+  const StreamComponent* stream = GetStreamComponent(&owner);
+  const StreamUnit* unit = stream != nullptr ? FindStreamUnit(stream->currentUnitId) : nullptr;
+  if (unit != nullptr) std::snprintf(carry.unitName, sizeof(carry.unitName), "%s", unit->name);
+}
 
 void Player::ResetConstructionCount() { g_constructedPlayers = 0; }
 
@@ -32,6 +52,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
     fallHeights[0] = owner->position.z;
     fallHeights[1] = owner->position.z;
     history.Fill(owner->position);
+    InitCarryRecord(carry, *owner);
     motion.positionAtFrameStart = owner->position;
     motion.lastWrittenPosition = owner->position;
     // A network replica is driven by its replicated object, not by this machine.
@@ -47,6 +68,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
 }
 
 Player::~Player() {
+  RemovePlayerAlarms(*this);
   stickInput.reset();
   if (stateControl != nullptr) {
     stateControl->Stop();
@@ -57,6 +79,14 @@ Player::~Player() {
   instanceCell_->instance = nullptr;
   instanceCell_->Release();
   GetPlayerList().Forget(this);
+}
+
+Instance* Player::GetCarriedPortable() const {
+  return inventory != nullptr ? inventory->GetCarriedPortable() : nullptr;
+}
+
+Instance* Player::GetSecondCarriedPortable() const {
+  return inventory != nullptr ? inventory->GetSecondCarriedPortable() : nullptr;
 }
 
 Player* Player::Of(const Instance* instance) {

@@ -35,14 +35,18 @@
 #include "game/player/motion/VelocityRing.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
+#include "game/player/TimedAttachments.h"
 
 namespace zyn {
 
+class AnimLayer;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
 class PlayerStickInput;
 class PlayerStateControl;
+class StateControl;
+struct StateControlValue;
 struct Markup;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
@@ -89,7 +93,15 @@ struct PlayerCarryRecord {
 };
 static_assert(sizeof(PlayerCarryRecord) == 34 * 4);
 
+/// The two words of the animation pattern an alarm of type 9 clears.
+struct PlayerPatternRecord {
+  uint32_t words[2];
+};
+
 /// The effect override that animation alarms start and the frame steps.
+/// Bit of PlayerEffectOverride::activeBits: the override is stepped each frame.
+inline constexpr uint32_t kEffectOverrideStepped = 1u << 0;
+
 struct PlayerEffectOverride {
   uint32_t activeBits = 0;  ///< bit 0: stepped each frame
   float savedValue = 0.0f;
@@ -122,6 +134,8 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kHudFrozen = 1u << 1;
   /// The source-vector kind of motion carried by a linked instance.
   static constexpr uint32_t kSourceCarriedMotion = kSourceMarkupOwner;
+  /// Her chest lies at this share of her height.
+  static constexpr float kChestShare = 0.7f;
   /// Players constructed are spread over this many update slots.
   static constexpr uint32_t kUpdateSlotCount = 8;
 
@@ -180,6 +194,10 @@ class Player final : public InstanceUserData {
   /// The instance position, frame-start and last written positions become `position`; the
   /// per-source translations clear.
   void ResetPosition(const Vector3& position);
+  /// When her position lies more than 1/16384 from `point` on some axis, her current
+  /// segment matrices move by the difference (position less point), and so do those of her
+  /// first attached child and of each of its following siblings.
+  void MoveAttachedHierarchy(const Vector3& point);
   /// The body velocity in world frame plus the linked instance's velocity.
   Vector3 GetWorldVelocity() const;
   /// Lifts the instance 50 units above the position and stops its motion.
@@ -222,8 +240,69 @@ class Player final : public InstanceUserData {
   bool IsLinkedInstanceValid() const;
   /// Null when the link flag is clear; else the instance the handle names (null when stale).
   Instance* GetLinkedInstance() const;
+  // State-control values (PlayerStateValues.cpp).
+  /// The controller index that reads the merged view: controller 0 while it is in a state,
+  /// else controller 1 while it is in a state or holds a value not taken from its leader,
+  /// else controller 0.
+  static constexpr uint32_t kMergedController = 4;
+  /// The value of an entry on controller 0-3 (ready ones only) or the merged view; null
+  /// without one (or for an entry outside the table). `owner` (optional out) receives the
+  /// controller read.
+  const StateControlValue* GetStateControlValue(int16_t entry, uint32_t controller,
+                                                const StateControl** owner = nullptr) const;
+  /// That value converted; false (out unchanged) without one.
+  bool GetStateControlInt(int16_t entry, int32_t* out, uint32_t controller) const;
+  bool GetStateControlFloat(int16_t entry, float* out, uint32_t controller) const;
+  bool GetStateControlBool(int16_t entry, bool* out, uint32_t controller) const;
+  /// Move speed n (0-3): the record's, or controller 0's entry 44 + n when it holds a
+  /// non-zero value; 0 past the four.
+  float GetMoveSpeed(uint32_t n) const;
+  /// The cached product of entry 312 of controllers 0 and 1 (1.0 each without a value),
+  /// scaled by (her stick's magnitude + 1) / 2 while controller 0's entry 310 holds; redone
+  /// once a state change or InvalidateSpeedFactor marked it stale.
+  float GetSpeedFactor();
+  /// Marks the speed factor stale when at least `interval` seconds of game clock have passed
+  /// since it was last marked so.
+  void InvalidateSpeedFactor(float interval);
+  /// The three blend inputs of the animation layer entry 465 of controller 0 (else 1) names;
+  /// zero and false when neither names a layer her animation has.
+  bool GetLayerBlendInputs(Vector3* out) const;
+  /// 0.7 of her height.
+  float GetChestHeight() const { return kChestShare * data.F32(PlayerRecordField::kHeight); }
+  /// The instance of her inventory's first / second carried portable; null when none.
+  Instance* GetCarriedPortable() const;
+  Instance* GetSecondCarriedPortable() const;
+  /// The input device index of her input binding.
+  int32_t GetInputDeviceIndex() const { return inputDevice; }
+  /// Copies of a source's (0-7) translation this frame, its last-frame vector, and this
+  /// frame's vector less last frame's; zero for an unknown source.
+  Vector3 GetSourceTranslation(uint32_t source) const;
+  Vector3 GetPreviousSourceVector(uint32_t source) const;
+  Vector3 GetSourceVectorDelta(uint32_t source) const;
+  void SetStickHeading(float value) { stickHeading = value; }
+
+  /// The frame's step of the effect override (seconds): while it is stepped, its elapsed
+  /// step grows by its rate and moves her effect component's value, which stops at the
+  /// override's value once it passes it (the override then ends).
+  void UpdateEffectOverride(float seconds);
+
+  // Bone controllers of her base layer (PlayerBoneControllers.cpp).
+  /// On: her upper spine, head and neck bones get their spine controllers (added when
+  /// missing); off: those controllers go idle.
+  void SetSpineControllers(bool on);
+  /// With her head bone less than 180 units above her root bone and a head lock on it, the
+  /// lock is let go (over 300 units); otherwise her look byte clears.
+  void CheckHeadLock();
+  /// Her base layer lets go of each controller she keeps there, blending back over 300 units.
+  void ReleaseBoneControllers();
+
+  /// The surface id an alarm effect at the bone is filtered by: the surface override when
+  /// one is set, else the current surface; stored back as the current surface.
+  uint32_t GetSurfaceIdForBone(uint32_t bone);
   /// The award a newly spawned player receives from its unit: the celebration cooldown of its
-  /// object data. (The unit data carries no award list yet: nothing more is awarded.)
+  /// object data and her default appearance (entry 0). The unit data carries no award list
+  /// and her experience is not kept yet, so nothing more is awarded; the level start grants
+  /// her inventory's starting items.
   void ApplyUnitAward();
 
   Instance* instance = nullptr;
@@ -250,6 +329,10 @@ class Player final : public InstanceUserData {
   Vector3 launchVelocity = {};       ///< the stored launch velocity
   PlayerCarryRecord carry;
   PlayerEffectOverride effectOverride;
+  TimedAttachments timedAttachments;  ///< stepped each frame
+  PlayerPatternRecord* pattern = nullptr;  ///< the animation pattern's record, null for none
+  uint32_t currentSurface = 0;       ///< the surface id last found under her
+  uint32_t surfaceOverride = 0;      ///< 0: none; else every bone's surface
   uint8_t traversalByte = 0;         ///< answered by query 109
   int32_t queryWord = 0;             ///< answered by query 120
   uint8_t landing = 0;               ///< set while the player lands
@@ -306,6 +389,9 @@ class Player final : public InstanceUserData {
   // What her state control's owner reads and writes.
   uint8_t holdBytes[4] = {};           ///< per controller, set and cleared by her animation alarms
   uint8_t speedMultiplierStale = 0;    ///< controller 0 or 1 changed state: the speed multiplier is redone
+  bool speedFactorValid = false;       ///< the speed factor has been worked out once
+  float speedFactorCache = 1.0f;
+  uint32_t speedInvalidatedMs = 0;     ///< game clock of the last InvalidateSpeedFactor that marked it
   HitFeedbackMessage lastCollideForce = {};  ///< the last "evCollideForce" record
 
   // What her states' combat, camera and interface properties set: her combat object's flag
@@ -367,6 +453,10 @@ class Player final : public InstanceUserData {
   PlayerInstanceCell* instanceCell_ = nullptr;
   bool inUserData_ = false;  ///< the player hangs in its instance's user data
 };
+
+/// A layer's mirror state: bit 4 of its flags when bits 4 and 5 agree, else bit 5 while it
+/// switches (bit 8), else bit 4.
+bool IsLayerMirrored(const AnimLayer& layer);
 
 /// The counts of messages the player family has seen, for the level's log.
 struct PlayerMessageCounts {

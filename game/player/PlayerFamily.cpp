@@ -7,6 +7,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerList.h"
 #include "engine/instance/components/BallisticComponent.h"
@@ -27,14 +28,18 @@ constexpr uint32_t kChannelledLayers = 2;
 
 void CreationSlot(Instance* instance, void*) { PlayerCreation(instance); }
 
-void SetUpAnimationChannels(Instance& instance) {
-  AnimComponent* animation = FindLayeredInstance(instance);
-  if (animation == nullptr) return;
+// Each of the first two layers gets its channels; layer 0 takes the player's alarm callback,
+// drops its current channel motion and uses eight of its channels.
+void SetUpAnimationChannels(Player& player) {
+  AnimComponent* animation = FindLayeredInstance(*player.instance);
+  if (animation == nullptr || animation->LayerCount() == 0) return;
   for (uint32_t n = 0; n < kChannelledLayers && n < animation->LayerCount(); ++n) {
     AnimLayer& layer = *animation->GetLayer(n);
     if (layer.channels.size() < kLayerChannels) layer.SetChannelCount(kLayerChannels);
   }
-  animation->GetLayer(0)->SetChannelCount(kLayerZeroUsedChannels);
+  AnimLayer& first = *animation->GetLayer(0);
+  InstallPlayerAlarms(player, first);
+  first.SetChannelCount(kLayerZeroUsedChannels);
 }
 }  // namespace
 
@@ -76,7 +81,7 @@ void PlayerStartUp(Player& player) {
   player.fallHeights[1] = instance.position.z;
   player.fallHeights[2] = 0.0f;
   player.inventory = FindInventoryComponent(&instance);
-  SetUpAnimationChannels(instance);
+  SetUpAnimationChannels(player);
   if (player.stateControl != nullptr) {
     player.stateControl->Start(player);
     LogPlayerStateControl(*player.stateControl);

@@ -13,6 +13,7 @@ namespace zyn {
 
 class Instance;
 class Player;
+class ProxyComponent;
 
 inline constexpr uint32_t kPlayerFamily = 130;
 /// The gravity the force table returns to (vertical speed per frame).
@@ -29,6 +30,10 @@ Player* PlayerCreation(Instance* instance);
 void PlayerStartUp(Player& player);
 /// Slot 5: the player's answer to a query; other ids go to the base answers.
 uintptr_t PlayerQuery(Instance* instance, uint32_t queryId);
+/// Query 257's answer over a proxy's kept contacts: the deepest (largest negated separation)
+/// of those whose shape's body, or whose shape's owner instance, is `body`; 0 when none is
+/// positive; rounded up.
+uint32_t ProxyContactDepth(const ProxyComponent& proxy, const void* body);
 /// Slot 6: a message to the player: handled at once, dispatched, or queued.
 void PlayerMessage(Instance* instance, uint32_t messageId, const void* data);
 

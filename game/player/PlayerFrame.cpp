@@ -36,6 +36,8 @@ constexpr float kHalfRateRangeSquared = 9000000.0f;
 constexpr uint32_t kHiddenAnimationPeriod = 3;
 // Flag word bit 6, cleared at the end of each frame.
 constexpr uint32_t kFlagFrameBit6 = 1u << 6;
+// Frame times are thirtieths of a second; code that needs seconds multiplies by this.
+constexpr float kSecondsPerFrame = 0.033f;
 // Look step: a turn smaller than one ulp of 1 is none; the look stops turning within a degree
 // of the facing and turns at most a quarter turn from it.
 constexpr float kLookTurnEpsilon = 1.1920929e-7f;
@@ -228,6 +230,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (step::RunsTurnDriver(player)) player.turnDriver.Update(frameStep);
   const Vector3 velocity = player.GetWorldVelocity();
   player.velocityRing.Push(velocity);
+  // 12: the timed effect attachments, in seconds.
+  player.timedAttachments.Step(frameTime * step::kSecondsPerFrame);
   // 13, 14: the forces move the player; the displacement leaves out the collision offset.
   player.forceTable.Integrate(frameTime);
   const Vector3 offset = collide != nullptr ? collide->accumulatedOffset : Vector3{};
@@ -240,8 +244,9 @@ void RunPlayerFrame(Player& player, float frameStep) {
     QuaternionFromEuler(&orientation, instance.rotation);
     animation.SetRootMotionInputs(instance, velocity, orientation);
   }
-  // 17, 19, 20: the look step, the animation, the end of the source frame.
+  // 17, 18, 19, 20: the look step, the effect override, the animation, the end of the source frame.
   if (local) step::LookStep(player, frameTime);
+  if (player.effectOverride.activeBits != 0) player.UpdateEffectOverride(frameTime * step::kSecondsPerFrame);
   step::AdvanceAnimation(player, flags, frameTime);
   player.EndSourceFrame();
   // 21, 22, 23: the offset and flag bit 6 clear, the linked instance steps, the scope closes.

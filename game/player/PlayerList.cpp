@@ -8,6 +8,8 @@ namespace zyn {
 
 namespace {
 constexpr const char* kPlayerRemovedEvent = "player_instance_removed";
+// The query a player answers with her carry record.
+constexpr uint32_t kCarryRecordQuery = 103;
 
 // Index of the element in the array, or its count when absent.
 uint32_t IndexOf(const Array<Player*>& list, const Player* player) {
@@ -63,6 +65,12 @@ Player* PlayerList::FindPlayerOf(const Instance& instance) {
   for (Player* player : players_)
     if (player->instance == &instance) return player;
   return nullptr;
+}
+
+void PlayerList::SaveFirstPlayerCarryRecord(PlayerCarryRecord* checkpoint) {
+  if (checkpoint == nullptr || players_.Count() == 0) return;
+  const auto* carry = reinterpret_cast<const PlayerCarryRecord*>(Instance::Query(players_[0]->instance, kCarryRecordQuery));
+  if (carry != nullptr) *checkpoint = *carry;
 }
 
 void PlayerList::Forget(Player* player) {

@@ -19,6 +19,7 @@ namespace zyn {
 
 class Instance;
 class Player;
+struct PlayerCarryRecord;
 
 class PlayerList {
  public:
@@ -47,6 +48,9 @@ class PlayerList {
   Player& At(uint32_t index) { return *players_[index]; }
   /// The listed player whose instance it is, or null.
   Player* FindPlayerOf(const Instance& instance);
+  /// Copies the carry record the first player's instance answers (query 103) into the
+  /// checkpoint's; nothing with no player or no answer.
+  void SaveFirstPlayerCarryRecord(PlayerCarryRecord* checkpoint);
   /// True when the player is in the set of an alliance (4, 5 or 0).
   bool InAllianceSet(const Player& player, int32_t setAlliance) const;
 

@@ -5,16 +5,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/LayeredInstances.h"
 #include "engine/core/events/EventId.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/PlayerSaveRecord.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerEffectService.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -23,6 +34,7 @@ namespace player_messages {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kSlopeScale = 4096.0f;
+constexpr float kSpeedScale = 4096.0f;
 constexpr uint32_t kItemTypeCount = 28;
 constexpr int32_t kNoItemType = -1;
 constexpr float kVelocityStep = 0.03333333f;  // a frame at 30 Hz, in seconds
@@ -31,6 +43,9 @@ constexpr float kIntroducedTargetTime = -3000000.0f;
 constexpr uint32_t kLookDistanceMask = 0xFFFF;
 constexpr uint32_t kLookHoldShift = 16;
 constexpr uint32_t kEffectOverrideFadeBits = 0x3;
+constexpr uint32_t kCheatProxyMaskBit = 6;
+constexpr float kInstantFade = 4096.0f;
+constexpr float kNoFadeValue = 0.0f;
 
 // Events the player drops without a word.
 constexpr EventId kIgnored[] = {MakeEventId("evControlLookAround"), MakeEventId("evControlLink"),
@@ -56,7 +71,7 @@ constexpr EventId kDispatched[] = {
 constexpr EventId kSenseTargetRemove = MakeEventId("evSenseTargetRemove");
 constexpr EventId kResetSlideSlope = MakeEventId("evPhysicsResetSlideSlope");
 constexpr EventId kSetSlideSlope = MakeEventId("evPhysicsSetSlideSlope");
-constexpr EventId kInstantFade = MakeEventId("evActionInstantFade");
+constexpr EventId kInstantFadeEvent = MakeEventId("evActionInstantFade");
 constexpr EventId kNoFade = MakeEventId("evActionNoFade");
 constexpr EventId kSetLookAtPoint = MakeEventId("evActionSetLookAtPoint");
 constexpr EventId kResetLookAtPoint = MakeEventId("evActionResetLookAtPoint");
@@ -73,6 +88,10 @@ constexpr EventId kCinePuppetMode = MakeEventId("evActionCinePuppetMode");
 constexpr EventId kPuppetMode = MakeEventId("evActionPuppetMode");
 constexpr EventId kPhysicsFall = MakeEventId("evPhysicsFall");
 constexpr EventId kVehicleForcedDismount = MakeEventId("evVehicleForcedDismount");
+constexpr EventId kControlPause = MakeEventId("evControlPause");
+constexpr EventId kControlSaveData = MakeEventId("evControlSaveData");
+constexpr EventId kDodgeStarted = MakeEventId("evActionDodgeStarted");
+constexpr EventId kSetSpeedAdjustment = MakeEventId("evActionSetSpeedAdjustment");
 
 template <size_t N>
 bool Lists(const EventId (&ids)[N], uint32_t id) {
@@ -84,6 +103,8 @@ uintptr_t Word(const void* data) { return reinterpret_cast<uintptr_t>(data); }
 void SkewCheatOn(Player& player, uintptr_t value) {
   Instance& instance = *player.instance;
   if (player.link.flag && player.link.object != nullptr) Instance::SendMessage(&instance, kVehicleForcedDismount, nullptr);
+  // Her proxy stops colliding while the cheat is on.
+  if (ProxyComponent* proxy = FindProxyComponent(&instance)) proxy->SetMaskBit(true, kCheatProxyMaskBit);
   player.stateFlags &= ~Player::kStateCheatArmed;
   if ((player.stateFlags & Player::kStateSkewCheat) == 0) {
     player.stateFlags |= Player::kStateSkewCheat;
@@ -96,10 +117,49 @@ void SkewCheatOn(Player& player, uintptr_t value) {
 
 void SkewCheatOff(Player& player) {
   player.stateFlags &= ~Player::kStateSkewCheat;
+  // Her proxy collides again, from where she stands now and at rest.
+  if (ProxyComponent* proxy = FindProxyComponent(player.instance)) {
+    proxy->SetMaskBit(false, kCheatProxyMaskBit);
+    proxy->ResetTransform();
+    if (proxy->body != nullptr) proxy->body->linearVelocity = {};
+  }
   player.forceTable.ResetToVerticalSpeed(kDefaultGravity, "Skew Cheat Disabled, reverting to Default Gravity.");
   player.launchVelocity = {};
   player.Dispatch(kCheat, 0);
   GetPlayerCameraService().SetFreeMode(*player.instance, false);
+}
+
+AnimLayer* FirstLayer(const Player& player) {
+  AnimComponent* animation = FindLayeredInstance(*player.instance);
+  return animation != nullptr && animation->LayerCount() != 0 ? animation->GetLayer(0) : nullptr;
+}
+
+// A pause swallows the first channel's alarms and holds the layer; its end gives the channel
+// the player's alarms back and lets the layer play on (a pause nothing could lift would
+// freeze her animation for good).
+void Pause(Player& player, bool on) {
+  AnimLayer* layer = FirstLayer(player);
+  if (layer == nullptr) return;
+  if (on)
+    SetChannelAlarmCallback(*layer, 0, &PausedAlarmCallback, nullptr);
+  else
+    SetChannelAlarmCallback(*layer, 0, &PlayerAlarmCallback, &player);
+  layer->SetHoldAll(on);
+}
+
+void SetSpeedAdjustment(Player& player, uint32_t value) {
+  AnimLayer* layer = FirstLayer(player);
+  if (layer == nullptr) return;
+  const float rate = static_cast<float>(value) / kSpeedScale;
+  for (AnimChannel& channel : layer->channels) channel.rate = rate;
+}
+
+// The fade word of every item she holds, one per item type.
+void FadeItems(Player& player, float fade) {
+  if (player.inventory == nullptr) return;
+  for (uint32_t type = 0; type < kItemTypeCount; ++type)
+    if (Instance* item = player.inventory->FindItemInstanceOfType(static_cast<int32_t>(type)))
+      GetPlayerEffectService().SetFadeWord(*item, fade);
 }
 
 void LoseItem(Player& player, int32_t type) {
@@ -108,16 +168,27 @@ void LoseItem(Player& player, int32_t type) {
   if (Instance* item = player.inventory->FindItemInstanceOfType(type)) player.inventory->RemoveItem(*item);
 }
 
+void Shift(Vector3& point, const Vector3& delta) {
+  point.x += delta.x;
+  point.y += delta.y;
+  point.z += delta.z;
+}
+
+// The world moved her by the delta: her stored points, the points of her first and second
+// target records, her movement record and the motion targets of her animation layers move
+// with her, and her heights by its z.
 void Relocate(Player& player, const Vector3& delta) {
-  player.startPosition.x += delta.x;
-  player.startPosition.y += delta.y;
-  player.startPosition.z += delta.z;
-  player.lookPoint.x += delta.x;
-  player.lookPoint.y += delta.y;
-  player.lookPoint.z += delta.z;
+  Shift(player.startPosition, delta);
+  Shift(player.lookPoint, delta);
+  Shift(player.candidateTarget.point, delta);
+  Shift(player.otherTargets[0].point, delta);
+  Shift(player.motion.positionAtFrameStart, delta);
+  Shift(player.motion.lastWrittenPosition, delta);
   player.heightMarks[0] += delta.z;
   player.heightMarks[1] += delta.z;
   player.fallHeights[0] += delta.z;
+  if (AnimComponent* animation = FindLayeredInstance(*player.instance))
+    for (uint32_t n = 0; n < animation->LayerCount(); ++n) animation->GetLayer(n)->AddToTarget(delta);
 }
 
 // Handles the events of the at-once table; false for an event it does not name.
@@ -137,8 +208,9 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
     case kSetSlideSlope:
       player.slideSlopeCos = static_cast<float>(static_cast<uint32_t>(value)) / kSlopeScale;
       return true;
-    case kInstantFade:
+    case kInstantFadeEvent:
     case kNoFade:
+      FadeItems(player, id == kInstantFadeEvent ? kInstantFade : kNoFadeValue);
       player.effectOverride.activeBits &= ~kEffectOverrideFadeBits;
       return true;
     case kSetLookAtPoint: {
@@ -155,6 +227,19 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       player.flagWord &= ~Player::kFlagLookActive;
       player.lookDistance = 0.0f;
       player.lookHoldTime = 0.0f;
+      return true;
+    case kControlPause:
+      Pause(player, value != 0);
+      return true;
+    case kSetSpeedAdjustment:
+      SetSpeedAdjustment(player, static_cast<uint32_t>(value));
+      return true;
+    case kControlSaveData:
+      HandlePlayerSaveData(player, data);
+      return true;
+    case kDodgeStarted:
+      // The dodge is told to the combat object's first sense target; the player holds no
+      // combat object yet, so there is no target to tell.
       return true;
     case kEquipInvItem:
       if (player.inventory != nullptr) player.inventory->RequestEquipItemOfType(static_cast<int32_t>(value & 0xFF));
@@ -179,6 +264,7 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       return true;
     case kStreamIdUpdate:
       if (StreamComponent* stream = GetStreamComponent(&instance)) stream->currentUnitId = static_cast<uint16_t>(value);
+      if (CollideComponent* collide = FindCollideComponent(&instance)) collide->ClearGroundWords();
       return true;
     case kInstanceIntroduced:
       player.fallHeights[0] = instance.position.z;

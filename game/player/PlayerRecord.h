@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7136;
+inline constexpr uint32_t kPlayerRecordSize = 7264;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -81,6 +81,10 @@ inline constexpr uint32_t kSupportDampAcross = 5592;
 inline constexpr uint32_t kSupportDampMoveAlong = 5596;
 inline constexpr uint32_t kSupportDampMoveAcross = 5600;
 inline constexpr uint32_t kSupportDampVertical = 5604;
+// The bone whose matrix query 11 copies and the size value query 117 answers: fields no
+// other reader places, kept past the last fixed one.
+inline constexpr uint32_t kQueryBone = 7136;         ///< i32, a bone index
+inline constexpr uint32_t kSizeValue = 7140;         ///< f32
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -122,6 +126,8 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"support-damp-move-along", PlayerRecordField::kSupportDampMoveAlong, PlayerFieldKind::kF32},
     {"support-damp-move-across", PlayerRecordField::kSupportDampMoveAcross, PlayerFieldKind::kF32},
     {"support-damp-vertical", PlayerRecordField::kSupportDampVertical, PlayerFieldKind::kF32},
+    {"query-bone", PlayerRecordField::kQueryBone, PlayerFieldKind::kI32},
+    {"size-value", PlayerRecordField::kSizeValue, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

@@ -10,6 +10,7 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerSaveRecord.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -50,6 +51,13 @@ uint32_t IndexOf(const Array<InstanceHandle>& handles, InstanceHandle handle) {
   for (uint32_t i = 0; i < handles.Count(); ++i)
     if (handles[i] == handle) return i;
   return handles.Count();
+}
+// Applies the level state's record of the player when it keeps one; false when it does not.
+bool RestoreFromLevelState(Player& player) {
+  const PlayerSaveRecord* record = GetPlayerSpawnService().LevelStateRecord(player);
+  if (record == nullptr) return false;
+  LoadFromSaveRecord(player, *record);
+  return true;
 }
 }  // namespace
 
@@ -159,7 +167,7 @@ Player* PlayerSpawner::CreateFromEntry(const PlayerSpawnRequest& entry, bool* su
     if (player != nullptr) {
       const bool first = firstSpawn_;
       firstSpawn_ = false;
-      const bool restored = first && shell.RestoreFromLevelState(*player);
+      const bool restored = first && RestoreFromLevelState(*player);
       if (!restored) player->ApplyUnitAward();
     }
   } else {
@@ -168,7 +176,7 @@ Player* PlayerSpawner::CreateFromEntry(const PlayerSpawnRequest& entry, bool* su
     if (entry.spawnRecord == nullptr || !shell.FindCheckpoint(entry.spawnRecord, &position, &rotation)) return nullptr;
     player = Spawn(entry.networkHandle, position, rotation, entry.objectId, entry.unitId, entry.spawnWord);
     if (player != nullptr) {
-      shell.RestoreFromLevelState(*player);
+      RestoreFromLevelState(*player);
       *success = true;
     }
   }

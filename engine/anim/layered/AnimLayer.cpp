@@ -47,6 +47,12 @@ AnimChannel* AnimLayer::GetChannel(uint32_t n) {
   return &channels[n];
 }
 
+void AnimLayer::ResetCurrentChannelMotion() {
+  if (currentChannel >= channels.size()) return;
+  channels[currentChannel].accumulatedTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
+  channels[currentChannel].accumulatedRotation = {0.0f, 0.0f, 0.0f, 1.0f};
+}
+
 void AnimLayer::SetChannelCount(uint32_t n) {
   n = std::min<uint32_t>(n, kMaxAnimatedBones);
   const bool hadTransition = !channels.empty() && (channels[0].mode & kChannelTransition);
@@ -57,7 +63,12 @@ void AnimLayer::SetChannelCount(uint32_t n) {
   channelCount = n;
   const uint32_t bones = BoneCount();
   for (uint32_t i = 0; i < channels.size(); ++i) {
+    // The owner's alarm hook stays with the channel when the layer is recounted.
+    const AnimAlarmCallback alarmCallback = channels[i].alarmCallback;
+    void* const alarmUser = channels[i].alarmUser;
     channels[i].Init(this, i);
+    channels[i].alarmCallback = alarmCallback;
+    channels[i].alarmUser = alarmUser;
     channels[i].boneCount = static_cast<uint8_t>(std::min<uint32_t>(bones, 0xFF));
     weights[i] = 1.0f;
   }

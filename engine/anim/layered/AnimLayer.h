@@ -75,12 +75,15 @@ class AnimLayer {
   /// Channel n, or null (logged) past the count.
   AnimChannel* GetChannel(uint32_t n);
   uint32_t ChannelCount() const { return channelCount; }
-  /// Sets the count; channels are re-initialised and weights become 1.
+  /// Sets the count; channels are re-initialised (keeping their alarm hooks) and weights become 1.
   void SetChannelCount(uint32_t n);
   /// A new channel over the bones given; null (logged) when the range is outside the skeleton.
   AnimChannel* AddChannel(uint32_t firstBone, uint32_t boneCount);
   /// Takes a skeleton (again after changing its ids); the channel count becomes 1 over all bones.
   void SetSkeleton(const AnimLayerSkeleton* skeleton);
+
+  /// Drops the root motion the current channel has accumulated.
+  void ResetCurrentChannelMotion();
 
   bool SetWeight(uint32_t i, float w);
   void ZeroWeights() { ZeroWeightsFrom(0); }

@@ -66,6 +66,21 @@ Vector3 Player::GetSourceVector(uint32_t source) const {
   return source < kSourceVectorCount ? motion.sourceVectors[source] : Vector3{};
 }
 
+Vector3 Player::GetSourceTranslation(uint32_t source) const {
+  return source < kMotionSourceCount ? motion.translationBySource[source] : Vector3{};
+}
+
+Vector3 Player::GetPreviousSourceVector(uint32_t source) const {
+  return source < kMotionSourceCount ? motion.previousSourceVectors[source] : Vector3{};
+}
+
+Vector3 Player::GetSourceVectorDelta(uint32_t source) const {
+  if (source >= kMotionSourceCount) return {};
+  const Vector3& now = motion.sourceVectors[source];
+  const Vector3& before = motion.previousSourceVectors[source];
+  return {now.x - before.x, now.y - before.y, now.z - before.z, 0.0f};
+}
+
 void Player::EndSourceFrame() {
   for (uint32_t source = 0; source < kMotionSourceCount; ++source) {
     motion.previousSourceVectors[source] = motion.sourceVectors[source];

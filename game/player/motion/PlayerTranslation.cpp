@@ -6,6 +6,7 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/GameplayComponentArrays.h"
@@ -34,6 +35,19 @@ constexpr float kTeleportLift = 50.0f;
 constexpr int16_t kRecordWarpMark = 645;
 constexpr int16_t kWarpToMark = 646;
 constexpr float kWarpMarkFramesBack = 7.0f;
+// A hierarchy move smaller than this on every axis is no move.
+constexpr float kHierarchyMoveEpsilon = 1.0f / 16384.0f;
+
+// The instance's current root and bone matrices move by the delta.
+void ShiftSegmentMatrices(const Instance* instance, const Vector3& delta) {
+  TransformComponent* transform = TransformComponent::Of(instance);
+  if (transform == nullptr || transform->current == nullptr) return;
+  for (Matrix* m = transform->RootMatrix(); m != transform->current + transform->matrixCount; ++m) {
+    m->m[3][0] += delta.x;
+    m->m[3][1] += delta.y;
+    m->m[3][2] += delta.z;
+  }
+}
 
 bool FirstControllerTruth(const Player& player, int16_t entry) {
   const StateControl* first = player.stateControl != nullptr ? player.stateControl->Controller(0) : nullptr;
@@ -111,6 +125,17 @@ void Player::ResetPosition(const Vector3& position) {
   motion.lastWrittenPosition = position;
   for (Vector3& bySource : motion.translationBySource) bySource = {};
   motion.translationStamp = 0;
+}
+
+void Player::MoveAttachedHierarchy(const Vector3& point) {
+  const Vector3 delta = {instance->position.x - point.x, instance->position.y - point.y,
+                         instance->position.z - point.z, 0.0f};
+  if (std::fabs(delta.x) <= kHierarchyMoveEpsilon && std::fabs(delta.y) <= kHierarchyMoveEpsilon &&
+      std::fabs(delta.z) <= kHierarchyMoveEpsilon)
+    return;
+  ShiftSegmentMatrices(instance, delta);
+  for (Instance* child = HierarchyFirstChildOf(instance); child != nullptr; child = HierarchyNextSiblingOf(child))
+    ShiftSegmentMatrices(child, delta);
 }
 
 Vector3 Player::GetWorldVelocity() const {

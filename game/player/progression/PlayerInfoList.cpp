@@ -130,6 +130,14 @@ PlayerInfo* PlayerInfoList::FindBySlot(int32_t slot) const {
   return nullptr;
 }
 
+PlayerInfo* PlayerInfoList::FindByPlayer(const Player* player) const {
+  if (player == nullptr) return nullptr;
+  for (const Array<PlayerInfo*>* list : {&local_, &remote_})
+    for (PlayerInfo* record : *list)
+      if (record->player == player) return record;
+  return nullptr;
+}
+
 PlayerInfo* PlayerInfoList::FindByNetId(uint32_t networkId) const {
   for (const Array<PlayerInfo*>* list : {&local_, &remote_})
     for (PlayerInfo* record : *list)

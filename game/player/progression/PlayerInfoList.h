@@ -52,6 +52,9 @@ class PlayerInfoList {
   PlayerInfo* FindBySlot(int32_t slot) const;
   /// The first record of the local list, then of the remote list, with the network id.
   PlayerInfo* FindByNetId(uint32_t networkId) const;
+  /// The first record of the local list, then of the remote list, bound to the player; null
+  /// when none is (or for null).
+  PlayerInfo* FindByPlayer(const Player* player) const;
   /// This machine's record: offline the local record of slot 0.
   PlayerInfo* GetLocalPlayerInfo() const { return FindBySlot(0); }
   /// A record for a slot met in saved data: the local record of the slot (inLocal set), else

@@ -1,6 +1,8 @@
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/PlayerJumpSearch.h"
+#include "game/player/services/PlayerAppearanceService.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerEffectService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerNetwork.h"
@@ -47,6 +49,18 @@ ServiceSlot<PlayerSoundService>& PlayerSoundServiceSlot() {
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot() {
   static LeastPlayerSpawnService least;
   static ServiceSlot<PlayerSpawnService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerAppearanceService>& PlayerAppearanceServiceSlot() {
+  static LeastPlayerAppearanceService least;
+  static ServiceSlot<PlayerAppearanceService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerEffectService>& PlayerEffectServiceSlot() {
+  static LeastPlayerEffectService least;
+  static ServiceSlot<PlayerEffectService> slot(least);
   return slot;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the player spawner asks of the game shell: the game clock, the level state's saved
-// player records and checkpoints, and the checkpoint of the level state. The least service
-// answers a clock at 0, no saved records, no checkpoints, and takes no checkpoint.
+// What the player spawner and the player's save ask of the game shell: the game clock, the
+// level state's saved player records and checkpoints, the checkpoint of the level state, and
+// the level state's record of a player's instance. The least service answers a clock at 0,
+// no saved records, no checkpoints, takes no checkpoint and records nothing.
 //
 //   zyn::PlayerSpawnService& shell = zyn::GetPlayerSpawnService();
 //   if (shell.GameTimeMs() >= entry.dueTime) ...
@@ -14,27 +15,39 @@
 
 namespace zyn {
 
+class Instance;
 class Player;
+struct PlayerCarryRecord;
+struct PlayerSaveRecord;
 
 class PlayerSpawnService {
  public:
   virtual ~PlayerSpawnService() = default;
   /// The game clock in milliseconds.
   virtual uint32_t GameTimeMs() = 0;
-  /// Applies the level state's saved record of the player; false when it holds none.
-  virtual bool RestoreFromLevelState(Player& player) = 0;
   /// The placement of a network spawn record's checkpoint; false when it has none.
   virtual bool FindCheckpoint(const void* spawnRecord, Vector3* position, Euler* rotation) = 0;
   /// Takes a checkpoint of the level state.
   virtual void TakeCheckpoint() = 0;
+  /// The player's save record of the current level state, or null when it keeps none.
+  virtual PlayerSaveRecord* LevelStateRecord(Player& player) = 0;
+  /// The level state records the instance (its two save words) and its stream unit.
+  virtual void RecordInstance(Instance& instance, uint32_t streamUnitId) = 0;
+  /// The level save's step for the instance.
+  virtual void SaveInstance(Instance& instance) = 0;
+  /// The carry record the level state keeps for a new player, or null when it keeps none.
+  virtual const PlayerCarryRecord* LevelStateCarryRecord() = 0;
 };
 
 class LeastPlayerSpawnService final : public PlayerSpawnService {
  public:
   uint32_t GameTimeMs() override { return 0; }
-  bool RestoreFromLevelState(Player&) override { return false; }
   bool FindCheckpoint(const void*, Vector3*, Euler*) override { return false; }
   void TakeCheckpoint() override {}
+  PlayerSaveRecord* LevelStateRecord(Player&) override { return nullptr; }
+  void RecordInstance(Instance&, uint32_t) override {}
+  void SaveInstance(Instance&) override {}
+  const PlayerCarryRecord* LevelStateCarryRecord() override { return nullptr; }
 };
 
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot();

@@ -15,6 +15,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerSaveRecord.h"
 #include "game/player/PlayerSpawner.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -38,11 +39,11 @@ constexpr float kRestored = -7.0f;
 class FakeSpawnShell final : public zyn::PlayerSpawnService {
  public:
   uint32_t GameTimeMs() override { return now; }
-  // Marks the restored player's cooldown, so a later award shows by overwriting it.
-  bool RestoreFromLevelState(Player& player) override {
+  // Marks the player asked for her record, so a later award shows by overwriting it.
+  zyn::PlayerSaveRecord* LevelStateRecord(Player& player) override {
     zyn::VariableRef::MakeInstanceVariable(*player.instance, "projectile_celebration_cooldown").SetFloat(kRestored);
     ++restores;
-    return hasSavedRecord;
+    return hasSavedRecord ? &saved : nullptr;
   }
   bool FindCheckpoint(const void* record, zyn::Vector3* position, zyn::Euler* rotation) override {
     if (record != &checkpoint) return false;
@@ -51,11 +52,16 @@ class FakeSpawnShell final : public zyn::PlayerSpawnService {
     return true;
   }
   void TakeCheckpoint() override { ++checkpointsTaken; }
+  void RecordInstance(zyn::Instance&, uint32_t) override {}
+  void SaveInstance(zyn::Instance&) override {}
+  const zyn::PlayerCarryRecord* LevelStateCarryRecord() override { return carry; }
 
   uint32_t now = 0;
   bool hasSavedRecord = false;
+  zyn::PlayerSaveRecord saved{};
   int restores = 0;
   int checkpointsTaken = 0;
+  const zyn::PlayerCarryRecord* carry = nullptr;
   zyn::Vector3 checkpoint = {10, 20, 30, 0};
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/anim/graph/clips/AnimClip.h"
+#include "engine/anim/layered/AnimAlarms.h"
 #include "engine/anim/layered/channels/AnimChannelBoneMap.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/anim/layered/channels/AnimSetData.h"
@@ -79,6 +80,10 @@ class AnimChannel {
   bool fireEvents;
   bool previousFireEvents;
   AnimChannelBoneMap boneMap;   // kept for sampling; SetAnim and Clear drop it
+  AnimAlarmCallback alarmCallback;  // null: alarms go to the layer's default handler
+  void* alarmUser;
+  const void* pendingAlarm;     // the record of an alarm still pending on the channel, or null
+  int8_t direction;             // the direction byte foot steps are read with
 
  private:
   bool IsFirst() const { return index == 0; }

@@ -3,7 +3,9 @@
 // force table's integration and the position history.
 #include <gtest/gtest.h>
 
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/BallisticComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/ComponentArrayAccess.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/StatsComponent.h"
@@ -90,6 +92,30 @@ TEST_F(PlayerMotionTest, DistanceIsCountedOnTheStatisticsAndInWholeHundredsOnThe
   EXPECT_EQ(rig.profile.total, 9);
   EXPECT_EQ(player.motion.distanceRemainder, 0.0f);
   zyn::StatsComponentArray().Construct("StatsComponentArray");
+}
+
+TEST_F(PlayerMotionTest, MovingTheAttachedHierarchyShiftsHerMatricesAndHerChildrensOnly) {
+  zyn::Instance& hero = *rig.hero;
+  zyn::Instance& bow = rig.world.Add(8);
+  zyn::Instance& quiver = rig.world.Add(9);
+  zyn::Instance& arrow = rig.world.Add(10);  // the bow's child: one level down, left alone
+  for (zyn::Instance* each : {&hero, &bow, &quiver, &arrow}) zyn::TransformComponent::Create(*each)->AllocateMatrices(2, true);
+  zyn::HierarchyComponent::Create(hero)->firstChild = &bow;
+  zyn::HierarchyComponent::Create(bow)->nextSibling = &quiver;
+  zyn::HierarchyComponent::Of(&bow)->firstChild = &arrow;
+  zyn::HierarchyComponent::Create(quiver);
+  zyn::HierarchyComponent::Create(arrow);
+  hero.position = {10, 0, 0, 0};
+
+  player.MoveAttachedHierarchy(Vector3{10.00001f, 0, 0, 0});
+  EXPECT_EQ(zyn::TransformComponent::Of(&hero)->RootMatrix()->m[3][0], 0.0f) << "within 1/16384: no move";
+  player.MoveAttachedHierarchy(Vector3{4, 0, 1, 0});
+  for (zyn::Instance* moved : {&hero, &bow, &quiver}) {
+    const zyn::TransformComponent& t = *zyn::TransformComponent::Of(moved);
+    EXPECT_EQ(t.RootMatrix()->m[3][0], 6.0f);
+    EXPECT_EQ(t.current[1].m[3][2], -1.0f) << "every bone too";
+  }
+  EXPECT_EQ(zyn::TransformComponent::Of(&arrow)->RootMatrix()->m[3][0], 0.0f);
 }
 
 TEST_F(PlayerMotionTest, EndingTheSourceFrameKeepsSourceEight) {

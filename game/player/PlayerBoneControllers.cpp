@@ -1,0 +1,105 @@
+// The bone controllers the player keeps on the base layer of her layered animation: her
+// spine's, switched together, her head lock, which lets go once her head drops low, and the
+// full set she lets go of at once. Bones are named by
+// the 32-bit bone indices of her record.
+
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/anim/layered/bones/BoneController.h"
+#include "engine/anim/layered/bones/BoneControllerBlend.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "game/player/Player.h"
+
+namespace zyn {
+
+namespace player_bone_controllers {
+
+// The record's bone words (byte offsets) the controllers sit on.
+constexpr uint32_t kSpineUpper = 1008;
+constexpr uint32_t kHead = 944;
+constexpr uint32_t kNeck = 940;
+constexpr uint8_t kSpineKind = 9;
+constexpr uint8_t kHeadLockKind = 38;
+// The head lock holds only while the head stands at least this far above the root bone.
+constexpr float kHeadLockHeight = 180.0f;
+constexpr int32_t kRootBone = 0;
+// A released controller blends back to the animated bone over this many time units.
+constexpr float kReleaseTime = 300.0f;
+
+struct BoneKind {
+  uint32_t boneOffset;
+  uint8_t kind;
+};
+// Every controller the player lets go of, in order.
+constexpr BoneKind kReleased[] = {
+    {940, 38},  {940, 100}, {940, 32}, {940, 34},  {940, 8},   {940, 14},  {944, 38},  {944, 14},
+    {944, 10},  {1008, 14}, {1008, 8}, {1000, 14}, {996, 14},  {996, 8},   {992, 14},  {992, 8},
+    {1040, 8},  {1040, 76}, {1076, 8}, {1076, 76}, {1016, 10}, {1084, 128}, {980, 128}, {960, 128}};
+
+AnimLayer* BaseLayer(const Player& player) {
+  AnimComponent* animation = player.instance != nullptr ? FindLayeredInstance(*player.instance) : nullptr;
+  return animation != nullptr && animation->LayerCount() != 0 ? animation->GetLayer(0) : nullptr;
+}
+
+// A bone the record names, or false for one outside the layer's skeleton.
+bool RecordBone(const Player& player, const AnimLayer& layer, uint32_t offset, uint32_t* bone) {
+  const int32_t index = player.data.I32(offset);
+  if (index < 0 || static_cast<uint32_t>(index) >= layer.BoneCount()) return false;
+  *bone = static_cast<uint32_t>(index);
+  return true;
+}
+
+}  // namespace player_bone_controllers
+
+using namespace player_bone_controllers;
+
+void Player::SetSpineControllers(bool on) {
+  AnimLayer* layer = BaseLayer(*this);
+  if (layer == nullptr) return;
+  for (const uint32_t offset : {kSpineUpper, kHead, kNeck}) {
+    uint32_t bone = 0;
+    if (!RecordBone(*this, *layer, offset, &bone)) continue;
+    if (!on) {
+      DeactivateBoneController(layer, bone, kSpineKind);
+    } else if (!BoneControllerExists(layer, bone, kSpineKind)) {
+      AddBoneController(layer, bone, kSpineKind);
+    } else if (!IsBoneControllerActive(layer, bone, kSpineKind)) {
+      ActivateBoneController(layer, bone, kSpineKind);
+    }
+  }
+}
+
+void Player::CheckHeadLock() {
+  AnimLayer* layer = BaseLayer(*this);
+  const TransformComponent* transform = TransformComponent::Of(instance);
+  uint32_t head = 0;
+  if (layer != nullptr && transform != nullptr && RecordBone(*this, *layer, kHead, &head)) {
+    const float height =
+        transform->GetBoneMatrix(static_cast<int32_t>(head)).m[3][2] - transform->GetBoneMatrix(kRootBone).m[3][2];
+    if (height < kHeadLockHeight && BoneControllerExists(layer, head, kHeadLockKind)) {
+      ReleaseBoneController(layer, head, kHeadLockKind, kReleaseTime);
+      return;
+    }
+  }
+  look.active = 0;
+}
+
+void Player::ReleaseBoneControllers() {
+  AnimLayer* layer = BaseLayer(*this);
+  if (layer == nullptr) return;
+  for (const BoneKind& entry : kReleased) {
+    uint32_t bone = 0;
+    if (RecordBone(*this, *layer, entry.boneOffset, &bone) && BoneControllerExists(layer, bone, entry.kind))
+      ReleaseBoneController(layer, bone, entry.kind, kReleaseTime);
+  }
+}
+
+bool IsLayerMirrored(const AnimLayer& layer) {
+  const bool effective = (layer.flags & kLayerMirrorEffective) != 0;
+  const bool requested = (layer.flags & kLayerMirrorRequested) != 0;
+  if (effective == requested) return effective;
+  return (layer.flags & kLayerSwitching) != 0 ? requested : effective;
+}
+
+}  // namespace zyn
