@@ -23,6 +23,8 @@ inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ?
 inline Quaternion AboutZ(float angle) { return Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f, 0.0f}, angle); }
 inline Quaternion AboutX(float angle) { return Quaternion::FromAxisAngle({1.0f, 0.0f, 0.0f, 0.0f}, angle); }
 inline Quaternion AboutY(float angle) { return Quaternion::FromAxisAngle({0.0f, 1.0f, 0.0f, 0.0f}, angle); }
+/// The axis (x, y, z) turned by q: q's right (1, 0, 0), forward (0, 1, 0) or up (0, 0, 1).
+inline Vector3 AxisOf(const Quaternion& q, float x, float y, float z) { return QuaternionRotate(q, {x, y, z, 0.0f}); }
 inline Quaternion Mul(const Quaternion& a, const Quaternion& b) {
   Quaternion out;
   QuaternionMultiply(&out, a, b);
