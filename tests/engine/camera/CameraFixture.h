@@ -111,7 +111,8 @@ class CameraFixture : public ::testing::Test {
  protected:
   static constexpr uint32_t kFreeId = 0xCA0001;
   static constexpr uint32_t kDummyId = 0xCA0002;
-  static constexpr uint32_t kAnchoredId = 0xCA0003;  // a kind whose controller is not built
+  static constexpr uint32_t kAnchoredId = 0xCA0003;
+  static constexpr uint32_t kUnknownKindId = 0xCA0004;  // a kind outside the controller table
 
   CameraFixture() { CameraComponentArray::Get().Clear(); }
   ~CameraFixture() override { CameraComponentArray::Get().Clear(); }
