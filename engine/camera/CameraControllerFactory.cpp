@@ -11,6 +11,7 @@
 #include "engine/camera/ForceCameraController.h"
 #include "engine/camera/FreeCameraController.h"
 #include "engine/camera/ModelviewCameraController.h"
+#include "engine/camera/SimpleCameraController.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {
@@ -21,10 +22,11 @@ ICameraController* CreateCameraController(InstanceHandle instance, uint32_t kind
     case kCameraKindDummy: return new DummyCameraController();
     case kCameraKindExploration: return new ExplorationCameraController(instance);
     case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId);
+    case kCameraKindSimple: return new SimpleCameraController(instance);
     case kCameraKindModelview: return new ModelviewCameraController(instance);
     case kCameraKindForce: return new ForceCameraController(instance);
     case kCameraKindCameraBone: return new CameraBoneCameraController(instance);
-    default: return nullptr;  // simple, anchored, spline
+    default: return nullptr;  // anchored, spline
   }
 }
 
@@ -35,6 +37,7 @@ ICameraController* CreateCameraControllerFromData(InstanceHandle instance, const
     case kCameraKindDummy: return new DummyCameraController();
     case kCameraKindExploration: return new ExplorationCameraController(instance, data);
     case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId, data);
+    case kCameraKindSimple: return new SimpleCameraController(instance, data);
     case kCameraKindModelview: return new ModelviewCameraController(instance, data);
     // The force camera has no data: built bare.
     case kCameraKindForce: return new ForceCameraController(instance);

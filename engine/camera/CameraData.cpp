@@ -8,6 +8,7 @@
 #include "engine/camera/CameraBoneCameraData.h"
 #include "engine/camera/ExplorationCameraData.h"
 #include "engine/camera/ModelviewCameraData.h"
+#include "engine/camera/SimpleCameraData.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -20,6 +21,7 @@ namespace {
 // The bytes of the kinds whose blocks have one size (0: no block).
 uint32_t FixedKindBlockSize(uint32_t kind) {
   switch (kind) {
+    case kCameraKindSimple: return sizeof(SimpleCameraData);
     case kCameraKindModelview: return sizeof(ModelviewCameraData);
     case kCameraKindAnchored: return sizeof(AnchoredCameraData);
     case kCameraKindCameraBone: return sizeof(CameraBoneCameraData);

@@ -15,6 +15,37 @@ zyn::CameraBoneCameraData CameraBoneBlock(uint16_t bone) {
   return block;
 }
 
+zyn::SimpleCameraData SimpleBlock() {
+  zyn::SimpleCameraData block = {};
+  block.distance = 400.0f;
+  block.offset[2] = 200.0f;
+  block.pitch = 20.0f;
+  block.fieldOfView = 55.0f;
+  block.dollySpeed = 0.13f;
+  block.distanceMaximum = 1000.0f;
+  block.lateralSpeed = 10.0f;
+  block.lateralMaximum = 300.0f;
+  block.lateralMinimum = -300.0f;
+  block.heightSpeed = 10.0f;
+  block.heightMaximum = 500.0f;
+  block.heightMinimum = 50.0f;
+  block.pitchSpeed = 1.0f;
+  block.pitchMaximum = 160.0f;
+  block.pitchMinimum = 20.0f;
+  block.yawSpeed = 1.0f;
+  block.fieldOfViewSpeed = 1.0f;
+  block.fieldOfViewMaximum = 90.0f;
+  block.fieldOfViewMinimum = 1.0f;
+  for (uint8_t& enable : block.inputEnables) enable = 1;
+  block.collision = 1;
+  block.collisionRadius = 15.0f;
+  block.probeIds[1] = 2;
+  block.probeIds[2] = 8;
+  block.autoTurnDistance = 9999.0f;
+  block.autoTurnSpeed = 90.0f;
+  return block;
+}
+
 zyn::ModelviewCameraData ModelviewBlock() {
   zyn::ModelviewCameraData block = {};
   block.distance = 400.0f;

@@ -13,6 +13,7 @@
 
 #include "engine/camera/CameraBoneCameraData.h"
 #include "engine/camera/ModelviewCameraData.h"
+#include "engine/camera/SimpleCameraData.h"
 
 namespace packer {
 
@@ -26,6 +27,9 @@ std::vector<uint8_t> KindBlockBytes(const Block& block) {
 
 /// A camera on bone `bone`: 55 degrees, the quarter turn about +X, cut filter on (20, 25).
 zyn::CameraBoneCameraData CameraBoneBlock(uint16_t bone);
+/// The simple camera's usual orbit: 400 behind the root, 200 above, 20 degrees of pitch, all
+/// input on, collision with a sphere of 15 and probes 0, 2, 8, no auto-turn.
+zyn::SimpleCameraData SimpleBlock();
 /// An orbit 400 from the owner's root, 200 above it, at 0 degrees, the usual rates.
 zyn::ModelviewCameraData ModelviewBlock();
 
