@@ -1,6 +1,7 @@
 #include "engine/camera/CameraControllerFactory.h"
 
 #include "engine/camera/AimCameraController.h"
+#include "engine/camera/AnchoredCameraController.h"
 #include "engine/camera/AnchoredCameraData.h"
 #include "engine/camera/CameraBoneCameraController.h"
 #include "engine/camera/CameraComponentArray.h"
@@ -24,9 +25,10 @@ ICameraController* CreateCameraController(InstanceHandle instance, uint32_t kind
     case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId);
     case kCameraKindSimple: return new SimpleCameraController(instance);
     case kCameraKindModelview: return new ModelviewCameraController(instance);
+    case kCameraKindAnchored: return new AnchoredCameraController(instance);
     case kCameraKindForce: return new ForceCameraController(instance);
     case kCameraKindCameraBone: return new CameraBoneCameraController(instance);
-    default: return nullptr;  // anchored, spline
+    default: return nullptr;  // spline
   }
 }
 
@@ -39,6 +41,7 @@ ICameraController* CreateCameraControllerFromData(InstanceHandle instance, const
     case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId, data);
     case kCameraKindSimple: return new SimpleCameraController(instance, data);
     case kCameraKindModelview: return new ModelviewCameraController(instance, data);
+    case kCameraKindAnchored: return new AnchoredCameraController(instance, data);
     // The force camera has no data: built bare.
     case kCameraKindForce: return new ForceCameraController(instance);
     case kCameraKindCameraBone: return new CameraBoneCameraController(instance, data);

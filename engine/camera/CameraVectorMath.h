@@ -16,6 +16,8 @@ inline constexpr float kRadiansToDegrees = 57.295776f;
 inline Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 inline Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
 inline Vector3 Scale(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
+/// The xyz lanes of a four-lane value (w 0).
+inline Vector3 Xyz(const Vector4& v) { return {v.x, v.y, v.z, 0.0f}; }
 inline Vector3 Up(float z) { return {0.0f, 0.0f, z, 0.0f}; }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

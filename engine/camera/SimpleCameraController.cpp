@@ -25,13 +25,10 @@ namespace zyn {
 
 namespace {
 
-constexpr float kDegrees = cam::kDegreesToRadians;
 /// FramePoints leaves the camera alone beyond these.
 constexpr float kFramingMaxDistance = 800.0f;
 constexpr float kFramingMaxOffset = 400.0f;
 constexpr float kNearlyEqualDistance = 1.0f;
-
-Vector3 Vec(const Vector4& v) { return {v.x, v.y, v.z, 0.0f}; }
 
 }  // namespace
 
@@ -86,7 +83,7 @@ float SimpleCameraController::OwnerHeading() const {
   return instance != nullptr ? GetInstanceAngles(*instance).yaw : 0.0f;
 }
 
-Vector3 SimpleCameraController::GetOffset(Vector3* out) const { return *out = Vec(offset.target); }
+Vector3 SimpleCameraController::GetOffset(Vector3* out) const { return *out = cam::Xyz(offset.target); }
 
 void SimpleCameraController::SetOffset(const Vector3* value, float time, int32_t curve) {
   if (value != nullptr) offset.SetTarget({value->x, value->y, value->z, 0.0f}, time, curve);
@@ -104,24 +101,24 @@ void SimpleCameraController::SetWorldYaw(float value, float time, int32_t curve)
 bool SimpleCameraController::Activate() {
   if (data_ != nullptr) {
     pivotId = data_->pivotId;
-    pitchMaximum = data_->pitchMaximum * kDegrees;
-    pitchMinimum = data_->pitchMinimum * kDegrees;
+    pitchMaximum = data_->pitchMaximum * cam::kDegreesToRadians;
+    pitchMinimum = data_->pitchMinimum * cam::kDegreesToRadians;
     distanceMaximum = data_->distanceMaximum;
-    fieldOfViewMaximum = data_->fieldOfViewMaximum * kDegrees;
-    fieldOfViewMinimum = data_->fieldOfViewMinimum * kDegrees;
+    fieldOfViewMaximum = data_->fieldOfViewMaximum * cam::kDegreesToRadians;
+    fieldOfViewMinimum = data_->fieldOfViewMinimum * cam::kDegreesToRadians;
     lateralMaximum = data_->lateralMaximum;
     lateralMinimum = data_->lateralMinimum;
     heightMaximum = data_->heightMaximum;
     heightMinimum = data_->heightMinimum;
-    pitch.SetBoth(data_->pitch * kDegrees);
-    pitchOffset.SetBoth(data_->pitchOffset * kDegrees);
-    yawOffset.SetBoth(data_->yawOffset * kDegrees);
-    SetWorldYaw(data_->yaw * kDegrees, 0.0f, kBlendLinear);
-    roll.SetBoth(data_->roll * kDegrees);
-    fieldOfView.SetTarget(data_->fieldOfView * kDegrees, 0.0f, kBlendLinear);
+    pitch.SetBoth(data_->pitch * cam::kDegreesToRadians);
+    pitchOffset.SetBoth(data_->pitchOffset * cam::kDegreesToRadians);
+    yawOffset.SetBoth(data_->yawOffset * cam::kDegreesToRadians);
+    SetWorldYaw(data_->yaw * cam::kDegreesToRadians, 0.0f, kBlendLinear);
+    roll.SetBoth(data_->roll * cam::kDegreesToRadians);
+    fieldOfView.SetTarget(data_->fieldOfView * cam::kDegreesToRadians, 0.0f, kBlendLinear);
     autoTurn = data_->autoTurn != 0;
     autoTurnDistance = data_->autoTurnDistance;
-    autoTurnSpeed = data_->autoTurnSpeed * kDegrees;
+    autoTurnSpeed = data_->autoTurnSpeed * cam::kDegreesToRadians;
     distance = SmoothedFloat::At(data_->distance);
     distance.following = true;
     offset.SetBoth({data_->offset[0], data_->offset[1], data_->offset[2], 0.0f});
@@ -318,7 +315,7 @@ void SimpleCameraController::AdoptState(const HandOverOptions* options, HandOver
   switch (options->yawMode) {
     case HandOverOptions::kKeepOutgoing: yaw = BlendedAngle::At(WrapAnglePi(e.z - kPi - yawOffset.GetValue())); break;
     case HandOverOptions::kDataDefault:
-      if (data_ != nullptr) SetWorldYaw(data_->yaw * kDegrees, 0.0f, kBlendLinear);
+      if (data_ != nullptr) SetWorldYaw(data_->yaw * cam::kDegreesToRadians, 0.0f, kBlendLinear);
       break;
     case HandOverOptions::kRelative: yaw = BlendedAngle::At(options->yaw); break;
     case HandOverOptions::kWorld: SetWorldYaw(options->yaw, 0.0f, kBlendLinear); break;
@@ -327,7 +324,7 @@ void SimpleCameraController::AdoptState(const HandOverOptions* options, HandOver
   switch (options->pitchMode) {
     case HandOverOptions::kKeepOutgoing: pitch.SetBoth(-(pitchOffset.GetValue() + e.x)); break;
     case HandOverOptions::kDataDefault:
-      if (data_ != nullptr) pitch.SetBoth(data_->pitch * kDegrees);
+      if (data_ != nullptr) pitch.SetBoth(data_->pitch * cam::kDegreesToRadians);
       break;
     case HandOverOptions::kRelative:
     case HandOverOptions::kWorld: pitch.SetBoth(options->pitch); break;
@@ -341,16 +338,16 @@ void SimpleCameraController::ResetToCameraData(float time, int32_t curve, bool k
   // Made by kind alone there is no data to return to: the values stay as they are.
   if (data_ == nullptr) return;
   if (!keepYaw) {
-    SetWorldYaw(data_->yaw * kDegrees, time, curve);
-    yawOffset.SetTarget(data_->yawOffset * kDegrees, time, curve);
+    SetWorldYaw(data_->yaw * cam::kDegreesToRadians, time, curve);
+    yawOffset.SetTarget(data_->yawOffset * cam::kDegreesToRadians, time, curve);
   }
   if (!keepPitch) {
-    pitch.SetTarget(data_->pitch * kDegrees, time, curve);
-    pitchOffset.SetTarget(data_->pitchOffset * kDegrees, time, curve);
+    pitch.SetTarget(data_->pitch * cam::kDegreesToRadians, time, curve);
+    pitchOffset.SetTarget(data_->pitchOffset * cam::kDegreesToRadians, time, curve);
   }
   if (!keepOverrides) ClearOverrides();
-  roll.SetTarget(data_->roll * kDegrees, time, curve);
-  fieldOfView.SetTarget(data_->fieldOfView * kDegrees, time, curve);
+  roll.SetTarget(data_->roll * cam::kDegreesToRadians, time, curve);
+  fieldOfView.SetTarget(data_->fieldOfView * cam::kDegreesToRadians, time, curve);
   distance.BlendTo(data_->distance, time, curve);
   collision.desiredDistance = data_->distance;
   offset.SetTarget({data_->offset[0], data_->offset[1], data_->offset[2], 0.0f}, time, curve);

@@ -15,6 +15,39 @@ zyn::CameraBoneCameraData CameraBoneBlock(uint16_t bone) {
   return block;
 }
 
+zyn::AnchoredCameraData AnchoredBlock() {
+  zyn::AnchoredCameraData block = {};
+  block.distance = 300.0f;
+  block.height = 100.0f;
+  block.fieldOfView = 55.0f;
+  block.lookAtFrequency = 30.0f;
+  block.lookAtDamping = 4.0f;
+  block.dollySpeed = 0.13f;
+  block.distanceMaximum = 1000.0f;
+  block.distanceMinimum = 50.0f;
+  block.lateralSpeed = 10.0f;
+  block.lateralMaximum = 300.0f;
+  block.lateralMinimum = -300.0f;
+  block.heightSpeed = 10.0f;
+  block.heightMaximum = 500.0f;
+  block.heightMinimum = 50.0f;
+  block.lookPitchSpeed = 1.0f;
+  block.lookPitchMaximum = 30.0f;
+  block.lookPitchMinimum = -30.0f;
+  block.lookYawSpeed = 1.0f;
+  block.lookYawMinimum = -45.0f;
+  block.lookYawMaximum = 45.0f;
+  block.zoomSpeed = 1.0f;
+  block.fieldOfViewMaximum = 90.0f;
+  block.fieldOfViewMinimum = 1.0f;
+  for (uint8_t& enable : block.inputEnables) enable = 1;
+  block.autoReturnCurve = 3;
+  block.springDamping = 0.9f;
+  block.springFrequency = 30.0f;
+  block.springMass = 1.0f;
+  return block;
+}
+
 zyn::SimpleCameraData SimpleBlock() {
   zyn::SimpleCameraData block = {};
   block.distance = 400.0f;

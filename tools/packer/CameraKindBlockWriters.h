@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/camera/AnchoredCameraData.h"
 #include "engine/camera/CameraBoneCameraData.h"
 #include "engine/camera/ModelviewCameraData.h"
 #include "engine/camera/SimpleCameraData.h"
@@ -27,6 +28,9 @@ std::vector<uint8_t> KindBlockBytes(const Block& block) {
 
 /// A camera on bone `bone`: 55 degrees, the quarter turn about +X, cut filter on (20, 25).
 zyn::CameraBoneCameraData CameraBoneBlock(uint16_t bone);
+/// An anchored camera 300 behind the owner's root and 100 above, level, 55 degrees, all
+/// input on, look-around of +-45 degrees yaw and +-30 pitch, no freezing, no auto-return.
+zyn::AnchoredCameraData AnchoredBlock();
 /// The simple camera's usual orbit: 400 behind the root, 200 above, 20 degrees of pitch, all
 /// input on, collision with a sphere of 15 and probes 0, 2, 8, no auto-turn.
 zyn::SimpleCameraData SimpleBlock();
