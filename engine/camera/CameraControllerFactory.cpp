@@ -13,6 +13,7 @@
 #include "engine/camera/FreeCameraController.h"
 #include "engine/camera/ModelviewCameraController.h"
 #include "engine/camera/SimpleCameraController.h"
+#include "engine/camera/SplineCameraController.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {
@@ -26,9 +27,10 @@ ICameraController* CreateCameraController(InstanceHandle instance, uint32_t kind
     case kCameraKindSimple: return new SimpleCameraController(instance);
     case kCameraKindModelview: return new ModelviewCameraController(instance);
     case kCameraKindAnchored: return new AnchoredCameraController(instance);
+    case kCameraKindSpline: return new SplineCameraController(instance);
     case kCameraKindForce: return new ForceCameraController(instance);
     case kCameraKindCameraBone: return new CameraBoneCameraController(instance);
-    default: return nullptr;  // spline
+    default: return nullptr;
   }
 }
 
@@ -42,6 +44,7 @@ ICameraController* CreateCameraControllerFromData(InstanceHandle instance, const
     case kCameraKindSimple: return new SimpleCameraController(instance, data);
     case kCameraKindModelview: return new ModelviewCameraController(instance, data);
     case kCameraKindAnchored: return new AnchoredCameraController(instance, data);
+    case kCameraKindSpline: return new SplineCameraController(instance, data);
     // The force camera has no data: built bare.
     case kCameraKindForce: return new ForceCameraController(instance);
     case kCameraKindCameraBone: return new CameraBoneCameraController(instance, data);

@@ -9,6 +9,7 @@
 #include "engine/camera/ExplorationCameraData.h"
 #include "engine/camera/ModelviewCameraData.h"
 #include "engine/camera/SimpleCameraData.h"
+#include "engine/camera/SplineCameraData.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -24,6 +25,7 @@ uint32_t FixedKindBlockSize(uint32_t kind) {
     case kCameraKindSimple: return sizeof(SimpleCameraData);
     case kCameraKindModelview: return sizeof(ModelviewCameraData);
     case kCameraKindAnchored: return sizeof(AnchoredCameraData);
+    case kCameraKindSpline: return sizeof(SplineCameraData);
     case kCameraKindCameraBone: return sizeof(CameraBoneCameraData);
     default: return 0;
   }
