@@ -97,6 +97,7 @@ void CameraBoneCameraController::Update(float dt, CameraShakePlayer* shakes) {
     // A jump of the bone: the view holds for this frame and follows from the next.
     previousAttach = s;
     m = lastOutput;
+    ++heldCuts;
   } else {
     lastOutput = s;
     previousAttach = s;

@@ -70,6 +70,7 @@ class CameraBoneCameraController final : public ICameraController {
   float maxTurn = kDefaultMaxTurn;
   float maxMove = kDefaultMaxMove;
   uint8_t firstFrame = 1;
+  uint64_t heldCuts = 0;  ///< frames the cut filter held the view
 
  private:
   /// Hears the owner's done event and freezes the view.

@@ -8,6 +8,7 @@
 #include "engine/camera/CameraBoneCameraController.h"
 #include "engine/camera/CameraControllerFactory.h"
 #include "engine/camera/CameraVectorMath.h"
+#include "engine/camera/ViewCameraReadout.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/engine/camera/CameraFixture.h"
@@ -137,6 +138,28 @@ TEST_F(CameraBoneTest, TheFactoryMakesTheRemainingKindsAndShortRecordsAreRefused
   EXPECT_EQ(Place(kBoneId + 1, shortRecord), nullptr);
   std::unique_ptr<ICameraController> force(CreateCameraControllerFromData(owner.handle, FindCameraData(kBoneId)));
   EXPECT_EQ(force->GetKind(), ICameraController::kCameraBoneKind);
+}
+
+TEST_F(CameraBoneTest, AViewOnTheBoneCameraAddsUpItsMotionAndItsHeldCuts) {
+  ResetViewMotion();
+  packer::CameraDataSource source = Source(kCameraKindCameraBone, true, 1);
+  source.kindBlock = packer::KindBlockBytes(packer::CameraBoneBlock(1));
+  ASSERT_NE(CameraComponentArray::Get().RegisterCameraData(owner.handle, Place(kBoneId + 2, source)), nullptr);
+  UpdateCameras();
+  MoveBone(10.0f, {3, 4, 0, 0});
+  UpdateCameras();
+  MoveBone(40.0f, {53, 4, 0, 0});  // a jump: held for a frame
+  UpdateCameras();
+  UpdateCameras();
+  const ViewMotion motion = GetViewMotion(1);
+  EXPECT_EQ(motion.frames, 4u);
+  EXPECT_NEAR(motion.travelled, 5.0 + 50.0, 1e-2);
+  EXPECT_NEAR(motion.turned, 40.0 * cam::kDegreesToRadians, 1e-3);
+  const ViewCameraReadout readout = ReadViewCamera(1);
+  EXPECT_EQ(readout.kind, ICameraController::kCameraBoneKind);
+  EXPECT_EQ(readout.heldCuts, 1u);
+  EXPECT_EQ(GetViewMotion(kTrackedViews).frames, 0u);
+  ResetViewMotion();
 }
 
 }  // namespace zyn::camera_bone_test
