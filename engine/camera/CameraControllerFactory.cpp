@@ -1,13 +1,19 @@
 #include "engine/camera/CameraControllerFactory.h"
 
 #include "engine/camera/AimCameraController.h"
+#include "engine/camera/AnchoredCameraController.h"
 #include "engine/camera/AnchoredCameraData.h"
+#include "engine/camera/CameraBoneCameraController.h"
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/DummyCameraController.h"
 #include "engine/camera/ExplorationCameraController.h"
 #include "engine/camera/ExplorationCameraData.h"
+#include "engine/camera/ForceCameraController.h"
 #include "engine/camera/FreeCameraController.h"
+#include "engine/camera/ModelviewCameraController.h"
+#include "engine/camera/SimpleCameraController.h"
+#include "engine/camera/SplineCameraController.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {
@@ -18,7 +24,13 @@ ICameraController* CreateCameraController(InstanceHandle instance, uint32_t kind
     case kCameraKindDummy: return new DummyCameraController();
     case kCameraKindExploration: return new ExplorationCameraController(instance);
     case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId);
-    default: return nullptr;  // simple, modelview, anchored, spline, force, bone
+    case kCameraKindSimple: return new SimpleCameraController(instance);
+    case kCameraKindModelview: return new ModelviewCameraController(instance);
+    case kCameraKindAnchored: return new AnchoredCameraController(instance);
+    case kCameraKindSpline: return new SplineCameraController(instance);
+    case kCameraKindForce: return new ForceCameraController(instance);
+    case kCameraKindCameraBone: return new CameraBoneCameraController(instance);
+    default: return nullptr;
   }
 }
 
@@ -29,6 +41,13 @@ ICameraController* CreateCameraControllerFromData(InstanceHandle instance, const
     case kCameraKindDummy: return new DummyCameraController();
     case kCameraKindExploration: return new ExplorationCameraController(instance, data);
     case kCameraKindAim: return new AimCameraController(instance.slotIndex, instance.uniqueId, data);
+    case kCameraKindSimple: return new SimpleCameraController(instance, data);
+    case kCameraKindModelview: return new ModelviewCameraController(instance, data);
+    case kCameraKindAnchored: return new AnchoredCameraController(instance, data);
+    case kCameraKindSpline: return new SplineCameraController(instance, data);
+    // The force camera has no data: built bare.
+    case kCameraKindForce: return new ForceCameraController(instance);
+    case kCameraKindCameraBone: return new CameraBoneCameraController(instance, data);
     default: return nullptr;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Camera controllers by kind number or from camera data. Kinds whose classes are not built
-// yet give null, as a kind outside the table does; callers test the pointer.
+// Camera controllers by kind number or from camera data. A kind outside the table gives null;
+// callers test the pointer.
 //
 //   zyn::ICameraController* c = zyn::CreateCameraControllerFromData(owner, data);
 //   if (c == nullptr) ... // logged by the component that asked

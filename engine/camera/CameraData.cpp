@@ -4,7 +4,12 @@
 #include <cstring>
 
 #include "engine/camera/AimCameraData.h"
+#include "engine/camera/AnchoredCameraData.h"
+#include "engine/camera/CameraBoneCameraData.h"
 #include "engine/camera/ExplorationCameraData.h"
+#include "engine/camera/ModelviewCameraData.h"
+#include "engine/camera/SimpleCameraData.h"
+#include "engine/camera/SplineCameraData.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -12,10 +17,27 @@
 
 namespace zyn {
 
+namespace {
+
+// The bytes of the kinds whose blocks have one size (0: no block).
+uint32_t FixedKindBlockSize(uint32_t kind) {
+  switch (kind) {
+    case kCameraKindSimple: return sizeof(SimpleCameraData);
+    case kCameraKindModelview: return sizeof(ModelviewCameraData);
+    case kCameraKindAnchored: return sizeof(AnchoredCameraData);
+    case kCameraKindSpline: return sizeof(SplineCameraData);
+    case kCameraKindCameraBone: return sizeof(CameraBoneCameraData);
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 bool CameraKindBlockFits(const CameraDataHeader& data, uint32_t size) {
   if (data.kind == kCameraKindExploration) return ExplorationCameraDataFits(size);
   if (data.kind == kCameraKindAim) return AimCameraDataFits(data, size);
-  return true;
+  const uint32_t block = FixedKindBlockSize(data.kind);
+  return size >= sizeof(CameraDataHeader) && size - sizeof(CameraDataHeader) >= block;
 }
 
 const CameraDataHeader* FindCameraData(uint32_t id, uint32_t* size) {

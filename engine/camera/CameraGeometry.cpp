@@ -88,6 +88,26 @@ Vector3 GetInstanceAttachPoint(Instance* instance, int32_t id) {
   return instance->position;
 }
 
+void GetInstanceAttachMatrix(Matrix* out, Instance* instance, int32_t id) {
+  if (instance == nullptr) {
+    out->SetIdentity();
+    return;
+  }
+  const TransformComponent* transform = TransformComponent::Of(instance);
+  const uint32_t count = transform != nullptr && transform->current != nullptr ? transform->matrixCount : 0;
+  if (id > 0 && static_cast<uint32_t>(id) < count) {
+    *out = transform->current[id];
+    return;
+  }
+  if (id < 0) {
+    const int64_t segment = -static_cast<int64_t>(id);
+    if (segment <= UINT16_MAX &&
+        ResolveMarkerMatrix(instance, MarkerRef{MarkerRef::kSegment, 0, static_cast<uint16_t>(segment)}, out, false) != 0)
+      return;
+  }
+  instance->GetWorldMatrix(*out);
+}
+
 InstanceAngles GetInstanceAngles(const Instance& instance) {
   const Quaternion q = instance.GetRotationQuaternion();
   Vector3 forward = QuaternionRotate(q, {0.0f, -1.0f, 0.0f, 0.0f});

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 
@@ -42,6 +43,11 @@ Quaternion LookAtRotation(const Vector3& from, const Vector3& to);
 /// matrix when its object asks for it). Whatever cannot be found gives the position; no
 /// instance gives the origin.
 Vector3 GetInstanceAttachPoint(Instance* instance, int32_t id);
+
+/// The world matrix of an attach point by the same ids: the transform component's matrix of
+/// a positive index, the model segment -id's world matrix, else (0, a missing bone or
+/// segment) the instance's world matrix. No instance gives the identity.
+void GetInstanceAttachMatrix(Matrix* out, Instance* instance, int32_t id);
 
 /// The yaw, pitch and roll of an instance's facing (its -Y axis), radians.
 struct InstanceAngles {

@@ -9,6 +9,7 @@
 #include "engine/camera/ICameraController.h"
 #include "engine/camera/LookObject.h"
 #include "engine/camera/PlayerControls.h"
+#include "engine/camera/ViewCameraReadout.h"
 #include "engine/instance/InstanceArray.h"
 
 namespace zyn {
@@ -128,6 +129,9 @@ void CameraComponentArray::Update() {
   if (cut) ++statistics.cuts;
 }
 
-void UpdateCameras() { CameraComponentArray::Get().Update(); }
+void UpdateCameras() {
+  CameraComponentArray::Get().Update();
+  TrackViewMotion();
+}
 
 }  // namespace zyn

@@ -440,6 +440,38 @@ bool ReadUnitMovablePart(std::istringstream& tokens, UnitSource* unit, std::stri
   return true;
 }
 
+// "camspline X Y Z TX TY TZ [X Y Z TX TY TZ ...]": a camera spline of the unit, its points
+// with their tangents; "camkey TIME KIND VALUE [Z [INTERPOLATION]]": a track key of the last
+// one (kinds 1 to 7, angles in degrees).
+bool ReadUnitCameraSpline(const std::string& key, std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  if (key == "camkey") {
+    static const char* const kExpectedKey =
+        "expected camkey TIME KIND VALUE [Z [INTERPOLATION]] after a camspline, with a kind of 1 to 7";
+    CameraSplineKeySource camKey;
+    std::string kind, interpolation;
+    if (unit->cameraSplines.empty() || !(tokens >> camKey.time >> kind >> camKey.value) ||
+        !ParseDecimal(kind, zyn::kCameraTrackKindLast, &camKey.kind) || camKey.kind == 0)
+      return (*problem = kExpectedKey, false);
+    if (tokens >> camKey.z) {
+      if ((tokens >> interpolation) && !ParseDecimal(interpolation, 0xFF, &camKey.interpolation))
+        return (*problem = kExpectedKey, false);
+    }
+    if (!tokens.eof()) return (*problem = kExpectedKey, false);
+    unit->cameraSplines.back().keys.push_back(camKey);
+    return true;
+  }
+  CameraSplineSource spline;
+  CameraSplinePointSource point;
+  while (tokens >> point.position[0]) {
+    if (!(tokens >> point.position[1] >> point.position[2] >> point.tangent[0] >> point.tangent[1] >> point.tangent[2]))
+      return (*problem = "expected camspline X Y Z TX TY TZ ...", false);
+    spline.points.push_back(point);
+  }
+  if (spline.points.empty() || !tokens.eof()) return (*problem = "expected camspline X Y Z TX TY TZ ...", false);
+  unit->cameraSplines.push_back(spline);
+  return true;
+}
+
 // "link UNIT ID SIGNAL PEER MINX MINY MINZ MAXX MAXY MAXZ [auto]": a link to the neighbour
 // unit UNIT (unit id ID) through the portal SIGNAL, which the neighbour's link SIGNAL-PEER
 // faces; the box is the opening, flat along one axis (the portal's plane). It gives the
@@ -688,6 +720,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
   if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
+  if (key == "camspline" || key == "camkey") return ReadUnitCameraSpline(key, tokens, unit, problem);
   if (key == "intrograph") {
     // intrograph FILE: the previous intro's action graph, from graphs/FILE.graph.txt.
     if (unit->intros.empty() || !(tokens >> unit->intros.back().graphFile) || (tokens >> extra))

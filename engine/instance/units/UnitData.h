@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/instance/units/CameraSplineData.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/LightDescriptor.h"
 #include "engine/instance/units/SceneCellEntry.h"
@@ -285,7 +286,11 @@ struct UnitContents {
   Ptr32<UnitMovablePart> movableParts;   // +172
   uint32_t imfCount;                     // +176
   Ptr32<Ptr32<UnitImfRecord>> imfs;      // +180
-  uint8_t reserved184[20];
+  // The unit's camera splines (the project's own place for them): a spline camera fetches
+  // them by index (GetUnitCameraSpline), which writes the unit into each record it hands out.
+  uint32_t cameraSplineCount;            // +184
+  Ptr32<CameraSplineData> cameraSplines; // +188 96-byte records
+  uint8_t reserved192[12];
   uint16_t partCellListCount;            // +204
   uint8_t reserved206[2];
   Ptr32<PartCellList> partCellLists;     // +208
@@ -298,6 +303,7 @@ static_assert(offsetof(UnitContents, cellUserData) == 80 && offsetof(UnitContent
 static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, imfs) == 180);
 static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);
 static_assert(offsetof(UnitContents, soundPropagation) == 92);
+static_assert(offsetof(UnitContents, cameraSplineCount) == 184 && offsetof(UnitContents, cameraSplines) == 188);
 static_assert(offsetof(UnitContents, movablePartCount) == 168 && offsetof(UnitContents, movableParts) == 172);
 
 /// The root record of a unit's section.

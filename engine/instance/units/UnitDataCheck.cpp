@@ -50,6 +50,7 @@ class Checker {
   bool Variables(const UnitVariableRecord* variables);
   bool Contents(const UnitContents& contents);
   bool MovableParts(const UnitContents& contents, uint32_t cellCount);
+  bool CameraSplines(const UnitContents& contents);
   bool SoundObject(const WorldSoundObject* object);
 
  private:
@@ -353,6 +354,26 @@ bool Checker::Contents(const UnitContents& contents) {
   return true;
 }
 
+// The camera splines: the records (written: each gets its unit when fetched), their points
+// and keys inside, every key of a track the cameras know.
+bool Checker::CameraSplines(const UnitContents& contents) {
+  if (!Array(contents.cameraSplines.Get(), contents.cameraSplineCount, sizeof(CameraSplineData), true)) {
+    return Fail("camera spline count", contents.cameraSplineCount);
+  }
+  for (uint32_t i = 0; i < contents.cameraSplineCount; ++i) {
+    const CameraSplineData& spline = contents.cameraSplines.Get()[i];
+    if (!Array(spline.points.Get(), spline.pointCount, sizeof(CameraSplinePoint))) {
+      return Fail("points of camera spline", i);
+    }
+    if (!Array(spline.keys.Get(), spline.keyCount, sizeof(CameraSplineKey))) return Fail("keys of camera spline", i);
+    for (uint32_t k = 0; k < spline.keyCount; ++k) {
+      const uint32_t kind = spline.keys.Get()[k].kind;
+      if (kind == 0 || kind > kCameraTrackKindLast) return Fail("key kind of camera spline", i);
+    }
+  }
+  return true;
+}
+
 bool Checker::MovableParts(const UnitContents& contents, uint32_t cellCount) {
   if (!Array(contents.movableParts.Get(), contents.movablePartCount, sizeof(UnitMovablePart), true)) {
     return Fail("movable part count", contents.movablePartCount);
@@ -384,7 +405,8 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   if (!check.Header(*unit, settings != nullptr ? settings->linkSettingsCount : 0)) return false;
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
-  if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount)))
+  if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount) &&
+                              check.CameraSplines(*contents)))
     return false;
   return check.WrittenRecordsStandApart();
 }

@@ -29,13 +29,13 @@ TEST_F(CameraComponentTest, AComponentWithOnlyItsDefaultCameraShowsIt) {
 
 TEST_F(CameraComponentTest, DataOfAKindWithoutControllerMakesNoComponentAndNoPush) {
   Instance& owner = Owner(12);
-  const CameraDataHeader* anchored = Place(kAnchoredId, Source(kCameraKindAnchored));
-  EXPECT_EQ(CameraComponentArray::Get().RegisterCameraData(owner.handle, anchored), nullptr);
+  const CameraDataHeader* unknown = Place(kUnknownKindId, Source(kCameraKindCount));
+  EXPECT_EQ(CameraComponentArray::Get().RegisterCameraData(owner.handle, unknown), nullptr);
   EXPECT_EQ(CameraComponentArray::Get().Count(), 0u);
   CameraComponent* c = Component(owner);
   ASSERT_NE(c, nullptr);
-  EXPECT_FALSE(c->PushCameraData(anchored, nullptr));
-  EXPECT_FALSE(c->PushLayer1CameraData(kAnchoredId, HandOverOptions()));
+  EXPECT_FALSE(c->PushCameraData(unknown, nullptr));
+  EXPECT_FALSE(c->PushLayer1CameraData(kUnknownKindId, HandOverOptions()));
   EXPECT_TRUE(c->Layer(5).IsEmpty());
   EXPECT_TRUE(c->Layer(1).IsEmpty());
   EXPECT_EQ(CameraComponentArray::Get().statistics.controllersByKind[kCameraKindCount], 3u);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 #include "engine/camera/CameraComponentArray.h"
@@ -90,7 +91,7 @@ class ScriptedControls final : public PlayerControls {
   int32_t Pad() const override { return 0; }
   void Update() override {}
   bool IsButtonPressed(int32_t) const override { return false; }
-  bool IsButtonHeld(int32_t) const override { return false; }
+  bool IsButtonHeld(int32_t button) const override { return held.count(button) != 0; }
   float Axis(int32_t) const override { return 0.0f; }
   /// The look stick pushed to a magnitude in a direction.
   void SetLookStick(float stickMagnitude, const Vector3& direction) {
@@ -103,13 +104,15 @@ class ScriptedControls final : public PlayerControls {
   Vector3 lookDirection = {};
   float magnitude = 0.0f;
   bool blocked = false;
+  std::set<int32_t> held;  ///< buttons held down
 };
 
 class CameraFixture : public ::testing::Test {
  protected:
   static constexpr uint32_t kFreeId = 0xCA0001;
   static constexpr uint32_t kDummyId = 0xCA0002;
-  static constexpr uint32_t kAnchoredId = 0xCA0003;  // a kind whose controller is not built
+  static constexpr uint32_t kAnchoredId = 0xCA0003;
+  static constexpr uint32_t kUnknownKindId = 0xCA0004;  // a kind outside the controller table
 
   CameraFixture() { CameraComponentArray::Get().Clear(); }
   ~CameraFixture() override { CameraComponentArray::Get().Clear(); }

@@ -252,6 +252,29 @@ TEST_F(UnitFileTest, AMovableLineGivesASubPartItsCarrierAndBox) {
   EXPECT_FLOAT_EQ(raft.boundsMax[2], 3.0f);
 }
 
+TEST_F(UnitFileTest, CamsplineLinesGiveTheUnitCameraSplinesWithTheirKeys) {
+  const UnitData* data = LoadUnitSource(
+      "id 10\ncamspline 0 0 0 5 0 0 10 0 0 5 0 0\ncamkey 0 2 60\ncamkey 1 2 45 0 3\ncamspline 1 2 3 0 0 0\n");
+  ASSERT_NE(data, nullptr);
+  char reason[128] = "";
+  EXPECT_TRUE(CheckUnitData(data, SectionSpan{reinterpret_cast<const uint8_t*>(data), GetResolvePrimarySize(unit_)},
+                            reason, sizeof reason))
+      << reason;
+  const UnitContents& contents = *data->contents;
+  ASSERT_EQ(contents.cameraSplineCount, 2u);
+  const CameraSplineData& sweep = contents.cameraSplines.Get()[0];
+  ASSERT_EQ(sweep.pointCount, 2u);
+  EXPECT_FLOAT_EQ(sweep.points.Get()[1].position[0], 10.0f);
+  EXPECT_FLOAT_EQ(sweep.points.Get()[1].tangent[0], 5.0f);
+  EXPECT_FLOAT_EQ(sweep.placement[0], 1.0f);
+  EXPECT_EQ(sweep.unit.Get(), nullptr);
+  ASSERT_EQ(sweep.keyCount, 2u);
+  EXPECT_EQ(sweep.keys.Get()[1].kind, kCameraTrackFieldOfView);
+  EXPECT_FLOAT_EQ(sweep.keys.Get()[1].value, 45.0f);
+  EXPECT_EQ(sweep.keys.Get()[1].interpolation, kCameraKeyEaseInOut);
+  EXPECT_EQ(contents.cameraSplines.Get()[1].keyCount, 0u);
+}
+
 TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
   struct Case {
     const char* source;
@@ -287,6 +310,12 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nlight 0 0 0 0 1 255 255 255\n", "u.unit.txt:2: expected light X"},      // no radius
       {"id 1\nlight 0 0 0 4 1 255 255 255 9\n", "u.unit.txt:2: expected light X"},    // one word too many
       {"id 1\nmovable 4 0 0 0 1 1 1\n", "u.unit.txt:2: expected movable CARRIER"},  // no carrier placed
+      {"id 1\ncamspline\n", "u.unit.txt:2: expected camspline X"},
+      {"id 1\ncamspline 0 0 0 1 1\n", "u.unit.txt:2: expected camspline X"},
+      {"id 1\ncamkey 0 1 5\n", "u.unit.txt:2: expected camkey TIME"},  // no spline before
+      {"id 1\ncamspline 0 0 0 1 1 1\ncamkey 0 8 5\n", "u.unit.txt:3: expected camkey TIME"},  // no such kind
+      {"id 1\ncamspline 0 0 0 1 1 1\ncamkey 0 0 5\n", "u.unit.txt:3: expected camkey TIME"},
+      {"id 1\ncamspline 0 0 0 1 1 1\ncamkey 0 1 5 0 1 9\n", "u.unit.txt:3: expected camkey TIME"},
       {"id 1\nintro 3 4 0 0 0\nmovable 4 0 0 0 1 1\n", "u.unit.txt:3: expected movable CARRIER"},
       {"id 1\nintro 3 4 0 0 0\nmovable 4 0 0 0 1 1 1 1\n", "u.unit.txt:3: expected movable CARRIER"},
       {"id 1\nintro 3 4 0 0 0\nmovable 4 0 2 0 1 1 1\n", "u.unit.txt:3: expected movable CARRIER"},  // min y > max y

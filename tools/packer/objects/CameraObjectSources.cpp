@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/CameraData.h"
+#include "tools/packer/CameraKindBlockWriters.h"
 #include "tools/packer/ExplorationCameraWriter.h"
 #include "tools/packer/script/SourceLines.h"
 
@@ -49,6 +50,22 @@ bool ExplorationOption(const std::string& option, std::istringstream& in, Explor
   return false;
 }
 
+// The camera-bone camera's bone and cut filter.
+bool BoneOption(const std::string& option, std::istringstream& in, zyn::CameraBoneCameraData* bone) {
+  if (option == "bone") return Read(in, &bone->attachId, 0, 0xFFFF);
+  if (option == "no-cut-filter") return (bone->cutFilter = 0) == 0;
+  return false;
+}
+
+// The anchored camera's place behind its anchor and the anchor.
+bool AnchoredOption(const std::string& option, std::istringstream& in, zyn::AnchoredCameraData* anchored) {
+  auto finite = [&](float* value) { return ReadFloat(in, value) && std::isfinite(*value); };
+  if (option == "distance") return finite(&anchored->distance);
+  if (option == "height") return finite(&anchored->height);
+  if (option == "attach") return Read(in, &anchored->anchorId, -0x7FFF, 0x7FFF);
+  return false;
+}
+
 }  // namespace
 
 bool ReadCameraObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
@@ -56,22 +73,32 @@ bool ReadCameraObjectLine(const std::string& keyword, std::istringstream& in, Ob
   *handled = keyword == "camera";
   if (!*handled) return false;
   const std::string form =
-      "expected one camera free|dummy|exploration [view N] [pad N] [own-controls] [player-controls] [deferred] "
-      "[exclusive] [real-time F] [category N], exploration also [distance D] [height Z] [pitch P] [radius R] "
-      "[attach N]";
+      "expected one camera free|dummy|exploration|bone|anchored [view N] [pad N] [own-controls] [player-controls] "
+      "[deferred] [exclusive] [real-time F] [category N], exploration also [distance D] [height Z] [pitch P] "
+      "[radius R] [attach N], bone also [bone N] [no-cut-filter], anchored also [distance D] [height Z] [attach N]";
   std::string kind;
-  if (object->camera || !(in >> kind) || (kind != "free" && kind != "dummy" && kind != "exploration"))
+  if (object->camera || !(in >> kind) ||
+      (kind != "free" && kind != "dummy" && kind != "exploration" && kind != "bone" && kind != "anchored"))
     return Fail(problem, form);
   CameraDataSource camera;
-  camera.kind = kind == "free" ? zyn::kCameraKindFree
-                               : (kind == "dummy" ? zyn::kCameraKindDummy : zyn::kCameraKindExploration);
+  camera.kind = kind == "free"          ? zyn::kCameraKindFree
+                : kind == "dummy"       ? zyn::kCameraKindDummy
+                : kind == "bone"        ? zyn::kCameraKindCameraBone
+                : kind == "anchored"    ? zyn::kCameraKindAnchored
+                                        : zyn::kCameraKindExploration;
   ExplorationCameraSource follow;
+  zyn::CameraBoneCameraData bone = CameraBoneBlock(0);
+  zyn::AnchoredCameraData anchored = AnchoredBlock();
   std::string option;
   while (in >> option) {
-    const bool followOption = camera.kind == zyn::kCameraKindExploration && ExplorationOption(option, in, &follow);
-    if (!followOption && !CameraOption(option, in, &camera)) return Fail(problem, form);
+    const bool kindOption = (camera.kind == zyn::kCameraKindExploration && ExplorationOption(option, in, &follow)) ||
+                            (camera.kind == zyn::kCameraKindCameraBone && BoneOption(option, in, &bone)) ||
+                            (camera.kind == zyn::kCameraKindAnchored && AnchoredOption(option, in, &anchored));
+    if (!kindOption && !CameraOption(option, in, &camera)) return Fail(problem, form);
   }
   if (camera.kind == zyn::kCameraKindExploration) camera.kindBlock = WriteExplorationCameraBlock(follow);
+  if (camera.kind == zyn::kCameraKindCameraBone) camera.kindBlock = KindBlockBytes(bone);
+  if (camera.kind == zyn::kCameraKindAnchored) camera.kindBlock = KindBlockBytes(anchored);
   object->camera = camera;
   return true;
 }

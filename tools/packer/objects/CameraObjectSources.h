@@ -3,9 +3,11 @@
 // "CameraComponent" definition (a camera data record):
 //   camera KIND [view N] [pad N] [own-controls] [player-controls] [deferred] [exclusive]
 //          [real-time F] [category N]
-// KIND is free, dummy or exploration; the exploration camera also takes [distance D]
-// [height Z] [pitch P] [radius R] [attach N] (its framing distance and height, initial pitch
-// in degrees, collision probe radius and followed attach point); view N also shows the
+// KIND is free, dummy, exploration, bone or anchored; the exploration camera also takes
+// [distance D] [height Z] [pitch P] [radius R] [attach N] (its framing distance and height,
+// initial pitch in degrees, collision probe radius and followed attach point), the camera-bone
+// camera [bone N] [no-cut-filter], the anchored camera [distance D] [height Z] [attach N]
+// (its place behind and above the anchor, and the anchor); view N also shows the
 // component in view N at birth; pad N (0-3) picks the shared mapping of that pad, or the
 // component's own with own-controls; player-controls reads the owning player's controls.
 

@@ -224,6 +224,7 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   LayOutMovableParts(out, contents, unit.movableParts);
   LayOutSoundObjects(out, contents, unit.soundObjects);
   LayOutSoundPropagation(out, contents, unit.soundPropagation);
+  LayOutCameraSplines(out, contents, unit.cameraSplines);
   const UnitRecordListOffsets lists = AppendUnitRecordLists(out, unit.intros, unit.imfs);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, introCount), lists.introCount);
   if (lists.introCount != 0) out.Point(contents + offsetof(zyn::UnitContents, intros), lists.introList);

@@ -16,6 +16,7 @@
 
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
+#include "tools/packer/units/CameraSplineWriter.h"
 #include "tools/packer/units/UnitEnvironmentWriter.h"
 #include "tools/packer/units/UnitLightsWriter.h"
 #include "tools/packer/units/UnitMarkupWriter.h"
@@ -127,6 +128,7 @@ struct UnitSource {
   std::vector<MovablePartSource> movableParts = {};  // cells and IMF models placements carry
   std::vector<SoundObjectSource> soundObjects = {};  // world sound objects with their triggers
   SoundPropagationSource soundPropagation = {};       // zones and link portals (none by default)
+  std::vector<CameraSplineSource> cameraSplines = {}; // the contents' camera-spline table
   // The scene description's entries by cell index, its second list and its first word.
   std::vector<std::vector<SceneEntrySource>> cellEntries = {};
   std::vector<SceneEntrySource> secondEntries = {};

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/camera/AnchoredCameraData.h"
+#include "engine/camera/CameraBoneCameraData.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/ExplorationCameraData.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
@@ -72,6 +74,36 @@ TEST(CameraObjectSourcesTest, AnExplorationLineWritesItsWholeBlock) {
   EXPECT_FLOAT_EQ(body.tuning.collision.pivotProbeRadius, 0.3f);
   for (const char* bad : {"id 1\ncamera exploration distance -1\n", "id 1\ncamera exploration radius 0\n",
                           "id 1\ncamera free distance 6\n", "id 1\ncamera exploration pitch nan\n"}) {
+    ObjectContents rejected;
+    EXPECT_FALSE(ParseObjectSource(bad, "x.object.txt", &rejected, &error)) << bad;
+  }
+}
+
+TEST(CameraObjectSourcesTest, BoneAndAnchoredLinesWriteTheirBlocks) {
+  ObjectContents sail;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\ncamera bone view 1 bone 2\n", "windmill.object.txt", &sail, &error)) << error;
+  const std::vector<uint8_t> boneBytes = WriteCameraData(*sail.camera);
+  ASSERT_EQ(boneBytes.size(), sizeof(zyn::CameraDataHeader) + sizeof(zyn::CameraBoneCameraData));
+  zyn::CameraBoneCameraData bone;
+  std::memcpy(&bone, boneBytes.data() + sizeof(zyn::CameraDataHeader), sizeof bone);
+  EXPECT_EQ(sail.camera->kind, zyn::kCameraKindCameraBone);
+  EXPECT_EQ(bone.AttachPoint(), 2);
+  EXPECT_EQ(bone.cutFilter, 1);
+
+  ObjectContents prop;
+  ASSERT_TRUE(ParseObjectSource("id 43\ncamera anchored view 2 distance 3 height 1.5\n", "camprop.object.txt", &prop,
+                                &error))
+      << error;
+  const std::vector<uint8_t> anchoredBytes = WriteCameraData(*prop.camera);
+  ASSERT_EQ(anchoredBytes.size(), sizeof(zyn::CameraDataHeader) + sizeof(zyn::AnchoredCameraData));
+  zyn::AnchoredCameraData anchored;
+  std::memcpy(&anchored, anchoredBytes.data() + sizeof(zyn::CameraDataHeader), sizeof anchored);
+  EXPECT_EQ(anchored.distance, 3.0f);
+  EXPECT_EQ(anchored.height, 1.5f);
+  EXPECT_EQ(prop.camera->viewKey, 2u);
+  for (const char* bad : {"id 1\ncamera bone bone 70000\n", "id 1\ncamera anchored distance nan\n",
+                          "id 1\ncamera bone distance 3\n", "id 1\ncamera anchored bone 2\n"}) {
     ObjectContents rejected;
     EXPECT_FALSE(ParseObjectSource(bad, "x.object.txt", &rejected, &error)) << bad;
   }
