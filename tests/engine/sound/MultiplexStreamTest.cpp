@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/resource/ResolveLoader.h"
 #include "engine/sound/stream/KitStreamSound.h"
 #include "engine/sound/stream/SoundStreamHandler.h"
 #include "tests/engine/sound/StreamFixture.h"
@@ -164,6 +165,21 @@ TEST(RingBufferThreadsTest, CopiesStayWithinTheirAskWhileTheReaderDrains) {
   reader.join();
   EXPECT_EQ(overshoots, 0u);
   EXPECT_EQ(drained, source);
+}
+
+TEST_F(StreamPlayTest, StreamFilesAreReadInTheVoiceLanguage) {
+  constexpr uint32_t kVoiceMask = 1u << 2;
+  AddStream("spoken", packer::WriteMulFile(StreamToneSource(1, kFrames)));
+  const uint32_t textMask = memory.GetLanguageMask();
+  SetResolveLanguage(textMask, kVoiceMask);
+  MultiplexStreamImpl* stream = OpenPlexStream("spoken", 50, 1, nullptr, true);
+  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return stream->State() >= kStreamReady; }));
+  ASSERT_FALSE(memory.readMasks.empty());
+  for (uint32_t mask : memory.readMasks) EXPECT_EQ(mask, kVoiceMask);
+  EXPECT_EQ(memory.GetLanguageMask(), textMask) << "the file system gets its own mask back";
+  SetResolveLanguage(textMask, 0);
+  CloseSoundStream(stream);
 }
 
 TEST_F(StreamPlayTest, AChannelWithoutAVoiceIsAsAudibleAsItsVolumeLeftByTheListener) {
