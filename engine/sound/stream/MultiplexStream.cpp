@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <strings.h>
 #include <vector>
 
 #include "engine/core/log/Log.h"
+#include "engine/sound/SoundGameServices.h"
+#include "engine/sound/stream/StreamEventHooks.h"
 #include "engine/sound/stream/StreamMemory.h"
 
 namespace zyn {
@@ -23,6 +27,18 @@ constexpr float kOneDbUp = 1.122f;
 constexpr float kLoudnessFloor = 0.0001f;
 // A cinematic stream keeps this much of its handler's buffer free.
 constexpr uint32_t kCinematicKeepFree = 16;
+
+// Cinematics that show the letterbox band while they play, over their frames [from, to].
+struct LetterboxStream {
+  const char* name;
+  float from;
+  float to;
+};
+constexpr float kToTheEnd = std::numeric_limits<float>::max();
+constexpr LetterboxStream kLetterboxStreams[] = {
+    {"olvekpinneddown", 0.0f, kToTheEnd}, {"guardianangelpart1", 1460.0f, 1680.0f}, {"killingtamri", 1355.0f, kToTheEnd}};
+
+bool GamePaused() { return GetSoundGameServices().WorldState() == kSoundWorldPaused; }
 
 struct StreamGlobals {
   MultiplexStreamImpl* head = nullptr;
@@ -59,7 +75,7 @@ MultiplexStreamImpl::~MultiplexStreamImpl() {
   if (prev_ != nullptr) prev_->next_ = next_;
   if (next_ != nullptr) next_->prev_ = prev_;
   if (globals.head == this) globals.head = next_;
-  delete cinematic_;
+  ReleaseCinematic();
   delete handler_;
   while (uint8_t* buffer = fileRing_.RemoveLastBuffer()) StreamHeap().Free(buffer);
   CloseStreamFile(file_);
@@ -68,7 +84,9 @@ MultiplexStreamImpl::~MultiplexStreamImpl() {
 void MultiplexStreamImpl::Destroy() { delete this; }
 
 float MultiplexStreamImpl::GetPosition() {
-  if (handler_ == nullptr || handler_->ChannelCount() == 0 || header_.sampleRate == 0) return frameCounter_;
+  if (handler_ == nullptr || handler_->ChannelCount() == 0 || header_.sampleRate == 0 ||
+      GetSoundGameServices().IsFixedFrameTime())
+    return frameCounter_;
   return static_cast<float>(handler_->Position(0)) / static_cast<float>(header_.sampleRate) * kFramesPerSecond;
 }
 
@@ -142,19 +160,61 @@ void MultiplexStreamImpl::TakeHeader(const uint8_t* data, uint32_t size) {
     Stop();
     return;
   }
-  if (header_.cinematic != 0 || header_.needsCinematic != 0) {
-    if (cinematic_ == nullptr) cinematic_ = GetMediaStreamHandlerFactory().CreateCinematicHandler();
-    if (cinematic_ != nullptr) {
-      if (header_.loopStart != -1 && header_.loopEnd != -1) cinematic_->SetStartEndFrames(header_.loopStart, header_.loopEnd);
-      cinematic_->Attach(this, cinematicParams_, header_.sampleRate);
-    }
-  }
+  if (header_.cinematic != 0 || (header_.needsCinematic != 0 && !GamePaused())) MakeCinematicHandler();
   state_ = kStreamFlowing;
   parser_.Reset();
   nextOffset_ = kMulHeaderBlock;
   skip_ = 0;
   const uint32_t first = std::min(file_->fileSize - kMulHeaderBlock, 2 * readChunk_);
   if (!RequestRead(nextOffset_, first, &OnDataRead)) Stop();
+}
+
+void MultiplexStreamImpl::MakeCinematicHandler() {
+  if (cinematic_ == nullptr) cinematic_ = GetMediaStreamHandlerFactory().CreateCinematicHandler();
+  if (cinematic_ == nullptr) return;
+  if (header_.loopStart != -1 && header_.loopEnd != -1) cinematic_->SetStartEndFrames(header_.loopStart, header_.loopEnd);
+  cinematic_->Attach(this, cinematicParams_, header_.sampleRate);
+  if (header_.cinematic == 0) return;
+  // The primary cinematic: the one playing before is told to end; this one is asked from now.
+  MediaStreamHandler* previous = GetGlobalCinematicHandler();
+  if (previous != nullptr && previous != cinematic_) previous->OnStop();
+  SetGlobalCinematicHandler(cinematic_);
+}
+
+void MultiplexStreamImpl::ReleaseCinematic() {
+  if (cinematic_ == nullptr) return;
+  if (GetGlobalCinematicHandler() == cinematic_) SetGlobalCinematicHandler(nullptr);
+  delete cinematic_;
+  cinematic_ = nullptr;
+}
+
+void MultiplexStreamImpl::SetCinematicParams(int32_t a, int32_t b, int32_t c, float x, float y) {
+  cinematicParams_.lockFinalPose = static_cast<uint8_t>(a);
+  cinematicParams_.restoreCharacters = b == 0 ? 1 : 0;
+  cinematicParams_.restoreProps = c == 0 ? 1 : 0;
+  cinematicParams_.playerValue0 = x;
+  cinematicParams_.playerValue1 = y;
+  if (cinematic_ != nullptr) cinematic_->SetEndFlags(a, b, c, x, y);
+}
+
+bool MultiplexStreamImpl::AdvanceClock(float dt) {
+  if (handler_ != nullptr && !GetSoundGameServices().IsFixedFrameTime()) {
+    frameCounter_ = GetPosition();
+    return false;
+  }
+  if (GamePaused()) return false;
+  frameCounter_ += dt * kFramesPerSecond;
+  if (header_.loopStart < 0 || frameCounter_ < static_cast<float>(header_.loopEnd)) return false;
+  frameCounter_ = static_cast<float>(header_.loopStart);
+  return true;
+}
+
+void MultiplexStreamImpl::ShowLetterbox() const {
+  for (const LetterboxStream& letterbox : kLetterboxStreams) {
+    if (strcasecmp(name_, letterbox.name) != 0) continue;
+    if (frameCounter_ >= letterbox.from && frameCounter_ <= letterbox.to) GetStreamEventHooks().SetFullScreenMenuFlag();
+    return;
+  }
 }
 
 bool MultiplexStreamImpl::SetupBuffers() {
@@ -258,22 +318,20 @@ MultiplexStreamImpl* MultiplexStreamImpl::Update(float dt) {
       unfinished = !handler_->IsFinished();
     }
   }
+  bool looped = false;
+  const float played = frameCounter_;
   if (state_ == kStreamPlaying) {
-    if (handler_ == nullptr) {
-      frameCounter_ += dt * kFramesPerSecond;
-      if (header_.loopStart >= 0 && frameCounter_ >= static_cast<float>(header_.loopEnd)) {
-        frameCounter_ = static_cast<float>(header_.loopStart);
-        if (cinematic_ != nullptr) cinematic_->ResetTimeFilter();
-      }
-    } else {
-      frameCounter_ = GetPosition();
-    }
+    looped = AdvanceClock(dt);
+    // A loop ends the span played at the loop's end.
+    const float to = looped ? static_cast<float>(header_.loopEnd) : frameCounter_;
+    if (to > played) GetStreamEventHooks().RunEvents(eventList_, played, to);
   }
   if (cinematic_ != nullptr && state_ <= kStreamPlaying) {
+    if (looped) cinematic_->ResetTimeFilter();
     cinematic_->Step();
+    if (state_ == kStreamPlaying) ShowLetterbox();
     if (cinematic_->IsFinished()) {
-      delete cinematic_;
-      cinematic_ = nullptr;
+      ReleaseCinematic();
     } else if (IsPrimaryCinematic()) {
       unfinished = true;
     }
@@ -322,6 +380,7 @@ void MultiplexStreamImpl::Play() {
   if (cinematic_ != nullptr) cinematic_->OnPlay();
   state_ = kStreamPlaying;
   playing_ = true;
+  GetStreamEventHooks().RunStartEvents(eventList_);
 }
 
 void MultiplexStreamImpl::Stop() {
@@ -335,10 +394,11 @@ void MultiplexStreamImpl::Stop() {
   }
   if (cinematic_ != nullptr) {
     cinematic_->OnStop();
-    delete cinematic_;
-    cinematic_ = nullptr;
+    ReleaseCinematic();
   }
+  if (stopped_) return;
   stopped_ = true;
+  if (playing_) GetStreamEventHooks().RunStopEvents(eventList_);
 }
 
 bool OpenSoundStream(MultiplexStreamImpl* stream, int32_t type, int8_t priority, const char* name, int32_t channels,

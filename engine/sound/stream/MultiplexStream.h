@@ -93,6 +93,17 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   void ClearReading() { reading_ = false; }
   /// Bytes read from the file so far (for the log and tests).
   uint64_t BytesRead() const { return bytesRead_; }
+  /// Playback options for the cinematic: the lock-final-pose value `a`, characters and props
+  /// restored unless `b` and `c` are set, the two player values; passed on to the cinematic
+  /// handler when there is one.
+  void SetCinematicParams(int32_t a, int32_t b, int32_t c, float x, float y);
+  const CinematicSettings& CinematicParams() const { return cinematicParams_; }
+  /// The cinematic handler (null: none).
+  MediaStreamHandler* Cinematic() const { return cinematic_; }
+  /// The event list of timed script events the stream runs as it plays (null: none).
+  void SetEventList(const void* events) { eventList_ = events; }
+  /// The stream's own time in 1/30 s (runs without audio, or at the shell's fixed frame time).
+  float FrameCounter() const { return frameCounter_; }
 
  private:
   friend bool OpenSoundStream(MultiplexStreamImpl*, int32_t, int8_t, const char*, int32_t, SoundPlex*, bool);
@@ -109,6 +120,13 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   bool RepeatRead(const uint8_t* data, uint32_t size);
   void TakeHeader(const uint8_t* data, uint32_t size);
   bool SetupBuffers();
+  void MakeCinematicHandler();
+  /// Deletes the cinematic handler (no longer the global one).
+  void ReleaseCinematic();
+  /// The clock of a playing stream; true when it went back to the loop start.
+  bool AdvanceClock(float dt);
+  /// This frame's letterbox band for the named cinematics that ask for one.
+  void ShowLetterbox() const;
   void IssueNextRead();
   bool RequestRead(uint32_t offset, uint32_t size, StreamReadCallback callback);
   void Destroy();
@@ -135,6 +153,7 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   RingBufferChain fileRing_;
   SoundStreamHandlerImpl* handler_ = nullptr;
   MediaStreamHandler* cinematic_ = nullptr;
+  const void* eventList_ = nullptr;
   bool startRequested_ = false;
   bool readInFlight_ = false;
   bool stopped_ = false;

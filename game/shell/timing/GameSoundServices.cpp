@@ -52,6 +52,7 @@ class GameSoundServices final : public SoundGameServices {
   uint32_t RunningClockMs() override { return GetGameFlowState().totalClockMs; }
   // The multiplayer network layer reaches the sound layer with its subsystem.
   bool IsOffline() override { return true; }
+  bool IsFixedFrameTime() override { return (GetGameFlowState().timingFlags & kTimingFixedStep) != 0; }
 };
 
 }  // namespace
