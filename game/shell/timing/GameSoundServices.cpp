@@ -6,6 +6,7 @@
 #include "engine/sound/SoundGameServices.h"
 #include "engine/sound/voice/CameraSoundListeners.h"
 #include "game/player/PlayerList.h"
+#include "game/shell/timing/SoundCinstreams.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -61,6 +62,7 @@ void InstallGameSoundServices() {
   static GameSoundServices services;
   SoundGameServicesSlot().Install(services);
   InstallCameraSoundListeners();
+  InstallSoundCinstreams();
 }
 
 }  // namespace zyn
