@@ -4,7 +4,7 @@
 #include "engine/camera/CameraPlayers.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/sound/SoundGameServices.h"
-#include "engine/sound/voice/CameraSoundListeners.h"
+#include "game/shell/camera/CameraSoundListeners.h"
 #include "game/player/PlayerList.h"
 #include "game/shell/timing/SoundCinstreams.h"
 #include "game/shell/loop/GameFlowState.h"

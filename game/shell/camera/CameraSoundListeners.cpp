@@ -1,4 +1,4 @@
-#include "engine/sound/voice/CameraSoundListeners.h"
+#include "game/shell/camera/CameraSoundListeners.h"
 
 #include <algorithm>
 

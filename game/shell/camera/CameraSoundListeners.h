@@ -4,7 +4,7 @@
 // camera every frame and destroys it with the view. Sounds are heard by the listener of the
 // first player's view, else by view 0's.
 //
-//   zyn::InstallCameraSoundListeners();   // the game's start-up: both seams at once
+//   zyn::InstallCameraSoundListeners();   // with the game's sound services: both seams at once
 //
 // Main thread only.
 
