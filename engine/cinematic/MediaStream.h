@@ -41,6 +41,8 @@ struct CinematicSettings {
   uint8_t resetPlayerTarget = 1;
 };
 
+class CinematicIdTable;
+
 class MediaStream {
  public:
   /// Play position in frames of 1/30 s.
@@ -81,6 +83,8 @@ class MediaStreamHandler {
   /// and the two player values, as the stream was given them.
   virtual void SetEndFlags(int32_t lockFinalPose, int32_t keepCharacters, int32_t keepProps, float playerValue0,
                            float playerValue1) = 0;
+  /// The id table the stream built from its side file (kept by the stream; null: none).
+  virtual void SetIdTable(const CinematicIdTable* table) = 0;
 };
 
 /// Makes the handlers of cinematic streams.

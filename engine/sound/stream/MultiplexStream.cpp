@@ -7,7 +7,9 @@
 #include <strings.h>
 #include <vector>
 
+#include "engine/core/Ptr32.h"
 #include "engine/core/log/Log.h"
+#include "engine/resource/ResolveLoader.h"
 #include "engine/sound/SoundGameServices.h"
 #include "engine/sound/stream/StreamEventHooks.h"
 #include "engine/sound/stream/StreamMemory.h"
@@ -76,6 +78,7 @@ MultiplexStreamImpl::~MultiplexStreamImpl() {
   if (next_ != nullptr) next_->prev_ = prev_;
   if (globals.head == this) globals.head = next_;
   ReleaseCinematic();
+  ResolveRelease(&sideFile_);
   delete handler_;
   while (uint8_t* buffer = fileRing_.RemoveLastBuffer()) StreamHeap().Free(buffer);
   CloseStreamFile(file_);
@@ -174,11 +177,57 @@ void MultiplexStreamImpl::MakeCinematicHandler() {
   if (cinematic_ == nullptr) return;
   if (header_.loopStart != -1 && header_.loopEnd != -1) cinematic_->SetStartEndFrames(header_.loopStart, header_.loopEnd);
   cinematic_->Attach(this, cinematicParams_, header_.sampleRate);
+  if (idTable_ != nullptr) cinematic_->SetIdTable(idTable_.get());
   if (header_.cinematic == 0) return;
   // The primary cinematic: the one playing before is told to end; this one is asked from now.
   MediaStreamHandler* previous = GetGlobalCinematicHandler();
   if (previous != nullptr && previous != cinematic_) previous->OnStop();
   SetGlobalCinematicHandler(cinematic_);
+}
+
+void MultiplexStreamImpl::RequestSideFile(const char* folder, const char* name) {
+  char path[2 * kMaxPathLength + 16];
+  const int length = std::snprintf(path, sizeof path, "%s%s.drm", folder, name);
+  if (length < 0 || static_cast<size_t>(length) > kMaxPathLength) return;
+  // Without a side file there is nothing to wait for.
+  FileSystem* files = GetFileSystem();
+  if (files == nullptr || !files->FileExists(path)) return;
+  ResolveRequest request;
+  request.path = path;
+  request.callback = &OnSideFileLoaded;
+  request.user1 = reinterpret_cast<uintptr_t>(this);
+  // A loaded file may call back at once: the wait starts before the request.
+  sideFileWaiting_ = true;
+  sideFile_ = ResolveLoad(request);
+  if (sideFile_ == nullptr) sideFileWaiting_ = false;
+}
+
+void MultiplexStreamImpl::OnSideFileLoaded(void* primary, uintptr_t stream, uintptr_t, ResolveObject* object) {
+  auto* self = reinterpret_cast<MultiplexStreamImpl*>(stream);
+  self->sideFileWaiting_ = false;
+  self->OnCinematicDataLoaded(static_cast<const uint8_t*>(primary), GetResolvePrimarySize(object));
+}
+
+void MultiplexStreamImpl::OnCinematicDataLoaded(const uint8_t* data, uint32_t size) {
+  if (state_ > kStreamStopped) return;
+  eventList_ = nullptr;
+  idTable_.reset();
+  if (data == nullptr || size < sizeof(uint32_t)) {
+    Log("Stream %s: its side file holds no data", name_);
+  } else {
+    uint32_t word = 0;
+    std::memcpy(&word, data, sizeof word);
+    const auto* events = Ptr32<const uint8_t>::FromWord(word).Get();
+    if (events != nullptr && (events < data || events >= data + size)) {
+      Log("Stream %s: its event list lies outside its side file", name_);
+    } else {
+      eventList_ = events;
+    }
+    const char* why = nullptr;
+    idTable_ = CinematicIdTable::Build(data + sizeof word, size - static_cast<uint32_t>(sizeof word), &why);
+    if (idTable_ == nullptr) Log("Stream %s: its id table is refused: %s", name_, why);
+  }
+  if (cinematic_ != nullptr) cinematic_->SetIdTable(idTable_.get());
 }
 
 void MultiplexStreamImpl::ReleaseCinematic() {
@@ -341,7 +390,7 @@ MultiplexStreamImpl* MultiplexStreamImpl::Update(float dt) {
     const bool handlerReady = handler_ == nullptr || handler_->IsReady();
     const bool cinematicReady =
         cinematic_ == nullptr || cinematic_->IsReady() || (header_.cinematic == 0 && mode_ == kStreamModeFree);
-    if (handlerReady && cinematicReady) {
+    if (handlerReady && cinematicReady && !sideFileWaiting_) {
       state_ = kStreamReady;
       reading_ = false;
       if (startRequested_) Play();
@@ -453,6 +502,7 @@ bool OpenSoundStream(MultiplexStreamImpl* stream, int32_t type, int8_t priority,
     if (!stream->RequestRead(0, kMulHeaderBlock, &MultiplexStreamImpl::OnHeaderRead)) return false;
     stream->reading_ = true;
     ++globals.stats.opened;
+    if (type == kSoundStreamCinematic) stream->RequestSideFile(globals.cinematicFolder, name);
     return true;
   }
   MultiplexStreamImpl* victim = ChooseStreamToPreempt(stream);

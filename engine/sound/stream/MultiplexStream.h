@@ -15,7 +15,9 @@
 // read in flight, 8 to be destroyed when that read comes back. Main thread only.
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/cinematic/CinematicIdTable.h"
 #include "engine/cinematic/MediaStream.h"
 #include "engine/file/FileSystem.h"
 #include "engine/sound/stream/MulHeader.h"
@@ -26,6 +28,7 @@
 
 namespace zyn {
 
+class ResolveObject;
 class SoundPlex;
 
 enum SoundStreamType : int32_t {
@@ -100,8 +103,16 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   const CinematicSettings& CinematicParams() const { return cinematicParams_; }
   /// The cinematic handler (null: none).
   MediaStreamHandler* Cinematic() const { return cinematic_; }
+  /// The side file's data has loaded (or loaded again): its first word leads to the event list
+  /// (0: none; a list outside the data is refused), the rest is the id table, which the
+  /// cinematic handler is given. Nothing once the stream is past stopped.
+  void OnCinematicDataLoaded(const uint8_t* data, uint32_t size);
   /// The event list of timed script events the stream runs as it plays (null: none).
-  void SetEventList(const void* events) { eventList_ = events; }
+  const void* EventList() const { return eventList_; }
+  /// The id table of the side file (null: none or refused).
+  const CinematicIdTable* IdTable() const { return idTable_.get(); }
+  /// True while the stream waits for its side file.
+  bool WaitsForSideFile() const { return sideFileWaiting_; }
   /// The stream's own time in 1/30 s (runs without audio, or at the shell's fixed frame time).
   float FrameCounter() const { return frameCounter_; }
 
@@ -115,6 +126,9 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   uint32_t ReceiveAudio(IRingBuffer& fileRing, uint32_t n) override;
   uint32_t WriteCinematicData(IRingBuffer& fileRing, uint32_t n) override;
   static void OnHeaderRead(const uint8_t* data, uint32_t size, void* context);
+  /// A cinematic stream's ".drm" side file, when there is one, loads through the section loader.
+  void RequestSideFile(const char* folder, const char* name);
+  static void OnSideFileLoaded(void* primary, uintptr_t stream, uintptr_t, ResolveObject* object);
   static void OnDataRead(const uint8_t* data, uint32_t size, void* context);
   /// True when the read should be made again (its last word not yet written by the reader).
   bool RepeatRead(const uint8_t* data, uint32_t size);
@@ -154,6 +168,9 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   SoundStreamHandlerImpl* handler_ = nullptr;
   MediaStreamHandler* cinematic_ = nullptr;
   const void* eventList_ = nullptr;
+  ResolveObject* sideFile_ = nullptr;
+  bool sideFileWaiting_ = false;
+  std::unique_ptr<CinematicIdTable> idTable_;
   bool startRequested_ = false;
   bool readInFlight_ = false;
   bool stopped_ = false;

@@ -8,6 +8,9 @@
 #include "engine/sound/SoundGameServices.h"
 #include "engine/sound/stream/StreamEventHooks.h"
 #include "tests/engine/sound/StreamFixture.h"
+#include "engine/resource/ResolveLoader.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/archives/SectionFileWriter.h"
 
 namespace zyn::test::stream_cinematic {
 
@@ -19,6 +22,8 @@ struct HandlerLog {
   int steps = 0;
   uint32_t bytes = 0;
   std::vector<float> endFlags;
+  const CinematicIdTable* idTable = nullptr;
+  int idTablesGiven = 0;
 };
 
 class CountingHandler final : public MediaStreamHandler {
@@ -45,6 +50,10 @@ class CountingHandler final : public MediaStreamHandler {
   uint32_t FreeSpace() override { return 1u << 16; }
   void SetEndFlags(int32_t a, int32_t b, int32_t c, float x, float y) override {
     log_->endFlags = {static_cast<float>(a), static_cast<float>(b), static_cast<float>(c), x, y};
+  }
+  void SetIdTable(const CinematicIdTable* table) override {
+    log_->idTable = table;
+    ++log_->idTablesGiven;
   }
   CinematicSettings attachedWith;
 
@@ -214,6 +223,74 @@ TEST_F(StreamCinematicTest, AtTheShellsFixedFrameTimeAStreamWithAudioKeepsItsOwn
   for (int i = 0; i < 3; ++i) Step();
   EXPECT_NEAR(stream->GetPosition(), before + 3.0f, 1e-3f) << "one frame of 1/30 s per step";
   EXPECT_EQ(stream->GetPosition(), stream->FrameCounter());
+  CloseSoundStream(stream);
+}
+
+TEST_F(StreamCinematicTest, TheSideFilesDataGivesTheEventListAndTheIdTableToTheHandler) {
+  AddSilentCinematic("sided", 20.0f, 1, 0);
+  MultiplexStreamImpl* stream = CreateCinematicStream("sided");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_FALSE(stream->WaitsForSideFile()) << "no side file in the folder: nothing to wait for";
+  packer::CinematicSideSource side;
+  side.events = {1, 2, 3, 4};
+  side.ids = {4000, 4100};
+  side.actorBones = {{7}};
+  const ::test::LowPlacedLayout data(packer::CinematicSideData(side));
+  const auto* bytes = data.As<uint8_t>(0);
+  const auto size = static_cast<uint32_t>(data.size());
+  stream->OnCinematicDataLoaded(bytes, size);  // before the handler: kept for it
+  ASSERT_NE(stream->IdTable(), nullptr);
+  EXPECT_EQ(stream->IdTable()->MapId(1), 4100);
+  ASSERT_NE(stream->EventList(), nullptr);
+  EXPECT_EQ(*static_cast<const uint8_t*>(stream->EventList()), 1);
+  ASSERT_TRUE(FramesUntil([&] { return stream->Cinematic() != nullptr; }));
+  EXPECT_EQ(factory.log.idTable, stream->IdTable());
+  // Loaded again with an event list outside the data and a broken table: neither is kept.
+  std::vector<uint8_t> broken(bytes, bytes + size);
+  const uint32_t outside = Ptr32<const uint8_t>(bytes + size).Word();
+  std::memcpy(broken.data(), &outside, sizeof outside);
+  const uint32_t tooLong = 4096;
+  std::memcpy(broken.data() + 4, &tooLong, sizeof tooLong);
+  const ::test::LowPlacedLayout placed([&] {
+    packer::ByteLayout layout;
+    layout.bytes = broken;
+    return layout;
+  }());
+  stream->OnCinematicDataLoaded(placed.As<uint8_t>(0), size);
+  EXPECT_EQ(stream->EventList(), nullptr);
+  EXPECT_EQ(stream->IdTable(), nullptr);
+  EXPECT_EQ(factory.log.idTable, nullptr) << "the handler lets the old table go";
+  stream->OnCinematicDataLoaded(nullptr, 0);
+  EXPECT_EQ(stream->IdTable(), nullptr);
+  CloseSoundStream(stream);
+}
+
+TEST_F(StreamCinematicTest, ACinematicStreamWaitsForItsSideFileAndReadsItWhenItHasLoaded) {
+  InitResolve("");
+  AddSilentCinematic("withside", 20.0f, 1, 0);
+  packer::CinematicSideSource side;
+  side.events = {9, 8, 7, 6};
+  side.ids = {5000};
+  const packer::ByteLayout layout = packer::CinematicSideData(side);
+  packer::SectionFileContents file{.primary = 0, .aligned = true};
+  packer::SectionFileSection& section = file.sections.emplace_back();
+  section.type = kDesignDataSectionType;
+  section.id = 5301;
+  section.data = layout.bytes;
+  for (const packer::RecordPointer& pointer : layout.pointers)
+    section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  memory.Add("cinstream\\withside.drm", packer::WriteSectionFile(file));
+  MultiplexStreamImpl* stream = CreateCinematicStream("withside");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_TRUE(stream->WaitsForSideFile());
+  stream->Play();
+  ASSERT_TRUE(FramesUntil([&] { return stream->State() == kStreamPlaying; }));
+  EXPECT_FALSE(stream->WaitsForSideFile());
+  ASSERT_NE(stream->IdTable(), nullptr);
+  EXPECT_EQ(stream->IdTable()->MapId(0), 5000);
+  ASSERT_NE(stream->EventList(), nullptr);
+  EXPECT_EQ(*static_cast<const uint8_t*>(stream->EventList()), 9);
+  EXPECT_EQ(factory.log.idTable, stream->IdTable());
   CloseSoundStream(stream);
 }
 
