@@ -8,4 +8,11 @@ ServiceSlot<MediaStreamHandlerFactory>& MediaStreamHandlerFactorySlot() {
   return slot;
 }
 
+namespace {
+MediaStreamHandler* g_globalCinematic = nullptr;
+}  // namespace
+
+MediaStreamHandler* GetGlobalCinematicHandler() { return g_globalCinematic; }
+void SetGlobalCinematicHandler(MediaStreamHandler* handler) { g_globalCinematic = handler; }
+
 }  // namespace zyn

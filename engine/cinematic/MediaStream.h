@@ -6,6 +6,7 @@
 //   MediaStreamHandler* handler = GetMediaStreamHandlerFactory().CreateCinematicHandler();
 //   if (handler) { handler->SetStartEndFrames(a, b); handler->Attach(stream, settings, rate); }
 //   per frame: handler->Step(); if (handler->IsFinished()) release it;
+//   a primary cinematic's handler is the global one while it plays (GetGlobalCinematicHandler);
 //
 // Until the cinematics are built the factory makes none: a stream then counts its own frames.
 
@@ -39,6 +40,8 @@ struct CinematicSettings {
   float blendOutPitch = 0.0f;
   uint8_t resetPlayerTarget = 1;
 };
+
+class CinematicIdTable;
 
 class MediaStream {
  public:
@@ -76,6 +79,12 @@ class MediaStreamHandler {
   virtual uint32_t TakeData(const uint8_t* data, uint32_t n) = 0;
   /// Bytes it can take now.
   virtual uint32_t FreeSpace() = 0;
+  /// The stream's playback options: lock-final-pose value, the two "do not restore" flags
+  /// and the two player values, as the stream was given them.
+  virtual void SetEndFlags(int32_t lockFinalPose, int32_t keepCharacters, int32_t keepProps, float playerValue0,
+                           float playerValue1) = 0;
+  /// The id table the stream built from its side file (kept by the stream; null: none).
+  virtual void SetIdTable(const CinematicIdTable* table) = 0;
 };
 
 /// Makes the handlers of cinematic streams.
@@ -93,6 +102,11 @@ class LeastMediaStreamHandlerFactory final : public MediaStreamHandlerFactory {
 };
 
 ServiceSlot<MediaStreamHandlerFactory>& MediaStreamHandlerFactorySlot();
+
+/// The handler of the primary cinematic that plays (null: none), which the rest of the game
+/// asks whether a cinematic plays. Its stream publishes it and clears it when it lets it go.
+MediaStreamHandler* GetGlobalCinematicHandler();
+void SetGlobalCinematicHandler(MediaStreamHandler* handler);
 inline MediaStreamHandlerFactory& GetMediaStreamHandlerFactory() { return MediaStreamHandlerFactorySlot().Get(); }
 
 }  // namespace zyn

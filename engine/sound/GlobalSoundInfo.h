@@ -60,6 +60,17 @@ struct SoundPauseGroup {
   Ptr32<int32_t> entries;
 };
 
+/// How listeners hear: the direction ramp of sounds behind them, the near range that keeps
+/// close ones audible, the scale of every distance, and the weights a listener following a
+/// player blends its positions toward (distance, direction).
+struct SoundListenerSettings {
+  float directionLow;   // z / r at or below: behind
+  float directionHigh;  // z / r at or above: in front
+  float nearRange;
+  float distanceScale;
+  float followWeights[2];
+};
+
 struct GlobalSoundInfo {
   uint32_t entryCount;
   Ptr32<SoundMixEntry> entries;
@@ -77,8 +88,9 @@ struct GlobalSoundInfo {
   uint32_t barkGroupSize;  // bytes of each bark group definition
   Ptr32<uint8_t> barkGroups;
   float contactThresholds[2];
+  SoundListenerSettings listener;
 };
-static_assert(sizeof(GlobalSoundInfo) == 152);
+static_assert(sizeof(GlobalSoundInfo) == 176 && offsetof(GlobalSoundInfo, listener) == 152);
 
 /// The bark group definitions' record size and where each keeps its name (the game's
 /// bark groups read the rest).

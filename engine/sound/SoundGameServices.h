@@ -33,6 +33,8 @@ class SoundGameServices {
   virtual uint32_t RunningClockMs() = 0;
   /// True when no multiplayer network layer is active.
   virtual bool IsOffline() = 0;
+  /// True while the shell counts every frame as 33 ms (its fixed frame time).
+  virtual bool IsFixedFrameTime() = 0;
 };
 
 class LeastSoundGameServices final : public SoundGameServices {
@@ -46,10 +48,14 @@ class LeastSoundGameServices final : public SoundGameServices {
   uint32_t GameClockMs() override { return 0; }
   uint32_t RunningClockMs() override { return 0; }
   bool IsOffline() override { return true; }
+  bool IsFixedFrameTime() override { return false; }
 };
 
 ServiceSlot<SoundGameServices>& SoundGameServicesSlot();
 inline SoundGameServices& GetSoundGameServices() { return SoundGameServicesSlot().Get(); }
+
+/// The world state of a game paused (or loading).
+inline constexpr uint8_t kSoundWorldPaused = 2;
 
 /// A step of dt game seconds in the sound layer's scaled time (dt itself at scale 0).
 float ScaledSoundStep(float dt);

@@ -169,6 +169,8 @@ void PlaySoundById(SoundHandle* handle, uint32_t soundId) {
 }
 
 void StopAllSounds() {
+  // The wave sections are left as they are: they keep sounds in memory and play none of
+  // them; every channel of theirs belongs to a voice that its node lets go as the roots stop.
   // Owners may drop themselves while their roots stop: walk a copy.
   const std::vector<SoundOwner*> owners = GetSoundManager().owners;
   for (SoundOwner* owner : owners) owner->Stop(kSoundStopKill);

@@ -21,10 +21,21 @@ uint32_t SoundZoneKey(uint16_t unitId, int32_t zoneId) {
   return (static_cast<uint32_t>(unitId) << 16) | (static_cast<uint32_t>(zoneId) & 0xFFFFu);
 }
 
-// Nothing enables the registry, so its step and the source records are never needed.
+void SoundPropagation::Disable() {
+  sources_.clear();
+  enabled_ = false;
+}
+
+// Nothing enables the registry once it is off, so its step is never needed.
 void SoundPropagation::Update(const float*) {}
-void SoundPropagation::AddSource(const SoundProperties*) {}
-void SoundPropagation::RemoveSource(const SoundProperties*) {}
+
+void SoundPropagation::AddSource(const SoundProperties* props, const void* listener) {
+  if (enabled_ && props != nullptr) sources_[props] = listener;
+}
+
+void SoundPropagation::RemoveSource(const SoundProperties* props) {
+  if (enabled_) sources_.erase(props);
+}
 
 void SoundPropagation::RegisterUnit(StreamUnit& unit, const float shift[3]) {
   const UnitSoundPropagation* data = PropagationDataOf(unit);

@@ -2,7 +2,7 @@
 // The registry of sound-propagation zones of the loaded units. Units register their zone data
 // when they load and when the world origin shifts, and unregister it when they unload. Its
 // propagation step stays switched off: the sound start-up disables it and every sound update
-// disables it again before its Update, so Update and the voices' source registration return
+// disables it again before its Update, so Update and the nodes' source registration return
 // at once and every positional sound takes the direct gain.
 //
 //   zyn::GetSoundPropagation().RegisterUnit(unit, zeroShift);   // the unit has loaded
@@ -46,14 +46,17 @@ class SoundPropagation {
  public:
   inline static constexpr uint32_t kNoZoneKey = 0xFFFFFFFFu;
 
-  /// Clears the enabled flag.
-  void Disable() { enabled_ = false; }
+  /// Frees the source list and clears the enabled flag.
+  void Disable();
   bool IsEnabled() const { return enabled_; }
   /// The per-frame step; nothing while disabled.
   void Update(const float listenerPosition[4]);
-  /// A positional source joins or leaves; nothing while disabled.
-  void AddSource(const SoundProperties* props);
+  /// A node's property block joins with the listener it is heard by, or leaves; nothing
+  /// while disabled.
+  void AddSource(const SoundProperties* props, const void* listener);
   void RemoveSource(const SoundProperties* props);
+  /// Sources registered since the registry was last disabled.
+  uint32_t SourceCount() const { return static_cast<uint32_t>(sources_.size()); }
 
   /// A unit with zone data enters (or, already in, moves by `shift`).
   void RegisterUnit(StreamUnit& unit, const float shift[3]);
@@ -83,6 +86,7 @@ class SoundPropagation {
   std::map<uint16_t, SoundPropagationUnit> units_;
   std::unordered_map<const void*, uint16_t> owners_;
   std::unordered_map<uint32_t, SoundZoneParameters> zoneParameters_;
+  std::unordered_map<const SoundProperties*, const void*> sources_;  // block -> its listener
   uint32_t totalZoneCount_ = 0;
   bool enabled_ = true;  // set by construction
 };

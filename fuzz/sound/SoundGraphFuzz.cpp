@@ -2,7 +2,9 @@
 // a sound started, updated, its variables changed, stopped with every reason, probed for the
 // resource and killed. Input: byte 0 picks the frame steps and stops, the rest is the
 // resource, its words with the top bit set turned into addresses inside it (as relocations
-// would), the rest as they are. Seeds: graphs of every node kind in that form, hand-laid:
+// would), the rest as they are. Stream and multiplex nodes naming "s" open a two-channel
+// ".mul" held in memory; every stream is closed before the next input. Seeds: graphs of every
+// node kind in that form, hand-laid:
 //   ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz/fuzz_sound_graph -max_total_time=180 -timeout=25 /tmp/corpus-sound
 #include <cstdint>
 #include <cstring>
@@ -18,7 +20,13 @@
 #include "engine/sound/SoundSystem.h"
 #include "engine/sound/WaveSection.h"
 #include "engine/sound/plex/SoundResourceCheck.h"
+#include "engine/sound/stream/MultiplexStream.h"
+#include "engine/sound/stream/MultiplexTable.h"
+#include "engine/sound/stream/StreamChannel.h"
+#include "engine/sound/stream/StreamMemory.h"
 #include "platform/sound/SoundKit.h"
+#include "tests/engine/resource/MemoryFileSystem.h"
+#include "tools/packer/archives/MulWriter.h"
 #include "tools/packer/archives/SoundBankWriter.h"
 #include "tools/packer/objects/SoundInfoWriter.h"
 
@@ -29,6 +37,8 @@ constexpr uint32_t kAddressMark = 0x80000000u;
 constexpr uint32_t kReachPastEnd = 64;
 constexpr int kFrames = 24;
 constexpr int kSettleFrames = 64;
+constexpr uint32_t kStreamRate = 22050;
+constexpr uint32_t kStreamFrames = 11025;
 constexpr float kSteps[4] = {0.016f, 0.5f, 0.0f, 3.0f};
 
 double g_seconds = 0.0;
@@ -39,7 +49,22 @@ struct World {
     zyn::SoundKit& kit = zyn::GetSoundKit();
     kit.script.drivers = std::vector<zyn::KitDriver>{};
     kit.SetClockHook(&Clock);
+    zyn::InitStreamMemory();
     zyn::InitSound();
+    zyn::SetFileSystem(&files);
+    zyn::SetSoundStreamFolder("");
+    packer::MulSource stream;
+    stream.sampleRate = kStreamRate;
+    stream.loopEnd = static_cast<int32_t>(kStreamFrames);
+    stream.duration = static_cast<float>(kStreamFrames) * 30.0f / kStreamRate;
+    for (uint32_t c = 0; c < 2; ++c) {
+      packer::SoundBankSample tone;
+      tone.name = "t";
+      tone.frequency = kStreamRate;
+      tone.pcm = packer::ToneSamples(kStreamFrames, 40 + 10 * c, 8000, 1);
+      stream.channels.push_back(packer::WriteSoundBank({tone}, {}));
+    }
+    files.Add("s.mul", packer::WriteMulFile(stream));
     packer::SoundInfoSource info;
     packer::SoundMixEntrySource master;
     master.name = "master";
@@ -76,8 +101,25 @@ struct World {
     waves->Loaded(handle, record);
   }
   zyn::DTPDataSection design;
+  zyn::test::MemoryFileSystem files;
   uint8_t* mix = nullptr;
 };
+
+// Closes every stream and waits for their reads and released channels.
+void CloseAllStreams(zyn::test::MemoryFileSystem& files) {
+  zyn::GetMultiplexTable().Clear();
+  zyn::StopAllSoundStreams();
+  for (int i = 0; i < kSettleFrames && (zyn::FirstSoundStream() != nullptr || zyn::ReleasedStreamChannelCount() != 0); ++i) {
+    for (zyn::MultiplexStreamImpl* stream = zyn::FirstSoundStream(); stream != nullptr;) {
+      zyn::MultiplexStreamImpl* next = stream->Next();
+      if (stream->State() != zyn::kStreamDoomed) zyn::CloseSoundStream(stream);
+      stream = next;
+    }
+    zyn::UpdateSoundStreams(0.1f);
+    zyn::UpdateSound(0.1f);
+    files.Update();
+  }
+}
 
 }  // namespace
 
@@ -112,11 +154,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (frame == kFrames / 2) zyn::ReleaseSoundData(block);
       g_seconds += 0.05;
+      zyn::UpdateSoundStreams(kSteps[pick & 3]);
       zyn::UpdateSound(kSteps[pick & 3]);
+      world.files.Update();
     }
     zyn::StopAllSounds();
     for (int frame = 0; frame < kSettleFrames && zyn::SoundOwnerCount() != 0; ++frame) zyn::UpdateSoundOwners(0.1f);
     if (zyn::SoundOwnerCount() != 0) __builtin_trap();  // a graph that never ends after a kill
+    CloseAllStreams(world.files);
+    if (zyn::FirstSoundStream() != nullptr) __builtin_trap();  // a stream that never goes
   }
   world.design.ReleaseResource(kResourceId);
   return 0;

@@ -12,6 +12,7 @@
 #include "game/sound/BarkComponent.h"
 #include "game/sound/BarkGroups.h"
 #include "game/sound/ContactSounds.h"
+#include "game/sound/PlayerSounds.h"
 #include "game/sound/SoundComponent.h"
 #include "game/sound/SoundComponentData.h"
 
@@ -66,7 +67,9 @@ class GameInstanceVocals final : public InstanceVocals {
 void InstallGameSound() {
   static GameSoundComponentHooks hooks;
   static GameInstanceVocals vocals;
+  static ComponentPlayerSounds playerSounds;
   SoundComponentHooksSlot().Install(hooks);
+  PlayerSoundServiceSlot().Install(playerSounds);
   InstanceVocalsSlot().Install(vocals);
   constexpr ComponentDefinitionHooks::FitsFn kSoundFits = [](const void* definition, const void* section,
                                                             uint32_t size, const char** why) {

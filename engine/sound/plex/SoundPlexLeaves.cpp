@@ -4,7 +4,9 @@
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/sound/SoundOwner.h"
+#include "engine/sound/SoundPropagation.h"
 #include "engine/sound/WaveSection.h"
+#include "engine/sound/voice/SoundListener.h"
 #include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
@@ -38,6 +40,16 @@ bool SoundGateRefuses(const SoundMixEntry* entry) {
   return (flags & kSoundParamMuted) != 0 || SoundExclusiveCount() != 0;
 }
 
+void JoinSoundPropagation(const SoundContext* context) {
+  GetSoundPropagation().AddSource(&context->CombinedProperties(), GetActiveSoundListener());
+}
+
+void DestroyLeafContext(SoundContext* context) {
+  if (context == nullptr) return;
+  GetSoundPropagation().RemoveSource(&context->CombinedProperties());
+  SoundContext::Destroy(context);
+}
+
 SoundPlexWave::SoundPlexWave(const SoundWaveBlock* block, const SoundParams* params, const SoundProperties* props,
                              SoundOwner* owner, int32_t resourceId)
     : SoundPlex(params, props, owner, resourceId) {
@@ -53,6 +65,7 @@ SoundPlexWave::SoundPlexWave(const SoundWaveBlock* block, const SoundParams* par
                                   &owner->group, "Wave Plex", -1, 0);
   if (context_ == nullptr) return;
   context_->SetWaveContext(true);
+  JoinSoundPropagation(context_);
   KitSoundRecord* record = wave->sound;
   KitSound* sound = record->subSound != nullptr ? record->subSound : record->sound;
   if (sound != nullptr) {
@@ -80,7 +93,7 @@ SoundPlexWave::SoundPlexWave(const SoundWaveBlock* block, const SoundParams* par
 
 SoundPlexWave::~SoundPlexWave() {
   ReleaseVoice();
-  if (context_ != nullptr) SoundContext::Destroy(context_);
+  DestroyLeafContext(context_);
 }
 
 void SoundPlexWave::ReleaseVoice() {

@@ -35,5 +35,10 @@ class SoundPlexWave final : public SoundPlex {
 const SoundMixEntry* SoundGateEntry(const SoundProperties* props);
 /// True when the entry's sounds may not start (muted, or another entry is exclusive).
 bool SoundGateRefuses(const SoundMixEntry* entry);
+/// A wave, stream or multiplex context's property block joins the propagation registry with
+/// the active listener (nothing while the registry is off).
+void JoinSoundPropagation(const SoundContext* context);
+/// Such a context leaves the registry and is destroyed; null does nothing.
+void DestroyLeafContext(SoundContext* context);
 
 }  // namespace zyn

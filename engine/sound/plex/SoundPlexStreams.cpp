@@ -26,13 +26,7 @@ constexpr float kInaudibleGain = 0.001f;
 
 /// True when a positional stream asked to be culled cannot be heard where it plays.
 bool Inaudible(const SoundStreamBlock* block, const SoundProperties& props) {
-  if (block->cull != 1 || props.positional == 0) return false;
-  const uint32_t type = props.type != 0 ? props.type : DefaultSoundProperties().type;
-  const SoundListener* listener = GetActiveSoundListener();
-  if (type < 1 || type > 3 || listener == nullptr) return false;
-  float relative[4];
-  float distance = 0.0f;
-  return listener->ComputeGain(&props, relative, &distance) < kInaudibleGain;
+  return block->cull == 1 && ListenerAttenuation(&props) < kInaudibleGain;
 }
 
 bool Paused(const SoundContext* context) { return (context->Combined().flags & kSoundParamPaused) != 0; }
@@ -47,7 +41,9 @@ SoundContext* CreateStreamContext(const SoundProperties* props, SoundOwner* owne
   owner->group.SetParent(&entryContext->Group());
   SoundContext* context = SoundContext::Create(params, props, &entryContext->Combined(),
                                                &entryContext->CombinedProperties(), &owner->group, "Stream Plex", -1, 0);
-  if (context != nullptr) context->SetWaveContext(true);
+  if (context == nullptr) return nullptr;
+  context->SetWaveContext(true);
+  JoinSoundPropagation(context);
   return context;
 }
 
@@ -60,7 +56,7 @@ SoundPlexStream::SoundPlexStream(const SoundStreamBlock* block, const SoundParam
 
 SoundPlexStream::~SoundPlexStream() {
   Close();
-  if (context_ != nullptr) SoundContext::Destroy(context_);
+  DestroyLeafContext(context_);
 }
 
 void SoundPlexStream::Close() {
@@ -133,7 +129,7 @@ SoundPlexMultiplex::SoundPlexMultiplex(const SoundMultiplexBlock* block, const S
 
 SoundPlexMultiplex::~SoundPlexMultiplex() {
   Detach();
-  if (context_ != nullptr) SoundContext::Destroy(context_);
+  DestroyLeafContext(context_);
 }
 
 void SoundPlexMultiplex::Detach() {

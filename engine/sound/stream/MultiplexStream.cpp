@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <strings.h>
 #include <vector>
 
+#include "engine/core/Ptr32.h"
 #include "engine/core/log/Log.h"
+#include "engine/resource/ResolveLoader.h"
+#include "engine/sound/SoundGameServices.h"
+#include "engine/sound/stream/StreamEventHooks.h"
 #include "engine/sound/stream/StreamMemory.h"
 
 namespace zyn {
@@ -23,6 +29,18 @@ constexpr float kOneDbUp = 1.122f;
 constexpr float kLoudnessFloor = 0.0001f;
 // A cinematic stream keeps this much of its handler's buffer free.
 constexpr uint32_t kCinematicKeepFree = 16;
+
+// Cinematics that show the letterbox band while they play, over their frames [from, to].
+struct LetterboxStream {
+  const char* name;
+  float from;
+  float to;
+};
+constexpr float kToTheEnd = std::numeric_limits<float>::max();
+constexpr LetterboxStream kLetterboxStreams[] = {
+    {"olvekpinneddown", 0.0f, kToTheEnd}, {"guardianangelpart1", 1460.0f, 1680.0f}, {"killingtamri", 1355.0f, kToTheEnd}};
+
+bool GamePaused() { return GetSoundGameServices().WorldState() == kSoundWorldPaused; }
 
 struct StreamGlobals {
   MultiplexStreamImpl* head = nullptr;
@@ -59,7 +77,8 @@ MultiplexStreamImpl::~MultiplexStreamImpl() {
   if (prev_ != nullptr) prev_->next_ = next_;
   if (next_ != nullptr) next_->prev_ = prev_;
   if (globals.head == this) globals.head = next_;
-  delete cinematic_;
+  ReleaseCinematic();
+  ResolveRelease(&sideFile_);
   delete handler_;
   while (uint8_t* buffer = fileRing_.RemoveLastBuffer()) StreamHeap().Free(buffer);
   CloseStreamFile(file_);
@@ -68,7 +87,9 @@ MultiplexStreamImpl::~MultiplexStreamImpl() {
 void MultiplexStreamImpl::Destroy() { delete this; }
 
 float MultiplexStreamImpl::GetPosition() {
-  if (handler_ == nullptr || handler_->ChannelCount() == 0 || header_.sampleRate == 0) return frameCounter_;
+  if (handler_ == nullptr || handler_->ChannelCount() == 0 || header_.sampleRate == 0 ||
+      GetSoundGameServices().IsFixedFrameTime())
+    return frameCounter_;
   return static_cast<float>(handler_->Position(0)) / static_cast<float>(header_.sampleRate) * kFramesPerSecond;
 }
 
@@ -142,19 +163,107 @@ void MultiplexStreamImpl::TakeHeader(const uint8_t* data, uint32_t size) {
     Stop();
     return;
   }
-  if (header_.cinematic != 0 || header_.needsCinematic != 0) {
-    if (cinematic_ == nullptr) cinematic_ = GetMediaStreamHandlerFactory().CreateCinematicHandler();
-    if (cinematic_ != nullptr) {
-      if (header_.loopStart != -1 && header_.loopEnd != -1) cinematic_->SetStartEndFrames(header_.loopStart, header_.loopEnd);
-      cinematic_->Attach(this, cinematicParams_, header_.sampleRate);
-    }
-  }
+  if (header_.cinematic != 0 || (header_.needsCinematic != 0 && !GamePaused())) MakeCinematicHandler();
   state_ = kStreamFlowing;
   parser_.Reset();
   nextOffset_ = kMulHeaderBlock;
   skip_ = 0;
   const uint32_t first = std::min(file_->fileSize - kMulHeaderBlock, 2 * readChunk_);
   if (!RequestRead(nextOffset_, first, &OnDataRead)) Stop();
+}
+
+void MultiplexStreamImpl::MakeCinematicHandler() {
+  if (cinematic_ == nullptr) cinematic_ = GetMediaStreamHandlerFactory().CreateCinematicHandler();
+  if (cinematic_ == nullptr) return;
+  if (header_.loopStart != -1 && header_.loopEnd != -1) cinematic_->SetStartEndFrames(header_.loopStart, header_.loopEnd);
+  cinematic_->Attach(this, cinematicParams_, header_.sampleRate);
+  if (idTable_ != nullptr) cinematic_->SetIdTable(idTable_.get());
+  if (header_.cinematic == 0) return;
+  // The primary cinematic: the one playing before is told to end; this one is asked from now.
+  MediaStreamHandler* previous = GetGlobalCinematicHandler();
+  if (previous != nullptr && previous != cinematic_) previous->OnStop();
+  SetGlobalCinematicHandler(cinematic_);
+}
+
+void MultiplexStreamImpl::RequestSideFile(const char* folder, const char* name) {
+  char path[2 * kMaxPathLength + 16];
+  const int length = std::snprintf(path, sizeof path, "%s%s.drm", folder, name);
+  if (length < 0 || static_cast<size_t>(length) > kMaxPathLength) return;
+  // Without a side file there is nothing to wait for.
+  FileSystem* files = GetFileSystem();
+  if (files == nullptr || !files->FileExists(path)) return;
+  ResolveRequest request;
+  request.path = path;
+  request.callback = &OnSideFileLoaded;
+  request.user1 = reinterpret_cast<uintptr_t>(this);
+  // A loaded file may call back at once: the wait starts before the request.
+  sideFileWaiting_ = true;
+  sideFile_ = ResolveLoad(request);
+  if (sideFile_ == nullptr) sideFileWaiting_ = false;
+}
+
+void MultiplexStreamImpl::OnSideFileLoaded(void* primary, uintptr_t stream, uintptr_t, ResolveObject* object) {
+  auto* self = reinterpret_cast<MultiplexStreamImpl*>(stream);
+  self->sideFileWaiting_ = false;
+  self->OnCinematicDataLoaded(static_cast<const uint8_t*>(primary), GetResolvePrimarySize(object));
+}
+
+void MultiplexStreamImpl::OnCinematicDataLoaded(const uint8_t* data, uint32_t size) {
+  if (state_ > kStreamStopped) return;
+  eventList_ = nullptr;
+  idTable_.reset();
+  if (data == nullptr || size < sizeof(uint32_t)) {
+    Log("Stream %s: its side file holds no data", name_);
+  } else {
+    uint32_t word = 0;
+    std::memcpy(&word, data, sizeof word);
+    const auto* events = Ptr32<const uint8_t>::FromWord(word).Get();
+    if (events != nullptr && (events < data || events >= data + size)) {
+      Log("Stream %s: its event list lies outside its side file", name_);
+    } else {
+      eventList_ = events;
+    }
+    const char* why = nullptr;
+    idTable_ = CinematicIdTable::Build(data + sizeof word, size - static_cast<uint32_t>(sizeof word), &why);
+    if (idTable_ == nullptr) Log("Stream %s: its id table is refused: %s", name_, why);
+  }
+  if (cinematic_ != nullptr) cinematic_->SetIdTable(idTable_.get());
+}
+
+void MultiplexStreamImpl::ReleaseCinematic() {
+  if (cinematic_ == nullptr) return;
+  if (GetGlobalCinematicHandler() == cinematic_) SetGlobalCinematicHandler(nullptr);
+  delete cinematic_;
+  cinematic_ = nullptr;
+}
+
+void MultiplexStreamImpl::SetCinematicParams(int32_t a, int32_t b, int32_t c, float x, float y) {
+  cinematicParams_.lockFinalPose = static_cast<uint8_t>(a);
+  cinematicParams_.restoreCharacters = b == 0 ? 1 : 0;
+  cinematicParams_.restoreProps = c == 0 ? 1 : 0;
+  cinematicParams_.playerValue0 = x;
+  cinematicParams_.playerValue1 = y;
+  if (cinematic_ != nullptr) cinematic_->SetEndFlags(a, b, c, x, y);
+}
+
+bool MultiplexStreamImpl::AdvanceClock(float dt) {
+  if (handler_ != nullptr && !GetSoundGameServices().IsFixedFrameTime()) {
+    frameCounter_ = GetPosition();
+    return false;
+  }
+  if (GamePaused()) return false;
+  frameCounter_ += dt * kFramesPerSecond;
+  if (header_.loopStart < 0 || frameCounter_ < static_cast<float>(header_.loopEnd)) return false;
+  frameCounter_ = static_cast<float>(header_.loopStart);
+  return true;
+}
+
+void MultiplexStreamImpl::ShowLetterbox() const {
+  for (const LetterboxStream& letterbox : kLetterboxStreams) {
+    if (strcasecmp(name_, letterbox.name) != 0) continue;
+    if (frameCounter_ >= letterbox.from && frameCounter_ <= letterbox.to) GetStreamEventHooks().SetFullScreenMenuFlag();
+    return;
+  }
 }
 
 bool MultiplexStreamImpl::SetupBuffers() {
@@ -258,22 +367,20 @@ MultiplexStreamImpl* MultiplexStreamImpl::Update(float dt) {
       unfinished = !handler_->IsFinished();
     }
   }
+  bool looped = false;
+  const float played = frameCounter_;
   if (state_ == kStreamPlaying) {
-    if (handler_ == nullptr) {
-      frameCounter_ += dt * kFramesPerSecond;
-      if (header_.loopStart >= 0 && frameCounter_ >= static_cast<float>(header_.loopEnd)) {
-        frameCounter_ = static_cast<float>(header_.loopStart);
-        if (cinematic_ != nullptr) cinematic_->ResetTimeFilter();
-      }
-    } else {
-      frameCounter_ = GetPosition();
-    }
+    looped = AdvanceClock(dt);
+    // A loop ends the span played at the loop's end.
+    const float to = looped ? static_cast<float>(header_.loopEnd) : frameCounter_;
+    if (to > played) GetStreamEventHooks().RunEvents(eventList_, played, to);
   }
   if (cinematic_ != nullptr && state_ <= kStreamPlaying) {
+    if (looped) cinematic_->ResetTimeFilter();
     cinematic_->Step();
+    if (state_ == kStreamPlaying) ShowLetterbox();
     if (cinematic_->IsFinished()) {
-      delete cinematic_;
-      cinematic_ = nullptr;
+      ReleaseCinematic();
     } else if (IsPrimaryCinematic()) {
       unfinished = true;
     }
@@ -283,7 +390,7 @@ MultiplexStreamImpl* MultiplexStreamImpl::Update(float dt) {
     const bool handlerReady = handler_ == nullptr || handler_->IsReady();
     const bool cinematicReady =
         cinematic_ == nullptr || cinematic_->IsReady() || (header_.cinematic == 0 && mode_ == kStreamModeFree);
-    if (handlerReady && cinematicReady) {
+    if (handlerReady && cinematicReady && !sideFileWaiting_) {
       state_ = kStreamReady;
       reading_ = false;
       if (startRequested_) Play();
@@ -322,6 +429,7 @@ void MultiplexStreamImpl::Play() {
   if (cinematic_ != nullptr) cinematic_->OnPlay();
   state_ = kStreamPlaying;
   playing_ = true;
+  GetStreamEventHooks().RunStartEvents(eventList_);
 }
 
 void MultiplexStreamImpl::Stop() {
@@ -335,10 +443,11 @@ void MultiplexStreamImpl::Stop() {
   }
   if (cinematic_ != nullptr) {
     cinematic_->OnStop();
-    delete cinematic_;
-    cinematic_ = nullptr;
+    ReleaseCinematic();
   }
+  if (stopped_) return;
   stopped_ = true;
+  if (playing_) GetStreamEventHooks().RunStopEvents(eventList_);
 }
 
 bool OpenSoundStream(MultiplexStreamImpl* stream, int32_t type, int8_t priority, const char* name, int32_t channels,
@@ -393,6 +502,7 @@ bool OpenSoundStream(MultiplexStreamImpl* stream, int32_t type, int8_t priority,
     if (!stream->RequestRead(0, kMulHeaderBlock, &MultiplexStreamImpl::OnHeaderRead)) return false;
     stream->reading_ = true;
     ++globals.stats.opened;
+    if (type == kSoundStreamCinematic) stream->RequestSideFile(globals.cinematicFolder, name);
     return true;
   }
   MultiplexStreamImpl* victim = ChooseStreamToPreempt(stream);

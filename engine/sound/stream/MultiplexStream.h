@@ -15,7 +15,9 @@
 // read in flight, 8 to be destroyed when that read comes back. Main thread only.
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/cinematic/CinematicIdTable.h"
 #include "engine/cinematic/MediaStream.h"
 #include "engine/file/FileSystem.h"
 #include "engine/sound/stream/MulHeader.h"
@@ -26,6 +28,7 @@
 
 namespace zyn {
 
+class ResolveObject;
 class SoundPlex;
 
 enum SoundStreamType : int32_t {
@@ -93,6 +96,25 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   void ClearReading() { reading_ = false; }
   /// Bytes read from the file so far (for the log and tests).
   uint64_t BytesRead() const { return bytesRead_; }
+  /// Playback options for the cinematic: the lock-final-pose value `a`, characters and props
+  /// restored unless `b` and `c` are set, the two player values; passed on to the cinematic
+  /// handler when there is one.
+  void SetCinematicParams(int32_t a, int32_t b, int32_t c, float x, float y);
+  const CinematicSettings& CinematicParams() const { return cinematicParams_; }
+  /// The cinematic handler (null: none).
+  MediaStreamHandler* Cinematic() const { return cinematic_; }
+  /// The side file's data has loaded (or loaded again): its first word leads to the event list
+  /// (0: none; a list outside the data is refused), the rest is the id table, which the
+  /// cinematic handler is given. Nothing once the stream is past stopped.
+  void OnCinematicDataLoaded(const uint8_t* data, uint32_t size);
+  /// The event list of timed script events the stream runs as it plays (null: none).
+  const void* EventList() const { return eventList_; }
+  /// The id table of the side file (null: none or refused).
+  const CinematicIdTable* IdTable() const { return idTable_.get(); }
+  /// True while the stream waits for its side file.
+  bool WaitsForSideFile() const { return sideFileWaiting_; }
+  /// The stream's own time in 1/30 s (runs without audio, or at the shell's fixed frame time).
+  float FrameCounter() const { return frameCounter_; }
 
  private:
   friend bool OpenSoundStream(MultiplexStreamImpl*, int32_t, int8_t, const char*, int32_t, SoundPlex*, bool);
@@ -104,11 +126,21 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   uint32_t ReceiveAudio(IRingBuffer& fileRing, uint32_t n) override;
   uint32_t WriteCinematicData(IRingBuffer& fileRing, uint32_t n) override;
   static void OnHeaderRead(const uint8_t* data, uint32_t size, void* context);
+  /// A cinematic stream's ".drm" side file, when there is one, loads through the section loader.
+  void RequestSideFile(const char* folder, const char* name);
+  static void OnSideFileLoaded(void* primary, uintptr_t stream, uintptr_t, ResolveObject* object);
   static void OnDataRead(const uint8_t* data, uint32_t size, void* context);
   /// True when the read should be made again (its last word not yet written by the reader).
   bool RepeatRead(const uint8_t* data, uint32_t size);
   void TakeHeader(const uint8_t* data, uint32_t size);
   bool SetupBuffers();
+  void MakeCinematicHandler();
+  /// Deletes the cinematic handler (no longer the global one).
+  void ReleaseCinematic();
+  /// The clock of a playing stream; true when it went back to the loop start.
+  bool AdvanceClock(float dt);
+  /// This frame's letterbox band for the named cinematics that ask for one.
+  void ShowLetterbox() const;
   void IssueNextRead();
   bool RequestRead(uint32_t offset, uint32_t size, StreamReadCallback callback);
   void Destroy();
@@ -135,6 +167,10 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   RingBufferChain fileRing_;
   SoundStreamHandlerImpl* handler_ = nullptr;
   MediaStreamHandler* cinematic_ = nullptr;
+  const void* eventList_ = nullptr;
+  ResolveObject* sideFile_ = nullptr;
+  bool sideFileWaiting_ = false;
+  std::unique_ptr<CinematicIdTable> idTable_;
   bool startRequested_ = false;
   bool readInFlight_ = false;
   bool stopped_ = false;

@@ -8,6 +8,7 @@
 #include "engine/sound/stream/KitStreamSound.h"
 #include "engine/sound/stream/MultiplexStream.h"
 #include "engine/sound/stream/StreamMemory.h"
+#include "engine/sound/voice/SoundListener.h"
 #include "engine/sound/voice/SoundVoice.h"
 
 namespace zyn {
@@ -191,7 +192,8 @@ float SoundStreamHandlerImpl::GetChannelAudibility(uint32_t index) const {
   if (index >= channelCount_) return 0.0f;
   const StreamChannel& channel = channels_[index];
   if (channel.voice != nullptr && channel.voice->lastGain >= 0.0f) return channel.voice->lastGain;
-  return channel.params != nullptr ? channel.params->volume : 1.0f;
+  const float volume = channel.params != nullptr ? channel.params->volume : 1.0f;
+  return volume * ListenerAttenuation(channel.props);
 }
 
 void SoundStreamHandlerImpl::ReleaseChannels() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/resource/ResolveLoader.h"
 
 namespace zyn {
 
@@ -12,6 +13,27 @@ namespace {
 constexpr int kStreamFileReadPriority = 0;
 
 uint32_t g_openStreamFiles = 0;
+
+/// Stream files are the spoken language's: for its lifetime the file system takes the voice
+/// language mask, then gets its own back (nothing changes before the language set-up gave one).
+class VoiceLanguageScope {
+ public:
+  explicit VoiceLanguageScope(FileSystem* files) : saved_(files->GetLanguageMask()) {
+    const uint32_t voice = GetResolveVoiceMask();
+    if (voice == 0) return;
+    files_ = files;
+    files_->SetLanguageMask(voice);
+  }
+  ~VoiceLanguageScope() {
+    if (files_ != nullptr) files_->SetLanguageMask(saved_);
+  }
+  VoiceLanguageScope(const VoiceLanguageScope&) = delete;
+  VoiceLanguageScope& operator=(const VoiceLanguageScope&) = delete;
+
+ private:
+  FileSystem* files_ = nullptr;
+  uint32_t saved_;
+};
 
 /// Collects one read into a buffer of the game heap and hands it to the callback.
 class SndReceiver final : public FileReceiver {
@@ -55,7 +77,9 @@ class SndReceiver final : public FileReceiver {
 
 StreamFile* OpenStreamFile(const char* path) {
   FileSystem* files = GetFileSystem();
-  if (path == nullptr || files == nullptr || !IsPathLengthValid(path) || !files->FileExists(path)) return nullptr;
+  if (path == nullptr || files == nullptr || !IsPathLengthValid(path)) return nullptr;
+  const VoiceLanguageScope voice(files);
+  if (!files->FileExists(path)) return nullptr;
   auto* file = new StreamFile{};
   std::strcpy(file->path, path);
   file->fileSize = files->GetFileSize(path);
@@ -66,6 +90,7 @@ StreamFile* OpenStreamFile(const char* path) {
 bool ReadStreamFile(StreamFile* file, uint32_t offset, uint32_t size, StreamReadCallback callback, void* context) {
   FileSystem* files = GetFileSystem();
   if (files == nullptr || file->request != nullptr) return false;
+  const VoiceLanguageScope voice(files);
   auto* receiver = new SndReceiver(file, callback, context);
   FileRequest* request = files->RequestRead(receiver, file->path, offset);
   if (request == nullptr) {

@@ -14,9 +14,12 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "engine/core/events/EventManager.h"
 #include "engine/sound/SoundParams.h"
 
 namespace zyn {
+
+class Instance;
 
 /// A fade of a listener weight toward a target (seconds -1: idle).
 struct SoundListenerFade {
@@ -27,11 +30,23 @@ struct SoundListenerFade {
 
 class SoundListener {
  public:
+  /// Seconds over which a weight fade starts when Follow finds it idle.
+  static constexpr float kFollowFadeSeconds = 0.13333334f;
+
   SoundListener() { Reset(); }
 
-  /// Weights back to 0, fades idle, the settings' defaults, the pose at the origin.
+  /// Weights back to 0, fades idle, no followed object, the settings of the global sound data
+  /// (their defaults without it), the pose at the origin.
   void Reset();
-  /// Both positions at the camera's (no followed object blends them).
+  /// Follows an object (null: none): each idle weight fade starts toward 1.0 over
+  /// kFollowFadeSeconds; for a player (instance flag 0x400) the two fades head instead for the
+  /// settings' follow weights, over the time they were given.
+  void Follow(const Instance* object);
+  /// Advances the weight fades by `seconds`; a fade that ends lands on its target and goes idle.
+  void StepFades(float seconds);
+  /// Places the listener for a camera at `cameraPosition`: with a followed object that still
+  /// exists, the distance position is w1 x object + (1 - w1) x camera and the direction position
+  /// likewise with w2; without one both are the camera's.
   void SetPose(const float cameraPosition[4]);
   /// The listener's frame: its right, up and forward axes in world space.
   void SetOrientation(const float right[3], const float up[3], const float forward[3]);
@@ -40,6 +55,8 @@ class SoundListener {
   float ComputeGain(const SoundProperties* props, float relative[4], float* distance) const;
   /// The distance from the listener's distance position to a point.
   float DistanceTo(const float position[4]) const;
+  /// The followed object's handle ({0, 0}: none).
+  InstanceHandle Followed() const { return followed_; }
 
   float distancePosition[4];
   float directionPosition[4];
@@ -47,10 +64,14 @@ class SoundListener {
   SoundListenerFade distanceWeight;
   SoundListenerFade directionWeight;
   SoundListenerFade thirdFade;
-  float directionLow;   // z / r at or below: behind
-  float directionHigh;  // z / r at or above: in front
-  float nearRange;      // behind the listener, sounds within it keep some gain
-  float distanceScale;  // scales every distance of the property blocks
+  float directionLow;      // z / r at or below: behind
+  float directionHigh;     // z / r at or above: in front
+  float nearRange;         // behind the listener, sounds within it keep some gain
+  float distanceScale;     // scales every distance of the property blocks
+  float followWeights[2];  // the weights a player's listener fades to (distance, direction)
+
+ private:
+  InstanceHandle followed_ = {0, 0};
 };
 
 /// The views' listeners.
@@ -82,6 +103,9 @@ inline SoundListener* GetActiveSoundListener() { return GetSoundViewListeners().
 float SoundDistanceGain(float minimum, float maximum, float distance, uint32_t curve);
 /// 0 at or below low, 1 at or above high, linear between.
 float SoundRamp(float value, float low, float high);
+/// What the active listener leaves of a sound with these properties: the gain of a positional
+/// block of type 1-3 (the default block's type when 0), else 1, also when there is no listener.
+float ListenerAttenuation(const SoundProperties* props);
 /// The global default property block (every value unset when the sound data has none).
 const SoundProperties& DefaultSoundProperties();
 

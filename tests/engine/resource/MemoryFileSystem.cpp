@@ -57,6 +57,7 @@ FileRequest* MemoryFileSystem::RequestRead(FileReceiver* receiver, const char* p
   auto found = files_.find(path);
   if (found == files_.end()) FatalError("Can't open file %s\n", path);
   reads.push_back(path);
+  readMasks.push_back(languageMask_);
   auto* request = new Request();
   request->owner = this;
   request->receiver = receiver;

@@ -28,8 +28,9 @@ class MemoryFileSystem : public FileSystem {
   /// Bytes offered per Update (fixed, or from the generator when set).
   uint32_t pieceSize = 1u << 20;
   std::function<uint32_t()> pieceSizes;
-  /// Paths read so far, in order of RequestRead.
+  /// Paths read so far, in order of RequestRead, and the language mask each was asked under.
   std::vector<std::string> reads;
+  std::vector<uint32_t> readMasks;
   /// Direct-location reads so far, in order, with the priority they were submitted with.
   struct DirectRead {
     uint32_t location;

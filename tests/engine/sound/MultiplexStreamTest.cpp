@@ -2,9 +2,12 @@
 // stream thread, voices started together, markers, the end, and the release of their memory.
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 
+#include "engine/resource/ResolveLoader.h"
 #include "engine/sound/stream/KitStreamSound.h"
+#include "engine/sound/stream/SoundStreamHandler.h"
 #include "tests/engine/sound/StreamFixture.h"
 
 namespace zyn::test::multiplex_stream {
@@ -162,6 +165,48 @@ TEST(RingBufferThreadsTest, CopiesStayWithinTheirAskWhileTheReaderDrains) {
   reader.join();
   EXPECT_EQ(overshoots, 0u);
   EXPECT_EQ(drained, source);
+}
+
+TEST_F(StreamPlayTest, StreamFilesAreReadInTheVoiceLanguage) {
+  constexpr uint32_t kVoiceMask = 1u << 2;
+  AddStream("spoken", packer::WriteMulFile(StreamToneSource(1, kFrames)));
+  const uint32_t textMask = memory.GetLanguageMask();
+  SetResolveLanguage(textMask, kVoiceMask);
+  MultiplexStreamImpl* stream = OpenPlexStream("spoken", 50, 1, nullptr, true);
+  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return stream->State() >= kStreamReady; }));
+  ASSERT_FALSE(memory.readMasks.empty());
+  for (uint32_t mask : memory.readMasks) EXPECT_EQ(mask, kVoiceMask);
+  EXPECT_EQ(memory.GetLanguageMask(), textMask) << "the file system gets its own mask back";
+  SetResolveLanguage(textMask, 0);
+  CloseSoundStream(stream);
+}
+
+TEST_F(StreamPlayTest, AChannelWithoutAVoiceIsAsAudibleAsItsVolumeLeftByTheListener) {
+  auto header = std::make_unique<MulHeader>();
+  header->sampleRate = kStreamTestRate;
+  header->channelCount = 2;
+  SoundStreamHandlerImpl handler(nullptr);
+  ASSERT_TRUE(handler.SetupChannels(header.get()));
+  SoundParams params = kDefaultSoundParams;
+  params.volume = 0.5f;
+  // The listener stands at the origin facing +z: 6 m ahead, between 1 and 11 m, is halfway.
+  SoundProperties placed = UnsetSoundProperties();
+  placed.type = 1;
+  placed.positional = 1;
+  placed.minDistance = 1.0f;
+  placed.maxDistance = 11.0f;
+  placed.position[2] = 6.0f;
+  SoundProperties flat = UnsetSoundProperties();
+  handler.SetChannelRouting(0, &params, &placed, nullptr);
+  handler.SetChannelRouting(1, &params, &flat, nullptr);
+  EXPECT_FLOAT_EQ(handler.GetChannelAudibility(0), 0.25f);
+  EXPECT_FLOAT_EQ(handler.GetChannelAudibility(1), 0.5f);
+  EXPECT_EQ(handler.GetChannelAudibility(2), 0.0f);
+  placed.position[2] = 20.0f;  // past the maximum distance
+  EXPECT_EQ(handler.GetChannelAudibility(0), 0.0f);
+  handler.ReleaseChannels();
+  EXPECT_TRUE(FramesUntil([] { return ReleasedStreamChannelCount() == 0; }));
 }
 
 }  // namespace zyn::test::multiplex_stream

@@ -24,6 +24,7 @@ class HalfSpeed final : public SoundGameServices {
   uint32_t GameClockMs() override { return 0; }
   uint32_t RunningClockMs() override { return 0; }
   bool IsOffline() override { return true; }
+  bool IsFixedFrameTime() override { return false; }
 };
 
 // The seconds a root time-in has left (which silence a list picked), -1 when it is none.

@@ -124,5 +124,22 @@ TEST_F(SoundPropagationTest, AUnitWithoutZoneDataIsNotRegistered) {
   EXPECT_FALSE(registry.IsEnabled());
 }
 
+TEST(SoundPropagationSourcesTest, SourcesJoinAndLeaveOnlyWhileEnabledAndGoWhenItIsSwitchedOff) {
+  SoundPropagation fresh;  // enabled by construction, as before the sound start-up
+  SoundProperties first{};
+  SoundProperties second{};
+  const int listener = 0;
+  fresh.AddSource(&first, &listener);
+  fresh.AddSource(&second, &listener);
+  fresh.AddSource(&first, &listener);
+  EXPECT_EQ(fresh.SourceCount(), 2u);
+  fresh.RemoveSource(&second);
+  EXPECT_EQ(fresh.SourceCount(), 1u);
+  fresh.Disable();
+  EXPECT_EQ(fresh.SourceCount(), 0u);
+  fresh.AddSource(&first, &listener);
+  EXPECT_EQ(fresh.SourceCount(), 0u);
+}
+
 }  // namespace sound_propagation
 }  // namespace zyn::test

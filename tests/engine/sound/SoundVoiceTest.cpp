@@ -232,6 +232,7 @@ class OnePlayer final : public SoundGameServices {
   uint32_t GameClockMs() override { return 0; }
   uint32_t RunningClockMs() override { return 0; }
   bool IsOffline() override { return true; }
+  bool IsFixedFrameTime() override { return false; }
 };
 
 TEST_F(SoundVoiceTest, TriggersFireOnEnteringAndOnlyOnceUnlessRepeatable) {

@@ -44,6 +44,7 @@ class ScriptedGame final : public SoundGameServices {
   uint32_t GameClockMs() override { return 0; }
   uint32_t RunningClockMs() override { return 0; }
   bool IsOffline() override { return offline; }
+  bool IsFixedFrameTime() override { return false; }
   uint8_t world = 0;
   float step = 1.0f;
   bool offline = true;

@@ -28,6 +28,7 @@ class PlayerOnXAxis final : public SoundGameServices {
   uint32_t GameClockMs() override { return 0; }
   uint32_t RunningClockMs() override { return 0; }
   bool IsOffline() override { return true; }
+  bool IsFixedFrameTime() override { return false; }
   float x = 100.0f;
 };
 

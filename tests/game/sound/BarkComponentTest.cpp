@@ -38,6 +38,7 @@ class GameClock final : public SoundGameServices {
   uint32_t GameClockMs() override { return now; }
   uint32_t RunningClockMs() override { return now; }
   bool IsOffline() override { return true; }
+  bool IsFixedFrameTime() override { return false; }
   uint32_t now = 1000;
 };
 

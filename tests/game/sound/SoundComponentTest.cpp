@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "game/sound/PlayerSounds.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -69,6 +71,21 @@ TEST_F(SoundComponentTest, PlaysAtTheInstanceWithItsSurfaceAndFollowsIt) {
   sounds->Play(0, 7, MakeMarkerRef(0));
   EXPECT_EQ(sounds->SlotHandle(0)->Get(), owner);
   EXPECT_EQ(owner->IntVariable(0), 42);
+}
+
+TEST_F(SoundComponentTest, ThePlayersStateControlPlaysEntriesOfHerSoundList) {
+  SoundComponent* sounds = Make({{kLongSound, -1, 0, 0}});
+  ComponentPlayerSounds player;
+  Instance* owner = FirstUsedInstance();  // the newest: the one Make added
+  ASSERT_NE(owner, nullptr);
+  ASSERT_EQ(GetSoundComponent(owner), sounds);
+  player.PlaySoundListEntry(*owner, -1);
+  player.PlaySoundListEntry(*owner, 1);  // past the list
+  EXPECT_EQ(sounds->SlotHandle(0)->Get(), nullptr);
+  player.PlaySoundListEntry(*owner, 0);
+  EXPECT_NE(sounds->SlotHandle(0)->Get(), nullptr);
+  Instance& silent = world.Add(78);  // no sound component
+  player.PlaySoundListEntry(silent, 0);
 }
 
 TEST_F(SoundComponentTest, RestartModesOfAnEndingSound) {

@@ -144,4 +144,18 @@ std::vector<uint8_t> WriteMulFile(const MulSource& source) {
   return file;
 }
 
+ByteLayout CinematicSideData(const CinematicSideSource& source) {
+  ByteLayout out;
+  const uint32_t eventWord = out.Append(sizeof(uint32_t));
+  out.Put<uint32_t>(out.Append(sizeof(uint32_t)), static_cast<uint32_t>((source.ids.size() + 1) * sizeof(uint32_t)));
+  if (!source.ids.empty()) out.AppendArray(source.ids);
+  out.Put<uint32_t>(out.Append(sizeof(uint32_t)), static_cast<uint32_t>(source.actorBones.size()));
+  for (const std::vector<uint32_t>& bones : source.actorBones) {
+    out.Put<uint32_t>(out.Append(sizeof(uint32_t)), static_cast<uint32_t>(bones.size()));
+    if (!bones.empty()) out.AppendArray(bones);
+  }
+  if (!source.events.empty()) out.Point(eventWord, out.AppendArray(source.events));
+  return out;
+}
+
 }  // namespace packer

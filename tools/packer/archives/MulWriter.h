@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/packer/archives/ByteLayout.h"
+
 namespace packer {
 
 struct MulMarker {
@@ -50,6 +52,19 @@ std::vector<uint8_t> WriteMulFile(const MulSource& source);
 ///   marker POSITION ID BYTE | cinematic BYTES   (that many bytes of cinematic data)
 /// The duration defaults to the first channel's length. False with "name:line: what".
 bool ParseMulSource(const std::string& text, const std::string& name, MulSource* source, std::string* error);
+
+/// The data of a cinematic stream's side file: the event list's bytes (none: word 0 is 0),
+/// the ids the stream names by index and each actor's bone ids.
+struct CinematicSideSource {
+  std::vector<uint8_t> events;
+  std::vector<uint32_t> ids;
+  std::vector<std::vector<uint32_t>> actorBones;
+};
+
+/// Word 0 points at the event list (0 without one), then the id-table block (the id list's
+/// byte length with its own word, the ids, the actor list count, each list's count and bone
+/// ids), then the event list.
+ByteLayout CinematicSideData(const CinematicSideSource& source);
 
 /// The header block alone (8,192 bytes).
 std::vector<uint8_t> WriteMulHeader(const MulSource& source);

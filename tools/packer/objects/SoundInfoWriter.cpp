@@ -79,6 +79,7 @@ ByteLayout SoundInfoRecord(const SoundInfoSource& info) {
     out.Put<float>(header + offsetof(zyn::GlobalSoundInfo, listenerLevels) + i * 4, info.listenerLevels[i]);
     out.Put<float>(header + offsetof(zyn::GlobalSoundInfo, contactThresholds) + i * 4, info.contactThresholds[i]);
   }
+  for (uint32_t i = 0; i < 6; ++i) out.Put<float>(header + offsetof(zyn::GlobalSoundInfo, listener) + i * 4, info.listener[i]);
   out.Put<uint32_t>(header + offsetof(zyn::GlobalSoundInfo, menuSoundCount), static_cast<uint32_t>(info.menuSounds.size()));
   if (!info.menuSounds.empty()) {
     out.Point(header + offsetof(zyn::GlobalSoundInfo, menuSounds), out.AppendArray(info.menuSounds));
@@ -147,6 +148,12 @@ bool ReadSoundInfoLine(const std::string& keyword, std::istream& in, SoundInfoSo
       if (!(in >> value)) return RefuseLine(problem, "expected reverb and 15 values");
     }
     return atEnd() ? true : RefuseLine(problem, "expected reverb and 15 values");
+  }
+  if (keyword == "listener") {
+    for (float& value : info->listener) {
+      if (!(in >> value)) return RefuseLine(problem, "expected listener and 6 values");
+    }
+    return atEnd() ? true : RefuseLine(problem, "expected listener and 6 values");
   }
   if (keyword == "menu-sound") {
     uint32_t id = 0;

@@ -54,13 +54,15 @@ struct SoundInfoSource {
   std::vector<uint32_t> menuSounds;
   std::vector<SoundBarkGroupSource> barkGroups;
   float contactThresholds[2] = {0.0f, 0.0f};
+  // Direction low and high, near range, distance scale, follow weights (distance, direction).
+  float listener[6] = {-2.0f, -1.5f, 1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 ByteLayout SoundInfoRecord(const SoundInfoSource& info);
 
 /// Reads one line of a "record sound-info" object source: entry NAME PARENT VOLUME [PITCH
 /// [EFFECT-KIND P0 ...]], options O1 O2 O3, special N, default N, mute 1|2 N..., pause-group
-/// KEY N..., reverb V0..V14, menu-sound ID. False with a problem when the line is wrong.
+/// KEY N..., reverb V0..V14, menu-sound ID, listener LOW HIGH NEAR SCALE FOLLOW-D FOLLOW-R. False with a problem when the line is wrong.
 bool ReadSoundInfoLine(const std::string& keyword, std::istream& in, SoundInfoSource* info, std::string* problem);
 
 }  // namespace packer
