@@ -23,6 +23,7 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
+#include "game/player/Player.h"
 
 namespace zyn::nodes {
 
@@ -54,6 +55,26 @@ void PlaceInstance(Instance& instance, const Vector3& position, const Euler* rot
   instance.position = position;
   if (rotation != nullptr) instance.rotation = *rotation;
   if (TransformComponent* transform = TransformComponent::Of(&instance)) transform->flags |= TransformComponent::kDirty;
+}
+
+// The player record of a player character, or null for any other instance: a player moves
+// and turns through her motion sources, never by a direct write.
+Player* PlayerOf(Instance& instance) {
+  return (instance.flags & Instance::kPlayerFlag) != 0 ? Player::Of(&instance) : nullptr;
+}
+
+// Moves a player to `target` through her motion source of the action graphs.
+void MovePlayer(Player& player, const Vector3& target) {
+  const Vector3& at = player.instance->position;
+  const Vector3 delta = {target.x - at.x, target.y - at.y, target.z - at.z, 0.0f};
+  player.AddSourceVector(delta, kSourceActionGraph);
+  player.MoveBy(delta, kSourceActionGraph);
+}
+
+// Turns a player to the angles `target` through her motion source of the action graphs.
+void TurnPlayer(Player& player, const Euler& target) {
+  const Euler& now = player.instance->rotation;
+  player.RotateBy(Euler{target.x - now.x, target.y - now.y, target.z - now.z, now.order}, kSourceActionGraph);
 }
 
 // The body of an instance's rigid body, or null.
@@ -213,20 +234,23 @@ class AGInstancePosNode final : public AGInstanceRefNode {
       return;
     }
     if (reason != kActivateInputWritten) return;
+    Player* player = transform::PlayerOf(*instance);
     if (Written(*this, 1)) {
       const Vector3 target = VectorOf(newPosition_);
-      transform::PlaceInstance(*instance, target, nullptr);
+      if (player != nullptr) transform::MovePlayer(*player, target);
+      else transform::PlaceInstance(*instance, target, nullptr);
       SendVector(*this, 0, target, AGValue::kPosition);
     }
     if (Written(*this, 2)) {
       const Euler turned = NormalizedEuler(newRotation_);
       Euler fixed;
       EulerFromXYZr(&fixed, turned);
-      instance->SetRotation(fixed);
+      if (player != nullptr) transform::TurnPlayer(*player, fixed);
+      else instance->SetRotation(fixed);
       SendVector(*this, 1, VectorOf(newRotation_));
     }
-    const bool player = (instance->flags & Instance::kPlayerFlag) != 0;
-    if (Flag(data_, player ? 30 : 31)) transform::RefreshTransforms(*instance);
+    const bool character = (instance->flags & Instance::kPlayerFlag) != 0;
+    if (Flag(data_, character ? 30 : 31)) transform::RefreshTransforms(*instance);
   }
 
  private:
@@ -427,7 +451,13 @@ class AGInstanceTeleportNode final : public AGInstanceRefNode {
     }
     const bool player = (instance->flags & Instance::kPlayerFlag) != 0;
     transform::PlaceInstance(*instance, target, nullptr);
-    instance->SetRotation(fixed);
+    if (Player* record = transform::PlayerOf(*instance)) {
+      // Placed at once, turned through her motion source of the action graphs.
+      record->ResetPosition(instance->position);
+      transform::TurnPlayer(*record, fixed);
+    } else {
+      instance->SetRotation(fixed);
+    }
     if (!player) {
       if (PhysicsBody* body = transform::BodyOf(*instance)) {
         GetMultibodyClient().PlaceBodyAtInstanceCentre(body, *instance);

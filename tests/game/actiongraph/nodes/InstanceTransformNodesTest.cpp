@@ -9,7 +9,10 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace nodetest {
@@ -58,6 +61,48 @@ TEST_F(InstanceTransformNodesTest, TeleportMovesAndTurnsTheInstanceAndDetachesIt
   Write(1, AGValue::Signal());
   Drain();
   EXPECT_EQ(sent.size(), 1u) << "no instance: nothing";
+}
+
+// A player is moved and turned through her motion source of the action graphs: the position
+// node books the move and the turn there; the teleport places her at once and turns her there.
+TEST_F(InstanceTransformNodesTest, PlayersMoveAndTurnThroughTheirMotionSource) {
+  zyn::Instance& hunter = Place(520, 1.0f, 2.0f, 3.0f);
+  hunter.flags |= zyn::Instance::kPlayerFlag;
+  const test_player::PlayerRecordBytes record;
+  record.Attach(hunter);
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  players.Clear();
+  zyn::Player* player = players.CreatePlayer(hunter);
+  ASSERT_NE(player, nullptr);
+  const uint32_t source = zyn::kSourceActionGraph;
+
+  Build(161, Record().U32(0, 520).Size(35), 3, 3);
+  Write(1, AGValue::Position(11.0f, -3.0f, 5.0f));
+  Drain();
+  EXPECT_FLOAT_EQ(hunter.position.x, 11.0f);
+  EXPECT_FLOAT_EQ(hunter.position.y, -3.0f);
+  EXPECT_FLOAT_EQ(hunter.position.z, 5.0f);
+  const zyn::Vector3 booked = player->motion.translationBySource[source];
+  EXPECT_FLOAT_EQ(booked.x, 10.0f);
+  EXPECT_FLOAT_EQ(booked.y, -5.0f);
+  EXPECT_FLOAT_EQ(booked.z, 2.0f);
+  EXPECT_FLOAT_EQ(player->GetSourceVector(source).x, 10.0f) << "the move is this frame's vector too";
+  Write(2, AGValue::Vector(0.0f, 0.0f, kHalfTurn));
+  Drain();
+  EXPECT_NEAR(hunter.rotation.z, kHalfTurn, 1e-4f);
+  EXPECT_NEAR(player->motion.rotationBySource[source].z, kHalfTurn, 1e-4f);
+
+  Rebuild(174, Record().U32(0, 520).F32(4, 40.0f).F32(8, 7.0f).F32(12, 1.0f).Size(40), 6, 1);
+  Write(3, AGValue::Vector(0.0f, 0.0f, 0.0f));
+  Write(1, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  EXPECT_FLOAT_EQ(hunter.position.x, 40.0f);
+  EXPECT_FLOAT_EQ(hunter.position.y, 7.0f);
+  EXPECT_FLOAT_EQ(player->motion.lastWrittenPosition.x, 40.0f) << "placed at once: her motion starts there";
+  EXPECT_NEAR(hunter.rotation.z, 0.0f, 1e-4f);
+  EXPECT_NEAR(player->motion.rotationBySource[source].z, 0.0f, 1e-4f) << "turned back through the source";
+  players.Clear();
 }
 
 TEST_F(InstanceTransformNodesTest, GetPosComputesOnlyTheConnectedOutputs) {
