@@ -3,7 +3,7 @@
 //
 //   120 AGInstanceGetPosNode           161 AGInstancePosNode           121 AGInstance_GetOffset
 //   122 AGInstanceGetAxis              123 GetHeadingToOtherInstanceNode
-//   104 AGInstanceCoordinatesNode      174 AGInstanceTeleportNode
+//   104 AGInstanceCoordinatesNode      174 AGInstanceTeleportNode      119 GetBBox
 //   177, 178 AGInstanceWarpAttachNode  179, 180 AGInstanceWarpDetachNode  131 Instance_GetClosestBone
 //   95 AGInstanceAlignToPoint
 
@@ -16,6 +16,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/InstanceTransforms.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
@@ -421,6 +422,33 @@ class AGInstanceCoordinatesNode final : public AGInstanceRefNode {
   float value_[3] = {};
 };
 
+// The box of an instance's drawable in world axes: the drawable's bounds around the
+// instance's position. Nothing without a drawable.
+class GetBBox final : public AGInstanceRefNode {
+ public:
+  static constexpr uint32_t kDataBytes = 4;
+
+  GetBBox(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data) : AGInstanceRefNode(graph, typeId, 2, 2) {
+    BindUnsignedInput(0, &ref_.introId, Read<uint32_t>(data, 0));
+    BindSignalInput(1);
+  }
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 0)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 1)) return;
+    Instance* instance = Resolve(*this, ref_);
+    const InstanceDrawable* drawable = instance != nullptr ? InstanceDrawable::Of(instance) : nullptr;
+    if (drawable == nullptr) return;
+    Vector3 minimum;
+    Vector3 maximum;
+    drawable->ComputeBounds(minimum, maximum);
+    SendVector(*this, 0, Plus(instance->position, minimum));
+    SendVector(*this, 1, Plus(instance->position, maximum));
+  }
+
+ private:
+  AGInstanceRef ref_;
+};
+
 class AGInstanceTeleportNode final : public AGInstanceRefNode {
  public:
   static constexpr uint32_t kDataBytes = 40;
@@ -696,7 +724,7 @@ const int32_t kTransformRegistered[] = {
     Add<Instance_GetClosestBone>(131),
     Add<AGInstanceGetPosNode>(120),     Add<AGInstancePosNode>(161),          Add<AGInstanceGetOffsetNode>(121),
     Add<AGInstanceGetAxisNode>(122),    Add<GetHeadingToOtherInstanceNode>(123), Add<AGInstanceCoordinatesNode>(104),
-    Add<AGInstanceTeleportNode>(174),   Add<AGInstanceWarpAttachNode>(177),   Add<AGInstanceWarpAttachNode>(178),
+    Add<GetBBox>(119),                  Add<AGInstanceTeleportNode>(174),   Add<AGInstanceWarpAttachNode>(177),   Add<AGInstanceWarpAttachNode>(178),
     Add<AGInstanceWarpDetachNode>(179), Add<AGInstanceWarpDetachNode>(180),
 };
 
