@@ -38,6 +38,9 @@ class CameraPlayers {
   /// The flags of the instance's entry in the players' targeting registry; false when it has
   /// none.
   virtual bool FindTargetingEntry(InstanceHandle instance, uint32_t* flags) = 0;
+  /// Refreshes every player's own controls for the frame (with the pads' mappings); players
+  /// without controls of their own have nothing to refresh.
+  virtual void UpdateControls() {}
 };
 ServiceSlot<CameraPlayers>& CameraPlayersSlot();
 

@@ -113,6 +113,7 @@ void CameraComponentArray::Update() {
   for (std::unique_ptr<PlayerControls>& pad : padControls_) {
     if (pad != nullptr) pad->Update();
   }
+  CameraPlayersSlot().Get().UpdateControls();
   CameraShellServices& shell = CameraShellServicesSlot().Get();
   const float dt = std::min(shell.GameFrameStep() / kFramesPerSecond, kLongestStep);
   const float realDt = std::min(shell.RealFrameStep() / kFramesPerSecond, kLongestStep);

@@ -102,6 +102,11 @@ Instance* Player::ResolveInstanceCell(WeakRefProxy*& reference) {
   return cell != nullptr ? cell->instance : nullptr;
 }
 
+void Player::SetCameraLockTarget(InstanceHandle target) {
+  cameraLockTarget = target;
+  cameraLockOn = target.IsSet();
+}
+
 void Player::QueueDeferred(uint32_t id, uintptr_t value) {
   deferredMessages.PushBack({id, value});
   ++g_messageCounts.queued;

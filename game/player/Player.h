@@ -43,6 +43,7 @@ class AnimLayer;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
+class PlayerControls;
 class PlayerStickInput;
 class PlayerStateControl;
 class StateControl;
@@ -157,6 +158,11 @@ class Player final : public InstanceUserData {
   WeakRefProxy* AcquireInstanceCell() const { return WeakRef::Acquire(instanceCell_); }
   /// The instance held by a cell reference, null once its player is gone.
   static Instance* ResolveInstanceCell(WeakRefProxy*& reference);
+
+  /// Stores the render view she is drawn in (kNoView: none).
+  void SetView(int32_t view) { viewIndex = view; }
+  /// Sets her camera lock target, or clears the lock with an empty handle.
+  void SetCameraLockTarget(InstanceHandle target);
 
   /// Queues a message for the player's next frame.
   void QueueDeferred(uint32_t id, uintptr_t data);
@@ -353,6 +359,15 @@ class Player final : public InstanceUserData {
   InstanceHandle markupOwner{0, 0};  ///< the instance owning that markup; {0, 0}: none
   DynamicMarkupRecord markupRecord;  ///< what its own markup is built from
   int32_t inputDevice = 0;         ///< the device its input comes from
+  // What the camera reads of her: the render view she is drawn in, her own input mapping
+  // and her camera lock.
+  static constexpr int32_t kNoView = 10;
+  int32_t viewIndex = kNoView;     ///< the game-render view she is drawn in (0 full screen); kNoView: none
+  /// Her own input mapping (the camera's controls type, made and deleted by the layer that
+  /// knows it through the deleter stored with it); null until one is given.
+  std::unique_ptr<PlayerControls, void (*)(PlayerControls*)> ownControls{nullptr, nullptr};
+  bool cameraLockOn = false;       ///< the camera holds a lock target for her
+  InstanceHandle cameraLockTarget{0, 0};  ///< that target; {0, 0}: none
   uint32_t stateWord = 0;          ///< its status flags
   uint32_t animatedFlags = 0;      ///< its animated component's flags
   const float* health = nullptr;   ///< its instance's health value, null without a health component

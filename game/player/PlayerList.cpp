@@ -58,7 +58,24 @@ Player* PlayerList::Append(Player* player) {
   const uint32_t set = player->alliance == kSetAlliances[0] ? 0 : player->alliance == kSetAlliances[1] ? 1 : 2;
   if (player->alliance == kSetAlliances[set]) allianceSets_[set].PushBack(player);
   changed = true;
-  return players_[players_.Count() - 1];
+  AssignViews();
+  return player;
+}
+
+int32_t PlayerList::AssignViews() {
+  constexpr int32_t kFullScreenView = 0;
+  for (Player* player : players_) {
+    if (player->controlKind != Player::kControlLocal) continue;
+    // Only the first player of this machine is collected; it counts unless it is going.
+    const Instance* instance = player->instance;
+    const bool going = instance != nullptr && ((instance->flags & Instance::kQueuedForRemoval) != 0 ||
+                                               ((instance->flags & Instance::kAttached) != 0 && instance->parent != nullptr &&
+                                                (instance->parent->flags & Instance::kQueuedForRemoval) != 0));
+    if (going) return -1;
+    player->SetView(kFullScreenView);
+    return 1;
+  }
+  return -1;
 }
 
 Player* PlayerList::FindPlayerOf(const Instance& instance) {
@@ -85,6 +102,7 @@ void PlayerList::Remove(Instance* instance) {
   delete player;  // its destructor forgets it here, keeping the others' order
   if (EventManager* events = GetEventManager()) events->SendByName(kPlayerRemovedEvent, nullptr, 0, nullptr, 0);
   changed = true;
+  AssignViews();
 }
 
 void PlayerList::Clear() {

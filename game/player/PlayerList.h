@@ -41,6 +41,10 @@ class PlayerList {
   /// destroyed, the later players moving up; sends "player_instance_removed" by name and
   /// marks the list changed. Nothing when the instance has no listed player.
   void Remove(Instance* instance);
+  /// Gives the first player of this machine whose instance is not being removed (nor attached
+  /// to one that is) view 0; 1, or -1 (nothing changed) without such a player. Run whenever a
+  /// player joins or leaves.
+  int32_t AssignViews();
   /// Destroys every player without announcing (a game's teardown).
   void Clear();
 

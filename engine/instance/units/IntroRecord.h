@@ -10,10 +10,14 @@
 
 namespace zyn {
 
+struct IntroPersistentDefault;
+
 struct IntroRecord {
   float rotation[4];          // +0 Euler angles
   float position[4];          // +16 relocated
-  uint8_t reserved32[16];
+  uint32_t persistentDefaultCount;                           // +32 entries at +36
+  Ptr32<const IntroPersistentDefault> persistentDefaults;    // +36 (IntroPersistentDefaults.h)
+  uint8_t reserved40[8];
   float secondPosition[4];    // +48 relocated with the first
   float scale[4];             // +64 used with kIntroHasScale
   uint16_t objectId;          // +80 0: none
@@ -49,6 +53,7 @@ struct IntroRecord {
   float alternativePosition[4];      // +224
 };
 static_assert(sizeof(IntroRecord) == 240);
+static_assert(offsetof(IntroRecord, persistentDefaultCount) == 32 && offsetof(IntroRecord, persistentDefaults) == 36);
 static_assert(offsetof(IntroRecord, objectId) == 80 && offsetof(IntroRecord, uniqueId) == 88);
 static_assert(offsetof(IntroRecord, sceneFlags) == 98 && offsetof(IntroRecord, splineRoot) == 104);
 static_assert(offsetof(IntroRecord, outline) == 112 && offsetof(IntroRecord, birthFlags) == 124);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/anim/graph/components/AnimatedComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/math/Euler.h"
@@ -15,6 +17,10 @@
 #include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceNetObjects.h"
+#include "engine/instance/lifecycle/IntroRecordLookups.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/IntroPersistentDefaults.h"
+#include "engine/instance/units/UnitVariables.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "game/actiongraph/GraphValue.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
@@ -269,7 +275,8 @@ class MiscGetNamedValue final : public ActionGraphNode {
   MiscGetNamedValue(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
       : ActionGraphNode(graph, typeId, 3, Read<int32_t>(data, 4) == datanodes::kBool ? 4 : 2),
         scope_(Read<int32_t>(data, 0)),
-        type_(Read<int32_t>(data, 4)) {
+        type_(Read<int32_t>(data, 4)),
+        animationFlag_(Read<int32_t>(data, 8)) {
     BindSignalInput(0);
     BindStringInput(1, &name_, datanodes::TextOf(graph, data, 12));
     BindUnsignedInput(2, &instance_.introId, Read<uint32_t>(data, 16));
@@ -283,6 +290,11 @@ class MiscGetNamedValue final : public ActionGraphNode {
     if (scope_ == datanodes::kInstanceScope) {
       instance = nodes::Resolve(*this, instance_);
       if (instance == nullptr) return;
+      // The instance's computed animation values answer by the name their component was
+      // last given: hand it this one before reading.
+      if (animationFlag_ == kAnimationValue) {
+        if (AnimatedComponent* animated = FindAnimatedComponent(*instance)) animated->SetNamedValueLookup(instance, symbol_);
+      }
     }
     const VariableRef reference = datanodes::MakeReference(scope_, symbol_, instance);
     switch (type_) {
@@ -306,8 +318,10 @@ class MiscGetNamedValue final : public ActionGraphNode {
   }
 
  private:
+  static constexpr int32_t kAnimationValue = 1;
   int32_t scope_;
   int32_t type_;
+  int32_t animationFlag_;
   AGRCString* name_ = nullptr;
   AGInstanceRef instance_;
   Symbol symbol_;
@@ -414,7 +428,8 @@ class MiscClearNamedValue final : public ActionGraphNode {
   AGRCString* name_ = nullptr;
 };
 
-/// A value kept in the persistent-variable store, global or per placed instance.
+/// A value kept in the persistent-variable store, global (starting from the data's default) or
+/// per placed instance (starting from its placement record's default of the name and kind).
 class MiscPersistentDataNode final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 28;
@@ -517,11 +532,24 @@ class MiscPersistentDataNode final : public ActionGraphNode {
       const Instance* instance = nodes::Resolve(*this, instance_);
       if (instance == nullptr) return false;
       if ((instance->flags & Instance::kAttached) != 0 && instance->parent != nullptr) instance = instance->parent;
-      reference_.Bind(Table(), name_, PersistentVariableKey::kIntro, static_cast<int32_t>(instance->uniqueId), 0);
+      reference_.Bind(Table(), name_, PersistentVariableKey::kIntro, static_cast<int32_t>(instance->uniqueId),
+                      PlacementDefault(instance->uniqueId));
     }
     needsBinding_ = false;
     bound_ = true;
     return true;
+  }
+  // The starting value the intro's placement record gives this name and kind, else 0.
+  uint32_t PlacementDefault(uint32_t introId) const {
+    int32_t unitId = 0;
+    const IntroRecord* record = FindIntroInLoadedUnits(introId, &unitId);
+    const StreamUnit* unit = record != nullptr ? FindStreamUnit(unitId) : nullptr;
+    uint32_t value = 0;
+    if (unit == nullptr || unit->unitData == nullptr) return value;
+    const SectionSpan section{reinterpret_cast<const uint8_t*>(unit->unitData), unit->unitDataSize};
+    const int32_t kind = type_ == 0 ? kVariableBool : type_ == 1 ? kVariableInt : kVariableFloat;
+    FindIntroPersistentDefault(*record, section, name_, kind, &value);
+    return value;
   }
   void Send() {
     const uint32_t word = reference_.Get(Table());

@@ -3,7 +3,7 @@
 //
 //   120 AGInstanceGetPosNode           161 AGInstancePosNode           121 AGInstance_GetOffset
 //   122 AGInstanceGetAxis              123 GetHeadingToOtherInstanceNode
-//   104 AGInstanceCoordinatesNode      174 AGInstanceTeleportNode
+//   104 AGInstanceCoordinatesNode      174 AGInstanceTeleportNode      119 GetBBox
 //   177, 178 AGInstanceWarpAttachNode  179, 180 AGInstanceWarpDetachNode  131 Instance_GetClosestBone
 //   95 AGInstanceAlignToPoint
 
@@ -16,6 +16,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/InstanceTransforms.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
@@ -23,6 +24,7 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
+#include "game/player/Player.h"
 
 namespace zyn::nodes {
 
@@ -54,6 +56,26 @@ void PlaceInstance(Instance& instance, const Vector3& position, const Euler* rot
   instance.position = position;
   if (rotation != nullptr) instance.rotation = *rotation;
   if (TransformComponent* transform = TransformComponent::Of(&instance)) transform->flags |= TransformComponent::kDirty;
+}
+
+// The player record of a player character, or null for any other instance: a player moves
+// and turns through her motion sources, never by a direct write.
+Player* PlayerOf(Instance& instance) {
+  return (instance.flags & Instance::kPlayerFlag) != 0 ? Player::Of(&instance) : nullptr;
+}
+
+// Moves a player to `target` through her motion source of the action graphs.
+void MovePlayer(Player& player, const Vector3& target) {
+  const Vector3& at = player.instance->position;
+  const Vector3 delta = {target.x - at.x, target.y - at.y, target.z - at.z, 0.0f};
+  player.AddSourceVector(delta, kSourceActionGraph);
+  player.MoveBy(delta, kSourceActionGraph);
+}
+
+// Turns a player to the angles `target` through her motion source of the action graphs.
+void TurnPlayer(Player& player, const Euler& target) {
+  const Euler& now = player.instance->rotation;
+  player.RotateBy(Euler{target.x - now.x, target.y - now.y, target.z - now.z, now.order}, kSourceActionGraph);
 }
 
 // The body of an instance's rigid body, or null.
@@ -213,20 +235,23 @@ class AGInstancePosNode final : public AGInstanceRefNode {
       return;
     }
     if (reason != kActivateInputWritten) return;
+    Player* player = transform::PlayerOf(*instance);
     if (Written(*this, 1)) {
       const Vector3 target = VectorOf(newPosition_);
-      transform::PlaceInstance(*instance, target, nullptr);
+      if (player != nullptr) transform::MovePlayer(*player, target);
+      else transform::PlaceInstance(*instance, target, nullptr);
       SendVector(*this, 0, target, AGValue::kPosition);
     }
     if (Written(*this, 2)) {
       const Euler turned = NormalizedEuler(newRotation_);
       Euler fixed;
       EulerFromXYZr(&fixed, turned);
-      instance->SetRotation(fixed);
+      if (player != nullptr) transform::TurnPlayer(*player, fixed);
+      else instance->SetRotation(fixed);
       SendVector(*this, 1, VectorOf(newRotation_));
     }
-    const bool player = (instance->flags & Instance::kPlayerFlag) != 0;
-    if (Flag(data_, player ? 30 : 31)) transform::RefreshTransforms(*instance);
+    const bool character = (instance->flags & Instance::kPlayerFlag) != 0;
+    if (Flag(data_, character ? 30 : 31)) transform::RefreshTransforms(*instance);
   }
 
  private:
@@ -397,6 +422,33 @@ class AGInstanceCoordinatesNode final : public AGInstanceRefNode {
   float value_[3] = {};
 };
 
+// The box of an instance's drawable in world axes: the drawable's bounds around the
+// instance's position. Nothing without a drawable.
+class GetBBox final : public AGInstanceRefNode {
+ public:
+  static constexpr uint32_t kDataBytes = 4;
+
+  GetBBox(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data) : AGInstanceRefNode(graph, typeId, 2, 2) {
+    BindUnsignedInput(0, &ref_.introId, Read<uint32_t>(data, 0));
+    BindSignalInput(1);
+  }
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 0)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 1)) return;
+    Instance* instance = Resolve(*this, ref_);
+    const InstanceDrawable* drawable = instance != nullptr ? InstanceDrawable::Of(instance) : nullptr;
+    if (drawable == nullptr) return;
+    Vector3 minimum;
+    Vector3 maximum;
+    drawable->ComputeBounds(minimum, maximum);
+    SendVector(*this, 0, Plus(instance->position, minimum));
+    SendVector(*this, 1, Plus(instance->position, maximum));
+  }
+
+ private:
+  AGInstanceRef ref_;
+};
+
 class AGInstanceTeleportNode final : public AGInstanceRefNode {
  public:
   static constexpr uint32_t kDataBytes = 40;
@@ -427,7 +479,13 @@ class AGInstanceTeleportNode final : public AGInstanceRefNode {
     }
     const bool player = (instance->flags & Instance::kPlayerFlag) != 0;
     transform::PlaceInstance(*instance, target, nullptr);
-    instance->SetRotation(fixed);
+    if (Player* record = transform::PlayerOf(*instance)) {
+      // Placed at once, turned through her motion source of the action graphs.
+      record->ResetPosition(instance->position);
+      transform::TurnPlayer(*record, fixed);
+    } else {
+      instance->SetRotation(fixed);
+    }
     if (!player) {
       if (PhysicsBody* body = transform::BodyOf(*instance)) {
         GetMultibodyClient().PlaceBodyAtInstanceCentre(body, *instance);
@@ -666,7 +724,7 @@ const int32_t kTransformRegistered[] = {
     Add<Instance_GetClosestBone>(131),
     Add<AGInstanceGetPosNode>(120),     Add<AGInstancePosNode>(161),          Add<AGInstanceGetOffsetNode>(121),
     Add<AGInstanceGetAxisNode>(122),    Add<GetHeadingToOtherInstanceNode>(123), Add<AGInstanceCoordinatesNode>(104),
-    Add<AGInstanceTeleportNode>(174),   Add<AGInstanceWarpAttachNode>(177),   Add<AGInstanceWarpAttachNode>(178),
+    Add<GetBBox>(119),                  Add<AGInstanceTeleportNode>(174),   Add<AGInstanceWarpAttachNode>(177),   Add<AGInstanceWarpAttachNode>(178),
     Add<AGInstanceWarpDetachNode>(179), Add<AGInstanceWarpDetachNode>(180),
 };
 

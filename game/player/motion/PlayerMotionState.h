@@ -20,6 +20,7 @@ inline constexpr uint32_t kSourceTurnDriver = 0;
 inline constexpr uint32_t kSourceForces = 1;
 inline constexpr uint32_t kSourceMarkupOwner = 2;
 inline constexpr uint32_t kSourceGroundSnap = 3;
+inline constexpr uint32_t kSourceActionGraph = 6;  ///< moves and turns an action graph asks for
 inline constexpr uint32_t kSourceVerticalReset = 8;
 
 struct PlayerMotionState {

@@ -17,21 +17,42 @@ namespace zyn {
 
 namespace {
 
-// The player list's players: every one plays on view 0, with no controls of its own and no
-// lock-on, since the player carries none of the three yet; the look options are the
-// profile's for the active device.
+void DeleteControls(PlayerControls* controls) { delete controls; }
+
+// A player of this machine has her own controls (the installed factory's), bound to her input
+// device and made the first time the camera asks; a network player has none.
+PlayerControls* OwnControls(Player& player) {
+  if (player.ownControls == nullptr && player.controlKind == Player::kControlLocal && player.instance != nullptr) {
+    player.ownControls = {MakePlayerControls(player.instance).release(), &DeleteControls};
+    player.ownControls->SetPad(player.inputDevice, true);
+  }
+  return player.ownControls.get();
+}
+
+// The player list's players as their records give them: the view each is drawn in, its own
+// controls and its camera lock; the look options are the profile's for the active device.
 class ListCameraPlayers final : public CameraPlayers {
  public:
   uint32_t Count() override { return GetPlayerList().Count(); }
   CameraPlayer Get(uint32_t index) override {
-    CameraPlayer player;
-    if (index >= GetPlayerList().Count()) return player;
-    const Instance* instance = GetPlayerList().At(index).instance;
-    if (instance != nullptr) player.instance = instance->handle;
-    return player;
+    CameraPlayer answer;
+    if (index >= GetPlayerList().Count()) return answer;
+    Player& player = GetPlayerList().At(index);
+    if (player.instance != nullptr) answer.instance = player.instance->handle;
+    answer.viewKey = static_cast<uint32_t>(player.viewIndex);
+    answer.controls = OwnControls(player);
+    answer.lockedOn = player.cameraLockOn;
+    answer.lockOnTarget = player.cameraLockTarget;
+    return answer;
   }
   bool IsLookInverted(bool pitch) override { return pitch ? IsPitchInverted() : IsYawInverted(); }
   bool FindTargetingEntry(InstanceHandle, uint32_t*) override { return false; }
+  void UpdateControls() override {
+    PlayerList& players = GetPlayerList();
+    for (uint32_t i = 0; i < players.Count(); ++i) {
+      if (PlayerControls* controls = OwnControls(players.At(i))) controls->Update();
+    }
+  }
 };
 
 class TrackerControlsFactory final : public PlayerControlsFactory {
@@ -67,10 +88,14 @@ void LogCameraSummary() {
       motion2.travelled, motion2.turned, motion2.frames);
 }
 
-void InstallGameCameraServices() {
+CameraPlayers& GameCameraPlayers() {
   static ListCameraPlayers players;
+  return players;
+}
+
+void InstallGameCameraServices() {
   static TrackerControlsFactory controls;
-  CameraPlayersSlot().Install(players);
+  CameraPlayersSlot().Install(GameCameraPlayers());
   PlayerControlsFactorySlot().Install(controls);
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // The game's side of the camera's seams: the players the camera reads (from the player
-// layer, each on view 0 without controls or lock-on of its own until the player list gives
-// them) and the input mappings it makes (over the shell's input-action tracker).
+// layer: each one's view, own controls and camera lock) and the input mappings it makes
+// (over the shell's input-action tracker).
 //
 //   zyn::InstallGameCameraServices();   // StartGame, once
 //   zyn::LogCameraSummary();            // the benchmark's end
 
 namespace zyn {
 
+class CameraPlayers;
+
+/// The players as the camera reads them from the player list (what the install puts in place).
+CameraPlayers& GameCameraPlayers();
 /// Installs the camera's players and controls factory for good.
 void InstallGameCameraServices();
 /// Logs the cameras' work: components, views and their sources, controllers made by kind,

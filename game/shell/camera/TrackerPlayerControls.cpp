@@ -66,12 +66,14 @@ void TrackerPlayerControls::Update() {
   }
 }
 
+int TrackerPlayerControls::ButtonDevice() const { return pad_ < 0 ? kFirstDevice : pad_; }
+
 bool TrackerPlayerControls::IsButtonHeld(int32_t button) const {
-  return IsAction(button) && (tracker_.GetSlot(button).flags & InputActionTracker::kDown) != 0;
+  return Input::IsActionHeld(ButtonDevice(), button, Input::kAccessToken);
 }
 
 bool TrackerPlayerControls::IsButtonPressed(int32_t button) const {
-  return IsButtonHeld(button) && tracker_.GetSlot(button).downChangeTime == tracker_.GetFrameTime();
+  return Input::WasButtonPressed(ButtonDevice(), button, Input::kAccessToken);
 }
 
 float TrackerPlayerControls::Axis(int32_t axis) const {

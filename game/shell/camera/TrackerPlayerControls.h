@@ -1,6 +1,7 @@
 #pragma once
 // The camera's input mapping over the shell's input-action tracker: action values and
-// vectors come from the tracker's slots, bound to a pad by its input player.
+// vectors come from the tracker's slots, bound to a pad by its input player; buttons and
+// sticks are the bound pad device's own.
 //
 //   std::unique_ptr<zyn::PlayerControls> controls = std::make_unique<zyn::TrackerPlayerControls>(owner);
 //   controls->SetPad(0, true);
@@ -29,13 +30,18 @@ class TrackerPlayerControls final : public PlayerControls {
   int32_t Pad() const override { return pad_; }
   /// Reads the frame's actions and notes whether any went down.
   void Update() override;
+  /// A button of the bound pad's device (the first device while unbound), by the device's
+  /// button index: its press edge this frame, and its held state.
   bool IsButtonPressed(int32_t button) const override;
   bool IsButtonHeld(int32_t button) const override;
   /// The pad's stick axes and the pointer's movement, from the pad's input (0 without one).
   float Axis(int32_t axis) const override;
 
  private:
+  static constexpr int kFirstDevice = 0;
   bool IsAction(int32_t action) const { return action >= 0 && action < kInputActionSlotCount; }
+  // The device whose buttons the controls read.
+  int ButtonDevice() const;
 
   InputActionTracker tracker_;
   InstanceHandle owner_ = {0, 0};

@@ -1,6 +1,7 @@
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/PlayerMoves.h"
 
+#include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 
 namespace zyn {

@@ -63,6 +63,50 @@ TEST_F(PlayerListTest, AlliancesChooseTheirSetAndOnlyTheirOwnJoinIt) {
   }
 }
 
+// View 0 goes to the first player of this machine, unless her instance (or the one she is
+// attached to) is being removed; joining assigns it.
+TEST_F(PlayerListTest, TheFirstPlayerOfThisMachineIsDrawnInViewZero) {
+  PlayerList& players = zyn::GetPlayerList();
+  EXPECT_EQ(players.AssignViews(), -1) << "no player";
+  test_player::PlayerRecordBytes record;
+  Player& guest = *Player::Of(&Born(40, record));
+  EXPECT_EQ(guest.viewIndex, 0) << "joining assigns the views";
+  guest.controlKind = Player::kControlRemote;
+  guest.SetView(Player::kNoView);
+  EXPECT_EQ(players.AssignViews(), -1) << "a network player";
+  EXPECT_EQ(guest.viewIndex, Player::kNoView);
+
+  Instance& hunter = Born(41, record);
+  Player& player = *Player::Of(&hunter);
+  EXPECT_EQ(player.viewIndex, 0);
+  Instance& horse = world.Add(42);
+  struct Case {
+    const char* what;
+    uint16_t hunterFlags, horseFlags;
+    int32_t result, view;
+  };
+  const Case cases[] = {
+      {"being removed", Instance::kQueuedForRemoval, 0, -1, Player::kNoView},
+      {"riding an instance being removed", Instance::kAttached, Instance::kQueuedForRemoval, -1, Player::kNoView},
+      {"riding one that stays", Instance::kAttached, 0, 1, 0},
+      {"on foot", 0, Instance::kQueuedForRemoval, 1, 0},
+  };
+  const uint16_t hunterFlags = hunter.flags;
+  const uint16_t horseFlags = horse.flags;
+  hunter.parent = &horse;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player.SetView(Player::kNoView);
+    hunter.flags = hunterFlags | c.hunterFlags;
+    horse.flags = horseFlags | c.horseFlags;
+    EXPECT_EQ(players.AssignViews(), c.result);
+    EXPECT_EQ(player.viewIndex, c.view);
+  }
+  hunter.parent = nullptr;
+  hunter.flags = hunterFlags;
+  horse.flags = horseFlags;
+}
+
 TEST_F(PlayerListTest, TheNinthPlayerTakesUpdateSlotZeroAgain) {
   test_player::PlayerRecordBytes record;
   for (uint32_t i = 0; i < 9; ++i) Born(20 + i, record);

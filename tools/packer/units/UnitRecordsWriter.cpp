@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/instance/InstanceSplineParts.h"
+#include "engine/instance/units/IntroPersistentDefaults.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/spline/SplineMotion.h"
@@ -65,6 +66,19 @@ UnitRecordListOffsets AppendUnitRecordLists(ByteLayout& out, const std::vector<I
     if (!source.graphFile.empty())
       out.Point(record + offsetof(zyn::IntroRecord, actionGraph), out.AppendLayout(WriteActionGraph(source.graph)));
     out.Put<int32_t>(record + offsetof(zyn::IntroRecord, part), source.part);
+    if (!source.persistentDefaults.empty()) {
+      const uint32_t table = out.Append(source.persistentDefaults.size() * sizeof(zyn::IntroPersistentDefault));
+      for (size_t i = 0; i < source.persistentDefaults.size(); ++i) {
+        const PersistentDefaultSource& entry = source.persistentDefaults[i];
+        const uint32_t at = table + static_cast<uint32_t>(i * sizeof(zyn::IntroPersistentDefault));
+        out.Put<uint16_t>(at + offsetof(zyn::IntroPersistentDefault, name), entry.name);
+        out.Put<int32_t>(at + offsetof(zyn::IntroPersistentDefault, kind), entry.kind);
+        out.Put<uint32_t>(at + offsetof(zyn::IntroPersistentDefault, value), entry.value);
+      }
+      out.Put<uint32_t>(record + offsetof(zyn::IntroRecord, persistentDefaultCount),
+                        static_cast<uint32_t>(source.persistentDefaults.size()));
+      out.Point(record + offsetof(zyn::IntroRecord, persistentDefaults), table);
+    }
     if (!source.linkedIntros.empty()) {
       // Two words per link; the second is the linked intro's index.
       const uint32_t links = out.Append(source.linkedIntros.size() * 2 * sizeof(uint32_t));

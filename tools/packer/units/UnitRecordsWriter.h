@@ -23,6 +23,14 @@ struct PathPoint {
   float position[3];
 };
 
+/// A default of a placement's persistent variable: its symbol id, kind (0 bool, 1 int, 2
+/// float) and starting value's word.
+struct PersistentDefaultSource {
+  uint16_t name;
+  int32_t kind;
+  uint32_t value;
+};
+
 struct IntroSource {
   uint16_t objectId = 0;
   uint32_t uniqueId = 0;
@@ -43,6 +51,9 @@ struct IntroSource {
   /// unit's data and pointed to by the record; its instance gets it with its panels.
   std::string graphFile = {};
   ActionGraphSource graph = {};
+  /// The placement's persistent defaults: a table the record points to from +36 with its count
+  /// at +32 (inside the bytes inline records share); empty: none.
+  std::vector<PersistentDefaultSource> persistentDefaults = {};
 };
 
 struct ImfSource {

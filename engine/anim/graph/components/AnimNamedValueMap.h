@@ -36,6 +36,12 @@ class AnimNamedValueMap {
   /// Kinds 1, 2, 7, 8: read through the owner's variable (added as float 0 when new); other
   /// kinds: the stored value or the getter's answer; float 0 for a missing entry.
   TypedValue GetNamedValue(uint16_t name, int32_t kind);
+  /// Points the lookup context at an instance and a name: a reader outside the graph that is
+  /// about to read the name through the instance's variables, so a computed value answers it.
+  void SetLookup(Instance* owner, uint16_t name) {
+    lookup_.owner = owner;
+    lookup_.name = name;
+  }
   /// Makes the entry of a name computed by a getter.
   void BindGetter(uint16_t name, Getter getter, void* data);
   /// Binds the eight built-in values on the owner with this map's lookup context.

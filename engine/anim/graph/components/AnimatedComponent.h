@@ -25,6 +25,7 @@
 #include "engine/core/containers/Array.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/symbols/Symbol.h"
 
 namespace zyn {
 
@@ -178,6 +179,13 @@ class AnimatedComponent final : public AnimComponentAccess {
 
   AnimOwnerQueryAnswer& OwnerQueryAnswer() { return ownerQueryAnswer_; }
 
+  /// Keeps the instance and the name a reader outside the graph (an action graph) reads next
+  /// through the instance's variables, so the built-in computed values answer for that name.
+  void SetNamedValueLookup(Instance* instance, const Symbol& name) {
+    lookupName_ = name;
+    namedValues_.SetLookup(instance, name.Id());
+  }
+
   // What the graph's nodes use.
   TypedValue GetNamedValue(uint16_t name, int32_t kind) override;
   const AnimSourceOverrideData* SourceOverride() const override { return sourceOverride_; }
@@ -269,6 +277,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   uint32_t givenBoneCount_ = 0;
   Instance* owner_;
   AnimNamedValueMap namedValues_;  // after owner_: built from it
+  Symbol lookupName_;              // the name an outside reader last handed over (counted)
   const AnimSourceOverrideData* sourceOverride_ = nullptr;
   InstanceHandle sourceHandle_ = {0, 0};
   AnimOwnerQueryAnswer ownerQueryAnswer_;

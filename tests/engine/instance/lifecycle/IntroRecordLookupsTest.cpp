@@ -9,6 +9,7 @@
 #include "engine/instance/lifecycle/IntroRecordLookups.h"
 #include "engine/instance/lifecycle/SpawnerIntroLink.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/IntroPersistentDefaults.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitRuntime.h"
@@ -102,6 +103,51 @@ TEST_F(IntroRecordLookupsTest, ARestoredInstanceTakesItsSpawnersIntroLiveOrFromI
   EXPECT_EQ(intro->introRecord, &spot) << "left as it was";
   Instance& bare = world.Add(4402);
   EXPECT_FALSE(LinkIntroToSpawner(bare, 400)) << "no intro component to link";
+}
+
+// A placement's persistent defaults: the first entry of the name and kind answers; a table
+// that does not lie whole inside the unit's section answers nothing.
+TEST_F(IntroRecordLookupsTest, APlacementsPersistentDefaultIsFoundByNameAndKindInsideItsUnit) {
+  packer::IntroSource lantern = {9, 500, -1};
+  lantern.persistentDefaults = {{40, 1, 7}, {41, 0, 1}, {40, 1, 8}, {40, 2, 0x40200000u}};
+  IndexedUnit quarry(UnitWithIntros(14, {lantern, {9, 501, -1}}));
+  ASSERT_NE(quarry.runtime, nullptr);
+  quarry.LoadInto(GetStreamUnits()[2], 14);
+  IntroRecord* record = FindUnitIntro(14, 500);
+  ASSERT_NE(record, nullptr);
+  const SectionSpan unit{quarry.placed.data(), static_cast<uint32_t>(quarry.placed.size())};
+  struct Case {
+    const char* what;
+    uint16_t name;
+    int32_t kind;
+    bool found;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"the first entry of the name and kind", 40, 1, true, 7},
+      {"the same name of another kind", 40, 2, true, 0x40200000u},
+      {"a bool", 41, 0, true, 1},
+      {"a kind the name has no entry of", 41, 1, false, 99},
+      {"a name without entries", 42, 1, false, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t value = 99;
+    EXPECT_EQ(FindIntroPersistentDefault(*record, unit, c.name, c.kind, &value), c.found);
+    EXPECT_EQ(value, c.value);
+  }
+  uint32_t value = 99;
+  EXPECT_FALSE(FindIntroPersistentDefault(*FindUnitIntro(14, 501), unit, 40, 1, &value)) << "no table";
+
+  // Broken tables: the entries end past the section, or the count runs far beyond it.
+  const auto tableEnd = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(record->persistentDefaults.Get()) -
+                                              quarry.placed.data() + 4 * sizeof(IntroPersistentDefault));
+  EXPECT_FALSE(FindIntroPersistentDefault(*record, {unit.begin, tableEnd - 1}, 40, 1, &value));
+  EXPECT_TRUE(FindIntroPersistentDefault(*record, {unit.begin, tableEnd}, 40, 1, &value));
+  record->persistentDefaultCount = 0x40000000u;
+  value = 99;
+  EXPECT_FALSE(FindIntroPersistentDefault(*record, unit, 40, 1, &value));
+  EXPECT_EQ(value, 99u);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/graph/components/AnimBuiltInValues.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/NamedValueComponent.h"
+#include "engine/core/statics/Service.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/Instance.h"
@@ -11,6 +15,8 @@
 #include "game/actiongraph/ActionGraphData.h"
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "tests/support/IndexedUnit.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/QuietServices.h"
 
@@ -220,6 +226,45 @@ TEST_F(DataNodesTest, NamedValuesAreSetReadAndCleared) {
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 2, 0}));
 }
 
+// Built-in sources under which the instance uses a source override.
+class OverridingSources final : public zyn::AnimBuiltInSources {
+ public:
+  void TimeScaleFactors(float* first, float* second) const override { *first = *second = 1.0f; }
+  bool LastDamage(const zyn::Instance*, zyn::AnimDamageView*) const override { return false; }
+  bool UsesSourceOverride(const zyn::Instance*) const override { return true; }
+};
+
+// An instance's computed animation values answer by the name their component was last given:
+// a read with the animation flag names itself first; one without leaves the component as it was.
+TEST_F(DataNodesTest, AnAnimationValueReadNamesItselfToTheInstancesAnimatedComponent) {
+  ::test::InstanceWorld instances;
+  zyn::Instance& deer = instances.Add(61);
+  zyn::AnimatedComponents().Construct("AnimatedComponentArray");
+  zyn::AnimatedComponent* animated = zyn::CreateAnimatedComponent(deer, zyn::Skeleton(nullptr, 0));
+  ASSERT_NE(animated, nullptr);
+  OverridingSources sources;
+  zyn::ScopedService<zyn::AnimBuiltInSources> useSources(zyn::AnimBuiltInSourcesSlot(), sources);
+  const Record read = Record().I32(0, 2).I32(4, 1).Text(12, "instance_isusingsourceinstanceoverride").U32(16, 61);
+  struct Case {
+    int32_t animationFlag;
+    int32_t expected;
+  };
+  // -1: the integer getter asked under the float name the component read last.
+  for (const Case c : {Case{1, 1}, Case{0, -1}}) {
+    SCOPED_TRACE(c.animationFlag);
+    animated->GetNamedValue(zyn::AnimBuiltInName(0), zyn::TypedValue::kFloat);
+    Rebuild(311, Record(read).I32(8, c.animationFlag), 3, 2);
+    Write(0, AGValue::Signal());
+    Drain();
+    ASSERT_EQ(On(1).size(), 1u);
+    EXPECT_EQ(On(1)[0].AsInt(), c.expected);
+  }
+  runtime.DestroyGraph(graph);
+  graph = nullptr;
+  zyn::DestroyAnimatedComponent(deer);
+  zyn::RemoveNamedValueComponent(deer);
+}
+
 TEST_F(DataNodesTest, InstanceScopedValuesOfAMissingInstanceAreDropped) {
   Rebuild(322, Record().I32(0, 2).I32(4, 1).Text(8, "ag_test_count").I32(12, 5).U32(16, 99), 4, 1);
   Write(0, AGValue::Signal());
@@ -355,6 +400,85 @@ TEST_F(DataNodesTest, APersistentValueFromAnotherStationIsStoredAndSentOn) {
   EXPECT_EQ(On(0)[0].AsInt(), 12);
   runtime.DestroyGraph(graph);
   graph = nullptr;
+}
+
+// A value from another station names the graph of its replicated instance: a per-instance node
+// with no instance of its own and no graph owner takes that graph's owner and keeps to it.
+TEST_F(DataNodesTest, APersistentValueFromAnotherStationTakesItsGraphsOwnerWhenTheNodeHasNone) {
+  constexpr uint32_t kCrate = 43;
+  ::test::InstanceWorld instances;
+  instances.Add(kCrate);
+  zyn::ActionGraphInstance* crateGraph = OtherGraph(kCrate);
+  ASSERT_NE(crateGraph, nullptr);
+  Rebuild(315, Record().I32(0, 1).U16(4, 89).I32(8, 1).Size(28), 3, 1);
+  ASSERT_EQ(graph->ownerInstanceId, 0u);
+  zyn::AGNetSyncArgument sync{crateGraph, 17};
+  Node().Activate(zyn::kActivateNetSync, reinterpret_cast<uintptr_t>(&sync));
+  Drain();
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(On(0)[0].AsInt(), 17);
+  Clear();
+  Write(0, AGValue::Signal());
+  Drain();
+  ASSERT_EQ(On(0).size(), 1u) << "bound to the crate from now on";
+  EXPECT_EQ(On(0)[0].AsInt(), 17);
+  // A node naming the crate itself reads what was stored for it.
+  Rebuild(315, Record().I32(0, 1).U16(4, 89).I32(8, 1).U32(24, kCrate).Size(28), 3, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(On(0)[0].AsInt(), 17);
+}
+
+// A per-instance value that was never stored starts from its placement record's persistent
+// default of the same name and kind, else 0.
+TEST_F(DataNodesTest, PerInstanceValuesStartFromTheirPlacementsDefaults) {
+  constexpr uint32_t kLantern = 52;
+  packer::IntroSource lantern = {7, kLantern, -1};
+  lantern.persistentDefaults = {{120, 1, 42}, {121, 2, Word(2.5f)}, {122, 0, 1}, {120, 2, Word(9.0f)}};
+  packer::UnitSource source;
+  source.unitId = 20;
+  source.intros = {lantern};
+  ::test::IndexedUnit unit(source);
+  ASSERT_NE(unit.runtime, nullptr);
+  zyn::StreamUnit& slot = zyn::GetStreamUnits()[5];
+  unit.LoadInto(slot, 20);
+  ::test::InstanceWorld instances;
+  instances.Add(kLantern);
+  struct Case {
+    const char* what;
+    uint16_t name;
+    int32_t type;
+    uint32_t expected;  // the value's word
+  };
+  const Case cases[] = {
+      {"an int", 120, 1, 42},
+      {"the float entry of the same name", 120, 2, Word(9.0f)},
+      {"a float", 121, 2, Word(2.5f)},
+      {"a bool", 122, 0, 1},
+      {"a name without an entry", 123, 1, 0},
+      {"an entry of another kind only", 121, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rebuild(315, Record().I32(0, 1).U16(4, c.name).I32(8, c.type).U32(24, kLantern).Size(28), 3, 1);
+    Write(0, AGValue::Signal());
+    Drain();
+    ASSERT_EQ(On(0).size(), 1u);
+    EXPECT_EQ(On(0)[0].words[0], c.expected);
+  }
+  // A stored value wins over the default from then on.
+  Rebuild(315, Record().I32(0, 1).U16(4, 120).I32(8, 1).U32(24, kLantern).Size(28), 3, 1);
+  Write(1, AGValue::Int(5));
+  Drain();
+  Rebuild(315, Record().I32(0, 1).U16(4, 120).I32(8, 1).U32(24, kLantern).Size(28), 3, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(On(0)[0].AsInt(), 5);
+  runtime.DestroyGraph(graph);
+  graph = nullptr;
+  slot = zyn::StreamUnit{};
 }
 
 // The text form names a data word that points at a text; the node reads it as written.

@@ -8,9 +8,19 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/instance/componentcore/FrameComponents.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/ObjectFixtures.h"
+#include "tests/support/ResidentObject.h"
 
 namespace nodetest {
 namespace {
@@ -58,6 +68,86 @@ TEST_F(InstanceTransformNodesTest, TeleportMovesAndTurnsTheInstanceAndDetachesIt
   Write(1, AGValue::Signal());
   Drain();
   EXPECT_EQ(sent.size(), 1u) << "no instance: nothing";
+}
+
+// A player is moved and turned through her motion source of the action graphs: the position
+// node books the move and the turn there; the teleport places her at once and turns her there.
+TEST_F(InstanceTransformNodesTest, PlayersMoveAndTurnThroughTheirMotionSource) {
+  zyn::Instance& hunter = Place(520, 1.0f, 2.0f, 3.0f);
+  hunter.flags |= zyn::Instance::kPlayerFlag;
+  const test_player::PlayerRecordBytes record;
+  record.Attach(hunter);
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  players.Clear();
+  zyn::Player* player = players.CreatePlayer(hunter);
+  ASSERT_NE(player, nullptr);
+  const uint32_t source = zyn::kSourceActionGraph;
+
+  Build(161, Record().U32(0, 520).Size(35), 3, 3);
+  Write(1, AGValue::Position(11.0f, -3.0f, 5.0f));
+  Drain();
+  EXPECT_FLOAT_EQ(hunter.position.x, 11.0f);
+  EXPECT_FLOAT_EQ(hunter.position.y, -3.0f);
+  EXPECT_FLOAT_EQ(hunter.position.z, 5.0f);
+  const zyn::Vector3 booked = player->motion.translationBySource[source];
+  EXPECT_FLOAT_EQ(booked.x, 10.0f);
+  EXPECT_FLOAT_EQ(booked.y, -5.0f);
+  EXPECT_FLOAT_EQ(booked.z, 2.0f);
+  EXPECT_FLOAT_EQ(player->GetSourceVector(source).x, 10.0f) << "the move is this frame's vector too";
+  Write(2, AGValue::Vector(0.0f, 0.0f, kHalfTurn));
+  Drain();
+  EXPECT_NEAR(hunter.rotation.z, kHalfTurn, 1e-4f);
+  EXPECT_NEAR(player->motion.rotationBySource[source].z, kHalfTurn, 1e-4f);
+
+  Rebuild(174, Record().U32(0, 520).F32(4, 40.0f).F32(8, 7.0f).F32(12, 1.0f).Size(40), 6, 1);
+  Write(3, AGValue::Vector(0.0f, 0.0f, 0.0f));
+  Write(1, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  EXPECT_FLOAT_EQ(hunter.position.x, 40.0f);
+  EXPECT_FLOAT_EQ(hunter.position.y, 7.0f);
+  EXPECT_FLOAT_EQ(player->motion.lastWrittenPosition.x, 40.0f) << "placed at once: her motion starts there";
+  EXPECT_NEAR(hunter.rotation.z, 0.0f, 1e-4f);
+  EXPECT_NEAR(player->motion.rotationBySource[source].z, 0.0f, 1e-4f) << "turned back through the source";
+  players.Clear();
+}
+
+// The drawable's box around the instance's position, in world axes; nothing without a drawable.
+TEST_F(InstanceTransformNodesTest, GetBBoxSendsTheDrawablesBoxInTheWorld) {
+  const auto construct = [] {
+    zyn::DrawableTable().Construct("DrawableArray");
+    zyn::MeshComponentTable().Construct("MeshComponentArray");
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+    zyn::TransformComponentTable().Construct("TransformComponentArray");
+  };
+  construct();
+  ::test::DrawableStage stage;
+  packer::ObjectContents object = ::test::ObjectOf(541);
+  object.flags1 = zyn::kObjectStaticBounds;
+  object.boxMargin = 0.5f;
+  object.models.emplace_back();
+  ::test::ResidentObject resident(object);
+  zyn::Instance& crate = Place(530, 10.0f, 20.0f, 30.0f);
+  crate.objectData = &resident.facts();
+  resident.data().flags1 = resident.data().description->flags1;  // as the loader copies it
+  zyn::CreateFrameComponents(crate, {});
+  ASSERT_NE(zyn::InstanceDrawable::Of(&crate), nullptr);
+  Place(531, 0.0f, 0.0f, 0.0f);
+
+  Build(119, Record().U32(0, 530).Size(4), 2, 2);
+  Write(1, AGValue::Signal());
+  Drain();
+  ASSERT_EQ(Outputs(), (std::vector<uint32_t>{0, 1}));
+  ExpectVector(On(0)[0], 9.5f, 19.5f, 29.5f);
+  ExpectVector(On(1)[0], 10.5f, 20.5f, 30.5f);
+  Clear();
+  Write(0, AGValue::Unsigned(531));
+  Write(1, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(sent.empty()) << "an instance without a drawable";
+  runtime.DestroyGraph(graph);
+  graph = nullptr;
+  construct();
 }
 
 TEST_F(InstanceTransformNodesTest, GetPosComputesOnlyTheConnectedOutputs) {

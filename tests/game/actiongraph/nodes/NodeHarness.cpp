@@ -59,6 +59,7 @@ NodeHarness::NodeHarness()
 
 NodeHarness::~NodeHarness() {
   if (graph != nullptr) runtime.DestroyGraph(graph);
+  for (zyn::ActionGraphInstance* other : others_) runtime.DestroyGraph(other);
   Clear();
   for (auto& write : startWrites) write.second.Release();
   harness::g_current = nullptr;
@@ -91,6 +92,15 @@ zyn::ActionGraphInstance* NodeHarness::BuildSource(packer::ActionGraphSource sou
   graph = runtime.CreateGraph(placed_.back()->Ref(), ownerId, 0, 0);
   feederIndex_ = static_cast<uint32_t>(first);
   return graph;
+}
+
+zyn::ActionGraphInstance* NodeHarness::OtherGraph(uint32_t owner) {
+  packer::ActionGraphSource source;
+  source.nodes.push_back(NodeSource(kFeederType, Record()));
+  placed_.push_back(std::make_unique<graphtest::PlacedGraph>(source));
+  zyn::ActionGraphInstance* other = runtime.CreateGraph(placed_.back()->Ref(), owner, 0, 0);
+  if (other != nullptr) others_.push_back(other);
+  return other;
 }
 
 void NodeHarness::Write(uint32_t input, const zyn::AGValue& value) {

@@ -81,6 +81,11 @@ class NodeHarness : public graphtest::GraphTest {
   /// As Build, with the graph source given (extra nodes and links already in it).
   zyn::ActionGraphInstance* BuildSource(packer::ActionGraphSource source, uint32_t inputs, uint32_t outputs);
 
+  /// A second graph instance, owned by the intro `owner`, with one idle node (a feeder): what
+  /// a node is told of another graph (a net-synced value names its graph). Destroyed with the
+  /// harness.
+  zyn::ActionGraphInstance* OtherGraph(uint32_t owner);
+
   /// Writes a value into input i of the node under test (drained by Drain or Frame).
   void Write(uint32_t input, const zyn::AGValue& value);
   void Drain();
@@ -108,6 +113,7 @@ class NodeHarness : public graphtest::GraphTest {
   graphtest::ScopedNodeType feeder_;
   graphtest::ScopedNodeType recorder_;
   std::vector<std::unique_ptr<graphtest::PlacedGraph>> placed_;
+  std::vector<zyn::ActionGraphInstance*> others_;
 };
 
 /// The node record of a type with its data.
