@@ -12,6 +12,7 @@
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
+#include "game/components/fire/GameFlammableState.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
 
 namespace zyn {
@@ -64,6 +65,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterPortableQuery();
   InstallPortableRules();
   InstallCarryParts();
+  InstallFlammableStates();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);
