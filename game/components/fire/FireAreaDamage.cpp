@@ -24,7 +24,7 @@ constexpr uint32_t kMaxAreaBodies = 150;
 constexpr float kBoxReach = 1.5f;
 /// The line of sight runs this high above the flame and the target.
 constexpr float kSightLift = 25.0f;
-constexpr float kPercent = 0.01f;
+constexpr float kFalloffPercentScale = 0.01f;
 
 // Other fires spare an object whose fire data says so.
 bool SparedByFires(const Instance& target) {
@@ -88,7 +88,7 @@ uint32_t GameFlammableState::ApplyAreaBurnDamage(float amount) {
       }
       damaged[damagedCount++] = target;
       const float reach = radius > 0.0f ? std::sqrt(distanceSquared) / radius : 0.0f;
-      damage.amount = Truncate(amount - reach * (static_cast<float>(data_->falloffPercent) * kPercent * amount));
+      damage.amount = Truncate(amount - reach * (static_cast<float>(data_->falloffPercent) * kFalloffPercentScale * amount));
       damage.hitPosition = point;
       damage.SetTargetInstance(target);
       if (HealthComponent* health = FindHealthComponent(target)) {

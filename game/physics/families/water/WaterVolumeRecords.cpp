@@ -19,7 +19,8 @@ bool ReadWaterVolumeData(std::span<const std::byte> bytes, WaterVolumeData* out,
   WaterVolumeData data{};
   std::memcpy(&data, bytes.data(), kWaterVolumeDataBytes);
   if (!std::isfinite(data.initialLevel) || !std::isfinite(data.currentStrength) ||
-      !std::isfinite(data.currentRadius) || !std::isfinite(data.waveValue))
+      !std::isfinite(data.currentRadius) || !std::isfinite(data.waveValue) || !std::isfinite(data.buoyancy) ||
+      !std::isfinite(data.firstDrag) || !std::isfinite(data.secondDrag))
     return RefuseWaterRecord(why, "a water value is not finite");
   *out = data;
   return true;
