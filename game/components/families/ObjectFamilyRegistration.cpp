@@ -13,6 +13,7 @@
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/fire/GameFlammableState.h"
+#include "game/components/water/WaterFrame.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
 
 namespace zyn {
@@ -66,6 +67,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   InstallPortableRules();
   InstallCarryParts();
   InstallFlammableStates();
+  InstallWaterVolumeParts();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

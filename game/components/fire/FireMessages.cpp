@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "game/components/fire/FireEventTable.h"

@@ -7,6 +7,7 @@
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
+#include "engine/core/events/EventId.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/instance/Instance.h"
@@ -139,7 +140,16 @@ void ProcessContact(const WaterVolume& volume, const WaterContact& contact, Wate
 WaterContactBatch* WaterContactBatches() { return State().batch; }
 uint32_t HighestWaterBatch() { return State().highest; }
 
+void FinishWaterJobs() {
+  Batches& state = State();
+  if (state.chain == nullptr) return;
+  state.chain->Kick();
+  state.chain->WaitAll();
+  state.chain.reset();
+}
+
 void ClearWaterContacts() {
+  FinishWaterJobs();  // no job may still be writing a batch that is cleared
   Batches& state = State();
   for (WaterContactBatch& batch : state.batch) {
     batch.volume = nullptr;
@@ -216,14 +226,6 @@ void StartWaterJobs() {
     job.run = &RunJobHarness<JobHarness_JobWaterFlow>;
   }
   state.chain->AddJobs(jobs, count);
-}
-
-void FinishWaterJobs() {
-  Batches& state = State();
-  if (state.chain == nullptr) return;
-  state.chain->Kick();
-  state.chain->WaitAll();
-  state.chain.reset();
 }
 
 WaterContactTotals ProcessWaterContacts() {

@@ -57,7 +57,7 @@ struct WaterContactTotals {
 WaterContactBatch* WaterContactBatches();
 uint32_t HighestWaterBatch();
 
-/// Every batch freed and emptied.
+/// Every batch freed and emptied (after any flow jobs still running have finished).
 void ClearWaterContacts();
 /// Adds the part at its body's position to the volume's last batch, or the next free one;
 /// dropped (counted) when all 16 are taken.

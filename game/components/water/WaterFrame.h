@@ -25,6 +25,10 @@ inline constexpr int16_t kMaxQuietFrames = 30000;
 /// Points a water volume keeps track of at most.
 inline constexpr uint32_t kMaxTrackedWaterPoints = 64;
 
+/// Installs the game's water volume parts: definitions from the volume objects' records, the
+/// box from the definition.
+void InstallWaterVolumeParts();
+
 /// One frame of every water volume (bodies gathered from `world`; none when null).
 void UpdateWaterVolumes(float frameSeconds, PhysicsWorld* world);
 /// One volume's step: its quiet frames, then its bodies.

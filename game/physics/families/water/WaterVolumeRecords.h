@@ -36,7 +36,9 @@ struct WaterVolumeData {
   float secondDrag;          ///< +60
   uint16_t placementWord;    ///< +64
   uint8_t flags66;           ///< +66
-  uint8_t reserved67[29];
+  uint8_t reserved67;
+  float boxHalfExtents[3];   ///< +68 the box bodies float in, about the owner (0: no box)
+  uint8_t reserved80[16];
   uint8_t flags96;           ///< +96
   uint8_t reserved97[231];
   uint8_t addsWaveFlow;      ///< +328 non-zero: the wave flow joins the current
@@ -48,6 +50,7 @@ static_assert(offsetof(WaterVolumeData, currentFrom) == 32 && offsetof(WaterVolu
 static_assert(offsetof(WaterVolumeData, waveScale) == 44 && offsetof(WaterVolumeData, waveValue) == 48);
 static_assert(offsetof(WaterVolumeData, buoyancy) == 52 && offsetof(WaterVolumeData, secondDrag) == 60);
 static_assert(offsetof(WaterVolumeData, placementWord) == 64 && offsetof(WaterVolumeData, flags66) == 66);
+static_assert(offsetof(WaterVolumeData, boxHalfExtents) == 68);
 static_assert(offsetof(WaterVolumeData, flags96) == 96 && offsetof(WaterVolumeData, addsWaveFlow) == 328);
 /// The bytes a placement's water data must hold: up to its last field.
 inline constexpr uint32_t kWaterVolumeDataBytes = offsetof(WaterVolumeData, addsWaveFlow) + 1;

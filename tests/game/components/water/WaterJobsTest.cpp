@@ -14,10 +14,9 @@ namespace {
 std::vector<Vector3> FlowsWith(uint32_t workers) {
   jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers), std::to_string(workers).c_str());
   WaterScene scene;
-  zyn::WaterVolume* volumes[3];
   for (uint32_t v = 0; v < 3; ++v) {
     const float x = 200.0f * static_cast<float>(v);
-    volumes[v] = &scene.Volume(1 + v, {x, 0, 0, 0}, {60, 60, 20, 0}, 5.0f, 3.0f + static_cast<float>(v),
+    scene.Volume(1 + v, {x, 0, 0, 0}, {60, 60, 20, 0}, 5.0f, 3.0f + static_cast<float>(v),
                                {x + 50.0f, 20.0f, 0.0f, 0.0f});
     zyn::Instance& owner = scene.Owner(100 + v);
     for (uint32_t i = 0; i < 150; ++i) {
