@@ -32,12 +32,6 @@ constexpr uint32_t kInWaterStimulus = 0x2000;
 constexpr int32_t kElectrifyDamageKind = 8;
 constexpr uint8_t kNoExtraByte = 255;
 constexpr float kFloatPercent = 0.01f;
-/// Primitive kinds that hold the two floating percentages, and where.
-struct PercentBytes {
-  uint8_t kind;
-  uint32_t offset;
-};
-constexpr PercentBytes kPercentBytes[] = {{5, 56}, {1, 22}, {10, 44}};
 
 struct Batches {
   WaterContactBatch batch[kWaterBatchCount];
@@ -78,9 +72,9 @@ FloatFactors FactorsOf(const ShapeUserRecord* links) {
   if (links == nullptr) return factors;
   if (links->primitive != nullptr) {
     const CollisionPrimRef& primitive = *links->primitive;
-    for (const PercentBytes& where : kPercentBytes) {
-      if (primitive.Kind() != where.kind || primitive.data == nullptr) continue;
-      const uint8_t* bytes = primitive.data.Get() + where.offset;
+    const uint32_t offset = WaterFloatBytesOffset(primitive.Kind());
+    if (offset != 0 && primitive.data != nullptr) {
+      const uint8_t* bytes = primitive.data.Get() + offset;
       factors.scale = static_cast<float>(static_cast<int8_t>(bytes[0])) * kFloatPercent;
       factors.push = static_cast<float>(bytes[1]) * kFloatPercent;
     }

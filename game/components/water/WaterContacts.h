@@ -45,6 +45,12 @@ inline constexpr uint32_t kMaxWaterParts = 512;
 /// While the level has been still for fewer frames than this, bodies in the water stay awake.
 inline constexpr int16_t kWaterWakeFrames = 150;
 
+/// Where a collision primitive of kind 1, 5 or 10 holds its two floating percentages (a signed
+/// share of the buoyancy and drags, an unsigned share of the flow's push); 0 for other kinds.
+inline constexpr uint32_t WaterFloatBytesOffset(uint8_t kind) {
+  return kind == 5 ? 56 : kind == 1 ? 22 : kind == 10 ? 44 : 0;
+}
+
 /// What the contact processing did (for the frame's log).
 struct WaterContactTotals {
   uint32_t contacts = 0;  ///< processed

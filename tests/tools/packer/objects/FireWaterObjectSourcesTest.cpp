@@ -49,6 +49,21 @@ TEST(FireWaterObjectSources, AWaterStatementWritesAFamily33RecordTheWaterReaderA
   EXPECT_EQ(data.secondDrag, 0.2f);
 }
 
+TEST(FireWaterObjectSources, AFloatStatementGivesTheLastPrimitiveItsShares) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 34\nbox 1 1 1 0 0 0.5 10 physical\nfloat -20 150\n", "crate", &object, &error))
+      << error;
+  const PrimFields& fields = object.collide->models.models.back().segments.back().prims.back().fields;
+  EXPECT_EQ(fields.floatPercent, -20);
+  EXPECT_EQ(fields.floatPushPercent, 150);
+  for (const char* source : {"id 1\nfloat 10 10\n", "id 1\nbox 1 1 1 0 0 0 1\nfloat 200 0\n",
+                             "id 1\nbox 1 1 1 0 0 0 1\nfloat 10 -1\n"}) {
+    ObjectContents bad;
+    EXPECT_FALSE(ParseObjectSource(source, "bad", &bad, &error)) << source;
+  }
+}
+
 TEST(FireWaterObjectSources, MalformedStatementsAreRefused) {
   for (const char* source : {"id 1\nflammable 1 1 1 1 1\n", "id 1\nflammable 1 1 1 1 1 -2\n",
                              "id 1\nflammable 1 1 1 1 1 1 hot\n", "id 1\nflammable 1 1 1 1 1 1\nflammable 1 1 1 1 1 1\n",
