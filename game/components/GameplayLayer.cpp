@@ -1,6 +1,6 @@
 #include "game/components/GameplayLayer.h"
 
-#include "game/components/LeastGameplayLayer.h"
+#include "game/components/DefaultGameplayLayer.h"
 
 namespace zyn {
 
@@ -14,8 +14,8 @@ void ResetGameplayTables() { ++GetGameplayLayerState().tableResets; }
 void OnLevelStartMarker() { ++GetGameplayLayerState().levelStartMarkers; }
 
 ServiceSlot<GameplayLayer>& GameplayLayerSlot() {
-  static LeastGameplayLayer least;
-  static ServiceSlot<GameplayLayer> slot(least);
+  static DefaultGameplayLayer layer;
+  static ServiceSlot<GameplayLayer> slot(layer);
   return slot;
 }
 

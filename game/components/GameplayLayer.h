@@ -1,8 +1,8 @@
 #pragma once
 // The gameplay layer as the in-game frame and level changes drive it: the water volumes'
 // per-frame step, its level state, the interact components, the network load of a
-// multiplayer level and the step after a restore. Gameplay components are not built yet:
-// its least layer (LeastGameplayLayer.h) does nothing.
+// multiplayer level and the step after a restore. The default layer (DefaultGameplayLayer.h)
+// runs the built components' steps.
 //
 //   zyn::GetGameplayLayer().UpdateWaterVolumes(frameSeconds);   // in-game frame
 //   zyn::GetGameplayLayer().ResetLevelState();                  // level teardown
@@ -45,7 +45,7 @@ void OnLevelStartMarker();
 /// The counted state.
 GameplayLayerState& GetGameplayLayerState();
 
-/// The slot of the gameplay layer in force (the least one until another is installed).
+/// The slot of the gameplay layer in force (the default one unless another is installed).
 ServiceSlot<GameplayLayer>& GameplayLayerSlot();
 /// The gameplay layer in force; never null.
 GameplayLayer& GetGameplayLayer();

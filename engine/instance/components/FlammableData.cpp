@@ -11,6 +11,11 @@ const FlammableProfile* SelectFlammableProfile(const FlammableData& data) {
 
 bool FlammableDataFits(const FlammableData* data, const void* section, size_t size) {
   if (data == nullptr || !ElementsInsideSection(data, 1, section, size)) return false;
+  if (data->flamePointCount != 0 &&
+      !ElementsInsideSection(data->flamePoints.Get(), data->flamePointCount, section, size)) {
+    return false;
+  }
+  if (data->effectSegment != nullptr && !TextInsideSection(data->effectSegment.Get(), section, size)) return false;
   const FlammableProfile* profile = SelectFlammableProfile(*data);
   if (profile == nullptr) return true;
   if (!ElementsInsideSection(profile, 1, section, size)) return false;

@@ -13,6 +13,10 @@ namespace zyn {
 /// of 0 needs only `at` inside (or at the end of) the section.
 bool SpanInsideSection(const void* at, uint64_t count, size_t elementSize, const void* section, size_t size);
 
+/// True when a zero-terminated text starts inside the section and ends (terminator included)
+/// before the section does.
+bool TextInsideSection(const char* text, const void* section, size_t size);
+
 /// SpanInsideSection for elements of T, which must also sit on T's alignment.
 template <typename T>
 bool ElementsInsideSection(const T* at, uint64_t count, const void* section, size_t size) {

@@ -13,6 +13,8 @@
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
+#include "game/components/fire/GameFlammableState.h"
+#include "game/components/water/WaterFrame.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
 
 namespace zyn {
@@ -66,6 +68,8 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   InstallPortableRules();
   InstallCarryParts();
   InstallBallisticThrowParts();
+  InstallFlammableStates();
+  InstallWaterVolumeParts();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

@@ -42,6 +42,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/telemetry/GameMetrics.h"
@@ -123,6 +124,7 @@ void UpdateGameSystems(GameFlowState& state) {
   UpdateSkinOverlays(state.gameFrameScale);  // the posed skins take their overlay weights
   EndFrameStep(FrameStep::kAnimation);
   RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
+  UpdateHarbourScene();  // the water's contacts float their bodies before the physics step
   multibody.BeginFrame();
   multibody.AdvanceStepPhases(state.gameFrameScale, kStepPhasesBeforeBodies);
   EndFrameStep(FrameStep::kPhysics);

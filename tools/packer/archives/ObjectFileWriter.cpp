@@ -106,6 +106,8 @@ uint32_t AppendIKSetup(ByteLayout& out, const IKSetupWriter& ik) {
 void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32_t at) {
   std::vector<std::pair<uint32_t, uint32_t>> written;  // {key, data offset}
   if (object.health) written.push_back({zyn::ComponentKey("HealthComponent"), AppendHealthData(out, *object.health)});
+  if (object.flammable)
+    written.push_back({zyn::ComponentKey("FlammableComponent"), AppendFlammableData(out, *object.flammable)});
   if (object.damage)
     written.push_back({zyn::ComponentKey("DamageComponent"), AppendDamageDefinition(out, *object.damage)});
   if (object.camera) {

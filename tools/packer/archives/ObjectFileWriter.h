@@ -29,6 +29,7 @@
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/BarkTableWriter.h"
 #include "tools/packer/objects/DamageDefinitionWriter.h"
+#include "tools/packer/objects/FlammableDataWriter.h"
 #include "game/physics/collision/BodyParams.h"
 #include "tools/packer/objects/HealthDataWriter.h"
 #include "tools/packer/objects/HardAccessoryWriter.h"
@@ -123,6 +124,7 @@ struct ObjectContents {
   std::vector<uint16_t> commands;  // written as given (end it with 0xFFFF); empty: no list
   std::vector<SectionFileSection> waves;  // wave sections (type 6) and sound resources (type 7) the object's file carries
   std::optional<HealthDataContents> health;        // the header's "HealthComponent" definition
+  std::optional<FlammableDataContents> flammable;  // the header's "FlammableComponent" definition
   std::optional<CameraDataSource> camera;          // the header's "CameraComponent" definition
   uint32_t scriptSection = 0;  // the header's "ScriptComponent" definition: the class's script section (0: none)
   std::optional<DamageDefinitionContents> damage;  // the header's "DamageComponent" definition

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/components/water/WaterContacts.h"
+
 namespace packer {
 namespace {
 
@@ -66,6 +68,10 @@ uint32_t AppendPrimRecord(ByteLayout& out, uint8_t kind, const PrimFields& field
   out.Put<uint8_t>(at + offsets.subGroup, fields.subGroup);
   for (int i = 0; i < 4; ++i) out.Put<uint8_t>(at + offsets.modes + i, fields.modes[i]);
   out.Put<uint32_t>(at + offsets.userValue, fields.userValue);
+  if (const uint32_t floating = zyn::WaterFloatBytesOffset(kind); floating != 0) {
+    out.Put<int8_t>(at + floating, fields.floatPercent);
+    out.Put<uint8_t>(at + floating + 1, fields.floatPushPercent);
+  }
   if (kind == 13 && descOffset >= 0) out.Point(at + kConvexDescOffset, static_cast<uint32_t>(descOffset));
   return at;
 }

@@ -43,6 +43,9 @@ struct PrimFields {
   uint8_t subGroup = 0;
   uint8_t modes[4] = {};
   uint32_t userValue = 0;
+  /// Kinds 1, 5 and 10: the share of a water volume's buoyancy (signed) and push it takes, in percent.
+  int8_t floatPercent = 0;
+  uint8_t floatPushPercent = 0;
 };
 
 /// Appends a primitive record of kind 1 (sphere), 5 (box), 10 (capsule) or 13 (convex) with

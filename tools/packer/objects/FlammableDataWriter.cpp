@@ -38,10 +38,43 @@ void PutProfile(ByteLayout& out, uint32_t at, const FlammableProfileContents& pr
   }
 }
 
+void PutFire(ByteLayout& out, uint32_t at, const FireContents& fire) {
+  out.Put<float>(at + offsetof(FlammableData, initialFuel), fire.initialFuel);
+  out.Put<float>(at + offsetof(FlammableData, burnRate), fire.burnRate);
+  out.Put<float>(at + offsetof(FlammableData, heatPerContact), fire.heatPerContact);
+  out.Put<float>(at + offsetof(FlammableData, ignitionResistance), fire.ignitionResistance);
+  out.Put<float>(at + offsetof(FlammableData, resistanceRecovery), fire.resistanceRecovery);
+  out.Put<float>(at + offsetof(FlammableData, spreadValue), fire.spreadValue);
+  out.Put<float>(at + offsetof(FlammableData, areaDamageRate), fire.areaDamageRate);
+  out.Put<uint8_t>(at + offsetof(FlammableData, damagesSelf), fire.damagesSelf ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(FlammableData, damagesOwnerOnly), fire.damagesOwnerOnly ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(FlammableData, areaDamage), fire.areaDamage ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(FlammableData, threatens), fire.threatens ? 1 : 0);
+  out.Put<uint32_t>(at + offsetof(FlammableData, flamePointCount), static_cast<uint32_t>(fire.flamePoints.size()));
+  out.Put<float>(at + offsetof(FlammableData, startValue), fire.startValue);
+  for (uint32_t i = 0; i < 3; ++i) {
+    out.Put<uint32_t>(at + offsetof(FlammableData, effects) + i * sizeof(uint32_t), fire.effects[i]);
+    out.Put<float>(at + offsetof(FlammableData, repulsor) + i * sizeof(float), fire.repulsor[i]);
+  }
+  out.Put<uint32_t>(at + offsetof(FlammableData, navMode), fire.navMode);
+  out.Put<uint32_t>(at + offsetof(FlammableData, threatOnIgnition), fire.threatOnIgnition);
+  out.Put<int32_t>(at + offsetof(FlammableData, falloffPercent), fire.falloffPercent);
+  out.Put<uint32_t>(at + offsetof(FlammableData, damageType), fire.damageType);
+  out.Put<int32_t>(at + offsetof(FlammableData, firstMarker), fire.firstMarker);
+  out.Put<uint8_t>(at + offsetof(FlammableData, damagedByFires), fire.damagedByFires ? 1 : 0);
+  for (uint32_t i = 0; i < 2; ++i)
+    out.Put<float>(at + offsetof(FlammableData, threatRanges) + i * sizeof(float), fire.threatRanges[i]);
+  if (!fire.effectSegment.empty())
+    out.Point(at + offsetof(FlammableData, effectSegment), out.AppendText(fire.effectSegment));
+  if (!fire.flamePoints.empty())
+    out.Point(at + offsetof(FlammableData, flamePoints), out.AppendArray(fire.flamePoints));
+}
+
 }  // namespace
 
 uint32_t AppendFlammableData(ByteLayout& out, const FlammableDataContents& data) {
   const uint32_t at = out.Append(sizeof(FlammableData));
+  PutFire(out, at, data.fire);
   out.Put<uint32_t>(at + offsetof(FlammableData, ignitionAllowed), data.ignitionAllowed ? 1 : 0);
   out.Put<int32_t>(at + offsetof(FlammableData, profileIndex), data.profileIndex);
   if (data.profiles.empty()) return at;

@@ -14,6 +14,7 @@
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/CarryObjectSources.h"
+#include "tools/packer/objects/FireWaterObjectSources.h"
 #include "tools/packer/objects/BarkTableWriter.h"
 #include "tools/packer/objects/BoundsObjectSources.h"
 #include "tools/packer/objects/CameraObjectSources.h"
@@ -106,6 +107,9 @@ class ObjectSourceReader {
     bool carry = false;
     const bool carryRead = ReadCarryObjectLine(keyword, in, object_, &carry, problem);
     if (carry) return carryRead;
+    bool fireWater = false;
+    const bool fireWaterRead = ReadFireWaterObjectLine(keyword, in, object_, &fireWater, problem);
+    if (fireWater) return fireWaterRead;
     bool cloth = false;
     const bool clothRead = ReadClothObjectLine(keyword, in, &cloth_, &cloth, problem);
     if (cloth) return clothRead;

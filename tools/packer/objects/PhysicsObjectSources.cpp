@@ -72,6 +72,22 @@ bool PrimLine(const std::string& keyword, std::istringstream& in, ObjectContents
   return true;
 }
 
+// "float BUOYANCY-PERCENT PUSH-PERCENT": the last primitive's share of a water volume's buoyancy
+// and drags (-128 to 127) and of its flow's push (0 to 255).
+bool FloatLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  int32_t share = 0;
+  int32_t push = 0;
+  if (!object->collide || object->collide->models.models.empty() ||
+      object->collide->models.models.back().segments.empty() ||
+      object->collide->models.models.back().segments.back().prims.empty() || !Read(in, &share, -128, 127) ||
+      !Read(in, &push, 0, 255) || !AtEnd(in))
+    return (*problem = "expected float BUOYANCY-PERCENT PUSH-PERCENT after a box, sphere or capsule", false);
+  PrimFields& fields = CurrentSegment(object).prims.back().fields;
+  fields.floatPercent = static_cast<int8_t>(share);
+  fields.floatPushPercent = static_cast<uint8_t>(push);
+  return true;
+}
+
 /// A marker line's numbers: id, key, position, Euler rotation.
 constexpr size_t kMarkerNumbers = 8;
 /// Joint definitions of the lines: the generic types (not the target drive, gear, pulley, rope).
@@ -110,6 +126,7 @@ bool ReadPhysicsObjectLine(const std::string& keyword, std::istringstream& in, O
                            std::string* problem) {
   *handled = true;
   if (keyword == "box" || keyword == "sphere" || keyword == "capsule") return PrimLine(keyword, in, object, problem);
+  if (keyword == "float") return FloatLine(in, object, problem);
   if (keyword == "collision-model") {
     std::string rest;
     if (in >> rest) return (*problem = "expected collision-model alone", false);

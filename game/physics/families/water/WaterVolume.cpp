@@ -62,6 +62,9 @@ struct ChangeCurrentMessage {
   int32_t strength;
 };
 
+/// The definition's buoyancy is in thousandths.
+constexpr float kBuoyancyScale = 0.001f;
+
 /// A water job slot: the wave job's record (its first two words cleared at start-up).
 struct WaterJobSlot {
   uint32_t words[2];
@@ -286,6 +289,11 @@ bool SetUpWaterVolume(Instance& instance) {
   volume->currentPointA = volume->currentPointB = Vector3{};
   volume->dirty = -1;
   volume->placementWord = data.placementWord;
+  volume->buoyancy = data.buoyancy * kBuoyancyScale;
+  volume->firstDrag = data.firstDrag;
+  volume->secondDrag = data.secondDrag;
+  volume->flowScale = 1.0f;
+  volume->quietFrames = -1;
   volume->waveFrequency = data.wavePeriod != 0 ? kWaveFrequencyScale / static_cast<float>(data.wavePeriod) : 0.0f;
   volume->waveScale = static_cast<float>(data.waveScale);
   volume->waveValue = data.waveValue;

@@ -48,6 +48,18 @@ struct WaterVolume final : public ISavableComponent {
   int16_t dirty = -1;  ///< 0 after every change made by a message
   uint8_t noLevel = 0;
   uint8_t counted = 0;
+  // Floating bodies: the definition's buoyancy (x 0.001) and drags, the flow's scale, how
+  // long the level has been still (-1 before the first frame; the bodies in a volume whose
+  // level moved less than 150 frames ago are kept awake), the waves' last push, and the box
+  // bodies are gathered from (half extents 0: none, no body floats).
+  float buoyancy = 0.0f;
+  float firstDrag = 0.0f;
+  float secondDrag = 0.0f;
+  float flowScale = 1.0f;
+  int16_t quietFrames = -1;
+  Vector3 wavePush{};
+  Vector3 boxCentre{};
+  Vector3 boxHalfExtents{};
 };
 
 using WaterVolumeStore = SparseArray<WaterVolume, 50>;

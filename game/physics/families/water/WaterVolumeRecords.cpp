@@ -19,7 +19,9 @@ bool ReadWaterVolumeData(std::span<const std::byte> bytes, WaterVolumeData* out,
   WaterVolumeData data{};
   std::memcpy(&data, bytes.data(), kWaterVolumeDataBytes);
   if (!std::isfinite(data.initialLevel) || !std::isfinite(data.currentStrength) ||
-      !std::isfinite(data.currentRadius) || !std::isfinite(data.waveValue))
+      !std::isfinite(data.currentRadius) || !std::isfinite(data.waveValue) || !std::isfinite(data.buoyancy) ||
+      !std::isfinite(data.firstDrag) || !std::isfinite(data.secondDrag) || !std::isfinite(data.boxHalfExtents[0]) ||
+      !std::isfinite(data.boxHalfExtents[1]) || !std::isfinite(data.boxHalfExtents[2]))
     return RefuseWaterRecord(why, "a water value is not finite");
   *out = data;
   return true;

@@ -31,10 +31,14 @@ struct WaterVolumeData {
   uint16_t waveScale;        ///< +44
   int16_t wavePeriod;        ///< +46
   float waveValue;           ///< +48
-  uint8_t reserved52[12];
+  float buoyancy;            ///< +52 in thousandths: floating bodies' buoyancy
+  float firstDrag;           ///< +56
+  float secondDrag;          ///< +60
   uint16_t placementWord;    ///< +64
   uint8_t flags66;           ///< +66
-  uint8_t reserved67[29];
+  uint8_t reserved67;
+  float boxHalfExtents[3];   ///< +68 the box bodies float in, about the owner (0: no box)
+  uint8_t reserved80[16];
   uint8_t flags96;           ///< +96
   uint8_t reserved97[231];
   uint8_t addsWaveFlow;      ///< +328 non-zero: the wave flow joins the current
@@ -44,7 +48,9 @@ static_assert(sizeof(WaterVolumeData) == 332);
 static_assert(offsetof(WaterVolumeData, surfaceValue) == 18 && offsetof(WaterVolumeData, initialLevel) == 28);
 static_assert(offsetof(WaterVolumeData, currentFrom) == 32 && offsetof(WaterVolumeData, currentStrength) == 36);
 static_assert(offsetof(WaterVolumeData, waveScale) == 44 && offsetof(WaterVolumeData, waveValue) == 48);
+static_assert(offsetof(WaterVolumeData, buoyancy) == 52 && offsetof(WaterVolumeData, secondDrag) == 60);
 static_assert(offsetof(WaterVolumeData, placementWord) == 64 && offsetof(WaterVolumeData, flags66) == 66);
+static_assert(offsetof(WaterVolumeData, boxHalfExtents) == 68);
 static_assert(offsetof(WaterVolumeData, flags96) == 96 && offsetof(WaterVolumeData, addsWaveFlow) == 328);
 /// The bytes a placement's water data must hold: up to its last field.
 inline constexpr uint32_t kWaterVolumeDataBytes = offsetof(WaterVolumeData, addsWaveFlow) + 1;

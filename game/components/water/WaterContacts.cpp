@@ -1,0 +1,241 @@
+#include "game/components/water/WaterContacts.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/core/events/EventId.h"
+#include "engine/core/jobs/JobChain.h"
+#include "engine/core/jobs/JobHarness.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/components/DamageMessage.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
+#include "game/physics/families/water/WaterVolume.h"
+
+namespace zyn {
+
+namespace {
+
+/// A current pushes with mass x (v . flow) / 15.
+constexpr float kCurrentPushDivisor = 15.0f;
+/// The stimulus a projectile in the water presents.
+constexpr uint32_t kInWaterStimulus = 0x2000;
+/// The damage kind of an electrified volume.
+constexpr int32_t kElectrifyDamageKind = 8;
+constexpr uint8_t kNoExtraByte = 255;
+constexpr float kFloatPercent = 0.01f;
+
+struct Batches {
+  WaterContactBatch batch[kWaterBatchCount];
+  uint32_t highest = 0;
+  uint32_t dropped = 0;
+  std::unique_ptr<JobChain> chain;
+};
+
+Batches& State() {
+  static Batches state{};  // main thread only; the jobs see only their own batch
+  return state;
+}
+
+class JobHarness_JobWaterFlow final : public JobHarness {
+ public:
+  using JobHarness::JobHarness;
+  void Run() override {
+    auto* batch = ParamPointer<WaterContactBatch>(job_.GetParam(0));
+    const WaterVolume& volume = *batch->volume;
+    for (uint32_t i = 0; i < batch->count; ++i) {
+      WaterContact& contact = batch->contacts[i];
+      contact.flow = WaterFlowAt(volume, contact.position);
+    }
+  }
+};
+
+Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
+
+// The floating factors of a part: 1 unless its primitive carries its own percentages.
+struct FloatFactors {
+  float scale = 1.0f;
+  float push = 1.0f;
+  bool floats = true;
+};
+
+FloatFactors FactorsOf(const ShapeUserRecord* links) {
+  FloatFactors factors;
+  if (links == nullptr) return factors;
+  if (links->primitive != nullptr) {
+    const CollisionPrimRef& primitive = *links->primitive;
+    const uint32_t offset = WaterFloatBytesOffset(primitive.Kind());
+    if (offset != 0 && primitive.data != nullptr) {
+      const uint8_t* bytes = primitive.data.Get() + offset;
+      factors.scale = static_cast<float>(static_cast<int8_t>(bytes[0])) * kFloatPercent;
+      factors.push = static_cast<float>(bytes[1]) * kFloatPercent;
+    }
+    factors.floats = factors.scale > 0.0f;
+  } else if (links->contactListener != nullptr) {
+    factors.floats = false;
+    factors.push = 0.0f;
+  }
+  return factors;
+}
+
+void TellOwner(Instance& owner, const WaterVolume& volume) {
+  if (FindProjectileComponent(&owner) != nullptr) {
+    const StimulusRecord stimulus = {kInWaterStimulus, 0, 0, -1.0f};
+    Instance::SendMessage(&owner, kEventPresentStimulus, &stimulus);
+  }
+  if (volume.electrifyState <= 0) return;
+  const ElectrifyPayload electrify = {volume.electrifyState, 1};
+  Instance::SendMessage(&owner, MakeEventId("evObjectElectrify"), &electrify);
+  SendDamageMessage(&owner, MakeDamageMessage(volume.owner, static_cast<float>(volume.electrifyState),
+                                              kElectrifyDamageKind, 0, 0, nullptr, nullptr, kNoExtraByte, nullptr));
+}
+
+void ProcessContact(const WaterVolume& volume, const WaterContact& contact, WaterContactTotals& totals) {
+  ++totals.contacts;
+  const float surface = volume.level;
+  const Vector3 flow = Scaled(contact.flow, volume.flowScale);
+  PhysicsShape* part = contact.part;
+  const ShapeUserRecord* links = GetShapeUserRecord(part);
+  PhysicsBody* body = part != nullptr ? part->body : nullptr;
+  if (links == nullptr || body == nullptr) return;
+  if (volume.quietFrames < kWaterWakeFrames) body->Wake();
+  if (volume.noLevel != 0) {
+    const Vector3 v = {flow.x - body->linearVelocity.x, flow.y - body->linearVelocity.y,
+                       flow.z - body->linearVelocity.z, 0.0f};
+    const float c = Dot3(v, flow);
+    const float length = std::sqrt(Dot3(v, v));
+    if (c > 0.0f && length > 0.0f) {
+      body->AddForceAtPoint(Scaled(v, body->mass * c / kCurrentPushDivisor / length), body->position);
+      ++totals.pushed;
+    }
+  } else if (volume.buoyancy > 0.0f) {
+    const FloatFactors factors = FactorsOf(links);
+    if (factors.floats) {
+      const Vector3 push = {factors.push * flow.x + volume.wavePush.x, factors.push * flow.y + volume.wavePush.y,
+                            factors.push * flow.z + volume.wavePush.z, 0.0f};
+      part->ApplyBuoyancy(Vector3{0.0f, 0.0f, 1.0f, 0.0f}, surface, volume.buoyancy * factors.scale, push,
+                          volume.firstDrag * factors.scale, volume.secondDrag * factors.scale);
+      ++totals.floated;
+    }
+  }
+  if (links->owner != nullptr) TellOwner(*links->owner, volume);
+}
+
+}  // namespace
+
+WaterContactBatch* WaterContactBatches() { return State().batch; }
+uint32_t HighestWaterBatch() { return State().highest; }
+
+void FinishWaterJobs() {
+  Batches& state = State();
+  if (state.chain == nullptr) return;
+  state.chain->Kick();
+  state.chain->WaitAll();
+  state.chain.reset();
+}
+
+void ClearWaterContacts() {
+  FinishWaterJobs();  // no job may still be writing a batch that is cleared
+  Batches& state = State();
+  for (WaterContactBatch& batch : state.batch) {
+    batch.volume = nullptr;
+    batch.count = 0;
+  }
+  state.highest = 0;
+  state.dropped = 0;
+}
+
+void AddWaterContact(WaterVolume& volume, PhysicsShape& part) {
+  Batches& state = State();
+  uint32_t b = state.highest;
+  if (state.batch[b].volume == nullptr) state.batch[b].volume = &volume;
+  if (state.batch[b].volume != &volume || state.batch[b].count == WaterContactBatch::kCapacity) {
+    if (b + 1 == kWaterBatchCount) {
+      ++state.dropped;
+      return;
+    }
+    state.highest = ++b;
+    state.batch[b].volume = &volume;
+    state.batch[b].count = 0;
+  }
+  WaterContactBatch& batch = state.batch[b];
+  WaterContact& contact = batch.contacts[batch.count++];
+  contact.position = part.body != nullptr ? part.body->position : part.localPosition;
+  contact.flow = Vector3{};
+  contact.part = &part;
+}
+
+void RemoveWaterContacts(const Instance& instance) {
+  Batches& state = State();
+  for (uint32_t b = 0; b <= state.highest; ++b) {
+    WaterContactBatch& batch = state.batch[b];
+    if (batch.volume == nullptr) continue;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < batch.count; ++i) {
+      const ShapeUserRecord* links = GetShapeUserRecord(batch.contacts[i].part);
+      if (links != nullptr && links->owner == &instance) continue;
+      batch.contacts[kept++] = batch.contacts[i];
+    }
+    batch.count = kept;
+  }
+}
+
+void GatherWaterContacts(WaterVolume& volume, PhysicsWorld& world) {
+  if (volume.owner == nullptr) return;
+  const CollideComponent* collide = FindCollideComponent(volume.owner);
+  if (collide != nullptr && (collide->flags & CollideComponent::kCollisionOff) != 0) return;
+  const Vector3& half = volume.boxHalfExtents;
+  if (!(half.x > 0.0f && half.y > 0.0f && half.z > 0.0f)) return;
+  const Vector3& c = volume.boxCentre;
+  PhysicsShape* parts[kMaxWaterParts];
+  const uint32_t found = world.QueryShapesInBox({c.x - half.x, c.y - half.y, c.z - half.z, 0.0f},
+                                                {c.x + half.x, c.y + half.y, c.z + half.z, 0.0f}, parts,
+                                                kMaxWaterParts);
+  for (uint32_t i = 0; i < found; ++i) {
+    const ShapeUserRecord* links = GetShapeUserRecord(parts[i]);
+    if (parts[i]->body == nullptr || links == nullptr || links->owner == nullptr) continue;
+    AddWaterContact(volume, *parts[i]);
+  }
+}
+
+void StartWaterJobs() {
+  Batches& state = State();
+  if (state.batch[0].volume == nullptr) return;
+  state.chain = std::make_unique<JobChain>();
+  Job jobs[kWaterBatchCount];
+  uint32_t count = 0;
+  for (uint32_t b = 0; b <= state.highest; ++b) {
+    if (state.batch[b].volume == nullptr) continue;
+    Job& job = jobs[count++];
+    job.Reset();
+    job.PushParam(PointerParam(&state.batch[b]));
+    job.run = &RunJobHarness<JobHarness_JobWaterFlow>;
+  }
+  state.chain->AddJobs(jobs, count);
+}
+
+WaterContactTotals ProcessWaterContacts() {
+  Batches& state = State();
+  WaterContactTotals totals;
+  FinishWaterJobs();
+  for (uint32_t b = 0; b <= state.highest; ++b) {
+    const WaterContactBatch& batch = state.batch[b];
+    if (batch.volume == nullptr) continue;
+    for (uint32_t i = 0; i < batch.count; ++i) ProcessContact(*batch.volume, batch.contacts[i], totals);
+  }
+  totals.dropped = state.dropped;
+  ClearWaterContacts();
+  return totals;
+}
+
+Vector3 WaterFlowAt(const WaterVolume& volume, const Vector3& point) { return GetCurrentForce(volume, point); }
+
+}  // namespace zyn

@@ -1,0 +1,86 @@
+#pragma once
+// The bodies floating in water volumes, one frame at a time: the body parts inside each
+// volume's box are gathered into contact batches (up to 64 contacts, one volume per batch, 16
+// batches), one job per batch fills each contact's flow vector from its volume, and the main
+// thread then processes every contact in order: wakes the body, pushes it along a current or
+// floats it with buoyancy and drag, and tells its owner.
+//
+//   zyn::ClearWaterContacts();                        // frame start (the frame step does it)
+//   zyn::GatherWaterContacts(volume, world);          // each volume, in array order
+//   zyn::StartWaterJobs();                            // the flow of every batch, on the workers
+//   ... the rest of the frame ...
+//   zyn::ProcessWaterContacts();                      // waits for the jobs, floats the bodies
+//
+// Main thread only, except the jobs, which write nothing but their batch's flow vectors.
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class Instance;
+class PhysicsShape;
+class PhysicsWorld;
+struct WaterVolume;
+
+/// One body part in a volume's box.
+struct WaterContact {
+  Vector3 position;    ///< the part's body position when gathered
+  Vector3 flow;        ///< the volume's flow there, written by the batch's job
+  PhysicsShape* part;  ///< its owner record gives the owner instance and primitive
+};
+
+/// The contacts of one volume (a volume with more takes several batches). A runtime record.
+struct WaterContactBatch {
+  static constexpr uint32_t kCapacity = 64;
+  WaterVolume* volume;  ///< null: the batch is free
+  uint32_t count;
+  WaterContact contacts[kCapacity];
+};
+
+inline constexpr uint32_t kWaterBatchCount = 16;
+/// Body parts one volume's box query gathers at most.
+inline constexpr uint32_t kMaxWaterParts = 512;
+/// While the level has been still for fewer frames than this, bodies in the water stay awake.
+inline constexpr int16_t kWaterWakeFrames = 150;
+
+/// Where a collision primitive of kind 1, 5 or 10 holds its two floating percentages (a signed
+/// share of the buoyancy and drags, an unsigned share of the flow's push); 0 for other kinds.
+inline constexpr uint32_t WaterFloatBytesOffset(uint8_t kind) {
+  return kind == 5 ? 56 : kind == 1 ? 22 : kind == 10 ? 44 : 0;
+}
+
+/// What the contact processing did (for the frame's log).
+struct WaterContactTotals {
+  uint32_t contacts = 0;  ///< processed
+  uint32_t floated = 0;   ///< given buoyancy
+  uint32_t pushed = 0;    ///< pushed by a current
+  uint32_t dropped = 0;   ///< found no room in the batches
+};
+
+/// The batches (kWaterBatchCount) and the highest one in use (0 when none is).
+WaterContactBatch* WaterContactBatches();
+uint32_t HighestWaterBatch();
+
+/// Every batch freed and emptied (after any flow jobs still running have finished).
+void ClearWaterContacts();
+/// Adds the part at its body's position to the volume's last batch, or the next free one;
+/// dropped (counted) when all 16 are taken.
+void AddWaterContact(WaterVolume& volume, PhysicsShape& part);
+/// Removes every contact whose part belongs to the instance (its bodies are going away).
+void RemoveWaterContacts(const Instance& instance);
+/// Gathers the body parts in the volume's box from the physics world: parts with a body and
+/// an owner instance; none while the owner's collision is off or the volume has no box.
+void GatherWaterContacts(WaterVolume& volume, PhysicsWorld& world);
+/// One job per batch in use, filling the flow vectors.
+void StartWaterJobs();
+/// Kicks the flow jobs and waits for them (nothing when none were started).
+void FinishWaterJobs();
+/// Waits for the jobs, processes every contact in batch order, then clears the batches.
+WaterContactTotals ProcessWaterContacts();
+
+/// The flow of the volume at a point (what a batch's job writes).
+Vector3 WaterFlowAt(const WaterVolume& volume, const Vector3& point);
+
+}  // namespace zyn
