@@ -17,6 +17,7 @@
 #include "game/components/ModifiableComponent.h"
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/SurvivalInstinctComponent.h"
+#include "game/components/flags/FlagComponent.h"
 #include "game/components/Traits.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/LootComponent.h"
@@ -143,6 +144,9 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kSeeThrough:
         CreateSeeThroughComponent(instance, static_cast<const SurvivalInstinctBlock*>(definition));
         break;
+      case ComponentWord::kFlag:  // the word of the flag's settings record
+        CreateFlagComponent(instance.handle.slotIndex, instance.handle.uniqueId, FirstWordOf(definition));
+        break;
       case ComponentWord::kPingTool:
         CreatePingToolComponent(instance, FirstWordOf(definition));
         break;
@@ -206,6 +210,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveGameplayComponents(instance);
   RemoveInteractComponent(instance);
   RemoveLootComponent(instance);
+  RemoveFlagComponent(instance.handle.slotIndex);
   RemoveSurvivalInstinctComponents(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   RemoveProjectileComponent(instance);
