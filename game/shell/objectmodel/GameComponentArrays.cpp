@@ -27,6 +27,7 @@
 #include "game/physics/components/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
+#include "game/components/DynamicMarkupComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SurvivalInstinctComponent.h"
 #include "game/components/flags/FlagComponent.h"
@@ -55,7 +56,6 @@ using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_fx, g_script;
 Sparse<50> g_ik;
-Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_npc;
 Sparse<200> g_characterCustomization;
 
@@ -116,7 +116,7 @@ const NamedArray kArrays[] = {
     {&AsymmetricSurvivalInstinctComponentArray(), "AsymmetricSurvivalInstinctComponentArray", kGameplay},
     {&g_adrenalineMode, "AdrenalineModeComponentArray", kOther},
     {&SeeThroughComponentArray(), "SeeThroughComponentArray", kGameplay},
-    {&g_dynamicMarkup, "DynamicMarkupComponentArray", kGameplay},
+    {&DynamicMarkupComponentArray(), "DynamicMarkupComponentArray", kGameplay},
     {&PhysicsJointComponentArray(), "PhysicsJointComponentArray", kGameplay},
     {&ProxyComponentArray(), "ProxyComponentArray", kOther},
     {&StatsComponentArray(), "SurvivalInstinctComponentArray", kGameplay},  // the stats records carry that name too

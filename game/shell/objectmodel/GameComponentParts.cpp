@@ -13,6 +13,7 @@
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/core/log/Log.h"
+#include "game/components/DynamicMarkupComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/ModifiableComponent.h"
 #include "game/components/ModifiableStateCore.h"
@@ -147,6 +148,10 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kFlag:  // the word of the flag's settings record
         CreateFlagComponent(instance.handle.slotIndex, instance.handle.uniqueId, FirstWordOf(definition));
         break;
+      case ComponentWord::kDynamicMarkup:  // checked when its object was loaded
+        CreateDynamicMarkupComponent(instance.handle.slotIndex, instance.handle.uniqueId, &instance,
+                                     static_cast<const DynamicMarkupData*>(definition));
+        break;
       case ComponentWord::kPingTool:
         CreatePingToolComponent(instance, FirstWordOf(definition));
         break;
@@ -211,6 +216,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveInteractComponent(instance);
   RemoveLootComponent(instance);
   RemoveFlagComponent(instance.handle.slotIndex);
+  RemoveDynamicMarkupComponent(instance.handle.slotIndex);
   RemoveSurvivalInstinctComponents(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   RemoveProjectileComponent(instance);
