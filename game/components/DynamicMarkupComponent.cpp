@@ -1,6 +1,7 @@
 #include "game/components/DynamicMarkupComponent.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Angles.h"
@@ -84,7 +85,8 @@ int8_t DynamicMarkupComponent::SlopeType(const DynamicMarkupData* markupData, fl
   const MarkupSlopeBand* bands = markupData->bands.Get();
   for (uint32_t i = 0; i < markupData->bandCount; ++i) {
     const MarkupSlopeBand& band = bands[i];
-    const bool any = band.minimumDegrees == MarkupSlopeBand::kAnyAngle && band.maximumDegrees == MarkupSlopeBand::kAnyAngle;
+    const bool any =
+        band.minimumDegrees == MarkupSlopeBand::kAnyAngle && band.maximumDegrees == MarkupSlopeBand::kAnyAngle;
     if (any || (band.minimumDegrees <= degrees && degrees <= band.maximumDegrees)) return band.markupType;
   }
   return 0;
@@ -94,7 +96,8 @@ void DynamicMarkupComponent::ComputeStart() {
   if (owner == nullptr || data == nullptr) return;
   const uint8_t kind = static_cast<uint8_t>(data->startKind & 0xFF);
   const int32_t index = data->startIndex;
-  const bool segment = kind == DynamicMarkupData::kStartSegment || (kind != DynamicMarkupData::kStartPrimitive && index >= 0);
+  const bool segment =
+      kind == DynamicMarkupData::kStartSegment || (kind != DynamicMarkupData::kStartPrimitive && index >= 0);
   Vector3 base = owner->position;
   if (segment) {
     const TransformComponent* transform = TransformComponent::Of(owner);
@@ -103,7 +106,8 @@ void DynamicMarkupComponent::ComputeStart() {
   } else {
     base = GetMarkupLineParts().PrimitivePosition(*owner, kind == DynamicMarkupData::kStartPrimitive ? index : -index);
   }
-  start = dynamic_markup::Sum(base, QuaternionRotate(owner->GetRotationQuaternion(), dynamic_markup::V(data->startOffset)));
+  start =
+      dynamic_markup::Sum(base, QuaternionRotate(owner->GetRotationQuaternion(), dynamic_markup::V(data->startOffset)));
   start.w = 0.0f;
   if (markup != nullptr) markup->stamp = GetFrameNumber();
 }
@@ -157,7 +161,8 @@ bool DynamicMarkupComponent::CreateMarkup() {
     markup = manager->CreateDynamicMarkup(owner, &block, flags);
     if (markup != nullptr) {
       markup->userState = dynamic_markup::kMarkupUserState;
-      if (const StreamComponent* stream = GetStreamComponent(owner)) markup->unit = FindStreamUnit(stream->currentUnitId);
+      if (const StreamComponent* stream = GetStreamComponent(owner))
+        markup->unit = FindStreamUnit(stream->currentUnitId);
       markup->holder = &markup;
     }
   }
@@ -238,7 +243,8 @@ void DynamicMarkupComponent::DestroyRopes() {
 }
 
 void DynamicMarkupComponent::SpawnRopes() {
-  if (data == nullptr || data->ropeLifetime == 0.0f || data->ropeParameters.Get() == nullptr || owner == nullptr) return;
+  if (data == nullptr || data->ropeLifetime == 0.0f || data->ropeParameters.Get() == nullptr || owner == nullptr)
+    return;
   DestroyRopes();
   MarkupLineParts& parts = GetMarkupLineParts();
   const float r = GlobalRandom().NextFloatInRange(data->ropeRangeMinimum, data->ropeRangeMaximum);
@@ -251,8 +257,8 @@ void DynamicMarkupComponent::SpawnRopes() {
   const Vector3 ends[2] = {start, end};
   for (int i = 0; i < 2; ++i) {
     const float distance = dynamic_markup::Difference(ends[i], lowered).Length() * 0.5f;
-    MarkupRopeRequest request = {owner, data->ropeParameters.Get(), m, ends[i], distance * data->ropeLengthFactor,
-                                 data->ropeStiffnessFactor * distance};
+    MarkupRopeRequest request = {owner,   data->ropeParameters.Get(),        m,
+                                 ends[i], distance * data->ropeLengthFactor, data->ropeStiffnessFactor * distance};
     ropes[i] = parts.CreateRope(request);
   }
   if (data->ropeEffect != 0) parts.StartEffect(*owner, data->ropeEffect, lowered);
@@ -315,18 +321,32 @@ void DynamicMarkupComponent::UpdateDrawable() {
                        data->drawableAngles[2] * dynamic_markup::kDegreesToRadians, kEulerOrderDefault});
   Quaternion rotation;
   QuaternionMultiply(&rotation, base, turn);
-  const Vector3 position = dynamic_markup::Difference(end, QuaternionRotate(base, dynamic_markup::V(data->drawableOffset)));
+  const Vector3 position =
+      dynamic_markup::Difference(end, QuaternionRotate(base, dynamic_markup::V(data->drawableOffset)));
   Matrix world;
   world.FromQuaternionTranslation(rotation, position);
   GetMarkupLineParts().PlaceDrawable(drawable, world);
 }
 
+Vector3 DynamicMarkupComponent::LocalEnd() {
+  const Quaternion rotation = owner->GetRotationQuaternion();
+  const bool samePose = savedPose.valid && std::memcmp(&savedPose.end, &end, sizeof end) == 0 &&
+                        std::memcmp(&savedPose.position, &owner->position, sizeof end) == 0 &&
+                        std::memcmp(&savedPose.rotation, &rotation, sizeof rotation) == 0;
+  // The same pose gives back the very vector it was read from or last written as: turning it
+  // there and back again would not round to the same floats.
+  if (samePose) return savedPose.local;
+  Quaternion inverse;
+  QuaternionConjugate(&inverse, rotation);
+  savedPose = {QuaternionRotate(inverse, dynamic_markup::Difference(end, owner->position)), end, owner->position,
+               rotation, true};
+  return savedPose.local;
+}
+
 void DynamicMarkupComponent::SaveState(StateWriter& writer) {
   writer.WriteU8(active);
   if (active == 0 || owner == nullptr) return;
-  Quaternion inverse;
-  QuaternionConjugate(&inverse, owner->GetRotationQuaternion());
-  const Vector3 local = QuaternionRotate(inverse, dynamic_markup::Difference(end, owner->position));
+  const Vector3 local = LocalEnd();
   writer.WriteF32(local.x);
   writer.WriteF32(local.y);
   writer.WriteF32(local.z);
@@ -349,11 +369,13 @@ void DynamicMarkupComponent::LoadState(StateReader& reader) {
     if (!std::isfinite(lane)) return;
   }
   const Vector3 local = {lanes[0], lanes[1], lanes[2], 0.0f};
-  const Vector3 endPoint = dynamic_markup::Sum(owner->position, QuaternionRotate(owner->GetRotationQuaternion(), local));
+  const Vector3 endPoint =
+      dynamic_markup::Sum(owner->position, QuaternionRotate(owner->GetRotationQuaternion(), local));
   Instance* object = static_cast<int32_t>(introId) == kNoIntroId ? nullptr : FindInstanceByIntroID(introId);
   SetEnd(endPoint);
   AttachTo(object);
   if (markup != nullptr) markup->stamp = GetFrameNumber();
+  savedPose = {local, end, owner->position, owner->GetRotationQuaternion(), true};
 }
 
 void DynamicMarkupComponent::Shift(const Vector3& shift) {

@@ -71,12 +71,12 @@ struct DynamicMarkupData {
   float drawableAngles[3];  ///< degrees
   uint8_t markupFlag;       ///< sets markup flag 0x8000000
   uint8_t padding5[3];
-  float ropeLifetime;       ///< seconds; 0: no rope pieces
+  float ropeLifetime;  ///< seconds; 0: no rope pieces
   float ropeLengthFactor;
   float ropeRangeMinimum;
   float ropeRangeMaximum;
   float ropeStiffnessFactor;
-  uint32_t ropeEffect;      ///< 0: none
+  uint32_t ropeEffect;  ///< 0: none
 };
 static_assert(sizeof(DynamicMarkupData) == 152);
 static_assert(offsetof(DynamicMarkupData, bands) == 32);
@@ -154,6 +154,18 @@ class DynamicMarkupComponent final : public ISavableComponent {
   void* ropes[2] = {nullptr, nullptr};
 
  private:
+  /// The end in the owner's space as last read or written, with the pose it was taken at.
+  struct SavedPose {
+    Vector3 local;
+    Vector3 end;
+    Vector3 position;
+    Quaternion rotation;
+    bool valid;
+  };
+  /// The end in the owner's space (the saved vector again while nothing moved).
+  Vector3 LocalEnd();
+  SavedPose savedPose = {};
+
   void ComputeStart();
   void ComputeOrientation();
   bool CreateMarkup();

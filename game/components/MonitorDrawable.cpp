@@ -238,7 +238,8 @@ bool MonitorDrawable::GetMirrorPlane(Vector3* normal, Vector3* point, Matrix* vi
   view->m[2][2] = -view->m[2][2];
   Vector3 pos[4];
   for (uint32_t k = 0; k < 4; ++k)
-    pos[k] = monitor_drawable::SegmentPosition(*mirrorInstance, static_cast<int32_t>(monitor_drawable::kMirrorSegments[k]));
+    pos[k] =
+        monitor_drawable::SegmentPosition(*mirrorInstance, static_cast<int32_t>(monitor_drawable::kMirrorSegments[k]));
   *point = pos[0];
   point->w = 0.0f;
   Vector3 a = pos[3], b = pos[2];

@@ -27,14 +27,14 @@ struct MonitorView;
 /// The record of fragment command 1033 (offsets from the command's start).
 struct MonitorCommand {
   static constexpr size_t kSize = 52;
-  uint8_t noReflection;        ///< +20
-  uint16_t mirrorIntroId;      ///< +22
-  uint16_t targetIntroId;      ///< +24 the parameter target
-  uint32_t commandWord;        ///< +32
-  float strength;              ///< +36 reflection strength
-  float fadeStart;             ///< +40
-  float fadeEnd;               ///< +44
-  float fieldOfViewDegrees;    ///< +48 of the unit view
+  uint8_t noReflection;      ///< +20
+  uint16_t mirrorIntroId;    ///< +22
+  uint16_t targetIntroId;    ///< +24 the parameter target
+  uint32_t commandWord;      ///< +32
+  float strength;            ///< +36 reflection strength
+  float fadeStart;           ///< +40
+  float fadeEnd;             ///< +44
+  float fieldOfViewDegrees;  ///< +48 of the unit view
 };
 
 /// Reads the record; false with a reason when it is shorter than the command.

@@ -21,7 +21,7 @@ class MonitorDrawable;
 
 /// The view parameters of one off-screen render.
 struct MonitorView {
-  Matrix camera;         ///< the camera's world matrix
+  Matrix camera;             ///< the camera's world matrix
   float fieldOfView = 0.0f;  ///< radians
   float aspect = 1.0f;
   float nearPlane = 1.0f;

@@ -63,7 +63,9 @@ void OnBBroken(void* user, PhysicsJoint*) {
 void Release(PhysicsJoint*& joint) {
   if (joint == nullptr) return;
   joint->removalCallback = nullptr;
-  PhysicsWorld* world = joint->bodyB != nullptr ? joint->bodyB->world : joint->bodyA != nullptr ? joint->bodyA->world : nullptr;
+  PhysicsWorld* world = joint->bodyB != nullptr   ? joint->bodyB->world
+                        : joint->bodyA != nullptr ? joint->bodyA->world
+                                                  : nullptr;
   if (world != nullptr) world->FreeJoint(joint);
   --g_joints;
   joint = nullptr;
@@ -95,8 +97,9 @@ bool FindEnd(Instance& tether, const TetherRecord::End& end, PhysicsBody** body,
     return false;
   }
   const TransformComponent* transform = TransformComponent::Of(object);
-  *anchor = transform != nullptr && end.segment < transform->matrixCount ? transform->GetBoneMatrix(end.segment).GetTranslation()
-                                                                           : object->position;
+  *anchor = transform != nullptr && end.segment < transform->matrixCount
+                ? transform->GetBoneMatrix(end.segment).GetTranslation()
+                : object->position;
   Vector3 offset = {};
   if (parts.UnitMarker(tether, end.markerIndex, &offset)) *anchor += offset;
   anchor->w = 0.0f;

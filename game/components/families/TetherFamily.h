@@ -28,8 +28,8 @@ struct TetherRecord {
     uint16_t markerIndex;  ///< the unit marker giving the local anchor offset
     uint16_t introId;      ///< the object
     uint8_t piece;
-    uint8_t segment;       ///< the object's segment whose position is the anchor
-    float worldLength;     ///< above 0: an extra joint ties the body to the world
+    uint8_t segment;    ///< the object's segment whose position is the anchor
+    float worldLength;  ///< above 0: an extra joint ties the body to the world
   };
   End ends[2];
   float parameter;  ///< of the main joint

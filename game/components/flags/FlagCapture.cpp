@@ -86,7 +86,8 @@ void FlagComponent::Capture(Instance* capturer) {
     const int32_t flagTeam = Team();
     if (!isPlayer || flagTeam == 0 || capturerTeam == flagTeam) return;
   }
-  if ((owner == nullptr || FindPortableComponent(owner) == nullptr) && capturer != nullptr) SetCarrierInstance(capturer);
+  if ((owner == nullptr || FindPortableComponent(owner) == nullptr) && capturer != nullptr)
+    SetCarrierInstance(capturer);
   RaiseCaptured();
   if (netHandle != 0 && match.NetFlagSettledMaster(netHandle)) match.SendCaptured(netHandle);
   if (capturer != nullptr && owner != nullptr) match.NotifyFlagCaptured(*capturer, *owner);

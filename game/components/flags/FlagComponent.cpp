@@ -205,7 +205,8 @@ void FlagComponent::ReturnHome() {
     rigid->body->SetAngularVelocity(Vector3{});
     GetMultibodyClient().PlaceBodyAtInstanceCentre(rigid->body, *owner);
   }
-  if (owner->netHandle != 0 && FindPortableComponent(owner) != nullptr) GetMatchNeighbour().SendPortableNetState(*owner);
+  if (owner->netHandle != 0 && FindPortableComponent(owner) != nullptr)
+    GetMatchNeighbour().SendPortableNetState(*owner);
 }
 
 void FlagComponent::Reset(uint64_t now) {
@@ -218,13 +219,15 @@ void FlagComponent::Reset(uint64_t now) {
   lastCarrier = InstanceHandle{};
   lastCarrierTeam = 0;
   MatchNeighbour& match = GetMatchNeighbour();
-  if (netHandle != 0 && match.NetFlagValid(netHandle) && match.NetFlagSettledMaster(netHandle)) match.SendReset(netHandle);
+  if (netHandle != 0 && match.NetFlagValid(netHandle) && match.NetFlagSettledMaster(netHandle))
+    match.SendReset(netHandle);
 }
 
 void FlagComponent::Drop() {
   if (owner == nullptr) return;
   Instance::SendMessage(owner, kFlagDropMessage, nullptr);
-  if (GetNetworkNeighbour().InSession() && owner->parent != nullptr) GetMatchNeighbour().SendDropToReplica(*owner->parent);
+  if (GetNetworkNeighbour().InSession() && owner->parent != nullptr)
+    GetMatchNeighbour().SendDropToReplica(*owner->parent);
 }
 
 }  // namespace zyn

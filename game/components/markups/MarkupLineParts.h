@@ -21,14 +21,14 @@ class Instance;
 /// A joint between the owner's body and the attached object's (or the owner's alone).
 struct MarkupJointRequest {
   Instance* owner;
-  Instance* attached;     ///< null: the owner's body alone
-  Vector3 point;          ///< the start of the line
+  Instance* attached;  ///< null: the owner's body alone
+  Vector3 point;       ///< the start of the line
   float limits[6];
   uint32_t word;
   uint8_t byte;
-  uint32_t jointFlags;    ///< 0x1 and 0x1000
+  uint32_t jointFlags;  ///< 0x1 and 0x1000
   void (*broken)(void* user);
-  void* user;             ///< the component the break notice clears
+  void* user;  ///< the component the break notice clears
 };
 
 /// One loose rope piece from `from` to `to`.

@@ -15,6 +15,7 @@
 #include "engine/core/log/Log.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/components/GameplayComponentArrays.h"
+#include "game/components/markups/DynamicMarkupDataChecks.h"
 #include "game/components/ModifiableComponent.h"
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/SurvivalInstinctComponent.h"
@@ -196,6 +197,7 @@ void InstallGameComponentParts() {
   InstallInventoryDataHooks();
   InstallInteractDataHooks();
   InstallLootDataHooks();
+  InstallDynamicMarkupDataHooks();
   InstallLootQueries();
   InstallItemDefinitionHooks();
 }

@@ -22,6 +22,7 @@
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/LevelMarkups.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -264,6 +265,7 @@ void FinishBenchmark() {
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     LogBowPractice();
     LogCrateCarry();
+    LogLevelMarkups();
     LogPhysicsSummary();
     LogInstanceFrameSummary();
     LogAnimationSummary();

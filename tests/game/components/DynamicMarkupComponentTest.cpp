@@ -53,7 +53,8 @@ class FakeLineParts final : public zyn::MarkupLineParts {
 class MarkupEvents final : public zyn::EventListener {
  public:
   explicit MarkupEvents(std::vector<std::string>& into)
-      : zyn::EventListener("DynamicMarkupComponentEvent", nullptr, nullptr, 0, 0, kRegistered | kImmediate), log(into) {}
+      : zyn::EventListener("DynamicMarkupComponentEvent", nullptr, nullptr, 0, 0, kRegistered | kImmediate),
+        log(into) {}
   void HandleEvent(zyn::EventId, zyn::Msg* msg) override {
     zyn::DynamicMarkupEventPayload payload;
     std::memcpy(&payload, msg->GetPayload(), sizeof payload);
@@ -81,7 +82,8 @@ class DynamicMarkupTest : public testing::Test {
     data.ropeLengthFactor = 1.0f;
     data.ropeRangeMinimum = data.ropeRangeMaximum = 0.5f;
     const uint32_t at = layout.AppendArray(std::vector<zyn::DynamicMarkupData>{data});
-    const uint32_t bands = layout.AppendArray(std::vector<zyn::MarkupSlopeBand>{{0.0f, 20.0f, 11, {}}, {20.0f, 45.0f, 7, {}}});
+    const uint32_t bands =
+        layout.AppendArray(std::vector<zyn::MarkupSlopeBand>{{0.0f, 20.0f, 11, {}}, {20.0f, 45.0f, 7, {}}});
     layout.Point(at + offsetof(zyn::DynamicMarkupData, bands), bands);
     layout.Point(at + offsetof(zyn::DynamicMarkupData, ropeParameters), bands);  // any record: ropes are made
     return layout;

@@ -1,4 +1,5 @@
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/components/families/gear/GearItemState.h"
 #include "game/components/families/gear/GearKinds.h"
 #include "game/components/families/gear/GearMessages.h"

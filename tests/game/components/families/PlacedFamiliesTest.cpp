@@ -209,9 +209,9 @@ TEST_F(PlacedFamiliesTest, AUnitOtherThanTheSavedOneStartsAtItsDefault) {
     zyn::SavedStartPoint saved;
     const zyn::IntroRecord* start;
   } cases[] = {
-      {{7, 11}, &intros[0]},   // the saved unit and placement
-      {{8, 11}, &intros[1]},   // another unit: its default
-      {{7, 99}, &intros[1]},   // the saved placement is gone: the default
+      {{7, 11}, &intros[0]},  // the saved unit and placement
+      {{8, 11}, &intros[1]},  // another unit: its default
+      {{7, 99}, &intros[1]},  // the saved placement is gone: the default
   };
   for (const auto& c : cases) EXPECT_EQ(zyn::ChooseStartIntro(unit, &c.saved), c.start);
   EXPECT_EQ(zyn::ChooseStartIntro(unit, nullptr), &intros[1]);

@@ -141,13 +141,16 @@ class FlagTest : public testing::Test {
     layout.AppendArray(std::vector<zyn::FlagSettings>{{1.0f, 2.0f, 3.0f, 1}});
     return layout;
   }
-  uint32_t SettingsWord() { return zyn::Ptr32<const zyn::FlagSettings>(settingsBytes_.As<const zyn::FlagSettings>(0)).Word(); }
+  uint32_t SettingsWord() {
+    return zyn::Ptr32<const zyn::FlagSettings>(settingsBytes_.As<const zyn::FlagSettings>(0)).Word();
+  }
 
   /// A flag at the origin; portable unless asked otherwise.
   zyn::FlagComponent& Flag(bool portable = true) {
     Instance& instance = world.Add(50, &FlagMessages);
     if (portable) zyn::AddFor(zyn::PortableComponentArray(), instance)->owner = &instance;
-    zyn::FlagComponent* flag = zyn::CreateFlagComponent(instance.handle.slotIndex, instance.handle.uniqueId, SettingsWord());
+    zyn::FlagComponent* flag =
+        zyn::CreateFlagComponent(instance.handle.slotIndex, instance.handle.uniqueId, SettingsWord());
     EXPECT_NE(flag, nullptr);
     return *flag;
   }
@@ -251,10 +254,11 @@ TEST_F(FlagTest, CarrierChangesAnnouncePlayersAndOnlyTeamChanges) {
   flag.SetCarrier(&a);
   flag.SetCarrier(&b);  // same team: no team event
   flag.SetCarrier(&c);
-  EXPECT_EQ(events.heard, (std::vector<std::string>{"evFlagObtainedByPlayer=7", "evFlagObtainedByTeam=1",
-                                                    "evFlagObtainedByPlayer=8", "evFlagObtainedByPlayer=9",
-                                                    "evFlagObtainedByTeam=2"}));
-  EXPECT_EQ(match.notices, (std::vector<std::string>{"obtained:7", "team:0>7=1", "obtained:8", "obtained:9", "team:8>9=2"}));
+  EXPECT_EQ(events.heard,
+            (std::vector<std::string>{"evFlagObtainedByPlayer=7", "evFlagObtainedByTeam=1", "evFlagObtainedByPlayer=8",
+                                      "evFlagObtainedByPlayer=9", "evFlagObtainedByTeam=2"}));
+  EXPECT_EQ(match.notices,
+            (std::vector<std::string>{"obtained:7", "team:0>7=1", "obtained:8", "obtained:9", "team:8>9=2"}));
   EXPECT_EQ(flag.GetLastCarrier(), &b);
   EXPECT_EQ(flag.lastCarrierTeam, 1);
 }
