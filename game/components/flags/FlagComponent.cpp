@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/components/neighbours/MatchNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/physics/RigidbodyComponent.h"

@@ -142,7 +142,8 @@ void VNMarkupManager::BuildCarriedMarkup(Instance& carrier, CarriedMarkupRecord&
 
 void VNMarkupManager::CreateInstanceBoxMarkup(Instance* instance, Markup** outHolder, uint32_t flags) {
   if (instance == nullptr) return;
-  if (CarriedMarkupRecord* record = FindCarriedMarkupRecord(*instance)) BuildCarriedMarkup(*instance, *record, outHolder, flags);
+  if (CarriedMarkupRecord* record = FindCarriedMarkupRecord(*instance))
+    BuildCarriedMarkup(*instance, *record, outHolder, flags);
 }
 
 void VNMarkupManager::CreateOwnerSegmentMarkup(Instance* instance, Markup** outHolder, uint32_t flags) {

@@ -4,6 +4,7 @@
 // and attachment read back, and the origin shift.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "game/components/DynamicMarkupComponent.h"
+#include "game/components/markups/DynamicMarkupDataChecks.h"
 #include "game/components/markups/MarkupLineParts.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
@@ -199,6 +201,24 @@ TEST_F(DynamicMarkupTest, AnOriginShiftMovesEveryLine) {
   EXPECT_FLOAT_EQ(line.end.x, 105.0f);
   EXPECT_FLOAT_EQ(line.start.z, 7.0f);
   EXPECT_EQ(zyn::CountActiveDynamicMarkups(), 1u);
+}
+
+}  // namespace dynamic_markup_test
+
+namespace dynamic_markup_test {
+
+TEST_F(DynamicMarkupTest, ABlockIsCheckedAgainstItsSectionBeforeItsBandsAreRead) {
+  const zyn::DynamicMarkupData* data = MarkupData();
+  const auto* section = reinterpret_cast<const uint8_t*>(data);
+  const size_t whole = sizeof(zyn::DynamicMarkupData) + 2 * sizeof(zyn::MarkupSlopeBand);
+  const char* why = nullptr;
+  EXPECT_TRUE(zyn::DynamicMarkupDataFits(data, section, whole, &why)) << why;
+  EXPECT_FALSE(zyn::DynamicMarkupDataFits(data, section, whole - 1, &why)) << "the last band runs past it";
+  EXPECT_FALSE(zyn::DynamicMarkupDataFits(data, section, sizeof(zyn::DynamicMarkupData) - 4, &why));
+  zyn::DynamicMarkupData broken = *data;
+  broken.ropeLifetime = std::numeric_limits<float>::quiet_NaN();
+  broken.bandCount = 0;
+  EXPECT_FALSE(zyn::DynamicMarkupDataFits(&broken, &broken, sizeof broken, &why));
 }
 
 }  // namespace dynamic_markup_test

@@ -101,7 +101,9 @@ class FakeMonitorServices final : public MonitorServices {
   int32_t CurrentViewIndex() override { return viewIndex; }
   uint32_t UnitModeWord(Instance&) override { return modeWord; }
   bool CinematicPlaying() override { return cinematic; }
-  void* CreateRenderTarget(uint32_t, uint32_t, uint32_t) override { return failTargets ? nullptr : &tokens[made++ % 8]; }
+  void* CreateRenderTarget(uint32_t, uint32_t, uint32_t) override {
+    return failTargets ? nullptr : &tokens[made++ % 8];
+  }
   void ReleaseRenderTarget(void* target) override { released.push_back(target); }
   MonitorView CurrentView() override {
     MonitorView view;
@@ -112,7 +114,9 @@ class FakeMonitorServices final : public MonitorServices {
   void RestoreDefaultTargets() override {}
   void BindTexture(Instance&, void*) override {}
   void SetParamVector(Instance&, uint32_t index, const Vector4& value) override { params.push_back({index, value}); }
-  void TakeOverDrawable(Instance& instance, MonitorDrawable& monitor) override { takeOvers.push_back({&instance, &monitor}); }
+  void TakeOverDrawable(Instance& instance, MonitorDrawable& monitor) override {
+    takeOvers.push_back({&instance, &monitor});
+  }
   Vector3 CameraPosition(Instance&) override { return {}; }
 };
 

@@ -149,7 +149,8 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey(zyn::kInteractDataName), AppendInteractBlock(out, *object.interact)});
   if (object.loot) written.push_back({zyn::ComponentKey(zyn::kLootDataName), AppendLootBlock(out, *object.loot)});
   if (object.dynamicMarkup)
-    written.push_back({zyn::ComponentKey("DynamicMarkupComponent"), AppendDynamicMarkupBlock(out, *object.dynamicMarkup)});
+    written.push_back(
+        {zyn::ComponentKey("DynamicMarkupComponent"), AppendDynamicMarkupBlock(out, *object.dynamicMarkup)});
   if (!object.hardAccessories.empty()) {
     written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
   }
