@@ -11,7 +11,9 @@ class LeastGameInstanceParts final : public GameInstanceParts {
   uint16_t SelectCollisionSet(Instance&, int32_t) override { return 0; }
   // The weapons' own subsystem installs the array's updater; the walk needs nothing more.
   void UpdateWeapons() override { RunComponentPass(FindComponentArray("WeaponComponentArray"), ComponentPass::kUpdate); }
-  void UpdateDynamicMarkups() override {}
+  void UpdateDynamicMarkups() override {
+    RunComponentPass(FindComponentArray("DynamicMarkupComponentArray"), ComponentPass::kUpdate);
+  }
   const void* AnimationLayerData(Instance&) override { return nullptr; }
   uint16_t SlotAnimation(Instance&, uint32_t) override { return AnimLayerSetup::kNone; }
   void* CreateAnimComponent(Instance&, uint32_t) override { return nullptr; }

@@ -1,6 +1,6 @@
 #pragma once
-// The gameplay components' fragment-command handler (command 1033). Gameplay components
-// are not built yet: it applies nothing.
+// The gameplay components' fragment-command handler (command 1033): it makes the instance's
+// monitor drawable.
 
 namespace zyn {
 

@@ -24,7 +24,7 @@
 #include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/components/DamageMessage.h"  // HitFeedbackMessage
 #include "engine/instance/componentcore/UserDataComponent.h"
-#include "game/components/DynamicMarkupComponent.h"
+#include "game/components/CarriedMarkupRecord.h"
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/motion/PlayerForceTable.h"
@@ -357,7 +357,7 @@ class Player final : public InstanceUserData {
   uint32_t hudOwnerFlags = 0;    ///< its HUD owner's flag word; bit 0 is held while paused
   Markup* markup = nullptr;          ///< the markup it holds, null for none
   InstanceHandle markupOwner{0, 0};  ///< the instance owning that markup; {0, 0}: none
-  DynamicMarkupRecord markupRecord;  ///< what its own markup is built from
+  CarriedMarkupRecord markupRecord;  ///< what its own markup is built from
   int32_t inputDevice = 0;         ///< the device its input comes from
   // What the camera reads of her: the render view she is drawn in, her own input mapping
   // and her camera lock.

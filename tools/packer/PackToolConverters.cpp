@@ -14,6 +14,7 @@
 
 #include "engine/instance/units/UnitData.h"
 #include "engine/padshock/PadShockBank.h"
+#include "game/components/families/TetherFamily.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
@@ -617,6 +618,35 @@ bool ReadUnitRopeTuning(std::istringstream& tokens, UnitSource* unit, std::strin
   return true;
 }
 
+// "tether A B PARAMETER [LENGTH-A LENGTH-B]": the previous intro's tether record (its birth
+// data): the placements of unique ids A and B (piece 0, their segment 0), the main joint's
+// parameter, and the lengths of the extra world joints (0: none).
+bool ReadUnitTether(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected = "expected tether A B PARAMETER [LENGTH-A LENGTH-B] after an intro";
+  uint32_t ids[2] = {};
+  std::string words[3] = {"0", "0", "0"};
+  if (unit->intros.empty() || !unit->intros.back().birthData.empty() || !(tokens >> ids[0] >> ids[1] >> words[0]) ||
+      ids[0] > 0xFFFF || ids[1] > 0xFFFF)
+    return (*problem = kExpected, false);
+  if (tokens >> words[1] && !(tokens >> words[2])) return (*problem = kExpected, false);
+  std::string extra;
+  float values[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    if (!ParseFloat(words[i], &values[i])) return (*problem = kExpected, false);
+  }
+  if (tokens >> extra) return (*problem = kExpected, false);
+  std::vector<uint8_t>& data = unit->intros.back().birthData;
+  data.assign(zyn::TetherRecord::kSize, 0);
+  const auto put = [&data](size_t at, const void* value, size_t size) { std::memcpy(data.data() + at, value, size); };
+  const uint16_t a = static_cast<uint16_t>(ids[0]), b = static_cast<uint16_t>(ids[1]);
+  put(26, &a, sizeof a);
+  put(32, &b, sizeof b);
+  put(36, &values[1], sizeof(float));
+  put(40, &values[2], sizeof(float));
+  put(44, &values[0], sizeof(float));
+  return true;
+}
+
 // "collision CX CY CZ HX HY HZ": a box of half extents HX, HY, HZ centred at (CX, CY, CZ), a
 // static collision model of the unit's first cell (made when the unit has none), its
 // twelve triangles facing out.
@@ -716,6 +746,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
   if (key == "collision") return ReadUnitCollisionBox(tokens, unit, problem);
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
+  if (key == "tether") return ReadUnitTether(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
   if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);
@@ -760,7 +791,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, script, part, intro, intrograph, grid, link, path, rope, markup, movable, collision, light, sound-object or sound-trigger", false);
+  return (*problem = "expected id N, script, part, intro, intrograph, grid, link, path, rope, tether, markup, movable, collision, light, sound-object or sound-trigger", false);
 }
 
 }  // namespace

@@ -238,6 +238,21 @@ Markup* MarkupManager::CreateBoxMarkup(const Vector3& centre, const Vector3& hal
   return markup;
 }
 
+Markup* MarkupManager::CreateDynamicMarkup(Instance* owner, MarkupData* data, uint32_t flags) {
+  if (data == nullptr) return nullptr;
+  Markup* markup = AllocMarkup(0);  // its points are world points: no frame moves them
+  if (markup == nullptr) return nullptr;
+  markup->owner = owner;
+  markup->data = data;
+  markup->flags = flags;
+  const MarkupPointBlock* points = data->points.Get();
+  markup->segmentCount = points != nullptr && points->count > 1 ? points->count - 1 : 0;
+  InsertMarkupVolumes(markup);
+  markup->stamp = GetFrameNumber();
+  OnMarkupAdded(markup);
+  return markup;
+}
+
 void MarkupManager::CreateSpecialMarkup(Instance* source, Markup** outHolder, uint32_t flags) {
   if (outHolder != nullptr) *outHolder = nullptr;
   if ((flags & Markup::kBoxMarkup) != 0) CreateInstanceBoxMarkup(source, outHolder, flags);

@@ -109,6 +109,9 @@ class MarkupManager {
   void DestroyUnitMarkups(StreamUnit& unit, uint32_t key, bool all);
   /// A sensor box markup with one volume; null when the pool or the tree is full.
   Markup* CreateBoxMarkup(const Vector3& centre, const Vector3& halfExtent, uint8_t attached);
+  /// A world markup of the owner over a data record the caller keeps (its points are world
+  /// points); null without data or when the pool is used up.
+  Markup* CreateDynamicMarkup(Instance* owner, MarkupData* data, uint32_t flags);
   /// Clears the holder's word, then the game's box or owner-segment creator by `flags`.
   void CreateSpecialMarkup(Instance* source, Markup** outHolder, uint32_t flags);
   /// Releases the volumes, disables and unlinks the markup, and frees it.

@@ -5,10 +5,13 @@
 
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/families/CarryParts.h"
+#include "game/components/families/FaderFamily.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameFamilyParts.h"
 #include "game/components/families/GameInstanceSetup.h"
+#include "game/components/families/MarkupAnchorFamily.h"
+#include "game/components/families/TetherFamily.h"
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
@@ -70,6 +73,9 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   InstallBallisticThrowParts();
   InstallFlammableStates();
   InstallWaterVolumeParts();
+  RegisterTetherFamily();
+  RegisterMarkupAnchorFamily();
+  RegisterFaderFamily();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

@@ -15,6 +15,7 @@
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
+#include "game/components/MonitorDrawable.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/FrameComponentArrays.h"
 #include "game/shell/frame/FrameShared.h"
@@ -156,6 +157,7 @@ void DrawDisplayFrame(bool reset) {
   MenuIdleStep();
   GetEffectsLayer().SetFocus(PlayerZeroInstance());
   UpdateEventSystem(0.0f, GetGameFlowState().rawFrameScale * kSecondsPerFrame);
+  MonitorDrawable::RenderAll(PlayerZeroInstance());  // the monitors' pictures before the main view
   DrawGameRender();
   UpdateStreaming();
 }

@@ -27,6 +27,7 @@
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/ChestLoot.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/LevelMarkups.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
@@ -100,6 +101,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   StartBowPractice();
   LootChestForPlayer();
   StartCrateCarry();
+  StartLevelMarkups();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });
   world.UpdateCinematicLinkedInstances();

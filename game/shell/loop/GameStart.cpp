@@ -32,6 +32,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/BenchmarkControl.h"
 #include "game/components/GameplayLayer.h"
+#include "game/components/MonitorDrawable.h"
 #include "game/components/anim/GameBlendTypes.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
@@ -268,6 +269,7 @@ void InitGame(uint32_t word) {
   GetWorldMap();
   GetAnimationSystem().SetUp();
   RegisterGameBlendTypes();
+  MonitorDrawable::ResetGlobals();
   world.ReserveStreamSlots();
   renderGlue.CreateShaderLibrary();
   BenchmarkControlSlot().Install(GetShellBenchmarkControl());

@@ -9,7 +9,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
-#include "game/components/DynamicMarkupComponent.h"
+#include "game/components/CarriedMarkupRecord.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -22,7 +22,7 @@ constexpr uint32_t kPlayerBoundsKind = 2;
 Vector4 ToVector4(const Vector3& v) { return {v.x, v.y, v.z, 0.0f}; }
 
 // The carrier's position plus the record's offsets: x and z from the first, y from the second.
-Vector3 CarriedPosition(const Instance& carrier, const DynamicMarkupRecord& record) {
+Vector3 CarriedPosition(const Instance& carrier, const CarriedMarkupRecord& record) {
   return {carrier.position.x + record.offsets[0].x, carrier.position.y + record.offsets[1].y,
           carrier.position.z + record.offsets[0].z, 0.0f};
 }
@@ -41,7 +41,7 @@ Vector3 WorldAlignedExtents(const Instance& carrier, const Vector3& halfExtents)
 
 // Writes the data block, the bounds block when the record keeps one, and the markup's
 // volume: the world-aligned box of the turned half extents.
-void PlaceCarriedMarkup(MarkupManager& manager, Markup* markup, const Instance& carrier, DynamicMarkupRecord& record) {
+void PlaceCarriedMarkup(MarkupManager& manager, Markup* markup, const Instance& carrier, CarriedMarkupRecord& record) {
   const Vector3 centre = CarriedPosition(carrier, record);
   const Vector3& half = record.halfExtents;
   MarkupData& data = record.data;
@@ -63,10 +63,10 @@ void PlaceCarriedMarkup(MarkupManager& manager, Markup* markup, const Instance& 
   manager.SetBoxVolume(markup, centre, WorldAlignedExtents(carrier, half));
 }
 
-// The record whose data block the markup reads: the carrier's dynamic-markup record or
+// The record whose data block the markup reads: the carrier's carried-markup record or
 // that of the carrier's player.
-DynamicMarkupRecord* CarrierRecordOf(const Markup& markup, const Instance& carrier) {
-  DynamicMarkupRecord* record = FindDynamicMarkupRecord(carrier);
+CarriedMarkupRecord* CarrierRecordOf(const Markup& markup, const Instance& carrier) {
+  CarriedMarkupRecord* record = FindCarriedMarkupRecord(carrier);
   if (record != nullptr && &record->data == markup.data) return record;
   Player* player = GetPlayerList().FindPlayerOf(carrier);
   if (player != nullptr && &player->markupRecord.data == markup.data) return &player->markupRecord;
@@ -95,7 +95,7 @@ void VNMarkupManager::UpdateInstanceBox(Instance* instance) {
   if (instance == nullptr) return;
   Markup* markup = FindMarkupByOwner(instance);
   if (markup == nullptr) return;
-  if (DynamicMarkupRecord* record = CarrierRecordOf(*markup, *instance)) {
+  if (CarriedMarkupRecord* record = CarrierRecordOf(*markup, *instance)) {
     PlaceCarriedMarkup(*this, markup, *instance, *record);
   }
 }
@@ -118,7 +118,7 @@ uint32_t VNMarkupManager::TestBox(const MarkupBounds& volume, const IntroPlaceme
   return CollisionBoxQuery(centre, halfExtents, rotation, out);
 }
 
-void VNMarkupManager::BuildCarriedMarkup(Instance& carrier, DynamicMarkupRecord& record, Markup** outHolder,
+void VNMarkupManager::BuildCarriedMarkup(Instance& carrier, CarriedMarkupRecord& record, Markup** outHolder,
                                          uint32_t flags) {
   // A second build over the same holder replaces the first: both would read one data block.
   if (outHolder != nullptr && *outHolder != nullptr) ReleaseHeldMarkup(*outHolder);
@@ -142,7 +142,8 @@ void VNMarkupManager::BuildCarriedMarkup(Instance& carrier, DynamicMarkupRecord&
 
 void VNMarkupManager::CreateInstanceBoxMarkup(Instance* instance, Markup** outHolder, uint32_t flags) {
   if (instance == nullptr) return;
-  if (DynamicMarkupRecord* record = FindDynamicMarkupRecord(*instance)) BuildCarriedMarkup(*instance, *record, outHolder, flags);
+  if (CarriedMarkupRecord* record = FindCarriedMarkupRecord(*instance))
+    BuildCarriedMarkup(*instance, *record, outHolder, flags);
 }
 
 void VNMarkupManager::CreateOwnerSegmentMarkup(Instance* instance, Markup** outHolder, uint32_t flags) {

@@ -22,7 +22,7 @@ namespace zyn {
 
 class InstanceMarkups;
 class RopeRenderable;
-struct DynamicMarkupRecord;
+struct CarriedMarkupRecord;
 
 /// What a rope markup's renderable is drawn from: the game extra data of its data record.
 struct RopeData {
@@ -100,7 +100,7 @@ class VNMarkupManager : public MarkupManager {
 
  private:
   uint32_t FindRopeIndex(const Markup* markup);
-  void BuildCarriedMarkup(Instance& carrier, DynamicMarkupRecord& record, Markup** outHolder, uint32_t flags);
+  void BuildCarriedMarkup(Instance& carrier, CarriedMarkupRecord& record, Markup** outHolder, uint32_t flags);
   void SetRopeVisible(const Markup* markup, int visible);
 
   SortedPairArray<const Markup*, RopeRenderable*> ropes_;

@@ -27,8 +27,10 @@
 #include "game/physics/components/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
+#include "game/components/DynamicMarkupComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SurvivalInstinctComponent.h"
+#include "game/components/flags/FlagComponent.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/LootComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
@@ -53,9 +55,7 @@ using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_fx, g_script;
-Sparse<10> g_flag;
 Sparse<50> g_ik;
-Sparse<60> g_dynamicMarkup;
 Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_npc;
 Sparse<200> g_characterCustomization;
 
@@ -87,7 +87,7 @@ const NamedArray kArrays[] = {
     {&BarkComponentArray(), "BarkComponentArray", kOther},
     {&g_fx, "FXComponentArray", kOther},
     {&FlammableComponentArray(), "FlammableComponentArray", kOther},
-    {&g_flag, "FlagComponentArray", kGameplay},
+    {&FlagComponentArray(), "FlagComponentArray", kGameplay},
     {&TeamComponentArray(), "TeamComponentArray", kGameplay},
     {&ConsumableComponentArray(), "ConsumableComponentArray", kGameplay},
     {&NetSyncComponentArray(), "NetSyncComponentArray", kGameplay},
@@ -116,7 +116,7 @@ const NamedArray kArrays[] = {
     {&AsymmetricSurvivalInstinctComponentArray(), "AsymmetricSurvivalInstinctComponentArray", kGameplay},
     {&g_adrenalineMode, "AdrenalineModeComponentArray", kOther},
     {&SeeThroughComponentArray(), "SeeThroughComponentArray", kGameplay},
-    {&g_dynamicMarkup, "DynamicMarkupComponentArray", kGameplay},
+    {&DynamicMarkupComponentArray(), "DynamicMarkupComponentArray", kGameplay},
     {&PhysicsJointComponentArray(), "PhysicsJointComponentArray", kGameplay},
     {&ProxyComponentArray(), "ProxyComponentArray", kOther},
     {&StatsComponentArray(), "SurvivalInstinctComponentArray", kGameplay},  // the stats records carry that name too

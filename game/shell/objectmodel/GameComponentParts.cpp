@@ -13,10 +13,13 @@
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/core/log/Log.h"
+#include "game/components/DynamicMarkupComponent.h"
 #include "game/components/GameplayComponentArrays.h"
+#include "game/components/markups/DynamicMarkupDataChecks.h"
 #include "game/components/ModifiableComponent.h"
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/SurvivalInstinctComponent.h"
+#include "game/components/flags/FlagComponent.h"
 #include "game/components/Traits.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/LootComponent.h"
@@ -143,6 +146,13 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kSeeThrough:
         CreateSeeThroughComponent(instance, static_cast<const SurvivalInstinctBlock*>(definition));
         break;
+      case ComponentWord::kFlag:  // the word of the flag's settings record
+        CreateFlagComponent(instance.handle.slotIndex, instance.handle.uniqueId, FirstWordOf(definition));
+        break;
+      case ComponentWord::kDynamicMarkup:  // checked when its object was loaded
+        CreateDynamicMarkupComponent(instance.handle.slotIndex, instance.handle.uniqueId, &instance,
+                                     static_cast<const DynamicMarkupData*>(definition));
+        break;
       case ComponentWord::kPingTool:
         CreatePingToolComponent(instance, FirstWordOf(definition));
         break;
@@ -187,6 +197,7 @@ void InstallGameComponentParts() {
   InstallInventoryDataHooks();
   InstallInteractDataHooks();
   InstallLootDataHooks();
+  InstallDynamicMarkupDataHooks();
   InstallLootQueries();
   InstallItemDefinitionHooks();
 }
@@ -206,6 +217,8 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveGameplayComponents(instance);
   RemoveInteractComponent(instance);
   RemoveLootComponent(instance);
+  RemoveFlagComponent(instance.handle.slotIndex);
+  RemoveDynamicMarkupComponent(instance.handle.slotIndex);
   RemoveSurvivalInstinctComponents(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   RemoveProjectileComponent(instance);

@@ -23,6 +23,7 @@
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/HarbourScene.h"
+#include "game/shell/level/LevelMarkups.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -266,6 +267,7 @@ void FinishBenchmark() {
     LogBowPractice();
     LogCrateCarry();
     LogHarbourScene();
+    LogLevelMarkups();
     LogPhysicsSummary();
     LogInstanceFrameSummary();
     LogAnimationSummary();

@@ -13,6 +13,7 @@
 
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "game/sound/BarkData.h"
+#include "tools/packer/objects/PlacedFamilySources.h"
 
 namespace packer {
 namespace {
@@ -149,6 +150,9 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.interact)
     written.push_back({zyn::ComponentKey(zyn::kInteractDataName), AppendInteractBlock(out, *object.interact)});
   if (object.loot) written.push_back({zyn::ComponentKey(zyn::kLootDataName), AppendLootBlock(out, *object.loot)});
+  if (object.dynamicMarkup)
+    written.push_back(
+        {zyn::ComponentKey("DynamicMarkupComponent"), AppendDynamicMarkupBlock(out, *object.dynamicMarkup)});
   if (!object.hardAccessories.empty()) {
     written.push_back({zyn::ComponentKey("HardAccessoryComponent"), WriteHardAccessories(out, object.hardAccessories)});
   }

@@ -43,6 +43,7 @@
 #include "tools/packer/objects/ObjectCollisionWriter.h"
 #include "tools/packer/units/ProbeDataWriter.h"
 #include "tools/packer/archives/SectionFileWriter.h"
+#include "game/components/DynamicMarkupComponent.h"
 #include "tools/packer/objects/ProjectileDataWriter.h"
 #include "tools/packer/objects/ShotDataWriter.h"
 #include "tools/packer/objects/WeaponDataWriter.h"
@@ -105,6 +106,12 @@ struct BoneRangeSource {
 /// its offset.
 uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical);
 
+/// A "DynamicMarkupComponent" block: the end offset and the slope bands.
+struct DynamicMarkupContents {
+  float endOffset[3] = {};
+  std::vector<zyn::MarkupSlopeBand> bands;
+};
+
 struct ObjectContents {
   uint32_t objectId = 0;
   bool description = true;  // false: the object data's first word stays null
@@ -143,6 +150,7 @@ struct ObjectContents {
   std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
   std::optional<InteractBlockContents> interact;    // "InteractComponent": the interact block
   std::optional<LootBlockContents> loot;            // "LootComponent": the loot block
+  std::optional<DynamicMarkupContents> dynamicMarkup;  // "DynamicMarkupComponent": a run-time traversal line
   std::vector<zyn::SoundComponentDefinition> sounds;  // "SoundComponent": the object's sound list; empty: none
   std::optional<VocalDataSource> vocal;              // "BarkComponent": the speaker's vocal data
   std::optional<zyn::SoundMaterial> soundMaterial;   // "SoundMaterial": its contact sounds and thresholds

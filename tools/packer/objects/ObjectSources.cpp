@@ -21,6 +21,7 @@
 #include "tools/packer/objects/ClothObjectSources.h"
 #include "tools/packer/objects/GameplayObjectSources.h"
 #include "tools/packer/objects/InteractObjectSources.h"
+#include "tools/packer/objects/PlacedFamilySources.h"
 #include "tools/packer/objects/HangingRopeRecordWriter.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
@@ -122,6 +123,9 @@ class ObjectSourceReader {
     bool interact = false;
     const bool interactRead = ReadInteractObjectLine(keyword, in, object_, &interact, problem);
     if (interact) return interactRead;
+    bool placed = false;
+    const bool placedRead = ReadPlacedFamilyObjectLine(keyword, in, object_, &placed, problem);
+    if (placed) return placedRead;
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);

@@ -18,6 +18,7 @@
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/HolderMessage.h"
 #include "game/components/families/gear/GearFamily.h"
+#include "game/components/flags/FlagComponent.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -238,6 +239,7 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
   Portable* state = FindPortable(instance);
   if (instance == nullptr || state == nullptr) return 0;
   Instance& portable = *instance;
+  DispatchFlagMessage(portable.handle.slotIndex, portable.handle.uniqueId, message);  // a flag riding on it
   switch (message.id) {
     case kPortableMsgEnable:
     case kPortableMsgDisable:

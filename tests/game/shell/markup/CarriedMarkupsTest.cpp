@@ -11,7 +11,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
-#include "game/components/DynamicMarkupComponent.h"
+#include "game/components/CarriedMarkupRecord.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -36,7 +36,7 @@ class CarriedMarkupsTest : public ::testing::Test {
     cart_.position = V(10, 20, 30);
   }
   void TearDown() override {
-    ClearDynamicMarkupComponents();
+    ClearCarriedMarkupRecords();
     VNMarkupManager::Destroy();
     GetPlayerList().Clear();
     ResetStreamUnits();
@@ -47,8 +47,8 @@ class CarriedMarkupsTest : public ::testing::Test {
     stream->currentUnitId = currentUnit;
   }
 
-  DynamicMarkupRecord& CartRecord() {
-    DynamicMarkupRecord* record = AddDynamicMarkupComponent(cart_);
+  CarriedMarkupRecord& CartRecord() {
+    CarriedMarkupRecord* record = AddCarriedMarkupRecord(cart_);
     EXPECT_NE(record, nullptr);
     record->offsets[0] = V(1, 100, 3);  // x and z of the first offset ...
     record->offsets[1] = V(100, 2, 100);  // ... y of the second
@@ -66,7 +66,7 @@ TEST_F(CarriedMarkupsTest, InstanceMarkupIsBuiltFromItsRecord) {
   unit.unitId = 41;
   unit.state = StreamUnit::kLoaded;
   PlaceCart(7, 41);
-  DynamicMarkupRecord& record = CartRecord();
+  CarriedMarkupRecord& record = CartRecord();
 
   manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x40000u);
   Markup* markup = record.markup;
@@ -91,20 +91,20 @@ TEST_F(CarriedMarkupsTest, InstanceMarkupIsBuiltFromItsRecord) {
   EXPECT_EQ(VolumeOf(*markup).maximum.z, 33.5f);
 
   // The component goes: its markup goes first and the link is cleared.
-  RemoveDynamicMarkupComponent(cart_);
+  RemoveCarriedMarkupRecord(cart_);
   EXPECT_EQ(manager_->GetMarkupCount(), 0u);
-  EXPECT_EQ(FindDynamicMarkupRecord(cart_), nullptr);
+  EXPECT_EQ(FindCarriedMarkupRecord(cart_), nullptr);
 }
 
 TEST_F(CarriedMarkupsTest, NoRecordOrUnitLeavesThoseOut) {
   Markup* link = nullptr;
-  manager_->CreateInstanceBoxMarkup(&cart_, &link, 0x10);  // no dynamic-markup record
+  manager_->CreateInstanceBoxMarkup(&cart_, &link, 0x10);  // no carried-markup record
   manager_->CreateInstanceBoxMarkup(nullptr, &link, 0x10);
   EXPECT_EQ(link, nullptr);
   EXPECT_EQ(manager_->GetMarkupCount(), 0u);
 
   PlaceCart(7, 41);  // unit 41 is not loaded
-  DynamicMarkupRecord& record = CartRecord();
+  CarriedMarkupRecord& record = CartRecord();
   manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x10);
   ASSERT_NE(record.markup, nullptr);
   EXPECT_EQ(record.markup->unit, nullptr);
@@ -122,7 +122,7 @@ TEST_F(CarriedMarkupsTest, AFullPoolLeavesTheCarrierWithoutAMarkup) {
   while (Markup* markup = manager_->AllocMarkup(0)) taken.push_back(markup);
   ASSERT_EQ(taken.size(), MarkupManager::kCapacity);
 
-  DynamicMarkupRecord& record = CartRecord();
+  CarriedMarkupRecord& record = CartRecord();
   manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x10);
   EXPECT_EQ(record.markup, nullptr);
   EXPECT_EQ(manager_->GetMarkupCount(), MarkupManager::kCapacity);
@@ -138,7 +138,7 @@ TEST_F(CarriedMarkupsTest, AFullPoolLeavesTheCarrierWithoutAMarkup) {
 }
 
 TEST_F(CarriedMarkupsTest, UpdateFollowsTheInstancesPlaceAndTurn) {
-  DynamicMarkupRecord& record = CartRecord();
+  CarriedMarkupRecord& record = CartRecord();
   manager_->CreateInstanceBoxMarkup(&cart_, &record.markup, 0x10);
   ASSERT_NE(record.markup, nullptr);
   const float diagonal = 3.0f / std::sqrt(2.0f);
@@ -201,7 +201,7 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupOnlyWhenTheIntroAsks) {
     manager_->CreateOwnerSegmentMarkup(&cart_, &link, 0x2000);
     EXPECT_EQ(link != nullptr, c.built) << c.name;
     if (link == nullptr) continue;
-    const DynamicMarkupRecord& record = player->markupRecord;
+    const CarriedMarkupRecord& record = player->markupRecord;
     EXPECT_EQ(link->data, &record.data);
     EXPECT_TRUE(record.keepsBounds);
     EXPECT_EQ(record.bounds.kind, 2u);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 #include "engine/instance/componentcore/GameFlagComponent.h"
@@ -13,33 +12,29 @@
 #include "engine/instance/InstanceStateParts.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "game/components/DynamicMarkupComponent.h"
 #include "game/components/interact/LootComponent.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
 namespace {
 
-/// A component whose state is one byte.
-class ByteState final : public ISavableComponent {
- public:
-  explicit ByteState(uint8_t initial) : value(initial) {}
-  void SaveState(StateWriter& writer) override { writer.WriteU8(value); }
-  void LoadState(StateReader& reader) override { reader.ReadU8(value); }
-  uint8_t value;
-};
-
-struct KnownComponentStates final : GameComponentStates {
-  ISavableComponent* FindDynamicMarkup(Instance& instance) override {
-    const auto found = markups.find(&instance);
-    return found != markups.end() ? found->second : nullptr;
-  }
-  std::map<Instance*, ByteState*> markups;
-};
+// An inactive dynamic markup: its state is the one byte 0.
+void AddInactiveMarkup(Instance& instance) {
+  static const DynamicMarkupData data = {};
+  CreateDynamicMarkupComponent(instance.handle.slotIndex, instance.handle.uniqueId, &instance, &data);
+}
 
 class GameComponentStatesTest : public testing::Test {
  protected:
-  GameComponentStatesTest() : use(GameComponentStatesSlot(), states) { LootComponentArray().Construct("LootComponentArray"); }
-  ~GameComponentStatesTest() override { LootComponentArray().Reset(); }
+  GameComponentStatesTest() {
+    LootComponentArray().Construct("LootComponentArray");
+    DynamicMarkupComponentArray().Construct("DynamicMarkupComponentArray");
+  }
+  ~GameComponentStatesTest() override {
+    LootComponentArray().Reset();
+    DynamicMarkupComponentArray().Reset();
+  }
   /// A loot component already generated, with one item of `count`.
   static void AddLoot(Instance& instance, uint16_t count) {
     LootComponent* loot = LootComponentArray().Add(instance.handle.slotIndex, instance.handle.uniqueId);
@@ -61,34 +56,30 @@ class GameComponentStatesTest : public testing::Test {
   }
 
   ::test::InstanceWorld world;
-  KnownComponentStates states;
-  ScopedService<GameComponentStates> use;
 };
 
 TEST_F(GameComponentStatesTest, GameFlagsThenMarkupThenLootAreWrittenAndReadBackInOrder) {
   Instance& saved = WithFlags(1, 0x12345678);
-  ByteState markup(7);
-  states.markups[&saved] = &markup;
+  AddInactiveMarkup(saved);
   AddLoot(saved, 9);
   const std::vector<uint8_t> lootBytes = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0};
-  std::vector<uint8_t> expected = {0x78, 0x56, 0x34, 0x12, 7};
+  std::vector<uint8_t> expected = {0x78, 0x56, 0x34, 0x12, 0};
   expected.insert(expected.end(), lootBytes.begin(), lootBytes.end());
   const std::vector<uint8_t> bytes = Saved(saved);
   EXPECT_EQ(bytes, expected);
 
   Instance& loaded = WithFlags(2, 0);
-  ByteState loadedMarkup(0);
-  states.markups[&loaded] = &loadedMarkup;
+  AddInactiveMarkup(loaded);
   AddLoot(loaded, 0);
   StateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
   LoadGameComponents(loaded, reader);
   EXPECT_EQ(loaded.gameFlags->gameFlags, 0x12345678u);
-  EXPECT_EQ(loadedMarkup.value, 7);
+  EXPECT_EQ(FindDynamicMarkupComponent(&loaded)->active, 0);
   const LootComponent& loadedLoot = *FindLootComponent(&loaded);
   ASSERT_EQ(loadedLoot.items.Count(), 1u);
   EXPECT_EQ(loadedLoot.items[0].count, 9);
 
-  states.markups.erase(&saved);
+  RemoveDynamicMarkupComponent(saved.handle.slotIndex);
   expected.erase(expected.begin() + 4);
   EXPECT_EQ(Saved(saved), expected) << "only what the instance has";
   DestroyGameFlagComponent(saved);

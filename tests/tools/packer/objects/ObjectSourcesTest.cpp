@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <sstream>
 
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -12,6 +13,8 @@
 #include "engine/instance/components/UberJointDefinition.h"
 #include "engine/physics/RopeSettingsRecord.h"
 #include "engine/script/natives/world/TriggerData.h"
+#include "game/components/families/FaderFamily.h"
+#include "game/components/families/TetherFamily.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
@@ -765,3 +768,52 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
 
 }  // namespace
 }  // namespace packer
+
+namespace packer::placed_family_sources_test {
+
+TEST(PlacedFamilySourcesTest, TetherFaderAndMarkupLineObjectsReadAsTheFamiliesReadThem) {
+  ObjectContents tether, fader, crate;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 39\ntether-object\n", "tether.object.txt", &tether, &error)) << error;
+  EXPECT_EQ(zyn::FamilyOfRecord(tether.record.data()), 36u);
+  ASSERT_TRUE(ParseObjectSource("id 40\nfader 2.5\nfader-variant 3 1\nfader-variant 4 0\n", "fader.object.txt",
+                                &fader, &error))
+      << error;
+  EXPECT_EQ(zyn::FamilyOfRecord(fader.record.data()), 59u);
+  zyn::FaderRecord record;
+  const char* why = nullptr;
+  ASSERT_TRUE(zyn::ReadFaderRecord(std::as_bytes(std::span(fader.record)), &record, &why)) << why;
+  EXPECT_EQ(record.lifetime, 2.5f);
+  ASSERT_EQ(record.variants.size(), 2 * zyn::FaderRecord::kVariantSize);
+  EXPECT_EQ(static_cast<uint8_t>(record.variants[zyn::FaderRecord::kVariantSize]), 4);
+  ASSERT_TRUE(ParseObjectSource("id 41\nmarkup-line 0 0 1 0 20 11 20 45 7\n", "crate.object.txt", &crate, &error))
+      << error;
+  ASSERT_TRUE(crate.dynamicMarkup.has_value());
+  EXPECT_EQ(crate.dynamicMarkup->bands.size(), 2u);
+  EXPECT_EQ(crate.dynamicMarkup->bands[1].markupType, 7);
+  for (const char* bad : {"id 40\nfader-variant 1 0\n", "id 40\nfader -1\n", "id 41\nmarkup-line 0 0 0\n",
+                          "id 39\ntether-object 5\n", "id 39\ntether-object\nfader 2\n"}) {
+    ObjectContents refused;
+    EXPECT_FALSE(ParseObjectSource(bad, "bad.object.txt", &refused, &error)) << bad;
+  }
+}
+
+TEST(PlacedFamilySourcesTest, ATetherLineGivesThePreviousIntroItsRecord) {
+  UnitSource unit;
+  std::string error;
+  ASSERT_TRUE(ParseUnitSource("id 3\nintro 39 50 0 0 0\ntether 34 4100 5 2 0\n", "u.unit.txt", &unit, &error)) << error;
+  zyn::TetherRecord record;
+  const char* why = nullptr;
+  ASSERT_TRUE(zyn::ReadTetherRecord(std::as_bytes(std::span(unit.intros.back().birthData)), &record, &why)) << why;
+  EXPECT_EQ(record.ends[0].introId, 34);
+  EXPECT_EQ(record.ends[1].introId, 4100);
+  EXPECT_EQ(record.parameter, 5.0f);
+  EXPECT_EQ(record.ends[0].worldLength, 2.0f);
+  for (const char* bad : {"id 3\ntether 1 2 3\n", "id 3\nintro 39 50 0 0 0\ntether 1 2\n",
+                          "id 3\nintro 39 50 0 0 0\ntether 1 2 3 4\n", "id 3\nintro 39 50 0 0 0\ntether 1 70000 3\n"}) {
+    UnitSource refused;
+    EXPECT_FALSE(ParseUnitSource(bad, "u.unit.txt", &refused, &error)) << bad;
+  }
+}
+
+}  // namespace placed_family_sources_test

@@ -1,0 +1,239 @@
+// The tether, fader and start-point routines: a tether whose extra lengths are 0 makes only the
+// main joint, waits for objects not born yet and never rebuilds a broken main joint; a fader of
+// lifetime 0 ends in its first update, one that keeps its instance releases its physics, and
+// its saved variant answers query 23; a unit other than the saved one starts at its default.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitVariables.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/world/streaming/StartIntro.h"
+#include "game/components/KillUnlessQueued.h"
+#include "game/components/families/FaderFamily.h"
+#include "game/components/families/FamilyMessages.h"
+#include "game/components/families/PlacedFamilyParts.h"
+#include "game/components/families/TetherFamily.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace placed_families_test {
+
+using zyn::Instance;
+
+/// Records by instance, bodies by object; what the fader asked is kept.
+class FakeParts final : public zyn::PlacedFamilyParts {
+ public:
+  std::map<const Instance*, std::vector<std::byte>> introRecords, objectRecords;
+  std::map<const Instance*, zyn::PhysicsBody*> bodies;
+  std::vector<float> fades;
+  int releasedPhysics = 0;
+  int model = -1;
+  std::span<const std::byte> IntroFamilyRecord(Instance& instance) override { return introRecords[&instance]; }
+  std::span<const std::byte> ObjectFamilyRecord(Instance& instance) override { return objectRecords[&instance]; }
+  bool UnitMarker(Instance&, uint16_t, zyn::Vector3*) override { return false; }
+  zyn::PhysicsBody* PieceBody(Instance& object, uint8_t piece) override {
+    return piece == 0 && bodies.count(&object) != 0 ? bodies[&object] : nullptr;
+  }
+  void* AcquireMarkupEntry(Instance&, uint32_t) override { return nullptr; }
+  void ReleaseMarkupEntry(void*) override {}
+  void SetModelVariant(Instance&, uint8_t index) override { model = index; }
+  void SetColourParameter(Instance&, const float colour[4]) override { fades.push_back(colour[0]); }
+  void AdvanceAnimation(Instance&, float) override {}
+  void ClearEffectFlag(Instance&, uint32_t) override {}
+  void ReleasePhysics(Instance&) override { ++releasedPhysics; }
+};
+
+template <typename T>
+void Put(std::vector<std::byte>& bytes, size_t at, T value) {
+  if (bytes.size() < at + sizeof value) bytes.resize(at + sizeof value);
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+/// A tether record between the objects of intro ids 301 and 302.
+std::vector<std::byte> TetherBytes(float lengthA, float lengthB) {
+  std::vector<std::byte> bytes(zyn::TetherRecord::kSize);
+  Put<uint16_t>(bytes, 26, 301);
+  Put<uint8_t>(bytes, 28, zyn::TetherRecord::kNoPiece);
+  Put<uint16_t>(bytes, 32, 302);
+  Put<float>(bytes, 36, lengthA);
+  Put<float>(bytes, 40, lengthB);
+  Put<float>(bytes, 44, 50.0f);
+  return bytes;
+}
+
+/// A fader record: lifetime, then variants {model, flags}.
+std::vector<std::byte> FaderBytes(float lifetime, std::vector<std::pair<uint8_t, uint32_t>> variants) {
+  std::vector<std::byte> bytes(zyn::FaderRecord::kVariants + variants.size() * zyn::FaderRecord::kVariantSize);
+  Put<float>(bytes, zyn::FaderRecord::kLifetime, lifetime);
+  Put<uint32_t>(bytes, zyn::FaderRecord::kVariantCount, static_cast<uint32_t>(variants.size()));
+  for (size_t i = 0; i < variants.size(); ++i) {
+    const size_t entry = zyn::FaderRecord::kVariants + i * zyn::FaderRecord::kVariantSize;
+    Put<uint8_t>(bytes, entry, variants[i].first);
+    Put<uint32_t>(bytes, entry + zyn::FaderRecord::kVariantFlags, variants[i].second);
+  }
+  return bytes;
+}
+
+class PlacedFamiliesTest : public testing::Test {
+ protected:
+  PlacedFamiliesTest() : useParts_(zyn::PlacedFamilyPartsSlot(), parts) { zyn::InitEventSystem(); }
+  ~PlacedFamiliesTest() override {
+    for (Instance* instance : born_) zyn::DestroyUserDataComponent(*instance);
+  }
+  /// A live instance whose messages reach its family state's handler.
+  Instance& Born(uint32_t id) {
+    Instance& instance = world.Add(id, &zyn::ForwardFamilyEvent);
+    born_.push_back(&instance);
+    return instance;
+  }
+  zyn::TetherState& Tether(Instance& tether) {
+    zyn::TetherInit(&tether, nullptr);
+    return *dynamic_cast<zyn::TetherState*>(tether.userData->head);
+  }
+
+  ::test::InstanceWorld world;
+  ::test::WorldFixture physics;
+  FakeParts parts;
+
+ private:
+  zyn::ScopedService<zyn::PlacedFamilyParts> useParts_;
+  std::vector<Instance*> born_;
+};
+
+TEST_F(PlacedFamiliesTest, ATetherWithoutExtraLengthsMakesOnlyTheMainJoint) {
+  const struct {
+    float lengthA, lengthB;
+    bool jointA, jointB;
+  } cases[] = {{0.0f, 0.0f, false, false}, {30.0f, 0.0f, true, false}, {0.0f, 30.0f, false, true}};
+  uint32_t id = 400;
+  for (const auto& c : cases) {
+    Instance& a = Born(301);
+    Instance& b = Born(302);
+    parts.bodies[&a] = test::MakeBox(physics.world, 1.0f, test::V(1, 1, 1), test::V(0, 0, 0));
+    parts.bodies[&b] = test::MakeBox(physics.world, 1.0f, test::V(1, 1, 1), test::V(10, 0, 0));
+    Instance& tether = Born(id++);
+    parts.introRecords[&tether] = TetherBytes(c.lengthA, c.lengthB);
+    const zyn::TetherState& state = Tether(tether);
+    ASSERT_NE(state.mainJoint, nullptr);
+    EXPECT_EQ(state.mainJoint->bodyA, parts.bodies[&a]);
+    EXPECT_EQ(state.jointA != nullptr, c.jointA) << c.lengthA;
+    EXPECT_EQ(state.jointB != nullptr, c.jointB) << c.lengthB;
+    zyn::DestroyUserDataComponent(tether);
+    zyn::EraseUniqueId(a);
+    zyn::EraseUniqueId(b);
+  }
+}
+
+TEST_F(PlacedFamiliesTest, ATetherWaitsForItsObjectsAndNeverRebuildsABrokenMainJoint) {
+  Instance& a = Born(301);
+  parts.bodies[&a] = test::MakeBox(physics.world, 1.0f, test::V(1, 1, 1), test::V(0, 0, 0));
+  Instance& tether = Born(400);
+  parts.introRecords[&tether] = TetherBytes(0.0f, 0.0f);
+  zyn::TetherState& state = Tether(tether);
+  EXPECT_EQ(state.mainJoint, nullptr);
+  Instance& b = Born(302);  // born later
+  parts.bodies[&b] = test::MakeBox(physics.world, 1.0f, test::V(1, 1, 1), test::V(10, 0, 0));
+  zyn::TetherUpdate(&tether, nullptr);
+  ASSERT_NE(state.mainJoint, nullptr);
+  const uint32_t joints = zyn::CountTetherJoints();
+  physics.world.FreeJoint(state.mainJoint);  // it breaks: the world tells the tether
+  EXPECT_EQ(state.mainJoint, nullptr);
+  EXPECT_EQ(state.broken & zyn::TetherState::kMainBroken, zyn::TetherState::kMainBroken);
+  EXPECT_EQ(zyn::CountTetherJoints(), joints - 1);
+  zyn::TetherUpdate(&tether, nullptr);
+  EXPECT_EQ(state.mainJoint, nullptr);
+}
+
+TEST_F(PlacedFamiliesTest, AFaderOfLifetimeZeroEndsInItsFirstUpdate) {
+  Instance& fader = Born(500);
+  parts.objectRecords[&fader] = FaderBytes(0.0f, {{3, 0}});
+  zyn::FaderInit(&fader, nullptr);
+  zyn::FaderUpdate(&fader, nullptr);
+  EXPECT_TRUE(zyn::QueuedForRemoval(fader));
+  EXPECT_TRUE(parts.fades.empty());
+}
+
+TEST_F(PlacedFamiliesTest, AFaderFadesOverItsLifetimeAndKeepsItsInstanceWhenTheVariantSays) {
+  Instance& fader = Born(500);
+  parts.objectRecords[&fader] = FaderBytes(0.1f, {{3, 0}, {4, zyn::FaderRecord::kKeepInstance}});
+  zyn::FaderInit(&fader, nullptr);
+  const int32_t variant = 1;
+  zyn::GetEventManager()->Send(zyn::MakeEventId("evControlSaveData"), &fader, sizeof variant, &variant, 0);
+  for (int frame = 0; frame < 4; ++frame) zyn::FaderUpdate(&fader, nullptr);  // 30 Hz frames of 1/30 s
+  ASSERT_EQ(parts.fades.size(), 2u);
+  EXPECT_FLOAT_EQ(parts.fades[0], 1.0f);
+  EXPECT_NEAR(parts.fades[1], 2.0f / 3.0f, 1e-5f);
+  EXPECT_EQ(parts.releasedPhysics, 1);
+  EXPECT_FALSE(zyn::QueuedForRemoval(fader));
+  const auto* blob = reinterpret_cast<const zyn::StateBlob*>(zyn::FaderQuery(&fader, zyn::kQueryStateBlob));
+  ASSERT_EQ(blob->byteCount, 4u);
+  int32_t answered = -1;
+  std::memcpy(&answered, blob->bytes, sizeof answered);
+  EXPECT_EQ(answered, 1);
+}
+
+TEST_F(PlacedFamiliesTest, AUnitOtherThanTheSavedOneStartsAtItsDefault) {
+  static zyn::IntroRecord intros[2] = {};
+  static zyn::Ptr32<zyn::IntroRecord> list[2];
+  static zyn::UnitContents contents = {};
+  static zyn::UnitVariableRecord variables = {};
+  static zyn::UnitSettings settings = {};
+  static zyn::UnitData data = {};
+  intros[0].uniqueId = 11;
+  intros[1].uniqueId = 12;
+  list[0] = &intros[0];
+  list[1] = &intros[1];
+  contents.introCount = 2;
+  contents.intros = list;
+  variables.startIntroIndex = 1;
+  settings.variables = &variables;
+  data.contents = &contents;
+  data.settings = &settings;
+  zyn::StreamUnit unit;
+  unit.unitId = 7;
+  unit.unitData = &data;
+  const struct {
+    zyn::SavedStartPoint saved;
+    const zyn::IntroRecord* start;
+  } cases[] = {
+      {{7, 11}, &intros[0]},  // the saved unit and placement
+      {{8, 11}, &intros[1]},  // another unit: its default
+      {{7, 99}, &intros[1]},  // the saved placement is gone: the default
+  };
+  for (const auto& c : cases) EXPECT_EQ(zyn::ChooseStartIntro(unit, &c.saved), c.start);
+  EXPECT_EQ(zyn::ChooseStartIntro(unit, nullptr), &intros[1]);
+  variables.startIntroIndex = zyn::kNoDefaultStartIntro;
+  EXPECT_EQ(zyn::ChooseStartIntro(unit, nullptr), nullptr);
+  variables.startIntroIndex = 2;  // beyond the list
+  EXPECT_EQ(zyn::ChooseStartIntro(unit, nullptr), nullptr);
+}
+
+TEST_F(PlacedFamiliesTest, RecordsShorterOrBrokenAreRefused) {
+  zyn::TetherRecord tether;
+  zyn::FaderRecord fader;
+  const char* why = nullptr;
+  std::vector<std::byte> bytes = TetherBytes(0.0f, 0.0f);
+  EXPECT_FALSE(zyn::ReadTetherRecord(std::span(bytes).first(zyn::TetherRecord::kSize - 1), &tether, &why));
+  Put<uint32_t>(bytes, 44, 0x7FC00000u);  // a NaN parameter
+  EXPECT_FALSE(zyn::ReadTetherRecord(bytes, &tether, &why));
+  std::vector<std::byte> faderBytes = FaderBytes(1.0f, {{1, 0}});
+  Put<uint32_t>(faderBytes, zyn::FaderRecord::kVariantCount, 2);  // one entry short
+  EXPECT_FALSE(zyn::ReadFaderRecord(faderBytes, &fader, &why));
+  Put<float>(faderBytes, zyn::FaderRecord::kLifetime, -1.0f);
+  EXPECT_FALSE(zyn::ReadFaderRecord(faderBytes, &fader, &why));
+}
+
+}  // namespace placed_families_test
