@@ -8,6 +8,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/time/Clock.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -31,8 +32,7 @@ constexpr uint32_t kMarkupFlagFromData = 0x8000000;
 constexpr uint32_t kDynamicFlags = 0x8000 | 0x4000 | 0x40000000;
 constexpr uint32_t kJointFlagA = 0x1;
 constexpr uint32_t kJointFlagB = 0x1000;
-constexpr float kRopeDrop = 10.0f;         ///< the break point sinks this far below the line
-constexpr float kFramesPerSecond = 30.0f;  ///< the rope timer counts 30 Hz frames
+constexpr float kRopeDrop = 10.0f;  ///< the break point sinks this far below the line
 constexpr uint32_t kMarkupUserState = 1;
 
 Vector3 V(const float (&xyz)[3]) { return {xyz[0], xyz[1], xyz[2], 0.0f}; }
@@ -301,7 +301,7 @@ void DynamicMarkupComponent::Update(float frames) {
     }
   }
   if (ropes[0] == nullptr && ropes[1] == nullptr) return;
-  if (data == nullptr || ropeTimer >= data->ropeLifetime * dynamic_markup::kFramesPerSecond) {
+  if (data == nullptr || ropeTimer >= data->ropeLifetime * FrameTimeScale::kFramesPerSecond) {
     DestroyRopes();
     return;
   }

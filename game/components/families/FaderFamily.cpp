@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -19,7 +20,6 @@ namespace fader_family {
 
 constexpr uint32_t kFaderFamily = 59;
 constexpr uint32_t kControlSaveData = 0x8DBA43B4;
-constexpr float kFramesPerSecond = 30.0f;
 constexpr uint32_t kEffectReadyFlag = 0x8;
 constexpr uint32_t kEnded = 0x100;  ///< a stateFlags bit: the lifetime ran out
 
@@ -114,7 +114,7 @@ void FaderUpdate(Instance* instance, void*) {
   const char* why = nullptr;
   if (!ReadFaderRecord(parts.ObjectFamilyRecord(*instance), &record, &why)) record = FaderRecord{};
   const float frames = GetShellNeighbour().FrameTime();
-  const float t = frames / fader_family::kFramesPerSecond;
+  const float t = frames / FrameTimeScale::kFramesPerSecond;
   if (record.lifetime > state->elapsed + t) {
     const float colour[4] = {1.0f - state->elapsed / record.lifetime, 0.0f, 0.0f, 0.0f};
     parts.SetColourParameter(*instance, colour);

@@ -3,6 +3,7 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/random/RuntimeRand.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/vehicles/Bike.h"
@@ -14,7 +15,6 @@ namespace {
 
 using namespace bike_tuning;
 
-constexpr float kFramesPerSecond = 30.0f;
 constexpr float kSteerRadiansPerDegree = 0.017453292f;
 constexpr float kSteeringActive = 0.0001f;
 constexpr float kManoeuvreSteer = 0.5f;
@@ -56,12 +56,12 @@ float Bike::SteerRatio() const {
   return maxSteeringAngle != 0.0f ? steeringAngle / maxSteeringAngle : 0.0f;
 }
 
-void Bike::Update() { Drive(GetShellNeighbour().FrameTime() * kFramesPerSecond, inputs); }
+void Bike::Update() { Drive(GetShellNeighbour().FrameTime() * FrameTimeScale::kFramesPerSecond, inputs); }
 
 void Bike::Drive(float step, const BikeInputs& controls) {
   if (chassis == nullptr) return;
-  frameTime = step / kFramesPerSecond;
-  const float stepSeconds = step / kFramesPerSecond;
+  frameTime = step / FrameTimeScale::kFramesPerSecond;
+  const float stepSeconds = step / FrameTimeScale::kFramesPerSecond;
   const Vector3 up = QuaternionRotate(chassis->orientation, upAxis);
   const Vector3 side = QuaternionRotate(chassis->orientation, sideAxis);
   frameForce = {};

@@ -21,6 +21,7 @@ namespace zyn {
 class Instance;
 class PhysicsBody;
 class PhysicsJoint;
+class PhysicsShape;
 class PhysicsWorld;
 
 /// One wheel's state; the bike's wheel pass fills it each frame.

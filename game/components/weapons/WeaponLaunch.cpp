@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstancePlacementParts.h"
@@ -19,8 +20,6 @@ namespace zyn {
 
 namespace weapon_launch {
 
-/// Frames a second, over which the preview's scroll speed runs.
-constexpr float kFramesPerSecond = 30.0f;
 /// Share of a preview segment each dash covers.
 constexpr float kDashShare = 0.5f;
 
@@ -103,7 +102,7 @@ bool WeaponComponent::FillLaunch(WeaponLaunch& launch, const LaunchTarget& targe
 uint32_t WeaponComponent::DrawTrajectoryPreview(const TrajectoryPath& path, const AmmunitionData& ammo) {
   if (ammo.shotKind != kShotProjectile || ammo.previewSegments == 0) return 0;
   const uint32_t segments = std::min(ammo.previewSegments, kMaxAmmoPreviewSegments);
-  const float advanced = previewScroll + GetShellNeighbour().FrameTime() / kFramesPerSecond * ammo.previewScroll;
+  const float advanced = previewScroll + GetShellNeighbour().FrameTime() / FrameTimeScale::kFramesPerSecond * ammo.previewScroll;
   previewScroll = std::isfinite(advanced) ? advanced - std::floor(advanced) : 0.0f;
 
   // The preview ends where the path lands within its segments.
