@@ -69,8 +69,10 @@ int32_t SelectionFlag(int32_t selection) {
 }  // namespace
 
 ServiceSlot<SensingParts>& SensingPartsSlot() {
-  static LeastSensingParts least;
-  static ServiceSlot<SensingParts> slot(least);
+  // Never destroyed: the component array empties itself at exit, after statics made later are
+  // gone, and each component's destructor still asks the slot.
+  static LeastSensingParts& least = *new LeastSensingParts();
+  static ServiceSlot<SensingParts>& slot = *new ServiceSlot<SensingParts>(least);
   return slot;
 }
 

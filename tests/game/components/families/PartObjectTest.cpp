@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/components/families/partobject/PartObjectData.h"
+#include "game/components/families/partobject/PartObjectMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -282,6 +283,35 @@ TEST_F(PartObjectTest, ThePackersRecordIsReadWithItsListsInPlace) {
   HitPartObject(*object_, state_, Hit(6), nullptr);
   ASSERT_NE(state_.pendingAction, nullptr);
   EXPECT_EQ(state_.pendingAction->id, 5);
+}
+
+TEST_F(PartObjectTest, QueryTwentyThreeAndTheRestoreMessageRoundTrip) {
+  FireTrigger(*object_, state_, g_actions[0], false, 0);
+  ASSERT_TRUE(state_.Released());
+  PieceBody(state_.parts.pieces[0])->position = V(2, 2, 3);
+  std::vector<std::byte> scratch(256);
+  const uint32_t size = PartObjectQuery(state_, 23, scratch);
+  EXPECT_EQ(size, 52u + 2 * 32u);
+  EXPECT_EQ(PartObjectQuery(state_, 23, std::span<std::byte>(scratch).first(40)), 0u);  // does not fit
+  EXPECT_EQ(PartObjectQuery(state_, 209, {}), 1u);
+  EXPECT_EQ(PartObjectQuery(state_, 334, {}), 2u);
+  EXPECT_EQ(PartObjectQuery(state_, 1, {}), 32u);
+  EXPECT_EQ(PartObjectQuery(state_, 12345, {}), 0u);
+
+  PartObjectState restored;
+  restored.definition = &definition_;
+  restored.parts = state_.parts;
+  restored.origin = state_.origin;
+  PieceBody(restored.parts.pieces[0])->position = V(9, 9, 9);
+  const PartSavedRecord saved = {scratch.data(), size};
+  EXPECT_TRUE(PartObjectMessage(*object_, restored, {kPartRestoreMessage, &saved}, 0, nullptr));
+  EXPECT_TRUE(restored.Released());
+  EXPECT_FLOAT_EQ(PieceBody(restored.parts.pieces[0])->position.x, 2.0f);
+  const int32_t off = 1;
+  EXPECT_TRUE(PartObjectMessage(*object_, restored, {kPartTriggersOffMessage, &off}, 0, nullptr));
+  EXPECT_EQ(PartObjectQuery(restored, 354, {}), 1u);
+  EXPECT_FALSE(PartObjectMessage(*object_, restored, {0x12345678, &off}, 0, nullptr));
+  EXPECT_FALSE(PartObjectMessage(*object_, restored, {kPartRestoreMessage, nullptr}, 0, nullptr));
 }
 
 }  // namespace part_object_test

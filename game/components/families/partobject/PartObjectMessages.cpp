@@ -1,0 +1,85 @@
+#include "game/components/families/partobject/PartObjectMessages.h"
+
+#include "engine/physics/contacts/ContactPoint.h"
+#include "game/components/families/partobject/PartObjectSave.h"
+#include "game/components/families/partobject/PartObjectTriggers.h"
+
+namespace zyn {
+
+namespace part_object_messages {
+
+// Queries.
+constexpr uint32_t kQueryKindSize = 1;
+constexpr uint32_t kQuerySaved = 23;
+constexpr uint32_t kQuerySaves = 29;
+constexpr uint32_t kQueryNo98 = 98;
+constexpr uint32_t kQueryReleased = 209;
+constexpr uint32_t kQueryPartCount = 334;
+constexpr uint32_t kQueryTriggersOff = 354;
+constexpr uint32_t kQueryYes375 = 375;
+constexpr uint32_t kKindSize = 32;
+
+}  // namespace part_object_messages
+
+bool PartObjectMessage(Instance& instance, PartObjectState& state, const PartMessage& message, uint32_t now,
+                       PhysicsWorld* world) {
+  switch (message.id) {
+    case kPartHitMessage:
+      if (message.data == nullptr) return false;
+      HitPartObject(instance, state, *static_cast<const PartHit*>(message.data), world);
+      return true;
+    case kPartContactsMessage: {
+      if (message.data == nullptr || state.Released() || state.definition == nullptr) return message.data != nullptr;
+      const auto& list = *static_cast<const PartContacts*>(message.data);
+      for (const TriggerDefinition& trigger : state.definition->Triggers()) {
+        if ((trigger.flags & TriggerDefinition::kContact) == 0) continue;
+        if (list.contacts != nullptr) CheckContactTrigger(state, {list.contacts, list.count}, trigger, world);
+        break;
+      }
+      return true;
+    }
+    case kPartOriginMessage:
+      if (message.data == nullptr) return false;
+      state.origin += *static_cast<const Vector3*>(message.data);
+      return true;
+    case kPartConsumedMessage:
+      return true;
+    case kPartTriggersOffMessage:
+      if (message.data == nullptr) return false;
+      if (*static_cast<const int32_t*>(message.data) != 0) {
+        state.stateFlags |= PartObjectState::kTriggersDisabled;
+      } else {
+        state.stateFlags &= ~PartObjectState::kTriggersDisabled;
+      }
+      return true;
+    case kPartArmByIdMessage:
+      if (message.data == nullptr) return false;
+      ArmTriggerById(instance, state, static_cast<uint16_t>(*static_cast<const uint32_t*>(message.data)), world);
+      return true;
+    case kPartRestoreMessage: {
+      if (message.data == nullptr) return false;
+      const auto& saved = *static_cast<const PartSavedRecord*>(message.data);
+      if (saved.bytes != nullptr) RestorePartObjectRecord(instance, state, {saved.bytes, saved.size}, now);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+uint32_t PartObjectQuery(const PartObjectState& state, uint32_t id, std::span<std::byte> scratch) {
+  using namespace part_object_messages;
+  switch (id) {
+    case kQueryKindSize: return kKindSize;
+    case kQuerySaved: return WritePartObjectRecord(state, scratch);
+    case kQuerySaves: return 1;
+    case kQueryNo98: return 0;
+    case kQueryReleased: return state.Released() ? 1 : 0;
+    case kQueryPartCount: return state.parts.Size();
+    case kQueryTriggersOff: return (state.stateFlags & PartObjectState::kTriggersDisabled) != 0 ? 1 : 0;
+    case kQueryYes375: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace zyn
