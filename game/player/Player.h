@@ -293,6 +293,10 @@ class Player final : public InstanceUserData {
   /// With her head bone less than 180 units above her root bone and a head lock on it, the
   /// lock is let go (over 300 units); otherwise her look byte clears.
   void CheckHeadLock();
+  /// Leans her: x is held in the record's lean range; three bones (lower to upper spine) are
+  /// turned by (share x -x, 0, share x y) through their lean controllers, the shares the
+  /// record's (0.5, 0.3, 0.2 when they sum to 0).
+  void ApplyLean(const Vector3& lean);
   /// Her base layer lets go of each controller she keeps there, blending back over 300 units.
   void ReleaseBoneControllers();
 

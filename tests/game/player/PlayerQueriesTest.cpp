@@ -102,6 +102,7 @@ TEST_F(PlayerQueriesTest, TheBoneMatrixIsCopiedOnlyOnceThePoseIsNotTheIdentity) 
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, &transform->current[2]) << "a copy";
   EXPECT_EQ(copy->m[3][2], 40.0f) << "the bone the record names";
+  zyn::TransformComponentTable().Remove(transform);  // the table outlives the fixture's world
 }
 
 TEST_F(PlayerQueriesTest, TheSizeValueIsTruncated) { EXPECT_EQ(Instance::Query(hero, 117), 12u); }

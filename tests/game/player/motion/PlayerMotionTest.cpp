@@ -116,6 +116,9 @@ TEST_F(PlayerMotionTest, MovingTheAttachedHierarchyShiftsHerMatricesAndHerChildr
     EXPECT_EQ(t.current[1].m[3][2], -1.0f) << "every bone too";
   }
   EXPECT_EQ(zyn::TransformComponent::Of(&arrow)->RootMatrix()->m[3][0], 0.0f);
+  // Both tables outlive the rig's world.
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
 }
 
 TEST_F(PlayerMotionTest, EndingTheSourceFrameKeepsSourceEight) {
