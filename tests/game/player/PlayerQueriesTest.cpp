@@ -91,6 +91,7 @@ class PlayerQueriesTest : public testing::Test {
 
 TEST_F(PlayerQueriesTest, TheBoneMatrixIsCopiedOnlyOnceThePoseIsNotTheIdentity) {
   ASSERT_NE(player, nullptr);
+  zyn::TransformComponentTable().Construct("TransformComponentArray");  // outlives earlier tests' worlds
   EXPECT_EQ(Instance::Query(hero, 11), 0u) << "no matrices";
   zyn::TransformComponent* transform = zyn::TransformComponent::Create(*hero);
   ASSERT_NE(transform, nullptr);
