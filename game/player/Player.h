@@ -26,6 +26,7 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/components/interact/PlayerInteractState.h"
+#include "game/player/PlayerOperations.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/motion/PlayerMotionState.h"
@@ -272,6 +273,9 @@ class Player final : public InstanceUserData {
   /// The instance of her inventory's first / second carried portable; null when none.
   Instance* GetCarriedPortable() const;
   Instance* GetSecondCarriedPortable() const;
+  /// Takes the cinematic actor of her character variant (record byte 92) for the key into
+  /// cineActor; false (nothing changed) when no row matches.
+  bool AssignCineActor(int32_t key);
   /// The input device index of her input binding.
   int32_t GetInputDeviceIndex() const { return inputDevice; }
   /// Copies of a source's (0-7) translation this frame, its last-frame vector, and this
@@ -334,7 +338,8 @@ class Player final : public InstanceUserData {
   PlayerCarryRecord carry;
   PlayerEffectOverride effectOverride;
   TimedAttachments timedAttachments;  ///< stepped each frame
-  PlayerPatternRecord* pattern = nullptr;  ///< the animation pattern's record, null for none
+  PlayerPatternRecord* pattern = nullptr;
+  CineActor cineActor = {0, 0};      ///< her cinematic actor id and slot  ///< the animation pattern's record, null for none
   uint32_t currentSurface = 0;       ///< the surface id last found under her
   uint32_t surfaceOverride = 0;      ///< 0: none; else every bone's surface
   uint8_t traversalByte = 0;         ///< answered by query 109

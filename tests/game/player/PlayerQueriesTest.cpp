@@ -106,6 +106,16 @@ TEST_F(PlayerQueriesTest, TheBoneMatrixIsCopiedOnlyOnceThePoseIsNotTheIdentity) 
   zyn::TransformComponentTable().Remove(transform);  // the table outlives the fixture's world
 }
 
+TEST_F(PlayerQueriesTest, HerCinematicActorFollowsHerVariant) {
+  ASSERT_NE(player, nullptr);
+  record.Set<uint8_t>(zyn::PlayerRecordField::kVariant, 1);
+  EXPECT_TRUE(player->AssignCineActor(1));
+  EXPECT_EQ(player->cineActor.actorId, -3);
+  EXPECT_EQ(player->cineActor.slot, 2);
+  EXPECT_FALSE(player->AssignCineActor(5));
+  EXPECT_EQ(player->cineActor.actorId, -3) << "no row: unchanged";
+}
+
 TEST_F(PlayerQueriesTest, TheSizeValueIsTruncated) { EXPECT_EQ(Instance::Query(hero, 117), 12u); }
 
 TEST_F(PlayerQueriesTest, PastPositionsAreReadBackRelativeToTheInstance) {
