@@ -18,6 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerOperations.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerAppearanceService.h"
@@ -114,6 +115,16 @@ TEST_F(PlayerQueriesTest, HerCinematicActorFollowsHerVariant) {
   EXPECT_EQ(player->cineActor.slot, 2);
   EXPECT_FALSE(player->AssignCineActor(5));
   EXPECT_EQ(player->cineActor.actorId, -3) << "no row: unchanged";
+}
+
+TEST_F(PlayerQueriesTest, AStaleHandleLeavesTheVelocityAsItWas) {
+  Vector3 velocity{7, 7, 7, 0};
+  zyn::InstanceHandle stale = hero->handle;
+  stale.uniqueId += 1;
+  zyn::GetVelocityOfHandle(&velocity, stale);
+  EXPECT_EQ(velocity.x, 7.0f);
+  zyn::GetVelocityOfHandle(&velocity, hero->handle);
+  EXPECT_NE(velocity.x, 7.0f) << "a live instance's velocity is written";
 }
 
 TEST_F(PlayerQueriesTest, TheSizeValueIsTruncated) { EXPECT_EQ(Instance::Query(hero, 117), 12u); }
