@@ -89,6 +89,13 @@ Instance* Player::GetSecondCarriedPortable() const {
   return inventory != nullptr ? inventory->GetSecondCarriedPortable() : nullptr;
 }
 
+bool Player::AssignCineActor(int32_t key) {
+  CineActor actor{};
+  if (!zyn::AssignCineActor(data.U8(PlayerRecordField::kVariant), key, &actor)) return false;
+  cineActor = actor;
+  return true;
+}
+
 Player* Player::Of(const Instance* instance) {
   if (instance == nullptr || instance->userData == nullptr) return nullptr;
   for (InstanceUserData* record = instance->userData->head; record != nullptr; record = record->next) {

@@ -26,6 +26,7 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/CarriedMarkupRecord.h"
 #include "game/components/interact/PlayerInteractState.h"
+#include "game/player/PlayerOperations.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/motion/PlayerMotionState.h"
@@ -278,6 +279,9 @@ class Player final : public InstanceUserData {
   /// The instance of her inventory's first / second carried portable; null when none.
   Instance* GetCarriedPortable() const;
   Instance* GetSecondCarriedPortable() const;
+  /// Takes the cinematic actor of her character variant (record byte 92) for the key into
+  /// cineActor; false (nothing changed) when no row matches.
+  bool AssignCineActor(int32_t key);
   /// The input device index of her input binding.
   int32_t GetInputDeviceIndex() const { return inputDevice; }
   /// Copies of a source's (0-7) translation this frame, its last-frame vector, and this
@@ -299,6 +303,10 @@ class Player final : public InstanceUserData {
   /// With her head bone less than 180 units above her root bone and a head lock on it, the
   /// lock is let go (over 300 units); otherwise her look byte clears.
   void CheckHeadLock();
+  /// Leans her: x is held in the record's lean range; three bones (lower to upper spine) are
+  /// turned by (share x -x, 0, share x y) through their lean controllers, the shares the
+  /// record's (0.5, 0.3, 0.2 when they sum to 0).
+  void ApplyLean(const Vector3& lean);
   /// Her base layer lets go of each controller she keeps there, blending back over 300 units.
   void ReleaseBoneControllers();
 
@@ -336,7 +344,8 @@ class Player final : public InstanceUserData {
   PlayerCarryRecord carry;
   PlayerEffectOverride effectOverride;
   TimedAttachments timedAttachments;  ///< stepped each frame
-  PlayerPatternRecord* pattern = nullptr;  ///< the animation pattern's record, null for none
+  PlayerPatternRecord* pattern = nullptr;
+  CineActor cineActor = {0, 0};      ///< her cinematic actor id and slot  ///< the animation pattern's record, null for none
   uint32_t currentSurface = 0;       ///< the surface id last found under her
   uint32_t surfaceOverride = 0;      ///< 0: none; else every bone's surface
   uint8_t traversalByte = 0;         ///< answered by query 109

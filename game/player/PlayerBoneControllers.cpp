@@ -1,7 +1,9 @@
 // The bone controllers the player keeps on the base layer of her layered animation: her
-// spine's, switched together, her head lock, which lets go once her head drops low, and the
-// full set she lets go of at once. Bones are named by
+// spine's, switched together, her head lock, which lets go once her head drops low, her
+// lean over three bones, and the full set she lets go of at once. Bones are named by
 // the 32-bit bone indices of her record.
+
+#include <algorithm>
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
@@ -24,6 +26,10 @@ constexpr uint8_t kHeadLockKind = 38;
 // The head lock holds only while the head stands at least this far above the root bone.
 constexpr float kHeadLockHeight = 180.0f;
 constexpr int32_t kRootBone = 0;
+// The lean turns three bones by shares of it.
+constexpr uint8_t kLeanKind = 14;
+constexpr uint32_t kLeanBones[] = {992, 996, 1008};
+constexpr float kDefaultLeanShares[] = {0.5f, 0.3f, 0.2f};
 // A released controller blends back to the animated bone over this many time units.
 constexpr float kReleaseTime = 300.0f;
 
@@ -83,6 +89,26 @@ void Player::CheckHeadLock() {
     }
   }
   look.active = 0;
+}
+
+void Player::ApplyLean(const Vector3& lean) {
+  AnimLayer* layer = BaseLayer(*this);
+  if (layer == nullptr) return;
+  const float x = std::clamp(lean.x, data.F32(PlayerRecordField::kLeanMinimum),
+                             std::max(data.F32(PlayerRecordField::kLeanMinimum), data.F32(PlayerRecordField::kLeanMaximum)));
+  float shares[3];
+  float sum = 0.0f;
+  for (uint32_t n = 0; n < 3; ++n) sum += shares[n] = data.F32(PlayerRecordField::kLeanWeights + 4 * n);
+  for (uint32_t n = 0; n < 3; ++n) {
+    const float share = sum == 0.0f ? kDefaultLeanShares[n] : shares[n];
+    uint32_t bone = 0;
+    if (!RecordBone(*this, *layer, kLeanBones[n], &bone)) continue;
+    if (!BoneControllerExists(layer, bone, kLeanKind))
+      AddBoneController(layer, bone, kLeanKind);
+    else if (!IsBoneControllerActive(layer, bone, kLeanKind))
+      ActivateBoneController(layer, bone, kLeanKind);
+    SetBoneControllerValue(layer, bone, kLeanKind, {share * -x, 0.0f, share * lean.y, 0.0f});
+  }
 }
 
 void Player::ReleaseBoneControllers() {

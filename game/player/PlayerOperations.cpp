@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "engine/core/math/Angles.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/components/inventory/InventoryComponent.h"
 
 namespace zyn {
@@ -152,6 +154,10 @@ uint8_t CarrySide(bool first, bool second) {
   if (first && !second) return 1;
   if (second && !first) return 2;
   return 0;
+}
+
+void GetVelocityOfHandle(Vector3* out, InstanceHandle handle) {
+  if (Instance* instance = GetInstance(handle)) instance->GetVelocity(*out);
 }
 
 bool AssignCineActor(uint8_t variant, int32_t key, CineActor* out) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -71,6 +72,10 @@ struct CineActor {
   int32_t actorId;
   int32_t slot;
 };
+/// Writes the velocity of the instance the handle names; leaves `out` as it is when the
+/// handle names no live instance.
+void GetVelocityOfHandle(Vector3* out, InstanceHandle handle);
+
 /// The actor of a character variant (0 or 1) for a key (0 or 1); false when no row matches.
 bool AssignCineActor(uint8_t variant, int32_t key, CineActor* out);
 

@@ -81,10 +81,14 @@ inline constexpr uint32_t kSupportDampAcross = 5592;
 inline constexpr uint32_t kSupportDampMoveAlong = 5596;
 inline constexpr uint32_t kSupportDampMoveAcross = 5600;
 inline constexpr uint32_t kSupportDampVertical = 5604;
-// The bone whose matrix query 11 copies and the size value query 117 answers: fields no
-// other reader places, kept past the last fixed one.
+// The bone whose matrix query 11 copies, the size value query 117 answers and the lean's
+// range and shares: fields no other reader places, kept past the last fixed one.
 inline constexpr uint32_t kQueryBone = 7136;         ///< i32, a bone index
 inline constexpr uint32_t kSizeValue = 7140;         ///< f32
+// The lean's range for its x and the shares of its three bones (0, 0, 0: 0.5, 0.3, 0.2).
+inline constexpr uint32_t kLeanMinimum = 7144;       ///< f32
+inline constexpr uint32_t kLeanMaximum = 7148;       ///< f32
+inline constexpr uint32_t kLeanWeights = 7152;       ///< f32 x3
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -128,6 +132,11 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"support-damp-vertical", PlayerRecordField::kSupportDampVertical, PlayerFieldKind::kF32},
     {"query-bone", PlayerRecordField::kQueryBone, PlayerFieldKind::kI32},
     {"size-value", PlayerRecordField::kSizeValue, PlayerFieldKind::kF32},
+    {"lean-minimum", PlayerRecordField::kLeanMinimum, PlayerFieldKind::kF32},
+    {"lean-maximum", PlayerRecordField::kLeanMaximum, PlayerFieldKind::kF32},
+    {"lean-weight-0", PlayerRecordField::kLeanWeights + 0, PlayerFieldKind::kF32},
+    {"lean-weight-1", PlayerRecordField::kLeanWeights + 4, PlayerFieldKind::kF32},
+    {"lean-weight-2", PlayerRecordField::kLeanWeights + 8, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

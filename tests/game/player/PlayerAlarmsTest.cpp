@@ -9,6 +9,7 @@
 #include "engine/anim/layered/AnimDoneRecord.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/bones/BoneController.h"
+#include "engine/anim/layered/bones/BoneControllerBlend.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/core/events/EventSystem.h"
@@ -241,8 +242,9 @@ TEST_F(PlayerAlarmsTest, SpineControllersSwitchTogetherAndReleasedControllersSto
 TEST_F(PlayerAlarmsTest, TheHeadLockLetsGoOnlyOnceTheHeadDropsLow) {
   ASSERT_NE(animation, nullptr);
   record.Set<int32_t>(944, 2);
-  zyn::TransformComponent* transform = zyn::TransformComponent::Of(hero);
-  if (transform == nullptr) transform = zyn::TransformComponent::Create(*hero);
+  const bool own = zyn::TransformComponent::Of(hero) == nullptr;
+  zyn::TransformComponent* transform = own ? zyn::TransformComponent::Create(*hero) : zyn::TransformComponent::Of(hero);
+  ASSERT_NE(transform, nullptr);
   if (transform->current == nullptr) transform->AllocateMatrices(kBones, true);
   transform->current[0].BuildTranslation(zyn::Vector3{0, 0, 0, 0});
   transform->current[2].BuildTranslation(zyn::Vector3{0, 0, 200, 0});
@@ -256,6 +258,25 @@ TEST_F(PlayerAlarmsTest, TheHeadLockLetsGoOnlyOnceTheHeadDropsLow) {
   player->CheckHeadLock();
   EXPECT_FALSE(zyn::IsBoneControllerActive(&Layer0(), 2, 38)) << "released";
   EXPECT_EQ(player->look.active, 1u);
+  zyn::ClearBoneControllers(&Layer0());
+  if (own) zyn::TransformComponentTable().Remove(transform);  // the table outlives the fixture's world
+}
+
+TEST_F(PlayerAlarmsTest, TheLeanIsHeldInItsRangeAndSharedOverThreeBones) {
+  ASSERT_NE(animation, nullptr);
+  record.Set<int32_t>(992, 0);
+  record.Set<int32_t>(996, 1);
+  record.Set<int32_t>(1008, 2);
+  record.Set<float>(zyn::PlayerRecordField::kLeanMinimum, -1.0f);
+  record.Set<float>(zyn::PlayerRecordField::kLeanMaximum, 1.0f);
+  player->ApplyLean(zyn::Vector3{4.0f, 2.0f, 0, 0});  // x held at 1
+  const float shares[] = {0.5f, 0.3f, 0.2f};
+  for (uint32_t bone = 0; bone < kBones; ++bone) {
+    const zyn::BoneController* controller = zyn::FindBoneController(&Layer0(), bone, 14);
+    ASSERT_NE(controller, nullptr) << bone;
+    EXPECT_FLOAT_EQ(zyn::BoneControllerValueNow(*controller).x, -shares[bone]);
+    EXPECT_FLOAT_EQ(zyn::BoneControllerValueNow(*controller).z, 2.0f * shares[bone]);
+  }
   zyn::ClearBoneControllers(&Layer0());
 }
 

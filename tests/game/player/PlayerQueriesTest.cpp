@@ -18,6 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerOperations.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerAppearanceService.h"
@@ -91,6 +92,7 @@ class PlayerQueriesTest : public testing::Test {
 
 TEST_F(PlayerQueriesTest, TheBoneMatrixIsCopiedOnlyOnceThePoseIsNotTheIdentity) {
   ASSERT_NE(player, nullptr);
+  zyn::TransformComponentTable().Construct("TransformComponentArray");  // outlives earlier tests' worlds
   EXPECT_EQ(Instance::Query(hero, 11), 0u) << "no matrices";
   zyn::TransformComponent* transform = zyn::TransformComponent::Create(*hero);
   ASSERT_NE(transform, nullptr);
@@ -102,6 +104,27 @@ TEST_F(PlayerQueriesTest, TheBoneMatrixIsCopiedOnlyOnceThePoseIsNotTheIdentity) 
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, &transform->current[2]) << "a copy";
   EXPECT_EQ(copy->m[3][2], 40.0f) << "the bone the record names";
+  zyn::TransformComponentTable().Remove(transform);  // the table outlives the fixture's world
+}
+
+TEST_F(PlayerQueriesTest, HerCinematicActorFollowsHerVariant) {
+  ASSERT_NE(player, nullptr);
+  record.Set<uint8_t>(zyn::PlayerRecordField::kVariant, 1);
+  EXPECT_TRUE(player->AssignCineActor(1));
+  EXPECT_EQ(player->cineActor.actorId, -3);
+  EXPECT_EQ(player->cineActor.slot, 2);
+  EXPECT_FALSE(player->AssignCineActor(5));
+  EXPECT_EQ(player->cineActor.actorId, -3) << "no row: unchanged";
+}
+
+TEST_F(PlayerQueriesTest, AStaleHandleLeavesTheVelocityAsItWas) {
+  Vector3 velocity{7, 7, 7, 0};
+  zyn::InstanceHandle stale = hero->handle;
+  stale.uniqueId += 1;
+  zyn::GetVelocityOfHandle(&velocity, stale);
+  EXPECT_EQ(velocity.x, 7.0f);
+  zyn::GetVelocityOfHandle(&velocity, hero->handle);
+  EXPECT_NE(velocity.x, 7.0f) << "a live instance's velocity is written";
 }
 
 TEST_F(PlayerQueriesTest, TheSizeValueIsTruncated) { EXPECT_EQ(Instance::Query(hero, 117), 12u); }

@@ -99,6 +99,9 @@ TEST_F(PlayerMotionTest, MovingTheAttachedHierarchyShiftsHerMatricesAndHerChildr
   zyn::Instance& bow = rig.world.Add(8);
   zyn::Instance& quiver = rig.world.Add(9);
   zyn::Instance& arrow = rig.world.Add(10);  // the bow's child: one level down, left alone
+  // Both tables outlive the worlds of earlier tests: start them empty.
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
   for (zyn::Instance* each : {&hero, &bow, &quiver, &arrow}) zyn::TransformComponent::Create(*each)->AllocateMatrices(2, true);
   zyn::HierarchyComponent::Create(hero)->firstChild = &bow;
   zyn::HierarchyComponent::Create(bow)->nextSibling = &quiver;
@@ -116,6 +119,9 @@ TEST_F(PlayerMotionTest, MovingTheAttachedHierarchyShiftsHerMatricesAndHerChildr
     EXPECT_EQ(t.current[1].m[3][2], -1.0f) << "every bone too";
   }
   EXPECT_EQ(zyn::TransformComponent::Of(&arrow)->RootMatrix()->m[3][0], 0.0f);
+  // Both tables outlive the rig's world.
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
 }
 
 TEST_F(PlayerMotionTest, EndingTheSourceFrameKeepsSourceEight) {
