@@ -1,6 +1,7 @@
-// The same world and paths for both: a 400 x 400 floor and 64 boxes standing on it; 2,000
-// launches (fixed seed: a muzzle 1.5 units up, a heading and an elevation, 2 to 6 units a frame,
-// a fall of 0.01 to 1 unit a frame, a fade of 0 to 0.05) followed for at most 90 frames. Both
+// The same world and paths for both: a 400 x 400 floor and 64 boxes (each an instance's)
+// standing on it; 2,000 launches (fixed seed: a muzzle 1.5 units up, a heading and an
+// elevation, 2 to 6 units a frame, a fall of 0.01 to 1 unit a frame, a fade of 0 to 0.05)
+// followed for at most 90 frames. Both
 // step the velocity (fade, then fall) before the position and cast each frame's segment; the
 // solver through the shots' ray, the baseline through the game world's plain cast.
 // Counters: paths that landed, frames flown to the landings, and the landings both agree on
@@ -14,6 +15,7 @@
 
 #include "game/physics/families/projectiles/ArcSimulation.h"
 #include "game/physics/families/projectiles/TrajectorySolver.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
 
 namespace {
@@ -30,7 +32,8 @@ struct Scene {
     std::uniform_real_distribution<float> size(0.5f, 4.0f);
     for (int i = 0; i < kBoxes; ++i) {
       const float h = size(random);
-      rays.AddBox({across(random), across(random), h, 0}, {size(random), size(random), h, 0}, nullptr);
+      zyn::Instance& owner = instances.Add(static_cast<uint32_t>(100 + i));
+      rays.AddBox({across(random), across(random), h, 0}, {size(random), size(random), h, 0}, &owner);
     }
     rays.Settle();
     std::uniform_real_distribution<float> heading(0.0f, 6.2831853f);
@@ -44,6 +47,7 @@ struct Scene {
       paths.push_back({{0, 0, 1.5f, 0}, velocity, -fall(random), fade(random), 0.0f, kSteps, zyn::kTrajectoryMask, nullptr});
     }
   }
+  ::test::InstanceWorld instances;
   ::test::RayWorld rays{200.0f};
   std::vector<zyn::TrajectoryPath> paths;
 };
