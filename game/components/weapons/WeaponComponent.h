@@ -185,6 +185,9 @@ class WeaponComponent final : public ISavableComponent {
   void TakeIntoHand(Instance* holder, int32_t loadout);
   /// Lets go of the holder (state 1), with the linked section weapons.
   void ReleaseFromHolder();
+  /// Takes the weapon out of its holder's hands: lets go of the holder and detaches the weapon
+  /// instance from its parent.
+  void Detach();
   /// The take message: binds to the holder, attaches to its bone or counts into its inventory.
   void AttachOnTake(Instance* holder, int32_t loadoutWord);
   /// Released with drop speed limits (below 0: none); the drop follows in the next update.

@@ -214,8 +214,7 @@ Instance* WeaponComponent::Fire(const Vector3& origin, uint32_t seed, WeaponShot
       carryState = kWeaponStateFree;
     }
     if (loadedProjectile == instance->handle) {
-      ReleaseFromHolder();
-      parts.Detach(*instance);
+      Detach();
     } else {
       QueueInstanceRemoval(*instance);
     }

@@ -73,6 +73,11 @@ void WeaponComponent::ReleaseFromHolder() {
   ReleaseFromHolderAlong(chain);
 }
 
+void WeaponComponent::Detach() {
+  ReleaseFromHolder();
+  if (instance != nullptr) GetWeaponParts().Detach(*instance);
+}
+
 void WeaponComponent::ReleaseFromHolderAlong(WeaponChain& chain) {
   holder = InstanceHandle{0, 0};
   ResetHandLoadouts();

@@ -241,8 +241,7 @@ void HandleWeaponMessage(Instance& weapon, uint32_t messageId, const void* data)
       ChangeGameFlagBit(weapon, data, messageId == kMsgSetGameFlagBit);
       break;
     case kMsgDetachWeapon:
-      component->ReleaseFromHolder();
-      GetWeaponParts().Detach(weapon);
+      component->Detach();
       break;
     case kMsgSetPosition:
       if (data != nullptr) weapon.position = *static_cast<const Vector3*>(data);

@@ -47,19 +47,19 @@ bool SteppedTrajectorySolver::Solve(const TrajectoryPath& query, TrajectoryHit* 
   for (uint32_t step = 0; step < query.maxSteps; ++step) {
     const Vector3 from = position;
     StepTrajectory(query, &position, &velocity);
+    Vector3 segment = position;
+    segment.SubAssign(from);
+    const float length = segment.Length();
+    if (!(length > 0.0f)) continue;
     WeaponRayQuery ray{};
     ray.start = from;
     ray.end = position;
     ray.mask = query.mask;
     ray.shooter = query.ignore;
-    if (from.x == position.x && from.y == position.y && from.z == position.z) continue;
     if ((CastWeaponRay(query.ignore, &ray) & kWeaponRayHit) == 0) continue;
-    Vector3 segment = position;
-    segment.SubAssign(from);
     Vector3 along = ray.hitPoint;
     along.SubAssign(from);
-    const float length = segment.Length();
-    out->steps = static_cast<float>(step) + (length > 0.0f ? std::min(along.Length() / length, 1.0f) : 0.0f);
+    out->steps = static_cast<float>(step) + std::min(along.Length() / length, 1.0f);
     out->point = ray.hitPoint;
     out->velocity = velocity;
     out->group = trajectory::PrimitiveField(ray.group);

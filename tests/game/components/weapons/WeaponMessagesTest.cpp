@@ -1,6 +1,7 @@
 // The weapon instance's own messages and its queries, and whether a reload can take more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -325,6 +326,16 @@ TEST_F(WeaponMessages, AddingAnOffsetMovesTheTransformRecordTheWeaponAnswersToQu
   EXPECT_FLOAT_EQ(record->offset.y, -4.0f);
   EXPECT_FLOAT_EQ(record->offset.z, 0.5f);
   EXPECT_EQ(record->offset.w, 0.0f);
+}
+
+TEST_F(WeaponMessages, TheDetachMessageTakesTheWeaponOutOfItsHoldersHands) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  ASSERT_EQ(bow.GetHolder(), hero);
+  parts.log.clear();
+  zyn::HandleWeaponMessage(*bow.instance, zyn::kMsgDetachWeapon, nullptr);
+  EXPECT_EQ(bow.GetHolder(), nullptr);
+  EXPECT_EQ(bow.carryState, zyn::kWeaponStateFree);
+  EXPECT_EQ(std::count(parts.log.begin(), parts.log.end(), "detach"), 1);
 }
 
 class WeaponReload : public FireWorld {
