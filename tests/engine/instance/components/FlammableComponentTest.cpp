@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -327,6 +328,26 @@ TEST_F(FlammableTest, LoadedDataIsCheckedAgainstItsSection) {
   data->profileIndex = -1;
   EXPECT_TRUE(FlammableDataFits(data, placed.data(), placed.size()));
   EXPECT_FALSE(FlammableDataFits(data, placed.data(), sizeof(FlammableData) - 1));
+}
+
+TEST_F(FlammableTest, TheFiresFlamePointsAndEffectSegmentAreCheckedAgainstTheSection) {
+  FlammableDataContents contents;
+  contents.fire.effectSegment = "flame";
+  contents.fire.flamePoints = {{-1, 0, 2.0f}, {3, 9, 1.0f}};
+  packer::ByteLayout layout;
+  packer::AppendFlammableData(layout, contents);
+  ::test::PlacedLayout placed(layout);
+  auto* data = placed.As<FlammableData>(0);
+  ASSERT_TRUE(FlammableDataFits(data, placed.data(), placed.size()));
+  EXPECT_EQ(data->flamePoints.Get()[1].marker, 3);
+  EXPECT_STREQ(data->effectSegment.Get(), "flame");
+  data->flamePointCount = 1000;
+  EXPECT_FALSE(FlammableDataFits(data, placed.data(), placed.size())) << "flame points past the section";
+  data->flamePointCount = 2;
+  char* name = const_cast<char*>(data->effectSegment.Get());
+  const size_t room = placed.size() - static_cast<size_t>(reinterpret_cast<uint8_t*>(name) - placed.data());
+  std::memset(name, 'x', room);
+  EXPECT_FALSE(FlammableDataFits(data, placed.data(), placed.size())) << "a segment name without its terminator";
 }
 
 }  // namespace
