@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraAutoTurnTargets.h"
 #include "engine/camera/CameraControllerFactory.h"
 #include "engine/camera/CameraInputActions.h"
 #include "engine/camera/CameraVectorMath.h"
@@ -142,6 +143,45 @@ TEST_F(SimpleTest, TheDistanceRecoversAtMost8AFrameAndAThirdOfTheGap) {
     EXPECT_NEAR(now - previous, std::fmin(SimpleCameraController::kRecoveryRate, gap / 3.0f), 1e-3f) << frame;
     previous = now;
   }
+}
+
+/// The player's target the test places; none until it does.
+class PlacedTarget final : public CameraAutoTurnTargets {
+ public:
+  bool FindTarget(const Instance&, Vector3* out) override {
+    if (!present) return false;
+    *out = position;
+    return true;
+  }
+  bool present = false;
+  Vector3 position = {};
+};
+
+TEST_F(SimpleTest, AutoTurnPutsThePivotBetweenCameraAndTargetWithinRange) {
+  PlacedTarget target;
+  ScopedService<CameraAutoTurnTargets> useTarget{CameraAutoTurnTargetsSlot(), target};
+  SimpleCameraData block = packer::SimpleBlock();
+  block.collision = 0;
+  block.autoTurn = 1;
+  block.autoTurnDistance = 500.0f;
+  packer::CameraDataSource source = Source(kCameraKindSimple);
+  source.kindBlock = packer::KindBlockBytes(block);
+  std::unique_ptr<SimpleCameraController> camera(
+      static_cast<SimpleCameraController*>(CreateCameraControllerFromData(owner.handle, Place(kSimpleId, source))));
+  camera->state = &state;
+  camera->Activate();
+  camera->SetYaw(1.0f, 0.0f, kBlendLinear);
+  camera->Update(kStep, nullptr);
+  EXPECT_EQ(camera->GetYaw(), 1.0f);  // no target: left to input
+  target.present = true;
+  target.position = {0, -1000, 100, 0};  // beyond 500
+  camera->Update(kStep, nullptr);
+  EXPECT_EQ(camera->GetYaw(), 1.0f);
+  target.position = {0, -100, 100, 0};  // the pivot lies +Y of it: the yaw that turns +Y there is 0
+  camera->Update(kStep, nullptr);
+  EXPECT_NEAR(camera->GetYaw(), 0.0f, 1e-5f);
+  EXPECT_NEAR(camera->yaw.duration, 1.0f / (90.0f * cam::kDegreesToRadians), 1e-3f);  // 1 rad at 90 deg/s
+  EXPECT_EQ(camera->yaw.curve, kBlendCubic);
 }
 
 TEST_F(SimpleTest, WorldYawIsRelativeToTheOwnersHeading) {
