@@ -16,6 +16,8 @@
 
 namespace zyn {
 
+class PhysicsShape;
+
 /// The rider's controls for one step.
 struct BikeInputs {
   float steer = 0.0f;       ///< -1 to 1

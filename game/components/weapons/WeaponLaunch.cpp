@@ -103,7 +103,8 @@ bool WeaponComponent::FillLaunch(WeaponLaunch& launch, const LaunchTarget& targe
 uint32_t WeaponComponent::DrawTrajectoryPreview(const TrajectoryPath& path, const AmmunitionData& ammo) {
   if (ammo.shotKind != kShotProjectile || ammo.previewSegments == 0) return 0;
   const uint32_t segments = std::min(ammo.previewSegments, kMaxAmmoPreviewSegments);
-  const float advanced = previewScroll + GetShellNeighbour().FrameTime() / kFramesPerSecond * ammo.previewScroll;
+  const float advanced =
+      previewScroll + GetShellNeighbour().FrameTime() / weapon_launch::kFramesPerSecond * ammo.previewScroll;
   previewScroll = std::isfinite(advanced) ? advanced - std::floor(advanced) : 0.0f;
 
   // The preview ends where the path lands within its segments.
