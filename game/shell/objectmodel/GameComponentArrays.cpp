@@ -27,6 +27,7 @@
 #include "game/physics/components/RagdollComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
+#include "game/components/CharacterCustomizationComponent.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SurvivalInstinctComponent.h"
@@ -57,7 +58,6 @@ using Dense = ComponentTable<PlaceholderComponent>;
 Dense g_fx, g_script;
 Sparse<50> g_ik;
 Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_npc;
-Sparse<200> g_characterCustomization;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -124,7 +124,7 @@ const NamedArray kArrays[] = {
     {&InventoryMemberComponentArray(), "InventoryMemberComponentArray", kGameplay},
     {&CapabilitiesComponentArray(), "CapabilitiesComponentArray", kGameplay},
     {&SpatialAwarenessComponentArray(), "SpatialAwarenessComponentArray", kGameplay},
-    {&g_characterCustomization, "CharacterCustomizationComponentArray", kOther},
+    {&CharacterCustomizationComponentArray(), "CharacterCustomizationComponentArray", kOther},
 };
 
 }  // namespace

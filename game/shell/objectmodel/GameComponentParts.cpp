@@ -13,6 +13,7 @@
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/core/log/Log.h"
+#include "game/components/CharacterCustomizationComponent.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/markups/DynamicMarkupDataChecks.h"
@@ -149,6 +150,10 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kFlag:  // the word of the flag's settings record
         CreateFlagComponent(instance.handle.slotIndex, instance.handle.uniqueId, FirstWordOf(definition));
         break;
+      case ComponentWord::kCharacterCustomization:  // checked when its object was loaded
+        CreateCharacterCustomizationComponent(instance.handle.slotIndex, instance.handle.uniqueId, instance,
+                                              static_cast<const CharacterCustomizationData*>(definition));
+        break;
       case ComponentWord::kDynamicMarkup:  // checked when its object was loaded
         CreateDynamicMarkupComponent(instance.handle.slotIndex, instance.handle.uniqueId, &instance,
                                      static_cast<const DynamicMarkupData*>(definition));
@@ -198,6 +203,7 @@ void InstallGameComponentParts() {
   InstallInteractDataHooks();
   InstallLootDataHooks();
   InstallDynamicMarkupDataHooks();
+  InstallCharacterCustomizationDataHooks();
   InstallLootQueries();
   InstallItemDefinitionHooks();
 }
@@ -219,6 +225,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveLootComponent(instance);
   RemoveFlagComponent(instance.handle.slotIndex);
   RemoveDynamicMarkupComponent(instance.handle.slotIndex);
+  DestroyCharacterCustomizationComponent(instance.handle.slotIndex);
   RemoveSurvivalInstinctComponents(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   RemoveProjectileComponent(instance);
