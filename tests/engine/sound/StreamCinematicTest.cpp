@@ -272,7 +272,9 @@ TEST_F(StreamCinematicTest, ACinematicStreamWaitsForItsSideFileAndReadsItWhenItH
   side.events = {9, 8, 7, 6};
   side.ids = {5000};
   const packer::ByteLayout layout = packer::CinematicSideData(side);
-  packer::SectionFileContents file{.primary = 0, .aligned = true};
+  packer::SectionFileContents file;
+  file.primary = 0;
+  file.aligned = true;
   packer::SectionFileSection& section = file.sections.emplace_back();
   section.type = kDesignDataSectionType;
   section.id = 5301;
