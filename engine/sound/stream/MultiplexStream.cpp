@@ -163,7 +163,11 @@ void MultiplexStreamImpl::TakeHeader(const uint8_t* data, uint32_t size) {
     Stop();
     return;
   }
-  if (header_.cinematic != 0 || (header_.needsCinematic != 0 && !GamePaused())) MakeCinematicHandler();
+  if (header_.cinematic != 0 || (header_.needsCinematic != 0 && !GamePaused())) {
+    MakeCinematicHandler();
+  } else {
+    ReleaseCinematic();  // made at the open of a cinematic stream, it never gets a stream to follow
+  }
   state_ = kStreamFlowing;
   parser_.Reset();
   nextOffset_ = kMulHeaderBlock;
@@ -375,7 +379,8 @@ MultiplexStreamImpl* MultiplexStreamImpl::Update(float dt) {
     const float to = looped ? static_cast<float>(header_.loopEnd) : frameCounter_;
     if (to > played) GetStreamEventHooks().RunEvents(eventList_, played, to);
   }
-  if (cinematic_ != nullptr && state_ <= kStreamPlaying) {
+  // A handler made at the open follows the stream only once the header has attached it.
+  if (cinematic_ != nullptr && state_ >= kStreamFlowing && state_ <= kStreamPlaying) {
     if (looped) cinematic_->ResetTimeFilter();
     cinematic_->Step();
     if (state_ == kStreamPlaying) ShowLetterbox();
@@ -476,6 +481,7 @@ bool OpenSoundStream(MultiplexStreamImpl* stream, int32_t type, int8_t priority,
       break;
     case kSoundStreamCinematic:
       length = std::snprintf(path, sizeof path, "%s%s.mul", globals.cinematicFolder, name);
+      if (stream->cinematic_ == nullptr) stream->cinematic_ = GetMediaStreamHandlerFactory().CreateCinematicHandler();
       break;
     case kSoundStreamMusic:
       length = std::snprintf(path, sizeof path, "%smusic\\%s\\%s.mul", globals.dataRoot, name, name);

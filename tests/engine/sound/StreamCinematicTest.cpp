@@ -148,7 +148,9 @@ TEST_F(StreamCinematicTest, APrimaryCinematicFeedsItsHandlerTakesItsOptionsAndIs
   MultiplexStreamImpl* second = CreateCinematicStream("second");
   ASSERT_NE(second, nullptr);
   second->Play();
-  ASSERT_TRUE(FramesUntil([&] { return second->Cinematic() != nullptr; }));
+  EXPECT_NE(second->Cinematic(), nullptr) << "made as it opens";
+  EXPECT_EQ(GetGlobalCinematicHandler(), stream->Cinematic()) << "global only once its header attaches it";
+  ASSERT_TRUE(FramesUntil([&] { return second->State() >= kStreamFlowing; }));
   EXPECT_EQ(factory.log.stopped, 1);
   EXPECT_EQ(GetGlobalCinematicHandler(), second->Cinematic());
   CloseSoundStream(second);
@@ -181,15 +183,18 @@ TEST_F(StreamCinematicTest, AStreamWithoutAudioRunsOnItsOwnClockHeldWhileTheGame
   CloseSoundStream(stream);
 }
 
-TEST_F(StreamCinematicTest, ASecondaryCinematicGetsNoHandlerWhileTheGameIsPaused) {
+TEST_F(StreamCinematicTest, ASecondaryCinematicKeepsNoHandlerWhileTheGameIsPaused) {
   AddSilentCinematic("aside", 10.0f, 0, 1);
   game.paused = true;
   MultiplexStreamImpl* stream = CreateCinematicStream("aside");
   ASSERT_NE(stream, nullptr);
   stream->Play();
+  EXPECT_EQ(factory.log.made, 1) << "a cinematic stream makes its handler as it opens";
+  EXPECT_EQ(factory.log.steps, 0);
   ASSERT_TRUE(FramesUntil([&] { return stream->State() >= kStreamFlowing; }));
-  EXPECT_EQ(factory.log.made, 0);
-  EXPECT_EQ(stream->Cinematic(), nullptr);
+  EXPECT_EQ(factory.log.attached, 0);
+  EXPECT_EQ(factory.log.steps, 0) << "never stepped without a stream to follow";
+  EXPECT_EQ(stream->Cinematic(), nullptr) << "the header asks for none while paused: it goes";
   CloseSoundStream(stream);
 }
 
@@ -238,12 +243,12 @@ TEST_F(StreamCinematicTest, TheSideFilesDataGivesTheEventListAndTheIdTableToTheH
   const ::test::LowPlacedLayout data(packer::CinematicSideData(side));
   const auto* bytes = data.As<uint8_t>(0);
   const auto size = static_cast<uint32_t>(data.size());
-  stream->OnCinematicDataLoaded(bytes, size);  // before the handler: kept for it
+  stream->OnCinematicDataLoaded(bytes, size);  // before the header: kept for the handler it attaches
   ASSERT_NE(stream->IdTable(), nullptr);
   EXPECT_EQ(stream->IdTable()->MapId(1), 4100);
   ASSERT_NE(stream->EventList(), nullptr);
   EXPECT_EQ(*static_cast<const uint8_t*>(stream->EventList()), 1);
-  ASSERT_TRUE(FramesUntil([&] { return stream->Cinematic() != nullptr; }));
+  ASSERT_TRUE(FramesUntil([&] { return stream->State() >= kStreamFlowing; }));
   EXPECT_EQ(factory.log.idTable, stream->IdTable());
   // Loaded again with an event list outside the data and a broken table: neither is kept.
   std::vector<uint8_t> broken(bytes, bytes + size);
