@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kMovedRecordHead = 60;
 constexpr uint32_t kPlacedRecordHead = 32;
 constexpr uint32_t kSplineRecordBytes = 20;
+constexpr uint32_t kSplineIdAt = 8;  ///< the rider's instance id, by which births find the record
 constexpr uint32_t kVectorBytes = 12;
 // Intro ids from here on belong to spawned instances, never placed ones.
 constexpr uint32_t kFirstSpawnedIntroId = 0x40000000;
@@ -114,8 +115,11 @@ void WriteInstanceRecord(uint32_t kind, const SaveInstanceFacts& facts) {
     }
     StoreTail(entry, offset, facts, extraBytes, stateBytes);
   } else if (kind == kInstanceSpline && facts.hasSpline && facts.splineHasCurrentSpline) {
-    uint8_t* entry = record.Alloc(kSaveEntrySplineState, kSplineRecordBytes);
-    StoreSaveU32(entry, 8, facts.introId);
+    // One record per rider: a restored rider keeps the record it was born from, so a later
+    // save writes over it rather than leaving a stale one that the next birth would find first.
+    uint8_t* entry = record.FindEntryByKey(kSaveEntrySplineState, kSplineIdAt, facts.introId);
+    if (entry == nullptr) entry = record.Alloc(kSaveEntrySplineState, kSplineRecordBytes);
+    StoreSaveU32(entry, kSplineIdAt, facts.introId);
     for (uint32_t i = 0; i < 4; ++i) StoreSaveU16(entry, 12 + 2 * i, facts.splinePlayback[i]);
   }
 }

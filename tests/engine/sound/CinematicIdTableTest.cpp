@@ -50,8 +50,10 @@ TEST(CinematicIdTableTest, BlocksWhoseCountsLeaveThemAreRefused) {
   };
   for (const auto& c : cases) {
     const std::vector<uint8_t> block = Bytes(c.words);
+    const uint8_t none = 0;  // an empty block still has an address: only its size is 0
+    const uint8_t* data = block.empty() ? &none : block.data();
     const char* why = nullptr;
-    EXPECT_EQ(CinematicIdTable::Build(block.data(), static_cast<uint32_t>(block.size()), &why), nullptr) << c.name;
+    EXPECT_EQ(CinematicIdTable::Build(data, static_cast<uint32_t>(block.size()), &why), nullptr) << c.name;
     EXPECT_STREQ(why, c.why) << c.name;
   }
 }

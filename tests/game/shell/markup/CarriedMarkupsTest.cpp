@@ -235,6 +235,7 @@ TEST_F(CarriedMarkupsTest, PlayerMarkupWhileItsOwnerLives) {
   EXPECT_EQ(manager_->GetHeldMarkupOwner(&hero), &ledge);
   FreeInstanceSlot(ledgeOwner.handle.slotIndex);
   EXPECT_EQ(manager_->GetHeldMarkupOwner(&hero), nullptr);  // stale reference
+  GetPlayerList().Clear();  // the players go before the instances they stand on
 }
 
 TEST_F(CarriedMarkupsTest, ReleasingHoldsLetsEveryPlayerGo) {
@@ -252,6 +253,7 @@ TEST_F(CarriedMarkupsTest, ReleasingHoldsLetsEveryPlayerGo) {
     EXPECT_EQ(player->markupOwner.slotIndex, 0u);
     EXPECT_EQ(player->markupOwner.uniqueId, 0u);
   }
+  GetPlayerList().Clear();  // the players go before the instances they stand on
 }
 
 TEST_F(CarriedMarkupsTest, VolumeQueryPlacesAndTurnsTheBoxAsAsked) {

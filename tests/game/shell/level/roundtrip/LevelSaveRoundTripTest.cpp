@@ -38,13 +38,20 @@ constexpr const char* kLevelUnit = "oceanvista";
 // The saved state of every live instance.
 using SavedStates = std::map<uint32_t, std::vector<uint8_t>>;
 
+constexpr uint16_t kFrameMarks = Instance::kTransformRebuilt | Instance::kUnitRelocated;
+
 SavedStates SavedStateOfEveryInstance() {
   SavedStates states;
   for (Instance& instance : UsedInstances()) {
     if (instance.flags & Instance::kQueuedForRemoval) continue;
     uint8_t bytes[kInstanceStateRecordBytes];
     StateWriter writer(bytes, sizeof(bytes));
+    // This frame's marks are no state: the restore clears a relocation, and a rider born again
+    // from its spline record has not had its transform rebuilt before a frame runs.
+    const uint16_t flags = instance.flags;
+    instance.flags &= static_cast<uint16_t>(~kFrameMarks);
     EXPECT_TRUE(instance.SaveState(writer)) << instance.uniqueId;
+    instance.flags = flags;
     const bool unique = states.emplace(instance.uniqueId, std::vector<uint8_t>(bytes, bytes + writer.Length())).second;
     EXPECT_TRUE(unique) << "two live instances under id " << instance.uniqueId;
   }
@@ -74,7 +81,8 @@ const float kOffsetRounding = kLevelCoordinateScale * std::numeric_limits<float>
   }
   if (!std::equal(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(body ? kBodyOffsetAt : 0), saved.begin()) ||
       !std::equal(back.begin() + static_cast<std::ptrdiff_t>(offsetEnd), back.end(), saved.begin() + static_cast<std::ptrdiff_t>(offsetEnd))) {
-    return ::testing::AssertionFailure() << "the state differs";
+    std::string d; for (size_t i = 0; i < back.size(); ++i) if (back[i] != saved[i]) d += " @" + std::to_string(i) + ":" + std::to_string(back[i]) + "/" + std::to_string(saved[i]);
+    return ::testing::AssertionFailure() << "the state differs (size " << back.size() << ")" << d;
   }
   return ::testing::AssertionSuccess();
 }
