@@ -312,8 +312,7 @@ void AnchoredCameraController::SetAnchorBone(int32_t id) {
 }
 
 bool AnchoredCameraController::SetAnchorInputEnabled(bool yawOn, bool pitchOn) {
-  look.yawEnable = yawOn ? 1.0f : 0.0f;
-  look.pitchEnable = pitchOn ? 1.0f : 0.0f;
+  look.EnableInput(yawOn, pitchOn);
   return true;
 }
 

@@ -35,6 +35,11 @@ struct CameraLookAround {
   void Clear();
   /// The springs' damping, frequency, mass and maximum speed.
   void SetSprings(float damping, float frequency, float mass, float maxSpeed);
+  /// Lets the stick turn the yaw and the pitch, or not.
+  void EnableInput(bool yawOn, bool pitchOn) {
+    yawEnable = yawOn ? 1.0f : 0.0f;
+    pitchEnable = pitchOn ? 1.0f : 0.0f;
+  }
 
   SmoothedFloat yaw = SmoothedFloat::At(0.0f);
   SmoothedFloat pitch = SmoothedFloat::At(0.0f);

@@ -428,8 +428,7 @@ void SplineCameraController::SetAnchorOffset(const Vector3* value, float time, i
 }
 
 bool SplineCameraController::SetAnchorInputEnabled(bool yawOn, bool pitchOn) {
-  look.yawEnable = yawOn ? 1.0f : 0.0f;
-  look.pitchEnable = pitchOn ? 1.0f : 0.0f;
+  look.EnableInput(yawOn, pitchOn);
   return true;
 }
 

@@ -17,11 +17,11 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/PlacedLayout.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
 namespace {
 
-constexpr size_t kPairSize = 8;
 constexpr int32_t kUnitId = 12;
 
 const packer::ByteLayout& BaseLayout() {
@@ -44,20 +44,7 @@ const packer::ByteLayout& BaseLayout() {
 }
 
 void PlaceMutated(uint8_t* section, const uint8_t* data, size_t size) {
-  const packer::ByteLayout& layout = BaseLayout();
-  const size_t sectionSize = layout.bytes.size();
-  for (const packer::RecordPointer& pointer : layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
-    std::memcpy(section + pointer.offset, &word, sizeof word);
-  }
-  for (size_t i = 0; i + kPairSize <= size; i += kPairSize) {
-    uint32_t offset, value;
-    std::memcpy(&offset, data + i, 4);
-    std::memcpy(&value, data + i + 4, 4);
-    if (value & 0x80000000u) value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + (value & 0xFFFF)));
-    const size_t where = offset % sectionSize;
-    std::memcpy(section + where, &value, std::min<size_t>(4, sectionSize - where));
-  }
+  fuzz::PlaceMutatedLayout(BaseLayout(), section, data, size);
 }
 
 // Every spline of the loaded unit, its tracks and its searches.

@@ -14,13 +14,13 @@
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/sound/WorldSoundObjects.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/PlacedLayout.h"
 #include "game/sound/UnitSounds.h"
 #include "game/sound/WorldSoundCommands.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
 namespace {
 
-constexpr size_t kPairSize = 8;
 constexpr int32_t kUnitId = 40;
 
 const packer::ByteLayout& BaseLayout() {
@@ -46,18 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t sectionSize = layout.bytes.size();
   fuzz::LowBlock block(layout.bytes.data(), sectionSize);
   uint8_t* section = block.get();
-  for (const packer::RecordPointer& pointer : layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
-    std::memcpy(section + pointer.offset, &word, sizeof word);
-  }
-  for (size_t i = 0; i + kPairSize <= size; i += kPairSize) {
-    uint32_t offset, value;
-    std::memcpy(&offset, data + i, 4);
-    std::memcpy(&value, data + i + 4, 4);
-    if (value & 0x80000000u) value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + (value & 0xFFFF) % sectionSize));
-    const size_t where = offset % sectionSize;
-    std::memcpy(section + where, &value, std::min<size_t>(4, sectionSize - where));
-  }
+  fuzz::PlaceMutatedLayout(layout, section, data, size);
   auto* unit = reinterpret_cast<zyn::UnitData*>(section);
   char reason[128];
   if (!zyn::CheckUnitData(unit, zyn::SectionSpan{section, static_cast<uint32_t>(sectionSize)}, reason, sizeof reason))

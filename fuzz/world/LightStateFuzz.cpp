@@ -14,6 +14,7 @@
 #include "engine/world/units/UnitScene.h"
 #include "engine/world/lights/WorldLightManager.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/PlacedLayout.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
@@ -34,10 +35,7 @@ void SetUpUnit() {
   const packer::ByteLayout layout = packer::LayOutUnitData(source);
   static fuzz::LowBlock block(layout.bytes.data(), layout.bytes.size());
   uint8_t* section = block.get();
-  for (const packer::RecordPointer& pointer : layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
-    std::memcpy(section + pointer.offset, &word, sizeof word);
-  }
+  fuzz::RelocateLayout(layout, section);
   zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
   unit.unitId = kFuzzUnitId;
   unit.state = zyn::StreamUnit::kLoaded;

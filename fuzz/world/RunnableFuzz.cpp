@@ -13,13 +13,12 @@
 #include "engine/world/frame/Runnable.h"
 #include "engine/world/frame/RunnableServices.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/PlacedLayout.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/units/RunnableWriter.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
 namespace {
-
-constexpr size_t kPairSize = 8;
 
 class SubstitutingServices final : public zyn::RunnableServices {
  public:
@@ -47,13 +46,6 @@ const packer::ByteLayout& UnitLayout() {
   return layout;
 }
 
-void Place(const packer::ByteLayout& layout, uint8_t* at) {
-  for (const packer::RecordPointer& pointer : layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(at + pointer.target));
-    std::memcpy(at + pointer.offset, &word, sizeof word);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,20 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t runnableSize = runnableLayout.bytes.size();
   fuzz::LowBlock runnable(runnableLayout.bytes.data(), runnableSize);
   uint8_t* section = runnable.get();
-  Place(runnableLayout, section);
-  for (size_t i = 0; i + kPairSize <= size; i += kPairSize) {
-    uint32_t offset, value;
-    std::memcpy(&offset, data + i, 4);
-    std::memcpy(&value, data + i + 4, 4);
-    if (value & 0x80000000u) value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + (value & 0xFFFF)));
-    const size_t where = offset % runnableSize;
-    std::memcpy(section + where, &value, std::min<size_t>(4, runnableSize - where));
-  }
+  fuzz::RelocateLayout(runnableLayout, section);
+  fuzz::WriteWordPairs(section, runnableSize, data, size);
   if (zyn::CheckRunnableData(section, static_cast<uint32_t>(runnableSize)) != nullptr) return 0;
 
   const packer::ByteLayout& unitLayout = UnitLayout();
   fuzz::LowBlock unit(unitLayout.bytes.data(), unitLayout.bytes.size());
-  Place(unitLayout, unit.get());
+  fuzz::RelocateLayout(unitLayout, unit.get());
   auto* unitData = reinterpret_cast<zyn::UnitData*>(unit.get());
   char reason[160];
   const zyn::SectionSpan span{unit.get(), static_cast<uint32_t>(unitLayout.bytes.size())};

@@ -28,14 +28,13 @@
 #include "engine/world/units/UnitPartObjects.h"
 #include "engine/world/units/UnitSceneMarks.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/PlacedLayout.h"
 #include "tests/support/ImfFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
 namespace {
-
-constexpr size_t kPairSize = 8;
 
 // The harbour with a collision item in its first cell, so that mutations reach the check of
 // the item and of its model's arrays.
@@ -81,20 +80,7 @@ void FollowCarrier(zyn::StreamUnit& slot) {
 // The base unit placed in `section` as the loader leaves it, the input's (offset, word) pairs
 // written over it.
 void PlaceMutated(uint8_t* section, const uint8_t* data, size_t size) {
-  const packer::ByteLayout& layout = BaseLayout();
-  const size_t sectionSize = layout.bytes.size();
-  for (const packer::RecordPointer& pointer : layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
-    std::memcpy(section + pointer.offset, &word, sizeof word);
-  }
-  for (size_t i = 0; i + kPairSize <= size; i += kPairSize) {
-    uint32_t offset, value;
-    std::memcpy(&offset, data + i, 4);
-    std::memcpy(&value, data + i + 4, 4);
-    if (value & 0x80000000u) value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + (value & 0xFFFF)));
-    const size_t where = offset % sectionSize;
-    std::memcpy(section + where, &value, std::min<size_t>(4, sectionSize - where));
-  }
+  fuzz::PlaceMutatedLayout(BaseLayout(), section, data, size);
 }
 
 // What the world reads of an accepted unit's contents before its registration: its light

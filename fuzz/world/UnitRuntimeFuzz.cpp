@@ -9,11 +9,10 @@
 
 #include "engine/instance/units/UnitRuntime.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/PlacedLayout.h"
 #include "tools/packer/units/UnitRecordsWriter.h"
 
 namespace {
-
-constexpr size_t kPairSize = 8;
 
 const packer::ByteLayout& BaseLayout(packer::UnitRecordListOffsets* at) {
   static packer::UnitRecordListOffsets offsets;
@@ -36,14 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t sectionSize = layout.bytes.size();
   fuzz::LowBlock block(layout.bytes.data(), sectionSize);
   uint8_t* section = block.get();
-  for (const packer::RecordPointer& pointer : layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
-    std::memcpy(section + pointer.offset, &word, sizeof word);
-  }
+  fuzz::RelocateLayout(layout, section);
   // The first pair's words are the counts; the others overwrite words of the section, a
   // value with the top bit set becoming an address inside it.
   uint32_t introCount = at.introCount, imfCount = at.imfCount;
-  for (size_t i = 0; i + kPairSize <= size; i += kPairSize) {
+  for (size_t i = 0; i + fuzz::kWordPairSize <= size; i += fuzz::kWordPairSize) {
     uint32_t offset, value;
     std::memcpy(&offset, data + i, 4);
     std::memcpy(&value, data + i + 4, 4);
@@ -52,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       imfCount = value % 64;
       continue;
     }
-    if (value & 0x80000000u) value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + (value & 0xFFFF)));
-    const size_t where = offset % sectionSize;
-    std::memcpy(section + where, &value, std::min<size_t>(4, sectionSize - where));
+    fuzz::WriteWordPair(section, sectionSize, offset, value);
   }
 
   zyn::UnitRecordLists lists;
