@@ -1,5 +1,7 @@
 #include "game/components/water/WaterContacts.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobHarness.h"
+#include "engine/core/jobs/JobSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
@@ -32,30 +35,49 @@ constexpr uint32_t kInWaterStimulus = 0x2000;
 constexpr int32_t kElectrifyDamageKind = 8;
 constexpr uint8_t kNoExtraByte = 255;
 constexpr float kFloatPercent = 0.01f;
+/// Contacts whose flows are worth waking one more worker for: a flow costs tens of
+/// nanoseconds, a wake and the wait for a worker that was late or preempted far more.
+constexpr uint32_t kContactsPerHelper = 8 * WaterContactBatch::kCapacity;
 
 struct Batches {
   WaterContactBatch batch[kWaterBatchCount];
   uint32_t highest = 0;
   uint32_t dropped = 0;
+  /// The next batch whose flows nobody has claimed yet; the workers' jobs and the thread
+  /// that finishes them claim batches from it, so each batch is filled exactly once.
+  std::atomic<uint32_t> nextUnclaimed{0};
   std::unique_ptr<JobChain> chain;
 };
 
 Batches& State() {
-  static Batches state{};  // main thread only; the jobs see only their own batch
+  static Batches state{};  // main thread only; the jobs see only the batches they claim
   return state;
+}
+
+void FillFlows(WaterContactBatch& batch) {
+  if (batch.volume == nullptr) return;
+  const WaterVolume& volume = *batch.volume;
+  for (uint32_t i = 0; i < batch.count; ++i) {
+    WaterContact& contact = batch.contacts[i];
+    contact.flow = WaterFlowAt(volume, contact.position);
+  }
+}
+
+// Fills batches until none is left unclaimed. A batch is a few microseconds of work, less
+// than waking a worker costs, so the waking thread never waits on a worker for a batch it
+// could fill itself: whoever comes first takes the next one.
+void FillUnclaimedFlows(Batches& state) {
+  for (;;) {
+    const uint32_t b = state.nextUnclaimed.fetch_add(1, std::memory_order_relaxed);
+    if (b > state.highest) return;
+    FillFlows(state.batch[b]);
+  }
 }
 
 class JobHarness_JobWaterFlow final : public JobHarness {
  public:
   using JobHarness::JobHarness;
-  void Run() override {
-    auto* batch = ParamPointer<WaterContactBatch>(job_.GetParam(0));
-    const WaterVolume& volume = *batch->volume;
-    for (uint32_t i = 0; i < batch->count; ++i) {
-      WaterContact& contact = batch->contacts[i];
-      contact.flow = WaterFlowAt(volume, contact.position);
-    }
-  }
+  void Run() override { FillUnclaimedFlows(*ParamPointer<Batches>(job_.GetParam(0))); }
 };
 
 Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
@@ -137,6 +159,7 @@ uint32_t HighestWaterBatch() { return State().highest; }
 void FinishWaterJobs() {
   Batches& state = State();
   if (state.chain == nullptr) return;
+  FillUnclaimedFlows(state);
   state.chain->Kick();
   state.chain->WaitAll();
   state.chain.reset();
@@ -174,6 +197,7 @@ void AddWaterContact(WaterVolume& volume, PhysicsShape& part) {
 }
 
 void RemoveWaterContacts(const Instance& instance) {
+  FinishWaterJobs();  // a job still filling a batch would write flows into moved contacts
   Batches& state = State();
   for (uint32_t b = 0; b <= state.highest; ++b) {
     WaterContactBatch& batch = state.batch[b];
@@ -209,17 +233,24 @@ void GatherWaterContacts(WaterVolume& volume, PhysicsWorld& world) {
 void StartWaterJobs() {
   Batches& state = State();
   if (state.batch[0].volume == nullptr) return;
+  state.nextUnclaimed.store(0, std::memory_order_relaxed);  // published to the jobs by AddJobs
+  // A job per worker that can help with enough contacts, each filling batches until none is
+  // left; the thread finishing the jobs takes the rest. Otherwise the flows are filled here.
+  uint32_t contacts = 0;
+  for (uint32_t b = 0; b <= state.highest; ++b) contacts += state.batch[b].count;
+  const uint32_t helpers = std::min(JobThreadsEnabled() ? JobWorkerCount() : 0u, contacts / kContactsPerHelper);
+  if (helpers == 0) {
+    FillUnclaimedFlows(state);
+    return;
+  }
   state.chain = std::make_unique<JobChain>();
   Job jobs[kWaterBatchCount];
-  uint32_t count = 0;
-  for (uint32_t b = 0; b <= state.highest; ++b) {
-    if (state.batch[b].volume == nullptr) continue;
-    Job& job = jobs[count++];
-    job.Reset();
-    job.PushParam(PointerParam(&state.batch[b]));
-    job.run = &RunJobHarness<JobHarness_JobWaterFlow>;
+  for (uint32_t j = 0; j < helpers; ++j) {
+    jobs[j].Reset();
+    jobs[j].PushParam(PointerParam(&state));
+    jobs[j].run = &RunJobHarness<JobHarness_JobWaterFlow>;
   }
-  state.chain->AddJobs(jobs, count);
+  state.chain->AddJobs(jobs, helpers);
 }
 
 WaterContactTotals ProcessWaterContacts() {

@@ -1,9 +1,10 @@
 #pragma once
 // The bodies floating in water volumes, one frame at a time: the body parts inside each
 // volume's box are gathered into contact batches (up to 64 contacts, one volume per batch, 16
-// batches), one job per batch fills each contact's flow vector from its volume, and the main
-// thread then processes every contact in order: wakes the body, pushes it along a current or
-// floats it with buoyancy and drag, and tells its owner.
+// batches), the workers and the thread that waits for them fill each contact's flow vector
+// from its volume a batch at a time, and the main thread then processes every contact in
+// order: wakes the body, pushes it along a current or floats it with buoyancy and drag, and
+// tells its owner.
 //
 //   zyn::ClearWaterContacts();                        // frame start (the frame step does it)
 //   zyn::GatherWaterContacts(volume, world);          // each volume, in array order
@@ -11,7 +12,8 @@
 //   ... the rest of the frame ...
 //   zyn::ProcessWaterContacts();                      // waits for the jobs, floats the bodies
 //
-// Main thread only, except the jobs, which write nothing but their batch's flow vectors.
+// Main thread only, except the jobs, which write nothing but the flow vectors of the batches
+// they claim.
 
 #include <cstdint>
 
@@ -73,9 +75,11 @@ void RemoveWaterContacts(const Instance& instance);
 /// Gathers the body parts in the volume's box from the physics world: parts with a body and
 /// an owner instance; none while the owner's collision is off or the volume has no box.
 void GatherWaterContacts(WaterVolume& volume, PhysicsWorld& world);
-/// One job per batch in use, filling the flow vectors.
+/// Starts filling the flow vectors: one job per worker (at most one per batch in use), each
+/// claiming batches until none is left; without workers they are filled at once.
 void StartWaterJobs();
-/// Kicks the flow jobs and waits for them (nothing when none were started).
+/// Fills the batches no job has claimed yet on this thread, then waits for the jobs (nothing
+/// when none were started).
 void FinishWaterJobs();
 /// Waits for the jobs, processes every contact in batch order, then clears the batches.
 WaterContactTotals ProcessWaterContacts();

@@ -1,5 +1,6 @@
 // The water batches' flow jobs give the same flow as the volume's own flow at every contact,
-// with no worker, one and several.
+// with no worker, one and several. Four volumes of 256 bodies fill every batch, enough
+// contacts for the workers to be woken to help rather than the flows filled inline.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,13 +15,13 @@ namespace {
 std::vector<Vector3> FlowsWith(uint32_t workers) {
   jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers), std::to_string(workers).c_str());
   WaterScene scene;
-  for (uint32_t v = 0; v < 3; ++v) {
+  for (uint32_t v = 0; v < 4; ++v) {
     const float x = 200.0f * static_cast<float>(v);
     scene.Volume(1 + v, {x, 0, 0, 0}, {60, 60, 20, 0}, 5.0f, 3.0f + static_cast<float>(v),
                                {x + 50.0f, 20.0f, 0.0f, 0.0f});
     zyn::Instance& owner = scene.Owner(100 + v);
-    for (uint32_t i = 0; i < 150; ++i) {
-      scene.Body(owner, {x - 50.0f + static_cast<float>(i % 15) * 7.0f, static_cast<float>(i / 15) * 9.0f - 45.0f,
+    for (uint32_t i = 0; i < 256; ++i) {
+      scene.Body(owner, {x - 48.0f + static_cast<float>(i % 16) * 6.0f, static_cast<float>(i / 16) * 6.0f - 48.0f,
                          0.0f, 0.0f});
     }
   }
@@ -43,8 +44,8 @@ std::vector<Vector3> FlowsWith(uint32_t workers) {
 
 TEST(WaterJobs, EveryWorkerCountFillsTheSameFlows) {
   const std::vector<Vector3> alone = FlowsWith(0);
-  ASSERT_EQ(alone.size(), 450u);
-  for (const uint32_t workers : {1u, 4u}) {
+  ASSERT_EQ(alone.size(), 1024u);
+  for (const uint32_t workers : {1u, 2u, 4u}) {
     const std::vector<Vector3> threaded = FlowsWith(workers);
     ASSERT_EQ(threaded.size(), alone.size()) << workers;
     for (size_t i = 0; i < alone.size(); ++i) {
