@@ -35,6 +35,7 @@ constexpr uint32_t kLargestRecord = kPartObjectRecordHeader + kPartObjectRecordP
 
 bool g_spawningParts = false;  // main thread only: births during it are the owner's parts
 uint32_t g_releasedParts = 0;  // main thread only
+uint32_t g_objects = 0;        // main thread only
 alignas(uint32_t) std::byte g_savedRecord[kLargestRecord];  // query 23's scratch, read before the next query
 
 /// The definition copied into the state, so its checked words outlive a reload of nothing
@@ -95,6 +96,7 @@ void Birth(Instance& instance) {
   PartObjectState& state = holder->part;
   holder->stateFlags = PartObjectState::kHeaderWord;
   GetOrCreateUserDataComponent(instance).Push(holder);
+  ++g_objects;
   SetStateHandler(instance, &ObjectFamily30::OnMessage, 0);
   state.definition = ReadDefinition(instance, &holder->definition);
   state.origin = instance.position;
@@ -111,6 +113,7 @@ void Teardown(Instance& instance) {
   PartObjectFamilyState* holder = FindPartObjectState(&instance);
   if (holder == nullptr) return;
   PartObjectState& state = holder->part;
+  --g_objects;
   if (state.worldJoint != nullptr) {
     state.worldJoint->removalCallback = nullptr;  // the object lets its own joint go
     if (PhysicsWorld* world = GetMultibodyClient().World()) world->FreeJoint(state.worldJoint);
@@ -224,6 +227,7 @@ uintptr_t ObjectFamily30::OnMessage(Instance* instance, const StateMessage& mess
   return HandleStandardMessage(*instance, message);
 }
 
+uint32_t CountPartObjects() { return part_object_family::g_objects; }
 uint32_t CountReleasedParts() { return part_object_family::g_releasedParts; }
 
 void RegisterPartObjectFamily() {

@@ -41,7 +41,8 @@ struct ObjectFamily30 {
 
 /// The world joint's removal callback: the object no longer holds it.
 void PartObjectJointRemoved(void* user, PhysicsJoint* joint);
-/// Parts released by every part object so far (the main job's count).
+/// Part objects alive, and parts released by every part object so far (the main job's counts).
+uint32_t CountPartObjects();
 uint32_t CountReleasedParts();
 /// Registers family 30 with the routines above.
 void RegisterPartObjectFamily();

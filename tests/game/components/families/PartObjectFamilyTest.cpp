@@ -150,12 +150,15 @@ TEST_F(PartObjectFamilyTest, AHitReleasesThePartsAtTheNextProcessAndTheyAreCount
 }
 
 TEST_F(PartObjectFamilyTest, RemovalTakesThePartsWithIt) {
+  const uint32_t objects = CountPartObjects();
   Instance& fence = Fence();
+  EXPECT_EQ(CountPartObjects(), objects + 1);
   const PartList parts = FindPartObjectState(&fence)->part.parts;
   GetObjectComponent(&fence)->stateFlags |= ObjectComponent::kBeingRemoved;
   ObjectFamily30::Init(&fence, nullptr);
   EXPECT_EQ(FindPartObjectState(&fence)->part.parts.Size(), 0u);
   for (uint32_t i = 0; i < parts.Size(); ++i) EXPECT_TRUE(QueuedForRemoval(*parts.pieces[i]));
+  EXPECT_EQ(CountPartObjects(), objects);
 }
 
 }  // namespace part_object_family_test
