@@ -38,8 +38,8 @@ uint32_t g_releasedParts = 0;  // main thread only
 uint32_t g_objects = 0;        // main thread only
 alignas(uint32_t) std::byte g_savedRecord[kLargestRecord];  // query 23's scratch, read before the next query
 
-/// The definition copied into the state, so its checked words outlive a reload of nothing
-/// but the bytes; null when the object's record is not a readable part object.
+/// The object's definition, checked and copied into the state; null (logged) when its record
+/// is not a readable part object.
 const PartObjectDefinition* ReadDefinition(Instance& instance, PartObjectDefinition* out) {
   const char* why = nullptr;
   if (ReadPartObjectDefinition(GetPlacedFamilyParts().ObjectFamilyRecord(instance), out, &why)) return out;

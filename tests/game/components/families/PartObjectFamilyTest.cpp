@@ -3,8 +3,8 @@
 // frees the parts and counts them, and removal takes the parts with it.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
@@ -22,15 +22,12 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
+#include "tools/packer/objects/PartObjectRecordWriter.h"
 
 namespace zyn {
 namespace part_object_family_test {
-
-// Static so that the definition's 32-bit words can name them.
-PartTriggerAction g_release;
-TriggerDefinition g_trigger;
-PieceDefinition g_pieces[3];
 
 /// Serves the test's record as every object's own.
 class RecordParts final : public PlacedFamilyParts {
@@ -46,7 +43,7 @@ class RecordParts final : public PlacedFamilyParts {
   void AdvanceAnimation(Instance&, float) override {}
   void ClearEffectFlag(Instance&, uint32_t) override {}
   void ReleasePhysics(Instance&) override {}
-  std::vector<std::byte> record;
+  std::span<const std::byte> record;
 };
 
 class PartObjectFamilyTest : public testing::Test {
@@ -55,29 +52,25 @@ class PartObjectFamilyTest : public testing::Test {
     InitEventSystem();
     ConstructRigidbodyComponentArray();
     RegisterPartObjectFamily();
-    g_release = {};
-    g_release.id = 4;
-    g_release.kind = PartTriggerAction::kRelease;
-    g_release.releaseAnim = 255;
-    g_release.armedAnim = 255;
-    g_trigger = {};
-    g_trigger.flags = TriggerDefinition::kAnyoneKind6;
-    g_trigger.action = reinterpret_cast<const uint8_t*>(&g_release);
+    packer::PartObjectContents fence;
+    fence.fields.hitsNeeded = 1;
+    fence.parts.resize(3);
     for (uint8_t i = 0; i < 3; ++i) {
-      g_pieces[i] = {};
-      g_pieces[i].pieceId = i;
-      g_pieces[i].hitPoints = 2;
-      g_pieces[i].destroyedAnim = 255;
+      fence.parts[i].fields.pieceId = i;
+      fence.parts[i].fields.hitPoints = 2;
+      fence.parts[i].fields.destroyedAnim = 255;
     }
-    PartObjectDefinition definition = {};
-    definition.head = {0, static_cast<uint16_t>(kPartObjectFamily), ObjectFamilyTag::kTag};
-    definition.hitsNeeded = 1;
-    definition.partCount = 3;
-    definition.parts = g_pieces;
-    definition.triggerCount = 1;
-    definition.triggers = &g_trigger;
-    parts_.record.resize(sizeof definition);
-    std::memcpy(parts_.record.data(), &definition, sizeof definition);
+    packer::TriggerContents byAnyone;
+    byAnyone.trigger.flags = TriggerDefinition::kAnyoneKind6;
+    byAnyone.action.id = 4;
+    byAnyone.action.kind = PartTriggerAction::kRelease;
+    byAnyone.action.releaseAnim = 255;
+    byAnyone.action.armedAnim = 255;
+    fence.triggers = {byAnyone};
+    packer::ByteLayout out;
+    const uint32_t at = packer::AppendPartObjectRecord(out, fence);
+    placed_ = std::make_unique<::test::PlacedLayout>(out);
+    parts_.record = {reinterpret_cast<const std::byte*>(placed_->At(at)), placed_->size() - at};
     fenceData_.objectId = 35;
     fenceData_.familyRecord = &fenceFamily_;
   }
@@ -101,6 +94,7 @@ class PartObjectFamilyTest : public testing::Test {
   ::test::InstanceWorld world_;
   ::test::QuietMultibodyClient physicsClient_;
   ScopedService<MultibodySystem> useClient_{MultibodyClientSlot(), physicsClient_};
+  std::unique_ptr<::test::PlacedLayout> placed_;  // the loaded record
   RecordParts parts_;
   ScopedService<PlacedFamilyParts> useParts_{PlacedFamilyPartsSlot(), parts_};
 };
@@ -127,7 +121,7 @@ TEST_F(PartObjectFamilyTest, BirthSpawnsOnePartPerDefinitionAndThePartsGetNoStat
 }
 
 TEST_F(PartObjectFamilyTest, ABrokenRecordLeavesAnObjectWithoutParts) {
-  parts_.record.resize(parts_.record.size() - 1);
+  parts_.record = parts_.record.first(sizeof(PartObjectDefinition));  // cut before its lists
   Instance& fence = Fence();
   ASSERT_NE(FindPartObjectState(&fence), nullptr);
   EXPECT_EQ(FindPartObjectState(&fence)->part.parts.Size(), 0u);
