@@ -18,6 +18,7 @@
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/families/partobject/PartObjectMessages.h"
+#include "game/components/families/partobject/PartObjectTriggers.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
