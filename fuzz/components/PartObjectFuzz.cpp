@@ -34,10 +34,22 @@ constexpr size_t kHead = kDefinition + kPartBytes + kTriggerBytes + kActionBytes
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::ComponentWorld world;
   if (size < kHead) return 0;
-  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), kDefinition);
+  // The reader checks the lists lie inside the bytes it reads: it reads the head alone, its
+  // lists left out, and the lists below are put in place after it.
+  zyn::PartObjectDefinition head;
+  std::memcpy(&head, data, kDefinition);
+  const int32_t partCount = head.partCount;
+  const uint32_t triggerCount = head.triggerCount;
+  if (partCount > 0) head.partCount = 0;
+  head.triggerCount = triggerCount <= zyn::kMaxPartTriggers ? 0 : triggerCount;
+  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(&head), kDefinition);
   zyn::PartObjectDefinition definition;
   const char* why = nullptr;
   if (!zyn::ReadPartObjectDefinition(bytes, &definition, &why)) return 0;
+  if (partCount > 0 && head.parts == nullptr) return 0;         // the reader's own refusals
+  if (triggerCount != 0 && head.triggers == nullptr) return 0;
+  definition.partCount = partCount;
+  definition.triggerCount = triggerCount;
 
   // The loaded blocks: part definitions without damage lists, triggers naming their actions.
   const fuzz::LowBlock parts(data + kDefinition, kPartBytes);

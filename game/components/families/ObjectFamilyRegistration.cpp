@@ -13,6 +13,7 @@
 #include "game/components/families/MarkupAnchorFamily.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/components/families/gear/GearFamily.h"
+#include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
@@ -76,6 +77,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterTetherFamily();
   RegisterMarkupAnchorFamily();
   RegisterFaderFamily();
+  RegisterPartObjectFamily();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

@@ -15,6 +15,7 @@
 #include "engine/world/frame/WorldFrameSteps.h"
 #include "engine/world/lights/LightSummary.h"
 #include "engine/world/triggers/TriggerSummary.h"
+#include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/physics/cloth/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
@@ -267,6 +268,7 @@ void FinishBenchmark() {
     LogBowPractice();
     LogCrateCarry();
     LogHarbourScene();
+    Log("[Parts] part objects %u, parts released %u", CountPartObjects(), CountReleasedParts());
     LogLevelMarkups();
     LogPhysicsSummary();
     LogInstanceFrameSummary();

@@ -86,7 +86,8 @@ inline constexpr uint32_t kMaxPartTriggers = 64;
 
 /// The definition at the start of `bytes`: false (out untouched) for fewer than 68 bytes, a
 /// record of another family, a value that is not finite, a negative part count, parts without
-/// their list, more than 64 triggers or triggers without their list. A part count above the
+/// their list, more than 64 triggers, triggers without their list, or a list (parts, their
+/// damage states and filters, triggers, actions) outside `bytes`. A part count above the
 /// part list's 28 is read as it stands: the users take the first 28.
 bool ReadPartObjectDefinition(std::span<const std::byte> bytes, PartObjectDefinition* out, const char** why);
 

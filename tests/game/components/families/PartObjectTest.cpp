@@ -112,8 +112,12 @@ TEST_F(PartObjectTest, TheReaderRefusesBrokenDefinitions) {
     bytes.resize(size);
     return ReadPartObjectDefinition(bytes, &out, &why);
   };
-  EXPECT_TRUE(read(definition_, sizeof definition_));
-  EXPECT_FALSE(read(definition_, sizeof definition_ - 1));
+  EXPECT_FALSE(read(definition_, sizeof definition_)) << "its lists lie outside the bytes read";
+  PartObjectDefinition alone = definition_;
+  alone.partCount = 0;
+  alone.triggerCount = 0;
+  EXPECT_TRUE(read(alone, sizeof alone));
+  EXPECT_FALSE(read(alone, sizeof alone - 1));
   PartObjectDefinition broken = definition_;
   broken.head.familyId = 29;
   EXPECT_FALSE(read(broken, sizeof broken));
@@ -127,8 +131,7 @@ TEST_F(PartObjectTest, TheReaderRefusesBrokenDefinitions) {
   broken.triggerCount = kMaxPartTriggers + 1;
   EXPECT_FALSE(read(broken, sizeof broken));
   broken = definition_;
-  broken.partCount = 40;  // beyond the part list: read, the users take 28
-  EXPECT_TRUE(read(broken, sizeof broken));
+  broken.partCount = 40;  // beyond the part list: the users take 28
   state_.definition = &broken;
   EXPECT_EQ(state_.PartDefinitions().size(), PartList::kCapacity);
 }
@@ -265,6 +268,10 @@ TEST_F(PartObjectTest, ThePackersRecordIsReadWithItsListsInPlace) {
       << why;
   EXPECT_EQ(read.partCount, 6);
   EXPECT_EQ(read.hitsNeeded, 2);
+  PartObjectDefinition cut = {};
+  EXPECT_FALSE(ReadPartObjectDefinition({reinterpret_cast<const std::byte*>(placed.At(at)), sizeof cut}, &cut, &why))
+      << "a record cut before its lists";
+  EXPECT_EQ(cut.partCount, 0) << "left untouched";
   ASSERT_EQ(read.Triggers().size(), 2u);
   ASSERT_NE(ActionOf(read.Triggers()[0]), nullptr);
   EXPECT_EQ(ActionOf(read.Triggers()[0])->id, 5);
