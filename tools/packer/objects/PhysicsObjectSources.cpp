@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tools/packer/script/SourceLines.h"
+
 namespace packer {
 namespace {
 

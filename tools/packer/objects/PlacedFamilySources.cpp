@@ -5,6 +5,7 @@
 
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/components/families/FaderFamily.h"
+#include "tools/packer/script/SourceLines.h"
 
 namespace packer {
 namespace placed_family_sources {
@@ -16,11 +17,6 @@ constexpr size_t kTagBytes = 8;
 bool Fail(std::string* problem, const char* what) {
   *problem = what;
   return false;
-}
-
-bool AtEnd(std::istringstream& in) {
-  std::string extra;
-  return !(in >> extra);
 }
 
 void PutTag(std::vector<uint8_t>& record, uint16_t family) {
@@ -59,7 +55,7 @@ bool ReadPlacedFamilyObjectLine(const std::string& keyword, std::istringstream& 
     uint32_t model = 0, flags = 0;
     if (object->record.size() < zyn::FaderRecord::kVariants)
       return placed_family_sources::Fail(problem, "a fader-variant comes after its fader line");
-    if (!(in >> model >> flags) || model > 255 || !placed_family_sources::AtEnd(in))
+    if (!(in >> model >> flags) || model > 255 || !AtEnd(in))
       return placed_family_sources::Fail(problem, "expected fader-variant MODEL FLAGS");
     uint32_t count = 0;
     std::memcpy(&count, object->record.data() + zyn::FaderRecord::kVariantCount, sizeof count);
@@ -71,12 +67,12 @@ bool ReadPlacedFamilyObjectLine(const std::string& keyword, std::istringstream& 
   }
   if (!object->record.empty()) return placed_family_sources::Fail(problem, "the object has a record already");
   if (keyword == "tether-object") {
-    if (!placed_family_sources::AtEnd(in)) return placed_family_sources::Fail(problem, "expected tether-object alone");
+    if (!AtEnd(in)) return placed_family_sources::Fail(problem, "expected tether-object alone");
     placed_family_sources::PutTag(object->record, placed_family_sources::kTetherFamily);
     return true;
   }
   float lifetime = 0.0f;
-  if (!(in >> lifetime) || !(lifetime >= 0.0f) || !placed_family_sources::AtEnd(in))
+  if (!(in >> lifetime) || !(lifetime >= 0.0f) || !AtEnd(in))
     return placed_family_sources::Fail(problem, "expected fader LIFETIME");
   placed_family_sources::PutTag(object->record, placed_family_sources::kFaderFamily);
   placed_family_sources::Put<float>(object->record, zyn::FaderRecord::kLifetime, lifetime);
