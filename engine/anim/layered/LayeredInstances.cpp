@@ -8,10 +8,12 @@
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/nodes/poses/OldAnimationPlayers.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
+#include "engine/anim/layered/bones/BoneControllerMatrices.h"
 #include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/objects/ObjectSectionData.h"
@@ -26,7 +28,12 @@ class InstanceHooks final : public AnimInstanceHooks {
  public:
   InstanceHooks(InstanceHandle owner, const AnimSetData& set) : owner_(owner), set_(&set) {}
   void SetSet(const AnimSetData& set) { set_ = &set; }
-  void MarkTransformChanged() override {}
+  // The rebuild then asks the player for the bones (PoseLayeredInstance).
+  void MarkTransformChanged() override {
+    if (TransformComponent* transform = TransformComponent::Of(GetInstance(owner_))) {
+      transform->flags |= TransformComponent::kDirty;
+    }
+  }
   void AnimationChanged() override {}
   const AnimSetData* AnimationSet() override { return set_; }
   uint16_t DefaultAnimationId() override { return set_->defaultAnimationId; }
@@ -228,6 +235,23 @@ void DestroyLayeredInstance(const Instance& owner) {
 uint32_t LayeredInstanceCount() { return static_cast<uint32_t>(Players().size()); }
 
 void ClearLayeredInstances() { Players().clear(); }
+
+bool PoseLayeredInstance(Instance& owner, Matrix* bones, uint32_t count) {
+  LayeredInstance* player = FindPlayer(&owner);
+  const TransformComponent* transform = TransformComponent::Of(&owner);
+  if (player == nullptr || player->hosted || transform == nullptr || transform->rootOffset == 0 ||
+      bones != transform->current) {
+    return false;
+  }
+  AnimComponent& component = player->component;
+  AnimLayer& first = *component.GetLayer(0);
+  const uint32_t boneCount = first.BoneCount();
+  if (boneCount == 0 || count < boneCount || first.matrices.size() < boneCount + 1) return false;
+  // The root slot already holds this frame's root; the bones are built on it from the pose the
+  // last evaluation left, so an instance that moved since then carries its pose along.
+  BuildControlledBoneMatrices(first, component.Pose(), bones - transform->rootOffset);
+  return true;
+}
 
 void StepLayeredInstances(float frameTime) {
   std::erase_if(Players(), [](const auto& player) { return GetInstance(player->owner) == nullptr; });

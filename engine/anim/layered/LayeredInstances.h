@@ -6,6 +6,7 @@
 //
 //   zyn::StepLayeredInstances(frameTime);          // once a frame, in the animation phase
 //   zyn::AnimComponent* anim = zyn::FindLayeredInstance(*lantern);   // null: none
+//   zyn::PoseLayeredInstance(*lantern, transform->current, transform->matrixCount);  // the rebuild
 
 #include <cstdint>
 
@@ -14,6 +15,7 @@ namespace zyn {
 class AnimComponent;
 class Instance;
 class OldAnimationPlayers;
+struct Matrix;
 struct AnimLayerSkeleton;
 struct AnimSetData;
 struct SkeletonSegment;
@@ -52,7 +54,12 @@ void InstallHostedLayeredPlayers();
 
 /// Gives a player to every instance whose resident object has an accepted set and a skeleton
 /// (model 0's bones), drops the players of instances that are gone, then updates and evaluates
-/// every player.
+/// every player; a player whose layers advanced marks its owner's transform for a rebuild.
 void StepLayeredInstances(float frameTime);
+/// Builds layer 0's bone matrices of the owner's player from its last evaluated pose into `bones`
+/// (bone 0 on, on the transform's root slot just before it); false when the owner has no player
+/// of its own (none, or one its graph hosts), its transform has no root slot before `bones`, or
+/// `count` is below the skeleton's bone count.
+bool PoseLayeredInstance(Instance& owner, Matrix* bones, uint32_t count);
 
 }  // namespace zyn

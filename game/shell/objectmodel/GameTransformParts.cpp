@@ -2,6 +2,7 @@
 
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/components/AnimatedInstances.h"
+#include "engine/anim/layered/LayeredInstances.h"
 #include "engine/instance/InstanceTransformParts.h"
 
 namespace zyn {
@@ -19,10 +20,13 @@ class GameTransformParts final : public InstanceTransformParts {
   uint32_t Features() override { return inner_.Features() | kAnimationFeature; }
 
   bool IsAnimated(Instance& instance) override {
-    return FindAnimatedComponent(instance) != nullptr || inner_.IsAnimated(instance);
+    return FindAnimatedComponent(instance) != nullptr || FindLayeredInstance(instance) != nullptr ||
+           inner_.IsAnimated(instance);
   }
+  // The graph's component, else the layered player, poses the bones.
   bool EvaluatePose(Instance& instance, Matrix* bones, uint32_t count) override {
-    return PoseAnimatedInstance(instance, bones, count) || inner_.EvaluatePose(instance, bones, count);
+    return PoseAnimatedInstance(instance, bones, count) || PoseLayeredInstance(instance, bones, count) ||
+           inner_.EvaluatePose(instance, bones, count);
   }
   bool FindAnimatedFlags(Instance& instance, uint32_t& flags) override {
     const AnimatedComponent* animated = FindAnimatedComponent(instance);

@@ -5,6 +5,7 @@
 #include "engine/anim/layered/bones/BoneControllerBlend.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/nodes/poses/OldAnimationPlayers.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/objects/ObjectSection.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
@@ -77,6 +78,41 @@ TEST_F(MillFixture, AnAcceptedSetIsKeptAndItsInstancesLoopItsFirstRequest) {
   FreeInstanceSlot(HandleOf(&mill).slotIndex);
   StepLayeredInstances(1.0f);
   EXPECT_EQ(LayeredInstanceCount(), 0u) << "the player goes with its instance";
+}
+
+// The rebuild's bone step: the player's pose moves the bones of the owner's transform, placed on
+// the root slot the rebuild built, and a frame that advanced the layer asks for that rebuild.
+TEST_F(MillFixture, APosedLayerMovesTheBonesOfTheTransform) {
+  ASSERT_TRUE(CheckObjectAnimSet(Record()));
+  test::InstanceWorld world;
+  Instance& mill = world.Add(1);
+  mill.objectData = &resident.facts();
+  TransformComponent* transform = TransformComponent::Create(mill);
+  ASSERT_NE(transform, nullptr);
+  transform->AllocateMatrices(3, /*separateRoot=*/true);
+  Matrix* root = transform->RootMatrix();
+  root->SetIdentity();
+  root->m[3][0] = 10.0f;
+
+  float seen[2] = {};
+  for (float& x : seen) {
+    transform->flags &= ~TransformComponent::kDirty;
+    StepLayeredInstances(1.0f);
+    EXPECT_NE(transform->flags & TransformComponent::kDirty, 0u) << "the sails turned: rebuild";
+    ASSERT_TRUE(PoseLayeredInstance(mill, transform->current, transform->matrixCount));
+    const AnimBoneTransform* pose = FindLayeredInstance(mill)->Pose();
+    // No rotation in the ramp: each bone sits on its parent moved by its pose translation.
+    x = transform->current[2].m[3][0];
+    EXPECT_FLOAT_EQ(x, 10.0f + pose[0].translation.x + pose[1].translation.x + pose[2].translation.x);
+    EXPECT_FLOAT_EQ(transform->current[2].m[3][1],
+                    pose[0].translation.y + pose[1].translation.y + pose[2].translation.y);
+  }
+  EXPECT_GT(seen[1], seen[0]) << "the ramp carries bone 2 on along x";
+
+  EXPECT_FALSE(PoseLayeredInstance(mill, transform->current, 2)) << "fewer matrices than bones";
+  EXPECT_FALSE(PoseLayeredInstance(mill, transform->previous, transform->matrixCount)) << "not the current array";
+  Instance& bare = world.Add(2);
+  EXPECT_FALSE(PoseLayeredInstance(bare, transform->current, transform->matrixCount)) << "no player";
 }
 
 TEST_F(MillFixture, AGraphHostedPlayerRunsOnlyThroughItsNode) {
