@@ -12,6 +12,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -43,9 +44,9 @@ Vector3 KeyValue(const CameraSplineKey& key) {
 
 float Interpolate(uint32_t interpolation, float pp, float p, float j, float n, float f) {
   switch (interpolation) {
-    case kCameraKeyEaseIn: return p + (j - p) * (std::sin(f * kPi / 2.0f - kPi / 2.0f) + 1.0f);
-    case kCameraKeyEaseOut: return p + (j - p) * std::sin(f * kPi / 2.0f);
-    case kCameraKeyEaseInOut: return p + (j - p) * ((std::sin(f * kPi - kPi / 2.0f) + 1.0f) / 2.0f);
+    case kCameraKeyEaseIn: return p + (j - p) * (Sin(f * kPi / 2.0f - kPi / 2.0f) + 1.0f);
+    case kCameraKeyEaseOut: return p + (j - p) * Sin(f * kPi / 2.0f);
+    case kCameraKeyEaseInOut: return p + (j - p) * ((Sin(f * kPi - kPi / 2.0f) + 1.0f) / 2.0f);
     case kCameraKeyCatmullRom:
       return ((3.0f * p - pp - 3.0f * j + n) * f * f * f + (2.0f * pp - 5.0f * p + 4.0f * j - n) * f * f +
               (j - pp) * f + 2.0f * p) /

@@ -9,6 +9,7 @@
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/components/families/FamilyAnimCommands.h"
 #include "game/physics/multibody/MultibodySystem.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -162,9 +163,9 @@ void ProcessPartObjectTriggers(Instance& instance, PartObjectState& state, uint3
       FireTrigger(instance, state, *action, true, now);
     } else {
       const float t = static_cast<float>(now) / kShakeClockDivisor;
-      const Vector3 offset = {std::sin(t * action->frequency[0]) * action->amplitude[0],
-                              std::sin(t * action->frequency[1]) * action->amplitude[1],
-                              std::sin(t * action->frequency[2]) * action->amplitude[2], 0.0f};
+      const Vector3 offset = {Sin(t * action->frequency[0]) * action->amplitude[0],
+                              Sin(t * action->frequency[1]) * action->amplitude[1],
+                              Sin(t * action->frequency[2]) * action->amplitude[2], 0.0f};
       for (uint32_t i = 0; i < state.parts.Size(); ++i) {
         if (Instance* part = state.parts.pieces[i]) part->position += offset;
       }
