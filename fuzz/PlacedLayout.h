@@ -15,14 +15,6 @@ namespace fuzz {
 
 inline constexpr size_t kWordPairSize = 8;
 
-/// Writes the layout's pointer words as addresses inside `section`, which holds its bytes.
-inline void RelocateLayout(const packer::ByteLayout& layout, uint8_t* section) {
-  for (const packer::RecordPointer& pointer : layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + pointer.target));
-    std::memcpy(section + pointer.offset, &word, sizeof word);
-  }
-}
-
 /// Writes one (offset, word) pair over the section.
 inline void WriteWordPair(uint8_t* section, size_t sectionSize, uint32_t offset, uint32_t value) {
   if (value & 0x80000000u) value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section + (value & 0xFFFF)));
@@ -42,7 +34,7 @@ inline void WriteWordPairs(uint8_t* section, size_t sectionSize, const uint8_t* 
 
 /// The layout relocated in `section` (which holds its bytes), then the input's pairs over it.
 inline void PlaceMutatedLayout(const packer::ByteLayout& layout, uint8_t* section, const uint8_t* data, size_t size) {
-  RelocateLayout(layout, section);
+  layout.FixUpPointers(section);
   WriteWordPairs(section, layout.bytes.size(), data, size);
 }
 

@@ -86,10 +86,7 @@ struct Scene {
       blocks.push_back(std::make_unique<uint8_t[]>(layout.bytes.size()));
       uint8_t* bytes = blocks.back().get();
       std::memcpy(bytes, layout.bytes.data(), layout.bytes.size());
-      for (const packer::RecordPointer& pointer : layout.pointers) {
-        const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes + pointer.target));
-        std::memcpy(bytes + pointer.offset, &word, sizeof word);
-      }
+      layout.FixUpPointers(bytes);
       zyn::StaticCollisionItem& item = items[m];
       item = {};
       item.placement.SetIdentity();

@@ -90,10 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t patches = data[0];
   size_t at = 1;
   fuzz::LowBlock section(written.bytes.data(), written.bytes.size());
-  for (const packer::RecordPointer& pointer : written.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section.get() + pointer.target));
-    std::memcpy(section.get() + pointer.offset, &word, sizeof word);
-  }
+  written.FixUpPointers(section.get());
   for (size_t p = 0; p < patches && at + kPatch <= size; ++p, at += kPatch) {
     const uint16_t offset = static_cast<uint16_t>(data[at] | (data[at + 1] << 8));
     if (offset < written.bytes.size()) section.get()[offset] ^= data[at + 2];

@@ -44,10 +44,7 @@ const packer::ByteLayout& DataLayout() {
 uint8_t* Place(fuzz::LowArena& arena, const packer::ByteLayout& layout) {
   auto* at = static_cast<uint8_t*>(arena.Take(layout.bytes.size()));
   std::memcpy(at, layout.bytes.data(), layout.bytes.size());
-  for (const packer::RecordPointer& pointer : layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(at + pointer.target));
-    std::memcpy(at + pointer.offset, &word, sizeof word);
-  }
+  layout.FixUpPointers(at);
   return at;
 }
 

@@ -245,10 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Written& written = Section();
   const std::vector<uint8_t>& bytes = written.layout.bytes;
   fuzz::LowBlock section(bytes.data(), bytes.size());
-  for (const packer::RecordPointer& pointer : written.layout.pointers) {
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(section.get() + pointer.target));
-    std::memcpy(section.get() + pointer.offset, &word, sizeof word);
-  }
+  written.layout.FixUpPointers(section.get());
   for (size_t at = kHeaderSize; at + kPatchSize <= size; at += kPatchSize) {
     const uint16_t offset = static_cast<uint16_t>(data[at] | (data[at + 1] << 8));
     if (offset < bytes.size()) section.get()[offset] ^= data[at + 2];

@@ -35,7 +35,7 @@ void SetUpUnit() {
   const packer::ByteLayout layout = packer::LayOutUnitData(source);
   static fuzz::LowBlock block(layout.bytes.data(), layout.bytes.size());
   uint8_t* section = block.get();
-  fuzz::RelocateLayout(layout, section);
+  layout.FixUpPointers(section);
   zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
   unit.unitId = kFuzzUnitId;
   unit.state = zyn::StreamUnit::kLoaded;

@@ -56,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t runnableSize = runnableLayout.bytes.size();
   fuzz::LowBlock runnable(runnableLayout.bytes.data(), runnableSize);
   uint8_t* section = runnable.get();
-  fuzz::RelocateLayout(runnableLayout, section);
+  runnableLayout.FixUpPointers(section);
   fuzz::WriteWordPairs(section, runnableSize, data, size);
   if (zyn::CheckRunnableData(section, static_cast<uint32_t>(runnableSize)) != nullptr) return 0;
 
   const packer::ByteLayout& unitLayout = UnitLayout();
   fuzz::LowBlock unit(unitLayout.bytes.data(), unitLayout.bytes.size());
-  fuzz::RelocateLayout(unitLayout, unit.get());
+  unitLayout.FixUpPointers(unit.get());
   auto* unitData = reinterpret_cast<zyn::UnitData*>(unit.get());
   char reason[160];
   const zyn::SectionSpan span{unit.get(), static_cast<uint32_t>(unitLayout.bytes.size())};

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t sectionSize = layout.bytes.size();
   fuzz::LowBlock block(layout.bytes.data(), sectionSize);
   uint8_t* section = block.get();
-  fuzz::RelocateLayout(layout, section);
+  layout.FixUpPointers(section);
   // The first pair's words are the counts; the others overwrite words of the section, a
   // value with the top bit set becoming an address inside it.
   uint32_t introCount = at.introCount, imfCount = at.imfCount;

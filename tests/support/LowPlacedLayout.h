@@ -17,10 +17,7 @@ class LowPlacedLayout {
       : size_(layout.bytes.size()),
         bytes_(static_cast<uint8_t*>(zyn::GameHeap().Alloc(size_ == 0 ? 1 : size_, zyn::kMemMisc))) {
     if (size_ != 0) std::memcpy(bytes_, layout.bytes.data(), size_);
-    for (const packer::RecordPointer& pointer : layout.pointers) {
-      const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_ + pointer.target));
-      std::memcpy(bytes_ + pointer.offset, &word, sizeof word);
-    }
+    layout.FixUpPointers(bytes_);
   }
   ~LowPlacedLayout() { zyn::GameHeap().Free(bytes_); }
   LowPlacedLayout(const LowPlacedLayout&) = delete;

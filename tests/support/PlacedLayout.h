@@ -15,10 +15,7 @@ class PlacedLayout {
   explicit PlacedLayout(const packer::ByteLayout& layout)
       : size_(layout.bytes.size()), bytes_(new uint8_t[size_ == 0 ? 1 : size_]) {
     if (size_ != 0) std::memcpy(bytes_.get(), layout.bytes.data(), size_);
-    for (const packer::RecordPointer& pointer : layout.pointers) {
-      const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_.get() + pointer.target));
-      std::memcpy(bytes_.get() + pointer.offset, &word, sizeof word);
-    }
+    layout.FixUpPointers(bytes_.get());
   }
   uint8_t* At(uint32_t offset) const { return bytes_.get() + offset; }
   template <typename T>

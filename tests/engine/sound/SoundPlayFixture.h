@@ -72,10 +72,7 @@ class SoundPlayTest : public ::testing::Test {
     designData.AllocateTyped(id, 13, 0, size, &existed);
     auto* bytes = static_cast<uint8_t*>(designData.GetData(static_cast<ResolveHandle>(id)));
     std::memcpy(bytes, layout.bytes.data(), size);
-    for (const packer::RecordPointer& pointer : layout.pointers) {
-      const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes + pointer.target));
-      std::memcpy(bytes + pointer.offset, &word, sizeof word);
-    }
+    layout.FixUpPointers(bytes);
     designData.Construct(static_cast<ResolveHandle>(id), ResolveSectionRecord{});
     placed.push_back(id);
     return reinterpret_cast<const SoundDefinition*>(bytes);

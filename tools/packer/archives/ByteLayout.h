@@ -57,6 +57,14 @@ class ByteLayout {
   void Put(uint32_t offset, T value) {
     memcpy(bytes.data() + offset, &value, sizeof value);
   }
+  /// Writes the noted pointer words of the record copied to `placed` as addresses inside it,
+  /// as the section loader's relocations leave them.
+  void FixUpPointers(uint8_t* placed) const {
+    for (const RecordPointer& pointer : pointers) {
+      const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(placed + pointer.target));
+      memcpy(placed + pointer.offset, &word, sizeof word);
+    }
+  }
   /// The word at `offset` points at `target`.
   void Point(uint32_t offset, uint32_t target) {
     Put<uint32_t>(offset, 0);
