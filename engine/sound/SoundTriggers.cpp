@@ -15,8 +15,8 @@ constexpr uint32_t kActionPlay = 0;
 constexpr uint32_t kActionStop = 1;
 
 // The slot of an index from data, or -1 when it names none.
-int64_t Slot(const WorldSoundSlots& object, const SoundSlotList& list, uint32_t i) {
-  const int32_t index = list.indices[i];
+int64_t Slot(const WorldSoundSlots& object, const SoundSlotChoice& choice, uint32_t i) {
+  const int32_t index = choice.indices[i];
   return index >= 0 && static_cast<uint32_t>(index) < object.slotCount ? index : -1;
 }
 
@@ -39,8 +39,8 @@ uint32_t g_soundTriggersFired = 0;
 void RunAction(WorldSoundSlots& object, const SoundTriggerEntry& entry) {
   ++g_soundTriggersFired;
   const uint32_t action = (entry.flags >> 4) & 0xF;
-  if (action == kActionPlay) PlayWorldSoundSlots(object, entry.slots);
-  if (action == kActionStop) StopWorldSoundSlots(object, entry.slots);
+  if (action == kActionPlay) PlayWorldSoundSlots(object, SlotChoiceOf(entry.slots));
+  if (action == kActionStop) StopWorldSoundSlots(object, SlotChoiceOf(entry.slots));
 }
 
 void Fire(WorldSoundSlots& object, SoundTriggerEntry& entry) {
@@ -55,11 +55,11 @@ uint32_t NextTriggerCount(uint32_t state) {
   return next == 0 ? 1 : next;
 }
 
-void PlayWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list) {
-  if (object.handles == nullptr || list.indices.Get() == nullptr) return;
-  const uint8_t mode = static_cast<uint8_t>(list.modeOrReason);
-  for (uint32_t i = 0; i < list.count; ++i) {
-    const int64_t slot = Slot(object, list, i);
+void PlayWorldSoundSlots(WorldSoundSlots& object, const SoundSlotChoice& choice) {
+  if (object.handles == nullptr || choice.indices == nullptr) return;
+  const uint8_t mode = static_cast<uint8_t>(choice.modeOrReason);
+  for (uint32_t i = 0; i < choice.count; ++i) {
+    const int64_t slot = Slot(object, choice, i);
     if (slot < 0) continue;
     SoundHandle& handle = object.handles[slot];
     if (SoundOwner* owner = handle.Get()) {
@@ -76,13 +76,13 @@ void PlayWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list) {
   }
 }
 
-void StopWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list) {
-  if (object.handles == nullptr || list.indices.Get() == nullptr) return;
-  for (uint32_t i = 0; i < list.count; ++i) {
-    const int64_t slot = Slot(object, list, i);
+void StopWorldSoundSlots(WorldSoundSlots& object, const SoundSlotChoice& choice) {
+  if (object.handles == nullptr || choice.indices == nullptr) return;
+  for (uint32_t i = 0; i < choice.count; ++i) {
+    const int64_t slot = Slot(object, choice, i);
     if (slot < 0) continue;
     SoundOwner* owner = object.handles[slot].Get();
-    if (owner != nullptr && owner->root != nullptr) owner->root->Stop(list.modeOrReason);
+    if (owner != nullptr && owner->root != nullptr) owner->root->Stop(choice.modeOrReason);
   }
 }
 

@@ -5,7 +5,7 @@
 //
 //   zyn::WorldSoundSlots object{position, handles, sounds, slotCount};
 //   zyn::EvaluateSoundTrigger(object, entry);           // per frame, per entry
-//   zyn::PlayWorldSoundSlots(object, list);             // a level command
+//   zyn::PlayWorldSoundSlots(object, SlotChoiceOf(entry.slots));  // a level command
 //
 // Slot indices come from data: negative ones and ones past the object's slots are skipped.
 // Main thread only.
@@ -26,8 +26,19 @@ struct WorldSoundSlots {
   uint32_t slotCount;
 };
 
-void PlayWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list);
-void StopWorldSoundSlots(WorldSoundSlots& object, const SoundSlotList& list);
+/// The slots an action plays or stops: a trigger's list from data, or a level command's own
+/// indices, which live outside the data region and so never go through a data word.
+struct SoundSlotChoice {
+  uint16_t modeOrReason;  // the play action's restart mode (low byte) or the stop reason
+  uint32_t count;
+  const int32_t* indices;
+};
+inline SoundSlotChoice SlotChoiceOf(const SoundSlotList& list) {
+  return {list.modeOrReason, list.count, list.indices.Get()};
+}
+
+void PlayWorldSoundSlots(WorldSoundSlots& object, const SoundSlotChoice& choice);
+void StopWorldSoundSlots(WorldSoundSlots& object, const SoundSlotChoice& choice);
 /// One trigger entry's step for the object.
 void EvaluateSoundTrigger(WorldSoundSlots& object, SoundTriggerEntry& entry);
 /// Trigger actions run since start-up (the sound line reports them).

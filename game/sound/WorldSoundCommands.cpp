@@ -17,14 +17,13 @@ void RunWorldSoundCommand(WorldSoundObject& object, const WorldSoundCommand& com
     for (uint16_t slot = 0; slot < object.slotCount; ++slot) slots.push_back(slot);
   }
   WorldSoundSlots target = WorldSoundSlotsOf(object);
-  SoundSlotList list{0, static_cast<uint16_t>(slots.size()), slots.empty() ? nullptr : slots.data()};
+  const uint32_t count = static_cast<uint32_t>(slots.size());
+  const int32_t* indices = slots.empty() ? nullptr : slots.data();
   if ((command.flags & kWorldSoundPlay) != 0) {
-    list.modeOrReason = command.restartMode;
-    PlayWorldSoundSlots(target, list);
+    PlayWorldSoundSlots(target, {command.restartMode, count, indices});
   }
   if ((command.flags & kWorldSoundStop) != 0) {
-    list.modeOrReason = command.stopReason;
-    StopWorldSoundSlots(target, list);
+    StopWorldSoundSlots(target, {command.stopReason, count, indices});
   }
   if ((command.flags & kWorldSoundDisableTriggers) != 0) DisableSoundTriggers(object);
   if ((command.flags & kWorldSoundResetTriggers) != 0) ResetSoundTriggers(object);

@@ -201,7 +201,7 @@ TEST_F(SoundVoiceTest, SlotListsSkipIndicesOutsideTheObjectsSlots) {
   std::vector<int32_t> indices = {-1, 7, 2, 1, 1000000};
   auto* placedIndices = static_cast<int32_t*>(GameHeap().Alloc(indices.size() * 4, kMemMisc));
   std::copy(indices.begin(), indices.end(), placedIndices);
-  const SoundSlotList list{0, static_cast<uint16_t>(indices.size()), placedIndices};
+  const SoundSlotChoice list = SlotChoiceOf({0, static_cast<uint16_t>(indices.size()), placedIndices});
   PlayWorldSoundSlots(object, list);
   EXPECT_EQ(handles[0].Get(), nullptr);
   ASSERT_NE(handles[1].Get(), nullptr);
@@ -209,8 +209,7 @@ TEST_F(SoundVoiceTest, SlotListsSkipIndicesOutsideTheObjectsSlots) {
   SoundOwner* first = handles[1].Get();
   PlayWorldSoundSlots(object, list);
   EXPECT_EQ(handles[1].Get(), first) << "a sound that still plays is never started twice";
-  const SoundSlotList stop{kSoundStopKill, static_cast<uint16_t>(indices.size()), placedIndices};
-  StopWorldSoundSlots(object, stop);
+  StopWorldSoundSlots(object, {kSoundStopKill, static_cast<uint32_t>(indices.size()), indices.data()});
   Frame(0.1f);
   EXPECT_EQ(handles[1].Get(), nullptr);
   GameHeap().Free(placedIndices);
