@@ -36,6 +36,12 @@ bool NamesPair(const InteractProfileEntry& entry, const Instance& instance, cons
 
 std::unique_ptr<InteractProfileRegistry> g_registry;
 std::unique_ptr<AdvertiseProfileTable> g_advertise;
+Array<InstanceHandle> g_interactive[2];
+
+void Unlist(Array<InstanceHandle>& list, InstanceHandle handle) {
+  for (uint32_t i = 0; i < list.Count(); ++i)
+    if (list[i] == handle) list.EraseAt(i--);
+}
 
 }  // namespace interact_registry
 
@@ -214,6 +220,7 @@ void InteractComponentManager::Init() {
 }
 
 void InteractComponentManager::Reset() {
+  for (Array<InstanceHandle>& list : interact_registry::g_interactive) list.SetCount(0);
   if (interact_registry::g_advertise != nullptr) interact_registry::g_advertise->Reset();
   if (interact_registry::g_registry != nullptr) interact_registry::g_registry->Reset();
   // A component that outlives the reset must not keep pointers to the freed entries.
@@ -227,6 +234,22 @@ AdvertiseProfileTable* InteractComponentManager::AdvertiseTable() { return inter
 
 uint32_t InteractComponentManager::ProfileEntries() {
   return interact_registry::g_advertise != nullptr ? interact_registry::g_advertise->Entries().Capacity() : 0;
+}
+
+const Array<InstanceHandle>& InteractComponentManager::Interactive(InteractiveList list) {
+  return interact_registry::g_interactive[static_cast<uint32_t>(list)];
+}
+
+void InteractComponentManager::RegisterInteractive(Instance& object, uint8_t blockFlags) {
+  UnregisterInteractive(object);
+  if ((blockFlags & InteractBlock::kGlobalList) != 0)
+    interact_registry::g_interactive[static_cast<uint32_t>(InteractiveList::kGlobal)].PushBack(object.handle);
+  else if ((blockFlags & InteractBlock::kNoOtherList) == 0)
+    interact_registry::g_interactive[static_cast<uint32_t>(InteractiveList::kOther)].PushBack(object.handle);
+}
+
+void InteractComponentManager::UnregisterInteractive(const Instance& object) {
+  for (Array<InstanceHandle>& list : interact_registry::g_interactive) interact_registry::Unlist(list, object.handle);
 }
 
 }  // namespace zyn

@@ -177,6 +177,15 @@ class InteractComponentManager {
   static AdvertiseProfileTable* AdvertiseTable();
   /// Entries the advertise table has room for (0 before Init).
   static uint32_t ProfileEntries();
+
+  /// The interactive lists an object joins at initialisation by its block's flags: the global
+  /// list (bit 1), or the other one (bits 1 and 2 clear); in birth order.
+  enum class InteractiveList : uint32_t { kGlobal, kOther };
+  static const Array<InstanceHandle>& Interactive(InteractiveList list);
+  /// Lists the object by its block's flags (once).
+  static void RegisterInteractive(Instance& object, uint8_t blockFlags);
+  /// Takes the object off both lists.
+  static void UnregisterInteractive(const Instance& object);
 };
 
 }  // namespace zyn

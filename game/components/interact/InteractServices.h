@@ -2,8 +2,9 @@
 // What the interact and loot code asks of the layers above it: the object scripts' interact
 // methods (which may deny while they run), the NPC layer's character groups, the network
 // layer's relays of profile changes and loot requests, the shell's registry of objects that
-// keep their user's time step, and the progression layer's awards. The least services are a
-// game without scripts, groups, network, time scaling or progression: every call does nothing.
+// keep their user's time step, and the progression layer's awards. The default services call
+// the object scripts through the script layer; for the rest they are a game without groups,
+// network, time scaling or progression: every other call does nothing.
 //
 //   zyn::GetInteractServices().CallScript(*door, zyn::InteractScriptEvent::kInteractCheck, *hero, "open");
 
@@ -77,10 +78,13 @@ class InteractServices {
   virtual void ShowSalvagePickup(Instance& player, uint32_t key, int32_t count) = 0;
 };
 
-class LeastInteractServices final : public InteractServices {
+class DefaultInteractServices final : public InteractServices {
  public:
-  bool HasScript(const Instance&) override { return false; }
-  void CallScript(Instance&, InteractScriptEvent, Instance&, const char*) override {}
+  /// Whether the instance has a script object bound.
+  bool HasScript(const Instance& instance) override;
+  /// The instance script's method of the event with a reference to the user (by its intro id)
+  /// and a script copy of the profile name, freed after the call.
+  void CallScript(Instance& scriptOwner, InteractScriptEvent event, Instance& user, const char* profile) override;
   bool IsInGroup(int32_t, int32_t) override { return false; }
   void RequestProfileEnabled(Instance&, int16_t, bool) override {}
   void RelayProfileEnabled(Instance&, int16_t, bool) override {}

@@ -16,6 +16,7 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 
@@ -83,6 +84,11 @@ void LootComponent::Init(const LootBlock* lootBlock, Instance& ownerInstance) {
     Generate(nullptr);
     if (net.InSession()) net.QueueInstanceCallback(ownerInstance, *this);
   }
+}
+
+void LootComponent::CreateNetObject() {
+  if (!GetNetworkNeighbour().IsHost() || owner == nullptr) return;
+  StoreNetObjectHandle(*this, GetNetComponentNeighbour().CreateNetLoot(owner->netHandle));
 }
 
 const LootTableEntry* LootComponent::DrawFromTable(Instance* receiver, const LootTable& table) const {

@@ -64,6 +64,8 @@ class LootComponent final : public ISavableComponent {
   void SaveState(StateWriter& writer) override;
   /// Reads them back; items stop where the stream ends and what was read is kept.
   void LoadState(StateReader& reader) override;
+  /// Host only: creates and publishes the loot's replicated object and keeps its handle.
+  void CreateNetObject() override;
 
   const LootBlock* block = nullptr;
   Instance* owner = nullptr;

@@ -34,6 +34,7 @@
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/InteractPlayers.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/InteractBlockWriter.h"
 #include "tools/packer/objects/LootBlockWriter.h"
@@ -43,24 +44,7 @@ namespace interact_test {
 
 using zyn::Instance;
 
-/// Players listed have an interaction state; the removals told are kept.
-class FakePlayers final : public zyn::PlayerNeighbour {
- public:
-  std::map<const Instance*, zyn::PlayerInteractState> states;
-  std::vector<std::pair<Instance*, const void*>> removed;
-  Instance* LocalPlayer() override { return nullptr; }
-  bool IsPlayer(const Instance& instance) override { return states.count(&instance) != 0; }
-  uint32_t PlayerCount() override { return static_cast<uint32_t>(states.size()); }
-  bool ProgressionItemClass(uint32_t, int32_t&) override { return false; }
-  uint32_t UpgradeChainCount(uint32_t) override { return 0; }
-  uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
-  bool PlayerHasGainedTrait(const Instance&, uint32_t) override { return false; }
-  zyn::PlayerInteractState* InteractStateOf(const Instance& instance) override {
-    auto found = states.find(&instance);
-    return found != states.end() ? &found->second : nullptr;
-  }
-  void InteractProfileRemoved(Instance& object, const void* profile) override { removed.push_back({&object, profile}); }
-};
+using FakePlayers = ::test::InteractPlayers;
 
 /// Offline unless a session is set; this station hosts when asked.
 class FakeNetwork final : public zyn::NetworkNeighbour {
@@ -179,9 +163,7 @@ class InteractWorld : public testing::Test {
   /// A player character with an interaction state whose first slots are usable.
   Instance& Player(uint32_t id, float x, float y) {
     Instance& player = Thing(id, x, y);
-    player.flags |= Instance::kPlayerFlag;
-    zyn::PlayerInteractState& state = players.states[&player];
-    for (uint8_t& slot : state.slotStates) slot = zyn::PlayerInteractState::kSlotUsable;
+    players.Add(player, false);
     return player;
   }
   /// The block placed low, as a loaded section leaves it.
