@@ -30,6 +30,7 @@
 #include "game/components/interact/InteractServices.h"
 #include "game/components/interact/LootComponent.h"
 #include "game/components/interact/PlayerInteractState.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -56,6 +57,37 @@ class FakeNetwork final : public zyn::NetworkNeighbour {
   bool IsOwnedHere(const Instance&) override { return true; }
   bool IsHost() override { return host; }
   void QueueInstanceCallback(Instance&, zyn::ISavableComponent&) override { ++queued; }
+};
+
+/// Replicated objects created with the ids given out in turn (0x100, 0x101 ...; `nextId` may
+/// be set); requests, reports and synchronisations are kept.
+class FakeNetComponents final : public zyn::NetComponentNeighbour {
+ public:
+  uint32_t nextId = 0x100;
+  std::vector<std::string> created;  ///< "interact:<owner handle>" and the like
+  std::vector<uint32_t> errors;
+  std::vector<std::pair<zyn::ConsumableRequest, float>> requests;
+  std::vector<std::pair<float, bool>> reports;
+  std::vector<std::pair<const Instance*, float>> synced;
+  zyn::NetConsumableValues consumable{};
+  uint32_t CreateNetInteract(uint32_t owner, const zyn::InteractBlock&) override { return Made("interact", owner); }
+  uint32_t CreateNetLoot(uint32_t owner) override { return Made("loot", owner); }
+  uint32_t CreateNetConsumable(uint32_t owner, const zyn::NetConsumableValues& values) override {
+    consumable = values;
+    return Made("consumable", owner);
+  }
+  void SignalErrorCode(uint32_t code) override { errors.push_back(code); }
+  void RequestConsumable(uint32_t, zyn::ConsumableRequest request, float value) override {
+    requests.push_back({request, value});
+  }
+  void ReportConsumableRate(Instance&, float rate, bool first) override { reports.push_back({rate, first}); }
+  void SyncInstance(Instance& instance, float frameTime) override { synced.push_back({&instance, frameTime}); }
+
+ private:
+  uint32_t Made(const char* what, uint32_t owner) {
+    created.push_back(std::string(what) + ":" + std::to_string(owner));
+    return nextId++;
+  }
 };
 
 /// Script calls recorded as "event:object:profile"; objects listed in `denying` deny while their
@@ -134,7 +166,8 @@ class InteractWorld : public testing::Test {
       : usePlayers_(zyn::PlayerNeighbourSlot(), players),
         useShell_(zyn::ShellNeighbourSlot(), shell),
         useNetwork_(zyn::NetworkNeighbourSlot(), network),
-        useServices_(zyn::InteractServicesSlot(), services) {
+        useServices_(zyn::InteractServicesSlot(), services),
+        useNetComponents_(zyn::NetComponentNeighbourSlot(), netComponents) {
     zyn::InitEventSystem();
     zyn::InteractComponentArray().Construct("InteractComponentArray");
     zyn::LootComponentArray().Construct("LootComponentArray");
@@ -202,12 +235,14 @@ class InteractWorld : public testing::Test {
   ::test::SettableShell shell;
   FakeNetwork network;
   FakeServices services;
+  FakeNetComponents netComponents;
 
  private:
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers_;
   zyn::ScopedService<zyn::ShellNeighbour> useShell_;
   zyn::ScopedService<zyn::NetworkNeighbour> useNetwork_;
   zyn::ScopedService<zyn::InteractServices> useServices_;
+  zyn::ScopedService<zyn::NetComponentNeighbour> useNetComponents_;
   std::vector<std::unique_ptr<::test::PlacedLayout>> placed_;
 };
 

@@ -1,0 +1,106 @@
+// The interact and loot components in a session and the lists and query around them: the host
+// queues both for their replicated objects and keeps the handles created (an id without an
+// object id is an error and keeps none), clients and offline stations create nothing; objects
+// join the interactive lists their block's flags name and leave them at removal; the default
+// dispatcher's interact routine answers the linked instance.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/events/DefaultDispatchers.h"
+#include "game/components/interact/InteractComponent.h"
+#include "game/components/interact/InteractProfileRegistry.h"
+#include "game/components/interact/LootComponent.h"
+#include "game/components/neighbours/NetInventoryNeighbour.h"
+#include "tests/game/components/interact/InteractFixtures.h"
+
+namespace interact_test {
+
+class InteractNetwork : public InteractWorld {
+ protected:
+  static packer::InteractBlockContents Flagged(uint8_t flags) {
+    packer::InteractBlockContents contents;
+    contents.flags = flags;
+    contents.profiles = {Profile("open")};
+    return contents;
+  }
+  static std::vector<const Instance*> Listed(zyn::InteractComponentManager::InteractiveList list) {
+    std::vector<const Instance*> listed;
+    for (const zyn::InstanceHandle& handle : zyn::InteractComponentManager::Interactive(list))
+      listed.push_back(zyn::GetInstance(handle));
+    return listed;
+  }
+};
+
+TEST_F(InteractNetwork, TheHostQueuesAndKeepsTheHandlesOfInteractAndLootObjects) {
+  network.inSession = true;
+  network.host = true;
+  zyn::InteractComponent& door = Object(10, 0.0f, 0.0f, Flagged(0));
+  door.owner->netHandle = 0x7;
+  zyn::LootComponent* chest = zyn::CreateLootComponent(*door.owner, Loot({}));
+  ASSERT_NE(chest, nullptr);
+  EXPECT_EQ(network.queued, 2u) << "both wait for the owner's replicated object";
+  door.CreateNetObject();
+  chest->CreateNetObject();
+  EXPECT_EQ(netComponents.created, (std::vector<std::string>{"interact:7", "loot:7"}));
+  EXPECT_EQ(door.netHandle, 0x100u);
+  EXPECT_EQ(chest->netHandle, 0x101u);
+
+  netComponents.nextId = 0x400000;  // a serial without an object id
+  door.CreateNetObject();
+  EXPECT_EQ(door.netHandle, 0u);
+  EXPECT_EQ(netComponents.errors, std::vector<uint32_t>{zyn::kNetErrorEmptyId});
+}
+
+TEST_F(InteractNetwork, ClientsAndOfflineStationsCreateNoReplicatedObjects) {
+  for (const bool inSession : {false, true}) {
+    network.inSession = inSession;
+    network.host = false;
+    zyn::InteractComponent& door = Object(inSession ? 11 : 12, 0.0f, 0.0f, Flagged(0));
+    door.CreateNetObject();
+    EXPECT_EQ(door.netHandle, 0u);
+  }
+  EXPECT_EQ(network.queued, 0u);
+  EXPECT_TRUE(netComponents.created.empty());
+}
+
+TEST_F(InteractNetwork, BlockFlagsChooseTheInteractiveListAndRemovalLeavesIt) {
+  using List = zyn::InteractComponentManager::InteractiveList;
+  const struct {
+    uint32_t id;
+    uint8_t flags;
+  } objects[] = {{20, zyn::InteractBlock::kGlobalList},
+                 {21, 0},
+                 {22, zyn::InteractBlock::kNoOtherList},
+                 {23, zyn::InteractBlock::kGlobalList | zyn::InteractBlock::kNoOtherList}};
+  std::vector<Instance*> made;
+  for (const auto& object : objects) made.push_back(Object(object.id, 0.0f, 0.0f, Flagged(object.flags)).owner);
+  EXPECT_EQ(Listed(List::kGlobal), (std::vector<const Instance*>{made[0], made[3]}));
+  EXPECT_EQ(Listed(List::kOther), std::vector<const Instance*>{made[1]});
+
+  zyn::RemoveInteractComponent(*made[0]);
+  zyn::RemoveInteractComponent(*made[1]);
+  EXPECT_EQ(Listed(List::kGlobal), std::vector<const Instance*>{made[3]});
+  EXPECT_TRUE(Listed(List::kOther).empty());
+  zyn::InteractComponentManager::Reset();
+  EXPECT_TRUE(Listed(List::kGlobal).empty()) << "a level unload empties them";
+}
+
+TEST_F(InteractNetwork, TheInteractRoutineAnswersTheLinkedInstanceOnly) {
+  zyn::InteractComponent& lever = Object(30, 0.0f, 0.0f, Flagged(0));
+  Instance& gate = Thing(31, 5.0f, 0.0f);
+  Instance& plain = Thing(32, 9.0f, 0.0f);
+  EXPECT_EQ(zyn::InteractQuery(lever.owner, zyn::kLinkedInstanceQuery), 0u) << "nothing linked";
+  lever.linkedInstance = gate.handle;
+  EXPECT_EQ(zyn::InteractQuery(lever.owner, zyn::kLinkedInstanceQuery), reinterpret_cast<uintptr_t>(&gate));
+  EXPECT_EQ(zyn::InteractQuery(lever.owner, zyn::kLinkedInstanceQuery + 1), 0u);
+  EXPECT_EQ(zyn::InteractQuery(&plain, zyn::kLinkedInstanceQuery), 0u) << "no component";
+
+  zyn::InstallInteractRoutines();
+  EXPECT_EQ(zyn::DefaultQueryDispatcher(lever.owner, zyn::kLinkedInstanceQuery), reinterpret_cast<uintptr_t>(&gate));
+  zyn::SetDefaultQueryRoutine(zyn::DefaultQuerySlot::kInteract, nullptr);
+}
+
+}  // namespace interact_test
