@@ -7,6 +7,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractServices.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 
 namespace zyn {
@@ -131,6 +132,9 @@ void InteractProfileRegistry::Reset() {
   inVolume_.SetCount(0);
   shown_[0].SetCount(0);
   shown_[1].SetCount(0);
+  candidates_.SetCount(0);
+  fresh_[0].SetCount(0);
+  fresh_[1].SetCount(0);
   denied_ = 0;
 }
 
@@ -211,6 +215,26 @@ void InteractProfileRegistry::ClearProfileList(const char* name, Instance& owner
   if (entry == nullptr) return;
   entry->instances.SetCount(0);
   if (net.InSession()) GetInteractServices().RelayProfileList(owner, entry->index, nullptr);
+}
+
+void InteractProfileRegistry::ApplyProfileList(Instance& owner, int16_t index, const uint32_t* references,
+                                               uint32_t count) {
+  NetworkNeighbour& net = GetNetworkNeighbour();
+  if (!net.InSession() || net.IsHost()) return;
+  InteractProfileEntry* entry = FindEntry(owner, &interact_registry::SameIndex, &index);
+  if (entry == nullptr) return;
+  NetComponentNeighbour& replicas = GetNetComponentNeighbour();
+  entry->instances.SetCount(0);
+  for (uint32_t i = 0; i < count; ++i) {
+    Instance* member = nullptr;
+    switch (replicas.ResolveInstance(references[i], &member)) {
+      case NetObjectLookup::kFound:
+        if (member != nullptr) entry->instances.PushBack(member->handle);
+        break;
+      case NetObjectLookup::kOtherClass: replicas.SignalErrorCode(kNetErrorWrongClass); break;
+      case NetObjectLookup::kMissing: replicas.SignalErrorCode(kNetErrorMissing); break;
+    }
+  }
 }
 
 void InteractComponentManager::Init() {

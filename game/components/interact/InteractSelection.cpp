@@ -242,7 +242,9 @@ InteractProfileEntry* InteractProfileRegistry::ChooseCandidate(const Array<Inter
 
 void InteractProfileRegistry::UpdatePrompts(const Array<InteractProfileEntry*>& candidates, Instance& player) {
   if (!player.IsNetMaster()) return;
-  Array<ShownPrompt> fresh[2];
+  Array<ShownPrompt> (&fresh)[2] = fresh_;
+  fresh[0].SetCount(0);
+  fresh[1].SetCount(0);
   for (InteractProfileEntry* candidate : candidates) {
     if (candidate->profile == nullptr || GetInstance(candidate->owner) == nullptr) continue;
     const int32_t second = candidate->profile->secondSlot;
@@ -270,8 +272,8 @@ void InteractProfileRegistry::UpdatePrompts(const Array<InteractProfileEntry*>& 
       prompt.entry->flags &= ~InteractProfileEntry::kPrompt;
     }
   }
-  shown_[0] = std::move(fresh[0]);
-  shown_[1] = std::move(fresh[1]);
+  std::swap(shown_[0], fresh[0]);
+  std::swap(shown_[1], fresh[1]);
 }
 
 bool InteractProfileRegistry::SelectInteract(Instance* player, uint32_t key, InteractCandidatePick& pick) {
@@ -280,7 +282,8 @@ bool InteractProfileRegistry::SelectInteract(Instance* player, uint32_t key, Int
   if (state == nullptr) return false;
   if (GetShellNeighbour().GameClockMs() < state->nextInteractMs) return false;  // the graph catches up
   const bool suspended = state->suspended != 0;
-  Array<InteractProfileEntry*> candidates;
+  Array<InteractProfileEntry*>& candidates = candidates_;
+  candidates.SetCount(0);
   candidates.Reserve(kCandidateReserve);
   GatherCandidates(candidates, *player, key);
   UpdateVolumeEvents(candidates, *player);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "game/components/neighbours/NetInventoryNeighbour.h"
 
 namespace zyn {
 
@@ -51,6 +52,9 @@ class NetComponentNeighbour {
   /// and sends its state, elsewhere it synchronises to the instance and applies the
   /// duplicate's state. Nothing when the handle names no live replicated instance.
   virtual void SyncInstance(Instance& instance, float frameTime) = 0;
+  /// The instance a network reference names when it is a live replicated instance (into
+  /// `instance`); otherwise what it resolves to.
+  virtual NetObjectLookup ResolveInstance(uint32_t reference, Instance** instance) = 0;
 };
 
 class LeastNetComponentNeighbour final : public NetComponentNeighbour {
@@ -62,6 +66,7 @@ class LeastNetComponentNeighbour final : public NetComponentNeighbour {
   void RequestConsumable(uint32_t, ConsumableRequest, float) override {}
   void ReportConsumableRate(Instance&, float, bool) override {}
   void SyncInstance(Instance&, float) override {}
+  NetObjectLookup ResolveInstance(uint32_t, Instance**) override { return NetObjectLookup::kMissing; }
 };
 
 ServiceSlot<NetComponentNeighbour>& NetComponentNeighbourSlot();

@@ -82,6 +82,14 @@ class FakeNetComponents final : public zyn::NetComponentNeighbour {
   }
   void ReportConsumableRate(Instance&, float rate, bool first) override { reports.push_back({rate, first}); }
   void SyncInstance(Instance& instance, float frameTime) override { synced.push_back({&instance, frameTime}); }
+  /// References resolve through this table; any other is missing.
+  std::map<uint32_t, std::pair<zyn::NetObjectLookup, Instance*>> references;
+  zyn::NetObjectLookup ResolveInstance(uint32_t reference, Instance** instance) override {
+    auto found = references.find(reference);
+    if (found == references.end()) return zyn::NetObjectLookup::kMissing;
+    *instance = found->second.second;
+    return found->second.first;
+  }
 
  private:
   uint32_t Made(const char* what, uint32_t owner) {

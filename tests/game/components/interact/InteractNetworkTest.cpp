@@ -2,7 +2,8 @@
 // queues both for their replicated objects and keeps the handles created (an id without an
 // object id is an error and keeps none), clients and offline stations create nothing; objects
 // join the interactive lists their block's flags name and leave them at removal; the default
-// dispatcher's interact routine answers the linked instance.
+// dispatcher's interact routine answers the linked instance; a client takes the host's
+// profile list of live replicated instances.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +102,29 @@ TEST_F(InteractNetwork, TheInteractRoutineAnswersTheLinkedInstanceOnly) {
   zyn::InstallInteractRoutines();
   EXPECT_EQ(zyn::DefaultQueryDispatcher(lever.owner, zyn::kLinkedInstanceQuery), reinterpret_cast<uintptr_t>(&gate));
   zyn::SetDefaultQueryRoutine(zyn::DefaultQuerySlot::kInteract, nullptr);
+}
+
+TEST_F(InteractNetwork, AClientTakesTheHostsProfileListOfLiveReplicatedInstances) {
+  zyn::InteractComponent& gate = Object(40, 0.0f, 0.0f, Flagged(0));
+  Instance& first = Thing(41, 0.0f, 0.0f);
+  Instance& second = Thing(42, 0.0f, 0.0f);
+  netComponents.references = {{1, {zyn::NetObjectLookup::kFound, &first}},
+                              {2, {zyn::NetObjectLookup::kOtherClass, nullptr}},
+                              {4, {zyn::NetObjectLookup::kFound, &second}}};
+  const uint32_t references[] = {1, 2, 3, 4};
+  zyn::InteractProfileEntry& entry = *gate.entries[0];
+  entry.instances.PushBack(gate.owner->handle);
+  Registry().ApplyProfileList(*gate.owner, entry.index, references, 4);
+  EXPECT_EQ(entry.instances.Count(), 1u) << "offline the list is this station's own";
+
+  network.inSession = true;
+  Registry().ApplyProfileList(*gate.owner, entry.index, references, 4);
+  ASSERT_EQ(entry.instances.Count(), 2u);
+  EXPECT_EQ(entry.instances[0], first.handle);
+  EXPECT_EQ(entry.instances[1], second.handle);
+  EXPECT_EQ(netComponents.errors, (std::vector<uint32_t>{zyn::kNetErrorWrongClass, zyn::kNetErrorMissing}));
+  Registry().ApplyProfileList(*gate.owner, static_cast<int16_t>(entry.index + 1), references, 0);
+  EXPECT_EQ(entry.instances.Count(), 2u) << "an unknown index changes nothing";
 }
 
 }  // namespace interact_test
