@@ -1,5 +1,6 @@
 #include "game/components/interact/LootComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/random/Random.h"
@@ -23,6 +24,15 @@
 namespace zyn {
 
 namespace loot_component {
+
+// A multiplier truncated toward zero to a whole factor. Loaded data may hold any float: one
+// beyond the 32-bit range is held at its end and a NaN counts as 0, so the conversion is
+// always defined.
+int64_t WholeFactor(float multiplier) {
+  constexpr float kLargest = 2147483520.0f;  // the largest float below 2^31
+  if (!(multiplier == multiplier)) return 0;
+  return static_cast<int64_t>(std::trunc(std::clamp(multiplier, -kLargest, kLargest)));
+}
 
 /// The draw's denominator: the generator's largest value.
 constexpr float kDrawRange = 32767.0f;
@@ -210,8 +220,8 @@ bool LootComponent::GiveEntry(Instance& player, const Item& item, bool testOnly,
   switch (static_cast<LootKind>(item.kind)) {
     case LootKind::kItem: {
       if (loot_component::Online() && !CanReceive(&player, item.reference)) return false;
-      const float factor = std::trunc(GetLootMultiplier(player, item.reference));
-      const auto count = static_cast<uint16_t>(static_cast<int32_t>(factor) * item.count);
+      const int64_t factor = loot_component::WholeFactor(GetLootMultiplier(player, item.reference));
+      const auto count = static_cast<uint16_t>(factor * item.count);
       return GiveAmmo(player, item.reference, count, testOnly, notice);
     }
     case LootKind::kExperience:
