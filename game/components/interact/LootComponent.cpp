@@ -25,6 +25,9 @@ namespace zyn {
 
 namespace loot_component {
 
+/// The object header's flag (second word) of objects whose births may create replicated objects.
+constexpr uint32_t kReplicatedObjectFlag = 0x4000000;
+
 // A multiplier truncated toward zero to a whole factor. Loaded data may hold any float: one
 // beyond the 32-bit range is held at its end and a NaN counts as 0, so the conversion is
 // always defined.
@@ -92,7 +95,9 @@ void LootComponent::Init(const LootBlock* lootBlock, Instance& ownerInstance) {
   // Offline this station is the master of everything, as a host is.
   if (!net.InSession() || net.IsHost()) {
     Generate(nullptr);
-    if (net.InSession()) net.QueueInstanceCallback(ownerInstance, *this);
+    const ObjectData* object = ownerInstance.objectData;
+    if (net.InSession() && object != nullptr && (object->flagWord & loot_component::kReplicatedObjectFlag) != 0)
+      net.QueueInstanceCallback(ownerInstance, *this);
   }
 }
 

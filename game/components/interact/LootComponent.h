@@ -33,7 +33,7 @@ class LootComponent final : public ISavableComponent {
   static constexpr uint32_t kSavedItemBytes = 12;
 
   /// Stores block and owner; on the host generates at once (and queues the replicated object
-  /// of objects whose kind asks for one).
+  /// of objects whose header asks for one: second flag word 0x4000000).
   void Init(const LootBlock* lootBlock, Instance& ownerInstance);
   /// One draw per table into a fresh list, the fallback when nothing came; marks generated.
   void Generate(Instance* receiver);

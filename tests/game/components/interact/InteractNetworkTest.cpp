@@ -33,6 +33,8 @@ class InteractNetwork : public InteractWorld {
       listed.push_back(zyn::GetInstance(handle));
     return listed;
   }
+
+  zyn::ObjectData replicated_;
 };
 
 TEST_F(InteractNetwork, TheHostQueuesAndKeepsTheHandlesOfInteractAndLootObjects) {
@@ -40,9 +42,13 @@ TEST_F(InteractNetwork, TheHostQueuesAndKeepsTheHandlesOfInteractAndLootObjects)
   network.host = true;
   zyn::InteractComponent& door = Object(10, 0.0f, 0.0f, Flagged(0));
   door.owner->netHandle = 0x7;
+  replicated_.flagWord = 0x4000000;  // its births may create replicated objects
+  door.owner->objectData = &replicated_;
   zyn::LootComponent* chest = zyn::CreateLootComponent(*door.owner, Loot({}));
   ASSERT_NE(chest, nullptr);
   EXPECT_EQ(network.queued, 2u) << "both wait for the owner's replicated object";
+  ASSERT_NE(zyn::CreateLootComponent(Thing(13, 0.0f, 0.0f), Loot({})), nullptr);
+  EXPECT_EQ(network.queued, 2u) << "loot of an object whose header asks for none is not queued";
   door.CreateNetObject();
   chest->CreateNetObject();
   EXPECT_EQ(netComponents.created, (std::vector<std::string>{"interact:7", "loot:7"}));
