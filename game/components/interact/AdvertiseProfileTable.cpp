@@ -42,16 +42,12 @@ class TestedPoints {
   bool made_[2] = {};
 };
 
-// In reach of the volume's outer zone, then the volume's tests.
-bool InRange(const AdvertiseProfileEntry& entry, const InteractVolume& volume, const Instance& querier,
-             TestedPoints& points) {
-  const Vector3& at = points.Of(volume.pointKind);
-  const Vector3& advertiser = entry.advertiser->position;
+// Within the reach of the volume's outer zone (squared distances compared).
+inline bool WithinReach(const Vector3& at, const Vector3& advertiser, float reach) {
   const float dx = at.x - advertiser.x;
   const float dy = at.y - advertiser.y;
   const float dz = at.z - advertiser.z;
-  const float reach = GetVolumeReach(volume);
-  return dx * dx + dy * dy + dz * dz <= reach * reach && PassesVolumeTests(volume, *entry.advertiser, querier);
+  return dx * dx + dy * dy + dz * dz <= reach * reach;
 }
 
 }  // namespace advertise_table
@@ -77,7 +73,9 @@ bool AdvertiseProfileTable::Query(Instance& querier, uint32_t key, Array<const A
   for (const AdvertiseProfileEntry& entry : entries_) {
     const InteractVolume* volume = entry.enabled != 0 ? entry.profile->volume.Get() : nullptr;
     if (volume == nullptr || !advertise_table::AnswersKey(*entry.profile, key)) continue;
-    if (advertise_table::InRange(entry, *volume, querier, points)) out.PushBack(&entry);
+    if (advertise_table::WithinReach(points.Of(volume->pointKind), entry.advertiser->position, GetVolumeReach(*volume)) &&
+        PassesVolumeTests(*volume, *entry.advertiser, querier))
+      out.PushBack(&entry);
   }
   InteractServices& services = GetInteractServices();
   uint32_t kept = first;
