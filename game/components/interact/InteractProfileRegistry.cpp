@@ -154,11 +154,11 @@ void InteractProfileRegistry::SetEntryEnabled(InteractProfileEntry& entry, bool 
   NetworkNeighbour& net = GetNetworkNeighbour();
   if (net.InSession() && !net.IsHost() && !fromNetwork) {
     // A client never changes the bit before the host confirms it.
-    if (current != enable && owner != nullptr) GetInteractServices().RequestProfileEnabled(*owner, entry.index, enable);
+    if (current != enable && owner != nullptr) GetNetComponentNeighbour().RequestProfileEnabled(*owner, entry.index, enable);
     return;
   }
   if (net.InSession() && net.IsHost() && current != enable && owner != nullptr)
-    GetInteractServices().RelayProfileEnabled(*owner, entry.index, enable);
+    GetNetComponentNeighbour().RelayProfileEnabled(*owner, entry.index, enable);
   entry.flags = enable ? entry.flags | InteractProfileEntry::kEnabled : entry.flags & ~InteractProfileEntry::kEnabled;
 }
 
@@ -205,7 +205,7 @@ void InteractProfileRegistry::SetInstanceInProfileList(bool add, const char* nam
   }
   if (!add) return;
   entry->instances.PushBack(member.handle);
-  if (net.InSession()) GetInteractServices().RelayProfileList(owner, entry->index, &member);
+  if (net.InSession()) GetNetComponentNeighbour().RelayProfileList(owner, entry->index, &member);
 }
 
 void InteractProfileRegistry::ClearProfileList(const char* name, Instance& owner) {
@@ -214,7 +214,7 @@ void InteractProfileRegistry::ClearProfileList(const char* name, Instance& owner
   InteractProfileEntry* entry = FindEntry(owner, &interact_registry::SameName, name);
   if (entry == nullptr) return;
   entry->instances.SetCount(0);
-  if (net.InSession()) GetInteractServices().RelayProfileList(owner, entry->index, nullptr);
+  if (net.InSession()) GetNetComponentNeighbour().RelayProfileList(owner, entry->index, nullptr);
 }
 
 void InteractProfileRegistry::ApplyProfileList(Instance& owner, int16_t index, const uint32_t* references,

@@ -18,6 +18,7 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/RigidbodyComponent.h"
@@ -191,7 +192,7 @@ void InteractProfileRegistry::GatherCandidates(Array<InteractProfileEntry*>& out
     if (!IsInInteractRange(player, *owner, profile, key)) continue;
     const InteractComponent* component = FindInteractComponent(owner);
     if (component != nullptr && component->netHandle != 0 &&
-        GetInteractServices().InteractProfileIsFull(*owner, entry.index))
+        GetNetComponentNeighbour().InteractProfileIsFull(*owner, entry.index))
       continue;
     if (!PassesVolumeTests(*profile->range, *owner, player)) continue;
     out.PushBack(&entry);

@@ -175,7 +175,7 @@ bool LootComponent::GiveTo(Instance* player, bool testOnly, bool replay, bool no
     if (netHandle == 0) return false;
     for (const Item& item : items) {
       if (!GiveEntry(*player, item, true, false)) continue;
-      if (!testOnly) GetInteractServices().RequestLoot(*this, *player);
+      if (!testOnly) GetNetComponentNeighbour().RequestLoot(*this, *player);
       return true;
     }
     return false;
@@ -203,7 +203,7 @@ bool LootComponent::GiveTo(Instance* player, bool testOnly, bool replay, bool no
       if (SurvivalInstinctComponent* instinct = FindSurvivalInstinctComponent(owner)) instinct->enabled = 0;
     ApplyPartVisibility();
   } else if (netHandle != 0) {
-    GetInteractServices().UpdateNetLootList(*this);
+    GetNetComponentNeighbour().UpdateNetLootList(*this);
   }
   return given;
 }
@@ -241,7 +241,7 @@ bool LootComponent::GiveEntry(Instance& player, const Item& item, bool testOnly,
       }
     case LootKind::kRegion: return GiveRegionLoot(player, item, testOnly, notice);
     case LootKind::kNetworkReward:
-      if (!testOnly) services.GrantNetworkReward(player, item.reference);
+      if (!testOnly) GetNetComponentNeighbour().GrantNetworkReward(player, item.reference);
       return true;
     default: return false;
   }
@@ -259,7 +259,7 @@ bool LootComponent::GiveAmmo(Instance& player, uint32_t key, int32_t count, bool
   InteractServices& services = GetInteractServices();
   if (notice && loot_component::IsNoticedKey(key)) services.ShowSalvagePickup(player, key, count);
   if (loot_component::Online()) {
-    if (key == kLootSalvageKey) services.AddNetSalvage(player, count);
+    if (key == kLootSalvageKey) GetNetComponentNeighbour().AddNetSalvage(player, count);
     return true;
   }
   PlayerInteractState* state = GetPlayerNeighbour().InteractStateOf(player);

@@ -1,10 +1,11 @@
 #pragma once
 // What the small replicated components ask of the network code above them in a session: the
 // host creates and publishes the replicated objects of interact, loot and consumable
-// components (`NetInteractComponent`, `NetLootComponent`, `NetConsumableComponent`); a station
-// that does not own a consumable asks its replicated object to change it; the owner reports a
-// consumable's fill rate to the noticeable-action manager; and the network-sync walk keeps an
-// instance's replicated object in step. The least form is offline: nothing is created,
+// components (`NetInteractComponent`, `NetLootComponent`, `NetConsumableComponent`); interact
+// profile changes go between host and clients; loot requests and rewards go to the master; a
+// station that does not own a consumable asks its replicated object to change it; the owner
+// reports a consumable's fill rate to the noticeable-action manager; and the network-sync walk
+// keeps an instance's replicated object in step. The least form is offline: nothing is created,
 // requested, reported or synchronised.
 //
 //   const uint32_t id = zyn::GetNetComponentNeighbour().CreateNetLoot(owner->netHandle);
@@ -19,6 +20,7 @@ namespace zyn {
 
 class Instance;
 class ISavableComponent;
+class LootComponent;
 struct InteractBlock;
 
 /// The consumable changes a client asks of the replicated object.
@@ -55,6 +57,26 @@ class NetComponentNeighbour {
   /// The instance a network reference names when it is a live replicated instance (into
   /// `instance`); otherwise what it resolves to.
   virtual NetObjectLookup ResolveInstance(uint32_t reference, Instance** instance) = 0;
+
+  // Interact profiles: a client asks the host, the host relays to the clients.
+  /// Asks the host to set a profile's enabled bit.
+  virtual void RequestProfileEnabled(Instance& owner, int16_t index, bool enable) = 0;
+  /// Relays a profile's enabled bit to the clients.
+  virtual void RelayProfileEnabled(Instance& owner, int16_t index, bool enable) = 0;
+  /// Relays a profile's instance list change: an added instance, or a clearing (null).
+  virtual void RelayProfileList(Instance& owner, int16_t index, Instance* added) = 0;
+  /// True when every network place of the profile on the object is taken.
+  virtual bool InteractProfileIsFull(const Instance& owner, int16_t index) = 0;
+
+  // Loot online.
+  /// Sends a looting request to the master copy of the loot (`NetLootComponent`).
+  virtual void RequestLoot(LootComponent& loot, Instance& player) = 0;
+  /// Refreshes the replicated loot list after giving.
+  virtual void UpdateNetLootList(LootComponent& loot) = 0;
+  /// Hands a network loot reward to the player's network info (the host grants it, others ask).
+  virtual void GrantNetworkReward(Instance& player, uint32_t reward) = 0;
+  /// Adds to the salvage total of the player's network info.
+  virtual void AddNetSalvage(Instance& player, int32_t count) = 0;
 };
 
 class LeastNetComponentNeighbour final : public NetComponentNeighbour {
@@ -67,6 +89,14 @@ class LeastNetComponentNeighbour final : public NetComponentNeighbour {
   void ReportConsumableRate(Instance&, float, bool) override {}
   void SyncInstance(Instance&, float) override {}
   NetObjectLookup ResolveInstance(uint32_t, Instance**) override { return NetObjectLookup::kMissing; }
+  void RequestProfileEnabled(Instance&, int16_t, bool) override {}
+  void RelayProfileEnabled(Instance&, int16_t, bool) override {}
+  void RelayProfileList(Instance&, int16_t, Instance*) override {}
+  bool InteractProfileIsFull(const Instance&, int16_t) override { return false; }
+  void RequestLoot(LootComponent&, Instance&) override {}
+  void UpdateNetLootList(LootComponent&) override {}
+  void GrantNetworkReward(Instance&, uint32_t) override {}
+  void AddNetSalvage(Instance&, int32_t) override {}
 };
 
 ServiceSlot<NetComponentNeighbour>& NetComponentNeighbourSlot();

@@ -76,7 +76,20 @@ class FakeNetComponents final : public zyn::NetComponentNeighbour {
     consumable = values;
     return Made("consumable", owner);
   }
+  std::vector<std::pair<int16_t, bool>> profileRequests, profileRelays;  ///< {index, enable}
+  uint32_t lootRequests = 0;
+  std::vector<std::string> grants;  ///< "reward:<n>" and "salvage:<n>"
   void SignalErrorCode(uint32_t code) override { errors.push_back(code); }
+  void RequestProfileEnabled(Instance&, int16_t index, bool enable) override {
+    profileRequests.push_back({index, enable});
+  }
+  void RelayProfileEnabled(Instance&, int16_t index, bool enable) override { profileRelays.push_back({index, enable}); }
+  void RelayProfileList(Instance&, int16_t, Instance*) override {}
+  bool InteractProfileIsFull(const Instance&, int16_t) override { return false; }
+  void RequestLoot(zyn::LootComponent&, Instance&) override { ++lootRequests; }
+  void UpdateNetLootList(zyn::LootComponent&) override {}
+  void GrantNetworkReward(Instance&, uint32_t reward) override { grants.push_back("reward:" + std::to_string(reward)); }
+  void AddNetSalvage(Instance&, int32_t count) override { grants.push_back("salvage:" + std::to_string(count)); }
   void RequestConsumable(uint32_t, zyn::ConsumableRequest request, float value) override {
     requests.push_back({request, value});
   }
@@ -106,12 +119,10 @@ class FakeServices final : public zyn::InteractServices {
   std::set<const Instance*> denying;
   std::vector<std::string> calls;
   std::set<const Instance*> held;
-  std::vector<std::pair<int16_t, bool>> requests, relays;
   std::vector<std::string> awards;
   int32_t regionReward = 0;
   uint32_t regionItem = zyn::kLootNoneKey;
   std::vector<std::pair<int32_t, int32_t>> regionTakes;  ///< {kind, count} of takes not test-only
-  uint32_t lootRequests = 0;
   std::map<int32_t, int32_t> usage;  ///< weapon usage by item type
   std::vector<std::pair<int32_t, bool>> parts;
   std::map<std::pair<int32_t, int32_t>, bool> groups;
@@ -124,20 +135,12 @@ class FakeServices final : public zyn::InteractServices {
     if (event == zyn::InteractScriptEvent::kAdvertiseQuery) zyn::InteractComponentManager::AdvertiseTable()->Deny();
   }
   bool IsInGroup(int32_t group, int32_t type) override { return groups.count({group, type}) != 0; }
-  void RequestProfileEnabled(Instance&, int16_t index, bool enable) override { requests.push_back({index, enable}); }
-  void RelayProfileEnabled(Instance&, int16_t index, bool enable) override { relays.push_back({index, enable}); }
-  void RelayProfileList(Instance&, int16_t, Instance*) override {}
-  bool InteractProfileIsFull(const Instance&, int16_t) override { return false; }
   bool InHeldItemRegistry(const Instance& instance) override { return held.count(&instance) != 0; }
   void AddToHeldItemRegistry(Instance& instance) override { held.insert(&instance); }
   void RemoveFromHeldItemRegistry(Instance& instance) override { held.erase(&instance); }
-  void RequestLoot(zyn::LootComponent&, Instance&) override { ++lootRequests; }
-  void UpdateNetLootList(zyn::LootComponent&) override {}
   void AwardExperience(Instance&, int32_t points, const char* label) override {
     awards.push_back(std::string(label) + ":" + std::to_string(points));
   }
-  void GrantNetworkReward(Instance&, uint32_t reward) override { awards.push_back("reward:" + std::to_string(reward)); }
-  void AddNetSalvage(Instance&, int32_t count) override { awards.push_back("salvage:" + std::to_string(count)); }
   int32_t TakeRegionReward(Instance&, int32_t kind, int32_t count, bool testOnly) override {
     if (!testOnly) regionTakes.push_back({kind, count});
     return regionReward;

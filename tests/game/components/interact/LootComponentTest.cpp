@@ -186,13 +186,13 @@ TEST_F(LootTest, OnlineGivingAsksTheMasterAndRemovesNothingHere) {
   EXPECT_FALSE(chest.GiveTo(looter.owner, false, false, false)) << "online without a replicated object";
   chest.netHandle = 0x00400001;
   EXPECT_TRUE(chest.GiveTo(looter.owner, false, false, false));
-  EXPECT_EQ(services.lootRequests, 1u);
+  EXPECT_EQ(netComponents.lootRequests, 1u);
   EXPECT_EQ(chest.items.Count(), 1u);
   EXPECT_TRUE(chest.GiveTo(looter.owner, true, false, false));
-  EXPECT_EQ(services.lootRequests, 1u) << "test-only sends nothing";
+  EXPECT_EQ(netComponents.lootRequests, 1u) << "test-only sends nothing";
   EXPECT_TRUE(chest.GiveTo(looter.owner, false, /*replay=*/true, false)) << "the master replays the request";
   EXPECT_TRUE(chest.items.IsEmpty());
-  EXPECT_EQ(services.awards, (std::vector<std::string>{"salvage:4"}));
+  EXPECT_EQ(netComponents.grants, (std::vector<std::string>{"salvage:4"}));
 }
 
 TEST_F(LootTest, KindsNeverGivenStayInTheList) {
