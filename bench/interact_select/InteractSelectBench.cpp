@@ -22,6 +22,7 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/InteractPlayers.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/InteractBlockWriter.h"
 
@@ -32,28 +33,6 @@ constexpr uint32_t kPlayerId = 1;
 constexpr uint32_t kFirstObjectId = 100;
 constexpr uint32_t kAdvertiseKey = 9;
 constexpr float kSpread = 400.0f;
-
-/// One player whose every slot is usable and pressed.
-class BenchPlayers final : public zyn::PlayerNeighbour {
- public:
-  zyn::Instance* player = nullptr;
-  zyn::PlayerInteractState state;
-  BenchPlayers() {
-    for (uint8_t& slot : state.slotStates)
-      slot = zyn::PlayerInteractState::kSlotUsable | zyn::PlayerInteractState::kSlotPressed;
-  }
-  zyn::Instance* LocalPlayer() override { return player; }
-  bool IsPlayer(const zyn::Instance& instance) override { return &instance == player; }
-  uint32_t PlayerCount() override { return 1; }
-  bool ProgressionItemClass(uint32_t, int32_t&) override { return false; }
-  uint32_t UpgradeChainCount(uint32_t) override { return 0; }
-  uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
-  bool PlayerHasGainedTrait(const zyn::Instance&, uint32_t) override { return false; }
-  zyn::PlayerInteractState* InteractStateOf(const zyn::Instance& instance) override {
-    return &instance == player ? &state : nullptr;
-  }
-  void InteractProfileRemoved(zyn::Instance&, const void*) override {}
-};
 
 /// A small deterministic generator (the scene must be the same for both sides).
 struct Lcg {
@@ -91,7 +70,7 @@ packer::InteractBlockContents ObjectBlock(Lcg& random) {
 /// The scene: instances, components and the tables, built once.
 struct Scene {
   ::test::InstanceWorld world;
-  BenchPlayers players;
+  ::test::InteractPlayers players;
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers{zyn::PlayerNeighbourSlot(), players};
   std::vector<std::unique_ptr<::test::PlacedLayout>> blocks;
   zyn::Instance* player = nullptr;
@@ -102,8 +81,8 @@ struct Scene {
     zyn::InteractComponentArray().Construct("InteractComponentArray");
     zyn::InteractComponentManager::Init();
     player = &Add(kPlayerId, 0.0f, 0.0f);
-    player->flags |= zyn::Instance::kPlayerFlag;
-    players.player = player;
+    players.Add(*player, true);
+    players.local = player;
     npc = &Add(2, 0.0f, 0.0f);
     Lcg random;
     for (uint32_t i = 0; i < kObjects; ++i) {

@@ -16,28 +16,11 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/InteractPlayers.h"
 
 namespace {
 
 constexpr size_t kMaxSection = 1 << 16;
-
-// One player, every slot usable and pressed.
-class OnePlayer final : public zyn::PlayerNeighbour {
- public:
-  zyn::Instance* player = nullptr;
-  zyn::PlayerInteractState state;
-  zyn::Instance* LocalPlayer() override { return player; }
-  bool IsPlayer(const zyn::Instance& instance) override { return &instance == player; }
-  uint32_t PlayerCount() override { return 1; }
-  bool ProgressionItemClass(uint32_t, int32_t&) override { return false; }
-  uint32_t UpgradeChainCount(uint32_t) override { return 0; }
-  uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
-  bool PlayerHasGainedTrait(const zyn::Instance&, uint32_t) override { return false; }
-  zyn::PlayerInteractState* InteractStateOf(const zyn::Instance& instance) override {
-    return &instance == player ? &state : nullptr;
-  }
-  void InteractProfileRemoved(zyn::Instance&, const void*) override {}
-};
 
 }  // namespace
 
@@ -51,18 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!zyn::InteractBlockFits(&interact, block.get(), sectionSize, &why)) return 0;
 
   ::test::InstanceWorld world;
-  OnePlayer players;
-  for (uint8_t& slot : players.state.slotStates)
-    slot = zyn::PlayerInteractState::kSlotUsable | zyn::PlayerInteractState::kSlotPressed;
+  ::test::InteractPlayers players;
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers(zyn::PlayerNeighbourSlot(), players);
   zyn::InteractComponentArray().Construct("InteractComponentArray");
   zyn::InteractComponentManager::Init();
 
   zyn::Instance& object = world.Add(10);
   zyn::Instance& player = world.Add(1);
-  player.flags |= zyn::Instance::kPlayerFlag;
   player.position = {1.0f, 0.5f, 0.0f, 1.0f};
-  players.player = &player;
+  players.Add(player, true);
+  players.local = &player;
   uint32_t sum = 0;
   if (zyn::InteractComponent* component = zyn::CreateInteractComponent(object, &interact)) {
     zyn::InteractCandidatePick pick;

@@ -80,10 +80,43 @@ void ConsumableComponent::Update() {
     Tell(owner, "evConsumableComponentDrainStarted");
     rememberedAmount = amount;
   } else if (lastRate != 0.0f && rate == 0.0f) {
-    Tell(owner, "evConsumableComponentFillDrainStopped");
+    Stopped();
   }
   lastAmount = amount;
   lastRate = rate;
+}
+
+void ConsumableComponent::Stopped() {
+  consumable_component::Tell(owner, "evConsumableComponentFillDrainStopped");
+  if (owner == nullptr || !CanWriteNetState() || !(lastRate > 0.0f)) return;
+  GetNetComponentNeighbour().ReportConsumableRate(*owner, lastRate, reported == 0);
+  reported = 1;
+}
+
+void ConsumableComponent::Change(ConsumableRequest request, float value) {
+  if (GetNetworkNeighbour().InSession()) {
+    const bool sameRate = (request == ConsumableRequest::kSetDecayRate && value == decayRate) ||
+                          (request == ConsumableRequest::kSetGainRate && value == gainRate);
+    if (!sameRate) GetNetComponentNeighbour().RequestConsumable(netHandle, request, value);
+    return;
+  }
+  switch (request) {
+    case ConsumableRequest::kSetAmount: SetAmount(value); break;
+    case ConsumableRequest::kAddAmount: AddAmount(value); break;
+    case ConsumableRequest::kSubtractAmount: AddAmount(-value); break;
+    case ConsumableRequest::kSetDecayRate:
+      if (value != decayRate) SetDecayRate(value);
+      break;
+    case ConsumableRequest::kSetGainRate:
+      if (value != gainRate) SetGainRate(value);
+      break;
+  }
+}
+
+void ConsumableComponent::CreateNetObject() {
+  if (!GetNetworkNeighbour().IsHost() || owner == nullptr) return;
+  const NetConsumableValues values{baseAmount, baseTime, decayRate, gainRate, reported};
+  StoreNetObjectHandle(*this, GetNetComponentNeighbour().CreateNetConsumable(owner->netHandle, values));
 }
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/components/ComponentArrayAccess.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/sensible/SensibleQueries.h"
@@ -28,6 +29,18 @@ class ConsumableUpdater final : public ComponentUpdater {
   }
 };
 
+// The frame's network-sync pass: in a session each owner's replicated object is kept in step
+// (offline there is nothing to keep).
+class NetSyncUpdater final : public ComponentUpdater {
+ public:
+  void UpdateComponent(ComponentArrayBase&, uint16_t slot, ComponentPass pass, float frameTime, void*) override {
+    if (pass != ComponentPass::kUpdate || !GetNetworkNeighbour().InSession()) return;
+    NetSyncComponentStore& array = NetSyncComponentArray();
+    NetSyncComponent* sync = array.Find(slot, array.OwnerOf(slot));
+    if (sync != nullptr && sync->owner != nullptr) GetNetComponentNeighbour().SyncInstance(*sync->owner, frameTime);
+  }
+};
+
 }  // namespace gameplay_arrays
 
 SensibleComponentStore& SensibleComponentArray() {
@@ -47,7 +60,9 @@ TeamComponentStore& TeamComponentArray() {
   return array;
 }
 NetSyncComponentStore& NetSyncComponentArray() {
+  static gameplay_arrays::NetSyncUpdater updater;
   static NetSyncComponentStore array;
+  array.updater = &updater;  // the frame's pass finds the array by name and runs this
   return array;
 }
 ConsumableComponentStore& ConsumableComponentArray() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/instance/componentcore/SavableComponent.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 
 namespace zyn {
 
@@ -61,6 +62,11 @@ class ConsumableComponent final : public ISavableComponent {
   void SetGainRate(float rate);
   /// The frame step at `now`: full and empty, fill and drain starts and stops.
   void Update();
+  /// The public change: applied here offline; in a session a request to the replicated
+  /// object, whose master applies it. Rate changes to the present rate ask nothing.
+  void Change(ConsumableRequest request, float value);
+  /// Host only: creates and publishes the replicated object with the present values.
+  void CreateNetObject() override;
 
   Instance* owner = nullptr;
   const void* block = nullptr;
@@ -73,9 +79,13 @@ class ConsumableComponent final : public ISavableComponent {
   float lastAmount = 0.0f;   ///< the amount at the previous step
   float lastRate = 0.0f;     ///< gain - decay at the previous step
   float rememberedAmount = 0.0f;
+  uint8_t reported = 0;  ///< the fill rate was reported once
 
  private:
   float Maximum() const;
+  /// The fill or drain stopped: the owner hears it, and a station that owns the consumable
+  /// reports the rate it filled at.
+  void Stopped();
 };
 
 /// What lets NPC senses perceive an instance: its owner (the key the sensing service knows

@@ -279,6 +279,41 @@ bool AsymmetricSurvivalInstinctComponent::AppliesTo(const Instance& instance) co
   return FindMatch(instance) != nullptr;
 }
 
+bool AsymmetricSurvivalInstinctComponent::StartHighlight(int32_t kind) {
+  if (enabled == 0 || IsActive() || owner == nullptr) return false;
+  VisionNeighbour& vision = GetVisionNeighbour();
+  highlight.SetBoth(0.0f);
+  highlight.SetTarget(1.0f, fadeIn, kBlendLinear);
+  if (passHandle < 0) {
+    VisionPassRequest request;
+    request.parameter = passParameter;
+    request.kind = vision.NormalPassKind();
+    request.masks[0] = passMasks[0];
+    request.masks[1] = passMasks[1];
+    request.option = block->passOption;
+    passHandle = vision.AddPass(*owner, request);
+  }
+  if (passHandle >= 0) {
+    float strength[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (kind == kPrimaryHighlight) strength[2] = 1.0f;
+    if (kind == kSecondaryHighlight) strength[3] = 1.0f;
+    vision.SetPassStrength(*owner, passHandle, strength);
+  }
+  state = kPingArrived;
+  vision.JoinHighlightList(*owner);
+  return true;
+}
+
+bool PingToolComponent::Ping(Instance& target, int32_t argument) {
+  AsymmetricSurvivalInstinctComponent* instinct = FindFor(AsymmetricSurvivalInstinctComponentArray(), &target);
+  if (instinct == nullptr || player == nullptr) return false;
+  pingStartMs = GetShellNeighbour().GameClockMs();
+  if (!instinct->IsActive() && instinct->StartHighlight(AsymmetricSurvivalInstinctComponent::kPrimaryHighlight))
+    instinct->pinged = 1;
+  GetVisionNeighbour().InstinctPinged(*player, target, toolData, argument);
+  return true;
+}
+
 void SeeThroughComponent::Init(Instance& ownerInstance, const SurvivalInstinctBlock& data) {
   block = &data;
   owner = &ownerInstance;

@@ -126,9 +126,23 @@ class SurvivalInstinctComponent : public ISavableComponent {
 
 class AsymmetricSurvivalInstinctComponent final : public SurvivalInstinctComponent {
  public:
+  /// Highlight kinds: the pass's status weights of each.
+  static constexpr int32_t kPrimaryHighlight = 0;
+  static constexpr int32_t kSecondaryHighlight = 1;
+
   bool AppliesTo(const Instance& instance) const override;
   /// The first match-table row naming the instance, or null.
   const InstinctMatchEntry* FindMatch(const Instance& instance) const;
+  /// A highlight runs (from its start until its pass is gone).
+  bool IsActive() const { return state != kIdle; }
+  /// Starts a highlight of the kind, blending in over the fade-in time: only while enabled and
+  /// not active. The pass is added (first time) or kept, its strength (0, 0, 1, 0) for kind 0,
+  /// (0, 0, 0, 1) for kind 1, zero for any other; the owner joins the vision mode's highlight
+  /// list. False when nothing started.
+  bool StartHighlight(int32_t kind);
+
+  uint8_t pinged = 0;  ///< a player's ping tool started the highlight
+  uint32_t spare = 0;
 };
 
 /// The online outline through walls: toggled by requests, faded in and out over half a second.
@@ -149,11 +163,19 @@ class SeeThroughComponent final : public ISavableComponent {
 };
 
 /// A player's ping tool (online).
+///
+///   if (tool->Ping(*target, argument)) ...   // on the player's master station
 class PingToolComponent final : public ISavableComponent {
  public:
+  /// The player's instinct ping on a target: the ping stopwatch restarts; a target whose
+  /// asymmetric component is not active starts its highlight and is marked pinged; the vision
+  /// side plays the ping and tells the HUD. False when the target has no asymmetric component.
+  bool Ping(Instance& target, int32_t argument);
+
   uint32_t toolData = 0;
   Instance* player = nullptr;
   uint32_t spare = 0;
+  uint32_t pingStartMs = 0;  ///< the game time of the last ping
 };
 
 inline constexpr uint32_t kSurvivalInstinctCapacity = 300;

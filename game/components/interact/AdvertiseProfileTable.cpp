@@ -42,13 +42,12 @@ class TestedPoints {
   bool made_[2] = {};
 };
 
-// In reach of the volume's outer zone, then the volume's tests.
-bool InRange(const AdvertiseProfileEntry& entry, const Instance& querier, TestedPoints& points) {
-  const InteractVolume& volume = *entry.profile->volume;
-  Vector3 apart = points.Of(volume.pointKind);
-  apart.SubAssign(entry.advertiser->position);
-  const float reach = GetVolumeReach(volume);
-  return apart.LengthSquared() <= reach * reach && PassesVolumeTests(volume, *entry.advertiser, querier);
+// Within the reach of the volume's outer zone (squared distances compared).
+inline bool WithinReach(const Vector3& at, const Vector3& advertiser, float reach) {
+  const float dx = at.x - advertiser.x;
+  const float dy = at.y - advertiser.y;
+  const float dz = at.z - advertiser.z;
+  return dx * dx + dy * dy + dz * dz <= reach * reach;
 }
 
 }  // namespace advertise_table
@@ -67,25 +66,29 @@ void AdvertiseProfileTable::Remove(const Instance& advertiser, const AdvertisePr
 }
 
 bool AdvertiseProfileTable::Query(Instance& querier, uint32_t key, Array<const AdvertiseProfileEntry*>& out) {
-  Array<const AdvertiseProfileEntry*> candidates;
+  // The candidates are gathered at the end of `out`, then the denied ones are squeezed out in
+  // place: no list of its own to allocate per query.
+  const uint32_t first = out.Count();
   advertise_table::TestedPoints points(querier);
   for (const AdvertiseProfileEntry& entry : entries_) {
-    if (entry.enabled == 0 || entry.profile->volume.Get() == nullptr) continue;
-    if (!advertise_table::AnswersKey(*entry.profile, key)) continue;
-    if (advertise_table::InRange(entry, querier, points)) candidates.PushBack(&entry);
+    const InteractVolume* volume = entry.enabled != 0 ? entry.profile->volume.Get() : nullptr;
+    if (volume == nullptr || !advertise_table::AnswersKey(*entry.profile, key)) continue;
+    if (advertise_table::WithinReach(points.Of(volume->pointKind), entry.advertiser->position, GetVolumeReach(*volume)) &&
+        PassesVolumeTests(*volume, *entry.advertiser, querier))
+      out.PushBack(&entry);
   }
   InteractServices& services = GetInteractServices();
-  bool kept = false;
-  for (const AdvertiseProfileEntry* candidate : candidates) {
+  uint32_t kept = first;
+  for (uint32_t i = first; i < out.Count(); ++i) {
+    const AdvertiseProfileEntry* candidate = out[i];
     denied_ = 0;
     if (services.HasScript(*candidate->advertiser))
       services.CallScript(*candidate->advertiser, InteractScriptEvent::kAdvertiseQuery, querier,
                           candidate->profile->name.Get());
-    if (denied_ != 0) continue;
-    out.PushBack(candidate);
-    kept = true;
+    if (denied_ == 0) out[kept++] = candidate;
   }
-  return kept;
+  out.SetCount(kept);
+  return kept > first;
 }
 
 void AdvertiseProfileTable::SetEnabled(bool enable, const Instance& advertiser, const char* name) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/collision/EntryInstances.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Scalar.h"
@@ -11,10 +12,13 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "game/components/ComponentArrayAccess.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/components/interact/InteractServices.h"
 #include "game/components/interact/InteractVolumes.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/components/RagdollComponentArray.h"
@@ -28,6 +32,7 @@ constexpr float kBlendEpsilon = 1.1920929e-7f;
 constexpr int32_t kHeldTransition = 25;
 /// The collision kinds the ground probe meets, and those of its second cast past a character.
 constexpr uint32_t kGroundMask = 0x2418C7;
+constexpr uint32_t kSecondGroundMask = 0x47;
 /// Facing types whose target rotation turns the owner by the heading to the user.
 constexpr uint8_t kFacingTurnA = 0;
 constexpr uint8_t kFacingTurnB = 2;
@@ -52,12 +57,27 @@ Vector3 Minus(const Vector3& a, const Vector3& b) {
   return out;
 }
 
+// A dynamic body of a live instance whose object is not marked 0x800.
+bool IsCharacterHit(const RayHit& hit) {
+  if (hit.kind != kRayHitDynamic || hit.entry == nullptr) return false;
+  Instance* struck = nullptr;
+  const CollisionPrimRef* primitive = nullptr;
+  if (!GetEntryInstances().GetShapeUser(*hit.entry, &struck, &primitive) || struck == nullptr) return false;
+  const ObjectComponent* object = GetObjectComponent(struck);
+  return object == nullptr || (object->stateFlags & ObjectComponent::kHeaderFlag200) == 0;
+}
+
 // Moves the position onto the ground found between the two heights (unchanged without a hit).
 void ProbeGround(Vector3& position, const AlignmentSettings& settings, Instance& owner) {
   const Vector3 from{position.x, position.y, position.z + settings.probeStart, 1.0f};
   const Vector3 to{position.x, position.y, position.z + settings.probeEnd, 1.0f};
   SimpleRayHit hit{};
   if (!RayCastGameWorld(kGroundMask, from, to, &hit, &owner)) return;
+  // A character standing there is looked past: the ground under it counts when found.
+  if (settings.probeCharactersTwice != 0 && IsCharacterHit(hit.hit)) {
+    SimpleRayHit ground{};
+    if (RayCastGameWorld(kSecondGroundMask, from, to, &ground, &owner)) hit = ground;
+  }
   position.x = hit.hit.point.x;
   position.y = hit.hit.point.y;
   position.z = hit.hit.point.z;
@@ -109,6 +129,14 @@ void InteractComponent::Initialise(Instance& ownerInstance, const InteractBlock&
     timers[i] = 0;
     for (UserSlot& slot : slots[i]) slot = UserSlot{};
   }
+  InteractComponentManager::RegisterInteractive(ownerInstance, data.flags);
+  NetworkNeighbour& net = GetNetworkNeighbour();
+  if (net.InSession() && net.IsHost()) net.QueueInstanceCallback(ownerInstance, *this);
+}
+
+void InteractComponent::CreateNetObject() {
+  if (!GetNetworkNeighbour().IsHost() || owner == nullptr || block == nullptr) return;
+  StoreNetObjectHandle(*this, GetNetComponentNeighbour().CreateNetInteract(owner->netHandle, *block));
 }
 
 int32_t InteractComponent::FindInteraction(int32_t characterType, uint32_t id) const {
@@ -356,6 +384,7 @@ void RemoveInteractComponent(Instance& instance) {
         table->Remove(instance, &block->advertises[i]);
     }
   }
+  InteractComponentManager::UnregisterInteractive(instance);
   InteractComponentArray().Remove(instance.handle.slotIndex);
 }
 
@@ -364,5 +393,13 @@ void UpdateInteractComponents() {
   for (uint16_t slot = array.FirstUsedSlot(); slot != kNoLink; slot = array.NextUsedSlot(slot))
     array.FindUnchecked(slot)->Update();
 }
+
+uintptr_t InteractQuery(Instance* instance, uint32_t queryId) {
+  if (queryId != kLinkedInstanceQuery) return 0;
+  const InteractComponent* component = FindInteractComponent(instance);
+  return component != nullptr ? reinterpret_cast<uintptr_t>(GetInstance(component->linkedInstance)) : 0;
+}
+
+void InstallInteractRoutines() { SetDefaultQueryRoutine(DefaultQuerySlot::kInteract, &InteractQuery); }
 
 }  // namespace zyn

@@ -42,6 +42,10 @@ class InteractComponent final : public ISavableComponent {
   /// eight, logged), their disabled bits from the records, cleared timers and slots.
   void Initialise(Instance& owner, const InteractBlock& block);
 
+  /// Host only: creates and publishes the component's replicated object from the block and
+  /// keeps its handle.
+  void CreateNetObject() override;
+
   /// The first interaction whose character types are empty or hold the type (directly or
   /// through a group), and whose id is `id` (0: any); -1 when none.
   int32_t FindInteraction(int32_t characterType, uint32_t id) const;
@@ -125,5 +129,13 @@ InteractComponent* FindInteractComponent(const Instance* instance);
 void RemoveInteractComponent(Instance& instance);
 /// Every component's alignment step, in used-list order.
 void UpdateInteractComponents();
+
+/// The query the interact component answers for its object: the linked instance.
+inline constexpr uint32_t kLinkedInstanceQuery = 199;
+/// The component's query routine of the default dispatcher: the linked instance (as a
+/// pointer) for kLinkedInstanceQuery, 0 for any other query or without a component.
+uintptr_t InteractQuery(Instance* instance, uint32_t queryId);
+/// Installs InteractQuery with the default dispatcher.
+void InstallInteractRoutines();
 
 }  // namespace zyn

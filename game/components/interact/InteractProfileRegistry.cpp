@@ -7,6 +7,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractServices.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 
 namespace zyn {
@@ -36,6 +37,12 @@ bool NamesPair(const InteractProfileEntry& entry, const Instance& instance, cons
 
 std::unique_ptr<InteractProfileRegistry> g_registry;
 std::unique_ptr<AdvertiseProfileTable> g_advertise;
+Array<InstanceHandle> g_interactive[2];
+
+void Unlist(Array<InstanceHandle>& list, InstanceHandle handle) {
+  for (uint32_t i = 0; i < list.Count(); ++i)
+    if (list[i] == handle) list.EraseAt(i--);
+}
 
 }  // namespace interact_registry
 
@@ -125,6 +132,9 @@ void InteractProfileRegistry::Reset() {
   inVolume_.SetCount(0);
   shown_[0].SetCount(0);
   shown_[1].SetCount(0);
+  candidates_.SetCount(0);
+  fresh_[0].SetCount(0);
+  fresh_[1].SetCount(0);
   denied_ = 0;
 }
 
@@ -144,11 +154,11 @@ void InteractProfileRegistry::SetEntryEnabled(InteractProfileEntry& entry, bool 
   NetworkNeighbour& net = GetNetworkNeighbour();
   if (net.InSession() && !net.IsHost() && !fromNetwork) {
     // A client never changes the bit before the host confirms it.
-    if (current != enable && owner != nullptr) GetInteractServices().RequestProfileEnabled(*owner, entry.index, enable);
+    if (current != enable && owner != nullptr) GetNetComponentNeighbour().RequestProfileEnabled(*owner, entry.index, enable);
     return;
   }
   if (net.InSession() && net.IsHost() && current != enable && owner != nullptr)
-    GetInteractServices().RelayProfileEnabled(*owner, entry.index, enable);
+    GetNetComponentNeighbour().RelayProfileEnabled(*owner, entry.index, enable);
   entry.flags = enable ? entry.flags | InteractProfileEntry::kEnabled : entry.flags & ~InteractProfileEntry::kEnabled;
 }
 
@@ -195,7 +205,7 @@ void InteractProfileRegistry::SetInstanceInProfileList(bool add, const char* nam
   }
   if (!add) return;
   entry->instances.PushBack(member.handle);
-  if (net.InSession()) GetInteractServices().RelayProfileList(owner, entry->index, &member);
+  if (net.InSession()) GetNetComponentNeighbour().RelayProfileList(owner, entry->index, &member);
 }
 
 void InteractProfileRegistry::ClearProfileList(const char* name, Instance& owner) {
@@ -204,7 +214,27 @@ void InteractProfileRegistry::ClearProfileList(const char* name, Instance& owner
   InteractProfileEntry* entry = FindEntry(owner, &interact_registry::SameName, name);
   if (entry == nullptr) return;
   entry->instances.SetCount(0);
-  if (net.InSession()) GetInteractServices().RelayProfileList(owner, entry->index, nullptr);
+  if (net.InSession()) GetNetComponentNeighbour().RelayProfileList(owner, entry->index, nullptr);
+}
+
+void InteractProfileRegistry::ApplyProfileList(Instance& owner, int16_t index, const uint32_t* references,
+                                               uint32_t count) {
+  NetworkNeighbour& net = GetNetworkNeighbour();
+  if (!net.InSession() || net.IsHost()) return;
+  InteractProfileEntry* entry = FindEntry(owner, &interact_registry::SameIndex, &index);
+  if (entry == nullptr) return;
+  NetComponentNeighbour& replicas = GetNetComponentNeighbour();
+  entry->instances.SetCount(0);
+  for (uint32_t i = 0; i < count; ++i) {
+    Instance* member = nullptr;
+    switch (replicas.ResolveInstance(references[i], &member)) {
+      case NetObjectLookup::kFound:
+        if (member != nullptr) entry->instances.PushBack(member->handle);
+        break;
+      case NetObjectLookup::kOtherClass: replicas.SignalErrorCode(kNetErrorWrongClass); break;
+      case NetObjectLookup::kMissing: replicas.SignalErrorCode(kNetErrorMissing); break;
+    }
+  }
 }
 
 void InteractComponentManager::Init() {
@@ -214,6 +244,7 @@ void InteractComponentManager::Init() {
 }
 
 void InteractComponentManager::Reset() {
+  for (Array<InstanceHandle>& list : interact_registry::g_interactive) list.SetCount(0);
   if (interact_registry::g_advertise != nullptr) interact_registry::g_advertise->Reset();
   if (interact_registry::g_registry != nullptr) interact_registry::g_registry->Reset();
   // A component that outlives the reset must not keep pointers to the freed entries.
@@ -227,6 +258,22 @@ AdvertiseProfileTable* InteractComponentManager::AdvertiseTable() { return inter
 
 uint32_t InteractComponentManager::ProfileEntries() {
   return interact_registry::g_advertise != nullptr ? interact_registry::g_advertise->Entries().Capacity() : 0;
+}
+
+const Array<InstanceHandle>& InteractComponentManager::Interactive(InteractiveList list) {
+  return interact_registry::g_interactive[static_cast<uint32_t>(list)];
+}
+
+void InteractComponentManager::RegisterInteractive(Instance& object, uint8_t blockFlags) {
+  UnregisterInteractive(object);
+  if ((blockFlags & InteractBlock::kGlobalList) != 0)
+    interact_registry::g_interactive[static_cast<uint32_t>(InteractiveList::kGlobal)].PushBack(object.handle);
+  else if ((blockFlags & InteractBlock::kNoOtherList) == 0)
+    interact_registry::g_interactive[static_cast<uint32_t>(InteractiveList::kOther)].PushBack(object.handle);
+}
+
+void InteractComponentManager::UnregisterInteractive(const Instance& object) {
+  for (Array<InstanceHandle>& list : interact_registry::g_interactive) interact_registry::Unlist(list, object.handle);
 }
 
 }  // namespace zyn

@@ -102,6 +102,10 @@ class InteractProfileRegistry {
   void SetInstanceInProfileList(bool add, const char* name, Instance& owner, Instance& member);
   /// Empties the named profile's instance list (offline or host).
   void ClearProfileList(const char* name, Instance& owner);
+  /// A client takes the host's instance list of the profile with the network index: the
+  /// instances of the references that are live replicated instances, in order (the others
+  /// signal their error and are left out).
+  void ApplyProfileList(Instance& owner, int16_t index, const uint32_t* references, uint32_t count);
 
   /// Called by scripts while a check runs: the interaction is refused.
   void Deny() { denied_ = 1; }
@@ -129,6 +133,10 @@ class InteractProfileRegistry {
   uint32_t count_ = 0;
   Array<InteractProfileEntry*> inVolume_;
   Array<ShownPrompt> shown_[2];
+  /// Scratch kept between frames (their storage reused): a selection's candidates and the
+  /// prompts a step shows.
+  Array<InteractProfileEntry*> candidates_;
+  Array<ShownPrompt> fresh_[2];
   uint8_t denied_ = 0;
   EventId volumeEntry_, volumeExit_, promptShow_, promptHide_;
 };
@@ -177,6 +185,15 @@ class InteractComponentManager {
   static AdvertiseProfileTable* AdvertiseTable();
   /// Entries the advertise table has room for (0 before Init).
   static uint32_t ProfileEntries();
+
+  /// The interactive lists an object joins at initialisation by its block's flags: the global
+  /// list (bit 1), or the other one (bits 1 and 2 clear); in birth order.
+  enum class InteractiveList : uint32_t { kGlobal, kOther };
+  static const Array<InstanceHandle>& Interactive(InteractiveList list);
+  /// Lists the object by its block's flags (once).
+  static void RegisterInteractive(Instance& object, uint8_t blockFlags);
+  /// Takes the object off both lists.
+  static void UnregisterInteractive(const Instance& object);
 };
 
 }  // namespace zyn

@@ -18,6 +18,7 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/RigidbodyComponent.h"
@@ -32,73 +33,69 @@ constexpr std::ptrdiff_t kInsertionRun = 32;
 /// The lighter's item type.
 constexpr int32_t kLighterItemType = 8;
 
-/// A candidate's sort key: kind, then horizontal distance squared from the player.
-struct Key {
+/// A candidate with its sort key, made once per sort: kind, then horizontal distance squared
+/// from the player.
+struct Keyed {
   int32_t kind;
   float distance;
+  InteractProfileEntry* entry;
 };
 
-Key KeyOf(const InteractProfileEntry* entry, const Vector3& from) {
+Keyed KeyOf(InteractProfileEntry* entry, const Vector3& from) {
   const int32_t kind = entry->profile != nullptr ? entry->kind : INT32_MAX;
   const Instance* owner = GetInstance(entry->owner);
-  if (owner == nullptr) return {kind, FLT_MAX};
+  if (owner == nullptr) return {kind, FLT_MAX, entry};
   const float dx = owner->position.x - from.x;
   const float dy = owner->position.y - from.y;
-  return {kind, dx * dx + dy * dy};
+  return {kind, dx * dx + dy * dy, entry};
 }
 
-bool Before(const InteractProfileEntry* a, const InteractProfileEntry* b, const Vector3& from) {
-  const Key ka = KeyOf(a, from);
-  const Key kb = KeyOf(b, from);
-  return ka.kind != kb.kind ? ka.kind < kb.kind : ka.distance < kb.distance;
-}
+bool Before(const Keyed& a, const Keyed& b) { return a.kind != b.kind ? a.kind < b.kind : a.distance < b.distance; }
 
-using Entry = InteractProfileEntry*;
-
-void InsertionSort(Entry* first, Entry* last, const Vector3& from) {
-  for (Entry* i = first + 1; i < last; ++i) {
-    Entry value = *i;
-    Entry* j = i;
-    for (; j > first && Before(value, *(j - 1), from); --j) *j = *(j - 1);
+void InsertionSort(Keyed* first, Keyed* last) {
+  for (Keyed* i = first + 1; i < last; ++i) {
+    const Keyed value = *i;
+    Keyed* j = i;
+    for (; j > first && Before(value, *(j - 1)); --j) *j = *(j - 1);
     *j = value;
   }
 }
 
-void SiftDown(Entry* heap, std::ptrdiff_t root, std::ptrdiff_t count, const Vector3& from) {
+void SiftDown(Keyed* heap, std::ptrdiff_t root, std::ptrdiff_t count) {
   for (;;) {
     std::ptrdiff_t child = 2 * root + 1;
     if (child >= count) return;
-    if (child + 1 < count && Before(heap[child], heap[child + 1], from)) ++child;
-    if (!Before(heap[root], heap[child], from)) return;
+    if (child + 1 < count && Before(heap[child], heap[child + 1])) ++child;
+    if (!Before(heap[root], heap[child])) return;
     std::swap(heap[root], heap[child]);
     root = child;
   }
 }
 
-void HeapSort(Entry* first, Entry* last, const Vector3& from) {
+void HeapSort(Keyed* first, Keyed* last) {
   const std::ptrdiff_t count = last - first;
-  for (std::ptrdiff_t i = count / 2 - 1; i >= 0; --i) SiftDown(first, i, count, from);
+  for (std::ptrdiff_t i = count / 2 - 1; i >= 0; --i) SiftDown(first, i, count);
   for (std::ptrdiff_t end = count - 1; end > 0; --end) {
     std::swap(first[0], first[end]);
-    SiftDown(first, 0, end, from);
+    SiftDown(first, 0, end);
   }
 }
 
 // The median of the first, middle and last elements moved to the front, then a partition.
-Entry* Partition(Entry* first, Entry* last, const Vector3& from) {
-  Entry* middle = first + (last - first) / 2;
-  Entry* back = last - 1;
-  if (Before(*middle, *first, from)) std::swap(*middle, *first);
-  if (Before(*back, *first, from)) std::swap(*back, *first);
-  if (Before(*back, *middle, from)) std::swap(*back, *middle);
+Keyed* Partition(Keyed* first, Keyed* last) {
+  Keyed* middle = first + (last - first) / 2;
+  Keyed* back = last - 1;
+  if (Before(*middle, *first)) std::swap(*middle, *first);
+  if (Before(*back, *first)) std::swap(*back, *first);
+  if (Before(*back, *middle)) std::swap(*back, *middle);
   std::swap(*first, *middle);
-  const Entry pivot = *first;
-  Entry* low = first + 1;
-  Entry* high = last;
+  const Keyed pivot = *first;
+  Keyed* low = first + 1;
+  Keyed* high = last;
   for (;;) {
-    while (low < high && Before(*low, pivot, from)) ++low;
+    while (low < high && Before(*low, pivot)) ++low;
     do --high;
-    while (high >= low && Before(pivot, *high, from));
+    while (high >= low && Before(pivot, *high));
     if (low >= high) break;
     std::swap(*low, *high);
     ++low;
@@ -107,18 +104,18 @@ Entry* Partition(Entry* first, Entry* last, const Vector3& from) {
   return high;
 }
 
-void IntroSort(Entry* first, Entry* last, uint32_t depth, const Vector3& from) {
+void IntroSort(Keyed* first, Keyed* last, uint32_t depth) {
   while (last - first > kInsertionRun) {
     if (depth == 0) {
-      HeapSort(first, last, from);
+      HeapSort(first, last);
       return;
     }
     depth = depth * 3 / 4;
-    Entry* cut = Partition(first, last, from);
-    IntroSort(cut + 1, last, depth, from);
+    Keyed* cut = Partition(first, last);
+    IntroSort(cut + 1, last, depth);
     last = cut;
   }
-  if (last - first > 1) InsertionSort(first, last, from);
+  if (last - first > 1) InsertionSort(first, last);
 }
 
 bool HoldsTraits(const Instance& player, const InteractProfile& profile) {
@@ -155,7 +152,21 @@ bool Excludes(const InteractProfileEntry& entry, const Instance& player) {
 
 void SortInteractCandidates(InteractProfileEntry** first, InteractProfileEntry** last, uint32_t depthLimit,
                             const Instance& player) {
-  interact_selection::IntroSort(first, last, depthLimit, player.position);
+  using interact_selection::Keyed;
+  // The keys are made once each (a stale owner resolves once, not at every comparison).
+  constexpr std::ptrdiff_t kOnStack = 64;
+  const std::ptrdiff_t count = last - first;
+  Keyed onStack[kOnStack];
+  Array<Keyed> onHeap;
+  Keyed* keyed = onStack;
+  if (count > kOnStack) {
+    onHeap.Reserve(static_cast<uint32_t>(count));
+    onHeap.SetCount(static_cast<uint32_t>(count));
+    keyed = onHeap.begin();
+  }
+  for (std::ptrdiff_t i = 0; i < count; ++i) keyed[i] = interact_selection::KeyOf(first[i], player.position);
+  interact_selection::IntroSort(keyed, keyed + count, depthLimit);
+  for (std::ptrdiff_t i = 0; i < count; ++i) first[i] = keyed[i].entry;
 }
 
 void InteractProfileRegistry::GatherCandidates(Array<InteractProfileEntry*>& out, Instance& player, uint32_t key) {
@@ -181,7 +192,7 @@ void InteractProfileRegistry::GatherCandidates(Array<InteractProfileEntry*>& out
     if (!IsInInteractRange(player, *owner, profile, key)) continue;
     const InteractComponent* component = FindInteractComponent(owner);
     if (component != nullptr && component->netHandle != 0 &&
-        GetInteractServices().InteractProfileIsFull(*owner, entry.index))
+        GetNetComponentNeighbour().InteractProfileIsFull(*owner, entry.index))
       continue;
     if (!PassesVolumeTests(*profile->range, *owner, player)) continue;
     out.PushBack(&entry);
@@ -212,9 +223,9 @@ void InteractProfileRegistry::UpdateVolumeEvents(const Array<InteractProfileEntr
   for (InteractProfileEntry* previous : inVolume_)
     if ((previous->flags & InteractProfileEntry::kCandidate) == 0) RaisePromptOrVolume(*previous, player, false, false);
   for (InteractProfileEntry* candidate : candidates) {
-    bool before = false;
-    for (const InteractProfileEntry* previous : inVolume_) before = before || previous == candidate;
-    if (!before) RaisePromptOrVolume(*candidate, player, false, true);
+    const InteractProfileEntry* const* previous = inVolume_.begin();
+    while (previous != inVolume_.end() && *previous != candidate) ++previous;
+    if (previous == inVolume_.end()) RaisePromptOrVolume(*candidate, player, false, true);
   }
   inVolume_.SetCount(0);
   for (InteractProfileEntry* candidate : candidates) inVolume_.PushBack(candidate);
@@ -242,7 +253,9 @@ InteractProfileEntry* InteractProfileRegistry::ChooseCandidate(const Array<Inter
 
 void InteractProfileRegistry::UpdatePrompts(const Array<InteractProfileEntry*>& candidates, Instance& player) {
   if (!player.IsNetMaster()) return;
-  Array<ShownPrompt> fresh[2];
+  Array<ShownPrompt> (&fresh)[2] = fresh_;
+  fresh[0].SetCount(0);
+  fresh[1].SetCount(0);
   for (InteractProfileEntry* candidate : candidates) {
     if (candidate->profile == nullptr || GetInstance(candidate->owner) == nullptr) continue;
     const int32_t second = candidate->profile->secondSlot;
@@ -270,8 +283,8 @@ void InteractProfileRegistry::UpdatePrompts(const Array<InteractProfileEntry*>& 
       prompt.entry->flags &= ~InteractProfileEntry::kPrompt;
     }
   }
-  shown_[0] = std::move(fresh[0]);
-  shown_[1] = std::move(fresh[1]);
+  std::swap(shown_[0], fresh[0]);
+  std::swap(shown_[1], fresh[1]);
 }
 
 bool InteractProfileRegistry::SelectInteract(Instance* player, uint32_t key, InteractCandidatePick& pick) {
@@ -280,7 +293,8 @@ bool InteractProfileRegistry::SelectInteract(Instance* player, uint32_t key, Int
   if (state == nullptr) return false;
   if (GetShellNeighbour().GameClockMs() < state->nextInteractMs) return false;  // the graph catches up
   const bool suspended = state->suspended != 0;
-  Array<InteractProfileEntry*> candidates;
+  Array<InteractProfileEntry*>& candidates = candidates_;
+  candidates.SetCount(0);
   candidates.Reserve(kCandidateReserve);
   GatherCandidates(candidates, *player, key);
   UpdateVolumeEvents(candidates, *player);

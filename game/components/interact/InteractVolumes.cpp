@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/collision/EntryInstances.h"
+#include "engine/collision/geometry/Geom.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/core/math/Scalar.h"
@@ -11,6 +13,8 @@
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 
 namespace zyn {
 
@@ -20,6 +24,8 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr uint8_t kModelMatrixKind = 1;
 constexpr uint8_t kMarkerKind = 2;
 constexpr uint32_t kSecondMatrixPoint = 1;
+/// The proxy mask bit an interaction profile switches.
+constexpr uint32_t kInteractProxyBit = 9;
 /// The collision kinds that block sight.
 constexpr uint32_t kSightMask = 0x52418C7;
 
@@ -106,6 +112,18 @@ bool InZone(uint32_t plainShape, const float* dims, const Vector3& p) {
 bool SightClear(const Vector3& from, const Vector3& to, const Instance& owner) {
   SimpleRayHit hit{};
   return !RayCastGameWorld(kSightMask, from, to, &hit, const_cast<Instance*>(&owner));
+}
+
+// A sphere swept from the candidate to the point of interest: clear when it meets nothing, or
+// when the first thing it meets is a body of the volume's owner.
+bool SweptSightClear(const Vector3& from, const Vector3& to, float radius, const Instance& owner) {
+  const GeomSphere sphere(Vector3{0.0f, 0.0f, 0.0f, 1.0f}, radius);
+  RayHit hit{};
+  if (!GetCollisionWorld().RayCast(kSightMask, from, to, &hit, nullptr, &sphere)) return true;
+  if (hit.kind != kRayHitDynamic || hit.entry == nullptr) return false;
+  Instance* struck = nullptr;
+  const CollisionPrimRef* primitive = nullptr;
+  return GetEntryInstances().GetShapeUser(*hit.entry, &struck, &primitive) && struck == &owner;
 }
 
 bool KeyListed(const InteractProfile& profile, uint32_t key) {
@@ -222,7 +240,7 @@ bool PassesLineOfSight(const InteractVolume& volume, const Instance& owner, cons
   GetTestedPoint(tested, candidate, volume.pointKind);
   const Vector3 poi = frame.GetTranslation();
   const Vector3 point = tested.GetTranslation();
-  if (volume.sightRadius > 0.0f) return interact_volumes::SightClear(point, poi, owner);
+  if (volume.sightRadius > 0.0f) return interact_volumes::SweptSightClear(point, poi, volume.sightRadius, owner);
   if (!interact_volumes::SightClear(poi, point, owner)) return false;
   return (volume.flags & InteractVolume::kReverseRay) == 0 || interact_volumes::SightClear(point, poi, owner);
 }
@@ -254,6 +272,21 @@ bool IsInInteractRange(const Instance& candidate, const Instance& owner, const I
   toPoi.SubAssign(tested.GetTranslation());
   if (toPoi.LengthSquared() > reach * reach) return false;
   return !interact_volumes::IsBusyPlayer(owner);
+}
+
+void ApplyProfileProxyBit(Instance& instance, const InteractProfile& profile) {
+  ProxyComponent* proxy = FindProxyComponent(&instance);
+  if (proxy == nullptr) return;
+  if (profile.alignmentMode == static_cast<uint32_t>(AlignmentMode::kSingle))
+    proxy->SetMaskBit(false, interact_volumes::kInteractProxyBit);
+  else if (profile.alignmentMode == static_cast<uint32_t>(AlignmentMode::kPerCharacterType))
+    proxy->SetMaskBit(true, interact_volumes::kInteractProxyBit);
+}
+
+void ClearProfileProxyBit(Instance& instance, const InteractProfile& profile, bool force) {
+  ProxyComponent* proxy = FindProxyComponent(&instance);
+  if (proxy != nullptr && (force || profile.alignmentMode != static_cast<uint32_t>(AlignmentMode::kNone)))
+    proxy->SetMaskBit(false, interact_volumes::kInteractProxyBit);
 }
 
 }  // namespace zyn

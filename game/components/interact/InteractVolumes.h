@@ -50,4 +50,10 @@ bool PassesVolumeTests(const InteractVolume& volume, const Instance& owner, cons
 /// owner and the point of interest are within reach; a busy player owner refuses.
 bool IsInInteractRange(const Instance& candidate, const Instance& owner, const InteractProfile* profile, uint32_t key);
 
+/// The interaction bit of the instance's proxy mask as a profile switches in: cleared for a
+/// profile of alignment mode 1, set for mode 2, unchanged otherwise (and without a proxy).
+void ApplyProfileProxyBit(Instance& instance, const InteractProfile& profile);
+/// Clears the bit as the profile switches out, when forced or when the profile has a mode.
+void ClearProfileProxyBit(Instance& instance, const InteractProfile& profile, bool force);
+
 }  // namespace zyn

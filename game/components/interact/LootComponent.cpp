@@ -1,5 +1,6 @@
 #include "game/components/interact/LootComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/random/Random.h"
@@ -16,12 +17,25 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 
 namespace zyn {
 
 namespace loot_component {
+
+/// The object header's flag (second word) of objects whose births may create replicated objects.
+constexpr uint32_t kReplicatedObjectFlag = 0x4000000;
+
+// A multiplier truncated toward zero to a whole factor. Loaded data may hold any float: one
+// beyond the 32-bit range is held at its end and a NaN counts as 0, so the conversion is
+// always defined.
+int64_t WholeFactor(float multiplier) {
+  constexpr float kLargest = 2147483520.0f;  // the largest float below 2^31
+  if (!(multiplier == multiplier)) return 0;
+  return static_cast<int64_t>(std::trunc(std::clamp(multiplier, -kLargest, kLargest)));
+}
 
 /// The draw's denominator: the generator's largest value.
 constexpr float kDrawRange = 32767.0f;
@@ -81,8 +95,15 @@ void LootComponent::Init(const LootBlock* lootBlock, Instance& ownerInstance) {
   // Offline this station is the master of everything, as a host is.
   if (!net.InSession() || net.IsHost()) {
     Generate(nullptr);
-    if (net.InSession()) net.QueueInstanceCallback(ownerInstance, *this);
+    const ObjectData* object = ownerInstance.objectData;
+    if (net.InSession() && object != nullptr && (object->flagWord & loot_component::kReplicatedObjectFlag) != 0)
+      net.QueueInstanceCallback(ownerInstance, *this);
   }
+}
+
+void LootComponent::CreateNetObject() {
+  if (!GetNetworkNeighbour().IsHost() || owner == nullptr) return;
+  StoreNetObjectHandle(*this, GetNetComponentNeighbour().CreateNetLoot(owner->netHandle));
 }
 
 const LootTableEntry* LootComponent::DrawFromTable(Instance* receiver, const LootTable& table) const {
@@ -154,7 +175,7 @@ bool LootComponent::GiveTo(Instance* player, bool testOnly, bool replay, bool no
     if (netHandle == 0) return false;
     for (const Item& item : items) {
       if (!GiveEntry(*player, item, true, false)) continue;
-      if (!testOnly) GetInteractServices().RequestLoot(*this, *player);
+      if (!testOnly) GetNetComponentNeighbour().RequestLoot(*this, *player);
       return true;
     }
     return false;
@@ -182,7 +203,7 @@ bool LootComponent::GiveTo(Instance* player, bool testOnly, bool replay, bool no
       if (SurvivalInstinctComponent* instinct = FindSurvivalInstinctComponent(owner)) instinct->enabled = 0;
     ApplyPartVisibility();
   } else if (netHandle != 0) {
-    GetInteractServices().UpdateNetLootList(*this);
+    GetNetComponentNeighbour().UpdateNetLootList(*this);
   }
   return given;
 }
@@ -204,8 +225,8 @@ bool LootComponent::GiveEntry(Instance& player, const Item& item, bool testOnly,
   switch (static_cast<LootKind>(item.kind)) {
     case LootKind::kItem: {
       if (loot_component::Online() && !CanReceive(&player, item.reference)) return false;
-      const float factor = std::trunc(GetLootMultiplier(player, item.reference));
-      const auto count = static_cast<uint16_t>(static_cast<int32_t>(factor) * item.count);
+      const int64_t factor = loot_component::WholeFactor(GetLootMultiplier(player, item.reference));
+      const auto count = static_cast<uint16_t>(factor * item.count);
       return GiveAmmo(player, item.reference, count, testOnly, notice);
     }
     case LootKind::kExperience:
@@ -220,7 +241,7 @@ bool LootComponent::GiveEntry(Instance& player, const Item& item, bool testOnly,
       }
     case LootKind::kRegion: return GiveRegionLoot(player, item, testOnly, notice);
     case LootKind::kNetworkReward:
-      if (!testOnly) services.GrantNetworkReward(player, item.reference);
+      if (!testOnly) GetNetComponentNeighbour().GrantNetworkReward(player, item.reference);
       return true;
     default: return false;
   }
@@ -238,7 +259,7 @@ bool LootComponent::GiveAmmo(Instance& player, uint32_t key, int32_t count, bool
   InteractServices& services = GetInteractServices();
   if (notice && loot_component::IsNoticedKey(key)) services.ShowSalvagePickup(player, key, count);
   if (loot_component::Online()) {
-    if (key == kLootSalvageKey) services.AddNetSalvage(player, count);
+    if (key == kLootSalvageKey) GetNetComponentNeighbour().AddNetSalvage(player, count);
     return true;
   }
   PlayerInteractState* state = GetPlayerNeighbour().InteractStateOf(player);

@@ -33,7 +33,7 @@ class LootComponent final : public ISavableComponent {
   static constexpr uint32_t kSavedItemBytes = 12;
 
   /// Stores block and owner; on the host generates at once (and queues the replicated object
-  /// of objects whose kind asks for one).
+  /// of objects whose header asks for one: second flag word 0x4000000).
   void Init(const LootBlock* lootBlock, Instance& ownerInstance);
   /// One draw per table into a fresh list, the fallback when nothing came; marks generated.
   void Generate(Instance* receiver);
@@ -64,6 +64,8 @@ class LootComponent final : public ISavableComponent {
   void SaveState(StateWriter& writer) override;
   /// Reads them back; items stop where the stream ends and what was read is kept.
   void LoadState(StateReader& reader) override;
+  /// Host only: creates and publishes the loot's replicated object and keeps its handle.
+  void CreateNetObject() override;
 
   const LootBlock* block = nullptr;
   Instance* owner = nullptr;

@@ -1,8 +1,10 @@
 // The slots of the neighbours above the gameplay components, each starting with its least
 // default.
+#include "engine/instance/componentcore/SavableComponent.h"
 #include "game/components/neighbours/HudNeighbour.h"
 #include "game/components/neighbours/InventoryGameServices.h"
 #include "game/components/neighbours/InventoryNotices.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
@@ -89,6 +91,22 @@ ServiceSlot<VisionNeighbour>& VisionNeighbourSlot() {
   static LeastVisionNeighbour least;
   static ServiceSlot<VisionNeighbour> slot(least);
   return slot;
+}
+
+ServiceSlot<NetComponentNeighbour>& NetComponentNeighbourSlot() {
+  static LeastNetComponentNeighbour least;
+  static ServiceSlot<NetComponentNeighbour> slot(least);
+  return slot;
+}
+
+void StoreNetObjectHandle(ISavableComponent& component, uint32_t id) {
+  constexpr uint32_t kObjectIdMask = 0x3FFFFF;
+  if ((id & kObjectIdMask) == 0) {
+    GetNetComponentNeighbour().SignalErrorCode(kNetErrorEmptyId);
+    component.netHandle = 0;
+    return;
+  }
+  component.netHandle = id;
 }
 
 }  // namespace zyn

@@ -47,6 +47,11 @@ class VisionNeighbour {
   /// When the player holds the discovery trait and the owner is drawn: marks the owner's
   /// "discovered" variable, announcing it to the player the first time; true when it looked.
   virtual bool TryDiscover(Instance& owner, Instance& player) = 0;
+  /// The owner's highlight started: it joins the vision mode's highlight list.
+  virtual void JoinHighlightList(Instance& owner) = 0;
+  /// A player's ping tool pinged the target: the ping vocal and the tool's sound play and the
+  /// HUD hears of it (player, target, argument).
+  virtual void InstinctPinged(Instance& player, Instance& target, uint32_t toolData, int32_t argument) = 0;
 };
 
 class LeastVisionNeighbour final : public VisionNeighbour {
@@ -65,6 +70,8 @@ class LeastVisionNeighbour final : public VisionNeighbour {
   bool InstinctModeOn(const Instance&) override { return false; }
   float InstinctRangeFactor(const Instance&) override { return 1.0f; }
   bool TryDiscover(Instance&, Instance&) override { return false; }
+  void JoinHighlightList(Instance&) override {}
+  void InstinctPinged(Instance&, Instance&, uint32_t, int32_t) override {}
 };
 
 ServiceSlot<VisionNeighbour>& VisionNeighbourSlot();

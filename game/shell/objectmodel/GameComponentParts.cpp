@@ -201,6 +201,7 @@ void InstallGameComponentParts() {
   InstallProjectileRoutines();
   InstallInventoryDataHooks();
   InstallInteractDataHooks();
+  InstallInteractRoutines();
   InstallLootDataHooks();
   InstallDynamicMarkupDataHooks();
   InstallCharacterCustomizationDataHooks();

@@ -1,10 +1,14 @@
 // The small per-instance components: consumable amounts over time with their rates and edges,
 // the survival-instinct ping with its range, wave and fades (discovery announced once), the
-// see-through outline's toggles, and which of them exist offline and online.
+// see-through outline's toggles, the asymmetric highlight and the ping tool online, the
+// consumable's requests and reports in a session, the network-sync walk, and which of them
+// exist offline and online.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/instance/componentcore/ComponentArrayBase.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SmallGameplayComponents.h"
 #include "game/components/SurvivalInstinctComponent.h"
@@ -40,6 +44,10 @@ class FakeVision final : public zyn::VisionNeighbour {
     ++discoveries;
     return true;
   }
+  std::vector<const Instance*> highlighted;
+  std::vector<int32_t> pings;  ///< the argument of each ping tool's ping
+  void JoinHighlightList(Instance& owner) override { highlighted.push_back(&owner); }
+  void InstinctPinged(Instance&, Instance&, uint32_t, int32_t argument) override { pings.push_back(argument); }
 };
 
 zyn::SurvivalInstinctBlock InstinctBlock() {
@@ -204,6 +212,118 @@ TEST_F(SmallComponents, CreationRulesOfflineAndOnline) {
   EXPECT_EQ(zyn::CreatePingToolComponent(hero, 0), nullptr) << "no tool data";
   EXPECT_NE(zyn::CreatePingToolComponent(hero, 5), nullptr);
   EXPECT_NE(zyn::CreateAsymmetricSurvivalInstinctComponent(Thing(5, 0.0f, 0.0f), &block), nullptr);
+}
+
+TEST_F(SmallComponents, ConsumableChangesApplyOfflineAndAreRequestedInASession) {
+  using Request = zyn::ConsumableRequest;
+  const zyn::ConsumableRecord tank{10.0f, 50.0f, 0.0f, 0.0f};
+  zyn::ConsumableComponent& fuel = Consumable(tank);
+  const struct {
+    Request request;
+    float value;
+    float amount;  ///< offline, after the change
+  } changes[] = {{Request::kAddAmount, 5.0f, 15.0f}, {Request::kSubtractAmount, 3.0f, 12.0f},
+                 {Request::kSetAmount, 70.0f, 50.0f}, {Request::kSetGainRate, 0.0f, 50.0f}};
+  for (const auto& change : changes) {
+    fuel.Change(change.request, change.value);
+    EXPECT_FLOAT_EQ(fuel.GetAmount(), change.amount) << static_cast<int>(change.request);
+  }
+  EXPECT_TRUE(netComponents.requests.empty()) << "offline nothing is asked";
+
+  network.inSession = true;
+  fuel.Change(Request::kAddAmount, 5.0f);
+  fuel.Change(Request::kSetDecayRate, 2.0f);
+  fuel.Change(Request::kSetDecayRate, 0.0f);  // the present rate: nothing to ask
+  EXPECT_FLOAT_EQ(fuel.GetAmount(), 50.0f) << "a request changes nothing before the master applies it";
+  ASSERT_EQ(netComponents.requests.size(), 2u);
+  EXPECT_EQ(netComponents.requests[0].first, Request::kAddAmount);
+  EXPECT_EQ(netComponents.requests[1].first, Request::kSetDecayRate);
+  EXPECT_FLOAT_EQ(netComponents.requests[1].second, 2.0f);
+}
+
+TEST_F(SmallComponents, ConsumableReportsItsFillRateWhenFillingStops) {
+  const zyn::ConsumableRecord well{0.0f, 100.0f, 0.0f, 0.0f};
+  zyn::ConsumableComponent& bucket = Consumable(well);
+  for (int round = 0; round < 2; ++round) {
+    bucket.Change(zyn::ConsumableRequest::kSetGainRate, 4.0f);
+    bucket.Update();
+    bucket.Change(zyn::ConsumableRequest::kSetGainRate, 0.0f);
+    bucket.Update();
+  }
+  bucket.Change(zyn::ConsumableRequest::kSetDecayRate, 1.0f);  // draining stops unreported
+  bucket.Update();
+  bucket.Change(zyn::ConsumableRequest::kSetDecayRate, 0.0f);
+  bucket.Update();
+  ASSERT_EQ(netComponents.reports.size(), 2u);
+  EXPECT_FLOAT_EQ(netComponents.reports[0].first, 4.0f);
+  EXPECT_TRUE(netComponents.reports[0].second) << "the first report";
+  EXPECT_FALSE(netComponents.reports[1].second);
+
+  network.inSession = true;
+  network.host = true;
+  bucket.owner->netHandle = 0x9;
+  bucket.CreateNetObject();
+  EXPECT_EQ(netComponents.created, std::vector<std::string>{"consumable:9"});
+  EXPECT_EQ(bucket.netHandle, 0x100u);
+  EXPECT_EQ(netComponents.consumable.reported, 1u);
+  EXPECT_EQ(netComponents.consumable.baseTime, bucket.baseTime);
+}
+
+TEST_F(SmallComponents, NetSyncWalkKeepsReplicatedInstancesInStepOnlyInASession) {
+  zyn::NetSyncComponentArray().Construct("NetSyncComponentArray");
+  Instance& boat = Thing(1, 0.0f, 0.0f);
+  ASSERT_NE(zyn::CreateNetSyncComponent(boat, 3), nullptr);
+  zyn::RunComponentPass(&zyn::NetSyncComponentArray(), zyn::ComponentPass::kUpdate, 0.5f);
+  EXPECT_TRUE(netComponents.synced.empty()) << "offline";
+  network.inSession = true;
+  zyn::RunComponentPass(&zyn::NetSyncComponentArray(), zyn::ComponentPass::kUpdate, 0.5f);
+  ASSERT_EQ(netComponents.synced.size(), 1u);
+  EXPECT_EQ(netComponents.synced[0].first, &boat);
+  EXPECT_FLOAT_EQ(netComponents.synced[0].second, 0.5f);
+  zyn::NetSyncComponentArray().Reset();
+}
+
+TEST_F(SmallComponents, AsymmetricHighlightStartsOnlyWhenEnabledAndIdleWithTheKindsWeights) {
+  zyn::SurvivalInstinctBlock block = small_components_test::InstinctBlock();
+  network.inSession = true;
+  const struct {
+    int32_t kind;
+    std::vector<float> strength;
+  } kinds[] = {{0, {0.0f, 0.0f, 1.0f, 0.0f}}, {1, {0.0f, 0.0f, 0.0f, 1.0f}}, {7, {0.0f, 0.0f, 0.0f, 0.0f}}};
+  uint32_t id = 10;
+  for (const auto& kind : kinds) {
+    zyn::AsymmetricSurvivalInstinctComponent& target =
+        *zyn::CreateAsymmetricSurvivalInstinctComponent(Thing(id++, 0.0f, 0.0f), &block);
+    EXPECT_TRUE(target.StartHighlight(kind.kind));
+    EXPECT_EQ(vision.lastStrength, kind.strength) << kind.kind;
+    EXPECT_EQ(target.state, zyn::SurvivalInstinctComponent::kPingArrived);
+    EXPECT_FALSE(target.StartHighlight(kind.kind)) << "already active";
+  }
+  EXPECT_EQ(vision.highlighted.size(), 3u);
+  block.enabled = 0;
+  EXPECT_FALSE(zyn::CreateAsymmetricSurvivalInstinctComponent(Thing(id, 0.0f, 0.0f), &block)->StartHighlight(0));
+}
+
+TEST_F(SmallComponents, PingToolRestartsItsStopwatchAndHighlightsAnIdleTargetOnce) {
+  const zyn::SurvivalInstinctBlock block = small_components_test::InstinctBlock();
+  network.inSession = true;
+  Instance& hunter = Player(1, 0.0f, 0.0f);
+  zyn::PingToolComponent& tool = *zyn::CreatePingToolComponent(hunter, 5);
+  zyn::AsymmetricSurvivalInstinctComponent& prey =
+      *zyn::CreateAsymmetricSurvivalInstinctComponent(Thing(2, 100.0f, 0.0f), &block);
+  shell.now = 4000;
+  EXPECT_TRUE(tool.Ping(*prey.owner, 3));
+  EXPECT_EQ(tool.pingStartMs, 4000u);
+  EXPECT_EQ(prey.pinged, 1u);
+  EXPECT_TRUE(prey.IsActive());
+  shell.now = 6000;
+  prey.pinged = 0;
+  EXPECT_TRUE(tool.Ping(*prey.owner, 4));
+  EXPECT_EQ(tool.pingStartMs, 6000u) << "the stopwatch restarts";
+  EXPECT_EQ(prey.pinged, 0u) << "an active highlight is not started again";
+  EXPECT_EQ(vision.highlighted.size(), 1u);
+  EXPECT_EQ(vision.pings, (std::vector<int32_t>{3, 4}));
+  EXPECT_FALSE(tool.Ping(Thing(3, 0.0f, 0.0f), 5)) << "no asymmetric component";
 }
 
 }  // namespace interact_test

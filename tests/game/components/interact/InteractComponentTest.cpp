@@ -1,6 +1,7 @@
 // The interact component: interactions found by character type and id (groups through the NPC
 // layer), at most eight of them, enabling and timers, user slots and their keys, the alignment
-// of a user standing on the point, the owner's interpolated move (at once for a duration of 0),
+// of a user standing on the point, the ground probe past a character, the owner's interpolated
+// move (at once for a duration of 0),
 // and the advertise query with its denial.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "tests/game/components/interact/InteractFixtures.h"
+#include "tests/support/RayWorld.h"
 
 namespace interact_test {
 
@@ -103,6 +105,33 @@ TEST_F(InteractComponentTest, AUserOnTheAlignmentPointIsNotRescaled) {
   EXPECT_TRUE(std::isfinite(rotation.w));
   EXPECT_EQ(ladder.alignmentPending, 0);
   EXPECT_FLOAT_EQ(duration, 0.0f);
+}
+
+TEST_F(InteractComponentTest, TheGroundProbeLooksPastACharacterOnlyWhenAsked) {
+  ::test::RayWorld rays;
+  Instance& stander = Thing(3, 130.0f, 0.0f);
+  rays.AddBox({130.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, &stander);  // its top at z = 2
+  rays.Settle();
+  packer::InteractBlockContents contents;
+  packer::InteractProfileContents profile = Profile("climb");
+  profile.alignmentMode = static_cast<uint32_t>(zyn::AlignmentMode::kSingle);
+  profile.alignment = packer::PoiContents{.kind = 1, .index = 0, .position = {30.0f, 0.0f, 5.0f}};
+  profile.settings.probeGround = 1;
+  profile.settings.probeStart = 20.0f;
+  profile.settings.probeEnd = -20.0f;
+  contents.profiles = {profile};
+  profile.settings.probeCharactersTwice = 1;
+  contents.profiles.push_back(profile);
+  zyn::InteractComponent& ladder = Object(1, 100.0f, 0.0f, contents);
+  Instance& user = Thing(2, 160.0f, 0.0f);
+  for (uint32_t twice = 0; twice < 2; ++twice) {
+    zyn::Vector3 position{};
+    zyn::Quaternion rotation{};
+    float duration = 0.0f;
+    ASSERT_TRUE(ladder.ComputeAlignment(user, ladder.block->profiles[twice], position, rotation, duration));
+    EXPECT_NEAR(position.z, twice != 0 ? 0.0f : 2.0f, 1e-3f) << (twice != 0 ? "the ground under the character"
+                                                                             : "the character's top");
+  }
 }
 
 TEST_F(InteractComponentTest, AnInterpolatedAlignmentOfDurationZeroReachesItsTargetAtOnce) {

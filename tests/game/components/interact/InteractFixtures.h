@@ -30,10 +30,12 @@
 #include "game/components/interact/InteractServices.h"
 #include "game/components/interact/LootComponent.h"
 #include "game/components/interact/PlayerInteractState.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/InteractPlayers.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/InteractBlockWriter.h"
 #include "tools/packer/objects/LootBlockWriter.h"
@@ -43,24 +45,7 @@ namespace interact_test {
 
 using zyn::Instance;
 
-/// Players listed have an interaction state; the removals told are kept.
-class FakePlayers final : public zyn::PlayerNeighbour {
- public:
-  std::map<const Instance*, zyn::PlayerInteractState> states;
-  std::vector<std::pair<Instance*, const void*>> removed;
-  Instance* LocalPlayer() override { return nullptr; }
-  bool IsPlayer(const Instance& instance) override { return states.count(&instance) != 0; }
-  uint32_t PlayerCount() override { return static_cast<uint32_t>(states.size()); }
-  bool ProgressionItemClass(uint32_t, int32_t&) override { return false; }
-  uint32_t UpgradeChainCount(uint32_t) override { return 0; }
-  uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
-  bool PlayerHasGainedTrait(const Instance&, uint32_t) override { return false; }
-  zyn::PlayerInteractState* InteractStateOf(const Instance& instance) override {
-    auto found = states.find(&instance);
-    return found != states.end() ? &found->second : nullptr;
-  }
-  void InteractProfileRemoved(Instance& object, const void* profile) override { removed.push_back({&object, profile}); }
-};
+using FakePlayers = ::test::InteractPlayers;
 
 /// Offline unless a session is set; this station hosts when asked.
 class FakeNetwork final : public zyn::NetworkNeighbour {
@@ -74,6 +59,58 @@ class FakeNetwork final : public zyn::NetworkNeighbour {
   void QueueInstanceCallback(Instance&, zyn::ISavableComponent&) override { ++queued; }
 };
 
+/// Replicated objects created with the ids given out in turn (0x100, 0x101 ...; `nextId` may
+/// be set); requests, reports and synchronisations are kept.
+class FakeNetComponents final : public zyn::NetComponentNeighbour {
+ public:
+  uint32_t nextId = 0x100;
+  std::vector<std::string> created;  ///< "interact:<owner handle>" and the like
+  std::vector<uint32_t> errors;
+  std::vector<std::pair<zyn::ConsumableRequest, float>> requests;
+  std::vector<std::pair<float, bool>> reports;
+  std::vector<std::pair<const Instance*, float>> synced;
+  zyn::NetConsumableValues consumable{};
+  uint32_t CreateNetInteract(uint32_t owner, const zyn::InteractBlock&) override { return Made("interact", owner); }
+  uint32_t CreateNetLoot(uint32_t owner) override { return Made("loot", owner); }
+  uint32_t CreateNetConsumable(uint32_t owner, const zyn::NetConsumableValues& values) override {
+    consumable = values;
+    return Made("consumable", owner);
+  }
+  std::vector<std::pair<int16_t, bool>> profileRequests, profileRelays;  ///< {index, enable}
+  uint32_t lootRequests = 0;
+  std::vector<std::string> grants;  ///< "reward:<n>" and "salvage:<n>"
+  void SignalErrorCode(uint32_t code) override { errors.push_back(code); }
+  void RequestProfileEnabled(Instance&, int16_t index, bool enable) override {
+    profileRequests.push_back({index, enable});
+  }
+  void RelayProfileEnabled(Instance&, int16_t index, bool enable) override { profileRelays.push_back({index, enable}); }
+  void RelayProfileList(Instance&, int16_t, Instance*) override {}
+  bool InteractProfileIsFull(const Instance&, int16_t) override { return false; }
+  void RequestLoot(zyn::LootComponent&, Instance&) override { ++lootRequests; }
+  void UpdateNetLootList(zyn::LootComponent&) override {}
+  void GrantNetworkReward(Instance&, uint32_t reward) override { grants.push_back("reward:" + std::to_string(reward)); }
+  void AddNetSalvage(Instance&, int32_t count) override { grants.push_back("salvage:" + std::to_string(count)); }
+  void RequestConsumable(uint32_t, zyn::ConsumableRequest request, float value) override {
+    requests.push_back({request, value});
+  }
+  void ReportConsumableRate(Instance&, float rate, bool first) override { reports.push_back({rate, first}); }
+  void SyncInstance(Instance& instance, float frameTime) override { synced.push_back({&instance, frameTime}); }
+  /// References resolve through this table; any other is missing.
+  std::map<uint32_t, std::pair<zyn::NetObjectLookup, Instance*>> references;
+  zyn::NetObjectLookup ResolveInstance(uint32_t reference, Instance** instance) override {
+    auto found = references.find(reference);
+    if (found == references.end()) return zyn::NetObjectLookup::kMissing;
+    *instance = found->second.second;
+    return found->second.first;
+  }
+
+ private:
+  uint32_t Made(const char* what, uint32_t owner) {
+    created.push_back(std::string(what) + ":" + std::to_string(owner));
+    return nextId++;
+  }
+};
+
 /// Script calls recorded as "event:object:profile"; objects listed in `denying` deny while their
 /// check runs. Instances listed in `scripted` have a script object.
 class FakeServices final : public zyn::InteractServices {
@@ -82,12 +119,10 @@ class FakeServices final : public zyn::InteractServices {
   std::set<const Instance*> denying;
   std::vector<std::string> calls;
   std::set<const Instance*> held;
-  std::vector<std::pair<int16_t, bool>> requests, relays;
   std::vector<std::string> awards;
   int32_t regionReward = 0;
   uint32_t regionItem = zyn::kLootNoneKey;
   std::vector<std::pair<int32_t, int32_t>> regionTakes;  ///< {kind, count} of takes not test-only
-  uint32_t lootRequests = 0;
   std::map<int32_t, int32_t> usage;  ///< weapon usage by item type
   std::vector<std::pair<int32_t, bool>> parts;
   std::map<std::pair<int32_t, int32_t>, bool> groups;
@@ -100,20 +135,12 @@ class FakeServices final : public zyn::InteractServices {
     if (event == zyn::InteractScriptEvent::kAdvertiseQuery) zyn::InteractComponentManager::AdvertiseTable()->Deny();
   }
   bool IsInGroup(int32_t group, int32_t type) override { return groups.count({group, type}) != 0; }
-  void RequestProfileEnabled(Instance&, int16_t index, bool enable) override { requests.push_back({index, enable}); }
-  void RelayProfileEnabled(Instance&, int16_t index, bool enable) override { relays.push_back({index, enable}); }
-  void RelayProfileList(Instance&, int16_t, Instance*) override {}
-  bool InteractProfileIsFull(const Instance&, int16_t) override { return false; }
   bool InHeldItemRegistry(const Instance& instance) override { return held.count(&instance) != 0; }
   void AddToHeldItemRegistry(Instance& instance) override { held.insert(&instance); }
   void RemoveFromHeldItemRegistry(Instance& instance) override { held.erase(&instance); }
-  void RequestLoot(zyn::LootComponent&, Instance&) override { ++lootRequests; }
-  void UpdateNetLootList(zyn::LootComponent&) override {}
   void AwardExperience(Instance&, int32_t points, const char* label) override {
     awards.push_back(std::string(label) + ":" + std::to_string(points));
   }
-  void GrantNetworkReward(Instance&, uint32_t reward) override { awards.push_back("reward:" + std::to_string(reward)); }
-  void AddNetSalvage(Instance&, int32_t count) override { awards.push_back("salvage:" + std::to_string(count)); }
   int32_t TakeRegionReward(Instance&, int32_t kind, int32_t count, bool testOnly) override {
     if (!testOnly) regionTakes.push_back({kind, count});
     return regionReward;
@@ -150,7 +177,8 @@ class InteractWorld : public testing::Test {
       : usePlayers_(zyn::PlayerNeighbourSlot(), players),
         useShell_(zyn::ShellNeighbourSlot(), shell),
         useNetwork_(zyn::NetworkNeighbourSlot(), network),
-        useServices_(zyn::InteractServicesSlot(), services) {
+        useServices_(zyn::InteractServicesSlot(), services),
+        useNetComponents_(zyn::NetComponentNeighbourSlot(), netComponents) {
     zyn::InitEventSystem();
     zyn::InteractComponentArray().Construct("InteractComponentArray");
     zyn::LootComponentArray().Construct("LootComponentArray");
@@ -179,9 +207,7 @@ class InteractWorld : public testing::Test {
   /// A player character with an interaction state whose first slots are usable.
   Instance& Player(uint32_t id, float x, float y) {
     Instance& player = Thing(id, x, y);
-    player.flags |= Instance::kPlayerFlag;
-    zyn::PlayerInteractState& state = players.states[&player];
-    for (uint8_t& slot : state.slotStates) slot = zyn::PlayerInteractState::kSlotUsable;
+    players.Add(player, false);
     return player;
   }
   /// The block placed low, as a loaded section leaves it.
@@ -220,12 +246,14 @@ class InteractWorld : public testing::Test {
   ::test::SettableShell shell;
   FakeNetwork network;
   FakeServices services;
+  FakeNetComponents netComponents;
 
  private:
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers_;
   zyn::ScopedService<zyn::ShellNeighbour> useShell_;
   zyn::ScopedService<zyn::NetworkNeighbour> useNetwork_;
   zyn::ScopedService<zyn::InteractServices> useServices_;
+  zyn::ScopedService<zyn::NetComponentNeighbour> useNetComponents_;
   std::vector<std::unique_ptr<::test::PlacedLayout>> placed_;
 };
 

@@ -117,13 +117,13 @@ TEST_F(InteractRegistry, EnablingOfflineOnTheHostAndOnAClient) {
   network.inSession = true;
   Registry().SetProfileEnabledByName(false, owner, "lock");
   EXPECT_NE(lock.flags & zyn::InteractProfileEntry::kEnabled, 0) << "a client waits for the host";
-  EXPECT_EQ(services.requests, (std::vector<std::pair<int16_t, bool>>{{1, false}}));
+  EXPECT_EQ(netComponents.profileRequests, (std::vector<std::pair<int16_t, bool>>{{1, false}}));
   Registry().SetProfileEnabledByIndex(false, owner, 1, /*fromNetwork=*/true);
   EXPECT_EQ(lock.flags & zyn::InteractProfileEntry::kEnabled, 0) << "the host's answer applies";
 
   network.host = true;
   Registry().SetAllProfilesEnabled(false, owner);
-  EXPECT_EQ(services.relays, (std::vector<std::pair<int16_t, bool>>{{0, false}})) << "only a changed bit is relayed";
+  EXPECT_EQ(netComponents.profileRelays, (std::vector<std::pair<int16_t, bool>>{{0, false}})) << "only a changed bit is relayed";
   EXPECT_EQ(door.entries[0]->flags & zyn::InteractProfileEntry::kEnabled, 0);
 }
 

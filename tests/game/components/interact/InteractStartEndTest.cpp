@@ -125,13 +125,13 @@ TEST_F(InteractStartEnd, EndActionsApplyOfflineAndOnTheHostOnly) {
   network.inSession = true;  // a client: the host's replication decides
   lever.OnInteractEnd(user, lever.block->profiles[0]);
   EXPECT_TRUE(enabled(0));
-  EXPECT_TRUE(services.requests.empty()) << "a client does not even ask";
+  EXPECT_TRUE(netComponents.profileRequests.empty()) << "a client does not even ask";
 
   network.host = true;
   lever.OnInteractEnd(user, lever.block->profiles[0]);
   EXPECT_FALSE(enabled(0));
   EXPECT_TRUE(enabled(1));
-  EXPECT_EQ(services.relays.size(), 1u);
+  EXPECT_EQ(netComponents.profileRelays.size(), 1u);
 
   network.inSession = network.host = false;
   const_cast<zyn::InteractProfile&>(lever.block->profiles[1]).endAction = zyn::InteractProfile::kEndDisablesAll;

@@ -1,6 +1,8 @@
 // Interaction volumes on points of interest: the inner zone needs no facing, the outer zone
 // does; sectors refuse a point with no horizontal direction; a missing point of interest is the
-// owner's own frame; each shape's reach; and the profile range test's keys and busy players.
+// owner's own frame; each shape's reach; the profile range test's keys and busy players; and
+// the proxy's interaction bit as profiles switch; a swept sphere of sight meets the owner's own
+// bodies freely.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,10 @@
 #include "engine/core/math/Matrix.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractVolumes.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "tests/game/components/interact/InteractFixtures.h"
+#include "tests/support/RayWorld.h"
 
 namespace interact_test {
 namespace volumes_test {
@@ -133,6 +138,58 @@ TEST_F(InteractVolumes, ProfileRangeTestKeysBusyPlayersAndReach) {
   hero.position.y = 250.0f;
   EXPECT_FALSE(zyn::IsInInteractRange(hero, door, &keyed, 0)) << "beyond the reach";
   EXPECT_FALSE(zyn::IsInInteractRange(hero, door, nullptr, 0));
+}
+
+TEST_F(InteractVolumes, ASweptSphereOfSightPassesOnlyTheOwnersOwnBodies) {
+  using namespace volumes_test;
+  ::test::RayWorld rays;
+  Instance& owner = Thing(1, 0.0f, 0.0f, 1.0f);
+  Instance& candidate = Thing(2, 20.0f, 0.0f, 1.0f);
+  Instance& wall = Thing(3, 10.0f, 0.0f, 1.0f);
+  zyn::InteractVolume volume = Volume(zyn::VolumeShape::kSphere, {50.0f}, zyn::InteractVolume::kLineOfSight);
+  volume.sightRadius = 0.5f;
+  rays.AddBox({0.0f, 0.0f, 1.0f, 1.0f}, {0.4f, 0.4f, 0.4f, 0.0f}, &owner);
+  rays.Settle();
+  EXPECT_TRUE(zyn::PassesLineOfSight(volume, owner, candidate)) << "the first body met is the owner's";
+  rays.AddBox({10.0f, 0.0f, 1.0f, 1.0f}, {0.5f, 3.0f, 3.0f, 0.0f}, &wall);
+  rays.Settle();
+  EXPECT_FALSE(zyn::PassesLineOfSight(volume, owner, candidate)) << "another body between them";
+  volume.flags = 0;
+  EXPECT_TRUE(zyn::PassesLineOfSight(volume, owner, candidate)) << "sight not required";
+}
+
+TEST_F(InteractVolumes, ProfilesSwitchTheProxysInteractionBitByTheirMode) {
+  constexpr uint32_t kBit = 1u << 9;
+  zyn::ConstructProxyComponentArray();
+  Instance& hero = Thing(1, 0.0f, 0.0f);
+  zyn::ProxyComponent* proxy = zyn::ProxyComponentArray().Add(hero.handle.slotIndex, hero.handle.uniqueId);
+  ASSERT_NE(proxy, nullptr);
+  zyn::InteractProfile profile{};
+  const struct {
+    uint32_t mode;
+    uint32_t before;
+    uint32_t after;
+  } applied[] = {{1, kBit, 0}, {2, 0, kBit}, {3, kBit, kBit}, {0, 0, 0}};
+  for (const auto& c : applied) {
+    proxy->mask = c.before;
+    profile.alignmentMode = c.mode;
+    zyn::ApplyProfileProxyBit(hero, profile);
+    EXPECT_EQ(proxy->mask, c.after) << "mode " << c.mode;
+  }
+  const struct {
+    uint32_t mode;
+    bool force;
+    uint32_t after;
+  } cleared[] = {{0, false, kBit}, {0, true, 0}, {3, false, 0}};
+  for (const auto& c : cleared) {
+    proxy->mask = kBit;
+    profile.alignmentMode = c.mode;
+    zyn::ClearProfileProxyBit(hero, profile, c.force);
+    EXPECT_EQ(proxy->mask, c.after) << "mode " << c.mode << (c.force ? " forced" : "");
+  }
+  profile.alignmentMode = 2;
+  zyn::ApplyProfileProxyBit(Thing(2, 0.0f, 0.0f), profile);  // no proxy: nothing to switch
+  zyn::ProxyComponentArray().Reset();
 }
 
 }  // namespace interact_test

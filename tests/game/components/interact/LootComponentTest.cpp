@@ -1,10 +1,11 @@
 // Loot: table draws by weight (100 and 50), counts between minimum and maximum, the fallback
 // when nothing came, the salvage room rule, test-only calls that change nothing, giving online
 // through the master, ammunition for the most used weapon, region loot, part visibility once
-// emptied, the emptied-containers counter, and the saved state read back from a stream that
-// ends early.
+// emptied, the emptied-containers counter, multipliers of any float, and the saved state read
+// back from a stream that ends early.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/random/Random.h"
@@ -140,6 +141,27 @@ TEST_F(LootTest, CollectedArrowsCountOnlyTheRoomLeft) {
   EXPECT_EQ(players.states[looter.owner].collectedArrows, 3u);
 }
 
+TEST_F(LootTest, MultipliersAreTruncatedAndOutOfRangeFactorsStayDefined) {
+  const struct {
+    float factor;
+    int32_t given;  ///< arrows given for an item of 3; -1: whatever the inventory holds at most
+  } cases[] = {{2.7f, 6}, {-0.5f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {1.0e38f, -1}};
+  uint32_t id = 10;
+  for (const auto& c : cases) {
+    packer::LootBlockContents contents;
+    contents.tables = {{loot_test::Item(100, loot_test::kArrows, 3, 3)}};
+    contents.multipliers = {{c.factor, zyn::LootTraitCondition::kNoTrait, 0, 0, 0}};
+    zyn::LootComponent& quiver = Chest(id++, contents);
+    zyn::InventoryComponent& looter = Looter(id++);
+    quiver.GiveTo(looter.owner, false, false, false);
+    const int32_t held = looter.GetAmmoCount(loot_test::kArrows);
+    if (c.given >= 0)
+      EXPECT_EQ(held, c.given) << c.factor;
+    else
+      EXPECT_LE(held, looter.GetAmmoMax(loot_test::kArrows)) << c.factor;
+  }
+}
+
 TEST_F(LootTest, SalvagePassesTheRoomTestAndTheInventoryConditionsRefuseOtherKeys) {
   packer::LootBlockContents contents;
   contents.needsRoom = 1;
@@ -164,13 +186,13 @@ TEST_F(LootTest, OnlineGivingAsksTheMasterAndRemovesNothingHere) {
   EXPECT_FALSE(chest.GiveTo(looter.owner, false, false, false)) << "online without a replicated object";
   chest.netHandle = 0x00400001;
   EXPECT_TRUE(chest.GiveTo(looter.owner, false, false, false));
-  EXPECT_EQ(services.lootRequests, 1u);
+  EXPECT_EQ(netComponents.lootRequests, 1u);
   EXPECT_EQ(chest.items.Count(), 1u);
   EXPECT_TRUE(chest.GiveTo(looter.owner, true, false, false));
-  EXPECT_EQ(services.lootRequests, 1u) << "test-only sends nothing";
+  EXPECT_EQ(netComponents.lootRequests, 1u) << "test-only sends nothing";
   EXPECT_TRUE(chest.GiveTo(looter.owner, false, /*replay=*/true, false)) << "the master replays the request";
   EXPECT_TRUE(chest.items.IsEmpty());
-  EXPECT_EQ(services.awards, (std::vector<std::string>{"salvage:4"}));
+  EXPECT_EQ(netComponents.grants, (std::vector<std::string>{"salvage:4"}));
 }
 
 TEST_F(LootTest, KindsNeverGivenStayInTheList) {
