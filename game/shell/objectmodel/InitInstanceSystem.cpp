@@ -30,6 +30,7 @@
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
+#include "game/shell/save/SaveSystem.h"
 #include "game/shell/timing/GameShellNeighbour.h"
 #include "game/shell/utilities/GameFamilyGround.h"
 #include "game/shell/timing/PauseGame.h"
@@ -55,6 +56,7 @@ void InitInstanceSystem() {
   InstallSplineInstanceParts();
   InstallGameSplineComponentParts();
   InstallGameShellNeighbour();
+  InstallSaveBirthWaits();
   InstallGameRenderNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
