@@ -24,6 +24,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/objectmodel/GameComponentArrays.h"
+#include "game/shell/objectmodel/GameCarryNeighbour.h"
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
@@ -60,6 +61,7 @@ void InitInstanceSystem() {
   InstallGameRenderNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
+  InstallGameCarryNeighbour();
   InstallGameFamilyGround();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();

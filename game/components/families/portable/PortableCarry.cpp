@@ -19,6 +19,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/families/HolderMessage.h"
+#include "game/components/families/portable/Portable.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/CarryNeighbour.h"
@@ -210,10 +211,8 @@ void Place(PortableComponent& portable, const InstancePairMessage* message) {
   SetPortablePhysicsMode(*portable.owner, kPortableFree);
   if (PhysicsBody* body = CarryBodyOf(portable.owner)) body->Wake();
   if (portable.hasData && portable.data.placeByQuery != 0) {
-    if (const auto* at = reinterpret_cast<const Vector3*>(Instance::Query(target, kPlaceQuery))) {
-      portable.owner->position = *at;
-      if (PhysicsBody* body = CarryBodyOf(portable.owner)) body->SetPosition(*at);
-    }
+    if (const auto* hold = reinterpret_cast<const PortableHoldRecord*>(Instance::Query(target, kPlaceQuery)))
+      PlaceHeldBody(*portable.owner, *target, *hold);
   }
   portable.holder = target->handle;
   const InstancePairMessage pair = {old, portable.owner};

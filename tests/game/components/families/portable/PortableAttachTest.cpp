@@ -15,6 +15,7 @@
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "game/components/families/HolderMessage.h"
+#include "game/components/families/portable/PortableCarry.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "tests/game/components/families/portable/PortableFixtures.h"
 
@@ -148,6 +149,23 @@ TEST(PortableInsert, ANonPlayerCarrierHoldsTheCrateAtItsHoldPoint) {
     EXPECT_FLOAT_EQ(c.crate.position.x, grab != 0 ? 100.0f : 0.0f) << int(grab);
     EXPECT_FLOAT_EQ(c.crate.position.z, grab != 0 ? 40.0f : 0.0f) << int(grab);
   }
+}
+
+TEST(PortableInsert, APlacedComponentCrateGoesToItsNewHoldersHoldPoint) {
+  ::test::CrateScene s;
+  Guard::told().clear();
+  Guard::hold() = {{0, 0, 40, 0}, {0, 0, 0, 0}};
+  Instance& guard = s.scene.family.world.Add(30, &Guard::Message, &Guard::Query);
+  guard.position = {100, 0, 0, 0};
+  s.portable->data.placeByQuery = 1;
+  const InstancePairMessage place = {nullptr, &guard};
+  HandlePortableMessage(*s.portable, {kObjectInsertId, reinterpret_cast<uintptr_t>(&place)});
+  EXPECT_FLOAT_EQ(s.crate.position.x, 100.0f);
+  EXPECT_FLOAT_EQ(s.crate.position.z, 40.0f);
+  EXPECT_EQ(s.portable->holder, guard.handle);
+  EXPECT_EQ(s.portable->stateFlags & (PortableComponent::kHeld | PortableComponent::kPlaced), PortableComponent::kPlaced);
+  ASSERT_EQ(Guard::told().size(), 1u);
+  EXPECT_EQ(Guard::told()[0].first, 0x4CDE55BAu);
 }
 
 TEST(PortableInsert, AHandOverTellsTheOldCarrierAndPutsTheCrateInTheNewHands) {
