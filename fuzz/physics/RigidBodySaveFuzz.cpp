@@ -8,7 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "fuzz/physics/RigidBodyFamilyFuzz.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectEvents.h"
 
@@ -60,8 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t count = (data[0] & 1) != 0 ? expected : static_cast<uint32_t>(size - 1);
   std::vector<uint8_t> blob(std::max<size_t>({count, size - 1, 1}), 0);
   if (size > 1) std::memcpy(blob.data(), data + 1, size - 1);
-  const zyn::RigidBodySaveDataMessage message{count, blob.data()};
-  zyn::RigidBodyObject::HandleMessage(*object, zyn::kEvControlSaveData, &message);
+  // As a checkpoint restore sends it: the bytes as the message's payload, their count known
+  // to the event manager, delivered through the object's message routine.
+  zyn::InitEventSystem();
+  zyn::ObjectComponent* routines = zyn::CreateObjectComponent(*object);
+  routines->handlers.message = [](zyn::Instance* instance, uint32_t id, const void* bytes) {
+    zyn::RigidBodyObject::HandleMessage(*instance, id, bytes);
+  };
+  zyn::ApplySavedData(*object, blob.data(), count, nullptr, 0);
+  zyn::ObjectComponentTable().Remove(routines);
+  zyn::UpdateEventSystem(0.0f, 0.0f);  // the payload copy goes back to its pool
   family.world.client.World()->Step(1.0f, false);
   zyn::Instance::Query(object, 23);
   family.Release(object);

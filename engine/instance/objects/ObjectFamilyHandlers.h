@@ -3,6 +3,7 @@
 // copied into the object component of each instance of the family.
 
 #include <cstdint>
+#include <cstring>
 
 namespace zyn {
 
@@ -34,10 +35,13 @@ struct ObjectFamilyTag {
 };
 static_assert(sizeof(ObjectFamilyTag) == 6);
 
-/// The family named by a tagged record; 0 for none (null or untagged).
+/// The family named by a tagged record; 0 for none (null or untagged). The record may lie at
+/// any address: its head is copied out, not read in place.
 inline uint32_t FamilyOfRecord(const void* record) {
-  const auto* head = static_cast<const ObjectFamilyTag*>(record);
-  return head != nullptr && head->tag == ObjectFamilyTag::kTag ? head->familyId : 0;
+  if (record == nullptr) return 0;
+  ObjectFamilyTag head;
+  std::memcpy(&head, record, sizeof head);
+  return head.tag == ObjectFamilyTag::kTag ? head.familyId : 0;
 }
 
 }  // namespace zyn

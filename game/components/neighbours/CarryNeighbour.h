@@ -1,8 +1,8 @@
 #pragma once
 // What carrying, throwing and gear use ask of the player code above the gameplay components:
 // the portables a player carries, the throw time and carried-object words the player keeps,
-// whether the player aims and at what, its body height, its feedback, and the game's
-// unlimited-gear cheat, and the portables' replicated objects and scripts. The least answer is
+// whether the player aims and at what, its body height, its feedback, the markup it hangs
+// from, and the game's unlimited-gear cheat, and the portables' replicated objects and scripts. The least answer is
 // a player that carries nothing and never aims, in a game without network or scripts.
 //
 //   zyn::CarryNeighbour& carry = zyn::GetCarryNeighbour();
@@ -16,6 +16,7 @@
 namespace zyn {
 
 class Instance;
+struct Markup;
 
 class CarryNeighbour {
  public:
@@ -50,6 +51,17 @@ class CarryNeighbour {
   virtual void SkipSynchronization(Instance& portable) = 0;
   /// Raises OnPortableReleased on the portable's script with the holder's script object.
   virtual void PortableReleasedScript(Instance& portable, Instance& holder) = 0;
+  /// The master sends a throw (position, spin, velocity) to the portable's replicated object,
+  /// whose replicas replay it.
+  virtual void SendPortableThrow(Instance& portable, const Vector3& position, const Vector3& spin,
+                                 const Vector3& velocity) = 0;
+  /// The master sends a slide (line point, line end, start time) to the replicated object.
+  virtual void SendPortableSlide(Instance& portable, const Vector3& linePoint, const Vector3& lineEnd,
+                                 uint32_t startMs) = 0;
+  /// The markup the holder (the player) hangs from; null when none.
+  virtual const Markup* HeldMarkup(Instance& holder) = 0;
+  /// The network session's clock in ms (the start time of replicated slides).
+  virtual uint32_t SessionClockMs() = 0;
 };
 
 class LeastCarryNeighbour final : public CarryNeighbour {
@@ -66,6 +78,10 @@ class LeastCarryNeighbour final : public CarryNeighbour {
   void PushPortablePosition(Instance&) override {}
   void SkipSynchronization(Instance&) override {}
   void PortableReleasedScript(Instance&, Instance&) override {}
+  void SendPortableThrow(Instance&, const Vector3&, const Vector3&, const Vector3&) override {}
+  void SendPortableSlide(Instance&, const Vector3&, const Vector3&, uint32_t) override {}
+  const Markup* HeldMarkup(Instance&) override { return nullptr; }
+  uint32_t SessionClockMs() override { return 0; }
 };
 
 ServiceSlot<CarryNeighbour>& CarryNeighbourSlot();

@@ -24,12 +24,14 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/objectmodel/GameComponentArrays.h"
+#include "game/shell/objectmodel/GameCarryNeighbour.h"
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
+#include "game/shell/save/SaveSystem.h"
 #include "game/shell/timing/GameShellNeighbour.h"
 #include "game/shell/utilities/GameFamilyGround.h"
 #include "game/shell/timing/PauseGame.h"
@@ -55,9 +57,11 @@ void InitInstanceSystem() {
   InstallSplineInstanceParts();
   InstallGameSplineComponentParts();
   InstallGameShellNeighbour();
+  InstallSaveBirthWaits();
   InstallGameRenderNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
+  InstallGameCarryNeighbour();
   InstallGameFamilyGround();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();

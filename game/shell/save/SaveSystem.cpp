@@ -4,6 +4,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/variables/GameValues.h"
+#include "engine/instance/lifecycle/BirthWaits.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/save/SaveRequests.h"
@@ -340,6 +341,17 @@ void RunWhenInstanceExists(Instance* owner, uint32_t id, InstanceBornCallback fn
   }
   Log("Saved state: all %u deferred instance callbacks are in use; the wait for instance %u is dropped",
       kMaxDeferredInstanceCallbacks, id);
+}
+
+void InstallSaveBirthWaits() {
+  class SaveBirthWaits final : public BirthWaits {
+   public:
+    void RunWhenInstanceExists(Instance* owner, uint32_t introId, BirthWaitCallback fn, uintptr_t user) override {
+      zyn::RunWhenInstanceExists(owner, introId, fn, user);
+    }
+  };
+  static SaveBirthWaits waits;
+  BirthWaitsSlot().Install(waits);
 }
 
 void OnInstanceBorn(Instance* instance) {

@@ -79,6 +79,8 @@ bool GetSaveRestartFlag();
 /// once it is born; with all 64 entries in use the request is logged and dropped.
 using InstanceBornCallback = void (*)(Instance* owner, Instance* born, uintptr_t user);
 void RunWhenInstanceExists(Instance* owner, uint32_t id, InstanceBornCallback fn, uintptr_t user);
+/// Puts RunWhenInstanceExists in force as the instance layer's birth waits.
+void InstallSaveBirthWaits();
 /// The instance system tells of a new instance: its waiting callbacks run and are freed.
 void OnInstanceBorn(Instance* instance);
 /// Frees the owner's waiting callbacks.

@@ -1,11 +1,15 @@
 #include "game/components/families/gear/GearGrapple.h"
 
+#include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/gear/GearItemState.h"
 #include "game/components/families/gear/GearKinds.h"
 #include "game/components/families/gear/GearMessages.h"
+#include "game/components/families/portable/Portable.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/physics/families/ropes/GrappleHook.h"
 #include "game/physics/families/ropes/GrappleItem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/families/ropes/GrappleRope.h"
@@ -38,8 +42,43 @@ constexpr uint32_t kGrappleMsgSwingEnd = 0x851F04C3;
 constexpr uint32_t kGrappleMsgRetract = 0x7DA01CAD;
 constexpr uint32_t kGrappleMsgRelease = 0xB5615E4C;
 constexpr uint32_t kGrappleMsgMaxLength = 0x6949FF51;
+constexpr uint32_t kGrappleMsgLetGoAttached = 0x3925945D;
+constexpr uint32_t kGrappleMsgReleaseAll = 0x396D3A97;
+constexpr uint32_t kGrappleMsgHit = 0xA7C65F09;
+constexpr uint32_t kGrappleMsgStop = 0xE7412391;
+constexpr uint32_t kMsgGrappleDetached = 0x390A7AF6;
+constexpr uint32_t kMsgGrappleRetract = 0xB51FBE6F;
+constexpr uint32_t kMsgGrappled = 0x77E070A8;
 constexpr uint32_t kStateReleasableFirst = 3;
 constexpr uintptr_t kReleaseAtMaxLength = 3;
+// The states in which a let-go without an attached object still asks for the pull.
+constexpr uint32_t kStateIdle = 0;
+constexpr uint32_t kLetGoFlags = GrappleGear::kFireRequested | GrappleGear::kPullMode;
+
+/// The hit message's record: where the hook struck and what.
+struct GrappleHitMessage {
+  uint32_t words[4];
+  Vector3 point;
+  uint32_t word;
+  Instance* instance;
+};
+
+GrappleRope* RopeOf(Instance& item) {
+  const GearItemState* gear = FindGearItemState(&item);
+  const auto* state = gear != nullptr && gear->kind == kGearGrapple ? static_cast<GrappleItemState*>(gear->kindExtra) : nullptr;
+  return state != nullptr ? state->rope : nullptr;
+}
+
+Instance* HolderOf(Instance& item) {
+  const GearItemState* gear = FindGearItemState(&item);
+  return gear != nullptr ? gear->holder : nullptr;
+}
+
+// Queued for removal, itself or through its parent.
+bool Leaving(const Instance& instance) {
+  if ((instance.flags & Instance::kQueuedForRemoval) != 0) return true;
+  return instance.parent != nullptr && (instance.parent->flags & Instance::kQueuedForRemoval) != 0;
+}
 
 GrappleItemState* GrappleStateOf(Instance* instance) {
   const GearItemState* gear = FindGearItemState(instance);
@@ -137,9 +176,120 @@ uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& mes
                               reinterpret_cast<const void*>(kReleaseAtMaxLength));
       }
       return 0;
+    case kGrappleMsgLetGoAttached:
+      if (GrappleRope* rope = state->rope; rope != nullptr && GetInstance(rope->attached) != nullptr) {
+        StopGrappleRope(*rope);
+        state->flags |= kLetGoFlags;
+      } else if (grappleState == kStateFired || grappleState == kStateFlying) {
+        state->flags |= kLetGoFlags;
+      }
+      return 0;
+    case kGrappleMsgReleaseAll:
+      if (state->rope != nullptr) StopGrappleRope(*state->rope);
+      state->flags &= GrappleItemState::kSetUp;
+      grappleState = kStateIdle;
+      WeakRef::Release(state->hookedTarget);
+      return 0;
+    case kGrappleMsgHit: {
+      const auto* hit = reinterpret_cast<const GrappleHitMessage*>(message.argument);
+      Instance* target = hit != nullptr ? hit->instance : nullptr;
+      Vector3 facing = hit != nullptr ? hit->point : Vector3{};
+      if (target != nullptr && state->rope != nullptr) {
+        facing.SubAssign(target->position);
+        facing.MulAssign(-1.0f);
+      }
+      if (target != nullptr && state->rope != nullptr && GrappleHookAttach(*state->rope, *target, hit->point, facing)) {
+        grappleState = kStateHooked;
+        GrapplePullTime() = GrapplePullTimeFor(target);
+      } else {
+        GrappleGear::Retract(*instance);
+      }
+      return 0;
+    }
+    case kGrappleMsgStop:
+      if (state->rope != nullptr) StopGrappleRope(*state->rope);
+      return 0;
     default:
       return GearItem::DefaultMessage(instance, message);
   }
+}
+
+void GrappleGear::Release(Instance& item) {
+  GrappleItemState* state = GrappleStateOf(&item);
+  GrappleRope* rope = state != nullptr ? state->rope : nullptr;
+  if (rope == nullptr) return;
+  Instance::SendMessage(GetInstance(rope->hooked), kMsgGrappleDetached, nullptr);
+  if (GetInstance(rope->attached) != nullptr) {
+    GrappleHookRelease(*rope);
+    state->flags |= kLetGo;
+  }
+  state->flags &= ~(kFireRequested | kReleaseRequested);
+  if (state->second != 0) state->second = kBusyReleased;
+  rope->flags |= GrappleRope::kReleased;
+  Instance::SendMessage(HolderOf(item), kMsgGrappleRetract, nullptr);
+}
+
+void GrappleGear::Reset(Instance& item, bool keep) {
+  GrappleRope* rope = RopeOf(item);
+  if (rope == nullptr) return;
+  if (keep) {
+    rope->flags |= GrappleRope::kHooked;
+    return;
+  }
+  rope->flags = 0;
+  rope->hooked = {0, 0};
+  rope->stuckMs = 0;
+  rope->attachPoint = {};
+  rope->hookDistance = 0.0f;
+  rope->pull = 0.0f;
+  if (GetInstance(rope->attached) != nullptr) GrappleHookRelease(*rope);
+  CurrentGrappleHooked() = {0, 0};
+  CurrentGrappleOwner() = {0, 0};
+}
+
+bool GrappleGear::Stick(Instance& item, Instance* instance, const Vector3& point, const Vector3& normal,
+                        const RopeTuning& characterDefaults) {
+  GrappleRope* rope = RopeOf(item);
+  if (instance == nullptr || rope == nullptr || Leaving(*instance)) return false;
+  Instance* character = GetInstance(rope->holder);
+  if (character != nullptr) {
+    Vector3 hand;
+    Euler unused;
+    rope->attachPoint = GetSegmentWorldTransform(*character, rope->handSegment, &hand, &unused) ? hand : character->position;
+  }
+  Vector3 facing = normal;
+  facing.MulAssign(-1.0f);
+  if (!GrappleHookAttach(*rope, *instance, point, facing)) return false;
+  Instance::SendMessage(instance, kMsgGrappled, nullptr);
+  Instance* hooked = GetInstance(rope->hooked);
+  if (hooked == nullptr) return false;
+  CurrentGrappleHooked() = hooked->handle;
+  CurrentGrappleOwner() = rope->shot;
+  if (character != nullptr) {
+    Vector3 reach = character->position;
+    reach.SubAssign(point);
+    rope->hookDistance = reach.Length();
+  }
+  rope->pull = GetRopeTuning(characterDefaults, FindRopeTuningRecord(instance)).d;
+  rope->stuckMs = GetShellNeighbour().GameClockMs();
+  return true;
+}
+
+InstanceHandle& CurrentGrappleHooked() {
+  static InstanceHandle hooked = {0, 0};
+  return hooked;
+}
+
+InstanceHandle& CurrentGrappleOwner() {
+  static InstanceHandle owner = {0, 0};
+  return owner;
+}
+
+uint32_t GrapplePullTimeFor(Instance* instance) {
+  const RopeTuningRecord* record = FindRopeTuningRecord(instance);
+  if (record == nullptr || record->pullFlag == 0) return 0;
+  const uint32_t now = GetShellNeighbour().GameClockMs();
+  return now != 0 ? now : 1;
 }
 
 void GrappleProcess(Instance* /*instance*/, void* /*gameState*/) {}

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/physics/families/ropes/RopeTuning.h"
 
 namespace zyn {
 
@@ -28,16 +30,43 @@ struct GrappleGear {
   static constexpr uint32_t kRetractRequested = 0x20;
   static constexpr uint32_t kReleaseRequested = 0x10;
 
+  /// Bits of the grapple record's flags: the hook let go of what it held; fire and release
+  /// asked for; a pull running.
+  static constexpr uint32_t kLetGo = 0x4;
+  static constexpr uint32_t kFireRequested = 0x8;
+  static constexpr uint32_t kPullMode = 0x80;
+  /// The busy word after a release.
+  static constexpr uint32_t kBusyReleased = 7;
+
   /// Sets the grapple item up (or frees its rope at teardown).
   static void Init(Instance* instance, void* gameState);
   static uintptr_t Query(Instance* instance, uint32_t queryId);
-  /// The grapple's state messages; the rope's attach, stop and release wait for the grapple
-  /// process and go to the default gear handler meanwhile.
+  /// The grapple's messages: its states, the hook's attach, the rope's stop and the release.
   static uintptr_t HandleMessage(Instance* instance, const StateMessage& message);
+
+  /// Lets go: the hooked instance hears "evObjectGrappleDetached", an attached one is let go,
+  /// the rope is marked released and the holder hears "evGrappleRetract".
+  static void Release(Instance& item);
+  /// The retract the grapple falls back to when the hook cannot hold: a release.
+  static void Retract(Instance& item) { Release(item); }
+  /// Keep: only marks the rope hooked. Otherwise clears the rope's hold, lets go of an attached
+  /// instance and forgets the current grapple.
+  static void Reset(Instance& item, bool keep);
+  /// Sticks the hook into the instance at the point (facing away from the normal), from the
+  /// holding character's hand; false for no instance, one queued for removal (or whose parent
+  /// is), or when the hook cannot hold. `characterDefaults` are the character's rope tuning.
+  static bool Stick(Instance& item, Instance* instance, const Vector3& point, const Vector3& normal,
+                    const RopeTuning& characterDefaults);
 };
 
 /// The global rope-pull time (0: no pull running).
 uint32_t& GrapplePullTime();
+/// The current grapple: the instance it hooked and the rope's owner; {0, 0} when none.
+InstanceHandle& CurrentGrappleHooked();
+InstanceHandle& CurrentGrappleOwner();
+/// The pull time of a hook into the instance: the game time (at least 1) when its rope tuning
+/// asks for a pull, else 0.
+uint32_t GrapplePullTimeFor(Instance* instance);
 
 /// The grapple's per-frame routine. The grapple process is not built yet: it does nothing.
 void GrappleProcess(Instance* instance, void* gameState);

@@ -328,9 +328,10 @@ uintptr_t BeartrapGear::HandleMessage(Instance* instance, const StateMessage& me
   const uint16_t rules = state->record.useFlags;
   if ((rules & GearRecord::kLamp) != 0) state->useFlags ^= GearItemState::kLampOn;
   ThrowOnUse(*instance, *state, message);
-  // Placing the trap's placed object belongs to the trap placement, not built yet: the item
-  // only marks itself placed.
-  if ((rules & GearRecord::kPlaceOnUse) != 0) state->useFlags |= GearItemState::kPlaced;
+  if ((rules & GearRecord::kPlaceOnUse) != 0) {
+    state->useFlags |= GearItemState::kPlaced;
+    GearItem::Place(*instance);
+  }
   if ((rules & GearRecord::kMarkUsed) != 0) state->useFlags |= GearItemState::kUsed;
   SpendUse(*state);
   PlayEntry(*instance, *state, Entry::kUse);

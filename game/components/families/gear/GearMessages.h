@@ -67,6 +67,9 @@ struct GearItem {
   /// Throws the item's thrown object for kind 3 (the thrown kinds); null for any other kind
   /// or when nothing could be spawned.
   static Instance* Throw(Instance& instance, WeaponShotParams* request);
+  /// Places the item's placed object (the record's object, at its mount) on the ground below
+  /// the mount and hides the item; null when nothing could be spawned.
+  static Instance* Place(Instance& instance);
 };
 
 struct HealthpackGear {

@@ -1,3 +1,5 @@
+#include "engine/collision/CollisionWorld.h"
+#include "engine/collision/rays/RayHit.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/families/gear/GearItemState.h"
@@ -17,6 +19,10 @@ namespace {
 
 // The kind whose items are thrown objects.
 constexpr uint32_t kThrownGearKind = kGearStickyBomb;
+// A placed object comes to rest on what lies this far below its mount (the throw path's
+// collision filter).
+constexpr float kPlaceProbe = 200.0f;
+constexpr uint32_t kPlaceGroundMask = 0x2418C7;
 
 // The distance limits of the throw, by whether the holder aims.
 void LimitTarget(const Instance& item, const GearItemState& state, WeaponShotParams& request) {
@@ -67,6 +73,21 @@ Instance* GearItem::Throw(Instance& instance, WeaponShotParams* request) {
                      nullptr);
   }
   return thrown;
+}
+
+Instance* GearItem::Place(Instance& instance) {
+  GearItemState* state = FindGearItemState(&instance);
+  if (state == nullptr || !state->hasRecord) return nullptr;
+  Instance* placed = GetWeaponFireNeighbour().SpawnAtMount(instance, state->record.thrownObject);
+  if (placed == nullptr) return nullptr;
+  Vector3 below = placed->position;
+  below.z -= kPlaceProbe;
+  RayHit ground;
+  if (GetCollisionWorld().RayCast(kPlaceGroundMask, placed->position, below, &ground, placed, nullptr))
+    placed->position = ground.point;
+  state->thrown = placed->handle;
+  Instance::SendMessage(&instance, kGearMsgHide, nullptr);
+  return placed;
 }
 
 }  // namespace zyn

@@ -9,6 +9,8 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/core/events/EventSystem.h"
 #include "game/components/inventory/InventoryGrants.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/objects/ObjectRegistry.h"
@@ -56,40 +58,14 @@ constexpr float kDropImpulse = 300.0f;
 constexpr float kChestShare = 0.7f;
 constexpr float kNonPlayerRaise = 50.0f;
 constexpr uint32_t kLineOfSightMask = 0xc7a41b83;
+constexpr uintptr_t kFirstEngagementId = 1;
+constexpr uintptr_t kLastEngagementId = 9999;
+// A saved carrier intro id at or above this names a carrier to grab the portable again.
+constexpr int32_t kFirstSavedCarrier = -1;
 
 PhysicsBody* StateBodyOf(const Instance* instance) {
   const RigidbodyComponent* rigid = FindRigidbodyComponent(instance);
   return rigid != nullptr ? rigid->body : nullptr;
-}
-
-void SetMeshHidden(Instance& instance, bool hidden) {
-  if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) {
-    if (hidden) {
-      drawable->Hide();
-    } else {
-      drawable->Show();
-    }
-  }
-  if (ObjectComponent* object = GetObjectComponent(&instance)) object->SetDisabled(hidden);
-}
-
-void AttachToCarrier(Instance& portable, Portable& state, Instance& carrier, int16_t bone, bool withSegments) {
-  HierarchyComponent* hierarchy = HierarchyComponent::Of(&portable);
-  if (hierarchy != nullptr && portable.parent != nullptr) hierarchy->Detach();
-  state.carrier = carrier.handle;
-  if (hierarchy == nullptr) return;
-  const bool ownSegment = state.hasRecord && (state.record.gripSegment & 0x8000) == 0;
-  if (withSegments) {
-    hierarchy->AttachTo(&carrier, kSegmentBone, bone, kSegmentModel, ownSegment ? state.record.gripSegment : kNoSegment);
-  } else {
-    hierarchy->AttachTo(&carrier, kSegmentBone, kNoSegment, kSegmentBone, kNoSegment);
-  }
-}
-
-void DetachFromCarrier(Instance& portable, Portable& state) {
-  state.carrier = {0, 0};
-  HierarchyComponent* hierarchy = HierarchyComponent::Of(&portable);
-  if (hierarchy != nullptr && portable.parent != nullptr) hierarchy->Detach();
 }
 
 // The carrier's hand velocity: its motion this frame over the frame time, none while paused.
@@ -116,8 +92,9 @@ void Drop(Instance& portable, Portable& state, uintptr_t argument) {
       body->ApplyImpulse(impulse);
     }
   }
-  DetachFromCarrier(portable, state);
+  DetachPortableFromCarrier(portable);
   SetPortablePhysicsMode(portable, kPortableFree);
+  PresentPortableEvent(portable, kPortableEventDropped);
   state.carryState &= ~Portable::kCarried;
 }
 
@@ -125,12 +102,13 @@ void Throw(Instance& portable, Portable& state) {
   Instance* thrower = GetInstance(state.carrier);
   if (thrower == nullptr) return;  // only a live carrier throws
   const Vector3 velocity = ComputeThrowVelocity(portable, *thrower);
-  DetachFromCarrier(portable, state);
+  DetachPortableFromCarrier(portable);
   SetPortablePhysicsMode(portable, kPortableFree);
   if (PhysicsBody* body = StateBodyOf(&portable)) {
     if (body->IsAsleep()) body->Wake();
     body->SetLinearVelocity(velocity);
   }
+  PresentPortableEvent(portable, kPortableEventThrown);
   state.carryState &= ~Portable::kCarried;
   state.rePickupTime = GetShellNeighbour().GameClockMs() + kPortableReuseDelayMs;
   if ((thrower->flags & Instance::kPlayerFlag) != 0) GetCarryNeighbour().ClearCarriedObject(*thrower);
@@ -139,26 +117,32 @@ void Throw(Instance& portable, Portable& state) {
 void Store(Instance& portable, Portable& state) {
   if ((state.carryState & Portable::kStowed) != 0) return;
   Instance* carrier = GetInstance(state.carrier);
-  DetachFromCarrier(portable, state);
+  DetachPortableFromCarrier(portable);
   SetPortablePhysicsMode(portable, kPortableStowed);
+  PresentPortableEvent(portable, kPortableEventStored);
   state.carryState = (state.carryState & ~Portable::kCarried) | Portable::kStowed;
-  SetMeshHidden(portable, true);
-  if (carrier != nullptr) AttachToCarrier(portable, state, *carrier, kNoSegment, false);
+  SetPortableHidden(portable, true);
+  // Stowed: it goes along with the carrier as a whole, at no segment.
+  HierarchyComponent* hierarchy = HierarchyComponent::Of(&portable);
+  if (carrier != nullptr && hierarchy != nullptr) hierarchy->AttachTo(carrier, kSegmentBone, kNoSegment, kSegmentBone, kNoSegment);
+  state.carrier = carrier != nullptr ? carrier->handle : InstanceHandle{0, 0};
 }
 
 void Retrieve(Instance& portable, Portable& state) {
   if ((state.carryState & Portable::kStowed) == 0) return;
-  if (Instance* carrier = GetInstance(state.carrier)) AttachToCarrier(portable, state, *carrier, state.carryBone, true);
+  if (Instance* carrier = GetInstance(state.carrier)) AttachPortableToCarrier(carrier, portable, state.carryBone);
   SetPortablePhysicsMode(portable, kPortableHeld);
+  PresentPortableEvent(portable, kPortableEventRetrieved);
   state.carryState = (state.carryState & ~Portable::kStowed) | Portable::kRetrieved;
-  SetMeshHidden(portable, false);
+  SetPortableHidden(portable, false);
 }
 
 void Pickup(Instance& portable, Portable& state, const HolderMessage* message) {
   if (message == nullptr || message->holder == nullptr) return;
   state.carryBone = message->bone;
-  AttachToCarrier(portable, state, *message->holder, state.carryBone, true);
+  AttachPortableToCarrier(message->holder, portable, state.carryBone);
   SetPortablePhysicsMode(portable, kPortableHeld);
+  PresentPortableEvent(portable, kPortableEventPickedUp);
   state.carryState |= Portable::kCarried;
 }
 
@@ -191,9 +175,43 @@ void ApplyExternalForces(Instance& portable, const PortableExternalForces* force
   if (!forces->torque.IsNearZero()) body->AddTorque(forces->torque);
 }
 
+// The engagement entry whose id (1 to 9999) is the argument; unchanged when none has it.
+void ChooseEngagement(Portable& state, uintptr_t id) {
+  if (id < kFirstEngagementId || id > kLastEngagementId) return;
+  for (uint32_t i = 0; i < state.record.engagementCount; ++i) {
+    const std::byte* entry = state.record.engagements + i * PortableRecord::kEngagementBytes;
+    uint32_t entryId = 0;
+    std::memcpy(&entryId, entry, sizeof entryId);
+    if (entryId == id) {
+      state.engagement = reinterpret_cast<uintptr_t>(entry);
+      return;
+    }
+  }
+}
+
+// The chosen engagement entry's index in the record's list; none when not chosen or found.
+int32_t EngagementIndex(const Portable& state) {
+  for (uint32_t i = 0; i < state.record.engagementCount; ++i) {
+    if (state.engagement == reinterpret_cast<uintptr_t>(state.record.engagements + i * PortableRecord::kEngagementBytes))
+      return static_cast<int32_t>(i);
+  }
+  return PortableSnapshot::kNoEntry;
+}
+
 }  // namespace portable_state
 
 using namespace portable_state;
+
+void SetPortableHidden(Instance& portable, bool hidden) {
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(&portable)) {
+    if (hidden) {
+      drawable->Hide();
+    } else {
+      drawable->Show();
+    }
+  }
+  if (ObjectComponent* object = GetObjectComponent(&portable)) object->SetDisabled(hidden);
+}
 
 Portable* FindPortable(const Instance* instance) {
   if (instance == nullptr || instance->userData == nullptr) return nullptr;
@@ -283,6 +301,23 @@ uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message
     case kPortableMsgSetEngagement:
       state->engagement = message.argument;
       return 0;
+    case kObjectUseEngagementId:
+      ChooseEngagement(*state, message.argument);
+      return 0;
+    case kObjectInsertId:
+      InsertPortable(portable, reinterpret_cast<Instance*>(message.argument));
+      return 0;
+    case kObjectUninsertId:
+      UninsertPortable(portable, reinterpret_cast<const HolderMessage*>(message.argument));
+      return 0;
+    case kControlSaveDataEvent: {
+      // The restore sends the saved bytes themselves; the event manager knows their count.
+      const EventManager* events = GetEventManager();
+      const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
+      RestorePortableSnapshot(portable, reinterpret_cast<const void*>(message.argument),
+                              size > 0 ? static_cast<uint32_t>(size) : 0u);
+      return 0;
+    }
     default:
       return HandleStandardMessage(portable, message);
   }
@@ -347,8 +382,8 @@ uintptr_t PortableQuery(Instance* instance, uint32_t queryId) {
       snapshot.carryState = state->carryState;
       snapshot.carrierIntroId = IntroIdOf(GetInstance(state->carrier));
       snapshot.carryBone = static_cast<uint16_t>(state->carryBone);
-      std::memcpy(snapshot.grip, state->grip, sizeof snapshot.grip);
-      snapshot.engagementIndex = PortableSnapshot::kNoEntry;
+      std::memcpy(snapshot.grip, &state->grip, sizeof snapshot.grip);
+      snapshot.engagementIndex = EngagementIndex(*state);
       return SnapshotAnswer();
     }
     case kPortableQueryEnabled:
@@ -368,6 +403,19 @@ uintptr_t PortableQuery(Instance* instance, uint32_t queryId) {
     default:
       return ObjectFamilyBaseQuery(instance, queryId);
   }
+}
+
+bool RestorePortableSnapshot(Instance& portable, const void* bytes, uint32_t byteCount) {
+  Portable* state = FindPortable(&portable);
+  PortableSnapshot saved;
+  if (state == nullptr || bytes == nullptr || byteCount < sizeof saved) return false;
+  std::memcpy(&saved, bytes, sizeof saved);
+  state->stateFlags = saved.flags;
+  state->carryState = saved.carryState;
+  state->carryBone = static_cast<int16_t>(saved.carryBone);
+  std::memcpy(&state->grip, saved.grip, sizeof state->grip);
+  if (saved.carrierIntroId >= kFirstSavedCarrier) OnPortableGrabbedWhenBorn(portable, saved.carrierIntroId, state->carryBone);
+  return true;
 }
 
 void RegisterPortableQuery() {

@@ -15,13 +15,16 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Euler.h"
 #include "engine/core/math/Vector.h"
 #include "game/physics/FamilyState.h"
 
 namespace zyn {
 
 class Instance;
+class PhysicsBody;
 class PortableComponent;
+struct HolderMessage;
 
 /// The message ids the portable handler reads.
 inline constexpr uint32_t kObjectPickupId = 0x2B0BCDCC;
@@ -35,6 +38,18 @@ inline constexpr uint32_t kFlammableQueryBurning = 179;
 inline constexpr uint32_t kFlammableQueryBurnt = 180;
 inline constexpr EventId kObjectBurnEvent = MakeEventId("evObjectBurn");
 
+inline constexpr uint32_t kObjectInsertId = 0x0CA2E9B9;
+inline constexpr uint32_t kObjectUninsertId = 0x34A613F7;
+inline constexpr uint32_t kObjectUseEngagementId = 0xDC045FA7;
+
+/// The event masks a portable presents to its modifiable state as it changes hands.
+inline constexpr uint32_t kPortableEventPickedUp = 4;
+inline constexpr uint32_t kPortableEventDropped = 8;
+inline constexpr uint32_t kPortableEventThrown = 16;
+inline constexpr uint32_t kPortableEventUninserted = 64;
+inline constexpr uint32_t kPortableEventStored = 128;
+inline constexpr uint32_t kPortableEventRetrieved = 256;
+
 /// The family-50 words of the object's tagged record this state reads.
 struct PortableRecord {
   static constexpr size_t kGripSegment = 40;     ///< int16: bit 15 set, no own segment
@@ -42,7 +57,11 @@ struct PortableRecord {
   static constexpr size_t kMass = 48;            ///< float
   static constexpr size_t kThrowSets = 52;       ///< 2 x {range, lead, near speed, far speed}
   static constexpr size_t kCarriedObject = 84;   ///< u32: the object a player's owner hands out
-  static constexpr size_t kSize = 88;
+  static constexpr size_t kGrab = 88;            ///< u8: a non-player carrier places it at its hold point
+  static constexpr size_t kEngagementOffset = 92;  ///< u32: from the record's start; 0 none
+  static constexpr size_t kEngagementCount = 96;   ///< u32: 12-byte entries, the first word an id
+  static constexpr size_t kSize = 100;
+  static constexpr size_t kEngagementBytes = 12;
   static constexpr uint32_t kAimingSet = 1;
 
   int16_t gripSegment = -1;
@@ -50,6 +69,27 @@ struct PortableRecord {
   float mass = 0.0f;
   float throwSets[2][4] = {};
   uint32_t carriedObject = 0;
+  uint8_t grab = 0;
+  const std::byte* engagements = nullptr;  ///< inside the record the reader was given
+  uint32_t engagementCount = 0;
+};
+
+/// Where a portable hangs from its carrier's bone: the point of its model frame that lands on
+/// the bone, and the bone's rotation in that frame (Euler order 21).
+struct PortableGrip {
+  /// `point` of a grip made for the carrier (0: none made).
+  static constexpr uint32_t kMadePoint = 1;
+  uint32_t index;
+  uint32_t point;
+  float position[3];
+  float rotation[3];
+};
+static_assert(sizeof(PortableGrip) == 32);
+
+/// A holder's hold point (its answer to query 382), in the holder's frame.
+struct PortableHoldRecord {
+  Vector3 position;
+  Euler rotation;
 };
 
 /// Reads the family-50 words of a tagged record; false with a reason when it is too short or
@@ -86,7 +126,7 @@ class Portable final : public FamilyState {
   uint32_t carryState = 0;
   InstanceHandle carrier = {0, 0};
   int16_t carryBone = -1;
-  uint8_t grip[32] = {};          ///< index, attachment point, position and rotation
+  PortableGrip grip = {};          ///< index, attachment point, position and rotation
   uintptr_t engagement = 0;       ///< the chosen engagement property
   uint32_t rePickupTime = 0;      ///< game ms before which query 86 answers nothing
   bool hasRecord = false;
@@ -95,6 +135,36 @@ class Portable final : public FamilyState {
 
 /// The instance's portable state, or null.
 Portable* FindPortable(const Instance* instance);
+
+/// Hides (or shows) the portable's mesh and marks its object component disabled with it.
+void SetPortableHidden(Instance& portable, bool hidden);
+/// Presents the event mask to the portable's modifiable state ("evObjectPresentStimulus"),
+/// when it has one.
+void PresentPortableEvent(Instance& portable, uint32_t mask);
+/// The point of the body's collision shapes nearest to `point` (the first of equals); false
+/// for a body without shapes.
+bool NearestBodyPoint(const Vector3& point, const PhysicsBody& body, Vector3* out);
+/// The world position and rotation of the instance's bone; false when it has no such bone.
+bool GetSegmentWorldTransform(Instance& instance, int16_t segment, Vector3* position, Euler* rotation);
+/// Hangs the portable from the carrier's bone: by its own grip segment, else (an object that
+/// keeps its grip) by the point of its body nearest the bone; a null carrier only clears the
+/// carrier.
+void AttachPortableToCarrier(Instance* carrier, Instance& portable, int16_t bone);
+/// Clears the carrier, takes the portable out of the hierarchy and drops a grip point made.
+void DetachPortableFromCarrier(Instance& portable);
+/// The grab: a player takes it into its hands (or stows it), another carrier has it inserted.
+void OnPortableGrabbed(Instance& portable, Instance* carrier, int16_t bone);
+/// The grab once the carrier with the intro id exists (now when it does).
+void OnPortableGrabbedWhenBorn(Instance& portable, int32_t carrierIntroId, int16_t bone);
+/// "evObjectInsert": a non-player carrier holds it (detached instead when out of play).
+void InsertPortable(Instance& portable, Instance* carrier);
+/// "evObjectUninsert": from its carrier into the hands of the message's holder.
+void UninsertPortable(Instance& portable, const HolderMessage* message);
+/// Moves the portable (and its body) to the holder's hold point.
+void PlaceHeldBody(Instance& portable, Instance& holder, const PortableHoldRecord& hold);
+/// Restores the state from its saved snapshot (the bytes of "evControlSaveData"); false,
+/// nothing changed, when fewer bytes than the snapshot's came.
+bool RestorePortableSnapshot(Instance& portable, const void* bytes, uint32_t byteCount);
 
 /// The family-50 message handler (the instance's state handler).
 uintptr_t PortableMessageHandler(Instance* instance, const StateMessage& message);

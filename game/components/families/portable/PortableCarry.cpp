@@ -9,6 +9,7 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -18,6 +19,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/families/HolderMessage.h"
+#include "game/components/families/portable/Portable.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/CarryNeighbour.h"
@@ -209,10 +211,8 @@ void Place(PortableComponent& portable, const InstancePairMessage* message) {
   SetPortablePhysicsMode(*portable.owner, kPortableFree);
   if (PhysicsBody* body = CarryBodyOf(portable.owner)) body->Wake();
   if (portable.hasData && portable.data.placeByQuery != 0) {
-    if (const auto* at = reinterpret_cast<const Vector3*>(Instance::Query(target, kPlaceQuery))) {
-      portable.owner->position = *at;
-      if (PhysicsBody* body = CarryBodyOf(portable.owner)) body->SetPosition(*at);
-    }
+    if (const auto* hold = reinterpret_cast<const PortableHoldRecord*>(Instance::Query(target, kPlaceQuery)))
+      PlaceHeldBody(*portable.owner, *target, *hold);
   }
   portable.holder = target->handle;
   const InstancePairMessage pair = {old, portable.owner};
@@ -234,23 +234,24 @@ void RestoreSaved(PortableComponent& portable, const PortableSavedData* message)
   portable.selection = reinterpret_cast<uintptr_t>(entry);
 }
 
-// The velocity of a throw from the holder's hands: the throw data's launch along the holder's
-// facing, so the object follows the arc its preview shows.
-Vector3 ThrowVelocity(const Instance& holder, const PortableData& data) {
-  const PortableThrowData& t = data.throwData;
-  const Vector3 facing = RotateVectorAboutZ(Vector3{0.0f, -1.0f, 0.0f, 0.0f}, holder.rotation.z);
-  const float up = static_cast<float>(t.upwardPercent) / 100.0f;
-  Vector3 velocity = Scaled(facing, 1.0f - up);
-  velocity.z += up;
-  velocity.MulAssign(t.maximumSpeed);
-  return velocity;
-}
-
-void ThrowFromHolder(PortableComponent& portable) {
-  Instance* holder = GetInstance(portable.holder);
-  if (holder == nullptr || !portable.hasData) return;
-  if (portable.owner->netHandle != 0 && !portable.owner->IsNetMaster()) return;
-  ThrowPortable(portable, portable.owner->position, Vector3{}, ThrowVelocity(*holder, portable.data));
+// The grip offset turned by the slide's angles, then rocked about the line by the data's
+// amplitude over its period (none for a period of 0).
+Vector3 SlideGripOffset(const PortableComponent& portable, float seconds) {
+  Matrix turn;
+  MatrixFromEulerZYX(&turn, portable.slideAngles);
+  const Vector3 offset = TransformVector(portable.gripOffset, turn);
+  if (!portable.hasData || portable.data.rockPeriod == 0.0f) return offset;
+  Vector3 axis = Difference(portable.slideEnd, portable.slideStart);
+  const float length = axis.Length();
+  if (!(length > 0.0f)) return offset;
+  axis.MulAssign(1.0f / length);
+  const float angle = Sin(kTwoPi * seconds / portable.data.rockPeriod) * portable.data.rockAmplitude * kDegreesToRadians;
+  // Rodrigues: v cos a + (k x v) sin a + k (k . v)(1 - cos a).
+  const float c = Cos(angle);
+  Vector3 rocked = Scaled(offset, c);
+  rocked += Scaled(Cross(axis, offset), Sin(angle));
+  rocked += Scaled(axis, Dot3(axis, offset) * (1.0f - c));
+  return rocked;
 }
 
 }  // namespace portable_carry
@@ -306,11 +307,14 @@ void ReleasePortable(PortableComponent& portable, bool force) {
   Instance& object = *portable.owner;
   RemoveFromInventory(*holder, object, force);
   portable.stateFlags &= ~PortableComponent::kHoldAim;
+  // Where it leaves the hands is judged while the holder still holds it.
+  const Vector3 releasePoint = AdjustReleasePoint(portable, object.position);
   LeaveHolder(portable);
   PhysicsBody* body = CarryBodyOf(&object);
   if (body != nullptr && body->IsAsleep()) body->Wake();
   portable.selection = portable.releaseValue;
   if (body != nullptr) {
+    SetBodyAt(*body, object, releasePoint);
     body->SetLinearVelocity(DropVelocity(*holder, portable.data));
     Random& random = GlobalRandom();
     Vector3 torque = {random.NextFloatInRange(-1.0f, 1.0f), random.NextFloatInRange(-1.0f, 1.0f),
@@ -393,7 +397,7 @@ void UpdatePortableSlide(PortableComponent& portable) {
   }
   Vector3 position = Scaled(portable.slideStart, 1.0f - m);
   position += Scaled(portable.slideEnd, m);
-  position += RotateVectorAboutZ(portable.gripOffset, portable.slideAngles.z);
+  position += SlideGripOffset(portable, t);
   portable.lastSlidePosition = previous;
   object.position = position;
   if (PhysicsBody* body = CarryBodyOf(&object)) body->SetPosition(position);
@@ -413,8 +417,8 @@ void UpdatePortable(PortableComponent& portable) {
       Instance::SendMessage(object, kCarryMsgAnimationEnded, nullptr);
     }
   }
-  if ((portable.stateFlags & PortableComponent::kHoldAim) != 0 && portable.holdTimer < portable.data.holdTimeLimit)
-    portable.holdTimer += dt;
+  const bool holdAim = (portable.stateFlags & PortableComponent::kHoldAim) != 0;
+  if (holdAim && portable.holdTimer < portable.data.holdTimeLimit) portable.holdTimer += dt;
   if ((portable.stateFlags & PortableComponent::kCollisionWindow) != 0) {
     portable.collisionTimer += dt;
     if (portable.collisionTimer >= portable.data.collisionWindow) {
@@ -422,6 +426,7 @@ void UpdatePortable(PortableComponent& portable) {
       portable.stateFlags &= ~PortableComponent::kCollisionWindow;
     }
   }
+  if (holdAim) UpdatePortableHeldAim(portable);
   if (portable.releasePending != 0) ReleasePortable(portable, false);
   if ((portable.stateFlags & PortableComponent::kSliding) != 0) UpdatePortableSlide(portable);
   if ((portable.stateFlags & PortableComponent::kHeld) != 0 && object->IsNetMaster()) {
@@ -484,10 +489,10 @@ uintptr_t HandlePortableMessage(PortableComponent& portable, const StateMessage&
       ChooseSelection(portable, message.argument);
       return 0;
     case kCarryMsgThrow:
-      ThrowFromHolder(portable);
+      ThrowPortableFromHolder(portable);
       return 0;
     case kCarryMsgSlide:
-      // Sliding on the markup the holder hangs from needs the player's markup hold.
+      SlidePortableOnMarkup(portable, nullptr);
       return 0;
     case kCarryMsgControlInit:
     case kCarryMsgRetrieve:

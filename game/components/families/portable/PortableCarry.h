@@ -19,6 +19,7 @@ namespace zyn {
 
 class Instance;
 class PortableComponent;
+struct Markup;
 
 /// Physics modes of a portable: held (shapes only, touching nothing), free (a dynamic body),
 /// stowed (no body).
@@ -73,6 +74,35 @@ bool StartPortableSlide(PortableComponent& portable, const Vector3& linePoint, c
 void UpdatePortableSlide(PortableComponent& portable);
 /// The portable's frame.
 void UpdatePortable(PortableComponent& portable);
+
+/// How far short of an obstacle between the holder's hands and the release point a released
+/// object is put.
+inline constexpr float kReleaseClearance = 10.0f;
+/// A drop with force, then the fade-out of the object's flag when it carries one.
+void ForcePortableRelease(PortableComponent& portable);
+/// The point the object leaves its holder's hands from, given where it is: for a player
+/// holder, pulled back toward the hands when a ray from them to the point is blocked.
+Vector3 AdjustReleasePoint(const PortableComponent& portable, const Vector3& point);
+/// The arguments of a throw.
+struct PortableThrowArguments {
+  Vector3 position;
+  Vector3 spin;
+  Vector3 velocity;
+};
+/// The throw from the holder's hands; false when the holder is gone or the object has no data.
+bool ComputePortableThrow(const PortableComponent& portable, PortableThrowArguments* out);
+/// Computes the throw and runs it where the object is mastered (sent to its replicated
+/// object first); a replica does nothing.
+void ThrowPortableFromHolder(PortableComponent& portable);
+/// Slides down the markup (null: the one the holder hangs from) from its point nearest the
+/// object to the lower end of that segment, on the game or session clock; false when there is
+/// no markup, this station is a replica, or the slide does not start.
+bool SlidePortableOnMarkup(PortableComponent& portable, const Markup* markup);
+/// A replica runs the throw and the slide its master sent.
+void ReplayPortableThrow(PortableComponent& portable, const Vector3& position, const Vector3& spin, const Vector3& velocity);
+bool ReplayPortableSlide(PortableComponent& portable, const Vector3& linePoint, const Vector3& lineEnd, uint32_t startMs);
+/// While the holder aims: the throw preview shows for the holder and follows its aim.
+void UpdatePortableHeldAim(PortableComponent& portable);
 /// The portable instance's message handler: 0 when it took the message.
 uintptr_t HandlePortableMessage(PortableComponent& portable, const StateMessage& message);
 

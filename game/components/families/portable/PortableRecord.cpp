@@ -40,6 +40,19 @@ bool ReadPortableRecord(std::span<const std::byte> record, PortableRecord* out, 
     }
   }
   read.carriedObject = portable_record::ReadWord<uint32_t>(record, PortableRecord::kCarriedObject);
+  read.grab = portable_record::ReadWord<uint8_t>(record, PortableRecord::kGrab);
+  const auto offset = portable_record::ReadWord<uint32_t>(record, PortableRecord::kEngagementOffset);
+  const auto count = portable_record::ReadWord<uint32_t>(record, PortableRecord::kEngagementCount);
+  if (count != 0) {
+    // The list lies inside the record, after the family's words.
+    if (offset < PortableRecord::kSize || offset > record.size() ||
+        count > (record.size() - offset) / PortableRecord::kEngagementBytes) {
+      *why = "portable engagement list outside its record";
+      return false;
+    }
+    read.engagements = record.data() + offset;
+    read.engagementCount = count;
+  }
   *out = read;
   return true;
 }

@@ -62,10 +62,4 @@ struct RigidBodyHideAtomMessage {
   uint32_t hide;
 };
 
-/// The record of evControlSaveData.
-struct RigidBodySaveDataMessage {
-  uint32_t byteCount;
-  const void* bytes;
-};
-
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cfloat>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/math/Euler.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
@@ -250,11 +251,13 @@ bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const 
         object.SetRotation(Euler{turn->x, turn->y, turn->z, object.rotation.order});
       }
       break;
-    case kEvControlSaveData:
-      if (const auto* save = static_cast<const RigidBodySaveDataMessage*>(data)) {
-        RestoreSaveData(object, state, save->bytes, save->byteCount);
-      }
+    case kEvControlSaveData: {
+      // The restore sends the saved bytes themselves; the event manager knows their count.
+      const EventManager* events = GetEventManager();
+      const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
+      if (data != nullptr && size > 0) RestoreSaveData(object, state, data, static_cast<uint32_t>(size));
       break;
+    }
     case kEvControlRelocateLocal:
       if (const auto* delta = static_cast<const Vector3*>(data)) {
         state.origin = Vector3{state.origin.x + delta->x, state.origin.y + delta->y, state.origin.z + delta->z,

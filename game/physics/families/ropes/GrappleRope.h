@@ -111,6 +111,13 @@ struct GrappleRope {
   Vector3 lastStart = {};
   Vector3 lastEnd = {};
   InstanceHandle endInstance = {0, 0};  ///< the instance at the rope's end; its linked instance holds it
+
+  // The grapple's hold: where it stuck, how far from the character, its pull and when.
+  Vector3 attachPoint = {};     ///< the character's hand when the hook stuck
+  float hookDistance = 0.0f;    ///< from the stuck point to the character
+  float pull = 0.0f;            ///< the tuning's pull value (D)
+  uint32_t stuckMs = 0;         ///< game ms when it stuck
+  int16_t handSegment = -1;     ///< the character's segment the rope leaves from
 };
 
 /// Points the two owner records at the holder's and the shot's instances (null when gone).

@@ -148,6 +148,20 @@ void ReleaseRopeNode(RopeNode& node) {
   for (uint32_t& word : node.data) word = 0;
 }
 
+void ReleaseAllRopeNodes(GrappleRope& rope) {
+  while (RopeNode* node = rope.usedNodes) {
+    ReleaseRopeNode(*node);
+    rope_nodes::Unlink(rope.usedNodes, *node);
+    rope_nodes::PushFree(rope, *node);
+  }
+  rope.wrappedLength = 0.0f;
+}
+
+void ShiftRopeOrigin(GrappleRope& rope, const Vector3& delta) {
+  for (RopeNode* node = rope.usedNodes; node != nullptr; node = node->next) node->point += delta;
+  for (Vector3* point : {&rope.start, &rope.endPoint, &rope.lastStart, &rope.lastEnd, &rope.anchorPoint}) *point += delta;
+}
+
 PhysicsBody* RopeEndBody(const GrappleRope& rope) {
   return rope.usedNodes != nullptr && rope.usedNodes->body != nullptr ? rope.usedNodes->body : rope.anchorBody;
 }

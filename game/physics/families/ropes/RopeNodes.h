@@ -33,6 +33,12 @@ void InitRopeNodes(GrappleRope& rope, uint32_t count);
 void FreeRopeNodes(GrappleRope& rope);
 /// Clears the node's joint owner word and destroys its shape and body; zeroes the node.
 void ReleaseRopeNode(RopeNode& node);
+/// Releases every used node into the free list (each joint's owner word cleared); the
+/// wrapped length becomes 0.
+void ReleaseAllRopeNodes(GrappleRope& rope);
+/// Moves the rope's points (its used nodes' wrap points, start, end and anchor points) by the
+/// world's origin shift; the bodies move with the physics world.
+void ShiftRopeOrigin(GrappleRope& rope, const Vector3& delta);
 /// The first used node's body, else the anchor body.
 PhysicsBody* RopeEndBody(const GrappleRope& rope);
 /// The polyline length from the anchor through the used nodes (0 without an anchor body).

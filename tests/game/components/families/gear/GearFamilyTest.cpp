@@ -11,6 +11,7 @@
 #include "game/components/families/gear/GearGrapple.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/ropes/GrappleItem.h"
+#include "game/physics/families/ropes/GrappleRope.h"
 #include "tests/game/components/families/gear/GearFixtures.h"
 
 namespace gear_family_test {
@@ -218,6 +219,61 @@ TEST(GrappleGear, StateMessagesMoveTheGrappleAndTheMaximumLengthAsksARelease) {
   ASSERT_EQ(scene.answers.messages.size(), 1u);
   EXPECT_EQ(scene.answers.messages[0], 0xB5615E4Cu);
   EXPECT_EQ(scene.answers.data[0], 3u);
+}
+
+// The grapple's hold without a physics world to hook into: the hook cannot hold, so the hit
+// falls back to the retract, which lets go and tells the holder.
+TEST(GrappleGear, AHitThatCannotHoldRetractsAndTheReleaseClearsTheGrapple) {
+  GearScene scene;
+  Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kPlayer);
+  GearScene::State(grapple).holder = grapple.parent;
+  auto* state = static_cast<GrappleItemState*>(GearScene::State(grapple).kindExtra);
+  ASSERT_NE(state, nullptr);
+  GrappleRope rope;  // the least carried-item parts make none
+  state->rope = &rope;
+  Instance& wall = scene.family.world.Add(400);
+  struct {
+    uint32_t words[4];
+    Vector3 point;
+    uint32_t word;
+    Instance* instance;
+  } hit = {{}, {0, 0, 10, 0}, 0, &wall};
+  state->second = 2;
+  state->flags |= GrappleGear::kFireRequested | GrappleGear::kReleaseRequested;
+  GearScene::Send(grapple, 0xA7C65F09, reinterpret_cast<uintptr_t>(&hit));
+  EXPECT_NE(state->rope->flags & GrappleRope::kReleased, 0u);
+  EXPECT_EQ(state->flags & (GrappleGear::kFireRequested | GrappleGear::kReleaseRequested), 0u);
+  EXPECT_EQ(state->second, GrappleGear::kBusyReleased);
+  ASSERT_FALSE(scene.answers.messages.empty());
+  EXPECT_EQ(scene.answers.messages.back(), 0xB51FBE6Fu) << "the holder hears the retract";
+  // The release of everything: state and flags back to rest (the set-up bit kept).
+  state->flags |= GrappleGear::kPullMode | GrappleItemState::kSetUp;
+  GearScene::Send(grapple, 0x396D3A97);
+  EXPECT_EQ(state->flags, GrappleItemState::kSetUp);
+  EXPECT_EQ(state->second, 0u);
+  state->rope = nullptr;
+}
+
+TEST(GrappleGear, TheHookSticksIntoNothingAndNothingLeavingAndResetKeepsOrClears) {
+  GearScene scene;
+  Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kPlayer);
+  auto* state = static_cast<GrappleItemState*>(GearScene::State(grapple).kindExtra);
+  ASSERT_NE(state, nullptr);
+  GrappleRope rope;
+  state->rope = &rope;
+  Instance& leaving = scene.family.world.Add(401);
+  leaving.flags |= Instance::kQueuedForRemoval;
+  EXPECT_FALSE(GrappleGear::Stick(grapple, nullptr, {}, {0, 0, 1, 0}, RopeTuning{}));
+  EXPECT_FALSE(GrappleGear::Stick(grapple, &leaving, {}, {0, 0, 1, 0}, RopeTuning{}));
+  GrappleGear::Reset(grapple, true);
+  EXPECT_NE(state->rope->flags & GrappleRope::kHooked, 0u);
+  state->rope->hookDistance = 5.0f;
+  CurrentGrappleHooked() = grapple.handle;
+  GrappleGear::Reset(grapple, false);
+  EXPECT_EQ(state->rope->flags, 0u);
+  EXPECT_EQ(state->rope->hookDistance, 0.0f);
+  EXPECT_FALSE(CurrentGrappleHooked().IsSet());
+  state->rope = nullptr;
 }
 
 }  // namespace gear_family_test

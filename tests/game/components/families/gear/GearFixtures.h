@@ -44,6 +44,16 @@ class SetCarry final : public zyn::CarryNeighbour {
   void PushPortablePosition(zyn::Instance&) override { ++pushes; }
   void SkipSynchronization(zyn::Instance&) override { ++skips; }
   void PortableReleasedScript(zyn::Instance&, zyn::Instance&) override { ++scriptReleases; }
+  void SendPortableThrow(zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, const zyn::Vector3&) override {
+    ++sentThrows;
+  }
+  void SendPortableSlide(zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, uint32_t) override { ++sentSlides; }
+  const zyn::Markup* HeldMarkup(zyn::Instance&) override { return heldMarkup; }
+  uint32_t SessionClockMs() override { return sessionMs; }
+  int sentThrows = 0;
+  int sentSlides = 0;
+  const zyn::Markup* heldMarkup = nullptr;
+  uint32_t sessionMs = 0;
   int syncReleases = 0;
   int pushes = 0;
   int skips = 0;

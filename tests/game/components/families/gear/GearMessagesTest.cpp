@@ -4,6 +4,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "tests/game/components/weapons/FireFixtures.h"
 #include "tests/game/components/families/gear/GearFixtures.h"
 
 namespace gear_messages_test {
@@ -180,6 +181,30 @@ TEST(Beartrap, UseThrowsWhenTheRecordSaysSoAndMarksPlacement) {
             GearItemState::kThrown | GearItemState::kPlaced);
   EXPECT_EQ(state.count, 2);
   EXPECT_EQ(state.animation.animation, 3);
+}
+
+TEST(Beartrap, APlacedTrapRestsOnTheGroundBelowItsMountAndTheItemHides) {
+  ::test::RayWorld rays;
+  rays.Settle();
+  weapon_test::RecordingFire fire;
+  ScopedService<WeaponFireNeighbour> useFire(WeaponFireNeighbourSlot(), fire);
+  GearScene scene;
+  zyn::GearRecord gear = GearScene::Record(kGearBeartrap);
+  gear.useFlags = GearRecord::kPlaceOnUse;
+  gear.thrownObject = 61;
+  Instance& trap = scene.BornItem(gear, Holder::kPlayer);
+  Instance& placed = scene.family.world.Add(900);
+  placed.position = {5, 5, 80, 0};
+  fire.spawn = &placed;
+  WeaponShotParams request;
+  GearScene::Send(trap, kGearMsgUseItem, reinterpret_cast<uintptr_t>(&request));
+  EXPECT_EQ(fire.log, std::vector<std::string>{"spawn 61"});
+  EXPECT_NEAR(placed.position.z, 0.0f, 1e-3f) << "on the floor";
+  EXPECT_EQ(GearScene::State(trap).thrown, placed.handle);
+  EXPECT_NE(GetObjectComponent(&trap)->stateFlags & ObjectComponent::kDisabled, 0u) << "the item hides";
+  // Nothing to spawn: nothing placed.
+  fire.spawn = nullptr;
+  EXPECT_EQ(GearItem::Place(trap), nullptr);
 }
 
 }  // namespace gear_messages_test

@@ -19,48 +19,13 @@
 #include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "tests/game/components/families/gear/GearFixtures.h"
+#include "tests/game/components/families/portable/PortableFixtures.h"
 
 namespace portable_carry_test {
 
 using namespace zyn;
-
-PortableData CrateData() {
-  PortableData data = {};
-  data.size = sizeof data;
-  data.dropAllowed = 1;
-  data.takeAllowed = 1;
-  data.velocityInheritance = 1.0f;
-  data.collisionWindow = 0.5f;
-  data.throwSpinScale = 1.0f;
-  return data;
-}
-
-// A holder and a crate with a portable component and a body, the crate in the holder's hands.
-struct CrateScene {
-  CrateScene() {
-    ConstructRigidbodyComponentArray();
-    holder.flags |= Instance::kPlayerFlag;
-    portable = CreatePortableComponent(crate, nullptr);
-    portable->hasData = true;
-    portable->data = CrateData();
-    portable->holder = holder.handle;
-    portable->stateFlags = PortableComponent::kHeld;
-    CreateRigidbodyComponent(crate, nullptr)->body = &body;
-    body.linearVelocity = {};
-    body.mass = 1.0f;
-  }
-  ~CrateScene() {
-    RemovePortableComponent(crate);
-    ConstructRigidbodyComponentArray();
-  }
-
-  ::test::GearScene scene;
-  Instance& holder = scene.family.world.Add(1);
-  Instance& crate = scene.family.world.Add(2);
-  PortableComponent* portable = nullptr;
-  PhysicsBody body = {};
-};
+using ::test::CarriedCrate;
+using ::test::CrateScene;
 
 TEST(PortableRelease, TheDropTakesTheHoldersHandVelocityLimitedAndBoosted) {
   struct Case {
@@ -214,29 +179,6 @@ TEST(PortableMessages, TheSavedBytesComeBackAndShortOnesAreIgnored) {
   EXPECT_EQ(s.portable->selection, 0u);
   UpdateEventSystem(0.0f, 0.0f);
 }
-
-// The family-50 state: a crate carried by the player.
-struct CarriedCrate {
-  CarriedCrate() {
-    ConstructRigidbodyComponentArray();
-    carrier.flags |= Instance::kPlayerFlag;
-    carrier.rotation.z = 0.0f;  // facing (0, -1, 0)
-    state = new Portable();
-    GetOrCreateUserDataComponent(crate).Push(state);
-    state->carrier = carrier.handle;
-    state->carryState = Portable::kCarried;
-    CreateRigidbodyComponent(crate, nullptr)->body = &body;
-    body.mass = 1.0f;
-  }
-  ~CarriedCrate() { ConstructRigidbodyComponentArray(); }
-  uintptr_t Send(uint32_t id, uintptr_t argument = 0) { return PortableMessageHandler(&crate, {id, argument}); }
-
-  ::test::GearScene scene;
-  Instance& carrier = scene.family.world.Add(1);
-  Instance& crate = scene.family.world.Add(2);
-  Portable* state = nullptr;
-  PhysicsBody body = {};
-};
 
 TEST(PortableState, ADropWithoutArgumentAddsTheHeadingImpulse) {
   for (const uintptr_t argument : {uintptr_t{0}, uintptr_t{1}}) {

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
@@ -42,9 +44,10 @@ struct SaveScene {
     byteCount = blob->byteCount;
     return words;
   }
+  // As a checkpoint restore sends it: the saved bytes as the message's payload.
   void Restore(const std::vector<uint32_t>& words, uint32_t count) {
-    const zyn::RigidBodySaveDataMessage message{count, words.data()};
-    zyn::Instance::SendMessage(&scene->Object(), zyn::kEvControlSaveData, &message);
+    zyn::InitEventSystem();
+    zyn::ApplySavedData(scene->Object(), words.data(), count, nullptr, 0);
   }
   static RigidBodySaveHeader* Header(std::vector<uint32_t>& w) { return reinterpret_cast<RigidBodySaveHeader*>(w.data()); }
   static RigidBodyAtomSave* Atoms(std::vector<uint32_t>& w) {
@@ -134,8 +137,9 @@ TEST(RigidBodySave, ABlobOfAnotherSizeOrABadEngagementIsRefusedAndChangesNothing
     s.Restore(blob, count);
     EXPECT_EQ(std::memcmp(before, s.scene->State().joints, sizeof(before)), 0) << count;
   }
-  const zyn::RigidBodySaveDataMessage none{s.byteCount, nullptr};
-  zyn::Instance::SendMessage(&s.scene->Object(), zyn::kEvControlSaveData, &none);
+  // Without a payload count (a message sent outside the event manager) nothing is read.
+  zyn::Instance::SendMessage(&s.scene->Object(), zyn::kEvControlSaveData, blob.data());
+  zyn::Instance::SendMessage(&s.scene->Object(), zyn::kEvControlSaveData, nullptr);
   EXPECT_EQ(s.scene->State().joints[0], before[0]);
   // An engagement index past the records leaves the engagement as it was.
   const std::byte* engagement = s.scene->State().engagement;

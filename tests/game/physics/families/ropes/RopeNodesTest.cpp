@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/shapes/PhysicsShape.h"
+#include "game/physics/families/ropes/GrappleHook.h"
 #include "game/physics/families/ropes/GrappleRope.h"
 #include "game/physics/families/ropes/RopeBodies.h"
 #include "game/physics/families/ropes/RopeNodes.h"
@@ -107,6 +108,40 @@ TEST(RopeNodes, AnEmptyPoolOrTheRopesOwnerAddsNoNode) {
   EXPECT_FALSE(AddWrapNode(s.rope, {1, 0, 0, 0}, s.player, nullptr));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(AddWrapNode(s.rope, {10.0f * i, 0, 0, 0}, nullptr, nullptr));
   EXPECT_FALSE(AddWrapNode(s.rope, {100, 0, 0, 0}, nullptr, nullptr));
+}
+
+TEST(RopeNodes, ReleasingEveryNodeRefillsThePoolAndTheOriginShiftMovesThePoints) {
+  RopeScene s;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(AddWrapNode(s.rope, {10.0f * i, 0, 50, 0}, nullptr, nullptr));
+  s.rope.start = {1, 2, 3, 0};
+  ShiftRopeOrigin(s.rope, {100, 0, -10, 0});
+  test::ExpectNear(s.rope.start, {101, 2, -7, 0}, 1e-4f);
+  for (RopeNode* node = s.rope.usedNodes; node != nullptr; node = node->next) EXPECT_FLOAT_EQ(node->point.z, 40.0f);
+  ReleaseAllRopeNodes(s.rope);
+  EXPECT_EQ(s.rope.usedNodes, nullptr);
+  EXPECT_EQ(s.rope.wrappedLength, 0.0f);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(AddWrapNode(s.rope, {10.0f * i, 0, 0, 0}, nullptr, nullptr)) << "free again";
+}
+
+TEST(GrappleHook, TheHookHoldsItsInstanceLetsGoAndTheStopReleasesTheWholeRope) {
+  RopeScene s;
+  const uint32_t bodiesBefore = s.bodies.World().BodyCount();
+  ASSERT_TRUE(GrappleHookAttach(s.rope, *s.hooked, {0, 0, 50, 0}, {0, 0, 1, 0}));
+  EXPECT_EQ(s.rope.attached, s.hooked->handle);
+  EXPECT_EQ(s.rope.flags & (GrappleRope::kHooked | GrappleRope::kReleased), GrappleRope::kHooked);
+  EXPECT_EQ(s.bodies.World().BodyCount(), bodiesBefore) << "the old anchor made way for the new one";
+  test::ExpectNear(s.rope.anchorBody->position, {0, 0, 51.5f, 0}, 1e-4f);
+  ASSERT_NE(CreateRopeUserBody(s.rope, {0, 0, 0, 0}, {0, -1, 0, 0}, {80.0f, 0.1f, 0.1f}), nullptr);
+  ASSERT_NE(CreateRappelBody(s.rope, {0, 0, 51.5f, 0}), nullptr);
+  ASSERT_TRUE(AddWrapNode(s.rope, {20, 0, 30, 0}, nullptr, nullptr));
+  StopGrappleRope(s.rope);
+  EXPECT_EQ(s.rope.anchorBody, nullptr);
+  EXPECT_FALSE(s.rope.attached.IsSet());
+  EXPECT_EQ(s.rope.usedNodes, nullptr);
+  EXPECT_EQ(s.rope.userBody, nullptr);
+  EXPECT_EQ(s.rope.rappelBody, nullptr);
+  EXPECT_EQ(s.rope.flags & (GrappleRope::kHooked | GrappleRope::kReleased), GrappleRope::kReleased);
+  EXPECT_EQ(s.bodies.World().BodyCount(), bodiesBefore - 1) << "nothing of the rope is left but the pool";
 }
 
 TEST(RopeTuning, ARecordWithAZeroMaximumFallsBackToTheOverrideOrTheDefault) {
