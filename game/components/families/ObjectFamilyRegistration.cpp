@@ -17,6 +17,7 @@
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
+#include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/fire/GameFlammableState.h"
 #include "game/components/water/WaterFrame.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
@@ -78,6 +79,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterMarkupAnchorFamily();
   RegisterFaderFamily();
   RegisterPartObjectFamily();
+  RegisterProjectileObjectFamilies();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);
