@@ -5,12 +5,14 @@
 
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/families/CarryParts.h"
+#include "game/components/families/CheckpointFamily.h"
 #include "game/components/families/FaderFamily.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameFamilyParts.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/families/MarkupAnchorFamily.h"
+#include "game/components/families/PropFamily.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
@@ -80,6 +82,8 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterFaderFamily();
   RegisterPartObjectFamily();
   RegisterProjectileObjectFamilies();
+  RegisterCheckpointFamily();
+  RegisterPropFamily();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);
