@@ -30,8 +30,9 @@ inline constexpr float kProjectileMotionLimit = 2500.0f;
 /// The launcher ray's collision mask and the drop placement's.
 inline constexpr uint32_t kLauncherRayMask = 0x2418C7;
 inline constexpr uint32_t kDropRayMask = 3;
-/// The ray a kinematic projectile sweeps along each step.
-inline constexpr uint32_t kFlightRayMask = 0x442411C3;
+/// The ray a kinematic projectile sweeps along each step: it meets objects and the ground
+/// alike (the thrown objects' ground probe uses the same).
+inline constexpr uint32_t kFlightRayMask = 0x1241083;
 /// The drop placement's tries and the reach of its vertical ray above and below.
 inline constexpr int kDropTries = 3;
 inline constexpr float kDropRayReach = 640.0f;
