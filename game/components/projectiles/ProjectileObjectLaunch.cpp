@@ -22,7 +22,9 @@ constexpr float kHalfTurn = 3.14159265f;
 
 bool IsProjectileKind(uint32_t objectId) {
   const ObjectRecord* record = FindObjectRecord(objectId);
-  if (record == nullptr || record->state != kObjectResident) return false;
+  // A record cut short of its family tag names no family.
+  if (record == nullptr || record->state != kObjectResident || record->facts.familyRecordSize < sizeof(ObjectFamilyTag))
+    return false;
   const uint32_t family = FamilyOfRecord(record->facts.familyRecord);
   for (const uint32_t projectileFamily : kProjectileFamilies)
     if (family == projectileFamily) return true;
