@@ -386,3 +386,45 @@ TEST_F(ProjectileObjectFamilyTest, ATouchByItsOwnParentIsNeverReported) {
 }
 
 }  // namespace projectile_object_family_test
+
+namespace projectile_object_family_test {
+
+TEST_F(ProjectileObjectFamilyTest, APlayersShotThroughAWallTurnsBackAQuarterAsFast) {
+  bowman_.flags |= Instance::kPlayerFlag;
+  bowman_.position = {-2, 0, 0, 0};  // the shot starts at its bow, past a wall at x = -1
+  Instance& bow = scene_.world.Add(16, &Receive);
+  launch_.ray = [](const Vector3& from, const Vector3& to, zyn::ProjectileRayHit* hit) {
+    if (!(from.x < -1.0f && to.x >= -1.0f)) return false;
+    hit->point = {-1, 0, 0, 0};
+    hit->normal = {-1, 0, 0, 0};
+    return true;
+  };
+  zyn::ProjectileSpawnRequest request;
+  request.launcher = &bowman_;
+  request.aimOwner = &bow;
+  request.objectId = kArrowId;
+  request.launchSpeed = 4.0f;
+  request.gravity = 0.0f;
+  const Vector3 aim = {40, 0, 0, 0};
+  request.aimPoint = &aim;
+  Instance* arrow = zyn::SpawnProjectile(request);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_NEAR(State(*arrow).velocity.x, -1.0f, 1e-4f);
+
+  data_.projectileFlags = ThrownObjectFamilyData::kSkipLauncherRay;
+  Instance* unchecked = zyn::SpawnProjectile(request);
+  EXPECT_NEAR(State(*unchecked).velocity.x, 4.0f, 1e-4f);
+}
+
+TEST_F(ProjectileObjectFamilyTest, AShotFlaggedToOrientTurnsAlongItsFlight) {
+  data_.projectileFlags = ThrownObjectFamilyData::kOrientAlongVelocity;
+  const Vector3 aim = {40, 0, 0, 0};  // facing (0, -1) at birth, flying along +x
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  Frames(*arrow, 1);
+  const Vector3 facing = zyn::QuaternionRotate(arrow->GetRotationQuaternion(), {0, -1, 0, 0});
+  EXPECT_NEAR(facing.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(facing.y, 0.0f, 1e-3f);
+}
+
+}  // namespace projectile_object_family_test
