@@ -163,8 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   intros.intro = record;
   zyn::Instance* checkpoint = Placed(4, &placed);
   zyn::Family5Init(checkpoint, nullptr);
-  const zyn::StateBlob saved = {static_cast<uint32_t>(data[0] % (record.size() + 1)), record.data()};
-  zyn::Instance::SendMessage(checkpoint, zyn::kControlSaveDataEvent, &saved);
+  zyn::ApplySavedData(*checkpoint, record.data(), static_cast<uint32_t>(data[0] % (record.size() + 1)), nullptr, 0);
   checkpoints.SetSavedOrder(static_cast<int32_t>(frames) - 8);
   zyn::ActivateCheckpoint(*checkpoint, launcher, (frames & 2) != 0, (frames & 4) != 0);
   for (uint32_t i = 0; i < frames; ++i) zyn::Family5Process(checkpoint, nullptr);

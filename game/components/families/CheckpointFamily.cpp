@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -104,11 +105,14 @@ void Activate(Instance& checkpoint, CheckpointState& state, const CheckpointActi
   parts.CallScript(checkpoint, CheckpointScript::kNotify, set.activator);
 }
 
-// The saved data comes back as {byte count, bytes}; fewer bytes than a snapshot change nothing.
-void Restore(Instance& checkpoint, CheckpointState& state, const StateBlob* saved) {
-  if (saved == nullptr || saved->bytes == nullptr || saved->byteCount < sizeof(CheckpointSnapshot)) return;
+// The saved data comes back as the message's payload, its size the event manager's; fewer
+// bytes than a snapshot change nothing.
+void Restore(Instance& checkpoint, CheckpointState& state, const void* saved) {
+  const EventManager* events = GetEventManager();
+  const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
+  if (saved == nullptr || size < static_cast<int32_t>(sizeof(CheckpointSnapshot))) return;
   CheckpointSnapshot snapshot;
-  std::memcpy(&snapshot, saved->bytes, sizeof snapshot);
+  std::memcpy(&snapshot, saved, sizeof snapshot);
   state.stateFlags = snapshot.flags;
   state.reached = snapshot.reached;
   if (state.activator == nullptr) return;
@@ -272,7 +276,7 @@ uintptr_t Family5MessageHandler(Instance* instance, const StateMessage& message)
       }
       return 0;
     case kControlSaveDataEvent:
-      Restore(*instance, *state, static_cast<const StateBlob*>(data));
+      Restore(*instance, *state, data);
       return 0;
     case kEventObjectSetDistance:
       if (data != nullptr) std::memcpy(&state->radius, data, sizeof state->radius);

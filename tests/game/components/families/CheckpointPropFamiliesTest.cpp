@@ -222,11 +222,9 @@ TEST_F(CheckpointPropFamiliesTest, SavedDataShorterThanASnapshotChangesNothing) 
   zyn::CheckpointSnapshot snapshot = {};
   snapshot.flags = 0x1001 | zyn::CheckpointState::kActivated;
   snapshot.reached = 1;
-  zyn::StateBlob cut = {sizeof snapshot - 1, &snapshot};
-  Instance::SendMessage(&checkpoint, zyn::kControlSaveDataEvent, &cut);
+  zyn::ApplySavedData(checkpoint, &snapshot, sizeof snapshot - 1, nullptr, 0);
   EXPECT_EQ(State(checkpoint).reached, 0);
-  zyn::StateBlob whole = {sizeof snapshot, &snapshot};
-  Instance::SendMessage(&checkpoint, zyn::kControlSaveDataEvent, &whole);
+  zyn::ApplySavedData(checkpoint, &snapshot, sizeof snapshot, nullptr, 0);
   EXPECT_EQ(State(checkpoint).reached, 1);
   const auto* answer = reinterpret_cast<const zyn::StateBlob*>(zyn::Family5Query(&checkpoint, zyn::kQueryStateBlob));
   ASSERT_EQ(answer->byteCount, sizeof(zyn::CheckpointSnapshot));
