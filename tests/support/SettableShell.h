@@ -25,12 +25,13 @@ class SettableShell final : public zyn::ShellNeighbour {
   float TimeScale() override { return 1.0f; }
   uint32_t FrameDurationMs() override { return frameDurationMs; }
   float FrameTime() override { return frameTime; }
-  void RequestGameSave() override {}
+  void RequestGameSave() override { ++saveRequests; }
 
   uint32_t now;
   uint32_t frame = 0;
   uint32_t frameDurationMs = kFrameMs;
   float frameTime = 1.0f;
+  uint32_t saveRequests = 0;
 };
 
 }  // namespace test

@@ -12,6 +12,7 @@
 #include "game/components/families/gear/GearKinds.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/neighbours/CarryNeighbour.h"
+#include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/physics/families/reactions/ExplosionParts.h"
 #include "game/physics/families/ropes/GrappleItem.h"
 #include "game/physics/families/ropes/GrappleRope.h"
@@ -76,11 +77,17 @@ class GameExplosionParts final : public ExplosionParts {
     if (const Portable* state = FindPortable(&portable)) return GetInstance(state->carrier);
     return nullptr;
   }
-  // The rest belongs to the thrown objects' explosions, not built yet.
   bool HoldsOrOwns(Instance&, Instance&) override { return false; }
-  Vector3 MotionVelocity(Instance&) override { return {}; }
+  // A projectile object's motion and stick are its own state's.
+  Vector3 MotionVelocity(Instance& instance) override { return GetProjectileVelocity(instance); }
+  // Travelling blast waves are not built yet.
   void SwitchToMultiExplosion(Instance&) override {}
-  void ClearAttachedTarget(Instance&) override {}
+  void ClearAttachedTarget(Instance& instance) override {
+    if (ProjectileObjectState* state = FindProjectileObjectState(&instance)) {
+      state->attachHandle = {0, 0};
+      state->stuckTo = {0, 0};
+    }
+  }
 };
 
 }  // namespace carry_parts

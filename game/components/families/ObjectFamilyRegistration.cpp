@@ -5,18 +5,21 @@
 
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/components/families/CarryParts.h"
+#include "game/components/families/CheckpointFamily.h"
 #include "game/components/families/FaderFamily.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameFamilyParts.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/families/MarkupAnchorFamily.h"
+#include "game/components/families/PropFamily.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
+#include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/fire/GameFlammableState.h"
 #include "game/components/water/WaterFrame.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
@@ -78,6 +81,9 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterMarkupAnchorFamily();
   RegisterFaderFamily();
   RegisterPartObjectFamily();
+  RegisterProjectileObjectFamilies();
+  RegisterCheckpointFamily();
+  RegisterPropFamily();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

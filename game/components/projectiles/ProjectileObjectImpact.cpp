@@ -23,9 +23,9 @@ bool CollisionOff(const Instance& projectile) {
 
 // Direct damage of a hit on an object: the blast when it has one, else the messages.
 void DamageObject(ProjectileObjectParts& parts, Instance& projectile, Instance& hit, Instance& target,
-                  const ProjectileObjectData& data) {
+                  const ThrownObjectFamilyData& data) {
   const ProjectileObjectDamage damage = parts.Damage(projectile);
-  if (!(damage.amount > 0.0f) || (data.flags & ProjectileObjectData::kNoImpactDamage) != 0) return;
+  if (!(damage.amount > 0.0f) || (data.projectileFlags & ThrownObjectFamilyData::kNoImpactDamage) != 0) return;
   if (damage.blastRadius > 0.0f) {
     parts.Explode(projectile);
     return;
@@ -37,9 +37,9 @@ void DamageObject(ProjectileObjectParts& parts, Instance& projectile, Instance& 
     Instance::SendMessage(&target, kMsgActionFxId, reinterpret_cast<const void*>(uintptr_t{data.extraHitValue}));
 }
 
-void HitObject(ProjectileObjectParts& parts, Instance& projectile, Instance& hit, const ProjectileObjectData& data) {
+void HitObject(ProjectileObjectParts& parts, Instance& projectile, Instance& hit, const ThrownObjectFamilyData& data) {
   namespace Kind = ProjectileImpactKind;
-  switch (data.objectImpact) {
+  switch (data.kind) {
     case Kind::kNothing:
       return;
     case Kind::kHalt:
@@ -49,7 +49,7 @@ void HitObject(ProjectileObjectParts& parts, Instance& projectile, Instance& hit
     case Kind::kStickAndKill:
       parts.Apply(projectile, Step::kStickTo, &hit);
       parts.Apply(projectile, Step::kStopped, &hit);
-      if (data.objectImpact == Kind::kStickAndKill) parts.Apply(projectile, Step::kKill, &hit);
+      if (data.kind == Kind::kStickAndKill) parts.Apply(projectile, Step::kKill, &hit);
       parts.Apply(projectile, Step::kFinish, &hit);
       return;
     case Kind::kKill:
@@ -64,12 +64,12 @@ void HitObject(ProjectileObjectParts& parts, Instance& projectile, Instance& hit
   }
 }
 
-void HitWorld(ProjectileObjectParts& parts, Instance& projectile, const ProjectileObjectData& data) {
+void HitWorld(ProjectileObjectParts& parts, Instance& projectile, const ThrownObjectFamilyData& data) {
   namespace Kind = ProjectileImpactKind;
   const ProjectileObjectDamage damage = parts.Damage(projectile);
-  if (damage.amount > 0.0f && damage.blastRadius > 0.0f && (data.flags & ProjectileObjectData::kNoImpactDamage) == 0)
+  if (damage.amount > 0.0f && damage.blastRadius > 0.0f && (data.projectileFlags & ThrownObjectFamilyData::kNoImpactDamage) == 0)
     parts.Explode(projectile);
-  const int32_t kind = data.worldImpact;
+  const int32_t kind = data.worldKind;
   switch (kind) {
     case Kind::kHalt:
       parts.Apply(projectile, Step::kZeroMotionVelocity, nullptr);
@@ -95,7 +95,7 @@ void HitWorld(ProjectileObjectParts& parts, Instance& projectile, const Projecti
     }
   }
   // An object that dies on objects dies on the world too, unless the world holds it.
-  if (data.objectImpact == Kind::kKill && kind != Kind::kStick && kind != Kind::kStickAndKill)
+  if (data.kind == Kind::kKill && kind != Kind::kStick && kind != Kind::kStickAndKill)
     parts.Apply(projectile, Step::kKill, nullptr);
 }
 
@@ -109,12 +109,12 @@ ServiceSlot<ProjectileObjectParts>& ProjectileObjectPartsSlot() {
 
 void ProjectileImpact(Instance& projectile, Instance* hit) {
   ProjectileObjectParts& parts = ProjectileObjectPartsSlot().Get();
-  const ProjectileObjectData* data = parts.Data(projectile);
+  const ThrownObjectFamilyData* data = parts.Data(projectile);
   if (data == nullptr || CollisionOff(projectile)) return;
   parts.Apply(projectile, Step::kMarkHit, hit);
   if (hit != nullptr) {
     if ((hit->flags & Instance::kPlayerFlag) != 0) {
-      if ((data->flags & ProjectileObjectData::kPassesPlayers) != 0) return;
+      if ((data->projectileFlags & ThrownObjectFamilyData::kPassesPlayers) != 0) return;
       if (parts.PlayerBlocksProjectiles(*hit)) parts.Apply(projectile, Step::kKill, hit);
     }
     DamageObject(parts, projectile, *hit, *ProjectileHitReceiver(hit), *data);
@@ -123,7 +123,7 @@ void ProjectileImpact(Instance& projectile, Instance* hit) {
     HitWorld(parts, projectile, *data);
   }
   parts.Apply(projectile, Step::kClearHoming, hit);
-  if ((data->flags & (ProjectileObjectData::kDamagesEveryImpact | ProjectileObjectData::kNoImpactDamage)) == 0)
+  if ((data->projectileFlags & (ThrownObjectFamilyData::kDamageEveryImpact | ThrownObjectFamilyData::kNoImpactDamage)) == 0)
     parts.Apply(projectile, Step::kClearDamage, hit);
 }
 

@@ -12,32 +12,11 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "game/physics/families/thrown/ThrownObjectFamilyData.h"
 
 namespace zyn {
 
 class Instance;
-
-/// The projectile block of a projectile object's data as the impact reads it (offsets in the
-/// object's data record).
-struct ProjectileObjectData {
-  /// Bits of `flags`.
-  static constexpr uint32_t kDamagesEveryImpact = 0x4;
-  static constexpr uint32_t kNoImpactDamage = 0x8 | 0x40;
-  static constexpr uint32_t kPassesPlayers = 0x80;
-
-  uint8_t unread0[8];
-  uint32_t flags;        ///< +8
-  int32_t objectImpact;  ///< +12 a ProjectileImpactKind, on objects
-  int32_t worldImpact;   ///< +16 a ProjectileImpactKind, on the world's geometry
-  uint8_t unread20[14];
-  int16_t lifetime;      ///< +34 after stopping; -1 none
-  uint8_t unread36[89];
-  uint8_t extraHitValue; ///< +125 sent to the hit object; 0 none
-  uint8_t unread126[2];
-};
-static_assert(offsetof(ProjectileObjectData, flags) == 8 && offsetof(ProjectileObjectData, objectImpact) == 12 &&
-              offsetof(ProjectileObjectData, worldImpact) == 16 && offsetof(ProjectileObjectData, lifetime) == 34 &&
-              offsetof(ProjectileObjectData, extraHitValue) == 125);
 
 /// Impact kinds of the block.
 namespace ProjectileImpactKind {
@@ -76,8 +55,9 @@ struct ProjectileObjectDamage {
 class ProjectileObjectParts {
  public:
   virtual ~ProjectileObjectParts() = default;
-  /// The projectile block of the object's data; null for an instance that is no projectile object.
-  virtual const ProjectileObjectData* Data(Instance& projectile) = 0;
+  /// The object's family data (its projectile block); null for an instance that is no
+  /// projectile object.
+  virtual const ThrownObjectFamilyData* Data(Instance& projectile) = 0;
   virtual ProjectileObjectDamage Damage(Instance& projectile) = 0;
   /// Who launched it, or null.
   virtual Instance* Launcher(Instance& projectile) = 0;
@@ -92,7 +72,7 @@ class ProjectileObjectParts {
 /// Knows no projectile objects.
 class LeastProjectileObjectParts final : public ProjectileObjectParts {
  public:
-  const ProjectileObjectData* Data(Instance&) override { return nullptr; }
+  const ThrownObjectFamilyData* Data(Instance&) override { return nullptr; }
   ProjectileObjectDamage Damage(Instance&) override { return {}; }
   Instance* Launcher(Instance&) override { return nullptr; }
   bool PlayerBlocksProjectiles(Instance&) override { return false; }

@@ -9,6 +9,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/weapons/WeaponLaunch.h"
+#include "game/shell/level/BowArrowObjects.h"
 #include "game/shell/level/LevelSteps.h"
 
 namespace zyn {
@@ -81,6 +82,7 @@ uint32_t CountHits() {
 
 void StartBowPractice() {
   g_practice = {};
+  ResetArrowObjects();
   Instance* player = PlayerZeroInstance();
   WeaponComponent* bow = player != nullptr ? FindHeldWeapon(*player) : nullptr;
   Instance* post = FindTargetPost();
@@ -124,8 +126,10 @@ void UpdateBowPractice(uint32_t gameClockMs) {
       if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched].arrow = arrow->handle;
       ++g_practice.launched;
     }
+    LooseArrowObject(*player, *bowInstance, aim);
   }
-  const bool flying = FollowArrows();
+  const bool objectsFlying = FollowArrowObjects(g_practice.post);
+  const bool flying = FollowArrows() || objectsFlying;
   // The line waits for the last arrow to land, so its hit is counted.
   if (inventory->GetAmmoCount(key) == 0 && !flying) LogBowPractice();
 }
@@ -138,11 +142,13 @@ void LogBowPractice() {
   InventoryComponent* inventory = FindInventoryComponent(player);
   WeaponComponent* bow = FindWeaponComponent(GetInstance(g_practice.bow));
   const uint32_t left = inventory != nullptr && bow != nullptr ? inventory->GetAmmoCount(bow->GetOwnAmmoName()) : 0;
+  FollowArrowObjects(g_practice.post);
+  const ArrowObjectCounts objects = CountArrowObjects();
   Log("[Bow] Player %u fired %u shots at post %u: %u projectiles launched, %u hits, %u arrows left (%s); "
-      "aim preview %u segments",
+      "aim preview %u segments; %u fired arrow objects (family 21) launched, %u stuck in the post, %u gone",
       player != nullptr ? player->uniqueId : 0u, g_practice.shots, post != nullptr ? post->uniqueId : 0u,
       g_practice.launched, CountHits(), left, left == 0 ? "ran out, evPlayerAmmoDepleted sent" : "the run ended first",
-      g_practice.previewSegments);
+      g_practice.previewSegments, objects.launched, objects.stuck, objects.gone);
 }
 
 }  // namespace zyn

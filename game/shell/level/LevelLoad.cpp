@@ -20,6 +20,7 @@
 #include "game/render/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
+#include "game/shell/level/QuayCheckpoint.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/LevelUnitBirths.h"
@@ -99,6 +100,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   TakeWeaponsAtPlayersFeet();
   ShootSampleArrow();
   StartBowPractice();
+  StartQuayCheckpoint();
   LootChestForPlayer();
   StartCrateCarry();
   StartLevelMarkups();

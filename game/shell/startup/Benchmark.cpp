@@ -21,6 +21,7 @@
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/camera/GameCameraServices.h"
+#include "game/shell/level/QuayCheckpoint.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/HarbourScene.h"
@@ -266,6 +267,7 @@ void FinishBenchmark() {
     std::string path;
     if (WriteResultsFile(text, &path)) PrintResultsLine(path, minimum, maximum, average);
     LogBowPractice();
+    LogQuayCheckpoint();
     LogCrateCarry();
     LogHarbourScene();
     Log("[Parts] part objects %u, parts released %u", CountPartObjects(), CountReleasedParts());

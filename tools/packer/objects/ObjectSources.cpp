@@ -22,6 +22,7 @@
 #include "tools/packer/objects/GameplayObjectSources.h"
 #include "tools/packer/objects/InteractObjectSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
+#include "tools/packer/objects/ProjectileObjectSources.h"
 #include "tools/packer/objects/HangingRopeRecordWriter.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
@@ -126,6 +127,9 @@ class ObjectSourceReader {
     bool placed = false;
     const bool placedRead = ReadPlacedFamilyObjectLine(keyword, in, object_, &placed, problem);
     if (placed) return placedRead;
+    bool fired = false;
+    const bool firedRead = ReadProjectileObjectLine(keyword, in, object_, &fired, problem);
+    if (fired) return firedRead;
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);

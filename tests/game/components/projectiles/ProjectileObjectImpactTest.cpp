@@ -22,7 +22,7 @@ using Step = zyn::ProjectileObjectStep;
 using Steps = std::vector<Step>;
 
 struct RecordingParts final : zyn::ProjectileObjectParts {
-  const zyn::ProjectileObjectData* Data(zyn::Instance&) override { return &data; }
+  const zyn::ThrownObjectFamilyData* Data(zyn::Instance&) override { return &data; }
   zyn::ProjectileObjectDamage Damage(zyn::Instance&) override { return damage; }
   zyn::Instance* Launcher(zyn::Instance&) override { return launcher; }
   bool PlayerBlocksProjectiles(zyn::Instance&) override { return blocks; }
@@ -32,7 +32,7 @@ struct RecordingParts final : zyn::ProjectileObjectParts {
     if (step == Step::kClearDamage) damage.amount = 0.0f;
   }
 
-  zyn::ProjectileObjectData data = {};
+  zyn::ThrownObjectFamilyData data = {};
   zyn::ProjectileObjectDamage damage = {};
   zyn::Instance* launcher = nullptr;
   bool blocks = false;
@@ -76,7 +76,7 @@ TEST_F(ProjectileObjectImpactTest, ImpactKindsOnAnObject) {
       {42, {Step::kPendingStuck}},
   };
   for (const Case& c : cases) {
-    parts.data.objectImpact = c.kind;
+    parts.data.kind = c.kind;
     parts.steps.clear();
     zyn::ProjectileImpact(arrow, &crate);
     Steps expected = {Step::kMarkHit};
@@ -111,8 +111,8 @@ TEST_F(ProjectileObjectImpactTest, ImpactKindsOnTheWorld) {
       {zyn::ProjectileImpactKind::kStopInPlace, 0, true, {Step::kZeroMotionVelocity, Step::kPendingStoppedInPlace}},
   };
   for (const Case& c : cases) {
-    parts.data.worldImpact = c.worldKind;
-    parts.data.objectImpact = c.objectKind;
+    parts.data.worldKind = c.worldKind;
+    parts.data.kind = c.objectKind;
     body.flags = c.asleep ? zyn::PhysicsBody::kAsleep : 0u;
     parts.steps.clear();
     zyn::ProjectileImpact(arrow, nullptr);
@@ -136,7 +136,7 @@ TEST_F(ProjectileObjectImpactTest, DamagesOnceUnlessFlaggedAndABlastReplacesTheD
   zyn::ProjectileImpact(arrow, &crate);
   EXPECT_TRUE(g_received.empty()) << "the first impact spent the damage";
 
-  parts.data.flags = zyn::ProjectileObjectData::kDamagesEveryImpact;
+  parts.data.projectileFlags = zyn::ThrownObjectFamilyData::kDamageEveryImpact;
   parts.data.extraHitValue = 0;
   parts.damage.amount = 10.0f;
   for (int i = 0; i < 2; ++i) zyn::ProjectileImpact(arrow, &crate);
@@ -148,7 +148,7 @@ TEST_F(ProjectileObjectImpactTest, DamagesOnceUnlessFlaggedAndABlastReplacesTheD
   zyn::ProjectileImpact(arrow, nullptr);
   EXPECT_TRUE(g_received.empty()) << "a blast never sends the direct damage";
   EXPECT_EQ(parts.explosions, 2);
-  parts.data.flags = 0x40;  // no damage on impact
+  parts.data.projectileFlags = 0x40;  // no damage on impact
   zyn::ProjectileImpact(arrow, &crate);
   zyn::ProjectileImpact(arrow, nullptr);
   EXPECT_EQ(parts.explosions, 2);
@@ -157,14 +157,14 @@ TEST_F(ProjectileObjectImpactTest, DamagesOnceUnlessFlaggedAndABlastReplacesTheD
 TEST_F(ProjectileObjectImpactTest, PlayersArePassedOrKillTheProjectileAndAPartTakesTheHitForItsParent) {
   zyn::Instance& player = world.Add(4, &Receive);
   player.flags |= zyn::Instance::kPlayerFlag;
-  parts.data.objectImpact = zyn::ProjectileImpactKind::kStick;
-  parts.data.flags = zyn::ProjectileObjectData::kPassesPlayers;
+  parts.data.kind = zyn::ProjectileImpactKind::kStick;
+  parts.data.projectileFlags = zyn::ThrownObjectFamilyData::kPassesPlayers;
   parts.damage.amount = 10.0f;
   zyn::ProjectileImpact(arrow, &player);
   EXPECT_EQ(parts.steps, Steps{Step::kMarkHit}) << "no effect at all";
   EXPECT_TRUE(g_received.empty());
 
-  parts.data.flags = 0;
+  parts.data.projectileFlags = 0;
   parts.blocks = true;
   parts.steps.clear();
   zyn::ProjectileImpact(arrow, &player);

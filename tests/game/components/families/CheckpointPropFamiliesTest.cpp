@@ -1,0 +1,262 @@
+// Checkpoints (family 5) and animated props (family 6): the zone's strict radius and height,
+// ordered checkpoints following the saved order, the activator search stopping at a player who
+// already holds the checkpoint, a new checkpoint taking over the player's record, quiet
+// activations, saved data restored only when whole, and a prop's flag near its placement.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/lifecycle/IntroIds.h"
+#include "game/components/families/CheckpointFamily.h"
+#include "game/components/families/CheckpointParts.h"
+#include "game/components/families/FamilyMessages.h"
+#include "game/components/families/PlacedFamilyParts.h"
+#include "game/components/families/PropFamily.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
+#include "tests/game/components/families/FamilyFixtures.h"
+
+namespace checkpoint_prop_families_test {
+
+using zyn::Instance;
+using zyn::PlayerCheckpointRecord;
+
+class FakeCheckpointParts final : public zyn::CheckpointParts {
+ public:
+  uint32_t PlayerCount() override { return static_cast<uint32_t>(players.size()); }
+  Instance* Player(uint32_t index) override { return players[index]; }
+  PlayerCheckpointRecord* CheckpointRecord(Instance& player) override {
+    const auto found = records.find(&player);
+    return found != records.end() ? &found->second : nullptr;
+  }
+  bool MayUseCheckpoint(Instance&) override { return true; }
+  int32_t SavedOrder() override { return savedOrder; }
+  void SetSavedOrder(int32_t order) override { savedOrder = order; }
+  uint32_t CurrentObjectId() override { return current; }
+  bool UnitInFocus(Instance&) override { return true; }
+  void CallScript(Instance&, zyn::CheckpointScript method, Instance*) override {
+    scripts.push_back(static_cast<uint32_t>(method));
+  }
+  void RegisterStartEntry(Instance&) override { ++startEntries; }
+  void SendMetric(Instance&, const PlayerCheckpointRecord&, bool firstTime) override { metrics.push_back(firstTime); }
+
+  std::vector<Instance*> players;
+  std::map<Instance*, PlayerCheckpointRecord> records;
+  int32_t savedOrder = 0;
+  uint32_t current = 0;
+  std::vector<uint32_t> scripts;
+  int startEntries = 0;
+  std::vector<bool> metrics;
+};
+
+/// Intro records by instance; the rest is never asked.
+class IntroRecords final : public zyn::PlacedFamilyParts {
+ public:
+  std::span<const std::byte> IntroFamilyRecord(Instance& instance) override { return intros[&instance]; }
+  std::span<const std::byte> ObjectFamilyRecord(Instance&) override { return {}; }
+  bool UnitMarker(Instance&, uint16_t, zyn::Vector3*) override { return false; }
+  zyn::PhysicsBody* PieceBody(Instance&, uint8_t) override { return nullptr; }
+  void* AcquireMarkupEntry(Instance&, uint32_t) override { return nullptr; }
+  void ReleaseMarkupEntry(void*) override {}
+  void SetModelVariant(Instance&, uint8_t) override {}
+  void SetColourParameter(Instance&, const float*) override {}
+  void AdvanceAnimation(Instance&, float) override {}
+  void ClearEffectFlag(Instance&, uint32_t) override {}
+  void ReleasePhysics(Instance&) override {}
+
+  std::map<Instance*, std::vector<std::byte>> intros;
+};
+
+template <typename T>
+void Put(std::vector<std::byte>& bytes, size_t at, T value) {
+  if (bytes.size() < at + sizeof value) bytes.resize(at + sizeof value);
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+class CheckpointPropFamiliesTest : public testing::Test {
+ protected:
+  CheckpointPropFamiliesTest() {
+    zyn::InitEventSystem();
+    // Family data: idle 1, activation 2, active loop 3 (props: alternative 9 = 2, idle 10 = 3).
+    std::memset(record_, 0, sizeof record_);
+    record_[8] = 1;
+    record_[9] = 2;
+    record_[10] = 3;
+    object_.familyRecord = record_;
+    object_.familyRecordSize = sizeof record_;
+  }
+  ~CheckpointPropFamiliesTest() override {
+    for (Instance* instance : made_) {
+      zyn::ForgetInstanceRemoval(*instance);
+      zyn::DestroyUserDataComponent(*instance);
+      zyn::DestroyGameFlagComponent(*instance);
+    }
+  }
+
+  Instance& Checkpoint(uint32_t id, int16_t radius = 0, int32_t order = 0, uint8_t ordered = 0) {
+    Instance& checkpoint = scene_.world.Add(id, &zyn::ForwardFamilyEvent);
+    checkpoint.objectData = &object_;
+    std::vector<std::byte> intro;
+    Put<uint32_t>(intro, 0, zyn::CheckpointIntroRecord::kKind);
+    Put<int16_t>(intro, zyn::CheckpointIntroRecord::kRadius, radius);
+    Put<int32_t>(intro, zyn::CheckpointIntroRecord::kOrder, order);
+    Put<uint8_t>(intro, zyn::CheckpointIntroRecord::kOrdered, ordered);
+    intros_.intros[&checkpoint] = intro;
+    zyn::Family5Init(&checkpoint, nullptr);
+    made_.push_back(&checkpoint);
+    return checkpoint;
+  }
+  Instance& Player(uint32_t id, zyn::Vector3 at) {
+    Instance& player = scene_.world.Add(id);
+    player.flags |= Instance::kPlayerFlag;
+    player.position = at;
+    parts_.players.push_back(&player);
+    parts_.records[&player] = PlayerCheckpointRecord{};
+    made_.push_back(&player);
+    return player;
+  }
+  static zyn::CheckpointState& State(Instance& instance) {
+    return *static_cast<zyn::CheckpointState*>(instance.userData->head);
+  }
+  bool Played(uint32_t animation) const {
+    const std::string play = "play " + std::to_string(animation) + " on 0";
+    for (const std::string& line : scene_.player.log)
+      if (line == play) return true;
+    return false;
+  }
+
+  ::test::FamilyScene scene_;
+  FakeCheckpointParts parts_;
+  zyn::ScopedService<zyn::CheckpointParts> useParts_{zyn::CheckpointPartsSlot(), parts_};
+  IntroRecords intros_;
+  zyn::ScopedService<zyn::PlacedFamilyParts> useIntros_{zyn::PlacedFamilyPartsSlot(), intros_};
+  uint8_t record_[64];
+  zyn::ObjectData object_;
+  std::vector<Instance*> made_;
+};
+
+TEST_F(CheckpointPropFamiliesTest, TheZoneIsStrictInRadiusAndHeight) {
+  Instance& checkpoint = Checkpoint(700, 30);
+  EXPECT_EQ(State(checkpoint).radius, 30);
+  EXPECT_EQ(State(checkpoint).halfHeight, zyn::CheckpointState::kDefaultReach);
+  struct Case {
+    zyn::Vector3 at;
+    bool inside;
+  };
+  const Case cases[] = {
+      {{29.9f, 0, 0, 0}, true},  {{30, 0, 0, 0}, false},       {{18, 24, 0, 0}, false},  // 18^2 + 24^2 = 30^2
+      {{0, 0, 499, 0}, true},    {{0, 0, -500, 0}, false},
+  };
+  Instance& player = Player(1, {});
+  for (const Case& c : cases) {
+    player.position = c.at;
+    EXPECT_EQ(zyn::IsInCheckpointZone(checkpoint, player), c.inside) << c.at.x << " " << c.at.y << " " << c.at.z;
+  }
+}
+
+TEST_F(CheckpointPropFamiliesTest, AnOrderedCheckpointWaitsForTheSavedOrder) {
+  Instance& checkpoint = Checkpoint(700, 0, 3, 1);
+  parts_.savedOrder = 2;
+  zyn::Family5Process(&checkpoint, nullptr);
+  EXPECT_FALSE(zyn::IsCheckpointPassed(checkpoint));
+  EXPECT_NE(State(checkpoint).stateFlags & zyn::FamilyState::kDisabled, 0u);
+  parts_.savedOrder = 3;
+  zyn::Family5Process(&checkpoint, nullptr);
+  EXPECT_EQ(State(checkpoint).stateFlags & zyn::FamilyState::kDisabled, 0u);
+}
+
+TEST_F(CheckpointPropFamiliesTest, AHolderStopsTheSearchAndAnotherTakesOverTheRecord) {
+  Instance& first = Checkpoint(700, 50, 4);
+  Instance& second = Checkpoint(701, 50, 2);
+  second.position = {1000, 0, 0, 0};
+  Instance& holder = Player(1, {5, 0, 0, 0});
+  Instance& later = Player(2, {0, 5, 0, 0});
+  parts_.records[&holder].introId = 700;
+  zyn::Family5Process(&first, nullptr);  // the holder comes first: nobody activates it
+  EXPECT_EQ(State(first).reached, 0);
+  EXPECT_EQ(parts_.records[&later].introId, 0u);
+
+  parts_.records[&holder].introId = 0;
+  zyn::Family5Process(&first, nullptr);
+  EXPECT_EQ(parts_.records[&holder].introId, 700u);
+  EXPECT_NE(State(first).stateFlags & zyn::CheckpointState::kActivated, 0u);
+  EXPECT_EQ(parts_.savedOrder, 4);
+  EXPECT_EQ(scene_.shell.saveRequests, 1u);
+  EXPECT_TRUE(Played(2));
+
+  zyn::ActivateCheckpoint(second, &holder, true, false);
+  EXPECT_EQ(parts_.records[&holder].introId, 701u);
+  EXPECT_EQ(State(first).stateFlags & zyn::CheckpointState::kActivated, 0u);  // back to idle
+  EXPECT_EQ(parts_.savedOrder, 4);  // a lower order keeps the saved one
+  EXPECT_EQ(parts_.metrics, std::vector<bool>{true});
+}
+
+TEST_F(CheckpointPropFamiliesTest, AQuietActivationNeitherAnimatesNorSaves) {
+  Instance& checkpoint = Checkpoint(700);
+  Instance& player = Player(1, {});
+  scene_.player.log.clear();
+  zyn::ActivateCheckpoint(checkpoint, &player, true, true);
+  EXPECT_EQ(parts_.records[&player].introId, 700u);
+  EXPECT_EQ(State(checkpoint).reached, 1);
+  EXPECT_FALSE(Played(2));
+  EXPECT_EQ(scene_.shell.saveRequests, 0u);
+  EXPECT_EQ(parts_.startEntries, 0);
+}
+
+TEST_F(CheckpointPropFamiliesTest, TheCurrentObjectLoopsItsAlternativeAnimationFromBirth) {
+  parts_.current = 700;
+  Instance& checkpoint = Checkpoint(700);
+  EXPECT_NE(State(checkpoint).stateFlags & zyn::CheckpointState::kActivated, 0u);
+  EXPECT_EQ(State(checkpoint).playing, 2);
+  EXPECT_EQ(State(checkpoint).channelMode, 2u);
+}
+
+TEST_F(CheckpointPropFamiliesTest, SavedDataShorterThanASnapshotChangesNothing) {
+  Instance& checkpoint = Checkpoint(700);
+  zyn::CheckpointSnapshot snapshot = {};
+  snapshot.flags = 0x1001 | zyn::CheckpointState::kActivated;
+  snapshot.reached = 1;
+  zyn::ApplySavedData(checkpoint, &snapshot, sizeof snapshot - 1, nullptr, 0);
+  EXPECT_EQ(State(checkpoint).reached, 0);
+  zyn::ApplySavedData(checkpoint, &snapshot, sizeof snapshot, nullptr, 0);
+  EXPECT_EQ(State(checkpoint).reached, 1);
+  const auto* answer = reinterpret_cast<const zyn::StateBlob*>(zyn::Family5Query(&checkpoint, zyn::kQueryStateBlob));
+  ASSERT_EQ(answer->byteCount, sizeof(zyn::CheckpointSnapshot));
+  EXPECT_EQ(static_cast<const zyn::CheckpointSnapshot*>(answer->bytes)->reached, 1);
+}
+
+TEST_F(CheckpointPropFamiliesTest, APropKeepsItsFlagAtFiftyAndLosesItBeyond) {
+  for (const float distance : {50.0f, 50.001f}) {
+    Instance& prop = scene_.world.Add(800 + static_cast<uint32_t>(distance > 50.0f), &zyn::ForwardFamilyEvent);
+    made_.push_back(&prop);
+    prop.objectData = &object_;
+    prop.position = {10, 20, 0, 0};
+    zyn::Family6Init(&prop, nullptr);
+    zyn::CreateGameFlagComponent(prop)->gameFlags = zyn::kPropNearPlacementFlag;
+    prop.position.x += distance;
+    zyn::Family6Process(&prop, nullptr);
+    EXPECT_EQ((prop.gameFlags->gameFlags & zyn::kPropNearPlacementFlag) != 0, distance == 50.0f) << distance;
+  }
+}
+
+TEST_F(CheckpointPropFamiliesTest, APropOfModeThreeLeavesWhenItsAnimationEnds) {
+  record_[zyn::PropRecord::kMode] = zyn::PropRecord::kRemoveWhenDone;
+  Instance& prop = scene_.world.Add(800, &zyn::ForwardFamilyEvent);
+  made_.push_back(&prop);
+  prop.objectData = &object_;
+  zyn::Family6Init(&prop, nullptr);
+  EXPECT_TRUE(Played(2));  // its alternative animation from birth
+  zyn::Family6Process(&prop, nullptr);
+  EXPECT_EQ(prop.flags & Instance::kQueuedForRemoval, 0);
+  static_cast<zyn::PropState*>(prop.userData->head)->stateFlags |= zyn::FamilyState::kAnimationFinished;
+  zyn::Family6Process(&prop, nullptr);
+  EXPECT_NE(prop.flags & Instance::kQueuedForRemoval, 0);
+}
+
+}  // namespace checkpoint_prop_families_test

@@ -1,0 +1,430 @@
+// The projectile objects of families 21 and 48 as a whole: launched at an aim, a target's
+// origin or along the launcher's heading, flying frame by frame until their sweep meets
+// something, one live per launcher, dropped onto the ground or removed over a hole, a trail
+// that ends at the blast radius, damage once or on every impact, a stuck target that vanishes,
+// and the contacts of a frame weighed down to the longest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/random/RuntimeRand.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "game/components/families/FamilyMessages.h"
+#include "game/components/projectiles/ProjectileLaunchParts.h"
+#include "game/components/projectiles/ProjectileObjectFamily.h"
+#include "game/components/projectiles/ProjectileObjectImpact.h"
+#include "game/components/projectiles/ThrownObjectContacts.h"
+#include "game/physics/families/thrown/ThrownObjectParts.h"
+#include "tests/game/components/families/FamilyFixtures.h"
+
+namespace projectile_object_family_test {
+
+using zyn::Instance;
+using zyn::ThrownObjectFamilyData;
+using zyn::Vector3;
+
+constexpr uint32_t kArrowId = 4200;
+
+// What each instance was sent, in order.
+std::vector<std::pair<const Instance*, uint32_t>> g_received;
+void Receive(Instance* instance, uint32_t id, const void*) { g_received.emplace_back(instance, id); }
+
+uint32_t CountReceived(const Instance& instance, uint32_t id) {
+  uint32_t count = 0;
+  for (const auto& [who, what] : g_received) count += who == &instance && what == id ? 1 : 0;
+  return count;
+}
+
+/// Births instances of the arrow at the asker's position; rays answer what the test scripts.
+class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
+ public:
+  bool CastRay(const Vector3& from, const Vector3& to, uint32_t mask, Instance*, zyn::ProjectileRayHit* hit) override {
+    rays.push_back({from, to, mask});
+    return ray ? ray(from, to, hit) : false;
+  }
+  Vector3 BonePosition(Instance& instance, int32_t bone) override {
+    Vector3 at = instance.position;
+    if (bone >= 0) at.z += static_cast<float>(bone);  // bone n stands n above the origin
+    return at;
+  }
+  Instance* BirthAtBone(Instance& at, int32_t bone, uint32_t objectId) override {
+    Instance& born = world->Add(nextId++, &zyn::ForwardFamilyEvent);
+    born.objectData = &zyn::FindObjectRecord(objectId)->facts;
+    born.position = BonePosition(at, bone);
+    born.rotation = at.rotation;
+    zyn::ProjectileObjectInit(&born, nullptr);
+    births.push_back(&born);
+    return &born;
+  }
+  float LaunchHeading(Instance& launcher) override { return launcher.rotation.z; }
+  Vector3 LauncherVelocity(Instance&) override { return {}; }
+  void Explode(Instance&, float damage, int32_t radius, int32_t) override { blasts.push_back({damage, radius}); }
+
+  struct Ray {
+    Vector3 from, to;
+    uint32_t mask;
+  };
+  ::test::InstanceWorld* world = nullptr;
+  uint32_t nextId = 900;
+  std::function<bool(const Vector3&, const Vector3&, zyn::ProjectileRayHit*)> ray;
+  std::vector<Ray> rays;
+  std::vector<Instance*> births;
+  std::vector<std::pair<float, int32_t>> blasts;
+};
+
+class ProjectileObjectFamilyTest : public testing::Test {
+ protected:
+  ProjectileObjectFamilyTest() {
+    zyn::InitEventSystem();
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+    g_received.clear();
+    launch_.world = &scene_.world;
+    std::memset(&data_, 0, sizeof data_);
+    data_.head = {0, 21, zyn::ObjectFamilyTag::kTag};
+    data_.lifetimeWord = ThrownObjectFamilyData::kWordSelects;
+    data_.launchAnim = data_.flyAnim = data_.stuckAnim = data_.stuckOnLiveAnim = ThrownObjectFamilyData::kNoAnimation;
+    zyn::ObjectRecord* object = zyn::CreateObjectRecord(kArrowId);
+    object->state = zyn::kObjectResident;
+    object->facts.objectId = kArrowId;
+    object->facts.familyRecord = &data_;
+    object->facts.familyRecordSize = sizeof data_;
+    zyn::RuntimeSeedRand(1);
+  }
+  ~ProjectileObjectFamilyTest() override {
+    for (Instance* born : launch_.births) {
+      zyn::ForgetInstanceRemoval(*born);
+      zyn::DestroyUserDataComponent(*born);
+    }
+    zyn::EraseObjectRecord(kArrowId);
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+  }
+
+  Instance* Fire(Instance& launcher, const Vector3* aim, Instance* target = nullptr, int16_t bone = -1) {
+    zyn::ProjectileSpawnRequest request;
+    request.launcher = &launcher;
+    request.objectId = kArrowId;
+    request.launchSpeed = 4.0f;
+    request.damage = 10.0f;
+    request.gravity = 0.0f;
+    request.aimPoint = aim;
+    request.target = target;
+    request.targetBone = bone;
+    return zyn::SpawnProjectile(request);
+  }
+  static zyn::ProjectileObjectState& State(Instance& arrow) { return *zyn::FindProjectileObjectState(&arrow); }
+  static bool Gone(const Instance& instance) { return (instance.flags & Instance::kQueuedForRemoval) != 0; }
+  static void Frames(Instance& arrow, int count) {
+    for (int i = 0; i < count && !arrow.IsDying(); ++i) zyn::ProjectileObjectProcess(&arrow, nullptr);
+  }
+  /// A ray that meets `what` (null: the world) at the plane x = wall.
+  void WallAt(float wall, Instance* what) {
+    launch_.ray = [wall, what](const Vector3& from, const Vector3& to, zyn::ProjectileRayHit* hit) {
+      if (!(from.x < wall && to.x >= wall)) return false;
+      hit->point = {wall, from.y, from.z, 0.0f};
+      hit->instance = what;
+      return true;
+    };
+  }
+
+  ::test::FamilyScene scene_;
+  FakeLaunchParts launch_;
+  zyn::ScopedService<zyn::ProjectileLaunchParts> useLaunch_{zyn::ProjectileLaunchPartsSlot(), launch_};
+  zyn::ScopedService<zyn::ProjectileObjectParts> useImpacts_{zyn::ProjectileObjectPartsSlot(),
+                                                             zyn::ProjectileObjectImpactParts()};
+  zyn::ScopedService<zyn::ThrownObjectParts> useThrown_{zyn::ThrownObjectPartsSlot(), zyn::ProjectileThrownObjectParts()};
+  ThrownObjectFamilyData data_;
+  Instance& bowman_ = scene_.world.Add(10, &Receive);
+  Instance& post_ = scene_.world.Add(11, &Receive);
+};
+
+TEST_F(ProjectileObjectFamilyTest, FamiliesRegisterTheProjectileRoutines) {
+  zyn::RegisterProjectileObjectFamilies();
+  for (const uint32_t family : zyn::kProjectileFamilies) {
+    const zyn::ObjectFamilyHandlers* handlers = zyn::FindObjectFamily(family);
+    ASSERT_NE(handlers, nullptr) << family;
+    EXPECT_EQ(handlers->birth, &zyn::ProjectileObjectInit);
+    EXPECT_EQ(handlers->removal, &zyn::ProjectileObjectInit);
+    EXPECT_EQ(handlers->update, &zyn::ProjectileObjectProcess);
+    EXPECT_EQ(handlers->fourth, &zyn::ThrownObjectContact);
+    EXPECT_EQ(handlers->lateUpdate, &zyn::ThrownObjectAfterContacts);
+  }
+}
+
+TEST_F(ProjectileObjectFamilyTest, AKindOfAnotherFamilyIsRefused) {
+  data_.head.familyId = 22;
+  const Vector3 aim = {40, 0, 0, 0};
+  EXPECT_EQ(Fire(bowman_, &aim), nullptr);
+  EXPECT_TRUE(launch_.births.empty());
+}
+
+TEST_F(ProjectileObjectFamilyTest, AimsAtThePointTheTargetsOriginOrItsBone) {
+  post_.position = {0, 40, 0, 0};
+  const Vector3 aim = {40, 0, 0, 0};
+  struct Case {
+    const char* name;
+    const Vector3* aim;
+    Instance* target;
+    int16_t bone;
+    Vector3 towards;
+  };
+  const Case cases[] = {
+      {"aim point", &aim, nullptr, -1, {1, 0, 0, 0}},
+      {"target origin", nullptr, &post_, -1, {0, 1, 0, 0}},
+      {"target bone 30", nullptr, &post_, 30, {0, 40, 30, 0}},
+  };
+  for (const Case& c : cases) {
+    Instance* arrow = Fire(bowman_, c.aim, c.target, c.bone);
+    ASSERT_NE(arrow, nullptr) << c.name;
+    Vector3 v = State(*arrow).velocity;
+    Vector3 want = c.towards;
+    want.NormalizeOrZero();
+    EXPECT_NEAR(v.Length(), 4.0f, 1e-3f) << c.name;
+    v.NormalizeOrZero();
+    EXPECT_NEAR(zyn::Dot3(v, want), 1.0f, 1e-3f) << c.name;
+    EXPECT_EQ(State(*arrow).stateHandler, &zyn::ProjectileFlightState) << c.name;
+  }
+}
+
+TEST_F(ProjectileObjectFamilyTest, WithoutAimItFliesAlongTheLauncherHeading) {
+  bowman_.rotation.z = 1.5707964f;  // a quarter turn: facing (0, -1) turns to (1, 0)
+  Instance* arrow = Fire(bowman_, nullptr);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_NEAR(State(*arrow).velocity.x, 4.0f, 1e-4f);
+  EXPECT_NEAR(State(*arrow).velocity.y, 0.0f, 1e-4f);
+}
+
+TEST_F(ProjectileObjectFamilyTest, FliesFrameByFrameUntilItsSweepMeetsThePost) {
+  data_.kind = zyn::ProjectileImpactKind::kStick;
+  data_.lifetimeWord = 30;
+  const Vector3 aim = {40, 0, 0, 0};
+  WallAt(10.0f, &post_);
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  Frames(*arrow, 2);
+  EXPECT_NEAR(arrow->position.x, 8.0f, 1e-4f);
+  Frames(*arrow, 1);  // the step to 12 meets the post at 10
+  EXPECT_NEAR(arrow->position.x, 10.0f, 1e-4f);
+  EXPECT_TRUE(State(*arrow).hit);
+  EXPECT_EQ(State(*arrow).stuckTo, post_.handle);
+  EXPECT_EQ(CountReceived(post_, zyn::kTakeDamageMessage), 1u);
+  Frames(*arrow, 1);  // stopped: it holds in place and its lifetime runs
+  EXPECT_EQ(State(*arrow).stateHandler, &zyn::ProjectileStoppedInPlaceState);
+  EXPECT_NEAR(arrow->position.x, 10.0f, 1e-4f);
+  Frames(*arrow, 40);
+  EXPECT_TRUE(Gone(*arrow));
+}
+
+TEST_F(ProjectileObjectFamilyTest, DamagesOnceUnlessFlaggedForEveryImpact) {
+  const Vector3 aim = {40, 0, 0, 0};
+  for (const uint32_t flags : {0u, ThrownObjectFamilyData::kDamageEveryImpact}) {
+    data_.projectileFlags = flags;
+    g_received.clear();
+    Instance* arrow = Fire(bowman_, &aim);
+    ASSERT_NE(arrow, nullptr);
+    Instance::SendMessage(arrow, zyn::projectile_message::kHit, &post_);
+    Instance::SendMessage(arrow, zyn::projectile_message::kHit, &post_);
+    EXPECT_EQ(CountReceived(post_, zyn::kTakeDamageMessage), flags == 0 ? 1u : 2u) << flags;
+  }
+}
+
+TEST_F(ProjectileObjectFamilyTest, PassesPlayersAndBlastsWithoutDirectDamage) {
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance& player = scene_.world.Add(12, &Receive);
+  player.flags |= Instance::kPlayerFlag;
+  data_.projectileFlags = ThrownObjectFamilyData::kPassesPlayers;
+  data_.kind = zyn::ProjectileImpactKind::kKill;
+  Instance* arrow = Fire(bowman_, &aim);
+  Instance::SendMessage(arrow, zyn::projectile_message::kHit, &player);
+  EXPECT_EQ(CountReceived(player, zyn::kTakeDamageMessage), 0u);
+  EXPECT_FALSE(State(*arrow).kill);
+  Frames(*arrow, 1);
+  EXPECT_EQ(State(*arrow).stateHandler, &zyn::ProjectileFlightState);
+
+  zyn::ProjectileSpawnRequest bomb;
+  bomb.launcher = &bowman_;
+  bomb.objectId = kArrowId;
+  bomb.launchSpeed = 4.0f;
+  bomb.damage = 30.0f;
+  bomb.blastRadius = 12;
+  bomb.gravity = 0.0f;
+  bomb.aimPoint = &aim;
+  Instance* shell = zyn::SpawnProjectile(bomb);
+  Instance::SendMessage(shell, zyn::projectile_message::kHit, &post_);
+  EXPECT_EQ(CountReceived(post_, zyn::kTakeDamageMessage), 0u);
+  ASSERT_EQ(launch_.blasts.size(), 1u);
+  EXPECT_EQ(launch_.blasts[0].first, 30.0f);
+  EXPECT_EQ(launch_.blasts[0].second, 12);
+}
+
+TEST_F(ProjectileObjectFamilyTest, OneLivePerLauncherRemovesTheOlderShot) {
+  data_.projectileFlags = ThrownObjectFamilyData::kOneLivePerLauncher;
+  Instance& other = scene_.world.Add(13, &Receive);
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance* first = Fire(bowman_, &aim);
+  Instance* theirs = Fire(other, &aim);
+  Instance* second = Fire(bowman_, &aim);
+  ASSERT_TRUE(first != nullptr && second != nullptr && theirs != nullptr);
+  EXPECT_TRUE(Gone(*first));
+  EXPECT_FALSE(Gone(*second));
+  EXPECT_FALSE(Gone(*theirs));
+}
+
+TEST_F(ProjectileObjectFamilyTest, DropPlacementTriesThreeSpotsAndGoesOverAHole) {
+  data_.projectileFlags = ThrownObjectFamilyData::kDropPlacement;
+  data_.dropRadius = 50;
+  const Vector3 aim = {40, 0, 0, 0};
+  EXPECT_EQ(Fire(bowman_, &aim), nullptr);  // gone before its launch returned
+  ASSERT_EQ(launch_.births.size(), 1u);
+  Instance* overHole = launch_.births[0];
+  ASSERT_EQ(launch_.rays.size(), 3u);
+  for (const auto& ray : launch_.rays) {
+    EXPECT_NEAR(ray.from.z - ray.to.z, 2 * zyn::kDropRayReach, 1e-3f);
+    EXPECT_LE(std::hypot(ray.from.x, ray.from.y), 50.0f);
+  }
+  EXPECT_TRUE(Gone(*overHole));
+
+  launch_.rays.clear();
+  int tries = 0;
+  launch_.ray = [&tries](const Vector3& from, const Vector3&, zyn::ProjectileRayHit* hit) {
+    if (++tries < 2) return false;
+    hit->point = {from.x, from.y, -3.0f, 0.0f};
+    return true;
+  };
+  Instance* landed = Fire(bowman_, &aim);
+  ASSERT_NE(landed, nullptr);
+  EXPECT_EQ(launch_.rays.size(), 2u);
+  EXPECT_FALSE(Gone(*landed));
+  EXPECT_EQ(landed->position.z, -3.0f);
+  EXPECT_EQ(State(*landed).stateHandler, &zyn::ProjectileLandedState);
+}
+
+TEST_F(ProjectileObjectFamilyTest, TrailEndsWhenItsRunReachesTheBlastRadius) {
+  data_.mode = ThrownObjectFamilyData::kTrailMode;
+  data_.trailStartWidth = 2;
+  data_.trailEndWidth = 6;
+  data_.trailGrowthPercent = 100;
+  zyn::ProjectileSpawnRequest request;
+  request.launcher = &bowman_;
+  request.objectId = kArrowId;
+  request.launchSpeed = 4.0f;
+  request.blastRadius = 10;
+  request.gravity = 0.0f;
+  const Vector3 aim = {40, 0, 0, 0};
+  request.aimPoint = &aim;
+  Instance* trail = zyn::SpawnProjectile(request);
+  ASSERT_NE(trail, nullptr);
+  ASSERT_EQ(State(*trail).stateHandler, &zyn::ProjectileTrailState);
+  Frames(*trail, 2);
+  EXPECT_FALSE(Gone(*trail));
+  EXPECT_NEAR(trail->position.x, 8.0f, 1e-4f);
+  EXPECT_NEAR(State(*trail).trail.width, 2.0f + 4.0f * 0.8f, 1e-4f);
+  Frames(*trail, 1);  // 12 would pass the radius: it stops at 10 and ends
+  EXPECT_NEAR(trail->position.x, 10.0f, 1e-4f);
+  EXPECT_TRUE(Gone(*trail));
+}
+
+TEST_F(ProjectileObjectFamilyTest, AStickAndKillShotGoesWithAVanishedTarget) {
+  data_.kind = zyn::ProjectileImpactKind::kStickAndKill;
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance* onLive = Fire(bowman_, &aim);
+  Instance::SendMessage(onLive, zyn::projectile_message::kHit, &post_);
+  EXPECT_FALSE(Gone(*onLive));
+  EXPECT_EQ(State(*onLive).attachHandle, post_.handle);
+
+  Instance& doomed = scene_.world.Add(14, &Receive);
+  Instance* onDying = Fire(bowman_, &aim);
+  zyn::KillInstance(doomed);
+  Instance::SendMessage(onDying, zyn::projectile_message::kHit, &doomed);
+  EXPECT_TRUE(Gone(*onDying));
+  zyn::ForgetInstanceRemoval(doomed);
+}
+
+TEST_F(ProjectileObjectFamilyTest, ContactsOfAFrameReportOnlyTheLongestPush) {
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance& small = scene_.world.Add(15, &Receive);
+  Instance* arrow = Fire(bowman_, &aim);
+  const Vector3 before = arrow->position;
+  zyn::ThrownContact weak;
+  weak.toucher = &small;
+  weak.vector = {0, 0, 1, 0};
+  zyn::ThrownContact strong;
+  strong.toucher = &post_;
+  strong.vector = {0, 0, 3, 0};
+  zyn::ThrownObjectContact(arrow, &strong);
+  zyn::ThrownObjectContact(arrow, &weak);
+  zyn::ThrownObjectAfterContacts(arrow, nullptr);
+  EXPECT_EQ(CountReceived(post_, zyn::kTakeDamageMessage), 1u);
+  EXPECT_EQ(CountReceived(small, zyn::kTakeDamageMessage), 0u);
+  EXPECT_NEAR(arrow->position.z - before.z, 3.0f, 1e-5f);
+}
+
+TEST_F(ProjectileObjectFamilyTest, ATouchByItsOwnParentIsNeverReported) {
+  data_.projectileFlags = ThrownObjectFamilyData::kReportTouches;
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance* arrow = Fire(bowman_, &aim);
+  zyn::HierarchyComponent::Create(*arrow);
+  zyn::HierarchyComponent::Create(post_);
+  zyn::HierarchyComponent::Of(arrow)->AttachTo(&post_, 0, -1, 0, -1);
+  ASSERT_EQ(zyn::HierarchyParentOf(arrow), &post_);
+  zyn::ThrownContact touch;
+  touch.toucher = &post_;
+  zyn::ThrownObjectContact(arrow, &touch);
+  EXPECT_FALSE(State(*arrow).hit);
+  touch.toucher = &bowman_;
+  zyn::ThrownObjectContact(arrow, &touch);
+  EXPECT_TRUE(State(*arrow).hit);
+}
+
+}  // namespace projectile_object_family_test
+
+namespace projectile_object_family_test {
+
+TEST_F(ProjectileObjectFamilyTest, APlayersShotThroughAWallTurnsBackAQuarterAsFast) {
+  bowman_.flags |= Instance::kPlayerFlag;
+  bowman_.position = {-2, 0, 0, 0};  // the shot starts at its bow, past a wall at x = -1
+  Instance& bow = scene_.world.Add(16, &Receive);
+  launch_.ray = [](const Vector3& from, const Vector3& to, zyn::ProjectileRayHit* hit) {
+    if (!(from.x < -1.0f && to.x >= -1.0f)) return false;
+    hit->point = {-1, 0, 0, 0};
+    hit->normal = {-1, 0, 0, 0};
+    return true;
+  };
+  zyn::ProjectileSpawnRequest request;
+  request.launcher = &bowman_;
+  request.aimOwner = &bow;
+  request.objectId = kArrowId;
+  request.launchSpeed = 4.0f;
+  request.gravity = 0.0f;
+  const Vector3 aim = {40, 0, 0, 0};
+  request.aimPoint = &aim;
+  Instance* arrow = zyn::SpawnProjectile(request);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_NEAR(State(*arrow).velocity.x, -1.0f, 1e-4f);
+
+  data_.projectileFlags = ThrownObjectFamilyData::kSkipLauncherRay;
+  Instance* unchecked = zyn::SpawnProjectile(request);
+  EXPECT_NEAR(State(*unchecked).velocity.x, 4.0f, 1e-4f);
+}
+
+TEST_F(ProjectileObjectFamilyTest, AShotFlaggedToOrientTurnsAlongItsFlight) {
+  data_.projectileFlags = ThrownObjectFamilyData::kOrientAlongVelocity;
+  const Vector3 aim = {40, 0, 0, 0};  // facing (0, -1) at birth, flying along +x
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  Frames(*arrow, 1);
+  const Vector3 facing = zyn::QuaternionRotate(arrow->GetRotationQuaternion(), {0, -1, 0, 0});
+  EXPECT_NEAR(facing.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(facing.y, 0.0f, 1e-3f);
+}
+
+}  // namespace projectile_object_family_test
