@@ -18,6 +18,7 @@
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/PlacedFamilyParts.h"
+#include "game/components/families/partobject/PartObjectBody.h"
 #include "game/components/families/partobject/PartObjectMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
@@ -74,6 +75,7 @@ void SpawnParts(Instance& instance, PartObjectState& state) {
     if (ObjectComponent* object = GetObjectComponent(part); object != nullptr && owner != nullptr) {
       object->stateFlags |= owner->stateFlags & ObjectComponent::kKept;
     }
+    GivePartPhysics(instance, *part);
     state.parts.records[state.parts.count] = {PieceState::kWaiting, 0, static_cast<int16_t>(definition.hitPoints), 0};
     state.parts.pieces[state.parts.count++] = part;
   }
@@ -103,9 +105,7 @@ void Birth(Instance& instance) {
   if (state.definition == nullptr) return;
   state.hitsLeft = state.definition->hitsNeeded;
   SpawnParts(instance, state);
-  MultibodySystem& physics = GetMultibodyClient();
-  physics.RemoveInstance(instance);
-  physics.CreateBody(instance, 0, nullptr, nullptr, 0.0f);
+  BuildCompoundBody(instance, state.parts, state.PartDefinitions());
   if ((state.definition->pinFlags & PartObjectDefinition::kPinned) != 0) PinToWorld(instance, state);
 }
 
@@ -120,6 +120,7 @@ void Teardown(Instance& instance) {
     state.worldJoint = nullptr;
   }
   MultibodySystem& physics = GetMultibodyClient();
+  if (!state.Released()) UnsharePartBodies(state.parts);  // the object's body is not theirs to remove
   for (uint32_t i = 0; i < state.parts.Size(); ++i) {
     Instance* part = state.parts.pieces[i];
     state.parts.pieces[i] = nullptr;

@@ -1,6 +1,8 @@
 #include "game/components/families/partobject/PartObjectMessages.h"
 
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/contacts/ContactPoint.h"
+#include "game/physics/collision/ContactMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
 
@@ -26,14 +28,14 @@ bool PartObjectMessage(Instance& instance, PartObjectState& state, const PartMes
   switch (message.id) {
     case kPartHitMessage:
       if (message.data == nullptr) return false;
-      HitPartObject(instance, state, *static_cast<const PartHit*>(message.data), world);
+      HitPartObject(instance, state, PartHitFromDamage(*static_cast<const DamageMessage*>(message.data)), world);
       return true;
     case kPartContactsMessage: {
       if (message.data == nullptr || state.Released() || state.definition == nullptr) return message.data != nullptr;
-      const auto& list = *static_cast<const PartContacts*>(message.data);
+      const auto& list = *static_cast<const ContactRecordsPayload*>(message.data);
       for (const TriggerDefinition& trigger : state.definition->Triggers()) {
         if ((trigger.flags & TriggerDefinition::kContact) == 0) continue;
-        if (list.contacts != nullptr) CheckContactTrigger(state, {list.contacts, list.count}, trigger, world);
+        if (list.records != nullptr) CheckContactTrigger(state, {list.records, list.count}, trigger, world);
         break;
       }
       return true;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/components/families/partobject/PartObjectData.h"
@@ -19,6 +22,7 @@
 #include "tests/game/components/families/FamilyFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
+#include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/objects/PartObjectRecordWriter.h"
 
 namespace zyn {
@@ -319,6 +323,98 @@ TEST_F(PartObjectTest, QueryTwentyThreeAndTheRestoreMessageRoundTrip) {
   EXPECT_EQ(PartObjectQuery(restored, 354, {}), 1u);
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {0x12345678, &off}, 0, nullptr));
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {kPartRestoreMessage, nullptr}, 0, nullptr));
+}
+
+TEST_F(PartObjectTest, ADamageMessageArmsByItsKindAndWhoDealtIt) {
+  Instance& player = scene_.world.Add(50);
+  player.flags |= Instance::kPlayerFlag;
+  Instance& stranger = scene_.world.Add(51);
+  g_triggers[1].flags = static_cast<uint16_t>(TriggerDefinition::kPlayerKind0 << 1);  // the player's kind-1 hits
+  struct Case {
+    Instance* source;
+    Instance* other;
+    int32_t kind;
+    bool counted;
+  };
+  const Case cases[] = {
+      {&stranger, nullptr, 6, true},          // kind 6 from anyone
+      {&stranger, nullptr, 1, false},         // kind 1 only from a player
+      {&player, nullptr, 1, true},            // ... the source
+      {&stranger, &player, 1, true},          // ... or the other instance it names
+      {nullptr, nullptr, 2, false},           // no trigger takes kind 2
+  };
+  for (const Case& c : cases) {
+    DamageMessage damage = {};
+    damage.source = c.source;
+    damage.other = c.other;
+    damage.kind = c.kind;
+    damage.amount = 12.5f;
+    damage.value = 4;
+    damage.position = V(7, 8, 9);
+    damage.hasPosition = 1;
+    PartObjectState state;
+    state.definition = &definition_;
+    state.hitsLeft = 1;
+    const PartHit hit = PartHitFromDamage(damage);
+    EXPECT_EQ(HitPartObject(*object_, state, hit, nullptr), c.counted) << "kind " << c.kind;
+    EXPECT_EQ(state.pendingAction != nullptr, c.counted);
+    if (!c.counted) continue;
+    EXPECT_FLOAT_EQ(state.triggerPoint.x, 7.0f) << "armed where the damage landed";
+    EXPECT_EQ(state.hitRecord[0], std::bit_cast<uint32_t>(12.5f));
+    EXPECT_EQ(state.hitRecord[2], 4u);
+  }
+  // Through the message handler, as the damage message arrives.
+  DamageMessage damage = {};
+  damage.kind = 6;
+  EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartHitMessage, &damage}, 0, nullptr));
+  EXPECT_EQ(state_.hitsLeft, 2);
+}
+
+TEST_F(PartObjectTest, AnObjectSourcesPartLinesBecomeItsRecord) {
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 48\nrecord part-object\npart-object 2 1 1 30\npart 0 10 90 30\n"
+                                        "part 1 12 0 0\npart-trigger 0x204 2.5 7 2 30 0x8\n"
+                                        "part-shake 0.1 0 0 1 0 0 3\n",
+                                        "fence.object.txt", &object, &error))
+      << error;
+  packer::ByteLayout layout;
+  layout.bytes = object.record;
+  layout.pointers = object.recordPointers;
+  const ::test::PlacedLayout placed(layout);
+  PartObjectDefinition read = {};
+  const char* why = nullptr;
+  ASSERT_TRUE(ReadPartObjectDefinition({reinterpret_cast<const std::byte*>(placed.At(0)), placed.size()}, &read, &why))
+      << why;
+  EXPECT_EQ(read.hitsNeeded, 2);
+  EXPECT_EQ(read.pinFlags, PartObjectDefinition::kPinned);
+  EXPECT_EQ(read.navObstacle, 1);
+  EXPECT_FLOAT_EQ(read.distributedValue, 30.0f);
+  ASSERT_EQ(read.partCount, 2);
+  EXPECT_EQ(read.parts[1].pieceId, 1);
+  EXPECT_EQ(read.parts[1].hitPoints, 12);
+  EXPECT_EQ(read.parts[0].framesUntilFade, 90);
+  ASSERT_EQ(read.Triggers().size(), 1u);
+  EXPECT_EQ(read.Triggers()[0].flags, 0x204);
+  EXPECT_FLOAT_EQ(read.Triggers()[0].strengthThreshold, 2.5f);
+  const PartTriggerAction* action = ActionOf(read.Triggers()[0]);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->id, 7);
+  EXPECT_EQ(action->kind, PartTriggerAction::kDelayedRelease);
+  EXPECT_EQ(action->delayFrames, 30);
+  EXPECT_EQ(action->flags, PartTriggerAction::kTellProjectileWatchers | PartTriggerAction::kShakeDuration);
+  EXPECT_FLOAT_EQ(action->amplitude[0], 0.1f);
+  EXPECT_EQ(action->duration, 3);
+  EXPECT_EQ(action->releaseAnim, 255);
+
+  for (const char* bad : {"id 48\nrecord part-object\n",                          // no parts
+                          "id 48\nrecord part-object\npart 0 10 90\n",            // a field short
+                          "id 48\nrecord part-object\npart 255 10 90 30\n",       // no such segment
+                          "id 48\nrecord part-object\npart 0 1 0 0\npart-trigger 4 1 1 4 0 0\n",  // kind 4
+                          "id 48\nrecord part-object\npart 0 1 0 0\npart-shake 0 0 0 0 0 0 1\n"}) {
+    packer::ObjectContents refused;
+    EXPECT_FALSE(packer::ParseObjectSource(bad, "fence.object.txt", &refused, &error)) << bad;
+  }
 }
 
 }  // namespace part_object_test
