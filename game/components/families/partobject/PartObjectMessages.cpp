@@ -19,6 +19,9 @@ constexpr uint32_t kQueryReleased = 209;
 constexpr uint32_t kQueryPartCount = 334;
 constexpr uint32_t kQueryTriggersOff = 354;
 constexpr uint32_t kQueryYes375 = 375;
+// The hit record's readings: its three words, then the part hit last.
+constexpr uint32_t kQueryHitFirst = 253;
+constexpr uint32_t kQueryHitLastPart = 256;
 constexpr uint32_t kKindSize = 32;
 
 }  // namespace part_object_messages
@@ -80,7 +83,10 @@ uint32_t PartObjectQuery(const PartObjectState& state, uint32_t id, std::span<st
     case kQueryPartCount: return state.parts.Size();
     case kQueryTriggersOff: return (state.stateFlags & PartObjectState::kTriggersDisabled) != 0 ? 1 : 0;
     case kQueryYes375: return 1;
-    default: return 0;
+    case kQueryHitLastPart: return state.lastHitPart;
+    default:
+      if (id >= kQueryHitFirst && id < kQueryHitLastPart) return state.hitRecord[id - kQueryHitFirst];
+      return 0;
   }
 }
 

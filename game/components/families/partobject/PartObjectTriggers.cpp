@@ -11,6 +11,8 @@
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/partobject/PartObjectBody.h"
+#include "game/components/families/partobject/PartObjectMarkers.h"
+#include "game/components/families/partobject/PartObjectObstacle.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -76,11 +78,15 @@ void ReleasePartObject(Instance& instance, PartObjectState& state, const PartTri
   const Vector3 velocity = compound != nullptr ? compound->linearVelocity : Vector3{};
   ReleaseAllParts(instance, state, velocity, now);
   if ((action.flags & PartTriggerAction::kTellProjectileWatchers) != 0) state.stateFlags |= PartObjectState::kWatchersTold;
-  if ((action.flags & PartTriggerAction::kUpdateMarkup) != 0) state.stateFlags |= PartObjectState::kMarkupUpdated;
+  if ((action.flags & PartTriggerAction::kUpdateMarkup) != 0) {
+    RefreshPartMarkup(state.parts);
+    state.stateFlags |= PartObjectState::kMarkupUpdated;
+  }
   if (action.releaseAnim != kNoFamilyAnim) {
     PlayAnimOnce(instance, action.releaseAnim);
     state.stateFlags |= PartObjectState::kReleaseAnimation;
   }
+  UpdatePartObjectObstacle(instance, state, PartObstacleStep::kRelease);
 }
 
 void ReleaseAllParts(Instance& instance, PartObjectState& state, const Vector3& velocity, uint32_t now) {

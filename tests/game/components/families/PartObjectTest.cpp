@@ -12,11 +12,14 @@
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
+#include "game/components/families/partobject/PartObjectCommands.h"
 #include "game/components/families/partobject/PartObjectData.h"
 #include "game/components/families/partobject/PartObjectMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
+#include "game/physics/FamilyState.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/game/components/families/FamilyFixtures.h"
@@ -149,6 +152,8 @@ TEST_F(PartObjectTest, AHitTriggerArmsOnTheThirdAcceptedHit) {
   EXPECT_EQ(state_.pendingAction, &g_actions[0]);
   EXPECT_FLOAT_EQ(state_.triggerPoint.y, 2.0f);
   EXPECT_EQ(state_.hitRecord[2], 3u);
+  EXPECT_EQ(PartObjectQuery(state_, 255, {}), 3u) << "the hit record's readings";
+  EXPECT_EQ(PartObjectQuery(state_, 256, {}), PartObjectState::kNoPart);
   ProcessPartObjectTriggers(*object_, state_, 100, 1.0f / 30.0f);
   EXPECT_TRUE(state_.Released());
   EXPECT_EQ(state_.parts.records[1].state, PieceState::kLaunched);
@@ -323,6 +328,58 @@ TEST_F(PartObjectTest, QueryTwentyThreeAndTheRestoreMessageRoundTrip) {
   EXPECT_EQ(PartObjectQuery(restored, 354, {}), 1u);
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {0x12345678, &off}, 0, nullptr));
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {kPartRestoreMessage, nullptr}, 0, nullptr));
+}
+
+TEST_F(PartObjectTest, CommandsSetVelocityMoveWakeAndPushTheObjectAndItsParts) {
+  PhysicsBody* own = ::test::MakeBox(physics_.world, 2.0f, V(1, 1, 1), V(0, 0, 1));
+  CreateRigidbodyComponent(*object_, nullptr)->body = own;
+  FamilyState header;
+  const auto send = [&](uint32_t id, const void* data) {
+    return PartObjectCommand(*object_, header, state_, {id, data}, 0, nullptr);
+  };
+  const Vector3 velocity = V(30, 0, -60);
+  EXPECT_TRUE(send(kPartVelocityMessage, &velocity));
+  EXPECT_FLOAT_EQ(own->linearVelocity.x, 1.0f);
+  EXPECT_FLOAT_EQ(own->linearVelocity.z, -2.0f);
+  EXPECT_FALSE(send(kPartVelocityMessage, nullptr)) << "needs its vector";
+
+  object_->position = V(0, 0, 1);
+  state_.parts.pieces[1]->position = V(1, 0, 5);
+  const Vector3 to = V(10, 0, 1);
+  EXPECT_TRUE(send(kPartMoveMessage, &to));
+  EXPECT_FLOAT_EQ(object_->position.x, 10.0f);
+  EXPECT_FLOAT_EQ(state_.parts.pieces[1]->position.x, 11.0f) << "the parts move by the same offset";
+
+  EXPECT_TRUE(send(kPartSwitchOffMessage, nullptr));
+  EXPECT_NE(header.stateFlags & FamilyState::kDisabled, 0u);
+  EXPECT_TRUE(send(kPartSwitchOnMessage, nullptr));
+  EXPECT_EQ(header.stateFlags & FamilyState::kDisabled, 0u);
+
+  const int32_t sleep = 0;
+  EXPECT_TRUE(send(kPartWakeMessage, &sleep));
+  EXPECT_TRUE(PieceBody(state_.parts.pieces[0])->IsAsleep());
+
+  // A push of kind 10 with a long enough first vector arms the contact trigger and pushes
+  // nothing; another kind pushes the object's body.
+  g_triggers[0].flags = TriggerDefinition::kContact;
+  g_triggers[0].firstThreshold = 1.0f;
+  PhysicsPushMessage push = {};
+  push.impulse = V(0, 3, 0);
+  push.word = 10;
+  own->SetLinearVelocity(V(0, 0, 0));
+  EXPECT_TRUE(send(kPartPushMessage, &push));
+  EXPECT_EQ(state_.pendingAction, &g_actions[0]);
+  EXPECT_NE(state_.stateFlags & PartObjectState::kContactMatched, 0u);
+  EXPECT_FLOAT_EQ(own->linearVelocity.y, 0.0f);
+  push.word = 7;
+  EXPECT_TRUE(send(kPartPushMessage, &push));
+  EXPECT_GT(own->linearVelocity.y, 0.0f);
+  FindRigidbodyComponent(object_)->body = nullptr;
+
+  const int32_t first = 0;
+  EXPECT_TRUE(send(kPartDetachMessage, &first));
+  EXPECT_NE(state_.parts.pieces[0], nullptr) << "only a released object lets a part go";
+  EXPECT_FALSE(send(0x12345678, nullptr));
 }
 
 TEST_F(PartObjectTest, ADamageMessageArmsByItsKindAndWhoDealtIt) {
