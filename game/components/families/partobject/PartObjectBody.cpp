@@ -95,6 +95,18 @@ PhysicsBody* BuildCompoundBody(Instance& instance, PartList& parts, std::span<co
   return body;
 }
 
+void DistributePartValue(Instance& instance, PartList& parts, float value, bool released) {
+  if (!(value > 0.0f)) return;
+  if (released) {
+    SetTotalPieceMass(parts, value);
+    return;
+  }
+  PartList own = {};
+  own.pieces[0] = &instance;
+  own.count = 1;
+  SetTotalPieceMass(own, value);
+}
+
 PhysicsBody* CreatePartBody(Instance& part, uint8_t segment) {
   RigidbodyComponent* rigid = FindRigidbodyComponent(&part);
   if (rigid == nullptr) return nullptr;

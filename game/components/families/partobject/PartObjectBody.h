@@ -25,6 +25,9 @@ void GivePartPhysics(const Instance& owner, Instance& part);
 /// centred on their centre of mass, owned by the object and shared by every part; null (the
 /// object left without a body) when it has no rigid-body component, no collision or no mass.
 PhysicsBody* BuildCompoundBody(Instance& instance, PartList& parts, std::span<const PieceDefinition> definitions);
+/// The definition's shared value (above 0) as a mass: before release the object's one body,
+/// once released the parts' bodies together (keeping their ratios), weigh that much.
+void DistributePartValue(Instance& instance, PartList& parts, float value, bool released);
 /// The parts let go of the body they share (before the object's bodies are removed).
 void UnsharePartBodies(PartList& parts);
 /// A body of the part's own from its segment's collision, placed where the part stands and

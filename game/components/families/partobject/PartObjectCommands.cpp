@@ -74,6 +74,7 @@ void Rebuild(Instance& instance, PartObjectState& state) {
     if (Instance* part = state.parts.pieces[i]) physics.RemoveInstance(*part);
   }
   BuildCompoundBody(instance, state.parts, state.PartDefinitions());
+  if (state.definition != nullptr) DistributePartValue(instance, state.parts, state.definition->distributedValue, false);
 }
 
 template <typename T>

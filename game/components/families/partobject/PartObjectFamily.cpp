@@ -110,6 +110,7 @@ void Birth(Instance& instance) {
   state.hitsLeft = state.definition->hitsNeeded;
   SpawnParts(instance, state);
   BuildCompoundBody(instance, state.parts, state.PartDefinitions());
+  DistributePartValue(instance, state.parts, state.definition->distributedValue, false);
   if ((state.definition->pinFlags & PartObjectDefinition::kPinned) != 0) PinToWorld(instance, state);
   UpdatePartObjectObstacle(instance, state, PartObstacleStep::kCreate);
 }

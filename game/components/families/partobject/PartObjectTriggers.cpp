@@ -106,6 +106,7 @@ void ReleaseAllParts(Instance& instance, PartObjectState& state, const Vector3& 
     if (PhysicsBody* body = PieceBody(part)) body->SetLinearVelocity(velocity);
     if (i < definitions.size()) state.parts.records[i].hitPoints = static_cast<int16_t>(definitions[i].hitPoints);
   }
+  if (state.definition != nullptr) DistributePartValue(instance, state.parts, state.definition->distributedValue, true);
   SetAllPiecesLaunched(state.parts, definitions, now);
 }
 

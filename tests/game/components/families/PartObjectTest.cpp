@@ -183,6 +183,25 @@ TEST_F(PartObjectTest, ADelayedTriggerFiresAfterASecondOrDisarmsWhenItsShakeEnds
   EXPECT_FALSE(other.Released());
 }
 
+TEST_F(PartObjectTest, ReleasedPartsShareTheDefinitionsValueAsTheirMass) {
+  PartList second = {};
+  second.pieces[0] = state_.parts.pieces[1];
+  second.count = 1;
+  ScalePieceMasses(second, 3.0f);
+  definition_.distributedValue = 8.0f;
+  FireTrigger(*object_, state_, g_actions[0], false, 0);
+  ASSERT_TRUE(state_.Released());
+  EXPECT_FLOAT_EQ(TotalPieceMass(state_.parts), 8.0f);
+  EXPECT_FLOAT_EQ(PieceBody(state_.parts.pieces[1])->mass, 6.0f) << "the parts keep their ratios";
+  // Without a value the masses stay as they are.
+  PartObjectState other;
+  other.definition = &definition_;
+  other.parts = state_.parts;
+  definition_.distributedValue = 0.0f;
+  ReleaseAllParts(*object_, other, {}, 0);
+  EXPECT_FLOAT_EQ(TotalPieceMass(other.parts), 8.0f);
+}
+
 TEST_F(PartObjectTest, ContactsSlowerThanTheLeastMotionNeverArm) {
   physicsClient_.strength = 1000.0f;
   ContactPoint slow = {};
