@@ -84,6 +84,11 @@ const T& As(const PartMessage& message) {
 
 }  // namespace part_object_commands
 
+void DetachPart(PartObjectState& state, int32_t index) {
+  if (!state.Released() || index < 0 || static_cast<uint32_t>(index) >= state.parts.Size()) return;
+  state.parts.pieces[index] = nullptr;
+}
+
 bool PartObjectCommand(Instance& instance, FamilyState& header, PartObjectState& state, const PartMessage& message,
                        uint32_t, PhysicsWorld* world) {
   using namespace part_object_commands;
@@ -116,7 +121,7 @@ bool PartObjectCommand(Instance& instance, FamilyState& header, PartObjectState&
       Push(instance, state, As<PhysicsPushMessage>(message), world);
       return true;
     case kPartDetachMessage:
-      if (state.Released()) RemovePieceByMessage(state.parts, As<int32_t>(message));
+      DetachPart(state, As<int32_t>(message));
       return true;
     case kPartRebuildMessage:
       Rebuild(instance, state);

@@ -27,6 +27,9 @@ inline constexpr uint32_t kPartPushMessage = 0xEC230967;       ///< data: Physic
 inline constexpr uint32_t kPartDetachMessage = 0xCBA80CDB;     ///< data: int32 part index
 inline constexpr uint32_t kPartRebuildMessage = 0xDB04C725;
 
+/// A released object's list lets go of the part at the index (an index outside the list,
+/// nothing); the part itself stays where it is.
+void DetachPart(PartObjectState& state, int32_t index);
 /// Handles the message; false for an id that is not one of these (or without data where it
 /// needs some).
 bool PartObjectCommand(Instance& instance, FamilyState& header, PartObjectState& state, const PartMessage& message,

@@ -7,7 +7,6 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/families/partobject/PartObjectMarkers.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
-#include "game/components/parts/PieceMessages.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
@@ -115,8 +114,9 @@ bool RestorePartObjectRecord(Instance& instance, PartObjectState& state, std::sp
   state.header = header.header;
   state.armedAction = ActionAt(state, header.armedIndex);
   if ((header.stateFlags & PartObjectState::kReleased) != 0) {
+    // Parts saved without a body are detached before the others take bodies of their own.
     for (uint32_t i = 0; i < parts; ++i) {
-      if ((partAt(i).flags & kSavedPartMissing) != 0) RemovePieceByMessage(state.parts, static_cast<int32_t>(i));
+      if ((partAt(i).flags & kSavedPartMissing) != 0) state.parts.pieces[i] = nullptr;
     }
     ReleaseAllParts(instance, state, {}, now);
     for (uint32_t i = 0; i < parts; ++i) {

@@ -396,8 +396,15 @@ TEST_F(PartObjectTest, CommandsSetVelocityMoveWakeAndPushTheObjectAndItsParts) {
   FindRigidbodyComponent(object_)->body = nullptr;
 
   const int32_t first = 0;
+  const int32_t beyond = 9;
   EXPECT_TRUE(send(kPartDetachMessage, &first));
   EXPECT_NE(state_.parts.pieces[0], nullptr) << "only a released object lets a part go";
+  state_.stateFlags |= PartObjectState::kReleased;
+  EXPECT_TRUE(send(kPartDetachMessage, &beyond));
+  Instance* detached = state_.parts.pieces[0];
+  EXPECT_TRUE(send(kPartDetachMessage, &first));
+  EXPECT_EQ(state_.parts.pieces[0], nullptr);
+  state_.parts.pieces[0] = detached;  // the fixture lets its bodies go
   EXPECT_FALSE(send(0x12345678, nullptr));
 }
 
