@@ -14,6 +14,7 @@
 #include "game/components/families/TetherFamily.h"
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
+#include "game/components/vehicles/VehicleSetUp.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
@@ -78,6 +79,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterMarkupAnchorFamily();
   RegisterFaderFamily();
   RegisterPartObjectFamily();
+  InstallGameVehicleParts();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);
