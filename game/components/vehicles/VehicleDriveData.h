@@ -43,7 +43,8 @@ static_assert(offsetof(VehicleDriveData, wheels) == 8);
 
 /// The drive data of the record at the start of `bytes`: false (out untouched) for a record
 /// too short to hold it, no tuning record, more than four wheels, a wheel without its
-/// definition, a tuning record or wheel definition outside `bytes`, or a tuning or wheel value
+/// definition, a tuning record or wheel definition outside `bytes` or off a word boundary, or a
+/// tuning or wheel value
 /// that is not finite; *why says which.
 bool ReadVehicleDriveData(std::span<const std::byte> bytes, VehicleDriveData* out, const char** why);
 

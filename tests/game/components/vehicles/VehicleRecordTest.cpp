@@ -64,6 +64,7 @@ TEST(VehicleRecordTest, BrokenDriveDataIsRefusedAndLeavesTheOutputAlone) {
   const Case cases[] = {
       {"five wheels", [](::test::PlacedLayout& p, uint32_t d) { *p.As<uint32_t>(d + 4) = 5; }},
       {"no tuning", [](::test::PlacedLayout& p, uint32_t d) { *p.As<uint32_t>(d) = 0; }},
+      {"a wheel definition off a word boundary", [](::test::PlacedLayout& p, uint32_t d) { *p.As<uint32_t>(d + 12) += 1; }},
       {"a counted wheel without a definition", [](::test::PlacedLayout& p, uint32_t d) { *p.As<uint32_t>(d + 4) = 3; }},
       {"a wheel value that is not finite",
        [](::test::PlacedLayout& p, uint32_t d) {
