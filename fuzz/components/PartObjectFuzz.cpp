@@ -1,22 +1,27 @@
 // Part objects over any bytes: the definition through its reader (an accepted one with its
 // part definitions, triggers and actions put in low blocks, as loaded data points at them),
 // then a run of operations on an object of up to four parts: hits, contacts, named triggers,
-// frames, part damage, a save and restore round trip, and a restore from the input's own bytes
-// (the saved record of message 0x8DBA43B4, mutated). Nothing may be left in the world.
+// frames, part damage, a save and restore round trip, the object's command messages (move,
+// velocity, wake, push, detach, rebuild), and a restore from the input's own bytes (the saved
+// record of message 0x8DBA43B4, mutated). Nothing may be left in the world.
 //
 // Input: the 68-byte definition, four 32-byte part definitions, four 28-byte triggers, four
 // 60-byte actions, 16 operation bytes, then the bytes a restore reads.
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <vector>
 
 #include "engine/physics/contacts/ContactPoint.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
+#include "game/components/families/partobject/PartObjectCommands.h"
 #include "game/components/families/partobject/PartObjectData.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
+#include "game/physics/FamilyState.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 
 namespace {
 
@@ -89,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t now = 1000;
   for (size_t i = 0; i < kOperations; ++i) {
     const uint8_t op = operations[i];
-    switch (op % 7) {
+    switch (op % 8) {
       case 0: {
         zyn::PartHit hit = {{static_cast<uint32_t>(op >> 3), (op & 4) != 0, {op * 0.5f, 0, 0, 0}, {}}, nullptr, {}, (op & 8) != 0, {op, 0, 0}};
         if (!made.empty()) hit.hitInstance = made[op % made.size()];
@@ -118,6 +123,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 5: {
         const zyn::PieceDamageMessage hit = {static_cast<float>(op) - 100.0f, made.empty() ? nullptr : made[op % made.size()], {op, op % 5u, op & 0x18u}};
         zyn::DamagePiece(state.parts, hit, state.PartDefinitions(), now);
+        break;
+      }
+      case 6: {
+        // A command with the operation's own values: its id by the operation's high bits.
+        static constexpr uint32_t kCommands[] = {zyn::kPartVelocityMessage, zyn::kPartMoveMessage,
+                                                 zyn::kPartWakeMessage,     zyn::kPartPushMessage,
+                                                 zyn::kPartDetachMessage,   zyn::kPartRebuildMessage};
+        const uint32_t id = kCommands[(op >> 3) % std::size(kCommands)];
+        const zyn::Vector3 vector = {static_cast<float>(op) - 128.0f, 0.5f * op, 1.0f, 0.0f};
+        const int32_t word = static_cast<int32_t>(op >> 4) - 2;
+        zyn::PhysicsPushMessage push = {vector, vector, vector, vector, nullptr, static_cast<uint32_t>(op & 15), 0};
+        const void* payload = id == zyn::kPartPushMessage ? static_cast<const void*>(&push)
+                              : (id == zyn::kPartWakeMessage || id == zyn::kPartDetachMessage)
+                                  ? static_cast<const void*>(&word)
+                                  : static_cast<const void*>(&vector);
+        zyn::FamilyState header;
+        zyn::PartObjectCommand(*object, header, state, {id, payload}, now, world.client.World());
         break;
       }
       default: {

@@ -16,6 +16,7 @@
 #include "game/components/families/TetherFamily.h"
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
+#include "game/components/vehicles/VehicleSetUp.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
@@ -84,6 +85,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterProjectileObjectFamilies();
   RegisterCheckpointFamily();
   RegisterPropFamily();
+  InstallGameVehicleParts();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {
     const ObjectFamilyHandlers record = GameRecord(id);

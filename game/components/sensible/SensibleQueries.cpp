@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/QueryScratchBuffer.h"
 #include "game/components/SmallGameplayComponents.h"
 #include "game/components/sensible/SensingParts.h"
 
@@ -220,6 +221,12 @@ bool GetCurrentSensiblePointPosition(const SensibleComponent& component, Vector3
   uint32_t anchor = 0;
   if (!GetCurrentSensiblePoint(component, &anchor)) return false;
   return SensingPartsSlot().Get().ResolveAnchor(component.owner, anchor, position);
+}
+
+uintptr_t SensibleQuery(const SensibleComponent& component, uint32_t queryId) {
+  Vector3 position = {};
+  if (queryId != kSensibleQueryCurrentPoint || !GetCurrentSensiblePointPosition(component, &position)) return 0;
+  return reinterpret_cast<uintptr_t>(QueryScratchBuffer::PushVector(position));
 }
 
 bool FlagSetIsSubset(const uint8_t* required, const uint8_t* given, uint32_t size) {

@@ -73,6 +73,12 @@ bool GetCurrentSensiblePoint(const SensibleComponent& component, uint32_t* ancho
 /// That anchor resolved for the owner (no height offset).
 bool GetCurrentSensiblePointPosition(const SensibleComponent& component, Vector3* position);
 
+/// The query the sensible component answers: the current point's position.
+inline constexpr uint32_t kSensibleQueryCurrentPoint = 11;
+/// Query 11: the current point's position as a vector in the query scratch buffer; 0 (none)
+/// without a current point and for every other id.
+uintptr_t SensibleQuery(const SensibleComponent& component, uint32_t queryId);
+
 /// True when every byte set in `required` is set in `given`.
 bool FlagSetIsSubset(const uint8_t* required, const uint8_t* given, uint32_t size);
 void ClearFlagSet(uint8_t* set, uint32_t size);

@@ -21,6 +21,7 @@
 #include "tools/packer/objects/ClothObjectSources.h"
 #include "tools/packer/objects/GameplayObjectSources.h"
 #include "tools/packer/objects/InteractObjectSources.h"
+#include "tools/packer/objects/PartObjectSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
 #include "tools/packer/objects/ProjectileObjectSources.h"
 #include "tools/packer/objects/HangingRopeRecordWriter.h"
@@ -39,7 +40,7 @@
 namespace packer {
 namespace {
 
-enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo, kPlayer };
+enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
 constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 naming the group
@@ -138,6 +139,7 @@ class ObjectSourceReader {
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
       case RecordKind::kPlayer: return PlayerLine(keyword, in, problem);
+      case RecordKind::kPartObject: return ReadPartObjectLine(keyword, in, &partObject_, problem);
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -185,6 +187,12 @@ class ObjectSourceReader {
       if (player_.controllers.size() > zyn::PlayerObjectRecord::kMaxControllers)
         return Fail(problem, "more than four controllers");
       const ByteLayout record = PlayerRecord(player_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kPartObject) {
+      if (!FinishPartObject(partObject_, problem)) return false;
+      ByteLayout record;
+      AppendPartObjectRecord(record, partObject_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kHangingRope) {
@@ -511,6 +519,7 @@ class ObjectSourceReader {
     else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
     else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
     else if (what == "player") kind_ = RecordKind::kPlayer;
+    else if (what == "part-object") kind_ = RecordKind::kPartObject;
     else return Fail(problem, "unknown record kind " + what);
     return true;
   }
@@ -703,6 +712,7 @@ class ObjectSourceReader {
   ClothObjectSource cloth_;     // the cloth of the skinned model
   bool hasId_ = false;
   RecordKind kind_ = RecordKind::kNone;
+  PartObjectContents partObject_;
   GeneralBankSource bank_;
   std::unique_ptr<InputActionMapWriter> map_;
   GameFlowSource flow_;

@@ -18,7 +18,11 @@
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/PlacedFamilyParts.h"
+#include "game/components/families/partobject/PartObjectBody.h"
+#include "game/components/families/partobject/PartObjectCommands.h"
+#include "game/components/families/partobject/PartObjectMarkers.h"
 #include "game/components/families/partobject/PartObjectMessages.h"
+#include "game/components/families/partobject/PartObjectObstacle.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
@@ -30,6 +34,7 @@ namespace zyn {
 namespace part_object_family {
 
 constexpr uint32_t kQuerySaved = 23;
+constexpr uint32_t kQueryPartList = 335;
 // The largest saved record: the header and every slot of the part list.
 constexpr uint32_t kLargestRecord = kPartObjectRecordHeader + kPartObjectRecordPerPart * PartList::kCapacity;
 
@@ -74,6 +79,7 @@ void SpawnParts(Instance& instance, PartObjectState& state) {
     if (ObjectComponent* object = GetObjectComponent(part); object != nullptr && owner != nullptr) {
       object->stateFlags |= owner->stateFlags & ObjectComponent::kKept;
     }
+    GivePartPhysics(instance, *part);
     state.parts.records[state.parts.count] = {PieceState::kWaiting, 0, static_cast<int16_t>(definition.hitPoints), 0};
     state.parts.pieces[state.parts.count++] = part;
   }
@@ -103,10 +109,10 @@ void Birth(Instance& instance) {
   if (state.definition == nullptr) return;
   state.hitsLeft = state.definition->hitsNeeded;
   SpawnParts(instance, state);
-  MultibodySystem& physics = GetMultibodyClient();
-  physics.RemoveInstance(instance);
-  physics.CreateBody(instance, 0, nullptr, nullptr, 0.0f);
+  BuildCompoundBody(instance, state.parts, state.PartDefinitions());
+  DistributePartValue(instance, state.parts, state.definition->distributedValue, false);
   if ((state.definition->pinFlags & PartObjectDefinition::kPinned) != 0) PinToWorld(instance, state);
+  UpdatePartObjectObstacle(instance, state, PartObstacleStep::kCreate);
 }
 
 void Teardown(Instance& instance) {
@@ -120,6 +126,7 @@ void Teardown(Instance& instance) {
     state.worldJoint = nullptr;
   }
   MultibodySystem& physics = GetMultibodyClient();
+  if (!state.Released()) UnsharePartBodies(state.parts);  // the object's body is not theirs to remove
   for (uint32_t i = 0; i < state.parts.Size(); ++i) {
     Instance* part = state.parts.pieces[i];
     state.parts.pieces[i] = nullptr;
@@ -128,6 +135,7 @@ void Teardown(Instance& instance) {
     KillUnlessQueued(*part);
   }
   state.parts.count = 0;
+  UpdatePartObjectObstacle(instance, state, PartObstacleStep::kRelease);
 }
 
 /// Before release the parts ride with the object.
@@ -190,6 +198,7 @@ void ObjectFamily30::Process(Instance* instance, void*) {
   if (!wasReleased) part_object_family::CarryParts(*instance, state.parts);
   ProcessPartObjectTriggers(*instance, state, now, GetFrameTimeScale().Seconds());
   if (!wasReleased && state.Released()) part_object_family::g_releasedParts += state.parts.Size();
+  if (!state.Released()) UpdatePartObjectObstacle(*instance, state, PartObstacleStep::kUpdate);
   if (state.Released()) {
     part_object_family::FollowFirstPart(*instance, state.parts);
     part_object_family::FadeReleasedParts(state, now);
@@ -212,6 +221,8 @@ uintptr_t ObjectFamily30::Query(Instance* instance, uint32_t queryId) {
     const uint32_t size = WritePartObjectRecord(holder->part, part_object_family::g_savedRecord);
     return size != 0 ? reinterpret_cast<uintptr_t>(part_object_family::g_savedRecord) : 0;
   }
+  if (queryId == part_object_family::kQueryPartList) return reinterpret_cast<uintptr_t>(&holder->part.parts);
+  if (uintptr_t answer = 0; PartObjectMarkerQuery(*instance, holder->part, queryId, &answer)) return answer;
   if (const uint32_t answer = PartObjectQuery(holder->part, queryId, {}); answer != 0) return answer;
   return ObjectFamilyBaseQuery(instance, queryId);
 }
@@ -222,7 +233,9 @@ uintptr_t ObjectFamily30::OnMessage(Instance* instance, const StateMessage& mess
   if (holder != nullptr) {
     const PartMessage own = {message.id, reinterpret_cast<const void*>(message.argument)};
     const uint32_t now = FamilyGamePartsSlot().Get().GameTimeMs();
-    if (PartObjectMessage(*instance, holder->part, own, now, GetMultibodyClient().World())) return 1;
+    PhysicsWorld* world = GetMultibodyClient().World();
+    if (PartObjectCommand(*instance, *holder, holder->part, own, now, world)) return 1;
+    if (PartObjectMessage(*instance, holder->part, own, now, world)) return 1;
   }
   return HandleStandardMessage(*instance, message);
 }

@@ -1,6 +1,8 @@
 #include "game/components/families/partobject/PartObjectMessages.h"
 
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/contacts/ContactPoint.h"
+#include "game/physics/collision/ContactMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
 
@@ -17,6 +19,9 @@ constexpr uint32_t kQueryReleased = 209;
 constexpr uint32_t kQueryPartCount = 334;
 constexpr uint32_t kQueryTriggersOff = 354;
 constexpr uint32_t kQueryYes375 = 375;
+// The hit record's readings: its three words, then the part hit last.
+constexpr uint32_t kQueryHitFirst = 253;
+constexpr uint32_t kQueryHitLastPart = 256;
 constexpr uint32_t kKindSize = 32;
 
 }  // namespace part_object_messages
@@ -26,14 +31,14 @@ bool PartObjectMessage(Instance& instance, PartObjectState& state, const PartMes
   switch (message.id) {
     case kPartHitMessage:
       if (message.data == nullptr) return false;
-      HitPartObject(instance, state, *static_cast<const PartHit*>(message.data), world);
+      HitPartObject(instance, state, PartHitFromDamage(*static_cast<const DamageMessage*>(message.data)), world);
       return true;
     case kPartContactsMessage: {
       if (message.data == nullptr || state.Released() || state.definition == nullptr) return message.data != nullptr;
-      const auto& list = *static_cast<const PartContacts*>(message.data);
+      const auto& list = *static_cast<const ContactRecordsPayload*>(message.data);
       for (const TriggerDefinition& trigger : state.definition->Triggers()) {
         if ((trigger.flags & TriggerDefinition::kContact) == 0) continue;
-        if (list.contacts != nullptr) CheckContactTrigger(state, {list.contacts, list.count}, trigger, world);
+        if (list.records != nullptr) CheckContactTrigger(state, {list.records, list.count}, trigger, world);
         break;
       }
       return true;
@@ -78,7 +83,10 @@ uint32_t PartObjectQuery(const PartObjectState& state, uint32_t id, std::span<st
     case kQueryPartCount: return state.parts.Size();
     case kQueryTriggersOff: return (state.stateFlags & PartObjectState::kTriggersDisabled) != 0 ? 1 : 0;
     case kQueryYes375: return 1;
-    default: return 0;
+    case kQueryHitLastPart: return state.lastHitPart;
+    default:
+      if (id >= kQueryHitFirst && id < kQueryHitLastPart) return state.hitRecord[id - kQueryHitFirst];
+      return 0;
   }
 }
 

@@ -19,19 +19,14 @@ class Instance;
 class PhysicsWorld;
 
 /// Messages the part object handles itself.
-inline constexpr uint32_t kPartHitMessage = 0x18E6DEC4;        ///< data: PartHit
-inline constexpr uint32_t kPartContactsMessage = 0x6DC29FBD;   ///< data: PartContacts
+inline constexpr uint32_t kPartHitMessage = 0x18E6DEC4;        ///< data: DamageMessage (the damage message)
+inline constexpr uint32_t kPartContactsMessage = 0x6DC29FBD;   ///< data: ContactRecordsPayload (contact notify)
 inline constexpr uint32_t kPartOriginMessage = 0x5B564205;     ///< data: Vector3 added to the origin
 inline constexpr uint32_t kPartConsumedMessage = 0xA98A1911;
 inline constexpr uint32_t kPartTriggersOffMessage = 0xC36FC1E7;  ///< data: int32 flag
 inline constexpr uint32_t kPartArmByIdMessage = 0xAA5DF575;    ///< data: uint32 trigger id
 inline constexpr uint32_t kPartRestoreMessage = 0x8DBA43B4;    ///< data: PartSavedRecord
 
-/// A contact list as its message gives it.
-struct PartContacts {
-  const struct ContactPoint* contacts;
-  uint32_t count;
-};
 /// A saved record as its message gives it.
 struct PartSavedRecord {
   const std::byte* bytes;

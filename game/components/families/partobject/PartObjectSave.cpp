@@ -5,6 +5,7 @@
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/components/families/partobject/PartObjectMarkers.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
@@ -113,8 +114,9 @@ bool RestorePartObjectRecord(Instance& instance, PartObjectState& state, std::sp
   state.header = header.header;
   state.armedAction = ActionAt(state, header.armedIndex);
   if ((header.stateFlags & PartObjectState::kReleased) != 0) {
+    // Parts saved without a body are detached before the others take bodies of their own.
     for (uint32_t i = 0; i < parts; ++i) {
-      if ((partAt(i).flags & kSavedPartMissing) != 0) state.parts.pieces[i] = nullptr;  // detached
+      if ((partAt(i).flags & kSavedPartMissing) != 0) state.parts.pieces[i] = nullptr;
     }
     ReleaseAllParts(instance, state, {}, now);
     for (uint32_t i = 0; i < parts; ++i) {
@@ -139,6 +141,7 @@ bool RestorePartObjectRecord(Instance& instance, PartObjectState& state, std::sp
   state.stateFlags = header.stateFlags;
   state.fireTime = header.fireTime;
   state.elapsedShake = std::isfinite(header.elapsedShake) ? header.elapsedShake : 0.0f;
+  if ((state.stateFlags & PartObjectState::kMarkupUpdated) != 0) RefreshPartMarkup(state.parts);
   // Without its action an armed object would wait for a fire that never comes.
   if (state.armedAction == nullptr) state.stateFlags &= ~PartObjectState::kArmed;
   return true;

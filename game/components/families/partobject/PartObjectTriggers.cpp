@@ -1,13 +1,20 @@
 #include "game/components/families/partobject/PartObjectTriggers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/components/families/FamilyAnimCommands.h"
+#include "game/components/families/partobject/PartObjectBody.h"
+#include "game/components/families/partobject/PartObjectMarkers.h"
+#include "game/components/families/partobject/PartObjectObstacle.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "platform/processor/PortableMath.h"
 
@@ -41,6 +48,23 @@ std::span<const PieceDefinition> PartObjectState::PartDefinitions() const {
   return {definition->parts.Get(), count};
 }
 
+PartHit PartHitFromDamage(const DamageMessage& damage) {
+  const auto isPlayer = [](const Instance* instance) {
+    return instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0;
+  };
+  PartHit hit = {};
+  hit.condition.kind = static_cast<uint32_t>(damage.kind);
+  hit.condition.byPlayer = isPlayer(damage.source) || isPlayer(damage.other);
+  if (damage.hasDirection != 0) hit.condition.first = damage.direction;
+  hit.hitInstance = damage.other;
+  hit.hasPosition = damage.hasPosition != 0;
+  if (hit.hasPosition) hit.position = damage.position;
+  hit.record[0] = std::bit_cast<uint32_t>(damage.amount);
+  hit.record[1] = static_cast<uint32_t>(damage.kind);
+  hit.record[2] = static_cast<uint32_t>(damage.value);
+  return hit;
+}
+
 void ArmTrigger(PartObjectState& state, const Vector3& point, const PartTriggerAction* action, PhysicsWorld* world) {
   state.pendingAction = action;
   state.triggerPoint = point;
@@ -54,25 +78,35 @@ void ReleasePartObject(Instance& instance, PartObjectState& state, const PartTri
   const Vector3 velocity = compound != nullptr ? compound->linearVelocity : Vector3{};
   ReleaseAllParts(instance, state, velocity, now);
   if ((action.flags & PartTriggerAction::kTellProjectileWatchers) != 0) state.stateFlags |= PartObjectState::kWatchersTold;
-  if ((action.flags & PartTriggerAction::kUpdateMarkup) != 0) state.stateFlags |= PartObjectState::kMarkupUpdated;
+  if ((action.flags & PartTriggerAction::kUpdateMarkup) != 0) {
+    RefreshPartMarkup(state.parts);
+    state.stateFlags |= PartObjectState::kMarkupUpdated;
+  }
   if (action.releaseAnim != kNoFamilyAnim) {
     PlayAnimOnce(instance, action.releaseAnim);
     state.stateFlags |= PartObjectState::kReleaseAnimation;
   }
+  UpdatePartObjectObstacle(instance, state, PartObstacleStep::kRelease);
 }
 
 void ReleaseAllParts(Instance& instance, PartObjectState& state, const Vector3& velocity, uint32_t now) {
-  MultibodySystem& physics = GetMultibodyClient();
-  physics.RemoveInstance(instance);
+  // The parts let go of the object's body before it goes, then each takes one of its own.
+  const PhysicsBody* compound = PieceBody(&instance);
+  for (uint32_t i = 0; i < state.parts.Size(); ++i) {
+    RigidbodyComponent* rigid = FindRigidbodyComponent(state.parts.pieces[i]);
+    if (rigid != nullptr && rigid->body == compound) rigid->body = nullptr;
+  }
+  GetMultibodyClient().RemoveInstance(instance);
   state.stateFlags |= PartObjectState::kReleased;
   const std::span<const PieceDefinition> definitions = state.PartDefinitions();
   for (uint32_t i = 0; i < state.parts.Size(); ++i) {
     Instance* part = state.parts.pieces[i];
     if (part == nullptr) continue;
-    if (PieceBody(part) == nullptr) physics.CreateBody(*part, 0, nullptr, nullptr, 0.0f);
+    if (PieceBody(part) == nullptr && i < definitions.size()) CreatePartBody(*part, definitions[i].pieceId);
     if (PhysicsBody* body = PieceBody(part)) body->SetLinearVelocity(velocity);
     if (i < definitions.size()) state.parts.records[i].hitPoints = static_cast<int16_t>(definitions[i].hitPoints);
   }
+  if (state.definition != nullptr) DistributePartValue(instance, state.parts, state.definition->distributedValue, true);
   SetAllPiecesLaunched(state.parts, definitions, now);
 }
 

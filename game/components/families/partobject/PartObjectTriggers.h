@@ -19,6 +19,7 @@ namespace zyn {
 class Instance;
 class PhysicsWorld;
 struct ContactPoint;
+struct DamageMessage;
 
 /// A 30 Hz frame in milliseconds, for trigger delays.
 inline constexpr float kTriggerFrameMs = 33.333332f;
@@ -34,6 +35,10 @@ struct PartHit {
   uint32_t record[3];
 };
 
+/// The hit a damage message carries: its kind, whether a player dealt it (its source or the
+/// other instance it names), its position when it has one, the instance it names as hit, and
+/// the three words the object keeps of it (amount, kind and value).
+PartHit PartHitFromDamage(const DamageMessage& damage);
 /// Sets the action to fire at the next process at `point`; release kinds free the world joint.
 void ArmTrigger(PartObjectState& state, const Vector3& point, const PartTriggerAction* action, PhysicsWorld* world);
 /// Fires: an armed object's timed fire releases (delayed kinds); an object neither armed nor

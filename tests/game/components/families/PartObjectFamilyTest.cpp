@@ -10,6 +10,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectRegistry.h"
@@ -133,7 +134,8 @@ TEST_F(PartObjectFamilyTest, ABrokenRecordLeavesAnObjectWithoutParts) {
 TEST_F(PartObjectFamilyTest, AHitReleasesThePartsAtTheNextProcessAndTheyAreCounted) {
   Instance& fence = Fence();
   const uint32_t before = CountReleasedParts();
-  PartHit hit = {{6, false, {}, {}}, nullptr, {}, false, {}};
+  DamageMessage hit = {};
+  hit.kind = 6;  // from anyone
   StateMessage message = {kPartHitMessage, reinterpret_cast<uintptr_t>(&hit)};
   EXPECT_EQ(ObjectFamily30::OnMessage(&fence, message), 1u);
   EXPECT_EQ(CountReleasedParts(), before);

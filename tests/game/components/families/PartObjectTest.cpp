@@ -4,21 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
+#include "game/components/families/partobject/PartObjectCommands.h"
 #include "game/components/families/partobject/PartObjectData.h"
 #include "game/components/families/partobject/PartObjectMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
+#include "game/physics/FamilyState.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/game/components/families/FamilyFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
+#include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/objects/PartObjectRecordWriter.h"
 
 namespace zyn {
@@ -145,6 +152,8 @@ TEST_F(PartObjectTest, AHitTriggerArmsOnTheThirdAcceptedHit) {
   EXPECT_EQ(state_.pendingAction, &g_actions[0]);
   EXPECT_FLOAT_EQ(state_.triggerPoint.y, 2.0f);
   EXPECT_EQ(state_.hitRecord[2], 3u);
+  EXPECT_EQ(PartObjectQuery(state_, 255, {}), 3u) << "the hit record's readings";
+  EXPECT_EQ(PartObjectQuery(state_, 256, {}), PartObjectState::kNoPart);
   ProcessPartObjectTriggers(*object_, state_, 100, 1.0f / 30.0f);
   EXPECT_TRUE(state_.Released());
   EXPECT_EQ(state_.parts.records[1].state, PieceState::kLaunched);
@@ -172,6 +181,25 @@ TEST_F(PartObjectTest, ADelayedTriggerFiresAfterASecondOrDisarmsWhenItsShakeEnds
   EXPECT_FALSE(other.Armed());
   ProcessPartObjectTriggers(*object_, other, 7000, 0.1f);
   EXPECT_FALSE(other.Released());
+}
+
+TEST_F(PartObjectTest, ReleasedPartsShareTheDefinitionsValueAsTheirMass) {
+  PartList second = {};
+  second.pieces[0] = state_.parts.pieces[1];
+  second.count = 1;
+  ScalePieceMasses(second, 3.0f);
+  definition_.distributedValue = 8.0f;
+  FireTrigger(*object_, state_, g_actions[0], false, 0);
+  ASSERT_TRUE(state_.Released());
+  EXPECT_FLOAT_EQ(TotalPieceMass(state_.parts), 8.0f);
+  EXPECT_FLOAT_EQ(PieceBody(state_.parts.pieces[1])->mass, 6.0f) << "the parts keep their ratios";
+  // Without a value the masses stay as they are.
+  PartObjectState other;
+  other.definition = &definition_;
+  other.parts = state_.parts;
+  definition_.distributedValue = 0.0f;
+  ReleaseAllParts(*object_, other, {}, 0);
+  EXPECT_FLOAT_EQ(TotalPieceMass(other.parts), 8.0f);
 }
 
 TEST_F(PartObjectTest, ContactsSlowerThanTheLeastMotionNeverArm) {
@@ -319,6 +347,157 @@ TEST_F(PartObjectTest, QueryTwentyThreeAndTheRestoreMessageRoundTrip) {
   EXPECT_EQ(PartObjectQuery(restored, 354, {}), 1u);
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {0x12345678, &off}, 0, nullptr));
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {kPartRestoreMessage, nullptr}, 0, nullptr));
+}
+
+TEST_F(PartObjectTest, CommandsSetVelocityMoveWakeAndPushTheObjectAndItsParts) {
+  PhysicsBody* own = ::test::MakeBox(physics_.world, 2.0f, V(1, 1, 1), V(0, 0, 1));
+  CreateRigidbodyComponent(*object_, nullptr)->body = own;
+  FamilyState header;
+  const auto send = [&](uint32_t id, const void* data) {
+    return PartObjectCommand(*object_, header, state_, {id, data}, 0, nullptr);
+  };
+  const Vector3 velocity = V(30, 0, -60);
+  EXPECT_TRUE(send(kPartVelocityMessage, &velocity));
+  EXPECT_FLOAT_EQ(own->linearVelocity.x, 1.0f);
+  EXPECT_FLOAT_EQ(own->linearVelocity.z, -2.0f);
+  EXPECT_FALSE(send(kPartVelocityMessage, nullptr)) << "needs its vector";
+
+  object_->position = V(0, 0, 1);
+  state_.parts.pieces[1]->position = V(1, 0, 5);
+  const Vector3 to = V(10, 0, 1);
+  EXPECT_TRUE(send(kPartMoveMessage, &to));
+  EXPECT_FLOAT_EQ(object_->position.x, 10.0f);
+  EXPECT_FLOAT_EQ(state_.parts.pieces[1]->position.x, 11.0f) << "the parts move by the same offset";
+
+  EXPECT_TRUE(send(kPartSwitchOffMessage, nullptr));
+  EXPECT_NE(header.stateFlags & FamilyState::kDisabled, 0u);
+  EXPECT_TRUE(send(kPartSwitchOnMessage, nullptr));
+  EXPECT_EQ(header.stateFlags & FamilyState::kDisabled, 0u);
+
+  const int32_t sleep = 0;
+  EXPECT_TRUE(send(kPartWakeMessage, &sleep));
+  EXPECT_TRUE(PieceBody(state_.parts.pieces[0])->IsAsleep());
+
+  // A push of kind 10 with a long enough first vector arms the contact trigger and pushes
+  // nothing; another kind pushes the object's body.
+  g_triggers[0].flags = TriggerDefinition::kContact;
+  g_triggers[0].firstThreshold = 1.0f;
+  PhysicsPushMessage push = {};
+  push.impulse = V(0, 3, 0);
+  push.word = 10;
+  own->SetLinearVelocity(V(0, 0, 0));
+  EXPECT_TRUE(send(kPartPushMessage, &push));
+  EXPECT_EQ(state_.pendingAction, &g_actions[0]);
+  EXPECT_NE(state_.stateFlags & PartObjectState::kContactMatched, 0u);
+  EXPECT_FLOAT_EQ(own->linearVelocity.y, 0.0f);
+  push.word = 7;
+  EXPECT_TRUE(send(kPartPushMessage, &push));
+  EXPECT_GT(own->linearVelocity.y, 0.0f);
+  FindRigidbodyComponent(object_)->body = nullptr;
+
+  const int32_t first = 0;
+  const int32_t beyond = 9;
+  EXPECT_TRUE(send(kPartDetachMessage, &first));
+  EXPECT_NE(state_.parts.pieces[0], nullptr) << "only a released object lets a part go";
+  state_.stateFlags |= PartObjectState::kReleased;
+  EXPECT_TRUE(send(kPartDetachMessage, &beyond));
+  Instance* detached = state_.parts.pieces[0];
+  EXPECT_TRUE(send(kPartDetachMessage, &first));
+  EXPECT_EQ(state_.parts.pieces[0], nullptr);
+  state_.parts.pieces[0] = detached;  // the fixture lets its bodies go
+  EXPECT_FALSE(send(0x12345678, nullptr));
+}
+
+TEST_F(PartObjectTest, ADamageMessageArmsByItsKindAndWhoDealtIt) {
+  Instance& player = scene_.world.Add(50);
+  player.flags |= Instance::kPlayerFlag;
+  Instance& stranger = scene_.world.Add(51);
+  g_triggers[1].flags = static_cast<uint16_t>(TriggerDefinition::kPlayerKind0 << 1);  // the player's kind-1 hits
+  struct Case {
+    Instance* source;
+    Instance* other;
+    int32_t kind;
+    bool counted;
+  };
+  const Case cases[] = {
+      {&stranger, nullptr, 6, true},          // kind 6 from anyone
+      {&stranger, nullptr, 1, false},         // kind 1 only from a player
+      {&player, nullptr, 1, true},            // ... the source
+      {&stranger, &player, 1, true},          // ... or the other instance it names
+      {nullptr, nullptr, 2, false},           // no trigger takes kind 2
+  };
+  for (const Case& c : cases) {
+    DamageMessage damage = {};
+    damage.source = c.source;
+    damage.other = c.other;
+    damage.kind = c.kind;
+    damage.amount = 12.5f;
+    damage.value = 4;
+    damage.position = V(7, 8, 9);
+    damage.hasPosition = 1;
+    PartObjectState state;
+    state.definition = &definition_;
+    state.hitsLeft = 1;
+    const PartHit hit = PartHitFromDamage(damage);
+    EXPECT_EQ(HitPartObject(*object_, state, hit, nullptr), c.counted) << "kind " << c.kind;
+    EXPECT_EQ(state.pendingAction != nullptr, c.counted);
+    if (!c.counted) continue;
+    EXPECT_FLOAT_EQ(state.triggerPoint.x, 7.0f) << "armed where the damage landed";
+    EXPECT_EQ(state.hitRecord[0], std::bit_cast<uint32_t>(12.5f));
+    EXPECT_EQ(state.hitRecord[2], 4u);
+  }
+  // Through the message handler, as the damage message arrives.
+  DamageMessage damage = {};
+  damage.kind = 6;
+  EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartHitMessage, &damage}, 0, nullptr));
+  EXPECT_EQ(state_.hitsLeft, 2);
+}
+
+TEST_F(PartObjectTest, AnObjectSourcesPartLinesBecomeItsRecord) {
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 48\nrecord part-object\npart-object 2 1 1 30\npart 0 10 90 30\n"
+                                        "part 1 12 0 0\npart-trigger 0x204 2.5 7 2 30 0x8\n"
+                                        "part-shake 0.1 0 0 1 0 0 3\n",
+                                        "fence.object.txt", &object, &error))
+      << error;
+  packer::ByteLayout layout;
+  layout.bytes = object.record;
+  layout.pointers = object.recordPointers;
+  const ::test::PlacedLayout placed(layout);
+  PartObjectDefinition read = {};
+  const char* why = nullptr;
+  ASSERT_TRUE(ReadPartObjectDefinition({reinterpret_cast<const std::byte*>(placed.At(0)), placed.size()}, &read, &why))
+      << why;
+  EXPECT_EQ(read.hitsNeeded, 2);
+  EXPECT_EQ(read.pinFlags, PartObjectDefinition::kPinned);
+  EXPECT_EQ(read.navObstacle, 1);
+  EXPECT_FLOAT_EQ(read.distributedValue, 30.0f);
+  ASSERT_EQ(read.partCount, 2);
+  EXPECT_EQ(read.parts[1].pieceId, 1);
+  EXPECT_EQ(read.parts[1].hitPoints, 12);
+  EXPECT_EQ(read.parts[0].framesUntilFade, 90);
+  ASSERT_EQ(read.Triggers().size(), 1u);
+  EXPECT_EQ(read.Triggers()[0].flags, 0x204);
+  EXPECT_FLOAT_EQ(read.Triggers()[0].strengthThreshold, 2.5f);
+  const PartTriggerAction* action = ActionOf(read.Triggers()[0]);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->id, 7);
+  EXPECT_EQ(action->kind, PartTriggerAction::kDelayedRelease);
+  EXPECT_EQ(action->delayFrames, 30);
+  EXPECT_EQ(action->flags, PartTriggerAction::kTellProjectileWatchers | PartTriggerAction::kShakeDuration);
+  EXPECT_FLOAT_EQ(action->amplitude[0], 0.1f);
+  EXPECT_EQ(action->duration, 3);
+  EXPECT_EQ(action->releaseAnim, 255);
+
+  for (const char* bad : {"id 48\nrecord part-object\n",                          // no parts
+                          "id 48\nrecord part-object\npart 0 10 90\n",            // a field short
+                          "id 48\nrecord part-object\npart 255 10 90 30\n",       // no such segment
+                          "id 48\nrecord part-object\npart 0 1 0 0\npart-trigger 4 1 1 4 0 0\n",  // kind 4
+                          "id 48\nrecord part-object\npart 0 1 0 0\npart-shake 0 0 0 0 0 0 1\n"}) {
+    packer::ObjectContents refused;
+    EXPECT_FALSE(packer::ParseObjectSource(bad, "fence.object.txt", &refused, &error)) << bad;
+  }
 }
 
 }  // namespace part_object_test

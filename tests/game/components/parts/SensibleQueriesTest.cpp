@@ -182,7 +182,12 @@ TEST_F(SensibleQueriesTest, TheCurrentPointComesFromTheListOrTheFixedWord) {
   ASSERT_TRUE(GetCurrentSensiblePointPosition(component_, &position));
   EXPECT_EQ(position.x, 30.0f);
   EXPECT_EQ(position.z, 0.0f);  // no height offset
+  const auto* answered = reinterpret_cast<const Vector3*>(SensibleQuery(component_, kSensibleQueryCurrentPoint));
+  ASSERT_NE(answered, nullptr) << "query 11 answers the same position";
+  EXPECT_EQ(answered->x, 30.0f);
+  EXPECT_EQ(SensibleQuery(component_, 12), 0u);
   data_.currentIndex = 4;  // beyond the list
+  EXPECT_EQ(SensibleQuery(component_, kSensibleQueryCurrentPoint), 0u) << "none without a current point";
   EXPECT_FALSE(GetCurrentSensiblePoint(component_, &anchor));
   data_.firstWord = 0;
   data_.useList = 0;

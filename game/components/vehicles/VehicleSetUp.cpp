@@ -1,0 +1,140 @@
+#include "game/components/vehicles/VehicleSetUp.h"
+
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/CollisionSet.h"
+#include "engine/collision/components/MarkerRecord.h"
+#include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "game/components/vehicles/Bike.h"
+#include "game/components/vehicles/VehicleContactRules.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/collision/CollisionSet.h"
+#include "game/physics/families/FamilyRecordBytes.h"
+#include "game/physics/families/vehicles/VehicleParts.h"
+#include "game/physics/multibody/MultibodyInstanceLinks.h"
+#include "game/physics/multibody/MultibodySystem.h"
+
+namespace zyn {
+
+namespace vehicle_set_up {
+
+constexpr uint32_t kCollisionSet = 0;
+constexpr uint32_t kBikeType = 1;
+const Vector3 kUp = {0.0f, 0.0f, 1.0f, 0.0f};
+const Vector3 kForward = {0.0f, -1.0f, 0.0f, 0.0f};
+
+/// The chassis: the instance's rigid body made from its collision, every shape of the
+/// vehicle category.
+PhysicsBody* MakeChassis(Instance& instance) {
+  RigidbodyComponent* rigid = FindRigidbodyComponent(&instance);
+  if (rigid == nullptr) {
+    const ObjectComponent* object = GetObjectComponent(&instance);
+    const void* physical = object != nullptr ? object->block.Definition(ComponentWord::kPhysical) : nullptr;
+    if (physical != nullptr) rigid = CreateRigidbodyComponent(instance, static_cast<const uint8_t*>(physical));
+  }
+  if (rigid == nullptr) return nullptr;
+  MultibodySystem& physics = GetMultibodyClient();
+  physics.RemoveInstance(instance);
+  if (!physics.CreateBody(instance, kCollisionSet, rigid->GetBodyParams(), nullptr, 0.0f)) return nullptr;
+  for (PhysicsShape* shape = rigid->body->shapes; shape != nullptr; shape = shape->nextOnBody) {
+    shape->SetCollisionClass(kVehicleShapeCategory);
+  }
+  return rigid->body;
+}
+
+// The vehicle family's parts: its vehicles from SetUpVehicle, the rest as the least parts.
+class GameVehicleParts final : public VehicleParts {
+ public:
+  std::span<const std::byte> FamilyRecord(Instance& instance) override { return FamilyRecordBytes(instance); }
+  Vehicle* CreateVehicle(Instance& instance) override { return SetUpVehicle(instance, FamilyRecordBytes(instance)); }
+  void ReleaseVehicle(Instance&, Vehicle& vehicle) override {
+    if (auto* own = dynamic_cast<GameVehicle*>(&vehicle)) own->Reset();
+  }
+  void DestroyVehicle(Vehicle* vehicle) override { delete vehicle; }
+  Instance* Owner(Instance&) override { return nullptr; }
+  VehicleOwnerSlots* OwnerSlots(Instance&) override { return nullptr; }
+  void EnableAnimation(Instance&) override {}
+  void StartAnimation(Instance&, uint8_t, bool) override {}
+  void SetAnimationMode(Instance&, uint32_t) override {}
+  void GotoState(Instance*, Instance&, const void*) override {}
+  void SwitchAnimationInstance(Instance&, const uint32_t (&)[4]) override {}
+  void PlayHostAnimation(Instance&, const void*) override {}
+  void UpdateOwner(Instance&) override {}
+  void Bump(Instance&) override {}
+  void RefreshTransforms(Instance&) override {}
+  bool DamageHealth(Instance&, float, uint32_t) override { return false; }
+  uintptr_t ContactSurface(Instance&) override { return 0; }
+  bool DrawableFlag4(Instance&) override { return false; }
+  bool BoneRestZ(Instance&, int16_t, Vector3*) override { return false; }
+  void TurnBone(Instance&, int16_t, const Euler&) override {}
+};
+
+}  // namespace vehicle_set_up
+
+bool FindWheelPlace(const CollisionSet& set, const VehicleWheelEntry& entry, const Vector3& centreOfMass,
+                    WheelPlace* out) {
+  const CollisionPrimRef* sphere = nullptr;
+  for (uint32_t i = 0; set.entries != nullptr && i < set.count; ++i) {
+    const CollisionPrimRef& primitive = set.entries[i];
+    if (primitive.Kind() == kPrimSphere && CollisionPrimRef::GetGroup(primitive) == entry.primitiveId) {
+      sphere = &primitive;
+      break;
+    }
+  }
+  const MarkerRecord* marker = nullptr;
+  for (uint32_t i = 0; set.markers != nullptr && i < set.markerCount; ++i) {
+    if (set.markers[i].id == entry.markerId) {
+      marker = &set.markers[i];
+      break;
+    }
+  }
+  if (sphere == nullptr || marker == nullptr) return false;
+  const Vector3 centre = PrimitiveCentre(*sphere);
+  out->position = {centre.x - centreOfMass.x, centre.y - centreOfMass.y, centre.z - centreOfMass.z, 0.0f};
+  out->lengthA = marker->position[2] - centre.z;
+  out->radius = PrimitiveRadius(*sphere);
+  return true;
+}
+
+GameVehicle* SetUpVehicle(Instance& instance, std::span<const std::byte> record) {
+  using namespace vehicle_set_up;
+  VehicleFamilyData family;
+  VehicleDriveData drive;
+  const char* why = nullptr;
+  if (!ReadVehicleFamilyData(record, &family, &why) || !ReadVehicleDriveData(record, &drive, &why)) {
+    Log("vehicle %u: %s", instance.uniqueId, why != nullptr ? why : "no record");
+    return nullptr;
+  }
+  PhysicsBody* chassis = MakeChassis(instance);
+  MultibodySystem& physics = GetMultibodyClient();
+  if (chassis == nullptr || physics.World() == nullptr) {
+    Log("vehicle %u: no chassis body", instance.uniqueId);
+    return nullptr;
+  }
+  GameVehicle* vehicle = family.vehicleType == kBikeType
+                             ? new Bike(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward)
+                             : new GameVehicle(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward);
+  const CollisionSet* set = GetMultibodyInstanceLinks().FindCollisionSet(instance, kCollisionSet);
+  const Vector3 centreOfMass = FindRigidbodyComponent(&instance)->centreOfMass;
+  for (const VehicleWheelEntry& entry : drive.Wheels()) {
+    WheelPlace place = {};
+    if (set == nullptr || !FindWheelPlace(*set, entry, centreOfMass, &place)) {
+      Log("vehicle %u: wheel %u has no sphere or marker %u", instance.uniqueId, entry.primitiveId, entry.markerId);
+      continue;
+    }
+    vehicle->AddWheel(entry.definition.Get(), place.position, place.lengthA, place.radius);
+  }
+  return vehicle;
+}
+
+void InstallGameVehicleParts() {
+  static vehicle_set_up::GameVehicleParts parts;
+  VehiclePartsSlot().Install(parts);
+}
+
+}  // namespace zyn
