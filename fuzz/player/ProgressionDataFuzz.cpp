@@ -3,6 +3,7 @@
 // walked over every entry, so a table reaching out of the record shows.
 
 #include <cstdint>
+#include <cstring>
 
 #include "fuzz/LowBlock.h"
 #include "game/player/progression/ProgressionData.h"
@@ -18,11 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < progression.GetLevelCount(table); ++i)
       sum += progression.IsLevelEntrySet(static_cast<int32_t>(i), table) ? progression.GetLevelEntry(static_cast<int32_t>(i), table)->awardKey : 0;
   for (uint32_t i = 0; i < progression.GetItemCount(); ++i) {
-    sum += progression.CountTiersFrom(static_cast<int32_t>(i)) + progression.FindItemIndex(*progression.GetItem(static_cast<int32_t>(i)));
-    if (!block.HoldsOrNull(progression.GetItem(static_cast<int32_t>(i)) + 1, size + 1)) __builtin_trap();
+    const zyn::ProgressionTrait* trait = progression.GetItem(static_cast<int32_t>(i));
+    sum += progression.CountTiersFrom(static_cast<int32_t>(i)) + progression.FindItemIndex(*trait);
+    if (!block.HoldsOrNull(trait + 1, size + 1)) __builtin_trap();
+    if (trait->nameText.Get() != nullptr) sum += static_cast<uint32_t>(std::strlen(trait->nameText.Get()));
   }
+  sum += progression.FindLevelEntryByAward("Lethal", 0) + progression.FindLevelEntryByAward("Shopaholic", 1);
+  const uint16_t listed[] = {progression.GetSpecialTrait2(), 0, 1, 2};
+  sum += progression.RequiresSpecialTrait(listed, 4);
+  for (uint32_t kind = 4; kind <= 8; ++kind) sum += progression.HighestUpgradeLevel(kind, listed, 4);
   for (uint32_t i = 0; i < progression.GetRecord56Count(); ++i) sum += progression.GetRecord56(static_cast<int32_t>(i))[55];
   for (const uint32_t kind : zyn::ProgressionData::kUpgradeKinds)
-    for (uint32_t i = 0; i < progression.GetUpgradeCount(kind); ++i) sum += progression.GetUpgradeId(kind, static_cast<int32_t>(i));
+    for (uint32_t i = 0; i <= progression.GetUpgradeCount(kind); ++i) {
+      sum += progression.GetUpgradeId(kind, static_cast<int32_t>(i));
+      // Names of entries past the traits and without a localization table answer the error text.
+      sum += static_cast<uint32_t>(std::strlen(progression.GetUpgradeName(kind, static_cast<int32_t>(i) + 1)));
+    }
   return sum == 0xdeadbeef ? 1 : 0;
 }

@@ -84,6 +84,24 @@ Player* PlayerList::FindPlayerOf(const Instance& instance) {
   return nullptr;
 }
 
+Player* PlayerList::FindByCineId(int32_t id) const {
+  // -1 names the first player whatever its own id.
+  constexpr int32_t kFirstPlayerId = -1;
+  if (id == kFirstPlayerId) return players_.Count() != 0 ? players_[0] : nullptr;
+  for (Player* player : players_)
+    if (player->cineActor.actorId == id) return player;
+  return nullptr;
+}
+
+Player* PlayerList::FindByCineSlot(int32_t slot) const {
+  // Slot 0 names the first player.
+  constexpr int32_t kFirstPlayerSlot = 0;
+  if (slot == kFirstPlayerSlot) return players_.Count() != 0 ? players_[0] : nullptr;
+  for (Player* player : players_)
+    if (player->cineActor.slot == slot) return player;
+  return nullptr;
+}
+
 void PlayerList::SaveFirstPlayerCarryRecord(PlayerCarryRecord* checkpoint) {
   if (checkpoint == nullptr || players_.Count() == 0) return;
   const auto* carry = reinterpret_cast<const PlayerCarryRecord*>(Instance::Query(players_[0]->instance, kCarryRecordQuery));

@@ -55,6 +55,12 @@ class PlayerList {
   /// Copies the carry record the first player's instance answers (query 103) into the
   /// checkpoint's; nothing with no player or no answer.
   void SaveFirstPlayerCarryRecord(PlayerCarryRecord* checkpoint);
+  /// Cinematic actor id -1: the first player (null for an empty list); otherwise the first
+  /// player whose cinematic actor id is the id, else null.
+  Player* FindByCineId(int32_t id) const;
+  /// Cinematic actor slot 0: the first player (null for an empty list); otherwise the first
+  /// player whose cinematic actor slot is the slot, else null.
+  Player* FindByCineSlot(int32_t slot) const;
   /// True when the player is in the set of an alliance (4, 5 or 0).
   bool InAllianceSet(const Player& player, int32_t setAlliance) const;
 

@@ -183,4 +183,28 @@ TEST_F(PlayerListTest, ARecordThatIsNotAFullPlayerRecordReadsAsZero) {
   EXPECT_EQ(zyn::CheckPlayerRecord(full.Bytes(), zyn::kPlayerRecordSize), nullptr);
 }
 
+TEST_F(PlayerListTest, CinematicLookupsByIdAndSlot) {
+  PlayerList& players = zyn::GetPlayerList();
+  EXPECT_EQ(players.FindByCineId(-1), nullptr) << "empty list";
+  EXPECT_EQ(players.FindByCineSlot(0), nullptr);
+  const test_player::PlayerRecordBytes record;
+  Player* first = Player::Of(&Born(10, record));
+  Player* second = Player::Of(&Born(11, record));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->cineActor = {-2, 1};
+  second->cineActor = {-3, 2};
+  struct Case {
+    int32_t key;
+    bool bySlot;
+    Player* expected;
+  };
+  const Case cases[] = {{-1, false, first}, {-3, false, second}, {-4, false, nullptr},
+                        {0, true, first},   {2, true, second},   {3, true, nullptr}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.bySlot ? players.FindByCineSlot(c.key) : players.FindByCineId(c.key), c.expected) << c.key << c.bySlot;
+  second->cineActor = {-2, 1};
+  EXPECT_EQ(players.FindByCineId(-2), first) << "the first of equal ids";
+}
+
 }  // namespace player_list_test

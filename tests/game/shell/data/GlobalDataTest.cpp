@@ -9,6 +9,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/PlayerProfile.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/DataReloads.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
@@ -52,6 +53,17 @@ packer::GameModeSource Mode(uint32_t number, std::vector<packer::MapSource> maps
   mode.mode = number;
   mode.maps = std::move(maps);
   return mode;
+}
+
+// A progression record of the 12-byte entries and two traits.
+packer::ObjectContents ProgressionObject(std::vector<packer::ProgressionEntry> entries) {
+  packer::ProgressionSource source;
+  source.entries = std::move(entries);
+  source.traits.resize(2);
+  source.traits[1].category = 4;
+  packer::ObjectContents object = ObjectOf(8);
+  EXPECT_TRUE(packer::WriteProgressionRecord(source, &object));
+  return object;
 }
 
 class GlobalDataTest : public ObjectTest {
@@ -395,11 +407,11 @@ TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
 }
 
 TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
-  packer::ObjectContents object = ObjectOf(8);
-  packer::WriteProgressionRecord({{100, {1, 2}}, {7, {3, 4}}, {100000, {5, 6}}}, &object);
-  AddObject("GlobalAchievements", object);
+  AddObject("GlobalAchievements", ProgressionObject({{100, {1, 2}}, {7, {3, 4}}, {100000, {5, 6}}}));
   LoadProgressionData();
   ASSERT_NE(GetProgressionData().object, nullptr);
+  EXPECT_EQ(ProgressionData::Current().GetItemCount(), 2u) << "the record is handed down";
+  EXPECT_EQ(ProgressionData::Current().CountItemsInCategory(4), 1u);
   for (uint32_t id : {100u, 7u, 100000u}) {
     const ProgressionRecord* record = FindProgressionRecord(id);
     ASSERT_NE(record, nullptr) << id;
@@ -410,19 +422,29 @@ TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
   const size_t reads = files.reads.size();
   LoadProgressionData();  // loaded already: nothing happens
   EXPECT_EQ(files.reads.size(), reads);
+  ForgetProgressionData();
+  EXPECT_FALSE(ProgressionData::Current().IsValid());
 }
 
 TEST_F(GlobalDataTest, ProgressionRecordsOutsideTheDataAreFatal) {
   EXPECT_EXIT(
       {
-        packer::ObjectContents object = ObjectOf(8);
-        packer::WriteProgressionRecord({{100, {1, 2}}}, &object);
+        packer::ObjectContents object = ProgressionObject({{100, {1, 2}}});
         const uint32_t count = 50;
         memcpy(object.record.data() + kProgressionRecordCount, &count, 4);
         AddObject("GlobalAchievements", object);
         LoadProgressionData();
       },
       ::testing::ExitedWithCode(1), "Progression data is broken: its 50 records lie outside it");
+  EXPECT_EXIT(
+      {
+        packer::ObjectContents object = ProgressionObject({});
+        const uint32_t traits = 40;  // far more than the record holds
+        memcpy(object.record.data() + kProgressionTraitTable, &traits, 4);
+        AddObject("GlobalAchievements", object);
+        LoadProgressionData();
+      },
+      ::testing::ExitedWithCode(1), "Progression data is broken: a table lies outside it");
 }
 
 int g_symbolLoads = 0;
@@ -441,9 +463,7 @@ TEST_F(GlobalDataTest, ReloadsReadTheNewListsAndCallTheOwnersLoaders) {
   EXPECT_EQ(GetUnitNameCount(), 2u);
   EXPECT_EQ(g_symbolLoads, 1);
 
-  packer::ObjectContents object = ObjectOf(8);
-  packer::WriteProgressionRecord({{1, {0, 0}}}, &object);
-  AddObject("GlobalAchievements", object);
+  AddObject("GlobalAchievements", ProgressionObject({{1, {0, 0}}}));
   ReloadOutfitAndProgressionData();
   EXPECT_EQ(g_outfitLoads, 1);
   EXPECT_NE(FindProgressionRecord(1), nullptr);
