@@ -207,4 +207,30 @@ TEST_F(PlayerListTest, CinematicLookupsByIdAndSlot) {
   EXPECT_EQ(players.FindByCineId(-2), first) << "the first of equal ids";
 }
 
+TEST_F(PlayerListTest, LookupsByIndexKindAndDistance) {
+  PlayerList& players = zyn::GetPlayerList();
+  EXPECT_EQ(players.FindNearestPlayer({0, 0, 0, 0}), nullptr) << "empty list";
+  const test_player::PlayerRecordBytes record;
+  Instance& a = Born(10, record);
+  Instance& b = Born(11, record);
+  Instance& c = Born(12, record);
+  Player::Of(&b)->controlKind = Player::kControlRemote;
+  a.position = {3, 0, 0, 0};
+  b.position = {0, 0, 1, 0};
+  c.position = {0, -3, 0, 0};
+  EXPECT_EQ(players.GetPlayer(2), Player::Of(&c));
+  EXPECT_EQ(players.GetPlayer(3), nullptr) << "the count itself";
+  EXPECT_EQ(players.GetLocalPlayer(1), Player::Of(&c)) << "the remote one is skipped";
+  EXPECT_EQ(players.GetLocalPlayer(2), nullptr);
+  EXPECT_EQ(players.CountPlayersOfKind(Player::kControlLocal), 2u);
+  EXPECT_EQ(players.FindNearestPlayer({0, 0, 0, 0}), Player::Of(&b));
+  EXPECT_EQ(players.FindNearestPlayer({0, 0, -5, 0}), Player::Of(&a)) << "a and c equally near: the earlier";
+  uint32_t indices[2] = {99, 99};
+  EXPECT_EQ(players.CollectPlayerIndices(indices, 2, Player::kControlLocal), 2u);
+  EXPECT_EQ(indices[0], 0u);
+  EXPECT_EQ(indices[1], 2u) << "list indices count the others";
+  EXPECT_EQ(players.CollectPlayerIndices(indices, 1, Player::kControlLocal), 1u) << "stops at the capacity";
+  EXPECT_EQ(players.CollectPlayerIndices(nullptr, 2, Player::kControlLocal), 0u);
+}
+
 }  // namespace player_list_test
