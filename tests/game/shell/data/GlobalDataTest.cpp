@@ -426,6 +426,71 @@ TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
   EXPECT_FALSE(ProgressionData::Current().IsValid());
 }
 
+TEST_F(GlobalDataTest, AProgressionSourceLoadsAsItReads) {
+  const std::string text =
+      "id 8\nrecord progression\nlevel 0 131 0 0 0\nlevel 0 1 1 0 0 The_Professional\nlevel 1 2 10 0 0 Shopaholic\n"
+      "trait 200 1 3 0 -1 Aim_Steady\ntrait 201 1 3 1 0 Aim_Focus no-record\ntrait 213 9 5 0 -1 Outfit\n"
+      "upgrade 0 220 1 0\nupgrade 14 224\nrecords56 1\nvalue special-trait-1 131\nvalue special-trait-2 89\n"
+      "value trait-value-50 86\nvalue setting-48 64\nvalue default-outfit 2\nvalue mp-data 12\nentry 100 1 0\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalAchievements.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalAchievements.drm", bytes);
+  LoadProgressionData();
+  const ProgressionData& data = ProgressionData::Current();
+  ASSERT_TRUE(data.IsValid());
+  EXPECT_EQ(data.GetLevelCount(0), 2u);
+  EXPECT_EQ(data.CountActiveLevels(), 2u);
+  EXPECT_EQ(data.FindLevelEntryByAward("The_Professional", 0), 1u);
+  EXPECT_EQ(data.FindLevelEntryByAward("Shopaholic", 1), 0u);
+  ASSERT_EQ(data.GetItemCount(), 3u);
+  EXPECT_STREQ(data.GetItem(1)->nameText.Get(), "Aim_Focus");
+  EXPECT_EQ(data.GetItem(1)->doNotRecord, 1u);
+  EXPECT_EQ(data.CountTiersFrom(0), 2u);
+  EXPECT_EQ(data.GetUpgradeCount(0), 2u);
+  EXPECT_EQ(data.GetUpgradeId(0, 0), 1u);
+  EXPECT_EQ(data.GetUpgradeNameId(14), 224u);
+  EXPECT_EQ(data.GetRecord56Count(), 1u);
+  EXPECT_EQ(data.GetSpecialTrait1(), 131u);
+  EXPECT_EQ(data.GetSpecialTrait2(), 89u);
+  EXPECT_EQ(data.GetTraitValue50(), 86u);
+  EXPECT_EQ(data.GetSetting48(), 64u);
+  EXPECT_EQ(data.GetDefaultOutfit(), 2u);
+  EXPECT_EQ(data.GetMpDataId(), 12u);
+  EXPECT_NE(FindProgressionRecord(100), nullptr);
+}
+
+TEST(ProgressionSourceTest, MalformedLinesAreRefusedWithTheirReason) {
+  struct Case {
+    const char* line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"level 2 1 0 0 0", "expected level TABLE KIND V1 V2 V3 [AWARD]"},
+      {"level 0 1 0 0 0 Award extra", "expected level TABLE KIND V1 V2 V3 [AWARD]"},
+      {"trait 1 2 3 4 -2 Name", "expected trait NAME-ID CATEGORY TYPE TIER PREREQUISITE NAME [no-record]"},
+      {"trait 1 2 3 4 -1 Name record", "expected no-record or nothing after the trait's name"},
+      {"upgrade 5 1 2", "an upgrade kind other than 0, 1, 2, 3 or 14"},
+      {"upgrade 0 1 2 x", "expected trait numbers after upgrade KIND NAME-ID"},
+      {"value setting-48 256", "expected value FIELD NUMBER with a known field and its range"},
+      {"value colour 1", "expected value FIELD NUMBER with a known field and its range"},
+      {"award 1", "unknown progression statement award"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("id 8\nrecord progression\n") + c.line + "\n";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(packer::ConvertSource("GlobalAchievements.object.txt", {text.begin(), text.end()}, &bytes, &error)) << c.line;
+    EXPECT_NE(error.find(c.problem), std::string::npos) << c.line << ": " << error;
+  }
+  std::string longList = "id 8\nrecord progression\nupgrade 3 1";
+  for (int i = 0; i < 256; ++i) longList += " 1";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_FALSE(packer::ConvertSource("GlobalAchievements.object.txt", {longList.begin(), longList.end()}, &bytes, &error));
+  EXPECT_NE(error.find("more than 255 upgrade traits"), std::string::npos) << error;
+}
+
 TEST_F(GlobalDataTest, ProgressionRecordsOutsideTheDataAreFatal) {
   EXPECT_EXIT(
       {
