@@ -5,6 +5,8 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "engine/file/LocalizedText.h"
+#include "engine/instance/units/SectionSpan.h"
+#include "game/player/progression/ProgressionMpData.h"
 
 namespace zyn {
 
@@ -36,14 +38,6 @@ bool TableIn(const uint8_t* record, uint32_t size, uint32_t addressWord, uint64_
   *table = reinterpret_cast<const uint8_t*>(at);
   return true;
 }
-// True when the address word is 0 or names a zero-terminated text inside the record.
-bool TextIn(const uint8_t* record, uint32_t size, uint32_t addressWord) {
-  if (addressWord == 0) return true;
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(record);
-  if (addressWord < begin || addressWord >= begin + size) return false;
-  const size_t offset = addressWord - begin;
-  return std::memchr(record + offset, 0, size - offset) != nullptr;
-}
 }  // namespace
 
 ProgressionData::ProgressionData(const void* record, uint32_t size) {
@@ -64,8 +58,9 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
     return;
   traits_ = reinterpret_cast<const ProgressionTrait*>(table);
   traitCount_ = static_cast<uint32_t>(traits);
+  const SectionSpan span{bytes, size};
   for (uint32_t i = 0; i < traitCount_; ++i)
-    if (!TextIn(bytes, size, traits_[i].nameText.Word())) return;
+    if (traits_[i].nameText.Get() != nullptr && !span.HoldsText(traits_[i].nameText.Get())) return;
   const int32_t records = static_cast<int32_t>(WordAt(bytes, kProgressionRecord56Table));
   if (records < 0 || !TableIn(bytes, size, WordAt(bytes, kProgressionRecord56Table + kProgressionTableAddress),
                               static_cast<uint32_t>(records), kRecordSize, 1, &table))
@@ -84,7 +79,11 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
 
 const ProgressionData& ProgressionData::Current() { return g_current; }
 
-void ProgressionData::SetCurrent(const ProgressionData& data) { g_current = data; }
+void ProgressionData::SetCurrent(const ProgressionData& data) {
+  g_current = data;
+  // The multiplayer record hangs from the progression record: resolve it again when asked.
+  ProgressionMpData::Forget();
+}
 
 uint16_t ProgressionData::Half(uint32_t offset) const {
   if (!IsValid()) return 0;

@@ -103,7 +103,8 @@ class ProgressionData {
 
   /// The view over the loaded record (no data until the shell sets one).
   static const ProgressionData& Current();
-  /// Makes the view current (an empty view when the record is unloaded).
+  /// Makes the view current (an empty view when the record is unloaded); the multiplayer
+  /// record it names is resolved again on its next use.
   static void SetCurrent(const ProgressionData& data);
 
   /// Entries of award-level table 0 or 1 (0 for another table).
@@ -134,7 +135,9 @@ class ProgressionData {
   /// The n-th 56-byte record; null out of range.
   const uint8_t* GetRecord56(int32_t n) const;
 
-  /// The special values (0 without data).
+  /// The special values (0 without data). The counter unlocks read them as the first unlock
+  /// (special trait 1) with its companion (value 50) and threshold (setting 48), and the
+  /// second unlock (special trait 2) with its threshold (setting 54).
   uint16_t GetSpecialTrait1() const { return Half(kProgressionSpecialTrait1); }
   uint16_t GetSpecialTrait2() const { return Half(kProgressionSpecialTrait2); }
   uint16_t GetTraitValue50() const { return Half(kProgressionTraitValue50); }
@@ -143,7 +146,7 @@ class ProgressionData {
   uint16_t GetAchievementTrait() const { return Half(kProgressionAchievementTrait); }
   /// The outfit the player wears from the start: its gain is no unlock.
   uint16_t GetDefaultOutfit() const { return Half(kProgressionDefaultOutfit); }
-  /// The resource id of the multiplayer data record.
+  /// The object id of the multiplayer data record (ProgressionMpData).
   uint32_t GetMpDataId() const;
   /// 2 when a listed trait is the second special trait, 1 when the first (list order); else 0.
   uint32_t RequiresSpecialTrait(const uint16_t* traits, uint32_t count) const;

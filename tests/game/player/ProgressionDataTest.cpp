@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/core/hash/NameHash.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/progression/ProgressionMpData.h"
 #include "game/player/progression/TraitAchievements.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/archives/ByteLayout.h"
@@ -319,6 +321,65 @@ TEST(ProgressionDataTest, AnUpgradeListPastAByteIsRefusedByThePacker) {
   EXPECT_FALSE(packer::WriteProgressionRecord(source, &object));
   source.upgrades[1].traits.resize(255);
   EXPECT_TRUE(packer::WriteProgressionRecord(source, &object));
+}
+
+// A multiplayer record: two 16-byte entries, counts at 24, 32 and 48, and one map entry whose
+// path text follows it.
+class MpRecord {
+ public:
+  static constexpr uint32_t kEntries = 56, kMaps = 88, kPath = 144, kSize = 160;
+  MpRecord() : bytes_(new uint8_t[kSize]()) {
+    PutPair(0, 2, kEntries);
+    Put32(24, 5);
+    Put32(32, 6);
+    PutPair(40, 1, kMaps);
+    Put32(48, 7);
+    Put32(kMaps + 12, Address(kPath));
+    std::memcpy(bytes_.get() + kPath, "maps\\den.unit", 14);
+    bytes_[kEntries + 16] = 9;
+  }
+  uint32_t Address(uint32_t offset) const {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_.get()) + offset);
+  }
+  void Put32(uint32_t at, uint32_t word) { std::memcpy(bytes_.get() + at, &word, sizeof word); }
+  void PutPair(uint32_t at, uint32_t count, uint32_t offset) {
+    Put32(at, count);
+    Put32(at + 4, Address(offset));
+  }
+  zyn::ProgressionMpData View(uint32_t size = kSize) const { return zyn::ProgressionMpData(bytes_.get(), size); }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+};
+
+TEST(ProgressionMpDataTest, ListsAndPathsAreCheckedAndServed) {
+  using zyn::ProgressionMpData;
+  MpRecord record;
+  const ProgressionMpData data = record.View();
+  ASSERT_TRUE(data.IsValid());
+  EXPECT_EQ(data.GetCount(ProgressionMpData::kEntries), 2u);
+  EXPECT_EQ(data.GetCount(ProgressionMpData::kCount24), 5u);
+  EXPECT_EQ(data.GetCount(ProgressionMpData::kList48), 7u);
+  EXPECT_EQ(data.GetEntry(1)[0], 9u);
+  EXPECT_EQ(data.GetEntry(2), nullptr);
+  EXPECT_STREQ(data.GetMapPath(0), "maps\\den.unit");
+  EXPECT_EQ(data.GetMapPath(1), nullptr);
+  EXPECT_FALSE(record.View(MpRecord::kPath + 4).IsValid()) << "the path runs past the record";
+  record.Put32(0, 7);
+  EXPECT_FALSE(record.View().IsValid()) << "entries past the record";
+  EXPECT_EQ(ProgressionMpData().GetCount(ProgressionMpData::kMaps), 0u);
+  EXPECT_FALSE(ProgressionMpData::Current().IsValid()) << "no progression record names one";
+}
+
+TEST(ProgressionMpDataTest, TheNameIsStoredOnceAndForgottenWithTheRecord) {
+  using zyn::ProgressionMpData;
+  ProgressionMpData::Forget();
+  EXPECT_FALSE(ProgressionMpData::SetName(std::string(128, 'a').c_str())) << "128 characters do not fit";
+  EXPECT_TRUE(ProgressionMpData::SetName(std::string(127, 'a').c_str()));
+  EXPECT_FALSE(ProgressionMpData::SetName("den")) << "stored already";
+  EXPECT_EQ(std::string(ProgressionMpData::GetName()).size(), 127u);
+  ProgressionData::SetCurrent(ProgressionData());
+  EXPECT_STREQ(ProgressionMpData::GetName(), "");
 }
 
 }  // namespace progression_data_test
