@@ -1,28 +1,49 @@
-// A fuzzed progression record, loaded into a low block with its marked words fixed up as
-// addresses into it: the view checks its tables, and a record it accepts has every query
-// walked over every entry, so a table reaching out of the record shows.
+// A fuzzed progression record (and the same bytes as a multiplayer data record), loaded into
+// a low block with its marked words fixed up as addresses into it: the views check their
+// tables and texts, and a record they accept has every query walked over every entry, so a
+// table or text reaching out of the record shows.
 
 #include <cstdint>
+#include <cstring>
 
 #include "fuzz/LowBlock.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/progression/ProgressionMpData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > UINT32_MAX) return 0;
   fuzz::LowBlock block(data, size);
   block.RelocateMarkedWords(size);
+  // The same bytes read as a multiplayer data record: every entry and path of an accepted one.
+  const zyn::ProgressionMpData mp(block.get(), static_cast<uint32_t>(size));
+  uint32_t sum = mp.GetCount(zyn::ProgressionMpData::kList32);
+  for (uint32_t i = 0; i < mp.GetCount(zyn::ProgressionMpData::kEntries); ++i) sum += mp.GetEntry(i)[15];
+  for (uint32_t i = 0; i < mp.GetCount(zyn::ProgressionMpData::kMaps); ++i) {
+    sum += mp.GetMapEntry(i)[55];
+    if (const char* path = mp.GetMapPath(i)) sum += static_cast<uint32_t>(std::strlen(path));
+  }
   const zyn::ProgressionData progression(block.get(), static_cast<uint32_t>(size));
-  if (!progression.IsValid()) return 0;
-  uint32_t sum = progression.CountActiveLevels() + progression.GetSpecialTrait1() + progression.GetAchievementTrait();
+  if (!progression.IsValid()) return sum == 0xdeadbeef ? 1 : 0;
+  sum += progression.CountActiveLevels() + progression.GetSpecialTrait1() + progression.GetAchievementTrait();
   for (uint32_t table = 0; table < 2; ++table)
     for (uint32_t i = 0; i < progression.GetLevelCount(table); ++i)
       sum += progression.IsLevelEntrySet(static_cast<int32_t>(i), table) ? progression.GetLevelEntry(static_cast<int32_t>(i), table)->awardKey : 0;
   for (uint32_t i = 0; i < progression.GetItemCount(); ++i) {
-    sum += progression.CountTiersFrom(static_cast<int32_t>(i)) + progression.FindItemIndex(*progression.GetItem(static_cast<int32_t>(i)));
-    if (!block.HoldsOrNull(progression.GetItem(static_cast<int32_t>(i)) + 1, size + 1)) __builtin_trap();
+    const zyn::ProgressionTrait* trait = progression.GetItem(static_cast<int32_t>(i));
+    sum += progression.CountTiersFrom(static_cast<int32_t>(i)) + progression.FindItemIndex(*trait);
+    if (!block.HoldsOrNull(trait + 1, size + 1)) __builtin_trap();
+    if (trait->nameText.Get() != nullptr) sum += static_cast<uint32_t>(std::strlen(trait->nameText.Get()));
   }
+  sum += progression.FindLevelEntryByAward("Lethal", 0) + progression.FindLevelEntryByAward("Shopaholic", 1);
+  const uint16_t listed[] = {progression.GetSpecialTrait2(), 0, 1, 2};
+  sum += progression.RequiresSpecialTrait(listed, 4);
+  for (uint32_t kind = 4; kind <= 8; ++kind) sum += progression.HighestUpgradeLevel(kind, listed, 4);
   for (uint32_t i = 0; i < progression.GetRecord56Count(); ++i) sum += progression.GetRecord56(static_cast<int32_t>(i))[55];
   for (const uint32_t kind : zyn::ProgressionData::kUpgradeKinds)
-    for (uint32_t i = 0; i < progression.GetUpgradeCount(kind); ++i) sum += progression.GetUpgradeId(kind, static_cast<int32_t>(i));
+    for (uint32_t i = 0; i <= progression.GetUpgradeCount(kind); ++i) {
+      sum += progression.GetUpgradeId(kind, static_cast<int32_t>(i));
+      // Names of entries past the traits and without a localization table answer the error text.
+      sum += static_cast<uint32_t>(std::strlen(progression.GetUpgradeName(kind, static_cast<int32_t>(i) + 1)));
+    }
   return sum == 0xdeadbeef ? 1 : 0;
 }

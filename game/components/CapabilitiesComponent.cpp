@@ -31,9 +31,13 @@ bool RelayAllows(const Instance& owner, uint32_t trait, bool gain) {
   }
 }
 
-// What depends on the traits follows a change: the inventory's capacities of the trait, the
-// weapons' modifiers and hand loadouts, and the maximum health.
-void RefreshAfterChange(Instance& owner, uint32_t trait, bool gained) {
+bool QueuedForRemoval(const Instance* instance) {
+  return instance != nullptr && (instance->flags & Instance::kQueuedForRemoval) != 0;
+}
+
+}  // namespace capabilities
+
+void RefreshAfterTraitChange(Instance& owner, uint32_t trait, bool gained) {
   if (InventoryComponent* inventory = FindInventoryComponent(&owner)) {
     const auto traitNumber = static_cast<uint16_t>(trait);
     if (gained) {
@@ -47,12 +51,6 @@ void RefreshAfterChange(Instance& owner, uint32_t trait, bool gained) {
   if (HealthComponent* health = FindHealthComponent(&owner)) health->RecomputeMaximum();
 }
 
-bool QueuedForRemoval(const Instance* instance) {
-  return instance != nullptr && (instance->flags & Instance::kQueuedForRemoval) != 0;
-}
-
-}  // namespace capabilities
-
 void CapabilitiesComponent::GainTrait(uint32_t trait, bool fromNetwork) {
   if (Has(trait)) return;
   if (owner != nullptr && !fromNetwork && !capabilities::RelayAllows(*owner, trait, true)) return;
@@ -62,7 +60,7 @@ void CapabilitiesComponent::GainTrait(uint32_t trait, bool fromNetwork) {
   value.kind = capabilities::kTraitPayloadKind;
   value.words[0] = trait;
   if (EventManager* events = GetEventManager()) events->SendByName("GainedTrait", owner, sizeof value, &value, 0);
-  capabilities::RefreshAfterChange(*owner, trait, true);
+  RefreshAfterTraitChange(*owner, trait, true);
 }
 
 bool CapabilitiesComponent::LoseTrait(uint32_t trait, bool fromNetwork) {
@@ -71,7 +69,7 @@ bool CapabilitiesComponent::LoseTrait(uint32_t trait, bool fromNetwork) {
     return false;
   if (!Has(trait)) return false;
   items.Remove(trait);
-  if (owner != nullptr) capabilities::RefreshAfterChange(*owner, trait, false);
+  if (owner != nullptr) RefreshAfterTraitChange(*owner, trait, false);
   return true;
 }
 

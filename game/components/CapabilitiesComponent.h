@@ -43,4 +43,8 @@ class CapabilitiesComponent final : public ISavableComponent {
   const void* settings = nullptr;  ///< the owner's capability settings (not owned)
 };
 
+/// What depends on an instance's traits follows a change of one: its inventory's capacities
+/// of the trait, its weapons' modifiers and hand loadouts, and its maximum health.
+void RefreshAfterTraitChange(Instance& owner, uint32_t trait, bool gained);
+
 }  // namespace zyn

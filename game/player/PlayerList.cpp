@@ -1,5 +1,7 @@
 #include "game/player/PlayerList.h"
 
+#include <limits>
+
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
@@ -81,6 +83,63 @@ int32_t PlayerList::AssignViews() {
 Player* PlayerList::FindPlayerOf(const Instance& instance) {
   for (Player* player : players_)
     if (player->instance == &instance) return player;
+  return nullptr;
+}
+
+Player* PlayerList::GetLocalPlayer(uint32_t n) const {
+  for (Player* player : players_) {
+    if (player->controlKind != Player::kControlLocal) continue;
+    if (n == 0) return player;
+    --n;
+  }
+  return nullptr;
+}
+
+Player* PlayerList::FindNearestPlayer(const Vector3& point) const {
+  // Strictly nearer replaces, so the first of equally near players stays.
+  float best = std::numeric_limits<float>::max();
+  Player* nearest = nullptr;
+  for (Player* player : players_) {
+    if (player->instance == nullptr) continue;
+    const Vector3& at = player->instance->position;
+    const Vector3 offset = {at.x - point.x, at.y - point.y, at.z - point.z, 0.0f};
+    const float distance = offset.LengthSquared();
+    if (distance >= best) continue;
+    best = distance;
+    nearest = player;
+  }
+  return nearest;
+}
+
+uint32_t PlayerList::CountPlayersOfKind(uint32_t controlKind) const {
+  uint32_t count = 0;
+  for (const Player* player : players_) count += player->controlKind == controlKind ? 1 : 0;
+  return count;
+}
+
+uint32_t PlayerList::CollectPlayerIndices(uint32_t* indices, uint32_t capacity, uint32_t controlKind) const {
+  if (indices == nullptr) return 0;
+  uint32_t written = 0;
+  for (uint32_t i = 0; i < players_.Count() && written < capacity; ++i)
+    if (players_[i]->controlKind == controlKind) indices[written++] = i;
+  return written;
+}
+
+Player* PlayerList::FindByCineId(int32_t id) const {
+  // -1 names the first player whatever its own id.
+  constexpr int32_t kFirstPlayerId = -1;
+  if (id == kFirstPlayerId) return players_.Count() != 0 ? players_[0] : nullptr;
+  for (Player* player : players_)
+    if (player->cineActor.actorId == id) return player;
+  return nullptr;
+}
+
+Player* PlayerList::FindByCineSlot(int32_t slot) const {
+  // Slot 0 names the first player.
+  constexpr int32_t kFirstPlayerSlot = 0;
+  if (slot == kFirstPlayerSlot) return players_.Count() != 0 ? players_[0] : nullptr;
+  for (Player* player : players_)
+    if (player->cineActor.slot == slot) return player;
   return nullptr;
 }
 

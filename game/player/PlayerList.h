@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
+#include "engine/core/math/Vector.h"
 
 namespace zyn {
 
@@ -55,6 +56,24 @@ class PlayerList {
   /// Copies the carry record the first player's instance answers (query 103) into the
   /// checkpoint's; nothing with no player or no answer.
   void SaveFirstPlayerCarryRecord(PlayerCarryRecord* checkpoint);
+  /// The player at a list index; null past the end.
+  Player* GetPlayer(uint32_t index) const { return index < players_.Count() ? players_[index] : nullptr; }
+  /// The n-th (0-based) player of this machine in list order; null when there are fewer.
+  Player* GetLocalPlayer(uint32_t n) const;
+  /// The player whose instance is nearest the point in 3D (the earlier of equally near ones);
+  /// null for an empty list.
+  Player* FindNearestPlayer(const Vector3& point) const;
+  /// Players of a control kind.
+  uint32_t CountPlayersOfKind(uint32_t controlKind) const;
+  /// Writes the list index of each player of the control kind, in order, while fewer than
+  /// capacity are written; the number written (0 for a null array).
+  uint32_t CollectPlayerIndices(uint32_t* indices, uint32_t capacity, uint32_t controlKind) const;
+  /// Cinematic actor id -1: the first player (null for an empty list); otherwise the first
+  /// player whose cinematic actor id is the id, else null.
+  Player* FindByCineId(int32_t id) const;
+  /// Cinematic actor slot 0: the first player (null for an empty list); otherwise the first
+  /// player whose cinematic actor slot is the slot, else null.
+  Player* FindByCineSlot(int32_t slot) const;
   /// True when the player is in the set of an alliance (4, 5 or 0).
   bool InAllianceSet(const Player& player, int32_t setAlliance) const;
 

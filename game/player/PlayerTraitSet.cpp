@@ -42,6 +42,17 @@ uint32_t PlayerTraitSet::GetPercentGained() const {
   return static_cast<uint32_t>(static_cast<uint64_t>(CountTraits()) * kPercent / definedCount_);
 }
 
+void PlayerTraitSet::CountGain(int32_t itemClass) {
+  ++image_.gainedCount;
+  if (itemClass >= 0 && static_cast<uint32_t>(itemClass) < PlayerTraitSetImage::kClassCount)
+    ++image_.classCounts[itemClass];
+}
+
+uint16_t PlayerTraitSet::ClassCount(int32_t itemClass) const {
+  if (itemClass < 0 || static_cast<uint32_t>(itemClass) >= PlayerTraitSetImage::kClassCount) return 0;
+  return image_.classCounts[itemClass];
+}
+
 void PlayerTraitSet::Clear() { image_ = {}; }
 
 void PlayerTraitSet::ResetCounters() {

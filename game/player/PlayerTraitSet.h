@@ -68,6 +68,22 @@ class PlayerTraitSet {
   /// 0 when N is 0; else trunc(count x 100 / N).
   uint32_t GetPercentGained() const;
 
+  /// Counts a gained trait: the gained count and, for classes 0 to 6, the class's counter.
+  void CountGain(int32_t itemClass);
+  uint16_t GainedCount() const { return image_.gainedCount; }
+  /// The counter of a class; 0 for a class past 6.
+  uint16_t ClassCount(int32_t itemClass) const;
+  uint16_t UnlockCounter() const { return image_.unlockCounter; }
+
+  /// Gains an item: its flag (and the paired number's with withPaired) set; a new gain is
+  /// told to the player's replicated object and profile and announced ("GainedTrait"); every
+  /// gain refreshes the player's inventory and health and, unless it came from the network,
+  /// applies the item's effect. Nothing when the set has no player to gain for.
+  void GainTrait(uint32_t item, bool fromNetwork, bool withPaired);
+  /// Raises the unlock counter, then gains the first counter unlock (with its companion) or
+  /// else the second once the counter reaches its threshold and it is not held yet.
+  void CountUnlock();
+
   /// Everything zero: no traits, no collectibles, counters 0.
   void Clear();
   /// Zeroes the nine counters, the trait flags and the collectible flag bytes (the data-set

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "game/player/Player.h"
+#include "game/player/PlayerSpawner.h"
+#include "game/player/progression/NetPlayerInfoFields.h"
+#include "game/player/progression/PlayerInfoServices.h"
+#include "game/player/progression/ProgressionData.h"
+#include "game/player/services/TraitGainServices.h"
+
 namespace zyn {
 
 PlayerInfo::PlayerInfo() { traits.SetOwner(this); }
@@ -22,6 +29,80 @@ void PlayerInfo::Reset() {
   stats_.Clear();
   for (Array<NoticeableAction>& list : actions_) list.Clear();
   player = nullptr;
+  netInfo = nullptr;
+}
+
+void PlayerInfo::SetPlayer(Player* bound) {
+  player = bound;
+  if (bound != nullptr && local) GetPlayerInfoServices().CreateProfile(*this);
+}
+
+namespace {
+// The class and kind reported for a trait the progression data lacks.
+constexpr int32_t kNoClass = -1;
+
+// Copies a zero-terminated wide name into a buffer of capacity characters and its
+// terminator; a null name leaves the buffer empty.
+template <size_t N>
+void CopyName(char16_t (&to)[N], const char16_t* from) {
+  size_t length = 0;
+  if (from != nullptr)
+    for (; length + 1 < N && from[length] != 0; ++length) to[length] = from[length];
+  to[length] = 0;
+}
+
+// The length of a zero-terminated wide name, counted up to limit + 1.
+size_t NameLength(const char16_t* name, size_t limit) {
+  size_t length = 0;
+  while (name != nullptr && length <= limit && name[length] != 0) ++length;
+  return length;
+}
+}  // namespace
+
+void PlayerInfo::BindNetPlayerInfo(NetPlayerInfoFields* net) {
+  netInfo = net;
+  if (net == nullptr) return;
+  typeByte = net->TypeByte();
+  slot = net->Slot();
+  networkId = net->StationId();
+  local = true;
+  PlayerInfoServices& services = GetPlayerInfoServices();
+  uint32_t station = 0;
+  if (services.LocalStationId(&station) && station != networkId) local = false;
+  userId = net->UserId();
+  CopyName(name, net->Name());
+  // The second name is kept only whole; one too long for the record leaves it as it was.
+  if (NameLength(net->SecondName(), kMaxNameCharacters) <= kMaxNameCharacters) CopyName(secondName, net->SecondName());
+  if (!local) return;
+  services.CreateProfile(*this);
+  services.SendProfileData(*this, *net);
+}
+
+void PlayerInfo::RequestCreation() {
+  player = nullptr;
+  PlayerSpawnRequest request;
+  request.objectId = static_cast<uint32_t>(creationObjectId);
+  request.unitId = static_cast<uint16_t>(creationUnitId);
+  request.hasTransform = true;
+  request.position = creationPosition;
+  request.rotation = creationRotation;
+  int32_t serial = 0;
+  GetPlayerSpawner().Enqueue(&serial, request);
+}
+
+void PlayerInfo::ReportTraitPurchase(uint32_t trait) {
+  if (!local || player == nullptr) return;
+  const ProgressionTrait* item = ProgressionData::Current().GetItem(static_cast<int32_t>(trait));
+  const int32_t itemClass = item != nullptr ? item->type : kNoClass;
+  traits.CountGain(itemClass);
+  if (player->instance == nullptr) return;
+  const TraitPurchaseReport report{traits.GainedCount(),
+                                   traits.ClassCount(itemClass),
+                                   trait,
+                                   itemClass,
+                                   item != nullptr ? item->category : kNoClass,
+                                   item != nullptr ? item->nameText.Get() : nullptr};
+  GetTraitGainServices().SendPurchaseMetric(*player->instance, report);
 }
 
 void PlayerInfo::RestoreStats(const SavedPlayerStats& saved) {

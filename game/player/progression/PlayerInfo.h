@@ -12,11 +12,14 @@
 
 #include "engine/core/containers/Array.h"
 #include "engine/core/containers/HashTable.h"
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Vector.h"
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/NoticeableActionStorage.h"
 
 namespace zyn {
 
+class NetPlayerInfoFields;
 class Player;
 
 /// The value and flag of one statistic; a new entry is {0, 1}.
@@ -52,8 +55,19 @@ class PlayerInfo final : public INoticeableActionStorage {
 
   /// Clears everything but the record's place in the lists.
   void Reset();
-  /// Binds the record to a player (null: none).
-  void SetPlayer(Player* bound) { player = bound; }
+  /// Binds the record to a player (null: none); a local record bound to a player gets its
+  /// profile made when it has none.
+  void SetPlayer(Player* bound);
+  /// Binds the record to its replicated player-info (null: unbinds): slot, type, station,
+  /// user id and names are copied, the record is local unless a local station exists with
+  /// another id, and a local record's profile is made and its data sent to the object.
+  void BindNetPlayerInfo(NetPlayerInfoFields* net);
+  /// Hands the player spawner a request for the character of the creation fields (player
+  /// null until it is born); nothing is queued for an object id of 0.
+  void RequestCreation();
+  /// Counts a gained trait (and its class 0-6) and reports the purchase; only for a local
+  /// record with a player.
+  void ReportTraitPurchase(uint32_t trait);
   /// Refills the statistic map from a save record's area: triples in order up to the first
   /// zero key or the 64th.
   void RestoreStats(const SavedPlayerStats& saved);
@@ -85,6 +99,12 @@ class PlayerInfo final : public INoticeableActionStorage {
   char16_t secondName[kMaxNameCharacters + 1] = {};
   PlayerTraitSet traits;
   Player* player = nullptr;
+  NetPlayerInfoFields* netInfo = nullptr;  ///< the replicated player-info, null offline
+  // Where and what the character is (re-)created as: captured from the bound player.
+  int32_t creationUnitId = 0;
+  int32_t creationObjectId = 0;  ///< 0: no creation
+  Vector3 creationPosition = {};
+  Euler creationRotation = {0, 0, 0, kEulerOrderDefault};
 
  private:
   HashMap<uint32_t, PlayerStatValue> stats_;

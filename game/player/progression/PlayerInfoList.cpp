@@ -5,6 +5,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSpawner.h"
+#include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/services/PlayerSessionService.h"
 
 namespace zyn {
@@ -200,6 +201,7 @@ bool PlayerInfoList::RestoreTraitSets(const uint8_t* block, uint32_t size) {
     std::memcpy(&image, entry + sizeof(slotWord), sizeof(image));
     record->traits.LoadImage(image);
     record->traits.SetOwner(record);
+    if (inLocal) GetPlayerInfoServices().CreateProfile(*record);
     if (restored) record->slot = slot;
   }
   return true;
@@ -218,6 +220,10 @@ void PlayerInfoList::ReadSinglePlayerRecord(CollectibleFlags* destination, int32
 
 void PlayerInfoList::ResetAllTraitSets() {
   for (PlayerInfo* record : local_) record->ResetTraitSet();
+}
+
+void PlayerInfoList::RecreateAll() {
+  for (PlayerInfo* record : local_) record->RequestCreation();
 }
 
 PlayerInfoList& GetPlayerInfoList() {

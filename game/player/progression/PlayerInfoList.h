@@ -73,8 +73,9 @@ class PlayerInfoList {
   /// nothing written when size is below GetSaveRecordSize.
   uint32_t WriteSaveRecord(uint8_t* block, uint32_t size) const;
   /// Copies the trait sets of a save block over the records of their slots (taken from the
-  /// pool when not met yet). False, with nothing changed, when the block is shorter than its
-  /// header or than its count of entries says.
+  /// pool when not met yet); a record already in the local list gets its profile made. False,
+  /// with nothing changed, when the block is shorter than its header or than its count of
+  /// entries says.
   bool RestoreTraitSets(const uint8_t* block, uint32_t size);
   /// Copies a saved collectible table over the trait set of the slot's record.
   void RestoreSecondTable(const CollectibleFlags& image, int32_t slot);
@@ -83,6 +84,8 @@ class PlayerInfoList {
   void ReadSinglePlayerRecord(CollectibleFlags* destination, int32_t* slot) const;
   /// Resets the trait set of every local record.
   void ResetAllTraitSets();
+  /// Requests the character of every local record again, in list order.
+  void RecreateAll();
 
   Array<PlayerInfo*>& Remote() { return remote_; }
   Array<PlayerInfo*>& Local() { return local_; }

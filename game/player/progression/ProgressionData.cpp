@@ -1,18 +1,23 @@
 #include "game/player/progression/ProgressionData.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "engine/core/hash/NameHash.h"
+#include "engine/file/LocalizedText.h"
+#include "engine/instance/units/SectionSpan.h"
+#include "game/player/progression/ProgressionMpData.h"
 
 namespace zyn {
 
 namespace {
-// Offsets of {count, address} pairs in the record.
-constexpr uint32_t kLevelTables[2][2] = {{0, 4}, {8, 12}};
-constexpr uint32_t kTraitTable[2] = {16, 20};
-constexpr uint32_t kRecordTable[2] = {24, 28};
-// Upgrade lists: {address, length byte} per kind in the record's order.
-constexpr uint32_t kUpgradeListAt = 60;
-constexpr uint32_t kUpgradeListStride = 8;
-constexpr uint32_t kUpgradeLengthAt = 4;
+constexpr uint32_t kLevelTables[2] = {kProgressionLevelTable0, kProgressionLevelTable1};
+
+// Object kinds 4 to 8 read the upgrade lists of these kinds.
+constexpr uint32_t kFirstUpgradeObjectKind = 4;
+constexpr uint32_t kObjectKindLists[] = {14, 0, 1, 2, 3};
+
+ProgressionData g_current;  // main thread only
 
 uint32_t WordAt(const uint8_t* record, uint32_t offset) {
   uint32_t word;
@@ -40,33 +45,44 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
   if (bytes == nullptr || size < kMinimumSize) return;
   const uint8_t* table = nullptr;
   for (uint32_t t = 0; t < 2; ++t) {
-    const int32_t count = static_cast<int32_t>(WordAt(bytes, kLevelTables[t][0]));
-    if (count < 0 || !TableIn(bytes, size, WordAt(bytes, kLevelTables[t][1]), static_cast<uint32_t>(count),
+    const int32_t count = static_cast<int32_t>(WordAt(bytes, kLevelTables[t]));
+    if (count < 0 || !TableIn(bytes, size, WordAt(bytes, kLevelTables[t] + kProgressionTableAddress), static_cast<uint32_t>(count),
                               sizeof(ProgressionLevel), alignof(ProgressionLevel), &table))
       return;
     levels_[t] = reinterpret_cast<const ProgressionLevel*>(table);
     levelCounts_[t] = static_cast<uint32_t>(count);
   }
-  const int32_t traits = static_cast<int32_t>(WordAt(bytes, kTraitTable[0]));
-  if (traits < 0 || !TableIn(bytes, size, WordAt(bytes, kTraitTable[1]), static_cast<uint32_t>(traits),
+  const int32_t traits = static_cast<int32_t>(WordAt(bytes, kProgressionTraitTable));
+  if (traits < 0 || !TableIn(bytes, size, WordAt(bytes, kProgressionTraitTable + kProgressionTableAddress), static_cast<uint32_t>(traits),
                              sizeof(ProgressionTrait), alignof(ProgressionTrait), &table))
     return;
   traits_ = reinterpret_cast<const ProgressionTrait*>(table);
   traitCount_ = static_cast<uint32_t>(traits);
-  const int32_t records = static_cast<int32_t>(WordAt(bytes, kRecordTable[0]));
-  if (records < 0 ||
-      !TableIn(bytes, size, WordAt(bytes, kRecordTable[1]), static_cast<uint32_t>(records), kRecordSize, 1, &table))
+  const SectionSpan span{bytes, size};
+  for (uint32_t i = 0; i < traitCount_; ++i)
+    if (traits_[i].nameText.Get() != nullptr && !span.HoldsText(traits_[i].nameText.Get())) return;
+  const int32_t records = static_cast<int32_t>(WordAt(bytes, kProgressionRecord56Table));
+  if (records < 0 || !TableIn(bytes, size, WordAt(bytes, kProgressionRecord56Table + kProgressionTableAddress),
+                              static_cast<uint32_t>(records), kRecordSize, 1, &table))
     return;
   records_ = table;
   recordCount_ = static_cast<uint32_t>(records);
   for (uint32_t k = 0; k < kUpgradeKindCount; ++k) {
-    const uint32_t at = kUpgradeListAt + k * kUpgradeListStride;
-    const uint8_t length = bytes[at + kUpgradeLengthAt];
+    const uint32_t at = kProgressionUpgradeLists + k * kProgressionUpgradeStride;
+    const uint8_t length = bytes[at + kProgressionUpgradeLength];
     if (!TableIn(bytes, size, WordAt(bytes, at), length, sizeof(uint16_t), alignof(uint16_t), &table)) return;
     upgrades_[k] = reinterpret_cast<const uint16_t*>(table);
     upgradeCounts_[k] = length;
   }
   base_ = bytes;
+}
+
+const ProgressionData& ProgressionData::Current() { return g_current; }
+
+void ProgressionData::SetCurrent(const ProgressionData& data) {
+  g_current = data;
+  // The multiplayer record hangs from the progression record: resolve it again when asked.
+  ProgressionMpData::Forget();
 }
 
 uint16_t ProgressionData::Half(uint32_t offset) const {
@@ -96,6 +112,13 @@ bool ProgressionData::IsLevelEntrySet(int32_t n, uint32_t table) const {
   const ProgressionLevel* entry = GetLevelEntry(n, table);
   if (entry == nullptr) return false;
   return entry->kind != kEmptyKind || entry->values[0] != 0 || entry->values[1] != 0 || entry->values[2] != 0;
+}
+
+uint32_t ProgressionData::FindLevelEntryByAward(const char* award, uint32_t table) const {
+  const uint32_t key = NameHash(kAwardScope, award).Value();
+  for (uint32_t i = 0; i < GetLevelCount(table); ++i)
+    if (levels_[table][i].awardKey == key) return i;
+  return 0;
 }
 
 const ProgressionTrait* ProgressionData::GetItem(int32_t n) const {
@@ -155,6 +178,19 @@ const uint8_t* ProgressionData::GetRecord56(int32_t n) const {
   return records_ + static_cast<size_t>(n) * kRecordSize;
 }
 
+uint32_t ProgressionData::GetMpDataId() const {
+  return IsValid() ? WordAt(base_, kProgressionMpDataId) : 0;
+}
+
+uint32_t ProgressionData::RequiresSpecialTrait(const uint16_t* traits, uint32_t count) const {
+  if (!IsValid() || traits == nullptr) return 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (traits[i] == GetSpecialTrait2()) return 2;
+    if (traits[i] == GetSpecialTrait1()) return 1;
+  }
+  return 0;
+}
+
 uint32_t ProgressionData::UpgradeSlot(uint32_t kind) {
   for (uint32_t k = 0; k < kUpgradeKindCount; ++k)
     if (kUpgradeKinds[k] == kind) return k;
@@ -169,6 +205,29 @@ uint32_t ProgressionData::GetUpgradeCount(uint32_t kind) const {
 uint16_t ProgressionData::GetUpgradeId(uint32_t kind, int32_t n) const {
   if (n < 0 || static_cast<uint32_t>(n) >= GetUpgradeCount(kind)) return kNone;
   return upgrades_[UpgradeSlot(kind)][n];
+}
+
+uint16_t ProgressionData::GetUpgradeNameId(uint32_t kind) const {
+  const uint32_t slot = UpgradeSlot(kind);
+  return IsValid() && slot < kUpgradeKindCount ? Half(kProgressionUpgradeNameIds + slot * sizeof(uint16_t)) : 0;
+}
+
+const char* ProgressionData::GetUpgradeName(uint32_t kind, int32_t n) const {
+  if (!IsValid() || UpgradeSlot(kind) == kUpgradeKindCount || n < 0) return kNoUpgradeName;
+  if (n == 0) return GetLocalizedString(GetUpgradeNameId(kind));
+  const ProgressionTrait* trait = GetItem(GetUpgradeId(kind, n - 1));
+  return trait != nullptr ? GetLocalizedString(trait->nameId) : kNoUpgradeName;
+}
+
+uint32_t ProgressionData::HighestUpgradeLevel(uint32_t objectKind, const uint16_t* traits, uint32_t count) const {
+  const uint32_t list = objectKind - kFirstUpgradeObjectKind;
+  if (list >= sizeof(kObjectKindLists) / sizeof(kObjectKindLists[0]) || traits == nullptr) return 0;
+  const uint32_t kind = kObjectKindLists[list];
+  uint32_t highest = 0;
+  for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t position = 0; position < GetUpgradeCount(kind); ++position)
+      if (GetUpgradeId(kind, static_cast<int32_t>(position)) == traits[i]) highest = std::max(highest, position + 1);
+  return highest;
 }
 
 }  // namespace zyn

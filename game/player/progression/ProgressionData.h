@@ -7,10 +7,15 @@
 //
 //   zyn::ProgressionData data(resident.data, resident.size);
 //   if (!data.IsValid()) ...                  // broken record: report it
-//   const zyn::ProgressionTrait* trait = data.FindItem(category, tier, &index);
+//   zyn::ProgressionData::SetCurrent(data);   // the shell hands the loaded record down
+//   const zyn::ProgressionTrait* trait = zyn::ProgressionData::Current().FindItem(category, tier, &index);
+//
+// The current view is main-thread state, like the resident record it reads.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/core/Ptr32.h"
 
 namespace zyn {
 
@@ -39,15 +44,41 @@ struct ProgressionTrait {
   int32_t pad1;
   int32_t prerequisite;  ///< index of the prerequisite trait
   uint8_t gap1[60];
-  uint32_t nameText;  ///< address of the name text
-  uint8_t tail[36];
+  Ptr32<const char> nameText;  ///< the name text (null: none), checked to end inside the record
+  uint8_t gap2[28];
+  uint8_t doNotRecord;  ///< non-zero: a gain is not recorded in the profile
+  uint8_t tail[7];
 };
 static_assert(offsetof(ProgressionTrait, category) == 4);
 static_assert(offsetof(ProgressionTrait, type) == 8);
 static_assert(offsetof(ProgressionTrait, tier) == 32);
 static_assert(offsetof(ProgressionTrait, prerequisite) == 40);
 static_assert(offsetof(ProgressionTrait, nameText) == 104);
+static_assert(offsetof(ProgressionTrait, doNotRecord) == 136);
 static_assert(sizeof(ProgressionTrait) == 144);
+
+/// Byte offsets of the progression record's fields: {count, address} pairs for the tables,
+/// {address, length byte} for the upgrade lists (kinds 14, 2, 0, 1, 3, 8 bytes apart) and
+/// their localized name ids (16-bit, in the same order).
+enum ProgressionRecordOffset : uint32_t {
+  kProgressionLevelTable0 = 0,
+  kProgressionLevelTable1 = 8,
+  kProgressionTraitTable = 16,
+  kProgressionRecord56Table = 24,
+  kProgressionMpDataId = 32,
+  kProgressionSpecialTrait1 = 46,
+  kProgressionSetting48 = 48,
+  kProgressionTraitValue50 = 50,
+  kProgressionSpecialTrait2 = 52,
+  kProgressionSetting54 = 54,
+  kProgressionDefaultOutfit = 56,
+  kProgressionUpgradeLists = 60,
+  kProgressionUpgradeStride = 8,
+  kProgressionUpgradeLength = 4,
+  kProgressionTableAddress = 4,  ///< of a table's {count, address} pair
+  kProgressionUpgradeNameIds = 100,
+  kProgressionAchievementTrait = 146,
+};
 
 class ProgressionData {
  public:
@@ -57,12 +88,24 @@ class ProgressionData {
   /// The upgrade-list kinds, in the record's order.
   static constexpr uint32_t kUpgradeKinds[] = {14, 2, 0, 1, 3};
 
+  /// The text of an upgrade name that cannot be found.
+  static constexpr const char* kNoUpgradeName = "Error finding upgrade name";
+  /// The scope of the award keys: NameHash(kAwardScope, award name).
+  static constexpr const char* kAwardScope = "achievement";
+
   /// No data: every query answers 0, null or none.
   ProgressionData() = default;
-  /// A view over a loaded record of size bytes; invalid when a table lies outside it.
+  /// A view over a loaded record of size bytes; invalid when a table, or a trait's name text,
+  /// lies outside it.
   ProgressionData(const void* record, uint32_t size);
 
   bool IsValid() const { return base_ != nullptr; }
+
+  /// The view over the loaded record (no data until the shell sets one).
+  static const ProgressionData& Current();
+  /// Makes the view current (an empty view when the record is unloaded); the multiplayer
+  /// record it names is resolved again on its next use.
+  static void SetCurrent(const ProgressionData& data);
 
   /// Entries of award-level table 0 or 1 (0 for another table).
   uint32_t GetLevelCount(uint32_t table) const;
@@ -72,6 +115,8 @@ class ProgressionData {
   const ProgressionLevel* GetLevelEntry(int32_t n, uint32_t table) const;
   /// Whether the entry exists and its kind is not empty or any of its values is not 0.
   bool IsLevelEntrySet(int32_t n, uint32_t table) const;
+  /// The index of the entry whose award key is that of the name; 0 when none matches.
+  uint32_t FindLevelEntryByAward(const char* award, uint32_t table) const;
 
   uint32_t GetItemCount() const { return IsValid() ? traitCount_ : 0; }
   /// The n-th trait; null out of range.
@@ -90,29 +135,39 @@ class ProgressionData {
   /// The n-th 56-byte record; null out of range.
   const uint8_t* GetRecord56(int32_t n) const;
 
-  /// The special values (0 without data).
-  uint16_t GetSpecialTrait1() const { return Half(kSpecial1Offset); }
-  uint16_t GetSpecialTrait2() const { return Half(kSpecial2Offset); }
-  uint16_t GetTraitValue50() const { return Half(kValue50Offset); }
-  uint8_t GetSetting48() const { return Byte(kSetting48Offset); }
-  uint8_t GetSetting54() const { return Byte(kSetting54Offset); }
-  uint16_t GetAchievementTrait() const { return Half(kAchievementTraitOffset); }
+  /// The special values (0 without data). The counter unlocks read them as the first unlock
+  /// (special trait 1) with its companion (value 50) and threshold (setting 48), and the
+  /// second unlock (special trait 2) with its threshold (setting 54).
+  uint16_t GetSpecialTrait1() const { return Half(kProgressionSpecialTrait1); }
+  uint16_t GetSpecialTrait2() const { return Half(kProgressionSpecialTrait2); }
+  uint16_t GetTraitValue50() const { return Half(kProgressionTraitValue50); }
+  uint8_t GetSetting48() const { return Byte(kProgressionSetting48); }
+  uint8_t GetSetting54() const { return Byte(kProgressionSetting54); }
+  uint16_t GetAchievementTrait() const { return Half(kProgressionAchievementTrait); }
+  /// The outfit the player wears from the start: its gain is no unlock.
+  uint16_t GetDefaultOutfit() const { return Half(kProgressionDefaultOutfit); }
+  /// The object id of the multiplayer data record (ProgressionMpData).
+  uint32_t GetMpDataId() const;
+  /// 2 when a listed trait is the second special trait, 1 when the first (list order); else 0.
+  uint32_t RequiresSpecialTrait(const uint16_t* traits, uint32_t count) const;
 
   /// The list length of an upgrade kind (0 for another kind).
   uint32_t GetUpgradeCount(uint32_t kind) const;
   /// The n-th trait id of an upgrade kind's list; kNone out of range or for another kind.
   uint16_t GetUpgradeId(uint32_t kind, int32_t n) const;
+  /// The localized name id of an upgrade kind's list; 0 for another kind.
+  uint16_t GetUpgradeNameId(uint32_t kind) const;
+  /// n 0: the kind's own name; n from 1: the name of list entry n-1's trait; anything else
+  /// (or no data) kNoUpgradeName.
+  const char* GetUpgradeName(uint32_t kind, int32_t n) const;
+  /// The highest 1-based position, in the list of an object kind (4 to 8: the lists of kinds
+  /// 14, 0, 1, 2, 3), of any of the object's traits; 0 when none is listed.
+  uint32_t HighestUpgradeLevel(uint32_t objectKind, const uint16_t* traits, uint32_t count) const;
 
   /// Bytes the record must hold for its fixed fields.
   static constexpr uint32_t kMinimumSize = 148;
 
  private:
-  static constexpr uint32_t kSpecial1Offset = 46;
-  static constexpr uint32_t kSetting48Offset = 48;
-  static constexpr uint32_t kValue50Offset = 50;
-  static constexpr uint32_t kSpecial2Offset = 52;
-  static constexpr uint32_t kSetting54Offset = 54;
-  static constexpr uint32_t kAchievementTraitOffset = 146;
   static constexpr uint32_t kUpgradeKindCount = sizeof(kUpgradeKinds) / sizeof(kUpgradeKinds[0]);
 
   uint16_t Half(uint32_t offset) const;

@@ -11,7 +11,9 @@
 #include "game/player/services/PlayerSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/StateControlOwner.h"
+#include "game/player/services/TraitGainServices.h"
 #include "game/player/services/TransitionQueue.h"
+#include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
 
 namespace zyn {
@@ -25,6 +27,18 @@ ServiceSlot<StateControlOwner>& StateControlOwnerSlot() {
 ServiceSlot<PlayerCameraService>& PlayerCameraServiceSlot() {
   static LeastPlayerCameraService least;
   static ServiceSlot<PlayerCameraService> slot(least);
+  return slot;
+}
+
+ServiceSlot<TraitGainServices>& TraitGainServicesSlot() {
+  static LeastTraitGainServices least;
+  static ServiceSlot<TraitGainServices> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerInfoServices>& PlayerInfoServicesSlot() {
+  static LeastPlayerInfoServices least;
+  static ServiceSlot<PlayerInfoServices> slot(least);
   return slot;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/containers/HashTable.h"
+#include "game/player/progression/ProgressionData.h"
 #include "online/DLCManager.h"
 
 namespace zyn {
@@ -26,7 +27,8 @@ uint32_t WordAt(const void* record, uint32_t offset) {
 const ProgressionRecord* RecordsOf(const ResidentData& data, uint32_t* count) {
   *count = 0;
   if (data.data == nullptr) return nullptr;
-  if (data.size < kProgressionMinimumSize) FatalError("Progression data is broken: %u bytes are too few\n", data.size);
+  if (data.size < ProgressionData::kMinimumSize)
+    FatalError("Progression data is broken: %u bytes are too few\n", data.size);
   const uint32_t records = WordAt(data.data, kProgressionRecordCount);
   const uintptr_t at = WordAt(data.data, kProgressionRecords);
   const uintptr_t begin = reinterpret_cast<uintptr_t>(data.data);
@@ -47,6 +49,9 @@ void LoadProgressionData() {
   WaitForObjectLoads();
   g_progression = GetResidentData(id);
   BuildProgressionIndex();
+  const ProgressionData view(g_progression.data, g_progression.size);
+  if (!view.IsValid()) FatalError("Progression data is broken: a table lies outside it\n");
+  ProgressionData::SetCurrent(view);
 }
 
 void BuildProgressionIndex() {
@@ -67,6 +72,7 @@ const ResidentData& GetProgressionData() { return g_progression; }
 
 void ForgetProgressionData() {
   g_progression = {};
+  ProgressionData::SetCurrent(ProgressionData());
   Index().Clear();
 }
 

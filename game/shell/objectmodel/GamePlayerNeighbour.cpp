@@ -1,11 +1,15 @@
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 
+#include <cstdint>
+
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/ProgressionData.h"
 
 namespace zyn {
 
@@ -28,12 +32,20 @@ class GamePlayerNeighbour final : public PlayerNeighbour {
   }
   uint32_t PlayerCount() override { return GetPlayerList().Count(); }
   bool ProgressionItemClass(uint32_t item, int32_t& itemClass) override {
-    return least_.ProgressionItemClass(item, itemClass);
+    const ProgressionTrait* trait = ProgressionData::Current().GetItem(static_cast<int32_t>(item));
+    if (trait == nullptr) return false;
+    itemClass = trait->type;
+    return true;
   }
-  uint32_t UpgradeChainCount(uint32_t kind) override { return least_.UpgradeChainCount(kind); }
-  uint16_t UpgradeChainItem(uint32_t kind, uint32_t index) override { return least_.UpgradeChainItem(kind, index); }
+  uint32_t UpgradeChainCount(uint32_t kind) override { return ProgressionData::Current().GetUpgradeCount(kind); }
+  uint16_t UpgradeChainItem(uint32_t kind, uint32_t index) override {
+    // Positions past an int32 are past every chain.
+    if (index > static_cast<uint32_t>(INT32_MAX)) return kNoItem;
+    return ProgressionData::Current().GetUpgradeId(kind, static_cast<int32_t>(index));
+  }
   bool PlayerHasGainedTrait(const Instance& player, uint32_t item) override {
-    return least_.PlayerHasGainedTrait(player, item);
+    const PlayerInfo* info = GetPlayerInfoList().FindByPlayer(GetPlayerList().FindPlayerOf(player));
+    return info != nullptr && info->traits.HasTrait(item) != 0;
   }
   PlayerInteractState* InteractStateOf(const Instance& instance) override {
     Player* player = GetPlayerList().FindPlayerOf(instance);
@@ -42,9 +54,6 @@ class GamePlayerNeighbour final : public PlayerNeighbour {
   // The player's interaction activities end an interaction whose profile went away; until they
   // run, nothing uses one.
   void InteractProfileRemoved(Instance&, const void*) override {}
-
- private:
-  LeastPlayerNeighbour least_;
 };
 
 }  // namespace

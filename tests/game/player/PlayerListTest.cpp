@@ -183,4 +183,54 @@ TEST_F(PlayerListTest, ARecordThatIsNotAFullPlayerRecordReadsAsZero) {
   EXPECT_EQ(zyn::CheckPlayerRecord(full.Bytes(), zyn::kPlayerRecordSize), nullptr);
 }
 
+TEST_F(PlayerListTest, CinematicLookupsByIdAndSlot) {
+  PlayerList& players = zyn::GetPlayerList();
+  EXPECT_EQ(players.FindByCineId(-1), nullptr) << "empty list";
+  EXPECT_EQ(players.FindByCineSlot(0), nullptr);
+  const test_player::PlayerRecordBytes record;
+  Player* first = Player::Of(&Born(10, record));
+  Player* second = Player::Of(&Born(11, record));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->cineActor = {-2, 1};
+  second->cineActor = {-3, 2};
+  struct Case {
+    int32_t key;
+    bool bySlot;
+    Player* expected;
+  };
+  const Case cases[] = {{-1, false, first}, {-3, false, second}, {-4, false, nullptr},
+                        {0, true, first},   {2, true, second},   {3, true, nullptr}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.bySlot ? players.FindByCineSlot(c.key) : players.FindByCineId(c.key), c.expected) << c.key << c.bySlot;
+  second->cineActor = {-2, 1};
+  EXPECT_EQ(players.FindByCineId(-2), first) << "the first of equal ids";
+}
+
+TEST_F(PlayerListTest, LookupsByIndexKindAndDistance) {
+  PlayerList& players = zyn::GetPlayerList();
+  EXPECT_EQ(players.FindNearestPlayer({0, 0, 0, 0}), nullptr) << "empty list";
+  const test_player::PlayerRecordBytes record;
+  Instance& a = Born(10, record);
+  Instance& b = Born(11, record);
+  Instance& c = Born(12, record);
+  Player::Of(&b)->controlKind = Player::kControlRemote;
+  a.position = {3, 0, 0, 0};
+  b.position = {0, 0, 1, 0};
+  c.position = {0, -3, 0, 0};
+  EXPECT_EQ(players.GetPlayer(2), Player::Of(&c));
+  EXPECT_EQ(players.GetPlayer(3), nullptr) << "the count itself";
+  EXPECT_EQ(players.GetLocalPlayer(1), Player::Of(&c)) << "the remote one is skipped";
+  EXPECT_EQ(players.GetLocalPlayer(2), nullptr);
+  EXPECT_EQ(players.CountPlayersOfKind(Player::kControlLocal), 2u);
+  EXPECT_EQ(players.FindNearestPlayer({0, 0, 0, 0}), Player::Of(&b));
+  EXPECT_EQ(players.FindNearestPlayer({0, 0, -5, 0}), Player::Of(&a)) << "a and c equally near: the earlier";
+  uint32_t indices[2] = {99, 99};
+  EXPECT_EQ(players.CollectPlayerIndices(indices, 2, Player::kControlLocal), 2u);
+  EXPECT_EQ(indices[0], 0u);
+  EXPECT_EQ(indices[1], 2u) << "list indices count the others";
+  EXPECT_EQ(players.CollectPlayerIndices(indices, 1, Player::kControlLocal), 1u) << "stops at the capacity";
+  EXPECT_EQ(players.CollectPlayerIndices(nullptr, 2, Player::kControlLocal), 0u);
+}
+
 }  // namespace player_list_test

@@ -346,4 +346,29 @@ TEST_F(PlayerSpawnerTest, ReleasingALocalRecordReleasesItsPlayersInstanceAndPool
   EXPECT_EQ(infos.Pool().Count(), pooled + 1) << "back in the pool once, though its release came round twice";
 }
 
+// Recreation asks the shared spawner for each local record's character, in list order, from
+// its creation fields; a record without an object id asks for nothing.
+TEST_F(PlayerSpawnerTest, RecreatingAllQueuesTheLocalRecordsCharactersInOrder) {
+  zyn::PlayerInfoList infos;
+  zyn::PlayerInfo* records[3] = {};
+  const int32_t units[3] = {5, 6, 7};
+  for (int32_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(infos.AcquireLocal(i, &records[i]), zyn::PlayerInfoList::kAcquired);
+    records[i]->creationObjectId = i == 1 ? 0 : static_cast<int32_t>(kHeroId);
+    records[i]->creationUnitId = units[i];
+    records[i]->creationPosition = {static_cast<float>(i), 0, 0, 0};
+  }
+  PlayerSpawner& shared = zyn::GetPlayerSpawner();
+  shared.Clear();
+  infos.RecreateAll();
+  ASSERT_EQ(shared.Queue().Count(), 2u);
+  EXPECT_EQ(shared.Queue()[0].unitId, 5);
+  EXPECT_EQ(shared.Queue()[1].unitId, 7);
+  EXPECT_EQ(shared.Queue()[1].position.x, 2.0f);
+  EXPECT_TRUE(shared.Queue()[0].hasTransform);
+  EXPECT_EQ(shared.Queue()[0].objectId, kHeroId);
+  EXPECT_EQ(records[0]->player, nullptr);
+  shared.Clear();
+}
+
 }  // namespace player_spawner_test

@@ -2,9 +2,14 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "engine/core/hash/NameHash.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/progression/ProgressionMpData.h"
 #include "game/player/progression/TraitAchievements.h"
+#include "tools/packer/archives/BankWriters.h"
+#include "tools/packer/archives/ByteLayout.h"
 
 namespace progression_data_test {
 
@@ -198,6 +203,183 @@ TEST(ProgressionDataTest, TraitAchievementsFollowTheCompletedCategories) {
     EXPECT_EQ(TraitAchievements::OnTraitBought(data, c.bought, traits), c.awards) << c.what;
   }
   EXPECT_TRUE(TraitAchievements::IsCategoryComplete(data, 9, zyn::PlayerTraitSet())) << "a category without traits";
+}
+
+// A record the packer writes from its source form, placed as the loader leaves it.
+class PackedRecord {
+ public:
+  explicit PackedRecord(const packer::ProgressionSource& source) {
+    packer::ObjectContents object;
+    EXPECT_TRUE(packer::WriteProgressionRecord(source, &object));
+    packer::ByteLayout layout;
+    layout.bytes = object.record;
+    layout.pointers = object.recordPointers;
+    size_ = static_cast<uint32_t>(layout.bytes.size());
+    bytes_.reset(new uint8_t[size_]);
+    std::memcpy(bytes_.get(), layout.bytes.data(), size_);
+    layout.FixUpPointers(bytes_.get());
+  }
+  ProgressionData View() const { return ProgressionData(bytes_.get(), size_); }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  uint32_t size_ = 0;
+};
+
+packer::ProgressionSource SmallSource() {
+  packer::ProgressionSource source;
+  source.levels[0] = {{1, {1, 0, 0}, "Ingenious"}, {131, {0, 0, 0}, ""}, {2, {0, 0, 0}, "Lethal"}};
+  source.levels[1] = {{2, {10, 0, 0}, "Shopaholic"}};
+  source.traits = {{200, 1, 3, 0, -1, false, "Aim_Steady"}, {201, 1, 3, 1, 0, true, "Aim_Focus"},
+                   {210, 8, 1, 0, -1, false, "Bow_Upgrade_1"}, {211, 8, 1, 1, 2, false, "Bow_Upgrade_2"}};
+  source.upgrades[2] = {220, {2, 3}};  // kind 0
+  source.upgrades[0] = {224, {1}};     // kind 14
+  source.record56Count = 2;
+  source.mpDataId = 77;
+  source.specialTrait1 = 131;
+  source.setting48 = 64;
+  source.traitValue50 = 86;
+  source.specialTrait2 = 89;
+  source.setting54 = 10;
+  source.defaultOutfit = 3;
+  source.achievementTrait = 9;
+  return source;
+}
+
+TEST(ProgressionDataTest, ThePackersRecordReadsBackWhole) {
+  const PackedRecord record(SmallSource());
+  const ProgressionData data = record.View();
+  ASSERT_TRUE(data.IsValid());
+  EXPECT_EQ(data.GetLevelCount(0), 3u);
+  EXPECT_EQ(data.CountActiveLevels(), 3u);
+  EXPECT_EQ(data.GetLevelEntry(0, 1)->values[0], 10);
+  EXPECT_EQ(data.GetLevelEntry(2, 0)->awardKey, zyn::NameHash("achievement", "lethal").Value());
+  EXPECT_EQ(data.FindLevelEntryByAward("LETHAL", 0), 2u) << "keys ignore letter case";
+  EXPECT_EQ(data.FindLevelEntryByAward("Shopaholic", 1), 0u);
+  EXPECT_EQ(data.FindLevelEntryByAward("Shopaholic", 0), 0u) << "none matches: 0";
+  ASSERT_EQ(data.GetItemCount(), 4u);
+  EXPECT_STREQ(data.GetItem(3)->nameText.Get(), "Bow_Upgrade_2");
+  EXPECT_EQ(data.GetItem(1)->doNotRecord, 1u);
+  EXPECT_EQ(data.GetItem(0)->doNotRecord, 0u);
+  EXPECT_EQ(data.CountTiersFrom(2), 2u);
+  EXPECT_EQ(data.GetRecord56Count(), 2u);
+  EXPECT_EQ(data.GetMpDataId(), 77u);
+  // The special ids of the record's fixed fields.
+  EXPECT_EQ(data.GetSpecialTrait1(), 131u);
+  EXPECT_EQ(data.GetSpecialTrait2(), 89u);
+  EXPECT_EQ(data.GetTraitValue50(), 86u);
+  EXPECT_EQ(data.GetSetting48(), 64u);
+  EXPECT_EQ(data.GetSetting54(), 10u);
+  EXPECT_EQ(data.GetDefaultOutfit(), 3u);
+  EXPECT_EQ(data.GetAchievementTrait(), 9u);
+  EXPECT_EQ(data.GetUpgradeCount(0), 2u);
+  EXPECT_EQ(data.GetUpgradeId(0, 1), 3u);
+  EXPECT_EQ(data.GetUpgradeCount(14), 1u);
+  EXPECT_EQ(data.GetUpgradeNameId(0), 220u);
+  EXPECT_EQ(data.GetUpgradeNameId(14), 224u);
+  EXPECT_EQ(data.GetUpgradeNameId(5), 0u);
+}
+
+TEST(ProgressionDataTest, UpgradeLevelsNamesAndSpecialTraits) {
+  const PackedRecord record(SmallSource());
+  const ProgressionData data = record.View();
+  const uint16_t bowUpgrades[] = {7, 3, 2};
+  const uint16_t firstOnly[] = {131};
+  const uint16_t bothSpecial[] = {131, 89};
+  // Object kind 5 reads the list of kind 0 ({2, 3}); kind 4 reads kind 14 ({1}).
+  EXPECT_EQ(data.HighestUpgradeLevel(5, bowUpgrades, 3), 2u);
+  EXPECT_EQ(data.HighestUpgradeLevel(5, bowUpgrades, 1), 0u) << "a trait the list lacks";
+  EXPECT_EQ(data.HighestUpgradeLevel(4, bowUpgrades, 3), 0u);
+  EXPECT_EQ(data.HighestUpgradeLevel(9, bowUpgrades, 3), 0u) << "no list for kind 9";
+  EXPECT_EQ(data.HighestUpgradeLevel(3, bowUpgrades, 3), 0u);
+  EXPECT_EQ(data.RequiresSpecialTrait(firstOnly, 1), 1u);
+  EXPECT_EQ(data.RequiresSpecialTrait(bothSpecial, 2), 1u) << "the first listed wins";
+  EXPECT_EQ(data.RequiresSpecialTrait(bothSpecial + 1, 1), 2u);
+  EXPECT_EQ(data.RequiresSpecialTrait(bowUpgrades, 3), 0u);
+  const char* const error = ProgressionData::kNoUpgradeName;
+  EXPECT_STRNE(data.GetUpgradeName(0, 0), error);
+  EXPECT_STRNE(data.GetUpgradeName(0, 2), error);
+  EXPECT_STREQ(data.GetUpgradeName(0, 3), error) << "past the list";
+  EXPECT_STREQ(data.GetUpgradeName(0, -1), error);
+  EXPECT_STREQ(data.GetUpgradeName(6, 0), error) << "no such kind";
+  EXPECT_STREQ(ProgressionData().GetUpgradeName(0, 0), error) << "no data";
+}
+
+TEST(ProgressionDataTest, TheCurrentViewIsTheOneHandedDown) {
+  const PackedRecord record(SmallSource());
+  EXPECT_FALSE(ProgressionData::Current().IsValid());
+  ProgressionData::SetCurrent(record.View());
+  EXPECT_EQ(ProgressionData::Current().GetItemCount(), 4u);
+  ProgressionData::SetCurrent(ProgressionData());
+  EXPECT_EQ(ProgressionData::Current().GetItemCount(), 0u);
+}
+
+TEST(ProgressionDataTest, AnUpgradeListPastAByteIsRefusedByThePacker) {
+  packer::ProgressionSource source;
+  source.upgrades[1].traits.assign(256, 1);
+  packer::ObjectContents object;
+  EXPECT_FALSE(packer::WriteProgressionRecord(source, &object));
+  source.upgrades[1].traits.resize(255);
+  EXPECT_TRUE(packer::WriteProgressionRecord(source, &object));
+}
+
+// A multiplayer record: two 16-byte entries, counts at 24, 32 and 48, and one map entry whose
+// path text follows it.
+class MpRecord {
+ public:
+  static constexpr uint32_t kEntries = 56, kMaps = 88, kPath = 144, kSize = 160;
+  MpRecord() : bytes_(new uint8_t[kSize]()) {
+    PutPair(0, 2, kEntries);
+    Put32(24, 5);
+    Put32(32, 6);
+    PutPair(40, 1, kMaps);
+    Put32(48, 7);
+    Put32(kMaps + 12, Address(kPath));
+    std::memcpy(bytes_.get() + kPath, "maps\\den.unit", 14);
+    bytes_[kEntries + 16] = 9;
+  }
+  uint32_t Address(uint32_t offset) const {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_.get()) + offset);
+  }
+  void Put32(uint32_t at, uint32_t word) { std::memcpy(bytes_.get() + at, &word, sizeof word); }
+  void PutPair(uint32_t at, uint32_t count, uint32_t offset) {
+    Put32(at, count);
+    Put32(at + 4, Address(offset));
+  }
+  zyn::ProgressionMpData View(uint32_t size = kSize) const { return zyn::ProgressionMpData(bytes_.get(), size); }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+};
+
+TEST(ProgressionMpDataTest, ListsAndPathsAreCheckedAndServed) {
+  using zyn::ProgressionMpData;
+  MpRecord record;
+  const ProgressionMpData data = record.View();
+  ASSERT_TRUE(data.IsValid());
+  EXPECT_EQ(data.GetCount(ProgressionMpData::kEntries), 2u);
+  EXPECT_EQ(data.GetCount(ProgressionMpData::kCount24), 5u);
+  EXPECT_EQ(data.GetCount(ProgressionMpData::kList48), 7u);
+  EXPECT_EQ(data.GetEntry(1)[0], 9u);
+  EXPECT_EQ(data.GetEntry(2), nullptr);
+  EXPECT_STREQ(data.GetMapPath(0), "maps\\den.unit");
+  EXPECT_EQ(data.GetMapPath(1), nullptr);
+  EXPECT_FALSE(record.View(MpRecord::kPath + 4).IsValid()) << "the path runs past the record";
+  record.Put32(0, 7);
+  EXPECT_FALSE(record.View().IsValid()) << "entries past the record";
+  EXPECT_EQ(ProgressionMpData().GetCount(ProgressionMpData::kMaps), 0u);
+  EXPECT_FALSE(ProgressionMpData::Current().IsValid()) << "no progression record names one";
+}
+
+TEST(ProgressionMpDataTest, TheNameIsStoredOnceAndForgottenWithTheRecord) {
+  using zyn::ProgressionMpData;
+  ProgressionMpData::Forget();
+  EXPECT_FALSE(ProgressionMpData::SetName(std::string(128, 'a').c_str())) << "128 characters do not fit";
+  EXPECT_TRUE(ProgressionMpData::SetName(std::string(127, 'a').c_str()));
+  EXPECT_FALSE(ProgressionMpData::SetName("den")) << "stored already";
+  EXPECT_EQ(std::string(ProgressionMpData::GetName()).size(), 127u);
+  ProgressionData::SetCurrent(ProgressionData());
+  EXPECT_STREQ(ProgressionMpData::GetName(), "");
 }
 
 }  // namespace progression_data_test

@@ -4,12 +4,17 @@
 
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GeneralBank.h"
+#include "engine/core/hash/NameHash.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/ProgressionIndex.h"
 
 namespace packer {
 namespace {
 
 constexpr uint8_t kMaterialSectionType = 10;
+
+constexpr uint32_t kLevelTables[2] = {zyn::kProgressionLevelTable0, zyn::kProgressionLevelTable1};
+constexpr size_t kMaxUpgradeListLength = 255;  // the length is a byte
 
 void Take(ByteLayout& out, ObjectContents* object) {
   object->record = std::move(out.bytes);
@@ -103,12 +108,70 @@ void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
   Take(out, object);
 }
 
-void WriteProgressionRecord(const std::vector<ProgressionEntry>& entries, ObjectContents* object) {
+bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* object) {
+  using zyn::ProgressionData;
+  for (const ProgressionUpgradeSource& list : source.upgrades)
+    if (list.traits.size() > kMaxUpgradeListLength) return false;
   ByteLayout out;
-  out.Append(zyn::kProgressionMinimumSize);
-  out.Put<uint32_t>(zyn::kProgressionRecordCount, static_cast<uint32_t>(entries.size()));
-  if (!entries.empty()) out.Point(zyn::kProgressionRecords, out.AppendArray(entries));
+  out.Append(ProgressionData::kMinimumSize);
+  for (uint32_t t = 0; t < 2; ++t) {
+    const std::vector<ProgressionLevelSource>& levels = source.levels[t];
+    out.Put<uint32_t>(kLevelTables[t], static_cast<uint32_t>(levels.size()));
+    if (levels.empty()) continue;
+    const uint32_t table = out.Append(levels.size() * sizeof(zyn::ProgressionLevel));
+    out.Point(kLevelTables[t] + zyn::kProgressionTableAddress, table);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const uint32_t at = table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionLevel));
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionLevel, kind), levels[i].kind);
+      for (uint32_t v = 0; v < 3; ++v)
+        out.Put<int32_t>(at + offsetof(zyn::ProgressionLevel, values) + 4 * v, levels[i].values[v]);
+      if (!levels[i].award.empty())
+        out.Put<uint32_t>(at + offsetof(zyn::ProgressionLevel, awardKey),
+                          zyn::NameHash(ProgressionData::kAwardScope, levels[i].award.c_str()).Value());
+    }
+  }
+  out.Put<uint32_t>(zyn::kProgressionTraitTable, static_cast<uint32_t>(source.traits.size()));
+  if (!source.traits.empty()) {
+    const uint32_t table = out.Append(source.traits.size() * sizeof(zyn::ProgressionTrait));
+    out.Point(zyn::kProgressionTraitTable + zyn::kProgressionTableAddress, table);
+    for (size_t i = 0; i < source.traits.size(); ++i) {
+      const ProgressionTraitSource& trait = source.traits[i];
+      const uint32_t at = table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionTrait));
+      out.Put<uint16_t>(at + offsetof(zyn::ProgressionTrait, nameId), trait.nameId);
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, category), trait.category);
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, type), trait.type);
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, tier), trait.tier);
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, prerequisite), trait.prerequisite);
+      out.Put<uint8_t>(at + offsetof(zyn::ProgressionTrait, doNotRecord), trait.doNotRecord ? 1 : 0);
+    }
+    // The names follow the table, so its entries stay together.
+    for (size_t i = 0; i < source.traits.size(); ++i)
+      if (!source.traits[i].name.empty())
+        out.Point(table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionTrait) + offsetof(zyn::ProgressionTrait, nameText)),
+                  out.AppendText(source.traits[i].name));
+  }
+  out.Put<uint32_t>(zyn::kProgressionRecord56Table, source.record56Count);
+  if (source.record56Count != 0)
+    out.Point(zyn::kProgressionRecord56Table + zyn::kProgressionTableAddress, out.Append(size_t{source.record56Count} * ProgressionData::kRecordSize));
+  out.Put<uint32_t>(zyn::kProgressionMpDataId, source.mpDataId);
+  out.Put<uint32_t>(zyn::kProgressionRecordCount, static_cast<uint32_t>(source.entries.size()));
+  if (!source.entries.empty()) out.Point(zyn::kProgressionRecords, out.AppendArray(source.entries));
+  out.Put<uint16_t>(zyn::kProgressionSpecialTrait1, source.specialTrait1);
+  out.Put<uint8_t>(zyn::kProgressionSetting48, source.setting48);
+  out.Put<uint16_t>(zyn::kProgressionTraitValue50, source.traitValue50);
+  out.Put<uint16_t>(zyn::kProgressionSpecialTrait2, source.specialTrait2);
+  out.Put<uint8_t>(zyn::kProgressionSetting54, source.setting54);
+  out.Put<uint16_t>(zyn::kProgressionDefaultOutfit, source.defaultOutfit);
+  out.Put<uint16_t>(zyn::kProgressionAchievementTrait, source.achievementTrait);
+  for (uint32_t k = 0; k < 5; ++k) {
+    const ProgressionUpgradeSource& list = source.upgrades[k];
+    const uint32_t at = zyn::kProgressionUpgradeLists + k * zyn::kProgressionUpgradeStride;
+    out.Put<uint8_t>(at + zyn::kProgressionUpgradeLength, static_cast<uint8_t>(list.traits.size()));
+    if (!list.traits.empty()) out.Point(at, out.AppendArray(list.traits));
+    out.Put<uint16_t>(zyn::kProgressionUpgradeNameIds + 2 * k, list.nameId);
+  }
   Take(out, object);
+  return true;
 }
 
 }  // namespace packer

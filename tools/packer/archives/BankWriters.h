@@ -1,7 +1,8 @@
 #pragma once
 // Writers of the data records the game keeps resident: the general bank (attach offsets,
 // action maps, response curves), the game-flow data (game modes with their maps and rules)
-// and the progression data's 12-byte records. Each fills an object's record and its pointer
+// and the progression data (award levels, traits, upgrade lists, special ids and the 12-byte
+// records). Each fills an object's record and its pointer
 // words (packer::ObjectContents), in the layouts of game/shell/data.
 //
 //   packer::GameFlowSource flow;
@@ -65,11 +66,53 @@ struct ProgressionEntry {
   uint32_t words[2];
 };
 
+/// An award level; its key is made from the award name (none when the name is empty).
+struct ProgressionLevelSource {
+  int32_t kind = 131;  // 131: an empty entry
+  int32_t values[3] = {0, 0, 0};
+  std::string award;
+};
+
+/// A trait: category and tier place it, the prerequisite is a trait index (-1 none).
+struct ProgressionTraitSource {
+  uint16_t nameId = 0;
+  int32_t category = 0;
+  int32_t type = 0;
+  int32_t tier = 0;
+  int32_t prerequisite = -1;
+  bool doNotRecord = false;
+  std::string name;  // empty: no name text
+};
+
+/// The upgrade list of a weapon kind and the kind's localized name id.
+struct ProgressionUpgradeSource {
+  uint16_t nameId = 0;
+  std::vector<uint16_t> traits;  // at most 255
+};
+
+struct ProgressionSource {
+  std::vector<ProgressionLevelSource> levels[2];
+  std::vector<ProgressionTraitSource> traits;
+  uint32_t record56Count = 0;  // zeroed 56-byte records
+  uint32_t mpDataId = 0;
+  /// The lists of kinds 14, 2, 0, 1, 3 (the record's order).
+  ProgressionUpgradeSource upgrades[5];
+  uint16_t specialTrait1 = 0;
+  uint8_t setting48 = 0;
+  uint16_t traitValue50 = 0;
+  uint16_t specialTrait2 = 0;
+  uint8_t setting54 = 0;
+  uint16_t defaultOutfit = 0;
+  uint16_t achievementTrait = 0;
+  std::vector<ProgressionEntry> entries;  // the 12-byte records
+};
+
 /// The general bank's record into the object (record, pointers, material words).
 void WriteGeneralBankRecord(const GeneralBankSource& bank, ObjectContents* object);
 /// The game-flow data's record into the object.
 void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object);
-/// A progression record holding the 12-byte records into the object.
-void WriteProgressionRecord(const std::vector<ProgressionEntry>& entries, ObjectContents* object);
+/// The progression record into the object; false (nothing written) when an upgrade list
+/// holds more than 255 traits.
+bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* object);
 
 }  // namespace packer

@@ -29,6 +29,7 @@
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/objects/PhysicsObjectSources.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
+#include "tools/packer/objects/ProgressionObjectSources.h"
 #include "tools/packer/objects/RopeSettingsSource.h"
 #include "tools/packer/units/ProbeObjectSources.h"
 #include "tools/packer/script/SourceLines.h"
@@ -134,7 +135,7 @@ class ObjectSourceReader {
     switch (kind_) {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
-      case RecordKind::kProgression: return ProgressionLine(keyword, in, problem);
+      case RecordKind::kProgression: return ReadProgressionLine(keyword, in, &progression_, problem);
       case RecordKind::kUber: return UberLine(keyword, in, problem);
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
@@ -167,7 +168,7 @@ class ObjectSourceReader {
     } else if (kind_ == RecordKind::kGameFlow) {
       WriteGameFlowRecord(flow_, object_);
     } else if (kind_ == RecordKind::kProgression) {
-      WriteProgressionRecord(entries_, object_);
+      if (!WriteProgressionRecord(progression_, object_)) return Fail(problem, "a progression record it cannot hold");
     } else if (kind_ == RecordKind::kUber) {
       if (uber_.sections.empty()) return Fail(problem, "an uber record without sections");
       for (const UberSectionContents& section : uber_.sections)
@@ -698,15 +699,6 @@ class ObjectSourceReader {
     return true;
   }
 
-  bool ProgressionLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
-    ProgressionEntry entry{};
-    if (keyword != "entry" || !Read(in, &entry.id, 0, 0xFFFFFFFF) || !Read(in, &entry.words[0], 0, 0xFFFFFFFF) ||
-        !Read(in, &entry.words[1], 0, 0xFFFFFFFF) || !AtEnd(in))
-      return Fail(problem, "expected entry ID WORD WORD");
-    entries_.push_back(entry);
-    return true;
-  }
-
   ObjectContents* object_;
   bool skinnedModel_ = false;  // "model": model 0 skinned by the bone lines
   ClothObjectSource cloth_;     // the cloth of the skinned model
@@ -716,7 +708,7 @@ class ObjectSourceReader {
   GeneralBankSource bank_;
   std::unique_ptr<InputActionMapWriter> map_;
   GameFlowSource flow_;
-  std::vector<ProgressionEntry> entries_;
+  ProgressionSource progression_;
   UberRecordContents uber_;
   float ropeDefaults_[zyn::kRopeParameterCount] = {};
   bool ropeDefaultsRead_ = false;

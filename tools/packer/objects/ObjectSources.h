@@ -41,8 +41,7 @@
 //   map UNIT-ID RESOURCE-ID TYPE NAME-ID SECOND-NAME-ID [CONTENT-NAME]    a map of the mode
 //   rules MAIN-ID [RESOURCE-ID ...]                                      the mode's rules
 //   camps COUNT                    zeroed camp records
-// progression:
-//   entry ID WORD WORD             a 12-byte record
+// progression: the statements of ProgressionObjectSources.h
 // player (the player object's tagged record, family 130):
 //   control LINE                   a line of its controllers' definitions, in the state-control
 //                                  source form (StateControlSource.cpp), one definition per

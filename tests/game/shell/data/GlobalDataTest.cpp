@@ -9,6 +9,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/PlayerProfile.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/DataReloads.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
@@ -52,6 +53,17 @@ packer::GameModeSource Mode(uint32_t number, std::vector<packer::MapSource> maps
   mode.mode = number;
   mode.maps = std::move(maps);
   return mode;
+}
+
+// A progression record of the 12-byte entries and two traits.
+packer::ObjectContents ProgressionObject(std::vector<packer::ProgressionEntry> entries) {
+  packer::ProgressionSource source;
+  source.entries = std::move(entries);
+  source.traits.resize(2);
+  source.traits[1].category = 4;
+  packer::ObjectContents object = ObjectOf(8);
+  EXPECT_TRUE(packer::WriteProgressionRecord(source, &object));
+  return object;
 }
 
 class GlobalDataTest : public ObjectTest {
@@ -395,11 +407,11 @@ TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
 }
 
 TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
-  packer::ObjectContents object = ObjectOf(8);
-  packer::WriteProgressionRecord({{100, {1, 2}}, {7, {3, 4}}, {100000, {5, 6}}}, &object);
-  AddObject("GlobalAchievements", object);
+  AddObject("GlobalAchievements", ProgressionObject({{100, {1, 2}}, {7, {3, 4}}, {100000, {5, 6}}}));
   LoadProgressionData();
   ASSERT_NE(GetProgressionData().object, nullptr);
+  EXPECT_EQ(ProgressionData::Current().GetItemCount(), 2u) << "the record is handed down";
+  EXPECT_EQ(ProgressionData::Current().CountItemsInCategory(4), 1u);
   for (uint32_t id : {100u, 7u, 100000u}) {
     const ProgressionRecord* record = FindProgressionRecord(id);
     ASSERT_NE(record, nullptr) << id;
@@ -410,19 +422,94 @@ TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
   const size_t reads = files.reads.size();
   LoadProgressionData();  // loaded already: nothing happens
   EXPECT_EQ(files.reads.size(), reads);
+  ForgetProgressionData();
+  EXPECT_FALSE(ProgressionData::Current().IsValid());
+}
+
+TEST_F(GlobalDataTest, AProgressionSourceLoadsAsItReads) {
+  const std::string text =
+      "id 8\nrecord progression\nlevel 0 131 0 0 0\nlevel 0 1 1 0 0 The_Professional\nlevel 1 2 10 0 0 Shopaholic\n"
+      "trait 200 1 3 0 -1 Aim_Steady\ntrait 201 1 3 1 0 Aim_Focus no-record\ntrait 213 9 5 0 -1 Outfit\n"
+      "upgrade 0 220 1 0\nupgrade 14 224\nrecords56 1\nvalue special-trait-1 131\nvalue special-trait-2 89\n"
+      "value trait-value-50 86\nvalue setting-48 64\nvalue default-outfit 2\nvalue mp-data 12\nentry 100 1 0\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalAchievements.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalAchievements.drm", bytes);
+  LoadProgressionData();
+  const ProgressionData& data = ProgressionData::Current();
+  ASSERT_TRUE(data.IsValid());
+  EXPECT_EQ(data.GetLevelCount(0), 2u);
+  EXPECT_EQ(data.CountActiveLevels(), 2u);
+  EXPECT_EQ(data.FindLevelEntryByAward("The_Professional", 0), 1u);
+  EXPECT_EQ(data.FindLevelEntryByAward("Shopaholic", 1), 0u);
+  ASSERT_EQ(data.GetItemCount(), 3u);
+  EXPECT_STREQ(data.GetItem(1)->nameText.Get(), "Aim_Focus");
+  EXPECT_EQ(data.GetItem(1)->doNotRecord, 1u);
+  EXPECT_EQ(data.CountTiersFrom(0), 2u);
+  EXPECT_EQ(data.GetUpgradeCount(0), 2u);
+  EXPECT_EQ(data.GetUpgradeId(0, 0), 1u);
+  EXPECT_EQ(data.GetUpgradeNameId(14), 224u);
+  EXPECT_EQ(data.GetRecord56Count(), 1u);
+  EXPECT_EQ(data.GetSpecialTrait1(), 131u);
+  EXPECT_EQ(data.GetSpecialTrait2(), 89u);
+  EXPECT_EQ(data.GetTraitValue50(), 86u);
+  EXPECT_EQ(data.GetSetting48(), 64u);
+  EXPECT_EQ(data.GetDefaultOutfit(), 2u);
+  EXPECT_EQ(data.GetMpDataId(), 12u);
+  EXPECT_NE(FindProgressionRecord(100), nullptr);
+}
+
+TEST(ProgressionSourceTest, MalformedLinesAreRefusedWithTheirReason) {
+  struct Case {
+    const char* line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"level 2 1 0 0 0", "expected level TABLE KIND V1 V2 V3 [AWARD]"},
+      {"level 0 1 0 0 0 Award extra", "expected level TABLE KIND V1 V2 V3 [AWARD]"},
+      {"trait 1 2 3 4 -2 Name", "expected trait NAME-ID CATEGORY TYPE TIER PREREQUISITE NAME [no-record]"},
+      {"trait 1 2 3 4 -1 Name record", "expected no-record or nothing after the trait's name"},
+      {"upgrade 5 1 2", "an upgrade kind other than 0, 1, 2, 3 or 14"},
+      {"upgrade 0 1 2 x", "expected trait numbers after upgrade KIND NAME-ID"},
+      {"value setting-48 256", "expected value FIELD NUMBER with a known field and its range"},
+      {"value colour 1", "expected value FIELD NUMBER with a known field and its range"},
+      {"award 1", "unknown progression statement award"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("id 8\nrecord progression\n") + c.line + "\n";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(packer::ConvertSource("GlobalAchievements.object.txt", {text.begin(), text.end()}, &bytes, &error)) << c.line;
+    EXPECT_NE(error.find(c.problem), std::string::npos) << c.line << ": " << error;
+  }
+  std::string longList = "id 8\nrecord progression\nupgrade 3 1";
+  for (int i = 0; i < 256; ++i) longList += " 1";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_FALSE(packer::ConvertSource("GlobalAchievements.object.txt", {longList.begin(), longList.end()}, &bytes, &error));
+  EXPECT_NE(error.find("more than 255 upgrade traits"), std::string::npos) << error;
 }
 
 TEST_F(GlobalDataTest, ProgressionRecordsOutsideTheDataAreFatal) {
   EXPECT_EXIT(
       {
-        packer::ObjectContents object = ObjectOf(8);
-        packer::WriteProgressionRecord({{100, {1, 2}}}, &object);
+        packer::ObjectContents object = ProgressionObject({{100, {1, 2}}});
         const uint32_t count = 50;
         memcpy(object.record.data() + kProgressionRecordCount, &count, 4);
         AddObject("GlobalAchievements", object);
         LoadProgressionData();
       },
       ::testing::ExitedWithCode(1), "Progression data is broken: its 50 records lie outside it");
+  EXPECT_EXIT(
+      {
+        packer::ObjectContents object = ProgressionObject({});
+        const uint32_t traits = 40;  // far more than the record holds
+        memcpy(object.record.data() + kProgressionTraitTable, &traits, 4);
+        AddObject("GlobalAchievements", object);
+        LoadProgressionData();
+      },
+      ::testing::ExitedWithCode(1), "Progression data is broken: a table lies outside it");
 }
 
 int g_symbolLoads = 0;
@@ -441,9 +528,7 @@ TEST_F(GlobalDataTest, ReloadsReadTheNewListsAndCallTheOwnersLoaders) {
   EXPECT_EQ(GetUnitNameCount(), 2u);
   EXPECT_EQ(g_symbolLoads, 1);
 
-  packer::ObjectContents object = ObjectOf(8);
-  packer::WriteProgressionRecord({{1, {0, 0}}}, &object);
-  AddObject("GlobalAchievements", object);
+  AddObject("GlobalAchievements", ProgressionObject({{1, {0, 0}}}));
   ReloadOutfitAndProgressionData();
   EXPECT_EQ(g_outfitLoads, 1);
   EXPECT_NE(FindProgressionRecord(1), nullptr);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/ProgressionData.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -65,6 +69,56 @@ TEST_F(GamePlayerNeighbourTest, AnInstanceOfThePlayerFamilyIsAPlayerBeforeItsPla
   EXPECT_EQ(GetPlayerNeighbour().PlayerCount(), 0u);
   hero.objectRecord = nullptr;
   crate.objectRecord = nullptr;
+}
+
+// The progression answers come from the handed-down record, the trait answers from the
+// player's own record.
+TEST_F(GamePlayerNeighbourTest, ProgressionAndTraitsComeFromTheLoadedRecordAndThePlayersRecord) {
+  PlayerNeighbour& players = GetPlayerNeighbour();
+  int32_t itemClass = -1;
+  EXPECT_FALSE(players.ProgressionItemClass(0, itemClass)) << "no data loaded";
+  EXPECT_EQ(players.UpgradeChainItem(0, 0), PlayerNeighbour::kNoItem);
+
+  // Two traits (classes 3 and 4) and the list of kind 0 holding trait 1, as loaded.
+  struct alignas(4) Record {
+    uint8_t head[ProgressionData::kMinimumSize];
+    ProgressionTrait traits[2];
+    uint16_t chain[2];
+  };
+  auto* record = new Record{};
+  const auto address = [](const void* at) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(at)); };
+  const uint32_t traitCount = 2, traitsAt = address(record->traits), chainAt = address(record->chain);
+  std::memcpy(record->head + kProgressionTraitTable, &traitCount, 4);
+  std::memcpy(record->head + kProgressionTraitTable + kProgressionTableAddress, &traitsAt, 4);
+  const uint32_t kind0List = kProgressionUpgradeLists + 2 * kProgressionUpgradeStride;
+  std::memcpy(record->head + kind0List, &chainAt, 4);
+  record->head[kind0List + kProgressionUpgradeLength] = 1;
+  record->traits[0].type = 3;
+  record->traits[1].type = 4;
+  record->chain[0] = 1;
+  ProgressionData::SetCurrent(ProgressionData(record, sizeof(Record)));
+  ASSERT_TRUE(ProgressionData::Current().IsValid());
+  EXPECT_TRUE(players.ProgressionItemClass(1, itemClass));
+  EXPECT_EQ(itemClass, 4);
+  EXPECT_FALSE(players.ProgressionItemClass(2, itemClass));
+  EXPECT_EQ(players.UpgradeChainCount(0), 1u);
+  EXPECT_EQ(players.UpgradeChainItem(0, 0), 1u);
+  EXPECT_EQ(players.UpgradeChainItem(0, 1), PlayerNeighbour::kNoItem);
+
+  Instance& hero = world.Add(7);
+  Player* player = GetPlayerList().CreatePlayer(hero);
+  EXPECT_FALSE(players.PlayerHasGainedTrait(hero, 1)) << "no record of hers yet";
+  PlayerInfo* info = nullptr;
+  PlayerInfoList& infos = GetPlayerInfoList();
+  ASSERT_EQ(infos.AcquireLocal(0, &info), PlayerInfoList::kAcquired);
+  info->player = player;
+  info->traits.Gain(1);
+  EXPECT_TRUE(players.PlayerHasGainedTrait(hero, 1));
+  EXPECT_FALSE(players.PlayerHasGainedTrait(hero, 0));
+  info->player = nullptr;
+  infos.Release(info);
+  ProgressionData::SetCurrent(ProgressionData());
+  delete record;
 }
 
 }  // namespace game_player_neighbour_test
