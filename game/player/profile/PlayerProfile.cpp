@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/log/Log.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "platform/store/StoreClient.h"
@@ -22,7 +23,10 @@ class PlatformProfileStore final : public ProfileStore {
   bool GetAchievement(const char* name, bool* achieved) override {
     return platform::StoreClient::GetAchievement(name, achieved);
   }
-  void ShowUserPage(uint64_t userId) override { platform::StoreClient::ActivateOverlayToUser("steamid", userId); }
+  void ShowUserPage(uint64_t userId) override {
+    Log("Store: overlay on the profile page of user %llu", static_cast<unsigned long long>(userId));
+    platform::StoreClient::ActivateOverlayToUser("steamid", userId);
+  }
 };
 
 }  // namespace profile_core

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/player/profile/PlayerProfileManager.h"
+#include "platform/store/StoreClient.h"
 #include "tests/game/player/profile/ProfileFakes.h"
 
 namespace player_profile_test {
@@ -209,6 +210,18 @@ TEST_F(ProfileTest, ANewCurrentUserClearsTheProfiles) {
   EXPECT_EQ(PlayerProfileManager::CountProfiles(), 1u);
   game.user = -1;
   EXPECT_EQ(Current().GetUserIndex(), 1) << "no user: the first profile";
+}
+
+}  // namespace player_profile_test
+
+namespace player_profile_test {
+
+TEST(ProfileStoreTest, TheDefaultStoreIsThePlatformsClient) {
+  zyn::PlayerProfile other(-1);
+  EXPECT_EQ(other.GetStoreUserId(), 0u) << "no store running";
+  other.ShowStoreProfile(5);
+  EXPECT_STREQ(platform::StoreClient::GetLastOverlayDialog(), "steamid");
+  EXPECT_EQ(platform::StoreClient::GetLastOverlayUser(), 5u);
 }
 
 }  // namespace player_profile_test
