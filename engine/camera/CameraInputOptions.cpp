@@ -1,7 +1,7 @@
 #include "engine/camera/CameraInputOptions.h"
 
 #include "engine/camera/CameraHostServices.h"
-#include "game/player/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
 
 namespace zyn {
 
@@ -9,7 +9,8 @@ namespace {
 
 bool IsInverted(LookAxis axis) {
   const bool mouse = CameraShellServicesSlot().Get().IsKeyboardMouseActive();
-  return GetCurrentPlayerProfile().IsLookInverted(axis, mouse);
+  const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+  return profile != nullptr && profile->IsLookInverted(axis, mouse);
 }
 
 }  // namespace

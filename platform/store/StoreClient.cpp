@@ -1,7 +1,16 @@
 #include "platform/store/StoreClient.h"
 
+#include <sys/stat.h>
+
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+
+#include "platform/files/DurableFile.h"
+#include "platform/system/Folders.h"
 
 namespace platform {
 namespace {
@@ -12,10 +21,55 @@ void* g_overlayUser = nullptr;
 bool g_overlayPending = false;
 bool g_overlayShown = false;
 char g_dumpComment[256];
+// The user's achievements, read from the store folder on first use; main thread only.
+std::set<std::string> g_achievements;
+bool g_achievementsRead = false;
+std::string g_overlayDialog;
+uint64_t g_overlayRequestUser = 0;
+constexpr uint64_t kDefaultUserId = 1;
+constexpr size_t kMaxAchievementName = 128;
 
 const char* EnvironmentOr(const char* name, const char* fallback) {
   const char* value = getenv(name);
   return value != nullptr && value[0] != '\0' ? value : fallback;
+}
+// The store folder, ending in '/', created when missing; empty when there is none.
+std::string StoreFolder() {
+  std::string folder;
+  if (const char* chosen = getenv("VALLORN_STORE_FOLDER"); chosen != nullptr && chosen[0] == '/') {
+    folder = chosen;
+  } else {
+    char runtime[platform::kMaxPath];
+    if (!platform::GetUserFolder(platform::UserFolder::Runtime, runtime, sizeof runtime)) return {};
+    folder = std::string(runtime) + "vallorn-store";
+  }
+  if (folder.back() != '/') folder += '/';
+  mkdir(folder.c_str(), 0700);
+  return folder;
+}
+
+std::string AchievementsPath() {
+  const std::string folder = StoreFolder();
+  if (folder.empty()) return {};
+  char name[64];
+  snprintf(name, sizeof name, "achievements-%" PRIu64 ".txt", StoreClient::GetUserId());
+  return folder + name;
+}
+
+// Reads the achieved names once per run: one per line; longer lines are skipped.
+void ReadAchievements() {
+  if (g_achievementsRead) return;
+  g_achievementsRead = true;
+  const std::string path = AchievementsPath();
+  FILE* file = path.empty() ? nullptr : fopen(path.c_str(), "r");
+  if (file == nullptr) return;
+  char line[kMaxAchievementName + 2];
+  while (fgets(line, sizeof line, file) != nullptr) {
+    size_t length = strcspn(line, "\r\n");
+    if (length == 0 || length > kMaxAchievementName) continue;
+    g_achievements.emplace(line, length);
+  }
+  fclose(file);
 }
 }  // namespace
 
@@ -26,6 +80,8 @@ bool StoreClient::Init() {
 
 void StoreClient::Shutdown() {
   g_running = false;
+  g_achievements.clear();
+  g_achievementsRead = false;
   g_overlayListener = nullptr;
   g_overlayPending = false;
 }
@@ -53,6 +109,49 @@ void StoreClient::QueueOverlayChange(bool shown) {
   g_overlayPending = true;
   g_overlayShown = shown;
 }
+
+uint64_t StoreClient::GetUserId() {
+  if (!g_running) return 0;
+  const char* text = getenv("VALLORN_STORE_USER_ID");
+  char* end = nullptr;
+  const unsigned long long id = text != nullptr ? strtoull(text, &end, 10) : 0;
+  return text != nullptr && end != text && *end == '\0' && id != 0 ? id : kDefaultUserId;
+}
+
+bool StoreClient::SetAchievement(const char* name) {
+  if (!g_running || name == nullptr || name[0] == '\0' || strlen(name) > kMaxAchievementName ||
+      strpbrk(name, "\r\n") != nullptr)
+    return false;
+  ReadAchievements();
+  g_achievements.emplace(name);
+  return true;
+}
+
+bool StoreClient::StoreStats() {
+  if (!g_running) return false;
+  ReadAchievements();
+  const std::string path = AchievementsPath();
+  if (path.empty()) return false;
+  std::string text;
+  for (const std::string& name : g_achievements) text += name + "\n";
+  const std::string temporary = path + ".tmp";
+  return WriteDurableFile(temporary, text.data(), text.size()) && CommitFileReplacement(temporary, path);
+}
+
+bool StoreClient::GetAchievement(const char* name, bool* achieved) {
+  if (!g_running || name == nullptr || achieved == nullptr) return false;
+  ReadAchievements();
+  *achieved = g_achievements.count(name) != 0;
+  return true;
+}
+
+void StoreClient::ActivateOverlayToUser(const char* dialog, uint64_t userId) {
+  g_overlayDialog = dialog != nullptr ? dialog : "";
+  g_overlayRequestUser = userId;
+}
+
+const char* StoreClient::GetLastOverlayDialog() { return g_overlayDialog.c_str(); }
+uint64_t StoreClient::GetLastOverlayUser() { return g_overlayRequestUser; }
 
 void StoreClient::SetMiniDumpComment(const char* comment) {
   size_t length = 0;

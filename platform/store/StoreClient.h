@@ -11,6 +11,9 @@
 // The local store: the language comes from "VALLORN_STORE_LANGUAGE" (default "english"),
 // the country from "VALLORN_STORE_COUNTRY" (default "US"); the overlay is never shown
 // unless a test shows it. Dumps go nowhere: the crash report is the log's summary.
+// The user id is a stable 64-bit number from "VALLORN_STORE_USER_ID" (default 1); the
+// user's achievements are kept by name in "achievements-<id>.txt" of the store folder
+// ("VALLORN_STORE_FOLDER", default "<runtime folder>/vallorn-store/"), written on StoreStats.
 
 #include <cstdint>
 
@@ -40,6 +43,20 @@ class StoreClient {
   static void SetOverlayListener(OverlayListener listener, void* user);
   /// Queues an overlay change, delivered by the next RunCallbacks (tests).
   static void QueueOverlayChange(bool shown);
+
+  /// The signed-in user's 64-bit store id; 0 while the client is not running.
+  static uint64_t GetUserId();
+  /// Marks an achievement of the user as achieved (kept by StoreStats); false when not running.
+  static bool SetAchievement(const char* name);
+  /// Writes the user's achievements to the store folder; false when that fails.
+  static bool StoreStats();
+  /// Whether the user has the achievement; false when the client cannot answer.
+  static bool GetAchievement(const char* name, bool* achieved);
+  /// Opens the overlay on a dialog for a user ("steamid": the user's page); logged only.
+  static void ActivateOverlayToUser(const char* dialog, uint64_t userId);
+  /// The last overlay request, for tests: its dialog ("" when none) and user id.
+  static const char* GetLastOverlayDialog();
+  static uint64_t GetLastOverlayUser();
 
   /// Sets the comment stored with a crash dump. Async-signal-safe.
   static void SetMiniDumpComment(const char* comment);

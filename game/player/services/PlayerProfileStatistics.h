@@ -1,7 +1,7 @@
 #pragma once
-// What the player's movement writes into the player profile above it: the single-player
-// statistics of the profile (created on demand). The least profile side has no profile, so
-// nothing is counted there.
+// What the player's movement writes into the player profile: the single-player statistics
+// of the current profile. The default (game/player/profile) counts into the current profile
+// when there is one and makes none; tests put a fake in force for a scope.
 //
 //   zyn::PlayerProfileStatistics& profile = zyn::GetPlayerProfileStatistics();
 //   if (profile.HasProfile(*instance)) profile.AddSinglePlayerStatistic("i32_SpTravDistance", 3);
@@ -17,16 +17,10 @@ class Instance;
 class PlayerProfileStatistics {
  public:
   virtual ~PlayerProfileStatistics() = default;
-  /// True when the player's profile exists (made on demand when it can be).
+  /// True when the player's profile exists.
   virtual bool HasProfile(Instance& player) = 0;
   /// Adds to a single-player statistic of that profile and marks its set changed.
   virtual void AddSinglePlayerStatistic(Instance& player, const char* key, int32_t amount) = 0;
-};
-
-class LeastPlayerProfileStatistics final : public PlayerProfileStatistics {
- public:
-  bool HasProfile(Instance&) override { return false; }
-  void AddSinglePlayerStatistic(Instance&, const char*, int32_t) override {}
 };
 
 ServiceSlot<PlayerProfileStatistics>& PlayerProfileStatisticsSlot();

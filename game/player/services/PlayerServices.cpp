@@ -6,7 +6,6 @@
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/PlayerProfileStatistics.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -108,10 +107,5 @@ ServiceSlot<PlayerAnimationService>& PlayerAnimationServiceSlot() {
   return slot;
 }
 
-ServiceSlot<PlayerProfileStatistics>& PlayerProfileStatisticsSlot() {
-  static LeastPlayerProfileStatistics least;
-  static ServiceSlot<PlayerProfileStatistics> slot(least);
-  return slot;
-}
 
 }  // namespace zyn

@@ -6,7 +6,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/file/LocalizedText.h"
 #include "engine/instance/objects/ObjectList.h"
-#include "game/player/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "online/DLCManager.h"
 
@@ -163,7 +163,8 @@ void ListAllGameModeMaps(Array<GameModeMapItem>& list, uint32_t mode) {
   list.Clear();
   if (const GameModeEntry* base = GlobalGameFlow::FindEntry(mode)) ListGameModeMaps(list, base, kBaseGameModeTable);
   for (const ContentPack& pack : GetDLCManager().GetPacks()) {
-    if (GetCurrentPlayerProfile().TestContentFlag(static_cast<uint32_t>(pack.id) - 1)) continue;
+    const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    if (profile != nullptr && profile->TestContentFlag(static_cast<uint32_t>(pack.id) - 1)) continue;
     const GameModeTable* table = static_cast<const GameModeTable*>(pack.gameModeTable);
     ListGameModeMaps(list, FindGameModeEntryInTable(mode, table), pack.id);
   }

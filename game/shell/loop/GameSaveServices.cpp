@@ -1,9 +1,12 @@
 #include "game/shell/loop/GameSaveServices.h"
 
+#include "engine/core/log/Log.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/LeastSaveServices.h"
+#include "game/shell/save/SaveSystem.h"
 #include "game/shell/save/UnitSaveRecords.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -33,6 +36,23 @@ class GameSaveServices final : public LeastSaveServices {
     return FindInstance(handle.slotIndex, handle.uniqueId);
   }
   void ReplayPendingScriptEntry(const uint8_t* entry) override { ReplayPersistentSnapshot(entry); }
+  // The profile data sits from byte 16 of the profile buffer.
+  void WriteProfileToBuffer(uint8_t* buffer, uint32_t size, bool flag) override {
+    if (buffer == nullptr || size <= kProfileDataOffset) return;
+    PlayerProfileManager::SaveToRecord(buffer + kProfileDataOffset, size - kProfileDataOffset, flag);
+  }
+  void TakeLoadedProfile(const uint8_t* buffer, uint32_t size) override {
+    if (buffer == nullptr || size <= kProfileDataOffset) {
+      PlayerProfileManager::LoadFromSaveRecord(nullptr, 0);
+      return;
+    }
+    if (PlayerProfileManager::LoadFromSaveRecord(buffer + kProfileDataOffset, size - kProfileDataOffset)) return;
+    Log("Profile: the saved profile is not of version %u; a fresh profile replaces it", LocalPlayerProfileData::kVersion);
+  }
+  void ResetCurrentProfile() override { PlayerProfileManager::RecreateCurrentProfile(); }
+  void AddProfilePlayTime(uint32_t seconds) override {
+    PlayerProfileManager::GetCurrentProfile().AddPlayTime(seconds);
+  }
   void WriteAllInstanceRecords(SavedState&) override {
     for (Instance& instance : UsedInstances()) WriteSavedInstance(instance);
   }

@@ -65,9 +65,12 @@
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameProfileServices.h"
 #include "game/shell/loop/GameSaveServices.h"
+#include "game/shell/loop/ProfileLog.h"
 #include "game/shell/save/UnitSaveRecords.h"
 #include "game/shell/loop/GameUpdateCallbacks.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
@@ -148,14 +151,13 @@ void HandleQuitRequest() {
 
 namespace {
 
-// The storage back end loads what it has; an existing profile is loaded before the front
-// end shows, drawing plain frames while the transfer runs.
-void LoadProfileBeforeTheFrontEnd() {
+// Reads "profile.dat" back when there is one, drawing plain frames while the transfer runs;
+// the profile manager takes it (or a fresh profile when its version is not this one's).
+// True when there was one to read.
+bool LoadStoredProfile() {
   SaveStorageManager* storage = GetSaveStorage();
   SaveLoad* saveLoad = GetSaveLoad();
-  if (storage == nullptr || saveLoad == nullptr) return;
-  storage->GetBackEnd()->LoadAll();
-  if (!storage->ProfileExists()) return;
+  if (storage == nullptr || saveLoad == nullptr || !storage->ProfileExists()) return false;
   saveLoad->QueueProfileLoad();
   while (!storage->HasProfileLoadEnded()) {
     DrawPlainFrame();
@@ -163,6 +165,23 @@ void LoadProfileBeforeTheFrontEnd() {
     saveLoad->Update();
     storage->Pump();
   }
+  return true;
+}
+
+// The storage back end loads what it has; an existing profile is loaded before the front
+// end shows.
+void LoadProfileBeforeTheFrontEnd() {
+  SaveStorageManager* storage = GetSaveStorage();
+  if (storage == nullptr || GetSaveLoad() == nullptr) return;
+  storage->GetBackEnd()->LoadAll();
+  LoadStoredProfile();
+}
+
+// The benchmark's profile: read back from the last run's save, else made new.
+void LoadOrCreateBenchmarkProfile() {
+  const bool read = LoadStoredProfile();
+  PlayerProfileManager::GetCurrentProfile();
+  LogCurrentProfile(read ? "read from profile.dat" : "created");
 }
 
 void SetUpSaveStorage() {
@@ -206,7 +225,10 @@ void ChooseFirstState(PCGameShell& shell) {
     auto* mainMenu = static_cast<StateMainMenu*>(tracker.GetState(MainTracker::kMainMenu));
     if (mainMenu->entryReason == 0) mainMenu->entryReason = 1;
     tracker.SetState(MainTracker::kMainMenu);
-  } else if (shell.createNetGameAtStart) {
+    return;
+  }
+  LoadOrCreateBenchmarkProfile();
+  if (shell.createNetGameAtStart) {
     tracker.SetState(MainTracker::kCreateNetGame);
   } else if (shell.joinNetGameAtStart) {
     tracker.SetState(MainTracker::kJoinNetGame);
@@ -302,6 +324,8 @@ void InitGame(uint32_t word) {
   DebugText::Init(GetGeneralBankDebugFont());  // no font while the bank names none: prints do nothing
   ResetGameFlowClocks();
   InstallGameSaveServices();
+  InstallGameProfileServices();
+  PlayerProfileManager::Create();
   InitSaveSystem();
   InstallGameUnitSaveRecords();
   RuntimeSeedRand(0);
@@ -402,6 +426,14 @@ int RunMainLoop(uint32_t word) {
 }
 
 namespace {
+// The current profile goes into the profile save, which the wait for the save system writes.
+void SaveProfileAtExit() {
+  if (PlayerProfileManager::FindCurrentProfile() == nullptr) return;
+  LogCurrentProfile("at exit");
+  SaveProfileNow(false);
+  if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->QueueProfileSave();
+}
+
 int ExitCode() {
   if (const int signal = platform::GetTerminationSignal()) {
     // Stopped from outside: a script must not take a cut-short run for a finished one.
@@ -416,6 +448,7 @@ int ExitCode() {
 
 void ExitGame() {
   SaveShellGraphicsSettings();
+  SaveProfileAtExit();
   WaitForSaveSystemIdle(true, true);
   StopListeningForActivation();  // the process ends without exit handlers: remove the socket now
   const int exitCode = ExitCode();

@@ -14,7 +14,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/game/NsGameBase.h"
 #include "engine/script/natives/instances/NsInstance.h"
-#include "game/player/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/render/GlobalRenderColours.h"
 #include "game/shell/save/CheckpointPlaces.h"
 #include "game/shell/save/SaveRequests.h"
@@ -53,7 +53,7 @@ void WorldRestartCheckpoint(void*, uint32_t n, const uint32_t* a, void*) {
 }
 
 void WorldGameCompleted(void*, uint32_t, const uint32_t*, void*) {
-  if (GetCurrentPlayerProfile().SetGameCompleted()) RequestProfileSave(true);
+  PlayerProfileManager::GetCurrentProfile().SetGameComplete(true);  // a change requests the profile save
 }
 
 void WorldShowPostGameMessage(void*, uint32_t, const uint32_t*, void*) {

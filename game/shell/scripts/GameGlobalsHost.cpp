@@ -2,6 +2,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/script/natives/game/GameGlobalsServices.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -38,8 +39,16 @@ class GameGlobalsHost final : public GameGlobalsServices {
   bool HasSaveInProfileSlot() override { return false; }
   void LoadSlotZeroWhenPresent() override { LogOnce(savesLogged_, "script save loads"); }
   void ToggleProfileOptionBits() override { LogOnce(profileLogged_, "profile options"); }
-  bool ProfileDifficulty(int32_t*) override { return false; }
-  void SetProfileDifficulty(int32_t, bool) override {}
+  bool ProfileDifficulty(int32_t* difficulty) override {
+    PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    if (profile == nullptr || profile->GetLocalData() == nullptr) return false;
+    *difficulty = profile->GetLocalData()->options.difficulty;
+    return true;
+  }
+  // The profile counts a change itself (outside the state that does not count them).
+  void SetProfileDifficulty(int32_t difficulty, bool) override {
+    if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetDifficulty(difficulty);
+  }
   void SetScriptPause(bool) override { LogOnce(pauseLogged_, "script pause request"); }
   uint32_t GamePauseState() override { return 0; }
   bool IsCinematicActive() override { return false; }

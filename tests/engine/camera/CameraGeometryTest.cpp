@@ -11,7 +11,7 @@
 #include "engine/collision/geometry/Geom.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/componentcore/TransformComponent.h"
-#include "game/player/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "tests/engine/collision/components/CollideFixture.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -172,30 +172,31 @@ class ShellAt final : public CameraShellServices {
 TEST(CameraInputOptionsTest, InvertOptionsPickTheBitOfTheActiveDevice) {
   ShellAt shell;
   ScopedService<CameraShellServices> use(CameraShellServicesSlot(), shell);
-  PlayerProfile& profile = GetCurrentPlayerProfile();
-  const uint32_t pitch = profile.GetLookOptions(LookAxis::kPitch);
-  const uint32_t yaw = profile.GetLookOptions(LookAxis::kYaw);
+  PlayerProfileManager::Destroy();
+  EXPECT_FALSE(IsPitchInverted()) << "no profile inverts nothing";
+  EXPECT_EQ(PlayerProfileManager::CountProfiles(), 0u) << "the camera makes no profile";
+  PlayerProfile& profile = PlayerProfileManager::GetCurrentProfile();
   struct Case {
-    uint32_t pitchWord, yawWord;
+    uint32_t option;  // the option switched on, 0 for none
     bool mouse;
     bool pitchInverted, yawInverted;
   } cases[] = {
-      {0, 0, false, false, false},           // the least profile inverts nothing
-      {1u << 0, 0, false, true, false},      // pad pitch
-      {1u << 0, 0, true, false, false},      // ... not the mouse's
-      {1u << 5, 1u << 3, true, true, true},  // mouse bits
-      {1u << 5, 1u << 3, false, false, false},
-      {0, 1u << 0, false, false, true},      // pad yaw
+      {0, false, false, false},                       // a new profile inverts nothing
+      {kProfileOptionPadInvertY, false, true, false},        // pad pitch
+      {kProfileOptionPadInvertY, true, false, false},        // ... not the mouse's
+      {kProfileOptionMouseInvertY, true, true, false},       // mouse bits
+      {kProfileOptionMouseInvertX, true, false, true},
+      {kProfileOptionMouseInvertX, false, false, false},
+      {kProfileOptionPadInvertX, false, false, true},        // pad yaw
   };
+  const uint32_t options[] = {kProfileOptionPadInvertY, kProfileOptionMouseInvertY, kProfileOptionMouseInvertX, kProfileOptionPadInvertX};
   for (const Case& c : cases) {
-    profile.SetLookOptions(LookAxis::kPitch, c.pitchWord);
-    profile.SetLookOptions(LookAxis::kYaw, c.yawWord);
+    for (uint32_t option : options) profile.SetOption(option, option == c.option ? 1.0f : 0.0f);
     shell.mouse = c.mouse;
-    EXPECT_EQ(IsPitchInverted(), c.pitchInverted) << c.pitchWord << " " << c.mouse;
-    EXPECT_EQ(IsYawInverted(), c.yawInverted) << c.yawWord << " " << c.mouse;
+    EXPECT_EQ(IsPitchInverted(), c.pitchInverted) << c.option << " " << c.mouse;
+    EXPECT_EQ(IsYawInverted(), c.yawInverted) << c.option << " " << c.mouse;
   }
-  profile.SetLookOptions(LookAxis::kPitch, pitch);
-  profile.SetLookOptions(LookAxis::kYaw, yaw);
+  PlayerProfileManager::Destroy();
 }
 
 TEST(CameraInputOptionsTest, GameTimersRunOnTheGameOrTheFrameClock) {

@@ -8,7 +8,7 @@
 #include "engine/render/RenderSections.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
-#include "game/player/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/DataReloads.h"
 #include "game/shell/data/GeneralBank.h"
@@ -80,7 +80,7 @@ class GlobalDataTest : public ObjectTest {
     ForgetProgressionData();
     GetDLCManager().ClearPacks();
     GetDLCManager().ClearMountedContent();
-    GetCurrentPlayerProfile() = PlayerProfile{};
+    PlayerProfileManager::Destroy();
     SetSymbolNameLoader(nullptr);
     SetOutfitDataLoader(nullptr);
   }
@@ -343,7 +343,7 @@ TEST_F(GlobalDataTest, MapListsFollowTypesContentAndTheProfilesHiddenPacks) {
   ListAllGameModeMaps(list, 1);
   EXPECT_EQ(ids(list), (std::vector<uint16_t>{0xFF00, 0x0300, 0x0301}));
 
-  GetCurrentPlayerProfile().SetContentFlag(2, true);  // pack 3 hidden
+  PlayerProfileManager::GetCurrentProfile().SetContentFlag(2, true);  // pack 3 hidden
   ListAllGameModeMaps(list, 1);
   EXPECT_EQ(ids(list), (std::vector<uint16_t>{0xFF00}));
 

@@ -20,7 +20,8 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/sound/SoundModeRequests.h"
 #include "engine/core/events/ActionGraphValue.h"
-#include "game/player/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
+#include "game/shell/loop/GameProfileServices.h"
 #include "game/render/GlobalRenderColours.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/CheckpointPlaces.h"
@@ -346,14 +347,16 @@ TEST_F(GameBaseNativesTest, CheckpointRequestsNeedBothMarkerAndUnit) {
 }
 
 TEST_F(GameBaseNativesTest, CompletingTheGameSavesTheProfileOnlyWhenTheFlagChanges) {
-  zyn::GetCurrentPlayerProfile().ClearGameCompleted();
+  zyn::ScopedService<zyn::ProfileServices> useGame(zyn::ProfileServicesSlot(), zyn::GetGameProfileServices());
+  zyn::PlayerProfileManager::GetCurrentProfile().SetGameComplete(false);
+  zyn::ClearSaveRequests();
   Call(41, {});
-  EXPECT_TRUE(zyn::GetCurrentPlayerProfile().IsGameCompleted());
+  EXPECT_TRUE(zyn::PlayerProfileManager::GetCurrentProfile().IsGameComplete());
   EXPECT_TRUE(zyn::IsProfileSaveRequested());
   zyn::ClearSaveRequests();
   Call(41, {});
   EXPECT_FALSE(zyn::IsProfileSaveRequested());
-  zyn::GetCurrentPlayerProfile().ClearGameCompleted();
+  zyn::PlayerProfileManager::Destroy();
 }
 
 TEST(PostGameMessageTest, OneIntegerIsSubstitutedAndEveryOtherPercentStands) {

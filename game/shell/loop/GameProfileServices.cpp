@@ -1,0 +1,30 @@
+#include "game/shell/loop/GameProfileServices.h"
+
+#include "game/player/profile/ProfileServices.h"
+#include "game/shell/save/SaveRequests.h"
+#include "game/shell/tracker/MainTracker.h"
+#include "online/UserManagerPC.h"
+
+namespace zyn {
+namespace {
+
+class GameProfileServices final : public LeastProfileServices {
+ public:
+  int8_t GetCurrentUserIndex() override {
+    const uint8_t user = UserManagerPC::GetInstance().ActiveUser();
+    return user == kNoActiveUser ? int8_t{-1} : static_cast<int8_t>(user);
+  }
+  void RequestProfileSave(bool flag) override { zyn::RequestProfileSave(flag); }
+  int32_t GetTopStateNumber() override { return GetMainTracker().currentState; }
+};
+
+}  // namespace
+
+ProfileServices& GetGameProfileServices() {
+  static GameProfileServices services;
+  return services;
+}
+
+void InstallGameProfileServices() { ProfileServicesSlot().Install(GetGameProfileServices()); }
+
+}  // namespace zyn
