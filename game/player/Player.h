@@ -160,8 +160,9 @@ class Player final : public InstanceUserData {
   /// The instance held by a cell reference, null once its player is gone.
   static Instance* ResolveInstanceCell(WeakRefProxy*& reference);
 
-  /// Stores the render view she is drawn in (kNoView: none).
-  void SetView(int32_t view) { viewIndex = view; }
+  /// Stores the render view she is drawn in (kNoView: none) and moves her camera from her
+  /// old view to it.
+  void SetView(int32_t view);
   /// Sets her camera lock target, or clears the lock with an empty handle.
   void SetCameraLockTarget(InstanceHandle target);
 

@@ -34,6 +34,7 @@ class FakeCamera final : public zyn::PlayerCameraService {
     view.nearDistance = 5.0f;
   }
   void SetFreeMode(zyn::Instance&, bool) override {}
+  void BindView(zyn::Instance&, int32_t, int32_t) override {}
   bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
     if (present) *out = view;
     return present;
