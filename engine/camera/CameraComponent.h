@@ -81,6 +81,14 @@ class CameraComponent final : public ISavableComponent {
   bool PopLayer(int32_t n, int32_t group, const HandOverOptions* options, bool freeze = false);
   /// Lets go of controllers built from released camera data (not of its own data).
   void ReleaseCameraData(uint32_t dataId);
+  /// The free mode (the player's skew-gravity cheat): a free camera pushed on layer 5 where
+  /// the camera is, flown with `input` (the component's controls when null); asking again
+  /// while it is on changes nothing. SetNormalMode blends it out to the camera below; false
+  /// when the free mode is not on (a cinematic's push above is left alone).
+  bool SetFreeMode(PlayerControls* input);
+  bool SetNormalMode();
+  /// The top of layer 5 is the free mode's camera.
+  bool IsInFreeMode() const;
   /// Copies distances and offsets between exploration cameras of layers 1 and 2.
   void SyncExplorationModes(bool distances, bool offsets);
 

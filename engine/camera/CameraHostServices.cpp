@@ -22,13 +22,14 @@ class LeastCameraShellServices final : public CameraShellServices {
   float DisplayAspectRatio() override { return CameraRenderServices::kDefaultAspectRatio; }
 };
 
-// Every view has the least view's clip distances and 16:9.
+// Every view has the least view's clip distances and 16:9; no scene is being rendered.
 class LeastCameraRenderServices final : public CameraRenderServices {
  public:
   float GetNearPlane(int32_t) override { return kLeastNearPlane; }
   float GetFarPlane(int32_t) override { return kLeastFarPlane; }
   float GetAspectRatio(int32_t) override { return kDefaultAspectRatio; }
   void StopViewShakes(uint32_t) override {}
+  bool GetSceneNearDistance(float*) override { return false; }
 };
 
 class LeastCameraViewListeners final : public CameraViewListeners {

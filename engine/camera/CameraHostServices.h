@@ -3,7 +3,7 @@
 // input device, players' movement sticks and the display's shape, and the render views' clip
 // distances and aspect ratios. The shell and the game renderer install theirs; until they
 // do, the least services give a standing 30 Hz frame, clocks at 0, the pad as the active
-// device, still sticks, the least view's clip distances and 16:9 everywhere.
+// device, still sticks, the least view's clip distances, 16:9 everywhere and no render scene.
 //
 //   const float near = zyn::CameraRenderServicesSlot().Get().GetNearPlane(0);
 //   zyn::ScopedService<zyn::CameraShellServices> use(zyn::CameraShellServicesSlot(), fake);
@@ -53,6 +53,9 @@ class CameraRenderServices {
   /// Stops at once every slot of the render views' own shake players that plays the shake
   /// resource (a released resource).
   virtual void StopViewShakes(uint32_t shakeId) = 0;
+  /// The near distance of the render device's current scene into `out`; false (out
+  /// untouched) when there is no device or no scene.
+  virtual bool GetSceneNearDistance(float* out) = 0;
 };
 ServiceSlot<CameraRenderServices>& CameraRenderServicesSlot();
 

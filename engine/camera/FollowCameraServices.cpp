@@ -21,10 +21,10 @@ class LeastCameraInputServices final : public CameraInputServices {
   bool IsAimLookInverted(bool) override { return false; }
 };
 
-// What the player's record holds (its linked instance and its sense's target); the rest,
-// which the player does not keep yet, the readout's defaults: aiming at a target's position
-// and keeping no combat record.
-class LeastCameraFollowedPlayers final : public CameraFollowedPlayers {
+// What the player's record holds (its linked instance and its sense's target) and takes (the
+// camera lock target); the rest, which the player does not keep yet, the readout's defaults:
+// aiming at a target's position and keeping no combat record.
+class RecordCameraFollowedPlayers final : public CameraFollowedPlayers {
  public:
   bool Read(const Instance& instance, FollowedPlayerReadout* out) override {
     if (!IsPlayerInstance(instance)) return false;
@@ -36,7 +36,9 @@ class LeastCameraFollowedPlayers final : public CameraFollowedPlayers {
     return true;
   }
   Vector3 AimPoint(const Instance&, const Instance& target) override { return target.position; }
-  void SetCameraLockTarget(const Instance&, InstanceHandle) override {}
+  void SetCameraLockTarget(const Instance& instance, InstanceHandle target) override {
+    if (Player* player = Player::Of(&instance)) player->SetCameraLockTarget(target);
+  }
   void ReleaseAimAssist(const Instance&) override {}
   void UpdateAimFromCamera(const Instance&) override {}
 };
@@ -64,8 +66,8 @@ ServiceSlot<CameraInputServices>& CameraInputServicesSlot() {
 }
 
 ServiceSlot<CameraFollowedPlayers>& CameraFollowedPlayersSlot() {
-  static LeastCameraFollowedPlayers least;
-  static ServiceSlot<CameraFollowedPlayers> slot(least);
+  static RecordCameraFollowedPlayers records;
+  static ServiceSlot<CameraFollowedPlayers> slot(records);
   return slot;
 }
 

@@ -4,9 +4,9 @@
 // target, cover and markup records, and the session's camera-lock rule with the render
 // view's visibility test. The shell, the player and the renderer install theirs; until they
 // do the least ones answer: the mouse held, axes still, no raw mouse; a player's linked
-// instance and sense target from its record, and beyond them no target, cover, partner or
-// markup, moving nowhere, with sensitivities 1.0 and the lock permitted; offline; a point in
-// view when it lies in front of the view's camera.
+// instance and sense target from its record, which also takes the camera lock target, and
+// beyond them no target, cover, partner or markup, moving nowhere, with sensitivities 1.0 and
+// the lock permitted; offline; a point in view when it lies in front of the view's camera.
 //
 //   const float dx = zyn::CameraInputServicesSlot().Get().AxisValue(zyn::kInputAxisMouseX);
 //   zyn::FollowedPlayerReadout player;

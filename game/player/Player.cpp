@@ -9,6 +9,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -107,6 +108,13 @@ Player* Player::Of(const Instance* instance) {
 Instance* Player::ResolveInstanceCell(WeakRefProxy*& reference) {
   auto* cell = static_cast<PlayerInstanceCell*>(WeakRef::Resolve(reference));
   return cell != nullptr ? cell->instance : nullptr;
+}
+
+void Player::SetView(int32_t view) {
+  const int32_t old = viewIndex;
+  // Stored first: the camera's view, when it is made, listens for the players drawn in it.
+  viewIndex = view;
+  if (instance != nullptr) GetPlayerCameraService().BindView(*instance, old, view);
 }
 
 void Player::SetCameraLockTarget(InstanceHandle target) {

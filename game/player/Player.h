@@ -160,8 +160,9 @@ class Player final : public InstanceUserData {
   /// The instance held by a cell reference, null once its player is gone.
   static Instance* ResolveInstanceCell(WeakRefProxy*& reference);
 
-  /// Stores the render view she is drawn in (kNoView: none).
-  void SetView(int32_t view) { viewIndex = view; }
+  /// Stores the render view she is drawn in (kNoView: none) and moves her camera from her
+  /// old view to it.
+  void SetView(int32_t view);
   /// Sets her camera lock target, or clears the lock with an empty handle.
   void SetCameraLockTarget(InstanceHandle target);
 
@@ -290,6 +291,11 @@ class Player final : public InstanceUserData {
   Vector3 GetPreviousSourceVector(uint32_t source) const;
   Vector3 GetSourceVectorDelta(uint32_t source) const;
   void SetStickHeading(float value) { stickHeading = value; }
+  /// The frame's stick feed: her device's four analog axes (zeros while her input binding is
+  /// not active) go to her stick input under her yaw as its reference heading; the stick's
+  /// magnitude and control heading are kept. The direction code of the control heading
+  /// against her facing (0x1000001 ahead to 0x1000004), or 0 when the stick did not move.
+  uint32_t UpdateStickInput();
 
   /// The frame's step of the effect override (seconds): while it is stepped, its elapsed
   /// step grows by its rate and moves her effect component's value, which stops at the
@@ -401,6 +407,8 @@ class Player final : public InstanceUserData {
   float stickHeading = 0.0f;         ///< world heading of stick 0
   float stickHeadingOffset = 0.0f;   ///< that heading relative to the reference heading
   float stickHeadingBase = 0.0f;     ///< added to the stick's own heading outside frame mode 0
+  float stickMagnitude = 0.0f;       ///< the stick's magnitude, copied by each feed
+  float controlHeading = 0.0f;       ///< the stick's control heading, copied by each feed
   Vector3 markupFacing = {};         ///< the facing of the current traversal markup
 
   // The per-frame routine (PlayerFrame.cpp).

@@ -16,6 +16,7 @@
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerList.h"
 #include "game/player/services/PlayerAnimationService.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "platform/processor/PortableMath.h"
@@ -28,6 +29,8 @@ PlayerFrameCounts g_counts;  // main thread only
 
 constexpr EventId kPhysicsCollide = MakeEventId("evPhysicsCollide");
 constexpr EventId kCollideGravity = MakeEventId("evPhysicsCollideGravity");
+// The id under which the stick feed's direction code is queued.
+constexpr uint32_t kStickDirectionMessage = 0x1000000;
 // Replicas beyond these squared distances from the first local player get no detailed steps,
 // and beyond the second animate every other frame.
 constexpr float kFullUpdateRangeSquared = 1000000.0f;
@@ -175,14 +178,20 @@ void PushRootVelocity(Player& player, float frameTime) {
       {(now.x - before.x) / frameTime, (now.y - before.y) / frameTime, (now.z - before.z) / frameTime, 0.0f});
 }
 
-// Step 7: the incoming ids join the deferred queue unless something holds them back.
+// Step 7: the incoming ids join the deferred queue unless something holds them back; then
+// the stick feed, whose direction code (when the stick moved) is queued too.
 void FeedDeferred(Player& player) {
   constexpr uint32_t kGameFlagHoldsFeed = 0x1;
-  if ((GameFlagComponent::GetFlags(player.instance->gameFlags) & kGameFlagHoldsFeed) != 0 ||
-      (player.physicsFlags & Player::kPhysicsNoDeferred) != 0)
-    return;
-  for (uint32_t i = 0; i < player.incomingMessages.Count(); ++i) player.QueueDeferred(player.incomingMessages[i], 0);
-  player.incomingMessages.Clear();
+  if ((GameFlagComponent::GetFlags(player.instance->gameFlags) & kGameFlagHoldsFeed) == 0 &&
+      (player.physicsFlags & Player::kPhysicsNoDeferred) == 0) {
+    for (uint32_t i = 0; i < player.incomingMessages.Count(); ++i) player.QueueDeferred(player.incomingMessages[i], 0);
+    player.incomingMessages.Clear();
+  }
+  if (player.stickInput == nullptr) return;
+  if (const uint32_t code = player.UpdateStickInput()) player.QueueDeferred(kStickDirectionMessage, code);
+  ++g_counts.stickFeeds;
+  PlayerCameraView camera;
+  if (GetPlayerCameraService().GetView(*player.instance, &camera)) ++g_counts.stickCameraFeeds;
 }
 
 // Step 33: each deferred message goes to the dispatch, in order.
@@ -220,7 +229,7 @@ void RunPlayerFrame(Player& player, float frameStep) {
   shell.BeginPlayerTimeScope();
   const step::FrameFlags flags = step::ThrottleReplica(player);
   step::ApplyCollisionOffset(player, collide);
-  // 7: the message feed (the stick feed comes with the control step).
+  // 7: the message feed and the stick feed.
   step::FeedDeferred(player);
   // 8: the warp marks of a local player.
   if (local) player.UpdateWarpMarks();

@@ -4,8 +4,8 @@
 // control and the turn driver, integrates the force table, hands the root motion to the
 // animation and advances it, closes the source frame, steps the linked instance, the
 // position history and the animation layers, and drains the deferred messages into the
-// dispatch. The steps of parts not built yet (control step, timers, stick feed, senses,
-// combat chain, network object, navigation) are wired by those parts in their places.
+// dispatch. The steps of parts not built yet (control step, timers, senses, combat chain,
+// network object, navigation) are wired by those parts in their places.
 //
 //   zyn::RegisterPlayerFamily();            // puts PlayerFrameUpdate in slot 2
 //   zyn::RunPlayerFrame(*player, 1.0f);     // one 30 Hz frame (the family slot's body)
@@ -26,6 +26,8 @@ void RunPlayerFrame(Player& player, float frameStep);
 struct PlayerFrameCounts {
   uint32_t frames = 0;    ///< routines run
   float distance = 0.0f;  ///< horizontal distance the players moved (single player)
+  uint32_t stickFeeds = 0;        ///< stick feeds run
+  uint32_t stickCameraFeeds = 0;  ///< of them, feeds whose frame read the player's camera
 };
 PlayerFrameCounts& GetPlayerFrameCounts();
 

@@ -33,8 +33,10 @@ void LogPlayersAtLevelEnd() {
       counts.queued, counts.dropped);
   counts = {};
   PlayerFrameCounts& frames = GetPlayerFrameCounts();
-  Log("[Player] Level end: %u player frames run, height change %.2f, distance %.1f", frames.frames,
-      static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance));
+  Log("[Player] Level end: %u player frames run, height change %.2f, distance %.1f; stick fed %u frames, %u of "
+      "them in the camera's frame",
+      frames.frames, static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance),
+      frames.stickFeeds, frames.stickCameraFeeds);
   frames = {};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The player lines of the log: at level start, the players listed and how many are played
 // here; at level end, the messages the players handled, dispatched and queued over the
-// level, and the player frames run, the first player's height change and the distance the
-// players walked (the counts start again after it).
+// level, and the player frames run, the first player's height change, the distance the
+// players walked and the stick feeds run with how many read the player's camera for the
+// stick's frame (the counts start again after it).
 //
 //   zyn::LogPlayersAtLevelStart();   ...   zyn::LogPlayersAtLevelEnd();
 

@@ -11,7 +11,10 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/StatsComponent.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerFrame.h"
@@ -30,6 +33,8 @@ constexpr float kLongestCountedMove = 1000.0f;
 constexpr const char* kTravelStatistic = "i32_SpTravDistance";
 // A teleport lands this far above the asked position and lets the ground catch the player.
 constexpr float kTeleportLift = 50.0f;
+// The proxy mask bit a teleport clears.
+constexpr uint32_t kTeleportProxyMaskBit = 5;
 // The state-control truths that record the warp mark and warp back to it, and how many
 // frames of displacement the mark lies behind the player.
 constexpr int16_t kRecordWarpMark = 645;
@@ -149,10 +154,17 @@ Vector3 Player::GetWorldVelocity() const {
 }
 
 void Player::Teleport(const Vector3& position) {
-  ReleaseMarkupHold();
+  // A replica's markup is left through its network player; she lets go of hers here otherwise.
+  if (!GetPlayerNetwork().LeaveMarkupRemotely(*instance)) ReleaseMarkupHold();
   forceTable.SetBodyVelocity({}, PlayerForceTable::kFrameWorld, "Teleport");
   const Vector3 lifted = {position.x, position.y, position.z + kTeleportLift, 0.0f};
   ResetPosition(lifted);
+  // Her proxy stops, lets go of mask bit 5 and stands where she now stands.
+  if (ProxyComponent* proxy = FindProxyComponent(instance)) {
+    proxy->SetMaskBit(false, kTeleportProxyMaskBit);
+    proxy->ResetTransform();
+    if (proxy->body != nullptr) proxy->body->linearVelocity = {};
+  }
   motion.sourceVectors[kSourceVerticalReset] = {};
 }
 

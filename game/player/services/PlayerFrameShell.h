@@ -1,8 +1,8 @@
 #pragma once
 // What the player's frame asks of the game shell above it: the player's time-scale scope
-// around its steps, the shell's step of the player's linked instance, and the input
-// device that takes the player's control axes. The least shell scales nothing, steps
-// nothing and has no input devices.
+// around its steps, the shell's step of the player's linked instance, the analog axes of
+// the player's input device, and the input device that takes the player's control axes. The
+// least shell scales nothing, steps nothing and has no input devices.
 //
 //   zyn::PlayerFrameShell& shell = zyn::GetPlayerFrameShell();
 //   shell.BeginPlayerTimeScope();  ...  shell.EndPlayerTimeScope();
@@ -26,6 +26,9 @@ class PlayerFrameShell {
   /// Hands the two control axes (and a zero third) to the input device of the player's slot;
   /// false when the player has no input device.
   virtual bool SetControlAxes(Instance& player, const Vector3& first, const Vector3& second) = 0;
+  /// The analog axes 0 to 3 of the player's input device (x and y of her two sticks) into
+  /// `axes`; false (axes untouched) when her input binding is not active.
+  virtual bool ReadStickAxes(Instance& player, float axes[4]) = 0;
 };
 
 class LeastPlayerFrameShell final : public PlayerFrameShell {
@@ -34,6 +37,7 @@ class LeastPlayerFrameShell final : public PlayerFrameShell {
   void EndPlayerTimeScope() override {}
   void LinkedInstanceStep(Instance&) override {}
   bool SetControlAxes(Instance&, const Vector3&, const Vector3&) override { return false; }
+  bool ReadStickAxes(Instance&, float[4]) override { return false; }
 };
 
 ServiceSlot<PlayerFrameShell>& PlayerFrameShellSlot();

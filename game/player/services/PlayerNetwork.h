@@ -1,8 +1,9 @@
 #pragma once
 // What the player's frame asks of the replicated objects above it: whether a session runs,
 // whether this station hosts it, the index of a player's replicated player-info record, and
-// the two replicated state-control truths of a player's network object. The least network
-// is offline: no session, no host, index 0, no network objects.
+// the two replicated state-control truths of a player's network object, and the markup leave
+// that a replica asks of its master. The least network is offline: no session, no host,
+// index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
@@ -26,6 +27,10 @@ class PlayerNetwork {
   /// The player's network object's two replicated state-control truths; false (both left
   /// false) when the player has no network object.
   virtual bool ReplicatedTruths(Instance& player, bool truths[2]) = 0;
+  /// Asks the player's network player to leave her markup, when this station does not hold
+  /// its master copy or it has an operation pending; false (she leaves it here) otherwise and
+  /// without a network player.
+  virtual bool LeaveMarkupRemotely(Instance& player) = 0;
 };
 
 class LeastPlayerNetwork final : public PlayerNetwork {
@@ -34,6 +39,7 @@ class LeastPlayerNetwork final : public PlayerNetwork {
   bool IsHost() override { return false; }
   uint32_t PlayerInfoIndex(Instance&) override { return 0; }
   bool ReplicatedTruths(Instance&, bool[2]) override { return false; }
+  bool LeaveMarkupRemotely(Instance&) override { return false; }
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

@@ -7,8 +7,8 @@
 //
 //   zyn::PlayerStickInput stick(instance, 0);
 //   stick.SetFrame(&desc);                  // or null: the default frame
-//   stick.raw[...] = ...; stick.ShapeStick();
-//   stick.Classify(false);
+//   stick.Feed(x0, y0, x1, y1);             // each frame: shapes and classifies the chain
+//   (or: stick.raw[...] = ...; stick.ShapeStick(); stick.Classify(false);)
 //   if (stick.current->Class() == zyn::StickDirection::kAlongForward) ...
 //
 // The player's camera comes through the camera seam (PlayerCameraService); without a camera
@@ -83,6 +83,10 @@ class PlayerStickInput {
   bool SetFrame(const StickFrameDesc* desc);
   /// Shapes the bound stick from the raw values and refreshes the headings.
   void ShapeStick();
+  /// A new reading of the pad's two sticks: the previous values are kept beside the new ones,
+  /// and every stick input of the chain with the same owner takes them, shapes its stick and
+  /// classifies it.
+  void Feed(float x0, float y0, float x1, float y1);
   /// Recomputes the direction class and the frame heading.
   void Classify(bool force);
   /// Frame mode 2's axes from the camera's view of the two framed directions.

@@ -6,6 +6,7 @@
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraInputOptions.h"
 #include "engine/camera/CameraPlayers.h"
+#include "engine/camera/PlayerCameraComponent.h"
 #include "engine/camera/ViewCameraReadout.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
@@ -97,6 +98,7 @@ void InstallGameCameraServices() {
   static TrackerControlsFactory controls;
   CameraPlayersSlot().Install(GameCameraPlayers());
   PlayerControlsFactorySlot().Install(controls);
+  InstallPlayerCameraService();
 }
 
 }  // namespace zyn

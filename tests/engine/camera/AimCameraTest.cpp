@@ -7,6 +7,8 @@
 #include "engine/camera/CameraControllerFactory.h"
 #include "engine/camera/HandOver.h"
 #include "engine/core/math/Scalar.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/AimCameraWriter.h"
 
@@ -244,6 +246,26 @@ TEST_F(AimCamera, LocksOnlyATargetInView) {
   camera.Update(kStep, nullptr);
   EXPECT_FALSE(camera.LockedTarget().IsSet());
   EXPECT_FALSE(players.lastLock.IsSet());
+}
+
+TEST_F(AimCamera, TheLockLandsInThePlayersRecord) {
+  // No stand-in for the followed players: the camera reads and writes the player's record.
+  Instance& owner = Owner(5, true);
+  Instance& ahead = Owner(6);
+  ahead.position = {0.0f, 100.0f, 0.0f, 0.0f};
+  Instance& behind = Owner(8);
+  behind.position = {0.0f, -100.0f, 0.0f, 0.0f};
+  Player* player = GetPlayerList().CreatePlayer(owner);
+  AimCameraController& camera = Make({}, owner);
+  player->senseTarget = ahead.handle;
+  camera.Update(kStep, nullptr);
+  EXPECT_TRUE(player->cameraLockOn);
+  EXPECT_EQ(player->cameraLockTarget, ahead.handle);
+  player->senseTarget = behind.handle;  // out of view: the lock lets go
+  camera.Update(kStep, nullptr);
+  EXPECT_FALSE(player->cameraLockOn);
+  EXPECT_FALSE(player->cameraLockTarget.IsSet());
+  GetPlayerList().Remove(&owner);
 }
 
 /// A player whose aim assist holds a target at the strength the test sets.

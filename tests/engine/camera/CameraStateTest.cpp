@@ -19,6 +19,7 @@ class SquareViews final : public CameraRenderServices {
   float GetAspectRatio(int32_t) override { return 1.0f; }
   float GetFarPlane(int32_t) override { return 500.0f; }
   void StopViewShakes(uint32_t) override {}
+  bool GetSceneNearDistance(float*) override { return false; }
 };
 
 void ExpectMatrixNear(const Matrix& a, const Matrix& b) {

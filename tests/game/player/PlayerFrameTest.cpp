@@ -40,8 +40,8 @@ class PlayerFrameTest : public testing::Test {
 
 TEST_F(PlayerFrameTest, OneFrameMakesItsCallsInTheOrderOfTheFrame) {
   zyn::RunPlayerFrame(player, 1.0f);
-  const char* order[] = {"BeginTimeScope",     "RootMotionInputs", "Animate",
-                         "LinkedInstanceStep", "EndTimeScope",     "StepLayers"};
+  const char* order[] = {"BeginTimeScope", "ReadStickAxes",      "RootMotionInputs", "Animate",
+                         "LinkedInstanceStep", "EndTimeScope", "StepLayers"};
   for (const char* call : order) ASSERT_LT(Index(call), rig.log.size()) << call << " was not made";
   for (size_t i = 1; i < std::size(order); ++i)
     EXPECT_LT(Index(order[i - 1]), Index(order[i])) << order[i - 1] << " before " << order[i];
@@ -77,6 +77,7 @@ class ReplicaFrameTest : public PlayerFrameTest {
     bool IsHost() override { return true; }
     uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
     bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+    bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
   };
   class Elsewhere final : public zyn::InstanceNetObjects {
    public:

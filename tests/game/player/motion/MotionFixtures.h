@@ -63,6 +63,14 @@ class FakeFrameShell final : public zyn::PlayerFrameShell {
     log_.push_back("SetControlAxes");
     return true;
   }
+  bool ReadStickAxes(zyn::Instance&, float axes[4]) override {
+    log_.push_back("ReadStickAxes");
+    if (!padActive) return false;
+    for (int i = 0; i < 4; ++i) axes[i] = pad[i];
+    return true;
+  }
+  bool padActive = false;
+  float pad[4] = {};  ///< the axes her device reads while active
 
  private:
   CallLog& log_;

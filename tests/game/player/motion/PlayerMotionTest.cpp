@@ -10,6 +10,7 @@
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/StatsComponent.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
@@ -182,6 +183,31 @@ TEST_F(PlayerMotionTest, TheTeleportLandsFiftyUnitsAboveAndStopsTheBody) {
   EXPECT_EQ(rig.hero->position.z, 80.0f);
   EXPECT_TRUE(record->velocity.IsZero());
   EXPECT_EQ(player.motion.lastWrittenPosition.x, 10.0f);
+}
+
+TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlayer) {
+  class Replicas final : public zyn::PlayerNetwork {
+   public:
+    bool IsOffline() override { return false; }
+    bool IsHost() override { return false; }
+    uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
+    bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+    bool LeaveMarkupRemotely(zyn::Instance&) override {
+      ++asked;
+      return remote;
+    }
+    bool remote = true;
+    int asked = 0;
+  } network;
+  zyn::ScopedService<zyn::PlayerNetwork> use(zyn::PlayerNetworkSlot(), network);
+  const zyn::InstanceHandle owner = {3, 33};
+  player.markupOwner = owner;
+  player.Teleport({});
+  EXPECT_EQ(network.asked, 1);
+  EXPECT_EQ(player.markupOwner, owner) << "its master lets go of the markup";
+  network.remote = false;
+  player.Teleport({});
+  EXPECT_FALSE(player.markupOwner.IsSet()) << "a master copy lets go here";
 }
 
 TEST_F(PlayerMotionTest, TheRootBlendStartsOnceAndAHoldKeepsItFromRestarting) {

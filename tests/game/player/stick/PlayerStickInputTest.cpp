@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/player/PlayerFrame.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/motion/MotionFixtures.h"
@@ -34,6 +35,7 @@ class FakeCamera final : public zyn::PlayerCameraService {
     view.nearDistance = 5.0f;
   }
   void SetFreeMode(zyn::Instance&, bool) override {}
+  void BindView(zyn::Instance&, int32_t, int32_t) override {}
   bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
     if (present) *out = view;
     return present;
@@ -272,6 +274,59 @@ TEST_F(StickTest, ThePlayerAppliesTheDefaultFrameOfItsRecordOrTheDefaultOne) {
     EXPECT_EQ(player->stickInput->frameDesc.mode, c.expected) << int(c.count) << " " << int(c.index);
   }
   zyn::GetPlayerList().Clear();
+}
+
+TEST_F(StickTest, TheFeedKeepsThePreviousReadingAndShapesTheSticksOfItsOwner) {
+  PlayerStickInput second{rig.hero, 1};
+  PlayerStickInput stranger{nullptr, 0};
+  stick.AddToChain(second);
+  stick.AddToChain(stranger);
+  stick.Feed(0.5f, -0.25f, 0.75f, 0.125f);
+  stick.Feed(0.625f, -0.5f, 0.875f, 0.25f);
+  const float expected[PlayerStickInput::kRawCount] = {0.625f, 0.5f, 0.875f, 0.75f, -0.5f, -0.25f, 0.25f, 0.125f};
+  for (uint32_t i = 0; i < PlayerStickInput::kRawCount; ++i) EXPECT_EQ(stick.raw[i], expected[i]) << i;
+  EXPECT_EQ(stick.live.x, 0.625f);
+  EXPECT_EQ(stick.live.y, -0.5f);
+  EXPECT_NEAR(stick.live.movement, std::sqrt(0.125f * 0.125f + 0.25f * 0.25f), 1e-6f);
+  EXPECT_NE(stick.live.direction, StickDirection::kNone) << "classified";
+  EXPECT_EQ(second.live.x, 0.875f) << "the same owner's second stick";
+  EXPECT_EQ(second.live.y, 0.25f);
+  EXPECT_EQ(stranger.live.magnitude, 0.0f) << "another owner's input is left alone";
+}
+
+TEST_F(StickTest, TheFrameFeedsHerStickFromHerDeviceAndQueuesTheDirectionOfAMove) {
+  zyn::Player& player = *rig.player;
+  ASSERT_NE(player.stickInput, nullptr);
+  zyn::GetPlayerFrameCounts() = {};
+  EXPECT_EQ(player.UpdateStickInput(), 0u) << "no active binding: the sticks read zero";
+  EXPECT_EQ(player.stickMagnitude, 0.0f);
+
+  struct Case {
+    float x, y;
+    uint32_t code;
+  };
+  // Her yaw is the stick's reference: the codes are against her facing.
+  rig.hero->rotation.z = 1.0f;
+  const Case cases[] = {{0.0f, -1.0f, 0x1000001}, {1.0f, 0.0f, 0x1000004}, {0.0f, 1.0f, 0x1000002},
+                        {-1.0f, 0.0f, 0x1000003}};
+  rig.shell.padActive = true;
+  for (const Case& c : cases) {
+    rig.shell.pad[0] = c.x;
+    rig.shell.pad[1] = c.y;
+    EXPECT_EQ(player.UpdateStickInput(), c.code) << c.x << ", " << c.y;
+    EXPECT_EQ(player.stickMagnitude, 1.0f);
+  }
+  EXPECT_EQ(player.UpdateStickInput(), 0u) << "a stick held still is no move";
+
+  const uint32_t queued = zyn::GetPlayerMessageCounts().queued;
+  rig.shell.pad[0] = 0.0f;
+  rig.shell.pad[1] = -1.0f;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::GetPlayerMessageCounts().queued, queued + 1) << "the direction code";
+  camera.present = false;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().stickFeeds, 2u);
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().stickCameraFeeds, 1u) << "the second frame had no camera";
 }
 
 }  // namespace stick_input_test

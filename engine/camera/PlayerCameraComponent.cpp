@@ -1,0 +1,68 @@
+#include "engine/camera/PlayerCameraComponent.h"
+
+#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/CameraHostServices.h"
+#include "engine/camera/CameraPlayers.h"
+#include "engine/camera/CameraState.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+
+namespace zyn {
+
+namespace {
+
+class ComponentPlayerCamera final : public PlayerCameraService {
+ public:
+  void SetFreeMode(Instance& player, bool free) override {
+    CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    if (camera == nullptr) return;
+    // The free camera is bound to the player's own controls (the component's without them).
+    if (free) {
+      camera->SetFreeMode(GetInstancePlayerControls(player.handle));
+    } else {
+      camera->SetNormalMode();
+    }
+  }
+
+  bool GetView(Instance& player, PlayerCameraView* out) override {
+    const CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    if (camera == nullptr) return false;
+    // The camera the component shows before its shakes: the stick's frame does not shake.
+    const CameraState& shown = camera->OutputState();
+    out->world = shown.transform;
+    out->view = shown.viewTransform;
+    // The point the camera follows lies its focus distance along its view axis (row 2).
+    const float(&forward)[4] = shown.transform.m[2];
+    const float d = shown.focusDistance;
+    out->reference = {shown.position.x + forward[0] * d, shown.position.y + forward[1] * d,
+                      shown.position.z + forward[2] * d, 0.0f};
+    out->fieldOfView = shown.fieldOfView;
+    out->yaw = shown.heading;
+    if (!CameraRenderServicesSlot().Get().GetSceneNearDistance(&out->nearDistance))
+      out->nearDistance = kNoSceneNearDistance;
+    return true;
+  }
+
+  void BindView(Instance& player, int32_t oldView, int32_t newView) override {
+    CameraComponentArray& cameras = CameraComponentArray::Get();
+    if (oldView != Player::kNoView && oldView != newView)
+      cameras.RemoveViewSource(static_cast<uint32_t>(oldView), player.handle);
+    if (newView == Player::kNoView) return;
+    CameraComponent* camera = cameras.FindOrCreate(player.handle, true);
+    // A camera that feeds the view already keeps its place (a camera shown over it since,
+    // a cinematic's, is not cut away from).
+    if (camera == nullptr || (camera->isViewSource != 0 && camera->viewIndex == newView)) return;
+    camera->SetView(static_cast<uint32_t>(newView), nullptr);
+  }
+};
+
+}  // namespace
+
+PlayerCameraService& GetComponentPlayerCamera() {
+  static ComponentPlayerCamera camera;
+  return camera;
+}
+
+void InstallPlayerCameraService() { PlayerCameraServiceSlot().Install(GetComponentPlayerCamera()); }
+
+}  // namespace zyn

@@ -1,0 +1,23 @@
+#pragma once
+// The player's side of her camera component: the stick's control frame reads the component's
+// output camera, the skew-gravity cheat flies it in its free mode, and her render view
+// carries it. The camera system puts it in force at start-up, in place of the player's least
+// camera (which has none).
+//
+//   zyn::InstallPlayerCameraService();   // start-up, once
+//   zyn::PlayerCameraView view;
+//   zyn::GetPlayerCameraService().GetView(*player.instance, &view);
+
+#include "game/player/services/PlayerCameraService.h"
+
+namespace zyn {
+
+/// The near distance the stick clips its frame at while no render scene is current.
+inline constexpr float kNoSceneNearDistance = 5.0f;
+
+/// The player camera that reads and drives the camera components.
+PlayerCameraService& GetComponentPlayerCamera();
+/// Puts it in force.
+void InstallPlayerCameraService();
+
+}  // namespace zyn
