@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -36,7 +37,20 @@ constexpr OnSetHandlerRecord kEndOnSets = {0, kStoreOnly};
 constexpr ConditionHandlerRecord kEndConditions = Condition(0, kDefault);
 
 // --- Controller 0 --------------------------------------------------------------------------
-constexpr StateHandlerRecord kController0States[] = {kEndStates};
+constexpr StateHandlerRecord kController0States[] = {
+    // Speed adjustment: ground, swim, wade, slope, wall crawl, assisted and combat movement.
+    Running(70, nullptr, &Move_AdjustGroundSpeed_Update, &Move_AdjustGroundSpeed_Exit, &Move_AdjustGroundSpeed_Update),
+    UpdateOnly(71, &Move_AdjustSwimSpeed_Update),
+    UpdateOnly(72, &Move_AdjustWadeSpeed_Update),
+    Running(77, &Move_AdjustSlopeSpeed_Enter, nullptr, &Move_AdjustSlopeSpeed_Exit, &Move_AdjustSlopeSpeed_Update),
+    Running(79, nullptr, nullptr, &MoveAdjust_AdjustWallCrawlSpeed_Exit, nullptr),
+    Running(80, nullptr, nullptr, &Move_AdjustGroundSpeed_Exit, &Move_AdjustAssistedSpeed_Update),
+    Running(82, nullptr, &Move_AdjustCombatSpeed_Update, &Adjust_EvadeSpeed_Exit, &Move_AdjustCombatSpeed_Update),
+    EnterOnly(92, &Move_Entry92_Enter),
+    Running(94, &Move_Entry94_Update, nullptr, nullptr, &Move_Entry94_Update),
+    Running(95, &Move_Entry95_Update, nullptr, nullptr, &Move_Entry95_Update),
+    kEndStates,
+};
 constexpr OnSetHandlerRecord kController0OnSets[] = {
     // Combat and camera flags.
     {16, &CombatReadyFlag}, {445, &CombatHoldFlag}, {414, &CombatCameraFlag}, {419, &CombatCameraFlag},
