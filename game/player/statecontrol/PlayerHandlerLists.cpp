@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
+#include "game/player/activities/TurningActivities.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -49,6 +51,25 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(92, &Move_Entry92_Enter),
     Running(94, &Move_Entry94_Update, nullptr, nullptr, &Move_Entry94_Update),
     Running(95, &Move_Entry95_Update, nullptr, nullptr, &Move_Entry95_Update),
+    // Turning, the attached-markup facings and the quick turn.
+    Running(107, &Turn_Relative_Enter, nullptr, nullptr, &Turn_Relative_Update),
+    Running(108, &Turn_DesiredDir_Enter, &Turn_DesiredDir_Continue, nullptr, &Turn_DesiredDir_Update),
+    Running(109, &Turn_DesiredDirOrNone_Enter, &Turn_DesiredDirOrNone_Continue, nullptr, &Turn_DesiredDirOrNone_Update),
+    Running(110, &Turn_MoveDir_Enter, nullptr, nullptr, &Turn_MoveDir_Update),
+    Running(111, &Turn_JumpDir_Enter, nullptr, &Turn_JumpDir_Exit, &Turn_JumpDir_Update),
+    Running(112, &Turn_TargetDir_Enter, nullptr, &Turn_TargetDir_Exit, &Turn_TargetDir_Update),
+    Running(113, &Turn_MeleeTargetDir_Enter, nullptr, &Turn_TargetDir_Exit, &Turn_MeleeTargetDir_Update),
+    Running(114, &Turn_CameraDir_Enter, nullptr, nullptr, &Turn_CameraDir_Update),
+    Running(115, &Turn_TargetMarkup_Enter, nullptr, nullptr, &Turn_TargetMarkup_Update),
+    Running(116, &AttachedMarkup_Normal_Enter, nullptr, nullptr, &AttachedMarkup_Normal_Update),
+    Running(117, &AttachedMarkup_Ortho_Enter, &AttachedMarkup_Ortho_Enter, nullptr, &AttachedMarkup_Ortho_Update),
+    Running(118, &AttachedMarkup_Parallel_Enter, nullptr, nullptr, &AttachedMarkup_Parallel_Update),
+    Running(119, &Turn_Downhill_Enter, nullptr, nullptr, &Turn_Downhill_Update),
+    Running(120, &Turn_FaceWall_Enter, nullptr, nullptr, &Turn_FaceWall_Update),
+    Running(121, &Turn_TargetDirIfTarget_Enter, nullptr, &Turn_TargetDirIfTarget_Exit, &Turn_TargetDirIfTarget_Update),
+    EnterOnly(122, &Turn_180_Enter),
+    Running(123, &Turn_ByMode_Enter, &Turn_ByMode_Continue, &Turn_ByMode_Exit, &Turn_ByMode_Update),
+    Running(172, &QuickTurn_Enter, nullptr, &QuickTurn_Exit, &QuickTurn_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
