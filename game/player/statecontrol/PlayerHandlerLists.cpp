@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/player/activities/EdgeActivities.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/TurningActivities.h"
+#include "game/player/activities/WallCrawl.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -45,12 +47,15 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(71, &Move_AdjustSwimSpeed_Update),
     UpdateOnly(72, &Move_AdjustWadeSpeed_Update),
     Running(77, &Move_AdjustSlopeSpeed_Enter, nullptr, &Move_AdjustSlopeSpeed_Exit, &Move_AdjustSlopeSpeed_Update),
-    Running(79, nullptr, nullptr, &MoveAdjust_AdjustWallCrawlSpeed_Exit, nullptr),
+    Running(79, nullptr, nullptr, &MoveAdjust_AdjustWallCrawlSpeed_Exit, &MoveAdjust_AdjustWallCrawlSpeed_Update),
     Running(80, nullptr, nullptr, &Move_AdjustGroundSpeed_Exit, &Move_AdjustAssistedSpeed_Update),
     Running(82, nullptr, &Move_AdjustCombatSpeed_Update, &Adjust_EvadeSpeed_Exit, &Move_AdjustCombatSpeed_Update),
     EnterOnly(92, &Move_Entry92_Enter),
     Running(94, &Move_Entry94_Update, nullptr, nullptr, &Move_Entry94_Update),
     Running(95, &Move_Entry95_Update, nullptr, nullptr, &Move_Entry95_Update),
+    // Edge deflection and the contact summary.
+    UpdateOnly(83, &MoveEdgeDeflect_Update),
+    UpdateOnly(100, &EdgeContacts_Update),
     // Turning, the attached-markup facings and the quick turn.
     Running(107, &Turn_Relative_Enter, nullptr, nullptr, &Turn_Relative_Update),
     Running(108, &Turn_DesiredDir_Enter, &Turn_DesiredDir_Continue, nullptr, &Turn_DesiredDir_Update),
