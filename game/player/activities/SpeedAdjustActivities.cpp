@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/Angles.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -9,6 +10,7 @@
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -28,6 +30,11 @@ constexpr const char* kSlopeExitLabel = "StateControl Activity Move_AdjustSlopeS
 constexpr const char* kCrawlExitLabel =
     "StateControl exiting Activity Move_AdjustWallCrawlSpeed: Remove Wall Crawl Forces";
 
+/// The animation-driven step's speeds (entries 201, 202) and reference speed (entry 395).
+constexpr int16_t kStepLowSpeed = 201, kStepHighSpeed = 202, kStepReferenceSpeed = 395;
+constexpr float kStepHighDefault = 5.0f, kStepReferenceDefault = 5.0f;
+/// Entry 71: the animation graph drives her.
+constexpr int16_t kGraphOn = 71;
 /// Entries of these handlers beyond the movement's own.
 constexpr int16_t kKeepMoveDirection = 185, kMarkupKind = 220;
 constexpr int16_t kSlopeBackScale = 253, kSlopeDownScale = 254, kSlopeAcrossScale = 255;
@@ -106,6 +113,28 @@ void Move_AdjustWadeSpeed_Update(StateControl* ctx) {
   GetPlayerLocomotionWorld().WaterWaveOffset(*ctx->owner, &wave);
   speed_adjust::WadeHeight(ctx, *player, wave, &v);
   PlayerMove::ApplyMoveVelocity(ctx, v, speed_adjust::kWadeLabel);
+}
+
+void Move_AnimDrivenStep_Update(StateControl* ctx) {
+  using namespace activity;
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  Instance& owner = *ctx->owner;
+  uint8_t graphOn = 0;
+  ctx->GetPropertyBool(speed_adjust::kGraphOn, &graphOn);
+  if (graphOn == 0 || ctx->work.graphOff != 0 || !GetStateControlOwner().HasAnimGraph(owner)) return;
+  const float stick = ReadControl(owner, kControlStickMagnitude).value;
+  const float low = ReadFloat(ctx, speed_adjust::kStepLowSpeed, 0.0f);
+  const float high = ReadFloat(ctx, speed_adjust::kStepHighSpeed, speed_adjust::kStepHighDefault);
+  const float speed = low + (high - low) * stick;
+  const float ratio = speed / ReadFloat(ctx, speed_adjust::kStepReferenceSpeed, speed_adjust::kStepReferenceDefault);
+  const float step = speed * FrameStep();
+  const Vector3 direction = ReadControl(owner, PlayerMove::BoundControl(ctx, kControlMoveDirection)).direction;
+  const float angle = WrapAnglePi(HeadingOf(direction) - owner.rotation.z);
+  const Vector3 move = AddScaled(Scale(ForwardOf(owner), std::cos(angle) * step), RightOf(owner), std::sin(angle) * step);
+  player->AddSourceVector(move, 0);
+  player->MoveBy(move, 0);
+  if (StateAnimLayer* layer = ctx->Layer()) layer->SetChannelSpeed(ratio > 0.0f ? ratio : 1.0f);
 }
 
 void Move_AdjustSlopeSpeed_Enter(StateControl* ctx) {

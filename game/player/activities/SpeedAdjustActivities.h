@@ -16,6 +16,8 @@ void Move_AdjustGroundSpeed_Exit(StateControl* ctx);
 void Move_AdjustSwimSpeed_Update(StateControl* ctx);
 /// Entry 72 (Update): stick movement with the wading height control.
 void Move_AdjustWadeSpeed_Update(StateControl* ctx);
+/// Entry 76 (Update): a step along the stick while the animation graph drives her.
+void Move_AnimDrivenStep_Update(StateControl* ctx);
 /// Entry 77: the slope movement's start, step and end.
 void Move_AdjustSlopeSpeed_Enter(StateControl* ctx);
 void Move_AdjustSlopeSpeed_Update(StateControl* ctx);

@@ -46,6 +46,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(70, nullptr, &Move_AdjustGroundSpeed_Update, &Move_AdjustGroundSpeed_Exit, &Move_AdjustGroundSpeed_Update),
     UpdateOnly(71, &Move_AdjustSwimSpeed_Update),
     UpdateOnly(72, &Move_AdjustWadeSpeed_Update),
+    UpdateOnly(76, &Move_AnimDrivenStep_Update),
     Running(77, &Move_AdjustSlopeSpeed_Enter, nullptr, &Move_AdjustSlopeSpeed_Exit, &Move_AdjustSlopeSpeed_Update),
     Running(79, nullptr, nullptr, &MoveAdjust_AdjustWallCrawlSpeed_Exit, &MoveAdjust_AdjustWallCrawlSpeed_Update),
     Running(80, nullptr, nullptr, &Move_AdjustGroundSpeed_Exit, &Move_AdjustAssistedSpeed_Update),

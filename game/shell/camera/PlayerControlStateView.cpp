@@ -45,9 +45,11 @@ class TrackerControlState final : public PlayerControlState {
 
 }  // namespace player_control_state_view
 
-void InstallPlayerControlStateView() {
+PlayerControlState& TrackedPlayerControlState() {
   static player_control_state_view::TrackerControlState view;
-  PlayerControlStateSlot().Install(view);
+  return view;
 }
+
+void InstallPlayerControlStateView() { PlayerControlStateSlot().Install(TrackedPlayerControlState()); }
 
 }  // namespace zyn

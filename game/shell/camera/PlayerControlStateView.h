@@ -8,6 +8,11 @@
 
 namespace zyn {
 
+class PlayerControlState;
+
+/// The view (one for the process).
+PlayerControlState& TrackedPlayerControlState();
+/// Puts the view in force for good.
 void InstallPlayerControlStateView();
 
 }  // namespace zyn

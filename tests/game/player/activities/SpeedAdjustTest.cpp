@@ -46,6 +46,7 @@ TEST(SpeedAdjust, TheFamilyIsBoundInControllerZero) {
        &zyn::Move_AdjustGroundSpeed_Update},
       {71, nullptr, nullptr, nullptr, &zyn::Move_AdjustSwimSpeed_Update},
       {72, nullptr, nullptr, nullptr, &zyn::Move_AdjustWadeSpeed_Update},
+      {76, nullptr, nullptr, nullptr, &zyn::Move_AnimDrivenStep_Update},
       {77, &zyn::Move_AdjustSlopeSpeed_Enter, nullptr, &zyn::Move_AdjustSlopeSpeed_Exit,
        &zyn::Move_AdjustSlopeSpeed_Update},
       {80, nullptr, nullptr, &zyn::Move_AdjustGroundSpeed_Exit, &zyn::Move_AdjustAssistedSpeed_Update},
@@ -319,6 +320,23 @@ TEST(SpeedAdjust, CombatMoveDirectionAndEvadeExit) {
   zyn::PlayerMove::ApplyMoveVelocity(rig.sc, {1.0f, 0.0f, 0.0f, 0.0f}, "test");
   zyn::Adjust_EvadeSpeed_Exit(rig.sc);
   EXPECT_EQ(rig.MoveForceFrame(), 0u);
+}
+
+// Speeds 2 to 6 by the stick, reference 4: half a stick steps 4 a frame toward the stick,
+// the layer playing at 1.0.
+TEST(SpeedAdjust, TheAnimationDrivenStepRunsOnlyUnderTheGraph) {
+  ActivityRig rig;
+  rig.SetFloat(201, 2.0f);
+  rig.SetFloat(202, 6.0f);
+  rig.SetFloat(395, 4.0f);
+  rig.Stick(0.5f, zyn::DirectionFromHeading(0.5f * 3.1415927f));  // to her right
+  zyn::Move_AnimDrivenStep_Update(rig.sc);
+  EXPECT_TRUE(Near(rig.hero->position, {}));
+  rig.SetBool(71, true);
+  rig.p.rig.ownerSide.hasGraph = true;
+  zyn::Move_AnimDrivenStep_Update(rig.sc);
+  EXPECT_TRUE(Near(rig.hero->position, {4.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(rig.p.rig.ownerSide.layers[0].speeds.back(), 1.0f);
 }
 
 TEST(SpeedAdjust, TheMoveRequestNamesAreTheStickRoutines) {
