@@ -50,14 +50,15 @@ void FaceSide(Player& player, bool along) {
 
 }  // namespace attached_markup
 
-using namespace attached_markup;
 
 void AttachedMarkup_Normal_Enter(StateControl* ctx) {
+  using namespace attached_markup;
   PlayerTurn::SetUp(ctx, "AttachedMarkup_Normal");
   AttachedMarkup_Normal_Update(ctx);
 }
 
 void AttachedMarkup_Normal_Update(StateControl* ctx) {
+  using namespace attached_markup;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || !PlayerTurn::CanTurn(ctx)) return;
   PlayerTurn::ApplyTurnRate(ctx);
@@ -65,11 +66,13 @@ void AttachedMarkup_Normal_Update(StateControl* ctx) {
 }
 
 void AttachedMarkup_Ortho_Enter(StateControl* ctx) {
+  using namespace attached_markup;
   PlayerTurn::SetUp(ctx, "AttachedMarkup_Ortho");
   AttachedMarkup_Ortho_Update(ctx);
 }
 
 void AttachedMarkup_Ortho_Update(StateControl* ctx) {
+  using namespace attached_markup;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || !PlayerTurn::CanTurn(ctx)) return;
   PlayerTurn::ApplyTurnRate(ctx);
@@ -107,6 +110,7 @@ void AttachedMarkup_Ortho_Update(StateControl* ctx) {
 }
 
 void AttachedMarkup_Parallel_Enter(StateControl* ctx) {
+  using namespace attached_markup;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   PlayerTurn::SetUp(ctx, "AttachedMarkup_Parallel");
@@ -137,6 +141,7 @@ void AttachedMarkup_Parallel_Enter(StateControl* ctx) {
 }
 
 void AttachedMarkup_Parallel_Update(StateControl* ctx) {
+  using namespace attached_markup;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || !PlayerTurn::CanTurn(ctx)) return;
   const Matrix o = player->facing.GetTargetOrientation(*ctx->owner);

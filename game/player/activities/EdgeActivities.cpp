@@ -40,9 +40,9 @@ bool DiffersBeyondLane(const Vector3& a, const Vector3& b) { return !Sub(a, b).I
 
 }  // namespace edge_activities
 
-using namespace edge_activities;
 
 void MoveEdgeDeflect_Update(StateControl* ctx) {
+  using namespace edge_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
@@ -106,6 +106,7 @@ void MoveEdgeDeflect_Update(StateControl* ctx) {
 }
 
 void EdgeContacts_Update(StateControl* ctx) {
+  using namespace edge_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   PlayerLocomotion& l = player->locomotion;

@@ -81,9 +81,9 @@ float RemainingYaw(float start, float now, bool side) {
 
 }  // namespace quick_turn
 
-using namespace quick_turn;
 
 void QuickTurn_Enter(StateControl* ctx) {
+  using namespace quick_turn;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
@@ -101,6 +101,7 @@ void QuickTurn_Enter(StateControl* ctx) {
 }
 
 void QuickTurn_Update(StateControl* ctx) {
+  using namespace quick_turn;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
@@ -132,6 +133,7 @@ void QuickTurn_Update(StateControl* ctx) {
 }
 
 void QuickTurn_Exit(StateControl* ctx) {
+  using namespace quick_turn;
   if (PlayerOf(ctx) == nullptr) return;
   Instance& owner = *ctx->owner;
   GetPlayerCameraReads().SetQuickTurnOptions(owner, true);

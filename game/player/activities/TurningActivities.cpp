@@ -120,14 +120,15 @@ constexpr int32_t kExitSnap = 3, kExitTargetA = 4, kExitTargetB = 5, kExitIfTarg
 
 }  // namespace turning_activities
 
-using namespace turning_activities;
 
 void Turn_Relative_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   SetUp(ctx, "Turn_Relative");
   Turn_Relative_Update(ctx);
 }
 
 void Turn_Relative_Update(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || !CanTurn(ctx)) return;
   Vector3 spin = player->facing.spin;
@@ -146,27 +147,40 @@ void Turn_Relative_Update(StateControl* ctx) {
   player->facing.SetSpinRecord(spin, flag);
 }
 
-void Turn_DesiredDir_Enter(StateControl* ctx) { DesiredDirEnter(ctx, false); }
+void Turn_DesiredDir_Enter(StateControl* ctx) {
+  using namespace turning_activities;
+  DesiredDirEnter(ctx, false);
+}
 void Turn_DesiredDir_Continue(StateControl* ctx) {
+  using namespace turning_activities;
   if (!CanTurn(ctx)) return;
   SetUp(ctx, "Turn_DesiredDir (re-entry)");
   TurnToDesiredDirection(ctx, false);
 }
-void Turn_DesiredDir_Update(StateControl* ctx) { TurnToDesiredDirection(ctx, false); }
+void Turn_DesiredDir_Update(StateControl* ctx) {
+  using namespace turning_activities;
+  TurnToDesiredDirection(ctx, false);
+}
 
 void Turn_DesiredDirOrNone_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   SetUp(ctx, "Turn_DesiredDirOrNoneIfStickIdle");
   ResetHeadingFilter(ctx);
   TurnDesiredOrHoldIfStickIdle(ctx);
 }
 void Turn_DesiredDirOrNone_Continue(StateControl* ctx) {
+  using namespace turning_activities;
   if (!CanTurn(ctx)) return;
   SetUp(ctx, "Turn_DesiredDirOrNoneIfStickIdle (re-entry)");
   TurnDesiredOrHoldIfStickIdle(ctx);
 }
-void Turn_DesiredDirOrNone_Update(StateControl* ctx) { TurnDesiredOrHoldIfStickIdle(ctx); }
+void Turn_DesiredDirOrNone_Update(StateControl* ctx) {
+  using namespace turning_activities;
+  TurnDesiredOrHoldIfStickIdle(ctx);
+}
 
 void Turn_MoveDir_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   SetUp(ctx, "Turn_MoveDir");
@@ -175,6 +189,7 @@ void Turn_MoveDir_Enter(StateControl* ctx) {
 }
 
 void Turn_MoveDir_Update(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || !Gate(ctx)) return;
   const Instance& owner = *ctx->owner;
@@ -191,41 +206,55 @@ void Turn_MoveDir_Update(StateControl* ctx) {
 }
 
 void Turn_JumpDir_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   SetUp(ctx, "Turn_JumpDir");
   Turn_JumpDir_Update(ctx);
 }
 void Turn_JumpDir_Update(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || !Gate(ctx)) return;
   player->facing.FaceHeading(player->locomotion.grabLink.heading);
 }
-void Turn_JumpDir_Exit(StateControl* ctx) { SnapHeadingToLink(ctx); }
+void Turn_JumpDir_Exit(StateControl* ctx) {
+  using namespace turning_activities;
+  SnapHeadingToLink(ctx);
+}
 
 void Turn_TargetDir_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   SetUp(ctx, "Turn_TargetDir");
   TurnToTargetDirection(ctx, 0);
 }
 // Offline and on the master copy the turn is decided here; a remote copy takes it from its master.
 void Turn_TargetDir_Update(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || player->controlKind == Player::kControlRemote) return;
   TurnToTargetDirection(ctx, 0);
 }
 void Turn_TargetDir_Exit(StateControl* ctx) {
+  using namespace turning_activities;
   if (Player* player = PlayerOf(ctx)) ClearTargetFacingBit(*player);
 }
 
 void Turn_MeleeTargetDir_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   SetUp(ctx, "Turn_TargetDir");
   TurnToTargetDirection(ctx, 1);
 }
-void Turn_MeleeTargetDir_Update(StateControl* ctx) { TurnToTargetDirection(ctx, 1); }
+void Turn_MeleeTargetDir_Update(StateControl* ctx) {
+  using namespace turning_activities;
+  TurnToTargetDirection(ctx, 1);
+}
 
 void Turn_CameraDir_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   SetUp(ctx, "Turn_CameraDir");
   Turn_CameraDir_Update(ctx);
 }
 void Turn_CameraDir_Update(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || !Gate(ctx)) return;
   PlayerCameraState camera;
@@ -239,12 +268,17 @@ void Turn_CameraDir_Update(StateControl* ctx) {
 }
 
 void Turn_TargetMarkup_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   SetUp(ctx, "Turn_TargetMarkup");
   FaceLinkPoint(ctx);
 }
-void Turn_TargetMarkup_Update(StateControl* ctx) { FaceLinkPoint(ctx); }
+void Turn_TargetMarkup_Update(StateControl* ctx) {
+  using namespace turning_activities;
+  FaceLinkPoint(ctx);
+}
 
 void Turn_Downhill_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   SetUp(ctx, "Turn_Downhill");
@@ -253,18 +287,24 @@ void Turn_Downhill_Enter(StateControl* ctx) {
   if (v.Length() >= 1.0f) player->facing.FaceHeading(HeadingOf(NormalOrZero(v)));
 }
 void Turn_Downhill_Update(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || !CanTurn(ctx)) return;
   player->facing.FaceDirection(PlayerSlope::DownhillDirection(ctx));
 }
 
 void Turn_FaceWall_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   SetUp(ctx, "Turn_FaceWall");
   FaceWallNormal(ctx);
 }
-void Turn_FaceWall_Update(StateControl* ctx) { FaceWallNormal(ctx); }
+void Turn_FaceWall_Update(StateControl* ctx) {
+  using namespace turning_activities;
+  FaceWallNormal(ctx);
+}
 
 void Turn_TargetDirIfTarget_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   SetUp(ctx, "Turn_TargetDirIfTarget");
@@ -275,6 +315,7 @@ void Turn_TargetDirIfTarget_Enter(StateControl* ctx) {
   }
 }
 void Turn_TargetDirIfTarget_Update(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   if (HasMeleeTarget(*player)) {
@@ -284,11 +325,13 @@ void Turn_TargetDirIfTarget_Update(StateControl* ctx) {
   }
 }
 void Turn_TargetDirIfTarget_Exit(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player != nullptr && HasMeleeTarget(*player)) ClearTargetFacingBit(*player);
 }
 
 void Turn_180_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   SetUp(ctx, "Turn_180");
@@ -298,15 +341,19 @@ void Turn_180_Enter(StateControl* ctx) {
 }
 
 void Turn_ByMode_Enter(StateControl* ctx) {
+  using namespace turning_activities;
   if (const TurnMode* mode = ModeOf(ctx); mode != nullptr && mode->enter != nullptr) mode->enter(ctx);
 }
 void Turn_ByMode_Continue(StateControl* ctx) {
+  using namespace turning_activities;
   if (const TurnMode* mode = ModeOf(ctx); mode != nullptr && mode->resume != nullptr) mode->resume(ctx);
 }
 void Turn_ByMode_Update(StateControl* ctx) {
+  using namespace turning_activities;
   if (const TurnMode* mode = ModeOf(ctx); mode != nullptr && mode->update != nullptr) mode->update(ctx);
 }
 void Turn_ByMode_Exit(StateControl* ctx) {
+  using namespace turning_activities;
   int32_t mode = -1;
   if (!ctx->Entry(Entry::kTurnMode).ReadInt(&mode, ctx)) return;
   if (mode == kExitSnap) {

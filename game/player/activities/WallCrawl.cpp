@@ -215,9 +215,9 @@ void StoreJumpDirection(Player& player, const Instance& owner, const Vector3& w)
 
 }  // namespace wall_crawl
 
-using namespace wall_crawl;
 
 void MoveAdjust_AdjustWallCrawlSpeed_Update(StateControl* ctx) {
+  using namespace wall_crawl;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;

@@ -343,6 +343,29 @@ TEST_F(Turning, EntryOneTwentyThreeDispatchesByTurnMode) {
   EXPECT_EQ(rig.player->facing.mode, zyn::PlayerFacing::kNone);
 }
 
+// Her aim point lies 300 along the camera's view; a remote copy leaves the turn to its master.
+TEST_F(Turning, TheTargetTurnFacesTheAimPointWithinItsAngle) {
+  ActivityRig rig;
+  rig.camera.present = true;
+  rig.camera.state.viewDirection = {1.0f, 0.0f, 0.0f, 0.0f};
+  rig.sc->framesInState = 5;
+  zyn::Turn_TargetDir_Update(rig.sc);
+  EXPECT_EQ(rig.player->facing.mode, zyn::PlayerFacing::kPoint);
+  EXPECT_TRUE(Near(rig.player->facing.point, {300.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(rig.player->locomotion.combatActivityFlags & 1u, 1u);
+  // Beyond entry 335's angle from her forward (0, -1, 0): the bit clears.
+  rig.SetFloat(335, 60.0f);
+  zyn::Turn_TargetDir_Update(rig.sc);
+  EXPECT_EQ(rig.player->locomotion.combatActivityFlags & 1u, 0u);
+  zyn::Turn_TargetDir_Exit(rig.sc);
+  // A remote copy.
+  rig.ClearValue(335);
+  rig.player->facing.Clear();
+  rig.player->controlKind = zyn::Player::kControlRemote;
+  zyn::Turn_TargetDir_Update(rig.sc);
+  EXPECT_EQ(rig.player->facing.mode, zyn::PlayerFacing::kNone);
+}
+
 TEST_F(Turning, TheRelativeTurnSpinsByItsDirection) {
   ActivityRig rig;
   rig.player->facing.SetSpinRecord({0.0f, 0.0f, 0.3f, 0.0f}, false);
