@@ -12,6 +12,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerControlState.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -99,6 +100,23 @@ bool KeepsTargetAxis(const StateControl* ctx) {
   const StateControlValue* value = ctx->Entry(kTargetAxis).value;
   if (value == nullptr) return false;
   return !(value->type == StateControlValue::kBool && (value->payload & 0xFF) != 0);
+}
+
+/// The network gait byte of a goal other than the three.
+constexpr uint8_t kOtherGait = 127;
+
+// The network's say (step 6): the master copy writes its choice; a remote copy takes the
+// master's gait when it names one of the three.
+int32_t ReplicateGait(StateControl* ctx, int32_t choice) {
+  Instance& owner = *ctx->owner;
+  uint8_t gait = 0;
+  if (!GetPlayerNetwork().ReplicatedGait(owner, &gait)) return choice;
+  if (ctx->HasAuthority()) {
+    GetPlayerNetwork().SetReplicatedGait(owner, choice >= 0 ? static_cast<uint8_t>(choice) : kOtherGait);
+    return choice;
+  }
+  if (!owner.IsNetMaster() && gait <= PlayerLocomotion::kSprint) return gait;
+  return choice;
 }
 
 uint32_t GaitGoal(int32_t gait) {
@@ -253,6 +271,7 @@ void PlayerMove::SelectGait(StateControl* ctx, float v) {
   } else if (v > 0.0f && current == PlayerLocomotion::kNoGait) {
     choice = v > runHigh ? PlayerLocomotion::kSprint : v > walkHigh ? PlayerLocomotion::kRun : PlayerLocomotion::kWalk;
   }
+  choice = player_move::ReplicateGait(ctx, choice);
   if (choice == PlayerLocomotion::kNoGait) return;
   player->locomotion.gait = choice;
   GetStateControlOwner().SetAnimGoal(*ctx->owner, StateControlOwner::kState, player_move::GaitGoal(choice));

@@ -1,8 +1,8 @@
 #pragma once
 // What the player's frame asks of the replicated objects above it: whether a session runs,
-// whether this station hosts it, the index of a player's replicated player-info record, and
-// the two replicated state-control truths of a player's network object. The least network
-// is offline: no session, no host, index 0, no network objects.
+// whether this station hosts it, the index of a player's replicated player-info record, the
+// two replicated state-control truths and the gait byte of a player's network object. The
+// least network is offline: no session, no host, index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
@@ -26,6 +26,11 @@ class PlayerNetwork {
   /// The player's network object's two replicated state-control truths; false (both left
   /// false) when the player has no network object.
   virtual bool ReplicatedTruths(Instance& player, bool truths[2]) = 0;
+  /// The gait byte of the player's network object (0 walk, 1 run, 2 sprint, 127 another
+  /// goal); false (out untouched) when the player has no network object.
+  virtual bool ReplicatedGait(Instance& player, uint8_t* gait) = 0;
+  /// Writes the gait byte of the player's network object; nothing without one.
+  virtual void SetReplicatedGait(Instance& player, uint8_t gait) = 0;
 };
 
 class LeastPlayerNetwork final : public PlayerNetwork {
@@ -34,6 +39,8 @@ class LeastPlayerNetwork final : public PlayerNetwork {
   bool IsHost() override { return false; }
   uint32_t PlayerInfoIndex(Instance&) override { return 0; }
   bool ReplicatedTruths(Instance&, bool[2]) override { return false; }
+  bool ReplicatedGait(Instance&, uint8_t*) override { return false; }
+  void SetReplicatedGait(Instance&, uint8_t) override {}
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

@@ -77,6 +77,8 @@ class ReplicaFrameTest : public PlayerFrameTest {
     bool IsHost() override { return true; }
     uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
     bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+    bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
+    void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
   };
   class Elsewhere final : public zyn::InstanceNetObjects {
    public:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/anim/graph/states/AnimGoals.h"
 #include "engine/core/math/Angles.h"
@@ -14,6 +15,7 @@
 #include "game/player/activities/PlayerMove.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace speed_adjust_test {
@@ -263,6 +265,32 @@ TEST(SpeedAdjust, GaitBySpeedWithHysteresis) {
   ActivityRig ungated;
   zyn::PlayerMove::SelectGait(ungated.sc, 9.0f);
   EXPECT_EQ(ungated.p.rig.ownerSide.goals.count(zyn::StateControlOwner::kState), 0u);
+}
+
+// A player with a network object and the authority writes her choice to its gait byte.
+TEST(SpeedAdjust, TheMasterCopyReplicatesItsGait) {
+  class GaitNetwork final : public zyn::PlayerNetwork {
+   public:
+    bool IsOffline() override { return false; }
+    bool IsHost() override { return true; }
+    uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
+    bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+    bool ReplicatedGait(zyn::Instance&, uint8_t* out) override {
+      *out = gait;
+      return true;
+    }
+    void SetReplicatedGait(zyn::Instance&, uint8_t value) override { written.push_back(value); }
+    uint8_t gait = 0;
+    std::vector<uint8_t> written;
+  };
+  ActivityRig rig;
+  GaitNetwork net;
+  zyn::ScopedService<zyn::PlayerNetwork> use(zyn::PlayerNetworkSlot(), net);
+  rig.SetValue(75, zyn::PlayerMove::kGaitGateType, 0);
+  zyn::PlayerMove::SelectGait(rig.sc, 15.0f);
+  zyn::PlayerMove::SelectGait(rig.sc, 4.0f);
+  EXPECT_EQ(net.written, (std::vector<uint8_t>{2, 0}));
+  EXPECT_EQ(rig.p.rig.ownerSide.goals[zyn::StateControlOwner::kState], zyn::AnimGoalStateId("Move_Walk"));
 }
 
 TEST(SpeedAdjust, WadingHeight) {

@@ -45,6 +45,8 @@ class ScriptedNetwork final : public zyn::PlayerNetwork {
     out[1] = truth655;
     return true;
   }
+  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
+  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
   bool truth654 = false;
   bool truth655 = false;
 };

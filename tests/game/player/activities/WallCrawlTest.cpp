@@ -30,6 +30,8 @@ class OnlineNetwork final : public zyn::PlayerNetwork {
   bool IsHost() override { return true; }
   uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
   bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
+  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
 };
 
 void Crawl(ActivityRig& rig, float stick, const Vector3& direction) {
