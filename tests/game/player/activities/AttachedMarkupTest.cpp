@@ -79,6 +79,33 @@ TEST_F(AttachedMarkup, OrthoByTheInput) {
   }
 }
 
+// Without 144 and 145 the input's sector against the attach direction decides (quadrants of
+// entries 173-176): front A, back -A, left -N, right N.
+TEST_F(AttachedMarkup, OrthoBySectors) {
+  struct Case {
+    Vector3 input;
+    Vector3 facing;
+  };
+  const Case cases[] = {
+      {{1.0f, 0.1f, 0.0f, 0.0f}, kAlong},
+      {{-1.0f, 0.1f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f, 0.0f}},
+      {{0.1f, 1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f}},
+      {{0.1f, -1.0f, 0.0f, 0.0f}, kNormal},
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    zyn::Markup markup;
+    Attach(rig, markup);
+    rig.SetFloat(173, 45.0f);
+    rig.SetFloat(174, 135.0f);
+    rig.SetFloat(175, 225.0f);
+    rig.SetFloat(176, 315.0f);
+    rig.Stick(1.0f, c.input);
+    zyn::AttachedMarkup_Ortho_Enter(rig.sc);
+    EXPECT_TRUE(Near(rig.player->facing.direction, c.facing)) << c.input.x << " " << c.input.y;
+  }
+}
+
 TEST_F(AttachedMarkup, OrthoOnACornerFacesAgainstTheMidDirectionToTheRight) {
   ActivityRig rig;
   zyn::Markup markup;
