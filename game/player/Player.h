@@ -28,6 +28,8 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/activities/PlayerLocomotion.h"
+#include "game/player/motion/PlayerFacing.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/motion/PositionHistory.h"
@@ -479,6 +481,10 @@ class Player final : public InstanceUserData {
   uint8_t supportSecondFlag = 0;        ///< the support tracker's second flag
   uint8_t ledgeSetup[6] = {};           ///< her ledge set-up group
   uint8_t ledgeBytes[6] = {};
+
+  // Her locomotion activities' facing request and state (game/player/activities).
+  PlayerFacing facing;
+  PlayerLocomotion locomotion;
 
  private:
   friend class PlayerList;

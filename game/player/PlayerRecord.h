@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7264;
+inline constexpr uint32_t kPlayerRecordSize = 7328;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -89,6 +89,25 @@ inline constexpr uint32_t kSizeValue = 7140;         ///< f32
 inline constexpr uint32_t kLeanMinimum = 7144;       ///< f32
 inline constexpr uint32_t kLeanMaximum = 7148;       ///< f32
 inline constexpr uint32_t kLeanWeights = 7152;       ///< f32 x3
+// The locomotion activities' tuning that no other reader places: the desired-heading
+// filter's window (frames), smallest reversal swing (degrees), reversal count (i32) and
+// damping; the desired direction's camera angle (degrees), smoothing time (frames), angle
+// (degrees), two speed factors and reference speed; the lift-clear probes' length,
+// half-width, scale and turned angle (degrees).
+inline constexpr uint32_t kTurnFilterWindow = 7264;
+inline constexpr uint32_t kTurnFilterMinSwing = 7268;
+inline constexpr uint32_t kTurnFilterCount = 7272;
+inline constexpr uint32_t kTurnFilterDamping = 7276;
+inline constexpr uint32_t kDesiredCameraAngle = 7280;
+inline constexpr uint32_t kDesiredSmoothTime = 7284;
+inline constexpr uint32_t kDesiredSmoothAngle = 7288;
+inline constexpr uint32_t kDesiredSmoothSlowFactor = 7292;
+inline constexpr uint32_t kDesiredSmoothFastFactor = 7296;
+inline constexpr uint32_t kDesiredSmoothSpeed = 7300;
+inline constexpr uint32_t kLiftClearLength = 7304;
+inline constexpr uint32_t kLiftClearHalfWidth = 7308;
+inline constexpr uint32_t kLiftClearScale = 7312;
+inline constexpr uint32_t kLiftClearTurn = 7316;
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -137,6 +156,20 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"lean-weight-0", PlayerRecordField::kLeanWeights + 0, PlayerFieldKind::kF32},
     {"lean-weight-1", PlayerRecordField::kLeanWeights + 4, PlayerFieldKind::kF32},
     {"lean-weight-2", PlayerRecordField::kLeanWeights + 8, PlayerFieldKind::kF32},
+    {"turn-filter-window", PlayerRecordField::kTurnFilterWindow, PlayerFieldKind::kF32},
+    {"turn-filter-min-swing", PlayerRecordField::kTurnFilterMinSwing, PlayerFieldKind::kF32},
+    {"turn-filter-count", PlayerRecordField::kTurnFilterCount, PlayerFieldKind::kI32},
+    {"turn-filter-damping", PlayerRecordField::kTurnFilterDamping, PlayerFieldKind::kF32},
+    {"desired-camera-angle", PlayerRecordField::kDesiredCameraAngle, PlayerFieldKind::kF32},
+    {"desired-smooth-time", PlayerRecordField::kDesiredSmoothTime, PlayerFieldKind::kF32},
+    {"desired-smooth-angle", PlayerRecordField::kDesiredSmoothAngle, PlayerFieldKind::kF32},
+    {"desired-smooth-slow-factor", PlayerRecordField::kDesiredSmoothSlowFactor, PlayerFieldKind::kF32},
+    {"desired-smooth-fast-factor", PlayerRecordField::kDesiredSmoothFastFactor, PlayerFieldKind::kF32},
+    {"desired-smooth-speed", PlayerRecordField::kDesiredSmoothSpeed, PlayerFieldKind::kF32},
+    {"lift-clear-length", PlayerRecordField::kLiftClearLength, PlayerFieldKind::kF32},
+    {"lift-clear-half-width", PlayerRecordField::kLiftClearHalfWidth, PlayerFieldKind::kF32},
+    {"lift-clear-scale", PlayerRecordField::kLiftClearScale, PlayerFieldKind::kF32},
+    {"lift-clear-turn", PlayerRecordField::kLiftClearTurn, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

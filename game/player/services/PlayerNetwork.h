@@ -1,9 +1,9 @@
 #pragma once
 // What the player's frame asks of the replicated objects above it: whether a session runs,
-// whether this station hosts it, the index of a player's replicated player-info record, and
-// the two replicated state-control truths of a player's network object, and the markup leave
-// that a replica asks of its master. The least network is offline: no session, no host,
-// index 0, no network objects.
+// whether this station hosts it, the index of a player's replicated player-info record, the
+// two replicated state-control truths and the gait byte of a player's network object, and the
+// markup leave that a replica asks of its master. The least network is offline: no session,
+// no host, index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
@@ -31,6 +31,11 @@ class PlayerNetwork {
   /// its master copy or it has an operation pending; false (she leaves it here) otherwise and
   /// without a network player.
   virtual bool LeaveMarkupRemotely(Instance& player) = 0;
+  /// The gait byte of the player's network object (0 walk, 1 run, 2 sprint, 127 another
+  /// goal); false (out untouched) when the player has no network object.
+  virtual bool ReplicatedGait(Instance& player, uint8_t* gait) = 0;
+  /// Writes the gait byte of the player's network object; nothing without one.
+  virtual void SetReplicatedGait(Instance& player, uint8_t gait) = 0;
 };
 
 class LeastPlayerNetwork final : public PlayerNetwork {
@@ -40,6 +45,8 @@ class LeastPlayerNetwork final : public PlayerNetwork {
   uint32_t PlayerInfoIndex(Instance&) override { return 0; }
   bool ReplicatedTruths(Instance&, bool[2]) override { return false; }
   bool LeaveMarkupRemotely(Instance&) override { return false; }
+  bool ReplicatedGait(Instance&, uint8_t*) override { return false; }
+  void SetReplicatedGait(Instance&, uint8_t) override {}
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

@@ -1,10 +1,12 @@
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/services/PlayerAppearanceService.h"
+#include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerEffectService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
+#include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
@@ -107,5 +109,18 @@ ServiceSlot<PlayerAnimationService>& PlayerAnimationServiceSlot() {
   return slot;
 }
 
+
+// The locomotion activities' camera reads and world.
+ServiceSlot<PlayerCameraReads>& PlayerCameraReadsSlot() {
+  static LeastPlayerCameraReads least;
+  static ServiceSlot<PlayerCameraReads> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerLocomotionWorld>& PlayerLocomotionWorldSlot() {
+  static LeastPlayerLocomotionWorld least;
+  static ServiceSlot<PlayerLocomotionWorld> slot(least);
+  return slot;
+}
 
 }  // namespace zyn

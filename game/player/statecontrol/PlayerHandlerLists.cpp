@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "game/player/activities/EdgeActivities.h"
+#include "game/player/activities/QuickTurn.h"
+#include "game/player/activities/SpeedAdjustActivities.h"
+#include "game/player/activities/TurningActivities.h"
+#include "game/player/activities/WallCrawl.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -36,7 +41,43 @@ constexpr OnSetHandlerRecord kEndOnSets = {0, kStoreOnly};
 constexpr ConditionHandlerRecord kEndConditions = Condition(0, kDefault);
 
 // --- Controller 0 --------------------------------------------------------------------------
-constexpr StateHandlerRecord kController0States[] = {kEndStates};
+constexpr StateHandlerRecord kController0States[] = {
+    // Speed adjustment: ground, swim, wade, slope, wall crawl, assisted and combat movement.
+    Running(70, nullptr, &Move_AdjustGroundSpeed_Update, &Move_AdjustGroundSpeed_Exit, &Move_AdjustGroundSpeed_Update),
+    UpdateOnly(71, &Move_AdjustSwimSpeed_Update),
+    UpdateOnly(72, &Move_AdjustWadeSpeed_Update),
+    UpdateOnly(76, &Move_AnimDrivenStep_Update),
+    Running(77, &Move_AdjustSlopeSpeed_Enter, nullptr, &Move_AdjustSlopeSpeed_Exit, &Move_AdjustSlopeSpeed_Update),
+    Running(79, nullptr, nullptr, &MoveAdjust_AdjustWallCrawlSpeed_Exit, &MoveAdjust_AdjustWallCrawlSpeed_Update),
+    Running(80, nullptr, nullptr, &Move_AdjustGroundSpeed_Exit, &Move_AdjustAssistedSpeed_Update),
+    Running(82, nullptr, &Move_AdjustCombatSpeed_Update, &Adjust_EvadeSpeed_Exit, &Move_AdjustCombatSpeed_Update),
+    EnterOnly(92, &Move_Entry92_Enter),
+    Running(94, &Move_Entry94_Update, nullptr, nullptr, &Move_Entry94_Update),
+    Running(95, &Move_Entry95_Update, nullptr, nullptr, &Move_Entry95_Update),
+    // Edge deflection and the contact summary.
+    UpdateOnly(83, &MoveEdgeDeflect_Update),
+    UpdateOnly(100, &EdgeContacts_Update),
+    // Turning, the attached-markup facings and the quick turn.
+    Running(107, &Turn_Relative_Enter, nullptr, nullptr, &Turn_Relative_Update),
+    Running(108, &Turn_DesiredDir_Enter, &Turn_DesiredDir_Continue, nullptr, &Turn_DesiredDir_Update),
+    Running(109, &Turn_DesiredDirOrNone_Enter, &Turn_DesiredDirOrNone_Continue, nullptr, &Turn_DesiredDirOrNone_Update),
+    Running(110, &Turn_MoveDir_Enter, nullptr, nullptr, &Turn_MoveDir_Update),
+    Running(111, &Turn_JumpDir_Enter, nullptr, &Turn_JumpDir_Exit, &Turn_JumpDir_Update),
+    Running(112, &Turn_TargetDir_Enter, nullptr, &Turn_TargetDir_Exit, &Turn_TargetDir_Update),
+    Running(113, &Turn_MeleeTargetDir_Enter, nullptr, &Turn_TargetDir_Exit, &Turn_MeleeTargetDir_Update),
+    Running(114, &Turn_CameraDir_Enter, nullptr, nullptr, &Turn_CameraDir_Update),
+    Running(115, &Turn_TargetMarkup_Enter, nullptr, nullptr, &Turn_TargetMarkup_Update),
+    Running(116, &AttachedMarkup_Normal_Enter, nullptr, nullptr, &AttachedMarkup_Normal_Update),
+    Running(117, &AttachedMarkup_Ortho_Enter, &AttachedMarkup_Ortho_Enter, nullptr, &AttachedMarkup_Ortho_Update),
+    Running(118, &AttachedMarkup_Parallel_Enter, nullptr, nullptr, &AttachedMarkup_Parallel_Update),
+    Running(119, &Turn_Downhill_Enter, nullptr, nullptr, &Turn_Downhill_Update),
+    Running(120, &Turn_FaceWall_Enter, nullptr, nullptr, &Turn_FaceWall_Update),
+    Running(121, &Turn_TargetDirIfTarget_Enter, nullptr, &Turn_TargetDirIfTarget_Exit, &Turn_TargetDirIfTarget_Update),
+    EnterOnly(122, &Turn_180_Enter),
+    Running(123, &Turn_ByMode_Enter, &Turn_ByMode_Continue, &Turn_ByMode_Exit, &Turn_ByMode_Update),
+    Running(172, &QuickTurn_Enter, nullptr, &QuickTurn_Exit, &QuickTurn_Update),
+    kEndStates,
+};
 constexpr OnSetHandlerRecord kController0OnSets[] = {
     // Combat and camera flags.
     {16, &CombatReadyFlag}, {445, &CombatHoldFlag}, {414, &CombatCameraFlag}, {419, &CombatCameraFlag},

@@ -225,6 +225,12 @@ class StateControl {
 
   /// The definition's records.
   const StateControlData& Data() const { return data; }
+  /// The stick-driven move of the ledge, air-steer and slope activities: the velocity the
+  /// stick of `control` asks for, and the movement force that brings the body to a velocity
+  /// (PlayerMove::ComputeStickVelocity and PlayerMove::ApplyMoveVelocity).
+  static Vector3* BuildMoveRequest(Vector3* out, StateControl* ctx, int32_t control);
+  static void ApplyMoveRequest(StateControl* ctx, const Vector3& velocity, const char* reason);
+
   /// The state animation's layer of the owner; null without an animation component.
   StateAnimLayer* Layer() const;
 

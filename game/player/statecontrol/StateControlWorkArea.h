@@ -6,6 +6,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
+#include "game/player/activities/ActivityWorkArea.h"
 
 namespace zyn {
 
@@ -51,6 +52,9 @@ struct StateControlWorkArea {
 
   // The base entries'.
   uint8_t damageEntryByte;    ///< entry 156's byte
+
+  // The locomotion activities'.
+  ActivityWorkArea activity;
 };
 
 }  // namespace zyn

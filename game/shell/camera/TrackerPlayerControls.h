@@ -36,6 +36,10 @@ class TrackerPlayerControls final : public PlayerControls {
   bool IsButtonHeld(int32_t button) const override;
   /// The pad's stick axes and the pointer's movement, from the pad's input (0 without one).
   float Axis(int32_t axis) const override;
+  /// The tracked actions the controls read (the player's control-input records), and the
+  /// same for the sources that drive them.
+  const InputActionTracker& Tracker() const { return tracker_; }
+  InputActionTracker& Tracker() { return tracker_; }
 
  private:
   static constexpr int kFirstDevice = 0;

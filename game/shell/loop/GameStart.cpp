@@ -46,6 +46,7 @@
 #include "game/render/RenderGlue.h"
 #include "game/sound/GameSound.h"
 #include "game/shell/camera/GameCameraServices.h"
+#include "game/shell/camera/PlayerControlStateView.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
@@ -372,6 +373,7 @@ bool StartGame(uint32_t word) {
   InstallGamePhysicsServices();
   InstallGameActionGraphHooks();
   InstallGameCameraServices();
+  InstallPlayerControlStateView();
   InitInstanceSystem();
   InstallLevelUnitFiles();
   InstallGameUnitStreaming();

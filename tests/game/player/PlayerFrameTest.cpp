@@ -78,6 +78,8 @@ class ReplicaFrameTest : public PlayerFrameTest {
     uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
     bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
     bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
+    bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
+    void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
   };
   class Elsewhere final : public zyn::InstanceNetObjects {
    public:

@@ -192,6 +192,8 @@ TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlaye
     bool IsHost() override { return false; }
     uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
     bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+    bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
+    void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
     bool LeaveMarkupRemotely(zyn::Instance&) override {
       ++asked;
       return remote;

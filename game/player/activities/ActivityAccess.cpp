@@ -1,0 +1,79 @@
+#include "game/player/activities/ActivityAccess.h"
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/Player.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace zyn::activity {
+
+Player* PlayerOf(const StateControl* ctx) { return ctx != nullptr ? Player::Of(ctx->owner) : nullptr; }
+
+Markup* TargetMarkup(const Player& player) {
+  const PlayerTargetRecord& target = player.candidateTarget;
+  if (target.markup == nullptr) return nullptr;
+  if (target.markupOwner.IsSet() && FindInstance(target.markupOwner.slotIndex, target.markupOwner.uniqueId) == nullptr) {
+    return nullptr;
+  }
+  return target.markup;
+}
+
+float ReadFloat(const StateControl* ctx, int16_t id, float fallback) {
+  ctx->Entry(id).ReadFloat(&fallback, ctx);
+  return fallback;
+}
+
+int32_t ReadInt(const StateControl* ctx, int16_t id, int32_t fallback) {
+  ctx->Entry(id).ReadInt(&fallback, ctx);
+  return fallback;
+}
+
+bool ReadBool(const StateControl* ctx, int16_t id, bool fallback) {
+  uint8_t value = fallback ? 1 : 0;
+  ctx->Entry(id).ReadBool(&value, ctx);
+  return value != 0;
+}
+
+bool HasValue(const StateControl* ctx, int16_t id) { return ctx->Entry(id).value != nullptr; }
+
+float TuningFloat(const Player& player, uint32_t offset) { return player.data.F32(offset); }
+int32_t TuningInt(const Player& player, uint32_t offset) { return player.data.I32(offset); }
+int16_t TuningI16(const Player& player, uint32_t offset) { return player.data.I16(offset); }
+
+float OwnerFloat(const Instance& owner, const char* name) {
+  return VariableRef::MakeInstanceVariable(owner, name).GetFloat();
+}
+bool OwnerBool(const Instance& owner, const char* name) {
+  return VariableRef::MakeInstanceVariable(owner, name).GetBool();
+}
+void SetOwnerFloat(const Instance& owner, const char* name, float value) {
+  VariableRef::MakeInstanceVariable(owner, name).SetFloat(value);
+}
+void SetOwnerBool(const Instance& owner, const char* name, bool value) {
+  VariableRef::MakeInstanceVariable(owner, name).SetBool(value ? 1 : 0);
+}
+
+namespace activity_access {
+Vector3 Row(const Instance& owner, int row) {
+  Matrix m;
+  owner.GetWorldMatrix(m);
+  return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f};
+}
+}  // namespace activity_access
+
+Vector3 RightOf(const Instance& owner) { return activity_access::Row(owner, 0); }
+Vector3 ForwardOf(const Instance& owner) { return Negate(activity_access::Row(owner, 1)); }
+Vector3 UpOf(const Instance& owner) { return activity_access::Row(owner, 2); }
+
+uint32_t NowMs() { return GetShellNeighbour().PlayClockMs(); }
+float FrameStep() { return GetShellNeighbour().FrameTime(); }
+
+void SendToOwner(Instance& owner, const char* name) {
+  if (EventManager* events = GetEventManager()) events->SendByName(name, &owner, 0, nullptr, 0);
+}
+
+}  // namespace zyn::activity

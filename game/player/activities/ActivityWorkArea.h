@@ -1,0 +1,68 @@
+#pragma once
+// The fields the locomotion activities keep in a state control's work area between frames:
+// the turn record of the turning machinery, the stagger of a mortally wounded walk, the wall
+// crawl's permissions and blocked hysteresis, the corner headings of an attached markup, the
+// quick turn's state, the combat walk's last move direction and the stored forward. Zeroed
+// with the work area.
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+/// The turning machinery's record.
+struct TurnRecord {
+  uint32_t filterSampleTime;  ///< play ms of the last filter sample
+  float filteredHeading;      ///< radians
+  float lastDelta;
+  float peakDelta;
+  float reversalPeak;
+  uint32_t reversalTime;      ///< play ms
+  uint32_t reversalCount;
+  Vector3 startFacing;
+  float turnedAngle;          ///< radians since the set-up
+  float turnTime;             ///< frames
+  float startHeading;
+  float startCameraYaw;       ///< -pi..pi
+  float startRotation;        ///< the instance's heading at set-up
+  float startCameraAngle;
+  float lastDesiredHeading;   ///< the desired direction's heading at the last call
+};
+
+/// The mortal-wound stagger's random walk.
+struct StaggerState {
+  float offset;   ///< -1..1
+  float rate;     ///< per frame
+  uint32_t stamp; ///< play ms of the last step
+};
+
+/// Bits of the wall crawl's direction permissions.
+namespace WallCrawlPermission {
+inline constexpr uint32_t kUpRight = 2, kUpLeft = 4, kDownRight = 8, kDownLeft = 16;
+inline constexpr uint32_t kUp = 32, kDown = 64, kRight = 128, kLeft = 256;
+/// The bits whose presence makes the permissions apply.
+inline constexpr uint32_t kAnyMask = 0x1FFF;
+}  // namespace WallCrawlPermission
+
+struct WallCrawlState {
+  uint32_t permissions;  ///< WallCrawlPermission bits, filled by the wall-crawl markup handling
+  uint8_t blocked;
+  float angle;           ///< radians
+  float angleChange;
+};
+
+struct ActivityWorkArea {
+  TurnRecord turn;
+  StaggerState stagger;
+  WallCrawlState crawl;
+  float cornerHeadings[2];  ///< an attached corner's first and second bounding headings
+  uint8_t quickTurnSent;    ///< "quickturn_180" was sent in this turn
+  float quickTurnStartYaw;  ///< degrees
+  uint32_t quickTurnWord;
+  Vector3 lastMoveDirection;  ///< the combat walk's
+  Vector3 storedForward;      ///< StoreFacingDirection's
+  uint32_t slopeStartTime;    ///< play ms the slope movement started
+};
+
+}  // namespace zyn
