@@ -138,7 +138,7 @@ void RunFlight(fuzz::ComponentWorld& world, FuzzThrownParts& parts, Numbers& in,
   zyn::StoreAttachOffset(*target, *object);
   state->attachHandle = target->handle;
   zyn::FollowStuckTarget(*object, in.Float());
-  for (zyn::StateHandler handler : {&zyn::FlyingStateHandler, &zyn::GrappleReturnHandler, &zyn::LandedStateHandler}) {
+  for (zyn::InstanceStateHandler handler : {&zyn::FlyingStateHandler, &zyn::GrappleReturnHandler, &zyn::LandedStateHandler}) {
     for (zyn::EventId id : kMessages) handler(object, {id, 0});
   }
   world.Release(object);

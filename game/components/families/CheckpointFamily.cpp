@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"

@@ -14,6 +14,7 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/families/CheckpointFamily.h"
 #include "game/components/families/CheckpointParts.h"
 #include "game/components/families/FamilyMessages.h"
@@ -257,6 +258,28 @@ TEST_F(CheckpointPropFamiliesTest, APropOfModeThreeLeavesWhenItsAnimationEnds) {
   static_cast<zyn::PropState*>(prop.userData->head)->stateFlags |= zyn::FamilyState::kAnimationFinished;
   zyn::Family6Process(&prop, nullptr);
   EXPECT_NE(prop.flags & Instance::kQueuedForRemoval, 0);
+}
+
+}  // namespace checkpoint_prop_families_test
+
+namespace checkpoint_prop_families_test {
+
+// A unit's name may run to 131 characters; the player's record keeps 127 and its terminator.
+TEST_F(CheckpointPropFamiliesTest, ALongUnitNameIsCutToTheRecordsField) {
+  zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
+  unit = zyn::StreamUnit{};
+  unit.unitId = 10;
+  unit.state = zyn::StreamUnit::kLoaded;
+  std::memset(unit.name, 'q', zyn::StreamUnit::kNameCapacity - 1);
+  Instance& checkpoint = Checkpoint(700);
+  zyn::CreateStreamComponent(checkpoint)->currentUnitId = 10;
+  Instance& player = Player(1, {});
+  zyn::ActivateCheckpoint(checkpoint, &player, true, false);
+  const PlayerCheckpointRecord& record = parts_.records[&player];
+  EXPECT_EQ(std::strlen(record.unitName), PlayerCheckpointRecord::kNameBytes - 1);
+  EXPECT_EQ(record.unitId, 10u);
+  EXPECT_EQ(record.introId, 700u);
+  unit = zyn::StreamUnit{};
 }
 
 }  // namespace checkpoint_prop_families_test
