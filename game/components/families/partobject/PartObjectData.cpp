@@ -16,12 +16,13 @@ bool RefusePartObject(const char** why, const char* reason) {
   return false;
 }
 
-/// True when `count` items of `size` bytes at `list` lie inside the bytes read (none always do).
+/// True when `count` items of `size` bytes at `list` lie inside the bytes read, on a word
+/// boundary (the records hold words and floats); none always do.
 bool Within(std::span<const std::byte> bytes, const void* list, size_t count, size_t size) {
   if (count == 0) return true;
   const auto begin = reinterpret_cast<uintptr_t>(bytes.data());
   const auto at = reinterpret_cast<uintptr_t>(list);
-  if (list == nullptr || at < begin || at - begin > bytes.size()) return false;
+  if (list == nullptr || at % alignof(uint32_t) != 0 || at < begin || at - begin > bytes.size()) return false;
   return count <= (bytes.size() - (at - begin)) / size;
 }
 

@@ -87,8 +87,8 @@ inline constexpr uint32_t kMaxPartTriggers = 64;
 /// The definition at the start of `bytes`: false (out untouched) for fewer than 68 bytes, a
 /// record of another family, a value that is not finite, a negative part count, parts without
 /// their list, more than 64 triggers, triggers without their list, or a list (parts, their
-/// damage states and filters, triggers, actions) outside `bytes`. A part count above the
-/// part list's 28 is read as it stands: the users take the first 28.
+/// damage states and filters, triggers, actions) outside `bytes` or off a word boundary. A
+/// part count above the part list's 28 is read as it stands: the users take the first 28.
 bool ReadPartObjectDefinition(std::span<const std::byte> bytes, PartObjectDefinition* out, const char** why);
 
 /// The trigger's action, or null.

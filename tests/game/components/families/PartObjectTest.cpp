@@ -300,6 +300,9 @@ TEST_F(PartObjectTest, ThePackersRecordIsReadWithItsListsInPlace) {
   EXPECT_FALSE(ReadPartObjectDefinition({reinterpret_cast<const std::byte*>(placed.At(at)), sizeof cut}, &cut, &why))
       << "a record cut before its lists";
   EXPECT_EQ(cut.partCount, 0) << "left untouched";
+  ::test::PlacedLayout shifted(out);  // the part list's word moved off its boundary
+  *shifted.As<uint32_t>(at + offsetof(PartObjectDefinition, parts)) += 2;
+  EXPECT_FALSE(ReadPartObjectDefinition({reinterpret_cast<const std::byte*>(shifted.At(at)), shifted.size() - at}, &cut, &why));
   ASSERT_EQ(read.Triggers().size(), 2u);
   ASSERT_NE(ActionOf(read.Triggers()[0]), nullptr);
   EXPECT_EQ(ActionOf(read.Triggers()[0])->id, 5);
