@@ -180,9 +180,10 @@ void LoadProfileBeforeTheFrontEnd() {
 
 // The benchmark's profile: read back from the last run's save, else made new.
 void LoadOrCreateBenchmarkProfile() {
-  const bool read = LoadStoredProfile();
+  const bool stored = LoadStoredProfile();
+  const bool taken = PlayerProfileManager::CountProfiles() > 0;  // the save layer handed it over
   PlayerProfileManager::GetCurrentProfile();
-  LogCurrentProfile(read ? "read from profile.dat" : "created");
+  LogCurrentProfile(taken ? "read from profile.dat" : stored ? "created (profile.dat unreadable)" : "created");
 }
 
 void SetUpSaveStorage() {
