@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "fuzz/LowBlock.h"
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* why = nullptr;
   if (!zyn::InteractBlockFits(&interact, block.get(), sectionSize, &why)) return 0;
 
+  // Volume entries and prompts raise events, as in the game once it is initialised.
+  static const bool eventsReady = (zyn::InitEventSystem(), true);
+  (void)eventsReady;
   ::test::InstanceWorld world;
   ::test::InteractPlayers players;
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers(zyn::PlayerNeighbourSlot(), players);

@@ -142,7 +142,6 @@ class AsymmetricSurvivalInstinctComponent final : public SurvivalInstinctCompone
   bool StartHighlight(int32_t kind);
 
   uint8_t pinged = 0;  ///< a player's ping tool started the highlight
-  uint32_t spare = 0;
 };
 
 /// The online outline through walls: toggled by requests, faded in and out over half a second.
