@@ -19,11 +19,14 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/projectiles/ProjectileLaunchParts.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/projectiles/ProjectileObjectImpact.h"
 #include "game/components/projectiles/ThrownObjectContacts.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/thrown/ThrownObjectParts.h"
 #include "tests/game/components/families/FamilyFixtures.h"
 
@@ -425,6 +428,32 @@ TEST_F(ProjectileObjectFamilyTest, AShotFlaggedToOrientTurnsAlongItsFlight) {
   const Vector3 facing = zyn::QuaternionRotate(arrow->GetRotationQuaternion(), {0, -1, 0, 0});
   EXPECT_NEAR(facing.x, 1.0f, 1e-3f);
   EXPECT_NEAR(facing.y, 0.0f, 1e-3f);
+}
+
+}  // namespace projectile_object_family_test
+
+namespace projectile_object_family_test {
+
+// A physical projectile's body sleeps, wakes and takes pushes; its velocity is the body's.
+TEST_F(ProjectileObjectFamilyTest, APhysicalShotsBodyTakesWakeSleepAndPushes) {
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::ObjectRecord* object = zyn::FindObjectRecord(kArrowId);
+  object->facts.flags = 0x40;  // physical
+  data_.bodyProfile = 1;
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  zyn::PhysicsBody body;
+  body.Reset(nullptr);
+  zyn::CreateRigidbodyComponent(*arrow, nullptr)->body = &body;
+  Instance::SendMessage(arrow, zyn::projectile_message::kWake, nullptr);
+  EXPECT_TRUE(body.IsAsleep());
+  const Vector3 push[4] = {{}, {0, 0, 5, 0}, {}, {}};
+  Instance::SendMessage(arrow, zyn::projectile_message::kPush, push);
+  EXPECT_FALSE(body.IsAsleep());
+  EXPECT_GT(body.linearVelocity.z, 0.0f);
+  EXPECT_EQ(zyn::GetProjectileVelocity(*arrow).z, body.linearVelocity.z);
+  zyn::ConstructRigidbodyComponentArray();
 }
 
 }  // namespace projectile_object_family_test
