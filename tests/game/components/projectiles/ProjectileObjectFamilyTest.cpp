@@ -66,6 +66,7 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
     born.position = BonePosition(at, bone);
     born.rotation = at.rotation;
     zyn::ProjectileObjectInit(&born, nullptr);
+    if (onBirth) onBirth(born);
     births.push_back(&born);
     return &born;
   }
@@ -80,6 +81,7 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
   ::test::InstanceWorld* world = nullptr;
   uint32_t nextId = 900;
   std::function<bool(const Vector3&, const Vector3&, zyn::ProjectileRayHit*)> ray;
+  std::function<void(Instance&)> onBirth;
   std::vector<Ray> rays;
   std::vector<Instance*> births;
   std::vector<std::pair<float, int32_t>> blasts;
@@ -434,18 +436,26 @@ TEST_F(ProjectileObjectFamilyTest, AShotFlaggedToOrientTurnsAlongItsFlight) {
 
 namespace projectile_object_family_test {
 
-// A physical projectile's body sleeps, wakes and takes pushes; its velocity is the body's.
+// A physical projectile flies by its body, which sleeps, wakes and takes pushes; its velocity
+// is the body's.
 TEST_F(ProjectileObjectFamilyTest, APhysicalShotsBodyTakesWakeSleepAndPushes) {
   zyn::ConstructRigidbodyComponentArray();
   zyn::ObjectRecord* object = zyn::FindObjectRecord(kArrowId);
   object->facts.flags = 0x40;  // physical
   data_.bodyProfile = 1;
   const Vector3 aim = {40, 0, 0, 0};
-  Instance* arrow = Fire(bowman_, &aim);
-  ASSERT_NE(arrow, nullptr);
   zyn::PhysicsBody body;
   body.Reset(nullptr);
-  zyn::CreateRigidbodyComponent(*arrow, nullptr)->body = &body;
+  launch_.onBirth = [&body](Instance& born) { zyn::CreateRigidbodyComponent(born, nullptr)->body = &body; };
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  // The body flies it: launched along +x, held up against gravity; the motion record stays still.
+  EXPECT_NEAR(body.linearVelocity.x, 4.0f, 1e-4f);
+  EXPECT_NEAR(body.userForce.z, body.mass * 0.9492f, 1e-4f);
+  const Vector3 before = arrow->position;
+  Frames(*arrow, 1);
+  EXPECT_EQ(arrow->position.x, before.x);
+  EXPECT_NEAR(body.userForce.z, 2 * body.mass * 0.9492f, 1e-4f);
   Instance::SendMessage(arrow, zyn::projectile_message::kWake, nullptr);
   EXPECT_TRUE(body.IsAsleep());
   const Vector3 push[4] = {{}, {0, 0, 5, 0}, {}, {}};
