@@ -467,3 +467,20 @@ TEST_F(ProjectileObjectFamilyTest, APhysicalShotsBodyTakesWakeSleepAndPushes) {
 }
 
 }  // namespace projectile_object_family_test
+
+namespace projectile_object_family_test {
+
+TEST_F(ProjectileObjectFamilyTest, DropPlacementCentresTheOffsetTowardTheTarget) {
+  data_.projectileFlags = ThrownObjectFamilyData::kDropPlacement;
+  data_.dropOffset = 10;  // no radius: every try looks straight under the centre
+  post_.position = {0, 40, 0, 0};
+  Fire(bowman_, nullptr, &post_);
+  ASSERT_EQ(launch_.rays.size(), 3u);
+  for (const auto& ray : launch_.rays) {
+    EXPECT_NEAR(ray.from.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(ray.from.y, 10.0f, 1e-4f);
+    EXPECT_EQ(ray.mask, zyn::kDropRayMask);
+  }
+}
+
+}  // namespace projectile_object_family_test
