@@ -10,6 +10,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/FamilyDespawn.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -17,6 +18,7 @@
 #include "game/components/projectiles/ProjectileObjectImpact.h"
 #include "game/components/projectiles/ProjectileLaunchParts.h"
 #include "game/components/projectiles/ThrownObjectContacts.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/thrown/ThrownFlight.h"
 
 namespace zyn {
@@ -43,7 +45,15 @@ void Play(Instance& instance, uint8_t animation) {
     GetFamilyAnimPlayer().PlayAnim(instance, kAnimationChannel, animation);
 }
 
-bool Physical(const Instance& instance) { return IsPhysicalProjectile(instance); }
+/// The body of a physical projectile, or null (a kinematic one, or no body yet).
+PhysicsBody* BodyOfPhysical(const Instance& instance) {
+  return IsPhysicalProjectile(instance) ? ProjectileComponent::BodyOf(&instance) : nullptr;
+}
+
+/// A physical projectile flies against gravity with mass x (this + lift) upward.
+constexpr float kFlightLiftBase = 0.9492f;
+
+void Lift(PhysicsBody& body, float lift) { body.AddForce({0.0f, 0.0f, body.mass * (kFlightLiftBase + lift), 0.0f}); }
 
 /// The rotation that turns unit vector `from` onto unit vector `to` (identity when opposite
 /// vectors leave no single axis, or either is zero).
@@ -176,9 +186,15 @@ void Launch(Instance& projectile, ProjectileObjectState& state, ProjectileLaunch
   state.referenceDirection = QuaternionRotate(facing, {0.0f, 1.0f, 0.0f, 0.0f});
   state.baseOrientation = facing;
   TakeHoming(state, record);
-  state.velocity = v;
   state.startVelocity = v;
-  state.acceleration = {0.0f, 0.0f, -state.gravity, 0.0f};
+  if (PhysicsBody* body = BodyOfPhysical(projectile)) {
+    // The body flies it: the motion record stays still.
+    body->linearVelocity = v;
+    Lift(*body, state.lift);
+  } else {
+    state.velocity = v;
+    state.acceleration = {0.0f, 0.0f, -state.gravity, 0.0f};
+  }
   state.trail.velocity = v;
   SetStateHandler(projectile, state.data.mode == ThrownObjectFamilyData::kTrailMode ? &ProjectileTrailState
                                                                                     : &ProjectileFlightState, 0);
@@ -307,7 +323,7 @@ void ProjectileObjectProcess(Instance* instance, void*) {
   Instance::SendMessage(instance, projectile_message::kTick, nullptr);
   if (instance->IsDying()) return;
   if (state->stateHandler != &ProjectileLaunchState && state->stateHandler != &ProjectileTrailState) {
-    ProjectileKinematicStep(*instance, frames);
+    if (projectile_flight::BodyOfPhysical(*instance) == nullptr) ProjectileKinematicStep(*instance, frames);
     if (instance->IsDying() || ThrownObjectLifetime(*instance, frames)) return;
     ThrownObjectAttachmentTimer(*instance, frames);
     ProjectileOrientation(*instance);
@@ -391,6 +407,9 @@ uintptr_t ProjectileFlightState(Instance* instance, const StateMessage& message)
     case projectile_message::kFlightBegin:
       if (state->hasTrail) SetStateHandler(*instance, &ProjectileTrailState, 0);
       return 0;
+    case projectile_message::kTick:
+      if (PhysicsBody* body = projectile_flight::BodyOfPhysical(*instance)) projectile_flight::Lift(*body, state->lift);
+      return ProjectileCommonHandler(*instance, message);
     case projectile_message::kCollisionReport:
       if (message.argument != 0) {
         const auto* report = reinterpret_cast<const ThrownContactReport*>(message.argument);

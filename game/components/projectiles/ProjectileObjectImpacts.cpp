@@ -6,12 +6,14 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/projectiles/ProjectileObjectImpact.h"
 #include "game/components/projectiles/ProjectileLaunchParts.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/thrown/ThrownStuck.h"
 
 namespace zyn {
@@ -83,6 +85,18 @@ bool JoinsPlayer(const Instance& projectile, const ProjectileContactList* list) 
     if (joins && other != nullptr && (other->flags & Instance::kPlayerFlag) != 0) return true;
   }
   return false;
+}
+
+// {point, impulse, force, torque}: the body wakes and takes each that is not zero, at the point
+// (its own position for a zero point).
+void Push(Instance& projectile, const Vector3* push) {
+  PhysicsBody* body = ProjectileComponent::BodyOf(&projectile);
+  if (body == nullptr) return;
+  body->Wake();
+  const Vector3 point = push[0].IsZero() ? body->position : push[0];
+  if (!push[1].IsZero()) body->ApplyImpulseAtPoint(push[1], point);
+  if (!push[2].IsZero()) body->AddForceAtPoint(push[2], point);
+  if (!push[3].IsZero()) body->AddTorque(push[3]);
 }
 
 void OnCommonTick(Instance& projectile, ProjectileObjectState& state) {
@@ -371,11 +385,21 @@ uintptr_t ProjectileCommonHandler(Instance& projectile, const StateMessage& mess
     case projectile_message::kExpire:
       SetStateHandler(projectile, &ProjectileExpiringState, 0);
       return 0;
+    case projectile_message::kWake:
+      if (PhysicsBody* body = ProjectileComponent::BodyOf(&projectile)) {
+        if (message.argument != 0) {
+          body->Wake();
+        } else {
+          body->Sleep();
+        }
+      }
+      return 0;
+    case projectile_message::kPush:
+      if (message.argument != 0) Push(projectile, reinterpret_cast<const Vector3*>(message.argument));
+      return 0;
     case projectile_message::kLaunch:
     case projectile_message::kIgnored:
-    case projectile_message::kWake:  // a kinematic projectile has no body to wake
-    case projectile_message::kStopSound:
-    case projectile_message::kPush:
+    case projectile_message::kStopSound:  // the sound component is not built yet
       return 0;
     default:
       return HandleStandardMessage(projectile, message);
@@ -398,6 +422,8 @@ bool IsProjectileInFlight(const Instance& projectile) {
 Vector3 GetProjectileVelocity(const Instance& projectile) {
   const ProjectileObjectState* state = FindProjectileObjectState(&projectile);
   if (state == nullptr) return {};
+  const PhysicsBody* body = ProjectileComponent::BodyOf(&projectile);
+  if (state->data.bodyProfile != 0 && IsPhysicalProjectile(projectile) && body != nullptr) return body->linearVelocity;
   return state->stateHandler == &ProjectileTrailState ? state->trail.velocity : state->velocity;
 }
 

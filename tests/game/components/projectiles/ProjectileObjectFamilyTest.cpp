@@ -19,11 +19,14 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/projectiles/ProjectileLaunchParts.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/projectiles/ProjectileObjectImpact.h"
 #include "game/components/projectiles/ThrownObjectContacts.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/thrown/ThrownObjectParts.h"
 #include "tests/game/components/families/FamilyFixtures.h"
 
@@ -63,6 +66,7 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
     born.position = BonePosition(at, bone);
     born.rotation = at.rotation;
     zyn::ProjectileObjectInit(&born, nullptr);
+    if (onBirth) onBirth(born);
     births.push_back(&born);
     return &born;
   }
@@ -77,6 +81,7 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
   ::test::InstanceWorld* world = nullptr;
   uint32_t nextId = 900;
   std::function<bool(const Vector3&, const Vector3&, zyn::ProjectileRayHit*)> ray;
+  std::function<void(Instance&)> onBirth;
   std::vector<Ray> rays;
   std::vector<Instance*> births;
   std::vector<std::pair<float, int32_t>> blasts;
@@ -425,6 +430,57 @@ TEST_F(ProjectileObjectFamilyTest, AShotFlaggedToOrientTurnsAlongItsFlight) {
   const Vector3 facing = zyn::QuaternionRotate(arrow->GetRotationQuaternion(), {0, -1, 0, 0});
   EXPECT_NEAR(facing.x, 1.0f, 1e-3f);
   EXPECT_NEAR(facing.y, 0.0f, 1e-3f);
+}
+
+}  // namespace projectile_object_family_test
+
+namespace projectile_object_family_test {
+
+// A physical projectile flies by its body, which sleeps, wakes and takes pushes; its velocity
+// is the body's.
+TEST_F(ProjectileObjectFamilyTest, APhysicalShotsBodyTakesWakeSleepAndPushes) {
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::ObjectRecord* object = zyn::FindObjectRecord(kArrowId);
+  object->facts.flags = 0x40;  // physical
+  data_.bodyProfile = 1;
+  const Vector3 aim = {40, 0, 0, 0};
+  zyn::PhysicsBody body;
+  body.Reset(nullptr);
+  launch_.onBirth = [&body](Instance& born) { zyn::CreateRigidbodyComponent(born, nullptr)->body = &body; };
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  // The body flies it: launched along +x, held up against gravity; the motion record stays still.
+  EXPECT_NEAR(body.linearVelocity.x, 4.0f, 1e-4f);
+  EXPECT_NEAR(body.userForce.z, body.mass * 0.9492f, 1e-4f);
+  const Vector3 before = arrow->position;
+  Frames(*arrow, 1);
+  EXPECT_EQ(arrow->position.x, before.x);
+  EXPECT_NEAR(body.userForce.z, 2 * body.mass * 0.9492f, 1e-4f);
+  Instance::SendMessage(arrow, zyn::projectile_message::kWake, nullptr);
+  EXPECT_TRUE(body.IsAsleep());
+  const Vector3 push[4] = {{}, {0, 0, 5, 0}, {}, {}};
+  Instance::SendMessage(arrow, zyn::projectile_message::kPush, push);
+  EXPECT_FALSE(body.IsAsleep());
+  EXPECT_GT(body.linearVelocity.z, 0.0f);
+  EXPECT_EQ(zyn::GetProjectileVelocity(*arrow).z, body.linearVelocity.z);
+  zyn::ConstructRigidbodyComponentArray();
+}
+
+}  // namespace projectile_object_family_test
+
+namespace projectile_object_family_test {
+
+TEST_F(ProjectileObjectFamilyTest, DropPlacementCentresTheOffsetTowardTheTarget) {
+  data_.projectileFlags = ThrownObjectFamilyData::kDropPlacement;
+  data_.dropOffset = 10;  // no radius: every try looks straight under the centre
+  post_.position = {0, 40, 0, 0};
+  Fire(bowman_, nullptr, &post_);
+  ASSERT_EQ(launch_.rays.size(), 3u);
+  for (const auto& ray : launch_.rays) {
+    EXPECT_NEAR(ray.from.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(ray.from.y, 10.0f, 1e-4f);
+    EXPECT_EQ(ray.mask, zyn::kDropRayMask);
+  }
 }
 
 }  // namespace projectile_object_family_test
