@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/hash/NameHash.h"
 #include "engine/file/LocalizedText.h"
@@ -164,8 +165,11 @@ uint32_t ProgressionData::CountTiersFrom(int32_t n) const {
   uint32_t count = 1;
   int32_t previous = n;
   while (count < tiers) {
+    // Tiers come from the file: the largest has no next one.
+    const int32_t tier = traits_[previous].tier;
     uint32_t next = 0;
-    if (FindItem(trait->category, traits_[previous].tier + 1, &next) == nullptr || traits_[next].prerequisite != previous)
+    if (tier == std::numeric_limits<int32_t>::max() || FindItem(trait->category, tier + 1, &next) == nullptr ||
+        traits_[next].prerequisite != previous)
       break;
     previous = static_cast<int32_t>(next);
     ++count;

@@ -102,6 +102,8 @@ TEST(ProgressionDataTest, QueriesOverAFullSmallRecord) {
   EXPECT_TRUE(data.ItemHasType(2, 50));
   EXPECT_EQ(data.CountTiersFrom(0), 2u);
   EXPECT_EQ(data.CountTiersFrom(2), 1u);
+  record.Trait(1)->tier = INT32_MAX;
+  EXPECT_EQ(data.CountTiersFrom(1), 1u) << "the largest tier has no next";
 
   EXPECT_EQ(data.GetRecord56Count(), 1u);
   EXPECT_EQ(data.GetRecord56(0), record.Bytes() + Record::kRecords);
