@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/physics/families/ropes/RopeTuning.h"
