@@ -37,6 +37,8 @@ constexpr int32_t kDifficulties = 3;
 constexpr int32_t kDefaultDifficulty = 1;
 constexpr int32_t kDifficultyUncountedState = 3;  // the top-level state that does not count changes
 constexpr int32_t kDefaultAimSensitivity = 5;
+constexpr int32_t kMinAimSensitivity = 0;
+constexpr int32_t kMaxAimSensitivity = 10;
 constexpr int32_t kDefaultSaveSlot = 1;
 constexpr float kDefaultBrightness = 1.0f;
 constexpr float kDefaultContrast = 0.5f;
@@ -95,6 +97,14 @@ const BitOption* FindBitOption(uint32_t number) {
 
 float MouseRate(float value) { return (value + 1.0f) * kMouseRateStep; }
 
+// A screen's value as a whole number; NaN and values past the 32-bit range give 0 and the
+// range's ends.
+int32_t ToWhole(float value) {
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  if (!(value == value)) return 0;
+  return static_cast<int32_t>(std::clamp(value, -kLimit, kLimit));
+}
+
 // A stored sensitivity: its bits read as a whole number 1..10 come from an earlier version.
 float ConvertOldSensitivity(float stored) {
   uint32_t bits = 0;
@@ -148,7 +158,7 @@ void PlayerProfile::SetOption(uint32_t option, float value) {
   using namespace profile_options;
   const bool on = value != 0.0f;
   switch (option) {
-    case kProfileOptionDifficulty: SetDifficulty(static_cast<int32_t>(value)); return;
+    case kProfileOptionDifficulty: SetDifficulty(ToWhole(value)); return;
     case kProfileOptionSubtitles: SetSubtitles(on); return;
     case kProfileOptionSfxVolume:
     case kProfileOptionMusicVolume: SetVolume(option, value); return;
@@ -159,7 +169,7 @@ void PlayerProfile::SetOption(uint32_t option, float value) {
     case kProfileOptionRunMode: SetRunMode(on); return;
     case kProfileOptionShowButtonHints: SetShowButtonHints(on); return;
     case kProfileOptionVibration: SetVibration(on, false); return;
-    case kProfileOptionPadAimSensitivity: SetGamepadAimSensitivity(static_cast<int32_t>(value)); return;
+    case kProfileOptionPadAimSensitivity: SetGamepadAimSensitivity(ToWhole(value)); return;
     default: break;
   }
   if (const BitOption* bit = FindBitOption(option)) SetOptionBit(bit->field, bit->bit, bit->inverse ? !on : on);
@@ -222,6 +232,9 @@ void PlayerProfile::SetMouseSmoothing(bool on) {
 
 void PlayerProfile::SetGamepadAimSensitivity(int32_t level) {
   using namespace profile_options;
+  // The level picks an entry of the player's sensitivity table: one from a broken save is
+  // kept to the levels there are.
+  level = std::clamp(level, kMinAimSensitivity, kMaxAimSensitivity);
   if (local_ != nullptr) local_->options.gamepadAimSensitivity = level;
   ProfileServices& game = GetProfileServices();
   float scale = 0.0f;

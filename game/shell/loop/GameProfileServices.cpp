@@ -1,5 +1,6 @@
 #include "game/shell/loop/GameProfileServices.h"
 
+#include "game/net/NetManager.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -16,6 +17,11 @@ class GameProfileServices final : public LeastProfileServices {
   }
   void RequestProfileSave(bool flag) override { zyn::RequestProfileSave(flag); }
   int32_t GetTopStateNumber() override { return GetMainTracker().currentState; }
+  ProfileNetRole GetNetRole() override {
+    const NetManager& net = NetManagerSlot().Get();
+    if (net.IsHost()) return ProfileNetRole::kHost;
+    return net.IsClient() ? ProfileNetRole::kClient : ProfileNetRole::kOffline;
+  }
 };
 
 }  // namespace

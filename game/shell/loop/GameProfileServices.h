@@ -1,6 +1,7 @@
 #pragma once
 // What the profile asks of the game, answered from what the game has so far: the current
-// user of the user manager, the deferred profile save and the top-level state. Answers of
+// user of the user manager, the deferred profile save, the session role and the top-level
+// state. Answers of
 // subsystems not built yet (progression awards, multiplayer data, the options' switches)
 // stay the least ones until they land.
 //

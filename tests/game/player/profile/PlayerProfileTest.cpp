@@ -225,3 +225,42 @@ TEST(ProfileStoreTest, TheDefaultStoreIsThePlatformsClient) {
 }
 
 }  // namespace player_profile_test
+
+namespace player_profile_test {
+
+// Saved images of random bytes (the version word right) load, drive and save again without
+// an out-of-range read: every count and index in them is checked or clamped.
+TEST_F(ProfileTest, RandomSavedImagesLoadAndRoundTrip) {
+  game.levels = {{0, 0, 1}, {0, 500, 1}};
+  game.chains[0] = {3, 5, 8};
+  game.storeItems = {{1, 10, 40}, {1, 20, 600}};
+  game.awards[1] = {{1, 2, 700, 131}, {1, 2, 3, 90}};
+  game.achievements[90] = {200, nullptr};
+  uint64_t state = 12345;
+  std::vector<uint8_t> bytes(sizeof(LocalPlayerProfileData));
+  for (int round = 0; round < 50; ++round) {
+    for (uint8_t& byte : bytes) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      byte = static_cast<uint8_t>(state >> 56);
+    }
+    const uint32_t version = LocalPlayerProfileData::kVersion;
+    memcpy(bytes.data() + 3664, &version, 4);
+    ASSERT_TRUE(PlayerProfileManager::LoadFromSaveRecord(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    PlayerProfile& profile = Current();
+    const LoadoutBlock copy = *profile.GetLoadoutData();
+    profile.SetLoadoutBlock(copy, false);
+    profile.SelectLoadout(static_cast<uint32_t>(round % 5));
+    profile.WriteSeenItemsToBlock();
+    EXPECT_NE(profile.GetChainItem(3), 0);
+    for (uint32_t option = kProfileOptionDifficulty; option <= kProfileOptionPadAimSensitivity; ++option)
+      profile.SetOption(option, profile.GetOption(option));
+    profile.GiveAward(1, 1);
+    profile.GiveAward(0, 1);
+    EXPECT_LE(profile.GetDifficulty(), 2);
+    std::vector<uint8_t> written(bytes.size());
+    ASSERT_TRUE(PlayerProfileManager::SaveToRecord(written.data(), static_cast<uint32_t>(written.size()), false));
+    ASSERT_TRUE(PlayerProfileManager::LoadFromSaveRecord(written.data(), static_cast<uint32_t>(written.size())));
+  }
+}
+
+}  // namespace player_profile_test

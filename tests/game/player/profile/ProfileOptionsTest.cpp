@@ -108,6 +108,10 @@ TEST_F(ProfileTest, WithoutLocalDataGettersAnswerDefaultsAndSomeSettersStillAppl
   EXPECT_FLOAT_EQ(game.aimScale, 1.6f);
   other.SetGamepadAimSensitivity(1);
   EXPECT_FLOAT_EQ(game.aimScale, 0.5f);
+  other.SetGamepadAimSensitivity(-2147483647 - 1);  // as a broken save might hold
+  EXPECT_FLOAT_EQ(game.aimScale, 1.0f - 5 * 0.125f) << "kept to level 0";
+  other.SetOption(kProfileOptionPadAimSensitivity, 1e30f);
+  EXPECT_FLOAT_EQ(game.aimScale, 1.0f + 5 * 0.3f) << "kept to level 10";
   game.smoothing = true;
   other.SetMouseSmoothing(false);
   EXPECT_TRUE(game.smoothing) << "smoothing is not applied without data";
