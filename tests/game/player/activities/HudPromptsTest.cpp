@@ -18,6 +18,7 @@
 #include "engine/world/markup/MarkupRecords.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/HudPrompts.h"
+#include "game/player/services/MarkupLinkPrediction.h"
 #include "game/player/services/PlayerPromptService.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
@@ -160,6 +161,27 @@ TEST_F(HudPrompts, LedgeAndInteractPromptsStartOnceAndEndAtMostOnce) {
   Run(347, Role::kUpdate);
   EXPECT_EQ(journal.Names().back(), "uiplus_button_prompt_end");
   EXPECT_EQ(journal.lines.size(), 4u);
+}
+
+// A prediction that finds the ledge for whatever link it refreshes.
+class FindsLedge final : public zyn::MarkupLinkPrediction {
+ public:
+  bool UpdateLink(zyn::Instance&, zyn::MarkupLink& link, const zyn::PredictionRequest*) override {
+    link.markup = ledge;
+    return true;
+  }
+  zyn::Markup* ledge = nullptr;
+};
+
+TEST_F(HudPrompts, TheLedgePromptFollowsTheLinkRefreshedInTheSameFrame) {
+  zyn::Markup ledge;
+  FindsLedge finds;
+  finds.ledge = &ledge;
+  zyn::ScopedService<zyn::MarkupLinkPrediction> usePrediction(zyn::MarkupLinkPredictionSlot(), finds);
+  rig.SetInt(163, 598);  // the grab link is refreshed at Update
+  Run(347, Role::kUpdate);
+  ASSERT_EQ(journal.Names(), (std::vector<std::string>{"uiplus_button_rope_to_ledge"}));
+  EXPECT_EQ(journal.lines[0].text, "GRAB THE LEDGE");
 }
 
 TEST_F(HudPrompts, EnterAndExitOfTheLedgeStateEndBothPrompts) {
