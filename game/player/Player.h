@@ -393,6 +393,7 @@ class Player final : public InstanceUserData {
   Vector3 linkPlacement = {};      ///< the linked instance's position when last followed
   Vector3 carriedMotion = {};       ///< the carrier's displacement of it this frame
   float heightMarks[2] = {};        ///< the two heights its movement measures falls from
+  float heightMarkOffset = 0.0f;    ///< the target's attach height its falls are measured above
   Vector3 verticalOffset = {};      ///< its vertical offset
   int32_t statisticsIndex = -1;     ///< its player-info's statistics record, -1 for none
   bool hasPlayerInfo = false;       ///< it has a player-info

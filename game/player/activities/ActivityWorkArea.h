@@ -2,11 +2,12 @@
 // The fields the locomotion activities keep in a state control's work area between frames:
 // the turn record of the turning machinery, the stagger of a mortally wounded walk, the wall
 // crawl's permissions and blocked hysteresis, the corner headings of an attached markup, the
-// quick turn's state, the combat walk's last move direction and the stored forward. Zeroed
-// with the work area.
+// quick turn's state, the combat walk's last move direction, the stored forward and what the
+// HUD prompts show. Zeroed with the work area.
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -52,6 +53,15 @@ struct WallCrawlState {
   float angleChange;
 };
 
+/// What the HUD prompts have shown. The finisher target is kept by handle, so a target that
+/// died meanwhile is told nothing.
+struct HudPromptState {
+  InstanceHandle finisherTarget;  ///< {0, 0}: no finisher icon shown
+  uint8_t buttonPrompt;           ///< entry 353's rope prompt shown
+  uint8_t interactPrompt;
+  uint8_t ropeToLedgePrompt;
+};
+
 struct ActivityWorkArea {
   TurnRecord turn;
   StaggerState stagger;
@@ -63,6 +73,7 @@ struct ActivityWorkArea {
   Vector3 lastMoveDirection;  ///< the combat walk's
   Vector3 storedForward;      ///< StoreFacingDirection's
   uint32_t slopeStartTime;    ///< play ms the slope movement started
+  HudPromptState hud;
 };
 
 }  // namespace zyn

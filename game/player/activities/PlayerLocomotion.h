@@ -15,6 +15,8 @@
 
 namespace zyn {
 
+struct PredictionRequest;
+
 /// The surface of an edge as the deflection reads it: its material's first two flag bytes
 /// when it has a material record, else its collision flag word.
 struct EdgeSurface {
@@ -57,6 +59,10 @@ struct PlayerLocomotion {
   MarkupLink grabLink;
   MarkupLink secondaryLink;
   MarkupLink coverLink;
+  /// The prediction requests that steer each link's refresh (loaded records; null: not in use).
+  const PredictionRequest* grabRequest = nullptr;
+  const PredictionRequest* secondaryRequest = nullptr;
+  const PredictionRequest* coverRequest = nullptr;
 
   // Her attachment to the target markup.
   Vector3 attachNormal = {};

@@ -7,7 +7,10 @@
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/MarkupLinkPrediction.h"
+#include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/PlayerPromptService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -40,6 +43,24 @@ ServiceSlot<TraitGainServices>& TraitGainServicesSlot() {
 ServiceSlot<PlayerInfoServices>& PlayerInfoServicesSlot() {
   static LeastPlayerInfoServices least;
   static ServiceSlot<PlayerInfoServices> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerLinkNetwork>& PlayerLinkNetworkSlot() {
+  static LeastPlayerLinkNetwork least;
+  static ServiceSlot<PlayerLinkNetwork> slot(least);
+  return slot;
+}
+
+ServiceSlot<MarkupLinkPrediction>& MarkupLinkPredictionSlot() {
+  static LeastMarkupLinkPrediction least;
+  static ServiceSlot<MarkupLinkPrediction> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerPromptService>& PlayerPromptServiceSlot() {
+  static LeastPlayerPromptService least;
+  static ServiceSlot<PlayerPromptService> slot(least);
   return slot;
 }
 

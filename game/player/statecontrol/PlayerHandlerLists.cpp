@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/player/activities/EdgeActivities.h"
+#include "game/player/activities/HudPrompts.h"
+#include "game/player/activities/LedgeGrabTracking.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/TurningActivities.h"
@@ -76,6 +78,18 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(122, &Turn_180_Enter),
     Running(123, &Turn_ByMode_Enter, &Turn_ByMode_Continue, &Turn_ByMode_Exit, &Turn_ByMode_Update),
     Running(172, &QuickTurn_Enter, nullptr, &QuickTurn_Exit, &QuickTurn_Update),
+    // HUD prompts: the finisher icon, the ledge and interact prompts, the rope prompt, the layer flag.
+    Running(182, nullptr, nullptr, &FinisherIcon_Exit, &FinisherIcon_Update),
+    // Ledge-grab link tracking (347 with the prompts after it), the link copy and replication.
+    {62, &LedgeGrab_Enter, &LedgeGrab_Continue, &LedgeGrab_Exit, &LedgeGrab_Update, &LedgeGrab_PreEnter,
+     &LedgeGrab_PreEnter},
+    {347, &LedgeGrabPrompts_Enter, &LedgeGrab_Continue, &LedgeGrabPrompts_Exit, &LedgeGrabPrompts_Update,
+     &LedgeGrab_PreEnter, &LedgeGrab_PreEnter},
+    Running(64, nullptr, nullptr, &ProjectAlongLink_Exit, &ProjectAlongLink_Update),
+    {88, nullptr, nullptr, nullptr, nullptr, &CopyGrabLink_PreEnter, nullptr},
+    {355, nullptr, nullptr, nullptr, nullptr, &ReplicateGrabLink_PreEnter, &ReplicateGrabLink_PreEnter},
+    Running(353, nullptr, nullptr, &RopePrompt_Exit, &RopePrompt_Update),
+    Running(354, &HudLayerFlag_On, &HudLayerFlag_On, &HudLayerFlag_Off, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {

@@ -40,6 +40,16 @@ std::vector<Binding> Registry() {
                     120, 121, 136, 169, 248, 384, 244, 220, 224, 427})
     rows.push_back({0, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e : {87, 72, 17, 61}) rows.push_back({1, e, Role::kOnSet, "layer, limb-lock and target properties"});
+  for (Role r : {Role::kExit, Role::kUpdate}) rows.push_back({0, 182, r, "finisher icon"});
+  for (Role r : {Role::kExit, Role::kUpdate}) rows.push_back({0, 353, r, "rope prompt"});
+  for (Role r : {Role::kEnter, Role::kContinue, Role::kExit}) rows.push_back({0, 354, r, "HUD layer flag"});
+  for (int32_t e : {62, 347}) {
+    for (Role r : {Role::kEnter, Role::kContinue, Role::kExit, Role::kUpdate, Role::kPreEnter, Role::kPreContinue})
+      rows.push_back({0, e, r, "ledge-grab link tracking"});
+  }
+  for (Role r : {Role::kExit, Role::kUpdate}) rows.push_back({0, 64, r, "projection along the secondary link"});
+  rows.push_back({0, 88, Role::kPreEnter, "grab link copy"});
+  for (Role r : {Role::kPreEnter, Role::kPreContinue}) rows.push_back({0, 355, r, "grab link replication"});
   for (int32_t e = 504; e <= 533; ++e) {
     if (e != 527) rows.push_back({0, e, Role::kOnSet, "state camera record"});
   }
