@@ -4,6 +4,8 @@
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraPlayers.h"
 #include "engine/camera/CameraState.h"
+#include "engine/camera/ICameraController.h"
+#include "engine/core/math/Euler.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 
@@ -56,6 +58,32 @@ class ComponentPlayerCamera final : public PlayerCameraService {
   }
 };
 
+// What the turning activities read of her camera's active controller, from the state that
+// controller computed (its orientation as Euler angles: pitch x, heading z).
+class ComponentPlayerCameraReads final : public PlayerCameraReads {
+ public:
+  bool Read(Instance& player, PlayerCameraState* out) override {
+    const CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    if (camera == nullptr) return false;
+    const ICameraController* active = camera->GetActiveController();
+    if (active == nullptr || active->state == nullptr) return false;
+    const CameraState& state = *active->state;
+    Euler angles;
+    state.GetEulerAngles(&angles);
+    out->yaw = angles.z;
+    out->pitch = angles.x;
+    out->kind = active->GetKind();
+    out->aimAngle = out->kind == ICameraController::kAimKind ? active->GetAimValue() : 0.0f;
+    out->position = state.position;
+    const float(&forward)[4] = state.transform.m[2];
+    out->viewDirection = {forward[0], forward[1], forward[2], 0.0f};
+    return true;
+  }
+  // Which three of the aim camera's options the quick turn holds off is not given by the
+  // data it reads; until it is, the turn leaves the camera's options as they are.
+  void SetQuickTurnOptions(Instance&, bool) override {}
+};
+
 }  // namespace
 
 PlayerCameraService& GetComponentPlayerCamera() {
@@ -63,6 +91,14 @@ PlayerCameraService& GetComponentPlayerCamera() {
   return camera;
 }
 
-void InstallPlayerCameraService() { PlayerCameraServiceSlot().Install(GetComponentPlayerCamera()); }
+PlayerCameraReads& GetComponentPlayerCameraReads() {
+  static ComponentPlayerCameraReads reads;
+  return reads;
+}
+
+void InstallPlayerCameraService() {
+  PlayerCameraServiceSlot().Install(GetComponentPlayerCamera());
+  PlayerCameraReadsSlot().Install(GetComponentPlayerCameraReads());
+}
 
 }  // namespace zyn

@@ -1,13 +1,14 @@
 #pragma once
 // The player's side of her camera component: the stick's control frame reads the component's
-// output camera, the skew-gravity cheat flies it in its free mode, and her render view
-// carries it. The camera system puts it in force at start-up, in place of the player's least
-// camera (which has none).
+// output camera, her turning activities read its active controller, the skew-gravity cheat
+// flies it in its free mode, and her render view carries it. The camera system puts it in
+// force at start-up, in place of the player's least camera (which has none).
 //
 //   zyn::InstallPlayerCameraService();   // start-up, once
 //   zyn::PlayerCameraView view;
 //   zyn::GetPlayerCameraService().GetView(*player.instance, &view);
 
+#include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerCameraService.h"
 
 namespace zyn {
@@ -17,7 +18,9 @@ inline constexpr float kNoSceneNearDistance = 5.0f;
 
 /// The player camera that reads and drives the camera components.
 PlayerCameraService& GetComponentPlayerCamera();
-/// Puts it in force.
+/// The reads of her camera's active controller.
+PlayerCameraReads& GetComponentPlayerCameraReads();
+/// Puts both in force.
 void InstallPlayerCameraService();
 
 }  // namespace zyn

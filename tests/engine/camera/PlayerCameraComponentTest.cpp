@@ -109,6 +109,26 @@ TEST_F(PlayerCameraTest, TheViewIsTheComponentsCameraAndNoneWithoutOne) {
   EXPECT_FLOAT_EQ(view.nearDistance, 12.0f) << "the current scene's near distance";
 }
 
+TEST_F(PlayerCameraTest, TheTurningReadsAreTheActiveControllersOwnState) {
+  Instance& hero = Owner(43, true);
+  PlayerCameraState read;
+  PlayerCameraReads& reads = GetComponentPlayerCameraReads();
+  EXPECT_FALSE(reads.Read(hero, &read)) << "no component and no pending data";
+
+  CameraComponent* c = Posed(hero);
+  camera->position = {1.0f, 2.0f, 3.0f, 0.0f};
+  camera->yaw = -0.75f;
+  c->Update(kStep, kStep);
+  ASSERT_TRUE(reads.Read(hero, &read));
+  EXPECT_NEAR(read.yaw, -0.75f, kTolerance) << "the heading of its orientation";
+  EXPECT_NEAR(read.pitch, 0.0f, kTolerance);
+  EXPECT_FLOAT_EQ(read.position.y, 2.0f);
+  EXPECT_NEAR(read.viewDirection.x, std::sin(0.75f), kTolerance) << "its view axis";
+  EXPECT_NEAR(read.viewDirection.y, std::cos(0.75f), kTolerance);
+  EXPECT_EQ(read.kind, ICameraController::kNoKind);
+  EXPECT_FLOAT_EQ(read.aimAngle, 0.0f) << "only the aim camera has a second angle";
+}
+
 TEST_F(PlayerCameraTest, TheFreeModeFliesFromTheCameraWithHerControlsAndOnlyItsPopGivesHerCameraBack) {
   Instance& hero = Owner(42, true);
   CameraComponent* c = Posed(hero);
