@@ -11,6 +11,7 @@
 #include "engine/instance/lifecycle/BirthDataHandlers.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/script/natives/events/ScriptSwitches.h"
 #include "game/components/MonitorServices.h"
 #include "platform/processor/PortableMath.h"
 
@@ -28,7 +29,6 @@ struct Globals {
   std::vector<MonitorDrawable*> drawList;
   std::vector<void*> releaseList;
   MonitorDrawable* currentUnitView = nullptr;
-  bool showDuringCinematics = false;
 };
 Globals& G() {
   static Globals globals;
@@ -115,7 +115,8 @@ void MonitorDrawable::AddToDrawList(MonitorDrawable* monitor) {
   if (std::find(list.begin(), list.end(), monitor) == list.end()) list.push_back(monitor);
 }
 
-void MonitorDrawable::SetShowDuringCinematics(bool show) { monitor_drawable::G().showDuringCinematics = show; }
+// The flag is the core natives' switch, so scripts set it through their native 31.
+void MonitorDrawable::SetShowDuringCinematics(bool show) { MonitorDisplaySwitch() = show; }
 
 void MonitorDrawable::ResetGlobals() {
   monitor_drawable::Globals& g = monitor_drawable::G();
@@ -123,7 +124,7 @@ void MonitorDrawable::ResetGlobals() {
   g.drawList.clear();
   g.releaseList.clear();
   g.currentUnitView = nullptr;
-  g.showDuringCinematics = false;
+  MonitorDisplaySwitch() = false;
 }
 
 uint32_t MonitorDrawable::Count() { return static_cast<uint32_t>(monitor_drawable::G().all.size()); }
@@ -159,7 +160,7 @@ void MonitorDrawable::Maintain() {
 void MonitorDrawable::RenderAll(Instance* player) {
   monitor_drawable::Globals& g = monitor_drawable::G();
   MonitorServices& services = GetMonitorServices();
-  if (g.showDuringCinematics && g.currentUnitView != nullptr && services.CinematicPlaying())
+  if (MonitorDisplaySwitch() && g.currentUnitView != nullptr && services.CinematicPlaying())
     AddToDrawList(g.currentUnitView);
   Maintain();
   if (g.drawList.empty()) return;
@@ -314,9 +315,13 @@ void CreateMonitorDrawableFragment(Instance& instance, const void* commandBytes)
   if (mode == MonitorDrawable::kUnitView) {
     services.TakeOverDrawable(instance, *monitor);
     g.currentUnitView = monitor;
-    g.showDuringCinematics = false;
+    MonitorDisplaySwitch() = false;
   }
   g.all.push_back(monitor);
+}
+
+void SetModelParamVector(RenderModelInstance& model, uint32_t index, float x, float y, float z, float w) {
+  model.SetParamVector(index, {x, y, z, w});
 }
 
 MonitorView LeastMonitorServices::CurrentView() {

@@ -63,6 +63,7 @@ class MonitorDrawable : public InstanceDrawable {
   static void AddToDrawList(MonitorDrawable* monitor);
   /// Renders the frame's draw list (after the maintenance) and empties it.
   static void RenderAll(Instance* player);
+  /// Lets the current unit-view monitor render while a cinematic plays (scripts: core native 31).
   static void SetShowDuringCinematics(bool show);
   /// Empties the lists, clears the current unit-view monitor and the flag (game start).
   static void ResetGlobals();
@@ -98,5 +99,9 @@ class MonitorDrawable : public InstanceDrawable {
 
 /// The handler of fragment command 1033: applies the model fragment and makes the monitor.
 void CreateMonitorDrawableFragment(Instance& instance, const void* command);
+
+/// Sets parameter vector `index` of a render model to (x, y, z, w); the material-parameter
+/// action node calls it.
+void SetModelParamVector(RenderModelInstance& model, uint32_t index, float x, float y, float z, float w);
 
 }  // namespace zyn

@@ -34,6 +34,18 @@ void LogLevelMarkups() {
       "%u tether joint(s), %u fader(s) alive, %u faded out",
       CountFlags(), CountActiveDynamicMarkups(), DynamicMarkupComponentArray().Count(), g_started, CountTetherJoints(),
       CountLiveFaders(), CountEndedFaders());
+  // Each flag's state: who holds it, how far it lies from home, and whether its timers run.
+  FlagComponentStore& flags = FlagComponentArray();
+  for (uint16_t slot = flags.FirstUsedSlot(); slot != kNoLink; slot = flags.NextUsedSlot(slot)) {
+    const FlagComponent* flag = flags.Find(slot, flags.OwnerOf(slot));
+    if (flag == nullptr || flag->owner == nullptr) continue;
+    Vector3 fromHome = flag->owner->position;
+    fromHome.SubAssign(flag->homePosition);
+    Log("[Flag] slot %u: %s, %.2f units from home, team %d, captured %u, settings %s, timeout %s", slot,
+        flag->GetCarrier() != nullptr ? "carried" : "not carried", static_cast<double>(fromHome.Length()),
+        flag->Team(), flag->captured, flag->settings != nullptr ? "read" : "missing",
+        flag->timeoutTimer.running != 0 ? "running" : "stopped");
+  }
 }
 
 }  // namespace zyn

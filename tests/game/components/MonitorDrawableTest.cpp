@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "game/components/MonitorServices.h"
 
 #include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/NativeTypeTable.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
@@ -172,14 +175,42 @@ TEST_F(MonitorListsTest, AFailedRenderTargetSkipsTheFrameAndIsTriedAgain) {
   EXPECT_EQ(services.renders.size(), 1u);
 }
 
-TEST_F(MonitorListsTest, TheCurrentUnitViewRendersDuringCinematicsWhenAsked) {
+// The thunk registration binds at the core base's position 31.
+NativeThunk CoreNative31() {
+  for (const NativeTypeRow& row : NativeTypeRows())
+    if (std::strcmp(row.className, "NsCoreBase") == 0) return FindBuiltNative(row, 31);
+  return nullptr;
+}
+
+// Scripts set the flag through the core natives' method 31; a new unit view clears it.
+TEST_F(MonitorListsTest, TheCurrentUnitViewRendersDuringCinematicsWhenScriptsAsk) {
   Monitor(1);
   services.cinematic = true;
   MonitorDrawable::RenderAll(nullptr);
   EXPECT_TRUE(services.renders.empty());
-  MonitorDrawable::SetShowDuringCinematics(true);
+  const uint32_t on = 1;
+  const NativeThunk native31 = CoreNative31();
+  ASSERT_NE(native31, nullptr);
+  native31(nullptr, 1, &on, nullptr);
   MonitorDrawable::RenderAll(nullptr);
   EXPECT_EQ(services.renders.size(), 1u);
+  Monitor(2);
+  MonitorDrawable::RenderAll(nullptr);
+  EXPECT_EQ(services.renders.size(), 1u) << "the new unit view cleared the flag";
+  MonitorDrawable::SetShowDuringCinematics(true);
+  MonitorDrawable::RenderAll(nullptr);
+  EXPECT_EQ(services.renders.size(), 2u);
+}
+
+TEST(ModelParamVectorTest, PacksTheFourFloatsIntoTheIndexedVector) {
+  ::test::FakeRenderModel model(1);
+  SetModelParamVector(model, 2, 1.0f, -2.0f, 3.5f, 0.25f);
+  const Vector4 set = model.GetParamVector(2);
+  EXPECT_EQ(set.x, 1.0f);
+  EXPECT_EQ(set.y, -2.0f);
+  EXPECT_EQ(set.z, 3.5f);
+  EXPECT_EQ(set.w, 0.25f);
+  EXPECT_EQ(model.GetParamVector(1).x, 0.0f) << "other vectors untouched";
 }
 
 TEST_F(MonitorListsTest, AMirrorBornLateIsTakenOverAtTheNextMaintenance) {

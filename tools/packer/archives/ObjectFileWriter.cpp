@@ -136,6 +136,14 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     out.Put<zyn::PortableData>(portable, *object.portable);
     written.push_back({zyn::ComponentKey("PortableComponent"), portable});
   }
+  if (object.flag) {
+    // The definition is one word pointing at the settings record.
+    const uint32_t definition = out.Append(sizeof(uint32_t));
+    const uint32_t settings = out.Append(sizeof(zyn::FlagSettings));
+    out.Put<zyn::FlagSettings>(settings, *object.flag);
+    out.Point(definition, settings);
+    written.push_back({zyn::ComponentKey("FlagComponent"), definition});
+  }
   if (object.weapon) written.push_back({zyn::ComponentKey(zyn::kWeaponDataName), AppendWeaponData(out, *object.weapon)});
   if (object.ammunition)
     written.push_back({zyn::ComponentKey(zyn::kAmmunitionDataName), AppendAmmunitionData(out, *object.ammunition)});

@@ -44,6 +44,7 @@
 #include "tools/packer/units/ProbeDataWriter.h"
 #include "tools/packer/archives/SectionFileWriter.h"
 #include "game/components/DynamicMarkupComponent.h"
+#include "game/components/flags/FlagComponent.h"
 #include "tools/packer/objects/ProjectileDataWriter.h"
 #include "tools/packer/objects/ShotDataWriter.h"
 #include "tools/packer/objects/WeaponDataWriter.h"
@@ -143,6 +144,7 @@ struct ObjectContents {
   std::optional<ClothDataSource> cloth;  // the header's "ClothComponent" definition (the cloth data)
   std::optional<zyn::TriggerShapeDefinition> triggerShape;  // the header's "TriggerShape" definition
   std::optional<zyn::PortableData> portable;  // the header's "PortableComponent" definition
+  std::optional<zyn::FlagSettings> flag;      // the "FlagComponent" definition's settings
   std::optional<WeaponDataContents> weapon;         // the header's "WeaponComponent" definition
   std::optional<ProjectileDataContents> projectile;  // "ProjectileComponent": the projectile block
   std::optional<zyn::AmmunitionData> ammunition;     // "AmmunitionData": the shot record of ammunition

@@ -59,6 +59,15 @@ bool PortableLine(std::istringstream& in, ObjectContents* object, std::string* p
   return true;
 }
 
+bool FlagLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  zyn::FlagSettings flag = {};
+  if (object->flag || !ReadFloat(in, &flag.fadeOutDelay) || !ReadFloat(in, &flag.pickupDisableDelay) ||
+      !ReadFloat(in, &flag.timeout) || !Read(in, &flag.resetToHome, 0, 1) || !AtEnd(in))
+    return Fail(problem, "expected one flag FADE DISABLE TIMEOUT HOME (HOME 0 or 1)");
+  object->flag = flag;
+  return true;
+}
+
 }  // namespace carry_sources
 
 bool ReadCarryObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
@@ -66,6 +75,7 @@ bool ReadCarryObjectLine(const std::string& keyword, std::istringstream& in, Obj
   *handled = true;
   if (keyword == "gear") return carry_sources::GearLine(in, object, problem);
   if (keyword == "portable") return carry_sources::PortableLine(in, object, problem);
+  if (keyword == "flag") return carry_sources::FlagLine(in, object, problem);
   *handled = false;
   return true;
 }

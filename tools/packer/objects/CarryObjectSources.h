@@ -9,6 +9,10 @@
 //                                        holder's velocity a drop keeps, the thrown object's
 //                                        collision window (s), and the throw data: speed, upward
 //                                        share (percent) and preview segments
+//   flag FADE DISABLE TIMEOUT HOME         the "FlagComponent" definition: seconds on the ground
+//                                        before it fades, then before it can no longer be
+//                                        picked up, then before it is reset; HOME 1 resets it
+//                                        at its home position
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-// The carried-object statements of object sources (gear, portable): read into the object's
+// The carried-object statements of object sources (gear, portable, flag): read into the object's
 // contents and read back through the game's own record readers.
 #include <gtest/gtest.h>
 
@@ -47,10 +47,22 @@ TEST(CarryObjectSources, APortableStatementWritesItsDataAndAFamily50Record) {
   EXPECT_EQ(record.gripSegment, -1);
 }
 
+TEST(CarryObjectSources, AFlagStatementKeepsItsSettings) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 54\nflag 5 3 10 1\n", "flag", &object, &error)) << error;
+  ASSERT_TRUE(object.flag.has_value());
+  EXPECT_EQ(object.flag->fadeOutDelay, 5.0f);
+  EXPECT_EQ(object.flag->pickupDisableDelay, 3.0f);
+  EXPECT_EQ(object.flag->timeout, 10.0f);
+  EXPECT_EQ(object.flag->resetToHome, 1u);
+}
+
 TEST(CarryObjectSources, MalformedStatementsAreRefused) {
   for (const char* source : {"id 1\ngear 23 1 0 0\n", "id 1\ngear 1 -2 0 0\n", "id 1\nportable 2 1 1 1 1 0 0\n",
                              "id 1\nportable 1 1 1 1 1 101 0\n", "id 1\nportable 1 1 1 1 1 0 300\n",
-                             "id 1\ngear 1 1 0 0\ngear 1 1 0 0\n"}) {
+                             "id 1\ngear 1 1 0 0\ngear 1 1 0 0\n", "id 1\nflag 5 3 10 2\n", "id 1\nflag 5 3\n",
+                             "id 1\nflag 5 3 10 1 7\n", "id 1\nflag 5 3 10 1\nflag 5 3 10 1\n"}) {
     ObjectContents object;
     std::string error;
     EXPECT_FALSE(ParseObjectSource(source, "bad", &object, &error)) << source;
