@@ -11,9 +11,9 @@ struct Markup;
 
 using PlayerMarkupTest = bool (*)(const Markup& markup);
 
-/// The first test.
+/// The first test: the vertical-pole test.
 bool PlayerMarkupTestA(const Markup& markup);
-/// The second test.
+/// The second test: the horizontal-pole test.
 bool PlayerMarkupTestB(const Markup& markup);
 /// Installs the two tests (null: accept nothing).
 void SetPlayerMarkupTests(PlayerMarkupTest first, PlayerMarkupTest second);
