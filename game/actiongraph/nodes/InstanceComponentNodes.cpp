@@ -38,18 +38,16 @@ class AGInstanceFlagNode final : public ActionGraphNode {
 
   void Activate(uint32_t reason, uintptr_t) override {
     const bool flagChanged = reason == kActivateInputWritten && Written(*this, 0);
-    if (flagChanged) {
-      flag_.cached = {0, 0};
-      Listen();
-    }
+    if (flagChanged) flag_.cached = {0, 0};
+    // The listener names the flag by intro id, so it is made even before the flag is born.
+    if (flagChanged || reason == kActivateStart) Listen();
+    if (reason != kActivateInputWritten) return;
     FlagComponent* flag = Flag();
     if (flag == nullptr) return;
-    if (reason == kActivateInputWritten && (flagChanged || Written(*this, 4))) {
+    if (flagChanged || Written(*this, 4)) {
       reference_.cached = {0, 0};
       SetReference(*flag);
     }
-    if (reason == kActivateStart) Listen();
-    if (reason != kActivateInputWritten) return;
     if (Written(*this, 1)) flag->Reset(ReadCounterMicroseconds());
     if (Written(*this, 2)) flag->Capture(playerId_ != 0 ? FindInstanceByIntroID(playerId_) : nullptr);
     if (Written(*this, 5)) SendFloat(*this, 2, flag->CurrentDistanceFraction());

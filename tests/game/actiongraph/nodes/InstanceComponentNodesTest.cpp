@@ -77,6 +77,16 @@ TEST_F(FlagNodeTest, ACaptureByThePlayerIsHeardWithTheFlagsTeamThenTheSignal) {
   EXPECT_EQ(flag.captured, 1u);
 }
 
+TEST_F(FlagNodeTest, AFlagBornAfterTheGraphStartedIsStillHeard) {
+  ASSERT_NE(Build(113, FlagRecord(), 7, 3), nullptr);
+  AddFlag();
+  Write(2, AGValue::Signal());
+  Drain();
+  zyn::UpdateEventSystem(0.0f, 0.0f);
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 0}));
+}
+
 TEST_F(FlagNodeTest, TheDistanceRatioIsMeasuredFromTheReferenceAndReleasedWithTheNode) {
   zyn::FlagComponent& flag = AddFlag();
   ASSERT_NE(Build(113, FlagRecord(), 7, 3), nullptr);
