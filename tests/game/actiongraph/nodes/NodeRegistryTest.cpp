@@ -50,7 +50,7 @@ constexpr Registered kRegistered[] = {
     // More instance nodes.
     {124, 4}, {103, 20}, {131, 16}, {188, 4}, {95, 56},
     // Instance components: flag, collision switches, planner obstacle.
-    {113, 16}, {101, 8}, {102, 12}, {151, 9},
+    {113, 16}, {101, 8}, {102, 12}, {151, 9}, {112, 12},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
