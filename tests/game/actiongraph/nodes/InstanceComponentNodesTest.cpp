@@ -148,7 +148,7 @@ class CollisionNodesTest : public ::testing::Test, public NodeHarness {
   zyn::CollideComponent* collide = nullptr;
 };
 
-TEST_F(CollisionNodesTest, SwitchesById_QueueRulesAndReportInInputOrder) {
+TEST_F(CollisionNodesTest, SwitchesByIdQueueRulesAndEachFiredInputReports) {
   ASSERT_NE(collide, nullptr);
   ASSERT_NE(Build(101, Record().U32(0, kBoxId).I32(4, kGroup), 8, 3), nullptr);
   Fire({4});
