@@ -194,21 +194,6 @@ class AGDataWordNode final : public ActionGraphNode {
   uint32_t word_;
 };
 
-/// A listener that calls a member of its node when its event arrives.
-template <class Node>
-class NodeEventListener final : public EventListener {
- public:
-  NodeEventListener(const char* event, uint32_t instanceId, Node& node, void (Node::*handler)())
-      : EventListener(event, instanceId, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate),
-        node_(node),
-        handler_(handler) {}
-  void HandleEvent(EventId, Msg*) override { (node_.*handler_)(); }
-
- private:
-  Node& node_;
-  void (Node::*handler_)();
-};
-
 class AGInstanceIDNode final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 6;

@@ -1,13 +1,15 @@
 // Instance lifecycle nodes: birth an intro, wait until instances are alive (polling, or
 // blocking the game for a bounded number of world steps), destroy, reset the script state of,
-// and keep alive instances.
+// keep alive and fade out or in instances.
 //
 //   133 AGInstanceGiveBirth      176 InstanceWaitUntilAlive     109 AGInstanceDestroy
 //   164 AGInstanceReset          144 AGInstanceKeepAlive        188 AGInstanceHangToZipline
+//   112 AGInstanceFadeOut
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceFades.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/instance/lifecycle/IntroRecordLookups.h"
@@ -254,6 +256,66 @@ class AGInstanceHangToZipline final : public ActionGraphNode {
   AGInstanceRef ref_;
 };
 
+/// Fades an instance out or in and reports when the fade-out time has passed.
+class AGInstanceFadeOut final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 12;
+
+  AGInstanceFadeOut(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 5, 2) {
+    BindUnsignedInput(0, &ref_.introId, Read<uint32_t>(data, 0));
+    BindFloatInput(1, &outSeconds_, Read<float>(data, 4));
+    BindSignalInput(2);
+    BindFloatInput(3, &inSeconds_, Read<float>(data, 8));
+    BindSignalInput(4);
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 0)) ref_.cached = {0, 0};
+    if (reason == kActivateUpdate) {
+      Tick();
+      return;
+    }
+    if (reason != kActivateInputWritten || (!Written(*this, 2) && !Written(*this, 4))) return;
+    Instance* instance = Resolve(*this, ref_);
+    if (instance == nullptr) return;
+    InstanceFades& fades = InstanceFadesSlot().Get();
+    if (Written(*this, 2)) {
+      fades.FadeOut(*instance, outSeconds_);
+      Started();
+    }
+    if (Written(*this, 4)) {
+      fades.FadeIn(*instance, inSeconds_);
+      Started();
+    }
+  }
+
+ private:
+  void Started() {
+    elapsed_ = 0.0f;
+    running_ = true;
+    StartUpdates();
+    Signal(*this, 0);
+  }
+  // Either fade is timed against the fade-out time, as the graphs expect.
+  void Tick() {
+    if (!running_) {
+      StopUpdates();
+      return;
+    }
+    elapsed_ += FrameMultiplier(false) * kSecondsPerFrame;
+    if (elapsed_ <= outSeconds_) return;
+    running_ = false;
+    Signal(*this, 1);
+  }
+
+  AGInstanceRef ref_;
+  float outSeconds_ = 0.0f;
+  float inSeconds_ = 0.0f;
+  float elapsed_ = 0.0f;
+  bool running_ = false;
+};
+
 namespace {
 
 const int32_t kLifecycleRegistered[] = {
@@ -264,6 +326,7 @@ const int32_t kLifecycleRegistered[] = {
     Add<AGInstanceDestroy>(109),
     Add<AGInstanceReset>(164),
     Add<AGInstanceKeepAlive>(144),
+    Add<AGInstanceFadeOut>(112),
 };
 
 }  // namespace

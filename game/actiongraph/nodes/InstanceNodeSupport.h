@@ -1,12 +1,14 @@
 #pragma once
 // What the instance node families share: the composite rule (a composite object stands for
 // its first section), an instance's frame, Euler rotations normalised through a matrix into
-// the rotating-axes order, and the small vector arithmetic of ports.
+// the rotating-axes order, the small vector arithmetic of ports, and the listener that calls
+// back into its node.
 //
 //   Instance* door = zyn::nodes::Resolve(*this, ref_);
 //   if (!zyn::nodes::UseFirstSection(&door)) return;   // a composite without a live section
 //   zyn::Matrix frame = zyn::nodes::FrameOf(*door);
 
+#include "engine/core/events/EventListener.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
@@ -42,5 +44,20 @@ inline void SendVector(ActionGraphNode& node, uint32_t output, const Vector3& v,
   const float words[3] = {v.x, v.y, v.z};
   node.FireOutput(output, words, kind);
 }
+
+/// A listener that calls a member of its node when its event arrives.
+template <class Node>
+class NodeEventListener final : public EventListener {
+ public:
+  NodeEventListener(const char* event, uint32_t instanceId, Node& node, void (Node::*handler)())
+      : EventListener(event, instanceId, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate),
+        node_(node),
+        handler_(handler) {}
+  void HandleEvent(EventId, Msg*) override { (node_.*handler_)(); }
+
+ private:
+  Node& node_;
+  void (Node::*handler_)();
+};
 
 }  // namespace zyn::nodes

@@ -137,6 +137,8 @@ class FlagComponent final : public ISavableComponent {
   const Vector3* goalPosition = nullptr;
   float goalDistance = 0.0f;
   float pickupDistanceFraction = 0.0f;
+  /// The float property action graphs store on the flag (its timer setting).
+  float graphValue = 0.0f;
 
  private:
   bool OwnerHeld() const;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/instance/drawing/InstanceFades.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/streaming/StateStreams.h"
@@ -106,6 +107,17 @@ TEST_F(InstanceDrawableTest, HidingTwiceMarksOnceAndShowingAVisibleDrawableChang
   drawable.Show();
   EXPECT_EQ(drawable.pendingCount, 1);
   EXPECT_EQ(drawable.flags & InstanceDrawable::kHidden, 0);
+}
+
+TEST_F(InstanceDrawableTest, TheLeastFadesHideAndShowAtOnce) {
+  InstanceDrawable& drawable = AddLamp(1);
+  zyn::InstanceFades& fades = zyn::InstanceFadesSlot().Get();
+  fades.FadeOut(*drawable.owner, 2.0f);
+  EXPECT_EQ(drawable.flags & InstanceDrawable::kHidden, InstanceDrawable::kHidden);
+  fades.FadeIn(*drawable.owner, 2.0f);
+  EXPECT_EQ(drawable.flags & InstanceDrawable::kHidden, 0);
+  Instance& bare = world_.Add(2);
+  fades.FadeOut(bare, 1.0f);  // no drawable: nothing to fade
 }
 
 TEST_F(InstanceDrawableTest, ThePlacementsFadeReferenceIsMovedByItsUnitsOrigin) {

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceFades.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/streaming/StreamUnit.h"
@@ -139,6 +144,54 @@ TEST_F(InstanceLifecycleNodesTest, KeepAliveHoldsAndReleasesTheObject) {
   Drain();
   EXPECT_EQ(zyn::GetObjectComponent(&crate)->stateFlags & zyn::ObjectComponent::kHeld, 0u);
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 0}));
+}
+
+// Every fade started, as "out:<id>:<seconds>" or "in:<id>:<seconds>".
+class RecordedFades final : public zyn::InstanceFades {
+ public:
+  void FadeOut(zyn::Instance& instance, float seconds) override { Note("out", instance, seconds); }
+  void FadeIn(zyn::Instance& instance, float seconds) override { Note("in", instance, seconds); }
+  std::vector<std::string> started;
+
+ private:
+  void Note(const char* kind, const zyn::Instance& instance, float seconds) {
+    started.push_back(std::string(kind) + ":" + std::to_string(instance.uniqueId) + ":" + std::to_string(seconds));
+  }
+};
+
+TEST_F(InstanceLifecycleNodesTest, AFadeReportsWhenTheFadeOutTimeHasPassedWhicheverFadeRuns) {
+  RecordedFades fades;
+  zyn::ScopedService<zyn::InstanceFades> use(zyn::InstanceFadesSlot(), fades);
+  world.Add(3301);
+  // Fade-out 0.5 s, fade-in 2 s; 0.5 s is fifteen frames at scale 1.
+  ASSERT_NE(Build(112, Record().U32(0, 3301).F32(4, 0.5f).F32(8, 2.0f), 5, 2), nullptr);
+  Write(4, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(fades.started, (std::vector<std::string>{"in:3301:2.000000"}));
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  Frames(15);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0})) << "not yet past the fade-out time";
+  Frames(2);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 1}));
+  Frames(3);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 1})) << "once per fade";
+  Clear();
+  Write(2, AGValue::Signal());
+  Drain();
+  Frames(17);
+  EXPECT_EQ(fades.started.back(), "out:3301:0.500000");
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 1}));
+}
+
+TEST_F(InstanceLifecycleNodesTest, AFadeOfNoInstanceStartsNothing) {
+  RecordedFades fades;
+  zyn::ScopedService<zyn::InstanceFades> use(zyn::InstanceFadesSlot(), fades);
+  ASSERT_NE(Build(112, Record().U32(0, 3399).F32(4, 0.5f).F32(8, 2.0f), 5, 2), nullptr);
+  Write(2, AGValue::Signal());
+  Drain();
+  Frames(20);
+  EXPECT_TRUE(fades.started.empty());
+  EXPECT_TRUE(sent.empty());
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ constexpr Registered kRegistered[] = {
     {192, 8}, {193, 8},
     // More instance nodes.
     {124, 4}, {103, 20}, {131, 16}, {188, 4}, {95, 56},
+    // Instance components: flag, collision switches, planner obstacle.
+    {113, 16}, {101, 8}, {102, 12}, {151, 9}, {112, 12},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
