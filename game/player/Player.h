@@ -22,6 +22,7 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
+#include "engine/core/symbols/Symbol.h"
 #include "engine/instance/components/DamageMessage.h"  // HitFeedbackMessage
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/CarriedMarkupRecord.h"
@@ -517,6 +518,21 @@ class Player final : public InstanceUserData {
   uint8_t surfaceKind = 0;              ///< 0, 1 or 2
   uint8_t onStairs = 0;
   uint8_t secondSurface = 0;
+
+  // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
+  static constexpr uint32_t kFurtherTimers = 15;
+  /// The further timer that a state-control activity arms and reads: -1 on expiry, not 0.
+  static constexpr uint32_t kActivityTimer = 3;
+  /// The frame's countdown by the scaled frame time: the jump-ring timer (its event repeats
+  /// each frame once it expires, until it is set to -1), the inventory state timer (which
+  /// follows a lower value of its source variable into "inventorystatetimer") and the further
+  /// timers.
+  void UpdateTimers();
+  float jumpRingTimer = -1.0f;
+  float inventoryStateTimer = 0.0f;
+  float inventoryStateCached = 0.0f;
+  Symbol inventoryStateSource;          ///< the float variable the timer follows; id 0: none
+  float timers[kFurtherTimers] = {};
 
  private:
   friend class PlayerList;

@@ -217,3 +217,65 @@ TEST_F(GroundTrackerTest, ThePlacementKeepsTheLiftAsHerVerticalOffset) {
 
 }  // namespace ground_tracker_test
 }  // namespace test_player
+
+namespace test_player {
+namespace player_timers_test {
+
+class PlayerTimersTest : public testing::Test {
+ protected:
+  MotionRig rig;
+  zyn::Player& player = *rig.player;
+};
+
+TEST_F(PlayerTimersTest, AnExpiredJumpRingTimerRepeatsItsEventEachFrameUntilStopped) {
+  const uint32_t before = zyn::GetPlayerMessageCounts().handled + zyn::GetPlayerMessageCounts().dispatched +
+                          zyn::GetPlayerMessageCounts().queued + zyn::GetPlayerMessageCounts().dropped;
+  auto seen = [&] {
+    const zyn::PlayerMessageCounts& c = zyn::GetPlayerMessageCounts();
+    return c.handled + c.dispatched + c.queued + c.dropped - before;
+  };
+  player.jumpRingTimer = 0.0f;  // set to 0: it stays 0 and sends nothing
+  player.UpdateTimers();
+  EXPECT_EQ(player.jumpRingTimer, 0.0f);
+  EXPECT_EQ(seen(), 0u);
+  player.jumpRingTimer = 1.5f;
+  player.UpdateTimers();
+  EXPECT_FLOAT_EQ(player.jumpRingTimer, 0.5f);
+  EXPECT_EQ(seen(), 0u);
+  player.UpdateTimers();
+  EXPECT_FLOAT_EQ(player.jumpRingTimer, 0.01f);
+  EXPECT_EQ(seen(), 1u);
+  player.UpdateTimers();
+  EXPECT_EQ(seen(), 2u);
+  player.jumpRingTimer = -1.0f;
+  player.UpdateTimers();
+  EXPECT_EQ(seen(), 2u);
+}
+
+TEST_F(PlayerTimersTest, TheFourthFurtherTimerStopsAtMinusOneAndTheOthersAtZero) {
+  for (float& timer : player.timers) timer = 0.5f;
+  player.UpdateTimers();
+  for (uint32_t n = 0; n < zyn::Player::kFurtherTimers; ++n)
+    EXPECT_EQ(player.timers[n], n == zyn::Player::kActivityTimer ? -1.0f : 0.0f) << n;
+  player.UpdateTimers();
+  EXPECT_EQ(player.timers[zyn::Player::kActivityTimer], -1.0f);
+}
+
+TEST_F(PlayerTimersTest, TheInventoryStateTimerFollowsALowerSourceValue) {
+  zyn::Symbol source;
+  zyn::Symbol::FromName(source, "bow_draw_time", true);
+  player.inventoryStateSource = source;
+  zyn::VariableRef(*rig.hero, source).SetFloat(3.0f);
+  player.inventoryStateTimer = 10.0f;
+  player.UpdateTimers();
+  EXPECT_FLOAT_EQ(player.inventoryStateTimer, 2.0f);
+  EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*rig.hero, "inventorystatetimer").GetFloat(), 3.0f);
+  // The same value again is not taken anew; the timer runs down and stops at 0.
+  player.UpdateTimers();
+  player.UpdateTimers();
+  player.UpdateTimers();
+  EXPECT_EQ(player.inventoryStateTimer, 0.0f);
+}
+
+}  // namespace player_timers_test
+}  // namespace test_player
