@@ -22,6 +22,7 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
+#include "engine/core/symbols/Symbol.h"
 #include "engine/instance/components/DamageMessage.h"  // HitFeedbackMessage
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/CarriedMarkupRecord.h"
@@ -36,6 +37,7 @@
 #include "game/player/motion/RootBlend.h"
 #include "game/player/motion/TurnDriver.h"
 #include "game/player/motion/VelocityRing.h"
+#include "game/player/placement/GroundTracker.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
@@ -486,6 +488,52 @@ class Player final : public InstanceUserData {
   // Her locomotion activities' facing request and state (game/player/activities).
   PlayerFacing facing;
   PlayerLocomotion locomotion;
+
+  // After the physics step (game/player/placement): the ground tracker and what it keeps.
+  /// Bits of flagWord: the placement moved her; each foot touches the ground.
+  static constexpr uint32_t kFlagPlaced = 1u << 9;
+  static constexpr uint32_t kFlagSecondFootDown = 0x400;
+  static constexpr uint32_t kFlagFirstFootDown = 0x800;
+  /// Bit of stateWord: she is on the ground.
+  static constexpr uint32_t kStateGrounded = 1u << 4;
+  /// The frame's ground contact from a probe; a second contact may add the stairs.
+  void ApplyGroundContact(const GroundContactResult& contact, const GroundContactResult* second);
+  /// Lifts her out of ground she has sunk into (`depth` above her position) and stops her
+  /// falling: the push of her physics double, which she does not have yet.
+  void SettleOnGround(float depth);
+  GroundTracker groundTracker;
+  float forcedGroundHeight = 0.0f;      ///< positive: replaces the record's ground tolerance
+  float placementOffset = 0.0f;         ///< the placement's vertical offset of her root
+  uint8_t posture = 0;                  ///< with the two bytes beside it, cleared off the ground
+  uint8_t postureBytes[2] = {};
+  uint8_t forcedPosture = 0;
+  uint8_t ikHold = 0;                   ///< her limbs are held: the head lock is not checked
+  uint8_t standingOnObject = 0;         ///< she stands on a platform
+  uint8_t stayGrounded[2] = {};         ///< reasons to stay grounded whatever the slope
+  int32_t slideCounter = 0;             ///< positive while she slides down a slope
+  int32_t contactCount = 0;             ///< markup contacts of the frame
+  int32_t previousContactCount = 0;
+  Vector3 groundNormal = {0.0f, 0.0f, 1.0f, 0.0f};
+  Vector3 lastGroundNormal = {0.0f, 0.0f, 1.0f, 0.0f};  ///< of the last surface of kind 1 or 2
+  uint8_t groundContact = 0;
+  uint8_t surfaceKind = 0;              ///< 0, 1 or 2
+  uint8_t onStairs = 0;
+  uint8_t secondSurface = 0;
+
+  // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
+  static constexpr uint32_t kFurtherTimers = 15;
+  /// The further timer that a state-control activity arms and reads: -1 on expiry, not 0.
+  static constexpr uint32_t kActivityTimer = 3;
+  /// The frame's countdown by the scaled frame time: the jump-ring timer (its event repeats
+  /// each frame once it expires, until it is set to -1), the inventory state timer (which
+  /// follows a lower value of its source variable into "inventorystatetimer") and the further
+  /// timers.
+  void UpdateTimers();
+  float jumpRingTimer = -1.0f;
+  float inventoryStateTimer = 0.0f;
+  float inventoryStateCached = 0.0f;
+  Symbol inventoryStateSource;          ///< the float variable the timer follows; id 0: none
+  float timers[kFurtherTimers] = {};
 
  private:
   friend class PlayerList;

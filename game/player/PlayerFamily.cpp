@@ -10,6 +10,7 @@
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerList.h"
+#include "game/player/placement/PlayerPlacement.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
@@ -50,6 +51,7 @@ void RegisterPlayerFamily() {
   handlers.removal = &CreationSlot;
   handlers.update = &PlayerFrameUpdate;
   handlers.fourth = nullptr;
+  handlers.lateUpdate = &PlayerPostPhysics;
   handlers.query = &PlayerQuery;
   handlers.message = &PlayerMessage;
   RegisterObjectFamily(kPlayerFamily, handlers);
@@ -81,6 +83,7 @@ void PlayerStartUp(Player& player) {
   player.fallHeights[1] = instance.position.z;
   player.fallHeights[2] = 0.0f;
   player.inventory = FindInventoryComponent(&instance);
+  player.groundTracker.Bind(instance);
   SetUpAnimationChannels(player);
   if (player.stateControl != nullptr) {
     player.stateControl->Start(player);

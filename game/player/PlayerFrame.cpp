@@ -225,9 +225,10 @@ void RunPlayerFrame(Player& player, float frameStep) {
   const bool local = player.controlKind == Player::kControlLocal;
   ++step::g_counts.frames;
 
-  // 1, 3, 6: the time scope, the replica throttling, the collision offset.
+  // 1, 3, 5, 6: the time scope, the replica throttling, the timers, the collision offset.
   shell.BeginPlayerTimeScope();
   const step::FrameFlags flags = step::ThrottleReplica(player);
+  player.UpdateTimers();
   step::ApplyCollisionOffset(player, collide);
   // 7: the message feed and the stick feed.
   step::FeedDeferred(player);

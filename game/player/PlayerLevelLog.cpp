@@ -16,11 +16,17 @@ float FirstPlayerHeight() {
   PlayerList& players = GetPlayerList();
   return players.Count() != 0 && players.At(0).instance != nullptr ? players.At(0).instance->position.z : 0.0f;
 }
+// The first player's vertical offset of her root from the last placement.
+float FirstPlayerRootDrop() {
+  PlayerList& players = GetPlayerList();
+  return players.Count() != 0 ? players.At(0).placementOffset : 0.0f;
+}
 }  // namespace
 
 void LogPlayersAtLevelStart() {
   g_startHeight = FirstPlayerHeight();
   GetPlayerFrameCounts() = {};
+  GetGroundTrackerCounts() = {};
   PlayerList& players = GetPlayerList();
   uint32_t local = 0;
   for (uint32_t i = 0; i < players.Count(); ++i) local += players.At(i).controlKind == Player::kControlLocal ? 1 : 0;
@@ -38,6 +44,12 @@ void LogPlayersAtLevelEnd() {
       frames.frames, static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance),
       frames.stickFeeds, frames.stickCameraFeeds);
   frames = {};
+  GroundTrackerCounts& ground = GetGroundTrackerCounts();
+  Log("[Player] Level end: %u grounded frames, foot contacts %u down (key 4) %u up (key 5), %u gravity and %u fall "
+      "events, root drop %.2f",
+      ground.groundedFrames, ground.footContacts[0], ground.footContacts[1], ground.gravityEvents, ground.fallEvents,
+      static_cast<double>(FirstPlayerRootDrop()));
+  ground = {};
 }
 
 }  // namespace zyn

@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7328;
+inline constexpr uint32_t kPlayerRecordSize = 7500;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -108,6 +108,15 @@ inline constexpr uint32_t kLiftClearLength = 7304;
 inline constexpr uint32_t kLiftClearHalfWidth = 7308;
 inline constexpr uint32_t kLiftClearScale = 7312;
 inline constexpr uint32_t kLiftClearTurn = 7316;
+// After the physics step: each foot's ray bone and effect bone (first foot, then second), the
+// ground and fall probes (indices of her query elements, negative for none), how far below
+// her the ground may lie and how far above (a step), and her posture's height offset.
+inline constexpr uint32_t kFootBones = 7464;         ///< i32 x4
+inline constexpr uint32_t kGroundProbe = 7480;       ///< i16
+inline constexpr uint32_t kFallProbe = 7482;         ///< i16
+inline constexpr uint32_t kGroundTolerance = 7484;   ///< f32
+inline constexpr uint32_t kStepTolerance = 7488;     ///< f32
+inline constexpr uint32_t kPostureHeightOffset = 7492;  ///< f32
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -170,6 +179,15 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"lift-clear-half-width", PlayerRecordField::kLiftClearHalfWidth, PlayerFieldKind::kF32},
     {"lift-clear-scale", PlayerRecordField::kLiftClearScale, PlayerFieldKind::kF32},
     {"lift-clear-turn", PlayerRecordField::kLiftClearTurn, PlayerFieldKind::kF32},
+    {"foot-ray-bone-0", PlayerRecordField::kFootBones + 0, PlayerFieldKind::kI32},
+    {"foot-effect-bone-0", PlayerRecordField::kFootBones + 4, PlayerFieldKind::kI32},
+    {"foot-ray-bone-1", PlayerRecordField::kFootBones + 8, PlayerFieldKind::kI32},
+    {"foot-effect-bone-1", PlayerRecordField::kFootBones + 12, PlayerFieldKind::kI32},
+    {"ground-probe", PlayerRecordField::kGroundProbe, PlayerFieldKind::kI16},
+    {"fall-probe", PlayerRecordField::kFallProbe, PlayerFieldKind::kI16},
+    {"ground-tolerance", PlayerRecordField::kGroundTolerance, PlayerFieldKind::kF32},
+    {"step-tolerance", PlayerRecordField::kStepTolerance, PlayerFieldKind::kF32},
+    {"posture-height-offset", PlayerRecordField::kPostureHeightOffset, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

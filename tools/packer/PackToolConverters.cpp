@@ -647,20 +647,30 @@ bool ReadUnitTether(std::istringstream& tokens, UnitSource* unit, std::string* p
   return true;
 }
 
-// "collision CX CY CZ HX HY HZ": a box of half extents HX, HY, HZ centred at (CX, CY, CZ), a
-// static collision model of the unit's first cell (made when the unit has none), its
-// twelve triangles facing out.
+// "collision CX CY CZ HX HY HZ [FILTER]": a box of half extents HX, HY, HZ centred at
+// (CX, CY, CZ), a static collision model of the unit's first cell (made when the unit has
+// none), its twelve triangles facing out, its model filter word FILTER (0 when not given).
 bool ReadUnitCollisionBox(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
-  static const char* const kExpected = "expected collision CX CY CZ HX HY HZ with half extents above 0";
+  static const char* const kExpected = "expected collision CX CY CZ HX HY HZ [FILTER] with half extents above 0";
   std::string words[6];
   float values[6] = {};
   for (int i = 0; i < 6; ++i) {
     if (!(tokens >> words[i]) || !ParseFloat(words[i], &values[i])) return (*problem = kExpected, false);
   }
-  std::string extra;
-  if ((tokens >> extra) || !(values[3] > 0.0f) || !(values[4] > 0.0f) || !(values[5] > 0.0f))
-    return (*problem = kExpected, false);
+  if (!(values[3] > 0.0f) || !(values[4] > 0.0f) || !(values[5] > 0.0f)) return (*problem = kExpected, false);
+  // An optional filter word: the model flags the static ray filter reads.
+  uint32_t filter = 0;
+  std::string word;
+  if (tokens >> word) {
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(word.c_str(), &end, 0);
+    std::string extra;
+    if (end == word.c_str() || *end != '\0' || value > 0xFFFFFFFFull || word[0] == '-' || (tokens >> extra))
+      return (*problem = kExpected, false);
+    filter = static_cast<uint32_t>(value);
+  }
   StaticItemSource box;
+  box.mesh.filterFlags = filter;
   box.offset = {values[0], values[1], values[2], 0.0f};
   for (uint32_t corner = 0; corner < 8; ++corner) {
     box.mesh.vertices.push_back({(corner & 1) != 0 ? values[3] : -values[3], (corner & 2) != 0 ? values[4] : -values[4],

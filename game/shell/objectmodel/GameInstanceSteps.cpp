@@ -39,6 +39,7 @@
 #include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/objectmodel/InstanceSoftBodies.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/shell/probes/InstanceProbes.h"
 #include "engine/anim/nodes/bones/AnimFamilyProbes.h"
 #include "game/shell/save/SaveSystem.h"
@@ -201,6 +202,7 @@ void InstallGameInstanceSteps() {
   MeshCollisionTablesSlot().Install(CollideMeshTables());
   DrawableBoundsSourcesSlot().Install(GameDrawableBounds());
   AnimFamilyProbesSlot().Install(GameFamilyProbes());
+  PlayerGroundProbesSlot().Install(GamePlayerGroundProbes());
 }
 
 }  // namespace zyn

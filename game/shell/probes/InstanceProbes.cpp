@@ -4,6 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
 
 namespace zyn {
@@ -16,6 +17,27 @@ class GameProbeGroups final : public AnimFamilyProbes {
     ObjectFamilyInstances* record = FindInstanceProbes(source);
     if (record == nullptr) return false;
     record->ApplyProbeGroup(probe, object);
+    return true;
+  }
+};
+
+class GameGroundProbes final : public PlayerGroundProbes {
+ public:
+  bool RefreshElement(Instance& player, int32_t index, bool force, PlayerProbeResult* out) override {
+    ObjectFamilyInstances* record = FindInstanceProbes(player);
+    if (record == nullptr || index < 0) return false;
+    const ProbeState* state = record->RefreshElement(static_cast<uint32_t>(index), force);
+    if (state == nullptr) return false;
+    Vector3 start;
+    Vector3 end;
+    record->ComputePoints(record->definitions[index], *state, start, end);
+    out->start = state->start;
+    out->end = state->hit != 0 ? end : state->point;
+    out->point = state->point;
+    out->normal = state->normal;
+    out->hit = state->hit;
+    out->kind = state->hit != 0 ? static_cast<int32_t>(state->resultKind) : 0;
+    out->hitInstance = state->hitInstance;
     return true;
   }
 };
@@ -37,6 +59,11 @@ ObjectFamilyInstances* FindInstanceProbes(const Instance& instance) {
 
 void RemoveInstanceProbes(const Instance& instance) {
   if (FindInstanceProbes(instance) != nullptr) ObjectFamilyInstancesArray().Remove(instance.handle.slotIndex);
+}
+
+PlayerGroundProbes& GamePlayerGroundProbes() {
+  static GameGroundProbes probes;
+  return probes;
 }
 
 AnimFamilyProbes& GameFamilyProbes() {

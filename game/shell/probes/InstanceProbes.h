@@ -7,12 +7,14 @@
 //   birth:    zyn::CreateInstanceProbes(*guard);
 //   removal:  zyn::RemoveInstanceProbes(*guard);
 //   start-up: zyn::AnimFamilyProbesSlot().Install(zyn::GameFamilyProbes());
+//             zyn::PlayerGroundProbesSlot().Install(zyn::GamePlayerGroundProbes());
 
 #include <cstdint>
 
 namespace zyn {
 
 class AnimFamilyProbes;
+class PlayerGroundProbes;
 class Instance;
 class ObjectFamilyInstances;
 
@@ -27,5 +29,8 @@ void RemoveInstanceProbes(const Instance& instance);
 /// for the animated object (the answer kept in the record's lastAdjustment); false when the
 /// source has no record.
 AnimFamilyProbes& GameFamilyProbes();
+/// The player's ground probes: the query elements of her instance's record, refreshed on
+/// demand (none without a record).
+PlayerGroundProbes& GamePlayerGroundProbes();
 
 }  // namespace zyn

@@ -1,12 +1,34 @@
 #include "game/shell/probes/ProbeQueries.h"
 
+#include "engine/collision/CollisionWorld.h"
+#include "engine/instance/InstanceArray.h"
+
 namespace zyn {
 
 namespace {
 
-class LeastProbeQueries final : public ProbeQueries {
+// Rays go through the collision world (a static hit is a body, a shape's hit names its
+// instance); swept spheres, instance-collision rays and navigation rays never hit until
+// their worlds answer them.
+class WorldProbeQueries final : public ProbeQueries {
  public:
-  ProbeHit Ray(const Vector3&, const Vector3&, uint32_t) override { return {}; }
+  ProbeHit Ray(const Vector3& start, const Vector3& end, uint32_t mask) override {
+    ProbeHit answer;
+    CollisionWorld& world = GetCollisionWorld();
+    if (!world.IsInitialised()) return answer;
+    RayQuery query{};
+    query.start = start;
+    query.end = end;
+    world.RayCastQuery(mask, &query, nullptr);
+    if (query.kind == RayQuery::kNothing) return answer;
+    answer.hit = true;
+    answer.point = query.end;
+    answer.normal = query.normal;
+    answer.hasNormal = true;
+    answer.instance = query.instance != nullptr ? HandleOf(query.instance) : InstanceHandle{0, 0};
+    answer.resultKind = query.instance != nullptr ? ProbeHit::kInstance : ProbeHit::kBody;
+    return answer;
+  }
   ProbeHit SweptSphere(const Vector3&, const Vector3&, float, uint32_t) override { return {}; }
   ProbeHit InstanceCollisionRay(const Vector3&, const Vector3&, uint32_t) override { return {}; }
   NavigationRayResult NavigationRay(int32_t, const Vector3&, const Vector3&) override { return {}; }
@@ -16,8 +38,8 @@ class LeastProbeQueries final : public ProbeQueries {
 }  // namespace
 
 ServiceSlot<ProbeQueries>& ProbeQueriesSlot() {
-  static LeastProbeQueries least;
-  static ServiceSlot<ProbeQueries> slot(least);
+  static WorldProbeQueries world;
+  static ServiceSlot<ProbeQueries> slot(world);
   return slot;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The collision and navigation queries probes run: rays and swept spheres of the
-// multibody client, rays of the instance-collision world and navigation rays. Until those
-// subsystems install theirs, the least queries never hit.
+// multibody client, rays of the instance-collision world and navigation rays. The default
+// casts rays through the collision world; the other queries never hit until their
+// subsystems install theirs.
 //
 //   zyn::ScopedService<zyn::ProbeQueries> use(zyn::ProbeQueriesSlot(), fake);
 

@@ -64,6 +64,21 @@ bool ProbeLine(std::istringstream& in, ObjectContents* object, std::string* prob
   return true;
 }
 
+// The start offset of the probe given last: its kind (0 none, 1 the base's frame, 2 the
+// instance's frame, 3 untransformed, 4 unused, 5 the carrier's frame) and the offset.
+bool ProbeStartLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  if (object->probes.empty()) return Fail(problem, "probe-start before any probe");
+  long long kind = 0;
+  float offset[3] = {};
+  if (!ReadNumber(in, 0, 5, &kind) || !ReadProbeFloat(in, &offset[0]) || !ReadProbeFloat(in, &offset[1]) ||
+      !ReadProbeFloat(in, &offset[2]) || !NoMoreWords(in))
+    return Fail(problem, "expected probe-start KIND X Y Z");
+  zyn::ProbeDefinition& probe = object->probes.back();
+  probe.startOffsetKind = static_cast<int16_t>(kind);
+  for (uint32_t axis = 0; axis < 3; ++axis) probe.startOffset[axis] = offset[axis];
+  return true;
+}
+
 bool ProbeReferenceLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
   if (object->probeGroups.empty()) return Fail(problem, "probe-ref before any probe-group");
   const long long probes = static_cast<long long>(object->probes.size());
@@ -97,6 +112,7 @@ bool ReadProbeObjectLine(const std::string& keyword, std::istringstream& in, Obj
     return true;
   }
   if (keyword == "probe-ref") return ProbeReferenceLine(in, object, problem);
+  if (keyword == "probe-start") return ProbeStartLine(in, object, problem);
   *handled = false;
   return false;
 }

@@ -6,6 +6,8 @@
 //        and period (ms), start base kind and its bone or segment, the kind's word (mask
 //        number 0 to 24, collision class word, or navigation layer 0 to 6), the end offset's
 //        kind and offset, and the sphere's diameter or the navigation reach fraction
+//   probe-start KIND X Y Z               the start offset of the probe given last: its kind
+//        (0 none, 1 the base's frame, 2 the instance's frame, 3 untransformed, 5 the carrier's)
 //   probe-group                          starts the next probe group
 //   probe-ref TYPE PROBE LIMIT FLAGS [SECOND]
 //        a reference of the current group: type (0 height, 1 carried point, 2 hit distance,

@@ -284,6 +284,19 @@ TEST(ObjectSourcesTest, PhysicalSectionsCarryTheObjectsPhysicalDefinition) {
   }
 }
 
+TEST(ObjectSourcesTest, AProbeStartSetsTheStartOffsetOfTheProbeGivenLast) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 1\nprobe 0 2 0 0 0 7 3 0 0 -150\nprobe 0 2 0 0 0 6 3 0 0 -200\nprobe-start 3 1 2 60\n",
+                                "x.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.probes.size(), 2u);
+  EXPECT_EQ(object.probes[0].startOffsetKind, 0);
+  EXPECT_EQ(object.probes[1].startOffsetKind, 3);
+  EXPECT_EQ(object.probes[1].startOffset[0], 1.0f);
+  EXPECT_EQ(object.probes[1].startOffset[2], 60.0f);
+}
+
 TEST(ObjectSourcesTest, ConvertsByEnding) {
   std::vector<uint8_t> bytes;
   std::string error;
@@ -729,6 +742,9 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nprobe 0 2 0 0 0 25 3 0 0 1\n", "x.object.txt:2: a probe's mask number is 0 to 24"},
       {"id 1\nprobe 6 2 0 0 0 2 3 0 0 1 0.5 x\n", "x.object.txt:2: expected probe KIND MODE"},
       {"id 1\nprobe-ref 0 0 0 0\n", "x.object.txt:2: probe-ref before any probe-group"},
+      {"id 1\nprobe-start 3 0 0 1\n", "x.object.txt:2: probe-start before any probe"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-start 6 0 0 1\n", "x.object.txt:3: expected probe-start KIND X Y Z"},
+      {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-start 3 0 0\n", "x.object.txt:3: expected probe-start KIND X Y Z"},
       {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 0 1 0 0\n",
        "x.object.txt:4: a probe-ref names a probe not given above"},
       {"id 1\nprobe 0 2 0 0 0 3 3 0 0 1\nprobe-group\nprobe-ref 3 0 0 0\n",
