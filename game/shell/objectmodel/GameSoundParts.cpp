@@ -5,6 +5,7 @@
 #include "engine/instance/events/EventHandlerParts.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
+#include "game/physics/GameInstanceLinks.h"
 #include "game/sound/ObjectSounds.h"
 #include "game/sound/SoundComponent.h"
 
@@ -96,6 +97,7 @@ void InstallGameSoundParts() {
   InstanceStatePartsSlot().Install(state);
   FragmentCommandPartsSlot().Install(fragments);
   EventHandlerPartsSlot().Install(events);
+  SetInstanceSoundParameterHook(&SetObjectSoundParameter);
 }
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 // The instance layer's sound seams as the game installs them: a piece gets its object's sound
 // component, an instance's state record restarts what its component played, fragment
-// commands and sound events play on the instance, and cloth wind reaches its sounds.
+// commands and sound events play on the instance, and cloth and multibody wind reach its
+// sounds.
 #include "game/shell/objectmodel/GameSoundParts.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "game/physics/GameInstanceLinks.h"
 #include "game/physics/cloth/ClothParts.h"
 #include "game/shell/objectmodel/GameClothParts.h"
 #include "game/sound/SoundComponent.h"
@@ -119,7 +121,7 @@ TEST_F(GameSoundPartsTest, AnInstancesStateRestartsWhatItsSoundComponentPlayed) 
   EXPECT_EQ(sounds->SlotHandle(0)->Get(), nullptr);
 }
 
-TEST_F(GameSoundPartsTest, ASoundEventFollowsTheInstanceAndClothWindReachesItsSounds) {
+TEST_F(GameSoundPartsTest, ASoundEventFollowsTheInstanceAndClothAndMultibodyWindReachItsSounds) {
   Instance& piece = Piece(84);
   SoundEvent event;
   event.soundId = kLongSound;
@@ -134,6 +136,11 @@ TEST_F(GameSoundPartsTest, ASoundEventFollowsTheInstanceAndClothWindReachesItsSo
   InstallGameClothParts();
   ClothPartsSlot().Get().SetSoundWind(piece, 2.5f);
   EXPECT_EQ(line.Get()->FloatVariable(kWindParameter), 2.5f);
+  GameInstanceLinks links;
+  EXPECT_TRUE(links.SetSoundParameter(piece, kWindParameter, 6.0f));
+  EXPECT_EQ(line.Get()->FloatVariable(kWindParameter), 6.0f);
+  Instance& bare = world.Add(85);
+  EXPECT_FALSE(links.SetSoundParameter(bare, kWindParameter, 6.0f)) << "no sound component: the body skips the rest";
 }
 
 }  // namespace game_sound_parts
