@@ -5,6 +5,8 @@
 #include "engine/instance/events/EventHandlerParts.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
+#include "engine/sound/SoundMixTable.h"
+#include "engine/world/units/LeastUnitPartServices.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/sound/ObjectSounds.h"
 #include "game/sound/SoundComponent.h"
@@ -86,6 +88,50 @@ class GameEventHandlerParts final : public EventHandlerParts {
   void PostAnimationEvent(void*, uint32_t, const uint32_t*, uint32_t, uint32_t, uint32_t) override {}
 };
 
+// A pass of part waits holds the sounds of the wait group still; the parts themselves are
+// still the least services' (the world installs its own when it lands).
+class GameUnitPartServices final : public UnitPartServices {
+ public:
+  int32_t GetPartCount(const StreamUnit& unit) override { return parts_.GetPartCount(unit); }
+  bool IsPartInitiallyActive(const StreamUnit& unit, int32_t part) override {
+    return parts_.IsPartInitiallyActive(unit, part);
+  }
+  bool IsPartInitiallyRequested(const StreamUnit& unit, int32_t part) override {
+    return parts_.IsPartInitiallyRequested(unit, part);
+  }
+  void RequestPartFile(StreamUnit& unit, int32_t part) override { parts_.RequestPartFile(unit, part); }
+  void RequestPartObjects(StreamUnit& unit, int32_t part) override { parts_.RequestPartObjects(unit, part); }
+  bool ReleasePartData(StreamUnit& unit, int32_t part, bool force) override {
+    return parts_.ReleasePartData(unit, part, force);
+  }
+  void ReleasePartObjects(StreamUnit& unit, int32_t part) override { parts_.ReleasePartObjects(unit, part); }
+  bool ArePartObjectsLoaded(int32_t unitId, int32_t part) override { return parts_.ArePartObjectsLoaded(unitId, part); }
+  void ShowPart(StreamUnit& unit, int32_t part, bool shown, bool withLights) override {
+    parts_.ShowPart(unit, part, shown, withLights);
+  }
+  void StartPart(StreamUnit& unit, int32_t part) override { parts_.StartPart(unit, part); }
+  void StopPart(StreamUnit& unit, int32_t part) override { parts_.StopPart(unit, part); }
+  void CancelPartUnload(int32_t unitId, int32_t part) override { parts_.CancelPartUnload(unitId, part); }
+  void BeginPartUnload(int32_t unitId, int32_t part) override { parts_.BeginPartUnload(unitId, part); }
+  void OnSpawnRemoved(Instance& instance) override { parts_.OnSpawnRemoved(instance); }
+  void RefreshImfModel(UnitImfRecord& record, StreamUnit& unit) override { parts_.RefreshImfModel(record, unit); }
+  void SetUpImfRenderModel(UnitImfRecord& record, StreamUnit& unit) override {
+    parts_.SetUpImfRenderModel(record, unit);
+  }
+  void OnPartsChanged(StreamUnit& unit) override { parts_.OnPartsChanged(unit); }
+  void ReleaseUnit(StreamUnit& unit) override { parts_.ReleaseUnit(unit); }
+  void WaitStep() override { parts_.WaitStep(); }
+  void PauseWaitSound() override { PauseSoundGroups(kWaitSoundGroup); }
+  void EndPartWaits(bool soundPaused) override {
+    parts_.EndPartWaits(soundPaused);
+    if (soundPaused) ResumeSoundGroups(kWaitSoundGroup);
+  }
+
+ private:
+  static constexpr int32_t kWaitSoundGroup = 0;
+  LeastUnitPartServices parts_;
+};
+
 }  // namespace
 
 void InstallGameSoundParts() {
@@ -93,10 +139,12 @@ void InstallGameSoundParts() {
   static GameInstanceStateParts state;
   static GameFragmentCommandParts fragments;
   static GameEventHandlerParts events;
+  static GameUnitPartServices unitParts;
   InstanceLightBirthStepsSlot().Install(light);
   InstanceStatePartsSlot().Install(state);
   FragmentCommandPartsSlot().Install(fragments);
   EventHandlerPartsSlot().Install(events);
+  UnitPartServicesSlot().Install(unitParts);
   SetInstanceSoundParameterHook(&SetObjectSoundParameter);
 }
 

@@ -17,6 +17,8 @@
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "engine/sound/SoundMixTable.h"
+#include "engine/world/units/UnitPartServices.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/cloth/ClothParts.h"
 #include "game/shell/objectmodel/GameClothParts.h"
@@ -61,6 +63,7 @@ class GameSoundPartsTest : public SoundPlayTest {
     FragmentCommandPartsSlot().Install(fragments_);
     EventHandlerPartsSlot().Install(events_);
     ClothPartsSlot().Install(cloth_);
+    UnitPartServicesSlot().Install(unitParts_);
     SoundComponentArray().Construct("SoundComponentArray");
   }
 
@@ -77,6 +80,7 @@ class GameSoundPartsTest : public SoundPlayTest {
   FragmentCommandParts& fragments_ = FragmentCommandPartsSlot().Get();
   EventHandlerParts& events_ = EventHandlerPartsSlot().Get();
   ClothParts& cloth_ = ClothPartsSlot().Get();
+  UnitPartServices& unitParts_ = UnitPartServicesSlot().Get();
   ::test::InstanceWorld world;
   TwoSoundObject object;
 };
@@ -141,6 +145,18 @@ TEST_F(GameSoundPartsTest, ASoundEventFollowsTheInstanceAndClothAndMultibodyWind
   EXPECT_EQ(line.Get()->FloatVariable(kWindParameter), 6.0f);
   Instance& bare = world.Add(85);
   EXPECT_FALSE(links.SetSoundParameter(bare, kWindParameter, 6.0f)) << "no sound component: the body skips the rest";
+}
+
+TEST_F(GameSoundPartsTest, APassOfPartWaitsPausesTheWaitSoundsAndItsEndResumesThem) {
+  UnitPartServices& services = UnitPartServicesSlot().Get();
+  ClearSoundPauseState();
+  services.EndPartWaits(false);
+  EXPECT_EQ(GetSoundPauseState(), 0) << "nothing was paused: nothing resumes";
+  services.PauseWaitSound();
+  EXPECT_EQ(GetSoundPauseState(), 1);
+  services.EndPartWaits(true);
+  EXPECT_EQ(GetSoundPauseState(), 2);
+  ClearSoundPauseState();
 }
 
 }  // namespace game_sound_parts
