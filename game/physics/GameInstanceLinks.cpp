@@ -6,6 +6,18 @@
 
 namespace zyn {
 
+namespace {
+
+InstanceSoundParameterHook g_soundParameterHook = nullptr;
+
+}  // namespace
+
+void SetInstanceSoundParameterHook(InstanceSoundParameterHook hook) { g_soundParameterHook = hook; }
+
+bool GameInstanceLinks::SetSoundParameter(Instance& instance, uint32_t parameter, float value) {
+  return g_soundParameterHook != nullptr && g_soundParameterHook(instance, parameter, value);
+}
+
 const CollisionSet* GameInstanceLinks::FindCollisionSet(Instance& instance, uint32_t index) {
   const CollideComponent* collide = FindCollideComponent(&instance);
   return collide != nullptr ? collide->GetCollisionSet(index) : nullptr;

@@ -2,9 +2,11 @@
 // The multibody client's links as far as the game's components answer them: the collide
 // component's collision sets, its filter words as the three group mask words and the field
 // that holds the instance's fixed shapes. The skeleton, marker, character, sound and wind
-// answers stay empty until those components exist.
+// answers stay empty until those components exist; the sound parameters go to the hook the
+// sound layer sets.
 //
 //   zyn::MultibodyInstanceLinksSlot().Install(links);   // InstallGamePhysicsServices does this
+//   zyn::SetInstanceSoundParameterHook(&SetObjectSoundParameter);   // the sound layer
 
 #include "game/physics/multibody/MultibodyInstanceLinks.h"
 
@@ -32,8 +34,13 @@ class GameInstanceLinks final : public MultibodyInstanceLinks {
   bool InAlternateStance(Instance&) override { return false; }
   bool NpcStatePropertyHolds(Instance&) override { return false; }
   void RunNpcProxyHooks(Instance&) override {}
-  bool SetSoundParameter(Instance&, uint32_t, float) override { return false; }
+  bool SetSoundParameter(Instance& instance, uint32_t parameter, float value) override;
   Vector3 WindAt(Instance&, const Vector3&) override { return Vector3{}; }
 };
+
+/// Sets a parameter of every sound of the instance's sound component; false without one.
+using InstanceSoundParameterHook = bool (*)(Instance& instance, uint32_t parameter, float value);
+/// The sound layer's answer to SetSoundParameter (null, the start: no instance has sounds).
+void SetInstanceSoundParameterHook(InstanceSoundParameterHook hook);
 
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/cloth/ClothParts.h"
 #include "game/physics/cloth/ClothSpans.h"
+#include "game/sound/ObjectSounds.h"
 
 namespace zyn {
 
@@ -21,6 +22,8 @@ namespace {
 constexpr uint32_t kBurnLane = 8;
 // A drawable hidden or kept from drawing by game code.
 constexpr uint8_t kNotShown = InstanceDrawable::kHidden | InstanceDrawable::kDrawingDisabled;
+// The sound parameter that carries the wind speed at the cloth.
+constexpr uint32_t kClothWindSoundParameter = 11;
 
 // The model's skeleton bones, before the extra matrices its cloth drives.
 uint32_t BaseBones(const ObjectModel& model) {
@@ -95,10 +98,9 @@ class GameClothParts final : public ClothParts {
       drawable->SetParamVectorRange(&value, kBurnLane, firstBone + i, 1);
     }
   }
-  // No wind field at a point, sound component or effect system is built yet: calm, silent,
-  // without effects.
+  // No wind field at a point or effect system is built yet: calm, without effects.
   Vector3 WindAt(const Vector3& point) override { return unbuilt_.WindAt(point); }
-  void SetSoundWind(Instance& owner, float speed) override { unbuilt_.SetSoundWind(owner, speed); }
+  void SetSoundWind(Instance& owner, float speed) override { SetObjectSoundParameter(owner, kClothWindSoundParameter, speed); }
   void StartEffect(Instance& owner, int32_t effect, uint32_t bone) override { unbuilt_.StartEffect(owner, effect, bone); }
   void StopEffects(Instance& owner, uint32_t bone) override { unbuilt_.StopEffects(owner, bone); }
 

@@ -36,6 +36,7 @@
 #include "game/shell/objectmodel/GameComponentParts.h"
 #include "game/shell/objectmodel/GameHardAccessories.h"
 #include "game/shell/objectmodel/GameSavedBirthRecords.h"
+#include "game/shell/objectmodel/GameSoundParts.h"
 #include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/objectmodel/InstanceSoftBodies.h"
@@ -193,6 +194,7 @@ void InstallGameInstanceSteps() {
   InstallGameSavedBirthRecords();
   InstallGameComponentParts();
   InstallGameClothParts();
+  InstallGameSoundParts();
   InstallGameTransformParts();
   InstallGameHardAccessories();
   InstallInstanceSoftBodies();
