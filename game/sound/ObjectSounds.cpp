@@ -21,8 +21,7 @@ const SoundComponentEntry* ObjectSoundEntry(const Instance& instance) {
 constexpr uint32_t kStartSurfaceVariable = 0;
 constexpr uint32_t kStartValueVariable = 8;
 
-// A copy: the tracked list is read only outside the component.
-void SetOwnerParameter(SoundHandle handle, uint32_t parameter, float value) {
+void SetOwnerParameter(SoundHandle& handle, uint32_t parameter, float value) {
   if (SoundOwner* owner = handle.Get()) owner->FloatVariable(parameter) = value;
 }
 
@@ -51,7 +50,7 @@ bool SetObjectSoundParameter(Instance& instance, uint32_t parameter, float value
   SoundComponent* sounds = GetSoundComponent(&instance);
   if (sounds == nullptr) return false;
   for (uint32_t i = 0; i < sounds->SoundCount(); ++i) SetOwnerParameter(*sounds->SlotHandle(i), parameter, value);
-  for (const TrackedSound* node = sounds->FirstTracked(); node != nullptr; node = node->next)
+  for (TrackedSound* node = sounds->FirstTracked(); node != nullptr; node = node->next)
     SetOwnerParameter(node->handle, parameter, value);
   return true;
 }

@@ -77,6 +77,7 @@ class SoundComponent final : public ISavableComponent {
   /// The slot's handle, or null out of range.
   SoundHandle* SlotHandle(uint32_t index) { return index < SoundCount() ? &slots_[index].handle : nullptr; }
   const TrackedSound* FirstTracked() const { return tracked_; }
+  TrackedSound* FirstTracked() { return tracked_; }
 
  private:
   void ReleaseTracked();
