@@ -20,6 +20,7 @@
 #include "game/components/projectiles/ThrownObjectContacts.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/thrown/ThrownFlight.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace projectile_flight {
@@ -140,7 +141,7 @@ void DropPlace(Instance& projectile, ProjectileObjectState& state, const Project
     const float angle = static_cast<float>(static_cast<uint32_t>(RuntimeRand()) % kDegreesInTurn) * kDegreesToRadians;
     const float radius = static_cast<float>(RuntimeRand()) * (1.0f / static_cast<float>(kRuntimeRandMax)) *
                          static_cast<float>(state.data.dropRadius);
-    const Vector3 spot = {centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius, centre.z, 0.0f};
+    const Vector3 spot = {centre.x + Cos(angle) * radius, centre.y + Sin(angle) * radius, centre.z, 0.0f};
     ProjectileRayHit hit;
     if (parts.CastRay({spot.x, spot.y, spot.z + kDropRayReach, 0.0f}, {spot.x, spot.y, spot.z - kDropRayReach, 0.0f},
                       kDropRayMask, &projectile, &hit)) {

@@ -15,6 +15,7 @@
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -82,8 +83,8 @@ Vector3 ApplyCones(const StateControl* ctx, Player& player, Vector3 v, const Vec
   const Vector3 n = NormalOrZero(v);
   const Vector3 f = ForwardOf(owner), u = UpOf(owner), r = RightOf(owner);
   const float dF = Dot3(n, f), dU = Dot3(n, u), dR = Dot3(n, r);
-  const float cosCone = cone > 0.0f ? std::cos(cone * kRadiansPerDegree) : -1.0f;
-  const float cosBack = backCone > 0.0f ? std::cos(backCone * kRadiansPerDegree) : -1.0f;
+  const float cosCone = cone > 0.0f ? Cos(cone * kRadiansPerDegree) : -1.0f;
+  const float cosBack = backCone > 0.0f ? Cos(backCone * kRadiansPerDegree) : -1.0f;
   if (std::fabs(dF) >= std::fabs(dU) && dF < cosBack) {
     if (stick > 0.0f) player.AddSourceVector(Scale(d, stick), 0);
     return {};

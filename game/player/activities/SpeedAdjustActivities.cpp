@@ -12,6 +12,7 @@
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -131,7 +132,7 @@ void Move_AnimDrivenStep_Update(StateControl* ctx) {
   const float step = speed * FrameStep();
   const Vector3 direction = ReadControl(owner, PlayerMove::BoundControl(ctx, kControlMoveDirection)).direction;
   const float angle = WrapAnglePi(HeadingOf(direction) - owner.rotation.z);
-  const Vector3 move = AddScaled(Scale(ForwardOf(owner), std::cos(angle) * step), RightOf(owner), std::sin(angle) * step);
+  const Vector3 move = AddScaled(Scale(ForwardOf(owner), Cos(angle) * step), RightOf(owner), Sin(angle) * step);
   player->AddSourceVector(move, 0);
   player->MoveBy(move, 0);
   if (StateAnimLayer* layer = ctx->Layer()) layer->SetChannelSpeed(ratio > 0.0f ? ratio : 1.0f);

@@ -14,6 +14,7 @@
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -110,8 +111,8 @@ void ApplyPermissions(StateControl* ctx, const Player& player, const Vector3& up
   WallCrawlState& crawl = ctx->work.activity.crawl;
   const uint32_t permits = crawl.permissions;
   if ((permits & Permit::kAnyMask) == 0) return;
-  const float s = std::sin(TuningFloat(player, kDeadAngle) * kRadiansPerDegree);
-  const float d45 = std::sin(0.7853981852531433f);
+  const float s = Sin(TuningFloat(player, kDeadAngle) * kRadiansPerDegree);
+  const float d45 = Sin(0.7853981852531433f);
   float& p = wish->p;
   float& r = wish->r;
   const uint32_t v = p > 0.0f ? Permit::kUp : p < 0.0f ? Permit::kDown : Permit::kUp | Permit::kDown;
@@ -195,14 +196,14 @@ void StoreJumpDirection(Player& player, const Instance& owner, const Vector3& w)
   const float dead = TuningFloat(player, kDeadAngle) * kRadiansPerDegree;
   float x = 0.0f, u = 0.0f;
   // Within the dead angle of straight up or straight down the jump goes straight.
-  if (std::fabs(local.z) >= std::cos(dead)) {
+  if (std::fabs(local.z) >= Cos(dead)) {
     u = local.z >= 0.0f ? 1.0f : -1.0f;
   } else if (local.z > 0.0f) {
     float t = std::atan(local.x / local.z);
     t = t > 0.0f ? t - dead : t + dead;
     t = t * zyn::kPi / (zyn::kPi - dead);
-    x = std::sin(t);
-    u = std::cos(t);
+    x = Sin(t);
+    u = Cos(t);
   } else {
     x = local.x;
     u = local.z;
