@@ -47,8 +47,8 @@ PhysicsBody* MakeChassis(Instance& instance) {
   return rigid->body;
 }
 
-// The vehicle family's parts: its vehicles from SetUpVehicle, the rest as the least parts.
-class GameVehicleParts final : public VehicleParts {
+// The vehicle family's parts: its vehicles from SetUpVehicle; the host's answers are still none.
+class GameVehicleParts final : public VehicleHostAnswersNone {
  public:
   std::span<const std::byte> FamilyRecord(Instance& instance) override { return FamilyRecordBytes(instance); }
   Vehicle* CreateVehicle(Instance& instance) override { return SetUpVehicle(instance, FamilyRecordBytes(instance)); }
@@ -56,22 +56,6 @@ class GameVehicleParts final : public VehicleParts {
     if (auto* own = dynamic_cast<GameVehicle*>(&vehicle)) own->Reset();
   }
   void DestroyVehicle(Vehicle* vehicle) override { delete vehicle; }
-  Instance* Owner(Instance&) override { return nullptr; }
-  VehicleOwnerSlots* OwnerSlots(Instance&) override { return nullptr; }
-  void EnableAnimation(Instance&) override {}
-  void StartAnimation(Instance&, uint8_t, bool) override {}
-  void SetAnimationMode(Instance&, uint32_t) override {}
-  void GotoState(Instance*, Instance&, const void*) override {}
-  void SwitchAnimationInstance(Instance&, const uint32_t (&)[4]) override {}
-  void PlayHostAnimation(Instance&, const void*) override {}
-  void UpdateOwner(Instance&) override {}
-  void Bump(Instance&) override {}
-  void RefreshTransforms(Instance&) override {}
-  bool DamageHealth(Instance&, float, uint32_t) override { return false; }
-  uintptr_t ContactSurface(Instance&) override { return 0; }
-  bool DrawableFlag4(Instance&) override { return false; }
-  bool BoneRestZ(Instance&, int16_t, Vector3*) override { return false; }
-  void TurnBone(Instance&, int16_t, const Euler&) override {}
 };
 
 }  // namespace vehicle_set_up

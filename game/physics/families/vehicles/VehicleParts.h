@@ -68,12 +68,10 @@ class VehicleParts {
   virtual void TurnBone(Instance& instance, int16_t bone, const Euler& angles) = 0;
 };
 
-class LeastVehicleParts final : public VehicleParts {
+/// The answers of the vehicle's host while the host layers are not built: no owner, no
+/// animation, no damage, no readings. The least parts and the game's vehicle parts share them.
+class VehicleHostAnswersNone : public VehicleParts {
  public:
-  std::span<const std::byte> FamilyRecord(Instance& instance) override;
-  Vehicle* CreateVehicle(Instance& instance) override;
-  void ReleaseVehicle(Instance&, Vehicle&) override {}
-  void DestroyVehicle(Vehicle* vehicle) override;
   Instance* Owner(Instance&) override { return nullptr; }
   VehicleOwnerSlots* OwnerSlots(Instance&) override { return nullptr; }
   void EnableAnimation(Instance&) override {}
@@ -90,6 +88,14 @@ class LeastVehicleParts final : public VehicleParts {
   bool DrawableFlag4(Instance&) override { return false; }
   bool BoneRestZ(Instance&, int16_t, Vector3*) override { return false; }
   void TurnBone(Instance&, int16_t, const Euler&) override {}
+};
+
+class LeastVehicleParts final : public VehicleHostAnswersNone {
+ public:
+  std::span<const std::byte> FamilyRecord(Instance& instance) override;
+  Vehicle* CreateVehicle(Instance& instance) override;
+  void ReleaseVehicle(Instance&, Vehicle&) override {}
+  void DestroyVehicle(Vehicle* vehicle) override;
 };
 
 ServiceSlot<VehicleParts>& VehiclePartsSlot();
