@@ -8,6 +8,7 @@
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/ProgressionMpData.h"
 #include "game/player/progression/TraitAchievements.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/archives/ByteLayout.h"
 
@@ -207,26 +208,7 @@ TEST(ProgressionDataTest, TraitAchievementsFollowTheCompletedCategories) {
   EXPECT_TRUE(TraitAchievements::IsCategoryComplete(data, 9, zyn::PlayerTraitSet())) << "a category without traits";
 }
 
-// A record the packer writes from its source form, placed as the loader leaves it.
-class PackedRecord {
- public:
-  explicit PackedRecord(const packer::ProgressionSource& source) {
-    packer::ObjectContents object;
-    EXPECT_TRUE(packer::WriteProgressionRecord(source, &object));
-    packer::ByteLayout layout;
-    layout.bytes = object.record;
-    layout.pointers = object.recordPointers;
-    size_ = static_cast<uint32_t>(layout.bytes.size());
-    bytes_.reset(new uint8_t[size_]);
-    std::memcpy(bytes_.get(), layout.bytes.data(), size_);
-    layout.FixUpPointers(bytes_.get());
-  }
-  ProgressionData View() const { return ProgressionData(bytes_.get(), size_); }
-
- private:
-  std::unique_ptr<uint8_t[]> bytes_;
-  uint32_t size_ = 0;
-};
+using PackedRecord = ::test::PackedProgressionRecord;
 
 packer::ProgressionSource SmallSource() {
   packer::ProgressionSource source;

@@ -22,6 +22,7 @@
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/TraitGainServices.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/archives/ByteLayout.h"
@@ -57,22 +58,13 @@ class PackedProgression {
     source.specialTrait2 = kSecondUnlock;
     source.setting54 = 3;
     source.defaultOutfit = kDefaultOutfit;
-    packer::ObjectContents object;
-    EXPECT_TRUE(packer::WriteProgressionRecord(source, &object));
-    packer::ByteLayout layout;
-    layout.bytes = object.record;
-    layout.pointers = object.recordPointers;
-    size_ = static_cast<uint32_t>(layout.bytes.size());
-    bytes_.reset(new uint8_t[size_]);
-    std::memcpy(bytes_.get(), layout.bytes.data(), size_);
-    layout.FixUpPointers(bytes_.get());
-    ProgressionData::SetCurrent(ProgressionData(bytes_.get(), size_));
+    record_ = std::make_unique<::test::PackedProgressionRecord>(source);
+    ProgressionData::SetCurrent(record_->View());
   }
   ~PackedProgression() { ProgressionData::SetCurrent(ProgressionData()); }
 
  private:
-  std::unique_ptr<uint8_t[]> bytes_;
-  uint32_t size_ = 0;
+  std::unique_ptr<::test::PackedProgressionRecord> record_;
 };
 
 // What the gains told the profile, the HUD and the telemetry, and what they applied.

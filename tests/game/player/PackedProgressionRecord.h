@@ -1,0 +1,40 @@
+#pragma once
+// A progression record the packer writes from its source form, placed as the loader leaves
+// it (pointer words fixed up), for tests that read it through ProgressionData.
+//
+//   const test::PackedProgressionRecord record(source);
+//   zyn::ProgressionData data = record.View();
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "game/player/progression/ProgressionData.h"
+#include "tools/packer/archives/BankWriters.h"
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace test {
+
+class PackedProgressionRecord {
+ public:
+  explicit PackedProgressionRecord(const packer::ProgressionSource& source) {
+    packer::ObjectContents object;
+    EXPECT_TRUE(packer::WriteProgressionRecord(source, &object));
+    packer::ByteLayout layout;
+    layout.bytes = object.record;
+    layout.pointers = object.recordPointers;
+    size_ = static_cast<uint32_t>(layout.bytes.size());
+    bytes_.reset(new uint8_t[size_]);
+    std::memcpy(bytes_.get(), layout.bytes.data(), size_);
+    layout.FixUpPointers(bytes_.get());
+  }
+  zyn::ProgressionData View() const { return zyn::ProgressionData(bytes_.get(), size_); }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  uint32_t size_ = 0;
+};
+
+}  // namespace test
