@@ -38,6 +38,7 @@
 #include "game/player/motion/TurnDriver.h"
 #include "game/player/motion/VelocityRing.h"
 #include "game/player/placement/GroundTracker.h"
+#include "game/player/placement/RootAdaptation.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
@@ -222,6 +223,14 @@ class Player final : public InstanceUserData {
   float GetTurnDelta(float direction);
   /// The frame's step of the position history.
   void StepPositionHistory();
+  /// The slots a full read of the history reaches back (her object data's span, at most 29).
+  uint32_t GetPastPositionSpan() const;
+  /// The history's position (span x clamp((lead + b) x scale x a, 0, 1)) frames back.
+  Vector3 GetPastPosition(float a, float b) const;
+
+  // What carries her and what she weighs (PlayerCarriers.cpp).
+  /// Her object data's mass plus the body mass of each carried object that has a body.
+  float GetMassWithCarried() const;
 
   // The link to another instance (LinkedInstance.cpp).
   /// Parents the player to a bone of `linked`, keeping its world orientation; refused for null
@@ -502,6 +511,15 @@ class Player final : public InstanceUserData {
   /// falling: the push of her physics double, which she does not have yet.
   void SettleOnGround(float depth);
   GroundTracker groundTracker;
+  /// The root drop that lets her planted limbs reach their goals (RootAdaptation.cpp): runs
+  /// only while she follows a live link (or always, with the adaptation's byte); answers the
+  /// vertical offset of her root, within +-200. `position` is the physics result.
+  float UpdateRootDrop(const Vector3& position);
+  /// The height follower's offset for the frame (reset while she follows nothing).
+  float UpdateHeightFollow(const Vector3& position);
+  /// The follower forgets what it followed (after a teleport).
+  void ResetHeightFollow();
+  RootAdaptation rootAdaptation;
   float forcedGroundHeight = 0.0f;      ///< positive: replaces the record's ground tolerance
   float placementOffset = 0.0f;         ///< the placement's vertical offset of her root
   uint8_t posture = 0;                  ///< with the two bytes beside it, cleared off the ground

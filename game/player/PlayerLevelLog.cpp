@@ -21,6 +21,11 @@ float FirstPlayerRootDrop() {
   PlayerList& players = GetPlayerList();
   return players.Count() != 0 ? players.At(0).placementOffset : 0.0f;
 }
+// What the first player weighs on a platform she stands on.
+float FirstPlayerWeight() {
+  PlayerList& players = GetPlayerList();
+  return players.Count() != 0 ? players.At(0).GetMassWithCarried() * GroundTracker::kWeightFactor : 0.0f;
+}
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -46,9 +51,9 @@ void LogPlayersAtLevelEnd() {
   frames = {};
   GroundTrackerCounts& ground = GetGroundTrackerCounts();
   Log("[Player] Level end: %u grounded frames, foot contacts %u down (key 4) %u up (key 5), %u gravity and %u fall "
-      "events, root drop %.2f",
+      "events, root drop %.2f, %u frames pressing %.1f on a platform",
       ground.groundedFrames, ground.footContacts[0], ground.footContacts[1], ground.gravityEvents, ground.fallEvents,
-      static_cast<double>(FirstPlayerRootDrop()));
+      static_cast<double>(FirstPlayerRootDrop()), ground.platformPresses, static_cast<double>(FirstPlayerWeight()));
   ground = {};
 }
 

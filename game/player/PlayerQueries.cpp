@@ -86,9 +86,9 @@ uintptr_t PastPositionAnswer(const Instance* instance, const Player& player) {
   const auto* uv = static_cast<const float*>(Instance::QueryData());
   Vector3 past;
   if (uv == nullptr || (uv[0] > kFullLead && uv[1] < kNoScale))
-    past = player.history.PastPosition(1.0f, 0.0f);
+    past = player.GetPastPosition(1.0f, 0.0f);
   else
-    past = player.history.PastPosition(std::clamp(uv[0], 0.0f, 1.0f), std::clamp(uv[1], 0.0f, 1.0f));
+    past = player.GetPastPosition(std::clamp(uv[0], 0.0f, 1.0f), std::clamp(uv[1], 0.0f, 1.0f));
   return reinterpret_cast<uintptr_t>(QueryScratchBuffer::PushFloats3(
       past.x - instance->position.x, past.y - instance->position.y, past.z - instance->position.z));
 }

@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7500;
+inline constexpr uint32_t kPlayerRecordSize = 7884;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -117,6 +117,13 @@ inline constexpr uint32_t kFallProbe = 7482;         ///< i16
 inline constexpr uint32_t kGroundTolerance = 7484;   ///< f32
 inline constexpr uint32_t kStepTolerance = 7488;     ///< f32
 inline constexpr uint32_t kPostureHeightOffset = 7492;  ///< f32
+// Her root drop spring (its frequency in cycles a second and its damping ratio), the two
+// floats whose quotient is how many frames back a full past-position read looks, and her
+// mass (what she weighs on a platform, without what she carries).
+inline constexpr uint32_t kRootDropFrequency = 7864;  ///< f32
+inline constexpr uint32_t kRootDropDamping = 7868;    ///< f32
+inline constexpr uint32_t kPastPositionSpan = 7872;   ///< f32 x2
+inline constexpr uint32_t kMass = 7880;               ///< f32
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -188,6 +195,11 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"ground-tolerance", PlayerRecordField::kGroundTolerance, PlayerFieldKind::kF32},
     {"step-tolerance", PlayerRecordField::kStepTolerance, PlayerFieldKind::kF32},
     {"posture-height-offset", PlayerRecordField::kPostureHeightOffset, PlayerFieldKind::kF32},
+    {"root-drop-frequency", PlayerRecordField::kRootDropFrequency, PlayerFieldKind::kF32},
+    {"root-drop-damping", PlayerRecordField::kRootDropDamping, PlayerFieldKind::kF32},
+    {"past-position-span-0", PlayerRecordField::kPastPositionSpan + 0, PlayerFieldKind::kF32},
+    {"past-position-span-1", PlayerRecordField::kPastPositionSpan + 4, PlayerFieldKind::kF32},
+    {"mass", PlayerRecordField::kMass, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

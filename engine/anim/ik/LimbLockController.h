@@ -91,6 +91,8 @@ class GenericLimbLockController final : public LimbLockController {
   const IKTarget& Target() const { return target_; }
   uint32_t ProbeMode() const { return probeMode_; }
   int32_t EndBone() const { return endBone_; }
+  /// Where the chain's end bone stands now (world); false without a valid end bone.
+  bool EndBonePosition(Vector3* out) const;
 
  private:
   void ResetTarget();

@@ -159,6 +159,7 @@ void Player::Teleport(const Vector3& position) {
   forceTable.SetBodyVelocity({}, PlayerForceTable::kFrameWorld, "Teleport");
   const Vector3 lifted = {position.x, position.y, position.z + kTeleportLift, 0.0f};
   ResetPosition(lifted);
+  ResetHeightFollow();
   // Her proxy stops, lets go of mask bit 5 and stands where she now stands.
   if (ProxyComponent* proxy = FindProxyComponent(instance)) {
     proxy->SetMaskBit(false, kTeleportProxyMaskBit);

@@ -1,5 +1,7 @@
 #include "game/player/motion/PositionHistory.h"
 
+#include <cmath>
+
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -34,8 +36,14 @@ void PositionHistory::Fill(const Vector3& position) {
   lagged = position;
 }
 
-void PositionHistory::Step(const Vector3& position, float leadDecaySeconds, float scaleDecaySeconds, bool rootStill,
-                           uint32_t now) {
+uint32_t PositionHistory::SpanOf(float first, float second) {
+  const float quotient = first / second;
+  if (!std::isfinite(quotient) || quotient < 1.0f) return 0;
+  return quotient < static_cast<float>(kMaxSpan) ? static_cast<uint32_t>(quotient) : kMaxSpan;
+}
+
+void PositionHistory::Step(const Vector3& position, uint32_t span, float leadDecaySeconds, float scaleDecaySeconds,
+                           bool rootStill, uint32_t now) {
   index = index + 1 == kSlots ? 0 : index + 1;
   slots[index] = position;
   lead = Clamp01(lead + pendingLead);
@@ -43,22 +51,27 @@ void PositionHistory::Step(const Vector3& position, float leadDecaySeconds, floa
   lead = Clamp01(lead - DecayPerFrame(leadDecaySeconds));
   scale -= DecayPerFrame(scaleDecaySeconds);
   if (scale < 1.0f) scale = 1.0f;
-  lagged = PastPosition(1.0f, 0.0f);
+  lagged = PastPosition(span, 1.0f, 0.0f);
   if (rootStill) stillTime = now;
 }
 
-Vector3 PositionHistory::PastPosition(float a, float b) const {
-  // Whole slots, never past the ring (a span that is not a positive number reads slot 0 back).
-  const float reach =
-      span >= 1.0f ? static_cast<float>(span < kMaxSpan ? static_cast<uint32_t>(span) : kMaxSpan) : 0.0f;
+Vector3 PositionHistory::PastPosition(uint32_t span, float a, float b) const {
+  const float reach = static_cast<float>(span < kMaxSpan ? span : kMaxSpan);
   const float t = Clamp01((lead + b) * (scale * a));
   int32_t back = static_cast<int32_t>(index) - static_cast<int32_t>(reach * t);
   if (back < 0) back += static_cast<int32_t>(kSlots);
   return slots[back];
 }
 
+uint32_t Player::GetPastPositionSpan() const {
+  return PositionHistory::SpanOf(data.F32(PlayerRecordField::kPastPositionSpan),
+                                 data.F32(PlayerRecordField::kPastPositionSpan + 4));
+}
+
+Vector3 Player::GetPastPosition(float a, float b) const { return history.PastPosition(GetPastPositionSpan(), a, b); }
+
 void Player::StepPositionHistory() {
-  history.Step(instance->position, data.F32(PlayerRecordField::kLeadDecayTime),
+  history.Step(instance->position, GetPastPositionSpan(), data.F32(PlayerRecordField::kLeadDecayTime),
                data.F32(PlayerRecordField::kScaleDecayTime), RootStill(*instance), GetShellNeighbour().GameClockMs());
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/memory/FrameScratch.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
@@ -39,6 +41,18 @@ int32_t ElementIndex(const Player& player, uint32_t offset) { return player.data
 bool Refresh(Player& player, uint32_t offset, bool force, PlayerProbeResult* out) {
   const int32_t index = ElementIndex(player, offset);
   return index >= 0 && GetPlayerGroundProbes().RefreshElement(*player.instance, index, force, out);
+}
+
+// Presses her weight down on a platform she stands on: at its body's centre when it moves
+// as a rigid body (a platform without a body takes no force).
+bool PressOnPlatform(Instance& platform, float weight) {
+  if (!(weight > 0.0f)) return false;
+  RigidbodyComponent* rigid = FindRigidbodyComponent(&platform);
+  if (rigid == nullptr || rigid->body == nullptr) return false;
+  PhysicsBody& body = *rigid->body;
+  body.Wake();  // a sleeping body drops forces; her weight on it is a contact that wakes it
+  body.AddForceAtPoint({0.0f, 0.0f, -weight, 0.0f}, body.position);
+  return true;
 }
 
 GroundContactMessage* TakeMessage() {
@@ -100,6 +114,7 @@ void GroundTracker::HandleGroundProbe(Player& player, const PlayerProbeResult& g
       if (platform) player.LinkTo(hit, ground.primitive, 0);
     }
     player.standingOnObject = platform ? 1 : 0;
+    if (platform && gt::PressOnPlatform(*hit, player.GetMassWithCarried() * kWeightFactor)) ++gt::g_counts.platformPresses;
   } else {
     player.ReleaseLinkedInstance();
     player.standingOnObject = 0;

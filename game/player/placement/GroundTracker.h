@@ -52,6 +52,7 @@ struct GroundTrackerCounts {
   uint32_t gravityEvents = 0;   ///< "evPhysicsCollideGravity" and "evPhysicsCollideSlopeSlide"
   uint32_t fallEvents = 0;      ///< "evPhysicsFall"
   uint32_t footContacts[2] = {};  ///< key-4 and key-5 foot effects started
+  uint32_t platformPresses = 0;  ///< frames her weight pressed on a platform's body
 };
 GroundTrackerCounts& GetGroundTrackerCounts();
 

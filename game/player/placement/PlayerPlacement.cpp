@@ -98,7 +98,7 @@ void RunPlayerPlacement(Player& player) {
   RunFootProbe(player);
 
   const Vector3 delta = {instance.position.x - start.x, instance.position.y - start.y, instance.position.z - start.z, 0.0f};
-  float v = delta.z;
+  float v = delta.z + player.UpdateHeightFollow(start) + player.UpdateRootDrop(start);
   if (player.posture != 0 || player.forcedPosture != 0) v += player.data.F32(PlayerRecordField::kPostureHeightOffset);
   if (delta.x * delta.x + delta.y * delta.y + v * v > kPlacementMoveEpsilonSquared) {
     const Vector3 from = {instance.position.x - delta.x, instance.position.y - delta.y, instance.position.z - v, 0.0f};

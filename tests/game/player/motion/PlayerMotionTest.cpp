@@ -165,6 +165,8 @@ TEST_F(PlayerMotionTest, TheVerticalResetKeepsTheOldVelocityAsSourceEight) {
 }
 
 TEST_F(PlayerMotionTest, TheHistoryWrapsAfterThirtyFrames) {
+  rig.record.Set<float>(zyn::PlayerRecordField::kPastPositionSpan, 29.0f);
+  rig.record.Set<float>(zyn::PlayerRecordField::kPastPositionSpan + 4, 1.0f);
   for (int frame = 1; frame <= 31; ++frame) {
     rig.hero->position = {static_cast<float>(frame), 0.0f, 0.0f, 0.0f};
     player.StepPositionHistory();
@@ -172,7 +174,7 @@ TEST_F(PlayerMotionTest, TheHistoryWrapsAfterThirtyFrames) {
   EXPECT_EQ(player.history.index, 1u);
   EXPECT_EQ(player.history.slots[0].x, 30.0f);
   EXPECT_EQ(player.history.slots[1].x, 31.0f);
-  EXPECT_EQ(player.history.PastPosition(1.0f, 1.0f).x, 2.0f) << "a full read looks 29 frames back";
+  EXPECT_EQ(player.GetPastPosition(1.0f, 1.0f).x, 2.0f) << "a full read looks 29 frames back";
   EXPECT_EQ(player.history.lagged.x, 31.0f) << "with no lead the lagged position is the newest";
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/variables/VariableRef.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/placement/PlayerPlacement.h"
@@ -159,6 +161,36 @@ TEST_F(GroundTrackerTest, APlatformUnderHerIsLinkedOnceAndLeftWhenSheFalls) {
   player.groundTracker.Run(player, false);
   EXPECT_EQ(player.GetLinkedInstance(), nullptr);
   EXPECT_EQ(player.standingOnObject, 0);
+}
+
+TEST_F(GroundTrackerTest, HerWeightPressesOnAPlatformBodyEachFrameSheStandsOnIt) {
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::Instance& platform = rig.world.Add(31);
+  zyn::GetObjectComponent(&platform)->stateFlags |= 0x800;
+  zyn::PhysicsBody body;
+  body.position = {0.0f, 0.0f, -5.0f, 0.0f};
+  body.userForce = body.userTorque = {};
+  body.Sleep();
+  zyn::CreateRigidbodyComponent(platform, nullptr)->body = &body;
+  rig.record.Set<float>(zyn::PlayerRecordField::kMass, 70.0f);
+  Stand(0.0f, 1.0f);
+  probes.results[0].kind = PlayerProbeResult::kInstancePart;
+  probes.results[0].hitInstance = zyn::HandleOf(&platform);
+  player.groundTracker.Run(player, false);
+  player.groundTracker.Run(player, false);
+  EXPECT_FALSE(body.IsAsleep()) << "her weight wakes it";
+  EXPECT_FLOAT_EQ(body.userForce.z, -2.0f * 70.0f * zyn::GroundTracker::kWeightFactor);
+  EXPECT_TRUE(body.userTorque.IsZero()) << "pressed through the body's centre";
+  EXPECT_EQ(zyn::GetGroundTrackerCounts().platformPresses, 2u);
+
+  rig.record.Set<float>(zyn::PlayerRecordField::kMass, 0.0f);  // no weight: nothing pressed
+  player.groundTracker.Run(player, false);
+  EXPECT_EQ(zyn::GetGroundTrackerCounts().platformPresses, 2u);
+  zyn::GetObjectComponent(&platform)->stateFlags &= ~0x800u;  // not a platform: not pressed
+  rig.record.Set<float>(zyn::PlayerRecordField::kMass, 70.0f);
+  player.groundTracker.Run(player, false);
+  EXPECT_EQ(zyn::GetGroundTrackerCounts().platformPresses, 2u);
+  zyn::RemoveRigidbodyComponent(platform);
 }
 
 TEST_F(GroundTrackerTest, OnStairsIsKeptForTheAnimationWhileSheIsInTheAir) {
