@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "game/player/stick/StickAxisStats.h"
 #include "game/player/stick/StickFrameDesc.h"
 
 namespace zyn {
@@ -69,6 +70,10 @@ class PlayerStickInput {
   static constexpr float kBaseThreshold = 0.08726646f;
   /// Indices of the raw values: x and previous x of each stick, then y and previous y.
   static constexpr uint32_t kRawCount = 8;
+  /// The axes of the statistics: left x, y and combined, then right x, y and combined.
+  static constexpr uint32_t kAxisLeftX = 0;
+  static constexpr uint32_t kAxisRightX = 3;
+  static constexpr uint32_t kAxisCount = 6;
 
   /// Bound to the owner and a stick index (0 or 1); the chain holds the object alone.
   PlayerStickInput(Instance* owner, int32_t stickIndex);
@@ -138,6 +143,7 @@ class PlayerStickInput {
   Vector3 framePivot = {};
   Vector3 heldDirection = {};
   bool hasHeldDirection = false;
+  StickAxisStats axisStats[kAxisCount];  ///< the feed steps the two x axes
   float thresholds[kThresholdSlots] = {kBaseThreshold};
   int32_t thresholdTop = 0;
   float frameHeading = 0.0f;

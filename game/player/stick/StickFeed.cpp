@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/instance/Instance.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/services/PlayerFrameShell.h"
@@ -18,6 +19,9 @@ void PlayerStickInput::Feed(float x0, float y0, float x1, float y1) {
     raw[2 * axis + 1] = raw[2 * axis];
     raw[2 * axis] = reading[axis];
   }
+  const float step = GetShellNeighbour().FrameTime();
+  axisStats[kAxisLeftX].Update(x0, step);
+  axisStats[kAxisRightX].Update(x1, step);
   for (PlayerStickInput* input = chainFirst; input != nullptr; input = input->chainNext) {
     if (input->owner != owner) continue;
     if (input != this) std::copy(std::begin(raw), std::end(raw), std::begin(input->raw));
