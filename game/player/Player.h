@@ -20,6 +20,7 @@
 
 #include "engine/core/containers/Array.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
 #include "engine/core/symbols/Symbol.h"
@@ -227,6 +228,15 @@ class Player final : public InstanceUserData {
   uint32_t GetPastPositionSpan() const;
   /// The history's position (span x clamp((lead + b) x scale x a, 0, 1)) frames back.
   Vector3 GetPastPosition(float a, float b) const;
+
+  // The animation target (AnimTarget.cpp).
+  /// Where the root must reach: the animation graph's target inputs take the world position
+  /// and orientation; the layered animation player takes them in her own frame (the rotation
+  /// negated when its w is below 0).
+  void SetAnimTarget(const Quaternion& orientation, const Vector3& position);
+  /// The root target that brings the body point at the offset onto the target frame.
+  void SetAnimTargetForOffset(const Quaternion& targetOrientation, const Vector3& targetPosition,
+                              const Quaternion& offsetOrientation, const Vector3& offsetPosition);
 
   // What carries her and what she weighs (PlayerCarriers.cpp).
   /// Her object data's mass plus the body mass of each carried object that has a body.

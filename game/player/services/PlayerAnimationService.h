@@ -2,7 +2,8 @@
 // What the player asks of its instance's animation: the root-motion mode (2: the animation
 // drives the rotation of motion source 4; 3: that of source 0; 4: the translation of sources
 // 0 and 1), the frame's advance, the pose request of a throttled replica, the root-motion
-// inputs, the layers' per-frame step and the root blend's bone controller. The least animation has mode 0 and leaves
+// inputs, the layers' per-frame step, the root blend's bone controller and the animation
+// target (its named inputs and the layered player's root target). The least animation has mode 0 and leaves
 // the advance to the world's animation pass.
 //
 //   if (zyn::GetPlayerAnimation().RootMotionMode(*instance) == 3) ...
@@ -48,6 +49,11 @@ class PlayerAnimationService {
   /// Makes the base layer's bone controller of a bone and kind active (added first when the
   /// layer has none), unless it is active already.
   virtual void EnsureBoneController(Instance& player, int32_t bone, uint32_t kind) = 0;
+  /// The animated component's animation-target inputs: "animtarget_pos", "animtarget_rot"
+  /// and "animtarget_isusertransform" (true); nothing without the component.
+  virtual void SetAnimTargetInputs(Instance& player, const Vector3& position, const Quaternion& orientation) = 0;
+  /// The layered animation player's root target, in the instance's own frame.
+  virtual void SetLayeredRootTarget(Instance& player, const Vector3& localPosition, const Quaternion& localRotation) = 0;
 };
 
 class LeastPlayerAnimationService final : public PlayerAnimationService {
@@ -59,6 +65,8 @@ class LeastPlayerAnimationService final : public PlayerAnimationService {
   void SetRootMotionInputs(Instance&, const Vector3&, const Quaternion&) override {}
   void StepLayers(Instance&) override {}
   void EnsureBoneController(Instance&, int32_t, uint32_t) override {}
+  void SetAnimTargetInputs(Instance&, const Vector3&, const Quaternion&) override {}
+  void SetLayeredRootTarget(Instance&, const Vector3&, const Quaternion&) override {}
 };
 
 ServiceSlot<PlayerAnimationService>& PlayerAnimationServiceSlot();

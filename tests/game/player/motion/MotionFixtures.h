@@ -45,9 +45,23 @@ class FakeAnimation final : public zyn::PlayerAnimationService {
   void EnsureBoneController(zyn::Instance&, int32_t bone, uint32_t kind) override {
     log_.push_back("EnsureBoneController " + std::to_string(bone) + " " + std::to_string(kind));
   }
+  void SetAnimTargetInputs(zyn::Instance&, const zyn::Vector3& position, const zyn::Quaternion& orientation) override {
+    log_.push_back("AnimTargetInputs");
+    targetPosition = position;
+    targetOrientation = orientation;
+  }
+  void SetLayeredRootTarget(zyn::Instance&, const zyn::Vector3& position, const zyn::Quaternion& rotation) override {
+    log_.push_back("LayeredRootTarget");
+    rootPosition = position;
+    rootRotation = rotation;
+  }
   int32_t mode = 0;
   bool animated = true;
   std::vector<float> steps;
+  zyn::Vector3 targetPosition = {};
+  zyn::Quaternion targetOrientation = {};
+  zyn::Vector3 rootPosition = {};
+  zyn::Quaternion rootRotation = {};
 
  private:
   CallLog& log_;

@@ -201,6 +201,43 @@ TEST_F(PlayerRootAdaptationTest, ResettingTheFollowerClearsItsOffset) {
   EXPECT_EQ(player.rootAdaptation.follower.active, 0);
 }
 
+TEST_F(PlayerRootAdaptationTest, AnAnimTargetWithWBelowZeroIsNegatedForTheLayeredPlayerOnly) {
+  rig.hero->position = {10.0f, 0.0f, 0.0f, 0.0f};
+  rig.hero->rotation = {0.0f, 0.0f, 1.5707964f, zyn::kEulerOrderDefault};
+  const zyn::Quaternion back = {0.0f, 0.0f, 0.0f, -1.0f};
+  const Vector3 target = {10.0f, 5.0f, 2.0f, 0.0f};
+  player.SetAnimTarget(back, target);
+  EXPECT_EQ(rig.animation.targetOrientation.w, -1.0f) << "the named inputs keep the given orientation";
+  EXPECT_EQ(rig.animation.targetPosition.y, 5.0f);
+  zyn::Quaternion facing;
+  zyn::QuaternionFromEuler(&facing, rig.hero->rotation);
+  zyn::Quaternion expected;
+  zyn::QuaternionConjugate(&expected, facing);
+  // conj(o) x (0, 0, 0, -1) is -conj(o), whose w is below 0: negated, conj(o) itself.
+  EXPECT_GE(rig.animation.rootRotation.w, 0.0f);
+  EXPECT_NEAR(rig.animation.rootRotation.z, expected.z, 1e-6f);
+  EXPECT_NEAR(rig.animation.rootRotation.w, expected.w, 1e-6f);
+  const Vector3 backToWorld = zyn::QuaternionRotate(facing, rig.animation.rootPosition);
+  EXPECT_NEAR(backToWorld.x, 0.0f, 1e-5f) << "the local position is the offset in her frame";
+  EXPECT_NEAR(backToWorld.y, 5.0f, 1e-5f);
+  EXPECT_NEAR(backToWorld.z, 2.0f, 1e-5f);
+
+  rig.animation.animated = false;
+  rig.log.clear();
+  player.SetAnimTarget(back, target);
+  EXPECT_EQ(rig.log, (CallLog{"LayeredRootTarget"})) << "without an animated component only the root target";
+}
+
+TEST_F(PlayerRootAdaptationTest, AnOffsetTargetPutsTheBodyPointOnTheTarget) {
+  const zyn::Quaternion identity = {0.0f, 0.0f, 0.0f, 1.0f};
+  player.SetAnimTargetForOffset(identity, {0.0f, 0.0f, 100.0f, 0.0f}, identity, {0.0f, 3.0f, 10.0f, 0.0f});
+  EXPECT_EQ(rig.animation.targetPosition.y, -3.0f);
+  EXPECT_EQ(rig.animation.targetPosition.z, 90.0f);
+  const zyn::Quaternion half = zyn::Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f, 0.0f}, 3.1415927f);
+  player.SetAnimTargetForOffset(identity, {0.0f, 0.0f, 0.0f, 0.0f}, half, {0.0f, 3.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(rig.animation.targetPosition.y, 3.0f, 1e-5f) << "the offset turns with the root";
+}
+
 TEST(PositionHistorySpanTest, TheSpanIsTheTruncatedQuotientHeldInTheRing) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
