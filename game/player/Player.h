@@ -241,6 +241,10 @@ class Player final : public InstanceUserData {
   // What carries her and what she weighs (PlayerCarriers.cpp).
   /// Her object data's mass plus the body mass of each carried object that has a body.
   float GetMassWithCarried() const;
+  /// How far what carries her along the target markup moved this frame step (carriedMotion):
+  /// zero without an owner; an owner's body's velocity at her attach point over the frame
+  /// step (at most 2); else its root's move between the last two poses.
+  void UpdateCarrierMotion(const Markup* target);
 
   // The link to another instance (LinkedInstance.cpp).
   /// Parents the player to a bone of `linked`, keeping its world orientation; refused for null

@@ -1,17 +1,50 @@
 // What carries the player and what she weighs on it.
+#include <algorithm>
+
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/world/markup/Markup.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
 
 namespace zyn {
 
 namespace player_carriers {
+// The body of an instance's rigid-body component; null without one.
+PhysicsBody* BodyOf(const Instance* instance) {
+  const RigidbodyComponent* rigid = instance != nullptr ? FindRigidbodyComponent(instance) : nullptr;
+  return rigid != nullptr ? rigid->body : nullptr;
+}
 // The mass of an instance's rigid body; 0 without one.
 float BodyMass(const Instance* instance) {
-  const RigidbodyComponent* rigid = instance != nullptr ? FindRigidbodyComponent(instance) : nullptr;
-  return rigid != nullptr && rigid->body != nullptr ? rigid->body->mass : 0.0f;
+  const PhysicsBody* body = BodyOf(instance);
+  return body != nullptr ? body->mass : 0.0f;
 }
+// A carrier's velocity over at most this many frame steps counts as its motion.
+constexpr float kMaxCarrierSteps = 2.0f;
 }  // namespace player_carriers
+
+void Player::UpdateCarrierMotion(const Markup* target) {
+  namespace pc = player_carriers;
+  carriedMotion = {};
+  Instance* owner = target != nullptr ? target->owner : nullptr;
+  if (owner == nullptr) return;
+  if (const PhysicsBody* body = pc::BodyOf(owner)) {
+    Vector3 velocity;
+    body->GetPointVelocity(&velocity, attachPoint);
+    const float steps = std::min(GetShellNeighbour().FrameTime(), pc::kMaxCarrierSteps);
+    carriedMotion = {velocity.x * steps, velocity.y * steps, velocity.z * steps, 0.0f};
+    return;
+  }
+  TransformComponent* transform = TransformComponent::Of(owner);
+  const Matrix* now = transform != nullptr ? transform->RootMatrix() : nullptr;
+  const Matrix* before = transform != nullptr ? transform->PreviousRootMatrix() : nullptr;
+  if (now == nullptr || before == nullptr) return;
+  const Vector3 a = now->GetTranslation();
+  const Vector3 b = before->GetTranslation();
+  carriedMotion = {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
+}
 
 float Player::GetMassWithCarried() const {
   namespace pc = player_carriers;
