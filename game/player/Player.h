@@ -499,6 +499,10 @@ class Player final : public InstanceUserData {
   uint8_t requestGate = 0;              ///< entry 71; gates entry 72
   GenericLimbLockController** limbLocks = nullptr;  ///< her limb locks (not owned here)
   uint32_t limbLockCount = 0;
+  uint8_t limbReset = 0;                ///< 1: a shift lets the limb locks go instead of moving them
+  /// Moves the goal of each tracking limb lock by the delta (LimbLockShift.cpp), or lets
+  /// every lock go with the limb reset byte; nothing for a delta within 1/16384 of zero.
+  void ShiftLimbLocks(const Vector3& delta);
   GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
   PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
   uint8_t carryByte = 0;

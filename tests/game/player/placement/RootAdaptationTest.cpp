@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/ik/LimbLockController.h"
 #include "game/player/placement/RootAdaptation.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
@@ -236,6 +237,25 @@ TEST_F(PlayerRootAdaptationTest, AnOffsetTargetPutsTheBodyPointOnTheTarget) {
   const zyn::Quaternion half = zyn::Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f, 0.0f}, 3.1415927f);
   player.SetAnimTargetForOffset(identity, {0.0f, 0.0f, 0.0f, 0.0f}, half, {0.0f, 3.0f, 0.0f, 0.0f});
   EXPECT_NEAR(rig.animation.targetPosition.y, 3.0f, 1e-5f) << "the offset turns with the root";
+}
+
+TEST_F(PlayerRootAdaptationTest, AShiftWithTheResetByteLetsTheLimbLocksGoUnlessItIsNearZero) {
+  zyn::GenericLimbLockController a(zyn::LimbLockOwner{}, nullptr), b(zyn::LimbLockOwner{}, nullptr);
+  a.Enable();
+  b.Enable();
+  a.Engage();
+  b.Engage();
+  zyn::GenericLimbLockController* locks[] = {&a, nullptr, &b};
+  player.limbLocks = locks;
+  player.limbLockCount = 3;
+  player.limbReset = 1;
+  player.ShiftLimbLocks({1.0f / 20000.0f, -1.0f / 20000.0f, 0.0f, 0.0f});
+  EXPECT_TRUE(a.IsEngaged()) << "a delta within 1/16384 moves nothing";
+  player.ShiftLimbLocks({0.0f, 0.0f, 0.5f, 0.0f});
+  EXPECT_FALSE(a.IsEngaged());
+  EXPECT_FALSE(b.IsEngaged());
+  player.limbLocks = nullptr;
+  player.limbLockCount = 0;
 }
 
 TEST(PositionHistorySpanTest, TheSpanIsTheTruncatedQuotientHeldInTheRing) {
