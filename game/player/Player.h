@@ -238,6 +238,13 @@ class Player final : public InstanceUserData {
   void SetAnimTargetForOffset(const Quaternion& targetOrientation, const Vector3& targetPosition,
                               const Quaternion& offsetOrientation, const Vector3& offsetPosition);
 
+  // Lookups (PlayerLookups.cpp).
+  /// The instance related to her by number: 0 her carried portable, else the item of her
+  /// inventory's current slot; 1 and 2 the carried portable, else her equipped weapon; 5 her
+  /// linked instance; 13 her inventory item of type 13; 14 her own instance. Null for every
+  /// other number (3, 4 and 6 to 9 and 15 name records she does not keep yet).
+  Instance* GetRelatedInstance(int32_t n) const;
+
   // What carries her and what she weighs (PlayerCarriers.cpp).
   /// Her object data's mass plus the body mass of each carried object that has a body.
   float GetMassWithCarried() const;
@@ -576,6 +583,11 @@ class Player final : public InstanceUserData {
   PlayerInstanceCell* instanceCell_ = nullptr;
   bool inUserData_ = false;  ///< the player hangs in its instance's user data
 };
+
+/// The orientation whose z axis is the normal, turned toward the forward direction: rows
+/// side = (-forward) x normal, then -forward when the normal is within 0.99 of up, else
+/// normal x side, then the normal.
+Quaternion MakeOrientationFromNormal(const Vector3& normal, const Vector3& forward);
 
 /// A layer's mirror state: bit 4 of its flags when bits 4 and 5 agree, else bit 5 while it
 /// switches (bit 8), else bit 4.

@@ -1,6 +1,9 @@
 // What carries the player and what she weighs: her mass with the bodies she carries, and the
-// motion of the owner of the markup she moves along.
+// motion of the owner of the markup she moves along; the instances related to her by number
+// and the orientation that stands on a normal.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
@@ -60,6 +63,31 @@ TEST_F(PlayerCarriersTest, TheCarrierMotionFollowsTheMarkupsOwner) {
   player.UpdateCarrierMotion(&markup);
   EXPECT_EQ(player.carriedMotion.z, 1.0f);
   zyn::RemoveRigidbodyComponent(lift);
+}
+
+TEST_F(PlayerCarriersTest, RelatedInstancesOutsideTheTableAreNone) {
+  for (const int32_t n : {-1, 3, 4, 10, 11, 12, 15, 16}) EXPECT_EQ(player.GetRelatedInstance(n), nullptr) << n;
+  EXPECT_EQ(player.GetRelatedInstance(14), rig.hero);
+  for (const int32_t n : {0, 1, 2, 13}) EXPECT_EQ(player.GetRelatedInstance(n), nullptr) << "no inventory: " << n;
+  zyn::Instance& boat = rig.world.Add(41);
+  EXPECT_EQ(player.GetRelatedInstance(5), nullptr);
+  player.LinkTo(&boat, -1, 0);
+  EXPECT_EQ(player.GetRelatedInstance(5), &boat);
+  player.ReleaseLinkedInstance();
+}
+
+TEST(MakeOrientationFromNormalTest, AnUprightNormalFacesAwayFromTheForward) {
+  const zyn::Quaternion upright = zyn::MakeOrientationFromNormal({0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(std::fabs(upright.z), 1.0f, 1e-6f) << "half a turn about z";
+  EXPECT_NEAR(upright.w, 0.0f, 1e-6f);
+  // A wall's normal: the frame's z axis is the normal.
+  const zyn::Vector3 wall = {1.0f, 0.0f, 0.0f, 0.0f};
+  const zyn::Quaternion q = zyn::MakeOrientationFromNormal(wall, {0.0f, 0.0f, 1.0f, 0.0f});
+  zyn::Matrix m;
+  m.FromQuaternion(q);
+  EXPECT_NEAR(m.m[2][0], 1.0f, 1e-5f);
+  EXPECT_NEAR(m.m[2][1], 0.0f, 1e-5f);
+  EXPECT_NEAR(m.m[2][2], 0.0f, 1e-5f);
 }
 
 }  // namespace player_carriers_test

@@ -1,0 +1,56 @@
+// Instances related to the player by number, and the orientation that stands on a normal.
+#include "engine/core/math/Matrix.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/player/Player.h"
+
+namespace zyn {
+
+namespace player_lookups {
+// The numbers GetRelatedInstance answers from what the player keeps.
+enum RelatedInstance : int32_t {
+  kCarriedOrSlotItem = 0,
+  kCarriedOrWeapon = 1,
+  kCarriedOrWeaponToo = 2,
+  kLinked = 5,
+  kItemOfType13 = 13,
+  kSelf = 14,
+};
+constexpr int32_t kItemType13 = 13;
+// A normal this close to straight up turns the forward straight back instead.
+constexpr float kUpright = 0.99f;
+}  // namespace player_lookups
+
+Instance* Player::GetRelatedInstance(int32_t n) const {
+  namespace pl = player_lookups;
+  switch (n) {
+    case pl::kCarriedOrSlotItem:
+      if (Instance* carried = GetCarriedPortable()) return carried;
+      return inventory != nullptr ? inventory->GetSlotInstance(inventory->currentSlotKey) : nullptr;
+    case pl::kCarriedOrWeapon:
+    case pl::kCarriedOrWeaponToo:
+      if (Instance* carried = GetCarriedPortable()) return carried;
+      return inventory != nullptr ? inventory->GetEquippedWeapon() : nullptr;
+    case pl::kLinked:
+      return GetLinkedInstance();
+    case pl::kItemOfType13:
+      return inventory != nullptr ? inventory->FindItemInstanceOfType(pl::kItemType13) : nullptr;
+    case pl::kSelf:
+      return instance;
+    default:
+      return nullptr;
+  }
+}
+
+Quaternion MakeOrientationFromNormal(const Vector3& normal, const Vector3& forward) {
+  namespace pl = player_lookups;
+  const Vector3 back = {-forward.x, -forward.y, -forward.z, 0.0f};
+  const Vector3 side = Cross(back, normal);
+  const Vector3 second = normal.z > pl::kUpright ? back : Cross(normal, side);
+  Matrix frame;
+  frame.Build(side, second, normal, {});
+  Quaternion out;
+  out.FromMatrix(frame);
+  return out;
+}
+
+}  // namespace zyn
