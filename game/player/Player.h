@@ -584,6 +584,11 @@ class Player final : public InstanceUserData {
   bool inUserData_ = false;  ///< the player hangs in its instance's user data
 };
 
+/// The player behind an instance: a player character's own, the carrier's of a portable a
+/// player character carries, the holder's of a weapon, the shooter's of a projectile; null
+/// for none.
+Player* GetPlayerOfInstance(const Instance* instance);
+
 /// The orientation whose z axis is the normal, turned toward the forward direction: rows
 /// side = (-forward) x normal, then -forward when the normal is within 0.99 of up, else
 /// normal x side, then the normal.

@@ -1,6 +1,12 @@
-// Instances related to the player by number, and the orientation that stands on a normal.
+// The player behind an instance, the instances related to the player by number, and the
+// orientation that stands on a normal.
 #include "engine/core/math/Matrix.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/components/families/portable/Portable.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
 
 namespace zyn {
@@ -18,7 +24,23 @@ enum RelatedInstance : int32_t {
 constexpr int32_t kItemType13 = 13;
 // A normal this close to straight up turns the forward straight back instead.
 constexpr float kUpright = 0.99f;
+// The player of a character instance; null for anything else.
+Player* CharacterPlayer(const Instance* instance) {
+  return instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0 ? Player::Of(instance) : nullptr;
+}
 }  // namespace player_lookups
+
+Player* GetPlayerOfInstance(const Instance* instance) {
+  namespace pl = player_lookups;
+  if (instance == nullptr) return nullptr;
+  if (Player* player = pl::CharacterPlayer(instance)) return player;
+  if (const Portable* portable = FindPortable(instance))
+    if (Player* carrier = pl::CharacterPlayer(GetInstance(portable->carrier))) return carrier;
+  if (const WeaponComponent* weapon = FindWeaponComponent(instance)) return Player::Of(weapon->GetHolder());
+  if (const ProjectileComponent* projectile = FindProjectileComponent(instance))
+    return Player::Of(GetInstance(projectile->shooter));
+  return nullptr;
+}
 
 Instance* Player::GetRelatedInstance(int32_t n) const {
   namespace pl = player_lookups;

@@ -8,7 +8,9 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
@@ -74,6 +76,26 @@ TEST_F(PlayerCarriersTest, RelatedInstancesOutsideTheTableAreNone) {
   player.LinkTo(&boat, -1, 0);
   EXPECT_EQ(player.GetRelatedInstance(5), &boat);
   player.ReleaseLinkedInstance();
+}
+
+TEST_F(PlayerCarriersTest, AProjectileLeadsToThePlayerWhoShotIt) {
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  rig.hero->flags |= zyn::Instance::kPlayerFlag;
+  EXPECT_EQ(zyn::GetPlayerOfInstance(rig.hero), &player);
+  EXPECT_EQ(zyn::GetPlayerOfInstance(nullptr), nullptr);
+  zyn::Instance& arrow = rig.world.Add(42);
+  EXPECT_EQ(zyn::GetPlayerOfInstance(&arrow), nullptr) << "nothing leads anywhere";
+  zyn::PhysicsBody body;
+  body.Reset(nullptr);
+  zyn::CreateRigidbodyComponent(arrow, nullptr)->body = &body;  // a projectile flies on a body
+  zyn::ProjectileComponent* projectile = zyn::CreateProjectileComponent(arrow, nullptr);
+  ASSERT_NE(projectile, nullptr);
+  projectile->shooter = zyn::HandleOf(rig.hero);
+  EXPECT_EQ(zyn::GetPlayerOfInstance(&arrow), &player);
+  projectile->shooter = {0, 0};
+  EXPECT_EQ(zyn::GetPlayerOfInstance(&arrow), nullptr);
+  zyn::RemoveProjectileComponent(arrow);
+  zyn::RemoveRigidbodyComponent(arrow);
 }
 
 TEST(MakeOrientationFromNormalTest, AnUprightNormalFacesAwayFromTheForward) {
