@@ -246,7 +246,8 @@ class Player final : public InstanceUserData {
   Instance* GetRelatedInstance(int32_t n) const;
 
   // What carries her and what she weighs (PlayerCarriers.cpp).
-  /// Her object data's mass plus the body mass of each carried object that has a body.
+  /// Her object data's mass plus, for each carried object, its portable record's mass when
+  /// above 0, else its rigid body's mass.
   float GetMassWithCarried() const;
   /// How far what carries her along the target markup moved this frame step (carriedMotion):
   /// zero without an owner; an owner's body's velocity at her attach point over the frame

@@ -4,6 +4,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "game/components/families/portable/Portable.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
@@ -16,8 +17,12 @@ PhysicsBody* BodyOf(const Instance* instance) {
   const RigidbodyComponent* rigid = instance != nullptr ? FindRigidbodyComponent(instance) : nullptr;
   return rigid != nullptr ? rigid->body : nullptr;
 }
-// The mass of an instance's rigid body; 0 without one.
-float BodyMass(const Instance* instance) {
+// What a carried object weighs: its portable record's mass when above 0, else its rigid
+// body's; 0 for neither.
+float CarriedMass(const Instance* instance) {
+  if (instance == nullptr) return 0.0f;
+  const Portable* portable = FindPortable(instance);
+  if (portable != nullptr && portable->hasRecord && portable->record.mass > 0.0f) return portable->record.mass;
   const PhysicsBody* body = BodyOf(instance);
   return body != nullptr ? body->mass : 0.0f;
 }
@@ -48,7 +53,7 @@ void Player::UpdateCarrierMotion(const Markup* target) {
 
 float Player::GetMassWithCarried() const {
   namespace pc = player_carriers;
-  return data.F32(PlayerRecordField::kMass) + pc::BodyMass(GetCarriedPortable()) + pc::BodyMass(GetSecondCarriedPortable());
+  return data.F32(PlayerRecordField::kMass) + pc::CarriedMass(GetCarriedPortable()) + pc::CarriedMass(GetSecondCarriedPortable());
 }
 
 }  // namespace zyn

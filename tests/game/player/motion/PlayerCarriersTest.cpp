@@ -8,6 +8,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
@@ -26,9 +27,22 @@ class PlayerCarriersTest : public ::testing::Test {
   zyn::Player& player = *rig.player;
 };
 
-TEST_F(PlayerCarriersTest, WithoutCarriedObjectsHerMassIsTheRecords) {
+TEST_F(PlayerCarriersTest, HerMassAddsTheBodiesSheCarries) {
   rig.record.Set<float>(zyn::PlayerRecordField::kMass, 70.0f);
   EXPECT_EQ(player.GetMassWithCarried(), 70.0f);
+  zyn::InventoryComponent inventory;
+  player.inventory = &inventory;
+  zyn::Instance& crate = rig.world.Add(43);
+  zyn::Instance& lamp = rig.world.Add(44);  // no body: weighs nothing
+  inventory.slotReferences[0] = zyn::HandleOf(&crate);
+  inventory.slotReferences[1] = zyn::HandleOf(&lamp);
+  zyn::PhysicsBody body;
+  body.Reset(nullptr);
+  body.mass = 12.5f;
+  zyn::CreateRigidbodyComponent(crate, nullptr)->body = &body;
+  EXPECT_EQ(player.GetMassWithCarried(), 82.5f);
+  zyn::RemoveRigidbodyComponent(crate);
+  player.inventory = nullptr;
 }
 
 TEST_F(PlayerCarriersTest, TheCarrierMotionFollowsTheMarkupsOwner) {
