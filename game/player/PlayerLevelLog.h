@@ -3,7 +3,9 @@
 // here; at level end, the messages the players handled, dispatched and queued over the
 // level, and the player frames run, the first player's height change, the distance the
 // players walked and the stick feeds run with how many read the player's camera for the
-// stick's frame (the counts start again after it).
+// stick's frame, and after physics her grounded frames, foot contacts, gravity and fall
+// events, root drop and the frames she pressed her weight on a platform (the counts start
+// again after it).
 //
 //   zyn::LogPlayersAtLevelStart();   ...   zyn::LogPlayersAtLevelEnd();
 
