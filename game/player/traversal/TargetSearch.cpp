@@ -357,4 +357,8 @@ bool MarkupPrediction::UpdateLink(Instance& player, MarkupLink& link, const Pred
   return false;
 }
 
+bool MarkupPrediction::UpdateLinkFromEntry(Instance& player, MarkupLink& link, int32_t requestId) {
+  return UpdateLink(player, link, GetTraversalHost().FindPredictionRequest(player, requestId));
+}
+
 }  // namespace zyn

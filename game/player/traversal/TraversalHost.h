@@ -93,6 +93,8 @@ class TraversalHost {
   virtual bool GravityContactSettled(Instance& player) = 0;
 
   // The player.
+  /// Her prediction request of that id, or null.
+  virtual const PredictionRequest* FindPredictionRequest(Instance& player, int32_t id) = 0;
   virtual const PlayerTraversalData& ObjectData(Instance& player) = 0;
   /// The traversal data for the markup; never null.
   virtual const TraversalData& GetTraversalData(Instance& player, const Markup* markup) = 0;
@@ -176,6 +178,7 @@ class LeastTraversalHost final : public TraversalHost {
   uint32_t FramesSinceTimingStamp(Instance&) override { return 0; }
   const Markup* ActivityMarkup(Instance&) override { return nullptr; }
   bool GravityContactSettled(Instance&) override { return false; }
+  const PredictionRequest* FindPredictionRequest(Instance&, int32_t) override { return nullptr; }
   const PlayerTraversalData& ObjectData(Instance&) override;
   const TraversalData& GetTraversalData(Instance&, const Markup*) override;
   Vector3 TotalVelocity(Instance&) override { return {}; }

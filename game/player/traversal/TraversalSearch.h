@@ -105,6 +105,8 @@ class MarkupPrediction final : public MarkupLinkPrediction {
  public:
   /// True only when a target was applied.
   bool UpdateLink(Instance& player, MarkupLink& link, const PredictionRequest* request) override;
+  /// UpdateLink with her request of that id.
+  bool UpdateLinkFromEntry(Instance& player, MarkupLink& link, int32_t requestId);
   /// The heading a request asks for (wrapped into [0, 2 pi)).
   static float PredictHeading(Instance& character, const MarkupLink* link, int32_t kind, float keepAngle,
                               float sideAngle, float backSwitch);

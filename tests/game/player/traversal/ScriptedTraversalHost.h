@@ -69,6 +69,9 @@ class ScriptedTraversalHost final : public zyn::TraversalHost {
   uint32_t FramesSinceTimingStamp(zyn::Instance&) override { return framesSinceStamp; }
   const zyn::Markup* ActivityMarkup(zyn::Instance&) override { return activityMarkup; }
   bool GravityContactSettled(zyn::Instance&) override { return settled; }
+  const zyn::PredictionRequest* FindPredictionRequest(zyn::Instance&, int32_t id) override {
+    return request != nullptr && request->id == id ? request : nullptr;
+  }
   const zyn::PlayerTraversalData& ObjectData(zyn::Instance&) override { return objectData; }
   const zyn::TraversalData& GetTraversalData(zyn::Instance&, const zyn::Markup*) override { return traversalData; }
   zyn::Vector3 TotalVelocity(zyn::Instance&) override { return totalVelocity; }
@@ -175,6 +178,7 @@ class ScriptedTraversalHost final : public zyn::TraversalHost {
   const zyn::Markup* activityMarkup = nullptr;
   bool settled = false;
   // The player.
+  const zyn::PredictionRequest* request = nullptr;  // her one request
   zyn::PlayerTraversalData objectData = {};
   zyn::TraversalData traversalData = {};
   zyn::Vector3 totalVelocity = {}, bodyVelocity = {};

@@ -108,6 +108,11 @@ TEST_F(TargetSearch, WithAuthorityTheChosenContactBecomesTheTarget) {
   ASSERT_EQ(rig.host.applied.size(), 1u);
   EXPECT_EQ(rig.host.applied[0].markup, &rig.beam);  // reached sooner
   EXPECT_TRUE(rig.host.freeMotions.empty());
+  // By request id: an unknown id searches nothing.
+  rig.host.request = written.Request();
+  EXPECT_TRUE(prediction.UpdateLinkFromEntry(rig.character, link, 1));
+  EXPECT_FALSE(prediction.UpdateLinkFromEntry(rig.character, link, 2));
+  EXPECT_EQ(rig.host.gatherings, 2);
 }
 
 TEST_F(TargetSearch, ACopyWithoutAuthorityGathersNothingAppliesNothingAndKeepsItsHeading) {
