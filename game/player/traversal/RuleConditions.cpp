@@ -32,6 +32,10 @@ Vector3 Position(const Instance& character) {
 
 bool NearZero3(const Vector3& a) { return a.IsNearZero(); }
 
+// The vector kinds that read the reference point: 5 itself, 12 (from the candidate) and 18
+// (without a target).
+bool UsesReferencePoint(int32_t vectorKind) { return vectorKind == 5 || vectorKind == 12 || vectorKind == 18; }
+
 bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float threshold) {
   float value = 0.0f;
   switch (kind) {
@@ -331,9 +335,14 @@ bool TraversalSearch::ConditionHolds(const RuleCondition& c, Candidate& cand, co
                                      const Vector3& offset) {
   using namespace rule_conditions;
   if ((c.flags & RuleCondition::kEnabled) == 0) return true;
-  Matrix rotation;
-  MatrixFromEulerZYX(&rotation, ctx.character->rotation);
-  const Vector3 q = Add(Position(*ctx.character), TransformVector(offset, rotation));
+  // The reference point (her position plus the offset turned with her) serves only the
+  // vector kinds that read it; the rest skip the rotation.
+  Vector3 q = Position(*ctx.character);
+  if (UsesReferencePoint(c.vectorA) || UsesReferencePoint(c.vectorB)) {
+    Matrix rotation;
+    MatrixFromEulerZYX(&rotation, ctx.character->rotation);
+    q = Add(q, TransformVector(offset, rotation));
+  }
   bool invertOnce = false;
   bool result = c.kind <= kMaxConditionKind && MeasureKind(c, cand, ctx, q, DefaultThreshold(c, cand, ctx), invertOnce);
   if (invertOnce) {
