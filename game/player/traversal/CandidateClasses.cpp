@@ -223,10 +223,13 @@ bool TraversalSearch::ClassTest(uint32_t kind, Candidate& cand, const TraversalS
     if ((ctx.request->flags & PredictionRequest::kClassify) != 0) {
       Instance& character = *ctx.character;
       const TraversalData& data = GetTraversalHost().GetTraversalData(character, cand.markup);
-      Matrix rotation;
-      MatrixFromEulerZYX(&rotation, character.rotation);
-      const Vector3 probe = Add(Position(character),
-                                TransformVector(V(data.probeOffset[0], data.probeOffset[1], data.probeOffset[2]), rotation));
+      const Vector3 offset = V(data.probeOffset[0], data.probeOffset[1], data.probeOffset[2]);
+      Vector3 probe = Position(character);
+      if (!offset.IsZero()) {
+        Matrix rotation;
+        MatrixFromEulerZYX(&rotation, character.rotation);
+        probe = Add(probe, TransformVector(offset, rotation));
+      }
       cand.clearance = ClearanceAtMarkup(cand.trajectory, Add(cand.segmentStart, cand.markupShift),
                                          Add(cand.segmentEnd, cand.markupShift), Add(cand.point, cand.markupShift),
                                          cand.time, probe);

@@ -36,6 +36,17 @@ bool NearZero3(const Vector3& a) { return a.IsNearZero(); }
 // (without a target).
 bool UsesReferencePoint(int32_t vectorKind) { return vectorKind == 5 || vectorKind == 12 || vectorKind == 18; }
 
+// cos(degrees); a search asks for the same few thresholds over and over, so the last one is
+// kept (main thread only).
+float CosineOfDegrees(float degrees) {
+  static float lastDegrees = 0.0f, lastCosine = 1.0f;
+  if (degrees != lastDegrees) {
+    lastDegrees = degrees;
+    lastCosine = std::cos(degrees * kDegrees);
+  }
+  return lastCosine;
+}
+
 bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float threshold) {
   float value = 0.0f;
   switch (kind) {
@@ -95,7 +106,7 @@ bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, floa
     }
   }
   if (NearZero3(a) || NearZero3(b)) return true;
-  return std::cos(threshold * kDegrees) < Dot3(UnitOr(a, a), UnitOr(b, b));
+  return CosineOfDegrees(threshold) < Dot3(UnitOr(a, a), UnitOr(b, b));
 }
 
 bool ReachTest(const Vector3& a, const Vector3& b, const Candidate& cand, const TraversalSearchContext& ctx) {
