@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "game/player/traversal/TraversalSearch.h"
 #include "tests/game/player/traversal/PredictionRequestWriter.h"
@@ -229,6 +230,66 @@ TEST_F(RuleConditions, ClassificationRulesGiveTheFirstApplyingClass) {
   Candidate plain = rig.On(rig.ledge, 0.5f, 2.0f);
   EXPECT_TRUE(Holds(14, plain));
   EXPECT_EQ(plain.cls, 0);
+}
+
+TEST_F(RuleConditions, MarkupFlagKindsReadDynamicDataElseTheStaticWords) {
+  Candidate ledge = rig.On(rig.ledge, 0.5f, 2.0f);
+  Candidate beam = rig.On(rig.beam, 0.5f, 2.0f);
+  // Static words: bit 29 of word 52 marks a ledge for kind 45, bit 2 of word 56 is kind 48's.
+  rig.ledgeData.Data().frameBits = 1u << 29;
+  const uint32_t word56 = 1u << 2;
+  std::memcpy(rig.ledgeData.Data().unread2, &word56, sizeof word56);
+  EXPECT_TRUE(Holds(45, ledge));
+  EXPECT_FALSE(Holds(45, beam));
+  EXPECT_TRUE(Holds(48, ledge));
+  EXPECT_FALSE(Holds(41, ledge));  // no dynamic data
+  ledge.cls = 2;
+  EXPECT_FALSE(Holds(49, ledge));
+  ledge.cls = 4;
+  EXPECT_TRUE(Holds(49, ledge));
+  // With dynamic data the static words are not read.
+  rig.host.dynamic.assign(84, 0);
+  EXPECT_FALSE(Holds(45, ledge));
+  EXPECT_FALSE(Holds(48, ledge));
+  rig.host.dynamic[79] = 1u << 5;
+  rig.host.dynamic[82] = 1u << 5;
+  rig.host.dynamic[83] = 1u << 2;
+  EXPECT_TRUE(Holds(41, ledge));
+  EXPECT_TRUE(Holds(45, ledge));
+  EXPECT_TRUE(Holds(48, ledge));
+}
+
+TEST_F(RuleConditions, ReachHeightAndCoverKinds) {
+  Candidate c = rig.On(rig.ledge, 0.5f, 2.0f);  // 5 above her, 11.18 away on the flat
+  // 26: the point's height above her against the third reach height.
+  rig.host.reachHeights[2] = 4.0f;
+  EXPECT_FALSE(Holds(26, c, 0.0f, kOn, 0, 4));
+  rig.host.reachHeights[2] = 5.0f;
+  EXPECT_TRUE(Holds(26, c, 0.0f, kOn, 0, 4));
+  // 31 needs the request's height limits; 32 falls back to the object data's limit.
+  EXPECT_FALSE(Holds(31, c, 0.0f, kOn, 4, 0));
+  rig.host.objectData.heightLimit = 4.0f;
+  EXPECT_FALSE(Holds(32, c, 0.0f, kOn, 4, 0));  // 0 - 5 >= -4 fails
+  rig.host.objectData.heightLimit = 6.0f;
+  EXPECT_TRUE(Holds(32, c, 0.0f, kOn, 4, 0));
+  // 44: the flat reach grows with her speed towards the point, and with crouch cover.
+  rig.host.floats[{0, 165}] = 10.0f;
+  rig.host.floats[{0, 166}] = 4.0f;
+  rig.host.floats[{0, 192}] = 2.0f;
+  EXPECT_FALSE(Holds(44, c, 0.0f, kOn, 0, 4));
+  rig.host.totalVelocity = {0.0f, 10.0f, 0.0f, 0.0f};  // well past the speed: the whole gain
+  EXPECT_TRUE(Holds(44, c, 0.0f, kOn, 0, 4));
+  rig.host.totalVelocity = {};
+  rig.host.coverCrouch = true;
+  rig.host.objectData.coverCrouchReach = 2.0f;
+  EXPECT_TRUE(Holds(44, c, 0.0f, kOn, 0, 4));
+  // 50: in cover or forced to crouch; 42: the markup of controller 0's activity.
+  EXPECT_FALSE(Holds(50, c));
+  rig.host.inCover = true;
+  EXPECT_TRUE(Holds(50, c));
+  EXPECT_FALSE(Holds(42, c));
+  rig.host.activityMarkup = &rig.ledge;
+  EXPECT_TRUE(Holds(42, c));
 }
 
 }  // namespace rule_conditions_test
