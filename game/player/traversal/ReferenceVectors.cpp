@@ -75,7 +75,7 @@ Vector3 NearestTargetPoint(Instance& player, const Candidate& cand) {
 Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand, const TraversalSearchContext& ctx,
                                             const Vector3& q) {
   using namespace reference_vectors;
-  TraversalHost& host = GetTraversalHost();
+  const auto host = [] () -> TraversalHost& { return GetTraversalHost(); };
   Instance& character = *ctx.character;
   const Vector3 position = V(character.position.x, character.position.y, character.position.z);
   const Markup* markup = cand.markup;
@@ -95,15 +95,15 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case 6:
       return CameraPoint(cand, position);
     case 7:
-      return DirectionFromHeading(host.Sticks(character).rawHeading - static_cast<float>(M_PI));
+      return DirectionFromHeading(host().Sticks(character).rawHeading - static_cast<float>(M_PI));
     case 8:
-      return DirectionFromHeading(host.Sticks(character).alternateHeading);
+      return DirectionFromHeading(host().Sticks(character).alternateHeading);
     case 9:
       return UnitOr(Scale(Row(CharacterMatrix(character), 1), -1.0f), kDown);
     case 10:
       return UnitOr(Row(CharacterMatrix(character), 0), kDown);
     case 11:
-      return markup != nullptr ? host.MarkupMoveDirection(character, *markup, cand.segment, cand.point) : Vector3{};
+      return markup != nullptr ? host().MarkupMoveDirection(character, *markup, cand.segment, cand.point) : Vector3{};
     case 12:
       return Sub(q, cand.point);
     case 13:
@@ -115,7 +115,7 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case 16:
       return markup != nullptr ? Sub(markup->GetWorldPoint(markup->segmentCount - 1), position) : Vector3{};
     case 17:
-      return host.TotalVelocity(character);
+      return host().TotalVelocity(character);
     case 18:
       return ctx.target.markup != nullptr ? ctx.target.point : q;
     case 19:
@@ -123,10 +123,10 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
       return Row(CharacterMatrix(character), 1);
     case 20:
       if (markup == nullptr) return Vector3{};
-      return Sub(host.ComputeAttachPoint(character, cand.parameter, cand.point, *markup, path.velocity, cand.cls),
+      return Sub(host().ComputeAttachPoint(character, cand.parameter, cand.point, *markup, path.velocity, cand.cls),
                  position);
     case 21:
-      return Sub(host.ComputeLinkTarget(character, cand), path.start);
+      return Sub(host().ComputeLinkTarget(character, cand), path.start);
     case 22: {
       const Vector3 origin = Add(ctx.origin, Scale(cand.markupVelocity, cand.reachTime));
       Vector3 d = Sub(MovedPoint(cand), origin);
@@ -138,11 +138,11 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case 24:
       return Sub(cand.point, ctx.origin);
     case 25:
-      return host.ComputeLinkPoint(character, cand);
+      return host().ComputeLinkPoint(character, cand);
     case 26: {
       float heights[3];
-      host.ReachHeights(character, heights);
-      return V(0.0f, 0.0f, heights[0] + heights[1] + host.GetTraversalData(character, markup).heightOffset);
+      host().ReachHeights(character, heights);
+      return V(0.0f, 0.0f, heights[0] + heights[1] + host().GetTraversalData(character, markup).heightOffset);
     }
     case 27:
       return Add(path.start, cand.reachOffset);
@@ -153,7 +153,7 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case 30:
       return CarriedByMarkup(cand);
     case 31:
-      return Sub(MovedPoint(cand), V(0.0f, 0.0f, host.GetTraversalData(character, markup).heightOffset));
+      return Sub(MovedPoint(cand), V(0.0f, 0.0f, host().GetTraversalData(character, markup).heightOffset));
     case 32:
       return NearestSegmentEnd(cand);
     case 33:

@@ -30,8 +30,6 @@ Vector3 Position(const Instance& character) {
   return V(character.position.x, character.position.y, character.position.z);
 }
 
-bool NearZero3(const Vector3& a) { return a.IsNearZero(); }
-
 // The vector kinds that read the reference point: 5 itself, 12 (from the candidate) and 18
 // (without a target).
 bool UsesReferencePoint(int32_t vectorKind) { return vectorKind == 5 || vectorKind == 12 || vectorKind == 18; }
@@ -50,7 +48,7 @@ float CosineOfDegrees(float degrees) {
 bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float threshold) {
   float value = 0.0f;
   switch (kind) {
-    case 0: value = Sub(a, b).Length(); break;
+    case 0: value = Length(Sub(a, b)); break;
     case 1: value = Flat(Sub(a, b)).LengthXY(); break;
     case 34: value = std::fabs(Dot3(Flat(a), UnitOr(Flat(b), Vector3{}))); break;
     case 35: value = std::fabs(Dot3(a, UnitOr(b, Vector3{}))); break;
@@ -62,7 +60,7 @@ bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float th
 }
 
 bool CompareHeading(const Vector3& a, const Vector3& b, float threshold, float heading) {
-  const float d = Sub(a, b).IsNearZero() ? 0.0f : std::fabs(AngleDifference(heading, HeadingBetween(a, b)));
+  const float d = NearZero(Sub(a, b)) ? 0.0f : std::fabs(AngleDifference(heading, HeadingBetween(a, b)));
   return threshold * kDegrees > d;
 }
 
@@ -105,7 +103,7 @@ bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, floa
       b = RemoveAlong(b, u);
     }
   }
-  if (NearZero3(a) || NearZero3(b)) return true;
+  if (NearZero(a) || NearZero(b)) return true;
   return CosineOfDegrees(threshold) < Dot3(UnitOr(a, a), UnitOr(b, b));
 }
 
@@ -173,7 +171,7 @@ bool CornerTest(uint32_t kind, const Candidate& cand) {
 
 bool StandingReachTest(const Vector3& a, const Vector3& b, const Candidate& cand, const TraversalSearchContext& ctx,
                        float threshold) {
-  if (ctx.velocity.Length() > kOneUnitPerFrame || cand.markupVelocity.Length() > kOneUnitPerFrame) return true;
+  if (Length(ctx.velocity) > kOneUnitPerFrame || Length(cand.markupVelocity) > kOneUnitPerFrame) return true;
   const float h = Flat(Sub(a, b)).LengthXY();
   float limit = threshold;
   if (b.z < a.z) limit += a.z - b.z;
@@ -205,7 +203,7 @@ float ReachThreshold(const Candidate& cand, const TraversalSearchContext& ctx) {
 
 bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchContext& ctx, const Vector3& q,
                  float threshold, bool& invertOnce) {
-  TraversalHost& host = GetTraversalHost();
+  const auto host = [] () -> TraversalHost& { return GetTraversalHost(); };
   Instance& character = *ctx.character;
   const auto A = [&] { return TraversalSearch::GetReferenceVector(static_cast<uint32_t>(c.vectorA), cand, ctx, q); };
   const auto B = [&] { return TraversalSearch::GetReferenceVector(static_cast<uint32_t>(c.vectorB), cand, ctx, q); };
@@ -222,9 +220,9 @@ bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchC
     case 6: case 7: case 24: case 25:
       return CompareDirection(c.kind, c.vectorB, A(), B(), threshold, ctx, cand);
     case 8:
-      return host.CandidateAllowed(ctx, cand);
+      return host().CandidateAllowed(ctx, cand);
     case 9:
-      return CompareHeading(A(), B(), threshold, host.Sticks(character).stickHeading);
+      return CompareHeading(A(), B(), threshold, host().Sticks(character).stickHeading);
     case 10:
       return ReachTest(A(), B(), cand, ctx);
     case 11:
@@ -246,12 +244,12 @@ bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchC
     case 21:
       return SegmentFitTest(cand, ctx);
     case 22:
-      return host.ContactAngleWithin(ctx, cand, threshold);
+      return host().ContactAngleWithin(ctx, cand, threshold);
     case 23:
       return cand.markup != nullptr && cand.markup->attached != 0;
     case 26: {
       float heights[3];
-      host.ReachHeights(character, heights);
+      host().ReachHeights(character, heights);
       return CompareHeight(26, c.vectorB, cand, A(), B(), heights[2], false);
     }
     case 27:
@@ -263,7 +261,7 @@ bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchC
       return CompareHeight(5, c.vectorB, cand, A(), B(), request.heightLimit->first, false);
     case 32: {
       const float limit =
-          request.heightLimit != nullptr ? request.heightLimit->second : host.ObjectData(character).heightLimit;
+          request.heightLimit != nullptr ? request.heightLimit->second : host().ObjectData(character).heightLimit;
       return CompareHeight(5, c.vectorB, cand, A(), B(), limit, false);
     }
     case 33:
@@ -277,7 +275,7 @@ bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchC
     case 41:
       return cand.markup != nullptr && markup_bits::DynamicBit(*cand.markup, 79, 5);
     case 42:
-      return cand.markup != nullptr && cand.markup == host.ActivityMarkup(character);
+      return cand.markup != nullptr && cand.markup == host().ActivityMarkup(character);
     case 43:
       return TraversalSearch::TagLanding(cand, ctx);
     case 44:
@@ -285,19 +283,19 @@ bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchC
     case 45:
       return cand.markup != nullptr && markup_bits::IsCoverOrMarkedLedge(*cand.markup);
     case 46:
-      return Sub(cand.segmentEnd, cand.segmentStart).Length() > threshold;
+      return Length(Sub(cand.segmentEnd, cand.segmentStart)) > threshold;
     case 47:
-      return static_cast<float>(host.FramesSinceTimingStamp(character)) < threshold;
+      return static_cast<float>(host().FramesSinceTimingStamp(character)) < threshold;
     case 48:
       return cand.markup != nullptr && markup_bits::Flag48(*cand.markup);
     case 49:
       return cand.markup != nullptr && markup_bits::Flag48(*cand.markup) && cand.cls != 2;
     case 50:
-      return host.InCoverOrForcedCrouch(character);
+      return host().InCoverOrForcedCrouch(character);
     case 51: {
       if (cand.markup == nullptr) return false;
       Matrix frame;
-      host.BuildLedgeFrame(character, &frame, *cand.markup, cand.parameter, cand.point);
+      host().BuildLedgeFrame(character, &frame, *cand.markup, cand.parameter, cand.point);
       return TraversalSearch::ProbeStandAndHeadroom(frame, cand, ctx);
     }
     default:

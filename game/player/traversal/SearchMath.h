@@ -1,6 +1,8 @@
 #pragma once
 // Small vector helpers of the traversal search (three lanes; w is 0).
 
+#include <cmath>
+
 #include "engine/core/math/Vector.h"
 
 namespace zyn::search_math {
@@ -11,6 +13,11 @@ inline Vector3 Sub(const Vector3& a, const Vector3& b) { return V(a.x - b.x, a.y
 inline Vector3 Scale(const Vector3& a, float s) { return V(a.x * s, a.y * s, a.z * s); }
 inline Vector3 Flat(const Vector3& a) { return V(a.x, a.y, 0.0f); }
 inline bool FlatNearZero(const Vector3& a) { return a.x > -kNearZeroLane && a.x < kNearZeroLane && a.y > -kNearZeroLane && a.y < kNearZeroLane; }
+/// Vector3::Length and IsNearZero, inline for the measurements' inner loops.
+inline float Length(const Vector3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+inline bool NearZero(const Vector3& a) {
+  return std::fabs(a.x) < kNearZeroLane && std::fabs(a.y) < kNearZeroLane && std::fabs(a.z) < kNearZeroLane;
+}
 /// The fast unit vector, or `fallback` when it cannot be normalised.
 inline Vector3 UnitOr(const Vector3& a, const Vector3& fallback) {
   if (!a.IsNormalizable()) return fallback;

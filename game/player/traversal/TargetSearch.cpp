@@ -129,7 +129,7 @@ bool TraversalSearch::RuleHolds(const TraversalRule& rule, Candidate& cand, cons
     return false;
   }
   const Vector3 offset =
-      ctx.offset.IsNearZero() ? V(rule.reference[0], rule.reference[1], rule.reference[2]) : ctx.offset;
+      NearZero(ctx.offset) ? V(rule.reference[0], rule.reference[1], rule.reference[2]) : ctx.offset;
   bool all = true;
   for (uint32_t i = 0; i < rule.conditionCount; ++i) {
     if (ConditionHolds(rule.conditions[i], cand, ctx, offset)) continue;
