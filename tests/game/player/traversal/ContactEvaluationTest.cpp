@@ -125,6 +125,27 @@ TEST_F(ContactEvaluation, ScoresWithoutTermsAndWithEachTermKind) {
   Terms({{6, 0.0f, 5.0f, 0.0f}});
   c.markup = &rig.ledge;
   EXPECT_NEAR(zyn::TraversalSearch::ScoreCandidate(c, ctx, r), 0.25f, 1e-6f);
+  // A zero time divisor in the data counts as 1 rather than making every score infinite.
+  Terms({});
+  ctx.timeDivisor = 0;
+  EXPECT_NEAR(zyn::TraversalSearch::ScoreCandidate(c, ctx, r), 6.0f + std::atan2(3.0f, 4.0f) / kPi + 0.25f, 2e-3f);
+}
+
+TEST_F(ContactEvaluation, TheCoverSideTermReadsController3) {
+  Contact c;
+  c.markup = &rig.ledge;
+  rig.ledgeData.Data().type = 13;  // standing cover
+  c.parameter = 1.5f;
+  Terms({{7, 2.0f, 9.0f, 0.0f}});
+  const Vector3 r = {0.0f, -1.0f, 0.0f, 0.0f};
+  // Without entry 441 the parameter is added; with it the weight when the side matches.
+  EXPECT_NEAR(zyn::TraversalSearch::ScoreCandidate(c, ctx, r), 2.0f, 1e-6f);
+  rig.host.bools[{3, 441}] = true;
+  EXPECT_NEAR(zyn::TraversalSearch::ScoreCandidate(c, ctx, r), 9.0f, 1e-6f);  // 439 false: parameter >= 1
+  rig.host.bools[{3, 439}] = true;
+  EXPECT_NEAR(zyn::TraversalSearch::ScoreCandidate(c, ctx, r), 2.0f, 1e-6f);
+  rig.ledgeData.Data().type = 1;
+  EXPECT_NEAR(zyn::TraversalSearch::ScoreCandidate(c, ctx, r), 0.0f, 1e-6f);
 }
 
 TEST_F(ContactEvaluation, PredictionHeadingsAndTheirAdjustments) {
