@@ -2,8 +2,9 @@
 // two-segment markups: a rule set applied to the gathered list with 4 rules of 6 conditions
 // (time, distance, height, direction, landing class, segment length), classification by two
 // clearance rules, 3 scoring terms (time, flat angle, flat distance) and a clearance mode that
-// never sweeps. The reference runs the same filters, classes and score as straight loops over
-// plain arrays. Both print the contacts made and the chosen candidate, which must agree.
+// never sweeps. The reference runs the same filters (read from the same rule records, one
+// switch over the condition kinds), classes and score as straight loops over plain arrays.
+// Both print the contacts made and the chosen candidate, which must agree.
 
 #include <benchmark/benchmark.h>
 
@@ -127,34 +128,68 @@ Plain Flatten(const Scene& scene) {
 
 float Length(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
 
-/// Index of the chosen candidate, or -1; `contacts` gets the contacts made.
-int32_t ReferenceSearch(const Plain& p, uint32_t* contacts) {
+// The vectors the bench's conditions compare: 0 her position (the origin), 4 the point, 24
+// the point from the origin, 15 the unit start velocity.
+zyn::Vector3 PlainVector(int32_t kind, const zyn::Vector3& point, const zyn::Vector3& unitVelocity) {
+  switch (kind) {
+    case 4: case 24: return point;
+    case 15: return unitVelocity;
+    default: return {};
+  }
+}
+
+/// Index of the chosen candidate, or -1; `contacts` gets the contacts made. The conditions are
+/// read from the same rule records, one switch over their kinds.
+int32_t ReferenceSearch(const Plain& p, const zyn::RuleSet& set, uint32_t* contacts) {
   const float vl = Length(kVelocity.x, kVelocity.y, kVelocity.z);
-  const float ux = kVelocity.x / vl, uy = kVelocity.y / vl, uz = kVelocity.z / vl;
-  const float cosDirection = std::cos(kDirectionDegrees * kDegrees);
+  const zyn::Vector3 unitVelocity = {kVelocity.x / vl, kVelocity.y / vl, kVelocity.z / vl, 0.0f};
   int32_t made[kContactCapacity];
   uint32_t count = 0;
   for (uint32_t i = 0; i < p.time.size() && count < kContactCapacity; ++i) {
     if (p.type[i] == 10) continue;
     const zyn::Vector3& q = p.point[i];
-    // Class by clearance: her height (0) over the point, with the path flat speed below 10.
-    const float clearance = -q.z;
-    int32_t cls = 0;
-    for (const zyn::ClassificationRule& r : kClassRules) {
-      if (r.lower <= clearance && clearance < r.upper) {
-        cls = r.cls;
-        break;
-      }
-    }
-    const float segment = Length(p.segmentEnd[i].x - p.segmentStart[i].x, p.segmentEnd[i].y - p.segmentStart[i].y,
-                                 p.segmentEnd[i].z - p.segmentStart[i].z);
-    const float distance = Length(q.x, q.y, q.z);
-    const float direction = (q.x * ux + q.y * uy + q.z * uz) / distance;
+    int32_t cls = -1;
     bool passes = false;
-    for (uint32_t r = 0; r < kRules && !passes; ++r) {
-      passes = kRuleTimes[r] > p.time[i] && kRuleDistances[r] > distance && std::fabs(q.z) < kHeightWindow &&
-               (distance == 0.0f || cosDirection < direction) && cls != 3 && cls != 11 && cls != 12 &&
-               segment > kMinimumSegment;
+    for (uint32_t r = 0; r < set.ruleCount && !passes; ++r) {
+      const zyn::TraversalRule& rule = set.rules[r];
+      passes = true;
+      for (uint32_t k = 0; k < rule.conditionCount && passes; ++k) {
+        const zyn::RuleCondition& c = rule.conditions[k];
+        const zyn::Vector3 a = PlainVector(c.vectorA, q, unitVelocity), b = PlainVector(c.vectorB, q, unitVelocity);
+        switch (c.kind) {
+          case 13: passes = c.threshold > p.time[i]; break;
+          case 0: passes = c.threshold > Length(a.x - b.x, a.y - b.y, a.z - b.z); break;
+          case 3: passes = std::fabs(a.z - b.z) < c.threshold; break;
+          case 7: {
+            const float la = Length(a.x, a.y, a.z), lb = Length(b.x, b.y, b.z);
+            passes = la == 0.0f || lb == 0.0f ||
+                     std::cos(c.threshold * kDegrees) < (a.x * b.x + a.y * b.y + a.z * b.z) / (la * lb);
+            break;
+          }
+          case 14: {
+            if (cls < 0) {
+              // Class by clearance: her height (0) over the point, the path's flat speed below 10.
+              const float clearance = -q.z;
+              cls = 0;
+              for (const zyn::ClassificationRule& cr : kClassRules) {
+                if (cr.lower <= clearance && clearance < cr.upper) {
+                  cls = cr.cls;
+                  break;
+                }
+              }
+            }
+            passes = cls != 3 && cls != 11 && cls != 12;
+            break;
+          }
+          case 46: {
+            const zyn::Vector3& s0 = p.segmentStart[i];
+            const zyn::Vector3& s1 = p.segmentEnd[i];
+            passes = Length(s1.x - s0.x, s1.y - s0.y, s1.z - s0.z) > c.threshold;
+            break;
+          }
+          default: passes = false; break;
+        }
+      }
     }
     if (passes) made[count++] = static_cast<int32_t>(i);
   }
@@ -201,7 +236,7 @@ void BM_UpdateLinkReference(benchmark::State& state) {
   uint32_t contacts = 0;
   int32_t chosen = -1;
   for (auto _ : state) {
-    chosen = ReferenceSearch(plain, &contacts);
+    chosen = ReferenceSearch(plain, *scene.written->Request()->ruleSet, &contacts);
     benchmark::DoNotOptimize(chosen);
   }
   state.counters["contacts"] = contacts;
