@@ -18,6 +18,7 @@
 #include "game/player/services/TraitGainServices.h"
 #include "game/player/services/TransitionQueue.h"
 #include "game/player/progression/PlayerInfoServices.h"
+#include "game/player/traversal/TraversalSearch.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
 
 namespace zyn {
@@ -53,8 +54,9 @@ ServiceSlot<PlayerLinkNetwork>& PlayerLinkNetworkSlot() {
 }
 
 ServiceSlot<MarkupLinkPrediction>& MarkupLinkPredictionSlot() {
-  static LeastMarkupLinkPrediction least;
-  static ServiceSlot<MarkupLinkPrediction> slot(least);
+  // The traversal target search, with its candidate lists allocated once here.
+  static MarkupPrediction search;
+  static ServiceSlot<MarkupLinkPrediction> slot(search);
   return slot;
 }
 

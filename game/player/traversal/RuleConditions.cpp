@@ -1,0 +1,366 @@
+// The measurements of rule conditions (kinds 0-51) and the tag bits they set.
+
+#include <cmath>
+
+#include "engine/core/log/Log.h"
+#include "engine/core/math/Angles.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/instance/Instance.h"
+#include "engine/world/markup/Markup.h"
+#include "game/player/traversal/MarkupBits.h"
+#include "game/player/traversal/SearchMath.h"
+#include "game/player/traversal/TraversalHost.h"
+#include "game/player/traversal/TraversalSearch.h"
+
+namespace zyn {
+
+namespace rule_conditions {
+
+using namespace search_math;
+
+constexpr float kDegrees = static_cast<float>(M_PI) / 180.0f;
+constexpr float kSin60 = 0.8660254f;
+constexpr float kOneUnitPerFrame = 1.0f;
+constexpr uint32_t kMaxConditionKind = 51;
+constexpr uint32_t kTagBitCount = 32;
+// Controller 0 entries read by kind 44's threshold.
+constexpr int32_t kReachBaseEntry = 165, kReachGainEntry = 166, kReachSpeedEntry = 192;
+
+Vector3 Position(const Instance& character) {
+  return V(character.position.x, character.position.y, character.position.z);
+}
+
+// The vector kinds that read the reference point: 5 itself, 12 (from the candidate) and 18
+// (without a target).
+bool UsesReferencePoint(int32_t vectorKind) { return vectorKind == 5 || vectorKind == 12 || vectorKind == 18; }
+
+// cos(degrees); a search asks for the same few thresholds over and over, so the last one is
+// kept (main thread only).
+float CosineOfDegrees(float degrees) {
+  static float lastDegrees = 0.0f, lastCosine = 1.0f;
+  if (degrees != lastDegrees) {
+    lastDegrees = degrees;
+    lastCosine = std::cos(degrees * kDegrees);
+  }
+  return lastCosine;
+}
+
+bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float threshold) {
+  float value = 0.0f;
+  switch (kind) {
+    case 0: value = Length(Sub(a, b)); break;
+    case 1: value = Flat(Sub(a, b)).LengthXY(); break;
+    case 34: value = std::fabs(Dot3(Flat(a), UnitOr(Flat(b), Vector3{}))); break;
+    case 35: value = std::fabs(Dot3(a, UnitOr(b, Vector3{}))); break;
+    case 36: value = Dot3(Flat(a), UnitOr(Flat(b), Vector3{})); break;
+    case 37: value = Dot3(a, UnitOr(b, Vector3{})); break;
+    default: break;
+  }
+  return threshold > value;
+}
+
+bool CompareHeading(const Vector3& a, const Vector3& b, float threshold, float heading) {
+  const float d = NearZero(Sub(a, b)) ? 0.0f : std::fabs(AngleDifference(heading, HeadingBetween(a, b)));
+  return threshold * kDegrees > d;
+}
+
+bool CompareHeight(uint32_t kind, int32_t vectorB, const Candidate& cand, const Vector3& a, const Vector3& b, float x,
+                   bool absolute) {
+  if (vectorB == 1 && cand.markup != nullptr && cand.markup->data != nullptr) {
+    const float low = cand.markup->data->boxMinimum[2];
+    const float high = cand.markup->data->boxMaximum[2];
+    return b.z + low - x < a.z && a.z < b.z + high + x;
+  }
+  if (absolute) return std::fabs(a.z - b.z) < x;
+  if (kind == 5) return b.z - a.z >= -x;
+  return b.z - a.z <= x;
+}
+
+bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, float threshold,
+                      const TraversalSearchContext& ctx, const Candidate& cand) {
+  Instance& character = *ctx.character;
+  if (kind == 6) {
+    if (FlatNearZero(b) && std::fabs(b.z) > kNearZeroLane && (vectorB == 14 || vectorB == 17)) {
+      b = TraversalSearch::GetReferenceVector(9, cand, ctx, b);
+    }
+    a = Flat(a);
+    b = Flat(b);
+  } else if (kind == 24) {
+    if (ctx.target.markup != nullptr) {
+      const Vector3 p = GetTraversalHost().MarkupMoveDirection(character, *ctx.target.markup, ctx.target.segment,
+                                                               ctx.target.point);
+      if (p.IsNormalizable()) {
+        const Vector3 u = UnitOr(p, p);
+        a = RemoveAlong(a, u);
+        b = RemoveAlong(b, u);
+      }
+    }
+  } else if (kind == 25) {
+    const Vector3 p = TraversalSearch::GetReferenceVector(9, cand, ctx, a);
+    if (p.IsNormalizable()) {
+      const Vector3 u = UnitOr(p, p);
+      a = RemoveAlong(a, u);
+      b = RemoveAlong(b, u);
+    }
+  }
+  if (NearZero(a) || NearZero(b)) return true;
+  return CosineOfDegrees(threshold) < Dot3(UnitOr(a, a), UnitOr(b, b));
+}
+
+bool ReachTest(const Vector3& a, const Vector3& b, const Candidate& cand, const TraversalSearchContext& ctx) {
+  TraversalHost& host = GetTraversalHost();
+  Instance& character = *ctx.character;
+  const PlayerTraversalData& data = host.ObjectData(character);
+  Vector3 windowStart = b, windowEnd = b;
+  if (cand.markup != nullptr && cand.markup->attached != 0) {
+    const Vector3 u = host.MarkupPointVelocity(*cand.markup, a);
+    windowStart = Sub(b, Scale(u, data.leadFrames));
+    windowEnd = Add(b, Scale(u, data.lagFrames));
+  }
+  const Vector3 move = cand.markup != nullptr
+                           ? host.MarkupMoveDirection(character, *cand.markup, cand.segment, cand.point)
+                           : Vector3{};
+  return host.ReachTest(ctx, cand, a, character.rotation.z, windowStart, windowEnd, move);
+}
+
+bool SegmentFitTest(const Candidate& cand, const TraversalSearchContext& ctx) {
+  const Vector3 a = TraversalSearch::GetReferenceVector(22, cand, ctx, cand.point);
+  const Vector3 b = TraversalSearch::GetReferenceVector(14, cand, ctx, cand.point);
+  const Vector3 shift = Scale(cand.markupVelocity, cand.time);
+  const Vector3 start = Add(cand.segmentStart, shift), end = Add(cand.segmentEnd, shift);
+  TraversalHost& host = GetTraversalHost();
+  return host.SegmentFits(ctx, cand, a, b, start, end, cand.point) &&
+         host.SegmentFits(ctx, cand, b, a, start, end, cand.point);
+}
+
+bool VelocityTowardsCandidate(const Candidate& cand, const TraversalSearchContext& ctx, float threshold) {
+  const Vector3 d = Sub(cand.point, Position(*ctx.character));
+  const Vector3 v = GetTraversalHost().BodyVelocity(*ctx.character);
+  if (v.IsNearZero()) return false;
+  return threshold < Dot3(UnitOr(d, d), UnitOr(v, v));
+}
+
+// The segment beside the candidate's: the next one past the middle of the segment, else the
+// previous one; -1 when there is none.
+int32_t AdjacentSegment(const Markup& markup, float parameter) {
+  const int32_t segment = static_cast<int32_t>(parameter);
+  const float fraction = parameter - static_cast<float>(segment);
+  return GetNextMarkupSegment(markup, segment, fraction >= 0.5f ? 1.0f : -1.0f);
+}
+
+bool CornerTest(uint32_t kind, const Candidate& cand) {
+  if (cand.markup == nullptr) return false;
+  const Markup& markup = *cand.markup;
+  const uint8_t type = static_cast<uint8_t>(markup.GetTypeByte());
+  if (type != 1 && type != 19) return false;
+  const int32_t adjacent = AdjacentSegment(markup, cand.parameter);
+  if (adjacent < 0) return false;
+  Vector3 candStart, candEnd, adjStart, adjEnd;
+  if (!markup.GetSegment(cand.segment, &candStart, &candEnd) || !markup.GetSegment(adjacent, &adjStart, &adjEnd)) {
+    return false;
+  }
+  const Vector3 d1 = UnitOr(Flat(Sub(adjStart, candStart)), Vector3{});
+  const Vector3 d2 = UnitOr(Flat(Sub(candEnd, adjEnd)), Vector3{});
+  float w = d2.y * d1.x - d1.y * d2.x;
+  if (cand.segment == adjacent + 1) w = -w;
+  if (cand.segment == 0 && (markup.flags & Markup::kClosedLoop) != 0 && adjacent == markup.segmentCount - 1) w = -w;
+  if (kind == 29) return w > kSin60;
+  if (kind == 30) return w < -kSin60;
+  return true;
+}
+
+bool StandingReachTest(const Vector3& a, const Vector3& b, const Candidate& cand, const TraversalSearchContext& ctx,
+                       float threshold) {
+  if (Length(ctx.velocity) > kOneUnitPerFrame || Length(cand.markupVelocity) > kOneUnitPerFrame) return true;
+  const float h = Flat(Sub(a, b)).LengthXY();
+  float limit = threshold;
+  if (b.z < a.z) limit += a.z - b.z;
+  return h < limit;
+}
+
+bool MarkupTiltWithin(const Candidate& cand, float threshold) {
+  if (cand.markup == nullptr || cand.markup->attached == 0 || threshold <= 0.0f) return true;
+  return cand.markup->GetTiltAngle() <= threshold * kDegrees;
+}
+
+// Kind 44: the reach grows with her speed towards the candidate.
+float ReachThreshold(const Candidate& cand, const TraversalSearchContext& ctx) {
+  TraversalHost& host = GetTraversalHost();
+  Instance& character = *ctx.character;
+  const Vector3 d = UnitOr(Sub(cand.point, Position(character)), Vector3{});
+  const Vector3 v = host.TotalVelocity(character);
+  float base = 0.0f, gain = 0.0f, speed = 0.0f;
+  host.EntryFloat(character, 0, kReachBaseEntry, &base);
+  host.EntryFloat(character, 0, kReachGainEntry, &gain);
+  host.EntryFloat(character, 0, kReachSpeedEntry, &speed);
+  if (speed == 0.0f) speed = 3.4028235e38f;
+  float ratio = Dot3(d, v) / speed;
+  ratio = ratio < 0.0f ? 0.0f : (ratio > 1.0f ? 1.0f : ratio);
+  float threshold = base + ratio * gain;
+  if (host.CoverCrouch(character)) threshold += host.ObjectData(character).coverCrouchReach;
+  return threshold;
+}
+
+bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchContext& ctx, const Vector3& q,
+                 float threshold, bool& invertOnce) {
+  const auto host = [] () -> TraversalHost& { return GetTraversalHost(); };
+  Instance& character = *ctx.character;
+  const auto A = [&] { return TraversalSearch::GetReferenceVector(static_cast<uint32_t>(c.vectorA), cand, ctx, q); };
+  const auto B = [&] { return TraversalSearch::GetReferenceVector(static_cast<uint32_t>(c.vectorB), cand, ctx, q); };
+  const PredictionRequest& request = *ctx.request;
+  switch (c.kind) {
+    case 0: case 1: case 34: case 35: case 36: case 37:
+      return CompareDistance(c.kind, A(), B(), threshold);
+    case 2:
+      return CompareHeading(A(), B(), threshold, character.rotation.z);
+    case 3:
+      return CompareHeight(3, c.vectorB, cand, A(), B(), threshold, true);
+    case 4: case 5:
+      return CompareHeight(c.kind, c.vectorB, cand, A(), B(), threshold, false);
+    case 6: case 7: case 24: case 25:
+      return CompareDirection(c.kind, c.vectorB, A(), B(), threshold, ctx, cand);
+    case 8:
+      return host().CandidateAllowed(ctx, cand);
+    case 9:
+      return CompareHeading(A(), B(), threshold, host().Sticks(character).stickHeading);
+    case 10:
+      return ReachTest(A(), B(), cand, ctx);
+    case 11:
+      return MarkupTiltWithin(cand, threshold);
+    case 12:
+      if ((c.flags & RuleCondition::kOwnThreshold) == 0) {
+        if ((request.flags & PredictionRequest::kLandingMode) == 0) return true;
+        invertOnce = true;
+        threshold = -1.0f;
+      }
+      return threshold > ctx.trajectory.velocity.z + ctx.trajectory.gravity * cand.time;
+    case 13:
+      return threshold > cand.time;
+    case 14: case 15: case 16: case 18: case 19: case 20:
+      return TraversalSearch::ClassTest(c.kind, cand, ctx, false);
+    case 17:
+      cand.cls = kUnclassified;
+      return TraversalSearch::ClassTest(17, cand, ctx, true);
+    case 21:
+      return SegmentFitTest(cand, ctx);
+    case 22:
+      return host().ContactAngleWithin(ctx, cand, threshold);
+    case 23:
+      return cand.markup != nullptr && cand.markup->attached != 0;
+    case 26: {
+      float heights[3];
+      host().ReachHeights(character, heights);
+      return CompareHeight(26, c.vectorB, cand, A(), B(), heights[2], false);
+    }
+    case 27:
+      return ctx.velocity.LengthSquared() > 1.0f;
+    case 28: case 29: case 30:
+      return CornerTest(c.kind, cand);
+    case 31:
+      if (request.heightLimit == nullptr) return false;
+      return CompareHeight(5, c.vectorB, cand, A(), B(), request.heightLimit->first, false);
+    case 32: {
+      const float limit =
+          request.heightLimit != nullptr ? request.heightLimit->second : host().ObjectData(character).heightLimit;
+      return CompareHeight(5, c.vectorB, cand, A(), B(), limit, false);
+    }
+    case 33:
+      return (cand.cls != 5 && cand.cls != 6) || threshold < cand.clearance;
+    case 38:
+      return StandingReachTest(A(), B(), cand, ctx, threshold);
+    case 39:
+      return VelocityTowardsCandidate(cand, ctx, threshold);
+    case 40:
+      return cand.time < 1.0f || VelocityTowardsCandidate(cand, ctx, threshold);
+    case 41:
+      return cand.markup != nullptr && markup_bits::DynamicBit(*cand.markup, 79, 5);
+    case 42:
+      return cand.markup != nullptr && cand.markup == host().ActivityMarkup(character);
+    case 43:
+      return TraversalSearch::TagLanding(cand, ctx);
+    case 44:
+      return CompareDistance(1, A(), B(), ReachThreshold(cand, ctx));
+    case 45:
+      return cand.markup != nullptr && markup_bits::IsCoverOrMarkedLedge(*cand.markup);
+    case 46:
+      return Length(Sub(cand.segmentEnd, cand.segmentStart)) > threshold;
+    case 47:
+      return static_cast<float>(host().FramesSinceTimingStamp(character)) < threshold;
+    case 48:
+      return cand.markup != nullptr && markup_bits::Flag48(*cand.markup);
+    case 49:
+      return cand.markup != nullptr && markup_bits::Flag48(*cand.markup) && cand.cls != 2;
+    case 50:
+      return host().InCoverOrForcedCrouch(character);
+    case 51: {
+      if (cand.markup == nullptr) return false;
+      Matrix frame;
+      host().BuildLedgeFrame(character, &frame, *cand.markup, cand.parameter, cand.point);
+      return TraversalSearch::ProbeStandAndHeadroom(frame, cand, ctx);
+    }
+    default:
+      return false;
+  }
+}
+
+// The threshold a kind takes when the condition does not give its own.
+float DefaultThreshold(const RuleCondition& c, const Candidate& cand, const TraversalSearchContext& ctx) {
+  if ((c.flags & RuleCondition::kOwnThreshold) != 0) return c.threshold;
+  switch (c.kind) {
+    case 0: case 1: case 34: case 35: case 36: case 37:
+      return ctx.distanceLimit;
+    case 11:
+      return GetTraversalHost().GetTraversalData(*ctx.character, cand.markup).tiltLimit;
+    case 13:
+      return ctx.timeLimit;
+    case 22:
+      return ctx.angleLimit;
+    case 39: case 40:
+      return 0.0f;
+    default:
+      return c.threshold;
+  }
+}
+
+}  // namespace rule_conditions
+
+void TraversalSearch::SetTagBits(uint16_t tags[2], const uint32_t* bits, uint32_t count) {
+  using namespace rule_conditions;
+  static bool reported = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t bit = bits[i];
+    if (bit >= kTagBitCount) {
+      if (!reported) {
+        reported = true;
+        Log("traversal rules: tag bit %u is past the two tag words and is left out\n", bit);
+      }
+      continue;
+    }
+    tags[bit / 16] = static_cast<uint16_t>(tags[bit / 16] | (1u << (bit % 16)));
+  }
+}
+
+bool TraversalSearch::ConditionHolds(const RuleCondition& c, Candidate& cand, const TraversalSearchContext& ctx,
+                                     const Vector3& offset) {
+  using namespace rule_conditions;
+  if ((c.flags & RuleCondition::kEnabled) == 0) return true;
+  // The reference point (her position plus the offset turned with her) serves only the
+  // vector kinds that read it; the rest skip the rotation.
+  Vector3 q = Position(*ctx.character);
+  if (UsesReferencePoint(c.vectorA) || UsesReferencePoint(c.vectorB)) {
+    Matrix rotation;
+    MatrixFromEulerZYX(&rotation, ctx.character->rotation);
+    q = Add(q, TransformVector(offset, rotation));
+  }
+  bool invertOnce = false;
+  bool result = c.kind <= kMaxConditionKind && MeasureKind(c, cand, ctx, q, DefaultThreshold(c, cand, ctx), invertOnce);
+  if (invertOnce) {
+    result = !result;
+  } else if ((c.flags & RuleCondition::kInvert) != 0) {
+    result = !result;
+  }
+  if (result) SetTagBits(cand.tags, c.bits, c.bitCount);
+  return result;
+}
+
+}  // namespace zyn

@@ -1,0 +1,144 @@
+#pragma once
+// The runtime records of one traversal target search: the character's predicted path, the
+// candidates the gathering step finds near it, the contacts made from them, the search
+// context every measurement reads, and the three lists the search reuses (allocated once,
+// with fixed capacities, so a search allocates nothing).
+//
+//   zyn::SearchLists lists;                     // at game initialisation
+//   lists.gathered.Clear();  lists.gathered.Push(candidate);
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class Instance;
+struct Markup;
+struct PredictionRequest;
+struct ScoringTerm;
+
+/// p(t) = start + velocity t + (0, 0, gravity t^2 / 2), for 0 <= t <= duration (frames).
+struct SearchTrajectory {
+  Vector3 start = {};
+  Vector3 velocity = {};
+  float gravity = 0.0f;
+  float duration = 0.0f;
+
+  /// The position at time t.
+  Vector3 At(float t) const {
+    return {start.x + velocity.x * t, start.y + velocity.y * t, start.z + velocity.z * t + gravity * 0.5f * t * t,
+            0.0f};
+  }
+};
+
+/// Landing classes 0-12; 13: not classified yet.
+inline constexpr int32_t kUnclassified = 13;
+
+/// A markup point the character's path passes near.
+struct Candidate {
+  Markup* markup = nullptr;
+  int32_t segment = 0;
+  float time = 0.0f;       ///< along the character's path, frames
+  float reachTime = 0.0f;  ///< time plus the lead for moving markups
+  float parameter = 0.0f;  ///< segment index plus fraction
+  Vector3 point = {};
+  Vector3 segmentStart = {};
+  Vector3 segmentEnd = {};
+  Vector3 markupShift = {};     ///< reach time x markup velocity
+  Vector3 markupVelocity = {};
+  Vector3 reachOffset = {};     ///< added to the path's positions to give the reaching point
+  uint16_t tags[2] = {};        ///< bit i in word i / 16
+  float clearance = 0.0f;
+  float groundDepth = 0.0f;
+  int32_t cls = kUnclassified;
+  SearchTrajectory trajectory;  ///< the character's path as gathered
+};
+
+/// Where and when the character meets a candidate's markup.
+struct Contact {
+  Markup* markup = nullptr;
+  int32_t segment = 0;
+  float time = 0.0f;
+  float reachTime = 0.0f;
+  Vector3 point = {};
+  Vector3 markupShift = {};
+  Vector3 markupVelocity = {};
+  Vector3 spare = {};  ///< the clearance sweep's hit (or no-hit) position
+  SearchTrajectory path;
+  SearchTrajectory launchPath;
+  uint32_t launchWords[2] = {};  ///< nothing in the search reads them
+  float clearance = 0.0f;
+  float groundDepth = 0.0f;
+  float heading = 0.0f;
+  float parameter = 0.0f;
+  int32_t cls = 0;
+  uint8_t rising = 0;  ///< the character still rises relative to the markup at the contact
+  uint16_t tags = 0;
+};
+
+/// What a search measures against (filled by the traversal code's context set-up).
+struct TraversalSearchContext {
+  Instance* character = nullptr;
+  Vector3 origin = {};
+  Vector3 velocity = {};
+  float heading = 0.0f;  ///< radians
+  float timeLimit = 0.0f;
+  float distanceLimit = 0.0f;
+  float angleLimit = 0.0f;  ///< radians
+  const PredictionRequest* request = nullptr;
+  SearchTrajectory trajectory;
+  Candidate target;  ///< from the player's current target (markup may be null)
+  Candidate link;    ///< from the link's candidate markup (markup may be null)
+  uint16_t defaultTag = 0;
+  Vector3 referenceDirection = {};  ///< the scoring's reference direction
+  Vector3 offset = {};              ///< a reference offset that overrides the rules' own
+  Vector3 aimOffset = {};
+  const ScoringTerm* terms = nullptr;
+  uint32_t termCount = 0;
+  int16_t timeDivisor = 1;
+  Instance* keptTarget = nullptr;  ///< the target instance a request keeps
+};
+
+/// A count, a capacity and an array kept between searches.
+template <class T>
+class SearchList {
+ public:
+  explicit SearchList(uint32_t capacity) : items_(new T[capacity]), capacity_(capacity) {}
+  void Clear() { count_ = 0; }
+  /// False (nothing stored) when the list is full.
+  bool Push(const T& item) {
+    if (count_ == capacity_) return false;
+    items_[count_++] = item;
+    return true;
+  }
+  uint32_t Count() const { return count_; }
+  uint32_t Capacity() const { return capacity_; }
+  T& operator[](uint32_t i) { return items_[i]; }
+  const T& operator[](uint32_t i) const { return items_[i]; }
+
+ private:
+  std::unique_ptr<T[]> items_;
+  uint32_t capacity_;
+  uint32_t count_ = 0;
+};
+
+/// The three lists of the search; searches never overlap (main thread only).
+struct SearchLists {
+  static constexpr uint32_t kGathered = 384;
+  static constexpr uint32_t kPassing = 192;
+  static constexpr uint32_t kContacts = 32;
+
+  SearchList<Candidate> gathered{kGathered};
+  SearchList<Candidate> passing{kPassing};
+  SearchList<Contact> contacts{kContacts};
+
+  void Clear() {
+    gathered.Clear();
+    passing.Clear();
+    contacts.Clear();
+  }
+};
+
+}  // namespace zyn

@@ -1,0 +1,229 @@
+#pragma once
+// What the traversal target search asks of the rest of the game: the collision world's rays,
+// the network's authority, the player's controllers, her movement input, target and tuning,
+// the player code's gathering and candidate tests, the ledge-frame operations and the
+// traversal code's motion set-up and target hand-over. Until those pieces are built the least
+// host gathers nothing, hits nothing, and answers every test in the way that takes no target;
+// tests put in their own scripted host.
+//
+//   zyn::TraversalHost& host = zyn::GetTraversalHost();
+//   if (host.CastRay(0x2418C7, from, to, character, &hit)) ...
+
+#include <cstdint>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+#include "game/player/traversal/SearchRecords.h"
+
+namespace zyn {
+
+class Instance;
+struct Markup;
+struct MarkupLink;
+struct PlayerTraversalData;
+struct TraversalData;
+
+/// What a ray met.
+struct TraversalHit {
+  Vector3 position = {};
+  Vector3 linearVelocity = {};   ///< of the thing hit (its body, or its bone motion per frame)
+  Vector3 angularVelocity = {};
+  bool water = false;            ///< a water volume
+  float waterLevel = 0.0f;       ///< its surface height at the hit
+};
+
+/// The player's movement input as the search reads it.
+struct TraversalSticks {
+  float stickHeading = 0.0f;  ///< [0, 2 pi)
+  float rawHeading = 0.0f;
+  float alternateHeading = 0.0f;
+  float magnitude = 0.0f;     ///< 0: the stick is at rest
+};
+
+/// The player's current target: its markup and her attachment to it.
+struct TraversalTarget {
+  Markup* markup = nullptr;
+  float position = 0.0f;
+  Vector3 attachPoint = {};
+  Vector3 attachNormal = {};
+};
+
+class TraversalHost {
+ public:
+  virtual ~TraversalHost() = default;
+
+  // The world.
+  /// Casts one ray with the collision mask, ignoring `ignore`; true with `hit` filled on a hit.
+  virtual bool CastRay(uint32_t mask, const Vector3& from, const Vector3& to, Instance* ignore,
+                       TraversalHit* hit) = 0;
+  /// The markup's dynamic data bytes (at least 84), or null without any.
+  virtual const uint8_t* DynamicMarkupData(const Markup& markup) = 0;
+  /// The velocity of the markup point: the owner's body, else its bone motion per frame step.
+  virtual Vector3 MarkupPointVelocity(const Markup& markup, const Vector3& point) = 0;
+  /// The camera's view matrix and field-of-view value; false without a camera.
+  virtual bool CameraView(Matrix* view, float* fieldOfView) = 0;
+  /// The game's gravity (units per frame squared).
+  virtual float Gravity() = 0;
+  /// A markup of the near-level kinds whose first segment lies within the tuning angle of level.
+  virtual bool IsNearLevel(const Markup& markup) = 0;
+  /// The z axis of the markup's frame at a parameter.
+  virtual Vector3 FrameZAt(const Markup& markup, float parameter) = 0;
+
+  // The network.
+  virtual bool HasNetworkObject(Instance& player) = 0;
+  /// No network object, or the master copy here with no operation pending.
+  virtual bool HasAuthority(Instance& player) = 0;
+  /// True while a multiplayer layer is active.
+  virtual bool NetworkActive() = 0;
+  /// Online: no other player has claimed the contact's markup point.
+  virtual bool ClaimAllows(Instance& player, const Contact& contact) = 0;
+
+  // Her controllers.
+  virtual bool EntryInt(Instance& player, int32_t controller, int32_t entry, int32_t* out) = 0;
+  virtual bool EntryFloat(Instance& player, int32_t controller, int32_t entry, float* out) = 0;
+  virtual bool EntryBool(Instance& player, int32_t controller, int32_t entry, bool* out) = 0;
+  /// Controller 0's time in its state (frames).
+  virtual float TimeInState(Instance& player) = 0;
+  /// Frames since controller 0's timing stamp (unsigned arithmetic of the play clock).
+  virtual uint32_t FramesSinceTimingStamp(Instance& player) = 0;
+  /// The markup of controller 0's activity work area, or null.
+  virtual const Markup* ActivityMarkup(Instance& player) = 0;
+  /// The gravity-contact wait of the classification rules.
+  virtual bool GravityContactSettled(Instance& player) = 0;
+
+  // The player.
+  /// Her prediction request of that id, or null.
+  virtual const PredictionRequest* FindPredictionRequest(Instance& player, int32_t id) = 0;
+  virtual const PlayerTraversalData& ObjectData(Instance& player) = 0;
+  /// The traversal data for the markup; never null.
+  virtual const TraversalData& GetTraversalData(Instance& player, const Markup* markup) = 0;
+  virtual Vector3 TotalVelocity(Instance& player) = 0;
+  /// The body velocity in frame 1 (world).
+  virtual Vector3 BodyVelocity(Instance& player) = 0;
+  virtual void ReachHeights(Instance& player, float out[3]) = 0;
+  virtual TraversalSticks Sticks(Instance& player) = 0;
+  virtual bool InCoverOrForcedCrouch(Instance& player) = 0;
+  /// The character's "cover_crouch" variable.
+  virtual bool CoverCrouch(Instance& player) = 0;
+  /// Her current target; false without one (the attach normal is filled either way).
+  virtual bool Target(Instance& player, TraversalTarget* out) = 0;
+  virtual bool HasPendingMarkup(Instance& player) = 0;
+  virtual Vector3 StoredReferenceDirection(Instance& player) = 0;
+  virtual float LinkHeading(Instance& player, const MarkupLink& link) = 0;
+  /// The link's stored object is empty or still valid.
+  virtual bool LinkedInstanceValid(const MarkupLink& link) = 0;
+
+  // The player code's search steps.
+  /// Fills `out` with the markups near the predicted path.
+  virtual void GatherCandidates(Instance& player, const TraversalSearchContext& ctx, SearchList<Candidate>& out) = 0;
+  virtual bool CandidateAllowed(const TraversalSearchContext& ctx, const Candidate& cand) = 0;
+  virtual bool ReachTest(const TraversalSearchContext& ctx, const Candidate& cand, const Vector3& point, float heading,
+                         const Vector3& windowStart, const Vector3& windowEnd, const Vector3& moveDirection) = 0;
+  virtual bool SegmentFits(const TraversalSearchContext& ctx, const Candidate& cand, const Vector3& a, const Vector3& b,
+                           const Vector3& segmentStart, const Vector3& segmentEnd, const Vector3& point) = 0;
+  virtual bool ContactAngleWithin(const TraversalSearchContext& ctx, const Candidate& cand, float limit) = 0;
+  virtual bool IsExcludedForSearch(const Markup& markup) = 0;
+  /// The two markups the traversal data leaves out of the launch's speed limit.
+  virtual bool SpeedLimitExcluded(Instance& player, const Markup& markup) = 0;
+  virtual Vector3 ComputeAttachPoint(Instance& player, float parameter, const Vector3& point, const Markup& markup,
+                                     const Vector3& direction, int32_t cls) = 0;
+  virtual Vector3 ComputeLinkPoint(Instance& player, const Candidate& cand) = 0;
+  virtual Vector3 ComputeLinkTarget(Instance& player, const Candidate& cand) = 0;
+  virtual Vector3 MarkupMoveDirection(Instance& player, const Markup& markup, int32_t segment,
+                                      const Vector3& point) = 0;
+  /// The height where the path crosses the segment's vertical plane; false when it does not.
+  virtual bool CrossPlane(const SearchTrajectory& path, const Vector3& segmentStart, const Vector3& segmentEnd,
+                          float* height) = 0;
+
+  // The ledge operations.
+  virtual void BuildLedgeFrame(Instance& player, Matrix* frame, const Markup& markup, float parameter,
+                               const Vector3& point) = 0;
+  /// 1: the frame is usable; 2: not.
+  virtual int32_t ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup,
+                                     float parameter) = 0;
+
+  // The traversal code.
+  virtual void SetupMotion(Instance& player, const PredictionRequest& request, float heading) = 0;
+  virtual Vector3 AimHeading(Instance& player, const PredictionRequest& request) = 0;
+  virtual Instance* ResolveKeptTarget(Instance& player) = 0;
+  virtual void SetupContext(TraversalSearchContext& ctx, const PredictionRequest& request, Instance& player) = 0;
+  /// Hands the chosen contact over; true when a target was applied.
+  virtual bool ApplyTarget(Instance& player, MarkupLink& link, const Contact& contact,
+                           const TraversalSearchContext& ctx) = 0;
+  virtual void ApplyFreeMotion(Instance& player, MarkupLink& link, const Vector3& hit,
+                               const TraversalSearchContext& ctx) = 0;
+  /// The predicted-markup variables of the character instance.
+  virtual void PublishPrediction(Instance& player, float deltaZ, float contactTime) = 0;
+};
+
+/// Gathers nothing, hits nothing, takes no target.
+class LeastTraversalHost final : public TraversalHost {
+ public:
+  bool CastRay(uint32_t, const Vector3&, const Vector3&, Instance*, TraversalHit*) override { return false; }
+  const uint8_t* DynamicMarkupData(const Markup&) override { return nullptr; }
+  Vector3 MarkupPointVelocity(const Markup&, const Vector3&) override { return {}; }
+  bool CameraView(Matrix*, float*) override { return false; }
+  float Gravity() override;
+  bool IsNearLevel(const Markup&) override { return false; }
+  Vector3 FrameZAt(const Markup&, float) override { return {0.0f, 0.0f, 1.0f, 0.0f}; }
+  bool HasNetworkObject(Instance&) override { return false; }
+  bool HasAuthority(Instance&) override { return true; }
+  bool NetworkActive() override { return false; }
+  bool ClaimAllows(Instance&, const Contact&) override { return true; }
+  bool EntryInt(Instance&, int32_t, int32_t, int32_t*) override { return false; }
+  bool EntryFloat(Instance&, int32_t, int32_t, float*) override { return false; }
+  bool EntryBool(Instance&, int32_t, int32_t, bool*) override { return false; }
+  float TimeInState(Instance&) override { return 0.0f; }
+  uint32_t FramesSinceTimingStamp(Instance&) override { return 0; }
+  const Markup* ActivityMarkup(Instance&) override { return nullptr; }
+  bool GravityContactSettled(Instance&) override { return false; }
+  const PredictionRequest* FindPredictionRequest(Instance&, int32_t) override { return nullptr; }
+  const PlayerTraversalData& ObjectData(Instance&) override;
+  const TraversalData& GetTraversalData(Instance&, const Markup*) override;
+  Vector3 TotalVelocity(Instance&) override { return {}; }
+  Vector3 BodyVelocity(Instance&) override { return {}; }
+  void ReachHeights(Instance&, float out[3]) override { out[0] = out[1] = out[2] = 0.0f; }
+  TraversalSticks Sticks(Instance&) override { return {}; }
+  bool InCoverOrForcedCrouch(Instance&) override { return false; }
+  bool CoverCrouch(Instance&) override { return false; }
+  bool Target(Instance&, TraversalTarget*) override { return false; }
+  bool HasPendingMarkup(Instance&) override { return false; }
+  Vector3 StoredReferenceDirection(Instance&) override { return {}; }
+  float LinkHeading(Instance&, const MarkupLink&) override { return 0.0f; }
+  bool LinkedInstanceValid(const MarkupLink&) override { return true; }
+  void GatherCandidates(Instance&, const TraversalSearchContext&, SearchList<Candidate>&) override {}
+  bool CandidateAllowed(const TraversalSearchContext&, const Candidate&) override { return false; }
+  bool ReachTest(const TraversalSearchContext&, const Candidate&, const Vector3&, float, const Vector3&,
+                 const Vector3&, const Vector3&) override {
+    return false;
+  }
+  bool SegmentFits(const TraversalSearchContext&, const Candidate&, const Vector3&, const Vector3&, const Vector3&,
+                   const Vector3&, const Vector3&) override {
+    return false;
+  }
+  bool ContactAngleWithin(const TraversalSearchContext&, const Candidate&, float) override { return false; }
+  bool IsExcludedForSearch(const Markup&) override { return false; }
+  bool SpeedLimitExcluded(Instance&, const Markup&) override { return false; }
+  Vector3 ComputeAttachPoint(Instance&, float, const Vector3& point, const Markup&, const Vector3&, int32_t) override {
+    return point;
+  }
+  Vector3 ComputeLinkPoint(Instance&, const Candidate& cand) override { return cand.point; }
+  Vector3 ComputeLinkTarget(Instance&, const Candidate& cand) override { return cand.point; }
+  Vector3 MarkupMoveDirection(Instance&, const Markup&, int32_t, const Vector3&) override;
+  bool CrossPlane(const SearchTrajectory&, const Vector3&, const Vector3&, float*) override { return false; }
+  void BuildLedgeFrame(Instance&, Matrix* frame, const Markup&, float, const Vector3& point) override;
+  int32_t ClassifyLedgeFrame(Instance&, const Matrix&, const Markup&, float) override { return 2; }
+  void SetupMotion(Instance&, const PredictionRequest&, float) override {}
+  Vector3 AimHeading(Instance&, const PredictionRequest&) override { return {}; }
+  Instance* ResolveKeptTarget(Instance&) override { return nullptr; }
+  void SetupContext(TraversalSearchContext& ctx, const PredictionRequest& request, Instance& player) override;
+  bool ApplyTarget(Instance&, MarkupLink&, const Contact&, const TraversalSearchContext&) override { return false; }
+  void ApplyFreeMotion(Instance&, MarkupLink&, const Vector3&, const TraversalSearchContext&) override {}
+  void PublishPrediction(Instance&, float, float) override {}
+};
+
+ServiceSlot<TraversalHost>& TraversalHostSlot();
+inline TraversalHost& GetTraversalHost() { return TraversalHostSlot().Get(); }
+
+}  // namespace zyn

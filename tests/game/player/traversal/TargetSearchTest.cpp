@@ -1,0 +1,317 @@
+// The order of the traversal target search: the entry-647 gate, authority, the rule filters,
+// height and score selection, the clearance test and its sweep, the second selection that
+// publishes the predicted markup, and the fallback to free motion.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "game/player/MarkupLink.h"
+#include "game/player/traversal/TraversalSearch.h"
+#include "tests/game/player/traversal/PredictionRequestWriter.h"
+#include "tests/game/player/traversal/TraversalRig.h"
+
+namespace target_search_test {
+
+using test_traversal::ConditionSpec;
+using test_traversal::RequestSpec;
+using test_traversal::RuleSetSpec;
+using test_traversal::RuleSpec;
+using test_traversal::WrittenRequest;
+using zyn::Contact;
+using zyn::TraversalSearch::SelectBest;
+using zyn::Vector3;
+
+// A condition that always holds: the candidate is reached within 1000 frames.
+ConditionSpec Always(std::vector<uint32_t> bits = {}) { return {13, 0, 0, 1000.0f, std::move(bits)}; }
+
+Contact At(zyn::Markup* m, float z, float time) {
+  Contact c;
+  c.markup = m;
+  c.point = {0.0f, 0.0f, z, 0.0f};
+  c.time = time;
+  return c;
+}
+
+class TargetSearch : public ::testing::Test {
+ protected:
+  test_traversal::TraversalRig rig;
+  zyn::MarkupPrediction prediction;
+  zyn::MarkupLink link;
+};
+
+TEST_F(TargetSearch, HeightModeReplacesACloseContactOnlyWhenItIsReachedEarlier) {
+  RequestSpec spec;
+  spec.flags = zyn::PredictionRequest::kLandingMode;
+  WrittenRequest written(spec);
+  zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+  zyn::SearchList<Contact> contacts(8);
+  // 5.0 first; 5.5 is within 1.0 but later; 7.0 is higher; 6.5 is within 1.0 of 7.0 and earlier.
+  for (const Contact& c : {At(&rig.ledge, 5.0f, 10.0f), At(&rig.ledge, 5.5f, 12.0f), At(&rig.beam, 7.0f, 20.0f),
+                           At(&rig.pole, 6.5f, 15.0f), At(&rig.zipline, 7.4f, 16.0f)}) {
+    contacts.Push(c);
+  }
+  Contact best;
+  ASSERT_TRUE(SelectBest(ctx, contacts, best, false));
+  EXPECT_EQ(best.markup, &rig.pole);
+  EXPECT_EQ(best.point.z, 6.5f);
+}
+
+TEST_F(TargetSearch, ScoreModeTakesTheStrictlyLowestScore) {
+  RequestSpec spec;
+  spec.timeDivisor = 10;
+  WrittenRequest written(spec);
+  rig.host.referenceDirection = {1.0f, 0.0f, 0.0f, 0.0f};
+  zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+  zyn::SearchList<Contact> contacts(8);
+  Contact a = At(&rig.ledge, 0.0f, 20.0f);
+  a.point = {1.0f, 0.0f, 0.0f, 0.0f};  // along the reference: angle 0, score 2.0
+  Contact b = At(&rig.beam, 0.0f, 10.0f);
+  b.point = {0.0f, 1.0f, 0.0f, 0.0f};  // square to it: 1.0 + 0.5
+  Contact c = b;                       // the same score later in the list does not replace it
+  c.markup = &rig.pole;
+  for (const Contact& x : {a, b, c}) contacts.Push(x);
+  Contact best;
+  ASSERT_TRUE(SelectBest(ctx, contacts, best, false));
+  EXPECT_EQ(best.markup, &rig.beam);
+  EXPECT_NEAR(zyn::TraversalSearch::ScoreCandidate(a, ctx, ctx.referenceDirection), 2.0f, 1e-2f);
+  EXPECT_NEAR(zyn::TraversalSearch::ScoreCandidate(b, ctx, ctx.referenceDirection), 1.5f, 1e-2f);
+  // Online, another player's claim rules the contact out.
+  rig.host.online = true;
+  rig.host.claimed = &rig.beam;
+  ASSERT_TRUE(SelectBest(ctx, contacts, best, false));
+  EXPECT_EQ(best.markup, &rig.pole);
+}
+
+TEST_F(TargetSearch, TheGateOfEntry647HoldsTheSearchBackWhileTheStateIsYoung) {
+  RequestSpec spec;
+  WrittenRequest written(spec);
+  rig.host.ints[{0, 647}] = 10;
+  rig.host.timeInState = 5.0f;
+  EXPECT_FALSE(prediction.UpdateLink(rig.character, link, written.Request()));
+  EXPECT_EQ(rig.host.gatherings, 0);
+  EXPECT_TRUE(rig.host.freeMotions.empty());
+  rig.host.timeInState = 11.0f;
+  EXPECT_FALSE(prediction.UpdateLink(rig.character, link, written.Request()));
+  EXPECT_EQ(rig.host.gatherings, 1);
+  // Without a request there is no search either.
+  rig.host.ints.clear();
+  EXPECT_FALSE(prediction.UpdateLink(rig.character, link, nullptr));
+  EXPECT_EQ(rig.host.gatherings, 1);
+}
+
+TEST_F(TargetSearch, WithAuthorityTheChosenContactBecomesTheTarget) {
+  rig.host.gathered = {rig.On(rig.ledge, 0.5f, 10.0f), rig.On(rig.beam, 0.5f, 4.0f)};
+  RequestSpec spec;
+  WrittenRequest written(spec);
+  EXPECT_TRUE(prediction.UpdateLink(rig.character, link, written.Request()));
+  ASSERT_EQ(rig.host.applied.size(), 1u);
+  EXPECT_EQ(rig.host.applied[0].markup, &rig.beam);  // reached sooner
+  EXPECT_TRUE(rig.host.freeMotions.empty());
+  // By request id: an unknown id searches nothing.
+  rig.host.request = written.Request();
+  EXPECT_TRUE(prediction.UpdateLinkFromEntry(rig.character, link, 1));
+  EXPECT_FALSE(prediction.UpdateLinkFromEntry(rig.character, link, 2));
+  EXPECT_EQ(rig.host.gatherings, 2);
+}
+
+TEST_F(TargetSearch, ACopyWithoutAuthorityGathersNothingAppliesNothingAndKeepsItsHeading) {
+  rig.host.networked = true;
+  rig.host.authority = false;
+  rig.host.gathered = {rig.On(rig.ledge, 0.5f, 10.0f)};
+  rig.character.rotation.z = 1.25f;
+  RequestSpec spec;
+  spec.flags = zyn::PredictionRequest::kAlwaysFallback;
+  WrittenRequest written(spec);
+  EXPECT_FALSE(prediction.UpdateLink(rig.character, link, written.Request()));
+  EXPECT_EQ(rig.host.gatherings, 0);
+  EXPECT_TRUE(rig.host.applied.empty());
+  EXPECT_TRUE(rig.host.published.empty());
+  EXPECT_EQ(link.heading, 1.25f);
+  EXPECT_EQ(rig.host.freeMotions.size(), 1u);
+}
+
+TEST_F(TargetSearch, WhenNoRulePassesTheSecondSelectionPublishesThePrediction) {
+  // A rule set that never passes: its one rule has no conditions.
+  RuleSetSpec set;
+  set.rules = {RuleSpec{}};
+  RequestSpec spec;
+  spec.ruleSet = set;
+  WrittenRequest written(spec);
+  rig.character.position = {0.0f, 0.0f, 1.0f, 0.0f};
+  rig.host.gathered = {rig.On(rig.ledge, 0.5f, 10.0f)};
+  EXPECT_FALSE(prediction.UpdateLink(rig.character, link, written.Request()));
+  EXPECT_TRUE(rig.host.applied.empty());
+  ASSERT_EQ(rig.host.published.size(), 1u);
+  EXPECT_EQ(rig.host.published[0].first, 4.0f);  // the ledge at 5 less her height
+  // She stands still: the contact time is the largest float.
+  EXPECT_EQ(rig.host.published[0].second, FLT_MAX);
+}
+
+TEST_F(TargetSearch, AContactOfClassThreeIsNotTakenAndTheFallbackRuns) {
+  RuleSetSpec set;
+  set.rules = {RuleSpec{}};
+  set.rules[0].conditions = {Always()};
+  RuleSetSpec chosen = set;
+  chosen.rules[0].conditions = {{43, 0, 0, 0.0f, {}}};  // landing tags: a deep candidate becomes class 3
+  RequestSpec spec;
+  spec.ruleSet = set;
+  spec.chosenRuleSet = chosen;
+  spec.flags = zyn::PredictionRequest::kAlwaysFallback;
+  spec.clearanceMode = 1;
+  WrittenRequest written(spec);
+  rig.host.objectData.dropLimits[0] = 100.0f;
+  rig.host.objectData.dropLimits[1] = 100.0f;
+  zyn::Candidate c = rig.On(rig.beam, 0.5f, 0.0f);
+  c.cls = 0;
+  rig.host.gathered = {c};
+  EXPECT_FALSE(prediction.UpdateLink(rig.character, link, written.Request()));
+  EXPECT_TRUE(rig.host.applied.empty());
+  ASSERT_EQ(rig.host.freeMotions.size(), 1u);
+}
+
+TEST_F(TargetSearch, RuleSetsFilterByTypeListsAndTagTheirBits) {
+  RuleSetSpec set;
+  set.flags = zyn::RuleSet::kApplyToGathered;  // the list includes
+  set.types = {1, 15};
+  set.bits = {3};
+  RuleSpec onlyBeams;
+  onlyBeams.flags |= zyn::TraversalRule::kFirstApplies;
+  onlyBeams.firstTypes = {15};
+  onlyBeams.bits = {4};
+  onlyBeams.conditions = {Always({5})};
+  set.rules = {onlyBeams};
+  RequestSpec spec;
+  spec.ruleSet = set;
+  WrittenRequest written(spec);
+  zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+  struct Case {
+    zyn::Markup* markup;
+    bool passes;
+  };
+  for (const Case& k : {Case{&rig.beam, true}, Case{&rig.ledge, false}, Case{&rig.pole, false}}) {
+    zyn::Candidate c = rig.On(*k.markup, 0.5f, 2.0f);
+    zyn::SearchList<zyn::Candidate> passing(4);
+    EXPECT_EQ(zyn::TraversalSearch::ApplyRuleSet(*written.Request()->ruleSet, ctx, c, &passing, true), k.passes);
+    EXPECT_EQ(passing.Count(), k.passes ? 1u : 0u);
+    EXPECT_EQ(c.tags[0], k.passes ? (1u << 3 | 1u << 4 | 1u << 5) : 0u);
+  }
+  // An excluded markup never passes.
+  rig.host.excluded = &rig.beam;
+  zyn::Candidate c = rig.On(rig.beam, 0.5f, 2.0f);
+  EXPECT_FALSE(zyn::TraversalSearch::ApplyRuleSet(*written.Request()->ruleSet, ctx, c, nullptr, true));
+}
+
+TEST_F(TargetSearch, ARuleTestsEveryConditionUnlessItStopsAtTheFirstFailure) {
+  RuleSpec rule;
+  rule.bits = {9};
+  rule.conditions = {Always({1}), {13, 0, 0, 1.0f, {2}}, Always({3})};  // the second fails (time 2 >= 1)
+  RequestSpec spec;
+  spec.rule = rule;
+  WrittenRequest written(spec);
+  zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+  zyn::Candidate keepsGoing = rig.On(rig.ledge, 0.5f, 2.0f);
+  EXPECT_FALSE(zyn::TraversalSearch::RuleHolds(*written.Request()->rule, keepsGoing, ctx, false));
+  EXPECT_EQ(keepsGoing.tags[0], 1u << 1 | 1u << 3);
+  zyn::Candidate stops = rig.On(rig.ledge, 0.5f, 2.0f);
+  EXPECT_FALSE(zyn::TraversalSearch::RuleHolds(*written.Request()->rule, stops, ctx, true));
+  EXPECT_EQ(stops.tags[0], 1u << 1);
+  // A rule without its conditions flag never holds.
+  RuleSpec off = rule;
+  off.flags = 0;
+  off.conditions = {Always()};
+  RequestSpec offSpec;
+  offSpec.rule = off;
+  WrittenRequest offWritten(offSpec);
+  EXPECT_FALSE(zyn::TraversalSearch::RuleHolds(*offWritten.Request()->rule, stops, ctx, true));
+}
+
+TEST_F(TargetSearch, TheClearanceModeDecidesWhetherToSweep) {
+  // A wall across her path 5 units ahead.
+  rig.host.boxes.push_back({{4.0f, -50.0f, -50.0f, 0.0f}, {6.0f, 50.0f, 50.0f, 0.0f}, {}});
+  rig.host.velocity = {1.0f, 0.0f, 0.0f, 0.0f};
+  rig.host.gravity = 0.0f;
+  rig.host.target.markup = &rig.ledge;
+  rig.host.target.position = 0.5f;
+  struct Case {
+    int32_t mode;
+    zyn::Markup* markup;
+    int32_t segment;
+    bool rejected;
+  };
+  const Case cases[] = {
+      {0, &rig.ledge, 0, true},  {1, &rig.ledge, 0, true},  {2, &rig.ledge, 0, false},
+      {3, &rig.ledge, 0, false}, {3, &rig.ledge, 1, true},  {4, &rig.ledge, 1, false},
+      {4, &rig.pole, 0, true},   {0, &rig.beam, 0, false},  // a balance beam is never rejected
+  };
+  for (const Case& k : cases) {
+    RequestSpec spec;
+    spec.clearanceMode = k.mode;
+    WrittenRequest written(spec);
+    zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+    ctx.target.markup = &rig.ledge;
+    ctx.target.segment = 0;
+    Contact c = At(k.markup, 0.0f, 20.0f);
+    c.segment = k.segment;
+    EXPECT_EQ(zyn::TraversalSearch::RejectByClearance(ctx, c), k.rejected) << k.mode << " " << k.segment;
+    if (k.rejected) {
+      EXPECT_EQ(c.spare.x, 4.0f);
+    }
+  }
+}
+
+TEST_F(TargetSearch, TheSweepCastsRaysThreeFramesApartAndCountsOnlyStillOrSlowHits) {
+  using zyn::TraversalSearch::SweepTrajectory;
+  const zyn::SearchTrajectory path = {{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 20.0f};
+  Vector3 hit;
+  // Nothing in the way: from her position to p(0), then p(4), p(7) ... p(19), p(20).
+  EXPECT_FALSE(SweepTrajectory(path, hit, &rig.character, {}));
+  EXPECT_EQ(hit.z, -1000000.0f);
+  ASSERT_EQ(rig.host.rays.size(), 8u);
+  EXPECT_EQ(rig.host.rays[1].second.x, 4.0f);
+  EXPECT_EQ(rig.host.rays[2].second.x, 7.0f);
+  EXPECT_EQ(rig.host.rays[7].second.x, 20.0f);
+  EXPECT_EQ(rig.host.masks[0], 0x361087u);
+  // A still wall 5 ahead blocks (15 from the end); one near the end does not.
+  rig.host.boxes = {{{5.0f, -1.0f, -1.0f, 0.0f}, {6.0f, 1.0f, 1.0f, 0.0f}, {}}};
+  EXPECT_TRUE(SweepTrajectory(path, hit, &rig.character, {}));
+  EXPECT_EQ(hit.x, 5.0f);
+  rig.host.boxes = {{{15.0f, -1.0f, -1.0f, 0.0f}, {16.0f, 1.0f, 1.0f, 0.0f}, {}}};
+  EXPECT_FALSE(SweepTrajectory(path, hit, &rig.character, {}));
+  // Something moving fast is passed through; something barely moving counts.
+  zyn::TraversalHit fast;
+  fast.linearVelocity = {2.0f, 0.0f, 0.0f, 0.0f};
+  rig.host.boxes = {{{5.0f, -1.0f, -1.0f, 0.0f}, {6.0f, 1.0f, 1.0f, 0.0f}, fast}};
+  EXPECT_FALSE(SweepTrajectory(path, hit, &rig.character, {}));
+  rig.host.boxes[0].hit.linearVelocity = {0.5f, 0.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(SweepTrajectory(path, hit, &rig.character, {}));
+  // Water blocks only when its level reaches the height of the path's end.
+  zyn::TraversalHit water;
+  water.water = true;
+  water.waterLevel = -1.0f;
+  rig.host.boxes = {{{5.0f, -1.0f, -1.0f, 0.0f}, {6.0f, 1.0f, 1.0f, 0.0f}, water}};
+  EXPECT_FALSE(SweepTrajectory(path, hit, &rig.character, {}));
+  rig.host.boxes[0].hit.waterLevel = 0.0f;
+  EXPECT_TRUE(SweepTrajectory(path, hit, &rig.character, {}));
+  // No duration: nothing to sweep.
+  const zyn::SearchTrajectory none = {{}, {}, 0.0f, 0.0f};
+  EXPECT_FALSE(SweepTrajectory(none, hit, &rig.character, {}));
+  EXPECT_EQ(hit.z, -1000000.0f);
+}
+
+TEST_F(TargetSearch, RequestLinksOutsideTheirBlockAreRefused) {
+  RuleSetSpec set;
+  set.rules = {RuleSpec{}};
+  set.rules[0].conditions = {Always({1, 2})};
+  RequestSpec spec;
+  spec.ruleSet = set;
+  spec.terms = {{0, 1.0f, 1.0f, 1.0f}};
+  WrittenRequest written(spec);
+  EXPECT_TRUE(zyn::CheckPredictionRequest(written.Request(), written.Begin(), written.Size()));
+  EXPECT_FALSE(zyn::CheckPredictionRequest(written.Request(), written.Begin(), written.Size() - 1));
+  auto* request = reinterpret_cast<zyn::PredictionRequest*>(written.Begin());
+  request->termCount = 1000;
+  EXPECT_FALSE(zyn::CheckPredictionRequest(written.Request(), written.Begin(), written.Size()));
+}
+
+}  // namespace target_search_test
