@@ -51,6 +51,10 @@ constexpr Registered kRegistered[] = {
     {124, 4}, {103, 20}, {131, 16}, {188, 4}, {95, 56},
     // Instance components: flag, collision switches, planner obstacle.
     {113, 16}, {101, 8}, {102, 12}, {151, 9}, {112, 12},
+    // Health, damage and health states.
+    {90, 52}, {134, 24}, {105, 29},
+    // Anim goals.
+    {141, 20}, {98, 21},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
