@@ -57,6 +57,8 @@ constexpr Registered kRegistered[] = {
     {141, 20}, {98, 21},
     // Network authority, synchronisation, platforms and events.
     {157, 4}, {158, 4}, {183, 4}, {184, 8}, {127, 12}, {156, 12},
+    // Models, draw groups, cloth, material swaps and shader parameters.
+    {168, 8}, {110, 17}, {171, 8}, {172, 4}, {145, 8}, {146, 8}, {167, 24},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
