@@ -55,6 +55,8 @@ constexpr Registered kRegistered[] = {
     {90, 52}, {134, 24}, {105, 29},
     // Anim goals.
     {141, 20}, {98, 21},
+    // Keyframe animation and parameter vectors.
+    {152, 20}, {99, 38},
     // Network authority, synchronisation, platforms and events.
     {157, 4}, {158, 4}, {183, 4}, {184, 8}, {127, 12}, {156, 12},
     // Models, draw groups, cloth, material swaps and shader parameters.
