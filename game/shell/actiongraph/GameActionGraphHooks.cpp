@@ -120,6 +120,12 @@ void LogActionGraphSummary() {
     // The beacon's own graph writes its object node; the beacon's script echoes a value back.
     Log("Action graphs: the beacon's object graph passed a value to its script and took back %d",
         VariableRef("global.benchmark_object_echo").GetInt());
+    // Its health, fire and animation nodes damage a deer, light and put out a crate and play
+    // the windmill's turn.
+    Log("Action graphs: the benchmark graph left the deer at %d health, heard %d fire transitions of the crate "
+        "and %d ends of the windmill's animation",
+        VariableRef("global.benchmark_prop_health").GetInt(), VariableRef("global.benchmark_prop_fire_events").GetInt(),
+        VariableRef("global.benchmark_windmill_anim_ends").GetInt());
   }
 }
 
