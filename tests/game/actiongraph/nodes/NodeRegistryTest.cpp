@@ -59,8 +59,8 @@ constexpr Registered kRegistered[] = {
     {152, 20}, {99, 38},
     // Fire.
     {115, 37}, {116, 4}, {117, 36},
-    // Consumables.
-    {187, 16},
+    // Consumables and markups.
+    {187, 16}, {292, 8},
     // Network authority, synchronisation, platforms and events.
     {157, 4}, {158, 4}, {183, 4}, {184, 8}, {127, 12}, {156, 12},
     // Models, draw groups, cloth, material swaps and shader parameters.
