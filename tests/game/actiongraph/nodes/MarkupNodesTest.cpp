@@ -1,6 +1,6 @@
-// Markup node: touches by the player and by others reported with the toucher's id (filtered
-// by the node's markup id), switching every markup reported, and a named markup that does not
-// exist reported by nothing.
+// Markup nodes: touches by the player and by others reported with the toucher's id (filtered
+// by the node's markup id), switching every markup reported, a named markup that does not
+// exist reported by nothing, and a dynamic markup's events counted only for its own instance.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/script/natives/world/MarkupTouches.h"
+#include "game/components/DynamicMarkupComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -64,6 +65,26 @@ TEST_F(MarkupNodesTest, SwitchingEveryMarkupReportsAndAMissingNamedOneDoesNot) {
   Write(1, AGValue::Signal());
   Drain();
   EXPECT_TRUE(Outputs().empty());
+}
+
+TEST_F(MarkupNodesTest, ADynamicMarkupsEventsCountOnlyForTheNodesInstance) {
+  ASSERT_NE(Build(107, Record().U32(0, kLedgeId).Size(16), 4, 4), nullptr);
+  using zyn::DynamicMarkupEvent;
+  struct Event {
+    zyn::Instance* owner;
+    zyn::Instance* player;
+    DynamicMarkupEvent state;
+  };
+  for (const Event& e : {Event{ledge, nullptr, DynamicMarkupEvent::kMade}, Event{ledge, hero, DynamicMarkupEvent::kPlayerTook},
+                         Event{hero, hero, DynamicMarkupEvent::kPlayerLeft}, Event{ledge, hero, DynamicMarkupEvent::kPlayerLeft}}) {
+    const zyn::DynamicMarkupEventPayload payload = {e.owner, e.player, e.state};
+    zyn::GetEventManager()->SendByName("DynamicMarkupComponentEvent", nullptr, sizeof payload, &payload, 0);
+    zyn::UpdateEventSystem(0.0f, 0.0f);
+    Drain();
+  }
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 1, 2, 1, 3}));
+  ASSERT_FALSE(On(1).empty());
+  EXPECT_EQ(On(1)[0].words[0], kHeroId);
 }
 
 }  // namespace markup_nodes
