@@ -75,6 +75,12 @@ class GameActionGraphServices final : public ActionGraphServices {
     if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= ObjectComponent::kDead;
     QueueInstanceRemoval(instance);
   }
+  // The outfit manager's requests are not built: it starts nothing and knows no outfit.
+  bool GetInstanceOutfit(Instance&, int32_t*, int32_t*, bool*) override { return false; }
+  uint32_t PreloadOutfit(uint32_t, int32_t, int32_t, bool) override { return 0; }
+  void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
+  uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
+  void ApplyNamedOutfit(Instance&, uint32_t) override {}
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.
