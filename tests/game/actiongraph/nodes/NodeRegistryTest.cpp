@@ -63,6 +63,8 @@ constexpr Registered kRegistered[] = {
     {187, 16}, {292, 8}, {107, 16},
     // Outfits and senses.
     {149, 8}, {150, 16}, {166, 20},
+    // Projectiles.
+    {475, 4},
     // Network authority, synchronisation, platforms and events.
     {157, 4}, {158, 4}, {183, 4}, {184, 8}, {127, 12}, {156, 12},
     // Models, draw groups, cloth, material swaps and shader parameters.
