@@ -64,7 +64,7 @@ constexpr Registered kRegistered[] = {
     // Outfits and senses.
     {149, 8}, {150, 16}, {166, 20},
     // Projectiles.
-    {475, 4},
+    {475, 4}, {473, 8},
     // Network authority, synchronisation, platforms and events.
     {157, 4}, {158, 4}, {183, 4}, {184, 8}, {127, 12}, {156, 12},
     // Models, draw groups, cloth, material swaps and shader parameters.

@@ -1,5 +1,6 @@
-// Projectile information: every value in order with the stuck-to instance, or the no-instance
-// output when it is stuck to nothing; lengths of 0 when the second vector is near zero.
+// Projectile nodes: the information in order with the stuck-to instance, or the no-instance
+// output when it is stuck to nothing (lengths of 0 when the second vector is near zero); and
+// the celebration test by either flag, naming the target.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,30 @@ TEST_F(ProjectileNodesTest, TheInfoComesInOrderWithWhatItIsStuckTo) {
   Drain();
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 5, 3, 4, 6, 7, 8, 10, 0}));
   EXPECT_FLOAT_EQ(On(5)[0].AsFloat(), 0.0f);
+}
+
+TEST_F(ProjectileNodesTest, ACelebratingProjectileNamesItsTarget) {
+  ASSERT_NE(projectile, nullptr);
+  struct Case {
+    uint32_t flags;
+    std::vector<uint32_t> outputs;
+  };
+  for (const Case& c : {Case{zyn::ProjectileComponent::kCelebrated, {1, 3, 0}}, Case{0x20000, {1, 3, 0}}, Case{0, {2, 0}}}) {
+    SCOPED_TRACE(c.flags);
+    projectile->flags = c.flags;
+    projectile->hitTarget = post->handle;
+    Rebuild(473, Record().U32(0, 0).U32(4, kArrowId), 2, 4);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(Outputs(), c.outputs);
+  }
+  // A weapon source on an instance without a weapon, and the instance flag, answer nothing.
+  for (uint32_t source : {1u, 2u}) {
+    Rebuild(473, Record().U32(0, source).U32(4, kArrowId), 2, source == 1 ? 3 : 4);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_TRUE(Outputs().empty());
+  }
 }
 
 }  // namespace projectile_nodes
