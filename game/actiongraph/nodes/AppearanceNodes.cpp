@@ -1,9 +1,9 @@
 // Instance nodes that change how an instance looks: its model and draw groups, its cloth,
-// its material swap sets and a shader parameter of its model.
+// its material swap sets, a shader parameter of its model and its see-through outline.
 //
 //   168 AGInstanceSetModel            110 AGInstanceDrawGroups        171 AGInstanceSwitchClothConfig
 //   172 AGInstanceResetCloth          145 AGInstanceMaterialSwap      146 AGInstanceMaterialSwapCO
-//   167 SetMaterialParams
+//   167 SetMaterialParams             114 AGInstanceSeeThroughComponentNode
 
 #include <algorithm>
 
@@ -12,6 +12,7 @@
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/components/SurvivalInstinctComponent.h"
 #include "game/physics/cloth/ClothComponent.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 
@@ -225,9 +226,40 @@ class SetMaterialParams final : public ActionGraphNode {
   float w_ = 0.0f;
 };
 
+/// Fades an instance's see-through outline in or out.
+class AGInstanceSeeThroughComponentNode final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 4;
+
+  AGInstanceSeeThroughComponentNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 3, 1) {
+    BindUnsignedInput(0, &ref_.introId, Read<uint32_t>(data, 0));
+    BindSignalInput(1);
+    BindSignalInput(2);
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (reason != kActivateInputWritten || (!Written(*this, 1) && !Written(*this, 2))) return;
+    SeeThroughComponent* outline = FindSeeThroughComponent(Resolve(*this, ref_));
+    if (outline == nullptr) return;
+    // A request toggles the outline at its next step: fading in starts only from opaque,
+    // fading out only from see-through or fading in; a pending request is not doubled.
+    const bool fadeIn = Written(*this, 1);
+    const int32_t state = outline->state;
+    const bool allowed = fadeIn ? state == SeeThroughComponent::kOff
+                                : state == SeeThroughComponent::kShown || state == SeeThroughComponent::kFadingIn;
+    if (allowed && outline->request == 0) outline->request = 1;
+    Signal(*this, 0);
+  }
+
+ private:
+  AGInstanceRef ref_;
+};
+
 namespace {
 
 const int32_t kAppearanceRegistered[] = {
+    Add<AGInstanceSeeThroughComponentNode>(114),
     Add<AGInstanceSetModel>(168),
     Add<AGInstanceDrawGroups>(110),
     Add<AGInstanceSwitchClothConfig>(171),

@@ -15,6 +15,7 @@
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "game/components/SurvivalInstinctComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -198,6 +199,29 @@ TEST_F(AppearanceNodesTest, ShaderParametersAreClampedToUnitRange) {
             (std::vector<float>{0.0f, 0.25f, 1.0f, 0.5f}));
   EXPECT_EQ(Outputs(), std::vector<uint32_t>{0});
   drawable->overrideModel = nullptr;
+}
+
+TEST_F(AppearanceNodesTest, TheOutlineFadesInOnlyFromOpaqueAndOutOnlyFromShown) {
+  zyn::SeeThroughComponentArray().Construct("SeeThroughComponentArray");
+  zyn::SeeThroughComponent* outline = zyn::SeeThroughComponentArray().Add(statue->handle.slotIndex, statue->handle.uniqueId);
+  ASSERT_NE(outline, nullptr);
+  using State = zyn::SeeThroughComponent::State;
+  struct Case {
+    State state;
+    uint32_t input;
+    uint8_t request;
+  };
+  for (const Case& c : {Case{State::kOff, 1, 1}, Case{State::kShown, 1, 0}, Case{State::kShown, 2, 1},
+                        Case{State::kFadingIn, 2, 1}, Case{State::kOff, 2, 0}, Case{State::kFadingOut, 2, 0}}) {
+    SCOPED_TRACE(c.state);
+    outline->state = c.state;
+    outline->request = 0;
+    Rebuild(114, Record().U32(0, kStatueId), 3, 1);
+    Fire(c.input);
+    EXPECT_EQ(outline->request, c.request);
+    EXPECT_EQ(Outputs(), std::vector<uint32_t>{0});
+  }
+  zyn::SeeThroughComponentArray().RemoveAll();
 }
 
 }  // namespace appearance_nodes
