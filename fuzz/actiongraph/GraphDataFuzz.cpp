@@ -87,6 +87,11 @@ class BlockServices final : public zyn::ActionGraphServices {
   void PauseWaitSounds(bool) override {}
   void ReleasePendingWorldObject() override {}
   void DestroyInstancePermanently(zyn::Instance&) override {}
+  bool GetInstanceOutfit(zyn::Instance&, int32_t*, int32_t*, bool*) override { return false; }
+  uint32_t PreloadOutfit(uint32_t, int32_t, int32_t, bool) override { return 0; }
+  void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
+  uint32_t SetOutfit(zyn::Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
+  void ApplyNamedOutfit(zyn::Instance&, uint32_t) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };

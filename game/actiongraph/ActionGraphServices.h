@@ -68,11 +68,36 @@ class ActionGraphServices {
   virtual void ReleasePendingWorldObject() = 0;
   /// Removes the instance for good: its intro id joins the save's set of destroyed intros.
   virtual void DestroyInstancePermanently(Instance& instance) = 0;
+
+  // The outfit manager's operations (answers of 0 and false: it started or knows nothing, and
+  // the outfit nodes then stay silent).
+  /// The instance's outfit set, current outfit and flag; false when the manager knows none.
+  virtual bool GetInstanceOutfit(Instance& instance, int32_t* set, int32_t* outfit, bool* flag) = 0;
+  /// Starts loading an outfit of the object; the request id its report carries (0: none).
+  virtual uint32_t PreloadOutfit(uint32_t objectId, int32_t set, int32_t outfit, bool alternate) = 0;
+  /// Lets go of a preloaded outfit.
+  virtual void ReleaseOutfitPreload(uint32_t objectId, int32_t set, int32_t outfit, bool alternate) = 0;
+  /// Switches the instance to the outfit; the request id its report carries (0: none).
+  virtual uint32_t SetOutfit(Instance& instance, int32_t set, int32_t outfit, bool alternate, bool apply,
+                             bool released) = 0;
+  /// Applies to the instance the outfit its object names by the name word.
+  virtual void ApplyNamedOutfit(Instance& instance, uint32_t name) = 0;
+};
+
+/// The payload of "evOutfitManager": a report on an outfit request.
+struct OutfitReport {
+  Instance* instance;  ///< null: none
+  uint8_t loaded;
+  uint8_t failed;
+  uint8_t alternate;
+  int32_t set;
+  int32_t outfit;
+  uint32_t requestId;
 };
 
 /// No game around: graphs on, never waiting, one frame per frame, graph data from the design
 /// data blocks, unit requests and game controls that do nothing, every unit the main one, no
-/// chapter replayed and no world to step.
+/// chapter replayed, no world to step and no outfit manager.
 class LeastActionGraphServices final : public ActionGraphServices {
  public:
   bool GraphsSwitchedOff() override { return false; }
@@ -96,6 +121,11 @@ class LeastActionGraphServices final : public ActionGraphServices {
   void ReleasePendingWorldObject() override {}
   /// Queues the instance's removal (no save keeps the id).
   void DestroyInstancePermanently(Instance& instance) override;
+  bool GetInstanceOutfit(Instance&, int32_t*, int32_t*, bool*) override { return false; }
+  uint32_t PreloadOutfit(uint32_t, int32_t, int32_t, bool) override { return 0; }
+  void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
+  uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
+  void ApplyNamedOutfit(Instance&, uint32_t) override {}
 };
 
 /// The services in force; the least ones until the shell installs its own.

@@ -60,4 +60,18 @@ class NodeEventListener final : public EventListener {
   void (Node::*handler_)();
 };
 
+/// A listener that fires one signal output of its node when its event arrives.
+class OutputListener final : public EventListener {
+ public:
+  OutputListener(const char* event, uint32_t instanceId, ActionGraphNode& node, uint32_t output)
+      : EventListener(event, instanceId, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate),
+        node_(node),
+        output_(output) {}
+  void HandleEvent(EventId, Msg*) override { Signal(node_, output_); }
+
+ private:
+  ActionGraphNode& node_;
+  uint32_t output_;
+};
+
 }  // namespace zyn::nodes

@@ -75,6 +75,12 @@ class GameActionGraphServices final : public ActionGraphServices {
     if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= ObjectComponent::kDead;
     QueueInstanceRemoval(instance);
   }
+  // The outfit manager's requests are not built: it starts nothing and knows no outfit.
+  bool GetInstanceOutfit(Instance&, int32_t*, int32_t*, bool*) override { return false; }
+  uint32_t PreloadOutfit(uint32_t, int32_t, int32_t, bool) override { return 0; }
+  void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
+  uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
+  void ApplyNamedOutfit(Instance&, uint32_t) override {}
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.
@@ -120,6 +126,12 @@ void LogActionGraphSummary() {
     // The beacon's own graph writes its object node; the beacon's script echoes a value back.
     Log("Action graphs: the beacon's object graph passed a value to its script and took back %d",
         VariableRef("global.benchmark_object_echo").GetInt());
+    // Its health, fire and animation nodes damage a deer, light and put out a crate and play
+    // the windmill's turn.
+    Log("Action graphs: the benchmark graph left the deer at %d health, heard %d fire transitions of the crate "
+        "and %d ends of the windmill's animation",
+        VariableRef("global.benchmark_prop_health").GetInt(), VariableRef("global.benchmark_prop_fire_events").GetInt(),
+        VariableRef("global.benchmark_windmill_anim_ends").GetInt());
   }
 }
 

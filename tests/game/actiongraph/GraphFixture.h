@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
@@ -133,10 +134,37 @@ class GraphServices final : public zyn::ActionGraphServices {
   void PauseWaitSounds(bool paused) override { soundPauses.push_back(paused); }
   void ReleasePendingWorldObject() override { ++pendingReleases; }
   void DestroyInstancePermanently(zyn::Instance& instance) override { destroyedForGood.push_back(instance.uniqueId); }
+  /// The outfit manager: knows the set and outfit below, logs each request and answers the
+  /// next request id (0 when `nextRequest` is 0).
+  bool GetInstanceOutfit(zyn::Instance&, int32_t* set, int32_t* outfit, bool* flag) override {
+    *set = outfitSet;
+    *outfit = currentOutfit;
+    *flag = false;
+    return true;
+  }
+  uint32_t PreloadOutfit(uint32_t, int32_t set, int32_t outfit, bool alternate) override {
+    return LogOutfit("preload", set, outfit, alternate);
+  }
+  void ReleaseOutfitPreload(uint32_t, int32_t set, int32_t outfit, bool alternate) override {
+    LogOutfit("release", set, outfit, alternate);
+  }
+  uint32_t SetOutfit(zyn::Instance&, int32_t set, int32_t outfit, bool alternate, bool, bool released) override {
+    return LogOutfit(released ? "set after release" : "set", set, outfit, alternate);
+  }
+  void ApplyNamedOutfit(zyn::Instance&, uint32_t name) override { outfitCalls.push_back("apply " + std::to_string(name)); }
 
   /// Places the graph under the id.
   void Add(uint32_t resourceId, const packer::ActionGraphSource& source);
+  uint32_t LogOutfit(const char* what, int32_t set, int32_t outfit, bool alternate) {
+    outfitCalls.push_back(std::string(what) + " " + std::to_string(set) + "/" + std::to_string(outfit) +
+                          (alternate ? " alternate" : ""));
+    return nextRequest != 0 ? nextRequest++ : 0;
+  }
 
+  int32_t outfitSet = 1;
+  int32_t currentOutfit = 2;
+  uint32_t nextRequest = 0;
+  std::vector<std::string> outfitCalls;
   bool switchedOff = false;
   bool waits = false;
   float scale = 1.0f;

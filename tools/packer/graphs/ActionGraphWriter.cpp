@@ -1,5 +1,6 @@
 #include "tools/packer/graphs/ActionGraphWriter.h"
 
+#include <bit>
 #include <cstdlib>
 #include <sstream>
 
@@ -181,6 +182,13 @@ bool ParseActionGraphText(const std::string& text, ActionGraphSource& out, std::
         } else if (item == "text") {
           GraphDataReference reference;
           if (!(words >> reference.offset >> reference.text)) return fail("text needs an offset and a word");
+          node.references.push_back(reference);
+        } else if (item == "block") {
+          // A referenced block of 32-bit words (a command record the node reads through a word).
+          GraphDataReference reference;
+          if (!(words >> reference.offset)) return fail("block needs an offset");
+          for (int64_t word; words >> word;) reference.floats.push_back(std::bit_cast<float>(static_cast<uint32_t>(word)));
+          words.clear();
           node.references.push_back(reference);
         } else if (item == "ports") {
           if (!(words >> node.inputPortsAt >> node.outputPortsAt)) return fail("ports needs two offsets");

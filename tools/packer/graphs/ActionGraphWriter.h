@@ -15,9 +15,11 @@
 //   outpanel <type code> ...          the output panel's entries
 //   flags <word>                      graph flags
 //   node <type> [off] [data <byte> ...] [words <word> ...] [text <offset> <word>]
+//        [block <offset> <word> ...]
 //        [ports <inputs offset> <outputs offset>] [in <name> <type code> <value> [set]] ...
 //        [out <name> <type code>] ...
 //                                     (text: the record's word at the offset points at the word;
+//                                     block: it points at the 32-bit words;
 //                                     ports: the words at the offsets point at the port tables,
 //                                     in and out their entries; a string in's value is its text)
 //   subgraph <resource id> [default <type code> <value> [set]] ...   (a node of type 564)

@@ -51,6 +51,24 @@ constexpr Registered kRegistered[] = {
     {124, 4}, {103, 20}, {131, 16}, {188, 4}, {95, 56},
     // Instance components: flag, collision switches, planner obstacle.
     {113, 16}, {101, 8}, {102, 12}, {151, 9}, {112, 12},
+    // Health, damage and health states.
+    {90, 52}, {134, 24}, {105, 29},
+    // Anim goals.
+    {141, 20}, {98, 21},
+    // Keyframe animation and parameter vectors.
+    {152, 20}, {99, 38},
+    // Fire.
+    {115, 37}, {116, 4}, {117, 36},
+    // Consumables and markups.
+    {187, 16}, {292, 8}, {107, 16},
+    // Outfits and senses.
+    {149, 8}, {150, 16}, {166, 20},
+    // Projectiles.
+    {475, 4}, {473, 8},
+    // Network authority, synchronisation, platforms and events.
+    {157, 4}, {158, 4}, {183, 4}, {184, 8}, {127, 12}, {156, 12},
+    // Models, draw groups, cloth, material swaps and shader parameters.
+    {168, 8}, {110, 17}, {171, 8}, {172, 4}, {145, 8}, {146, 8}, {167, 24}, {114, 4},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

@@ -1,0 +1,91 @@
+// Projectile nodes: the information in order with the stuck-to instance, or the no-instance
+// output when it is stuck to nothing (lengths of 0 when the second vector is near zero); and
+// the celebration test by either flag, naming the target.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/instance/InstanceArray.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace nodetest {
+namespace projectile_nodes {
+
+using zyn::AGValue;
+
+constexpr uint32_t kArrowId = 180;
+constexpr uint32_t kArcherId = 181;
+constexpr uint32_t kPostId = 182;
+
+class ProjectileNodesTest : public ::testing::Test, public NodeHarness {
+ protected:
+  ProjectileNodesTest() {
+    zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+    zyn::Instance& arrow = world.Add(kArrowId);
+    archer = &world.Add(kArcherId);
+    post = &world.Add(kPostId);
+    projectile = zyn::ProjectileComponentArray().Add(arrow.handle.slotIndex, arrow.handle.uniqueId);
+  }
+  ~ProjectileNodesTest() override { zyn::ProjectileComponentArray().RemoveAll(); }
+
+  test::InstanceWorld world;
+  zyn::Instance* archer = nullptr;
+  zyn::Instance* post = nullptr;
+  zyn::ProjectileComponent* projectile = nullptr;
+};
+
+TEST_F(ProjectileNodesTest, TheInfoComesInOrderWithWhatItIsStuckTo) {
+  ASSERT_NE(projectile, nullptr);
+  projectile->shooter = archer->handle;
+  projectile->kind = 3;
+  projectile->launchB = {0.0f, 3.0f, 4.0f, 0.0f};
+  projectile->launchVelocity = {0.0f, 0.0f, 2.0f, 0.0f};
+  projectile->pinnedTo = post->handle;
+  ASSERT_NE(Build(475, Record().U32(0, kArrowId), 2, 11), nullptr);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 5, 3, 4, 6, 7, 8, 9, 0}));
+  EXPECT_EQ(On(1)[0].words[0], kArcherId);
+  EXPECT_FLOAT_EQ(On(5)[0].AsFloat(), 2.0f);
+  EXPECT_FLOAT_EQ(On(8)[0].AsFloat(), 5.0f);
+  EXPECT_EQ(On(9)[0].words[0], kPostId);
+
+  projectile->launchB = {};
+  projectile->pinnedTo = {0, 0};
+  Clear();
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 5, 3, 4, 6, 7, 8, 10, 0}));
+  EXPECT_FLOAT_EQ(On(5)[0].AsFloat(), 0.0f);
+}
+
+TEST_F(ProjectileNodesTest, ACelebratingProjectileNamesItsTarget) {
+  ASSERT_NE(projectile, nullptr);
+  struct Case {
+    uint32_t flags;
+    std::vector<uint32_t> outputs;
+  };
+  for (const Case& c : {Case{zyn::ProjectileComponent::kCelebrated, {1, 3, 0}}, Case{0x20000, {1, 3, 0}}, Case{0, {2, 0}}}) {
+    SCOPED_TRACE(c.flags);
+    projectile->flags = c.flags;
+    projectile->hitTarget = post->handle;
+    Rebuild(473, Record().U32(0, 0).U32(4, kArrowId), 2, 4);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(Outputs(), c.outputs);
+  }
+  // A weapon source on an instance without a weapon, and the instance flag, answer nothing.
+  for (uint32_t source : {1u, 2u}) {
+    Rebuild(473, Record().U32(0, source).U32(4, kArrowId), 2, source == 1 ? 3 : 4);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_TRUE(Outputs().empty());
+  }
+}
+
+}  // namespace projectile_nodes
+}  // namespace nodetest
