@@ -1,0 +1,28 @@
+#include "game/player/aim/AimWorld.h"
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+
+namespace zyn {
+
+Instance* LeastAimWorld::Resolve(InstanceHandle handle) { return GetInstance(handle); }
+
+bool LeastAimWorld::IsAimTarget(Instance& target) { return (target.flags & Instance::kCorpse) == 0; }
+
+bool LeastAimWorld::TargetPoint(Instance&, Instance& target, Vector3* out) {
+  *out = target.position;
+  return true;
+}
+
+void LeastAimWorld::SendEvent(Instance& instance, const char* name) {
+  if (EventManager* events = GetEventManager()) events->SendWithoutPayloadByName(name, &instance, 0);
+}
+
+ServiceSlot<AimWorld>& AimWorldSlot() {
+  static LeastAimWorld least;
+  static ServiceSlot<AimWorld> slot(least);
+  return slot;
+}
+
+}  // namespace zyn

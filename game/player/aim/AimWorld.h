@@ -1,0 +1,206 @@
+#pragma once
+// What the player's weapon aim, adrenaline meter and combat reactions read of the world
+// around them: the clocks, the player's state control and control input, her camera view,
+// her weapon, her sense entries and the targets they name, the NPCs that threaten her, and
+// the events she is sent. The combat object, the senses, the weapon and the NPC layer
+// install the real answers; the least world has no camera, no weapon, no senses and no NPCs,
+// a still clock, and sends events through the engine's event manager.
+//
+//   zyn::AimWorld& world = zyn::GetAimWorld();
+//   zyn::AimView view;
+//   if (world.View(*player, &view)) dot = zyn::Dot3(toTarget, view.forward);
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+class RCObject;
+
+/// The player's object-data values of the weapon aim (seconds, degrees, units). The record
+/// places none of them yet, so they come through the world with these defaults.
+struct AimTuning {
+  float aimRange = 5000.0f;            ///< the aim query's range without a weapon
+  float defaultLockDuration = 0.5f;    ///< seconds, for a lock duration below 0
+  float innerConeDegrees = 5.0f;       ///< a sensed lock settles inside this cone
+  float outerConeDegrees = 30.0f;      ///< and is dropped outside this one
+  uint8_t falloffSwitch = 0;           ///< online scale of aim results by distance
+  float falloffNear = 0.0f;            ///< n: full scale within it
+  float falloffFactor = 0.0f;          ///< k: minimum scale from k x n (squared) on
+  float falloffMinimum = 1.0f;         ///< m: the smallest scale
+};
+
+/// The camera block the aim compares with: the second matrix block while its blend value is
+/// above 0, else the first.
+struct AimView {
+  Vector3 position = {};
+  Vector3 forward = {0.0f, 1.0f, 0.0f, 0.0f};
+};
+
+/// The state-control properties the aim and the meter read.
+enum class AimControl : uint32_t {
+  kKeepAim,        ///< the keep-aim property
+  kKeepAimSecond,  ///< the second keep-aim property
+  kHoldAim,        ///< the hold-aim property (true without a value)
+  kMeterHold,      ///< entry 477 of the main controller: the meter waits while it is false
+};
+
+/// The tuning of a player's sensible target (its SensibleComponent).
+struct AimSensible {
+  bool present = false;         ///< the target has a SensibleComponent
+  bool hasData = false;         ///< and it has a data record
+  bool overrides = false;       ///< its override flag
+  float overrideValue = 0.0f;
+  float leadFactor = 1.0f;
+};
+
+/// An NPC's attack as a reactive dodge reads it.
+struct NpcAttack {
+  float maxAngleDegrees = 0.0f;
+  float minRange = 0.0f;
+  float maxRange = 0.0f;
+  float dodgeValue = 0.0f;
+  float windowSeconds = 0.0f;
+};
+
+/// An NPC's data record as the incoming-attack warning reads it.
+struct NpcWarning {
+  /// Bits of flags.
+  static constexpr uint32_t kSkipAllianceTest = 0x200;
+  static constexpr uint32_t kWarningEnabled = 0x400;
+  uint32_t flags = 0;
+  const char* eventName = nullptr;  ///< null: no warning
+  float maxAngleDegrees = 0.0f;
+  uint32_t cooldownMs = 0;
+  bool hostileToPlayer = false;     ///< its alliance counts the player's as hostile
+};
+
+class AimWorld {
+ public:
+  virtual ~AimWorld() = default;
+
+  // Clocks.
+  /// The game clock in milliseconds.
+  virtual uint32_t NowMs() = 0;
+  /// The game timer's scaled frame step (thirtieths of a second).
+  virtual float FrameStep() = 0;
+  /// The unscaled frame time (thirtieths of a second).
+  virtual float UnscaledFrameTime() = 0;
+  /// True when no multiplayer network layer is active.
+  virtual bool IsOffline() = 0;
+  /// The global flag that suppresses sensed aim locks.
+  virtual bool AimSuppressed() = 0;
+  /// The multiplayer rules' aim-hold test (true offline).
+  virtual bool AimHoldAllowed() = 0;
+
+  // The player.
+  /// A state-control property of her main controller; false (out untouched) without a value.
+  virtual bool ReadControl(Instance& player, AimControl property, bool* out) = 0;
+  /// Bit 2 of her control input's button word: she asks for a sensed lock.
+  virtual bool AimButtonHeld(Instance& player) = 0;
+  /// Her clock word (2: the aim counts unscaled time).
+  virtual uint32_t ClockWord(Instance& player) = 0;
+  /// Her camera's aim block; false without a camera component.
+  virtual bool View(Instance& player, AimView* out) = 0;
+  /// Her object data's aim values.
+  virtual const AimTuning& Tuning(Instance& player) = 0;
+
+  // Her weapon.
+  /// Her current inventory weapon entry exists and is ready.
+  virtual bool WeaponReady(Instance& player) = 0;
+  /// The selected loadout entry of her equipped weapon keeps its lock (byte 41 of the entry).
+  virtual bool LoadoutKeepsLock(Instance& player) = 0;
+  /// The range of her equipped weapon (GetTargetRange); 0 without one.
+  virtual float TargetRange(Instance& player) = 0;
+  /// The aim classification's flags for her aim (AimClass flags; 0 on a miss).
+  virtual uint8_t ClassifyAim(Instance& player, bool aimTargetMode) = 0;
+
+  // Targets.
+  /// The instance of a live handle; null for an empty or stale one.
+  virtual Instance* Resolve(InstanceHandle handle) = 0;
+  /// The camera's aim-target test: refused for a flagged, corpse (0x4000) or excluded target.
+  virtual bool IsAimTarget(Instance& target) = 0;
+  /// The point she aims at on a target (its target point raised by its height, the focus
+  /// point of its sense entry, or its position); false when none can be found.
+  virtual bool TargetPoint(Instance& player, Instance& target, Vector3* out) = 0;
+  /// Her target's SensibleComponent tuning.
+  virtual AimSensible Sensible(Instance& target) = 0;
+  /// The sensible entry of the target for her alliance refuses a lock: its block byte when the
+  /// classification found no friend, or its minimum distance beyond the horizontal distance.
+  virtual bool SensibleRefusesLock(Instance& player, Instance& target, bool notFriendly) = 0;
+
+  // Her senses.
+  /// The first entry of her senses with the lock flag (second variant); null for none.
+  virtual RCObject* FindSensedTarget(Instance& player) = 0;
+  /// The instance a sense entry names; null when it names none.
+  virtual Instance* EntryInstance(RCObject& entry) = 0;
+  /// Bit 0 of a sense entry's flag byte.
+  virtual bool EntryFlagged(RCObject& entry) = 0;
+
+  // The NPCs around her.
+  /// The battle conductor's individuals (no filter).
+  virtual uint32_t IndividualCount() = 0;
+  /// The hostile character of her combat status row; null when the row holds none.
+  virtual Instance* HostileAtRow(Instance& player, uint32_t row) = 0;
+  /// An NPC's current attack; false when it has no NPC component, no attack, or its
+  /// exclusion bit is set (`excluded` tells which).
+  virtual bool CurrentAttack(Instance& npc, NpcAttack* out, bool* excluded) = 0;
+  /// An NPC's warning data; false without an NPC component or data record.
+  virtual bool Warning(Instance& npc, Instance& player, NpcWarning* out) = 0;
+  /// The instance's velocity (units per frame step times the step).
+  virtual Vector3 Velocity(Instance& instance) = 0;
+
+  // Events.
+  /// Sends a named event to an instance.
+  virtual void SendEvent(Instance& instance, const char* name) = 0;
+  /// Hands a named event to her first state-control controller.
+  virtual void SendStateEvent(Instance& player, const char* name) = 0;
+};
+
+/// The least world: a still clock, no camera, weapon, senses or NPCs; events go through the
+/// engine's event manager.
+class LeastAimWorld : public AimWorld {
+ public:
+  uint32_t NowMs() override { return 0; }
+  float FrameStep() override { return 0.0f; }
+  float UnscaledFrameTime() override { return 0.0f; }
+  bool IsOffline() override { return true; }
+  bool AimSuppressed() override { return false; }
+  bool AimHoldAllowed() override { return true; }
+  bool ReadControl(Instance&, AimControl, bool*) override { return false; }
+  bool AimButtonHeld(Instance&) override { return false; }
+  uint32_t ClockWord(Instance&) override { return 0; }
+  bool View(Instance&, AimView*) override { return false; }
+  const AimTuning& Tuning(Instance&) override { return tuning_; }
+  bool WeaponReady(Instance&) override { return false; }
+  bool LoadoutKeepsLock(Instance&) override { return false; }
+  float TargetRange(Instance&) override { return 0.0f; }
+  uint8_t ClassifyAim(Instance&, bool) override { return 0; }
+  Instance* Resolve(InstanceHandle handle) override;
+  bool IsAimTarget(Instance& target) override;
+  bool TargetPoint(Instance&, Instance& target, Vector3* out) override;
+  AimSensible Sensible(Instance&) override { return {}; }
+  bool SensibleRefusesLock(Instance&, Instance&, bool) override { return false; }
+  RCObject* FindSensedTarget(Instance&) override { return nullptr; }
+  Instance* EntryInstance(RCObject&) override { return nullptr; }
+  bool EntryFlagged(RCObject&) override { return false; }
+  uint32_t IndividualCount() override { return 0; }
+  Instance* HostileAtRow(Instance&, uint32_t) override { return nullptr; }
+  bool CurrentAttack(Instance&, NpcAttack*, bool*) override { return false; }
+  bool Warning(Instance&, Instance&, NpcWarning*) override { return false; }
+  Vector3 Velocity(Instance&) override { return {}; }
+  void SendEvent(Instance& instance, const char* name) override;
+  void SendStateEvent(Instance&, const char*) override {}
+
+ private:
+  AimTuning tuning_;
+};
+
+ServiceSlot<AimWorld>& AimWorldSlot();
+inline AimWorld& GetAimWorld() { return AimWorldSlot().Get(); }
+
+}  // namespace zyn

@@ -1,0 +1,102 @@
+#pragma once
+// A scripted aim world for the aim, meter and reaction tests: a clock and frame steps the
+// test sets, a camera block, state-control answers, weapon answers, a table of live
+// instances, sense entries that name instances, NPC attacks, and a log of the events sent.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/refcount/RCObject.h"
+#include "engine/instance/Instance.h"
+#include "game/player/aim/AimWorld.h"
+
+namespace test_player {
+
+/// A sense entry: the instance it names and its flag bit 0.
+class FakeSenseEntry final : public zyn::RCObject {
+ public:
+  zyn::Instance* instance = nullptr;
+  bool flagged = true;
+};
+
+struct SentEvent {
+  zyn::Instance* instance;
+  std::string name;
+};
+
+class AimWorldFake final : public zyn::AimWorld {
+ public:
+  uint32_t NowMs() override { return now; }
+  float FrameStep() override { return frameStep; }
+  float UnscaledFrameTime() override { return unscaledFrame; }
+  bool IsOffline() override { return offline; }
+  bool AimSuppressed() override { return suppressed; }
+  bool AimHoldAllowed() override { return holdAllowed; }
+  bool ReadControl(zyn::Instance&, zyn::AimControl property, bool* out) override;
+  bool AimButtonHeld(zyn::Instance&) override { return aimButton; }
+  uint32_t ClockWord(zyn::Instance&) override { return clockWord; }
+  bool View(zyn::Instance&, zyn::AimView* out) override;
+  const zyn::AimTuning& Tuning(zyn::Instance&) override { return tuning; }
+  bool WeaponReady(zyn::Instance&) override { return weaponReady; }
+  bool LoadoutKeepsLock(zyn::Instance&) override { return keepsLock; }
+  float TargetRange(zyn::Instance&) override { return targetRange; }
+  uint8_t ClassifyAim(zyn::Instance&, bool) override { return aimFlags; }
+  zyn::Instance* Resolve(zyn::InstanceHandle handle) override;
+  bool IsAimTarget(zyn::Instance& target) override { return (target.flags & zyn::Instance::kCorpse) == 0; }
+  bool TargetPoint(zyn::Instance&, zyn::Instance& target, zyn::Vector3* out) override;
+  zyn::AimSensible Sensible(zyn::Instance& target) override;
+  bool SensibleRefusesLock(zyn::Instance&, zyn::Instance&, bool notFriendly) override {
+    return refuseLock && notFriendly;
+  }
+  zyn::RCObject* FindSensedTarget(zyn::Instance&) override { return sensed; }
+  zyn::Instance* EntryInstance(zyn::RCObject& entry) override { return static_cast<FakeSenseEntry&>(entry).instance; }
+  bool EntryFlagged(zyn::RCObject& entry) override { return static_cast<FakeSenseEntry&>(entry).flagged; }
+  uint32_t IndividualCount() override { return static_cast<uint32_t>(hostiles.size()); }
+  zyn::Instance* HostileAtRow(zyn::Instance&, uint32_t row) override {
+    return row < hostiles.size() ? hostiles[row] : nullptr;
+  }
+  bool CurrentAttack(zyn::Instance& npc, zyn::NpcAttack* out, bool* excluded) override;
+  bool Warning(zyn::Instance& npc, zyn::Instance&, zyn::NpcWarning* out) override;
+  zyn::Vector3 Velocity(zyn::Instance& instance) override;
+  void SendEvent(zyn::Instance& instance, const char* name) override { events.push_back({&instance, name}); }
+  void SendStateEvent(zyn::Instance& instance, const char* name) override {
+    stateEvents.push_back({&instance, name});
+  }
+
+  /// Makes the instance resolvable under its handle (slot = its index + 1).
+  void Live(zyn::Instance& instance, uint32_t uniqueId);
+  /// Its handle stops resolving.
+  void Kill(zyn::Instance& instance);
+  std::vector<std::string> EventNames() const;
+
+  uint32_t now = 0;
+  float frameStep = 1.0f;
+  float unscaledFrame = 1.0f;
+  bool offline = true;
+  bool suppressed = false;
+  bool holdAllowed = true;
+  std::map<zyn::AimControl, bool> controls;
+  bool aimButton = false;
+  uint32_t clockWord = 0;
+  bool hasView = true;
+  zyn::AimView view;
+  zyn::AimTuning tuning;
+  bool weaponReady = true;
+  bool keepsLock = false;
+  float targetRange = 0.0f;
+  uint8_t aimFlags = 0;
+  bool refuseLock = false;
+  zyn::RCObject* sensed = nullptr;
+  std::map<const zyn::Instance*, zyn::AimSensible> sensibles;
+  std::map<const zyn::Instance*, zyn::NpcAttack> attacks;
+  std::map<const zyn::Instance*, bool> excludedNpcs;
+  std::map<const zyn::Instance*, zyn::NpcWarning> warnings;
+  std::map<const zyn::Instance*, zyn::Vector3> velocities;
+  std::vector<zyn::Instance*> hostiles;
+  std::vector<zyn::Instance*> live;
+  std::vector<SentEvent> events;
+  std::vector<SentEvent> stateEvents;
+};
+
+}  // namespace test_player
