@@ -20,6 +20,7 @@ namespace zyn {
 
 class Instance;
 class RCObject;
+struct CurvePoint;
 
 /// The player's object-data values of the weapon aim (seconds, degrees, units). The record
 /// places none of them yet, so they come through the world with these defaults.
@@ -56,6 +57,15 @@ struct AimSensible {
   bool overrides = false;       ///< its override flag
   float overrideValue = 0.0f;
   float leadFactor = 1.0f;
+  // The aim-assist weight of its data: by angle (degrees), and by distance when asked.
+  float angleRange[2] = {0.0f, 180.0f};
+  const CurvePoint* angleCurve = nullptr;
+  int32_t angleCurveCount = 0;
+  float distanceRange[2] = {0.0f, 1.0f};
+  const CurvePoint* distanceCurve = nullptr;
+  int32_t distanceCurveCount = 0;
+  uint8_t useDistance = 0;
+  float weight = 0.0f;          ///< the angle's share when the distance is used
 };
 
 /// An NPC's attack as a reactive dodge reads it.
