@@ -20,6 +20,7 @@ namespace zyn {
 
 class Instance;
 class RCObject;
+struct AimResult;
 struct CurvePoint;
 
 /// The player's object-data values of the weapon aim (seconds, degrees, units). The record
@@ -33,6 +34,46 @@ struct AimTuning {
   float falloffNear = 0.0f;            ///< n: full scale within it
   float falloffFactor = 0.0f;          ///< k: minimum scale from k x n (squared) on
   float falloffMinimum = 1.0f;         ///< m: the smallest scale
+  uint16_t aimElement = 0;             ///< the aim query element of her object family
+  int16_t shotElement = 0;             ///< the element of the shot-clear test's second query
+};
+
+/// Her current weapon as the aim query reads it.
+struct AimWeapon {
+  Vector3 origin = {};            ///< its aim origin (origin query, flag 0)
+  Vector3 secondOrigin = {};      ///< its second origin (flag 1)
+  bool hasProjectile = false;     ///< it has a projectile record
+  int32_t projectileKind = 0;     ///< kind 2 gives the aim its range
+  float projectileRange = 0.0f;
+  float projectileReach = 0.0f;   ///< how far its special shots carry
+  uint8_t aimFromOrigin = 0;      ///< a first query from the second origin bends the aim
+  bool shootable = false;         ///< the selected loadout entry's shootable byte
+  bool special = false;           ///< the selected loadout entry's special byte
+  bool passThrough = false;       ///< the selected loadout entry's pass-through byte
+  bool hasLoadout = false;        ///< an entry is selected
+};
+
+/// What the aim classification learns of the thing an aim result hit.
+struct AimHitFacts {
+  bool live = false;              ///< the hit instance (kind 2) is live
+  bool character = false;         ///< it is a character
+  bool partOfOther = false;       ///< a non-character part whose owner record names an owner
+  bool friendly = false;          ///< its alliance (or its owner's) is friendly to hers
+  bool hasPrimitive = false;      ///< a primitive was found (on the part, or by the owner ray)
+  int32_t primitiveKind = -1;     ///< low 7 bits of its kind
+  int32_t group = -1;             ///< its collision group
+  int32_t surface = -1;           ///< the surface id its data gives (kinds 1, 5, 10, 13)
+  bool specialSurface = false;    ///< kind-1 hit: flag 0x1000 or a held capability; else its data's byte
+  bool notHittable = false;       ///< a dead non-character, or an instance flagged 0x4000
+  bool targetPointPass = false;   ///< its target-point data has byte 10 set
+};
+
+/// The surface record at the end of an aim result's hit-record chain.
+struct AimSurfaceFacts {
+  bool reached = false;           ///< false: the chain ends before a surface record
+  int32_t kind = 0;
+  int32_t index = -1;             ///< -1: the record has no index
+  uint32_t firstEntryFlags = 0;   ///< the flag word of its first entry
 };
 
 /// The camera block the aim compares with: the second matrix block while its blend value is
@@ -126,8 +167,26 @@ class AimWorld {
   virtual bool LoadoutKeepsLock(Instance& player) = 0;
   /// The range of her equipped weapon (GetTargetRange); 0 without one.
   virtual float TargetRange(Instance& player) = 0;
-  /// The aim classification's flags for her aim (AimClass flags; 0 on a miss).
-  virtual uint8_t ClassifyAim(Instance& player, bool aimTargetMode) = 0;
+  /// She holds the trait her character data names for clear shots.
+  virtual bool HasShotTrait(Instance& player) = 0;
+  /// The HUD's target-mark test for an instance at a distance.
+  virtual bool TargetMark(Instance& player, InstanceHandle target, float distance) = 0;
+  /// Her current weapon; false without one.
+  virtual bool CurrentWeapon(Instance& player, AimWeapon* out) = 0;
+
+  // Her object family's aim query element.
+  /// The element index names an element of her family record.
+  virtual bool ElementValid(Instance& player, int32_t element) = 0;
+  /// The element's own check passes.
+  virtual bool ElementCheck(Instance& player, int32_t element) = 0;
+  /// Runs the element along a ray (refreshed, forced or not) and answers its state record;
+  /// null for an invalid element.
+  virtual const AimResult* RunElement(Instance& player, int32_t element, const Vector3& start,
+                                      const Vector3& direction, float length, bool forced) = 0;
+  /// What the result hit.
+  virtual AimHitFacts DescribeHit(Instance& player, const AimResult& result) = 0;
+  /// The surface record the result's hit-record chain ends in.
+  virtual AimSurfaceFacts DescribeSurface(const AimResult& result) = 0;
 
   // Targets.
   /// The instance of a live handle; null for an empty or stale one.
@@ -189,7 +248,16 @@ class LeastAimWorld : public AimWorld {
   bool WeaponReady(Instance&) override { return false; }
   bool LoadoutKeepsLock(Instance&) override { return false; }
   float TargetRange(Instance&) override { return 0.0f; }
-  uint8_t ClassifyAim(Instance&, bool) override { return 0; }
+  bool HasShotTrait(Instance&) override { return false; }
+  bool TargetMark(Instance&, InstanceHandle, float) override { return false; }
+  bool CurrentWeapon(Instance&, AimWeapon*) override { return false; }
+  bool ElementValid(Instance&, int32_t) override { return false; }
+  bool ElementCheck(Instance&, int32_t) override { return false; }
+  const AimResult* RunElement(Instance&, int32_t, const Vector3&, const Vector3&, float, bool) override {
+    return nullptr;
+  }
+  AimHitFacts DescribeHit(Instance&, const AimResult&) override { return {}; }
+  AimSurfaceFacts DescribeSurface(const AimResult&) override { return {}; }
   Instance* Resolve(InstanceHandle handle) override;
   bool IsAimTarget(Instance& target) override;
   bool TargetPoint(Instance&, Instance& target, Vector3* out) override;

@@ -16,6 +16,7 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
+#include "game/player/aim/AimClass.h"
 #include "game/player/aim/AimResult.h"
 #include "game/player/aim/LookAtRequest.h"
 
@@ -23,6 +24,8 @@ namespace zyn {
 
 class Instance;
 class RCObject;
+struct AimHitFacts;
+struct AimWeapon;
 
 class WeaponAim {
  public:
@@ -73,6 +76,19 @@ class WeaponAim {
   /// Starts a keep lock (state 1) on the third target handle; false unless the loadout keeps
   /// locks (or `skip`).
   bool StartKeepLock(float seconds, bool skip);
+
+  // The aim query and its classification.
+  /// Runs the aim query element (-1: the object data's) along her camera's view, from her
+  /// weapon's aim origin when she has one, over `range` when it is above 0 and below the
+  /// aim's own; null without a camera or for an invalid element.
+  const AimResult* QueryAim(int32_t element, float range);
+  /// Whether a shot at the result would reach the hit: a second query over the hit distance
+  /// must not end on a blocking surface.
+  bool IsShotClear(const AimWeapon& weapon, const AimHitFacts& hit, const AimResult* result);
+  /// Classifies what the query element's aim hits.
+  AimClass* Classify(AimClass* out, int32_t element);
+  /// Classify, then narrowed to what the reticle shows.
+  AimClass* ClassifyForReticle(AimClass* out, int32_t element);
 
   // The record operations.
   /// Releases the lock's reference; lock state, request wait, settle time, target handle and

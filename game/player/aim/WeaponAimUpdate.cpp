@@ -123,9 +123,9 @@ bool WeaponAim::StartSensedLock(float range, bool keep) {
   RCObject* entry = world.FindSensedTarget(player);
   Instance* sensed = entry != nullptr ? world.EntryInstance(*entry) : nullptr;
   if (!keep && sensed != nullptr) {
-    const uint8_t flags = world.ClassifyAim(player, (CombatFlags() & kCombatAimTargetMode) == 0);
-    constexpr uint8_t kNotFriendly = 0x01;
-    if (world.SensibleRefusesLock(player, *sensed, (flags & kNotFriendly) != 0)) return false;
+    AimClass situation;
+    Classify(&situation, (CombatFlags() & kCombatAimTargetMode) == 0 ? 1 : 0);
+    if (world.SensibleRefusesLock(player, *sensed, (situation.flags & AimClass::kNotFriendly) != 0)) return false;
   }
   const float lead = GetLeadTime(sensed, range);
   SetTarget(entry);

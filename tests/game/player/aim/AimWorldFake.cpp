@@ -17,6 +17,17 @@ bool AimWorldFake::View(zyn::Instance&, zyn::AimView* out) {
   return true;
 }
 
+const zyn::AimResult* AimWorldFake::RunElement(zyn::Instance&, int32_t element, const zyn::Vector3& start,
+                                               const zyn::Vector3& direction, float length, bool forced) {
+  rays.push_back({element, start, direction, length, forced});
+  const auto found = results.find(element);
+  if (found == results.end()) return nullptr;
+  if (queued.empty()) return &found->second;
+  handedOut = queued.front();
+  queued.erase(queued.begin());
+  return &handedOut;
+}
+
 zyn::Instance* AimWorldFake::Resolve(zyn::InstanceHandle handle) {
   if (!handle.IsSet()) return nullptr;
   for (zyn::Instance* instance : live)

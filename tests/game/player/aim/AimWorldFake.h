@@ -9,6 +9,7 @@
 
 #include "engine/core/refcount/RCObject.h"
 #include "engine/instance/Instance.h"
+#include "game/player/aim/AimResult.h"
 #include "game/player/aim/AimWorld.h"
 
 namespace test_player {
@@ -41,7 +42,19 @@ class AimWorldFake final : public zyn::AimWorld {
   bool WeaponReady(zyn::Instance&) override { return weaponReady; }
   bool LoadoutKeepsLock(zyn::Instance&) override { return keepsLock; }
   float TargetRange(zyn::Instance&) override { return targetRange; }
-  uint8_t ClassifyAim(zyn::Instance&, bool) override { return aimFlags; }
+  bool HasShotTrait(zyn::Instance&) override { return shotTrait; }
+  bool TargetMark(zyn::Instance&, zyn::InstanceHandle, float) override { return marked; }
+  bool CurrentWeapon(zyn::Instance&, zyn::AimWeapon* out) override {
+    if (!armed) return false;
+    *out = weapon;
+    return true;
+  }
+  bool ElementValid(zyn::Instance&, int32_t element) override { return results.count(element) != 0; }
+  bool ElementCheck(zyn::Instance&, int32_t) override { return elementCheck; }
+  const zyn::AimResult* RunElement(zyn::Instance&, int32_t element, const zyn::Vector3& start,
+                                   const zyn::Vector3& direction, float length, bool forced) override;
+  zyn::AimHitFacts DescribeHit(zyn::Instance&, const zyn::AimResult&) override { return hit; }
+  zyn::AimSurfaceFacts DescribeSurface(const zyn::AimResult&) override { return surface; }
   zyn::Instance* Resolve(zyn::InstanceHandle handle) override;
   bool IsAimTarget(zyn::Instance& target) override { return (target.flags & zyn::Instance::kCorpse) == 0; }
   bool TargetPoint(zyn::Instance&, zyn::Instance& target, zyn::Vector3* out) override;
@@ -85,7 +98,26 @@ class AimWorldFake final : public zyn::AimWorld {
   bool weaponReady = true;
   bool keepsLock = false;
   float targetRange = 0.0f;
-  uint8_t aimFlags = 0;
+  bool shotTrait = true;
+  bool marked = true;
+  bool armed = false;
+  zyn::AimWeapon weapon;
+  bool elementCheck = true;
+  /// A query element's answer; an element missing here is invalid.
+  std::map<int32_t, zyn::AimResult> results;
+  /// Answers handed out before `results`, one per run (a bent aim's first query).
+  std::vector<zyn::AimResult> queued;
+  zyn::AimResult handedOut;
+  struct Ray {
+    int32_t element;
+    zyn::Vector3 start;
+    zyn::Vector3 direction;
+    float length;
+    bool forced;
+  };
+  std::vector<Ray> rays;
+  zyn::AimHitFacts hit;
+  zyn::AimSurfaceFacts surface;
   bool refuseLock = false;
   zyn::RCObject* sensed = nullptr;
   std::map<const zyn::Instance*, zyn::AimSensible> sensibles;

@@ -172,9 +172,13 @@ TEST_F(WeaponAimTest, ASensedLockNeedsAReadyWeaponAndASensibleThatAllowsIt) {
   EXPECT_TRUE(aim.StartSensedLock(10.0f, true)) << "keep skips the weapon";
   world.weaponReady = true;
   world.refuseLock = true;
-  world.aimFlags = 0x01;
-  EXPECT_FALSE(aim.StartSensedLock(10.0f, false));
-  world.aimFlags = 0x02;
+  zyn::AimResult onEnemy;
+  onEnemy.hit = 1;
+  onEnemy.hitKind = zyn::AimResult::kHitPart;
+  world.results[1] = onEnemy;  // outside the aim-target mode the situation is element 1's
+  world.hit.live = true;
+  EXPECT_FALSE(aim.StartSensedLock(10.0f, false)) << "not friendly: the sensible refuses";
+  world.hit.friendly = true;
   EXPECT_TRUE(aim.StartSensedLock(10.0f, false));
   world.sensed = nullptr;
   EXPECT_FALSE(aim.StartSensedLock(10.0f, false)) << "no sensed target";
