@@ -68,6 +68,15 @@ struct AimHitFacts {
   bool targetPointPass = false;   ///< its target-point data has byte 10 set
 };
 
+/// A loadout entry of her current weapon as the automatic switching reads it.
+struct AimLoadoutEntry {
+  bool special = false;          ///< its special byte
+  bool timeLimited = false;      ///< its time-limit byte
+  float timeSeconds = 0.0f;      ///< how long a time-limited entry lasts
+  uint32_t selectedMs = 0;       ///< the selection stamp of the weapon that holds it
+  bool handHeld = false;         ///< the hand input is held for it
+};
+
 /// The surface record at the end of an aim result's hit-record chain.
 struct AimSurfaceFacts {
   bool reached = false;           ///< false: the chain ends before a surface record
@@ -174,6 +183,21 @@ class AimWorld {
   /// Her current weapon; false without one.
   virtual bool CurrentWeapon(Instance& player, AimWeapon* out) = 0;
 
+  /// The selected loadout entry of her current weapon; false without weapon or entry.
+  virtual bool SelectedLoadout(Instance& player, AimLoadoutEntry* out) = 0;
+  /// The entry a timed loadout runs out by: the selected one, or the one its weapon's link
+  /// names (of the linked weapon when there is one); false without weapon or entry.
+  virtual bool TimedLoadout(Instance& player, AimLoadoutEntry* out) = 0;
+  /// Her current weapon's first (or second) default loadout; -1 without one.
+  virtual int32_t DefaultLoadout(Instance& player, bool first) = 0;
+  /// Whether a loadout's requirement bytes meet a requirement with the special (or normal)
+  /// byte set.
+  virtual bool LoadoutMeets(Instance& player, int32_t loadout, bool special) = 0;
+  /// The first loadout that meets such a requirement; -1 for none.
+  virtual int32_t FindLoadout(Instance& player, bool special) = 0;
+  /// Her current weapon selects a loadout.
+  virtual void SelectLoadout(Instance& player, int32_t loadout) = 0;
+
   // Her object family's aim query element.
   /// The element index names an element of her family record.
   virtual bool ElementValid(Instance& player, int32_t element) = 0;
@@ -251,6 +275,12 @@ class LeastAimWorld : public AimWorld {
   bool HasShotTrait(Instance&) override { return false; }
   bool TargetMark(Instance&, InstanceHandle, float) override { return false; }
   bool CurrentWeapon(Instance&, AimWeapon*) override { return false; }
+  bool SelectedLoadout(Instance&, AimLoadoutEntry*) override { return false; }
+  bool TimedLoadout(Instance&, AimLoadoutEntry*) override { return false; }
+  int32_t DefaultLoadout(Instance&, bool) override { return -1; }
+  bool LoadoutMeets(Instance&, int32_t, bool) override { return false; }
+  int32_t FindLoadout(Instance&, bool) override { return -1; }
+  void SelectLoadout(Instance&, int32_t) override {}
   bool ElementValid(Instance&, int32_t) override { return false; }
   bool ElementCheck(Instance&, int32_t) override { return false; }
   const AimResult* RunElement(Instance&, int32_t, const Vector3&, const Vector3&, float, bool) override {

@@ -28,6 +28,18 @@ const zyn::AimResult* AimWorldFake::RunElement(zyn::Instance&, int32_t element, 
   return &handedOut;
 }
 
+bool AimWorldFake::SelectedLoadout(zyn::Instance&, zyn::AimLoadoutEntry* out) {
+  if (selectedLoadout < 0 || selectedLoadout >= static_cast<int32_t>(loadouts.size())) return false;
+  *out = loadouts[selectedLoadout];
+  return true;
+}
+
+int32_t AimWorldFake::FindLoadout(zyn::Instance& player, bool special) {
+  for (int32_t i = 0; i < static_cast<int32_t>(loadouts.size()); ++i)
+    if (LoadoutMeets(player, i, special)) return i;
+  return -1;
+}
+
 zyn::Instance* AimWorldFake::Resolve(zyn::InstanceHandle handle) {
   if (!handle.IsSet()) return nullptr;
   for (zyn::Instance* instance : live)

@@ -49,6 +49,17 @@ class AimWorldFake final : public zyn::AimWorld {
     *out = weapon;
     return true;
   }
+  bool SelectedLoadout(zyn::Instance&, zyn::AimLoadoutEntry* out) override;
+  bool TimedLoadout(zyn::Instance& player, zyn::AimLoadoutEntry* out) override { return SelectedLoadout(player, out); }
+  int32_t DefaultLoadout(zyn::Instance&, bool first) override { return first ? firstDefault : secondDefault; }
+  bool LoadoutMeets(zyn::Instance&, int32_t loadout, bool special) override {
+    return loadout >= 0 && loadout < static_cast<int32_t>(loadouts.size()) && loadouts[loadout].special == special;
+  }
+  int32_t FindLoadout(zyn::Instance& player, bool special) override;
+  void SelectLoadout(zyn::Instance&, int32_t loadout) override {
+    selections.push_back(loadout);
+    selectedLoadout = loadout;
+  }
   bool ElementValid(zyn::Instance&, int32_t element) override { return results.count(element) != 0; }
   bool ElementCheck(zyn::Instance&, int32_t) override { return elementCheck; }
   const zyn::AimResult* RunElement(zyn::Instance&, int32_t element, const zyn::Vector3& start,
@@ -118,6 +129,12 @@ class AimWorldFake final : public zyn::AimWorld {
   std::vector<Ray> rays;
   zyn::AimHitFacts hit;
   zyn::AimSurfaceFacts surface;
+  /// The current weapon's loadouts; -1 selected: none.
+  std::vector<zyn::AimLoadoutEntry> loadouts;
+  int32_t selectedLoadout = -1;
+  int32_t firstDefault = -1;
+  int32_t secondDefault = -1;
+  std::vector<int32_t> selections;
   bool refuseLock = false;
   zyn::RCObject* sensed = nullptr;
   std::map<const zyn::Instance*, zyn::AimSensible> sensibles;
