@@ -19,6 +19,10 @@ void LeastAimWorld::SendEvent(Instance& instance, const char* name) {
   if (EventManager* events = GetEventManager()) events->SendWithoutPayloadByName(name, &instance, 0);
 }
 
+void LeastAimWorld::BroadcastEvent(const char* name, Instance* data) {
+  if (EventManager* events = GetEventManager()) events->BroadcastByName(name, data, 0, nullptr, 0);
+}
+
 ServiceSlot<AimWorld>& AimWorldSlot() {
   static LeastAimWorld least;
   static ServiceSlot<AimWorld> slot(least);

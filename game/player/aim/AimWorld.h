@@ -162,6 +162,14 @@ class AimWorld {
   virtual bool ReadControl(Instance& player, AimControl property, bool* out) = 0;
   /// Bit 2 of her control input's button word: she asks for a sensed lock.
   virtual bool AimButtonHeld(Instance& player) = 0;
+  /// Either of her control input's two aim bits.
+  virtual bool AimInputHeld(Instance& player) = 0;
+  /// Her combat timer (positive while she has just fought).
+  virtual float CombatTimer(Instance& player) = 0;
+  /// An integer state-control property of her main controller; false without a value.
+  virtual bool ReadControlInt(Instance& player, int16_t entry, int32_t* out) = 0;
+  /// The item type of her inventory's current slot; -1 for an empty slot.
+  virtual int32_t CurrentItemType(Instance& player) = 0;
   /// Her clock word (2: the aim counts unscaled time).
   virtual uint32_t ClockWord(Instance& player) = 0;
   /// Her camera's aim block; false without a camera component.
@@ -250,6 +258,10 @@ class AimWorld {
   // Events.
   /// Sends a named event to an instance.
   virtual void SendEvent(Instance& instance, const char* name) = 0;
+  /// Broadcasts a named event with an instance as its data.
+  virtual void BroadcastEvent(const char* name, Instance* data) = 0;
+  /// The instance takes part in physics (its body is active).
+  virtual bool IsPhysicallyActive(Instance& instance) = 0;
   /// Hands a named event to her first state-control controller.
   virtual void SendStateEvent(Instance& player, const char* name) = 0;
 };
@@ -266,6 +278,10 @@ class LeastAimWorld : public AimWorld {
   bool AimHoldAllowed() override { return true; }
   bool ReadControl(Instance&, AimControl, bool*) override { return false; }
   bool AimButtonHeld(Instance&) override { return false; }
+  bool AimInputHeld(Instance&) override { return false; }
+  float CombatTimer(Instance&) override { return 0.0f; }
+  bool ReadControlInt(Instance&, int16_t, int32_t*) override { return false; }
+  int32_t CurrentItemType(Instance&) override { return -1; }
   uint32_t ClockWord(Instance&) override { return 0; }
   bool View(Instance&, AimView*) override { return false; }
   const AimTuning& Tuning(Instance&) override { return tuning_; }
@@ -303,6 +319,8 @@ class LeastAimWorld : public AimWorld {
   Vector3 Velocity(Instance&) override { return {}; }
   void SendEvent(Instance& instance, const char* name) override;
   void SendStateEvent(Instance&, const char*) override {}
+  void BroadcastEvent(const char* name, Instance* data) override;
+  bool IsPhysicallyActive(Instance&) override { return false; }
 
  private:
   AimTuning tuning_;

@@ -36,6 +36,15 @@ class AimWorldFake final : public zyn::AimWorld {
   bool AimHoldAllowed() override { return holdAllowed; }
   bool ReadControl(zyn::Instance&, zyn::AimControl property, bool* out) override;
   bool AimButtonHeld(zyn::Instance&) override { return aimButton; }
+  bool AimInputHeld(zyn::Instance&) override { return aimInput; }
+  float CombatTimer(zyn::Instance&) override { return combatTimer; }
+  bool ReadControlInt(zyn::Instance&, int16_t entry, int32_t* out) override {
+    const auto found = controlInts.find(entry);
+    if (found == controlInts.end()) return false;
+    *out = found->second;
+    return true;
+  }
+  int32_t CurrentItemType(zyn::Instance&) override { return itemType; }
   uint32_t ClockWord(zyn::Instance&) override { return clockWord; }
   bool View(zyn::Instance&, zyn::AimView* out) override;
   const zyn::AimTuning& Tuning(zyn::Instance&) override { return tuning; }
@@ -84,6 +93,8 @@ class AimWorldFake final : public zyn::AimWorld {
   bool Warning(zyn::Instance& npc, zyn::Instance&, zyn::NpcWarning* out) override;
   zyn::Vector3 Velocity(zyn::Instance& instance) override;
   void SendEvent(zyn::Instance& instance, const char* name) override { events.push_back({&instance, name}); }
+  void BroadcastEvent(const char* name, zyn::Instance* data) override { broadcasts.push_back({data, name}); }
+  bool IsPhysicallyActive(zyn::Instance& instance) override { return physical.count(&instance) != 0; }
   void SendStateEvent(zyn::Instance& instance, const char* name) override {
     stateEvents.push_back({&instance, name});
   }
@@ -102,6 +113,12 @@ class AimWorldFake final : public zyn::AimWorld {
   bool holdAllowed = true;
   std::map<zyn::AimControl, bool> controls;
   bool aimButton = false;
+  bool aimInput = false;
+  float combatTimer = 0.0f;
+  std::map<int16_t, int32_t> controlInts;
+  int32_t itemType = -1;
+  std::map<const zyn::Instance*, bool> physical;
+  std::vector<SentEvent> broadcasts;
   uint32_t clockWord = 0;
   bool hasView = true;
   zyn::AimView view;
