@@ -34,6 +34,7 @@ struct AimTuning {
   float falloffNear = 0.0f;            ///< n: full scale within it
   float falloffFactor = 0.0f;          ///< k: minimum scale from k x n (squared) on
   float falloffMinimum = 1.0f;         ///< m: the smallest scale
+  float targetSwitchTime = 0.0f;       ///< the switch timer a new combat target starts
   uint16_t aimElement = 0;             ///< the aim query element of her object family
   int16_t shotElement = 0;             ///< the element of the shot-clear test's second query
 };
@@ -241,6 +242,8 @@ class AimWorld {
   virtual Instance* EntryInstance(RCObject& entry) = 0;
   /// Bit 0 of a sense entry's flag byte.
   virtual bool EntryFlagged(RCObject& entry) = 0;
+  /// The senses' candidate validity test of an entry.
+  virtual bool IsValidCandidate(Instance& player, RCObject& entry) = 0;
 
   // The NPCs around her.
   /// The battle conductor's individuals (no filter).
@@ -312,6 +315,7 @@ class LeastAimWorld : public AimWorld {
   RCObject* FindSensedTarget(Instance&) override { return nullptr; }
   Instance* EntryInstance(RCObject&) override { return nullptr; }
   bool EntryFlagged(RCObject&) override { return false; }
+  bool IsValidCandidate(Instance&, RCObject&) override { return false; }
   uint32_t IndividualCount() override { return 0; }
   Instance* HostileAtRow(Instance&, uint32_t) override { return nullptr; }
   bool CurrentAttack(Instance&, NpcAttack*, bool*) override { return false; }

@@ -85,6 +85,9 @@ class AimWorldFake final : public zyn::AimWorld {
   zyn::RCObject* FindSensedTarget(zyn::Instance&) override { return sensed; }
   zyn::Instance* EntryInstance(zyn::RCObject& entry) override { return static_cast<FakeSenseEntry&>(entry).instance; }
   bool EntryFlagged(zyn::RCObject& entry) override { return static_cast<FakeSenseEntry&>(entry).flagged; }
+  bool IsValidCandidate(zyn::Instance&, zyn::RCObject& entry) override {
+    return static_cast<FakeSenseEntry&>(entry).instance != nullptr && static_cast<FakeSenseEntry&>(entry).flagged;
+  }
   uint32_t IndividualCount() override { return static_cast<uint32_t>(hostiles.size()); }
   zyn::Instance* HostileAtRow(zyn::Instance&, uint32_t row) override {
     return row < hostiles.size() ? hostiles[row] : nullptr;
