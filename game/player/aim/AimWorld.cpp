@@ -3,8 +3,14 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/player/Player.h"
 
 namespace zyn {
+
+float LeastAimWorld::ChestHeight(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr ? owner->GetChestHeight() : 0.0f;
+}
 
 Instance* LeastAimWorld::Resolve(InstanceHandle handle) { return GetInstance(handle); }
 

@@ -175,6 +175,18 @@ class AimWorld {
   virtual uint32_t ClockWord(Instance& player) = 0;
   /// Her camera's aim block; false without a camera component.
   virtual bool View(Instance& player, AimView* out) = 0;
+  /// 0.7 of her object data's height.
+  virtual float ChestHeight(Instance& player) = 0;
+  /// The replicated aim point of her network player; false without one.
+  virtual bool ReplicatedAimPoint(Instance& player, Vector3* out) = 0;
+  /// The direction of her active target markup of type 1 or 9 at her segment; false otherwise.
+  virtual bool TargetMarkupDirection(Instance& player, Vector3* out) = 0;
+  /// The game render's default camera distance.
+  virtual float DefaultCameraDistance() = 0;
+  /// The part she aims at: the kind-5 target point nearest the line from `start` to `end` on
+  /// her current (or fallback) target; false when none.
+  virtual bool NearestAimedPart(Instance& player, const Vector3& start, const Vector3& end, InstanceHandle* part,
+                                int32_t* index) = 0;
   /// Her object data's aim values.
   virtual const AimTuning& Tuning(Instance& player) = 0;
 
@@ -287,6 +299,11 @@ class LeastAimWorld : public AimWorld {
   int32_t CurrentItemType(Instance&) override { return -1; }
   uint32_t ClockWord(Instance&) override { return 0; }
   bool View(Instance&, AimView*) override { return false; }
+  float ChestHeight(Instance& player) override;
+  bool ReplicatedAimPoint(Instance&, Vector3*) override { return false; }
+  bool TargetMarkupDirection(Instance&, Vector3*) override { return false; }
+  float DefaultCameraDistance() override { return 0.0f; }
+  bool NearestAimedPart(Instance&, const Vector3&, const Vector3&, InstanceHandle*, int32_t*) override { return false; }
   const AimTuning& Tuning(Instance&) override { return tuning_; }
   bool WeaponReady(Instance&) override { return false; }
   bool LoadoutKeepsLock(Instance&) override { return false; }

@@ -48,6 +48,25 @@ class AimWorldFake final : public zyn::AimWorld {
   uint32_t ClockWord(zyn::Instance&) override { return clockWord; }
   bool View(zyn::Instance&, zyn::AimView* out) override;
   const zyn::AimTuning& Tuning(zyn::Instance&) override { return tuning; }
+  float ChestHeight(zyn::Instance&) override { return chestHeight; }
+  bool ReplicatedAimPoint(zyn::Instance&, zyn::Vector3* out) override {
+    if (!hasReplicatedAim) return false;
+    *out = replicatedAim;
+    return true;
+  }
+  bool TargetMarkupDirection(zyn::Instance&, zyn::Vector3* out) override {
+    if (!hasMarkupDirection) return false;
+    *out = markupDirection;
+    return true;
+  }
+  float DefaultCameraDistance() override { return defaultCameraDistance; }
+  bool NearestAimedPart(zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, zyn::InstanceHandle* part,
+                        int32_t* index) override {
+    if (!aimedPart.IsSet()) return false;
+    *part = aimedPart;
+    *index = aimedPartIndex;
+    return true;
+  }
   bool WeaponReady(zyn::Instance&) override { return weaponReady; }
   bool LoadoutKeepsLock(zyn::Instance&) override { return keepsLock; }
   float TargetRange(zyn::Instance&) override { return targetRange; }
@@ -126,6 +145,14 @@ class AimWorldFake final : public zyn::AimWorld {
   bool hasView = true;
   zyn::AimView view;
   zyn::AimTuning tuning;
+  float chestHeight = 0.0f;
+  bool hasReplicatedAim = false;
+  zyn::Vector3 replicatedAim = {};
+  bool hasMarkupDirection = false;
+  zyn::Vector3 markupDirection = {};
+  float defaultCameraDistance = 0.0f;
+  zyn::InstanceHandle aimedPart{0, 0};
+  int32_t aimedPartIndex = -1;
   bool weaponReady = true;
   bool keepsLock = false;
   float targetRange = 0.0f;
