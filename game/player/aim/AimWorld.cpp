@@ -21,6 +21,12 @@ bool LeastAimWorld::TargetPoint(Instance&, Instance& target, Vector3* out) {
   return true;
 }
 
+Vector3 LeastAimWorld::FocusPoint(Instance& candidate) {
+  Vector3 focus;
+  candidate.GetFocusPosition(focus);
+  return focus;
+}
+
 void LeastAimWorld::SendEvent(Instance& instance, const char* name) {
   if (EventManager* events = GetEventManager()) events->SendWithoutPayloadByName(name, &instance, 0);
 }

@@ -78,6 +78,16 @@ struct AimLoadoutEntry {
   bool handHeld = false;         ///< the hand input is held for it
 };
 
+/// A target point of a bow candidate for her alliance: its two bone positions (equal for a
+/// sphere or a fixed point), its radius and the distance within which it is not taken.
+struct BowTargetShape {
+  Vector3 a = {};
+  Vector3 b = {};
+  float radius = 0.0f;
+  bool sphere = false;
+  float minimumDistance = 0.0f;
+};
+
 /// The surface record at the end of an aim result's hit-record chain.
 struct AimSurfaceFacts {
   bool reached = false;           ///< false: the chain ends before a surface record
@@ -254,6 +264,18 @@ class AimWorld {
   virtual Instance* EntryInstance(RCObject& entry) = 0;
   /// Bit 0 of a sense entry's flag byte.
   virtual bool EntryFlagged(RCObject& entry) = 0;
+  /// The multiplayer rules allow aim assist (bow-aim validation online).
+  virtual bool AimAssistAllowed() = 0;
+  /// The multiplayer rules skip friendly candidates.
+  virtual bool FriendlyTargetsExcluded() = 0;
+  /// The candidate's alliance is friendly to hers.
+  virtual bool IsFriendly(Instance& player, Instance& candidate) = 0;
+  /// The point lies in front of her camera (within the margin behind its plane).
+  virtual bool InFrontOfCamera(Instance& player, const Vector3& point, float margin) = 0;
+  /// The candidate's focus point.
+  virtual Vector3 FocusPoint(Instance& candidate) = 0;
+  /// The target point its target component gives for her alliance; false without one.
+  virtual bool BowTarget(Instance& player, Instance& candidate, BowTargetShape* out) = 0;
   /// The senses' candidate validity test of an entry.
   virtual bool IsValidCandidate(Instance& player, RCObject& entry) = 0;
 
@@ -333,6 +355,12 @@ class LeastAimWorld : public AimWorld {
   Instance* EntryInstance(RCObject&) override { return nullptr; }
   bool EntryFlagged(RCObject&) override { return false; }
   bool IsValidCandidate(Instance&, RCObject&) override { return false; }
+  bool AimAssistAllowed() override { return false; }
+  bool FriendlyTargetsExcluded() override { return false; }
+  bool IsFriendly(Instance&, Instance&) override { return false; }
+  bool InFrontOfCamera(Instance&, const Vector3&, float) override { return false; }
+  Vector3 FocusPoint(Instance& candidate) override;
+  bool BowTarget(Instance&, Instance&, BowTargetShape*) override { return false; }
   uint32_t IndividualCount() override { return 0; }
   Instance* HostileAtRow(Instance&, uint32_t) override { return nullptr; }
   bool CurrentAttack(Instance&, NpcAttack*, bool*) override { return false; }

@@ -107,6 +107,21 @@ class AimWorldFake final : public zyn::AimWorld {
   bool IsValidCandidate(zyn::Instance&, zyn::RCObject& entry) override {
     return static_cast<FakeSenseEntry&>(entry).instance != nullptr && static_cast<FakeSenseEntry&>(entry).flagged;
   }
+  bool AimAssistAllowed() override { return assistAllowed; }
+  bool FriendlyTargetsExcluded() override { return friendlyExcluded; }
+  bool IsFriendly(zyn::Instance&, zyn::Instance& candidate) override { return friends.count(&candidate) != 0; }
+  bool InFrontOfCamera(zyn::Instance&, const zyn::Vector3& point, float margin) override {
+    zyn::Vector3 offset = point;
+    offset.SubAssign(view.position);
+    return zyn::Dot3(offset, view.forward) > -margin;
+  }
+  zyn::Vector3 FocusPoint(zyn::Instance& candidate) override { return candidate.position; }
+  bool BowTarget(zyn::Instance&, zyn::Instance& candidate, zyn::BowTargetShape* out) override {
+    const auto found = bowShapes.find(&candidate);
+    if (found == bowShapes.end()) return false;
+    *out = found->second;
+    return true;
+  }
   uint32_t IndividualCount() override { return static_cast<uint32_t>(hostiles.size()); }
   zyn::Instance* HostileAtRow(zyn::Instance&, uint32_t row) override {
     return row < hostiles.size() ? hostiles[row] : nullptr;
@@ -190,6 +205,10 @@ class AimWorldFake final : public zyn::AimWorld {
   std::map<const zyn::Instance*, zyn::NpcWarning> warnings;
   std::map<const zyn::Instance*, zyn::Vector3> velocities;
   std::vector<zyn::Instance*> hostiles;
+  bool assistAllowed = true;
+  bool friendlyExcluded = false;
+  std::map<const zyn::Instance*, bool> friends;
+  std::map<const zyn::Instance*, zyn::BowTargetShape> bowShapes;
   std::vector<zyn::Instance*> live;
   std::vector<SentEvent> events;
   std::vector<SentEvent> stateEvents;
