@@ -3,8 +3,10 @@
 // around them: the clocks, the player's state control and control input, her camera view,
 // her weapon, her sense entries and the targets they name, the NPCs that threaten her, and
 // the events she is sent. The combat object, the senses, the weapon and the NPC layer
-// install the real answers; the least world has no camera, no weapon, no senses and no NPCs,
-// a still clock, and sends events through the engine's event manager.
+// install the real answers; until they do the least world answers from what is built: the
+// shell's game clock and frame steps, her camera's view through the player camera service,
+// her state control's values and her record's height; it knows no weapon, senses or NPCs,
+// and sends events through the engine's event manager.
 //
 //   zyn::AimWorld& world = zyn::GetAimWorld();
 //   zyn::AimView view;
@@ -303,24 +305,24 @@ class AimWorld {
   virtual void SendStateEvent(Instance& player, const char* name) = 0;
 };
 
-/// The least world: a still clock, no camera, weapon, senses or NPCs; events go through the
-/// engine's event manager.
+/// The least world: the shell's clock, her camera view, her state control and record; no
+/// weapon, senses or NPCs; events go through the engine's event manager.
 class LeastAimWorld : public AimWorld {
  public:
-  uint32_t NowMs() override { return 0; }
-  float FrameStep() override { return 0.0f; }
-  float UnscaledFrameTime() override { return 0.0f; }
+  uint32_t NowMs() override;
+  float FrameStep() override;
+  float UnscaledFrameTime() override;
   bool IsOffline() override { return true; }
   bool AimSuppressed() override { return false; }
   bool AimHoldAllowed() override { return true; }
-  bool ReadControl(Instance&, AimControl, bool*) override { return false; }
+  bool ReadControl(Instance& player, AimControl property, bool* out) override;
   bool AimButtonHeld(Instance&) override { return false; }
   bool AimInputHeld(Instance&) override { return false; }
   float CombatTimer(Instance&) override { return 0.0f; }
-  bool ReadControlInt(Instance&, int16_t, int32_t*) override { return false; }
+  bool ReadControlInt(Instance& player, int16_t entry, int32_t* out) override;
   int32_t CurrentItemType(Instance&) override { return -1; }
   uint32_t ClockWord(Instance&) override { return 0; }
-  bool View(Instance&, AimView*) override { return false; }
+  bool View(Instance& player, AimView* out) override;
   float ChestHeight(Instance& player) override;
   bool ReplicatedAimPoint(Instance&, Vector3*) override { return false; }
   bool TargetMarkupDirection(Instance&, Vector3*) override { return false; }
