@@ -3,6 +3,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/services/PlayerCameraService.h"
@@ -38,6 +39,11 @@ bool LeastAimWorld::ReadControl(Instance& player, AimControl property, bool* out
 bool LeastAimWorld::ReadControlInt(Instance& player, int16_t entry, int32_t* out) {
   const Player* owner = Player::Of(&player);
   return owner != nullptr && owner->GetStateControlInt(entry, out, aim_world::kMainController);
+}
+
+int32_t LeastAimWorld::CurrentItemType(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr && owner->inventory != nullptr ? owner->inventory->GetCurrentSlotItemType() : -1;
 }
 
 bool LeastAimWorld::View(Instance& player, AimView* out) {

@@ -5,8 +5,8 @@
 // the events she is sent. The combat object, the senses, the weapon and the NPC layer
 // install the real answers; until they do the least world answers from what is built: the
 // shell's game clock and frame steps, her camera's view through the player camera service,
-// her state control's values and her record's height; it knows no weapon, senses or NPCs,
-// and sends events through the engine's event manager.
+// her state control's values, her record's height and her inventory's current item type; it
+// knows no weapon, senses or NPCs, and sends events through the engine's event manager.
 //
 //   zyn::AimWorld& world = zyn::GetAimWorld();
 //   zyn::AimView view;
@@ -320,7 +320,7 @@ class LeastAimWorld : public AimWorld {
   bool AimInputHeld(Instance&) override { return false; }
   float CombatTimer(Instance&) override { return 0.0f; }
   bool ReadControlInt(Instance& player, int16_t entry, int32_t* out) override;
-  int32_t CurrentItemType(Instance&) override { return -1; }
+  int32_t CurrentItemType(Instance& player) override;
   uint32_t ClockWord(Instance&) override { return 0; }
   bool View(Instance& player, AimView* out) override;
   float ChestHeight(Instance& player) override;
