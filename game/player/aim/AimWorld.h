@@ -36,7 +36,6 @@ struct AimTuning {
   float falloffNear = 0.0f;            ///< n: full scale within it
   float falloffFactor = 0.0f;          ///< k: minimum scale from k x n (squared) on
   float falloffMinimum = 1.0f;         ///< m: the smallest scale
-  float targetSwitchTime = 0.0f;       ///< the switch timer a new combat target starts
   uint16_t aimElement = 0;             ///< the aim query element of her object family
   int16_t shotElement = 0;             ///< the element of the shot-clear test's second query
 };
@@ -278,8 +277,6 @@ class AimWorld {
   virtual Vector3 FocusPoint(Instance& candidate) = 0;
   /// The target point its target component gives for her alliance; false without one.
   virtual bool BowTarget(Instance& player, Instance& candidate, BowTargetShape* out) = 0;
-  /// The senses' candidate validity test of an entry.
-  virtual bool IsValidCandidate(Instance& player, RCObject& entry) = 0;
 
   // The NPCs around her.
   /// The battle conductor's individuals (no filter).
@@ -356,7 +353,6 @@ class LeastAimWorld : public AimWorld {
   RCObject* FindSensedTarget(Instance&) override { return nullptr; }
   Instance* EntryInstance(RCObject&) override { return nullptr; }
   bool EntryFlagged(RCObject&) override { return false; }
-  bool IsValidCandidate(Instance&, RCObject&) override { return false; }
   bool AimAssistAllowed() override { return false; }
   bool FriendlyTargetsExcluded() override { return false; }
   bool IsFriendly(Instance&, Instance&) override { return false; }

@@ -104,9 +104,6 @@ class AimWorldFake final : public zyn::AimWorld {
   zyn::RCObject* FindSensedTarget(zyn::Instance&) override { return sensed; }
   zyn::Instance* EntryInstance(zyn::RCObject& entry) override { return static_cast<FakeSenseEntry&>(entry).instance; }
   bool EntryFlagged(zyn::RCObject& entry) override { return static_cast<FakeSenseEntry&>(entry).flagged; }
-  bool IsValidCandidate(zyn::Instance&, zyn::RCObject& entry) override {
-    return static_cast<FakeSenseEntry&>(entry).instance != nullptr && static_cast<FakeSenseEntry&>(entry).flagged;
-  }
   bool AimAssistAllowed() override { return assistAllowed; }
   bool FriendlyTargetsExcluded() override { return friendlyExcluded; }
   bool IsFriendly(zyn::Instance&, zyn::Instance& candidate) override { return friends.count(&candidate) != 0; }
