@@ -214,7 +214,6 @@ class AimWorld {
   virtual bool TargetMark(Instance& player, InstanceHandle target, float distance) = 0;
   /// Her current weapon; false without one.
   virtual bool CurrentWeapon(Instance& player, AimWeapon* out) = 0;
-
   /// The selected loadout entry of her current weapon; false without weapon or entry.
   virtual bool SelectedLoadout(Instance& player, AimLoadoutEntry* out) = 0;
   /// The entry a timed loadout runs out by: the selected one, or the one its weapon's link
@@ -265,6 +264,8 @@ class AimWorld {
   virtual Instance* EntryInstance(RCObject& entry) = 0;
   /// Bit 0 of a sense entry's flag byte.
   virtual bool EntryFlagged(RCObject& entry) = 0;
+
+  // The bow's candidates.
   /// The multiplayer rules allow aim assist (bow-aim validation online).
   virtual bool AimAssistAllowed() = 0;
   /// The multiplayer rules skip friendly candidates.
