@@ -1,0 +1,49 @@
+#include "game/player/aim/LedgeGrabPrompt.h"
+
+#include "engine/core/hash/NameHash.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/player/aim/AimWorld.h"
+
+namespace zyn {
+
+namespace ledge_grab_prompt {
+
+constexpr char kPromptEvent[] = "uiplus_ledge_grab";
+/// The item type that always moves her in combat style.
+constexpr int32_t kCombatItemType = 5;
+constexpr int32_t kNoItem = -1;
+constexpr uint32_t kCombatActivityBits = (1u << 9) | (1u << 10);
+/// The state-control entry that names her movement notification.
+constexpr int16_t kNotificationEntry = 391;
+
+}  // namespace ledge_grab_prompt
+
+void LedgeGrabPrompt::Show(Instance* instance, const char* event) {
+  AimWorld& world = GetAimWorld();
+  if (instance != nullptr && world.IsPhysicallyActive(*instance)) return;
+  prompt = HandleOf(instance);
+  world.BroadcastEvent(ledge_grab_prompt::kPromptEvent, instance);
+  if (event != nullptr && instance != nullptr) world.SendEvent(*instance, event);
+}
+
+bool LedgeGrabPrompt::IsPromptLive() const { return prompt.IsSet() && GetAimWorld().Resolve(prompt) != nullptr; }
+
+void LedgeGrabPrompt::MovePrompt(const Vector3& point) {
+  if (!prompt.IsSet()) return;
+  if (Instance* instance = GetAimWorld().Resolve(prompt)) instance->position = point;
+}
+
+bool WantsCombatMovement(Instance& player, uint32_t activityFlags) {
+  namespace l = ledge_grab_prompt;
+  AimWorld& world = GetAimWorld();
+  const int32_t itemType = world.CurrentItemType(player);
+  if (itemType == l::kCombatItemType || (activityFlags & l::kCombatActivityBits) != 0) return true;
+  if (itemType != l::kNoItem) return world.CombatTimer(player) > 0.0f || world.AimInputHeld(player);
+  static constexpr NameHash kCombatMovement("playnotifications", "combat_movement");
+  int32_t notification = 0;
+  return world.ReadControlInt(player, l::kNotificationEntry, &notification) &&
+         static_cast<uint32_t>(notification) == kCombatMovement.Value();
+}
+
+}  // namespace zyn
