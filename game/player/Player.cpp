@@ -9,6 +9,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -65,6 +66,8 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
   if (owner != nullptr) {
     CreateStickInput(*this);
     stateControl = new PlayerStateControl(*owner);
+    combat = std::make_unique<PlayerCombat>(*this, owner);
+    cover.instance = owner;
   }
 }
 

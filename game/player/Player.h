@@ -41,6 +41,7 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
+#include "game/player/combat/PlayerCover.h"
 
 namespace zyn {
 
@@ -48,6 +49,7 @@ class AnimLayer;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
+class PlayerCombat;
 class PlayerControls;
 class PlayerStickInput;
 class PlayerStateControl;
@@ -334,6 +336,10 @@ class Player final : public InstanceUserData {
   PlayerRecordView data;                       ///< its fields (zero without a record)
   InventoryComponent* inventory = nullptr;     ///< set by the start-up
   PlayerStateControl* stateControl = nullptr;  ///< owned; built with an instance, started by the start-up
+
+  /// Her combat object (game/player/combat), built with her instance; null without one.
+  std::unique_ptr<PlayerCombat> combat;
+  PlayerCover cover{nullptr};  ///< which cover she is in
 
   uint32_t controlKind = kControlLocal;
   uint32_t stateFlags = 0;
