@@ -10,6 +10,7 @@
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/combat/PlayerEvents.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -131,11 +132,11 @@ void Player::QueueDeferred(uint32_t id, uintptr_t value) {
 }
 
 void Player::Dispatch(uint32_t id, uintptr_t value) {
-  // Her state control sees the message first; what it passes back, the player has no
-  // handling of her own for yet.
+  // Her state control sees the message first; what it passes back, her event handler acts on.
   ++g_messageCounts.dispatched;
   DeferredPlayerMessage message{id, value};
-  if (stateControl != nullptr) stateControl->HandleMessage(*this, &message);
+  if (stateControl == nullptr) return;
+  if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, &message)) HandlePlayerEvent(*this, back);
 }
 
 }  // namespace zyn

@@ -42,6 +42,7 @@
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
 #include "game/player/combat/PlayerCover.h"
+#include "game/player/combat/PlayerEventState.h"
 
 namespace zyn {
 
@@ -340,6 +341,7 @@ class Player final : public InstanceUserData {
   /// Her combat object (game/player/combat), built with her instance; null without one.
   std::unique_ptr<PlayerCombat> combat;
   PlayerCover cover{nullptr};  ///< which cover she is in
+  PlayerEventState eventState; ///< what her event handler keeps
 
   uint32_t controlKind = kControlLocal;
   uint32_t stateFlags = 0;

@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7744;
+inline constexpr uint32_t kPlayerRecordSize = 7764;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -131,6 +131,10 @@ inline constexpr uint32_t kLostTargetDelay = 7672;   ///< f32
 inline constexpr uint32_t kCombatCameraCount = 7676;
 inline constexpr uint32_t kCombatCameraSettings = 7680;
 inline constexpr uint32_t kMaxCombatCameraSettings = 2;
+// The flair factors the end of a flair chain picks from: their count (i32) and the factors.
+inline constexpr uint32_t kFlairCount = 7744;
+inline constexpr uint32_t kFlairFactors = 7748;      ///< f32 x kMaxFlairFactors
+inline constexpr uint32_t kMaxFlairFactors = 4;
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -213,6 +217,11 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"threat-range", PlayerRecordField::kThreatRange, PlayerFieldKind::kF32},
     {"threat-close-range", PlayerRecordField::kThreatCloseRange, PlayerFieldKind::kF32},
     {"lost-target-delay", PlayerRecordField::kLostTargetDelay, PlayerFieldKind::kF32},
+    {"flair-count", PlayerRecordField::kFlairCount, PlayerFieldKind::kI32},
+    {"flair-factor-0", PlayerRecordField::kFlairFactors + 0, PlayerFieldKind::kF32},
+    {"flair-factor-1", PlayerRecordField::kFlairFactors + 4, PlayerFieldKind::kF32},
+    {"flair-factor-2", PlayerRecordField::kFlairFactors + 8, PlayerFieldKind::kF32},
+    {"flair-factor-3", PlayerRecordField::kFlairFactors + 12, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

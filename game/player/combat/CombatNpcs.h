@@ -32,6 +32,9 @@ class CombatNpcs {
   virtual bool IsAmbushing(Instance& npc) = 0;
   /// True when alliance `a` is hostile to alliance `b`.
   virtual bool AreAlliancesHostile(int32_t a, int32_t b) = 0;
+  /// A truth of the NPC's state control (entry 474 parrying, 475 immune, 436 guard-broken);
+  /// false (out untouched) without one.
+  virtual bool StateTruth(Instance& npc, int16_t entry, bool* truth) = 0;
 };
 
 class LeastCombatNpcs final : public CombatNpcs {
@@ -42,6 +45,7 @@ class LeastCombatNpcs final : public CombatNpcs {
   bool IsAwareOf(Instance&, Instance&) override { return false; }
   bool IsAmbushing(Instance&) override { return false; }
   bool AreAlliancesHostile(int32_t, int32_t) override { return false; }
+  bool StateTruth(Instance&, int16_t, bool*) override { return false; }
 };
 
 ServiceSlot<CombatNpcs>& CombatNpcsSlot();

@@ -49,6 +49,10 @@ class CombatSenses {
   virtual void LockOn(Player& player, uint32_t sense, Instance& target) = 0;
   /// The sense's candidate test (mode 1) of a target.
   virtual bool PassesCandidateTest(Player& player, uint32_t sense, Instance& target) = 0;
+  /// Every sense disables or enables the target and reclassifies its candidates.
+  virtual void SetTargetEnabled(Player& player, Instance& target, bool enabled) = 0;
+  /// The senses take a newly added instance.
+  virtual void AddInstance(Player& player, Instance& instance) = 0;
 };
 
 class LeastCombatSenses final : public CombatSenses {
@@ -65,6 +69,8 @@ class LeastCombatSenses final : public CombatSenses {
   void LockBest(Player&, uint32_t) override {}
   void LockOn(Player&, uint32_t, Instance&) override {}
   bool PassesCandidateTest(Player&, uint32_t, Instance&) override { return false; }
+  void SetTargetEnabled(Player&, Instance&, bool) override {}
+  void AddInstance(Player&, Instance&) override {}
 };
 
 ServiceSlot<CombatSenses>& CombatSensesSlot();

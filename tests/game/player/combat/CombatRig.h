@@ -58,6 +58,11 @@ class Npcs final : public zyn::CombatNpcs {
   bool IsAwareOf(zyn::Instance& npc, zyn::Instance&) override { return aware.count(&npc) != 0; }
   bool IsAmbushing(zyn::Instance& npc) override { return ambushing.count(&npc) != 0; }
   bool AreAlliancesHostile(int32_t a, int32_t b) override { return a == 1 && b == kHostile; }
+  bool StateTruth(zyn::Instance& npc, int16_t entry, bool* truth) override {
+    *truth = truths.count({&npc, entry}) != 0;
+    return true;
+  }
+  std::set<std::pair<zyn::Instance*, int16_t>> truths;
   std::vector<zyn::Instance*> rows;
   std::vector<int32_t> alliances;
   std::set<zyn::Instance*> aware;

@@ -44,6 +44,8 @@ class ScriptedSenses final : public zyn::CombatSenses {
   }
   void LockOn(zyn::Player&, uint32_t s, zyn::Instance&) override { senses[s].locked = true; }
   bool PassesCandidateTest(zyn::Player&, uint32_t, zyn::Instance&) override { return candidate; }
+  void SetTargetEnabled(zyn::Player&, zyn::Instance&, bool) override {}
+  void AddInstance(zyn::Player&, zyn::Instance&) override {}
 
   int32_t option = 0;
   int refreshes = 0;

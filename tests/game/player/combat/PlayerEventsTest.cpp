@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/core/variables/VariableRef.h"
+#include "game/physics/collision/ContactMessages.h"
+#include "game/player/combat/PlayerEvents.h"
+#include "tests/game/player/combat/CombatRig.h"
+
+namespace player_events_test {
+
+using test_combat::CombatRig;
+using zyn::DeferredPlayerMessage;
+using zyn::MakeEventId;
+
+// A sphere primitive's record in static storage (its address fits the 32-bit data word), the
+// surface type at byte 2.
+alignas(16) uint8_t g_sphere[zyn::kSphereRecordSize];
+
+// Counts the messages an instance receives, by id.
+std::vector<uint32_t> g_received;
+void RecordMessage(zyn::Instance*, uint32_t id, const void*) { g_received.push_back(id); }
+
+class PlayerEventsTest : public testing::Test {
+ protected:
+  PlayerEventsTest() { g_received.clear(); }
+  DeferredPlayerMessage* Handle(const char* name, uintptr_t data) {
+    record = {MakeEventId(name), data};
+    return zyn::HandlePlayerEvent(*rig.player, &record);
+  }
+  zyn::PlayerEventState& State() { return rig.player->eventState; }
+
+  CombatRig rig;
+  DeferredPlayerMessage record{};
+};
+
+TEST_F(PlayerEventsTest, UnknownRecordsComeBackAndKnownOnesAreConsumed) {
+  EXPECT_EQ(Handle("evSomethingElse", 3), &record);
+  EXPECT_EQ(record.id, MakeEventId("evSomethingElse"));
+  EXPECT_EQ(record.data, 3u);
+  for (const char* name : {"evTakeDamage", "evMonsterNotice", "evPhysicsCollideLinkedMove", "evActionAllowVO"})
+    EXPECT_EQ(Handle(name, 0), nullptr) << name;
+  record = {0x020000E1u, 0};
+  EXPECT_EQ(zyn::HandlePlayerEvent(*rig.player, &record), nullptr);
+}
+
+TEST_F(PlayerEventsTest, SmallFlagsFollowTheirEvents) {
+  Handle("evActionBlockVO", 0);
+  EXPECT_EQ(State().voiceBlocked, 1);
+  Handle("evActionAllowVO", 0);
+  EXPECT_EQ(State().voiceBlocked, 0);
+  Handle("evActionResetIK", 0);
+  EXPECT_EQ(rig.player->ikHold, 1);
+  Handle("evActionSetIK", 0);
+  EXPECT_EQ(rig.player->ikHold, 0);
+  rig.hero->rotation.z = 1.25f;
+  float jump = 0.0f;
+  Handle("evActionSetJumpDirection", reinterpret_cast<uintptr_t>(&jump));
+  EXPECT_EQ(jump, 1.25f);
+  EXPECT_EQ(Handle("evActionSetJumpDirection", 0), nullptr);  // no float to write: nothing
+  rig.hero->position = {5.0f, 6.0f, 7.0f, 0.0f};
+  Handle("evActionSetAttachTarget", 0);
+  EXPECT_EQ(rig.player->attachPoint.y, 6.0f);
+  EXPECT_EQ(State().attachHeading, 1.25f);
+  rig.player->deferredMessages.Clear();
+  Handle("evActionInstantDie", 0);
+  ASSERT_EQ(rig.player->deferredMessages.Count(), 1u);
+  EXPECT_EQ(rig.player->deferredMessages[0].id, MakeEventId("evAnimationDone"));
+  EXPECT_EQ(static_cast<intptr_t>(rig.player->deferredMessages[0].data), -2);
+}
+
+TEST_F(PlayerEventsTest, TheFlairChainPicksItsFactorWithinTheTable) {
+  const float factors[] = {1.0f, 1.5f, 2.0f};
+  rig.record.Set<int32_t>(zyn::PlayerRecordField::kFlairCount, 3);
+  for (uint32_t i = 0; i < 3; ++i) rig.record.Set(zyn::PlayerRecordField::kFlairFactors + 4 * i, factors[i]);
+  State().flairCounter = -4;
+  State().flairByte = 1;
+  Handle("evActionFlairChaining", 2);
+  EXPECT_EQ(State().flairCounter, 2);
+  EXPECT_EQ(State().flairByte, 0);
+  Handle("evActionFlairChaining", 7);  // a long chain takes the last entry
+  Handle("evActionFlairChainDone", 0);
+  EXPECT_EQ(State().flairFactor, 2.0f);
+  EXPECT_EQ(State().flairCounter, 0);
+  State().flairCounter = -1;
+  Handle("evActionFlairChainDone", 0);
+  EXPECT_EQ(State().flairFactor, 1.0f);
+  EXPECT_EQ(State().flairCounter, -1);  // only a counter of 1 or more is reset
+}
+
+TEST_F(PlayerEventsTest, AnEmptyFlairTableLeavesTheFactor) {
+  State().flairFactor = 1.75f;
+  State().flairCounter = 3;
+  Handle("evActionFlairChainDone", 0);
+  EXPECT_EQ(State().flairFactor, 1.75f);
+  EXPECT_EQ(State().flairCounter, 0);
+  rig.record.Set<int32_t>(zyn::PlayerRecordField::kFlairCount, -5);  // a broken count is none
+  Handle("evActionFlairChainDone", 0);
+  EXPECT_EQ(State().flairFactor, 1.75f);
+}
+
+class MeleeHitTest : public PlayerEventsTest {
+ protected:
+  MeleeHitTest() {
+    victim = &rig.world.Add(30, &RecordMessage);
+    victim->position = {100.0f, 0.0f, 0.0f, 0.0f};
+    attack.damage = 10.0f;
+    attack.victimEvent = MakeEventId("evVictimHit");
+    attack.attackerEvent = MakeEventId("evAttackerHit");
+    rig.Combat().currentAttack = &attack;
+    hit.struck = victim;
+    sphere = {1, 0, zyn::kPrimSphere, 0, g_sphere};
+    hit.offensive = &sphere;
+  }
+  void Hit() { Handle("evCollideWithOffensiveSphere", reinterpret_cast<uintptr_t>(&hit)); }
+  bool Received(const char* name) {
+    return std::find(g_received.begin(), g_received.end(), MakeEventId(name)) != g_received.end();
+  }
+
+  zyn::Instance* victim = nullptr;
+  zyn::CombatAttack attack;
+  zyn::CollisionPrimRef sphere{};
+  zyn::OffensiveContactPayload hit{};
+};
+
+TEST_F(MeleeHitTest, AHitCountsOnlyOnAnotherInstanceThatIsNotImmune) {
+  hit.struck = rig.hero;
+  Hit();
+  EXPECT_TRUE(g_received.empty());
+  hit.struck = victim;
+  rig.npcs.truths.insert({victim, 475});  // immune
+  Hit();
+  EXPECT_TRUE(g_received.empty());
+  EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").GetInt(), 0);
+  rig.npcs.truths.clear();
+  attack.moveId = 12;
+  Hit();
+  EXPECT_TRUE(Received("evVictimHit"));
+  EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").GetInt(), 12);
+  // Without a current attack nothing happens.
+  g_received.clear();
+  rig.Combat().currentAttack = nullptr;
+  Hit();
+  EXPECT_TRUE(g_received.empty());
+}
+
+TEST_F(MeleeHitTest, AParryStopsOnlyTheSurfacesItStops) {
+  rig.npcs.truths.insert({victim, 474});
+  g_sphere[2] = 5;  // a surface the parry does not stop, and the victim has no health: the hit goes on
+  Hit();
+  EXPECT_TRUE(Received("evVictimHit"));
+  EXPECT_FALSE(Received("evObjectParrySuccess"));
+  g_sphere[2] = 1;
+  g_received.clear();
+  Hit();  // no health component: the parry needs one, so the hit goes on
+  EXPECT_TRUE(Received("evVictimHit"));
+  g_sphere[2] = 0;
+}
+
+}  // namespace player_events_test
