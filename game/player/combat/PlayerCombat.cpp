@@ -14,6 +14,11 @@
 #include "game/player/combat/CombatNetwork.h"
 #include "game/player/combat/CombatPresentation.h"
 #include "game/player/combat/CombatSenses.h"
+#include "game/player/combat/MeleeDamage.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "game/player/combat/CombatNpcs.h"
+#include "game/player/services/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -286,6 +291,37 @@ void PlayerCombat::UpdateMeleeTarget() {
   targeting.meleeLungePoint = lunge;
   std::fill(std::begin(targeting.lungeFollowUp), std::end(targeting.lungeFollowUp), 0u);
   std::memcpy(&targeting.lungeFollowUp[3], &instance->position.w, sizeof(float));
+}
+
+void PlayerCombat::ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify) {
+  if (attack == nullptr || victim == nullptr || instance == nullptr) return;
+  if (attack->damage > 0.0f) {
+    player_combat::Variable(*victim, "melee_move_active_id").SetInt(attack->moveId);
+    if (HealthComponent* health = FindHealthComponent(victim)) {
+      Vector3 direction = {victim->position.x - instance->position.x, victim->position.y - instance->position.y,
+                           victim->position.z - instance->position.z, 0.0f};
+      if (direction.IsNormalizable()) direction.Normalize();
+      DamageInfo damage = MakeMeleeDamage(*attack, *instance, (attack->optionBits & 2u) != 0, direction);
+      // In a session the HUD reports a local player's hit on a hostile player.
+      Player* other = Player::Of(victim);
+      if (!GetPlayerNetwork().IsOffline() && other != nullptr && player.controlKind == Player::kControlLocal &&
+          GetCombatNpcs().AreAlliancesHostile(player.alliance, other->alliance)) {
+        GetCombatPresentation().ReportPlayerHit(*instance, *victim);
+      }
+      if (notify) {
+        damage.kind = kNotifiedMeleeKind;
+        health->ReceiveDamage(damage);
+        NotifyReceiveDamage(instance, victim, damage);
+      } else {
+        health->ReceiveDamage(damage);
+      }
+    }
+  }
+  if (notify) return;
+  if (attack->victimEvent != 0) Instance::SendMessage(victim, attack->victimEvent, reinterpret_cast<const void*>(uintptr_t{1}));
+  if (attack->attackerEvent != 0) {
+    Instance::SendMessage(instance, attack->attackerEvent, reinterpret_cast<const void*>(uintptr_t{1}));
+  }
 }
 
 }  // namespace zyn

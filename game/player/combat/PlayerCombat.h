@@ -82,6 +82,8 @@ class PlayerCombat {
   static constexpr uint32_t kMeleeSense = 1;
   /// Entries of the target record's ring.
   static constexpr uint32_t kTargetRingSize = 15;
+  /// The damage kind of a hit applied with notice.
+  static constexpr uint32_t kNotifiedMeleeKind = 9;
   /// How often (ms) the status feed recounts.
   static constexpr int32_t kFeedIntervalMs = 250;
 
@@ -116,6 +118,9 @@ class PlayerCombat {
   void UpdateStatusFeed();
   /// The closing melee-target step: sense 1's target, its angle, and the lunge point.
   void UpdateMeleeTarget();
+  /// Applies an attack's hit to a victim: its damage (with `notify`, as a notified hit of kind
+  /// 9), and without `notify` the attack's events. Nothing without an attack or a victim.
+  void ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify);
 
   Player& player;
   Instance* instance = nullptr;

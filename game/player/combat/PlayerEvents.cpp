@@ -20,6 +20,7 @@
 #include "game/player/PlayerAlarms.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/combat/CombatSenses.h"
+#include "game/player/combat/MeleeDamage.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -77,11 +78,6 @@ constexpr int16_t kEntryImmune = 475;
 constexpr int16_t kEntryGuardBroken = 436;
 // Surface types of the attacking primitive that a parry stops.
 constexpr uint8_t kParriedSurfaces[] = {1, 8, 9};
-// Bits of a melee damage record's flags.
-constexpr uint32_t kDamageMelee = 1u << 8;
-constexpr uint32_t kDamageOption = 1u << 4;
-constexpr uint32_t kDamageAttacker = 1u << 6;
-constexpr uint32_t kDamageExtraValue = 1u << 0;
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kPercent = 100.0f;
 
@@ -211,18 +207,8 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
                        victim->position.z - self.position.z, 0.0f};
   if (contact != nullptr && !direction.IsNormalizable()) direction = contact->normal;
   if (attack.damage > 0.0f && health != nullptr) {
-    DamageInfo damage;
-    damage.amount = static_cast<int32_t>(attack.damage);
-    damage.damageType = static_cast<int32_t>(attack.damageKind);
+    DamageInfo damage = MakeMeleeDamage(attack, self, attack.attackerFlag != 0, direction);
     damage.hitPosition = contact != nullptr ? contact->position : victim->position;
-    damage.SetSourceInstance(&self);
-    damage.flags |= pe::kDamageMelee;
-    if ((attack.optionBits & 1u) != 0) damage.flags |= pe::kDamageOption;
-    if (attack.attackerFlag != 0) damage.flags |= pe::kDamageAttacker;
-    if (attack.pushKind == CombatAttack::kExtraValue) {
-      damage.flags |= pe::kDamageExtraValue;
-      damage.impactValue = attack.pushStrength;
-    }
     if (hit->struckPrimitive != nullptr && !guardBroken) {
       damage.collisionGroup = CollisionPrimRef::GetGroup(*hit->struckPrimitive);
     }

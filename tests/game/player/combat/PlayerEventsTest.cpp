@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/collision/CollisionPrimRef.h"
+#include <memory>
+
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/combat/PlayerEvents.h"
 #include "tests/game/player/combat/CombatRig.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/HealthDataWriter.h"
 
 namespace player_events_test {
 
@@ -154,6 +160,65 @@ TEST_F(MeleeHitTest, AParryStopsOnlyTheSurfacesItStops) {
   Hit();  // no health component: the parry needs one, so the hit goes on
   EXPECT_TRUE(Received("evVictimHit"));
   g_sphere[2] = 0;
+}
+
+}  // namespace player_events_test
+
+namespace player_events_test {
+
+// A victim with health from the packer's default health data.
+class HealthyVictim {
+ public:
+  explicit HealthyVictim(zyn::Instance& victim) {
+    zyn::HealthComponentArray().Construct("HealthComponentArray");
+    packer::AppendHealthData(layout_, {});
+    placed_ = std::make_unique<::test::PlacedLayout>(layout_);
+    health = zyn::CreateHealthComponent(victim, placed_->As<zyn::HealthData>(0));
+  }
+  ~HealthyVictim() { zyn::HealthComponentArray().RemoveAll(); }
+  HealthyVictim(const HealthyVictim&) = delete;
+  HealthyVictim& operator=(const HealthyVictim&) = delete;
+  zyn::HealthComponent* health = nullptr;
+
+ private:
+  packer::ByteLayout layout_;
+  std::unique_ptr<::test::PlacedLayout> placed_;
+};
+
+TEST_F(MeleeHitTest, ACountedHitDamagesAndOrientsTheVictim) {
+  HealthyVictim healthy(*victim);
+  ASSERT_NE(healthy.health, nullptr);
+  const int32_t before = healthy.health->currentHealth;
+  Hit();
+  EXPECT_EQ(healthy.health->currentHealth, before - 10);
+  // The victim looks back at the attacker: along -x.
+  const zyn::Vector4 q = zyn::VariableRef::MakeInstanceVariable(*victim, "melee_react_orientation").GetQuaternion();
+  EXPECT_NE(q.x * q.x + q.y * q.y + q.z * q.z, 0.0f);
+  EXPECT_TRUE(Received("evVictimHit"));
+  // A parry with a stopping surface deals nothing and tells both sides.
+  rig.npcs.truths.insert({victim, 474});
+  g_sphere[2] = 8;
+  g_received.clear();
+  Hit();
+  EXPECT_EQ(healthy.health->currentHealth, before - 10);
+  EXPECT_TRUE(Received("evObjectParrySuccess"));
+  EXPECT_FALSE(Received("evVictimHit"));
+  g_sphere[2] = 0;
+}
+
+TEST_F(MeleeHitTest, TheCombatObjectAppliesAHitWithOrWithoutNotice) {
+  HealthyVictim healthy(*victim);
+  const int32_t before = healthy.health->currentHealth;
+  attack.moveId = 4;
+  rig.Combat().ApplyMeleeHit(&attack, victim, false);
+  EXPECT_EQ(healthy.health->currentHealth, before - 10);
+  EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").GetInt(), 4);
+  EXPECT_TRUE(Received("evVictimHit"));
+  g_received.clear();
+  rig.Combat().ApplyMeleeHit(&attack, victim, true);
+  EXPECT_FALSE(Received("evVictimHit"));  // a noticed hit sends no attack events
+  rig.Combat().ApplyMeleeHit(nullptr, victim, false);
+  rig.Combat().ApplyMeleeHit(&attack, nullptr, false);
 }
 
 }  // namespace player_events_test
