@@ -6,6 +6,7 @@
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
@@ -48,6 +49,8 @@ constexpr EventId kHealthAdd = MakeEventId("evActionHealthAdd");
 constexpr EventId kHealthAddPercent = MakeEventId("evActionHealthAddPercent");
 constexpr EventId kFullHealth = MakeEventId("evActionFullHealth");
 constexpr EventId kDamageMedium = MakeEventId("evPlayerDamageTypeMedium");
+constexpr EventId kDamageHeavy = MakeEventId("evPlayerDamageTypeHeavy");
+constexpr EventId kSyncAnim = MakeEventId("evVN9PrototypeSyncAnim");
 constexpr EventId kFxId = MakeEventId("evActionFXID");
 constexpr EventId kFlairChaining = MakeEventId("evActionFlairChaining");
 constexpr EventId kFlairChainDone = MakeEventId("evActionFlairChainDone");
@@ -79,6 +82,10 @@ constexpr int16_t kEntryGuardBroken = 436;
 // Surface types of the attacking primitive that a parry stops.
 constexpr uint8_t kParriedSurfaces[] = {1, 8, 9};
 constexpr float kRadiansPerDegree = 0.017453292f;
+// Reaction-direction kinds that take the attacker's forward axis (minus the y row of her root
+// matrix); kinds 1 and 3 take the line from her to the victim, as the contact direction does.
+constexpr int32_t kDirectionRootForward = 2;
+constexpr int32_t kDirectionRootForwardAlso = 4;
 constexpr float kPercent = 100.0f;
 
 bool ReadTruth(Instance& victim, int16_t entry) {
@@ -166,8 +173,10 @@ DeferredPlayerMessage* HandlePlayerEvent(Player& player, DeferredPlayerMessage* 
     state.attachHeading = self.rotation.z;
   } else if (id == pe::kSetJumpDirection) {
     if (data != 0) *reinterpret_cast<float*>(data) = self.rotation.z;
-  } else if (id == pe::kCollideSlide || id == pe::kCollideNoDamage || id == pe::kCollideDamage) {
-    // The carried object's queries and the hit primitives' groups are not kept yet.
+  } else if (id == pe::kCollideSlide || id == pe::kCollideNoDamage || id == pe::kCollideDamage ||
+             id == pe::kDamageHeavy || id == pe::kSyncAnim) {
+    // The carried object's queries, the hit primitives' groups, the heavy-damage reaction and
+    // the markup path follower are not kept yet.
   } else if (std::find(std::begin(pe::kIgnored), std::end(pe::kIgnored), id) == std::end(pe::kIgnored)) {
     return record;
   }
@@ -215,6 +224,11 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
     // The reaction direction, turned by the attack's pitch and yaw, and the victim's reaction
     // orientation looking back along it.
     Vector3 reaction = direction;
+    if (attack.directionKind == pe::kDirectionRootForward || attack.directionKind == pe::kDirectionRootForwardAlso) {
+      Matrix root;
+      self.GetWorldMatrix(root);
+      reaction = {-root.m[1][0], -root.m[1][1], -root.m[1][2], 0.0f};
+    }
     if (reaction.IsNormalizable()) {
       reaction.Normalize();
       const float heading = HeadingOf(reaction) + attack.reactionYaw * pe::kRadiansPerDegree;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/variables/VariableRef.h"
+#include "game/player/combat/CombatNetwork.h"
 #include "tests/game/player/combat/CombatRig.h"
 
 namespace combat_status_test {
@@ -255,6 +256,42 @@ TEST_F(CombatStatusTest, TheFeedRecountsEveryQuarterSecondAndAppliesTheStatus) {
   rig.clock.now += 1;
   combat.UpdateStatusFeed();
   EXPECT_EQ(combat.status.status, CombatStatus::kThreatened);
+}
+
+}  // namespace combat_status_test
+
+namespace combat_status_test {
+
+// A network object whose enemy flag changed once.
+class FlagNetwork final : public zyn::CombatNetwork {
+ public:
+  bool TakeEnemyFlag(zyn::Instance&, bool* out) override {
+    if (!changed) return false;
+    changed = false;
+    *out = flag;
+    return true;
+  }
+  void PublishEnemyFlag(zyn::Instance&, bool value) override { published.push_back(value); }
+  bool ReplicatedLungePoint(zyn::Instance&, zyn::Vector3*) override { return false; }
+  bool changed = false;
+  bool flag = false;
+  std::vector<bool> published;
+};
+
+TEST_F(CombatStatusTest, ARemotePlayerCopiesHerEnemyFlagOnlyWhenItChanged) {
+  FlagNetwork network;
+  zyn::ScopedService<zyn::CombatNetwork> use(zyn::CombatNetworkSlot(), network);
+  Variable("player_combat_status_enemy_count").SetFloat(3.0f);
+  rig.Status().UpdateRemoteEnemyFlag();
+  EXPECT_EQ(Variable("player_combat_status_enemy_count").GetFloat(), 3.0f);
+  network.changed = true;
+  network.flag = true;
+  rig.Status().UpdateRemoteEnemyFlag();
+  EXPECT_EQ(Variable("player_combat_status_enemy_count").GetFloat(), 1.0f);
+  EXPECT_FALSE(network.changed);
+  // The local feed publishes her flag from her enemy count.
+  rig.Combat().UpdateStatusFeed();
+  EXPECT_EQ(network.published, std::vector<bool>{false});
 }
 
 }  // namespace combat_status_test
