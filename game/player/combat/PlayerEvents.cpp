@@ -13,7 +13,9 @@
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/collision/ContactMessages.h"
@@ -82,6 +84,8 @@ constexpr int16_t kEntryGuardBroken = 436;
 // Surface types of the attacking primitive that a parry stops.
 constexpr uint8_t kParriedSurfaces[] = {1, 8, 9};
 constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kDegreesPerTurn = 360.0f;
+constexpr EventId kCollideForce = MakeEventId("evCollideForce");
 // Reaction-direction kinds that take the attacker's forward axis (minus the y row of her root
 // matrix); kinds 1 and 3 take the line from her to the victim, as the contact direction does.
 constexpr int32_t kDirectionRootForward = 2;
@@ -118,6 +122,30 @@ void EndFlairChain(Player& player) {
     state.flairFactor = player.data.F32(PlayerRecordField::kFlairFactors + 4 * static_cast<uint32_t>(b));
   }
   if (state.flairCounter >= 1) state.flairCounter = 0;
+}
+
+// A push of the victim away from the attacker, turned by the attack's lift (pitch) and yaw: an
+// impulse on the victim's touched body, or without one a force record sent to the victim.
+void Push(Instance& attacker, Instance& victim, const CombatAttack& attack, const ContactPoint* contact) {
+  const Vector3 away = {victim.position.x - attacker.position.x, victim.position.y - attacker.position.y, 0.0f, 0.0f};
+  if (!away.IsNormalizable()) return;
+  const float heading = WrapAngleTwoPi(HeadingOf(away) + attack.pushYaw * kRadiansPerDegree);
+  PhysicsBody* body = nullptr;
+  if (contact != nullptr) {
+    if (contact->bodyA != nullptr && contact->bodyA->owner == &victim) body = contact->bodyA;
+    if (contact->bodyB != nullptr && contact->bodyB->owner == &victim) body = contact->bodyB;
+  }
+  if (body != nullptr) {
+    const float pitch = attack.pushLift * kRadiansPerDegree;
+    const Vector3 flat = DirectionFromHeading(heading);
+    const float s = attack.pushStrength;
+    body->ApplyImpulse({flat.x * std::cos(pitch) * s, flat.y * std::cos(pitch) * s, std::sin(pitch) * s, 0.0f});
+    return;
+  }
+  HitFeedbackMessage* force = PushHitFeedbackMessage(&attacker, attack.pushStrength);
+  force->zeros[0] = heading;
+  force->zeros[1] = attack.pushLift / kDegreesPerTurn;
+  Instance::SendMessage(&victim, kCollideForce, force);
 }
 
 Instance* DataInstance(uintptr_t data) { return reinterpret_cast<Instance*>(data); }
@@ -244,6 +272,7 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
     }
     health->ReceiveDamage(damage);
   }
+  if (attack.pushKind == CombatAttack::kPush && attack.pushStrength > 0.0f) pe::Push(self, *victim, attack, contact);
   if (attack.victimEvent != 0) Instance::SendMessage(victim, attack.victimEvent, reinterpret_cast<const void*>(uintptr_t{1}));
   if (attack.attackerEvent != 0) Instance::SendMessage(&self, attack.attackerEvent, reinterpret_cast<const void*>(uintptr_t{1}));
 }

@@ -222,3 +222,30 @@ TEST_F(MeleeHitTest, TheCombatObjectAppliesAHitWithOrWithoutNotice) {
 }
 
 }  // namespace player_events_test
+
+namespace player_events_test {
+
+const zyn::HitFeedbackMessage* g_force = nullptr;
+void RecordForce(zyn::Instance*, uint32_t id, const void* data) {
+  if (id == MakeEventId("evCollideForce")) g_force = static_cast<const zyn::HitFeedbackMessage*>(data);
+}
+
+TEST_F(MeleeHitTest, APushWithoutATouchedBodySendsAForceRecord) {
+  zyn::Instance& pushed = rig.world.Add(31, &RecordForce);
+  pushed.position = {0.0f, 100.0f, 0.0f, 0.0f};  // straight along +y: heading pi
+  hit.struck = &pushed;
+  attack.pushKind = zyn::CombatAttack::kPush;
+  attack.pushStrength = 50.0f;
+  attack.pushLift = 90.0f;
+  attack.pushYaw = 270.0f;
+  g_force = nullptr;
+  Hit();
+  ASSERT_NE(g_force, nullptr);
+  EXPECT_EQ(g_force->instance, rig.hero);
+  EXPECT_EQ(g_force->impulse, 50.0f);
+  EXPECT_NEAR(g_force->zeros[0], 3.1415927f * 0.5f, 1e-5f);  // pi plus 3/2 pi, wrapped
+  EXPECT_EQ(g_force->zeros[1], 0.25f);
+  EXPECT_EQ(g_force->words[0], -1);
+}
+
+}  // namespace player_events_test
