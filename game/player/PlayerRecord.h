@@ -134,7 +134,9 @@ inline constexpr uint32_t kMaxCombatCameraSettings = 2;
 // The flair factors the end of a flair chain picks from: their count (i32) and the factors.
 inline constexpr uint32_t kFlairCount = 7744;
 inline constexpr uint32_t kFlairFactors = 7748;      ///< f32 x kMaxFlairFactors
-inline constexpr uint32_t kMaxFlairFactors = 4;
+inline constexpr uint32_t kMaxFlairFactors = 3;
+// The vertical speed below which "evPhysicsFall" keeps her body velocity as her launch velocity.
+inline constexpr uint32_t kFallSpeedThreshold = 7760;  ///< i16
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -221,7 +223,7 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"flair-factor-0", PlayerRecordField::kFlairFactors + 0, PlayerFieldKind::kF32},
     {"flair-factor-1", PlayerRecordField::kFlairFactors + 4, PlayerFieldKind::kF32},
     {"flair-factor-2", PlayerRecordField::kFlairFactors + 8, PlayerFieldKind::kF32},
-    {"flair-factor-3", PlayerRecordField::kFlairFactors + 12, PlayerFieldKind::kF32},
+    {"fall-speed-threshold", PlayerRecordField::kFallSpeedThreshold, PlayerFieldKind::kI16},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

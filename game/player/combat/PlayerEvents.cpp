@@ -73,6 +73,11 @@ constexpr EventId kIgnored[] = {
     0x020000E1u,
 };
 
+// The instance queries read: the carried object; of that object, whether it slides her along
+// and whether it is held.
+constexpr uint32_t kQueryCarried = 385;
+constexpr uint32_t kQueryHeld = 386;
+constexpr uint32_t kQuerySlides = 389;
 // The value "evActionInstantDie" queues with "evAnimationDone".
 constexpr intptr_t kInstantDeathValue = -2;
 // The foot-effect key of a medium hit.
@@ -148,6 +153,15 @@ void Push(Instance& attacker, Instance& victim, const CombatAttack& attack, cons
   Instance::SendMessage(&victim, kCollideForce, force);
 }
 
+// The object she carries (her query 385), or null.
+const Instance* CarriedObject(Instance& self) {
+  return reinterpret_cast<const Instance*>(Instance::Query(&self, kQueryCarried));
+}
+
+void KeepLaunchVelocity(Player& player) {
+  player.launchVelocity = player.forceTable.GetBodyVelocity(PlayerForceTable::kFramePlayer);
+}
+
 Instance* DataInstance(uintptr_t data) { return reinterpret_cast<Instance*>(data); }
 
 }  // namespace player_events
@@ -165,8 +179,20 @@ DeferredPlayerMessage* HandlePlayerEvent(Player& player, DeferredPlayerMessage* 
     if (Instance* target = pe::DataInstance(data)) GetCombatSenses().AddInstance(player, *target);
   } else if (id == pe::kInstantDie) {
     player.QueueDeferred(pe::kAnimationDone, static_cast<uintptr_t>(pe::kInstantDeathValue));
+  } else if (id == pe::kCollideSlide) {
+    const Instance* carried = pe::CarriedObject(self);
+    if (carried != nullptr && Instance::Query(const_cast<Instance*>(carried), pe::kQuerySlides) != 0) pe::KeepLaunchVelocity(player);
   } else if (id == pe::kPhysicsFall) {
     player.forceTable.SetGravityEnabled(1);
+    const float vertical = player.forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld).z;
+    if (static_cast<float>(player.data.I16(PlayerRecordField::kFallSpeedThreshold)) > vertical) {
+      const Instance* carried = pe::CarriedObject(self);
+      if (state.skipNextFall != 0) {
+        state.skipNextFall = 0;
+      } else if (carried == nullptr || Instance::Query(const_cast<Instance*>(carried), pe::kQueryHeld) == 0) {
+        pe::KeepLaunchVelocity(player);
+      }
+    }
   } else if (id == pe::kResetIk || id == pe::kSetIk) {
     player.ikHold = id == pe::kResetIk ? 1 : 0;
   } else if (id == pe::kOffensiveSphere) {
@@ -201,10 +227,10 @@ DeferredPlayerMessage* HandlePlayerEvent(Player& player, DeferredPlayerMessage* 
     state.attachHeading = self.rotation.z;
   } else if (id == pe::kSetJumpDirection) {
     if (data != 0) *reinterpret_cast<float*>(data) = self.rotation.z;
-  } else if (id == pe::kCollideSlide || id == pe::kCollideNoDamage || id == pe::kCollideDamage ||
+  } else if (id == pe::kCollideNoDamage || id == pe::kCollideDamage ||
              id == pe::kDamageHeavy || id == pe::kSyncAnim) {
-    // The carried object's queries, the hit primitives' groups, the heavy-damage reaction and
-    // the markup path follower are not kept yet.
+    // The hit primitives' groups, the heavy-damage reaction and the markup path follower are
+    // not kept yet.
   } else if (std::find(std::begin(pe::kIgnored), std::end(pe::kIgnored), id) == std::end(pe::kIgnored)) {
     return record;
   }

@@ -249,3 +249,25 @@ TEST_F(MeleeHitTest, APushWithoutATouchedBodySendsAForceRecord) {
 }
 
 }  // namespace player_events_test
+
+namespace player_events_test {
+
+TEST_F(PlayerEventsTest, AFallBelowTheThresholdKeepsTheLaunchVelocityUnlessSkipped) {
+  rig.record.Set<int16_t>(zyn::PlayerRecordField::kFallSpeedThreshold, 10);
+  rig.player->forceTable.SetGravityEnabled(0);
+  const zyn::Vector3 marker = {9.0f, 9.0f, 9.0f, 0.0f};
+  rig.player->launchVelocity = marker;
+  State().skipNextFall = 1;
+  Handle("evPhysicsFall", 0);
+  EXPECT_EQ(rig.player->forceTable.IsEnabled(), 1);
+  EXPECT_EQ(State().skipNextFall, 0);
+  EXPECT_EQ(rig.player->launchVelocity.x, 9.0f);  // skipped once
+  Handle("evPhysicsFall", 0);
+  EXPECT_EQ(rig.player->launchVelocity.x, 0.0f);  // her body's velocity (at rest)
+  rig.player->launchVelocity = marker;
+  rig.record.Set<int16_t>(zyn::PlayerRecordField::kFallSpeedThreshold, -10);  // faster than she falls
+  Handle("evPhysicsFall", 0);
+  EXPECT_EQ(rig.player->launchVelocity.x, 9.0f);
+}
+
+}  // namespace player_events_test
