@@ -24,6 +24,8 @@ class CombatNetwork {
   virtual void PublishEnemyFlag(Instance& player, bool flag) = 0;
   /// The replicated lunge point of the player's network object; false without one.
   virtual bool ReplicatedLungePoint(Instance& player, Vector3* point) = 0;
+  /// Her network player reports her melee hit on the victim.
+  virtual void ReportMeleeHit(Instance& player, Instance& victim) = 0;
 };
 
 class LeastCombatNetwork final : public CombatNetwork {
@@ -31,6 +33,7 @@ class LeastCombatNetwork final : public CombatNetwork {
   bool TakeEnemyFlag(Instance&, bool*) override { return false; }
   void PublishEnemyFlag(Instance&, bool) override {}
   bool ReplicatedLungePoint(Instance&, Vector3*) override { return false; }
+  void ReportMeleeHit(Instance&, Instance&) override {}
 };
 
 ServiceSlot<CombatNetwork>& CombatNetworkSlot();

@@ -21,6 +21,7 @@
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
+#include "game/player/combat/CombatNetwork.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/MeleeDamage.h"
@@ -261,7 +262,14 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
   } else if (immune) {
     return;
   }
-  if (!GetPlayerNetwork().IsOffline()) return;  // a session reports the hit through its network player
+  if (!GetPlayerNetwork().IsOffline()) {
+    // In a session the station holding her master reports the hit and applies it.
+    if (self.netHandle != 0 && self.IsNetMaster()) {
+      GetCombatNetwork().ReportMeleeHit(self, *victim);
+      combat->ApplyMeleeHit(&attack, victim, false);
+    }
+    return;
+  }
   if (attack.damage > 0.0f) {
     VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").SetInt(attack.moveId);
   }

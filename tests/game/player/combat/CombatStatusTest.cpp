@@ -273,6 +273,7 @@ class FlagNetwork final : public zyn::CombatNetwork {
   }
   void PublishEnemyFlag(zyn::Instance&, bool value) override { published.push_back(value); }
   bool ReplicatedLungePoint(zyn::Instance&, zyn::Vector3*) override { return false; }
+  void ReportMeleeHit(zyn::Instance&, zyn::Instance&) override {}
   bool changed = false;
   bool flag = false;
   std::vector<bool> published;
