@@ -79,6 +79,8 @@ constexpr EventId kIgnored[] = {
 constexpr uint32_t kQueryCarried = 385;
 constexpr uint32_t kQueryHeld = 386;
 constexpr uint32_t kQuerySlides = 389;
+// The victim's query (with the attacker as data) that refuses her hit.
+constexpr uint32_t kQueryRefusesHit = 109;
 // The value "evActionInstantDie" queues with "evAnimationDone".
 constexpr intptr_t kInstantDeathValue = -2;
 // The foot-effect key of a medium hit.
@@ -262,6 +264,7 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
   } else if (immune) {
     return;
   }
+  if (Instance::QueryWithData(victim, pe::kQueryRefusesHit, &self) != 0) return;
   if (!GetPlayerNetwork().IsOffline()) {
     // In a session the station holding her master reports the hit and applies it.
     if (self.netHandle != 0 && self.IsNetMaster()) {

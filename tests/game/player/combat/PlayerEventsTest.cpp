@@ -271,3 +271,16 @@ TEST_F(PlayerEventsTest, AFallBelowTheThresholdKeepsTheLaunchVelocityUnlessSkipp
 }
 
 }  // namespace player_events_test
+
+namespace player_events_test {
+
+uintptr_t RefuseHits(zyn::Instance*, uint32_t queryId) { return queryId == 109 ? 1 : 0; }
+
+TEST_F(MeleeHitTest, AVictimWhoseQueryRefusesTheHitIsLeftAlone) {
+  zyn::Instance& refusing = rig.world.Add(32, &RecordMessage, &RefuseHits);
+  hit.struck = &refusing;
+  Hit();
+  EXPECT_TRUE(g_received.empty());
+}
+
+}  // namespace player_events_test
