@@ -9,6 +9,8 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
+#include "game/player/combat/PlayerCombat.h"
+#include "game/player/combat/PlayerEvents.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -65,6 +67,8 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
   if (owner != nullptr) {
     CreateStickInput(*this);
     stateControl = new PlayerStateControl(*owner);
+    combat = std::make_unique<PlayerCombat>(*this, owner);
+    cover.instance = owner;
   }
 }
 
@@ -128,11 +132,11 @@ void Player::QueueDeferred(uint32_t id, uintptr_t value) {
 }
 
 void Player::Dispatch(uint32_t id, uintptr_t value) {
-  // Her state control sees the message first; what it passes back, the player has no
-  // handling of her own for yet.
+  // Her state control sees the message first; what it passes back, her event handler acts on.
   ++g_messageCounts.dispatched;
   DeferredPlayerMessage message{id, value};
-  if (stateControl != nullptr) stateControl->HandleMessage(*this, &message);
+  if (stateControl == nullptr) return;
+  if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, &message)) HandlePlayerEvent(*this, back);
 }
 
 }  // namespace zyn

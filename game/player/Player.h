@@ -43,6 +43,8 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
+#include "game/player/combat/PlayerCover.h"
+#include "game/player/combat/PlayerEventState.h"
 
 namespace zyn {
 
@@ -50,6 +52,7 @@ class AnimLayer;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
+class PlayerCombat;
 class PlayerControls;
 class PlayerStickInput;
 class PlayerStateControl;
@@ -365,6 +368,11 @@ class Player final : public InstanceUserData {
   PlayerRecordView data;                       ///< its fields (zero without a record)
   InventoryComponent* inventory = nullptr;     ///< set by the start-up
   PlayerStateControl* stateControl = nullptr;  ///< owned; built with an instance, started by the start-up
+
+  /// Her combat object (game/player/combat), built with her instance; null without one.
+  std::unique_ptr<PlayerCombat> combat;
+  PlayerCover cover{nullptr};  ///< which cover she is in
+  PlayerEventState eventState; ///< what her event handler keeps
 
   uint32_t controlKind = kControlLocal;
   uint32_t stateFlags = 0;

@@ -15,6 +15,7 @@
 #include "game/player/Player.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerList.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerFrameShell.h"
@@ -194,6 +195,19 @@ void FeedDeferred(Player& player) {
   if (GetPlayerCameraService().GetView(*player.instance, &camera)) ++g_counts.stickCameraFeeds;
 }
 
+// Step 25: a replica copies its enemy flag; a local player picks her combat target, feeds her
+// combat status and follows her melee target.
+void CombatChain(Player& player, bool local) {
+  PlayerCombat& combat = *player.combat;
+  if (!local) {
+    combat.status.UpdateRemoteEnemyFlag();
+    return;
+  }
+  combat.UpdateTarget();
+  combat.UpdateStatusFeed();
+  combat.UpdateMeleeTarget();
+}
+
 // Step 33: each deferred message goes to the dispatch, in order.
 void DrainDeferred(Player& player) {
   for (uint32_t i = 0; i < player.deferredMessages.Count(); ++i) {
@@ -264,8 +278,10 @@ void RunPlayerFrame(Player& player, float frameStep) {
   player.flagWord &= ~step::kFlagFrameBit6;
   shell.LinkedInstanceStep(instance);
   shell.EndPlayerTimeScope();
-  // 24, 28, 30: the position history, the root velocity, the animation layers.
+  // 24, 25: the position history; the combat chain with the detailed steps.
   player.StepPositionHistory();
+  if (flags.fullUpdate && player.combat != nullptr) step::CombatChain(player, local);
+  // 28, 30: the root velocity, the animation layers.
   step::PushRootVelocity(player, frameTime);
   animation.StepLayers(instance);
   // 33: the deferred messages.

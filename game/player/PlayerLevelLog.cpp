@@ -5,6 +5,7 @@
 #include "game/player/PlayerFrame.h"
 #include "engine/instance/Instance.h"
 #include "game/player/PlayerList.h"
+#include "game/player/combat/PlayerCombat.h"
 
 namespace zyn {
 
@@ -25,6 +26,32 @@ float FirstPlayerRootDrop() {
 float FirstPlayerWeight() {
   PlayerList& players = GetPlayerList();
   return players.Count() != 0 ? players.At(0).GetMassWithCarried() * GroundTracker::kWeightFactor : 0.0f;
+}
+
+// The first player's cover kind as a word.
+const char* CoverKind(const PlayerCover& cover) {
+  if (cover.IsCrouchCover()) return "crouch";
+  if (cover.IsWallCover()) return "wall";
+  if (cover.IsStandingExplorationCover()) return "standing";
+  if (cover.crouchMp != 0) return "crouch-mp";
+  return "none";
+}
+
+// The first player's combat status, her last threat census and her combat target.
+void LogCombatAtLevelEnd() {
+  PlayerList& players = GetPlayerList();
+  if (players.Count() == 0 || players.At(0).combat == nullptr) return;
+  Player& first = players.At(0);
+  PlayerCombat& combat = *first.combat;
+  const CombatStatus& status = combat.status;
+  const Instance* target = combat.CombatTarget();
+  Log("[Player] Level end: combat status %d (desired %d), %u censuses: %u enemies (%u on screen, %u close), %u aware, "
+      "%u ambushing, %u allies; weapon %s; target %s; cover %s",
+      status.status, status.desiredStatus, combat.feeds, status.enemyCount, status.onScreenEnemyCount,
+      status.closeEnemyCount, status.awareEnemyCount, status.ambushEnemyCount, status.allyCount,
+      combat.lastArmed ? "armed" : "down", target != nullptr ? target->GetObjectName() != nullptr ? target->GetObjectName() : "unnamed" : "none",
+      CoverKind(first.cover));
+  combat.feeds = 0;
 }
 }  // namespace
 
@@ -55,6 +82,7 @@ void LogPlayersAtLevelEnd() {
       ground.groundedFrames, ground.footContacts[0], ground.footContacts[1], ground.gravityEvents, ground.fallEvents,
       static_cast<double>(FirstPlayerRootDrop()), ground.platformPresses, static_cast<double>(FirstPlayerWeight()));
   ground = {};
+  LogCombatAtLevelEnd();
 }
 
 }  // namespace zyn

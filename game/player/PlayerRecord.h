@@ -49,6 +49,11 @@ inline constexpr uint32_t kVariant = 92;             ///< u8, the character vari
 inline constexpr uint32_t kProbeValues = 752;        ///< i16 x4
 inline constexpr uint32_t kBoneIndices = 940;        ///< i32 bone indices, to byte 1088
 inline constexpr uint32_t kAlliance = 1212;          ///< i32
+// The combat status's switch delays (f32 x6, seconds: 0 to 2, 0 to 1, 2 to 1, 2 to 0 and 0 to
+// 0, 1 to 2 and 2 to 2, 1 to 0), the allied alliance (0 for none) and the status allies give.
+inline constexpr uint32_t kStatusDelays = 1224;
+inline constexpr uint32_t kAlliedAlliance = 1248;    ///< i32
+inline constexpr uint32_t kAllyStatus = 1252;        ///< i32
 inline constexpr uint32_t kSenseRange = 1408;        ///< f32
 inline constexpr uint32_t kMoveSpeeds = 1640;        ///< f32 x4
 inline constexpr uint32_t kMarkupProfiles = 1888;    ///< 16 pointers
@@ -124,6 +129,21 @@ inline constexpr uint32_t kRootDropFrequency = 7864;  ///< f32
 inline constexpr uint32_t kRootDropDamping = 7868;    ///< f32
 inline constexpr uint32_t kPastPositionSpan = 7872;   ///< f32 x2
 inline constexpr uint32_t kMass = 7880;               ///< f32
+// Her combat object's tuning that no other reader places: the threat census's range and close
+// range, and how long (frames) a lost combat target is kept.
+inline constexpr uint32_t kThreatRange = 7664;       ///< f32
+inline constexpr uint32_t kThreatCloseRange = 7668;  ///< f32
+inline constexpr uint32_t kLostTargetDelay = 7672;   ///< f32
+// Her combat camera table: the count of settings (i32) and the settings (32 bytes each).
+inline constexpr uint32_t kCombatCameraCount = 7676;
+inline constexpr uint32_t kCombatCameraSettings = 7680;
+inline constexpr uint32_t kMaxCombatCameraSettings = 2;
+// The flair factors the end of a flair chain picks from: their count (i32) and the factors.
+inline constexpr uint32_t kFlairCount = 7744;
+inline constexpr uint32_t kFlairFactors = 7748;      ///< f32 x kMaxFlairFactors
+inline constexpr uint32_t kMaxFlairFactors = 3;
+// The vertical speed below which "evPhysicsFall" keeps her body velocity as her launch velocity.
+inline constexpr uint32_t kFallSpeedThreshold = 7760;  ///< i16
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -200,6 +220,22 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"past-position-span-0", PlayerRecordField::kPastPositionSpan + 0, PlayerFieldKind::kF32},
     {"past-position-span-1", PlayerRecordField::kPastPositionSpan + 4, PlayerFieldKind::kF32},
     {"mass", PlayerRecordField::kMass, PlayerFieldKind::kF32},
+    {"allied-alliance", PlayerRecordField::kAlliedAlliance, PlayerFieldKind::kI32},
+    {"ally-status", PlayerRecordField::kAllyStatus, PlayerFieldKind::kI32},
+    {"status-delay-0-2", PlayerRecordField::kStatusDelays + 0, PlayerFieldKind::kF32},
+    {"status-delay-0-1", PlayerRecordField::kStatusDelays + 4, PlayerFieldKind::kF32},
+    {"status-delay-2-1", PlayerRecordField::kStatusDelays + 8, PlayerFieldKind::kF32},
+    {"status-delay-2-0", PlayerRecordField::kStatusDelays + 12, PlayerFieldKind::kF32},
+    {"status-delay-1-2", PlayerRecordField::kStatusDelays + 16, PlayerFieldKind::kF32},
+    {"status-delay-1-0", PlayerRecordField::kStatusDelays + 20, PlayerFieldKind::kF32},
+    {"threat-range", PlayerRecordField::kThreatRange, PlayerFieldKind::kF32},
+    {"threat-close-range", PlayerRecordField::kThreatCloseRange, PlayerFieldKind::kF32},
+    {"lost-target-delay", PlayerRecordField::kLostTargetDelay, PlayerFieldKind::kF32},
+    {"flair-count", PlayerRecordField::kFlairCount, PlayerFieldKind::kI32},
+    {"flair-factor-0", PlayerRecordField::kFlairFactors + 0, PlayerFieldKind::kF32},
+    {"flair-factor-1", PlayerRecordField::kFlairFactors + 4, PlayerFieldKind::kF32},
+    {"flair-factor-2", PlayerRecordField::kFlairFactors + 8, PlayerFieldKind::kF32},
+    {"fall-speed-threshold", PlayerRecordField::kFallSpeedThreshold, PlayerFieldKind::kI16},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

@@ -4,6 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 
 namespace zyn {
 
@@ -39,6 +40,7 @@ void Player::UpdateTimers() {
     timers[n] -= t;
     if (timers[n] <= 0.0f) timers[n] = n == kActivityTimer ? -1.0f : 0.0f;
   }
+  if (combat != nullptr) combat->targeting.CountDown(t);
 }
 
 }  // namespace zyn

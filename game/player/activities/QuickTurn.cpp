@@ -5,8 +5,8 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerCameraReads.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -27,10 +27,8 @@ constexpr const char* kPitch = "quickturn_pitchangle";
 constexpr const char* kInTurn = "qt_inTurn";
 const Vector3 kUp = {0.0f, 0.0f, 1.0f, 0.0f};
 
-Instance* TargetOf(const Player& player) {
-  const InstanceHandle& h = player.senseTarget;
-  return h.IsSet() ? FindInstance(h.slotIndex, h.uniqueId) : nullptr;
-}
+// The combat object's target: the quick turn aims at it.
+Instance* TargetOf(const Player& player) { return player.combat != nullptr ? player.combat->CombatTarget() : nullptr; }
 
 Vector3 Flatten(const Vector3& v) {
   Vector3 flat = AddScaled(v, kUp, -Dot3(v, kUp));

@@ -14,6 +14,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerOperations.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
@@ -47,6 +48,15 @@ TEST_F(PlayerFrameTest, OneFrameMakesItsCallsInTheOrderOfTheFrame) {
     EXPECT_LT(Index(order[i - 1]), Index(order[i])) << order[i - 1] << " before " << order[i];
   EXPECT_EQ(rig.log.size(), std::size(order)) << "each once";
   EXPECT_EQ(zyn::GetPlayerFrameCounts().frames, 1u);
+}
+
+TEST_F(PlayerFrameTest, ALocalPlayersFrameFeedsHerCombatStatusEveryQuarterSecond) {
+  ASSERT_NE(player.combat, nullptr);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(player.combat->feeds, 1u);
+  EXPECT_EQ(player.combat->status.nextFeedTime, static_cast<int32_t>(rig.clock.now) + 250);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(player.combat->feeds, 1u);
 }
 
 TEST_F(PlayerFrameTest, TheFamilyRunsTheFrameInItsUpdateSlot) {

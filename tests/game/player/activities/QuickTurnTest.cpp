@@ -13,6 +13,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/activities/QuickTurn.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace quick_turn_test {
@@ -85,7 +86,7 @@ TEST_F(QuickTurn, ATargetStraightBehindTurnsTheChosenWay) {
     ActivityRig rig;
     zyn::Instance& target = rig.p.rig.world.Add(900);
     target.position = {0.1f, 50.0f, 0.0f, 0.0f};  // behind her view along -y
-    rig.player->senseTarget = target.handle;
+    rig.player->combat->SetCombatTarget(&target);
     rig.camera.present = true;
     rig.camera.state.position = {0.0f, 5.0f, 0.0f, 0.0f};
     rig.camera.state.viewDirection = {0.0f, -1.0f, 0.0f, 0.0f};

@@ -1,0 +1,79 @@
+#pragma once
+// What the player's combat object asks of her senses (sense 0 picks the combat target, sense
+// 1 the melee target) and of the game's option bank (its entry 16 is her targeting mode). The
+// senses implement it once they are kept on the player; until then the least senses sense
+// nothing and the option bank reads 0.
+//
+//   zyn::CombatSenses& senses = zyn::GetCombatSenses();
+//   senses.Refresh(player, 0);
+//   if (zyn::Instance* target = senses.CurrentTarget(player, 0)) ...
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+class Player;
+
+class CombatSenses {
+ public:
+  /// The sense definitions a sense can switch to.
+  static constexpr int32_t kDefaultDefinition = 0;
+  static constexpr int32_t kFirstAlternate = 1;
+  static constexpr int32_t kSecondAlternate = 2;
+
+  virtual ~CombatSenses() = default;
+  /// Entry 16 of the game's option bank as a whole number: the targeting mode chosen (0-2).
+  virtual int32_t TargetingOption() = 0;
+  /// Refreshes a sense's target list.
+  virtual void Refresh(Player& player, uint32_t sense) = 0;
+  /// The instance of the sense's checked current target entry; null without one.
+  virtual Instance* CurrentTarget(Player& player, uint32_t sense) = 0;
+  /// True when the sense's current target was valid this frame.
+  virtual bool CurrentTargetValid(Player& player, uint32_t sense) = 0;
+  /// True when it sits in the sense's rest list.
+  virtual bool CurrentTargetResting(Player& player, uint32_t sense) = 0;
+  /// Drops the sense's current target.
+  virtual void DropTarget(Player& player, uint32_t sense) = 0;
+  /// Switches the sense to one of its definitions.
+  virtual void UseDefinition(Player& player, uint32_t sense, int32_t definition) = 0;
+  /// True while the sense is locked.
+  virtual bool IsLocked(Player& player, uint32_t sense) = 0;
+  /// Clears the sense's lock bit and sets its lock timer to 0.
+  virtual void Unlock(Player& player, uint32_t sense) = 0;
+  /// An unlocked sense takes its best candidate as its target; then it is locked (timer -1).
+  virtual void LockBest(Player& player, uint32_t sense) = 0;
+  /// Locks the sense on a target.
+  virtual void LockOn(Player& player, uint32_t sense, Instance& target) = 0;
+  /// The sense's candidate test (mode 1) of a target.
+  virtual bool PassesCandidateTest(Player& player, uint32_t sense, Instance& target) = 0;
+  /// Every sense disables or enables the target and reclassifies its candidates.
+  virtual void SetTargetEnabled(Player& player, Instance& target, bool enabled) = 0;
+  /// The senses take a newly added instance.
+  virtual void AddInstance(Player& player, Instance& instance) = 0;
+};
+
+class LeastCombatSenses final : public CombatSenses {
+ public:
+  int32_t TargetingOption() override { return 0; }
+  void Refresh(Player&, uint32_t) override {}
+  Instance* CurrentTarget(Player&, uint32_t) override { return nullptr; }
+  bool CurrentTargetValid(Player&, uint32_t) override { return false; }
+  bool CurrentTargetResting(Player&, uint32_t) override { return false; }
+  void DropTarget(Player&, uint32_t) override {}
+  void UseDefinition(Player&, uint32_t, int32_t) override {}
+  bool IsLocked(Player&, uint32_t) override { return false; }
+  void Unlock(Player&, uint32_t) override {}
+  void LockBest(Player&, uint32_t) override {}
+  void LockOn(Player&, uint32_t, Instance&) override {}
+  bool PassesCandidateTest(Player&, uint32_t, Instance&) override { return false; }
+  void SetTargetEnabled(Player&, Instance&, bool) override {}
+  void AddInstance(Player&, Instance&) override {}
+};
+
+ServiceSlot<CombatSenses>& CombatSensesSlot();
+inline CombatSenses& GetCombatSenses() { return CombatSensesSlot().Get(); }
+
+}  // namespace zyn

@@ -1,0 +1,36 @@
+#include "game/player/combat/MeleeDamage.h"
+
+#include <algorithm>
+
+namespace zyn {
+
+namespace melee_damage {
+// Attack damage comes from loaded data: held inside what the record's whole amount can carry,
+// and none for a value that is not a number.
+constexpr float kLargestAmount = 2147483520.0f;
+
+int32_t Amount(float damage) {
+  if (!(damage > 0.0f)) return 0;
+  return static_cast<int32_t>(std::min(damage, kLargestAmount));
+}
+}  // namespace melee_damage
+
+DamageInfo MakeMeleeDamage(const CombatAttack& attack, const Instance& attacker, bool secondOption,
+                           const Vector3& direction) {
+  DamageInfo damage;
+  damage.amount = melee_damage::Amount(attack.damage);
+  damage.damageType = static_cast<int32_t>(attack.damageKind);
+  damage.SetSourceInstance(&attacker);
+  damage.SetResponsibleInstance(&attacker);
+  damage.flags |= kMeleeDamageMelee;
+  if ((attack.optionBits & 1u) != 0) damage.flags |= kMeleeDamageOption;
+  if (secondOption) damage.flags |= kMeleeDamageSecondOption;
+  if (attack.pushKind == CombatAttack::kExtraValue) {
+    damage.flags |= kMeleeDamageExtraValue;
+    damage.impactValue = attack.pushStrength;
+  }
+  damage.direction = direction;
+  return damage;
+}
+
+}  // namespace zyn

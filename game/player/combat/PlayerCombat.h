@@ -1,0 +1,149 @@
+#pragma once
+// The player's combat object, owned by her and built with her: it picks her combat target from
+// sense 0 every frame (keeping a lost one for a delay, and a forced one while its timer runs),
+// locks her senses for attacks, selects her combat camera settings, keeps her combat status and
+// steps its feed, and follows her melee target for the lunge.
+//
+//   player.combat->UpdateTarget();        // her frame's combat chain, in this order
+//   player.combat->UpdateStatusFeed();
+//   player.combat->UpdateMeleeTarget();
+//
+// Targets are held by instance handle: a handle that no longer resolves is a dead reference,
+// dropped when met. Main thread only.
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Vector.h"
+#include "game/player/combat/CombatAttack.h"
+#include "game/player/combat/CombatStatus.h"
+
+namespace zyn {
+
+class Instance;
+class Player;
+
+/// A combat camera setting: its id, its enable word, the base value the camera takes in modes
+/// up to 2, the four values chosen by the choice bits in higher modes, and the value the
+/// player keeps as her camera value copy.
+struct CombatCameraSetting {
+  int32_t id;
+  int32_t enabled;
+  float baseValue;
+  float values[4];
+  float lastValue;
+};
+static_assert(sizeof(CombatCameraSetting) == 32);
+
+/// The player's targeting fields that the combat target step reads and writes (her timers
+/// count the lost-target, forced-target and lock timers and the first targeting-mode timer down).
+struct PlayerTargeting {
+  /// A targeting mode that no option changes.
+  static constexpr uint8_t kFixedMode = 3;
+  uint8_t mode = 0;
+  float modeTimers[2] = {0.0f, 0.0f};
+  float lostTargetTimer = -1.0f;
+  float forcedTargetTimer = -1.0f;
+  float meleeLockTimer = 0.0f;
+  float lockTimer = 0.0f;
+  InstanceHandle forcedTarget{0, 0};
+  uint32_t forcedTargetWords[2] = {};
+  uint32_t clockWord = 0;
+  float cameraValueCopy = 1.0f;
+  Vector3 meleeLungePoint = {};
+  uint32_t lungeFollowUp[4] = {};
+
+  /// Her timers' step: the forced-target, lost-target, lock and first targeting-mode timers
+  /// count down by the frame time and stop at 0 (a timer at -1 does not run).
+  void CountDown(float frameTime) {
+    for (float* timer : {&forcedTargetTimer, &lostTargetTimer, &lockTimer, &modeTimers[0]}) {
+      if (*timer > 0.0f) *timer = *timer > frameTime ? *timer - frameTime : 0.0f;
+    }
+  }
+};
+
+class PlayerCombat {
+ public:
+  /// Bits of `flags`.
+  static constexpr uint32_t kForcedTarget = 1u << 2;
+  static constexpr uint32_t kSenseLockHeld = 0x40;
+  static constexpr uint32_t kMeleeLock = 0x600;
+  static constexpr uint32_t kRelockOnRelease = 0x400;
+  static constexpr uint32_t kAimTargetMode = 0x800;
+  static constexpr uint32_t kAimPoseBlender = 1u << 20;
+  /// Bits of `combatByte`.
+  static constexpr uint8_t kKeptByteBits = 0x3;
+  static constexpr uint8_t kConstructedBit = 0x10;
+  static constexpr uint8_t kSenseOneKept = 0x80;
+  /// Bit of `cameraFlags` set after every camera request.
+  static constexpr uint8_t kCameraRequested = 1u << 2;
+  /// The senses it uses.
+  static constexpr uint32_t kTargetSense = 0;
+  static constexpr uint32_t kMeleeSense = 1;
+  /// Entries of the target record's ring.
+  static constexpr uint32_t kTargetRingSize = 15;
+  /// The damage kind of a hit applied with notice.
+  static constexpr uint32_t kNotifiedMeleeKind = 9;
+  /// How often (ms) the status feed recounts.
+  static constexpr int32_t kFeedIntervalMs = 250;
+
+  PlayerCombat(Player& player, Instance* instance);
+  PlayerCombat(const PlayerCombat&) = delete;
+  PlayerCombat& operator=(const PlayerCombat&) = delete;
+
+  /// The frame's combat-target step.
+  void UpdateTarget();
+  /// Makes a sensed instance the combat target (null: ClearCombatTarget); a new one starts the
+  /// target record afresh and the one it replaces becomes the previous target.
+  void SetCombatTarget(Instance* target);
+  /// Zeroes the target record and lets go of the previous and the current combat target.
+  void ClearCombatTarget();
+  /// The current combat target; null when none or dead.
+  Instance* CombatTarget();
+  /// The current attack (null: none) locks or unlocks sense 1, and the melee lunge set-up is reset.
+  void SetAttack(const CombatAttack* attack);
+  /// Locks sense 1 for an attack on `entry` (null: unlocks it) unless combat byte bit 7 keeps it.
+  void LockSenseOne(Instance* entry);
+  /// Clears the melee lock and the sense lock, and sense 0's lock.
+  void ClearMeleeLock();
+  /// Lets go of a held sense lock, relocking the sense when the melee lock asked for it.
+  void ReleaseSenseLock();
+  /// Looks the setting up in the object data's combat camera table and applies it; an unknown
+  /// id restores the default state with value 1.0.
+  void SelectCameraSetting(int32_t id, bool choiceA, bool choiceB);
+  /// Applies a setting through her camera component (nothing without one, or when disabled).
+  void ApplyCameraSetting(const CombatCameraSetting& setting, bool choiceA, bool choiceB);
+  /// The status feed of her frame: every 250 ms the census and its published counts; every
+  /// frame the desired status, its application and the weapon-arming decision.
+  void UpdateStatusFeed();
+  /// The closing melee-target step: sense 1's target, its angle, and the lunge point.
+  void UpdateMeleeTarget();
+  /// Applies an attack's hit to a victim: its damage (with `notify`, as a notified hit of kind
+  /// 9), and without `notify` the attack's events. Nothing without an attack or a victim.
+  void ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify);
+
+  Player& player;
+  Instance* instance = nullptr;
+  uint8_t stateByte = 0;
+  InstanceHandle combatTarget{0, 0};
+  InstanceHandle previousTarget{0, 0};
+  InstanceHandle senseLockTarget{0, 0};
+  int32_t senseLockIndex = -1;
+  InstanceHandle senseOneLockTarget{0, 0};
+  int32_t cameraSettingId = 0;
+  float cameraSettingValue = 1.0f;
+  uint8_t cameraFlags = 0;
+  const CombatAttack* currentAttack = nullptr;
+  Vector3 targetPoints[2] = {};
+  Vector3 targetRing[kTargetRingSize] = {};
+  uint32_t targetRingCount = 0;
+  uint32_t flags = 0;
+  uint32_t combatWord = 0;
+  CombatStatus status;
+  uint8_t combatByte = 0;
+  PlayerTargeting targeting;
+  bool lastArmed = false;  ///< the last weapon-arming decision of the feed
+  uint32_t feeds = 0;      ///< censuses the feed has taken
+};
+
+}  // namespace zyn
