@@ -9,6 +9,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -65,12 +66,14 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
   if (owner != nullptr) {
     CreateStickInput(*this);
     stateControl = new PlayerStateControl(*owner);
+    senses = std::make_unique<PlayerSenses>(owner);
   }
 }
 
 Player::~Player() {
   RemovePlayerAlarms(*this);
   stickInput.reset();
+  senses.reset();
   if (stateControl != nullptr) {
     stateControl->Stop();
     delete stateControl;

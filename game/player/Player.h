@@ -49,6 +49,7 @@ class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
 class PlayerControls;
+class PlayerSenses;
 class PlayerStickInput;
 class PlayerStateControl;
 class StateControl;
@@ -348,6 +349,8 @@ class Player final : public InstanceUserData {
   float lookDistance = 0.0f;
   float lookHoldTime = 0.0f;
   InstanceHandle senseTarget{0, 0};  ///< cleared by "evSenseTargetRemove" when it names the instance
+  /// Her three senses (game/player/senses), built with an instance; null for a bare player.
+  std::unique_ptr<PlayerSenses> senses;
   float fallHeights[3] = {};
   float firstTargetTime = 0.0f;      ///< the first aim and traversal target record's time
   Vector3 launchVelocity = {};       ///< the stored launch velocity

@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7500;
+inline constexpr uint32_t kPlayerRecordSize = 7516;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -117,6 +117,10 @@ inline constexpr uint32_t kFallProbe = 7482;         ///< i16
 inline constexpr uint32_t kGroundTolerance = 7484;   ///< f32
 inline constexpr uint32_t kStepTolerance = 7488;     ///< f32
 inline constexpr uint32_t kPostureHeightOffset = 7492;  ///< f32
+// The senses: the byte offsets (u32, from the record's start; 0: none) of the definitions of
+// senses 0, 1 and 2, and the eye height the sight rays and eye frames start at (f32).
+inline constexpr uint32_t kSenseDefinitions = 7500;
+inline constexpr uint32_t kSenseEyeHeight = 7512;
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -188,6 +192,7 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"ground-tolerance", PlayerRecordField::kGroundTolerance, PlayerFieldKind::kF32},
     {"step-tolerance", PlayerRecordField::kStepTolerance, PlayerFieldKind::kF32},
     {"posture-height-offset", PlayerRecordField::kPostureHeightOffset, PlayerFieldKind::kF32},
+    {"sense-eye-height", PlayerRecordField::kSenseEyeHeight, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 
