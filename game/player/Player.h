@@ -348,7 +348,7 @@ class Player final : public InstanceUserData {
   Vector3 lookPoint = {};
   float lookDistance = 0.0f;
   float lookHoldTime = 0.0f;
-  InstanceHandle senseTarget{0, 0};  ///< cleared by "evSenseTargetRemove" when it names the instance
+  InstanceHandle senseTarget{0, 0};  ///< her melee sense target; cleared by "evSenseTargetRemove" when it names the instance
   /// Her three senses (game/player/senses), built with an instance; null for a bare player.
   std::unique_ptr<PlayerSenses> senses;
   float fallHeights[3] = {};

@@ -3,7 +3,7 @@
 // here; at level end, the messages the players handled, dispatched and queued over the
 // level, and the player frames run, the first player's height change, the distance the
 // players walked and the stick feeds run with how many read the player's camera for the
-// stick's frame (the counts start again after it).
+// stick's frame (the counts start again after it), and what the first player's senses hold.
 //
 //   zyn::LogPlayersAtLevelStart();   ...   zyn::LogPlayersAtLevelEnd();
 

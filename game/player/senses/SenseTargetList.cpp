@@ -295,26 +295,30 @@ void SenseTargetList::SortBand(Instance* owner) {
 
 void SenseTargetList::SortBandAt(Instance* owner, SenseTargetBand& band) {
   if (band.count < 2 || band.definition == nullptr) return;
-  // Passes of neighbour swaps until one swaps nothing: stable, and cheap for a band that is
-  // sorted already (the usual frame).
-  for (bool swapped = true; swapped;) {
-      swapped = false;
-      for (SenseTargetNode* a = band.first; a != nullptr && a->next != nullptr;) {
-        SenseTargetNode* b = a->next;
-        if (CompareBySort(*band.definition, owner, a, b) == b) {
-          band.Unlink(b);
-          // b goes before a.
-          b->previous = a->previous;
-          b->next = a;
-          if (a->previous != nullptr) a->previous->next = b;
-          else band.first = b;
-          a->previous = b;
-          ++band.count;
-          swapped = true;
-        } else {
-          a = b;
-        }
+  // Passes of neighbour swaps until one swaps nothing: cheap for a band that is sorted
+  // already (the usual frame). A consistent order needs at most count passes; the priority
+  // order lets the second of two tied nodes win, so a tie would swap for ever: the passes
+  // stop at count whatever the comparisons say.
+  const int32_t passes = band.count;
+  bool swapped = true;
+  for (int32_t pass = 0; swapped && pass < passes; ++pass) {
+    swapped = false;
+    for (SenseTargetNode* a = band.first; a != nullptr && a->next != nullptr;) {
+      SenseTargetNode* b = a->next;
+      if (CompareBySort(*band.definition, owner, a, b) != b) {
+        a = b;
+        continue;
       }
+      // b goes before a.
+      band.Unlink(b);
+      b->previous = a->previous;
+      b->next = a;
+      if (a->previous != nullptr) a->previous->next = b;
+      else band.first = b;
+      a->previous = b;
+      ++band.count;
+      swapped = true;
+    }
   }
 }
 

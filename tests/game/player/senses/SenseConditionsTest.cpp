@@ -164,6 +164,18 @@ TEST_F(SenseConditionsTest, PriorityOrderPrefersTheHigherThenTheNearer) {
   EXPECT_EQ(zyn::GetInstance(node->next->next->entry.handle), &low);
 }
 
+TEST_F(SenseConditionsTest, TiedPrioritiesEndTheSortThoughTheSecondWinsEachTie) {
+  const zyn::SenseDefinition byPriority = DefinitionBuilder().Band({Condition(26, 0, 0.0f)}).Definition();
+  SenseTargetList list(owner, 0, &byPriority);
+  Instance& a = At(0, -10, 0, 11);
+  Instance& b = At(0, -10, 0, 21);
+  Instance& c = At(0, -10, 0, 31);
+  for (Instance* i : {&a, &b, &c}) list.AddCandidate(owner, i, 1, -1);
+  list.Update(owner, 1.0f);  // returns
+  EXPECT_EQ(list.Band(0).count, 3);
+  EXPECT_EQ(list.FindBest(owner) != nullptr, true);
+}
+
 TEST_F(SenseConditionsTest, AnnouncedInstancesJoinTheSensesTheirTargetEntryNames) {
   FakeTargets targets;
   targets.entry = {1, {1, 0, 1}};  // kind 1, first and third flag: senses 1 and 2
