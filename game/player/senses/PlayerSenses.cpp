@@ -118,6 +118,21 @@ Instance* PlayerSenses::GetSenseTarget(int32_t index) {
   return handle.IsSet() ? GetInstance(handle) : nullptr;
 }
 
+bool PlayerSenses::QuerySecondSenseTarget(const void* argument) {
+  constexpr uint32_t kSecondTargetQuery = 4108;
+  Instance* target = GetSenseTarget(1);
+  return target != nullptr && Instance::QueryWithData(target, kSecondTargetQuery, argument) != 0;
+}
+
+void GetTargetRecordFocusPoint(Instance*, Vector3* out, const SenseTargetEntry* entry) {
+  Instance* target = entry != nullptr ? GetInstance(entry->handle) : nullptr;
+  if (target != nullptr) *out = SenseFocusPoint(*target, entry->key);
+}
+
+void GetTargetRecordAimPoint(int32_t, Vector3* out, const SenseTargetEntry* entry) {
+  GetTargetRecordFocusPoint(nullptr, out, entry);
+}
+
 const InstanceHandle* SenseCursor::GetCurrent() const {
   if (node == nullptr) return nullptr;
   if (senses == nullptr) return &node->entry.handle;

@@ -70,6 +70,10 @@ class PlayerSenses {
   /// when none.
   Instance* FindFirstWithFlag(uint32_t bit);
 
+  /// Whether sense 1's current target (none or stale: false) answers instance query 4108
+  /// with the argument.
+  bool QuerySecondSenseTarget(const void* argument);
+
   SenseTargetList& List(uint32_t index) { return *lists_[index]; }
   /// The definition of a sense as she read it from her record; null when it has none.
   const SenseDefinition* Definition(uint32_t index) const { return present_[index] ? &definitions_[index] : nullptr; }
@@ -86,6 +90,12 @@ class PlayerSenses {
   const char* problem_ = nullptr;
   std::unique_ptr<SenseTargetList> lists_[kSenseCount];
 };
+
+/// The focus point (and aim point: the same point while targets keep no aim points of their
+/// own) of the target a sense node's entry names; `out` is left as it is without an entry or
+/// when its target is gone.
+void GetTargetRecordFocusPoint(Instance* asker, Vector3* out, const SenseTargetEntry* entry);
+void GetTargetRecordAimPoint(int32_t mode, Vector3* out, const SenseTargetEntry* entry);
 
 /// A node of a sense as a target search walks it: its handle only while it is valid and,
 /// with the check on, in sight.

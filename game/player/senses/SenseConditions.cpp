@@ -188,22 +188,45 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
   return condition.direction == 0 ? measure >= limit : measure <= limit;
 }
 
+const SenseFrame& SenseTargetList::FrameOf(Instance* owner, bool eyeFrame) {
+  if (framesOwner_ != owner || owner == nullptr) {
+    frames_[0] = ComputeSenseFrame(owner, false);
+    frames_[1] = ComputeSenseFrame(owner, true);
+    framesOwner_ = owner;
+  }
+  return frames_[eyeFrame ? 1 : 0];
+}
+
 bool SenseTargetList::CheckBand(const SenseBandDefinition& band, Instance* owner, const SenseTargetNode& node) {
   Instance* candidate = GetInstance(node.entry.handle);
   if (candidate == nullptr) return false;
-  const SenseFrame frame = ComputeSenseFrame(owner, band.eyeFrame);
-  const Vector3 point = SenseFocusPoint(*candidate, node.entry.key);
+  return CheckBandAt(band, owner, *candidate, SenseFocusPoint(*candidate, node.entry.key), node.entry);
+}
+
+bool SenseTargetList::CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate,
+                                  const Vector3& point, const SenseTargetEntry& entry) {
+  const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
   for (uint32_t i = 0; i < band.conditionCount; ++i)
-    if (!CheckCondition(band.conditions[i], owner, *candidate, frame, point, node.entry)) return false;
+    if (!CheckCondition(band.conditions[i], owner, candidate, frame, point, entry)) return false;
   return true;
 }
 
 uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
   if (active == nullptr) return 0;
+  if (!IsCandidateValid(node.entry, DownedMode())) return ActiveBandCount();
+  FreshFrames();
+  return FirstBandMet(owner, node);
+}
+
+uint32_t SenseTargetList::FirstBandMet(Instance* owner, const SenseTargetNode& node) {
   const uint32_t count = ActiveBandCount();
-  if (!IsCandidateValid(node.entry, DownedMode())) return count;
+  Instance* candidate = GetInstance(node.entry.handle);
+  if (candidate == nullptr) return count;
+  // The candidate's point is asked once for every band it is tried against.
+  const Vector3 point = SenseFocusPoint(*candidate, node.entry.key);
   for (uint32_t i = 0; i < count; ++i)
-    if (bands[i].definition != nullptr && CheckBand(*bands[i].definition, owner, node)) return i;
+    if (bands[i].definition != nullptr && CheckBandAt(*bands[i].definition, owner, *candidate, point, node.entry))
+      return i;
   return count;
 }
 
@@ -273,7 +296,7 @@ SenseTargetNode* SenseTargetList::CompareByPriority(Instance* owner, SenseTarget
   const float pb = ib != nullptr ? reads.Priority(*ib) : 0.0f;
   if (pa != pb) return pa > pb ? a : b;
   if (ia == nullptr || ib == nullptr || owner == nullptr) return b;
-  const Vector3 from = ComputeSenseFrame(owner, false).point;
+  const Vector3 from = FrameOf(owner, false).point;
   return DistanceSquared3(from, SenseFocusPoint(*ia, a->entry.key)) <
                  DistanceSquared3(from, SenseFocusPoint(*ib, b->entry.key))
              ? a
@@ -295,7 +318,7 @@ SenseTargetNode* SenseTargetList::CompareBySort(const SenseBandDefinition& band,
     if (world.TestCondition(sc::kCombatTarget, 0.0f, *owner, *ia, {})) return a;
     if (world.TestCondition(sc::kCombatTarget, 0.0f, *owner, *ib, {})) return b;
   }
-  const SenseFrame frame = ComputeSenseFrame(owner, band.eyeFrame);
+  const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
   const Vector3 pa = SenseFocusPoint(*ia, a->entry.key);
   const Vector3 pb = SenseFocusPoint(*ib, b->entry.key);
   float ma = 0.0f;

@@ -247,6 +247,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
   }
   const uint32_t bandCount = ActiveBandCount();
   const bool downed = DownedMode();
+  FreshFrames();
   for (uint32_t list = 0; list <= bandCount; ++list) {
     SenseTargetBand& from = list < bandCount ? bands[list] : rest;
     for (SenseTargetNode* node = from.first; node != nullptr;) {
@@ -258,7 +259,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
       }
       uint32_t target = bandCount;
       if (IsCandidateValid(node->entry, downed)) {
-        target = FindBandIndex(owner, *node);
+        target = FirstBandMet(owner, *node);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);
@@ -285,6 +286,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
 }
 
 void SenseTargetList::SortBand(Instance* owner) {
+  FreshFrames();
   const uint32_t bandCount = ActiveBandCount();
   for (uint32_t i = 0; i < bandCount; ++i) {
     if (bands[i].count == 0) continue;
@@ -333,6 +335,7 @@ SenseTargetNode* SenseTargetList::FindBest(Instance* owner) {
   const bool online = !GetPlayerNetwork().IsOffline();
   const Player* player = Player::Of(owner);
   const bool downed = DownedMode();
+  FreshFrames();
   bool firstNonEmpty = true;
   for (uint32_t i = 0; i < bandCount; ++i) {
     if (bands[i].count == 0) continue;

@@ -220,6 +220,18 @@ class SenseTargetList {
   void LayOutBands(const SenseDefinition* definition);
   /// Sorts one band by its definition's first condition.
   void SortBandAt(Instance* owner, SenseTargetBand& band);
+  /// Whether every condition of the band holds for the candidate at its point.
+  bool CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate, const Vector3& point,
+                   const SenseTargetEntry& entry);
+  /// The first band whose conditions the node meets, validity aside; the band count when none.
+  uint32_t FirstBandMet(Instance* owner, const SenseTargetNode& node);
+  /// The owner's sensor or eye frame, worked out once per operation (the owner does not move
+  /// while one runs): FreshFrames starts an operation.
+  const SenseFrame& FrameOf(Instance* owner, bool eyeFrame);
+  void FreshFrames() { framesOwner_ = nullptr; }
+
+  SenseFrame frames_[2];
+  Instance* framesOwner_ = nullptr;
   void WriteBandDefinitions(const SenseDefinition* definition);
   /// The list of the node, or null.
   SenseTargetBand* ListOf(const SenseTargetNode* node);

@@ -2,12 +2,15 @@
 // of an alarm effect at a bone, and markup target lists.
 #include <gtest/gtest.h>
 
+#include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/PlayerSurfaceReads.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -108,6 +111,44 @@ TEST_F(PlayerTargetProbesTest, ABoneTakesTheProbedSurfaceAndTheOverrideAlways) {
   player->markup = nullptr;  // no target: the surface last found stays
   player->currentSurface = 12;
   EXPECT_EQ(player->GetSurfaceIdForBone(21), 12u);
+}
+
+// Answers query 4108 with the argument's first word.
+uintptr_t AnswerFirstWord(zyn::Instance*, uint32_t id) {
+  const void* data = zyn::Instance::QueryData();
+  return id == 4108 && data != nullptr ? *static_cast<const uint32_t*>(data) : 0;
+}
+
+TEST(PlayerSensesTeardownTest, ARemovedPlayerLeavesTheOthersSensesAndTheRemovalMessageToo) {
+  zyn::InitEventSystem();
+  zyn::GetPlayerList().Clear();
+  InstanceWorld world;
+  test_player::PlayerRecordBytes record;
+  Instance& first = world.Add(7);
+  Instance& second = world.Add(8);
+  Instance& crate = world.Add(9, nullptr, &AnswerFirstWord);
+  record.Attach(first);
+  record.Attach(second);
+  zyn::Player* a = zyn::GetPlayerList().CreatePlayer(first);
+  zyn::GetPlayerList().CreatePlayer(second);
+  const zyn::SenseDefinition anything = {0, 0, 1, {}};
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&anything, &anything, nullptr};
+  a->senses = std::make_unique<zyn::PlayerSenses>(&first, definitions);
+  a->senses->AddToSense(&second, 0, -1);
+  a->senses->AddToSense(&crate, 1, -1);
+  a->senses->RefreshSense(1);
+  const uint32_t yes = 1, no = 0;
+  EXPECT_TRUE(a->senses->QuerySecondSenseTarget(&yes));
+  EXPECT_FALSE(a->senses->QuerySecondSenseTarget(&no));
+  zyn::GetPlayerList().Remove(&second);
+  EXPECT_EQ(a->senses->List(0).nodeCount, 0);
+  // "evSenseTargetRemove" takes the instance out of her senses.
+  a->senseTarget = crate.handle;
+  zyn::PlayerMessage(&first, zyn::MakeEventId("evSenseTargetRemove"), &crate);
+  EXPECT_EQ(a->senses->List(1).nodeCount, 0);
+  EXPECT_FALSE(a->senseTarget.IsSet());
+  EXPECT_FALSE(a->senses->QuerySecondSenseTarget(&yes));
+  zyn::GetPlayerList().Clear();
 }
 
 TEST(MarkupTargetListTest, MembershipBySegment) {
