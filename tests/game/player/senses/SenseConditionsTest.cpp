@@ -12,6 +12,7 @@
 #include "game/player/senses/SenseTargetList.h"
 #include "tests/game/player/senses/SenseFixtures.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/RayWorld.h"
 
 namespace test {
 namespace sense_conditions_test {
@@ -146,6 +147,34 @@ TEST_F(SenseConditionsTest, SightIsTestedOnceInEightFramesAndCachedBetween) {
   plain.AddCandidate(owner, &a, 1, -1);
   zyn::SenseFrameCounter() = phase + 3;
   EXPECT_TRUE(plain.CheckVisibility(owner, *plain.Band(0).first));
+}
+
+TEST_F(SenseConditionsTest, TheSightRaySeesTheCandidateOrAChildOfItButNothingElse) {
+  const zyn::SenseDefinition sight = DefinitionBuilder(zyn::kSenseNeedsSight).Band({Condition(1, 1, 500.0f)}).Definition();
+  struct Case {
+    const char* what;
+    int blocker;  // 0 none, 1 the candidate's own box, 2 a child's, 3 another instance's
+    bool visible;
+  };
+  const Case cases[] = {{"nothing between", 0, true}, {"its own shape", 1, true}, {"a child's shape", 2, true},
+                        {"another instance", 3, false}};
+  owner->position = {0.0f, 0.0f, 50.0f, 0.0f};
+  for (const Case& c : cases) {
+    RayWorld rays;
+    Instance& target = At(0, -200, 50, next++);
+    Instance& child = world.Add(next++);
+    child.parent = &target;
+    Instance& wall = world.Add(next++);
+    Instance* blockers[] = {nullptr, &target, &child, &wall};
+    if (c.blocker != 0) rays.AddBox({0.0f, -150.0f, 50.0f, 0.0f}, {20.0f, 5.0f, 20.0f, 0.0f}, blockers[c.blocker]);
+    rays.Settle();
+    SenseTargetList list(owner, 0, &sight);
+    list.AddCandidate(owner, &target, 1, -1);
+    zyn::SenseTargetNode& node = *list.Band(0).first;
+    zyn::SenseFrameCounter() = static_cast<uint32_t>(node.entry.phase);
+    EXPECT_EQ(list.CheckVisibility(owner, node), c.visible) << c.what;
+    EXPECT_EQ(list.FindBest(owner) != nullptr, c.visible) << c.what;
+  }
 }
 
 TEST_F(SenseConditionsTest, PriorityOrderPrefersTheHigherThenTheNearer) {
