@@ -4,6 +4,7 @@
 #include "engine/camera/CameraState.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/senses/PlayerSenses.h"
 
 namespace zyn {
 
@@ -29,9 +30,9 @@ class RecordCameraFollowedPlayers final : public CameraFollowedPlayers {
   bool Read(const Instance& instance, FollowedPlayerReadout* out) override {
     if (!IsPlayerInstance(instance)) return false;
     *out = FollowedPlayerReadout();
-    if (const Player* player = Player::Of(&instance)) {
+    if (Player* player = Player::Of(&instance)) {
       out->linkedInstanceValid = player->IsLinkedInstanceValid();
-      out->senseTarget = player->senseTarget;
+      if (player->senses != nullptr) out->senseTarget = player->senses->GetTargetHandle(0);
     }
     return true;
   }

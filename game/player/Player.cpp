@@ -11,6 +11,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/combat/PlayerEvents.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -69,12 +70,14 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
     stateControl = new PlayerStateControl(*owner);
     combat = std::make_unique<PlayerCombat>(*this, owner);
     cover.instance = owner;
+    senses = std::make_unique<PlayerSenses>(owner);
   }
 }
 
 Player::~Player() {
   RemovePlayerAlarms(*this);
   stickInput.reset();
+  senses.reset();
   if (stateControl != nullptr) {
     stateControl->Stop();
     delete stateControl;

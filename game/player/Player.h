@@ -54,6 +54,7 @@ class GenericLimbLockController;
 class InventoryComponent;
 class PlayerCombat;
 class PlayerControls;
+class PlayerSenses;
 class PlayerStickInput;
 class PlayerStateControl;
 class StateControl;
@@ -103,6 +104,18 @@ struct PlayerCarryRecord {
   uint32_t introId = 0;
 };
 static_assert(sizeof(PlayerCarryRecord) == 34 * 4);
+
+/// A markup and a segment of it (-1: any) a combat move may use.
+struct MarkupTargetEntry {
+  Markup* markup;
+  int32_t segment;
+};
+/// A counted list of markup targets.
+struct MarkupTargetList {
+  uint32_t count = 0;
+  uint32_t capacity = 0;
+  const MarkupTargetEntry* entries = nullptr;
+};
 
 /// The two words of the animation pattern an alarm of type 9 clears.
 struct PlayerPatternRecord {
@@ -354,9 +367,20 @@ class Player final : public InstanceUserData {
   /// Her base layer lets go of each controller she keeps there, blending back over 300 units.
   void ReleaseBoneControllers();
 
-  /// The surface id an alarm effect at the bone is filtered by: the surface override when
-  /// one is set, else the current surface; stored back as the current surface.
+  // Her target markup and the surfaces at it (game/player/senses/PlayerTargetProbes.cpp).
+  /// The target markup: as it is with no owner to check, null once its owner is gone.
+  Markup* GetTarget() const;
+  /// Null while her first controller's truth 148 holds, else GetTarget.
+  Markup* GetTargetUnlessSuppressed() const;
+  /// At a valid target, the probes under her hands and body record the surfaces they hit
+  /// (attachSurface, bodySurface) as the target's flags ask; a stale owner changes nothing.
+  void ProbeTargetSurfaces();
+  /// The surface id an alarm effect at the bone is filtered by: at a valid target, the body
+  /// surface for her four body bones, else the attach surface when found, else the body
+  /// surface; the override whenever one is set; stored back as the current surface.
   uint32_t GetSurfaceIdForBone(uint32_t bone);
+  /// Whether the list holds the markup for the segment (0xFFFF: any).
+  static bool IsMarkupInTargetList(const Markup* markup, uint16_t segment, const MarkupTargetList& list);
   /// The award a newly spawned player receives from its unit: the celebration cooldown of its
   /// object data and her default appearance (entry 0). The unit data carries no award list
   /// and her experience is not kept yet, so nothing more is awarded; the level start grants
@@ -386,7 +410,9 @@ class Player final : public InstanceUserData {
   Vector3 lookPoint = {};
   float lookDistance = 0.0f;
   float lookHoldTime = 0.0f;
-  InstanceHandle senseTarget{0, 0};  ///< cleared by "evSenseTargetRemove" when it names the instance
+  InstanceHandle senseTarget{0, 0};  ///< her melee sense target; cleared by "evSenseTargetRemove" when it names the instance
+  /// Her three senses (game/player/senses), built with an instance; null for a bare player.
+  std::unique_ptr<PlayerSenses> senses;
   float fallHeights[3] = {};
   float firstTargetTime = 0.0f;      ///< the first aim and traversal target record's time
   Vector3 launchVelocity = {};       ///< the stored launch velocity
@@ -397,6 +423,8 @@ class Player final : public InstanceUserData {
   CineActor cineActor = {0, 0};      ///< her cinematic actor id and slot  ///< the animation pattern's record, null for none
   uint32_t currentSurface = 0;       ///< the surface id last found under her
   uint32_t surfaceOverride = 0;      ///< 0: none; else every bone's surface
+  uint32_t attachSurface = 0;        ///< found by the attach probe at her target; 0: none
+  uint32_t bodySurface = 0;          ///< found by the body probes at her target; 0: none
   uint8_t traversalByte = 0;         ///< answered by query 109
   int32_t queryWord = 0;             ///< answered by query 120
   uint8_t landing = 0;               ///< set while the player lands

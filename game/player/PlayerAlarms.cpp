@@ -135,11 +135,4 @@ void PlayFootEffects(Player& player, uint8_t key, uint8_t bone, uint32_t mask) {
     RaiseAlarm(layer, {0, kAlarmObjectInstruction, plays[n].value, plays[n].instruction, plays[n].instructionBytes});
 }
 
-uint32_t Player::GetSurfaceIdForBone(uint32_t) {
-  // The surface at a bone: the override when one is set, else the surface last found under
-  // the player (her target's probed surfaces arrive with her targeting).
-  if (surfaceOverride != 0) currentSurface = surfaceOverride;
-  return currentSurface;
-}
-
 }  // namespace zyn

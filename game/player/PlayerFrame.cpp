@@ -13,6 +13,7 @@
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -270,6 +271,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   }
   // 17, 18, 19, 20: the look step, the effect override, the animation, the end of the source frame.
   if (local) step::LookStep(player, frameTime);
+  // The combat chain's first step: a local player's senses.
+  if (local && player.senses != nullptr) player.senses->Update(frameTime);
   if (player.effectOverride.activeBits != 0) player.UpdateEffectOverride(frameTime * step::kSecondsPerFrame);
   step::AdvanceAnimation(player, flags, frameTime);
   player.EndSourceFrame();

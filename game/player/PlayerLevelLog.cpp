@@ -1,11 +1,14 @@
 #include "game/player/PlayerLevelLog.h"
 
+#include <cstdio>
+
 #include "engine/core/log/Log.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFrame.h"
 #include "engine/instance/Instance.h"
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/senses/PlayerSenses.h"
 
 namespace zyn {
 
@@ -53,6 +56,34 @@ void LogCombatAtLevelEnd() {
       CoverKind(first.cover));
   combat.feeds = 0;
 }
+
+// What the first player's senses hold: the candidates of each sense (with the valid ones)
+// and sense 0's current target.
+void LogFirstPlayerSenses() {
+  PlayerList& players = GetPlayerList();
+  PlayerSenses* senses = players.Count() != 0 ? players.At(0).senses.get() : nullptr;
+  if (senses == nullptr) {
+    Log("[Player] Level end: no senses");
+    return;
+  }
+  int32_t nodes[kSenseCount];
+  uint32_t valid[kSenseCount];
+  uint32_t defined = 0;
+  for (uint32_t i = 0; i < kSenseCount; ++i) {
+    defined += senses->Definition(i) != nullptr ? 1 : 0;
+    nodes[i] = senses->List(i).nodeCount;
+    const SenseTargetEntry** entries = nullptr;
+    senses->CollectValidCandidates(i, &valid[i], &entries);
+  }
+  const Instance* target = senses->GetSenseTarget(0);
+  char targetText[16] = "none";
+  if (target != nullptr) std::snprintf(targetText, sizeof targetText, "%u", target->uniqueId);
+  Log("[Player] Level end: senses hold %d/%d/%d candidates (%u/%u/%u valid), %u of 3 defined%s%s; sense 0 target %s",
+      nodes[0], nodes[1], nodes[2], valid[0], valid[1], valid[2],
+      defined,
+      senses->Problem() != nullptr ? ", refused: " : "", senses->Problem() != nullptr ? senses->Problem() : "",
+      targetText);
+}
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -83,6 +114,7 @@ void LogPlayersAtLevelEnd() {
       static_cast<double>(FirstPlayerRootDrop()), ground.platformPresses, static_cast<double>(FirstPlayerWeight()));
   ground = {};
   LogCombatAtLevelEnd();
+  LogFirstPlayerSenses();
 }
 
 }  // namespace zyn

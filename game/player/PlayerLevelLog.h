@@ -5,7 +5,7 @@
 // players walked and the stick feeds run with how many read the player's camera for the
 // stick's frame, and after physics her grounded frames, foot contacts, gravity and fall
 // events, root drop and the frames she pressed her weight on a platform (the counts start
-// again after it).
+// again after it), her combat status and what her senses hold.
 //
 //   zyn::LogPlayersAtLevelStart();   ...   zyn::LogPlayersAtLevelEnd();
 

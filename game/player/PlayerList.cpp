@@ -5,6 +5,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/senses/PlayerSenses.h"
 
 namespace zyn {
 
@@ -159,9 +160,15 @@ void PlayerList::Remove(Instance* instance) {
   if (player == nullptr) return;
   UnlinkUserData(*player);
   delete player;  // its destructor forgets it here, keeping the others' order
+  RemoveFromSenses(instance);
   if (EventManager* events = GetEventManager()) events->SendByName(kPlayerRemovedEvent, nullptr, 0, nullptr, 0);
   changed = true;
   AssignViews();
+}
+
+void PlayerList::RemoveFromSenses(Instance* instance) {
+  for (uint32_t i = 0; i < players_.Count(); ++i)
+    if (players_[i]->senses != nullptr) players_[i]->senses->RemoveInstance(instance);
 }
 
 void PlayerList::Clear() {

@@ -40,12 +40,15 @@ class PlayerList {
   Player* Append(Player* player);
   /// Removes the instance's player: out of its alliance set and the instance's user data,
   /// destroyed, the later players moving up; sends "player_instance_removed" by name and
-  /// marks the list changed. Nothing when the instance has no listed player.
+  /// marks the list changed; the other players' senses let go of the instance. Nothing when
+  /// the instance has no listed player.
   void Remove(Instance* instance);
   /// Gives the first player of this machine whose instance is not being removed (nor attached
   /// to one that is) view 0; 1, or -1 (nothing changed) without such a player. Run whenever a
   /// player joins or leaves.
   int32_t AssignViews();
+  /// Takes the instance (any key) out of every player's senses.
+  void RemoveFromSenses(Instance* instance);
   /// Destroys every player without announcing (a game's teardown).
   void Clear();
 

@@ -24,6 +24,7 @@
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerSaveRecord.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerEffectService.h"
 #include "platform/processor/PortableMath.h"
@@ -197,7 +198,8 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
   const uintptr_t value = Word(data);
   switch (id) {
     case kSenseTargetRemove: {
-      const auto* removed = static_cast<const Instance*>(data);
+      auto* removed = static_cast<Instance*>(const_cast<void*>(data));
+      if (player.senses != nullptr) player.senses->RemoveInstance(removed);
       if (removed != nullptr && player.senseTarget == removed->handle) player.senseTarget = {0, 0};
       return true;
     }

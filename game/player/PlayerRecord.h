@@ -144,6 +144,10 @@ inline constexpr uint32_t kFlairFactors = 7748;      ///< f32 x kMaxFlairFactors
 inline constexpr uint32_t kMaxFlairFactors = 3;
 // The vertical speed below which "evPhysicsFall" keeps her body velocity as her launch velocity.
 inline constexpr uint32_t kFallSpeedThreshold = 7760;  ///< i16
+// The senses: the byte offsets (u32, from the record's start; 0: none) of the definitions of
+// senses 0, 1 and 2, and the eye height the sight rays and eye frames start at (f32).
+inline constexpr uint32_t kSenseDefinitions = 7500;
+inline constexpr uint32_t kSenseEyeHeight = 7512;
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -236,6 +240,7 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"flair-factor-1", PlayerRecordField::kFlairFactors + 4, PlayerFieldKind::kF32},
     {"flair-factor-2", PlayerRecordField::kFlairFactors + 8, PlayerFieldKind::kF32},
     {"fall-speed-threshold", PlayerRecordField::kFallSpeedThreshold, PlayerFieldKind::kI16},
+    {"sense-eye-height", PlayerRecordField::kSenseEyeHeight, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

@@ -8,6 +8,7 @@
 #include "engine/camera/HandOver.h"
 #include "engine/core/math/Scalar.h"
 #include "game/player/Player.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/PlayerList.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/AimCameraWriter.h"
@@ -257,11 +258,18 @@ TEST_F(AimCamera, TheLockLandsInThePlayersRecord) {
   behind.position = {0.0f, -100.0f, 0.0f, 0.0f};
   Player* player = GetPlayerList().CreatePlayer(owner);
   AimCameraController& camera = Make({}, owner);
-  player->senseTarget = ahead.handle;
+  // Her first sense holds both in one band without conditions; the test picks its target.
+  const zyn::SenseDefinition anything = {0, 0, 1, {}};
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&anything, nullptr, nullptr};
+  player->senses = std::make_unique<zyn::PlayerSenses>(&owner, definitions);
+  zyn::SenseTargetList& sense = player->senses->List(0);
+  player->senses->AddToSense(&ahead, 0, -1);
+  player->senses->AddToSense(&behind, 0, -1);
+  sense.SetTarget(&owner, sense.Band(0).first);
   camera.Update(kStep, nullptr);
   EXPECT_TRUE(player->cameraLockOn);
   EXPECT_EQ(player->cameraLockTarget, ahead.handle);
-  player->senseTarget = behind.handle;  // out of view: the lock lets go
+  sense.SetTarget(&owner, sense.Band(0).last);  // out of view: the lock lets go
   camera.Update(kStep, nullptr);
   EXPECT_FALSE(player->cameraLockOn);
   EXPECT_FALSE(player->cameraLockTarget.IsSet());

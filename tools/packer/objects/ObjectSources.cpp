@@ -525,6 +525,51 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "sense N FLAGS SECOND": sense N (0-2) has a definition with these flag words (hexadecimal
+  // with 0x); "sense-band N EYE": a band of it (EYE 1: measured from the eyes); "sense-condition
+  // N KIND DIRECTION LIMIT [A B C]": a condition of its last band.
+  bool SenseLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
+    uint32_t index = 0;
+    if (!(in >> index) || index >= zyn::kSenseCount) return Fail(problem, "expected a sense number 0 to 2");
+    SenseDefinitionSource& sense = player_.senses[index];
+    if (keyword == "sense") {
+      std::string flags, second;
+      if (!(in >> flags >> second) || !AtEnd(in)) return Fail(problem, "expected sense N FLAGS SECOND");
+      char* flagsEnd = nullptr;
+      char* secondEnd = nullptr;
+      sense.flags = static_cast<uint32_t>(std::strtoul(flags.c_str(), &flagsEnd, 0));
+      sense.secondFlags = static_cast<uint32_t>(std::strtoul(second.c_str(), &secondEnd, 0));
+      if (*flagsEnd != '\0' || *secondEnd != '\0') return Fail(problem, "a sense's flag words are numbers");
+      sense.present = true;
+      return true;
+    }
+    if (!sense.present) return Fail(problem, "a sense band or condition before its sense line");
+    if (keyword == "sense-band") {
+      int eye = 0;
+      if (!(in >> eye) || !AtEnd(in)) return Fail(problem, "expected sense-band N EYE");
+      if (sense.bands.size() >= zyn::kMaxSenseBands) return Fail(problem, "too many sense bands");
+      sense.bands.push_back({eye != 0, {}});
+      return true;
+    }
+    zyn::SenseCondition condition = {};
+    int kind = 0, direction = 0;
+    if (!(in >> kind >> direction >> condition.limit)) return Fail(problem, "expected sense-condition N KIND DIRECTION LIMIT");
+    std::string token;
+    for (uint32_t n = 0; in >> token; ++n) {
+      char* end = nullptr;
+      if (n >= 3) return Fail(problem, "a sense condition has at most three values");
+      condition.values[n] = std::strtof(token.c_str(), &end);
+      if (end == token.c_str() || *end != '\0') return Fail(problem, "a sense condition's values are numbers");
+    }
+    if (sense.bands.empty()) return Fail(problem, "a sense condition before its band");
+    if (sense.bands.back().conditions.size() >= zyn::kMaxSenseConditions)
+      return Fail(problem, "too many conditions in a sense band");
+    condition.kind = static_cast<int16_t>(kind);
+    condition.direction = static_cast<int16_t>(direction);
+    sense.bands.back().conditions.push_back(condition);
+    return true;
+  }
+
   // "control LINE": a line of the player's controller definitions in their own source form.
   bool PlayerLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     if (keyword == "player") {
@@ -536,6 +581,7 @@ class ObjectSourceReader {
       player_.fields.push_back(field);
       return true;
     }
+    if (keyword == "sense" || keyword == "sense-band" || keyword == "sense-condition") return SenseLine(keyword, in, problem);
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;
     std::getline(in, rest);

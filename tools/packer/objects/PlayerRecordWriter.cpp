@@ -1,6 +1,7 @@
 #include "tools/packer/objects/PlayerRecordWriter.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace packer {
@@ -18,6 +19,26 @@ void PutField(ByteLayout& out, uint32_t record, const PlayerFieldValue& field) {
 }
 }  // namespace
 
+std::vector<uint8_t> SenseDefinitionBlock(const SenseDefinitionSource& sense) {
+  std::vector<uint8_t> body;
+  const auto put = [&body](const void* value, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(value);
+    body.insert(body.end(), bytes, bytes + size);
+  };
+  for (const SenseBandSource& band : sense.bands) {
+    const zyn::SenseBandHead head = {static_cast<uint16_t>(band.conditions.size()),
+                                     static_cast<uint8_t>(band.eyeFrame ? 1 : 0), 0};
+    put(&head, sizeof head);
+    for (const zyn::SenseCondition& condition : band.conditions) put(&condition, sizeof condition);
+  }
+  const zyn::SenseDefinitionHead head = {sense.flags, sense.secondFlags, static_cast<uint32_t>(sense.bands.size()),
+                                         static_cast<uint32_t>(sizeof(zyn::SenseDefinitionHead) + body.size())};
+  std::vector<uint8_t> block(sizeof head);
+  std::memcpy(block.data(), &head, sizeof head);
+  block.insert(block.end(), body.begin(), body.end());
+  return block;
+}
+
 const zyn::PlayerRecordFieldName* FindPlayerRecordField(const std::string& name) {
   for (const zyn::PlayerRecordFieldName* field = zyn::kPlayerRecordFieldNames; field->name != nullptr; ++field)
     if (name == field->name) return field;
@@ -34,6 +55,12 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
   if (!player.controllers.empty()) {
     out.Point(record + offsetof(PlayerObjectRecord, controllerDefinitions),
               AppendStateControlDefinitions(out, player.controllers));
+  }
+  for (uint32_t i = 0; i < zyn::kSenseCount; ++i) {
+    if (!player.senses[i].present) continue;
+    const std::vector<uint8_t> block = SenseDefinitionBlock(player.senses[i]);
+    const uint32_t at = out.AppendArray(block);
+    out.Put<uint32_t>(record + zyn::PlayerRecordField::kSenseDefinitions + 4 * i, at - record);
   }
   return out;
 }

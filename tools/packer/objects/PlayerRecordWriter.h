@@ -1,7 +1,8 @@
 #pragma once
 // Lays out the tagged record of the player object (family 130): its head with the count of
 // its controllers and a pointer to their definitions, the named fields at their offsets in a
-// record of the full player size, then the definitions with all they point at.
+// record of the full player size, then the definitions with all they point at, then the
+// senses' definition blocks (the record names them by their offsets from its start).
 //
 //   packer::PlayerRecordSource player;
 //   player.controllers = ...;                                    // one per controller
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "game/player/PlayerRecord.h"
+#include "game/player/senses/SenseDefinition.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/StateControlWriter.h"
 
@@ -22,10 +24,27 @@ struct PlayerFieldValue {
   double value;
 };
 
+/// A band of a sense definition: whether it is measured from the eyes, and its conditions.
+struct SenseBandSource {
+  bool eyeFrame = false;
+  std::vector<zyn::SenseCondition> conditions;
+};
+/// A sense definition: its two flag words and its bands in priority order.
+struct SenseDefinitionSource {
+  bool present = false;
+  uint32_t flags = 0;
+  uint32_t secondFlags = 0;
+  std::vector<SenseBandSource> bands;
+};
+
 struct PlayerRecordSource {
   std::vector<StateControlDefinitionSource> controllers;
   std::vector<PlayerFieldValue> fields;
+  SenseDefinitionSource senses[zyn::kSenseCount];
 };
+
+/// A sense definition's stored block: its head, then each band's head and conditions.
+std::vector<uint8_t> SenseDefinitionBlock(const SenseDefinitionSource& sense);
 
 /// The field of that name, or null.
 const zyn::PlayerRecordFieldName* FindPlayerRecordField(const std::string& name);

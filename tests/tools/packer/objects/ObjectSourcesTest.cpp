@@ -181,6 +181,36 @@ TEST(ObjectSourcesTest, PlayerLinesSetTheNamedFieldsOfAFullPlayerRecord) {
   }
 }
 
+TEST(ObjectSourcesTest, SenseLinesPackDefinitionsThePlayerReadsBack) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 12\nrecord player\nsense 0 0x20000000 2\nsense-band 0 0\n"
+                                "sense-condition 0 1 0 0\nsense-condition 0 1 1 600\nsense-band 0 1\n"
+                                "sense-condition 0 4 1 45 0 -2 0\nsense 2 0 0\n",
+                                "veska.object.txt", &object, &error))
+      << error;
+  zyn::SenseDefinition read[zyn::kSenseCount];
+  bool present[zyn::kSenseCount];
+  ASSERT_EQ(zyn::ReadSenseDefinitions(object.record.data(), object.record.size(), read, present), nullptr);
+  EXPECT_TRUE(present[0]);
+  EXPECT_FALSE(present[1]);
+  EXPECT_TRUE(present[2]);
+  EXPECT_EQ(read[0].flags, 0x20000000u);
+  EXPECT_EQ(read[0].secondFlags, 2u);
+  ASSERT_EQ(read[0].bandCount, 2u);
+  EXPECT_EQ(read[0].bands[0].conditionCount, 2u);
+  EXPECT_EQ(read[0].bands[0].conditions[1].limit, 600.0f);
+  EXPECT_TRUE(read[0].bands[1].eyeFrame);
+  EXPECT_NEAR(read[0].bands[1].conditions[0].values[1], -1.0f, 1e-3f);  // normalised as read
+  EXPECT_EQ(read[2].bandCount, 0u);
+
+  for (const char* bad : {"id 12\nrecord player\nsense 3 0 0\n", "id 12\nrecord player\nsense-band 0 0\n",
+                          "id 12\nrecord player\nsense 0 0 0\nsense-condition 0 1 1 5\n",
+                          "id 12\nrecord player\nsense 0 x 0\n",
+                          "id 12\nrecord player\nsense 0 0 0\nsense-band 0 0\nsense-condition 0 1 1 5 1 2 3 4\n"})
+    EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
+}
+
 TEST(ObjectSourcesTest, AnUberRopeLineBecomesARopeDefinitionCarryingItsSimulationSettings) {
   ObjectContents object;
   std::string error;

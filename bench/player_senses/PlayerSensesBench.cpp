@@ -1,0 +1,138 @@
+// A player among 200 candidates placed at random within 600 units runs one frame of her three
+// senses: SenseTargetList::Update on each (every node's validity and band conditions, moves
+// between bands, the sort of the best band), then FindBest on sense 0. The reference runs the
+// same band tests (distance within 150, within 400, within 800 and 60 degrees of her front)
+// over a plain vector and std::stable_sort's each band by distance. Both print the candidates
+// per band and the best one's unique id, which must agree.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "game/player/senses/PlayerSenses.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace {
+
+constexpr uint32_t kCandidates = 200;
+constexpr uint32_t kFirstId = 100;
+constexpr float kSpread = 600.0f;
+constexpr float kBandReach[3] = {150.0f, 400.0f, 800.0f};
+constexpr float kFrontAngle = 60.0f;
+
+struct Lcg {
+  uint32_t state = 12345;
+  float Next() {
+    state = state * 1103515245u + 12345u;
+    return static_cast<float>((state >> 16) & 0x7FFF) / 32767.0f;
+  }
+};
+
+zyn::SenseCondition Condition(int16_t kind, int16_t direction, float limit, float y = 0.0f) {
+  return {kind, direction, limit, {0.0f, y, 0.0f}};
+}
+
+// Nearest first within each band: the first condition (distance at least 0) is the sort key.
+zyn::SenseDefinition Definition() {
+  zyn::SenseDefinition d;
+  d.bandCount = 3;
+  d.bands[0] = {2, false, {Condition(1, 0, 0.0f), Condition(1, 1, kBandReach[0])}};
+  d.bands[1] = {2, false, {Condition(1, 0, 0.0f), Condition(1, 1, kBandReach[1])}};
+  d.bands[2] = {3, false, {Condition(1, 0, 0.0f), Condition(1, 1, kBandReach[2]), Condition(4, 1, kFrontAngle, -1.0f)}};
+  return d;
+}
+
+struct Scene {
+  Scene() {
+    zyn::InitEventSystem();
+    owner = &world.Add(1);
+    Lcg random;
+    for (uint32_t i = 0; i < kCandidates; ++i) {
+      zyn::Instance& c = world.Add(kFirstId + i);
+      c.position = {(random.Next() * 2.0f - 1.0f) * kSpread, (random.Next() * 2.0f - 1.0f) * kSpread, 0.0f, 0.0f};
+      zyn::CreateGameFlagComponent(c);
+      candidates.push_back(&c);
+    }
+  }
+  test::InstanceWorld world;
+  zyn::Instance* owner = nullptr;
+  std::vector<zyn::Instance*> candidates;
+};
+
+void ReportBands(benchmark::State& state, const uint32_t (&bands)[4], uint32_t best) {
+  state.counters["band0"] = bands[0];
+  state.counters["band1"] = bands[1];
+  state.counters["band2"] = bands[2];
+  state.counters["rest"] = bands[3];
+  state.counters["best_id"] = best;
+}
+
+void BM_PlayerSenses(benchmark::State& state) {
+  Scene scene;
+  const zyn::SenseDefinition definition = Definition();
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&definition, &definition, &definition};
+  zyn::PlayerSenses senses(scene.owner, definitions);
+  for (zyn::Instance* c : scene.candidates)
+    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) senses.AddToSense(c, s, -1);
+  uint32_t best = 0;
+  for (auto _ : state) {
+    senses.Update(1.0f);
+    zyn::SenseTargetNode* node = senses.List(0).FindBest(scene.owner);
+    best = node != nullptr ? zyn::GetInstance(node->entry.handle)->uniqueId : 0;
+    benchmark::DoNotOptimize(best);
+  }
+  zyn::SenseTargetList& list = senses.List(0);
+  const uint32_t bands[4] = {static_cast<uint32_t>(list.Band(0).count), static_cast<uint32_t>(list.Band(1).count),
+                             static_cast<uint32_t>(list.Band(2).count), static_cast<uint32_t>(list.Rest().count)};
+  ReportBands(state, bands, best);
+}
+BENCHMARK(BM_PlayerSenses);
+
+// The reference: the same tests for each sense over a plain vector, a stable sort per band.
+void BM_PlayerSensesReference(benchmark::State& state) {
+  Scene scene;
+  struct Entry {
+    zyn::Instance* instance;
+    float distance;
+  };
+  std::vector<Entry> bands[zyn::kSenseCount][4];
+  const float cosFront = std::cos(kFrontAngle * 0.017453292f);
+  uint32_t best = 0;
+  for (auto _ : state) {
+    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) {
+      for (auto& band : bands[s]) band.clear();
+      for (zyn::Instance* c : scene.candidates) {
+        const float x = c->position.x - scene.owner->position.x;
+        const float y = c->position.y - scene.owner->position.y;
+        const float d = std::sqrt(x * x + y * y);
+        uint32_t band = 3;
+        if (d <= kBandReach[0]) band = 0;
+        else if (d <= kBandReach[1]) band = 1;
+        else if (d <= kBandReach[2] && d > 0.0f && -y / d >= cosFront) band = 2;
+        bands[s][band].push_back({c, d});
+      }
+      for (uint32_t b = 0; b < 3; ++b)
+        std::stable_sort(bands[s][b].begin(), bands[s][b].end(),
+                         [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+    }
+    best = 0;
+    for (uint32_t b = 0; b < 3 && best == 0; ++b)
+      if (!bands[0][b].empty()) best = bands[0][b].front().instance->uniqueId;
+    benchmark::DoNotOptimize(best);
+  }
+  const uint32_t counts[4] = {static_cast<uint32_t>(bands[0][0].size()), static_cast<uint32_t>(bands[0][1].size()),
+                              static_cast<uint32_t>(bands[0][2].size()), static_cast<uint32_t>(bands[0][3].size())};
+  ReportBands(state, counts, best);
+}
+BENCHMARK(BM_PlayerSensesReference);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,370 @@
+// How candidates join a sense and which band holds them: the conditions of the band
+// definitions, the ordering of a band, and the reclassification of an instance's nodes.
+
+#include <cmath>
+
+#include "engine/core/math/Scalar.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/sensible/SensibleQueries.h"
+#include "game/components/sensible/TargetComponentReads.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerRecord.h"
+#include "game/player/senses/SenseMeasures.h"
+#include "game/player/senses/SenseTargetList.h"
+#include "game/player/senses/SenseWorld.h"
+#include "game/player/services/PlayerCameraService.h"
+
+namespace zyn {
+
+namespace sense_conditions {
+
+constexpr float kRadiansToDegrees = 57.29578f;
+
+// Condition kinds by what they measure or test.
+enum Kind : int16_t {
+  kDistance = 1,
+  kHorizontalDistanceSquared = 2,
+  kHeightDifference = 3,
+  kAngle = 4,
+  kHorizontalAngle = 5,
+  kElevation = 6,
+  kCameraAngle = 7,
+  kCameraScoreSort = 8,
+  kSensorScoreSort = 9,
+  kCombatTarget = 13,
+  kCameraAgrees = 14,
+  kPriority = 16,
+  kInCameraRay = 17,
+  kScreenSort = 18,
+  kCameraAngleAdjusted = 22,
+  kAcceptsOwner = 24,
+  kHostile = 25,
+  kPrioritySort = 26,
+  kCoverAlignment = 28,
+  kDistanceAdjusted = 29,
+  kAllianceTest0 = 30,
+  kAllianceTest2 = 32,
+};
+
+// The tests whose outcome the direction word may negate (1: as it is).
+bool IsNegatableTest(int16_t kind) {
+  return kind == 19 || kind == 20 || kind == 21 || kind == 23 || (kind >= kAllianceTest0 && kind <= kAllianceTest2);
+}
+// The tests taken as they are, whatever the direction.
+bool IsPlainTest(int16_t kind) {
+  return kind == 11 || kind == 12 || kind == kCombatTarget || kind == kCameraAgrees || kind == 15 ||
+         kind == kInCameraRay || kind == kAcceptsOwner || kind == kHostile || kind == 27 || kind == 33;
+}
+
+int32_t AllianceOf(const Instance* instance) {
+  const Player* player = Player::Of(instance);
+  return player != nullptr ? player->alliance : 0;
+}
+
+// The camera's position and view axis; false without a camera.
+bool CameraOf(Instance* owner, Vector3* position, Vector3* axis) {
+  PlayerCameraView view;
+  if (owner == nullptr || !GetPlayerCameraService().GetView(*owner, &view)) return false;
+  *position = view.world.GetTranslation();
+  position->w = 0.0f;
+  *axis = {view.world.m[2][0], view.world.m[2][1], view.world.m[2][2], 0.0f};
+  return true;
+}
+
+// The sense range of a candidate: its sensible component's (own set value, else its data's)
+// for the whole candidate, the default for a target point or without a component.
+float SensibleRange(Instance* candidate, int32_t key) {
+  const SensibleComponent* sensible = FindSensibleComponent(candidate);
+  return sensible != nullptr ? SenseRange(*sensible, key) : kDefaultSenseRange;
+}
+
+}  // namespace sense_conditions
+
+float GetSensibleRange(Instance* candidate, const SenseTargetEntry& entry) {
+  return sense_conditions::SensibleRange(GetInstance(entry.handle) == candidate ? candidate : nullptr, entry.key);
+}
+
+float GetSensiblePriority(Instance* candidate, const SenseTargetEntry& entry) {
+  const SensibleComponent* sensible = GetInstance(entry.handle) == candidate ? FindSensibleComponent(candidate) : nullptr;
+  // The weapon aim record's held target would raise the priority by the object data's factor;
+  // that record is not kept yet, so the factor is 1.
+  return sensible != nullptr ? SenseSecondValue(*sensible, entry.key) : kDefaultSenseSecondValue;
+}
+
+SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame) {
+  SenseFrame frame;
+  frame.axes.SetIdentity();
+  frame.point = {};
+  if (owner == nullptr) return frame;
+  owner->GetWorldMatrix(frame.axes);
+  frame.point = owner->position;
+  frame.point.w = 0.0f;
+  if (eyeFrame) frame.point.z += PlayerRecordView(owner).F32(PlayerRecordField::kSenseEyeHeight);
+  return frame;
+}
+
+Vector3 SenseFocusPoint(Instance& candidate, int32_t) {
+  Vector3 point;
+  candidate.GetFocusPosition(point);
+  point.w = 0.0f;
+  return point;
+}
+
+bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* owner, Instance& candidate,
+                                     const SenseFrame& frame, const Vector3& point, const SenseTargetEntry& entry) {
+  namespace sc = sense_conditions;
+  const int16_t kind = condition.kind;
+  if (sc::IsNegatableTest(kind) || sc::IsPlainTest(kind)) {
+    bool outcome = false;
+    switch (kind) {
+      case sc::kCameraAgrees: {
+        Vector3 camera, axis;
+        outcome = owner != nullptr && sc::CameraOf(owner, &camera, &axis) &&
+                  CameraAgrees(owner->position, camera, point, condition.limit);
+        break;
+      }
+      case sc::kInCameraRay: {
+        Vector3 camera, axis;
+        outcome = sc::CameraOf(owner, &camera, &axis) &&
+                  RayMeetsSphere(camera, axis, point, GetSensibleRange(&candidate, entry));
+        break;
+      }
+      case sc::kAcceptsOwner:
+        outcome = owner != nullptr && GetTargetComponentReads().AcceptsOwner(candidate, *owner);
+        break;
+      case sc::kHostile:
+        outcome = GetSenseWorld().AreAlliancesHostile(sc::AllianceOf(&candidate), sc::AllianceOf(owner));
+        break;
+      default:
+        if (kind >= sc::kAllianceTest0 && kind <= sc::kAllianceTest2) {
+          outcome = GetTargetComponentReads().TestAlliance(candidate, sc::AllianceOf(owner),
+                                                           static_cast<uint32_t>(kind - sc::kAllianceTest0));
+        } else {
+          outcome = owner != nullptr && GetSenseWorld().TestCondition(kind, condition.limit, *owner, candidate, point);
+        }
+        break;
+    }
+    return sc::IsNegatableTest(kind) && condition.direction != 1 ? !outcome : outcome;
+  }
+  float measure = 0.0f;
+  float limit = 0.0f;
+  switch (kind) {
+    case sc::kCameraAngle:
+    case sc::kCameraAngleAdjusted: {
+      if (condition.limit < 0.0f) return true;
+      Vector3 camera, axis;
+      if (!sc::CameraOf(owner, &camera, &axis)) return false;
+      Vector3 to = {point.x - camera.x, point.y - camera.y, point.z - camera.z, 0.0f};
+      if (!to.IsNormalizable()) return false;
+      to.NormalizeOrZero();
+      measure = SafeAcos(Dot3(axis, to)) * sc::kRadiansToDegrees;
+      limit = condition.limit;
+      break;
+    }
+    case sc::kPriority:
+      measure = GetSensiblePriority(&candidate, entry);
+      limit = condition.limit;
+      break;
+    case sc::kCoverAlignment:
+      measure = owner != nullptr ? GetSenseWorld().CoverAimAlignment(*owner, point) : -1.0f;
+      limit = condition.limit;
+      break;
+    case sc::kDistanceAdjusted:
+    case sc::kHorizontalDistanceSquared:
+    case sc::kHeightDifference:
+    case sc::kAngle:
+    case sc::kHorizontalAngle:
+    case sc::kElevation:
+    case sc::kDistance:
+      measure = MeasureFromSensor(kind == sc::kDistanceAdjusted ? int16_t{sc::kDistance} : kind, condition, frame, point);
+      limit = kind == sc::kHorizontalDistanceSquared ? condition.limit * condition.limit : condition.limit;
+      break;
+    default:
+      // No measure: 0 against 0 holds in either direction.
+      break;
+  }
+  return condition.direction == 0 ? measure >= limit : measure <= limit;
+}
+
+const SenseFrame& SenseTargetList::FrameOf(Instance* owner, bool eyeFrame) {
+  if (framesOwner_ != owner || owner == nullptr) {
+    frames_[0] = ComputeSenseFrame(owner, false);
+    frames_[1] = ComputeSenseFrame(owner, true);
+    framesOwner_ = owner;
+  }
+  return frames_[eyeFrame ? 1 : 0];
+}
+
+bool SenseTargetList::CheckBand(const SenseBandDefinition& band, Instance* owner, const SenseTargetNode& node) {
+  Instance* candidate = GetInstance(node.entry.handle);
+  if (candidate == nullptr) return false;
+  return CheckBandAt(band, owner, *candidate, SenseFocusPoint(*candidate, node.entry.key), node.entry);
+}
+
+bool SenseTargetList::CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate,
+                                  const Vector3& point, const SenseTargetEntry& entry) {
+  const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
+  for (uint32_t i = 0; i < band.conditionCount; ++i)
+    if (!CheckCondition(band.conditions[i], owner, candidate, frame, point, entry)) return false;
+  return true;
+}
+
+uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
+  if (active == nullptr) return 0;
+  if (!IsCandidateValid(node.entry, DownedMode())) return ActiveBandCount();
+  FreshFrames();
+  return FirstBandMet(owner, node);
+}
+
+uint32_t SenseTargetList::FirstBandMet(Instance* owner, const SenseTargetNode& node) {
+  const uint32_t count = ActiveBandCount();
+  Instance* candidate = GetInstance(node.entry.handle);
+  if (candidate == nullptr) return count;
+  // The candidate's point is asked once for every band it is tried against.
+  const Vector3 point = SenseFocusPoint(*candidate, node.entry.key);
+  for (uint32_t i = 0; i < count; ++i)
+    if (bands[i].definition != nullptr && CheckBandAt(*bands[i].definition, owner, *candidate, point, node.entry))
+      return i;
+  return count;
+}
+
+void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {
+  if (candidate == nullptr || (senseMask & kindBit) == 0) return;
+  auto* node = new SenseTargetNode;
+  uint8_t& stagger = SenseStaggerCounter();
+  node->entry.phase = static_cast<int32_t>(stagger % kStaggerPeriod);
+  ++stagger;
+  node->entry.handle = candidate->handle;
+  node->entry.key = key;
+  const uint32_t index = FindBandIndex(owner, *node);
+  if (active == nullptr || index >= ActiveBandCount()) rest.Append(node);
+  else bands[index].Append(node);
+  ++nodeCount;
+}
+
+void SenseTargetList::Reclassify(Instance* owner, bool keep, Instance* candidate, int32_t key) {
+  const uint32_t count = ActiveBandCount();
+  const auto matches = [&](const SenseTargetNode& node) {
+    return GetInstance(node.entry.handle) == candidate && (key == -1 || node.entry.key == key);
+  };
+  if (keep) {
+    for (SenseTargetNode* node = rest.first; node != nullptr;) {
+      SenseTargetNode* next = node->next;
+      if (matches(*node)) {
+        node->entry.state |= SenseTargetEntry::kCandidate;
+        const uint32_t index = FindBandIndex(owner, *node);
+        if (index < count) {
+          rest.Unlink(node);
+          bands[index].Prepend(node);
+        }
+      }
+      node = next;
+    }
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    for (SenseTargetNode* node = bands[i].first; node != nullptr;) {
+      SenseTargetNode* next = node->next;
+      if (matches(*node)) {
+        bands[i].Unlink(node);
+        rest.Prepend(node);
+        node->entry.state &= ~SenseTargetEntry::kCandidate;
+        if (node == current) {
+          previous = current;
+          current = nullptr;
+          flags &= ~(kCurrentValid | kCurrentInRest);
+          if (validationOwner == nullptr) SetTargetedFlag(candidate, false);
+        }
+      }
+      node = next;
+    }
+  }
+}
+
+bool SenseTargetList::IsCandidateAccepted(Instance* owner, SenseTargetNode& node) {
+  if (FindBandIndex(owner, node) >= ActiveBandCount()) return false;
+  return active == nullptr || (active->flags & kSenseNeedsSight) == 0 || CheckVisibility(owner, node);
+}
+
+SenseTargetNode* SenseTargetList::CompareByPriority(Instance* owner, SenseTargetNode* a, SenseTargetNode* b) {
+  Instance* ia = GetInstance(a->entry.handle);
+  Instance* ib = GetInstance(b->entry.handle);
+  TargetComponentReads& reads = GetTargetComponentReads();
+  const float pa = ia != nullptr ? reads.Priority(*ia) : 0.0f;
+  const float pb = ib != nullptr ? reads.Priority(*ib) : 0.0f;
+  if (pa != pb) return pa > pb ? a : b;
+  if (ia == nullptr || ib == nullptr || owner == nullptr) return b;
+  const Vector3 from = FrameOf(owner, false).point;
+  return DistanceSquared3(from, SenseFocusPoint(*ia, a->entry.key)) <
+                 DistanceSquared3(from, SenseFocusPoint(*ib, b->entry.key))
+             ? a
+             : b;
+}
+
+SenseTargetNode* SenseTargetList::CompareBySort(const SenseBandDefinition& band, Instance* owner, SenseTargetNode* a,
+                                                SenseTargetNode* b) {
+  namespace sc = sense_conditions;
+  if (band.conditionCount == 0) return a;
+  const SenseCondition& key = band.conditions[0];
+  Instance* ia = GetInstance(a->entry.handle);
+  Instance* ib = GetInstance(b->entry.handle);
+  if (ia == nullptr) return ib == nullptr ? a : b;
+  if (ib == nullptr) return a;
+  if (key.kind == sc::kPrioritySort) return CompareByPriority(owner, a, b);
+  if (key.kind == sc::kCombatTarget && owner != nullptr) {
+    SenseWorld& world = GetSenseWorld();
+    if (world.TestCondition(sc::kCombatTarget, 0.0f, *owner, *ia, {})) return a;
+    if (world.TestCondition(sc::kCombatTarget, 0.0f, *owner, *ib, {})) return b;
+  }
+  const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
+  const Vector3 pa = SenseFocusPoint(*ia, a->entry.key);
+  const Vector3 pb = SenseFocusPoint(*ib, b->entry.key);
+  float ma = 0.0f;
+  float mb = 0.0f;
+  Vector3 camera, axis;
+  switch (key.kind) {
+    case sc::kDistance:
+    case sc::kHorizontalDistanceSquared:
+    case sc::kHeightDifference:
+    case sc::kAngle:
+    case sc::kHorizontalAngle:
+    case sc::kElevation:
+      ma = MeasureFromSensor(key.kind, key, frame, pa);
+      mb = MeasureFromSensor(key.kind, key, frame, pb);
+      break;
+    case sc::kCameraAngle:
+    case sc::kCameraScoreSort:
+      // Measured from the camera; without one every candidate measures alike.
+      if (sc::CameraOf(owner, &camera, &axis)) {
+        ma = key.kind == sc::kCameraAngle ? AngleScore(axis, camera, pa, 0, 0.0f) : AngleScore(axis, camera, pa, key.direction, key.limit);
+        mb = key.kind == sc::kCameraAngle ? AngleScore(axis, camera, pb, 0, 0.0f) : AngleScore(axis, camera, pb, key.direction, key.limit);
+      }
+      break;
+    case sc::kSensorScoreSort: {
+      const Vector3 forward = {-frame.axes.m[1][0], -frame.axes.m[1][1], -frame.axes.m[1][2], 0.0f};
+      ma = AngleScore(forward, frame.point, pa, key.direction, key.limit);
+      mb = AngleScore(forward, frame.point, pb, key.direction, key.limit);
+      break;
+    }
+    case sc::kCombatTarget:
+    case sc::kScreenSort:
+      // The screen offsets need the player's render view; without one both are alike.
+      break;
+    case sc::kCoverAlignment:
+      if (owner != nullptr) {
+        ma = GetSenseWorld().CoverAimAlignment(*owner, pa);
+        mb = GetSenseWorld().CoverAimAlignment(*owner, pb);
+      }
+      break;
+    default:
+      ma = DistanceSquared3(frame.point, pa);
+      mb = DistanceSquared3(frame.point, pb);
+      break;
+  }
+  if (ma == mb) return a;
+  return (key.direction == 0) == (ma < mb) ? a : b;
+}
+
+}  // namespace zyn

@@ -1,0 +1,456 @@
+#include "game/player/senses/SenseTargetList.h"
+
+#include "engine/anim/graph/components/TypedValue.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/QueryScratchBuffer.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "game/player/Player.h"
+#include "game/player/services/PlayerNetwork.h"
+#include "game/player/senses/SenseWorld.h"
+
+namespace zyn {
+
+namespace sense_list {
+
+constexpr EventId kSenseTargetKilled = MakeEventId("evSenseTargetKilled");
+constexpr EventId kMeleeTargetChanged = MakeEventId("playerMeleeTargetChanged");
+/// The action-graph value kind that carries an instance's intro id.
+constexpr int32_t kIntroIdValueKind = 3;
+/// The sense whose targets carry the targeted flag, and the one that announces melee targets.
+constexpr int32_t kTargetingSense = 0;
+constexpr int32_t kMeleeSense = 1;
+
+/// What "evSenseTargetKilled" carries.
+struct SenseTargetKilled {
+  int32_t kind;
+  InstanceHandle handle;
+};
+
+}  // namespace sense_list
+
+// --- Bands ---
+
+void SenseTargetBand::Append(SenseTargetNode* node) {
+  node->previous = last;
+  node->next = nullptr;
+  if (last != nullptr) last->next = node;
+  else first = node;
+  last = node;
+  ++count;
+}
+
+void SenseTargetBand::Prepend(SenseTargetNode* node) {
+  node->previous = nullptr;
+  node->next = first;
+  if (first != nullptr) first->previous = node;
+  else last = node;
+  first = node;
+  ++count;
+}
+
+void SenseTargetBand::Unlink(SenseTargetNode* node) {
+  if (node->previous != nullptr) node->previous->next = node->next;
+  else first = node->next;
+  if (node->next != nullptr) node->next->previous = node->previous;
+  else last = node->previous;
+  node->previous = node->next = nullptr;
+  --count;
+}
+
+void SenseTargetBand::FreeNodes() {
+  for (SenseTargetNode* node = first; node != nullptr;) {
+    SenseTargetNode* next = node->next;
+    delete node;
+    node = next;
+  }
+  first = last = nullptr;
+  count = 0;
+}
+
+// --- The targeted flag ---
+
+void SetTargetedFlag(Instance* instance, bool on) {
+  if (instance == nullptr || instance->gameFlags == nullptr) return;
+  if (on) instance->gameFlags->gameFlags |= SenseTargetList::kTargetedFlag;
+  else instance->gameFlags->gameFlags &= ~SenseTargetList::kTargetedFlag;
+}
+
+void ClearTargetedFlag(InstanceHandle handle) { SetTargetedFlag(GetInstance(handle), false); }
+
+uint8_t& SenseStaggerCounter() {
+  static uint8_t counter = 0;
+  return counter;
+}
+
+uint32_t& SenseFrameCounter() {
+  static uint32_t counter = 0;
+  return counter;
+}
+
+// --- Construction and layout ---
+
+SenseTargetList::SenseTargetList(Instance* owner, int32_t kindIn, const SenseDefinition* definition)
+    : kind(kindIn), kindBit(1u << kindIn) {
+  requested = active = definition;
+  if (definition != nullptr) {
+    // A definition without bands still gets one, so its candidates have a band to meet.
+    allocatedBands = definition->bandCount > 0 ? definition->bandCount : 1;
+    bands = new SenseTargetBand[allocatedBands];
+    WriteBandDefinitions(definition);
+  }
+  validationOwner = owner;
+  sortContext.owner = owner;
+  Update(owner, 0.0f);
+}
+
+SenseTargetList::~SenseTargetList() { FreeBands(); }
+
+uint32_t SenseTargetList::ActiveBandCount() const {
+  const uint32_t count = BandCount();
+  return count < allocatedBands ? count : allocatedBands;
+}
+
+void SenseTargetList::WriteBandDefinitions(const SenseDefinition* definition) {
+  const uint32_t count = definition->bandCount < allocatedBands ? definition->bandCount : allocatedBands;
+  for (uint32_t i = 0; i < count; ++i) {
+    bands[i].definition = &definition->bands[i];
+    bands[i].sort = &sortContext;
+  }
+}
+
+void SenseTargetList::LayOutBands(const SenseDefinition* definition) {
+  const uint32_t oldCount = ActiveBandCount();
+  const uint32_t newCount = definition->bandCount;
+  if (newCount > allocatedBands) {
+    // Every node goes to the rest list; the band array grows.
+    for (uint32_t i = 0; i < allocatedBands; ++i) {
+      while (SenseTargetNode* node = bands[i].first) {
+        bands[i].Unlink(node);
+        rest.Append(node);
+      }
+    }
+    delete[] bands;
+    bands = new SenseTargetBand[newCount];
+    allocatedBands = newCount;
+  } else {
+    // The dropped bands' nodes go to the rest list, in band order.
+    for (uint32_t i = newCount; i < oldCount; ++i) {
+      while (SenseTargetNode* node = bands[i].first) {
+        bands[i].Unlink(node);
+        rest.Append(node);
+      }
+      bands[i].Clear();
+    }
+  }
+  active = definition;
+}
+
+void SenseTargetList::SetDefinition(const SenseDefinition* definition) {
+  if (definition == nullptr || definition == requested) return;
+  if (active == requested) LayOutBands(definition);
+  requested = definition;
+  // Under the layout lock only the allocated bands can take band definitions; the rest wait
+  // for the lock's release, when SetDefinitionLocked lays the request out.
+  WriteBandDefinitions(definition);
+}
+
+void SenseTargetList::SetDefinitionLocked(const SenseDefinition* definition, bool lock) {
+  if (definition == nullptr) definition = requested;
+  if ((flags & kLayoutLocked) != 0) {
+    if (definition != active) return;
+    if (lock) flags |= kLayoutLocked;
+    else flags &= ~kLayoutLocked;
+  } else if (lock) {
+    flags |= kLayoutLocked;
+  }
+  if (definition != nullptr && definition != active) {
+    LayOutBands(definition);
+    WriteBandDefinitions(definition);
+  }
+}
+
+void SenseTargetList::FreeBands() {
+  for (uint32_t i = allocatedBands; i-- > 0;) bands[i].FreeNodes();
+  delete[] bands;
+  bands = nullptr;
+  allocatedBands = 0;
+  rest.FreeNodes();
+  nodeCount = 0;
+  current = previous = nullptr;
+}
+
+SenseTargetBand* SenseTargetList::ListOf(const SenseTargetNode* node) {
+  SenseTargetBand* found = nullptr;
+  ForEachList([&](SenseTargetBand& band) {
+    for (SenseTargetNode* n = band.first; n != nullptr && found == nullptr; n = n->next)
+      if (n == node) found = &band;
+  });
+  return found;
+}
+
+// --- Current target ---
+
+void SenseTargetList::DropCurrent() {
+  if (current != nullptr && kind == sense_list::kTargetingSense) ClearTargetedFlag(current->entry.handle);
+  if (current != nullptr) previous = current;
+  current = nullptr;
+  flags &= ~(kCurrentValid | kCurrentInRest);
+}
+
+void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
+  if (node != current) {
+    if (kind == sense_list::kTargetingSense) {
+      if (current != nullptr) ClearTargetedFlag(current->entry.handle);
+      if (node != nullptr) SetTargetedFlag(GetInstance(node->entry.handle), true);
+    }
+    if (kind == sense_list::kMeleeSense && node != nullptr) {
+      Instance* candidate = GetInstance(node->entry.handle);
+      if (candidate != nullptr && (candidate->flags & Instance::kNpcFlag) != 0) {
+        const uint32_t payload[4] = {candidate->uniqueId, 0, 0, 0};
+        const TypedValue value = TypedValue::Make(sense_list::kIntroIdValueKind, payload);
+        GetEventManager()->Broadcast(sense_list::kMeleeTargetChanged, owner, sizeof value, &value, 0);
+      }
+    }
+    previous = current;
+    current = node;
+  }
+  if (node != nullptr && active != nullptr && (active->flags & kSenseNeedsSight) != 0) {
+    flags = (flags | kCurrentValid) & ~kCurrentInRest;
+  } else {
+    flags &= ~(kCurrentValid | kCurrentInRest);
+  }
+}
+
+// --- The frame ---
+
+void SenseTargetList::Update(Instance* owner, float frameTime) {
+  if (lockTimer > 0.0f) {
+    lockTimer -= frameTime;
+    if (lockTimer <= 0.0f) Unlock();
+  }
+  if (active == nullptr) return;
+  const uint32_t was = flags;
+  flags &= ~kCurrentValid;
+  if (current != nullptr && (was & kLocked) != 0) {
+    if (GetInstance(current->entry.handle) != nullptr) {
+      if (CheckVisibility(owner, *current)) flags |= kCurrentValid;
+      else if ((active->flags & kSenseClearHiddenLock) != 0) SetTarget(owner, nullptr);
+    } else {
+      // Its instance is gone: dropped quietly (its flags went with it).
+      previous = current;
+      current = nullptr;
+      flags &= ~(kCurrentValid | kCurrentInRest);
+    }
+  }
+  const uint32_t bandCount = ActiveBandCount();
+  const bool downed = DownedMode();
+  FreshFrames();
+  for (uint32_t list = 0; list <= bandCount; ++list) {
+    SenseTargetBand& from = list < bandCount ? bands[list] : rest;
+    for (SenseTargetNode* node = from.first; node != nullptr;) {
+      SenseTargetNode* next = node->next;
+      if (GetInstance(node->entry.handle) == nullptr) {
+        RemoveNode(from, node);
+        node = next;
+        continue;
+      }
+      uint32_t target = bandCount;
+      if (IsCandidateValid(node->entry, downed)) {
+        target = FirstBandMet(owner, *node);
+      } else if (node == current) {
+        const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
+        GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);
+        DropCurrent();
+      }
+      if (target > bandCount) target = bandCount;
+      if (target != list) {
+        SenseTargetBand& to = target < bandCount ? bands[target] : rest;
+        from.Unlink(node);
+        to.Append(node);
+        if (node == current) {
+          if (target == bandCount) {
+            flags |= kCurrentInRest;
+            if ((active->flags & kSenseDropLeavingLock) != 0 && (was & kLocked) != 0) DropCurrent();
+          } else {
+            flags &= ~kCurrentInRest;
+          }
+        }
+      }
+      node = next;
+    }
+  }
+  SortBand(owner);
+}
+
+void SenseTargetList::SortBand(Instance* owner) {
+  FreshFrames();
+  const uint32_t bandCount = ActiveBandCount();
+  for (uint32_t i = 0; i < bandCount; ++i) {
+    if (bands[i].count == 0) continue;
+    SortBandAt(owner, bands[i]);
+    return;
+  }
+}
+
+void SenseTargetList::SortBandAt(Instance* owner, SenseTargetBand& band) {
+  if (band.count < 2 || band.definition == nullptr) return;
+  // Passes of neighbour swaps until one swaps nothing: cheap for a band that is sorted
+  // already (the usual frame). A consistent order needs at most count passes; the priority
+  // order lets the second of two tied nodes win, so a tie would swap for ever: the passes
+  // stop at count whatever the comparisons say.
+  const int32_t passes = band.count;
+  bool swapped = true;
+  for (int32_t pass = 0; swapped && pass < passes; ++pass) {
+    swapped = false;
+    for (SenseTargetNode* a = band.first; a != nullptr && a->next != nullptr;) {
+      SenseTargetNode* b = a->next;
+      if (CompareBySort(*band.definition, owner, a, b) != b) {
+        a = b;
+        continue;
+      }
+      // b goes before a.
+      band.Unlink(b);
+      b->previous = a->previous;
+      b->next = a;
+      if (a->previous != nullptr) a->previous->next = b;
+      else band.first = b;
+      a->previous = b;
+      ++band.count;
+      swapped = true;
+    }
+  }
+}
+
+SenseTargetNode* SenseTargetList::FindBest(Instance* owner) {
+  const uint32_t bandCount = ActiveBandCount();
+  if (active == nullptr || bandCount == 0) return nullptr;
+  Instance* excluded = nullptr;
+  if ((active->flags & kSenseSkipLinkedOwner) != 0) {
+    const Player* player = Player::Of(owner);
+    if (const Instance* linked = player != nullptr ? player->GetLinkedInstance() : nullptr) excluded = linked->parent;
+  }
+  const bool online = !GetPlayerNetwork().IsOffline();
+  const Player* player = Player::Of(owner);
+  const bool downed = DownedMode();
+  FreshFrames();
+  bool firstNonEmpty = true;
+  for (uint32_t i = 0; i < bandCount; ++i) {
+    if (bands[i].count == 0) continue;
+    if (!firstNonEmpty) {
+      // Lower bands are sorted only when the search reaches them.
+      SortBandAt(owner, bands[i]);
+    }
+    firstNonEmpty = false;
+    for (SenseTargetNode* node = bands[i].first; node != nullptr; node = node->next) {
+      Instance* candidate = GetInstance(node->entry.handle);
+      if (online && candidate != nullptr && player != nullptr && GetSenseWorld().FriendlyTargetsExcluded()) {
+        const Player* other = Player::Of(candidate);
+        if (other != nullptr && GetSenseWorld().AreAlliancesFriendly(player->alliance, other->alliance)) continue;
+      }
+      if (!IsCandidateValid(node->entry, downed) || candidate == excluded) continue;
+      if (CheckVisibility(owner, *node)) return node;
+    }
+  }
+  return nullptr;
+}
+
+void SenseTargetList::Refresh(Instance* owner) {
+  if (current != nullptr && !IsCandidateValid(current->entry, DownedMode())) {
+    if (GetInstance(current->entry.handle) == nullptr) return;
+    ClearTargetedFlag(current->entry.handle);
+    flags &= ~kCurrentInRest;
+    previous = current;
+    current = nullptr;
+  }
+  if ((flags & kPickAgain) != 0) {
+    SetTarget(owner, FindBest(owner));
+    if (current != nullptr) flags &= ~kPickAgain;
+  } else if ((flags & kLocked) == 0) {
+    SetTarget(owner, FindBest(owner));
+  }
+}
+
+void SenseTargetList::LockOn(Instance* owner, const SenseTargetEntry* entry, bool pickAgain) {
+  if (entry != nullptr) {
+    SenseTargetNode* found = nullptr;
+    ForEachList([&](SenseTargetBand& band) {
+      for (SenseTargetNode* node = band.first; node != nullptr && found == nullptr; node = node->next)
+        if (&node->entry == entry) found = node;
+    });
+    if (found != nullptr) {
+      SetTarget(owner, found);
+      Lock(kLockedForever);
+    } else {
+      DropCurrent();
+    }
+    return;
+  }
+  DropCurrent();
+  flags |= kLocked;
+  if (pickAgain) flags |= kPickAgain;
+}
+
+// --- Validity, removal, collection ---
+
+bool SenseTargetList::IsCandidateValid(const SenseTargetEntry& entry, bool downed) const {
+  if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
+  Instance* instance = GetInstance(entry.handle);
+  if (instance == nullptr) return false;
+  if ((GameFlagComponent::GetFlags(instance->gameFlags) & kNotTargetableFlag) != 0) return false;
+  if (!GetPlayerNetwork().IsOffline() && GetSenseWorld().IsRefusedOnline(*instance)) return false;
+  const HealthComponent* health = FindHealthComponent(instance);
+  if (!downed || health == nullptr || health->currentHealth >= 1) return true;
+  const Player* player = (instance->flags & Instance::kPlayerFlag) != 0 ? Player::Of(instance) : nullptr;
+  constexpr int16_t kDownedTruth = 670;
+  bool truth = false;
+  return player != nullptr && player->GetStateControlBool(kDownedTruth, &truth, 0) && truth;
+}
+
+const SenseTargetEntry* SenseTargetList::GetCurrentTargetChecked() {
+  if (current != nullptr && !IsCandidateValid(current->entry, DownedMode())) {
+    Instance* instance = GetInstance(current->entry.handle);
+    if (instance == nullptr) return nullptr;
+    SetTargetedFlag(instance, false);
+    flags &= ~kCurrentInRest;
+    previous = current;
+    current = nullptr;
+  }
+  return current != nullptr ? &current->entry : nullptr;
+}
+
+void SenseTargetList::RemoveNode(SenseTargetBand& band, SenseTargetNode* node) {
+  band.Unlink(node);
+  if (node == current) DropCurrent();
+  if (node == previous) previous = nullptr;  // the node is freed: nothing may keep it
+  delete node;
+  --nodeCount;
+}
+
+void SenseTargetList::RemoveInstance(Instance*, Instance* instance, int32_t key) {
+  ForEachList([&](SenseTargetBand& band) {
+    for (SenseTargetNode* node = band.first; node != nullptr;) {
+      SenseTargetNode* next = node->next;
+      if (GetInstance(node->entry.handle) == instance && (key < 0 || node->entry.key == key)) RemoveNode(band, node);
+      node = next;
+    }
+  });
+}
+
+void SenseTargetList::CollectValidCandidates(uint32_t* count, const SenseTargetEntry*** entries) {
+  const uint32_t capacity = nodeCount > 0 ? static_cast<uint32_t>(nodeCount) : 0;
+  auto** out = static_cast<const SenseTargetEntry**>(QueryScratchBuffer::Alloc(capacity * sizeof(void*) + 1));
+  uint32_t n = 0;
+  const bool downed = DownedMode();
+  ForEachList([&](SenseTargetBand& band) {
+    for (SenseTargetNode* node = band.first; node != nullptr && n < capacity; node = node->next)
+      if (IsCandidateValid(node->entry, downed)) out[n++] = &node->entry;
+  });
+  *count = n;
+  *entries = out;
+}
+
+}  // namespace zyn

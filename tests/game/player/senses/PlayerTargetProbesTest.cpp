@@ -1,0 +1,170 @@
+// The player's target markup read through its owner, the surface probes at it, the surface
+// of an alarm effect at a bone, and markup target lists.
+#include <gtest/gtest.h>
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/world/markup/Markup.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "game/player/senses/PlayerSenses.h"
+#include "game/player/senses/PlayerSurfaceReads.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/RayWorld.h"
+
+namespace test {
+namespace player_target_probes_test {
+
+using zyn::Instance;
+
+// Static hits carry surface 3, shapes surface 5.
+class KindSurfaces final : public zyn::PlayerSurfaceReads {
+ public:
+  uint32_t SurfaceIdOfHit(const zyn::RayQuery& hit) override { return hit.kind == zyn::RayQuery::kStatic ? 3 : 5; }
+};
+
+class PlayerTargetProbesTest : public testing::Test {
+ protected:
+  PlayerTargetProbesTest() {
+    zyn::InitEventSystem();
+    zyn::GetPlayerList().Clear();
+    hero = &world.Add(7);
+    record.Set<int32_t>(960, 21);  // the first of her four body-surface bones
+    record.Attach(*hero);
+    owner = &world.Add(8);
+    player = std::make_unique<zyn::Player>(hero);
+    player->markup = &markup;
+    player->markupOwner = owner->handle;
+    player->attachPoint = {0.0f, 0.0f, 5.0f, 0.0f};
+  }
+  ~PlayerTargetProbesTest() override {
+    player.reset();
+    zyn::GetPlayerList().Clear();
+  }
+
+  InstanceWorld world;
+  test_player::PlayerRecordBytes record;
+  RayWorld rays;
+  KindSurfaces surfaces;
+  zyn::ScopedService<zyn::PlayerSurfaceReads> useSurfaces{zyn::PlayerSurfaceReadsSlot(), surfaces};
+  Instance* hero = nullptr;
+  Instance* owner = nullptr;
+  zyn::Markup markup;
+  std::unique_ptr<zyn::Player> player;
+};
+
+TEST_F(PlayerTargetProbesTest, TheTargetReadsNullOnceItsOwnerIsGone) {
+  EXPECT_EQ(player->GetTarget(), &markup);
+  EXPECT_EQ(player->GetTargetUnlessSuppressed(), &markup);
+  zyn::FreeInstanceSlot(owner->handle.slotIndex);
+  EXPECT_EQ(player->GetTarget(), nullptr);
+  player->markupOwner = {0, 0};  // no owner to check: the pointer as it is
+  EXPECT_EQ(player->GetTarget(), &markup);
+}
+
+TEST_F(PlayerTargetProbesTest, ProbesRunByTheTargetsFlags) {
+  struct Case {
+    uint32_t flags;
+    bool box;        // a box stands in front of her chest
+    uint32_t attach; // the surfaces found
+    uint32_t body;
+  };
+  const Case cases[] = {
+      {0x00000001, false, 0, 0},   // no probe's flag
+      {0x40000000, false, 3, 3},   // the body probe misses: the low probe finds the floor
+      {0x40000000, true, 3, 5},    // the body probe hits the box: no low probe
+      {0x00008000, false, 0, 3},   // the low probe alone
+      {0x08000000, false, 3, 0},   // the attach probe alone
+  };
+  Instance& crate = world.Add(20);
+  for (const Case& c : cases) {
+    RayWorld local;
+    if (c.box) local.AddBox({0.0f, -50.0f, 20.0f, 0.0f}, {10.0f, 10.0f, 10.0f, 0.0f}, &crate);
+    local.Settle();
+    markup.flags = c.flags;
+    player->attachSurface = player->bodySurface = 99;
+    player->ProbeTargetSurfaces();
+    EXPECT_EQ(player->attachSurface, c.attach) << std::hex << c.flags;
+    EXPECT_EQ(player->bodySurface, c.body) << std::hex << c.flags;
+  }
+  // A stale owner changes nothing.
+  zyn::FreeInstanceSlot(owner->handle.slotIndex);
+  player->bodySurface = 42;
+  player->ProbeTargetSurfaces();
+  EXPECT_EQ(player->bodySurface, 42u);
+}
+
+TEST_F(PlayerTargetProbesTest, ABoneTakesTheProbedSurfaceAndTheOverrideAlways) {
+  player->attachSurface = 4;
+  player->bodySurface = 6;
+  EXPECT_EQ(player->GetSurfaceIdForBone(21), 6u);  // a body bone
+  EXPECT_EQ(player->GetSurfaceIdForBone(2), 4u);
+  player->attachSurface = 0;
+  EXPECT_EQ(player->GetSurfaceIdForBone(2), 6u);
+  player->surfaceOverride = 9;
+  EXPECT_EQ(player->GetSurfaceIdForBone(21), 9u);
+  player->surfaceOverride = 0;
+  player->markup = nullptr;  // no target: the surface last found stays
+  player->currentSurface = 12;
+  EXPECT_EQ(player->GetSurfaceIdForBone(21), 12u);
+}
+
+// Answers query 4108 with the argument's first word.
+uintptr_t AnswerFirstWord(zyn::Instance*, uint32_t id) {
+  const void* data = zyn::Instance::QueryData();
+  return id == 4108 && data != nullptr ? *static_cast<const uint32_t*>(data) : 0;
+}
+
+TEST(PlayerSensesTeardownTest, ARemovedPlayerLeavesTheOthersSensesAndTheRemovalMessageToo) {
+  zyn::InitEventSystem();
+  zyn::GetPlayerList().Clear();
+  InstanceWorld world;
+  test_player::PlayerRecordBytes record;
+  Instance& first = world.Add(7);
+  Instance& second = world.Add(8);
+  Instance& crate = world.Add(9, nullptr, &AnswerFirstWord);
+  record.Attach(first);
+  record.Attach(second);
+  zyn::Player* a = zyn::GetPlayerList().CreatePlayer(first);
+  zyn::GetPlayerList().CreatePlayer(second);
+  const zyn::SenseDefinition anything = {0, 0, 1, {}};
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&anything, &anything, nullptr};
+  a->senses = std::make_unique<zyn::PlayerSenses>(&first, definitions);
+  a->senses->AddToSense(&second, 0, -1);
+  a->senses->AddToSense(&crate, 1, -1);
+  a->senses->RefreshSense(1);
+  const uint32_t yes = 1, no = 0;
+  EXPECT_TRUE(a->senses->QuerySecondSenseTarget(&yes));
+  EXPECT_FALSE(a->senses->QuerySecondSenseTarget(&no));
+  zyn::GetPlayerList().Remove(&second);
+  EXPECT_EQ(a->senses->List(0).nodeCount, 0);
+  // "evSenseTargetRemove" takes the instance out of her senses.
+  a->senseTarget = crate.handle;
+  zyn::PlayerMessage(&first, zyn::MakeEventId("evSenseTargetRemove"), &crate);
+  EXPECT_EQ(a->senses->List(1).nodeCount, 0);
+  EXPECT_FALSE(a->senseTarget.IsSet());
+  EXPECT_FALSE(a->senses->QuerySecondSenseTarget(&yes));
+  zyn::GetPlayerList().Clear();
+}
+
+TEST(MarkupTargetListTest, MembershipBySegment) {
+  zyn::Markup segmented, single, absent;
+  segmented.segmentCount = 3;
+  single.segmentCount = 0;
+  const zyn::MarkupTargetEntry entries[] = {{&segmented, 2}, {&single, 5}, {&segmented, -1}};
+  const zyn::MarkupTargetList one = {2, 2, entries};  // without the any-segment entry
+  const zyn::MarkupTargetList all = {3, 3, entries};
+  EXPECT_TRUE(zyn::Player::IsMarkupInTargetList(&segmented, 2, one));
+  EXPECT_FALSE(zyn::Player::IsMarkupInTargetList(&segmented, 1, one));
+  EXPECT_TRUE(zyn::Player::IsMarkupInTargetList(&segmented, 0xFFFF, one));
+  EXPECT_TRUE(zyn::Player::IsMarkupInTargetList(&segmented, 1, all));
+  EXPECT_TRUE(zyn::Player::IsMarkupInTargetList(&single, 9, one));  // no segments: any
+  EXPECT_FALSE(zyn::Player::IsMarkupInTargetList(&absent, 0xFFFF, all));
+}
+
+}  // namespace player_target_probes_test
+}  // namespace test

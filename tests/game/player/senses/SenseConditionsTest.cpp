@@ -1,0 +1,273 @@
+// The band conditions as a table of kinds, the staggered sight test and the senses' frame.
+#include <gtest/gtest.h>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "game/components/sensible/TargetComponentReads.h"
+#include "game/player/senses/PlayerSenses.h"
+#include "game/player/senses/SenseMeasures.h"
+#include "game/player/senses/SenseTargetList.h"
+#include "tests/game/player/senses/SenseFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/RayWorld.h"
+
+namespace test {
+namespace sense_conditions_test {
+
+using test_senses::Angle;
+using test_senses::Condition;
+using test_senses::DefinitionBuilder;
+using zyn::Instance;
+using zyn::SenseTargetList;
+
+// Target components: an entry for every alliance, a priority per instance, alliance test 1 only.
+class FakeTargets final : public zyn::TargetComponentReads {
+ public:
+  bool FindEntry(Instance& candidate, int32_t, zyn::TargetEntry* out) override {
+    if (candidate.uniqueId < 100) return false;
+    *out = entry;
+    return true;
+  }
+  float Priority(Instance& candidate) override { return static_cast<float>(candidate.uniqueId % 10); }
+  bool AcceptsOwner(Instance&, Instance&) override { return true; }
+  bool TestAlliance(Instance&, int32_t, uint32_t test) override { return test == 1; }
+  uint32_t TargetPoints(Instance& candidate, bool, zyn::TargetPointRecord* out, uint32_t capacity) override {
+    if (candidate.uniqueId < 200 || capacity < 2) return 0;
+    out[0] = {1, 7};  // odd first byte: senses 0 and 1
+    out[1] = {2, 8};
+    return 2;
+  }
+  zyn::TargetEntry entry;
+};
+
+class SenseConditionsTest : public testing::Test {
+ protected:
+  SenseConditionsTest() {
+    zyn::InitEventSystem();
+    owner = &world.Add(1);
+    zyn::SenseFrameCounter() = 0;
+  }
+  Instance& At(float x, float y, float z, uint32_t id) {
+    Instance& candidate = world.Add(id);
+    candidate.position = {x, y, z, 0.0f};
+    zyn::CreateGameFlagComponent(candidate);
+    return candidate;
+  }
+  // Whether a candidate at the point meets the one condition.
+  bool Meets(const zyn::SenseCondition& condition, float x, float y, float z) {
+    const zyn::SenseDefinition definition = DefinitionBuilder().Band({condition}).Definition();
+    SenseTargetList list(owner, 0, &definition);
+    Instance& candidate = At(x, y, z, next++);
+    list.AddCandidate(owner, &candidate, 1, -1);
+    return list.Band(0).count == 1;
+  }
+
+  InstanceWorld world;
+  Instance* owner = nullptr;
+  uint32_t next = 10;
+};
+
+TEST_F(SenseConditionsTest, ConditionKindsAsATable) {
+  struct Case {
+    zyn::SenseCondition condition;
+    float x, y, z;
+    bool meets;
+  };
+  const Case cases[] = {
+      {Condition(1, 1, 100.0f), 0, -99, 0, true},       // distance at most
+      {Condition(1, 1, 100.0f), 0, -101, 0, false},
+      {Condition(1, 0, 100.0f), 0, -101, 0, true},      // distance at least
+      {Condition(29, 1, 100.0f), 0, -99, 0, true},      // distance with difficulty adjustments
+      {Condition(2, 1, 10.0f), 6, -8, 500, true},       // horizontal distance 10, squared limit
+      {Condition(2, 1, 10.0f), 6, -8.1f, 0, false},
+      {Condition(3, 1, 20.0f), 0, -500, -20, true},     // height difference
+      {Condition(3, 1, 20.0f), 0, -500, 21, false},
+      {Angle(4, 1, 30.0f, 0, -1, 0), 50, -100, 0, true},   // 26.6 degrees off her front
+      {Angle(4, 1, 30.0f, 0, -1, 0), 100, -100, 0, false}, // 45 degrees
+      {Angle(4, 1, 30.0f, 0, -5, 0), 50, -100, 0, true},   // an unnormalised direction
+      {Angle(5, 1, 10.0f, 0, -1, 0), 0, -100, 400, true},  // horizontal angle ignores height
+      {Angle(6, 1, 10.0f, 0, -1, 0), 0, -100, 400, false}, // elevation does not
+      {Angle(6, 0, 10.0f, 0, -1, 0), 0, -100, 400, true},
+      {Condition(7, 1, 30.0f), 0, -100, 0, false},      // no camera: fails
+      {Condition(7, 1, -1.0f), 0, -100, 0, true},       // a negative limit skips it
+      {Condition(14, 1, 30.0f), 0, -100, 0, false},     // no camera
+      {Condition(16, 0, 2.0f), 0, -100, 0, true},       // the default priority 2
+      {Condition(16, 0, 2.5f), 0, -100, 0, false},
+      {Condition(19, 1, 0.0f), 0, -100, 0, true},       // not a blocked NPC
+      {Condition(19, 0, 0.0f), 0, -100, 0, false},      // negated
+      {Condition(20, 1, 0.0f), 0, -100, 0, true},       // no AI component
+      {Condition(23, 1, 0.0f), 0, -100, 0, false},      // no combat flag
+      {Condition(25, 1, 0.0f), 0, -100, 0, false},      // alliance 0 is no one's enemy
+      {Condition(28, 0, -0.5f), 0, -100, 0, false},     // out of cover: -1
+      {Condition(33, 1, 0.0f), 0, -100, 0, false},      // online only
+      {Condition(8, 1, 5.0f), 0, -100, 0, true},        // no measure: holds either way
+      {Condition(8, 0, 5.0f), 0, -100, 0, true},
+      {Condition(99, 0, 5.0f), 0, -100, 0, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Meets(c.condition, c.x, c.y, c.z), c.meets)
+        << "kind " << c.condition.kind << " direction " << c.condition.direction << " limit " << c.condition.limit;
+}
+
+TEST_F(SenseConditionsTest, TargetComponentTestsReadTheTargetComponent) {
+  FakeTargets targets;
+  zyn::ScopedService<zyn::TargetComponentReads> use(zyn::TargetComponentReadsSlot(), targets);
+  EXPECT_TRUE(Meets(Condition(24, 0, 0.0f), 0, -10, 0));
+  EXPECT_FALSE(Meets(Condition(30, 1, 0.0f), 0, -10, 0));
+  EXPECT_TRUE(Meets(Condition(31, 1, 0.0f), 0, -10, 0));
+  EXPECT_TRUE(Meets(Condition(30, 2, 0.0f), 0, -10, 0));  // negated
+}
+
+TEST_F(SenseConditionsTest, SightIsTestedOnceInEightFramesAndCachedBetween) {
+  const zyn::SenseDefinition sight = DefinitionBuilder(zyn::kSenseNeedsSight).Band({Condition(1, 1, 100.0f)}).Definition();
+  SenseTargetList list(owner, 0, &sight);
+  Instance& a = At(0, -50, 0, 10);
+  list.AddCandidate(owner, &a, 1, -1);
+  zyn::SenseTargetNode& node = *list.Band(0).first;
+  const uint32_t phase = static_cast<uint32_t>(node.entry.phase);
+  zyn::SenseFrameCounter() = phase + 1;
+  EXPECT_FALSE(list.CheckVisibility(owner, node));  // not its frame: nothing cached yet
+  EXPECT_EQ(node.entry.visibility, 0);
+  zyn::SenseFrameCounter() = phase + 8;
+  EXPECT_TRUE(list.CheckVisibility(owner, node));  // an empty world hides nothing
+  EXPECT_EQ(node.entry.visibility, zyn::SenseTargetEntry::kVisible | zyn::SenseTargetEntry::kVisibilityTested);
+  node.entry.visibility = 0;
+  for (uint32_t f = phase + 9; f < phase + 16; ++f) {
+    zyn::SenseFrameCounter() = f;
+    EXPECT_FALSE(list.CheckVisibility(owner, node)) << f;
+  }
+  zyn::SenseFrameCounter() = phase + 16;
+  EXPECT_TRUE(list.CheckVisibility(owner, node));
+  // Without the sight flag every node is seen at once.
+  const zyn::SenseDefinition blind = DefinitionBuilder().Band({Condition(1, 1, 100.0f)}).Definition();
+  SenseTargetList plain(owner, 0, &blind);
+  plain.AddCandidate(owner, &a, 1, -1);
+  zyn::SenseFrameCounter() = phase + 3;
+  EXPECT_TRUE(plain.CheckVisibility(owner, *plain.Band(0).first));
+}
+
+TEST_F(SenseConditionsTest, TheSightRaySeesTheCandidateOrAChildOfItButNothingElse) {
+  const zyn::SenseDefinition sight = DefinitionBuilder(zyn::kSenseNeedsSight).Band({Condition(1, 1, 500.0f)}).Definition();
+  struct Case {
+    const char* what;
+    int blocker;  // 0 none, 1 the candidate's own box, 2 a child's, 3 another instance's
+    bool visible;
+  };
+  const Case cases[] = {{"nothing between", 0, true}, {"its own shape", 1, true}, {"a child's shape", 2, true},
+                        {"another instance", 3, false}};
+  owner->position = {0.0f, 0.0f, 50.0f, 0.0f};
+  for (const Case& c : cases) {
+    RayWorld rays;
+    Instance& target = At(0, -200, 50, next++);
+    Instance& child = world.Add(next++);
+    child.parent = &target;
+    Instance& wall = world.Add(next++);
+    Instance* blockers[] = {nullptr, &target, &child, &wall};
+    if (c.blocker != 0) rays.AddBox({0.0f, -150.0f, 50.0f, 0.0f}, {20.0f, 5.0f, 20.0f, 0.0f}, blockers[c.blocker]);
+    rays.Settle();
+    SenseTargetList list(owner, 0, &sight);
+    list.AddCandidate(owner, &target, 1, -1);
+    zyn::SenseTargetNode& node = *list.Band(0).first;
+    zyn::SenseFrameCounter() = static_cast<uint32_t>(node.entry.phase);
+    EXPECT_EQ(list.CheckVisibility(owner, node), c.visible) << c.what;
+    EXPECT_EQ(list.FindBest(owner) != nullptr, c.visible) << c.what;
+  }
+}
+
+TEST_F(SenseConditionsTest, PriorityOrderPrefersTheHigherThenTheNearer) {
+  FakeTargets targets;
+  zyn::ScopedService<zyn::TargetComponentReads> use(zyn::TargetComponentReadsSlot(), targets);
+  const zyn::SenseDefinition byPriority = DefinitionBuilder().Band({Condition(26, 0, 0.0f)}).Definition();
+  SenseTargetList list(owner, 0, &byPriority);
+  Instance& low = At(0, -10, 0, 11);     // priority 1
+  Instance& high = At(0, -90, 0, 13);    // priority 3
+  Instance& highFar = At(0, -95, 0, 23); // priority 3, farther
+  for (Instance* i : {&low, &highFar, &high}) list.AddCandidate(owner, i, 1, -1);
+  list.Update(owner, 1.0f);
+  zyn::SenseTargetNode* node = list.Band(0).first;
+  EXPECT_EQ(zyn::GetInstance(node->entry.handle), &high);
+  EXPECT_EQ(zyn::GetInstance(node->next->entry.handle), &highFar);
+  EXPECT_EQ(zyn::GetInstance(node->next->next->entry.handle), &low);
+}
+
+TEST_F(SenseConditionsTest, TiedPrioritiesEndTheSortThoughTheSecondWinsEachTie) {
+  const zyn::SenseDefinition byPriority = DefinitionBuilder().Band({Condition(26, 0, 0.0f)}).Definition();
+  SenseTargetList list(owner, 0, &byPriority);
+  Instance& a = At(0, -10, 0, 11);
+  Instance& b = At(0, -10, 0, 21);
+  Instance& c = At(0, -10, 0, 31);
+  for (Instance* i : {&a, &b, &c}) list.AddCandidate(owner, i, 1, -1);
+  list.Update(owner, 1.0f);  // returns
+  EXPECT_EQ(list.Band(0).count, 3);
+  EXPECT_EQ(list.FindBest(owner) != nullptr, true);
+}
+
+TEST_F(SenseConditionsTest, AnnouncedInstancesJoinTheSensesTheirTargetEntryNames) {
+  FakeTargets targets;
+  targets.entry = {1, {1, 0, 1}};  // kind 1, first and third flag: senses 1 and 2
+  zyn::ScopedService<zyn::TargetComponentReads> use(zyn::TargetComponentReadsSlot(), targets);
+  zyn::SenseDefinition one = DefinitionBuilder().Band({Condition(1, 1, 1000.0f)}).Definition();
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&one, &one, &one};
+  zyn::PlayerSenses senses(owner, definitions);
+  Instance& plain = At(0, -10, 0, 50);
+  Instance& target = At(0, -10, 0, 150);
+  Instance& pointed = At(0, -10, 0, 250);
+  senses.OnInstanceAdded(&plain);
+  senses.OnInstanceAdded(owner);
+  senses.OnInstanceAdded(&target);
+  EXPECT_EQ(senses.List(0).nodeCount, 0);
+  EXPECT_EQ(senses.List(1).nodeCount, 1);
+  EXPECT_EQ(senses.List(2).nodeCount, 1);
+  targets.entry = {2, {0, 0, 1}};  // kind 2: the points add their own senses
+  senses.OnInstanceAdded(&pointed);
+  EXPECT_EQ(senses.List(0).nodeCount, 1);  // point 7 only
+  EXPECT_EQ(senses.List(1).nodeCount, 2);  // point 7
+  EXPECT_EQ(senses.List(2).nodeCount, 4);  // the instance and both points
+  senses.Update(1.0f);
+  senses.RefreshSense(2);
+  EXPECT_TRUE(senses.GetTargetHandle(2).IsSet());
+  EXPECT_EQ(senses.GetSenseTarget(-1), nullptr);
+  senses.RemoveInstance(&pointed);
+  EXPECT_EQ(senses.List(2).nodeCount, 1);
+}
+
+TEST_F(SenseConditionsTest, LockBestLocksWithoutLimitAndKeepsALockedChoice) {
+  zyn::SenseDefinition one = DefinitionBuilder().Band({Condition(1, 0, 0.0f), Condition(1, 1, 1000.0f)}).Definition();
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&one, nullptr, nullptr};
+  zyn::PlayerSenses senses(owner, definitions);
+  Instance& far = At(0, -500, 0, 10);
+  Instance& close = At(0, -50, 0, 11);
+  senses.AddToSense(&far, 0, -1);
+  senses.AddToSense(&close, 0, -1);
+  senses.Update(1.0f);
+  senses.LockBest(0);
+  EXPECT_EQ(senses.GetSenseTarget(0), &close);
+  EXPECT_NE(close.gameFlags->gameFlags & SenseTargetList::kTargetedFlag, 0u);
+  close.position.y = -800.0f;
+  senses.Update(1.0f);
+  senses.RefreshSense(0);
+  EXPECT_EQ(senses.GetSenseTarget(0), &close);  // locked: no new choice
+  senses.DropTarget(0);
+  EXPECT_EQ(senses.GetSenseTarget(0), nullptr);
+  EXPECT_EQ(close.gameFlags->gameFlags & SenseTargetList::kTargetedFlag, 0u);
+}
+
+TEST(SenseMeasuresTest, CameraAndAngleMeasures) {
+  const zyn::Vector3 origin = {0, 0, 0, 0};
+  const zyn::Vector3 axis = {0, 1, 0, 0};
+  EXPECT_TRUE(zyn::RayMeetsSphere(origin, axis, {5, 100, 0, 0}, 6.0f));
+  EXPECT_FALSE(zyn::RayMeetsSphere(origin, axis, {7, 100, 0, 0}, 6.0f));
+  EXPECT_FALSE(zyn::RayMeetsSphere(origin, axis, {0, -100, 0, 0}, 6.0f));  // behind
+  EXPECT_NEAR(zyn::AngleScore(axis, origin, {100, 100, 0, 0}, 0, 10.0f), 45.0f + 14.142136f, 1e-3f);
+  EXPECT_NEAR(zyn::AngleScore(axis, origin, {100, 100, 0, 0}, 1, 10.0f), 45.0f - 14.142136f, 1e-3f);
+  EXPECT_EQ(zyn::AngleScore(axis, origin, origin, 0, 10.0f), 0.0f);
+  EXPECT_TRUE(zyn::CameraAgrees({0, 0, 0, 0}, {0, 10, 0, 0}, {0, 100, 0, 0}, 0.0f));
+  EXPECT_FALSE(zyn::CameraAgrees({0, 0, 0, 0}, {0, 200, 0, 0}, {0, 100, 0, 0}, 0.0f));  // 180 degrees apart
+  EXPECT_FALSE(zyn::CameraAgrees({0, 100, 0, 0}, {0, 10, 0, 0}, {0, 100, 0, 0}, 30.0f));
+}
+
+}  // namespace sense_conditions_test
+}  // namespace test
