@@ -5,6 +5,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/views/PlayerViewRender.h"
 
 namespace zyn {
 
@@ -74,6 +75,7 @@ int32_t PlayerList::AssignViews() {
                                                ((instance->flags & Instance::kAttached) != 0 && instance->parent != nullptr &&
                                                 (instance->parent->flags & Instance::kQueuedForRemoval) != 0));
     if (going) return -1;
+    GetPlayerViewRender().ResetViews();
     player->SetView(kFullScreenView);
     return 1;
   }

@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7500;
+inline constexpr uint32_t kPlayerRecordSize = 7612;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -117,6 +117,13 @@ inline constexpr uint32_t kFallProbe = 7482;         ///< i16
 inline constexpr uint32_t kGroundTolerance = 7484;   ///< f32
 inline constexpr uint32_t kStepTolerance = 7488;     ///< f32
 inline constexpr uint32_t kPostureHeightOffset = 7492;  ///< f32
+// Her cover tests and her HUD indicators: a source nearer her cover point than the minimum
+// distance is exposed; the cover segment is stretched by the extension at both ends; the
+// indicators keep the insets from the screen's border.
+inline constexpr uint32_t kCoverMinimumDistance = 7600;   ///< f32
+inline constexpr uint32_t kCoverSegmentExtension = 7604;  ///< f32
+inline constexpr uint32_t kIndicatorInsetX = 7608;        ///< i16, horizontal
+inline constexpr uint32_t kIndicatorInsetY = 7610;        ///< i16, vertical
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -188,6 +195,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"ground-tolerance", PlayerRecordField::kGroundTolerance, PlayerFieldKind::kF32},
     {"step-tolerance", PlayerRecordField::kStepTolerance, PlayerFieldKind::kF32},
     {"posture-height-offset", PlayerRecordField::kPostureHeightOffset, PlayerFieldKind::kF32},
+    {"cover-minimum-distance", PlayerRecordField::kCoverMinimumDistance, PlayerFieldKind::kF32},
+    {"cover-segment-extension", PlayerRecordField::kCoverSegmentExtension, PlayerFieldKind::kF32},
+    {"indicator-inset-x", PlayerRecordField::kIndicatorInsetX, PlayerFieldKind::kI16},
+    {"indicator-inset-y", PlayerRecordField::kIndicatorInsetY, PlayerFieldKind::kI16},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

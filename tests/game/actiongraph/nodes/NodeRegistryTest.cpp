@@ -51,6 +51,8 @@ constexpr Registered kRegistered[] = {
     {124, 4}, {103, 20}, {131, 16}, {188, 4}, {95, 56},
     // Instance components: flag, collision switches, planner obstacle.
     {113, 16}, {101, 8}, {102, 12}, {151, 9}, {112, 12},
+    // Player screen places and sight.
+    {130, 37}, {189, 12}, {143, 12},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
