@@ -408,6 +408,7 @@ class Player final : public InstanceUserData {
   static constexpr int32_t kNoView = 10;
   int32_t viewIndex = kNoView;     ///< the game-render view she is drawn in (0 full screen); kNoView: none
   PlayerLookFrame lookFrame;       ///< her look frame and cover target
+  float fadeOpacity = 1.0f;        ///< the opacity last given to her drawable and held items
   /// Her own input mapping (the camera's controls type, made and deleted by the layer that
   /// knows it through the deleter stored with it); null until one is given.
   std::unique_ptr<PlayerControls, void (*)(PlayerControls*)> ownControls{nullptr, nullptr};

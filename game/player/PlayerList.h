@@ -21,6 +21,7 @@ namespace zyn {
 class Instance;
 class Player;
 struct PlayerCarryRecord;
+struct PlayerFadeCamera;
 
 class PlayerList {
  public:
@@ -46,6 +47,11 @@ class PlayerList {
   /// to one that is) view 0; 1, or -1 (nothing changed) without such a player. Run whenever a
   /// player joins or leaves.
   int32_t AssignViews();
+  /// Fades each network player nearer the camera than the local player whose upper body
+  /// crosses one of the camera's two sight lines (solid again once it does not, or while a
+  /// cinematic plays); a changed opacity goes to her drawable and held items
+  /// (game/player/views/PlayerFading.cpp).
+  void FadeRemotePlayers(const PlayerFadeCamera& camera);
   /// Destroys every player without announcing (a game's teardown).
   void Clear();
 

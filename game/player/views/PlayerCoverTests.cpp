@@ -10,7 +10,7 @@
 
 namespace zyn {
 
-namespace {
+namespace cover_tests {
 // The second controller's truth that leaves her exposed whatever her cover.
 constexpr int16_t kExposedTruth = 489;
 constexpr uint32_t kSecondController = 1;
@@ -26,14 +26,14 @@ Vector3 FlatDirection(const Vector3& from, const Vector3& to) {
 
 // A markup owner that is unset or still live.
 bool OwnerHolds(const PlayerCoverTarget& cover) { return !cover.owner.IsSet() || GetInstance(cover.owner) != nullptr; }
-}  // namespace
+}  // namespace cover_tests
 
 bool Player::IsExposedFromCover(const Vector3& source, const Vector3& direction, bool skipStateCheck) const {
   if (!GetPlayerLookSources().IsInCover(*this)) return true;
   bool exposedTruth = false;
-  if (!skipStateCheck) GetStateControlBool(kExposedTruth, &exposedTruth, kSecondController);
+  if (!skipStateCheck) GetStateControlBool(cover_tests::kExposedTruth, &exposedTruth, cover_tests::kSecondController);
   const PlayerCoverTarget& cover = lookFrame.cover;
-  if (cover.markup == nullptr || !OwnerHolds(cover) || exposedTruth) return true;
+  if (cover.markup == nullptr || !cover_tests::OwnerHolds(cover) || exposedTruth) return true;
 
   const float dx = source.x - cover.reference.x;
   const float dy = source.y - cover.reference.y;
@@ -49,9 +49,9 @@ bool Player::IsExposedFromCover(const Vector3& source, const Vector3& direction,
   const Vector3 start = {a.x - e * n.x, a.y - e * n.y, a.z - e * n.z, 0.0f};
   const Vector3 end = {b.x + e * n.x, b.y + e * n.y, b.z + e * n.z, 0.0f};
 
-  const Vector3 s = FlatDirection(cover.second, cover.reference);
-  const Vector3 u = FlatDirection(start, cover.reference);
-  const Vector3 w = FlatDirection(end, cover.reference);
+  const Vector3 s = cover_tests::FlatDirection(cover.second, cover.reference);
+  const Vector3 u = cover_tests::FlatDirection(start, cover.reference);
+  const Vector3 w = cover_tests::FlatDirection(end, cover.reference);
   Vector3 k = {direction.x, direction.y, 0.0f, 0.0f};
   k.NormalizeXYOrZero();
   const float d0 = DotXY(k, s);
@@ -64,13 +64,13 @@ bool Player::IsExposedFromCover(const Vector3& source, const Vector3& direction,
 float Player::GetCoverAimAlignment(const Vector3& point) const {
   const PlayerCoverTarget& cover = lookFrame.cover;
   PlayerCameraView camera;
-  if (instance == nullptr || !GetPlayerCameraService().GetView(*instance, &camera)) return kNoAlignment;
-  if (cover.markup == nullptr || !OwnerHolds(cover)) return kNoAlignment;
+  if (instance == nullptr || !GetPlayerCameraService().GetView(*instance, &camera)) return cover_tests::kNoAlignment;
+  if (cover.markup == nullptr || !cover_tests::OwnerHolds(cover)) return cover_tests::kNoAlignment;
   const Vector3 viewAxis = {camera.world.m[2][0], camera.world.m[2][1], camera.world.m[2][2], 0.0f};
   const Vector3 t = cover.markup->GetSegmentDirection(static_cast<int32_t>(cover.parameter), 0.0f);
   Vector3 h = {point.x - instance->position.x, point.y - instance->position.y, point.z - instance->position.z, 0.0f};
   h.NormalizeOrZero();
-  if (!(-Dot3(t, h) > 0.0f)) return kNoAlignment;
+  if (!(-Dot3(t, h) > 0.0f)) return cover_tests::kNoAlignment;
   return Dot3(h, viewAxis);
 }
 

@@ -16,7 +16,7 @@
 
 namespace zyn {
 
-namespace {
+namespace look_frame {
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.295776f;
 // The state-control entry that replaces the rate limit's turn per frame-time unit (degrees).
@@ -68,12 +68,12 @@ Vector3 TurnAxis(const Vector3& cached, const Vector3& d) {
   return across.IsNormalizable() ? across : Vector3{1.0f, 0.0f, 0.0f, 0.0f};
 }
 
-}  // namespace
+}  // namespace look_frame
 
 Matrix Player::GetHeadBoneMatrix() const {
   const TransformComponent* transform = TransformComponent::Of(instance);
   if (transform == nullptr) return Matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-  return transform->GetBoneMatrix(data.I32(kHeadBoneField));
+  return transform->GetBoneMatrix(data.I32(look_frame::kHeadBoneField));
 }
 
 void Player::ComputeLookFrame(Matrix* matrix) {
@@ -83,23 +83,23 @@ void Player::ComputeLookFrame(Matrix* matrix) {
     return;
   }
   lookFrame.cacheFrame = frame;
-  Vector3 d = ModeDirection(*this, lookFrame, GetHeadBoneMatrix(), *matrix);
+  Vector3 d = look_frame::ModeDirection(*this, lookFrame, GetHeadBoneMatrix(), *matrix);
 
-  const Vector3 cached = RowOf(lookFrame.cache, 2);
+  const Vector3 cached = look_frame::RowOf(lookFrame.cache, 2);
   if (lookFrame.rateLimit != 0 && lookFrame.cacheValid && !cached.IsNearZero()) {
     float rate = PlayerLookFrame::kDefaultRateDegrees;
-    GetStateControlFloat(kLookRateEntry, &rate, kMergedController);
-    const float maximum = GetShellNeighbour().FrameTime() * rate * kDegreesToRadians;
+    GetStateControlFloat(look_frame::kLookRateEntry, &rate, kMergedController);
+    const float maximum = GetShellNeighbour().FrameTime() * rate * look_frame::kDegreesToRadians;
     if (Cos(maximum) > Dot3(cached, d)) {
       Quaternion turn;
-      turn.SetAxisAngle(TurnAxis(cached, d), maximum);
+      turn.SetAxisAngle(look_frame::TurnAxis(cached, d), maximum);
       d = QuaternionRotate(turn, cached);
     }
   }
 
   Matrix& m = *matrix;
   const Vector3 side = {-d.y, d.x, 0.0f, 0.0f};
-  const Vector3 up = Cross(side, Reversed(d));
+  const Vector3 up = Cross(side, look_frame::Reversed(d));
   m = Matrix{{{side.x, side.y, side.z, 0.0f}, {up.x, up.y, up.z, 0.0f}, {d.x, d.y, d.z, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
   lookFrame.cache = m;
   lookFrame.cacheValid = true;
@@ -108,7 +108,7 @@ void Player::ComputeLookFrame(Matrix* matrix) {
 Vector3 Player::GetLookDirection() {
   Matrix frame = GetHeadBoneMatrix();
   ComputeLookFrame(&frame);
-  return RowOf(frame, 2);
+  return look_frame::RowOf(frame, 2);
 }
 
 bool IsPointInViewCone(const Instance& instance, const Vector3& point, float distance, float angle) {
@@ -116,10 +116,10 @@ bool IsPointInViewCone(const Instance& instance, const Vector3& point, float dis
   if (!(d.LengthSquared() < distance * distance)) return false;
   if (!d.IsNormalizable()) return false;
   d.NormalizeOrZero();
-  return Cos(angle * kDegreesToRadians) < Dot3(d, activity::ForwardOf(instance));
+  return Cos(angle * look_frame::kDegreesToRadians) < Dot3(d, activity::ForwardOf(instance));
 }
 
-namespace {
+namespace look_frame {
 // One point's angle from the direction, moved by its weighted distance.
 float ScoreAngle(const TargetAngleWeights& weights, const Vector3& direction, const Vector3& origin,
                  const Vector3& point) {
@@ -131,12 +131,12 @@ float ScoreAngle(const TargetAngleWeights& weights, const Vector3& direction, co
   const float term = length * weights.factor / 100.0f;
   return weights.flag == 0 ? angle + term : angle - term;
 }
-}  // namespace
+}  // namespace look_frame
 
 void ScoreTargetAngles(float* first, float* second, const TargetAngleWeights& weights, const Vector3& direction,
                        const Vector3& origin, const Vector3& firstPoint, const Vector3& secondPoint) {
-  *first = ScoreAngle(weights, direction, origin, firstPoint);
-  *second = ScoreAngle(weights, direction, origin, secondPoint);
+  *first = look_frame::ScoreAngle(weights, direction, origin, firstPoint);
+  *second = look_frame::ScoreAngle(weights, direction, origin, secondPoint);
 }
 
 }  // namespace zyn

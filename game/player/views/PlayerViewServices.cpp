@@ -1,3 +1,4 @@
+#include "game/player/views/PlayerFading.h"
 #include "game/player/views/PlayerLookSources.h"
 #include "game/player/views/PlayerViewRender.h"
 
@@ -12,6 +13,12 @@ ServiceSlot<PlayerViewRender>& PlayerViewRenderSlot() {
 ServiceSlot<PlayerLookSources>& PlayerLookSourcesSlot() {
   static LeastPlayerLookSources least;
   static ServiceSlot<PlayerLookSources> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerFadeServices>& PlayerFadeServicesSlot() {
+  static LeastPlayerFadeServices least;
+  static ServiceSlot<PlayerFadeServices> slot(least);
   return slot;
 }
 

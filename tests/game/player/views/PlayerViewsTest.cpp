@@ -6,6 +6,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/views/PlayerFading.h"
 #include "game/player/views/PlayerViewRender.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -147,6 +148,94 @@ TEST(PlayerIndicatorLeastTest, WithoutAViewNothingProjects) {
   EXPECT_FALSE(onScreen);
   EXPECT_EQ(offset.x, 0.0f);
   EXPECT_EQ(offset.y, 0.0f);
+}
+
+TEST(PlayerFadeRadiusTest, FrontAndBackTwentyFiveSideFifteen) {
+  constexpr float kPi = 3.14159265f;
+  struct Case {
+    float camera, player, radius;
+  };
+  const Case cases[] = {{0, 0, 25}, {kPi, 0, 25}, {0, kPi, 25}, {kPi / 2, 0, 15}, {0, kPi / 2, 15}, {kPi / 4, 0, 20}};
+  for (const Case& c : cases) EXPECT_NEAR(zyn::FadeRadius(c.camera, c.player), c.radius, 1e-3f) << c.camera << " " << c.player;
+}
+
+// Records the opacities given; a cinematic plays when the test says.
+class RecordingFade final : public zyn::PlayerFadeServices {
+ public:
+  bool IsCinematicActive() override { return cinematic; }
+  void SetOpacity(zyn::Instance& instance, float opacity) override { given.push_back({&instance, opacity}); }
+  struct Given {
+    zyn::Instance* instance;
+    float opacity;
+  };
+  std::vector<Given> given;
+  bool cinematic = false;
+};
+
+// The local player stands 500 ahead of the camera, a network player 200 ahead, on the sight
+// lines unless moved.
+class PlayerFadingTest : public PlayerViewsTest {
+ protected:
+  PlayerFadingTest() {
+    local.position = {0, 300, 0, 0};
+    remote.position = {0, 0, 0, 0};
+    zyn::GetPlayerList().Append(new Player(&local))->controlKind = Player::kControlLocal;
+    other = zyn::GetPlayerList().Append(new Player(&remote));
+    other->controlKind = Player::kControlRemote;
+  }
+  float Fade() {
+    fade.given.clear();
+    zyn::GetPlayerList().FadeRemotePlayers(camera);
+    return other->fadeOpacity;
+  }
+
+  ::test::InstanceWorld world;
+  zyn::Instance& local = world.Add(7);
+  zyn::Instance& remote = world.Add(8);
+  Player* other = nullptr;
+  RecordingFade fade;
+  zyn::ScopedService<zyn::PlayerFadeServices> useFade{zyn::PlayerFadeServicesSlot(), fade};
+  zyn::PlayerFadeCamera camera{{0, -200, 100, 0}, {0, 1, 0, 0}, 0.0f, {{0, 300, 100, 0}, {0, 300, 200, 0}}};
+};
+
+TEST_F(PlayerFadingTest, OpacityByHowTheSightLineCrossesHerBody) {
+  struct Case {
+    const char* what;
+    float lineX;          // the sight lines run this far to the side of her axis
+    float heading;        // hers; the camera's is 0
+    Vector3 cameraAt;
+    float opacity;
+  };
+  const Case cases[] = {
+      {"straight through, head on", 0, 0, {0, -200, 100, 0}, 0.5f},
+      {"grazing at 20, seen from behind: radius 25", 20, 0, {20, -200, 100, 0}, 0.7f},
+      {"grazing at 20, seen from the side: radius 15", 20, 1.5707964f, {20, -200, 100, 0}, 1.0f},
+      {"the camera inside her", 0, 0, {5, 0, 100, 0}, 0.6f},
+  };
+  for (const Case& c : cases) {
+    remote.rotation.z = c.heading;
+    camera.position = c.cameraAt;
+    camera.targets[0] = {c.lineX, 300, 100, 0};
+    camera.targets[1] = {c.lineX, 300, 200, 0};
+    EXPECT_NEAR(Fade(), c.opacity, 1e-5f) << c.what;
+  }
+}
+
+TEST_F(PlayerFadingTest, OnlyChangesReachTheDrawableAndNearerPlayersAloneFade) {
+  EXPECT_NEAR(Fade(), 0.5f, 1e-5f);
+  ASSERT_EQ(fade.given.size(), 1u) << "her drawable (she holds nothing)";
+  EXPECT_EQ(fade.given[0].instance, &remote);
+  Fade();
+  EXPECT_TRUE(fade.given.empty()) << "unchanged: nothing given";
+
+  fade.cinematic = true;
+  EXPECT_EQ(Fade(), 1.0f) << "a cinematic: solid";
+  fade.cinematic = false;
+  EXPECT_NEAR(Fade(), 0.5f, 1e-5f);
+  remote.position = {0, 400, 0, 0};
+  EXPECT_EQ(Fade(), 1.0f) << "farther from the camera than the local player";
+  ASSERT_EQ(fade.given.size(), 1u);
+  EXPECT_EQ(fade.given[0].opacity, 1.0f);
 }
 
 }  // namespace player_views_test
