@@ -16,6 +16,7 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/views/PlayerViewRender.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -122,6 +123,11 @@ void Player::SetView(int32_t view) {
   // Stored first: the camera's view, when it is made, listens for the players drawn in it.
   viewIndex = view;
   if (instance != nullptr) GetPlayerCameraService().BindView(*instance, old, view);
+  // The render draws the views its players are in: her old view stops, her new one draws
+  // (view 0, the full screen, draws already).
+  PlayerViewRender& render = GetPlayerViewRender();
+  if (old != kNoView && old != view) render.DropView(old);
+  if (view != kNoView) render.EnableView(view);
 }
 
 void Player::SetCameraLockTarget(InstanceHandle target) {

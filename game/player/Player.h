@@ -45,6 +45,7 @@
 #include "game/player/TimedAttachments.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
+#include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
 
@@ -185,6 +186,13 @@ class Player final : public InstanceUserData {
   /// Stores the render view she is drawn in (kNoView: none) and moves her camera from her
   /// old view to it.
   void SetView(int32_t view);
+  /// Projects a world point into her view for the HUD's indicators: the offset from the
+  /// centre of a 512 x 448 screen. `inFront` (optional out): the point lies beyond the view's
+  /// near plane; `onScreen` (optional out): in front and inside the screen. With `clamp` a
+  /// point off screen is pushed onto the border (inside her indicator insets), keeping its
+  /// direction; a point behind her is mirrored. Without a view to project through: zero,
+  /// neither in front nor on screen.
+  Vector3 ProjectToIndicator(const Vector3& point, bool* inFront, bool* onScreen, bool clamp) const;
   /// Sets her camera lock target, or clears the lock with an empty handle.
   void SetCameraLockTarget(InstanceHandle target);
 
@@ -353,6 +361,23 @@ class Player final : public InstanceUserData {
   /// override's value once it passes it (the override then ends).
   void UpdateEffectOverride(float seconds);
 
+  // Her look frame and cover tests (game/player/views).
+  /// Fills the matrix with her look frame (row 2 the look direction): built at most once per
+  /// frame counter value, in her look mode (kCaller takes the matrix's own row 2), turned at
+  /// most by the rate limit from last frame's; the caller passes her head bone's matrix.
+  void ComputeLookFrame(Matrix* matrix);
+  /// Row 2 of the look frame built from her head bone's matrix.
+  Vector3 GetLookDirection();
+  /// Her head bone's current matrix (identity without bone matrices).
+  Matrix GetHeadBoneMatrix() const;
+  /// True unless she is in cover at a live cover markup and the source, seen along
+  /// `direction`, lies behind that cover; `skipStateCheck` ignores her state's own exposure.
+  bool IsExposedFromCover(const Vector3& source, const Vector3& direction, bool skipStateCheck) const;
+  /// How the direction from her to the point lines up with her camera's view axis, when it
+  /// points into her cover (against the cover markup's direction); -1 otherwise, or without
+  /// a camera or a live cover markup.
+  float GetCoverAimAlignment(const Vector3& point) const;
+
   // Bone controllers of her base layer (PlayerBoneControllers.cpp).
   /// On: her upper spine, head and neck bones get their spine controllers (added when
   /// missing); off: those controllers go idle.
@@ -449,6 +474,8 @@ class Player final : public InstanceUserData {
   // and her camera lock.
   static constexpr int32_t kNoView = 10;
   int32_t viewIndex = kNoView;     ///< the game-render view she is drawn in (0 full screen); kNoView: none
+  PlayerLookFrame lookFrame;       ///< her look frame and cover target
+  float fadeOpacity = 1.0f;        ///< the opacity last given to her drawable and held items
   /// Her own input mapping (the camera's controls type, made and deleted by the layer that
   /// knows it through the deleter stored with it); null until one is given.
   std::unique_ptr<PlayerControls, void (*)(PlayerControls*)> ownControls{nullptr, nullptr};

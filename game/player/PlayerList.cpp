@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/senses/PlayerSenses.h"
+#include "game/player/views/PlayerViewRender.h"
 
 namespace zyn {
 
@@ -75,6 +76,7 @@ int32_t PlayerList::AssignViews() {
                                                ((instance->flags & Instance::kAttached) != 0 && instance->parent != nullptr &&
                                                 (instance->parent->flags & Instance::kQueuedForRemoval) != 0));
     if (going) return -1;
+    GetPlayerViewRender().ResetViews();
     player->SetView(kFullScreenView);
     return 1;
   }

@@ -21,6 +21,7 @@ namespace zyn {
 class Instance;
 class Player;
 struct PlayerCarryRecord;
+struct PlayerFadeCamera;
 
 class PlayerList {
  public:
@@ -49,6 +50,11 @@ class PlayerList {
   int32_t AssignViews();
   /// Takes the instance (any key) out of every player's senses.
   void RemoveFromSenses(Instance* instance);
+  /// Fades each network player nearer the camera than the local player whose upper body
+  /// crosses one of the camera's two sight lines (solid again once it does not, or while a
+  /// cinematic plays); a changed opacity goes to her drawable and held items
+  /// (game/player/views/PlayerFading.cpp).
+  void FadeRemotePlayers(const PlayerFadeCamera& camera);
   /// Destroys every player without announcing (a game's teardown).
   void Clear();
 

@@ -148,6 +148,13 @@ inline constexpr uint32_t kFallSpeedThreshold = 7760;  ///< i16
 // senses 0, 1 and 2, and the eye height the sight rays and eye frames start at (f32).
 inline constexpr uint32_t kSenseDefinitions = 7500;
 inline constexpr uint32_t kSenseEyeHeight = 7512;
+// Her cover tests and her HUD indicators: a source nearer her cover point than the minimum
+// distance is exposed; the cover segment is stretched by the extension at both ends; the
+// indicators keep the insets from the screen's border.
+inline constexpr uint32_t kCoverMinimumDistance = 7600;   ///< f32
+inline constexpr uint32_t kCoverSegmentExtension = 7604;  ///< f32
+inline constexpr uint32_t kIndicatorInsetX = 7608;        ///< i16, horizontal
+inline constexpr uint32_t kIndicatorInsetY = 7610;        ///< i16, vertical
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -241,6 +248,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"flair-factor-2", PlayerRecordField::kFlairFactors + 8, PlayerFieldKind::kF32},
     {"fall-speed-threshold", PlayerRecordField::kFallSpeedThreshold, PlayerFieldKind::kI16},
     {"sense-eye-height", PlayerRecordField::kSenseEyeHeight, PlayerFieldKind::kF32},
+    {"cover-minimum-distance", PlayerRecordField::kCoverMinimumDistance, PlayerFieldKind::kF32},
+    {"cover-segment-extension", PlayerRecordField::kCoverSegmentExtension, PlayerFieldKind::kF32},
+    {"indicator-inset-x", PlayerRecordField::kIndicatorInsetX, PlayerFieldKind::kI16},
+    {"indicator-inset-y", PlayerRecordField::kIndicatorInsetY, PlayerFieldKind::kI16},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

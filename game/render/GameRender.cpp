@@ -1,31 +1,114 @@
 #include "game/render/GameRender.h"
 
+#include <cmath>
+
+
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/core/events/EventWorld.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace {
 
-// No renderer: the first view draws, with view 0's camera's field of view, and nothing else
-// happens but the count of draws.
+// Every view's near clip distance until a renderer sets its own.
+constexpr float kInitialNearPlane = 5.0f;
+// The virtual screen ProjectToView scales to without its unit range.
+constexpr float kScreenWidth = 512.0f;
+constexpr float kScreenHeight = 448.0f;
+
+// The index the accessors read: no view is current outside a render, so a negative index
+// and an index of 9 or more select view 0.
+int32_t AccessorView(int32_t view) { return view < 0 || view >= GameRender::kViewCount ? 0 : view; }
+
+// The camera a view shows, as the camera system gives it, and the tangent of its half
+// field of view.
+struct ViewSpace {
+  explicit ViewSpace(int32_t view) {
+    GetCameraComponentArray().GetViewRenderState(&shown, static_cast<uint32_t>(AccessorView(view)));
+    const float halfAngle = shown.fieldOfView * 0.5f;
+    tangent = Sin(halfAngle) / Cos(halfAngle);
+  }
+  // The point in the camera's space: x right, y down the screen, z along the view.
+  Vector3 Transform(const Vector3& point) const {
+    return TransformPoint({point.x, point.y, point.z, 1.0f}, shown.viewTransform);
+  }
+  CameraState shown;
+  float tangent = 0.0f;
+};
+
+// No renderer: the views keep what they are given (which draw, their viewports) and view 0's
+// camera gives the field of view; nothing else happens but the count of draws.
 class LeastGameRender final : public GameRender {
  public:
+  LeastGameRender() { active_[0] = true; }
 
   void Update(float /*frameTime*/, float /*secondValue*/) override {}
   int32_t DrawViews() override { return ++draws_; }
   void OnLevelStart() override {}
   void LevelReset() override {}
   void SetUpFrame() override {}
-  bool IsViewInUse(int view) const override { return view == 0; }
+  // A drawing view 0 hides every other view.
+  bool IsViewInUse(int view) const override {
+    if (view < 0 || view >= kViewCount || !active_[view]) return false;
+    return view == 0 || !active_[0];
+  }
   uint32_t FrameSlot() const override { return 0; }
   float CurrentFieldOfView() const override {
     CameraState shown;
     GetCameraComponentArray().GetViewRenderState(&shown, 0);
     return shown.fieldOfView;
   }
+  void ResetSplitViews() override {
+    for (int view = 1; view < kViewCount; ++view) active_[view] = false;
+    active_[0] = true;
+  }
+  void EnableView(int32_t view, const ViewRect& viewport) override {
+    if (view <= 0 || view >= kViewCount) return;
+    viewports_[view] = viewport;
+    active_[view] = true;
+  }
+  void DeactivateView(int32_t view) override {
+    if (view < 0 || view >= kViewCount) return;
+    active_[view] = false;
+    for (bool drawing : active_)
+      if (drawing) return;
+    active_[0] = true;
+  }
+  ViewRect GetViewport(int32_t view) const override { return viewports_[AccessorView(view)]; }
+  float GetNearPlane(int32_t /*view*/) const override { return kInitialNearPlane; }
+  // The view's camera as the camera system shows it, through a perspective of its field of
+  // view and aspect ratio; the camera's second axis points down the screen.
+  bool ProjectToView(Vector3* out, const Vector3& point, int32_t view, bool unitRange) const override {
+    const ViewSpace space(view);
+    const Vector3 v = space.Transform(point);
+    if (v.z == 0.0f) return false;
+    const float tangent = space.tangent;
+    const CameraState& shown = space.shown;
+    float x = 0.5f * v.x / (v.z * tangent * shown.aspectRatio) + 0.5f;
+    float y = 0.5f * v.y / (v.z * tangent) + 0.5f;
+    if (!unitRange) {
+      x *= kScreenWidth;
+      y *= kScreenHeight;
+    }
+    *out = {x, y, v.z, 0.0f};
+    return true;
+  }
+  // The sphere against each side plane through the camera: its distance from the plane
+  // |v.x| - v.z * h over the plane's normal length sqrt(1 + h^2) may not pass the radius.
+  bool IsPointInView(int32_t view, const Vector3& point, float radius) const override {
+    const ViewSpace space(view);
+    const Vector3 v = space.Transform(point);
+    if (!(v.z > GetNearPlane(view))) return false;
+    const float w = space.tangent * space.shown.aspectRatio;
+    const float h = space.tangent;
+    return std::fabs(v.x) - v.z * w <= radius * std::sqrt(1.0f + w * w) &&
+           std::fabs(v.y) - v.z * h <= radius * std::sqrt(1.0f + h * h);
+  }
 
  private:
   int32_t draws_ = 0;
+  bool active_[kViewCount] = {};
+  ViewRect viewports_[kViewCount] = {};
 };
 
 // The event system's render steps run on the game render object in force.
@@ -44,6 +127,14 @@ struct InstallGameRenderSteps {
 } gInstallGameRenderSteps;
 
 }  // namespace
+
+ViewRect GetViewRect(int32_t layout) {
+  static constexpr ViewRect kLayouts[GameRender::kViewCount] = {
+      {0.0f, 0.0f, 1.0f, 1.0f},  {0.0f, 0.0f, 0.5f, 0.5f}, {0.5f, 0.0f, 0.5f, 0.5f},
+      {0.0f, 0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.5f, 1.0f},
+      {0.5f, 0.0f, 0.5f, 1.0f},  {0.0f, 0.0f, 1.0f, 0.5f}, {0.0f, 0.5f, 1.0f, 0.5f}};
+  return layout >= 0 && layout < GameRender::kViewCount ? kLayouts[layout] : kLayouts[0];
+}
 
 ServiceSlot<GameRender>& GameRenderSlot() {
   static LeastGameRender least;

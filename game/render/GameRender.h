@@ -6,12 +6,31 @@
 //
 //   zyn::UpdateEventSystem(dt, t);     // ... after the queued events: GameRender::Update
 //   zyn::DrawGameRender();             // GameRender::DrawViews
+//
+// The player code makes split views draw and stop drawing, and projects points through a
+// view's camera:
+//
+//   render.EnableView(3, zyn::GetViewRect(3));
+//   if (render.ProjectToView(&screen, point, 3, false)) ...   // 512 x 448, origin top left
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
+
+/// A view's rectangle as fractions of the render target.
+struct ViewRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 1.0f;
+  float height = 1.0f;
+};
+
+/// The rectangle of a view layout (0-8: full screen, four quarters, two halves side by side,
+/// two halves one above the other); any other layout gives the full screen.
+ViewRect GetViewRect(int32_t layout);
 
 class GameRender {
  public:
@@ -35,6 +54,23 @@ class GameRender {
   virtual uint32_t FrameSlot() const = 0;
   /// The current camera's field of view, in radians.
   virtual float CurrentFieldOfView() const = 0;
+  /// Views 1-8 stop drawing and view 0 draws.
+  virtual void ResetSplitViews() = 0;
+  /// Stores a split view's viewport and makes it draw; view 0 changes nothing.
+  virtual void EnableView(int32_t view, const ViewRect& viewport) = 0;
+  /// The view (0-8) stops drawing; with no view left drawing, view 0 draws again.
+  virtual void DeactivateView(int32_t view) = 0;
+  /// The viewport a view (9 or more: view 0) was given; view 0's is the full screen.
+  virtual ViewRect GetViewport(int32_t view) const = 0;
+  /// The near clip distance of a view (negative: the current view; 9 or more: view 0).
+  virtual float GetNearPlane(int32_t view) const = 0;
+  /// Projects a world point through the camera of a view (9 or more: view 0): x and y from 0
+  /// to 1 with `unitRange`, else on a 512 x 448 screen, the origin top left; z the view
+  /// depth. False (out untouched) when the point lies in the camera's plane.
+  virtual bool ProjectToView(Vector3* out, const Vector3& point, int32_t view, bool unitRange) const = 0;
+  /// True when a sphere of the radius at the point lies beyond the view's near plane and
+  /// reaches inside the four side planes of its camera (9 or more: view 0).
+  virtual bool IsPointInView(int32_t view, const Vector3& point, float radius) const = 0;
 };
 
 /// The game render object in force.

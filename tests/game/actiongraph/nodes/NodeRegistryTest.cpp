@@ -69,6 +69,8 @@ constexpr Registered kRegistered[] = {
     {157, 4}, {158, 4}, {183, 4}, {184, 8}, {127, 12}, {156, 12},
     // Models, draw groups, cloth, material swaps and shader parameters.
     {168, 8}, {110, 17}, {171, 8}, {172, 4}, {145, 8}, {146, 8}, {167, 24}, {114, 4},
+    // Player screen places and sight.
+    {130, 37}, {189, 12}, {143, 12},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

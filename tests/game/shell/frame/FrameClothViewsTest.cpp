@@ -30,6 +30,13 @@ class ViewsInUseRender final : public GameRender {
   bool IsViewInUse(int view) const override { return (inUse & (1u << view)) != 0; }
   uint32_t FrameSlot() const override { return 0; }
   float CurrentFieldOfView() const override { return 1.0f; }
+  void ResetSplitViews() override {}
+  void EnableView(int32_t, const zyn::ViewRect&) override {}
+  void DeactivateView(int32_t) override {}
+  zyn::ViewRect GetViewport(int32_t) const override { return {}; }
+  float GetNearPlane(int32_t) const override { return 5.0f; }
+  bool ProjectToView(zyn::Vector3*, const zyn::Vector3&, int32_t, bool) const override { return false; }
+  bool IsPointInView(int32_t, const zyn::Vector3&, float) const override { return false; }
 
   uint32_t inUse = 1;
 };

@@ -1,0 +1,25 @@
+#include "game/player/views/PlayerFading.h"
+#include "game/player/views/PlayerLookSources.h"
+#include "game/player/views/PlayerViewRender.h"
+
+namespace zyn {
+
+ServiceSlot<PlayerViewRender>& PlayerViewRenderSlot() {
+  static LeastPlayerViewRender least;
+  static ServiceSlot<PlayerViewRender> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerLookSources>& PlayerLookSourcesSlot() {
+  static LeastPlayerLookSources least;
+  static ServiceSlot<PlayerLookSources> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerFadeServices>& PlayerFadeServicesSlot() {
+  static LeastPlayerFadeServices least;
+  static ServiceSlot<PlayerFadeServices> slot(least);
+  return slot;
+}
+
+}  // namespace zyn

@@ -1,0 +1,31 @@
+#include "game/render/PlayerViewsRender.h"
+
+#include "game/render/GameRender.h"
+
+namespace zyn {
+namespace {
+
+class GameRenderPlayerViews final : public PlayerViewRender {
+ public:
+  void ResetViews() override { GetGameRender().ResetSplitViews(); }
+  void DropView(int32_t view) override { GetGameRender().DeactivateView(view); }
+  // A split view draws in its layout's rectangle.
+  void EnableView(int32_t view) override { GetGameRender().EnableView(view, GetViewRect(view)); }
+  float GetNearPlane(int32_t view) override { return GetGameRender().GetNearPlane(view); }
+  bool ProjectToView(Vector3* out, const Vector3& point, int32_t view) override {
+    return GetGameRender().ProjectToView(out, point, view, false);
+  }
+};
+
+struct InstallPlayerViews {
+  InstallPlayerViews() { PlayerViewRenderSlot().Install(GetGameRenderPlayerViews()); }
+} gInstallPlayerViews;
+
+}  // namespace
+
+PlayerViewRender& GetGameRenderPlayerViews() {
+  static GameRenderPlayerViews views;
+  return views;
+}
+
+}  // namespace zyn

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/render/GameRender.h"
+#include "game/render/PlayerViewsRender.h"
+
+namespace game_render_views_test {
+
+using zyn::GameRender;
+using zyn::ViewRect;
+
+// The least object's views, put back as they start after each test.
+class GameRenderViewsTest : public testing::Test {
+ protected:
+  ~GameRenderViewsTest() override { render.ResetSplitViews(); }
+
+  bool Drawn(int view) const { return render.IsViewInUse(view); }
+
+  GameRender& render = zyn::GetGameRender();
+};
+
+TEST_F(GameRenderViewsTest, ViewZeroHidesTheSplitViewsUntilItStopsDrawing) {
+  render.EnableView(3, zyn::GetViewRect(3));
+  EXPECT_TRUE(Drawn(0));
+  EXPECT_FALSE(Drawn(3)) << "an active view 0 hides every other";
+  render.DeactivateView(0);
+  EXPECT_FALSE(Drawn(0));
+  EXPECT_TRUE(Drawn(3));
+  render.DeactivateView(3);
+  EXPECT_TRUE(Drawn(0)) << "with no view left, view 0 draws again";
+  render.EnableView(5, zyn::GetViewRect(5));
+  render.EnableView(6, zyn::GetViewRect(6));
+  render.DeactivateView(0);
+  render.ResetSplitViews();
+  for (int view = 1; view < GameRender::kViewCount; ++view) EXPECT_FALSE(Drawn(view)) << view;
+  EXPECT_TRUE(Drawn(0));
+}
+
+TEST_F(GameRenderViewsTest, EnablingKeepsTheViewportAndViewZeroChangesNothing) {
+  render.EnableView(0, {0.5f, 0.5f, 0.25f, 0.25f});
+  EXPECT_EQ(render.GetViewport(0).width, 1.0f) << "view 0 keeps the full screen";
+  render.EnableView(8, zyn::GetViewRect(8));
+  const ViewRect kept = render.GetViewport(8);
+  EXPECT_EQ(kept.x, 0.0f);
+  EXPECT_EQ(kept.y, 0.5f);
+  EXPECT_EQ(kept.width, 1.0f);
+  EXPECT_EQ(kept.height, 0.5f);
+  EXPECT_EQ(render.GetViewport(12).width, 1.0f) << "an index past the views reads view 0";
+}
+
+TEST(GameRenderViewRectTest, TheLayoutTable) {
+  struct Case {
+    int32_t layout;
+    ViewRect rect;
+  };
+  const Case cases[] = {{0, {0, 0, 1, 1}},         {1, {0, 0, 0.5f, 0.5f}},   {2, {0.5f, 0, 0.5f, 0.5f}},
+                        {3, {0, 0.5f, 0.5f, 0.5f}}, {4, {0.5f, 0.5f, 0.5f, 0.5f}}, {5, {0, 0, 0.5f, 1}},
+                        {6, {0.5f, 0, 0.5f, 1}},    {7, {0, 0, 1, 0.5f}},       {8, {0, 0.5f, 1, 0.5f}},
+                        {9, {0, 0, 1, 1}},          {-1, {0, 0, 1, 1}}};
+  for (const Case& c : cases) {
+    const ViewRect r = zyn::GetViewRect(c.layout);
+    EXPECT_EQ(r.x, c.rect.x) << c.layout;
+    EXPECT_EQ(r.y, c.rect.y) << c.layout;
+    EXPECT_EQ(r.width, c.rect.width) << c.layout;
+    EXPECT_EQ(r.height, c.rect.height) << c.layout;
+  }
+}
+
+TEST_F(GameRenderViewsTest, ProjectionThroughTheDefaultCamera) {
+  // Without a camera source the view shows the default camera: at the origin, looking
+  // along +y, its second axis down.
+  zyn::Vector3 out = {};
+  ASSERT_TRUE(render.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0, false));
+  EXPECT_NEAR(out.x, 256.0f, 1e-3f);
+  EXPECT_NEAR(out.y, 224.0f, 1e-3f);
+  EXPECT_NEAR(out.z, 100.0f, 1e-3f);
+  ASSERT_TRUE(render.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0, true));
+  EXPECT_NEAR(out.x, 0.5f, 1e-6f);
+  EXPECT_NEAR(out.y, 0.5f, 1e-6f);
+
+  // At the edge of the field of view: the top of the screen; right by the aspect ratio.
+  const float t = std::tan(0.959931f * 0.5f);
+  ASSERT_TRUE(render.ProjectToView(&out, {0.0f, 100.0f, 100.0f * t, 0.0f}, 0, true));
+  EXPECT_NEAR(out.y, 0.0f, 1e-4f);
+  ASSERT_TRUE(render.ProjectToView(&out, {100.0f * t * 1.7777778f, 100.0f, 0.0f, 0.0f}, 0, true));
+  EXPECT_NEAR(out.x, 1.0f, 1e-4f);
+
+  ASSERT_TRUE(render.ProjectToView(&out, {0.0f, -100.0f, 0.0f, 0.0f}, 0, false));
+  EXPECT_LT(out.z, 0.0f) << "behind: a negative depth";
+  out = {7.0f, 7.0f, 7.0f, 0.0f};
+  EXPECT_FALSE(render.ProjectToView(&out, {50.0f, 0.0f, 0.0f, 0.0f}, 0, false)) << "in the camera's plane";
+  EXPECT_EQ(out.x, 7.0f);
+  EXPECT_EQ(render.GetNearPlane(0), 5.0f);
+}
+
+TEST_F(GameRenderViewsTest, PointsInViewByNearPlaneAndSidePlanesWithTheRadius) {
+  const float edge = 100.0f * std::tan(0.959931f * 0.5f);  // the top edge at depth 100
+  struct Case {
+    const char* what;
+    zyn::Vector3 point;
+    float radius;
+    bool inView;
+  };
+  const Case cases[] = {
+      {"ahead", {0.0f, 100.0f, 0.0f, 0.0f}, 1.0f, true},
+      {"behind", {0.0f, -100.0f, 0.0f, 0.0f}, 1.0f, false},
+      {"nearer than the near plane", {0.0f, 4.0f, 0.0f, 0.0f}, 1.0f, false},
+      {"just inside the top", {0.0f, 100.0f, edge - 0.5f, 0.0f}, 0.0f, true},
+      {"just above the top", {0.0f, 100.0f, edge + 0.5f, 0.0f}, 0.0f, false},
+      {"above, reached by its radius", {0.0f, 100.0f, edge + 0.5f, 0.0f}, 1.0f, true},
+      {"far to the side", {500.0f, 100.0f, 0.0f, 0.0f}, 1.0f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(render.IsPointInView(0, c.point, c.radius), c.inView) << c.what;
+}
+
+TEST_F(GameRenderViewsTest, ThePlayersViewRequestsReachTheGameRender) {
+  zyn::PlayerViewRender& views = zyn::GetGameRenderPlayerViews();
+  EXPECT_EQ(&zyn::GetPlayerViewRender(), &views) << "installed before the program's entry";
+  views.EnableView(2);
+  EXPECT_EQ(render.GetViewport(2).x, 0.5f) << "in its layout's rectangle";
+  render.DeactivateView(0);
+  EXPECT_TRUE(Drawn(2));
+  views.DropView(2);
+  EXPECT_FALSE(Drawn(2));
+  EXPECT_TRUE(Drawn(0));
+  views.EnableView(4);
+  render.DeactivateView(0);
+  views.ResetViews();
+  EXPECT_FALSE(Drawn(4));
+  EXPECT_TRUE(Drawn(0));
+  zyn::Vector3 out = {};
+  ASSERT_TRUE(views.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0));
+  EXPECT_NEAR(out.x, 256.0f, 1e-3f) << "on the 512 x 448 screen";
+  EXPECT_EQ(views.GetNearPlane(0), 5.0f);
+}
+
+}  // namespace game_render_views_test
