@@ -8,6 +8,7 @@
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
+#include "engine/cinematic/CinematicHandler.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
@@ -282,6 +283,7 @@ void InitGame(uint32_t word) {
   world.CreateUnitActivationManager();
   InstallUnitActivationSaves();
   InstallPlayerInfoSaves();
+  InstallCinematicServices(&GetGameFlowState().cinematicHandler);
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();
