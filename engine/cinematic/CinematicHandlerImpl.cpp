@@ -126,7 +126,8 @@ void CinematicHandlerImpl::OnPlay() {
 }
 
 bool CinematicHandlerImpl::OnStop() {
-  if (playing_ && !awaitingStart_ && !scene_.anchors.empty()) EndCinematic();
+  // Every started cinematic ends, anchors or not: one without would keep the camera forever.
+  if (playing_ && !awaitingStart_) EndCinematic();
   playing_ = false;
   if (GetGlobalCinematicHandler() == this) GetCinematicHost().NotifyAdrenalineInterrupt(false);
   return true;

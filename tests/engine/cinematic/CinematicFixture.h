@@ -68,22 +68,23 @@ class RecordingHost final : public CinematicHost {
   std::vector<int32_t> states;
 };
 
+/// A scene of one camera whose frames hold `values[f]` in every channel but the flags.
+inline packer::CinematicSource OneCamera(const std::vector<float>& values) {
+  packer::CinematicSource source;
+  source.cameras = {0};
+  for (size_t f = 0; f < values.size(); ++f) {
+    packer::CinematicFrameSource frame;
+    frame.number = static_cast<int32_t>(f);
+    frame.values.assign(16, values[f]);
+    frame.values[CinematicHandlerImpl::kCameraFlags] = 0.0f;
+    frame.values[CinematicHandlerImpl::kCameraTimeScale] = 1.0f;
+    source.frames.push_back(frame);
+  }
+  return source;
+}
+
 class CinematicFixture : public ::testing::Test {
  protected:
-  /// A scene of one camera whose frames hold `values[f]` in every channel but the flags.
-  static packer::CinematicSource OneCamera(const std::vector<float>& values) {
-    packer::CinematicSource source;
-    source.cameras = {0};
-    for (size_t f = 0; f < values.size(); ++f) {
-      packer::CinematicFrameSource frame;
-      frame.number = static_cast<int32_t>(f);
-      frame.values.assign(16, values[f]);
-      frame.values[CinematicHandlerImpl::kCameraFlags] = 0.0f;
-      frame.values[CinematicHandlerImpl::kCameraTimeScale] = 1.0f;
-      source.frames.push_back(frame);
-    }
-    return source;
-  }
   /// A handler attached to the stream, fed the bytes and playing.
   std::unique_ptr<CinematicHandlerImpl> Start(const std::vector<uint8_t>& bytes, uint32_t rate = 30) {
     auto handler = std::make_unique<CinematicHandlerImpl>();
