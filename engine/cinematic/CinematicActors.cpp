@@ -84,6 +84,8 @@ CinematicActor* CinematicHandlerImpl::FindActor(const Instance& instance) {
 }
 
 void CinematicHandlerImpl::StartCinematic() {
+  CinematicStatistics& statistics = GetCinematicStatistics();
+  ++statistics.started;
   for (CinematicActor& actor : scene_.actors) {
     Instance* instance = FindActorInstance(actor);
     if (instance == nullptr && actor.id >= 0) {
@@ -100,9 +102,13 @@ void CinematicHandlerImpl::StartCinematic() {
     actor.savedPosition[2] = instance->position.z;
     instance->flags |= Instance::kInCinematic;
     ++actorsBound_;
+    ++statistics.actorsBound;
   }
   if (settings_.takeCamera != 0 && scene_.cameraCount > 0) TakeCamera();
-  if (cameraController_ != nullptr) ++camerasTaken_;
+  if (cameraController_ != nullptr) {
+    ++camerasTaken_;
+    ++statistics.camerasTaken;
+  }
   GetCinematicHost().NotifyCinematicState(1);
 }
 
@@ -134,6 +140,7 @@ void CinematicHandlerImpl::EndCinematic() {
   if (cameraController_ != nullptr && (settings_.keepCamera == 0 || !finished)) {
     ReleaseCamera();
     ++camerasReturned_;
+    ++GetCinematicStatistics().camerasReturned;
   }
   GetCinematicHost().NotifyCinematicState(0);
 }

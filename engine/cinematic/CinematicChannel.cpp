@@ -1,5 +1,7 @@
 #include "engine/cinematic/CinematicChannel.h"
 
+#include <cmath>
+
 #include "engine/cinematic/CinematicFrameReader.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
@@ -46,10 +48,10 @@ float CinematicChannel::Angle(float fraction, bool cut) const {
   } else if (a - b > kPi) {
     b += kTwoPi;
   }
-  float v = a * (1.0f - fraction) + b * fraction;
-  while (v >= kTwoPi) v -= kTwoPi;
-  while (v < 0.0f) v += kTwoPi;
-  return v;
+  // fmod, not repeated subtraction: a huge or infinite angle from the data must not spin.
+  float v = std::fmod(a * (1.0f - fraction) + b * fraction, kTwoPi);
+  if (v < 0.0f) v += kTwoPi;
+  return v < kTwoPi ? v : 0.0f;
 }
 
 void CinematicTransform(const CinematicChannel* group, float fraction, bool cut, Matrix* out) {

@@ -21,6 +21,11 @@ class GlobalCinematicCamera final : public CameraCinematics {
 
 }  // namespace
 
+CinematicStatistics& GetCinematicStatistics() {
+  static CinematicStatistics statistics;
+  return statistics;
+}
+
 CinematicHandler* CreateCinematicHandler() { return new (std::nothrow) CinematicHandlerImpl(); }
 
 CinematicHandler* GetGlobalCinematicHandler() { return *g_global; }

@@ -11,6 +11,8 @@
 //
 // `CreateCinematicHandler` makes the real one (CinematicHandlerImpl.h).
 
+#include <cstdint>
+
 #include "engine/cinematic/MediaStream.h"
 
 namespace zyn {
@@ -30,6 +32,16 @@ class CinematicHandler : public MediaStreamHandler {
   /// Whether the cinematic keeps the status screen shut (none does).
   virtual bool RefusesStatusScreen() const { return false; }
 };
+
+/// What every cinematic handler did since start-up (the main job's log).
+struct CinematicStatistics {
+  uint32_t started = 0;
+  uint32_t framesDecoded = 0;
+  uint32_t actorsBound = 0;
+  uint32_t camerasTaken = 0;
+  uint32_t camerasReturned = 0;
+};
+CinematicStatistics& GetCinematicStatistics();
 
 /// A new handler (null when none can be made).
 CinematicHandler* CreateCinematicHandler();

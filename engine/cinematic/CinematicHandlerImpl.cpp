@@ -261,6 +261,7 @@ bool CinematicHandlerImpl::DecodeFrame() {
     return false;
   }
   ++framesDecoded_;
+  ++GetCinematicStatistics().framesDecoded;
   const uint32_t copied = std::min(textLength, kTextBufferSize - 1);
   // Text that fills the buffer is skipped whole.
   if (copied != 0 && copied < kTextBufferSize - 1) {

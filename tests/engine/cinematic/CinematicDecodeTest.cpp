@@ -176,6 +176,26 @@ TEST(CinematicDepthOfFieldTest, ValuesFollowTheLensAndStayFinite) {
   EXPECT_FALSE(ComputeCinematicDepthOfField(50.0f, 2.0f, 50.0f, &values)) << "focused at its focal length";
 }
 
+TEST(CinematicChannelTest, AnglesTakeTheShortWayAndHugeAnglesStillWrap) {
+  struct Case {
+    float previous, next, fraction, want;
+  };
+  const Case cases[] = {
+      {0.1f, 5.9831855f, 0.5f, 6.1831855f},  // across 0: halfway from 0.1 back to -0.3
+      {1.0f, 2.0f, 0.25f, 1.25f},
+      {-1.0f, -1.0f, 0.0f, 6.2831855f - 1.0f},
+  };
+  for (const Case& c : cases) {
+    CinematicChannel channel{c.previous, c.next, 0, 0};
+    EXPECT_NEAR(channel.Angle(c.fraction, false), c.want, 1e-4f) << c.previous << " " << c.next;
+  }
+  for (float huge : {1e30f, -1e30f, INFINITY}) {
+    CinematicChannel channel{huge, huge, 0, 0};
+    const float v = channel.Angle(0.5f, false);
+    EXPECT_TRUE(std::isnan(v) || (v >= 0.0f && v < 6.2831855f)) << huge;
+  }
+}
+
 TEST(CinematicPositionFilterTest, PredictsFromTheMeanAndTheRateOfTheStoredSamples) {
   CinematicPositionFilter filter;
   EXPECT_EQ(filter.Predict(1.0f), 0.0f);
