@@ -65,6 +65,7 @@
 #include "game/shell/level/UnitActivationSaves.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
+#include "game/shell/loop/GameCinematicHost.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameProfileServices.h"
@@ -284,6 +285,7 @@ void InitGame(uint32_t word) {
   InstallUnitActivationSaves();
   InstallPlayerInfoSaves();
   InstallCinematicServices(&GetGameFlowState().cinematicHandler);
+  InstallGameCinematicHost();
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();
