@@ -262,10 +262,13 @@ TEST_F(StreamCinematicTest, TheSideFilesDataGivesTheEventListAndTheIdTableToTheH
     layout.bytes = broken;
     return layout;
   }());
+  const int stoppedBefore = factory.log.stopped;
   stream->OnCinematicDataLoaded(placed.As<uint8_t>(0), size);
   EXPECT_EQ(stream->EventList(), nullptr);
   EXPECT_EQ(stream->IdTable(), nullptr);
-  EXPECT_EQ(factory.log.idTable, nullptr) << "the handler lets the old table go";
+  // The primary cinematic would wait for a table forever: it ends instead.
+  EXPECT_EQ(stream->Cinematic(), nullptr);
+  EXPECT_EQ(factory.log.stopped, stoppedBefore + 1);
   stream->OnCinematicDataLoaded(nullptr, 0);
   EXPECT_EQ(stream->IdTable(), nullptr);
   CloseSoundStream(stream);
