@@ -1,29 +1,58 @@
 #pragma once
-// The cinematic handler: the cinematic that plays, as the game flow sees it. The game
-// keeps the active one in its game-flow record (null when none plays).
+// The cinematic handler: a media stream's handler that plays the cinematic it carries. The
+// stream feeds it bytes and runs its update; the game asks the global one (the primary
+// cinematic's) whether a cinematic plays, lets it drive the camera, the time scale and the
+// depth of field.
 //
-//   if (handler && handler->IsActive(false) && !handler->WorldRuns()) skip the world update;
-//   handler->TakeNewFrame();     // after the frame timing measured the frame
-//   handler->Step();             // once per shell update
+//   CinematicHandler* cine = zyn::GetGlobalCinematicHandler();     // null when none plays
+//   if (cine && cine->IsActive(false) && !cine->KeepsWorldRunning()) skip the world update;
+//   cine->ApplyTimeScale();        // after the frame timing measured the frame
+//   cine->ApplyDepthOfField();     // from the in-game frame
 //
-// The cinematic layer itself is not built yet: this is the least of it that the shell
-// calls, doing nothing.
+// `CreateCinematicHandler` makes the real one (CinematicHandlerImpl.h).
+
+#include <cstdint>
+
+#include "engine/cinematic/MediaStream.h"
 
 namespace zyn {
 
-class CinematicHandler {
+class CinematicHandler : public MediaStreamHandler {
  public:
-  virtual ~CinematicHandler() = default;
-  /// True while a cinematic is loaded (with `wait`, only once it has started).
-  virtual bool IsActive(bool /*wait*/) const { return false; }
-  /// True when the world keeps updating while the cinematic plays.
-  virtual bool WorldRuns() const { return true; }
-  /// Takes the frame that the frame timing has just measured.
-  virtual void TakeNewFrame() {}
-  /// Advances the playing cinematic; ends it when done.
-  virtual void Step() {}
-  /// True when the cinematic does not let the status screen open.
+  /// Playing, not past its end marker and, with `onlyStarted`, no longer awaiting its start.
+  virtual bool IsActive(bool onlyStarted) const = 0;
+  /// The world update goes on while the cinematic plays.
+  virtual bool KeepsWorldRunning() const = 0;
+  /// Scales the shell's frame time by the current camera's time-scale channel; true when it did.
+  virtual bool ApplyTimeScale() = 0;
+  /// Passes the current camera's depth of field (and its second post-processing block) on.
+  virtual void ApplyDepthOfField() = 0;
+  /// Drives the held camera from the cinematic's camera; true when this frame's came from it.
+  virtual bool ApplyCamera() = 0;
+  /// Whether the cinematic keeps the status screen shut (none does).
   virtual bool RefusesStatusScreen() const { return false; }
 };
+
+/// What every cinematic handler did since start-up (the main job's log).
+struct CinematicStatistics {
+  uint32_t started = 0;
+  uint32_t framesDecoded = 0;
+  uint32_t actorsBound = 0;
+  uint32_t camerasTaken = 0;
+  uint32_t camerasReturned = 0;
+};
+CinematicStatistics& GetCinematicStatistics();
+
+/// A new handler (null when none can be made).
+CinematicHandler* CreateCinematicHandler();
+
+/// The global handler (the primary cinematic's), or null.
+CinematicHandler* GetGlobalCinematicHandler();
+void SetGlobalCinematicHandler(CinematicHandler* handler);
+/// The global handler's IsActive(false); false when there is none.
+bool IsGlobalCinematicActive();
+/// The game's start: the global handler is kept in `globalStorage` (the game flow's) from now
+/// on, and the camera update asks it for the camera.
+void InstallCinematicServices(CinematicHandler** globalStorage);
 
 }  // namespace zyn

@@ -1,18 +1,21 @@
 #include "engine/cinematic/MediaStream.h"
 
+#include "engine/cinematic/CinematicHandler.h"
+
 namespace zyn {
-
-ServiceSlot<MediaStreamHandlerFactory>& MediaStreamHandlerFactorySlot() {
-  static LeastMediaStreamHandlerFactory least;
-  static ServiceSlot<MediaStreamHandlerFactory> slot(least);
-  return slot;
-}
-
 namespace {
-MediaStreamHandler* g_globalCinematic = nullptr;
+
+class CinematicHandlerFactory final : public MediaStreamHandlerFactory {
+ public:
+  CinematicHandler* CreateCinematicHandler() override { return zyn::CreateCinematicHandler(); }
+};
+
 }  // namespace
 
-MediaStreamHandler* GetGlobalCinematicHandler() { return g_globalCinematic; }
-void SetGlobalCinematicHandler(MediaStreamHandler* handler) { g_globalCinematic = handler; }
+ServiceSlot<MediaStreamHandlerFactory>& MediaStreamHandlerFactorySlot() {
+  static CinematicHandlerFactory factory;
+  static ServiceSlot<MediaStreamHandlerFactory> slot(factory);
+  return slot;
+}
 
 }  // namespace zyn

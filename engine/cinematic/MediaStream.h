@@ -3,12 +3,12 @@
 // streams are media streams; a stream whose file carries cinematic data asks the handler
 // factory for a handler, hands it its settings and feeds it the cinematic bytes.
 //
-//   MediaStreamHandler* handler = GetMediaStreamHandlerFactory().CreateCinematicHandler();
+//   CinematicHandler* handler = GetMediaStreamHandlerFactory().CreateCinematicHandler();
 //   if (handler) { handler->SetStartEndFrames(a, b); handler->Attach(stream, settings, rate); }
-//   per frame: handler->Step(); if (handler->IsFinished()) release it;
+//   per frame: handler->TakeData(bytes, n); handler->Update(); if (handler->IsFinished()) release it;
 //   a primary cinematic's handler is the global one while it plays (GetGlobalCinematicHandler);
 //
-// Until the cinematics are built the factory makes none: a stream then counts its own frames.
+// A stream whose factory makes no handler counts its own frames.
 
 #include <cstdint>
 
@@ -53,6 +53,8 @@ class MediaStream {
   virtual bool IsPrimaryCinematic() = 0;
   /// The stream carries cinematic data for a handler.
   virtual bool HasCinematicData() = 0;
+  /// The stream's kind (0 in-game, 1 cinematic, 2 music).
+  virtual int32_t GetKind() = 0;
   /// Requests playback.
   virtual void Play() = 0;
   virtual void Stop() = 0;
@@ -73,8 +75,9 @@ class MediaStreamHandler {
   virtual void SetStartEndFrames(int32_t start, int32_t end) = 0;
   /// Starts the time filter over (after the stream looped).
   virtual void ResetTimeFilter() = 0;
-  /// Advances the cinematic by one shell step.
-  virtual void Step() = 0;
+  /// Advances the cinematic by one frame: reads what has arrived, decodes up to the stream's
+  /// position.
+  virtual void Update() = 0;
   /// Takes up to `n` cinematic bytes; the count taken.
   virtual uint32_t TakeData(const uint8_t* data, uint32_t n) = 0;
   /// Bytes it can take now.
@@ -87,26 +90,17 @@ class MediaStreamHandler {
   virtual void SetIdTable(const CinematicIdTable* table) = 0;
 };
 
-/// Makes the handlers of cinematic streams.
+class CinematicHandler;
+
+/// Makes the handlers of cinematic streams (the real handler by default; tests count theirs).
 class MediaStreamHandlerFactory {
  public:
   virtual ~MediaStreamHandlerFactory() = default;
   /// A new handler, or null when cinematics cannot play.
-  virtual MediaStreamHandler* CreateCinematicHandler() = 0;
-};
-
-/// Until the cinematics are built: no handler.
-class LeastMediaStreamHandlerFactory final : public MediaStreamHandlerFactory {
- public:
-  MediaStreamHandler* CreateCinematicHandler() override { return nullptr; }
+  virtual CinematicHandler* CreateCinematicHandler() = 0;
 };
 
 ServiceSlot<MediaStreamHandlerFactory>& MediaStreamHandlerFactorySlot();
-
-/// The handler of the primary cinematic that plays (null: none), which the rest of the game
-/// asks whether a cinematic plays. Its stream publishes it and clears it when it lets it go.
-MediaStreamHandler* GetGlobalCinematicHandler();
-void SetGlobalCinematicHandler(MediaStreamHandler* handler);
 inline MediaStreamHandlerFactory& GetMediaStreamHandlerFactory() { return MediaStreamHandlerFactorySlot().Get(); }
 
 }  // namespace zyn

@@ -26,6 +26,11 @@ float ClampFloatRef(const float* value, const float* low, const float* high) {
   return ClampFloat(*value, *low, *high);
 }
 
+int32_t ClampIntRef(const int32_t* value, const int32_t* low, const int32_t* high) {
+  const int32_t below = *value < *high ? *value : *high;
+  return below > *low ? below : *low;
+}
+
 bool NearlyEqual(float a, float b) { return std::fabs(a - b) < 0.001f; }
 
 bool NearlyEqualFine(float a, float b) {

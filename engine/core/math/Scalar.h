@@ -28,6 +28,8 @@ float SignOf(float v);
 float ClampFloat(float value, float low, float high);
 /// max(*low, min(*high, *value)).
 float ClampFloatRef(const float* value, const float* low, const float* high);
+/// max(*low, min(*high, *value)); *low when *low > *high.
+int32_t ClampIntRef(const int32_t* value, const int32_t* low, const int32_t* high);
 /// |a - b| < 0.001.
 bool NearlyEqual(float a, float b);
 /// |a - b| < 0.00001, or <= 0.00001 when b is the smaller.

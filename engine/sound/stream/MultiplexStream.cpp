@@ -184,7 +184,7 @@ void MultiplexStreamImpl::MakeCinematicHandler() {
   if (idTable_ != nullptr) cinematic_->SetIdTable(idTable_.get());
   if (header_.cinematic == 0) return;
   // The primary cinematic: the one playing before is told to end; this one is asked from now.
-  MediaStreamHandler* previous = GetGlobalCinematicHandler();
+  CinematicHandler* previous = GetGlobalCinematicHandler();
   if (previous != nullptr && previous != cinematic_) previous->OnStop();
   SetGlobalCinematicHandler(cinematic_);
 }
@@ -231,7 +231,14 @@ void MultiplexStreamImpl::OnCinematicDataLoaded(const uint8_t* data, uint32_t si
     idTable_ = CinematicIdTable::Build(data + sizeof word, size - static_cast<uint32_t>(sizeof word), &why);
     if (idTable_ == nullptr) Log("Stream %s: its id table is refused: %s", name_, why);
   }
-  if (cinematic_ != nullptr) cinematic_->SetIdTable(idTable_.get());
+  if (cinematic_ == nullptr) return;
+  // The primary cinematic waits for its table: without one it would wait forever.
+  if (idTable_ == nullptr && IsPrimaryCinematic()) {
+    cinematic_->OnStop();
+    ReleaseCinematic();
+    return;
+  }
+  cinematic_->SetIdTable(idTable_.get());
 }
 
 void MultiplexStreamImpl::ReleaseCinematic() {
@@ -382,7 +389,7 @@ MultiplexStreamImpl* MultiplexStreamImpl::Update(float dt) {
   // A handler made at the open follows the stream only once the header has attached it.
   if (cinematic_ != nullptr && state_ >= kStreamFlowing && state_ <= kStreamPlaying) {
     if (looped) cinematic_->ResetTimeFilter();
-    cinematic_->Step();
+    cinematic_->Update();
     if (state_ == kStreamPlaying) ShowLetterbox();
     if (cinematic_->IsFinished()) {
       ReleaseCinematic();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/cinematic/CinematicHandler.h"
 #include "engine/cinematic/CinematicIdTable.h"
 #include "engine/cinematic/MediaStream.h"
 #include "engine/file/FileSystem.h"
@@ -71,6 +72,7 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   float GetLength() override;
   bool IsPrimaryCinematic() override { return state_ > kStreamHeaderRequested && header_.cinematic != 0; }
   bool HasCinematicData() override { return state_ > kStreamHeaderRequested && header_.needsCinematic != 0; }
+  int32_t GetKind() override { return type_; }
   void Play() override;
   void Stop() override;
 
@@ -102,7 +104,7 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   void SetCinematicParams(int32_t a, int32_t b, int32_t c, float x, float y);
   const CinematicSettings& CinematicParams() const { return cinematicParams_; }
   /// The cinematic handler (null: none).
-  MediaStreamHandler* Cinematic() const { return cinematic_; }
+  CinematicHandler* Cinematic() const { return cinematic_; }
   /// The side file's data has loaded (or loaded again): its first word leads to the event list
   /// (0: none; a list outside the data is refused), the rest is the id table, which the
   /// cinematic handler is given. Nothing once the stream is past stopped.
@@ -166,7 +168,7 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   uint32_t readChunk_ = 0;
   RingBufferChain fileRing_;
   SoundStreamHandlerImpl* handler_ = nullptr;
-  MediaStreamHandler* cinematic_ = nullptr;
+  CinematicHandler* cinematic_ = nullptr;
   const void* eventList_ = nullptr;
   ResolveObject* sideFile_ = nullptr;
   bool sideFileWaiting_ = false;

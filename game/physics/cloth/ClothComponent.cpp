@@ -145,6 +145,13 @@ void ClothComponent::SetConfiguration(int32_t index) {
   }
 }
 
+ClothComponent* ClothComponent::SetFlag(bool on, uint32_t bit) {
+  const uint32_t mask = 1u << (bit % 32u);
+  const uint32_t word = static_cast<uint32_t>(control);
+  control = static_cast<int32_t>(on ? word | mask : word & ~mask);
+  return this;
+}
+
 void ClothComponent::BuildColliders(uint32_t p, const ClothParams& params) {
   ClothPiece& piece = pieces_[p].piece;
   delete[] piece.colliders;

@@ -99,6 +99,10 @@ class ClothComponent final : public ISavableComponent {
   /// The particle of the piece nearest to the point (first of equals); -1 for an empty piece.
   int32_t FindNearestParticle(uint32_t piece, const Vector3& point) const;
 
+  /// Sets (on) or clears bit (bit mod 32) of the control word; returns the component. The
+  /// player sets bit 0 on its own cloth.
+  ClothComponent* SetFlag(bool on, uint32_t bit);
+
   /// One frame of dt frame units (submits the piece jobs).
   void Update(float dt);
   /// Copies the active pieces' particle matrices into the skeleton; normals when scheduled.

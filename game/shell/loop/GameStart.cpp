@@ -8,6 +8,7 @@
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
+#include "engine/cinematic/CinematicHandler.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventSystem.h"
@@ -64,6 +65,7 @@
 #include "game/shell/level/UnitActivationSaves.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
+#include "game/shell/loop/GameCinematicHost.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameProfileServices.h"
@@ -282,6 +284,8 @@ void InitGame(uint32_t word) {
   world.CreateUnitActivationManager();
   InstallUnitActivationSaves();
   InstallPlayerInfoSaves();
+  InstallCinematicServices(&GetGameFlowState().cinematicHandler);
+  InstallGameCinematicHost();
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();

@@ -124,12 +124,11 @@ bool PCGameShell::Update(float frameTime) {
   float t = frameTime * kThirtieth;
   GameFlowState& flow = GetGameFlowState();
   SoundLayer& sound = GetSoundLayer();
-  sound.UpdateSoundStreams(t);
-  if (flow.cinematicHandler != nullptr) flow.cinematicHandler->Step();
+  sound.UpdateSoundStreams(t);  // a playing cinematic advances with its stream
   sound.UpdateSound(t);
   UpdateRumble(t);  // the input's step after the sound's, in seconds
 
-  bool cinematicHoldsWorld = IsCinematicActive() && !flow.cinematicHandler->WorldRuns();
+  bool cinematicHoldsWorld = IsCinematicActive() && !flow.cinematicHandler->KeepsWorldRunning();
   StartFrameSteps();
   if (flow.worldState != kWorldPausedOrLoading && !cinematicHoldsWorld) GetWorldLayer().UpdateWorldInstances();
   EndFrameStep(FrameStep::kWorld);
@@ -161,10 +160,8 @@ bool PCGameShell::Update(float frameTime) {
 
 bool PCGameShell::UpdateForMovie(float frameTime) {
   float t = frameTime * kThirtieth;
-  GameFlowState& flow = GetGameFlowState();
   SoundLayer& sound = GetSoundLayer();
   sound.UpdateSoundStreams(kMovieStreamStep);
-  if (flow.cinematicHandler != nullptr) flow.cinematicHandler->Step();
   sound.UpdateSound(t);
   UpdateRumble(t);
   GetUiMenuStateManager().Update();

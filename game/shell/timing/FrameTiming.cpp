@@ -59,7 +59,7 @@ void MeasureNormalFrame(GameFlowState& flow) {
   flow.frameScale = x;
   flow.rawFrameScale = x;
 
-  if (IsCinematicActive()) flow.cinematicHandler->TakeNewFrame();
+  if (IsCinematicActive()) flow.cinematicHandler->ApplyTimeScale();
   TimeScaleManager& timeScale = GetTimeScaleManager();
   timeScale.Update(static_cast<float>(flow.worldClockMs));
   float a = timeScale.combinedFactorA;

@@ -12,6 +12,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/memory/FrameScratch.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/render/DebugTextState.h"
 #include "engine/render/NullRenderDevice.h"
 
 namespace zyn {
@@ -265,6 +266,23 @@ TEST(FrameScratchTest, BlocksAreRoundedAndBoundedByTheBuffer) {
   SetScratchOffset(mark);
   EXPECT_EQ(ScratchAlloc(kFrameScratchSize - mark), first);
   SetScratchOffset(mark);
+}
+
+TEST(DebugTextStateTest, RestorePutsBackWhatCaptureRead) {
+  DebugText::SetOrigin(3.0f, 4.0f);
+  DebugText::SetScale(1.5f, 2.5f);
+  DebugText::SetCursor(16.0f, 32.0f);
+  DebugText::SetFixedAdvance(7.0f);
+  DebugText::SetColorWord(0x80112233u);
+  const DebugTextState saved = DebugTextState::Capture();
+  DebugText::SetOrigin(0.0f, 0.0f);
+  DebugText::SetScale(9.0f, 9.0f);
+  DebugText::SetCursor(0.0f, 0.0f);
+  DebugText::SetFixedAdvance(0.0f);
+  DebugText::SetColor(255, 0, 0);
+  EXPECT_EQ(saved.Restore(), 0x80112233u);
+  const DebugTextState now = DebugTextState::Capture();
+  EXPECT_EQ(std::memcmp(&now, &saved, sizeof now), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/sound/SoundGameServices.h"
 #include "engine/sound/stream/StreamEventHooks.h"
 #include "tests/engine/sound/StreamFixture.h"
+#include "tests/support/FakeCinematicHandler.h"
 #include "engine/resource/ResolveLoader.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/archives/SectionFileWriter.h"
@@ -26,7 +27,7 @@ struct HandlerLog {
   int idTablesGiven = 0;
 };
 
-class CountingHandler final : public MediaStreamHandler {
+class CountingHandler final : public test::FakeCinematicHandler {
  public:
   explicit CountingHandler(HandlerLog* log) : log_(log) {}
   void OnPlay() override { ++log_->played; }
@@ -42,7 +43,7 @@ class CountingHandler final : public MediaStreamHandler {
   }
   void SetStartEndFrames(int32_t, int32_t) override {}
   void ResetTimeFilter() override {}
-  void Step() override { ++log_->steps; }
+  void Update() override { ++log_->steps; }
   uint32_t TakeData(const uint8_t*, uint32_t n) override {
     log_->bytes += n;
     return n;
@@ -63,7 +64,7 @@ class CountingHandler final : public MediaStreamHandler {
 
 class CountingFactory final : public MediaStreamHandlerFactory {
  public:
-  MediaStreamHandler* CreateCinematicHandler() override {
+  CinematicHandler* CreateCinematicHandler() override {
     ++log.made;
     return new CountingHandler(&log);
   }
@@ -261,10 +262,13 @@ TEST_F(StreamCinematicTest, TheSideFilesDataGivesTheEventListAndTheIdTableToTheH
     layout.bytes = broken;
     return layout;
   }());
+  const int stoppedBefore = factory.log.stopped;
   stream->OnCinematicDataLoaded(placed.As<uint8_t>(0), size);
   EXPECT_EQ(stream->EventList(), nullptr);
   EXPECT_EQ(stream->IdTable(), nullptr);
-  EXPECT_EQ(factory.log.idTable, nullptr) << "the handler lets the old table go";
+  // The primary cinematic would wait for a table forever: it ends instead.
+  EXPECT_EQ(stream->Cinematic(), nullptr);
+  EXPECT_EQ(factory.log.stopped, stoppedBefore + 1);
   stream->OnCinematicDataLoaded(nullptr, 0);
   EXPECT_EQ(stream->IdTable(), nullptr);
   CloseSoundStream(stream);

@@ -26,6 +26,14 @@ TEST(ScalarTest, ComparisonsKeepTheFirstArgumentWhenUnordered) {
   EXPECT_EQ(AbsFloat(-2.5f), 2.5f);
 }
 
+TEST(ScalarTest, ClampIntRefKeepsTheLowBoundWhenTheBoundsCross) {
+  struct Case {
+    int32_t value, low, high, want;
+  };
+  const Case cases[] = {{-5, 0, 9, 0}, {12, 0, 9, 9}, {4, 0, 9, 4}, {4, 7, 2, 7}, {INT32_MIN, -1, 1, -1}};
+  for (const Case& c : cases) EXPECT_EQ(ClampIntRef(&c.value, &c.low, &c.high), c.want) << c.value;
+}
+
 TEST(ScalarTest, NearlyEqualTolerances) {
   EXPECT_TRUE(NearlyEqual(1.0f, 1.0009f));
   EXPECT_FALSE(NearlyEqual(1.0f, 1.0011f));

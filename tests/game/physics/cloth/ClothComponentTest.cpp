@@ -19,6 +19,20 @@ using clothtest::kSkeletonBones;
 using clothtest::kSpacing;
 using clothtest::TwoConfigurations;
 
+TEST(ClothComponentFlagTest, SetFlagSetsAndClearsBitsModulo32) {
+  zyn::ClothComponent cloth;
+  struct Step {
+    bool on;
+    uint32_t bit;
+    int32_t want;
+  };
+  const Step steps[] = {{true, 0, 1}, {true, 33, 3}, {false, 0, 2}, {true, 31, INT32_MIN | 2}, {false, 63, 2}};
+  for (const Step& s : steps) {
+    EXPECT_EQ(cloth.SetFlag(s.on, s.bit), &cloth);
+    EXPECT_EQ(cloth.control, s.want) << s.on << " " << s.bit;
+  }
+}
+
 TEST_F(ClothComponentTest, InitSetsLevelsParentsAndNeighboursAndPosesTheDefault) {
   zyn::ClothComponent& cloth = Create();
   ASSERT_EQ(cloth.PieceCount(), 2u);

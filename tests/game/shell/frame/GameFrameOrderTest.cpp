@@ -18,6 +18,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "tests/support/FakeCinematicHandler.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RecordingSets.h"
 
@@ -130,7 +131,7 @@ TEST_F(GameFrameOrderTest, OnlineTheNoticeableActionsRunOnTheSessionClock) {
 }
 
 TEST_F(GameFrameOrderTest, CinematicsAndTheCameraArrayMoveTheFirstViewUpdate) {
-  class ActiveCinematic : public CinematicHandler {
+  class ActiveCinematic : public test::FakeCinematicHandler {
    public:
     bool IsActive(bool) const override { return true; }
   } cinematic;

@@ -15,6 +15,7 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/FlashManager.h"
 #include "platform/d3d/D3DSystem.h"
+#include "tests/support/FakeCinematicHandler.h"
 #include "tests/support/RecordingSets.h"
 #include "tests/support/TempFolder.h"
 
@@ -145,10 +146,10 @@ TEST_F(PCGameShellTest, CollectorBudgetIsASixteenthOfTheObjectsAtLeast100) {
 }
 
 TEST_F(PCGameShellTest, WorldUpdateSkippedWhilePausedOrHeldByACinematic) {
-  class Cinematic : public CinematicHandler {
+  class Cinematic : public test::FakeCinematicHandler {
    public:
     bool IsActive(bool) const override { return true; }
-    bool WorldRuns() const override { return worldRuns; }
+    bool KeepsWorldRunning() const override { return worldRuns; }
     bool worldRuns = false;
   } cinematic;
   struct Case {

@@ -9,6 +9,7 @@
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "tests/game/shell/timing/ScriptedFrameClock.h"
+#include "tests/support/FakeCinematicHandler.h"
 
 namespace zyn {
 namespace {
@@ -16,10 +17,13 @@ namespace {
 using ::test::g_nowMicroseconds;
 using ::test::ScriptedClock;
 
-class PlayingCinematic : public CinematicHandler {
+class PlayingCinematic : public test::FakeCinematicHandler {
  public:
   bool IsActive(bool) const override { return true; }
-  void TakeNewFrame() override { ++framesTaken; }
+  bool ApplyTimeScale() override {
+    ++framesTaken;
+    return false;
+  }
   int framesTaken = 0;
 };
 

@@ -1,0 +1,161 @@
+// The actors of a cinematic: found (or born) and taken over at the start, given back in
+// reverse order at the end, either where they were, where the scene left them, or (for the
+// player) at the explicit end placement.
+
+#include "engine/cinematic/CinematicActorResolver.h"
+#include "engine/cinematic/CinematicHandlerImpl.h"
+#include "engine/cinematic/CinematicHost.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/lifecycle/BirthQueues.h"
+#include "engine/instance/lifecycle/IntroBirth.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+
+namespace zyn {
+namespace {
+
+constexpr int32_t kFirstPlayerActor = -1;
+/// An intro flag: an instance born for the cinematic outlives it.
+constexpr uint8_t kIntroOutlivesCinematic = 1u << 5;
+
+Instance* LeastResolver(int32_t id, int32_t /*sub*/) {
+  if (id != kFirstPlayerActor) return nullptr;
+  Player* player = GetPlayerList().GetPlayer(0);
+  return player != nullptr ? player->instance : nullptr;
+}
+
+CinematicActorResolver g_resolver = LeastResolver;
+
+// The actor's instance now: a negative id through the resolver, else by its intro id.
+Instance* FindActorInstance(const CinematicActor& actor) {
+  if (actor.id < 0) return ResolveCinematicActor(actor.id, actor.sub);
+  return FindInstanceByIntroID(static_cast<uint32_t>(actor.id));
+}
+
+bool IsZero(const float v[3]) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
+
+// The intro of a unit's placement, or null when the unit is not loaded or lacks it.
+IntroRecord* FindIntro(int32_t unitId, int32_t introId) {
+  StreamUnit* unit = FindStreamUnit(unitId);
+  return unit != nullptr && introId >= 0 ? FindUnitIntro(*unit, static_cast<uint32_t>(introId)) : nullptr;
+}
+
+}  // namespace
+
+void SetCinematicActorResolver(CinematicActorResolver resolver) {
+  g_resolver = resolver != nullptr ? resolver : LeastResolver;
+}
+
+Instance* ResolveCinematicActor(int32_t id, int32_t sub) { return g_resolver(id, sub); }
+
+bool CinematicHandlerImpl::IsReady() {
+  if (!headerParsed_) return false;
+  for (const CinematicActor& actor : scene_.actors) {
+    if (actor.id == kFirstPlayerActor) {
+      const Instance* instance = ResolveCinematicActor(actor.id, actor.sub);
+      if (instance == nullptr) return false;
+      if ((instance->flags & Instance::kPlayerFlag) != 0 && GetCinematicHost().IsPlayerNotReady(*instance)) return false;
+      continue;
+    }
+    if (actor.id < 0) continue;
+    if (FindInstanceByIntroID(static_cast<uint32_t>(actor.id)) != nullptr) continue;
+    const IntroRecord* intro = FindIntro(scene_.unitId, actor.id);
+    if (intro == nullptr) return false;
+    const ObjectRecord* object = IsObjectResident(intro->objectId);
+    if (object == nullptr) {
+      RequestObject(intro->objectId);
+      return false;
+    }
+    if (object->state != kObjectResident) return false;
+  }
+  return true;
+}
+
+CinematicActor* CinematicHandlerImpl::FindActor(const Instance& instance) {
+  const InstanceHandle handle = HandleOf(&instance);
+  for (CinematicActor& actor : scene_.actors)
+    if (actor.handle.IsSet() && actor.handle == handle) return &actor;
+  return nullptr;
+}
+
+void CinematicHandlerImpl::StartCinematic() {
+  CinematicStatistics& statistics = GetCinematicStatistics();
+  ++statistics.started;
+  for (CinematicActor& actor : scene_.actors) {
+    Instance* instance = FindActorInstance(actor);
+    if (instance == nullptr && actor.id >= 0) {
+      IntroRecord* intro = FindIntro(scene_.unitId, actor.id);
+      if (intro != nullptr) {
+        instance = BirthIntroInstance(intro, static_cast<uint16_t>(scene_.unitId), false, nullptr);
+        actor.bornByCinematic = instance != nullptr && (intro->introFlags & kIntroOutlivesCinematic) == 0;
+      }
+    }
+    if (instance == nullptr) continue;
+    actor.handle = HandleOf(instance);
+    actor.savedPosition[0] = instance->position.x;
+    actor.savedPosition[1] = instance->position.y;
+    actor.savedPosition[2] = instance->position.z;
+    instance->flags |= Instance::kInCinematic;
+    ++actorsBound_;
+    ++statistics.actorsBound;
+  }
+  if (settings_.takeCamera != 0 && scene_.cameraCount > 0) TakeCamera();
+  if (cameraController_ != nullptr) {
+    ++camerasTaken_;
+    ++statistics.camerasTaken;
+  }
+  GetCinematicHost().NotifyCinematicState(1);
+}
+
+void CinematicHandlerImpl::EndCinematic() {
+  const bool finished = currentFrame_ == -1;
+  for (size_t i = scene_.actors.size(); i-- > 0;) {
+    CinematicActor& actor = scene_.actors[i];
+    Instance* instance = GetInstance(actor.handle);
+    if (instance == nullptr) continue;
+    const bool character = (instance->flags & Instance::kPlayerFlag) != 0;
+    const bool restore = character ? settings_.restoreCharacters != 0 : settings_.restoreProps != 0;
+    if (restore) {
+      instance->position = Vector3{actor.savedPosition[0], actor.savedPosition[1], actor.savedPosition[2], 0.0f};
+    } else if (IsZero(actor.finalPosition)) {
+      instance->rotation.x = 0.0f;
+      instance->rotation.y = 0.0f;
+    } else {
+      const IntroRecord* anchor = FindAnchorIntro(actor.anchorUnit);
+      const float base[3] = {anchor != nullptr ? anchor->position[0] : 0.0f, anchor != nullptr ? anchor->position[1] : 0.0f,
+                             anchor != nullptr ? anchor->position[2] : 0.0f};
+      instance->position =
+          Vector3{actor.finalPosition[0] + base[0], actor.finalPosition[1] + base[1], actor.finalPosition[2] + base[2], 0.0f};
+      instance->rotation = Euler{actor.finalRotation[0], actor.finalRotation[1], actor.finalRotation[2], kEulerOrderDefault};
+    }
+    instance->flags &= static_cast<uint16_t>(~Instance::kInCinematic);
+    if (actor.bornByCinematic) QueueInstanceRemoval(*instance);
+    actor.handle = InstanceHandle{};
+  }
+  if (cameraController_ != nullptr && (settings_.keepCamera == 0 || !finished)) {
+    ReleaseCamera();
+    ++camerasReturned_;
+    ++GetCinematicStatistics().camerasReturned;
+  }
+  GetCinematicHost().NotifyCinematicState(0);
+}
+
+const IntroRecord* CinematicHandlerImpl::FindAnchorIntro(int32_t unitId) const {
+  for (const CinematicAnchor& anchor : scene_.anchors)
+    if (anchor.unitId == unitId) return FindIntro(anchor.unitId, anchor.introId);
+  return nullptr;
+}
+
+void CinematicHandlerImpl::RequestObject(uint32_t objectId) {
+  for (uint32_t requested : requestedObjects_)
+    if (requested == objectId) return;
+  requestedObjects_.push_back(objectId);
+  BirthQueueObjectsSlot().Get().Request(objectId);
+}
+
+}  // namespace zyn
