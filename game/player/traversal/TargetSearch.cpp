@@ -97,6 +97,8 @@ bool SelectWithChecks(const TraversalSearchContext& ctx, SearchList<Contact>& co
 }
 
 void PushContact(const TraversalSearchContext& ctx, const Candidate& cand, SearchLists& lists, bool clearOffsets) {
+  // A contact is where she meets a markup: a gathered point without one makes none.
+  if (cand.markup == nullptr) return;
   // A candidate on her current markup and segment keeps the contact already made for it.
   if (cand.markup != nullptr && cand.markup == ctx.target.markup && cand.segment == ctx.target.segment) {
     for (uint32_t i = 0; i < lists.contacts.Count(); ++i) {
@@ -328,6 +330,7 @@ bool MarkupPrediction::UpdateLink(Instance& player, MarkupLink& link, const Pred
   } else if (lists_.gathered.Count() != 0) {
     lists_.contacts.Clear();
     for (uint32_t i = 0; i < lists_.gathered.Count(); ++i) {
+      if (lists_.gathered[i].markup == nullptr) continue;
       Contact contact;
       lists_.contacts.Push(TraversalSearch::EvaluateContact(contact, ctx, lists_.gathered[i]));
     }

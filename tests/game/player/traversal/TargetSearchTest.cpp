@@ -115,6 +115,19 @@ TEST_F(TargetSearch, WithAuthorityTheChosenContactBecomesTheTarget) {
   EXPECT_EQ(rig.host.gatherings, 2);
 }
 
+TEST_F(TargetSearch, AGatheredPointWithoutAMarkupMakesNoContact) {
+  zyn::Candidate bare = rig.On(rig.ledge, 0.5f, 1.0f);
+  bare.markup = nullptr;
+  rig.host.gathered = {bare, rig.On(rig.beam, 0.5f, 4.0f)};
+  RequestSpec spec;
+  spec.terms = {{3, 1.0f, 1.0f, 0.0f}, {8, 0.0f, 1.0f, 0.0f}};  // terms that read the markup
+  WrittenRequest written(spec);
+  EXPECT_TRUE(prediction.UpdateLink(rig.character, link, written.Request()));
+  ASSERT_EQ(rig.host.applied.size(), 1u);
+  EXPECT_EQ(rig.host.applied[0].markup, &rig.beam);
+  EXPECT_EQ(prediction.Lists().contacts.Count(), 1u);
+}
+
 TEST_F(TargetSearch, ACopyWithoutAuthorityGathersNothingAppliesNothingAndKeepsItsHeading) {
   rig.host.networked = true;
   rig.host.authority = false;
