@@ -171,14 +171,26 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
       measure = owner != nullptr ? GetSenseWorld().CoverAimAlignment(*owner, point) : -1.0f;
       limit = condition.limit;
       break;
+    case sc::kDistance:
     case sc::kDistanceAdjusted:
+      // Within FirstBandMet the node's distance from one frame is measured once.
+      if (distancePoint_ == &point && distanceFrame_ == &frame) {
+        measure = distance_;
+      } else {
+        measure = MeasureFromSensor(sc::kDistance, condition, frame, point);
+        if (distancePoint_ == &point) {
+          distance_ = measure;
+          distanceFrame_ = &frame;
+        }
+      }
+      limit = condition.limit;
+      break;
     case sc::kHorizontalDistanceSquared:
     case sc::kHeightDifference:
     case sc::kAngle:
     case sc::kHorizontalAngle:
     case sc::kElevation:
-    case sc::kDistance:
-      measure = MeasureFromSensor(kind == sc::kDistanceAdjusted ? int16_t{sc::kDistance} : kind, condition, frame, point);
+      measure = MeasureFromSensor(kind, condition, frame, point);
       limit = kind == sc::kHorizontalDistanceSquared ? condition.limit * condition.limit : condition.limit;
       break;
     default:
@@ -206,9 +218,10 @@ bool SenseTargetList::CheckBand(const SenseBandDefinition& band, Instance* owner
 bool SenseTargetList::CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate,
                                   const Vector3& point, const SenseTargetEntry& entry) {
   const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
-  for (uint32_t i = 0; i < band.conditionCount; ++i)
-    if (!CheckCondition(band.conditions[i], owner, candidate, frame, point, entry)) return false;
-  return true;
+  bool met = true;
+  for (uint32_t i = 0; i < band.conditionCount && met; ++i)
+    met = CheckCondition(band.conditions[i], owner, candidate, frame, point, entry);
+  return met;
 }
 
 uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
@@ -224,10 +237,15 @@ uint32_t SenseTargetList::FirstBandMet(Instance* owner, const SenseTargetNode& n
   if (candidate == nullptr) return count;
   // The candidate's point is asked once for every band it is tried against.
   const Vector3 point = SenseFocusPoint(*candidate, node.entry.key);
-  for (uint32_t i = 0; i < count; ++i)
+  distancePoint_ = &point;
+  distanceFrame_ = nullptr;
+  uint32_t band = count;
+  for (uint32_t i = 0; i < count && band == count; ++i)
     if (bands[i].definition != nullptr && CheckBandAt(*bands[i].definition, owner, *candidate, point, node.entry))
-      return i;
-  return count;
+      band = i;
+  distancePoint_ = nullptr;  // the point is this call's: no later call may take its distance
+  distanceFrame_ = nullptr;
+  return band;
 }
 
 void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {

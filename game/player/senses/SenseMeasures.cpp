@@ -26,20 +26,26 @@ Vector3 WorldDirection(const SenseCondition& condition, const Matrix& axes) {
 
 float Elevation(const Vector3& v) { return FastAtan2(v.z, v.LengthXY()) * kRadiansToDegrees; }
 
+// Vector3::Length and NormalizeOrZero worked out in line (the same operations, so the same
+// bits): the band tests run them for every candidate and band each frame.
+inline float LengthOf(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+inline Vector3 UnitOrZero(const Vector3& v) {
+  const float lengthSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+  if (!(lengthSquared > kSmallestUsableLengthSquared) || !std::isfinite(lengthSquared)) return {};
+  const float scale = 1.0f / std::sqrt(lengthSquared);
+  return {v.x * scale, v.y * scale, v.z * scale, 0.0f};
+}
+
 }  // namespace sense_measures
 
 float MeasureFromSensor(int16_t kind, const SenseCondition& condition, const SenseFrame& frame, const Vector3& point) {
   namespace sm = sense_measures;
   const Vector3 to = sm::Difference(point, frame.point);
   switch (kind) {
-    case 1: return to.Length();
+    case 1: return sm::LengthOf(to);
     case 2: return to.LengthSquaredXY();
     case 3: return std::fabs(to.z);
-    case 4: {
-      Vector3 d = to;
-      d.NormalizeOrZero();
-      return SafeAcos(Dot3(sm::WorldDirection(condition, frame.axes), d)) * sm::kRadiansToDegrees;
-    }
+    case 4: return SafeAcos(Dot3(sm::WorldDirection(condition, frame.axes), sm::UnitOrZero(to))) * sm::kRadiansToDegrees;
     case 5: {
       Vector3 d = to;
       if (!d.HasLengthXY()) return 0.0f;

@@ -232,6 +232,11 @@ class SenseTargetList {
 
   SenseFrame frames_[2];
   Instance* framesOwner_ = nullptr;
+  /// While FirstBandMet tries a node's bands: its point, and the distance from the frame last
+  /// measured (most bands test it twice, as their sort key and their limit); null otherwise.
+  const Vector3* distancePoint_ = nullptr;
+  const SenseFrame* distanceFrame_ = nullptr;
+  float distance_ = 0.0f;
   void WriteBandDefinitions(const SenseDefinition* definition);
   /// The list of the node, or null.
   SenseTargetBand* ListOf(const SenseTargetNode* node);

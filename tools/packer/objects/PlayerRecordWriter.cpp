@@ -20,22 +20,26 @@ void PutField(ByteLayout& out, uint32_t record, const PlayerFieldValue& field) {
 }  // namespace
 
 std::vector<uint8_t> SenseDefinitionBlock(const SenseDefinitionSource& sense) {
-  std::vector<uint8_t> body;
-  const auto put = [&body](const void* value, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(value);
-    body.insert(body.end(), bytes, bytes + size);
+  // Room for the whole block up front: the head, then each band's head and conditions, so
+  // the writes below never move it (and GCC 12's -O3 bounds check sees no reallocation).
+  size_t bytes = sizeof(zyn::SenseDefinitionHead);
+  for (const SenseBandSource& band : sense.bands)
+    bytes += sizeof(zyn::SenseBandHead) + band.conditions.size() * sizeof(zyn::SenseCondition);
+  std::vector<uint8_t> block(bytes);
+  size_t at = 0;
+  const auto put = [&block, &at](const void* value, size_t size) {
+    std::memcpy(block.data() + at, value, size);
+    at += size;
   };
+  const zyn::SenseDefinitionHead head = {sense.flags, sense.secondFlags, static_cast<uint32_t>(sense.bands.size()),
+                                         static_cast<uint32_t>(bytes)};
+  put(&head, sizeof head);
   for (const SenseBandSource& band : sense.bands) {
-    const zyn::SenseBandHead head = {static_cast<uint16_t>(band.conditions.size()),
-                                     static_cast<uint8_t>(band.eyeFrame ? 1 : 0), 0};
-    put(&head, sizeof head);
+    const zyn::SenseBandHead bandHead = {static_cast<uint16_t>(band.conditions.size()),
+                                         static_cast<uint8_t>(band.eyeFrame ? 1 : 0), 0};
+    put(&bandHead, sizeof bandHead);
     for (const zyn::SenseCondition& condition : band.conditions) put(&condition, sizeof condition);
   }
-  const zyn::SenseDefinitionHead head = {sense.flags, sense.secondFlags, static_cast<uint32_t>(sense.bands.size()),
-                                         static_cast<uint32_t>(sizeof(zyn::SenseDefinitionHead) + body.size())};
-  std::vector<uint8_t> block(sizeof head);
-  std::memcpy(block.data(), &head, sizeof head);
-  block.insert(block.end(), body.begin(), body.end());
   return block;
 }
 

@@ -12,6 +12,8 @@
 #include "game/player/PlayerList.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/PlayerSurfaceReads.h"
+#include "game/player/senses/SenseWorld.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -148,6 +150,78 @@ TEST(PlayerSensesTeardownTest, ARemovedPlayerLeavesTheOthersSensesAndTheRemovalM
   EXPECT_EQ(a->senses->List(1).nodeCount, 0);
   EXPECT_FALSE(a->senseTarget.IsSet());
   EXPECT_FALSE(a->senses->QuerySecondSenseTarget(&yes));
+  zyn::GetPlayerList().Clear();
+}
+
+// A session: online, this station hosting.
+class Online final : public zyn::PlayerNetwork {
+ public:
+  bool IsOffline() override { return false; }
+  bool IsHost() override { return true; }
+  uint32_t PlayerInfoIndex(Instance&) override { return 0; }
+  bool ReplicatedTruths(Instance&, bool[2]) override { return false; }
+  bool LeaveMarkupRemotely(Instance&) override { return false; }
+  bool ReplicatedGait(Instance&, uint8_t*) override { return false; }
+  void SetReplicatedGait(Instance&, uint8_t) override {}
+};
+
+// A game mode that keeps friendly players out and refuses (as protected) what it is told.
+class RulingWorld final : public zyn::SenseWorld {
+ public:
+  bool AreAlliancesFriendly(int32_t a, int32_t b) override { return a == b; }
+  bool AreAlliancesHostile(int32_t a, int32_t b) override { return a != b; }
+  bool IsRefusedOnline(Instance& candidate) override { return &candidate == refused; }
+  bool FriendlyTargetsExcluded() override { return true; }
+  bool TestCondition(int32_t, float, Instance&, Instance&, const zyn::Vector3&) override { return false; }
+  float CoverAimAlignment(Instance&, const zyn::Vector3&) override { return -1.0f; }
+  Instance* refused = nullptr;
+};
+
+TEST(PlayerSensesSessionTest, FriendlyPlayersAreSkippedAndProtectedOnesRefusedOnlyOnline) {
+  zyn::InitEventSystem();
+  zyn::GetPlayerList().Clear();
+  InstanceWorld world;
+  test_player::PlayerRecordBytes friendRecord, foeRecord;
+  friendRecord.Set<int32_t>(zyn::PlayerRecordField::kAlliance, 4);
+  foeRecord.Set<int32_t>(zyn::PlayerRecordField::kAlliance, 5);
+  Instance& self = world.Add(7);
+  Instance& ally = world.Add(8);
+  Instance& foe = world.Add(9);
+  friendRecord.Attach(self);
+  friendRecord.Attach(ally);
+  foeRecord.Attach(foe);
+  ally.position = {0.0f, -10.0f, 0.0f, 0.0f};  // the nearer
+  foe.position = {0.0f, -20.0f, 0.0f, 0.0f};
+  zyn::Player* me = zyn::GetPlayerList().CreatePlayer(self);
+  zyn::GetPlayerList().CreatePlayer(ally);
+  zyn::GetPlayerList().CreatePlayer(foe);
+  ally.flags |= Instance::kPlayerFlag;
+  foe.flags |= Instance::kPlayerFlag;
+  zyn::SenseDefinition nearest;
+  nearest.bandCount = 1;
+  nearest.bands[0].conditionCount = 1;
+  nearest.bands[0].conditions[0] = {1, 0, 0.0f, {}};
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&nearest, nullptr, nullptr};
+  me->senses = std::make_unique<zyn::PlayerSenses>(&self, definitions);
+  me->senses->AddToSense(&ally, 0, -1);
+  me->senses->AddToSense(&foe, 0, -1);
+  me->senses->Update(1.0f);
+  zyn::SenseTargetList& sense = me->senses->List(0);
+  RulingWorld rules;
+  rules.refused = &foe;
+  zyn::ScopedService<zyn::SenseWorld> useRules(zyn::SenseWorldSlot(), rules);
+  zyn::SenseTargetEntry foeEntry;
+  foeEntry.handle = foe.handle;
+  // Offline the game mode's rules do not apply: the nearest is chosen, the refused one valid.
+  EXPECT_EQ(zyn::GetInstance(sense.FindBest(&self)->entry.handle), &ally);
+  EXPECT_TRUE(sense.IsCandidateValid(foeEntry, false));
+  Online online;
+  zyn::ScopedService<zyn::PlayerNetwork> useOnline(zyn::PlayerNetworkSlot(), online);
+  EXPECT_FALSE(sense.IsCandidateValid(foeEntry, false));
+  EXPECT_EQ(sense.FindBest(&self), nullptr);  // the ally is friendly, the foe refused
+  rules.refused = nullptr;
+  EXPECT_EQ(zyn::GetInstance(sense.FindBest(&self)->entry.handle), &foe);
+  me->senses.reset();
   zyn::GetPlayerList().Clear();
 }
 

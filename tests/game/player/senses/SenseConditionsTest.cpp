@@ -1,11 +1,16 @@
 // The band conditions as a table of kinds, the staggered sight test and the senses' frame.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/sensible/SensibleData.h"
 #include "game/components/sensible/TargetComponentReads.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseMeasures.h"
@@ -175,6 +180,36 @@ TEST_F(SenseConditionsTest, TheSightRaySeesTheCandidateOrAChildOfItButNothingEls
     EXPECT_EQ(list.CheckVisibility(owner, node), c.visible) << c.what;
     EXPECT_EQ(list.FindBest(owner) != nullptr, c.visible) << c.what;
   }
+}
+
+TEST_F(SenseConditionsTest, TheFirstTargetWithASensibleFlagIsTheCurrentOneThenTheBandsInOrder) {
+  // Sensible data in a low block: one point whose flags carry kind 1 (the first variant's bit).
+  auto* block = static_cast<uint8_t*>(zyn::GameHeap().Alloc(sizeof(zyn::SensibleData) + sizeof(zyn::SensiblePoint), zyn::kMemMisc));
+  std::memset(block, 0, sizeof(zyn::SensibleData) + sizeof(zyn::SensiblePoint));
+  auto* data = reinterpret_cast<zyn::SensibleData*>(block);
+  auto* point = reinterpret_cast<zyn::SensiblePoint*>(block + sizeof(zyn::SensibleData));
+  point->flags = zyn::kSensibleKind1;
+  data->firstWord = 1;
+  data->points = point;
+  data->pointCount = 1;
+  const zyn::SenseDefinition one = DefinitionBuilder().Band({Condition(1, 0, 0.0f), Condition(1, 1, 1000.0f)}).Definition();
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&one, nullptr, nullptr};
+  zyn::PlayerSenses senses(owner, definitions);
+  Instance& plain = At(0, -10, 0, 10);
+  Instance& flagged = At(0, -20, 0, 11);
+  Instance& later = At(0, -30, 0, 12);
+  for (Instance* i : {&flagged, &later}) {
+    zyn::RemoveSensibleComponent(*i);
+    ASSERT_NE(zyn::CreateSensibleComponent(*i, data), nullptr);
+  }
+  for (Instance* i : {&plain, &flagged, &later}) senses.AddToSense(i, 0, -1);
+  senses.Update(1.0f);
+  EXPECT_EQ(senses.FindFirstWithFlag(0), &flagged);
+  EXPECT_EQ(senses.FindFirstWithFlag(1), nullptr);
+  senses.List(0).SetTarget(owner, senses.List(0).Band(0).last);  // the current target comes first
+  EXPECT_EQ(senses.FindFirstWithFlag(0), &later);
+  for (Instance* i : {&flagged, &later}) zyn::RemoveSensibleComponent(*i);
+  zyn::GameHeap().Free(block);
 }
 
 TEST_F(SenseConditionsTest, PriorityOrderPrefersTheHigherThenTheNearer) {
