@@ -5,6 +5,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/aim/AimWorld.h"
+#include "game/player/services/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -99,6 +100,11 @@ bool LeaveMarkup(MarkupAttachment& frame, Instance& player) {
   frame.current = nullptr;
   frame.owner = {0, 0};
   return held;
+}
+
+bool LeaveMarkupNetworked(MarkupAttachment& frame, Instance& player) {
+  if (GetPlayerNetwork().LeaveMarkupRemotely(player)) return true;
+  return LeaveMarkup(frame, player);
 }
 
 }  // namespace zyn

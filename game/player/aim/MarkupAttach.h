@@ -87,5 +87,7 @@ void AttachToCurve(MarkupAttachment& frame, Instance& player, Markup* markup, fl
 /// Leaves the current markup: it (while its owner lives) becomes the left markup with its
 /// parameter, and whoever listens is told; false when she held none.
 bool LeaveMarkup(MarkupAttachment& frame, Instance& player);
+/// A replica's network player leaves for her (true once asked); otherwise LeaveMarkup.
+bool LeaveMarkupNetworked(MarkupAttachment& frame, Instance& player);
 
 }  // namespace zyn

@@ -7,6 +7,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/aim/MarkupAttach.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/aim/AimWorldFake.h"
 
 namespace test_player {
@@ -96,6 +97,34 @@ TEST_F(MarkupAttachTest, LeavingKeepsTheLeftMarkupAndItsParameter) {
   EXPECT_EQ(host.left, std::vector<zyn::Markup*>{&boom});
   EXPECT_FALSE(zyn::LeaveMarkup(frame, hero));
   EXPECT_EQ(frame.left, nullptr);
+}
+
+class ReplicaNetwork final : public zyn::PlayerNetwork {
+ public:
+  bool IsOffline() override { return false; }
+  bool IsHost() override { return false; }
+  uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
+  bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
+  bool LeaveMarkupRemotely(zyn::Instance&) override {
+    ++asked;
+    return replica;
+  }
+  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
+  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
+  bool replica = true;
+  int asked = 0;
+};
+
+TEST_F(MarkupAttachTest, AReplicaLeavesThroughItsNetworkPlayer) {
+  ReplicaNetwork network;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork{zyn::PlayerNetworkSlot(), network};
+  zyn::AttachToSegment(frame, hero, &pole, 0.5f, {});
+  EXPECT_TRUE(zyn::LeaveMarkupNetworked(frame, hero));
+  EXPECT_EQ(frame.current, &pole) << "the network player leaves for her";
+  network.replica = false;
+  EXPECT_TRUE(zyn::LeaveMarkupNetworked(frame, hero));
+  EXPECT_EQ(frame.left, &pole);
+  EXPECT_EQ(network.asked, 2);
 }
 
 }  // namespace markup_attach_test
