@@ -4,6 +4,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
+#include "game/player/PlayerTargetRecord.h"
 #include "game/player/aim/AimWorld.h"
 #include "game/player/services/PlayerNetwork.h"
 
@@ -100,6 +101,28 @@ bool LeaveMarkup(MarkupAttachment& frame, Instance& player) {
   frame.current = nullptr;
   frame.owner = {0, 0};
   return held;
+}
+
+bool AttachToTraversalTarget(MarkupAttachment& frame, Instance& player, const PlayerTargetRecord& target,
+                             const Vector3& offset, float blend) {
+  MarkupAttachHost& host = GetMarkupAttachHost();
+  Markup* markup = target.markup;
+  float parameter = target.parameter;
+  if (target.markupOwner.IsSet() && GetAimWorld().Resolve(target.markupOwner) == nullptr) markup = nullptr;
+  Markup* replicated = nullptr;
+  float replicatedParameter = 0.0f;
+  if (host.ReplicatedMarkup(player, &replicated, &replicatedParameter)) {
+    markup = replicated;
+    parameter = replicatedParameter;
+  }
+  if (markup == nullptr) return false;
+  if (host.IsCurve(*markup)) {
+    AttachToCurve(frame, player, markup, parameter, offset, blend);
+  } else {
+    AttachToSegment(frame, player, markup, parameter, offset);
+  }
+  host.AttachedToTarget(player);
+  return true;
 }
 
 bool LeaveMarkupNetworked(MarkupAttachment& frame, Instance& player) {

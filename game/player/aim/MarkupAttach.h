@@ -20,6 +20,7 @@ namespace zyn {
 
 class Instance;
 struct Markup;
+struct PlayerTargetRecord;
 
 /// The markup she is attached to with its frame, and the one she left last.
 struct MarkupAttachment {
@@ -56,6 +57,15 @@ class MarkupAttachHost {
   virtual void Attached(Instance& player, Markup& markup) = 0;
   /// After leaving: the script dispatcher and the owner's dynamic markup are told.
   virtual void Left(Instance& player, Markup& markup) = 0;
+  /// The markup manager calls the markup a curve (else a segment).
+  virtual bool IsCurve(const Markup& markup) = 0;
+  /// A replica's markup and parameter from its network player (when this station does not
+  /// hold its master copy or an operation is pending): true, with null when it has none;
+  /// false for a player whose own record decides.
+  virtual bool ReplicatedMarkup(Instance& player, Markup** markup, float* parameter) = 0;
+  /// After an attach to the traversal target: her network player is told and the target
+  /// surfaces are probed.
+  virtual void AttachedToTarget(Instance& player) = 0;
 };
 
 /// The least host: straight segments read from the markup, curves as segments, facing along
@@ -70,6 +80,9 @@ class LeastMarkupAttachHost final : public MarkupAttachHost {
   Vector3 AttachOrigin(Instance&, const Markup& markup, float t) override;
   void Attached(Instance&, Markup&) override {}
   void Left(Instance&, Markup&) override {}
+  bool IsCurve(const Markup&) override { return false; }
+  bool ReplicatedMarkup(Instance&, Markup**, float*) override { return false; }
+  void AttachedToTarget(Instance&) override {}
 };
 
 ServiceSlot<MarkupAttachHost>& MarkupAttachHostSlot();
@@ -87,6 +100,11 @@ void AttachToCurve(MarkupAttachment& frame, Instance& player, Markup* markup, fl
 /// Leaves the current markup: it (while its owner lives) becomes the left markup with its
 /// parameter, and whoever listens is told; false when she held none.
 bool LeaveMarkup(MarkupAttachment& frame, Instance& player);
+/// Attaches her to her traversal target's markup at its parameter (a replica's markup comes
+/// from its network player): a curve with the blend, else a segment; false when there is
+/// no markup to attach to (a target whose owner is gone has none).
+bool AttachToTraversalTarget(MarkupAttachment& frame, Instance& player, const PlayerTargetRecord& target,
+                             const Vector3& offset, float blend);
 /// A replica's network player leaves for her (true once asked); otherwise LeaveMarkup.
 bool LeaveMarkupNetworked(MarkupAttachment& frame, Instance& player);
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/world/markup/Markup.h"
+#include "game/player/PlayerTargetRecord.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/aim/AimWorldFake.h"
@@ -23,6 +24,18 @@ class RecordingHost final : public zyn::MarkupAttachHost {
   zyn::Vector3 AttachOrigin(zyn::Instance&, const zyn::Markup&, float t) override { return {t, 0.0f, 0.0f, 1.0f}; }
   void Attached(zyn::Instance&, zyn::Markup& markup) override { attached.push_back(&markup); }
   void Left(zyn::Instance&, zyn::Markup& markup) override { left.push_back(&markup); }
+  bool IsCurve(const zyn::Markup& markup) override { return markup.segmentCount > 1; }
+  bool ReplicatedMarkup(zyn::Instance&, zyn::Markup** markup, float* parameter) override {
+    if (!replica) return false;
+    *markup = replicaMarkup;
+    *parameter = 0.75f;
+    return true;
+  }
+  void AttachedToTarget(zyn::Instance&) override { ++told; }
+
+  bool replica = false;
+  zyn::Markup* replicaMarkup = nullptr;
+  int told = 0;
 
   zyn::Vector3 curveFacing = {0.0f, 0.0f, 2.0f, 0.0f};
   std::vector<zyn::Markup*> attached;
@@ -97,6 +110,29 @@ TEST_F(MarkupAttachTest, LeavingKeepsTheLeftMarkupAndItsParameter) {
   EXPECT_EQ(host.left, std::vector<zyn::Markup*>{&boom});
   EXPECT_FALSE(zyn::LeaveMarkup(frame, hero));
   EXPECT_EQ(frame.left, nullptr);
+}
+
+TEST_F(MarkupAttachTest, TheTraversalTargetAttachesBySegmentOrCurveOrNotAtAll) {
+  zyn::PlayerTargetRecord target;
+  target.markup = &rope;
+  target.parameter = 1.5f;
+  EXPECT_TRUE(zyn::AttachToTraversalTarget(frame, hero, target, {}, 2.0f));
+  EXPECT_EQ(frame.current, &rope);
+  EXPECT_EQ(frame.segment, 2) << "a curve takes the blend as its segment";
+  EXPECT_EQ(host.told, 1);
+
+  target.markup = &boom;
+  target.markupOwner = crane.handle;
+  world.Kill(crane);
+  EXPECT_FALSE(zyn::AttachToTraversalTarget(frame, hero, target, {}, 0.0f)) << "its owner is gone";
+  EXPECT_EQ(host.told, 1);
+
+  host.replica = true;
+  EXPECT_FALSE(zyn::AttachToTraversalTarget(frame, hero, target, {}, 0.0f)) << "the replica has none";
+  host.replicaMarkup = &pole;
+  EXPECT_TRUE(zyn::AttachToTraversalTarget(frame, hero, target, {}, 0.0f));
+  EXPECT_EQ(frame.current, &pole);
+  EXPECT_EQ(frame.parameter, 0.75f);
 }
 
 class ReplicaNetwork final : public zyn::PlayerNetwork {
