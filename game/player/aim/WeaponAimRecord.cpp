@@ -20,12 +20,19 @@ using weapon_aim_record::kLowFlagBits;
 
 WeaponAim::WeaponAim(Instance* owner_) : owner(owner_) {
   flagByte = static_cast<uint8_t>(flagByte & ~kLowFlagBits);
-  if (!WeakRefTable::Exists()) WeakRefTable::Create(WeakRefTable::kDefaultCount);
+  InitTarget();
   Reset();
   firstUpdate = kFirstUpdate;
 }
 
 WeaponAim::~WeaponAim() { ReleaseReferences(); }
+
+void WeaponAim::InitTarget() {
+  WeakRef::Release(lockReference);
+  target = {0, 0};
+  targetSet = 0;
+  if (!WeakRefTable::Exists()) WeakRefTable::Create(WeakRefTable::kDefaultCount);
+}
 
 void WeaponAim::BindCombat(uint8_t* combatByte, const uint32_t* combatFlags) {
   combatByte_ = combatByte != nullptr ? combatByte : &ownCombatByte_;
