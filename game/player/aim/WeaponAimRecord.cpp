@@ -15,14 +15,13 @@ constexpr uint8_t kLowFlagBits = 0x0F;
 
 }  // namespace weapon_aim_record
 
-using weapon_aim_record::kFirstUpdate;
-using weapon_aim_record::kLowFlagBits;
+
 
 WeaponAim::WeaponAim(Instance* owner_) : owner(owner_) {
-  flagByte = static_cast<uint8_t>(flagByte & ~kLowFlagBits);
+  flagByte = static_cast<uint8_t>(flagByte & ~weapon_aim_record::kLowFlagBits);
   InitTarget();
   Reset();
-  firstUpdate = kFirstUpdate;
+  firstUpdate = weapon_aim_record::kFirstUpdate;
 }
 
 WeaponAim::~WeaponAim() { ReleaseReferences(); }
