@@ -44,9 +44,10 @@ int32_t WeaponAim::Update() {
   Instance& player = *owner;
   const bool unscaled = world.ClockWord(player) == weapon_aim_update::kClockUnscaled;
   const float step = unscaled ? world.UnscaledFrameTime() : world.FrameStep();
-  // Two conversions, one per counter, as the counters are kept apart.
-  elapsedMs += static_cast<uint32_t>(static_cast<int32_t>(step * aim_units::kMsPerSecond / aim_units::kFramesPerSecond));
-  secondElapsedMs += static_cast<uint32_t>(static_cast<int32_t>(step * aim_units::kMsPerSecond / aim_units::kFramesPerSecond));
+  // Both counters take the frame step in whole milliseconds.
+  const float stepMs = step * aim_units::kMsPerSecond / aim_units::kFramesPerSecond;
+  elapsedMs += static_cast<uint32_t>(static_cast<int32_t>(stepMs));
+  secondElapsedMs += static_cast<uint32_t>(static_cast<int32_t>(stepMs));
 
   const int32_t request = GetRequest();
   if (world.AimSuppressed() && (request == kRequestSensed || request == kRequestKeep)) return request;
