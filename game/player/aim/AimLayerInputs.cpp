@@ -74,4 +74,15 @@ void StepAimLayerInputs(float inputs[2], const float targets[2]) {
   }
 }
 
+bool UpdateAimLayerInputs(const AimLayerState& state, float inputs[2]) {
+  constexpr uint32_t kAimLayers = 2;
+  if (state.layerIndex >= kAimLayers || state.inputsBlocked) return false;
+  if (state.itemType == -1 || state.itemType == kAimLayerSkippedItem) return false;
+  if (state.layout == 0 || !state.blenderTargeted) return false;
+  float targets[2];
+  AimLayerTargets(state.direction, state.limits, state.layout, inputs, targets);
+  StepAimLayerInputs(inputs, targets);
+  return true;
+}
+
 }  // namespace zyn

@@ -1,11 +1,10 @@
 #pragma once
-// The two blend inputs of the player's aim layer: where the aim direction puts them for the
-// layer's blend layout, and their bounded step toward there each call, so an aim pose never
-// snaps however far the aim moved.
+// The two blend inputs of the player's aim layer while her aim-pose blender runs with a
+// target: where the aim direction puts them for the layer's blend layout, and their bounded
+// step toward there each call, so an aim pose never snaps however far the aim moved.
 //
-//   float targets[2];
-//   zyn::AimLayerTargets(direction, zyn::PickAimLayerLimits(weaponLimits, characterLimits), layout, inputs, targets);
-//   zyn::StepAimLayerInputs(inputs, targets);
+//   state.limits = zyn::PickAimLayerLimits(weaponLimits, characterLimits);
+//   zyn::UpdateAimLayerInputs(state, layer.blendInputs);   // each call of the layer's blend
 
 #include <cstdint>
 
@@ -38,5 +37,25 @@ void AimLayerTargets(const Vector3& direction, const AimLayerLimits& limits, uin
                      float targets[2]);
 /// Moves each input toward its target by at most kAimLayerInputStep.
 void StepAimLayerInputs(float inputs[2], const float targets[2]);
+
+/// What the aim layer's step reads of her and the layer.
+struct AimLayerState {
+  uint32_t layerIndex = 0;       ///< only her first two layers take aim inputs
+  bool inputsBlocked = false;    ///< her state-control value 40
+  int32_t itemType = -1;         ///< her equipped item's type; -1 without one
+  uint8_t layout = 0;            ///< the layer's blend layout byte; 0: none
+  bool blenderTargeted = false;  ///< her aim-pose blender runs with a target
+  Vector3 direction = {};        ///< the blender's aim direction in her frame
+  AimLayerLimits limits;
+};
+
+/// The item type that takes no aim inputs.
+inline constexpr int32_t kAimLayerSkippedItem = 5;
+
+/// The layer's step while her aim-pose blender runs with a target: the targets for its
+/// layout and the bounded move of `inputs`; false (inputs untouched) for a later layer, with
+/// the inputs blocked, without an item or with item type 5, without a layout, or when the
+/// blender has no target (the item's own layouts take over then).
+bool UpdateAimLayerInputs(const AimLayerState& state, float inputs[2]);
 
 }  // namespace zyn

@@ -69,6 +69,12 @@ bool LeastAimWorld::TargetPoint(Instance&, Instance& target, Vector3* out) {
   return true;
 }
 
+Vector3 LeastAimWorld::Velocity(Instance& instance) {
+  Vector3 velocity;
+  instance.GetVelocity(velocity);
+  return velocity;
+}
+
 Vector3 LeastAimWorld::FocusPoint(Instance& candidate) {
   Vector3 focus;
   candidate.GetFocusPosition(focus);

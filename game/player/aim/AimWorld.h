@@ -5,8 +5,9 @@
 // the events she is sent. The combat object, the senses, the weapon and the NPC layer
 // install the real answers; until they do the least world answers from what is built: the
 // shell's game clock and frame steps, her camera's view through the player camera service,
-// her state control's values, her record's height and her inventory's current item type; it
-// knows no weapon, senses or NPCs, and sends events through the engine's event manager.
+// her state control's values, her record's height, her inventory's current item type and the
+// instances' velocities; it knows no weapon, senses or NPCs, and sends events through the
+// engine's event manager.
 //
 //   zyn::AimWorld& world = zyn::GetAimWorld();
 //   zyn::AimView view;
@@ -364,7 +365,7 @@ class LeastAimWorld : public AimWorld {
   Instance* HostileAtRow(Instance&, uint32_t) override { return nullptr; }
   bool CurrentAttack(Instance&, NpcAttack*, bool*) override { return false; }
   bool Warning(Instance&, Instance&, NpcWarning*) override { return false; }
-  Vector3 Velocity(Instance&) override { return {}; }
+  Vector3 Velocity(Instance& instance) override;
   void SendEvent(Instance& instance, const char* name) override;
   void SendStateEvent(Instance&, const char*) override {}
   void BroadcastEvent(const char* name, Instance* data) override;

@@ -122,6 +122,9 @@ class WeaponAim {
   /// Cancels a lock on the looked-at instance and clears the request; true (and the prompt
   /// ends) when one was stored.
   bool ClearScriptedLookAt();
+  /// Clears the target reference, handle and target-set byte; makes the engine's weak
+  /// reference table when it does not exist yet.
+  void InitTarget();
   /// Releases both weak references (the keep-lock one first).
   void ReleaseReferences();
 

@@ -15,17 +15,23 @@ constexpr uint8_t kLowFlagBits = 0x0F;
 
 }  // namespace weapon_aim_record
 
-using weapon_aim_record::kFirstUpdate;
-using weapon_aim_record::kLowFlagBits;
+
 
 WeaponAim::WeaponAim(Instance* owner_) : owner(owner_) {
-  flagByte = static_cast<uint8_t>(flagByte & ~kLowFlagBits);
-  if (!WeakRefTable::Exists()) WeakRefTable::Create(WeakRefTable::kDefaultCount);
+  flagByte = static_cast<uint8_t>(flagByte & ~weapon_aim_record::kLowFlagBits);
+  InitTarget();
   Reset();
-  firstUpdate = kFirstUpdate;
+  firstUpdate = weapon_aim_record::kFirstUpdate;
 }
 
 WeaponAim::~WeaponAim() { ReleaseReferences(); }
+
+void WeaponAim::InitTarget() {
+  WeakRef::Release(lockReference);
+  target = {0, 0};
+  targetSet = 0;
+  if (!WeakRefTable::Exists()) WeakRefTable::Create(WeakRefTable::kDefaultCount);
+}
 
 void WeaponAim::BindCombat(uint8_t* combatByte, const uint32_t* combatFlags) {
   combatByte_ = combatByte != nullptr ? combatByte : &ownCombatByte_;

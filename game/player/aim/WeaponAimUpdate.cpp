@@ -24,9 +24,6 @@ bool ReadControlOr(AimWorld& world, Instance& player, AimControl property, bool 
 
 }  // namespace weapon_aim_update
 
-using weapon_aim_update::kClockUnscaled;
-using weapon_aim_update::ReadControlOr;
-
 uint32_t WeaponAim::DurationMs() {
   float seconds = lockDuration;
   if (seconds < 0.0f && owner != nullptr) seconds = GetAimWorld().Tuning(*owner).defaultLockDuration;
@@ -45,16 +42,18 @@ int32_t WeaponAim::Update() {
   if (owner == nullptr) return kRequestNone;
   AimWorld& world = GetAimWorld();
   Instance& player = *owner;
-  const float step = world.ClockWord(player) != kClockUnscaled ? world.FrameStep() : world.UnscaledFrameTime();
-  // Two conversions, one per counter, as the counters are kept apart.
-  elapsedMs += static_cast<uint32_t>(static_cast<int32_t>(step * aim_units::kMsPerSecond / aim_units::kFramesPerSecond));
-  secondElapsedMs += static_cast<uint32_t>(static_cast<int32_t>(step * aim_units::kMsPerSecond / aim_units::kFramesPerSecond));
+  const bool unscaled = world.ClockWord(player) == weapon_aim_update::kClockUnscaled;
+  const float step = unscaled ? world.UnscaledFrameTime() : world.FrameStep();
+  // Both counters take the frame step in whole milliseconds.
+  const float stepMs = step * aim_units::kMsPerSecond / aim_units::kFramesPerSecond;
+  elapsedMs += static_cast<uint32_t>(static_cast<int32_t>(stepMs));
+  secondElapsedMs += static_cast<uint32_t>(static_cast<int32_t>(stepMs));
 
   const int32_t request = GetRequest();
   if (world.AimSuppressed() && (request == kRequestSensed || request == kRequestKeep)) return request;
 
-  const bool keep = ReadControlOr(world, player, AimControl::kKeepAim, false) ||
-                    ReadControlOr(world, player, AimControl::kKeepAimSecond, false);
+  const bool keep = weapon_aim_update::ReadControlOr(world, player, AimControl::kKeepAim, false) ||
+                    weapon_aim_update::ReadControlOr(world, player, AimControl::kKeepAimSecond, false);
   const float range = world.TargetRange(player);
   switch (request) {
     case kRequestSensed: StartSensedLock(range, keep); break;
@@ -64,7 +63,7 @@ int32_t WeaponAim::Update() {
     default: break;
   }
 
-  if (!ReadControlOr(world, player, AimControl::kHoldAim, true) || !world.AimHoldAllowed()) Cancel();
+  if (!weapon_aim_update::ReadControlOr(world, player, AimControl::kHoldAim, true) || !world.AimHoldAllowed()) Cancel();
   if (lockState == kLockIdle) return request;
   if (!HasValidTarget()) {
     Cancel();

@@ -54,6 +54,35 @@ TEST(AimLayerInputsTest, WeaponLimitsFallBackToTheCharacterWhereZero) {
   EXPECT_EQ(zyn::PickAimLayerLimits(nullptr, character).left, 60.0f);
 }
 
+TEST(AimLayerInputsTest, OnlyTheFirstTwoLayersWithAnItemALayoutAndATargetedBlender) {
+  zyn::AimLayerState state;
+  state.itemType = 2;
+  state.layout = zyn::kAimLayoutYawPitch;
+  state.blenderTargeted = true;
+  state.direction = {1.0f, -1.0f, 0.0f, 0.0f};
+  state.limits = {60.0f, 30.0f, 45.0f};
+  struct Case {
+    void (*change)(zyn::AimLayerState&);
+    bool moves;
+  };
+  const Case cases[] = {
+      {[](zyn::AimLayerState&) {}, true},
+      {[](zyn::AimLayerState& s) { s.layerIndex = 2; }, false},
+      {[](zyn::AimLayerState& s) { s.inputsBlocked = true; }, false},
+      {[](zyn::AimLayerState& s) { s.itemType = -1; }, false},
+      {[](zyn::AimLayerState& s) { s.itemType = 5; }, false},
+      {[](zyn::AimLayerState& s) { s.layout = 0; }, false},
+      {[](zyn::AimLayerState& s) { s.blenderTargeted = false; }, false},
+  };
+  for (const Case& c : cases) {
+    zyn::AimLayerState changed = state;
+    c.change(changed);
+    float inputs[2] = {0.5f, 0.5f};
+    EXPECT_EQ(zyn::UpdateAimLayerInputs(changed, inputs), c.moves);
+    EXPECT_FLOAT_EQ(inputs[0], c.moves ? 0.3f : 0.5f) << "toward -1, by 0.2";
+  }
+}
+
 TEST(AimFocusStateTest, FocusBuildsToTheDelayAndDropsBack) {
   zyn::AimFocusState focus;
   const zyn::AimFocusWeapon weapon{0.5f, 2.0f, 4.0f};

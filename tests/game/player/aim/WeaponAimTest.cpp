@@ -247,7 +247,8 @@ TEST_F(WeaponAimTest, DistanceFalloffByTheSquaredLength) {
     float length;
     float expected;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {10.0f, 1.0f}, {std::sqrt(200.0f), 0.7f}, {std::sqrt(300.0f), 0.4f}, {50.0f, 0.4f}};
+  const Case cases[] = {
+      {0.0f, 1.0f}, {10.0f, 1.0f}, {std::sqrt(200.0f), 0.7f}, {std::sqrt(300.0f), 0.4f}, {50.0f, 0.4f}};
   zyn::AimResult result;
   result.origin = {1.0f, 2.0f, 3.0f, 1.0f};
   for (const Case& c : cases) {
