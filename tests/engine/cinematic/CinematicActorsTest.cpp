@@ -59,4 +59,20 @@ TEST_F(CinematicActorsTest, PropsKeepTheirPoseWithoutPitchAndRollOrGoBackWhenRes
   }
 }
 
+TEST_F(CinematicActorsTest, ACutMarksEveryActorToReseatItsClothOnTheNextFrame) {
+  Instance& prop = world.Add(602);
+  packer::CinematicSource source = PropScene(602);
+  source.frames[2].values[CinematicHandlerImpl::kCameraFlags] = 1.0f;  // frame 2 cuts
+  auto handler = Start(packer::WriteCinematic(source));
+  stream.position = 0.5f;
+  handler->Update();
+  ASSERT_EQ(handler->FindActor(prop), &handler->Scene().actors[0]);
+  EXPECT_EQ(handler->Scene().actors[0].lastPoseFrame, -1);
+  stream.position = 1.5f;
+  handler->Update();
+  EXPECT_TRUE(handler->IsPlayingCut());
+  EXPECT_EQ(handler->Scene().actors[0].lastPoseFrame, handler->GetCurrentFrame() + 1);
+  handler->OnStop();
+}
+
 }  // namespace zyn::cinematic_test
