@@ -76,6 +76,15 @@ bool CinematicHandlerImpl::IsReady() {
   return true;
 }
 
+bool CinematicHandlerImpl::HasPlayerActor() const {
+  for (const CinematicActor& actor : scene_.actors) {
+    if (actor.id >= 0) continue;
+    const Instance* instance = ResolveCinematicActor(actor.id, actor.sub);
+    if (instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0) return true;
+  }
+  return false;
+}
+
 CinematicActor* CinematicHandlerImpl::FindActor(const Instance& instance) {
   const InstanceHandle handle = HandleOf(&instance);
   for (CinematicActor& actor : scene_.actors)

@@ -117,6 +117,8 @@ class CinematicHandlerImpl final : public CinematicHandler {
   void StartCinematic();
   /// Restores every actor, gives the camera back, releases the lights, tells the listeners.
   void EndCinematic();
+  /// Some actor with a negative id resolves to a player character.
+  bool HasPlayerActor() const;
   /// The actor whose instance it is, or null.
   CinematicActor* FindActor(const Instance& instance);
   /// Actors bound, cameras taken and cameras given back since attach (the main job's counts).

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace zyn::packer {
+namespace packer {
 namespace {
 
 constexpr size_t kHeaderSizeOffset = 8;
@@ -128,4 +128,4 @@ std::vector<uint8_t> WriteCinematic(const CinematicSource& s) {
   return out;
 }
 
-}  // namespace zyn::packer
+}  // namespace packer

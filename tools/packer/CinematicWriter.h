@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace zyn::packer {
+namespace packer {
 
 struct CinematicAnchorSource {
   int32_t unitIndex = 0;
@@ -63,4 +63,4 @@ std::vector<uint8_t> WriteCinematicHeader(const CinematicSource& source);
 /// Header, frames and end marker.
 std::vector<uint8_t> WriteCinematic(const CinematicSource& source);
 
-}  // namespace zyn::packer
+}  // namespace packer

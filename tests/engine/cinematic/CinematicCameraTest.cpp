@@ -89,4 +89,19 @@ TEST_F(CinematicCameraTest, ACameraTakenAwayByOthersIsLeftAlone) {
   EXPECT_EQ(component->handOverPending, 0);
 }
 
+TEST_F(CinematicCameraTest, ReleasingWithoutAHandlerPopsLayerFiveAndRestoresTheShakes) {
+  Place(CinematicHandlerImpl::kDummyCameraDataId, Source(kCameraKindDummy));
+  CameraComponent* component = Component(Owner(72), true, 0);
+  ASSERT_TRUE(component->PushCameraDataById(CinematicHandlerImpl::kDummyCameraDataId, nullptr));
+  ASSERT_NE(component->Layer(5).Top(), nullptr);
+  CameraShakeSlot& held = component->shakePlayer->GetSlot(0);
+  held.flags = CameraShakeSlot::kActive | CameraShakeSlot::kFromCameraRequest;
+  held.scale = 0.0f;
+  ReleaseCinematicCamera();
+  EXPECT_EQ(component->Layer(5).Top(), nullptr);
+  EXPECT_EQ(held.scale, 1.0f);
+  ReleaseCinematicCamera();  // nothing on layer 5: the shakes alone
+  EXPECT_EQ(held.scale, 1.0f);
+}
+
 }  // namespace zyn::cinematic_test

@@ -242,6 +242,7 @@ TEST_F(CinematicDecodeTest, ActorsMustBeBindableBeforeTheFirstFrameStarts) {
     stream.position = 0.5f;
     handler->Update();
     EXPECT_EQ(handler->IsReady(), c.ready) << c.name;
+    EXPECT_EQ(handler->HasPlayerActor(), c.actorId < 0 && c.resolverFinds) << c.name;
     EXPECT_EQ(handler->IsAwaitingStart(), !c.ready) << c.name;
     if (c.ready) handler->OnStop();
   }

@@ -1,0 +1,78 @@
+// Actors bound at the start and given back at the end: props keep the scene's last pose with
+// pitch and roll cleared unless they are restored, and every actor leaves the cinematic.
+#include "tests/engine/cinematic/CinematicFixture.h"
+
+#include "engine/instance/Instance.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn::cinematic_test {
+
+class CinematicActorsTest : public CinematicFixture {
+ protected:
+  // A scene with one anchor and one prop actor of the intro id.
+  static packer::CinematicSource PropScene(int32_t introId) {
+    packer::CinematicSource source = OneCamera({0.0f, 1.0f, 2.0f});
+    source.anchors.push_back({0, 0, 16});
+    packer::CinematicActorSource actor;
+    actor.id = introId;
+    actor.firstChannel = 25;
+    source.actors.push_back(actor);
+    const auto channels = static_cast<size_t>(packer::CinematicChannelCount(source));
+    for (auto& frame : source.frames) frame.values.resize(channels, 0.0f);
+    return source;
+  }
+
+  ::test::InstanceWorld world;
+};
+
+TEST_F(CinematicActorsTest, PropsKeepTheirPoseWithoutPitchAndRollOrGoBackWhenRestored) {
+  for (bool restore : {false, true}) {
+    Instance& prop = world.Add(restore ? 601 : 600);
+    prop.position = Vector3{1.0f, 2.0f, 3.0f, 0.0f};
+    prop.rotation = Euler{0.3f, 0.4f, 0.5f, kEulerOrderDefault};
+    CinematicSettings settings;
+    settings.restoreProps = restore ? 1 : 0;
+    auto handler = std::make_unique<CinematicHandlerImpl>();
+    handler->Attach(&stream, settings, 30);
+    const std::vector<uint8_t> bytes = packer::WriteCinematic(PropScene(static_cast<int32_t>(prop.uniqueId)));
+    handler->TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    handler->OnPlay();
+    stream.position = 0.5f;
+    handler->Update();
+    ASSERT_FALSE(handler->IsAwaitingStart()) << restore;
+    EXPECT_EQ(handler->ActorsBound(), 1u);
+    EXPECT_NE(prop.flags & Instance::kInCinematic, 0) << "driven by the cinematic";
+    EXPECT_EQ(handler->FindActor(prop), &handler->Scene().actors[0]);
+    prop.position = Vector3{7.0f, 8.0f, 9.0f, 0.0f};  // where the scene leaves it
+    handler->OnStop();
+    EXPECT_EQ(prop.flags & Instance::kInCinematic, 0) << restore;
+    EXPECT_EQ(handler->FindActor(prop), nullptr);
+    if (restore) {
+      EXPECT_EQ(prop.position.x, 1.0f);
+      EXPECT_EQ(prop.rotation.x, 0.3f);
+    } else {
+      EXPECT_EQ(prop.position.x, 7.0f);
+      EXPECT_EQ(prop.rotation.x, 0.0f);
+      EXPECT_EQ(prop.rotation.y, 0.0f);
+      EXPECT_EQ(prop.rotation.z, 0.5f);
+    }
+  }
+}
+
+TEST_F(CinematicActorsTest, ACutMarksEveryActorToReseatItsClothOnTheNextFrame) {
+  Instance& prop = world.Add(602);
+  packer::CinematicSource source = PropScene(602);
+  source.frames[2].values[CinematicHandlerImpl::kCameraFlags] = 1.0f;  // frame 2 cuts
+  auto handler = Start(packer::WriteCinematic(source));
+  stream.position = 0.5f;
+  handler->Update();
+  ASSERT_EQ(handler->FindActor(prop), &handler->Scene().actors[0]);
+  EXPECT_EQ(handler->Scene().actors[0].lastPoseFrame, -1);
+  stream.position = 1.5f;
+  handler->Update();
+  EXPECT_TRUE(handler->IsPlayingCut());
+  EXPECT_EQ(handler->Scene().actors[0].lastPoseFrame, handler->GetCurrentFrame() + 1);
+  handler->OnStop();
+}
+
+}  // namespace zyn::cinematic_test
