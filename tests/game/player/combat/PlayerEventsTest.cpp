@@ -109,6 +109,8 @@ class MeleeHitTest : public PlayerEventsTest {
   MeleeHitTest() {
     victim = &rig.world.Add(30, &RecordMessage);
     victim->position = {100.0f, 0.0f, 0.0f, 0.0f};
+    // A reused instance slot may keep an earlier test's values.
+    zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").SetInt(0);
     attack.damage = 10.0f;
     attack.victimEvent = MakeEventId("evVictimHit");
     attack.attackerEvent = MakeEventId("evAttackerHit");
