@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/variables/VariableRef.h"
@@ -291,6 +293,12 @@ void PlayerCombat::UpdateMeleeTarget() {
   targeting.meleeLungePoint = lunge;
   std::fill(std::begin(targeting.lungeFollowUp), std::end(targeting.lungeFollowUp), 0u);
   std::memcpy(&targeting.lungeFollowUp[3], &instance->position.w, sizeof(float));
+}
+
+void PlayerCombat::SetHitPrimitives(int32_t group, bool on) {
+  if (CollideComponent* collide = instance != nullptr ? FindCollideComponent(instance) : nullptr) {
+    collide->AddKindRule(on, kHitPrimitiveKind, group);
+  }
 }
 
 void PlayerCombat::ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify) {

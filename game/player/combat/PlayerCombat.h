@@ -82,6 +82,8 @@ class PlayerCombat {
   static constexpr uint32_t kMeleeSense = 1;
   /// Entries of the target record's ring.
   static constexpr uint32_t kTargetRingSize = 15;
+  /// The primitive kind of her hit primitives.
+  static constexpr int32_t kHitPrimitiveKind = 9;
   /// The damage kind of a hit applied with notice.
   static constexpr uint32_t kNotifiedMeleeKind = 9;
   /// How often (ms) the status feed recounts.
@@ -118,6 +120,9 @@ class PlayerCombat {
   void UpdateStatusFeed();
   /// The closing melee-target step: sense 1's target, its angle, and the lunge point.
   void UpdateMeleeTarget();
+  /// Switches her collision primitives of kind 9 in a group on or off (applied by the next
+  /// collide-component update); nothing without a collide component.
+  void SetHitPrimitives(int32_t group, bool on);
   /// Applies an attack's hit to a victim: its damage (with `notify`, as a notified hit of kind
   /// 9), and without `notify` the attack's events. Nothing without an attack or a victim.
   void ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify);

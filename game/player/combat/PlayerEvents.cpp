@@ -230,10 +230,10 @@ DeferredPlayerMessage* HandlePlayerEvent(Player& player, DeferredPlayerMessage* 
     state.attachHeading = self.rotation.z;
   } else if (id == pe::kSetJumpDirection) {
     if (data != 0) *reinterpret_cast<float*>(data) = self.rotation.z;
-  } else if (id == pe::kCollideNoDamage || id == pe::kCollideDamage ||
-             id == pe::kDamageHeavy || id == pe::kSyncAnim) {
-    // The hit primitives' groups, the heavy-damage reaction and the markup path follower are
-    // not kept yet.
+  } else if (id == pe::kCollideNoDamage || id == pe::kCollideDamage) {
+    if (player.combat != nullptr) player.combat->SetHitPrimitives(static_cast<int32_t>(data & 0xFFFFu), id == pe::kCollideDamage);
+  } else if (id == pe::kDamageHeavy || id == pe::kSyncAnim) {
+    // The heavy-damage reaction and the markup path follower are not kept yet.
   } else if (std::find(std::begin(pe::kIgnored), std::end(pe::kIgnored), id) == std::end(pe::kIgnored)) {
     return record;
   }

@@ -12,6 +12,7 @@
 
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -134,6 +135,12 @@ class CombatRig {
     record.Set<float>(zyn::PlayerRecordField::kThreatRange, 1000.0f);
     record.Set<float>(zyn::PlayerRecordField::kThreatCloseRange, 300.0f);
     record.Attach(*hero);
+    // The instance slot is reused from test to test and keeps its variables: start them afresh.
+    for (const char* name : {"force_cover_crouch", "combat_camera_use_customstate", "cover_crouch", "cover_standing",
+                             "cover_standing_exploration", "cover_crouch_mp", "player_combat_status_is_in_combat",
+                             "has_melee_target"}) {
+      zyn::VariableRef::MakeInstanceVariable(*hero, name).SetBool(0);
+    }
     player = zyn::PlayerCreation(hero);
   }
   ~CombatRig() { zyn::GetPlayerList().Clear(); }

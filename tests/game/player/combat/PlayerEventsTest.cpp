@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include <memory>
 
 #include "engine/core/variables/VariableRef.h"
@@ -109,6 +111,8 @@ class MeleeHitTest : public PlayerEventsTest {
   MeleeHitTest() {
     victim = &rig.world.Add(30, &RecordMessage);
     victim->position = {100.0f, 0.0f, 0.0f, 0.0f};
+    // A reused instance slot may keep an earlier test's values.
+    zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").SetInt(0);
     attack.damage = 10.0f;
     attack.victimEvent = MakeEventId("evVictimHit");
     attack.attackerEvent = MakeEventId("evAttackerHit");
@@ -281,6 +285,30 @@ TEST_F(MeleeHitTest, AVictimWhoseQueryRefusesTheHitIsLeftAlone) {
   hit.struck = &refusing;
   Hit();
   EXPECT_TRUE(g_received.empty());
+}
+
+}  // namespace player_events_test
+
+namespace player_events_test {
+
+TEST_F(PlayerEventsTest, DamageRecordsSwitchTheGroupOfHerHitPrimitives) {
+  zyn::CollideComponentArray().Construct("CollideComponentArray");
+  const zyn::ObjectData* data = rig.hero->objectData;
+  rig.hero->objectData = nullptr;  // a bare component: no collision models to read
+  zyn::CollideComponent* collide =
+      zyn::CreateCollideComponent(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId, nullptr);
+  rig.hero->objectData = data;
+  ASSERT_NE(collide, nullptr);
+  EXPECT_EQ(Handle("evCollideNoDamage", 0x70003), nullptr);  // only the low 16 bits name the group
+  Handle("evCollideDamage", 3);
+  ASSERT_EQ(collide->ruleCount, 2u);
+  const zyn::CollidePrimRule& off = collide->rules[0];
+  EXPECT_EQ(off.kind, zyn::CollidePrimRule::kKindAndSubGroup);
+  EXPECT_EQ(off.value, zyn::PlayerCombat::kHitPrimitiveKind);
+  EXPECT_EQ(off.second, 3);
+  EXPECT_EQ(off.enable, 0);
+  EXPECT_EQ(collide->rules[1].enable, 1);
+  zyn::CollideComponentArray().Construct("CollideComponentArray");
 }
 
 }  // namespace player_events_test
