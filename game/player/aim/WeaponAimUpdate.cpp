@@ -8,6 +8,7 @@
 #include "game/player/aim/AimUnits.h"
 #include "game/player/aim/AimWorld.h"
 #include "game/player/aim/WeaponAim.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -92,8 +93,8 @@ int32_t WeaponAim::Update() {
   direction.NormalizeOrZero();
   const AimTuning& tuning = world.Tuning(player);
   const float dot = Dot3(direction, view.forward);
-  const float outer = std::cos(tuning.outerConeDegrees * aim_units::kDegreesToRadians);
-  const float inner = std::cos(tuning.innerConeDegrees * aim_units::kDegreesToRadians);
+  const float outer = Cos(tuning.outerConeDegrees * aim_units::kDegreesToRadians);
+  const float inner = Cos(tuning.innerConeDegrees * aim_units::kDegreesToRadians);
   if (dot >= inner) {
     Settle();
   } else if (dot > outer) {

@@ -29,6 +29,7 @@
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -147,7 +148,7 @@ void Push(Instance& attacker, Instance& victim, const CombatAttack& attack, cons
     const float pitch = attack.pushLift * kRadiansPerDegree;
     const Vector3 flat = DirectionFromHeading(heading);
     const float s = attack.pushStrength;
-    body->ApplyImpulse({flat.x * std::cos(pitch) * s, flat.y * std::cos(pitch) * s, std::sin(pitch) * s, 0.0f});
+    body->ApplyImpulse({flat.x * Cos(pitch) * s, flat.y * Cos(pitch) * s, Sin(pitch) * s, 0.0f});
     return;
   }
   HitFeedbackMessage* force = PushHitFeedbackMessage(&attacker, attack.pushStrength);
@@ -299,7 +300,7 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
       const float heading = HeadingOf(reaction) + attack.reactionYaw * pe::kRadiansPerDegree;
       const float pitch = attack.reactionPitch * pe::kRadiansPerDegree;
       const Vector3 flat = DirectionFromHeading(heading);
-      reaction = {flat.x * std::cos(pitch), flat.y * std::cos(pitch), std::sin(pitch), 0.0f};
+      reaction = {flat.x * Cos(pitch), flat.y * Cos(pitch), Sin(pitch), 0.0f};
       damage.direction = reaction;
       const Vector3 back = {-reaction.x, -reaction.y, -reaction.z, 0.0f};
       Quaternion orientation;

@@ -11,6 +11,7 @@
 #include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/TraversalSearch.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -40,7 +41,7 @@ float CosineOfDegrees(float degrees) {
   static float lastDegrees = 0.0f, lastCosine = 1.0f;
   if (degrees != lastDegrees) {
     lastDegrees = degrees;
-    lastCosine = std::cos(degrees * kDegrees);
+    lastCosine = Cos(degrees * kDegrees);
   }
   return lastCosine;
 }
