@@ -71,6 +71,8 @@ constexpr Registered kRegistered[] = {
     {168, 8}, {110, 17}, {171, 8}, {172, 4}, {145, 8}, {146, 8}, {167, 24}, {114, 4},
     // Player screen places and sight.
     {130, 37}, {189, 12}, {143, 12},
+    // Players' senses.
+    {173, 16},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
