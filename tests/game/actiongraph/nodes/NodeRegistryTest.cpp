@@ -73,6 +73,8 @@ constexpr Registered kRegistered[] = {
     {130, 37}, {189, 12}, {143, 12},
     // Players' senses.
     {173, 16},
+    // Players near an instance, by team.
+    {132, 25},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
