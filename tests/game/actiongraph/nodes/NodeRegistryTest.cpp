@@ -75,6 +75,8 @@ constexpr Registered kRegistered[] = {
     {173, 16},
     // Players near an instance, by team.
     {132, 25},
+    // Hiding and showing.
+    {135, 11},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
