@@ -71,6 +71,12 @@ constexpr Registered kRegistered[] = {
     {168, 8}, {110, 17}, {171, 8}, {172, 4}, {145, 8}, {146, 8}, {167, 24}, {114, 4},
     // Player screen places and sight.
     {130, 37}, {189, 12}, {143, 12},
+    // Players' senses.
+    {173, 16},
+    // Players near an instance, by team.
+    {132, 25},
+    // Hiding and showing.
+    {135, 11},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
