@@ -96,6 +96,29 @@ TEST_F(CombatTargetTest, TheSameTargetAgainAddsItsVelocityAndANewOneStartsAfresh
   first.gameFlags->gameFlags &= ~zyn::SenseTargetList::kNotTargetableFlag;
 }
 
+TEST_F(CombatTargetTest, HerCombatChainStepsTheWeaponAimBoundToHerCombatBits) {
+  PlayerCombat& combat = rig.Combat();
+  combat.flags |= PlayerCombat::kAimTargetMode;
+  combat.combatByte |= zyn::WeaponAim::kCombatHeldAllowed;
+  EXPECT_EQ(combat.aim.CombatFlags(), combat.flags) << "the aim reads the combat object's flag word";
+  EXPECT_EQ(combat.aim.CombatByte(), combat.combatByte);
+
+  // One frame: the aim takes its update (its started byte lasts until then) and the feed
+  // has taken a census.
+  combat.aim.started = 1;
+  combat.UpdateLocal();
+  EXPECT_EQ(combat.aim.started, 0);
+  EXPECT_EQ(combat.feeds, 1u);
+  EXPECT_EQ(combat.aim.lockState, zyn::WeaponAim::kLockIdle);
+  EXPECT_EQ(combat.reactions.dodgeState, zyn::CombatReactions::kDodgeIdle);
+
+  // A replica only copies her enemy flag and places her aim point ahead of her.
+  combat.aim.started = 1;
+  combat.UpdateRemote();
+  EXPECT_EQ(combat.aim.started, 1);
+  EXPECT_NE(combat.aimTarget.aimPoint.y, 0.0f);
+}
+
 TEST_F(CombatTargetTest, TheLookSourcesReadHerCoverAndHerCombatLock) {
   zyn::PlayerLookSources& sources = zyn::GetPlayerLookSources();
   zyn::Player& player = *rig.player;
