@@ -301,7 +301,10 @@ void PlayerCombat::UpdateMeleeTarget() {
   Vector3 replicated;
   const bool hasReplicated = GetCombatNetwork().ReplicatedLungePoint(*instance, &replicated);
   senses.Refresh(player, kMeleeSense);
-  if ((flags & kAimTargetMode) != 0) return;  // the aim-target step runs instead
+  if ((flags & kAimTargetMode) != 0) {
+    UpdateAimTarget(aim, kObjectDataAimElement, &aimTarget);  // the aim-target step runs instead
+    return;
+  }
   Instance* entry = senses.CurrentTarget(player, kMeleeSense);
   if (entry != nullptr) {
     Matrix world;

@@ -89,6 +89,8 @@ class PlayerCombat {
   static constexpr int32_t kHitPrimitiveKind = 9;
   /// The damage kind of a hit applied with notice.
   static constexpr uint32_t kNotifiedMeleeKind = 9;
+  /// The aim query element of the aim-target step: the object data's.
+  static constexpr int32_t kObjectDataAimElement = -1;
   /// How often (ms) the status feed recounts.
   static constexpr int32_t kFeedIntervalMs = 250;
 

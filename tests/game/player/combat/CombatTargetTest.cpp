@@ -103,12 +103,14 @@ TEST_F(CombatTargetTest, HerCombatChainStepsTheWeaponAimBoundToHerCombatBits) {
   EXPECT_EQ(combat.aim.CombatFlags(), combat.flags) << "the aim reads the combat object's flag word";
   EXPECT_EQ(combat.aim.CombatByte(), combat.combatByte);
 
-  // One frame: the aim takes its update (its started byte lasts until then) and the feed
-  // has taken a census.
+  // One frame in the aim-target mode: the aim takes its update (its started byte lasts until
+  // then), the feed has taken a census and the aim-target step has run.
   combat.aim.started = 1;
+  combat.aimTarget.aimedInstance = {3, 4};
   combat.UpdateLocal();
   EXPECT_EQ(combat.aim.started, 0);
   EXPECT_EQ(combat.feeds, 1u);
+  EXPECT_FALSE(combat.aimTarget.aimedInstance.IsSet()) << "the aim-target step ran in place of the melee target";
   EXPECT_EQ(combat.aim.lockState, zyn::WeaponAim::kLockIdle);
   EXPECT_EQ(combat.reactions.dodgeState, zyn::CombatReactions::kDodgeIdle);
 
