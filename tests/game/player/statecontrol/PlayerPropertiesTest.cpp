@@ -127,6 +127,7 @@ TEST(PlayerProperties, CameraAimAndCombatRecordsFollowTheirEntries) {
   props::CombatPartnerRelease(c0, &release);
   EXPECT_EQ(player.movementFlags, 0x12u) << "the whole word";
   EXPECT_FALSE(player.combat->partner.IsSet());
+  EXPECT_NE(player.combat->flags & zyn::PlayerCombat::kAimTargetMode, 0u) << "one flag word: the aim reads the same bit";
   player.movementFlags = 1;
   props::CombatPartnerRelease(c0, &release);
   EXPECT_EQ(player.movementFlags, 1u) << "once until the mark is cleared";
