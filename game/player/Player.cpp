@@ -71,6 +71,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
     stateControl = new PlayerStateControl(*owner);
     combat = std::make_unique<PlayerCombat>(*this, owner);
     cover.instance = owner;
+    adrenaline.Bind(owner, nullptr, 0.0f);
     senses = std::make_unique<PlayerSenses>(owner);
   }
 }

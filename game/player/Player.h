@@ -43,6 +43,7 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
+#include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/views/PlayerLookFrame.h"
@@ -421,6 +422,9 @@ class Player final : public InstanceUserData {
   /// Her combat object (game/player/combat), built with her instance; null without one.
   std::unique_ptr<PlayerCombat> combat;
   PlayerCover cover{nullptr};  ///< which cover she is in
+  /// Her adrenaline meter, bound to her instance (her object data names no meter block yet:
+  /// without one it stays empty).
+  AdrenalineMeter adrenaline;
   PlayerEventState eventState; ///< what her event handler keeps
 
   uint32_t controlKind = kControlLocal;
@@ -525,12 +529,8 @@ class Player final : public InstanceUserData {
   uint32_t speedInvalidatedMs = 0;     ///< game clock of the last InvalidateSpeedFactor that marked it
   HitFeedbackMessage lastCollideForce = {};  ///< the last "evCollideForce" record
 
-  // What her states' combat, camera and interface properties set: her combat object's flag
-  // word and its records until that object is built, her camera and aim bytes.
-  uint32_t combatFlags = 0;            ///< bit 0x800 partner cleared, 0x10000 ... 0x800000 state flags
-  int32_t combatSetting = 0;           ///< the combat object's integer setting
-  uint32_t combatTimedStamp = 0;       ///< game ms the combat object's timed record ends
-  InstanceHandle combatPartner{0, 0};  ///< the combat partner; {0, 0}: none
+  // What her states' camera and interface properties set (their combat bits and records are
+  // her combat object's): her movement word, camera and aim bytes.
   uint32_t movementFlags = 0;          ///< her movement flag word
   uint8_t cameraBytes[3] = {};         ///< her first, second and third camera byte
   uint8_t aimByte = 0;

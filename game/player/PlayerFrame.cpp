@@ -196,17 +196,11 @@ void FeedDeferred(Player& player) {
   if (GetPlayerCameraService().GetView(*player.instance, &camera)) ++g_counts.stickCameraFeeds;
 }
 
-// Step 25: a replica copies its enemy flag; a local player picks her combat target, feeds her
-// combat status and follows her melee target.
+// Step 25: a replica copies its enemy flag and aim point; a local player runs her combat
+// object's steps (her senses were stepped before).
 void CombatChain(Player& player, bool local) {
-  PlayerCombat& combat = *player.combat;
-  if (!local) {
-    combat.status.UpdateRemoteEnemyFlag();
-    return;
-  }
-  combat.UpdateTarget();
-  combat.UpdateStatusFeed();
-  combat.UpdateMeleeTarget();
+  if (local) player.combat->UpdateLocal();
+  else player.combat->UpdateRemote();
 }
 
 // Step 33: each deferred message goes to the dispatch, in order.

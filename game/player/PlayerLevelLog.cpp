@@ -40,7 +40,8 @@ const char* CoverKind(const PlayerCover& cover) {
   return "none";
 }
 
-// The first player's combat status, her last threat census and her combat target.
+// The first player's combat status, her last threat census, her combat target, cover and
+// weapon-aim lock state.
 void LogCombatAtLevelEnd() {
   PlayerList& players = GetPlayerList();
   if (players.Count() == 0 || players.At(0).combat == nullptr) return;
@@ -49,11 +50,11 @@ void LogCombatAtLevelEnd() {
   const CombatStatus& status = combat.status;
   const Instance* target = combat.CombatTarget();
   Log("[Player] Level end: combat status %d (desired %d), %u censuses: %u enemies (%u on screen, %u close), %u aware, "
-      "%u ambushing, %u allies; weapon %s; target %s; cover %s",
+      "%u ambushing, %u allies; weapon %s; target %s; cover %s; aim lock %d",
       status.status, status.desiredStatus, combat.feeds, status.enemyCount, status.onScreenEnemyCount,
       status.closeEnemyCount, status.awareEnemyCount, status.ambushEnemyCount, status.allyCount,
       combat.lastArmed ? "armed" : "down", target != nullptr ? target->GetObjectName() != nullptr ? target->GetObjectName() : "unnamed" : "none",
-      CoverKind(first.cover));
+      CoverKind(first.cover), combat.aim.lockState);
   combat.feeds = 0;
 }
 

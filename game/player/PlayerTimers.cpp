@@ -41,6 +41,7 @@ void Player::UpdateTimers() {
     if (timers[n] <= 0.0f) timers[n] = n == kActivityTimer ? -1.0f : 0.0f;
   }
   if (combat != nullptr) combat->targeting.CountDown(t);
+  adrenaline.Update();
 }
 
 }  // namespace zyn

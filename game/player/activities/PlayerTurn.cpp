@@ -11,6 +11,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/services/PlayerNetwork.h"
@@ -48,9 +49,7 @@ Vector3 AimPoint(const StateControl* ctx, const Player& player, int32_t target, 
   Instance& owner = *ctx->owner;
   *found = true;
   if (target == 1) {
-    Instance* melee = player.senseTarget.IsSet()
-                          ? FindInstance(player.senseTarget.slotIndex, player.senseTarget.uniqueId)
-                          : nullptr;
+    Instance* melee = PlayerTurn::MeleeTargetOf(player);
     *found = melee != nullptr;
     return melee != nullptr ? melee->position : owner.position;
   }
@@ -393,6 +392,10 @@ int32_t PlayerTurn::TrackCameraYawOffset(StateControl* ctx, float limit, bool cl
   t.startCameraYaw = WrapAnglePi(t.startCameraYaw + excess);
   t.startCameraAngle += excess;
   return left ? 0 : 1;
+}
+
+Instance* PlayerTurn::MeleeTargetOf(const Player& player) {
+  return player.combat != nullptr ? player.combat->GetSenseTarget(static_cast<int32_t>(PlayerCombat::kMeleeSense)) : nullptr;
 }
 
 void PlayerTurn::TurnToTargetDirection(StateControl* ctx, int32_t target) {

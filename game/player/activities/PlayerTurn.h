@@ -13,6 +13,7 @@
 
 namespace zyn {
 
+class Instance;
 class Player;
 class StateControl;
 struct Markup;
@@ -65,6 +66,8 @@ void TurnDesiredOrHoldIfStickIdle(StateControl* ctx);
 int32_t TrackCameraYawOffset(StateControl* ctx, float limit, bool clamp);
 /// Faces her aim point (target 0) or her melee target (1) within entry 335's angle.
 void TurnToTargetDirection(StateControl* ctx, int32_t target);
+/// Her melee target: her combat object's sense-1 target; null without one.
+Instance* MeleeTargetOf(const Player& player);
 void TurnParallelToCoverOrDesired(StateControl* ctx);
 
 /// The control entry 182 names (the move stick without a value).

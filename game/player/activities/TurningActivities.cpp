@@ -27,10 +27,7 @@ bool Gate(StateControl* ctx) {
   return true;
 }
 
-bool HasMeleeTarget(const Player& player) {
-  const InstanceHandle& h = player.senseTarget;
-  return h.IsSet() && FindInstance(h.slotIndex, h.uniqueId) != nullptr;
-}
+bool HasMeleeTarget(const Player& player) { return PlayerTurn::MeleeTargetOf(player) != nullptr; }
 
 void ClearTargetFacingBit(Player& player) { player.locomotion.combatActivityFlags &= static_cast<uint8_t>(~1u); }
 

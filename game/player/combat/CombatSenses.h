@@ -1,8 +1,7 @@
 #pragma once
 // What the player's combat object asks of her senses (sense 0 picks the combat target, sense
-// 1 the melee target) and of the game's option bank (its entry 16 is her targeting mode). The
-// senses implement it once they are kept on the player; until then the least senses sense
-// nothing and the option bank reads 0.
+// 1 the melee target) and of the game's option bank (its entry 16 is her targeting mode). Her
+// own senses answer it (game/player/senses/PlayerCombatSenses.h); tests replace it.
 //
 //   zyn::CombatSenses& senses = zyn::GetCombatSenses();
 //   senses.Refresh(player, 0);
@@ -53,24 +52,6 @@ class CombatSenses {
   virtual void SetTargetEnabled(Player& player, Instance& target, bool enabled) = 0;
   /// The senses take a newly added instance.
   virtual void AddInstance(Player& player, Instance& instance) = 0;
-};
-
-class LeastCombatSenses final : public CombatSenses {
- public:
-  int32_t TargetingOption() override { return 0; }
-  void Refresh(Player&, uint32_t) override {}
-  Instance* CurrentTarget(Player&, uint32_t) override { return nullptr; }
-  bool CurrentTargetValid(Player&, uint32_t) override { return false; }
-  bool CurrentTargetResting(Player&, uint32_t) override { return false; }
-  void DropTarget(Player&, uint32_t) override {}
-  void UseDefinition(Player&, uint32_t, int32_t) override {}
-  bool IsLocked(Player&, uint32_t) override { return false; }
-  void Unlock(Player&, uint32_t) override {}
-  void LockBest(Player&, uint32_t) override {}
-  void LockOn(Player&, uint32_t, Instance&) override {}
-  bool PassesCandidateTest(Player&, uint32_t, Instance&) override { return false; }
-  void SetTargetEnabled(Player&, Instance&, bool) override {}
-  void AddInstance(Player&, Instance&) override {}
 };
 
 ServiceSlot<CombatSenses>& CombatSensesSlot();

@@ -2,6 +2,7 @@
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/combat/CombatPresentation.h"
 #include "game/player/combat/CombatSenses.h"
+#include "game/player/senses/PlayerCombatSenses.h"
 
 namespace zyn {
 
@@ -24,8 +25,8 @@ ServiceSlot<CombatNetwork>& CombatNetworkSlot() {
 }
 
 ServiceSlot<CombatSenses>& CombatSensesSlot() {
-  static LeastCombatSenses least;
-  static ServiceSlot<CombatSenses> slot(least);
+  static PlayerCombatSenses own;
+  static ServiceSlot<CombatSenses> slot(own);
   return slot;
 }
 

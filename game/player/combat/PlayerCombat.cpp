@@ -20,6 +20,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/combat/CombatNpcs.h"
+#include "game/player/senses/SenseTargetList.h"
 #include "game/player/services/PlayerNetwork.h"
 
 namespace zyn {
@@ -29,6 +30,8 @@ namespace player_combat {
 constexpr float kDegreesPerRadian = 57.295776f;
 constexpr int32_t kHighestStatus = CombatStatus::kThreatened;
 constexpr const char* kUseCustomState = "combat_camera_use_customstate";
+// The combat target's validity counts a downed player as a target, as sense 0 does.
+constexpr bool kDownedCount = true;
 
 VariableRef Variable(const Instance& instance, const char* name) {
   return VariableRef::MakeInstanceVariable(instance, name);
@@ -40,7 +43,8 @@ bool ClockPassed(uint32_t now, int32_t stamp) { return static_cast<int32_t>(now 
 }  // namespace player_combat
 
 PlayerCombat::PlayerCombat(Player& owner, Instance* playerInstance)
-    : player(owner), instance(playerInstance), status(playerInstance) {
+    : player(owner), instance(playerInstance), status(playerInstance), aim(playerInstance), reactions(playerInstance) {
+  aim.BindCombat(&combatByte, &flags);
   stateByte &= ~1u;
   senseLockIndex = -1;
   combatByte = static_cast<uint8_t>((combatByte & kKeptByteBits) | kConstructedBit);
@@ -53,27 +57,51 @@ Instance* PlayerCombat::CombatTarget() {
   return target;
 }
 
+Instance* PlayerCombat::GetSenseTarget(int32_t index) {
+  return index < 0 ? nullptr : GetCombatSenses().CurrentTarget(player, static_cast<uint32_t>(index));
+}
+
 void PlayerCombat::SetCombatTarget(Instance* target) {
-  if (target == nullptr) {
+  if (target == nullptr || !IsTargetInstanceValid(*target, player_combat::kDownedCount)) {
     ClearCombatTarget();
     return;
   }
-  if (target->handle != combatTarget) {
-    previousTarget = combatTarget;
-    combatTarget = target->handle;
-    std::fill(std::begin(targetRing), std::end(targetRing), Vector3{});
-    targetRingCount = 0;
-    targetPoints[1] = target->position;
+  // The same target again: its velocity joins the record.
+  if (target->handle == combatTarget) {
+    Vector3 velocity;
+    target->GetVelocity(velocity);
+    targetRecord.Push(velocity);
+    return;
   }
-  targetPoints[0] = target->position;
+  targetPoints[0] = targetPoints[1] = Vector3{};
+  targetRecord = {};
+  targetRecord.Push(Vector3{});
+  previousTarget = GetInstance(combatTarget) != nullptr ? combatTarget : InstanceHandle{0, 0};
+  combatTarget = target->handle;
 }
 
 void PlayerCombat::ClearCombatTarget() {
   targetPoints[0] = targetPoints[1] = Vector3{};
-  std::fill(std::begin(targetRing), std::end(targetRing), Vector3{});
-  targetRingCount = 0;
+  targetRecord = {};
   previousTarget = {0, 0};
   combatTarget = {0, 0};
+}
+
+void PlayerCombat::UpdateLocal() {
+  reactions.UpdateReactiveDodge();
+  UpdateTarget();
+  if ((flags & kAimTargetMode) != 0 && instance != nullptr) {
+    loadouts.RevertTimedLoadout(*instance);
+    loadouts.SwitchForAim(aim);
+  }
+  UpdateStatusFeed();
+  UpdateMeleeTarget();
+  aim.Update();
+}
+
+void PlayerCombat::UpdateRemote() {
+  status.UpdateRemoteEnemyFlag();
+  if (instance != nullptr) UpdateAimPoint(*instance, &aimTarget);
 }
 
 void PlayerCombat::UpdateTarget() {
@@ -273,7 +301,10 @@ void PlayerCombat::UpdateMeleeTarget() {
   Vector3 replicated;
   const bool hasReplicated = GetCombatNetwork().ReplicatedLungePoint(*instance, &replicated);
   senses.Refresh(player, kMeleeSense);
-  if ((flags & kAimTargetMode) != 0) return;  // the aim-target step runs instead
+  if ((flags & kAimTargetMode) != 0) {
+    UpdateAimTarget(aim, kObjectDataAimElement, &aimTarget);  // the aim-target step runs instead
+    return;
+  }
   Instance* entry = senses.CurrentTarget(player, kMeleeSense);
   if (entry != nullptr) {
     Matrix world;

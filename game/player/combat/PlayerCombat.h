@@ -4,9 +4,7 @@
 // locks her senses for attacks, selects her combat camera settings, keeps her combat status and
 // steps its feed, and follows her melee target for the lunge.
 //
-//   player.combat->UpdateTarget();        // her frame's combat chain, in this order
-//   player.combat->UpdateStatusFeed();
-//   player.combat->UpdateMeleeTarget();
+//   player.combat->UpdateLocal();         // her frame's combat chain (a replica: UpdateRemote)
 //
 // Targets are held by instance handle: a handle that no longer resolves is a dead reference,
 // dropped when met. Main thread only.
@@ -15,8 +13,13 @@
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
+#include "game/player/aim/AimTarget.h"
+#include "game/player/aim/CombatReactions.h"
+#include "game/player/aim/LoadoutSwitch.h"
+#include "game/player/aim/WeaponAim.h"
 #include "game/player/combat/CombatAttack.h"
 #include "game/player/combat/CombatStatus.h"
+#include "game/player/motion/VelocityRing.h"
 
 namespace zyn {
 
@@ -86,6 +89,8 @@ class PlayerCombat {
   static constexpr int32_t kHitPrimitiveKind = 9;
   /// The damage kind of a hit applied with notice.
   static constexpr uint32_t kNotifiedMeleeKind = 9;
+  /// The aim query element of the aim-target step: the object data's.
+  static constexpr int32_t kObjectDataAimElement = -1;
   /// How often (ms) the status feed recounts.
   static constexpr int32_t kFeedIntervalMs = 250;
 
@@ -93,15 +98,24 @@ class PlayerCombat {
   PlayerCombat(const PlayerCombat&) = delete;
   PlayerCombat& operator=(const PlayerCombat&) = delete;
 
+  /// A local player's combat chain: the reactive dodge, the target, in the aim-target mode the
+  /// loadout steps, the status feed, the melee target, then the weapon aim.
+  void UpdateLocal();
+  /// A replica's combat chain: her enemy flag, then her aim point.
+  void UpdateRemote();
   /// The frame's combat-target step.
   void UpdateTarget();
-  /// Makes a sensed instance the combat target (null: ClearCombatTarget); a new one starts the
-  /// target record afresh and the one it replaces becomes the previous target.
+  /// Makes an instance the combat target (null or no valid target: ClearCombatTarget). The
+  /// same target again adds its velocity to the target record; a new one starts the record
+  /// with a zero entry, and a live one it replaces becomes the previous target.
   void SetCombatTarget(Instance* target);
   /// Zeroes the target record and lets go of the previous and the current combat target.
   void ClearCombatTarget();
   /// The current combat target; null when none or dead.
   Instance* CombatTarget();
+  /// The checked current target of a sense (0 her combat sense, 1 her melee sense); null for
+  /// -1, none or a stale one.
+  Instance* GetSenseTarget(int32_t index);
   /// The current attack (null: none) locks or unlocks sense 1, and the melee lunge set-up is reset.
   void SetAttack(const CombatAttack* attack);
   /// Locks sense 1 for an attack on `entry` (null: unlocks it) unless combat byte bit 7 keeps it.
@@ -140,15 +154,21 @@ class PlayerCombat {
   uint8_t cameraFlags = 0;
   const CombatAttack* currentAttack = nullptr;
   Vector3 targetPoints[2] = {};
-  Vector3 targetRing[kTargetRingSize] = {};
-  uint32_t targetRingCount = 0;
-  uint32_t flags = 0;
+  VelocityRing<kTargetRingSize> targetRecord;  ///< the combat target's velocities
+  uint32_t flags = 0;  ///< her states set bits 0x8, 0x800 ... 0x800000 as well
   uint32_t combatWord = 0;
+  int32_t setting = 0;               ///< the integer setting her states give
+  uint32_t timedStamp = 0;           ///< game ms the timed record her states start ends
+  InstanceHandle partner{0, 0};      ///< the combat partner; {0, 0}: none
   CombatStatus status;
   uint8_t combatByte = 0;
   PlayerTargeting targeting;
   bool lastArmed = false;  ///< the last weapon-arming decision of the feed
   uint32_t feeds = 0;      ///< censuses the feed has taken
+  WeaponAim aim;           ///< her weapon's aim lock, bound to the combat byte and flags
+  CombatReactions reactions;
+  LoadoutSwitch loadouts;
+  AimTarget aimTarget;     ///< her aim point and what her aim hits
 };
 
 }  // namespace zyn

@@ -15,6 +15,7 @@
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseWorld.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
 
@@ -356,14 +357,14 @@ SenseTargetNode* SenseTargetList::CompareBySort(const SenseBandDefinition& band,
     case sc::kCameraScoreSort:
       // Measured from the camera; without one every candidate measures alike.
       if (sc::CameraOf(owner, &camera, &axis)) {
-        ma = key.kind == sc::kCameraAngle ? AngleScore(axis, camera, pa, 0, 0.0f) : AngleScore(axis, camera, pa, key.direction, key.limit);
-        mb = key.kind == sc::kCameraAngle ? AngleScore(axis, camera, pb, 0, 0.0f) : AngleScore(axis, camera, pb, key.direction, key.limit);
+        const TargetAngleWeights weights =
+            key.kind == sc::kCameraAngle ? TargetAngleWeights{} : TargetAngleWeights{key.direction, key.limit};
+        ScoreTargetAngles(&ma, &mb, weights, axis, camera, pa, pb);
       }
       break;
     case sc::kSensorScoreSort: {
       const Vector3 forward = {-frame.axes.m[1][0], -frame.axes.m[1][1], -frame.axes.m[1][2], 0.0f};
-      ma = AngleScore(forward, frame.point, pa, key.direction, key.limit);
-      mb = AngleScore(forward, frame.point, pb, key.direction, key.limit);
+      ScoreTargetAngles(&ma, &mb, TargetAngleWeights{key.direction, key.limit}, forward, frame.point, pa, pb);
       break;
     }
     case sc::kCombatTarget:

@@ -83,15 +83,4 @@ bool RayMeetsSphere(const Vector3& origin, const Vector3& axis, const Vector3& c
   return off <= radius * radius;
 }
 
-float AngleScore(const Vector3& direction, const Vector3& origin, const Vector3& point, int16_t flag, float factor) {
-  namespace sm = sense_measures;
-  Vector3 to = sm::Difference(point, origin);
-  if (!to.IsNormalizable()) return 0.0f;
-  const float distance = to.Length();
-  to.NormalizeOrZero();
-  const float angle = SafeAcos(Dot3(to, direction)) * sm::kRadiansToDegrees;
-  const float term = distance * factor / 100.0f;
-  return flag == 0 ? angle + term : angle - term;
-}
-
 }  // namespace zyn

@@ -31,9 +31,6 @@ float MeasureFromSensor(int16_t kind, const SenseCondition& condition, const Sen
 bool CameraAgrees(const Vector3& player, const Vector3& camera, const Vector3& point, float limitDegrees);
 /// Whether the ray from `origin` along `axis` meets, ahead of the origin, the sphere.
 bool RayMeetsSphere(const Vector3& origin, const Vector3& axis, const Vector3& centre, float radius);
-/// The angle in degrees between `direction` and the way from `origin` to `point`, plus (flag
-/// 0) or minus (otherwise) the distance times factor / 100; 0 when the point is at the origin.
-float AngleScore(const Vector3& direction, const Vector3& origin, const Vector3& point, int16_t flag, float factor);
 
 /// A candidate's sense range and priority: its sensible component's own value when set, else
 /// its data's (160 and 2 without a component, for a target point, or when the entry no

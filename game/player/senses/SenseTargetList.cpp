@@ -399,8 +399,12 @@ void SenseTargetList::LockOn(Instance* owner, const SenseTargetEntry* entry, boo
 bool SenseTargetList::IsCandidateValid(const SenseTargetEntry& entry, bool downed) const {
   if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
   Instance* instance = GetInstance(entry.handle);
-  if (instance == nullptr) return false;
-  if ((GameFlagComponent::GetFlags(instance->gameFlags) & kNotTargetableFlag) != 0) return false;
+  return instance != nullptr && IsTargetInstanceValid(*instance, downed);
+}
+
+bool IsTargetInstanceValid(Instance& target, bool downed) {
+  Instance* instance = &target;
+  if ((GameFlagComponent::GetFlags(instance->gameFlags) & SenseTargetList::kNotTargetableFlag) != 0) return false;
   if (!GetPlayerNetwork().IsOffline() && GetSenseWorld().IsRefusedOnline(*instance)) return false;
   const HealthComponent* health = FindHealthComponent(instance);
   if (!downed || health == nullptr || health->currentHealth >= 1) return true;

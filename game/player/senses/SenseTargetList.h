@@ -247,6 +247,9 @@ class SenseTargetList {
 SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame);
 /// The point a candidate is measured at: its position, with its target point's offset.
 Vector3 SenseFocusPoint(Instance& candidate, int32_t key);
+/// The candidate test's checks of the instance itself: targetable, not refused online, and
+/// alive (with `downed`, a player downed at 0 health counts as alive).
+bool IsTargetInstanceValid(Instance& target, bool downed);
 /// Clears the targeted bit of the instance a handle names (nothing when it is gone).
 void ClearTargetedFlag(InstanceHandle handle);
 /// Sets or clears the targeted bit of an instance (nothing for null).

@@ -5,6 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
 
@@ -24,12 +25,18 @@ constexpr uint32_t kBitFlag23 = 1u << 23;     // 460
 constexpr uint32_t kBitReady = 0x10000;       // 16
 constexpr uint32_t kBitPayload = 0x8;         // 608
 constexpr uint32_t kBitHold = 0x8000;         // 445
-constexpr uint32_t kBitPartnerReleased = 0x800;  // 431
+constexpr uint32_t kBitPartnerReleased = 0x800;  // 431: the bit the aim reads as its aim-target mode
 constexpr uint32_t kReleasedMovementFlags = 0x12;
 constexpr float kMsPerSecond = 1000.0f;
 // The tuning word the aim reference returns to when the aim byte is released.
 constexpr uint32_t kAimReferenceField = 664;
 constexpr const char* kLeftShoulderVariable = "cameraleftshoulder";
+
+// Her combat object; null for a bare player.
+PlayerCombat* CombatOf(StateControl* ctx) {
+  Player* player = pv::PlayerOf(ctx);
+  return player != nullptr ? player->combat.get() : nullptr;
+}
 
 }  // namespace
 
@@ -38,17 +45,22 @@ void CombatCameraFlag(StateControl* ctx, Value value) {
   Value v = pv::Resolved(ctx, value);
   if (player == nullptr || v == nullptr) return;
   const bool on = pv::IsTrue(v);
+  // A bare player without a combat object keeps no combat bits.
+  uint32_t ignored = 0;
+  uint32_t& flags = player->combat != nullptr ? player->combat->flags : ignored;
   switch (value->entryId) {
-    case 414: pv::SetBit(player->combatFlags, kBitAimReady, on); break;
-    case 419: pv::SetBit(player->combatFlags, kBitAimHeld, on); break;
-    case 433: pv::SetBit(player->combatFlags, kBitCameraA, on); break;
-    case 434: pv::SetBit(player->combatFlags, kBitCameraB, on); break;
-    case 455: pv::SetBit(player->combatFlags, kBitController1, on); break;
-    case 460: pv::SetBit(player->combatFlags, kBitFlag23, on); break;
+    case 414: pv::SetBit(flags, kBitAimReady, on); break;
+    case 419: pv::SetBit(flags, kBitAimHeld, on); break;
+    case 433: pv::SetBit(flags, kBitCameraA, on); break;
+    case 434: pv::SetBit(flags, kBitCameraB, on); break;
+    case 455: pv::SetBit(flags, kBitController1, on); break;
+    case 460: pv::SetBit(flags, kBitFlag23, on); break;
     case 421: player->cameraBytes[0] = on ? 0 : 1; break;
     case 429: player->cameraBytes[1] = on ? 1 : 0; break;
     case 474: player->cameraBytes[2] = on ? 1 : 0; break;
-    case 428: player->combatSetting = StateControlValue::ToInt(v, ctx); break;
+    case 428:
+      if (player->combat != nullptr) player->combat->setting = StateControlValue::ToInt(v, ctx);
+      break;
     case 463:
       if (!on && player->aimByte != 0) player->aimReference = player->data.I32(kAimReferenceField);
       player->aimByte = on ? 1 : 0;
@@ -61,37 +73,37 @@ void CombatCameraFlag(StateControl* ctx, Value value) {
 }
 
 void CombatReadyFlag(StateControl* ctx, Value value) {
-  if (Player* player = pv::PlayerOf(ctx)) pv::SetBit(player->combatFlags, kBitReady, pv::IsTrue(value));
+  if (PlayerCombat* combat = CombatOf(ctx)) pv::SetBit(combat->flags, kBitReady, pv::IsTrue(value));
 }
 
 void CombatPayloadFlag(StateControl* ctx, Value value) {
-  if (Player* player = pv::PlayerOf(ctx)) pv::SetBit(player->combatFlags, kBitPayload, value->payload != 0);
+  if (PlayerCombat* combat = CombatOf(ctx)) pv::SetBit(combat->flags, kBitPayload, value->payload != 0);
 }
 
 void CombatHoldFlag(StateControl* ctx, Value value) {
-  Player* player = pv::PlayerOf(ctx);
-  if (player == nullptr || pv::IsNoValue(value) || pv::IsLinked(value)) return;
-  pv::SetBit(player->combatFlags, kBitHold, value->payload != 0);
+  PlayerCombat* combat = CombatOf(ctx);
+  if (combat == nullptr || pv::IsNoValue(value) || pv::IsLinked(value)) return;
+  pv::SetBit(combat->flags, kBitHold, value->payload != 0);
 }
 
 void CombatPartnerRelease(StateControl* ctx, Value value) {
-  Player* player = pv::PlayerOf(ctx);
-  if (player == nullptr || !pv::IsTruth(value)) return;
+  PlayerCombat* combat = CombatOf(ctx);
+  if (combat == nullptr || !pv::IsTruth(value)) return;
   if (!pv::Truth(value)) {
-    player->combatFlags &= ~kBitPartnerReleased;
+    combat->flags &= ~kBitPartnerReleased;
     return;
   }
-  if ((player->combatFlags & kBitPartnerReleased) != 0) return;
-  player->movementFlags = kReleasedMovementFlags;
-  player->combatPartner = {0, 0};
-  player->combatFlags |= kBitPartnerReleased;
+  if ((combat->flags & kBitPartnerReleased) != 0) return;
+  combat->player.movementFlags = kReleasedMovementFlags;
+  combat->partner = {0, 0};
+  combat->flags |= kBitPartnerReleased;
 }
 
 void CombatTimedRecord(StateControl* ctx, Value value) {
-  Player* player = pv::PlayerOf(ctx);
-  if (player == nullptr) return;
+  PlayerCombat* combat = CombatOf(ctx);
+  if (combat == nullptr) return;
   const float seconds = StateControlValue::ToFloat(value, ctx);
-  player->combatTimedStamp =
+  combat->timedStamp =
       GetShellNeighbour().GameClockMs() + static_cast<uint32_t>(StateControlValue::Truncate(seconds * kMsPerSecond));
 }
 

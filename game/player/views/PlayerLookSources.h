@@ -1,8 +1,7 @@
 #pragma once
-// What the look frame and the cover tests read of the player's combat side, which lives in
-// parts built beside this one: her cover posture and the direction to her nearest threat.
-// The least answers are "not in cover" (every source is exposed) and "no threat" (the look
-// falls back to the head's direction); the combat side installs its real answers.
+// What the look frame and the cover tests read of the player's combat side: her cover
+// posture and the direction to her nearest threat. Her combat object answers it
+// (game/player/combat/PlayerCombatLookSources.h); tests replace it.
 //
 //   if (!zyn::GetPlayerLookSources().IsInCover(player)) return true;   // exposed
 
@@ -21,12 +20,6 @@ class PlayerLookSources {
   /// The direction from her to her nearest threat into `out`; false (out untouched) when
   /// she has none.
   virtual bool GetNearestThreatDirection(const Player& player, Vector3* out) = 0;
-};
-
-class LeastPlayerLookSources final : public PlayerLookSources {
- public:
-  bool IsInCover(const Player&) override { return false; }
-  bool GetNearestThreatDirection(const Player&, Vector3*) override { return false; }
 };
 
 ServiceSlot<PlayerLookSources>& PlayerLookSourcesSlot();

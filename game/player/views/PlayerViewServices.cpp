@@ -1,3 +1,4 @@
+#include "game/player/combat/PlayerCombatLookSources.h"
 #include "game/player/views/PlayerFading.h"
 #include "game/player/views/PlayerLookSources.h"
 #include "game/player/views/PlayerViewRender.h"
@@ -11,8 +12,8 @@ ServiceSlot<PlayerViewRender>& PlayerViewRenderSlot() {
 }
 
 ServiceSlot<PlayerLookSources>& PlayerLookSourcesSlot() {
-  static LeastPlayerLookSources least;
-  static ServiceSlot<PlayerLookSources> slot(least);
+  static PlayerCombatLookSources own;
+  static ServiceSlot<PlayerLookSources> slot(own);
   return slot;
 }
 

@@ -290,15 +290,12 @@ TEST_F(SenseConditionsTest, LockBestLocksWithoutLimitAndKeepsALockedChoice) {
   EXPECT_EQ(close.gameFlags->gameFlags & SenseTargetList::kTargetedFlag, 0u);
 }
 
-TEST(SenseMeasuresTest, CameraAndAngleMeasures) {
+TEST(SenseMeasuresTest, CameraMeasures) {
   const zyn::Vector3 origin = {0, 0, 0, 0};
   const zyn::Vector3 axis = {0, 1, 0, 0};
   EXPECT_TRUE(zyn::RayMeetsSphere(origin, axis, {5, 100, 0, 0}, 6.0f));
   EXPECT_FALSE(zyn::RayMeetsSphere(origin, axis, {7, 100, 0, 0}, 6.0f));
   EXPECT_FALSE(zyn::RayMeetsSphere(origin, axis, {0, -100, 0, 0}, 6.0f));  // behind
-  EXPECT_NEAR(zyn::AngleScore(axis, origin, {100, 100, 0, 0}, 0, 10.0f), 45.0f + 14.142136f, 1e-3f);
-  EXPECT_NEAR(zyn::AngleScore(axis, origin, {100, 100, 0, 0}, 1, 10.0f), 45.0f - 14.142136f, 1e-3f);
-  EXPECT_EQ(zyn::AngleScore(axis, origin, origin, 0, 10.0f), 0.0f);
   EXPECT_TRUE(zyn::CameraAgrees({0, 0, 0, 0}, {0, 10, 0, 0}, {0, 100, 0, 0}, 0.0f));
   EXPECT_FALSE(zyn::CameraAgrees({0, 0, 0, 0}, {0, 200, 0, 0}, {0, 100, 0, 0}, 0.0f));  // 180 degrees apart
   EXPECT_FALSE(zyn::CameraAgrees({0, 100, 0, 0}, {0, 10, 0, 0}, {0, 100, 0, 0}, 30.0f));

@@ -14,6 +14,7 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/anim/graph/components/NamedValueComponent.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/StateScriptService.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/PlayerProperties.h"
@@ -67,7 +68,7 @@ TEST(PlayerProperties, CombatFlagEntriesSetAndClearTheirBits) {
   };
   for (const Case& c : cases) {
     test::PlayerStateControlRig p(kTwoControllers);
-    p.player->combatFlags = c.before;
+    p.player->combat->flags = c.before;
     // The handler bound in controller 1's list, else in controller 2's (433 and 434).
     zyn::OnSetHandler handler = nullptr;
     for (uint32_t set : {2u, 1u}) {
@@ -76,7 +77,7 @@ TEST(PlayerProperties, CombatFlagEntriesSetAndClearTheirBits) {
     }
     ASSERT_NE(handler, nullptr) << c.what;
     handler(&p.Controller(1), &c.value);
-    EXPECT_EQ(p.player->combatFlags, c.after) << c.what;
+    EXPECT_EQ(p.player->combat->flags, c.after) << c.what;
   }
 }
 
@@ -91,13 +92,13 @@ control state
 )");
   zyn::StateControl& follower = p.Controller(1);
   ASSERT_EQ(follower.leader, &p.Controller(0));
-  p.player->combatFlags = 0;
+  p.player->combat->flags = 0;
   const StateControlValue linked = Typed(414, StateControlValue::kFromLeader, 0);
   props::CombatCameraFlag(&follower, &linked);
-  EXPECT_EQ(p.player->combatFlags, 0x80000u) << "controller 0 holds true for 414";
+  EXPECT_EQ(p.player->combat->flags, 0x80000u) << "controller 0 holds true for 414";
   const StateControlValue none = Typed(414, StateControlValue::kKeep, 0);
   props::CombatCameraFlag(&follower, &none);
-  EXPECT_EQ(p.player->combatFlags, 0x80000u);
+  EXPECT_EQ(p.player->combat->flags, 0x80000u);
 }
 
 TEST(PlayerProperties, CameraAimAndCombatRecordsFollowTheirEntries) {
@@ -109,7 +110,7 @@ TEST(PlayerProperties, CameraAimAndCombatRecordsFollowTheirEntries) {
   EXPECT_EQ(player.cameraBytes[0], 1) << "421 stores the inverse";
   const StateControlValue setting = Integer(428, 7);
   props::CombatCameraFlag(c0, &setting);
-  EXPECT_EQ(player.combatSetting, 7);
+  EXPECT_EQ(player.combat->setting, 7);
   player.aimByte = 1;
   player.aimReference = 99;
   const StateControlValue aimOff = Truth(463, false);
@@ -121,22 +122,23 @@ TEST(PlayerProperties, CameraAimAndCombatRecordsFollowTheirEntries) {
   EXPECT_TRUE(Variable(*p.hero, "cameraleftshoulder"));
 
   player.movementFlags = 0xFFFF;
-  player.combatPartner = {3, 4};
+  player.combat->partner = {3, 4};
   const StateControlValue release = Truth(431, true);
   props::CombatPartnerRelease(c0, &release);
   EXPECT_EQ(player.movementFlags, 0x12u) << "the whole word";
-  EXPECT_FALSE(player.combatPartner.IsSet());
+  EXPECT_FALSE(player.combat->partner.IsSet());
+  EXPECT_NE(player.combat->flags & zyn::PlayerCombat::kAimTargetMode, 0u) << "one flag word: the aim reads the same bit";
   player.movementFlags = 1;
   props::CombatPartnerRelease(c0, &release);
   EXPECT_EQ(player.movementFlags, 1u) << "once until the mark is cleared";
   const StateControlValue clear = Truth(431, false);
   props::CombatPartnerRelease(c0, &clear);
-  EXPECT_EQ(player.combatFlags & 0x800u, 0u);
+  EXPECT_EQ(player.combat->flags & 0x800u, 0u);
 
   p.rig.clock.playMs = 5000;
   const StateControlValue timed = {497, StateControlValue::kFloat, 0x3FC00000u /* 1.5 */, 0, 0};
   props::CombatTimedRecord(c0, &timed);
-  EXPECT_EQ(player.combatTimedStamp, 6500u);
+  EXPECT_EQ(player.combat->timedStamp, 6500u);
   const StateControlValue byte15 = Truth(15, true);
   const StateControlValue byte54 = Truth(54, true);
   props::EntryByte(c0, &byte15);
