@@ -248,19 +248,20 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
   }
   const uint32_t bandCount = ActiveBandCount();
   const bool downed = DownedMode();
-  FreshFrames();
+  PrepareBands(owner);
   for (uint32_t list = 0; list <= bandCount; ++list) {
     SenseTargetBand& from = list < bandCount ? bands[list] : rest;
     for (SenseTargetNode* node = from.first; node != nullptr;) {
       SenseTargetNode* next = node->next;
-      if (GetInstance(node->entry.handle) == nullptr) {
+      Instance* candidate = GetInstance(node->entry.handle);
+      if (candidate == nullptr) {
         RemoveNode(from, node);
         node = next;
         continue;
       }
       uint32_t target = bandCount;
-      if (IsCandidateValid(node->entry, downed)) {
-        target = FirstBandMet(owner, *node);
+      if (IsCandidateValidAt(node->entry, candidate, downed)) {
+        target = FirstBandMet(owner, *candidate, node->entry);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);
@@ -397,8 +398,11 @@ void SenseTargetList::LockOn(Instance* owner, const SenseTargetEntry* entry, boo
 // --- Validity, removal, collection ---
 
 bool SenseTargetList::IsCandidateValid(const SenseTargetEntry& entry, bool downed) const {
+  return IsCandidateValidAt(entry, GetInstance(entry.handle), downed);
+}
+
+bool SenseTargetList::IsCandidateValidAt(const SenseTargetEntry& entry, Instance* instance, bool downed) const {
   if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
-  Instance* instance = GetInstance(entry.handle);
   if (instance == nullptr) return false;
   if ((GameFlagComponent::GetFlags(instance->gameFlags) & kNotTargetableFlag) != 0) return false;
   if (!GetPlayerNetwork().IsOffline() && GetSenseWorld().IsRefusedOnline(*instance)) return false;
