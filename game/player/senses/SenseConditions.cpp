@@ -16,6 +16,7 @@
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseWorld.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -250,7 +251,8 @@ void SenseTargetList::PrepareBands(Instance* owner) {
 uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
   if (active == nullptr) return 0;
   Instance* candidate = GetInstance(node.entry.handle);
-  if (!IsCandidateValidAt(node.entry, candidate, DownedMode())) return ActiveBandCount();
+  const bool online = !GetPlayerNetwork().IsOffline();
+  if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
   PrepareBands(owner);
   return FirstBandMet(owner, *candidate, node.entry);
 }

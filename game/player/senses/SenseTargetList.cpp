@@ -248,6 +248,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
   }
   const uint32_t bandCount = ActiveBandCount();
   const bool downed = DownedMode();
+  const bool online = !GetPlayerNetwork().IsOffline();
   PrepareBands(owner);
   for (uint32_t list = 0; list <= bandCount; ++list) {
     SenseTargetBand& from = list < bandCount ? bands[list] : rest;
@@ -260,7 +261,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
         continue;
       }
       uint32_t target = bandCount;
-      if (IsCandidateValidAt(node->entry, candidate, downed)) {
+      if (IsCandidateValidAt(node->entry, candidate, downed, online)) {
         target = FirstBandMet(owner, *candidate, node->entry);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
@@ -398,16 +399,18 @@ void SenseTargetList::LockOn(Instance* owner, const SenseTargetEntry* entry, boo
 // --- Validity, removal, collection ---
 
 bool SenseTargetList::IsCandidateValid(const SenseTargetEntry& entry, bool downed) const {
-  return IsCandidateValidAt(entry, GetInstance(entry.handle), downed);
+  return IsCandidateValidAt(entry, GetInstance(entry.handle), downed, !GetPlayerNetwork().IsOffline());
 }
 
-bool SenseTargetList::IsCandidateValidAt(const SenseTargetEntry& entry, Instance* instance, bool downed) const {
+bool SenseTargetList::IsCandidateValidAt(const SenseTargetEntry& entry, Instance* instance, bool downed,
+                                         bool online) const {
   if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
   if (instance == nullptr) return false;
   if ((GameFlagComponent::GetFlags(instance->gameFlags) & kNotTargetableFlag) != 0) return false;
-  if (!GetPlayerNetwork().IsOffline() && GetSenseWorld().IsRefusedOnline(*instance)) return false;
+  if (online && GetSenseWorld().IsRefusedOnline(*instance)) return false;
+  if (!downed) return true;
   const HealthComponent* health = FindHealthComponent(instance);
-  if (!downed || health == nullptr || health->currentHealth >= 1) return true;
+  if (health == nullptr || health->currentHealth >= 1) return true;
   const Player* player = (instance->flags & Instance::kPlayerFlag) != 0 ? Player::Of(instance) : nullptr;
   constexpr int16_t kDownedTruth = 670;
   bool truth = false;

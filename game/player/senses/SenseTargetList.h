@@ -230,8 +230,9 @@ class SenseTargetList {
   /// Whether every condition of the band holds for the candidate at its point.
   bool CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate, const Vector3& point,
                    const SenseTargetEntry& entry);
-  /// IsCandidateValid for the instance the entry's handle resolves to (null: gone).
-  bool IsCandidateValidAt(const SenseTargetEntry& entry, Instance* instance, bool downed) const;
+  /// IsCandidateValid for the instance the entry's handle resolves to (null: gone), the
+  /// network's state asked once by the caller.
+  bool IsCandidateValidAt(const SenseTargetEntry& entry, Instance* instance, bool downed, bool online) const;
 
   /// A band made ready for one operation: its distance conditions folded into one range
   /// (the conjunction of comparisons of one value is the range between the greatest lower
