@@ -224,7 +224,7 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   preparedCount_ = ActiveBandCount();
   for (uint32_t i = 0; i < preparedCount_; ++i) {
     PreparedBand& prepared = prepared_[i];
-    prepared = {-INFINITY, INFINITY, false, false, 0, 0, {}};
+    prepared = {-INFINITY, INFINITY, false, false, 0, 0, 0, {}, {}};
     const SenseBandDefinition* band = bands[i].definition;
     if (band == nullptr) {
       prepared.never = true;
@@ -239,11 +239,12 @@ void SenseTargetList::PrepareBands(Instance* owner) {
         if (std::isnan(condition.limit)) prepared.never = true;
         else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, condition.limit);
         else prepared.maxDistance = std::min(prepared.maxDistance, condition.limit);
-        continue;
+      } else if (condition.kind == sc::kAngle) {
+        prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
+                                                  GuardAngleLimit(condition.limit), condition.limit, condition.direction};
+      } else {
+        prepared.others[prepared.otherCount++] = &condition;
       }
-      PreparedCondition& other = prepared.others[prepared.otherCount++];
-      other = {{}, {}, &condition};
-      if (condition.kind == sc::kAngle) other = {SenseWorldDirection(condition, frame.axes), GuardAngleLimit(condition.limit), &condition};
     }
   }
 }
@@ -258,7 +259,6 @@ uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& 
 }
 
 uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry) {
-  namespace sc = sense_conditions;
   const uint32_t count = preparedCount_;
   // The candidate's point is asked once, and its distance and direction from each frame
   // measured once, for every band it is tried against. Distances and angles are worked out
@@ -277,20 +277,17 @@ uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate, con
       }
       if (!(m.distance >= band.minDistance && m.distance <= band.maxDistance)) continue;
     }
-    bool met = true;
-    for (uint32_t c = 0; c < band.otherCount && met; ++c) {
-      const PreparedCondition& prepared = band.others[c];
-      const SenseCondition& condition = *prepared.condition;
-      if (condition.kind == sc::kAngle) {
-        if (!m.hasUnit) {
-          m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
-          m.hasUnit = true;
-        }
-        met = AngleMeetsLimit(Dot3(prepared.direction, m.unit), prepared.guard, condition.direction, condition.limit);
-      } else {
-        met = CheckCondition(condition, owner, candidate, frame, point, entry);
-      }
+    if (band.angleCount > 0 && !m.hasUnit) {
+      m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
+      m.hasUnit = true;
     }
+    bool met = true;
+    for (uint32_t c = 0; c < band.angleCount && met; ++c) {
+      const PreparedAngle& angle = band.angles[c];
+      met = AngleMeetsLimit(Dot3(angle.direction, m.unit), angle.guard, angle.comparison, angle.limit);
+    }
+    for (uint32_t c = 0; c < band.otherCount && met; ++c)
+      met = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
     if (met) return i;
   }
   return count;

@@ -236,13 +236,15 @@ class SenseTargetList {
 
   /// A band made ready for one operation: its distance conditions folded into one range
   /// (the conjunction of comparisons of one value is the range between the greatest lower
-  /// and the least upper limit; a NaN limit fails every candidate), the other conditions in
-  /// their order, an angle condition with its direction in the world and the cosines that
-  /// decide it without measuring the angle.
-  struct PreparedCondition {
+  /// and the least upper limit; a NaN limit fails every candidate), its angle conditions with
+  /// their directions in the world and the cosines that decide them without measuring the
+  /// angle, then its other conditions in their order. Conditions only read, so the order in
+  /// which a band's conditions are tried does not change whether it is met.
+  struct PreparedAngle {
     Vector3 direction;
     CosineGuard guard;
-    const SenseCondition* condition;
+    float limit;
+    int16_t comparison;  ///< the condition's direction word
   };
   struct PreparedBand {
     float minDistance;
@@ -250,8 +252,10 @@ class SenseTargetList {
     bool usesDistance;
     bool never;
     uint8_t frame;
+    uint8_t angleCount;
     uint8_t otherCount;
-    PreparedCondition others[kMaxSenseConditions];
+    PreparedAngle angles[kMaxSenseConditions];
+    const SenseCondition* others[kMaxSenseConditions];
   };
   /// What FirstBandMet measures of a candidate from one frame, once for all the bands.
   struct CandidateMeasures {
