@@ -74,6 +74,14 @@ void ReportBands(benchmark::State& state, const uint32_t (&bands)[4], uint32_t b
   state.counters["best_id"] = best;
 }
 
+// One frame of each side, kept out of line so an instruction count (callgrind) can take it
+// alone; the best candidate's unique id, 0 for none.
+[[gnu::noinline]] uint32_t SensesFrame(zyn::PlayerSenses& senses, zyn::Instance* owner) {
+  senses.Update(1.0f);
+  zyn::SenseTargetNode* node = senses.List(0).FindBest(owner);
+  return node != nullptr ? zyn::GetInstance(node->entry.handle)->uniqueId : 0;
+}
+
 void BM_PlayerSenses(benchmark::State& state) {
   Scene scene;
   const zyn::SenseDefinition definition = Definition();
@@ -83,9 +91,7 @@ void BM_PlayerSenses(benchmark::State& state) {
     for (uint32_t s = 0; s < zyn::kSenseCount; ++s) senses.AddToSense(c, s, -1);
   uint32_t best = 0;
   for (auto _ : state) {
-    senses.Update(1.0f);
-    zyn::SenseTargetNode* node = senses.List(0).FindBest(scene.owner);
-    best = node != nullptr ? zyn::GetInstance(node->entry.handle)->uniqueId : 0;
+    best = SensesFrame(senses, scene.owner);
     benchmark::DoNotOptimize(best);
   }
   zyn::SenseTargetList& list = senses.List(0);
@@ -96,35 +102,41 @@ void BM_PlayerSenses(benchmark::State& state) {
 BENCHMARK(BM_PlayerSenses);
 
 // The reference: the same tests for each sense over a plain vector, a stable sort per band.
+struct ReferenceEntry {
+  zyn::Instance* instance;
+  float distance;
+};
+using ReferenceBands = std::vector<ReferenceEntry>[zyn::kSenseCount][4];
+
+[[gnu::noinline]] uint32_t ReferenceFrame(const Scene& scene, ReferenceBands& bands, float cosFront) {
+  for (uint32_t s = 0; s < zyn::kSenseCount; ++s) {
+    for (auto& band : bands[s]) band.clear();
+    for (zyn::Instance* c : scene.candidates) {
+      const float x = c->position.x - scene.owner->position.x;
+      const float y = c->position.y - scene.owner->position.y;
+      const float d = std::sqrt(x * x + y * y);
+      uint32_t band = 3;
+      if (d <= kBandReach[0]) band = 0;
+      else if (d <= kBandReach[1]) band = 1;
+      else if (d <= kBandReach[2] && d > 0.0f && -y / d >= cosFront) band = 2;
+      bands[s][band].push_back({c, d});
+    }
+    for (uint32_t b = 0; b < 3; ++b)
+      std::stable_sort(bands[s][b].begin(), bands[s][b].end(),
+                       [](const ReferenceEntry& a, const ReferenceEntry& b) { return a.distance < b.distance; });
+  }
+  for (uint32_t b = 0; b < 3; ++b)
+    if (!bands[0][b].empty()) return bands[0][b].front().instance->uniqueId;
+  return 0;
+}
+
 void BM_PlayerSensesReference(benchmark::State& state) {
   Scene scene;
-  struct Entry {
-    zyn::Instance* instance;
-    float distance;
-  };
-  std::vector<Entry> bands[zyn::kSenseCount][4];
+  ReferenceBands bands;
   const float cosFront = std::cos(kFrontAngle * 0.017453292f);
   uint32_t best = 0;
   for (auto _ : state) {
-    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) {
-      for (auto& band : bands[s]) band.clear();
-      for (zyn::Instance* c : scene.candidates) {
-        const float x = c->position.x - scene.owner->position.x;
-        const float y = c->position.y - scene.owner->position.y;
-        const float d = std::sqrt(x * x + y * y);
-        uint32_t band = 3;
-        if (d <= kBandReach[0]) band = 0;
-        else if (d <= kBandReach[1]) band = 1;
-        else if (d <= kBandReach[2] && d > 0.0f && -y / d >= cosFront) band = 2;
-        bands[s][band].push_back({c, d});
-      }
-      for (uint32_t b = 0; b < 3; ++b)
-        std::stable_sort(bands[s][b].begin(), bands[s][b].end(),
-                         [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
-    }
-    best = 0;
-    for (uint32_t b = 0; b < 3 && best == 0; ++b)
-      if (!bands[0][b].empty()) best = bands[0][b].front().instance->uniqueId;
+    best = ReferenceFrame(scene, bands, cosFront);
     benchmark::DoNotOptimize(best);
   }
   const uint32_t counts[4] = {static_cast<uint32_t>(bands[0][0].size()), static_cast<uint32_t>(bands[0][1].size()),

@@ -62,7 +62,7 @@ Instance* PlayerCombat::GetSenseTarget(int32_t index) {
 }
 
 void PlayerCombat::SetCombatTarget(Instance* target) {
-  if (target == nullptr || !IsTargetInstanceValid(*target, player_combat::kDownedCount)) {
+  if (target == nullptr || !IsTargetInstanceValid(*target, player_combat::kDownedCount, !GetPlayerNetwork().IsOffline())) {
     ClearCombatTarget();
     return;
   }

@@ -1,6 +1,7 @@
 // How candidates join a sense and which band holds them: the conditions of the band
 // definitions, the ordering of a band, and the reclassification of an instance's nodes.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/math/Scalar.h"
@@ -15,6 +16,7 @@
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseWorld.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
@@ -174,16 +176,7 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
       break;
     case sc::kDistance:
     case sc::kDistanceAdjusted:
-      // Within FirstBandMet the node's distance from one frame is measured once.
-      if (distancePoint_ == &point && distanceFrame_ == &frame) {
-        measure = distance_;
-      } else {
-        measure = MeasureFromSensor(sc::kDistance, condition, frame, point);
-        if (distancePoint_ == &point) {
-          distance_ = measure;
-          distanceFrame_ = &frame;
-        }
-      }
+      measure = MeasureFromSensor(sc::kDistance, condition, frame, point);
       limit = condition.limit;
       break;
     case sc::kHorizontalDistanceSquared:
@@ -225,28 +218,80 @@ bool SenseTargetList::CheckBandAt(const SenseBandDefinition& band, Instance* own
   return met;
 }
 
-uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
-  if (active == nullptr) return 0;
-  if (!IsCandidateValid(node.entry, DownedMode())) return ActiveBandCount();
+void SenseTargetList::PrepareBands(Instance* owner) {
+  namespace sc = sense_conditions;
   FreshFrames();
-  return FirstBandMet(owner, node);
+  FrameOf(owner, false);  // works out both frames
+  preparedCount_ = ActiveBandCount();
+  for (uint32_t i = 0; i < preparedCount_; ++i) {
+    PreparedBand& prepared = prepared_[i];
+    prepared = {-INFINITY, INFINITY, false, false, 0, 0, 0, {}, {}};
+    const SenseBandDefinition* band = bands[i].definition;
+    if (band == nullptr) {
+      prepared.never = true;
+      continue;
+    }
+    prepared.frame = band->eyeFrame ? 1 : 0;
+    const SenseFrame& frame = frames_[prepared.frame];
+    for (uint32_t c = 0; c < band->conditionCount && c < kMaxSenseConditions; ++c) {
+      const SenseCondition& condition = band->conditions[c];
+      if (condition.kind == sc::kDistance || condition.kind == sc::kDistanceAdjusted) {
+        prepared.usesDistance = true;
+        if (std::isnan(condition.limit)) prepared.never = true;
+        else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, condition.limit);
+        else prepared.maxDistance = std::min(prepared.maxDistance, condition.limit);
+      } else if (condition.kind == sc::kAngle) {
+        prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
+                                                  GuardAngleLimit(condition.limit), condition.limit, condition.direction};
+      } else {
+        prepared.others[prepared.otherCount++] = &condition;
+      }
+    }
+  }
 }
 
-uint32_t SenseTargetList::FirstBandMet(Instance* owner, const SenseTargetNode& node) {
-  const uint32_t count = ActiveBandCount();
+uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
+  if (active == nullptr) return 0;
   Instance* candidate = GetInstance(node.entry.handle);
-  if (candidate == nullptr) return count;
-  // The candidate's point is asked once for every band it is tried against.
-  const Vector3 point = SenseFocusPoint(*candidate, node.entry.key);
-  distancePoint_ = &point;
-  distanceFrame_ = nullptr;
-  uint32_t band = count;
-  for (uint32_t i = 0; i < count && band == count; ++i)
-    if (bands[i].definition != nullptr && CheckBandAt(*bands[i].definition, owner, *candidate, point, node.entry))
-      band = i;
-  distancePoint_ = nullptr;  // the point is this call's: no later call may take its distance
-  distanceFrame_ = nullptr;
-  return band;
+  const bool online = !GetPlayerNetwork().IsOffline();
+  if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
+  PrepareBands(owner);
+  return FirstBandMet(owner, *candidate, node.entry);
+}
+
+uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry) {
+  const uint32_t count = preparedCount_;
+  // The candidate's point is asked once, and its distance and direction from each frame
+  // measured once, for every band it is tried against. Distances and angles are worked out
+  // with the same operations as MeasureFromSensor's, so they are the same bits.
+  const Vector3 point = SenseFocusPoint(candidate, entry.key);
+  CandidateMeasures measures[2];
+  for (uint32_t i = 0; i < count; ++i) {
+    const PreparedBand& band = prepared_[i];
+    if (band.never) continue;
+    const SenseFrame& frame = frames_[band.frame];
+    CandidateMeasures& m = measures[band.frame];
+    if (band.usesDistance) {
+      if (!m.hasDistance) {
+        m.distance = SenseLength(SenseDifference(point, frame.point));
+        m.hasDistance = true;
+      }
+      if (!(m.distance >= band.minDistance && m.distance <= band.maxDistance)) continue;
+    }
+    if (band.angleCount > 0 && !m.hasUnit) {
+      m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
+      m.hasUnit = true;
+    }
+    bool met = true;
+    for (uint32_t c = 0; c < band.angleCount && met; ++c) {
+      const PreparedAngle& angle = band.angles[c];
+      met = AngleMeetsLimit(Dot3(angle.direction, m.unit), angle.guard, angle.comparison, angle.limit);
+    }
+    for (uint32_t c = 0; c < band.otherCount && met; ++c)
+      met = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
+    if (met) return i;
+  }
+  return count;
 }
 
 void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {

@@ -5,8 +5,10 @@
 //
 //   const float degrees = zyn::MeasureFromSensor(4, condition, frame, point);
 
+#include <cmath>
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "game/player/senses/SenseTargetList.h"
 
@@ -18,6 +20,46 @@ class Instance;
 inline float DistanceSquared3(const Vector3& a, const Vector3& b) {
   const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
   return x * x + y * y + z * z;
+}
+
+/// `to` minus `from` in xyz (w 0).
+inline Vector3 SenseDifference(const Vector3& to, const Vector3& from) {
+  return {to.x - from.x, to.y - from.y, to.z - from.z, 0.0f};
+}
+/// xyz length.
+inline float SenseLength(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+/// Exact xyz normalisation; zero for a vector too short or not finite.
+inline Vector3 SenseUnitOrZero(const Vector3& v) {
+  const float lengthSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+  if (!(lengthSquared > kSmallestUsableLengthSquared) || !std::isfinite(lengthSquared)) return {};
+  const float scale = 1.0f / std::sqrt(lengthSquared);
+  return {v.x * scale, v.y * scale, v.z * scale, 0.0f};
+}
+/// A condition's direction (sensor frame) in the world of `axes`.
+inline Vector3 SenseWorldDirection(const SenseCondition& condition, const Matrix& axes) {
+  const float* d = condition.values;
+  return {d[0] * axes.m[0][0] + d[1] * axes.m[1][0] + d[2] * axes.m[2][0],
+          d[0] * axes.m[0][1] + d[1] * axes.m[1][1] + d[2] * axes.m[2][1],
+          d[0] * axes.m[0][2] + d[1] * axes.m[1][2] + d[2] * axes.m[2][2], 0.0f};
+}
+/// The angle in degrees whose cosine is `cosine` (clamped to [-1, 1]).
+float AngleOfCosine(float cosine);
+
+/// Cosines either side of an angle limit (degrees) beyond which the cosine alone decides how
+/// the angle compares with the limit: at or above `above` the angle is below the limit, at or
+/// below `below` it is above. They lie 1e-4 from the limit's cosine, an angle of at least
+/// 0.005 degrees, far beyond the few millionths of a degree the measured angle can be off, so
+/// the answer is the measured angle's; between them the angle itself is measured. Limits
+/// outside [1, 179] degrees (and NaN) give NaN guards: always measured. (CosineGuard is
+/// declared with the sense frame.)
+CosineGuard GuardAngleLimit(float limitDegrees);
+/// Whether an angle with the cosine meets the limit (direction 0: at least, else at most),
+/// deciding by the guard where it can.
+inline bool AngleMeetsLimit(float cosine, const CosineGuard& guard, int16_t direction, float limitDegrees) {
+  if (cosine >= guard.above) return direction != 0;
+  if (cosine <= guard.below) return direction == 0;
+  const float angle = AngleOfCosine(cosine);
+  return direction == 0 ? angle >= limitDegrees : angle <= limitDegrees;
 }
 
 /// The measure of a geometric condition kind (1 distance, 2 squared horizontal distance,

@@ -248,19 +248,21 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
   }
   const uint32_t bandCount = ActiveBandCount();
   const bool downed = DownedMode();
-  FreshFrames();
+  const bool online = !GetPlayerNetwork().IsOffline();
+  PrepareBands(owner);
   for (uint32_t list = 0; list <= bandCount; ++list) {
     SenseTargetBand& from = list < bandCount ? bands[list] : rest;
     for (SenseTargetNode* node = from.first; node != nullptr;) {
       SenseTargetNode* next = node->next;
-      if (GetInstance(node->entry.handle) == nullptr) {
+      Instance* candidate = GetInstance(node->entry.handle);
+      if (candidate == nullptr) {
         RemoveNode(from, node);
         node = next;
         continue;
       }
       uint32_t target = bandCount;
-      if (IsCandidateValid(node->entry, downed)) {
-        target = FirstBandMet(owner, *node);
+      if (IsCandidateValidAt(node->entry, candidate, downed, online)) {
+        target = FirstBandMet(owner, *candidate, node->entry);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);
@@ -397,17 +399,22 @@ void SenseTargetList::LockOn(Instance* owner, const SenseTargetEntry* entry, boo
 // --- Validity, removal, collection ---
 
 bool SenseTargetList::IsCandidateValid(const SenseTargetEntry& entry, bool downed) const {
-  if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
-  Instance* instance = GetInstance(entry.handle);
-  return instance != nullptr && IsTargetInstanceValid(*instance, downed);
+  return IsCandidateValidAt(entry, GetInstance(entry.handle), downed, !GetPlayerNetwork().IsOffline());
 }
 
-bool IsTargetInstanceValid(Instance& target, bool downed) {
+bool SenseTargetList::IsCandidateValidAt(const SenseTargetEntry& entry, Instance* instance, bool downed,
+                                         bool online) const {
+  if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
+  return instance != nullptr && IsTargetInstanceValid(*instance, downed, online);
+}
+
+bool IsTargetInstanceValid(Instance& target, bool downed, bool online) {
   Instance* instance = &target;
   if ((GameFlagComponent::GetFlags(instance->gameFlags) & SenseTargetList::kNotTargetableFlag) != 0) return false;
-  if (!GetPlayerNetwork().IsOffline() && GetSenseWorld().IsRefusedOnline(*instance)) return false;
+  if (online && GetSenseWorld().IsRefusedOnline(*instance)) return false;
+  if (!downed) return true;
   const HealthComponent* health = FindHealthComponent(instance);
-  if (!downed || health == nullptr || health->currentHealth >= 1) return true;
+  if (health == nullptr || health->currentHealth >= 1) return true;
   const Player* player = (instance->flags & Instance::kPlayerFlag) != 0 ? Player::Of(instance) : nullptr;
   constexpr int16_t kDownedTruth = 670;
   bool truth = false;

@@ -76,6 +76,13 @@ struct SenseFrame {
   Matrix axes;
 };
 
+/// Cosines that decide an angle condition without measuring the angle (SenseMeasures.h,
+/// GuardAngleLimit).
+struct CosineGuard {
+  float above;
+  float below;
+};
+
 class SenseTargetList {
  public:
   /// Bits of `flags`.
@@ -223,8 +230,45 @@ class SenseTargetList {
   /// Whether every condition of the band holds for the candidate at its point.
   bool CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate, const Vector3& point,
                    const SenseTargetEntry& entry);
-  /// The first band whose conditions the node meets, validity aside; the band count when none.
-  uint32_t FirstBandMet(Instance* owner, const SenseTargetNode& node);
+  /// IsCandidateValid for the instance the entry's handle resolves to (null: gone), the
+  /// network's state asked once by the caller.
+  bool IsCandidateValidAt(const SenseTargetEntry& entry, Instance* instance, bool downed, bool online) const;
+
+  /// A band made ready for one operation: its distance conditions folded into one range
+  /// (the conjunction of comparisons of one value is the range between the greatest lower
+  /// and the least upper limit; a NaN limit fails every candidate), its angle conditions with
+  /// their directions in the world and the cosines that decide them without measuring the
+  /// angle, then its other conditions in their order. Conditions only read, so the order in
+  /// which a band's conditions are tried does not change whether it is met.
+  struct PreparedAngle {
+    Vector3 direction;
+    CosineGuard guard;
+    float limit;
+    int16_t comparison;  ///< the condition's direction word
+  };
+  struct PreparedBand {
+    float minDistance;
+    float maxDistance;
+    bool usesDistance;
+    bool never;
+    uint8_t frame;
+    uint8_t angleCount;
+    uint8_t otherCount;
+    PreparedAngle angles[kMaxSenseConditions];
+    const SenseCondition* others[kMaxSenseConditions];
+  };
+  /// What FirstBandMet measures of a candidate from one frame, once for all the bands.
+  struct CandidateMeasures {
+    Vector3 unit;
+    float distance;
+    bool hasDistance = false;
+    bool hasUnit = false;
+  };
+  /// Starts an operation: the owner's frames and the active bands' prepared conditions.
+  void PrepareBands(Instance* owner);
+  /// The first band whose conditions the candidate meets, validity aside; the band count when
+  /// none. Needs PrepareBands first (its frames and prepared conditions).
+  uint32_t FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry);
   /// The owner's sensor or eye frame, worked out once per operation (the owner does not move
   /// while one runs): FreshFrames starts an operation.
   const SenseFrame& FrameOf(Instance* owner, bool eyeFrame);
@@ -232,11 +276,8 @@ class SenseTargetList {
 
   SenseFrame frames_[2];
   Instance* framesOwner_ = nullptr;
-  /// While FirstBandMet tries a node's bands: its point, and the distance from the frame last
-  /// measured (most bands test it twice, as their sort key and their limit); null otherwise.
-  const Vector3* distancePoint_ = nullptr;
-  const SenseFrame* distanceFrame_ = nullptr;
-  float distance_ = 0.0f;
+  PreparedBand prepared_[kMaxSenseBands];
+  uint32_t preparedCount_ = 0;
   void WriteBandDefinitions(const SenseDefinition* definition);
   /// The list of the node, or null.
   SenseTargetBand* ListOf(const SenseTargetNode* node);
@@ -247,9 +288,9 @@ class SenseTargetList {
 SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame);
 /// The point a candidate is measured at: its position, with its target point's offset.
 Vector3 SenseFocusPoint(Instance& candidate, int32_t key);
-/// The candidate test's checks of the instance itself: targetable, not refused online, and
-/// alive (with `downed`, a player downed at 0 health counts as alive).
-bool IsTargetInstanceValid(Instance& target, bool downed);
+/// The candidate test's checks of the instance itself: targetable, not refused when `online`,
+/// and alive (with `downed`, a player downed at 0 health counts as alive).
+bool IsTargetInstanceValid(Instance& target, bool downed, bool online);
 /// Clears the targeted bit of the instance a handle names (nothing when it is gone).
 void ClearTargetedFlag(InstanceHandle handle);
 /// Sets or clears the targeted bit of an instance (nothing for null).

@@ -1,7 +1,9 @@
 // The band conditions as a table of kinds, the staggered sight test and the senses' frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/MemorySystem.h"
@@ -288,6 +290,55 @@ TEST_F(SenseConditionsTest, LockBestLocksWithoutLimitAndKeepsALockedChoice) {
   senses.DropTarget(0);
   EXPECT_EQ(senses.GetSenseTarget(0), nullptr);
   EXPECT_EQ(close.gameFlags->gameFlags & SenseTargetList::kTargetedFlag, 0u);
+}
+
+// The band search folds distance limits into ranges and decides angles by their cosines where
+// that is certain: at the edges (a distance exactly at, or one float either side of, a limit;
+// angles swept across each limit and its guard cosines) it must name the band that testing
+// each condition one by one names.
+TEST_F(SenseConditionsTest, TheBandSearchAgreesWithEachConditionAtTheBandEdges) {
+  const float nan = std::nanf("");
+  const zyn::SenseDefinition definition = DefinitionBuilder()
+                                              .Band({Condition(1, 0, 0.0f), Condition(1, 1, 150.0f)})
+                                              .Band({Angle(4, 1, 60.0f, 0, -1, 0), Condition(29, 1, 400.0f)})
+                                              .Band({Condition(1, 0, 400.0f), Angle(4, 0, 120.0f, 0, -1, 0)})
+                                              .Band({Angle(4, 1, 0.5f, 0, -1, 0)})  // below the guarded limits
+                                              .Band({Angle(4, 0, 179.5f, 0, -1, 0)}, true)
+                                              .Band({Condition(1, 1, nan)})  // meets nothing
+                                              .Band({Angle(4, 1, 90.0f, 1, 0, 0), Condition(1, 0, 150.0f), Condition(1, 1, 150.0f)})
+                                              .Definition();
+  ASSERT_EQ(definition.bandCount, 7u);
+  SenseTargetList list(owner, 0, &definition);
+  const float limits[] = {0.5f, 1.0f, 60.0f, 90.0f, 120.0f, 179.0f, 179.5f, 180.0f};
+  std::vector<float> radii;
+  for (const float r : {150.0f, 400.0f}) radii.insert(radii.end(), {std::nextafter(r, 0.0f), r, std::nextafter(r, 1e9f)});
+  radii.push_back(600.0f);
+  std::vector<double> angles;
+  for (const float limit : limits) {
+    const double radians = limit * 3.14159265358979323846 / 180.0;
+    for (int step = -20; step <= 20; ++step) angles.push_back(radians + step * 2e-6);
+    for (const double guard : {1e-4, -1e-4}) {
+      const double cosine = std::cos(radians) + guard;
+      if (cosine > -1.0 && cosine < 1.0)
+        for (int step = -3; step <= 3; ++step) angles.push_back(std::acos(cosine) + step * 1e-7);
+    }
+  }
+  uint32_t id = 1000;
+  for (const float r : radii) {
+    // Straight ahead and to the side at exactly the radius, then around each angle limit.
+    std::vector<zyn::Vector3> points = {{0, -r, 0, 0}, {r, 0, 0, 0}};
+    for (const double a : angles)
+      points.push_back({static_cast<float>(r * std::sin(a)), static_cast<float>(-r * std::cos(a)), 0, 0});
+    for (const zyn::Vector3& p : points) {
+      Instance& candidate = At(p.x, p.y, p.z, id++);
+      zyn::SenseTargetNode node;
+      node.entry.handle = candidate.handle;
+      uint32_t expected = definition.bandCount;
+      for (uint32_t b = 0; b < definition.bandCount && expected == definition.bandCount; ++b)
+        if (list.CheckBand(definition.bands[b], owner, node)) expected = b;
+      ASSERT_EQ(list.FindBandIndex(owner, node), expected) << "at " << p.x << ", " << p.y;
+    }
+  }
 }
 
 TEST(SenseMeasuresTest, CameraMeasures) {
