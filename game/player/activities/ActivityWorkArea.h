@@ -85,6 +85,7 @@ struct ActivityWorkArea {
   uint32_t slopeStartTime;    ///< play ms the slope movement started
   HudPromptState hud;
   PhysicsActivityState physics;
+  uint32_t attachPreEnterStamp;  ///< play ms the attach pre-enter found a new target
 };
 
 }  // namespace zyn

@@ -2,16 +2,18 @@
 // What the player's physics activities ask of subsystems above or beside the player: the push
 // velocity of the last hit she took, the swim depth of the water volume she is in, the jump
 // button's flag on her input device, the single-player fall rule, whether she is a multiplayer
-// character, the sound groups her landing unmarks, a link's launch and her held item's flag.
+// character, the sound groups her landing unmarks, a link's launch, her held item's flag and
+// her proxy's stored angles and orientation.
 // The least world takes her double's velocity from her instance, knows no hit (zero) and no
-// volume, keeps no button, its fall rule takes
-// nothing, she is no multiplayer character, no sound group is marked, no launch is computed
-// and no held item is flagged.
+// volume, keeps no button, its fall rule takes nothing, she is no multiplayer character, no
+// sound group is marked, no launch is computed, no held item is flagged and she has no proxy
+// to align.
 //
 //   const zyn::Vector3 v = zyn::GetPlayerPhysicsWorld().LastHitVelocity(*owner, weight);
 
 #include <cstdint>
 
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
@@ -45,6 +47,10 @@ class PlayerPhysicsWorld {
   /// True when the item of her inventory's current slot answers its query 53 with a record
   /// whose flag bit 0 is set.
   virtual bool HeldItemFlag(Instance& player) = 0;
+  /// Her proxy component's three stored angles (degrees); false without a proxy or angles.
+  virtual bool ProxyStoredAngles(Instance& player, Vector3* degrees) = 0;
+  /// Sets her proxy component's orientation.
+  virtual void SetProxyOrientation(Instance& player, const Quaternion& orientation) = 0;
 };
 
 class LeastPlayerPhysicsWorld final : public PlayerPhysicsWorld {
@@ -58,6 +64,8 @@ class LeastPlayerPhysicsWorld final : public PlayerPhysicsWorld {
   void MarkListedSoundGroups(bool) override {}
   void ComputeLaunch(Instance&, MarkupLink&, const PredictionRequest*) override {}
   bool HeldItemFlag(Instance&) override { return false; }
+  bool ProxyStoredAngles(Instance&, Vector3*) override { return false; }
+  void SetProxyOrientation(Instance&, const Quaternion&) override {}
 };
 
 ServiceSlot<PlayerPhysicsWorld>& PlayerPhysicsWorldSlot();

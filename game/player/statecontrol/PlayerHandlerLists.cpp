@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/activities/DodgeJump.h"
 #include "game/player/activities/EdgeActivities.h"
 #include "game/player/activities/FallDamage.h"
@@ -103,6 +104,10 @@ constexpr StateHandlerRecord kController0States[] = {
     {252, nullptr, nullptr, nullptr, nullptr, &Physics_ApplyCollideForce_PreEnter, nullptr},
     EnterOnly(255, &Physics_ApplyJumpVelocity_Enter),
     Running(249, &FallDamage_Enter, nullptr, &FallDamage_Exit, &FallDamage_Update),
+    // The attach preparation and the proxy's ground tilt.
+    {25, nullptr, nullptr, nullptr, nullptr, &AttachMode_PreEnter, &AttachMode_PreEnter},
+    Running(26, nullptr, nullptr, &AttachMode_Exit26, nullptr),
+    UpdateOnly(247, &ProxyAlign_Update),
     // The dodge jump and the jump take-off.
     {157, nullptr, nullptr, &DodgeJump_Exit, &DodgeJump_Update, &PlayerJump::PrepareLaunch, &DodgeJump_PreContinue},
     Running(73, &JumpTakeOff_Enter, nullptr, &JumpTakeOff_Exit, &JumpTakeOff_Update),

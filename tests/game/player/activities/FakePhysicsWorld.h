@@ -1,8 +1,8 @@
 #pragma once
 // A recording physics world for the physics activities' tests: her double's velocity, the
-// last hit's velocity, the
-// swim depth, the button flags set, the fall rule's calls and answer, the multiplayer answer
-// the sound-group marks, the launch it computes and the held item's flag, installed for the fake's lifetime.
+// last hit's velocity, the swim depth, the button flags set, the fall rule's calls and answer,
+// the multiplayer answer, the sound-group marks, the launch it computes, the held item's flag
+// and the proxy's angles and orientations, installed for the fake's lifetime.
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +32,11 @@ class FakePhysicsWorld final : public zyn::PlayerPhysicsWorld {
     link.jumpVelocity = launch;
   }
   bool HeldItemFlag(zyn::Instance&) override { return heldItemFlag; }
+  bool ProxyStoredAngles(zyn::Instance&, zyn::Vector3* degrees) override {
+    if (hasProxy) *degrees = proxyAngles;
+    return hasProxy;
+  }
+  void SetProxyOrientation(zyn::Instance&, const zyn::Quaternion& q) override { orientations.push_back(q); }
 
   struct Press {
     int32_t device, button;
@@ -48,6 +53,9 @@ class FakePhysicsWorld final : public zyn::PlayerPhysicsWorld {
   bool multiplayer = false;
   zyn::Vector3 launch = {};
   bool heldItemFlag = false;
+  bool hasProxy = false;
+  zyn::Vector3 proxyAngles = {};
+  std::vector<zyn::Quaternion> orientations;
   std::vector<Press> buttons;
   std::vector<Fall> falls;
   std::vector<bool> marks;

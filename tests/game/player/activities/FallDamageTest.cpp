@@ -86,7 +86,9 @@ TEST(FallDamage, OncePerVisit) {
     for (float t = 1.0f; t <= c.leaveAt; t += 1.0f) {
       rig.sc->timeInState = t;
       zyn::FallDamage_Update(rig.sc);
-      if (t == 9.0f) EXPECT_EQ(static_cast<int>(physics.falls.size()), c.onEnter) << c.what;
+      if (t == 9.0f) {
+        EXPECT_EQ(static_cast<int>(physics.falls.size()), c.onEnter) << c.what;
+      }
     }
     EXPECT_EQ(static_cast<int>(physics.falls.size()), c.byUpdate) << c.what;
     zyn::FallDamage_Exit(rig.sc);
