@@ -601,6 +601,7 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kMotionDodge = 16, kMotionDodgeFalling = 275, kMotionTakeOff = 19;
   uint32_t motionModeWord = 0;         ///< how her airborne motion runs; bit 1 holds a dodge's rise
   uint8_t launchBytes[2] = {};         ///< [0] her held item keeps its flag; [1] a dodge is under way
+  float stateEventTimer = 0.0f;        ///< frames until her state's repeated event (PlayerStateEvent)
 
   // Her locomotion activities' facing request and state (game/player/activities).
   PlayerFacing facing;

@@ -86,6 +86,8 @@ struct ActivityWorkArea {
   HudPromptState hud;
   PhysicsActivityState physics;
   uint32_t attachPreEnterStamp;  ///< play ms the attach pre-enter found a new target
+  float stateTimer;              ///< seconds, entry 105's timer
+  uint32_t exitStamp349;         ///< play ms entry 349 was last left
 };
 
 }  // namespace zyn
