@@ -14,6 +14,7 @@
 namespace zyn {
 
 struct Markup;
+struct MarkupKindTuning;
 
 struct MarkupLink {
   Markup* markup = nullptr;
@@ -24,6 +25,9 @@ struct MarkupLink {
   Vector3 jumpVelocity = {};
   float flightTime = 0.0f;
   uint32_t flags = 0;
+  float predictedHeading = 0.0f;  ///< radians, the take-off heading a jump predicted
+  int32_t traversalType = 0;
+  const MarkupKindTuning* traversalTuning = nullptr;  ///< her tuning for the traversal type
 
   /// The markup while the link is live, else null.
   Markup* LiveMarkup() const;

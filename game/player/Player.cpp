@@ -149,4 +149,8 @@ void Player::Dispatch(uint32_t id, uintptr_t value) {
   if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, &message)) HandlePlayerEvent(*this, back);
 }
 
+void Player::SetCarriedVelocity(const Vector3& velocity) {
+  carriedVelocity = controlKind == kControlRemote ? Vector3{} : velocity;
+}
+
 }  // namespace zyn

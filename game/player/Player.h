@@ -30,6 +30,7 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerLocomotion.h"
 #include "game/player/motion/PlayerFacing.h"
 #include "game/player/motion/PlayerForceTable.h"
@@ -582,6 +583,25 @@ class Player final : public InstanceUserData {
   uint8_t supportSecondFlag = 0;        ///< the support tracker's second flag
   uint8_t ledgeSetup[6] = {};           ///< her ledge set-up group
   uint8_t ledgeBytes[6] = {};
+
+  // What her physics activities hand from one state to the next (game/player/activities).
+  /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps
+  /// zero, its master's value arrives with the state.
+  void SetCarriedVelocity(const Vector3& velocity);
+  /// The velocity SetCarriedVelocity stored.
+  const Vector3& GetCarriedVelocity() const { return carriedVelocity; }
+  /// The body velocity in the world frame plus the velocity of what carries her.
+  Vector3 GetTotalVelocity() const { return GetWorldVelocity(); }
+  Vector3 carriedVelocity = {};
+  Vector3 keptMomentum = {};           ///< the momentum kept when a damped state starts
+  float momentumScale = 1.0f;          ///< scales the body velocity a jump keeps
+  InstanceHandle jumpTarget{0, 0};     ///< the instance a targeted jump aims at; {0, 0}: none
+  JumpTuning currentJump = {};         ///< the current jump's tuning as it took off
+  /// Values of motionModeWord: a dodge launched, a dodge falling past its apex, a jump taking off.
+  static constexpr uint32_t kMotionDodge = 16, kMotionDodgeFalling = 275, kMotionTakeOff = 19;
+  uint32_t motionModeWord = 0;         ///< how her airborne motion runs; bit 1 holds a dodge's rise
+  uint8_t launchBytes[2] = {};         ///< [0] her held item keeps its flag; [1] a dodge is under way
+  float stateEventTimer = 0.0f;        ///< frames until her state's repeated event (PlayerStateEvent)
 
   // Her locomotion activities' facing request and state (game/player/activities).
   PlayerFacing facing;

@@ -62,6 +62,16 @@ struct HudPromptState {
   uint8_t ropeToLedgePrompt;
 };
 
+/// The damping and fall activities' marks (the activity's start time and accumulated time are
+/// the state control's slow-motion mark and accumulator): the height the damping started at,
+/// when momentum was last handed over (play ms), and the fall damage's once-per-visit byte.
+struct PhysicsActivityState {
+  float startHeight;
+  uint32_t lastMomentumTime;
+  uint8_t fallDamageApplied;
+  float takeOffTimer;  ///< frames since the jump take-off
+};
+
 struct ActivityWorkArea {
   TurnRecord turn;
   StaggerState stagger;
@@ -74,6 +84,10 @@ struct ActivityWorkArea {
   Vector3 storedForward;      ///< StoreFacingDirection's
   uint32_t slopeStartTime;    ///< play ms the slope movement started
   HudPromptState hud;
+  PhysicsActivityState physics;
+  uint32_t attachPreEnterStamp;  ///< play ms the attach pre-enter found a new target
+  float stateTimer;              ///< seconds, entry 105's timer
+  uint32_t exitStamp349;         ///< play ms entry 349 was last left
 };
 
 }  // namespace zyn

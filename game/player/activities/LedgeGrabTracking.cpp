@@ -10,6 +10,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/activities/PlayerFall.h"
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/services/MarkupLinkPrediction.h"
 #include "game/player/services/PlayerLinkNetwork.h"
@@ -46,17 +47,6 @@ bool Selects(const StateControl* ctx, int16_t selector, Call call) {
   return index < sizeof kSelectorCalls / sizeof kSelectorCalls[0] && (kSelectorCalls[index] & call) != 0;
 }
 
-// Her fall is measured from here on: both height marks at her height, above the target's
-// attach height, and the state's activity clock restarted.
-void ResetFallReference(StateControl* ctx, Player& player) {
-  const float height = ctx->owner->position.z;
-  player.heightMarks[0] = height;
-  player.heightMarks[1] = height;
-  player.heightMarkOffset = activity::TargetMarkup(player) != nullptr ? player.candidateTarget.attachOffset.z : 0.0f;
-  ctx->work.slowMotionStart = activity::NowMs();
-  ctx->work.slowMotionAccumulator = 0;
-}
-
 bool Refresh(Instance& owner, MarkupLink& link, const PredictionRequest* request) {
   return GetMarkupLinkPrediction().UpdateLink(owner, link, request);
 }
@@ -77,11 +67,11 @@ void RefreshAtCall(StateControl* ctx, Call call) {
   PlayerLocomotion& links = player->locomotion;
   const bool reset = call != kExit && activity::ReadBool(ctx, kResetFallReference, false);
   if (Selects(ctx, kGrabSelector, call)) {
-    if (reset) ResetFallReference(ctx, *player);
+    if (reset) PlayerFall::ResetReference(ctx);
     Refresh(owner, links.grabLink, links.grabRequest);
   }
   if (Selects(ctx, kSecondarySelector, call)) {
-    if (reset) ResetFallReference(ctx, *player);
+    if (reset) PlayerFall::ResetReference(ctx);
     if (Refresh(owner, links.secondaryLink, links.secondaryRequest) &&
         GetPlayerLinkNetwork().HasNetworkObject(owner)) {
       GetPlayerLinkNetwork().ReplicateLink(owner, &links.secondaryLink);

@@ -7,6 +7,8 @@
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/PlayerPhysicsWorld.h"
+#include "engine/instance/Instance.h"
 #include "game/player/services/MarkupLinkPrediction.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/services/PlayerNetwork.h"
@@ -143,6 +145,19 @@ ServiceSlot<PlayerCameraReads>& PlayerCameraReadsSlot() {
 ServiceSlot<PlayerLocomotionWorld>& PlayerLocomotionWorldSlot() {
   static LeastPlayerLocomotionWorld least;
   static ServiceSlot<PlayerLocomotionWorld> slot(least);
+  return slot;
+}
+
+// The physics activities' hits, water, buttons and fall rule.
+Vector3 LeastPlayerPhysicsWorld::ProxyVelocity(Instance& player) {
+  Vector3 v;
+  player.GetVelocity(v);
+  return v;
+}
+
+ServiceSlot<PlayerPhysicsWorld>& PlayerPhysicsWorldSlot() {
+  static LeastPlayerPhysicsWorld least;
+  static ServiceSlot<PlayerPhysicsWorld> slot(least);
   return slot;
 }
 

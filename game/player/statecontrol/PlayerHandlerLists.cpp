@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/DodgeJump.h"
 #include "game/player/activities/EdgeActivities.h"
+#include "game/player/activities/FallDamage.h"
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/LedgeGrabTracking.h"
+#include "game/player/activities/MomentumDamping.h"
+#include "game/player/activities/OtherActivities.h"
+#include "game/player/activities/PhysicsActivities.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/TurningActivities.h"
@@ -90,6 +96,33 @@ constexpr StateHandlerRecord kController0States[] = {
     {355, nullptr, nullptr, nullptr, nullptr, &ReplicateGrabLink_PreEnter, &ReplicateGrabLink_PreEnter},
     Running(353, nullptr, nullptr, &RopePrompt_Exit, &RopePrompt_Update),
     Running(354, &HudLayerFlag_On, &HudLayerFlag_On, &HudLayerFlag_Off, nullptr),
+    // Physics: jumps, falls, hits and water height.
+    Running(44, &JumpToTarget_Enter44, &JumpToTarget_Enter44, &JumpToTarget_Exit, nullptr),
+    Running(45, &JumpToTarget_Enter45, &JumpToTarget_Enter45, &JumpToTarget_Exit, nullptr),
+    UpdateOnly(245, &Water_HoldDepth_Update),
+    UpdateOnly(246, &Water_SinkToDepth_Update),
+    Running(251, &Physics_FallVelocity_Enter, &Physics_FallVelocity_Enter, &Physics_SetFallVelocity_Exit, nullptr),
+    {252, nullptr, nullptr, nullptr, nullptr, &Physics_ApplyCollideForce_PreEnter, nullptr},
+    EnterOnly(255, &Physics_ApplyJumpVelocity_Enter),
+    Running(249, &FallDamage_Enter, nullptr, &FallDamage_Exit, &FallDamage_Update),
+    // The small ones: the state timer, the exit stamp and the empty entries.
+    Running(105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update),
+    EnterOnly(106, &StateTimer_Reset),
+    Running(349, nullptr, nullptr, &ExitStamp_Exit, nullptr),
+    EnterOnly(341, kNothing),
+    EnterOnly(342, kNothing),
+    // The attach preparation and the proxy's ground tilt.
+    {25, nullptr, nullptr, nullptr, nullptr, &AttachMode_PreEnter, &AttachMode_PreEnter},
+    Running(26, nullptr, nullptr, &AttachMode_Exit26, nullptr),
+    UpdateOnly(247, &ProxyAlign_Update),
+    // The dodge jump and the jump take-off.
+    {157, nullptr, nullptr, &DodgeJump_Exit, &DodgeJump_Update, &PlayerJump::PrepareLaunch, &DodgeJump_PreContinue},
+    Running(73, &JumpTakeOff_Enter, nullptr, &JumpTakeOff_Exit, &JumpTakeOff_Update),
+    // Momentum damping and friction.
+    {254, nullptr, nullptr, nullptr, nullptr, &Physics_KeepMomentum_PreEnter, nullptr},
+    EnterOnly(256, &Physics_DampenStart_Enter),
+    Running(257, &Physics_DampenMomentum_Enter, nullptr, &Physics_DampenMomentum_Exit, &Physics_DampenMomentum_Update),
+    UpdateOnly(258, &Physics_HorizontalFriction_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {

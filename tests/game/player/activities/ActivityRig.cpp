@@ -87,7 +87,7 @@ zyn::StateHandler BoundHandler(uint32_t set, int32_t entry, Role role) {
   const zyn::HandlerSetLists& lists = zyn::PlayerHandlerLists(set);
   for (const zyn::StateHandlerRecord* r = lists.states; r->id != 0; ++r) {
     if (r->id != entry) continue;
-    const zyn::StateHandler roles[] = {r->enter, r->resume, r->exit, r->update};
+    const zyn::StateHandler roles[] = {r->enter, r->resume, r->exit, r->update, r->preEnter};
     return roles[static_cast<int>(role)];
   }
   return nullptr;

@@ -139,7 +139,7 @@ class ActivityRig {
 };
 
 /// The handler of a role of a record of controller `set`'s list, null when the entry has none.
-enum class Role { kEnter, kContinue, kExit, kUpdate };
+enum class Role { kEnter, kContinue, kExit, kUpdate, kPreEnter };
 zyn::StateHandler BoundHandler(uint32_t set, int32_t entry, Role role);
 
 /// Vectors compared lane by lane within a tolerance.

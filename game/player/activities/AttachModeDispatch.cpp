@@ -1,0 +1,107 @@
+#include "game/player/activities/AttachModeDispatch.h"
+
+#include "engine/core/math/Angles.h"
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
+#include "game/player/activities/PlayerSlope.h"
+#include "game/player/services/PlayerLinkNetwork.h"
+#include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace zyn {
+
+namespace attach_mode_dispatch {
+
+using namespace activity;
+
+constexpr int16_t kEntryAttachMode = 133;
+constexpr int16_t kEntryFallbackAttachMode = 123;
+constexpr int16_t kEntryProxyAlignment = 555;
+constexpr int32_t kTiltToGround = 615;
+constexpr const char* kDeltaZVariable = "markup_to_tnode_deltaz";
+constexpr float kRadiansPerDegreeDouble = 0.017453292f;
+
+// The modes that name a set-up, each filled in by the traversal code that builds it.
+struct AttachSetupRow {
+  int32_t mode;
+  AttachSetup setup;
+};
+constexpr AttachSetupRow kAttachSetups[] = {
+    {231, nullptr}, {232, nullptr}, {234, nullptr}, {235, nullptr}, {601, nullptr}, {602, nullptr},
+    {603, nullptr}, {605, nullptr}, {607, nullptr}, {610, nullptr}, {611, nullptr}, {614, nullptr},
+    {615, nullptr}, {621, nullptr}, {624, nullptr}, {625, nullptr}, {626, nullptr}, {627, nullptr},
+    {628, nullptr}, {629, nullptr},
+};
+
+// The mode of an enumerated value of the entry; false without one.
+bool EnumeratedMode(const StateControl* ctx, int16_t id, int32_t* mode) {
+  const StateControlValue* v = ctx->Entry(id).value;
+  if (v == nullptr || v->type != StateControlValue::kEnum) return false;
+  *mode = static_cast<int32_t>(v->payload);
+  return true;
+}
+
+}  // namespace attach_mode_dispatch
+
+AttachSetup FindAttachSetup(int32_t mode) {
+  using namespace attach_mode_dispatch;
+  for (const AttachSetupRow& row : kAttachSetups)
+    if (row.mode == mode) return row.setup;
+  return nullptr;
+}
+
+void AttachMode_PreEnter(StateControl* ctx) {
+  using namespace attach_mode_dispatch;
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  Instance& owner = *ctx->owner;
+  const Markup* before = TargetMarkup(*player);
+  int32_t mode = 0;
+  const bool from133 = EnumeratedMode(ctx, kEntryAttachMode, &mode);
+  if (!from133 && !EnumeratedMode(ctx, kEntryFallbackAttachMode, &mode)) mode = 0;
+
+  MarkupLink& link = player->locomotion.grabLink;
+  SetOwnerFloat(owner, kDeltaZVariable, link.point.z - owner.position.z);
+  PlayerLinkNetwork& network = GetPlayerLinkNetwork();
+  const bool networked = network.HasNetworkObject(owner);
+  if (networked) {
+    network.ReplicateGrabLink(owner, &link);
+    network.ApplyReplicatedLink(owner);
+  }
+  if (AttachSetup setup = FindAttachSetup(mode)) setup(ctx, from133);
+  const Markup* after = TargetMarkup(*player);
+  if (after != nullptr && after != before) ctx->work.activity.attachPreEnterStamp = NowMs();
+}
+
+// Leaving entry 26 prepares the attach again; the markup contact's Exit of entry 25 follows
+// it once that contact is kept.
+void AttachMode_Exit26(StateControl* ctx) { AttachMode_PreEnter(ctx); }
+
+void ProxyAlign_Update(StateControl* ctx) {
+  using namespace attach_mode_dispatch;
+  if (ReadInt(ctx, kEntryProxyAlignment, -1) == kTiltToGround) ProxyAlign_TiltToGround(ctx);
+}
+
+void ProxyAlign_TiltToGround(StateControl* ctx) {
+  using namespace attach_mode_dispatch;
+  Player* player = PlayerOf(ctx);
+  Vector3 stored;
+  if (player == nullptr || !GetPlayerPhysicsWorld().ProxyStoredAngles(*ctx->owner, &stored)) return;
+  const Vector3 n = PlayerSlope::GroundNormal(ctx);
+  const float tilt = n.z > 0.0f ? SafeAcos(n.z) : 0.0f;
+  Euler angles;
+  angles.x = WrapAnglePi(stored.x * kRadiansPerDegreeDouble + tilt);
+  angles.y = stored.y * kRadiansPerDegreeDouble;
+  angles.z = stored.z * kRadiansPerDegreeDouble;
+  angles.order = kEulerOrderDefault;
+  Quaternion q;
+  q.FromEuler(angles);
+  q.Normalize();
+  GetPlayerPhysicsWorld().SetProxyOrientation(*ctx->owner, q);
+}
+
+}  // namespace zyn
