@@ -67,9 +67,9 @@ bool CompareHeight(uint32_t kind, int32_t vectorB, const Candidate& cand, const 
   return b.z - a.z <= x;
 }
 
-// `cosine` is the cosine of the threshold angle.
+// `cosine` is the cosine of the threshold angle; `unitB`, when given, b's unit vector.
 bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, float cosine,
-                      const TraversalSearchContext& ctx, const Candidate& cand) {
+                      const TraversalSearchContext& ctx, const Candidate& cand, const Vector3* unitB) {
   Instance& character = *ctx.character;
   if (kind == 6) {
     if (FlatNearZero(b) && std::fabs(b.z) > kNearZeroLane && (vectorB == 14 || vectorB == 17)) {
@@ -96,7 +96,7 @@ bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, floa
     }
   }
   if (NearZero(a) || NearZero(b)) return true;
-  return cosine < Dot3(UnitOr(a, a), UnitOr(b, b));
+  return cosine < Dot3(UnitOr(a, a), unitB != nullptr ? *unitB : UnitOr(b, b));
 }
 
 bool ReachTest(const Vector3& a, const Vector3& b, const Candidate& cand, const TraversalSearchContext& ctx) {
@@ -369,8 +369,9 @@ inline __attribute__((always_inline)) bool Holds(const PreparedCondition& p, Can
       break;
     case 6: case 7: case 24: case 25:
       // The direction kinds' threshold never reads the candidate, so its cosine is prepared.
+      // Kind 7 compares b as it is: a fixed b's unit vector is prepared.
       result = CompareDirection(c.kind, c.vectorB, VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), p.cosine, ctx,
-                                cand);
+                                cand, c.kind == 7 && p.fixedB ? &p.unitB : nullptr);
       break;
     case 13:
       result = threshold > cand.time;
@@ -428,7 +429,10 @@ PreparedCondition TraversalSearch::PrepareCondition(const RuleCondition& c, cons
   p.fixedA = ReferenceVectorIsFixed(static_cast<uint32_t>(c.vectorA));
   p.fixedB = ReferenceVectorIsFixed(static_cast<uint32_t>(c.vectorB));
   if (p.fixedA) p.a = GetReferenceVector(static_cast<uint32_t>(c.vectorA), none, ctx, q);
-  if (p.fixedB) p.b = GetReferenceVector(static_cast<uint32_t>(c.vectorB), none, ctx, q);
+  if (p.fixedB) {
+    p.b = GetReferenceVector(static_cast<uint32_t>(c.vectorB), none, ctx, q);
+    p.unitB = UnitOr(p.b, p.b);
+  }
   p.fixedThreshold = ThresholdIsFixed(c);
   if (p.fixedThreshold) {
     p.threshold = DefaultThreshold(c, none, ctx);

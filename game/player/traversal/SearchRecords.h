@@ -134,6 +134,7 @@ struct PreparedCondition {
   const RuleCondition* source = nullptr;
   Vector3 a = {};
   Vector3 b = {};
+  Vector3 unitB = {};  ///< b's unit vector (or b) when b is fixed
   float threshold = 0.0f;
   float cosine = 1.0f;
   bool fixedA = false;
