@@ -193,8 +193,8 @@ float ReachThreshold(const Candidate& cand, const TraversalSearchContext& ctx) {
   return threshold;
 }
 
-// The condition's first and second vectors: prepared when no candidate changes them.
-// The moved point and the point from her origin, the rules' usual candidate vectors, inline.
+// A condition's vector: prepared when no candidate changes it; the moved point and the point
+// from her origin, the rules' usual candidate vectors, inline.
 inline Vector3 ConditionVector(bool fixed, const Vector3& prepared, int32_t kind, const Candidate& cand,
                                const TraversalSearchContext& ctx, const Vector3& q) {
   if (fixed) return prepared;
@@ -325,8 +325,8 @@ float DefaultThreshold(const RuleCondition& c, const Candidate& cand, const Trav
 }
 
 // Every condition holds (all are measured unless `stop`); then the rule's bits are set.
-template <class Holds>
-bool AllConditionsHold(const TraversalRule& rule, Candidate& cand, bool stop, const Holds& holds) {
+template <class Measure>
+bool AllConditionsHold(const TraversalRule& rule, Candidate& cand, bool stop, const Measure& holds) {
   if ((rule.flags & TraversalRule::kHasConditions) == 0 || rule.conditionCount == 0 || rule.conditions == nullptr) {
     return false;
   }
