@@ -125,6 +125,34 @@ float ProbeDepth(const Candidate& cand, const PlayerTraversalData& data) {
   return cand.groundDepth < p ? cand.groundDepth : p;
 }
 
+// ClassifyCandidate with the markup's traversal data already in hand.
+int32_t Classify(const TraversalSearchContext& ctx, const TraversalData& data, bool allowClass12, Candidate& cand) {
+  if ((ctx.request->flags & PredictionRequest::kClassify) == 0 || data.classification == 0 || cand.markup == nullptr) {
+    return 0;
+  }
+  const ClassificationRule* rules = data.rules;
+  const int32_t count = rules != nullptr && data.ruleCount > 0 ? data.ruleCount : 0;
+  bool anyGround = false;
+  float lo = 0.0f, hi = 0.0f;
+  for (int32_t i = 0; i < count; ++i) {
+    if (rules[i].subTest < 2 || rules[i].subTest > 4) continue;
+    lo = anyGround ? (rules[i].lower < lo ? rules[i].lower : lo) : rules[i].lower;
+    hi = anyGround ? (rules[i].upper > hi ? rules[i].upper : hi) : rules[i].upper;
+    anyGround = true;
+  }
+  GroundRay ground;
+  if (anyGround) ground = CastGroundRay(ctx, cand, lo, hi);
+  int32_t memo[kProbeGroups] = {};
+  for (int32_t i = 0; i < count; ++i) {
+    const ClassificationRule& rule = rules[i];
+    if (!allowClass12 && rule.cls == 12) continue;
+    if (!ClassRuleHolds(rule, cand, ground, ctx) || !ProbeGroupHolds(rule, cand, memo, ctx)) continue;
+    if (rule.cls == 2 && !markup_bits::Class2Allowed(*cand.markup)) continue;
+    if (rule.cls != kUnclassified) return rule.cls;
+  }
+  return 0;
+}
+
 }  // namespace candidate_classes
 
 bool TraversalSearch::ProbeClear(Instance& character, const Matrix& frame, const Vector3& localStart,
@@ -190,31 +218,7 @@ float TraversalSearch::ClearanceAtMarkup(const SearchTrajectory& trajectory,
 
 int32_t TraversalSearch::ClassifyCandidate(const TraversalSearchContext& ctx, bool allowClass12, Candidate& cand) {
   using namespace candidate_classes;
-  const TraversalData& data = GetTraversalHost().GetTraversalData(*ctx.character, cand.markup);
-  if ((ctx.request->flags & PredictionRequest::kClassify) == 0 || data.classification == 0 || cand.markup == nullptr) {
-    return 0;
-  }
-  const ClassificationRule* rules = data.rules;
-  const int32_t count = rules != nullptr && data.ruleCount > 0 ? data.ruleCount : 0;
-  bool anyGround = false;
-  float lo = 0.0f, hi = 0.0f;
-  for (int32_t i = 0; i < count; ++i) {
-    if (rules[i].subTest < 2 || rules[i].subTest > 4) continue;
-    lo = anyGround ? (rules[i].lower < lo ? rules[i].lower : lo) : rules[i].lower;
-    hi = anyGround ? (rules[i].upper > hi ? rules[i].upper : hi) : rules[i].upper;
-    anyGround = true;
-  }
-  GroundRay ground;
-  if (anyGround) ground = CastGroundRay(ctx, cand, lo, hi);
-  int32_t memo[kProbeGroups] = {};
-  for (int32_t i = 0; i < count; ++i) {
-    const ClassificationRule& rule = rules[i];
-    if (!allowClass12 && rule.cls == 12) continue;
-    if (!ClassRuleHolds(rule, cand, ground, ctx) || !ProbeGroupHolds(rule, cand, memo, ctx)) continue;
-    if (rule.cls == 2 && !markup_bits::Class2Allowed(*cand.markup)) continue;
-    if (rule.cls != kUnclassified) return rule.cls;
-  }
-  return 0;
+  return Classify(ctx, GetTraversalHost().GetTraversalData(*ctx.character, cand.markup), allowClass12, cand);
 }
 
 bool TraversalSearch::ClassTest(uint32_t kind, Candidate& cand, const TraversalSearchContext& ctx, bool allowClass12) {
@@ -233,7 +237,7 @@ bool TraversalSearch::ClassTest(uint32_t kind, Candidate& cand, const TraversalS
       cand.clearance = ClearanceAtMarkup(cand.trajectory, Add(cand.segmentStart, cand.markupShift),
                                          Add(cand.segmentEnd, cand.markupShift), Add(cand.point, cand.markupShift),
                                          cand.time, probe);
-      cand.cls = ClassifyCandidate(ctx, allowClass12, cand);
+      cand.cls = Classify(ctx, data, allowClass12, cand);
     } else {
       cand.cls = 0;
       cand.clearance = 0.0f;

@@ -8,6 +8,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
+#include "game/player/traversal/ReferenceVectors.h"
 #include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/TraversalSearch.h"
@@ -28,8 +29,6 @@ Matrix CharacterMatrix(const Instance& character) {
 }
 
 Vector3 Row(const Matrix& m, int row) { return V(m.m[row][0], m.m[row][1], m.m[row][2]); }
-
-Vector3 MovedPoint(const Candidate& cand) { return Add(cand.point, cand.markupShift); }
 
 Vector3 CarriedByMarkup(const Candidate& cand) {
   return Add(cand.point, Scale(cand.markupVelocity, cand.reachTime - cand.time));
@@ -72,6 +71,16 @@ Vector3 NearestTargetPoint(Instance& player, const Candidate& cand) {
 
 }  // namespace reference_vectors
 
+bool TraversalSearch::ReferenceVectorIsFixed(uint32_t kind) {
+  switch (kind) {
+    case 5: case 7: case 8: case 9: case 10: case 14: case 15: case 17: case 18: case 19:
+      return true;
+    default:
+      // Kinds 1-36 not listed read the candidate; any other kind is her position.
+      return kind < 1 || kind > 36;
+  }
+}
+
 Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand, const TraversalSearchContext& ctx,
                                             const Vector3& q) {
   using namespace reference_vectors;
@@ -88,7 +97,7 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
       return markup != nullptr ? markup->GetWorldPoint(0) : position;
     case 3:
       return markup != nullptr ? markup->GetWorldPoint(markup->segmentCount) : position;
-    case 4:
+    case kMovedPoint:
       return MovedPoint(cand);
     case 5:
       return q;
@@ -135,8 +144,8 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     }
     case 23:
       return UnitOr(Sub(cand.point, ctx.origin), kDown);
-    case 24:
-      return Sub(cand.point, ctx.origin);
+    case kFromOrigin:
+      return FromOrigin(cand, ctx);
     case 25:
       return host().ComputeLinkPoint(character, cand);
     case 26: {

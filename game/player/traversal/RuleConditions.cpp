@@ -1,4 +1,5 @@
-// The measurements of rule conditions (kinds 0-51) and the tag bits they set.
+// The measurements of rule conditions (kinds 0-51), the rules that combine them, the rule
+// sets prepared once per search, and the tag bits they set.
 
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/traversal/MarkupBits.h"
+#include "game/player/traversal/ReferenceVectors.h"
 #include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/TraversalSearch.h"
@@ -34,17 +36,6 @@ Vector3 Position(const Instance& character) {
 // The vector kinds that read the reference point: 5 itself, 12 (from the candidate) and 18
 // (without a target).
 bool UsesReferencePoint(int32_t vectorKind) { return vectorKind == 5 || vectorKind == 12 || vectorKind == 18; }
-
-// cos(degrees); a search asks for the same few thresholds over and over, so the last one is
-// kept (main thread only).
-float CosineOfDegrees(float degrees) {
-  static float lastDegrees = 0.0f, lastCosine = 1.0f;
-  if (degrees != lastDegrees) {
-    lastDegrees = degrees;
-    lastCosine = Cos(degrees * kDegrees);
-  }
-  return lastCosine;
-}
 
 bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float threshold) {
   float value = 0.0f;
@@ -77,8 +68,9 @@ bool CompareHeight(uint32_t kind, int32_t vectorB, const Candidate& cand, const 
   return b.z - a.z <= x;
 }
 
-bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, float threshold,
-                      const TraversalSearchContext& ctx, const Candidate& cand) {
+// `cosine` is the cosine of the threshold angle; `unitB`, when given, b's unit vector.
+bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, float cosine,
+                      const TraversalSearchContext& ctx, const Candidate& cand, const Vector3* unitB) {
   Instance& character = *ctx.character;
   if (kind == 6) {
     if (FlatNearZero(b) && std::fabs(b.z) > kNearZeroLane && (vectorB == 14 || vectorB == 17)) {
@@ -105,7 +97,7 @@ bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, floa
     }
   }
   if (NearZero(a) || NearZero(b)) return true;
-  return CosineOfDegrees(threshold) < Dot3(UnitOr(a, a), UnitOr(b, b));
+  return cosine < Dot3(UnitOr(a, a), unitB != nullptr ? *unitB : UnitOr(b, b));
 }
 
 bool ReachTest(const Vector3& a, const Vector3& b, const Candidate& cand, const TraversalSearchContext& ctx) {
@@ -202,24 +194,35 @@ float ReachThreshold(const Candidate& cand, const TraversalSearchContext& ctx) {
   return threshold;
 }
 
-bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchContext& ctx, const Vector3& q,
+// A condition's vector: prepared when no candidate changes it; the moved point and the point
+// from her origin, the rules' usual candidate vectors, inline.
+inline Vector3 ConditionVector(bool fixed, const Vector3& prepared, int32_t kind, const Candidate& cand,
+                               const TraversalSearchContext& ctx, const Vector3& q) {
+  if (fixed) return prepared;
+  if (static_cast<uint32_t>(kind) == reference_vectors::kMovedPoint) return reference_vectors::MovedPoint(cand);
+  if (static_cast<uint32_t>(kind) == reference_vectors::kFromOrigin) return reference_vectors::FromOrigin(cand, ctx);
+  return TraversalSearch::GetReferenceVector(static_cast<uint32_t>(kind), cand, ctx, q);
+}
+Vector3 VectorA(const PreparedCondition& p, const Candidate& cand, const TraversalSearchContext& ctx, const Vector3& q) {
+  return ConditionVector(p.fixedA, p.a, p.source->vectorA, cand, ctx, q);
+}
+Vector3 VectorB(const PreparedCondition& p, const Candidate& cand, const TraversalSearchContext& ctx, const Vector3& q) {
+  return ConditionVector(p.fixedB, p.b, p.source->vectorB, cand, ctx, q);
+}
+
+// The kinds the searches' rules use less often; the common ones are measured inline in
+// PreparedConditionHolds.
+bool MeasureKind(const PreparedCondition& p, Candidate& cand, const TraversalSearchContext& ctx, const Vector3& q,
                  float threshold, bool& invertOnce) {
+  const RuleCondition& c = *p.source;
   const auto host = [] () -> TraversalHost& { return GetTraversalHost(); };
   Instance& character = *ctx.character;
-  const auto A = [&] { return TraversalSearch::GetReferenceVector(static_cast<uint32_t>(c.vectorA), cand, ctx, q); };
-  const auto B = [&] { return TraversalSearch::GetReferenceVector(static_cast<uint32_t>(c.vectorB), cand, ctx, q); };
+  const auto A = [&] { return VectorA(p, cand, ctx, q); };
+  const auto B = [&] { return VectorB(p, cand, ctx, q); };
   const PredictionRequest& request = *ctx.request;
   switch (c.kind) {
-    case 0: case 1: case 34: case 35: case 36: case 37:
-      return CompareDistance(c.kind, A(), B(), threshold);
     case 2:
       return CompareHeading(A(), B(), threshold, character.rotation.z);
-    case 3:
-      return CompareHeight(3, c.vectorB, cand, A(), B(), threshold, true);
-    case 4: case 5:
-      return CompareHeight(c.kind, c.vectorB, cand, A(), B(), threshold, false);
-    case 6: case 7: case 24: case 25:
-      return CompareDirection(c.kind, c.vectorB, A(), B(), threshold, ctx, cand);
     case 8:
       return host().CandidateAllowed(ctx, cand);
     case 9:
@@ -235,10 +238,6 @@ bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchC
         threshold = -1.0f;
       }
       return threshold > ctx.trajectory.velocity.z + ctx.trajectory.gravity * cand.time;
-    case 13:
-      return threshold > cand.time;
-    case 14: case 15: case 16: case 18: case 19: case 20:
-      return TraversalSearch::ClassTest(c.kind, cand, ctx, false);
     case 17:
       cand.cls = kUnclassified;
       return TraversalSearch::ClassTest(17, cand, ctx, true);
@@ -283,8 +282,6 @@ bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchC
       return CompareDistance(1, A(), B(), ReachThreshold(cand, ctx));
     case 45:
       return cand.markup != nullptr && markup_bits::IsCoverOrMarkedLedge(*cand.markup);
-    case 46:
-      return Length(Sub(cand.segmentEnd, cand.segmentStart)) > threshold;
     case 47:
       return static_cast<float>(host().FramesSinceTimingStamp(character)) < threshold;
     case 48:
@@ -302,6 +299,11 @@ bool MeasureKind(const RuleCondition& c, Candidate& cand, const TraversalSearchC
     default:
       return false;
   }
+}
+
+// Only kind 11's default threshold reads the candidate (its markup's traversal data).
+bool ThresholdIsFixed(const RuleCondition& c) {
+  return (c.flags & RuleCondition::kOwnThreshold) != 0 || c.kind != 11;
 }
 
 // The threshold a kind takes when the condition does not give its own.
@@ -323,6 +325,77 @@ float DefaultThreshold(const RuleCondition& c, const Candidate& cand, const Trav
   }
 }
 
+// Every condition holds (all are measured unless `stop`); then the rule's bits are set.
+template <class Measure>
+bool AllConditionsHold(const TraversalRule& rule, Candidate& cand, bool stop, const Measure& holds) {
+  if ((rule.flags & TraversalRule::kHasConditions) == 0 || rule.conditionCount == 0 || rule.conditions == nullptr) {
+    return false;
+  }
+  bool all = true;
+  for (uint32_t i = 0; i < rule.conditionCount; ++i) {
+    if (holds(i)) continue;
+    if (stop) return false;
+    all = false;
+  }
+  if (all) TraversalSearch::SetTagBits(cand.tags, rule.bits, rule.bitCount);
+  return all;
+}
+
+// Her position plus the offset turned with her.
+Vector3 ReferencePoint(const TraversalSearchContext& ctx, const Vector3& offset) {
+  Matrix rotation;
+  MatrixFromEulerZYX(&rotation, ctx.character->rotation);
+  return Add(Position(*ctx.character), TransformVector(offset, rotation));
+}
+
+// PreparedConditionHolds, inline in the rules' condition loop: the common kinds are measured
+// here, the rest in MeasureKind.
+inline __attribute__((always_inline)) bool Holds(const PreparedCondition& p, Candidate& cand,
+                                                  const TraversalSearchContext& ctx, const Vector3& q) {
+  const RuleCondition& c = *p.source;
+  if ((c.flags & RuleCondition::kEnabled) == 0) return true;
+  bool invertOnce = false;
+  const float threshold = p.fixedThreshold ? p.threshold : DefaultThreshold(c, cand, ctx);
+  bool result;
+  switch (c.kind) {
+    case 0: case 1: case 34: case 35: case 36: case 37:
+      result = CompareDistance(c.kind, VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), threshold);
+      break;
+    case 3:
+      result = CompareHeight(3, c.vectorB, cand, VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), threshold, true);
+      break;
+    case 4: case 5:
+      result =
+          CompareHeight(c.kind, c.vectorB, cand, VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), threshold, false);
+      break;
+    case 6: case 7: case 24: case 25:
+      // The direction kinds' threshold never reads the candidate, so its cosine is prepared.
+      // Kind 7 compares b as it is: a fixed b's unit vector is prepared.
+      result = CompareDirection(c.kind, c.vectorB, VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), p.cosine, ctx,
+                                cand, c.kind == 7 && p.fixedB ? &p.unitB : nullptr);
+      break;
+    case 13:
+      result = threshold > cand.time;
+      break;
+    case 14: case 15: case 16: case 18: case 19: case 20:
+      result = TraversalSearch::ClassTest(c.kind, cand, ctx, false);
+      break;
+    case 46:
+      result = Length(Sub(cand.segmentEnd, cand.segmentStart)) > threshold;
+      break;
+    default:
+      result = c.kind <= kMaxConditionKind && MeasureKind(p, cand, ctx, q, threshold, invertOnce);
+      break;
+  }
+  if (invertOnce) {
+    result = !result;
+  } else if ((c.flags & RuleCondition::kInvert) != 0) {
+    result = !result;
+  }
+  if (result && c.bitCount != 0) TraversalSearch::SetTagBits(cand.tags, c.bits, c.bitCount);
+  return result;
+}
+
 }  // namespace rule_conditions
 
 void TraversalSearch::SetTagBits(uint16_t tags[2], const uint32_t* bits, uint32_t count) {
@@ -341,27 +414,91 @@ void TraversalSearch::SetTagBits(uint16_t tags[2], const uint32_t* bits, uint32_
   }
 }
 
+Vector3 TraversalSearch::RuleReferencePoint(const TraversalRule& rule, const TraversalSearchContext& ctx) {
+  using namespace rule_conditions;
+  const Vector3 offset =
+      NearZero(ctx.offset) ? V(rule.reference[0], rule.reference[1], rule.reference[2]) : ctx.offset;
+  return ReferencePoint(ctx, offset);
+}
+
+PreparedCondition TraversalSearch::PrepareCondition(const RuleCondition& c, const TraversalSearchContext& ctx,
+                                                    const Vector3& q) {
+  using namespace rule_conditions;
+  PreparedCondition p;
+  p.source = &c;
+  const Candidate none;
+  p.fixedA = ReferenceVectorIsFixed(static_cast<uint32_t>(c.vectorA));
+  p.fixedB = ReferenceVectorIsFixed(static_cast<uint32_t>(c.vectorB));
+  if (p.fixedA) p.a = GetReferenceVector(static_cast<uint32_t>(c.vectorA), none, ctx, q);
+  if (p.fixedB) {
+    p.b = GetReferenceVector(static_cast<uint32_t>(c.vectorB), none, ctx, q);
+    p.unitB = UnitOr(p.b, p.b);
+  }
+  p.fixedThreshold = ThresholdIsFixed(c);
+  if (p.fixedThreshold) {
+    p.threshold = DefaultThreshold(c, none, ctx);
+    p.cosine = Cos(p.threshold * kDegrees);
+  }
+  return p;
+}
+
+bool TraversalSearch::PreparedConditionHolds(const PreparedCondition& p, Candidate& cand,
+                                             const TraversalSearchContext& ctx, const Vector3& q) {
+  return rule_conditions::Holds(p, cand, ctx, q);
+}
+
 bool TraversalSearch::ConditionHolds(const RuleCondition& c, Candidate& cand, const TraversalSearchContext& ctx,
                                      const Vector3& offset) {
   using namespace rule_conditions;
   if ((c.flags & RuleCondition::kEnabled) == 0) return true;
   // The reference point (her position plus the offset turned with her) serves only the
   // vector kinds that read it; the rest skip the rotation.
-  Vector3 q = Position(*ctx.character);
-  if (UsesReferencePoint(c.vectorA) || UsesReferencePoint(c.vectorB)) {
-    Matrix rotation;
-    MatrixFromEulerZYX(&rotation, ctx.character->rotation);
-    q = Add(q, TransformVector(offset, rotation));
+  const Vector3 q = UsesReferencePoint(c.vectorA) || UsesReferencePoint(c.vectorB) ? ReferencePoint(ctx, offset)
+                                                                                  : Position(*ctx.character);
+  return PreparedConditionHolds(PrepareCondition(c, ctx, q), cand, ctx, q);
+}
+
+bool TraversalSearch::RuleHolds(const TraversalRule& rule, Candidate& cand, const TraversalSearchContext& ctx,
+                                bool stop) {
+  using namespace rule_conditions;
+  const Vector3 offset =
+      NearZero(ctx.offset) ? V(rule.reference[0], rule.reference[1], rule.reference[2]) : ctx.offset;
+  return AllConditionsHold(rule, cand, stop,
+                           [&](uint32_t i) { return ConditionHolds(rule.conditions[i], cand, ctx, offset); });
+}
+
+bool TraversalSearch::PreparedRuleHolds(const PreparedRule& rule, Candidate& cand, const TraversalSearchContext& ctx,
+                                        bool stop) {
+  using namespace rule_conditions;
+  return AllConditionsHold(*rule.source, cand, stop, [&](uint32_t i) {
+    return Holds(rule.conditions[i], cand, ctx, rule.referencePoint);
+  });
+}
+
+bool TraversalSearch::PrepareRuleSet(const RuleSet& set, const TraversalSearchContext& ctx, RulePlan& plan) {
+  using namespace rule_conditions;
+  plan.Clear();
+  if (set.ruleCount > plan.rules.Capacity()) return false;
+  uint32_t conditions = 0;
+  for (uint32_t i = 0; i < set.ruleCount; ++i) {
+    if (set.rules[i].conditions != nullptr) conditions += set.rules[i].conditionCount;
+    if (conditions > plan.conditions.Capacity()) return false;
   }
-  bool invertOnce = false;
-  bool result = c.kind <= kMaxConditionKind && MeasureKind(c, cand, ctx, q, DefaultThreshold(c, cand, ctx), invertOnce);
-  if (invertOnce) {
-    result = !result;
-  } else if ((c.flags & RuleCondition::kInvert) != 0) {
-    result = !result;
+  for (uint32_t i = 0; i < set.ruleCount; ++i) {
+    const TraversalRule& rule = set.rules[i];
+    PreparedRule prepared;
+    prepared.source = &rule;
+    prepared.referencePoint = RuleReferencePoint(rule, ctx);
+    if (rule.conditions != nullptr && rule.conditionCount != 0) {
+      prepared.conditions = &plan.conditions[plan.conditions.Count()];
+      for (uint32_t k = 0; k < rule.conditionCount; ++k) {
+        plan.conditions.Push(PrepareCondition(rule.conditions[k], ctx, prepared.referencePoint));
+      }
+    }
+    plan.rules.Push(prepared);
   }
-  if (result) SetTagBits(cand.tags, c.bits, c.bitCount);
-  return result;
+  plan.set = &set;
+  return true;
 }
 
 }  // namespace zyn

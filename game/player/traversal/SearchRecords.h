@@ -1,8 +1,8 @@
 #pragma once
 // The runtime records of one traversal target search: the character's predicted path, the
 // candidates the gathering step finds near it, the contacts made from them, the search
-// context every measurement reads, and the three lists the search reuses (allocated once,
-// with fixed capacities, so a search allocates nothing).
+// context every measurement reads, the three lists the search reuses and the rule set
+// prepared for it (allocated once, with fixed capacities, so a search allocates nothing).
 //
 //   zyn::SearchLists lists;                     // at game initialisation
 //   lists.gathered.Clear();  lists.gathered.Push(candidate);
@@ -17,7 +17,10 @@ namespace zyn {
 class Instance;
 struct Markup;
 struct PredictionRequest;
+struct RuleCondition;
+struct RuleSet;
 struct ScoringTerm;
+struct TraversalRule;
 
 /// p(t) = start + velocity t + (0, 0, gravity t^2 / 2), for 0 <= t <= duration (frames).
 struct SearchTrajectory {
@@ -124,7 +127,46 @@ class SearchList {
   uint32_t count_ = 0;
 };
 
-/// The three lists of the search; searches never overlap (main thread only).
+/// A rule condition with what no candidate changes worked out once per search: the threshold
+/// (unless it reads the candidate's markup), its cosine for the direction kinds, and the
+/// reference vectors that read only her and the search.
+struct PreparedCondition {
+  const RuleCondition* source = nullptr;
+  Vector3 a = {};
+  Vector3 b = {};
+  Vector3 unitB = {};  ///< b's unit vector (or b) when b is fixed
+  float threshold = 0.0f;
+  float cosine = 1.0f;
+  bool fixedA = false;
+  bool fixedB = false;
+  bool fixedThreshold = false;
+};
+
+/// A rule of a prepared set: her reference point for it and its prepared conditions.
+struct PreparedRule {
+  const TraversalRule* source = nullptr;
+  Vector3 referencePoint = {};
+  const PreparedCondition* conditions = nullptr;
+};
+
+/// A rule set prepared for one search, so the candidate loop measures only what the candidate
+/// changes. A set larger than the plan is measured unprepared (`set` stays null).
+struct RulePlan {
+  static constexpr uint32_t kRules = 64;
+  static constexpr uint32_t kConditions = 512;
+
+  const RuleSet* set = nullptr;  ///< the set prepared, or null
+  SearchList<PreparedRule> rules{kRules};
+  SearchList<PreparedCondition> conditions{kConditions};
+
+  void Clear() {
+    set = nullptr;
+    rules.Clear();
+    conditions.Clear();
+  }
+};
+
+/// The three lists of the search and its rule plan; searches never overlap (main thread only).
 struct SearchLists {
   static constexpr uint32_t kGathered = 384;
   static constexpr uint32_t kPassing = 192;
@@ -133,11 +175,13 @@ struct SearchLists {
   SearchList<Candidate> gathered{kGathered};
   SearchList<Candidate> passing{kPassing};
   SearchList<Contact> contacts{kContacts};
+  RulePlan plan;
 
   void Clear() {
     gathered.Clear();
     passing.Clear();
     contacts.Clear();
+    plan.Clear();
   }
 };
 

@@ -124,26 +124,8 @@ bool TraversalSearch::MarkupTypeListPasses(const uint8_t* types, uint32_t count,
   return listed != excludes;
 }
 
-bool TraversalSearch::RuleHolds(const TraversalRule& rule, Candidate& cand, const TraversalSearchContext& ctx,
-                                bool stop) {
-  using namespace target_search;
-  if ((rule.flags & TraversalRule::kHasConditions) == 0 || rule.conditionCount == 0 || rule.conditions == nullptr) {
-    return false;
-  }
-  const Vector3 offset =
-      NearZero(ctx.offset) ? V(rule.reference[0], rule.reference[1], rule.reference[2]) : ctx.offset;
-  bool all = true;
-  for (uint32_t i = 0; i < rule.conditionCount; ++i) {
-    if (ConditionHolds(rule.conditions[i], cand, ctx, offset)) continue;
-    if (stop) return false;
-    all = false;
-  }
-  if (all) SetTagBits(cand.tags, rule.bits, rule.bitCount);
-  return all;
-}
-
 bool TraversalSearch::ApplyRuleSet(const RuleSet& set, const TraversalSearchContext& ctx, Candidate& cand,
-                                   SearchList<Candidate>* passing, bool stopAtFirst) {
+                                   SearchList<Candidate>* passing, bool stopAtFirst, const RulePlan* plan) {
   using namespace target_search;
   if (cand.markup == nullptr || GetTraversalHost().IsExcludedForSearch(*cand.markup)) return false;
   if (!MarkupTypeListPasses(set.types, set.typeCount, (set.flags & RuleSet::kTypesExclude) != 0, *cand.markup)) {
@@ -163,7 +145,9 @@ bool TraversalSearch::ApplyRuleSet(const RuleSet& set, const TraversalSearchCont
                               (rule.flags & TraversalRule::kSecondExcludes) != 0, *current)) {
       continue;
     }
-    if (!RuleHolds(rule, cand, ctx, stopAtFirst)) continue;
+    const bool holds = plan != nullptr && plan->set == &set ? PreparedRuleHolds(plan->rules[i], cand, ctx, stopAtFirst)
+                                                            : RuleHolds(rule, cand, ctx, stopAtFirst);
+    if (!holds) continue;
     SetTagBits(cand.tags, set.bits, set.bitCount);
     if (passing != nullptr) passing->Push(cand);
     if (stopAtFirst) return true;
@@ -186,7 +170,10 @@ void TraversalSearch::BuildContacts(Instance& player, const PredictionRequest& r
   const TraversalRule* rule = request.rule;
   if (set != nullptr) {
     if ((set->flags & RuleSet::kApplyToGathered) != 0) {
-      for (uint32_t i = 0; i < lists.gathered.Count(); ++i) ApplyRuleSet(*set, ctx, lists.gathered[i], &lists.passing, true);
+      TraversalSearch::PrepareRuleSet(*set, ctx, lists.plan);
+      for (uint32_t i = 0; i < lists.gathered.Count(); ++i) {
+        ApplyRuleSet(*set, ctx, lists.gathered[i], &lists.passing, true, &lists.plan);
+      }
     }
     const bool clearOffsets = (request.flags & PredictionRequest::kSkipAimOffset) != 0;
     for (uint32_t i = 0; i < lists.passing.Count(); ++i) {

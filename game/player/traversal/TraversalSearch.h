@@ -40,17 +40,33 @@ namespace TraversalSearch {
 
 // Rule filters.
 /// The set's type list, then its rules in order; a passing rule sets the set's bits (and
-/// pushes the candidate to `passing` when given). False for an excluded markup.
+/// pushes the candidate to `passing` when given). False for an excluded markup. `plan`, when
+/// given, holds this set prepared for this search.
 bool ApplyRuleSet(const RuleSet& set, const TraversalSearchContext& ctx, Candidate& cand,
-                  SearchList<Candidate>* passing, bool stopAtFirst);
+                  SearchList<Candidate>* passing, bool stopAtFirst, const RulePlan* plan = nullptr);
 /// Every condition of the rule holds; then the rule's bits are set.
 bool RuleHolds(const TraversalRule& rule, Candidate& cand, const TraversalSearchContext& ctx, bool stopAtFirstFailure);
+/// RuleHolds over a rule of a prepared set.
+bool PreparedRuleHolds(const PreparedRule& rule, Candidate& cand, const TraversalSearchContext& ctx,
+                       bool stopAtFirstFailure);
+/// Prepares the set's rules for the search in `ctx`; false (the plan left empty) when the set
+/// has more rules or conditions than the plan holds.
+bool PrepareRuleSet(const RuleSet& set, const TraversalSearchContext& ctx, RulePlan& plan);
 /// A list test: in the list passes unless `excludes`, not in it passes only with `excludes`.
 bool MarkupTypeListPasses(const uint8_t* types, uint32_t count, bool excludes, const Markup& markup);
 
 // Measurements.
 bool ConditionHolds(const RuleCondition& c, Candidate& cand, const TraversalSearchContext& ctx, const Vector3& offset);
+/// Her position plus the rule's reference offset (the context's when it gives one) turned with her.
+Vector3 RuleReferencePoint(const TraversalRule& rule, const TraversalSearchContext& ctx);
+/// What of the condition no candidate changes, with `q` her reference point.
+PreparedCondition PrepareCondition(const RuleCondition& c, const TraversalSearchContext& ctx, const Vector3& q);
+/// ConditionHolds over a prepared condition.
+bool PreparedConditionHolds(const PreparedCondition& p, Candidate& cand, const TraversalSearchContext& ctx,
+                            const Vector3& q);
 Vector3 GetReferenceVector(uint32_t kind, const Candidate& cand, const TraversalSearchContext& ctx, const Vector3& q);
+/// The vector kind reads only her, the search and the reference point, never the candidate.
+bool ReferenceVectorIsFixed(uint32_t kind);
 int32_t ClassifyCandidate(const TraversalSearchContext& ctx, bool allowClass12, Candidate& cand);
 /// The path's height over the moved point where it meets the markup (the path re-based at
 /// the probe point).

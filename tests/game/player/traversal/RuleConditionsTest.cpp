@@ -53,6 +53,35 @@ TEST_F(RuleConditions, DisabledHoldsWithoutTagsAndUnknownKindsAreFalseUnlessInve
   EXPECT_EQ(c.tags[0], 1u << 7);
 }
 
+TEST_F(RuleConditions, VectorKindsPreparedOncePerSearchReadNoCandidate) {
+  // Two candidates that differ in every field a vector kind could read.
+  rig.host.target.markup = &rig.pole;
+  rig.host.totalVelocity = {1.0f, 2.0f, 0.5f, 0.0f};
+  rig.host.velocity = {0.5f, 2.0f, 1.0f, 0.0f};
+  ctx = rig.Context(written.Request());
+  ctx.target = rig.On(rig.pole, 0.5f, 0.0f);
+  Candidate first = rig.On(rig.ledge, 0.3f, 2.0f);
+  Candidate second = rig.On(rig.zipline, 0.6f, 9.0f);
+  second.markupShift = {1.0f, 2.0f, 3.0f, 0.0f};
+  second.markupVelocity = {0.1f, 0.2f, 0.3f, 0.0f};
+  second.reachTime = 11.0f;
+  second.reachOffset = {0.0f, 0.0f, 2.0f, 0.0f};
+  const Vector3 q = {1.0f, -2.0f, 3.0f, 0.0f};
+  for (uint32_t kind = 0; kind <= 40; ++kind) {
+    const Vector3 a = zyn::TraversalSearch::GetReferenceVector(kind, first, ctx, q);
+    const Vector3 b = zyn::TraversalSearch::GetReferenceVector(kind, second, ctx, q);
+    const bool same = a.x == b.x && a.y == b.y && a.z == b.z;
+    // Kinds 1, 6 and 26 read the markup's box, the camera and the markup's traversal data,
+    // which the rig gives alike to both (or not at all).
+    const bool rigAlike = kind == 1 || kind == 6 || kind == 26;
+    if (rigAlike) {
+      EXPECT_FALSE(zyn::TraversalSearch::ReferenceVectorIsFixed(kind)) << "vector kind " << kind;
+    } else {
+      EXPECT_EQ(zyn::TraversalSearch::ReferenceVectorIsFixed(kind), same) << "vector kind " << kind;
+    }
+  }
+}
+
 TEST_F(RuleConditions, TagBitsPastTheTwoWordsSetNothing) {
   uint16_t tags[2] = {};
   const uint32_t indices[] = {0, 17, 31, 32, 400};

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cstddef>
+#include <set>
 
 #include "game/player/MarkupLink.h"
 #include "game/player/traversal/TraversalSearch.h"
@@ -213,6 +216,96 @@ TEST_F(TargetSearch, RuleSetsFilterByTypeListsAndTagTheirBits) {
   rig.host.excluded = &rig.beam;
   zyn::Candidate c = rig.On(rig.beam, 0.5f, 2.0f);
   EXPECT_FALSE(zyn::TraversalSearch::ApplyRuleSet(*written.Request()->ruleSet, ctx, c, nullptr, true));
+}
+
+TEST_F(TargetSearch, APreparedRuleSetMeasuresEveryCandidateAsTheUnpreparedOne) {
+  constexpr uint32_t kOwn = zyn::RuleCondition::kEnabled | zyn::RuleCondition::kOwnThreshold;
+  constexpr uint32_t kDefault = zyn::RuleCondition::kEnabled;
+  // Fixed and candidate vectors, the reference point under a rule offset, a threshold read
+  // from the markup's data (kind 11), inverted and disabled conditions, the class kinds.
+  const std::vector<ConditionSpec> conditions = {
+      {0, 5, 4, 25.0f, {1}, kOwn},
+      {1, 18, 24, 30.0f, {2}, kOwn},
+      {2, 0, 4, 120.0f, {3}, kOwn},
+      {3, 0, 1, 4.0f, {4}, kOwn},
+      {5, 12, 5, 2.0f, {5}, kOwn | zyn::RuleCondition::kInvert},
+      {6, 14, 24, 70.0f, {6}, kOwn},
+      {7, 24, 15, 80.0f, {7}, kOwn},
+      {11, 0, 0, 0.0f, {8}, kDefault},
+      {13, 0, 0, 0.0f, {9}, kDefault},
+      {14, 0, 0, 0.0f, {10}, kOwn},
+      {7, 23, 15, 45.0f, {11}, kOwn},
+      {46, 0, 0, 5.0f, {12}, kOwn},
+      {36, 17, 10, 3.0f, {13}, 0},
+  };
+  RuleSetSpec set;
+  set.flags = zyn::RuleSet::kApplyToGathered | zyn::RuleSet::kTypesExclude;  // no type left out
+  set.bits = {14};
+  for (size_t first = 0; first + 3 < conditions.size(); first += 3) {  // four each, overlapping by one
+    RuleSpec rule;
+    rule.reference[0] = 2.0f;
+    rule.reference[2] = 1.0f;
+    rule.bits = {15 + static_cast<uint32_t>(first / 3)};
+    rule.conditions.assign(conditions.begin() + static_cast<std::ptrdiff_t>(first),
+                           conditions.begin() + static_cast<std::ptrdiff_t>(std::min(first + 4, conditions.size())));
+    set.rules.push_back(rule);
+  }
+  RequestSpec spec;
+  spec.flags = zyn::PredictionRequest::kClassify;
+  spec.ruleSet = set;
+  WrittenRequest written(spec);
+  rig.character.rotation.z = 0.7f;
+  rig.host.velocity = {0.5f, 2.0f, 1.0f, 0.0f};
+  rig.host.totalVelocity = {1.0f, -1.0f, 0.0f, 0.0f};
+  rig.host.traversalData.tiltLimit = 10.0f;
+  const zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+  const zyn::RuleSet& rules = *written.Request()->ruleSet;
+  zyn::RulePlan plan;
+  ASSERT_TRUE(zyn::TraversalSearch::PrepareRuleSet(rules, ctx, plan));
+  std::set<uint32_t> outcomes;  // the tags with the result in bit 31
+  for (zyn::Markup* m : {&rig.ledge, &rig.beam, &rig.zipline, &rig.pole}) {
+    for (float parameter : {0.1f, 0.5f, 0.9f, 1.5f}) {
+      if (parameter >= static_cast<float>(m->segmentCount)) continue;
+      for (float time : {1.0f, 6.0f, 20.0f}) {
+        for (bool stop : {true, false}) {
+          zyn::Candidate plain = rig.On(*m, parameter, time), prepared = plain;
+          zyn::SearchList<zyn::Candidate> plainPassing(4), preparedPassing(4);
+          const bool expected = zyn::TraversalSearch::ApplyRuleSet(rules, ctx, plain, &plainPassing, stop);
+          EXPECT_EQ(zyn::TraversalSearch::ApplyRuleSet(rules, ctx, prepared, &preparedPassing, stop, &plan), expected);
+          EXPECT_EQ(prepared.tags[0], plain.tags[0]);
+          EXPECT_EQ(prepared.tags[1], plain.tags[1]);
+          EXPECT_EQ(prepared.cls, plain.cls);
+          EXPECT_EQ(prepared.clearance, plain.clearance);
+          EXPECT_EQ(preparedPassing.Count(), plainPassing.Count());
+          outcomes.insert(plain.tags[0] | plain.tags[1] << 16 | (expected ? 1u << 31 : 0u));
+        }
+      }
+    }
+  }
+  EXPECT_GE(outcomes.size(), 4u);  // the table reaches many outcomes
+}
+
+TEST_F(TargetSearch, ASetLargerThanThePlanIsMeasuredUnprepared) {
+  RuleSetSpec set;
+  set.flags = zyn::RuleSet::kApplyToGathered | zyn::RuleSet::kTypesExclude;  // no type left out
+  RuleSpec never;
+  never.conditions = {{13, 0, 0, 0.0f, {}}};  // no candidate is reached before time 0
+  set.rules.assign(zyn::RulePlan::kRules, never);
+  RuleSpec last;
+  last.bits = {6};
+  last.conditions = {Always()};
+  set.rules.push_back(last);
+  RequestSpec spec;
+  spec.ruleSet = set;
+  WrittenRequest written(spec);
+  const zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+  zyn::RulePlan plan;
+  EXPECT_FALSE(zyn::TraversalSearch::PrepareRuleSet(*written.Request()->ruleSet, ctx, plan));
+  EXPECT_EQ(plan.set, nullptr);
+  EXPECT_EQ(plan.rules.Count(), 0u);
+  zyn::Candidate c = rig.On(rig.beam, 0.5f, 2.0f);
+  EXPECT_TRUE(zyn::TraversalSearch::ApplyRuleSet(*written.Request()->ruleSet, ctx, c, nullptr, true, &plan));
+  EXPECT_EQ(c.tags[0], 1u << 6);
 }
 
 TEST_F(TargetSearch, ARuleTestsEveryConditionUnlessItStopsAtTheFirstFailure) {
