@@ -43,12 +43,16 @@ void NameAfterObject(PhysicsBody& body, const Instance& instance) {
 
 }  // namespace part_object_body
 
-void GivePartPhysics(const Instance& owner, Instance& part) {
-  if (FindCollideComponent(&part) == nullptr) CreateInstanceCollision(part);
-  if (FindRigidbodyComponent(&part) != nullptr) return;
+void GiveRigidbodyComponent(const Instance& owner, Instance& target) {
+  if (FindRigidbodyComponent(&target) != nullptr) return;
   const ObjectComponent* object = GetObjectComponent(&owner);
   const void* physical = object != nullptr ? object->block.Definition(ComponentWord::kPhysical) : nullptr;
-  if (physical != nullptr) CreateRigidbodyComponent(part, static_cast<const uint8_t*>(physical));
+  if (physical != nullptr) CreateRigidbodyComponent(target, static_cast<const uint8_t*>(physical));
+}
+
+void GivePartPhysics(const Instance& owner, Instance& part) {
+  if (FindCollideComponent(&part) == nullptr) CreateInstanceCollision(part);
+  GiveRigidbodyComponent(owner, part);
 }
 
 void UnsharePartBodies(PartList& parts) {

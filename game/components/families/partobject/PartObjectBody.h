@@ -21,6 +21,9 @@ struct PieceDefinition;
 /// Gives the part the owner's collision models and a rigid-body component with the owner's
 /// physical definition (no body yet).
 void GivePartPhysics(const Instance& owner, Instance& part);
+/// Gives `target` a rigid-body component with the owner's physical definition (no body yet),
+/// unless it has one or the owner has no physical definition.
+void GiveRigidbodyComponent(const Instance& owner, Instance& target);
 /// Replaces the object's bodies with one body made of the collision of its parts' segments,
 /// centred on their centre of mass, owned by the object and shared by every part; null (the
 /// object left without a body) when it has no rigid-body component, no collision or no mass.

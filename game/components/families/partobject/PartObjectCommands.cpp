@@ -73,6 +73,7 @@ void Rebuild(Instance& instance, PartObjectState& state) {
   for (uint32_t i = 0; i < state.parts.Size(); ++i) {
     if (Instance* part = state.parts.pieces[i]) physics.RemoveInstance(*part);
   }
+  GiveRigidbodyComponent(instance, instance);  // the release took it
   BuildCompoundBody(instance, state.parts, state.PartDefinitions());
   if (state.definition != nullptr) DistributePartValue(instance, state.parts, state.definition->distributedValue, false);
 }

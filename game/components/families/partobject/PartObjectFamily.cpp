@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
@@ -12,6 +14,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -42,6 +45,7 @@ bool g_spawningParts = false;  // main thread only: births during it are the own
 uint32_t g_releasedParts = 0;  // main thread only
 uint32_t g_objects = 0;        // main thread only
 alignas(uint32_t) std::byte g_savedRecord[kLargestRecord];  // query 23's scratch, read before the next query
+StateBlob g_savedBlob = {};                                  // query 23's answer over that scratch
 
 /// The object's definition, checked and copied into the state; null (logged) when its record
 /// is not a readable part object.
@@ -59,6 +63,18 @@ void* UserWordOf(const Instance& instance) {
 Instance* InstanceOf(void* user) {
   const auto word = reinterpret_cast<uintptr_t>(user);
   return FindInstance(static_cast<uint32_t>(word >> 32), static_cast<uint32_t>(word & 0xFFFFFFFFu));
+}
+
+/// Where the instance's intro record places it: a saved part's place is kept from there, and
+/// a checkpoint's reload bears a moved object where it was saved, not where it was placed.
+Vector3 IntroPosition(const Instance& instance) {
+  const IntroComponent* intro = GetIntroComponent(&instance);
+  if (intro != nullptr && intro->introRecord != nullptr) return intro->introRecord->position;
+  if (intro != nullptr && intro->placementRecord != nullptr) {
+    const float* at = intro->placementRecord->position;
+    return {at[0], at[1], at[2], 0.0f};
+  }
+  return instance.position;
 }
 
 void SpawnParts(Instance& instance, PartObjectState& state) {
@@ -105,7 +121,7 @@ void Birth(Instance& instance) {
   ++g_objects;
   SetStateHandler(instance, &ObjectFamily30::OnMessage, 0);
   state.definition = ReadDefinition(instance, &holder->definition);
-  state.origin = instance.position;
+  state.origin = part_object_family::IntroPosition(instance);
   if (state.definition == nullptr) return;
   state.hitsLeft = state.definition->hitsNeeded;
   SpawnParts(instance, state);
@@ -217,9 +233,11 @@ uintptr_t ObjectFamily30::Query(Instance* instance, uint32_t queryId) {
   const PartObjectFamilyState* holder = FindPartObjectState(instance);
   if (holder == nullptr) return ObjectFamilyBaseQuery(instance, queryId);
   if (queryId == part_object_family::kQuerySaved) {
+    // The save takes a block {length, bytes}, as every family's saved data is answered.
     std::memset(part_object_family::g_savedRecord, 0, sizeof part_object_family::g_savedRecord);
     const uint32_t size = WritePartObjectRecord(holder->part, part_object_family::g_savedRecord);
-    return size != 0 ? reinterpret_cast<uintptr_t>(part_object_family::g_savedRecord) : 0;
+    part_object_family::g_savedBlob = StateBlob{size, part_object_family::g_savedRecord};
+    return size != 0 ? reinterpret_cast<uintptr_t>(&part_object_family::g_savedBlob) : 0;
   }
   if (queryId == part_object_family::kQueryPartList) return reinterpret_cast<uintptr_t>(&holder->part.parts);
   if (uintptr_t answer = 0; PartObjectMarkerQuery(*instance, holder->part, queryId, &answer)) return answer;
@@ -231,7 +249,15 @@ uintptr_t ObjectFamily30::OnMessage(Instance* instance, const StateMessage& mess
   if (instance == nullptr) return 0;
   PartObjectFamilyState* holder = FindPartObjectState(instance);
   if (holder != nullptr) {
-    const PartMessage own = {message.id, reinterpret_cast<const void*>(message.argument)};
+    PartMessage own = {message.id, reinterpret_cast<const void*>(message.argument)};
+    PartSavedRecord saved = {};
+    if (message.id == kPartRestoreMessage && own.data != nullptr) {
+      // The restore sends the saved bytes themselves; the event manager knows their count.
+      const EventManager* events = GetEventManager();
+      const int32_t size = events != nullptr ? events->CurrentPayloadSize() : 0;
+      saved = {static_cast<const std::byte*>(own.data), size > 0 ? static_cast<uint32_t>(size) : 0u};
+      own.data = &saved;
+    }
     const uint32_t now = FamilyGamePartsSlot().Get().GameTimeMs();
     PhysicsWorld* world = GetMultibodyClient().World();
     if (PartObjectCommand(*instance, *holder, holder->part, own, now, world)) return 1;

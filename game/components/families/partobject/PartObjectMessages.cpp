@@ -1,5 +1,9 @@
 #include "game/components/families/partobject/PartObjectMessages.h"
 
+#include <cstring>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/physics/collision/ContactMessages.h"
@@ -23,12 +27,39 @@ constexpr uint32_t kQueryYes375 = 375;
 constexpr uint32_t kQueryHitFirst = 253;
 constexpr uint32_t kQueryHitLastPart = 256;
 constexpr uint32_t kKindSize = 32;
+// The game-flag bits the numbered messages may change, and the targeting bit.
+constexpr int32_t kNumberedFlagBits = 7;
+constexpr uint32_t kTargetingOffFlag = 0x10;
+
+/// Sets or clears the bits of the instance's game flags (nothing without its record).
+void ChangeGameFlags(Instance& instance, uint32_t mask, bool set) {
+  if (instance.gameFlags == nullptr) return;
+  uint32_t& flags = instance.gameFlags->gameFlags;
+  flags = set ? flags | mask : flags & ~mask;
+}
+
+/// A numbered bit, 0 to 6; other numbers change nothing.
+void ChangeNumberedFlag(Instance& instance, const void* data, bool set) {
+  int32_t bit = 0;
+  std::memcpy(&bit, data, sizeof bit);
+  if (bit >= 0 && bit < kNumberedFlagBits) ChangeGameFlags(instance, 1u << bit, set);
+}
 
 }  // namespace part_object_messages
 
 bool PartObjectMessage(Instance& instance, PartObjectState& state, const PartMessage& message, uint32_t now,
                        PhysicsWorld* world) {
+  using namespace part_object_messages;
   switch (message.id) {
+    case kPartSetFlagBitMessage:
+    case kPartClearFlagBitMessage:
+      if (message.data == nullptr) return false;
+      ChangeNumberedFlag(instance, message.data, message.id == kPartSetFlagBitMessage);
+      return true;
+    case kPartTargetingOffMessage:
+    case kPartTargetingOnMessage:
+      ChangeGameFlags(instance, kTargetingOffFlag, message.id == kPartTargetingOffMessage);
+      return true;
     case kPartHitMessage:
       if (message.data == nullptr) return false;
       HitPartObject(instance, state, PartHitFromDamage(*static_cast<const DamageMessage*>(message.data)), world);

@@ -1,8 +1,8 @@
 #pragma once
 // The part object's answers and the messages it handles on its own state: its queries (the
 // saved record of query 23, released, part count, triggers disabled ...) and the messages
-// that hit it, push contacts at it, arm a trigger by id, switch triggers off, move its origin
-// and restore it from a saved record. Other ids are not its own (false / 0 answered).
+// that hit it, push contacts at it, arm a trigger by id, switch triggers off, move its origin,
+// change its game flags and restore it from a saved record. Other ids are not its own (false / 0 answered).
 //
 //   uint32_t released = zyn::PartObjectQuery(state, 209, scratch);
 //   zyn::PartObjectMessage(instance, state, {0xC36FC1E7, &off}, now, world);
@@ -26,6 +26,10 @@ inline constexpr uint32_t kPartConsumedMessage = 0xA98A1911;
 inline constexpr uint32_t kPartTriggersOffMessage = 0xC36FC1E7;  ///< data: int32 flag
 inline constexpr uint32_t kPartArmByIdMessage = 0xAA5DF575;    ///< data: uint32 trigger id
 inline constexpr uint32_t kPartRestoreMessage = 0x8DBA43B4;    ///< data: PartSavedRecord
+inline constexpr uint32_t kPartSetFlagBitMessage = 0x51C2663C;    ///< data: int32 bit number, 0 to 6
+inline constexpr uint32_t kPartClearFlagBitMessage = 0x45B2C662;  ///< data: int32 bit number, 0 to 6
+inline constexpr uint32_t kPartTargetingOffMessage = 0x7B69B3AB;  ///< game flag 0x10 set
+inline constexpr uint32_t kPartTargetingOnMessage = 0xC1EA03C0;   ///< game flag 0x10 cleared
 
 /// A saved record as its message gives it.
 struct PartSavedRecord {

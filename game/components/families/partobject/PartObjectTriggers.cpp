@@ -97,6 +97,9 @@ void ReleaseAllParts(Instance& instance, PartObjectState& state, const Vector3& 
     if (rigid != nullptr && rigid->body == compound) rigid->body = nullptr;
   }
   GetMultibodyClient().RemoveInstance(instance);
+  // Released, the object is no body of its own: a rigid-body component left without one
+  // would have a checkpoint's reload give it a whole body again among its flying parts.
+  RemoveRigidbodyComponent(instance);
   state.stateFlags |= PartObjectState::kReleased;
   const std::span<const PieceDefinition> definitions = state.PartDefinitions();
   for (uint32_t i = 0; i < state.parts.Size(); ++i) {

@@ -5,21 +5,26 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/events/EventWorld.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/families/partobject/PartObjectMessages.h"
+#include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
@@ -46,6 +51,19 @@ class RecordParts final : public PlacedFamilyParts {
   void ClearEffectFlag(Instance&, uint32_t) override {}
   void ReleasePhysics(Instance&) override {}
   std::span<const std::byte> record;
+};
+
+/// The event manager's sends reach the part object's state handler, as the families' shared
+/// message forward hands them on.
+class ToStateHandler final : public EventInstances {
+ public:
+  uint32_t IntroIdOf(const Instance& instance) const override { return instance.uniqueId; }
+  Instance* FindInstanceByIntroID(uint32_t id) const override { return zyn::FindInstanceByIntroID(id); }
+  bool AllowsAnyInstanceListeners(const Instance&) const override { return false; }
+  Instance* FindInstance(uint32_t slot, uint32_t id) const override { return zyn::FindInstance(slot, id); }
+  void SendMessage(Instance& instance, EventId id, const void* data) override {
+    ObjectFamily30::OnMessage(&instance, {id, reinterpret_cast<uintptr_t>(data)});
+  }
 };
 
 class PartObjectFamilyTest : public testing::Test {
@@ -144,6 +162,34 @@ TEST_F(PartObjectFamilyTest, AHitReleasesThePartsAtTheNextProcessAndTheyAreCount
   EXPECT_EQ(CountReleasedParts(), before + 3);
   ObjectFamily30::Process(&fence, nullptr);
   EXPECT_EQ(CountReleasedParts(), before + 3) << "released once";
+}
+
+// The save reads query 23 as a block {length, bytes} and the reload sends those bytes back
+// through the event manager, which gives their count: a fence born again from them is broken,
+// where a bare record read as that block once gave the save a length of its header word.
+TEST_F(PartObjectFamilyTest, TheSavedRecordGoesOutAsABlockAndComesBackThroughTheEventManager) {
+  Instance& broken = Fence();
+  DamageMessage hit = {};
+  hit.kind = 6;  // from anyone
+  ObjectFamily30::OnMessage(&broken, {kPartHitMessage, reinterpret_cast<uintptr_t>(&hit)});
+  ObjectFamily30::Process(&broken, nullptr);
+  ASSERT_EQ(ObjectFamily30::Query(&broken, 209), 1u);
+  EXPECT_EQ(FindRigidbodyComponent(&broken), nullptr) << "a broken fence is no body of its own";
+
+  const auto* blob = reinterpret_cast<const StateBlob*>(ObjectFamily30::Query(&broken, 23));
+  ASSERT_NE(blob, nullptr);
+  ASSERT_EQ(blob->byteCount, kPartObjectRecordHeader + 3 * kPartObjectRecordPerPart);
+  ASSERT_NE(blob->bytes, nullptr);
+  const auto* bytes = static_cast<const std::byte*>(blob->bytes);
+  const std::vector<std::byte> saved(bytes, bytes + blob->byteCount);
+
+  Instance& again = Fence();
+  ASSERT_EQ(ObjectFamily30::Query(&again, 209), 0u);
+  ToStateHandler handler;
+  ScopedService<EventInstances> useHandler{EventInstancesSlot(), handler};
+  ApplySavedData(again, saved.data(), static_cast<uint32_t>(saved.size()), nullptr, 0);
+  EXPECT_EQ(ObjectFamily30::Query(&again, 209), 1u) << "the restore released it";
+  EXPECT_EQ(FindRigidbodyComponent(&again), nullptr);
 }
 
 TEST_F(PartObjectFamilyTest, RemovalTakesThePartsWithIt) {

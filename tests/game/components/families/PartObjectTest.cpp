@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
@@ -350,6 +351,33 @@ TEST_F(PartObjectTest, QueryTwentyThreeAndTheRestoreMessageRoundTrip) {
   EXPECT_EQ(PartObjectQuery(restored, 354, {}), 1u);
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {0x12345678, &off}, 0, nullptr));
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {kPartRestoreMessage, nullptr}, 0, nullptr));
+}
+
+// The numbered game-flag messages change bits 0 to 6 only; the targeting pair bit 0x10.
+TEST_F(PartObjectTest, GameFlagMessagesChangeTheirBitsAndNoOthers) {
+  GameFlagComponent* record = object_->gameFlags != nullptr ? object_->gameFlags : CreateGameFlagComponent(*object_);
+  ASSERT_NE(record, nullptr);
+  record->gameFlags = 0;
+  struct Case {
+    uint32_t id;
+    int32_t bit;
+    uint32_t flagsAfter;
+  };
+  const Case cases[] = {
+      {kPartSetFlagBitMessage, 0, 0x1},     {kPartSetFlagBitMessage, 6, 0x41},
+      {kPartSetFlagBitMessage, 7, 0x41},    {kPartSetFlagBitMessage, -1, 0x41},
+      {kPartClearFlagBitMessage, 0, 0x40},  {kPartClearFlagBitMessage, 9, 0x40},
+      {kPartTargetingOffMessage, 0, 0x50},  {kPartTargetingOnMessage, 0, 0x40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.id << " bit " << std::dec << c.bit);
+    EXPECT_TRUE(PartObjectMessage(*object_, state_, {c.id, &c.bit}, 0, nullptr));
+    EXPECT_EQ(record->gameFlags, c.flagsAfter);
+  }
+  EXPECT_FALSE(PartObjectMessage(*object_, state_, {kPartSetFlagBitMessage, nullptr}, 0, nullptr));
+  DestroyGameFlagComponent(*object_);
+  const int32_t bit = 1;
+  EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartSetFlagBitMessage, &bit}, 0, nullptr)) << "no record: nothing";
 }
 
 TEST_F(PartObjectTest, CommandsSetVelocityMoveWakeAndPushTheObjectAndItsParts) {

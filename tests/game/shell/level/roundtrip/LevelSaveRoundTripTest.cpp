@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
@@ -20,11 +21,15 @@
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/families/gear/GearItemState.h"
+#include "game/components/families/partobject/PartObjectFamily.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/parts/PartList.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/CheckpointSummary.h"
+#include "game/shell/save/InstanceRecords.h"
 #include "game/shell/save/SaveSystem.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -35,15 +40,33 @@ namespace round_trip {
 constexpr int kPlayedFrames = 90;
 constexpr const char* kLevelUnit = "oceanvista";
 
-// The saved state of every live instance.
+// The saved state of every live instance the checkpoint keeps by its id, and how many of
+// each object the instances that made them keep instead.
 using SavedStates = std::map<uint32_t, std::vector<uint8_t>>;
+using CarriedCounts = std::map<uint16_t, int>;
 
 constexpr uint16_t kFrameMarks = Instance::kTransformRebuilt | Instance::kUnitRelocated;
+
+// A part its object made (a fence's plank) is left out of the save: the object's own record
+// carries it, and the object's birth makes it again under a new generated id.
+bool CarriedByItsMaker(const Instance& instance) {
+  const ObjectComponent* object = GetObjectComponent(&instance);
+  return object != nullptr && (object->stateFlags & kObjectComponentNotSaved) != 0;
+}
+
+CarriedCounts CarriedInstancesNow() {
+  CarriedCounts counts;
+  for (Instance& instance : UsedInstances()) {
+    if ((instance.flags & Instance::kQueuedForRemoval) || !CarriedByItsMaker(instance)) continue;
+    ++counts[instance.objectData != nullptr ? instance.objectData->objectId : 0];
+  }
+  return counts;
+}
 
 SavedStates SavedStateOfEveryInstance() {
   SavedStates states;
   for (Instance& instance : UsedInstances()) {
-    if (instance.flags & Instance::kQueuedForRemoval) continue;
+    if ((instance.flags & Instance::kQueuedForRemoval) || CarriedByItsMaker(instance)) continue;
     uint8_t bytes[kInstanceStateRecordBytes];
     StateWriter writer(bytes, sizeof(bytes));
     // This frame's marks are no state: the restore clears a relocation, and a rider born again
@@ -81,8 +104,11 @@ const float kOffsetRounding = kLevelCoordinateScale * std::numeric_limits<float>
   }
   if (!std::equal(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(body ? kBodyOffsetAt : 0), saved.begin()) ||
       !std::equal(back.begin() + static_cast<std::ptrdiff_t>(offsetEnd), back.end(), saved.begin() + static_cast<std::ptrdiff_t>(offsetEnd))) {
-    std::string d; for (size_t i = 0; i < back.size(); ++i) if (back[i] != saved[i]) d += " @" + std::to_string(i) + ":" + std::to_string(back[i]) + "/" + std::to_string(saved[i]);
-    return ::testing::AssertionFailure() << "the state differs (size " << back.size() << ")" << d;
+    std::string at;
+    for (size_t i = 0; i < back.size(); ++i) {
+      if (back[i] != saved[i]) at += " @" + std::to_string(i) + ":" + std::to_string(back[i]) + "/" + std::to_string(saved[i]);
+    }
+    return ::testing::AssertionFailure() << "the state differs (size " << back.size() << ")" << at;
   }
   return ::testing::AssertionSuccess();
 }
@@ -132,6 +158,26 @@ CarryOutcome CarryOutcomeNow() {
   outcome.packUnit = static_cast<int32_t>(GetStreamComponent(pack)->currentUnitId);
   if (const GearItemState* gear = FindGearItemState(pack)) outcome.packCount = gear->count;
   return outcome;
+}
+
+// The plank fence of the level (six parts, placed as intro 4400) and where each plank's body is.
+constexpr uint32_t kFenceIntroId = 4400;
+struct PlankPose {
+  bool present = false;
+  Vector3 position = {};
+  bool asleep = false;
+};
+
+std::vector<PlankPose> PlankPoses(const PartObjectState& state) {
+  std::vector<PlankPose> poses;
+  for (uint32_t i = 0; i < state.parts.Size(); ++i) {
+    PlankPose pose;
+    if (const PhysicsBody* body = PieceBody(state.parts.pieces[i])) {
+      pose = {true, body->position, body->IsAsleep()};
+    }
+    poses.push_back(pose);
+  }
+  return poses;
 }
 
 // A started game ends its process without exit handlers, as the game's own exit does: the
@@ -201,12 +247,14 @@ TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItW
   Play();
   TakeCheckpoint(false);
   const SavedStates saved = SavedStateOfEveryInstance();
+  const CarriedCounts carried = CarriedInstancesNow();
   const CheckpointCounts counts = CountCheckpointEntries(*GetSavedRecord());
   ASSERT_GT(saved.size(), 0u);
 
   ReloadCurrentUnit();
 
   const SavedStates restored = SavedStateOfEveryInstance();
+  EXPECT_EQ(CarriedInstancesNow(), carried);
   EXPECT_EQ(restored.size(), saved.size());
   for (const auto& [id, bytes] : saved) {
     SCOPED_TRACE(id);
@@ -238,6 +286,39 @@ TEST_F(LevelSaveRoundTripTest, TheThrownCrateAndTheUsedHealthPackComeBackAsTheyW
   EXPECT_EQ(back.crateCarryState, saved.crateCarryState);
   EXPECT_EQ(back.packUnit, saved.packUnit);
   EXPECT_EQ(back.packCount, saved.packCount);
+}
+
+// The plank fence across the thrown crate's slide broke and its planks fell: a checkpoint
+// brings it back broken, with no body of its own, and every plank where it lay and as awake
+// as it was, where the reload once gave back the whole fence and none of its planks.
+TEST_F(LevelSaveRoundTripTest, TheBrokenFenceComesBackBrokenWithItsPlanksWhereTheyLay) {
+  Play();
+  const Instance* fence = FindInstanceByIntroID(kFenceIntroId);
+  ASSERT_NE(fence, nullptr);
+  const PartObjectFamilyState* state = FindPartObjectState(fence);
+  ASSERT_NE(state, nullptr);
+  ASSERT_TRUE(state->part.Released()) << "the crate did not break the fence";
+  const std::vector<PlankPose> saved = PlankPoses(state->part);
+  TakeCheckpoint(false);
+
+  ReloadCurrentUnit();
+
+  fence = FindInstanceByIntroID(kFenceIntroId);
+  ASSERT_NE(fence, nullptr);
+  state = FindPartObjectState(fence);
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(state->part.Released());
+  EXPECT_EQ(PieceBody(fence), nullptr) << "a broken fence has no body of its own";
+  const std::vector<PlankPose> back = PlankPoses(state->part);
+  ASSERT_EQ(back.size(), saved.size());
+  for (size_t i = 0; i < saved.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(back[i].present, saved[i].present);
+    EXPECT_NEAR(back[i].position.x, saved[i].position.x, kOffsetRounding);
+    EXPECT_NEAR(back[i].position.y, saved[i].position.y, kOffsetRounding);
+    EXPECT_NEAR(back[i].position.z, saved[i].position.z, kOffsetRounding);
+    EXPECT_EQ(back[i].asleep, saved[i].asleep);
+  }
 }
 
 }  // namespace round_trip
