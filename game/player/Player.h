@@ -57,9 +57,12 @@ class GenericLimbLockController;
 class InventoryComponent;
 class PlayerCombat;
 class PlayerControls;
+class PlayerInfo;
+class PlayerProfile;
 class PlayerSenses;
 class PlayerStickInput;
 class PlayerStateControl;
+class PlayerTraitSet;
 class StateControl;
 struct StateControlValue;
 struct Markup;
@@ -184,6 +187,14 @@ class Player final : public InstanceUserData {
   WeakRefProxy* AcquireInstanceCell() const { return WeakRef::Acquire(instanceCell_); }
   /// The instance held by a cell reference, null once its player is gone.
   static Instance* ResolveInstanceCell(WeakRefProxy*& reference);
+
+  /// Her participant record: this machine's for a local player; for a remote one the record
+  /// of her replicated player-info's station (null while she has none).
+  PlayerInfo* GetPlayerInfo() const;
+  /// The trait set of her record; null without a record.
+  PlayerTraitSet* GetTraitSet() const;
+  /// The profile of her record, made when missing; null without a record or for a remote one.
+  PlayerProfile* GetProfile() const;
 
   /// Stores the render view she is drawn in (kNoView: none) and moves her camera from her
   /// old view to it.

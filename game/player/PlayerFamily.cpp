@@ -11,6 +11,7 @@
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerList.h"
 #include "game/player/placement/PlayerPlacement.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
@@ -83,6 +84,8 @@ void PlayerStartUp(Player& player) {
   player.fallHeights[1] = instance.position.z;
   player.fallHeights[2] = 0.0f;
   player.inventory = FindInventoryComponent(&instance);
+  // A character placed by a unit is bound to this machine's record as a spawned one is.
+  GetPlayerInfoList().BindLocalPlayer(player);
   player.groundTracker.Bind(instance);
   SetUpAnimationChannels(player);
   if (player.stateControl != nullptr) {

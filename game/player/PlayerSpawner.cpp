@@ -32,16 +32,6 @@ PlayerInfo* FindRecordOf(const Player* player) {
   return nullptr;
 }
 
-// Binds the first local record without a player to the new one.
-void BindLocalRecord(Player& player) {
-  for (PlayerInfo* record : GetPlayerInfoList().Local()) {
-    if (record->player != nullptr) continue;
-    record->SetPlayer(&player);
-    player.hasPlayerInfo = true;
-    return;
-  }
-}
-
 bool IsDying(const Instance& instance) {
   return (instance.flags & Instance::kQueuedForRemoval) != 0 ||
          (instance.parent != nullptr && (instance.parent->flags & Instance::kQueuedForRemoval) != 0);
@@ -87,7 +77,7 @@ Player* PlayerSpawner::Spawn(uint32_t networkHandle, const Vector3& position, co
   if (player->controlKind == Player::kControlRemote) {
     player->updateSlot = 0;
   } else {
-    BindLocalRecord(*player);
+    GetPlayerInfoList().BindLocalPlayer(*player);
   }
   instance->position = position;
   instance->SetRotation(rotation);

@@ -87,10 +87,16 @@ void PlayerProfile::LoadFromSave(const LocalPlayerProfileData& saved) {
   SetLocalData(std::move(data));
   ReadSeenItemsFromBlock();
   // The player info of this user's slot shows the profile.
-  playerInfo_ = GetPlayerInfoList().FindBySlot(userIndex_);
+  SetPlayerInfo(GetPlayerInfoList().FindBySlot(userIndex_));
   ApplyHealthBonus();
   ApplyAllOptions();
   StartFetch();
+}
+
+void PlayerProfile::SetPlayerInfo(PlayerInfo* info) {
+  if (playerInfo_ != nullptr && playerInfo_->profile == this) playerInfo_->profile = nullptr;
+  playerInfo_ = info;
+  if (info != nullptr) info->profile = this;
 }
 
 void PlayerProfile::SetOnlineData(std::unique_ptr<OnlinePlayerProfileData> data) {
@@ -191,7 +197,7 @@ void PlayerProfile::Release() {
     request_->owner = nullptr;  // the client may still complete it: nobody is told
     request_.reset();
   }
-  playerInfo_ = nullptr;
+  SetPlayerInfo(nullptr);
   seen_.clear();
   seen_.shrink_to_fit();
   account_ = MemberAccount{};

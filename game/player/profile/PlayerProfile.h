@@ -86,7 +86,9 @@ class PlayerProfile {
   void SetStoreUserId(uint64_t id) { storeUserId_ = id; }
   uint8_t GetSyncState() const { return syncState_; }
   PlayerInfo* GetPlayerInfo() const { return playerInfo_; }
-  void SetPlayerInfo(PlayerInfo* info) { playerInfo_ = info; }
+  /// Links the profile and a player info both ways (null: unlinks); the record it showed
+  /// before no longer points here.
+  void SetPlayerInfo(PlayerInfo* info);
   const ProfileRequest* GetCurrentRequest() const { return request_.get(); }
   /// Takes new local data (the old deleted) and the store id; gives "Shopaholic" when every
   /// store item is owned; recounts award progress.

@@ -4,6 +4,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/PlayerSpawner.h"
+#include "game/player/profile/PlayerProfile.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/progression/ProgressionData.h"
@@ -12,6 +13,10 @@
 namespace zyn {
 
 PlayerInfo::PlayerInfo() { traits.SetOwner(this); }
+
+PlayerInfo::~PlayerInfo() {
+  if (profile != nullptr) profile->SetPlayerInfo(nullptr);
+}
 
 void PlayerInfo::Reset() {
   slot = -1;
@@ -30,6 +35,14 @@ void PlayerInfo::Reset() {
   for (Array<NoticeableAction>& list : actions_) list.Clear();
   player = nullptr;
   netInfo = nullptr;
+  // The profile stays with the user; it no longer shows this pooled record.
+  if (profile != nullptr) profile->SetPlayerInfo(nullptr);
+  profile = nullptr;
+}
+
+PlayerProfile* PlayerInfo::GetProfile() {
+  if (profile == nullptr && local) GetPlayerInfoServices().CreateProfile(*this);
+  return profile;
 }
 
 void PlayerInfo::SetPlayer(Player* bound) {

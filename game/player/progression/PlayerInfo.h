@@ -21,6 +21,7 @@ namespace zyn {
 
 class NetPlayerInfoFields;
 class Player;
+class PlayerProfile;
 
 /// The value and flag of one statistic; a new entry is {0, 1}.
 struct PlayerStatValue {
@@ -50,6 +51,8 @@ class PlayerInfo final : public INoticeableActionStorage {
   static constexpr uint64_t kNilUserId = 0;
 
   PlayerInfo();
+  /// Unlinks the profile that shows the record.
+  ~PlayerInfo() override;
   PlayerInfo(const PlayerInfo&) = delete;
   PlayerInfo& operator=(const PlayerInfo&) = delete;
 
@@ -74,6 +77,9 @@ class PlayerInfo final : public INoticeableActionStorage {
   /// Writes the map into a save record's area when it holds fewer than 64 entries, the rest
   /// of the area zeroed; with 64 or more the whole area is zeroed (restored as empty).
   void CopyStats(SavedPlayerStats* destination) const;
+  /// The record's profile, asking for it first when missing; null for a remote record (which
+  /// never gets one).
+  PlayerProfile* GetProfile();
   /// Zeroes the trait flags, the collectible flag bytes and the trait counters.
   void ResetTraitSet() { traits.ResetCounters(); }
   /// Entries of the statistic map.
@@ -100,6 +106,9 @@ class PlayerInfo final : public INoticeableActionStorage {
   PlayerTraitSet traits;
   Player* player = nullptr;
   NetPlayerInfoFields* netInfo = nullptr;  ///< the replicated player-info, null offline
+  /// The profile that shows this record (it points back here); null until made, and always
+  /// for a remote record.
+  PlayerProfile* profile = nullptr;
   // Where and what the character is (re-)created as: captured from the bound player.
   int32_t creationUnitId = 0;
   int32_t creationObjectId = 0;  ///< 0: no creation

@@ -5,6 +5,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSpawner.h"
+#include "game/player/progression/LocalSlotAllocator.h"
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/services/PlayerSessionService.h"
 
@@ -99,6 +100,8 @@ void PlayerInfoList::Release(PlayerInfo* record) {
     if (record->player != nullptr) GetPlayerSpawner().ReleaseInstance(record->player->instance);
   }
   if (!Take(record->local ? local_ : remote_, record)) return;
+  // The slot is free again for the next local player to join.
+  if (record->local) LocalSlotAllocator::Get().Release(static_cast<uint8_t>(record->slot));
   record->Reset();
   pool_.PushBack(record);
 }
@@ -111,11 +114,40 @@ uint32_t PlayerInfoList::Remove(PlayerInfo* record, uint32_t /*reason*/) {
   return 0;
 }
 
+void PlayerInfoList::JoinLocal(uint8_t startIndex) {
+  LocalSlotAllocator& slots = LocalSlotAllocator::Get();
+  LocalSlotEntry* entry = slots.TakeLowest();
+  if (entry == nullptr) return;
+  PlayerInfo* record = nullptr;
+  if (AcquireLocal(entry->slot, &record) != kAcquired) {
+    slots.Return(entry);
+    return;
+  }
+  record->startIndex = startIndex;
+}
+
+void PlayerInfoList::OnSessionChange() {
+  if (!GetPlayerSessionService().IsOffline()) return;
+  if (local_.Count() == 0) JoinLocal(0);
+}
+
+void PlayerInfoList::BindLocalPlayer(Player& player) {
+  if (player.controlKind != Player::kControlLocal || FindByPlayer(&player) != nullptr) return;
+  OnSessionChange();
+  for (PlayerInfo* record : local_) {
+    if (record->player != nullptr) continue;
+    record->SetPlayer(&player);
+    player.hasPlayerInfo = true;
+    return;
+  }
+}
+
 void PlayerInfoList::AddRestored(PlayerInfo* record) {
   if (record != nullptr) restored_.PushBack(record);
 }
 
 void PlayerInfoList::ReleaseAll() {
+  for (PlayerInfo* record : local_) LocalSlotAllocator::Get().Release(static_cast<uint8_t>(record->slot));
   for (Array<PlayerInfo*>* list : {&remote_, &local_, &restored_}) {
     for (PlayerInfo* record : *list) {
       record->Reset();
@@ -144,6 +176,12 @@ PlayerInfo* PlayerInfoList::FindByNetId(uint32_t networkId) const {
     for (PlayerInfo* record : *list)
       if (record->networkId == networkId) return record;
   return nullptr;
+}
+
+PlayerInfo* PlayerInfoList::GetLocalPlayerInfo() const {
+  uint32_t station = 0;
+  if (GetPlayerInfoServices().LocalStationId(&station)) return FindByNetId(station);
+  return FindBySlot(0);
 }
 
 PlayerInfo* PlayerInfoList::FindOrTakeBySlot(int32_t slot, bool* inLocal, bool* restored) {

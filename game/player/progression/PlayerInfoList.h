@@ -43,6 +43,17 @@ class PlayerInfoList {
   /// Offline: Release and 0. In a session nothing (the host removes through the record's
   /// replicated object).
   uint32_t Remove(PlayerInfo* record, uint32_t reason);
+  /// Joins this machine's player: the lowest free local slot gets a local record (the slot
+  /// is given back when no record is left). Nothing when no slot is free. The start index is
+  /// kept on the record for the start point its character is placed at.
+  void JoinLocal(uint8_t startIndex);
+  /// The shell's session change: offline, with no local record, this machine's player joins
+  /// at start index 0.
+  void OnSessionChange();
+  /// Binds a character of this machine to its record: the first local record without a
+  /// player (this machine's player joins first when it has none). Nothing for a remote
+  /// player or one already bound.
+  void BindLocalPlayer(Player& player);
   /// Keeps a record (from the pool) as restored for its slot.
   void AddRestored(PlayerInfo* record);
   /// Every record back to the pool (a reset).
@@ -55,8 +66,9 @@ class PlayerInfoList {
   /// The first record of the local list, then of the remote list, bound to the player; null
   /// when none is (or for null).
   PlayerInfo* FindByPlayer(const Player* player) const;
-  /// This machine's record: offline the local record of slot 0.
-  PlayerInfo* GetLocalPlayerInfo() const { return FindBySlot(0); }
+  /// This machine's record: in a session the record of the local station's id, offline the
+  /// local record of slot 0.
+  PlayerInfo* GetLocalPlayerInfo() const;
   /// A record for a slot met in saved data: the local record of the slot (inLocal set), else
   /// a restored one, else the pool's first moved to the restored list (restored set); null
   /// when the pool is empty. The out flags may be null.

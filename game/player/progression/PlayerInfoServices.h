@@ -2,8 +2,8 @@
 // What the participant records ask of the code above them: the player profiles (a local
 // record's profile is made when its player is bound, when its trait set is restored from a
 // save and when it is bound to its replicated player-info, which then also receives the
-// profile's multiplayer data) and the local station of a session. The least form makes no
-// profile and knows no station (offline).
+// profile's multiplayer data) and the local station of a session. The profile folder's
+// ProfilePlayerInfoServices is the default.
 //
 //   zyn::GetPlayerInfoServices().CreateProfile(*info);   // local records only
 
@@ -27,13 +27,6 @@ class PlayerInfoServices {
   virtual void SendProfileData(PlayerInfo& info, NetPlayerInfoFields& net) = 0;
   /// The object id of this machine's station; false when there is none (offline).
   virtual bool LocalStationId(uint32_t* id) = 0;
-};
-
-class LeastPlayerInfoServices final : public PlayerInfoServices {
- public:
-  void CreateProfile(PlayerInfo&) override {}
-  void SendProfileData(PlayerInfo&, NetPlayerInfoFields&) override {}
-  bool LocalStationId(uint32_t*) override { return false; }
 };
 
 ServiceSlot<PlayerInfoServices>& PlayerInfoServicesSlot();

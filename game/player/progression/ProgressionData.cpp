@@ -116,10 +116,15 @@ bool ProgressionData::IsLevelEntrySet(int32_t n, uint32_t table) const {
 }
 
 uint32_t ProgressionData::FindLevelEntryByAward(const char* award, uint32_t table) const {
+  const int32_t found = FindAwardByName(award, table);
+  return found < 0 ? 0 : static_cast<uint32_t>(found);
+}
+
+int32_t ProgressionData::FindAwardByName(const char* award, uint32_t table) const {
   const uint32_t key = NameHash(kAwardScope, award).Value();
   for (uint32_t i = 0; i < GetLevelCount(table); ++i)
-    if (levels_[table][i].awardKey == key) return i;
-  return 0;
+    if (levels_[table][i].awardKey == key) return static_cast<int32_t>(i);
+  return -1;
 }
 
 const ProgressionTrait* ProgressionData::GetItem(int32_t n) const {

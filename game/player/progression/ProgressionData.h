@@ -117,6 +117,8 @@ class ProgressionData {
   bool IsLevelEntrySet(int32_t n, uint32_t table) const;
   /// The index of the entry whose award key is that of the name; 0 when none matches.
   uint32_t FindLevelEntryByAward(const char* award, uint32_t table) const;
+  /// The same lookup for the profile's awards: -1 when none matches (or no data is loaded).
+  int32_t FindAwardByName(const char* award, uint32_t table) const;
 
   uint32_t GetItemCount() const { return IsValid() ? traitCount_ : 0; }
   /// The n-th trait; null out of range.

@@ -19,7 +19,7 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TraitGainServices.h"
 #include "game/player/services/TransitionQueue.h"
-#include "game/player/progression/PlayerInfoServices.h"
+#include "game/player/profile/ProfilePlayerInfoServices.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
 
@@ -44,8 +44,8 @@ ServiceSlot<TraitGainServices>& TraitGainServicesSlot() {
 }
 
 ServiceSlot<PlayerInfoServices>& PlayerInfoServicesSlot() {
-  static LeastPlayerInfoServices least;
-  static ServiceSlot<PlayerInfoServices> slot(least);
+  static ProfilePlayerInfoServices profiles;
+  static ServiceSlot<PlayerInfoServices> slot(profiles);
   return slot;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/net/NetManager.h"
 #include "game/player/profile/ProfileServices.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "online/UserManagerPC.h"
@@ -17,6 +18,13 @@ class GameProfileServices final : public LeastProfileServices {
   }
   void RequestProfileSave(bool flag) override { zyn::RequestProfileSave(flag); }
   int32_t GetTopStateNumber() override { return GetMainTracker().currentState; }
+  // The awards of the two lists are the progression data's award levels. Their records
+  // (texts, unlock item, achievement id) are not in the packed data yet, so GetAward stays
+  // unanswered: an award is recorded without its notices.
+  uint32_t GetAwardCount(uint32_t list) override { return ProgressionData::Current().GetLevelCount(list); }
+  int32_t FindAwardByName(const char* name, uint32_t list) override {
+    return ProgressionData::Current().FindAwardByName(name, list);
+  }
   ProfileNetRole GetNetRole() override {
     const NetManager& net = NetManagerSlot().Get();
     if (net.IsHost()) return ProfileNetRole::kHost;

@@ -1,9 +1,9 @@
 #pragma once
 // What the profile asks of the game, answered from what the game has so far: the current
-// user of the user manager, the deferred profile save, the session role and the top-level
-// state. Answers of
-// subsystems not built yet (progression awards, multiplayer data, the options' switches)
-// stay the least ones until they land.
+// user of the user manager, the deferred profile save, the session role, the top-level
+// state and the award lists of the progression data. Answers of what is not built or not
+// packed yet (award records, achievements, multiplayer data, the options' switches) stay
+// the least ones until they land.
 //
 //   zyn::InstallGameProfileServices();   // in InitGame, with the save services
 

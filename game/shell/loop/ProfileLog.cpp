@@ -18,10 +18,11 @@ void LogCurrentProfile(const char* event) {
   }
   std::string changes;
   local->base.set0.WriteNonDefault(changes, false);
-  const PlayerInfo* info = GetPlayerInfoList().FindBySlot(0);
+  const PlayerInfo* info = GetPlayerInfoList().GetLocalPlayerInfo();
   char slot[64];
   if (info != nullptr) {
-    snprintf(slot, sizeof slot, "%u traits", info->traits.CountTraits());
+    snprintf(slot, sizeof slot, "%u traits, %s", info->traits.CountTraits(),
+             info->profile == profile ? "shows this profile" : "shows no profile");
   } else {
     snprintf(slot, sizeof slot, "none");
   }

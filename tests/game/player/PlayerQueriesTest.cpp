@@ -182,9 +182,10 @@ TEST_F(PlayerQueriesTest, TheDeepestContactWithTheBodyOrItsOwnerIsRoundedUp) {
 
 TEST_F(PlayerQueriesTest, TheSaveRecordGoesToTheLevelStateAndComesBackWithTheStatistics) {
   ASSERT_NE(player, nullptr);
-  zyn::PlayerInfo* info = nullptr;
-  ASSERT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info), 0u);
-  info->SetPlayer(player);
+  // Her start-up bound her to this machine's record.
+  zyn::PlayerInfo* info = zyn::GetPlayerInfoList().FindByPlayer(player);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->slot, 0);
   info->SetStat(0xBEEF, 41);
   EXPECT_EQ(Instance::Query(hero, 23), 0u);
   EXPECT_EQ(shell.recorded, 1);

@@ -241,6 +241,9 @@ TEST(ProgressionDataTest, ThePackersRecordReadsBackWhole) {
   EXPECT_EQ(data.FindLevelEntryByAward("LETHAL", 0), 2u) << "keys ignore letter case";
   EXPECT_EQ(data.FindLevelEntryByAward("Shopaholic", 1), 0u);
   EXPECT_EQ(data.FindLevelEntryByAward("Shopaholic", 0), 0u) << "none matches: 0";
+  EXPECT_EQ(data.FindAwardByName("Lethal", 0), 2);
+  EXPECT_EQ(data.FindAwardByName("Shopaholic", 0), -1) << "the profile's lookup tells none from the first";
+  EXPECT_EQ(ProgressionData().FindAwardByName("Lethal", 0), -1) << "no data";
   ASSERT_EQ(data.GetItemCount(), 4u);
   EXPECT_STREQ(data.GetItem(3)->nameText.Get(), "Bow_Upgrade_2");
   EXPECT_EQ(data.GetItem(1)->doNotRecord, 1u);

@@ -36,8 +36,8 @@ TEST_F(LoadoutsTest, SelectingTheSameLoadoutChangesNothingAndAnotherMirrorsIt) {
   block.team = 4;  // side 0
   block.primaryUpgrades[2][0] = 7;
   profile.SetLoadoutBlock(block, false);
-  PlayerInfo* info = reinterpret_cast<PlayerInfo*>(&block);  // only compared against null
-  profile.SetPlayerInfo(info);
+  PlayerInfo info;
+  profile.SetPlayerInfo(&info);
   game.events.clear();
   const int applied = game.loadoutsApplied;
   profile.SelectLoadout(0);

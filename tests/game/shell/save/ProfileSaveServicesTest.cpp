@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/shell/loop/GameProfileServices.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
 #include "online/UserManagerPC.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 
 namespace profile_save_services_test {
 
@@ -64,6 +66,23 @@ TEST_F(ProfileSaveServicesTest, ProfileSettersRequestTheDeferredSave) {
   PlayerProfileManager::GetCurrentProfile().UnlockContent(3);
   EXPECT_TRUE(IsProfileSaveRequested());
   EXPECT_EQ(PlayerProfileManager::GetCurrentProfile().GetUserIndex(), 0) << "no user: a profile for user 0";
+}
+
+TEST_F(ProfileSaveServicesTest, AwardsAreTheProgressionDataAwardLevelsFoundByName) {
+  packer::ProgressionSource source;
+  source.levels[0] = {{1, {1, 0, 0}, "Ingenious"}, {2, {0, 0, 0}, "Lethal"}};
+  source.levels[1] = {{2, {10, 0, 0}, "Shopaholic"}};
+  const test::PackedProgressionRecord record(source);
+  const ProgressionData before = ProgressionData::Current();
+  ProgressionData::SetCurrent(record.View());
+  PlayerProfile& profile = PlayerProfileManager::GetCurrentProfile();
+  EXPECT_TRUE(profile.GiveAwardByName("lethal", 0));
+  EXPECT_TRUE(profile.IsAwardEarned(1, 0));
+  EXPECT_FALSE(profile.GiveAwardByName("Lethal", 0)) << "once";
+  EXPECT_FALSE(profile.GiveAwardByName("Shopaholic", 0)) << "a name of the other list";
+  EXPECT_FALSE(profile.IsAwardEarned(0, 0)) << "an unknown name is not the first award";
+  EXPECT_FALSE(profile.GiveAward(2, 0)) << "past the list";
+  ProgressionData::SetCurrent(before);
 }
 
 }  // namespace profile_save_services_test
