@@ -16,6 +16,7 @@
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalSearch.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -61,7 +62,7 @@ enum TakeOff : int32_t {
 constexpr uint32_t kTakeOffSource = 4;
 
 Vector3 RotateAboutZ(const Vector3& v, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
+  const float c = Cos(angle), s = Sin(angle);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z, 0.0f};
 }
 

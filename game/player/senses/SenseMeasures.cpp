@@ -26,7 +26,7 @@ CosineGuard GuardAngleLimit(float limitDegrees) {
   constexpr float kLowest = 1.0f;
   constexpr float kHighest = 179.0f;
   if (!(limitDegrees >= kLowest && limitDegrees <= kHighest)) return {std::nanf(""), std::nanf("")};
-  const double cosine = std::cos(static_cast<double>(limitDegrees) * kDegreesToRadians);
+  const double cosine = Cos(static_cast<float>(static_cast<double>(limitDegrees) * kDegreesToRadians));
   return {static_cast<float>(cosine + kMargin), static_cast<float>(cosine - kMargin)};
 }
 
