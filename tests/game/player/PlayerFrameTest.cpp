@@ -15,8 +15,8 @@
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/motion/MotionFixtures.h"
+#include "tests/game/player/SessionNetwork.h"
 
 namespace test_player {
 namespace player_frame_test {
@@ -81,16 +81,6 @@ TEST_F(PlayerFrameTest, OfflineThePlayerAnimatesEveryFrameByTheFrameTime) {
 // at the origin; the replica's drawable was drawn last frame unless hidden.
 class ReplicaFrameTest : public PlayerFrameTest {
  protected:
-  class Session final : public zyn::PlayerNetwork {
-   public:
-    bool IsOffline() override { return false; }
-    bool IsHost() override { return true; }
-    uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
-    bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
-    bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
-    bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
-    void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
-  };
   class Elsewhere final : public zyn::InstanceNetObjects {
    public:
     zyn::NetInstance* Find(uint32_t) override { return reinterpret_cast<zyn::NetInstance*>(&object); }
@@ -126,7 +116,7 @@ class ReplicaFrameTest : public PlayerFrameTest {
     return rig.animation.steps;
   }
 
-  Session session;
+  test::SessionNetwork session;
   Elsewhere elsewhere;
   zyn::ScopedService<zyn::PlayerNetwork> useSession{zyn::PlayerNetworkSlot(), session};
   zyn::ScopedService<zyn::InstanceNetObjects> useElsewhere{zyn::InstanceNetObjectsSlot(), elsewhere};

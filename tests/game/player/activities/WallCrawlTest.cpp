@@ -9,8 +9,8 @@
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/WallCrawl.h"
-#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/SessionNetwork.h"
 
 namespace wall_crawl_test {
 
@@ -23,17 +23,6 @@ using zyn::Vector3;
 // Jump speeds: sideways 3, outward 5, upward 7; dead angle 20 degrees; edge outer distance 10;
 // wall ray length 100, height 50, back offset 10.
 const test_activities::Tuning kCrawlTuning = {{3084, 3.0f}, {3088, 5.0f}, {3092, 7.0f}, {3100, 20.0f}, {3104, 10.0f}};
-
-class OnlineNetwork final : public zyn::PlayerNetwork {
- public:
-  bool IsOffline() override { return false; }
-  bool IsHost() override { return true; }
-  uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
-  bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
-  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
-  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
-  bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
-};
 
 void Crawl(ActivityRig& rig, float stick, const Vector3& direction) {
   rig.Stick(stick, direction, zyn::kControlCrawlDirection);
@@ -131,7 +120,7 @@ TEST(WallCrawl, OnlyOnlinePlayCastsTheWallRay) {
   rig.SetBodyVelocity({});
   Crawl(rig, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f});
   EXPECT_TRUE(rig.world.rays.empty());
-  OnlineNetwork online;
+  test::SessionNetwork online;
   zyn::ScopedService<zyn::PlayerNetwork> use(zyn::PlayerNetworkSlot(), online);
   Crawl(rig, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f});
   ASSERT_EQ(rig.world.rays.size(), 1u);

@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/variables/VariableRef.h"
-#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/combat/CombatRig.h"
+#include "tests/game/player/SessionNetwork.h"
 
 namespace player_cover_test {
 
 using test_combat::CombatRig;
 using test_combat::EventLog;
-
-class SessionNetwork final : public zyn::PlayerNetwork {
- public:
-  bool IsOffline() override { return false; }
-  bool IsHost() override { return true; }
-  uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
-  bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
-  bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
-  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
-  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
-};
 
 class PlayerCoverTest : public testing::Test {
  protected:
@@ -71,7 +60,7 @@ TEST_F(PlayerCoverTest, CloseThreatsForceTheCrouchOnlyOffline) {
   EXPECT_TRUE(Cover().IsCrouchForced(&status, 0));
   EXPECT_FALSE(Cover().IsCrouchForced(&status, zyn::PlayerCombat::kAimTargetMode));
 
-  SessionNetwork session;
+  test::SessionNetwork session;
   zyn::ScopedService<zyn::PlayerNetwork> inSession(zyn::PlayerNetworkSlot(), session);
   EXPECT_FALSE(Cover().IsCrouchForced(&status, 0));
   zyn::VariableRef::MakeInstanceVariable(*rig.hero, "force_cover_crouch").SetBool(1);

@@ -13,10 +13,10 @@
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/PlayerSurfaceReads.h"
 #include "game/player/senses/SenseWorld.h"
-#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
+#include "tests/game/player/SessionNetwork.h"
 
 namespace test {
 namespace player_target_probes_test {
@@ -154,17 +154,6 @@ TEST(PlayerSensesTeardownTest, ARemovedPlayerLeavesTheOthersSensesAndTheRemovalM
 }
 
 // A session: online, this station hosting.
-class Online final : public zyn::PlayerNetwork {
- public:
-  bool IsOffline() override { return false; }
-  bool IsHost() override { return true; }
-  uint32_t PlayerInfoIndex(Instance&) override { return 0; }
-  bool ReplicatedTruths(Instance&, bool[2]) override { return false; }
-  bool LeaveMarkupRemotely(Instance&) override { return false; }
-  bool ReplicatedGait(Instance&, uint8_t*) override { return false; }
-  void SetReplicatedGait(Instance&, uint8_t) override {}
-};
-
 // A game mode that keeps friendly players out and refuses (as protected) what it is told.
 class RulingWorld final : public zyn::SenseWorld {
  public:
@@ -215,7 +204,7 @@ TEST(PlayerSensesSessionTest, FriendlyPlayersAreSkippedAndProtectedOnesRefusedOn
   // Offline the game mode's rules do not apply: the nearest is chosen, the refused one valid.
   EXPECT_EQ(zyn::GetInstance(sense.FindBest(&self)->entry.handle), &ally);
   EXPECT_TRUE(sense.IsCandidateValid(foeEntry, false));
-  Online online;
+  test::SessionNetwork online;
   zyn::ScopedService<zyn::PlayerNetwork> useOnline(zyn::PlayerNetworkSlot(), online);
   EXPECT_FALSE(sense.IsCandidateValid(foeEntry, false));
   EXPECT_EQ(sense.FindBest(&self), nullptr);  // the ally is friendly, the foe refused
