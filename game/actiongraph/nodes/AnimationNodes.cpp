@@ -3,6 +3,8 @@
 //
 //   152 AGInstancePlayAnimNode      99 AGInstanceBoneParamNode
 
+#include <cstring>
+
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
@@ -33,12 +35,10 @@ class AGInstancePlayAnimNode final : public ActionGraphNode {
     for (uint32_t input = 2; input < 6; ++input) BindSignalInput(input);
     BindIntInput(6, &frame_, Read<int32_t>(data, 8));
     BindSignalInput(7);
-    // The command is two 16-bit words the data references; one outside the graph's data is none.
-    const uint16_t* command = Read<Ptr32<const uint16_t>>(data, 12).Get();
-    if (command != nullptr && TailFits(graph, command, sizeof command_)) {
-      command_[0] = command[0];
-      command_[1] = command[1];
-    }
+    // The command is two 16-bit words the data references, at any alignment; one outside the
+    // graph's data is none.
+    const uint8_t* command = Read<Ptr32<const uint8_t>>(data, 12).Get();
+    if (command != nullptr && TailFits(graph, command, sizeof command_)) std::memcpy(command_, command, sizeof command_);
     playerMode_ = Flag(data, 18);
   }
 
