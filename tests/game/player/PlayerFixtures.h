@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "game/player/PlayerRecord.h"
 
@@ -36,5 +38,16 @@ class PlayerRecordBytes {
   std::vector<uint8_t> bytes_;
   zyn::ObjectData data_;
 };
+
+/// A collide component for the instance with no collision models to read (its object data is
+/// set aside while the component is made); the component array is made first.
+inline zyn::CollideComponent* MakeBareCollideComponent(zyn::Instance& instance) {
+  zyn::CollideComponentArray().Construct("CollideComponentArray");
+  const zyn::ObjectData* data = instance.objectData;
+  instance.objectData = nullptr;
+  zyn::CollideComponent* collide = zyn::CreateCollideComponent(instance.handle.slotIndex, instance.handle.uniqueId, nullptr);
+  instance.objectData = data;
+  return collide;
+}
 
 }  // namespace test_player

@@ -150,12 +150,7 @@ TEST_F(ReplicaFrameTest, AHiddenReplicaOnlyRequestsAPoseEveryThirdFrameOnTheHost
 }
 
 TEST_F(PlayerFrameTest, ACollisionOffsetWithinOneSixteenThousandthNeitherMovesNorTells) {
-  zyn::CollideComponentArray().Construct("CollideComponentArray");
-  const zyn::ObjectData* data = rig.hero->objectData;
-  rig.hero->objectData = nullptr;  // a bare component: no collision models to read
-  zyn::CollideComponent* collide =
-      zyn::CreateCollideComponent(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId, nullptr);
-  rig.hero->objectData = data;
+  zyn::CollideComponent* collide = test_player::MakeBareCollideComponent(*rig.hero);
   ASSERT_NE(collide, nullptr);
   player.forceTable.SetGravityEnabled(0);
   struct Case {

@@ -292,12 +292,7 @@ TEST_F(MeleeHitTest, AVictimWhoseQueryRefusesTheHitIsLeftAlone) {
 namespace player_events_test {
 
 TEST_F(PlayerEventsTest, DamageRecordsSwitchTheGroupOfHerHitPrimitives) {
-  zyn::CollideComponentArray().Construct("CollideComponentArray");
-  const zyn::ObjectData* data = rig.hero->objectData;
-  rig.hero->objectData = nullptr;  // a bare component: no collision models to read
-  zyn::CollideComponent* collide =
-      zyn::CreateCollideComponent(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId, nullptr);
-  rig.hero->objectData = data;
+  zyn::CollideComponent* collide = test_player::MakeBareCollideComponent(*rig.hero);
   ASSERT_NE(collide, nullptr);
   EXPECT_EQ(Handle("evCollideNoDamage", 0x70003), nullptr);  // only the low 16 bits name the group
   Handle("evCollideDamage", 3);
