@@ -77,6 +77,14 @@ constexpr Registered kRegistered[] = {
     {132, 25},
     // Hiding and showing.
     {135, 11},
+    // Messages between graphs and from contacts, pushes and damage.
+    {296, 13}, {462, 0}, {295, 16}, {300, 8}, {297, 5}, {299, 5}, {298, 28},
+    // Joints of composites.
+    {435, 15}, {437, 8}, {460, 12}, {447, 16}, {442, 16}, {448, 8}, {443, 8}, {446, 8}, {441, 8}, {466, 16}, {465, 16},
+    // Components of objects.
+    {450, 8}, {444, 12}, {440, 8}, {449, 8},
+    // Interactions and advertisements.
+    {456, 8}, {430, 8}, {454, 12}, {455, 12}, {445, 16}, {458, 8}, {459, 8}, {429, 8},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

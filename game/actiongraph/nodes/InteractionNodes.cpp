@@ -1,0 +1,342 @@
+// Nodes for the interactions objects offer the player and the uses they advertise: switching
+// interact and advertise profiles, forcing an interaction to begin or end through the
+// object's script, switching an object's NPC interactions, and the interaction and
+// advertisement events of one object and one profile turned into signals.
+//
+//   456 AGObjectInteractProfileEnable   430 AGObjectAdvertiseProfileEnable
+//   454 AGObjectInteractForceStart      455 AGObjectInteractForceEnd
+//   445 AGObjectEnableNPCInteraction
+//   458 AGObjectInteractEvent           459 AGObjectInteractCondition     429 AGObjectAdvertiseEvent
+
+#include <cstring>
+#include <memory>
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/script/natives/instances/NsInstance.h"
+#include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/actiongraph/nodes/ObjectScriptCalls.h"
+#include "game/components/interact/InteractComponent.h"
+#include "game/components/interact/InteractProfileRegistry.h"
+#include "game/net/NetManager.h"
+
+namespace zyn::nodes {
+
+namespace interactions {
+
+/// The methods of the object's script the nodes hand over to, by the names its type binds.
+inline constexpr const char* kInteractProfileEnableMethod = "GraphInteractProfileEnable";
+inline constexpr const char* kAdvertiseProfileEnableMethod = "GraphAdvertiseProfileEnable";
+inline constexpr const char* kInteractForceStartMethod = "GraphInteractForceStart";
+inline constexpr const char* kInteractForceEndMethod = "GraphInteractForceEnd";
+
+/// The payload the interaction and advertisement events carry.
+struct EventPayload {
+  Instance* user;       ///< the interacting instance
+  const char* profile;  ///< the profile's name
+};
+
+/// The text a data word references when it lies whole in the graph's data; else empty.
+inline const char* TextAt(const ActionGraphInstance& graph, const uint8_t* data, uint32_t offset) {
+  const char* text = Read<Ptr32<const char>>(data, offset).Get();
+  return text != nullptr && graph.blockUnderConstruction.HoldsText(text) ? text : "";
+}
+
+/// The profile name a string input holds now.
+inline const char* NameOf(const AGRCString* name) { return name != nullptr && name->Text() != nullptr ? name->Text() : ""; }
+
+/// The player flag of an instance.
+inline bool IsPlayer(const Instance& instance) { return (instance.flags & Instance::kPlayerFlag) != 0; }
+
+}  // namespace interactions
+
+/// Enables (input 0) or disables (input 1) a named interact (456) or advertise (430) profile:
+/// through the object's script when it has one; an interact profile otherwise through the
+/// profile registry.
+class AGObjectProfileEnableNode final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 8;
+  static constexpr int32_t kInteractType = 456;
+
+  AGObjectProfileEnableNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 4, 2), interact_(typeId == kInteractType) {
+    BindSignalInput(0);
+    BindSignalInput(1);
+    BindStringInput(2, &name_, interactions::TextAt(graph, data, 0));
+    BindUnsignedInput(3, &ref_.introId, Read<uint32_t>(data, 4));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 3)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || Written(*this, 0) == Written(*this, 1)) return;
+    Instance* object = Resolve(*this, ref_);
+    if (object == nullptr) return;
+    const bool enable = Written(*this, 0);
+    const char* name = interactions::NameOf(name_);
+    if (ScriptObject* script = ScriptObjectOfInstance(object)) {
+      const ScriptText text(name);
+      const uint32_t arguments[2] = {enable ? 1u : 0u, text.Word()};
+      CallObjectScript(*script, interact_ ? interactions::kInteractProfileEnableMethod
+                                          : interactions::kAdvertiseProfileEnableMethod,
+                       2, arguments);
+    } else if (interact_) {
+      if (InteractProfileRegistry* registry = InteractComponentManager::Registry())
+        registry->SetProfileEnabledByName(enable, *object, name);
+    }
+    Signal(*this, enable ? 0 : 1);
+  }
+
+ private:
+  bool interact_;
+  AGRCString* name_ = nullptr;
+  AGInstanceRef ref_;
+};
+
+/// Forces an interaction of a character with the object to begin (454) or end (455) through
+/// the object's script; the output fires at the next update (offline), or for a beginning in
+/// a network session when the session confirms it.
+class AGObjectInteractForceNode final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 12;
+  static constexpr int32_t kStartType = 454;
+
+  AGObjectInteractForceNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 4, 1), start_(typeId == kStartType) {
+    BindSignalInput(0);
+    BindStringInput(1, &name_, interactions::TextAt(graph, data, 0));
+    BindUnsignedInput(2, &object_.introId, Read<uint32_t>(data, 4));
+    BindUnsignedInput(3, &character_.introId, Read<uint32_t>(data, 8));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 2)) object_.cached = {0, 0};
+    if (Written(*this, 3)) character_.cached = {0, 0};
+    if (reason == kActivateUpdate) {
+      StopUpdates();
+      if (!start_ || NetManager::GetInstance().IsOffline()) Signal(*this, 0);
+      return;
+    }
+    if (reason == kActivateNetSync) {
+      Signal(*this, 0);
+      return;
+    }
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    Instance* object = Resolve(*this, object_);
+    Instance* character = Resolve(*this, character_);
+    if (object == nullptr || character == nullptr || !character->IsNetMaster()) return;
+    if (!start_ && !interactions::IsPlayer(*character)) return;
+    if (ScriptObject* script = ScriptObjectOfInstance(object)) {
+      const ScriptText text(interactions::NameOf(name_));
+      const uint32_t arguments[2] = {text.Word(), character->uniqueId};
+      CallObjectScript(*script, start_ ? interactions::kInteractForceStartMethod : interactions::kInteractForceEndMethod,
+                       2, arguments);
+    }
+    StartUpdates();
+  }
+
+ private:
+  bool start_;
+  AGRCString* name_ = nullptr;
+  AGInstanceRef object_;
+  AGInstanceRef character_;
+};
+
+/// Switches one interaction of the object (the first one for a character type) on or off for
+/// NPCs.
+class AGObjectEnableNPCInteraction final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 16;
+
+  AGObjectEnableNPCInteraction(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 2, 1),
+        disable_(Flag(data, 4)),
+        entry_(Read<int32_t>(data, 8)),
+        characterType_(Read<int32_t>(data, 12)) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 0));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 1)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    Instance* object = Resolve(*this, ref_);
+    if (object == nullptr) return;
+    if (InteractComponent* interact = FindInteractComponent(object)) {
+      const int32_t interaction = interact->FindInteraction(characterType_, 0);
+      if (interaction < 0) return;
+      // The component-wide switch belongs to the NPCs' use of objects, which this game does
+      // not have yet: only an entry is switched.
+      if (entry_ >= 0) interact->SetInteractionEnabled(entry_, !disable_);
+    }
+    Signal(*this, 0);
+  }
+
+ private:
+  bool disable_;
+  int32_t entry_;
+  int32_t characterType_;
+  AGInstanceRef ref_;
+};
+
+/// What the three event nodes share: a profile name and an object (0: the graph's owner), and
+/// one listener per event, made again at start and whenever an input is written.
+class ProfileEventNode : public ActionGraphNode {
+ public:
+  /// An event of the object arrived on listener `index`.
+  virtual void Heard(uint32_t index, const interactions::EventPayload& payload) = 0;
+
+ protected:
+  static constexpr uint32_t kMostEvents = 4;
+
+  ProfileEventNode(ActionGraphInstance& graph, int32_t typeId, uint32_t outputs, const uint8_t* data,
+                   const char* const* events, uint32_t eventCount)
+      : ActionGraphNode(graph, typeId, 2, outputs), events_(events), eventCount_(eventCount) {
+    BindStringInput(0, &name_, interactions::TextAt(graph, data, 0));
+    BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 4));
+  }
+  /// True for the start and for any written input: the listeners were made again.
+  bool Relisten(uint32_t reason) {
+    if (reason != kActivateStart && reason != kActivateInputWritten) return false;
+    if (Written(*this, 1)) ref_.cached = {0, 0};
+    const uint32_t on = GetInstanceIdOrOwner(ref_.introId, true);
+    for (uint32_t i = 0; i < eventCount_; ++i) listeners_[i] = std::make_unique<Listener>(events_[i], on, *this, i);
+    return true;
+  }
+  /// The payload's user when the profile is the node's (exactly) and the user exists; null else.
+  const Instance* UserOf(const interactions::EventPayload& payload) const {
+    if (payload.user == nullptr || payload.profile == nullptr) return nullptr;
+    return strcmp(payload.profile, interactions::NameOf(name_)) == 0 ? payload.user : nullptr;
+  }
+
+ private:
+  class Listener final : public EventListener {
+   public:
+    Listener(const char* event, uint32_t on, ProfileEventNode& node, uint32_t index)
+        : EventListener(event, on, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate),
+          node_(node),
+          index_(index) {}
+    void HandleEvent(EventId, Msg* msg) override {
+      const void* bytes = msg != nullptr ? msg->GetPayload() : nullptr;
+      if (bytes == nullptr) return;
+      interactions::EventPayload payload;
+      memcpy(&payload, bytes, sizeof payload);
+      node_.Heard(index_, payload);
+    }
+
+   private:
+    ProfileEventNode& node_;
+    uint32_t index_;
+  };
+
+  const char* const* events_;
+  uint32_t eventCount_;
+  AGRCString* name_ = nullptr;
+  AGInstanceRef ref_;
+  std::unique_ptr<Listener> listeners_[kMostEvents];
+};
+
+/// An interaction of the profile starts or ends, or its prompt shows or hides: the user's id,
+/// then the event's signal. Events that arrive while the graphs are updated wait for the
+/// node's next update (one frame more when another graph is being stepped).
+class AGObjectInteractEvent final : public ProfileEventNode {
+ public:
+  static constexpr uint32_t kDataBytes = 8;
+
+  AGObjectInteractEvent(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ProfileEventNode(graph, typeId, 5, data, kEvents, 4) {}
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Relisten(reason) || reason != kActivateUpdate) return;
+    if (skip_) {
+      skip_ = false;
+      return;
+    }
+    StopUpdates();
+    SendUnsigned(*this, kUserOutput, userId_);
+    for (uint32_t i = 0; i < 4; ++i)
+      if ((pending_ & (1u << i)) != 0) Signal(*this, i);
+    pending_ = 0;
+    userId_ = 0;
+  }
+
+  void Heard(uint32_t index, const interactions::EventPayload& payload) override {
+    const Instance* user = UserOf(payload);
+    if (user == nullptr || !user->IsNetMaster()) return;
+    if (!graph->runtime.IsUpdating()) {
+      SendUnsigned(*this, kUserOutput, user->uniqueId);
+      Signal(*this, index);
+      return;
+    }
+    pending_ |= 1u << index;
+    userId_ = user->uniqueId;
+    StartUpdates();
+    if ((graph->flags & ActionGraphInstance::kDraining) == 0) skip_ = true;
+  }
+
+ private:
+  static constexpr uint32_t kUserOutput = 4;
+  static constexpr const char* kEvents[4] = {"OnInteractStart", "OnInteractEnd", "OnInteractPromptShow",
+                                             "OnInteractPromptHide"};
+
+  uint32_t pending_ = 0;
+  uint32_t userId_ = 0;
+  bool skip_ = false;
+};
+
+/// A user enters or leaves the profile's volume: its id, then the signal, at once.
+class AGObjectInteractCondition final : public ProfileEventNode {
+ public:
+  static constexpr uint32_t kDataBytes = 8;
+
+  AGObjectInteractCondition(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ProfileEventNode(graph, typeId, 3, data, kEvents, 2) {}
+
+  void Activate(uint32_t reason, uintptr_t) override { Relisten(reason); }
+  void Heard(uint32_t index, const interactions::EventPayload& payload) override {
+    const Instance* user = UserOf(payload);
+    if (user == nullptr || !user->IsNetMaster()) return;
+    SendUnsigned(*this, 2, user->uniqueId);
+    Signal(*this, index);
+  }
+
+ private:
+  static constexpr const char* kEvents[2] = {"OnInteractVolumeEntry", "OnInteractVolumeExit"};
+};
+
+/// An advertisement of the profile starts, ends or has its query denied.
+class AGObjectAdvertiseEvent final : public ProfileEventNode {
+ public:
+  static constexpr uint32_t kDataBytes = 8;
+
+  AGObjectAdvertiseEvent(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ProfileEventNode(graph, typeId, 4, data, kEvents, 3) {}
+
+  void Activate(uint32_t reason, uintptr_t) override { Relisten(reason); }
+  void Heard(uint32_t index, const interactions::EventPayload& payload) override {
+    const Instance* user = UserOf(payload);
+    if (user == nullptr) return;
+    SendUnsigned(*this, 3, user->uniqueId);
+    Signal(*this, index);
+  }
+
+ private:
+  static constexpr const char* kEvents[3] = {"OnAdvertiseStart", "OnAdvertiseEnd", "OnAdvertiseDenyQuery"};
+};
+
+namespace {
+
+const int32_t kInteractionRegistered[] = {
+    Add<AGObjectProfileEnableNode>(456),
+    Add<AGObjectProfileEnableNode>(430),
+    Add<AGObjectInteractForceNode>(454),
+    Add<AGObjectInteractForceNode>(455),
+    Add<AGObjectEnableNPCInteraction>(445),
+    Add<AGObjectInteractEvent>(458),
+    Add<AGObjectInteractCondition>(459),
+    Add<AGObjectAdvertiseEvent>(429),
+};
+
+}  // namespace
+
+}  // namespace zyn::nodes
