@@ -132,6 +132,11 @@ void LogActionGraphSummary() {
         "and %d ends of the windmill's animation",
         VariableRef("global.benchmark_prop_health").GetInt(), VariableRef("global.benchmark_prop_fire_events").GetInt(),
         VariableRef("global.benchmark_windmill_anim_ends").GetInt());
+    // The far quay's posts: one graph works the watchtower's hinge and rings the other's bell.
+    Log("Action graphs: the joint graph set the watchtower's hinge limits %d times, read its turned body %d times "
+        "and rang a bell the other graph heard %d times",
+        VariableRef("global.benchmark_h111a_joint_commands").GetInt(),
+        VariableRef("global.benchmark_h111a_joint_reads").GetInt(), VariableRef("global.benchmark_h111a_messages").GetInt());
   }
 }
 
