@@ -101,7 +101,9 @@ class AGObjectCreateJoint final : public JointCommandNode {
     if (composite == nullptr || definition_ < 0) return;
     const auto index = static_cast<uint32_t>(definition_);
     if (toOther_) {
+      // A joint to another instance needs that instance.
       Instance* other = Resolve(*this, other_);
+      if (other == nullptr) return;
       composite->joints.Add(*composite, index, other, markers_[0], markers_[1]);
     } else {
       composite->joints.Add(*composite, index);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ TEST_F(JointNodesTest, AJointToAnotherInstanceTakesItsMarkerSelectors) {
   physics.log.clear();
   Fire();
   EXPECT_NE(std::find(physics.log.begin(), physics.log.end(), "create 55-702 marker 3.9"), physics.log.end());
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  // Another instance that is gone: no joint is made inside the composite instead.
+  Rebuild(435, Record().U32(0, kCompositeId).I32(4, kBreakingHinge).U32(8, 999).U8(12, 1).U8(13, 3).U8(14, 9), 4, 1);
+  Fire();
+  EXPECT_EQ(Composite().joints.Find(kBreakingHinge), nullptr);
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(JointNodesTest, AnInstanceThatIsNoCompositeMakesNothingAndFiresNothing) {
