@@ -132,6 +132,13 @@ void LogActionGraphSummary() {
         "and %d ends of the windmill's animation",
         VariableRef("global.benchmark_prop_health").GetInt(), VariableRef("global.benchmark_prop_fire_events").GetInt(),
         VariableRef("global.benchmark_windmill_anim_ends").GetInt());
+    // A crate's graph takes the first of the co-operative pair, asks who she is (slot from 1,
+    // -1 for a remote player) and counts the players of a session.
+    Log("Action graphs: the roll-call graph put intro %d first of the pair, found her in slot %d on controller %d "
+        "and counted %d players in the session",
+        VariableRef("global.benchmark_coop_first_player").GetInt(), VariableRef("global.benchmark_local_player_slot").GetInt(),
+        VariableRef("global.benchmark_local_player_controller").GetInt(),
+        VariableRef("global.benchmark_player_count").GetInt());
   }
 }
 
