@@ -1,5 +1,7 @@
 #include "game/net/GameRulesManager.h"
 
+#include "game/net/NetManager.h"
+
 namespace zyn {
 namespace {
 
@@ -13,6 +15,8 @@ class LeastGameRulesManager final : public GameRulesManager {
   void InitFromRules(const void* /*rules*/) override {}
   void HoldMapResource(uint16_t /*objectId*/) override {}
   void ApplyRulesResource(uint16_t /*objectId*/) override {}
+  // Without rules no team flag is set: team tests apply offline only.
+  bool IsOfflineOrModeFlagSet() const override { return NetManager::GetInstance().IsOffline(); }
 };
 
 class LeastMultiplayerAdaptationManager final : public MultiplayerAdaptationManager {

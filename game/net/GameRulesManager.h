@@ -31,6 +31,11 @@ class GameRulesManager {
   virtual void HoldMapResource(uint16_t objectId) = 0;
   /// The resource holder: applies a resident rules resource.
   virtual void ApplyRulesResource(uint16_t objectId) = 0;
+
+  // What the player query nodes ask.
+  /// True when team tests apply: offline always, in a session when the rules set their
+  /// team flag.
+  virtual bool IsOfflineOrModeFlagSet() const = 0;
 };
 
 class MultiplayerAdaptationManager {

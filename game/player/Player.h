@@ -28,6 +28,7 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/CarriedMarkupRecord.h"
 #include "game/components/interact/PlayerInteractState.h"
+#include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/activities/JumpTuning.h"
@@ -525,6 +526,7 @@ class Player final : public InstanceUserData {
   float stickMagnitude = 0.0f;       ///< the stick's magnitude, copied by each feed
   float controlHeading = 0.0f;       ///< the stick's control heading, copied by each feed
   Vector3 markupFacing = {};         ///< the facing of the current traversal markup
+  PlayerGraphRecords graphRecords;   ///< what level logic sets on her (ghost, head track, death options, overlay)
 
   // The per-frame routine (PlayerFrame.cpp).
   Vector3 frameDisplacement = {};    ///< last frame's move less that frame's collision offset

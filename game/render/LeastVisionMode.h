@@ -1,5 +1,6 @@
 #pragma once
-// The vision-mode state until game rendering is built: it does nothing.
+// The vision-mode state until game rendering is built: no mode ever runs; the darkness flag
+// is kept.
 
 #include "game/render/VisionMode.h"
 
@@ -9,6 +10,9 @@ class LeastVisionMode final : public VisionMode {
  public:
   void Update() override {}
   void Reset() override {}
+  bool IsRunning() const override { return false; }
+  void SetDarkness(bool on) override { darkness = on; }
+  bool darkness = false;
 };
 
 }  // namespace zyn

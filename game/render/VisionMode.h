@@ -16,6 +16,12 @@ class VisionMode {
   virtual void Update() = 0;
   /// Back to the normal vision.
   virtual void Reset() = 0;
+
+  // What the darkness node asks.
+  /// True while a vision mode runs (its state word is not 0).
+  virtual bool IsRunning() const = 0;
+  /// Sets or clears the darkness flag the next vision mode starts with.
+  virtual void SetDarkness(bool on) = 0;
 };
 
 /// The slot of the vision-mode state (the least one until another is installed).

@@ -328,6 +328,7 @@ class QuietGameRulesManager : public zyn::GameRulesManager {
   void InitFromRules(const void* /*rules*/) override {}
   void HoldMapResource(uint16_t /*objectId*/) override {}
   void ApplyRulesResource(uint16_t /*objectId*/) override {}
+  bool IsOfflineOrModeFlagSet() const override { return true; }
 };
 
 /// Keeps the HUD mode it is given (-1 closed) for tests to read.

@@ -296,6 +296,8 @@ class RecordingVision : public zyn::VisionMode {
  public:
   void Update() override { Record("vision mode"); }
   void Reset() override { Record("vision mode reset"); }
+  bool IsRunning() const override { return false; }
+  void SetDarkness(bool) override {}
 };
 
 class RecordingMenuStates : public KeptMenuStates {

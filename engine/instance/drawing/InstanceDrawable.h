@@ -35,6 +35,12 @@ struct DrawableOverlay {
   bool keepMasks = false;
 };
 
+/// The highlight a marked instance is drawn with: its colour word and a second word.
+struct DrawableHighlight {
+  uint32_t colour = 0;
+  uint32_t second = 0;
+};
+
 /// Kinds that draw otherwise (a monitor draws with last frame's matrix) override the draw.
 class InstanceDrawable : public IDrawable, public ISavableComponent {
  public:
@@ -147,6 +153,13 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
 
   /// Appends an extra pass entry of the device's current frame.
   void AddFrameExtra(uint32_t entry);
+
+  /// Sets the two colour words of the highlight record; nothing without one.
+  void SetHighlightColour(uint32_t colour, uint32_t second) {
+    if (highlight != nullptr) *highlight = {colour, second};
+  }
+  /// The highlight record of a drawable that can be highlighted; null for none.
+  std::unique_ptr<DrawableHighlight> highlight;
 
   // IDrawable.
   void Release() override {}

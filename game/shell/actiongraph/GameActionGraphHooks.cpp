@@ -137,6 +137,13 @@ void LogActionGraphSummary() {
         "and rang a bell the other graph heard %d times",
         VariableRef("global.benchmark_h111a_joint_commands").GetInt(),
         VariableRef("global.benchmark_h111a_joint_reads").GetInt(), VariableRef("global.benchmark_h111a_messages").GetInt());
+    // A crate's graph takes the first of the co-operative pair, asks who she is (slot from 1,
+    // -1 for a remote player) and counts the players of a session.
+    Log("Action graphs: the roll-call graph put intro %d first of the pair, found her in slot %d on controller %d "
+        "and counted %d players in the session",
+        VariableRef("global.benchmark_coop_first_player").GetInt(), VariableRef("global.benchmark_local_player_slot").GetInt(),
+        VariableRef("global.benchmark_local_player_controller").GetInt(),
+        VariableRef("global.benchmark_player_count").GetInt());
   }
 }
 

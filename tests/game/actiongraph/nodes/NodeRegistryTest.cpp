@@ -85,6 +85,9 @@ constexpr Registered kRegistered[] = {
     {450, 8}, {444, 12}, {440, 8}, {449, 8},
     // Interactions and advertisements.
     {456, 8}, {430, 8}, {454, 12}, {455, 12}, {445, 16}, {458, 8}, {459, 8}, {429, 8},
+    // Players: who they are, their queries and what is done to them.
+    {350, 5}, {353, 8}, {364, 8}, {354, 36}, {366, 5}, {367, 12}, {369, 0}, {370, 8}, {378, 12}, {566, 12},
+    {358, 12}, {363, 13}, {380, 24}, {486, 2}, {484, 0}, {365, 20}, {195, 8}, {372, 24}, {362, 26},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

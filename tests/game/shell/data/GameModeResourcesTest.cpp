@@ -26,6 +26,7 @@ class KeptRules : public GameRulesManager {
   void InitFromRules(const void* record) override { rules = record; }
   void HoldMapResource(uint16_t objectId) override { heldMapResource = objectId; }
   void ApplyRulesResource(uint16_t objectId) override { applied.push_back(objectId); }
+  bool IsOfflineOrModeFlagSet() const override { return true; }
 
   const void* rules = nullptr;
   uint16_t heldMapResource = 0;
