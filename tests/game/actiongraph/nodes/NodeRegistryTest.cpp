@@ -77,6 +77,14 @@ constexpr Registered kRegistered[] = {
     {132, 25},
     // Hiding and showing.
     {135, 11},
+    // Cameras, camera views and camera, shake, spline and cinematic ids.
+    {29, 176}, {31, 73}, {38, 72}, {35, 32}, {36, 8}, {33, 8}, {34, 9}, {32, 20}, {329, 1056}, {37, 28},
+    {28, 4}, {487, 4}, {30, 6}, {40, 6}, {39, 8},
+    // Colours, terrain groups and debug arrows.
+    {44, 8}, {46, 20}, {45, 4}, {324, 4}, {286, 6}, {47, 36},
+    // Pads, input actions and action types, pad shock and menu states.
+    {312, 12}, {79, 14}, {88, 23}, {77, 16}, {86, 0}, {321, 12}, {85, 12}, {87, 23}, {89, 16}, {84, 28},
+    {82, 20}, {83, 12}, {81, 8}, {80, 16}, {78, 12}, {313, 28}, {314, 28}, {515, 12}, {516, 8},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
