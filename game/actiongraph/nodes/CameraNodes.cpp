@@ -14,10 +14,23 @@ namespace zyn::nodes {
 
 namespace {
 
-/// The one store that carries a running shake slot over a graph rebuild.
-int32_t& CarriedShakeSlot() {
-  static int32_t slot = -1;
-  return slot;
+/// The one store that carries a running shake slot over a graph rebuild, with its camera's
+/// instance and a copy of the record it plays: the graph data the slot read may go with the
+/// old graph.
+struct CarriedShake {
+  int32_t slot = -1;
+  InstanceHandle owner = {0, 0};
+  CameraShakeRecord record = {};
+};
+CarriedShake& CarriedShakeStore() {
+  static CarriedShake store;
+  return store;
+}
+
+/// The shake player of an instance's existing camera component, or null.
+CameraShakePlayer* ExistingShaker(InstanceHandle owner) {
+  CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(owner, false);
+  return camera != nullptr ? camera->shakePlayer.get() : nullptr;
 }
 
 }  // namespace
@@ -43,8 +56,23 @@ class AGCameraShake final : public ActionGraphNode {
     BindFloatInput(6, &fadeOut_, Read<float>(data, 20));
     AdoptCarriedSlot();
   }
+  // A running slot is carried in the store, playing the store's copy of the record; a slot
+  // the store held before and nobody adopted stops, as its copy is overwritten.
   ~AGCameraShake() override {
-    if (slot_ != kNoSlot) CarriedShakeSlot() = slot_;
+    if (slot_ == kNoSlot) return;
+    Instance* instance = Resolve(*this, ref_);
+    CameraShakePlayer* shaker = ShakerOf(CameraOf(instance));
+    if (shaker == nullptr || !shaker->IsSlotActive(slot_)) return;
+    CarriedShake& store = CarriedShakeStore();
+    if (CameraShakePlayer* displaced = store.slot != kNoSlot ? ExistingShaker(store.owner) : nullptr) {
+      if (displaced->IsSlotActive(store.slot) && displaced->GetSlot(store.slot).data == &store.record) {
+        displaced->StopSlotNow(store.slot);
+      }
+    }
+    store.slot = slot_;
+    store.owner = instance->handle;
+    store.record = *record_;
+    shaker->GetSlot(slot_).data = &store.record;
   }
 
   void Activate(uint32_t reason, uintptr_t) override {
@@ -56,13 +84,18 @@ class AGCameraShake final : public ActionGraphNode {
   CameraShakePlayer* ShakerOf(CameraComponent* camera) const {
     return camera != nullptr ? camera->shakePlayer.get() : nullptr;
   }
+  // Only the camera that played the slot adopts it; the adopted slot plays this graph's record
+  // again, so the store is free for the next.
   void AdoptCarriedSlot() {
-    int32_t& carried = CarriedShakeSlot();
-    if (carried == kNoSlot) return;
-    CameraShakePlayer* shaker = ShakerOf(CameraOf(Resolve(*this, ref_)));
-    if (shaker == nullptr || !shaker->IsSlotActive(carried)) return;
-    slot_ = carried;
-    carried = kNoSlot;
+    CarriedShake& store = CarriedShakeStore();
+    if (store.slot == kNoSlot) return;
+    Instance* instance = Resolve(*this, ref_);
+    CameraShakePlayer* shaker = ShakerOf(CameraOf(instance));
+    if (shaker == nullptr || instance->handle != store.owner || !shaker->IsSlotActive(store.slot)) return;
+    slot_ = store.slot;
+    store.slot = kNoSlot;
+    store.owner = {0, 0};
+    shaker->GetSlot(slot_).data = record_;
   }
   float Step(float seconds) const { return FrameMultiplier(false) / (seconds * 30.0f); }
 

@@ -90,12 +90,35 @@ TEST_F(CameraNodesTest, ARebuiltGraphKeepsTheRunningShakeSlot) {
   Signal(0);
   ASSERT_TRUE(Shaker().IsSlotActive(0));
   Rebuild(29, Shake(0.0f, 0.0f), 7, 0);
+  EXPECT_TRUE(graph->rootBlock.Holds(Shaker().GetSlot(0).data, sizeof(zyn::CameraShakeRecord)))
+      << "the adopted slot plays the new graph's record";
   Signal(1);
   EXPECT_FALSE(Shaker().IsSlotActive(0)) << "the new node stopped the slot it adopted";
   // Nothing is carried once the slot was stopped.
   Rebuild(29, Shake(0.0f, 0.0f), 7, 0);
   Signal(1);
   EXPECT_TRUE(Outputs().empty());
+}
+
+TEST_F(CameraNodesTest, AShakeThatCannotBeCarriedStopsWithItsGraph) {
+  // Two shakes in one graph: the store carries the first destroyed; the other stops.
+  packer::ActionGraphSource source;
+  source.nodes = {NodeSource(29, Shake(0.0f, 0.0f)), NodeSource(29, Shake(0.0f, 0.0f))};
+  BuildSource(source, 7, 0);
+  Signal(0);
+  graph->nodes[1]->writtenInputs = 1;
+  graph->nodes[1]->Activate(zyn::kActivateInputWritten, 0);
+  ASSERT_TRUE(Shaker().IsSlotActive(0));
+  ASSERT_TRUE(Shaker().IsSlotActive(1));
+  Rebuild(35, Record().Size(32), 5, 3);
+  EXPECT_EQ(Shaker().IsSlotActive(0) + Shaker().IsSlotActive(1), 1) << "one carried, one stopped";
+  // The carried one plays a copy of its record, not the old graph's data.
+  const int32_t carried = Shaker().IsSlotActive(0) ? 0 : 1;
+  EXPECT_FALSE(graph->rootBlock.Holds(Shaker().GetSlot(carried).data, 1));
+  EXPECT_NE(Shaker().GetSlot(carried).data, nullptr);
+  Rebuild(29, Shake(0.0f, 0.0f), 7, 0);
+  Signal(1);
+  EXPECT_FALSE(Shaker().IsSlotActive(carried)) << "adopted by the next shake node";
 }
 
 TEST_F(CameraNodesTest, APushOnLayerOneReportsTheBlendsEndOrItsReplacement) {
