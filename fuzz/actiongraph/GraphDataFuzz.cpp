@@ -92,6 +92,8 @@ class BlockServices final : public zyn::ActionGraphServices {
   void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
   uint32_t SetOutfit(zyn::Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
   void ApplyNamedOutfit(zyn::Instance&, uint32_t) override {}
+  // The input, pad-shock and input-action nodes: no devices and no tables.
+  zyn::GraphInput& Input() override { return zyn::GetLeastGraphInput(); }
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };
@@ -174,10 +176,80 @@ void WriteSeeds(const char* folder) {
   }
 }
 
+// The camera, input and pad-shock families' records with their real contents, each fed by a
+// start node and a frame trigger: hand-over blocks of a push and a pop, wave-shake tables with
+// a count at and beyond their 128 entries, and counted action and action-type lists that fit
+// and that run past the graph's block.
+void WriteCameraInputSeeds(const char* folder) {
+  constexpr int16_t kStart = 325, kFrameTrigger = 309;
+  const auto words = [](std::initializer_list<uint32_t> list, size_t bytes) {
+    std::vector<uint8_t> data(bytes);
+    size_t at = 0;
+    for (uint32_t word : list) {
+      for (int b = 0; b < 4 && at < bytes; ++b) data[at++] = static_cast<uint8_t>(word >> (8 * b));
+    }
+    return data;
+  };
+  const uint32_t kHalf = 0x3F000000, kFullTurn = 0x43B40000, kFar = 0x49742400;
+  const std::vector<uint32_t> block = {3, 2, 4, 1, 0x41200000, 0x41A00000, kFullTurn, kFullTurn, kFar};
+  const auto stack = [&](uint32_t operation, uint32_t mode) {
+    std::vector<uint8_t> data = words({operation, mode, kHalf, 0x40000000, 0x3F800000}, 76);
+    for (size_t i = 0; i < block.size(); ++i) std::memcpy(data.data() + 20 + 4 * i, &block[i], 4);
+    const uint32_t tail[] = {0, 4850, 0, 4850, 1};
+    std::memcpy(data.data() + 56, tail, sizeof tail);
+    return data;
+  };
+  const auto waves = [&](uint32_t count) {
+    std::vector<uint8_t> data(1056);
+    std::memcpy(data.data(), &count, 4);
+    for (uint32_t i = 0; i < 256; ++i) {
+      const float sample = static_cast<float>(i % 16) / 8.0f - 1.0f;
+      std::memcpy(data.data() + 4 + 4 * i, &sample, 4);
+    }
+    const uint32_t values[] = {0, 0x40000000, 0x40800000, 0x40C00000, 0x41200000, kHalf, 0x3F400000};
+    std::memcpy(data.data() + 1028, values, sizeof values);
+    return data;
+  };
+  struct Seed {
+    const char* name;
+    int16_t type;
+    std::vector<uint8_t> data;
+  };
+  const Seed seeds[] = {
+      {"camera-push-layer1", 31, stack(0, 0)},
+      {"camera-pop-layer4", 31, stack(5, 1)},
+      {"camera-switch-view", 38, stack(0, 2)},
+      {"camera-wave-shake", 329, waves(128)},
+      {"camera-wave-shake-overlong", 329, waves(0xFFFFFFFF)},
+      {"input-action-list", 81, words({0, 3, 17, 18, 600}, 20)},
+      {"input-action-list-overlong", 81, words({0, 0x40000000, 17}, 12)},
+      {"input-tracking-list", 321, words({1, 0, 2, 17, 531}, 20)},
+      {"input-action-types", 80, words({2, 0, 4, 9, 0x11050301}, 20)},
+      {"input-action-types-overlong", 80, words({0, 0, 0xFFFFFF00, 9}, 16)},
+      {"pad-shock-pulse", 313, words({0, 2, 200, 10, 90, 4, 1}, 28)},
+  };
+  for (const Seed& seed : seeds) {
+    packer::ActionGraphSource graph;
+    packer::GraphNodeSource node;
+    node.type = seed.type;
+    node.data = seed.data;
+    graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}}};
+    for (int16_t port = 0; port < 4; ++port) {
+      graph.links.push_back({1, 0, 0, port});
+      graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
+    }
+    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
+    std::ofstream(std::string(folder) + "/" + seed.name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteSeeds(folder);
+  // The camera, input and pad-shock families' seeds.
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteCameraInputSeeds(folder);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "game/actiongraph/ActionGraphData.h"
+#include "game/actiongraph/GraphInput.h"
 
 namespace zyn {
 
@@ -82,6 +83,10 @@ class ActionGraphServices {
                              bool released) = 0;
   /// Applies to the instance the outfit its object names by the name word.
   virtual void ApplyNamedOutfit(Instance& instance, uint32_t name) = 0;
+
+  // The input, pad-shock and input-action nodes' operations.
+  /// The game's input devices and players' input-action tables.
+  virtual GraphInput& Input() = 0;
 };
 
 /// The payload of "evOutfitManager": a report on an outfit request.
@@ -126,6 +131,7 @@ class LeastActionGraphServices final : public ActionGraphServices {
   void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
   uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
   void ApplyNamedOutfit(Instance&, uint32_t) override {}
+  GraphInput& Input() override { return GetLeastGraphInput(); }
 };
 
 /// The services in force; the least ones until the shell installs its own.

@@ -3,11 +3,33 @@
 namespace zyn {
 namespace {
 
-// No menu screens: the ids of the states pushed are kept, nothing is shown.
+// No menu screens: the ids of the states pushed are kept, nothing is shown; pushes, pops and
+// replacements are announced as the screens would announce them.
 class LeastUiMenuStateManager final : public UiMenuStateManager {
  public:
   void Update() override { states_.ApplyPending(); }
-  void PushState(int32_t id, float /*blendTime*/) override { states_.Push(id); }
+  void PushState(int32_t id, float /*blendTime*/) override {
+    const int32_t below = states_.Top();
+    states_.Push(id);
+    if (states_.Top() == id) BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, below, id);
+  }
+  bool PopState() override {
+    const int32_t leaving = states_.Top();
+    if (leaving == kNoMenuState) return false;
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeaving, leaving, kNoMenuState);
+    states_.Pop();
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, leaving, states_.Top());
+    return true;
+  }
+  bool ReplaceTopState(int32_t id) override {
+    const int32_t leaving = states_.Top();
+    if (leaving == kNoMenuState) return false;
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeaving, leaving, id);
+    states_.ReplaceTop(id);
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, leaving, id);
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, leaving, id);
+    return true;
+  }
   void ExitAllStates() override { states_.Clear(); }
   bool IsOnStack(int32_t id) const override { return states_.Contains(id); }
   bool CloseState(int32_t id) override { return states_.Close(id); }

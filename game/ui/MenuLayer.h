@@ -48,6 +48,11 @@ class UiMenuStateManager {
   virtual void Update() = 0;
   /// Pushes menu state `id` with a blend time.
   virtual void PushState(int32_t id, float blendTime) = 0;
+  /// Leaves the top menu state; false when none is shown.
+  virtual bool PopState() = 0;
+  /// Puts menu state `id` in place of the top one without a transition; false when none is
+  /// shown.
+  virtual bool ReplaceTopState(int32_t id) = 0;
   /// Leaves every menu state.
   virtual void ExitAllStates() = 0;
   /// True when `id` is on the stack.

@@ -1,5 +1,8 @@
 #include "game/ui/MenuStateStack.h"
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+
 namespace zyn {
 
 void MenuStateStack::Push(int32_t id) {
@@ -28,6 +31,27 @@ bool MenuStateStack::Close(int32_t id) {
     return true;
   }
   return false;
+}
+
+bool MenuStateStack::Pop() {
+  if (depth_ == 0) return false;
+  --depth_;
+  currentIndex = depth_ > 0 ? static_cast<uint16_t>(ids_[depth_ - 1]) : kMenuStateNone;
+  return true;
+}
+
+bool MenuStateStack::ReplaceTop(int32_t id) {
+  if (depth_ == 0) return false;
+  ids_[depth_ - 1] = id;
+  currentIndex = static_cast<uint16_t>(id);
+  return true;
+}
+
+void BroadcastMenuStateChange(int32_t phase, int32_t first, int32_t second) {
+  EventManager* events = GetEventManager();
+  if (events == nullptr) return;
+  const MenuStateChange change = {phase, first, second};
+  events->BroadcastByName("evMenuStateChanged", nullptr, sizeof change, &change, 0);
 }
 
 void MenuStateStack::ApplyPending() {

@@ -385,6 +385,8 @@ class KeptMenuStates : public zyn::UiMenuStateManager {
  public:
   void Update() override { ids.ApplyPending(); }
   void PushState(int32_t id, float /*blendTime*/) override { ids.Push(id); }
+  bool PopState() override { return ids.Pop(); }
+  bool ReplaceTopState(int32_t id) override { return ids.ReplaceTop(id); }
   void ExitAllStates() override { ids.Clear(); }
   bool IsOnStack(int32_t id) const override { return ids.Contains(id); }
   bool CloseState(int32_t id) override { return ids.Close(id); }

@@ -17,6 +17,7 @@
 #include "game/components/families/TetherFamily.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
+#include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace packer {
@@ -762,6 +763,20 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
   if (key == "camspline" || key == "camkey") return ReadUnitCameraSpline(key, tokens, unit, problem);
+  if (key == "cameradata") {
+    // cameradata ID KIND [options]: a camera data block of the unit under its id, in the form
+    // of an object's camera statement (graphs push it onto cameras by id).
+    UnitCameraDataSource camera;
+    std::string id;
+    ObjectContents holder;
+    bool handled = false;
+    if (!(tokens >> id) || !ParseDecimal(id, 0xFFFFFFFFu, &camera.resourceId) || camera.resourceId == 0)
+      return (*problem = "expected cameradata ID KIND [options] with a non-zero id", false);
+    if (!ReadCameraObjectLine("camera", tokens, &holder, &handled, problem)) return false;
+    camera.camera = *holder.camera;
+    unit->cameraData.push_back(camera);
+    return true;
+  }
   if (key == "intrograph") {
     // intrograph FILE: the previous intro's action graph, from graphs/FILE.graph.txt.
     if (unit->intros.empty() || !(tokens >> unit->intros.back().graphFile) || (tokens >> extra))

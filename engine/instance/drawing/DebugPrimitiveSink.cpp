@@ -30,6 +30,10 @@ const void* DebugPrimitiveSink::SubmitQuad(const Vector3&, const Vector3&, const
   return nullptr;
 }
 
+const void* DebugPrimitiveSink::SubmitArrow(const Vector3&, const Vector3&, uint32_t) { return nullptr; }
+
+void DebugPrimitiveSink::Release(const void*) {}
+
 DebugPrimitiveSink& GetDebugPrimitiveSink() {
   static DebugPrimitiveSink* sink = new DebugPrimitiveSink();  // kept for the process
   return *sink;

@@ -30,6 +30,10 @@ class DebugPrimitiveSink {
   /// A four-point shape; ignored.
   const void* SubmitQuad(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, bool flag);
 
+  /// An arrow from one point to another in a colour (0xAARRGGBB) until released; ignored.
+  const void* SubmitArrow(const Vector3& from, const Vector3& to, uint32_t colour);
+  /// Lets go of a shape a submission answered (null: nothing).
+  void Release(const void* primitive);
   /// The sink's check-point record.
   const DP_Checkpts& CheckPoints() const { return checkPoints_; }
 

@@ -24,6 +24,8 @@ class TerrainGroups {
   /// The flag word of the group's definition, read and written.
   virtual uint32_t Flags(void* group) = 0;
   virtual void SetFlags(void* group, uint32_t flags) = 0;
+  /// Shows or hides the terrain entity that draws the group.
+  virtual void SetVisible(void* group, bool visible) = 0;
 };
 
 class LeastTerrainGroups final : public TerrainGroups {
@@ -32,6 +34,7 @@ class LeastTerrainGroups final : public TerrainGroups {
   uint32_t Number(void*) override { return 0; }
   uint32_t Flags(void*) override { return 0; }
   void SetFlags(void*, uint32_t) override {}
+  void SetVisible(void*, bool) override {}
 };
 
 ServiceSlot<TerrainGroups>& TerrainGroupsSlot();

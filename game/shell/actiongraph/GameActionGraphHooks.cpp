@@ -11,6 +11,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/actiongraph/ActionGraphServices.h"
+#include "game/shell/actiongraph/GameGraphInput.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -81,6 +82,8 @@ class GameActionGraphServices final : public ActionGraphServices {
   void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
   uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
   void ApplyNamedOutfit(Instance&, uint32_t) override {}
+  // The input, pad-shock and input-action nodes: the shell's devices and tracked actions.
+  GraphInput& Input() override { return GetGameGraphInput(); }
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.
@@ -144,6 +147,12 @@ void LogActionGraphSummary() {
         VariableRef("global.benchmark_coop_first_player").GetInt(), VariableRef("global.benchmark_local_player_slot").GetInt(),
         VariableRef("global.benchmark_local_player_controller").GetInt(),
         VariableRef("global.benchmark_player_count").GetInt());
+    // The far-shore post's graph pushes and pops the wide quay camera on the player and then
+    // shakes her view.
+    Log("Action graphs: the benchmark graph pushed %d camera data onto the player's layer 1, popped %d and "
+        "shook the view %d times",
+        VariableRef("global.benchmark_camera_pushes").GetInt(), VariableRef("global.benchmark_camera_pops").GetInt(),
+        VariableRef("global.benchmark_camera_shakes").GetInt());
   }
 }
 

@@ -152,6 +152,8 @@ class GraphServices final : public zyn::ActionGraphServices {
     return LogOutfit(released ? "set after release" : "set", set, outfit, alternate);
   }
   void ApplyNamedOutfit(zyn::Instance&, uint32_t name) override { outfitCalls.push_back("apply " + std::to_string(name)); }
+  // The input, pad-shock and input-action nodes: the devices and tables `input` scripts.
+  zyn::GraphInput& Input() override { return *input; }
 
   /// Places the graph under the id.
   void Add(uint32_t resourceId, const packer::ActionGraphSource& source);
@@ -185,6 +187,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   std::vector<bool> soundPauses;
   int pendingReleases = 0;
   std::vector<uint32_t> destroyedForGood;
+  zyn::GraphInput* input = &zyn::GetLeastGraphInput();
 
  private:
   std::map<uint32_t, std::unique_ptr<PlacedGraph>> graphs_;

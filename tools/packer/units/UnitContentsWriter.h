@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/packer/CameraDataWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/units/CameraSplineWriter.h"
@@ -90,6 +91,12 @@ struct UnitGraphSource {
   ActionGraphSource graph;
 };
 
+/// A camera data record the unit's file carries as a design-data block under its id.
+struct UnitCameraDataSource {
+  uint32_t resourceId = 0;
+  CameraDataSource camera;
+};
+
 struct UnitSource {
   int32_t unitId = 0;
   uint32_t version = 0x4C204BE;
@@ -129,6 +136,7 @@ struct UnitSource {
   std::vector<SoundObjectSource> soundObjects = {};  // world sound objects with their triggers
   SoundPropagationSource soundPropagation = {};       // zones and link portals (none by default)
   std::vector<CameraSplineSource> cameraSplines = {}; // the contents' camera-spline table
+  std::vector<UnitCameraDataSource> cameraData = {};   // camera data blocks pushed by id
   // The scene description's entries by cell index, its second list and its first word.
   std::vector<std::vector<SceneEntrySource>> cellEntries = {};
   std::vector<SceneEntrySource> secondEntries = {};

@@ -31,6 +31,12 @@ std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
     for (const RecordPointer& pointer : bytes.pointers)
       design.relocations.internalPointers.push_back({pointer.offset, pointer.target});
   }
+  for (const UnitCameraDataSource& camera : unit.cameraData) {
+    SectionFileSection& design = file.sections.emplace_back();
+    design.type = zyn::kDesignDataSectionType;
+    design.id = camera.resourceId;
+    design.data = WriteCameraData(camera.camera);
+  }
   return WriteSectionFile(file);
 }
 

@@ -88,6 +88,14 @@ constexpr Registered kRegistered[] = {
     // Players: who they are, their queries and what is done to them.
     {350, 5}, {353, 8}, {364, 8}, {354, 36}, {366, 5}, {367, 12}, {369, 0}, {370, 8}, {378, 12}, {566, 12},
     {358, 12}, {363, 13}, {380, 24}, {486, 2}, {484, 0}, {365, 20}, {195, 8}, {372, 24}, {362, 26},
+    // Cameras, camera views and camera, shake, spline and cinematic ids.
+    {29, 176}, {31, 73}, {38, 72}, {35, 32}, {36, 8}, {33, 8}, {34, 9}, {32, 20}, {329, 1056}, {37, 28},
+    {28, 4}, {487, 4}, {30, 6}, {40, 6}, {39, 8},
+    // Colours, terrain groups and debug arrows.
+    {44, 8}, {46, 20}, {45, 4}, {324, 4}, {286, 6}, {47, 36},
+    // Pads, input actions and action types, pad shock and menu states.
+    {312, 12}, {79, 14}, {88, 23}, {77, 16}, {86, 0}, {321, 12}, {85, 12}, {87, 23}, {89, 16}, {84, 28},
+    {82, 20}, {83, 12}, {81, 8}, {80, 16}, {78, 12}, {313, 28}, {314, 28}, {515, 12}, {516, 8},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraData.h"
 #include "game/actiongraph/ActionGraphData.h"
 #include "tests/engine/file/ArchiveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
@@ -51,6 +52,27 @@ TEST(UnitGraphSourceTest, GraphLinesBecomeDesignDataSections) {
                                      &error))
       << "a unit with graphs is packed through the manifest, which knows the folder";
   EXPECT_NE(error.find("source folder"), std::string::npos) << error;
+}
+
+// A unit's camera data lines become design-data sections under their ids, in the camera data
+// format; a line without an id or with an unknown kind is refused.
+TEST(UnitGraphSourceTest, CameraDataLinesBecomeDesignDataSections) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertUnitSource("id 3\ncameradata 4850 exploration distance 9 height 2\n", "u.unit.txt", "",
+                                        &bytes, &error))
+      << error;
+  packer::SectionFileContents file;
+  ASSERT_TRUE(packer::ReadSectionFile(bytes, &file, &error)) << error;
+  ASSERT_EQ(file.sections.size(), 2u);
+  EXPECT_EQ(file.sections[1].type, 7);
+  EXPECT_EQ(file.sections[1].id, 4850u);
+  zyn::CameraDataHeader header;
+  ASSERT_GE(file.sections[1].data.size(), sizeof header);
+  memcpy(&header, file.sections[1].data.data(), sizeof header);
+  EXPECT_EQ(header.kind, static_cast<uint32_t>(zyn::kCameraKindExploration));
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ncameradata 0 dummy\n", "u.unit.txt", "", &bytes, &error));
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ncameradata 9 sideways\n", "u.unit.txt", "", &bytes, &error));
 }
 
 }  // namespace
