@@ -132,6 +132,9 @@ void LogActionGraphSummary() {
         "and %d ends of the windmill's animation",
         VariableRef("global.benchmark_prop_health").GetInt(), VariableRef("global.benchmark_prop_fire_events").GetInt(),
         VariableRef("global.benchmark_windmill_anim_ends").GetInt());
+    // The second signal mast's graph gives the hanging chain an impulse.
+    Log("Action graphs: the physics graph pushed the hanging chain %d times",
+        VariableRef("global.benchmark_chain_pushes").GetInt());
   }
 }
 
