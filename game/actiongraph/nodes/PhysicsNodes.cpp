@@ -7,6 +7,7 @@
 //   337 AGPhysicsLineProbeNode           338 AGPhysicsRBProperties
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/core/math/Truncate.h"
 #include "engine/core/math/Vector.h"
 #include "engine/fx/WindField.h"
 #include "engine/instance/componentcore/TransformComponent.h"
@@ -311,8 +312,8 @@ class AGPhysicsRBProperties final : public ActionGraphNode {
       : ActionGraphNode(graph, typeId, 10, 11) {
     BindUnsignedInput(0, &ref_.introId, Read<uint32_t>(data, 0));
     for (uint32_t i = 0; i < kFloats; ++i) BindFloatInput(1 + i, &floats_[i], Read<float>(data, 4 + 4 * i));
-    // The layer is stored as a float in the record.
-    BindIntInput(kLayer, &layer_, static_cast<int32_t>(Read<float>(data, 28)));
+    // The layer is stored as a float in the record (one out of range is held at the limit).
+    BindIntInput(kLayer, &layer_, TruncateSaturated(Read<float>(data, 28)));
     BindFloatInput(kMass, &mass_, Read<float>(data, 32));
     BindSignalInput(kRead);
   }

@@ -9,6 +9,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
+#include "engine/core/math/Truncate.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/Ptr32.h"
 #include "engine/instance/InstanceArray.h"
@@ -234,7 +235,7 @@ class AGObjectTransitionNode final : public ActionGraphNode {
   void HearDamage(const transition::Words& words) {
     const float amount = words.Float(0);
     if (amount > 0.0f) SendFloat(*this, 2, amount);
-    const auto whole = static_cast<uint32_t>(static_cast<int32_t>(amount));
+    const auto whole = static_cast<uint32_t>(TruncateSaturated(amount));
     if (!filter_.Passes(whole, words.Int(1))) return;
     Instance* object = Resolve(*this, ref_);
     if (object != nullptr && words.word[2] != object->uniqueId) return;

@@ -171,6 +171,12 @@ TEST_F(PhysicsNodesTest, BodyPropertiesAreSetOneByOneAndReadInPortOrder) {
   Drain();
   EXPECT_EQ(Outputs().back(), 10u);
   body.flags &= ~zyn::PhysicsBody::kFixed;
+
+  // A layer beyond the integers in the record is held at their end.
+  Rebuild(338, Record().U32(0, crate.uniqueId).F32(28, 3e29f).Size(36), 10, 11);
+  Write(9, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs().size(), 9u);
 }
 
 TEST_F(PhysicsNodesTest, AProbeOfAKindBeyondTheTableMeetsNothing) {
