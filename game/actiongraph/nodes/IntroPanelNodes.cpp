@@ -1,11 +1,13 @@
 // The intro panels of an instance's graph (built when the graph is made with panels): the
 // input panel fires the values intro nodes of other graphs send to the instance, one output
 // per panel entry; the output panel sends what its inputs receive out of the same outputs of
-// every intro node bound to the instance.
+// every intro node bound to the instance. An object's graph has the same panels for the
+// object nodes of other graphs.
 //
 //   panel record: +0 entry count (0: no panel), +4 the entries
 //   192 AGIntroInputPanelNode   entries of 16 bytes: type code, value word (+4), fire at start (+12)
 //   193 AGIntroOutputPanelNode  entries of 4 bytes: the type code of each input
+//   451 AGObjectInputsNode, 463 AGObjectOutputsNode: the same for object nodes
 
 #include <memory>
 #include <new>
@@ -46,6 +48,16 @@ Instance* PanelInstance(const ActionGraphNode& node) {
   return owner;
 }
 
+// What a panel serves: intro nodes (their input event, their table), or object nodes.
+constexpr int32_t kObjectInputPanel = 451;
+constexpr int32_t kObjectOutputPanel = 463;
+constexpr uint32_t kObjectTable = 0;
+constexpr uint32_t kIntroTable = 1;
+const char* InputEventOf(int32_t typeId) {
+  return typeId == kObjectInputPanel ? kInstanceNodeInputEvent : kIntroNodeInputEvent;
+}
+uint32_t TableOf(int32_t typeId) { return typeId == kObjectOutputPanel ? kObjectTable : kIntroTable; }
+
 }  // namespace panels
 
 class AGIntroInputPanelNode final : public ActionGraphNode {
@@ -63,7 +75,7 @@ class AGIntroInputPanelNode final : public ActionGraphNode {
       : ActionGraphNode(graph, typeId, 0, count), entries_(entries), block_(graph.blockUnderConstruction) {
     const Instance* owner = GetInstance(graph.ownerHandle);
     if (owner != nullptr && IsInstanceOfObject(owner, kUberObjectId) && owner->parent != nullptr) owner = owner->parent;
-    if (owner != nullptr) listener_ = std::make_unique<Listener>(*this, owner->uniqueId);
+    if (owner != nullptr) listener_ = std::make_unique<Listener>(*this, panels::InputEventOf(typeId), owner->uniqueId);
   }
 
   void Activate(uint32_t reason, uintptr_t) override {
@@ -82,8 +94,8 @@ class AGIntroInputPanelNode final : public ActionGraphNode {
  private:
   class Listener final : public EventListener {
    public:
-    Listener(AGIntroInputPanelNode& node, uint32_t instanceId)
-        : EventListener(kIntroNodeInputEvent, instanceId, nullptr, kUnsetUserWord, kUnsetUserWord,
+    Listener(AGIntroInputPanelNode& node, const char* event, uint32_t instanceId)
+        : EventListener(event, instanceId, nullptr, kUnsetUserWord, kUnsetUserWord,
                         kRegistered | kImmediate),
           node_(node) {}
     void HandleEvent(EventId, Msg* message) override {
@@ -114,7 +126,9 @@ class AGIntroOutputPanelNode final : public ActionGraphNode {
   }
 
   AGIntroOutputPanelNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* entries, uint32_t count)
-      : ActionGraphNode(graph, typeId, count, 0), values_(count != 0 ? new AGValue[count] : nullptr) {
+      : ActionGraphNode(graph, typeId, count, 0),
+        table_(panels::TableOf(typeId)),
+        values_(count != 0 ? new AGValue[count] : nullptr) {
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t code = Read<uint32_t>(entries, i * panels::kOutputEntryBytes);
       // Each input starts at its kind's zero value (strings empty); vectors read no data.
@@ -141,7 +155,7 @@ class AGIntroOutputPanelNode final : public ActionGraphNode {
     if (reason != kActivateInputWritten && !(reason == kActivateStart && writtenInputs != 0)) return;
     const Instance* target = panels::PanelInstance(*this);
     if (target == nullptr) return;
-    for (ActionGraphNode* intro : graph->runtime.BoundNodes(target->uniqueId, kIntroTable)) {
+    for (ActionGraphNode* intro : graph->runtime.BoundNodes(target->uniqueId, table_)) {
       for (uint32_t i = 0; i < inputCount && i < 32; ++i) {
         if (!Written(*this, i) || intro->outputCount <= i) continue;
         intro->SendOutput(i, inputs[i].Kind() == AGValue::kSignal ? nullptr : inputs[i].member, inputs[i].Kind());
@@ -150,7 +164,7 @@ class AGIntroOutputPanelNode final : public ActionGraphNode {
   }
 
  private:
-  static constexpr uint32_t kIntroTable = 1;
+  uint32_t table_;
   std::unique_ptr<AGValue[]> values_;
 };
 
@@ -160,6 +174,10 @@ const int32_t kPanelsRegistered[] = {
     RegisterActionGraphNodeType(kNodeTypeInputPanel, AGIntroInputPanelNode::Make, sizeof(AGIntroInputPanelNode),
                                 AGIntroInputPanelNode::kDataBytes),
     RegisterActionGraphNodeType(kNodeTypeOutputPanel, AGIntroOutputPanelNode::Make, sizeof(AGIntroOutputPanelNode),
+                                AGIntroOutputPanelNode::kDataBytes),
+    RegisterActionGraphNodeType(panels::kObjectInputPanel, AGIntroInputPanelNode::Make, sizeof(AGIntroInputPanelNode),
+                                AGIntroInputPanelNode::kDataBytes),
+    RegisterActionGraphNodeType(panels::kObjectOutputPanel, AGIntroOutputPanelNode::Make, sizeof(AGIntroOutputPanelNode),
                                 AGIntroOutputPanelNode::kDataBytes),
 };
 

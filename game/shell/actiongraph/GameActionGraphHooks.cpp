@@ -153,6 +153,9 @@ void LogActionGraphSummary() {
         "shook the view %d times",
         VariableRef("global.benchmark_camera_pushes").GetInt(), VariableRef("global.benchmark_camera_pops").GetInt(),
         VariableRef("global.benchmark_camera_shakes").GetInt());
+    // The second signal mast's graph gives the hanging chain an impulse.
+    Log("Action graphs: the physics graph pushed the hanging chain %d times",
+        VariableRef("global.benchmark_chain_pushes").GetInt());
   }
 }
 

@@ -96,6 +96,15 @@ constexpr Registered kRegistered[] = {
     // Pads, input actions and action types, pad shock and menu states.
     {312, 12}, {79, 14}, {88, 23}, {77, 16}, {86, 0}, {321, 12}, {85, 12}, {87, 23}, {89, 16}, {84, 28},
     {82, 20}, {83, 12}, {81, 8}, {80, 16}, {78, 12}, {313, 28}, {314, 28}, {515, 12}, {516, 8},
+    // Physics: bodies, gravity, probes and joints.
+    {333, 4}, {335, 16}, {332, 38}, {336, 8}, {337, 36}, {341, 52}, {342, 8}, {343, 13}, {344, 12},
+    {345, 12}, {346, 8}, {347, 12}, {348, 16}, {388, 128}, {339, 16}, {340, 25}, {338, 36}, {334, 4},
+    // Object ids, armour, damage parts, destruct and the message receiver's ports.
+    {452, 13}, {453, 13}, {331, 4}, {433, 28}, {436, 24}, {438, 8}, {439, 8}, {461, 0}, {471, 0}, {451, 8}, {463, 8},
+    // Object transitions.
+    {470, 28}, {434, 44}, {467, 4},
+    // Object sounds and projectile states.
+    {468, 4}, {469, 8}, {472, 8},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
