@@ -132,6 +132,12 @@ void LogActionGraphSummary() {
         "and %d ends of the windmill's animation",
         VariableRef("global.benchmark_prop_health").GetInt(), VariableRef("global.benchmark_prop_fire_events").GetInt(),
         VariableRef("global.benchmark_windmill_anim_ends").GetInt());
+    // A signal mast's world graph fades the quay lamp's group off and back, and switches the
+    // harbour part off and on.
+    Log("Action graphs: the world graph changed the quay lamp %d times and switched the harbour part %d times "
+        "(active after: %d)",
+        VariableRef("global.benchmark_lamp_changes").GetInt(), VariableRef("global.benchmark_part_switches").GetInt(),
+        VariableRef("global.benchmark_harbour_part_active").GetInt());
   }
 }
 

@@ -77,6 +77,9 @@ constexpr Registered kRegistered[] = {
     {132, 25},
     // Hiding and showing.
     {135, 11},
+    // World units, their elements, unit markups and lighting.
+    {414, 5}, {423, 3}, {424, 8}, {425, 8}, {426, 2}, {417, 18}, {418, 6}, {419, 6}, {420, 4}, {421, 6},
+    {293, 9}, {416, 24}, {413, 25}, {198, 44},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
