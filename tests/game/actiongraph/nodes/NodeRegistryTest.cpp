@@ -80,6 +80,9 @@ constexpr Registered kRegistered[] = {
     // World units, their elements, unit markups and lighting.
     {414, 5}, {423, 3}, {424, 8}, {425, 8}, {426, 2}, {417, 18}, {418, 6}, {419, 6}, {420, 4}, {421, 6},
     {293, 9}, {416, 24}, {413, 25}, {198, 44},
+    // Graphics overrides, wind and the sound mix.
+    {476, 24}, {477, 20}, {478, 20}, {480, 24}, {479, 0}, {56, 40}, {55, 12}, {57, 52}, {390, 24}, {391, 4},
+    {392, 12}, {400, 68},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
