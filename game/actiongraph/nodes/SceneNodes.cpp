@@ -1,10 +1,12 @@
 // Nodes that switch the elements world units carry: terrain groups, scene cell groups,
-// portals, occluders and signals. Each holds a state (input 0, from its data), which input 1
-// sets and input 2 clears (input 2 winning when both fire), and fires output 0 once it has
-// handed the state to its element.
+// portals, occluders, signals, jump helpers, planner obstacles and spawn points. Each holds a
+// state (input 0, from its data), which input 1 sets and input 2 clears (input 2 winning
+// when both fire for the scene's elements, input 1 for the navigation's and the spawn
+// points), and fires output 0 once it has handed the state to its element.
 //
 //   417 AGTerrainGroupNode   418 AGCellNode   419 AGPortalNode   420 AGOccluderNode
-//   421 AGSignalNode
+//   421 AGSignalNode         412 AGJumpHelperNode   415 AGPlannerObstacleNode
+//   411 AGSpawnPointNode
 
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
@@ -13,6 +15,8 @@
 #include "engine/world/terrain/TerrainGroups.h"
 #include "engine/world/units/UnitSignalScene.h"
 #include "engine/world/units/UnitSignals.h"
+#include "bfx/UnitNavigationElements.h"
+#include "game/npc/UnitNpcPoints.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 
 namespace zyn::nodes {
@@ -43,10 +47,13 @@ class ElementSwitchNode : public ActionGraphNode {
     BindSignalInput(kDisable);
   }
 
-  /// Takes inputs 1 and 2 into the state, the disable winning when both fired.
-  bool TakeSwitches() {
-    if (Written(*this, kDisable)) state_ = 0;
-    else if (Written(*this, kEnable)) state_ = 1;
+  /// Takes inputs 1 and 2 into the state (the disable winning when both fired, unless
+  /// `enableWins`).
+  bool TakeSwitches(bool enableWins = false) {
+    const bool enable = Written(*this, kEnable);
+    const bool disable = Written(*this, kDisable);
+    if (enable && (enableWins || !disable)) state_ = 1;
+    else if (disable) state_ = 0;
     return state_ != 0;
   }
 
@@ -174,11 +181,100 @@ class AGSignalNode final : public ElementSwitchNode {
   uint16_t index_;
 };
 
+/// A unit element the navigation or the NPC points keep: applied at start and on its inputs,
+/// and, until it has been applied once, every frame (the unit may arrive later).
+class LateElementSwitchNode : public ElementSwitchNode {
+ public:
+  static constexpr uint32_t kDataBytes = 16;
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (reason == kActivateStart || reason == kActivateInputWritten) {
+      if (onlyWhenWritten_ && (writtenInputs & 0x7u) == 0) return;
+      TakeSwitches(true);
+      pending_ = true;
+    } else if (reason != kActivateUpdate || !pending_) {
+      return;
+    }
+    StreamUnit* unit = FindStreamUnit(unitId_);
+    if (unit != nullptr && index_ < Count(*unit)) {
+      Apply(*unit, index_, state_ != 0);
+      pending_ = false;
+      applied_ = true;
+      StopUpdates();
+      Signal(*this, 0);
+    } else if (!applied_) {
+      StartUpdates();
+    }
+  }
+
+ protected:
+  LateElementSwitchNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, bool onlyWhenWritten)
+      : ElementSwitchNode(graph, typeId, data),
+        unitId_(Read<uint16_t>(data, 12)),
+        index_(Read<uint16_t>(data, 14)),
+        onlyWhenWritten_(onlyWhenWritten) {}
+
+  virtual uint32_t Count(const StreamUnit& unit) const = 0;
+  virtual void Apply(StreamUnit& unit, uint32_t index, bool on) = 0;
+
+ private:
+  uint16_t unitId_;
+  uint16_t index_;
+  bool onlyWhenWritten_;
+  bool pending_ = false;
+  bool applied_ = false;
+};
+
+/// Enables or disables a unit's jump helper (its navigation links).
+class AGJumpHelperNode final : public LateElementSwitchNode {
+ public:
+  AGJumpHelperNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : LateElementSwitchNode(graph, typeId, data, false) {}
+
+ private:
+  uint32_t Count(const StreamUnit& unit) const override { return GetUnitNavigationElements().JumpHelperCount(unit); }
+  void Apply(StreamUnit& unit, uint32_t index, bool on) override {
+    GetUnitNavigationElements().SetJumpHelperEnabled(unit, index, on);
+  }
+};
+
+/// Enables or disables a unit's planner obstacle.
+class AGPlannerObstacleNode final : public LateElementSwitchNode {
+ public:
+  AGPlannerObstacleNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : LateElementSwitchNode(graph, typeId, data, false) {}
+
+ private:
+  uint32_t Count(const StreamUnit& unit) const override { return GetUnitNavigationElements().PlannerObstacleCount(unit); }
+  void Apply(StreamUnit& unit, uint32_t index, bool on) override {
+    GetUnitNavigationElements().SetPlannerObstacleEnabled(unit, index, on);
+  }
+};
+
+/// Enables or disables a unit's spawn point (mirrored into its second flag by the data's
+/// byte); it acts only for activations in which one of its inputs was written.
+class AGSpawnPointNode final : public LateElementSwitchNode {
+ public:
+  static constexpr uint32_t kDataBytes = 17;
+
+  AGSpawnPointNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : LateElementSwitchNode(graph, typeId, data, true), mirror_(Flag(data, 16)) {}
+
+ private:
+  uint32_t Count(const StreamUnit& unit) const override { return GetUnitNpcPoints().SpawnPointCount(unit); }
+  void Apply(StreamUnit& unit, uint32_t index, bool on) override {
+    GetUnitNpcPoints().SetSpawnPointEnabled(unit, index, on, mirror_);
+  }
+
+  bool mirror_;
+};
+
 namespace {
 
 const int32_t kSceneRegistered[] = {
     Add<AGTerrainGroupNode>(417), Add<AGCellNode>(418), Add<AGPortalNode>(419),
-    Add<AGOccluderNode>(420),     Add<AGSignalNode>(421),
+    Add<AGOccluderNode>(420),     Add<AGSignalNode>(421),     Add<AGJumpHelperNode>(412),
+    Add<AGPlannerObstacleNode>(415), Add<AGSpawnPointNode>(411),
 };
 
 }  // namespace

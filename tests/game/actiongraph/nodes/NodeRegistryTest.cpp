@@ -83,6 +83,8 @@ constexpr Registered kRegistered[] = {
     // Graphics overrides, wind and the sound mix.
     {476, 24}, {477, 20}, {478, 20}, {480, 24}, {479, 0}, {56, 40}, {55, 12}, {57, 52}, {390, 24}, {391, 4},
     {392, 12}, {400, 68},
+    // Cover points, spawn points and navigation elements.
+    {408, 48}, {409, 9}, {410, 6}, {412, 16}, {415, 16}, {411, 17},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
