@@ -141,26 +141,82 @@ void DescribePorts(packer::GraphNodeSource& node) {
   }
 }
 
-// One seed per registered family type: the node with a 512-byte record of small values,
-// fed by a start node and a frame trigger, its first outputs into a pass-through node.
-void WriteSeeds(const char* folder) {
+// A seed graph: the node fed by a start node and a frame trigger, its first outputs into a
+// pass-through node.
+packer::ActionGraphSource SeedGraph(const packer::GraphNodeSource& node) {
   constexpr int16_t kStart = 325, kFrameTrigger = 309, kPassThrough = 213;
+  packer::ActionGraphSource graph;
+  graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}},
+                 {.type = kPassThrough}};
+  DescribePorts(graph.nodes.front());
+  for (int16_t port = 0; port < 4; ++port) {
+    graph.links.push_back({1, 0, 0, port});
+    graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
+    graph.links.push_back({0, port, 3, 0});
+  }
+  return graph;
+}
+
+void WriteSeed(const char* folder, const std::string& name, const packer::ActionGraphSource& graph) {
+  const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
+  std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The world unit, element, lighting, override, wind and sound families with the records a
+// level gives them: unit ids and part, element and light indexes, light, override and wind
+// records, and sound group rows.
+void WriteWorldFamilySeeds(const char* folder) {
+  struct Seed {
+    const char* name;
+    int16_t type;
+    std::vector<uint8_t> data;
+  };
+  const std::vector<Seed> seeds = {
+      {"world-unit-part", 425, {10, 0, 0, 0, 0, 0, 0, 0}},
+      {"world-unit-wait", 424, {10, 0, 1, 0, 1, 0, 0, 0}},
+      {"world-unit-load", 414, {10, 0, 7, 0, 0}},
+      {"world-unit-unload", 423, {10, 0, 1}},
+      {"scene-terrain-group", 417, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 10, 0, 2, 0}},
+      {"scene-portal", 419, {1, 0, 10, 0, 1, 0}},
+      {"scene-portal-none", 419, {1, 0, 10, 0, 255, 255}},
+      {"scene-signal", 421, {0, 0, 10, 0, 0, 0}},
+      {"scene-unit-markup", 293, {0, 0, 0, 0, 7, 0, 0, 0, 1}},
+      {"lighting-unit-light", 413, {0, 0, 0, 0, 0, 0, 160, 64, 255, 128, 0, 255, 0, 0, 0, 63, 0, 0, 0, 0, 10, 0, 1, 0, 1}},
+      {"lighting-ambient", 416, {0, 0, 0, 64, 1, 2, 3, 255, 0, 0, 128, 63, 4, 5, 6, 255, 0, 0, 0, 0, 10, 0, 1, 1}},
+      {"lighting-unit-light-levels", 198, {1, 0, 10, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 62, 0, 0, 0, 64,
+                                           0, 0, 0, 0, 0, 0, 128, 63, 0, 0, 128, 63, 0, 0, 0, 63, 0, 0, 0, 0, 0, 0, 0, 63}},
+      {"lighting-override", 476, {0, 0, 0, 63, 3, 0, 0, 0, 254, 255, 255, 255, 0, 0, 0, 0, 9, 0, 0, 0, 1, 112, 94, 0}},
+      {"lighting-release-own", 478, {0, 0, 128, 63, 1, 0, 0, 0, 0, 0, 0, 0, 1, 112, 94, 0, 1, 0, 0, 0}},
+      {"lighting-shadow-splits", 480, {205, 204, 204, 61, 2, 0, 0, 0, 0, 0, 160, 64, 0, 0, 32, 65, 0, 0, 160, 65, 0, 0, 32, 66}},
+      {"wind-zone", 56, {0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 64, 0, 0, 0, 0,
+                         10, 0, 0, 0, 1, 0, 0, 0}},
+      {"wind-markup", 57, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 128, 64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 166, 241, 0, 0, 3, 0, 0, 0}},
+      {"sound-group-own-slot", 390, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 64, 0, 0, 128, 62, 0, 0, 128, 63, 0, 0, 0, 0}},
+      {"sound-group-channels", 390, {13, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"sound-group-effect-echo", 392, {6, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 150, 67, 205, 204, 204, 62,
+                                        102, 102, 102, 63, 205, 204, 76, 62}},
+      {"sound-group-effect-unknown", 392, {99, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Seed& seed : seeds) {
+    packer::GraphNodeSource node;
+    node.type = seed.type;
+    node.data = seed.data;
+    WriteSeed(folder, seed.name, SeedGraph(node));
+  }
+}
+
+// One seed per registered family type: the node with a 512-byte record of small values.
+void WriteSeeds(const char* folder) {
   for (int32_t type = 0; type < zyn::kNodeTypeIdCount; ++type) {
     if (type <= 3 || type == zyn::kNodeTypeInputPanel || type == zyn::kNodeTypeOutputPanel ||
         type == zyn::kNodeTypeSubGraph || type == zyn::kNodeTypeEmptySlot || zyn::FindNodeType(type) == nullptr)
       continue;
-    packer::ActionGraphSource graph;
     packer::GraphNodeSource node;
     node.type = static_cast<int16_t>(type);
     for (uint32_t i = 0; i < 512; ++i) node.data.push_back(static_cast<uint8_t>(i % 4 == 0 ? (i / 4) % 4 : 0));
-    graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}},
-                   {.type = kPassThrough}};
-    DescribePorts(graph.nodes.front());
-    for (int16_t port = 0; port < 4; ++port) {
-      graph.links.push_back({1, 0, 0, port});
-      graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
-      graph.links.push_back({0, port, 3, 0});
-    }
+    packer::ActionGraphSource graph = SeedGraph(node);
     if (type == zyn::kNodeTypeScriptable) {
       // Panels too: entries of each kind, linked through the node.
       for (uint32_t code : {0u, 1u, 2u, 3u, 6u, 14u, 15u}) {
@@ -170,10 +226,9 @@ void WriteSeeds(const char* folder) {
       graph.links.push_back({-1, 0, 0, 1});
       graph.links.push_back({0, 1, -1, 2});
     }
-    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
-    std::ofstream(std::string(folder) + "/type-" + std::to_string(type), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteSeed(folder, "type-" + std::to_string(type), graph);
   }
+  WriteWorldFamilySeeds(folder);
 }
 
 // The camera, input and pad-shock families' records with their real contents, each fed by a

@@ -35,6 +35,10 @@ class ActionGraphManager {
   virtual void Update() = 0;
   /// Carries out the unit loads and (unless skipped) unloads that nodes asked for.
   virtual void ProcessUnitRequests(bool skipUnloads) = 0;
+  /// Nodes ask for a unit load (by its object-list index, which is its unit id) and an
+  /// unload; both wait for ProcessUnitRequests.
+  virtual void QueueUnitLoad(uint16_t unitId) = 0;
+  virtual void QueueUnitUnload(uint16_t unitId) = 0;
   /// Destroys every graph (a level teardown).
   virtual void DestroyAllGraphs() = 0;
   /// Builds and starts the graph of a unit (no owner instance); null when refused or empty.

@@ -203,11 +203,11 @@ void ActionGraphRuntime::ShiftOrigin(const float* shift) {
   }
 }
 
-void ActionGraphRuntime::RequestUnitLoad(uint16_t objectListIndex) {
-  if (unitLoadCount_ < kUnitRequests) unitLoads_[unitLoadCount_++] = objectListIndex;
+void ActionGraphRuntime::QueueUnitLoad(uint16_t unitId) {
+  if (unitLoadCount_ < kUnitRequests) unitLoads_[unitLoadCount_++] = unitId;
 }
 
-void ActionGraphRuntime::RequestUnitUnload(uint16_t unitId) {
+void ActionGraphRuntime::QueueUnitUnload(uint16_t unitId) {
   if (unitUnloadCount_ < kUnitRequests) unitUnloads_[unitUnloadCount_++] = unitId;
 }
 

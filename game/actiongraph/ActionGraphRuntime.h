@@ -66,9 +66,9 @@ class ActionGraphRuntime final : public ActionGraphManager {
   void SuspendGraphsOfInstance(Instance& instance);
   /// Frames until the graph is rebuilt from its data (0: never).
   void SetRestartCountdown(ActionGraphInstance& graph, uint32_t frames) { SetCountdown(graph, frames); }
-  /// Nodes ask for unit loads (object-list index) and unloads; beyond the eighth are dropped.
-  void RequestUnitLoad(uint16_t objectListIndex);
-  void RequestUnitUnload(uint16_t unitId);
+  /// Beyond the eighth load or unload of a frame, requests are dropped.
+  void QueueUnitLoad(uint16_t unitId) override;
+  void QueueUnitUnload(uint16_t unitId) override;
   /// Binds a node to an intro id (table 0 or 1): it is woken with reason 5 when that id is born.
   void BindInstanceNode(uint32_t introId, ActionGraphNode& node, uint32_t table);
   void UnbindInstanceNode(uint32_t introId, ActionGraphNode& node, uint32_t table);

@@ -483,6 +483,8 @@ class RecordingActionGraphs : public zyn::ActionGraphManager {
  public:
   void Update() override { Record("action graphs"); }
   void ProcessUnitRequests(bool) override { Record("action graph stream"); }
+  void QueueUnitLoad(uint16_t) override {}
+  void QueueUnitUnload(uint16_t) override {}
   void DestroyAllGraphs() override {}
   zyn::ActionGraphInstance* CreateUnitGraph(const zyn::GraphDataRef&, int32_t) override { return nullptr; }
   zyn::ActionGraphInstance* CreateGraph(const zyn::GraphDataRef&, uint32_t, int32_t, uint32_t) override {

@@ -807,11 +807,18 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     PlacedLightSource light;
     std::string colour[3];
     uint32_t bytes[3] = {};
+    // An optional light group: "group G" with G from 0 to 17.
+    std::string group;
+    uint32_t groupNumber = 0;
+    constexpr uint32_t kHighestLightGroup = 17;
     if (!(tokens >> light.position[0] >> light.position[1] >> light.position[2] >> light.radius >> light.intensity >>
           colour[0] >> colour[1] >> colour[2]) ||
-        (tokens >> extra) || light.radius <= 0.0f || !ParseDecimal(colour[0], 255, &bytes[0]) ||
-        !ParseDecimal(colour[1], 255, &bytes[1]) || !ParseDecimal(colour[2], 255, &bytes[2]))
-      return (*problem = "expected light X Y Z RADIUS INTENSITY R G B", false);
+        light.radius <= 0.0f || !ParseDecimal(colour[0], 255, &bytes[0]) ||
+        !ParseDecimal(colour[1], 255, &bytes[1]) || !ParseDecimal(colour[2], 255, &bytes[2]) ||
+        ((tokens >> extra) && (extra != "group" || !(tokens >> group) ||
+                               !ParseDecimal(group, kHighestLightGroup, &groupNumber) || (tokens >> extra))))
+      return (*problem = "expected light X Y Z RADIUS INTENSITY R G B [group G]", false);
+    light.group = static_cast<uint16_t>(groupNumber);
     for (int c = 0; c < 3; ++c) light.colour[c] = static_cast<uint8_t>(bytes[c]);
     unit->placedLights.push_back(light);
     return true;

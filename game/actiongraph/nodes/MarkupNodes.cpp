@@ -7,10 +7,10 @@
 
 #include "engine/core/events/EventMessages.h"
 #include "engine/instance/components/MarkupComponent.h"
-#include "engine/script/natives/world/MarkupTouches.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/actiongraph/nodes/MarkupTouchListener.h"
 #include "game/components/DynamicMarkupComponent.h"
 
 namespace zyn::nodes {
@@ -42,33 +42,15 @@ class InstanceMarkupNode final : public ActionGraphNode {
   }
 
  private:
-  // Hears one of the two touch events; `player` tells which.
-  class TouchListener final : public EventListener {
-   public:
-    TouchListener(const char* name, uint32_t instanceId, InstanceMarkupNode& node, bool player)
-        : EventListener(name, instanceId, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate),
-          node_(node),
-          player_(player) {}
-    void HandleEvent(EventId, Msg* msg) override {
-      const void* payload = msg != nullptr ? msg->GetPayload() : nullptr;
-      if (payload != nullptr) node_.OnTouch(*static_cast<const MarkupTouchPayload*>(payload), player_);
-    }
-
-   private:
-    InstanceMarkupNode& node_;
-    bool player_;
-  };
+  friend class MarkupTouchListener<InstanceMarkupNode>;
+  using TouchListener = MarkupTouchListener<InstanceMarkupNode>;
 
   void Listen() {
     const uint32_t id = ref_.introId != 0 ? ref_.introId : GetOwnerInstanceId();
     touched_ = std::make_unique<TouchListener>("MarkupTouched", id, *this, true);
     touchedByOther_ = std::make_unique<TouchListener>("MarkupTouchedByOther", id, *this, false);
   }
-  void OnTouch(const MarkupTouchPayload& touch, bool player) {
-    if (markupId_ > 0 && static_cast<uint32_t>(markupId_) != touch.markupId) return;
-    if (touch.toucher != nullptr) SendUnsigned(*this, 2, touch.toucher->uniqueId);
-    Signal(*this, (player ? 3 : 5) + (touch.began != 0 ? 0 : 1));
-  }
+  void OnTouch(const MarkupTouchPayload& touch, bool player) { SendMarkupTouch(*this, markupId_, touch, player); }
   // Every markup of the component, or the one of the id; false (nothing fires) when the one
   // is not found. Only offline or on the host are they switched.
   bool Switch(Instance& instance, bool on) {

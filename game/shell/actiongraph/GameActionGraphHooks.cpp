@@ -156,6 +156,12 @@ void LogActionGraphSummary() {
     // The second signal mast's graph gives the hanging chain an impulse.
     Log("Action graphs: the physics graph pushed the hanging chain %d times",
         VariableRef("global.benchmark_chain_pushes").GetInt());
+    // A signal mast's world graph fades the quay lamp's group off and back, and switches the
+    // harbour part off and on.
+    Log("Action graphs: the world graph changed the quay lamp %d times and switched the harbour part %d times "
+        "(active after: %d)",
+        VariableRef("global.benchmark_lamp_changes").GetInt(), VariableRef("global.benchmark_part_switches").GetInt(),
+        VariableRef("global.benchmark_harbour_part_active").GetInt());
   }
 }
 

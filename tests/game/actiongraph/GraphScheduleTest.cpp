@@ -249,13 +249,13 @@ TEST_F(GraphScheduleTest, OriginShiftsMovePositionsAndVariantPositionsOnly) {
 
 TEST_F(GraphScheduleTest, UnitRequestsBeyondEightAreDropped) {
   for (uint16_t i = 0; i < 10; ++i) {
-    runtime.RequestUnitLoad(i);
-    runtime.RequestUnitUnload(static_cast<uint16_t>(100 + i));
+    runtime.QueueUnitLoad(i);
+    runtime.QueueUnitUnload(static_cast<uint16_t>(100 + i));
   }
   runtime.ProcessUnitRequests(true);
   EXPECT_EQ(services.loads.size(), 8u);
   EXPECT_TRUE(services.unloads.empty());
-  runtime.RequestUnitUnload(5);
+  runtime.QueueUnitUnload(5);
   runtime.ProcessUnitRequests(false);
   EXPECT_EQ(services.unloads, (std::vector<int32_t>{5}));
 }

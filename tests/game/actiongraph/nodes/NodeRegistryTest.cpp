@@ -105,6 +105,14 @@ constexpr Registered kRegistered[] = {
     {470, 28}, {434, 44}, {467, 4},
     // Object sounds and projectile states.
     {468, 4}, {469, 8}, {472, 8},
+    // World units, their elements, unit markups and lighting.
+    {414, 5}, {423, 3}, {424, 8}, {425, 8}, {426, 2}, {417, 18}, {418, 6}, {419, 6}, {420, 4}, {421, 6},
+    {293, 9}, {416, 24}, {413, 25}, {198, 44},
+    // Graphics overrides, wind and the sound mix.
+    {476, 24}, {477, 20}, {478, 20}, {480, 24}, {479, 0}, {56, 40}, {55, 12}, {57, 52}, {390, 24}, {391, 4},
+    {392, 12}, {400, 68},
+    // Cover points, spawn points and navigation elements.
+    {408, 48}, {409, 9}, {410, 6}, {412, 16}, {415, 16}, {411, 17},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

@@ -114,6 +114,8 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
   struct CountingGraphs : ActionGraphManager {
     void Update() override {}
     void ProcessUnitRequests(bool) override {}
+    void QueueUnitLoad(uint16_t) override {}
+    void QueueUnitUnload(uint16_t) override {}
     void DestroyAllGraphs() override { ++clears; }
     ActionGraphInstance* CreateUnitGraph(const GraphDataRef&, int32_t) override { return nullptr; }
     ActionGraphInstance* CreateGraph(const GraphDataRef&, uint32_t, int32_t, uint32_t) override { return nullptr; }
