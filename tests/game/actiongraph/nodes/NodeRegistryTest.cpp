@@ -77,6 +77,8 @@ constexpr Registered kRegistered[] = {
     {132, 25},
     // Hiding and showing.
     {135, 11},
+    // Inventories.
+    {351, 50},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
