@@ -20,6 +20,8 @@ namespace {
 
 // Object id of uber objects (composites and their sections).
 constexpr uint32_t kUberObjectId = 2;
+// The section index of none.
+constexpr int32_t kNoSection = -1;
 
 uint32_t Word(const uint8_t* data, uint32_t offset) {
   uint32_t value;
@@ -63,6 +65,8 @@ AGInstanceNodeSetup SetupOf(const ActionGraphInstance& graph, const uint8_t* dat
   else setup.instanceId = layout.ownerAsObject ? ObjectOwnerId(graph) : graph.ownerInstanceId;
   setup.retarget = layout.retarget;
   setup.sectionIndex = layout.sectionOffset >= 0 ? static_cast<int32_t>(Word(data, static_cast<uint32_t>(layout.sectionOffset))) : -1;
+  // A section node that names no section addresses nothing (not the whole object).
+  if (layout.sectionOffset >= 0 && setup.sectionIndex == kNoSection) setup.instanceId = 0;
   setup.notifyScript = layout.notifyScript;
   setup.table = layout.table;
   setup.ports.inputs = Ptr32<const ActionGraphInputDescriptor>::FromWord(Word(data, layout.inputs)).Get();
@@ -167,18 +171,18 @@ void AGInstanceNodeBase::Activate(uint32_t reason, uintptr_t) {
     missedInputs_ |= writtenInputs;
     return;
   }
-  if (retarget_ || sectionIndex_ != -1) {
+  if (retarget_ || sectionIndex_ != kNoSection) {
     if (IsInstanceOfObject(target, kUberObjectId)) {
       if ((target->flags & Instance::kUberDriven) == 0) target = target->parent;
-      if (target != nullptr && sectionIndex_ != -1) {
+      if (target != nullptr && sectionIndex_ != kNoSection) {
         const UberObjectComposite* composite = UberObjectComposite::FromInstance(target);
         target = composite != nullptr ? composite->GetSectionInstance(sectionIndex_) : nullptr;
       }
-    } else if (sectionIndex_ != -1) {
+    } else if (sectionIndex_ != kNoSection) {
       target = nullptr;
     }
     retarget_ = false;
-    sectionIndex_ = -1;
+    sectionIndex_ = kNoSection;
     if (target == nullptr) {
       instance = AGInstanceRef();
       StopUpdates();

@@ -22,8 +22,12 @@
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/weapons/WeaponComponent.h"
 #include "game/npc/NpcAngles.h"
 #include "game/npc/NpcSightQueries.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
 #include "game/player/progression/PlayerInfoList.h"
 
@@ -166,14 +170,18 @@ class AGInstanceOwnerPlayerNode final : public AGBaseInstancePlayerNode {
   }
 
  private:
-  // The owner itself when it is a player character, else the instance it is attached to.
-  // Weapons, projectiles and inventory members name their holders through components not
-  // reachable from here: they give no candidate and the node keeps looking.
+  // The owner itself when it is a player character, else the instance it is attached to;
+  // unattached, the holder its first component of these names: a weapon's holder, a
+  // projectile's shooter, an inventory item's holder.
   const Instance* Candidate() const {
     const Instance* owner = GetOwnerInstance();
     if (owner == nullptr || (owner->flags & Instance::kPlayerFlag) != 0) return owner;
     const HierarchyComponent* links = HierarchyComponent::Of(owner);
-    return links != nullptr ? links->parent : nullptr;
+    if (links != nullptr && links->parent != nullptr) return links->parent;
+    if (const WeaponComponent* weapon = FindWeaponComponent(owner)) return weapon->GetHolder();
+    if (const ProjectileComponent* projectile = FindProjectileComponent(owner)) return GetInstance(projectile->shooter);
+    if (const InventoryMemberComponent* member = FindInventoryMemberComponent(owner)) return member->GetHolderInstance();
+    return nullptr;
   }
 
   bool keepWatching_;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "game/actiongraph/AGInstanceNodes.h"
+#include "tests/engine/instance/uber/UberCompositeFixture.h"
 #include "tests/game/actiongraph/ScriptedGraphFixture.h"
 
 namespace scripted {
@@ -116,6 +119,74 @@ TEST_F(InstanceNodesTest, ObjectNodesBindToTheGraphsOwner) {
   runtime.SendInstanceOutput(&crate, "hit", AGValue::Signal());
   Drain();
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+}
+
+// A composite of three sections (ids 700 to 702) beside a plain instance, every one of them
+// logging the input events it hears.
+class SectionNodeTest : public InstanceNodesTest {
+ protected:
+  static constexpr uint32_t kComposite = 4060;
+  static constexpr uint32_t kPlain = 4061;
+
+  SectionNodeTest() {
+    zyn::Instance& composite = world.Add(kComposite);
+    data_.familyRecord = &zyn::uber_fixture::FreshData().record;
+    composite.objectData = &data_;
+    composite.objectRecord = data_.familyRecord;
+    new zyn::UberObjectComposite(composite, false);
+    world.Add(kPlain);
+    for (uint32_t id : {kComposite, kPlain, 700u, 701u, 702u}) {
+      const zyn::Instance* instance = zyn::FindInstanceByIntroID(id);
+      EXPECT_NE(instance, nullptr) << id;
+      if (instance != nullptr) listeners_.push_back(std::make_unique<InputEvents>(*instance, &heard_));
+    }
+  }
+  ~SectionNodeTest() override {
+    if (graph != nullptr) runtime.DestroyGraph(graph);
+    graph = nullptr;
+    listeners_.clear();
+    zyn::RemoveAllInstances();
+    zyn::HealthForwardingSlot().Install(savedForwarding_);
+  }
+  // Which instances heard which inputs: "id:input".
+  std::vector<std::string> Hearers() const {
+    std::vector<std::string> out;
+    for (const HeardInput& heard : heard_) out.push_back(std::to_string(heard.instance) + ":" + std::to_string(heard.input));
+    return out;
+  }
+
+  zyn::HealthForwarding& savedForwarding_ = zyn::HealthForwardingSlot().Get();
+  zyn::ObjectData data_;
+  zyn::uber_fixture::CountingIds ids_;
+  zyn::ScopedService<zyn::InstanceBirthSteps> useIds_{zyn::InstanceBirthStepsSlot(), ids_};
+  std::vector<std::unique_ptr<InputEvents>> listeners_;
+};
+
+// A section node bound to a composite, or to one of its sections, addresses the section of
+// its index from its first activation on; without such a section, or bound to an instance
+// that is no composite, or with no section index at all, it addresses nothing.
+TEST_F(SectionNodeTest, ASectionNodeDeliversToTheSectionOfItsIndex) {
+  struct Case {
+    uint32_t bound;
+    int32_t section;
+    std::vector<std::string> heard;  // at start, then after input 2 is written
+  };
+  const Case cases[] = {
+      {kComposite, 2, {"702:1", "702:2"}}, {700, 2, {"702:1", "702:2"}}, {702, 0, {"700:1", "700:2"}},
+      {kComposite, 3, {}},                  {kPlain, 1, {}},             {kComposite, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bound) + " section " + std::to_string(c.section));
+    heard_.clear();
+    if (graph != nullptr) runtime.DestroyGraph(graph);
+    graph = nullptr;
+    packer::ActionGraphSource source;
+    source.nodes.push_back(Described(94, Record().U32(0, c.bound).I32(4, c.section).Size(40), 8, 12, 28, 36, DoorInputs(), {}));
+    ASSERT_NE(BuildSource(source, 3, 0), nullptr);
+    Write(2, AGValue::Int(4));
+    Drain();
+    EXPECT_EQ(Hearers(), c.heard);
+  }
 }
 
 }  // namespace

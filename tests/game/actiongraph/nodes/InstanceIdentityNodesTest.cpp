@@ -7,6 +7,12 @@
 #include <algorithm>
 
 #include "engine/core/events/EventSystem.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -140,6 +146,73 @@ TEST_F(InstanceIdentityNodesTest, PlayerNodesRetryEveryFrameWhileNoPlayerExists)
     Rebuild(type, Record().Size(4), 0, type == 159 ? 2 : 3);
     EXPECT_TRUE(sent.empty());
     EXPECT_NE(Node().stateFlags & zyn::ActionGraphNode::kUpdating, 0);
+  }
+}
+
+// Items and their holders: weapons, projectiles and inventory members, with two players.
+class OwnerPlayerNodeTest : public InstanceIdentityNodesTest {
+ protected:
+  OwnerPlayerNodeTest() {
+    zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+    zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+    zyn::GetPlayerList().Clear();
+  }
+  ~OwnerPlayerNodeTest() override {
+    Rebuild(175, Record().Size(4), 0, 1);  // the node under test goes before its world
+    if (member != nullptr) member->holder = {};  // freed without letting go of a holder
+    zyn::GetPlayerList().Clear();
+    zyn::InventoryMemberComponentArray().RemoveAll();
+    zyn::ProjectileComponentArray().RemoveAll();
+    zyn::WeaponComponentArray().RemoveAll();
+  }
+  zyn::InventoryMemberComponent* member = nullptr;
+};
+
+// The owner-player node from a graph owned by an item: a weapon names its holder, a projectile
+// its shooter, an inventory item its holder; an item with none of these keeps looking.
+TEST_F(OwnerPlayerNodeTest, TheOwnerPlayerIsTheHolderOfTheOwnersWeaponProjectileOrItem) {
+  zyn::Instance& hero = Place(670, 0, 0, 0);
+  hero.flags |= zyn::Instance::kPlayerFlag;
+  zyn::GetPlayerList().CreatePlayer(hero)->controlKind = zyn::Player::kControlLocal;
+  zyn::Instance& guest = Place(671, 0, 0, 0);
+  guest.flags |= zyn::Instance::kPlayerFlag;
+  zyn::GetPlayerList().CreatePlayer(guest)->controlKind = zyn::Player::kControlRemote;
+
+  zyn::Instance& bow = Place(672, 0, 0, 0);
+  zyn::WeaponComponentArray().Add(bow.handle.slotIndex, bow.handle.uniqueId)->holder = guest.handle;
+  zyn::Instance& arrow = Place(673, 0, 0, 0);
+  zyn::ProjectileComponentArray().Add(arrow.handle.slotIndex, arrow.handle.uniqueId)->shooter = hero.handle;
+  zyn::Instance& quiver = Place(674, 0, 0, 0);
+  member = zyn::InventoryMemberComponentArray().Add(quiver.handle.slotIndex, quiver.handle.uniqueId, &quiver, nullptr);
+  ASSERT_NE(member, nullptr);
+  member->holder = hero.handle;
+  Place(675, 0, 0, 0);  // a stone: none of the components
+  // A weapon without a live holder gives none: its other components are not asked.
+  zyn::Instance& spear = Place(676, 0, 0, 0);
+  zyn::WeaponComponentArray().Add(spear.handle.slotIndex, spear.handle.uniqueId);
+  zyn::ProjectileComponentArray().Add(spear.handle.slotIndex, spear.handle.uniqueId)->shooter = hero.handle;
+
+  struct Case {
+    uint32_t owner;
+    uint32_t player;  // 0: none found
+    bool here;
+  };
+  const Case cases[] = {
+      {670, 670, true}, {672, 671, false}, {673, 670, true}, {674, 670, true}, {675, 0, false}, {676, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    ownerId = c.owner;
+    Rebuild(159, Record().Size(4), 0, 2);
+    if (c.player == 0) {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_NE(Node().stateFlags & zyn::ActionGraphNode::kUpdating, 0) << "keeps looking";
+      continue;
+    }
+    EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(Ids(0), (std::vector<uint32_t>{c.player}));
+    EXPECT_EQ(On(1)[0].words[0] & 0xFF, c.here ? 1u : 0u);
   }
 }
 

@@ -113,6 +113,8 @@ constexpr Registered kRegistered[] = {
     {392, 12}, {400, 68},
     // Cover points, spawn points and navigation elements.
     {408, 48}, {409, 9}, {410, 6}, {412, 16}, {415, 16}, {411, 17},
+    // Inventories.
+    {351, 50},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

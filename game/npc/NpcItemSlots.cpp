@@ -1,0 +1,11 @@
+#include "game/npc/NpcItemSlots.h"
+
+namespace zyn {
+
+ServiceSlot<NpcItemSlots>& NpcItemSlotsSlot() {
+  static LeastNpcItemSlots least;
+  static ServiceSlot<NpcItemSlots> slot(least);
+  return slot;
+}
+
+}  // namespace zyn
