@@ -77,6 +77,10 @@ constexpr Registered kRegistered[] = {
     {132, 25},
     // Hiding and showing.
     {135, 11},
+    // Adrenaline, reticule, forced celebrations, owner notices, material and model swaps,
+    // markup use, interactive sequences.
+    {181, 4}, {182, 4}, {190, 8}, {474, 13}, {162, 6}, {147, 12}, {148, 8}, {140, 4},
+    {194, 40},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
