@@ -153,4 +153,10 @@ void Player::SetCarriedVelocity(const Vector3& velocity) {
   carriedVelocity = controlKind == kControlRemote ? Vector3{} : velocity;
 }
 
+Markup* Player::GetCurrentMarkup() const {
+  const InstanceHandle owner = markupAttachment.owner;
+  if (owner.IsSet() && GetInstance(owner) == nullptr) return nullptr;
+  return markupAttachment.current;
+}
+
 }  // namespace zyn

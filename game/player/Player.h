@@ -46,6 +46,7 @@
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
 #include "game/player/aim/AdrenalineMeter.h"
+#include "game/player/aim/MarkupAttach.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/views/PlayerLookFrame.h"
@@ -486,6 +487,15 @@ class Player final : public InstanceUserData {
   Markup* markup = nullptr;          ///< the markup it holds, null for none
   InstanceHandle markupOwner{0, 0};  ///< the instance owning that markup; {0, 0}: none
   CarriedMarkupRecord markupRecord;  ///< what its own markup is built from
+  MarkupAttachment markupAttachment;  ///< her current markup with its owner and parameter, and the left one
+  /// The markup she is using: the current one while its owner handle is empty or live, else null.
+  Markup* GetCurrentMarkup() const;
+  // The interactive sequence she is in (level logic's toggle node sets and clears it).
+  bool inInteractiveSequence = false;
+  InstanceHandle interactiveSequenceObject{0, 0};  ///< {0, 0}: none
+  /// The animation command level logic asks her to play, for her state control (the second
+  /// word 0xFFFF: none); "evScriptRequestPlayVeskaAnimOverride" tells her it was set.
+  uint16_t animationRequest[2] = {0, 0xFFFF};
   int32_t inputDevice = 0;         ///< the device its input comes from
   // What the camera reads of her: the render view she is drawn in, her own input mapping
   // and her camera lock.

@@ -114,6 +114,13 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
     models.push_back(std::make_unique<FakeRenderModel>(model.boneCount));
     return models.back().get();
   }
+  /// A one-matrix model for every resource id but 0; the ids asked for are kept.
+  zyn::RenderModelInstance* CreateRenderModelInstanceOfResource(uint32_t resourceId) override {
+    resourcesAsked.push_back(resourceId);
+    if (resourceId == 0) return nullptr;
+    models.push_back(std::make_unique<FakeRenderModel>(1));
+    return models.back().get();
+  }
   zyn::DrawParams* CreateMatrixState() override {
     params.push_back(std::make_unique<FakeDrawParams>());
     return params.back().get();
@@ -143,6 +150,7 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
   float lodFactor = 1.0f;
   zyn::Vector3 camera = {};
   std::vector<std::unique_ptr<FakeRenderModel>> models;
+  std::vector<uint32_t> resourcesAsked;
   std::vector<std::unique_ptr<FakeDrawParams>> params;
   std::vector<std::unique_ptr<zyn::SkinningRecord>> records;
   std::vector<zyn::SkinningRecord*> queued;

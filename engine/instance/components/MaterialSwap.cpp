@@ -12,6 +12,7 @@ class NoMaterialTargets final : public MaterialTargets {
   void SetMaterial(Instance& /*owner*/, uint32_t /*target*/, uint32_t /*slot*/, uint32_t /*material*/) override {}
   void ResetTarget(Instance& /*owner*/, uint32_t /*target*/) override {}
   void RefreshMaterialFlags(Instance& /*owner*/) override {}
+  void ReplaceMaterial(Instance& /*owner*/, uint32_t /*material*/, uint32_t /*replacement*/) override {}
 };
 
 }  // namespace

@@ -51,6 +51,9 @@ class MaterialTargets {
   virtual void ResetTarget(Instance& owner, uint32_t target) = 0;
   /// Refreshes the drawable's per-pass material flags.
   virtual void RefreshMaterialFlags(Instance& owner) = 0;
+  /// Every group of the drawable's model whose default material is `material` takes
+  /// `replacement` (0: its default again).
+  virtual void ReplaceMaterial(Instance& owner, uint32_t material, uint32_t replacement) = 0;
 };
 ServiceSlot<MaterialTargets>& MaterialTargetsSlot();
 

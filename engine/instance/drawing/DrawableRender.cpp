@@ -10,6 +10,7 @@ namespace {
 class LeastDrawableRenderDevice final : public DrawableRenderDevice {
  public:
   RenderModelInstance* CreateRenderModelInstance(const ObjectModel&) override { return nullptr; }
+  RenderModelInstance* CreateRenderModelInstanceOfResource(uint32_t) override { return nullptr; }
   DrawParams* CreateMatrixState() override { return nullptr; }
   uint32_t CurrentFrameIndex() override { return 0; }
   float ViewLodFactor() override { return 1.0f; }

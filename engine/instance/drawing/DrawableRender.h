@@ -102,6 +102,9 @@ class DrawableRenderDevice {
   virtual ~DrawableRenderDevice() = default;
   /// A model instance of the model record; null when it has no render resource.
   virtual RenderModelInstance* CreateRenderModelInstance(const ObjectModel& model) = 0;
+  /// A model instance of a model resource by its id; null when no such resource is loaded.
+  /// The caller gives it back with Release.
+  virtual RenderModelInstance* CreateRenderModelInstanceOfResource(uint32_t resourceId) = 0;
   /// Fresh draw parameters; null when the device has none.
   virtual DrawParams* CreateMatrixState() = 0;
   /// The frame the device is building.

@@ -11,8 +11,12 @@
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/channels/AnimChannel.h"
 #include "engine/core/Ptr32.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 
 namespace zyn::nodes {
 
@@ -25,6 +29,8 @@ class AGInstancePlayAnimNode final : public ActionGraphNode {
   static constexpr uint16_t kNoCommand = 0xFFFF;
   /// The instance flag under which a play drops the root motion gathered so far.
   static constexpr uint16_t kResetsMotion = Instance::kDisabled;
+  /// The message that tells a player her animation request was set.
+  static constexpr EventId kPlayerAnimationRequested = MakeEventId("evScriptRequestPlayVeskaAnimOverride");
   /// The last frame before the first update after a play.
   static constexpr float kNotSeen = -1.0f;
 
@@ -52,10 +58,11 @@ class AGInstancePlayAnimNode final : public ActionGraphNode {
       if (layer != nullptr) Watch(*layer);
       return;
     }
-    // The player's animation override is not built: a node in player mode plays nothing.
-    if (reason != kActivateInputWritten || command_[1] == kNoCommand || playerMode_ || layer == nullptr) return;
+    if (reason != kActivateInputWritten || command_[1] == kNoCommand) return;
     const bool play = Written(*this, 2);
-    if (play) {
+    if (play && playerMode_) RequestPlayerAnimation(*instance);
+    if (layer == nullptr) return;
+    if (play && !playerMode_) {
       ExecuteCommand(*layer, command_, LayerSet(*layer));
       lastFrame_ = kNotSeen;
       StartUpdates();
@@ -69,6 +76,17 @@ class AGInstancePlayAnimNode final : public ActionGraphNode {
   }
 
  private:
+  // The player's state control plays the command: she is told it was set, and the node
+  // watches her layer from the next frame.
+  void RequestPlayerAnimation(Instance& instance) {
+    Player* player = GetPlayerList().FindPlayerOf(instance);
+    if (player == nullptr) return;
+    std::memcpy(player->animationRequest, command_, sizeof command_);
+    if (EventManager* events = GetEventManager()) events->SendMessage(&instance, kPlayerAnimationRequested, 0);
+    lastFrame_ = kNotSeen;
+    StartUpdates();
+  }
+
   // The animation has ended (or wrapped) when the frame no longer moves forward.
   void Watch(AnimLayer& layer) {
     if (layer.ChannelCount() == 0) return;

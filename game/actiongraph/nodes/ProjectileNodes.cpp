@@ -1,13 +1,18 @@
-// Instance nodes that report on projectiles.
+// Instance nodes that report on projectiles and force an instance's celebration states.
 //
 //   475 Projectile_GetInfo      473 AGProjectileCelebrationNode
+//   474 AGInstance_ForceProjectileCelebrationNode    162 Instance_ProjectileOwnerNotify
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
@@ -74,9 +79,13 @@ class AGProjectileCelebrationNode final : public ActionGraphNode {
     if (Written(*this, 1)) ref_.cached = {0, 0};
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
     Instance* instance = Resolve(*this, ref_);
-    // The instance record's celebration byte is not kept by the instance layer: source 1
-    // answers nothing.
-    if (instance == nullptr || source_ == kInstanceFlag || source_ > kCharacter) return;
+    if (instance == nullptr || source_ > kCharacter) return;
+    if (source_ == kInstanceFlag) {
+      if (instance->gameFlags == nullptr) return;
+      Report(instance->gameFlags->celebrating != 0, nullptr);
+      return;
+    }
+    // No NPC component keeps hands yet: source 3 takes a character's equipped weapon.
     if (source_ == kCharacter) {
       const InventoryComponent* inventory = FindInventoryComponent(instance);
       instance = inventory != nullptr ? inventory->GetEquippedWeapon() : nullptr;
@@ -88,19 +97,122 @@ class AGProjectileCelebrationNode final : public ActionGraphNode {
     }
     const ProjectileComponent* projectile = FindProjectileComponent(instance);
     if (projectile == nullptr) return;
-    const bool celebrating = (projectile->flags & kCelebrating) != 0;
+    Report((projectile->flags & kCelebrating) != 0, GetInstance(projectile->hitTarget));
+  }
+
+ private:
+  // The answer on out1 or out2 (with the target on out3 when celebrating), then on out0.
+  void Report(bool celebrating, const Instance* target) {
     if (celebrating) {
       SendBool(*this, 1, true);
-      if (const Instance* target = GetInstance(projectile->hitTarget)) SendUnsigned(*this, 3, target->uniqueId);
+      if (target != nullptr) SendUnsigned(*this, 3, target->uniqueId);
     } else {
       SendBool(*this, 2, false);
     }
     SendBool(*this, 0, celebrating);
   }
 
- private:
   uint32_t source_;
   AGInstanceRef ref_;
+};
+
+/// Forces one of the celebration states an instance's game-flag record keeps, by kind.
+class AGInstance_ForceProjectileCelebrationNode final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 13;
+  /// The kind the node never forces.
+  static constexpr uint32_t kSkippedKind = 4;
+
+  AGInstance_ForceProjectileCelebrationNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 2, 1), kind_(Read<uint32_t>(data, 0)), flag_(Flag(data, 12)) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 8));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 1)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    Instance* instance = Resolve(*this, ref_);
+    if (instance == nullptr || instance->gameFlags == nullptr) return;
+    // Kinds above 11 change nothing.
+    if (kind_ != kSkippedKind) instance->gameFlags->ForceCelebrationState(kind_, flag_);
+    Signal(*this, 0);
+  }
+
+ private:
+  uint32_t kind_;
+  bool flag_;
+  AGInstanceRef ref_;
+};
+
+/// Hears the notices a shooter's projectiles send it, until paused. It reads the notice the
+/// projectile component sends: {projectile, shooter, impact instance, impact kind, flags}.
+class Instance_ProjectileOwnerNotify final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 6;
+  /// The notice's flag bits the node reports: flag 2 chooses out0 or out1.
+  static constexpr uint32_t kFlag1 = ProjectileOwnerNotice::kForced;
+  static constexpr uint32_t kFlag2 = 0x2;
+
+  Instance_ProjectileOwnerNotify(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 3, 7) {
+    BindUnsignedInput(0, &ref_.introId, Read<uint32_t>(data, 0));
+    BindSignalInput(1);
+    BindBoolInput(2, &paused_, Flag(data, 5));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    // Writing false into input 2 while listening pauses.
+    if (Written(*this, 2) && paused_ == 0 && listener_ != nullptr) {
+      pausedMark_ = true;
+      listener_.reset();
+    }
+    if ((!pausedMark_ && Written(*this, 0)) || (pausedMark_ && Written(*this, 1))) {
+      pausedMark_ = false;
+      ref_.cached = {0, 0};
+      Listen();
+    }
+    if (reason == kActivateStart && !pausedMark_ && Resolve(*this, ref_) != nullptr) Listen();
+  }
+
+ private:
+  void Listen() {
+    const uint32_t id = ref_.introId != 0 ? ref_.introId : GetOwnerInstanceId();
+    listener_ = std::make_unique<Listener>(id, *this);
+  }
+  void OnNotice(const ProjectileOwnerNotice& notice) {
+    const bool flag2 = (notice.flags & kFlag2) != 0;
+    Signal(*this, flag2 ? 0 : 1);
+    SendBool(*this, 2, flag2);
+    SendBool(*this, 3, (notice.flags & kFlag1) != 0);
+    const InstanceHandle instances[] = {notice.projectile, notice.shooter, notice.impact};
+    for (uint32_t i = 0; i < 3; ++i) {
+      if (const Instance* instance = GetInstance(instances[i])) SendUnsigned(*this, 4 + i, instance->uniqueId);
+    }
+  }
+
+  class Listener final : public EventListener {
+   public:
+    Listener(uint32_t instanceId, Instance_ProjectileOwnerNotify& node)
+        : EventListener("ProjectileNotifyOwner", instanceId, nullptr, kUnsetUserWord, kUnsetUserWord,
+                        kRegistered | kImmediate),
+          node_(node) {}
+    void HandleEvent(EventId, Msg* msg) override {
+      const void* payload = msg != nullptr ? msg->GetPayload() : nullptr;
+      if (payload == nullptr) return;
+      ProjectileOwnerNotice notice;
+      std::memcpy(&notice, payload, sizeof notice);
+      node_.OnNotice(notice);
+    }
+
+   private:
+    Instance_ProjectileOwnerNotify& node_;
+  };
+
+  AGInstanceRef ref_;
+  uint8_t paused_ = 0;
+  bool pausedMark_ = false;
+  std::unique_ptr<Listener> listener_;
 };
 
 namespace {
@@ -108,6 +220,8 @@ namespace {
 const int32_t kProjectileRegistered[] = {
     Add<Projectile_GetInfo>(475),
     Add<AGProjectileCelebrationNode>(473),
+    Add<AGInstance_ForceProjectileCelebrationNode>(474),
+    Add<Instance_ProjectileOwnerNotify>(162),
 };
 
 }  // namespace

@@ -215,17 +215,9 @@ void NotifyProjectileOwner(ProjectileComponent& projectile, bool forced) {
   Instance* shooter = ResolveContactHandle(projectile.shooter);
   EventManager* events = GetEventManager();
   if (shooter == nullptr || events == nullptr) return;
-  // {projectile, shooter, last impact instance, impact kind and the forced bit}: 32 bytes.
-  struct Payload {
-    InstanceHandle projectile;
-    InstanceHandle shooter;
-    InstanceHandle impact;
-    uint32_t impactKind;
-    uint32_t forced;
-  };
-  static_assert(sizeof(Payload) == 32);
-  const Payload payload = {HandleOf(projectile.owner), shooter->handle, projectile.impactInstance,
-                           projectile.impactKind, forced || projectile.state == ProjectileState::kDead ? 1u : 0u};
+  const bool forcedOrDead = forced || projectile.state == ProjectileState::kDead;
+  const ProjectileOwnerNotice payload = {HandleOf(projectile.owner), shooter->handle, projectile.impactInstance,
+                                         projectile.impactKind, forcedOrDead ? ProjectileOwnerNotice::kForced : 0u};
   events->SendByName("ProjectileNotifyOwner", shooter, sizeof(payload), &payload, 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 #include "game/components/projectiles/ProjectileLife.h"
 
@@ -47,6 +48,17 @@ void ApplyProjectileContactRecord(ProjectileComponent& projectile, const Predict
 void AttachProjectileFromNetwork(ProjectileComponent& projectile, Instance* hit, const Vector3& point, bool enterState);
 /// The per-frame pull of a pinned victim.
 void UpdateProjectilePinPull(ProjectileComponent& projectile);
+/// The payload of "ProjectileNotifyOwner": the projectile, its shooter, the instance of its
+/// last impact, the impact's kind and a flag word (kForced: forced, or the projectile died).
+struct ProjectileOwnerNotice {
+  static constexpr uint32_t kForced = 0x1;
+  InstanceHandle projectile;
+  InstanceHandle shooter;
+  InstanceHandle impact;
+  uint32_t impactKind;
+  uint32_t flags;
+};
+static_assert(sizeof(ProjectileOwnerNotice) == 32);
 /// Once per projectile: "ProjectileNotifyOwner" to the shooter.
 void NotifyProjectileOwner(ProjectileComponent& projectile, bool forced);
 

@@ -43,6 +43,7 @@
 #include "game/shell/probes/ObjectFamilyInstances.h"
 #include "game/sound/BarkComponent.h"
 #include "game/sound/SoundComponent.h"
+#include "game/net/AdrenalineModeComponent.h"
 
 namespace zyn {
 
@@ -57,7 +58,7 @@ using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_fx, g_script;
 Sparse<50> g_ik;
-Sparse<100> g_adrenalineMode, g_aiController, g_squad, g_npc;
+Sparse<100> g_aiController, g_squad, g_npc;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -114,7 +115,7 @@ const NamedArray kArrays[] = {
     {&InteractComponentArray(), "InteractComponentArray", kGameplay},
     {&SurvivalInstinctComponentArray(), "SurvivalInstinctComponentArray", kGameplay},
     {&AsymmetricSurvivalInstinctComponentArray(), "AsymmetricSurvivalInstinctComponentArray", kGameplay},
-    {&g_adrenalineMode, "AdrenalineModeComponentArray", kOther},
+    {&AdrenalineModeComponentArray(), "AdrenalineModeComponentArray", kOther},
     {&SeeThroughComponentArray(), "SeeThroughComponentArray", kGameplay},
     {&DynamicMarkupComponentArray(), "DynamicMarkupComponentArray", kGameplay},
     {&PhysicsJointComponentArray(), "PhysicsJointComponentArray", kGameplay},

@@ -42,6 +42,7 @@
 #include "game/shell/startup/Benchmark.h"
 #include "game/sound/BarkComponent.h"
 #include "game/sound/SoundComponent.h"
+#include "game/net/AdrenalineModeComponent.h"
 
 namespace zyn {
 
@@ -144,6 +145,9 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kAsymmetricSurvivalInstinct:
         CreateAsymmetricSurvivalInstinctComponent(instance, static_cast<const SurvivalInstinctBlock*>(definition));
         break;
+      case ComponentWord::kAdrenalineMode:
+        CreateAdrenalineModeComponent(instance, static_cast<const AdrenalineModeData*>(definition));
+        break;
       case ComponentWord::kSeeThrough:
         CreateSeeThroughComponent(instance, static_cast<const SurvivalInstinctBlock*>(definition));
         break;
@@ -228,6 +232,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveDynamicMarkupComponent(instance.handle.slotIndex);
   DestroyCharacterCustomizationComponent(instance.handle.slotIndex);
   RemoveSurvivalInstinctComponents(instance);
+  RemoveAdrenalineModeComponent(instance);
   RemoveWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId);
   RemoveProjectileComponent(instance);
   RemoveImpaleComponent(instance);

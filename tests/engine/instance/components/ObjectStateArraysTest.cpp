@@ -44,6 +44,7 @@ class TwoTargets final : public MaterialTargets {
   }
   void ResetTarget(Instance&, uint32_t target) override { log.push_back("reset " + std::to_string(target)); }
   void RefreshMaterialFlags(Instance&) override { log.push_back("refresh"); }
+  void ReplaceMaterial(Instance&, uint32_t, uint32_t) override {}
   bool hasDrawable = true;
   std::vector<std::string> log;
 

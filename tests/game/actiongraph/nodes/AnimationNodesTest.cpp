@@ -1,6 +1,7 @@
 // Animation nodes: a played animation reports its end once (played once, or at the first wrap
-// when looped), a command of none plays nothing, stop empties the layer, and parameter
-// vectors are copied at full weight and blended lane by lane below it.
+// when looped), a command of none plays nothing, stop empties the layer, a node in player
+// mode hands the command to the player and tells her, and parameter vectors are copied at
+// full weight and blended lane by lane below it.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,11 @@
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/channels/AnimChannel.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
@@ -97,6 +102,20 @@ TEST_F(AnimationNodesTest, StopEmptiesTheLayer) {
   EXPECT_EQ(Layer().ChannelCount(), 0u);
   Step(3);
   EXPECT_TRUE(Outputs().empty()) << "a layer without channels reports nothing";
+}
+
+TEST_F(AnimationNodesTest, InPlayerModeThePlayerIsHandedTheCommand) {
+  zyn::InitEventSystem();
+  zyn::GetPlayerList().Clear();
+  mill->flags |= zyn::Instance::kPlayerFlag;
+  zyn::Player* player = zyn::GetPlayerList().CreatePlayer(*mill);
+  const zyn::AnimClip* before = Layer().GetChannel(0)->clip;
+  Rebuild(152, Play(kTurn, false).U8(18, 1), 8, 1);
+  Write(2, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(player->animationRequest[1], kTurn);
+  EXPECT_EQ(Layer().GetChannel(0)->clip, before) << "her state control plays it, not the node";
+  zyn::GetPlayerList().Clear();
 }
 
 TEST_F(AnimationNodesTest, ParameterVectorsAreCopiedAtFullWeightAndBlendedBelowIt) {

@@ -70,6 +70,7 @@ class LoggedTargets final : public zyn::MaterialTargets {
   }
   void ResetTarget(zyn::Instance&, uint32_t target) override { log.push_back("reset " + std::to_string(target)); }
   void RefreshMaterialFlags(zyn::Instance&) override {}
+  void ReplaceMaterial(zyn::Instance&, uint32_t, uint32_t) override {}
 
   std::vector<std::string> log;
 

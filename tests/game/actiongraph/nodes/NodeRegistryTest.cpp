@@ -115,6 +115,10 @@ constexpr Registered kRegistered[] = {
     {408, 48}, {409, 9}, {410, 6}, {412, 16}, {415, 16}, {411, 17},
     // Inventories.
     {351, 50},
+    // Adrenaline, reticule, forced celebrations, owner notices, material and model swaps,
+    // markup use, interactive sequences.
+    {181, 4}, {182, 4}, {190, 8}, {474, 13}, {162, 6}, {147, 12}, {148, 8}, {140, 4},
+    {194, 40},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

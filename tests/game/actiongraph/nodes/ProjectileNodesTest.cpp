@@ -1,12 +1,17 @@
 // Projectile nodes: the information in order with the stuck-to instance, or the no-instance
-// output when it is stuck to nothing (lengths of 0 when the second vector is near zero); and
-// the celebration test by either flag, naming the target.
+// output when it is stuck to nothing (lengths of 0 when the second vector is near zero); the
+// celebration test by either flag, naming the target, or by the instance's celebration byte;
+// the forced celebration states; and the notices a shooter hears from its projectiles.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
@@ -78,13 +83,84 @@ TEST_F(ProjectileNodesTest, ACelebratingProjectileNamesItsTarget) {
     Drain();
     EXPECT_EQ(Outputs(), c.outputs);
   }
-  // A weapon source on an instance without a weapon, and the instance flag, answer nothing.
+  // A weapon source on an instance without a weapon, and the instance flag of an instance
+  // without a game-flag record, answer nothing.
   for (uint32_t source : {1u, 2u}) {
     Rebuild(473, Record().U32(0, source).U32(4, kArrowId), 2, source == 1 ? 3 : 4);
     Write(0, AGValue::Signal());
     Drain();
     EXPECT_TRUE(Outputs().empty());
   }
+}
+
+TEST_F(ProjectileNodesTest, TheInstanceCelebrationByteAnswersSourceOne) {
+  zyn::CreateGameFlagComponent(*post);
+  for (uint8_t celebrating : {uint8_t{1}, uint8_t{0}}) {
+    SCOPED_TRACE(celebrating);
+    post->gameFlags->celebrating = celebrating;
+    Rebuild(473, Record().U32(0, 1).U32(4, kPostId), 2, 3);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(Outputs(), celebrating != 0 ? (std::vector<uint32_t>{1, 0}) : (std::vector<uint32_t>{2, 0}));
+    EXPECT_EQ(On(0)[0].words[0] != 0, celebrating != 0);
+  }
+  zyn::DestroyGameFlagComponent(*post);
+}
+
+TEST_F(ProjectileNodesTest, TheForcingNodeSetsTheKindsStateButNeverKindFour) {
+  zyn::CreateGameFlagComponent(*post);
+  zyn::GameFlagComponent& flags = *post->gameFlags;
+  Rebuild(474, Record().U32(0, 1).U32(8, kPostId).U8(12, 1), 2, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(flags.stateA, 2);
+  EXPECT_EQ(flags.switchBits & zyn::GameFlagComponent::kSwitchA, zyn::GameFlagComponent::kSwitchA);
+  Rebuild(474, Record().U32(0, 4).U32(8, kPostId).U8(12, 1), 2, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(flags.stateA, 2) << "kind 4 is not forced";
+  Rebuild(474, Record().U32(0, 9).U32(8, kPostId).U8(12, 0), 2, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(flags.stateB, 5);
+  zyn::DestroyGameFlagComponent(*post);
+}
+
+// The shooter hears its projectiles' notices: the flag bits and the three instances, until
+// input 2 is written false; input 1 listens again.
+TEST_F(ProjectileNodesTest, TheOwnerHearsNoticesUntilPaused) {
+  zyn::InitEventSystem();
+  zyn::Instance* arrow = zyn::FindInstanceByIntroID(kArrowId);
+  ASSERT_NE(arrow, nullptr);
+  const auto notify = [&](uint32_t flags) {
+    const zyn::ProjectileOwnerNotice notice = {arrow->handle, archer->handle, post->handle, 3, flags};
+    zyn::GetEventManager()->SendByName("ProjectileNotifyOwner", archer, sizeof notice, &notice, 0);
+    zyn::UpdateEventSystem(0.0f, 0.0f);
+    Drain();
+  };
+  ASSERT_NE(Build(162, Record().U32(0, kArcherId).Size(6), 3, 7), nullptr);
+  notify(zyn::ProjectileOwnerNotice::kForced);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(On(2)[0].words[0], 0u);
+  EXPECT_NE(On(3)[0].words[0], 0u);
+  EXPECT_EQ(On(4)[0].words[0], kArrowId);
+  EXPECT_EQ(On(5)[0].words[0], kArcherId);
+  EXPECT_EQ(On(6)[0].words[0], kPostId);
+  Clear();
+  notify(0x2);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 2, 3, 4, 5, 6}));
+
+  Write(2, AGValue::Bool(false));
+  Drain();
+  Clear();
+  notify(0);
+  EXPECT_TRUE(Outputs().empty()) << "paused";
+  Write(1, AGValue::Signal());
+  Drain();
+  notify(0);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace projectile_nodes
