@@ -138,8 +138,8 @@ void LogActionGraphSummary() {
     // The far quay's posts: one graph works the watchtower's hinge and rings the other's bell.
     Log("Action graphs: the joint graph set the watchtower's hinge limits %d times, read its turned body %d times "
         "and rang a bell the other graph heard %d times",
-        VariableRef("global.benchmark_h111a_joint_commands").GetInt(),
-        VariableRef("global.benchmark_h111a_joint_reads").GetInt(), VariableRef("global.benchmark_h111a_messages").GetInt());
+        VariableRef("global.benchmark_hinge_commands").GetInt(),
+        VariableRef("global.benchmark_hinge_reads").GetInt(), VariableRef("global.benchmark_bell_messages").GetInt());
     // A crate's graph takes the first of the co-operative pair, asks who she is (slot from 1,
     // -1 for a remote player) and counts the players of a session.
     Log("Action graphs: the roll-call graph put intro %d first of the pair, found her in slot %d on controller %d "
