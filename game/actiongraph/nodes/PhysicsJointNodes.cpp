@@ -91,9 +91,9 @@ class AGPhysicsCreateJoint final : public ActionGraphNode {
 
 /// What the joint commands share: the instance (input 0) and the joint index (input 1, its
 /// low 16 bits), and the joint component they act on.
-class JointCommandNode : public ActionGraphNode {
+class PhysicsJointCommandNode : public ActionGraphNode {
  protected:
-  JointCommandNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, uint32_t inputs)
+  PhysicsJointCommandNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, uint32_t inputs)
       : ActionGraphNode(graph, typeId, inputs, 1) {
     BindUnsignedInput(0, &ref_.introId, Read<uint32_t>(data, 0));
     BindIntInput(1, &joint_, Read<int32_t>(data, 4));
@@ -114,11 +114,11 @@ class JointCommandNode : public ActionGraphNode {
   int32_t joint_ = 0;
 };
 
-class AGPhysicsDestroyJoint final : public JointCommandNode {
+class AGPhysicsDestroyJoint final : public PhysicsJointCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 8;
   AGPhysicsDestroyJoint(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, data, 3) {
+      : PhysicsJointCommandNode(graph, typeId, data, 3) {
     BindSignalInput(2);
   }
   void Activate(uint32_t reason, uintptr_t) override {
@@ -129,11 +129,11 @@ class AGPhysicsDestroyJoint final : public JointCommandNode {
   }
 };
 
-class AGPhysicsSetJointMotor final : public JointCommandNode {
+class AGPhysicsSetJointMotor final : public PhysicsJointCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 13;
   AGPhysicsSetJointMotor(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, data, 5) {
+      : PhysicsJointCommandNode(graph, typeId, data, 5) {
     BindIntInput(2, &motorSet_, Read<int32_t>(data, 8));
     BindBoolInput(3, &enable_, Flag(data, 12));
     BindSignalInput(4);
@@ -150,11 +150,11 @@ class AGPhysicsSetJointMotor final : public JointCommandNode {
   uint8_t enable_ = 0;
 };
 
-class AGPhysicsSetJointLimits final : public JointCommandNode {
+class AGPhysicsSetJointLimits final : public PhysicsJointCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 12;
   AGPhysicsSetJointLimits(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, data, 4) {
+      : PhysicsJointCommandNode(graph, typeId, data, 4) {
     BindIntInput(2, &limitSet_, Read<int32_t>(data, 8));
     BindSignalInput(3);
   }
@@ -170,11 +170,11 @@ class AGPhysicsSetJointLimits final : public JointCommandNode {
 };
 
 /// Switches a range watch of the joint on (input 3) or off (input 4).
-class AGPhysicsEnableJointRange final : public JointCommandNode {
+class AGPhysicsEnableJointRange final : public PhysicsJointCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 12;
   AGPhysicsEnableJointRange(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, data, 5) {
+      : PhysicsJointCommandNode(graph, typeId, data, 5) {
     BindIntInput(2, &range_, Read<int32_t>(data, 8));
     BindSignalInput(3);
     BindSignalInput(4);
@@ -191,11 +191,11 @@ class AGPhysicsEnableJointRange final : public JointCommandNode {
 };
 
 /// Switches the joint's motors on (input 2) or off (input 3).
-class AGPhysicsEnableJointMotor final : public JointCommandNode {
+class AGPhysicsEnableJointMotor final : public PhysicsJointCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 8;
   AGPhysicsEnableJointMotor(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, data, 4) {
+      : PhysicsJointCommandNode(graph, typeId, data, 4) {
     BindSignalInput(2);
     BindSignalInput(3);
   }
@@ -208,12 +208,12 @@ class AGPhysicsEnableJointMotor final : public JointCommandNode {
 };
 
 /// Gives a live rope joint a new length: the joint the whole of it, its drawn rope 0.9 of it.
-class AGPhysicsRopeLength final : public JointCommandNode {
+class AGPhysicsRopeLength final : public PhysicsJointCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 16;
   static constexpr float kDrawnShare = 0.9f;
   AGPhysicsRopeLength(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, data, 4) {
+      : PhysicsJointCommandNode(graph, typeId, data, 4) {
     BindSignalInput(2);
     BindFloatInput(3, &length_, Read<float>(data, 12));
   }

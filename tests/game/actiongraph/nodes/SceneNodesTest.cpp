@@ -37,6 +37,7 @@ class OneTerrainGroup final : public zyn::TerrainGroups {
   uint32_t Number(void*) override { return 0; }
   uint32_t Flags(void* group) override { return *static_cast<uint32_t*>(group); }
   void SetFlags(void* group, uint32_t value) override { *static_cast<uint32_t*>(group) = value; }
+  void SetVisible(void*, bool) override {}
   uint32_t flags = 0x10;
 };
 
