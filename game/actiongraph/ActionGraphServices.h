@@ -82,6 +82,10 @@ class ActionGraphServices {
                              bool released) = 0;
   /// Applies to the instance the outfit its object names by the name word.
   virtual void ApplyNamedOutfit(Instance& instance, uint32_t name) = 0;
+
+  // The collectible viewer of the collectible nodes (with no viewer nothing turns).
+  /// Turns the viewer's subject to the yaw and pitch (radians).
+  virtual void SetCollectibleViewerRotation(float yaw, float pitch) = 0;
 };
 
 /// The payload of "evOutfitManager": a report on an outfit request.
@@ -97,7 +101,7 @@ struct OutfitReport {
 
 /// No game around: graphs on, never waiting, one frame per frame, graph data from the design
 /// data blocks, unit requests and game controls that do nothing, every unit the main one, no
-/// chapter replayed, no world to step and no outfit manager.
+/// chapter replayed, no world to step, no outfit manager and no collectible viewer.
 class LeastActionGraphServices final : public ActionGraphServices {
  public:
   bool GraphsSwitchedOff() override { return false; }
@@ -126,6 +130,7 @@ class LeastActionGraphServices final : public ActionGraphServices {
   void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
   uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
   void ApplyNamedOutfit(Instance&, uint32_t) override {}
+  void SetCollectibleViewerRotation(float, float) override {}
 };
 
 /// The services in force; the least ones until the shell installs its own.

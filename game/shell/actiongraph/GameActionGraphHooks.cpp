@@ -81,6 +81,8 @@ class GameActionGraphServices final : public ActionGraphServices {
   void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
   uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
   void ApplyNamedOutfit(Instance&, uint32_t) override {}
+  // No collectible viewer is built: nothing turns.
+  void SetCollectibleViewerRotation(float, float) override {}
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.
@@ -132,6 +134,9 @@ void LogActionGraphSummary() {
         "and %d ends of the windmill's animation",
         VariableRef("global.benchmark_prop_health").GetInt(), VariableRef("global.benchmark_prop_fire_events").GetInt(),
         VariableRef("global.benchmark_windmill_anim_ends").GetInt());
+    // The west-shore crate's own graph gives the local player a collectible and experience.
+    Log("Action graphs: the reward graph gave the player a collectible (found as %d) and left her with %d experience",
+        VariableRef("global.benchmark_collectible_found").GetInt(), VariableRef("global.benchmark_experience").GetInt());
   }
 }
 
