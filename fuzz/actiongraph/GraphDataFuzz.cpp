@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
@@ -94,6 +95,7 @@ class BlockServices final : public zyn::ActionGraphServices {
   void ApplyNamedOutfit(zyn::Instance&, uint32_t) override {}
   // The input, pad-shock and input-action nodes: no devices and no tables.
   zyn::GraphInput& Input() override { return zyn::GetLeastGraphInput(); }
+  void SetCollectibleViewerRotation(float, float) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };
@@ -299,12 +301,40 @@ void WriteCameraInputSeeds(const char* folder) {
   }
 }
 
+// Reward and match graphs: a mutator test whose key word points into the block, and a
+// collectible given, tested and rewarded with experience for a player named by a link.
+void WriteRewardSeeds(const char* folder) {
+  const auto words = [](std::initializer_list<uint32_t> values) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t value : values)
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    return bytes;
+  };
+  packer::ActionGraphSource mutator;
+  mutator.nodes = {{.type = 556, .data = words({0}), .references = {{.offset = 0, .floats = {1.0f}}}},
+                   {.type = 325, .data = {0, 0}}};
+  mutator.links = {{1, 0, 0, 0}};
+  packer::ActionGraphSource rewards;
+  rewards.nodes = {{.type = 325, .data = {0, 0}},          {.type = 374, .data = words({0, 3, 1, 0, 3})},
+                   {.type = 375, .data = words({0, 3, 3})}, {.type = 548, .data = words({0, 25, 1})},
+                   {.type = 549, .data = words({1, 0, 0})}, {.type = 483, .data = words({0, 0, 0, 0})}};
+  rewards.links = {{0, 0, 1, 1}, {0, 0, 1, 0}, {0, 0, 1, 2}, {1, 1, 2, 0}, {1, 1, 3, 0}, {3, 0, 4, 0}, {0, 0, 5, 0}};
+  const std::pair<const char*, const packer::ActionGraphSource*> seeds[] = {{"/rules-mutator", &mutator},
+                                                                           {"/collectible-rewards", &rewards}};
+  for (const auto& [name, graph] : seeds) {
+    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(*graph));
+    std::ofstream(std::string(folder) + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteSeeds(folder);
   // The camera, input and pad-shock families' seeds.
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteCameraInputSeeds(folder);
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteRewardSeeds(folder);
   return 0;
 }
 

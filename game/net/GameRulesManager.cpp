@@ -5,7 +5,7 @@
 namespace zyn {
 namespace {
 
-// No multiplayer rules: nothing is held, applied or updated.
+// No multiplayer rules: nothing is held, applied or updated; there is no match.
 class LeastGameRulesManager final : public GameRulesManager {
  public:
   void ReleaseResourceHolder() override {}
@@ -17,6 +17,22 @@ class LeastGameRulesManager final : public GameRulesManager {
   void ApplyRulesResource(uint16_t /*objectId*/) override {}
   // Without rules no team flag is set: team tests apply offline only.
   bool IsOfflineOrModeFlagSet() const override { return NetManager::GetInstance().IsOffline(); }
+  bool HasMatch() const override { return false; }
+  bool HasRulesObject() const override { return false; }
+  void SuppressDefaultMatchTimer() override {}
+  void SetDefaultTeam(uint32_t) override {}
+  void EndMatch(uint32_t) override {}
+  void SetPhase(uint32_t) override {}
+  void SetTimerDeadline(uint64_t) override {}
+  void SetRoundEndTime(uint32_t, uint32_t) override {}
+  uint32_t GetTeamStandings(TeamStanding*, uint32_t) override { return 0; }
+  uint32_t GetPlayerScores(PlayerScore*, uint32_t) override { return 0; }
+  uint32_t GetRoundElapsedSeconds() override { return 0; }
+  uint32_t GetRoundRemainingSeconds() override { return 0; }
+  bool HasMutator(uint32_t) override { return false; }
+  uint64_t GetRoundStartTime() override { return kInvalidSessionTime; }
+  uint64_t GetRoundEndTime() override { return kInvalidSessionTime; }
+  int32_t GetOverrideValue(uint32_t) override { return 0; }
 };
 
 class LeastMultiplayerAdaptationManager final : public MultiplayerAdaptationManager {

@@ -1,9 +1,11 @@
 #pragma once
 // The game-rules manager and the multiplayer adaptation manager. Multiplayer is not built
-// yet: the least managers in force until it is keep nothing and adapt nothing.
+// yet: the least managers in force until it is keep nothing and adapt nothing; outside a
+// match they answer that there is none (no teams, no scores, no round times).
 //
 //   zyn::GameRulesManager::GetInstance().InitFromRules(rules);
 //   per frame: zyn::GameRulesManager::GetInstance().Update();
+//   TeamStanding teams[kMostTeams]; uint32_t n = rules.GetTeamStandings(teams, kMostTeams);
 
 #include <cstdint>
 
@@ -11,8 +13,32 @@
 
 namespace zyn {
 
+/// One team's standing in the match: its progress (the sum of its players' progress counts,
+/// its score) against the target of its rule definition.
+struct TeamStanding {
+  uint32_t teamId;
+  uint32_t word;
+  uint32_t progress;
+  uint32_t target;
+  float ratio;  ///< progress / target, 0 when the target is not positive
+};
+
+/// One player's score: the player's network id and score.
+struct PlayerScore {
+  uint32_t playerId;
+  uint32_t word;
+  uint32_t score;
+};
+
+/// A session time that is not set.
+inline constexpr uint64_t kInvalidSessionTime = UINT64_MAX;
+
 class GameRulesManager {
  public:
+  /// The most teams and players a standings or score list holds.
+  static constexpr uint32_t kMostTeams = 13;
+  static constexpr uint32_t kMostPlayers = 16;
+
   virtual ~GameRulesManager() = default;
   /// The manager in force (GameRulesManagerSlot().Get()).
   static GameRulesManager& GetInstance();
@@ -36,6 +62,36 @@ class GameRulesManager {
   /// True when team tests apply: offline always, in a session when the rules set their
   /// team flag.
   virtual bool IsOfflineOrModeFlagSet() const = 0;
+  // The match of an online session, as level graphs follow and steer it.
+  /// True while the rules of a multiplayer match are in force (the manager exists).
+  virtual bool HasMatch() const = 0;
+  /// True when the session has its replicated rules object (round times, overrides).
+  virtual bool HasRulesObject() const = 0;
+  /// Suppresses the manager's own default match timer: the graph sets it.
+  virtual void SuppressDefaultMatchTimer() = 0;
+  /// The team its own timed end passes to EndMatch.
+  virtual void SetDefaultTeam(uint32_t team) = 0;
+  /// Ends the match with the winning team (0: the rules choose).
+  virtual void EndMatch(uint32_t team) = 0;
+  /// Sets the rules' phase (host only; elsewhere nothing).
+  virtual void SetPhase(uint32_t phase) = 0;
+  /// The rules timer ends this long after the session time (host only).
+  virtual void SetTimerDeadline(uint64_t milliseconds) = 0;
+  /// The round ends this long after the session time (host only).
+  virtual void SetRoundEndTime(uint32_t milliseconds, uint32_t highWord) = 0;
+  /// Fills up to `capacity` standings, one per team, sorted; returns the count written.
+  virtual uint32_t GetTeamStandings(TeamStanding* standings, uint32_t capacity) = 0;
+  /// Fills up to `capacity` player scores, best first; returns the count written.
+  virtual uint32_t GetPlayerScores(PlayerScore* scores, uint32_t capacity) = 0;
+  virtual uint32_t GetRoundElapsedSeconds() = 0;
+  virtual uint32_t GetRoundRemainingSeconds() = 0;
+  /// True when the current rules' mutator list holds the key.
+  virtual bool HasMutator(uint32_t key) = 0;
+  /// The round's start and end session times (kInvalidSessionTime: not set).
+  virtual uint64_t GetRoundStartTime() = 0;
+  virtual uint64_t GetRoundEndTime() = 0;
+  /// An overridable rule value; 0 for an index out of range.
+  virtual int32_t GetOverrideValue(uint32_t index) = 0;
 };
 
 class MultiplayerAdaptationManager {

@@ -9,7 +9,14 @@
 namespace zyn {
 
 namespace {
-RegionManager* g_regionManager = nullptr;
+bool g_regionManagerCreated = false;
+
+// No regions: nothing stands in one and nothing is counted.
+class LeastRegionManager final : public RegionManager {
+ public:
+  int32_t GetInstanceRegion(const Instance&) override { return kNoRegion; }
+  void AddCollectedCount(int32_t, uint32_t) override {}
+};
 
 // The steps over the player list, the participants and the tracked objects.
 class PlayerListLevelSteps final : public PlayerLevelSteps {
@@ -46,11 +53,14 @@ ServiceSlot<PlayerLevelSteps>& PlayerLevelStepsSlot() {
 
 PlayerLevelSteps& GetPlayerLevelSteps() { return PlayerLevelStepsSlot().Get(); }
 
-void RegionManager::Create() {
-  static RegionManager manager;
-  g_regionManager = &manager;
+ServiceSlot<RegionManager>& RegionManagerSlot() {
+  static LeastRegionManager least;
+  static ServiceSlot<RegionManager> slot(least);
+  return slot;
 }
 
-RegionManager* RegionManager::GetInstance() { return g_regionManager; }
+void RegionManager::Create() { g_regionManagerCreated = true; }
+
+RegionManager* RegionManager::GetInstance() { return g_regionManagerCreated ? &RegionManagerSlot().Get() : nullptr; }
 
 }  // namespace zyn

@@ -16,6 +16,8 @@
 
 namespace zyn {
 
+class Instance;
+
 class PlayerLevelSteps {
  public:
   virtual ~PlayerLevelSteps() = default;
@@ -48,15 +50,32 @@ class PlayerLevelSteps {
   virtual void ResetRegions() = 0;
 };
 
-/// The region manager, created once by game initialisation. Regions are not built yet: the
-/// least manager only exists.
+/// The region manager, created once by game initialisation: which region an instance stands
+/// in, and the collected counts of each region by collectible kind. Regions are not built
+/// yet: the least manager in force until they are knows no region and counts nothing.
+///
+///   if (zyn::RegionManager* regions = zyn::RegionManager::GetInstance()) {
+///     int32_t region = regions->GetInstanceRegion(*player);
+///     if (region != zyn::RegionManager::kNoRegion) regions->AddCollectedCount(region, kind);
+///   }
 class RegionManager {
  public:
+  static constexpr int32_t kNoRegion = -1;
+
+  virtual ~RegionManager() = default;
   /// Creates the manager once.
   static void Create();
-  /// The manager, or null before Create.
+  /// The manager in force (RegionManagerSlot().Get()), or null before Create.
   static RegionManager* GetInstance();
+
+  /// The region the instance stands in; kNoRegion when none.
+  virtual int32_t GetInstanceRegion(const Instance& instance) = 0;
+  /// Counts one more collectible of the kind (0, 1 or 2) found in the region.
+  virtual void AddCollectedCount(int32_t region, uint32_t kind) = 0;
 };
+
+/// The region manager in force once created.
+ServiceSlot<RegionManager>& RegionManagerSlot();
 
 /// The slot of the player-info list in force (the least one until another is installed).
 ServiceSlot<PlayerLevelSteps>& PlayerLevelStepsSlot();

@@ -329,6 +329,22 @@ class QuietGameRulesManager : public zyn::GameRulesManager {
   void HoldMapResource(uint16_t /*objectId*/) override {}
   void ApplyRulesResource(uint16_t /*objectId*/) override {}
   bool IsOfflineOrModeFlagSet() const override { return true; }
+  bool HasMatch() const override { return false; }
+  bool HasRulesObject() const override { return false; }
+  void SuppressDefaultMatchTimer() override {}
+  void SetDefaultTeam(uint32_t) override {}
+  void EndMatch(uint32_t) override {}
+  void SetPhase(uint32_t) override {}
+  void SetTimerDeadline(uint64_t) override {}
+  void SetRoundEndTime(uint32_t, uint32_t) override {}
+  uint32_t GetTeamStandings(zyn::TeamStanding*, uint32_t) override { return 0; }
+  uint32_t GetPlayerScores(zyn::PlayerScore*, uint32_t) override { return 0; }
+  uint32_t GetRoundElapsedSeconds() override { return 0; }
+  uint32_t GetRoundRemainingSeconds() override { return 0; }
+  bool HasMutator(uint32_t) override { return false; }
+  uint64_t GetRoundStartTime() override { return zyn::kInvalidSessionTime; }
+  uint64_t GetRoundEndTime() override { return zyn::kInvalidSessionTime; }
+  int32_t GetOverrideValue(uint32_t) override { return 0; }
 };
 
 /// Keeps the HUD mode it is given (-1 closed) for tests to read.

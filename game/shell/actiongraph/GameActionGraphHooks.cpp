@@ -84,6 +84,8 @@ class GameActionGraphServices final : public ActionGraphServices {
   void ApplyNamedOutfit(Instance&, uint32_t) override {}
   // The input, pad-shock and input-action nodes: the shell's devices and tracked actions.
   GraphInput& Input() override { return GetGameGraphInput(); }
+  // No collectible viewer is built: nothing turns.
+  void SetCollectibleViewerRotation(float, float) override {}
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.
@@ -162,6 +164,9 @@ void LogActionGraphSummary() {
         "(active after: %d)",
         VariableRef("global.benchmark_lamp_changes").GetInt(), VariableRef("global.benchmark_part_switches").GetInt(),
         VariableRef("global.benchmark_harbour_part_active").GetInt());
+    // The west-shore crate's own graph gives the local player a collectible and experience.
+    Log("Action graphs: the reward graph gave the player a collectible (found as %d) and left her with %d experience",
+        VariableRef("global.benchmark_collectible_found").GetInt(), VariableRef("global.benchmark_experience").GetInt());
   }
 }
 

@@ -119,6 +119,12 @@ constexpr Registered kRegistered[] = {
     // markup use, interactive sequences.
     {181, 4}, {182, 4}, {190, 8}, {474, 13}, {162, 6}, {147, 12}, {148, 8}, {140, 4},
     {194, 40},
+    // Match rules, rounds, scores and stations.
+    {65, 8}, {554, 0}, {556, 4}, {557, 0}, {558, 9}, {559, 0}, {561, 0}, {562, 0}, {563, 0},
+    // Collectibles, loot, bonus content and the collectible viewer.
+    {373, 9}, {374, 20}, {375, 12}, {376, 10}, {377, 10}, {483, 16},
+    // Experience, adrenaline, health bonus, level-ups and traits.
+    {185, 8}, {186, 8}, {547, 6}, {548, 9}, {549, 12}, {550, 8}, {551, 4}, {552, 0},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

@@ -12,12 +12,13 @@
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tests/support/ObjectFixtures.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn::test {
 namespace {
 
 // Keeps what the game flow hands the rules manager.
-class KeptRules : public GameRulesManager {
+class KeptRules : public ::test::QuietGameRulesManager {
  public:
   void ReleaseResourceHolder() override {}
   void Shutdown() override {}
