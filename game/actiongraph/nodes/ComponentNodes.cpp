@@ -52,33 +52,13 @@ inline uint32_t IdOf(const InstanceHandle& handle) {
 
 }  // namespace components
 
-/// What the component nodes share: input 0 acts, input 1 names the instance (written: its
-/// cached handle is dropped).
-class ComponentCommandNode : public ActionGraphNode {
- protected:
-  ComponentCommandNode(ActionGraphInstance& graph, int32_t typeId, uint32_t outputs, uint32_t instanceId)
-      : ActionGraphNode(graph, typeId, 2, outputs) {
-    BindSignalInput(0);
-    BindUnsignedInput(1, &ref_.introId, instanceId);
-  }
-  /// The instance when input 0 was written and it resolves; else null.
-  Instance* Commanded(uint32_t reason) {
-    if (Written(*this, 1)) ref_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 0)) return nullptr;
-    return Resolve(*this, ref_);
-  }
-
- private:
-  AGInstanceRef ref_;
-};
-
 /// Whether the instance has a component of a kind: the bool, then "has" or "has not".
-class AGObjectHasComponent final : public ComponentCommandNode {
+class AGObjectHasComponent final : public InstanceCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 8;
 
   AGObjectHasComponent(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : ComponentCommandNode(graph, typeId, 3, Read<uint32_t>(data, 0)), kind_(Read<int32_t>(data, 4)) {}
+      : InstanceCommandNode(graph, typeId, 2, 3, Read<uint32_t>(data, 0)), kind_(Read<int32_t>(data, 4)) {}
 
   void Activate(uint32_t reason, uintptr_t) override {
     Instance* instance = Commanded(reason);
@@ -113,7 +93,7 @@ class AGObjectHasComponent final : public ComponentCommandNode {
 };
 
 /// Enables (444) or disables (440) a component kind of an instance that has a script object.
-class AGObjectComponentSwitchNode final : public ComponentCommandNode {
+class AGObjectComponentSwitchNode final : public InstanceCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 12;
   /// A disable record has no value.
@@ -123,7 +103,7 @@ class AGObjectComponentSwitchNode final : public ComponentCommandNode {
   enum Kind : int32_t { kFlammability = 3, kCloth = 4, kArtificialIntelligence = 5 };
 
   AGObjectComponentSwitchNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : ComponentCommandNode(graph, typeId, 1, Read<uint32_t>(data, 0)),
+      : InstanceCommandNode(graph, typeId, 2, 1, Read<uint32_t>(data, 0)),
         enable_(typeId == kEnableType),
         kind_(Read<int32_t>(data, 4)),
         value_(enable_ ? Read<uint32_t>(data, 8) : 0) {}

@@ -61,34 +61,14 @@ inline bool CallJointMethod(const Instance& object, UberJointMethod method, cons
 
 }  // namespace joints
 
-/// What every joint node shares: input 0 acts, input 1 names the object (written: its cached
-/// handle is dropped), and the object resolved when input 0 was written.
-class JointCommandNode : public ActionGraphNode {
- protected:
-  JointCommandNode(ActionGraphInstance& graph, int32_t typeId, uint32_t inputs, uint32_t outputs, uint32_t objectId)
-      : ActionGraphNode(graph, typeId, inputs, outputs) {
-    BindSignalInput(0);
-    BindUnsignedInput(1, &ref_.introId, objectId);
-  }
-  /// The object when the activation is input 0 written and it resolves; else null.
-  Instance* Commanded(uint32_t reason) {
-    if (Written(*this, 1)) ref_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 0)) return nullptr;
-    return Resolve(*this, ref_);
-  }
-
- private:
-  AGInstanceRef ref_;
-};
-
 /// Makes the joint of a definition inside the composite, or between it and another instance
 /// (standing in for the definition's section A with two marker selectors).
-class AGObjectCreateJoint final : public JointCommandNode {
+class AGObjectCreateJoint final : public InstanceCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 15;
 
   AGObjectCreateJoint(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, 4, 1, Read<uint32_t>(data, 0)),
+      : InstanceCommandNode(graph, typeId, 4, 1, Read<uint32_t>(data, 0)),
         toOther_(Flag(data, 12)),
         markers_{data[13], data[14]} {
     BindIntInput(2, &definition_, Read<int32_t>(data, 4));
@@ -119,12 +99,12 @@ class AGObjectCreateJoint final : public JointCommandNode {
 };
 
 /// Undoes the joint of a definition.
-class AGObjectDestroyJoint final : public JointCommandNode {
+class AGObjectDestroyJoint final : public InstanceCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 8;
 
   AGObjectDestroyJoint(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, 3, 1, Read<uint32_t>(data, 0)) {
+      : InstanceCommandNode(graph, typeId, 3, 1, Read<uint32_t>(data, 0)) {
     BindIntInput(2, &definition_, Read<int32_t>(data, 4));
   }
 
@@ -140,13 +120,13 @@ class AGObjectDestroyJoint final : public JointCommandNode {
 };
 
 /// The speed of the body a live joint moves (its section B, else A): linear or angular.
-class AGObjectJointForce final : public JointCommandNode {
+class AGObjectJointForce final : public InstanceCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 12;
   enum Mode : uint32_t { kLinear = 0, kAngular = 1 };
 
   AGObjectJointForce(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, 3, 2, Read<uint32_t>(data, 0)), mode_(Read<uint32_t>(data, 8)) {
+      : InstanceCommandNode(graph, typeId, 3, 2, Read<uint32_t>(data, 0)), mode_(Read<uint32_t>(data, 8)) {
     BindIntInput(2, &definition_, Read<int32_t>(data, 4));
   }
 
@@ -175,13 +155,13 @@ class AGObjectJointForce final : public JointCommandNode {
 
 /// Switches a joint range on (447) or off (442) for the section the joint moves, or for the
 /// section the node names.
-class AGObjectJointRangeNode final : public JointCommandNode {
+class AGObjectJointRangeNode final : public InstanceCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 16;
   static constexpr int32_t kEnableType = 447;
 
   AGObjectJointRangeNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, 5, 1, Read<uint32_t>(data, 0)), enable_(typeId == kEnableType) {
+      : InstanceCommandNode(graph, typeId, 5, 1, Read<uint32_t>(data, 0)), enable_(typeId == kEnableType) {
     BindIntInput(2, &key_, Read<int32_t>(data, 4));
     BindIntInput(3, &definition_, Read<int32_t>(data, 8));
     BindIntInput(4, &range_, Read<int32_t>(data, 12));
@@ -217,13 +197,13 @@ class AGObjectJointRangeNode final : public JointCommandNode {
 /// Hands a joint command to the object's script: one word (a joint) or two (a joint and a
 /// motor or limit record). Link joints need the script object; motors and limits report
 /// once the object resolved.
-class AGObjectScriptJointNode final : public JointCommandNode {
+class AGObjectScriptJointNode final : public InstanceCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 8;
   static constexpr uint32_t kPairDataBytes = 16;
 
   AGObjectScriptJointNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : JointCommandNode(graph, typeId, IsPair(typeId) ? 4 : 3, 1, Read<uint32_t>(data, IsPair(typeId) ? 4 : 0)),
+      : InstanceCommandNode(graph, typeId, IsPair(typeId) ? 4 : 3, 1, Read<uint32_t>(data, IsPair(typeId) ? 4 : 0)),
         method_(MethodOf(typeId)),
         count_(IsPair(typeId) ? 2 : 1),
         needsScript_(method_ == joints::kEngageJoint || method_ == joints::kDisengageJoint) {

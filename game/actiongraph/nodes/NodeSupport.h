@@ -75,6 +75,26 @@ inline Instance* Resolve(const ActionGraphNode& node, AGInstanceRef& ref) {
   return node.ResolveInstanceRef(ref, &changed);
 }
 
+/// The opening many instance commands share: input 0 acts, input 1 names the instance (its
+/// intro id; written, the cached handle is dropped).
+class InstanceCommandNode : public ActionGraphNode {
+ protected:
+  InstanceCommandNode(ActionGraphInstance& graph, int32_t typeId, uint32_t inputs, uint32_t outputs, uint32_t introId)
+      : ActionGraphNode(graph, typeId, inputs, outputs) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &ref_.introId, introId);
+  }
+  /// The instance when the activation is input 0 written and it resolves; else null.
+  Instance* Commanded(uint32_t reason) {
+    if (Written(*this, 1)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return nullptr;
+    return Resolve(*this, ref_);
+  }
+
+ private:
+  AGInstanceRef ref_;
+};
+
 /// Sends a signal.
 inline void Signal(ActionGraphNode& node, uint32_t output) { node.FireOutput(output, nullptr, AGValue::kSignal); }
 
