@@ -1,9 +1,11 @@
 // Instance nodes that change how an instance looks: its model and draw groups, its cloth,
-// its material swap sets, a shader parameter of its model and its see-through outline.
+// its material swap sets, a shader parameter of its model, its see-through outline and the
+// dynamic light that follows it.
 //
 //   168 AGInstanceSetModel            110 AGInstanceDrawGroups        171 AGInstanceSwitchClothConfig
 //   172 AGInstanceResetCloth          145 AGInstanceMaterialSwap      146 AGInstanceMaterialSwapCO
 //   167 SetMaterialParams             114 AGInstanceSeeThroughComponentNode
+//   111 AGInstanceDynamicLightNode
 
 #include <algorithm>
 
@@ -11,6 +13,7 @@
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/world/lights/DynamicLights.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/components/SurvivalInstinctComponent.h"
 #include "game/physics/cloth/ClothComponent.h"
@@ -256,6 +259,44 @@ class AGInstanceSeeThroughComponentNode final : public ActionGraphNode {
   AGInstanceRef ref_;
 };
 
+/// Steers the dynamic light that follows an instance: intensity, colour, radius and group.
+class AGInstanceDynamicLightNode final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 20;
+
+  AGInstanceDynamicLightNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 5, 1) {
+    BindUnsignedInput(0, &ref_.introId, Read<uint32_t>(data, 0));
+    BindFloatInput(1, &intensity_, Read<float>(data, 4));
+    BindUnsignedInput(2, &colour_, Read<uint32_t>(data, 8));
+    BindFloatInput(3, &radius_, Read<float>(data, 12));
+    BindUnsignedInput(4, &group_, Read<uint32_t>(data, 16));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (reason != kActivateInputWritten) return;
+    const Instance* instance = Resolve(*this, ref_);
+    if (instance == nullptr) return;
+    DynamicLight* light = FindInstanceDynamicLight(instance, DynamicLight::kAnyId);
+    if (light == nullptr) return;
+    // The light applies its own fade and goes dark while the instance is hidden; it marks a
+    // changed radius and refuses a group beyond its table.
+    light->SetIntensity(intensity_);
+    light->SetColour(static_cast<uint8_t>(colour_), static_cast<uint8_t>(colour_ >> 8),
+                     static_cast<uint8_t>(colour_ >> 16));
+    light->SetRadius(radius_);
+    light->SetGroup(group_);
+    Signal(*this, 0);
+  }
+
+ private:
+  AGInstanceRef ref_;
+  float intensity_ = 0.0f;
+  uint32_t colour_ = 0;
+  float radius_ = 0.0f;
+  uint32_t group_ = 0;
+};
+
 namespace {
 
 const int32_t kAppearanceRegistered[] = {
@@ -267,6 +308,7 @@ const int32_t kAppearanceRegistered[] = {
     Add<AGInstanceMaterialSwap>(145),
     Add<AGInstanceMaterialSwap>(146),
     Add<SetMaterialParams>(167),
+    Add<AGInstanceDynamicLightNode>(111),
 };
 
 }  // namespace

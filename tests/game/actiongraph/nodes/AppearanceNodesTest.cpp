@@ -1,7 +1,8 @@
 // Appearance nodes: a model index the object does not hold leaves the model shown, draw
 // groups hidden, shown and set (inverted), kept on a drawable with its own masks unless the
 // node may change those, cloth nodes done with or without cloth, material swap sets applied
-// before restored, and shader parameters clamped to 0..1.
+// before restored, shader parameters clamped to 0..1, and an instance's dynamic light steered
+// (dark while hidden, a group beyond the table refused, nothing without a light).
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,12 @@
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/world/lights/DynamicLights.h"
+#include "engine/world/lights/LightRecord.h"
 #include "game/components/SurvivalInstinctComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/LightFakes.h"
 
 namespace nodetest {
 namespace appearance_nodes {
@@ -223,6 +227,51 @@ TEST_F(AppearanceNodesTest, TheOutlineFadesInOnlyFromOpaqueAndOutOnlyFromShown) 
     EXPECT_EQ(Outputs(), std::vector<uint32_t>{0});
   }
   zyn::SeeThroughComponentArray().RemoveAll();
+}
+
+TEST_F(AppearanceNodesTest, TheDynamicLightTakesItsSettingsAndGoesDarkWhileHidden) {
+  test::LightStage stage;
+  const auto record = [](uint32_t id, uint32_t group) {
+    return Record().U32(0, id).F32(4, 0.5f).U32(8, 0x00302010u).F32(12, 6.0f).U32(16, group);
+  };
+  // Without a light nothing is set and nothing fires.
+  ASSERT_NE(Build(111, record(kStatueId, 3), 5, 1), nullptr);
+  Write(1, AGValue::Float(0.5f));
+  Drain();
+  EXPECT_TRUE(Outputs().empty());
+
+  zyn::DynamicLight* light =
+      zyn::CreateDynamicLight(statue, zyn::DynamicLight::kAtPosition, 1, zyn::DynamicLight::kNoLimit, false, nullptr);
+  ASSERT_NE(light, nullptr);
+  zyn::LightRecord* lit = light->Record();
+  ASSERT_NE(lit, nullptr);
+  lit->radius = 1.0f;
+  light->flags &= static_cast<uint8_t>(~zyn::DynamicLight::kRadiusChanged);
+  Write(1, AGValue::Float(0.5f));
+  Drain();
+  EXPECT_FLOAT_EQ(lit->intensity, 0.5f);
+  EXPECT_EQ((std::vector<uint8_t>{lit->colour[0], lit->colour[1], lit->colour[2]}),
+            (std::vector<uint8_t>{0x10, 0x20, 0x30}));
+  EXPECT_FLOAT_EQ(lit->radius, 6.0f);
+  EXPECT_NE(light->flags & zyn::DynamicLight::kRadiusChanged, 0);
+  EXPECT_EQ(lit->group, 3u);
+  EXPECT_EQ(Outputs(), std::vector<uint32_t>{0});
+
+  // A group beyond the light table keeps the group; a hidden instance's light goes dark.
+  zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Create(*statue);
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kHidden;
+  Rebuild(111, record(kStatueId, 18), 5, 1);
+  Write(1, AGValue::Float(0.5f));
+  Drain();
+  EXPECT_FLOAT_EQ(lit->intensity, 0.0f);
+  EXPECT_EQ(lit->group, 3u);
+  EXPECT_EQ(Outputs(), std::vector<uint32_t>{0});
+
+  Rebuild(111, record(kMissingId, 3), 5, 1);
+  Write(1, AGValue::Float(0.5f));
+  Drain();
+  EXPECT_TRUE(Outputs().empty()) << "no instance, no output";
 }
 
 }  // namespace appearance_nodes

@@ -63,12 +63,14 @@ constexpr Registered kRegistered[] = {
     {187, 16}, {292, 8}, {107, 16},
     // Outfits and senses.
     {149, 8}, {150, 16}, {166, 20},
+    // State-control conditions and properties.
+    {169, 28}, {170, 12},
     // Projectiles.
     {475, 4}, {473, 8},
     // Network authority, synchronisation, platforms and events.
     {157, 4}, {158, 4}, {183, 4}, {184, 8}, {127, 12}, {156, 12},
-    // Models, draw groups, cloth, material swaps and shader parameters.
-    {168, 8}, {110, 17}, {171, 8}, {172, 4}, {145, 8}, {146, 8}, {167, 24}, {114, 4},
+    // Models, draw groups, cloth, material swaps, shader parameters and dynamic lights.
+    {168, 8}, {110, 17}, {171, 8}, {172, 4}, {145, 8}, {146, 8}, {167, 24}, {114, 4}, {111, 20},
     // Player screen places and sight.
     {130, 37}, {189, 12}, {143, 12},
     // Players' senses.
