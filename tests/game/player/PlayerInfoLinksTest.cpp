@@ -7,6 +7,7 @@
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/PlayerInfoServices.h"
+#include "tests/game/player/StationFields.h"
 
 namespace player_info_links_test {
 
@@ -34,20 +35,6 @@ class PlayerInfoLinksTest : public testing::Test {
     infos.Remote().PushBack(record);
     return record;
   }
-};
-
-class Station final : public zyn::NetPlayerInfoFields {
- public:
-  explicit Station(uint32_t id) : id_(id) {}
-  uint32_t StationId() const override { return id_; }
-  uint8_t Slot() const override { return 1; }
-  uint8_t TypeByte() const override { return 0; }
-  uint64_t UserId() const override { return 0; }
-  const char16_t* Name() const override { return nullptr; }
-  const char16_t* SecondName() const override { return nullptr; }
-
- private:
-  uint32_t id_;
 };
 
 // A session whose local station has an id: the profiles as by default.
@@ -110,7 +97,7 @@ TEST_F(PlayerInfoLinksTest, ARemotePlayerIsFoundByHerStationAndGetsNoProfile) {
   PlayerInfo* record = TakeRemote(5);
   record->player = &remote;
   EXPECT_EQ(remote.GetPlayerInfo(), nullptr) << "no replicated player-info yet";
-  Station station(5);
+  ::test::StationFields station(5, 1);
   record->netInfo = &station;
   EXPECT_EQ(remote.GetPlayerInfo(), record);
   EXPECT_EQ(remote.GetTraitSet(), &record->traits);

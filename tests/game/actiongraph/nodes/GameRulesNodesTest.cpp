@@ -17,6 +17,7 @@
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/game/player/StationFields.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/QuietServices.h"
 
@@ -68,16 +69,6 @@ class FakeMatch final : public ::test::QuietGameRulesManager {
   std::vector<std::string> calls;
   std::vector<zyn::TeamStanding> teams;
   std::vector<zyn::PlayerScore> scores;
-};
-
-class Station final : public zyn::NetPlayerInfoFields {
- public:
-  uint32_t StationId() const override { return 1; }
-  uint8_t Slot() const override { return 0; }
-  uint8_t TypeByte() const override { return 0; }
-  uint64_t UserId() const override { return 0; }
-  const char16_t* Name() const override { return nullptr; }
-  const char16_t* SecondName() const override { return nullptr; }
 };
 
 class GameRulesNodesTest : public ::testing::Test, public NodeHarness {
@@ -238,7 +229,7 @@ TEST_F(GameRulesNodesTest, CurrentScoreGivesTheTeamsThePlayersTeamAndHerStanding
   player->alliance = 4;
   zyn::PlayerInfo* info = nullptr;
   ASSERT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info), 0u);
-  Station net;
+  ::test::StationFields net(1);
   info->netInfo = &net;
   info->networkId = 21;
   match.teams = {{5, 0, 10, 20, 0.5f}, {4, 0, 7, 20, 0.35f}};

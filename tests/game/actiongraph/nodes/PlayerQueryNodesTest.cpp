@@ -23,6 +23,7 @@
 #include "game/render/VisionMode.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
+#include "tests/game/player/StationFields.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/QuietServices.h"
 
@@ -31,21 +32,6 @@ namespace player_query_nodes {
 
 using zyn::AGValue;
 using zyn::Player;
-
-// A replicated player-info of one station.
-class Station final : public zyn::NetPlayerInfoFields {
- public:
-  explicit Station(uint32_t id) : id_(id) {}
-  uint32_t StationId() const override { return id_; }
-  uint8_t Slot() const override { return 0; }
-  uint8_t TypeByte() const override { return 0; }
-  uint64_t UserId() const override { return 0; }
-  const char16_t* Name() const override { return nullptr; }
-  const char16_t* SecondName() const override { return nullptr; }
-
- private:
-  uint32_t id_;
-};
 
 // Rules that answer the team flag they are given.
 class TeamRules final : public ::test::QuietGameRulesManager {
@@ -104,7 +90,7 @@ class PlayerQueryNodesTest : public ::testing::Test, public NodeHarness {
   // Every replicated player gets her player-info: the local one through this machine's
   // record, the remote ones through records of their stations.
   void JoinSession() {
-    local_->netInfo = stations_.emplace_back(std::make_unique<Station>(1)).get();
+    local_->netInfo = stations_.emplace_back(std::make_unique<::test::StationFields>(1)).get();
     for (size_t i = 1; i < players.size(); ++i) {
       if (!kPlayers[i].replicated) continue;
       zyn::PlayerInfoList& infos = zyn::GetPlayerInfoList();
@@ -114,7 +100,7 @@ class PlayerQueryNodesTest : public ::testing::Test, public NodeHarness {
       record->local = false;
       record->networkId = 10 + static_cast<uint32_t>(i);
       record->player = players[i];
-      record->netInfo = stations_.emplace_back(std::make_unique<Station>(record->networkId)).get();
+      record->netInfo = stations_.emplace_back(std::make_unique<::test::StationFields>(record->networkId)).get();
       infos.Remote().PushBack(record);
     }
   }
@@ -133,7 +119,7 @@ class PlayerQueryNodesTest : public ::testing::Test, public NodeHarness {
  private:
   test_player::PlayerRecordBytes record_;
   zyn::PlayerInfo* local_ = nullptr;
-  std::vector<std::unique_ptr<Station>> stations_;
+  std::vector<std::unique_ptr<::test::StationFields>> stations_;
 };
 
 TEST_F(PlayerQueryNodesTest, PlayersAreCountedAndPickedThroughTheFilterInListOrder) {
