@@ -18,11 +18,17 @@ TEST(PlatformClockTest, MonotonicClockNeverGoesBackAndAgreesWithItsTicks) {
 }
 
 TEST(PlatformClockTest, LocalTimeMatchesTheCLibraryAndStaysInRange) {
-  // Retry across a second boundary so both readings describe the same second.
+  // Retry across a second boundary so both readings describe the same second. The bracketing
+  // reads use the clock the code reads: time() may take a coarser clock that lags it.
+  const auto seconds = [] {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+  };
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const time_t before = time(nullptr);
+    const time_t before = seconds();
     const LocalTime local = GetLocalTime();
-    if (time(nullptr) != before) continue;
+    if (seconds() != before) continue;
     tm expected{};
     localtime_r(&before, &expected);
     EXPECT_EQ(local.year, expected.tm_year + 1900);
