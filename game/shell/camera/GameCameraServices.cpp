@@ -4,6 +4,7 @@
 
 #include "engine/camera/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
+#include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraInputOptions.h"
 #include "engine/camera/CameraPlayers.h"
 #include "engine/camera/PlayerCameraComponent.h"
@@ -13,6 +14,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/shell/camera/GameCameraClocks.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
 
 namespace zyn {
@@ -100,6 +102,7 @@ CameraPlayers& GameCameraPlayers() {
 
 void InstallGameCameraServices() {
   static TrackerControlsFactory controls;
+  CameraShellServicesSlot().Install(GameCameraClocks());
   CameraPlayersSlot().Install(GameCameraPlayers());
   PlayerControlsFactorySlot().Install(controls);
   InstallPlayerCameraService();

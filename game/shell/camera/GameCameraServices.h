@@ -13,7 +13,7 @@ class CameraPlayers;
 
 /// The players as the camera reads them from the player list (what the install puts in place).
 CameraPlayers& GameCameraPlayers();
-/// Installs the camera's players and controls factory, and the player's camera, for good.
+/// Installs the camera's clocks, players and controls factory, and the player's camera, for good.
 void InstallGameCameraServices();
 /// Logs the cameras' work: components, views and their sources, controllers made by kind,
 /// pushes, pops, requests applied, shakes started, cuts, and view 0's position, heading and
