@@ -26,7 +26,7 @@ namespace zyn {
 class EventListener;
 class Instance;
 struct NavAgentGlue;
-class StaticShapeList;
+struct StaticShapeList;
 struct CollideSettings;
 struct ObjectCollisionModels;
 

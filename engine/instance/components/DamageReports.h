@@ -16,7 +16,7 @@ namespace zyn {
 
 class Instance;
 struct DamageInfo;
-struct Player;
+class Player;
 
 class DamageReports {
  public:

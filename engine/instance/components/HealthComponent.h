@@ -29,7 +29,7 @@ namespace zyn {
 class HealthComponent;
 class Instance;
 struct CellPrimitive;
-struct Player;
+class Player;
 
 /// One damageable cell at run time.
 struct HealthCell {

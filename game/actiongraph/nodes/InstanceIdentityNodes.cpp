@@ -99,11 +99,11 @@ class AGBaseInstancePlayerNode : public ActionGraphNode {
   std::unique_ptr<Listener> removed_;
 };
 
-class AGLocalPlayerNode final : public AGBaseInstancePlayerNode {
+class AGInstancePlayerNode final : public AGBaseInstancePlayerNode {
  public:
   static constexpr uint32_t kDataBytes = 0;
 
-  AGLocalPlayerNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t*)
+  AGInstancePlayerNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t*)
       : AGBaseInstancePlayerNode(graph, typeId, 0, 3),
         place_(typeId == 154 ? 0 : typeId == 155 ? 1 : identity::kThisStation) {}
   void Activate(uint32_t reason, uintptr_t) override {
@@ -787,9 +787,9 @@ const int32_t kIdentityRegistered[] = {
     Add<AGInstanceIsObjectID>(137),
     Add<AGInstanceIsPlayerID>(138),
     Add<AGInstanceIsValid>(139),
-    Add<AGLocalPlayerNode>(153),
-    Add<AGLocalPlayerNode>(154),
-    Add<AGLocalPlayerNode>(155),
+    Add<AGInstancePlayerNode>(153),
+    Add<AGInstancePlayerNode>(154),
+    Add<AGInstancePlayerNode>(155),
     Add<AGInstanceOwnerPlayerNode>(159),
     Add<AGInstanceMultiPlayerNode>(160),
     Add<AGInstanceNetHandleNode>(126),

@@ -6,9 +6,14 @@
 #include "engine/core/variables/VariableTable.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/WorldLayer.h"
+#include "engine/world/streaming/UnitLoadRequest.h"
+#include "engine/world/streaming/UnitUnload.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/actiongraph/ActionGraphServices.h"
 #include "game/shell/actiongraph/GameGraphInput.h"
@@ -27,6 +32,14 @@ constexpr uint32_t kFlagsAActionGraphsOff = kFlagsAStreamingOnly;
 // The sound group a blocking wait pauses.
 constexpr int32_t kWaitSoundGroup = 0;
 
+bool IsFocusUnit(int32_t unitId) {
+  const StreamingFocusList& focus = GetStreamingFocusPoints();
+  for (uint32_t i = 0; i < focus.Count(); ++i) {
+    if (focus.Point(i).streamUnit == unitId) return true;
+  }
+  return false;
+}
+
 class GameActionGraphServices final : public ActionGraphServices {
  public:
   bool GraphsSwitchedOff() override { return (GetGameFlowState().flagsA & kFlagsAActionGraphsOff) != 0; }
@@ -34,9 +47,19 @@ class GameActionGraphServices final : public ActionGraphServices {
   float FrameTimeScale() override { return GetGameFlowState().gameFrameScale; }
   float RealFrameTimeScale() override { return GetGameFlowState().rawFrameScale; }
   GraphDataRef FindGraphData(uint32_t resourceId) override { return FindDesignGraphData(resourceId); }
-  // Units requested by graphs are streamed by the world's own passes until unit nodes land.
-  void UnloadUnitUnlessFocused(int32_t) override {}
-  void LoadUnitOfObjectList(uint16_t) override {}
+  // A unit a focus point stands in stays; a loaded one saves its state as it goes.
+  void UnloadUnitUnlessFocused(int32_t unitId) override {
+    StreamUnit* unit = FindStreamUnitInUse(unitId);
+    if (unit == nullptr || IsFocusUnit(unitId)) return;
+    UnloadStreamUnit(*unit, unit->GetState() != StreamUnit::kLoading);
+  }
+  // Requests the named unit through the current unit's links unless a slot already holds it;
+  // the world's streaming passes finish the load.
+  void LoadUnitOfObjectList(uint16_t objectListIndex) override {
+    const char* name = GetObjectListName(objectListIndex);
+    if (name[0] == '\0' || FindStreamUnitByName(name) != nullptr) return;
+    RequestStreamUnitByName(name);
+  }
   // The world keeps no origin unit apart from its loaded ones yet: every unit holds it.
   bool IsMainStreamUnit(int32_t) override { return true; }
   void FreezeGame(int32_t soundGroupKey) override {

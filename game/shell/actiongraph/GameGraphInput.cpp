@@ -11,12 +11,11 @@ namespace zyn {
 
 namespace {
 
-// The input service keeps one player: device 0.
-constexpr int kOnlyDevice = 0;
 // Pad buttons count as held from half their travel.
 constexpr float kButtonHeld = 0.5f;
 
-PlayerInput* DeviceInput(int32_t device) { return device == kOnlyDevice ? Input::GetPlayerInput(kOnlyDevice) : nullptr; }
+// The input service keeps one player's input (device 0); other devices have none.
+PlayerInput* DeviceInput(int32_t device) { return Input::GetPlayerInput(device); }
 
 bool AnyHeld(const PlayerInput& input, std::initializer_list<int> buttons) {
   for (int button : buttons) {

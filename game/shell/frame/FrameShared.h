@@ -11,7 +11,7 @@
 
 namespace zyn {
 
-struct Player;
+class Player;
 
 /// One 30 Hz frame in seconds: a frame scale times this is the frame's seconds.
 inline constexpr float kSecondsPerFrame = FrameTimeScale::kSecondsPerFrame;

@@ -18,7 +18,7 @@
 namespace zyn {
 
 struct GameFlowState;
-struct Player;
+class Player;
 
 /// One in-game frame.
 void RunGameFrame(GameFlowState& state);

@@ -10,7 +10,7 @@
 
 namespace zyn {
 
-struct Player;
+class Player;
 
 /// While set, the game flow keeps loading and drawing frames instead of advancing.
 void SetHoldFrameLoop(bool hold);

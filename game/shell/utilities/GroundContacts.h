@@ -15,7 +15,7 @@
 namespace zyn {
 
 class Instance;
-struct Player;
+class Player;
 struct SimpleRayHit;
 struct WaterDepthRecord;
 

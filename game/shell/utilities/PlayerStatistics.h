@@ -9,7 +9,7 @@
 
 namespace zyn {
 
-struct Player;
+class Player;
 
 /// A statistics record: in use, its counter and its two tables of listener values.
 struct StatisticsRecord {

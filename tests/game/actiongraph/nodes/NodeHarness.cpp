@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <new>
 
+#include "engine/script/variables/PersistentVariableStore.h"
+
 namespace nodetest {
 
 namespace harness {
@@ -55,6 +57,8 @@ NodeHarness::NodeHarness()
     : feeder_(kFeederType, harness::MakeFeeder, sizeof(harness::FeederNode), 0),
       recorder_(kRecorderType, harness::MakeRecorder, sizeof(harness::RecorderNode), 4) {
   harness::g_current = this;
+  // Persistent node values outlive graphs by design; each test starts a new game.
+  zyn::GetPersistentVariableStore().Reset();
 }
 
 NodeHarness::~NodeHarness() {
