@@ -670,6 +670,20 @@ class Player final : public InstanceUserData {
   uint8_t onStairs = 0;
   uint8_t secondSurface = 0;
 
+  // Her ledge (game/player/handlers): the hang side, ledge heading, ledge normal and ledge
+  // tangent are her locomotion's attachedSide, facingOffset, attachNormal and targetAxis; her
+  // ledge parameter is attachParameter on her target markup.
+  static constexpr uint32_t kLedgeSecondMode = 1;  ///< ledgeMode: the second attach mode
+  Vector3 ledgeGrabPoint = {};          ///< where her hands hold the ledge
+  uint32_t ledgeMode = 0;               ///< 0 or kLedgeSecondMode
+  uint32_t hangLimitFlag = 0;           ///< 1: her arrival exceeded a hang limit (or a markup forces it)
+  Markup* pendingLedgeMarkup = nullptr; ///< the markup a reattach moves her onto, null for none
+  Markup* adjacentMarkup = nullptr;     ///< the markup that continues her target at one end, null for none
+  float adjacentParameter = 0.0f;       ///< her parameter on it
+  uint32_t traversalResult = 0;         ///< what the side-wall classification found (9 walls, 10 a vertical hit)
+  Vector3 wallCrawlMotion = {};         ///< her wall-crawl motion vector
+  float launchHeading = 0.0f;           ///< the heading a wall-crawl detach launches her at
+
   // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
   static constexpr uint32_t kFurtherTimers = 15;
   /// The further timer that a state-control activity arms and reads: -1 on expiry, not 0.

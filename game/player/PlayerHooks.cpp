@@ -3,10 +3,14 @@
 #include "engine/world/WorldLayer.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/handlers/MarkupGeometry.h"
 
 namespace zyn {
 
-void InstallPlayerHooks(WorldLayer& world) { world.SetInstanceLookups(&FindHudInstanceByName, &FindPlayerInstance); }
+void InstallPlayerHooks(WorldLayer& world) {
+  world.SetInstanceLookups(&FindHudInstanceByName, &FindPlayerInstance);
+  MarkupGeometry::InstallMarkupSlopeTests();
+}
 
 Instance* FindPlayerInstance(int32_t index) {
   PlayerList& players = GetPlayerList();

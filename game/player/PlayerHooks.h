@@ -1,6 +1,6 @@
 #pragma once
 // What the player layer hands the world at game initialisation: the HUD's lookup of an
-// instance by name and the lookup of a player's instance.
+// instance by name, the lookup of a player's instance, and the markup slope tests.
 //
 //   zyn::InstallPlayerHooks(zyn::GetWorldLayer());
 
@@ -11,7 +11,7 @@ namespace zyn {
 class Instance;
 class WorldLayer;
 
-/// Installs both lookups in the world.
+/// Installs both lookups in the world and the markup slope tests (MarkupGeometry.h).
 void InstallPlayerHooks(WorldLayer& world);
 /// The instance of player `index` of the player layer, or null.
 Instance* FindPlayerInstance(int32_t index);

@@ -1,7 +1,7 @@
 #pragma once
-// The player layer's two markup tests that the markup manager's kind checks ask. The
-// player's state controls are not built yet: the least tests accept nothing, and tests
-// install their own.
+// The player layer's two markup tests that the markup manager's kind checks ask. Until the
+// player layer installs its slope tests at game initialisation (MarkupGeometry.h) the least
+// tests accept nothing; tests install their own.
 //
 //   if (zyn::PlayerMarkupTestA(markup)) ...
 

@@ -52,6 +52,8 @@ class StateAnimLayer {
   virtual float WeightRate() = 0;
   /// Moves the layer's weight toward `weight` at `rate`.
   virtual void SetTargetWeight(float weight, float rate) = 0;
+  /// The motion mode byte of the layer's current motion (0: none).
+  virtual uint8_t MotionMode() = 0;
 };
 
 /// The owner's health component as the base entries use it.

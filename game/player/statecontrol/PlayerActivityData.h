@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/LedgeState.h"
+
 namespace zyn {
 
 struct PlayerActivityData {
@@ -16,6 +19,10 @@ struct PlayerActivityData {
 
   /// The interaction the interaction activities run, -1 for none.
   int16_t interactionIndex = kNoInteraction;
+
+  // Ledge movement and the shared traversal operations (game/player/handlers).
+  BalanceState balance;       ///< controller 0's balance sway
+  LedgeActivityState ledge;   ///< the ledge, shimmy and attach fields
 };
 
 }  // namespace zyn

@@ -15,6 +15,11 @@
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
+#include "game/player/activities/PlayerFall.h"
+#include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/LedgeSegments.h"
+#include "game/player/handlers/PlayerHelpers.h"
+#include "game/player/handlers/TraversalForces.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -123,6 +128,20 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(256, &Physics_DampenStart_Enter),
     Running(257, &Physics_DampenMomentum_Enter, nullptr, &Physics_DampenMomentum_Exit, &Physics_DampenMomentum_Update),
     UpdateOnly(258, &Physics_HorizontalFriction_Update),
+    // Ledge movement and traversal forces: the beam slide, ledge speed, air steering's ends,
+    // the balance mirror and the ledge hand locks.
+    Running(43, nullptr, nullptr, &BalanceBeam_ForcedDownwardMovement_Exit, &BalanceBeam_ForcedDownwardMovement_Update),
+    Running(81, nullptr, nullptr, &AdjustLedgeSpeed_Exit, &AdjustLedgeSpeed_Update),
+    Running(101, &AirSteering_Enter, nullptr, &AirSteering_Exit, nullptr),
+    Running(40, &Balance_Sway_Enter, &Balance_Sway_Continue, &Balance_Sway_Exit, nullptr),
+    {41, &Balance_Lean, &Balance_Lean, nullptr, nullptr, &Balance_Lean, &Balance_Lean},
+    UpdateOnly(42, &Balance_Track_Update),
+    UpdateOnly(65, &Ledge_ReleaseHandLocks_Update),
+    // The wall-crawl exits, the frame clock's exit and the fall apex.
+    Running(67, nullptr, nullptr, &WallCrawl_Exit, nullptr),
+    Running(68, nullptr, nullptr, &WallCrawl_Detach, nullptr),
+    Running(86, nullptr, nullptr, &Timer_StartFrameClock_Exit, nullptr),
+    Running(89, &PlayerFall::ResetReference, nullptr, nullptr, &Fall_TrackApex_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -165,9 +184,15 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {525, &CameraRecordProperty}, {526, &CameraRecordProperty}, {528, &CameraRecordProperty},
     {529, &CameraRecordProperty}, {530, &CameraRecordProperty}, {531, &CameraRecordProperty},
     {532, &CameraRecordProperty}, {533, &CameraRecordProperty},
+    // Ledge movement: the reattach along the ledge.
+    {130, &Ledge_Reattach},
     kEndOnSets,
 };
-constexpr ConditionHandlerRecord kController0Conditions[] = {kEndConditions};
+constexpr ConditionHandlerRecord kController0Conditions[] = {
+    // Ledge movement: the wall-crawl detach request.
+    Condition(193, &WallCrawl_IsDetachRequested),
+    kEndConditions,
+};
 
 // --- Controller 1 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController1States[] = {kEndStatesShort};

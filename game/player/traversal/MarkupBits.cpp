@@ -11,6 +11,8 @@ namespace {
 
 // Static words by byte offset of the data record: 52 the frame bits, 56 the word after them.
 constexpr uint32_t kStaticWord52 = 52, kStaticWord56 = 56;
+// The dynamic byte holding markup flags 0-7; the later flags follow a byte per eight.
+constexpr uint32_t kFirstFlagByte = 79;
 
 // One bit of the dynamic byte when the markup has dynamic data, else of the static word;
 // false without either.
@@ -23,6 +25,10 @@ bool DynamicElseStatic(const Markup& markup, uint32_t byte, uint32_t bit, uint32
 }
 
 }  // namespace
+
+bool MarkupFlag(const Markup& markup, uint32_t n) {
+  return DynamicElseStatic(markup, kFirstFlagByte + n / 8, n % 8, kStaticWord52, n);
+}
 
 bool DynamicBit(const Markup& markup, uint32_t byte, uint32_t bit) {
   const uint8_t* dynamic = GetTraversalHost().DynamicMarkupData(markup);

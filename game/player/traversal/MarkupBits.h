@@ -10,6 +10,9 @@ struct Markup;
 
 namespace zyn::markup_bits {
 
+/// Markup flag n: bit n % 8 of dynamic byte 79 + n / 8 when the markup has dynamic data,
+/// else bit n of its static flag word (byte 52 of its data record); false without either.
+bool MarkupFlag(const Markup& markup, uint32_t n);
 /// Bit `bit` of dynamic byte `byte`; false without dynamic data.
 bool DynamicBit(const Markup& markup, uint32_t byte, uint32_t bit);
 /// Condition kind 45: a cover markup, or a ledge marked for it.

@@ -61,6 +61,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   float Weight() override { return weight; }
   float WeightRate() override { return weightRate; }
   void SetTargetWeight(float target, float rate) override { targetWeights.push_back({target, rate}); }
+  uint8_t MotionMode() override { return motionMode; }
 
   std::vector<std::string> commands;
   std::vector<float> speeds;
@@ -75,6 +76,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   bool motion = false;
   bool channelFlag8 = false;
   float parameters[4] = {};
+  uint8_t motionMode = 0;
 };
 
 /// The owner's health: what it holds and the damage it received.

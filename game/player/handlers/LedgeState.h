@@ -1,0 +1,55 @@
+#pragma once
+// What the ledge, shimmy and traversal handlers of the player's controllers keep between
+// frames in her activity record: the air-attach and air-steer bytes, the ledge-step flag,
+// the clearances along the markup, the floor probe's memory, the attach-point timer and the
+// grapple target slots. Zeroed with the record.
+//
+//   zyn::LedgeActivityState* ledge = zyn::GetLedgeState(ctx);
+//   if (ledge != nullptr && ledge->airAttach != 0) ...
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class StateControl;
+struct BalanceState;
+struct PlayerActivityData;
+
+/// A grapple target: a point, a direction and its valid byte.
+struct GrappleTargetSlot {
+  Vector3 point;
+  Vector3 direction;
+  uint8_t valid;
+};
+
+struct LedgeActivityState {
+  static constexpr uint32_t kGrappleSlots = 4;
+
+  uint8_t airAttach;       ///< a grab from the air is under way
+  uint8_t airSteerLatch;   ///< the air steering latched this activity
+  uint8_t ledgeStepFlag;   ///< the ledge-segment bookkeeping's byte, cleared by a reattach
+  float clearanceAhead;    ///< world units the move may go on along the markup
+  float clearanceBehind;
+  Vector3 ledgeDirection;  ///< unit direction of the segment under her
+  float floorLastDrop;     ///< the floor probe's last drop below the grab point
+  uint32_t floorFarTime;   ///< play ms the floor was last seen far enough below
+  float attachTime;        ///< the attach-point timer's remaining frames
+  uint8_t attachArrived;
+  GrappleTargetSlot grapple[kGrappleSlots];
+  Vector3 ledgeTopPoint;       ///< where the climbable top ahead was found
+  Vector3 ledgeApproachPoint;  ///< the top point less the approach length along her facing
+  float wallNormalZ;           ///< the grab-surface probe's stored normal z
+  uint8_t sideWallMarks[2];    ///< the side-wall probe's B-only and A-only marks
+  uint32_t linkedAnimationFlags[2];  ///< the linked-animation flags word and the word beside it
+  float exitFrame;             ///< entry 86's exit, in 30 Hz frames of the game clock
+};
+
+/// The player's activity record behind a state control; null without a player.
+PlayerActivityData* GetActivityData(const StateControl* ctx);
+/// Its ledge fields and its balance record; null without a player.
+LedgeActivityState* GetLedgeState(const StateControl* ctx);
+BalanceState* GetBalanceState(const StateControl* ctx);
+
+}  // namespace zyn

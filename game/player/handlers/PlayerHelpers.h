@@ -1,0 +1,61 @@
+#pragma once
+// The stand-alone handlers of controller 0 around wall crawling and falls (entries 67, 68, 86,
+// 89 and condition 193) and the small helpers other traversal code calls: the ledge normal and
+// mode, reach and height tests, and the packing of floats and angles into bytes for
+// replication.
+//
+//   zyn::WallCrawl_Detach(ctx);                        // entry 68 Exit
+//   const float along = zyn::PlayerHelpers::ParameterAlongLine(direction, a, b);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class Instance;
+class StateControl;
+struct Markup;
+struct StateControlCondition;
+struct StateControlConditionCache;
+
+/// Entry 67 Exit: the entry-54 start time restarts, the reference height is her height, the
+/// wall-crawl motion stops.
+void WallCrawl_Exit(StateControl* ctx);
+/// Entry 68 Exit: the launch heading (unless entry 220 is 104), the linked animation and
+/// instance let go, "DetachFromWallCrawl" broadcast to her.
+void WallCrawl_Detach(StateControl* ctx);
+/// Condition 193: entry 393's truth value tracked over two ticks (tests 0-3).
+bool WallCrawl_IsDetachRequested(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 86 Exit: the exit frame is the game clock in 30 Hz frames.
+void Timer_StartFrameClock_Exit(StateControl* ctx);
+/// Entry 89 Update: the fall's peak height follows her up.
+void Fall_TrackApex_Update(StateControl* ctx);
+namespace PlayerHelpers {
+
+/// Ledge mode 0, the ledge normal, and the ledge heading wrap(heading of it + pi) (alias
+/// Ledge::SetNormalAndHeading); Ledge::SetSecondMode sets mode 1.
+void SetNormalAndHeading(StateControl* ctx, const Vector3& normal);
+void SetSecondMode(Instance& instance);
+/// Her reach height above her feet lies above the markup's first point.
+bool IsFirstPointBelowReach(const Instance& instance, const Markup* markup);
+/// (b - a) over the direction's first component (x, y, z) above 0.1 in magnitude; 0 for none.
+float ParameterAlongLine(const Vector3& direction, float a, float b);
+/// b <= reach distance + a, and a point no higher than the reach distance above her.
+bool IsWithinReach(const Instance& instance, float a, float b);
+bool PointWithinReach(const Instance& instance, const Vector3& point);
+/// Her ledge (flag 0x40000000) hangs its grab point, less the hang depth, below her.
+bool IsGrabPointBelowInstance(const Instance& instance);
+/// int(x x 127), with the crossing flag set when it jumps from above 100 to below -100 or back.
+struct PackedByte {
+  int8_t value;
+  uint8_t crossed;
+};
+void PackFloatToByte127(PackedByte& record, float x);
+/// Degrees clamped to [-127, 127].
+int8_t PackAngleToByte(float radians);
+/// -1, 0 or 1 by the float keys.
+int32_t CompareByKeyAscending(float a, float b);
+
+}  // namespace PlayerHelpers
+}  // namespace zyn

@@ -1,0 +1,121 @@
+// The wall-crawl exits and their condition, the fall apex, the ledge normal and mode, the
+// reach tests and the replication packing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/math/Scalar.h"
+#include "engine/world/markup/Markup.h"
+#include "game/player/Player.h"
+#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/PlayerHelpers.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/activities/ActivityRig.h"
+#include "tests/support/MarkupFixtures.h"
+
+namespace player_helpers_test {
+
+using test_activities::ActivityRig;
+using test_activities::BoundHandler;
+using test_activities::Near;
+using test_activities::Role;
+namespace ph = zyn::PlayerHelpers;
+
+TEST(PlayerHelpers, HandlersAreBoundInControllerZero) {
+  EXPECT_EQ(BoundHandler(0, 67, Role::kExit), &zyn::WallCrawl_Exit);
+  EXPECT_EQ(BoundHandler(0, 68, Role::kExit), &zyn::WallCrawl_Detach);
+  EXPECT_EQ(BoundHandler(0, 86, Role::kExit), &zyn::Timer_StartFrameClock_Exit);
+  EXPECT_EQ(BoundHandler(0, 89, Role::kUpdate), &zyn::Fall_TrackApex_Update);
+}
+
+TEST(PlayerHelpers, WallCrawlExitsAndTheDetachRequest) {
+  struct Case {
+    int32_t launchKind;  // entry 220; 0 unset
+    float launchHeading;
+  };
+  const Case cases[] = {{0, 0.75f}, {12, 0.75f}, {104, 2.0f}};  // 104 keeps the launch heading
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    rig.hero->position = {0, 0, 40, 0};
+    rig.hero->rotation.z = 0.75f;
+    rig.player->launchHeading = 2.0f;
+    rig.player->wallCrawlMotion = {1, 2, 3, 0};
+    if (c.launchKind != 0) rig.SetInt(220, c.launchKind);
+    zyn::GetLedgeState(rig.sc)->linkedAnimationFlags[0] = 5;
+    zyn::WallCrawl_Detach(rig.sc);
+    EXPECT_FLOAT_EQ(rig.player->launchHeading, c.launchHeading) << c.launchKind;
+    EXPECT_EQ(zyn::GetLedgeState(rig.sc)->linkedAnimationFlags[0], 0u);
+    zyn::WallCrawl_Exit(rig.sc);
+    EXPECT_FLOAT_EQ(rig.player->heightMarks[1], 40.0f);
+    EXPECT_TRUE(Near(rig.player->wallCrawlMotion, {}));
+    EXPECT_EQ(rig.sc->work.slowMotionStart, rig.clock.playMs);
+  }
+  // Condition 193 tracks entry 393 over the checks: true now, then just became false.
+  ActivityRig rig;
+  zyn::StateControlCondition cond{};
+  cond.operand = 1;
+  zyn::StateControlConditionCache& cache = rig.sc->Entry(193).cache;
+  rig.SetBool(393, true);
+  EXPECT_TRUE(zyn::WallCrawl_IsDetachRequested(rig.sc, &cache, &cond));
+  ++rig.sc->checkStamp;
+  rig.SetBool(393, false);
+  cond.operand = 2;
+  EXPECT_TRUE(zyn::WallCrawl_IsDetachRequested(rig.sc, &cache, &cond));
+}
+
+TEST(PlayerHelpers, FallApexAndFrameClock) {
+  ActivityRig rig;
+  rig.player->heightMarks[0] = 10.0f;
+  rig.hero->position = {0, 0, 25, 0};
+  zyn::Fall_TrackApex_Update(rig.sc);
+  EXPECT_FLOAT_EQ(rig.player->heightMarks[0], 25.0f);
+  rig.hero->position = {0, 0, 5, 0};
+  zyn::Fall_TrackApex_Update(rig.sc);
+  EXPECT_FLOAT_EQ(rig.player->heightMarks[0], 25.0f);
+  rig.clock.playMs = 2000;
+  zyn::Timer_StartFrameClock_Exit(rig.sc);
+  EXPECT_FLOAT_EQ(zyn::GetLedgeState(rig.sc)->exitFrame, 60.0f);
+}
+
+TEST(PlayerHelpers, LedgeNormalModeAndReach) {
+  ActivityRig rig({{2240, 50.0f}});
+  ph::SetSecondMode(*rig.hero);
+  EXPECT_EQ(rig.player->ledgeMode, zyn::Player::kLedgeSecondMode);
+  ph::SetNormalAndHeading(rig.sc, {0, 1, 0, 0});
+  EXPECT_EQ(rig.player->ledgeMode, 0u);
+  EXPECT_NEAR(rig.player->locomotion.facingOffset, 0.0f, 1e-5f);  // heading of +y is pi, plus pi
+  EXPECT_TRUE(ph::IsWithinReach(*rig.hero, 10.0f, 60.0f));
+  EXPECT_FALSE(ph::IsWithinReach(*rig.hero, 10.0f, 60.5f));
+  EXPECT_TRUE(ph::PointWithinReach(*rig.hero, {0, 0, 50, 0}));
+  EXPECT_FALSE(ph::IsFirstPointBelowReach(*rig.hero, nullptr));
+}
+
+TEST(PlayerHelpers, ParameterAlongTheFirstUsableAxis) {
+  EXPECT_FLOAT_EQ(ph::ParameterAlongLine({0.5f, 0.0f, 0.0f, 0}, 1.0f, 3.0f), 4.0f);
+  EXPECT_FLOAT_EQ(ph::ParameterAlongLine({0.05f, 0.2f, 0.0f, 0}, 1.0f, 3.0f), 10.0f);  // the y axis
+  EXPECT_FLOAT_EQ(ph::ParameterAlongLine({0.05f, 0.05f, -0.5f, 0}, 1.0f, 3.0f), -4.0f);
+  EXPECT_FLOAT_EQ(ph::ParameterAlongLine({0.05f, 0.05f, 0.05f, 0}, 1.0f, 3.0f), 0.0f);
+}
+
+TEST(PlayerHelpers, PackingForReplication) {
+  EXPECT_EQ(ph::PackAngleToByte(zyn::kPi), 127);  // 180 degrees clamped
+  EXPECT_EQ(ph::PackAngleToByte(-zyn::kPi), -127);
+  EXPECT_EQ(ph::PackAngleToByte(45.25f * zyn::kRadiansPerDegree), 45);
+  ph::PackedByte record{0, 0};
+  ph::PackFloatToByte127(record, 0.9f);
+  EXPECT_EQ(record.value, 114);
+  EXPECT_EQ(record.crossed, 0);
+  ph::PackFloatToByte127(record, -0.9f);
+  EXPECT_EQ(record.value, -114);
+  EXPECT_EQ(record.crossed, 1);
+  int32_t keys[] = {0, 0, 0};
+  const float values[] = {3.0f, 1.0f, 2.0f};
+  int32_t order[] = {0, 1, 2};
+  std::sort(order, order + 3, [&](int32_t a, int32_t b) { return ph::CompareByKeyAscending(values[a], values[b]) < 0; });
+  for (int i = 0; i < 3; ++i) keys[i] = static_cast<int32_t>(values[order[i]]);
+  EXPECT_EQ(keys[0], 1);
+  EXPECT_EQ(keys[1], 2);
+  EXPECT_EQ(keys[2], 3);
+}
+
+}  // namespace player_helpers_test
