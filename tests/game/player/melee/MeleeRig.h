@@ -65,6 +65,13 @@ class MeleeRig {
     target->position = {100.0f, 0.0f, 0.0f, 0.0f};
   }
 
+  ~MeleeRig() {
+    // The health array outlives the instance world: the next test's instances reuse handles.
+    for (zyn::Instance* owner : healthOwners) zyn::RemoveHealthComponent(*owner);
+  }
+  MeleeRig(const MeleeRig&) = delete;
+  MeleeRig& operator=(const MeleeRig&) = delete;
+
   /// An NPC with its melee state (and state control when given).
   void MakeNpc(zyn::Instance& npc, zyn::StateControl* own = nullptr) {
     npc.flags |= zyn::Instance::kNpcFlag;
@@ -93,6 +100,7 @@ class MeleeRig {
     packer::ByteLayout layout;
     packer::AppendHealthData(layout, contents);
     healthData.push_back(std::make_unique<LowPlacedLayout>(layout));
+    healthOwners.push_back(&instance);
     return *zyn::CreateHealthComponent(instance, healthData.back()->As<zyn::HealthData>(0));
   }
 
@@ -104,6 +112,7 @@ class MeleeRig {
   zyn::ObjectData objectData;
   std::unique_ptr<LowPlacedLayout> bytes;
   std::vector<std::unique_ptr<LowPlacedLayout>> healthData;
+  std::vector<zyn::Instance*> healthOwners;
   packer::MeleeTableOffsets at;
 
  private:
