@@ -23,9 +23,14 @@ struct NpcMeleeState {
   /// Bits of `meleeFlags`.
   static constexpr uint8_t kLunge = 0x1;
   static constexpr uint8_t kHoldOff = 0x2;
+  /// Bit of `coverFlags`: the NPC is in cover; bit of `stanceFlags`: it stands exposed.
+  static constexpr uint8_t kInCover = 0x10;
+  static constexpr uint8_t kExposedStance = 0x4;
   uint8_t meleeFlags = 0;
   uint8_t busy = 0;
   float lungeBudget = 0.0f;
+  uint8_t coverFlags = 0;
+  uint8_t stanceFlags = 0;
 };
 
 class MeleeNpcs {
@@ -43,6 +48,8 @@ class MeleeNpcs {
   virtual Instance* AttackTarget(Instance& npc) = 0;
   /// The instance in item slot 0 or 1; null when empty.
   virtual Instance* ItemInstance(Instance& npc, uint32_t slot) = 0;
+  /// The instance of the NPC's weapon handle 0 or 1; null when empty or stale.
+  virtual Instance* WeaponInstance(Instance& npc, uint32_t which) = 0;
   /// The battle conductor's id of the NPC (0 without conductor data).
   virtual int32_t ConductorId(Instance& npc) = 0;
   /// True when the battle conductor counts the id in the group (negative ids name groups).
@@ -58,6 +65,7 @@ class LeastMeleeNpcs final : public MeleeNpcs {
   Instance* Target(Instance&) override { return nullptr; }
   Instance* AttackTarget(Instance&) override { return nullptr; }
   Instance* ItemInstance(Instance&, uint32_t) override { return nullptr; }
+  Instance* WeaponInstance(Instance&, uint32_t) override { return nullptr; }
   int32_t ConductorId(Instance&) override { return 0; }
   bool IsInConductorGroup(int32_t, int32_t) override { return false; }
 };

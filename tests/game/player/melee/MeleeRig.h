@@ -39,6 +39,7 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   zyn::Instance* Target(zyn::Instance& npc) override { return targets[&npc]; }
   zyn::Instance* AttackTarget(zyn::Instance& npc) override { return attackTargets[&npc]; }
   zyn::Instance* ItemInstance(zyn::Instance& npc, uint32_t slot) override { return items[{&npc, slot}]; }
+  zyn::Instance* WeaponInstance(zyn::Instance& npc, uint32_t which) override { return weapons[{&npc, which}]; }
   int32_t ConductorId(zyn::Instance& npc) override { return conductorIds[&npc]; }
   bool IsInConductorGroup(int32_t id, int32_t group) override { return groups.count({id, group}) != 0; }
 
@@ -48,6 +49,7 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   std::map<zyn::Instance*, zyn::Instance*> targets;
   std::map<zyn::Instance*, zyn::Instance*> attackTargets;
   std::map<std::pair<zyn::Instance*, uint32_t>, zyn::Instance*> items;
+  std::map<std::pair<zyn::Instance*, uint32_t>, zyn::Instance*> weapons;
   std::map<zyn::Instance*, int32_t> conductorIds;
   std::set<std::pair<int32_t, int32_t>> groups;
 };
