@@ -136,7 +136,7 @@ bool CollisionWorld::RayCast(uint32_t flags, const Vector3& start, const Vector3
     *hit = local;
     return false;
   }
-  if (ignore != nullptr) MarkIgnored(ignore, 0);
+  if (ignore != nullptr) MarkIgnored(ignore, 0, marked_);
   castFlags_ = flags;
   Vector3 dynamicEnd = end;
   float scale = 1.0f;
@@ -166,7 +166,7 @@ bool CollisionWorld::RayCast(uint32_t flags, const Vector3& start, const Vector3
     }
   }
   *hit = local;
-  UnmarkIgnored();
+  UnmarkIgnored(marked_);
   return local.kind != kRayHitNothing;
 }
 
@@ -216,26 +216,33 @@ void CollisionWorld::RayCastQuery(uint32_t flags, RayQuery* query, Instance* ign
   query->normal = hit.normal;
 }
 
-void CollisionWorld::MarkIgnored(Instance* instance, uint32_t depth) {
+void CollisionWorld::MarkIgnored(Instance* instance, uint32_t depth, MarkedFlags& marks) {
   EntryInstances& instances = GetEntryInstances();
   if (depth == 0 && instances.IgnoreExempt(*instance)) return;
+  // A word marked already (by the held exclusions) stays theirs to clear.
   if (uint32_t* flags = instances.CollideFlags(*instance); flags != nullptr && (*flags & kIgnoredByCast) == 0) {
-    if (markedCount_ == kMaxMarked) {
+    if (marks.count == kMaxMarked) {
       Log("Ray cast: more than %u instances to ignore; the rest stay visible\n", kMaxMarked);
       return;
     }
     *flags |= kIgnoredByCast;
-    marked_[markedCount_++] = flags;
+    marks.words[marks.count++] = flags;
   }
   if (depth == kMaxMarkDepth) return;
   for (Instance* child = instances.FirstChild(*instance); child != nullptr; child = instances.NextSibling(*child)) {
-    if (!instances.IgnoreExempt(*child)) MarkIgnored(child, depth + 1);
+    if (!instances.IgnoreExempt(*child)) MarkIgnored(child, depth + 1, marks);
   }
 }
 
-void CollisionWorld::UnmarkIgnored() {
-  while (markedCount_ > 0) *marked_[--markedCount_] &= ~kIgnoredByCast;
+void CollisionWorld::UnmarkIgnored(MarkedFlags& marks) {
+  while (marks.count > 0) *marks.words[--marks.count] &= ~kIgnoredByCast;
 }
+
+void CollisionWorld::ExcludeInstanceTree(Instance* instance) {
+  if (instance != nullptr) MarkIgnored(instance, 0, excluded_);
+}
+
+void CollisionWorld::RestoreExcludedInstances() { UnmarkIgnored(excluded_); }
 
 namespace {
 CollisionWorld* g_gameCollisionWorld = nullptr;

@@ -117,10 +117,21 @@ class CollisionWorld {
                           StaticRayFilter staticFilter, DynamicRayFilter dynamicFilter);
   /// Casts from the query's start to its end and fills it.
   void RayCastQuery(uint32_t flags, RayQuery* query, Instance* ignore);
+  /// Keeps the instance and its attached children out of every cast until
+  /// RestoreExcludedInstances (alias CollisionExcludeInstanceTree); the world's own thread only.
+  void ExcludeInstanceTree(Instance* instance);
+  /// Lets every instance ExcludeInstanceTree kept out be hit again (alias
+  /// CollisionRestoreInstanceTree).
+  void RestoreExcludedInstances();
 
  private:
-  void MarkIgnored(Instance* instance, uint32_t depth);
-  void UnmarkIgnored();
+  /// The collide flag words one marking set (a cast's, or the held exclusions) cleared together.
+  struct MarkedFlags {
+    uint32_t* words[kMaxMarked];
+    uint32_t count = 0;
+  };
+  void MarkIgnored(Instance* instance, uint32_t depth, MarkedFlags& marks);
+  static void UnmarkIgnored(MarkedFlags& marks);
   static bool AcceptStaticItem(StaticCollisionItem* item, void* world);
   static bool AcceptEntry(CollisionGeomEntry* entry, void* world);
 
@@ -136,8 +147,9 @@ class CollisionWorld {
   /// The flags of the cast in progress, for the filters.
   uint32_t castFlags_ = 0;
   /// Collide flag words the cast in progress marked, to clear exactly those.
-  uint32_t* marked_[kMaxMarked];
-  uint32_t markedCount_ = 0;
+  MarkedFlags marked_;
+  /// Collide flag words ExcludeInstanceTree marked, kept across casts.
+  MarkedFlags excluded_;
 };
 
 /// The world of the game's physics: the one put in force by UseGameCollisionWorld, else a

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root->OnContacts(&contact, 1, dt);
     root->SetMaskBit((frame & 2) != 0, frame % 33);
     root->SetLocked((frame & 4) != 0);
-    root->AverageContactNormal((frame & 8) != 0);
+    root->AverageContactNormal(static_cast<zyn::ProxyComponent::ContactSet>(frame % 3));
     fixture.client.BeginFrame();
     fixture.client.AdvanceStepPhases(1.0f, 5);
     fixture.client.FinishStep();

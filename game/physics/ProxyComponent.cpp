@@ -316,14 +316,15 @@ Vector3 ProxyComponent::GetVelocity() const {
   return body != nullptr ? phys::Scale(body->linearVelocity, velocityFactor) : Vector3{};
 }
 
-Vector3 ProxyComponent::AverageContactNormal(bool charactersExcluded) const {
+Vector3 ProxyComponent::AverageContactNormal(ContactSet which) const {
   Vector3 sum{};
   uint32_t counted = 0;
   const uint32_t kept = static_cast<uint32_t>(std::min<int32_t>(acceptedContacts + ignoredContacts, kContactRoom));
   for (uint32_t i = 0; i < kept; ++i) {
-    if (charactersExcluded) {
+    if (which != ContactSet::kAll) {
       const ShapeUserRecord* record = GetShapeUserRecord(contacts[i].other);
-      if (record != nullptr && record->owner != nullptr && (record->owner->flags & kCharacterFlags) != 0) continue;
+      const bool character = record != nullptr && record->owner != nullptr && (record->owner->flags & kCharacterFlags) != 0;
+      if (character != (which == ContactSet::kCharactersOnly)) continue;
     }
     sum = phys::Add(sum, contacts[i].normal);
     ++counted;

@@ -85,8 +85,10 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   /// the reference point of an instance with a proxy.
   Vector3 GetBodyPosition() const;
   Vector3 GetVelocity() const;
-  /// Mean normal of the kept contacts (without characters' when asked); zero when none.
-  Vector3 AverageContactNormal(bool charactersExcluded) const;
+  /// Which kept contacts AverageContactNormal counts.
+  enum class ContactSet { kAll, kWithoutCharacters, kCharactersOnly };
+  /// Mean normal of the kept contacts of the set (alias GetMeanContactVector); zero when none.
+  Vector3 AverageContactNormal(ContactSet which) const;
   /// The contacts of a step touching this proxy's shape.
   void OnContacts(const ContactPoint* contacts, uint32_t count, float dt);
   void EndContactFrame();

@@ -49,6 +49,7 @@
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
+#include "game/player/melee/PlayerMelee.h"
 #include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
@@ -698,6 +699,9 @@ class Player final : public InstanceUserData {
   float inventoryStateCached = 0.0f;
   Symbol inventoryStateSource;          ///< the float variable the timer follows; id 0: none
   float timers[kFurtherTimers] = {};
+
+  // Her melee attack (game/player/melee).
+  PlayerMeleeRecord melee;
 
  private:
   friend class PlayerList;

@@ -25,7 +25,7 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
-#include "game/npc/NpcAngles.h"
+#include "engine/core/math/AnglesToPoint.h"
 #include "game/npc/NpcSightQueries.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"

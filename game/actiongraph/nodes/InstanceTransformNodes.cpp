@@ -20,7 +20,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
-#include "game/npc/NpcAngles.h"
+#include "engine/core/math/AnglesToPoint.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"

@@ -22,6 +22,8 @@
 #include "game/player/profile/ProfilePlayerInfoServices.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
+#include "game/player/services/MeleeNetwork.h"
+#include "game/player/services/MeleeNpcs.h"
 
 namespace zyn {
 
@@ -158,6 +160,19 @@ Vector3 LeastPlayerPhysicsWorld::ProxyVelocity(Instance& player) {
 ServiceSlot<PlayerPhysicsWorld>& PlayerPhysicsWorldSlot() {
   static LeastPlayerPhysicsWorld least;
   static ServiceSlot<PlayerPhysicsWorld> slot(least);
+  return slot;
+}
+
+// The melee code's NPC side: no NPC until the NPC behaviour installs its own.
+ServiceSlot<MeleeNpcs>& MeleeNpcsSlot() {
+  static LeastMeleeNpcs least;
+  static ServiceSlot<MeleeNpcs> slot(least);
+  return slot;
+}
+
+ServiceSlot<MeleeNetwork>& MeleeNetworkSlot() {
+  static LeastMeleeNetwork least;
+  static ServiceSlot<MeleeNetwork> slot(least);
   return slot;
 }
 

@@ -237,7 +237,7 @@ TEST_F(ProxyTest, TheProxyOfTheHigherWakeLevelYieldsAndKeepsItsForces) {
   a->body->wakeLevel = 2;  // equal levels: both accept
   a->OnContacts(&contact, 1, 1.0f);
   EXPECT_EQ(a->acceptedContacts, 1);
-  EXPECT_FLOAT_EQ(a->AverageContactNormal(false).x, 1.0f);
+  EXPECT_FLOAT_EQ(a->AverageContactNormal(zyn::ProxyComponent::ContactSet::kAll).x, 1.0f);
   zyn::RemoveProxyComponent(big);
   zyn::RemoveProxyComponent(small);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The melee fields of a state control (player controller or NPC state control): what the
+// attack choice, the attack activity and the finishers keep between frames. Part of the state
+// control's zeroed work area.
+
+#include <cstdint>
+
+namespace zyn {
+
+struct MeleeAttack;
+
+struct MeleeWorkArea {
+  uint8_t hitDelivered;     ///< a hit of the current attack landed
+  uint8_t attackActive;     ///< the attack's hit window is open
+  uint8_t chain;            ///< the chain input came inside the chain window
+  uint8_t useCounted;       ///< the current attack's use is counted
+  const MeleeAttack* rotatingGroup;  ///< the rotating group the chosen attack came from; null none
+  float attackStart;        ///< running time when the current attack started
+  float lastSweepProgress;  ///< the attack frame of the last sweep
+  float lastSweepHeading;   ///< the heading of the last sweep's direction
+};
+
+}  // namespace zyn

@@ -1,0 +1,13 @@
+#pragma once
+// The player's side of the melee code shared with NPCs: the attack she is making, as her
+// attack trees and the attack activity choose it (null: none).
+
+namespace zyn {
+
+struct MeleeAttack;
+
+struct PlayerMeleeRecord {
+  const MeleeAttack* currentAttack = nullptr;
+};
+
+}  // namespace zyn

@@ -1,0 +1,77 @@
+#pragma once
+// What the melee code shared by players and NPCs asks of the NPC side above it: whether an
+// instance has an NPC component, the NPC's state controls, targets, items, current attack,
+// hit memory, lunge and its melee bytes, last victim, and the battle conductor's ids and
+// groups. The least NPC side knows no NPC: no instance has an NPC component, so every NPC
+// branch of the melee code answers none.
+//
+//   zyn::MeleeNpcs& npcs = zyn::GetMeleeNpcs();
+//   if (zyn::NpcMeleeState* state = npcs.MeleeState(*attacker)) state->lungeBudget = reach;
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+class StateControl;
+struct MeleeAttack;
+
+/// The melee fields of an NPC component.
+struct NpcMeleeState {
+  /// Bits of `meleeFlags`.
+  static constexpr uint8_t kLunge = 0x1;
+  static constexpr uint8_t kHoldOff = 0x2;
+  /// Bit of `coverFlags`: the NPC is in cover; bit of `stanceFlags`: it stands exposed.
+  static constexpr uint8_t kInCover = 0x10;
+  static constexpr uint8_t kExposedStance = 0x4;
+  uint8_t meleeFlags = 0;
+  uint8_t busy = 0;
+  float lungeBudget = 0.0f;
+  uint8_t coverFlags = 0;
+  uint8_t stanceFlags = 0;
+};
+
+class MeleeNpcs {
+ public:
+  virtual ~MeleeNpcs() = default;
+  /// The melee fields of the instance's NPC component; null when it has none.
+  virtual NpcMeleeState* MeleeState(Instance& npc) = 0;
+  /// State control `index` of the NPC's state data (0: its state control); null without one.
+  virtual StateControl* StateControlOf(Instance& npc, uint32_t index) = 0;
+  /// The NPC's current attack, or null.
+  virtual const MeleeAttack* CurrentAttack(Instance& npc) = 0;
+  virtual void SetCurrentAttack(Instance& npc, const MeleeAttack* attack) = 0;
+  /// The NPC's target and its attack target; null when none.
+  virtual Instance* Target(Instance& npc) = 0;
+  virtual Instance* AttackTarget(Instance& npc) = 0;
+  /// The instance in item slot 0 or 1; null when empty.
+  virtual Instance* ItemInstance(Instance& npc, uint32_t slot) = 0;
+  /// The instance of the NPC's weapon handle 0 or 1; null when empty or stale.
+  virtual Instance* WeaponInstance(Instance& npc, uint32_t which) = 0;
+  /// The battle conductor's id of the NPC (0 without conductor data).
+  virtual int32_t ConductorId(Instance& npc) = 0;
+  /// True when the battle conductor counts the id in the group (negative ids name groups).
+  virtual bool IsInConductorGroup(int32_t id, int32_t group) = 0;
+};
+
+class LeastMeleeNpcs final : public MeleeNpcs {
+ public:
+  NpcMeleeState* MeleeState(Instance&) override { return nullptr; }
+  StateControl* StateControlOf(Instance&, uint32_t) override { return nullptr; }
+  const MeleeAttack* CurrentAttack(Instance&) override { return nullptr; }
+  void SetCurrentAttack(Instance&, const MeleeAttack*) override {}
+  Instance* Target(Instance&) override { return nullptr; }
+  Instance* AttackTarget(Instance&) override { return nullptr; }
+  Instance* ItemInstance(Instance&, uint32_t) override { return nullptr; }
+  Instance* WeaponInstance(Instance&, uint32_t) override { return nullptr; }
+  int32_t ConductorId(Instance&) override { return 0; }
+  bool IsInConductorGroup(int32_t, int32_t) override { return false; }
+};
+
+ServiceSlot<MeleeNpcs>& MeleeNpcsSlot();
+/// The NPC side in force; never null.
+inline MeleeNpcs& GetMeleeNpcs() { return MeleeNpcsSlot().Get(); }
+
+}  // namespace zyn

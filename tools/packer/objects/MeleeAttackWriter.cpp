@@ -1,0 +1,100 @@
+#include "tools/packer/objects/MeleeAttackWriter.h"
+
+#include <cstddef>
+
+namespace packer {
+
+namespace {
+/// Appends a list and points the word at `pointerAt` at it, the count at `countAt`.
+template <typename T>
+void PutList(ByteLayout& out, uint32_t pointerAt, uint32_t countAt, const std::vector<T>& values) {
+  out.Put<uint32_t>(countAt, static_cast<uint32_t>(values.size()));
+  if (!values.empty()) out.Point(pointerAt, out.AppendArray(values));
+}
+
+void PutRequirements(ByteLayout& out, uint32_t at, const MeleeRequirementsSource& r) {
+  PutList(out, at + offsetof(zyn::AttackRequirements, targetFilter), at + offsetof(zyn::AttackRequirements, targetFilterCount),
+          r.targetFilter);
+  PutList(out, at + offsetof(zyn::AttackRequirements, itemFilter), at + offsetof(zyn::AttackRequirements, itemFilterCount),
+          r.itemFilter);
+  PutList(out, at + offsetof(zyn::AttackRequirements, traits), at + offsetof(zyn::AttackRequirements, traitCount), r.traits);
+  PutList(out, at + offsetof(zyn::AttackRequirements, conditions), at + offsetof(zyn::AttackRequirements, conditionCount),
+          r.conditions);
+  out.Put<uint8_t>(at + offsetof(zyn::AttackRequirements, killTest), r.killTest);
+  out.Put<uint8_t>(at + offsetof(zyn::AttackRequirements, expectedKill), r.expectedKill);
+}
+
+/// The children of a record at `at`: a pointer table into the records of `table`.
+void PutChildren(ByteLayout& out, uint32_t pointerAt, uint32_t countAt, const std::vector<int32_t>& children,
+                 uint32_t table, size_t recordSize) {
+  out.Put<uint32_t>(countAt, static_cast<uint32_t>(children.size()));
+  if (children.empty()) return;
+  const uint32_t list = out.Append(children.size() * sizeof(uint32_t));
+  out.Point(pointerAt, list);
+  for (size_t i = 0; i < children.size(); ++i) {
+    const uint32_t slot = list + static_cast<uint32_t>(i * sizeof(uint32_t));
+    if (children[i] < 0) continue;
+    out.Point(slot, table + static_cast<uint32_t>(static_cast<size_t>(children[i]) * recordSize));
+  }
+}
+}  // namespace
+
+MeleeAttackSource MeleeLeaf(float damage, float minimumReach, float maximumReach) {
+  MeleeAttackSource source;
+  source.record.damage = damage;
+  source.record.easyMultiplier = 1.0f;
+  source.record.hardMultiplier = 1.0f;
+  source.record.hitCollisionGroup = zyn::MeleeAttack::kNoHitGroup;
+  source.record.minimumReach = minimumReach;
+  source.record.maximumReach = maximumReach;
+  source.record.targetKind = zyn::MeleeAttack::kAny;
+  source.record.enabled = 1;
+  return source;
+}
+
+MeleeAttackSource MeleeGroup(std::vector<int32_t> children, bool inOrder, bool rotate) {
+  MeleeAttackSource source = MeleeLeaf(0.0f, 0.0f, 0.0f);
+  source.record.group = 1;
+  source.record.inOrder = inOrder ? 1 : 0;
+  source.record.rotate = rotate ? 1 : 0;
+  source.children = std::move(children);
+  return source;
+}
+
+MeleeTableOffsets AppendMeleeTables(ByteLayout& out, const std::vector<MeleeAttackSource>& attacks,
+                                    const std::vector<SeizeMoveSource>& seizeMoves) {
+  MeleeTableOffsets at;
+  at.attacks = out.Append(attacks.size() * sizeof(zyn::MeleeAttack));
+  at.seizeMoves = out.Append(seizeMoves.size() * sizeof(zyn::SeizeMove));
+  for (size_t i = 0; i < attacks.size(); ++i) {
+    const MeleeAttackSource& source = attacks[i];
+    const uint32_t record = at.Attack(i);
+    zyn::MeleeAttack plain = source.record;
+    // The address words come from the lists; whatever the source's record held there is dropped.
+    plain.selections = nullptr;
+    plain.finisherSync = nullptr;
+    plain.seizePlacement = nullptr;
+    plain.startVariables = nullptr;
+    plain.children = nullptr;
+    plain.awards = nullptr;
+    plain.requirements = {};
+    out.Put(record, plain);
+    PutRequirements(out, record + offsetof(zyn::MeleeAttack, requirements), source.requirements);
+    PutList(out, record + offsetof(zyn::MeleeAttack, selections), record + offsetof(zyn::MeleeAttack, selectionCount),
+            source.selections);
+    PutChildren(out, record + offsetof(zyn::MeleeAttack, children), record + offsetof(zyn::MeleeAttack, childCount),
+                source.children, at.attacks, sizeof(zyn::MeleeAttack));
+  }
+  for (size_t i = 0; i < seizeMoves.size(); ++i) {
+    const SeizeMoveSource& source = seizeMoves[i];
+    const uint32_t record = at.SeizeMove(i);
+    PutRequirements(out, record + offsetof(zyn::SeizeMove, requirements), source.requirements);
+    out.Put<uint8_t>(record + offsetof(zyn::SeizeMove, group), source.group ? 1 : 0);
+    out.Put<uint8_t>(record + offsetof(zyn::SeizeMove, inOrder), source.inOrder ? 1 : 0);
+    PutChildren(out, record + offsetof(zyn::SeizeMove, children), record + offsetof(zyn::SeizeMove, childCount),
+                source.children, at.seizeMoves, sizeof(zyn::SeizeMove));
+  }
+  return at;
+}
+
+}  // namespace packer
