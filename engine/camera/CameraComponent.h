@@ -163,6 +163,11 @@ class CameraComponent final : public ISavableComponent {
   uint8_t handOverPending = 0;
   HandOverOptions pendingHandOver;
 
+  // Two flags scripts reach (the camera component natives): the first they read, the second
+  // they write; the camera itself does not use them.
+  uint8_t scriptFlagA = 0;
+  uint32_t scriptFlagB = 0;
+
  private:
   /// The state a new entry starts from: overlayState while the overlay shows, else baseState.
   const CameraState& PushSource() const { return OutputState(); }

@@ -31,6 +31,22 @@ class CinematicHandler : public MediaStreamHandler {
   virtual bool ApplyCamera() = 0;
   /// Whether the cinematic keeps the status screen shut (none does).
   virtual bool RefusesStatusScreen() const { return false; }
+
+  // What scripts read and set of the cinematic.
+  /// The last frame decoded (-1 after the end).
+  virtual int32_t GetCurrentFrame() const = 0;
+  /// The number of the cinematic's last frame (0 until its header is read).
+  virtual int32_t GetLength() const = 0;
+  /// The playback time in frames of 1/30 s.
+  virtual float Time() const = 0;
+  /// Gives the camera back (its pending hand-over).
+  virtual void ReleaseCamera() = 0;
+  /// The camera blend when the cinematic takes the camera, and when it gives it back.
+  virtual void SetCameraBlendIn(float time, int32_t curve) = 0;
+  virtual void SetCameraBlendOut(float time, int32_t curve, int32_t yawMode, float yaw, int32_t pitchMode,
+                                 float pitch) = 0;
+  /// Where the player is put at the end (x, y, z of each; the fourth word is ignored).
+  virtual void SetEndPlacement(const float offset[4], const float rotation[4]) = 0;
 };
 
 /// What every cinematic handler did since start-up (the main job's log).

@@ -78,20 +78,22 @@ class CinematicHandlerImpl final : public CinematicHandler {
   void ApplyDepthOfField() override;
   bool ApplyCamera() override;
 
-  void SetCameraBlendIn(float time, int32_t curve);
-  void SetCameraBlendOut(float time, int32_t curve, int32_t yawMode, float yaw, int32_t pitchMode, float pitch);
-  void SetEndPlacement(const float offset[4], const float rotation[4]);
+  void SetCameraBlendIn(float time, int32_t curve) override;
+  void SetCameraBlendOut(float time, int32_t curve, int32_t yawMode, float yaw, int32_t pitchMode,
+                         float pitch) override;
+  void SetEndPlacement(const float offset[4], const float rotation[4]) override;
   /// Gives the camera back (its pending hand-over) and restores the held shake weights.
-  void ReleaseCamera();
+  void ReleaseCamera() override;
   bool IsPlayingCut() const { return playing_ && cut_; }
-  int32_t GetCurrentFrame() const { return currentFrame_; }
+  int32_t GetCurrentFrame() const override { return currentFrame_; }
+  int32_t GetLength() const override { return scene_.headerWord; }
   int32_t GetCameraUnit() const { return cameraUnitId_; }
   bool IsAttached() const { return attached_; }
   bool IsHeaderParsed() const { return headerParsed_; }
   bool IsAwaitingStart() const { return awaitingStart_; }
   int32_t StartFrame() const { return startFrame_; }
   int32_t EndFrame() const { return endFrame_; }
-  float Time() const { return time_; }
+  float Time() const override { return time_; }
   float Fraction() const { return fraction_; }
   const CinematicScene& Scene() const { return scene_; }
   const std::vector<CinematicChannel>& Channels() const { return channels_; }

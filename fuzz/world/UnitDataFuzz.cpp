@@ -6,9 +6,9 @@
 // records' parent chains, overrides and condition lists are walked, it is indexed by the unit
 // runtime and searched, its movable sub-parts follow a carrier that moves twice (with an
 // instance of the unit standing where the sub-part's box was written, and a collision list on
-// every IMF record) and a move of the whole unit, its placements that part loads never
-// request are marked, its cells and their collision items move, and its scene description
-// is marked.
+// every IMF record) and a move of the whole unit, its cinematic names are read, its
+// placements that part loads never request are marked, its cells and their collision items
+// move, and its scene description is marked.
 
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +46,7 @@ const packer::ByteLayout& BaseLayout() {
     triangle.mesh.triangles = {{.vertices = {0, 1, 2}}};
     triangle.offset = {2, 3, 0, 0};
     source.cellCollision.push_back(triangle);
+    source.cinematics = {"flyover", "harbour_intro"};
     return packer::LayOutUnitData(source);
   }();
   return layout;
@@ -93,6 +94,10 @@ void ReadContents(uint8_t* section, const zyn::SectionSpan& span) {
     zyn::LightRecord light;
     zyn::BuildLightFromDescriptor(light, *contents.lightDescriptors.Get()[i]);
   }
+  // The cinematic names scripts hand to the stream table, which opens none longer than this.
+  constexpr size_t kLongestStreamName = 255;
+  for (uint32_t i = 0; i < contents.cinematicCount; ++i)
+    if (strlen(contents.cinematics.Get()[i].Get()) > kLongestStreamName) return;
   zyn::StreamUnit slot;
   std::unique_ptr<zyn::PlacedModelInstance> model = zyn::GetRenderModelFactory().CreateModelInstance(nullptr);
   for (uint32_t i = 0; i < contents.imfCount; ++i) {

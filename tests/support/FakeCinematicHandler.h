@@ -24,6 +24,13 @@ class FakeCinematicHandler : public CinematicHandler {
   bool ApplyTimeScale() override { return false; }
   void ApplyDepthOfField() override {}
   bool ApplyCamera() override { return false; }
+  int32_t GetCurrentFrame() const override { return 0; }
+  int32_t GetLength() const override { return 0; }
+  float Time() const override { return 0.0f; }
+  void ReleaseCamera() override {}
+  void SetCameraBlendIn(float, int32_t) override {}
+  void SetCameraBlendOut(float, int32_t, int32_t, float, int32_t, float) override {}
+  void SetEndPlacement(const float*, const float*) override {}
 };
 
 }  // namespace zyn::test

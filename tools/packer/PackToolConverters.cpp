@@ -763,6 +763,13 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
   if (key == "camspline" || key == "camkey") return ReadUnitCameraSpline(key, tokens, unit, problem);
+  if (key == "cinematic") {
+    // cinematic NAME: the next cinematic of the unit's list (its stream's name).
+    std::string name;
+    if (!(tokens >> name) || (tokens >> extra)) return (*problem = "expected cinematic NAME", false);
+    unit->cinematics.push_back(name);
+    return true;
+  }
   if (key == "cameradata") {
     // cameradata ID KIND [options]: a camera data block of the unit under its id, in the form
     // of an object's camera statement (graphs push it onto cameras by id).

@@ -290,7 +290,11 @@ struct UnitContents {
   // them by index (GetUnitCameraSpline), which writes the unit into each record it hands out.
   uint32_t cameraSplineCount;            // +184
   Ptr32<CameraSplineData> cameraSplines; // +188 96-byte records
-  uint8_t reserved192[12];
+  // The unit's cinematics (the project's own place for them): the stream names scripts load
+  // and play by their position in this list.
+  uint32_t cinematicCount;               // +192
+  Ptr32<Ptr32<const char>> cinematics;   // +196 one zero-terminated name each
+  uint8_t reserved200[4];
   uint16_t partCellListCount;            // +204
   uint8_t reserved206[2];
   Ptr32<PartCellList> partCellLists;     // +208
@@ -304,6 +308,7 @@ static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, 
 static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);
 static_assert(offsetof(UnitContents, soundPropagation) == 92);
 static_assert(offsetof(UnitContents, cameraSplineCount) == 184 && offsetof(UnitContents, cameraSplines) == 188);
+static_assert(offsetof(UnitContents, cinematicCount) == 192 && offsetof(UnitContents, cinematics) == 196);
 static_assert(offsetof(UnitContents, movablePartCount) == 168 && offsetof(UnitContents, movableParts) == 172);
 
 /// The root record of a unit's section.

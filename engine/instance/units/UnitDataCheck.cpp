@@ -51,6 +51,7 @@ class Checker {
   bool Contents(const UnitContents& contents);
   bool MovableParts(const UnitContents& contents, uint32_t cellCount);
   bool CameraSplines(const UnitContents& contents);
+  bool Cinematics(const UnitContents& contents);
   bool SoundObject(const WorldSoundObject* object);
 
  private:
@@ -374,6 +375,17 @@ bool Checker::CameraSplines(const UnitContents& contents) {
   return true;
 }
 
+// The cinematic list: its name pointers inside, each name a text ending inside the section.
+bool Checker::Cinematics(const UnitContents& contents) {
+  if (!Array(contents.cinematics.Get(), contents.cinematicCount, sizeof(Ptr32<const char>))) {
+    return Fail("cinematic count", contents.cinematicCount);
+  }
+  for (uint32_t i = 0; i < contents.cinematicCount; ++i) {
+    if (!section_.HoldsText(contents.cinematics.Get()[i].Get())) return Fail("name of cinematic", i);
+  }
+  return true;
+}
+
 bool Checker::MovableParts(const UnitContents& contents, uint32_t cellCount) {
   if (!Array(contents.movableParts.Get(), contents.movablePartCount, sizeof(UnitMovablePart), true)) {
     return Fail("movable part count", contents.movablePartCount);
@@ -406,7 +418,7 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
   if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount) &&
-                              check.CameraSplines(*contents)))
+                              check.CameraSplines(*contents) && check.Cinematics(*contents)))
     return false;
   return check.WrittenRecordsStandApart();
 }

@@ -103,6 +103,8 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   /// handler when there is one.
   void SetCinematicParams(int32_t a, int32_t b, int32_t c, float x, float y);
   const CinematicSettings& CinematicParams() const { return cinematicParams_; }
+  /// The settings scripts fill before the cinematic handler takes them.
+  CinematicSettings& CinematicParams() { return cinematicParams_; }
   /// The cinematic handler (null: none).
   CinematicHandler* Cinematic() const { return cinematic_; }
   /// The side file's data has loaded (or loaded again): its first word leads to the event list

@@ -8,6 +8,8 @@
 #include "game/shell/scripts/GameBaseNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
+#include "game/shell/scripts/NtCameraComponent.h"
+#include "game/shell/scripts/NtCinematic.h"
 #include "game/shell/scripts/NtMicrophone.h"
 #include "game/shell/scripts/NtPadshock.h"
 #include "game/shell/scripts/NtSound.h"
@@ -43,6 +45,10 @@ constexpr NativeList kNativeLists[] = {
     {"NtSightSensor", &SightSensorNatives},
     {"NtRangeSensor", &RangeSensorNatives},
     {"NtSpline", &SplineNatives},
+    // Camera components and cinematics.
+    {"NtCameraComponent", &CameraComponentNatives},
+    {"NtCameraComponentData", &CameraComponentDataNatives},
+    {"NtCinematic", &CinematicNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -60,6 +66,8 @@ constexpr Descriptor kDescriptors[] = {
     {"NtUberObjectJointLimit", &NewHeapDescriptor<UberJointRecordNativeType>},
     {"NtUberObjectJointMotor", &NewHeapDescriptor<UberJointRecordNativeType>},
     {"NtUberObjectJointRangeProfile", &NewHeapDescriptor<UberJointRecordNativeType>},
+    // Cinematics.
+    {"NtCinematic", &NewHeapDescriptor<CinematicNativeType>},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/script/values/ScriptSequenceWorld.h"
+#include "game/shell/scripts/NtCinematic.h"
 
 namespace zyn {
 
@@ -16,7 +17,8 @@ class GameScriptSequenceWorld final : public ScriptSequenceWorld {
     const AnimLayer* layer = player != nullptr ? player->GetLayer(0) : nullptr;
     return layer == nullptr || layer->channels.empty() || (layer->channels[0].status & kChannelReachedEnd) != 0;
   }
-  Cinematic CurrentCinematic(const void*) override { return {}; }
+  // The owner of a cinematic wait is the cinematic record it was made from.
+  Cinematic CurrentCinematic(const void* owner) override { return CinematicSeenBy(owner); }
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // What the script waits read of the game's animation and cinematics: an animation wait ends
 // when layer 0 of the instance's layered player has played to its end (or the instance has
-// no player); no cinematic plays until the cinematic layer is built.
+// no player); a cinematic wait sees the current cinematic handler.
 //
 //   zyn::InstallGameScriptSequenceWorld();   // with the game's script layer
 //   zyn::ScopedService<zyn::ScriptSequenceWorld> use(zyn::ScriptSequenceWorldSlot(), zyn::GameSequenceWorld());  // a test

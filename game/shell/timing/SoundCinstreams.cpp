@@ -23,6 +23,7 @@ class SoundCinstream final : public Cinstream {
   // The sound layer's cinematic streams carry no positional sound set.
   bool HasPositionalSounds() const override { return false; }
   void RegisterSounds(uintptr_t) override {}
+  MultiplexStreamImpl* Stream() const { return stream_; }
 
  private:
   MultiplexStreamImpl* stream_;
@@ -45,6 +46,11 @@ class SoundCinstreamServices final : public CinstreamServices {
 void InstallSoundCinstreams() {
   static SoundCinstreamServices services;
   CinstreamServicesSlot().Install(services);
+}
+
+MultiplexStreamImpl* FindSoundCinstream(uint32_t id) {
+  const auto* stream = dynamic_cast<const SoundCinstream*>(FindCinstream(id));
+  return stream != nullptr ? stream->Stream() : nullptr;
 }
 
 }  // namespace zyn

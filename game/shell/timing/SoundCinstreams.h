@@ -6,9 +6,17 @@
 //
 //   zyn::InstallSoundCinstreams();
 //   uint32_t id = zyn::CreateCinstream("intro_cut", unitId);   // a sound-layer stream behind it
+//   zyn::MultiplexStreamImpl* stream = zyn::FindSoundCinstream(id);
+
+#include <cstdint>
 
 namespace zyn {
 
+class MultiplexStreamImpl;
+
 void InstallSoundCinstreams();
+/// The sound layer's stream behind the open cinematic stream with the id, or null (no such
+/// stream open, or one the sound layer did not open).
+MultiplexStreamImpl* FindSoundCinstream(uint32_t id);
 
 }  // namespace zyn

@@ -275,6 +275,30 @@ TEST_F(UnitFileTest, CamsplineLinesGiveTheUnitCameraSplinesWithTheirKeys) {
   EXPECT_EQ(contents.cameraSplines.Get()[1].keyCount, 0u);
 }
 
+TEST_F(UnitFileTest, CinematicLinesGiveTheUnitItsCinematicList) {
+  const UnitData* data = LoadUnitSource("id 10\ncinematic flyover\ncinematic harbour_intro\n");
+  ASSERT_NE(data, nullptr);
+  char reason[128] = "";
+  const SectionSpan section{reinterpret_cast<const uint8_t*>(data), GetResolvePrimarySize(unit_)};
+  EXPECT_TRUE(CheckUnitData(data, section, reason, sizeof reason)) << reason;
+  const UnitContents& contents = *data->contents;
+  ASSERT_EQ(contents.cinematicCount, 2u);
+  EXPECT_STREQ(contents.cinematics.Get()[0].Get(), "flyover");
+  EXPECT_STREQ(contents.cinematics.Get()[1].Get(), "harbour_intro");
+  // A count past the table, or a name pointing out of the section, is refused.
+  auto& edited = const_cast<UnitContents&>(contents);
+  edited.cinematicCount = 0x40000000;
+  EXPECT_FALSE(CheckUnitData(data, section, reason, sizeof reason));
+  EXPECT_NE(std::string(reason).find("cinematic count"), std::string::npos) << reason;
+  edited.cinematicCount = 2;
+  const Ptr32<const char> kept = contents.cinematics.Get()[1];
+  const_cast<Ptr32<const char>*>(contents.cinematics.Get())[1] = Ptr32<const char>(reinterpret_cast<const char*>(data) - 64);
+  EXPECT_FALSE(CheckUnitData(data, section, reason, sizeof reason));
+  EXPECT_NE(std::string(reason).find("name of cinematic"), std::string::npos) << reason;
+  const_cast<Ptr32<const char>*>(contents.cinematics.Get())[1] = kept;
+  EXPECT_TRUE(CheckUnitData(data, section, reason, sizeof reason)) << reason;
+}
+
 TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
   struct Case {
     const char* source;
@@ -310,6 +334,8 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nlight 0 0 0 0 1 255 255 255\n", "u.unit.txt:2: expected light X"},      // no radius
       {"id 1\nlight 0 0 0 4 1 255 255 255 9\n", "u.unit.txt:2: expected light X"},    // one word too many
       {"id 1\nmovable 4 0 0 0 1 1 1\n", "u.unit.txt:2: expected movable CARRIER"},  // no carrier placed
+      {"id 1\ncinematic\n", "u.unit.txt:2: expected cinematic NAME"},
+      {"id 1\ncinematic a b\n", "u.unit.txt:2: expected cinematic NAME"},
       {"id 1\ncamspline\n", "u.unit.txt:2: expected camspline X"},
       {"id 1\ncamspline 0 0 0 1 1\n", "u.unit.txt:2: expected camspline X"},
       {"id 1\ncamkey 0 1 5\n", "u.unit.txt:2: expected camkey TIME"},  // no spline before

@@ -192,6 +192,16 @@ void LayOutSettings(ByteLayout& out, uint32_t root, const UnitSource& unit) {
   }
 }
 
+// The cinematic list: a table of name pointers, then the names.
+void LayOutCinematics(ByteLayout& out, uint32_t contents, const std::vector<std::string>& names) {
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, cinematicCount), static_cast<uint32_t>(names.size()));
+  if (names.empty()) return;
+  const uint32_t table = out.Append(names.size() * sizeof(uint32_t));
+  out.Point(contents + offsetof(zyn::UnitContents, cinematics), table);
+  for (size_t i = 0; i < names.size(); ++i)
+    out.Point(table + static_cast<uint32_t>(i * sizeof(uint32_t)), out.AppendText(names[i]));
+}
+
 void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
   const uint32_t contents = out.Append(sizeof(zyn::UnitContents));
   out.Point(root + offsetof(zyn::UnitData, contents), contents);
@@ -225,6 +235,7 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   LayOutSoundObjects(out, contents, unit.soundObjects);
   LayOutSoundPropagation(out, contents, unit.soundPropagation);
   LayOutCameraSplines(out, contents, unit.cameraSplines);
+  LayOutCinematics(out, contents, unit.cinematics);
   const UnitRecordListOffsets lists = AppendUnitRecordLists(out, unit.intros, unit.imfs);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, introCount), lists.introCount);
   if (lists.introCount != 0) out.Point(contents + offsetof(zyn::UnitContents, intros), lists.introList);

@@ -136,6 +136,7 @@ struct UnitSource {
   std::vector<SoundObjectSource> soundObjects = {};  // world sound objects with their triggers
   SoundPropagationSource soundPropagation = {};       // zones and link portals (none by default)
   std::vector<CameraSplineSource> cameraSplines = {}; // the contents' camera-spline table
+  std::vector<std::string> cinematics = {};           // the contents' cinematic list, by position
   std::vector<UnitCameraDataSource> cameraData = {};   // camera data blocks pushed by id
   // The scene description's entries by cell index, its second list and its first word.
   std::vector<std::vector<SceneEntrySource>> cellEntries = {};
