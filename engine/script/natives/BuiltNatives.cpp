@@ -85,7 +85,7 @@ struct InstalledType {
 };
 
 // Room for the game's own native lists: a handful of object bases.
-constexpr size_t kInstalledTypeRoom = 16;
+constexpr size_t kInstalledTypeRoom = 32;
 
 std::array<InstalledType, kInstalledTypeRoom>& InstalledTypes() {
   static std::array<InstalledType, kInstalledTypeRoom> installed;

@@ -232,7 +232,7 @@ struct InstalledDescriptor {
 };
 
 // Room for the game's own value types: a handful.
-constexpr size_t kInstalledDescriptorRoom = 16;
+constexpr size_t kInstalledDescriptorRoom = 32;
 
 InstalledDescriptor (&InstalledDescriptors())[kInstalledDescriptorRoom] {
   static InstalledDescriptor installed[kInstalledDescriptorRoom];

@@ -8,6 +8,10 @@
 #include "game/shell/scripts/GameBaseNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
+#include "game/shell/scripts/NtCamera.h"
+#include "game/shell/scripts/NtCameraBoneCamera.h"
+#include "game/shell/scripts/NtCameraShake.h"
+#include "game/shell/scripts/NtCameraSpline.h"
 #include "game/shell/scripts/NtMicrophone.h"
 #include "game/shell/scripts/NtPadshock.h"
 #include "game/shell/scripts/NtSound.h"
@@ -43,6 +47,11 @@ constexpr NativeList kNativeLists[] = {
     {"NtSightSensor", &SightSensorNatives},
     {"NtRangeSensor", &RangeSensorNatives},
     {"NtSpline", &SplineNatives},
+    // Cameras: controllers, splines, shakes and the camera-bone camera.
+    {"NtCamera", &CameraNatives},
+    {"NtCameraSpline", &CameraSplineNatives},
+    {"NtCameraShake", &CameraShakeNatives},
+    {"NtCameraBoneCamera", &CameraBoneCameraNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -60,6 +69,11 @@ constexpr Descriptor kDescriptors[] = {
     {"NtUberObjectJointLimit", &NewHeapDescriptor<UberJointRecordNativeType>},
     {"NtUberObjectJointMotor", &NewHeapDescriptor<UberJointRecordNativeType>},
     {"NtUberObjectJointRangeProfile", &NewHeapDescriptor<UberJointRecordNativeType>},
+    // Cameras: controllers, splines, shakes and the camera-bone camera.
+    {"NtCamera", &NewHeapDescriptor<CameraNativeType>},
+    {"NtCameraSpline", &NewHeapDescriptor<CameraSplineNativeType>},
+    {"NtCameraShake", &NewHeapDescriptor<CameraShakeNativeType>},
+    {"NtCameraBoneCamera", &NewHeapDescriptor<CameraBoneCameraNativeType>},
 };
 
 }  // namespace
