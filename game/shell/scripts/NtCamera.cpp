@@ -464,7 +464,7 @@ constexpr BuiltNative kCameraNatives[] = {
     {79, &SetAnchorInstance},
     {80, &SetInt<&Camera::SetAnchorBone>},
     {81, &SetVector<&Camera::SetAnchorOffset>},
-    {82, &SetBlended<&Camera::SetAnchorYaw, kDegrees>},
+    {82, &Turn<&SetBlended<&Camera::SetAnchorYaw, kDegrees>>},
     {83, &SetBlended<&Camera::SetAnchorPitch, kDegrees>},
     {84, &SetFloat<&Camera::SetRealTimeFactor>},
     {85, &GetHeading},
