@@ -17,6 +17,7 @@
 #include "engine/camera/SplineCameraController.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "tests/game/shell/scripts/CameraNativesFixture.h"
+#include "tests/support/RayWorld.h"
 
 namespace test {
 namespace {
@@ -430,6 +431,27 @@ TEST_F(NtCameraTest, ChoiceAmongObjectsGivesNullWithoutCandidatesAndTheOnlyOneWi
   }
   for (uint32_t native : {10u, 11u})
     EXPECT_EQ(CallOn(value, native, {ObjectWord(nullptr), 0, 0, 0, FloatWord(1.0f), 5, 6, 0, 0, B(false)}), 0u);
+}
+
+// With the test, the sweeps run from the subject to each candidate's camera, in random order
+// too: a camera under the floor is never chosen, one above it always is.
+TEST_F(NtCameraTest, ShuffledCandidatesAreTestedAtTheirCameras) {
+  ::test::RayWorld rays;
+  zyn::Instance& player = world_.Add(9211);
+  player.position = {0.0f, 0.0f, 10.0f, 0.0f};
+  zyn::Instance& buried = world_.Add(9212);
+  zyn::Instance& clear = world_.Add(9213);
+  Component(buried)->baseState.position = {0.0f, 20.0f, -10.0f, 0.0f};
+  Component(clear)->baseState.position = {0.0f, 20.0f, 10.0f, 0.0f};
+  uint8_t* value = NewCamera();
+  const uint32_t subject = ObjectWord(&player);
+  const uint32_t under = ObjectWord(&buried);
+  const uint32_t over = ObjectWord(&clear);
+  for (int draw = 0; draw < 8; ++draw) {
+    EXPECT_EQ(CallOn(value, 8, {subject, 0, FloatWord(0.5f), under, over, 0, 0, B(true)}), over) << draw;
+    EXPECT_EQ(CallOn(value, 9, {subject, 0, FloatWord(0.5f), under, over, 0, 0, B(true)}), over) << draw;
+  }
+  EXPECT_EQ(CallOn(value, 9, {subject, 0, FloatWord(0.5f), under, 0, 0, 0, B(true)}), 0u) << "none is clear";
 }
 
 }  // namespace
