@@ -11,14 +11,15 @@ namespace zyn {
 
 uint32_t BuildCameraCandidatesFromData(CameraCandidate (&out)[CameraCandidate::kBuildCount],
                                        const uint32_t (&dataIds)[CameraCandidate::kBuildCount],
-                                       Instance* instance) {
+                                       Instance* instance, InstanceHandle lookAtTarget,
+                                       int32_t lookAtAttachId) {
   uint32_t filled = 0;
   for (uint32_t id : dataIds) {
     if (static_cast<int32_t>(id) <= 0) continue;
     CameraCandidate& candidate = out[filled++];
     candidate = CameraCandidate();
     candidate.cameraData = id;
-    CameraStateFromDataId(&candidate.state, id, instance, InstanceHandle{}, 0);
+    CameraStateFromDataId(&candidate.state, id, instance, lookAtTarget, lookAtAttachId);
     candidate.sortPosition = candidate.state.position;
   }
   return filled;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/camera/CameraState.h"
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -31,10 +32,12 @@ struct CameraCandidate {
 };
 
 /// Fills up to four candidates from the positive camera data ids, in order, each with the
-/// state its data gives for the instance; the count filled.
+/// state its data gives for the instance (looking at the target's attach point when the
+/// target is valid); the count filled.
 uint32_t BuildCameraCandidatesFromData(CameraCandidate (&out)[CameraCandidate::kBuildCount],
                                        const uint32_t (&dataIds)[CameraCandidate::kBuildCount],
-                                       Instance* instance);
+                                       Instance* instance, InstanceHandle lookAtTarget = {},
+                                       int32_t lookAtAttachId = 0);
 /// Fills up to four candidates from the given instances' cameras, in order; the count filled.
 uint32_t BuildCameraCandidatesFromInstances(CameraCandidate (&out)[CameraCandidate::kBuildCount],
                                             Instance* const (&instances)[CameraCandidate::kBuildCount],

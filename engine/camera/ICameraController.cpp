@@ -9,6 +9,8 @@ ICameraController::ICameraController()
       overrideVectorBlend(BlendedVector::At(CameraState{}.overrideVector)),
       pointOverrideBlend(BlendedPointOverride::At(PointOverride{})) {}
 
+ICameraController::~ICameraController() { ClearCameraValues(*this); }
+
 void ICameraController::UpdateOverrides(float dt, CameraState* out) {
   depthOfFieldBlend.Advance(dt);
   overrideVectorBlend.Advance(dt);

@@ -20,6 +20,7 @@
 #include "engine/camera/CameraBlends.h"
 #include "engine/camera/CameraOverrides.h"
 #include "engine/camera/CameraState.h"
+#include "engine/camera/CameraValueList.h"
 #include "engine/core/containers/Array.h"
 #include "engine/core/math/Vector.h"
 
@@ -42,7 +43,8 @@ class ICameraController {
   static constexpr int32_t kAimKind = 10;
 
   ICameraController();
-  virtual ~ICameraController() = default;
+  /// Every script value still referring to the controller is left without one.
+  virtual ~ICameraController();
   ICameraController(const ICameraController&) = delete;
   ICameraController& operator=(const ICameraController&) = delete;
 
@@ -237,6 +239,9 @@ class ICameraController {
   float realTimeFactor = 0.0f;       ///< 0 game time, 1 real time
   uint8_t exclusive = 0;             ///< from the camera data header
   Array<uint32_t> ownedList;
+  /// The head node of the script values referring to the controller (its next word is the
+  /// first value; see CameraValueList.h).
+  CameraValueLink valueList = {nullptr, nullptr, nullptr};
 };
 
 }  // namespace zyn

@@ -784,6 +784,32 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->cameraData.push_back(camera);
     return true;
   }
+  if (key == "camerashake") {
+    // camerashake ID [roll|pitch|yaw|fov DEGREES] [fadein|hold|fadeout SECONDS]: a camera-shake
+    // block of the unit under its id (scripts start it on cameras by id); its turns shake on a
+    // spring that takes a new target every twentieth of a second.
+    UnitCameraShakeSource shake;
+    std::string id, option, value;
+    if (!(tokens >> id) || !ParseDecimal(id, 0xFFFFFFFFu, &shake.resourceId) || shake.resourceId == 0)
+      return (*problem = "expected camerashake ID [options] with a non-zero id", false);
+    CameraShakeSource& s = shake.shake;
+    s.rotationSpring = {25.0f, 0.5f, 1.0f, 0.05f, 0.0f};
+    s.fieldOfViewSpring = s.rotationSpring;
+    while (tokens >> option) {
+      float* target = option == "roll"      ? &s.rotationY.amplitude
+                      : option == "pitch"   ? &s.rotationX.amplitude
+                      : option == "yaw"     ? &s.rotationZ.amplitude
+                      : option == "fov"     ? &s.fieldOfView.amplitude
+                      : option == "fadein"  ? &s.fadeIn
+                      : option == "hold"    ? &s.hold
+                      : option == "fadeout" ? &s.fadeOut
+                                            : nullptr;
+      if (target == nullptr || !(tokens >> value) || !ParseFloat(value, target))
+        return (*problem = "unknown or incomplete camerashake option " + option, false);
+    }
+    unit->cameraShakes.push_back(shake);
+    return true;
+  }
   if (key == "intrograph") {
     // intrograph FILE: the previous intro's action graph, from graphs/FILE.graph.txt.
     if (unit->intros.empty() || !(tokens >> unit->intros.back().graphFile) || (tokens >> extra))

@@ -16,6 +16,7 @@
 #include "game/player/PlayerList.h"
 #include "game/shell/camera/GameCameraClocks.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
+#include "game/shell/scripts/NtCameraStatistics.h"
 
 namespace zyn {
 
@@ -80,19 +81,22 @@ void LogCameraSummary() {
   const ViewCameraReadout bone = ReadViewCamera(1);
   const ViewMotion motion1 = GetViewMotion(1), motion2 = GetViewMotion(2);
   const CinematicStatistics& cine = GetCinematicStatistics();
+  const ScriptCameraStatistics& scripted = GetScriptCameraStatistics();
   Log("Cameras: %u components, %u views, %u sources; controllers by kind %u %u %u %u %u %u %u %u %u %u "
       "(%u not made); %u pushes, %u pops, %u requests, %u shakes, %u cuts; view 0 at (%.1f, %.1f, %.1f) "
       "heading %.3f field of view %.3f; view 0 camera kind %d boom %.2f pulled in %llu frames; "
       "view 1 camera kind %d travelled %.1f turned %.2f over %u frames, %llu cuts held; "
       "view 2 camera kind %d travelled %.1f turned %.2f over %u frames; cinematics: %u started, %u frames decoded, "
-      "%u actors bound, %u cameras taken, %u returned",
+      "%u actors bound, %u cameras taken, %u returned; script cameras: %u attached, %.1f degrees turned, "
+      "%u shakes started (slots to %d), %u faded",
       cameras.Count(), cameras.ViewCount(), sources, k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9],
       k[kCameraKindCount], s.pushes, s.pops, s.requestsApplied, s.shakesStarted, s.cuts, view0.position.x,
       view0.position.y, view0.position.z, view0.heading, view0.fieldOfView,
       shown.kind, shown.boom, static_cast<unsigned long long>(shown.pulledFrames), bone.kind, motion1.travelled,
       motion1.turned, motion1.frames, static_cast<unsigned long long>(bone.heldCuts), ReadViewCamera(2).kind,
       motion2.travelled, motion2.turned, motion2.frames, cine.started, cine.framesDecoded, cine.actorsBound,
-      cine.camerasTaken, cine.camerasReturned);
+      cine.camerasTaken, cine.camerasReturned, scripted.valuesAttached, scripted.degreesTurned,
+      scripted.shakesStarted, scripted.highestSlot, scripted.shakesFaded);
 }
 
 CameraPlayers& GameCameraPlayers() {

@@ -8,7 +8,11 @@
 #include "game/shell/scripts/GameBaseNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
 #include "game/shell/scripts/InstanceSensors.h"
+#include "game/shell/scripts/NtCamera.h"
+#include "game/shell/scripts/NtCameraBoneCamera.h"
 #include "game/shell/scripts/NtCameraComponent.h"
+#include "game/shell/scripts/NtCameraShake.h"
+#include "game/shell/scripts/NtCameraSpline.h"
 #include "game/shell/scripts/NtCinematic.h"
 #include "game/shell/scripts/NtMicrophone.h"
 #include "game/shell/scripts/NtPadshock.h"
@@ -49,6 +53,11 @@ constexpr NativeList kNativeLists[] = {
     {"NtCameraComponent", &CameraComponentNatives},
     {"NtCameraComponentData", &CameraComponentDataNatives},
     {"NtCinematic", &CinematicNatives},
+    // Cameras: controllers, splines, shakes and the camera-bone camera.
+    {"NtCamera", &CameraNatives},
+    {"NtCameraSpline", &CameraSplineNatives},
+    {"NtCameraShake", &CameraShakeNatives},
+    {"NtCameraBoneCamera", &CameraBoneCameraNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -68,6 +77,11 @@ constexpr Descriptor kDescriptors[] = {
     {"NtUberObjectJointRangeProfile", &NewHeapDescriptor<UberJointRecordNativeType>},
     // Cinematics.
     {"NtCinematic", &NewHeapDescriptor<CinematicNativeType>},
+    // Cameras: controllers, splines, shakes and the camera-bone camera.
+    {"NtCamera", &NewHeapDescriptor<CameraNativeType>},
+    {"NtCameraSpline", &NewHeapDescriptor<CameraSplineNativeType>},
+    {"NtCameraShake", &NewHeapDescriptor<CameraShakeNativeType>},
+    {"NtCameraBoneCamera", &NewHeapDescriptor<CameraBoneCameraNativeType>},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/packer/CameraDataWriter.h"
+#include "tools/packer/CameraShakeWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/units/CameraSplineWriter.h"
@@ -97,6 +98,12 @@ struct UnitCameraDataSource {
   CameraDataSource camera;
 };
 
+/// A camera-shake record the unit's file carries as a design-data block under its id.
+struct UnitCameraShakeSource {
+  uint32_t resourceId = 0;
+  CameraShakeSource shake;
+};
+
 struct UnitSource {
   int32_t unitId = 0;
   uint32_t version = 0x4C204BE;
@@ -138,6 +145,7 @@ struct UnitSource {
   std::vector<CameraSplineSource> cameraSplines = {}; // the contents' camera-spline table
   std::vector<std::string> cinematics = {};           // the contents' cinematic list, by position
   std::vector<UnitCameraDataSource> cameraData = {};   // camera data blocks pushed by id
+  std::vector<UnitCameraShakeSource> cameraShakes = {}; // camera-shake blocks started by id
   // The scene description's entries by cell index, its second list and its first word.
   std::vector<std::vector<SceneEntrySource>> cellEntries = {};
   std::vector<SceneEntrySource> secondEntries = {};

@@ -37,6 +37,12 @@ std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
     design.id = camera.resourceId;
     design.data = WriteCameraData(camera.camera);
   }
+  for (const UnitCameraShakeSource& shake : unit.cameraShakes) {
+    SectionFileSection& design = file.sections.emplace_back();
+    design.type = zyn::kDesignDataSectionType;
+    design.id = shake.resourceId;
+    design.data = WriteCameraShakeRecord(shake.shake);
+  }
   return WriteSectionFile(file);
 }
 

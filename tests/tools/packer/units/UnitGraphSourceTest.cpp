@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/camera/CameraData.h"
+#include "engine/camera/CameraShakeRecord.h"
 #include "game/actiongraph/ActionGraphData.h"
 #include "tests/engine/file/ArchiveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"
@@ -73,6 +74,33 @@ TEST(UnitGraphSourceTest, CameraDataLinesBecomeDesignDataSections) {
   EXPECT_EQ(header.kind, static_cast<uint32_t>(zyn::kCameraKindExploration));
   EXPECT_FALSE(packer::ConvertUnitSource("id 3\ncameradata 0 dummy\n", "u.unit.txt", "", &bytes, &error));
   EXPECT_FALSE(packer::ConvertUnitSource("id 3\ncameradata 9 sideways\n", "u.unit.txt", "", &bytes, &error));
+}
+
+// A unit's camera-shake lines become design-data sections under their ids that the engine's
+// reader takes, their turns on a spring; an unknown option or a missing id is refused.
+TEST(UnitGraphSourceTest, CameraShakeLinesBecomeDesignDataSections) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertUnitSource("id 3\ncamerashake 4940 roll 1.5 yaw 1 fadein 0.3 fadeout 1\n", "u.unit.txt",
+                                        "", &bytes, &error))
+      << error;
+  packer::SectionFileContents file;
+  ASSERT_TRUE(packer::ReadSectionFile(bytes, &file, &error)) << error;
+  ASSERT_EQ(file.sections.size(), 2u);
+  EXPECT_EQ(file.sections[1].type, 7);
+  EXPECT_EQ(file.sections[1].id, 4940u);
+  const char* problem = nullptr;
+  const zyn::CameraShakeRecord* shake =
+      zyn::ReadCameraShakeRecord(file.sections[1].data.data(), file.sections[1].data.size(), &problem);
+  ASSERT_NE(shake, nullptr) << problem;
+  EXPECT_FLOAT_EQ(shake->rotation[zyn::CameraShakeRecord::kRotationY].amplitude, 1.5f) << "roll";
+  EXPECT_FLOAT_EQ(shake->rotation[zyn::CameraShakeRecord::kRotationZ].amplitude, 1.0f) << "yaw";
+  EXPECT_GT(shake->rotationSpring.stiffness, 0.0f);
+  EXPECT_FLOAT_EQ(shake->fadeIn, 0.3f);
+  EXPECT_FLOAT_EQ(shake->fadeOut, 1.0f);
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ncamerashake 0 roll 1\n", "u.unit.txt", "", &bytes, &error));
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ncamerashake 9 wobble 1\n", "u.unit.txt", "", &bytes, &error));
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ncamerashake 9 roll\n", "u.unit.txt", "", &bytes, &error));
 }
 
 }  // namespace
