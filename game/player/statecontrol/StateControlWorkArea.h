@@ -7,6 +7,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
 #include "game/player/activities/ActivityWorkArea.h"
+#include "game/player/conditions/ConditionMarks.h"
 
 namespace zyn {
 
@@ -55,6 +56,9 @@ struct StateControlWorkArea {
 
   // The locomotion activities'.
   ActivityWorkArea activity;
+
+  // The marks the player's condition handlers measure from.
+  ConditionMarks marks;
 };
 
 }  // namespace zyn
