@@ -10,6 +10,7 @@
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerCameraReads.h"
+#include "game/player/services/PlayerConditionWorld.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
@@ -37,6 +38,7 @@ constexpr int16_t kEntryFacingToTargetSegment = 112, kEntryStickToEnd = 106, kEn
 constexpr int16_t kEntryBodySpeed = 115, kEntryTotalSpeed = 116, kEntryForwardSpeed = 117;
 constexpr int16_t kEntryRelativeAtLeast = 108, kEntryRelativeAtMost = 109;
 constexpr int16_t kEntryTravelSide = 99;
+constexpr int16_t kEntryStickToHitPoint = 104, kEntryStickAgainstWall = 105, kEntryMotionSpeed = 118;
 /// The markup flag bit that lets a target markup's segments be counted whatever its slope.
 constexpr uint32_t kCountedMarkup = 1u << 24;
 
@@ -53,6 +55,9 @@ int32_t BoundStick(const StateControl* ctx, int32_t fallback) {
 Vector3 StickVector(const StateControl* ctx, int32_t fallback) {
   return ReadControl(*ctx->owner, BoundStick(ctx, fallback)).direction;
 }
+
+/// The heading of the bound stick (208 unless entry 182 names another).
+float BoundHeading(const StateControl* ctx) { return HeadingOf(StickVector(ctx, kStickByDefault)); }
 
 float StickMagnitude(const StateControl* ctx) { return ReadControl(*ctx->owner, kControlStickMagnitude).value; }
 
@@ -221,6 +226,7 @@ bool Condition_MoveSpeed(StateControl* ctx, Cache cache, Cond cond) {
     }
     case kEntryTotalSpeed: speed = player->GetTotalVelocity().Length(); break;
     case kEntryForwardSpeed: speed = -player->forceTable.ToPlayerFrame(player->GetTotalVelocity()).y; break;
+    case kEntryMotionSpeed: speed = GetPlayerConditionWorld().MotionVector(*ctx->owner).Length(); break;
     default: break;
   }
   return StateControl::CompareFloat(ctx, cache, cond, speed, 1);
@@ -287,7 +293,7 @@ bool Condition_HeadingToNearerSegmentEnd(StateControl* ctx, Cache cache, Cond co
   const Player* player = PlayerOf(ctx);
   const int16_t entry = cond->HandlerEntry();
   if (player == nullptr || (entry != kEntryStickToEnd && entry != kEntryFacingToEnd)) return NotApplicable(cond);
-  const float x = entry == kEntryStickToEnd ? HeadingOf(StickVector(ctx, kStickByDefault)) : Yaw(ctx);
+  const float x = entry == kEntryStickToEnd ? BoundHeading(ctx) : Yaw(ctx);
   const Markup* target = player->GetTarget();
   if (target == nullptr || !target->HasType(kBalanceBeamType)) return HeadingToSegment(ctx, cache, cond, x, true);
   // On a beam: the beam heading nearer to x, the second one reversed when the first is farther.
@@ -315,6 +321,25 @@ bool Condition_CameraToMarkupDirection(StateControl* ctx, Cache cache, Cond cond
   const Vector3 flat{v.x, v.y, 0.0f, 0.0f};
   const float angle = flat.IsNearZero() ? 0.0f : WrapAnglePi(HeadingOf(camera.viewDirection) - HeadingOf(v));
   return Sector(ctx, cache, cond, angle, false);
+}
+
+bool Condition_StickFromTravel(StateControl* ctx, Cache cache, Cond cond) {
+  const Player* player = PlayerOf(ctx);
+  Vector3 travel{};
+  if (player == nullptr || !GetPlayerConditionWorld().TravelDirection(*ctx->owner, &travel)) return NotApplicable(cond);
+  return Sector(ctx, cache, cond, WrapAnglePi(HeadingOf(travel) - BoundHeading(ctx)), false);
+}
+
+bool Condition_StickToProbeHit(StateControl* ctx, Cache cache, Cond cond) {
+  const Player* player = PlayerOf(ctx);
+  const int16_t entry = cond->HandlerEntry();
+  PlayerWallHit hit{};
+  if (player == nullptr || (entry != kEntryStickToHitPoint && entry != kEntryStickAgainstWall) ||
+      !GetPlayerConditionWorld().LastWallHit(*ctx->owner, &hit)) {
+    return NotApplicable(cond);
+  }
+  const float h = entry == kEntryStickToHitPoint ? HeadingTo(ctx, hit.point) : HeadingOf(activity::Negate(hit.normal));
+  return Sector(ctx, cache, cond, WrapAnglePi(BoundHeading(ctx) - h), true);
 }
 
 bool Condition_TravelToLinkDirection(StateControl* ctx, Cache cache, Cond cond) {

@@ -56,6 +56,8 @@ bool Condition_StickToTargetPointFromView(StateControl* ctx, StateControlConditi
                                           const StateControlCondition* cond);
 bool Condition_TargetMarkupCount(StateControl* ctx, StateControlConditionCache* cache,
                                  const StateControlCondition* cond);
+bool Condition_StickFromTravel(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+bool Condition_StickToProbeHit(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 bool Condition_TravelToLinkDirection(StateControl* ctx, StateControlConditionCache* cache,
                                      const StateControlCondition* cond);
 

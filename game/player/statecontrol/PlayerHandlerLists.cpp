@@ -207,6 +207,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {107, 10, &Condition_HeadingToNearerSegmentEnd}, {113, 10, &Condition_CameraToMarkupDirection},
     {98, 10, &Condition_TravelToLinkDirection}, {99, 10, &Condition_TravelToLinkDirection},
     {82, 10, &Condition_StickToTargetPointFromView}, {84, 10, &Condition_TargetMarkupCount},
+    {100, 10, &Condition_StickFromTravel}, {104, 10, &Condition_StickToProbeHit}, {105, 10, &Condition_StickToProbeHit},
+    {118, 10, &Condition_MoveSpeed},
     kEndConditions,
 };
 

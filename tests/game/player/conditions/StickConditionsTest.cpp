@@ -6,6 +6,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/StickConditions.h"
+#include "game/player/services/PlayerConditionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/conditions/ConditionRig.h"
 #include "tests/support/MarkupFixtures.h"
@@ -71,6 +72,10 @@ TEST(StickConditions, EachEntryIsBoundInTheControllersOfItsRow) {
       {113, 10, &Condition_CameraToMarkupDirection, {0}},
       {82, 10, &Condition_StickToTargetPointFromView, {0}},
       {84, 10, &Condition_TargetMarkupCount, {0}},
+      {100, 10, &Condition_StickFromTravel, {0}},
+      {104, 10, &Condition_StickToProbeHit, {0}},
+      {105, 10, &Condition_StickToProbeHit, {0}},
+      {118, 10, &Condition_MoveSpeed, {0}},
       {98, 10, &Condition_TravelToLinkDirection, {0}},
       {99, 10, &Condition_TravelToLinkDirection, {0}},
   });
@@ -215,6 +220,47 @@ TEST(StickConditions, TargetSectorsFollowTheTargetPoint) {
   EXPECT_TRUE(rig.Is(82, kFront));
   rig.camera.state.position = activity::Scale(DirectionFromHeading(1.0f - kPi / 2.0f), 300.0f);
   EXPECT_FALSE(rig.Is(82, kFront));
+}
+
+class FakeConditionWorld final : public PlayerConditionWorld {
+ public:
+  bool BodyBonePosition(Instance&, Vector3*) override { return false; }
+  bool TravelDirection(Instance&, Vector3* out) override {
+    if (hasTravel) *out = travel;
+    return hasTravel;
+  }
+  bool LastWallHit(Instance&, PlayerWallHit* out) override {
+    if (hasWall) *out = wall;
+    return hasWall;
+  }
+  Vector3 MotionVector(Instance&) override { return motion; }
+  bool hasTravel = false;
+  Vector3 travel = {};
+  bool hasWall = false;
+  PlayerWallHit wall = {};
+  Vector3 motion = {};
+};
+
+TEST(StickConditions, TravelWallAndMotionComeFromTheConditionWorld) {
+  StickRig rig;
+  FakeConditionWorld world;
+  ScopedService<PlayerConditionWorld> use(PlayerConditionWorldSlot(), world);
+  for (int16_t entry : {100, 104, 105}) {
+    EXPECT_FALSE(rig.Is(entry, kFront)) << entry << " without its reference";
+    EXPECT_TRUE(rig.Is(entry, kFront, kNegated)) << entry << " without its reference";
+  }
+  rig.Stick(1.0f, DirectionFromHeading(0.0f));
+  world.hasTravel = true;
+  world.travel = DirectionFromHeading(1.0f);
+  EXPECT_TRUE(rig.Is(100, kLeft));
+  world.hasWall = true;
+  world.wall = {activity::Scale(DirectionFromHeading(-1.0f), 50.0f), DirectionFromHeading(kPi)};
+  EXPECT_TRUE(rig.Is(104, kLeft));   // the hit lies to the right of the stick
+  EXPECT_TRUE(rig.Is(105, kFront));  // the stick pushes into the wall
+  EXPECT_FALSE(rig.Check(118, 1));
+  world.motion = {3.0f, 4.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(rig.Check(118, 5));
+  EXPECT_FALSE(rig.Check(118, 6));
 }
 
 }  // namespace
