@@ -28,6 +28,7 @@ struct MarkupLink {
   float predictedHeading = 0.0f;  ///< radians, the take-off heading a jump predicted
   int32_t traversalType = 0;
   const MarkupKindTuning* traversalTuning = nullptr;  ///< her tuning for the traversal type
+  float contactValue = 0.0f;      ///< what the contact evaluation measured at the link
 
   /// The markup while the link is live, else null.
   Markup* LiveMarkup() const;

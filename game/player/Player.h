@@ -702,6 +702,20 @@ class Player final : public InstanceUserData {
 
   // Her melee attack (game/player/melee).
   PlayerMeleeRecord melee;
+  // What her timing, height and distance conditions read (game/player/conditions): the
+  // contact evaluation's result code, the animation graph's in-air time to the target
+  // (negative: none), the stamp the conditions of entries 328-331 leave (play ms, 0: never)
+  // and the point she keeps for her current target.
+  int32_t contactResult = 0;
+  float inAirTimeToTarget = -1.0f;
+  uint32_t conditionStamp = 0;
+  Vector3 targetPoint = {};
+  // What her stick and heading conditions read: the stick heading (wrapped) and magnitude the
+  // on-set handler of entry 215 captures, 0 until it does.
+  float capturedStickHeading = 0.0f;
+  float capturedStickMagnitude = 0.0f;
+  /// The segment count of her target markup; 0 without one.
+  int32_t CountTargetSegments() const;
 
  private:
   friend class PlayerList;

@@ -11,11 +11,14 @@
 #include "game/player/activities/MomentumDamping.h"
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/activities/PhysicsActivities.h"
+#include "game/player/activities/PlayerFall.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
-#include "game/player/activities/PlayerFall.h"
+#include "game/player/conditions/ButtonConditions.h"
+#include "game/player/conditions/StickConditions.h"
+#include "game/player/conditions/TimingConditions.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
@@ -191,6 +194,44 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
 constexpr ConditionHandlerRecord kController0Conditions[] = {
     // Ledge movement: the wall-crawl detach request.
     Condition(193, &WallCrawl_IsDetachRequested),
+    // Timing, height and distance: the grab-link contact result, times, heights, distances,
+    // the aim pitch, the sense target's answer and the headroom.
+    {2, 1, &Condition_GrabLinkContact}, {5, 2, &Condition_TimeSinceMark}, {4, 2, &Condition_BalanceValue},
+    {7, 2, &Condition_SlopeSpeedFrames}, {10, 2, &Condition_TimingStampFrames},
+    {16, 2, &Condition_Condition150Frames}, {346, 2, &Condition_Entry346347Frames},
+    {347, 2, &Condition_Entry346347Frames}, {348, 2, &Condition_PreEnter25Frames}, {20, 2, &Condition_Exit349Frames},
+    {332, 2, &Condition_PlayerStampFrames}, {22, 2, &Condition_HeightAboveMark}, {21, 2, &Condition_FallHeight},
+    {23, 2, &Condition_HeightRise}, {25, 2, &Condition_MeleeTargetDistance}, {111, 2, &Condition_TurnDeltaDegrees},
+    {6, 2, &Condition_TimeToContact}, {383, 2, &Condition_AimTargetElevation},
+    {384, 2, &Condition_AimTargetElevation}, {385, 2, &Condition_AimTargetElevation},
+    {386, 2, &Condition_AimTargetElevation}, {460, 2, &Condition_SenseTargetQuery}, {24, 2, &Condition_ClearHeadroom},
+    // Buttons and analog controls.
+    {31, 5, &Condition_ButtonDown}, {50, 5, &Condition_ButtonDown}, {51, 5, &Condition_ButtonDown},
+    {32, 5, &Condition_ButtonHeld}, {33, 5, &Condition_ButtonHeld}, {34, 5, &Condition_ButtonChangedWithin},
+    {35, 5, &Condition_ButtonChangedWithin}, {36, 5, &Condition_ButtonChangedWithin},
+    {37, 5, &Condition_ButtonChangedWithin}, {38, 5, &Condition_ButtonChangedWithin},
+    {39, 5, &Condition_ButtonChangedWithin}, {41, 5, &Condition_AnalogRate}, {42, 5, &Condition_AnalogRate},
+    {43, 5, &Condition_AnalogRate}, {44, 5, &Condition_AnalogRate}, {40, 5, &Condition_ButtonDownAlt},
+    {45, 5, &Condition_AnalogValue}, {46, 5, &Condition_AnalogValue}, {47, 5, &Condition_AnalogValue},
+    {48, 5, &Condition_AnalogValue}, {49, 5, &Condition_AnalogValue},
+    // Stick, facing and heading directions.
+    {79, 10, &Condition_StickSpeedBand}, {101, 10, &Condition_CapturedSpeedBand}, {97, 10, &Condition_CapturedHeading},
+    {87, 10, &Condition_BalanceHeading}, {114, 10, &Condition_FacingToTarget}, {81, 10, &Condition_StickToTargetPoint},
+    {102, 10, &Condition_CapturedToTargetPoint}, {88, 10, &Condition_TargetPointFromFacing},
+    {91, 10, &Condition_CameraFromFacing}, {108, 10, &Condition_RelativeStickAngle},
+    {109, 10, &Condition_RelativeStickAngle}, {110, 10, &Condition_RelativeStickAngle},
+    {683, 10, &Condition_StickVectorSector}, {119, 10, &Condition_FacingRequestToStick},
+    {121, 10, &Condition_FacingRequestToYaw}, {122, 10, &Condition_FacingRequestYawApart},
+    {115, 10, &Condition_MoveSpeed}, {116, 10, &Condition_MoveSpeed}, {117, 10, &Condition_MoveSpeed},
+    {83, 10, &Condition_SideOfStick}, {89, 10, &Condition_FacingToGrabLink}, {90, 10, &Condition_FacingToCoverLink},
+    {92, 10, &Condition_StickToGrabLink}, {95, 10, &Condition_StickToCoverLink}, {93, 10, &Condition_HeadingToSegment},
+    {94, 10, &Condition_HeadingToSegment}, {103, 10, &Condition_HeadingToSegment},
+    {112, 10, &Condition_HeadingToSegment}, {106, 10, &Condition_HeadingToNearerSegmentEnd},
+    {107, 10, &Condition_HeadingToNearerSegmentEnd}, {113, 10, &Condition_CameraToMarkupDirection},
+    {98, 10, &Condition_TravelToLinkDirection}, {99, 10, &Condition_TravelToLinkDirection},
+    {82, 10, &Condition_StickToTargetPointFromView}, {84, 10, &Condition_TargetMarkupCount},
+    {100, 10, &Condition_StickFromTravel}, {104, 10, &Condition_StickToProbeHit}, {105, 10, &Condition_StickToProbeHit},
+    {118, 10, &Condition_MoveSpeed},
     kEndConditions,
 };
 
@@ -206,7 +247,22 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {17, &DefaultAnimation}, {61, &LayerWeight},
     kEndOnSets,
 };
-constexpr ConditionHandlerRecord kController1Conditions[] = {kEndConditions};
+constexpr ConditionHandlerRecord kController1Conditions[] = {
+    // Timing and heights: the time mark, the rise and fall, the melee target's distance.
+    {5, 40, &Condition_TimeSinceMark}, {22, 2, &Condition_HeightAboveMark}, {21, 2, &Condition_FallHeight},
+    {23, 2, &Condition_HeightRise}, {25, 2, &Condition_MeleeTargetDistance},
+    // Buttons and analog controls.
+    {31, 5, &Condition_ButtonDown}, {32, 5, &Condition_ButtonHeld}, {33, 5, &Condition_ButtonHeld},
+    {36, 5, &Condition_ButtonChangedWithin}, {37, 5, &Condition_ButtonChangedWithin},
+    {38, 5, &Condition_ButtonChangedWithin}, {39, 5, &Condition_ButtonChangedWithin},
+    {41, 5, &Condition_AnalogRate}, {42, 5, &Condition_AnalogRate}, {43, 5, &Condition_AnalogRate},
+    {44, 5, &Condition_AnalogRate}, {40, 5, &Condition_ButtonDownAlt}, {45, 5, &Condition_AnalogValue},
+    {46, 5, &Condition_AnalogValue}, {47, 5, &Condition_AnalogValue}, {48, 5, &Condition_AnalogValue},
+    {49, 5, &Condition_AnalogValue},
+    // Stick directions: the speed band, on the leader controller.
+    {79, 10, &Condition_StickSpeedBandLeader},
+    kEndConditions,
+};
 
 // --- Controller 2: the camera-side activities and flags -------------------------------------
 constexpr StateHandlerRecord kController2States[] = {
@@ -219,7 +275,7 @@ constexpr OnSetHandlerRecord kController2OnSets[] = {
     {435, kStoreOnly}, {437, kStoreOnly}, {444, kStoreOnly}, kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController2Conditions[] = {
-    Condition(31, kDefault),  Condition(153, kDefault), Condition(166, kDefault), Condition(349, kDefault),
+    {31, 5, &Condition_ButtonDown}, Condition(153, kDefault), Condition(166, kDefault), Condition(349, kDefault),
     Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
     Condition(377, kDefault), Condition(468, kDefault), Condition(547, kDefault), Condition(548, kDefault),
     Condition(549, kDefault), kEndConditions,
@@ -238,7 +294,7 @@ constexpr OnSetHandlerRecord kController3OnSets[] = {
     {443, kStoreOnly}, {449, kStoreOnly}, kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController3Conditions[] = {
-    Condition(31, kDefault),  Condition(91, kDefault),  Condition(150, kDefault), Condition(153, kDefault),
+    {31, 5, &Condition_ButtonDown}, {91, 10, &Condition_CameraFromFacing}, Condition(150, kDefault), Condition(153, kDefault),
     Condition(166, kDefault), Condition(231, kDefault), Condition(324, kDefault), Condition(325, kDefault),
     Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),

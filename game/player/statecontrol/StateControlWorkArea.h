@@ -8,6 +8,7 @@
 #include "engine/core/math/Vector.h"
 #include "game/player/activities/ActivityWorkArea.h"
 #include "game/player/melee/MeleeWorkArea.h"
+#include "game/player/conditions/ConditionMarks.h"
 
 namespace zyn {
 
@@ -59,6 +60,8 @@ struct StateControlWorkArea {
 
   // The melee attack's.
   MeleeWorkArea melee;
+  // The marks the player's condition handlers measure from.
+  ConditionMarks marks;
 };
 
 }  // namespace zyn
