@@ -29,6 +29,11 @@ struct MarkupLink {
   int32_t traversalType = 0;
   const MarkupKindTuning* traversalTuning = nullptr;  ///< her tuning for the traversal type
 
+  // What the markup contact code judges of the link, for the markup conditions.
+  float contactValue = 0.0f;
+  float secondContactValue = 0.0f;
+  uint32_t markupKindWord = 0;
+
   /// The markup while the link is live, else null.
   Markup* LiveMarkup() const;
   /// Markup, owner, flags, flight time and position cleared.

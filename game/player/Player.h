@@ -49,6 +49,7 @@
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
+#include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
@@ -684,6 +685,9 @@ class Player final : public InstanceUserData {
   float inventoryStateCached = 0.0f;
   Symbol inventoryStateSource;          ///< the float variable the timer follows; id 0: none
   float timers[kFurtherTimers] = {};
+
+  // What her markup conditions test of her attachment (game/player/conditions).
+  PlayerAttachState attachState;
 
  private:
   friend class PlayerList;

@@ -16,6 +16,8 @@
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
+#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/services/PlayerMarkupReads.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TraitGainServices.h"
 #include "game/player/services/TransitionQueue.h"
@@ -158,6 +160,20 @@ Vector3 LeastPlayerPhysicsWorld::ProxyVelocity(Instance& player) {
 ServiceSlot<PlayerPhysicsWorld>& PlayerPhysicsWorldSlot() {
   static LeastPlayerPhysicsWorld least;
   static ServiceSlot<PlayerPhysicsWorld> slot(least);
+  return slot;
+}
+
+// The status conditions' reads of what the player does not keep yet.
+ServiceSlot<PlayerStatusReads>& PlayerStatusReadsSlot() {
+  static LeastPlayerStatusReads least;
+  static ServiceSlot<PlayerStatusReads> slot(least);
+  return slot;
+}
+
+// The markup conditions' reads of markup data the markup layer does not keep yet.
+ServiceSlot<PlayerMarkupReads>& PlayerMarkupReadsSlot() {
+  static LeastPlayerMarkupReads least;
+  static ServiceSlot<PlayerMarkupReads> slot(least);
   return slot;
 }
 

@@ -15,6 +15,8 @@
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
+#include "game/player/conditions/MarkupConditions.h"
+#include "game/player/conditions/StatusConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -167,7 +169,48 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {532, &CameraRecordProperty}, {533, &CameraRecordProperty},
     kEndOnSets,
 };
-constexpr ConditionHandlerRecord kController0Conditions[] = {kEndConditions};
+constexpr ConditionHandlerRecord kController0Conditions[] = {
+    // Player status.
+    {342, 16, &Condition_PersistentFlag}, {186, 16, &Condition_HudElement19}, {187, 16, &Condition_HudTimerActive},
+    {216, 16, &Condition_HealthLinkInjured}, {153, 16, &Condition_CombatMovementEdge},
+    {567, 16, &Condition_AdrenalineState2}, {568, 16, &Condition_AdrenalineState1},
+    {214, 16, &Condition_HasFinisherTarget}, {215, 16, &Condition_InCover}, {166, 16, &Condition_StateFlag3Edge},
+    {171, 16, &Condition_CombatFlag11}, {172, 16, &Condition_CombatTimerDone}, {173, 16, &Condition_ThrowTimerDone},
+    {159, 16, &Condition_Entry40Byte}, {189, 16, &Condition_MoveInputFlag},
+    {150, 16, &Condition_LinkedProjectileLost}, {178, 16, &Condition_Property632}, {179, 16, &Condition_Property633},
+    {195, 16, &Condition_BodyAgainstNormal}, {163, 16, &Condition_ProbeAhead},
+    {167, 16, &Condition_PlayerStatusByte1}, {156, 16, &Condition_SlopeSlide}, {165, 16, &Condition_RecentSlide},
+    {157, 16, &Condition_FrameCounterSign}, {158, 16, &Condition_WorkByte1}, {174, 16, &Condition_Entry338Byte},
+    {204, 16, &Condition_ContactCounters}, {205, 16, &Condition_ContactCounters},
+    {207, 16, &Condition_ContactCounters}, {206, 16, &Condition_WallCrawlByte}, {208, 16, &Condition_LedgePromptByte},
+    {139, 16, &Condition_ProbeFlags}, {140, 16, &Condition_ProbeFlags}, {141, 16, &Condition_ProbeFlags},
+    {142, 16, &Condition_ProbeFlags}, {143, 16, &Condition_ProbeFlags}, {145, 16, &Condition_ProbeValueA},
+    {146, 16, &Condition_ProbeValueB}, {154, 16, &Condition_SlotItemNotWeapon}, {564, 16, &Condition_SlotChanging},
+    {565, 16, &Condition_SlotChangedNow}, {177, 16, &Condition_Property612}, {576, 16, &Condition_ItemType3},
+    {190, 16, &Condition_Entry105ValueAtLeast}, {191, 16, &Condition_NotHosting},
+    {168, 16, &Condition_AlwaysSelector0}, {155, 16, &Condition_WorkByte2}, {192, 16, &Condition_Entry392Edge},
+    {212, 16, &Condition_QueryAnswer384}, {463, 47, &Condition_AlwaysFalseEdge},
+    {344, 16, &Condition_TrackedHandleLive}, {203, 16, &Condition_NotSinking}, {182, 16, &Condition_DamageSource},
+    {183, 16, &Condition_DamageSource}, {184, 16, &Condition_DamageSource}, {185, 16, &Condition_DamageSource},
+    {160, 16, &Condition_RecentGravityHit}, {194, 16, &Condition_ContactNormalSet},
+    {161, 16, &Condition_GravityTransitionAge},
+    // Markup and traversal.
+    {224, 17, &Condition_TargetMarkupFlags}, {233, 17, &Condition_ContactResultFlags},
+    {234, 17, &Condition_SegmentFraction}, {235, 17, &Condition_DistanceValueAtLeast},
+    {236, 17, &Condition_DistanceValueAtMost}, {241, 17, &Condition_ContactDistanceGap},
+    {242, 17, &Condition_ContactDistanceGap}, {238, 17, &Condition_AttachKind}, {270, 17, &Condition_TargetSegmentLength},
+    {274, 17, &Condition_SecondContactValue}, {266, 17, &Condition_TargetOriented}, {267, 17, &Condition_TargetReserved},
+    {271, 17, &Condition_AtTargetPoint}, {228, 17, &Condition_TargetMarkupFlagSet},
+    {229, 17, &Condition_GrabMarkupFlagSet}, {144, 19, &Condition_ProbeMarkupFlagSet},
+    {230, 17, &Condition_ProbeMarkupFlagSet}, {231, 17, &Condition_CoverMarkupFlagSet},
+    {243, 21, &Condition_GrabPointOffset}, {244, 21, &Condition_GrabPointOffset}, {245, 21, &Condition_GrabPointOffset},
+    {246, 21, &Condition_GrabPointOffset}, {247, 21, &Condition_GrabPointOffset}, {248, 21, &Condition_GrabPointOffset},
+    {249, 21, &Condition_GrabLinkContactValue}, {71, 6, &Condition_GrabLinkContactValueInt},
+    {72, 6, &Condition_GrabLinkContactValueInt}, {73, 6, &Condition_GrabLinkContactValueInt},
+    {259, 17, &Condition_SlopeAlongFacing}, {260, 17, &Condition_SlopeAlongFacing},
+    {261, 17, &Condition_SlopeAlongFacing}, {262, 17, &Condition_SlopeAlongFacing},
+    kEndConditions,
+};
 
 // --- Controller 1 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController1States[] = {kEndStatesShort};
@@ -181,7 +224,25 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {17, &DefaultAnimation}, {61, &LayerWeight},
     kEndOnSets,
 };
-constexpr ConditionHandlerRecord kController1Conditions[] = {kEndConditions};
+constexpr ConditionHandlerRecord kController1Conditions[] = {
+    // Player status.
+    {342, 16, &Condition_PersistentFlag}, {202, 16, &Condition_NearlyStill}, {153, 16, &Condition_CombatMovementEdge},
+    {567, 16, &Condition_AdrenalineState2}, {568, 16, &Condition_AdrenalineState1},
+    {166, 16, &Condition_StateFlag3Edge}, {171, 16, &Condition_CombatFlag11}, {172, 16, &Condition_CombatTimerDone},
+    {173, 16, &Condition_ThrowTimerDone}, {150, 16, &Condition_LinkedProjectileLost},
+    {178, 16, &Condition_Property632}, {195, 16, &Condition_BodyAgainstNormal}, {156, 16, &Condition_SlopeSlide},
+    {157, 16, &Condition_FrameCounterSign}, {154, 16, &Condition_SlotItemNotWeapon},
+    {564, 16, &Condition_SlotChanging}, {565, 16, &Condition_SlotChangedNow}, {576, 16, &Condition_ItemType3},
+    {192, 16, &Condition_Entry392Edge}, {575, 16, &Condition_AlwaysTrueEdge}, {570, 16, &Condition_PlayerStatusByte2},
+    {571, 16, &Condition_InventoryTimerDone}, {573, 16, &Condition_CanFireCurrent},
+    {577, 16, &Condition_WeaponTypeInRange}, {572, 16, &Condition_AlwaysFalseEdge},
+    {344, 16, &Condition_TrackedHandleLive}, {160, 16, &Condition_RecentGravityHit},
+    {194, 16, &Condition_ContactNormalSet},
+    // Markup and traversal: entries 233 and 234 answer on the leader.
+    {224, 17, &Condition_TargetMarkupFlags}, {233, 17, &Condition_ContactResultFlagsOfLeader},
+    {234, 17, &Condition_SegmentFractionOfLeader},
+    kEndConditions,
+};
 
 // --- Controller 2: the camera-side activities and flags -------------------------------------
 constexpr StateHandlerRecord kController2States[] = {
@@ -194,7 +255,8 @@ constexpr OnSetHandlerRecord kController2OnSets[] = {
     {435, kStoreOnly}, {437, kStoreOnly}, {444, kStoreOnly}, kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController2Conditions[] = {
-    Condition(31, kDefault),  Condition(153, kDefault), Condition(166, kDefault), Condition(349, kDefault),
+    Condition(31, kDefault),  {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
+    Condition(349, kDefault),
     Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
     Condition(377, kDefault), Condition(468, kDefault), Condition(547, kDefault), Condition(548, kDefault),
     Condition(549, kDefault), kEndConditions,
@@ -213,13 +275,13 @@ constexpr OnSetHandlerRecord kController3OnSets[] = {
     {443, kStoreOnly}, {449, kStoreOnly}, kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController3Conditions[] = {
-    Condition(31, kDefault),  Condition(91, kDefault),  Condition(150, kDefault), Condition(153, kDefault),
-    Condition(166, kDefault), Condition(231, kDefault), Condition(324, kDefault), Condition(325, kDefault),
+    Condition(31, kDefault),  Condition(91, kDefault),  {150, 16, &Condition_LinkedProjectileLost},
+    {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge}, {231, 17, &Condition_CoverMarkupFlagSet}, Condition(324, kDefault), Condition(325, kDefault),
     Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
     Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), Condition(472, kDefault),
     Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
-    Condition(564, kDefault), Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
+    {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
     Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
     Condition(673, kDefault), kEndConditions,
 };

@@ -7,6 +7,8 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
 #include "game/player/activities/ActivityWorkArea.h"
+#include "game/player/conditions/MarkupWorkArea.h"
+#include "game/player/conditions/StatusWorkArea.h"
 
 namespace zyn {
 
@@ -55,6 +57,10 @@ struct StateControlWorkArea {
 
   // The locomotion activities'.
   ActivityWorkArea activity;
+
+  // The player's status conditions'.
+  StatusWorkArea status;
+  MarkupWorkArea markup;
 };
 
 }  // namespace zyn
