@@ -688,6 +688,8 @@ class Player final : public InstanceUserData {
 
   // What her markup conditions test of her attachment (game/player/conditions).
   PlayerAttachState attachState;
+  uint8_t conditionBytes[2] = {};  ///< her player bytes A and B (entry 691)
+  uint32_t commandStamp = 0;       ///< real ms entry 608 last ran its layer command
 
  private:
   friend class PlayerList;

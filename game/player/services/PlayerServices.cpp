@@ -18,6 +18,7 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/PlayerStatusReads.h"
 #include "game/player/services/PlayerMarkupReads.h"
+#include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TraitGainServices.h"
 #include "game/player/services/TransitionQueue.h"
@@ -174,6 +175,13 @@ ServiceSlot<PlayerStatusReads>& PlayerStatusReadsSlot() {
 ServiceSlot<PlayerMarkupReads>& PlayerMarkupReadsSlot() {
   static LeastPlayerMarkupReads least;
   static ServiceSlot<PlayerMarkupReads> slot(least);
+  return slot;
+}
+
+// The multiplayer, limb-lock and action conditions' hooks.
+ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot() {
+  static LeastPlayerConditionHooks least;
+  static ServiceSlot<PlayerConditionHooks> slot(least);
   return slot;
 }
 

@@ -15,8 +15,11 @@
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
+#include "game/player/conditions/LimbConditions.h"
 #include "game/player/conditions/MarkupConditions.h"
+#include "game/player/conditions/MultiplayerConditions.h"
 #include "game/player/conditions/StatusConditions.h"
+#include "game/player/conditions/TransitionActionConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -209,6 +212,17 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {72, 6, &Condition_GrabLinkContactValueInt}, {73, 6, &Condition_GrabLinkContactValueInt},
     {259, 17, &Condition_SlopeAlongFacing}, {260, 17, &Condition_SlopeAlongFacing},
     {261, 17, &Condition_SlopeAlongFacing}, {262, 17, &Condition_SlopeAlongFacing},
+    // Hold flags, limb locks, multiplayer state and transition actions.
+    {53, 6, &Condition_HoldFlagEdge}, {70, 6, &Condition_AnyHoldFlagEdge}, {58, 6, &Condition_AllAllow25},
+    {74, 9, &Condition_LimbMode}, {75, 9, &Condition_LimbLocks}, {76, 9, &Condition_LimbLocks},
+    {77, 9, &Condition_LimbLocks}, {78, 9, &Condition_LimbLocks}, {691, 14, &Condition_PlayerBytesAB},
+    {495, 36, &Condition_GroundContactBit}, {496, 36, &Condition_PlayerFlagBit1}, {345, 63, &Condition_Entry391Equals},
+    {653, 69, &Condition_HasSpawnTransform}, {654, 69, &Condition_GameRulesListed},
+    {661, 69, &Condition_FinisherKickedOff}, {660, 69, &Condition_Entry676Set},
+    {666, 69, &Condition_LinkedPlayerEntry680}, {663, 69, &Condition_NoPlayerNear},
+    {601, 71, &Condition_DropCarriedPortable}, {602, 71, &Condition_DropCarriedPortable},
+    {603, 71, &Condition_DropSecondPortable}, {606, 71, &Condition_RecordCollisionStamp},
+    {611, 71, &Condition_RememberSlotKey}, {608, 2, &Condition_TimedAnimCommand}, {609, 2, &Condition_SendGraphEvent},
     kEndConditions,
 };
 
@@ -241,6 +255,12 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     // Markup and traversal: entries 233 and 234 answer on the leader.
     {224, 17, &Condition_TargetMarkupFlags}, {233, 17, &Condition_ContactResultFlagsOfLeader},
     {234, 17, &Condition_SegmentFractionOfLeader},
+    // Hold flags, multiplayer state and transition actions.
+    {53, 6, &Condition_HoldFlagEdge}, {70, 6, &Condition_AnyHoldFlagEdge}, {58, 6, &Condition_AllAllow25},
+    {345, 63, &Condition_Entry391Equals}, {656, 69, &Condition_ReviveComplete}, {660, 69, &Condition_Entry676Set},
+    {655, 69, &Condition_HasReviveCandidate}, {601, 71, &Condition_DropCarriedPortable},
+    {602, 71, &Condition_DropCarriedPortable}, {603, 71, &Condition_DropSecondPortable},
+    {607, 71, &Condition_ReapplySelection}, {608, 2, &Condition_TimedAnimCommand},
     kEndConditions,
 };
 

@@ -9,6 +9,7 @@
 #include "game/player/activities/ActivityWorkArea.h"
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/conditions/StatusWorkArea.h"
+#include "game/player/conditions/TransitionActionWorkArea.h"
 
 namespace zyn {
 
@@ -61,6 +62,7 @@ struct StateControlWorkArea {
   // The player's status conditions'.
   StatusWorkArea status;
   MarkupWorkArea markup;
+  TransitionActionWorkArea actions;
 };
 
 }  // namespace zyn
