@@ -13,6 +13,7 @@
 #include "game/player/activities/PhysicsActivities.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
+#include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
 #include "game/player/conditions/LimbConditions.h"
@@ -128,6 +129,8 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(256, &Physics_DampenStart_Enter),
     Running(257, &Physics_DampenMomentum_Enter, nullptr, &Physics_DampenMomentum_Exit, &Physics_DampenMomentum_Update),
     UpdateOnly(258, &Physics_HorizontalFriction_Update),
+    // The threat broadcast.
+    Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {

@@ -7,6 +7,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
 #include "game/player/activities/ActivityWorkArea.h"
+#include "game/player/activities/ThreatenNpc.h"
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/conditions/StatusWorkArea.h"
 #include "game/player/conditions/TransitionActionWorkArea.h"
@@ -63,6 +64,7 @@ struct StateControlWorkArea {
   StatusWorkArea status;
   MarkupWorkArea markup;
   TransitionActionWorkArea actions;
+  ThreatenNpcState threat;
 };
 
 }  // namespace zyn
