@@ -1,7 +1,7 @@
 #pragma once
-// What the player's multiplayer, limb-lock and action conditions ask of subsystems that are
-// not built yet: her four limb locks and limb mode, her replicated player and the match's
-// rules, and her layer commands. The least hooks answer as a player offline, without a
+// What the player's multiplayer, limb-lock and action conditions and her multiplayer finisher
+// ask of subsystems that are not built yet: her four limb locks and limb mode, her replicated
+// player and the match's rules, and her layer commands. The least hooks answer as a player offline, without a
 // replicated player, whose limbs hold no locks, and run no command.
 //
 //   const zyn::LimbLockState lock = zyn::GetPlayerConditionHooks().LimbLock(*owner, 1);
@@ -46,6 +46,12 @@ class PlayerConditionHooks {
   virtual bool NoTeamZeroPlayerNear(Instance& player, const Vector3& position) = 0;
   /// Runs a packed animation command of her object data on her layers.
   virtual void ExecuteLayerCommand(Instance& player, uint16_t packed, float parameter) = 0;
+  /// Stores the finisher struggle value in her replicated player.
+  virtual void SetFinisherStruggleValue(Instance& player, float value) = 0;
+  /// Sends a named event through her network object to the other stations.
+  virtual void SendNetEvent(Instance& player, const char* name) = 0;
+  /// The damage type of the execution move that finished her; 0 (the record's default) for none.
+  virtual int32_t ExecutionDamageType(Instance& player) = 0;
 };
 
 class LeastPlayerConditionHooks final : public PlayerConditionHooks {
@@ -61,6 +67,9 @@ class LeastPlayerConditionHooks final : public PlayerConditionHooks {
   Instance* FindReviveCandidate(Instance&) override { return nullptr; }
   bool NoTeamZeroPlayerNear(Instance&, const Vector3&) override { return true; }
   void ExecuteLayerCommand(Instance&, uint16_t, float) override {}
+  void SetFinisherStruggleValue(Instance&, float) override {}
+  void SendNetEvent(Instance&, const char*) override {}
+  int32_t ExecutionDamageType(Instance&) override { return 0; }
 };
 
 ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot();

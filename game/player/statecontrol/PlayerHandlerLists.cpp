@@ -9,6 +9,7 @@
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/LedgeGrabTracking.h"
 #include "game/player/activities/MomentumDamping.h"
+#include "game/player/activities/MpExecution.h"
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/activities/PhysicsActivities.h"
 #include "game/player/activities/QuickTurn.h"
@@ -131,6 +132,8 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(258, &Physics_HorizontalFriction_Update),
     // The threat broadcast.
     Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
+    // The multiplayer execution.
+    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -230,7 +233,13 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
 };
 
 // --- Controller 1 --------------------------------------------------------------------------
-constexpr StateHandlerRecord kController1States[] = {kEndStatesShort};
+constexpr StateHandlerRecord kController1States[] = {
+    // The multiplayer execution and finisher struggle.
+    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
+    EnterOnly(362, &MpFinisherStruggleLost_Enter),
+    kEndStatesShort,
+};
 constexpr OnSetHandlerRecord kController1OnSets[] = {
     // Combat and camera flags.
     {16, &CombatReadyFlag}, {608, &CombatPayloadFlag}, {445, &CombatHoldFlag}, {414, &CombatCameraFlag},

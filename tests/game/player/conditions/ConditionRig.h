@@ -8,8 +8,11 @@
 //   EXPECT_TRUE(rig.Check(zyn::Condition_HudElement19, test_conditions::Cond(186, 1)));
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/services/PlayerStatusReads.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"
@@ -84,6 +87,45 @@ class ConditionRig : public test_activities::ActivityRig {
 
  private:
   zyn::ScopedService<zyn::PlayerStatusReads> useReads_;
+};
+
+/// Limb locks, replicated player and commands as the test sets them.
+class FakeConditionHooks final : public zyn::PlayerConditionHooks {
+ public:
+  zyn::LimbLockState LimbLock(zyn::Instance&, uint32_t limb) override { return limbs[limb - 1]; }
+  int32_t LimbMode(zyn::Instance&) override { return mode; }
+  bool HasNetPlayer(zyn::Instance&) override { return netPlayer; }
+  bool HasSpawnTransform(zyn::Instance&) override { return spawnTransform; }
+  bool IsReviveComplete(zyn::Instance&) override { return reviveComplete; }
+  zyn::Instance* NetLinkedInstance(zyn::Instance&) override { return nullptr; }
+  bool IsListedObject(zyn::Instance&) override { return false; }
+  bool IsEntry676Set(zyn::Instance&) override { return false; }
+  zyn::Instance* FindReviveCandidate(zyn::Instance&) override { return nullptr; }
+  bool NoTeamZeroPlayerNear(zyn::Instance&, const zyn::Vector3&) override { return true; }
+  void ExecuteLayerCommand(zyn::Instance&, uint16_t packed, float) override { commands.push_back(packed); }
+  void SetFinisherStruggleValue(zyn::Instance&, float value) override { struggleValues.push_back(value); }
+  void SendNetEvent(zyn::Instance&, const char* name) override { netEvents.push_back(name); }
+  int32_t ExecutionDamageType(zyn::Instance&) override { return damageType; }
+
+  zyn::LimbLockState limbs[4];
+  int32_t mode = 0;
+  bool netPlayer = false;
+  bool spawnTransform = false;
+  bool reviveComplete = false;
+  std::vector<uint16_t> commands;
+  std::vector<float> struggleValues;
+  std::vector<std::string> netEvents;
+  int32_t damageType = 0;
+};
+
+/// The condition rig with the hooks of the multiplayer, limb-lock and action conditions.
+class HookRig : public ConditionRig {
+ public:
+  HookRig() : useHooks_(zyn::PlayerConditionHooksSlot(), hooks) {}
+  FakeConditionHooks hooks;
+
+ private:
+  zyn::ScopedService<zyn::PlayerConditionHooks> useHooks_;
 };
 
 }  // namespace test_conditions

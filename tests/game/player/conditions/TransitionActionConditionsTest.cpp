@@ -16,7 +16,6 @@
 #include "game/player/conditions/LimbConditions.h"
 #include "game/player/conditions/MultiplayerConditions.h"
 #include "game/player/conditions/TransitionActionConditions.h"
-#include "game/player/services/PlayerConditionHooks.h"
 #include "tests/game/player/conditions/ConditionRig.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
@@ -27,36 +26,7 @@ using test_conditions::Cond;
 using test_conditions::ConditionRig;
 using namespace zyn;
 
-class FakeHooks final : public PlayerConditionHooks {
- public:
-  LimbLockState LimbLock(Instance&, uint32_t limb) override { return limbs[limb - 1]; }
-  int32_t LimbMode(Instance&) override { return mode; }
-  bool HasNetPlayer(Instance&) override { return netPlayer; }
-  bool HasSpawnTransform(Instance&) override { return spawnTransform; }
-  bool IsReviveComplete(Instance&) override { return reviveComplete; }
-  Instance* NetLinkedInstance(Instance&) override { return nullptr; }
-  bool IsListedObject(Instance&) override { return false; }
-  bool IsEntry676Set(Instance&) override { return false; }
-  Instance* FindReviveCandidate(Instance&) override { return nullptr; }
-  bool NoTeamZeroPlayerNear(Instance&, const Vector3&) override { return true; }
-  void ExecuteLayerCommand(Instance&, uint16_t packed, float) override { commands.push_back(packed); }
-
-  LimbLockState limbs[4];
-  int32_t mode = 0;
-  bool netPlayer = false;
-  bool spawnTransform = false;
-  bool reviveComplete = false;
-  std::vector<uint16_t> commands;
-};
-
-class HookRig : public ConditionRig {
- public:
-  HookRig() : useHooks_(PlayerConditionHooksSlot(), hooks) {}
-  FakeHooks hooks;
-
- private:
-  ScopedService<PlayerConditionHooks> useHooks_;
-};
+using test_conditions::HookRig;
 
 TEST(TransitionActionConditions, EachEntryIsBoundInTheControllersItsRowNames) {
   struct Binding {
