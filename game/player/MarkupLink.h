@@ -28,7 +28,10 @@ struct MarkupLink {
   float predictedHeading = 0.0f;  ///< radians, the take-off heading a jump predicted
   int32_t traversalType = 0;
   const MarkupKindTuning* traversalTuning = nullptr;  ///< her tuning for the traversal type
-  float contactValue = 0.0f;      ///< what the contact evaluation measured at the link
+  // What the contact evaluation measured at the link, for the markup conditions.
+  float contactValue = 0.0f;
+  float secondContactValue = 0.0f;
+  uint32_t markupKindWord = 0;
 
   /// The markup while the link is live, else null.
   Markup* LiveMarkup() const;

@@ -31,8 +31,17 @@
 #include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/PlayerRecord.h"
+#include "game/player/PlayerTargetRecord.h"
+#include "game/player/TimedAttachments.h"
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerLocomotion.h"
+#include "game/player/aim/AdrenalineMeter.h"
+#include "game/player/aim/MarkupAttach.h"
+#include "game/player/combat/PlayerCover.h"
+#include "game/player/combat/PlayerEventState.h"
+#include "game/player/conditions/MarkupWorkArea.h"
+#include "game/player/melee/PlayerMelee.h"
 #include "game/player/motion/PlayerFacing.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/motion/PlayerMotionState.h"
@@ -42,14 +51,6 @@
 #include "game/player/motion/VelocityRing.h"
 #include "game/player/placement/GroundTracker.h"
 #include "game/player/placement/RootAdaptation.h"
-#include "game/player/PlayerRecord.h"
-#include "game/player/PlayerTargetRecord.h"
-#include "game/player/TimedAttachments.h"
-#include "game/player/aim/AdrenalineMeter.h"
-#include "game/player/aim/MarkupAttach.h"
-#include "game/player/combat/PlayerCover.h"
-#include "game/player/combat/PlayerEventState.h"
-#include "game/player/melee/PlayerMelee.h"
 #include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
@@ -716,6 +717,10 @@ class Player final : public InstanceUserData {
   float capturedStickMagnitude = 0.0f;
   /// The segment count of her target markup; 0 without one.
   int32_t CountTargetSegments() const;
+  // What her markup conditions test of her attachment (game/player/conditions).
+  PlayerAttachState attachState;
+  uint8_t conditionBytes[2] = {};  ///< her player bytes A and B (entry 691)
+  uint32_t commandStamp = 0;       ///< real ms entry 608 last ran its layer command
 
  private:
   friend class PlayerList;

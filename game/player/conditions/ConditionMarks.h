@@ -18,7 +18,6 @@ struct BalanceRecord {
 struct ConditionMarks {
   float timeMark;              ///< running time (frames) entry 5 measures from
   float heightMark;            ///< the owner height entry 22 measures from
-  uint32_t condition150Stamp;  ///< play ms the condition of entry 150 last held
   uint32_t stamp346;           ///< play ms stamps of entries 346 and 347
   uint32_t stamp347;
   BalanceRecord balance;

@@ -88,7 +88,7 @@ bool Condition_TimingStampFrames(StateControl* ctx, Cache cache, Cond cond) {
 }
 
 bool Condition_Condition150Frames(StateControl* ctx, Cache cache, Cond cond) {
-  const int32_t frames = CachedInt(ctx, cache, [ctx] { return FramesSinceSet(ctx->work.marks.condition150Stamp); });
+  const int32_t frames = CachedInt(ctx, cache, [ctx] { return FramesSinceSet(ctx->work.status.condition150Stamp); });
   return AtLeastFrames(ctx, cache, cond, frames);
 }
 

@@ -1,5 +1,5 @@
-#include "game/player/services/PlayerAnimationService.h"
 #include "game/player/PlayerJumpSearch.h"
+#include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerAppearanceService.h"
 #include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerCameraService.h"
@@ -9,21 +9,24 @@
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "engine/instance/Instance.h"
+#include "game/player/profile/ProfilePlayerInfoServices.h"
 #include "game/player/services/MarkupLinkPrediction.h"
+#include "game/player/services/MeleeNetwork.h"
+#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/services/PlayerLinkNetwork.h"
+#include "game/player/services/PlayerMarkupReads.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerPromptService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
+#include "game/player/services/PlayerStatusReads.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/services/TraitGainServices.h"
 #include "game/player/services/TransitionQueue.h"
-#include "game/player/profile/ProfilePlayerInfoServices.h"
-#include "game/player/traversal/TraversalSearch.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
-#include "game/player/services/MeleeNetwork.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/traversal/TraversalSearch.h"
 
 namespace zyn {
 
@@ -173,6 +176,27 @@ ServiceSlot<MeleeNpcs>& MeleeNpcsSlot() {
 ServiceSlot<MeleeNetwork>& MeleeNetworkSlot() {
   static LeastMeleeNetwork least;
   static ServiceSlot<MeleeNetwork> slot(least);
+  return slot;
+}
+
+// The status conditions' reads of what the player does not keep yet.
+ServiceSlot<PlayerStatusReads>& PlayerStatusReadsSlot() {
+  static LeastPlayerStatusReads least;
+  static ServiceSlot<PlayerStatusReads> slot(least);
+  return slot;
+}
+
+// The markup conditions' reads of markup data the markup layer does not keep yet.
+ServiceSlot<PlayerMarkupReads>& PlayerMarkupReadsSlot() {
+  static LeastPlayerMarkupReads least;
+  static ServiceSlot<PlayerMarkupReads> slot(least);
+  return slot;
+}
+
+// The multiplayer, limb-lock and action conditions' hooks.
+ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot() {
+  static LeastPlayerConditionHooks least;
+  static ServiceSlot<PlayerConditionHooks> slot(least);
   return slot;
 }
 

@@ -9,16 +9,23 @@
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/LedgeGrabTracking.h"
 #include "game/player/activities/MomentumDamping.h"
+#include "game/player/activities/MpExecution.h"
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/activities/PhysicsActivities.h"
 #include "game/player/activities/PlayerFall.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
+#include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
 #include "game/player/conditions/ButtonConditions.h"
+#include "game/player/conditions/LimbConditions.h"
+#include "game/player/conditions/MarkupConditions.h"
+#include "game/player/conditions/MultiplayerConditions.h"
+#include "game/player/conditions/StatusConditions.h"
 #include "game/player/conditions/StickConditions.h"
 #include "game/player/conditions/TimingConditions.h"
+#include "game/player/conditions/TransitionActionConditions.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
@@ -145,6 +152,10 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(68, nullptr, nullptr, &WallCrawl_Detach, nullptr),
     Running(86, nullptr, nullptr, &Timer_StartFrameClock_Exit, nullptr),
     Running(89, &PlayerFall::ResetReference, nullptr, nullptr, &Fall_TrackApex_Update),
+    // The threat broadcast.
+    Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
+    // The multiplayer execution.
+    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -232,11 +243,67 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {82, 10, &Condition_StickToTargetPointFromView}, {84, 10, &Condition_TargetMarkupCount},
     {100, 10, &Condition_StickFromTravel}, {104, 10, &Condition_StickToProbeHit}, {105, 10, &Condition_StickToProbeHit},
     {118, 10, &Condition_MoveSpeed},
+    // Player status.
+    {342, 16, &Condition_PersistentFlag}, {186, 16, &Condition_HudElement19}, {187, 16, &Condition_HudTimerActive},
+    {216, 16, &Condition_HealthLinkInjured}, {153, 16, &Condition_CombatMovementEdge},
+    {567, 16, &Condition_AdrenalineState2}, {568, 16, &Condition_AdrenalineState1},
+    {214, 16, &Condition_HasFinisherTarget}, {215, 16, &Condition_InCover}, {166, 16, &Condition_StateFlag3Edge},
+    {171, 16, &Condition_CombatFlag11}, {172, 16, &Condition_CombatTimerDone}, {173, 16, &Condition_ThrowTimerDone},
+    {159, 16, &Condition_Entry40Byte}, {189, 16, &Condition_MoveInputFlag},
+    {150, 16, &Condition_LinkedProjectileLost}, {178, 16, &Condition_Property632}, {179, 16, &Condition_Property633},
+    {195, 16, &Condition_BodyAgainstNormal}, {163, 16, &Condition_ProbeAhead},
+    {167, 16, &Condition_PlayerStatusByte1}, {156, 16, &Condition_SlopeSlide}, {165, 16, &Condition_RecentSlide},
+    {157, 16, &Condition_FrameCounterSign}, {158, 16, &Condition_WorkByte1}, {174, 16, &Condition_Entry338Byte},
+    {204, 16, &Condition_ContactCounters}, {205, 16, &Condition_ContactCounters},
+    {207, 16, &Condition_ContactCounters}, {206, 16, &Condition_WallCrawlByte}, {208, 16, &Condition_LedgePromptByte},
+    {139, 16, &Condition_ProbeFlags}, {140, 16, &Condition_ProbeFlags}, {141, 16, &Condition_ProbeFlags},
+    {142, 16, &Condition_ProbeFlags}, {143, 16, &Condition_ProbeFlags}, {145, 16, &Condition_ProbeValueA},
+    {146, 16, &Condition_ProbeValueB}, {154, 16, &Condition_SlotItemNotWeapon}, {564, 16, &Condition_SlotChanging},
+    {565, 16, &Condition_SlotChangedNow}, {177, 16, &Condition_Property612}, {576, 16, &Condition_ItemType3},
+    {190, 16, &Condition_Entry105ValueAtLeast}, {191, 16, &Condition_NotHosting},
+    {168, 16, &Condition_AlwaysSelector0}, {155, 16, &Condition_WorkByte2}, {192, 16, &Condition_Entry392Edge},
+    {212, 16, &Condition_QueryAnswer384}, {463, 47, &Condition_AlwaysFalseEdge},
+    {344, 16, &Condition_TrackedHandleLive}, {203, 16, &Condition_NotSinking}, {182, 16, &Condition_DamageSource},
+    {183, 16, &Condition_DamageSource}, {184, 16, &Condition_DamageSource}, {185, 16, &Condition_DamageSource},
+    {160, 16, &Condition_RecentGravityHit}, {194, 16, &Condition_ContactNormalSet},
+    {161, 16, &Condition_GravityTransitionAge},
+    // Markup and traversal.
+    {224, 17, &Condition_TargetMarkupFlags}, {233, 17, &Condition_ContactResultFlags},
+    {234, 17, &Condition_SegmentFraction}, {235, 17, &Condition_DistanceValueAtLeast},
+    {236, 17, &Condition_DistanceValueAtMost}, {241, 17, &Condition_ContactDistanceGap},
+    {242, 17, &Condition_ContactDistanceGap}, {238, 17, &Condition_AttachKind}, {270, 17, &Condition_TargetSegmentLength},
+    {274, 17, &Condition_SecondContactValue}, {266, 17, &Condition_TargetOriented}, {267, 17, &Condition_TargetReserved},
+    {271, 17, &Condition_AtTargetPoint}, {228, 17, &Condition_TargetMarkupFlagSet},
+    {229, 17, &Condition_GrabMarkupFlagSet}, {144, 19, &Condition_ProbeMarkupFlagSet},
+    {230, 17, &Condition_ProbeMarkupFlagSet}, {231, 17, &Condition_CoverMarkupFlagSet},
+    {243, 21, &Condition_GrabPointOffset}, {244, 21, &Condition_GrabPointOffset}, {245, 21, &Condition_GrabPointOffset},
+    {246, 21, &Condition_GrabPointOffset}, {247, 21, &Condition_GrabPointOffset}, {248, 21, &Condition_GrabPointOffset},
+    {249, 21, &Condition_GrabLinkContactValue}, {71, 6, &Condition_GrabLinkContactValueInt},
+    {72, 6, &Condition_GrabLinkContactValueInt}, {73, 6, &Condition_GrabLinkContactValueInt},
+    {259, 17, &Condition_SlopeAlongFacing}, {260, 17, &Condition_SlopeAlongFacing},
+    {261, 17, &Condition_SlopeAlongFacing}, {262, 17, &Condition_SlopeAlongFacing},
+    // Hold flags, limb locks, multiplayer state and transition actions.
+    {53, 6, &Condition_HoldFlagEdge}, {70, 6, &Condition_AnyHoldFlagEdge}, {58, 6, &Condition_AllAllow25},
+    {74, 9, &Condition_LimbMode}, {75, 9, &Condition_LimbLocks}, {76, 9, &Condition_LimbLocks},
+    {77, 9, &Condition_LimbLocks}, {78, 9, &Condition_LimbLocks}, {691, 14, &Condition_PlayerBytesAB},
+    {495, 36, &Condition_GroundContactBit}, {496, 36, &Condition_PlayerFlagBit1}, {345, 63, &Condition_Entry391Equals},
+    {653, 69, &Condition_HasSpawnTransform}, {654, 69, &Condition_GameRulesListed},
+    {661, 69, &Condition_FinisherKickedOff}, {660, 69, &Condition_Entry676Set},
+    {666, 69, &Condition_LinkedPlayerEntry680}, {663, 69, &Condition_NoPlayerNear},
+    {601, 71, &Condition_DropCarriedPortable}, {602, 71, &Condition_DropCarriedPortable},
+    {603, 71, &Condition_DropSecondPortable}, {606, 71, &Condition_RecordCollisionStamp},
+    {611, 71, &Condition_RememberSlotKey}, {608, 2, &Condition_TimedAnimCommand}, {609, 2, &Condition_SendGraphEvent},
     kEndConditions,
 };
 
 // --- Controller 1 --------------------------------------------------------------------------
-constexpr StateHandlerRecord kController1States[] = {kEndStatesShort};
+constexpr StateHandlerRecord kController1States[] = {
+    // The multiplayer execution and finisher struggle.
+    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
+    EnterOnly(362, &MpFinisherStruggleLost_Enter),
+    kEndStatesShort,
+};
 constexpr OnSetHandlerRecord kController1OnSets[] = {
     // Combat and camera flags.
     {16, &CombatReadyFlag}, {608, &CombatPayloadFlag}, {445, &CombatHoldFlag}, {414, &CombatCameraFlag},
@@ -261,6 +328,28 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {49, 5, &Condition_AnalogValue},
     // Stick directions: the speed band, on the leader controller.
     {79, 10, &Condition_StickSpeedBandLeader},
+    // Player status.
+    {342, 16, &Condition_PersistentFlag}, {202, 16, &Condition_NearlyStill}, {153, 16, &Condition_CombatMovementEdge},
+    {567, 16, &Condition_AdrenalineState2}, {568, 16, &Condition_AdrenalineState1},
+    {166, 16, &Condition_StateFlag3Edge}, {171, 16, &Condition_CombatFlag11}, {172, 16, &Condition_CombatTimerDone},
+    {173, 16, &Condition_ThrowTimerDone}, {150, 16, &Condition_LinkedProjectileLost},
+    {178, 16, &Condition_Property632}, {195, 16, &Condition_BodyAgainstNormal}, {156, 16, &Condition_SlopeSlide},
+    {157, 16, &Condition_FrameCounterSign}, {154, 16, &Condition_SlotItemNotWeapon},
+    {564, 16, &Condition_SlotChanging}, {565, 16, &Condition_SlotChangedNow}, {576, 16, &Condition_ItemType3},
+    {192, 16, &Condition_Entry392Edge}, {575, 16, &Condition_AlwaysTrueEdge}, {570, 16, &Condition_PlayerStatusByte2},
+    {571, 16, &Condition_InventoryTimerDone}, {573, 16, &Condition_CanFireCurrent},
+    {577, 16, &Condition_WeaponTypeInRange}, {572, 16, &Condition_AlwaysFalseEdge},
+    {344, 16, &Condition_TrackedHandleLive}, {160, 16, &Condition_RecentGravityHit},
+    {194, 16, &Condition_ContactNormalSet},
+    // Markup and traversal: entries 233 and 234 answer on the leader.
+    {224, 17, &Condition_TargetMarkupFlags}, {233, 17, &Condition_ContactResultFlagsOfLeader},
+    {234, 17, &Condition_SegmentFractionOfLeader},
+    // Hold flags, multiplayer state and transition actions.
+    {53, 6, &Condition_HoldFlagEdge}, {70, 6, &Condition_AnyHoldFlagEdge}, {58, 6, &Condition_AllAllow25},
+    {345, 63, &Condition_Entry391Equals}, {656, 69, &Condition_ReviveComplete}, {660, 69, &Condition_Entry676Set},
+    {655, 69, &Condition_HasReviveCandidate}, {601, 71, &Condition_DropCarriedPortable},
+    {602, 71, &Condition_DropCarriedPortable}, {603, 71, &Condition_DropSecondPortable},
+    {607, 71, &Condition_ReapplySelection}, {608, 2, &Condition_TimedAnimCommand},
     kEndConditions,
 };
 
@@ -276,6 +365,8 @@ constexpr OnSetHandlerRecord kController2OnSets[] = {
 };
 constexpr ConditionHandlerRecord kController2Conditions[] = {
     {31, 5, &Condition_ButtonDown}, Condition(153, kDefault), Condition(166, kDefault), Condition(349, kDefault),
+    Condition(31, kDefault),  {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
+    Condition(349, kDefault),
     Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
     Condition(377, kDefault), Condition(468, kDefault), Condition(547, kDefault), Condition(548, kDefault),
     Condition(549, kDefault), kEndConditions,
@@ -296,11 +387,13 @@ constexpr OnSetHandlerRecord kController3OnSets[] = {
 constexpr ConditionHandlerRecord kController3Conditions[] = {
     {31, 5, &Condition_ButtonDown}, {91, 10, &Condition_CameraFromFacing}, Condition(150, kDefault), Condition(153, kDefault),
     Condition(166, kDefault), Condition(231, kDefault), Condition(324, kDefault), Condition(325, kDefault),
+    Condition(31, kDefault),  Condition(91, kDefault),  {150, 16, &Condition_LinkedProjectileLost},
+    {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge}, {231, 17, &Condition_CoverMarkupFlagSet}, Condition(324, kDefault), Condition(325, kDefault),
     Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
     Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), Condition(472, kDefault),
     Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
-    Condition(564, kDefault), Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
+    {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
     Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
     Condition(673, kDefault), kEndConditions,
 };

@@ -7,8 +7,12 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
 #include "game/player/activities/ActivityWorkArea.h"
-#include "game/player/melee/MeleeWorkArea.h"
+#include "game/player/activities/ThreatenNpc.h"
 #include "game/player/conditions/ConditionMarks.h"
+#include "game/player/conditions/MarkupWorkArea.h"
+#include "game/player/conditions/StatusWorkArea.h"
+#include "game/player/conditions/TransitionActionWorkArea.h"
+#include "game/player/melee/MeleeWorkArea.h"
 
 namespace zyn {
 
@@ -62,6 +66,11 @@ struct StateControlWorkArea {
   MeleeWorkArea melee;
   // The marks the player's condition handlers measure from.
   ConditionMarks marks;
+  // The player's status conditions'.
+  StatusWorkArea status;
+  MarkupWorkArea markup;
+  TransitionActionWorkArea actions;
+  ThreatenNpcState threat;
 };
 
 }  // namespace zyn

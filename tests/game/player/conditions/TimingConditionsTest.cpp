@@ -61,7 +61,7 @@ TEST(TimingConditions, FramesSinceStampsCountWholeFramesAtLeastTheOperand) {
   };
   const Row rows[] = {
       {7, [](ConditionRig& r) { return &r.sc->work.activity.slopeStartTime; }},
-      {16, [](ConditionRig& r) { return &r.sc->work.marks.condition150Stamp; }},
+      {16, [](ConditionRig& r) { return &r.sc->work.status.condition150Stamp; }},
       {346, [](ConditionRig& r) { return &r.sc->work.marks.stamp346; }},
       {347, [](ConditionRig& r) { return &r.sc->work.marks.stamp347; }},
       {348, [](ConditionRig& r) { return &r.sc->work.activity.attachPreEnterStamp; }},

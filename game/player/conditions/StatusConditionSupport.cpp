@@ -1,0 +1,60 @@
+#include "game/player/conditions/StatusConditionSupport.h"
+
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/Player.h"
+
+namespace zyn::status_conditions {
+
+namespace support_detail {
+
+constexpr uint32_t kControllers = 4;
+constexpr uint32_t kFramesPerSecond = 30;
+constexpr uint32_t kMsPerSecond = 1000;
+
+}  // namespace support_detail
+
+using namespace support_detail;
+
+bool EdgeSelectors(Cond cond, bool now, bool before) {
+  switch (cond->Selector()) {
+    case 0:
+      return cond->Negate(!now);
+    case 1:
+      return cond->Negate(now);
+    case 2:
+      return cond->Negate(before && !now);
+    case 3:
+      return cond->Negate(!before && now);
+    default:
+      return false;
+  }
+}
+
+bool EdgeOfCurrent(StateControl* ctx, Cache cache, Cond cond, bool current) {
+  if (!StateControl::CacheValid(ctx, cache)) {
+    const bool ours = cache->uniqueId == static_cast<uint16_t>(ctx->uniqueId);
+    const uint32_t before = ours ? (cache->value & 1u) : (current ? 1u : 0u);
+    StateControl::FillCache(ctx, cache, (before << 1) | (current ? 1u : 0u));
+  }
+  return EdgeSelectors(cond, (cache->value & 1u) != 0, (cache->value & 2u) != 0);
+}
+
+uint32_t FramesSince(uint32_t stamp) {
+  return (GetShellNeighbour().PlayClockMs() - stamp) * kFramesPerSecond / kMsPerSecond;
+}
+
+bool FirstControllerBool(const Player& player, int16_t id, bool* out) {
+  for (uint32_t n = 0; n < kControllers; ++n) {
+    if (player.GetStateControlBool(id, out, n)) return true;
+  }
+  return false;
+}
+
+bool FirstControllerFloat(const Player& player, int16_t id, float* out) {
+  for (uint32_t n = 0; n < kControllers; ++n) {
+    if (player.GetStateControlFloat(id, out, n)) return true;
+  }
+  return false;
+}
+
+}  // namespace zyn::status_conditions

@@ -1,0 +1,131 @@
+#pragma once
+// The rig of the player's condition tests: the activity rig's player (controller 0 on the
+// state-control rig) with a fake of her status reads, the condition records the tests
+// evaluate, check stamps that move on, and the handler each controller's list binds.
+//
+//   test_conditions::StatusConditionRig rig;
+//   rig.reads.hudElement = true;
+//   EXPECT_TRUE(rig.Check(zyn::Condition_HudElement19, test_conditions::Cond(186, 1)));
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "game/player/services/PlayerConditionHooks.h"
+#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/activities/ActivityRig.h"
+
+namespace test_conditions {
+
+class FakeStatusReads final : public zyn::PlayerStatusReads {
+ public:
+  bool IsCombatMovement(zyn::Instance&) override { return combatMovement; }
+  zyn::Instance* GetFinisherTarget(zyn::Instance&) override { return finisherTarget; }
+  bool IsLinkedProjectileLost(zyn::Instance&) override { return projectileLost; }
+  bool HasHudElement(zyn::Instance&, int32_t element) override { return hudElement && element == 19; }
+  bool IsHudTimerActive(zyn::Instance&) override { return hudTimer; }
+  bool IsHealthLinkInjured(zyn::Instance&) override { return injured; }
+  bool ProbeAhead(zyn::Instance&) override {
+    ++probes;
+    return probeAhead;
+  }
+  zyn::PlayerProbeList ProbeList(zyn::Instance&) override { return probeList; }
+  zyn::Vector3 ContactNormal(zyn::Instance&) override { return contactNormal; }
+  int32_t ClassifyContact(zyn::Instance&, bool second, bool third) override {
+    return second ? secondClass : third ? thirdClass : firstClass;
+  }
+  float CombatTimer(zyn::Instance&) override { return combatTimer; }
+  float ThrowTimer(zyn::Instance&) override { return throwTimer; }
+  uint8_t StatusByte(zyn::Instance&, uint32_t n) override { return n == 1 ? statusByte1 : statusByte2; }
+  bool IsStuck(zyn::Instance&) override { return stuck; }
+  zyn::PlayerDamageRecord DamageRecord(zyn::Instance&) override { return damage; }
+  zyn::InstanceHandle TrackedInstance(zyn::Instance&) override { return tracked; }
+  uint32_t LastSlotChangeMs(zyn::Instance&) override { return lastSlotChange; }
+  float InAirTimeToTarget(zyn::Instance&) override { return inAirTime; }
+  uint8_t MoveInputFlags(zyn::Instance&) override { return moveInput; }
+
+  bool combatMovement = false;
+  zyn::Instance* finisherTarget = nullptr;
+  bool projectileLost = false;
+  bool hudElement = false;
+  bool hudTimer = false;
+  bool injured = false;
+  bool probeAhead = false;
+  int probes = 0;
+  zyn::PlayerProbeList probeList;
+  zyn::Vector3 contactNormal = {};
+  int32_t firstClass = 0, secondClass = 0, thirdClass = 0;
+  float combatTimer = 0.0f;
+  float throwTimer = 0.0f;
+  uint8_t statusByte1 = 0, statusByte2 = 0;
+  bool stuck = false;
+  zyn::PlayerDamageRecord damage;
+  zyn::InstanceHandle tracked{0, 0};
+  uint32_t lastSlotChange = 0;
+  float inAirTime = -1.0f;
+  uint8_t moveInput = 0;
+};
+
+/// A condition on `entry` with a selector operand (kind 0), or the given operand kind.
+zyn::StateControlCondition Cond(int16_t entry, uint32_t selector, bool negate = false, uint32_t kind = 0);
+
+/// The handler the last record of `entry` in controller `controller`'s condition list binds;
+/// null when the list has no record of it.
+zyn::ConditionHandler BoundCondition(uint32_t controller, int32_t entry);
+
+class StatusConditionRig : public test_activities::ActivityRig {
+ public:
+  StatusConditionRig();
+  /// Evaluates the handler as a transition check of controller 0 would, in the current check.
+  bool Check(zyn::ConditionHandler handler, const zyn::StateControlCondition& cond);
+  /// The next transition check.
+  void NextCheck() { ++sc->checkStamp; }
+
+  FakeStatusReads reads;
+
+ private:
+  zyn::ScopedService<zyn::PlayerStatusReads> useReads_;
+};
+
+/// Limb locks, replicated player and commands as the test sets them.
+class FakeConditionHooks final : public zyn::PlayerConditionHooks {
+ public:
+  zyn::LimbLockState LimbLock(zyn::Instance&, uint32_t limb) override { return limbs[limb - 1]; }
+  int32_t LimbMode(zyn::Instance&) override { return mode; }
+  bool HasNetPlayer(zyn::Instance&) override { return netPlayer; }
+  bool HasSpawnTransform(zyn::Instance&) override { return spawnTransform; }
+  bool IsReviveComplete(zyn::Instance&) override { return reviveComplete; }
+  zyn::Instance* NetLinkedInstance(zyn::Instance&) override { return nullptr; }
+  bool IsListedObject(zyn::Instance&) override { return false; }
+  bool IsEntry676Set(zyn::Instance&) override { return false; }
+  zyn::Instance* FindReviveCandidate(zyn::Instance&) override { return nullptr; }
+  bool NoTeamZeroPlayerNear(zyn::Instance&, const zyn::Vector3&) override { return true; }
+  void ExecuteLayerCommand(zyn::Instance&, uint16_t packed, float) override { commands.push_back(packed); }
+  void SetFinisherStruggleValue(zyn::Instance&, float value) override { struggleValues.push_back(value); }
+  void SendNetEvent(zyn::Instance&, const char* name) override { netEvents.push_back(name); }
+  int32_t ExecutionDamageType(zyn::Instance&) override { return damageType; }
+
+  zyn::LimbLockState limbs[4];
+  int32_t mode = 0;
+  bool netPlayer = false;
+  bool spawnTransform = false;
+  bool reviveComplete = false;
+  std::vector<uint16_t> commands;
+  std::vector<float> struggleValues;
+  std::vector<std::string> netEvents;
+  int32_t damageType = 0;
+};
+
+/// The condition rig with the hooks of the multiplayer, limb-lock and action conditions.
+class HookRig : public StatusConditionRig {
+ public:
+  HookRig() : useHooks_(zyn::PlayerConditionHooksSlot(), hooks) {}
+  FakeConditionHooks hooks;
+
+ private:
+  zyn::ScopedService<zyn::PlayerConditionHooks> useHooks_;
+};
+
+}  // namespace test_conditions
