@@ -94,6 +94,9 @@ class AnimLayer {
     blendZ = z;
   }
   void FadeTo(float target, float rate);
+  /// The first `count` channels finish together: each rate becomes its animation's length over
+  /// the weighted sum of their lengths (rates stay when no weighted length is left).
+  void SyncChannelRates(uint32_t count);
 
   void SetRateAll(float r);
   void SetFrameAll(float frame);
