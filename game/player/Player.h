@@ -50,6 +50,8 @@
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/views/PlayerLookFrame.h"
+#include "game/player/animation/CarryRecord.h"
+#include "game/player/animation/PlayerLimbLocks.h"
 
 namespace zyn {
 
@@ -606,6 +608,15 @@ class Player final : public InstanceUserData {
   uint8_t supportSecondFlag = 0;        ///< the support tracker's second flag
   uint8_t ledgeSetup[6] = {};           ///< her ledge set-up group
   uint8_t ledgeBytes[6] = {};
+
+  // Her animation set-up (game/player/animation).
+  /// Her start-up's animation set-up: her base layer's bone controllers made active, her limb
+  /// locks made from her definitions and her two-sided carry record made; the locks and the
+  /// record only once, so a second call makes nothing twice.
+  void SetupAnimation();
+  PlayerLimbLockDefinitions limbLockDefinitions;  ///< her object data's; none by default
+  PlayerLimbLockStore limbLockStore;              ///< owns the locks limbLocks lists
+  std::unique_ptr<CarryRecord> twoSidedCarry;     ///< null until her set-up makes it
 
   // What her physics activities hand from one state to the next (game/player/activities).
   /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps

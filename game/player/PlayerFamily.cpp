@@ -88,6 +88,7 @@ void PlayerStartUp(Player& player) {
   GetPlayerInfoList().BindLocalPlayer(player);
   player.groundTracker.Bind(instance);
   SetUpAnimationChannels(player);
+  player.SetupAnimation();
   if (player.stateControl != nullptr) {
     player.stateControl->Start(player);
     LogPlayerStateControl(*player.stateControl);
