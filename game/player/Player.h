@@ -51,6 +51,7 @@
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/views/PlayerLookFrame.h"
 #include "game/player/animation/CarryRecord.h"
+#include "game/player/animation/HeadTracking.h"
 #include "game/player/animation/PlayerLimbLocks.h"
 
 namespace zyn {
@@ -617,6 +618,13 @@ class Player final : public InstanceUserData {
   PlayerLimbLockDefinitions limbLockDefinitions;  ///< her object data's; none by default
   PlayerLimbLockStore limbLockStore;              ///< owns the locks limbLocks lists
   std::unique_ptr<CarryRecord> twoSidedCarry;     ///< null until her set-up makes it
+  /// Turns her head toward the look target's point (null: none) (HeadTracking.h): publishes
+  /// whether she has one and the head's pitch and yaw, and drives her head's look controller.
+  void UpdateHeadTracking(Instance* target);
+  HeadTrackTuning headTrackTuning;        ///< her head-look tuning (the defaults until her record places it)
+  HeadTrackOverrides headTrackOverrides;  ///< her state's overrides (none until her states set them)
+  float headLookHysteresis = 0.0f;        ///< 0, or 3 while a look point stands near
+  int32_t headLookMarker = 0;             ///< the marker of her head-look instance she looks at
 
   // What her physics activities hand from one state to the next (game/player/activities).
   /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps
