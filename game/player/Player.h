@@ -57,6 +57,7 @@
 namespace zyn {
 
 class AnimLayer;
+struct AnimAlarm;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
@@ -625,6 +626,18 @@ class Player final : public InstanceUserData {
   HeadTrackOverrides headTrackOverrides;  ///< her state's overrides (none until her states set them)
   float headLookHysteresis = 0.0f;        ///< 0, or 3 while a look point stands near
   int32_t headLookMarker = 0;             ///< the marker of her head-look instance she looks at
+  /// Carries out one of her own alarm instructions (PlayerAnimAlarms.cpp): a 16-bit opcode and
+  /// a signed 16-bit argument in the alarm's instruction bytes; other opcodes go to the
+  /// layer's generic handler with bits 8-15 of the value cleared. Answers the value.
+  uint32_t HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm);
+  /// What her alarms set for her activities to read.
+  static constexpr uint32_t kAlarmStanceFirst = 1, kAlarmStanceSecond = 4, kAlarmStanceThird = 3;
+  uint32_t alarmFlags = 0;    ///< bits set by opcode 112, cleared by 89
+  uint8_t alarmHold = 0;
+  uint32_t alarmStance = 0;
+  float alarmFloat = 0.0f;
+  uint8_t blendSide = 0;      ///< 0, 1 or 2
+  uint32_t alarmsHandled = 0; ///< her own alarm instructions carried out
 
   // What her physics activities hand from one state to the next (game/player/activities).
   /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps
