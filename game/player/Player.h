@@ -638,6 +638,15 @@ class Player final : public InstanceUserData {
   float alarmFloat = 0.0f;
   uint8_t blendSide = 0;      ///< 0, 1 or 2
   uint32_t alarmsHandled = 0; ///< her own alarm instructions carried out
+  /// What her activities write for her animation programs' natives (PlayerAnimNatives.h).
+  int32_t scriptHold = 0;
+  int32_t targetPhase = 0;         ///< the first target record's phase word
+  int32_t markupRequest = 0;
+  int32_t markupRequestState = 0;  ///< 0 to 3
+  int32_t grabMode = 0;            ///< how she holds the current ledge: 0, 1 or 2
+  int32_t moveKind = 0;
+  int32_t carrySide = 0;           ///< 1 or 2 while a two-sided carry is active
+  uint32_t blockBits = 0;          ///< bits 8-10 are read
 
   // What her physics activities hand from one state to the next (game/player/activities).
   /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps
