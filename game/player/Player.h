@@ -52,10 +52,14 @@
 #include "game/player/placement/GroundTracker.h"
 #include "game/player/placement/RootAdaptation.h"
 #include "game/player/views/PlayerLookFrame.h"
+#include "game/player/animation/CarryRecord.h"
+#include "game/player/animation/HeadTracking.h"
+#include "game/player/animation/PlayerLimbLocks.h"
 
 namespace zyn {
 
 class AnimLayer;
+struct AnimAlarm;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
@@ -608,6 +612,43 @@ class Player final : public InstanceUserData {
   uint8_t supportSecondFlag = 0;        ///< the support tracker's second flag
   uint8_t ledgeSetup[6] = {};           ///< her ledge set-up group
   uint8_t ledgeBytes[6] = {};
+
+  // Her animation set-up (game/player/animation).
+  /// Her start-up's animation set-up: her base layer's bone controllers made active, her limb
+  /// locks made from her definitions and her two-sided carry record made; the locks and the
+  /// record only once, so a second call makes nothing twice.
+  void SetupAnimation();
+  PlayerLimbLockDefinitions limbLockDefinitions;  ///< her object data's; none by default
+  PlayerLimbLockStore limbLockStore;              ///< owns the locks limbLocks lists
+  std::unique_ptr<CarryRecord> twoSidedCarry;     ///< null until her set-up makes it
+  /// Turns her head toward the look target's point (null: none) (HeadTracking.h): publishes
+  /// whether she has one and the head's pitch and yaw, and drives her head's look controller.
+  void UpdateHeadTracking(Instance* target);
+  HeadTrackTuning headTrackTuning;        ///< her head-look tuning (the defaults until her record places it)
+  HeadTrackOverrides headTrackOverrides;  ///< her state's overrides (none until her states set them)
+  float headLookHysteresis = 0.0f;        ///< 0, or 3 while a look point stands near
+  int32_t headLookMarker = 0;             ///< the marker of her head-look instance she looks at
+  /// Carries out one of her own alarm instructions (PlayerAnimAlarms.cpp): a 16-bit opcode and
+  /// a signed 16-bit argument in the alarm's instruction bytes; other opcodes go to the
+  /// layer's generic handler with bits 8-15 of the value cleared. Answers the value.
+  uint32_t HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm);
+  /// What her alarms set for her activities to read.
+  static constexpr uint32_t kAlarmStanceFirst = 1, kAlarmStanceSecond = 4, kAlarmStanceThird = 3;
+  uint32_t alarmFlags = 0;    ///< bits set by opcode 112, cleared by 89
+  uint8_t alarmHold = 0;
+  uint32_t alarmStance = 0;
+  float alarmFloat = 0.0f;
+  uint8_t blendSide = 0;      ///< 0, 1 or 2
+  uint32_t alarmsHandled = 0; ///< her own alarm instructions carried out
+  /// What her activities write for her animation programs' natives (PlayerAnimNatives.h).
+  int32_t scriptHold = 0;
+  int32_t targetPhase = 0;         ///< the first target record's phase word
+  int32_t markupRequest = 0;
+  int32_t markupRequestState = 0;  ///< 0 to 3
+  int32_t grabMode = 0;            ///< how she holds the current ledge: 0, 1 or 2
+  int32_t moveKind = 0;
+  int32_t carrySide = 0;           ///< 1 or 2 while a two-sided carry is active
+  uint32_t blockBits = 0;          ///< bits 8-10 are read
 
   // What her physics activities hand from one state to the next (game/player/activities).
   /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps

@@ -58,10 +58,7 @@ uint32_t Instruction(Player& player, AnimLayer& layer, const AnimAlarm& alarm) {
                                                 alarm.type == kAlarmObjectInstruction);
       return alarm.value;
     case kActionPlayer:
-      // The player's own alarm opcodes are not carried out yet: like every other action they
-      // go to the layer's default handler, with the surface byte cleared.
-      return DefaultAlarmHandler(layer, {alarm.channel, alarm.type, alarm.value & ~(kByteMask << kSurfaceShift),
-                                         alarm.instruction, alarm.instructionBytes});
+      return player.HandleAnimAlarm(layer, alarm);
     default:
       return DefaultAlarmHandler(layer, alarm);
   }

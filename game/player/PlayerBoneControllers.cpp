@@ -12,6 +12,7 @@
 #include "engine/anim/layered/bones/BoneControllerBlend.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
+#include "game/player/animation/PlayerBoneControllerSet.h"
 
 namespace zyn {
 
@@ -32,16 +33,6 @@ constexpr uint32_t kLeanBones[] = {992, 996, 1008};
 constexpr float kDefaultLeanShares[] = {0.5f, 0.3f, 0.2f};
 // A released controller blends back to the animated bone over this many time units.
 constexpr float kReleaseTime = 300.0f;
-
-struct BoneKind {
-  uint32_t boneOffset;
-  uint8_t kind;
-};
-// Every controller the player lets go of, in order.
-constexpr BoneKind kReleased[] = {
-    {940, 38},  {940, 100}, {940, 32}, {940, 34},  {940, 8},   {940, 14},  {944, 38},  {944, 14},
-    {944, 10},  {1008, 14}, {1008, 8}, {1000, 14}, {996, 14},  {996, 8},   {992, 14},  {992, 8},
-    {1040, 8},  {1040, 76}, {1076, 8}, {1076, 76}, {1016, 10}, {1084, 128}, {980, 128}, {960, 128}};
 
 AnimLayer* BaseLayer(const Player& player) {
   AnimComponent* animation = player.instance != nullptr ? FindLayeredInstance(*player.instance) : nullptr;
@@ -66,13 +57,10 @@ void Player::SetSpineControllers(bool on) {
   for (const uint32_t offset : {kSpineUpper, kHead, kNeck}) {
     uint32_t bone = 0;
     if (!RecordBone(*this, *layer, offset, &bone)) continue;
-    if (!on) {
+    if (on)
+      EnableBoneController(layer, bone, kSpineKind);
+    else
       DeactivateBoneController(layer, bone, kSpineKind);
-    } else if (!BoneControllerExists(layer, bone, kSpineKind)) {
-      AddBoneController(layer, bone, kSpineKind);
-    } else if (!IsBoneControllerActive(layer, bone, kSpineKind)) {
-      ActivateBoneController(layer, bone, kSpineKind);
-    }
   }
 }
 
@@ -103,10 +91,7 @@ void Player::ApplyLean(const Vector3& lean) {
     const float share = sum == 0.0f ? kDefaultLeanShares[n] : shares[n];
     uint32_t bone = 0;
     if (!RecordBone(*this, *layer, kLeanBones[n], &bone)) continue;
-    if (!BoneControllerExists(layer, bone, kLeanKind))
-      AddBoneController(layer, bone, kLeanKind);
-    else if (!IsBoneControllerActive(layer, bone, kLeanKind))
-      ActivateBoneController(layer, bone, kLeanKind);
+    EnableBoneController(layer, bone, kLeanKind);
     SetBoneControllerValue(layer, bone, kLeanKind, {share * -x, 0.0f, share * lean.y, 0.0f});
   }
 }
@@ -114,11 +99,13 @@ void Player::ApplyLean(const Vector3& lean) {
 void Player::ReleaseBoneControllers() {
   AnimLayer* layer = BaseLayer(*this);
   if (layer == nullptr) return;
-  for (const BoneKind& entry : kReleased) {
+  const auto release = [&](uint32_t boneOffset, uint8_t kind) {
     uint32_t bone = 0;
-    if (RecordBone(*this, *layer, entry.boneOffset, &bone) && BoneControllerExists(layer, bone, entry.kind))
-      ReleaseBoneController(layer, bone, entry.kind, kReleaseTime);
-  }
+    if (RecordBone(*this, *layer, boneOffset, &bone) && BoneControllerExists(layer, bone, kind))
+      ReleaseBoneController(layer, bone, kind, kReleaseTime);
+  };
+  for (const player_bone_set::BoneKind& entry : player_bone_set::kControllers) release(entry.boneOffset, entry.kind);
+  for (const uint32_t boneOffset : player_bone_set::kCallbackBones) release(boneOffset, player_bone_set::kCallbackKind);
 }
 
 bool IsLayerMirrored(const AnimLayer& layer) {

@@ -10,6 +10,7 @@
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerList.h"
+#include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/placement/PlayerPlacement.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "engine/instance/components/BallisticComponent.h"
@@ -46,6 +47,7 @@ void SetUpAnimationChannels(Player& player) {
 }  // namespace
 
 void RegisterPlayerFamily() {
+  InstallPlayerAnimNatives();
   const ObjectFamilyHandlers* current = FindObjectFamily(kPlayerFamily);
   ObjectFamilyHandlers handlers = current != nullptr ? *current : ObjectFamilyHandlers{};
   handlers.birth = &CreationSlot;
@@ -88,6 +90,7 @@ void PlayerStartUp(Player& player) {
   GetPlayerInfoList().BindLocalPlayer(player);
   player.groundTracker.Bind(instance);
   SetUpAnimationChannels(player);
+  player.SetupAnimation();
   if (player.stateControl != nullptr) {
     player.stateControl->Start(player);
     LogPlayerStateControl(*player.stateControl);

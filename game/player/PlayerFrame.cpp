@@ -8,6 +8,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
@@ -51,6 +52,8 @@ constexpr float kOneDegree = 0.017453292f;
 constexpr float kLookTurnLimit = 1.5707964f;
 constexpr float kLookPointDistance = 1000.0f;
 constexpr float kLookHeightShare = 0.75f;
+// The sense whose target her head looks at without a forced look.
+constexpr int32_t kHeadLookSense = 2;
 
 // The per-call flags of a routine: visible (the drawable is shown) and the detailed steps.
 struct FrameFlags {
@@ -143,6 +146,12 @@ void LookStep(Player& player, float frameTime) {
   }
   // The third sense's look update reads the bit; the senses are not kept yet.
   player.flagWord &= ~Player::kFlagLookActive;
+  // The head target: her forced head look while its instance lives, else her third sense's
+  // target (her weapon aim keeps no held lock to look at yet).
+  const PlayerHeadTrack& forced = player.graphRecords.headTrack;
+  Instance* headTarget = forced.active ? FindInstance(forced.target.slotIndex, forced.target.uniqueId) : nullptr;
+  if (headTarget == nullptr && player.senses != nullptr) headTarget = player.senses->GetSenseTarget(kHeadLookSense);
+  player.UpdateHeadTracking(headTarget);
 }
 
 // Step 19: offline every frame; in a session hidden and far replicas are staggered.

@@ -7,6 +7,7 @@
 #include "game/player/PlayerFrame.h"
 #include "engine/instance/Instance.h"
 #include "game/player/PlayerList.h"
+#include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/senses/PlayerSenses.h"
 
@@ -85,6 +86,18 @@ void LogFirstPlayerSenses() {
       senses->Problem() != nullptr ? ", refused: " : "", senses->Problem() != nullptr ? senses->Problem() : "",
       targetText);
 }
+
+// Her animation: alarm instructions carried out, program natives called, limb locks made.
+void LogAnimationAtLevelEnd() {
+  PlayerList& players = GetPlayerList();
+  uint32_t alarms = 0, locks = 0;
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    alarms += players.At(i).alarmsHandled;
+    locks += players.At(i).limbLockCount;
+  }
+  Log("[Player] Level end: animation: %u alarms handled, %u natives called, %u limb-lock controllers", alarms,
+      PlayerAnimNativesCalled(), locks);
+}
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -116,6 +129,7 @@ void LogPlayersAtLevelEnd() {
   ground = {};
   LogCombatAtLevelEnd();
   LogFirstPlayerSenses();
+  LogAnimationAtLevelEnd();
 }
 
 }  // namespace zyn

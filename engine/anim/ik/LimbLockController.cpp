@@ -283,7 +283,7 @@ bool GenericLimbLockController::ComputeTarget() {
 
 void GenericLimbLockController::Engage() {
   if (engaged_ || !IsEnabled()) return;
-  if (engageFilter_ != nullptr && !engageFilter_(filterUser_)) return;
+  if (engageFilter_ != nullptr && !engageFilter_(*this, filterUser_)) return;
   IKComponent* ik = chain_ >= 0 ? owner_.ik : nullptr;
   const int32_t endBone = settings_ != nullptr && settings_->endBone > 0 ? settings_->endBone : defaultEndBone_;
   if (endBone != endBone_) {

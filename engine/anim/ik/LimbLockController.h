@@ -44,8 +44,9 @@ inline constexpr uint32_t kLimbLockDefaultProbeMode = kLimbProbeUpAxis;
 
 /// Replaces the ray probe: returns the target position (all components near 0: nothing found).
 using LimbLockProbeCallback = Vector3 (*)(void* user);
-/// Asked by Engage; false refuses it.
-using LimbLockEngageFilter = bool (*)(void* user);
+class GenericLimbLockController;
+/// Asked by Engage with the lock that would engage; false refuses it.
+using LimbLockEngageFilter = bool (*)(const GenericLimbLockController& lock, void* user);
 
 class GenericLimbLockController final : public LimbLockController {
  public:
@@ -80,6 +81,10 @@ class GenericLimbLockController final : public LimbLockController {
     engageFilter_ = filter;
     filterUser_ = user;
   }
+
+  bool HasEngageFilter() const { return engageFilter_ != nullptr; }
+  /// The update mode of the settings or override entry in use (1 and 2: probe every frame).
+  uint32_t UpdateMode() const { return updateMode_; }
 
   const Vector3& SurfaceNormal() const { return normal_; }
   const Vector3& TargetPosition() const { return targetPosition_; }

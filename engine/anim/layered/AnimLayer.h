@@ -19,6 +19,7 @@
 #include "engine/anim/layered/bones/AnimLayerSkeleton.h"
 #include "engine/anim/layered/AnimLayerCommands.h"
 #include "engine/anim/layered/AnimSequenceEntry.h"
+#include "engine/anim/layered/program/AnimScriptParameters.h"
 #include "engine/core/math/Matrix.h"
 
 namespace zyn {
@@ -94,6 +95,9 @@ class AnimLayer {
     blendZ = z;
   }
   void FadeTo(float target, float rate);
+  /// The first `count` channels finish together: each rate becomes its animation's length over
+  /// the weighted sum of their lengths (rates stay when no weighted length is left).
+  void SyncChannelRates(uint32_t count);
 
   void SetRateAll(float r);
   void SetFrameAll(float frame);
@@ -146,6 +150,7 @@ class AnimLayer {
   int32_t programIndex = -1;                    // row of the set's program table, or native slot
   bool programNative = false;
   std::unique_ptr<AnimProgramVM> programVM;     // created on the first bytecode run
+  AnimScriptParameters scriptParameters;        // what the game hands the layer's programs
   bool keepFloatTracks = false;  // the sampled per-bone float tracks stay away from the drawable
   int16_t currentRow = -1;
   Vector3 rootTranslation;

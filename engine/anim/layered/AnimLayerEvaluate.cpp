@@ -13,22 +13,6 @@ namespace zyn {
 
 namespace {
 
-// The weighted average length replaces the rates, so channels of different lengths finish
-// together; with no weighted length the rates stay as they are.
-void SyncRates(AnimLayer& layer, uint32_t n) {
-  n = std::min(n, layer.channelCount);
-  float sum = 0.0f;
-  for (uint32_t j = 0; j < n; ++j) {
-    const AnimClip* clip = layer.channels[j].clip;
-    if (clip != nullptr) sum += static_cast<float>(clip->frameCount) * layer.weights[j];
-  }
-  if (sum == 0.0f) return;
-  for (uint32_t i = 0; i < n; ++i) {
-    const AnimClip* clip = layer.channels[i].clip;
-    if (clip != nullptr) layer.channels[i].rate = static_cast<float>(clip->frameCount) / sum;
-  }
-}
-
 void MirrorPose(AnimLayer& layer) {
   AnimBoneTransform* pose = layer.Pose();
   const uint32_t limit = std::min<uint32_t>(layer.channels[0].boneCount, layer.BoneCount());
@@ -47,6 +31,20 @@ void MirrorPose(AnimLayer& layer) {
 
 }  // namespace
 
+void AnimLayer::SyncChannelRates(uint32_t count) {
+  count = std::min(count, channelCount);
+  float sum = 0.0f;
+  for (uint32_t j = 0; j < count; ++j) {
+    const AnimClip* clip = channels[j].clip;
+    if (clip != nullptr) sum += static_cast<float>(clip->frameCount) * weights[j];
+  }
+  if (sum == 0.0f) return;
+  for (uint32_t i = 0; i < count; ++i) {
+    const AnimClip* clip = channels[i].clip;
+    if (clip != nullptr) channels[i].rate = static_cast<float>(clip->frameCount) / sum;
+  }
+}
+
 void AnimLayer::SetBlendWeights(uint8_t argument, bool replace) {
   if (blendMode >= kFirstCallbackBlendMode) {
     if (blendCallback != nullptr) {
@@ -58,7 +56,7 @@ void AnimLayer::SetBlendWeights(uint8_t argument, bool replace) {
   const uint32_t n = std::min<uint32_t>(result.count, static_cast<uint32_t>(weights.size()));
   for (uint32_t i = 0; i < n; ++i) weights[i] = result.weights[i];
   ZeroWeightsFrom(result.count);
-  if (result.syncCount != 0) SyncRates(*this, result.syncCount);
+  if (result.syncCount != 0) SyncChannelRates(result.syncCount);
 }
 
 void AnimLayer::Evaluate(uint8_t argument, bool replace) {

@@ -134,6 +134,16 @@ void ActivateBoneController(AnimLayer* layer, uint32_t bone, uint8_t kind) {
   Insert(&layer->activeControllers, number);
 }
 
+bool EnableBoneController(AnimLayer* layer, uint32_t bone, uint8_t kind) {
+  if (!BoneControllerExists(layer, bone, kind)) {
+    // A new one waits in the idle list, so its activation seeds it from the current pose.
+    if (!AddBoneController(layer, bone, kind)) return false;
+    DeactivateBoneController(layer, bone, kind);
+  }
+  ActivateBoneController(layer, bone, kind);
+  return true;
+}
+
 void DeactivateBoneController(AnimLayer* layer, uint32_t bone, uint8_t kind) {
   uint16_t* link = FindLink(&layer->activeControllers, bone, kind);
   if (link == nullptr) return;

@@ -103,6 +103,10 @@ bool BoneControllerExists(const AnimLayer* layer, uint32_t bone, uint8_t kind);
 bool IsBoneControllerActive(const AnimLayer* layer, uint32_t bone, uint8_t kind);
 /// Idle -> active, blend state cleared, seeded by kind from the current pose.
 void ActivateBoneController(AnimLayer* layer, uint32_t bone, uint8_t kind);
+/// Makes (bone, kind) active: one in neither list is added to the idle list first; an idle one
+/// is activated (seeded from the current pose); an active one stays as it is. False when it
+/// could not be added.
+bool EnableBoneController(AnimLayer* layer, uint32_t bone, uint8_t kind);
 /// Active -> idle.
 void DeactivateBoneController(AnimLayer* layer, uint32_t bone, uint8_t kind);
 /// The controller of (bone, kind) in either list, or null.

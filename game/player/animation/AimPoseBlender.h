@@ -1,0 +1,92 @@
+#pragma once
+// Aim pose blending by heading: while the player aims, her upper body follows the aim point
+// through a table of authored aim poses keyed by heading. Each frame the heading of the aim
+// point in the frame of her reference bone picks the two neighbouring poses; their values are
+// interpolated into the current pose, whose two layer values become her second layer's blend
+// inputs and whose bone entries drive her limb controllers (each looks at the aim point with
+// the entry's rotation offset, weight and second value). A definition may also point an IK
+// chain at a segment of the target.
+//
+//   zyn::AimPoseBlender blender(player.instance);
+//   blender.controllers = ...;  blender.aimPoint = point;  blender.referencePoint = ...;
+//   blender.Update(target, definition);   // each frame while she aims
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class Instance;
+struct LimbController;
+
+/// One bone of an aim pose (data).
+struct AimPoseBone {
+  int16_t bone;
+  int16_t unused2;
+  float rotation[3];   ///< degrees
+  float weight;
+  float value;         ///< the controller's second value
+  uint8_t flags;       ///< bit 0: mirrored
+  uint8_t unused25[3];
+};
+static_assert(sizeof(AimPoseBone) == 28);
+static_assert(offsetof(AimPoseBone, rotation) == 4 && offsetof(AimPoseBone, flags) == 24);
+
+/// An aim pose at a heading (data).
+struct AimPose {
+  float key;            ///< heading, degrees
+  float layerValues[2];
+  Ptr32<const AimPoseBone> bones;
+  uint32_t boneCount;
+};
+static_assert(sizeof(AimPose) == 20);
+
+/// A table of aim poses with its IK use (data).
+struct AimPoseDefinition {
+  static constexpr uint32_t kDrivesIK = 1u << 1;
+  uint32_t flags;
+  float ikBlendIn;
+  float ikBlendOut;
+  int32_t targetSegment;
+  int32_t ikChain;
+  Ptr32<const AimPose> poses;
+  uint32_t poseCount;
+};
+static_assert(sizeof(AimPoseDefinition) == 28);
+
+/// The pose the blender built this frame: a key, the layer values and its own bone entries.
+struct CurrentAimPose {
+  float key = 0.0f;
+  float layerValues[2] = {};
+  std::vector<AimPoseBone> bones;
+};
+
+/// Points the controller's bone at P: its aim matrix's rows are the side s = a x U, the
+/// direction a from P to the bone's world position ((0, -1, 0) when too short) and s x a.
+void AimLimbAt(Instance& instance, LimbController& controller, const Vector3& target, const Vector3& up);
+
+class AimPoseBlender {
+ public:
+  explicit AimPoseBlender(Instance* owner) : instance(owner) {}
+
+  /// The frame's step toward `target` (null: none) with the definition's poses.
+  void Update(Instance* target, const AimPoseDefinition* definition);
+  /// The current pose for a heading (radians): the poses taken in ascending key order; the
+  /// first whose key exceeds the heading decides (the lowest is copied; otherwise the pose is
+  /// interpolated from the one before it); none exceeding copies the highest.
+  void SelectPose(float heading, const AimPose* poses, uint32_t count);
+
+  Instance* instance;
+  const AimPoseDefinition* definition = nullptr;
+  std::vector<LimbController*> controllers;  ///< the limb controllers of the pose's bones
+  CurrentAimPose current;
+  Vector3 aimPoint = {};       ///< where she aims, given by her aim step
+  Vector3 referencePoint = {};
+  uint8_t ikActive = 1;
+};
+
+}  // namespace zyn

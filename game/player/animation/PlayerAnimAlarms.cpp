@@ -1,0 +1,232 @@
+// The player's own animation alarm opcodes: each instruction is a 16-bit opcode and a signed
+// 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend and melee
+// strike; every other opcode goes to the layer's generic handler. Opcodes that need her
+// weapon, inventory, stimuli, traversal or state-control records do nothing until she keeps
+// them.
+#include <cstring>
+
+#include "engine/anim/layered/AnimAlarms.h"
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/core/events/EventId.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/DamageMessage.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/PlayerEffectService.h"
+
+namespace zyn {
+
+namespace player_anim_alarms {
+
+constexpr uint32_t kInstructionBytes = 4;
+constexpr uint32_t kLastOpcode = 155;
+// The pass-through word reaches the generic handler with these bits cleared.
+constexpr uint32_t kPassThroughClear = 0xFF00;
+constexpr float kDefaultFade = 1.0f;
+constexpr float kPercent = 100.0f;
+constexpr uint32_t kAllFlags = 0xFFFFFFFF;
+constexpr int32_t kFlagBits = 32;
+// The melee strike reaches a target within 150 units in front of her.
+constexpr float kStrikeRangeSquared = 22500.0f;
+constexpr float kStrikeDamage = 50.0f;
+constexpr int32_t kStrikeKind = 3;
+constexpr uint8_t kNoExtra = 0xFF;
+// Opcode 107's arguments.
+constexpr int32_t kGravityOff = 0, kGravityDefault = 1, kGravityWithVelocity = 2;
+
+constexpr EventId kInvUseOn = MakeEventId("evControlInvUseOn");
+constexpr EventId kInvUseOff = MakeEventId("evControlInvUseOff");
+constexpr EventId kObjectIdle = MakeEventId("evObjectIdle");
+constexpr EventId kBecomeRagdoll = MakeEventId("evActionBecomeRagdoll");
+constexpr EventId kGrappleRelease = MakeEventId("evGrappleRelease");
+constexpr uintptr_t kGrappleReleaseWord = 10;
+
+struct Instruction {
+  uint16_t opcode;
+  int16_t argument;
+};
+
+bool ReadInstruction(const AnimAlarm& alarm, Instruction* out) {
+  if (alarm.instruction == nullptr || alarm.instructionBytes < kInstructionBytes) return false;
+  std::memcpy(&out->opcode, alarm.instruction, sizeof out->opcode);
+  std::memcpy(&out->argument, alarm.instruction + sizeof out->opcode, sizeof out->argument);
+  return true;
+}
+
+uint32_t Generic(AnimLayer& layer, const AnimAlarm& alarm) {
+  return DefaultAlarmHandler(layer, {alarm.channel, alarm.type, alarm.value & ~kPassThroughClear, alarm.instruction,
+                                     alarm.instructionBytes});
+}
+
+void Send(Player& player, EventId id, uintptr_t data = 0) {
+  Instance::SendMessage(player.instance, id, reinterpret_cast<const void*>(data));
+}
+
+void SetFlagBits(uint32_t& word, int32_t argument, bool on) {
+  const uint32_t mask = argument >= 0 && argument < kFlagBits ? 1u << argument : kAllFlags;
+  word = on ? word | mask : word & ~mask;
+}
+
+void Gravity(Player& player, int32_t argument) {
+  PlayerForceTable& forces = player.forceTable;
+  switch (argument) {
+    case kGravityWithVelocity: {
+      player.physicsFlags |= Player::kPhysicsGroundCollision;
+      const Vector3 velocity = forces.GetBodyVelocity(PlayerForceTable::kFrameWorld);
+      forces.SetGravityAndBodyVelocity(PlayerForceTable::kFrameWorld, kDefaultGravity, velocity.x, velocity.y, velocity.z,
+                                       "Anim Alarm: Override Gravity with Velocity");
+      forces.SetGravityEnabled(1);
+      break;
+    }
+    case kGravityDefault:
+      player.physicsFlags |= Player::kPhysicsGroundCollision;
+      forces.SetGravity(kDefaultGravity, "Anim Alarm: Reset Gravity to Default");
+      forces.SetGravityEnabled(1);
+      break;
+    case kGravityOff:
+      player.physicsFlags &= ~Player::kPhysicsGroundCollision;
+      forces.ClearSlot(PlayerForceTable::kGravitySlot, "Anim Alarm: Turn off Gravity");
+      forces.SetGravityEnabled(0);
+      break;
+    default:
+      break;
+  }
+}
+
+// A damage message to her combat target when it stands within reach in front of her.
+void MeleeStrike(Player& player) {
+  if (player.combat == nullptr) return;
+  const InstanceHandle handle = player.combat->combatTarget;
+  Instance* target = FindInstance(handle.slotIndex, handle.uniqueId);
+  if (target == nullptr || target == player.instance) return;
+  const Instance& self = *player.instance;
+  const Vector3 d = {target->position.x - self.position.x, target->position.y - self.position.y,
+                     target->position.z - self.position.z, 0.0f};
+  if (!(d.LengthSquared() < kStrikeRangeSquared)) return;
+  Matrix world;
+  player.instance->GetWorldMatrix(world);
+  const float ahead = -(d.x * world.m[1][0] + d.y * world.m[1][1] + d.z * world.m[1][2]);
+  if (!(ahead > 0.0f)) return;
+  SendDamageMessage(target, MakeDamageMessage(player.instance, kStrikeDamage, kStrikeKind, 1, 0, nullptr, nullptr,
+                                              kNoExtra, nullptr));
+}
+
+void EffectOverride(Player& player, uint16_t opcode, int32_t argument) {
+  PlayerEffectOverride& effect = player.effectOverride;
+  effect.activeBits |= kEffectOverrideStepped;
+  if (opcode == 105) {
+    float value = effect.savedValue;
+    if (GetPlayerEffectService().GetEffectValue(*player.instance, &value)) effect.savedValue = value;
+    effect.value = static_cast<float>(argument);
+  } else {
+    effect.elapsed = 0.0f;
+    effect.timer = static_cast<float>(argument);
+  }
+}
+
+void SetBlendSide(Player& player, uint8_t side) {
+  player.blendSide = side;
+  player.rootBlend.sideMode = side;
+}
+
+}  // namespace player_anim_alarms
+
+using namespace player_anim_alarms;
+
+uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
+  Instruction in = {};
+  if (instance == nullptr || !ReadInstruction(alarm, &in) || in.opcode == 0 || in.opcode > kLastOpcode)
+    return Generic(layer, alarm);
+  const int32_t arg = in.argument;
+  ++alarmsHandled;
+  switch (in.opcode) {
+    case 1:
+      GetPlayerEffectService().SetFadeWord(*instance, 0.0f);
+      break;
+    case 2:
+      GetPlayerEffectService().SetFadeWord(*instance, arg > 0 ? static_cast<float>(arg) / kPercent : kDefaultFade);
+      break;
+    case 3:
+      GetPlayerEffectService().SetFadeWord(*instance, kDefaultFade);
+      break;
+    case 7:
+      Send(*this, kInvUseOn);
+      break;
+    case 8:
+      Send(*this, kInvUseOff);
+      break;
+    case 10:
+      rootBlend.held = 0;
+      rootBlend.sideMode = RootBlend::kSideNone;
+      break;
+    case 11:
+      rootBlend.Hold(*instance);
+      break;
+    case 46:
+    case 48: {
+      const bool mirrored = IsLayerMirrored(layer);
+      SetBlendSide(*this, (in.opcode == 46) == mirrored ? RootBlend::kSideSecond : RootBlend::kSideFirst);
+      break;
+    }
+    case 47:
+      SetBlendSide(*this, RootBlend::kSideNone);
+      break;
+    case 51:
+      Send(*this, kGrappleRelease, kGrappleReleaseWord);
+      break;
+    case 74:
+      Send(*this, kObjectIdle);
+      break;
+    case 82:
+      alarmStance = kAlarmStanceFirst;
+      break;
+    case 83:
+      alarmStance = kAlarmStanceSecond;
+      break;
+    case 84:
+      alarmStance = kAlarmStanceThird;
+      break;
+    case 87:
+      Send(*this, kBecomeRagdoll);
+      break;
+    case 89:
+      SetFlagBits(alarmFlags, arg, false);
+      break;
+    case 90:
+    case 91:
+      alarmHold = in.opcode == 90 ? 1 : 0;
+      break;
+    case 105:
+    case 106:
+      EffectOverride(*this, in.opcode, arg);
+      break;
+    case 107:
+      Gravity(*this, arg);
+      break;
+    case 108:
+      alarmFloat = static_cast<float>(arg);
+      break;
+    case 112:
+      SetFlagBits(alarmFlags, arg, true);
+      break;
+    case 151:
+      MeleeStrike(*this);
+      break;
+    case 4: case 5: case 6: case 9: case 14: case 15: case 18: case 19:
+    case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31:
+    case 36: case 37: case 38: case 39: case 40: case 41: case 68: case 69: case 70: case 71: case 73:
+    case 75: case 76: case 78: case 79: case 80: case 88: case 99: case 103: case 104: case 110: case 111:
+    case 113: case 114: case 115: case 121: case 127: case 128: case 129: case 150: case 152: case 153:
+      --alarmsHandled;
+      return Generic(layer, alarm);
+    default:
+      // 22, 109, 154 and 155 do nothing; the weapon, item, stimulus, seize, traversal and
+      // state-control opcodes do nothing until she keeps what they use.
+      break;
+  }
+  return alarm.value;
+}
+
+}  // namespace zyn

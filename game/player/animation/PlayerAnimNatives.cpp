@@ -1,0 +1,269 @@
+// The player's animation-program natives. Tests of traversal markups, ledges, poles, water
+// and her state control's direction conditions that the traversal code does not offer yet
+// answer false, as a native without a player does.
+#include "game/player/animation/PlayerAnimNatives.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/anim/layered/program/AnimProgramNatives.h"
+#include "engine/anim/layered/program/AnimProgramVM.h"
+#include "engine/core/random/RuntimeRand.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/world/markup/Markup.h"
+#include "game/player/Player.h"
+#include "game/player/stick/PlayerStickInput.h"
+
+namespace zyn {
+
+namespace player_anim_natives {
+
+constexpr float kTurn = 6.2831855f;
+constexpr float kPercent = 100.0f;
+// Sector limits of the stick's heading (word 3 of her stick record), inclusive both ends: the
+// single-precision limits, compared widened to double.
+constexpr double kSectorA = 0.7853981853f, kSectorB = 2.356194556f, kSectorC = 3.926990807f, kSectorD = 5.497787178f;
+constexpr double kSectorC2 = 3.926990926f, kSectorD2 = 5.497787297f, kSectorEnd = 6.283185482f;
+constexpr uint32_t kBlockMask = 0x700;
+constexpr uint32_t kBit29Or17 = 0x20020000;
+constexpr int32_t kKindPaired = 39;
+constexpr int32_t kScriptHoldOn = 1;
+
+uint32_t g_called = 0;  // main thread only
+
+Player* PlayerOf(AnimProgramVM& vm) {
+  ++g_called;
+  AnimLayer* layer = vm.Layer();
+  if (layer == nullptr || layer->component == nullptr) return nullptr;
+  Instance* owner = FindLayeredOwner(*layer->component);
+  return owner != nullptr ? Player::Of(owner) : nullptr;
+}
+
+bool Live(const Markup* markup, const InstanceHandle& owner) {
+  if (markup == nullptr) return false;
+  if (owner.slotIndex == 0 && owner.uniqueId == 0) return true;
+  return FindInstance(owner.slotIndex, owner.uniqueId) != nullptr;
+}
+
+const PlayerTargetRecord& First(const Player& player) { return player.candidateTarget; }
+
+// Natives that push without reading her.
+void Nothing(AnimProgramVM& vm) { PlayerOf(vm); }
+void False(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushBool(false);
+}
+void PopFalse(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.Pop();
+  vm.PushBool(false);
+}
+void ZeroWord(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushInt(0);
+}
+void MinusOne(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushInt(-1);
+}
+void LargestFloat(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushFloat(FLT_MAX);
+}
+
+// A truth about her; false without her.
+template <bool (*Test)(const Player&)>
+void Truth(AnimProgramVM& vm) {
+  const Player* player = PlayerOf(vm);
+  vm.PushBool(player != nullptr && Test(*player));
+}
+template <int32_t Kind>
+bool KindIs(const Player& p) { return First(p).targetKind == Kind; }
+template <uint32_t Bit>
+bool KindBit(const Player& p) { return (static_cast<uint32_t>(First(p).markupKind) >> Bit & 1u) != 0; }
+
+bool KindLedge(const Player& p) {
+  const int32_t k = First(p).targetKind;
+  return k == 3 || k == 34 || k == 35 || k == 36;
+}
+bool KindBeam(const Player& p) {
+  const int32_t k = First(p).targetKind;
+  return k == 91 || k == 92 || k == 93;
+}
+bool LastMarkupSlides(const Player& p) {
+  constexpr uint32_t kSlideBit = 0x80000;
+  const Markup* last = p.markupAttachment.left;
+  return last != nullptr && (last->flags & kSlideBit) != 0 && First(p).targetKind == 16;
+}
+bool Bit29Or17(const Player& p) { return (static_cast<uint32_t>(First(p).markupKind) & kBit29Or17) != 0; }
+bool Bit4(const Player& p) { return KindBit<4>(p); }
+bool FirstLivePhase4(const Player& p) { return Live(First(p).markup, First(p).markupOwner) && p.targetPhase == 4; }
+bool PairedGone(const Player& p) {
+  const PlayerTargetRecord& r = First(p);
+  return r.targetKind == kKindPaired && (r.markup == nullptr || !Live(r.markup, r.markupOwner));
+}
+bool Unblocked(const Player& p) { return (p.blockBits & kBlockMask) == 0; }
+bool CurrentFlag4(const Player& p) {
+  const Markup* current = p.GetCurrentMarkup();
+  return current != nullptr && (current->flags & 0x10u) != 0;
+}
+bool CarrySide1(const Player& p) { return p.carrySide == 1; }
+bool CarrySide2(const Player& p) { return p.carrySide == 2; }
+bool FirstLive(const Player& p) { return Live(First(p).markup, First(p).markupOwner); }
+bool SecondLive(const Player& p) { return Live(p.otherTargets[0].markup, p.otherTargets[0].markupOwner); }
+bool SecondIsTarget(const Player& p) { return SecondLive(p) && p.otherTargets[0].markup == p.GetTarget(); }
+bool Moving(const Player& p) { return p.moveKind != 0 && p.moveKind != 11; }
+bool InDeadZone(const Player& p) { return p.stickInput != nullptr && p.stickInput->IsInDeadZone(); }
+bool GrabClear(const Player& p) {
+  constexpr uint32_t kGrabBlockBit = 1u << 26;
+  constexpr uint32_t kGrabWord = 4232;
+  return p.grabMode == 0 && (static_cast<uint32_t>(p.data.I32(kGrabWord)) & kGrabBlockBit) == 0;
+}
+
+// The stick heading's sector, against the limits as doubles.
+template <int Sector>
+bool StickSector(const Player& p) {
+  if (p.stickInput == nullptr) return false;
+  const double a = p.stickInput->current->stickHeading;
+  switch (Sector) {
+    case 0: return kSectorA <= a && a <= kSectorB;
+    case 1: return kSectorC <= a && a <= kSectorD;
+    case 2: return (kSectorD2 <= a && a <= kSectorEnd) || (0.0 <= a && a <= kSectorA);
+    default: return kSectorB <= a && a <= kSectorC2;
+  }
+}
+
+void ScriptHold(AnimProgramVM& vm, int32_t on) {
+  if (Player* player = PlayerOf(vm)) player->scriptHold = on;
+}
+void ScriptHoldOn(AnimProgramVM& vm) { ScriptHold(vm, kScriptHoldOn); }
+void ScriptHoldOff(AnimProgramVM& vm) { ScriptHold(vm, 0); }
+
+void Phase(AnimProgramVM& vm) {
+  const Player* player = PlayerOf(vm);
+  vm.PushInt(player != nullptr ? player->targetPhase : 0);
+}
+
+void MarkupRequest(AnimProgramVM& vm) {
+  const Player* player = PlayerOf(vm);
+  vm.PushInt(player != nullptr ? player->markupRequest : 0);
+}
+
+void MarkupRequestState(AnimProgramVM& vm) {
+  const Player* player = PlayerOf(vm);
+  vm.PushInt(player != nullptr ? player->markupRequestState : 0);
+}
+
+void FallDrop(AnimProgramVM& vm) {
+  const Player* player = PlayerOf(vm);
+  vm.PushFloat(player != nullptr ? player->fallHeights[0] - player->instance->position.z : 0.0f);
+}
+
+void ForwardSpeed(AnimProgramVM& vm) {
+  const Player* player = PlayerOf(vm);
+  vm.PushFloat(player != nullptr ? -player->forceTable.GetBodyVelocity(PlayerForceTable::kFramePlayer).y : 0.0f);
+}
+
+void StoreValue(AnimProgramVM& vm) {
+  const int32_t value = vm.PopInt();
+  PlayerOf(vm);
+  vm.Layer()->scriptParameters.storedValue = value;
+}
+
+void Target(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushInt(vm.Layer()->scriptParameters.target);
+}
+
+void TurnFraction(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushFloat(vm.Layer()->scriptParameters.turnAngle / kTurn);
+}
+
+void AuxValue(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushInt(vm.Layer()->scriptParameters.auxValue);
+}
+
+void TraversalFlag(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushBool(vm.Layer()->scriptParameters.traversalFlag != 0);
+}
+
+void MirrorSide(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  vm.PushBool(vm.Layer()->programArgument != 0);
+}
+
+// 1.70: whether her stick's direction class is the one the code names.
+void StickClass(AnimProgramVM& vm) {
+  const int32_t code = vm.PopInt();
+  const Player* player = PlayerOf(vm);
+  StickDirection wanted = StickDirection::kAlongForward;
+  if (code == 2) wanted = StickDirection::kAgainstSide;
+  if (code == 3) wanted = StickDirection::kAgainstForward;
+  if (code == 4) wanted = StickDirection::kAlongSide;
+  vm.PushBool(player != nullptr && player->stickInput != nullptr && player->stickInput->current->direction == wanted);
+}
+
+// 1.73: pops the range n, then k; true when rand() mod n is below k (a negative range counts
+// as 1, k is lowered to n). A range of 0 answers false instead of dividing by it.
+void Chance(AnimProgramVM& vm) {
+  int32_t n = vm.PopInt();
+  int32_t k = vm.PopInt();
+  PlayerOf(vm);
+  if (n < 0) n = 1;
+  if (n == 0) {
+    vm.PushBool(false);
+    return;
+  }
+  if (k > n) k = n;
+  vm.PushBool(RuntimeRand() % n < k);
+}
+
+void HealthPercent(AnimProgramVM& vm) {
+  const Player* player = PlayerOf(vm);
+  const HealthComponent* health = player != nullptr ? FindHealthComponent(player->instance) : nullptr;
+  if (health == nullptr) return;
+  const float percent = health->HealthFraction() * kPercent;
+  vm.PushFloat(percent > 0.0f ? percent : 0.0f);
+}
+
+// The table, in entry order.
+constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
+    ScriptHoldOn, ScriptHoldOff, PopFalse, Nothing, Phase,                         // 0-4
+    MarkupRequest, MarkupRequestState, Truth<GrabClear>, Nothing, False,            // 5-9
+    False, FallDrop, ForwardSpeed, False, False,                                    // 10-14
+    StoreValue, Target, False, Truth<KindIs<1>>, Truth<KindIs<2>>,                  // 15-19
+    Truth<KindLedge>, Truth<KindIs<4>>, Truth<KindIs<19>>, Truth<KindIs<20>>, Truth<KindBeam>,  // 20-24
+    Truth<KindIs<17>>, Truth<KindIs<22>>, Truth<KindIs<9>>, Truth<KindIs<10>>, Truth<KindIs<8>>,  // 25-29
+    Truth<KindIs<7>>, Truth<LastMarkupSlides>, Truth<KindIs<18>>, Truth<KindIs<16>>, Truth<KindIs<21>>,  // 30-34
+    False, Truth<KindIs<13>>, Truth<KindIs<14>>, Truth<KindIs<15>>, Truth<KindIs<11>>,  // 35-39
+    Truth<KindIs<12>>, False, Truth<KindBit<30>>, Truth<Bit29Or17>, False,          // 40-44
+    Truth<Bit4>, False, Truth<KindBit<24>>, Truth<KindBit<16>>, Truth<KindBit<22>>,  // 45-49
+    Truth<KindBit<20>>, Truth<KindBit<19>>, False, Truth<FirstLivePhase4>, False,  // 50-54
+    False, False, Truth<PairedGone>, Truth<KindIs<25>>, TurnFraction,               // 55-59
+    Truth<Unblocked>, False, Nothing, AuxValue, TraversalFlag,                      // 60-64
+    MinusOne, MirrorSide, False, Truth<CurrentFlag4>, PopFalse,                     // 65-69
+    StickClass, PopFalse, False, Chance, Truth<CarrySide1>,                         // 70-74
+    Truth<CarrySide2>, False, Truth<FirstLive>, Truth<SecondLive>, Truth<KindIs<50>>,  // 75-79
+    False, Truth<SecondIsTarget>, Truth<Moving>, False, False,                      // 80-84
+    False, False, False, False, False,                                              // 85-89
+    False, Truth<InDeadZone>, Truth<StickSector<0>>, Truth<StickSector<1>>, Truth<StickSector<2>>,  // 90-94
+    Truth<StickSector<3>>, False, False, ZeroWord, HealthPercent,                   // 95-99
+    LargestFloat, LargestFloat, LargestFloat,                                       // 100-102
+};
+
+}  // namespace player_anim_natives
+
+void InstallPlayerAnimNatives() { SetPlayerAnimNatives(player_anim_natives::kTable, kPlayerAnimNativeCount); }
+
+uint32_t PlayerAnimNativesCalled() { return player_anim_natives::g_called; }
+
+}  // namespace zyn

@@ -1,0 +1,204 @@
+// The player's own alarm opcodes: her flags and stance, gravity switches, fade, blend side,
+// the melee strike's reach, and the opcodes that go to the generic handler.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/anim/layered/AnimAlarms.h"
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventSystem.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerAlarms.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/PlayerEffectService.h"
+#include "tests/engine/anim/layered/LayeredTestSupport.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace test_player {
+namespace player_anim_alarms_test {
+
+using test::ChainSkeleton;
+using test::InstanceWorld;
+using test::LoadedClip;
+using test::PlacedSet;
+using test::RampClip;
+
+constexpr uint16_t kIdle = 4102;
+constexpr uint32_t kBones = 3;
+constexpr uint32_t kPlayerAction = 2;  // the value's action: the player's own opcode
+
+packer::AnimSetSource Idle() {
+  packer::AnimSetSource source;
+  source.defaultAnimationId = kIdle;
+  source.animations = {{kIdle, -1}};
+  source.requests = {packer::AnimRequestSource::Row({kIdle}, zyn::kAnimPlayOnce)};
+  return source;
+}
+
+class FadeRecorder final : public zyn::PlayerEffectService {
+ public:
+  void SpawnAlarmEffect(zyn::Instance&, uint32_t, const uint8_t*, uint32_t, bool) override {}
+  bool GetEffectTable(zyn::Instance&, const uint8_t**, uint32_t*) override { return false; }
+  bool ToAnimatedFrame(zyn::Instance&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
+  bool FromAnimatedFrame(zyn::Instance&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
+  void ApplyTimedEffect(uint32_t, zyn::Instance&, zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&) override {}
+  void SetFadeWord(zyn::Instance&, float fade) override { fades.push_back(fade); }
+  bool GetEffectValue(zyn::Instance&, float* value) override {
+    *value = 0.75f;
+    return true;
+  }
+  void SetEffectValue(zyn::Instance&, float) override {}
+  std::vector<float> fades;
+};
+
+std::vector<uint32_t> g_received;  // messages the strike target received
+void Record(zyn::Instance*, uint32_t id, const void*) { g_received.push_back(id); }
+
+class PlayerAnimAlarmsTest : public testing::Test {
+ protected:
+  PlayerAnimAlarmsTest() : idle(RampClip(kIdle, kBones, 4, 1.0f)), set(Idle()), chain(kBones) {
+    zyn::InitEventSystem();
+    zyn::GetPlayerList().Clear();
+    hero = &world.Add(3, &zyn::PlayerMessage, &zyn::PlayerQuery);
+    record.Attach(*hero);
+    animation = zyn::CreateLayeredInstance(*hero, *set.Set(), chain.segments.data(), kBones, 3);
+    player = zyn::PlayerCreation(hero);
+    g_received.clear();
+  }
+  ~PlayerAnimAlarmsTest() override {
+    zyn::GetPlayerList().Clear();
+    zyn::ClearLayeredInstances();
+  }
+  uint32_t Alarm(uint16_t opcode, int16_t argument) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &opcode, 2);
+    std::memcpy(bytes + 2, &argument, 2);
+    return zyn::RaiseAlarm(*animation->GetLayer(0), {0, zyn::kAlarmInstruction, kPlayerAction, bytes, 4});
+  }
+
+  LoadedClip idle;
+  PlacedSet set;
+  ChainSkeleton chain;
+  InstanceWorld world;
+  PlayerRecordBytes record;
+  FadeRecorder fades;
+  zyn::ScopedService<zyn::PlayerEffectService> useFades{zyn::PlayerEffectServiceSlot(), fades};
+  zyn::Instance* hero = nullptr;
+  zyn::AnimComponent* animation = nullptr;
+  zyn::Player* player = nullptr;
+};
+
+TEST_F(PlayerAnimAlarmsTest, FlagOpcodesSetAndClearOneBitOrAll) {
+  ASSERT_NE(player, nullptr);
+  const struct {
+    uint16_t opcode;
+    int16_t argument;
+    uint32_t flags;
+  } steps[] = {{112, 5, 0x20}, {112, 0, 0x21}, {89, 5, 0x1}, {112, 32, 0xFFFFFFFF}, {89, 3, 0xFFFFFFF7},
+               {89, 40, 0}, {112, -1, 0xFFFFFFFF}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(Alarm(step.opcode, step.argument), kPlayerAction);
+    EXPECT_EQ(player->alarmFlags, step.flags) << step.opcode << " " << step.argument;
+  }
+  Alarm(90, 0);
+  EXPECT_EQ(player->alarmHold, 1u);
+  Alarm(91, 0);
+  EXPECT_EQ(player->alarmHold, 0u);
+  const struct {
+    uint16_t opcode;
+    uint32_t stance;
+  } stances[] = {{82, 1}, {83, 4}, {84, 3}};
+  for (const auto& s : stances) {
+    Alarm(s.opcode, 0);
+    EXPECT_EQ(player->alarmStance, s.stance);
+  }
+  Alarm(108, -7);
+  EXPECT_EQ(player->alarmFloat, -7.0f);
+}
+
+TEST_F(PlayerAnimAlarmsTest, GravityAlarmsSwitchGroundCollisionAndGravity) {
+  ASSERT_NE(player, nullptr);
+  const uint32_t flags = player->physicsFlags;
+  Alarm(107, 3);  // not an argument of the opcode: nothing changes
+  EXPECT_EQ(player->physicsFlags, flags);
+  EXPECT_EQ(player->forceTable.IsEnabled(), 1u);
+  Alarm(107, 0);
+  EXPECT_EQ(player->physicsFlags & zyn::Player::kPhysicsGroundCollision, 0u);
+  EXPECT_EQ(player->forceTable.IsEnabled(), 0u);
+  EXPECT_EQ(player->forceTable.GetForce(zyn::PlayerForceTable::kGravitySlot, zyn::PlayerForceTable::kFrameWorld).z, 0.0f);
+  Alarm(107, 1);
+  EXPECT_NE(player->physicsFlags & zyn::Player::kPhysicsGroundCollision, 0u);
+  EXPECT_EQ(player->forceTable.IsEnabled(), 1u);
+  EXPECT_FLOAT_EQ(player->forceTable.GetForce(zyn::PlayerForceTable::kGravitySlot, zyn::PlayerForceTable::kFrameWorld).z,
+                  zyn::kDefaultGravity);
+}
+
+TEST_F(PlayerAnimAlarmsTest, FadeEffectAndBlendSideOpcodes) {
+  ASSERT_NE(player, nullptr);
+  Alarm(1, 0);
+  Alarm(2, 0);
+  Alarm(2, 50);
+  Alarm(2, -3);
+  Alarm(3, 0);
+  EXPECT_EQ(fades.fades, (std::vector<float>{0.0f, 1.0f, 0.5f, 1.0f, 1.0f}));
+  Alarm(105, 12);
+  EXPECT_EQ(player->effectOverride.savedValue, 0.75f);
+  EXPECT_EQ(player->effectOverride.value, 12.0f);
+  EXPECT_NE(player->effectOverride.activeBits & zyn::kEffectOverrideStepped, 0u);
+  Alarm(106, -4);
+  EXPECT_EQ(player->effectOverride.timer, -4.0f);
+  EXPECT_EQ(player->effectOverride.elapsed, 0.0f);
+  Alarm(48, 0);  // an unmirrored layer
+  EXPECT_EQ(player->blendSide, 2u);
+  EXPECT_EQ(player->rootBlend.sideMode, 2u);
+  Alarm(46, 0);
+  EXPECT_EQ(player->blendSide, 1u);
+  Alarm(47, 0);
+  EXPECT_EQ(player->rootBlend.sideMode, 0u);
+}
+
+TEST_F(PlayerAnimAlarmsTest, TheMeleeStrikeReachesOnlyATargetNearAndInFront) {
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->combat, nullptr);
+  zyn::Instance& foe = world.Add(40, &Record);
+  player->combat->combatTarget = foe.handle;
+  const struct {
+    const char* what;
+    zyn::Vector3 at;
+    bool hit;
+  } cases[] = {{"in front", {0.0f, -100.0f, 0.0f, 0.0f}, true},
+               {"exactly 150 away", {0.0f, -150.0f, 0.0f, 0.0f}, false},
+               {"behind", {0.0f, 100.0f, 0.0f, 0.0f}, false},
+               {"beside", {100.0f, 0.0f, 0.0f, 0.0f}, false}};
+  for (const auto& c : cases) {
+    g_received.clear();
+    foe.position = c.at;
+    Alarm(151, 0);
+    EXPECT_EQ(g_received == std::vector<uint32_t>{zyn::MakeEventId("evTakeDamage")}, c.hit) << c.what;
+  }
+}
+
+TEST_F(PlayerAnimAlarmsTest, OtherOpcodesGoToTheGenericHandler) {
+  ASSERT_NE(player, nullptr);
+  for (const uint16_t opcode : {4, 31, 88, 121, 127, 153, 0, 156, 900}) {
+    const uint32_t handled = player->alarmsHandled;
+    EXPECT_EQ(Alarm(opcode, 1), kPlayerAction) << opcode;
+    EXPECT_EQ(player->alarmsHandled, handled) << opcode;
+  }
+  const uint32_t handled = player->alarmsHandled;
+  Alarm(22, 0);  // does nothing, but is hers
+  EXPECT_EQ(player->alarmsHandled, handled + 1);
+  // A short instruction is not read.
+  const uint8_t bytes[2] = {112, 0};
+  zyn::RaiseAlarm(*animation->GetLayer(0), {0, zyn::kAlarmInstruction, kPlayerAction, bytes, 2});
+  EXPECT_EQ(player->alarmFlags, 0u);
+}
+
+}  // namespace player_anim_alarms_test
+}  // namespace test_player

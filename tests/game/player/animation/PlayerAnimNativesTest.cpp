@@ -1,0 +1,191 @@
+// The player's animation-program natives: the table's shape, what each kind of entry pushes
+// and pops, with and without a player behind the layer.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <vector>
+
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/anim/layered/program/AnimProgramNatives.h"
+#include "engine/anim/layered/program/AnimProgramVM.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/world/markup/Markup.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "game/player/animation/PlayerAnimNatives.h"
+#include "game/player/stick/PlayerStickInput.h"
+#include "tests/engine/anim/layered/LayeredTestSupport.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace test_player {
+namespace player_anim_natives_test {
+
+using test::ChainSkeleton;
+using test::InstanceWorld;
+using test::LoadedClip;
+using test::PlacedSet;
+using test::RampClip;
+
+constexpr uint16_t kIdle = 4102;
+constexpr uint32_t kBones = 3;
+
+packer::AnimSetSource Idle() {
+  packer::AnimSetSource source;
+  source.defaultAnimationId = kIdle;
+  source.animations = {{kIdle, -1}};
+  source.requests = {packer::AnimRequestSource::Row({kIdle}, zyn::kAnimPlayOnce)};
+  return source;
+}
+
+class PlayerAnimNativesTest : public testing::Test {
+ protected:
+  PlayerAnimNativesTest() : idle(RampClip(kIdle, kBones, 4, 1.0f)), set(Idle()), chain(kBones) {
+    zyn::InitEventSystem();
+    zyn::GetPlayerList().Clear();
+    zyn::InstallPlayerAnimNatives();
+    hero = &world.Add(3, &zyn::PlayerMessage, &zyn::PlayerQuery);
+    record.Attach(*hero);
+    animation = zyn::CreateLayeredInstance(*hero, *set.Set(), chain.segments.data(), kBones, 3);
+    player = zyn::PlayerCreation(hero);
+  }
+  ~PlayerAnimNativesTest() override {
+    zyn::GetPlayerList().Clear();
+    zyn::ClearLayeredInstances();
+  }
+  // Runs entry n on `layer` with the words pushed first; the words left above them.
+  std::vector<uint32_t> Run(uint32_t n, const std::vector<uint32_t>& pushed, zyn::AnimLayer* layer = nullptr) {
+    zyn::AnimProgramVM vm(layer != nullptr ? layer : animation->GetLayer(0));
+    for (const uint32_t word : pushed) vm.PushInt(static_cast<int32_t>(word));
+    zyn::AnimNatives(zyn::kPlayerNatives).functions[n](vm);
+    std::vector<uint32_t> left(vm.Depth());
+    for (uint32_t i = vm.Depth(); i > 0; --i) left[i - 1] = vm.Pop();
+    return left;
+  }
+  bool Truth(uint32_t n) {
+    const std::vector<uint32_t> left = Run(n, {});
+    return left.size() == 1 && (left[0] & 0xFF) != 0;
+  }
+
+  LoadedClip idle;
+  PlacedSet set;
+  ChainSkeleton chain;
+  InstanceWorld world;
+  PlayerRecordBytes record;
+  zyn::Instance* hero = nullptr;
+  zyn::AnimComponent* animation = nullptr;
+  zyn::Player* player = nullptr;
+};
+
+constexpr uint32_t kFalse = 0;
+const uint32_t kLargest = std::bit_cast<uint32_t>(FLT_MAX);
+
+TEST_F(PlayerAnimNativesTest, TheTableHoldsItsEntriesAndTheirNeutralAnswers) {
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(zyn::AnimNatives(zyn::kPlayerNatives).count, 103u);
+  struct Case {
+    uint32_t entry;
+    std::vector<uint32_t> pushed, left;
+  };
+  const std::vector<Case> cases = {
+      {3, {7}, {7}},           {8, {7}, {7}},           {9, {}, {kFalse}},       {10, {}, {kFalse}},
+      {35, {}, {kFalse}},      {52, {}, {kFalse}},      {98, {}, {0}},           {100, {}, {kLargest}},
+      {101, {}, {kLargest}},   {102, {}, {kLargest}},   {65, {}, {0xFFFFFFFF}},  {2, {7, 9}, {7, kFalse}},
+      {17, {}, {kFalse}},      {69, {7, 2}, {7, kFalse}}, {71, {3}, {kFalse}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.entry, c.pushed), c.left) << "entry " << c.entry;
+}
+
+TEST_F(PlayerAnimNativesTest, ALayerWithoutAPlayerPopsWhatItPopsAndAnswersNeutrally) {
+  zyn::AnimLayer bare;
+  EXPECT_EQ(Run(2, {5, 6}, &bare), (std::vector<uint32_t>{5, kFalse}));
+  EXPECT_EQ(Run(73, {5, 1, 1}, &bare), (std::vector<uint32_t>{5, 1})) << "1 in 1: certain, with or without her";
+  EXPECT_EQ(Run(18, {}, &bare), (std::vector<uint32_t>{kFalse}));
+  EXPECT_EQ(Run(4, {}, &bare), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(Run(12, {}, &bare), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(Run(99, {}, &bare), (std::vector<uint32_t>{})) << "no health record: nothing";
+}
+
+TEST_F(PlayerAnimNativesTest, TheChanceNeverDividesByAZeroRange) {
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(Run(73, {9, 0}), (std::vector<uint32_t>{kFalse})) << "n = 0";
+    EXPECT_EQ(Run(73, {9, 5}), (std::vector<uint32_t>{1})) << "n = 5, k = 9: k becomes 5";
+    EXPECT_EQ(Run(73, {0, 5}), (std::vector<uint32_t>{kFalse})) << "k = 0";
+  }
+}
+
+TEST_F(PlayerAnimNativesTest, ScriptParametersAreStoredAndRead) {
+  ASSERT_NE(player, nullptr);
+  zyn::AnimLayer& layer = *animation->GetLayer(0);
+  EXPECT_EQ(Run(15, {4, 77}), (std::vector<uint32_t>{4}));
+  EXPECT_EQ(layer.scriptParameters.storedValue, 77);
+  EXPECT_EQ(Run(16, {}), (std::vector<uint32_t>{0xFFFFFFFF})) << "no target";
+  layer.scriptParameters.target = 2;
+  EXPECT_EQ(Run(16, {}), (std::vector<uint32_t>{2}));
+  layer.scriptParameters.turnAngle = 3.14159274f;
+  EXPECT_FLOAT_EQ(std::bit_cast<float>(Run(59, {})[0]), 0.5f);
+  layer.scriptParameters.auxValue = -3;
+  EXPECT_EQ(Run(63, {}), (std::vector<uint32_t>{static_cast<uint32_t>(-3)}));
+  layer.scriptParameters.SetFlag(1);
+  EXPECT_TRUE(Truth(64));
+  layer.programArgument = 1;
+  EXPECT_TRUE(Truth(66));
+  Run(0, {});
+  EXPECT_EQ(player->scriptHold, 1);
+  Run(1, {});
+  EXPECT_EQ(player->scriptHold, 0);
+}
+
+TEST_F(PlayerAnimNativesTest, KindTestsReadTheFirstTargetRecord) {
+  ASSERT_NE(player, nullptr);
+  player->candidateTarget.targetKind = 35;
+  EXPECT_TRUE(Truth(20));
+  EXPECT_FALSE(Truth(18));
+  player->candidateTarget.targetKind = 1;
+  EXPECT_TRUE(Truth(18));
+  player->candidateTarget.markupKind = static_cast<int32_t>(1u << 30);
+  EXPECT_TRUE(Truth(42));
+  EXPECT_FALSE(Truth(43));
+  player->candidateTarget.markupKind = 1 << 17;
+  EXPECT_TRUE(Truth(43));
+
+  // 1.57: kind 39 with a markup whose owner is gone, or none at all.
+  zyn::Markup markup;
+  player->candidateTarget.targetKind = 39;
+  player->candidateTarget.markup = &markup;
+  player->candidateTarget.markupOwner = {0, 0};
+  EXPECT_FALSE(Truth(57)) << "a zero owner handle is live";
+  EXPECT_TRUE(Truth(77));
+  player->candidateTarget.markupOwner = {77, 12345};
+  EXPECT_TRUE(Truth(57)) << "an owner that is gone";
+  EXPECT_FALSE(Truth(77));
+  player->candidateTarget.markup = nullptr;
+  EXPECT_TRUE(Truth(57));
+  player->candidateTarget = {};
+}
+
+TEST_F(PlayerAnimNativesTest, StickSectorsIncludeBothEnds) {
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->stickInput, nullptr);
+  struct Case {
+    float heading;
+    bool sectors[4];  // entries 92, 93, 94, 95
+  };
+  const Case cases[] = {{0.0f, {false, false, true, false}},
+                        {6.283185482f, {false, false, true, false}},
+                        {2.356194556f, {true, false, false, true}},
+                        {1.5f, {true, false, false, false}},
+                        {4.5f, {false, true, false, false}}};
+  for (const Case& c : cases) {
+    player->stickInput->current->stickHeading = c.heading;
+    for (uint32_t s = 0; s < 4; ++s) EXPECT_EQ(Truth(92 + s), c.sectors[s]) << c.heading << " entry " << 92 + s;
+  }
+}
+
+}  // namespace player_anim_natives_test
+}  // namespace test_player
