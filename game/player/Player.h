@@ -30,6 +30,7 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerOperations.h"
+#include "game/player/AttackerCooldown.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerLocomotion.h"
@@ -45,6 +46,7 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
+#include "game/player/progression/PlayerProgression.h"
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/combat/PlayerCover.h"
@@ -684,6 +686,13 @@ class Player final : public InstanceUserData {
   float inventoryStateCached = 0.0f;
   Symbol inventoryStateSource;          ///< the float variable the timer follows; id 0: none
   float timers[kFurtherTimers] = {};
+
+  // Her progression and the records of her rewards and attackers (progression/PlayerProgression.h,
+  // AttackerCooldown.h).
+  PlayerProgression progression;
+  AttackerCooldownList attackers;
+  /// Whether the attacker may attack her now (AttackerCooldownList::Check at the game clock).
+  bool AttackerCooldown(Instance* attacker, int32_t mode, bool allow, uint8_t value, uint32_t frames);
 
  private:
   friend class PlayerList;

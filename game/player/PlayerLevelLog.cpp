@@ -9,6 +9,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/senses/PlayerSenses.h"
+#include "game/player/regions/RegionManager.h"
 
 namespace zyn {
 
@@ -85,6 +86,17 @@ void LogFirstPlayerSenses() {
       senses->Problem() != nullptr ? ", refused: " : "", senses->Problem() != nullptr ? senses->Problem() : "",
       targetText);
 }
+
+// The first player's progression and the regions.
+void LogProgressionAtLevelEnd() {
+  PlayerList& players = GetPlayerList();
+  const RegionManager& regions = RegionManager::GetInstance();
+  const PlayerProgression* progression = players.Count() != 0 ? &players.At(0).progression : nullptr;
+  Log("[Player] Level end: progression %u experience, level %d, %u skill points; %u regions, completion %.1f%%",
+      progression != nullptr ? progression->experience : 0, progression != nullptr ? progression->level : 0,
+      progression != nullptr ? progression->skillPoints : 0, regions.GetRegionCount(),
+      static_cast<double>(regions.GetCompletionPercent()));
+}
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -116,6 +128,7 @@ void LogPlayersAtLevelEnd() {
   ground = {};
   LogCombatAtLevelEnd();
   LogFirstPlayerSenses();
+  LogProgressionAtLevelEnd();
 }
 
 }  // namespace zyn

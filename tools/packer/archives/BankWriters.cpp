@@ -5,6 +5,7 @@
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GeneralBank.h"
 #include "engine/core/hash/NameHash.h"
+#include "game/player/progression/PlayerProgression.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/ProgressionIndex.h"
 
@@ -108,6 +109,33 @@ void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
   Take(out, object);
 }
 
+namespace {
+// The award record of a level entry (its id word is the entry's award key).
+constexpr uint32_t kAwardRecordOffset = 32;
+void WriteAwardRecord(ByteLayout& out, uint32_t at, const ProgressionLevelSource& level) {
+  using zyn::AwardProgressRecord;
+  out.Put<uint32_t>(at + offsetof(AwardProgressRecord, targetCount), level.targetCount);
+  out.Put<int32_t>(at + offsetof(AwardProgressRecord, experience), level.experience);
+  out.Put<int32_t>(at + offsetof(AwardProgressRecord, health), level.health);
+  out.Put<int32_t>(at + offsetof(AwardProgressRecord, meter), level.meter);
+  out.Put<uint8_t>(at + offsetof(AwardProgressRecord, experienceOnCompletion), level.experienceOnCompletion ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(AwardProgressRecord, healthOnCompletion), level.healthOnCompletion ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(AwardProgressRecord, meterOnCompletion), level.meterOnCompletion ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(AwardProgressRecord, countInGameFlow), level.countInGameFlow ? 1 : 0);
+  out.Put<int32_t>(at + offsetof(AwardProgressRecord, context), level.context);
+  out.Put<int16_t>(at + offsetof(AwardProgressRecord, bonusNameId), level.bonusNameId);
+  out.Put<uint32_t>(at + offsetof(AwardProgressRecord, conditionCount), static_cast<uint32_t>(level.conditions.size()));
+  if (level.conditions.empty()) return;
+  const uint32_t list = out.Append(level.conditions.size() * sizeof(zyn::AwardCondition));
+  out.Point(at + offsetof(AwardProgressRecord, conditions), list);
+  for (size_t c = 0; c < level.conditions.size(); ++c) {
+    const uint32_t condition = list + static_cast<uint32_t>(c * sizeof(zyn::AwardCondition));
+    out.Put<int32_t>(condition + offsetof(zyn::AwardCondition, trait), level.conditions[c].first);
+    out.Put<uint8_t>(condition + offsetof(zyn::AwardCondition, negate), level.conditions[c].second ? 1 : 0);
+  }
+}
+}  // namespace
+
 bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* object) {
   using zyn::ProgressionData;
   for (const ProgressionUpgradeSource& list : source.upgrades)
@@ -128,6 +156,7 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       if (!levels[i].award.empty())
         out.Put<uint32_t>(at + offsetof(zyn::ProgressionLevel, awardKey),
                           zyn::NameHash(ProgressionData::kAwardScope, levels[i].award.c_str()).Value());
+      WriteAwardRecord(out, at + kAwardRecordOffset, levels[i]);
     }
   }
   out.Put<uint32_t>(zyn::kProgressionTraitTable, static_cast<uint32_t>(source.traits.size()));

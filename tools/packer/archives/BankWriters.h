@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/packer/archives/ObjectFileWriter.h"
@@ -71,6 +72,18 @@ struct ProgressionLevelSource {
   int32_t kind = 131;  // 131: an empty entry
   int32_t values[3] = {0, 0, 0};
   std::string award;
+  // The award record 32 bytes into the entry (its id is the award's key above).
+  uint32_t targetCount = 0;
+  int32_t experience = 0;
+  int32_t health = 0;
+  int32_t meter = 0;
+  bool experienceOnCompletion = false;
+  bool healthOnCompletion = false;
+  bool meterOnCompletion = false;
+  bool countInGameFlow = false;
+  int32_t context = 0;
+  std::vector<std::pair<int32_t, bool>> conditions = {};  // {trait, negate}
+  int16_t bonusNameId = 0;
 };
 
 /// A trait: category and tier place it, the prerequisite is a trait index (-1 none).
