@@ -347,6 +347,9 @@ void InitGame(uint32_t word) {
   GetMenuManager().Initialise();
   SetUpSaveLoad();
   LoadGlobalGameFlow();
+  // A new game's regions come from the game-flow data (a loaded save replaces them).
+  if (const GameFlowData* flow = GetGlobalGameFlow())
+    RegionManager::GetInstance().InitFromGameFlow(flow->regions.Get(), flow->regionCount);
   LoadProgressionData();
   Leaderboards::LeaderboardsManager::Create();
   BalancingTool::Create();

@@ -57,9 +57,34 @@ struct GameModeSource {
   std::vector<uint16_t> resourceIds;
 };
 
+/// A single-player region: its key and flags, totals and caps, stages {stage, value 1, value 2,
+/// quotas of loot types 3-5, last pacing step} and pacing steps {item key, drops, span}.
+struct RegionSource {
+  uint32_t key = 0;
+  int16_t nameTextId = 0;
+  uint8_t countsForCompletion = 0;
+  uint32_t totals[7] = {};
+  uint32_t lootCaps[3] = {};
+  struct Stage {
+    int32_t stage;
+    uint32_t value1;
+    uint32_t value2;
+    int32_t quotas[3];
+    int32_t lastPacingStep;
+  };
+  std::vector<Stage> stages = {};
+  struct Pacing {
+    uint32_t item;
+    uint32_t dropCount;
+    uint32_t span;
+  };
+  std::vector<Pacing> pacing = {};
+};
+
 struct GameFlowSource {
   std::vector<GameModeSource> modes;
   uint32_t campCount = 0;  // zeroed camp records
+  std::vector<RegionSource> regions = {};
 };
 
 struct ProgressionEntry {

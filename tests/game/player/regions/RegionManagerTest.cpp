@@ -11,6 +11,9 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/hash/NameHash.h"
+#include "game/shell/data/GameFlowData.h"
+#include "tools/packer/archives/BankWriters.h"
+#include "tools/packer/archives/ByteLayout.h"
 
 namespace region_manager_test {
 
@@ -237,6 +240,42 @@ TEST_F(RegionManagerTest, TheTableCheckRefusesCountsAndListsOutsideTheRecord) {
   regions().InitFromGameFlow(table->regions, 33);
   EXPECT_EQ(regions().GetRegionCount(), 0u) << "refused";
   EXPECT_EQ(regions().GetRecord(kFirst), nullptr);
+}
+
+TEST_F(RegionManagerTest, ThePackedGameFlowRecordCarriesItsRegions) {
+  packer::GameFlowSource flow;
+  packer::RegionSource coast;
+  coast.key = kFirst;
+  coast.countsForCompletion = 1;
+  coast.totals[zyn::kRegionCounterA] = 3;
+  coast.stages = {{0, 7, 8, {1, 2, 3}, 0}, {1, 9, 10, {-1, 0, -1}, 4}};
+  coast.pacing = {{kArrows, 2, 5}};
+  packer::RegionSource cliffs;
+  cliffs.key = kSecond;
+  flow.regions = {coast, cliffs};
+  packer::ObjectContents object;
+  packer::WriteGameFlowRecord(flow, &object);
+  packer::ByteLayout layout;
+  layout.bytes = object.record;
+  layout.pointers = object.recordPointers;
+  const auto size = static_cast<uint32_t>(layout.bytes.size());
+  std::unique_ptr<uint8_t[]> placed(new uint8_t[size]);
+  std::memcpy(placed.get(), layout.bytes.data(), size);
+  layout.FixUpPointers(placed.get());
+
+  const auto* data = reinterpret_cast<const zyn::GameFlowData*>(placed.get());
+  ASSERT_EQ(zyn::ValidateRegionTable(data->regions.Get(), data->regionCount, placed.get(), size), nullptr);
+  ASSERT_EQ(data->regionCount, 2u);
+  regions().InitFromGameFlow(data->regions.Get(), data->regionCount);
+  EXPECT_EQ(regions().GetStageValue1(kFirst), 7u);
+  EXPECT_EQ(regions().GetCounterTotal(kFirst, zyn::kRegionCounterA), 3u);
+  EXPECT_EQ(regions().GetRecord(kFirst)->pacingRemaining, 5u);
+  regions().SetRegionStage(kFirst, 1);
+  EXPECT_EQ(regions().GetRecord(kFirst)->lastPacingStep, 0) << "step 4 clamped to the one-step table";
+  EXPECT_EQ(regions().GetRegionKey(1), kSecond);
+
+  EXPECT_NE(zyn::ValidateRegionTable(data->regions.Get(), data->regionCount, placed.get(), size - 1), nullptr)
+      << "the last pacing table runs past a shorter record";
 }
 
 }  // namespace region_manager_test
