@@ -64,6 +64,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
     if (!owner->IsNetMaster()) controlKind = kControlRemote;
   }
   turnDriver.SetOwner(owner);
+  progression.instance = owner;
   instanceCell_ = new PlayerInstanceCell(owner);
   instanceCell_->AddRef();
   if (owner != nullptr) {

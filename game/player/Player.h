@@ -28,9 +28,9 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/CarriedMarkupRecord.h"
 #include "game/components/interact/PlayerInteractState.h"
+#include "game/player/AttackerCooldown.h"
 #include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerOperations.h"
-#include "game/player/PlayerRecord.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
@@ -38,6 +38,9 @@
 #include "game/player/activities/PlayerLocomotion.h"
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
+#include "game/player/animation/CarryRecord.h"
+#include "game/player/animation/HeadTracking.h"
+#include "game/player/animation/PlayerLimbLocks.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/conditions/MarkupWorkArea.h"
@@ -51,10 +54,8 @@
 #include "game/player/motion/VelocityRing.h"
 #include "game/player/placement/GroundTracker.h"
 #include "game/player/placement/RootAdaptation.h"
+#include "game/player/progression/PlayerProgression.h"
 #include "game/player/views/PlayerLookFrame.h"
-#include "game/player/animation/CarryRecord.h"
-#include "game/player/animation/HeadTracking.h"
-#include "game/player/animation/PlayerLimbLocks.h"
 
 namespace zyn {
 
@@ -762,6 +763,12 @@ class Player final : public InstanceUserData {
   PlayerAttachState attachState;
   uint8_t conditionBytes[2] = {};  ///< her player bytes A and B (entry 691)
   uint32_t commandStamp = 0;       ///< real ms entry 608 last ran its layer command
+  // Her progression and the records of her rewards and attackers (progression/PlayerProgression.h,
+  // AttackerCooldown.h).
+  PlayerProgression progression;
+  AttackerCooldownList attackers;
+  /// Whether the attacker may attack her now (AttackerCooldownList::Check at the game clock).
+  bool AttackerCooldown(Instance* attacker, int32_t mode, bool allow, uint8_t value, uint32_t frames);
 
  private:
   friend class PlayerList;

@@ -287,6 +287,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // 24, 25: the position history; the combat chain with the detailed steps.
   player.StepPositionHistory();
   if (flags.fullUpdate && player.combat != nullptr) step::CombatChain(player, local);
+  // Her progression's displays and level-ups (in the combat chain's place for a local player).
+  if (local) player.progression.Update(frameTime * step::kSecondsPerFrame);
   // 28, 30: the root velocity, the animation layers.
   step::PushRootVelocity(player, frameTime);
   animation.StepLayers(instance);

@@ -9,6 +9,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/senses/PlayerSenses.h"
 
 namespace zyn {
@@ -98,6 +99,18 @@ void LogAnimationAtLevelEnd() {
   Log("[Player] Level end: animation: %u alarms handled, %u natives called, %u limb-lock controllers", alarms,
       PlayerAnimNativesCalled(), locks);
 }
+
+// The first player's progression and the regions.
+void LogProgressionAtLevelEnd() {
+  PlayerList& players = GetPlayerList();
+  const RegionManager& regions = RegionManager::GetInstance();
+  const PlayerProgression* progression = players.Count() != 0 ? &players.At(0).progression : nullptr;
+  Log("[Player] Level end: progression %u experience, level %d, %u skill points; %u regions, completion %.1f%%",
+      progression != nullptr ? progression->experience : 0, progression != nullptr ? progression->level : 0,
+      progression != nullptr ? progression->skillPoints : 0, regions.GetRegionCount(),
+      static_cast<double>(regions.GetCompletionPercent()));
+}
+
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -130,6 +143,7 @@ void LogPlayersAtLevelEnd() {
   LogCombatAtLevelEnd();
   LogFirstPlayerSenses();
   LogAnimationAtLevelEnd();
+  LogProgressionAtLevelEnd();
 }
 
 }  // namespace zyn

@@ -9,10 +9,10 @@
 namespace zyn {
 
 namespace {
-bool g_regionManagerCreated = false;
+bool g_collectibleRegionsCreated = false;
 
 // No regions: nothing stands in one and nothing is counted.
-class LeastRegionManager final : public RegionManager {
+class LeastCollectibleRegions final : public CollectibleRegions {
  public:
   int32_t GetInstanceRegion(const Instance&) override { return kNoRegion; }
   void AddCollectedCount(int32_t, uint32_t) override {}
@@ -53,14 +53,14 @@ ServiceSlot<PlayerLevelSteps>& PlayerLevelStepsSlot() {
 
 PlayerLevelSteps& GetPlayerLevelSteps() { return PlayerLevelStepsSlot().Get(); }
 
-ServiceSlot<RegionManager>& RegionManagerSlot() {
-  static LeastRegionManager least;
-  static ServiceSlot<RegionManager> slot(least);
+ServiceSlot<CollectibleRegions>& CollectibleRegionsSlot() {
+  static LeastCollectibleRegions least;
+  static ServiceSlot<CollectibleRegions> slot(least);
   return slot;
 }
 
-void RegionManager::Create() { g_regionManagerCreated = true; }
+void CollectibleRegions::Create() { g_collectibleRegionsCreated = true; }
 
-RegionManager* RegionManager::GetInstance() { return g_regionManagerCreated ? &RegionManagerSlot().Get() : nullptr; }
+CollectibleRegions* CollectibleRegions::GetInstance() { return g_collectibleRegionsCreated ? &CollectibleRegionsSlot().Get() : nullptr; }
 
 }  // namespace zyn

@@ -50,23 +50,24 @@ class PlayerLevelSteps {
   virtual void ResetRegions() = 0;
 };
 
-/// The region manager, created once by game initialisation: which region an instance stands
-/// in, and the collected counts of each region by collectible kind. Regions are not built
-/// yet: the least manager in force until they are knows no region and counts nothing.
+/// What the collectible nodes ask of the regions, created once by game initialisation: which
+/// region an instance stands in, and the collected counts of each region by collectible kind.
+/// Instances carry no region reference yet: the least one in force until they do knows no
+/// region and counts nothing.
 ///
-///   if (zyn::RegionManager* regions = zyn::RegionManager::GetInstance()) {
+///   if (zyn::CollectibleRegions* regions = zyn::CollectibleRegions::GetInstance()) {
 ///     int32_t region = regions->GetInstanceRegion(*player);
-///     if (region != zyn::RegionManager::kNoRegion) regions->AddCollectedCount(region, kind);
+///     if (region != zyn::CollectibleRegions::kNoRegion) regions->AddCollectedCount(region, kind);
 ///   }
-class RegionManager {
+class CollectibleRegions {
  public:
   static constexpr int32_t kNoRegion = -1;
 
-  virtual ~RegionManager() = default;
+  virtual ~CollectibleRegions() = default;
   /// Creates the manager once.
   static void Create();
-  /// The manager in force (RegionManagerSlot().Get()), or null before Create.
-  static RegionManager* GetInstance();
+  /// The manager in force (CollectibleRegionsSlot().Get()), or null before Create.
+  static CollectibleRegions* GetInstance();
 
   /// The region the instance stands in; kNoRegion when none.
   virtual int32_t GetInstanceRegion(const Instance& instance) = 0;
@@ -75,7 +76,7 @@ class RegionManager {
 };
 
 /// The region manager in force once created.
-ServiceSlot<RegionManager>& RegionManagerSlot();
+ServiceSlot<CollectibleRegions>& CollectibleRegionsSlot();
 
 /// The slot of the player-info list in force (the least one until another is installed).
 ServiceSlot<PlayerLevelSteps>& PlayerLevelStepsSlot();

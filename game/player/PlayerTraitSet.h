@@ -19,11 +19,27 @@ namespace zyn {
 
 class PlayerInfo;
 
-/// A player's collectible flags: one byte per collectible and the data-set word.
+/// A player's collectible flags: one byte per collectible (bit 0 found, bit 1 seen) and the
+/// data-set word. Numbers outside 0-255 are never stored and answer false
+/// (progression/CollectibleFlags.cpp).
 struct CollectibleFlags {
   static constexpr uint32_t kFlagCount = 256;
+  static constexpr uint8_t kFound = 1;
+  static constexpr uint8_t kSeen = 2;
   uint8_t flags[kFlagCount];
   uint32_t dataSet;
+
+  /// The flag bytes cleared; the data set stays.
+  void Clear();
+  /// Marks n found, and every member listed before it in its group; then the collectible
+  /// awards are checked with the number of group members up to and including n.
+  void Give(int32_t n);
+  bool Has(int32_t n) const;
+  /// Sets the seen bit; returns n.
+  int32_t MarkSeen(int32_t n);
+  bool IsSeen(int32_t n) const;
+  /// Found members of the group (0 for no group).
+  uint32_t CountFoundInGroup(int32_t group) const;
 };
 static_assert(sizeof(CollectibleFlags) == 260);
 
@@ -50,6 +66,8 @@ class PlayerTraitSet {
   static constexpr uint32_t kTableSize = PlayerTraitSetImage::kTableSize;
   /// Paired trait number of none.
   static constexpr uint32_t kNoPair = 0;
+  /// RemoveTrait's answer for a number past the table.
+  static constexpr uint32_t kNoTrait = 0xFFFF;
 
   /// The trait count N of the progression data.
   void SetDefinedCount(uint32_t count) { definedCount_ = count; }
@@ -80,6 +98,11 @@ class PlayerTraitSet {
   /// gain refreshes the player's inventory and health and, unless it came from the network,
   /// applies the item's effect. Nothing when the set has no player to gain for.
   void GainTrait(uint32_t item, bool fromNetwork, bool withPaired);
+  /// Takes a trait back: 0xFFFF (kNoTrait) for a number past the table. An item of the data
+  /// that is neither of the removable class nor an outfit stays unless its pair is held
+  /// (result 0); otherwise its byte and its pair's are cleared and the pair's number (0: none)
+  /// is returned.
+  uint32_t RemoveTrait(uint32_t trait);
   /// Raises the unlock counter, then gains the first counter unlock (with its companion) or
   /// else the second once the counter reaches its threshold and it is not held yet.
   void CountUnlock();

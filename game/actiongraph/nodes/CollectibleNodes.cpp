@@ -70,17 +70,17 @@ inline void MarkFound(const CollectibleEntry& entry, int32_t index, uint8_t* byt
 
 /// The region the player stands in; kNoRegion without one (or without a region manager).
 inline int32_t RegionOf(const Player& player) {
-  RegionManager* regions = RegionManager::GetInstance();
+  CollectibleRegions* regions = CollectibleRegions::GetInstance();
   return regions != nullptr && player.instance != nullptr ? regions->GetInstanceRegion(*player.instance)
-                                                          : RegionManager::kNoRegion;
+                                                          : CollectibleRegions::kNoRegion;
 }
 
 /// Counts a newly found collectible in the player's region and profile statistics.
 inline void CountFound(Player& player, const CollectibleEntry& entry, int32_t region) {
-  RegionManager* regions = RegionManager::GetInstance();
+  CollectibleRegions* regions = CollectibleRegions::GetInstance();
   const CollectibleGroup* group = GetCollectibleTable().FindGroup(entry.group);
   const bool regionCounts = entry.regionCounts != 0 && (entry.kind != 1 || group == nullptr || group->flag == 0);
-  if (regionCounts && regions != nullptr && region != RegionManager::kNoRegion) regions->AddCollectedCount(region, entry.kind);
+  if (regionCounts && regions != nullptr && region != CollectibleRegions::kNoRegion) regions->AddCollectedCount(region, entry.kind);
   if (entry.kind > 1) return;
   PlayerProfile* profile = player.GetProfile();
   PlayerProfileData* data = profile != nullptr ? profile->GetProfileData() : nullptr;

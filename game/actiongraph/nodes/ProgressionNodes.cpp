@@ -14,7 +14,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfile.h"
-#include "game/player/progression/PlayerProgression.h"
+#include "game/player/progression/ProgressionRewards.h"
 #include "game/player/progression/ProgressionData.h"
 
 namespace zyn::nodes {
@@ -50,7 +50,7 @@ class GiveExperienceAward final : public ActionGraphNode {
     if (reason != kActivateInputWritten || award_ >= kAwardCount || !NetManager::GetInstance().IsOffline()) return;
     Player* player = progression::PlayerIfSet(*this, player_);
     if (player == nullptr) return;
-    PlayerProgression& progression = PlayerProgression::GetInstance();
+    ProgressionRewards& progression = ProgressionRewards::GetInstance();
     const bool advance = Written(*this, 2) || Written(*this, 3);
     if (advance && progression.AddAwardProgress(*player, award_, Written(*this, 2) ? 1 : static_cast<int32_t>(count_))) {
       Signal(*this, 1);
@@ -81,7 +81,7 @@ class GiveXP final : public ActionGraphNode {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
     Player* player = progression::PlayerIfSet(*this, player_);
     if (player == nullptr) return;
-    PlayerProgression::GetInstance().AwardExperience(*player, static_cast<int32_t>(amount_), kSource, campaign_);
+    ProgressionRewards::GetInstance().AwardExperience(*player, static_cast<int32_t>(amount_), kSource, campaign_);
     Signal(*this, 0);
   }
 
@@ -129,7 +129,7 @@ class ExperienceLevelUp final : public ActionGraphNode {
     if (reason != kActivateInputWritten || !Written(*this, 1)) return;
     Player* player = progression::PlayerIfSet(*this, player_);
     if (player == nullptr || player->controlKind == Player::kControlRemote) return;
-    PlayerProgression& progression = PlayerProgression::GetInstance();
+    ProgressionRewards& progression = ProgressionRewards::GetInstance();
     progression.AwardExperience(*player, progression.GetExperienceToNextLevel(*player), nullptr, false);
   }
 
@@ -149,7 +149,7 @@ class Experience_ToggleAutoXpAward final : public ActionGraphNode {
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten) return;
-    PlayerProgression& progression = PlayerProgression::GetInstance();
+    ProgressionRewards& progression = ProgressionRewards::GetInstance();
     if (Written(*this, 0)) progression.SetAutomaticExperience(true);
     if (Written(*this, 1)) progression.SetAutomaticExperience(false);
     if (Written(*this, 0) || Written(*this, 1)) Signal(*this, 0);
@@ -204,11 +204,11 @@ class Experience_Adrenaline final : public ActionGraphNode {
     switch (mode_) {
       case kAwardExperience: {
         const auto points = static_cast<int32_t>(amount_);
-        PlayerProgression::GetInstance().AwardExperience(player, points, nullptr, false);
+        ProgressionRewards::GetInstance().AwardExperience(player, points, nullptr, false);
         SendInt(*this, 1, points);
         break;
       }
-      case kReadExperience: SendUnsigned(*this, 1, PlayerProgression::GetInstance().GetExperience(player)); break;
+      case kReadExperience: SendUnsigned(*this, 1, ProgressionRewards::GetInstance().GetExperience(player)); break;
       case kAddAdrenaline: SendFloat(*this, 1, meter.Add(amount_) ? 1.0f : 0.0f); break;
       case kReadAmount: SendFloat(*this, 1, meter.value); break;
       case kReadFraction: SendFloat(*this, 1, reference > 0.0f ? meter.value / reference : kNoReferenceFraction); break;

@@ -72,6 +72,7 @@ void TurnDriver::Reset() {
   exactTiming_ = 0;
   maximum_ = current_ = acceleration_ = deceleration_ = {};
   custom_ = nullptr;
+  customEnd_ = nullptr;
   point_ = nullptr;
   curveEnd_ = nullptr;
 }
@@ -86,15 +87,49 @@ void TurnDriver::Init(const Vector3& maximum, const Vector3& acceleration, const
   timeLeft_ = timeLimit;
   exactTiming_ = exactTiming;
   axisLatch_ = axisLatch;
-  curveIndex_ = curve;
   // A custom curve comes with its count: the walk stops on its last point. Without points
   // the turn runs at full speed.
   const bool useCustom = curve >= kCustomCurve && custom != nullptr && customCount != 0;
   custom_ = useCustom ? custom : nullptr;
-  const BuiltInCurve chosen = useCustom ? BuiltInCurve{custom, customCount} : kCurves[curve < kCustomCurve ? curve : 0];
+  customEnd_ = useCustom ? custom + customCount : nullptr;
+  StartCurve(curve);
+}
+
+void TurnDriver::StartCurve(uint32_t index) {
+  elapsed_ = 0.0f;
+  timeInPoint_ = 0.0f;
+  curveIndex_ = index;
+  const bool useCustom = index >= kCustomCurve && custom_ != nullptr;
+  const BuiltInCurve chosen = useCustom ? BuiltInCurve{custom_, static_cast<uint32_t>(customEnd_ - custom_)}
+                                        : kCurves[index < kCustomCurve ? index : 0];
   point_ = chosen.points;
   curveEnd_ = chosen.points + chosen.count;
 }
+
+void TurnDriver::SetCurve(uint32_t index) { StartCurve(index); }
+
+void TurnDriver::SetCustomCurve(const TurnCurvePoint* points, uint32_t count) {
+  const bool given = points != nullptr && count != 0;
+  custom_ = given ? points : nullptr;
+  customEnd_ = given ? points + count : nullptr;
+  StartCurve(kCustomCurve);
+}
+
+void TurnDriver::SetMaxSpeed(float speed, uint8_t latch) { SetMaxSpeedVector({speed, speed, speed, 0.0f}, latch); }
+
+void TurnDriver::SetMaxSpeedVector(const Vector3& speed, uint8_t latch) {
+  maximum_ = speed;
+  axisLatch_ = latch;
+}
+
+void TurnDriver::SetTimeLimit(float time, uint8_t exact) {
+  timeLeft_ = time;
+  exactTiming_ = exact;
+}
+
+void TurnDriver::SetAcceleration(float value) { acceleration_ = {value, value, value, 0.0f}; }
+
+void TurnDriver::SetDeceleration(float value) { deceleration_ = {value, value, value, 0.0f}; }
 
 void TurnDriver::SetTargetUniform(float maximum, float acceleration, float deceleration, float timeLimit,
                                   uint8_t exactTiming, uint8_t axisLatch, uint32_t curve, const TurnCurvePoint* custom,

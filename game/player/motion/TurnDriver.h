@@ -43,6 +43,8 @@ class TurnDriver {
   static constexpr uint32_t kTargetAim = 1;
   static constexpr uint32_t kTargetFixed = 2;
   static constexpr uint32_t kTargetCallback = 3;
+  /// The frame the owner had when the hold began; never recomputed.
+  static constexpr uint32_t kTargetHold = 4;
   /// Turn modes: yaw only, pitch and yaw, all axes, a rotation by an angle step, a callback.
   static constexpr uint32_t kTurnYaw = 1;
   static constexpr uint32_t kTurnPitchYaw = 2;
@@ -67,6 +69,17 @@ class TurnDriver {
   void SetTargetUniform(float maximum, float acceleration, float deceleration, float timeLimit, uint8_t exactTiming,
                         uint8_t axisLatch, uint32_t curve, const TurnCurvePoint* custom, uint32_t customCount);
   void ClearSpeed() { current_ = {}; }
+  /// The speed limit on every axis; `latch` stops an axis once it reaches its target.
+  void SetMaxSpeed(float speed, uint8_t latch);
+  void SetMaxSpeedVector(const Vector3& speed, uint8_t latch);
+  /// The time the turn should take (0: none); `exact` turns at the speed that meets it.
+  void SetTimeLimit(float time, uint8_t exact);
+  void SetAcceleration(float value);
+  void SetDeceleration(float value);
+  /// Restarts the walk on a built-in curve (0-3), or from 4 on the custom curve stored last.
+  void SetCurve(uint32_t index);
+  /// Stores a custom curve of `count` points (held by the caller) and restarts the walk on it.
+  void SetCustomCurve(const TurnCurvePoint* points, uint32_t count);
   void SetTurnMode(uint32_t mode) { turnMode_ = mode; }
   void SetCallbacks(TurnFrameCallback turn, TurnDoneCallback done) {
     turnCallback_ = turn;
@@ -86,6 +99,14 @@ class TurnDriver {
   void SetFixedFrame(const Matrix* frame);
   void SetFrameCallback(TurnFrameCallback callback);
   void SetOffset(const Euler& angles, bool sideFollow);
+  /// A fixed copy of the frame (no live frame).
+  void SetTargetFrame(const Matrix& frame);
+  /// Stops turning and holds the frame the owner has now.
+  void HoldCurrentFrame();
+  /// Aims at a fixed point.
+  void SetTargetPoint(const Vector3& point);
+  /// A yaw offset on the target; always true.
+  bool SetYawOffset(float angle, bool sideFollow);
   /// The target frame now (computing it when dirty); out is returned.
   Matrix* ComputeTargetFrame(Matrix* out);
   Matrix* GetTargetFrame(Matrix* out);
@@ -113,12 +134,23 @@ class TurnDriver {
   float TimeLeft() const { return timeLeft_; }
   float Elapsed() const { return elapsed_; }
   uint32_t TargetMode() const { return targetMode_; }
+  uint32_t TurnMode() const { return turnMode_; }
+  uint32_t CurveIndex() const { return curveIndex_; }
+  uint8_t ExactTiming() const { return exactTiming_; }
+  const Vector3& MaximumSpeed() const { return maximum_; }
+  const Vector3& Acceleration() const { return acceleration_; }
+  const Vector3& Deceleration() const { return deceleration_; }
+  /// The curve point the walk stands on (null: none).
+  const TurnCurvePoint* CurrentPoint() const { return point_; }
+  const Euler& Offset() const { return offset_; }
   const Matrix& TargetFrame() const { return targetFrame_; }
   float BigTurnAngle() const { return bigTurnAngle_; }
   uint32_t BigTurnTime() const { return bigTurnTime_; }
 
  private:
   void OwnerFrame(Matrix* out) const;
+  // The walk restarts at the first point of the curve of the index.
+  void StartCurve(uint32_t index);
   void MarkTargetSet() {
     dirty_ = 1;
     targetSet_ = 1;
@@ -152,6 +184,7 @@ class TurnDriver {
   float elapsed_ = 0.0f;
   float timeInPoint_ = 0.0f;
   const TurnCurvePoint* custom_ = nullptr;
+  const TurnCurvePoint* customEnd_ = nullptr;  ///< one past the custom curve's last point
   const TurnCurvePoint* point_ = nullptr;     ///< the walk's position
   const TurnCurvePoint* curveEnd_ = nullptr;  ///< one past the last point of the walked curve
   TurnFrameCallback turnCallback_ = nullptr;

@@ -89,6 +89,38 @@ void TurnDriver::SetOffset(const Euler& angles, bool sideFollow) {
   MarkTargetSet();
 }
 
+void TurnDriver::SetTargetFrame(const Matrix& frame) {
+  liveFrame_ = nullptr;
+  targetFrame_ = frame;
+  targetMode_ = kTargetFixed;
+  MarkTargetSet();
+}
+
+void TurnDriver::HoldCurrentFrame() {
+  turnMode_ = 0;
+  livePoint_ = nullptr;
+  liveDirection_ = nullptr;
+  liveFrame_ = nullptr;
+  targetPoint_ = {};
+  targetMode_ = kTargetHold;
+  OwnerFrame(&targetFrame_);
+  MarkTargetSet();
+}
+
+void TurnDriver::SetTargetPoint(const Vector3& point) {
+  livePoint_ = nullptr;
+  liveDirection_ = nullptr;
+  liveFrame_ = nullptr;
+  targetMode_ = kTargetAim;
+  targetPoint_ = point;
+  MarkTargetSet();
+}
+
+bool TurnDriver::SetYawOffset(float angle, bool sideFollow) {
+  SetOffset({0.0f, 0.0f, angle, kEulerOrderDefault}, sideFollow);
+  return true;
+}
+
 Matrix* TurnDriver::ComputeTargetFrame(Matrix* out) {
   bool produced = false;
   if (targetMode_ == kTargetAim) {

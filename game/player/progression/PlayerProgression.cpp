@@ -1,59 +1,355 @@
+// A player's experience with its display queue and HUD events, the levels of the current game
+// mode's level table, and the award counters with their rewards.
+
 #include "game/player/progression/PlayerProgression.h"
 
-#include "engine/instance/Instance.h"
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/events/ActionGraphValue.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerTraitSet.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/ProgressionData.h"
+#include "game/player/regions/RegionManager.h"
+#include "game/player/services/PlayerProfileStatistics.h"
+#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/ProgressionServices.h"
 
 namespace zyn {
+
 namespace {
+constexpr uint32_t kFullLevelPercent = 100;
+// The award record sits this far into its 76-byte entry of award table 0.
+constexpr uint32_t kAwardRecordOffset = 32;
+constexpr uint32_t kAwardTable = 0;
 
-// Experience totals of up to kMostPlayers players by the intro id of their instance (a
-// further player's awards are not kept); no levels, no awards.
-class LeastPlayerProgression final : public PlayerProgression {
- public:
-  void AwardExperience(Player& player, int32_t amount, const char*, bool) override {
-    if (amount <= 0) return;
-    if (Total* total = Find(player, true)) total->experience += static_cast<uint32_t>(amount);
-  }
-  uint32_t GetExperience(const Player& player) override {
-    const Total* total = Find(player, false);
-    return total != nullptr ? total->experience : 0;
-  }
-  int32_t GetExperienceToNextLevel(const Player&) override { return 0; }
-  bool AddAwardProgress(Player&, uint32_t, int32_t) override { return false; }
-  void RefreshAward(Player&, uint32_t) override {}
-  uint32_t GetAwardProgress(const Player&, uint32_t) override { return 0; }
-  void SetAutomaticExperience(bool on) override { automatic_ = on; }
-  bool IsAutomaticExperience() override { return automatic_; }
+constexpr const char* kStartPercentEvent = "uiplus_xp_start_percent";
+constexpr const char* kEndPercentEvent = "uiplus_xp_end_percent";
+constexpr const char* kAwardEvent = "uiplus_award_xp";
+constexpr const char* kBonusNameEvent = "uiplus_xp_bonus_name";
+constexpr const char* kSkillPointsEvent = "uiplus_xp_skillpoints";
+constexpr const char* kLevelIncreaseEvent = "Experience_Level_Increase";
+constexpr const char* kNotifyEvent = "uiplus_notify";
+constexpr const char* kNewSkillNotice = "new_skill";
+constexpr const char* kCollectedExperienceStatistic = "i32_SpCollXP";
+constexpr const char* kAllCachesFoundEvent = "evAllCachesFound";
 
- private:
-  static constexpr uint32_t kMostPlayers = 16;
-  struct Total {
-    uint32_t introId;
-    uint32_t experience;
-  };
-  Total* Find(const Player& player, bool add) {
-    if (player.instance == nullptr) return nullptr;
-    const uint32_t id = player.instance->uniqueId;
-    for (uint32_t i = 0; i < count_; ++i)
-      if (totals_[i].introId == id) return &totals_[i];
-    if (!add || count_ == kMostPlayers) return nullptr;
-    totals_[count_] = {id, 0};
-    return &totals_[count_++];
-  }
-
-  Total totals_[kMostPlayers] = {};
-  uint32_t count_ = 0;
-  bool automatic_ = true;
+// The collectible awards: categories relics, documents, caches.
+constexpr uint32_t kCollectibleCategories = 3;
+constexpr uint32_t kCachesCategory = 2;
+struct CollectibleThreshold {
+  float fraction;
+  const char* awards[kCollectibleCategories];
 };
+constexpr CollectibleThreshold kCollectibleThresholds[] = {
+    {0.25f, {"Relic_Lover", "Book_Worm", "Looking_For_Trouble"}},
+    {0.75f, {"Relic_Hunter", "Historian", "Bag_Full_O_Cache"}},
+};
+constexpr const char* kEverythingFoundAward = "No_Stone_Left_Unturned";
 
-}  // namespace
-
-ServiceSlot<PlayerProgression>& PlayerProgressionSlot() {
-  static LeastPlayerProgression least;
-  static ServiceSlot<PlayerProgression> slot(least);
-  return slot;
+void Send(Instance* instance, const char* name, const AGValue& value) {
+  if (EventManager* events = GetEventManager())
+    events->SendByName(name, instance, sizeof value, &value, 0);
 }
 
-PlayerProgression& PlayerProgression::GetInstance() { return PlayerProgressionSlot().Get(); }
+// The player behind the progression's instance counts as local unless it is a network replica.
+Player* LocalPlayerOf(Instance* instance) {
+  Player* player = Player::Of(instance);
+  return player != nullptr && player->controlKind != Player::kControlRemote ? player : nullptr;
+}
+
+CollectibleTally RegionCaches() {
+  CollectibleTally caches;
+  RegionManager::GetInstance().CountCaches(&caches.found, &caches.total);
+  return caches;
+}
+
+bool IsComplete(const CollectibleTally& tally) { return tally.total != 0 && tally.found >= tally.total; }
+}  // namespace
+
+void PlayerProgression::Reset() {
+  displayTimer = 0.0f;
+  automaticLevelUp = true;
+  experience = 0;
+  experienceMark = 0;
+  level = 0;
+  skillPoints = 0;
+  spareCounter = 0;
+  instance = nullptr;
+  lastShotTimeMs = 0;
+  queueRead = -1;
+  queueWrite = 0;
+  lastAmount = 0;
+  std::strcpy(message, kUnknownMessage);
+  std::fill(std::begin(awardProgress), std::end(awardProgress), 0u);
+}
+
+void PlayerProgression::LoadFromSave(Instance* owner, const uint8_t* record) {
+  Reset();
+  instance = owner;
+  std::memcpy(&experience, record + kProgressionSaveExperience, sizeof experience);
+  std::memcpy(&experienceMark, record + kProgressionSaveMark, sizeof experienceMark);
+  std::memcpy(&level, record + kProgressionSaveLevel, sizeof level);
+  std::memcpy(&skillPoints, record + kProgressionSaveSkillPoints, sizeof skillPoints);
+  std::memcpy(awardProgress, record + kProgressionSaveAwards, sizeof awardProgress);
+}
+
+void PlayerProgression::WriteToSave(uint8_t* record) const {
+  std::memcpy(record + kProgressionSaveExperience, &experience, sizeof experience);
+  std::memcpy(record + kProgressionSaveMark, &experienceMark, sizeof experienceMark);
+  std::memcpy(record + kProgressionSaveLevel, &level, sizeof level);
+  std::memcpy(record + kProgressionSaveSkillPoints, &skillPoints, sizeof skillPoints);
+  std::memcpy(record + kProgressionSaveAwards, awardProgress, sizeof awardProgress);
+}
+
+uint32_t PlayerProgression::FindLevelIndex(uint32_t experienceTotal) const {
+  const ProgressionLevelTable table = GetProgressionServices().GetLevelTable();
+  if (table.count == 0) return 0;
+  for (uint32_t i = static_cast<uint32_t>(std::max(level, 0)); i < table.count; ++i)
+    if (table.entries[i].threshold > experienceTotal) return i;
+  return table.count;
+}
+
+uint32_t PlayerProgression::GetExperienceToNextLevel() const {
+  const ProgressionLevelTable table = GetProgressionServices().GetLevelTable();
+  if (table.count == 0) return 0;
+  const uint32_t index = FindLevelIndex(experience);
+  if (index >= table.count) return 0;
+  const uint32_t threshold = table.entries[index].threshold;
+  return threshold > experience ? threshold - experience : 0;
+}
+
+uint32_t PlayerProgression::GetLevelPercent(bool byExperience) const {
+  const ProgressionLevelTable table = GetProgressionServices().GetLevelTable();
+  if (table.count == 0) return 0;
+  const uint32_t index = byExperience ? FindLevelIndex(experience) : static_cast<uint32_t>(std::max(level, 0));
+  // Past the last level the bar stays full.
+  if (index >= table.count) return kFullLevelPercent;
+  const int64_t base = index == 0 ? 0 : table.entries[index - 1].threshold;
+  const int64_t span = static_cast<int64_t>(table.entries[index].threshold) - base;
+  // A level whose threshold equals the one before it is full at once.
+  if (span <= 0) return kFullLevelPercent;
+  const int64_t percent = (static_cast<int64_t>(experience) - base) * kFullLevelPercent / span;
+  return percent < 0 || percent > kFullLevelPercent ? kFullLevelPercent : static_cast<uint32_t>(percent);
+}
+
+void PlayerProgression::AwardExperience(int32_t amount, bool noAwardEvent, const char* bonusName,
+                                        const char* messageText, bool reportNow, bool fromQueue, float startPercent,
+                                        float endPercent, int32_t skillPointsShown) {
+  // A queued amount was counted when it was awarded.
+  const int32_t counted = fromQueue ? 0 : amount;
+  if (!fromQueue && displayTimer > 0.0f) {
+    const float start = static_cast<float>(GetLevelPercent(false));
+    experience += static_cast<uint32_t>(amount);
+    const float end = static_cast<float>(GetLevelPercent(false));
+    QueueExperienceDisplay(amount, noAwardEvent, bonusName, messageText, start, end, static_cast<int32_t>(skillPoints));
+    return;
+  }
+  Player* local = LocalPlayerOf(instance);
+  std::strncpy(message, messageText != nullptr ? messageText : kUnknownMessage, kMessageBytes - 1);
+  message[kMessageBytes - 1] = '\0';
+  displayTimer = kDisplaySeconds;
+  lastAmount = amount;
+
+  ProgressionServices& services = GetProgressionServices();
+  const bool relicView = instance != nullptr && services.IsRelicViewShown(*instance);
+  const bool replay = fromQueue;
+  const float start =
+      replay && startPercent != kRecompute ? startPercent : static_cast<float>(GetLevelPercent(false));
+  if (local != nullptr && !relicView) Send(instance, kStartPercentEvent, AGValue::Float(start));
+
+  experience += static_cast<uint32_t>(counted);
+  if (amount != 0 && instance != nullptr) services.ReportExperience(*instance, amount, reportNow);
+  if (local != nullptr && instance != nullptr) {
+    PlayerProfileStatistics& profile = GetPlayerProfileStatistics();
+    if (profile.HasProfile(*instance)) profile.AddSinglePlayerStatistic(*instance, kCollectedExperienceStatistic, amount);
+  }
+
+  const float end = replay && endPercent != kRecompute ? endPercent : static_cast<float>(GetLevelPercent(false));
+  if (end >= static_cast<float>(kFullLevelPercent)) displayTimer = kFullBarSeconds;
+  if (local == nullptr) return;
+  const int32_t shownPoints =
+      replay && skillPointsShown != kRecomputeSkillPoints ? skillPointsShown : static_cast<int32_t>(skillPoints);
+  if (relicView) {
+    if (amount != 0 && !noAwardEvent)
+      services.ShowRelicViewXpIncrease(*instance, start, end, amount, bonusName, static_cast<uint32_t>(shownPoints));
+    return;
+  }
+  Send(instance, kEndPercentEvent, AGValue::Float(end));
+  Send(instance, kBonusNameEvent, AGValue::String(bonusName != nullptr ? bonusName : ""));
+  Send(instance, kSkillPointsEvent, AGValue::Float(static_cast<float>(shownPoints)));
+  if (amount != 0 && !noAwardEvent) Send(instance, kAwardEvent, AGValue::Int(amount));
+}
+
+void PlayerProgression::QueueExperienceDisplay(int32_t amount, bool noAwardEvent, const char* bonusName,
+                                               const char* messageText, float startPercent, float endPercent,
+                                               int32_t skillPointsShown) {
+  if (queueRead == queueWrite) {
+    // Full: the oldest is shown now, with its bar as it stands.
+    const QueuedDisplay oldest = queue[queueRead];
+    queueRead = (queueRead + 1) % static_cast<int32_t>(kQueueEntries);
+    displayTimer = 0.0f;
+    AwardExperience(oldest.amount, oldest.noAwardEvent != 0, oldest.bonusName, oldest.message, false, true);
+  }
+  if (queueRead == -1) queueRead = 0;
+  queue[queueWrite] = {amount, bonusName, messageText, static_cast<uint8_t>(noAwardEvent ? 1 : 0), startPercent,
+                       endPercent, skillPointsShown};
+  queueWrite = (queueWrite + 1) % static_cast<int32_t>(kQueueEntries);
+}
+
+void PlayerProgression::ShowNextQueued() {
+  const QueuedDisplay entry = queue[queueRead];
+  queueRead = (queueRead + 1) % static_cast<int32_t>(kQueueEntries);
+  if (queueRead == queueWrite) queueRead = -1;
+  displayTimer = 0.0f;
+  AwardExperience(entry.amount, entry.noAwardEvent != 0, entry.bonusName, entry.message, false, true,
+                  entry.startPercent, entry.endPercent, entry.skillPoints);
+}
+
+void PlayerProgression::Update(float frameSeconds) {
+  if (displayTimer > 0.0f) {
+    displayTimer -= frameSeconds;
+    if (displayTimer <= 0.0f && queueRead != -1) ShowNextQueued();
+  }
+  if (automaticLevelUp) CheckLevelUp();
+}
+
+void PlayerProgression::CheckLevelUp() {
+  const ProgressionLevelTable table = GetProgressionServices().GetLevelTable();
+  int32_t levels = 0;
+  uint32_t points = 0;
+  for (uint32_t i = static_cast<uint32_t>(std::max(level, 0)); i < table.count; ++i) {
+    if (experience < table.entries[i].threshold) break;
+    ++levels;
+    points += table.entries[i].skillPoints;
+  }
+  if (levels > 0) LevelUp(levels, points);
+}
+
+void PlayerProgression::LevelUp(int32_t levels, uint32_t points) {
+  level += levels;
+  skillPoints += points;
+  if (instance == nullptr) return;
+  Send(instance, kLevelIncreaseEvent, AGValue::Signal());
+  if (points != 0) Send(instance, kNotifyEvent, AGValue::String(kNewSkillNotice));
+}
+
+uint32_t PlayerProgression::SpendSkillPoints(uint32_t n) {
+  const uint32_t before = skillPoints;
+  skillPoints -= std::min(n, skillPoints);
+  return before;
+}
+
+const AwardProgressRecord* PlayerProgression::GetAwardRecord(int32_t index) {
+  // Only the first 512 awards have counters; an index past the table names no record.
+  if (index < 0 || static_cast<uint32_t>(index) >= kAwardCounters) return nullptr;
+  const ProgressionLevel* entry = ProgressionData::Current().GetLevelEntry(index, kAwardTable);
+  if (entry == nullptr) return nullptr;
+  return reinterpret_cast<const AwardProgressRecord*>(reinterpret_cast<const uint8_t*>(entry) + kAwardRecordOffset);
+}
+
+int32_t PlayerProgression::FindAward(const char* name) {
+  return name != nullptr ? ProgressionData::Current().FindAwardByName(name, kAwardTable) : -1;
+}
+
+uint16_t PlayerProgression::GetAwardCounter(uint32_t index) const {
+  return index < kAwardCounters ? static_cast<uint16_t>(awardProgress[index]) : 0;
+}
+
+bool PlayerProgression::ConditionsHold(const AwardProgressRecord& record) const {
+  if (record.conditionCount == 0) return true;
+  const Player* player = Player::Of(instance);
+  if (player == nullptr) return true;
+  const AwardCondition* conditions = record.conditions.Get();
+  // A list that does not lie inside the loaded record holds no conditions to trust.
+  if (!ProgressionData::Current().Holds(conditions, static_cast<uint64_t>(record.conditionCount) * sizeof *conditions))
+    return false;
+  const PlayerInfo* info = player->GetPlayerInfo();
+  for (uint32_t i = 0; i < record.conditionCount; ++i) {
+    const int32_t trait = conditions[i].trait;
+    const bool has = info != nullptr && trait >= 0 && info->traits.HasTrait(static_cast<uint32_t>(trait)) != 0;
+    if (has == (conditions[i].negate != 0)) return false;
+  }
+  return true;
+}
+
+bool PlayerProgression::AddAwardProgress(const AwardProgressRecord& record, Instance*, uint32_t amount, int32_t context) {
+  ProgressionServices& services = GetProgressionServices();
+  const ProgressionData& data = ProgressionData::Current();
+  const uint32_t counted = std::min(data.GetLevelCount(kAwardTable), kAwardCounters);
+  bool completed = false;
+  for (uint32_t i = 0; i < counted; ++i) {
+    if (data.GetLevelEntry(static_cast<int32_t>(i), kAwardTable)->awardKey != record.awardId) continue;
+    const uint32_t before = awardProgress[i];
+    awardProgress[i] += amount;
+    completed = before < record.targetCount && awardProgress[i] >= record.targetCount;
+    if (completed && instance != nullptr) services.RecordAwardCompletion(*instance, i);
+    break;
+  }
+  const bool conditions = ConditionsHold(record);
+  if (record.context == 0 || record.context == context) {
+    if (!conditions) return completed;
+    if (record.experience != 0 && (record.experienceOnCompletion == 0 || completed)) {
+      const char* bonus = record.bonusNameId != 0 ? services.GetLocalizedText(record.bonusNameId) : nullptr;
+      AwardExperience(record.experience, false, bonus, nullptr, false);
+      if (record.countInGameFlow != 0 && instance != nullptr) services.AddGameFlowExperience(*instance, record.experience);
+    }
+  }
+  if (!conditions) return completed;
+  if (record.health > 0 && (record.healthOnCompletion == 0 || completed) && instance != nullptr)
+    services.ApplyHealthReward(*instance, record.health);
+  if (record.meter > 0 && (record.meterOnCompletion == 0 || completed))
+    if (Player* player = Player::Of(instance)) player->adrenaline.Add(static_cast<float>(record.meter));
+  return completed;
+}
+
+void PlayerProgression::AddAwardProgressList(uint32_t count, const AwardProgressRecord* records, Instance* owner,
+                                             int32_t context) {
+  for (uint32_t i = 0; i < count; ++i) AddAwardProgress(records[i], owner, 1, context);
+}
+
+bool PlayerProgression::AddAwardProgressByIndex(int32_t index, Instance* owner, uint32_t amount, int32_t context) {
+  const AwardProgressRecord* record = GetAwardRecord(index);
+  return record != nullptr && AddAwardProgress(*record, owner, amount, context);
+}
+
+bool PlayerProgression::AddAwardProgressByName(const char* name, Instance* owner, uint32_t amount, int32_t context) {
+  if (!GetPlayerSessionService().IsOffline()) return false;
+  const int32_t index = FindAward(name);
+  return index >= 0 && AddAwardProgressByIndex(index, owner, amount, context);
+}
+
+void PlayerProgression::CheckCollectibleAwards(const CollectibleFlags& flags, bool announce, int32_t newlyFound) {
+  if (!GetPlayerSessionService().IsOffline() || newlyFound <= 0) return;
+  const PlayerInfo* info = GetPlayerInfoList().GetLocalPlayerInfo();
+  Player* player = info != nullptr ? info->player : nullptr;
+  if (player == nullptr) return;
+  ProgressionServices& services = GetProgressionServices();
+  CollectibleTally tallies[kCollectibleCategories] = {
+      services.CountCollectibles(flags, ProgressionServices::kRelics),
+      services.CountCollectibles(flags, ProgressionServices::kDocuments),
+      RegionCaches(),
+  };
+  for (uint32_t c = 0; c < kCollectibleCategories; ++c) {
+    const CollectibleTally& tally = tallies[c];
+    // A category without items crosses nothing.
+    if (tally.total == 0) continue;
+    const float total = static_cast<float>(tally.total);
+    const float now = static_cast<float>(tally.found) / total;
+    // Fewer finds than were just made wrap around and cross nothing.
+    const float before = static_cast<float>(tally.found - static_cast<uint32_t>(newlyFound)) / total;
+    for (const CollectibleThreshold& threshold : kCollectibleThresholds)
+      if (now >= threshold.fraction && before < threshold.fraction)
+        player->progression.AddAwardProgressByName(threshold.awards[c], nullptr, 1, 0);
+  }
+  if (announce && IsComplete(tallies[kCachesCategory]) && player->instance != nullptr)
+    Send(player->instance, kAllCachesFoundEvent, AGValue::Signal());
+  if (IsComplete(tallies[0]) && IsComplete(tallies[1]) && IsComplete(tallies[kCachesCategory]))
+    player->progression.AddAwardProgressByName(kEverythingFoundAward, nullptr, 1, 0);
+}
 
 }  // namespace zyn

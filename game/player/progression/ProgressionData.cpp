@@ -76,6 +76,7 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
     upgradeCounts_[k] = length;
   }
   base_ = bytes;
+  size_ = size;
 }
 
 const ProgressionData& ProgressionData::Current() { return g_current; }
@@ -102,6 +103,13 @@ uint32_t ProgressionData::CountActiveLevels() const {
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t i = 0; i < GetLevelCount(t); ++i) active += levels_[t][i].kind != kEmptyKind ? 1 : 0;
   return active;
+}
+
+bool ProgressionData::Holds(const void* at, uint64_t bytes) const {
+  if (!IsValid()) return false;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(base_);
+  const uintptr_t where = reinterpret_cast<uintptr_t>(at);
+  return where >= begin && where <= begin + size_ && bytes <= begin + size_ - where;
 }
 
 const ProgressionLevel* ProgressionData::GetLevelEntry(int32_t n, uint32_t table) const {

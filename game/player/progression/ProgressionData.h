@@ -100,6 +100,8 @@ class ProgressionData {
   ProgressionData(const void* record, uint32_t size);
 
   bool IsValid() const { return base_ != nullptr; }
+  /// Whether `bytes` bytes at `at` lie inside the record (false without data).
+  bool Holds(const void* at, uint64_t bytes) const;
 
   /// The view over the loaded record (no data until the shell sets one).
   static const ProgressionData& Current();
@@ -178,6 +180,7 @@ class ProgressionData {
   static uint32_t UpgradeSlot(uint32_t kind);
 
   const uint8_t* base_ = nullptr;
+  uint32_t size_ = 0;
   const ProgressionLevel* levels_[2] = {};
   uint32_t levelCounts_[2] = {};
   const ProgressionTrait* traits_ = nullptr;

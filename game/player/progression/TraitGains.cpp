@@ -25,6 +25,8 @@ constexpr int32_t kUnlockClasses[] = {3, 4};
 // Items of this kind are outfits; a gain other than the default one is counted.
 constexpr int32_t kOutfitKind = 9;
 constexpr const char* kOutfitStatistic = "i32_SpUlOutfits";
+// Items of this class can always be taken back.
+constexpr int32_t kRemovableClass = 6;
 
 bool IsUnlockClass(int32_t itemClass) {
   for (const int32_t c : kUnlockClasses)
@@ -95,6 +97,18 @@ void PlayerTraitSet::CountUnlock() {
   if (HasTrait(second) != 0 || image_.unlockCounter < data.GetSetting54()) return;
   GainTrait(second, false, false);
   if (owner_ != nullptr) owner_->ReportTraitPurchase(second);
+}
+
+uint32_t PlayerTraitSet::RemoveTrait(uint32_t trait) {
+  if (trait >= kTableSize) return kNoTrait;
+  const ProgressionTrait* item = ProgressionData::Current().GetItem(static_cast<int32_t>(trait));
+  const bool removable =
+      item == nullptr || item->type == trait_gains::kRemovableClass || item->category == trait_gains::kOutfitKind;
+  if (!removable && HasPairedTrait(trait) == 0) return 0;
+  Set(trait, false);
+  const uint32_t paired = GetPairedTrait(trait);
+  if (paired != kNoPair) Set(paired, false);
+  return paired;
 }
 
 }  // namespace zyn

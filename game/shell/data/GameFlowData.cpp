@@ -62,6 +62,7 @@ const char* ValidateGameFlowData(const void* record, uint32_t size) {
   if (!bounds.Holds(flow->senseEntries, flow->senseCount, kGameFlowSenseEntryMinimumSize))
     return "the sense table lies outside the data";
   if (!bounds.Holds(flow->camps, flow->campCount, sizeof(CampRecord))) return "the camp table lies outside the data";
+  if (const char* problem = ValidateRegionTable(flow->regions.Get(), flow->regionCount, record, size)) return problem;
   return ValidateGameModeTable(&flow->modes, record, size);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The loaded layout of the "GlobalGameFlow" object's data record: the NPC sense layer's
-// table, the game-mode table (each mode with its rules record and its maps) and the camp
-// table. Content packs carry game-mode tables of the same layout. Every pointer is a
+// table, the game-mode table (each mode with its rules record and its maps), the camp table
+// and the region table (each region with its stages, ammunition pacing and id lists). Content packs carry game-mode tables of the same layout. Every pointer is a
 // relocated 32-bit word; ValidateGameFlowData checks that everything lies in the record.
 //
 //   const zyn::GameFlowData* flow = zyn::GetGlobalGameFlow();
@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "game/player/regions/RegionData.h"
 #include "game/shell/scenario/BaseCampEntry.h"
 
 namespace zyn {
@@ -71,8 +72,10 @@ struct GameFlowData {
   GameModeTable modes;
   uint32_t campCount;
   Ptr32<CampRecord> camps;
+  uint32_t regionCount;  // the single-player regions (at most kMaxRegions)
+  Ptr32<const RegionDataRecord> regions;
 };
-static_assert(sizeof(GameFlowData) == 24);
+static_assert(offsetof(GameFlowData, regionCount) == 24 && sizeof(GameFlowData) == 32);
 
 /// Null when the record holds the layout with every table, map, rules record and name
 /// inside it; else what is wrong.

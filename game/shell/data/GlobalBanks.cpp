@@ -6,6 +6,7 @@
 #include "engine/render/RenderResources.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/shell/data/GeneralBank.h"
+#include "game/player/progression/UiInfo.h"
 
 namespace zyn {
 namespace {
@@ -40,6 +41,12 @@ void LoadGlobalBanks() {
   for (uint32_t i = 0; i < kBankCount; ++i)
     if (i != kUi) g_banks[i] = GetResidentData(ids[i]);
 
+  // The collectible catalogue of the UI information bank, checked as it is handed down.
+  const ResidentData& uiInfo = g_banks[kUiInfo];
+  UiInfo::SetCurrent(UiInfo(uiInfo.data, uiInfo.size));
+  if (uiInfo.data != nullptr && !UiInfo::Current().IsValid())
+    Log("The UI information bank's collectible catalogue is refused: a table lies outside its %u bytes", uiInfo.size);
+
   const ResidentData& general = g_banks[kGeneral];
   SetGeneralBank(static_cast<const uint8_t*>(general.data), general.size);
   if (general.data == nullptr) {
@@ -67,6 +74,7 @@ void ForgetGlobalBanks() {
   for (ResidentData& bank : g_banks) bank = {};
   SetGeneralBank(nullptr, 0);
   SetGeneralBankInputData({});
+  UiInfo::SetCurrent(UiInfo());
 }
 
 }  // namespace zyn

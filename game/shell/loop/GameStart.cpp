@@ -41,6 +41,7 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerLevelSteps.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/PlayerLevelLog.h"
 #include "game/render/GameRender.h"
@@ -293,6 +294,7 @@ void InitGame(uint32_t word) {
 
   RegisterGameplayUpdateCallback(shell);  // after the player-info list, there from the start
   CreateRunnableHolder();
+  CollectibleRegions::Create();
   RegionManager::Create();
   GetWorldMap();
   GetAnimationSystem().SetUp();
@@ -345,6 +347,9 @@ void InitGame(uint32_t word) {
   GetMenuManager().Initialise();
   SetUpSaveLoad();
   LoadGlobalGameFlow();
+  // A new game's regions come from the game-flow data (a loaded save replaces them).
+  if (const GameFlowData* flow = GetGlobalGameFlow())
+    RegionManager::GetInstance().InitFromGameFlow(flow->regions.Get(), flow->regionCount);
   LoadProgressionData();
   Leaderboards::LeaderboardsManager::Create();
   BalancingTool::Create();

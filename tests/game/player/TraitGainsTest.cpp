@@ -223,6 +223,29 @@ TEST_F(TraitGainsTest, CounterUnlocksGainAtTheirThresholdsOnce) {
   EXPECT_EQ(services.reports.size(), 3u) << "both held: nothing more";
 }
 
+TEST_F(TraitGainsTest, RemovingATraitFollowsItsClassKindAndPair) {
+  zyn::PlayerTraitSet& traits = info.traits;
+  const uint32_t kPair = zyn::PlayerTraitSet::GetPairedTrait(kPaired);
+  traits.Gain(kFirstUnlock);
+  traits.Gain(kOutfit);
+  traits.Gain(kClass3);
+  traits.Gain(kPaired);
+  EXPECT_EQ(traits.RemoveTrait(kFirstUnlock), 0u) << "class 6 goes without a pair";
+  EXPECT_EQ(traits.HasTrait(kFirstUnlock), 0);
+  EXPECT_EQ(traits.RemoveTrait(kOutfit), 0u) << "an outfit goes";
+  EXPECT_EQ(traits.HasTrait(kOutfit), 0);
+  EXPECT_EQ(traits.RemoveTrait(kClass3), 0u);
+  EXPECT_NE(traits.HasTrait(kClass3), 0) << "class 3 without a pair stays";
+  EXPECT_EQ(traits.RemoveTrait(kPaired), 0u);
+  EXPECT_NE(traits.HasTrait(kPaired), 0) << "its pair is not held";
+  traits.Gain(kPair);
+  EXPECT_EQ(traits.RemoveTrait(kPaired), kPair);
+  EXPECT_EQ(traits.HasTrait(kPaired), 0);
+  EXPECT_EQ(traits.HasTrait(kPair), 0) << "the pair goes with it";
+  EXPECT_EQ(traits.RemoveTrait(256), zyn::PlayerTraitSet::kNoTrait);
+  EXPECT_EQ(traits.RemoveTrait(0xFFFF), zyn::PlayerTraitSet::kNoTrait);
+}
+
 // A replicated player-info whose fields the test sets.
 class NetInfo final : public zyn::NetPlayerInfoFields {
  public:

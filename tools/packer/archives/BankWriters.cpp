@@ -5,6 +5,7 @@
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GeneralBank.h"
 #include "engine/core/hash/NameHash.h"
+#include "game/player/progression/PlayerProgression.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/ProgressionIndex.h"
 
@@ -80,6 +81,52 @@ void WriteGeneralBankRecord(const GeneralBankSource& bank, ObjectContents* objec
   Take(out, object);
 }
 
+namespace {
+// The region table with each region's stage and pacing tables after it.
+void WriteRegions(ByteLayout& out, uint32_t head, const std::vector<RegionSource>& regions) {
+  using zyn::RegionDataRecord;
+  out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, regionCount), static_cast<uint32_t>(regions.size()));
+  if (regions.empty()) return;
+  const uint32_t table = out.Append(sizeof(RegionDataRecord) * regions.size());
+  out.Point(head + offsetof(zyn::GameFlowData, regions), table);
+  for (size_t r = 0; r < regions.size(); ++r) {
+    const RegionSource& region = regions[r];
+    const uint32_t at = table + static_cast<uint32_t>(r * sizeof(RegionDataRecord));
+    out.Put<uint32_t>(at + offsetof(RegionDataRecord, key), region.key);
+    out.Put<int16_t>(at + offsetof(RegionDataRecord, nameTextId), region.nameTextId);
+    out.Put<uint8_t>(at + offsetof(RegionDataRecord, countsForCompletion), region.countsForCompletion);
+    for (uint32_t i = 0; i < 7; ++i) out.Put<uint32_t>(at + offsetof(RegionDataRecord, totals) + 4 * i, region.totals[i]);
+    for (uint32_t i = 0; i < 3; ++i) out.Put<uint32_t>(at + offsetof(RegionDataRecord, lootCaps) + 4 * i, region.lootCaps[i]);
+    out.Put<uint32_t>(at + offsetof(RegionDataRecord, stages) + 4, static_cast<uint32_t>(region.stages.size()));
+    if (!region.stages.empty()) {
+      const uint32_t stages = out.Append(sizeof(zyn::RegionStageEntry) * region.stages.size());
+      out.Point(at + offsetof(RegionDataRecord, stages), stages);
+      for (size_t i = 0; i < region.stages.size(); ++i) {
+        const RegionSource::Stage& stage = region.stages[i];
+        const uint32_t entry = stages + static_cast<uint32_t>(i * sizeof(zyn::RegionStageEntry));
+        out.Put<int32_t>(entry + offsetof(zyn::RegionStageEntry, stage), stage.stage);
+        out.Put<uint32_t>(entry + offsetof(zyn::RegionStageEntry, value1), stage.value1);
+        out.Put<uint32_t>(entry + offsetof(zyn::RegionStageEntry, value2), stage.value2);
+        for (uint32_t q = 0; q < 3; ++q)
+          out.Put<int32_t>(entry + offsetof(zyn::RegionStageEntry, quotas) + 4 * q, stage.quotas[q]);
+        out.Put<int32_t>(entry + offsetof(zyn::RegionStageEntry, lastPacingStep), stage.lastPacingStep);
+      }
+    }
+    out.Put<uint32_t>(at + offsetof(RegionDataRecord, pacing) + 4, static_cast<uint32_t>(region.pacing.size()));
+    if (!region.pacing.empty()) {
+      const uint32_t pacing = out.Append(sizeof(zyn::RegionPacingEntry) * region.pacing.size());
+      out.Point(at + offsetof(RegionDataRecord, pacing), pacing);
+      for (size_t i = 0; i < region.pacing.size(); ++i) {
+        const uint32_t entry = pacing + static_cast<uint32_t>(i * sizeof(zyn::RegionPacingEntry));
+        out.Put<uint32_t>(entry + offsetof(zyn::RegionPacingEntry, item), region.pacing[i].item);
+        out.Put<uint32_t>(entry + offsetof(zyn::RegionPacingEntry, dropCount), region.pacing[i].dropCount);
+        out.Put<uint32_t>(entry + offsetof(zyn::RegionPacingEntry, span), region.pacing[i].span);
+      }
+    }
+  }
+}
+}  // namespace
+
 void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
   ByteLayout out;
   const uint32_t head = out.Append(sizeof(zyn::GameFlowData));
@@ -105,8 +152,36 @@ void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
   out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, campCount), flow.campCount);
   if (flow.campCount != 0)
     out.Point(head + offsetof(zyn::GameFlowData, camps), out.Append(sizeof(zyn::CampRecord) * flow.campCount));
+  WriteRegions(out, head, flow.regions);
   Take(out, object);
 }
+
+namespace {
+// The award record of a level entry (its id word is the entry's award key).
+constexpr uint32_t kAwardRecordOffset = 32;
+void WriteAwardRecord(ByteLayout& out, uint32_t at, const ProgressionLevelSource& level) {
+  using zyn::AwardProgressRecord;
+  out.Put<uint32_t>(at + offsetof(AwardProgressRecord, targetCount), level.targetCount);
+  out.Put<int32_t>(at + offsetof(AwardProgressRecord, experience), level.experience);
+  out.Put<int32_t>(at + offsetof(AwardProgressRecord, health), level.health);
+  out.Put<int32_t>(at + offsetof(AwardProgressRecord, meter), level.meter);
+  out.Put<uint8_t>(at + offsetof(AwardProgressRecord, experienceOnCompletion), level.experienceOnCompletion ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(AwardProgressRecord, healthOnCompletion), level.healthOnCompletion ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(AwardProgressRecord, meterOnCompletion), level.meterOnCompletion ? 1 : 0);
+  out.Put<uint8_t>(at + offsetof(AwardProgressRecord, countInGameFlow), level.countInGameFlow ? 1 : 0);
+  out.Put<int32_t>(at + offsetof(AwardProgressRecord, context), level.context);
+  out.Put<int16_t>(at + offsetof(AwardProgressRecord, bonusNameId), level.bonusNameId);
+  out.Put<uint32_t>(at + offsetof(AwardProgressRecord, conditionCount), static_cast<uint32_t>(level.conditions.size()));
+  if (level.conditions.empty()) return;
+  const uint32_t list = out.Append(level.conditions.size() * sizeof(zyn::AwardCondition));
+  out.Point(at + offsetof(AwardProgressRecord, conditions), list);
+  for (size_t c = 0; c < level.conditions.size(); ++c) {
+    const uint32_t condition = list + static_cast<uint32_t>(c * sizeof(zyn::AwardCondition));
+    out.Put<int32_t>(condition + offsetof(zyn::AwardCondition, trait), level.conditions[c].first);
+    out.Put<uint8_t>(condition + offsetof(zyn::AwardCondition, negate), level.conditions[c].second ? 1 : 0);
+  }
+}
+}  // namespace
 
 bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* object) {
   using zyn::ProgressionData;
@@ -128,6 +203,7 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       if (!levels[i].award.empty())
         out.Put<uint32_t>(at + offsetof(zyn::ProgressionLevel, awardKey),
                           zyn::NameHash(ProgressionData::kAwardScope, levels[i].award.c_str()).Value());
+      WriteAwardRecord(out, at + kAwardRecordOffset, levels[i]);
     }
   }
   out.Put<uint32_t>(zyn::kProgressionTraitTable, static_cast<uint32_t>(source.traits.size()));

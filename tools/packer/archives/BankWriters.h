@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/packer/archives/ObjectFileWriter.h"
@@ -56,9 +57,34 @@ struct GameModeSource {
   std::vector<uint16_t> resourceIds;
 };
 
+/// A single-player region: its key and flags, totals and caps, stages {stage, value 1, value 2,
+/// quotas of loot types 3-5, last pacing step} and pacing steps {item key, drops, span}.
+struct RegionSource {
+  uint32_t key = 0;
+  int16_t nameTextId = 0;
+  uint8_t countsForCompletion = 0;
+  uint32_t totals[7] = {};
+  uint32_t lootCaps[3] = {};
+  struct Stage {
+    int32_t stage;
+    uint32_t value1;
+    uint32_t value2;
+    int32_t quotas[3];
+    int32_t lastPacingStep;
+  };
+  std::vector<Stage> stages = {};
+  struct Pacing {
+    uint32_t item;
+    uint32_t dropCount;
+    uint32_t span;
+  };
+  std::vector<Pacing> pacing = {};
+};
+
 struct GameFlowSource {
   std::vector<GameModeSource> modes;
   uint32_t campCount = 0;  // zeroed camp records
+  std::vector<RegionSource> regions = {};
 };
 
 struct ProgressionEntry {
@@ -71,6 +97,18 @@ struct ProgressionLevelSource {
   int32_t kind = 131;  // 131: an empty entry
   int32_t values[3] = {0, 0, 0};
   std::string award;
+  // The award record 32 bytes into the entry (its id is the award's key above).
+  uint32_t targetCount = 0;
+  int32_t experience = 0;
+  int32_t health = 0;
+  int32_t meter = 0;
+  bool experienceOnCompletion = false;
+  bool healthOnCompletion = false;
+  bool meterOnCompletion = false;
+  bool countInGameFlow = false;
+  int32_t context = 0;
+  std::vector<std::pair<int32_t, bool>> conditions = {};  // {trait, negate}
+  int16_t bonusNameId = 0;
 };
 
 /// A trait: category and tier place it, the prerequisite is a trait index (-1 none).

@@ -8,7 +8,9 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/hash/NameHash.h"
 #include "engine/instance/objects/ObjectList.h"
+#include "game/player/regions/RegionData.h"
 #include "engine/script/natives/world/TriggerData.h"
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
@@ -658,6 +660,43 @@ class ObjectSourceReader {
       return true;
     }
     if (keyword == "camps") return Read(in, &flow_.campCount, 0, 1024) && AtEnd(in) ? true : Fail(problem, "expected camps COUNT");
+    if (keyword == "region") {
+      RegionSource region;
+      std::string name;
+      uint32_t completion = 0;
+      if (!(in >> name) || !Read(in, &region.nameTextId, -32768, 32767) || !Read(in, &completion, 0, 1))
+        return Fail(problem, "expected region NAME NAME-ID COMPLETION TOTAL-A .. TOTAL-G CAP-0 CAP-1 CAP-2");
+      for (uint32_t& total : region.totals)
+        if (!Read(in, &total, 0, 0xFFFFFFFF)) return Fail(problem, "expected seven region totals");
+      for (uint32_t& cap : region.lootCaps)
+        if (!Read(in, &cap, 0, 0xFFFFFFFF)) return Fail(problem, "expected three loot caps");
+      if (!AtEnd(in) || flow_.regions.size() == zyn::kMaxRegions) return Fail(problem, "a region line too long, or over 32 regions");
+      region.key = zyn::NameHash("region", name.c_str()).Value();
+      region.countsForCompletion = static_cast<uint8_t>(completion);
+      flow_.regions.push_back(region);
+      return true;
+    }
+    if (keyword == "stage" || keyword == "pacing") {
+      if (flow_.regions.empty()) return Fail(problem, keyword + " before any region");
+      RegionSource& region = flow_.regions.back();
+      if (keyword == "stage") {
+        RegionSource::Stage stage = {};
+        if (!Read(in, &stage.stage, -0x7FFFFFFF, 0x7FFFFFFF) || !Read(in, &stage.value1, 0, 0xFFFFFFFF) ||
+            !Read(in, &stage.value2, 0, 0xFFFFFFFF) || !Read(in, &stage.quotas[0], -1, 0x7FFFFFFF) ||
+            !Read(in, &stage.quotas[1], -1, 0x7FFFFFFF) || !Read(in, &stage.quotas[2], -1, 0x7FFFFFFF) ||
+            !Read(in, &stage.lastPacingStep, -1, 0x7FFFFFFF) || !AtEnd(in))
+          return Fail(problem, "expected stage NUMBER VALUE-1 VALUE-2 QUOTA-3 QUOTA-4 QUOTA-5 LAST-PACING-STEP");
+        region.stages.push_back(stage);
+        return true;
+      }
+      RegionSource::Pacing step = {};
+      std::string item;
+      if (!(in >> item) || !Read(in, &step.dropCount, 0, 0xFFFFFFFF) || !Read(in, &step.span, 0, 0xFFFFFFFF) || !AtEnd(in))
+        return Fail(problem, "expected pacing AMMO-NAME DROPS SPAN");
+      step.item = zyn::NameHash("Ammo", item.c_str()).Value();
+      region.pacing.push_back(step);
+      return true;
+    }
     if (flow_.modes.empty()) return Fail(problem, keyword + " before any mode");
     GameModeSource& mode = flow_.modes.back();
     if (keyword == "map") {

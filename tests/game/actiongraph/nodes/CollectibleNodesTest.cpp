@@ -55,7 +55,7 @@ class SmallTable final : public zyn::CollectibleTable {
   zyn::CollectibleGroup group_ = {1, 0, 3, {2, 3, 4}};
 };
 
-class CountingRegions final : public zyn::RegionManager {
+class CountingRegions final : public zyn::CollectibleRegions {
  public:
   int32_t GetInstanceRegion(const zyn::Instance&) override {
     ++lookups;
@@ -81,7 +81,7 @@ class CollectibleNodesTest : public ::testing::Test, public NodeHarness {
  protected:
   CollectibleNodesTest() {
     zyn::InitEventSystem();
-    zyn::RegionManager::Create();
+    zyn::CollectibleRegions::Create();
     zyn::Instance& hero = world.Add(kPlayerId);
     hero.flags |= zyn::Instance::kPlayerFlag;
     record_.Attach(hero);
@@ -113,7 +113,7 @@ class CollectibleNodesTest : public ::testing::Test, public NodeHarness {
   SmallTable table;
   CountingRegions regions;
   zyn::ScopedService<zyn::CollectibleTable> useTable_{zyn::CollectibleTableSlot(), table};
-  zyn::ScopedService<zyn::RegionManager> useRegions_{zyn::RegionManagerSlot(), regions};
+  zyn::ScopedService<zyn::CollectibleRegions> useRegions_{zyn::CollectibleRegionsSlot(), regions};
 };
 
 TEST_F(CollectibleNodesTest, GivingTheLastOfAnOrderedGroupFindsTheEarlierOnesCountsItAndCompletesTheGroup) {

@@ -15,7 +15,7 @@
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/PlayerInfoList.h"
-#include "game/player/progression/PlayerProgression.h"
+#include "game/player/progression/ProgressionRewards.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -27,7 +27,7 @@ using zyn::AGValue;
 
 constexpr uint32_t kPlayerId = 600;
 
-class LoggedProgression final : public zyn::PlayerProgression {
+class LoggedProgression final : public zyn::ProgressionRewards {
  public:
   void AwardExperience(zyn::Player&, int32_t amount, const char* source, bool campaign) override {
     total += static_cast<uint32_t>(amount);
@@ -76,7 +76,7 @@ class ProgressionNodesTest : public ::testing::Test, public NodeHarness {
   zyn::Player* player = nullptr;
   zyn::AdrenalineMeterData meterData;
   LoggedProgression progression;
-  zyn::ScopedService<zyn::PlayerProgression> useProgression_{zyn::PlayerProgressionSlot(), progression};
+  zyn::ScopedService<zyn::ProgressionRewards> useProgression_{zyn::ProgressionRewardsSlot(), progression};
 };
 
 TEST_F(ProgressionNodesTest, ExperienceIsGivenToANamedPlayerOnly) {

@@ -246,5 +246,76 @@ TEST(TurnTargetTest, TheSideFollowingOffsetTakesTheTargetsSide) {
   }
 }
 
+TEST_F(TurnDriverTest, SpeedSettersFillEveryAxisAndSetCurveKeepsTheStoredCustomCurve) {
+  TurnDriver driver;
+  driver.SetMaxSpeed(0.5f, 1);
+  driver.SetAcceleration(0.25f);
+  driver.SetDeceleration(0.125f);
+  driver.SetTimeLimit(12.0f, 1);
+  EXPECT_EQ(driver.MaximumSpeed().x, 0.5f);
+  EXPECT_EQ(driver.MaximumSpeed().z, 0.5f);
+  EXPECT_EQ(driver.AxisLatch(), 1);
+  EXPECT_EQ(driver.Acceleration().y, 0.25f);
+  EXPECT_EQ(driver.Deceleration().z, 0.125f);
+  EXPECT_EQ(driver.TimeLeft(), 12.0f);
+  EXPECT_EQ(driver.ExactTiming(), 1);
+  driver.SetMaxSpeedVector({0.1f, 0.2f, 0.3f, 0.0f}, 0);
+  EXPECT_EQ(driver.MaximumSpeed().y, 0.2f);
+  EXPECT_EQ(driver.AxisLatch(), 0);
+
+  const zyn::TurnCurvePoint custom[] = {{2, 0, 0.5f}, {0, 0, 0.75f}};
+  driver.SetCustomCurve(custom, 2);
+  EXPECT_EQ(driver.CurveIndex(), TurnDriver::kCustomCurve);
+  EXPECT_EQ(driver.CurrentPoint(), &custom[0]);
+  driver.CurveFactor(3.0f);
+  EXPECT_EQ(driver.CurrentPoint(), &custom[1]);
+  driver.SetCurve(1);
+  EXPECT_EQ(driver.Elapsed(), 0.0f);
+  EXPECT_FLOAT_EQ(driver.CurveFactor(1.0f), 0.2f) << "a built-in curve in between";
+  driver.SetCurve(6);
+  EXPECT_EQ(driver.CurveIndex(), 6u);
+  EXPECT_EQ(driver.CurrentPoint(), &custom[0]) << "index 6 walks the custom curve stored before";
+  EXPECT_EQ(driver.Elapsed(), 0.0f);
+}
+
+TEST_F(TurnDriverTest, TargetSettersChooseTheirModes) {
+  ::test::InstanceWorld world;
+  zyn::Instance& owner = world.Add(1);
+  owner.position = {3.0f, 4.0f, 5.0f, 0.0f};
+  TurnDriver driver;
+  driver.SetOwner(&owner);
+
+  Matrix frame;
+  frame.FromEuler({0.0f, 0.0f, 0.5f, zyn::kEulerOrderDefault});
+  driver.SetTargetFrame(frame);
+  frame.SetIdentity();  // a copy was taken: changing the caller's matrix changes nothing
+  Matrix out;
+  driver.ComputeTargetFrame(&out);
+  EXPECT_EQ(driver.TargetMode(), TurnDriver::kTargetFixed);
+  zyn::Euler angles;
+  angles.FromMatrix(out);
+  EXPECT_NEAR(angles.z, 0.5f, 1e-5f);
+
+  driver.SetTargetPoint({3.0f, -10.0f, 5.0f, 0.0f});
+  EXPECT_EQ(driver.TargetMode(), TurnDriver::kTargetAim);
+  driver.ComputeTargetFrame(&out);
+  angles.FromMatrix(out);
+  EXPECT_NEAR(angles.z, 0.0f, 1e-5f) << "the point lies straight ahead along -y";
+
+  driver.SetTurnMode(TurnDriver::kTurnYaw);
+  driver.HoldCurrentFrame();
+  EXPECT_EQ(driver.TargetMode(), TurnDriver::kTargetHold);
+  EXPECT_EQ(driver.TurnMode(), 0u);
+  Matrix world_;
+  owner.GetWorldMatrix(world_);
+  driver.ComputeTargetFrame(&out);
+  EXPECT_EQ(out.GetTranslation().x, world_.GetTranslation().x);
+  EXPECT_EQ(out.GetTranslation().y, world_.GetTranslation().y) << "the held frame is the owner's";
+
+  EXPECT_TRUE(driver.SetYawOffset(0.25f, true));
+  EXPECT_EQ(driver.Offset().x, 0.0f);
+  EXPECT_EQ(driver.Offset().z, 0.25f);
+}
+
 }  // namespace turn_driver_test
 }  // namespace test_player

@@ -65,7 +65,7 @@ TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
   GetScenarioManagerRecord() = {&platform, 7};
   ASSERT_TRUE(StartGame(0));
 
-  EXPECT_NE(RegionManager::GetInstance(), nullptr);
+  EXPECT_NE(CollectibleRegions::GetInstance(), nullptr);
   EXPECT_NE(Leaderboards::LeaderboardsManager::Get(), nullptr);
   EXPECT_NE(BalancingTool::Get(), nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().scriptObject, nullptr);

@@ -1,0 +1,73 @@
+#pragma once
+// What a player's progression needs of the shell, the HUD, telemetry and the profile: the
+// current game mode's level table, the relic view of the player's HUD, the experience reports,
+// the game-flow experience, the award completions of the profile, health rewards, localized
+// bonus names and the collectible counts of the game-flow groups. The least services in force
+// until the shell installs its own know no level table and no collectibles, show nothing and
+// record nothing; tests put a fake in force for a scope.
+//
+//   const zyn::ProgressionLevelTable levels = zyn::GetProgressionServices().GetLevelTable();
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+struct CollectibleFlags;
+
+/// One level of a level table (loaded layout, 12 bytes).
+struct ProgressionLevelEntry {
+  uint32_t reserved;
+  uint32_t threshold;    ///< the experience that reaches the level
+  uint32_t skillPoints;  ///< the skill points the level grants
+};
+static_assert(sizeof(ProgressionLevelEntry) == 12);
+static_assert(offsetof(ProgressionLevelEntry, threshold) == 4 && offsetof(ProgressionLevelEntry, skillPoints) == 8);
+
+/// A level table: null entries (count 0) when there is none.
+struct ProgressionLevelTable {
+  const ProgressionLevelEntry* entries = nullptr;
+  uint32_t count = 0;
+};
+
+/// Found and total collectibles of the game-flow groups of one category.
+struct CollectibleTally {
+  uint32_t found = 0;
+  uint32_t total = 0;
+};
+
+class ProgressionServices {
+ public:
+  /// The categories of the game-flow collectible groups.
+  static constexpr uint32_t kRelics = 0;
+  static constexpr uint32_t kDocuments = 1;
+
+  virtual ~ProgressionServices() = default;
+  /// The current game mode's level table (none: count 0).
+  virtual ProgressionLevelTable GetLevelTable() = 0;
+  /// Whether the player's HUD shows the relic view, which shows experience itself.
+  virtual bool IsRelicViewShown(Instance& player) = 0;
+  /// The relic view's experience increase.
+  virtual void ShowRelicViewXpIncrease(Instance& player, float startPercent, float endPercent, int32_t amount,
+                                       const char* bonusName, uint32_t skillPoints) = 0;
+  /// Telemetry: an experience event now, or the amount added to the running total.
+  virtual void ReportExperience(Instance& player, int32_t amount, bool now) = 0;
+  /// Adds an award's experience to the game-flow record, with the player.
+  virtual void AddGameFlowExperience(Instance& player, int32_t amount) = 0;
+  /// The profile records the completion of an award (index, kind 0).
+  virtual void RecordAwardCompletion(Instance& player, uint32_t award) = 0;
+  /// The instance's health component applies the reward as a health change.
+  virtual void ApplyHealthReward(Instance& player, int32_t amount) = 0;
+  /// The localized text of an id; null for none.
+  virtual const char* GetLocalizedText(int32_t id) = 0;
+  /// Found and total of a category (kRelics, kDocuments) in the current mode's groups.
+  virtual CollectibleTally CountCollectibles(const CollectibleFlags& flags, uint32_t category) = 0;
+};
+
+ServiceSlot<ProgressionServices>& ProgressionServicesSlot();
+inline ProgressionServices& GetProgressionServices() { return ProgressionServicesSlot().Get(); }
+
+}  // namespace zyn

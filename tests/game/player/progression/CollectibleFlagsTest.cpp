@@ -1,0 +1,64 @@
+// A player's collectible flags: found and seen bits, numbers out of range, and the order of a
+// group.
+#include <gtest/gtest.h>
+
+#include "engine/core/statics/Service.h"
+#include "game/player/PlayerTraitSet.h"
+#include "game/player/progression/CollectibleTable.h"
+
+namespace collectible_flags_test {
+
+// Collectibles 5, 6 and 7 form group 0, in that order; the rest belong to no group.
+class GroupTable final : public zyn::CollectibleTable {
+ public:
+  const zyn::CollectibleEntry* Find(int32_t index) override {
+    if (index < 0 || index >= kCount) return nullptr;
+    return index >= 5 && index <= 7 ? &grouped_ : &loose_;
+  }
+  const zyn::CollectibleGroup* FindGroup(int32_t group) override { return group == 0 ? &group_ : nullptr; }
+
+ private:
+  zyn::CollectibleEntry grouped_ = {0, 1, 0, 0};
+  zyn::CollectibleEntry loose_ = {2, 0, 0, zyn::CollectibleEntry::kNoGroup};
+  zyn::CollectibleGroup group_ = {1, 0, 3, {5, 6, 7}};
+};
+
+class CollectibleFlagsTest : public testing::Test {
+ protected:
+  GroupTable table;
+  zyn::ScopedService<zyn::CollectibleTable> useTable{zyn::CollectibleTableSlot(), table};
+  zyn::CollectibleFlags flags = {};
+};
+
+TEST_F(CollectibleFlagsTest, NumbersOutOfRangeChangeNothingAndAnswerFalse) {
+  flags.dataSet = 2;
+  for (const int32_t n : {300, -1, 256}) {
+    flags.Give(n);
+    EXPECT_FALSE(flags.Has(n)) << n;
+    EXPECT_EQ(flags.MarkSeen(n), n);
+    EXPECT_FALSE(flags.IsSeen(n)) << n;
+  }
+  for (const uint8_t byte : flags.flags) EXPECT_EQ(byte, 0);
+  flags.MarkSeen(9);
+  EXPECT_TRUE(flags.IsSeen(9));
+  EXPECT_FALSE(flags.Has(9)) << "seen is not found";
+  flags.Give(9);
+  EXPECT_TRUE(flags.Has(9));
+  EXPECT_TRUE(flags.IsSeen(9));
+  flags.Clear();
+  EXPECT_FALSE(flags.Has(9));
+  EXPECT_EQ(flags.dataSet, 2u) << "the data set stays";
+}
+
+TEST_F(CollectibleFlagsTest, GivingTheThirdOfAGroupFindsTheFirstTwo) {
+  EXPECT_EQ(flags.CountFoundInGroup(0), 0u);
+  flags.Give(7);
+  EXPECT_TRUE(flags.Has(5));
+  EXPECT_TRUE(flags.Has(6));
+  EXPECT_TRUE(flags.Has(7));
+  EXPECT_FALSE(flags.Has(8));
+  EXPECT_EQ(flags.CountFoundInGroup(0), 3u);
+  EXPECT_EQ(flags.CountFoundInGroup(1), 0u) << "an unknown group";
+}
+
+}  // namespace collectible_flags_test
