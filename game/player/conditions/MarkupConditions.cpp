@@ -24,7 +24,6 @@ constexpr int8_t kTypeReservable = 7;
 constexpr float kPointTolerance = 0.05f;
 constexpr int16_t kEntrySegmentLength = 270;
 constexpr float kHundredths = 100.0f;
-constexpr float kDegreesPerRadian = 57.295776f;
 
 Markup* TargetOf(const StateControl* ctx, float* position) {
   const Player* player = activity::PlayerOf(ctx);
@@ -149,7 +148,7 @@ bool Condition_SlopeAlongFacing(StateControl* ctx, StateControlConditionCache* c
     if (markup->attached != 0) {
       const float yaw = ctx->owner->rotation.z;
       const Vector3 forward = {Sin(yaw), -Cos(yaw), 0.0f, 0.0f};
-      value = markup->GetSlopeAlong(forward) * kDegreesPerRadian;
+      value = markup->GetSlopeAlong(forward) * activity::kDegreesPerRadian;
     }
     StateControl::FillCache(ctx, cache, static_cast<uint32_t>(StateControlValue::Truncate(value * kHundredths)));
   }

@@ -7,7 +7,6 @@ namespace zyn::status_conditions {
 
 namespace support_detail {
 
-constexpr uint32_t kControllers = 4;
 constexpr uint32_t kFramesPerSecond = 30;
 constexpr uint32_t kMsPerSecond = 1000;
 
@@ -44,14 +43,14 @@ uint32_t FramesSince(uint32_t stamp) {
 }
 
 bool FirstControllerBool(const Player& player, int16_t id, bool* out) {
-  for (uint32_t n = 0; n < kControllers; ++n) {
+  for (uint32_t n = 0; n < PlayerObjectRecord::kMaxControllers; ++n) {
     if (player.GetStateControlBool(id, out, n)) return true;
   }
   return false;
 }
 
 bool FirstControllerFloat(const Player& player, int16_t id, float* out) {
-  for (uint32_t n = 0; n < kControllers; ++n) {
+  for (uint32_t n = 0; n < PlayerObjectRecord::kMaxControllers; ++n) {
     if (player.GetStateControlFloat(id, out, n)) return true;
   }
   return false;

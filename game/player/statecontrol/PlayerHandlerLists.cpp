@@ -364,8 +364,7 @@ constexpr OnSetHandlerRecord kController2OnSets[] = {
     {435, kStoreOnly}, {437, kStoreOnly}, {444, kStoreOnly}, kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController2Conditions[] = {
-    {31, 5, &Condition_ButtonDown}, Condition(153, kDefault), Condition(166, kDefault), Condition(349, kDefault),
-    Condition(31, kDefault),  {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
+    {31, 5, &Condition_ButtonDown}, {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
     Condition(349, kDefault),
     Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
     Condition(377, kDefault), Condition(468, kDefault), Condition(547, kDefault), Condition(548, kDefault),
@@ -385,10 +384,9 @@ constexpr OnSetHandlerRecord kController3OnSets[] = {
     {443, kStoreOnly}, {449, kStoreOnly}, kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController3Conditions[] = {
-    {31, 5, &Condition_ButtonDown}, {91, 10, &Condition_CameraFromFacing}, Condition(150, kDefault), Condition(153, kDefault),
-    Condition(166, kDefault), Condition(231, kDefault), Condition(324, kDefault), Condition(325, kDefault),
-    Condition(31, kDefault),  Condition(91, kDefault),  {150, 16, &Condition_LinkedProjectileLost},
-    {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge}, {231, 17, &Condition_CoverMarkupFlagSet}, Condition(324, kDefault), Condition(325, kDefault),
+    {31, 5, &Condition_ButtonDown}, {91, 10, &Condition_CameraFromFacing}, {150, 16, &Condition_LinkedProjectileLost},
+    {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
+    {231, 17, &Condition_CoverMarkupFlagSet}, Condition(324, kDefault), Condition(325, kDefault),
     Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
     Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), Condition(472, kDefault),

@@ -114,7 +114,7 @@ void OwnerObject(void* self, uint32_t, const uint32_t*, void* result) {
 
 // Two values are the same camera when their components belong to one instance; a value
 // whose component is gone equals only another such value.
-void SameCamera(void* self, uint32_t n, const uint32_t* a, void* result) {
+void SameCameraComponent(void* self, uint32_t n, const uint32_t* a, void* result) {
   const uint8_t* other = ScriptAddress(WordArgument(n, a, 0));
   if (other == nullptr) return;
   const CameraComponent* mine = CameraSelf(self);
@@ -276,7 +276,7 @@ void AngleTarget(void* self, uint32_t n, const uint32_t* a, void*) {
 constexpr BuiltNative kCameraComponentNatives[] = {
     {0, &TakeCamera},
     {1, &OwnerObject},
-    {2, &SameCamera},
+    {2, &SameCameraComponent},
     {3, &HasComponent},
     {4, &PushNative<1, false>},
     {5, &PopNative<1>},
