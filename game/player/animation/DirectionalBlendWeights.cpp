@@ -152,37 +152,28 @@ void BlendLineSynced(AnimLayer& layer) {
   layer.SyncChannelRates(count);
 }
 
-void BlendRows5x3x5(AnimLayer& layer) {
+// Three rows of animations: the lower (channels 0..outer-1), the middle (outer..outer+middle-1)
+// and the upper (after them). x picks the place within a row, |y| the share of the outer row
+// on y's side against the middle one.
+void BlendThreeRows(AnimLayer& layer, uint32_t outer, uint32_t middle) {
   layer.ZeroWeights();
   const float x = Held(layer.blendX, -1.0f, 1.0f);
   const float y = Held(layer.blendY, -1.0f, 1.0f);
   const float m = std::fabs(y);
-  uint32_t f = 0, e = 0;
+  uint32_t mid = 0, out = 0;
   float h = 0.0f, l = 0.0f;
-  Steps(x, 2, &f, &h);
-  Put(layer, 5 + f, (1.0f - m) * (1.0f - h));
-  Put(layer, 5 + f + 1, (1.0f - m) * h);
-  Steps(x, 4, &e, &l);
-  const uint32_t o = y > 0.0f ? 8 : 0;
-  Put(layer, e + o, m * (1.0f - l));
-  Put(layer, e + o + 1, m * l);
+  Steps(x, middle - 1, &mid, &h);
+  Put(layer, outer + mid, (1.0f - m) * (1.0f - h));
+  Put(layer, outer + mid + 1, (1.0f - m) * h);
+  Steps(x, outer - 1, &out, &l);
+  const uint32_t o = y > 0.0f ? outer + middle : 0;
+  Put(layer, out + o, m * (1.0f - l));
+  Put(layer, out + o + 1, m * l);
 }
 
-void BlendRows9x5x9(AnimLayer& layer) {
-  layer.ZeroWeights();
-  const float x = Held(layer.blendX, -1.0f, 1.0f);
-  const float y = Held(layer.blendY, -1.0f, 1.0f);
-  const float m = std::fabs(y);
-  uint32_t g = 0, d = 0;
-  float h = 0.0f, l = 0.0f;
-  Steps(x, 4, &g, &h);
-  Put(layer, 9 + g, (1.0f - m) * (1.0f - h));
-  Put(layer, 9 + g + 1, (1.0f - m) * h);
-  Steps(x, 8, &d, &l);
-  const uint32_t o = y > 0.0f ? 14 : 0;
-  Put(layer, d + o, m * (1.0f - l));
-  Put(layer, d + o + 1, m * l);
-}
+void BlendRows5x3x5(AnimLayer& layer) { BlendThreeRows(layer, 5, 3); }
+
+void BlendRows9x5x9(AnimLayer& layer) { BlendThreeRows(layer, 9, 5); }
 
 void BlendWheel4(AnimLayer& layer) {
   Wheel(layer, Held(layer.blendX, -kWheel4Turns, kWheel4Turns), kWheel4Points);

@@ -47,11 +47,7 @@ class UnitLoadExtrasTest : public ::testing::Test {
     ::test::ClearStreamingWorld();
   }
   StreamUnit& Slot(int index, const char* name, int32_t unitId, uint8_t state) {
-    StreamUnit& unit = GetStreamUnits()[index];
-    std::strcpy(unit.name, name);
-    unit.unitId = unitId;
-    unit.state = state;
-    return unit;
+    return ::test::FillStreamSlot(index, name, unitId, state);
   }
 
   ::test::RecordingFileRequests files_;

@@ -3,6 +3,7 @@
 // streaming tests: requests are kept to be answered later, and the relocation logs the signals
 // it hooks up and the saved state it replays.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,15 @@ inline ::packer::UnitSource LinkedUnit(int32_t id, const char* neighbour, int16_
   unit.unitId = id;
   unit.links = {{neighbour, neighbourId, 1, 2, -1}};
   unit.cellCount = 1;
+  return unit;
+}
+
+// Slot `index` holding unit `unitId` under `name` in `state`.
+inline zyn::StreamUnit& FillStreamSlot(int index, const char* name, int32_t unitId, uint8_t state) {
+  zyn::StreamUnit& unit = zyn::GetStreamUnits()[index];
+  std::strcpy(unit.name, name);
+  unit.unitId = unitId;
+  unit.state = state;
   return unit;
 }
 

@@ -33,11 +33,7 @@ class GraphUnitRequestsTest : public test::ObjectTest {
   GraphUnitRequestsTest() { ::test::ClearStreamingWorld(); }
   ~GraphUnitRequestsTest() override { ::test::ClearStreamingWorld(); }
   StreamUnit& Slot(int index, const char* name, int32_t unitId, uint8_t state) {
-    StreamUnit& unit = GetStreamUnits()[index];
-    std::strcpy(unit.name, name);
-    unit.unitId = unitId;
-    unit.state = state;
-    return unit;
+    return ::test::FillStreamSlot(index, name, unitId, state);
   }
 
   ::test::RecordingFileRequests unitFileRequests_;
