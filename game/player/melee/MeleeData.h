@@ -7,6 +7,7 @@
 //   const zyn::MeleeData data = zyn::MeleeData::Of(attacker);
 //   if (const zyn::MeleeAttack* node = data.Record(root)) ...
 //   const auto* filters = data.List(block.targetFilter, block.targetFilterCount);   // null: fails
+// Records and lists outside the span or off their alignment are refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,17 +31,22 @@ class MeleeData {
     const auto begin = reinterpret_cast<uintptr_t>(begin_);
     return p != nullptr && at >= begin && at - begin <= size_ && bytes <= size_ - (at - begin);
   }
-  /// The record when it lies inside the span, else null.
+  /// True when `p` sits at T's alignment: a link into the middle of a word is broken data.
+  template <class T>
+  static bool Aligned(const void* p) {
+    return reinterpret_cast<uintptr_t>(p) % alignof(T) == 0;
+  }
+  /// The record when it lies inside the span at its alignment, else null.
   template <class T>
   const T* Record(const T* p) const {
-    return Holds(p, sizeof(T)) ? p : nullptr;
+    return Holds(p, sizeof(T)) && Aligned<T>(p) ? p : nullptr;
   }
   /// The first of `count` records when they all lie inside the span; null for a count of 0
   /// or a list outside it.
   template <class T>
   const T* List(Ptr32<const T> p, uint32_t count) const {
     if (count == 0 || count > size_ / sizeof(T)) return nullptr;
-    return Holds(p.Get(), static_cast<size_t>(count) * sizeof(T)) ? p.Get() : nullptr;
+    return Holds(p.Get(), static_cast<size_t>(count) * sizeof(T)) && Aligned<T>(p.Get()) ? p.Get() : nullptr;
   }
 
  private:

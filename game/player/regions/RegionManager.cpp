@@ -213,6 +213,7 @@ uint32_t RegionManager::GetRegionLootItem(uint32_t key, bool peek) {
   RegionRecord& r = peek ? scratch : *record;
   // Steps read back from a save are kept inside this data's pacing table.
   const int32_t last = std::min(r.lastPacingStep, static_cast<int32_t>(data->pacing.count - 1));
+  r.pacingStep = std::max(r.pacingStep, kNoPacingStep);
   if (r.pacingStep >= static_cast<int32_t>(data->pacing.count)) return none;
   if (r.pacingStep < last &&
       (r.pacingStep < 0 || r.pacingRemaining == 0 || r.pacingGiven >= pacing[r.pacingStep].dropCount)) {

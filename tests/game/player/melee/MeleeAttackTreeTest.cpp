@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random/Random.h"
+#include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/melee/MeleeData.h"
@@ -92,6 +93,19 @@ TEST(MeleeAttackTree, NestedGroupsAndAnyUsable) {
   EXPECT_FALSE(zyn::TestAttackRequirements(m.attacker, m.target, nullptr, &m.Attack(2)->requirements, true,
                                            m.Attack(2)));
   EXPECT_EQ(zyn::ChooseAttack(nullptr, m.attacker, m.target, nullptr), nullptr);
+}
+
+// A link into the middle of a word names no record: records and lists are taken only whole
+// inside the data and at their alignment.
+TEST(MeleeAttackTree, LinksOffTheirAlignmentNameNothing) {
+  alignas(8) static uint8_t bytes[4 * sizeof(zyn::SeizeMove)] = {};  // static: links are 32-bit words
+  const zyn::MeleeData data(bytes, sizeof bytes);
+  const auto* aligned = reinterpret_cast<const zyn::SeizeMove*>(bytes + sizeof(zyn::SeizeMove));
+  const auto* off = reinterpret_cast<const zyn::SeizeMove*>(bytes + sizeof(zyn::SeizeMove) + 1);
+  EXPECT_EQ(data.Record(aligned), aligned);
+  EXPECT_EQ(data.Record(off), nullptr);
+  EXPECT_EQ(data.List(zyn::Ptr32<const zyn::SeizeMove>(aligned), 2), aligned);
+  EXPECT_EQ(data.List(zyn::Ptr32<const zyn::SeizeMove>(off), 2), nullptr);
 }
 
 TEST(MeleeAttackTree, CyclesAndCountsPastTheDataFail) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -223,6 +225,19 @@ TEST_F(RegionManagerTest, SaveBlocksRoundTripAndBadHeadsAreRefused) {
   EXPECT_EQ(regions().GetRegionCount(), 2u);
   EXPECT_EQ(regions().GetCounter(kSecond, zyn::kRegionCounterG), 1u);
   EXPECT_EQ(regions().GetRegionLootItem(kFirst, false), kNone) << "a save without its data paces nothing";
+}
+
+// A pacing step read back from a save below "none yet" counts as none yet: the next request
+// starts the table's first step instead of reading before the table.
+TEST_F(RegionManagerTest, AStepSavedBelowNoneYetStartsAtTheFirstStep) {
+  std::vector<uint8_t> compact(regions().GetCompactBlockSize());
+  ASSERT_TRUE(regions().WriteCompactBlock(compact.data(), static_cast<uint32_t>(compact.size())));
+  const int32_t broken = -5;
+  std::memcpy(compact.data() + offsetof(zyn::RegionCompactRecord, pacingStep), &broken, sizeof broken);
+  ASSERT_TRUE(regions().ReadCompactBlock(compact.data(), static_cast<uint32_t>(compact.size())));
+  const uint32_t item = regions().GetRegionLootItem(kFirst, false);
+  EXPECT_TRUE(item == kArrows || item == kNone);
+  EXPECT_EQ(regions().GetRecord(kFirst)->pacingStep, 0);
 }
 
 TEST_F(RegionManagerTest, TheTableCheckRefusesCountsAndListsOutsideTheRecord) {
