@@ -27,50 +27,50 @@ void AimAtTarget(DamageInfo& damage, Instance& target, Instance* source) {
 }
 }  // namespace
 
-void BuildSeizeDamage(Instance* target, const SeizeDamageSpec& spec, Instance* source, uint32_t alternative,
+void BuildSeizeDamage(Instance* target, const SeizeDamageSpec& description, Instance* source, uint32_t alternative,
                       DamageInfo& damage) {
   damage = DamageInfo{};
   const bool second = alternative == 1;
-  damage.amount = second ? spec.amount1 : spec.amount0;
+  damage.amount = second ? description.amount1 : description.amount0;
   SetDamageSubKind(damage, static_cast<int32_t>(melee_damage::kSeizeSubKind));
-  damage.damageType = spec.damageType;
-  SetDamagePartIndex(damage, spec.partIndex);
-  SetDamageFlag(damage, melee_damage::kUnscaled, spec.unscaled[second ? 1 : 0] != 0);
-  damage.mode = static_cast<uint32_t>(spec.mode);
-  SetDamageFlag(damage, melee_damage::kNonLethal, !second && spec.nonLethal0 != 0);
+  damage.damageType = description.damageType;
+  SetDamagePartIndex(damage, description.partIndex);
+  SetDamageFlag(damage, melee_damage::kUnscaled, description.unscaled[second ? 1 : 0] != 0);
+  damage.mode = static_cast<uint32_t>(description.mode);
+  SetDamageFlag(damage, melee_damage::kNonLethal, !second && description.nonLethal0 != 0);
   if (target != nullptr) AimAtTarget(damage, *target, source);
-  ApplyHitModifier(damage, spec.hitModifierKind, spec.hitModifier);
+  ApplyHitModifier(damage, description.hitModifierKind, description.hitModifier);
 }
 
-void ApplySeizeDamage(Instance* target, const SeizeDamageSpec* spec, Instance* source, uint32_t alternative) {
+void ApplySeizeDamage(Instance* target, const SeizeDamageSpec* description, Instance* source, uint32_t alternative) {
   HealthComponent* health = FindHealthComponent(target);
-  if (health == nullptr || spec == nullptr) return;
+  if (health == nullptr || description == nullptr) return;
   DamageInfo damage;
-  BuildSeizeDamage(target, *spec, source, alternative, damage);
+  BuildSeizeDamage(target, *description, source, alternative, damage);
   if (damage.amount > 0) health->ReceiveDamage(damage);
 }
 
-bool WouldSeizeDamageKill(Instance* target, const SeizeDamageSpec* spec, uint32_t alternative) {
-  if (target == nullptr || spec == nullptr) return false;
+bool WouldSeizeDamageKill(Instance* target, const SeizeDamageSpec* description, uint32_t alternative) {
+  if (target == nullptr || description == nullptr) return false;
   DamageInfo damage;
-  BuildSeizeDamage(target, *spec, nullptr, alternative, damage);
+  BuildSeizeDamage(target, *description, nullptr, alternative, damage);
   return DamagePreviewKills(target, damage);
 }
 
-void ApplySeizeMoveDamage(Instance* target, const SeizeDamageSpec* spec, Instance* source) {
-  if (spec == nullptr || spec->moveAmount <= 0) return;
+void ApplySeizeMoveDamage(Instance* target, const SeizeDamageSpec* description, Instance* source) {
+  if (description == nullptr || description->moveAmount <= 0) return;
   HealthComponent* health = FindHealthComponent(target);
   if (health == nullptr) return;
   DamageInfo damage;
-  damage.amount = spec->moveAmount;
+  damage.amount = description->moveAmount;
   damage.kind = melee_damage::kSeizeKind;
   SetDamageSubKind(damage, static_cast<int32_t>(melee_damage::kSeizeSubKind));
   damage.historyDurationMs = melee_damage::kSeizeMoveHistory;
-  damage.damageType = spec->damageType;
-  SetDamagePartIndex(damage, spec->partIndex);
-  damage.mode = static_cast<uint32_t>(spec->mode);
+  damage.damageType = description->damageType;
+  SetDamagePartIndex(damage, description->partIndex);
+  damage.mode = static_cast<uint32_t>(description->mode);
   AimAtTarget(damage, *target, source);
-  ApplyHitModifier(damage, spec->hitModifierKind, spec->hitModifier);
+  ApplyHitModifier(damage, description->hitModifierKind, description->hitModifier);
   health->ReceiveDamage(damage);
 }
 

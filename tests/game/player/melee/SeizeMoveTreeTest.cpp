@@ -96,16 +96,16 @@ TEST(SeizeMoveTree, FollowUps) {
 TEST(SeizeDamage, AlternativesAndTheMoveDamage) {
   test::MeleeRig m;
   test::FakeDamageServices services;
-  zyn::SeizeDamageSpec spec{};
-  spec.unscaled[0] = 1;
-  spec.amount0 = 30;
-  spec.nonLethal0 = 1;
-  spec.amount1 = 5;
-  spec.partIndex = 3;
-  spec.damageType = 4;
-  spec.mode = 6;
+  zyn::SeizeDamageSpec description{};
+  description.unscaled[0] = 1;
+  description.amount0 = 30;
+  description.nonLethal0 = 1;
+  description.amount1 = 5;
+  description.partIndex = 3;
+  description.damageType = 4;
+  description.mode = 6;
   zyn::DamageInfo damage;
-  zyn::BuildSeizeDamage(m.target, spec, m.attacker, 0, damage);
+  zyn::BuildSeizeDamage(m.target, description, m.attacker, 0, damage);
   EXPECT_EQ(damage.amount, 30);
   EXPECT_EQ(damage.response, zyn::melee_damage::kSeizeSubKind);
   EXPECT_EQ(zyn::DamagePartIndex(damage), 3);
@@ -114,20 +114,20 @@ TEST(SeizeDamage, AlternativesAndTheMoveDamage) {
   EXPECT_NE(damage.flags & zyn::melee_damage::kNonLethal, 0u);
   EXPECT_FLOAT_EQ(damage.direction.x, 100.0f);
   EXPECT_EQ(damage.source, m.attacker->handle);
-  zyn::BuildSeizeDamage(m.target, spec, nullptr, 1, damage);
+  zyn::BuildSeizeDamage(m.target, description, nullptr, 1, damage);
   EXPECT_EQ(damage.amount, 5);
   EXPECT_EQ(damage.flags & (zyn::melee_damage::kUnscaled | zyn::melee_damage::kNonLethal), 0u);
   EXPECT_FALSE(damage.source.IsSet());
 
   zyn::HealthComponent& health = m.GiveHealth(*m.target, 20);
-  EXPECT_FALSE(zyn::WouldSeizeDamageKill(m.target, &spec, 0)) << "non-lethal";
-  EXPECT_FALSE(zyn::WouldSeizeDamageKill(m.target, &spec, 1));
-  spec.amount1 = 25;
-  EXPECT_TRUE(zyn::WouldSeizeDamageKill(m.target, &spec, 1));
+  EXPECT_FALSE(zyn::WouldSeizeDamageKill(m.target, &description, 0)) << "non-lethal";
+  EXPECT_FALSE(zyn::WouldSeizeDamageKill(m.target, &description, 1));
+  description.amount1 = 25;
+  EXPECT_TRUE(zyn::WouldSeizeDamageKill(m.target, &description, 1));
   EXPECT_EQ(health.currentHealth, 20);
-  zyn::ApplySeizeMoveDamage(m.target, &spec, m.attacker);
+  zyn::ApplySeizeMoveDamage(m.target, &description, m.attacker);
   EXPECT_EQ(health.currentHealth, 20) << "no move damage";
-  zyn::ApplySeizeDamage(m.target, &spec, m.attacker, 0);
+  zyn::ApplySeizeDamage(m.target, &description, m.attacker, 0);
   EXPECT_EQ(health.currentHealth, 1) << "non-lethal";
 }
 
