@@ -19,6 +19,15 @@
 
 namespace test_conditions {
 
+/// A player of two controllers, the second following the first.
+inline constexpr const char* kLeaderAndFollower = R"(id 12
+record player
+control definition default=0
+control state
+control definition default=0 leader=0
+control state
+)";
+
 class FakeStatusReads final : public zyn::PlayerStatusReads {
  public:
   bool IsCombatMovement(zyn::Instance&) override { return combatMovement; }

@@ -120,13 +120,7 @@ TEST(StatusConditions, PersistentFlagFollowsItsHistoryOverConsecutiveChecks) {
 }
 
 TEST(StatusConditions, PersistentFlagOfAFollowerIsItsLeaders) {
-  test::PlayerStateControlRig p(R"(id 12
-record player
-control definition default=0
-control state
-control definition default=0 leader=0
-control state
-)");
+  test::PlayerStateControlRig p(test_conditions::kLeaderAndFollower);
   StateControl& leader = p.Controller(0);
   StateControl& follower = p.Controller(1);
   ASSERT_EQ(follower.leader, &leader);

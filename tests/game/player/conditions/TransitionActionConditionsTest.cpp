@@ -122,13 +122,7 @@ TEST(TransitionActionConditions, PlayerBytesAndFlagBits) {
 }
 
 TEST(TransitionActionConditions, Entry391OnTheFollowerAloneSatisfiesTheOperand) {
-  test::PlayerStateControlRig p(R"(id 12
-record player
-control definition default=0
-control state
-control definition default=0 leader=0
-control state
-)");
+  test::PlayerStateControlRig p(test_conditions::kLeaderAndFollower);
   StateControl& leader = p.Controller(0);
   StateControl& follower = p.Controller(1);
   ASSERT_EQ(leader.follower, &follower);
