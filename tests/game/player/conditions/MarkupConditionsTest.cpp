@@ -67,12 +67,7 @@ class MarkupRig : public StatusConditionRig {
 };
 
 TEST(MarkupConditions, EachEntryIsBoundInTheControllersItsRowNames) {
-  struct Binding {
-    std::vector<int32_t> entries;
-    ConditionHandler handler;
-    std::set<uint32_t> controllers;
-  };
-  const std::vector<Binding> rows = {
+  const std::vector<test_conditions::Binding> rows = {
       {{224}, &Condition_TargetMarkupFlags, {0, 1}},
       {{233}, &Condition_ContactResultFlags, {0}},
       {{233}, &Condition_ContactResultFlagsOfLeader, {1}},
@@ -96,14 +91,7 @@ TEST(MarkupConditions, EachEntryIsBoundInTheControllersItsRowNames) {
       {{71, 72, 73}, &Condition_GrabLinkContactValueInt, {0}},
       {{259, 260, 261, 262}, &Condition_SlopeAlongFacing, {0}},
   };
-  for (const Binding& row : rows) {
-    for (int32_t entry : row.entries) {
-      for (uint32_t c = 0; c < 4; ++c) {
-        EXPECT_EQ(BoundCondition(c, entry) == row.handler, row.controllers.count(c) != 0)
-            << "entry " << entry << " controller " << c;
-      }
-    }
-  }
+  test_conditions::ExpectBindings(rows);
 }
 
 TEST(MarkupConditions, MarkupBitsComeFromDynamicDataElseFromStaticData) {

@@ -1,5 +1,7 @@
 #include "tests/game/player/conditions/StatusConditionRig.h"
 
+#include <gtest/gtest.h>
+
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 
 namespace test_conditions {
@@ -25,6 +27,17 @@ StatusConditionRig::StatusConditionRig() : useReads_(zyn::PlayerStatusReadsSlot(
 
 bool StatusConditionRig::Check(zyn::ConditionHandler handler, const zyn::StateControlCondition& cond) {
   return handler(sc, &sc->Entry(cond.HandlerEntry()).cache, &cond);
+}
+
+void ExpectBindings(const std::vector<Binding>& rows) {
+  for (const Binding& row : rows) {
+    for (int32_t entry : row.entries) {
+      for (uint32_t c = 0; c < zyn::kPlayerControllerSets; ++c) {
+        EXPECT_EQ(BoundCondition(c, entry) == row.handler, row.controllers.count(c) != 0)
+            << "entry " << entry << " controller " << c;
+      }
+    }
+  }
 }
 
 }  // namespace test_conditions

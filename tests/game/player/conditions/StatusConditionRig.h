@@ -8,6 +8,7 @@
 //   EXPECT_TRUE(rig.Check(zyn::Condition_HudElement19, test_conditions::Cond(186, 1)));
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,16 @@ class FakeStatusReads final : public zyn::PlayerStatusReads {
 
 /// A condition on `entry` with a selector operand (kind 0), or the given operand kind.
 zyn::StateControlCondition Cond(int16_t entry, uint32_t selector, bool negate = false, uint32_t kind = 0);
+
+/// A row of a binding table: the entries a handler is bound to and the controllers that bind
+/// it there.
+struct Binding {
+  std::vector<int32_t> entries;
+  zyn::ConditionHandler handler;
+  std::set<uint32_t> controllers;
+};
+/// Checks that each row's entries bind its handler in exactly the controllers it names.
+void ExpectBindings(const std::vector<Binding>& rows);
 
 /// The handler the last record of `entry` in controller `controller`'s condition list binds;
 /// null when the list has no record of it.

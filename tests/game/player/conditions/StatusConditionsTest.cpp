@@ -21,14 +21,8 @@ using test_conditions::Cond;
 using test_conditions::StatusConditionRig;
 using namespace zyn;
 
-struct Binding {
-  std::vector<int32_t> entries;
-  ConditionHandler handler;
-  std::set<uint32_t> controllers;
-};
-
 TEST(StatusConditions, EachEntryIsBoundInTheControllersItsRowNames) {
-  const std::vector<Binding> rows = {
+  const std::vector<test_conditions::Binding> rows = {
       {{342}, &Condition_PersistentFlag, {0, 1}},
       {{186}, &Condition_HudElement19, {0}},
       {{187}, &Condition_HudTimerActive, {0}},
@@ -87,14 +81,7 @@ TEST(StatusConditions, EachEntryIsBoundInTheControllersItsRowNames) {
       {{194}, &Condition_ContactNormalSet, {0, 1}},
       {{161}, &Condition_GravityTransitionAge, {0}},
   };
-  for (const Binding& row : rows) {
-    for (int32_t entry : row.entries) {
-      for (uint32_t c = 0; c < 4; ++c) {
-        const bool listed = row.controllers.count(c) != 0;
-        EXPECT_EQ(BoundCondition(c, entry) == row.handler, listed) << "entry " << entry << " controller " << c;
-      }
-    }
-  }
+  test_conditions::ExpectBindings(rows);
 }
 
 // --- Edge histories ----------------------------------------------------------------------------

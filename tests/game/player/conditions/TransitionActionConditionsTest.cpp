@@ -29,12 +29,7 @@ using namespace zyn;
 using test_conditions::HookRig;
 
 TEST(TransitionActionConditions, EachEntryIsBoundInTheControllersItsRowNames) {
-  struct Binding {
-    std::vector<int32_t> entries;
-    ConditionHandler handler;
-    std::set<uint32_t> controllers;
-  };
-  const std::vector<Binding> rows = {
+  const std::vector<test_conditions::Binding> rows = {
       {{53}, &Condition_HoldFlagEdge, {0, 1}},        {{70}, &Condition_AnyHoldFlagEdge, {0, 1}},
       {{58}, &Condition_AllAllow25, {0, 1}},          {{74}, &Condition_LimbMode, {0}},
       {{75, 76, 77, 78}, &Condition_LimbLocks, {0}},  {{691}, &Condition_PlayerBytesAB, {0}},
@@ -48,14 +43,7 @@ TEST(TransitionActionConditions, EachEntryIsBoundInTheControllersItsRowNames) {
       {{607}, &Condition_ReapplySelection, {1}},      {{611}, &Condition_RememberSlotKey, {0}},
       {{608}, &Condition_TimedAnimCommand, {0, 1}},   {{609}, &Condition_SendGraphEvent, {0}},
   };
-  for (const Binding& row : rows) {
-    for (int32_t entry : row.entries) {
-      for (uint32_t c = 0; c < 4; ++c) {
-        EXPECT_EQ(BoundCondition(c, entry) == row.handler, row.controllers.count(c) != 0)
-            << "entry " << entry << " controller " << c;
-      }
-    }
-  }
+  test_conditions::ExpectBindings(rows);
 }
 
 TEST(TransitionActionConditions, LimbSetsWithALostTargetAndRequestModeTwo) {
