@@ -25,7 +25,7 @@ bool Instance::MatchesObjectList(const Instance* instance, const ObjectMatchEntr
     const ObjectMatchEntry& entry = entries[i];
     if (instance == nullptr) {
       if (entry.objectId == 0) return true;
-    } else if (instance->MatchesObjectID(entry.objectId, entry.scriptTypeId, entry.checkType)) {
+    } else if (instance->MatchesObjectID(entry.objectId, entry.scriptTypeId, entry.checkType != 0)) {
       return true;
     }
   }

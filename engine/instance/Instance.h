@@ -12,6 +12,7 @@
 // Code that keeps a raw Instance* keeps its birthSerial too and treats the pointer as stale
 // when the serial differs.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/containers/SortedPairArray.h"
@@ -76,11 +77,13 @@ struct InstanceTypeRecord {
 };
 
 /// One entry of an object's list of object ids (or script types) to match an instance to.
+/// Read in place from object data, so the type switch is a byte: any nonzero value turns it on.
 struct ObjectMatchEntry {
   uint16_t objectId;
   uint32_t scriptTypeId;
-  bool checkType;
+  uint8_t checkType;
 };
+static_assert(sizeof(ObjectMatchEntry) == 12 && offsetof(ObjectMatchEntry, checkType) == 8);
 
 /// A request to play an animation on an instance's layered animation component.
 struct AnimPlayRequest {

@@ -50,8 +50,7 @@ bool Usable(AttackChoice& choice, const MeleeAttack* node, uint32_t depth) {
 
 const MeleeAttack* Pick(AttackChoice& choice, const Ptr32<const MeleeAttack>* children, uint32_t count, bool inOrder,
                         const MeleeAttack* group, uint32_t depth) {
-  if (count == 0 || depth >= MeleeWalk::kMaxDepth) return nullptr;
-  if (!choice.data.Holds(children, static_cast<size_t>(count) * sizeof(*children))) return nullptr;
+  if (depth >= MeleeWalk::kMaxDepth || choice.data.List(children, count) == nullptr) return nullptr;
   const bool firstWins = inOrder || count == 1;
   const bool rotating = group != nullptr && group->Rotates();
   const uint32_t start = rotating ? static_cast<uint32_t>(group->rotationCounter) % count : 0;

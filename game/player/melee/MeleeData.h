@@ -44,9 +44,13 @@ class MeleeData {
   /// The first of `count` records when they all lie inside the span; null for a count of 0
   /// or a list outside it.
   template <class T>
-  const T* List(Ptr32<const T> p, uint32_t count) const {
+  const T* List(const T* p, uint32_t count) const {
     if (count == 0 || count > size_ / sizeof(T)) return nullptr;
-    return Holds(p.Get(), static_cast<size_t>(count) * sizeof(T)) && Aligned<T>(p.Get()) ? p.Get() : nullptr;
+    return Holds(p, static_cast<size_t>(count) * sizeof(T)) && Aligned<T>(p) ? p : nullptr;
+  }
+  template <class T>
+  const T* List(Ptr32<const T> p, uint32_t count) const {
+    return List(p.Get(), count);
   }
 
  private:

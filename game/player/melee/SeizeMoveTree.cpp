@@ -50,7 +50,7 @@ const SeizeMove* PickSeizeMoveFromList(const Ptr32<const SeizeMove>* candidates,
   std::vector<uint32_t> qualifying;
   *position = -1;
   for (uint32_t level = 0; level < MeleeWalk::kMaxDepth; ++level) {
-    if (count == 0 || !data.Holds(candidates, static_cast<size_t>(count) * sizeof(*candidates))) return nullptr;
+    if (data.List(candidates, count) == nullptr) return nullptr;
     const auto qualifies = [&](uint32_t i) {
       return acceptAll ? VisitMove(data, walk, candidates[i]) != nullptr : TestMove(attacker, target, candidates[i], data, walk);
     };

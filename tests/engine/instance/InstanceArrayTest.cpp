@@ -194,10 +194,12 @@ TEST_F(InstanceArrayTest, ObjectMatchingByIdOrScriptType) {
   instance.typeRecord = &typeRecord;
   EXPECT_TRUE(instance.MatchesObjectID(13, 401, true));
   EXPECT_FALSE(instance.MatchesObjectID(13, 401, false));
-  const ObjectMatchEntry list[] = {{13, 999, true}, {0, 0, false}};
+  const ObjectMatchEntry list[] = {{13, 999, 1}, {0, 0, 0}};
   EXPECT_TRUE(Instance::MatchesObjectList(nullptr, list, 2)) << "a null instance matches object id 0";
   EXPECT_FALSE(Instance::MatchesObjectList(&instance, list, 2));
   EXPECT_FALSE(Instance::MatchesObjectList(nullptr, list, 1));
+  const ObjectMatchEntry byTypeWithAnyByte[] = {{13, 401, 0x80}};
+  EXPECT_TRUE(Instance::MatchesObjectList(&instance, byTypeWithAnyByte, 1)) << "the data byte is a switch, not a bool";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/melee/MeleeData.h"
+#include "game/player/melee/SeizeMoveTree.h"
 #include "tests/game/player/melee/MeleeRig.h"
 
 namespace melee_attack_tree_test {
@@ -106,6 +107,19 @@ TEST(MeleeAttackTree, LinksOffTheirAlignmentNameNothing) {
   EXPECT_EQ(data.Record(off), nullptr);
   EXPECT_EQ(data.List(zyn::Ptr32<const zyn::SeizeMove>(aligned), 2), aligned);
   EXPECT_EQ(data.List(zyn::Ptr32<const zyn::SeizeMove>(off), 2), nullptr);
+}
+
+TEST(MeleeAttackTree, ListsHandedInOffTheirAlignmentPickNothing) {
+  test::MeleeRig m;
+  m.Load({MeleeGroup({1}, true, false), MeleeLeaf(1, 0, 200)});
+  const auto* children = m.Attack(0)->children.Get();
+  EXPECT_EQ(zyn::PickAttackFromList(children, 1, m.attacker, m.target, nullptr, true, nullptr), m.Attack(1));
+  const auto* off = reinterpret_cast<const zyn::Ptr32<const zyn::MeleeAttack>*>(
+      reinterpret_cast<const uint8_t*>(children) + 1);
+  EXPECT_EQ(zyn::PickAttackFromList(off, 1, m.attacker, m.target, nullptr, true, nullptr), nullptr);
+  int32_t position = 0;
+  const auto* offMoves = reinterpret_cast<const zyn::Ptr32<const zyn::SeizeMove>*>(off);
+  EXPECT_EQ(zyn::PickSeizeMoveFromList(offMoves, 1, m.attacker, m.target, true, &position, true), nullptr);
 }
 
 TEST(MeleeAttackTree, CyclesAndCountsPastTheDataFail) {
