@@ -31,6 +31,7 @@
 #include "game/player/AttackerCooldown.h"
 #include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerOperations.h"
+#include "game/player/PlayerProbeList.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
@@ -763,6 +764,18 @@ class Player final : public InstanceUserData {
   PlayerAttachState attachState;
   uint8_t conditionBytes[2] = {};  ///< her player bytes A and B (entry 691)
   uint32_t commandStamp = 0;       ///< real ms entry 608 last ran its layer command
+  // What her stick and status conditions read of the probes around her and what her markup
+  // conditions read of her cover corners and moves (game/player/conditions).
+  PlayerProbeList probeList;
+  Vector3 storedMoveDirection = {};  ///< her stored move direction; zero: none
+  Vector3 cornerVectors[2] = {};     ///< her two cover corner vectors (m and o)
+  uint32_t directionChangeMs = 0;    ///< play ms of her last direction change; 0: never
+  /// The whole step heights (rounded) from her to the first point of a target markup with
+  /// the stepped flag (0x400000); 0 for any other target or none (PlayerTargetSegments.cpp).
+  int32_t StepsToTargetMarkup() const;
+  /// The corner and end tests 670, 671, 672 and 676 at her target markup's point (her grab
+  /// link's without a target); false for other selectors and without either markup.
+  bool TestTargetPointSelector(int32_t selector) const;
   // Her progression and the records of her rewards and attackers (progression/PlayerProgression.h,
   // AttackerCooldown.h).
   PlayerProgression progression;

@@ -11,7 +11,6 @@
 #include "game/player/conditions/StatusConditionSupport.h"
 #include "game/player/services/PlayerMarkupReads.h"
 #include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/PlayerStatusReads.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -76,7 +75,8 @@ bool Condition_GrabMarkupFlagSet(StateControl* ctx, StateControlConditionCache* 
 
 bool Condition_ProbeMarkupFlagSet(StateControl* ctx, StateControlConditionCache* cache,
                                   const StateControlCondition* cond) {
-  const Markup* markup = ctx->owner != nullptr ? GetPlayerStatusReads().ProbeList(*ctx->owner).markup : nullptr;
+  const Player* player = activity::PlayerOf(ctx);
+  const Markup* markup = player != nullptr ? player->probeList.markup : nullptr;
   return markup != nullptr && TestFlagSet(ctx, cache, cond, markup);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The condition handlers of the traversal markup the player holds or aims at (groups 6, 17,
-// 19 and 21 of her condition lists): its flags and flag set, her contact results and
+// The condition handlers of the traversal markup the player holds or aims at (groups 6, 16,
+// 17, 19, 21 and 47 of her condition lists): its flags and flag set, her contact results and
 // distances, how she is attached, how far the grab point lies and how steep the markup runs
 // along her facing. The leader variants of entries 233 and 234 answer on the leader
 // controller; a controller without a leader does not hold them.
@@ -74,5 +74,27 @@ bool Condition_GrabLinkContactValue(StateControl* ctx, StateControlConditionCach
 /// Entries 71-73.
 bool Condition_GrabLinkContactValueInt(StateControl* ctx, StateControlConditionCache* cache,
                                        const StateControlCondition* cond);
+
+/// Entries 237.
+bool Condition_TargetSegmentFraction(StateControl* ctx, StateControlConditionCache* cache,
+                                     const StateControlCondition* cond);
+
+// How she approaches her target (MarkupApproachConditions.cpp).
+/// Entries 239, 240.
+bool Condition_ApproachPhase(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entries 264.
+bool Condition_MoveDirectionSector(StateControl* ctx, StateControlConditionCache* cache,
+                                   const StateControlCondition* cond);
+/// Entries 269.
+bool Condition_StepsToTarget(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entries 272 (feature 30), 273 (feature 29).
+bool Condition_TargetPointFeature(StateControl* ctx, StateControlConditionCache* cache,
+                                  const StateControlCondition* cond);
+
+// Her cover (MarkupCoverConditions.cpp).
+/// Entries 472 (controller 3).
+bool Condition_CoverRun(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entries 198, 199.
+bool Condition_CoverStickCone(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 
 }  // namespace zyn

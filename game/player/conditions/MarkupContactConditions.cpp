@@ -10,6 +10,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/StatusConditionSupport.h"
+#include "game/player/services/PlayerConditionWorld.h"
 
 namespace zyn {
 
@@ -21,6 +22,7 @@ constexpr float kSmallestGap = 10.0f;
 constexpr int16_t kEntryContactResults = 233;
 constexpr int16_t kEntrySegmentFraction = 234;
 constexpr int16_t kEntryGapFar = 241, kEntryGapNear = 242;
+constexpr int16_t kEntryFromBodyBone = 106;
 
 using status_conditions::Cache;
 using status_conditions::Cond;
@@ -59,6 +61,32 @@ float SegmentLength(const Markup& markup, int32_t segment, Vector3* first, Vecto
   return std::sqrt(Dot3(d, d));
 }
 
+/// The test of entries 234 and 237 on the cached value: a comparison with the operand for
+/// operand kinds 2, 3 and 35, else whether the segment's length (or its half, quarter or
+/// third by selectors 637-639) reaches no further than the value.
+bool CompareWithSegment(StateControl* ctx, Cache cache, Cond cond, float length) {
+  const auto value = static_cast<int32_t>(cache->value);
+  if (cond->operandKind == StateControlCondition::kLiteral || cond->operandKind == StateControlCondition::kVariable ||
+      cond->operandKind == StateControlCondition::kDataValue) {
+    return StateControl::CompareInt(ctx, cache, cond, value, 1);
+  }
+  float limit = length;
+  switch (cond->Selector()) {
+    case 637:
+      limit = length / 2.0f;
+      break;
+    case 638:
+      limit = length / 4.0f;
+      break;
+    case 639:
+      limit = length / 3.0f;
+      break;
+    default:
+      break;
+  }
+  return cond->Negate(limit <= static_cast<float>(value));
+}
+
 bool SegmentFraction(StateControl* ctx, Cache cache, Cond cond) {
   const Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return false;
@@ -88,27 +116,9 @@ bool SegmentFraction(StateControl* ctx, Cache cache, Cond cond) {
     }
     StateControl::FillCache(ctx, cache, static_cast<uint32_t>(StateControlValue::Truncate(value)));
   }
-  const auto value = static_cast<int32_t>(cache->value);
-  if (cond->operandKind == StateControlCondition::kLiteral || cond->operandKind == StateControlCondition::kVariable ||
-      cond->operandKind == StateControlCondition::kDataValue) {
-    return StateControl::CompareInt(ctx, cache, cond, value, 1);
-  }
-  float limit = length;
-  switch (cond->Selector()) {
-    case 637:
-      limit = length / 2.0f;
-      break;
-    case 638:
-      limit = length / 4.0f;
-      break;
-    case 639:
-      limit = length / 3.0f;
-      break;
-    default:
-      break;
-  }
-  return cond->Negate(limit <= static_cast<float>(value));
+  return CompareWithSegment(ctx, cache, cond, length);
 }
+
 
 // The leader variants: a controller without a leader does not hold them.
 template <bool (*Test)(StateControl*, Cache, Cond)>
@@ -139,6 +149,20 @@ bool Condition_SegmentFraction(StateControl* ctx, StateControlConditionCache* ca
 bool Condition_SegmentFractionOfLeader(StateControl* ctx, StateControlConditionCache*,
                                        const StateControlCondition* cond) {
   return OnLeader<&SegmentFraction>(ctx, cond, kEntrySegmentFraction);
+}
+
+bool Condition_TargetSegmentFraction(StateControl* ctx, StateControlConditionCache* cache,
+                                     const StateControlCondition* cond) {
+  const Player* player = activity::PlayerOf(ctx);
+  const Markup* target = player != nullptr ? player->GetTarget() : nullptr;
+  if (target == nullptr || (target->flags & kFractionMarkupFlags) == 0) return false;
+  if (!StateControl::CacheValid(ctx, cache)) {
+    const float value = ctx->work.markup.contactDistances[1];
+    StateControl::FillCache(ctx, cache, static_cast<uint32_t>(StateControlValue::Truncate(value)));
+  }
+  Vector3 a, b;
+  const float length = SegmentLength(*target, static_cast<int32_t>(std::floor(player->attachParameter)), &a, &b);
+  return CompareWithSegment(ctx, cache, cond, length);
 }
 
 bool Condition_DistanceValueAtLeast(StateControl* ctx, StateControlConditionCache* cache,
@@ -187,9 +211,11 @@ bool Condition_GrabPointOffset(StateControl* ctx, StateControlConditionCache* ca
                                const StateControlCondition* cond) {
   const Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return false;
-  // The origin is her position; the body bone that entry 106 would take it from is not kept yet.
-  const Instance& owner = *ctx->owner;
-  const Vector3 d = activity::Sub(player->locomotion.grabLink.point, owner.position);
+  // From her position, or while entry 106 holds from the bone her object data names.
+  Instance& owner = *ctx->owner;
+  Vector3 origin = owner.position;
+  if (activity::ReadBool(ctx, kEntryFromBodyBone, false)) GetPlayerConditionWorld().BodyBonePosition(owner, &origin);
+  const Vector3 d = activity::Sub(player->locomotion.grabLink.point, origin);
   float value = 0.0f;
   switch (cond->HandlerEntry()) {
     case 244:

@@ -49,19 +49,27 @@ bool ByteTest(StateControl* ctx, Cache cache, Cond cond, uint8_t byte) {
   return StateControl::TestBool(cond, CachedTruth(ctx, cache, [byte] { return byte != 0; }));
 }
 
+/// Her probe list; an empty one without a player.
+const PlayerProbeList& ProbeListOf(const StateControl* ctx) {
+  static const PlayerProbeList kEmpty;
+  const Player* player = activity::PlayerOf(ctx);
+  return player != nullptr ? player->probeList : kEmpty;
+}
+
 uint32_t ProbeFlags(const PlayerProbeList& list) {
   if (list.count == 0) return 0;
+  const PlayerProbeRecord* r = list.records;
   uint32_t flags = kProbeAny;
-  if (list.hitBytes[0] != 0) flags |= kProbeHit0;
-  if (list.hitBytes[1] != 0) flags |= kProbeHit1;
-  if (list.hitBytes[2] != 0 || list.hitBytes[3] != 0) flags |= kProbeHit23;
+  if (r[0].hit != 0) flags |= kProbeHit0;
+  if (r[1].hit != 0) flags |= kProbeHit1;
+  if (r[2].hit != 0 || r[3].hit != 0) flags |= kProbeHit23;
   if (list.markup != nullptr) flags |= kProbeMarkup;
   return flags;
 }
+static_assert(PlayerProbeList::kCapacity >= 4, "the first four records' hit bytes are read");
 
 bool ProbeValue(StateControl* ctx, Cache cache, Cond cond, bool second) {
-  const PlayerProbeList list =
-      ctx->owner != nullptr ? GetPlayerStatusReads().ProbeList(*ctx->owner) : PlayerProbeList{};
+  const PlayerProbeList& list = ProbeListOf(ctx);
   if (list.count == 0) return cond->Negated();
   if (!StateControl::CacheValid(ctx, cache)) {
     const float value = second ? list.valueB : list.valueA;
@@ -184,8 +192,7 @@ bool Condition_LedgePromptByte(StateControl* ctx, StateControlConditionCache* ca
 
 bool Condition_ProbeFlags(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
   if (!StateControl::CacheValid(ctx, cache)) {
-    StateControl::FillCache(ctx, cache,
-                            ctx->owner != nullptr ? ProbeFlags(GetPlayerStatusReads().ProbeList(*ctx->owner)) : 0);
+    StateControl::FillCache(ctx, cache, ProbeFlags(ProbeListOf(ctx)));
   }
   uint32_t bit = 0;
   switch (cond->HandlerEntry()) {

@@ -41,6 +41,12 @@ constexpr int16_t kEntryTravelSide = 99;
 constexpr int16_t kEntryStickToHitPoint = 104, kEntryStickAgainstWall = 105, kEntryMotionSpeed = 118;
 /// The markup flag bit that lets a target markup's segments be counted whatever its slope.
 constexpr uint32_t kCountedMarkup = 1u << 24;
+/// A probe record's direction against the stick: above this it lies ahead, below minus it behind.
+constexpr float kProbeAlongStick = 0.1f;
+// The flag set of entry 123: a marked probe ahead of the stick, behind it, on its left and on
+// its right.
+constexpr uint32_t kProbeAhead = 1u << 0, kProbeBehind = 1u << 1, kProbeLeft = 1u << 2, kProbeRight = 1u << 3;
+constexpr int16_t kFirstSectorSelector = 410, kLastSectorSelector = 434, kSecondHeadingSelector = 424;
 
 bool NotApplicable(Cond cond) { return cond->Negated(); }
 
@@ -52,12 +58,8 @@ int32_t BoundStick(const StateControl* ctx, int32_t fallback) {
   return n;
 }
 
-Vector3 StickVector(const StateControl* ctx, int32_t fallback) {
-  return ReadControl(*ctx->owner, BoundStick(ctx, fallback)).direction;
-}
-
 /// The heading of the bound stick (208 unless entry 182 names another).
-float BoundHeading(const StateControl* ctx) { return HeadingOf(StickVector(ctx, kStickByDefault)); }
+float BoundHeading(const StateControl* ctx) { return HeadingOf(BoundStickVector(ctx, kStickByDefault)); }
 
 float StickMagnitude(const StateControl* ctx) { return ReadControl(*ctx->owner, kControlStickMagnitude).value; }
 
@@ -107,9 +109,52 @@ bool HeadingToSegment(StateControl* ctx, Cache cache, Cond cond, float x, bool t
   return Sector(ctx, cache, cond, d, false);
 }
 
+/// The flag set of her probe list's marked records against the bound stick.
+uint32_t ProbesAgainstStick(const StateControl* ctx, const Player& player) {
+  const Vector3 stick = BoundStickVector(ctx, kStickByDefault);
+  Vector3 unit = stick;
+  unit.NormalizeOrZero();
+  const Vector3 side = stick.IsNearZero() ? activity::RightOf(*ctx->owner) : Vector3{-unit.y, unit.x, 0.0f, 0.0f};
+  const PlayerProbeList& list = player.probeList;
+  uint32_t flags = 0;
+  for (uint32_t i = 0; i < list.Count(); ++i) {
+    const PlayerProbeRecord& r = list.records[i];
+    if (r.marked == 0) continue;
+    const float d = Dot3(unit, r.direction);
+    if (d > kProbeAlongStick) {
+      flags |= kProbeAhead;
+    } else if (d < -kProbeAlongStick) {
+      flags |= kProbeBehind;
+    } else {
+      Vector3 away = activity::Sub(ctx->owner->position, r.point);
+      away.NormalizeOrZero();
+      const float d2 = Dot3(away, side);
+      if (d2 > 0.0f) flags |= kProbeLeft;
+      if (d2 < 0.0f) flags |= kProbeRight;
+    }
+  }
+  return flags;
+}
+
+/// The probe flag a sector selector tests (0: none).
+uint32_t ProbeFlagOfSelector(int16_t selector) {
+  switch (selector) {
+    case 411: case 415: case 419: case 422: case 426: case 430: case 434: return kProbeBehind;
+    case 412: case 416: case 420: case 427: case 431: return kProbeLeft;
+    case 413: case 417: case 421: case 428: case 432: return kProbeRight;
+    case kSecondHeadingSelector: return 0;
+    default:
+      return selector >= kFirstSectorSelector && selector <= kLastSectorSelector ? kProbeAhead : 0;
+  }
+}
+
 }  // namespace stick_conditions
 
 using namespace stick_conditions;
+
+Vector3 BoundStickVector(const StateControl* ctx, int32_t fallback) {
+  return ReadControl(*ctx->owner, BoundStick(ctx, fallback)).direction;
+}
 
 bool Condition_StickSpeedBand(StateControl* ctx, Cache cache, Cond cond) {
   if (ctx->owner == nullptr) return false;
@@ -185,7 +230,7 @@ bool Condition_RelativeStickAngle(StateControl* ctx, Cache cache, Cond cond) {
 bool Condition_StickVectorSector(StateControl* ctx, Cache cache, Cond cond) {
   const Player* player = PlayerOf(ctx);
   if (player == nullptr) return false;
-  const Vector3 v = player->forceTable.ToPlayerFrame(StickVector(ctx, kStickAlternate));
+  const Vector3 v = player->forceTable.ToPlayerFrame(BoundStickVector(ctx, kStickAlternate));
   return StateControl::TestMoveSector(ctx, cache, cond, &v, true);
 }
 
@@ -194,7 +239,7 @@ bool Condition_FacingRequestToStick(StateControl* ctx, Cache cache, Cond cond) {
   if (player == nullptr) return false;
   float angle = 0.0f;
   if (StickMagnitude(ctx) != 0.0f) {
-    angle = WrapAnglePi(RequestYaw(*player) - HeadingOf(StickVector(ctx, kStickAlternate)));
+    angle = WrapAnglePi(RequestYaw(*player) - HeadingOf(BoundStickVector(ctx, kStickAlternate)));
   }
   return Sector(ctx, cache, cond, angle, false);
 }
@@ -237,7 +282,7 @@ bool Condition_SideOfStick(StateControl* ctx, Cache cache, Cond cond) {
   if (player == nullptr) return false;
   float a = WrapAnglePi(player->stickHeadingOffset);
   if (activity::HasValue(ctx, kEntryBoundStick)) {
-    const Vector3 stick = StickVector(ctx, kStickByDefault);
+    const Vector3 stick = BoundStickVector(ctx, kStickByDefault);
     switch (cond->Selector()) {
       case 410: case 411: case 412: case 413: case 422: case 423: {
         const Vector3 local = player->forceTable.ToPlayerFrame(stick);
@@ -382,6 +427,33 @@ bool Condition_TargetMarkupCount(StateControl* ctx, Cache cache, Cond cond) {
     StateControl::FillCache(ctx, cache, counted ? static_cast<uint32_t>(player->CountTargetSegments()) : 0u);
   }
   return StateControl::TestCountSelector(ctx, cache, cond);
+}
+
+bool Condition_GrabLinkApproach(StateControl* ctx, Cache cache, Cond cond) {
+  const Player* player = PlayerOf(ctx);
+  const Markup* markup = player != nullptr ? player->locomotion.grabLink.LiveMarkup() : nullptr;
+  if (markup == nullptr) return NotApplicable(cond);
+  const MarkupLink& grab = player->locomotion.grabLink;
+  Vector3 origin = ctx->owner->position;
+  Vector3 c = grab.point;
+  if (player->GetTarget() != nullptr) {
+    origin = player->targetPoint;
+  } else {
+    // Met from the markup's direction there turned half round: from the side she hangs on.
+    const Vector3 toward = markup->GetSegmentDirection(static_cast<int32_t>(std::floor(grab.position)), kPi);
+    c = GetTraversalHost().ComputeLinkPoint(*ctx->owner, *markup, grab.position, toward);
+  }
+  const Vector3 v = player->forceTable.ToPlayerFrame(activity::Sub(c, origin));
+  return StateControl::TestMoveSector(ctx, cache, cond, &v, false);
+}
+
+bool Condition_StickAgainstProbes(StateControl* ctx, Cache cache, Cond cond) {
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr) return false;
+  if (!StateControl::CacheValid(ctx, cache)) StateControl::FillCache(ctx, cache, ProbesAgainstStick(ctx, *player));
+  const uint32_t flag = ProbeFlagOfSelector(cond->Selector());
+  if (flag == 0) return false;
+  return cond->Negate((cache->value & flag) != 0);
 }
 
 }  // namespace zyn

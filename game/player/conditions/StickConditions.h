@@ -7,6 +7,9 @@
 // negate flag itself. Bound in the condition lists of controllers 0, 1 and 3
 // (PlayerHandlerLists.cpp).
 
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 
 namespace zyn {
@@ -14,6 +17,9 @@ namespace zyn {
 class StateControl;
 struct StateControlCondition;
 struct StateControlConditionCache;
+
+/// The direction of the stick entry 182 binds (`fallback` when it binds none).
+Vector3 BoundStickVector(const StateControl* ctx, int32_t fallback);
 
 bool Condition_StickSpeedBand(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 bool Condition_StickSpeedBandLeader(StateControl* ctx, StateControlConditionCache* cache,
@@ -60,5 +66,11 @@ bool Condition_StickFromTravel(StateControl* ctx, StateControlConditionCache* ca
 bool Condition_StickToProbeHit(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 bool Condition_TravelToLinkDirection(StateControl* ctx, StateControlConditionCache* cache,
                                      const StateControlCondition* cond);
+/// Entry 96: where her grab link's attach point lies from her (or from her target's point).
+bool Condition_GrabLinkApproach(StateControl* ctx, StateControlConditionCache* cache,
+                                const StateControlCondition* cond);
+/// Entry 123: her probe list's marked records ahead of, behind and beside the bound stick.
+bool Condition_StickAgainstProbes(StateControl* ctx, StateControlConditionCache* cache,
+                                  const StateControlCondition* cond);
 
 }  // namespace zyn

@@ -1,7 +1,7 @@
 #pragma once
 // What the player's status conditions read that the player does not keep yet or that other
 // subsystems own: her combat movement, timers and damage record, her finisher target, her HUD,
-// her probes and contacts, her inventory's slot-change time. The least reads answer as a
+// her probe ahead and contacts, her inventory's slot-change time. The least reads answer as a
 // player who has none of these: false, zero, no instance.
 //
 //   if (zyn::GetPlayerStatusReads().HasHudElement(*owner, 19)) ...
@@ -15,16 +15,6 @@
 namespace zyn {
 
 class Instance;
-struct Markup;
-
-/// The player's probe list as the status conditions read it.
-struct PlayerProbeList {
-  uint32_t count = 0;        ///< 0: empty
-  uint8_t hitBytes[4] = {};  ///< the first four records' hit bytes
-  Markup* markup = nullptr;  ///< the markup the probes found; null: none
-  float valueA = 0.0f;       ///< the list's value 1
-  float valueB = 0.0f;
-};
 
 /// The combat object's damage record.
 struct PlayerDamageRecord {
@@ -50,7 +40,6 @@ class PlayerStatusReads {
   virtual bool IsHealthLinkInjured(Instance& player) = 0;
   /// The ray-cast test in front of her.
   virtual bool ProbeAhead(Instance& player) = 0;
-  virtual PlayerProbeList ProbeList(Instance& player) = 0;
   /// The contact normal the markup contact code writes (zero: none).
   virtual Vector3 ContactNormal(Instance& player) = 0;
   /// 3 when the contact classification of her owner finds the contact the flags ask for.
@@ -81,7 +70,6 @@ class LeastPlayerStatusReads final : public PlayerStatusReads {
   bool IsHudTimerActive(Instance&) override { return false; }
   bool IsHealthLinkInjured(Instance&) override { return false; }
   bool ProbeAhead(Instance&) override { return false; }
-  PlayerProbeList ProbeList(Instance&) override { return {}; }
   Vector3 ContactNormal(Instance&) override { return {}; }
   int32_t ClassifyContact(Instance&, bool, bool) override { return 0; }
   float CombatTimer(Instance&) override { return 0.0f; }

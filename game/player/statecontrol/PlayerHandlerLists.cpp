@@ -293,6 +293,13 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {601, 71, &Condition_DropCarriedPortable}, {602, 71, &Condition_DropCarriedPortable},
     {603, 71, &Condition_DropSecondPortable}, {606, 71, &Condition_RecordCollisionStamp},
     {611, 71, &Condition_RememberSlotKey}, {608, 2, &Condition_TimedAnimCommand}, {609, 2, &Condition_SendGraphEvent},
+    // Stick, markup and traversal: the grab link's approach, the probes against the stick, the
+    // target's segment, approach phases, move sector, steps and point features, the cover cone.
+    {96, 10, &Condition_GrabLinkApproach}, {123, 10, &Condition_StickAgainstProbes},
+    {237, 17, &Condition_TargetSegmentFraction}, {239, 17, &Condition_ApproachPhase},
+    {240, 17, &Condition_ApproachPhase}, {264, 17, &Condition_MoveDirectionSector}, {269, 17, &Condition_StepsToTarget},
+    {272, 17, &Condition_TargetPointFeature}, {273, 17, &Condition_TargetPointFeature},
+    {198, 16, &Condition_CoverStickCone}, {199, 16, &Condition_CoverStickCone},
     kEndConditions,
 };
 
@@ -389,7 +396,7 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     {231, 17, &Condition_CoverMarkupFlagSet}, Condition(324, kDefault), Condition(325, kDefault),
     Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
-    Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), Condition(472, kDefault),
+    Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), {472, 47, &Condition_CoverRun},
     Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
     {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
     Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),

@@ -147,7 +147,9 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case kFromOrigin:
       return FromOrigin(cand, ctx);
     case 25:
-      return host().ComputeLinkPoint(character, cand);
+      // Met along the path's start velocity, as the attach point of kind 20 is.
+      if (markup == nullptr) return cand.point;
+      return host().ComputeLinkPoint(character, *markup, cand.parameter, path.velocity);
     case 26: {
       float heights[3];
       host().ReachHeights(character, heights);

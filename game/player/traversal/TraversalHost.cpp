@@ -25,6 +25,10 @@ const TraversalData& LeastTraversalHost::GetTraversalData(Instance&, const Marku
   return none;
 }
 
+Vector3 LeastTraversalHost::ComputeLinkPoint(Instance&, const Markup& markup, float position, const Vector3&) {
+  return markup.GetPointAt(position);
+}
+
 Vector3 LeastTraversalHost::MarkupMoveDirection(Instance&, const Markup& markup, int32_t segment, const Vector3&) {
   return markup.GetSegmentDirection(segment, 0.0f);
 }

@@ -128,7 +128,10 @@ class TraversalHost {
   virtual bool SpeedLimitExcluded(Instance& player, const Markup& markup) = 0;
   virtual Vector3 ComputeAttachPoint(Instance& player, float parameter, const Vector3& point, const Markup& markup,
                                      const Vector3& direction, int32_t cls) = 0;
-  virtual Vector3 ComputeLinkPoint(Instance& player, const Candidate& cand) = 0;
+  /// Her attach point on the markup at the position (segment index plus fraction), met from
+  /// the direction.
+  virtual Vector3 ComputeLinkPoint(Instance& player, const Markup& markup, float position,
+                                   const Vector3& direction) = 0;
   virtual Vector3 ComputeLinkTarget(Instance& player, const Candidate& cand) = 0;
   virtual Vector3 MarkupMoveDirection(Instance& player, const Markup& markup, int32_t segment,
                                       const Vector3& point) = 0;
@@ -208,7 +211,8 @@ class LeastTraversalHost final : public TraversalHost {
   Vector3 ComputeAttachPoint(Instance&, float, const Vector3& point, const Markup&, const Vector3&, int32_t) override {
     return point;
   }
-  Vector3 ComputeLinkPoint(Instance&, const Candidate& cand) override { return cand.point; }
+  /// The markup's point at the position.
+  Vector3 ComputeLinkPoint(Instance&, const Markup& markup, float position, const Vector3&) override;
   Vector3 ComputeLinkTarget(Instance&, const Candidate& cand) override { return cand.point; }
   Vector3 MarkupMoveDirection(Instance&, const Markup&, int32_t, const Vector3&) override;
   bool CrossPlane(const SearchTrajectory&, const Vector3&, const Vector3&, float*) override { return false; }

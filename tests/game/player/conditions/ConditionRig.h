@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 
+#include "game/player/services/PlayerConditionWorld.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"
@@ -40,6 +42,36 @@ class ConditionRig : public test_activities::ActivityRig {
   void Advance(uint32_t ms) { clock.playMs += ms; }
   /// A control's record: down or up, with its last and previous change times.
   void Press(int32_t control, bool down, uint32_t changeTime, uint32_t previousChangeTime = 0);
+};
+
+/// The condition world as a test sets it: no body bone, travel direction or wall hit until
+/// given; the features of her target point that hold.
+class FakeConditionWorld final : public zyn::PlayerConditionWorld {
+ public:
+  bool BodyBonePosition(zyn::Instance&, zyn::Vector3* out) override {
+    if (hasBodyBone) *out = bodyBone;
+    return hasBodyBone;
+  }
+  bool TravelDirection(zyn::Instance&, zyn::Vector3* out) override {
+    if (hasTravel) *out = travel;
+    return hasTravel;
+  }
+  bool LastWallHit(zyn::Instance&, zyn::PlayerWallHit* out) override {
+    if (hasWall) *out = wall;
+    return hasWall;
+  }
+  zyn::Vector3 MotionVector(zyn::Instance&) override { return motion; }
+  float AnimationVerticalMotion(zyn::Instance&) override { return verticalMotion; }
+  bool TestTargetPointFeature(zyn::Instance&, int32_t feature) override { return features.count(feature) != 0; }
+  bool hasBodyBone = false;
+  zyn::Vector3 bodyBone = {};
+  bool hasTravel = false;
+  zyn::Vector3 travel = {};
+  bool hasWall = false;
+  zyn::PlayerWallHit wall = {};
+  zyn::Vector3 motion = {};
+  float verticalMotion = 0.0f;
+  std::set<int32_t> features;
 };
 
 /// The row of a condition group: the entry's handler and group in each controller set named,

@@ -90,6 +90,13 @@ TEST(MarkupConditions, EachEntryIsBoundInTheControllersItsRowNames) {
       {{249}, &Condition_GrabLinkContactValue, {0}},
       {{71, 72, 73}, &Condition_GrabLinkContactValueInt, {0}},
       {{259, 260, 261, 262}, &Condition_SlopeAlongFacing, {0}},
+      {{237}, &Condition_TargetSegmentFraction, {0}},
+      {{239, 240}, &Condition_ApproachPhase, {0}},
+      {{264}, &Condition_MoveDirectionSector, {0}},
+      {{269}, &Condition_StepsToTarget, {0}},
+      {{272, 273}, &Condition_TargetPointFeature, {0}},
+      {{472}, &Condition_CoverRun, {3}},
+      {{198, 199}, &Condition_CoverStickCone, {0}},
   };
   test_conditions::ExpectBindings(rows);
 }

@@ -271,11 +271,11 @@ TEST(StatusConditions, ProbeFlagsAndValues) {
   EXPECT_TRUE(rig.Check(&Condition_ProbeValueA, Cond(145, 0, true)));  // empty list: the negate flag alone
   EXPECT_FALSE(rig.Check(&Condition_ProbeValueB, Cond(146, 0, false)));
   rig.NextCheck();
-  rig.reads.probeList.count = 2;
-  rig.reads.probeList.hitBytes[3] = 1;
+  rig.player->probeList.count = 2;
+  rig.player->probeList.records[3].hit = 1;
   zyn::Markup found;
-  rig.reads.probeList.markup = &found;
-  rig.reads.probeList.valueA = 2.5f;
+  rig.player->probeList.markup = &found;
+  rig.player->probeList.valueA = 2.5f;
   struct Case {
     int16_t entry;
     bool holds;

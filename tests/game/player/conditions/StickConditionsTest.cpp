@@ -9,6 +9,7 @@
 #include "game/player/services/PlayerConditionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/conditions/ConditionRig.h"
+#include "tests/game/player/traversal/ScriptedTraversalHost.h"
 #include "tests/support/MarkupFixtures.h"
 
 namespace {
@@ -78,6 +79,8 @@ TEST(StickConditions, EachEntryIsBoundInTheControllersOfItsRow) {
       {118, 10, &Condition_MoveSpeed, {0}},
       {98, 10, &Condition_TravelToLinkDirection, {0}},
       {99, 10, &Condition_TravelToLinkDirection, {0}},
+      {96, 10, &Condition_GrabLinkApproach, {0}},
+      {123, 10, &Condition_StickAgainstProbes, {0}},
   });
 }
 
@@ -222,28 +225,9 @@ TEST(StickConditions, TargetSectorsFollowTheTargetPoint) {
   EXPECT_FALSE(rig.Is(82, kFront));
 }
 
-class FakeConditionWorld final : public PlayerConditionWorld {
- public:
-  bool BodyBonePosition(Instance&, Vector3*) override { return false; }
-  bool TravelDirection(Instance&, Vector3* out) override {
-    if (hasTravel) *out = travel;
-    return hasTravel;
-  }
-  bool LastWallHit(Instance&, PlayerWallHit* out) override {
-    if (hasWall) *out = wall;
-    return hasWall;
-  }
-  Vector3 MotionVector(Instance&) override { return motion; }
-  bool hasTravel = false;
-  Vector3 travel = {};
-  bool hasWall = false;
-  PlayerWallHit wall = {};
-  Vector3 motion = {};
-};
-
 TEST(StickConditions, TravelWallAndMotionComeFromTheConditionWorld) {
   StickRig rig;
-  FakeConditionWorld world;
+  test_conditions::FakeConditionWorld world;
   ScopedService<PlayerConditionWorld> use(PlayerConditionWorldSlot(), world);
   for (int16_t entry : {100, 104, 105}) {
     EXPECT_FALSE(rig.Is(entry, kFront)) << entry << " without its reference";
@@ -261,6 +245,72 @@ TEST(StickConditions, TravelWallAndMotionComeFromTheConditionWorld) {
   world.motion = {3.0f, 4.0f, 0.0f, 0.0f};
   EXPECT_TRUE(rig.Check(118, 5));
   EXPECT_FALSE(rig.Check(118, 6));
+}
+
+TEST(StickConditions, ProbesAgainstTheStickSortAheadBehindAndBeside) {
+  StickRig rig;
+  rig.Stick(1.0f, DirectionFromHeading(0.0f));  // along -y
+  // An empty list sets no bit; selectors outside the sectors and 424 are false, negated or not.
+  EXPECT_FALSE(rig.Is(123, kFront));
+  EXPECT_TRUE(rig.Is(123, kFront, kNegated));
+  EXPECT_FALSE(rig.Is(123, 424, kNegated));
+  EXPECT_FALSE(rig.Is(123, 409, kNegated));
+  PlayerProbeList& list = rig.player->probeList;
+  list.count = 4;
+  list.records[0] = {DirectionFromHeading(kPi), {}, 1, 0};   // behind the stick
+  list.records[1] = {DirectionFromHeading(0.0f), {}, 0, 0};  // ahead, but not marked
+  // Across the stick, with her on its +x side: the stick's left.
+  list.records[2] = {{1.0f, 0.0f, 0.0f, 0.0f}, {-50.0f, 0.0f, 0.0f, 0.0f}, 1, 0};
+  list.records[3] = {{0.99f, 0.05f, 0.0f, 0.0f}, {}, 1, 0};  // within 0.1 of across, at her feet: no side
+  struct Case {
+    int32_t selector;
+    bool holds;
+  };
+  for (const Case& c : {Case{kBack, true}, Case{434, true}, Case{kFront, false}, Case{418, false},
+                        Case{kLeft, true}, Case{431, true}, Case{kRight, false}, Case{432, false}}) {
+    EXPECT_EQ(rig.Is(123, c.selector), c.holds) << c.selector;
+    EXPECT_EQ(rig.Is(123, c.selector, kNegated), !c.holds) << c.selector;
+  }
+  // The set is kept for the check: a marked record ahead joins only at the next one.
+  list.records[1].marked = 1;
+  EXPECT_FALSE(rig.Again(Selector(123, kFront)));
+  EXPECT_TRUE(rig.Is(123, kFront));
+  // With the stick at rest her own x axis is the side axis and nothing lies ahead or behind.
+  rig.Stick(0.0f, {});
+  list.records[2].point = {50.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(rig.Is(123, kBack));
+  EXPECT_TRUE(rig.Is(123, kRight));
+  EXPECT_FALSE(rig.Is(123, kLeft));
+}
+
+TEST(StickConditions, GrabLinkApproachMeasuresToTheLinkPointInHerFrame) {
+  StickRig rig;
+  test_traversal::ScriptedTraversalHost host;
+  ScopedService<TraversalHost> use(TraversalHostSlot(), host);
+  EXPECT_FALSE(rig.Is(96, kLeft));  // no live grab link: not applicable
+  EXPECT_TRUE(rig.Is(96, kLeft, kNegated));
+  test::MarkupDataBlock block({{0, 0, 0}, {100, 0, 0}});
+  Markup ledge = test::MarkupOver(block, 0x10);
+  MarkupLink& grab = rig.player->locomotion.grabLink;
+  grab.markup = &ledge;
+  grab.position = 0.5f;
+  grab.point = {0.0f, -100.0f, 0.0f, 0.0f};
+  // Her attach point at the middle of the ledge, met from the ledge's direction turned round.
+  EXPECT_TRUE(rig.Is(96, kLeft));
+  ASSERT_FALSE(host.linkDirections.empty());
+  EXPECT_NEAR(host.linkDirections.back().x, -1.0f, 1e-5f);
+  EXPECT_NEAR(host.linkDirections.back().y, 0.0f, 1e-5f);
+  // Turned with her: from a yaw of a quarter turn left the point lies ahead.
+  rig.hero->rotation.z = kPi / 2.0f;
+  EXPECT_TRUE(rig.Is(96, kFront));
+  // With a target: from its point to the grab link's stored point, which lies behind her now.
+  Markup target{};
+  rig.player->markup = &target;
+  const size_t asked = host.linkDirections.size();
+  EXPECT_TRUE(rig.Is(96, kRight));
+  EXPECT_EQ(host.linkDirections.size(), asked);
+  rig.player->markup = nullptr;
+  grab.markup = nullptr;
 }
 
 }  // namespace

@@ -118,7 +118,12 @@ class ScriptedTraversalHost final : public zyn::TraversalHost {
                                   const zyn::Vector3&, int32_t) override {
     return point;
   }
-  zyn::Vector3 ComputeLinkPoint(zyn::Instance&, const zyn::Candidate& c) override { return c.point; }
+  /// The markup's point at the position; the direction is kept.
+  zyn::Vector3 ComputeLinkPoint(zyn::Instance&, const zyn::Markup& m, float position,
+                                const zyn::Vector3& direction) override {
+    linkDirections.push_back(direction);
+    return m.GetPointAt(position);
+  }
   zyn::Vector3 ComputeLinkTarget(zyn::Instance&, const zyn::Candidate& c) override { return c.point; }
   zyn::Vector3 MarkupMoveDirection(zyn::Instance&, const zyn::Markup& m, int32_t segment,
                                    const zyn::Vector3&) override {
@@ -207,6 +212,7 @@ class ScriptedTraversalHost final : public zyn::TraversalHost {
   std::vector<zyn::Contact> applied;
   std::vector<zyn::Vector3> freeMotions;
   std::vector<std::pair<float, float>> published;
+  std::vector<zyn::Vector3> linkDirections;
   int gatherings = 0;
 
  private:
