@@ -40,6 +40,7 @@
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/animation/CarryRecord.h"
 #include "game/player/animation/HeadTracking.h"
+#include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/animation/PlayerLimbLocks.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
@@ -641,6 +642,11 @@ class Player final : public InstanceUserData {
   float alarmFloat = 0.0f;
   uint8_t blendSide = 0;      ///< 0, 1 or 2
   uint32_t alarmsHandled = 0; ///< her own alarm instructions carried out
+  AnimAlarmStimuli alarmStimuli;  ///< the stimuli her alarms broadcast
+  /// Her animation target in her own frame, as Player::SetAnimTarget last gave it: her
+  /// alarms aim a layer's motion target at it.
+  Vector3 animTargetPosition = {};
+  Quaternion animTargetRotation = {0.0f, 0.0f, 0.0f, 1.0f};
   /// What her activities write for her animation programs' natives (PlayerAnimNatives.h).
   int32_t scriptHold = 0;
   int32_t targetPhase = 0;         ///< the first target record's phase word
