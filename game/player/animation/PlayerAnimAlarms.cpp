@@ -1,8 +1,9 @@
 // The player's own animation alarm opcodes: each instruction is a 16-bit opcode and a signed
 // 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend, layer holds,
-// proxy mask, motion targets and melee strike, and drive her items and stimuli
+// proxy mask, motion targets, limb locks and melee strike, and drive her items and stimuli
 // (PlayerItemAlarms.h); every other opcode goes to the layer's generic handler. Opcodes that
-// need records she does not keep yet (rope, grapple, seize, push-pull) do nothing.
+// need records she does not keep yet (rope, arrows, push-pull) do nothing; the seize opcodes go
+// to the seize alarm entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
 #include "engine/anim/layered/AnimAlarms.h"
@@ -18,6 +19,7 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/MeleeSeizeAlarm.h"
 #include "game/player/services/PlayerEffectService.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -49,6 +51,8 @@ constexpr EventId kBecomeRagdoll = MakeEventId("evActionBecomeRagdoll");
 constexpr EventId kGrappleRelease = MakeEventId("evGrappleRelease");
 constexpr uintptr_t kGrappleReleaseWord = 10;
 
+// The kind opcodes 12 and 13 hand the seize alarm entry.
+constexpr int32_t kSeizeAlarmKind = 2;
 // Opcodes 16 and 17 switch this bit of her proxy's collision mask.
 constexpr uint32_t kAlarmProxyMaskBit = 8;
 // Frames of a layer's channels are in hundredths.
@@ -203,6 +207,11 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 8:
       Send(*this, kInvUseOff);
       break;
+    case 12:
+    case 13:
+      // Sub-kind 0 or 1; a mirrored layer's value is one more.
+      GetMeleeSeizeAlarm().Run(*instance, kSeizeAlarmKind, in.opcode - 12, arg + (IsLayerMirrored(layer) ? 1 : 0));
+      break;
     case 16:
     case 17:
       SetProxyMask(*this, in.opcode == 16);
@@ -211,6 +220,10 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 21:
       SetLayerHold(*this, layer, 0, in.opcode == 20);
       SetLayerHold(*this, layer, 1, in.opcode == 20);
+      break;
+    case 42: case 43: case 44: case 45: case 49: case 50: case 59: case 60: case 61: case 62:
+    case 63: case 64: case 65: case 66: case 116: case 117: case 118: case 119:
+      HandleLimbOpAlarm(layer, in.opcode, arg);
       break;
     case 100:
       AimLayerAtTarget(*this, layer, TargetPart::kBoth, arg);
@@ -286,7 +299,7 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
       --alarmsHandled;
       return Generic(layer, alarm);
     default:
-      // 22, 109, 154 and 155 do nothing; so do the rope, grapple, seize and push-pull opcodes
+      // 22, 109, 154 and 155 do nothing; so do the rope, arrow, reattach and push-pull opcodes
       // until she keeps what they use.
       HandleItemAlarm(*this, layer, in.opcode, arg);
       break;

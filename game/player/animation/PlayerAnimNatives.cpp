@@ -26,6 +26,7 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/PlayerMarkupTests.h"
 #include "game/player/handlers/TraversalForces.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/traversal/MarkupBits.h"
 #include "game/player/stick/PlayerStickInput.h"
 
@@ -193,6 +194,16 @@ bool IsPoleKind(const Player& p) { return KindBit<kPoleKindBit>(p) && Live(First
 bool VerticalPole(const Player& p) { return IsPoleKind(p) && PlayerMarkupTestA(*First(p).markup); }
 bool VerticalPoleOrBit4(const Player& p) { return KindBit<kPoleOrVerticalBit>(p) || VerticalPole(p); }
 bool HorizontalPole(const Player& p) { return IsPoleKind(p) && PlayerMarkupTestB(*First(p).markup); }
+// 1.83: her camera stands on the side of her current markup's point that its segment runs to.
+bool CameraAhead(const Player& p) {
+  PlayerCameraView view;
+  if (p.GetCurrentMarkup() == nullptr || !GetPlayerCameraService().GetView(*p.instance, &view)) return false;
+  const MarkupAttachment& at = p.markupAttachment;
+  const Vector3 d = {view.world.m[3][0] - at.point.x, view.world.m[3][1] - at.point.y, view.world.m[3][2] - at.point.z,
+                     0.0f};
+  // Normalising d by its length keeps the sign of the product.
+  return d.x * at.direction.x + d.y * at.direction.y + d.z * at.direction.z >= 0.0f;
+}
 bool ShortSegment(const Player& p) { return LedgeQueries::IsAtShortLedgeSegment(*p.instance); }
 bool MarkupDataFlag(const Player& p) { return LedgeQueries::TargetMarkupHasFlag11Or12(*p.instance); }
 // 1.90: what she carries is marked as held by its object's record.
@@ -360,7 +371,7 @@ constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
     MinusOne, MirrorSide, False, Truth<CurrentFlag4>, PopFalse,                     // 65-69
     StickClass, PopFalse, Truth<StickBelowThreshold>, Chance, Truth<CarrySide1>,    // 70-74
     Truth<CarrySide2>, False, Truth<FirstLive>, Truth<SecondLive>, Truth<KindIs<50>>,  // 75-79
-    Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, False, False,  // 80-84
+    Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, Truth<CameraAhead>, False,  // 80-84
     Truth<ShortSegment>, Truth<MarkupDataFlag>, Truth<CurrentItemKind<kItemKindNone>>,
     Truth<CurrentItemKind<kItemKindBow>>, Truth<CurrentItemKind<kItemKindStowed>>,  // 85-89
     Truth<HoldsMarkedObject>, Truth<InDeadZone>, Truth<StickSector<0>>, Truth<StickSector<1>>, Truth<StickSector<2>>,  // 90-94

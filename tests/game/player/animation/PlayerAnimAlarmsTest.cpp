@@ -15,6 +15,7 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/MeleeSeizeAlarm.h"
 #include "game/player/services/PlayerEffectService.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/physics/effects/BattleStimulus.h"
@@ -272,6 +273,30 @@ TEST_F(PlayerAnimAlarmsTest, CarryOpcodesDropAndThrowHerCarriedPortable) {
   EXPECT_EQ(g_received, (std::vector<uint32_t>{zyn::MakeEventId("evObjectDrop"), zyn::MakeEventId("evObjectThrow")}));
   EXPECT_EQ(player->deferredMessages.Count(), 0u);
   player->inventory = nullptr;
+}
+
+class SeizeRecorder final : public zyn::MeleeSeizeAlarm {
+ public:
+  void Run(zyn::Instance& player, int32_t kind, int32_t subKind, int32_t value) override {
+    calls.push_back({&player, kind, subKind, value});
+  }
+  struct Call {
+    zyn::Instance* player;
+    int32_t kind, subKind, value;
+    bool operator==(const Call&) const = default;
+  };
+  std::vector<Call> calls;
+};
+
+TEST_F(PlayerAnimAlarmsTest, SeizeOpcodesCallTheSeizeEntryWithOneMoreOnAMirroredLayer) {
+  ASSERT_NE(player, nullptr);
+  SeizeRecorder seize;
+  zyn::ScopedService<zyn::MeleeSeizeAlarm> use(zyn::MeleeSeizeAlarmSlot(), seize);
+  Alarm(12, 4);
+  animation->GetLayer(0)->flags = 0x30;  // mirrored
+  Alarm(13, 4);
+  animation->GetLayer(0)->flags = 0;
+  EXPECT_EQ(seize.calls, (std::vector<SeizeRecorder::Call>{{hero, 2, 0, 4}, {hero, 2, 1, 5}}));
 }
 
 }  // namespace player_anim_alarms_test

@@ -15,6 +15,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerMarkupTests.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
@@ -253,6 +254,40 @@ TEST_F(PlayerAnimNativesTest, ReachFlagAndThresholdTestsReadHerRecordAndState) {
   for (const uint32_t entry : {87u, 88u, 89u}) EXPECT_FALSE(Truth(entry)) << entry;
   // 1.62 pushes nothing.
   EXPECT_EQ(Run(62, {4}), (std::vector<uint32_t>{4}));
+}
+
+class PlacedCamera final : public zyn::PlayerCameraService {
+ public:
+  void SetFreeMode(zyn::Instance&, bool) override {}
+  void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
+    out->world.SetIdentity();
+    out->world.m[3][0] = x;
+    return true;
+  }
+  float x = 0.0f;
+};
+
+TEST_F(PlayerAnimNativesTest, TheCameraSideTestAsksWhichWayTheSegmentRunsFromHerPoint) {
+  ASSERT_NE(player, nullptr);
+  ::test::MarkupDataBlock points({{0, 0, 0}, {10, 0, 0}});
+  zyn::Markup markup = ::test::MarkupOver(points, 0);
+  EXPECT_FALSE(Truth(83)) << "no camera";
+  PlacedCamera camera;
+  zyn::ScopedService<zyn::PlayerCameraService> use(zyn::PlayerCameraServiceSlot(), camera);
+  EXPECT_FALSE(Truth(83)) << "no current markup";
+  player->markupAttachment.current = &markup;
+  player->markupAttachment.point = {5.0f, 0.0f, 0.0f, 0.0f};
+  player->markupAttachment.direction = {1.0f, 0.0f, 0.0f, 0.0f};
+  const struct {
+    float x;
+    bool ahead;
+  } cases[] = {{20.0f, true}, {5.0f, true}, {-20.0f, false}};
+  for (const auto& c : cases) {
+    camera.x = c.x;
+    EXPECT_EQ(Truth(83), c.ahead) << c.x;
+  }
+  player->markupAttachment = {};
 }
 
 bool AnyMarkup(const zyn::Markup&) { return true; }
