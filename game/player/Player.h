@@ -41,6 +41,7 @@
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/animation/CarryRecord.h"
 #include "game/player/animation/HeadTracking.h"
+#include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/animation/PlayerLimbLocks.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
@@ -642,6 +643,17 @@ class Player final : public InstanceUserData {
   float alarmFloat = 0.0f;
   uint8_t blendSide = 0;      ///< 0, 1 or 2
   uint32_t alarmsHandled = 0; ///< her own alarm instructions carried out
+  AnimAlarmStimuli alarmStimuli;  ///< the stimuli her alarms broadcast
+  /// Her limb locks (only enabled ones with `activeOnly`) that answer the lock id: each whose
+  /// override entries name it, up to and with the first whose engage or disengage id is it.
+  uint32_t CountLimbLocks(uint32_t id, bool activeOnly) const;
+  /// A limb-lock command alarm (PlayerLimbOpAlarms.cpp): on a mirrored layer the other side's
+  /// id; when some enabled lock answers it, every lock takes the id with the argument's blend.
+  void HandleLimbOpAlarm(const AnimLayer& layer, uint32_t op, int32_t argument);
+  /// Her animation target in her own frame, as Player::SetAnimTarget last gave it: her
+  /// alarms aim a layer's motion target at it.
+  Vector3 animTargetPosition = {};
+  Quaternion animTargetRotation = {0.0f, 0.0f, 0.0f, 1.0f};
   /// What her activities write for her animation programs' natives (PlayerAnimNatives.h).
   int32_t scriptHold = 0;
   int32_t targetPhase = 0;         ///< the first target record's phase word

@@ -20,6 +20,8 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/aim/WeaponAim.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/senses/SenseTargetList.h"
 #include "platform/processor/PortableMath.h"
 
@@ -99,7 +101,13 @@ bool FindLookPoint(const Player& player, Instance* target, const HeadTrackTuning
     *point = Translation(*matrix);
     return true;
   }
-  return false;  // the weapon aim's held lock gives no point until her aim record keeps one
+  // Her weapon aim's held lock on the target gives its aim point.
+  WeaponAim* aim = player.combat != nullptr ? &player.combat->aim : nullptr;
+  if (aim == nullptr || aim->lockState != WeaponAim::kLockHeld || aim->target.slotIndex != target->handle.slotIndex ||
+      aim->target.uniqueId != target->handle.uniqueId)
+    return false;
+  *point = aim->GetTargetPoint();
+  return true;
 }
 
 Euler AnglesOf(const Matrix& m) {

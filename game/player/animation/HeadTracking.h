@@ -1,10 +1,10 @@
 #pragma once
 // Head tracking: the player turns her head toward something worth looking at. Each frame her
 // per-frame routine picks a look target and calls Player::UpdateHeadTracking with it; the
-// look point found (her look-at point, the target's marker, its look matrix) becomes the
-// head's pitch and yaw relative to her neck, held to her limits and her state's overrides,
-// published as "has_headtrack_target", "headtrack_pitch" and "headtrack_yaw" and given to her
-// head bone's look controller.
+// look point found (her look-at point, the target's marker, its look matrix, her held aim
+// lock's point on it) becomes the head's pitch and yaw relative to her neck, held to her
+// limits and her state's overrides, published as "has_headtrack_target", "headtrack_pitch"
+// and "headtrack_yaw" and given to her head bone's look controller.
 //
 //   HeadTrackAngles a = ComputeHeadTrackAngles(input, tuning, &hysteresis);
 

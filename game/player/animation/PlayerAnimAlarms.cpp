@@ -1,20 +1,28 @@
 // The player's own animation alarm opcodes: each instruction is a 16-bit opcode and a signed
-// 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend and melee
-// strike; every other opcode goes to the layer's generic handler. Opcodes that need her
-// weapon, inventory, stimuli, traversal or state-control records do nothing until she keeps
-// them.
+// 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend, layer holds,
+// proxy mask, motion targets, limb locks and melee strike, and drive her items and stimuli
+// (PlayerItemAlarms.h); every other opcode goes to the layer's generic handler. Opcodes that
+// need records she does not keep yet (rope, arrows, push-pull) do nothing; the seize opcodes go
+// to the seize alarm entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
 #include "engine/anim/layered/AnimAlarms.h"
+#include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "game/player/Player.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/MeleeSeizeAlarm.h"
 #include "game/player/services/PlayerEffectService.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
 
@@ -42,6 +50,15 @@ constexpr EventId kObjectIdle = MakeEventId("evObjectIdle");
 constexpr EventId kBecomeRagdoll = MakeEventId("evActionBecomeRagdoll");
 constexpr EventId kGrappleRelease = MakeEventId("evGrappleRelease");
 constexpr uintptr_t kGrappleReleaseWord = 10;
+
+// The kind opcodes 12 and 13 hand the seize alarm entry.
+constexpr int32_t kSeizeAlarmKind = 2;
+// Opcodes 16 and 17 switch this bit of her proxy's collision mask.
+constexpr uint32_t kAlarmProxyMaskBit = 8;
+// Frames of a layer's channels are in hundredths.
+constexpr float kFrameUnits = 100.0f;
+// Opcodes 100 to 102: what of her animation target the layer is aimed at.
+enum class TargetPart { kBoth, kRotation, kPosition };
 
 struct Instruction {
   uint16_t opcode;
@@ -126,6 +143,39 @@ void EffectOverride(Player& player, uint16_t opcode, int32_t argument) {
   }
 }
 
+// Opcodes 20 and 21: the hold of the controller (0 or 1) whose animation plays on the layer.
+void SetLayerHold(Player& player, const AnimLayer& layer, uint32_t controller, bool on) {
+  StateControl* control = player.stateControl != nullptr ? player.stateControl->Controller(controller) : nullptr;
+  if (control == nullptr || layer.component == nullptr || control->definition == nullptr) return;
+  const uint32_t index = control->definition->layer;
+  if (index >= layer.component->LayerCount() || layer.component->GetLayer(index) != &layer) return;
+  player.holdBytes[controller] = on ? 1 : 0;
+  control->holdFlag = on ? 1 : 0;
+}
+
+void SetProxyMask(Player& player, bool on) {
+  if (ProxyComponent* proxy = FindProxyComponent(player.instance)) proxy->SetMaskBit(on, kAlarmProxyMaskBit);
+}
+
+// Opcodes 100 to 102: the layer's root reaches her animation target at its current frame plus
+// 100 x the argument, or at once for an argument of 0 or below.
+void AimLayerAtTarget(const Player& player, AnimLayer& layer, TargetPart part, int32_t argument) {
+  const uint32_t current = layer.currentChannel < layer.channels.size() ? layer.currentChannel : 0;
+  const float now = current < layer.channels.size() ? static_cast<float>(layer.channels[current].CurrentFrame()) : 0.0f;
+  const float time = argument > 0 ? now + kFrameUnits * static_cast<float>(argument) : now;
+  switch (part) {
+    case TargetPart::kBoth:
+      layer.SetMotionTarget(player.animTargetPosition, player.animTargetRotation, time);
+      break;
+    case TargetPart::kRotation:
+      layer.SetMotionTargetRotation(player.animTargetRotation, time);
+      break;
+    case TargetPart::kPosition:
+      layer.SetMotionTargetTranslation(player.animTargetPosition, time);
+      break;
+  }
+}
+
 void SetBlendSide(Player& player, uint8_t side) {
   player.blendSide = side;
   player.rootBlend.sideMode = side;
@@ -156,6 +206,33 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
       break;
     case 8:
       Send(*this, kInvUseOff);
+      break;
+    case 12:
+    case 13:
+      // Sub-kind 0 or 1; a mirrored layer's value is one more.
+      GetMeleeSeizeAlarm().Run(*instance, kSeizeAlarmKind, in.opcode - 12, arg + (IsLayerMirrored(layer) ? 1 : 0));
+      break;
+    case 16:
+    case 17:
+      SetProxyMask(*this, in.opcode == 16);
+      break;
+    case 20:
+    case 21:
+      SetLayerHold(*this, layer, 0, in.opcode == 20);
+      SetLayerHold(*this, layer, 1, in.opcode == 20);
+      break;
+    case 42: case 43: case 44: case 45: case 49: case 50: case 59: case 60: case 61: case 62:
+    case 63: case 64: case 65: case 66: case 116: case 117: case 118: case 119:
+      HandleLimbOpAlarm(layer, in.opcode, arg);
+      break;
+    case 100:
+      AimLayerAtTarget(*this, layer, TargetPart::kBoth, arg);
+      break;
+    case 101:
+      AimLayerAtTarget(*this, layer, TargetPart::kRotation, arg);
+      break;
+    case 102:
+      AimLayerAtTarget(*this, layer, TargetPart::kPosition, arg);
       break;
     case 10:
       rootBlend.held = 0;
@@ -222,8 +299,9 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
       --alarmsHandled;
       return Generic(layer, alarm);
     default:
-      // 22, 109, 154 and 155 do nothing; the weapon, item, stimulus, seize, traversal and
-      // state-control opcodes do nothing until she keeps what they use.
+      // 22, 109, 154 and 155 do nothing; so do the rope, arrow, reattach and push-pull opcodes
+      // until she keeps what they use.
+      HandleItemAlarm(*this, layer, in.opcode, arg);
       break;
   }
   return alarm.value;

@@ -1,6 +1,6 @@
-// The player's animation-program natives. Tests of traversal markups, ledges, poles, water
-// and her state control's direction conditions that the traversal code does not offer yet
-// answer false, as a native without a player does.
+// The player's animation-program natives. Tests of ledges, poles, water and her state
+// control's direction conditions that the traversal code does not offer yet answer false, as
+// a native without a player does.
 #include "game/player/animation/PlayerAnimNatives.h"
 
 #include <cfloat>
@@ -8,16 +8,26 @@
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/AnimSequenceQueue.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/program/AnimProgramNatives.h"
 #include "engine/anim/layered/program/AnimProgramVM.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/world/markup/Markup.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/player/MarkupKindTuning.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerJumpSearch.h"
+#include "game/player/PlayerMarkupTests.h"
+#include "game/player/handlers/TraversalForces.h"
+#include "game/player/services/PlayerCameraService.h"
+#include "game/player/traversal/MarkupBits.h"
 #include "game/player/stick/PlayerStickInput.h"
 
 namespace zyn {
@@ -34,6 +44,25 @@ constexpr uint32_t kBlockMask = 0x700;
 constexpr uint32_t kBit29Or17 = 0x20020000;
 constexpr int32_t kKindPaired = 39;
 constexpr int32_t kScriptHoldOn = 1;
+// cos(pi/6): a markup within 30 degrees of her forward axis.
+constexpr float kCos30 = 0.8660254f;
+constexpr float kHalf = 0.5f;
+// Bit 4 of a kind definition's flag word.
+constexpr uint32_t kKindDefinitionBit = 1u << 4;
+// State-control value 198 of her merged controllers, and its answer without a value.
+constexpr int16_t kEntryStickThreshold = 198;
+constexpr float kNoStickThreshold = 0.01f;
+// The markup flags native 1.61 tests.
+constexpr uint32_t kMarkupFlagTest = 0x4F480010;
+// The markup flag native 1.5 reads, and the kind bits that make her first target a pole.
+constexpr uint32_t kMarkupRequestFlag = 3;
+constexpr uint32_t kPoleKindBit = 27, kPoleOrVerticalBit = 4;
+// A held object is marked so by this byte of its object's record.
+constexpr uint32_t kHeldMarkByte = 324;
+// The game flag that lets native 1.61 read her first target's markup.
+constexpr uint32_t kGameFlagTargetMarkups = 1u << 1;
+// Item kinds natives 1.87 to 1.89 test.
+constexpr int32_t kItemKindNone = 0, kItemKindBow = 14, kItemKindStowed = 3;
 
 uint32_t g_called = 0;  // main thread only
 
@@ -102,7 +131,6 @@ bool LastMarkupSlides(const Player& p) {
   return last != nullptr && (last->flags & kSlideBit) != 0 && First(p).targetKind == 16;
 }
 bool Bit29Or17(const Player& p) { return (static_cast<uint32_t>(First(p).markupKind) & kBit29Or17) != 0; }
-bool Bit4(const Player& p) { return KindBit<4>(p); }
 bool FirstLivePhase4(const Player& p) { return Live(First(p).markup, First(p).markupOwner) && p.targetPhase == 4; }
 bool PairedGone(const Player& p) {
   const PlayerTargetRecord& r = First(p);
@@ -112,6 +140,82 @@ bool Unblocked(const Player& p) { return (p.blockBits & kBlockMask) == 0; }
 bool CurrentFlag4(const Player& p) {
   const Markup* current = p.GetCurrentMarkup();
   return current != nullptr && (current->flags & 0x10u) != 0;
+}
+// The cosine between the markup's segment at t and her forward axis.
+float Alignment(const Player& p, const Markup& markup, float t) {
+  const Vector3 along = markup.GetSegmentDirection(static_cast<int32_t>(std::floor(t)), 0.0f);
+  Matrix world;
+  p.instance->GetWorldMatrix(world);
+  return -(along.x * world.m[1][0] + along.y * world.m[1][1] + along.z * world.m[1][2]);
+}
+bool Within30(const Player& p, const Markup* markup, float t) {
+  return markup != nullptr && std::fabs(Alignment(p, *markup, t)) >= kCos30;
+}
+// 1.14: past the middle of a segment she only needs to face along it.
+bool TraversalAligned(const Player& p) {
+  const Markup* current = p.GetCurrentMarkup();
+  if (current == nullptr) return false;
+  const float t = p.markupAttachment.parameter;
+  const float threshold = t - std::floor(t) > kHalf ? 1.0f - kCos30 : -kCos30;
+  return Alignment(p, *current, t) > threshold;
+}
+bool FirstWithin30(const Player& p) {
+  const PlayerTargetRecord& r = First(p);
+  return Live(r.markup, r.markupOwner) && Within30(p, r.markup, r.parameter);
+}
+bool CurrentWithin30(const Player& p) { return Within30(p, p.GetCurrentMarkup(), p.markupAttachment.parameter); }
+// 1.17: without a definition for the kind, false.
+bool KindDefinitionBit(const Player& p) {
+  const MarkupKindTuning* definition = GetPlayerJumpSearch().GetMarkupKindTuning(*p.instance, First(p).targetKind);
+  return definition != nullptr && (definition->flags & kKindDefinitionBit) != 0;
+}
+// 1.61: her current markup's flags, else (with game flag bit 1) her first target's.
+bool MarkupFlagTest(const Player& p) {
+  if (const Markup* current = p.GetCurrentMarkup()) return (current->flags & kMarkupFlagTest) != 0;
+  const PlayerTargetRecord& r = First(p);
+  if ((GameFlagComponent::GetFlags(p.instance->gameFlags) & kGameFlagTargetMarkups) == 0 || !Live(r.markup, r.markupOwner))
+    return false;
+  return (r.markup->flags & kMarkupFlagTest) != 0;
+}
+bool StickBelowThreshold(const Player& p) {
+  float threshold = kNoStickThreshold;
+  p.GetStateControlFloat(kEntryStickThreshold, &threshold, Player::kMergedController);
+  return threshold > p.capturedStickMagnitude;
+}
+// 1.80: her current markup starts below her reach.
+bool CurrentWithinReach(const Player& p) {
+  const Markup* current = p.GetCurrentMarkup();
+  Vector3 first, second;
+  if (current == nullptr || !current->GetSegment(0, &first, &second)) return false;
+  return first.z < p.instance->position.z + static_cast<float>(p.data.I16(PlayerRecordField::kReachValue));
+}
+// 1.44 to 1.46: the pole tests of her first target's markup, when its kind bits name a pole.
+bool IsPoleKind(const Player& p) { return KindBit<kPoleKindBit>(p) && Live(First(p).markup, First(p).markupOwner); }
+bool VerticalPole(const Player& p) { return IsPoleKind(p) && PlayerMarkupTestA(*First(p).markup); }
+bool VerticalPoleOrBit4(const Player& p) { return KindBit<kPoleOrVerticalBit>(p) || VerticalPole(p); }
+bool HorizontalPole(const Player& p) { return IsPoleKind(p) && PlayerMarkupTestB(*First(p).markup); }
+// 1.83: her camera stands on the side of her current markup's point that its segment runs to.
+bool CameraAhead(const Player& p) {
+  PlayerCameraView view;
+  if (p.GetCurrentMarkup() == nullptr || !GetPlayerCameraService().GetView(*p.instance, &view)) return false;
+  const MarkupAttachment& at = p.markupAttachment;
+  const Vector3 d = {view.world.m[3][0] - at.point.x, view.world.m[3][1] - at.point.y, view.world.m[3][2] - at.point.z,
+                     0.0f};
+  // Normalising d by its length keeps the sign of the product.
+  return d.x * at.direction.x + d.y * at.direction.y + d.z * at.direction.z >= 0.0f;
+}
+bool ShortSegment(const Player& p) { return LedgeQueries::IsAtShortLedgeSegment(*p.instance); }
+bool MarkupDataFlag(const Player& p) { return LedgeQueries::TargetMarkupHasFlag11Or12(*p.instance); }
+// 1.90: what she carries is marked as held by its object's record.
+bool HoldsMarkedObject(const Player& p) {
+  const Instance* held = p.GetCarriedPortable();
+  const ObjectData* data = held != nullptr ? held->objectData : nullptr;
+  if (data == nullptr || data->familyRecord == nullptr || data->familyRecordSize <= kHeldMarkByte) return false;
+  return static_cast<const uint8_t*>(data->familyRecord)[kHeldMarkByte] != 0;
+}
+template <int32_t Kind>
+bool CurrentItemKind(const Player& p) {
+  return p.inventory != nullptr && p.inventory->GetSlotItemType(p.inventory->currentSlotKey) == Kind;
 }
 bool CarrySide1(const Player& p) { return p.carrySide == 1; }
 bool CarrySide2(const Player& p) { return p.carrySide == 2; }
@@ -150,9 +254,16 @@ void Phase(AnimProgramVM& vm) {
   vm.PushInt(player != nullptr ? player->targetPhase : 0);
 }
 
+// 1.5: 1 when her first target's markup carries markup flag 3, else her markup request.
 void MarkupRequest(AnimProgramVM& vm) {
   const Player* player = PlayerOf(vm);
-  vm.PushInt(player != nullptr ? player->markupRequest : 0);
+  if (player == nullptr) {
+    vm.PushInt(0);
+    return;
+  }
+  const PlayerTargetRecord& r = First(*player);
+  const bool flagged = Live(r.markup, r.markupOwner) && markup_bits::MarkupFlag(*r.markup, kMarkupRequestFlag);
+  vm.PushInt(flagged ? 1 : player->markupRequest);
 }
 
 void MarkupRequestState(AnimProgramVM& vm) {
@@ -194,6 +305,12 @@ void AuxValue(AnimProgramVM& vm) {
 void TraversalFlag(AnimProgramVM& vm) {
   PlayerOf(vm);
   vm.PushBool(vm.Layer()->scriptParameters.traversalFlag != 0);
+}
+
+// 1.62: the next request that allows mirroring plays mirrored.
+void MirrorNext(AnimProgramVM& vm) {
+  PlayerOf(vm);
+  SetAnimMirrorCoin(true);
 }
 
 void MirrorSide(AnimProgramVM& vm) {
@@ -239,23 +356,25 @@ void HealthPercent(AnimProgramVM& vm) {
 constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
     ScriptHoldOn, ScriptHoldOff, PopFalse, Nothing, Phase,                         // 0-4
     MarkupRequest, MarkupRequestState, Truth<GrabClear>, Nothing, False,            // 5-9
-    False, FallDrop, ForwardSpeed, False, False,                                    // 10-14
-    StoreValue, Target, False, Truth<KindIs<1>>, Truth<KindIs<2>>,                  // 15-19
+    False, FallDrop, ForwardSpeed, False, Truth<TraversalAligned>,                  // 10-14
+    StoreValue, Target, Truth<KindDefinitionBit>, Truth<KindIs<1>>, Truth<KindIs<2>>,  // 15-19
     Truth<KindLedge>, Truth<KindIs<4>>, Truth<KindIs<19>>, Truth<KindIs<20>>, Truth<KindBeam>,  // 20-24
     Truth<KindIs<17>>, Truth<KindIs<22>>, Truth<KindIs<9>>, Truth<KindIs<10>>, Truth<KindIs<8>>,  // 25-29
     Truth<KindIs<7>>, Truth<LastMarkupSlides>, Truth<KindIs<18>>, Truth<KindIs<16>>, Truth<KindIs<21>>,  // 30-34
     False, Truth<KindIs<13>>, Truth<KindIs<14>>, Truth<KindIs<15>>, Truth<KindIs<11>>,  // 35-39
-    Truth<KindIs<12>>, False, Truth<KindBit<30>>, Truth<Bit29Or17>, False,          // 40-44
-    Truth<Bit4>, False, Truth<KindBit<24>>, Truth<KindBit<16>>, Truth<KindBit<22>>,  // 45-49
+    Truth<KindIs<12>>, False, Truth<KindBit<30>>, Truth<Bit29Or17>, Truth<VerticalPole>,  // 40-44
+    Truth<VerticalPoleOrBit4>, Truth<HorizontalPole>, Truth<KindBit<24>>, Truth<KindBit<16>>,
+    Truth<KindBit<22>>,                                                             // 45-49
     Truth<KindBit<20>>, Truth<KindBit<19>>, False, Truth<FirstLivePhase4>, False,  // 50-54
-    False, False, Truth<PairedGone>, Truth<KindIs<25>>, TurnFraction,               // 55-59
-    Truth<Unblocked>, False, Nothing, AuxValue, TraversalFlag,                      // 60-64
+    Truth<FirstWithin30>, Truth<CurrentWithin30>, Truth<PairedGone>, Truth<KindIs<25>>, TurnFraction,  // 55-59
+    Truth<Unblocked>, Truth<MarkupFlagTest>, MirrorNext, AuxValue, TraversalFlag,  // 60-64
     MinusOne, MirrorSide, False, Truth<CurrentFlag4>, PopFalse,                     // 65-69
-    StickClass, PopFalse, False, Chance, Truth<CarrySide1>,                         // 70-74
+    StickClass, PopFalse, Truth<StickBelowThreshold>, Chance, Truth<CarrySide1>,    // 70-74
     Truth<CarrySide2>, False, Truth<FirstLive>, Truth<SecondLive>, Truth<KindIs<50>>,  // 75-79
-    False, Truth<SecondIsTarget>, Truth<Moving>, False, False,                      // 80-84
-    False, False, False, False, False,                                              // 85-89
-    False, Truth<InDeadZone>, Truth<StickSector<0>>, Truth<StickSector<1>>, Truth<StickSector<2>>,  // 90-94
+    Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, Truth<CameraAhead>, False,  // 80-84
+    Truth<ShortSegment>, Truth<MarkupDataFlag>, Truth<CurrentItemKind<kItemKindNone>>,
+    Truth<CurrentItemKind<kItemKindBow>>, Truth<CurrentItemKind<kItemKindStowed>>,  // 85-89
+    Truth<HoldsMarkedObject>, Truth<InDeadZone>, Truth<StickSector<0>>, Truth<StickSector<1>>, Truth<StickSector<2>>,  // 90-94
     Truth<StickSector<3>>, False, False, ZeroWord, HealthPercent,                   // 95-99
     LargestFloat, LargestFloat, LargestFloat,                                       // 100-102
 };

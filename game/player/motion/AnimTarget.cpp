@@ -23,6 +23,8 @@ void Player::SetAnimTarget(const Quaternion& orientation, const Vector3& positio
   QuaternionMultiply(&localRotation, inverse, orientation);
   // One hemisphere for the layered player: w is never below 0.
   if (localRotation.w < 0.0f) localRotation = {-localRotation.x, -localRotation.y, -localRotation.z, -localRotation.w};
+  animTargetPosition = localPosition;
+  animTargetRotation = localRotation;
   animation.SetLayeredRootTarget(*instance, localPosition, localRotation);
 }
 

@@ -27,6 +27,7 @@
 #include "game/player/services/TransitionQueue.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
 #include "game/player/traversal/TraversalSearch.h"
+#include "game/player/services/MeleeSeizeAlarm.h"
 
 namespace zyn {
 
@@ -197,6 +198,13 @@ ServiceSlot<PlayerMarkupReads>& PlayerMarkupReadsSlot() {
 ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot() {
   static LeastPlayerConditionHooks least;
   static ServiceSlot<PlayerConditionHooks> slot(least);
+  return slot;
+}
+
+// The melee seize's alarm entry, until the seize code answers it.
+ServiceSlot<MeleeSeizeAlarm>& MeleeSeizeAlarmSlot() {
+  static LeastMeleeSeizeAlarm least;
+  static ServiceSlot<MeleeSeizeAlarm> slot(least);
   return slot;
 }
 

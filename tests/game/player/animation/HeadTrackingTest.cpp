@@ -15,6 +15,8 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/animation/HeadTracking.h"
+#include "game/player/aim/WeaponAim.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -161,6 +163,26 @@ TEST_F(HeadTrackingTest, ALargeYawChangeSlowsTheTurnBackToTheFullBlendTime) {
   EXPECT_FALSE(HasTarget());
   EXPECT_NEAR(Yaw(), -65.0f * kDegrees, 1e-3f);
   zyn::ClearBoneControllers(base);
+}
+
+TEST_F(HeadTrackingTest, HerWeaponAimsHeldLockGivesALookPointOnlyOnItsTarget) {
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->combat, nullptr);
+  zyn::Instance& foe = world.Add(10);  // answers no look matrix
+  player->UpdateHeadTracking(&foe);
+  EXPECT_FALSE(HasTarget());
+  player->combat->aim.target = foe.handle;
+  player->combat->aim.lockState = zyn::WeaponAim::kLockHeld - 1;
+  player->UpdateHeadTracking(&foe);
+  EXPECT_FALSE(HasTarget()) << "a lock that is not held";
+  player->combat->aim.lockState = zyn::WeaponAim::kLockHeld;
+  player->UpdateHeadTracking(&foe);
+  EXPECT_TRUE(HasTarget());
+  zyn::Instance& other = world.Add(11);
+  player->UpdateHeadTracking(&other);
+  EXPECT_FALSE(HasTarget()) << "held on another instance";
+  player->combat->aim.lockState = zyn::WeaponAim::kLockIdle;
+  player->combat->aim.target = {0, 0};
 }
 
 }  // namespace head_tracking_test

@@ -15,7 +15,10 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/MeleeSeizeAlarm.h"
 #include "game/player/services/PlayerEffectService.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/physics/effects/BattleStimulus.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -198,6 +201,102 @@ TEST_F(PlayerAnimAlarmsTest, OtherOpcodesGoToTheGenericHandler) {
   const uint8_t bytes[2] = {112, 0};
   zyn::RaiseAlarm(*animation->GetLayer(0), {0, zyn::kAlarmInstruction, kPlayerAction, bytes, 2});
   EXPECT_EQ(player->alarmFlags, 0u);
+}
+
+class StimulusRecorder final : public zyn::BattleStimulusSink {
+ public:
+  void Broadcast(const zyn::BattleStimulus& stimulus) override { heard.push_back(stimulus); }
+  std::vector<zyn::BattleStimulus> heard;
+};
+
+TEST_F(PlayerAnimAlarmsTest, StimulusOpcodesBroadcastHerValuesFromWhereSheStands) {
+  ASSERT_NE(player, nullptr);
+  StimulusRecorder conductor;
+  zyn::ScopedService<zyn::BattleStimulusSink> use(zyn::BattleStimulusSinkSlot(), conductor);
+  hero->position = {10.0f, 20.0f, 30.0f, 0.0f};
+  player->alarmStimuli.kind14 = 250.0f;
+  player->alarmStimuli.kind3[0] = 100.0f;
+  player->alarmStimuli.kind3[1] = 0.0f;  // no value: nothing is broadcast
+  Alarm(32, 0);
+  Alarm(33, 0);
+  Alarm(34, 0);
+  Alarm(35, 0);  // no inventory, no weapon: nothing
+  ASSERT_EQ(conductor.heard.size(), 2u);
+  EXPECT_EQ(conductor.heard[0].kind, 14);
+  EXPECT_EQ(conductor.heard[0].value, 250.0f);
+  EXPECT_EQ(conductor.heard[0].source, hero);
+  EXPECT_EQ(conductor.heard[0].position.z, 30.0f);
+  EXPECT_NE(conductor.heard[0].flags & zyn::BattleStimulus::kPositionSet, 0u);
+  EXPECT_EQ(conductor.heard[1].kind, 3);
+  EXPECT_EQ(conductor.heard[1].value, 100.0f);
+}
+
+TEST_F(PlayerAnimAlarmsTest, MotionTargetOpcodesAimTheLayerAtHerAnimationTarget) {
+  ASSERT_NE(player, nullptr);
+  player->animTargetPosition = {1.0f, 2.0f, 3.0f, 0.0f};
+  player->animTargetRotation = {0.0f, 0.0f, 1.0f, 0.0f};
+  zyn::AnimLayer& layer = *animation->GetLayer(0);
+  const float now = static_cast<float>(layer.channels[0].CurrentFrame());
+  const struct {
+    uint16_t opcode;
+    int16_t argument;
+    uint32_t mode;
+    float time;
+  } cases[] = {{100, 0, 3, now}, {100, 2, 3, now + 200.0f}, {101, 1, 1, now + 100.0f}, {102, -5, 2, now}};
+  for (const auto& c : cases) {
+    layer.motionTarget = {};
+    Alarm(c.opcode, c.argument);
+    EXPECT_EQ(layer.motionTarget.mode, c.mode) << c.opcode << " " << c.argument;
+    EXPECT_EQ(layer.motionTarget.time, c.time) << c.opcode << " " << c.argument;
+    if (c.mode != 1) {
+      EXPECT_EQ(layer.motionTarget.translation.z, 3.0f) << c.opcode;
+    }
+    if (c.mode != 2) {
+      EXPECT_EQ(layer.motionTarget.rotation.z, 1.0f) << c.opcode;
+    }
+  }
+}
+
+TEST_F(PlayerAnimAlarmsTest, CarryOpcodesDropAndThrowHerCarriedPortable) {
+  ASSERT_NE(player, nullptr);
+  zyn::Instance& crate = world.Add(41, &Record);
+  Alarm(77, 0);  // no inventory: nothing
+  EXPECT_TRUE(g_received.empty());
+  zyn::InventoryComponent inventory;
+  player->inventory = &inventory;
+  Alarm(81, 0);  // nothing carried: nothing
+  EXPECT_TRUE(g_received.empty());
+  inventory.slotReferences[0] = crate.handle;
+  Alarm(77, 0);
+  Alarm(81, 0);
+  Alarm(133, 1);  // no current slot: no single use
+  EXPECT_EQ(g_received, (std::vector<uint32_t>{zyn::MakeEventId("evObjectDrop"), zyn::MakeEventId("evObjectThrow")}));
+  EXPECT_EQ(player->deferredMessages.Count(), 0u);
+  player->inventory = nullptr;
+}
+
+class SeizeRecorder final : public zyn::MeleeSeizeAlarm {
+ public:
+  void Run(zyn::Instance& player, int32_t kind, int32_t subKind, int32_t value) override {
+    calls.push_back({&player, kind, subKind, value});
+  }
+  struct Call {
+    zyn::Instance* player;
+    int32_t kind, subKind, value;
+    bool operator==(const Call&) const = default;
+  };
+  std::vector<Call> calls;
+};
+
+TEST_F(PlayerAnimAlarmsTest, SeizeOpcodesCallTheSeizeEntryWithOneMoreOnAMirroredLayer) {
+  ASSERT_NE(player, nullptr);
+  SeizeRecorder seize;
+  zyn::ScopedService<zyn::MeleeSeizeAlarm> use(zyn::MeleeSeizeAlarmSlot(), seize);
+  Alarm(12, 4);
+  animation->GetLayer(0)->flags = 0x30;  // mirrored
+  Alarm(13, 4);
+  animation->GetLayer(0)->flags = 0;
+  EXPECT_EQ(seize.calls, (std::vector<SeizeRecorder::Call>{{hero, 2, 0, 4}, {hero, 2, 1, 5}}));
 }
 
 }  // namespace player_anim_alarms_test

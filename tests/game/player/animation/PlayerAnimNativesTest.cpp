@@ -13,6 +13,9 @@
 #include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/world/markup/Markup.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/player/PlayerMarkupTests.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
@@ -21,6 +24,7 @@
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace test_player {
 namespace player_anim_natives_test {
@@ -185,6 +189,147 @@ TEST_F(PlayerAnimNativesTest, StickSectorsIncludeBothEnds) {
     player->stickInput->current->stickHeading = c.heading;
     for (uint32_t s = 0; s < 4; ++s) EXPECT_EQ(Truth(92 + s), c.sectors[s]) << c.heading << " entry " << 92 + s;
   }
+}
+
+TEST_F(PlayerAnimNativesTest, AlignmentTestsCompareHerForwardAxisWithTheMarkup) {
+  ASSERT_NE(player, nullptr);
+  // She faces -y. One markup runs across her, one along her forward axis.
+  ::test::MarkupDataBlock acrossPoints({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}});
+  ::test::MarkupDataBlock alongPoints({{0, 0, 0}, {0, -10, 0}, {0, -20, 0}, {0, -30, 0}});
+  zyn::Markup across = ::test::MarkupOver(acrossPoints, 0);
+  zyn::Markup along = ::test::MarkupOver(alongPoints, 0);
+  EXPECT_FALSE(Truth(14)) << "no current markup";
+  EXPECT_FALSE(Truth(56));
+  player->markupAttachment.current = &across;
+  const struct {
+    float t;
+    bool aligned;
+  } cases[] = {{2.5f, true}, {2.51f, false}, {0.0f, true}, {1.75f, false}};
+  for (const auto& c : cases) {
+    player->markupAttachment.parameter = c.t;
+    EXPECT_EQ(Truth(14), c.aligned) << "across her at " << c.t;
+  }
+  EXPECT_FALSE(Truth(56)) << "90 degrees off";
+  player->markupAttachment.current = &along;
+  player->markupAttachment.parameter = 2.51f;
+  EXPECT_TRUE(Truth(14));
+  EXPECT_TRUE(Truth(56));
+  player->markupAttachment.owner = {77, 12345};
+  EXPECT_FALSE(Truth(56)) << "an owner that is gone";
+  player->markupAttachment = {};
+
+  player->candidateTarget.markup = &along;
+  player->candidateTarget.parameter = 1.0f;
+  EXPECT_TRUE(Truth(55));
+  player->candidateTarget.markup = &across;
+  EXPECT_FALSE(Truth(55));
+  player->candidateTarget = {};
+}
+
+TEST_F(PlayerAnimNativesTest, ReachFlagAndThresholdTestsReadHerRecordAndState) {
+  ASSERT_NE(player, nullptr);
+  record.Set<int16_t>(zyn::PlayerRecordField::kReachValue, 100);
+  player->data = zyn::PlayerRecordView(hero);
+  ::test::MarkupDataBlock lowPoints({{0, 0, 50}, {10, 0, 50}});
+  ::test::MarkupDataBlock highPoints({{0, 0, 150}, {10, 0, 150}});
+  zyn::Markup low = ::test::MarkupOver(lowPoints, 0x10);
+  zyn::Markup high = ::test::MarkupOver(highPoints, 0x1);
+  EXPECT_FALSE(Truth(80)) << "no current markup";
+  EXPECT_FALSE(Truth(61));
+  player->markupAttachment.current = &low;
+  EXPECT_TRUE(Truth(80));
+  EXPECT_TRUE(Truth(61)) << "flag 0x10 is one of the tested bits";
+  EXPECT_TRUE(Truth(68));
+  player->markupAttachment.current = &high;
+  EXPECT_FALSE(Truth(80)) << "above her reach";
+  EXPECT_FALSE(Truth(61));
+  player->markupAttachment = {};
+
+  // 1.72: without state-control value 198 the threshold is 0.01.
+  player->capturedStickMagnitude = 0.0f;
+  EXPECT_TRUE(Truth(72));
+  player->capturedStickMagnitude = 0.5f;
+  EXPECT_FALSE(Truth(72));
+  // 1.87 to 1.89: no inventory, or an empty current slot, holds no kind.
+  for (const uint32_t entry : {87u, 88u, 89u}) EXPECT_FALSE(Truth(entry)) << entry;
+  // 1.62 pushes nothing.
+  EXPECT_EQ(Run(62, {4}), (std::vector<uint32_t>{4}));
+}
+
+class PlacedCamera final : public zyn::PlayerCameraService {
+ public:
+  void SetFreeMode(zyn::Instance&, bool) override {}
+  void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
+    out->world.SetIdentity();
+    out->world.m[3][0] = x;
+    return true;
+  }
+  float x = 0.0f;
+};
+
+TEST_F(PlayerAnimNativesTest, TheCameraSideTestAsksWhichWayTheSegmentRunsFromHerPoint) {
+  ASSERT_NE(player, nullptr);
+  ::test::MarkupDataBlock points({{0, 0, 0}, {10, 0, 0}});
+  zyn::Markup markup = ::test::MarkupOver(points, 0);
+  EXPECT_FALSE(Truth(83)) << "no camera";
+  PlacedCamera camera;
+  zyn::ScopedService<zyn::PlayerCameraService> use(zyn::PlayerCameraServiceSlot(), camera);
+  EXPECT_FALSE(Truth(83)) << "no current markup";
+  player->markupAttachment.current = &markup;
+  player->markupAttachment.point = {5.0f, 0.0f, 0.0f, 0.0f};
+  player->markupAttachment.direction = {1.0f, 0.0f, 0.0f, 0.0f};
+  const struct {
+    float x;
+    bool ahead;
+  } cases[] = {{20.0f, true}, {5.0f, true}, {-20.0f, false}};
+  for (const auto& c : cases) {
+    camera.x = c.x;
+    EXPECT_EQ(Truth(83), c.ahead) << c.x;
+  }
+  player->markupAttachment = {};
+}
+
+bool AnyMarkup(const zyn::Markup&) { return true; }
+
+TEST_F(PlayerAnimNativesTest, PoleRequestAndHeldObjectTestsReadHerTargetAndWhatSheCarries) {
+  ASSERT_NE(player, nullptr);
+  ::test::MarkupDataBlock polePoints({{0, 0, 0}, {0, 0, 100}});
+  zyn::Markup pole = ::test::MarkupOver(polePoints, 0);
+  player->candidateTarget.markup = &pole;
+  zyn::SetPlayerMarkupTests(&AnyMarkup, nullptr);
+  EXPECT_FALSE(Truth(44)) << "kind bit 27 clear";
+  player->candidateTarget.markupKind = 1 << 27;
+  EXPECT_TRUE(Truth(44));
+  EXPECT_TRUE(Truth(45));
+  EXPECT_FALSE(Truth(46)) << "the horizontal test accepts nothing";
+  player->candidateTarget.markupOwner = {77, 12345};
+  EXPECT_FALSE(Truth(44)) << "a markup whose owner is gone";
+  player->candidateTarget.markupKind = 1 << 4;
+  EXPECT_TRUE(Truth(45)) << "bit 4 alone";
+  zyn::SetPlayerMarkupTests(nullptr, nullptr);
+
+  // 1.5: markup flag 3 of her first target's markup, else her markup request.
+  player->candidateTarget.markupOwner = {0, 0};
+  player->markupRequest = 6;
+  EXPECT_EQ(Run(5, {}), (std::vector<uint32_t>{6}));
+  polePoints.Data().frameBits = 1u << 3;
+  EXPECT_EQ(Run(5, {}), (std::vector<uint32_t>{1}));
+  player->candidateTarget = {};
+  EXPECT_EQ(Run(5, {}), (std::vector<uint32_t>{6}));
+
+  // 1.90: her carried portable's record marks it held.
+  PlayerRecordBytes crateRecord;
+  zyn::Instance& crate = world.Add(41);
+  crateRecord.Attach(crate);
+  zyn::InventoryComponent inventory;
+  player->inventory = &inventory;
+  EXPECT_FALSE(Truth(90)) << "nothing carried";
+  inventory.slotReferences[0] = crate.handle;
+  EXPECT_FALSE(Truth(90)) << "not marked";
+  crateRecord.Set<uint8_t>(324, 1);
+  EXPECT_TRUE(Truth(90));
+  player->inventory = nullptr;
 }
 
 }  // namespace player_anim_natives_test

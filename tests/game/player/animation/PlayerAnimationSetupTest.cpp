@@ -10,6 +10,7 @@
 #include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
@@ -171,6 +172,31 @@ TEST_F(PlayerAnimationSetupTest, TheCarryRecordTakesHerHeadAndClearsItsFlags) {
     EXPECT_EQ(record.side, s.side);
   }
   zyn::ClearBoneControllers(&Layer0());
+}
+
+TEST_F(PlayerAnimationSetupTest, LimbOpAlarmsSwitchTheLocksTheirIdsNameAndMirroredLayersTheOtherSide) {
+  ASSERT_NE(player, nullptr);
+  GiveDefinitions();
+  player->SetupAnimation();
+  ASSERT_EQ(player->limbLockCount, definitions.size());
+  EXPECT_EQ(player->CountLimbLocks(43, true), 0u) << "no lock is enabled yet";
+  EXPECT_EQ(player->CountLimbLocks(43, false), 1u);
+  for (uint32_t i = 0; i < player->limbLockCount; ++i) player->limbLocks[i]->Enable();
+  EXPECT_EQ(player->CountLimbLocks(43, true), 1u);
+  EXPECT_EQ(player->CountLimbLocks(99, true), 0u);
+  const auto alarm = [this](uint16_t opcode) {
+    uint8_t bytes[4] = {static_cast<uint8_t>(opcode), static_cast<uint8_t>(opcode >> 8), 0, 0};
+    player->HandleAnimAlarm(Layer0(), {0, zyn::kAlarmInstruction, 2, bytes, 4});
+  };
+  Layer0().flags = 0x30;  // mirrored: 42 names the other hand's lock
+  alarm(42);
+  EXPECT_FALSE(player->limbLocks[0]->IsEngaged());
+  EXPECT_TRUE(player->limbLocks[2]->IsEngaged());
+  Layer0().flags = 0;
+  alarm(42);
+  EXPECT_TRUE(player->limbLocks[0]->IsEngaged());
+  alarm(44);  // no lock answers: nothing
+  EXPECT_TRUE(player->limbLocks[0]->IsEngaged());
 }
 
 }  // namespace player_animation_setup_test

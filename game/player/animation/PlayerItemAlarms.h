@@ -1,0 +1,27 @@
+#pragma once
+// The player's alarm opcodes that reach beyond her own flags: the noises her animation makes
+// for the battle conductor, her inventory's equip, use and select steps, her carried
+// portable's drop and throw, her grapple's equip and fire, and the events her equipped item's
+// animation hears. Every lookup
+// is guarded: a missing inventory, slot, item or weapon makes the opcode do nothing.
+//
+//   if (zyn::HandleItemAlarm(player, layer, opcode, argument)) ...   // hers, carried out
+
+#include <cstdint>
+
+namespace zyn {
+
+class AnimLayer;
+class Player;
+
+/// Her stimulus values (her object record places none yet: the defaults hold).
+struct AnimAlarmStimuli {
+  float kind14 = 300.0f;          ///< opcode 32's kind-14 stimulus
+  float kind3[2] = {400.0f, 800.0f};  ///< opcodes 33 and 34's kind-3 stimuli
+};
+
+/// Carries out one of her item, weapon or stimulus opcodes; false for an opcode it does not
+/// know (the caller's then).
+bool HandleItemAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int32_t argument);
+
+}  // namespace zyn
