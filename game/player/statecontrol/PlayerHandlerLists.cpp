@@ -30,6 +30,7 @@
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/TraversalForces.h"
+#include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -293,6 +294,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {601, 71, &Condition_DropCarriedPortable}, {602, 71, &Condition_DropCarriedPortable},
     {603, 71, &Condition_DropSecondPortable}, {606, 71, &Condition_RecordCollisionStamp},
     {611, 71, &Condition_RememberSlotKey}, {608, 2, &Condition_TimedAnimCommand}, {609, 2, &Condition_SendGraphEvent},
+    // The variable conditions.
+    Condition(343, &Condition_NonInteractive),
     kEndConditions,
 };
 
@@ -302,6 +305,8 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
     EnterOnly(362, &MpFinisherStruggleLost_Enter),
+    // The chosen inventory item.
+    EnterOnly(296, &ChangeChosenItem_Enter),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
@@ -350,6 +355,8 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {655, 69, &Condition_HasReviveCandidate}, {601, 71, &Condition_DropCarriedPortable},
     {602, 71, &Condition_DropCarriedPortable}, {603, 71, &Condition_DropSecondPortable},
     {607, 71, &Condition_ReapplySelection}, {608, 2, &Condition_TimedAnimCommand},
+    // The variable conditions.
+    Condition(343, &Condition_NonInteractive),
     kEndConditions,
 };
 
@@ -391,8 +398,10 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
     Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), Condition(472, kDefault),
     Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
-    {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
-    Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
+    {564, 16, &Condition_SlotChanging}, Condition(615, &Condition_VariableBool),
+    Condition(616, &Condition_VariableNearlyEqual), Condition(617, &Condition_VariableGreater),
+    Condition(618, &Condition_VariableAtLeast), Condition(619, &Condition_VariableSymbolEquals),
+    Condition(643, kDefault), Condition(644, kDefault),
     Condition(673, kDefault), kEndConditions,
 };
 
