@@ -192,23 +192,30 @@ bool SweepHitCandidate(StateControl* control, Instance* candidate, const MeleeAt
   Instance* attacker = control != nullptr ? control->owner : nullptr;
   if (attacker == nullptr || candidate == nullptr || attack == nullptr || attack->sweepEnabled == 0) return false;
   if (candidate == attacker) return false;
-  for (int16_t entry : kEntryUnsweepable) {
-    if (ReadsTrue(candidate, entry)) return false;
-  }
+  // Every test before the hit memory only reads: the cheap geometric ones go first, which
+  // changes no answer. The distance band is first taken wide enough for both kinds.
   Vector3 offset = candidate->position;
   offset.SubAssign(attacker->position);
   offset.w = 0.0f;
-  const float distance = offset.Length();
-  if (attack->skipCloseTarget != 0 && candidate == target && !(distance > attack->closeTargetDistance)) return false;
-  if (FindHealthComponent(candidate) == nullptr) return false;
-  const bool player = MeleePlayerOf(candidate) != nullptr;
-  const float minimum = player ? shape.playerMinimum : shape.npcMinimum;
-  const float maximum = player ? shape.playerMaximum : shape.npcMaximum;
-  if (distance < minimum || distance > maximum) return false;
-  const float angle = YawDifferenceToPoint(attacker->position, shape.direction, candidate->position);
   const float z = candidate->position.z;
   if (z < attacker->position.z + shape.lowest || z > attacker->position.z + shape.highest) return false;
-  if (!InsideAngleWindow(*attack, shape, angle)) return false;
+  const float distance = offset.Length();
+  const float widest = shape.npcMaximum > shape.playerMaximum ? shape.npcMaximum : shape.playerMaximum;
+  const float nearest = shape.npcMinimum < shape.playerMinimum ? shape.npcMinimum : shape.playerMinimum;
+  if (distance < nearest || distance > widest) return false;
+  if (!InsideAngleWindow(*attack, shape, YawDifferenceToPoint(attacker->position, shape.direction, candidate->position))) {
+    return false;
+  }
+  if (attack->skipCloseTarget != 0 && candidate == target && !(distance > attack->closeTargetDistance)) return false;
+  const bool player = MeleePlayerOf(candidate) != nullptr;
+  if (distance < (player ? shape.playerMinimum : shape.npcMinimum) ||
+      distance > (player ? shape.playerMaximum : shape.npcMaximum)) {
+    return false;
+  }
+  if (FindHealthComponent(candidate) == nullptr) return false;
+  for (int16_t entry : kEntryUnsweepable) {
+    if (ReadsTrue(candidate, entry)) return false;
+  }
   if (!AdmittedByHitMemory(*control, *attacker, *candidate, *attack)) return false;
   SetMeleeMoveActiveId(attack, candidate, nullptr);
   if (attack->sweepWithoutDamage == 0) ApplyMeleeAttackHit(control, attacker, candidate, attack);

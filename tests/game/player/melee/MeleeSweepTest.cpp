@@ -14,7 +14,11 @@
 #include "game/player/melee/MeleeDamageRecord.h"
 #include "game/player/melee/MeleeSweep.h"
 #include "game/player/melee/MeleeSweepHit.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/player/melee/MeleeRig.h"
 
 namespace melee_sweep_test {
@@ -250,6 +254,29 @@ TEST(MeleeSweep, MarkingSweepDoesNoDamage) {
   EXPECT_EQ(s.m.npcs.states[s.m.attacker].hitMemory.Count(), 1u);
   s.attack->sweepEnabled = 0;
   EXPECT_EQ(zyn::SweepMeleeAttack(s.m.control, s.attack, 2.0f), 0u);
+}
+
+TEST(MeleeSweep, PlayersByThePlayerWindow) {
+  SweepRig r;
+  zyn::GetPlayerList().Clear();
+  test_player::PlayerRecordBytes record;
+  zyn::Instance& hero = r.m.rig.world.Add(90, &zyn::PlayerMessage, &zyn::PlayerQuery);
+  record.Attach(hero);
+  ASSERT_NE(zyn::PlayerCreation(&hero), nullptr);
+  hero.position = {0.0f, -80.0f, 0.0f, 0.0f};
+  r.m.GiveHealth(hero, 100);
+  zyn::Instance& npc = r.Candidate(80.0f);
+  r.attack->separatePlayerDistances = 1;
+  r.attack->firstPlayerDistances[0] = 0.0f;
+  r.attack->firstPlayerDistances[1] = 50.0f;
+  EXPECT_EQ(zyn::SweepMeleeAttack(r.m.control, r.attack, 1.0f), 1u) << "the NPC only: she stands beyond 50";
+  EXPECT_EQ(SweepRig::Health(npc), 90);
+  EXPECT_EQ(SweepRig::Health(hero), 100);
+  r.attack->firstPlayerDistances[1] = 90.0f;
+  r.services.nowMs += 1000;
+  EXPECT_EQ(zyn::SweepMeleeAttack(r.m.control, r.attack, 2.0f), 1u) << "she is inside; the NPC is remembered";
+  EXPECT_EQ(SweepRig::Health(hero), 90);
+  zyn::GetPlayerList().Clear();
 }
 
 TEST(MeleeHit, NonLethalUnlessLethalAtOneHealth) {
