@@ -12,7 +12,14 @@
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeAttackTree.h"
+#include "engine/core/math/Angles.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "game/player/services/PlayerControlState.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/player/melee/MeleeRig.h"
 
 namespace melee_attack_activity_test {
@@ -153,6 +160,95 @@ TEST(MeleeAttackActivity, NothingWithoutAnAttack) {
   zyn::MeleeAttack_Update(r.m.control);
   zyn::MeleeAttack_Exit(r.m.control);
   EXPECT_EQ(r.m.npcs.lungesStopped[r.m.attacker], 0);
+}
+
+/// A player's controls: the listed ones are down, the stick points along `stick`.
+class HeldControls final : public zyn::PlayerControlState {
+ public:
+  bool Read(const zyn::Instance&, int32_t control, zyn::PlayerControlRecord* out) override {
+    *out = {};
+    if (control == zyn::kControlStickMagnitude) out->value = stickMagnitude;
+    if (control == zyn::kControlMoveDirection) out->direction = stick;
+    if (control == down) out->flags = zyn::PlayerControlRecord::kDown;
+    return true;
+  }
+  uint32_t Now(const zyn::Instance&) override { return 0; }
+  int32_t InputDevice(const zyn::Instance&) override { return 0; }
+  void SetStickFrame(const zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, const zyn::Vector3&) override {}
+
+  int32_t down = -1;
+  float stickMagnitude = 0.0f;
+  zyn::Vector3 stick = {};
+};
+
+/// The rig's control driven by a player (her record without controllers).
+struct PlayerAttackRig {
+  PlayerAttackRig() {
+    zyn::GetPlayerList().Clear();
+    hero = &m.rig.world.Add(90, &zyn::PlayerMessage, &zyn::PlayerQuery);
+    record.Attach(*hero);
+    player = zyn::PlayerCreation(hero);
+    m.control->owner = hero;
+  }
+  ~PlayerAttackRig() {
+    m.control->owner = m.attacker;
+    zyn::GetPlayerList().Clear();
+  }
+  test::MeleeRig m;
+  test::FakeDamageServices services;
+  HeldControls controls;
+  zyn::ScopedService<zyn::PlayerControlState> useControls{zyn::PlayerControlStateSlot(), controls};
+  test_player::PlayerRecordBytes record;
+  zyn::Instance* hero = nullptr;
+  zyn::Player* player = nullptr;
+};
+
+TEST(MeleeAttackActivity, ChainInputOfAPlayer) {
+  PlayerAttackRig r;
+  ASSERT_NE(r.player, nullptr);
+  zyn::MeleeAttack attack{};
+  attack.chainAction = 30;
+  attack.chainWindowStart = 3;
+  attack.chainWindowEnd = 8;
+  r.player->melee.currentAttack = &attack;
+  r.m.control->work.melee.attackStart = 0.0f;
+  struct Step {
+    float t;
+    int32_t down;
+    uint8_t chain;
+  };
+  // The window is (3, 8]: t = 3 is outside, 8 inside.
+  const Step steps[] = {{3.0f, 30, 0}, {4.0f, 31, 0}, {8.0f, 30, 1}};
+  for (const Step& s : steps) {
+    r.controls.down = s.down;
+    r.m.control->runningTime = s.t;
+    zyn::MeleeAttack_Update(r.m.control);
+    EXPECT_EQ(r.m.control->work.melee.chain, s.chain) << "t " << s.t;
+  }
+  zyn::MeleeAttack_Exit(r.m.control);
+  EXPECT_EQ(r.m.control->work.melee.chain, 0);
+  EXPECT_EQ(r.player->melee.currentAttack, nullptr);
+}
+
+TEST(MeleeAttackActivity, PlayerSteersHerVictimsHits) {
+  PlayerAttackRig r;
+  ASSERT_NE(r.player, nullptr);
+  zyn::MeleeAttack attack{};
+  attack.steerMode = 2;
+  attack.steerLimits[0] = 30.0f;
+  attack.steerLimits[1] = 30.0f;
+  r.player->melee.currentAttack = &attack;
+  zyn::HealthComponent& health = r.m.GiveHealth(*r.m.target, 100);
+  health.lastDamage.source = zyn::HandleOf(r.hero);
+  health.lastDamage.direction = {0.0f, -1.0f, 0.0f, 0.0f};  // heading 0
+  ASSERT_TRUE(r.player->melee.hitMemory.TryRegisterHit(r.m.target, 0, true, false, 0, 0));
+  r.controls.stickMagnitude = 1.0f;
+  r.controls.stick = {1.0f, 0.0f, 0.0f, 0.0f};  // heading 90 degrees: the turn stops at 30
+  zyn::SteerAttackHits(r.m.control, &attack);
+  EXPECT_NEAR(zyn::HeadingOf(health.lastDamage.direction), 30.0f * 0.017453292f, 1e-4f);
+  attack.steerMode = 1;
+  zyn::SteerAttackHits(r.m.control, &attack);
+  EXPECT_NEAR(zyn::HeadingOf(health.lastDamage.direction), 30.0f * 0.017453292f, 1e-4f) << "mode 1 does not steer";
 }
 
 TEST(MeleeAttackTable, IndexOfAnAttack) {
