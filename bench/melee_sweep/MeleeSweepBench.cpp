@@ -1,5 +1,5 @@
 // One NPC attacker's sweep frame: SweepMeleeAttack over 300 NPC doubles (the NPC side's walk)
-// and 4 players placed at random within 600 units, most outside its window (0 to 150 units,
+// and 4 players placed at random within 400 units, most outside its window (0 to 150 units,
 // -100 to 100 high, 60 degrees either side of its front), every candidate hit again each
 // frame (re-hit mode 1, no damage: the sweep only marks). The reference runs the same
 // distance, height and angle tests in a plain loop over a flat array of positions. Both print
@@ -36,7 +36,7 @@ namespace {
 constexpr uint32_t kNpcs = 300;
 constexpr uint32_t kPlayers = 4;
 constexpr uint32_t kFirstId = 100;
-constexpr float kSpread = 600.0f;
+constexpr float kSpread = 400.0f;
 constexpr float kReach = 150.0f;
 constexpr float kLow = -100.0f;
 constexpr float kHigh = 100.0f;
@@ -75,7 +75,7 @@ class BenchNpcs final : public zyn::MeleeNpcs {
   uint32_t CollectNpcs(zyn::InstanceHandle* out, uint32_t capacity) override {
     uint32_t n = 0;
     for (zyn::Instance* npc : order) {
-      if (n < capacity) out[n++] = zyn::HandleOf(npc);
+      if (n < capacity) out[n++] = npc->handle;
     }
     return n;
   }
