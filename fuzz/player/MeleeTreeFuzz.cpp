@@ -36,6 +36,10 @@ class FuzzNpcs final : public zyn::MeleeNpcs {
   zyn::Instance* WeaponInstance(zyn::Instance&, uint32_t) override { return nullptr; }
   int32_t ConductorId(zyn::Instance&) override { return 0; }
   bool IsInConductorGroup(int32_t, int32_t) override { return false; }
+  void BeginAttackLunge(zyn::Instance&) override {}
+  void StopAttackLunge(zyn::Instance&) override {}
+  void NoteMeleeVictim(zyn::Instance&, zyn::Instance&, int32_t) override {}
+  uint32_t CollectNpcs(zyn::InstanceHandle*, uint32_t) override { return 0; }
   zyn::NpcMeleeState state;
 };
 

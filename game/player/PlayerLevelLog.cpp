@@ -9,6 +9,8 @@
 #include "game/player/PlayerList.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/melee/MeleeAttackActivity.h"
+#include "game/player/melee/MeleeData.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/senses/PlayerSenses.h"
 
@@ -111,6 +113,14 @@ void LogProgressionAtLevelEnd() {
       static_cast<double>(regions.GetCompletionPercent()));
 }
 
+// The melee attacks started and the attack-tree nodes their choices checked.
+void LogMeleeAtLevelEnd() {
+  Log("[Player] Level end: melee: %llu attacks, %llu tree nodes checked",
+      static_cast<unsigned long long>(MeleeAttacksStarted()), static_cast<unsigned long long>(MeleeNodesChecked()));
+  MeleeAttacksStarted() = 0;
+  MeleeNodesChecked() = 0;
+}
+
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -144,6 +154,7 @@ void LogPlayersAtLevelEnd() {
   LogFirstPlayerSenses();
   LogAnimationAtLevelEnd();
   LogProgressionAtLevelEnd();
+  LogMeleeAtLevelEnd();
 }
 
 }  // namespace zyn

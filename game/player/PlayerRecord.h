@@ -155,6 +155,10 @@ inline constexpr uint32_t kCoverMinimumDistance = 7600;   ///< f32
 inline constexpr uint32_t kCoverSegmentExtension = 7604;  ///< f32
 inline constexpr uint32_t kIndicatorInsetX = 7608;        ///< i16, horizontal
 inline constexpr uint32_t kIndicatorInsetY = 7610;        ///< i16, vertical
+// Her attack table: the address word of her `MeleeAttack` records (364 bytes each, in her
+// object data) and their count; the attack activity publishes an attack by its place in it.
+inline constexpr uint32_t kMeleeAttackTable = 7764;  ///< u32 address word
+inline constexpr uint32_t kMeleeAttackCount = 7768;  ///< u32
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -277,6 +281,7 @@ class PlayerRecordView {
   int32_t I32(uint32_t offset) const { return Read<int32_t>(offset); }
   int16_t I16(uint32_t offset) const { return Read<int16_t>(offset); }
   uint16_t U16(uint32_t offset) const { return Read<uint16_t>(offset); }
+  uint32_t U32(uint32_t offset) const { return Read<uint32_t>(offset); }
   uint8_t U8(uint32_t offset) const { return Read<uint8_t>(offset); }
   /// `size` bytes at the offset, or null for a record that failed its check or a range that
   /// does not lie inside the record.

@@ -45,6 +45,10 @@ inline void SetDamagePartIndex(DamageInfo& damage, int32_t part) {
   damage.partIndices[0] = static_cast<int16_t>(part);
 }
 inline int32_t DamagePartIndex(const DamageInfo& damage) { return damage.partIndices[0]; }
+/// The second instance reference of a melee hit (the attacker, beside the source).
+inline void SetDamageSecondInstance(DamageInfo& damage, const Instance* instance) {
+  damage.SetResponsibleInstance(instance);
+}
 /// Sets or clears flag bits.
 inline void SetDamageFlag(DamageInfo& damage, uint32_t bit, bool on) {
   damage.flags = on ? damage.flags | bit : damage.flags & ~bit;

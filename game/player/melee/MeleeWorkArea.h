@@ -18,6 +18,10 @@ struct MeleeWorkArea {
   float attackStart;        ///< running time when the current attack started
   float lastSweepProgress;  ///< the attack frame of the last sweep
   float lastSweepHeading;   ///< the heading of the last sweep's direction
+  // The variable conditions' and the small melee handlers'.
+  uint8_t nonInteractiveInitialised;  ///< condition 343 reset "non_interactive" once
+  uint8_t relaySent;          ///< an entry's event went out (shared with the property relay)
+  int32_t counterpartElement; ///< the counterpart's element index (-1 none), entry 663
 };
 
 }  // namespace zyn

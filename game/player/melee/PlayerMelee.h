@@ -1,6 +1,8 @@
 #pragma once
 // The player's side of the melee code shared with NPCs: the attack she is making, as her
-// attack trees and the attack activity choose it (null: none).
+// attack trees and the attack activity choose it (null: none), and the victims it has hit.
+
+#include "game/player/melee/MeleeHitMemory.h"
 
 namespace zyn {
 
@@ -8,6 +10,7 @@ struct MeleeAttack;
 
 struct PlayerMeleeRecord {
   const MeleeAttack* currentAttack = nullptr;
+  MeleeHitMemory hitMemory{MeleeHitMemory::kPlayerSlots};
 };
 
 }  // namespace zyn

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/statics/Service.h"
+#include "game/player/melee/MeleeHitMemory.h"
 
 namespace zyn {
 
@@ -31,6 +33,8 @@ struct NpcMeleeState {
   float lungeBudget = 0.0f;
   uint8_t coverFlags = 0;
   uint8_t stanceFlags = 0;
+  // The attack activity's: the victims of the NPC's current attack.
+  MeleeHitMemory hitMemory{MeleeHitMemory::kNpcSlots};
 };
 
 class MeleeNpcs {
@@ -54,6 +58,17 @@ class MeleeNpcs {
   virtual int32_t ConductorId(Instance& npc) = 0;
   /// True when the battle conductor counts the id in the group (negative ids name groups).
   virtual bool IsInConductorGroup(int32_t id, int32_t group) = 0;
+
+  // The attack activity's: the NPC's side of the lunge, the victims it notes, and the NPCs a
+  // sweep tests.
+  /// Starts and stops the lunge of the NPC's current attack.
+  virtual void BeginAttackLunge(Instance& npc) = 0;
+  virtual void StopAttackLunge(Instance& npc) = 0;
+  /// Records a victim of the NPC's attack in the oldest of its four recent-victim slots.
+  virtual void NoteMeleeVictim(Instance& npc, Instance& victim, int32_t amount) = 0;
+  /// Writes the handles of the NPC instances in the order of the NPC component array, at most
+  /// `capacity`; returns how many.
+  virtual uint32_t CollectNpcs(InstanceHandle* out, uint32_t capacity) = 0;
 };
 
 class LeastMeleeNpcs final : public MeleeNpcs {
@@ -68,6 +83,10 @@ class LeastMeleeNpcs final : public MeleeNpcs {
   Instance* WeaponInstance(Instance&, uint32_t) override { return nullptr; }
   int32_t ConductorId(Instance&) override { return 0; }
   bool IsInConductorGroup(int32_t, int32_t) override { return false; }
+  void BeginAttackLunge(Instance&) override {}
+  void StopAttackLunge(Instance&) override {}
+  void NoteMeleeVictim(Instance&, Instance&, int32_t) override {}
+  uint32_t CollectNpcs(InstanceHandle*, uint32_t) override { return 0; }
 };
 
 ServiceSlot<MeleeNpcs>& MeleeNpcsSlot();

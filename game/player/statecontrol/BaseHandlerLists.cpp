@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/player/melee/MeleeAttackActivity.h"
+#include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -33,6 +35,11 @@ constexpr ConditionHandlerRecord kBaseConditionHandlers[] = {
     {587, 0, &HealthWord2Equals},   {588, 0, &HealthFlag400},       {589, 0, &HealthZoneEquals},
     {590, 0, &HealthFlag4},         {595, 0, &HealthAbove},
     {596, 0, &HealthPercentAbove},  {613, 0, &Entry635Equals},
+    // The variable conditions and the melee collision tests.
+    {343, 0, &Condition_NonInteractive}, {388, 0, &Condition_MeleeCollisionOn},
+    {389, 0, &Condition_MeleeCollisionOrWindowEnded}, {409, 0, &Condition_TargetMeleeCollisionOn},
+    {615, 0, &Condition_VariableBool}, {616, 0, &Condition_VariableNearlyEqual}, {617, 0, &Condition_VariableGreater},
+    {618, 0, &Condition_VariableAtLeast}, {619, 0, &Condition_VariableSymbolEquals},
 };
 
 constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
@@ -45,10 +52,16 @@ constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
     {535, &SetProxyWord2},     {536, &SetProxyWord3},         {543, &SetHeld},
     {544, &SetRemoteHeld},     {634, &PlaySoundEntry},        {638, &PassText},
     {653, &StoreOnlyType54},
+    // The counterpart's element index.
+    {663, &SetCounterpartElement},
 };
 
 constexpr StateHandlerRecord kBaseStateHandlers[] = {
     {156, &DamageEnter, nullptr, &DamageExit, &DamageUpdate, nullptr, nullptr},
+    // The entry events and the melee attack.
+    {335, &EntryEvents_Enter, &EntryEvents_Enter, &EntryEvents_Exit, nullptr, nullptr, nullptr},
+    {kEntryMeleeAttack, &MeleeAttack_Enter, &MeleeAttack_Continue, &MeleeAttack_Exit, &MeleeAttack_Update, nullptr,
+     nullptr},
 };
 
 // Id ranges of the base lists; the condition list leaves entries 263 and 419 without a

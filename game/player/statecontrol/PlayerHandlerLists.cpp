@@ -30,6 +30,7 @@
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/TraversalForces.h"
+#include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -300,6 +301,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {240, 17, &Condition_ApproachPhase}, {264, 17, &Condition_MoveDirectionSector}, {269, 17, &Condition_StepsToTarget},
     {272, 17, &Condition_TargetPointFeature}, {273, 17, &Condition_TargetPointFeature},
     {198, 16, &Condition_CoverStickCone}, {199, 16, &Condition_CoverStickCone},
+    // The variable conditions.
+    Condition(343, &Condition_NonInteractive),
     kEndConditions,
 };
 
@@ -309,6 +312,8 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
     EnterOnly(362, &MpFinisherStruggleLost_Enter),
+    // The chosen inventory item.
+    EnterOnly(296, &ChangeChosenItem_Enter),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
@@ -357,6 +362,8 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {655, 69, &Condition_HasReviveCandidate}, {601, 71, &Condition_DropCarriedPortable},
     {602, 71, &Condition_DropCarriedPortable}, {603, 71, &Condition_DropSecondPortable},
     {607, 71, &Condition_ReapplySelection}, {608, 2, &Condition_TimedAnimCommand},
+    // The variable conditions.
+    Condition(343, &Condition_NonInteractive),
     kEndConditions,
 };
 
@@ -398,8 +405,10 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
     Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), {472, 47, &Condition_CoverRun},
     Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
-    {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
-    Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
+    {564, 16, &Condition_SlotChanging}, Condition(615, &Condition_VariableBool),
+    Condition(616, &Condition_VariableNearlyEqual), Condition(617, &Condition_VariableGreater),
+    Condition(618, &Condition_VariableAtLeast), Condition(619, &Condition_VariableSymbolEquals),
+    Condition(643, kDefault), Condition(644, kDefault),
     Condition(673, kDefault), kEndConditions,
 };
 

@@ -7,9 +7,11 @@
 //
 //   packer::MeleeAttackSource jab = packer::MeleeLeaf(10.0f, 0.0f, 200.0f);
 //   packer::MeleeAttackSource combo = packer::MeleeGroup({1, 2}, true, true);
-//   packer::MeleeTableOffsets at = packer::AppendMeleeAttacks(layout, {combo, jab, jab});
+//   packer::MeleeTableOffsets at = packer::AppendMeleeTables(layout, {combo, jab, jab});
 
 #include <cstdint>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "game/player/melee/MeleeAttack.h"
@@ -54,6 +56,17 @@ struct MeleeTableOffsets {
 MeleeAttackSource MeleeLeaf(float damage, float minimumReach, float maximumReach);
 /// A group over table indices.
 MeleeAttackSource MeleeGroup(std::vector<int32_t> children, bool inOrder, bool rotate);
+
+/// Reads one line of the readable form (after the keyword "melee") into the table:
+///   attack DAMAGE MIN-REACH MAX-REACH          a leaf (enabled, any target)
+///   group in-order|random rotate|fixed N...    a group of the table's records N
+/// then fields of the last record: hit-window HIT END; sweep FIRST LAST; shape first|last MIN
+/// MAX LOW HIGH ANGLE-MIN ANGLE-MAX (degrees); interpolate FIRST LAST; move-id N; hold-frames
+/// N; rehit MODE DELAY; direction KIND; outside-window; chain ACTION START END; damage-type N;
+/// damage-mode N; target-kind N; hit-event NAME. False with the problem on a mistake.
+bool ParseMeleeLine(std::istringstream& in, std::vector<MeleeAttackSource>& attacks, std::string* problem);
+/// Null when every child names a record of the table; else the problem.
+const char* CheckMeleeTable(const std::vector<MeleeAttackSource>& attacks);
 
 /// Appends the attack table and the seize-move table with what they point at.
 MeleeTableOffsets AppendMeleeTables(ByteLayout& out, const std::vector<MeleeAttackSource>& attacks,

@@ -30,6 +30,7 @@
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/objects/PhysicsObjectSources.h"
+#include "tools/packer/objects/MeleeAttackWriter.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
 #include "tools/packer/objects/ProgressionObjectSources.h"
 #include "tools/packer/objects/RopeSettingsSource.h"
@@ -189,6 +190,8 @@ class ObjectSourceReader {
       if (!ParseStateControlSource(controlText_, player_.controllers, why)) return Fail(problem, "control lines: " + why);
       if (player_.controllers.size() > zyn::PlayerObjectRecord::kMaxControllers)
         return Fail(problem, "more than four controllers");
+      if (const char* melee = CheckMeleeTable(player_.attacks)) return Fail(problem, melee);
+      if (!AttackValuesInTable()) return Fail(problem, "a control value names an attack past the attack table");
       const ByteLayout record = PlayerRecord(player_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
@@ -572,7 +575,17 @@ class ObjectSourceReader {
     return true;
   }
 
-  // "control LINE": a line of the player's controller definitions in their own source form.
+  // True when every attack value of the controllers names a record of the attack table.
+  bool AttackValuesInTable() const {
+    for (const StateControlDefinitionSource& d : player_.controllers)
+      for (const StateSource& state : d.states)
+        for (const StateControlValueSource& v : state.values)
+          if (v.attackIndex >= 0 && static_cast<size_t>(v.attackIndex) >= player_.attacks.size()) return false;
+    return true;
+  }
+
+  // "control LINE": a line of the player's controller definitions in their own source form;
+  // "melee LINE": a line of her attack table (MeleeAttackWriter.h).
   bool PlayerLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     if (keyword == "player") {
       // "player FIELD VALUE": a named field of the record.
@@ -584,6 +597,7 @@ class ObjectSourceReader {
       return true;
     }
     if (keyword == "sense" || keyword == "sense-band" || keyword == "sense-condition") return SenseLine(keyword, in, problem);
+    if (keyword == "melee") return ParseMeleeLine(in, player_.attacks, problem);
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;
     std::getline(in, rest);

@@ -56,9 +56,15 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
   out.Put(record, PlayerObjectRecord{});
   out.Put<uint32_t>(record + offsetof(PlayerObjectRecord, controllerCount), static_cast<uint32_t>(player.controllers.size()));
   for (const PlayerFieldValue& field : player.fields) PutField(out, record, field);
+  uint32_t attackTable = 0;
+  if (!player.attacks.empty()) {
+    attackTable = AppendMeleeTables(out, player.attacks).attacks;
+    out.Point(record + zyn::PlayerRecordField::kMeleeAttackTable, attackTable);
+    out.Put<uint32_t>(record + zyn::PlayerRecordField::kMeleeAttackCount, static_cast<uint32_t>(player.attacks.size()));
+  }
   if (!player.controllers.empty()) {
     out.Point(record + offsetof(PlayerObjectRecord, controllerDefinitions),
-              AppendStateControlDefinitions(out, player.controllers));
+              AppendStateControlDefinitions(out, player.controllers, attackTable));
   }
   for (uint32_t i = 0; i < zyn::kSenseCount; ++i) {
     if (!player.senses[i].present) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // Lays out the tagged record of the player object (family 130): its head with the count of
 // its controllers and a pointer to their definitions, the named fields at their offsets in a
-// record of the full player size, then the definitions with all they point at, then the
-// senses' definition blocks (the record names them by their offsets from its start).
+// record of the full player size, then her attack table (named by an address word and a count
+// of the record), then the definitions with all they point at, then the senses' definition
+// blocks (the record names them by their offsets from its start).
 //
 //   packer::PlayerRecordSource player;
 //   player.controllers = ...;                                    // one per controller
@@ -14,6 +15,7 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/senses/SenseDefinition.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/MeleeAttackWriter.h"
 #include "tools/packer/objects/StateControlWriter.h"
 
 namespace packer {
@@ -41,6 +43,7 @@ struct PlayerRecordSource {
   std::vector<StateControlDefinitionSource> controllers;
   std::vector<PlayerFieldValue> fields;
   SenseDefinitionSource senses[zyn::kSenseCount];
+  std::vector<MeleeAttackSource> attacks;  ///< her attack table; attack values point into it
 };
 
 /// A sense definition's stored block: its head, then each band's head and conditions.

@@ -7,7 +7,8 @@
 //     transitions 0 1
 //     events 0
 //     stateevents evLanded
-//     value 26 float 1.5          # also: bool 1, int 30, keep, leader, script 3 <word>, sound 4, type 7 <w> <w2>
+//     value 26 float 1.5          # also: bool 1, int 30, keep, leader, script 3 <word>, sound 4, type 7 <w> <w2>,
+//                                 #   attack 0 (the object's attack table record 0)
 //   transition target=1 flags=1,8
 //     condition entry=3 operand=30 kind=2 negate=0 flagword=0
 //   event key=evJump listen=evJump result=1 fallthrough=0 record=0 candidates=0,1
@@ -168,6 +169,7 @@ class SourceReader {
     else if (kind == "leader") s.values.push_back(TypedValue(id, zyn::StateControlValue::kFromLeader));
     else if (kind == "script") s.values.push_back(ScriptValue(id, static_cast<uint32_t>(std::stoul(a)), static_cast<uint32_t>(std::stoul(b, nullptr, 0))));
     else if (kind == "sound") s.values.push_back(SoundValue(id, std::stoi(a)));
+    else if (kind == "attack") s.values.push_back(AttackValue(id, std::stoi(a)));
     else if (kind == "type") {
       s.values.push_back(TypedValue(id, static_cast<uint16_t>(std::stoul(a)), b.empty() ? 0 : EventWord(b),
                                     c.empty() ? 0 : EventWord(c)));

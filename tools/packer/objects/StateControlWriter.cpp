@@ -4,12 +4,15 @@
 #include <cstring>
 #include <utility>
 
+#include "game/player/melee/MeleeAttack.h"
+
 namespace packer {
 
 namespace {
 
 constexpr uint16_t kSoundRecordType = 18;
 constexpr uint16_t kTextType = 89;
+constexpr uint16_t kStoredPointerType = 54;
 
 uint32_t FloatWord(float f) {
   uint32_t w;
@@ -24,7 +27,8 @@ void PointList(ByteLayout& out, uint32_t pointer, const std::vector<T>& values) 
   out.Point(pointer, out.AppendArray(values));
 }
 
-void PutValues(ByteLayout& out, uint32_t pointer, const std::vector<StateControlValueSource>& values) {
+void PutValues(ByteLayout& out, uint32_t pointer, const std::vector<StateControlValueSource>& values,
+               uint32_t attackTable) {
   if (values.empty()) return;
   const uint32_t at = out.Append(values.size() * sizeof(zyn::StateControlValue));
   out.Point(pointer, at);
@@ -43,6 +47,8 @@ void PutValues(ByteLayout& out, uint32_t pointer, const std::vector<StateControl
       const uint32_t sound = out.Append(2 * sizeof(int32_t));
       out.Put<int32_t>(sound + 4, v.soundIndex);
       out.Point(record + 4, sound);
+    } else if (v.attackIndex >= 0) {
+      out.Point(record + 4, attackTable + static_cast<uint32_t>(v.attackIndex) * sizeof(zyn::MeleeAttack));
     } else if (v.type == kTextType) {
       const uint32_t text = out.Append(v.text.size() + 1);  // the terminating zero is appended zeroed
       std::copy(v.text.begin(), v.text.end(), out.bytes.begin() + text);
@@ -70,7 +76,7 @@ void PutTransition(ByteLayout& out, uint32_t at, const StateControlTransitionSou
   }
 }
 
-void PutState(ByteLayout& out, uint32_t at, const StateSource& s) {
+void PutState(ByteLayout& out, uint32_t at, const StateSource& s, uint32_t attackTable) {
   out.Put<int16_t>(at + 0, s.identifier);
   out.Put<uint16_t>(at + 2, s.animKind);
   out.Put<int16_t>(at + 4, s.animArgument);
@@ -80,7 +86,7 @@ void PutState(ByteLayout& out, uint32_t at, const StateSource& s) {
   out.Put<int16_t>(at + 14, static_cast<int16_t>(s.transitions.size()));
   out.Put<uint16_t>(at + 16, static_cast<uint16_t>(s.eventTransitions.size()));
   out.Put<uint16_t>(at + 18, static_cast<uint16_t>(s.stateEvents.size()));
-  PutValues(out, at + 20, s.values);
+  PutValues(out, at + 20, s.values, attackTable);
   PointList(out, at + 24, s.entries);
   PointList(out, at + 28, s.transitions);
   PointList(out, at + 32, s.eventTransitions);
@@ -95,7 +101,8 @@ void PutPointerTable(ByteLayout& out, uint32_t pointer, uint32_t first, size_t c
   for (size_t i = 0; i < count; ++i) out.Point(table + static_cast<uint32_t>(i * 4), first + static_cast<uint32_t>(i * size));
 }
 
-void PutDefinition(ByteLayout& out, uint32_t at, uint32_t first, const StateControlDefinitionSource& d) {
+void PutDefinition(ByteLayout& out, uint32_t at, uint32_t first, const StateControlDefinitionSource& d,
+                   uint32_t attackTable) {
   out.Put<int16_t>(at + 0, d.defaultState);
   out.Put<uint16_t>(at + 2, d.layer);
   if (d.leader >= 0) out.Point(at + 4, first + static_cast<uint32_t>(d.leader) * sizeof(zyn::StateControlDefinition));
@@ -104,7 +111,7 @@ void PutDefinition(ByteLayout& out, uint32_t at, uint32_t first, const StateCont
   out.Put<uint16_t>(at + 18, static_cast<uint16_t>(d.transitions.size()));
 
   const uint32_t states = out.Append(d.states.size() * sizeof(zyn::StateControlState));
-  for (size_t i = 0; i < d.states.size(); ++i) PutState(out, states + static_cast<uint32_t>(i * sizeof(zyn::StateControlState)), d.states[i]);
+  for (size_t i = 0; i < d.states.size(); ++i) PutState(out, states + static_cast<uint32_t>(i * sizeof(zyn::StateControlState)), d.states[i], attackTable);
   PutPointerTable(out, at + 24, states, d.states.size(), sizeof(zyn::StateControlState));
 
   const uint32_t transitions = out.Append(d.transitions.size() * sizeof(zyn::StateControlTransition));
@@ -161,6 +168,10 @@ StateControlValueSource TextValue(int16_t entry, std::string text) {
   return {.entry = entry, .type = kTextType, .text = std::move(text)};
 }
 
+StateControlValueSource AttackValue(int16_t entry, int32_t index) {
+  return {.entry = entry, .type = kStoredPointerType, .attackIndex = index};
+}
+
 StateControlConditionSource Condition(int16_t entry, int32_t operand, bool negate) {
   return {.kind = zyn::StateControlCondition::kLiteral, .entry = entry, .operand = static_cast<uint32_t>(operand),
           .negate = negate};
@@ -170,10 +181,12 @@ StateControlConditionSource SelectorCondition(int16_t entry, int16_t selector, b
   return {.kind = 0, .entry = entry, .operand = static_cast<uint16_t>(selector), .negate = negate};
 }
 
-uint32_t AppendStateControlDefinitions(ByteLayout& out, const std::vector<StateControlDefinitionSource>& definitions) {
+uint32_t AppendStateControlDefinitions(ByteLayout& out, const std::vector<StateControlDefinitionSource>& definitions,
+                                       uint32_t attackTable) {
   const uint32_t first = out.Append(definitions.size() * sizeof(zyn::StateControlDefinition));
   for (size_t i = 0; i < definitions.size(); ++i) {
-    PutDefinition(out, first + static_cast<uint32_t>(i * sizeof(zyn::StateControlDefinition)), first, definitions[i]);
+    PutDefinition(out, first + static_cast<uint32_t>(i * sizeof(zyn::StateControlDefinition)), first, definitions[i],
+                  attackTable);
   }
   return first;
 }

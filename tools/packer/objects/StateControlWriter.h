@@ -30,6 +30,8 @@ struct StateControlValueSource {
   int32_t soundIndex = -1;
   /// Type 89: the text the payload points at.
   std::string text = {};
+  /// The attack of the record's attack table the payload points at (-1: none).
+  int32_t attackIndex = -1;
 };
 
 struct StateControlConditionSource {
@@ -86,13 +88,17 @@ StateControlValueSource TypedValue(int16_t entry, uint16_t type, uint32_t payloa
 StateControlValueSource ScriptValue(int16_t entry, uint32_t kind, uint32_t payload);
 StateControlValueSource SoundValue(int16_t entry, int32_t soundIndex);
 StateControlValueSource TextValue(int16_t entry, std::string text);
+/// A pointer to attack `index` of the object's attack table (type 54, stored as it stands).
+StateControlValueSource AttackValue(int16_t entry, int32_t index);
 /// A condition on an entry with a literal operand (selector 1001) or a selector.
 StateControlConditionSource Condition(int16_t entry, int32_t operand, bool negate = false);
 StateControlConditionSource SelectorCondition(int16_t entry, int16_t selector, bool negate = false);
 
 /// Appends the definitions (contiguous, 84 bytes each) and what they point at; returns the
-/// offset of the first.
-uint32_t AppendStateControlDefinitions(ByteLayout& out, const std::vector<StateControlDefinitionSource>& definitions);
+/// offset of the first. Attack values point into the attack table at `attackTable` (364-byte
+/// records).
+uint32_t AppendStateControlDefinitions(ByteLayout& out, const std::vector<StateControlDefinitionSource>& definitions,
+                                       uint32_t attackTable = 0);
 
 /// Reads the readable source form (StateControlSource.cpp describes it); false with a
 /// message naming the line on a mistake.

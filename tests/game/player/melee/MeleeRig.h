@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/services/MeleeNpcs.h"
@@ -42,6 +43,19 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   zyn::Instance* WeaponInstance(zyn::Instance& npc, uint32_t which) override { return weapons[{&npc, which}]; }
   int32_t ConductorId(zyn::Instance& npc) override { return conductorIds[&npc]; }
   bool IsInConductorGroup(int32_t id, int32_t group) override { return groups.count({id, group}) != 0; }
+  // The attack activity's side: lunges and victims are counted, the sweep walks `order`.
+  void BeginAttackLunge(zyn::Instance& npc) override { ++lungesBegun[&npc]; }
+  void StopAttackLunge(zyn::Instance& npc) override { ++lungesStopped[&npc]; }
+  void NoteMeleeVictim(zyn::Instance& npc, zyn::Instance& victim, int32_t amount) override {
+    victimsNoted[&npc].push_back({&victim, amount});
+  }
+  uint32_t CollectNpcs(zyn::InstanceHandle* out, uint32_t capacity) override {
+    uint32_t n = 0;
+    for (zyn::Instance* npc : order) {
+      if (n < capacity) out[n++] = zyn::HandleOf(npc);
+    }
+    return n;
+  }
 
   std::map<zyn::Instance*, zyn::NpcMeleeState> states;
   std::map<zyn::Instance*, zyn::StateControl*> controls;
@@ -52,6 +66,10 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   std::map<std::pair<zyn::Instance*, uint32_t>, zyn::Instance*> weapons;
   std::map<zyn::Instance*, int32_t> conductorIds;
   std::set<std::pair<int32_t, int32_t>> groups;
+  std::map<zyn::Instance*, int> lungesBegun;
+  std::map<zyn::Instance*, int> lungesStopped;
+  std::map<zyn::Instance*, std::vector<std::pair<zyn::Instance*, int32_t>>> victimsNoted;
+  std::vector<zyn::Instance*> order;
 };
 
 class MeleeRig {

@@ -70,6 +70,8 @@ std::vector<Binding> Registry() {
   for (int32_t e : {31, 91, 150, 153, 166, 231, 324, 325, 326, 329, 330, 358, 359, 360, 361, 362, 364, 376, 467, 472,
                     547, 548, 549, 558, 564, 615, 616, 617, 618, 619, 643, 644, 673})
     rows.push_back({3, e, Role::kCondition, "player conditions"});
+  for (uint32_t c : {0u, 1u}) rows.push_back({c, 343, Role::kCondition, "variable conditions"});
+  rows.push_back({1, 296, Role::kEnter, "chosen inventory item"});
   return rows;
 }
 

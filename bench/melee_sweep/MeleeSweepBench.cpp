@@ -1,0 +1,210 @@
+// One NPC attacker's sweep frame: SweepMeleeAttack over 300 NPC doubles (the NPC side's walk)
+// and 4 players placed at random within 400 units, most outside its window (0 to 150 units,
+// -100 to 100 high, 60 degrees either side of its front), every candidate hit again each
+// frame (re-hit mode 1, no damage: the sweep only marks). The reference runs the same
+// distance, height and angle tests in a plain loop over a flat array of positions. Both print
+// the candidates they find inside, which must agree.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/math/AnglesToPoint.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
+#include "game/player/Player.h"
+#include "game/player/melee/MeleeAttack.h"
+#include "game/player/melee/MeleeSweep.h"
+#include "game/player/services/MeleeNpcs.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/StateControlWriter.h"
+
+namespace {
+
+constexpr uint32_t kNpcs = 300;
+constexpr uint32_t kPlayers = 4;
+constexpr uint32_t kFirstId = 100;
+constexpr float kSpread = 400.0f;
+constexpr float kReach = 150.0f;
+constexpr float kLow = -100.0f;
+constexpr float kHigh = 100.0f;
+constexpr float kHalfAngle = 60.0f;
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+struct Lcg {
+  uint32_t state = 12345;
+  float Next() {
+    state = state * 1103515245u + 12345u;
+    return static_cast<float>((state >> 16) & 0x7FFF) / 32767.0f;
+  }
+};
+
+/// The NPC side of the bench: every instance it lists is an NPC with melee fields.
+class BenchNpcs final : public zyn::MeleeNpcs {
+ public:
+  zyn::NpcMeleeState* MeleeState(zyn::Instance& npc) override {
+    auto it = states.find(&npc);
+    return it != states.end() ? &it->second : nullptr;
+  }
+  zyn::StateControl* StateControlOf(zyn::Instance& npc, uint32_t index) override {
+    return &npc == attacker && index == 0 ? control : nullptr;
+  }
+  const zyn::MeleeAttack* CurrentAttack(zyn::Instance&) override { return nullptr; }
+  void SetCurrentAttack(zyn::Instance&, const zyn::MeleeAttack*) override {}
+  zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
+  zyn::Instance* AttackTarget(zyn::Instance&) override { return nullptr; }
+  zyn::Instance* ItemInstance(zyn::Instance&, uint32_t) override { return nullptr; }
+  zyn::Instance* WeaponInstance(zyn::Instance&, uint32_t) override { return nullptr; }
+  int32_t ConductorId(zyn::Instance&) override { return 0; }
+  bool IsInConductorGroup(int32_t, int32_t) override { return false; }
+  void BeginAttackLunge(zyn::Instance&) override {}
+  void StopAttackLunge(zyn::Instance&) override {}
+  void NoteMeleeVictim(zyn::Instance&, zyn::Instance&, int32_t) override {}
+  uint32_t CollectNpcs(zyn::InstanceHandle* out, uint32_t capacity) override {
+    uint32_t n = 0;
+    for (zyn::Instance* npc : order) {
+      if (n < capacity) out[n++] = npc->handle;
+    }
+    return n;
+  }
+
+  std::map<zyn::Instance*, zyn::NpcMeleeState> states;
+  std::vector<zyn::Instance*> order;
+  zyn::Instance* attacker = nullptr;
+  zyn::StateControl* control = nullptr;
+};
+
+zyn::MeleeAttack SweepAttack() {
+  zyn::MeleeAttack a{};
+  a.enabled = 1;
+  a.sweepEnabled = 1;
+  a.sweepWithoutDamage = 1;
+  a.rehitMode = 1;
+  const float shape[6] = {0.0f, kReach, kLow, kHigh, -kHalfAngle, kHalfAngle};
+  for (int i = 0; i < 6; ++i) a.firstShape[i] = shape[i];
+  return a;
+}
+
+/// The attacker at the origin facing -y, its NPCs and players with health, placed at random.
+struct Scene {
+  Scene() : useNpcs(zyn::MeleeNpcsSlot(), npcs) {
+    zyn::InitEventSystem();
+    zyn::GetPlayerList().Clear();
+    packer::StateControlDefinitionSource d;
+    d.states = {packer::StateSource{}};
+    packer::ByteLayout definitions;
+    const uint32_t at = packer::AppendStateControlDefinitions(definitions, {d});
+    definitionBytes = std::make_unique<test::LowPlacedLayout>(definitions);
+    attacker = &world.Add(1);
+    control = std::make_unique<zyn::StateControl>(
+        attacker, definitionBytes->As<zyn::StateControlDefinition>(at),
+        zyn::StateControlSection{definitionBytes->As<uint8_t>(0), static_cast<uint32_t>(definitionBytes->size())});
+    npcs.attacker = attacker;
+    npcs.control = control.get();
+    attacker->flags |= zyn::Instance::kNpcFlag;
+    npcs.states[attacker];
+    packer::HealthDataContents contents;
+    contents.startingHealth = 100;
+    contents.baseMaximum = 100;
+    packer::ByteLayout layout;
+    packer::AppendHealthData(layout, contents);
+    healthData = std::make_unique<test::LowPlacedLayout>(layout);
+    Lcg random;
+    for (uint32_t i = 0; i < kNpcs + kPlayers; ++i) {
+      const bool player = i >= kNpcs;
+      zyn::Instance& c = player ? world.Add(kFirstId + i, &zyn::PlayerMessage, &zyn::PlayerQuery)
+                                : world.Add(kFirstId + i);
+      c.position = {(random.Next() * 2.0f - 1.0f) * kSpread, (random.Next() * 2.0f - 1.0f) * kSpread,
+                    (random.Next() * 2.0f - 1.0f) * 2.0f * kHigh, 0.0f};
+      zyn::CreateHealthComponent(c, healthData->As<zyn::HealthData>(0));
+      if (player) {
+        record.Attach(c);
+        zyn::PlayerCreation(&c);
+      } else {
+        c.flags |= zyn::Instance::kNpcFlag;
+        npcs.states[&c];
+        npcs.order.push_back(&c);
+      }
+      positions.push_back(c.position);
+      candidates.push_back(&c);
+    }
+  }
+  ~Scene() {
+    zyn::GetPlayerList().Clear();
+    control.reset();
+    // The health array outlives the instance world: a later scene's instances reuse handles.
+    for (zyn::Instance* c : candidates) zyn::RemoveHealthComponent(*c);
+  }
+
+  test::InstanceWorld world;
+  BenchNpcs npcs;
+  zyn::ScopedService<zyn::MeleeNpcs> useNpcs;
+  test_player::PlayerRecordBytes record;
+  std::unique_ptr<test::LowPlacedLayout> healthData;
+  std::unique_ptr<test::LowPlacedLayout> definitionBytes;
+  zyn::Instance* attacker = nullptr;
+  std::unique_ptr<zyn::StateControl> control;
+  std::vector<zyn::Vector3> positions;
+  std::vector<zyn::Instance*> candidates;
+};
+
+[[gnu::noinline]] uint32_t SweepFrame(zyn::StateControl* control, const zyn::MeleeAttack* attack) {
+  return zyn::SweepMeleeAttack(control, attack, 1.0f);
+}
+
+void BM_MeleeSweep(benchmark::State& state) {
+  Scene scene;
+  const zyn::MeleeAttack attack = SweepAttack();
+  uint32_t hits = 0;
+  for (auto _ : state) {
+    hits = SweepFrame(scene.control.get(), &attack);
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["candidates"] = kNpcs + kPlayers;
+  state.counters["inside"] = hits;
+}
+BENCHMARK(BM_MeleeSweep);
+
+// The reference: the same tests over the flat array of positions.
+[[gnu::noinline]] uint32_t ReferenceFrame(const std::vector<zyn::Vector3>& positions, const zyn::Vector3& forward) {
+  uint32_t inside = 0;
+  const float minimum = -kHalfAngle * kRadiansPerDegree;
+  const float maximum = kHalfAngle * kRadiansPerDegree;
+  const zyn::Vector3 origin = {};
+  for (const zyn::Vector3& p : positions) {
+    const float d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (d > kReach || p.z < kLow || p.z > kHigh) continue;
+    const float a = zyn::YawDifferenceToPoint(origin, forward, p);
+    inside += a >= minimum && a <= maximum ? 1 : 0;
+  }
+  return inside;
+}
+
+void BM_MeleeSweepReference(benchmark::State& state) {
+  Scene scene;
+  const zyn::Vector3 forward = {0.0f, -1.0f, 0.0f, 0.0f};
+  uint32_t inside = 0;
+  for (auto _ : state) {
+    inside = ReferenceFrame(scene.positions, forward);
+    benchmark::DoNotOptimize(inside);
+  }
+  state.counters["candidates"] = kNpcs + kPlayers;
+  state.counters["inside"] = inside;
+}
+BENCHMARK(BM_MeleeSweepReference);
+
+}  // namespace
+
+BENCHMARK_MAIN();

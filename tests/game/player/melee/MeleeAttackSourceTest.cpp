@@ -1,0 +1,127 @@
+// The readable form of a character's attack table: its lines, its mistakes, and the player
+// record that carries the table (the record's address word and count, and a state value that
+// names a record of it).
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/instance/Instance.h"
+#include "game/player/PlayerRecord.h"
+#include "game/player/melee/MeleeAttack.h"
+#include "game/player/melee/MeleeAttackActivity.h"
+#include "game/player/statecontrol/StateControlRecords.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/PlayerRecordWriter.h"
+
+namespace melee_attack_source_test {
+
+bool Parse(const std::vector<std::string>& lines, std::vector<packer::MeleeAttackSource>& attacks,
+           std::string* problem) {
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    if (!packer::ParseMeleeLine(in, attacks, problem)) return false;
+  }
+  return true;
+}
+
+TEST(MeleeAttackSource, LinesFillTheTable) {
+  std::vector<packer::MeleeAttackSource> attacks;
+  std::string problem;
+  ASSERT_TRUE(Parse({"group in-order rotate 1 2", "attack 10 5 200", "hit-window 5 9", "sweep 5 9",
+                     "shape first 0 150 -100 100 -45 45", "shape last 1 2 3 4 5 6", "interpolate 5 8", "move-id 7",
+                     "rehit 2 15", "direction 2", "outside-window", "chain 30 3 8", "hit-event evSwing",
+                     "attack 15 0 100"},
+                    attacks, &problem))
+      << problem;
+  ASSERT_EQ(attacks.size(), 3u);
+  EXPECT_EQ(attacks[0].record.group, 1);
+  EXPECT_EQ(attacks[0].record.inOrder, 1);
+  EXPECT_EQ(attacks[0].record.rotate, 1);
+  EXPECT_EQ(attacks[0].children, (std::vector<int32_t>{1, 2}));
+  const zyn::MeleeAttack& a = attacks[1].record;
+  EXPECT_FLOAT_EQ(a.damage, 10.0f);
+  EXPECT_FLOAT_EQ(a.minimumReach, 5.0f);
+  EXPECT_EQ(a.enabled, 1);
+  EXPECT_EQ(a.hitFrame, 5);
+  EXPECT_EQ(a.windowEndFrame, 9);
+  EXPECT_EQ(a.sweepEnabled, 1);
+  EXPECT_EQ(a.lastSweepFrame, 9);
+  EXPECT_FLOAT_EQ(a.firstShape[1], 150.0f);
+  EXPECT_FLOAT_EQ(a.lastShape[5], 6.0f);
+  EXPECT_EQ(a.interpolateShape, 1);
+  EXPECT_EQ(a.lastInterpolationFrame, 8);
+  EXPECT_EQ(a.meleeMoveId, 7);
+  EXPECT_EQ(a.rehitMode, 2);
+  EXPECT_EQ(a.rehitDelay, 15);
+  EXPECT_EQ(a.sweepDirectionKind, 2);
+  EXPECT_EQ(a.outsideAngleWindow, 1);
+  EXPECT_EQ(a.chainAction, 30);
+  EXPECT_EQ(a.chainWindowEnd, 8);
+  EXPECT_EQ(a.hitEvent, zyn::MakeEventId("evSwing"));
+  EXPECT_EQ(packer::CheckMeleeTable(attacks), nullptr);
+}
+
+TEST(MeleeAttackSource, Mistakes) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"hit-window 5 9"},                          // a field before its attack
+      {"attack 10 0"},                             // a missing reach
+      {"group sometimes rotate 1"},                // an unknown order
+      {"group in-order rotate"},                   // no children
+      {"attack 1 0 1", "shape middle 1 2 3 4 5 6"},
+      {"attack 1 0 1", "sweep 5"},
+      {"attack 1 0 1", "move-id 3 4"},             // a word too many
+      {"attack 1 0 1", "parry 3"},
+  };
+  for (const std::vector<std::string>& lines : cases) {
+    std::vector<packer::MeleeAttackSource> attacks;
+    std::string problem;
+    EXPECT_FALSE(Parse(lines, attacks, &problem)) << lines.back();
+    EXPECT_FALSE(problem.empty()) << lines.back();
+  }
+  std::vector<packer::MeleeAttackSource> attacks;
+  std::string problem;
+  ASSERT_TRUE(Parse({"group random fixed 0 3"}, attacks, &problem)) << problem;
+  EXPECT_NE(packer::CheckMeleeTable(attacks), nullptr) << "record 3 lies past the table";
+}
+
+TEST(MeleeAttackSource, PlayerRecordCarriesTheTable) {
+  packer::PlayerRecordSource player;
+  player.attacks = {packer::MeleeGroup({1, 2}, true, true), packer::MeleeLeaf(10, 0, 200), packer::MeleeLeaf(15, 0, 200)};
+  packer::StateControlDefinitionSource controller;
+  packer::StateSource state;
+  state.values = {packer::AttackValue(422, 2)};
+  controller.states = {state};
+  player.controllers = {controller};
+  const test::LowPlacedLayout placed(packer::PlayerRecord(player));
+  zyn::ObjectData data;
+  data.familyRecord = placed.As<uint8_t>(0);
+  data.familyRecordSize = static_cast<uint32_t>(placed.size());
+  zyn::Instance instance;
+  instance.objectData = &data;
+
+  uint32_t count = 0;
+  const zyn::MeleeAttack* table = zyn::PlayerAttackTable(&instance, &count);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(count, 3u);
+  EXPECT_FLOAT_EQ(table[2].damage, 15.0f);
+  EXPECT_EQ(table[0].childCount, 2u);
+
+  const auto* head = placed.As<zyn::PlayerObjectRecord>(0);
+  const zyn::StateControlState* s = head->controllerDefinitions.Get()->states.Get()[0].Get();
+  ASSERT_EQ(s->valueCount, 1u);
+  const zyn::StateControlValue& value = s->values.Get()[0];
+  EXPECT_EQ(value.entryId, 422);
+  EXPECT_EQ(zyn::Ptr32<const zyn::MeleeAttack>::FromWord(value.payload).Get(), &table[2]);
+  EXPECT_EQ(zyn::AttackTableIndex(table, count, &table[2]), 2);
+
+  zyn::ObjectData none;
+  instance.objectData = &none;
+  EXPECT_EQ(zyn::PlayerAttackTable(&instance, &count), nullptr);
+  EXPECT_EQ(count, 0u);
+}
+
+}  // namespace melee_attack_source_test
