@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -33,6 +34,21 @@ constexpr ConditionHandlerRecord kBaseConditionHandlers[] = {
     {587, 0, &HealthWord2Equals},   {588, 0, &HealthFlag400},       {589, 0, &HealthZoneEquals},
     {590, 0, &HealthFlag4},         {595, 0, &HealthAbove},
     {596, 0, &HealthPercentAbove},  {613, 0, &Entry635Equals},
+    // The shared-set conditions on the owner's state, elements, held item and inventory.
+    {219, 0, &Condition_PropertyView}, {363, 0, &Condition_PropertyView}, {365, 0, &Condition_PropertyView},
+    {373, 0, &Condition_PropertyView}, {374, 0, &Condition_PropertyView}, {408, 0, &Condition_PropertyView},
+    {641, 0, &Condition_PropertyView}, {642, 0, &Condition_PropertyView}, {645, 0, &Condition_PropertyView},
+    {658, 0, &Condition_PropertyView}, {659, 0, &Condition_PropertyView}, {662, 0, &Condition_PropertyView},
+    {664, 0, &Condition_PropertyView}, {665, 0, &Condition_PropertyView}, {668, 0, &Condition_PropertyView},
+    {669, 0, &Condition_PropertyView}, {670, 0, &Condition_PropertyView},
+    {220, 0, &Condition_Entry469Equals}, {221, 0, &Condition_DamageOriginEntry469Equals},
+    {415, 0, &Condition_HasReplicatedTarget}, {502, 0, &Condition_ElementHeading}, {503, 0, &Condition_ElementHeading},
+    {504, 0, &Condition_DamageImpulseAtLeast}, {519, 0, &Condition_HeldItemIsWeapon},
+    {520, 0, &Condition_HeldItemFlag400}, {521, 0, &Condition_HeldItemUseKey}, {522, 0, &Condition_HeldItemUseFree},
+    {523, 0, &Condition_HeldItemUseMode}, {524, 0, &Condition_HeldItemCanInteract},
+    {525, 0, &Condition_HeldItemUseFlag}, {551, 0, &Condition_OpponentSide}, {563, 0, &Condition_InventoryFlagByte},
+    {580, 0, &Condition_RagdollActive}, {614, 0, &Condition_SetupMaskBit}, {667, 0, &Condition_GameModeEquals},
+    {674, 0, &Condition_ObjectTypeEquals},
 };
 
 constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
@@ -45,6 +61,8 @@ constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
     {535, &SetProxyWord2},     {536, &SetProxyWord3},         {543, &SetHeld},
     {544, &SetRemoteHeld},     {634, &PlaySoundEntry},        {638, &PassText},
     {653, &StoreOnlyType54},
+    // The shared-set on-set handlers of the proxy chain and the inventory flag byte.
+    {567, &OnSet_ChainedProxyMaskBit2}, {602, &OnSet_InventoryFlagByte},
 };
 
 constexpr StateHandlerRecord kBaseStateHandlers[] = {
@@ -105,7 +123,11 @@ constexpr auto kBaseStates = FilledList<StateHandlerRecord, kLastBaseState>(
 constexpr StateHandlerRecord kNpcStates[] = {{0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
                                               kStateNothing, kStateNothing}};
 constexpr OnSetHandlerRecord kNpcOnSets[] = {{0, kOnSetNothing}};
-constexpr ConditionHandlerRecord kNpcConditions[] = {{0, 0, kDefault}};
+constexpr ConditionHandlerRecord kNpcConditions[] = {
+    // The shared-set conditions the NPC set binds: its game flag, fall, and elements.
+    {149, 0, &Condition_GameFlagBit1}, {151, 0, &Condition_GameFlagBit1}, {170, 0, &Condition_FallingWithinAngle},
+    {497, 0, &Condition_ElementActive}, {498, 0, &Condition_ElementValueAtMost},
+    {0, 0, kDefault}};
 constexpr HandlerSetLists kNpcSet = {kNpcStates, kNpcOnSets, kNpcConditions};
 static_assert(static_cast<uint32_t>(HandlerSet::kNpc) == kPlayerControllerSets);
 

@@ -30,6 +30,7 @@
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/TraversalForces.h"
+#include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -293,6 +294,14 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {601, 71, &Condition_DropCarriedPortable}, {602, 71, &Condition_DropCarriedPortable},
     {603, 71, &Condition_DropSecondPortable}, {606, 71, &Condition_RecordCollisionStamp},
     {611, 71, &Condition_RememberSlotKey}, {608, 2, &Condition_TimedAnimCommand}, {609, 2, &Condition_SendGraphEvent},
+    // The shared-set conditions on her game flag, properties, fall, elements and inventory.
+    Condition(149, &Condition_GameFlagBit1), Condition(151, &Condition_GameFlagBit1),
+    Condition(152, &Condition_Entry341Bool), Condition(170, &Condition_FallingWithinAngle),
+    Condition(497, &Condition_ElementActive), Condition(498, &Condition_ElementValueAtMost),
+    Condition(499, &Condition_ElementMassAtLeast), Condition(500, &Condition_ElementKind),
+    Condition(501, &Condition_ElementValueAbove), Condition(555, &Condition_InventoryCanUseItem),
+    Condition(556, &Condition_InventoryFindsItem), Condition(557, &Condition_InventoryItemStowed),
+    Condition(566, &Condition_InventoryHandleFree),
     kEndConditions,
 };
 
@@ -350,6 +359,12 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {655, 69, &Condition_HasReviveCandidate}, {601, 71, &Condition_DropCarriedPortable},
     {602, 71, &Condition_DropCarriedPortable}, {603, 71, &Condition_DropSecondPortable},
     {607, 71, &Condition_ReapplySelection}, {608, 2, &Condition_TimedAnimCommand},
+    // The shared-set conditions on her game flag, elements and inventory.
+    Condition(149, &Condition_GameFlagBit1), Condition(151, &Condition_GameFlagBit1),
+    Condition(497, &Condition_ElementActive), Condition(498, &Condition_ElementValueAtMost),
+    Condition(499, &Condition_ElementMassAtLeast), Condition(500, &Condition_ElementKind),
+    Condition(555, &Condition_InventoryCanUseItem), Condition(556, &Condition_InventoryFindsItem),
+    Condition(557, &Condition_InventoryItemStowed), Condition(566, &Condition_InventoryHandleFree),
     kEndConditions,
 };
 
