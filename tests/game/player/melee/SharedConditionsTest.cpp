@@ -19,6 +19,10 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
+#include "game/physics/components/RagdollComponent.h"
+#include "game/physics/components/RagdollComponentArray.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/services/HeldItemInteractions.h"
@@ -340,6 +344,48 @@ TEST_F(SharedConditionsTest, SmallValueConditions) {
   for (const Case& c : cases) {
     EXPECT_EQ(Check(c.handler, c.cond), c.expected) << "entry " << c.cond.entryId << " operand " << c.cond.operand;
   }
+}
+
+TEST_F(SharedConditionsTest, RagdollActiveWord) {
+  zyn::RagdollComponent* ragdoll =
+      zyn::RagdollComponentArray().Add(m.attacker->handle.slotIndex, m.attacker->handle.uniqueId);
+  ASSERT_NE(ragdoll, nullptr);
+  EXPECT_FALSE(Check(zyn::Condition_RagdollActive, Cond(580, 1)));
+  ragdoll->activeWord = 3;
+  EXPECT_TRUE(Check(zyn::Condition_RagdollActive, Cond(580, 1)));
+  EXPECT_FALSE(Check(zyn::Condition_RagdollActive, Cond(580, 1, true)));
+  zyn::RemoveRagdollComponent(*m.attacker);
+}
+
+TEST_F(SharedConditionsTest, OnlyTheProxiesChainedBehindTheOwnersTakeMaskBit2) {
+  zyn::ConstructProxyComponentArray();
+  zyn::Instance& carried = m.rig.world.Add(71);
+  zyn::Instance& second = m.rig.world.Add(72);
+  zyn::ProxyComponent* proxies[3] = {};
+  zyn::Instance* owners[3] = {m.attacker, &carried, &second};
+  for (int i = 0; i < 3; ++i) {
+    proxies[i] = zyn::ProxyComponentArray().Add(owners[i]->handle.slotIndex, owners[i]->handle.uniqueId);
+    ASSERT_NE(proxies[i], nullptr);
+    proxies[i]->flags |= zyn::ProxyComponent::kRoot;
+  }
+  proxies[0]->nextChained = proxies[1];
+  proxies[1]->nextChained = proxies[2];
+  const zyn::StateControlValue on{567, zyn::StateControlValue::kBool, 1, 0, 0};
+  const zyn::StateControlValue off{567, zyn::StateControlValue::kBool, 0, 0, 0};
+  const zyn::StateControlValue number{567, zyn::StateControlValue::kInt, 1, 0, 0};
+  auto bit2 = [](const zyn::ProxyComponent* p) { return (p->mask & 4u) != 0; };
+  zyn::OnSet_ChainedProxyMaskBit2(m.control, &on);
+  EXPECT_FALSE(bit2(proxies[0]));
+  EXPECT_TRUE(bit2(proxies[1]));
+  EXPECT_TRUE(bit2(proxies[2]));
+  zyn::OnSet_ChainedProxyMaskBit2(m.control, &off);
+  EXPECT_FALSE(bit2(proxies[1]));
+  EXPECT_FALSE(bit2(proxies[2]));
+  zyn::OnSet_ChainedProxyMaskBit2(m.control, &number);  // only a truth value acts
+  EXPECT_FALSE(bit2(proxies[2]));
+  proxies[0]->nextChained = nullptr;
+  proxies[1]->nextChained = nullptr;
+  for (zyn::Instance* owner : owners) zyn::RemoveProxyComponent(*owner);
 }
 
 TEST_F(SharedConditionsTest, ElementActivityNamesTheCurrentElementAndCachesPerCheck) {
