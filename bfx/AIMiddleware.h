@@ -2,9 +2,9 @@
 // The AI middleware as the game drives it: its engine-side start with the game's type
 // registration, the finish of its start-up, its per-frame step, and the level links of
 // the current AI world (traversal links that markups such as ropes add to the
-// navigation). Navigation is not built yet: the least middleware runs the registration,
-// notes its start-up stages and steps nothing, and the least world keeps the linked
-// markups with their flags.
+// navigation), and the area under a position. Navigation is not built yet: the least
+// middleware runs the registration, notes its start-up stages, steps nothing and finds no
+// area, and the least world keeps the linked markups with their flags.
 //
 //   zyn::GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);   // game start ...
 //   zyn::GetAIMiddleware().FinishStart();                           // ... and its end
@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "bfx/AreaHandle.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -32,6 +34,11 @@ class AIMiddleware {
   virtual void FinishStart() = 0;
   /// The per-frame step with the frame's seconds.
   virtual void Step(float frameSeconds) = 0;
+  /// The navigation area of query `queryIndex` under `position`, searched `heightRange` up and
+  /// down with the default query filter, into `out` (a counted reference); none there leaves
+  /// `out` naming no area.
+  virtual void GetNavAreaAtPosition(bfx::AreaHandle* out, const Vector3& position, uint32_t queryIndex,
+                                    float heightRange) = 0;
 };
 
 /// The slot of the AI middleware in force (the least one until another is installed).

@@ -1,6 +1,6 @@
 #pragma once
 // The AI middleware until navigation is built: it runs the game's type registration,
-// notes its start-up stages and steps nothing.
+// notes its start-up stages, steps nothing and finds no navigation area.
 
 #include "bfx/AIMiddleware.h"
 
@@ -14,6 +14,7 @@ class LeastAIMiddleware final : public AIMiddleware {
   }
   void FinishStart() override { finished_ = 1; }
   void Step(float) override {}
+  void GetNavAreaAtPosition(bfx::AreaHandle* out, const Vector3&, uint32_t, float) override { out->Reset(); }
 
  private:
   uint8_t started_ = 0;

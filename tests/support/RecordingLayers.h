@@ -429,6 +429,7 @@ class RecordingAI : public zyn::AIMiddleware {
   }
   void FinishStart() override { Record("ai finish"); }
   void Step(float) override { Record("ai middleware"); }
+  void GetNavAreaAtPosition(bfx::AreaHandle* out, const zyn::Vector3&, uint32_t, float) override { out->Reset(); }
 };
 
 class RecordingGameplay : public QuietGameplayLayer {

@@ -479,6 +479,7 @@ class InventoryComponent final : public ISavableComponent {
   uint32_t selectedSlotKey = 0;  ///< the slot chosen for use next (0 none)
   uint32_t previousSelectedSlotKey = 0;
   uint32_t spareWord = 0;
+  uint8_t stateFlagByte = 0;  ///< the flag byte the owner's states set and test
   InstanceHandle slotReferences[4] = {};  ///< 0 the first carried object, 1 the second
   const void* currentListener = nullptr;
   const void* rememberedListener = nullptr;

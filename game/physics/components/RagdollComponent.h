@@ -62,6 +62,7 @@ class RagdollComponent final : public ISavableComponent {
   const RagdollDefinitionList* boneDefOverride = nullptr;
   Vector3 vectors[2] = {};
   uint8_t flag = 0;
+  uint32_t activeWord = 0;  ///< non-zero while the ragdoll drives the instance (states test it)
 
  private:
   void Release();

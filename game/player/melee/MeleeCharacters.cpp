@@ -1,11 +1,13 @@
 #include "game/player/melee/MeleeCharacters.h"
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/MeleeNetwork.h"
 #include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -79,6 +81,21 @@ bool IsWithinDistance(const Vector3& a, bool horizontal, const Vector3& b, float
   const float dy = a.y - b.y;
   const float dz = horizontal ? 0.0f : a.z - b.z;
   return dx * dx + dy * dy + dz * dz <= distance * distance;
+}
+
+Instance* GetLastMeleeVictim(Instance* character) {
+  if (const Player* player = MeleePlayerOf(character)) {
+    return player->combat != nullptr ? player->combat->GetLastHitInstance() : nullptr;
+  }
+  return MeleeNpcOf(character) != nullptr ? GetMeleeNpcs().LastVictim(*character) : nullptr;
+}
+
+Instance* GetFamilyElementInstance(Instance* character, int32_t index) {
+  PlayerProbeResult element;
+  if (!IsMeleeCharacter(character) || !GetPlayerGroundProbes().RefreshElement(*character, index, false, &element)) {
+    return nullptr;
+  }
+  return element.kind == PlayerProbeResult::kInstancePart ? GetInstance(element.hitInstance) : nullptr;
 }
 
 }  // namespace zyn

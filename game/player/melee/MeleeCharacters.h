@@ -38,5 +38,11 @@ Instance* GetMeleeTarget(Instance* character);
 Instance* GetMeleeItem(Instance* character);
 /// True when |a - b| (x and y only with `horizontal`) is at most `distance`.
 bool IsWithinDistance(const Vector3& a, bool horizontal, const Vector3& b, float distance);
+/// The last character the character hit in melee: a player's combat record's, an NPC's last
+/// victim; null when none or stale.
+Instance* GetLastMeleeVictim(Instance* character);
+/// The instance linked to element `index` of the character's object-family record (refreshed
+/// when due); null for another element, an index outside the record, or no character.
+Instance* GetFamilyElementInstance(Instance* character, int32_t index);
 
 }  // namespace zyn

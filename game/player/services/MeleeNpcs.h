@@ -1,7 +1,7 @@
 #pragma once
 // What the melee code shared by players and NPCs asks of the NPC side above it: whether an
 // instance has an NPC component, the NPC's state controls, targets, items, current attack,
-// hit memory, lunge and its melee bytes, last victim, and the battle conductor's ids and
+// hit memory, lunge and its melee bytes, held item, last victim, arrow segment, and the battle conductor's ids and
 // groups. The least NPC side knows no NPC: no instance has an NPC component, so every NPC
 // branch of the melee code answers none.
 //
@@ -54,6 +54,13 @@ class MeleeNpcs {
   virtual Instance* ItemInstance(Instance& npc, uint32_t slot) = 0;
   /// The instance of the NPC's weapon handle 0 or 1; null when empty or stale.
   virtual Instance* WeaponInstance(Instance& npc, uint32_t which) = 0;
+  /// The instance of row 0 of the NPC's held-item list while that row is flagged in hand;
+  /// null otherwise.
+  virtual Instance* HeldInstance(Instance& npc) = 0;
+  /// The last character the NPC hit in melee; null when none or stale.
+  virtual Instance* LastVictim(Instance& npc) = 0;
+  /// The segment an arrow stuck in the NPC attaches to.
+  virtual int32_t ArrowSegment(Instance& npc) = 0;
   /// The battle conductor's id of the NPC (0 without conductor data).
   virtual int32_t ConductorId(Instance& npc) = 0;
   /// True when the battle conductor counts the id in the group (negative ids name groups).
@@ -81,6 +88,9 @@ class LeastMeleeNpcs final : public MeleeNpcs {
   Instance* AttackTarget(Instance&) override { return nullptr; }
   Instance* ItemInstance(Instance&, uint32_t) override { return nullptr; }
   Instance* WeaponInstance(Instance&, uint32_t) override { return nullptr; }
+  Instance* HeldInstance(Instance&) override { return nullptr; }
+  Instance* LastVictim(Instance&) override { return nullptr; }
+  int32_t ArrowSegment(Instance&) override { return 0; }
   int32_t ConductorId(Instance&) override { return 0; }
   bool IsInConductorGroup(int32_t, int32_t) override { return false; }
   void BeginAttackLunge(Instance&) override {}

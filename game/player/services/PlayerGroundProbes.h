@@ -1,7 +1,8 @@
 #pragma once
 // What the player's ground tracker asks of the probe records that live above the player: the
 // query elements of her object-family record (the ground probe and the fall probe), refreshed
-// on demand. The least probes have no elements, so the tracker finds no ground.
+// on demand. The shared-set conditions read the elements of any character the same way. The
+// least probes have no elements, so the tracker finds no ground.
 //
 //   zyn::PlayerProbeResult ground;
 //   if (zyn::GetPlayerGroundProbes().RefreshElement(*hero, index, false, &ground)) ... ground.hit
@@ -30,6 +31,7 @@ struct PlayerProbeResult {
   uint8_t hit = 0;
   InstanceHandle hitInstance = {0, 0};
   int32_t primitive = -1;  ///< the hit primitive's index, -1 without
+  float distance = 0.0f;   ///< the element's measured value: the distance to its hit
 };
 
 class PlayerGroundProbes {

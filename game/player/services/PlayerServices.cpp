@@ -11,6 +11,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/profile/ProfilePlayerInfoServices.h"
 #include "game/player/services/MarkupLinkPrediction.h"
+#include "game/player/services/HeldItemInteractions.h"
 #include "game/player/services/MeleeNetwork.h"
 #include "game/player/services/MeleeNpcs.h"
 #include "game/player/services/PlayerConditionHooks.h"
@@ -205,6 +206,13 @@ ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot() {
 ServiceSlot<MeleeSeizeAlarm>& MeleeSeizeAlarmSlot() {
   static LeastMeleeSeizeAlarm least;
   static ServiceSlot<MeleeSeizeAlarm> slot(least);
+  return slot;
+}
+
+// The shared-set conditions' interaction manager: no held item may be used until it is built.
+ServiceSlot<HeldItemInteractions>& HeldItemInteractionsSlot() {
+  static LeastHeldItemInteractions least;
+  static ServiceSlot<HeldItemInteractions> slot(least);
   return slot;
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -40,6 +41,21 @@ constexpr ConditionHandlerRecord kBaseConditionHandlers[] = {
     {389, 0, &Condition_MeleeCollisionOrWindowEnded}, {409, 0, &Condition_TargetMeleeCollisionOn},
     {615, 0, &Condition_VariableBool}, {616, 0, &Condition_VariableNearlyEqual}, {617, 0, &Condition_VariableGreater},
     {618, 0, &Condition_VariableAtLeast}, {619, 0, &Condition_VariableSymbolEquals},
+    // The shared-set conditions on the owner's state, elements, held item and inventory.
+    {219, 0, &Condition_PropertyView}, {363, 0, &Condition_PropertyView}, {365, 0, &Condition_PropertyView},
+    {373, 0, &Condition_PropertyView}, {374, 0, &Condition_PropertyView}, {408, 0, &Condition_PropertyView},
+    {641, 0, &Condition_PropertyView}, {642, 0, &Condition_PropertyView}, {645, 0, &Condition_PropertyView},
+    {658, 0, &Condition_PropertyView}, {659, 0, &Condition_PropertyView}, {662, 0, &Condition_PropertyView},
+    {664, 0, &Condition_PropertyView}, {665, 0, &Condition_PropertyView}, {668, 0, &Condition_PropertyView},
+    {669, 0, &Condition_PropertyView}, {670, 0, &Condition_PropertyView},
+    {220, 0, &Condition_Entry469Equals}, {221, 0, &Condition_DamageOriginEntry469Equals},
+    {415, 0, &Condition_HasReplicatedTarget}, {502, 0, &Condition_ElementHeading}, {503, 0, &Condition_ElementHeading},
+    {504, 0, &Condition_DamageImpulseAtLeast}, {519, 0, &Condition_HeldItemIsWeapon},
+    {520, 0, &Condition_HeldItemFlag400}, {521, 0, &Condition_HeldItemUseKey}, {522, 0, &Condition_HeldItemUseFree},
+    {523, 0, &Condition_HeldItemUseMode}, {524, 0, &Condition_HeldItemCanInteract},
+    {525, 0, &Condition_HeldItemUseFlag}, {551, 0, &Condition_OpponentSide}, {563, 0, &Condition_InventoryFlagByte},
+    {580, 0, &Condition_RagdollActive}, {614, 0, &Condition_SetupMaskBit}, {667, 0, &Condition_GameModeEquals},
+    {674, 0, &Condition_ObjectTypeEquals},
 };
 
 constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
@@ -54,6 +70,8 @@ constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
     {653, &StoreOnlyType54},
     // The counterpart's element index.
     {663, &SetCounterpartElement},
+    // The shared-set on-set handlers of the proxy chain and the inventory flag byte.
+    {567, &OnSet_ChainedProxyMaskBit2}, {602, &OnSet_InventoryFlagByte},
 };
 
 constexpr StateHandlerRecord kBaseStateHandlers[] = {
@@ -118,7 +136,11 @@ constexpr auto kBaseStates = FilledList<StateHandlerRecord, kLastBaseState>(
 constexpr StateHandlerRecord kNpcStates[] = {{0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
                                               kStateNothing, kStateNothing}};
 constexpr OnSetHandlerRecord kNpcOnSets[] = {{0, kOnSetNothing}};
-constexpr ConditionHandlerRecord kNpcConditions[] = {{0, 0, kDefault}};
+constexpr ConditionHandlerRecord kNpcConditions[] = {
+    // The shared-set conditions the NPC set binds: its game flag, fall, and elements.
+    {149, 0, &Condition_GameFlagBit1}, {151, 0, &Condition_GameFlagBit1}, {170, 0, &Condition_FallingWithinAngle},
+    {497, 0, &Condition_ElementActive}, {498, 0, &Condition_ElementValueAtMost},
+    {0, 0, kDefault}};
 constexpr HandlerSetLists kNpcSet = {kNpcStates, kNpcOnSets, kNpcConditions};
 static_assert(static_cast<uint32_t>(HandlerSet::kNpc) == kPlayerControllerSets);
 

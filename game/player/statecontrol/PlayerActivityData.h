@@ -10,6 +10,7 @@
 
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/melee/HeldItem.h"
 
 namespace zyn {
 
@@ -23,6 +24,9 @@ struct PlayerActivityData {
   // Ledge movement and the shared traversal operations (game/player/handlers).
   BalanceState balance;       ///< controller 0's balance sway
   LedgeActivityState ledge;   ///< the ledge, shimmy and attach fields
+
+  // The held item the shared-set conditions and activities read (game/player/melee).
+  HeldItemBlock heldItem;
 };
 
 }  // namespace zyn

@@ -31,6 +31,7 @@
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -303,6 +304,14 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {198, 16, &Condition_CoverStickCone}, {199, 16, &Condition_CoverStickCone},
     // The variable conditions.
     Condition(343, &Condition_NonInteractive),
+    // The shared-set conditions on her game flag, properties, fall, elements and inventory.
+    Condition(149, &Condition_GameFlagBit1), Condition(151, &Condition_GameFlagBit1),
+    Condition(152, &Condition_Entry341Bool), Condition(170, &Condition_FallingWithinAngle),
+    Condition(497, &Condition_ElementActive), Condition(498, &Condition_ElementValueAtMost),
+    Condition(499, &Condition_ElementMassAtLeast), Condition(500, &Condition_ElementKind),
+    Condition(501, &Condition_ElementValueAbove), Condition(555, &Condition_InventoryCanUseItem),
+    Condition(556, &Condition_InventoryFindsItem), Condition(557, &Condition_InventoryItemStowed),
+    Condition(566, &Condition_InventoryHandleFree),
     kEndConditions,
 };
 
@@ -364,6 +373,12 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {607, 71, &Condition_ReapplySelection}, {608, 2, &Condition_TimedAnimCommand},
     // The variable conditions.
     Condition(343, &Condition_NonInteractive),
+    // The shared-set conditions on her game flag, elements and inventory.
+    Condition(149, &Condition_GameFlagBit1), Condition(151, &Condition_GameFlagBit1),
+    Condition(497, &Condition_ElementActive), Condition(498, &Condition_ElementValueAtMost),
+    Condition(499, &Condition_ElementMassAtLeast), Condition(500, &Condition_ElementKind),
+    Condition(555, &Condition_InventoryCanUseItem), Condition(556, &Condition_InventoryFindsItem),
+    Condition(557, &Condition_InventoryItemStowed), Condition(566, &Condition_InventoryHandleFree),
     kEndConditions,
 };
 

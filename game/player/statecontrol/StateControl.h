@@ -283,6 +283,10 @@ class StateControl {
   float movementTuning[kMovementTuningFloats] = {};  ///< the movement tuning block the state gives
   int32_t savedContactPriority = 0;    ///< the owner's proxy priority before a state raised it
   int32_t pendingContactPriority = 0;  ///< 0 nothing pending; -1 restore the saved one
+  // The shared-set element conditions' (game/player/melee): the element entry 497 last named
+  // and its echo (kept when entry 708 reads true); -1 none.
+  int32_t currentElement = -1;
+  int32_t elementEcho = -1;
 
  private:
   StateControlState* DefaultState() const { return data.State(definition->defaultState); }

@@ -38,6 +38,7 @@ class GameGroundProbes final : public PlayerGroundProbes {
     out->hit = state->hit;
     out->kind = state->hit != 0 ? static_cast<int32_t>(state->resultKind) : 0;
     out->hitInstance = state->hitInstance;
+    out->distance = state->hitDistance;
     return true;
   }
 };

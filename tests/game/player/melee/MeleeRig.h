@@ -41,6 +41,9 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   zyn::Instance* AttackTarget(zyn::Instance& npc) override { return attackTargets[&npc]; }
   zyn::Instance* ItemInstance(zyn::Instance& npc, uint32_t slot) override { return items[{&npc, slot}]; }
   zyn::Instance* WeaponInstance(zyn::Instance& npc, uint32_t which) override { return weapons[{&npc, which}]; }
+  zyn::Instance* HeldInstance(zyn::Instance& npc) override { return held[&npc]; }
+  zyn::Instance* LastVictim(zyn::Instance& npc) override { return victims[&npc]; }
+  int32_t ArrowSegment(zyn::Instance& npc) override { return arrowSegments[&npc]; }
   int32_t ConductorId(zyn::Instance& npc) override { return conductorIds[&npc]; }
   bool IsInConductorGroup(int32_t id, int32_t group) override { return groups.count({id, group}) != 0; }
   // The attack activity's side: lunges and victims are counted, the sweep walks `order`.
@@ -64,6 +67,9 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   std::map<zyn::Instance*, zyn::Instance*> attackTargets;
   std::map<std::pair<zyn::Instance*, uint32_t>, zyn::Instance*> items;
   std::map<std::pair<zyn::Instance*, uint32_t>, zyn::Instance*> weapons;
+  std::map<zyn::Instance*, zyn::Instance*> held;
+  std::map<zyn::Instance*, zyn::Instance*> victims;
+  std::map<zyn::Instance*, int32_t> arrowSegments;
   std::map<zyn::Instance*, int32_t> conductorIds;
   std::set<std::pair<int32_t, int32_t>> groups;
   std::map<zyn::Instance*, int> lungesBegun;

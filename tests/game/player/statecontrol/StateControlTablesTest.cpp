@@ -79,7 +79,9 @@ TEST(StateControlTables, ControllersThatLoadTheSameListsShareOneTableAndOwnHandl
 
 TEST(StateControlTables, TheNpcSetEndsWithItsFillers) {
   const zyn::HandlerSetLists& lists = zyn::GetHandlerSetLists(zyn::HandlerSet::kNpc);
-  EXPECT_EQ(lists.conditions[0].condition, &zyn::StateControl::DefaultCondition);
+  const zyn::ConditionHandlerRecord* end = lists.conditions;
+  while (end->id != 0) ++end;
+  EXPECT_EQ(end->condition, &zyn::StateControl::DefaultCondition);
   EXPECT_NE(lists.onSets[0].onSet, nullptr);
   EXPECT_NE(lists.states[0].enter, nullptr);
   EXPECT_NE(lists.states[0].preEnter, nullptr);
