@@ -67,6 +67,9 @@ class BenchNpcs final : public zyn::MeleeNpcs {
   zyn::Instance* AttackTarget(zyn::Instance&) override { return nullptr; }
   zyn::Instance* ItemInstance(zyn::Instance&, uint32_t) override { return nullptr; }
   zyn::Instance* WeaponInstance(zyn::Instance&, uint32_t) override { return nullptr; }
+  zyn::Instance* HeldInstance(zyn::Instance&) override { return nullptr; }
+  zyn::Instance* LastVictim(zyn::Instance&) override { return nullptr; }
+  int32_t ArrowSegment(zyn::Instance&) override { return 0; }
   int32_t ConductorId(zyn::Instance&) override { return 0; }
   bool IsInConductorGroup(int32_t, int32_t) override { return false; }
   void BeginAttackLunge(zyn::Instance&) override {}

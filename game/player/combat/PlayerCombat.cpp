@@ -57,7 +57,6 @@ Instance* PlayerCombat::CombatTarget() {
   return target;
 }
 
-Instance* PlayerCombat::GetLastHitInstance() const { return GetInstance(lastHit); }
 
 Instance* PlayerCombat::GetSenseTarget(int32_t index) {
   return index < 0 ? nullptr : GetCombatSenses().CurrentTarget(player, static_cast<uint32_t>(index));

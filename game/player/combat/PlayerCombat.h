@@ -140,8 +140,6 @@ class PlayerCombat {
   /// Applies an attack's hit to a victim: its damage (with `notify`, as a notified hit of kind
   /// 9), and without `notify` the attack's events. Nothing without an attack or a victim.
   void ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify);
-  /// The last character her melee hit (`lastHit` resolved); null when empty or stale.
-  Instance* GetLastHitInstance() const;
 
   Player& player;
   Instance* instance = nullptr;
@@ -171,7 +169,6 @@ class PlayerCombat {
   CombatReactions reactions;
   LoadoutSwitch loadouts;
   AimTarget aimTarget;     ///< her aim point and what her aim hits
-  InstanceHandle lastHit{0, 0};  ///< the last character her melee hit; {0, 0}: none
 };
 
 }  // namespace zyn

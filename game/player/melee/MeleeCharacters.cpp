@@ -85,7 +85,7 @@ bool IsWithinDistance(const Vector3& a, bool horizontal, const Vector3& b, float
 
 Instance* GetLastMeleeVictim(Instance* character) {
   if (const Player* player = MeleePlayerOf(character)) {
-    return player->combat != nullptr ? player->combat->GetLastHitInstance() : nullptr;
+    return GetInstance(player->melee.hitMemory.LastHit());
   }
   return MeleeNpcOf(character) != nullptr ? GetMeleeNpcs().LastVictim(*character) : nullptr;
 }
