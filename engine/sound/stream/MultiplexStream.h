@@ -77,8 +77,10 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   float GetPosition() override;
   /// The header's duration once read, else 0.
   float GetLength() override;
-  bool IsPrimaryCinematic() override { return state_ > kStreamHeaderRequested && header_.cinematic != 0; }
-  bool HasCinematicData() override { return state_ > kStreamHeaderRequested && header_.needsCinematic != 0; }
+  // The header's flags: zero until the header is read, and read by the handler the header
+  // makes, which is attached before the stream leaves the header's state.
+  bool IsPrimaryCinematic() override { return header_.cinematic != 0; }
+  bool HasCinematicData() override { return header_.needsCinematic != 0; }
   int32_t GetKind() override { return type_; }
   void Play() override;
   void Stop() override;
