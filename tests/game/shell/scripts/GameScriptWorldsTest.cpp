@@ -72,6 +72,16 @@ TEST_F(GameScriptWorldsTest, ReferencesFindLiveInstancesAndThePlacementsOfLoaded
   EXPECT_EQ(references_.UnitName(kUnit + 1), nullptr);
   EXPECT_EQ(references_.Role(), zyn::ScriptReferenceWorld::NetworkRole::kOffline);
   EXPECT_FALSE(references_.IntroSaveBit(kCratePlacement));
+  EXPECT_TRUE(references_.IsUnitFullyRead(kUnit));
+  slot_.state |= zyn::StreamUnit::kAwaitingBirthPass;
+  EXPECT_FALSE(references_.IsUnitFullyRead(kUnit)) << "its births still to come";
+  slot_.state = zyn::StreamUnit::kLoaded;
+  const int32_t current = zyn::GetCurrentStreamUnitId();
+  references_.MakeCurrentUnit(kUnit + 1);
+  EXPECT_EQ(zyn::GetCurrentStreamUnitId(), current) << "not loaded: nothing changes";
+  references_.MakeCurrentUnit(kUnit);
+  EXPECT_EQ(zyn::GetCurrentStreamUnitId(), kUnit);
+  zyn::SetCurrentStreamUnitId(current);
 }
 
 TEST_F(GameScriptWorldsTest, TheTriggerWorldSeesThePlayersAndPlayerObjects) {
