@@ -51,6 +51,17 @@ uint32_t LeastTimeSubtitleSlot(uint32_t inUse) {
   return best;
 }
 
+// Empties the first `count` slots, hides their lines and then the movie.
+void EmptySubtitleSlots(uint32_t count) {
+  SubtitleState& state = Subtitles();
+  for (uint32_t slot = 0; slot < count; ++slot) {
+    state.text[slot][0] = '\0';
+    state.time[slot] = 0.0f;
+    GetSubtitleDisplay().HideLine(static_cast<int32_t>(slot));
+  }
+  GetSubtitleDisplay().HideAll(0);
+}
+
 }  // namespace
 
 const char* ParseSubtitleMarkup(const char* text, SubtitleStyle& style) {
@@ -142,14 +153,10 @@ void UpdateSubtitles() {
 
 void ClearSubtitles() {
   FlushSubtitles(true);
-  SubtitleState& state = Subtitles();
-  for (uint32_t slot = 0; slot < kSubtitleSlots; ++slot) {
-    state.text[slot][0] = '\0';
-    state.time[slot] = 0.0f;
-    GetSubtitleDisplay().HideLine(static_cast<int32_t>(slot));
-  }
-  GetSubtitleDisplay().HideAll(0);
+  EmptySubtitleSlots(kSubtitleSlots);
 }
+
+void ResetCinematicState() { EmptySubtitleSlots(SubtitleSlotsInUse()); }
 
 uint32_t QueuedSubtitleCount() { return Subtitles().queued; }
 

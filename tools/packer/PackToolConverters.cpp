@@ -182,6 +182,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".object.txt", &ConvertObjectSource},
     {".units.txt", &ConvertUnitNamesSource},
     {".mul.txt", &ConvertMulSource},
+    {".cinside.txt", &ConvertCinematicSideSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked

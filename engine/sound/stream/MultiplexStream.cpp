@@ -392,6 +392,8 @@ MultiplexStreamImpl* MultiplexStreamImpl::Update(float dt) {
     cinematic_->Update();
     if (state_ == kStreamPlaying) ShowLetterbox();
     if (cinematic_->IsFinished()) {
+      // A cinematic run to its end ends as a stopped one does: its actors and the camera go back.
+      cinematic_->OnStop();
       ReleaseCinematic();
     } else if (IsPrimaryCinematic()) {
       unfinished = true;

@@ -60,6 +60,13 @@ inline constexpr int8_t kCinematicStreamPriority = 100;
 
 class MultiplexStream : public MediaStream {};
 
+/// The request record a cinematic stream keeps beside its settings: three words that scripts
+/// reach (they clear the second and third); the stream gives them no meaning of its own.
+struct CinematicRequestRecord {
+  static constexpr uint32_t kWords = 3;
+  uint32_t words[kWords] = {};
+};
+
 class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink {
  public:
   MultiplexStreamImpl();
@@ -70,8 +77,10 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   float GetPosition() override;
   /// The header's duration once read, else 0.
   float GetLength() override;
-  bool IsPrimaryCinematic() override { return state_ > kStreamHeaderRequested && header_.cinematic != 0; }
-  bool HasCinematicData() override { return state_ > kStreamHeaderRequested && header_.needsCinematic != 0; }
+  // The header's flags: zero until the header is read, and read by the handler the header
+  // makes, which is attached before the stream leaves the header's state.
+  bool IsPrimaryCinematic() override { return header_.cinematic != 0; }
+  bool HasCinematicData() override { return header_.needsCinematic != 0; }
   int32_t GetKind() override { return type_; }
   void Play() override;
   void Stop() override;
@@ -105,6 +114,8 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   const CinematicSettings& CinematicParams() const { return cinematicParams_; }
   /// The settings scripts fill before the cinematic handler takes them.
   CinematicSettings& CinematicParams() { return cinematicParams_; }
+  /// The request record scripts reach.
+  CinematicRequestRecord& CinematicRequest() { return cinematicRequest_; }
   /// The cinematic handler (null: none).
   CinematicHandler* Cinematic() const { return cinematic_; }
   /// The side file's data has loaded (or loaded again): its first word leads to the event list
@@ -153,6 +164,7 @@ class MultiplexStreamImpl final : public MultiplexStream, private MulPacketSink 
   uint8_t mode_ = 0;
   SoundPlex* owner_ = nullptr;
   CinematicSettings cinematicParams_;
+  CinematicRequestRecord cinematicRequest_;
   MultiplexStreamImpl* prev_ = nullptr;
   MultiplexStreamImpl* next_ = nullptr;
   SoundStreamState state_ = kStreamWaitingForMemory;

@@ -11,7 +11,6 @@
 #include "engine/script/UnitScripts.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/world/ObjectTriggerData.h"
-#include "engine/script/natives/world/TriggerScriptWorld.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/GameScriptManagers.h"
@@ -22,6 +21,8 @@
 #include "game/shell/scripts/GameScriptComponentServices.h"
 #include "game/shell/scripts/GameScriptSequenceWorld.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"
+#include "game/shell/scripts/GameScriptReferenceWorld.h"
+#include "game/shell/scripts/GameScriptTriggerWorld.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
 #include "game/shell/timing/GameScriptPauseState.h"
 
@@ -58,7 +59,8 @@ void InstallGameScriptLayer() {
   InstallGameScriptPauseState();
   InstallGameGlobalsHost();
   InstallGameScriptOwnerKinds();
-  InstallScriptTriggerWorld();
+  InstallGameScriptTriggerWorld();
+  InstallGameScriptReferenceWorld();
   InstallObjectTriggerData();
   InstallScriptInstanceParts();
   InstallGameScriptComponentServices();

@@ -13,8 +13,10 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/values/GeneralSequences.h"
 #include "engine/script/values/ScriptValue.h"
+#include "engine/sound/Subtitles.h"
 #include "engine/sound/stream/MultiplexStream.h"
 #include "engine/world/streaming/CinstreamSlots.h"
+#include "engine/world/streaming/UnitStreamingPass.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/timing/SoundCinstreams.h"
@@ -32,6 +34,10 @@ class SoundCinematicStreamView final : public CinematicStreamView {
   CinematicSettings* SettingsOf(uint32_t id) override {
     MultiplexStreamImpl* stream = FindSoundCinstream(id);
     return stream != nullptr ? &stream->CinematicParams() : nullptr;
+  }
+  CinematicRequestRecord* RequestOf(uint32_t id) override {
+    MultiplexStreamImpl* stream = FindSoundCinstream(id);
+    return stream != nullptr ? &stream->CinematicRequest() : nullptr;
   }
   bool IsPlaying(uint32_t id) override {
     MultiplexStreamImpl* stream = FindSoundCinstream(id);
@@ -95,11 +101,15 @@ bool LoadCinematic(CinematicRecord& record, bool check) {
   return record.stream != 0;
 }
 
-// Stops the cinematic: a playing one, and one whose handler is the current one but no longer
-// active (or that has none while none is current), while no stream plays.
+// Stops the cinematic: a playing one (the sound system's cinematic state is reset after it),
+// and one whose handler is the current one but no longer active (or that has none while none
+// is current), while no stream plays.
 void StopCinematic(CinematicRecord& record) {
   if (!IsCinematicLoaded(record)) return;
-  if (IsCinematicPlaying(record)) return CloseCinstream(record.stream);
+  if (IsCinematicPlaying(record)) {
+    CloseCinstream(record.stream);
+    return ResetCinematicState();
+  }
   const CinematicHandler* current = GetGlobalCinematicHandler();
   if (RecordHandler(record) == current && !IsGlobalCinematicActive() && !IsCurrentStreamPlaying())
     CloseCinstream(record.stream);
@@ -164,6 +174,13 @@ void SetOption(void* self, uint32_t n, const uint32_t* a, void*) {
   if (CinematicSettings* settings = StreamSettingsOf(self)) settings->*field = BoolArgument(n, a, 0) ? 1 : 0;
 }
 
+void ClearRequest(void* self, uint32_t, const uint32_t*, void*) {
+  const CinematicRecord* record = CinematicSelf(self);
+  if (record == nullptr || !IsCinematicLoaded(*record)) return;
+  CinematicRequestRecord* request = CinematicStreams().RequestOf(record->stream);
+  if (request != nullptr) request->words[1] = request->words[2] = 0;
+}
+
 void PlaybackOptions(void* self, uint32_t n, const uint32_t* a, void*) {
   const CinematicRecord* record = CinematicSelf(self);
   if (record == nullptr || !IsCinematicLoaded(*record)) return;
@@ -203,15 +220,9 @@ void CinematicLength(void* self, uint32_t, const uint32_t*, void* result) {
   StoreIntResult(result, handler != nullptr ? handler->GetLength() : kNoFrame);
 }
 
-// Units still arriving or leaving: the world has not settled.
+// Units still arriving, leaving or waiting for their births: the world has not settled.
 void UnitsUnsettled(void*, uint32_t, const uint32_t*, void* result) {
-  const StreamUnit* units = GetStreamUnits();
-  bool busy = false;
-  for (int i = 0; i < kStreamUnitSlots; ++i) {
-    const uint8_t state = units[i].GetState();
-    busy = busy || state == StreamUnit::kLoading || state == StreamUnit::kUnloading;
-  }
-  StoreBoolResult(result, busy);
+  StoreBoolResult(result, !IsUnitStreamingIdle(true));
 }
 
 void PlayerInput(void*, uint32_t n, const uint32_t* a, void*) {
@@ -279,6 +290,7 @@ constexpr BuiltNative kCinematicNatives[] = {
     {7, &NoCue},
     {8, &ReleaseCameraNative},
     {9, &SetOption<&CinematicSettings::takeCamera>},
+    {10, &ClearRequest},
     {11, &PlaybackOptions},
     {12, &SetOption<&CinematicSettings::resetPlayerTarget>},
     {13, &SetOption<&CinematicSettings::keepWorldRunning>},
@@ -325,7 +337,9 @@ void ReleaseCinematicRecord(CinematicRecord* record) {
   if (record == nullptr || --record->uses != 0) return;
   std::vector<CinematicRecord*>& records = Records();
   records.erase(std::find(records.begin(), records.end(), record));
-  // The last value goes: the stream goes with it, playing or not.
+  // The last value goes: it stops as a script's stop would, and its stream goes with it
+  // whether or not that stop closed it.
+  StopCinematic(*record);
   if (IsCinematicLoaded(*record)) CloseCinstream(record->stream);
   delete record;
 }

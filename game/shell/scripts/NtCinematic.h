@@ -4,7 +4,8 @@
 // the stream closes when the last value goes. Scripts load (optionally only while no other
 // cinematic plays), play, stop and wait on it, read its frames and pass it playback options.
 // A record counts its values in 32 bits, and a value that takes another record gives its old
-// one back.
+// one back. A playing cinematic that a script stops (or whose last value goes) also resets
+// the sound system's cinematic state.
 //
 //   zyn::InstallNativeDescriptor("NtCinematic", &zyn::NewHeapDescriptor<zyn::CinematicNativeType>);
 //   zyn::InstallBuiltNatives("NtCinematic", zyn::CinematicNatives());
@@ -23,6 +24,7 @@
 namespace zyn {
 
 class CinematicHandler;
+struct CinematicRequestRecord;
 struct CinematicSettings;
 
 /// The sound side of the world's cinematic streams as the cinematic natives use it.
@@ -33,6 +35,8 @@ class CinematicStreamView {
   virtual CinematicHandler* HandlerOf(uint32_t id) = 0;
   /// The settings the stream keeps for its handler; null when no such stream is open.
   virtual CinematicSettings* SettingsOf(uint32_t id) = 0;
+  /// The request record the stream keeps; null when no such stream is open.
+  virtual CinematicRequestRecord* RequestOf(uint32_t id) = 0;
   /// True when the stream reports playing.
   virtual bool IsPlaying(uint32_t id) = 0;
   /// Stores the playback options in the stream (the lock-final-pose value, characters and

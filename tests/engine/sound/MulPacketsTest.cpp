@@ -6,11 +6,15 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/cinematic/CinematicIdTable.h"
+#include "engine/cinematic/CinematicScene.h"
+#include "engine/resource/SectionFormat.h"
 #include "engine/sound/stream/MulHeader.h"
 #include "engine/sound/stream/MulPackets.h"
 #include "engine/sound/stream/RingBuffer.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/archives/MulWriter.h"
+#include "tools/packer/archives/SectionFileReader.h"
 
 namespace zyn::test::mul_packets {
 
@@ -316,6 +320,71 @@ TEST(MulSourceTest, ReadableSourcesBecomeStreamsTheReaderAccepts) {
 
   EXPECT_FALSE(packer::ConvertSource("bad.mul.txt", Text("rate 22050\nchannel noise 10 3\n"), &bytes, &error));
   EXPECT_EQ(error, "bad.mul.txt:2: expected channel tone FRAMES PERIOD");
+}
+
+// A fly-over source makes a cinematic's stream without audio whose cinematic bytes are one
+// camera's frames to the end marker, and its side file a section of the ids its stream names.
+TEST(MulSourceTest, AFlyOverIsACinematicStreamWithItsFramesAndSideFile) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("flyover.mul.txt", Text("flyover 30 0 -12 4 -20 24 10 0 1.5\n"), &bytes, &error))
+      << error;
+  MulHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  EXPECT_EQ(CheckMulHeader(header), nullptr);
+  EXPECT_EQ(header.cinematic, 1u);
+  EXPECT_EQ(header.channelCount, 0u);
+  // No audio (rate, loop start and end all 0): the stream keeps its own time.
+  EXPECT_EQ(header.sampleRate, 0u);
+  EXPECT_EQ(header.loopStart, 0);
+  EXPECT_EQ(header.loopEnd, 0);
+  EXPECT_FLOAT_EQ(header.duration, 30.0f);
+  CollectingSink sink(0);
+  MulPacketParser parser;
+  Stream(bytes, {512}, &sink, &parser);
+  const std::vector<uint8_t>& data = sink.cinematic;
+  ASSERT_GE(data.size(), kCinematicHeaderLead);
+  int32_t headerSize = 0;
+  std::memcpy(&headerSize, data.data() + kCinematicHeaderSizeOffset, sizeof headerSize);
+  ASSERT_LE(static_cast<size_t>(headerSize), data.size());
+  CinematicScene scene;
+  EXPECT_EQ(ParseCinematicHeader(data.data(), static_cast<uint32_t>(headerSize), nullptr, false, &scene), nullptr);
+  EXPECT_EQ(scene.cameraCount, 1);
+  EXPECT_EQ(scene.channelCount, CinematicScene::kCameraChannels);
+  EXPECT_EQ(scene.headerWord, 29) << "the last frame";
+  std::vector<int32_t> numbers;
+  for (size_t at = static_cast<size_t>(headerSize); at + 8 <= data.size();) {
+    at = (at + 15) / 16 * 16;
+    uint32_t frameSize = 0;
+    int32_t number = 0;
+    std::memcpy(&frameSize, data.data() + at, sizeof frameSize);
+    std::memcpy(&number, data.data() + at + 4, sizeof number);
+    numbers.push_back(number);
+    at += 4 + frameSize;
+  }
+  ASSERT_EQ(numbers.size(), 31u);
+  EXPECT_EQ(numbers[29], 29);
+  EXPECT_EQ(numbers.back(), -1) << "the end marker";
+  EXPECT_FALSE(packer::ConvertSource("bad.mul.txt", Text("flyover 0 0 0 0 1 1 1 0 0\n"), &bytes, &error));
+  EXPECT_EQ(error, "bad.mul.txt:1: expected flyover FRAMES X Y Z X Y Z YAW YAW");
+
+  ASSERT_TRUE(packer::ConvertSource("flyover.cinside.txt", Text("# ids\nsection 700\nid 10\nid 12\n"), &bytes, &error))
+      << error;
+  packer::SectionFileContents file;
+  ASSERT_TRUE(packer::ReadSectionFile(bytes, &file, &error)) << error;
+  ASSERT_EQ(file.sections.size(), 1u);
+  EXPECT_EQ(file.primary, 0);
+  EXPECT_EQ(file.sections[0].type, kDesignDataSectionType);
+  EXPECT_EQ(file.sections[0].id, 700u);
+  const std::vector<uint8_t>& side = file.sections[0].data;
+  const char* why = nullptr;
+  const auto table = CinematicIdTable::Build(side.data() + 4, static_cast<uint32_t>(side.size() - 4), &why);
+  ASSERT_NE(table, nullptr) << why;
+  EXPECT_EQ(table->MapId(1), 12);
+  EXPECT_FALSE(packer::ConvertSource("bad.cinside.txt", Text("id 10\n"), &bytes, &error));
+  EXPECT_EQ(error, "bad.cinside.txt: no section id");
+  EXPECT_FALSE(packer::ConvertSource("bad.cinside.txt", Text("section\n"), &bytes, &error));
+  EXPECT_EQ(error, "bad.cinside.txt:1: expected section ID or id N");
 }
 
 }  // namespace zyn::test::mul_packets

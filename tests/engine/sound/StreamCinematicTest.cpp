@@ -25,6 +25,7 @@ struct HandlerLog {
   std::vector<float> endFlags;
   const CinematicIdTable* idTable = nullptr;
   int idTablesGiven = 0;
+  bool finished = false;  // the handler has decoded its end marker
 };
 
 class CountingHandler final : public test::FakeCinematicHandler {
@@ -36,7 +37,7 @@ class CountingHandler final : public test::FakeCinematicHandler {
     return true;
   }
   bool IsReady() override { return true; }
-  bool IsFinished() override { return false; }
+  bool IsFinished() override { return log_->finished; }
   void Attach(MediaStream*, const CinematicSettings& settings, uint32_t) override {
     ++log_->attached;
     attachedWith = settings;
@@ -156,6 +157,26 @@ TEST_F(StreamCinematicTest, APrimaryCinematicFeedsItsHandlerTakesItsOptionsAndIs
   EXPECT_EQ(GetGlobalCinematicHandler(), second->Cinematic());
   CloseSoundStream(second);
   EXPECT_EQ(GetGlobalCinematicHandler(), nullptr);
+  CloseSoundStream(stream);
+}
+
+// A cinematic that has run to its end marker is stopped before it goes, so it ends as a stopped
+// one does (its actors put back, the camera handed back); the stream then stops too.
+TEST_F(StreamCinematicTest, ACinematicThatRunsToItsEndIsStoppedBeforeItGoes) {
+  AddSilentCinematic("ending", 200.0f, 1, 1);
+  MultiplexStreamImpl* stream = CreateCinematicStream("ending");
+  ASSERT_NE(stream, nullptr);
+  stream->Play();
+  ASSERT_TRUE(FramesUntil([&] { return stream->State() == kStreamPlaying; }));
+  Step();
+  EXPECT_EQ(factory.log.stopped, 0);
+  factory.log.finished = true;
+  Step();
+  EXPECT_EQ(factory.log.stopped, 1);
+  EXPECT_EQ(stream->Cinematic(), nullptr);
+  EXPECT_EQ(GetGlobalCinematicHandler(), nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return stream->State() >= kStreamStopped; }));
+  EXPECT_EQ(factory.log.stopped, 1) << "once";
   CloseSoundStream(stream);
 }
 

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/resource/SectionFormat.h"
 #include "engine/sound/stream/MulHeader.h"
 #include "engine/sound/stream/MulPackets.h"
+#include "tools/packer/CinematicWriter.h"
+#include "tools/packer/archives/SectionFileWriter.h"
 #include "tools/packer/archives/SoundBankWriter.h"
 
 namespace packer {
@@ -26,6 +29,40 @@ void AppendPacket(std::vector<uint8_t>* out, uint32_t type, const std::vector<ui
   AppendWords(out, type, static_cast<uint32_t>(payload.size()));
   out->insert(out->end(), payload.begin(), payload.end());
   Pad(out);
+}
+
+// A camera's channels: scale, rotation (Euler, radians), translation, field of view, flags
+// (bit 2: the live camera), focus distance, f-number, focal length, time scale, unused.
+constexpr size_t kFlyoverChannels = 16;
+constexpr float kFlyoverFieldOfView = 1.0f;
+constexpr float kFlyoverLiveCamera = 4.0f;
+constexpr float kFlyoverFocus = 10.0f;
+constexpr float kFlyoverFNumber = 4.0f;
+constexpr float kFlyoverFocalLength = 0.05f;
+constexpr float kFlyoverPitch = 1.5707964f;  // level once the camera's quarter turn about x is undone
+
+// One camera moving in a straight line from `from` to `to` and turning from yaw `turn[0]`
+// to `turn[1]` over `frames` frames, then the end marker.
+std::vector<uint8_t> FlyoverCinematic(uint32_t frames, const float from[3], const float to[3], const float turn[2]) {
+  CinematicSource cinematic;
+  cinematic.headerWord = static_cast<int32_t>(frames) - 1;
+  cinematic.cameras = {0};
+  for (uint32_t f = 0; f < frames; ++f) {
+    const float t = frames > 1 ? static_cast<float>(f) / static_cast<float>(frames - 1) : 0.0f;
+    std::vector<float> values(kFlyoverChannels, 0.0f);
+    values[0] = values[1] = values[2] = 1.0f;
+    values[3] = kFlyoverPitch;
+    values[5] = turn[0] + (turn[1] - turn[0]) * t;
+    for (int axis = 0; axis < 3; ++axis) values[6 + axis] = from[axis] + (to[axis] - from[axis]) * t;
+    values[9] = kFlyoverFieldOfView;
+    values[10] = kFlyoverLiveCamera;
+    values[11] = kFlyoverFocus;
+    values[12] = kFlyoverFNumber;
+    values[13] = kFlyoverFocalLength;
+    values[14] = 1.0f;
+    cinematic.frames.push_back({static_cast<int32_t>(f), std::move(values), ""});
+  }
+  return WriteCinematic(cinematic);
 }
 
 }  // namespace
@@ -73,12 +110,25 @@ bool ParseMulSource(const std::string& text, const std::string& name, MulSource*
       marker.id = static_cast<int16_t>(id);
       marker.byte = static_cast<uint8_t>(byte);
       source->markers.push_back(marker);
+    } else if (word == "flyover") {
+      uint32_t frames = 0;
+      float from[3] = {}, to[3] = {}, turn[2] = {};
+      if (!(tokens >> frames >> from[0] >> from[1] >> from[2] >> to[0] >> to[1] >> to[2] >> turn[0] >> turn[1]) ||
+          frames == 0)
+        return fail("expected flyover FRAMES X Y Z X Y Z YAW YAW");
+      // A cinematic's sound track without audio: its time runs on the stream's own clock.
+      source->cinematic = 1;
+      source->needsCinematic = 1;
+      source->loopStart = 0;
+      source->duration = static_cast<float>(frames);
+      durationGiven = true;
+      source->cinematicData = FlyoverCinematic(frames, from, to, turn);
     } else if (word == "cinematic") {
       uint32_t bytes = 0;
       if (!(tokens >> bytes)) return fail("expected cinematic BYTES");
       for (uint32_t i = 0; i < bytes; ++i) source->cinematicData.push_back(static_cast<uint8_t>(i * 31 + 7));
     } else {
-      return fail("expected rate, loop, duration, loopback, channel, marker or cinematic");
+      return fail("expected rate, loop, duration, loopback, channel, marker, flyover or cinematic");
     }
   }
   if (source->sampleRate == 0 && !source->channels.empty()) return (*error = name + ": channels without a rate", false);
@@ -156,6 +206,37 @@ ByteLayout CinematicSideData(const CinematicSideSource& source) {
   }
   if (!source.events.empty()) out.Point(eventWord, out.AppendArray(source.events));
   return out;
+}
+
+bool ConvertCinematicSideSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                                std::string* error) {
+  CinematicSideSource side;
+  SectionFileContents file;
+  file.primary = 0;
+  file.aligned = true;
+  SectionFileSection& section = file.sections.emplace_back();
+  section.type = zyn::kDesignDataSectionType;
+  std::istringstream lines(text);
+  std::string line;
+  uint32_t number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream tokens(line);
+    std::string word;
+    if (!(tokens >> word) || word[0] == '#') continue;
+    uint32_t value = 0;
+    if ((word != "section" && word != "id") || !(tokens >> value))
+      return (*error = name + ":" + std::to_string(number) + ": expected section ID or id N", false);
+    if (word == "section") section.id = value;
+    else side.ids.push_back(value);
+  }
+  if (section.id == 0) return (*error = name + ": no section id", false);
+  const ByteLayout layout = CinematicSideData(side);
+  section.data = layout.bytes;
+  for (const RecordPointer& pointer : layout.pointers)
+    section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  *bytes = WriteSectionFile(file);
+  return true;
 }
 
 }  // namespace packer

@@ -49,7 +49,10 @@ std::vector<uint8_t> WriteMulFile(const MulSource& source);
 /// Reads a ".mul" source, one item a line ("#" comments):
 ///   rate HZ | loop START END | duration FRAMES30 | loopback OFFSET
 ///   channel tone FRAMES PERIOD [AMPLITUDE]      (a channel's bank: a mono square tone)
-///   marker POSITION ID BYTE | cinematic BYTES   (that many bytes of cinematic data)
+///   marker POSITION ID BYTE | cinematic BYTES   (that many filler bytes of cinematic data)
+///   flyover FRAMES X Y Z X Y Z YAW YAW          (a cinematic's stream without audio: one
+///                                                camera flying from the first point to the
+///                                                second and turning between the yaws, radians)
 /// The duration defaults to the first channel's length. False with "name:line: what".
 bool ParseMulSource(const std::string& text, const std::string& name, MulSource* source, std::string* error);
 
@@ -65,6 +68,12 @@ struct CinematicSideSource {
 /// byte length with its own word, the ids, the actor list count, each list's count and bone
 /// ids), then the event list.
 ByteLayout CinematicSideData(const CinematicSideSource& source);
+
+/// Reads a cinematic side file's source, one item a line ("#" comments): `section ID` (the
+/// section's id) and `id N` (the next id of the table the stream names ids by). The section
+/// file with its one design-data section. False with "name:line: what".
+bool ConvertCinematicSideSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                                std::string* error);
 
 /// The header block alone (8,192 bytes).
 std::vector<uint8_t> WriteMulHeader(const MulSource& source);

@@ -1,7 +1,8 @@
 // Script cinematics over a loaded unit's cinematic list, the world's cinematic stream table
 // (with streams that only record) and a scripted handler: shared records, loads with and
 // without the check, records given back when a value takes another, frames and lengths,
-// stops, options and the waits.
+// stops (and the sound system's reset after a playing one), options, the request record,
+// the world's settling and the waits.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 
 #include "engine/cinematic/MediaStream.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "engine/sound/SubtitleDisplay.h"
+#include "engine/sound/Subtitles.h"
+#include "engine/sound/stream/MultiplexStream.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/NativeTypeTable.h"
@@ -79,6 +83,9 @@ class ScriptedView final : public zyn::CinematicStreamView {
  public:
   zyn::CinematicHandler* HandlerOf(uint32_t id) override { return handlers.count(id) ? handlers[id] : nullptr; }
   zyn::CinematicSettings* SettingsOf(uint32_t id) override { return zyn::FindCinstream(id) ? &settings[id] : nullptr; }
+  zyn::CinematicRequestRecord* RequestOf(uint32_t id) override {
+    return zyn::FindCinstream(id) ? &requests[id] : nullptr;
+  }
   bool IsPlaying(uint32_t id) override { return playing.count(id) != 0; }
   void SetPlaybackOptions(uint32_t id, int32_t a, int32_t b, int32_t c, float x, float) override {
     options = std::to_string(id) + " " + std::to_string(a) + std::to_string(b) + std::to_string(c) + " " +
@@ -86,8 +93,20 @@ class ScriptedView final : public zyn::CinematicStreamView {
   }
   std::map<uint32_t, zyn::CinematicHandler*> handlers;
   std::map<uint32_t, zyn::CinematicSettings> settings;
+  std::map<uint32_t, zyn::CinematicRequestRecord> requests;
   std::map<uint32_t, bool> playing;
   std::string options;
+};
+
+// Subtitle lines as the subtitle movie would show and hide them.
+class RecordedSubtitles final : public zyn::SubtitleDisplay {
+ public:
+  void SetLine(int32_t slot, const char*, bool, int32_t, int32_t) override { ++shown[slot]; }
+  void HideLine(int32_t slot) override { ++hidden[slot]; }
+  void HideAll(int32_t) override { ++allHidden; }
+  int shown[zyn::kSubtitleSlots] = {};
+  int hidden[zyn::kSubtitleSlots] = {};
+  int allHidden = 0;
 };
 
 uint32_t CinematicRow() {
@@ -108,12 +127,13 @@ class NtCinematicTest : public ::testing::Test {
     unit_->LoadInto(slot_, kUnit);
   }
   ~NtCinematicTest() override {
+    // The tests' handlers are gone by now: the values' last stops must not see them.
+    zyn::SetGlobalCinematicHandler(nullptr);
     for (uint8_t* value : values_) {
       descriptor_.Destroy(value);
       zyn::ScriptFree(value);
     }
     waits_.clear();
-    zyn::SetGlobalCinematicHandler(nullptr);
     zyn::ResetCinstreams();
     slot_ = zyn::StreamUnit{};
   }
@@ -349,6 +369,89 @@ TEST_F(NtCinematicTest, WaitsFollowTheirCinematicAndOutliveTheValue) {
   handler.active = true;
   orphan->Update(0.0f);
   EXPECT_TRUE(orphan->IsPending());
+}
+
+// A stop of a playing cinematic resets the sound system's cinematic state: its subtitle lines
+// leave the screen. A stop of a loaded cinematic that does not play, or of one that another
+// cinematic's playing keeps open, leaves them; a playing cinematic whose last value goes is
+// stopped the same way.
+TEST_F(NtCinematicTest, StoppingAPlayingCinematicClearsItsSubtitleLines) {
+  RecordedSubtitles display;
+  zyn::ScopedService<zyn::SubtitleDisplay> useDisplay(zyn::SubtitleDisplaySlot(), display);
+  zyn::ClearSubtitles();
+  display = RecordedSubtitles{};
+  const auto showLines = [] {
+    zyn::ShowSubtitle("[b0]The tide turns.");
+    zyn::ShowSubtitle("[b1]Hold the rope!");
+  };
+  uint8_t* loaded = Value(1);
+  EXPECT_TRUE(Test(0, loaded, {0}));
+  showLines();
+  Call(6, loaded);
+  EXPECT_FALSE(Test(2, loaded)) << "closed, but it was not playing";
+  EXPECT_GT(zyn::SubtitleSlotTime(0), 0.0f);
+  EXPECT_EQ(display.allHidden, 0);
+
+  uint8_t* value = Value(0);
+  EXPECT_TRUE(Test(1, value, {1}));
+  ScriptedHandler handler;
+  handler.active = true;
+  view_.handlers[StreamOf(value)] = &handler;
+  zyn::SetGlobalCinematicHandler(&handler);
+  Call(6, value);
+  EXPECT_FALSE(Test(2, value));
+  EXPECT_EQ(zyn::SubtitleSlotTime(0), 0.0f);
+  EXPECT_EQ(zyn::SubtitleSlotTime(1), 0.0f) << "both slots: no network game";
+  EXPECT_STREQ(zyn::SubtitleSlotText(1), "");
+  EXPECT_EQ(display.hidden[0], 1);
+  EXPECT_EQ(display.hidden[1], 1);
+  EXPECT_EQ(display.allHidden, 1);
+
+  EXPECT_TRUE(Test(1, value, {1}));
+  view_.handlers[StreamOf(value)] = &handler;
+  showLines();
+  Drop(value);
+  EXPECT_EQ(streams_.log.back(), "close flyover");
+  EXPECT_EQ(zyn::SubtitleSlotTime(1), 0.0f) << "the last value stops it as a script would";
+  EXPECT_EQ(display.allHidden, 2);
+  zyn::SetGlobalCinematicHandler(nullptr);
+}
+
+// Native 10 clears the second and third words of the loaded stream's request record.
+TEST_F(NtCinematicTest, TheRequestRecordLosesItsSecondAndThirdWords) {
+  uint8_t* value = Value(0);
+  Call(10, value);
+  EXPECT_TRUE(view_.requests.empty()) << "not loaded: nothing reached";
+  EXPECT_TRUE(Test(0, value, {0}));
+  zyn::CinematicRequestRecord& request = view_.requests[StreamOf(value)];
+  request = {{7, 8, 9}};
+  Call(10, value);
+  EXPECT_EQ(request.words[0], 7u);
+  EXPECT_EQ(request.words[1], 0u);
+  EXPECT_EQ(request.words[2], 0u);
+  Call(10, Empty());
+}
+
+// Native 20 answers whether the world is still settling: a unit loading or unloading, or a
+// loaded one waiting for its birth pass.
+TEST_F(NtCinematicTest, TheWorldIsUnsettledWhileUnitsComeAndGo) {
+  struct Case {
+    uint8_t state;
+    bool unsettled;
+  };
+  const Case cases[] = {
+      {zyn::StreamUnit::kLoaded, false},
+      {zyn::StreamUnit::kLoading, true},
+      {zyn::StreamUnit::kUnloading, true},
+      {static_cast<uint8_t>(zyn::StreamUnit::kLoaded | zyn::StreamUnit::kAwaitingBirthPass), true},
+  };
+  zyn::StreamUnit& other = zyn::GetStreamUnits()[12];
+  for (const Case& c : cases) {
+    other.unitId = kUnit + 1;
+    other.state = c.state;
+    EXPECT_EQ(Test(20, Empty()), c.unsettled) << "state " << int{c.state};
+  }
+  other = zyn::StreamUnit{};
 }
 
 }  // namespace
