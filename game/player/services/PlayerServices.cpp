@@ -14,6 +14,7 @@
 #include "game/player/services/MeleeNetwork.h"
 #include "game/player/services/MeleeNpcs.h"
 #include "game/player/services/PlayerConditionHooks.h"
+#include "game/player/services/PlayerGrabPromptService.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/services/PlayerMarkupReads.h"
 #include "game/player/services/PlayerNetwork.h"
@@ -197,6 +198,13 @@ ServiceSlot<PlayerMarkupReads>& PlayerMarkupReadsSlot() {
 ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot() {
   static LeastPlayerConditionHooks least;
   static ServiceSlot<PlayerConditionHooks> slot(least);
+  return slot;
+}
+
+// The ledge-grab timing prompt and the difficulty's grab window.
+ServiceSlot<PlayerGrabPromptService>& PlayerGrabPromptServiceSlot() {
+  static LeastPlayerGrabPromptService least;
+  static ServiceSlot<PlayerGrabPromptService> slot(least);
   return slot;
 }
 

@@ -7,6 +7,7 @@
 #include "game/player/activities/EdgeActivities.h"
 #include "game/player/activities/FallDamage.h"
 #include "game/player/activities/HudPrompts.h"
+#include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/activities/LedgeGrabTracking.h"
 #include "game/player/activities/MomentumDamping.h"
 #include "game/player/activities/MpExecution.h"
@@ -22,6 +23,7 @@
 #include "game/player/conditions/LimbConditions.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/MultiplayerConditions.h"
+#include "game/player/conditions/ProbeConditions.h"
 #include "game/player/conditions/StatusConditions.h"
 #include "game/player/conditions/StickConditions.h"
 #include "game/player/conditions/TimingConditions.h"
@@ -155,7 +157,12 @@ constexpr StateHandlerRecord kController0States[] = {
     // The threat broadcast.
     Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
     // The multiplayer execution.
-    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
+    // The ledge-grab timing prompt and the target refreshes beside it.
+    Running(53, &TargetRefresh_Enter, nullptr, &TargetRefresh_Exit, nullptr),
+    Running(54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update),
+    Running(61, nullptr, &AttachOffset_Continue, nullptr, nullptr),
+    {91, nullptr, nullptr, nullptr, nullptr, &TargetRefresh_PreEnter, nullptr},
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -293,13 +300,17 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {601, 71, &Condition_DropCarriedPortable}, {602, 71, &Condition_DropCarriedPortable},
     {603, 71, &Condition_DropSecondPortable}, {606, 71, &Condition_RecordCollisionStamp},
     {611, 71, &Condition_RememberSlotKey}, {608, 2, &Condition_TimedAnimCommand}, {609, 2, &Condition_SendGraphEvent},
+    // Probes, the property ray and the layer, target and item-selection actions.
+    {339, 31, &Condition_ProbeBelowAhead}, {341, 31, &Condition_AnimHeightUnderLimit},
+    {147, 68, &Condition_PropertyRayHit}, {604, 71, &Condition_ResetLayer4}, {605, 71, &Condition_RefreshTarget},
+    {610, 71, &Condition_SelectItemType},
     kEndConditions,
 };
 
 // --- Controller 1 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController1States[] = {
     // The multiplayer execution and finisher struggle.
-    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
     EnterOnly(362, &MpFinisherStruggleLost_Enter),
     kEndStatesShort,
@@ -393,7 +404,7 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
     {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
     Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
-    Condition(673, kDefault), kEndConditions,
+    {673, 53, &Condition_CameraCategoryEnabled}, kEndConditions,
 };
 
 constexpr HandlerSetLists kLists[kPlayerControllerSets] = {
