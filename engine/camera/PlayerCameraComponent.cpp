@@ -82,6 +82,8 @@ class ComponentPlayerCameraReads final : public PlayerCameraReads {
   // Which three of the aim camera's options the quick turn holds off is not given by the
   // data it reads; until it is, the turn leaves the camera's options as they are.
   void SetQuickTurnOptions(Instance&, bool) override {}
+  // The array is made when it does not exist yet.
+  bool IsCategoryEnabled(uint32_t key) override { return CameraComponentArray::Get().GetCategory(key).a; }
 };
 
 }  // namespace

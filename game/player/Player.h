@@ -30,6 +30,7 @@
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/player/AttackerCooldown.h"
 #include "game/player/PlayerGraphRecords.h"
+#include "game/player/PlayerModeRequest.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerProbeList.h"
 #include "game/player/PlayerRecord.h"
@@ -794,6 +795,14 @@ class Player final : public InstanceUserData {
   AttackerCooldownList attackers;
   /// Whether the attacker may attack her now (AttackerCooldownList::Check at the game clock).
   bool AttackerCooldown(Instance* attacker, int32_t mode, bool allow, uint8_t value, uint32_t frames);
+
+  // What her probe and action conditions and her ledge-grab timing prompt read and write
+  // (game/player/conditions, game/player/activities).
+  PlayerModeRequest modeRequest;
+  Vector3 traversalTargetDirection = {};  ///< unit vector the traversal anim targets keep; zero until they do
+  static constexpr uint32_t kGrabRequested = 1;  ///< grabRequest: a ledge grab was requested
+  uint32_t grabRequest = 0;
+  uint32_t grabStateMirror = 0;  ///< the ledge-grab timing prompt's grab state (0 idle ... 3 failed)
 
  private:
   friend class PlayerList;

@@ -25,6 +25,8 @@ namespace zyn {
 
 class Instance;
 class Player;
+class StateControl;
+class WeaponComponent;
 
 /// A combat camera setting: its id, its enable word, the base value the camera takes in modes
 /// up to 2, the four values chosen by the choice bits in higher modes, and the value the
@@ -140,6 +142,16 @@ class PlayerCombat {
   /// Applies an attack's hit to a victim: its damage (with `notify`, as a notified hit of kind
   /// 9), and without `notify` the attack's events. Nothing without an attack or a victim.
   void ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify);
+
+  // The current weapon and its mode flags (CurrentWeaponMode.cpp), for the condition producer
+  // of entries 358 and 359.
+  /// The weapon component she uses: her inventory's equipped weapon's; null without one.
+  WeaponComponent* GetCurrentWeapon() const;
+  /// False unless the owner's object data is the player's; else the current mode record's flag
+  /// byte A, or with its trait gate set whether the weapon's holder has the record's trait.
+  static bool CurrentWeaponModeFlagA(const StateControl* ctx);
+  /// The same gate; then the current mode record's flag byte B.
+  static bool CurrentWeaponModeFlagB(const StateControl* ctx);
 
   Player& player;
   Instance* instance = nullptr;

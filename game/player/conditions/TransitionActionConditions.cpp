@@ -5,9 +5,11 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryItems.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/StateControlOwner.h"
@@ -23,6 +25,11 @@ constexpr EventId kGravityHitEvent = MakeEventId("evPhysicsCollideGravity");
 constexpr const char* kActivateChosenItem = "player_activate_ui_chosen_item_on_change";
 constexpr uint32_t kCommandOffset = 2572;  // the packed layer command of entry 608
 constexpr float kCommandMsPerFrame = 33.333332f;
+constexpr uint32_t kResetLayer = 4;
+constexpr uint32_t kResetCommandOffset = 4276;  // the packed layer command of entry 604
+constexpr int32_t kResetMode = 28;
+constexpr int16_t kEntrySelectItemType = 601;
+constexpr uint16_t kItemTypeValue = 40;  // the integer value entry 610 hands entry 601's handler
 
 void SendDrop(Instance* portable) {
   if (portable == nullptr) return;
@@ -68,6 +75,40 @@ bool Condition_ReapplySelection(StateControl* ctx, StateControlConditionCache*, 
     inventory->SwitchSlots(inventory->previousSelectedSlotKey, inventory->selectedSlotKey,
                            activity::OwnerBool(*ctx->owner, kActivateChosenItem), true, true);
   }
+  return true;
+}
+
+bool Condition_ResetLayer4(StateControl* ctx, StateControlConditionCache*, const StateControlCondition*) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return true;
+  Instance& owner = *ctx->owner;
+  PlayerConditionHooks& hooks = GetPlayerConditionHooks();
+  hooks.SetLayerWeights(owner, kResetLayer, 1.0f, 0.0f, 1.0f);
+  if (StateAnimLayer* layer = GetStateControlOwner().Layer(owner, kResetLayer)) layer->SetFlag20(false);
+  hooks.RunLayerCommand(owner, kResetLayer, static_cast<uint16_t>(activity::TuningI16(*player, kResetCommandOffset)));
+  player->modeRequest.Request(kResetMode);
+  return true;
+}
+
+bool Condition_RefreshTarget(StateControl* ctx, StateControlConditionCache*, const StateControlCondition*) {
+  TargetRefresh_Exit(ctx);
+  return true;
+}
+
+void SelectItemTypeOnSet(StateControl* ctx, const StateControlValue* value) {
+  const Player* player = activity::PlayerOf(ctx);
+  InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
+  if (inventory == nullptr || value == nullptr) return;
+  const int32_t itemType = StateControlValue::ToInt(value, ctx);
+  const Instance* item = inventory->FindItemInstanceOfType(itemType);
+  if (item == nullptr || ObjectIdOf(*item) == inventory->selectedSlotKey) return;
+  ctx->work.actions.rememberedSlotKey = inventory->selectedSlotKey;
+  inventory->SelectSlotOfKind(itemType, false);
+}
+
+bool Condition_SelectItemType(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
+  const StateControlValue value{kEntrySelectItemType, kItemTypeValue, cond->operand, 0, 0};
+  SelectItemTypeOnSet(ctx, &value);
   return true;
 }
 

@@ -22,6 +22,16 @@ bool Condition_RecordCollisionStamp(StateControl* ctx, StateControlConditionCach
 /// Entry 607: her inventory switches from the previous selected slot to the selected one.
 bool Condition_ReapplySelection(StateControl* ctx, StateControlConditionCache* cache,
                                 const StateControlCondition* cond);
+/// Entry 604: her layer 4 back to full weight with its command of her object data, and mode 28 asked.
+bool Condition_ResetLayer4(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 605: her target candidate cleared and her target taken from the authority.
+bool Condition_RefreshTarget(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 610: entry 601's on-set handler with the literal operand as the item type.
+bool Condition_SelectItemType(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 601's on-set handler (an integer item type): when her inventory's item of that type
+/// lies in another slot than the selected one, the selected slot key is remembered and the
+/// item's slot selected.
+void SelectItemTypeOnSet(StateControl* ctx, const StateControlValue* value);
 /// Entry 611: remembers her inventory's selected slot key.
 bool Condition_RememberSlotKey(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 /// Entry 608: her layer command, at most once per operand frames of real time.

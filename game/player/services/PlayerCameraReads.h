@@ -1,9 +1,9 @@
 #pragma once
 // What the player's turning and quick-turn activities read of her active camera controller:
 // its yaw (radians), the aim camera's second angle, its pitch, position and view direction,
-// its kind; and the three options of a kind-10 controller the quick turn switches off and on.
-// The camera installs the real reads; the least camera has no camera component (its reads
-// are zero: yaw 0).
+// its kind; the three options of a kind-10 controller the quick turn switches off and on; and
+// whether a camera category is enabled. The camera installs the real reads; the least camera
+// has no camera component (its reads are zero: yaw 0) and every category enabled.
 //
 //   zyn::PlayerCameraState camera;
 //   if (zyn::GetPlayerCameraReads().Read(*owner, &camera)) start = zyn::WrapAnglePi(camera.yaw);
@@ -37,12 +37,15 @@ class PlayerCameraReads {
   virtual bool Read(Instance& player, PlayerCameraState* out) = 0;
   /// Switches the three options of a kind-10 active controller; nothing for other kinds.
   virtual void SetQuickTurnOptions(Instance& player, bool on) = 0;
+  /// The first of the three switches of a camera category (true for a key never set).
+  virtual bool IsCategoryEnabled(uint32_t key) = 0;
 };
 
 class LeastPlayerCameraReads final : public PlayerCameraReads {
  public:
   bool Read(Instance&, PlayerCameraState*) override { return false; }
   void SetQuickTurnOptions(Instance&, bool) override {}
+  bool IsCategoryEnabled(uint32_t) override { return true; }
 };
 
 ServiceSlot<PlayerCameraReads>& PlayerCameraReadsSlot();

@@ -15,6 +15,7 @@
 #include "game/player/services/MeleeNetwork.h"
 #include "game/player/services/MeleeNpcs.h"
 #include "game/player/services/PlayerConditionHooks.h"
+#include "game/player/services/PlayerGrabPromptService.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/services/PlayerMarkupReads.h"
 #include "game/player/services/PlayerNetwork.h"
@@ -213,6 +214,10 @@ ServiceSlot<MeleeSeizeAlarm>& MeleeSeizeAlarmSlot() {
 ServiceSlot<HeldItemInteractions>& HeldItemInteractionsSlot() {
   static LeastHeldItemInteractions least;
   static ServiceSlot<HeldItemInteractions> slot(least);
+// The ledge-grab timing prompt and the difficulty's grab window.
+ServiceSlot<PlayerGrabPromptService>& PlayerGrabPromptServiceSlot() {
+  static LeastPlayerGrabPromptService least;
+  static ServiceSlot<PlayerGrabPromptService> slot(least);
   return slot;
 }
 

@@ -7,6 +7,7 @@
 #include "game/player/activities/EdgeActivities.h"
 #include "game/player/activities/FallDamage.h"
 #include "game/player/activities/HudPrompts.h"
+#include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/activities/LedgeGrabTracking.h"
 #include "game/player/activities/MomentumDamping.h"
 #include "game/player/activities/MpExecution.h"
@@ -22,6 +23,7 @@
 #include "game/player/conditions/LimbConditions.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/MultiplayerConditions.h"
+#include "game/player/conditions/ProbeConditions.h"
 #include "game/player/conditions/StatusConditions.h"
 #include "game/player/conditions/StickConditions.h"
 #include "game/player/conditions/TimingConditions.h"
@@ -157,7 +159,12 @@ constexpr StateHandlerRecord kController0States[] = {
     // The threat broadcast.
     Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
     // The multiplayer execution.
-    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
+    // The ledge-grab timing prompt and the target refreshes beside it.
+    Running(53, &TargetRefresh_Enter, nullptr, &TargetRefresh_Exit, nullptr),
+    Running(54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update),
+    Running(61, nullptr, &AttachOffset_Continue, nullptr, nullptr),
+    {91, nullptr, nullptr, nullptr, nullptr, &TargetRefresh_PreEnter, nullptr},
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -312,13 +319,17 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(501, &Condition_ElementValueAbove), Condition(555, &Condition_InventoryCanUseItem),
     Condition(556, &Condition_InventoryFindsItem), Condition(557, &Condition_InventoryItemStowed),
     Condition(566, &Condition_InventoryHandleFree),
+    // Probes, the property ray and the layer, target and item-selection actions.
+    {339, 31, &Condition_ProbeBelowAhead}, {341, 31, &Condition_AnimHeightUnderLimit},
+    {147, 68, &Condition_PropertyRayHit}, {604, 71, &Condition_ResetLayer4}, {605, 71, &Condition_RefreshTarget},
+    {610, 71, &Condition_SelectItemType},
     kEndConditions,
 };
 
 // --- Controller 1 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController1States[] = {
     // The multiplayer execution and finisher struggle.
-    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
     EnterOnly(362, &MpFinisherStruggleLost_Enter),
     // The chosen inventory item.
@@ -425,6 +436,9 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(618, &Condition_VariableAtLeast), Condition(619, &Condition_VariableSymbolEquals),
     Condition(643, kDefault), Condition(644, kDefault),
     Condition(673, kDefault), kEndConditions,
+    {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
+    Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
+    {673, 53, &Condition_CameraCategoryEnabled}, kEndConditions,
 };
 
 constexpr HandlerSetLists kLists[kPlayerControllerSets] = {

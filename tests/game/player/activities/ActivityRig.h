@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -58,9 +59,11 @@ class FakeCamera final : public zyn::PlayerCameraReads {
   void SetQuickTurnOptions(zyn::Instance&, bool on) override {
     if (state.kind == zyn::PlayerCameraState::kQuickTurnOptionsKind) options.push_back(on);
   }
+  bool IsCategoryEnabled(uint32_t key) override { return disabledCategories.count(key) == 0; }
   bool present = false;
   zyn::PlayerCameraState state;
   std::vector<bool> options;
+  std::set<uint32_t> disabledCategories;
 };
 
 class FakeWorld final : public zyn::PlayerLocomotionWorld {

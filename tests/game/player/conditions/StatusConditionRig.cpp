@@ -23,7 +23,10 @@ zyn::ConditionHandler BoundCondition(uint32_t controller, int32_t entry) {
   return bound;
 }
 
-StatusConditionRig::StatusConditionRig() : useReads_(zyn::PlayerStatusReadsSlot(), reads) { sc->checkStamp = 1; }
+StatusConditionRig::StatusConditionRig(const test_activities::Tuning& tuning)
+    : ActivityRig(tuning), useReads_(zyn::PlayerStatusReadsSlot(), reads) {
+  sc->checkStamp = 1;
+}
 
 bool StatusConditionRig::Check(zyn::ConditionHandler handler, const zyn::StateControlCondition& cond) {
   return handler(sc, &sc->Entry(cond.HandlerEntry()).cache, &cond);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
@@ -95,7 +96,7 @@ zyn::ConditionHandler BoundCondition(uint32_t controller, int32_t entry);
 
 class StatusConditionRig : public test_activities::ActivityRig {
  public:
-  StatusConditionRig();
+  explicit StatusConditionRig(const test_activities::Tuning& tuning = {});
   /// Evaluates the handler as a transition check of controller 0 would, in the current check.
   bool Check(zyn::ConditionHandler handler, const zyn::StateControlCondition& cond);
   /// The next transition check.
@@ -124,6 +125,33 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   void SetFinisherStruggleValue(zyn::Instance&, float value) override { struggleValues.push_back(value); }
   void SendNetEvent(zyn::Instance&, const char* name) override { netEvents.push_back(name); }
   int32_t ExecutionDamageType(zyn::Instance&) override { return damageType; }
+  bool ProbeBelowAhead(zyn::Instance&) override {
+    ++probesBelow;
+    return probeBelow;
+  }
+  float AnimHeightDelta(zyn::Instance&, uint32_t layer) override {
+    heightLayer = layer;
+    return heightDelta;
+  }
+  void SetLayerWeights(zyn::Instance&, uint32_t layer, float a, float b, float c) override {
+    weights.push_back({static_cast<float>(layer), a, b, c});
+  }
+  void RunLayerCommand(zyn::Instance&, uint32_t layer, uint16_t packed) override {
+    layerCommands.push_back({layer, packed});
+  }
+  void ClearTargetCandidate(zyn::Instance&) override { targetSteps.push_back("clear"); }
+  void UpdateTargetFromAuthority(zyn::Instance&) override { targetSteps.push_back("authority"); }
+  const zyn::MeleeAttack* ResolveMeleeMove(zyn::StateControl*) override { return resolvedMove; }
+  int32_t MeleeMoveIndex(zyn::Instance&, const zyn::MeleeAttack*) override { return moveIndex; }
+  bool IsChargedKillExecution(zyn::Instance&, zyn::Instance&) override { return chargedKill; }
+  bool IsBoundToNetPlayer(zyn::Instance&) override { return victimBound; }
+  bool IsBeingRevived(zyn::Instance&) override { return false; }
+  void SetLinkedVictim(zyn::Instance&, bool lock) override { locks.push_back(lock); }
+  bool CurrentModeRecord(const zyn::WeaponComponent&, zyn::WeaponModeRecord* out) override {
+    ++modeReads;
+    *out = weaponMode;
+    return true;
+  }
 
   zyn::LimbLockState limbs[4];
   int32_t mode = 0;
@@ -134,12 +162,27 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   std::vector<float> struggleValues;
   std::vector<std::string> netEvents;
   int32_t damageType = 0;
+  bool probeBelow = false;
+  int probesBelow = 0;
+  float heightDelta = 0.0f;
+  uint32_t heightLayer = 0;
+  std::vector<std::vector<float>> weights;  ///< {layer, three weights} per call
+  std::vector<std::pair<uint32_t, uint16_t>> layerCommands;
+  std::vector<std::string> targetSteps;
+  const zyn::MeleeAttack* resolvedMove = nullptr;
+  int32_t moveIndex = -1;
+  bool chargedKill = false;
+  bool victimBound = false;
+  std::vector<bool> locks;
+  zyn::WeaponModeRecord weaponMode;
+  int modeReads = 0;
 };
 
 /// The condition rig with the hooks of the multiplayer, limb-lock and action conditions.
 class HookRig : public StatusConditionRig {
  public:
-  HookRig() : useHooks_(zyn::PlayerConditionHooksSlot(), hooks) {}
+  explicit HookRig(const test_activities::Tuning& tuning = {})
+      : StatusConditionRig(tuning), useHooks_(zyn::PlayerConditionHooksSlot(), hooks) {}
   FakeConditionHooks hooks;
 
  private:

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/events/EventId.h"
@@ -13,8 +17,10 @@
 #include "engine/core/events/EventSystem.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/LimbConditions.h"
 #include "game/player/conditions/MultiplayerConditions.h"
+#include "game/player/conditions/ProbeConditions.h"
 #include "game/player/conditions/TransitionActionConditions.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
@@ -42,6 +48,10 @@ TEST(TransitionActionConditions, EachEntryIsBoundInTheControllersItsRowNames) {
       {{603}, &Condition_DropSecondPortable, {0, 1}}, {{606}, &Condition_RecordCollisionStamp, {0}},
       {{607}, &Condition_ReapplySelection, {1}},      {{611}, &Condition_RememberSlotKey, {0}},
       {{608}, &Condition_TimedAnimCommand, {0, 1}},   {{609}, &Condition_SendGraphEvent, {0}},
+      {{339}, &Condition_ProbeBelowAhead, {0}},       {{341}, &Condition_AnimHeightUnderLimit, {0}},
+      {{147}, &Condition_PropertyRayHit, {0}},        {{673}, &Condition_CameraCategoryEnabled, {3}},
+      {{604}, &Condition_ResetLayer4, {0}},           {{605}, &Condition_RefreshTarget, {0}},
+      {{610}, &Condition_SelectItemType, {0}},
   };
   test_conditions::ExpectBindings(rows);
 }
@@ -207,6 +217,136 @@ TEST(TransitionActionConditions, RememberedSlotKey) {
   rig.player->inventory = nullptr;
   EXPECT_TRUE(rig.Check(&Condition_DropCarriedPortable, Cond(601, 0)));
   EXPECT_TRUE(rig.Check(&Condition_DropSecondPortable, Cond(603, 0)));
+}
+
+TEST(TransitionActionConditions, ProbeBelowAheadIsCachedForTheCheck) {
+  HookRig rig;
+  rig.hooks.probeBelow = true;
+  EXPECT_TRUE(rig.Check(&Condition_ProbeBelowAhead, Cond(339, 0)));
+  rig.hooks.probeBelow = false;
+  EXPECT_FALSE(rig.Check(&Condition_ProbeBelowAhead, Cond(339, 0, true)));  // the cached hit, negated
+  EXPECT_EQ(rig.hooks.probesBelow, 1);
+  rig.NextCheck();
+  EXPECT_FALSE(rig.Check(&Condition_ProbeBelowAhead, Cond(339, 0)));
+  EXPECT_EQ(rig.hooks.probesBelow, 2);
+}
+
+TEST(TransitionActionConditions, AnimHeightAgainstTheTuningLimit) {
+  HookRig rig({{896, 40.0f}});
+  rig.hooks.heightDelta = 39.5f;
+  EXPECT_TRUE(rig.Check(&Condition_AnimHeightUnderLimit, Cond(341, 0)));
+  EXPECT_EQ(rig.hooks.heightLayer, rig.sc->definition->layer);
+  rig.NextCheck();
+  rig.hooks.heightDelta = 40.0f;  // not under the limit
+  EXPECT_FALSE(rig.Check(&Condition_AnimHeightUnderLimit, Cond(341, 0)));
+  EXPECT_TRUE(rig.Check(&Condition_AnimHeightUnderLimit, Cond(341, 0, true)));
+}
+
+// The camera category record: its key where the flag byte lies, its negate flag behind it.
+StateControlCondition CategoryCond(int16_t entry, uint32_t key, bool negate) {
+  StateControlCondition c = Cond(entry, 0);
+  std::memcpy(&c.flags, &key, sizeof key);
+  c.flagWord = negate ? 1u : 0u;
+  return c;
+}
+
+TEST(TransitionActionConditions, CameraCategoryKeyAndNegateFromTheRecord) {
+  StatusConditionRig rig;
+  rig.camera.disabledCategories.insert(0x1235);  // bit 0 set: a negate flag read there would flip it
+  struct Case {
+    int16_t entry;
+    uint32_t key;
+    bool negate;
+    bool expected;
+  };
+  const Case cases[] = {{673, 0x77, false, true},  {673, 0x1235, false, false}, {673, 0x1235, true, true},
+                        {673, 0x77, true, false},  {672, 0x77, false, false},   {672, 0x77, true, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(rig.Check(&Condition_CameraCategoryEnabled, CategoryCond(c.entry, c.key, c.negate)), c.expected)
+        << c.entry << " " << c.key << " " << c.negate;
+  }
+}
+
+TEST(TransitionActionConditions, PropertyRayFromTheStateEntries) {
+  HookRig rig;
+  rig.hero->position = {100.0f, 0.0f, 10.0f, 0.0f};
+  // No length: no ray, no hit.
+  EXPECT_TRUE(rig.Check(&Condition_PropertyRayHit, Cond(147, 0)));
+  EXPECT_FALSE(rig.Check(&Condition_PropertyRayHit, Cond(147, 1)));
+  EXPECT_TRUE(rig.world.rays.empty());
+  // Pitch 0: straight up by the length whatever the yaw, lifted.
+  rig.SetFloat(82, 50.0f);
+  rig.SetFloat(80, 90.0f);
+  rig.SetFloat(84, 5.0f);
+  rig.world.rayHit = true;
+  EXPECT_TRUE(rig.Check(&Condition_PropertyRayHit, Cond(147, 1)));
+  ASSERT_EQ(rig.world.rays.size(), 1u);
+  EXPECT_TRUE(test_activities::Near(rig.world.rays[0].first, {100.0f, 0.0f, 15.0f, 0.0f}));
+  EXPECT_TRUE(test_activities::Near(rig.world.rays[0].second, {100.0f, 0.0f, 65.0f, 0.0f}));
+  EXPECT_EQ(rig.world.masks[0], 2365639u);
+  // Pitched 90 degrees about her x axis: the ray lies level; the yaw turns it about her z axis.
+  rig.SetFloat(81, 90.0f);
+  rig.SetFloat(80, 0.0f);
+  rig.world.rayHit = false;
+  EXPECT_TRUE(rig.Check(&Condition_PropertyRayHit, Cond(147, 1, true)));
+  const zyn::Vector3 level = rig.world.rays[1].second;
+  EXPECT_NEAR(level.z, 15.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(level.y) + std::abs(level.x - 100.0f), 50.0f, 1e-3f);
+  EXPECT_FALSE(rig.Check(&Condition_PropertyRayHit, Cond(147, 2, true)));  // other selectors: false
+}
+
+TEST(TransitionActionConditions, ResetLayerFourAsksModeTwentyEight) {
+  uint32_t bits = 0x3F800000u | 0x1234u;  // the packed command in the low half at 4276
+  float word = 0.0f;
+  std::memcpy(&word, &bits, sizeof word);
+  HookRig rig({{4276, word}});
+  EXPECT_TRUE(rig.Check(&Condition_ResetLayer4, Cond(604, 0, true)));
+  ASSERT_EQ(rig.hooks.weights.size(), 1u);
+  EXPECT_EQ(rig.hooks.weights[0], (std::vector<float>{4.0f, 1.0f, 0.0f, 1.0f}));
+  ASSERT_EQ(rig.hooks.layerCommands.size(), 1u);
+  EXPECT_EQ(rig.hooks.layerCommands[0], (std::pair<uint32_t, uint16_t>{4, 0x1234}));
+  EXPECT_EQ(rig.player->modeRequest.requested, 28);
+  // Already in mode 28: nothing is asked.
+  rig.player->modeRequest = {28, 3};
+  EXPECT_TRUE(rig.Check(&Condition_ResetLayer4, Cond(604, 0)));
+  EXPECT_EQ(rig.player->modeRequest.requested, 3);
+}
+
+TEST(TransitionActionConditions, RefreshTargetClearsTheCandidateFirst) {
+  HookRig rig;
+  EXPECT_TRUE(rig.Check(&Condition_RefreshTarget, Cond(605, 0, true)));
+  EXPECT_EQ(rig.hooks.targetSteps, (std::vector<std::string>{"clear", "authority"}));
+}
+
+TEST(TransitionActionConditions, SelectItemTypeWithoutSuchAnItemLeavesTheSelection) {
+  StatusConditionRig rig;
+  InventoryComponent inventory;
+  inventory.selectedSlotKey = 42;
+  rig.player->inventory = &inventory;
+  rig.sc->work.actions.rememberedSlotKey = 7;
+  EXPECT_TRUE(rig.Check(&Condition_SelectItemType, Cond(610, 3, false, 2)));
+  EXPECT_EQ(inventory.selectedSlotKey, 42u);
+  EXPECT_EQ(rig.sc->work.actions.rememberedSlotKey, 7u);
+  rig.player->inventory = nullptr;
+  EXPECT_TRUE(rig.Check(&Condition_SelectItemType, Cond(610, 3, false, 2)));
+}
+
+TEST(TransitionActionConditions, WeaponModeFlagsNeedThePlayersObjectAndAWeapon) {
+  HookRig rig;
+  rig.hooks.weaponMode.flagA = 1;
+  rig.hooks.weaponMode.flagB = 1;
+  ASSERT_NE(rig.hero->objectData, nullptr);
+  const uint32_t flags = rig.hero->objectData->flagWord;
+  // Not the player's object: false before any weapon is looked at.
+  const_cast<zyn::ObjectData*>(rig.hero->objectData)->flagWord = flags & ~zyn::ObjectData::kPlayerObject;
+  EXPECT_FALSE(PlayerCombat::CurrentWeaponModeFlagA(rig.sc));
+  EXPECT_FALSE(PlayerCombat::CurrentWeaponModeFlagB(rig.sc));
+  // Her object, without an equipped weapon: no mode record is read.
+  const_cast<zyn::ObjectData*>(rig.hero->objectData)->flagWord = flags | zyn::ObjectData::kPlayerObject;
+  EXPECT_FALSE(PlayerCombat::CurrentWeaponModeFlagA(rig.sc));
+  EXPECT_FALSE(PlayerCombat::CurrentWeaponModeFlagB(rig.sc));
+  EXPECT_EQ(rig.hooks.modeReads, 0);
+  const_cast<zyn::ObjectData*>(rig.hero->objectData)->flagWord = flags;
 }
 
 }  // namespace transition_action_conditions_test
