@@ -3,6 +3,7 @@
 // table whose count is its first word; a table the check accepts fills the manager, and the
 // same bytes are then read as a full and as a compact save block over it, each followed by
 // every operation on every region, so a list, a stage or a pacing step out of range shows.
+// Each input starts from an empty manager and an empty event queue.
 
 #include <cstdint>
 #include <cstring>
@@ -67,5 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (regions.ReadCompactBlock(data, bytes)) sum += Drive(regions);
   if (regions.ReadFullBlock(data, bytes)) sum += Drive(regions);
   zyn::RegionManager::Create();
+  // The events the manager raised ("RegionHuntedOut") go out now, so every input starts from
+  // an empty queue.
+  zyn::UpdateEventSystem(0.0f, 0.0f);
   return sum == 0xdeadbeef ? 1 : 0;
 }

@@ -58,6 +58,9 @@
 #include "game/player/placement/GroundTracker.h"
 #include "game/player/placement/RootAdaptation.h"
 #include "game/player/progression/PlayerProgression.h"
+#include "game/player/progression/InteractionEntries.h"
+#include "game/player/progression/PadShockProximity.h"
+#include "game/player/progression/TraitPurchase.h"
 #include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
@@ -75,6 +78,7 @@ class PlayerSenses;
 class PlayerStickInput;
 class PlayerStateControl;
 class PlayerTraitSet;
+struct ProgressionTrait;
 class StateControl;
 struct StateControlValue;
 struct Markup;
@@ -803,6 +807,29 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kGrabRequested = 1;  ///< grabRequest: a ledge grab was requested
   uint32_t grabRequest = 0;
   uint32_t grabStateMirror = 0;  ///< the ledge-grab timing prompt's grab state (0 idle ... 3 failed)
+  // Trait purchase, interaction entries, markup following and pad-shock proximity
+  // (game/player/progression: TraitPurchase, InteractionEntries, MarkupOwnerFollow, PadShockProximity).
+  /// Buys the trait when she can pay its price (TraitPurchase.h): skill points, salvage and
+  /// ammunition paid, the trait gained, reported and counted, and the profile told. Nothing
+  /// without an item or a player-info record.
+  void BuyTrait(const ProgressionTrait* item, uint32_t number);
+  void BuyTrait(const ProgressionTrait* item, uint32_t number, const TraitPurchaseCost& cost);
+  /// The frame's interaction: the best interaction of her type, and the advertised object at
+  /// the head of her entry list as its entry of kind 1.
+  void UpdateInteraction();
+  /// Removes every interaction entry whose value is the object (the state control's grab
+  /// record, which the instance would also reset, is not kept yet).
+  void RemoveInteractionEntries(uintptr_t object, Instance* instance);
+  /// Follows a live owner of her current markup by the markup-follow vector (or lets a live
+  /// linked instance go), keeps the markup point in the owner body's frame and probes her
+  /// target surfaces; false without a current markup.
+  bool FollowMarkupOwner();
+  /// For a local player: her pad-shock proximity on or off (level logic's instinct mode).
+  void SetPadShockEnabled(uint8_t on);
+  PlayerInteraction interaction;
+  Vector3 markupFollow = {};        ///< how far the current markup's owner moved her this frame
+  Vector3 markupPointInOwner = {};  ///< her markup point in the owner body's frame
+  PadShockProximity padShock{this};
 
  private:
   friend class PlayerList;

@@ -250,8 +250,9 @@ void RunPlayerFrame(Player& player, float frameStep) {
   step::ApplyCollisionOffset(player, collide);
   // 7: the message feed and the stick feed.
   step::FeedDeferred(player);
-  // 8: the warp marks of a local player.
+  // 8: the warp marks of a local player, then her interaction while she is still local.
   if (local) player.UpdateWarpMarks();
+  if (local && player.controlKind == Player::kControlLocal) player.UpdateInteraction();
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
   // 10, 11: the turn driver, then the frame's velocity.
@@ -283,12 +284,15 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (collide != nullptr) collide->accumulatedOffset = {};
   player.flagWord &= ~step::kFlagFrameBit6;
   shell.LinkedInstanceStep(instance);
+  player.FollowMarkupOwner();
   shell.EndPlayerTimeScope();
   // 24, 25: the position history; the combat chain with the detailed steps.
   player.StepPositionHistory();
   if (flags.fullUpdate && player.combat != nullptr) step::CombatChain(player, local);
   // Her progression's displays and level-ups (in the combat chain's place for a local player).
   if (local) player.progression.Update(frameTime * step::kSecondsPerFrame);
+  // 26: a local player's pad-shock proximity.
+  if (local) player.padShock.Update();
   // 28, 30: the root velocity, the animation layers.
   step::PushRootVelocity(player, frameTime);
   animation.StepLayers(instance);

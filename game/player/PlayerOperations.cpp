@@ -160,21 +160,6 @@ void GetVelocityOfHandle(Vector3* out, InstanceHandle handle) {
   if (Instance* instance = GetInstance(handle)) instance->GetVelocity(*out);
 }
 
-bool AssignCineActor(uint8_t variant, int32_t key, CineActor* out) {
-  struct Row {
-    uint8_t variant;
-    int32_t key;
-    CineActor actor;
-  };
-  static constexpr Row kRows[] = {{1, 0, {-2, 1}}, {1, 1, {-3, 2}}, {0, 0, {-4, 1}}, {0, 1, {-5, 2}}};
-  for (const Row& row : kRows) {
-    if (row.variant != variant || row.key != key) continue;
-    *out = row.actor;
-    return true;
-  }
-  return false;
-}
-
 void PositionFilter::Offer(const Vector3& point) {
   const Vector3& other = slots[current ^ 1u];
   const float dx = point.x - other.x;

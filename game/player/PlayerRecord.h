@@ -159,6 +159,14 @@ inline constexpr uint32_t kIndicatorInsetY = 7610;        ///< i16, vertical
 // object data) and their count; the attack activity publishes an attack by its place in it.
 inline constexpr uint32_t kMeleeAttackTable = 7764;  ///< u32 address word
 inline constexpr uint32_t kMeleeAttackCount = 7768;  ///< u32
+// The pad-shock proximity: the outer radius, pulse period (frames) and effect, then the same
+// for the inner radius.
+inline constexpr uint32_t kPadShockOuterRadius = 4572;  ///< f32
+inline constexpr uint32_t kPadShockOuterPeriod = 4576;  ///< u16
+inline constexpr uint32_t kPadShockOuterEffect = 4578;  ///< u16
+inline constexpr uint32_t kPadShockInnerRadius = 4580;  ///< f32
+inline constexpr uint32_t kPadShockInnerPeriod = 4584;  ///< u16
+inline constexpr uint32_t kPadShockInnerEffect = 4586;  ///< u16
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -256,6 +264,12 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"cover-segment-extension", PlayerRecordField::kCoverSegmentExtension, PlayerFieldKind::kF32},
     {"indicator-inset-x", PlayerRecordField::kIndicatorInsetX, PlayerFieldKind::kI16},
     {"indicator-inset-y", PlayerRecordField::kIndicatorInsetY, PlayerFieldKind::kI16},
+    {"padshock-outer-radius", PlayerRecordField::kPadShockOuterRadius, PlayerFieldKind::kF32},
+    {"padshock-outer-period", PlayerRecordField::kPadShockOuterPeriod, PlayerFieldKind::kU16},
+    {"padshock-outer-effect", PlayerRecordField::kPadShockOuterEffect, PlayerFieldKind::kU16},
+    {"padshock-inner-radius", PlayerRecordField::kPadShockInnerRadius, PlayerFieldKind::kF32},
+    {"padshock-inner-period", PlayerRecordField::kPadShockInnerPeriod, PlayerFieldKind::kU16},
+    {"padshock-inner-effect", PlayerRecordField::kPadShockInnerEffect, PlayerFieldKind::kU16},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

@@ -31,8 +31,8 @@ struct CollectibleFlags {
 
   /// The flag bytes cleared; the data set stays.
   void Clear();
-  /// Marks n found, and every member listed before it in its group; then the collectible
-  /// awards are checked with the number of group members up to and including n.
+  /// Marks n found, and in an ordered group every member listed before it; then the
+  /// collectible awards are checked with the number of members found by it (n included).
   void Give(int32_t n);
   bool Has(int32_t n) const;
   /// Sets the seen bit; returns n.

@@ -18,6 +18,7 @@
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerLevelSteps.h"
+#include "game/player/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/CollectibleTable.h"
@@ -38,10 +39,16 @@ inline Player* PlayerOf(Instance* instance) {
   return instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0 ? Player::Of(instance) : nullptr;
 }
 
+/// The collectible flags of the player's record, or null.
+inline CollectibleFlags* FlagsOf(const Player& player) {
+  PlayerInfo* info = player.GetPlayerInfo();
+  return info != nullptr ? &info->traits.Collectibles() : nullptr;
+}
+
 /// The collectible bytes of the player's record (bit 0 found, bit 1 seen), or null.
 inline uint8_t* CollectibleBytes(const Player& player) {
-  PlayerInfo* info = player.GetPlayerInfo();
-  return info != nullptr ? info->traits.Collectibles().flags : nullptr;
+  CollectibleFlags* flags = FlagsOf(player);
+  return flags != nullptr ? flags->flags : nullptr;
 }
 
 /// Whether the content id counts as unlocked in the profile (0xFFFF always, 512 and up never).
@@ -57,15 +64,6 @@ inline bool GroupComplete(const CollectibleEntry& entry, int32_t index, const ui
   for (uint32_t i = 0; i < group->count && i < CollectibleGroup::kMostMembers; ++i)
     if ((bytes[group->members[i]] & CollectibleTable::kFound) == 0) return false;
   return true;
-}
-
-/// Marks a collectible found; in an ordered group every member listed before it too.
-inline void MarkFound(const CollectibleEntry& entry, int32_t index, uint8_t* bytes) {
-  bytes[index] |= CollectibleTable::kFound;
-  const CollectibleGroup* group = GetCollectibleTable().FindGroup(entry.group);
-  if (group == nullptr || group->ordered == 0) return;
-  for (uint32_t i = 0; i < group->count && i < CollectibleGroup::kMostMembers && group->members[i] != index; ++i)
-    bytes[group->members[i]] |= CollectibleTable::kFound;
 }
 
 /// The region the player stands in; kNoRegion without one (or without a region manager).
@@ -148,14 +146,14 @@ class AGPlayerGiveCollectibleNode final : public ActionGraphNode {
   void Give(int32_t index) {
     Player* player = TargetPlayer();
     if (player == nullptr || !NetManager::GetInstance().IsOffline()) return;
-    uint8_t* bytes = collectibles::CollectibleBytes(*player);
+    CollectibleFlags* flags = collectibles::FlagsOf(*player);
     const CollectibleEntry* entry = GetCollectibleTable().Find(index);
-    if (bytes == nullptr || entry == nullptr) return;
+    if (flags == nullptr || entry == nullptr) return;
     listener_.reset();
     listener_ = std::make_unique<Listener>("OnGiveCollectible", player->instance->uniqueId, *this,
                                            &AGPlayerGiveCollectibleNode::OnGiven);
-    const bool newlyFound = (bytes[index] & CollectibleTable::kFound) == 0;
-    if (newlyFound) collectibles::MarkFound(*entry, index, bytes);
+    const bool newlyFound = !flags->Has(index);
+    if (newlyFound) flags->Give(index);
     const int32_t payload = index;
     if (EventManager* events = GetEventManager())
       events->SendByName("OnGiveCollectible", player->instance, sizeof payload, &payload, 0);

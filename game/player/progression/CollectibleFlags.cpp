@@ -21,7 +21,7 @@ void CollectibleFlags::Give(int32_t n) {
   const CollectibleEntry* entry = table.Find(n);
   const CollectibleGroup* group = entry != nullptr ? table.FindGroup(entry->group) : nullptr;
   int32_t upToN = 1;
-  if (group != nullptr) {
+  if (group != nullptr && group->ordered != 0) {
     const uint32_t members = group->count < CollectibleGroup::kMostMembers ? group->count : CollectibleGroup::kMostMembers;
     for (uint32_t i = 0; i < members && group->members[i] != n; ++i, ++upToN) flags[group->members[i]] |= kFound;
   }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/file/LocalizedText.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/services/PlayerSessionService.h"
 
 namespace zyn {
@@ -122,6 +124,16 @@ uint32_t UiInfo::GetCategoryItemCount(uint32_t kind, int32_t n, uint32_t set) co
 const uint32_t* UiInfo::GetCategoryWord(int32_t n, uint32_t set) const {
   const UiCategory* category = GetCategory(n, 0, set);
   return category != nullptr ? &category->word : nullptr;
+}
+
+const char* UiInfo::GetCategoryName(uint32_t kind, int32_t n, uint32_t set) const {
+  const UiCategory* category = GetCategory(n, kind, set);
+  return category != nullptr ? GetLocalizedString(category->nameId) : "";
+}
+
+const char* UiInfo::GetCategoryRegionName(uint32_t kind, int32_t n, uint32_t set) const {
+  const UiCollectible* first = GetItem(kind, n, 0, set);
+  return first != nullptr ? RegionManager::GetInstance().GetRegionName(first->region) : "";
 }
 
 const UiCollectible* UiInfo::GetItem(uint32_t kind, int32_t category, int32_t index, uint32_t set) const {

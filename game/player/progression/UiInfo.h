@@ -78,6 +78,11 @@ class UiInfo {
   uint32_t GetCategoryItemCount(uint32_t kind, int32_t n, uint32_t set) const;
   /// The address of the word of kind-0 category n.
   const uint32_t* GetCategoryWord(int32_t n, uint32_t set) const;
+  /// The localized text of the category's name id; the empty text without the category.
+  const char* GetCategoryName(uint32_t kind, int32_t n, uint32_t set) const;
+  /// The region manager's name of the region of the category's first collectible; the empty
+  /// text without the category or a collectible.
+  const char* GetCategoryRegionName(uint32_t kind, int32_t n, uint32_t set) const;
   /// The item of a category; null at or past the category's count.
   const UiCollectible* GetItem(uint32_t kind, int32_t category, int32_t index, uint32_t set) const;
   /// The i-th item over the categories in order; null past the end.

@@ -11,6 +11,7 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/random/Random.h"
+#include "engine/file/LocalizedText.h"
 #include "game/player/Player.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
@@ -129,6 +130,11 @@ uint32_t RegionManager::ResolveIndex(uint32_t key) {
 }
 
 uint32_t RegionManager::GetRegionKey(uint32_t index) const { return index < count_ ? records_[index].key : 0; }
+
+const char* RegionManager::GetRegionName(uint32_t key) {
+  const RegionRecord* record = Resolve(key);
+  return record != nullptr ? GetLocalizedString(record->nameTextId) : "";
+}
 
 RegionRecord* RegionManager::Resolve(uint32_t key) {
   if (count_ == 0) return nullptr;

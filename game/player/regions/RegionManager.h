@@ -73,6 +73,8 @@ class RegionManager {
   uint32_t ResolveIndex(uint32_t key);
   /// The key of region index i; 0 past the count.
   uint32_t GetRegionKey(uint32_t index) const;
+  /// The localized name of the key's region; the empty text without regions.
+  const char* GetRegionName(uint32_t key);
   /// The run-time record of the key's region; null without regions.
   const RegionRecord* GetRecord(uint32_t key);
 
@@ -104,7 +106,8 @@ class RegionManager {
 
   /// Bytes of the full save block.
   uint32_t GetFullBlockSize() const;
-  /// Writes the full block; false when `size` is too small.
+  /// Writes the full block: the head's count and the records (the head's two reserved words,
+  /// the save entry's own head, are left as they are); false when `size` is too small.
   bool WriteFullBlock(uint8_t* out, uint32_t size) const;
   /// Reads a full block; a head whose count exceeds kMaxRegions or the block is refused
   /// (logged), and the records stay as they were.

@@ -1,5 +1,6 @@
 // The region manager's two save blocks and the check of a loaded region table.
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/log/Log.h"
@@ -44,10 +45,9 @@ uint32_t RegionManager::GetFullBlockSize() const {
 
 bool RegionManager::WriteFullBlock(uint8_t* out, uint32_t size) const {
   if (size < GetFullBlockSize()) return false;
-  RegionSaveHead head = {};
-  head.count = count_;
-  std::memcpy(out, &head, sizeof head);
-  std::memcpy(out + sizeof head, records_, count_ * sizeof(RegionRecord));
+  // The head's reserved words are the save entry's own head: they stay as the caller wrote them.
+  std::memcpy(out + offsetof(RegionSaveHead, count), &count_, sizeof count_);
+  std::memcpy(out + sizeof(RegionSaveHead), records_, count_ * sizeof(RegionRecord));
   return true;
 }
 

@@ -192,6 +192,10 @@ class SenseTargetList {
   /// The valid candidates' entries, bands then the rest list, in an array of the query
   /// scratch buffer (use it at once).
   void CollectValidCandidates(uint32_t* count, const SenseTargetEntry*** entries);
+  /// The entry of the first marked candidate node naming the instance (its parent instead
+  /// when it has one and is no uber-object section), over the bands in order and then, with
+  /// `includeRest`, the rest list; null when none (SenseTargetLookup.cpp).
+  const SenseTargetEntry* FindEntryForInstance(const Instance* instance, bool includeRest);
 
   /// The band definitions' count of the active definition (0 without one).
   uint32_t BandCount() const { return active != nullptr ? active->bandCount : 0; }

@@ -3,10 +3,12 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/LeastSaveServices.h"
 #include "game/shell/save/SaveSystem.h"
+#include "game/shell/save/SavedState.h"
 #include "game/shell/save/UnitSaveRecords.h"
 #include "game/shell/scripts/PersistentVariableSaves.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -65,6 +67,14 @@ class GameSaveServices final : public LeastSaveServices {
     return ListStreamingUnits(units, capacity);
   }
   void ApplyUnitList(const uint8_t* entry) override { ApplyStreamingUnitList(entry); }
+  // The regions: the completion of the game, and their compact records in the level data.
+  float GetCompletionPercent() override { return RegionManager::GetInstance().GetCompletionPercent(); }
+  void WriteLevelData(SavedStateRecord& record) override {
+    RegionManager::GetInstance().WriteCompactBlock(record.regions, sizeof record.regions);
+  }
+  void ApplyLevelData(const SavedStateRecord& record) override {
+    RegionManager::GetInstance().ReadCompactBlock(record.regions, sizeof record.regions);
+  }
 };
 
 }  // namespace

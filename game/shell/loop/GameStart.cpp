@@ -62,6 +62,7 @@
 #include "game/shell/level/GameUnitStreaming.h"
 #include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/level/PlayerInfoSaves.h"
+#include "game/shell/level/RegionSaves.h"
 #include "game/shell/level/PlayerSpawnShell.h"
 #include "game/shell/level/UnitActivationSaves.h"
 #include "game/shell/loop/DataRoot.h"
@@ -285,6 +286,7 @@ void InitGame(uint32_t word) {
   world.CreateUnitActivationManager();
   InstallUnitActivationSaves();
   InstallPlayerInfoSaves();
+  InstallRegionSaves();
   InstallCinematicServices(&GetGameFlowState().cinematicHandler);
   InstallGameCinematicHost();
   scripts.CreateLayerList();

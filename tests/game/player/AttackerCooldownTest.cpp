@@ -1,5 +1,6 @@
 // The attacker cool-down list, the last-target record and the ring of handles.
 #include "game/player/AttackerCooldown.h"
+#include "game/player/StepSequence.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,32 @@ TEST(AttackerCooldownTest, LastTargetAndHandleRing) {
   EXPECT_TRUE(items[0] == c.handle) << "past the capacity the oldest is overwritten";
   EXPECT_TRUE(items[1] == a.handle);
   EXPECT_EQ(ring.Position(), 1u);
+}
+
+TEST(StepSequenceTest, StartPassesOverStepsOfNoDurationAndTheEndIsDone) {
+  int first = 1, second = 2, third = 3;
+  const zyn::StepSequenceEntry steps[] = {{&first, 0.0f}, {&second, 0.0f}, {&third, 5.0f}};
+  zyn::StepSequence sequence;
+  sequence.Set(steps, 3);
+  sequence.elapsed = 9.0f;
+  sequence.Start();
+  EXPECT_EQ(sequence.index, 2u);
+  EXPECT_EQ(sequence.data, &third);
+  EXPECT_EQ(sequence.elapsed, 0.0f);
+  EXPECT_FALSE(sequence.IsStepDone());
+  sequence.elapsed = 5.0f;
+  EXPECT_TRUE(sequence.IsStepDone()) << "its duration has run";
+  sequence.Advance();
+  EXPECT_EQ(sequence.data, nullptr);
+  EXPECT_TRUE(sequence.IsStepDone()) << "no further step";
+
+  const zyn::StepSequenceEntry empty[] = {{&first, 0.0f}};
+  sequence.Set(empty, 1);
+  sequence.Start();
+  EXPECT_EQ(sequence.index, 1u) << "a sequence of no duration ends as it starts";
+  sequence.Set(nullptr, 4);
+  sequence.Start();
+  EXPECT_TRUE(sequence.IsStepDone());
 }
 
 }  // namespace attacker_cooldown_test

@@ -3,6 +3,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "game/player/CineActors.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
@@ -203,8 +204,12 @@ TEST_F(PlayerListTest, CinematicLookupsByIdAndSlot) {
                         {0, true, first},   {2, true, second},   {3, true, nullptr}};
   for (const Case& c : cases)
     EXPECT_EQ(c.bySlot ? players.FindByCineSlot(c.key) : players.FindByCineId(c.key), c.expected) << c.key << c.bySlot;
+  EXPECT_EQ(zyn::CinematicActorToPlayerInstance(-5), second->instance) << "actor -5 plays in slot 2";
+  EXPECT_EQ(zyn::CinematicActorToPlayerInstance(-4), first->instance) << "actor -4 plays in slot 1";
+  EXPECT_EQ(zyn::CinematicActorToPlayerInstance(-9), nullptr) << "no actor of the id";
   second->cineActor = {-2, 1};
   EXPECT_EQ(players.FindByCineId(-2), first) << "the first of equal ids";
+  EXPECT_EQ(zyn::CinematicActorToPlayerInstance(-3), nullptr) << "no player holds slot 2 now";
 }
 
 TEST_F(PlayerListTest, LookupsByIndexKindAndDistance) {

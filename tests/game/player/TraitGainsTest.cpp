@@ -319,4 +319,75 @@ TEST(PlayerInfoBindingTest, RestoringIntoALocalRecordMakesItsProfile) {
   EXPECT_EQ(profiles.created, (std::vector<PlayerInfo*>{local})) << "the restored slot-3 record is not local yet";
 }
 
+// Buying traits: her record's set gains them, her skill points, salvage and ammunition pay.
+class TraitPurchaseTest : public TraitGainsTest {
+ protected:
+  void SetUp() override {
+    TraitGainsTest::SetUp();
+    // Records other tests left bound to players that are gone are let go first.
+    zyn::GetPlayerInfoList().ReleaseAll();
+    zyn::GetPlayerInfoList().BindLocalPlayer(*player);
+    bought = player->GetPlayerInfo();
+    ASSERT_NE(bought, nullptr);
+    player->inventory = &Character(90);
+  }
+  void TearDown() override {
+    player->inventory = nullptr;
+    zyn::GetPlayerInfoList().ReleaseAll();
+    TraitGainsTest::TearDown();
+  }
+  static constexpr uint32_t kBolts = 0x5151;
+  PlayerInfo* bought = nullptr;
+};
+
+TEST_F(TraitPurchaseTest, APurchaseHappensOnlyWhenEveryPriceIsMet) {
+  struct Case {
+    const char* what;
+    uint32_t points, salvage, bolts;
+    zyn::TraitPurchaseCost cost;
+    bool bought;
+    uint32_t pointsAfter, salvageAfter, boltsAfter;
+  };
+  const Case cases[] = {
+      {"zero salvage and ammunition: the points alone", 3, 7, 9, {2, 0, 0, kBolts}, true, 1, 7, 9},
+      {"every price paid", 5, 7, 9, {2, 4, 6, kBolts}, true, 3, 3, 3},
+      {"short of points", 1, 7, 9, {2, 0, 0, kBolts}, false, 1, 7, 9},
+      {"short of salvage", 5, 3, 9, {2, 4, 0, kBolts}, false, 5, 3, 9},
+      {"short of ammunition", 5, 7, 5, {2, 0, 6, kBolts}, false, 5, 7, 5},
+  };
+  for (const Case& c : cases) {
+    bought->traits.Clear();
+    services.statistics.clear();
+    player->progression.skillPoints = c.points;
+    player->inventory->StoreAmmoCount(zyn::SalvageAmmoKey(), static_cast<uint16_t>(c.salvage));
+    player->inventory->StoreAmmoCount(kBolts, static_cast<uint16_t>(c.bolts));
+    player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3, c.cost);
+    EXPECT_EQ(bought->traits.HasTrait(kClass3) != 0, c.bought) << c.what;
+    EXPECT_EQ(player->progression.skillPoints, c.pointsAfter) << c.what;
+    EXPECT_EQ(player->inventory->GetAmmoCount(zyn::SalvageAmmoKey()), c.salvageAfter) << c.what;
+    EXPECT_EQ(player->inventory->GetAmmoCount(kBolts), c.boltsAfter) << c.what;
+    EXPECT_EQ(services.statistics, c.bought ? std::vector<std::string>{"i32_SpUlSkills+1"} : std::vector<std::string>{})
+        << c.what;
+  }
+}
+
+TEST_F(TraitPurchaseTest, APurchaseIsReportedAndCountsTowardTheUnlocks) {
+  player->progression.skillPoints = 10;
+  player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3);
+  EXPECT_EQ(player->progression.skillPoints, 10 - zyn::TraitPurchaseCost::kDefaultSkillPoints) << "the default price";
+  ASSERT_EQ(services.reports.size(), 1u);
+  EXPECT_EQ(services.reports[0].trait, kClass3);
+  EXPECT_EQ(bought->traits.UnlockCounter(), 1);
+  player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3);
+  EXPECT_EQ(bought->traits.UnlockCounter(), 2);
+  EXPECT_NE(bought->traits.HasTrait(kFirstUnlock), 0) << "the second purchase reaches the first unlock";
+
+  player->BuyTrait(nullptr, kClass3);
+  EXPECT_EQ(bought->traits.UnlockCounter(), 2) << "no item: nothing";
+  zyn::GetPlayerInfoList().ReleaseAll();
+  player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3);
+  EXPECT_EQ(player->progression.skillPoints, 10 - 2 * zyn::TraitPurchaseCost::kDefaultSkillPoints)
+      << "no player-info record: nothing paid";
+}
+
 }  // namespace trait_gains_test

@@ -8,19 +8,25 @@
 
 namespace collectible_flags_test {
 
-// Collectibles 5, 6 and 7 form group 0, in that order; the rest belong to no group.
+// Collectibles 5, 6 and 7 form the ordered group 0, in that order; 10 and 11 the unordered
+// group 2; the rest belong to no group.
 class GroupTable final : public zyn::CollectibleTable {
  public:
   const zyn::CollectibleEntry* Find(int32_t index) override {
     if (index < 0 || index >= kCount) return nullptr;
-    return index >= 5 && index <= 7 ? &grouped_ : &loose_;
+    if (index >= 5 && index <= 7) return &grouped_;
+    return index == 10 || index == 11 ? &unordered_ : &loose_;
   }
-  const zyn::CollectibleGroup* FindGroup(int32_t group) override { return group == 0 ? &group_ : nullptr; }
+  const zyn::CollectibleGroup* FindGroup(int32_t group) override {
+    return group == 0 ? &group_ : group == 2 ? &unorderedGroup_ : nullptr;
+  }
 
  private:
   zyn::CollectibleEntry grouped_ = {0, 1, 0, 0};
+  zyn::CollectibleEntry unordered_ = {0, 1, 0, 2};
   zyn::CollectibleEntry loose_ = {2, 0, 0, zyn::CollectibleEntry::kNoGroup};
   zyn::CollectibleGroup group_ = {1, 0, 3, {5, 6, 7}};
+  zyn::CollectibleGroup unorderedGroup_ = {0, 0, 2, {10, 11}};
 };
 
 class CollectibleFlagsTest : public testing::Test {
@@ -59,6 +65,9 @@ TEST_F(CollectibleFlagsTest, GivingTheThirdOfAGroupFindsTheFirstTwo) {
   EXPECT_FALSE(flags.Has(8));
   EXPECT_EQ(flags.CountFoundInGroup(0), 3u);
   EXPECT_EQ(flags.CountFoundInGroup(1), 0u) << "an unknown group";
+  flags.Give(11);
+  EXPECT_FALSE(flags.Has(10)) << "an unordered group finds only what was given";
+  EXPECT_EQ(flags.CountFoundInGroup(2), 1u);
 }
 
 }  // namespace collectible_flags_test

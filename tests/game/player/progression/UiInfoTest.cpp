@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/core/statics/Service.h"
+#include "engine/file/LocalizedText.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/services/PlayerSessionService.h"
 
 namespace ui_info_test {
@@ -113,6 +115,26 @@ TEST_F(UiInfoTest, ItemsAreFoundByTheirNamePointerAndKeyedListsByTheLastKey) {
   EXPECT_EQ(info.FindKeyedValue(3, 9, UiInfo::kSinglePlayer), 77);
   EXPECT_EQ(info.FindKeyedValue(0, -1, UiInfo::kSinglePlayer), 0);
   EXPECT_EQ(info.FindKeyed(1, 5, UiInfo::kSinglePlayer), nullptr);
+}
+
+TEST_F(UiInfoTest, CategoryNamesAndRegionNamesComeFromTheTextsAndTheRegions) {
+  const UiInfo info = catalogue->View();
+  EXPECT_STREQ(info.GetCategoryName(0, 1, UiInfo::kSinglePlayer), zyn::GetLocalizedString(101));
+  EXPECT_STREQ(info.GetCategoryName(0, 2, UiInfo::kSinglePlayer), "") << "no such category";
+  EXPECT_STREQ(UiInfo().GetCategoryName(0, 0, UiInfo::kSinglePlayer), "") << "no record";
+
+  zyn::RegionDataRecord region = {};
+  region.key = 0x4444;
+  region.nameTextId = 55;
+  catalogue->items[2].region = region.key;
+  zyn::RegionManager::Create();
+  EXPECT_STREQ(info.GetCategoryRegionName(0, 1, UiInfo::kSinglePlayer), "") << "no regions";
+  zyn::RegionManager::GetInstance().InitFromGameFlow(&region, 1);
+  EXPECT_STREQ(info.GetCategoryRegionName(0, 1, UiInfo::kSinglePlayer), zyn::GetLocalizedString(55))
+      << "the region of the category's first collectible";
+  catalogue->spKind0[1].itemCount = 0;
+  EXPECT_STREQ(info.GetCategoryRegionName(0, 1, UiInfo::kSinglePlayer), "") << "a category without collectibles";
+  zyn::RegionManager::Create();
 }
 
 TEST_F(UiInfoTest, TablesOutsideTheRecordAreRefused) {

@@ -13,6 +13,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/hash/NameHash.h"
+#include "engine/file/LocalizedText.h"
 #include "game/shell/data/GameFlowData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/archives/ByteLayout.h"
@@ -107,6 +108,9 @@ TEST_F(RegionManagerTest, InitCopiesTheFirstStageAndAnUnknownKeyMeansRegionZero)
   EXPECT_EQ(regions().GetRegionKey(1), kSecond);
   EXPECT_EQ(regions().GetRegionKey(2), 0u);
   EXPECT_EQ(regions().GetRecord(kSecond)->pacingStep, -1);
+  EXPECT_STREQ(regions().GetRegionName(kFirst), zyn::GetLocalizedString(40));
+  RegionManager::Create();
+  EXPECT_STREQ(regions().GetRegionName(kFirst), "") << "no regions: no name";
 }
 
 TEST_F(RegionManagerTest, PacingDropsExactlyItsCountOverItsSpanAndPeeksChangeNothing) {
@@ -198,9 +202,12 @@ TEST_F(RegionManagerTest, CompletionCountsFlaggedRegionsOnly) {
 TEST_F(RegionManagerTest, SaveBlocksRoundTripAndBadHeadsAreRefused) {
   regions().IncrementCounter(kSecond, zyn::kRegionCounterG);
   regions().GetRegionLootItem(kFirst, false);
-  std::vector<uint8_t> full(regions().GetFullBlockSize());
+  constexpr uint8_t kEntryHead = 0xAB;
+  std::vector<uint8_t> full(regions().GetFullBlockSize(), kEntryHead);
   ASSERT_EQ(full.size(), 12u + 2 * 112u);
   ASSERT_TRUE(regions().WriteFullBlock(full.data(), static_cast<uint32_t>(full.size())));
+  EXPECT_EQ(std::vector<uint8_t>(full.begin(), full.begin() + 8), std::vector<uint8_t>(8, kEntryHead))
+      << "the save entry's own head stays";
   std::vector<uint8_t> compact(regions().GetCompactBlockSize());
   ASSERT_EQ(compact.size(), 72u);
   ASSERT_TRUE(regions().WriteCompactBlock(compact.data(), static_cast<uint32_t>(compact.size())));

@@ -84,6 +84,23 @@ TEST_F(SenseTargetListTest, CandidatesJoinTheFirstBandTheyMeetOrTheRestList) {
   EXPECT_EQ((list.Band(1).first->entry.phase - list.Band(0).first->entry.phase + 8) % 8, 1);
 }
 
+TEST_F(SenseTargetListTest, AnEntryIsFoundInTheBandsAndTheRestListOnlyWhenAsked) {
+  SenseTargetList list(owner, 0, &near);
+  Instance& close = At(50.0f, 10);
+  Instance& far = At(900.0f, 12);
+  Instance& part = At(20.0f, 14);
+  part.parent = &close;
+  list.AddCandidate(owner, &close, 1, -1);
+  list.AddCandidate(owner, &far, 1, -1);
+  EXPECT_EQ(list.FindEntryForInstance(&close, false), &list.Band(0).first->entry);
+  EXPECT_EQ(list.FindEntryForInstance(&part, false), &list.Band(0).first->entry) << "a part is found by its parent";
+  EXPECT_EQ(list.FindEntryForInstance(&far, false), nullptr) << "the rest list is left out";
+  EXPECT_EQ(list.FindEntryForInstance(&far, true), &list.Rest().first->entry);
+  list.Band(0).first->entry.state &= ~zyn::SenseTargetEntry::kCandidate;
+  EXPECT_EQ(list.FindEntryForInstance(&close, true), nullptr) << "an unmarked node is not found";
+  EXPECT_EQ(list.FindEntryForInstance(nullptr, true), nullptr);
+}
+
 TEST_F(SenseTargetListTest, AZeroBandDefinitionStillGetsOneBand) {
   const zyn::SenseDefinition none = DefinitionBuilder().Definition();
   SenseTargetList list(owner, 0, &none);
