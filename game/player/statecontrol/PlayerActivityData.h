@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/LedgeState.h"
 
 namespace zyn {
@@ -23,6 +24,7 @@ struct PlayerActivityData {
   // Ledge movement and the shared traversal operations (game/player/handlers).
   BalanceState balance;       ///< controller 0's balance sway
   LedgeActivityState ledge;   ///< the ledge, shimmy and attach fields
+  BlendToTargetMove blendToTarget;  ///< the blend-to-target move of entry 102
 };
 
 }  // namespace zyn

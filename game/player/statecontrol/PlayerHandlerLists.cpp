@@ -27,8 +27,11 @@
 #include "game/player/conditions/TimingConditions.h"
 #include "game/player/conditions/TransitionActionConditions.h"
 #include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/AttachPointTarget.h"
+#include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
+#include "game/player/handlers/RopeRenderer.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -156,6 +159,13 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
     // The multiplayer execution.
     Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    // Ledge movement: the attach-point animation target.
+    Running(33, &AnimTarget_MoveToAttachPoint_Enter, nullptr, nullptr, &AnimTarget_MoveToAttachPoint_Update),
+    {34, nullptr, nullptr, nullptr, nullptr, &AnimTarget_PrepareAttachPoint, nullptr},
+    // Ledge movement: the attach target chosen by her speed.
+    UpdateOnly(63, &Attach_ChooseTargetBySpeed_Update),
+    // Ledge movement: the zipline's rope renderer.
+    Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -293,6 +303,11 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {601, 71, &Condition_DropCarriedPortable}, {602, 71, &Condition_DropCarriedPortable},
     {603, 71, &Condition_DropSecondPortable}, {606, 71, &Condition_RecordCollisionStamp},
     {611, 71, &Condition_RememberSlotKey}, {608, 2, &Condition_TimedAnimCommand}, {609, 2, &Condition_SendGraphEvent},
+    // Ledge movement: the arrival at the attach point.
+    Condition(69, &AnimTarget_HasArrived),
+    // Ledge movement: the angle at which her body sees her grab point.
+    Condition(250, &Ledge_AngleToGrabPointEquals), Condition(251, &Ledge_AngleToGrabPointAtLeast),
+    Condition(252, &Ledge_AngleToGrabPointAtMost),
     kEndConditions,
 };
 
