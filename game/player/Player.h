@@ -731,6 +731,7 @@ class Player final : public InstanceUserData {
   float attachTargetTime = 0.0f;        ///< the attach record's time when entry 63 last attached her
   float swimDrive = 0.0f;               ///< the forward drive of a swim stroke, decaying each frame
   RopeRenderer ropeRenderer;            ///< the zipline cable drawn through her hands
+  int8_t wallProbeMark = 0;             ///< the wall probe ahead: 1 a wall beyond its near limit, -1 nearer
 
   // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
   static constexpr uint32_t kFurtherTimers = 15;

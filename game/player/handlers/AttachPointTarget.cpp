@@ -15,6 +15,7 @@
 #include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/SharedTraversal.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -31,6 +32,7 @@ constexpr uint32_t kRootOffsetBone = 1116;
 constexpr float kTargetFrameHundredths = 100.0f;
 /// The forward axis the attach rotation turns against the normal.
 constexpr Vector3 kLocalForward = {0.0f, -1.0f, 0.0f, 0.0f};
+constexpr Vector3 kAttachUp = {0.0f, 0.0f, 1.0f, 0.0f};
 /// The animated component's values of the target.
 constexpr const char* kTimeValue = "animtarget_time";
 constexpr const char* kPositionValue = "animtarget_pos";
@@ -126,6 +128,37 @@ void AnimTarget::SetFromLocal(const Vector3& direction, const Vector3& local, St
   Vector3 p = Sub(point, QuaternionRotate(r, local));
   p.w = 0.0f;
   player->SetAnimTarget(r, p);
+}
+
+void AttachSetups::LedgeFrame(StateControl* ctx, bool) {
+  Player* player = PlayerOf(ctx);
+  LedgeActivityState* ledge = GetLedgeState(ctx);
+  if (player == nullptr || ledge == nullptr) return;
+  GetPlayerJumpSearch().AcquireTarget(*ctx->owner, Vector3{});
+  const Vector3 n = player->locomotion.attachNormal;
+  const Vector3 a = Cross(n, kAttachUp);
+  ledge->attachFrame.Build(a, n, Cross(a, n), player->ledgeGrabPoint);
+  const Vector3 side = Negate(player->locomotion.targetAxis), back = Negate(n);
+  Matrix axes;
+  axes.Build(side, back, Cross(side, back), Vector3{0.0f, 0.0f, 0.0f, 1.0f});
+  Quaternion rotation;
+  rotation.FromMatrix(axes);
+  player->SetAnimTarget(rotation, player->ledgeGrabPoint);
+}
+
+void AttachSetups::MatchLayerSpeed(StateControl* ctx, bool) {
+  Player* player = PlayerOf(ctx);
+  StateAnimLayer* layer = player != nullptr ? GetStateControlOwner().Layer(*ctx->owner, 0) : nullptr;
+  if (layer == nullptr) return;
+  const float rate = GetCurrentAnimForwardRate(*layer);
+  if (rate == 0.0f) return;
+  Vector3 v = player->forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
+  if (v.Length() == 0.0f) {
+    v = Sub(ctx->owner->position, ctx->owner->previousPosition);
+    const float step = FrameStep();
+    if (step > 0.0f) v = Scale(v, 1.0f / step);
+  }
+  layer->SetChannelSpeed(v.Length() / rate);
 }
 
 void AnimTarget_MoveToAttachPoint_Enter(StateControl* ctx) { AnimTarget::MoveToAttachPoint(ctx, true); }

@@ -57,6 +57,19 @@ void SetFromLocal(const Vector3& direction, const Vector3& local, StateControl* 
 
 }  // namespace AnimTarget
 
+namespace AttachSetups {
+
+/// Attach mode 601 (alias AttachSetup::LedgeFrame): her target acquired; the attach frame from her ledge normal N (rows
+/// N x up, N, (N x up) x N and her grab point); her animation target at her grab point facing
+/// the ledge, its rotation built from her ledge tangent and normal as they stand (her record's
+/// grab-point computation, which would run first, is not built: the grab point itself).
+void LedgeFrame(StateControl* ctx, bool modeFrom133);
+/// Attach mode 615 (alias AttachSetup::MatchLayerSpeed): layer 0's channel plays at her speed (her body's, else her last frame's
+/// move) over the forward rate of its animation; nothing for an animation without one.
+void MatchLayerSpeed(StateControl* ctx, bool modeFrom133);
+
+}  // namespace AttachSetups
+
 /// Entry 33 Enter and Update, entry 34 PreEnter, condition 69.
 void AnimTarget_MoveToAttachPoint_Enter(StateControl* ctx);
 void AnimTarget_MoveToAttachPoint_Update(StateControl* ctx);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -50,6 +51,7 @@ struct LedgeActivityState {
   Vector3 forwardObstacleDirection;
   float forwardObstacleDistance = kNoObstacle;
   float backwardObstacleDistance = kNoObstacle;
+  Matrix attachFrame;          ///< the frame an attach set-up leaves: side, normal, up-ish, grab point
 };
 
 /// The player's activity record behind a state control; null without a player.

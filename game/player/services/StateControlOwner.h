@@ -60,6 +60,8 @@ class StateAnimLayer {
   /// Where the bone lies from the root bone at a frame of the animation the layer plays, in
   /// the owner's frame (x negated while the layer is mirrored); zero without an animation.
   virtual Vector3 BoneOffsetAt(int32_t bone, float frame) = 0;
+  /// The whole root translation of the animation the layer plays; zero without one.
+  virtual Vector3 RootTranslation() = 0;
   /// The root target the layer's animation reaches at a frame: rotation and position.
   virtual void SetRootTarget(const Quaternion& rotation, const Vector3& position, float frame) = 0;
 };

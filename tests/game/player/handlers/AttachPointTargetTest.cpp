@@ -8,6 +8,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/PlayerAnimationService.h"
@@ -139,6 +140,46 @@ TEST_F(AttachPointTarget, PrepareAndLocalOffsetSetHerAnimTarget) {
   zyn::AnimTarget::SetFromLocal({1, 0, 0, 0}, {0, -10, 0, 0}, rig.sc, {50, 0, 0, 0});
   EXPECT_TRUE(Near(inputs.position, {40, 0, 0, 0}));
   EXPECT_TRUE(Near(zyn::QuaternionRotate(inputs.rotation, {0, -1, 0, 0}), {1, 0, 0, 0}));
+}
+
+TEST_F(AttachPointTarget, LedgeFrameSetUp) {
+  EXPECT_EQ(zyn::FindAttachSetup(601), &zyn::AttachSetups::LedgeFrame);
+  TargetInputs inputs;
+  zyn::ScopedService<zyn::PlayerAnimationService> use{zyn::PlayerAnimationServiceSlot(), inputs};
+  rig.player->locomotion.attachNormal = {1, 0, 0, 0};
+  rig.player->locomotion.targetAxis = {0, 1, 0, 0};
+  rig.player->ledgeGrabPoint = {5, 6, 7, 0};
+  zyn::AttachSetups::LedgeFrame(rig.sc, false);
+  const zyn::Matrix& f = zyn::GetLedgeState(rig.sc)->attachFrame;
+  EXPECT_TRUE(Near({f.m[0][0], f.m[0][1], f.m[0][2], 0}, {0, -1, 0, 0}));  // N x up
+  EXPECT_TRUE(Near({f.m[1][0], f.m[1][1], f.m[1][2], 0}, {1, 0, 0, 0}));
+  EXPECT_TRUE(Near({f.m[2][0], f.m[2][1], f.m[2][2], 0}, {0, 0, 1, 0}));
+  EXPECT_TRUE(Near({f.m[3][0], f.m[3][1], f.m[3][2], 0}, {5, 6, 7, 0}));
+  EXPECT_TRUE(Near(inputs.position, {5, 6, 7, 0}));
+  // Her rotation's side axis is minus the tangent and her backward axis minus the normal: she
+  // faces along the normal.
+  EXPECT_TRUE(Near(zyn::QuaternionRotate(inputs.rotation, {1, 0, 0, 0}), {0, -1, 0, 0}));
+  EXPECT_TRUE(Near(zyn::QuaternionRotate(inputs.rotation, {0, 1, 0, 0}), {-1, 0, 0, 0}));
+}
+
+TEST_F(AttachPointTarget, LayerSpeedMatchesHers) {
+  EXPECT_EQ(zyn::FindAttachSetup(615), &zyn::AttachSetups::MatchLayerSpeed);
+  auto& layer = rig.p.rig.ownerSide.layers[0];
+  layer.length = 3000.0f;
+  layer.rootTranslation = {0, -60, 0, 0};  // 2 units a frame forward
+  rig.SetBodyVelocity({3, 4, 0, 0});
+  zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
+  ASSERT_EQ(layer.speeds.size(), 1u);
+  EXPECT_FLOAT_EQ(layer.speeds[0], 2.5f);
+  rig.SetBodyVelocity({0, 0, 0, 0});  // at rest: her last frame's move
+  rig.hero->previousPosition = {0, 0, 0, 0};
+  rig.hero->position = {0, 8, 0, 0};
+  rig.clock.step = 2.0f;
+  zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
+  EXPECT_FLOAT_EQ(layer.speeds[1], 2.0f);
+  layer.rootTranslation = {};  // no forward rate: nothing
+  zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
+  EXPECT_EQ(layer.speeds.size(), 2u);
 }
 
 TEST(AttachPointTargetBindings, BoundInControllerZero) {

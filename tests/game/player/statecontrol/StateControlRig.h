@@ -64,6 +64,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   uint8_t MotionMode() override { return motionMode; }
   int32_t CurrentAnimIndex() override { return animation; }
   zyn::Vector3 BoneOffsetAt(int32_t, float) override { return boneOffset; }
+  zyn::Vector3 RootTranslation() override { return rootTranslation; }
   void SetRootTarget(const zyn::Quaternion& rotation, const zyn::Vector3& position, float at) override {
     rootTargets.push_back({rotation, position, at});
   }
@@ -89,6 +90,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   uint8_t motionMode = 0;
   int32_t animation = -1;
   zyn::Vector3 boneOffset = {};
+  zyn::Vector3 rootTranslation = {};
   std::vector<RootTarget> rootTargets;
 };
 
