@@ -732,6 +732,7 @@ class Player final : public InstanceUserData {
   float swimDrive = 0.0f;               ///< the forward drive of a swim stroke, decaying each frame
   RopeRenderer ropeRenderer;            ///< the zipline cable drawn through her hands
   int8_t wallProbeMark = 0;             ///< the wall probe ahead: 1 a wall beyond its near limit, -1 nearer
+  Vector3 stepOffPoint = {};            ///< where the step-off probe found the floor to step onto
 
   // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
   static constexpr uint32_t kFurtherTimers = 15;

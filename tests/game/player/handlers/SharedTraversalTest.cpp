@@ -1,5 +1,6 @@
-// The shared traversal operations: the wall probe's near and far marks, the grapple target
-// slot entry 368 selects, the rung a ladder animation ends on and an animation's forward rate.
+// The shared traversal operations: the step-off probes back and forward, the wall probe's
+// near and far marks, the grapple target slot entry 368 selects, the rung a ladder animation
+// ends on and an animation's forward rate.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/SharedTraversal.h"
+#include "game/player/handlers/StepOffProbe.h"
+#include "game/player/statecontrol/StateControlRecords.h"
 #include "game/player/handlers/TraversalRays.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
@@ -77,6 +80,30 @@ TEST(SharedTraversal, RungIndexFollowsTheAnimationsRootMotion) {
   EXPECT_FLOAT_EQ(zyn::GetCurrentAnimForwardRate(layer), 2.0f);
   layer.length = 0.0f;
   EXPECT_FLOAT_EQ(zyn::GetCurrentAnimForwardRate(layer), 60.0f);
+}
+
+float Halves(int16_t low, int16_t high) {
+  const uint32_t bits = static_cast<uint16_t>(low) | (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+TEST(SharedTraversal, StepOffPointBackAndForward) {
+  test::RayWorld rays;  // the floor at height 0
+  rays.Settle();
+  ActivityRig rig({{16, 40.0f}, {2400, Halves(0, 40)}});
+  rig.hero->rotation.z = 0.0f;  // facing -y
+  rig.hero->position = {0, 0, 30, 0};
+  EXPECT_FALSE(zyn::ProbeStepOffPoint(rig.sc));  // no move direction: nothing probed
+  rig.SetValue(172, zyn::StateControlValue::kEnum, 418);  // stepping back
+  ASSERT_TRUE(zyn::ProbeStepOffPoint(rig.sc));
+  EXPECT_TRUE(test_activities::Near(rig.player->stepOffPoint, {0, 18, 0, 0}, 1e-3f));
+  rig.SetValue(172, zyn::StateControlValue::kEnum, 419);  // stepping forward
+  ASSERT_TRUE(zyn::ProbeStepOffPoint(rig.sc));
+  EXPECT_TRUE(test_activities::Near(rig.player->stepOffPoint, {0, -48, 0, 0}, 1e-3f));
+  rig.hero->position = {0, 0, 200, 0};  // far above the floor: neither ray reaches it
+  EXPECT_FALSE(zyn::ProbeStepOffPoint(rig.sc));
 }
 
 }  // namespace shared_traversal_test
