@@ -47,6 +47,7 @@
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/conditions/MarkupWorkArea.h"
+#include "game/player/handlers/RopeRenderer.h"
 #include "game/player/melee/PlayerMelee.h"
 #include "game/player/motion/PlayerFacing.h"
 #include "game/player/motion/PlayerForceTable.h"
@@ -745,6 +746,11 @@ class Player final : public InstanceUserData {
   uint32_t traversalResult = 0;         ///< what the side-wall classification found (9 walls, 10 a vertical hit)
   Vector3 wallCrawlMotion = {};         ///< her wall-crawl motion vector
   float launchHeading = 0.0f;           ///< the heading a wall-crawl detach launches her at
+  float attachTargetTime = 0.0f;        ///< the attach record's time when entry 63 last attached her
+  float swimDrive = 0.0f;               ///< the forward drive of a swim stroke, decaying each frame
+  RopeRenderer ropeRenderer;            ///< the zipline cable drawn through her hands
+  int8_t wallProbeMark = 0;             ///< the wall probe ahead: 1 a wall beyond its near limit, -1 nearer
+  Vector3 stepOffPoint = {};            ///< where the step-off probe found the floor to step onto
 
   // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
   static constexpr uint32_t kFurtherTimers = 15;

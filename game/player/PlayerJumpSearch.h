@@ -36,6 +36,10 @@ class PlayerJumpSearch {
   virtual Vector3 GetSupportVelocity(Instance& player, const SupportReference& support) = 0;
   /// The player's tuning block for markups of a kind, or null.
   virtual const MarkupKindTuning* GetMarkupKindTuning(Instance& player, int32_t kind) = 0;
+  /// Attaches her to the best target an attach entry's value names; true when she attached.
+  virtual bool TryAttachFromCandidates(Instance& player, int32_t candidates) = 0;
+  /// Attaches her to the best target of an attach kind; true when she attached.
+  virtual bool TryAttachOfKind(Instance& player, int32_t kind) = 0;
 };
 
 class LeastPlayerJumpSearch final : public PlayerJumpSearch {
@@ -48,6 +52,8 @@ class LeastPlayerJumpSearch final : public PlayerJumpSearch {
   void AcquireTarget(Instance&, const Vector3&) override {}
   Vector3 GetSupportVelocity(Instance&, const SupportReference&) override { return {}; }
   const MarkupKindTuning* GetMarkupKindTuning(Instance&, int32_t) override { return nullptr; }
+  bool TryAttachFromCandidates(Instance&, int32_t) override { return false; }
+  bool TryAttachOfKind(Instance&, int32_t) override { return false; }
 };
 
 ServiceSlot<PlayerJumpSearch>& PlayerJumpSearchSlot();

@@ -7,6 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupGeometry.h"
@@ -215,6 +216,14 @@ bool Ledge::ProbeFloorBelow(Instance& instance) {
   if (since <= kFloorSureMs) return true;
   if (since > kFloorDoubtMs) return false;
   return change >= 0.0f;
+}
+
+bool Ledge::VectorFromAttachPoint(Instance& instance, Vector3* out, const Vector3& point) {
+  const Player* player = Player::Of(&instance);
+  if (player == nullptr || TargetMarkup(*player) == nullptr) return false;
+  GetPlayerJumpSearch().AcquireTarget(instance, Vector3{});
+  *out = Sub(player->candidateTarget.point, point);
+  return true;
 }
 
 void Ledge_Reattach(StateControl* ctx, const StateControlValue* value) {

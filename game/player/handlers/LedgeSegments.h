@@ -40,6 +40,9 @@ bool CanPassCorner(const Player& player, int32_t* segment, const Markup& markup,
 bool TestCornerTransfer(const Player& player, const Markup& markup, float* parameter, int32_t test, Vector3* point);
 /// The unit direction of the segment under her ledge parameter; zero without an active target.
 Vector3 GetSegmentDirection(const Player& player);
+/// With a live markup in her attach record: her target acquired again and the attach
+/// record's point less `point`; false (out untouched) otherwise.
+bool VectorFromAttachPoint(Instance& instance, Vector3* out, const Vector3& point);
 /// Whether the floor under her ledge lies far enough below to let go: true at once when it
 /// does (or nothing is hit), false only after it stayed closer for more than 66 ms.
 bool ProbeFloorBelow(Instance& instance);

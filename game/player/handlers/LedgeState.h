@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -44,6 +45,13 @@ struct LedgeActivityState {
   uint8_t sideWallMarks[2];    ///< the side-wall probe's B-only and A-only marks
   uint32_t linkedAnimationFlags[2];  ///< the linked-animation flags word and the word beside it
   float exitFrame;             ///< entry 86's exit, in 30 Hz frames of the game clock
+  /// The obstacles the markup probe found ahead and behind her: it only lowers the distances,
+  /// which start out of reach.
+  static constexpr float kNoObstacle = 1.0e30f;
+  Vector3 forwardObstacleDirection;
+  float forwardObstacleDistance = kNoObstacle;
+  float backwardObstacleDistance = kNoObstacle;
+  Matrix attachFrame;          ///< the frame an attach set-up leaves: side, normal, up-ish, grab point
 };
 
 /// The player's activity record behind a state control; null without a player.

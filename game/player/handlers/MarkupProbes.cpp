@@ -12,6 +12,7 @@
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/MarkupWalk.h"
 #include "game/player/handlers/TraversalRays.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -48,6 +49,17 @@ constexpr uint32_t kGrabHeight = 2156;
 constexpr float kGrabRayStart = 90.0f, kGrabRetryRise = 50.0f;
 
 constexpr Vector3 kWorldUp = {0.0f, 0.0f, 1.0f, 0.0f};
+/// The probe ahead: entry 239's reach and entry 240's facing limit (degrees) with their
+/// defaults, the walk's mask word, the end distance and ray height of the tuning, the flags
+/// of a markup a joint may continue onto and how near its end the parameter must lie.
+constexpr int16_t kEntryAheadReach = 239, kEntryAheadAngle = 240;
+constexpr float kDefaultAheadReach = 200.0f, kDefaultAheadAngle = 5.0f;
+constexpr uint32_t kAheadWalkMask = 0xb000000;
+constexpr uint32_t kAheadEndDistance = 2264, kAheadRayHeight = 2280;
+constexpr uint32_t kJoinableFlags = 0xa000000;
+constexpr float kJointEndMargin = 0.1f, kJointBackParameter = 0.01f;
+/// Walk kinds of the corners of the two classes.
+constexpr int32_t kWalkCornerA1 = 2, kWalkCornerB1 = 3, kWalkCornerA2 = 4, kWalkCornerB2 = 5;
 
 Vector3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f}; }
 
@@ -79,6 +91,71 @@ void MarkupProbes::JumpReachBlend(const Player& player, float* vertical, float* 
   *distance = std::clamp(Blend(std::sqrt(v.x * v.x + v.y * v.y), horizontal), 0.0f, 1.0f);
   const float above = v.z - e;
   *vertical = std::clamp(above > 0.0f ? Blend(above, up - e) : Blend(above, down + e), -1.0f, 1.0f);
+}
+
+uint32_t MarkupProbes::ProbeAheadFlags(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  LedgeActivityState* ledge = GetLedgeState(ctx);
+  if (player == nullptr || ledge == nullptr) return 0;
+  Instance& owner = *ctx->owner;
+  const float reach = ReadFloat(ctx, kEntryAheadReach, kDefaultAheadReach);
+  const float alpha = ReadFloat(ctx, kEntryAheadAngle, kDefaultAheadAngle) * kRadiansPerDegree;
+  Vector3 along = {player->attachDirection.x, player->attachDirection.y, 0.0f, 0.0f};
+  along = NormalOrZero(along);
+  const float c = Dot3(along, DirectionFromHeading(owner.rotation.z));
+  LedgeContext cursor;
+  if (!InitMarkupCursor(*player, &cursor)) return 0;
+  Markup* target = cursor.markup;
+  Markup* stopped = target;
+  uint32_t result = 0;
+  if (std::fabs(c) >= Cos(alpha)) {
+    const float w = c >= 0.0f ? 1.0f : -1.0f;
+    LedgeQuery walk;
+    const uint32_t n = WalkMarkupCursor(cursor, w * reach, kAheadWalkMask, &walk);
+    for (uint32_t i = 0; i < n; ++i) {
+      const LedgeResult& r = walk.results[i];
+      if (r.approach == kWalkEnd) {
+        if (std::fabs(r.distance) <= TuningFloat(*player, kAheadEndDistance)) result = kAheadEnd;
+        continue;
+      }
+      if (r.approach == kWalkCornerA1 || r.approach == kWalkCornerA2) {
+        result = kAheadCornerA;
+      } else if (r.approach == kWalkCornerB1 || r.approach == kWalkCornerB2) {
+        result = kAheadCornerB;
+      } else if (r.approach == kWalkJoint) {
+        result = kAheadJoint;
+        const float count = static_cast<float>(target->segmentCount);
+        const bool pastEnd = w > 0.0f ? player->attachParameter > count - kJointEndMargin
+                                      : player->attachParameter < kJointEndMargin;
+        if (r.markup != nullptr && (r.markup->flags & kJoinableFlags) != 0 && pastEnd) {
+          player->adjacentMarkup = r.markup;
+          player->adjacentParameter =
+              w > 0.0f ? 0.0f : static_cast<float>(r.markup->segmentCount) - kJointBackParameter;
+        }
+      } else {
+        continue;
+      }
+      if (r.markup != nullptr) stopped = r.markup;
+      break;
+    }
+  }
+  const Vector3 origin = {player->attachPoint.x, player->attachPoint.y,
+                          player->attachPoint.z + TuningFloat(*player, kAheadRayHeight), 0.0f};
+  const Vector3 forward = ForwardOf(owner);
+  TraversalRayHit hit;
+  if (CastTraversalRay(&owner, origin, AddScaled(origin, forward, reach), kTraversalProbeMask, &hit)) {
+    result |= kAheadBlocked;
+    if (hit.distance < ledge->forwardObstacleDistance) {
+      ledge->forwardObstacleDistance = hit.distance;
+      ledge->forwardObstacleDirection = hit.distance == 0.0f ? kWorldUp : NormalOrZero(Sub(hit.point, origin));
+    }
+  }
+  if (CastTraversalRay(&owner, origin, AddScaled(origin, forward, -reach), kTraversalProbeMask, &hit) &&
+      hit.distance <= ledge->backwardObstacleDistance) {
+    ledge->backwardObstacleDistance = hit.distance;
+  }
+  player->adjacentMarkup = stopped;
+  return result;
 }
 
 void MarkupProbes::GetSegmentFrame(const Player& player, Matrix* out, const Markup& markup, float x,

@@ -24,6 +24,14 @@ struct Markup;
 
 namespace MarkupProbes {
 
+/// What lies along the flat markup she holds (alias Markup_ProbeAheadFlags): walking it by
+/// entry 239's reach (200) the way she faces (only within entry 240's angle, 5 degrees, of
+/// it), its end within reach, a corner or a joint (noting a joint past her markup's end as
+/// her adjacent markup), and rays ahead and behind from above her attach point, which lower
+/// the obstacle distances. Her adjacent markup becomes the walk's stopping markup (her
+/// target's without one). 0 without a target.
+uint32_t ProbeAheadFlags(StateControl* ctx);
+
 /// A jump's own reaches; each replaces the player's when not negative.
 struct JumpReach {
   float up = -1.0f;
@@ -31,6 +39,10 @@ struct JumpReach {
   float centre = -1.0f;
   float horizontal = -1.0f;
 };
+
+/// Flags of the probe ahead along the markup: an obstacle ray hit, the markup's end within
+/// reach, a corner of walk kinds 2 or 4, of kinds 3 or 5, and a joint onto another markup.
+inline constexpr uint32_t kAheadBlocked = 1, kAheadEnd = 4, kAheadCornerA = 8, kAheadCornerB = 0x10, kAheadJoint = 0x40;
 
 /// Values of the player's traversal result word the side-wall classification sets.
 inline constexpr uint32_t kResultSideWalls = 9, kResultVerticalHit = 10;

@@ -11,6 +11,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -39,6 +40,31 @@ constexpr float kAxisFloor = 0.1f;
 constexpr float kByteScale = 127.0f;
 constexpr int32_t kCrossingBand = 100;
 constexpr float kAngleByteLimit = 127.0f;
+
+/// Entry 63's targets: the normal and the fast one, the speed threshold, and the attach kind
+/// tried without a normal target.
+constexpr int16_t kEntryNormalTarget = 159, kEntryFastTarget = 160, kEntrySpeedThreshold = 161;
+constexpr int32_t kDefaultAttachKind = 56;
+
+// Her velocity over the last frame step in her own frame (rows right, backward, up), its y
+// raised to her body's when that is larger.
+Vector3 LocalVelocity(const Player& player, const Instance& owner) {
+  const float step = FrameStep();
+  Vector3 v = Sub(owner.position, owner.previousPosition);
+  if (step > 0.0f) v = Scale(v, 1.0f / step);
+  const Vector3 right = RightOf(owner), back = Negate(ForwardOf(owner)), up = UpOf(owner);
+  Vector3 local = {Dot3(v, right), Dot3(v, back), Dot3(v, up), 0.0f};
+  const float bodyY = player.forceTable.GetBodyVelocity(PlayerForceTable::kFramePlayer).y;
+  if (bodyY > local.y) local.y = bodyY;
+  return local;
+}
+
+/// The stick side's slot in the tracker's stamps.
+uint32_t SideSlot(int32_t side) { return side == PlayerHelpers::StickSideTracker::kLeft ? 0u : 1u; }
+/// Entry 233's decay of the swim drive; drives below this do nothing.
+constexpr int16_t kEntrySwimDecay = 233;
+constexpr float kSwimDriveFloor = 0.000001f;
+constexpr const char* kSwimBoostReason = "Swim Process: Forward Stroke Boost";
 
 bool DetachRequested(StateControl* ctx, const StateControlCondition*) {
   return ReadBool(ctx, kEntryDetachRequested, false);
@@ -74,6 +100,26 @@ void Timer_StartFrameClock_Exit(StateControl* ctx) {
   if (LedgeActivityState* ledge = GetLedgeState(ctx)) {
     ledge->exitFrame = static_cast<float>(GetShellNeighbour().GameClockMs()) * kGameMsToFrames;
   }
+}
+
+void Attach_ChooseTargetBySpeed_Update(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  PlayerJumpSearch& search = GetPlayerJumpSearch();
+  bool attached = false;
+  if (!HasValue(ctx, kEntrySpeedThreshold)) {
+    attached = HasValue(ctx, kEntryNormalTarget)
+                   ? search.TryAttachFromCandidates(*ctx->owner, ReadInt(ctx, kEntryNormalTarget, 0))
+                   : search.TryAttachOfKind(*ctx->owner, kDefaultAttachKind);
+  } else {
+    // Without a value entry 159 reads 0, which names no target.
+    int32_t target = ReadInt(ctx, kEntryNormalTarget, 0);
+    if (target == 0) return;
+    const float threshold = ReadFloat(ctx, kEntrySpeedThreshold, 0.0f);
+    if (threshold < -LocalVelocity(*player, *ctx->owner).y) target = ReadInt(ctx, kEntryFastTarget, 0);
+    attached = search.TryAttachFromCandidates(*ctx->owner, target);
+  }
+  if (attached) player->attachTargetTime = player->candidateTarget.flightTime;
 }
 
 void Fall_TrackApex_Update(StateControl* ctx) {
@@ -143,6 +189,39 @@ int32_t CompareByKeyAscending(float a, float b) {
   if (a < b) return -1;
   if (a > b) return 1;
   return 0;
+}
+
+void UpdateStickSide(float x, float y, float deadzone, StickSideTracker& tracker) {
+  const uint32_t now = NowMs();
+  const int32_t before = tracker.state;
+  if (std::fabs(x) > 1.0f - deadzone && y > 0.0f) {
+    const int32_t side = x >= 0.0f ? StickSideTracker::kRight : StickSideTracker::kLeft;
+    if (side == before) return;
+    tracker.enterTime[SideSlot(side)] = now;
+    if (before == -side) tracker.leaveTime[SideSlot(before)] = now;
+    tracker.state = side;
+    return;
+  }
+  if (before != StickSideTracker::kNone) tracker.leaveTime[SideSlot(before)] = now;
+  tracker.state = StickSideTracker::kNone;
+}
+
+void BoostSwimForward(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  float k = 0.0f;
+  if (!player->GetStateControlFloat(kEntrySwimDecay, &k, Player::kMergedController)) return;
+  const float d = player->swimDrive;
+  if (std::fabs(d) < kSwimDriveFloor) return;
+  player->swimDrive = d * k;
+  const float step = FrameStep();
+  if (!(step > 0.0f)) return;
+  const Vector3 forward = ForwardOf(*ctx->owner);
+  const Vector3 velocity = player->forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
+  const float m = Dot3(velocity, forward);
+  if (d <= m) return;
+  const float gain = std::min((d - m) / step, d / step);
+  player->forceTable.SetBodyVelocity(AddScaled(velocity, forward, gain), PlayerForceTable::kFrameWorld, kSwimBoostReason);
 }
 
 }  // namespace PlayerHelpers

@@ -29,6 +29,10 @@ void WallCrawl_Detach(StateControl* ctx);
 bool WallCrawl_IsDetachRequested(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 /// Entry 86 Exit: the exit frame is the game clock in 30 Hz frames.
 void Timer_StartFrameClock_Exit(StateControl* ctx);
+/// Entry 63 Update: attaches her to entry 159's target (kind 56's without a value); with entry
+/// 161's speed threshold v, to entry 160's target instead when v < -y, y her velocity along
+/// her own y axis (her body's when larger). A success keeps the attach record's time.
+void Attach_ChooseTargetBySpeed_Update(StateControl* ctx);
 /// Entry 89 Update: the fall's peak height follows her up.
 void Fall_TrackApex_Update(StateControl* ctx);
 namespace PlayerHelpers {
@@ -56,6 +60,24 @@ void PackFloatToByte127(PackedByte& record, float x);
 int8_t PackAngleToByte(float radians);
 /// -1, 0 or 1 by the float keys.
 int32_t CompareByKeyAscending(float a, float b);
+
+/// Which side the stick is pushed hard to (while pushed forward at all), with the play-clock
+/// stamps of entering and leaving each side (alias StickDirection::Update).
+struct StickSideTracker {
+  static constexpr int32_t kLeft = -1, kNone = 0, kRight = 1;
+  int32_t state = kNone;
+  uint32_t enterTime[2] = {};  ///< [0] left, [1] right
+  uint32_t leaveTime[2] = {};
+};
+/// Past 1 - deadzone sideways with y above 0: the side of x (right for x >= 0), stamping its
+/// entry and, when it flips straight from the other side, that side's leaving; otherwise the
+/// side held is left and the state is none.
+void UpdateStickSide(float x, float y, float deadzone, StickSideTracker& tracker);
+
+/// While her controllers hold float 233 (k): the stored swim drive d (nothing below 1e-6 in
+/// magnitude) decays to d x k for the next frame, and when d exceeds her forward speed her
+/// velocity gains forward x min((d - speed) / step, d / step) (alias Swim::BoostForward).
+void BoostSwimForward(StateControl* ctx);
 
 }  // namespace PlayerHelpers
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventId.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
@@ -54,6 +55,15 @@ class StateAnimLayer {
   virtual void SetTargetWeight(float weight, float rate) = 0;
   /// The motion mode byte of the layer's current motion (0: none).
   virtual uint8_t MotionMode() = 0;
+  /// The index of the animation the layer plays (-1: none).
+  virtual int32_t CurrentAnimIndex() = 0;
+  /// Where the bone lies from the root bone at a frame of the animation the layer plays, in
+  /// the owner's frame (x negated while the layer is mirrored); zero without an animation.
+  virtual Vector3 BoneOffsetAt(int32_t bone, float frame) = 0;
+  /// The whole root translation of the animation the layer plays; zero without one.
+  virtual Vector3 RootTranslation() = 0;
+  /// The root target the layer's animation reaches at a frame: rotation and position.
+  virtual void SetRootTarget(const Quaternion& rotation, const Vector3& position, float frame) = 0;
 };
 
 /// The owner's health component as the base entries use it.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/melee/HeldItem.h"
 
@@ -27,6 +28,7 @@ struct PlayerActivityData {
 
   // The held item the shared-set conditions and activities read (game/player/melee).
   HeldItemBlock heldItem;
+  BlendToTargetMove blendToTarget;  ///< the blend-to-target move of entry 102
 };
 
 }  // namespace zyn

@@ -28,9 +28,12 @@
 #include "game/player/conditions/StickConditions.h"
 #include "game/player/conditions/TimingConditions.h"
 #include "game/player/conditions/TransitionActionConditions.h"
+#include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
+#include "game/player/handlers/RopeRenderer.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/melee/SharedConditions.h"
@@ -165,6 +168,14 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update),
     Running(61, nullptr, &AttachOffset_Continue, nullptr, nullptr),
     {91, nullptr, nullptr, nullptr, nullptr, &TargetRefresh_PreEnter, nullptr},
+    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    // Ledge movement: the attach-point animation target.
+    Running(33, &AnimTarget_MoveToAttachPoint_Enter, nullptr, nullptr, &AnimTarget_MoveToAttachPoint_Update),
+    {34, nullptr, nullptr, nullptr, nullptr, &AnimTarget_PrepareAttachPoint, nullptr},
+    // Ledge movement: the attach target chosen by her speed.
+    UpdateOnly(63, &Attach_ChooseTargetBySpeed_Update),
+    // Ledge movement: the zipline's rope renderer.
+    Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -323,6 +334,11 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {339, 31, &Condition_ProbeBelowAhead}, {341, 31, &Condition_AnimHeightUnderLimit},
     {147, 68, &Condition_PropertyRayHit}, {604, 71, &Condition_ResetLayer4}, {605, 71, &Condition_RefreshTarget},
     {610, 71, &Condition_SelectItemType},
+    // Ledge movement: the arrival at the attach point.
+    Condition(69, &AnimTarget_HasArrived),
+    // Ledge movement: the angle at which her body sees her grab point.
+    Condition(250, &Ledge_AngleToGrabPointEquals), Condition(251, &Ledge_AngleToGrabPointAtLeast),
+    Condition(252, &Ledge_AngleToGrabPointAtMost),
     kEndConditions,
 };
 

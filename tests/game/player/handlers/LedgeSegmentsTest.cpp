@@ -225,4 +225,15 @@ TEST_F(LedgeSegments, FloorProbeWaitsBeforeItRefuses) {
   EXPECT_TRUE(zyn::Ledge::ProbeFloorBelow(*tuned.hero));   // no ledge: nothing holds her back
 }
 
+TEST_F(LedgeSegments, VectorFromTheAttachPoint) {
+  zyn::Markup ledge = test::MarkupOver(straight, 0);
+  rig.player->candidateTarget.point = {10, 20, 30, 0};
+  zyn::Vector3 out = {7, 7, 7, 0};
+  EXPECT_FALSE(zyn::Ledge::VectorFromAttachPoint(*rig.hero, &out, {1, 2, 3, 0}));  // no markup: nothing
+  EXPECT_TRUE(Near(out, {7, 7, 7, 0}));
+  rig.player->candidateTarget.markup = &ledge;
+  EXPECT_TRUE(zyn::Ledge::VectorFromAttachPoint(*rig.hero, &out, {1, 2, 3, 0}));
+  EXPECT_TRUE(Near(out, {9, 18, 27, 0}));
+}
+
 }  // namespace ledge_segments_test

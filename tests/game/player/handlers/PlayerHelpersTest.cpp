@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerJumpSearch.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -26,6 +28,7 @@ TEST(PlayerHelpers, HandlersAreBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 68, Role::kExit), &zyn::WallCrawl_Detach);
   EXPECT_EQ(BoundHandler(0, 86, Role::kExit), &zyn::Timer_StartFrameClock_Exit);
   EXPECT_EQ(BoundHandler(0, 89, Role::kUpdate), &zyn::Fall_TrackApex_Update);
+  EXPECT_EQ(BoundHandler(0, 63, Role::kUpdate), &zyn::Attach_ChooseTargetBySpeed_Update);
 }
 
 TEST(PlayerHelpers, WallCrawlExitsAndTheDetachRequest) {
@@ -116,6 +119,110 @@ TEST(PlayerHelpers, PackingForReplication) {
   EXPECT_EQ(keys[0], 1);
   EXPECT_EQ(keys[1], 2);
   EXPECT_EQ(keys[2], 3);
+}
+
+TEST(PlayerHelpers, StickSideStampsEnteringAndLeaving) {
+  ActivityRig rig;
+  ph::StickSideTracker t;
+  struct Step {
+    float x, y;
+    uint32_t now;
+    int32_t state;
+  };
+  const Step steps[] = {
+      {0.95f, 0.5f, 100, 1},   // hard right, pushed forward: right entered at 100
+      {0.95f, 0.5f, 150, 1},   // held: nothing new
+      {-0.95f, 0.5f, 200, -1}, // straight over to the left: left entered, right left at 200
+      {-0.95f, -0.5f, 300, 0}, // pulled back: the left side is left at 300
+      {0.5f, 0.5f, 400, 0},    // within the deadzone
+  };
+  for (const Step& s : steps) {
+    rig.clock.playMs = s.now;
+    ph::UpdateStickSide(s.x, s.y, 0.1f, t);
+    EXPECT_EQ(t.state, s.state) << s.now;
+  }
+  EXPECT_EQ(t.enterTime[1], 100u);
+  EXPECT_EQ(t.enterTime[0], 200u);
+  EXPECT_EQ(t.leaveTime[1], 200u);
+  EXPECT_EQ(t.leaveTime[0], 300u);
+}
+
+TEST(PlayerHelpers, SwimBoostDecaysAndOnlyAccelerates) {
+  ActivityRig rig;
+  rig.hero->rotation.z = 0.0f;  // forward is -y
+  rig.player->swimDrive = 4.0f;
+  zyn::PlayerHelpers::BoostSwimForward(rig.sc);  // without entry 233 nothing happens
+  EXPECT_FLOAT_EQ(rig.player->swimDrive, 4.0f);
+  rig.SetFloat(233, 0.5f);
+  rig.clock.step = 2.0f;
+  rig.SetBodyVelocity({0, -1, 0, 0});  // forward speed 1
+  zyn::PlayerHelpers::BoostSwimForward(rig.sc);
+  EXPECT_FLOAT_EQ(rig.player->swimDrive, 2.0f);
+  EXPECT_TRUE(Near(rig.BodyVelocity(), {0, -2.5f, 0, 0}));  // gains min(3 / 2, 4 / 2)
+  rig.SetBodyVelocity({0, -5, 0, 0});  // already faster than the drive: no gain
+  zyn::PlayerHelpers::BoostSwimForward(rig.sc);
+  EXPECT_FLOAT_EQ(rig.player->swimDrive, 1.0f);
+  EXPECT_TRUE(Near(rig.BodyVelocity(), {0, -5, 0, 0}));
+  rig.player->swimDrive = 0.0000001f;
+  zyn::PlayerHelpers::BoostSwimForward(rig.sc);
+  EXPECT_FLOAT_EQ(rig.player->swimDrive, 0.0000001f);
+}
+
+// The attach tries entry 63 makes, and what they answer.
+class RecordingAttach final : public zyn::PlayerJumpSearch {
+ public:
+  bool FindJumpTarget(zyn::Instance&, const zyn::JumpQuery&, zyn::JumpSearchResult&) override { return false; }
+  void SolveJumpFlight(zyn::Instance&, zyn::JumpSearchResult&, const zyn::Vector3&, const zyn::Vector3&,
+                       const zyn::MarkupKindTuning*) override {}
+  bool IsJumpPathBlocked(const zyn::JumpFlight&, zyn::Instance&, const zyn::Vector3&, bool) override { return true; }
+  void RefreshTarget(zyn::Instance&) override {}
+  void DropTarget(zyn::Instance&) override {}
+  void AcquireTarget(zyn::Instance&, const zyn::Vector3&) override {}
+  zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
+  const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t) override { return nullptr; }
+  bool TryAttachFromCandidates(zyn::Instance&, int32_t candidates) override {
+    tries.push_back(candidates);
+    return succeeds;
+  }
+  bool TryAttachOfKind(zyn::Instance&, int32_t kind) override {
+    tries.push_back(-kind);
+    return succeeds;
+  }
+  std::vector<int32_t> tries;
+  bool succeeds = true;
+};
+
+TEST(PlayerHelpers, AttachTargetBySpeed) {
+  RecordingAttach attach;
+  zyn::ScopedService<zyn::PlayerJumpSearch> use{zyn::PlayerJumpSearchSlot(), attach};
+  ActivityRig rig;
+  rig.player->candidateTarget.flightTime = 12.0f;
+  zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);  // nothing set: a target of kind 56
+  rig.SetInt(159, 7);
+  zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);
+  EXPECT_EQ(attach.tries, (std::vector<int32_t>{-56, 7}));
+  EXPECT_FLOAT_EQ(rig.player->attachTargetTime, 12.0f);
+  // Threshold -3 against minus her velocity's y in her own frame (facing -y, y points back):
+  // moving back 2 a frame gives -2, above the threshold, so entry 160's target is tried;
+  // moving back 4 gives -4 and entry 159's stays.
+  rig.SetFloat(161, -3.0f);
+  rig.SetInt(160, 8);
+  rig.hero->rotation.z = 0.0f;
+  rig.hero->previousPosition = {0, 0, 0, 0};
+  rig.hero->position = {0, 2, 0, 0};
+  attach.tries.clear();
+  zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);
+  rig.hero->position = {0, 4, 0, 0};
+  zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);
+  EXPECT_EQ(attach.tries, (std::vector<int32_t>{8, 7}));
+  // With the threshold but no value of entry 159 nothing is tried.
+  rig.ClearValue(159);
+  attach.tries.clear();
+  attach.succeeds = false;
+  rig.player->attachTargetTime = 0.0f;
+  zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);
+  EXPECT_TRUE(attach.tries.empty());
+  EXPECT_FLOAT_EQ(rig.player->attachTargetTime, 0.0f);
 }
 
 }  // namespace player_helpers_test

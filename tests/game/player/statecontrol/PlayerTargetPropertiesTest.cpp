@@ -271,6 +271,8 @@ class CountingTargeting final : public zyn::PlayerJumpSearch {
   void DropTarget(zyn::Instance&) override { calls.push_back("drop"); }
   void AcquireTarget(zyn::Instance&, const zyn::Vector3&) override { calls.push_back("acquire"); }
   zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
+  bool TryAttachFromCandidates(zyn::Instance&, int32_t) override { return false; }
+  bool TryAttachOfKind(zyn::Instance&, int32_t) override { return false; }
   const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t kind) override {
     return kind == 19 || kind == 4 ? &tuning : nullptr;
   }

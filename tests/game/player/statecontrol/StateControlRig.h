@@ -62,6 +62,17 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   float WeightRate() override { return weightRate; }
   void SetTargetWeight(float target, float rate) override { targetWeights.push_back({target, rate}); }
   uint8_t MotionMode() override { return motionMode; }
+  int32_t CurrentAnimIndex() override { return animation; }
+  zyn::Vector3 BoneOffsetAt(int32_t, float) override { return boneOffset; }
+  zyn::Vector3 RootTranslation() override { return rootTranslation; }
+  void SetRootTarget(const zyn::Quaternion& rotation, const zyn::Vector3& position, float at) override {
+    rootTargets.push_back({rotation, position, at});
+  }
+  struct RootTarget {
+    zyn::Quaternion rotation;
+    zyn::Vector3 position;
+    float frame;
+  };
 
   std::vector<std::string> commands;
   std::vector<float> speeds;
@@ -77,6 +88,10 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   bool channelFlag8 = false;
   float parameters[4] = {};
   uint8_t motionMode = 0;
+  int32_t animation = -1;
+  zyn::Vector3 boneOffset = {};
+  zyn::Vector3 rootTranslation = {};
+  std::vector<RootTarget> rootTargets;
 };
 
 /// The owner's health: what it holds and the damage it received.

@@ -294,6 +294,8 @@ class ScriptedSearch final : public zyn::PlayerJumpSearch {
   void DropTarget(zyn::Instance&) override { ++dropped; }
   void AcquireTarget(zyn::Instance&, const Vector3&) override { ++acquired; }
   Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return support; }
+  bool TryAttachFromCandidates(zyn::Instance&, int32_t) override { return false; }
+  bool TryAttachOfKind(zyn::Instance&, int32_t) override { return false; }
   const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t) override { return nullptr; }
 
   bool finds = true;

@@ -1,0 +1,100 @@
+#include "game/player/handlers/RopeRenderer.h"
+
+#include <algorithm>
+
+#include "engine/world/markup/Markup.h"
+#include "game/physics/components/RopeRenderable.h"
+#include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
+#include "game/player/services/PlayerSessionService.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace zyn {
+
+namespace rope_renderer {
+
+using namespace activity;
+
+/// The markup type of a zipline.
+constexpr int8_t kZiplineType = 7;
+
+// The record's rope point count, kept within the renderer's room.
+uint32_t PointCount(const Instance* instance) {
+  const Player* player = Player::Of(instance);
+  if (player == nullptr) return 0;
+  const int32_t n = TuningInt(*player, RopeRenderer::kPointCount);
+  return n > 0 ? std::min(static_cast<uint32_t>(n), RopeRenderer::kMaxPoints) : 0;
+}
+
+void Hide(RopeRenderable* drawable) {
+  if (drawable == nullptr) return;
+  drawable->SetVisible(0);
+  drawable->Commit();
+}
+
+}  // namespace rope_renderer
+
+using namespace rope_renderer;
+
+void RopeRenderer::Create(Instance* instance) {
+  Release();
+  owner = instance;
+  timeStamp = 0;
+  points.assign(PointCount(instance), RopePoint{});
+  index = -1;
+  drawable = CreateRopeRenderable(instance);
+  Hide(drawable);
+  vector = {};
+  active = 0;
+}
+
+bool RopeRenderer::Reset(Instance* instance) {
+  if (owner == nullptr) Create(instance);
+  timeStamp = NowMs();
+  trackerEnd = 0.0f;
+  vector = {};
+  const Player* player = Player::Of(owner);
+  trackerStart = player != nullptr ? TuningFloat(*player, kTrackerStart) : 0.0f;
+  index = -1;
+  std::fill(points.begin(), points.end(), RopePoint{});
+  return true;
+}
+
+void RopeRenderer::Clear() {
+  Hide(drawable);
+  std::fill(points.begin(), points.end(), RopePoint{});
+}
+
+void RopeRenderer::Release() {
+  points.clear();
+  points.shrink_to_fit();
+  if (drawable != nullptr) {
+    drawable->Destroy();
+    drawable = nullptr;
+  }
+  owner = nullptr;
+}
+
+bool RopeRenderer::GetPoint(Vector3* out, int32_t i) const {
+  if (i < 0 || static_cast<uint32_t>(i) >= points.size() || points[static_cast<uint32_t>(i)].valid == 0) return false;
+  *out = points[static_cast<uint32_t>(i)].position;
+  return true;
+}
+
+void RopeRenderer_Toggle_Enter(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr || !GetPlayerSessionService().IsOffline()) return;
+  const Markup* attached = TargetMarkup(*player);
+  if (attached == nullptr || !attached->HasType(kZiplineType)) return;
+  player->ropeRenderer.Reset(ctx->owner);
+  player->ropeRenderer.active = 0;
+}
+
+void RopeRenderer_Toggle_Exit(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr || !GetPlayerSessionService().IsOffline()) return;
+  player->ropeRenderer.Clear();
+  player->ropeRenderer.active = 0;
+}
+
+}  // namespace zyn

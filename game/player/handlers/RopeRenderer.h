@@ -1,0 +1,70 @@
+#pragma once
+// The player's rope renderer: the points along which the cable of the zipline she rides is
+// drawn through her hands, the rope drawable and the pull tracker's values. Entry 57 resets it
+// when she takes a zipline and hides and clears it when she leaves (offline only).
+//
+//   zyn::RopeRenderer& rope = player.ropeRenderer;
+//   rope.Reset();                                  // made on first use, points zeroed
+//   zyn::Vector3 p;
+//   if (rope.GetPoint(&p, 2)) ...                  // a point her limbs hold
+//   rope.Clear();
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class Instance;
+class RopeRenderable;
+class StateControl;
+
+/// One rope point: where it is, and whether it holds a position.
+struct RopePoint {
+  Vector3 position;
+  uint8_t valid;
+};
+
+class RopeRenderer {
+ public:
+  /// Tuning of the player record: the pull tracker's start value and the rope point count.
+  static constexpr uint32_t kTrackerStart = 4616, kPointCount = 4820;
+  /// Rope points kept at most, whatever the record asks.
+  static constexpr uint32_t kMaxPoints = 64;
+
+  RopeRenderer() = default;
+  ~RopeRenderer() { Release(); }
+  RopeRenderer(const RopeRenderer&) = delete;
+  RopeRenderer& operator=(const RopeRenderer&) = delete;
+
+  /// Binds the renderer to her instance: no stamp, her record's count of zeroed points, no
+  /// index, a hidden drawable, nothing active.
+  void Create(Instance* instance);
+  /// Restarts the tracker: the play clock's stamp, the tracker's start value, no index, the
+  /// points zeroed; true. Creates the renderer for the instance first when it has none.
+  bool Reset(Instance* instance);
+  /// Hides the drawable and zeroes the points.
+  void Clear();
+  /// Frees the points and releases the drawable.
+  void Release();
+  /// The rope point `index` while it holds a position; false otherwise (also out of range).
+  bool GetPoint(Vector3* out, int32_t index) const;
+
+  Instance* owner = nullptr;
+  uint32_t timeStamp = 0;
+  std::vector<RopePoint> points;
+  int32_t index = -1;
+  RopeRenderable* drawable = nullptr;  ///< owned; null when the rope layer gave none
+  Vector3 vector = {};
+  uint8_t active = 0;
+  float trackerStart = 0.0f;
+  float trackerEnd = 0.0f;
+};
+
+/// Entry 57 (offline only): Enter resets the renderer when her attached markup is a zipline;
+/// Exit hides and clears it.
+void RopeRenderer_Toggle_Enter(StateControl* ctx);
+void RopeRenderer_Toggle_Exit(StateControl* ctx);
+
+}  // namespace zyn

@@ -1,0 +1,19 @@
+#pragma once
+// Where the player steps off an edge: by the move direction entry 172 names, a ray down
+// behind her (a step back off the edge) or ahead of her (a step forward down), and her
+// step-off point on the floor it finds.
+//
+//   if (zyn::ProbeStepOffPoint(ctx)) ... player->stepOffPoint
+
+namespace zyn {
+
+class StateControl;
+
+/// Move-direction code 6: a ray down 5 behind her, as long as her step height and 10 more;
+/// on a hit her step-off point is her place at the floor's height, 18 further back. Code 5:
+/// a ray down from 48 ahead of her, raised by her step distance s and 2 s long; on a hit the
+/// point is where it hit. Other codes probe nothing. True when the point was set (alias
+/// Probe::StepOffPoint).
+bool ProbeStepOffPoint(StateControl* ctx);
+
+}  // namespace zyn

@@ -1,0 +1,173 @@
+// The way along the markup she holds: the probe ahead's end, corner and facing rules, the
+// shimmy clearances with their ends and corners (an expected segment is no corner), and the
+// room other players leave on a zipline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
+#include "engine/world/markup/Markup.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+#include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/MarkupProbes.h"
+#include "game/player/handlers/MarkupWalk.h"
+#include "game/player/handlers/ShimmyClearance.h"
+#include "game/player/services/PlayerLedgeSettings.h"
+#include "tests/game/player/activities/ActivityRig.h"
+#include "tests/support/MarkupFixtures.h"
+
+namespace shimmy_clearance_test {
+
+using test_activities::ActivityRig;
+using test_activities::Near;
+
+class FixedReaches final : public zyn::PlayerLedgeSettings {
+ public:
+  zyn::LedgeReaches Reaches(const zyn::Player&, const zyn::Markup&) override { return reaches; }
+  zyn::LedgeReaches reaches = {200, 200, 20, 20};
+};
+
+// She hangs at 50 along the first segment of a ledge running along +x, facing along it.
+class AlongTheMarkup : public ::testing::Test {
+ protected:
+  AlongTheMarkup()
+      : straight({{0, 0, 100, 0}, {100, 0, 100, 0}, {200, 0, 100, 0}}),
+        turning({{0, 0, 100, 0}, {100, 0, 100, 0}, {100, 100, 100, 0}}) {}
+  void Hold(ActivityRig& rig, zyn::Markup& m) {
+    rig.player->candidateTarget.markup = &m;
+    rig.player->attachParameter = 0.5f;
+    rig.player->attachPoint = {50, 0, 100, 0};
+    rig.player->attachDirection = {1, 0, 0, 0};
+    rig.player->locomotion.attachedSide = 1;
+    rig.player->locomotion.targetAxis = {1, 0, 0, 0};
+    rig.hero->rotation.z = zyn::kPi / 2;  // facing +x
+    rig.hero->position = {50, 20, 0, 0};
+  }
+  FixedReaches settings;
+  zyn::ScopedService<zyn::PlayerLedgeSettings> useSettings{zyn::PlayerLedgeSettingsSlot(), settings};
+  test::MarkupDataBlock straight, turning;
+};
+
+TEST_F(AlongTheMarkup, WalkFindsTheEndAndTheCorner) {
+  ActivityRig rig;
+  zyn::Markup line = test::MarkupOver(straight, 0x40000000);
+  Hold(rig, line);
+  zyn::LedgeContext cursor;
+  ASSERT_TRUE(zyn::InitMarkupCursor(*rig.player, &cursor));
+  zyn::LedgeQuery walk;
+  ASSERT_EQ(zyn::WalkMarkupCursor(cursor, 200.0f, 0xb000000, &walk), 1u);
+  EXPECT_EQ(walk.results[0].approach, zyn::kWalkEnd);
+  EXPECT_FLOAT_EQ(walk.results[0].distance, 150.0f);
+  rig.player->candidateTarget.markup = nullptr;
+  EXPECT_FALSE(zyn::InitMarkupCursor(*rig.player, &cursor));
+}
+
+TEST_F(AlongTheMarkup, ProbeAheadFlags) {
+  zyn::Markup line = test::MarkupOver(straight, 0x40000000);
+  zyn::Markup corner = test::MarkupOver(turning, 0x40000000);
+  struct Case {
+    zyn::Markup* m;
+    float endDistance;
+    float heading;
+    uint32_t flags;
+  };
+  const Case cases[] = {
+      {&line, 160.0f, zyn::kPi / 2, zyn::MarkupProbes::kAheadEnd},  // the end 150 ahead counts
+      {&line, 100.0f, zyn::kPi / 2, 0},                              // too far to count
+      {&corner, 160.0f, zyn::kPi / 2, zyn::MarkupProbes::kAheadCornerB},  // a left turn 50 ahead
+      {&line, 160.0f, 0.0f, 0},  // facing across the markup: no walk at all
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig({{2264, c.endDistance}});
+    Hold(rig, *c.m);
+    rig.hero->rotation.z = c.heading;
+    EXPECT_EQ(zyn::MarkupProbes::ProbeAheadFlags(rig.sc), c.flags) << c.endDistance << " " << c.heading;
+    EXPECT_EQ(rig.player->adjacentMarkup, c.m);  // no other markup met: her own
+    const zyn::LedgeActivityState& ledge = *zyn::GetLedgeState(rig.sc);
+    EXPECT_FLOAT_EQ(ledge.forwardObstacleDistance, zyn::LedgeActivityState::kNoObstacle);  // nothing hit
+  }
+  ActivityRig none;
+  EXPECT_EQ(zyn::MarkupProbes::ProbeAheadFlags(none.sc), 0u);
+}
+
+TEST_F(AlongTheMarkup, ShimmyClearanceByEndsAndCorners) {
+  zyn::Markup line = test::MarkupOver(straight, 0x40000000);
+  zyn::Markup corner = test::MarkupOver(turning, 0x40000000);
+  {
+    ActivityRig rig;
+    Hold(rig, line);
+    EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(rig.sc), zyn::Ledge::kClearanceEnd);
+    const zyn::LedgeActivityState& ledge = *zyn::GetLedgeState(rig.sc);
+    EXPECT_FLOAT_EQ(ledge.clearanceAhead, 50.0f);   // the segment's rest: the end lies 150 ahead
+    EXPECT_FLOAT_EQ(ledge.clearanceBehind, 50.0f);
+    EXPECT_TRUE(Near(ledge.ledgeDirection, {1, 0, 0, 0}));
+    settings.reaches.farEnd = 100;  // the end beyond the far-end reach: no flag
+    EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(rig.sc), 0u);
+    settings.reaches.farEnd = 200;
+    // Facing against the tangent the sides swap.
+    rig.player->attachParameter = 0.3f;
+    rig.player->locomotion.attachedSide = 2;
+    zyn::Ledge::ComputeShimmyClearance(rig.sc);
+    EXPECT_FLOAT_EQ(ledge.clearanceAhead, 30.0f);
+    EXPECT_FLOAT_EQ(ledge.clearanceBehind, 70.0f);
+  }
+  ActivityRig rig;
+  Hold(rig, corner);
+  zyn::BalanceState& balance = *zyn::GetBalanceState(rig.sc);
+  EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(rig.sc), zyn::Ledge::kClearanceCorner);
+  EXPECT_NEAR(balance.travelHeading, zyn::kPi, 1e-5f);  // the next segment runs along +y
+  balance.expectedSegment = 1;  // the beam landing expects that segment: no corner
+  balance.expectedStamp = rig.clock.playMs;
+  EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(rig.sc), 0u);
+  rig.clock.playMs += 100;  // three frames later the expectation is stale
+  EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(rig.sc), zyn::Ledge::kClearanceCorner);
+  ActivityRig none;
+  EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(none.sc), 0u);
+}
+
+TEST_F(AlongTheMarkup, OtherPlayersOnTheSameMarkup) {
+  test::MarkupDataBlock cable({{0, 0, 100, 0}, {100, 0, 100, 0}}, 7);
+  zyn::Markup zipline = test::MarkupOver(cable, 0x40000000);
+  ActivityRig rig;
+  Hold(rig, zipline);
+  // A second player on the list, 30 further along the same segment.
+  zyn::Instance& otherInstance = rig.p.rig.world.Add(9001);
+  std::unique_ptr<zyn::Player> other(new zyn::Player(nullptr));
+  other->instance = &otherInstance;
+  other->candidateTarget.markup = &zipline;
+  zyn::GetPlayerList().Append(other.get());
+  rig.player->attachParameter = 0.2f;
+  other->attachParameter = 0.5f;
+  zyn::LedgeContext cursor;
+  zyn::InitMarkupCursor(*rig.player, &cursor);
+  float ahead = 0.0f, behind = 0.0f;
+  zyn::Ledge::OtherPlayersClearance(rig.sc, cursor, 1.0f, &ahead, &behind);
+  EXPECT_FLOAT_EQ(ahead, 0.0f);  // 30 - 45 held at 0
+  EXPECT_FLOAT_EQ(behind, -1.0f);
+  rig.player->attachParameter = 0.9f;  // now 40 past the other: 40 - 95 held at 0 behind
+  zyn::InitMarkupCursor(*rig.player, &cursor);
+  zyn::Ledge::OtherPlayersClearance(rig.sc, cursor, 1.0f, &ahead, &behind);
+  EXPECT_FLOAT_EQ(ahead, -1.0f);
+  EXPECT_FLOAT_EQ(behind, 0.0f);
+  // Online on the zipline the other player's room replaces the clearance ahead.
+  rig.player->attachParameter = 0.2f;
+  other->attachParameter = 0.95f;  // 75 ahead: 30 of room
+  rig.p.rig.neighbours.offline = false;
+  zyn::Ledge::ComputeShimmyClearance(rig.sc);
+  EXPECT_FLOAT_EQ(zyn::GetLedgeState(rig.sc)->clearanceAhead, 30.0f);
+  rig.p.rig.neighbours.offline = true;  // offline other players are never considered
+  zyn::Ledge::ComputeShimmyClearance(rig.sc);
+  EXPECT_FLOAT_EQ(zyn::GetLedgeState(rig.sc)->clearanceAhead, 80.0f);
+  // A player on another markup is no one in the way.
+  zyn::Markup elsewhere = test::MarkupOver(cable, 0x40000000);
+  other->candidateTarget.markup = &elsewhere;
+  zyn::Ledge::OtherPlayersClearance(rig.sc, cursor, 1.0f, &ahead, &behind);
+  EXPECT_FLOAT_EQ(ahead, -1.0f);
+  other.reset();  // leaves the list
+}
+
+}  // namespace shimmy_clearance_test
