@@ -795,6 +795,10 @@ class Player final : public InstanceUserData {
   /// Whether the attacker may attack her now (AttackerCooldownList::Check at the game clock).
   bool AttackerCooldown(Instance* attacker, int32_t mode, bool allow, uint8_t value, uint32_t frames);
 
+  // The combat status values the combat code keeps for her combat conditions (entries 455-462).
+  uint8_t combatStatusBytes[5] = {};  ///< combat status bytes 1 to 5
+  int32_t combatStatusInts[2] = {};   ///< combat status integers 1 and 2
+
  private:
   friend class PlayerList;
   PlayerInstanceCell* instanceCell_ = nullptr;

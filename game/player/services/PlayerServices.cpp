@@ -28,6 +28,7 @@
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
+#include "game/player/services/PlayerVehicleReads.h"
 
 namespace zyn {
 
@@ -205,6 +206,13 @@ ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot() {
 ServiceSlot<MeleeSeizeAlarm>& MeleeSeizeAlarmSlot() {
   static LeastMeleeSeizeAlarm least;
   static ServiceSlot<MeleeSeizeAlarm> slot(least);
+  return slot;
+}
+
+// The riding conditions' reads of the vehicle she rides, until the player keeps a link to it.
+ServiceSlot<PlayerVehicleReads>& PlayerVehicleReadsSlot() {
+  static LeastPlayerVehicleReads least;
+  static ServiceSlot<PlayerVehicleReads> slot(least);
   return slot;
 }
 

@@ -19,6 +19,7 @@
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
 #include "game/player/conditions/ButtonConditions.h"
+#include "game/player/conditions/CombatConditions.h"
 #include "game/player/conditions/LimbConditions.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/MultiplayerConditions.h"
@@ -300,6 +301,22 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {240, 17, &Condition_ApproachPhase}, {264, 17, &Condition_MoveDirectionSector}, {269, 17, &Condition_StepsToTarget},
     {272, 17, &Condition_TargetPointFeature}, {273, 17, &Condition_TargetPointFeature},
     {198, 16, &Condition_CoverStickCone}, {199, 16, &Condition_CoverStickCone},
+    // Combat, weapon slots and traits: her combat object, senses and other controllers, the
+    // melee target's range, the flagged weapon items, the selected slot and her traits.
+    {554, 47, &Condition_SenseTarget0Live}, {368, 47, &Condition_CombatFlag10},
+    {422, 47, &Condition_MeleeTargetInRange}, {377, 47, &Condition_CombatFlag23},
+    {369, 47, &Condition_Controller1Property456}, {353, 47, &Condition_Controller0Entry450},
+    {381, 47, &Condition_Controller0Entry466}, {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423},
+    {218, 47, &Condition_CombatSelector}, {222, 47, &Condition_CombatByte}, {550, 47, &Condition_SenseTargetLive},
+    {559, 50, &Condition_FlaggedItem}, {560, 50, &Condition_FlaggedItem}, {561, 50, &Condition_FlaggedItem},
+    {562, 50, &Condition_SelectedSlot}, {651, 64, &Condition_HasTrait},
+    {127, 54, &Condition_VehicleState}, {130, 54, &Condition_VehicleFlag26}, {132, 54, &Condition_VehicleValue1Sign},
+    {128, 54, &Condition_VehicleMode}, {129, 54, &Condition_VehicleValue3InRange},
+    {134, 54, &Condition_VehicleValue2Negative}, {131, 54, &Condition_VehicleFlag5},
+    {133, 54, &Condition_VehicleModeTest}, {135, 54, &Condition_VehicleValue4}, {136, 54, &Condition_VehicleFlag22},
+    {138, 54, &Condition_VehicleInputByte}, {455, 47, &Condition_CombatStatus1}, {456, 47, &Condition_CombatStatus2},
+    {457, 47, &Condition_CombatStatus3}, {458, 47, &Condition_CombatStatusInt1},
+    {459, 47, &Condition_CombatStatusInt2}, {461, 47, &Condition_CombatStatus5}, {462, 47, &Condition_CombatStatus4},
     kEndConditions,
 };
 
@@ -357,6 +374,14 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {655, 69, &Condition_HasReviveCandidate}, {601, 71, &Condition_DropCarriedPortable},
     {602, 71, &Condition_DropCarriedPortable}, {603, 71, &Condition_DropSecondPortable},
     {607, 71, &Condition_ReapplySelection}, {608, 2, &Condition_TimedAnimCommand},
+    // Combat, weapon slots and traits.
+    {554, 47, &Condition_SenseTarget0Live}, {368, 47, &Condition_CombatFlag10}, {377, 47, &Condition_CombatFlag23},
+    {369, 47, &Condition_Controller1Property456}, {353, 47, &Condition_Controller0Entry450},
+    {381, 47, &Condition_Controller0Entry466}, {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423},
+    {392, 47, &Condition_CombatFlag5}, {640, 47, &Condition_CombatWord2Bit0}, {218, 47, &Condition_CombatSelector},
+    {222, 47, &Condition_CombatByte}, {550, 47, &Condition_SenseTargetLive}, {466, 47, &Condition_Control160Pressed},
+    {559, 50, &Condition_FlaggedItem}, {560, 50, &Condition_FlaggedItem}, {561, 50, &Condition_FlaggedItem},
+    {562, 50, &Condition_SelectedSlot}, {651, 64, &Condition_HasTrait}, {127, 54, &Condition_VehicleState},
     kEndConditions,
 };
 
@@ -374,7 +399,7 @@ constexpr ConditionHandlerRecord kController2Conditions[] = {
     {31, 5, &Condition_ButtonDown}, {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
     Condition(349, kDefault),
     Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
-    Condition(377, kDefault), Condition(468, kDefault), Condition(547, kDefault), Condition(548, kDefault),
+    {377, 47, &Condition_CombatFlag23}, Condition(468, kDefault), {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423},
     Condition(549, kDefault), kEndConditions,
 };
 
@@ -397,7 +422,7 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
     Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), {472, 47, &Condition_CoverRun},
-    Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
+    {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423}, Condition(549, kDefault), Condition(558, kDefault),
     {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
     Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
     Condition(673, kDefault), kEndConditions,
