@@ -798,6 +798,10 @@ class Player final : public InstanceUserData {
   // The combat status values the combat code keeps for her combat conditions (entries 455-462).
   uint8_t combatStatusBytes[5] = {};  ///< combat status bytes 1 to 5
   int32_t combatStatusInts[2] = {};   ///< combat status integers 1 and 2
+  // The press-time recording of entry 187: the control it watches and the game-clock stamps
+  // (microseconds) of the frames that control was down, for the script functions that read them.
+  int32_t pressRecordControl = 0;
+  Array<uint64_t> pressTimes;
 
  private:
   friend class PlayerList;

@@ -13,6 +13,7 @@
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/activities/PhysicsActivities.h"
 #include "game/player/activities/PlayerFall.h"
+#include "game/player/activities/PushPull.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/ThreatenNpc.h"
@@ -157,6 +158,8 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
     // The multiplayer execution.
     Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    // The press-time record.
+    Running(187, &PressRecord_Clear, nullptr, &PressRecord_Clear, &PressRecord_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
