@@ -836,6 +836,13 @@ class Player final : public InstanceUserData {
   Vector3 markupFollow = {};        ///< how far the current markup's owner moved her this frame
   Vector3 markupPointInOwner = {};  ///< her markup point in the owner body's frame
   PadShockProximity padShock{this};
+  // The combat status values the combat code keeps for her combat conditions (entries 455-462).
+  uint8_t combatStatusBytes[5] = {};  ///< combat status bytes 1 to 5
+  int32_t combatStatusInts[2] = {};   ///< combat status integers 1 and 2
+  // The press-time recording of entry 187: the control it watches and the game-clock stamps
+  // (microseconds) of the frames that control was down, for the script functions that read them.
+  int32_t pressRecordControl = 0;
+  Array<uint64_t> pressTimes;
 
  private:
   friend class PlayerList;

@@ -30,6 +30,7 @@
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
+#include "game/player/services/PlayerVehicleReads.h"
 
 namespace zyn {
 
@@ -218,6 +219,10 @@ ServiceSlot<HeldItemInteractions>& HeldItemInteractionsSlot() {
 ServiceSlot<PlayerGrabPromptService>& PlayerGrabPromptServiceSlot() {
   static LeastPlayerGrabPromptService least;
   static ServiceSlot<PlayerGrabPromptService> slot(least);
+// The riding conditions' reads of the vehicle she rides, until the player keeps a link to it.
+ServiceSlot<PlayerVehicleReads>& PlayerVehicleReadsSlot() {
+  static LeastPlayerVehicleReads least;
+  static ServiceSlot<PlayerVehicleReads> slot(least);
   return slot;
 }
 

@@ -14,12 +14,14 @@
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/activities/PhysicsActivities.h"
 #include "game/player/activities/PlayerFall.h"
+#include "game/player/activities/PushPull.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
 #include "game/player/conditions/ButtonConditions.h"
+#include "game/player/conditions/CombatConditions.h"
 #include "game/player/conditions/LimbConditions.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/MultiplayerConditions.h"
@@ -176,6 +178,8 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(63, &Attach_ChooseTargetBySpeed_Update),
     // Ledge movement: the zipline's rope renderer.
     Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, nullptr),
+    // The press-time record.
+    Running(187, &PressRecord_Clear, nullptr, &PressRecord_Clear, &PressRecord_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -339,6 +343,22 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     // Ledge movement: the angle at which her body sees her grab point.
     Condition(250, &Ledge_AngleToGrabPointEquals), Condition(251, &Ledge_AngleToGrabPointAtLeast),
     Condition(252, &Ledge_AngleToGrabPointAtMost),
+    // Combat, weapon slots and traits: her combat object, senses and other controllers, the
+    // melee target's range, the flagged weapon items, the selected slot and her traits.
+    {554, 47, &Condition_SenseTarget0Live}, {368, 47, &Condition_CombatFlag10},
+    {422, 47, &Condition_MeleeTargetInRange}, {377, 47, &Condition_CombatFlag23},
+    {369, 47, &Condition_Controller1Property456}, {353, 47, &Condition_Controller0Entry450},
+    {381, 47, &Condition_Controller0Entry466}, {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423},
+    {218, 47, &Condition_CombatSelector}, {222, 47, &Condition_CombatByte}, {550, 47, &Condition_SenseTargetLive},
+    {559, 50, &Condition_FlaggedItem}, {560, 50, &Condition_FlaggedItem}, {561, 50, &Condition_FlaggedItem},
+    {562, 50, &Condition_SelectedSlot}, {651, 64, &Condition_HasTrait},
+    {127, 54, &Condition_VehicleState}, {130, 54, &Condition_VehicleFlag26}, {132, 54, &Condition_VehicleValue1Sign},
+    {128, 54, &Condition_VehicleMode}, {129, 54, &Condition_VehicleValue3InRange},
+    {134, 54, &Condition_VehicleValue2Negative}, {131, 54, &Condition_VehicleFlag5},
+    {133, 54, &Condition_VehicleModeTest}, {135, 54, &Condition_VehicleValue4}, {136, 54, &Condition_VehicleFlag22},
+    {138, 54, &Condition_VehicleInputByte}, {455, 47, &Condition_CombatStatus1}, {456, 47, &Condition_CombatStatus2},
+    {457, 47, &Condition_CombatStatus3}, {458, 47, &Condition_CombatStatusInt1},
+    {459, 47, &Condition_CombatStatusInt2}, {461, 47, &Condition_CombatStatus5}, {462, 47, &Condition_CombatStatus4},
     kEndConditions,
 };
 
@@ -406,6 +426,14 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(499, &Condition_ElementMassAtLeast), Condition(500, &Condition_ElementKind),
     Condition(555, &Condition_InventoryCanUseItem), Condition(556, &Condition_InventoryFindsItem),
     Condition(557, &Condition_InventoryItemStowed), Condition(566, &Condition_InventoryHandleFree),
+    // Combat, weapon slots and traits.
+    {554, 47, &Condition_SenseTarget0Live}, {368, 47, &Condition_CombatFlag10}, {377, 47, &Condition_CombatFlag23},
+    {369, 47, &Condition_Controller1Property456}, {353, 47, &Condition_Controller0Entry450},
+    {381, 47, &Condition_Controller0Entry466}, {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423},
+    {392, 47, &Condition_CombatFlag5}, {640, 47, &Condition_CombatWord2Bit0}, {218, 47, &Condition_CombatSelector},
+    {222, 47, &Condition_CombatByte}, {550, 47, &Condition_SenseTargetLive}, {466, 47, &Condition_Control160Pressed},
+    {559, 50, &Condition_FlaggedItem}, {560, 50, &Condition_FlaggedItem}, {561, 50, &Condition_FlaggedItem},
+    {562, 50, &Condition_SelectedSlot}, {651, 64, &Condition_HasTrait}, {127, 54, &Condition_VehicleState},
     kEndConditions,
 };
 
@@ -423,7 +451,7 @@ constexpr ConditionHandlerRecord kController2Conditions[] = {
     {31, 5, &Condition_ButtonDown}, {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
     Condition(349, kDefault),
     Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
-    Condition(377, kDefault), Condition(468, kDefault), Condition(547, kDefault), Condition(548, kDefault),
+    {377, 47, &Condition_CombatFlag23}, Condition(468, kDefault), {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423},
     Condition(549, kDefault), kEndConditions,
 };
 
@@ -452,6 +480,7 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(618, &Condition_VariableAtLeast), Condition(619, &Condition_VariableSymbolEquals),
     Condition(643, kDefault), Condition(644, kDefault),
     Condition(673, kDefault), kEndConditions,
+    {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423}, Condition(549, kDefault), Condition(558, kDefault),
     {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
     Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
     {673, 53, &Condition_CameraCategoryEnabled}, kEndConditions,
