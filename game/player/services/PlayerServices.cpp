@@ -215,10 +215,16 @@ ServiceSlot<MeleeSeizeAlarm>& MeleeSeizeAlarmSlot() {
 ServiceSlot<HeldItemInteractions>& HeldItemInteractionsSlot() {
   static LeastHeldItemInteractions least;
   static ServiceSlot<HeldItemInteractions> slot(least);
+  return slot;
+}
+
 // The ledge-grab timing prompt and the difficulty's grab window.
 ServiceSlot<PlayerGrabPromptService>& PlayerGrabPromptServiceSlot() {
   static LeastPlayerGrabPromptService least;
   static ServiceSlot<PlayerGrabPromptService> slot(least);
+  return slot;
+}
+
 // The riding conditions' reads of the vehicle she rides, until the player keeps a link to it.
 ServiceSlot<PlayerVehicleReads>& PlayerVehicleReadsSlot() {
   static LeastPlayerVehicleReads least;

@@ -170,7 +170,6 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update),
     Running(61, nullptr, &AttachOffset_Continue, nullptr, nullptr),
     {91, nullptr, nullptr, nullptr, nullptr, &TargetRefresh_PreEnter, nullptr},
-    Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
     // Ledge movement: the attach-point animation target.
     Running(33, &AnimTarget_MoveToAttachPoint_Enter, nullptr, nullptr, &AnimTarget_MoveToAttachPoint_Update),
     {34, nullptr, nullptr, nullptr, nullptr, &AnimTarget_PrepareAttachPoint, nullptr},
@@ -451,8 +450,8 @@ constexpr ConditionHandlerRecord kController2Conditions[] = {
     {31, 5, &Condition_ButtonDown}, {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
     Condition(349, kDefault),
     Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
-    {377, 47, &Condition_CombatFlag23}, Condition(468, kDefault), {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423},
-    Condition(549, kDefault), kEndConditions,
+    {377, 47, &Condition_CombatFlag23}, Condition(468, kDefault), {547, 47, &Condition_AllAllow418},
+    {548, 47, &Condition_AllAllow423}, Condition(549, kDefault), kEndConditions,
 };
 
 // --- Controller 3: a follower's activities and the shoulder camera --------------------------
@@ -474,16 +473,12 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
     Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), {472, 47, &Condition_CoverRun},
-    Condition(547, kDefault), Condition(548, kDefault), Condition(549, kDefault), Condition(558, kDefault),
-    {564, 16, &Condition_SlotChanging}, Condition(615, &Condition_VariableBool),
+    {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423}, Condition(549, kDefault),
+    Condition(558, kDefault), {564, 16, &Condition_SlotChanging}, Condition(615, &Condition_VariableBool),
     Condition(616, &Condition_VariableNearlyEqual), Condition(617, &Condition_VariableGreater),
     Condition(618, &Condition_VariableAtLeast), Condition(619, &Condition_VariableSymbolEquals),
-    Condition(643, kDefault), Condition(644, kDefault),
-    Condition(673, kDefault), kEndConditions,
-    {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423}, Condition(549, kDefault), Condition(558, kDefault),
-    {564, 16, &Condition_SlotChanging}, Condition(615, kDefault), Condition(616, kDefault), Condition(617, kDefault),
-    Condition(618, kDefault), Condition(619, kDefault), Condition(643, kDefault), Condition(644, kDefault),
-    {673, 53, &Condition_CameraCategoryEnabled}, kEndConditions,
+    Condition(643, kDefault), Condition(644, kDefault), {673, 53, &Condition_CameraCategoryEnabled},
+    kEndConditions,
 };
 
 constexpr HandlerSetLists kLists[kPlayerControllerSets] = {
