@@ -35,6 +35,7 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
+#include "game/player/activities/CoverTrack.h"
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerLocomotion.h"
 #include "game/player/aim/AdrenalineMeter.h"
@@ -794,6 +795,8 @@ class Player final : public InstanceUserData {
   AttackerCooldownList attackers;
   /// Whether the attacker may attack her now (AttackerCooldownList::Check at the game clock).
   bool AttackerCooldown(Instance* attacker, int32_t mode, bool allow, uint8_t value, uint32_t frames);
+  // Her cover activity's hand histories and change stamps (activities/Cover.h).
+  CoverTrack coverTrack;
 
  private:
   friend class PlayerList;

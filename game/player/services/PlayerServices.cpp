@@ -28,6 +28,8 @@
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
+#include "game/player/services/PlayerCoverWorld.h"
+#include "game/player/services/PlayerAimClipWorld.h"
 
 namespace zyn {
 
@@ -205,6 +207,20 @@ ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot() {
 ServiceSlot<MeleeSeizeAlarm>& MeleeSeizeAlarmSlot() {
   static LeastMeleeSeizeAlarm least;
   static ServiceSlot<MeleeSeizeAlarm> slot(least);
+  return slot;
+}
+
+// The cover activity's hands, replicated flags and corner elements.
+ServiceSlot<PlayerCoverWorld>& PlayerCoverWorldSlot() {
+  static LeastPlayerCoverWorld least;
+  static ServiceSlot<PlayerCoverWorld> slot(least);
+  return slot;
+}
+
+// The weapon clipping's weapon data, camera angle and character test.
+ServiceSlot<PlayerAimClipWorld>& PlayerAimClipWorldSlot() {
+  static LeastPlayerAimClipWorld least;
+  static ServiceSlot<PlayerAimClipWorld> slot(least);
   return slot;
 }
 

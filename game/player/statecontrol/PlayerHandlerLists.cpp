@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/Cover.h"
 #include "game/player/activities/DodgeJump.h"
 #include "game/player/activities/EdgeActivities.h"
 #include "game/player/activities/FallDamage.h"
@@ -18,6 +19,7 @@
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
+#include "game/player/activities/WeaponClip.h"
 #include "game/player/conditions/ButtonConditions.h"
 #include "game/player/conditions/LimbConditions.h"
 #include "game/player/conditions/MarkupConditions.h"
@@ -156,6 +158,10 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
     // The multiplayer execution.
     Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
+    // Cover position, edges and corner lean.
+    Running(179, &Cover_Enter, &Cover_Update, &Cover_Exit, &Cover_Update),
+    // Weapon clipping and aim-pitch blocking.
+    Running(185, nullptr, &AimClip_Update, &AimClip_Exit, &AimClip_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {

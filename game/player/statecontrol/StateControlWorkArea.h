@@ -7,6 +7,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
 #include "game/player/activities/ActivityWorkArea.h"
+#include "game/player/activities/AimClipState.h"
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/conditions/ConditionMarks.h"
 #include "game/player/conditions/MarkupWorkArea.h"
@@ -71,6 +72,8 @@ struct StateControlWorkArea {
   MarkupWorkArea markup;
   TransitionActionWorkArea actions;
   ThreatenNpcState threat;
+  // The weapon clipping's aim pitches.
+  AimClipState aimClip;
 };
 
 }  // namespace zyn
