@@ -38,6 +38,7 @@
 #include "game/player/activities/CoverTrack.h"
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerLocomotion.h"
+#include "game/player/activities/TwistState.h"
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/animation/CarryRecord.h"
@@ -797,6 +798,8 @@ class Player final : public InstanceUserData {
   bool AttackerCooldown(Instance* attacker, int32_t mode, bool allow, uint8_t value, uint32_t frames);
   // Her cover activity's hand histories and change stamps (activities/Cover.h).
   CoverTrack coverTrack;
+  // Her aim twist and reaction orientation (activities/FacingActivities.h).
+  PlayerTwist twist;
 
  private:
   friend class PlayerList;

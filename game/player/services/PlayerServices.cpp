@@ -30,6 +30,7 @@
 #include "game/player/services/MeleeSeizeAlarm.h"
 #include "game/player/services/PlayerCoverWorld.h"
 #include "game/player/services/PlayerAimClipWorld.h"
+#include "game/player/services/PlayerTwistRig.h"
 
 namespace zyn {
 
@@ -221,6 +222,13 @@ ServiceSlot<PlayerCoverWorld>& PlayerCoverWorldSlot() {
 ServiceSlot<PlayerAimClipWorld>& PlayerAimClipWorldSlot() {
   static LeastPlayerAimClipWorld least;
   static ServiceSlot<PlayerAimClipWorld> slot(least);
+  return slot;
+}
+
+// The head and aim twist's animation side.
+ServiceSlot<PlayerTwistRig>& PlayerTwistRigSlot() {
+  static LeastPlayerTwistRig least;
+  static ServiceSlot<PlayerTwistRig> slot(least);
   return slot;
 }
 

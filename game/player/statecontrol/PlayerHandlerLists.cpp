@@ -6,6 +6,7 @@
 #include "game/player/activities/Cover.h"
 #include "game/player/activities/DodgeJump.h"
 #include "game/player/activities/EdgeActivities.h"
+#include "game/player/activities/FacingActivities.h"
 #include "game/player/activities/FallDamage.h"
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/LedgeGrabTracking.h"
@@ -162,6 +163,10 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(179, &Cover_Enter, &Cover_Update, &Cover_Exit, &Cover_Update),
     // Weapon clipping and aim-pitch blocking.
     Running(185, nullptr, &AimClip_Update, &AimClip_Exit, &AimClip_Update),
+    // The head and aim twist and the reaction orientation.
+    Running(23, &HeadTwist_Enter, nullptr, &HeadTwist_Exit, &HeadTwist_Update),
+    Running(24, &AimTwist_Enter, nullptr, &AimTwist_Exit, &AimTwist_Update),
+    {159, nullptr, nullptr, nullptr, nullptr, &ReactionOrientation_PreEnter, nullptr},
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {

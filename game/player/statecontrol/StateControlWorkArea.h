@@ -9,6 +9,7 @@
 #include "game/player/activities/ActivityWorkArea.h"
 #include "game/player/activities/AimClipState.h"
 #include "game/player/activities/ThreatenNpc.h"
+#include "game/player/activities/TwistState.h"
 #include "game/player/conditions/ConditionMarks.h"
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/conditions/StatusWorkArea.h"
@@ -74,6 +75,8 @@ struct StateControlWorkArea {
   ThreatenNpcState threat;
   // The weapon clipping's aim pitches.
   AimClipState aimClip;
+  // The head and aim twist angles.
+  TwistWorkArea twist;
 };
 
 }  // namespace zyn
