@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/activities/Cover.h"
 #include "game/player/activities/DodgeJump.h"
@@ -167,6 +168,12 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(23, &HeadTwist_Enter, nullptr, &HeadTwist_Exit, &HeadTwist_Update),
     Running(24, &AimTwist_Enter, nullptr, &AimTwist_Exit, &AimTwist_Update),
     {159, nullptr, nullptr, nullptr, nullptr, &ReactionOrientation_PreEnter, nullptr},
+    // Animation parameters from the stick, and the channel speed.
+    {18, nullptr, nullptr, nullptr, &StickUnit_Update, &StickUnit_Update, nullptr},
+    {19, nullptr, nullptr, nullptr, &StickRateLimited_Update, &StickRateLimited_Jump, nullptr},
+    {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
+    {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
+     &ChannelSpeed_Apply},
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -320,6 +327,11 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(359, nullptr, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
     EnterOnly(362, &MpFinisherStruggleLost_Enter),
+    // Animation parameters from the stick, and the channel speed.
+    {19, nullptr, nullptr, nullptr, &StickRateLimited_Update, &StickRateLimited_Jump, nullptr},
+    {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
+    {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
+     &ChannelSpeed_Apply},
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
