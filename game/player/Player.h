@@ -36,8 +36,10 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
 #include "game/player/TimedAttachments.h"
+#include "game/player/activities/CoverTrack.h"
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerLocomotion.h"
+#include "game/player/activities/TwistState.h"
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/animation/CarryRecord.h"
@@ -805,6 +807,10 @@ class Player final : public InstanceUserData {
   AttackerCooldownList attackers;
   /// Whether the attacker may attack her now (AttackerCooldownList::Check at the game clock).
   bool AttackerCooldown(Instance* attacker, int32_t mode, bool allow, uint8_t value, uint32_t frames);
+  // Her cover activity's hand histories and change stamps (activities/Cover.h).
+  CoverTrack coverTrack;
+  // Her aim twist and reaction orientation (activities/FacingActivities.h).
+  PlayerTwist twist;
 
   // What her probe and action conditions and her ledge-grab timing prompt read and write
   // (game/player/conditions, game/player/activities).

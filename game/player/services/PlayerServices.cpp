@@ -31,6 +31,9 @@
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
 #include "game/player/services/PlayerVehicleReads.h"
+#include "game/player/services/PlayerCoverWorld.h"
+#include "game/player/services/PlayerAimClipWorld.h"
+#include "game/player/services/PlayerTwistRig.h"
 
 namespace zyn {
 
@@ -229,6 +232,27 @@ ServiceSlot<PlayerGrabPromptService>& PlayerGrabPromptServiceSlot() {
 ServiceSlot<PlayerVehicleReads>& PlayerVehicleReadsSlot() {
   static LeastPlayerVehicleReads least;
   static ServiceSlot<PlayerVehicleReads> slot(least);
+  return slot;
+}
+
+// The cover activity's hands, replicated flags and corner elements.
+ServiceSlot<PlayerCoverWorld>& PlayerCoverWorldSlot() {
+  static LeastPlayerCoverWorld least;
+  static ServiceSlot<PlayerCoverWorld> slot(least);
+  return slot;
+}
+
+// The weapon clipping's weapon data, camera angle and character test.
+ServiceSlot<PlayerAimClipWorld>& PlayerAimClipWorldSlot() {
+  static LeastPlayerAimClipWorld least;
+  static ServiceSlot<PlayerAimClipWorld> slot(least);
+  return slot;
+}
+
+// The head and aim twist's animation side.
+ServiceSlot<PlayerTwistRig>& PlayerTwistRigSlot() {
+  static LeastPlayerTwistRig least;
+  static ServiceSlot<PlayerTwistRig> slot(least);
   return slot;
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/Cover.h"
 #include "game/player/activities/DodgeJump.h"
 #include "game/player/activities/EdgeActivities.h"
+#include "game/player/activities/FacingActivities.h"
 #include "game/player/activities/FallDamage.h"
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/LedgeGrabTiming.h"
@@ -20,6 +23,7 @@
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
+#include "game/player/activities/WeaponClip.h"
 #include "game/player/conditions/ButtonConditions.h"
 #include "game/player/conditions/CombatConditions.h"
 #include "game/player/conditions/LimbConditions.h"
@@ -179,6 +183,20 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, nullptr),
     // The press-time record.
     Running(187, &PressRecord_Clear, nullptr, &PressRecord_Clear, &PressRecord_Update),
+    // Cover position, edges and corner lean.
+    Running(179, &Cover_Enter, &Cover_Update, &Cover_Exit, &Cover_Update),
+    // Weapon clipping and aim-pitch blocking.
+    Running(185, nullptr, &AimClip_Update, &AimClip_Exit, &AimClip_Update),
+    // The head and aim twist and the reaction orientation.
+    Running(23, &HeadTwist_Enter, nullptr, &HeadTwist_Exit, &HeadTwist_Update),
+    Running(24, &AimTwist_Enter, nullptr, &AimTwist_Exit, &AimTwist_Update),
+    {159, nullptr, nullptr, nullptr, nullptr, &ReactionOrientation_PreEnter, nullptr},
+    // Animation parameters from the stick, and the channel speed.
+    {18, nullptr, nullptr, nullptr, &StickUnit_Update, &StickUnit_Update, nullptr},
+    {19, nullptr, nullptr, nullptr, &StickRateLimited_Update, &StickRateLimited_Jump, nullptr},
+    {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
+    {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
+     &ChannelSpeed_Apply},
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -369,6 +387,11 @@ constexpr StateHandlerRecord kController1States[] = {
     EnterOnly(362, &MpFinisherStruggleLost_Enter),
     // The chosen inventory item.
     EnterOnly(296, &ChangeChosenItem_Enter),
+    // Animation parameters from the stick, and the channel speed.
+    {19, nullptr, nullptr, nullptr, &StickRateLimited_Update, &StickRateLimited_Jump, nullptr},
+    {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
+    {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
+     &ChannelSpeed_Apply},
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {

@@ -8,7 +8,9 @@
 #include "engine/core/math/Vector.h"
 #include "game/player/activities/ActivityWorkArea.h"
 #include "game/player/activities/LedgeGrabTiming.h"
+#include "game/player/activities/AimClipState.h"
 #include "game/player/activities/ThreatenNpc.h"
+#include "game/player/activities/TwistState.h"
 #include "game/player/conditions/ConditionMarks.h"
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/conditions/StatusWorkArea.h"
@@ -74,6 +76,10 @@ struct StateControlWorkArea {
   ThreatenNpcState threat;
   // The ledge-grab timing prompt's.
   LedgeGrabTimingState grabTiming;
+  // The weapon clipping's aim pitches.
+  AimClipState aimClip;
+  // The head and aim twist angles.
+  TwistWorkArea twist;
 };
 
 }  // namespace zyn
