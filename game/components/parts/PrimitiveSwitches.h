@@ -33,6 +33,8 @@ struct PrimitiveSwitch {
 /// another mode picks none. Answers how many were switched.
 uint32_t SwitchCollisionPrims(CollisionSet& set, const PrimitiveSelector& selector, int32_t surface,
                               const PrimitiveSwitch& values);
+/// The group argument that picks primitives of every group.
+inline constexpr int32_t kAnyPrimitiveGroup = -1;
 /// The two forms on the instance's current collision model; nothing without one.
 uint32_t SetCollisionPrimFlags(Instance& instance, bool enable, int32_t group, int32_t surface, bool secondBit);
 uint32_t SetCollisionPrimFlagsByPrimitive(Instance& instance, bool enable, const PrimitiveSelector& selector,

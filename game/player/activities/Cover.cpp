@@ -6,6 +6,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Geometry.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"

@@ -7,6 +7,7 @@
 #include "engine/collision/geometry/Geom.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"

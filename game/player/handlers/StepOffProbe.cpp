@@ -15,7 +15,7 @@ using namespace activity;
 /// The move-direction codes that step back and step forward.
 constexpr int32_t kStepBack = 6, kStepForward = 5;
 /// Tuning: the step distance (float) and the step height (16-bit).
-constexpr uint32_t kStepDistance = 16, kStepHeight = 2402;
+constexpr uint32_t kStepDistanceTuning = 16, kStepHeightTuning = 2402;
 /// The rays' mask, and the distances the two probes keep.
 constexpr uint32_t kStepMask = 2365639;
 constexpr float kBackProbe = 5.0f, kBackReachExtra = 10.0f, kBackPointDistance = 18.0f;
@@ -34,14 +34,14 @@ bool ProbeStepOffPoint(StateControl* ctx) {
   TraversalRayHit hit;
   if (code == kStepBack) {
     const Vector3 from = AddScaled(owner.position, back, kBackProbe);
-    const float length = static_cast<float>(TuningI16(*player, kStepHeight)) + kBackReachExtra;
+    const float length = static_cast<float>(TuningI16(*player, kStepHeightTuning)) + kBackReachExtra;
     if (!CastTraversalRay(&owner, from, {from.x, from.y, from.z - length, 0.0f}, kStepMask, &hit)) return false;
     const Vector3 floor = {owner.position.x, owner.position.y, hit.point.z, 0.0f};
     player->stepOffPoint = AddScaled(floor, back, kBackPointDistance);
     return true;
   }
   if (code == kStepForward) {
-    const float s = TuningFloat(*player, kStepDistance);
+    const float s = TuningFloat(*player, kStepDistanceTuning);
     Vector3 from = AddScaled(owner.position, ForwardOf(owner), kForwardProbe);
     from.z += s;
     if (!CastTraversalRay(&owner, from, {from.x, from.y, from.z - 2.0f * s, 0.0f}, kStepMask, &hit)) return false;

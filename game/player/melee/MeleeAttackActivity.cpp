@@ -35,8 +35,6 @@ constexpr float kSteerRadiansPerDegree = 0.017453292f;
 constexpr int32_t kSteerModes[] = {2, 3};
 /// The stick magnitude above which a player steers.
 constexpr float kSteerStickMagnitude = 0.001f;
-/// Any collision group.
-constexpr int32_t kAnyGroup = -1;
 /// Bit of the player's combat byte that asks for the lunge position at the lunge's start.
 constexpr uint8_t kPlaceLungeAtStart = 0x1;
 
@@ -214,7 +212,7 @@ void MeleeAttack_Exit(StateControl* control) {
   Instance* owner = control->owner;
   if (owner == nullptr) return;
   if (const MeleeAttack* attack = GetCurrentMeleeAttack(owner)) {
-    SetCollisionPrimFlags(*owner, false, kAnyGroup, kWeaponSurfaceType, false);
+    SetCollisionPrimFlags(*owner, false, kAnyPrimitiveGroup, kWeaponSurfaceType, false);
     ClearWeaponCollision(owner);
     melee.attackActive = 0;
     SetBoolVariable(*owner, attack->activeVariable, false);

@@ -17,9 +17,8 @@ namespace {
 /// The last selection target of selector 1 (0 both items, 1 the character, 2 both and the
 /// character, 3 the first item, 4 the second).
 constexpr uint32_t kSecondItem = 4;
-/// Any surface type, any group.
+/// Any surface type.
 constexpr int32_t kAnySurface = -1;
-constexpr int32_t kAnyGroup = -1;
 
 void SwitchSelection(Instance& instance, const AttackCollisionSelection& selection, bool on, int32_t surface) {
   const PrimitiveSelector selector{static_cast<int32_t>(selection.selector), selection.kindOrGroup, selection.subgroup};
@@ -80,7 +79,7 @@ void ClearWeaponCollision(Instance* character) {
     weapons[1] = GetMeleeNpcs().WeaponInstance(*character, 1);
   }
   for (Instance* weapon : weapons) {
-    if (weapon != nullptr) SetCollisionPrimFlags(*weapon, false, kAnyGroup, kWeaponSurfaceType, false);
+    if (weapon != nullptr) SetCollisionPrimFlags(*weapon, false, kAnyPrimitiveGroup, kWeaponSurfaceType, false);
   }
 }
 
