@@ -20,6 +20,7 @@
 #include "game/player/services/PlayerCoverWorld.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -83,17 +84,6 @@ class FacingManager final : public zyn::MarkupManager {
 
  private:
   zyn::MarkupManager* previous_;
-};
-
-class Online final : public zyn::PlayerNetwork {
- public:
-  bool IsOffline() override { return false; }
-  bool IsHost() override { return true; }
-  uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
-  bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
-  bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
-  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
-  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
 };
 
 // Offsets (5, 6, 7), behind-limits 5, lean angle 30, lean facings 60, corner probe 100 up.
@@ -256,7 +246,7 @@ TEST(Cover, MultiplayerCrouchPermission) {
   };
   for (const Case& k : cases) {
     CoverRig c(kCrouchCover);
-    Online online;
+    test::SessionNetwork online;
     zyn::LeastPlayerNetwork offline;
     zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(),
                                                       k.online ? static_cast<zyn::PlayerNetwork&>(online) : offline);
@@ -275,7 +265,7 @@ TEST(Cover, MultiplayerCrouchPermission) {
 TEST(Cover, MultiplayerCornerProbeSetsExplorationAndLean) {
   for (bool blocked : {false, true}) {
     CoverRig c(kCrouchCover);
-    Online online;
+    test::SessionNetwork online;
     zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), online);
     c.InCover();
     c.ProbeBit();

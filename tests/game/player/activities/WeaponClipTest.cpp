@@ -18,6 +18,7 @@
 #include "game/player/activities/WeaponClipData.h"
 #include "game/player/services/PlayerAimClipWorld.h"
 #include "game/player/services/PlayerNetwork.h"
+#include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/RayWorld.h"
 
@@ -52,17 +53,6 @@ class FakeAimClipWorld final : public zyn::PlayerAimClipWorld {
   }
   std::vector<uint8_t> data;
   float vertical = 40.0f;
-};
-
-class Online final : public zyn::PlayerNetwork {
- public:
-  bool IsOffline() override { return false; }
-  bool IsHost() override { return true; }
-  uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
-  bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
-  bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
-  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
-  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
 };
 
 // Her at the origin facing -y. The weapon's body line runs 60 ahead at height 100 (radius 5);
@@ -126,7 +116,7 @@ TEST(WeaponClip, TheClippingSetIsReadByOffsetAndAShortRecordHasNone) {
 
 TEST(WeaponClip, MultiplayerAimsUnlimited) {
   ClipRig c;
-  Online online;
+  test::SessionNetwork online;
   zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), online);
   test::RayWorld rays;
   rays.AddBox({0, 0, 250, 0}, {100, 100, 10, 0}, nullptr);  // a ceiling above her

@@ -4,16 +4,12 @@
 
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 
 namespace test_conditions {
 
 zyn::StateControlCondition Condition(int16_t entry, int32_t operand, bool negate, uint32_t kind) {
-  zyn::StateControlCondition c{};
-  c.operandKind = kind;
-  c.entryId = entry;
-  c.operand = static_cast<uint32_t>(operand);
-  c.flags = negate ? zyn::StateControlCondition::kNegate : 0;
-  return c;
+  return test::ConditionRecord(entry, static_cast<uint32_t>(operand), negate, kind);
 }
 
 zyn::StateControlCondition Selector(int16_t entry, int32_t selector, bool negate) {

@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "game/player/statecontrol/PlayerHandlerLists.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 
 namespace test_conditions {
 
 zyn::StateControlCondition Cond(int16_t entry, uint32_t selector, bool negate, uint32_t kind) {
-  zyn::StateControlCondition c{};
-  c.operandKind = kind;
-  c.entryId = entry;
-  c.operand = selector;
-  c.flags = negate ? zyn::StateControlCondition::kNegate : 0;
-  return c;
+  return test::ConditionRecord(entry, selector, negate, kind);
 }
 
 zyn::ConditionHandler BoundCondition(uint32_t controller, int32_t entry) {

@@ -11,6 +11,7 @@
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/SeizeMoveTree.h"
 #include "tests/game/player/melee/MeleeRig.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 
 namespace melee_attack_tree_test {
 
@@ -18,10 +19,7 @@ using packer::MeleeGroup;
 using packer::MeleeLeaf;
 
 zyn::StateControlCondition Scripted(int16_t entry) {
-  zyn::StateControlCondition c{};
-  c.operandKind = zyn::StateControlCondition::kLiteral;
-  c.entryId = entry;
-  return c;
+  return test::ConditionRecord(entry, 0, false, zyn::StateControlCondition::kLiteral);
 }
 
 /// Entry 422 of the rig's control names attack `root` of the tables.

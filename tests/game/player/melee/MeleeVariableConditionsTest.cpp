@@ -17,6 +17,7 @@
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/melee/MeleeRig.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 
 namespace melee_variable_conditions_test {
 
@@ -34,12 +35,7 @@ zyn::VariableRef Variable(zyn::Instance& owner, const char* name) {
 
 /// A condition record of kind 56 to 60 on the named variable.
 zyn::StateControlCondition Record(uint32_t kind, const char* variable, uint32_t operand, bool negate = false) {
-  zyn::StateControlCondition c{};
-  c.operandKind = kind;
-  c.entryId = static_cast<int16_t>(SymbolOf(variable));
-  c.operand = operand;
-  c.flags = negate ? zyn::StateControlCondition::kNegate : 0;
-  return c;
+  return test::ConditionRecord(static_cast<int16_t>(SymbolOf(variable)), operand, negate, kind);
 }
 zyn::StateControlCondition FloatRecord(uint32_t kind, const char* variable, float value, bool negate = false) {
   uint32_t bits;

@@ -9,14 +9,12 @@
 #include "game/player/melee/SeizeMoveTree.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/game/player/melee/MeleeRig.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 
 namespace seize_move_tree_test {
 
 zyn::StateControlCondition Scripted(int16_t entry) {
-  zyn::StateControlCondition c{};
-  c.operandKind = zyn::StateControlCondition::kLiteral;
-  c.entryId = entry;
-  return c;
+  return test::ConditionRecord(entry, 0, false, zyn::StateControlCondition::kLiteral);
 }
 
 packer::SeizeMoveSource Leaf(bool locked = false) {

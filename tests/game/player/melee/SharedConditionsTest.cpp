@@ -31,6 +31,7 @@
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/melee/MeleeRig.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tools/packer/objects/InventoryDataWriter.h"
 
@@ -70,12 +71,7 @@ class FakeInteractions final : public zyn::HeldItemInteractions {
 };
 
 zyn::StateControlCondition Cond(int16_t entry, int32_t operand, bool negate = false, uint32_t kind = 0) {
-  zyn::StateControlCondition c{};
-  c.operandKind = kind;
-  c.entryId = entry;
-  c.operand = static_cast<uint32_t>(operand);
-  c.flags = negate ? zyn::StateControlCondition::kNegate : 0;
-  return c;
+  return test::ConditionRecord(entry, static_cast<uint32_t>(operand), negate, kind);
 }
 
 bool Evaluate(zyn::StateControl* sc, ConditionHandler handler, const zyn::StateControlCondition& c) {
