@@ -849,6 +849,12 @@ class Player final : public InstanceUserData {
   // (microseconds) of the frames that control was down, for the script functions that read them.
   int32_t pressRecordControl = 0;
   Array<uint64_t> pressTimes;
+  // The traversal lock her traversal code sets while an instance holds her in place: the lock
+  // byte and that instance; the slope angles take no motion sample while it holds.
+  uint8_t traversalLock = 0;
+  InstanceHandle traversalLockInstance{0, 0};  ///< {0, 0}: none
+  // Her rope arrow: the projectile whose rope she holds; the Exit of entry 346 ends it.
+  InstanceHandle ropeArrow{0, 0};  ///< {0, 0}: none
 
  private:
   friend class PlayerList;

@@ -167,6 +167,16 @@ inline constexpr uint32_t kPadShockOuterEffect = 4578;  ///< u16
 inline constexpr uint32_t kPadShockInnerRadius = 4580;  ///< f32
 inline constexpr uint32_t kPadShockInnerPeriod = 4584;  ///< u16
 inline constexpr uint32_t kPadShockInnerEffect = 4586;  ///< u16
+// The slope angles' motion sample: the vertical and forward steps that take a new sample, and
+// the speed below which her ground normal alone gives the front-back slope.
+inline constexpr uint32_t kSlopeSampleVerticalStep = 1844;  ///< f32
+inline constexpr uint32_t kSlopeSampleForwardStep = 1848;   ///< f32
+inline constexpr uint32_t kSlopeNormalOnlySpeed = 1852;     ///< f32
+// The seize sync: the largest stick turn it takes, the clamp of a turn (degrees both), and the
+// frames in state before it starts.
+inline constexpr uint32_t kSeizeTurnLargest = 4120;  ///< f32, degrees
+inline constexpr uint32_t kSeizeTurnClamp = 4124;    ///< f32, degrees
+inline constexpr uint32_t kSeizeSyncDelay = 4128;    ///< f32, frames
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.

@@ -69,6 +69,15 @@ bool Condition_AllAllow418(StateControl* ctx, StateControlConditionCache* cache,
 /// Entry 548: none of her controllers refuses entry 423.
 bool Condition_AllAllow423(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 
+// Her executions (CombatExecutionConditions.cpp).
+/// Entry 396: she may execute her victim (her melee target, or her replicated player's
+/// linked instance when set), a player.
+bool Condition_CanExecuteTarget(StateControl* ctx, StateControlConditionCache* cache,
+                                const StateControlCondition* cond);
+/// Entry 397: her execution of her melee target, a player, is a charged kill.
+bool Condition_ChargedKillTarget(StateControl* ctx, StateControlConditionCache* cache,
+                                 const StateControlCondition* cond);
+
 // Her weapon slots and traits (CombatSlotConditions.cpp).
 /// Entries 559, 560, 561: a flagged weapon item in the current slot, the selected one, either.
 bool Condition_FlaggedItem(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);

@@ -34,6 +34,9 @@
 #include "game/player/services/PlayerCoverWorld.h"
 #include "game/player/services/PlayerAimClipWorld.h"
 #include "game/player/services/PlayerTwistRig.h"
+#include "game/player/services/PlayerWorldGravity.h"
+#include "game/player/services/PushPullHooks.h"
+#include "game/player/services/CombatConditionHooks.h"
 
 namespace zyn {
 
@@ -253,6 +256,27 @@ ServiceSlot<PlayerAimClipWorld>& PlayerAimClipWorldSlot() {
 ServiceSlot<PlayerTwistRig>& PlayerTwistRigSlot() {
   static LeastPlayerTwistRig least;
   static ServiceSlot<PlayerTwistRig> slot(least);
+  return slot;
+}
+
+// The slope angles' gravity of the collision world.
+ServiceSlot<PlayerWorldGravity>& PlayerWorldGravitySlot() {
+  static LeastPlayerWorldGravity least;
+  static ServiceSlot<PlayerWorldGravity> slot(least);
+  return slot;
+}
+
+// The rope release's and the seize sync's replicated player, seized character and NPC turn.
+ServiceSlot<PushPullHooks>& PushPullHooksSlot() {
+  static LeastPushPullHooks least;
+  static ServiceSlot<PushPullHooks> slot(least);
+  return slot;
+}
+
+// The combat conditions' network player rules.
+ServiceSlot<CombatConditionHooks>& CombatConditionHooksSlot() {
+  static LeastCombatConditionHooks least;
+  static ServiceSlot<CombatConditionHooks> slot(least);
   return slot;
 }
 

@@ -20,6 +20,9 @@
 #include "game/player/activities/PushPull.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
+#include "game/player/activities/RopeRelease.h"
+#include "game/player/activities/SeizeSync.h"
+#include "game/player/activities/SlopeAngles.h"
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
@@ -197,6 +200,13 @@ constexpr StateHandlerRecord kController0States[] = {
     {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
     {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
      &ChannelSpeed_Apply},
+    // The slope angles.
+    Running(3, &SlopeAngles_Reset, nullptr, nullptr, &SlopeAngles_Update),
+    Running(21, nullptr, nullptr, &SlopeAngles_Exit21, nullptr),
+    // The rope release.
+    Running(346, nullptr, nullptr, &RopeRelease_Exit, nullptr),
+    // The seize sync.
+    UpdateOnly(183, &SeizeSync_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -376,6 +386,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {138, 54, &Condition_VehicleInputByte}, {455, 47, &Condition_CombatStatus1}, {456, 47, &Condition_CombatStatus2},
     {457, 47, &Condition_CombatStatus3}, {458, 47, &Condition_CombatStatusInt1},
     {459, 47, &Condition_CombatStatusInt2}, {461, 47, &Condition_CombatStatus5}, {462, 47, &Condition_CombatStatus4},
+    // Executions: she may execute her victim; the execution is a charged kill.
+    {396, 47, &Condition_CanExecuteTarget}, {397, 47, &Condition_ChargedKillTarget},
     kEndConditions,
 };
 
@@ -456,6 +468,8 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {222, 47, &Condition_CombatByte}, {550, 47, &Condition_SenseTargetLive}, {466, 47, &Condition_Control160Pressed},
     {559, 50, &Condition_FlaggedItem}, {560, 50, &Condition_FlaggedItem}, {561, 50, &Condition_FlaggedItem},
     {562, 50, &Condition_SelectedSlot}, {651, 64, &Condition_HasTrait}, {127, 54, &Condition_VehicleState},
+    // Executions.
+    {396, 47, &Condition_CanExecuteTarget}, {397, 47, &Condition_ChargedKillTarget},
     kEndConditions,
 };
 

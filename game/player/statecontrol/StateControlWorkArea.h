@@ -9,6 +9,7 @@
 #include "game/player/activities/ActivityWorkArea.h"
 #include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/activities/AimClipState.h"
+#include "game/player/activities/SlopeAngles.h"
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TwistState.h"
 #include "game/player/conditions/ConditionMarks.h"
@@ -80,6 +81,8 @@ struct StateControlWorkArea {
   AimClipState aimClip;
   // The head and aim twist angles.
   TwistWorkArea twist;
+  // The slope angles' two motion samples.
+  SlopeSamples slopeSamples;
 };
 
 }  // namespace zyn

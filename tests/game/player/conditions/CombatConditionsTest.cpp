@@ -9,7 +9,9 @@
 #include "game/player/Player.h"
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/PlayerList.h"
 #include "game/player/conditions/CombatConditions.h"
+#include "game/player/services/CombatConditionHooks.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 
 namespace combat_conditions_test {
@@ -75,6 +77,8 @@ TEST(CombatConditions, EachEntryIsBoundInTheControllersItsRowNames) {
       {{459}, &Condition_CombatStatusInt2, {0}},
       {{461}, &Condition_CombatStatus5, {0}},
       {{462}, &Condition_CombatStatus4, {0}},
+      {{396}, &Condition_CanExecuteTarget, {0, 1}},
+      {{397}, &Condition_ChargedKillTarget, {0, 1}},
   });
   // An entry no row names binds none of these handlers.
   EXPECT_EQ(test_conditions::BoundCondition(0, 9999), nullptr);
@@ -245,6 +249,81 @@ TEST(CombatConditions, ARemotePlayerHasEveryTrait) {
   EXPECT_TRUE(rig.Check(&Condition_HasTrait, Cond(651, 12345)));
   EXPECT_FALSE(rig.Check(&Condition_HasTrait, Cond(651, 12345, true)));
   rig.player->controlKind = Player::kControlLocal;
+}
+
+// The network player rules as the test sets them: which victim she may execute.
+class ExecutionRules final : public CombatConditionHooks {
+ public:
+  bool CanExecute(Instance&, Instance& victim) override { return &victim == allowed; }
+  Instance* allowed = nullptr;
+};
+
+// Her melee target and her replicated player's linked instance, each a player or not.
+class ExecutionRig : public test_conditions::HookRig {
+ public:
+  ExecutionRig()
+      : useSenses_(CombatSensesSlot(), senses), useRules_(CombatConditionHooksSlot(), rules) {
+    target = &p.rig.world.Add(4311);
+    linked = &p.rig.world.Add(4312);
+    for (Instance* victim : {target, linked}) {
+      victim->flags |= Instance::kPlayerFlag;
+      GetPlayerList().CreatePlayer(*victim);
+    }
+    senses.targets[1] = target;
+  }
+  TargetSenses senses;
+  ExecutionRules rules;
+  Instance* target = nullptr;
+  Instance* linked = nullptr;
+
+ private:
+  ScopedService<CombatSenses> useSenses_;
+  ScopedService<CombatConditionHooks> useRules_;
+};
+
+TEST(CombatConditions, SheMayExecuteHerLinkedVictimElseHerMeleeTarget) {
+  ExecutionRig rig;
+  rig.rules.allowed = rig.target;
+  EXPECT_TRUE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 1)));
+  EXPECT_FALSE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 0)));
+  EXPECT_FALSE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 1, true)));
+  // Once her replicated player is linked to someone, that one is her victim.
+  rig.hooks.linked = rig.linked;
+  EXPECT_FALSE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 1)));
+  rig.rules.allowed = rig.linked;
+  EXPECT_TRUE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 1)));
+  // A victim without the player flag, or without her player object, is no player: false.
+  rig.linked->flags &= static_cast<uint16_t>(~Instance::kPlayerFlag);
+  EXPECT_FALSE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 1)));
+  EXPECT_TRUE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 0)));
+  rig.hooks.linked = nullptr;
+  Instance& npc = rig.p.rig.world.Add(4313);
+  npc.flags |= Instance::kPlayerFlag;
+  rig.senses.targets[1] = &npc;
+  rig.rules.allowed = &npc;
+  EXPECT_FALSE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 1)));
+  // Without any victim: false, through the selector.
+  rig.senses.targets[1] = nullptr;
+  EXPECT_TRUE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 0)));
+  EXPECT_FALSE(rig.Check(&Condition_CanExecuteTarget, Cond(396, 7)));  // unknown selector
+}
+
+TEST(CombatConditions, AChargedKillNeedsALivePlayerMeleeTarget) {
+  ExecutionRig rig;
+  rig.hooks.chargedKill = true;
+  EXPECT_TRUE(rig.Check(&Condition_ChargedKillTarget, Cond(397, 1)));
+  EXPECT_TRUE(rig.Check(&Condition_ChargedKillTarget, Cond(397, 0, true)));
+  rig.hooks.chargedKill = false;
+  EXPECT_FALSE(rig.Check(&Condition_ChargedKillTarget, Cond(397, 1)));
+  EXPECT_TRUE(rig.Check(&Condition_ChargedKillTarget, Cond(397, 0)));
+  // The linked instance does not count here; a target being removed does not either.
+  rig.hooks.chargedKill = true;
+  rig.hooks.linked = rig.linked;
+  rig.target->flags |= Instance::kQueuedForRemoval;
+  EXPECT_FALSE(rig.Check(&Condition_ChargedKillTarget, Cond(397, 1)));
+  rig.target->flags &= static_cast<uint16_t>(~Instance::kQueuedForRemoval);
+  rig.target->flags &= static_cast<uint16_t>(~Instance::kPlayerFlag);
+  EXPECT_FALSE(rig.Check(&Condition_ChargedKillTarget, Cond(397, 1)));
 }
 
 }  // namespace combat_conditions_test

@@ -116,7 +116,7 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   bool HasNetPlayer(zyn::Instance&) override { return netPlayer; }
   bool HasSpawnTransform(zyn::Instance&) override { return spawnTransform; }
   bool IsReviveComplete(zyn::Instance&) override { return reviveComplete; }
-  zyn::Instance* NetLinkedInstance(zyn::Instance&) override { return nullptr; }
+  zyn::Instance* NetLinkedInstance(zyn::Instance&) override { return linked; }
   bool IsListedObject(zyn::Instance&) override { return false; }
   bool IsEntry676Set(zyn::Instance&) override { return false; }
   zyn::Instance* FindReviveCandidate(zyn::Instance&) override { return nullptr; }
@@ -176,6 +176,7 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   std::vector<bool> locks;
   zyn::WeaponModeRecord weaponMode;
   int modeReads = 0;
+  zyn::Instance* linked = nullptr;  ///< her replicated player's linked instance
 };
 
 /// The condition rig with the hooks of the multiplayer, limb-lock and action conditions.
