@@ -197,6 +197,11 @@ constexpr StateHandlerRecord kController0States[] = {
     {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
     {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
      &ChannelSpeed_Apply},
+    // The first layer's blend inputs cleared, or following her drop below the reference height.
+    Running(3, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
+    Running(6, &ReferenceHeightBlend_Update, nullptr, &FirstLayerBlend_Clear, &ReferenceHeightBlend_Update),
+    Running(7, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
+    Running(14, &FirstLayerBlend_Clear, nullptr, nullptr, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
