@@ -26,6 +26,9 @@ constexpr float kRateLimitedDefault = 2.0f, kTurnFractionDefault = 1.0f, kJumpSt
 constexpr float kAtRest = 0.05f, kHalfTurn = 0.5f, kLargeSwing = 0.25f;
 constexpr float kFullTurnRadians = 6.2831855f;
 constexpr float kLowestSpeed = 0.001f;
+constexpr uint32_t kFirstLayer = 0;
+constexpr float kHeightBlendRange = 1000.0f;
+constexpr uint32_t kReferenceMark = 0;  // the first of her two fall reference heights
 
 float ClampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float Toward(float target, float old, float step) { return ClampTo(target, old - step, old + step); }
@@ -70,6 +73,10 @@ void TurnFraction(StateControl* ctx, bool jump) {
   layer->SetParameter(kParameter2, Toward(m, layer->Parameter(kParameter2), step));
 }
 
+StateAnimLayer* FirstLayer(const StateControl* ctx) {
+  return ctx->owner != nullptr ? GetStateControlOwner().Layer(*ctx->owner, kFirstLayer) : nullptr;
+}
+
 }  // namespace anim_parameters
 
 using namespace anim_parameters;
@@ -101,6 +108,21 @@ void ChannelSpeed_Apply(StateControl* ctx) {
     if (x < kLowestSpeed) x = kLowestSpeed;
   }
   layer->SetChannelSpeed(x);
+}
+
+void FirstLayerBlend_Clear(StateControl* ctx) {
+  StateAnimLayer* layer = FirstLayer(ctx);
+  if (layer == nullptr) return;
+  layer->SetParameter(kParameter0, 0.0f);
+  layer->SetParameter(kParameter1, 0.0f);
+}
+
+void ReferenceHeightBlend_Update(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  StateAnimLayer* layer = player != nullptr ? FirstLayer(ctx) : nullptr;
+  if (layer == nullptr) return;
+  const float drop = player->heightMarks[kReferenceMark] - ctx->owner->position.z;
+  layer->SetParameter(kParameter0, ClampTo(drop / kHeightBlendRange, 0.0f, 1.0f));
 }
 
 }  // namespace zyn

@@ -207,6 +207,11 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(346, nullptr, nullptr, &RopeRelease_Exit, nullptr),
     // The seize sync.
     UpdateOnly(183, &SeizeSync_Update),
+    // The first layer's blend inputs cleared, or following her drop below the reference height.
+    Running(3, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
+    Running(6, &ReferenceHeightBlend_Update, nullptr, &FirstLayerBlend_Clear, &ReferenceHeightBlend_Update),
+    Running(7, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
+    Running(14, &FirstLayerBlend_Clear, nullptr, nullptr, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {

@@ -1,7 +1,8 @@
 // The animation parameters from the stick and the channel speed: their binding in controllers
 // 0 and 1; the unit direction; the rate-limited direction (jumping at PreEnter); the turn
 // fraction that keeps its value with the stick at rest, never crosses the wrap during updates
-// but wraps at PreEnter; and the channel speed from entry 26 (at least 0.001, 1 for a bool).
+// but wraps at PreEnter; the channel speed from entry 26 (at least 0.001, 1 for a bool); and the
+// first layer's blend inputs cleared or following her drop below the reference height.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,42 @@ TEST(AnimParameterActivities, ChannelSpeedFromEntryTwentySix) {
   r.rig.SetBool(26, false);
   zyn::ChannelSpeed_Apply(r.rig.sc);
   EXPECT_FLOAT_EQ(r.Layer().speeds.back(), 1.0f);
+}
+
+TEST(AnimParameterActivities, FirstLayerBlendIsClearedOrFollowsTheDropBelowTheReferenceHeight) {
+  using Handler = zyn::StateHandler;
+  struct Binding {
+    int16_t entry;
+    Role role;
+    Handler handler;
+  };
+  const Binding bindings[] = {
+      {3, Role::kExit, &zyn::FirstLayerBlend_Clear},          {6, Role::kExit, &zyn::FirstLayerBlend_Clear},
+      {7, Role::kExit, &zyn::FirstLayerBlend_Clear},          {14, Role::kEnter, &zyn::FirstLayerBlend_Clear},
+      {6, Role::kEnter, &zyn::ReferenceHeightBlend_Update}, {6, Role::kUpdate, &zyn::ReferenceHeightBlend_Update},
+  };
+  for (const Binding& b : bindings) EXPECT_EQ(BoundHandler(0, b.entry, b.role), b.handler) << b.entry;
+  EXPECT_EQ(BoundHandler(0, 3, Role::kEnter), nullptr);
+
+  ParameterRig r;
+  r.Layer().parameters[1] = 0.4f;
+  r.Layer().parameters[2] = 0.6f;
+  r.Layer().parameters[3] = 0.8f;
+  zyn::FirstLayerBlend_Clear(r.rig.sc);
+  EXPECT_EQ(r.Layer().parameters[1], 0.0f);
+  EXPECT_EQ(r.Layer().parameters[2], 0.0f);
+  EXPECT_EQ(r.Layer().parameters[3], 0.8f);  // the third input is left alone
+
+  // reference height - her height, over 1000 units, within 0..1.
+  struct Case {
+    float reference, height, blend;
+  };
+  for (const Case& c : {Case{500.0f, 250.0f, 0.25f}, Case{0.0f, 100.0f, 0.0f}, Case{3000.0f, 0.0f, 1.0f}}) {
+    r.rig.player->heightMarks[0] = c.reference;
+    r.rig.hero->position.z = c.height;
+    zyn::ReferenceHeightBlend_Update(r.rig.sc);
+    EXPECT_NEAR(r.Layer().parameters[1], c.blend, 1e-6f) << c.reference << " " << c.height;
+  }
 }
 
 }  // namespace anim_parameter_activities_test
