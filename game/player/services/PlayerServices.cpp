@@ -34,6 +34,7 @@
 #include "game/player/services/PlayerCoverWorld.h"
 #include "game/player/services/PlayerAimClipWorld.h"
 #include "game/player/services/PlayerTwistRig.h"
+#include "game/player/services/PlayerMatchServices.h"
 
 namespace zyn {
 
@@ -253,6 +254,13 @@ ServiceSlot<PlayerAimClipWorld>& PlayerAimClipWorldSlot() {
 ServiceSlot<PlayerTwistRig>& PlayerTwistRigSlot() {
   static LeastPlayerTwistRig least;
   static ServiceSlot<PlayerTwistRig> slot(least);
+  return slot;
+}
+
+// The respawn fade-in's replicated player, rules and renderer, and the wall touch's elements.
+ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot() {
+  static LeastPlayerMatchServices least;
+  static ServiceSlot<PlayerMatchServices> slot(least);
   return slot;
 }
 
