@@ -40,6 +40,7 @@
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerLocomotion.h"
 #include "game/player/activities/TwistState.h"
+#include "game/player/activities/RespawnFadeState.h"
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/animation/CarryRecord.h"
@@ -811,6 +812,12 @@ class Player final : public InstanceUserData {
   CoverTrack coverTrack;
   // Her aim twist and reaction orientation (activities/FacingActivities.h).
   PlayerTwist twist;
+  // Her respawn fade-in, and the byte her death fade's exit and the respawn clear
+  // (activities/RespawnFade.h).
+  RespawnFadeIn respawnFade;
+  uint8_t deathPending = 0;
+  uint8_t deathFlag = 0;        ///< set by the death fade's Enter
+  uint32_t motionMode = 0;      ///< her motion-mode word (kDeathMotionBits added at death)
 
   // What her probe and action conditions and her ledge-grab timing prompt read and write
   // (game/player/conditions, game/player/activities).

@@ -37,6 +37,7 @@
 #include "game/player/services/PlayerWorldGravity.h"
 #include "game/player/services/PushPullHooks.h"
 #include "game/player/services/CombatConditionHooks.h"
+#include "game/player/services/PlayerMatchServices.h"
 
 namespace zyn {
 
@@ -277,6 +278,10 @@ ServiceSlot<PushPullHooks>& PushPullHooksSlot() {
 ServiceSlot<CombatConditionHooks>& CombatConditionHooksSlot() {
   static LeastCombatConditionHooks least;
   static ServiceSlot<CombatConditionHooks> slot(least);
+// The respawn fade-in's replicated player, rules and renderer, and the wall touch's elements.
+ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot() {
+  static LeastPlayerMatchServices least;
+  static ServiceSlot<PlayerMatchServices> slot(least);
   return slot;
 }
 

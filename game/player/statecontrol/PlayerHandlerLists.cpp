@@ -5,11 +5,14 @@
 #include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/activities/Cover.h"
+#include "game/player/activities/DeathFade.h"
 #include "game/player/activities/DodgeJump.h"
 #include "game/player/activities/EdgeActivities.h"
+#include "game/player/activities/EdgeMode.h"
 #include "game/player/activities/FacingActivities.h"
 #include "game/player/activities/FallDamage.h"
 #include "game/player/activities/HudPrompts.h"
+#include "game/player/activities/IncapacitatedTilt.h"
 #include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/activities/LedgeGrabTracking.h"
 #include "game/player/activities/MomentumDamping.h"
@@ -19,6 +22,7 @@
 #include "game/player/activities/PlayerFall.h"
 #include "game/player/activities/PushPull.h"
 #include "game/player/activities/QuickTurn.h"
+#include "game/player/activities/RespawnFade.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
 #include "game/player/activities/RopeRelease.h"
 #include "game/player/activities/SeizeSync.h"
@@ -26,6 +30,7 @@
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
+#include "game/player/activities/WallTouch.h"
 #include "game/player/activities/WeaponClip.h"
 #include "game/player/conditions/ButtonConditions.h"
 #include "game/player/conditions/CombatConditions.h"
@@ -94,7 +99,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(94, &Move_Entry94_Update, nullptr, nullptr, &Move_Entry94_Update),
     Running(95, &Move_Entry95_Update, nullptr, nullptr, &Move_Entry95_Update),
     // Edge deflection and the contact summary.
-    UpdateOnly(83, &MoveEdgeDeflect_Update),
+    Running(83, &MoveEdgeMode_Enter, nullptr, &MoveEdgeMode_Exit, &MoveEdgeDeflect_Update),
     UpdateOnly(100, &EdgeContacts_Update),
     // Turning, the attached-markup facings and the quick turn.
     Running(107, &Turn_Relative_Enter, nullptr, nullptr, &Turn_Relative_Update),
@@ -212,6 +217,13 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(6, &ReferenceHeightBlend_Update, nullptr, &FirstLayerBlend_Clear, &ReferenceHeightBlend_Update),
     Running(7, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
     Running(14, &FirstLayerBlend_Clear, nullptr, nullptr, nullptr),
+    // The respawn fade-in and the wall touch.
+    Running(240, &RespawnFadeIn_Enter, nullptr, nullptr, &RespawnFadeIn_Update),
+    UpdateOnly(259, &WallTouch_Update),
+    // The multiplayer death fade.
+    Running(237, &DeathFade_Enter, nullptr, &DeathFade_Exit, &DeathFade_Update),
+    // The downed player's body tilt.
+    UpdateOnly(234, &Incapacitated_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {

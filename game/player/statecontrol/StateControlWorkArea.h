@@ -12,6 +12,7 @@
 #include "game/player/activities/SlopeAngles.h"
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TwistState.h"
+#include "game/player/activities/DeathFadeState.h"
 #include "game/player/conditions/ConditionMarks.h"
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/conditions/StatusWorkArea.h"
@@ -83,6 +84,8 @@ struct StateControlWorkArea {
   TwistWorkArea twist;
   // The slope angles' two motion samples.
   SlopeSamples slopeSamples;
+  // The multiplayer death fade's.
+  DeathFadeState deathFade;
 };
 
 }  // namespace zyn

@@ -44,15 +44,15 @@ float BodyOpacity(const PlayerFadeCamera& camera, const Player& player) {
   return 1.0f;
 }
 
-// Her drawable and the items she holds take the opacity.
-void ApplyOpacity(Player& player, float opacity) {
+}  // namespace player_fading
+
+void SetPlayerOpacity(Player& player, float opacity) {
   PlayerFadeServices& services = GetPlayerFadeServices();
   services.SetOpacity(*player.instance, opacity);
   if (player.inventory == nullptr) return;
   for (Instance* item : {player.inventory->GetEquippedWeapon(), player.inventory->GetSecondaryWeapon()})
     if (item != nullptr) services.SetOpacity(*item, opacity);
 }
-}  // namespace player_fading
 
 float FadeRadius(float cameraHeading, float playerHeading) {
   const float d = (cameraHeading - playerHeading) / player_fading::kHalfTurns;
@@ -72,7 +72,7 @@ void PlayerList::FadeRemotePlayers(const PlayerFadeCamera& camera) {
       opacity = player_fading::BodyOpacity(camera, *player);
     if (opacity == player->fadeOpacity) continue;
     player->fadeOpacity = opacity;
-    player_fading::ApplyOpacity(*player, opacity);
+    SetPlayerOpacity(*player, opacity);
   }
 }
 

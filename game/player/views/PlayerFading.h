@@ -13,6 +13,7 @@
 namespace zyn {
 
 class Instance;
+class Player;
 
 /// The local player's camera as the fade reads it.
 struct PlayerFadeCamera {
@@ -39,6 +40,9 @@ class LeastPlayerFadeServices final : public PlayerFadeServices {
 
 ServiceSlot<PlayerFadeServices>& PlayerFadeServicesSlot();
 inline PlayerFadeServices& GetPlayerFadeServices() { return PlayerFadeServicesSlot().Get(); }
+
+/// Gives her drawable and the items she holds the opacity.
+void SetPlayerOpacity(Player& player, float opacity);
 
 /// The radius a player's body is tested with, seen from a camera of the heading: 25 seen
 /// from in front or behind, 15 from the side.

@@ -12,6 +12,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "game/player/activities/EdgeActivities.h"
+#include "game/player/activities/EdgeMode.h"
 #include "game/player/activities/VectorHistory.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
@@ -51,7 +52,7 @@ void AddEdge(zyn::Player& player, const Vector3& normal, float distance, const z
 TEST(EdgeActivities, TheyAreBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 83, Role::kUpdate), &zyn::MoveEdgeDeflect_Update);
   EXPECT_EQ(BoundHandler(0, 100, Role::kUpdate), &zyn::EdgeContacts_Update);
-  EXPECT_EQ(BoundHandler(0, 83, Role::kEnter), nullptr);
+  EXPECT_EQ(BoundHandler(0, 83, Role::kEnter), &zyn::MoveEdgeMode_Enter);  // the edge-mode flag beside it
 }
 
 TEST(EdgeActivities, PassOverEdgesDeflectOnlyInModeTwo) {
