@@ -278,6 +278,9 @@ ServiceSlot<PushPullHooks>& PushPullHooksSlot() {
 ServiceSlot<CombatConditionHooks>& CombatConditionHooksSlot() {
   static LeastCombatConditionHooks least;
   static ServiceSlot<CombatConditionHooks> slot(least);
+  return slot;
+}
+
 // The respawn fade-in's replicated player, rules and renderer, and the wall touch's elements.
 ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot() {
   static LeastPlayerMatchServices least;

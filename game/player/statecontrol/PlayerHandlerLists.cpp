@@ -205,15 +205,14 @@ constexpr StateHandlerRecord kController0States[] = {
     {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
     {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
      &ChannelSpeed_Apply},
-    // The slope angles.
-    Running(3, &SlopeAngles_Reset, nullptr, nullptr, &SlopeAngles_Update),
+    // The slope angles (entry 3 also clears the first layer's blend inputs as it exits).
+    Running(3, &SlopeAngles_Reset, nullptr, &FirstLayerBlend_Clear, &SlopeAngles_Update),
     Running(21, nullptr, nullptr, &SlopeAngles_Exit21, nullptr),
     // The rope release.
     Running(346, nullptr, nullptr, &RopeRelease_Exit, nullptr),
     // The seize sync.
     UpdateOnly(183, &SeizeSync_Update),
     // The first layer's blend inputs cleared, or following her drop below the reference height.
-    Running(3, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
     Running(6, &ReferenceHeightBlend_Update, nullptr, &FirstLayerBlend_Clear, &ReferenceHeightBlend_Update),
     Running(7, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
     Running(14, &FirstLayerBlend_Clear, nullptr, nullptr, nullptr),
