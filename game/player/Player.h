@@ -31,6 +31,7 @@
 #include "game/player/AttackerCooldown.h"
 #include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerModeRequest.h"
+#include "game/player/PlayerNavAreas.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerProbeList.h"
 #include "game/player/PlayerRecord.h"
@@ -849,6 +850,8 @@ class Player final : public InstanceUserData {
   // (microseconds) of the frames that control was down, for the script functions that read them.
   int32_t pressRecordControl = 0;
   Array<uint64_t> pressTimes;
+  // Her navigation areas, looked up on first use by the navigation code (game/npc).
+  PlayerNavAreas navAreas;
 
  private:
   friend class PlayerList;
