@@ -2,12 +2,32 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/instance/Instance.h"
+#include "game/npc/NpcLayer.h"
+#include "game/player/Player.h"
 
 namespace zyn {
+
+void GetPlayerNavArea(bfx::AreaHandle* out, Player& player, uint32_t queryIndex) {
+  out->Reset();
+  if (queryIndex >= PlayerNavAreas::kQueries || player.instance == nullptr) return;
+  uint32_t& kept = player.navAreas.areaIds[queryIndex];
+  if (kept == 0) {
+    bfx::AreaHandle found;
+    GetAIMiddleware().GetNavAreaAtPosition(&found, player.instance->position, queryIndex,
+                                           kCharacterNavAreaHeightRange);
+    kept = found.areaId;
+  }
+  out->areaId = kept;
+}
 
 void GetCharacterNavArea(bfx::AreaHandle* out, const Instance* character, uint32_t queryIndex) {
   out->Reset();
   if (character == nullptr) return;
+  if (Player* player = Player::Of(character)) {
+    GetPlayerNavArea(out, *player, queryIndex);
+    return;
+  }
+  if ((character->flags & Instance::kNpcFlag) != 0 && GetNpcLayer().GetMoverArea(*character, out)) return;
   GetAIMiddleware().GetNavAreaAtPosition(out, character->position, queryIndex, kCharacterNavAreaHeightRange);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The NPC layer until NPC behaviour is built: it does nothing.
+// The NPC layer until NPC behaviour is built: it does nothing, and no NPC has a mover.
 
 #include "game/npc/NpcLayer.h"
 
@@ -14,6 +14,7 @@ class LeastNpcLayer final : public NpcLayer {
   void Reset() override {}
   bool IsCorpseSenseTableFilled() const override { return false; }
   void ClearCorpseSenseTable() override {}
+  bool GetMoverArea(const Instance&, bfx::AreaHandle*) override { return false; }
 };
 
 }  // namespace zyn

@@ -17,6 +17,8 @@
 
 namespace zyn {
 
+class Instance;
+
 /// Phase numbers of the frame's phase markers.
 constexpr int32_t kNpcPhaseAnimation = 0;
 constexpr int32_t kNpcPhaseInstancesFromBodies = 16;
@@ -37,6 +39,9 @@ class NpcLayer {
   /// True once the corpse-sense table has been filled.
   virtual bool IsCorpseSenseTableFilled() const = 0;
   virtual void ClearCorpseSenseTable() = 0;
+  /// The area under the NPC's mover into `out` (a counted reference); false when the
+  /// instance has no NPC mover.
+  virtual bool GetMoverArea(const Instance& npc, bfx::AreaHandle* out) = 0;
 };
 
 /// The slot of the NPC layer in force (the least one until another is installed).

@@ -31,6 +31,7 @@
 #include "game/player/AttackerCooldown.h"
 #include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerModeRequest.h"
+#include "game/player/PlayerNavAreas.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerProbeList.h"
 #include "game/player/PlayerRecord.h"
@@ -862,6 +863,8 @@ class Player final : public InstanceUserData {
   InstanceHandle traversalLockInstance{0, 0};  ///< {0, 0}: none
   // Her rope arrow: the projectile whose rope she holds; the Exit of entry 346 ends it.
   InstanceHandle ropeArrow{0, 0};  ///< {0, 0}: none
+  // Her navigation areas, looked up on first use by the navigation code (game/npc).
+  PlayerNavAreas navAreas;
 
  private:
   friend class PlayerList;

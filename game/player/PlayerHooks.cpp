@@ -4,12 +4,14 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/melee/MeleeItemDeactivation.h"
 
 namespace zyn {
 
 void InstallPlayerHooks(WorldLayer& world) {
   world.SetInstanceLookups(&FindHudInstanceByName, &FindPlayerInstance);
   MarkupGeometry::InstallMarkupSlopeTests();
+  InstallMeleeItemDeactivation();
 }
 
 Instance* FindPlayerInstance(int32_t index) {

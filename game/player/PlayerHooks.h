@@ -1,6 +1,7 @@
 #pragma once
 // What the player layer hands the world at game initialisation: the HUD's lookup of an
-// instance by name, the lookup of a player's instance, and the markup slope tests.
+// instance by name, the lookup of a player's instance, the markup slope tests, and the melee
+// listener of the inventory's slot deactivation.
 //
 //   zyn::InstallPlayerHooks(zyn::GetWorldLayer());
 
@@ -11,7 +12,8 @@ namespace zyn {
 class Instance;
 class WorldLayer;
 
-/// Installs both lookups in the world and the markup slope tests (MarkupGeometry.h).
+/// Installs both lookups in the world, the markup slope tests (MarkupGeometry.h) and the
+/// melee listener of the inventory (MeleeItemDeactivation.h).
 void InstallPlayerHooks(WorldLayer& world);
 /// The instance of player `index` of the player layer, or null.
 Instance* FindPlayerInstance(int32_t index);

@@ -175,6 +175,7 @@ class QuietNpcLayer : public zyn::NpcLayer {
   void Reset() override {}
   bool IsCorpseSenseTableFilled() const override { return false; }
   void ClearCorpseSenseTable() override {}
+  bool GetMoverArea(const zyn::Instance&, bfx::AreaHandle*) override { return false; }
 };
 
 class QuietMultibodyClient : public zyn::MultibodySystem {

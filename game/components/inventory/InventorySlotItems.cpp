@@ -4,6 +4,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/inventory/HeldItemDeactivation.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/ItemDefinitionData.h"
@@ -126,6 +127,7 @@ void InventorySlotItems::EquipAll(InventoryComponent& inventory, Instance* sourc
   for (uint32_t i = 0; i < itemCount; ++i) {
     if (Instance* item = ItemInstance(i)) ApplyMemberState(*item, &inventory, source, value, holsterPath, false);
   }
+  if (inventory.owner != nullptr) GetHeldItemDeactivation().ItemsDeactivated(*inventory.owner);
   if (Instance* player = PlayerWithWeaponSlot(inventory, *this)) {
     GetItemWeaponAccess().ClearBurst(*Representative());
     GetInventoryNotices().PlayerWeaponDrawn(*player);

@@ -163,8 +163,12 @@ void PlayerCombat::UpdateTarget() {
 
 void PlayerCombat::SetAttack(const CombatAttack* attack) {
   currentAttack = attack;
+  FollowAttack(attack != nullptr);
+}
+
+void PlayerCombat::FollowAttack(bool attacking) {
   CombatSenses& senses = GetCombatSenses();
-  if (attack != nullptr) {
+  if (attacking) {
     LockSenseOne(senses.CurrentTarget(player, kMeleeSense));
     return;
   }

@@ -120,6 +120,9 @@ class PlayerCombat {
   Instance* GetSenseTarget(int32_t index);
   /// The current attack (null: none) locks or unlocks sense 1, and the melee lunge set-up is reset.
   void SetAttack(const CombatAttack* attack);
+  /// The melee sense follows the start (true) or end of an attack: sense 1 locks on its
+  /// current target, or unlocks unless combat byte bit 7 keeps it and forgets its lock target.
+  void FollowAttack(bool attacking);
   /// Locks sense 1 for an attack on `entry` (null: unlocks it) unless combat byte bit 7 keeps it.
   void LockSenseOne(Instance* entry);
   /// Clears the melee lock and the sense lock, and sense 0's lock.

@@ -24,6 +24,9 @@ inline constexpr int16_t kEntryKeepAttack = 426;
 inline constexpr const char* kMeleeMoveActiveId = "melee_move_active_id";
 /// The `SetAttackActiveFlag` key that picks every collision selection.
 inline constexpr uint32_t kEverySelection = 2;
+/// The key of the selections that strike with both carried items: the ones the inventory
+/// switches off when it takes a slot's items out of use.
+inline constexpr uint32_t kCarriedItemsSelection = 0;
 
 void MeleeAttack_Enter(StateControl* control);
 void MeleeAttack_Continue(StateControl* control);

@@ -12,10 +12,12 @@
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/MeleeDamageRecord.h"
+#include "game/player/melee/MeleeLunge.h"
 #include "game/player/services/MeleeNetwork.h"
 #include "game/player/services/MeleeNpcs.h"
 #include "game/player/services/PlayerNetwork.h"
@@ -109,6 +111,9 @@ const MeleeAttack* GetCurrentMeleeAttack(Instance* character) {
 void SetCurrentMeleeAttack(Instance* character, const MeleeAttack* attack) {
   if (Player* player = MeleePlayerOf(character)) {
     player->melee.currentAttack = attack;
+    if (player->combat != nullptr) player->combat->FollowAttack(attack != nullptr);
+    // A new attack starts with no lunge position until its lunge places one.
+    PlaceLungeTarget(character, attack, nullptr, Vector3{});
   } else if (MeleeNpcOf(character) != nullptr) {
     GetMeleeNpcs().SetCurrentAttack(*character, attack);
   }

@@ -35,7 +35,8 @@ inline constexpr const char* kMutualHitEvent = "evMeleeContact_MutualMeleeHit";
 /// The character's current attack: a deciding player's combat attack, a replica's replicated
 /// one, an NPC's; null for none and for other instances.
 const MeleeAttack* GetCurrentMeleeAttack(Instance* character);
-/// Makes the attack (null: none) the current one of a player or an NPC.
+/// Makes the attack (null: none) the current one of a player or an NPC. A player's melee sense
+/// follows it and her lunge position is cleared (enabled 0.0).
 void SetCurrentMeleeAttack(Instance* character, const MeleeAttack* attack);
 /// The damage at the game's difficulty, truncated toward zero (alias MeleeAttack::GetDamage).
 int32_t GetMeleeAttackDamage(const MeleeAttack& attack);

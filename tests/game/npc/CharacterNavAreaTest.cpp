@@ -1,4 +1,5 @@
-// The navigation area of a character: asked of the middleware at the character's position.
+// The navigation area of a character: a player's own area per query, kept once found; the
+// area under an NPC's mover; else the middleware's area at the character's position.
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,14 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/CharacterNavArea.h"
+#include "game/npc/NpcLayer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace {
 
-/// Names area 7 under any position and keeps what it was asked.
+/// Names area `area` under any position (none when 0) and keeps what it was asked.
 class FakeNavigation final : public zyn::AIMiddleware {
  public:
   void StartEngineSide(zyn::AITypeRegistration) override {}
@@ -21,12 +26,31 @@ class FakeNavigation final : public zyn::AIMiddleware {
     asked_position = position;
     asked_query = queryIndex;
     asked_range = heightRange;
-    out->areaId = 7;
+    out->areaId = area;
   }
+  uint32_t area = 7;
   int asked = 0;
   zyn::Vector3 asked_position = {};
   uint32_t asked_query = 0;
   float asked_range = 0.0f;
+};
+
+/// Gives the instance it names a mover standing in area 9.
+class MoverNpcs final : public zyn::NpcLayer {
+ public:
+  void MarkPhase(const char*, int32_t) override {}
+  void LocomotionStep(float) override {}
+  void CorpseSenseStep() override {}
+  void ResetCounters() override {}
+  void Reset() override {}
+  bool IsCorpseSenseTableFilled() const override { return false; }
+  void ClearCorpseSenseTable() override {}
+  bool GetMoverArea(const zyn::Instance& npc, bfx::AreaHandle* out) override {
+    if (&npc != withMover) return false;
+    out->areaId = 9;
+    return true;
+  }
+  const zyn::Instance* withMover = nullptr;
 };
 
 TEST(CharacterNavAreaTest, AskedAtTheCharactersPositionOrNone) {
@@ -42,10 +66,66 @@ TEST(CharacterNavAreaTest, AskedAtTheCharactersPositionOrNone) {
   npc.flags = zyn::Instance::kNpcFlag;
   npc.position = {4.0f, 5.0f, 6.0f, 0.0f};
   zyn::GetCharacterNavArea(&area, &npc, 2);
-  EXPECT_EQ(area.areaId, 7u);
+  EXPECT_EQ(area.areaId, 7u) << "an NPC without a mover is asked at its position";
   EXPECT_EQ(navigation.asked_position.y, 5.0f);
   EXPECT_EQ(navigation.asked_query, 2u);
   EXPECT_EQ(navigation.asked_range, zyn::kCharacterNavAreaHeightRange);
+}
+
+TEST(CharacterNavAreaTest, AnNpcWithAMoverStandsInItsMoversArea) {
+  FakeNavigation navigation;
+  MoverNpcs npcs;
+  zyn::ScopedService<zyn::AIMiddleware> use(zyn::AIMiddlewareSlot(), navigation);
+  zyn::ScopedService<zyn::NpcLayer> useNpcs(zyn::NpcLayerSlot(), npcs);
+  zyn::Instance npc;
+  npc.flags = zyn::Instance::kNpcFlag;
+  npcs.withMover = &npc;
+  bfx::AreaHandle area;
+  zyn::GetCharacterNavArea(&area, &npc, 0);
+  EXPECT_EQ(area.areaId, 9u);
+  EXPECT_EQ(navigation.asked, 0);
+  // The same instance without the NPC flag is no NPC: its position is asked.
+  npc.flags = 0;
+  zyn::GetCharacterNavArea(&area, &npc, 0);
+  EXPECT_EQ(area.areaId, 7u);
+}
+
+TEST(CharacterNavAreaTest, APlayerKeepsTheAreaOfEachQueryOnceFound) {
+  FakeNavigation navigation;
+  zyn::ScopedService<zyn::AIMiddleware> use(zyn::AIMiddlewareSlot(), navigation);
+  test::InstanceWorld world;
+  zyn::GetPlayerList().Clear();
+  zyn::Instance& hero = world.Add(7);
+  hero.position = {10.0f, 20.0f, 30.0f, 0.0f};
+  zyn::Player& player = *zyn::GetPlayerList().CreatePlayer(hero);
+
+  // Nothing found is not kept: the next ask looks again.
+  navigation.area = 0;
+  bfx::AreaHandle area;
+  zyn::GetCharacterNavArea(&area, &hero, 3);
+  EXPECT_FALSE(area.IsSet());
+  navigation.area = 12;
+  zyn::GetCharacterNavArea(&area, &hero, 3);
+  EXPECT_EQ(area.areaId, 12u);
+  EXPECT_EQ(navigation.asked_query, 3u);
+  EXPECT_EQ(navigation.asked_position.z, 30.0f);
+  EXPECT_EQ(navigation.asked, 2);
+
+  // Found once, kept: the middleware is not asked again, even after she moves.
+  navigation.area = 13;
+  hero.position = {500.0f, 0.0f, 0.0f, 0.0f};
+  zyn::GetCharacterNavArea(&area, &hero, 3);
+  EXPECT_EQ(area.areaId, 12u);
+  EXPECT_EQ(navigation.asked, 2);
+  // Another query has its own area.
+  zyn::GetCharacterNavArea(&area, &hero, 0);
+  EXPECT_EQ(area.areaId, 13u);
+  // Queries past her seven have none.
+  area.areaId = 5;
+  zyn::GetPlayerNavArea(&area, player, zyn::PlayerNavAreas::kQueries);
+  EXPECT_FALSE(area.IsSet());
+  EXPECT_EQ(navigation.asked, 3);
+  zyn::GetPlayerList().Clear();
 }
 
 TEST(CharacterNavAreaTest, TheLeastMiddlewareFindsNoArea) {

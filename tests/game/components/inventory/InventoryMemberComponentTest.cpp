@@ -13,6 +13,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceActivationParts.h"
 #include "engine/instance/uber/UberObjectComposite.h"
+#include "game/components/inventory/HeldItemDeactivation.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 
@@ -318,6 +319,28 @@ TEST_F(MemberStates, PlayerHearsOfItsWeaponSlotStowedAndDrawnOnly) {
   EXPECT_EQ(notices.told, (std::vector<N::Notice>{{N::kWeaponStowed, 0}, {N::kWeaponDrawn, 0}}))
       << "the rope's slot and the NPC's bow tell no player";
   EXPECT_EQ(Member(npcBow).state, MemberState::kEquipped);
+}
+
+// Keeps the owners told that a slot's items went out of use.
+class DeactivationLog final : public zyn::HeldItemDeactivation {
+ public:
+  void ItemsDeactivated(Instance& owner) override { owners.push_back(&owner); }
+  std::vector<Instance*> owners;
+};
+
+TEST_F(MemberStates, EquippingASlotTellsItsOwnerTheItemsWentOutOfUseStowingDoesNot) {
+  DeactivationLog log;
+  zyn::ScopedService<zyn::HeldItemDeactivation> useLog(zyn::HeldItemDeactivationSlot(), log);
+  InventoryComponent& hero = Character(1);
+  Instance& sword = Item(10, 300, Definition(PlainItem(1)));
+  hero.AddItem(&sword, true);
+  log.owners.clear();
+  hero.ActivateSlot(300);
+  EXPECT_TRUE(log.owners.empty()) << "items coming into use tell nothing";
+  hero.EquipSlot(300);
+  EXPECT_EQ(log.owners, std::vector<Instance*>{hero.owner});
+  hero.EquipSlot(0);
+  EXPECT_EQ(log.owners.size(), 1u) << "key 0 names no slot";
 }
 
 TEST_F(MemberStates, StowingASlotLeavesItemsWhoseHolderLacksTheirTraits) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/combat/CombatSenses.h"
+#include "game/player/melee/MeleeAttack.h"
+#include "game/player/melee/MeleeAttackRules.h"
 #include "tests/game/player/combat/CombatRig.h"
 
 namespace player_combat_test {
@@ -230,6 +232,35 @@ TEST_F(PlayerCombatTest, TheMeleeTargetStepPublishesTheAngleAndTheLungePoint) {
   senses.senses[PlayerCombat::kMeleeSense].target = nullptr;
   combat.UpdateMeleeTarget();
   EXPECT_FALSE(zyn::VariableRef::MakeInstanceVariable(*rig.hero, "has_melee_target").GetBool());
+}
+
+TEST_F(PlayerCombatTest, HerCurrentMeleeAttackLocksTheMeleeSenseAndClearsHerLunge) {
+  zyn::Instance& enemy = rig.AddEnemy(30, 100.0f);
+  ScriptedSenses::Sense& melee = senses.senses[PlayerCombat::kMeleeSense];
+  melee.target = &enemy;
+  zyn::VariableRef enabled = zyn::VariableRef::MakeInstanceVariable(*rig.hero, "player_melee_lunge_enabled");
+  enabled.SetFloat(1.0f);
+  PlayerCombat& combat = Combat();
+  const zyn::MeleeAttack attack{};
+
+  zyn::SetCurrentMeleeAttack(rig.hero, &attack);
+  EXPECT_EQ(zyn::GetCurrentMeleeAttack(rig.hero), &attack);
+  EXPECT_EQ(melee.lockBests, 1);
+  EXPECT_EQ(combat.senseOneLockTarget, enemy.handle);
+  EXPECT_EQ(enabled.GetFloat(), 0.0f) << "a new attack has no lunge position until its lunge places one";
+
+  zyn::SetCurrentMeleeAttack(rig.hero, nullptr);
+  EXPECT_EQ(zyn::GetCurrentMeleeAttack(rig.hero), nullptr);
+  EXPECT_EQ(melee.unlocks, 1);
+  EXPECT_FALSE(combat.senseOneLockTarget.IsSet());
+
+  // Combat byte bit 7 keeps the sense as it is; the lock target still follows the attack.
+  combat.combatByte |= PlayerCombat::kSenseOneKept;
+  zyn::SetCurrentMeleeAttack(rig.hero, &attack);
+  zyn::SetCurrentMeleeAttack(rig.hero, nullptr);
+  EXPECT_EQ(melee.lockBests, 1);
+  EXPECT_EQ(melee.unlocks, 1);
+  EXPECT_FALSE(combat.senseOneLockTarget.IsSet());
 }
 
 }  // namespace player_combat_test

@@ -12,6 +12,7 @@
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeAttackTree.h"
+#include "game/player/melee/MeleeItemDeactivation.h"
 #include "engine/core/math/Angles.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "game/player/Player.h"
@@ -121,6 +122,21 @@ TEST(MeleeAttackActivity, ExitInsideTheWindowClosesIt) {
   zyn::MeleeAttack_Exit(left.m.control);
   EXPECT_FALSE(BoolOf(*left.m.attacker, "test_attack_active"));
   EXPECT_EQ(left.m.control->work.melee.attackActive, 0);
+}
+
+TEST(MeleeAttackActivity, TheInventoryPuttingItemsAwayEndsTheStrikeOfTheCurrentAttack) {
+  ActivityRig r({WindowedAttack()});
+  zyn::MeleeItemDeactivation listener;
+  zyn::ScopedService<zyn::HeldItemDeactivation> use(zyn::HeldItemDeactivationSlot(), listener);
+  zyn::Instance& attacker = *r.m.attacker;
+  zyn::GetHeldItemDeactivation().ItemsDeactivated(attacker);
+  EXPECT_FALSE(BoolOf(attacker, "test_attack_active")) << "no current attack: nothing to end";
+  zyn::MeleeAttack_Enter(r.m.control);
+  r.UpdateAt(6.0f);
+  ASSERT_TRUE(BoolOf(attacker, "test_attack_active"));
+  zyn::GetHeldItemDeactivation().ItemsDeactivated(attacker);
+  EXPECT_FALSE(BoolOf(attacker, "test_attack_active"));
+  EXPECT_EQ(r.m.npcs.attacks[&attacker], r.m.Attack(0)) << "the attack itself goes on";
 }
 
 TEST(MeleeAttackActivity, ContinueRestartsWithoutCountingAgain) {

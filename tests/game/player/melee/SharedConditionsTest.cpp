@@ -19,6 +19,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/weapons/WeaponComponentArray.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/components/RagdollComponent.h"
@@ -34,6 +35,8 @@
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tools/packer/objects/InventoryDataWriter.h"
+#include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tools/packer/objects/WeaponDataWriter.h"
 
 namespace {
 
@@ -467,6 +470,19 @@ TEST_F(SharedConditionsTest, HeldItemOfAnNpc) {
   EXPECT_TRUE(Check(zyn::Condition_HeldItemCanInteract, Cond(524, 0)));
   EXPECT_FALSE(Check(zyn::Condition_HeldItemUseKey, Cond(521, 7, true)));
   EXPECT_FALSE(Check(zyn::Condition_HeldItemUseMode, Cond(523, 0)));
+
+  // A held weapon: its weapon component makes entry 519 true.
+  zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+  packer::ByteLayout layout;
+  packer::AppendWeaponData(layout, packer::WeaponDataContents{});
+  test::LowPlacedLayout weaponData(layout);
+  ASSERT_NE(zyn::CreateWeaponComponent(item.handle.slotIndex, item.handle.uniqueId,
+                                       weaponData.As<zyn::WeaponData>(0)),
+            nullptr);
+  EXPECT_TRUE(Check(zyn::Condition_HeldItemIsWeapon, Cond(519, 1)));
+  EXPECT_FALSE(Check(zyn::Condition_HeldItemIsWeapon, Cond(519, 0)));
+  EXPECT_FALSE(Check(zyn::Condition_HeldItemIsWeapon, Cond(519, 1, true)));
+  zyn::WeaponComponentArray().Construct("WeaponComponentArray");
 }
 
 TEST_F(SharedConditionsTest, InventoryHandleTableAndFlagByte) {
@@ -515,6 +531,36 @@ TEST_F(SharedConditionsTest, InventoryHandleTableAndFlagByte) {
   EXPECT_TRUE(Check(zyn::Condition_InventoryFindsItem, Cond(556, 99, true, 61)));
   EXPECT_FALSE(Check(zyn::Condition_InventoryCanUseItem, Cond(555, 99, true, 50)));
   EXPECT_FALSE(Check(zyn::Condition_InventoryItemStowed, Cond(557, 99, true, 50)));
+
+  // An item of type 4 under slot key 300: found by type and by key, usable while its slot is
+  // held, stowed once the slot is activated.
+  zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+  packer::ItemDefinitionContents contents;
+  contents.fields.itemKind = 4;
+  contents.fields.stowed = packer::PlainStateRecord();
+  contents.fields.equipped = packer::PlainStateRecord();
+  contents.fields.holstered = packer::PlainStateRecord();
+  packer::ByteLayout itemLayout;
+  packer::AppendItemDefinition(itemLayout, contents);
+  test::LowPlacedLayout definition(itemLayout);
+  zyn::ObjectData swordObject;
+  swordObject.objectId = 300;
+  swordObject.objectType = 300;
+  zyn::Instance& sword = m.rig.world.Add(5);
+  sword.objectData = &swordObject;
+  ASSERT_NE(zyn::CreateInventoryMemberComponent(sword, definition.As<zyn::ItemDefinition>(0)), nullptr);
+  ASSERT_EQ(inventory->AddItem(&sword, true), &sword);
+  EXPECT_TRUE(Check(zyn::Condition_InventoryFindsItem, Cond(556, 4, false, 50)));
+  EXPECT_TRUE(Check(zyn::Condition_InventoryCanUseItem, Cond(555, 4, false, 50)));
+  EXPECT_TRUE(Check(zyn::Condition_InventoryCanUseItem, Cond(555, 300, false, 61)));
+  EXPECT_FALSE(Check(zyn::Condition_InventoryCanUseItem, Cond(555, 4, true, 50)));
+  EXPECT_FALSE(Check(zyn::Condition_InventoryItemStowed, Cond(557, 4, false, 50))) << "taken items are equipped";
+  EXPECT_TRUE(Check(zyn::Condition_InventoryItemStowed, Cond(557, 4, true, 50)));
+  inventory->ActivateSlot(300);
+  EXPECT_TRUE(Check(zyn::Condition_InventoryItemStowed, Cond(557, 300, false, 61)));
+  EXPECT_FALSE(Check(zyn::Condition_InventoryItemStowed, Cond(557, 4, true, 50)));
+  zyn::RemoveInventoryComponent(*m.attacker);
+  zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
 }
 
 // --- A player owner -----------------------------------------------------------------------------

@@ -1,0 +1,16 @@
+#pragma once
+// The navigation areas the player stands in, one per navigation query, as the navigation
+// named them when first asked (the navigation code above the player layer fills them: see
+// game/npc/CharacterNavArea.h). An id of 0 names no area and is asked again.
+
+#include <cstdint>
+
+namespace zyn {
+
+struct PlayerNavAreas {
+  /// The navigation queries a player keeps an area for; higher indices have none.
+  static constexpr uint32_t kQueries = 7;
+  uint32_t areaIds[kQueries] = {};
+};
+
+}  // namespace zyn
