@@ -11,6 +11,7 @@
 #include "game/player/activities/AimClipState.h"
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TwistState.h"
+#include "game/player/activities/WeaponActivitiesState.h"
 #include "game/player/conditions/ConditionMarks.h"
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/conditions/StatusWorkArea.h"
@@ -80,6 +81,8 @@ struct StateControlWorkArea {
   AimClipState aimClip;
   // The head and aim twist angles.
   TwistWorkArea twist;
+  // The weapon activities' weapon byte and stored slot key.
+  WeaponActivitiesState weapon;
 };
 
 }  // namespace zyn
