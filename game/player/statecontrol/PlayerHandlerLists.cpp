@@ -31,6 +31,7 @@
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
 #include "game/player/activities/WallTouch.h"
+#include "game/player/activities/WeaponActivities.h"
 #include "game/player/activities/WeaponClip.h"
 #include "game/player/conditions/ButtonConditions.h"
 #include "game/player/conditions/CombatConditions.h"
@@ -223,6 +224,16 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(237, &DeathFade_Enter, nullptr, &DeathFade_Exit, &DeathFade_Update),
     // The downed player's body tilt.
     UpdateOnly(234, &Incapacitated_Update),
+    // Weapon activities: equip, holster, the bow, the stored slot and the carried portable.
+    Running(292, &Weapon_Equip_Enter, &Weapon_Equip_Enter, nullptr, nullptr),
+    EnterOnly(293, &Weapon_EquipIfNone_Enter),
+    Running(297, nullptr, nullptr, &Weapon_Holster_Exit, nullptr),
+    Running(298, nullptr, nullptr, &Weapon_HolsterSelected_Exit, nullptr),
+    Running(299, &Weapon_WantBow_Enter, &Weapon_WantBow_Enter, &Weapon_WantBow_Exit, nullptr),
+    Running(300, &Weapon_BowIfEmpty_Enter, &Weapon_BowIfEmpty_Enter, &Weapon_BowIfEmpty_Exit, nullptr),
+    EnterOnly(302, &Weapon_StoreSlot_Enter),
+    Running(303, nullptr, nullptr, &Weapon_RestoreSlot_Exit, nullptr),
+    EnterOnly(309, &Weapon_TellPortable_Enter),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -420,6 +431,20 @@ constexpr StateHandlerRecord kController1States[] = {
     {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
     {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
      &ChannelSpeed_Apply},
+    // Weapon activities: equip, holster, the bow, the stored slot, the slot in use's holster,
+    // the carried portable, another weapon with ammunition and the held fire control.
+    Running(292, &Weapon_Equip_Enter, &Weapon_Equip_Enter, nullptr, nullptr),
+    EnterOnly(293, &Weapon_EquipIfNone_Enter),
+    EnterOnly(295, &Weapon_ActivateSlot_Enter),
+    Running(297, nullptr, nullptr, &Weapon_Holster_Exit, nullptr),
+    Running(298, nullptr, nullptr, &Weapon_HolsterSelected_Exit, nullptr),
+    Running(299, &Weapon_WantBow_Enter, &Weapon_WantBow_Enter, &Weapon_WantBow_Exit, nullptr),
+    Running(300, &Weapon_BowIfEmpty_Enter, &Weapon_BowIfEmpty_Enter, &Weapon_BowIfEmpty_Exit, nullptr),
+    Running(303, nullptr, nullptr, &Weapon_RestoreSlot_Exit, nullptr),
+    Running(307, &Weapon_RefreshSlot_Enter, &Weapon_RefreshSlot_Enter, &Weapon_RefreshSlot_Exit, nullptr),
+    EnterOnly(309, &Weapon_TellPortable_Enter),
+    EnterOnly(321, &Weapon_FindWithAmmo_Enter),
+    Running(289, nullptr, nullptr, &Weapon_FireHeld_Exit, &Weapon_FireHeld_Update),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {

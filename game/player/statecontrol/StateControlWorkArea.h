@@ -13,6 +13,7 @@
 #include "game/player/activities/SlopeAngles.h"
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TwistState.h"
+#include "game/player/activities/WeaponActivitiesState.h"
 #include "game/player/conditions/ConditionMarks.h"
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/conditions/StatusWorkArea.h"
@@ -86,6 +87,8 @@ struct StateControlWorkArea {
   SlopeSamples slopeSamples;
   // The multiplayer death fade's.
   DeathFadeState deathFade;
+  // The weapon activities' weapon byte and stored slot key.
+  WeaponActivitiesState weapon;
 };
 
 }  // namespace zyn

@@ -72,6 +72,14 @@ std::vector<Binding> Registry() {
     rows.push_back({3, e, Role::kCondition, "player conditions"});
   for (uint32_t c : {0u, 1u}) rows.push_back({c, 343, Role::kCondition, "variable conditions"});
   rows.push_back({1, 296, Role::kEnter, "chosen inventory item"});
+  // The weapon activities.
+  for (uint32_t c : {0u, 1u}) {
+    for (int32_t e : {292, 293, 299, 300, 309}) rows.push_back({c, e, Role::kEnter, "weapon activities"});
+    for (int32_t e : {297, 298, 299, 300, 303}) rows.push_back({c, e, Role::kExit, "weapon activities"});
+  }
+  rows.push_back({0, 302, Role::kEnter, "weapon activities"});
+  for (int32_t e : {295, 307, 321}) rows.push_back({1, e, Role::kEnter, "weapon activities"});
+  rows.push_back({1, 289, Role::kUpdate, "weapon activities"});
   return rows;
 }
 
