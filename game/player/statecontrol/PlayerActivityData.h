@@ -12,6 +12,7 @@
 #include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/melee/HeldItem.h"
+#include "game/player/grapple/GrappleActivityState.h"
 
 namespace zyn {
 
@@ -29,6 +30,9 @@ struct PlayerActivityData {
   // The held item the shared-set conditions and activities read (game/player/melee).
   HeldItemBlock heldItem;
   BlendToTargetMove blendToTarget;  ///< the blend-to-target move of entry 102
+
+  // The grapple and rope handlers' fields (game/player/grapple).
+  GrappleActivityState grapple;
 };
 
 }  // namespace zyn

@@ -43,6 +43,9 @@
 #include "game/player/conditions/StickConditions.h"
 #include "game/player/conditions/TimingConditions.h"
 #include "game/player/conditions/TransitionActionConditions.h"
+#include "game/player/grapple/GrappleActivities.h"
+#include "game/player/grapple/GrappleConditions.h"
+#include "game/player/grapple/GrappleSwing.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/HangOffsets.h"
@@ -234,6 +237,18 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(302, &Weapon_StoreSlot_Enter),
     Running(303, nullptr, nullptr, &Weapon_RestoreSlot_Exit, nullptr),
     EnterOnly(309, &Weapon_TellPortable_Enter),
+    // The grapple and its rope: letting go, the reel, the drag, the swing start, the layer speeds.
+    EnterOnly(127, &Grapple_Release_Enter),
+    Running(133, nullptr, nullptr, &Grapple_StopReel_Exit, &Grapple_Reel_Update),
+    Running(134, nullptr, nullptr, &Grapple_RopeDrag_Exit, &Grapple_RopeDrag_Update),
+    Running(135, &Grapple_SwingStart_Enter, nullptr, &Grapple_SwingStart_Exit, nullptr),
+    Running(139, nullptr, nullptr, &Grapple_LayerSpeed_Exit, nullptr),
+    Running(145, nullptr, nullptr, &Grapple_KeepMotionParameter_Exit, nullptr),
+    Running(140, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    Running(141, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    Running(142, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    Running(143, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    EnterOnly(126, &Grapple_FaceVelocity),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -278,6 +293,9 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {532, &CameraRecordProperty}, {533, &CameraRecordProperty},
     // Ledge movement: the reattach along the ledge.
     {130, &Ledge_Reattach},
+    // The grapple's state flags, the activity flag and the levelling.
+    {361, &Grapple_StateFlag1}, {365, &Grapple_StateFlag100}, {366, &Grapple_SetActivityFlag20000},
+    {699, &Player_Level}, {367, &Grapple_SetLaunchVelocity},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController0Conditions[] = {
@@ -415,6 +433,19 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {459, 47, &Condition_CombatStatusInt2}, {461, 47, &Condition_CombatStatus5}, {462, 47, &Condition_CombatStatus4},
     // Executions: she may execute her victim; the execution is a charged kill.
     {396, 47, &Condition_CanExecuteTarget}, {397, 47, &Condition_ChargedKillTarget},
+    // The grapple, its rope and her grapple fields.
+    Condition(278, &Grapple_IsOut), Condition(279, &Grapple_IsAttached), Condition(280, &Grapple_RopeFlag2),
+    Condition(281, &Grapple_IsInState5), Condition(282, &Grapple_IsInState6),
+    Condition(283, &Grapple_ActivityFlag10), Condition(284, &Grapple_ActivityFlag200),
+    Condition(285, &Grapple_HasFirstTarget), Condition(286, &Grapple_HasThirdTarget),
+    Condition(288, &Grapple_IsRopeLonger), Condition(8, &Grapple_FramesSinceStamp),
+    Condition(291, &Grapple_IsUserNearThirdTarget), Condition(300, &Grapple_CanReelTarget),
+    Condition(301, &Grapple_RopeChangedSinceStamp), Condition(302, &Grapple_NoSideAttach),
+    Condition(303, &Grapple_StateFlag4), Condition(304, &Grapple_AttachClassA), Condition(305, &Grapple_AttachClassB),
+    Condition(306, &Grapple_AttachClassC), Condition(309, &Grapple_SideClass), Condition(308, &Grapple_LateralClass),
+    Condition(314, &Grapple_HorizontalSpeed), Condition(315, &Grapple_FallSpeed),
+    Condition(321, &Grapple_TargetSideClass), Condition(322, &Grapple_ActivityBit14Edge),
+    Condition(323, &Grapple_ActivityBit15Edge), Condition(287, &Grapple_IsAnchorAbove),
     kEndConditions,
 };
 
@@ -445,6 +476,10 @@ constexpr StateHandlerRecord kController1States[] = {
     EnterOnly(309, &Weapon_TellPortable_Enter),
     EnterOnly(321, &Weapon_FindWithAmmo_Enter),
     Running(289, nullptr, nullptr, &Weapon_FireHeld_Exit, &Weapon_FireHeld_Update),
+    // The grapple: letting go, the grapple velocity's start and end, the first layer's speed.
+    EnterOnly(127, &Grapple_Release_Enter),
+    Running(146, &Grapple_Velocity_Enter, nullptr, &Grapple_Velocity_Exit, nullptr),
+    Running(150, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
@@ -455,6 +490,8 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {464, &CombatCameraFlag}, {466, &CombatCameraFlag}, {497, &CombatTimedRecord}, {15, &EntryByte},
     {345, &FacingReference}, {347, &FacingReference}, {87, &LimbSide}, {72, &GraphRequest},
     {17, &DefaultAnimation}, {61, &LayerWeight},
+    // The grapple's state flag.
+    {361, &Grapple_StateFlag1},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController1Conditions[] = {
@@ -511,6 +548,11 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {562, 50, &Condition_SelectedSlot}, {651, 64, &Condition_HasTrait}, {127, 54, &Condition_VehicleState},
     // Executions.
     {396, 47, &Condition_CanExecuteTarget}, {397, 47, &Condition_ChargedKillTarget},
+    // The grapple, its rope and her grapple fields.
+    Condition(278, &Grapple_IsOut), Condition(279, &Grapple_IsAttached), Condition(280, &Grapple_RopeFlag2),
+    Condition(283, &Grapple_ActivityFlag10), Condition(285, &Grapple_HasFirstTarget),
+    Condition(301, &Grapple_RopeChangedSinceStamp), Condition(303, &Grapple_StateFlag4),
+    Condition(309, &Grapple_SideClass), Condition(308, &Grapple_LateralClass),
     kEndConditions,
 };
 

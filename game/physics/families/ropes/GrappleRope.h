@@ -118,9 +118,17 @@ struct GrappleRope {
   float pull = 0.0f;            ///< the tuning's pull value (D)
   uint32_t stuckMs = 0;         ///< game ms when it stuck
   int16_t handSegment = -1;     ///< the character's segment the rope leaves from
+
+  // What the player's grapple handlers read and reset: when the rope last changed and the
+  // value that goes with the reel speed.
+  uint32_t changeMs = 0;        ///< game ms of the rope's last change
+  float reelCompanion = 0.0f;
 };
 
 /// Points the two owner records at the holder's and the shot's instances (null when gone).
 void SetRopeOwnerRecords(GrappleRope& rope);
+/// The side of the rope a direction points to: the vertical component of (anchor point - the
+/// user body's position, or the rope's end point without one) x direction; positive to the left.
+float RopeSideOf(const GrappleRope& rope, const Vector3& direction);
 
 }  // namespace zyn

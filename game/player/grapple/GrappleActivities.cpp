@@ -1,0 +1,202 @@
+#include "game/player/grapple/GrappleActivities.h"
+
+#include <cmath>
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Angles.h"
+#include "engine/core/math/Euler.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/physics/families/ropes/GrappleItem.h"
+#include "game/physics/families/ropes/GrappleRope.h"
+#include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
+#include "game/player/grapple/GrappleActivityState.h"
+#include "game/player/grapple/GrappleLinks.h"
+#include "game/player/handlers/LedgeState.h"
+#include "game/player/services/StateControlOwner.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr EventId kGrappleRelease = MakeEventId("evGrappleRelease");
+constexpr EventId kGrappleOff = MakeEventId("evGrappleOff");
+/// The release's data word when the activity lets go.
+constexpr uintptr_t kReleaseWord = 5;
+// The grapple's state flags the on-set handlers follow.
+constexpr uint32_t kStateFlag1 = 0x1, kStateFlag100 = 0x100;
+constexpr uint32_t kActivityFlag20000 = 0x20000;
+constexpr uint32_t kActivityFlags4000And8000 = 0x4000 | 0x8000;
+// The grapple's inventory item type.
+constexpr int32_t kGrappleItemType = 5;
+constexpr uint32_t kNoSlot = 0;
+// Tuning byte offsets: reel rate and its frame count, rope drag, maximum swing speed.
+constexpr uint32_t kTuningReelRate = 2784, kTuningReelFrames = 2788, kTuningRopeDrag = 2732, kTuningMaxSwing = 2928;
+constexpr float kNormalSpeed = 1.0f;
+constexpr uint32_t kFirstLayer = 0;
+constexpr uint32_t kFirstMotionParameter = 1;
+
+void Send(Instance* to, EventId id, uintptr_t data) {
+  if (EventManager* events = GetEventManager(); events != nullptr && to != nullptr) events->SendMessage(to, id, data);
+}
+
+/// The on-set handlers act only on truth values.
+bool TruthValue(StateControl* ctx, const StateControlValue* value, bool* out) {
+  if (value == nullptr || value->type != StateControlValue::kBool) return false;
+  *out = StateControlValue::ToBool(value, ctx);
+  return true;
+}
+
+void SetBit(uint32_t& word, uint32_t bit, bool on) { word = on ? word | bit : word & ~bit; }
+
+/// Lets an unreleased rope go: she hears the release.
+void ReleaseRope(StateControl* ctx, const GrappleLinks& g) {
+  if (g.rope != nullptr && (g.rope->flags & GrappleRope::kReleased) == 0) Send(ctx->owner, kGrappleRelease, kReleaseWord);
+}
+
+void ClearSlot(StateControl* ctx, uint32_t slot) {
+  if (LedgeActivityState* ledge = GetLedgeState(ctx)) ledge->grapple[slot].valid = 0;
+}
+
+void StopReel(const GrappleLinks& g, bool companion) {
+  if (g.rope == nullptr) return;
+  g.rope->reelSpeed = 0.0f;
+  if (companion) g.rope->reelCompanion = 0.0f;
+}
+
+void LayerAtNormalSpeed(StateAnimLayer* layer) {
+  if (layer != nullptr) layer->SetChannelSpeed(kNormalSpeed);
+}
+
+}  // namespace
+
+void Grapple_StateFlag1(StateControl* ctx, const StateControlValue* value) {
+  bool on = false;
+  const GrappleLinks g = TruthValue(ctx, value, &on) ? FindGrapple(ctx) : GrappleLinks{};
+  if (g.state != nullptr) SetBit(g.state->flags, kStateFlag1, on);
+}
+
+void Grapple_StateFlag100(StateControl* ctx, const StateControlValue* value) {
+  bool on = false;
+  const GrappleLinks g = TruthValue(ctx, value, &on) ? FindGrapple(ctx) : GrappleLinks{};
+  if (g.state != nullptr) SetBit(g.state->flags, kStateFlag100, on);
+}
+
+void Grapple_SetActivityFlag20000(StateControl* ctx, const StateControlValue* value) {
+  bool on = false;
+  GrappleActivityState* state = GetGrappleState(ctx);
+  if (state != nullptr && TruthValue(ctx, value, &on) && on) state->flags |= kActivityFlag20000;
+}
+
+void Player_Level(StateControl* ctx, const StateControlValue* value) {
+  bool on = false;
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr || !TruthValue(ctx, value, &on) || !on) return;
+  Matrix m;
+  m.FromEuler(ctx->owner->rotation);
+  Euler angles;
+  angles.FromMatrix(m);
+  // The heading the matrix faces: its forward is row 1 negated.
+  const float heading = HeadingOf({-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f});
+  player->RotateBy({0.0f - angles.x, 0.0f - angles.y, heading - angles.z, kEulerOrderDefault}, kGrappleTurnSource);
+}
+
+void Grapple_Release_Enter(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.item == nullptr) return;
+  ReleaseRope(ctx, g);
+  Send(g.item, kGrappleOff, 0);
+}
+
+void Grapple_Velocity_Enter(StateControl* ctx) {
+  if (GrappleActivityState* state = GetGrappleState(ctx)) state->stamp = activity::NowMs();
+}
+
+void Grapple_Velocity_Exit(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.item == nullptr) return;
+  ReleaseRope(ctx, g);
+  Player* player = activity::PlayerOf(ctx);
+  InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
+  if (inventory != nullptr && inventory->GetSlotItemType(inventory->currentSlotKey) == kGrappleItemType) {
+    inventory->StowSlotOfKind(kGrappleItemType);
+    inventory->SelectSlotKey(kNoSlot, false);
+  }
+  ClearSlot(ctx, GrappleActivityState::kFirstSlot);
+  ClearSlot(ctx, GrappleActivityState::kSecondSlot);
+  if (GrappleActivityState* state = GetGrappleState(ctx)) state->ClearScratch();
+  Send(g.item, kGrappleOff, 0);
+}
+
+void Grapple_Reel_Update(StateControl* ctx) {
+  GrappleActivityState* state = GetGrappleState(ctx);
+  const Player* player = activity::PlayerOf(ctx);
+  if (state == nullptr || player == nullptr) return;
+  const uint32_t old = state->counter++;
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.rope == nullptr) return;
+  const auto frames = static_cast<uint32_t>(activity::TuningInt(*player, kTuningReelFrames));
+  g.rope->reelSpeed = old < frames ? -activity::TuningFloat(*player, kTuningReelRate) : 0.0f;
+}
+
+void Grapple_StopReel_Exit(StateControl* ctx) { StopReel(FindGrapple(ctx), false); }
+
+void Grapple_RopeDrag_Update(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  const GrappleActivityState* state = GetGrappleState(ctx);
+  const Player* player = activity::PlayerOf(ctx);
+  if (g.rope == nullptr || g.rope->userBody == nullptr || state == nullptr || player == nullptr) return;
+  const Vector3& v = state->velocity;
+  const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const Vector3 drag = activity::Scale(activity::NormalOrZero(v), -(speed * activity::TuningFloat(*player, kTuningRopeDrag)));
+  g.rope->userBody->AddForce(drag);
+}
+
+void Grapple_RopeDrag_Exit(StateControl* ctx) {
+  GrappleActivityState* state = GetGrappleState(ctx);
+  if (state != nullptr && FindGrapple(ctx).item != nullptr) state->flags &= ~kActivityFlags4000And8000;
+}
+
+void Grapple_SwingStart_Enter(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  GrappleActivityState* state = GetGrappleState(ctx);
+  const Player* player = activity::PlayerOf(ctx);
+  if (g.item == nullptr || state == nullptr || player == nullptr) return;
+  StopReel(g, false);
+  ClearSlot(ctx, GrappleActivityState::kFirstSlot);
+  ClearSlot(ctx, GrappleActivityState::kSecondSlot);
+  state->flags = GrappleActivityState::kSwingStartFlags;
+  for (uint32_t& word : state->afterCounter) word = 0;
+  state->afterByte = 0;
+  state->stamp = activity::NowMs();
+  if (g.rope == nullptr || g.rope->userBody == nullptr || g.rope->rappelBody == nullptr) return;
+  const Vector3 d = activity::Sub(g.rope->userBody->position, g.rope->rappelBody->position);
+  state->swingDistance = std::sqrt(d.x * d.x + d.y * d.y);
+  Vector3 v = state->velocity;
+  const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const float limit = activity::TuningFloat(*player, kTuningMaxSwing);
+  if (speed > limit && speed > 0.0f) v = activity::Scale(v, limit / speed);
+  g.rope->userBody->SetLinearVelocity(v);
+}
+
+void Grapple_SwingStart_Exit(StateControl* ctx) { StopReel(FindGrapple(ctx), true); }
+
+void Grapple_LayerSpeed_Exit(StateControl* ctx) { LayerAtNormalSpeed(ctx->Layer()); }
+
+void Grapple_FirstLayerSpeed_Exit(StateControl* ctx) {
+  if (ctx->owner != nullptr) LayerAtNormalSpeed(GetStateControlOwner().Layer(*ctx->owner, kFirstLayer));
+}
+
+void Grapple_KeepMotionParameter_Exit(StateControl* ctx) {
+  GrappleActivityState* state = GetGrappleState(ctx);
+  StateAnimLayer* layer = ctx->Layer();
+  if (state != nullptr && layer != nullptr) state->motionParameter = layer->Parameter(kFirstMotionParameter);
+}
+
+}  // namespace zyn

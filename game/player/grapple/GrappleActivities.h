@@ -1,0 +1,48 @@
+#pragma once
+// The grapple's on-set handlers (entries 361, 365, 366 and 699) and the Enter, Exit and
+// Update handlers of the grapple and aim activities of player controllers 0 and 1: letting go
+// of the rope, the grapple velocity's start and end, the reel, the rope drag, the swing start
+// and the animation layers returned to speed 1.0. Each does nothing without her grapple where
+// the grapple is named.
+//
+//   {135, &zyn::Grapple_SwingStart_Enter, nullptr, &zyn::Grapple_SwingStart_Exit, nullptr, ...}
+
+namespace zyn {
+
+class StateControl;
+struct StateControlValue;
+
+/// Entries 361 and 365: the grapple's state flag 0x1 / 0x100 follows a truth value.
+void Grapple_StateFlag1(StateControl* ctx, const StateControlValue* value);
+void Grapple_StateFlag100(StateControl* ctx, const StateControlValue* value);
+/// Entry 366: a true value sets activity flag 0x20000 (never clears it).
+void Grapple_SetActivityFlag20000(StateControl* ctx, const StateControlValue* value);
+/// Entry 699: a true value levels her: pitch and roll to 0, the heading kept.
+void Player_Level(StateControl* ctx, const StateControlValue* value);
+
+/// Entry 127 Enter: an unreleased rope is let go ("evGrappleRelease", 5, to her); the grapple
+/// hears "evGrappleOff".
+void Grapple_Release_Enter(StateControl* ctx);
+/// Entry 146 Enter: the activity time stamp is the play clock.
+void Grapple_Velocity_Enter(StateControl* ctx);
+/// Entry 146 Exit: as entry 127, with the grapple's slot stowed and deselected and the
+/// grapple fields cleared.
+void Grapple_Velocity_Exit(StateControl* ctx);
+/// Entry 133: the reel runs for the tuning's frame count after the counter was cleared; Exit
+/// stops it.
+void Grapple_Reel_Update(StateControl* ctx);
+void Grapple_StopReel_Exit(StateControl* ctx);
+/// Entry 134: the rope drag on the user body; Exit clears flags 0x4000 and 0x8000.
+void Grapple_RopeDrag_Update(StateControl* ctx);
+void Grapple_RopeDrag_Exit(StateControl* ctx);
+/// Entry 135: the swing start; Exit stops the reel and its companion.
+void Grapple_SwingStart_Enter(StateControl* ctx);
+void Grapple_SwingStart_Exit(StateControl* ctx);
+/// Entry 139 Exit: the controller's layer at speed 1.0; entries 140-143 and 150: the first
+/// layer at speed 1.0.
+void Grapple_LayerSpeed_Exit(StateControl* ctx);
+void Grapple_FirstLayerSpeed_Exit(StateControl* ctx);
+/// Entry 145 Exit: the layer's first motion parameter is kept in the grapple fields.
+void Grapple_KeepMotionParameter_Exit(StateControl* ctx);
+
+}  // namespace zyn
