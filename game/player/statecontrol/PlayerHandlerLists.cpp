@@ -24,6 +24,7 @@
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/activities/WallCrawl.h"
 #include "game/player/activities/WeaponClip.h"
+#include "game/player/climb/LadderHandlers.h"
 #include "game/player/conditions/ButtonConditions.h"
 #include "game/player/conditions/CombatConditions.h"
 #include "game/player/conditions/LimbConditions.h"
@@ -197,6 +198,9 @@ constexpr StateHandlerRecord kController0States[] = {
     {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
     {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
      &ChannelSpeed_Apply},
+    // Ladders: the snap onto the rung and the target markup's length blends.
+    Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
+    UpdateOnly(9, &Markup_LengthBlend_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
