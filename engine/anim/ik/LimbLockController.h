@@ -88,6 +88,8 @@ class GenericLimbLockController final : public LimbLockController {
 
   const Vector3& SurfaceNormal() const { return normal_; }
   const Vector3& TargetPosition() const { return targetPosition_; }
+  /// The offset of the settings or override entry in use (target callbacks turn it by the owner).
+  const Vector3& TargetOffset() const { return offset_; }
   float RayUp() const { return rayUp_; }
   float RayDown() const { return rayDown_; }
   bool Failed() const { return failed_; }

@@ -57,6 +57,8 @@ std::unique_ptr<GenericLimbLockController> MakeLock(Player& player, const Player
   owner.ik = ik;
   auto lock = std::make_unique<GenericLimbLockController>(owner, &definition.settings);
   if (definition.callbackKind != kLimbLockCallbackUnchecked) lock->SetEngageFilter(&Permission, &player);
+  LimbTarget::Install(player, *lock, definition.settings.engageId, definition.callbackKind,
+                      player.limbLockStore.targets);
   return lock;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/ik/LimbLockController.h"
 #include "engine/anim/ik/LimbLockSettings.h"
+#include "game/player/climb/LimbTargets.h"
 
 namespace zyn {
 
@@ -47,6 +48,8 @@ struct PlayerLimbLockDefinitions {
 struct PlayerLimbLockStore {
   std::vector<std::unique_ptr<GenericLimbLockController>> locks;
   std::vector<GenericLimbLockController*> list;
+  /// The traversal target callbacks bound to locks of callback kinds 5-7.
+  std::vector<std::unique_ptr<LimbTarget::Binding>> targets;
 };
 
 }  // namespace zyn

@@ -33,6 +33,7 @@
 #include "game/player/activities/WallTouch.h"
 #include "game/player/activities/WeaponActivities.h"
 #include "game/player/activities/WeaponClip.h"
+#include "game/player/climb/LadderHandlers.h"
 #include "game/player/conditions/ButtonConditions.h"
 #include "game/player/conditions/CombatConditions.h"
 #include "game/player/conditions/LimbConditions.h"
@@ -249,6 +250,9 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(142, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     Running(143, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     EnterOnly(126, &Grapple_FaceVelocity),
+    // Ladders: the snap onto the rung and the target markup's length blends.
+    Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
+    UpdateOnly(9, &Markup_LengthBlend_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
