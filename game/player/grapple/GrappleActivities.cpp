@@ -35,11 +35,11 @@ constexpr uint32_t kActivityFlag20000 = 0x20000;
 constexpr uint32_t kActivityFlags4000And8000 = 0x4000 | 0x8000;
 // The grapple's inventory item type.
 constexpr int32_t kGrappleItemType = 5;
-constexpr uint32_t kNoSlot = 0;
+constexpr uint32_t kNoSlotKey = 0;
 // Tuning byte offsets: reel rate and its frame count, rope drag, maximum swing speed.
 constexpr uint32_t kTuningReelRate = 2784, kTuningReelFrames = 2788, kTuningRopeDrag = 2732, kTuningMaxSwing = 2928;
 constexpr float kNormalSpeed = 1.0f;
-constexpr uint32_t kFirstLayer = 0;
+constexpr uint32_t kFirstAnimLayer = 0;
 constexpr uint32_t kFirstMotionParameter = 1;
 
 void Send(Instance* to, EventId id, uintptr_t data) {
@@ -126,7 +126,7 @@ void Grapple_Velocity_Exit(StateControl* ctx) {
   InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
   if (inventory != nullptr && inventory->GetSlotItemType(inventory->currentSlotKey) == kGrappleItemType) {
     inventory->StowSlotOfKind(kGrappleItemType);
-    inventory->SelectSlotKey(kNoSlot, false);
+    inventory->SelectSlotKey(kNoSlotKey, false);
   }
   ClearSlot(ctx, GrappleActivityState::kFirstSlot);
   ClearSlot(ctx, GrappleActivityState::kSecondSlot);
@@ -190,7 +190,7 @@ void Grapple_SwingStart_Exit(StateControl* ctx) { StopReel(FindGrapple(ctx), tru
 void Grapple_LayerSpeed_Exit(StateControl* ctx) { LayerAtNormalSpeed(ctx->Layer()); }
 
 void Grapple_FirstLayerSpeed_Exit(StateControl* ctx) {
-  if (ctx->owner != nullptr) LayerAtNormalSpeed(GetStateControlOwner().Layer(*ctx->owner, kFirstLayer));
+  if (ctx->owner != nullptr) LayerAtNormalSpeed(GetStateControlOwner().Layer(*ctx->owner, kFirstAnimLayer));
 }
 
 void Grapple_KeepMotionParameter_Exit(StateControl* ctx) {

@@ -119,7 +119,6 @@ TEST(AnimParameterActivities, FirstLayerBlendIsClearedOrFollowsTheDropBelowTheRe
       {6, Role::kEnter, &zyn::ReferenceHeightBlend_Update}, {6, Role::kUpdate, &zyn::ReferenceHeightBlend_Update},
   };
   for (const Binding& b : bindings) EXPECT_EQ(BoundHandler(0, b.entry, b.role), b.handler) << b.entry;
-  EXPECT_EQ(BoundHandler(0, 3, Role::kEnter), nullptr);
 
   ParameterRig r;
   r.Layer().parameters[1] = 0.4f;

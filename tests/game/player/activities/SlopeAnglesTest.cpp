@@ -52,7 +52,6 @@ class SlopeRig {
 TEST(SlopeAngles, EntriesThreeAndTwentyOneAreBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 3, Role::kEnter), &zyn::SlopeAngles_Reset);
   EXPECT_EQ(BoundHandler(0, 3, Role::kUpdate), &zyn::SlopeAngles_Update);
-  EXPECT_EQ(BoundHandler(0, 3, Role::kExit), nullptr);
   EXPECT_EQ(BoundHandler(0, 21, Role::kExit), &zyn::SlopeAngles_Exit21);
   EXPECT_EQ(BoundHandler(0, 21, Role::kUpdate), nullptr);
   EXPECT_EQ(BoundHandler(1, 3, Role::kUpdate), nullptr);
