@@ -7,35 +7,19 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/world/markup/Markup.h"
-#include "engine/world/markup/MarkupManager.h"
+#include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/support/MarkupFixtures.h"
 
 namespace test_climb {
 
-class LadderMarkups final : public zyn::MarkupManager {
+class LadderMarkups final : public test_handlers::SegmentNormalMarkups {
  public:
-  explicit LadderMarkups(const zyn::Vector3& normal) : normal_(normal), previous_(zyn::GetMarkupManager()) {
-    zyn::SetMarkupManager(this);
-  }
-  ~LadderMarkups() override { zyn::SetMarkupManager(previous_); }
-  LadderMarkups(const LadderMarkups&) = delete;
-  LadderMarkups& operator=(const LadderMarkups&) = delete;
+  explicit LadderMarkups(const zyn::Vector3& normal) : normal_(normal) {}
 
-  bool IsTypeGroupA(const zyn::Markup&) override { return false; }
-  bool IsTypeGroupB(const zyn::Markup&) override { return false; }
   void GetNormal(zyn::Vector3* out, const zyn::Markup&, int32_t) override { *out = normal_; }
-  zyn::Markup* GetHeldMarkupOwner(zyn::Instance*) override { return nullptr; }
-  int32_t CountSegments(zyn::MarkupData&) override { return 0; }
-  uint32_t TestBox(const zyn::MarkupBounds&, const zyn::IntroPlacement&, zyn::CollisionBoxHits*, bool, bool) override {
-    return 0;
-  }
-  uint32_t GetTypeFlags(uint32_t) override { return 0; }
-  uint32_t GetTypeExtraFlags(uint32_t) override { return 0; }
-  bool IsSegmentTraversable(const zyn::Markup&, int32_t) override { return true; }
 
  private:
   zyn::Vector3 normal_;
-  zyn::MarkupManager* previous_;
 };
 
 /// The ladder's points: top and bottom of the first rail, the second rail's bottom.

@@ -1,6 +1,7 @@
 #pragma once
 // A markup manager for the handler tests whose segment normals are the game's for a ledge:
-// the segment's direction crossed with up. Installed for the holder's lifetime.
+// the segment's direction crossed with up (a derived fake may answer others). Installed for
+// the holder's lifetime.
 //
 //   test_handlers::SegmentNormalMarkups markups;   // ledge->GetNormal(0) now answers
 
@@ -10,7 +11,7 @@
 
 namespace test_handlers {
 
-class SegmentNormalMarkups final : public zyn::MarkupManager {
+class SegmentNormalMarkups : public zyn::MarkupManager {
  public:
   SegmentNormalMarkups() : previous_(zyn::GetMarkupManager()) { zyn::SetMarkupManager(this); }
   ~SegmentNormalMarkups() override { zyn::SetMarkupManager(previous_); }
