@@ -31,7 +31,10 @@ class VNGameNotifierTest : public testing::Test {
     GetPlayerList().Clear();
     GetTrackedObjects().Clear();
   }
-  void TearDown() override { GetPlayerList().Clear(); }
+  void TearDown() override {  // a level load after these tests would wait for their tracked objects
+    GetPlayerList().Clear();
+    GetTrackedObjects().Clear();
+  }
 
   // The game's notifier, installed as game start does.
   static IGameNotifier& Installed() {
