@@ -7,10 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
@@ -76,15 +77,14 @@ class BenchNpcs final : public zyn::MeleeNpcs {
   void StopAttackLunge(zyn::Instance&) override {}
   void NoteMeleeVictim(zyn::Instance&, zyn::Instance&, int32_t) override {}
   uint32_t CollectNpcs(zyn::InstanceHandle* out, uint32_t capacity) override {
-    uint32_t n = 0;
-    for (zyn::Instance* npc : order) {
-      if (n < capacity) out[n++] = npc->handle;
-    }
+    const uint32_t n = handles.size() < capacity ? static_cast<uint32_t>(handles.size()) : capacity;
+    std::copy_n(handles.data(), n, out);
     return n;
   }
 
-  std::map<zyn::Instance*, zyn::NpcMeleeState> states;
-  std::vector<zyn::Instance*> order;
+  std::unordered_map<zyn::Instance*, zyn::NpcMeleeState> states;
+  /// The census as the NPC layer keeps it: handles, not instances.
+  std::vector<zyn::InstanceHandle> handles;
   zyn::Instance* attacker = nullptr;
   zyn::StateControl* control = nullptr;
 };
@@ -138,7 +138,7 @@ struct Scene {
       } else {
         c.flags |= zyn::Instance::kNpcFlag;
         npcs.states[&c];
-        npcs.order.push_back(&c);
+        npcs.handles.push_back(c.handle);
       }
       positions.push_back(c.position);
       candidates.push_back(&c);

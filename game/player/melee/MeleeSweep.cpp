@@ -1,5 +1,7 @@
 #include "game/player/melee/MeleeSweep.h"
 
+#include <cmath>
+
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Angles.h"
@@ -109,6 +111,21 @@ bool InsideAngleWindow(const MeleeAttack& attack, const MeleeSweepShape& shape, 
   return (-kPi <= a && a <= shape.minimumAngle) || (shape.maximumAngle <= a && a <= kPi);
 }
 
+/// The height range and the distance band taken wide enough for both kinds, compared squared
+/// so that most candidates, outside it, cost no root.
+inline bool InsideSweepBand(const Vector3& from, const Vector3& at, const MeleeSweepShape& shape,
+                            float* distanceSquared) {
+  if (at.z < from.z + shape.lowest || at.z > from.z + shape.highest) return false;
+  const float dx = at.x - from.x;
+  const float dy = at.y - from.y;
+  const float dz = at.z - from.z;
+  *distanceSquared = dx * dx + dy * dy + dz * dz;
+  const float widest = shape.npcMaximum > shape.playerMaximum ? shape.npcMaximum : shape.playerMaximum;
+  const float nearest = shape.npcMinimum < shape.playerMinimum ? shape.npcMinimum : shape.playerMinimum;
+  if (widest < 0.0f || *distanceSquared > widest * widest) return false;
+  return !(nearest > 0.0f && *distanceSquared < nearest * nearest);
+}
+
 bool ReadsTrue(Instance* character, int16_t entry) {
   uint8_t value = 0;
   ReadCharacterStateBool(character, entry, &value, false);
@@ -193,16 +210,10 @@ bool SweepHitCandidate(StateControl* control, Instance* candidate, const MeleeAt
   if (attacker == nullptr || candidate == nullptr || attack == nullptr || attack->sweepEnabled == 0) return false;
   if (candidate == attacker) return false;
   // Every test before the hit memory only reads: the cheap geometric ones go first, which
-  // changes no answer. The distance band is first taken wide enough for both kinds.
-  Vector3 offset = candidate->position;
-  offset.SubAssign(attacker->position);
-  offset.w = 0.0f;
-  const float z = candidate->position.z;
-  if (z < attacker->position.z + shape.lowest || z > attacker->position.z + shape.highest) return false;
-  const float distance = offset.Length();
-  const float widest = shape.npcMaximum > shape.playerMaximum ? shape.npcMaximum : shape.playerMaximum;
-  const float nearest = shape.npcMinimum < shape.playerMinimum ? shape.npcMinimum : shape.playerMinimum;
-  if (distance < nearest || distance > widest) return false;
+  // changes no answer.
+  float distanceSquared = 0.0f;
+  if (!InsideSweepBand(attacker->position, candidate->position, shape, &distanceSquared)) return false;
+  const float distance = std::sqrt(distanceSquared);
   if (!InsideAngleWindow(*attack, shape, YawDifferenceToPoint(attacker->position, shape.direction, candidate->position))) {
     return false;
   }
@@ -240,8 +251,14 @@ uint32_t SweepMeleeAttack(StateControl* control, const MeleeAttack* attack, floa
     candidates[count++] = HandleOf(players.At(i).instance);
   }
   uint32_t hits = 0;
+  float distanceSquared = 0.0f;
   for (uint32_t i = 0; i < count; ++i) {
-    hits += SweepHitCandidate(control, GetInstance(candidates[i]), attack, target, shape) ? 1 : 0;
+    Instance* candidate = GetInstance(candidates[i]);
+    // Most candidates are outside the band: they are turned away here, without the call.
+    if (candidate == nullptr || !InsideSweepBand(attacker->position, candidate->position, shape, &distanceSquared)) {
+      continue;
+    }
+    hits += SweepHitCandidate(control, candidate, attack, target, shape) ? 1 : 0;
   }
   return hits;
 }

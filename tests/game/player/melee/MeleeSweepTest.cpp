@@ -160,6 +160,27 @@ TEST(MeleeSweep, CandidatesInsideAndOutsideTheArea) {
   }
 }
 
+TEST(MeleeSweep, DistanceBandEdges) {
+  struct Case {
+    const char* what;
+    float minimum, maximum, distance;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"nearer than the minimum", 20.0f, 100.0f, 19.9f, false},
+      {"at the minimum", 20.0f, 100.0f, 20.0f, true},
+      {"a negative minimum turns nobody away", -5.0f, 100.0f, 1.0f, true},
+      {"a negative maximum reaches nobody", -5.0f, -1.0f, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    SweepRig r;
+    r.attack->firstShape[0] = c.minimum;
+    r.attack->firstShape[1] = c.maximum;
+    r.Candidate(c.distance, 0.0f);
+    EXPECT_EQ(zyn::SweepMeleeAttack(r.m.control, r.attack, 1.0f), c.hit ? 1u : 0u) << c.what;
+  }
+}
+
 TEST(MeleeSweep, OutsideWindowSweepsBehindNotAhead) {
   SweepRig r;
   r.attack->outsideAngleWindow = 1;

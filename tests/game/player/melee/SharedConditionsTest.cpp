@@ -12,16 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideSettings.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/components/HealthComponent.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/components/RagdollComponent.h"
 #include "game/physics/components/RagdollComponentArray.h"
 #include "game/player/melee/HeldItem.h"
@@ -451,6 +455,49 @@ TEST_F(SharedConditionsTest, CurrentElementReadsValueKindAndHeading) {
   ASSERT_TRUE(Check(zyn::Condition_ElementActive, Cond(497, 2)));
   EXPECT_FALSE(Check(zyn::Condition_ElementValueAbove, Cond(501, 1)));
   EXPECT_TRUE(Check(zyn::Condition_ElementKind, Cond(500, 1361)));
+}
+
+TEST_F(SharedConditionsTest, LinkedObjectOfTheCurrentElementGivesItsMassAndCollisionKind) {
+  zyn::Instance& crate = m.rig.world.Add(40);
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::InitCollideComponentArray();
+  zyn::PhysicsBody body{};
+  body.mass = 12.0f;
+  zyn::CreateRigidbodyComponent(crate, nullptr)->body = &body;
+  zyn::CollideSettings record{};
+  zyn::CollideComponent* collide = zyn::CreateCollideComponent(crate.handle.slotIndex, crate.handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+  collide->settings = &record;
+  elements.Put(2, true, zyn::PlayerProbeResult::kInstancePart, 8.0f);
+  elements.elements[2].hitInstance = crate.handle;
+  ASSERT_TRUE(Check(zyn::Condition_ElementActive, Cond(497, 2)));
+
+  EXPECT_TRUE(Check(zyn::Condition_ElementMassAtLeast, Cond(499, 12)));
+  EXPECT_FALSE(Check(zyn::Condition_ElementMassAtLeast, Cond(499, 13)));
+  struct Case {
+    uint8_t kind;
+    uint8_t flag;
+    int32_t test;
+    bool expected;
+  };
+  const Case cases[] = {
+      {3, 1, 1362, true}, {3, 0, 1362, false}, {0, 1, 1363, true}, {0, 0, 1363, false},
+      {3, 1, 1364, true}, {2, 1, 1364, false}, {2, 1, 1365, true}, {2, 0, 1365, false},
+      {1, 1, 1366, true}, {3, 1, 1366, false},
+  };
+  for (const Case& c : cases) {
+    record.obstacleMode = c.kind;
+    record.alternateMode = c.flag;
+    EXPECT_EQ(Check(zyn::Condition_ElementKind, Cond(500, c.test)), c.expected)
+        << "kind " << int{c.kind} << " flag " << int{c.flag} << " test " << c.test;
+  }
+  // A body without a collision record passes test 1362 alone.
+  collide->settings = nullptr;
+  EXPECT_TRUE(Check(zyn::Condition_ElementKind, Cond(500, 1362)));
+  EXPECT_FALSE(Check(zyn::Condition_ElementKind, Cond(500, 1363)));
+
+  zyn::RemoveCollideComponent(crate.handle.slotIndex, crate.handle.uniqueId);
+  zyn::RemoveRigidbodyComponent(crate);
 }
 
 TEST_F(SharedConditionsTest, HeldItemOfAnNpc) {
