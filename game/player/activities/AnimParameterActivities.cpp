@@ -101,7 +101,7 @@ StateAnimLayer* FirstLayer(const StateControl* ctx) {
   return ctx->owner != nullptr ? GetStateControlOwner().Layer(*ctx->owner, kFirstLayer) : nullptr;
 }
 
-Quaternion RotationOf(const Instance& instance) {
+Quaternion OwnerQuaternion(const Instance& instance) {
   Quaternion q;
   QuaternionFromEuler(&q, instance.rotation);
   return q;
@@ -175,12 +175,6 @@ void ReferenceHeightBlend_Update(StateControl* ctx) {
   layer->SetParameter(kParameter0, ClampTo(drop / kHeightBlendRange, 0.0f, 1.0f));
 }
 
-}  // namespace zyn
-
-namespace zyn {
-
-using namespace anim_parameters;
-
 float PlayerAnim::ReadAnimTargetTime(const StateControl* ctx) {
   const StateControlValue* v = ctx != nullptr ? ctx->Entry(kEntryTargetTime).value : nullptr;
   if (v == nullptr) return 0.0f;
@@ -208,7 +202,7 @@ void PlayerAnim::SetAnimTarget(StateControl* ctx, const Quaternion& rotation, co
   AnimatedComponent* component = FindAnimatedComponent(*ctx->owner);
   if (component == nullptr) return;
   SetAnimInput(*component, kTargetPositionInput, VectorInput(position));
-  SetAnimInput(*component, kTargetRotationInput, RotationInput(user ? RotationOf(*ctx->owner) : rotation));
+  SetAnimInput(*component, kTargetRotationInput, RotationInput(user ? OwnerQuaternion(*ctx->owner) : rotation));
   if (t > 0.0f) SetAnimInput(*component, kTargetTimeInput, TypedValue::Float(t));
   SetAnimInput(*component, kTargetUserInput, TypedValue::Bool(t <= 0.0f ? 1 : 0));
 }
@@ -257,7 +251,7 @@ void ForwardAnimTarget_Enter(StateControl* ctx) {
   if (component == nullptr) return;
   const Vector3& at = ctx->owner->position;
   SetAnimInput(*component, kTargetPositionInput, VectorInput({at.x + d, at.y, at.z, 0.0f}));
-  SetAnimInput(*component, kTargetRotationInput, RotationInput(RotationOf(*ctx->owner)));
+  SetAnimInput(*component, kTargetRotationInput, RotationInput(OwnerQuaternion(*ctx->owner)));
   SetAnimInput(*component, kTargetUserInput, TypedValue::Bool(1));
 }
 
