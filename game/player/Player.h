@@ -536,6 +536,8 @@ class Player final : public InstanceUserData {
   Vector3 carriedMotion = {};       ///< the carrier's displacement of it this frame
   float heightMarks[2] = {};        ///< the two heights its movement measures falls from
   float heightMarkOffset = 0.0f;    ///< the target's attach height its falls are measured above
+  float heightValue = 0.0f;         ///< the height entry 10's layer blend measures
+  float depthValue = 0.0f;          ///< the depth entry 17 compares with her record's mirror-copy threshold
   Vector3 verticalOffset = {};      ///< its vertical offset
   int32_t statisticsIndex = -1;     ///< its player-info's statistics record, -1 for none
   bool hasPlayerInfo = false;       ///< it has a player-info

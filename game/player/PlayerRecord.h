@@ -177,6 +177,12 @@ inline constexpr uint32_t kSlopeNormalOnlySpeed = 1852;     ///< f32
 inline constexpr uint32_t kSeizeTurnLargest = 4120;  ///< f32, degrees
 inline constexpr uint32_t kSeizeTurnClamp = 4124;    ///< f32, degrees
 inline constexpr uint32_t kSeizeSyncDelay = 4128;    ///< f32, frames
+// The animation parameter activities: the height range of entry 10's blend (the low end when
+// entry 29 gives none) and the threshold at or below minus her depth value at which entry 17
+// copies the first layer's mirror flag onto the second: fields no other reader places.
+inline constexpr uint32_t kHeightBlendLow = 7776;    ///< f32
+inline constexpr uint32_t kHeightBlendHigh = 7780;   ///< f32
+inline constexpr uint32_t kMirrorCopyThreshold = 7784;  ///< f32
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.

@@ -88,6 +88,7 @@ struct ActivityWorkArea {
   uint32_t attachPreEnterStamp;  ///< play ms the attach pre-enter found a new target
   float stateTimer;              ///< seconds, entry 105's timer
   uint32_t exitStamp349;         ///< play ms entry 349 was last left
+  float targetDistance;          ///< the forward distance entry 30 stores on exit and entry 52 targets
 };
 
 }  // namespace zyn

@@ -145,6 +145,11 @@ class PlayerCombat {
   /// Applies an attack's hit to a victim: its damage (with `notify`, as a notified hit of kind
   /// 9), and without `notify` the attack's events. Nothing without an attack or a victim.
   void ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify);
+  /// The stick's turn fraction (0..1) and remapped magnitude her combat blends read.
+  void SetStickBlend(float fraction, float magnitude) {
+    stickFraction = fraction;
+    stickMagnitude = magnitude;
+  }
 
   // The current weapon and its mode flags (CurrentWeaponMode.cpp), for the condition producer
   // of entries 358 and 359.
@@ -184,6 +189,8 @@ class PlayerCombat {
   CombatReactions reactions;
   LoadoutSwitch loadouts;
   AimTarget aimTarget;     ///< her aim point and what her aim hits
+  float stickFraction = 0.0f;   ///< SetStickBlend's
+  float stickMagnitude = 0.0f;
 };
 
 }  // namespace zyn

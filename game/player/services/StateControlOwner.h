@@ -64,6 +64,14 @@ class StateAnimLayer {
   virtual Vector3 RootTranslation() = 0;
   /// The root target the layer's animation reaches at a frame: rotation and position.
   virtual void SetRootTarget(const Quaternion& rotation, const Vector3& position, float frame) = 0;
+  /// The layer's motion target: a position alone, or a position and rotation, reached after
+  /// `time` hundredths of a frame (negative: at the end of the layer's current animation).
+  virtual void SetMotionTargetPosition(const Vector3& position, float time) = 0;
+  virtual void SetMotionTarget(const Vector3& position, const Quaternion& rotation, float time) = 0;
+  /// Sets the playback speed of one channel of the layer.
+  virtual void SetChannelSpeedAt(uint32_t channel, float speed) = 0;
+  /// Re-derives the layer's mirroring from its 0x20 flag after the flag changed.
+  virtual void ResolveMirror() = 0;
 };
 
 /// The owner's health component as the base entries use it.

@@ -221,6 +221,14 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(6, &ReferenceHeightBlend_Update, nullptr, &FirstLayerBlend_Clear, &ReferenceHeightBlend_Update),
     Running(7, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
     Running(14, &FirstLayerBlend_Clear, nullptr, nullptr, nullptr),
+    UpdateOnly(10, &HeightBlend_Update),
+    // The animation targets, the forward distance they keep and the combat stick blend.
+    EnterOnly(27, &ReactionAnimTarget_Enter),
+    Running(30, nullptr, nullptr, &TargetDistance_Store, nullptr),
+    Running(31, nullptr, nullptr, &TargetDistance_Clear, nullptr),
+    EnterOnly(52, &ForwardAnimTarget_Enter),
+    Running(164, nullptr, nullptr, &CombatStickBlend_Release, &CombatStickBlend_Update),
+    Running(165, &CombatStickFlag_Set, nullptr, &CombatStickFlag_Clear, &CombatStickBlend_Update),
     // The respawn fade-in and the wall touch.
     Running(240, &RespawnFadeIn_Enter, nullptr, nullptr, &RespawnFadeIn_Update),
     UpdateOnly(259, &WallTouch_Update),
@@ -466,6 +474,10 @@ constexpr StateHandlerRecord kController1States[] = {
     {20, nullptr, nullptr, nullptr, &StickTurnFraction_Update, &StickTurnFraction_Jump, &StickTurnFraction_Jump},
     {78, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply, &ChannelSpeed_Apply,
      &ChannelSpeed_Apply},
+    // The second layer's mirror flag, a channel speed from the first layer, the combat stick blend.
+    {17, nullptr, nullptr, nullptr, &LayerMirrorCopy_Update, &LayerMirrorCopy_Update, nullptr},
+    EnterOnly(36, &ChannelSpeedFromFirstLayer_Enter),
+    Running(164, nullptr, nullptr, &CombatStickBlend_Release, &CombatStickBlend_Update),
     // Weapon activities: equip, holster, the bow, the stored slot, the slot in use's holster,
     // the carried portable, another weapon with ammunition and the held fire control.
     Running(292, &Weapon_Equip_Enter, &Weapon_Equip_Enter, nullptr, nullptr),

@@ -29,8 +29,8 @@ packer::ByteLayout RecordWith(const Tuning& tuning) {
 
 }  // namespace activity_rig
 
-ActivityRig::ActivityRig(const Tuning& tuning)
-    : p(activity_rig::RecordWith(tuning)),
+ActivityRig::ActivityRig(const Tuning& tuning, bool animated)
+    : p(activity_rig::RecordWith(tuning), 0, animated),
       clock(p.rig.clock),
       useControls_(zyn::PlayerControlStateSlot(), controls),
       useCamera_(zyn::PlayerCameraReadsSlot(), camera),

@@ -105,7 +105,8 @@ using Tuning = std::vector<std::pair<uint32_t, float>>;
 
 class ActivityRig {
  public:
-  explicit ActivityRig(const Tuning& tuning = {});
+  /// With `animated` her instance has an animated component (its named inputs are readable).
+  explicit ActivityRig(const Tuning& tuning = {}, bool animated = false);
   ~ActivityRig();
   ActivityRig(const ActivityRig&) = delete;
   ActivityRig& operator=(const ActivityRig&) = delete;

@@ -68,6 +68,20 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   void SetRootTarget(const zyn::Quaternion& rotation, const zyn::Vector3& position, float at) override {
     rootTargets.push_back({rotation, position, at});
   }
+  void SetMotionTargetPosition(const zyn::Vector3& position, float time) override {
+    motionTargets.push_back({false, {}, position, time});
+  }
+  void SetMotionTarget(const zyn::Vector3& position, const zyn::Quaternion& rotation, float time) override {
+    motionTargets.push_back({true, rotation, position, time});
+  }
+  void SetChannelSpeedAt(uint32_t channel, float s) override { channelSpeeds.push_back({channel, s}); }
+  void ResolveMirror() override { ++mirrorResolves; }
+  struct MotionTarget {
+    bool withRotation;
+    zyn::Quaternion rotation;
+    zyn::Vector3 position;
+    float time;
+  };
   struct RootTarget {
     zyn::Quaternion rotation;
     zyn::Vector3 position;
@@ -92,6 +106,9 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   zyn::Vector3 boneOffset = {};
   zyn::Vector3 rootTranslation = {};
   std::vector<RootTarget> rootTargets;
+  std::vector<MotionTarget> motionTargets;
+  std::vector<std::pair<uint32_t, float>> channelSpeeds;
+  int mirrorResolves = 0;
 };
 
 /// The owner's health: what it holds and the damage it received.
