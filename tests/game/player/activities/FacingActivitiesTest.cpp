@@ -383,4 +383,18 @@ TEST(FacingActivities, FaceNearestEnemyWithoutAVisibleOneChangesNothing) {
   EXPECT_TRUE(t.world.pitches.empty());
 }
 
+TEST(FacingActivities, OfflineTheLookAtAndTheEnemyTurnLeaveHerAsSheIs) {
+  // The least world: no camera component, no damage, no individuals.
+  ActivityRig rig;
+  ASSERT_NE(rig.player->combat, nullptr);
+  rig.hero->rotation.z = 0.4f;
+  zyn::PlayerLookAtRecord& look = rig.player->combat->lookAtRecord;
+  look.flags = zyn::PlayerLookAtRecord::kDriveCamera;
+  look.timer = 1.0f;
+  zyn::ScriptedLookAt_Update(rig.sc);
+  EXPECT_FLOAT_EQ(look.timer, 1.0f);
+  zyn::FaceNearestEnemy_PreEnter(rig.sc);
+  EXPECT_FLOAT_EQ(rig.hero->rotation.z, 0.4f);
+}
+
 }  // namespace facing_activities_test
