@@ -1,7 +1,8 @@
 #pragma once
 // What the facing activities keep: on the player, the aim twist's heading, target and active
 // byte and the reaction orientation with the position it was taken at; in a state control's
-// work area, the head and aim twist angles (radians). Zeroed with their owners.
+// work area, the head and aim twist angles (radians) and the side the side probe steps to.
+// Zeroed with their owners.
 
 #include <cstdint>
 
@@ -21,6 +22,7 @@ struct PlayerTwist {
 struct TwistWorkArea {
   float head;
   float aim;
+  float side;  ///< the side probe's side without entry 387: above 0 along her X axis, else against it
 };
 
 }  // namespace zyn

@@ -19,6 +19,7 @@
 #include "game/player/aim/WeaponAim.h"
 #include "game/player/combat/CombatAttack.h"
 #include "game/player/combat/CombatStatus.h"
+#include "game/player/combat/PlayerLookAtRecord.h"
 #include "game/player/motion/VelocityRing.h"
 
 namespace zyn {
@@ -191,6 +192,7 @@ class PlayerCombat {
   AimTarget aimTarget;     ///< her aim point and what her aim hits
   float stickFraction = 0.0f;   ///< SetStickBlend's
   float stickMagnitude = 0.0f;
+  PlayerLookAtRecord lookAtRecord;  ///< the look-at a script gave her (entry 340 runs it)
 };
 
 }  // namespace zyn

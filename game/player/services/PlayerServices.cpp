@@ -7,6 +7,7 @@
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/PlayerLookWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "engine/instance/Instance.h"
 #include "game/player/profile/ProfilePlayerInfoServices.h"
@@ -33,6 +34,7 @@
 #include "game/player/services/PlayerVehicleReads.h"
 #include "game/player/services/PlayerCoverWorld.h"
 #include "game/player/services/PlayerAimClipWorld.h"
+#include "game/player/services/PlayerTraversalTargets.h"
 #include "game/player/services/PlayerTwistRig.h"
 #include "game/player/services/PlayerWorldGravity.h"
 #include "game/player/services/PushPullHooks.h"
@@ -257,6 +259,20 @@ ServiceSlot<PlayerAimClipWorld>& PlayerAimClipWorldSlot() {
 ServiceSlot<PlayerTwistRig>& PlayerTwistRigSlot() {
   static LeastPlayerTwistRig least;
   static ServiceSlot<PlayerTwistRig> slot(least);
+  return slot;
+}
+
+// The scripted look-at's and the enemy turn's camera, damage credit, individuals and sight.
+ServiceSlot<PlayerLookWorld>& PlayerLookWorldSlot() {
+  static LeastPlayerLookWorld least;
+  static ServiceSlot<PlayerLookWorld> slot(least);
+  return slot;
+}
+
+// The traversal animation, ledge, edge and approach targets of the movement-input frame.
+ServiceSlot<PlayerTraversalTargets>& PlayerTraversalTargetsSlot() {
+  static LeastPlayerTraversalTargets least;
+  static ServiceSlot<PlayerTraversalTargets> slot(least);
   return slot;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the head and aim twist drive in her animation: her head controller's angle, the aim
-// twist on her upper body (with its limits), and the three spine bone controllers her object
-// data names. The least rig drives nothing.
+// twist on her upper body (with its limits), the three spine bone controllers her object
+// data names, and the duration of her overlay animation. The least rig drives nothing.
 //
 //   zyn::GetPlayerTwistRig().SetHeadAngle(*owner, angle);
 
@@ -25,6 +25,8 @@ class PlayerTwistRig {
   virtual void ApplyAimTwist(Instance& player, float twist, const AimTwistLimits& limits) = 0;
   /// Activates her three spine bone controllers (kind 14), or deactivates them over `blendMs`.
   virtual void SetSpineControllers(Instance& player, bool active, float blendMs) = 0;
+  /// Her overlay's duration in frames: its layer plays at speed 1 / frames when it allows.
+  virtual void SetOverlayDuration(Instance& player, float frames) = 0;
 };
 
 class LeastPlayerTwistRig final : public PlayerTwistRig {
@@ -32,6 +34,7 @@ class LeastPlayerTwistRig final : public PlayerTwistRig {
   void SetHeadAngle(Instance&, float) override {}
   void ApplyAimTwist(Instance&, float, const AimTwistLimits&) override {}
   void SetSpineControllers(Instance&, bool, float) override {}
+  void SetOverlayDuration(Instance&, float) override {}
 };
 
 ServiceSlot<PlayerTwistRig>& PlayerTwistRigSlot();

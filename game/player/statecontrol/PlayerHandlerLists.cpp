@@ -13,6 +13,7 @@
 #include "game/player/activities/FallDamage.h"
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/IncapacitatedTilt.h"
+#include "game/player/activities/InputFrameActivities.h"
 #include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/activities/LedgeGrabTracking.h"
 #include "game/player/activities/MomentumDamping.h"
@@ -200,10 +201,18 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(179, &Cover_Enter, &Cover_Update, &Cover_Exit, &Cover_Update),
     // Weapon clipping and aim-pitch blocking.
     Running(185, nullptr, &AimClip_Update, &AimClip_Exit, &AimClip_Update),
-    // The head and aim twist and the reaction orientation.
+    // The head and aim twist, the reaction orientation, the scripted look-at and the enemy turn.
     Running(23, &HeadTwist_Enter, nullptr, &HeadTwist_Exit, &HeadTwist_Update),
     Running(24, &AimTwist_Enter, nullptr, &AimTwist_Exit, &AimTwist_Update),
     {159, nullptr, nullptr, nullptr, nullptr, &ReactionOrientation_PreEnter, nullptr},
+    Running(340, &ScriptedLookAt_Enter, nullptr, &ScriptedLookAt_Exit, &ScriptedLookAt_Update),
+    {168, nullptr, nullptr, nullptr, nullptr, &FaceNearestEnemy_PreEnter, nullptr},
+    // The movement-input frame, the traversal and approach targets, the overlay and the side probe.
+    Running(104, &MoveInputFrame_Enter, nullptr, &MoveInputFrame_Exit, &MoveInputFrame_Update),
+    Running(103, &TraversalAnimTarget_Enter, nullptr, &TraversalAnimTarget_Exit, &TraversalAnimTarget_Update),
+    Running(102, &ApproachTarget_Enter, nullptr, &ApproachTarget_Exit, &ApproachTarget_Update),
+    EnterOnly(37, &OverlayDuration_Enter),
+    Running(58, &SideProbe_Enter, nullptr, nullptr, &SideProbe_Update),
     // Animation parameters from the stick, and the channel speed.
     {18, nullptr, nullptr, nullptr, &StickUnit_Update, &StickUnit_Update, nullptr},
     {19, nullptr, nullptr, nullptr, &StickRateLimited_Update, &StickRateLimited_Jump, nullptr},
