@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/WallCrawl.h"
 #include "game/player/climb/WallCrawlSurface.h"
@@ -207,6 +208,21 @@ TEST(WallCrawlSurface, TheLastContactsOutliveAnEmptyStep) {
   // Nothing found: the stored normal stays, she is attached where she is.
   EXPECT_TRUE(Near(rig.player->wallCrawl.surfaceNormal, kWallNormal, 1e-3f));
   EXPECT_TRUE(Near(rig.player->wallCrawl.attachPoint, rig.hero->position));
+}
+
+TEST(WallCrawlSurface, SheIsLinkedToTheWallTheMainProbeFinds) {
+  CrawlProbes probes;
+  ActivityRig rig(Tuned().Floats());
+  Stand(rig);
+  zyn::Instance& wall = rig.p.rig.world.Add(41);
+  WallAt(probes, -28.81f, kWallNormal);
+  probes.elements[kMain].hitInstance = zyn::HandleOf(&wall);
+  zyn::WallCrawl_StepProbes(rig.sc);
+  EXPECT_EQ(rig.player->GetLinkedInstance(), &wall);
+  // The main probe off the wall: the link she has stays.
+  probes.elements[kMain] = Miss();
+  zyn::WallCrawl_StepProbes(rig.sc);
+  EXPECT_EQ(rig.player->GetLinkedInstance(), &wall);
 }
 
 TEST(WallCrawlSurface, ProbesOutOfRangeCountAsMisses) {
