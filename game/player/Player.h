@@ -48,6 +48,7 @@
 #include "game/player/animation/HeadTracking.h"
 #include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/animation/PlayerLimbLocks.h"
+#include "game/player/climb/WallCrawlRecord.h"
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/conditions/MarkupWorkArea.h"
@@ -752,6 +753,7 @@ class Player final : public InstanceUserData {
   uint32_t traversalResult = 0;         ///< what the side-wall classification found (9 walls, 10 a vertical hit)
   Vector3 wallCrawlMotion = {};         ///< her wall-crawl motion vector
   float launchHeading = 0.0f;           ///< the heading a wall-crawl detach launches her at
+  WallCrawlRecord wallCrawl;            ///< the wall under her crawl (game/player/climb)
   float attachTargetTime = 0.0f;        ///< the attach record's time when entry 63 last attached her
   float swimDrive = 0.0f;               ///< the forward drive of a swim stroke, decaying each frame
   RopeRenderer ropeRenderer;            ///< the zipline cable drawn through her hands

@@ -42,12 +42,14 @@ struct StaggerState {
 namespace WallCrawlPermission {
 inline constexpr uint32_t kUpRight = 2, kUpLeft = 4, kDownRight = 8, kDownLeft = 16;
 inline constexpr uint32_t kUp = 32, kDown = 64, kRight = 128, kLeft = 256;
+/// The wall crawl's probes ran: the direction bits are the directions with crawlable surface.
+inline constexpr uint32_t kProbed = 0x1000;
 /// The bits whose presence makes the permissions apply.
 inline constexpr uint32_t kAnyMask = 0x1FFF;
 }  // namespace WallCrawlPermission
 
 struct WallCrawlState {
-  uint32_t permissions;  ///< WallCrawlPermission bits, filled by the wall-crawl markup handling
+  uint32_t permissions;  ///< WallCrawlPermission bits, filled by the wall crawl's step
   uint8_t blocked;
   float angle;           ///< radians
   float angleChange;

@@ -22,6 +22,8 @@ struct PlayerProbeResult {
   /// Hit kinds.
   static constexpr int32_t kPrimitive = 1;
   static constexpr int32_t kInstancePart = 2;
+  /// Bits of flags.
+  static constexpr uint32_t kCrawlable = 0x4000;
 
   Vector3 start = {};
   Vector3 end = {};
@@ -32,6 +34,9 @@ struct PlayerProbeResult {
   InstanceHandle hitInstance = {0, 0};
   int32_t primitive = -1;  ///< the hit primitive's index, -1 without
   float distance = 0.0f;   ///< the element's measured value: the distance to its hit
+  uint32_t flags = 0;      ///< the hit surface's flag word (kCrawlable)
+  uint32_t material = 0;   ///< the hit surface's material, 0 for none
+  Vector3 offset = {};     ///< the element's local start offset, as her object data defines it
 };
 
 class PlayerGroundProbes {
@@ -40,11 +45,15 @@ class PlayerGroundProbes {
   /// Refreshes element `index` of her family record (forced when asked) into `out`; false
   /// (out untouched) when she has no record or no such element.
   virtual bool RefreshElement(Instance& player, int32_t index, bool force, PlayerProbeResult* out) = 0;
+  /// Places the origin of the elements that start at her stored probe position (nothing
+  /// without a record).
+  virtual void SetProbeOrigin(Instance& player, const Vector3& origin) = 0;
 };
 
 class LeastPlayerGroundProbes final : public PlayerGroundProbes {
  public:
   bool RefreshElement(Instance&, int32_t, bool, PlayerProbeResult*) override { return false; }
+  void SetProbeOrigin(Instance&, const Vector3&) override {}
 };
 
 ServiceSlot<PlayerGroundProbes>& PlayerGroundProbesSlot();

@@ -35,6 +35,7 @@
 #include "game/player/activities/WeaponActivities.h"
 #include "game/player/activities/WeaponClip.h"
 #include "game/player/climb/LadderHandlers.h"
+#include "game/player/climb/WallCrawlSurface.h"
 #include "game/player/conditions/ButtonConditions.h"
 #include "game/player/conditions/CombatConditions.h"
 #include "game/player/conditions/LimbConditions.h"
@@ -175,8 +176,8 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(42, &Balance_Track_Update),
     UpdateOnly(65, &Ledge_ReleaseHandLocks_Update),
     // The wall-crawl exits, the frame clock's exit and the fall apex.
-    Running(67, nullptr, nullptr, &WallCrawl_Exit, nullptr),
-    Running(68, nullptr, nullptr, &WallCrawl_Detach, nullptr),
+    Running(67, nullptr, nullptr, &WallCrawl_Exit, &WallCrawl_StickToSurface),
+    Running(68, nullptr, &WallCrawl_InstallStep, &WallCrawl_Detach, nullptr),
     Running(86, nullptr, nullptr, &Timer_StartFrameClock_Exit, nullptr),
     Running(89, &PlayerFall::ResetReference, nullptr, nullptr, &Fall_TrackApex_Update),
     // The threat broadcast.

@@ -39,7 +39,14 @@ class GameGroundProbes final : public PlayerGroundProbes {
     out->kind = state->hit != 0 ? static_cast<int32_t>(state->resultKind) : 0;
     out->hitInstance = state->hitInstance;
     out->distance = state->hitDistance;
+    out->flags = state->flags;
+    out->material = state->material;
+    const float* offset = record->definitions[index].startOffset;
+    out->offset = {offset[0], offset[1], offset[2], 0.0f};
     return true;
+  }
+  void SetProbeOrigin(Instance& player, const Vector3& origin) override {
+    if (ObjectFamilyInstances* record = FindInstanceProbes(player)) record->StorePosition(origin);
   }
 };
 

@@ -120,6 +120,8 @@ void ObjectFamilyInstances::RefreshElementAt(ProbeState& state, uint32_t index) 
   state.refreshed = 1;
   state.resultKind = hit.resultKind;
   state.hitInstance = hit.resultKind == ProbeHit::kInstance ? hit.instance : InstanceHandle{0, 0};
+  state.flags = hit.hit ? hit.flags : 0;
+  state.material = hit.hit ? hit.material : 0;
   if (definition.classifyWithDistance != 0 || definition.classifyOnly != 0) {
     state.surfaceClass = hit.surfaceClass;
     state.surfaceFlag = hit.surfaceFlag ? 1 : 0;

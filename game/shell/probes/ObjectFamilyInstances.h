@@ -26,6 +26,9 @@ class Instance;
 
 /// The latest result of one probe.
 struct ProbeState {
+  /// Bits of flags.
+  static constexpr uint32_t kCrawlable = 0x4000;
+
   uint32_t definition = 0;
   uint8_t hit = 0;
   uint8_t surfaceFlag = 0;
@@ -38,6 +41,8 @@ struct ProbeState {
   int16_t surfaceClass = 0;
   float hitDistance = 0.0f;
   uint32_t resultKind = 0;  ///< 1 body, 2 instance (navigation results keep the instance too)
+  uint32_t flags = 0;       ///< the hit surface's flag word; 0 without a hit
+  uint32_t material = 0;    ///< the hit surface's material; 0 without a hit
 };
 
 /// What one probe group gives the animation: each type's contributions combined (heights,

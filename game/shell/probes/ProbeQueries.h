@@ -27,6 +27,8 @@ struct ProbeHit {
   InstanceHandle instance = {0, 0};
   int16_t surfaceClass = 0;  ///< the hit material's class
   bool surfaceFlag = false;  ///< the hit material's flag
+  uint32_t flags = 0;        ///< the hit surface's flag word (ProbeState::kCrawlable)
+  uint32_t material = 0;     ///< the hit surface's material, 0 for none
 };
 
 /// A navigation ray's answer.

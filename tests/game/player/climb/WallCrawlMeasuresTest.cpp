@@ -1,16 +1,24 @@
-// The wall-crawl surface test: too flat a surface, one her motion approaches too obliquely,
-// and her facing within and past its limit, with a still body taking her forward direction.
+// The wall-crawl measures: the surface test (too flat a surface, one her motion approaches
+// too obliquely, her facing within and past its limit, a still body taking her forward
+// direction), the height above ground, and the attach sweep with its samples, its reach, its
+// either-pair rule, its choice between alternatives and its grace after a success.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "engine/instance/components/BallisticComponent.h"
 #include "game/player/Player.h"
 #include "game/player/climb/WallCrawlMeasures.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/climb/WallCrawlProbes.h"
 
 namespace wall_crawl_measures_test {
 
+using namespace test_wall_crawl;
 using test_activities::ActivityRig;
+using test_activities::Near;
+using zyn::Vector3;
+namespace WallCrawl = zyn::WallCrawl;
 
 TEST(WallCrawlMeasures, CanAttachToSurface) {
   // Approach 60 degrees (the top byte of the word at 2496), steepness 30 and facing 45 (the
@@ -39,6 +47,150 @@ TEST(WallCrawlMeasures, CanAttachToSurface) {
     rig.SetBodyVelocity(c.velocity);
     EXPECT_EQ(zyn::WallCrawl::CanAttachToSurface(*rig.player, c.normal), c.attach) << c.normal.x << " " << c.normal.y;
   }
+}
+
+TEST(WallCrawlMeasures, IsHighAboveGround) {
+  struct Case {
+    bool element;
+    bool hit;
+    float groundZ;
+    bool high;
+  };
+  const Case cases[] = {
+      {false, false, 0.0f, true},   // no ground probe: the minimum + 100
+      {true, false, 0.0f, true},    // it finds no ground
+      {true, true, -30.0f, false},  // 30 above, the minimum 50
+      {true, true, -50.0f, false},  // exactly the minimum is not above it
+      {true, true, -80.0f, true},
+  };
+  for (const Case& c : cases) {
+    CrawlProbes probes;
+    CrawlTuning tuning;
+    tuning.Float(2504, 50.0f);
+    ActivityRig rig(tuning.Floats());
+    rig.hero->position = {};
+    if (c.element) {
+      zyn::PlayerProbeResult ground;
+      ground.hit = c.hit ? 1 : 0;
+      ground.point = {0.0f, 0.0f, c.groundZ, 0.0f};
+      probes.elements[kGround] = ground;
+    }
+    EXPECT_EQ(WallCrawl::IsHighAboveGround(*rig.player), c.high) << c.element << c.hit << c.groundZ;
+  }
+}
+
+// The sweep's rig: samples and span as given, her reach the default 50.
+struct SweepRig {
+  explicit SweepRig(int16_t samples = 1, float span = 0.0f) : rig(Tuning(samples, span).Floats()) {
+    rig.hero->position = {};
+    rig.hero->rotation = {0.0f, 0.0f, 0.0f, zyn::kEulerOrderDefault};
+    rig.SetBodyVelocity({});
+  }
+  static CrawlTuning Tuning(int16_t samples, float span) {
+    CrawlTuning t;
+    t.Word16(3112, static_cast<uint16_t>(samples));
+    t.Float(3108, span);
+    return t;
+  }
+  /// A surface probe on the wall ahead at a distance.
+  void On(int32_t element, const Vector3& point, float distance = 20.0f, const Vector3& normal = {0, 1, 0, 0}) {
+    zyn::PlayerProbeResult r = Surface(point, normal);
+    r.distance = distance;
+    probes.elements[element] = r;
+  }
+  void FourOn() {
+    On(kSweepA, {10, -20, 60, 0});
+    On(kSweepB, {-10, -20, 60, 0});
+    On(kSweepC, {10, -20, 40, 0});
+    On(kSweepD, {-10, -20, 40, 0});
+  }
+  CrawlProbes probes;
+  ActivityRig rig;
+};
+
+TEST(WallCrawlMeasures, SweepAttachNeedsEveryProbeOnTheWallWithinReach) {
+  {
+    SweepRig s;
+    s.FourOn();
+    EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachPossible);
+    const zyn::WallCrawlRecord& crawl = s.rig.player->wallCrawl;
+    EXPECT_TRUE(Near(crawl.surfacePoint, {0, -20, 50, 0}));
+    EXPECT_TRUE(Near(crawl.surfaceNormal, {0, 1, 0, 0}));
+    EXPECT_EQ(crawl.attachTime, s.rig.clock.playMs);
+    EXPECT_EQ(s.probes.origins.size(), 1u) << "one sample at her position without the sweep";
+  }
+  {
+    // One probe beyond the reach: no attach, unless the reach is raised.
+    SweepRig s;
+    s.FourOn();
+    s.On(kSweepB, {-10, -60, 60, 0}, 60.0f);
+    EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachNone);
+    s.rig.SetFloat(623, 70.0f);
+    EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachPossible);
+  }
+  {
+    // A surface that cannot be crawled does not count.
+    SweepRig s;
+    s.FourOn();
+    s.probes.elements[kSweepD].flags = 0;
+    EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachNone);
+    // Either pair: the first pair (3070, 3072) is enough... and so is one alternative alone.
+    s.probes.elements[kSweepD].flags = zyn::PlayerProbeResult::kCrawlable;
+    s.probes.elements.erase(kSweepA);
+    s.probes.elements.erase(kSweepB);
+    EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachNone);
+    EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, true), WallCrawl::kAttachPossible);
+  }
+}
+
+TEST(WallCrawlMeasures, SweepAttachKeepsTheAlternativeThatFacesHerForwardMore) {
+  SweepRig s;
+  // She faces (0, -1, 0): the dot of (0.6, -0.8) is 0.8, of (0, 1) -1.
+  s.On(kSweepAltA, {0, -20, 50, 0}, 20.0f, {0, 1, 0, 0});
+  s.On(kSweepAltB, {5, -20, 50, 0}, 20.0f, {0.6f, -0.8f, 0, 0});
+  EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, true), WallCrawl::kAttachPossible);
+  EXPECT_TRUE(Near(s.rig.player->wallCrawl.surfaceNormal, {0.6f, -0.8f, 0, 0}));
+  EXPECT_TRUE(Near(s.rig.player->wallCrawl.surfacePoint, {5, -20, 50, 0}));
+}
+
+TEST(WallCrawlMeasures, SweepAttachSamplesHerFlight) {
+  SweepRig s(3, 10.0f);
+  s.rig.SetBodyVelocity({1.0f, 0.0f, 0.0f, 0.0f});
+  static_cast<zyn::BallisticComponent*>(s.rig.hero->ballistic)->acceleration = {0.0f, 0.0f, -2.0f, 0.0f};
+  // Only the last sample, 10 frames on, reaches the wall.
+  s.FourOn();
+  s.probes.atOrigin = [](int32_t, const Vector3& origin, zyn::PlayerProbeResult* r) {
+    if (origin.x < 9.0f) r->hit = 0;
+  };
+  EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, true, false), WallCrawl::kAttachPossible);
+  ASSERT_EQ(s.probes.origins.size(), 3u);
+  EXPECT_TRUE(Near(s.probes.origins[0], {0, 0, 0, 0}));
+  EXPECT_TRUE(Near(s.probes.origins[1], {5, 0, -25, 0}));
+  EXPECT_TRUE(Near(s.probes.origins[2], {10, 0, -100, 0}));
+  EXPECT_EQ(s.probes.forced, 18u) << "every sample forces its six probes";
+
+  // No samples: no attach, nothing probed.
+  SweepRig none(0, 10.0f);
+  none.FourOn();
+  EXPECT_EQ(WallCrawl::SweepAttach(*none.rig.player, true, false), WallCrawl::kAttachNone);
+  EXPECT_TRUE(none.probes.reads.empty());
+}
+
+TEST(WallCrawlMeasures, SweepAttachOutlastsFlickeringProbesFor66Ms) {
+  SweepRig s;
+  s.FourOn();
+  ASSERT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachPossible);
+  const uint32_t success = s.rig.clock.playMs;
+  s.probes.elements[kSweepA].hit = 0;  // three of four: the probes disagree
+  s.rig.clock.playMs = success + 66;
+  EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachPossible);
+  s.rig.clock.playMs = success + 67;
+  EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachNone);
+  // With nothing found at all there is no grace.
+  s.probes.elements.clear();
+  s.rig.clock.playMs = success + 10;
+  EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachNone);
+  EXPECT_EQ(s.rig.player->wallCrawl.attachTime, success) << "a miss keeps the last success";
 }
 
 }  // namespace wall_crawl_measures_test

@@ -45,6 +45,7 @@ class FakeElements final : public zyn::PlayerGroundProbes {
     out->hitInstance = linked;
     return true;
   }
+  void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
   zyn::InstanceHandle linked = {0, 0};
 };
 

@@ -56,6 +56,7 @@ class FakeElements final : public zyn::PlayerGroundProbes {
     *out = found->second;
     return true;
   }
+  void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
   /// An element hit (active) or not, of a kind, with its measured value.
   void Put(int32_t index, bool active, int32_t kind, float value) {
     zyn::PlayerProbeResult& e = elements[index];

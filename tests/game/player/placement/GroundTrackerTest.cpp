@@ -26,6 +26,7 @@ class ScriptedProbes final : public zyn::PlayerGroundProbes {
     *out = results[index];
     return true;
   }
+  void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
   PlayerProbeResult results[2];
   bool forced = false;
 };

@@ -15,6 +15,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/probes/InstanceProbes.h"
 #include "game/shell/probes/ProbeQueries.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
@@ -358,6 +359,43 @@ TEST_F(ObjectFamilyInstancesTest, BirthsMakeRecordsFromTheObjectDataAndTheAnimat
   EXPECT_FALSE(GetAnimFamilyProbes().RunProbe(owner_, 0, born)) << "the source has no record";
   RemoveInstanceProbes(born);
   EXPECT_EQ(FindInstanceProbes(born), nullptr);
+  ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
+}
+
+TEST_F(ObjectFamilyInstancesTest, ThePlayersElementsCarryTheSurfaceTheirOffsetAndHerOrigin) {
+  ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
+  packer::ObjectContents guard = ::test::ObjectOf(561);
+  std::string error;
+  // An on-demand ray from the stored probe position (base 3), starting 5 up from it.
+  for (const char* line : {"probe 0 2 0 3 0 3 3 0 -40 0", "probe-start 3 0 0 5"}) {
+    std::istringstream in(line);
+    std::string keyword;
+    in >> keyword;
+    bool handled = false;
+    ASSERT_TRUE(packer::ReadProbeObjectLine(keyword, in, &guard, &handled, &error)) << line << ": " << error;
+  }
+  ::test::ResidentObject resident(guard);
+  Instance& born = world_.Add(8);
+  born.objectData = &resident.facts();
+  ASSERT_NE(CreateInstanceProbes(born), nullptr);
+  PlayerGroundProbes& elements = GamePlayerGroundProbes();
+  elements.SetProbeOrigin(born, {1.0f, 2.0f, 3.0f, 0.0f});
+  queries_.answer = HitAt(1.0f, -30.0f, 8.0f);
+  queries_.answer.flags = ProbeState::kCrawlable;
+  queries_.answer.material = 12;
+  PlayerProbeResult out;
+  ASSERT_TRUE(elements.RefreshElement(born, 0, true, &out));
+  ASSERT_EQ(queries_.queries.size(), 1u);
+  EXPECT_FLOAT_EQ(queries_.queries[0].start.z, 8.0f) << "from her origin, 5 up";
+  EXPECT_FLOAT_EQ(queries_.queries[0].start.y, 2.0f);
+  EXPECT_EQ(out.flags, PlayerProbeResult::kCrawlable);
+  EXPECT_EQ(out.material, 12u);
+  EXPECT_FLOAT_EQ(out.offset.z, 5.0f);
+  EXPECT_FALSE(elements.RefreshElement(born, 1, true, &out)) << "an index past the elements names none";
+  queries_.answer.hit = false;
+  ASSERT_TRUE(elements.RefreshElement(born, 0, true, &out));
+  EXPECT_EQ(out.flags, 0u) << "a miss has no surface";
+  RemoveInstanceProbes(born);
   ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
 }
 
