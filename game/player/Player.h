@@ -41,6 +41,7 @@
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerLocomotion.h"
 #include "game/player/activities/TwistState.h"
+#include "game/player/activities/PlayerMpState.h"
 #include "game/player/activities/RespawnFadeState.h"
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
@@ -823,6 +824,8 @@ class Player final : public InstanceUserData {
   uint8_t deathPending = 0;
   uint8_t deathFlag = 0;        ///< set by the death fade's Enter
   uint32_t motionMode = 0;      ///< her motion-mode word (kDeathMotionBits added at death)
+  // Her spawn on a friend, revive position, carried word and follow object (activities/MpActivities.h).
+  PlayerMpState mp;
 
   // What her probe and action conditions and her ledge-grab timing prompt read and write
   // (game/player/conditions, game/player/activities).

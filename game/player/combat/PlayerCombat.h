@@ -181,6 +181,8 @@ class PlayerCombat {
   int32_t setting = 0;               ///< the integer setting her states give
   uint32_t timedStamp = 0;           ///< game ms the timed record her states start ends
   InstanceHandle partner{0, 0};      ///< the combat partner; {0, 0}: none
+  InstanceHandle grabTarget{0, 0};   ///< the instance she grabs; {0, 0}: none
+  void SetGrabTarget(InstanceHandle target) { grabTarget = target; }
   CombatStatus status;
   uint8_t combatByte = 0;
   PlayerTargeting targeting;

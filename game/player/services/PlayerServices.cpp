@@ -40,6 +40,7 @@
 #include "game/player/services/PushPullHooks.h"
 #include "game/player/services/CombatConditionHooks.h"
 #include "game/player/services/PlayerMatchServices.h"
+#include "game/player/services/PlayerMpServices.h"
 
 namespace zyn {
 
@@ -301,6 +302,13 @@ ServiceSlot<CombatConditionHooks>& CombatConditionHooksSlot() {
 ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot() {
   static LeastPlayerMatchServices least;
   static ServiceSlot<PlayerMatchServices> slot(least);
+  return slot;
+}
+
+// The downed, carried and spawn-on-friend states' replicated player, rules, HUD and instance.
+ServiceSlot<PlayerMpServices>& PlayerMpServicesSlot() {
+  static LeastPlayerMpServices least;
+  static ServiceSlot<PlayerMpServices> slot(least);
   return slot;
 }
 

@@ -17,6 +17,7 @@
 #include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/activities/LedgeGrabTracking.h"
 #include "game/player/activities/MomentumDamping.h"
+#include "game/player/activities/MpActivities.h"
 #include "game/player/activities/MpExecution.h"
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/activities/PhysicsActivities.h"
@@ -240,12 +241,25 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(164, nullptr, nullptr, &CombatStickBlend_Release, &CombatStickBlend_Update),
     Running(165, &CombatStickFlag_Set, nullptr, &CombatStickFlag_Clear, &CombatStickBlend_Update),
     // The respawn fade-in and the wall touch.
-    Running(240, &RespawnFadeIn_Enter, nullptr, nullptr, &RespawnFadeIn_Update),
+    Running(240, &RespawnFadeIn_Enter, nullptr, &RespawnFollowReset_Exit, &RespawnFadeIn_Update),
     UpdateOnly(259, &WallTouch_Update),
     // The multiplayer death fade.
     Running(237, &DeathFade_Enter, nullptr, &DeathFade_Exit, &DeathFade_Update),
-    // The downed player's body tilt.
-    UpdateOnly(234, &Incapacitated_Update),
+    // The downed player: the point to look at, the body tilt and the revive position.
+    Running(234, &Incapacitated_Enter, nullptr, &Incapacitated_Exit, &Incapacitated_Update),
+    // Downed, revived, death pending and respawned; the network spawn transform.
+    EnterOnly(235, &Reviver_Enter),
+    Running(236, &Downed_Enter, nullptr, &Downed_Exit, nullptr),
+    Running(238, &DeathPending_Enter, nullptr, &DeathPending_Exit, &DeathPending_Update),
+    EnterOnly(239, &Respawn_Enter),
+    EnterOnly(244, &NetSpawnTransform_Enter),
+    // Spawning on a friend, the kill report, the forced death, the follow object and the
+    // execution reset.
+    Running(356, &SpawnOnFriend_Enter, nullptr, &SpawnOnFriend_Exit, &SpawnOnFriend_Update),
+    EnterOnly(357, &KillReport_Enter),
+    UpdateOnly(363, &ForcedDeath_Update),
+    Running(99, nullptr, nullptr, &FollowPosition_Exit, &FollowPosition_Update),
+    Running(360, nullptr, nullptr, &ExecutionReset_Exit, nullptr),
     // Weapon activities: equip, holster, the bow, the stored slot and the carried portable.
     Running(292, &Weapon_Equip_Enter, &Weapon_Equip_Enter, nullptr, nullptr),
     EnterOnly(293, &Weapon_EquipIfNone_Enter),
@@ -477,6 +491,11 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
     EnterOnly(362, &MpFinisherStruggleLost_Enter),
+    // The carry links and the execution reset.
+    EnterOnly(241, &CarryLink_Enter),
+    EnterOnly(242, &CarryRelease),
+    Running(243, nullptr, nullptr, &CarryRelease, nullptr),
+    Running(360, nullptr, nullptr, &ExecutionReset_Exit, nullptr),
     // The chosen inventory item.
     EnterOnly(296, &ChangeChosenItem_Enter),
     // Animation parameters from the stick, and the channel speed.
