@@ -23,6 +23,8 @@ namespace activity {
 
 /// Degrees per radian as the activities convert (radians per degree: zyn::kRadiansPerDegree).
 inline constexpr float kDegreesPerRadian = 57.2957763671875f;
+/// A layer's animation length is kept in hundredths of its frames.
+inline constexpr float kLayerLengthToFrames = 0.01f;
 
 /// The player of the state control's owner; null without one.
 Player* PlayerOf(const StateControl* ctx);

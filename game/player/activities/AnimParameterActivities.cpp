@@ -41,7 +41,6 @@ constexpr int32_t kTimeOfTarget = 225;          // entry 68's enumerated value: 
 constexpr float kTargetTimeScale = 100.0f;      // frames to the layer's hundredths
 constexpr float kAtAnimationEnd = -1.0f;        // a motion target reached as the animation ends
 constexpr float kDefaultForwardDistance = 72.882f;
-constexpr float kHundredthsToFrames = 0.01f;
 constexpr float kCombatFullTurn = -6.2831855f;  // the combat blend turns the other way
 constexpr uint8_t kCombatStickFlag = 1u << 3;
 constexpr const char* kTargetPositionInput = "animtarget_pos";
@@ -269,7 +268,7 @@ void ChannelSpeedFromFirstLayer_Enter(StateControl* ctx) {
   StateAnimLayer* first = FirstLayer(ctx);
   StateAnimLayer* layer = first != nullptr ? ctx->Layer() : nullptr;
   if (layer == nullptr) return;
-  const float frames = first->Length() * kHundredthsToFrames;
+  const float frames = first->Length() * activity::kLayerLengthToFrames;
   // A layer without a current animation has no length to play over.
   if (!(frames > 0.0f)) return;
   layer->SetChannelSpeedAt(0, 1.0f / frames);

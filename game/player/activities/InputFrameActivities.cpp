@@ -31,7 +31,7 @@ constexpr float kDefaultFrameAngleDegrees = 5.0f;
 const Vector3 kUp = {0.0f, 0.0f, 1.0f, 0.0f};
 
 // The overlay duration.
-constexpr float kHundredthsToFrames = 0.01f, kShortestOverlayFrames = 3.0f;
+constexpr float kShortestOverlayFrames = 3.0f;
 
 // The side probe.
 constexpr int16_t kEntrySide = 387;
@@ -171,7 +171,7 @@ void ApproachTarget_Exit(StateControl* ctx) {
 void OverlayDuration_Enter(StateControl* ctx) {
   if (PlayerOf(ctx) == nullptr) return;
   StateAnimLayer* layer = ctx->Layer();
-  float frames = (layer != nullptr ? layer->Length() : 0.0f) * kHundredthsToFrames;
+  float frames = (layer != nullptr ? layer->Length() : 0.0f) * activity::kLayerLengthToFrames;
   if (!(frames >= kShortestOverlayFrames)) frames = kShortestOverlayFrames;
   GetPlayerTwistRig().SetOverlayDuration(*ctx->owner, frames);
 }
