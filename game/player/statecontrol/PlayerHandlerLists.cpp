@@ -50,6 +50,7 @@
 #include "game/player/grapple/GrappleActivities.h"
 #include "game/player/grapple/GrappleConditions.h"
 #include "game/player/grapple/GrappleSwing.h"
+#include "game/player/grapple/GrappleWallConditions.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/HangOffsets.h"
@@ -482,6 +483,15 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(314, &Grapple_HorizontalSpeed), Condition(315, &Grapple_FallSpeed),
     Condition(321, &Grapple_TargetSideClass), Condition(322, &Grapple_ActivityBit14Edge),
     Condition(323, &Grapple_ActivityBit15Edge), Condition(287, &Grapple_IsAnchorAbove),
+    // The grapple against a wall: ground, walls, climb-out, run blocks, classes and speeds.
+    Condition(289, &Grapple_IsGroundBelowWalkable), Condition(290, &Grapple_HasSwingWall),
+    Condition(292, &Grapple_IsWallAtTarget), Condition(294, &Grapple_HasClimbOutTarget),
+    Condition(295, &Grapple_HasSideWall), Condition(297, &Grapple_CanReachWallTop),
+    Condition(298, &Grapple_IsSideRunBlocked), Condition(299, &Grapple_IsWallEndingAhead),
+    Condition(307, &Grapple_MoveDirectionClass), Condition(310, &Grapple_WallPlaneSpeed),
+    Condition(312, &Grapple_WallDistance), Condition(313, &Grapple_WallFacingAngle),
+    Condition(318, &Grapple_WallSpeedBand), Condition(319, &Grapple_SideSpeedBand),
+    Condition(320, &Grapple_RopeSpeedBand),
     kEndConditions,
 };
 
