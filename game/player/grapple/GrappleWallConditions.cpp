@@ -15,6 +15,7 @@
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/grapple/GrappleWallProbes.h"
+#include "game/player/grapple/RopeHandlers.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/handlers/SharedTraversal.h"
@@ -109,10 +110,6 @@ Vector3 SelectedDirection(const StateControl* ctx) {
   const GrappleTargetSlot* slot = GetGrappleTargetSlot(ctx);
   return slot != nullptr && slot->valid != 0 ? slot->direction : Vector3{};
 }
-
-/// Her rope velocity now: her body's velocity in the world (the rope record keeps no body of
-/// its own that drives it).
-Vector3 RopeVelocityNow(const Player& player) { return player.GetMoveVelocity(); }
 
 /// The value of the entry in this tick: measured once, then answered from the cache.
 template <class Measure>
@@ -257,7 +254,9 @@ bool Grapple_HasClimbOutTarget(StateControl* ctx, WallCache cache, WallCond cond
       cond, CachedBool(ctx, cache, [ctx] {
         Wall w(ctx);
         if (!w.Ready() || w.g.attached == nullptr) return false;
-        if (!(RopeVelocityNow(*w.player).z > kClimbRise)) return false;
+        Vector3 ropeVelocity;
+        Grapple::GetRopeVelocity(ctx->owner, &ropeVelocity);
+        if (!(ropeVelocity.z > kClimbRise)) return false;
         GrappleTargetSlot& second = w.ledge->grapple[GrappleActivityState::kSecondSlot];
         const PlayerTargetRecord& candidate = w.player->candidateTarget;
         if (const Markup* markup = TargetMarkup(*w.player)) {

@@ -72,6 +72,9 @@ class StateAnimLayer {
   virtual void SetChannelSpeedAt(uint32_t channel, float speed) = 0;
   /// Re-derives the layer's mirroring from its 0x20 flag after the flag changed.
   virtual void ResolveMirror() = 0;
+  /// True while the current channel blends into a next one; a layer that cannot tell reads as
+  /// not blending.
+  virtual bool IsBlending() { return false; }
 };
 
 /// The owner's health component as the base entries use it.

@@ -51,6 +51,7 @@
 #include "game/player/grapple/GrappleConditions.h"
 #include "game/player/grapple/GrappleSwing.h"
 #include "game/player/grapple/GrappleWallConditions.h"
+#include "game/player/grapple/RopeHandlers.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/HangOffsets.h"
@@ -283,6 +284,14 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(142, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     Running(143, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     EnterOnly(126, &Grapple_FaceVelocity),
+    // The grapple's pull, rappel and target, letting go, the rope orientation and release.
+    Running(128, &Grapple_Pull_Enter, nullptr, &Grapple_Pull_Exit, nullptr),
+    Running(129, &Grapple_Rappel_Enter, nullptr, &Grapple_Rappel_Exit, nullptr),
+    Running(130, nullptr, nullptr, &Grapple_EndRappel_Exit, nullptr),
+    EnterOnly(147, &Grapple_Target_Enter),
+    EnterOnly(125, &Grapple_Detach),
+    Running(138, &Rope_Orient_Enter, nullptr, nullptr, &Rope_Orient_Update),
+    Running(285, nullptr, nullptr, &Rope_Release_Exit, nullptr),
     // Ladders: the snap onto the rung and the target markup's length blends.
     Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
     UpdateOnly(9, &Markup_LengthBlend_Update),
@@ -492,6 +501,9 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(312, &Grapple_WallDistance), Condition(313, &Grapple_WallFacingAngle),
     Condition(318, &Grapple_WallSpeedBand), Condition(319, &Grapple_SideSpeedBand),
     Condition(320, &Grapple_RopeSpeedBand),
+    Condition(293, &Grapple_IsAnchorShortOfLeadPoint), Condition(296, &Grapple_IsAnchorHighAbove),
+    Condition(311, &Grapple_CompareRopeAngle), Condition(316, &Grapple_IsWithinLengthLimit1),
+    Condition(317, &Grapple_IsBeyondLengthLimit2), Condition(527, &Rope_IsSwingBeyondLimits),
     kEndConditions,
 };
 
@@ -533,8 +545,10 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(289, nullptr, nullptr, &Weapon_FireHeld_Exit, &Weapon_FireHeld_Update),
     // The grapple: letting go, the grapple velocity's start and end, the first layer's speed.
     EnterOnly(127, &Grapple_Release_Enter),
-    Running(146, &Grapple_Velocity_Enter, nullptr, &Grapple_Velocity_Exit, nullptr),
+    Running(146, &Grapple_Velocity_Enter, nullptr, &Grapple_Velocity_Exit, &Grapple_Velocity_Update),
     Running(150, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    EnterOnly(147, &Grapple_Target_Enter),
+    Running(148, nullptr, nullptr, &Grapple_Reattach_Exit, nullptr),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
@@ -608,6 +622,7 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(283, &Grapple_ActivityFlag10), Condition(285, &Grapple_HasFirstTarget),
     Condition(301, &Grapple_RopeChangedSinceStamp), Condition(303, &Grapple_StateFlag4),
     Condition(309, &Grapple_SideClass), Condition(308, &Grapple_LateralClass),
+    Condition(316, &Grapple_IsWithinLengthLimit1), Condition(317, &Grapple_IsBeyondLengthLimit2),
     kEndConditions,
 };
 

@@ -82,6 +82,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
     zyn::Vector3 position;
     float time;
   };
+  bool IsBlending() override { return blending; }
   struct RootTarget {
     zyn::Quaternion rotation;
     zyn::Vector3 position;
@@ -100,6 +101,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   bool flag20 = false;
   bool motion = false;
   bool channelFlag8 = false;
+  bool blending = false;
   float parameters[4] = {};
   uint8_t motionMode = 0;
   int32_t animation = -1;
