@@ -19,6 +19,7 @@
 #include "game/player/aim/WeaponAim.h"
 #include "game/player/combat/CombatAttack.h"
 #include "game/player/combat/CombatStatus.h"
+#include "game/player/combat/RecoilRecord.h"
 #include "game/player/motion/VelocityRing.h"
 
 namespace zyn {
@@ -184,6 +185,7 @@ class PlayerCombat {
   CombatReactions reactions;
   LoadoutSwitch loadouts;
   AimTarget aimTarget;     ///< her aim point and what her aim hits
+  RecoilRecord recoil;     ///< the camera recoil of her current burst
 };
 
 }  // namespace zyn

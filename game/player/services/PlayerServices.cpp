@@ -38,6 +38,7 @@
 #include "game/player/services/PushPullHooks.h"
 #include "game/player/services/CombatConditionHooks.h"
 #include "game/player/services/PlayerMatchServices.h"
+#include "game/player/services/PlayerRecoilRig.h"
 
 namespace zyn {
 
@@ -285,6 +286,13 @@ ServiceSlot<CombatConditionHooks>& CombatConditionHooksSlot() {
 ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot() {
   static LeastPlayerMatchServices least;
   static ServiceSlot<PlayerMatchServices> slot(least);
+  return slot;
+}
+
+// The camera recoil's camera angles, aim sample and aim bone.
+ServiceSlot<PlayerRecoilRig>& PlayerRecoilRigSlot() {
+  static LeastPlayerRecoilRig least;
+  static ServiceSlot<PlayerRecoilRig> slot(least);
   return slot;
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/CameraRecoil.h"
 #include "game/player/activities/Cover.h"
 #include "game/player/activities/DeathFade.h"
 #include "game/player/activities/DodgeJump.h"
@@ -562,8 +563,9 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
 
 // --- Controller 2: the camera-side activities and flags -------------------------------------
 constexpr StateHandlerRecord kController2States[] = {
-    Running(177, kNothing, kNothing, kNothing, kNothing),
-    UpdateOnly(178, kNothing),
+    // The camera recoil of her shots and its recovery.
+    Running(177, &CameraRecoil_Kick, &CameraRecoil_Kick, &CameraRecoil_Reset, &CameraRecoil_Update),
+    UpdateOnly(178, &CameraRecoil_Recover),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController2OnSets[] = {

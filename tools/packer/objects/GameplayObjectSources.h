@@ -9,7 +9,11 @@
 //                                  loadout-value heat-loss-held heat-loss-other heat-clear
 //                                  jam-interval jam-threshold heat-per-shot drift-step
 //                                  longest-burst noise-radius noise-value (numbers; the heat and
-//                                  jam ones enable heat and jamming), noise-flag (flag)
+//                                  jam ones enable heat and jamming), noise-flag (flag); the
+//                                  camera recoil: recoil-mode recovery-shot-limit (whole
+//                                  numbers), recoil-max-yaw recoil-max-pitch (degrees)
+//                                  recovery-time recovery-factor (numbers), recoil-yaw
+//                                  recoil-reverse-at-limit recoil-separate-yaw-count (flags)
 //   weapon-bloom T Y [T Y]...      the bloom curve
 //   weapon-shot-pattern COUNT [NAME VALUE]...   projectiles a shot (1 to 64) and unspread
 //                                  shot-byte (whole numbers), damage-low damage-high (numbers)

@@ -2,22 +2,31 @@
 // the holster that clears the slot in use (on a replicated inventory only from the master copy
 // while its replicated object resolves, which hears the cleared slot); the equip of the
 // selected slot forwarded to the replicated inventory, refused on a copy; the weapon byte; the
-// stored slot key selected again; the held fire control's combat flag; and
-// nothing at all for an owner that is not a player.
+// stored slot key selected again; the held fire control's combat flag; the camera recoil's
+// kicks, its pitch and sideways limits, one kick per new shot, the return after the burst and
+// the recovery that follows her aim; and nothing at all for an owner that is not a player.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
+#include "game/player/activities/CameraRecoil.h"
 #include "game/player/activities/WeaponActivities.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/PlayerRecoilRig.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/WeaponDataWriter.h"
 
 namespace weapon_activities_test {
 
@@ -51,21 +60,85 @@ class FakeNetInventory final : public NetInventoryNeighbour {
   std::vector<uint32_t> switches;
 };
 
+// Her camera's active controller, which takes each blend at once, her aim sample and her aim
+// bone's axis.
+class FakeRecoilRig final : public PlayerRecoilRig {
+ public:
+  struct Blend {
+    float value;
+    float time;
+    int32_t curve;
+  };
+  bool Angles(Instance&, float* outPitch, float* outYaw) override {
+    *outPitch = pitch;
+    *outYaw = yaw;
+    return true;
+  }
+  void SetPitch(Instance&, float value, float time, int32_t curve) override {
+    pitch = value;
+    pitches.push_back({value, time, curve});
+  }
+  void SetYaw(Instance&, float value, float time, int32_t curve) override {
+    yaw = value;
+    yaws.push_back({value, time, curve});
+  }
+  bool AimSample(Instance&, int32_t index, float* out) override {
+    sampleIndex = index;
+    *out = aimPitch;
+    return aim;
+  }
+  float AimBoneAxisZ(Instance&) override { return axisZ; }
+  float pitch = 0.0f;
+  float yaw = 0.0f;
+  float axisZ = 1.0f;
+  bool aim = true;
+  float aimPitch = 0.0f;
+  int32_t sampleIndex = -1;
+  std::vector<Blend> pitches, yaws;
+};
+
 class WeaponRig {
  public:
-  WeaponRig() : useNet_(NetInventoryNeighbourSlot(), net) {
+  WeaponRig() : useNet_(NetInventoryNeighbourSlot(), net), useRecoil_(PlayerRecoilRigSlot(), camera) {
     inventory.owner = rig.hero;
     rig.player->inventory = &inventory;
+    previousAccess_ = &GetItemWeaponAccess();
+    InstallWeaponItemAccess();
+    WeaponComponentArray().Construct("WeaponComponentArray");
   }
-  ~WeaponRig() { rig.player->inventory = nullptr; }
+  ~WeaponRig() {
+    rig.player->inventory = nullptr;
+    WeaponComponentArray().Construct("WeaponComponentArray");
+    ItemWeaponAccessSlot().Install(*previousAccess_);
+  }
   StateControl* sc() { return rig.sc; }
 
+  /// A weapon item of the data in her current slot (23).
+  WeaponComponent* Arm(const packer::WeaponDataContents& contents) {
+    packer::ByteLayout layout;
+    packer::AppendWeaponData(layout, contents);
+    weaponData_ = std::make_unique<test::LowPlacedLayout>(layout);
+    Instance& item = rig.p.rig.world.Add(2);
+    WeaponComponent* weapon =
+        CreateWeaponComponent(item.handle.slotIndex, item.handle.uniqueId, weaponData_->As<WeaponData>(0));
+    InventorySlotItems& slot = inventory.slots.FindOrInsert(kBowSlot);
+    slot.items[0] = item.handle;
+    slot.itemCount = 1;
+    inventory.currentSlotKey = kBowSlot;
+    return weapon;
+  }
+
+  static constexpr uint32_t kBowSlot = 23;
   ActivityRig rig;
   InventoryComponent inventory;
   FakeNetInventory net;
+  FakeRecoilRig camera;
 
  private:
   ScopedService<NetInventoryNeighbour> useNet_;
+  ScopedService<PlayerRecoilRig> useRecoil_;
+  ItemWeaponAccess* previousAccess_ = nullptr;
+  std::unique_ptr<test::LowPlacedLayout> weaponData_;
 };
 
 TEST(WeaponActivities, EachEntryIsBoundInTheControllersItsRowNames) {
@@ -239,6 +312,232 @@ TEST(WeaponActivities, AnOwnerThatIsNoPlayerIsLeftAlone) {
   sc.owner = hero;
   EXPECT_EQ(w.inventory.currentSlotKey, 7u);
   EXPECT_EQ(sc.work.weapon.hasStoredSlotKey, 0);
+}
+
+// --- The camera recoil ------------------------------------------------------------------
+
+constexpr float kRad = 0.017453292f;
+
+// A weapon whose every shot kicks 2 degrees up and, with `yaw`, 2 degrees the positive way.
+packer::WeaponDataContents RecoilWeapon(bool yaw) {
+  packer::WeaponDataContents gun;
+  gun.fields.recoilMode = kRecoilModeReturn;
+  gun.fields.recoilMaxPitch = 5.0f;
+  gun.fields.recoilPitch.range = 10.0f;
+  gun.recoilCurves[0] = {{0.0f, 2.0f}, {1.0f, 2.0f}};
+  gun.fields.recoilYawEnabled = yaw ? 1 : 0;
+  gun.fields.recoilMaxYaw = 5.0f;
+  for (int block = 0; block < 2; ++block) {
+    gun.fields.recoilYaw[block] = {10.0f, {}, 0, 100.0f};
+    gun.recoilCurves[1 + block] = {{0.0f, 2.0f}, {1.0f, 2.0f}};
+  }
+  return gun;
+}
+
+class RecoilTest : public ::testing::Test {
+ protected:
+  RecoilTest() {
+    w.rig.SetBool(435, true);
+    w.rig.SetFloat(437, 3.0f);
+    combat().flags |= 1u << 23;
+  }
+  PlayerCombat& combat() { return *w.rig.player->combat; }
+  RecoilRecord& recoil() { return combat().recoil; }
+  WeaponRig w;
+};
+
+TEST(CameraRecoil, TheEntriesAreBoundOnTheCameraAndWeaponControllers) {
+  struct Row {
+    uint32_t controller;
+    int32_t entry;
+    Role role;
+    StateHandler handler;
+  };
+  const Row rows[] = {
+      {2, 177, Role::kEnter, &CameraRecoil_Kick},   {2, 177, Role::kContinue, &CameraRecoil_Kick},
+      {2, 177, Role::kUpdate, &CameraRecoil_Update}, {2, 177, Role::kExit, &CameraRecoil_Reset},
+      {2, 178, Role::kUpdate, &CameraRecoil_Recover},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(BoundHandler(row.controller, row.entry, row.role), row.handler) << "entry " << row.entry;
+  }
+}
+
+TEST_F(RecoilTest, EachKickRaisesThePitchUntilTheLimitWhileTheSidewaysKickGoesOn) {
+  w.Arm(RecoilWeapon(true));
+  w.camera.pitch = 0.3f;
+  for (int i = 0; i < 4; ++i) CameraRecoil_Kick(w.sc());
+  // An upright aim bone turns the kicks the negative way; the burst began at 0.3.
+  EXPECT_FLOAT_EQ(recoil().startPitch, 0.3f);
+  ASSERT_EQ(w.camera.pitches.size(), 3u) << "the fourth kick finds the pitch 6 degrees off, past 5";
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(w.camera.pitches[i].value, 0.3f - 2.0f * kRad * static_cast<float>(i + 1), 1e-6f);
+    EXPECT_FLOAT_EQ(w.camera.pitches[i].time, 3.0f * 0.033333335f);
+    EXPECT_EQ(w.camera.pitches[i].curve, 2);
+  }
+  EXPECT_EQ(w.camera.yaws.size(), 4u) << "the sideways kick goes on at the pitch limit";
+  EXPECT_EQ(recoil().shotCounter, 4);
+  EXPECT_NEAR(recoil().recoveryAmount, -6.0f * kRad, 1e-6f) << "the blocked kick adds nothing";
+  // A bone turned over kicks the other way.
+  recoil().Reset();
+  w.camera.pitches.clear();
+  w.camera.axisZ = -0.5f;
+  CameraRecoil_Kick(w.sc());
+  ASSERT_EQ(w.camera.pitches.size(), 1u);
+  EXPECT_NEAR(w.camera.pitches[0].value, w.camera.pitch, 1e-6f);
+  EXPECT_GT(w.camera.pitches[0].value, recoil().startPitch);
+}
+
+TEST_F(RecoilTest, TheSidewaysKickBouncesBackOrStopsOnTheLargestAngle) {
+  struct Case {
+    bool reverse;
+    float offsets[4];  // degrees after each kick
+  };
+  for (const Case& c : {Case{false, {-2.0f, -4.0f, -5.0f, -5.0f}}, Case{true, {-2.0f, -4.0f, -2.0f, -4.0f}}}) {
+    packer::WeaponDataContents gun = RecoilWeapon(true);
+    gun.fields.recoilReverseAtLimit = c.reverse ? 1 : 0;
+    gun.fields.recoilMaxPitch = 90.0f;
+    w.Arm(gun);
+    recoil().Reset();
+    w.camera.yaw = 1.0f;
+    for (float offset : c.offsets) {
+      CameraRecoil_Kick(w.sc());
+      EXPECT_NEAR(recoil().horizontalOffset, offset * kRad, 1e-5f) << "reverse " << c.reverse;
+      EXPECT_NEAR(w.camera.yaw, 1.0f + offset * kRad, 1e-5f) << "reverse " << c.reverse;
+    }
+    EXPECT_EQ(recoil().signByte, 1) << "every draw went the positive way";
+  }
+}
+
+TEST_F(RecoilTest, NothingKicksWithoutTheWeaponsModeTheEntryOrTheCombatFlag) {
+  // No weapon: no mode.
+  CameraRecoil_Kick(w.sc());
+  w.Arm(RecoilWeapon(false));
+  // Camera recoil not allowed.
+  combat().flags &= ~(1u << 23);
+  CameraRecoil_Kick(w.sc());
+  combat().flags |= 1u << 23;
+  // No value in entry 435.
+  w.rig.ClearValue(435);
+  CameraRecoil_Kick(w.sc());
+  EXPECT_TRUE(w.camera.pitches.empty());
+  EXPECT_EQ(recoil().shotCounter, 0);
+  // A weapon without a recoil mode.
+  w.rig.SetBool(435, true);
+  packer::WeaponDataContents still = RecoilWeapon(false);
+  still.fields.recoilMode = 0;
+  w.Arm(still);
+  CameraRecoil_Kick(w.sc());
+  EXPECT_TRUE(w.camera.pitches.empty());
+  EXPECT_EQ(recoil().shotCounter, 0);
+}
+
+TEST_F(RecoilTest, TheUpdateKicksOncePerNewShotEvenForSeveralInOneFrame) {
+  w.Arm(RecoilWeapon(false));
+  CameraRecoil_Update(w.sc());
+  EXPECT_EQ(recoil().shotCounter, 0) << "no shot yet";
+  for (int i = 0; i < 3; ++i) recoil().NoteShot();
+  CameraRecoil_Update(w.sc());
+  EXPECT_EQ(recoil().shotCounter, 3);
+  EXPECT_EQ(w.camera.pitches.size(), 3u);
+  CameraRecoil_Update(w.sc());
+  EXPECT_EQ(recoil().shotCounter, 3) << "no new shot";
+  recoil().NoteShot();
+  CameraRecoil_Update(w.sc());
+  EXPECT_EQ(recoil().shotCounter, 4);
+  // Another owner is no player: nothing.
+  Instance stranger;
+  StateControl& sc = *w.sc();
+  Instance* hero = sc.owner;
+  sc.owner = &stranger;
+  recoil().NoteShot();
+  CameraRecoil_Update(&sc);
+  sc.owner = hero;
+  EXPECT_EQ(recoil().shotCounter, 4);
+}
+
+TEST_F(RecoilTest, TheBurstsRiseIsTakenBackOnlyForAShortReturningBurst) {
+  struct Case {
+    uint8_t mode;
+    int32_t shotLimit;
+    float factor;
+    bool returns;
+  };
+  for (const Case& c : {Case{kRecoilModeReturn, 0, 0.0f, true}, Case{kRecoilModeReturn, 0, 0.5f, true},
+                        Case{kRecoilModeReturn, 2, 0.0f, false}, Case{1, 0, 0.0f, false}}) {
+    packer::WeaponDataContents gun = RecoilWeapon(false);
+    gun.fields.recoilMode = c.mode;
+    gun.fields.recoveryShotLimit = c.shotLimit;
+    gun.fields.recoveryFactor = c.factor;
+    gun.fields.recoveryTime = c.factor != 0.0f ? 0.25f : 0.0f;
+    w.Arm(gun);
+    recoil().Reset();
+    w.camera.pitch = 0.0f;
+    w.camera.pitches.clear();
+    w.rig.SetBool(435, true);
+    for (int i = 0; i < 3; ++i) CameraRecoil_Kick(w.sc());
+    w.rig.SetBool(435, false);
+    CameraRecoil_Kick(w.sc());
+    if (c.returns) {
+      ASSERT_EQ(w.camera.pitches.size(), 4u) << int(c.mode) << " " << c.shotLimit;
+      const float factor = c.factor != 0.0f ? c.factor : 1.0f;
+      EXPECT_NEAR(w.camera.pitches[3].value, -6.0f * kRad * (1.0f - factor), 1e-6f);
+      EXPECT_FLOAT_EQ(w.camera.pitches[3].time, c.factor != 0.0f ? 0.25f : 1.0f);
+      EXPECT_EQ(w.camera.pitches[3].curve, 3);
+    } else {
+      EXPECT_EQ(w.camera.pitches.size(), 3u) << int(c.mode) << " " << c.shotLimit;
+    }
+    EXPECT_EQ(recoil().shotCounter, 0) << "the burst is over either way";
+    // Nothing to take back a second time.
+    CameraRecoil_Kick(w.sc());
+    EXPECT_EQ(w.camera.pitches.size(), c.returns ? 4u : 3u);
+  }
+}
+
+TEST_F(RecoilTest, TheStateEndingStartsTheRecordAgain) {
+  w.Arm(RecoilWeapon(true));
+  for (int i = 0; i < 2; ++i) {
+    recoil().NoteShot();
+    CameraRecoil_Kick(w.sc());
+  }
+  recoil().signByte = 0;
+  CameraRecoil_Reset(w.sc());
+  const RecoilRecord& r = recoil();
+  EXPECT_EQ(r.shotCounter, 0);
+  EXPECT_EQ(r.shotsFired, 0u);
+  EXPECT_EQ(r.horizontalShots, 0);
+  EXPECT_EQ(r.signByte, 1);
+  EXPECT_EQ(r.startPitch, 0.0f);
+  EXPECT_EQ(r.recoveryAmount, 0.0f);
+  EXPECT_EQ(r.horizontalOffset, 0.0f);
+  EXPECT_EQ(r.settled, 0.0f);
+}
+
+TEST_F(RecoilTest, WhileRecoveringTheRiseLeftFollowsHerAim) {
+  recoil().startPitch = 0.5f;
+  recoil().recoveryAmount = -0.2f;
+  // Recovery not active: nothing.
+  w.camera.aimPitch = 0.4f;
+  CameraRecoil_Recover(w.sc());
+  EXPECT_FLOAT_EQ(recoil().recoveryAmount, -0.2f);
+  combat().flags |= 1u << 11;
+  struct Case {
+    float aim;
+    float left;
+  };
+  // Aimed back halfway, not at all, and past the start.
+  for (const Case& c : {Case{0.4f, -0.1f}, Case{0.1f, -0.1f}, Case{0.6f, 0.0f}}) {
+    w.camera.aimPitch = c.aim;
+    CameraRecoil_Recover(w.sc());
+    EXPECT_NEAR(recoil().recoveryAmount, c.left, 1e-6f) << c.aim;
+    EXPECT_FLOAT_EQ(recoil().settled, recoil().recoveryAmount);
+  }
+  EXPECT_EQ(w.camera.sampleIndex, 0);
+  // No aim sample: the record stays.
+  recoil().recoveryAmount = -0.2f;
+  w.camera.aim = false;
+  CameraRecoil_Recover(w.sc());
+  EXPECT_FLOAT_EQ(recoil().recoveryAmount, -0.2f);
 }
 
 }  // namespace weapon_activities_test
