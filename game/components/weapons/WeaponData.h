@@ -219,7 +219,10 @@ struct WeaponData {
   int32_t recoveryShotLimit;         ///< +192 a longer burst is not taken back (0: the default)
   float recoveryTime;                ///< +196 seconds of the return blend (0: the default)
   float recoveryFactor;              ///< +200 share of the kicks taken back (0: the default)
-  uint8_t reserved5[144];
+  uint16_t drawTimeVariable;         ///< +204 symbol of the holder's variable: the bow's draw frames
+  uint16_t destabiliseVariable;      ///< +206 ... the time the drawn bow stays steady
+  uint16_t hudValueVariable;         ///< +208 ... the value the HUD shows for the item
+  uint8_t reserved5[138];
   int32_t launchMode;         ///< +348
   int32_t computeAimPoint;    ///< +352
   uint32_t launchParams[8];   ///< +356
@@ -266,7 +269,8 @@ static_assert(offsetof(WeaponData, shotPattern) == 24 && offsetof(WeaponData, he
               offsetof(WeaponData, noiseValue) == 508);
 static_assert(offsetof(WeaponData, recoilPitch) == 128 && offsetof(WeaponData, recoilYaw) == 144 &&
               offsetof(WeaponData, recoilYawBlock) == 176 && offsetof(WeaponData, recoilMaxYaw) == 180 &&
-              offsetof(WeaponData, recoilMaxPitch) == 188 && offsetof(WeaponData, recoveryFactor) == 200);
+              offsetof(WeaponData, recoilMaxPitch) == 188 && offsetof(WeaponData, recoveryFactor) == 200 &&
+              offsetof(WeaponData, hudValueVariable) == 208);
 
 /// The recoil mode whose camera returns after the burst; the recovery's defaults for fields the
 /// data leaves at 0.

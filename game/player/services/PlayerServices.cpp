@@ -39,6 +39,7 @@
 #include "game/player/services/CombatConditionHooks.h"
 #include "game/player/services/PlayerMatchServices.h"
 #include "game/player/services/PlayerRecoilRig.h"
+#include "game/player/services/PlayerWeaponHud.h"
 
 namespace zyn {
 
@@ -293,6 +294,13 @@ ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot() {
 ServiceSlot<PlayerRecoilRig>& PlayerRecoilRigSlot() {
   static LeastPlayerRecoilRig least;
   static ServiceSlot<PlayerRecoilRig> slot(least);
+  return slot;
+}
+
+// The weapon states' HUD values.
+ServiceSlot<PlayerWeaponHud>& PlayerWeaponHudSlot() {
+  static LeastPlayerWeaponHud least;
+  static ServiceSlot<PlayerWeaponHud> slot(least);
   return slot;
 }
 

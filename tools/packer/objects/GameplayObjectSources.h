@@ -13,7 +13,9 @@
 //                                  camera recoil: recoil-mode recovery-shot-limit (whole
 //                                  numbers), recoil-max-yaw recoil-max-pitch (degrees)
 //                                  recovery-time recovery-factor (numbers), recoil-yaw
-//                                  recoil-reverse-at-limit recoil-separate-yaw-count (flags)
+//                                  recoil-reverse-at-limit recoil-separate-yaw-count (flags);
+//                                  draw-time-variable destabilise-variable hud-value-variable
+//                                  (symbol ids of the holder's variables)
 //   weapon-bloom T Y [T Y]...      the bloom curve
 //   weapon-shot-pattern COUNT [NAME VALUE]...   projectiles a shot (1 to 64) and unspread
 //                                  shot-byte (whole numbers), damage-low damage-high (numbers)

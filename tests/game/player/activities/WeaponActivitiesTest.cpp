@@ -9,11 +9,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/events/ActionGraphValue.h"
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventMessages.h"
 #include "engine/core/statics/Service.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
@@ -21,11 +31,14 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/CameraRecoil.h"
+#include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/WeaponActivities.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerRecoilRig.h"
+#include "game/player/services/PlayerWeaponHud.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/ItemDefinitionWriter.h"
 #include "tools/packer/objects/WeaponDataWriter.h"
 
 namespace weapon_activities_test {
@@ -97,30 +110,52 @@ class FakeRecoilRig final : public PlayerRecoilRig {
   std::vector<Blend> pitches, yaws;
 };
 
+// The HUD values her weapon states send.
+class FakeWeaponHud final : public PlayerWeaponHud {
+ public:
+  void SetPlayerHudValues(Instance&, int32_t a, int32_t b, int32_t c) override { values.push_back({a, b, c}); }
+  std::vector<std::vector<int32_t>> values;
+};
+
 class WeaponRig {
  public:
-  WeaponRig() : useNet_(NetInventoryNeighbourSlot(), net), useRecoil_(PlayerRecoilRigSlot(), camera) {
+  WeaponRig()
+      : useNet_(NetInventoryNeighbourSlot(), net),
+        useRecoil_(PlayerRecoilRigSlot(), camera),
+        useHud_(PlayerWeaponHudSlot(), hud) {
     inventory.owner = rig.hero;
     rig.player->inventory = &inventory;
     previousAccess_ = &GetItemWeaponAccess();
     InstallWeaponItemAccess();
     WeaponComponentArray().Construct("WeaponComponentArray");
+    InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
   }
   ~WeaponRig() {
     rig.player->inventory = nullptr;
     WeaponComponentArray().Construct("WeaponComponentArray");
+    InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
     ItemWeaponAccessSlot().Install(*previousAccess_);
   }
   StateControl* sc() { return rig.sc; }
 
-  /// A weapon item of the data in her current slot (23).
-  WeaponComponent* Arm(const packer::WeaponDataContents& contents) {
+  /// A weapon item of the data in her current slot (23); with an item type, a member of it.
+  WeaponComponent* Arm(const packer::WeaponDataContents& contents, int32_t itemType = -1) {
     packer::ByteLayout layout;
     packer::AppendWeaponData(layout, contents);
-    weaponData_ = std::make_unique<test::LowPlacedLayout>(layout);
-    Instance& item = rig.p.rig.world.Add(2);
+    layouts_.push_back(std::make_unique<test::LowPlacedLayout>(layout));
+    const WeaponData* weaponData = layouts_.back()->As<WeaponData>(0);
+    Instance& item = rig.p.rig.world.Add(2 + armed_++);
+    if (itemType >= 0) {
+      packer::ItemDefinitionContents definition;
+      definition.fields.itemKind = itemType;
+      definition.fields.stowed = definition.fields.equipped = definition.fields.holstered = packer::PlainStateRecord();
+      packer::ByteLayout itemLayout;
+      packer::AppendItemDefinition(itemLayout, definition);
+      layouts_.push_back(std::make_unique<test::LowPlacedLayout>(itemLayout));
+      CreateInventoryMemberComponent(item, layouts_.back()->As<ItemDefinition>(0));
+    }
     WeaponComponent* weapon =
-        CreateWeaponComponent(item.handle.slotIndex, item.handle.uniqueId, weaponData_->As<WeaponData>(0));
+        CreateWeaponComponent(item.handle.slotIndex, item.handle.uniqueId, weaponData);
     InventorySlotItems& slot = inventory.slots.FindOrInsert(kBowSlot);
     slot.items[0] = item.handle;
     slot.itemCount = 1;
@@ -133,13 +168,23 @@ class WeaponRig {
   InventoryComponent inventory;
   FakeNetInventory net;
   FakeRecoilRig camera;
+  FakeWeaponHud hud;
 
  private:
   ScopedService<NetInventoryNeighbour> useNet_;
   ScopedService<PlayerRecoilRig> useRecoil_;
+  ScopedService<PlayerWeaponHud> useHud_;
   ItemWeaponAccess* previousAccess_ = nullptr;
-  std::unique_ptr<test::LowPlacedLayout> weaponData_;
+  std::vector<std::unique_ptr<test::LowPlacedLayout>> layouts_;  ///< the data of every weapon armed
+  uint32_t armed_ = 0;
 };
+
+// The symbol of a name, kept for the test.
+uint16_t SymbolOf(std::deque<Symbol>& kept, const char* name) {
+  kept.emplace_back();
+  Symbol::FromName(kept.back(), name, true);
+  return kept.back().Id();
+}
 
 TEST(WeaponActivities, EachEntryIsBoundInTheControllersItsRowNames) {
   struct Row {
@@ -170,6 +215,37 @@ TEST(WeaponActivities, EachEntryIsBoundInTheControllersItsRowNames) {
       {321, Role::kEnter, &Weapon_FindWithAmmo_Enter, {1}},
       {289, Role::kUpdate, &Weapon_FireHeld_Update, {1}},
       {289, Role::kExit, &Weapon_FireHeld_Exit, {1}},
+      {176, Role::kEnter, &Weapon_StateFlag_Enter, {1}},
+      {176, Role::kExit, &Weapon_StateFlag_Exit, {1}},
+      {286, Role::kEnter, &Weapon_NotifyFirstHand_Enter, {1}},
+      {286, Role::kContinue, &Weapon_NotifyFirstHand_Enter, {1}},
+      {286, Role::kExit, &Weapon_ClearHud_Exit, {1}},
+      {287, Role::kEnter, &Weapon_NotifySecondHand_Enter, {1}},
+      {287, Role::kContinue, &Weapon_NotifySecondHand_Enter, {1}},
+      {287, Role::kExit, &Weapon_ClearHud_Exit, {1}},
+      {288, Role::kUpdate, &Weapon_ResetSpread_Update, {1}},
+      {290, Role::kEnter, &Weapon_BowDraw_Enter, {1}},
+      {290, Role::kExit, &Weapon_BowDraw_Exit, {1}},
+      {291, Role::kEnter, &Weapon_BowSteady_Enter, {1}},
+      {291, Role::kUpdate, &Weapon_BowSteady_Update, {1}},
+      {291, Role::kExit, &Weapon_BowSteady_Exit, {1}},
+      {294, Role::kEnter, &Weapon_FirstPress_Enter, {1}},
+      {294, Role::kContinue, &Weapon_CountPress_Continue, {1}},
+      {301, Role::kUpdate, &Weapon_HandLoadout_Update, {1}},
+      {311, Role::kEnter, &Weapon_InventoryTimer_Enter, {1}},
+      {311, Role::kContinue, &Weapon_InventoryTimer_Enter, {1}},
+      {312, Role::kEnter, &Weapon_InventoryTimerKeep_Enter, {1}},
+      {312, Role::kContinue, &Weapon_InventoryTimerKeep_Enter, {1}},
+      {314, Role::kEnter, &Weapon_ShowLoadedAmmo_Enter, {0, 1}},
+      {314, Role::kContinue, &Weapon_ShowLoadedAmmo_Enter, {1}},
+      {315, Role::kEnter, &Weapon_HideLoadedAmmo_Enter, {0, 1}},
+      {315, Role::kContinue, &Weapon_HideLoadedAmmo_Enter, {1}},
+      {316, Role::kEnter, &Weapon_Rearm_Enter, {0, 1}},
+      {319, Role::kEnter, &Weapon_AttachToAnimSet_Enter, {0, 1}},
+      {320, Role::kEnter, &Weapon_AttachToHolster_Enter, {0, 1}},
+      {324, Role::kEnter, &NoAmmo_Enter, {1}},
+      {325, Role::kEnter, &Weapon_StateAnimation_Enter, {1}},
+      {325, Role::kContinue, &Weapon_StateAnimation_Enter, {1}},
   };
   for (const Row& row : rows) {
     for (uint32_t controller : {0u, 1u}) {
@@ -538,6 +614,257 @@ TEST_F(RecoilTest, WhileRecoveringTheRiseLeftFollowsHerAim) {
   w.camera.aim = false;
   CameraRecoil_Recover(w.sc());
   EXPECT_FLOAT_EQ(recoil().recoveryAmount, -0.2f);
+}
+
+// --- The weapon in hand -------------------------------------------------------------------
+
+TEST(WeaponInHand, TheStateFlagAndThePressCounter) {
+  WeaponRig w;
+  // Nothing in hand: nothing to mark.
+  Weapon_StateFlag_Enter(w.sc());
+  WeaponComponent& gun = *w.Arm({});
+  Weapon_StateFlag_Enter(w.sc());
+  EXPECT_EQ(gun.carryFlags & 0x40, 0x40);
+  Weapon_StateFlag_Exit(w.sc());
+  EXPECT_EQ(gun.carryFlags & 0x40, 0);
+  // The press counter starts at 1 and counts repeats only while entry 549 holds.
+  gun.pressCounter = 9;
+  Weapon_FirstPress_Enter(w.sc());
+  Weapon_CountPress_Continue(w.sc());
+  EXPECT_EQ(gun.pressCounter, 1u);
+  w.rig.SetBool(549, true);
+  Weapon_CountPress_Continue(w.sc());
+  Weapon_CountPress_Continue(w.sc());
+  EXPECT_EQ(gun.pressCounter, 3u);
+}
+
+TEST(WeaponInHand, TheLoadedAmmunitionIsShownHiddenAndReArmedOnTheHost) {
+  WeaponRig w;
+  WeaponComponent& gun = *w.Arm({});
+  Weapon_ShowLoadedAmmo_Enter(w.sc());
+  EXPECT_NE(gun.carryFlags & kCarryShowLoadedAmmo, 0);
+  EXPECT_NE(gun.shownFlags & kShownAmmoRefresh, 0);
+  Weapon_HideLoadedAmmo_Enter(w.sc());
+  EXPECT_EQ(gun.carryFlags & kCarryShowLoadedAmmo, 0);
+  // The alternate weapon without a linked one: the state's weapon is none, the item's shows.
+  w.rig.SetBool(614, true);
+  Weapon_ShowLoadedAmmo_Enter(w.sc());
+  EXPECT_NE(gun.carryFlags & kCarryShowLoadedAmmo, 0);
+  w.rig.ClearValue(614);
+  // Re-arm: nothing without a loaded shot; with one, the next projectile is asked for (a
+  // weapon without loadouts uses no inventory ammunition).
+  gun.loadedShots = 0;
+  Weapon_Rearm_Enter(w.sc());
+  EXPECT_EQ(gun.carryFlags & kCarryLoadNextProjectile, 0);
+  gun.loadedShots = 1;
+  Weapon_Rearm_Enter(w.sc());
+  EXPECT_NE(gun.carryFlags & kCarryLoadNextProjectile, 0);
+}
+
+TEST(WeaponInHand, TheSpreadStartsAgainOnlyAfterTheFireIntervalAndWhileNeitherControlHolds) {
+  WeaponRig w;
+  packer::WeaponDataContents contents;
+  contents.fields.recentShotSeconds = 0.5f;
+  WeaponComponent& gun = *w.Arm(contents);
+  auto drifting = [&gun] {
+    gun.burstStart = 7;
+    gun.spreadOffsets[0] = gun.spreadOffsets[1] = 0.1f;
+  };
+  w.rig.clock.playMs = 10000;
+  struct Case {
+    uint32_t lastShot;
+    int32_t heldControl;
+    bool reset;
+  };
+  for (const Case& c : {Case{9600, 0, false}, Case{9400, 0, true}, Case{9400, 175, false}, Case{9400, 188, false}}) {
+    drifting();
+    gun.lastFireTime = c.lastShot;
+    w.rig.controls.records.clear();
+    if (c.heldControl != 0) w.rig.controls.records[c.heldControl].flags = PlayerControlRecord::kDown;
+    Weapon_ResetSpread_Update(w.sc());
+    EXPECT_EQ(gun.burstStart == 0, c.reset) << c.lastShot << " " << c.heldControl;
+    EXPECT_EQ(gun.spreadOffsets[0] == 0.0f, c.reset);
+  }
+}
+
+TEST(WeaponInHand, ATwoHandedWeaponTakesTheLoadoutOfTheHandWhoseControlIsDown) {
+  WeaponRig w;
+  packer::WeaponDataContents contents;
+  for (int32_t hand : {0, 1}) {
+    packer::WeaponLoadoutContents loadout;
+    loadout.fields.usable = 1;
+    loadout.fields.hand = hand;
+    contents.loadouts.push_back(loadout);
+  }
+  struct Case {
+    int32_t itemType;
+    int32_t control;
+    int16_t selected;
+  };
+  for (const Case& c : {Case{2, 190, 1}, Case{2, 171, 0}, Case{2, 0, -5}, Case{3, 190, -5}}) {
+    WeaponComponent& gun = *w.Arm(contents, c.itemType);
+    gun.handLoadouts[0] = 0;
+    gun.handLoadouts[1] = 1;
+    gun.selectedLoadout = -5;
+    w.rig.controls.records.clear();
+    if (c.control != 0) w.rig.controls.records[c.control].flags = PlayerControlRecord::kDown;
+    Weapon_HandLoadout_Update(w.sc());
+    EXPECT_EQ(gun.selectedLoadout, c.selected) << c.itemType << " " << c.control;
+  }
+}
+
+TEST(WeaponInHand, TheBowsDrawAndSteadyTimeAreReadFromItsVariablesAndCountDown) {
+  WeaponRig w;
+  std::deque<Symbol> kept;
+  packer::WeaponDataContents contents;
+  contents.fields.drawTimeVariable = SymbolOf(kept, "weapon_test_draw_frames");
+  contents.fields.destabiliseVariable = SymbolOf(kept, "weapon_test_steady");
+  WeaponComponent& bow = *w.Arm(contents);
+  Instance& hero = *w.rig.hero;
+  VariableRef(hero, kept[0]).SetFloat(45.0f);
+  VariableRef(hero, kept[1]).SetFloat(3.0f);
+  Player& player = *w.rig.player;
+  player.bowCounter = 4;
+  Weapon_BowDraw_Enter(w.sc());
+  EXPECT_FLOAT_EQ(player.bowDrawTime, 1.5f);
+  EXPECT_FLOAT_EQ(player.bowDestabiliseTime, 3.0f);
+  EXPECT_EQ(player.bowCounter, 0u);
+  const char* published = "player_combat_status_bow_destabilize_time_remaining";
+  EXPECT_FLOAT_EQ(VariableRef::MakeInstanceVariable(hero, published).GetFloat(), 3.0f);
+  // Drawn: the steady time counts down by the frame step and stops at 0.
+  Weapon_BowSteady_Enter(w.sc());
+  EXPECT_NE(bow.carryFlags & 0x1, 0);
+  w.rig.clock.step = 2.0f;
+  Weapon_BowSteady_Update(w.sc());
+  EXPECT_FLOAT_EQ(player.bowDestabiliseTime, 1.0f);
+  Weapon_BowSteady_Update(w.sc());
+  EXPECT_FLOAT_EQ(player.bowDestabiliseTime, 0.0f);
+  EXPECT_FLOAT_EQ(VariableRef::MakeInstanceVariable(hero, published).GetFloat(), 0.0f);
+  bow.drawCounter = 6;
+  Weapon_BowSteady_Exit(w.sc());
+  EXPECT_EQ(bow.carryFlags & 0x1, 0);
+  EXPECT_EQ(bow.drawCounter, 0u);
+  // Released: the steady time the variable holds, and a thirtieth of it left after.
+  VariableRef(hero, kept[1]).SetFloat(6.0f);
+  Weapon_BowDraw_Exit(w.sc());
+  EXPECT_FLOAT_EQ(player.bowDrawTime, 0.0f);
+  EXPECT_FLOAT_EQ(player.bowDestabiliseTime, 6.0f);
+  EXPECT_FLOAT_EQ(player.bowReleaseTime, 0.2f);
+  EXPECT_FLOAT_EQ(VariableRef::MakeInstanceVariable(hero, published).GetFloat(), 6.0f);
+}
+
+TEST(WeaponInHand, TheInventoryStateTimerTakesTheVariableOfEntry598) {
+  WeaponRig w;
+  std::deque<Symbol> kept;
+  const uint16_t source = SymbolOf(kept, "weapon_test_inventory_time");
+  Instance& hero = *w.rig.hero;
+  Player& player = *w.rig.player;
+  VariableRef(hero, kept[0]).SetFloat(40.0f);
+  // Not a variable: the timer stops.
+  player.inventoryStateTimer = 5.0f;
+  w.rig.SetFloat(598, 12.0f);
+  Weapon_InventoryTimer_Enter(w.sc());
+  EXPECT_EQ(player.inventoryStateTimer, 0.0f);
+  w.rig.SetValue(598, StateControlValue::kVariable, source);
+  Weapon_InventoryTimerKeep_Enter(w.sc());
+  EXPECT_FLOAT_EQ(player.inventoryStateTimer, 40.0f);
+  EXPECT_EQ(player.inventoryStateSource.Id(), source);
+  EXPECT_FLOAT_EQ(VariableRef::MakeInstanceVariable(hero, "inventorystatetimer").GetFloat(), 40.0f);
+  // A running timer of the same variable is kept by entry 312, restarted by entry 311.
+  player.inventoryStateTimer = 10.0f;
+  Weapon_InventoryTimerKeep_Enter(w.sc());
+  EXPECT_FLOAT_EQ(player.inventoryStateTimer, 10.0f);
+  Weapon_InventoryTimer_Enter(w.sc());
+  EXPECT_FLOAT_EQ(player.inventoryStateTimer, 40.0f);
+}
+
+TEST(WeaponInHand, TheHudHearsALocalPlayersWeaponAndIsClearedWhenTheStateEnds) {
+  WeaponRig w;
+  std::deque<Symbol> kept;
+  packer::WeaponDataContents contents;
+  contents.fields.hudValueVariable = SymbolOf(kept, "weapon_test_hud_value");
+  // No item in hand: nothing.
+  Weapon_NotifyFirstHand_Enter(w.sc());
+  Weapon_ClearHud_Exit(w.sc());
+  EXPECT_TRUE(w.hud.values.empty());
+  WeaponComponent& gun = *w.Arm(contents, 3);
+  VariableRef(*w.rig.hero, kept[0]).SetFloat(12.0f);
+  Weapon_NotifyFirstHand_Enter(w.sc());
+  gun.carryFlags |= kCarryLoadNextProjectile;
+  Weapon_NotifySecondHand_Enter(w.sc());
+  Weapon_ClearHud_Exit(w.sc());
+  EXPECT_EQ(w.hud.values, (std::vector<std::vector<int32_t>>{{12, 1, 0}, {12, 0, 0}, {0, 0, 0}}));
+  // A remote copy tells the HUD nothing.
+  w.rig.player->controlKind = Player::kControlRemote;
+  Weapon_NotifyFirstHand_Enter(w.sc());
+  Weapon_ClearHud_Exit(w.sc());
+  w.rig.player->controlKind = Player::kControlLocal;
+  EXPECT_EQ(w.hud.values.size(), 3u);
+}
+
+TEST(WeaponInHand, TheWeaponHangsAtItsAnimationSetSegment) {
+  WeaponRig w;
+  WeaponComponent& gun = *w.Arm({});
+  Weapon_AttachToAnimSet_Enter(w.sc());  // no hierarchy component: nothing
+  HierarchyComponent* links = HierarchyComponent::Create(*gun.instance);
+  HierarchyComponent::Create(*w.rig.hero);
+  ASSERT_NE(links, nullptr);
+  Weapon_AttachToAnimSet_Enter(w.sc());
+  EXPECT_EQ(links->parent, w.rig.hero);
+  links->Detach();
+}
+
+TEST(WeaponInHand, TheStateAnimationRunsOnLayerOneWhileEntry592Holds) {
+  WeaponRig w;
+  StateControl& sc = *w.sc();
+  StateControlState state = {};
+  state.animKind = 1;
+  state.animArgument = 14;
+  StateControlState* previous = sc.currentState;
+  sc.currentState = &state;
+  test::RecordingLayer& layer = w.rig.p.rig.ownerSide.layers[1];
+  const size_t before = layer.commands.size();
+  Weapon_StateAnimation_Enter(&sc);
+  EXPECT_EQ(layer.commands.size(), before);
+  w.rig.SetBool(592, true);
+  Weapon_StateAnimation_Enter(&sc);
+  ASSERT_EQ(layer.commands.size(), before + 1);
+  EXPECT_EQ(layer.commands.back(), "1:14");
+  // A state without animation runs nothing.
+  state.animArgument = -1;
+  Weapon_StateAnimation_Enter(&sc);
+  EXPECT_EQ(layer.commands.size(), before + 1);
+  sc.currentState = previous;
+}
+
+// Records "uiplus_no_ammo" with its text.
+class NoAmmoJournal final : public EventListener {
+ public:
+  NoAmmoJournal() {
+    global = 1;
+    Register(MakeEventId("weapon_activities_test"), 0, nullptr, 0, 0, kRegistered | kImmediate);
+  }
+  void HandleEvent(EventId id, Msg* msg) override {
+    if (id != MakeEventId("uiplus_no_ammo")) return;
+    std::string text;
+    if (const auto* value = static_cast<const AGValue*>(msg->GetPayload())) {
+      if (value->kind == AGValue::kString && value->string != nullptr) text = value->string->Text();
+    }
+    texts.push_back(text);
+  }
+  std::vector<std::string> texts;
+};
+
+TEST(WeaponInHand, MissingAmmunitionIsNoticedOnlyWhenTheInventoryHoldsNone) {
+  WeaponRig w;
+  NoAmmoJournal journal;
+  NoAmmo_Enter(w.sc());
+  EXPECT_TRUE(journal.texts.empty()) << "nothing in hand";
+  WeaponComponent& gun = *w.Arm({});
+  gun.ammoKey = 77;
+  NoAmmo_Enter(w.sc());
+  ASSERT_EQ(journal.texts.size(), 1u);
+  EXPECT_EQ(journal.texts[0], "") << "a weapon without a loadout has no icon name";
 }
 
 }  // namespace weapon_activities_test
