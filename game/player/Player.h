@@ -780,6 +780,8 @@ class Player final : public InstanceUserData {
   float bowDestabiliseTime = 0.0f;
   uint32_t bowCounter = 0;
   float bowReleaseTime = 0.0f;
+  /// What she carries or aims weighs on her moves by this factor (entry 308).
+  float carryFactor = 1.0f;
   float timers[kFurtherTimers] = {};
 
   // Her melee attack (game/player/melee).

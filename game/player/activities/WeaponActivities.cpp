@@ -4,6 +4,7 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -54,6 +55,8 @@ constexpr int32_t kControlSecondHand = 190;
 constexpr int32_t kControlFirstHand = 171;
 /// The item type of a weapon with a loadout per hand.
 constexpr int32_t kTwoHandedItemType = 2;
+/// The item type whose definition gives her carry factor while she aims it (her bow).
+constexpr int32_t kAimedCarryItemType = 3;
 /// The weapon's flag bit and counter of the steady drawn bow.
 constexpr uint16_t kSteadyBowFlag = 0x1;
 /// 30 Hz frames per second of the draw-time variable.
@@ -158,6 +161,11 @@ void ShowLoadedAmmo(StateControl* ctx, bool shown) {
   if (shown && ReadBool(ctx, kEntryAlternateWeapon, false) && weapon->GetLinkedWeaponInstance(weapon->ammoKey) != nullptr)
     return;
   weapon->SetLoadedAmmoShown(shown);
+}
+
+// An item definition's carry factor (0 in the data: none given); 1.0 without a definition.
+float CarryFactorOf(const ItemDefinition* definition) {
+  return definition != nullptr && definition->carryFactor != 0.0f ? definition->carryFactor : 1.0f;
 }
 
 }  // namespace weapon_activities
@@ -390,6 +398,28 @@ void Weapon_StateAnimation_Enter(StateControl* ctx) {
   if (state == nullptr || state->animArgument < 0) return;
   if (StateAnimLayer* layer = GetStateControlOwner().Layer(*ctx->owner, kCommandLayer))
     layer->ExecuteCommand(state->animKind, state->animArgument, nullptr);
+}
+
+void Weapon_AimCarried_Enter(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  if (Instance* carried = player->GetCarriedPortable()) {
+    if (PortableComponent* portable = FindPortableComponent(carried)) {
+      portable->StartHoldAim();
+      return;
+    }
+    player->carryFactor = CarryFactorOf(ItemDefinitionOf(carried));
+    return;
+  }
+  const ItemDefinition* definition = ItemDefinitionOf(CurrentItem(ctx));
+  player->carryFactor =
+      definition != nullptr && definition->itemKind == kAimedCarryItemType ? CarryFactorOf(definition) : 1.0f;
+}
+
+void Weapon_AimCarried_Exit(StateControl* ctx) {
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  if (PortableComponent* portable = FindPortableComponent(player->GetCarriedPortable())) portable->StopHoldAim();
 }
 
 }  // namespace zyn

@@ -103,6 +103,11 @@ void Weapon_Rearm_Enter(StateControl* ctx);
 /// at its holster point.
 void Weapon_AttachToAnimSet_Enter(StateControl* ctx);
 void Weapon_AttachToHolster_Enter(StateControl* ctx);
+/// Entry 308: a carried portable object is held aimed while the state runs; else her carry
+/// factor comes from the carried object's item definition, or from her bow's (item type 3) in
+/// hand, else 1.0.
+void Weapon_AimCarried_Enter(StateControl* ctx);
+void Weapon_AimCarried_Exit(StateControl* ctx);
 /// Entry 325, Enter and Continue: while entry 592 holds, the state's animation command runs
 /// on her animation layer 1.
 void Weapon_StateAnimation_Enter(StateControl* ctx);

@@ -499,6 +499,7 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(291, &Weapon_BowSteady_Enter, nullptr, &Weapon_BowSteady_Exit, &Weapon_BowSteady_Update),
     Running(294, &Weapon_FirstPress_Enter, &Weapon_CountPress_Continue, nullptr, nullptr),
     UpdateOnly(301, &Weapon_HandLoadout_Update),
+    Running(308, &Weapon_AimCarried_Enter, nullptr, &Weapon_AimCarried_Exit, nullptr),
     Running(311, &Weapon_InventoryTimer_Enter, &Weapon_InventoryTimer_Enter, nullptr, nullptr),
     Running(312, &Weapon_InventoryTimerKeep_Enter, &Weapon_InventoryTimerKeep_Enter, nullptr, nullptr),
     Running(314, &Weapon_ShowLoadedAmmo_Enter, &Weapon_ShowLoadedAmmo_Enter, nullptr, nullptr),

@@ -467,6 +467,7 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Flag("remove-slot", &ItemDefinition::removeSlotOnDestroy),
       Flag("not-kept", &ItemDefinition::saveFlags),
       Flag("attaches", &ItemDefinition::attachesToHolder),
+      Number("carry-factor", &ItemDefinition::carryFactor),
   };
   if (!Read(in, &item->fields.itemKind, kMinWord, INT32_MAX))
     return Fail(problem, "expected item KIND [NAME VALUE]...");

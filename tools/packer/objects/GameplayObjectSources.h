@@ -43,7 +43,8 @@
 //                                  side-mode section equip-animation unequip-animation (whole
 //                                  numbers; a re-attach bone enables the re-attach),
 //                                  allow-flagged holster-on-take stow-when-taken hide-equipped
-//                                  remove-slot not-kept attaches (flags)
+//                                  remove-slot not-kept attaches (flags), carry-factor (a
+//                                  number)
 //   item-values VALUE...           the value table from entry 0 (at most 26 whole numbers)
 //   item-name TEXT                 the item's name (the rest of the line)
 //   item-names KEY...              the name list a weapon's required name is looked up in

@@ -22,6 +22,7 @@
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -138,8 +139,9 @@ class WeaponRig {
   }
   StateControl* sc() { return rig.sc; }
 
-  /// A weapon item of the data in her current slot (23); with an item type, a member of it.
-  WeaponComponent* Arm(const packer::WeaponDataContents& contents, int32_t itemType = -1) {
+  /// A weapon item of the data in her current slot (23); with an item type, a member of it
+  /// (whose definition gives the carry factor).
+  WeaponComponent* Arm(const packer::WeaponDataContents& contents, int32_t itemType = -1, float carryFactor = 0.0f) {
     packer::ByteLayout layout;
     packer::AppendWeaponData(layout, contents);
     layouts_.push_back(std::make_unique<test::LowPlacedLayout>(layout));
@@ -148,6 +150,7 @@ class WeaponRig {
     if (itemType >= 0) {
       packer::ItemDefinitionContents definition;
       definition.fields.itemKind = itemType;
+      definition.fields.carryFactor = carryFactor;
       definition.fields.stowed = definition.fields.equipped = definition.fields.holstered = packer::PlainStateRecord();
       packer::ByteLayout itemLayout;
       packer::AppendItemDefinition(itemLayout, definition);
@@ -243,6 +246,8 @@ TEST(WeaponActivities, EachEntryIsBoundInTheControllersItsRowNames) {
       {316, Role::kEnter, &Weapon_Rearm_Enter, {0, 1}},
       {319, Role::kEnter, &Weapon_AttachToAnimSet_Enter, {0, 1}},
       {320, Role::kEnter, &Weapon_AttachToHolster_Enter, {0, 1}},
+      {308, Role::kEnter, &Weapon_AimCarried_Enter, {1}},
+      {308, Role::kExit, &Weapon_AimCarried_Exit, {1}},
       {324, Role::kEnter, &NoAmmo_Enter, {1}},
       {325, Role::kEnter, &Weapon_StateAnimation_Enter, {1}},
       {325, Role::kContinue, &Weapon_StateAnimation_Enter, {1}},
@@ -865,6 +870,43 @@ TEST(WeaponInHand, MissingAmmunitionIsNoticedOnlyWhenTheInventoryHoldsNone) {
   NoAmmo_Enter(w.sc());
   ASSERT_EQ(journal.texts.size(), 1u);
   EXPECT_EQ(journal.texts[0], "") << "a weapon without a loadout has no icon name";
+}
+
+TEST(WeaponInHand, AimingHoldsACarriedPortableElseTheCarryFactorComesFromTheItem) {
+  WeaponRig w;
+  Player& player = *w.rig.player;
+  struct Case {
+    int32_t itemType;
+    float factor;
+    float expected;
+  };
+  // Her bow in hand gives its factor (none given: 1.0); another item gives 1.0.
+  for (const Case& c : {Case{3, 0.5f, 0.5f}, Case{3, 0.0f, 1.0f}, Case{1, 0.5f, 1.0f}}) {
+    player.carryFactor = 7.0f;
+    w.Arm({}, c.itemType, c.factor);
+    Weapon_AimCarried_Enter(w.sc());
+    EXPECT_FLOAT_EQ(player.carryFactor, c.expected) << c.itemType << " " << c.factor;
+  }
+  // A carried object without a portable component: its own definition's factor.
+  WeaponComponent& carriedWeapon = *w.Arm({}, 1, 0.25f);
+  Instance& carried = *carriedWeapon.instance;
+  w.inventory.slotReferences[0] = carried.handle;
+  Weapon_AimCarried_Enter(w.sc());
+  EXPECT_FLOAT_EQ(player.carryFactor, 0.25f);
+  // A carried portable is held aimed instead, and let go when the state ends.
+  PortableComponentArray().Construct("PortableComponentArray");
+  PortableComponent* portable = CreatePortableComponent(carried, nullptr);
+  ASSERT_NE(portable, nullptr);
+  portable->holdTimer = 3.0f;
+  player.carryFactor = 7.0f;
+  Weapon_AimCarried_Enter(w.sc());
+  EXPECT_NE(portable->stateFlags & PortableComponent::kHoldAim, 0u);
+  EXPECT_EQ(portable->holdTimer, 0.0f);
+  EXPECT_FLOAT_EQ(player.carryFactor, 7.0f);
+  Weapon_AimCarried_Exit(w.sc());
+  EXPECT_EQ(portable->stateFlags & PortableComponent::kHoldAim, 0u);
+  PortableComponentArray().Construct("PortableComponentArray");
+  w.inventory.slotReferences[0] = {0, 0};
 }
 
 }  // namespace weapon_activities_test
