@@ -36,7 +36,7 @@ void Kick(StateControl* ctx, Player& player) {
   RecoilRecord& recoil = combat.recoil;
   Instance& owner = *ctx->owner;
   PlayerRecoilRig& rig = GetPlayerRecoilRig();
-  const float blendScale = ReadFloat(ctx, kEntryBlendFrames, 0.0f);
+  const float blendScale = StateControlValue::ToFloatOrZero(ctx, ctx->Entry(kEntryBlendFrames).value);
   float kick = 0.0f;
   float yawKick = 0.0f;
   float limit = kNoWeaponPitchLimit;

@@ -467,6 +467,11 @@ TEST_F(RecoilTest, EachKickRaisesThePitchUntilTheLimitWhileTheSidewaysKickGoesOn
   ASSERT_EQ(w.camera.pitches.size(), 1u);
   EXPECT_NEAR(w.camera.pitches[0].value, w.camera.pitch, 1e-6f);
   EXPECT_GT(w.camera.pitches[0].value, recoil().startPitch);
+  // A blend time that is not a number blends in no time.
+  w.rig.SetBool(437, true);
+  CameraRecoil_Kick(w.sc());
+  ASSERT_EQ(w.camera.pitches.size(), 2u);
+  EXPECT_EQ(w.camera.pitches[1].time, 0.0f);
 }
 
 TEST_F(RecoilTest, TheSidewaysKickBouncesBackOrStopsOnTheLargestAngle) {
