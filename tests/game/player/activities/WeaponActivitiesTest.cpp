@@ -495,6 +495,24 @@ TEST_F(RecoilTest, TheSidewaysKickBouncesBackOrStopsOnTheLargestAngle) {
   }
 }
 
+TEST_F(RecoilTest, ASidewaysKickThatChangesSideStartsItsShotCountAgain) {
+  packer::WeaponDataContents gun = RecoilWeapon(true);
+  gun.fields.recoilMaxYaw = 90.0f;
+  gun.fields.recoilMaxPitch = 90.0f;
+  for (int block = 0; block < 2; ++block) gun.fields.recoilYaw[block].positivePercentage = 0.0f;
+  WeaponComponent& weapon = *w.Arm(gun);
+  CameraRecoil_Kick(w.sc());
+  CameraRecoil_Kick(w.sc());
+  EXPECT_EQ(recoil().signByte, 0);
+  EXPECT_EQ(recoil().horizontalShots, 2) << "the first negative kick started the count again";
+  EXPECT_NEAR(recoil().horizontalOffset, 4.0f * kRad, 1e-6f) << "an upright bone turns them the other way";
+  for (int block = 0; block < 2; ++block) const_cast<WeaponData*>(weapon.data)->recoilYaw[block].positivePercentage = 100.0f;
+  CameraRecoil_Kick(w.sc());
+  EXPECT_EQ(recoil().signByte, 1);
+  EXPECT_EQ(recoil().horizontalShots, 1);
+  EXPECT_EQ(recoil().shotCounter, 3) << "the vertical count goes on";
+}
+
 TEST_F(RecoilTest, NothingKicksWithoutTheWeaponsModeTheEntryOrTheCombatFlag) {
   // No weapon: no mode.
   CameraRecoil_Kick(w.sc());
