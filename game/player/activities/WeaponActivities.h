@@ -3,9 +3,13 @@
 // the weapon in hand away, want her bow (item type 3) in hand while they run, remember the
 // alternate slot and select it again, refresh the holster of the slot in use, tell a carried
 // portable object that she aims with it, pick another weapon that still has ammunition, and
-// raise the combat object's state flag while the fire control is down. Controller 1 binds
-// them all; controller 0 those that want her bow, equip, holster, remember or tell the
-// portable.
+// raise the combat object's state flag while the fire control is down. Further states work on
+// the weapon in hand: they mark it, count presses, show, hide and re-arm its loaded
+// ammunition, hang it at a point of her body, run her bow's draw and steady time, the
+// inventory state timer and the hand loadouts, let its spread start again, tell the HUD and
+// run the state's animation on layer 1. Controller 1 binds them all; controller 0 those that
+// want her bow, equip, holster, remember, tell the portable, show or hide the ammunition,
+// re-arm or hang the weapon.
 //
 //   Weapon_Equip_Enter(ctx);    // Enter and Continue of entry 292
 //   Weapon_Holster_Exit(ctx);   // Exit of entry 297
