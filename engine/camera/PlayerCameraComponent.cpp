@@ -86,7 +86,49 @@ class ComponentPlayerCameraReads final : public PlayerCameraReads {
   bool IsCategoryEnabled(uint32_t key) override { return CameraComponentArray::Get().GetCategory(key).a; }
 };
 
+// The camera recoil kicks and returns the active controller's own pitch and yaw (the targets
+// its blends head for, so kicks within one frame add up). Her aim follows the camera, whose
+// pitch is her aim's sample; the aim bone's axis is her body's up axis.
+class ComponentPlayerRecoilRig final : public PlayerRecoilRig {
+ public:
+  bool Angles(Instance& player, float* pitch, float* yaw) override {
+    const ICameraController* active = Active(player);
+    if (active == nullptr) return false;
+    *pitch = active->GetPitch();
+    *yaw = active->GetYaw();
+    return true;
+  }
+  void SetPitch(Instance& player, float pitch, float time, int32_t curve) override {
+    if (ICameraController* active = Active(player)) active->SetPitch(pitch, time, curve);
+  }
+  void SetYaw(Instance& player, float yaw, float time, int32_t curve) override {
+    if (ICameraController* active = Active(player)) active->SetYaw(yaw, time, curve);
+  }
+  bool AimSample(Instance& player, int32_t, float* pitch) override {
+    const ICameraController* active = Active(player);
+    if (active == nullptr) return false;
+    *pitch = active->GetCurrentPitch();
+    return true;
+  }
+  float AimBoneAxisZ(Instance& player) override {
+    Matrix world;
+    player.GetWorldMatrix(world);
+    return world.m[2][2];
+  }
+
+ private:
+  static ICameraController* Active(Instance& player) {
+    CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    return camera != nullptr ? camera->GetActiveController() : nullptr;
+  }
+};
+
 }  // namespace
+
+PlayerRecoilRig& GetComponentPlayerRecoilRig() {
+  static ComponentPlayerRecoilRig rig;
+  return rig;
+}
 
 PlayerCameraService& GetComponentPlayerCamera() {
   static ComponentPlayerCamera camera;
@@ -101,6 +143,7 @@ PlayerCameraReads& GetComponentPlayerCameraReads() {
 void InstallPlayerCameraService() {
   PlayerCameraServiceSlot().Install(GetComponentPlayerCamera());
   PlayerCameraReadsSlot().Install(GetComponentPlayerCameraReads());
+  PlayerRecoilRigSlot().Install(GetComponentPlayerRecoilRig());
 }
 
 }  // namespace zyn

@@ -10,6 +10,7 @@
 
 #include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerRecoilRig.h"
 
 namespace zyn {
 
@@ -20,7 +21,9 @@ inline constexpr float kNoSceneNearDistance = 5.0f;
 PlayerCameraService& GetComponentPlayerCamera();
 /// The reads of her camera's active controller.
 PlayerCameraReads& GetComponentPlayerCameraReads();
-/// Puts both in force.
+/// The camera recoil's angles and blends on her camera's active controller.
+PlayerRecoilRig& GetComponentPlayerRecoilRig();
+/// Puts the three in force.
 void InstallPlayerCameraService();
 
 }  // namespace zyn

@@ -88,6 +88,7 @@ class PlayerStateControl;
 class PlayerTraitSet;
 struct ProgressionTrait;
 class StateControl;
+class WeaponComponent;
 struct StateControlValue;
 struct Markup;
 
@@ -305,6 +306,10 @@ class Player final : public InstanceUserData {
   /// linked instance; 13 her inventory item of type 13; 14 her own instance. Null for every
   /// other number (3, 4 and 6 to 9 and 15 name records she does not keep yet).
   Instance* GetRelatedInstance(int32_t n) const;
+  /// The weapon component of an inventory item for a state control: the item's own, or, while
+  /// the state control's entry 614 (the alternate weapon) holds, that of the instance its
+  /// selected loadout links for its current ammunition. Null when there is none.
+  static WeaponComponent* ResolveWeaponComponent(const Instance* item, const StateControl* ctx);
 
   // What carries her and what she weighs (PlayerCarriers.cpp).
   /// Her object data's mass plus, for each carried object, its portable record's mass when
@@ -775,6 +780,14 @@ class Player final : public InstanceUserData {
   float inventoryStateTimer = 0.0f;
   float inventoryStateCached = 0.0f;
   Symbol inventoryStateSource;          ///< the float variable the timer follows; id 0: none
+  // Her bow's draw (activities/WeaponActivities.h): the draw's length (seconds), the time the
+  // drawn bow stays steady, the draw counter and the steady time the release leaves (seconds).
+  float bowDrawTime = 0.0f;
+  float bowDestabiliseTime = 0.0f;
+  uint32_t bowCounter = 0;
+  float bowReleaseTime = 0.0f;
+  /// What she carries or aims weighs on her moves by this factor (entry 308).
+  float carryFactor = 1.0f;
   float timers[kFurtherTimers] = {};
 
   // Her melee attack (game/player/melee).

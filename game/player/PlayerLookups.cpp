@@ -8,10 +8,13 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
+#include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
 
 namespace player_lookups {
+// Entry 614: the state uses the loadout's linked weapon in place of the item's own.
+constexpr int16_t kEntryAlternateWeapon = 614;
 // The numbers GetRelatedInstance answers from what the player keeps.
 enum RelatedInstance : int32_t {
   kCarriedOrSlotItem = 0,
@@ -73,6 +76,14 @@ Quaternion MakeOrientationFromNormal(const Vector3& normal, const Vector3& forwa
   Quaternion out;
   out.FromMatrix(frame);
   return out;
+}
+
+WeaponComponent* Player::ResolveWeaponComponent(const Instance* item, const StateControl* ctx) {
+  WeaponComponent* weapon = FindWeaponComponent(item);
+  uint8_t alternate = 0;
+  if (weapon == nullptr || ctx == nullptr) return weapon;
+  ctx->Entry(player_lookups::kEntryAlternateWeapon).ReadBool(&alternate, ctx);
+  return alternate != 0 ? FindWeaponComponent(weapon->GetLinkedWeaponInstance(weapon->ammoKey)) : weapon;
 }
 
 }  // namespace zyn

@@ -72,6 +72,13 @@ class PortableComponent final : public ISavableComponent {
   /// Bits of previewFlags.
   static constexpr uint8_t kPreviewShown = 0x20;
 
+  /// Its holder aims with it: the hold-aim flag rises and the hold timer starts again.
+  void StartHoldAim() {
+    stateFlags |= kHoldAim;
+    holdTimer = 0.0f;
+  }
+  void StopHoldAim() { stateFlags &= ~kHoldAim; }
+
   Instance* owner = nullptr;
   const void* portableData = nullptr;
   const void* collisionDescription = nullptr;

@@ -116,7 +116,8 @@ struct ItemDefinition {
   Ptr32<const uint32_t> memberData;  ///< +156 the member data words; null none
   uint32_t memberDataCount;          ///< +160
   ItemAttachmentRecord attachment;   ///< +164 how AttachToHolder places the item on a grip
-  uint8_t reserved0[36];
+  float carryFactor;                 ///< +168 the holder's carry factor while she aims it (0: 1.0)
+  uint8_t reserved0[32];
   Ptr32<const AnimSetPair> animSet;  ///< +204
   uint32_t animSetCount;             ///< +208
   uint8_t reserved1[4];

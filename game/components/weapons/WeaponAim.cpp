@@ -93,6 +93,14 @@ uint32_t WeaponComponent::GetBloomAngle() const {
   return whole > 0 ? static_cast<uint32_t>(whole) : 0;
 }
 
+void WeaponComponent::ResetSpread() {
+  if (data == nullptr) return;
+  const uint32_t now = GetShellNeighbour().GameClockMs();
+  if (static_cast<float>(now - lastFireTime) <= data->recentShotSeconds * 1000.0f) return;
+  burstStart = 0;
+  spreadOffsets[0] = spreadOffsets[1] = 0.0f;
+}
+
 Vector3 WeaponComponent::ApplySpread(const Vector3& origin, const Vector3& target, float angleDegrees) {
   Vector3 d = target;
   d.SubAssign(origin);

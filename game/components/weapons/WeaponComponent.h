@@ -345,6 +345,7 @@ class WeaponComponent final : public ISavableComponent {
   uint32_t selectionTime = 0;
   int32_t pendingSpawns = 0;
   float recoil[4] = {};
+  uint32_t pressCounter = 0;  ///< presses of the fire control the holder's state counts
   float aimStep[2] = {kWeaponAimStep, kWeaponAimStep};
   uint32_t shotTimes[kWeaponShotTimeCapacity] = {};  ///< expiry times of recent shots (ms)
   uint32_t shotTimeCount = 0;
@@ -389,6 +390,9 @@ class WeaponComponent final : public ISavableComponent {
 
   /// Spread angle in whole degrees from the recent shots (the bloom curve over the fire times).
   uint32_t GetBloomAngle() const;
+  /// Once the fire interval has passed since the last shot, the burst's drift ends: the next
+  /// shot rolls a fresh spread.
+  void ResetSpread();
   /// The target turned by the spread: a fresh roll, or (within a burst) the last offsets moved
   /// by their steps; the distance to the target stays. The target itself for an angle of 0 or
   /// a target at the origin.
@@ -500,6 +504,9 @@ class WeaponComponent final : public ISavableComponent {
   bool CanReload(const InventoryComponent& inventory);
   /// Sets the inventory's counts of the selected loadout's ammunition from its inventory data.
   void FillFromInventory(InventoryComponent& inventory);
+  /// On the host (no holder, or the holder's net master) a weapon with shots loaded asks its
+  /// next update to load the next projectile.
+  void ReloadOnHost();
   /// On the holder's net master: refills the clip (unlimited or clip-only ammunition to the
   /// data's count, inventory ammunition to min(count held, data count); both within the
   /// capacity).
@@ -524,6 +531,9 @@ class WeaponComponent final : public ISavableComponent {
   void RemoveShownAmmo();
   /// Marks the shown ammunition for a refresh when the weapon shows its loaded ammunition.
   void RequestShownAmmoRefresh();
+  /// Shows the loaded ammunition (the shown instance refreshed by the next update) or hides it
+  /// (the shown instance removed unless kept).
+  void SetLoadedAmmoShown(bool shown);
   /// The loadout slots are the hand loadouts: stores the slot's loadout and follows the
   /// shared inventory slots of the current key along the linked weapons.
   void SetSlotLoadout(int32_t slot, int32_t index) { SetHandLoadout(slot, index); }

@@ -209,7 +209,20 @@ struct WeaponData {
   WeaponRecoilCurve recoilPitch;     ///< +128 the vertical kick
   WeaponRecoilCurve recoilYaw[2];    ///< +144 the horizontal kick's two blocks
   uint8_t recoilYawBlock;            ///< +176 the block a sample takes unless its caller picks
-  uint8_t reserved5[171];
+  uint8_t recoilMode;                ///< +177 kRecoilModeReturn: the camera returns after a burst
+  uint8_t recoilYawEnabled;          ///< +178 the shots kick sideways too
+  uint8_t recoilReverseAtLimit;      ///< +179 a sideways kick past the limit bounces back
+  float recoilMaxYaw;                ///< +180 degrees either way the sideways kicks may reach
+  uint8_t recoilSeparateYawCount;    ///< +184 the sideways kicks count their own shots
+  uint8_t reserved5a[3];
+  float recoilMaxPitch;              ///< +188 degrees the vertical kicks may move from the start
+  int32_t recoveryShotLimit;         ///< +192 a longer burst is not taken back (0: the default)
+  float recoveryTime;                ///< +196 seconds of the return blend (0: the default)
+  float recoveryFactor;              ///< +200 share of the kicks taken back (0: the default)
+  uint16_t drawTimeVariable;         ///< +204 symbol of the holder's variable: the bow's draw frames
+  uint16_t destabiliseVariable;      ///< +206 ... the time the drawn bow stays steady
+  uint16_t hudValueVariable;         ///< +208 ... the value the HUD shows for the item
+  uint8_t reserved5[138];
   int32_t launchMode;         ///< +348
   int32_t computeAimPoint;    ///< +352
   uint32_t launchParams[8];   ///< +356
@@ -255,7 +268,16 @@ static_assert(offsetof(WeaponData, shotPattern) == 24 && offsetof(WeaponData, he
               offsetof(WeaponData, noiseRadius) == 500 && offsetof(WeaponData, noiseFlag) == 504 &&
               offsetof(WeaponData, noiseValue) == 508);
 static_assert(offsetof(WeaponData, recoilPitch) == 128 && offsetof(WeaponData, recoilYaw) == 144 &&
-              offsetof(WeaponData, recoilYawBlock) == 176);
+              offsetof(WeaponData, recoilYawBlock) == 176 && offsetof(WeaponData, recoilMaxYaw) == 180 &&
+              offsetof(WeaponData, recoilMaxPitch) == 188 && offsetof(WeaponData, recoveryFactor) == 200 &&
+              offsetof(WeaponData, hudValueVariable) == 208);
+
+/// The recoil mode whose camera returns after the burst; the recovery's defaults for fields the
+/// data leaves at 0.
+inline constexpr uint8_t kRecoilModeReturn = 2;
+inline constexpr int32_t kDefaultRecoveryShotLimit = 5;
+inline constexpr float kDefaultRecoveryTime = 1.0f;
+inline constexpr float kDefaultRecoveryFactor = 1.0f;
 static_assert(offsetof(WeaponData, bloomPointCount) == 104 && offsetof(WeaponData, limitB) == 124 &&
               offsetof(WeaponData, launchMode) == 348 && offsetof(WeaponData, valueCurve) == 388 && offsetof(WeaponData, threatParams) == 408 &&
               offsetof(WeaponData, muzzleKind) == 424 && offsetof(WeaponData, ammoValue) == 432 &&

@@ -80,6 +80,16 @@ void WeaponComponent::RequestShownAmmoRefresh() {
   if ((carryFlags & kCarryShowLoadedAmmo) != 0) shownFlags |= kShownAmmoRefresh;
 }
 
+void WeaponComponent::SetLoadedAmmoShown(bool shown) {
+  if (shown) {
+    carryFlags |= kCarryShowLoadedAmmo;
+    shownFlags |= kShownAmmoRefresh;
+    return;
+  }
+  carryFlags &= static_cast<uint16_t>(~kCarryShowLoadedAmmo);
+  RemoveShownAmmo();
+}
+
 const WeaponComponent* WeaponComponent::SlotChainEnd(int32_t slot, int32_t* loadout) const {
   *loadout = slot >= 0 && slot < kWeaponHands ? handLoadouts[slot] : selectedLoadout;
   WeaponChain chain(this);

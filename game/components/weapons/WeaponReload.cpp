@@ -75,6 +75,11 @@ void WeaponComponent::FillFromInventory(InventoryComponent& inventory) {
     inventory.SetAmmoCount(item, maximum, true);
 }
 
+void WeaponComponent::ReloadOnHost() {
+  if (Instance* current = GetHolder(); current != nullptr && !current->IsNetMaster()) return;
+  if (loadedShots > 0) carryFlags |= kCarryLoadNextProjectile;
+}
+
 void WeaponComponent::TopUpClip() {
   if (data == nullptr) return;
   if (Instance* current = GetHolder(); current != nullptr && !current->IsNetMaster()) return;

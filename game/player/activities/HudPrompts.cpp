@@ -6,6 +6,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerPromptService.h"
@@ -27,6 +29,7 @@ constexpr const char* kGrabLedgeText = "GRAB THE LEDGE";
 constexpr const char* kGrabRopeText = "GRAB THE ROPE";
 constexpr const char* kInteractText = "X";
 constexpr const char* kRadioOverlay = "radio_overlay_on";
+constexpr const char* kNoAmmo = "uiplus_no_ammo";
 constexpr uint32_t kHudLayerFlag = 4;
 
 void Send(const char* name, Instance* target) {
@@ -149,5 +152,16 @@ void SetLayerFlag(StateControl* ctx, bool on) {
 
 void HudLayerFlag_On(StateControl* ctx) { SetLayerFlag(ctx, true); }
 void HudLayerFlag_Off(StateControl* ctx) { SetLayerFlag(ctx, false); }
+
+void NoAmmo_Enter(StateControl* ctx) {
+  const Player* player = activity::PlayerOf(ctx);
+  const InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
+  if (inventory == nullptr) return;
+  const WeaponComponent* weapon =
+      Player::ResolveWeaponComponent(inventory->GetSlotInstance(inventory->currentSlotKey), ctx);
+  if (weapon == nullptr || inventory->GetAmmoCount(static_cast<uint32_t>(weapon->ammoKey)) != 0) return;
+  const char* name = weapon->GetAmmoIconName();
+  SendText(kNoAmmo, ctx->owner, name != nullptr ? name : "");
+}
 
 }  // namespace zyn

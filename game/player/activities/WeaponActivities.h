@@ -3,9 +3,13 @@
 // the weapon in hand away, want her bow (item type 3) in hand while they run, remember the
 // alternate slot and select it again, refresh the holster of the slot in use, tell a carried
 // portable object that she aims with it, pick another weapon that still has ammunition, and
-// raise the combat object's state flag while the fire control is down. Controller 1 binds
-// them all; controller 0 those that want her bow, equip, holster, remember or tell the
-// portable.
+// raise the combat object's state flag while the fire control is down. Further states work on
+// the weapon in hand: they mark it, count presses, show, hide and re-arm its loaded
+// ammunition, hang it at a point of her body, run her bow's draw and steady time, the
+// inventory state timer and the hand loadouts, let its spread start again, tell the HUD and
+// run the state's animation on layer 1. Controller 1 binds them all; controller 0 those that
+// want her bow, equip, holster, remember, tell the portable, show or hide the ammunition,
+// re-arm or hang the weapon.
 //
 //   Weapon_Equip_Enter(ctx);    // Enter and Continue of entry 292
 //   Weapon_Holster_Exit(ctx);   // Exit of entry 297
@@ -55,5 +59,61 @@ void Weapon_FindWithAmmo_Enter(StateControl* ctx);
 /// and cleared when the state ends (Exit).
 void Weapon_FireHeld_Update(StateControl* ctx);
 void Weapon_FireHeld_Exit(StateControl* ctx);
+
+// The weapon in hand: the current slot's item's weapon for the state control
+// (Player::ResolveWeaponComponent).
+
+/// Entry 176: the weapon's state flag 0x40 is raised while the state runs.
+void Weapon_StateFlag_Enter(StateControl* ctx);
+void Weapon_StateFlag_Exit(StateControl* ctx);
+/// Entries 286 (first hand) and 287 (second hand), Enter and Continue: a local player's HUD
+/// hears the item's HUD value and whether its weapon is ready; then, unless her variable
+/// "suppress_inventory_fire_hack" holds, the slot's items hear they are equipped.
+void Weapon_NotifyFirstHand_Enter(StateControl* ctx);
+void Weapon_NotifySecondHand_Enter(StateControl* ctx);
+/// Entries 286 and 287, Exit: a local player's HUD values are cleared.
+void Weapon_ClearHud_Exit(StateControl* ctx);
+/// Entry 288, Update: on the master copy, while neither control 175 nor 188 is down, the
+/// weapon's spread may start again.
+void Weapon_ResetSpread_Update(StateControl* ctx);
+/// Entry 290: the bow's draw starts (its draw time and steady time from the weapon's
+/// variables) and ends (the steady time the release leaves).
+void Weapon_BowDraw_Enter(StateControl* ctx);
+void Weapon_BowDraw_Exit(StateControl* ctx);
+/// Entry 291: the drawn bow's steady time counts down into
+/// "player_combat_status_bow_destabilize_time_remaining" while the weapon's flag 0x1 is up.
+void Weapon_BowSteady_Enter(StateControl* ctx);
+void Weapon_BowSteady_Update(StateControl* ctx);
+void Weapon_BowSteady_Exit(StateControl* ctx);
+/// Entry 294: the weapon's press counter starts at 1 (Enter) and, while entry 549 holds,
+/// counts each repeated press (Continue).
+void Weapon_FirstPress_Enter(StateControl* ctx);
+void Weapon_CountPress_Continue(StateControl* ctx);
+/// Entry 301, Update: a two-handed weapon (item type 2) takes the second hand's loadout while
+/// control 190 is down, else the first hand's while control 171 is.
+void Weapon_HandLoadout_Update(StateControl* ctx);
+/// Entries 311 (restart) and 312 (keep a running timer of the same variable), Enter and
+/// Continue: the inventory state timer takes the owner variable entry 598 names.
+void Weapon_InventoryTimer_Enter(StateControl* ctx);
+void Weapon_InventoryTimerKeep_Enter(StateControl* ctx);
+/// Entries 314 and 315: the weapon shows (unless the state uses the loadout's linked weapon
+/// and it exists) or hides its loaded ammunition.
+void Weapon_ShowLoadedAmmo_Enter(StateControl* ctx);
+void Weapon_HideLoadedAmmo_Enter(StateControl* ctx);
+/// Entry 316, Enter: the weapon is re-armed on the host unless it draws on the inventory and
+/// the inventory holds none of its ammunition.
+void Weapon_Rearm_Enter(StateControl* ctx);
+/// Entries 319 and 320, Enter: the weapon hangs at her model segment of its animation set, or
+/// at its holster point.
+void Weapon_AttachToAnimSet_Enter(StateControl* ctx);
+void Weapon_AttachToHolster_Enter(StateControl* ctx);
+/// Entry 308: a carried portable object is held aimed while the state runs; else her carry
+/// factor comes from the carried object's item definition, or from her bow's (item type 3) in
+/// hand, else 1.0.
+void Weapon_AimCarried_Enter(StateControl* ctx);
+void Weapon_AimCarried_Exit(StateControl* ctx);
+/// Entry 325, Enter and Continue: while entry 592 holds, the state's animation command runs
+/// on her animation layer 1.
+void Weapon_StateAnimation_Enter(StateControl* ctx);
 
 }  // namespace zyn

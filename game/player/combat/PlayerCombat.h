@@ -20,6 +20,7 @@
 #include "game/player/combat/CombatAttack.h"
 #include "game/player/combat/CombatStatus.h"
 #include "game/player/combat/PlayerLookAtRecord.h"
+#include "game/player/combat/RecoilRecord.h"
 #include "game/player/motion/VelocityRing.h"
 
 namespace zyn {
@@ -195,6 +196,7 @@ class PlayerCombat {
   float stickFraction = 0.0f;   ///< SetStickBlend's
   float stickMagnitude = 0.0f;
   PlayerLookAtRecord lookAtRecord;  ///< the look-at a script gave her (entry 340 runs it)
+  RecoilRecord recoil;     ///< the camera recoil of her current burst
 };
 
 }  // namespace zyn

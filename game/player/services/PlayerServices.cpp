@@ -41,6 +41,8 @@
 #include "game/player/services/CombatConditionHooks.h"
 #include "game/player/services/PlayerMatchServices.h"
 #include "game/player/services/PlayerMpServices.h"
+#include "game/player/services/PlayerRecoilRig.h"
+#include "game/player/services/PlayerWeaponHud.h"
 
 namespace zyn {
 
@@ -309,6 +311,20 @@ ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot() {
 ServiceSlot<PlayerMpServices>& PlayerMpServicesSlot() {
   static LeastPlayerMpServices least;
   static ServiceSlot<PlayerMpServices> slot(least);
+  return slot;
+}
+
+// The camera recoil's camera angles, aim sample and aim bone.
+ServiceSlot<PlayerRecoilRig>& PlayerRecoilRigSlot() {
+  static LeastPlayerRecoilRig least;
+  static ServiceSlot<PlayerRecoilRig> slot(least);
+  return slot;
+}
+
+// The weapon states' HUD values.
+ServiceSlot<PlayerWeaponHud>& PlayerWeaponHudSlot() {
+  static LeastPlayerWeaponHud least;
+  static ServiceSlot<PlayerWeaponHud> slot(least);
   return slot;
 }
 

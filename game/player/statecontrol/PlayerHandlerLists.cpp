@@ -4,6 +4,7 @@
 
 #include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/CameraRecoil.h"
 #include "game/player/activities/Cover.h"
 #include "game/player/activities/DeathFade.h"
 #include "game/player/activities/DodgeJump.h"
@@ -272,6 +273,12 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(302, &Weapon_StoreSlot_Enter),
     Running(303, nullptr, nullptr, &Weapon_RestoreSlot_Exit, nullptr),
     EnterOnly(309, &Weapon_TellPortable_Enter),
+    // The loaded ammunition shown and hidden, the re-arm, the weapon hung at a point.
+    EnterOnly(314, &Weapon_ShowLoadedAmmo_Enter),
+    EnterOnly(315, &Weapon_HideLoadedAmmo_Enter),
+    EnterOnly(316, &Weapon_Rearm_Enter),
+    EnterOnly(319, &Weapon_AttachToAnimSet_Enter),
+    EnterOnly(320, &Weapon_AttachToHolster_Enter),
     // The grapple and its rope: letting go, the reel, the drag, the swing start, the layer speeds.
     EnterOnly(127, &Grapple_Release_Enter),
     Running(133, nullptr, nullptr, &Grapple_StopReel_Exit, &Grapple_Reel_Update),
@@ -543,6 +550,28 @@ constexpr StateHandlerRecord kController1States[] = {
     EnterOnly(309, &Weapon_TellPortable_Enter),
     EnterOnly(321, &Weapon_FindWithAmmo_Enter),
     Running(289, nullptr, nullptr, &Weapon_FireHeld_Exit, &Weapon_FireHeld_Update),
+    // The weapon in hand: its state flag, the HUD and equip notices, the spread, the bow's
+    // draw and steady time, the presses, the hand loadouts, the inventory state timer, the
+    // shown ammunition, the re-arm, where it hangs, the missing ammunition, the state's
+    // animation on layer 1.
+    Running(176, &Weapon_StateFlag_Enter, nullptr, &Weapon_StateFlag_Exit, nullptr),
+    Running(286, &Weapon_NotifyFirstHand_Enter, &Weapon_NotifyFirstHand_Enter, &Weapon_ClearHud_Exit, nullptr),
+    Running(287, &Weapon_NotifySecondHand_Enter, &Weapon_NotifySecondHand_Enter, &Weapon_ClearHud_Exit, nullptr),
+    UpdateOnly(288, &Weapon_ResetSpread_Update),
+    Running(290, &Weapon_BowDraw_Enter, nullptr, &Weapon_BowDraw_Exit, nullptr),
+    Running(291, &Weapon_BowSteady_Enter, nullptr, &Weapon_BowSteady_Exit, &Weapon_BowSteady_Update),
+    Running(294, &Weapon_FirstPress_Enter, &Weapon_CountPress_Continue, nullptr, nullptr),
+    UpdateOnly(301, &Weapon_HandLoadout_Update),
+    Running(308, &Weapon_AimCarried_Enter, nullptr, &Weapon_AimCarried_Exit, nullptr),
+    Running(311, &Weapon_InventoryTimer_Enter, &Weapon_InventoryTimer_Enter, nullptr, nullptr),
+    Running(312, &Weapon_InventoryTimerKeep_Enter, &Weapon_InventoryTimerKeep_Enter, nullptr, nullptr),
+    Running(314, &Weapon_ShowLoadedAmmo_Enter, &Weapon_ShowLoadedAmmo_Enter, nullptr, nullptr),
+    Running(315, &Weapon_HideLoadedAmmo_Enter, &Weapon_HideLoadedAmmo_Enter, nullptr, nullptr),
+    EnterOnly(316, &Weapon_Rearm_Enter),
+    EnterOnly(319, &Weapon_AttachToAnimSet_Enter),
+    EnterOnly(320, &Weapon_AttachToHolster_Enter),
+    EnterOnly(324, &NoAmmo_Enter),
+    Running(325, &Weapon_StateAnimation_Enter, &Weapon_StateAnimation_Enter, nullptr, nullptr),
     // The grapple: letting go, the grapple velocity's start and end, the first layer's speed.
     EnterOnly(127, &Grapple_Release_Enter),
     Running(146, &Grapple_Velocity_Enter, nullptr, &Grapple_Velocity_Exit, &Grapple_Velocity_Update),
@@ -628,8 +657,9 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
 
 // --- Controller 2: the camera-side activities and flags -------------------------------------
 constexpr StateHandlerRecord kController2States[] = {
-    Running(177, kNothing, kNothing, kNothing, kNothing),
-    UpdateOnly(178, kNothing),
+    // The camera recoil of her shots and its recovery.
+    Running(177, &CameraRecoil_Kick, &CameraRecoil_Kick, &CameraRecoil_Reset, &CameraRecoil_Update),
+    UpdateOnly(178, &CameraRecoil_Recover),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController2OnSets[] = {

@@ -1,12 +1,14 @@
 // The player's camera through her camera component: what the stick's frame reads of it, the
-// free mode the skew-gravity cheat switches, her render view, and the stick's four frame
-// modes against a real camera component.
+// free mode the skew-gravity cheat switches, her render view, the recoil's blends of the
+// active controller, and the stick's four frame modes against a real camera component.
 #include "engine/camera/PlayerCameraComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/camera/CameraPlayers.h"
 #include "engine/camera/FreeCameraController.h"
@@ -34,10 +36,26 @@ class PosedController final : public ICameraController {
     state->heading = yaw;
     state->Finalize(nullptr);
   }
+  // Its own pitch and yaw targets, as the recoil blends them.
+  float GetPitch() const override { return pitchTarget; }
+  float GetYaw() const override { return yawTarget; }
+  float GetCurrentPitch() const override { return currentPitch; }
+  void SetPitch(float value, float time, int32_t curve) override {
+    pitchTarget = value;
+    blends.push_back({value, time, static_cast<float>(curve)});
+  }
+  void SetYaw(float value, float time, int32_t curve) override {
+    yawTarget = value;
+    blends.push_back({value, time, static_cast<float>(curve)});
+  }
   Vector3 position = {};
   float yaw = 0.0f;
   float fieldOfView = 0.7f;
   float focus = 0.0f;
+  float pitchTarget = 0.0f;
+  float yawTarget = 0.0f;
+  float currentPitch = 0.0f;
+  std::vector<std::array<float, 3>> blends;  ///< value, time, curve
 };
 
 /// A render device with a current scene at the test's near distance.
@@ -127,6 +145,33 @@ TEST_F(PlayerCameraTest, TheTurningReadsAreTheActiveControllersOwnState) {
   EXPECT_NEAR(read.viewDirection.y, std::cos(0.75f), kTolerance);
   EXPECT_EQ(read.kind, ICameraController::kNoKind);
   EXPECT_FLOAT_EQ(read.aimAngle, 0.0f) << "only the aim camera has a second angle";
+}
+
+TEST_F(PlayerCameraTest, TheRecoilBlendsTheActiveControllersOwnPitchAndYaw) {
+  Instance& hero = Owner(44, true);
+  PlayerRecoilRig& rig = GetComponentPlayerRecoilRig();
+  float pitch = 5.0f;
+  float yaw = 5.0f;
+  EXPECT_FALSE(rig.Angles(hero, &pitch, &yaw)) << "no component and no pending data";
+  EXPECT_FALSE(rig.AimSample(hero, 0, &pitch));
+  rig.SetPitch(hero, 1.0f, 0.1f, 2);
+  EXPECT_EQ(pitch, 5.0f);
+
+  Posed(hero);
+  camera->pitchTarget = 0.2f;
+  camera->yawTarget = -0.4f;
+  camera->currentPitch = 0.15f;
+  ASSERT_TRUE(rig.Angles(hero, &pitch, &yaw));
+  EXPECT_FLOAT_EQ(pitch, 0.2f);
+  EXPECT_FLOAT_EQ(yaw, -0.4f);
+  rig.SetPitch(hero, 0.3f, 0.1f, 2);
+  rig.SetYaw(hero, -0.5f, 0.25f, 3);
+  ASSERT_EQ(camera->blends.size(), 2u);
+  EXPECT_EQ(camera->blends[0], (std::array<float, 3>{0.3f, 0.1f, 2.0f}));
+  EXPECT_EQ(camera->blends[1], (std::array<float, 3>{-0.5f, 0.25f, 3.0f}));
+  ASSERT_TRUE(rig.AimSample(hero, 0, &pitch));
+  EXPECT_FLOAT_EQ(pitch, 0.15f) << "her aim follows the camera's current pitch";
+  EXPECT_FLOAT_EQ(rig.AimBoneAxisZ(hero), 1.0f) << "upright";
 }
 
 TEST_F(PlayerCameraTest, TheFreeModeFliesFromTheCameraWithHerControlsAndOnlyItsPopGivesHerCameraBack) {

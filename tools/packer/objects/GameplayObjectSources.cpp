@@ -134,6 +134,18 @@ bool WeaponLine(std::istringstream& in, WeaponDataContents* weapon, std::string*
       Whole("limit-b", &WeaponData::limitB, 0, kMaxWord),
       Whole("ammo-value", &WeaponData::ammoValue, 0, kMaxWord),
       Whole("recoil-yaw-block", &WeaponData::recoilYawBlock, 0, 1),
+      Whole("recoil-mode", &WeaponData::recoilMode, 0, 255),
+      Flag("recoil-yaw", &WeaponData::recoilYawEnabled),
+      Flag("recoil-reverse-at-limit", &WeaponData::recoilReverseAtLimit),
+      Flag("recoil-separate-yaw-count", &WeaponData::recoilSeparateYawCount),
+      Number("recoil-max-yaw", &WeaponData::recoilMaxYaw),
+      Number("recoil-max-pitch", &WeaponData::recoilMaxPitch),
+      Whole("recovery-shot-limit", &WeaponData::recoveryShotLimit, 0, INT32_MAX),
+      Number("recovery-time", &WeaponData::recoveryTime),
+      Number("recovery-factor", &WeaponData::recoveryFactor),
+      Whole("draw-time-variable", &WeaponData::drawTimeVariable, 0, kMaxShort),
+      Whole("destabilise-variable", &WeaponData::destabiliseVariable, 0, kMaxShort),
+      Whole("hud-value-variable", &WeaponData::hudValueVariable, 0, kMaxShort),
       Whole("flags", &WeaponData::flags, 0, kMaxWord),
       Number("secondary-per-shot", &WeaponData::secondaryPerShot),
       Number("fire-interval", &WeaponData::recentShotSeconds),
@@ -455,6 +467,7 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Flag("remove-slot", &ItemDefinition::removeSlotOnDestroy),
       Flag("not-kept", &ItemDefinition::saveFlags),
       Flag("attaches", &ItemDefinition::attachesToHolder),
+      Number("carry-factor", &ItemDefinition::carryFactor),
   };
   if (!Read(in, &item->fields.itemKind, kMinWord, INT32_MAX))
     return Fail(problem, "expected item KIND [NAME VALUE]...");

@@ -9,7 +9,13 @@
 //                                  loadout-value heat-loss-held heat-loss-other heat-clear
 //                                  jam-interval jam-threshold heat-per-shot drift-step
 //                                  longest-burst noise-radius noise-value (numbers; the heat and
-//                                  jam ones enable heat and jamming), noise-flag (flag)
+//                                  jam ones enable heat and jamming), noise-flag (flag); the
+//                                  camera recoil: recoil-mode recovery-shot-limit (whole
+//                                  numbers), recoil-max-yaw recoil-max-pitch (degrees)
+//                                  recovery-time recovery-factor (numbers), recoil-yaw
+//                                  recoil-reverse-at-limit recoil-separate-yaw-count (flags);
+//                                  draw-time-variable destabilise-variable hud-value-variable
+//                                  (symbol ids of the holder's variables)
 //   weapon-bloom T Y [T Y]...      the bloom curve
 //   weapon-shot-pattern COUNT [NAME VALUE]...   projectiles a shot (1 to 64) and unspread
 //                                  shot-byte (whole numbers), damage-low damage-high (numbers)
@@ -37,7 +43,8 @@
 //                                  side-mode section equip-animation unequip-animation (whole
 //                                  numbers; a re-attach bone enables the re-attach),
 //                                  allow-flagged holster-on-take stow-when-taken hide-equipped
-//                                  remove-slot not-kept attaches (flags)
+//                                  remove-slot not-kept attaches (flags), carry-factor (a
+//                                  number)
 //   item-values VALUE...           the value table from entry 0 (at most 26 whole numbers)
 //   item-name TEXT                 the item's name (the rest of the line)
 //   item-names KEY...              the name list a weapon's required name is looked up in

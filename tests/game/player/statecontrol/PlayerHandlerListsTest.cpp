@@ -80,6 +80,12 @@ std::vector<Binding> Registry() {
   rows.push_back({0, 302, Role::kEnter, "weapon activities"});
   for (int32_t e : {295, 307, 321}) rows.push_back({1, e, Role::kEnter, "weapon activities"});
   rows.push_back({1, 289, Role::kUpdate, "weapon activities"});
+  for (uint32_t c : {0u, 1u}) {
+    for (int32_t e : {314, 315, 316, 319, 320}) rows.push_back({c, e, Role::kEnter, "weapon activities"});
+  }
+  for (int32_t e : {176, 286, 287, 290, 291, 294, 308, 311, 312, 324, 325})
+    rows.push_back({1, e, Role::kEnter, "weapon activities"});
+  for (int32_t e : {288, 291, 301}) rows.push_back({1, e, Role::kUpdate, "weapon activities"});
   return rows;
 }
 

@@ -158,6 +158,8 @@ TEST(GameplayObjectSourcesTest, ShotStatementsReadBackThroughTheCheckedLayouts) 
       "weapon-loadout 0 usable 1\n"
       "weapon-loadout-value-curve 2 0 20 0 1 1 9\n"
       "weapon recoil-yaw-block 1\n"
+      "weapon recoil-mode 2 recoil-yaw 1 recoil-reverse-at-limit 1 recoil-max-yaw 4.5 recoil-max-pitch 12 "
+      "recovery-shot-limit 7 recovery-time 0.5 recovery-factor 0.8 hud-value-variable 300\n"
       "ammunition pellets damage 80 damage-type 4 range 60 notice-radius 25 critical 1 muzzle-effect 7 trail-effect 8 "
       "gravity 0.5 fade 0.2 preview-near 0xFF00FF00 preview-far 0x80FF0000 preview-segments 20 preview-scroll 2\n";
   ObjectContents object;
@@ -187,6 +189,16 @@ TEST(GameplayObjectSourcesTest, ShotStatementsReadBackThroughTheCheckedLayouts) 
   EXPECT_EQ(weapon.recoilYaw[1].points[1].y, 2.0f);
   EXPECT_EQ(weapon.recoilPitch.pointCount, 0u);
   EXPECT_EQ(weapon.recoilYawBlock, 1);
+  EXPECT_EQ(weapon.recoilMode, 2);
+  EXPECT_EQ(weapon.recoilYawEnabled, 1);
+  EXPECT_EQ(weapon.recoilReverseAtLimit, 1);
+  EXPECT_EQ(weapon.recoilSeparateYawCount, 0);
+  EXPECT_EQ(weapon.recoilMaxYaw, 4.5f);
+  EXPECT_EQ(weapon.recoilMaxPitch, 12.0f);
+  EXPECT_EQ(weapon.recoveryShotLimit, 7);
+  EXPECT_EQ(weapon.recoveryTime, 0.5f);
+  EXPECT_EQ(weapon.recoveryFactor, 0.8f);
+  EXPECT_EQ(weapon.hudValueVariable, 300);
   ASSERT_EQ(weapon.loadoutCount, 1u);
   ASSERT_NE(weapon.loadouts[0].valueCurve, nullptr);
   EXPECT_EQ(weapon.loadouts[0].valueCurve->inputMax, 20.0f);
