@@ -164,7 +164,7 @@ TEST(GrappleWallConditions, ClimbOutNeedsToRiseThenTakesTheMarkupOrFreeSpace) {
     s.w.Place({0.0f, 0.0f, -30.0f, 0.0f}, 0.0f);
     if (c.blocked) s.w.rays.AddBox({0.0f, -110.0f, 200.0f, 0.0f}, {100.0f, 10.0f, 200.0f, 0.0f}, nullptr);
     s.w.rays.Settle();
-    s.w.g.rig.SetBodyVelocity({0.0f, 0.0f, c.rise, 0.0f});
+    s.w.g.userBody.linearVelocity = {0.0f, 0.0f, c.rise, 0.0f};  // she rises with the rope
     s.Slot(1).valid = 1;
     EXPECT_EQ(s.Holds(&zyn::Grapple_HasClimbOutTarget, 1), c.holds) << c.rise << c.blocked;
     // The free-space branch reports true while clearing the second slot.
@@ -181,7 +181,7 @@ TEST(GrappleWallConditions, ClimbOutNeedsToRiseThenTakesTheMarkupOrFreeSpace) {
     candidate.markup = &markup;
     candidate.parameter = 0.5f;
     candidate.point = {50.0f, -50.0f, 115.0f, 0.0f};
-    s.w.g.rig.SetBodyVelocity({0.0f, 0.0f, 2.0f, 0.0f});
+    s.w.g.userBody.linearVelocity = {0.0f, 0.0f, 2.0f, 0.0f};
     EXPECT_TRUE(s.Holds(&zyn::Grapple_HasClimbOutTarget, 1));
     EXPECT_EQ(s.Slot(1).valid, 1);
     EXPECT_TRUE(Near(s.Slot(1).point, candidate.point));
