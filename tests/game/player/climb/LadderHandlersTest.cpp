@@ -123,9 +123,20 @@ TEST(LadderHandlers, StepCheckAtTheEndsAndItsProbes) {
   rays.AddBox({0, -30, 80, 0}, {10, 10, 5, 0}, nullptr);   // a floor under her at the bottom
   rays.Settle();
   rig.hero->position = {0, -30, 290, 0};
+  EXPECT_EQ(rig.player->contactNormal.IsZero(), true) << "no probe has met anything yet";
   EXPECT_EQ(l::StepCheck(rig.sc, l::kStepUp), l::kStepBlockedAbove);  // blocked replaces the end
+  // The probe that met the ceiling keeps its underside as her contact normal.
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, -1, 0}));
+  EXPECT_TRUE(rig.player->previousContactNormal.IsZero());
   rig.hero->position = {0, -30, 110, 0};
   EXPECT_EQ(l::StepCheck(rig.sc, l::kStepDown), l::kStepBlockedBelow);
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, 1, 0}));
+  EXPECT_TRUE(Near(rig.player->previousContactNormal, {0, 0, -1, 0}));
+  // A probe that meets nothing leaves both normals as they were.
+  rig.hero->position = {0, -30, 200, 0};
+  EXPECT_EQ(l::StepCheck(rig.sc, l::kStepUp), 0u);
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, 1, 0}));
+  EXPECT_TRUE(Near(rig.player->previousContactNormal, {0, 0, -1, 0}));
 }
 
 TEST(LadderHandlers, StepCheckWithoutProbeLengthsProbesNothing) {
