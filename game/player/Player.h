@@ -51,6 +51,7 @@
 #include "game/player/combat/PlayerCover.h"
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/conditions/MarkupWorkArea.h"
+#include "game/player/grapple/PlayerGrappleRecord.h"
 #include "game/player/handlers/RopeRenderer.h"
 #include "game/player/melee/PlayerMelee.h"
 #include "game/player/motion/PlayerFacing.h"
@@ -871,6 +872,8 @@ class Player final : public InstanceUserData {
   InstanceHandle traversalLockInstance{0, 0};  ///< {0, 0}: none
   // Her rope arrow: the projectile whose rope she holds; the Exit of entry 346 ends it.
   InstanceHandle ropeArrow{0, 0};  ///< {0, 0}: none
+  // Her grapple swing, rope turns and rope pull (game/player/grapple).
+  PlayerGrappleRecord grapple;
   // Her navigation areas, looked up on first use by the navigation code (game/npc).
   PlayerNavAreas navAreas;
 
