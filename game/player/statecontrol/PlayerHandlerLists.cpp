@@ -47,6 +47,8 @@
 #include "game/player/grapple/GrappleActivities.h"
 #include "game/player/grapple/GrappleConditions.h"
 #include "game/player/grapple/GrappleSwing.h"
+#include "game/player/grapple/RopeBlends.h"
+#include "game/player/grapple/RopePull.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/HangOffsets.h"
@@ -248,8 +250,11 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(140, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     Running(141, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     Running(142, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
-    Running(143, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    Running(143, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &GrappleSwing_RopeBlend_Update),
+    {144, nullptr, nullptr, nullptr, &GrappleSwing_VelocityBlend_Update, &GrappleSwing_VelocityBlend_Update, nullptr},
     EnterOnly(126, &Grapple_FaceVelocity),
+    // The rope pull: the step callback that follows the attach point, the pull and its blends.
+    Running(285, &Rope_Pull_Enter, &Rope_Pull_Enter, nullptr, &Rope_Pull_Update),
     // Ladders: the snap onto the rung and the target markup's length blends.
     Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
     UpdateOnly(9, &Markup_LengthBlend_Update),
@@ -483,7 +488,7 @@ constexpr StateHandlerRecord kController1States[] = {
     // The grapple: letting go, the grapple velocity's start and end, the first layer's speed.
     EnterOnly(127, &Grapple_Release_Enter),
     Running(146, &Grapple_Velocity_Enter, nullptr, &Grapple_Velocity_Exit, nullptr),
-    Running(150, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    Running(150, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &GrappleClimb_RopeBlend_Update),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
