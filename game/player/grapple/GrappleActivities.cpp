@@ -1,6 +1,7 @@
 #include "game/player/grapple/GrappleActivities.h"
 
 #include <cmath>
+#include <new>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
@@ -9,8 +10,11 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/QueryScratchBuffer.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/physics/families/PersonalLight.h"
 #include "game/physics/families/ropes/GrappleItem.h"
 #include "game/physics/families/ropes/GrappleRope.h"
 #include "game/player/Player.h"
@@ -41,6 +45,23 @@ constexpr uint32_t kTuningReelRate = 2784, kTuningReelFrames = 2788, kTuningRope
 constexpr float kNormalSpeed = 1.0f;
 constexpr uint32_t kFirstAnimLayer = 0;
 constexpr uint32_t kFirstMotionParameter = 1;
+// The pull, rappel, target and reattach events.
+constexpr EventId kGrapplePull = MakeEventId("evGrapplePull");
+constexpr EventId kGrapplePullEnd = MakeEventId("evGrapplePullEnd");
+constexpr EventId kGrappleRappel = MakeEventId("evGrappleRappel");
+constexpr EventId kGrappleRappelEnd = MakeEventId("evGrappleRappelEnd");
+constexpr EventId kGrappleTarget = MakeEventId("evGrappleTarget");
+// Tuning byte offset of the body attach offset (three floats).
+constexpr uint32_t kTuningAttachOffset = 2604;
+// The grapple's object query whose low 16 bits name the segment it reattaches to.
+constexpr uint32_t kQueryReattachSegment = 49;
+// Bit of the drawable's second flag byte that marks the grapple as hidden by its activities.
+constexpr uint8_t kGrappleHidden = 0x04;
+
+Vector3 AttachOffset(const Player& player) {
+  return {activity::TuningFloat(player, kTuningAttachOffset), activity::TuningFloat(player, kTuningAttachOffset + 4),
+          activity::TuningFloat(player, kTuningAttachOffset + 8), 0.0f};
+}
 
 void Send(Instance* to, EventId id, uintptr_t data) {
   if (EventManager* events = GetEventManager(); events != nullptr && to != nullptr) events->SendMessage(to, id, data);
@@ -75,6 +96,83 @@ void LayerAtNormalSpeed(StateAnimLayer* layer) {
 }
 
 }  // namespace
+
+void Grapple_Pull_Enter(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  const Player* player = activity::PlayerOf(ctx);
+  if (g.rope == nullptr || g.attached == nullptr || player == nullptr) return;
+  g.rope->AttachUserBody(*ctx->owner, AttachOffset(*player));
+  if (GrappleActivityState* state = GetGrappleState(ctx)) state->pullCounters[0] = state->pullCounters[1] = 0;
+  Send(ctx->owner, kGrapplePull, 0);
+}
+
+void Grapple_Pull_Exit(StateControl* ctx) {
+  if (GrappleRope* rope = FindGrapple(ctx).rope) rope->DetachUserBody();
+  Send(ctx->owner, kGrapplePullEnd, 0);
+}
+
+void Grapple_Rappel_Enter(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return;
+  player->grapple.jumpTargetVelocity = {};
+  player->grapple.rappelByte = 0;
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.item == nullptr) return;
+  if (GrappleActivityState* state = GetGrappleState(ctx)) state->ClearScratch();
+  if (g.rope != nullptr) g.rope->AttachRappelBody(*ctx->owner, AttachOffset(*player));
+  Send(g.item, kGrappleRappel, 0);
+}
+
+void Grapple_Rappel_Exit(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.item == nullptr) return;
+  ClearSlot(ctx, GrappleActivityState::kFirstSlot);
+  ClearSlot(ctx, GrappleActivityState::kThirdSlot);
+  if (g.rope != nullptr) g.rope->DetachAndReset();
+  Send(g.item, kGrappleRappelEnd, 0);
+}
+
+void Grapple_EndRappel_Exit(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.item == nullptr) return;
+  if (g.rope != nullptr) {
+    g.rope->reelSpeed = 0.0f;
+    g.rope->DetachSecondBody();
+  }
+  ClearSlot(ctx, GrappleActivityState::kFirstSlot);
+  ClearSlot(ctx, GrappleActivityState::kSecondSlot);
+  if (GrappleActivityState* state = GetGrappleState(ctx)) {
+    state->stamp = 0;
+    state->word1 = 0;
+    state->flags = 0;
+  }
+}
+
+void Grapple_Target_Enter(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.item == nullptr) return;
+  Send(g.item, kGrappleTarget, 0);
+  InstanceDrawable* drawable = InstanceDrawable::Of(g.item);
+  if (drawable != nullptr && (drawable->showRequests & kGrappleHidden) != 0) {
+    drawable->Show();
+    drawable->showRequests &= static_cast<uint8_t>(~kGrappleHidden);
+  }
+}
+
+void Grapple_Reattach_Exit(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.item == nullptr) return;
+  // The record goes with the message through the scratch ring: it must outlive this call.
+  const auto segment = static_cast<int16_t>(Instance::Query(g.item, kQueryReattachSegment) & 0xFFFF);
+  void* block = QueryScratchBuffer::Alloc(sizeof(ReattachRecord));
+  auto* record = new (block) ReattachRecord{0, nullptr, 0, ctx->owner, segment};
+  Send(g.item, kEventReattach, reinterpret_cast<uintptr_t>(record));
+  InstanceDrawable* drawable = InstanceDrawable::Of(g.item);
+  if (drawable != nullptr && (drawable->showRequests & kGrappleHidden) == 0) {
+    drawable->Show();
+    drawable->showRequests |= kGrappleHidden;
+  }
+}
 
 void Grapple_StateFlag1(StateControl* ctx, const StateControlValue* value) {
   bool on = false;

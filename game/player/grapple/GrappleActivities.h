@@ -45,4 +45,22 @@ void Grapple_FirstLayerSpeed_Exit(StateControl* ctx);
 /// Entry 145 Exit: the layer's first motion parameter is kept in the grapple fields.
 void Grapple_KeepMotionParameter_Exit(StateControl* ctx);
 
+/// Entry 128: the pull. Enter makes the rope's user body at her (the rope must be attached),
+/// Exit removes it; she hears "evGrapplePull" and "evGrapplePullEnd".
+void Grapple_Pull_Enter(StateControl* ctx);
+void Grapple_Pull_Exit(StateControl* ctx);
+/// Entry 129: the rappel. Enter clears her jump-target velocity and the grapple scratch and
+/// makes the rappel body at her; Exit drops the first and third targets and the rope's bodies.
+/// The grapple hears "evGrappleRappel" and "evGrappleRappelEnd".
+void Grapple_Rappel_Enter(StateControl* ctx);
+void Grapple_Rappel_Exit(StateControl* ctx);
+/// Entry 130 Exit: the reel stops, the rope's second body goes, the first two targets and the
+/// flag word clear.
+void Grapple_EndRappel_Exit(StateControl* ctx);
+/// Entry 147 Enter: the grapple hears "evGrappleTarget"; a grapple drawn hidden is shown.
+void Grapple_Target_Enter(StateControl* ctx);
+/// Entry 148 Exit: the grapple goes back onto her ("evObjectReattach") and its drawable is
+/// shown, marked as hidden by the grapple.
+void Grapple_Reattach_Exit(StateControl* ctx);
+
 }  // namespace zyn

@@ -9,11 +9,22 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
 
+class PhysicsBody;
+class PhysicsJoint;
 class StateControl;
+
+/// What condition 293 leaves when the anchor lies short of her lead point: her attach point and
+/// the swing markup's direction there; condition 311 measures the rope against the direction.
+struct GrappleLeadRecord {
+  uint32_t flag;
+  Vector3 attachPoint;
+  Vector3 direction;
+};
 
 struct GrappleActivityState {
   /// Flag bits with a fixed reader: the give-up bit and the bits the swing start sets.
@@ -37,6 +48,19 @@ struct GrappleActivityState {
 
   Vector3 velocity;               ///< the rope velocity of this frame
   Vector3 previousVelocity;
+
+  GrappleLeadRecord lead;         ///< set by condition 293
+  // The rope she swings on: its constraint and body in the physics world, whether it is
+  // active, the instance it hangs from and the body's point she holds (in its frame).
+  PhysicsJoint* ropeConstraint;
+  PhysicsBody* ropeBody;
+  uint8_t ropeActive;
+  InstanceHandle ropeAnchor;
+  Vector3 ropeLocalAttach;
+  // The rope orientation of entry 138: the direction eased toward the rope's and the heading
+  // its turns are measured from.
+  Vector3 ropeDirection;
+  float ropeHeading;
 
   /// Clears the flags, counters and stamps (everything before the velocities).
   void ClearScratch();

@@ -64,6 +64,9 @@ class StateAnimLayer {
   virtual Vector3 RootTranslation() = 0;
   /// The root target the layer's animation reaches at a frame: rotation and position.
   virtual void SetRootTarget(const Quaternion& rotation, const Vector3& position, float frame) = 0;
+  /// True while the current channel blends into a next one; a layer that cannot tell reads as
+  /// not blending.
+  virtual bool IsBlending() { return false; }
 };
 
 /// The owner's health component as the base entries use it.

@@ -18,6 +18,7 @@
 
 namespace zyn {
 
+class Instance;
 class PhysicsBody;
 class PhysicsJoint;
 
@@ -123,6 +124,19 @@ struct GrappleRope {
   // value that goes with the reel speed.
   uint32_t changeMs = 0;        ///< game ms of the rope's last change
   float reelCompanion = 0.0f;
+
+  // The player's end as her grapple activities make and remove it (RopePlayerEnd.cpp); the
+  // offset is in her frame from her position.
+  /// A user body at her, joined to the rappel body or else to the rope's end body; only while
+  /// the rope is attached to a live instance. False when nothing was made.
+  bool AttachUserBody(Instance& player, const Vector3& offset);
+  /// A rappel body at her, joined to the user body when there is one. False when none was made.
+  bool AttachRappelBody(Instance& player, const Vector3& offset);
+  /// Removes the user body with its joint; the rappel body with its joints.
+  void DetachUserBody();
+  void DetachSecondBody();
+  /// Removes both bodies and leaves the player's end as a fresh rope has it (no reel).
+  void DetachAndReset();
 };
 
 /// Points the two owner records at the holder's and the shot's instances (null when gone).

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/events/EventId.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleActivities.h"
 #include "game/player/handlers/LedgeState.h"
@@ -42,6 +43,10 @@ TEST(GrappleActivities, EachEntryIsBoundInTheRolesItsTableNames) {
       {0, 139, Role::kExit, &zyn::Grapple_LayerSpeed_Exit},  {0, 145, Role::kExit, &zyn::Grapple_KeepMotionParameter_Exit},
       {0, 140, Role::kExit, &zyn::Grapple_FirstLayerSpeed_Exit}, {0, 143, Role::kExit, &zyn::Grapple_FirstLayerSpeed_Exit},
       {1, 150, Role::kExit, &zyn::Grapple_FirstLayerSpeed_Exit},
+      {0, 128, Role::kEnter, &zyn::Grapple_Pull_Enter},      {0, 128, Role::kExit, &zyn::Grapple_Pull_Exit},
+      {0, 129, Role::kEnter, &zyn::Grapple_Rappel_Enter},    {0, 129, Role::kExit, &zyn::Grapple_Rappel_Exit},
+      {0, 130, Role::kExit, &zyn::Grapple_EndRappel_Exit},   {0, 147, Role::kEnter, &zyn::Grapple_Target_Enter},
+      {1, 147, Role::kEnter, &zyn::Grapple_Target_Enter},    {1, 148, Role::kExit, &zyn::Grapple_Reattach_Exit},
   };
   for (const Case& c : cases) EXPECT_EQ(BoundHandler(c.set, c.entry, c.role), c.handler) << c.entry;
   EXPECT_EQ(BoundOnSet(0, 361), &zyn::Grapple_StateFlag1);
@@ -174,6 +179,115 @@ TEST(GrappleActivities, TheSwingStartLimitsTheUserBodysVelocity) {
   g.Scratch().velocity = {0, 3, 4, 0};
   zyn::Grapple_SwingStart_Enter(g.rig.sc);
   EXPECT_TRUE(Near(g.userBody.linearVelocity, {0, 3, 4, 0}, 1e-4f)) << "slower than the limit: kept";
+}
+
+// The pull makes the user body only on an attached rope; the messages go to her.
+TEST(GrappleActivities, ThePullStartsOnAnAttachedRopeAndEndsWithItsUserBody) {
+  const uint32_t pull = zyn::MakeEventId("evGrapplePull");
+  const uint32_t pullEnd = zyn::MakeEventId("evGrapplePullEnd");
+  GrappleRig g;
+  g.Scratch().pullCounters[0] = 3;
+  g.Scratch().pullCounters[1] = 4;
+  zyn::Grapple_Pull_Enter(g.rig.sc);
+  EXPECT_TRUE(g.Receivers(pull).empty()) << "nothing attached";
+  EXPECT_EQ(g.Scratch().pullCounters[0], 3u);
+  g.attached = g.rig.hero;
+  zyn::Grapple_Pull_Enter(g.rig.sc);
+  EXPECT_EQ(g.Receivers(pull), std::vector<const zyn::Instance*>{g.rig.hero});
+  EXPECT_EQ(g.Scratch().pullCounters[0], 0u);
+  EXPECT_EQ(g.Scratch().pullCounters[1], 0u);
+  g.AddUserBody({0, 0, 0, 0});
+  zyn::Grapple_Pull_Exit(g.rig.sc);
+  EXPECT_EQ(g.rope.userBody, nullptr);
+  EXPECT_EQ(g.Receivers(pullEnd), std::vector<const zyn::Instance*>{g.rig.hero});
+}
+
+TEST(GrappleActivities, TheRappelClearsItsFieldsAndDropsTheRopesBodies) {
+  const uint32_t rappel = zyn::MakeEventId("evGrappleRappel");
+  const uint32_t rappelEnd = zyn::MakeEventId("evGrappleRappelEnd");
+  GrappleRig g;
+  g.rig.player->grapple.jumpTargetVelocity = {1, 2, 3, 0};
+  g.rig.player->grapple.rappelByte = 1;
+  g.Scratch().flags = 0x30;
+  g.Scratch().stamp = 99;
+  g.Scratch().velocity = {5, 5, 5, 0};
+  zyn::Grapple_Rappel_Enter(g.rig.sc);
+  EXPECT_TRUE(Near(g.rig.player->grapple.jumpTargetVelocity, {0, 0, 0, 0}));
+  EXPECT_EQ(g.rig.player->grapple.rappelByte, 0);
+  EXPECT_EQ(g.Scratch().flags, 0u);
+  EXPECT_EQ(g.Scratch().stamp, 0u);
+  EXPECT_TRUE(Near(g.Scratch().velocity, {5, 5, 5, 0})) << "past the cleared scratch";
+  EXPECT_EQ(g.Receivers(rappel), std::vector<const zyn::Instance*>{g.item});
+
+  zyn::GrappleTargetSlot* slots = zyn::GetLedgeState(g.rig.sc)->grapple;
+  for (int i = 0; i < 4; ++i) slots[i].valid = 1;
+  g.AddUserBody({0, 0, 0, 0});
+  g.AddRappelBody({0, 0, 10, 0});
+  g.rope.reelSpeed = 2.0f;
+  zyn::Grapple_Rappel_Exit(g.rig.sc);
+  EXPECT_EQ(slots[0].valid, 0);
+  EXPECT_EQ(slots[1].valid, 1);
+  EXPECT_EQ(slots[2].valid, 0);
+  EXPECT_EQ(g.rope.userBody, nullptr);
+  EXPECT_EQ(g.rope.rappelBody, nullptr);
+  EXPECT_FLOAT_EQ(g.rope.reelSpeed, 0.0f);
+  EXPECT_EQ(g.Receivers(rappelEnd), std::vector<const zyn::Instance*>{g.item});
+
+  g.messages.clear();
+  g.DropGrapple();
+  g.rig.player->grapple.rappelByte = 1;
+  zyn::Grapple_Rappel_Enter(g.rig.sc);
+  EXPECT_EQ(g.rig.player->grapple.rappelByte, 0) << "her own fields clear without the grapple";
+  zyn::Grapple_Rappel_Exit(g.rig.sc);
+  EXPECT_TRUE(g.messages.empty());
+}
+
+TEST(GrappleActivities, TheRappelsEndStopsTheReelAndClearsTheFlags) {
+  GrappleRig g;
+  zyn::GrappleTargetSlot* slots = zyn::GetLedgeState(g.rig.sc)->grapple;
+  for (int i = 0; i < 4; ++i) slots[i].valid = 1;
+  g.AddUserBody({0, 0, 0, 0});
+  g.AddRappelBody({0, 0, 10, 0});
+  g.rope.reelSpeed = 3.0f;
+  g.Scratch().flags = 0x20000 | 0x4000;
+  g.Scratch().word1 = 7;
+  g.Scratch().stamp = 55;
+  g.Scratch().counter = 6;
+  zyn::Grapple_EndRappel_Exit(g.rig.sc);
+  EXPECT_FLOAT_EQ(g.rope.reelSpeed, 0.0f);
+  EXPECT_EQ(g.rope.rappelBody, nullptr);
+  EXPECT_NE(g.rope.userBody, nullptr) << "only the second body goes";
+  EXPECT_EQ(slots[0].valid, 0);
+  EXPECT_EQ(slots[1].valid, 0);
+  EXPECT_EQ(slots[2].valid, 1);
+  EXPECT_EQ(g.Scratch().flags, 0u) << "entry 366's flag goes with the whole word";
+  EXPECT_EQ(g.Scratch().word1, 0u);
+  EXPECT_EQ(g.Scratch().stamp, 0u);
+  EXPECT_EQ(g.Scratch().counter, 6u);
+}
+
+// The target shows a grapple its activities hid; the reattach shows it and marks it hidden.
+TEST(GrappleActivities, TheTargetAndTheReattachShowTheGrappleByItsHiddenBit) {
+  const uint32_t target = zyn::MakeEventId("evGrappleTarget");
+  const uint32_t reattach = zyn::MakeEventId("evObjectReattach");
+  GrappleRig g;
+  zyn::Grapple_Target_Enter(g.rig.sc);  // no drawable: the event alone
+  EXPECT_EQ(g.Receivers(target), std::vector<const zyn::Instance*>{g.item});
+  zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Create(*g.item);
+  ASSERT_NE(drawable, nullptr);
+  drawable->showRequests = 0x04;
+  drawable->flags |= zyn::InstanceDrawable::kHidden;
+  zyn::Grapple_Target_Enter(g.rig.sc);
+  EXPECT_EQ(drawable->showRequests & 0x04, 0);
+  EXPECT_EQ(drawable->flags & zyn::InstanceDrawable::kHidden, 0) << "shown";
+  zyn::Grapple_Reattach_Exit(g.rig.sc);
+  EXPECT_EQ(g.Receivers(reattach), std::vector<const zyn::Instance*>{g.item});
+  EXPECT_EQ(drawable->showRequests & 0x04, 0x04);
+  g.messages.clear();
+  g.DropGrapple();
+  zyn::Grapple_Target_Enter(g.rig.sc);
+  zyn::Grapple_Reattach_Exit(g.rig.sc);
+  EXPECT_TRUE(g.messages.empty());
 }
 
 }  // namespace grapple_activities_test

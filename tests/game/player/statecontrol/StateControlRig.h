@@ -68,6 +68,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   void SetRootTarget(const zyn::Quaternion& rotation, const zyn::Vector3& position, float at) override {
     rootTargets.push_back({rotation, position, at});
   }
+  bool IsBlending() override { return blending; }
   struct RootTarget {
     zyn::Quaternion rotation;
     zyn::Vector3 position;
@@ -86,6 +87,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   bool flag20 = false;
   bool motion = false;
   bool channelFlag8 = false;
+  bool blending = false;
   float parameters[4] = {};
   uint8_t motionMode = 0;
   int32_t animation = -1;

@@ -214,6 +214,37 @@ TEST(RopeNodes, TheRappelBodyMovesOnlyAUnitOrMoreAndRemembersWhereItWas) {
   test::ExpectNear(s.rope.rappelLastPosition, {0, 0, 50, 0}, 1e-5f);
 }
 
+// The player's end as her grapple activities make it: the user body at her offset (turned by
+// her heading) joined to the rope's end, the rappel body joined to it, and their removal.
+TEST(RopePlayerEnd, TheUserBodyNeedsAnAttachedRopeAndJoinsItsEnd) {
+  RopeScene s;
+  s.player->position = {10, 0, 0, 0};
+  s.player->rotation = {0, 0, 0, kEulerOrderDefault};
+  EXPECT_FALSE(s.rope.AttachUserBody(*s.player, {0, 0, 5, 0})) << "not attached to anything";
+  EXPECT_EQ(s.rope.userBody, nullptr);
+  s.rope.attached = s.hooked->handle;
+  ASSERT_TRUE(s.rope.AttachUserBody(*s.player, {0, 0, 5, 0}));
+  ASSERT_NE(s.rope.userBody, nullptr);
+  test::ExpectNear(s.rope.userBody->position, {10, 0, 5, 0}, 1e-4f);
+  ASSERT_NE(s.rope.ropeJoint, nullptr);
+  EXPECT_EQ(s.rope.ropeJoint->bodyA, s.rope.anchorBody);
+  EXPECT_EQ(s.rope.ropeJoint->bodyB, s.rope.userBody);
+
+  ASSERT_TRUE(s.rope.AttachRappelBody(*s.player, {0, 0, 20, 0}));
+  test::ExpectNear(s.rope.rappelBody->position, {10, 0, 20, 0}, 1e-4f);
+  EXPECT_EQ(s.rope.ropeJoint->bodyA, s.rope.rappelBody) << "the user body hangs from the rappel body now";
+
+  s.rope.DetachSecondBody();
+  EXPECT_EQ(s.rope.rappelBody, nullptr);
+  EXPECT_NE(s.rope.userBody, nullptr);
+  s.rope.reelSpeed = 4.0f;
+  s.rope.DetachAndReset();
+  EXPECT_EQ(s.rope.userBody, nullptr);
+  EXPECT_EQ(s.rope.ropeJoint, nullptr);
+  EXPECT_EQ(s.rope.reelSpeed, 0.0f);
+  s.rope.DetachUserBody();  // nothing left: nothing happens
+}
+
 TEST(RopeTuning, TheTargetLengthIsClearedOnceReached) {
   GrappleRope rope;
   rope.totalLength = 100.0f;
