@@ -11,6 +11,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/GrappleLinks.h"
+#include "game/player/grapple/RopeHandlers.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -81,7 +82,8 @@ void Grapple_FaceVelocity(StateControl* ctx) {
 
 bool Grapple_IsAnchorAbove(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   const GrappleLinks g = FindGrapple(ctx);
-  const bool above = g.rope != nullptr && g.attached != nullptr && g.rope->anchorPoint.z > ctx->owner->position.z;
+  const bool above =
+      g.rope != nullptr && g.attached != nullptr && g.rope->anchorPoint.z > Grapple::OwnerBodyPoint(*ctx->owner).z;
   return GrappleBoolTest(cond, above);
 }
 

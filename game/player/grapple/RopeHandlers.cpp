@@ -64,7 +64,7 @@ constexpr float kHighReach = 120.0f, kClimbMargin = 5.0f;
 constexpr uint32_t kTuningClimbOffset = 2592;
 constexpr uint32_t kReachHoldOffMs = 500;
 constexpr uint32_t kHighBit = 1, kReachBit = 2;
-// The bone whose world position is hers in condition 296.
+// The bone whose world position is hers in the anchor conditions.
 constexpr int32_t kBodyBone = 1;
 // Condition 311: the kind that compares with the angle limits, its tests, and the default of
 // limit 2.
@@ -122,14 +122,6 @@ void OrientEnter(StateControl* ctx, GrappleActivityState& state, Player& player,
   }
 }
 
-/// Her world position for condition 296: her body bone's, else her instance's.
-Vector3 BodyPoint(const Instance& owner) {
-  const TransformComponent* transform = TransformComponent::Of(&owner);
-  if (transform == nullptr || transform->current == nullptr || transform->matrixCount <= kBodyBone) return owner.position;
-  const Matrix& m = transform->GetBoneMatrix(kBodyBone);
-  return {m.m[3][0], m.m[3][1], m.m[3][2], 0.0f};
-}
-
 /// The rope reach check of condition 296: she can climb the rope to the anchor when it hangs
 /// within the high reach of straight above her body point.
 bool CheckRopeReach(const Vector3& point, const Vector3& anchor) {
@@ -159,6 +151,15 @@ float SinDegrees(float degrees) { return std::sin(degrees * kRadiansPerDegree); 
 
 
 namespace Grapple {
+
+Vector3 OwnerBodyPoint(const Instance& owner) {
+  const TransformComponent* transform = TransformComponent::Of(&owner);
+  if (transform == nullptr || transform->current == nullptr ||
+      transform->matrixCount <= static_cast<uint32_t>(rope_handlers::kBodyBone))
+    return owner.position;
+  const Matrix& m = transform->GetBoneMatrix(rope_handlers::kBodyBone);
+  return {m.m[3][0], m.m[3][1], m.m[3][2], 0.0f};
+}
 
 void GetRopeVelocity(Instance* owner, Vector3* out) {
   *out = {};
@@ -307,7 +308,7 @@ bool Grapple_IsAnchorHighAbove(StateControl* ctx, StateControlConditionCache* ca
     const Vector3& anchor = g.rope->anchorPoint;
     const Instance& owner = *ctx->owner;
     const float m = Grapple::GetLengthLimit1(g.item, g.attached) + rope_handlers::kHighReach;
-    const Vector3 w = rope_handlers::BodyPoint(owner);
+    const Vector3 w = Grapple::OwnerBodyPoint(owner);
     if (!(w.z < anchor.z - m)) return 0;
     const float q = rope_handlers::Length(activity::Sub(w, anchor));
     const float t = w.z - owner.position.z;

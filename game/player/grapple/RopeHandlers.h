@@ -18,6 +18,9 @@ struct StateControlCondition;
 struct StateControlConditionCache;
 
 namespace Grapple {
+/// Her world position as the anchor conditions measure it: her body bone's (node 1 of her
+/// transform) when she has bone matrices, else her instance's position.
+Vector3 OwnerBodyPoint(const Instance& owner);
 /// The velocity the rope gives her: its user body's while she hangs on it; else her body
 /// velocity in the world, unless that is zero (every component within 2^-14), when her
 /// fallback velocity. Zero without a player.

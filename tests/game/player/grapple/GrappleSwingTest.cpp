@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math/Angles.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleSwing.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
@@ -94,6 +95,19 @@ TEST(GrappleSwing, TheAnchorAboveHer) {
   EXPECT_TRUE(zyn::Grapple_IsAnchorAbove(g.rig.sc, &cache, &cond));
   g.rope.anchorPoint.z = 100.0f;
   EXPECT_FALSE(zyn::Grapple_IsAnchorAbove(g.rig.sc, &cache, &cond));
+  // With bone matrices her body bone (node 1) is her height, not her root.
+  zyn::TransformComponent* transform = zyn::TransformComponent::Of(g.rig.hero);
+  if (transform == nullptr) transform = zyn::TransformComponent::Create(*g.rig.hero);
+  ASSERT_NE(transform, nullptr);
+  zyn::Matrix bones[2] = {};
+  bones[1].m[3][2] = 140.0f;
+  transform->SetMatrices(bones, 2);
+  g.rope.anchorPoint.z = 130.0f;
+  EXPECT_FALSE(zyn::Grapple_IsAnchorAbove(g.rig.sc, &cache, &cond)) << "above her root, below her body";
+  g.rope.anchorPoint.z = 150.0f;
+  EXPECT_TRUE(zyn::Grapple_IsAnchorAbove(g.rig.sc, &cache, &cond));
+  transform->current = nullptr;
+  transform->matrixCount = 0;
 }
 
 }  // namespace grapple_swing_test
