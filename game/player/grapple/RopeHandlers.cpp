@@ -149,15 +149,17 @@ float SinDegrees(float degrees) { return std::sin(degrees * kRadiansPerDegree); 
 
 }  // namespace rope_handlers
 
+namespace rh = rope_handlers;
+
 
 namespace Grapple {
 
 Vector3 OwnerBodyPoint(const Instance& owner) {
   const TransformComponent* transform = TransformComponent::Of(&owner);
   if (transform == nullptr || transform->current == nullptr ||
-      transform->matrixCount <= static_cast<uint32_t>(rope_handlers::kBodyBone))
+      transform->matrixCount <= static_cast<uint32_t>(rh::kBodyBone))
     return owner.position;
-  const Matrix& m = transform->GetBoneMatrix(rope_handlers::kBodyBone);
+  const Matrix& m = transform->GetBoneMatrix(rh::kBodyBone);
   return {m.m[3][0], m.m[3][1], m.m[3][2], 0.0f};
 }
 
@@ -166,7 +168,7 @@ void GetRopeVelocity(Instance* owner, Vector3* out) {
   const Player* player = Player::Of(owner);
   if (player == nullptr) return;
   const GrappleRope* rope = nullptr;
-  if (auto* item = reinterpret_cast<Instance*>(Instance::Query(owner, rope_handlers::kQueryGrappleItem)))
+  if (auto* item = reinterpret_cast<Instance*>(Instance::Query(owner, rh::kQueryGrappleItem)))
     rope = reinterpret_cast<const GrappleRope*>(Instance::Query(item, kGrappleQueryRope));
   if (rope != nullptr && rope->userBody != nullptr) {
     *out = rope->userBody->linearVelocity;
@@ -174,7 +176,7 @@ void GetRopeVelocity(Instance* owner, Vector3* out) {
     return;
   }
   const Vector3 body = player->GetWorldVelocity();
-  *out = rope_handlers::NearZero(body) ? player->grapple.fallbackVelocity : body;
+  *out = rh::NearZero(body) ? player->grapple.fallbackVelocity : body;
 }
 
 }  // namespace Grapple
@@ -182,9 +184,9 @@ void GetRopeVelocity(Instance* owner, Vector3* out) {
 namespace Rope {
 
 float SignedAngleXY(const Vector3& a, const Vector3& reference, const Vector3& b) {
-  if (rope_handlers::NearZero(b)) return 0.0f;
+  if (rh::NearZero(b)) return 0.0f;
   const float degrees = AngleBetweenVectors(a, b) * activity::kDegreesPerRadian;
-  return rope_handlers::Dot(b, reference) >= 0.0f ? -degrees : degrees;
+  return rh::Dot(b, reference) >= 0.0f ? -degrees : degrees;
 }
 
 }  // namespace Rope
@@ -203,11 +205,12 @@ void Grapple_Velocity_Update(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   GrappleActivityState* state = GetGrappleState(ctx);
   if (player == nullptr || state == nullptr || FindGrapple(ctx).item == nullptr) return;
-  if ((state->flags & GrappleActivityState::kGiveUp) != 0 && !ReadControl(*ctx->owner, rope_handlers::kControlGiveUp).IsDown())
+  const bool giveUpHeld = ReadControl(*ctx->owner, rh::kControlGiveUp).IsDown();
+  if ((state->flags & GrappleActivityState::kGiveUp) != 0 && !giveUpHeld)
     state->flags &= ~GrappleActivityState::kGiveUp;
   bool hold = false, holdToo = false;
-  player->GetStateControlBool(rope_handlers::kEntryHoldVelocity, &hold, Player::kMergedController);
-  player->GetStateControlBool(rope_handlers::kEntryHoldVelocityToo, &holdToo, Player::kMergedController);
+  player->GetStateControlBool(rh::kEntryHoldVelocity, &hold, Player::kMergedController);
+  player->GetStateControlBool(rh::kEntryHoldVelocityToo, &holdToo, Player::kMergedController);
   if (hold || holdToo) return;
   state->previousVelocity = state->velocity;
   Grapple::GetRopeVelocity(ctx->owner, &state->velocity);
@@ -217,28 +220,28 @@ void Grapple_Velocity_Update(StateControl* ctx) {
 void Rope_Orient_Enter(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   GrappleActivityState* state = GetGrappleState(ctx);
-  const Vector3 r = rope_handlers::RopeDirection(ctx);
-  if (player == nullptr || state == nullptr || rope_handlers::NearZero(r)) return;
-  rope_handlers::OrientEnter(ctx, *state, *player, r);
+  const Vector3 r = rh::RopeDirection(ctx);
+  if (player == nullptr || state == nullptr || rh::NearZero(r)) return;
+  rh::OrientEnter(ctx, *state, *player, r);
 }
 
 void Rope_Orient_Update(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   GrappleActivityState* state = GetGrappleState(ctx);
-  const Vector3 r = rope_handlers::RopeDirection(ctx);
-  if (player == nullptr || state == nullptr || rope_handlers::NearZero(r)) return;
-  const bool blending = rope_handlers::FirstLayerBlending(ctx);
-  const bool turnBlending = activity::ReadBool(ctx, rope_handlers::kEntryTurnWhileBlending, true);
-  const bool turnSettled = activity::ReadBool(ctx, rope_handlers::kEntryTurnWhileSettled, true);
+  const Vector3 r = rh::RopeDirection(ctx);
+  if (player == nullptr || state == nullptr || rh::NearZero(r)) return;
+  const bool blending = rh::FirstLayerBlending(ctx);
+  const bool turnBlending = activity::ReadBool(ctx, rh::kEntryTurnWhileBlending, true);
+  const bool turnSettled = activity::ReadBool(ctx, rh::kEntryTurnWhileSettled, true);
   if ((!turnBlending && blending) || (!turnSettled && !blending)) return;
   PlayerGrappleRecord& rope = player->grapple;
   if (!turnBlending && rope.ropeSpinAngle != 0.0f) {
-    rope_handlers::OrientEnter(ctx, *state, *player, r);
+    rh::OrientEnter(ctx, *state, *player, r);
     return;
   }
   // Ease the stored direction toward the rope's and steer the animation along it.
   const float h = HeadingOf(r);
-  const float t = std::clamp(activity::FrameStep() * rope_handlers::kEaseShare, 0.0f, 1.0f);
+  const float t = std::clamp(activity::FrameStep() * rh::kEaseShare, 0.0f, 1.0f);
   const Vector3 toward = activity::NormalOrZero(DirectionFromHeading(h));
   state->ropeDirection = activity::AddScaled(activity::Scale(state->ropeDirection, 1.0f - t), toward, t);
   state->ropeDirection.w = 0.0f;
@@ -249,9 +252,10 @@ void Rope_Orient_Update(StateControl* ctx) {
   const float spin = rope.ropeSpinAngle;
   if (d == 0.0f || spin == 0.0f) return;
   const float size = std::fabs(d);
-  if (!(size > rope_handlers::kMinTurn && size < rope_handlers::kHalfPi)) return;
+  if (!(size > rh::kMinTurn && size < rh::kHalfPi)) return;
   const float swing = rope.ropeSwingValue;
-  rope.ropeSwingValue = std::clamp(swing + d * (swing / spin), 0.0f, std::max(swing + rope_handlers::kSwingStep, rope_handlers::kSwingFloor));
+  const float ceiling = std::max(swing + rh::kSwingStep, rh::kSwingFloor);
+  rope.ropeSwingValue = std::clamp(swing + d * (swing / spin), 0.0f, ceiling);
   rope.ropeSpinAngle = spin + d;
   state->ropeHeading = h;
 }
@@ -266,18 +270,19 @@ void Rope_Release_Exit(StateControl* ctx) {
     state->ropeBody = nullptr;
     state->ropeActive = 0;
     if (Instance* anchor = GetInstance(state->ropeAnchor)) {
-      if (EventManager* events = GetEventManager()) events->SendMessage(anchor, rope_handlers::kAnchorReleased, rope_handlers::kAnchorReleasedData);
-      GetPlayerRopeHooks().NotifyAnchorLink(*anchor, rope_handlers::kLinkFirst, rope_handlers::kLinkSecond);
+      if (EventManager* events = GetEventManager())
+        events->SendMessage(anchor, rh::kAnchorReleased, rh::kAnchorReleasedData);
+      GetPlayerRopeHooks().NotifyAnchorLink(*anchor, rh::kLinkFirst, rh::kLinkSecond);
     }
     state->ropeAnchor = {0, 0};
   }
-  if (ctx->owner != nullptr)
-    if (StateAnimLayer* layer = GetStateControlOwner().Layer(*ctx->owner, rope_handlers::kFirstLayer)) layer->SetChannelSpeed(rope_handlers::kNormalSpeed);
+  StateAnimLayer* layer = ctx->owner != nullptr ? GetStateControlOwner().Layer(*ctx->owner, rh::kFirstLayer) : nullptr;
+  if (layer != nullptr) layer->SetChannelSpeed(rh::kNormalSpeed);
 }
 
 bool Grapple_IsAnchorShortOfLeadPoint(StateControl* ctx, StateControlConditionCache* cache,
                                       const StateControlCondition* cond) {
-  const bool holds = rope_handlers::Cached(ctx, cache, [ctx]() -> uint32_t {
+  const bool holds = rh::Cached(ctx, cache, [ctx]() -> uint32_t {
                        const GrappleLinks g = FindGrapple(ctx);
                        Player* player = activity::PlayerOf(ctx);
                        GrappleActivityState* state = GetGrappleState(ctx);
@@ -289,44 +294,47 @@ bool Grapple_IsAnchorShortOfLeadPoint(StateControl* ctx, StateControlConditionCa
                        Vector3 d = swing.swingMarkup->GetNormal(static_cast<int32_t>(swing.swingParameter));
                        d.z = 0.0f;
                        d = activity::NormalOrZero(d);
-                       const Vector3 lead = activity::AddScaled(ctx->owner->position, d, rope_handlers::kLeadDistance);
+                       const Vector3 lead = activity::AddScaled(ctx->owner->position, d, rh::kLeadDistance);
                        Vector3 w = activity::Sub(g.rope->anchorPoint, lead);
                        w.z = 0.0f;
                        w = activity::NormalOrZero(w);
-                       if (rope_handlers::Dot(d, w) >= 0.0f) return 0;
+                       if (rh::Dot(d, w) >= 0.0f) return 0;
                        state->lead = {1, player->attachPoint, d};
                        return 1;
                      }) != 0;
   return GrappleBoolTest(cond, holds);
 }
 
-bool Grapple_IsAnchorHighAbove(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
-  const uint32_t bits = rope_handlers::Cached(ctx, cache, [ctx]() -> uint32_t {
+bool Grapple_IsAnchorHighAbove(StateControl* ctx, StateControlConditionCache* cache,
+                               const StateControlCondition* cond) {
+  const uint32_t bits = rh::Cached(ctx, cache, [ctx]() -> uint32_t {
     const GrappleLinks g = FindGrapple(ctx);
     const Player* player = activity::PlayerOf(ctx);
     if (g.rope == nullptr || player == nullptr) return 0;
     const Vector3& anchor = g.rope->anchorPoint;
     const Instance& owner = *ctx->owner;
-    const float m = Grapple::GetLengthLimit1(g.item, g.attached) + rope_handlers::kHighReach;
+    const float m = Grapple::GetLengthLimit1(g.item, g.attached) + rh::kHighReach;
     const Vector3 w = Grapple::OwnerBodyPoint(owner);
     if (!(w.z < anchor.z - m)) return 0;
-    const float q = rope_handlers::Length(activity::Sub(w, anchor));
+    const float q = rh::Length(activity::Sub(w, anchor));
     const float t = w.z - owner.position.z;
-    const float o = anchor.z - (owner.position.z + activity::TuningFloat(*player, rope_handlers::kTuningClimbOffset) + rope_handlers::kClimbMargin);
-    if (!(o > q - (rope_handlers::kHighReach - t))) return 0;
-    uint32_t result = rope_handlers::kHighBit;
-    if (GetShellNeighbour().GameClockMs() - g.rope->changeMs > rope_handlers::kReachHoldOffMs && rope_handlers::CheckRopeReach(w, anchor))
-      result |= rope_handlers::kReachBit;
+    const float climbOffset = activity::TuningFloat(*player, rh::kTuningClimbOffset);
+    const float o = anchor.z - (owner.position.z + climbOffset + rh::kClimbMargin);
+    if (!(o > q - (rh::kHighReach - t))) return 0;
+    uint32_t result = rh::kHighBit;
+    const bool settled = GetShellNeighbour().GameClockMs() - g.rope->changeMs > rh::kReachHoldOffMs;
+    if (settled && rh::CheckRopeReach(w, anchor))
+      result |= rh::kReachBit;
     return result;
   });
   const int16_t test = cond->Selector();
-  const bool high = (bits & rope_handlers::kHighBit) != 0;
-  const bool answer = test == 1 ? high : test == 0 ? !high : (bits & rope_handlers::kReachBit) != 0;
+  const bool high = (bits & rh::kHighBit) != 0;
+  const bool answer = test == 1 ? high : test == 0 ? !high : (bits & rh::kReachBit) != 0;
   return cond->Negate(answer);
 }
 
 bool Grapple_CompareRopeAngle(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
-  const auto value = static_cast<int32_t>(rope_handlers::Cached(ctx, cache, [ctx]() -> uint32_t {
+  const auto value = static_cast<int32_t>(rh::Cached(ctx, cache, [ctx]() -> uint32_t {
     const GrappleLinks g = FindGrapple(ctx);
     const GrappleActivityState* state = GetGrappleState(ctx);
     if (g.rope == nullptr || state == nullptr) return 0;
@@ -335,26 +343,29 @@ bool Grapple_CompareRopeAngle(StateControl* ctx, StateControlConditionCache* cac
     const auto degrees = static_cast<int32_t>(Rope::SignedAngleXY(rope, rope, lead));
     return static_cast<uint32_t>(degrees < 0 ? -degrees : degrees);
   }));
-  if (cond->operandKind != rope_handlers::kAngleLimitKind) return StateControl::CompareInt(ctx, cache, cond, value, rope_handlers::kAtLeast);
+  if (cond->operandKind != rh::kAngleLimitKind)
+    return StateControl::CompareInt(ctx, cache, cond, value, rh::kAtLeast);
   const GrappleLinks g = FindGrapple(ctx);
   float limit = 0.0f;
-  if (cond->Selector() == rope_handlers::kTestAngleLimit1) {
+  if (cond->Selector() == rh::kTestAngleLimit1) {
     limit = Grapple::GetAngleLimit1(g.item, g.attached);
-  } else if (cond->Selector() == rope_handlers::kTestAngleLimit2) {
+  } else if (cond->Selector() == rh::kTestAngleLimit2) {
     limit = Grapple::GetAngleLimit2(g.item, g.attached);
-    if (limit == 0.0f) limit = rope_handlers::kDefaultAngleLimit2;
+    if (limit == 0.0f) limit = rh::kDefaultAngleLimit2;
   }
   return cond->Negate(limit <= static_cast<float>(value));
 }
 
 bool Grapple_IsWithinLengthLimit1(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   const GrappleLinks g = FindGrapple(ctx);
-  return GrappleBoolTest(cond, g.rope != nullptr && Grapple::GetLengthLimit1(g.item, g.attached) >= g.rope->totalLength);
+  const bool within = g.rope != nullptr && Grapple::GetLengthLimit1(g.item, g.attached) >= g.rope->totalLength;
+  return GrappleBoolTest(cond, within);
 }
 
 bool Grapple_IsBeyondLengthLimit2(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   const GrappleLinks g = FindGrapple(ctx);
-  return GrappleBoolTest(cond, g.rope != nullptr && Grapple::GetLengthLimit2(g.item, g.attached) <= g.rope->totalLength);
+  const bool beyond = g.rope != nullptr && Grapple::GetLengthLimit2(g.item, g.attached) <= g.rope->totalLength;
+  return GrappleBoolTest(cond, beyond);
 }
 
 bool Rope_IsSwingBeyondLimits(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
@@ -371,11 +382,11 @@ bool Rope_IsSwingBeyondLimits(StateControl* ctx, StateControlConditionCache*, co
     Vector3 p, v;
     b->LocalToWorldPoint(&p, state->ropeLocalAttach);
     b->GetPointVelocity(&v, p);
-    const bool fast = std::sqrt(v.x * v.x + v.y * v.y) > activity::TuningFloat(*player, rope_handlers::kTuningSwingHorizontal) ||
-                      v.z > activity::TuningFloat(*player, rope_handlers::kTuningSwingVertical) ||
-                      rope_handlers::Length(b->angularVelocity) > activity::TuningFloat(*player, rope_handlers::kTuningSwingAngular);
+    const bool fast = std::sqrt(v.x * v.x + v.y * v.y) > activity::TuningFloat(*player, rh::kTuningSwingHorizontal) ||
+                      v.z > activity::TuningFloat(*player, rh::kTuningSwingVertical) ||
+                      rh::Length(b->angularVelocity) > activity::TuningFloat(*player, rh::kTuningSwingAngular);
     if (fast) {
-      beyond = anchor->objectData == nullptr || (anchor->objectData->flagWord & rope_handlers::kAnchorTakesFastSwing) == 0;
+      beyond = anchor->objectData == nullptr || (anchor->objectData->flagWord & rh::kAnchorTakesFastSwing) == 0;
     } else {
       // The body's axis nearest the anchor's up: its whole tilt against the first angle, then
       // its tilt toward the anchor's forward against the second and away against the third.
@@ -383,12 +394,12 @@ bool Rope_IsSwingBeyondLimits(StateControl* ctx, StateControlConditionCache*, co
       frame.FromEuler(anchor->rotation);
       const Vector3 up = {frame.m[2][0], frame.m[2][1], frame.m[2][2], 0.0f};
       const Vector3 forward = {-frame.m[1][0], -frame.m[1][1], -frame.m[1][2], 0.0f};
-      const Vector3 axis = rope_handlers::BestAxis(b->orientation, up);
-      const float tilt = rope_handlers::Length(rope_handlers::Cross(axis, up));
-      const float lean = rope_handlers::Dot(axis, forward);
-      beyond = tilt > rope_handlers::SinDegrees(activity::TuningFloat(*player, rope_handlers::kTuningTiltFirst)) ||
-               (lean >= 0.0f ? lean > rope_handlers::SinDegrees(activity::TuningFloat(*player, rope_handlers::kTuningTiltSecond))
-                             : -lean > rope_handlers::SinDegrees(activity::TuningFloat(*player, rope_handlers::kTuningTiltThird)));
+      const Vector3 axis = rh::BestAxis(b->orientation, up);
+      const float tilt = rh::Length(rh::Cross(axis, up));
+      const float lean = rh::Dot(axis, forward);
+      beyond = tilt > rh::SinDegrees(activity::TuningFloat(*player, rh::kTuningTiltFirst)) ||
+               (lean >= 0.0f ? lean > rh::SinDegrees(activity::TuningFloat(*player, rh::kTuningTiltSecond))
+                             : -lean > rh::SinDegrees(activity::TuningFloat(*player, rh::kTuningTiltThird)));
     }
   }
   return cond->Negate(cond->Selector() == 0 ? !beyond : beyond);

@@ -143,7 +143,8 @@ TEST(RopeHandlers, LettingGoResetsHerPhysicsAndKeepsTheGrappleVelocityInHerFrame
   g.rig.SetBodyVelocity({50, 50, 50, 0});
   g.Scratch().velocity = {3, -4, 5, 0};
   zyn::Grapple_Detach(g.rig.sc);
-  EXPECT_TRUE(Near(g.rig.player->forceTable.GetBodyVelocity(zyn::PlayerForceTable::kFramePlayer), {3, -4, 5, 0}, 1e-4f));
+  const zyn::Vector3 inHerFrame = g.rig.player->forceTable.GetBodyVelocity(zyn::PlayerForceTable::kFramePlayer);
+  EXPECT_TRUE(Near(inHerFrame, {3, -4, 5, 0}, 1e-4f));
   const zyn::PlayerForceSlot& gravity = g.rig.player->forceTable.Slot(zyn::PlayerForceTable::kGravitySlot);
   EXPECT_FLOAT_EQ(gravity.vector.z, zyn::kDefaultGravity);
 }
