@@ -17,10 +17,12 @@ constexpr uint32_t kQueryAttached = 392;
 
 uint32_t GrappleLinks::StateNumber() const { return state != nullptr ? state->second : 0; }
 
-GrappleLinks FindGrapple(const StateControl* ctx) {
+GrappleLinks FindGrapple(const StateControl* ctx) { return FindGrappleOf(ctx != nullptr ? ctx->owner : nullptr); }
+
+GrappleLinks FindGrappleOf(Instance* owner) {
   GrappleLinks links;
-  if (ctx == nullptr || ctx->owner == nullptr) return links;
-  links.item = reinterpret_cast<Instance*>(Instance::Query(ctx->owner, kQueryGrappleItem));
+  if (owner == nullptr) return links;
+  links.item = reinterpret_cast<Instance*>(Instance::Query(owner, kQueryGrappleItem));
   if (links.item == nullptr) return links;
   const GearItemState* gear = FindGearItemState(links.item);
   if (gear != nullptr && gear->kind == kGearGrapple) links.state = static_cast<GrappleItemState*>(gear->kindExtra);

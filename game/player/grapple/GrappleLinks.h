@@ -31,6 +31,8 @@ struct GrappleLinks {
 
 /// The grapple of the state control's owner; all null when the owner holds none.
 GrappleLinks FindGrapple(const StateControl* ctx);
+/// The grapple an instance holds; all null for null or when it holds none.
+GrappleLinks FindGrappleOf(Instance* owner);
 /// The grapple conditions' boolean test: test 0 holds when b is false, 1 when it is true, any
 /// other test never; then the negate bit inverts (so a negated other test holds).
 bool GrappleBoolTest(const StateControlCondition* cond, bool b);

@@ -18,11 +18,13 @@ class StateControl;
 struct BalanceState;
 struct PlayerActivityData;
 
-/// A grapple target: a point, a direction and its valid byte.
+/// A grapple target: a point on a wall, the wall's normal as found, its valid byte and the
+/// frames in which the wall-run could not refresh it.
 struct GrappleTargetSlot {
   Vector3 point;
   Vector3 direction;
   uint8_t valid;
+  uint32_t missCount;
 };
 
 struct LedgeActivityState {

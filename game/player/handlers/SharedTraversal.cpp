@@ -53,6 +53,11 @@ GrappleTargetSlot* GetGrappleTargetSlot(const StateControl* ctx) {
   return &ledge->grapple[0];
 }
 
+bool IsNearAlongLine(const Vector3& point, const Vector3& origin, const Vector3& direction) {
+  constexpr float kNearAlong = 100.0f;
+  return std::fabs(Dot3(Sub(origin, point), direction)) <= kNearAlong;
+}
+
 int32_t RungIndexForAnimation(const StateControl* ctx, const Markup* ladder) {
   const Player* player = PlayerOf(ctx);
   if (player == nullptr || ladder == nullptr || (ladder->flags & kLadderFlag) == 0) return 0;

@@ -38,6 +38,9 @@ bool ProbeWallAhead(TraversalRayHit* hit, const WallProbe& probe, float x, State
 /// valid); the first otherwise (alias PlayerActivityData::GetGrappleTargetSlot). Null without
 /// a player.
 GrappleTargetSlot* GetGrappleTargetSlot(const StateControl* ctx);
+/// The point lies within 100 units of the plane through `origin` whose unit normal is
+/// `direction`: |(origin - point) . direction| <= 100 (alias Line_IsNearAlong).
+bool IsNearAlongLine(const Vector3& point, const Vector3& origin, const Vector3& direction);
 /// The rung a ladder animation ends on: her height moved half a rung toward the vertical
 /// root motion of the animation her state plays, then the rung at that height; 0 for a null
 /// markup or one without the ladder flag (alias Ladder_RungIndexForAnimation).

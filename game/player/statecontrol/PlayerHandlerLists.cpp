@@ -47,6 +47,7 @@
 #include "game/player/grapple/GrappleActivities.h"
 #include "game/player/grapple/GrappleConditions.h"
 #include "game/player/grapple/GrappleSwing.h"
+#include "game/player/grapple/GrappleWallConditions.h"
 #include "game/player/grapple/RopeBlends.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/grapple/RopeHandlers.h"
@@ -467,6 +468,15 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(293, &Grapple_IsAnchorShortOfLeadPoint), Condition(296, &Grapple_IsAnchorHighAbove),
     Condition(311, &Grapple_CompareRopeAngle), Condition(316, &Grapple_IsWithinLengthLimit1),
     Condition(317, &Grapple_IsBeyondLengthLimit2), Condition(527, &Rope_IsSwingBeyondLimits),
+    // The grapple against a wall: ground, walls, climb-out, run blocks, classes and speeds.
+    Condition(289, &Grapple_IsGroundBelowWalkable), Condition(290, &Grapple_HasSwingWall),
+    Condition(292, &Grapple_IsWallAtTarget), Condition(294, &Grapple_HasClimbOutTarget),
+    Condition(295, &Grapple_HasSideWall), Condition(297, &Grapple_CanReachWallTop),
+    Condition(298, &Grapple_IsSideRunBlocked), Condition(299, &Grapple_IsWallEndingAhead),
+    Condition(307, &Grapple_MoveDirectionClass), Condition(310, &Grapple_WallPlaneSpeed),
+    Condition(312, &Grapple_WallDistance), Condition(313, &Grapple_WallFacingAngle),
+    Condition(318, &Grapple_WallSpeedBand), Condition(319, &Grapple_SideSpeedBand),
+    Condition(320, &Grapple_RopeSpeedBand),
     kEndConditions,
 };
 

@@ -124,6 +124,11 @@ struct GrappleRope {
   // value that goes with the reel speed.
   uint32_t changeMs = 0;        ///< game ms of the rope's last change
   float reelCompanion = 0.0f;
+  /// The body the rope hangs from: its first wrap node's, else the anchor body; null when the
+  /// rope has neither.
+  PhysicsBody* GetAnchorBody() const {
+    return usedNodes != nullptr && usedNodes->body != nullptr ? usedNodes->body : anchorBody;
+  }
 
   // The player's end as her grapple activities make and remove it (RopePlayerEnd.cpp); the
   // offset is in her frame from her position.

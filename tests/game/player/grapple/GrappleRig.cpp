@@ -28,7 +28,7 @@ void Record(zyn::Instance* to, uint32_t id, const void*) { g_rig->messages.push_
 
 }  // namespace
 
-GrappleRig::GrappleRig(const test_activities::Tuning& tuning) : rig(tuning), userBody(), rappelBody() {
+GrappleRig::GrappleRig(const test_activities::Tuning& tuning) : rig(tuning), userBody(), rappelBody(), anchorBody() {
   g_rig = this;
   item = &rig.p.rig.world.Add(kItemId, &Record, &ItemQuery);
   gear_ = new zyn::GearItemState();
@@ -57,6 +57,11 @@ void GrappleRig::AddUserBody(const zyn::Vector3& at) {
 void GrappleRig::AddRappelBody(const zyn::Vector3& at) {
   rappelBody.position = at;
   rope.rappelBody = &rappelBody;
+}
+
+void GrappleRig::AddAnchorBody(const zyn::Vector3& at) {
+  anchorBody.position = at;
+  rope.anchorBody = &anchorBody;
 }
 
 bool GrappleRig::Holds(zyn::ConditionHandler handler, int16_t test, bool negate) {

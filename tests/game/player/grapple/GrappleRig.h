@@ -1,8 +1,8 @@
 #pragma once
 // A player on the activity rig holding a grapple double: her query 385 answers the grapple
-// item, whose weapon state (state number and flags) and rope record (flags, user and rappel
-// bodies, lengths, reel rate, stamps) the test sets, and whose query 392 answers the attached
-// instance the test names. Messages to her and to the grapple are recorded.
+// item, whose weapon state (state number and flags) and rope record (flags, user, rappel and
+// anchor bodies, lengths, reel rate, stamps) the test sets, and whose query 392 answers the
+// attached instance the test names. Messages to her and to the grapple are recorded.
 //
 //   test_grapple::GrappleRig g;
 //   g.state->second = 5;
@@ -38,6 +38,8 @@ class GrappleRig {
   /// The rope carries a user body (and a rappel body) at these positions.
   void AddUserBody(const zyn::Vector3& at);
   void AddRappelBody(const zyn::Vector3& at);
+  /// The rope hangs from an anchor body at this position.
+  void AddAnchorBody(const zyn::Vector3& at);
 
   /// A condition with the test number (and the negate bit), run in a new evaluation tick.
   bool Holds(zyn::ConditionHandler handler, int16_t test, bool negate = false);
@@ -59,6 +61,7 @@ class GrappleRig {
   zyn::GrappleRope rope;
   zyn::PhysicsBody userBody;
   zyn::PhysicsBody rappelBody;
+  zyn::PhysicsBody anchorBody;
   bool held = true;
   bool ropeAnswered = true;
   std::vector<Message> messages;
