@@ -12,6 +12,8 @@
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/grapple/GrappleWalls.h"
+#include "tests/game/player/handlers/SegmentNormalMarkups.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace grapple_wall_conditions_test {
 
@@ -167,6 +169,24 @@ TEST(GrappleWallConditions, ClimbOutNeedsToRiseThenTakesTheMarkupOrFreeSpace) {
     EXPECT_EQ(s.Holds(&zyn::Grapple_HasClimbOutTarget, 1), c.holds) << c.rise << c.blocked;
     // The free-space branch reports true while clearing the second slot.
     EXPECT_EQ(s.Slot(1).valid, c.holds ? 0 : 1) << c.rise << c.blocked;
+  }
+  {
+    // Her candidate's live target markup gives the second slot its point and flat normal.
+    test_handlers::SegmentNormalMarkups markups;
+    test::MarkupDataBlock ledge({{0, -50, 100}, {100, -50, 130}}, 1);
+    zyn::Markup markup = test::MarkupOver(ledge, 0);
+    Scene s;
+    s.w.rays.Settle();
+    zyn::PlayerTargetRecord& candidate = s.w.g.rig.player->candidateTarget;
+    candidate.markup = &markup;
+    candidate.parameter = 0.5f;
+    candidate.point = {50.0f, -50.0f, 115.0f, 0.0f};
+    s.w.g.rig.SetBodyVelocity({0.0f, 0.0f, 2.0f, 0.0f});
+    EXPECT_TRUE(s.Holds(&zyn::Grapple_HasClimbOutTarget, 1));
+    EXPECT_EQ(s.Slot(1).valid, 1);
+    EXPECT_TRUE(Near(s.Slot(1).point, candidate.point));
+    EXPECT_TRUE(Near(s.Slot(1).direction, {0.0f, -1.0f, 0.0f, 0.0f}, 1e-4f));
+    candidate.markup = nullptr;
   }
   Scene none;
   none.w.g.attached = nullptr;
