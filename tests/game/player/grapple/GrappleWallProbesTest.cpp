@@ -3,9 +3,11 @@
 // hanging her on the rope while she turns toward the wall, and the rope's aim point.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -183,6 +185,32 @@ TEST(FindSwingWall, ARopeWithoutAnAnchorBodyOrAFlaggedWallFindsNothing) {
     EXPECT_EQ(slot.valid, 0) << anchored;
     EXPECT_EQ(slot.missCount, 0u) << anchored;
   }
+}
+
+// Her skeleton's bone 1 rides 40 above her origin and her reach bone (2) 30 out from it: the
+// probe reaches 30 + 15, and hanging puts bone 1, not her origin, on the user body.
+TEST(GrappleWallProbes, HerBonesSetTheReachAndWhereSheHangs) {
+  GrappleWalls w({{1116, std::bit_cast<float>(int32_t{2})}});
+  zyn::TransformComponentTable().Construct("TransformComponentArray");  // outlives earlier tests' worlds
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(*w.g.rig.hero);
+  ASSERT_NE(transform, nullptr);
+  transform->AllocateMatrices(3, true);
+  w.Place({0.0f, 0.0f, 100.0f, 0.0f}, 0.0f);
+  transform->current[1].BuildTranslation(Vector3{0.0f, 0.0f, 140.0f, 0.0f});
+  transform->current[2].BuildTranslation(Vector3{0.0f, 30.0f, 120.0f, 0.0f});
+  w.g.AddAnchorBody({0.0f, 0.0f, 600.0f, 0.0f});
+  w.g.AddRappelBody({0.0f, 0.0f, 400.0f, 0.0f});
+  w.WallFacingMinusX(44.0f, 0.0f);
+  w.WallFacingPlusX(-46.0f, 0.0f);
+  w.rays.Settle();
+  zyn::GrappleTargetSlot slot = {};
+  EXPECT_TRUE(zyn::Grapple::FindWallInDirection(&slot, *w.g.rig.player, {1.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_NEAR(slot.point.z, 140.0f, 1e-2f) << "from her bone-1 point without a user body";
+  EXPECT_FALSE(zyn::Grapple::FindWallInDirection(&slot, *w.g.rig.player, {-1.0f, 0.0f, 0.0f, 0.0f}));
+  w.g.AddUserBody({10.0f, 20.0f, 300.0f, 0.0f});
+  zyn::Grapple::HangFromRope(*w.g.rig.player, *w.g.rig.player->stateControl->activityData);
+  EXPECT_TRUE(Near(w.g.rig.hero->position, {10.0f, 20.0f, 260.0f, 0.0f}, 1e-3f));
+  zyn::TransformComponentTable().Remove(transform);
 }
 
 struct Hang {
