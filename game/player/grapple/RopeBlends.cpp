@@ -12,6 +12,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/GrappleLinks.h"
+#include "game/player/grapple/GrappleWallProbes.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -35,15 +36,6 @@ constexpr uint32_t kRopeSwingLayer = 0, kRopeClimbLayer = 1;
 constexpr uint32_t kRopeBlendFirst = 1, kRopeBlendSecond = 2;
 
 float RopeVectorLength(const Vector3& v) { return std::sqrt(Dot3(v, v)); }
-
-// TEMP until the wall probes land: their PlaneComponentScaled.
-Vector3 PlaneComponentScaled(const Vector3& a, const Vector3& v) {
-  constexpr float kNear = 1.0f / 16384.0f;
-  if (std::fabs(a.x) < kNear && std::fabs(a.y) < kNear && std::fabs(a.z) < kNear) return v;
-  const float length = RopeVectorLength(v);
-  const Vector3 u = NormalOrZero(v);
-  return activity::Scale(Cross(Cross(a, u), a), std::sin(SafeAcos(Dot3(a, u))) * length);
-}
 
 /// The grapple with its attached instance, rope and both rope bodies; false when any is missing.
 bool RopeWithBodies(const StateControl* ctx, GrappleLinks* g) {

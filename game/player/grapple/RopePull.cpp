@@ -9,8 +9,10 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/grapple/HeldPull.h"
+#include "game/player/grapple/RopeHandlers.h"
 #include "game/player/grapple/RopePullForce.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/StateControlOwner.h"
@@ -44,14 +46,6 @@ Vector3 PullBodyRotated(const PhysicsBody& body, const Vector3& local) { return 
 Vector3 StickVector(const Player& player) {
   const float heading = player.stickInput != nullptr ? player.stickInput->current->stickHeading : 0.0f;
   return RotateVectorAboutZ({0.0f, -player.stickMagnitude, 0.0f, 0.0f}, heading);
-}
-
-// TEMP until the rope handlers land: their Rope::SignedAngleXY.
-float StickAngleFromFacing(const Vector3& a, const Vector3& reference, const Vector3& b) {
-  constexpr float kNear = 1.0f / 16384.0f;
-  if (std::fabs(b.x) < kNear && std::fabs(b.y) < kNear && std::fabs(b.z) < kNear) return 0.0f;
-  const float degrees = AngleBetweenVectors(a, b) * activity::kDegreesPerRadian;
-  return Dot3(b, reference) >= 0.0f ? -degrees : degrees;
 }
 
 /// a / b, 0 for a zero b (a zero tuning span moves nothing).
@@ -91,12 +85,13 @@ void Rope_Pull_Enter(StateControl* ctx) { ctx->SetStateCallback(&Rope_FollowAtta
 
 void Rope_Pull_Update(StateControl* ctx) {
   RopePullRecord* pull = GetRopePull(ctx);
+  const GrappleActivityState* grapple = GetGrappleState(ctx);
   Player* player = activity::PlayerOf(ctx);
-  if (pull == nullptr || player == nullptr || pull->ropeBody == nullptr) return;
-  pull->ropeBody->AddForce(kRopeLift);
+  if (pull == nullptr || grapple == nullptr || player == nullptr || grapple->ropeBody == nullptr) return;
+  grapple->ropeBody->AddForce(kRopeLift);
   const Vector3 f = DirectionFromHeading(ctx->owner->rotation.z);
   const Vector3 side = Cross(f, {0.0f, 0.0f, 1.0f, 0.0f});
-  const float x = StickAngleFromFacing(f, side, StickVector(*player));
+  const float x = Rope::SignedAngleXY(f, side, StickVector(*player));
   const float push = 0.5f * activity::TuningFloat(*player, kPushBand);
   const float turn = 180.0f - 0.5f * activity::TuningFloat(*player, kTurnBand);
   const HeldPullLimits limits = {push, -push, turn, -turn};

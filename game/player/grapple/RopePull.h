@@ -3,7 +3,7 @@
 // into a pull force on the held object's body and the body's motion into layer 0's blend
 // inputs and playback speed; the step callback that the Enter and Continue install keeps her
 // at the rope's attach point, facing along it. The rope code that ties the rope fills the
-// record; the release (the Exit) removes the rope body.
+// record and the rope body; the release (the Exit) removes the rope body.
 //
 //   Running(285, &zyn::Rope_Pull_Enter, &zyn::Rope_Pull_Enter, &zyn::Rope_Release, &zyn::Rope_Pull_Update)
 
@@ -14,10 +14,10 @@ namespace zyn {
 class PhysicsBody;
 class StateControl;
 
-/// The rope-pull record in her activity record. Points and directions are in the frame of the
+/// The rope-pull record in her activity record, beside the rope's own body that her grapple
+/// fields keep (GrappleActivityState::ropeBody). Points and directions are in the frame of the
 /// body they belong to.
 struct RopePullRecord {
-  PhysicsBody* ropeBody;     ///< the rope's own body; null: no rope to pull on
   PhysicsBody* heldBody;     ///< the body of the held object that is pulled; null: none
   PhysicsBody* attachBody;   ///< the body her end of the rope is attached to; null: none
   Vector3 attachPoint;       ///< her end's point and facing, in the attach body's frame

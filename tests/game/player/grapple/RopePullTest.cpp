@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/HeldPull.h"
+#include "game/player/grapple/RopeHandlers.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/grapple/GrappleRig.h"
@@ -70,7 +71,7 @@ struct PullRig {
       : g(tuning), rope(Body(1.0f)), held(Body(mass)), attach(Body(1.0f)) {
     g.rig.p.rig.ownerSide.hasAnimation = true;
     record = zyn::GetRopePull(g.rig.sc);
-    record->ropeBody = &rope;
+    g.Scratch().ropeBody = &rope;
     record->heldBody = &held;
     record->attachBody = &attach;
     record->pullPoint = {0, 0, 0, 0};
@@ -167,11 +168,11 @@ TEST(RopePull, BlendsAndSpeedFromTheHeldBodysMotion) {
 TEST(RopePull, NothingWithoutARopeBodyOnlyTheLiftWithoutAHeldBody) {
   PullRig r(4.0f, kPullTuning);
   r.Stick(1.0f, 0.0f);
-  r.record->ropeBody = nullptr;
+  r.g.Scratch().ropeBody = nullptr;
   zyn::Rope_Pull_Update(r.g.rig.sc);
   EXPECT_TRUE(Near(r.held.userForce, {0, 0, 0, 0}));
   EXPECT_TRUE(r.Layer().speeds.empty());
-  r.record->ropeBody = &r.rope;
+  r.g.Scratch().ropeBody = &r.rope;
   r.record->heldBody = nullptr;
   zyn::Rope_Pull_Update(r.g.rig.sc);
   EXPECT_TRUE(Near(r.rope.userForce, {0, 0, 0.9492f, 0}));
@@ -183,6 +184,7 @@ TEST(RopePull, TheStepCallbackKeepsHerAtTheAttachPointFacingAlongIt) {
   EXPECT_EQ(BoundHandler(0, 285, Role::kEnter), &zyn::Rope_Pull_Enter);
   EXPECT_EQ(BoundHandler(0, 285, Role::kContinue), &zyn::Rope_Pull_Enter);
   EXPECT_EQ(BoundHandler(0, 285, Role::kUpdate), &zyn::Rope_Pull_Update);
+  EXPECT_EQ(BoundHandler(0, 285, Role::kExit), &zyn::Rope_Release_Exit) << "one record with the release";
   r.attach.position = {100, 50, 10, 0};
   r.attach.orientation = {0, 0, 0.70710677f, 0.70710677f};  // a quarter turn about up
   r.record->attachPoint = {10, 0, 0, 0};                     // turned to (0, 10, 0)
