@@ -37,6 +37,9 @@ constexpr uint32_t kRopeBlendFirst = 1, kRopeBlendSecond = 2;
 
 float RopeVectorLength(const Vector3& v) { return std::sqrt(Dot3(v, v)); }
 
+/// v held to [low, high], the upper bound winning should tuning give the bounds reversed.
+float ClampByTuning(float v, float low, float high) { return std::min(std::max(v, low), high); }
+
 /// The grapple with its attached instance, rope and both rope bodies; false when any is missing.
 bool RopeWithBodies(const StateControl* ctx, GrappleLinks* g) {
   *g = FindGrapple(ctx);
@@ -55,7 +58,7 @@ float RopeMappedSpeed(const Player& player, float speed, uint32_t lowAt, uint32_
   const float low = activity::TuningFloat(player, lowAt), high = activity::TuningFloat(player, highAt);
   const float span = activity::TuningFloat(player, kRopeSpeedSpanHigh) - activity::TuningFloat(player, kRopeSpeedSpanLow);
   const float ratio = span != 0.0f ? speed / span : 0.0f;
-  return std::clamp(low + ratio * (high - low), low, high);
+  return ClampByTuning(low + ratio * (high - low), low, high);
 }
 
 StateAnimLayer* RopeBlendLayer(const StateControl* ctx, uint32_t index) {
@@ -69,7 +72,7 @@ void StepRopeBlend(StateAnimLayer& layer, uint32_t which, float goal, float step
 }  // namespace
 
 float RopeBlend::StepToward(float current, float goal, float step) {
-  return std::clamp(goal, current - step, current + step);
+  return ClampByTuning(goal, current - step, current + step);
 }
 
 void GrappleSwing_RopeBlend_Update(StateControl* ctx) {
