@@ -16,6 +16,7 @@
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -128,8 +129,8 @@ void GrappleSwing_VelocityBlend_Update(StateControl* ctx) {
   const Vector3 f = NormalOrZero(DirectionFromHeading(ctx->owner->rotation.z));
   const float a = SafeAcos(Dot3(f, h));
   const float k = std::clamp(s / kFullVelocityBlendSpeed, 0.0f, 1.0f);
-  float x = -std::sin(a) * k;
-  const float y = std::cos(a) * k;
+  float x = -Sin(a) * k;
+  const float y = Cos(a) * k;
   // Toward her left (f x h points up) the side input changes sign.
   if (Dot3(Cross(f, {0.0f, 0.0f, 1.0f, 0.0f}), h) < 0.0f) x = -x;
   const float step = activity::TuningFloat(*player, kRopeBlendStep);
