@@ -813,6 +813,14 @@ class Player final : public InstanceUserData {
   // What her stick and status conditions read of the probes around her and what her markup
   // conditions read of her cover corners and moves (game/player/conditions).
   PlayerProbeList probeList;
+  // The normal of the last surface her probe along a frame's up axis met, and the one before
+  // (PlayerContactProbe.cpp); zero: none yet.
+  Vector3 contactNormal = {};
+  Vector3 previousContactNormal = {};
+  /// A ray along the frame's z axis from local height `from` to `to` (the traversal mask, she
+  /// is ignored): the local height of the hit, or `to` when nothing is met. A hit moves the
+  /// contact normal into the previous one and keeps its own (alias ProbeAlongZ).
+  float ProbeAlongZ(const Matrix& frame, float from, float to);
   Vector3 storedMoveDirection = {};  ///< her stored move direction; zero: none
   Vector3 cornerVectors[2] = {};     ///< her two cover corner vectors (m and o)
   uint32_t directionChangeMs = 0;    ///< play ms of her last direction change; 0: never

@@ -58,6 +58,12 @@ inline constexpr uint32_t kSenseRange = 1408;        ///< f32
 inline constexpr uint32_t kMoveSpeeds = 1640;        ///< f32 x4
 inline constexpr uint32_t kMarkupProfiles = 1888;    ///< 16 pointers
 inline constexpr uint32_t kReachHeight = 2240;       ///< f32
+// Ladders: the rung spacing, the rungs at the far end that cannot be targeted, the stand-off
+// from the ladder's plane and the first rung's offset along it.
+inline constexpr uint32_t kLadderRungSpacing = 2308;   ///< f32
+inline constexpr uint32_t kLadderFarRungs = 2312;      ///< u8
+inline constexpr uint32_t kLadderStandOff = 2316;      ///< f32
+inline constexpr uint32_t kLadderFirstRung = 2328;     ///< f32
 inline constexpr uint32_t kReachValue = 2406;        ///< i16
 // The hair object and the stick's tuning: fields no other reader places, kept past the last
 // fixed one.
@@ -209,6 +215,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"move-speed-3", PlayerRecordField::kMoveSpeeds + 12, PlayerFieldKind::kF32},
     {"reach-height", PlayerRecordField::kReachHeight, PlayerFieldKind::kF32},
     {"reach-value", PlayerRecordField::kReachValue, PlayerFieldKind::kI16},
+    {"ladder-rung-spacing", PlayerRecordField::kLadderRungSpacing, PlayerFieldKind::kF32},
+    {"ladder-far-rungs", PlayerRecordField::kLadderFarRungs, PlayerFieldKind::kU8},
+    {"ladder-stand-off", PlayerRecordField::kLadderStandOff, PlayerFieldKind::kF32},
+    {"ladder-first-rung", PlayerRecordField::kLadderFirstRung, PlayerFieldKind::kF32},
     {"hair-object", PlayerRecordField::kHairObjectId, PlayerFieldKind::kU16},
     {"stick-refresh-magnitude", PlayerRecordField::kStickRefreshMagnitude, PlayerFieldKind::kF32},
     {"lead-decay-time", PlayerRecordField::kLeadDecayTime, PlayerFieldKind::kF32},

@@ -9,7 +9,6 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/LadderGeometry.h"
 #include "game/player/handlers/MarkupGeometry.h"
-#include "game/player/handlers/TraversalRays.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -85,11 +84,16 @@ uint32_t StepCheck(StateControl* ctx, int32_t direction) {
   const float length = static_cast<float>(activity::TuningI16(*player, at.length)) * (up ? 1.0f : -1.0f);
   if (length == 0.0f) return result;
   const float height = activity::TuningI16(*player, at.height);
+  // Her frame moved forward by the probe's offset; the probe keeps what it meets as her
+  // contact normal.
+  Matrix frame;
+  frame.SetIdentity();
+  owner.GetWorldMatrix(frame);
   const Vector3 base = AddScaled(owner.position, activity::ForwardOf(owner), activity::TuningI16(*player, at.forward));
-  const Vector3 axis = activity::UpOf(owner);
-  TraversalRayHit hit;
-  if (CastTraversalRay(&owner, AddScaled(base, axis, height), AddScaled(base, axis, height + length),
-                       kTraversalProbeMask, &hit)) {
+  frame.m[3][0] = base.x;
+  frame.m[3][1] = base.y;
+  frame.m[3][2] = base.z;
+  if (player->ProbeAlongZ(frame, height, height + length) != height + length) {
     result = up ? kStepBlockedAbove : kStepBlockedBelow;
   }
   return result;

@@ -29,8 +29,8 @@ inline constexpr uint32_t kStepBlockedBelow = 1, kStepBlockedAbove = 2, kStepAtE
 
 /// 0 for other directions; kStepAtEnd at the top rung going up or at the lowest usable rung
 /// going down; a probe along her up axis (tuning length, forward offset and start height of
-/// the direction) that hits something answers blocked instead (alias Ladder_StepCheck). A
-/// zero probe length probes nothing.
+/// the direction) that hits something answers blocked instead and keeps the surface's normal
+/// as her contact normal (alias Ladder_StepCheck). A zero probe length probes nothing.
 uint32_t StepCheck(StateControl* ctx, int32_t direction);
 
 }  // namespace Ladder

@@ -96,9 +96,10 @@ bool Condition_Entry40Byte(StateControl* ctx, StateControlConditionCache* cache,
 bool Condition_BodyAgainstNormal(StateControl* ctx, StateControlConditionCache* cache,
                                  const StateControlCondition* cond) {
   return cond->Negate(CachedTruth(ctx, cache, [ctx] {
-    if (ctx->owner == nullptr) return false;
+    const Player* player = activity::PlayerOf(ctx);
+    if (player == nullptr) return false;
     const float degrees = activity::ReadFloat(ctx, kEntryNormalAngle, kDefaultNormalAngle);
-    const Vector3 n = GetPlayerStatusReads().ContactNormal(*ctx->owner);
+    const Vector3& n = player->contactNormal;
     const Vector3 up = activity::UpOf(*ctx->owner);
     return n.x * up.x + n.y * up.y + n.z * up.z <= Sin(degrees * kRadiansPerDegree) - 1.0f;
   }));
@@ -259,7 +260,8 @@ bool Condition_RecentGravityHit(StateControl* ctx, StateControlConditionCache*, 
 bool Condition_ContactNormalSet(StateControl* ctx, StateControlConditionCache* cache,
                                 const StateControlCondition* cond) {
   return cond->Negate(CachedTruth(ctx, cache, [ctx] {
-    return ctx->owner != nullptr && !IsZero(GetPlayerStatusReads().ContactNormal(*ctx->owner));
+    const Player* player = activity::PlayerOf(ctx);
+    return player != nullptr && !IsZero(player->contactNormal);
   }));
 }
 

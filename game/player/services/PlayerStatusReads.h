@@ -1,7 +1,7 @@
 #pragma once
 // What the player's status conditions read that the player does not keep yet or that other
 // subsystems own: her combat movement, timers and damage record, her finisher target, her HUD,
-// her probe ahead and contacts, her inventory's slot-change time. The least reads answer as a
+// her probe ahead and contact classes, her inventory's slot-change time. The least reads answer as a
 // player who has none of these: false, zero, no instance.
 //
 //   if (zyn::GetPlayerStatusReads().HasHudElement(*owner, 19)) ...
@@ -40,8 +40,6 @@ class PlayerStatusReads {
   virtual bool IsHealthLinkInjured(Instance& player) = 0;
   /// The ray-cast test in front of her.
   virtual bool ProbeAhead(Instance& player) = 0;
-  /// The contact normal the markup contact code writes (zero: none).
-  virtual Vector3 ContactNormal(Instance& player) = 0;
   /// 3 when the contact classification of her owner finds the contact the flags ask for.
   virtual int32_t ClassifyContact(Instance& player, bool second, bool third) = 0;
   /// The combat and throw timers (frames; done at 0 or less).
@@ -70,7 +68,6 @@ class LeastPlayerStatusReads final : public PlayerStatusReads {
   bool IsHudTimerActive(Instance&) override { return false; }
   bool IsHealthLinkInjured(Instance&) override { return false; }
   bool ProbeAhead(Instance&) override { return false; }
-  Vector3 ContactNormal(Instance&) override { return {}; }
   int32_t ClassifyContact(Instance&, bool, bool) override { return 0; }
   float CombatTimer(Instance&) override { return 0.0f; }
   float ThrowTimer(Instance&) override { return 0.0f; }

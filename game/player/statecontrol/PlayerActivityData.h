@@ -13,6 +13,7 @@
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/grapple/GrappleActivityState.h"
+#include "game/player/grapple/RopePull.h"
 
 namespace zyn {
 
@@ -33,6 +34,7 @@ struct PlayerActivityData {
 
   // The grapple and rope handlers' fields (game/player/grapple).
   GrappleActivityState grapple;
+  RopePullRecord ropePull;  ///< the rope pull of entry 285
 };
 
 }  // namespace zyn

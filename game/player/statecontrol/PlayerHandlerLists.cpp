@@ -52,6 +52,8 @@
 #include "game/player/grapple/GrappleConditions.h"
 #include "game/player/grapple/GrappleSwing.h"
 #include "game/player/grapple/GrappleWallConditions.h"
+#include "game/player/grapple/RopeBlends.h"
+#include "game/player/grapple/RopePull.h"
 #include "game/player/grapple/RopeHandlers.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BalanceState.h"
@@ -289,7 +291,8 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(140, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     Running(141, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
     Running(142, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
-    Running(143, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    Running(143, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &GrappleSwing_RopeBlend_Update),
+    {144, nullptr, nullptr, nullptr, &GrappleSwing_VelocityBlend_Update, &GrappleSwing_VelocityBlend_Update, nullptr},
     EnterOnly(126, &Grapple_FaceVelocity),
     // The grapple's pull, rappel and target, letting go, the rope orientation and release.
     Running(128, &Grapple_Pull_Enter, nullptr, &Grapple_Pull_Exit, nullptr),
@@ -298,7 +301,9 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(147, &Grapple_Target_Enter),
     EnterOnly(125, &Grapple_Detach),
     Running(138, &Rope_Orient_Enter, nullptr, nullptr, &Rope_Orient_Update),
-    Running(285, nullptr, nullptr, &Rope_Release_Exit, nullptr),
+    // The rope pull: the step callback that follows the attach point, the pull and its blends,
+    // and the rope's release.
+    Running(285, &Rope_Pull_Enter, &Rope_Pull_Enter, &Rope_Release_Exit, &Rope_Pull_Update),
     // Ladders: the snap onto the rung and the target markup's length blends.
     Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
     UpdateOnly(9, &Markup_LengthBlend_Update),
@@ -499,6 +504,9 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(314, &Grapple_HorizontalSpeed), Condition(315, &Grapple_FallSpeed),
     Condition(321, &Grapple_TargetSideClass), Condition(322, &Grapple_ActivityBit14Edge),
     Condition(323, &Grapple_ActivityBit15Edge), Condition(287, &Grapple_IsAnchorAbove),
+    Condition(293, &Grapple_IsAnchorShortOfLeadPoint), Condition(296, &Grapple_IsAnchorHighAbove),
+    Condition(311, &Grapple_CompareRopeAngle), Condition(316, &Grapple_IsWithinLengthLimit1),
+    Condition(317, &Grapple_IsBeyondLengthLimit2), Condition(527, &Rope_IsSwingBeyondLimits),
     // The grapple against a wall: ground, walls, climb-out, run blocks, classes and speeds.
     Condition(289, &Grapple_IsGroundBelowWalkable), Condition(290, &Grapple_HasSwingWall),
     Condition(292, &Grapple_IsWallAtTarget), Condition(294, &Grapple_HasClimbOutTarget),
@@ -575,7 +583,7 @@ constexpr StateHandlerRecord kController1States[] = {
     // The grapple: letting go, the grapple velocity's start and end, the first layer's speed.
     EnterOnly(127, &Grapple_Release_Enter),
     Running(146, &Grapple_Velocity_Enter, nullptr, &Grapple_Velocity_Exit, &Grapple_Velocity_Update),
-    Running(150, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    Running(150, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &GrappleClimb_RopeBlend_Update),
     EnterOnly(147, &Grapple_Target_Enter),
     Running(148, nullptr, nullptr, &Grapple_Reattach_Exit, nullptr),
     kEndStatesShort,

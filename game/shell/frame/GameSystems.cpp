@@ -42,6 +42,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/LadderClimb.h"
 #include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/save/SaveRequests.h"
@@ -158,6 +159,7 @@ void UpdateGameSystems(GameFlowState& state) {
   WatchSampleArrow();
   UpdateBowPractice(state.gameClockMs);
   UpdateCrateCarry(state.gameClockMs);
+  UpdateLadderClimb();
   RunFramePass(FrameArray::kHealth, ComponentPass::kSecond);
   UpdateLinkedPlayers(2, true);
   npcs.MarkPhase("Multibody_UpdateInstancesFromBodies", kNpcPhaseInstancesFromBodies);

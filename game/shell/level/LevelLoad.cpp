@@ -28,6 +28,7 @@
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/ChestLoot.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/LadderClimb.h"
 #include "game/shell/level/LevelMarkups.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -103,6 +104,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   StartQuayCheckpoint();
   LootChestForPlayer();
   StartCrateCarry();
+  StartLadderClimb();
   StartLevelMarkups();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });

@@ -24,6 +24,7 @@
 #include "game/shell/level/QuayCheckpoint.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/LadderClimb.h"
 #include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/LevelMarkups.h"
 #include "game/shell/save/CheckpointSummary.h"
@@ -269,6 +270,7 @@ void FinishBenchmark() {
     LogBowPractice();
     LogQuayCheckpoint();
     LogCrateCarry();
+    LogLadderClimb();
     LogHarbourScene();
     Log("[Parts] part objects %u, parts released %u", CountPartObjects(), CountReleasedParts());
     LogLevelMarkups();

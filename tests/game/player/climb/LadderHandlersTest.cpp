@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/climb/LadderHandlers.h"
@@ -123,9 +124,41 @@ TEST(LadderHandlers, StepCheckAtTheEndsAndItsProbes) {
   rays.AddBox({0, -30, 80, 0}, {10, 10, 5, 0}, nullptr);   // a floor under her at the bottom
   rays.Settle();
   rig.hero->position = {0, -30, 290, 0};
+  EXPECT_EQ(rig.player->contactNormal.IsZero(), true) << "no probe has met anything yet";
   EXPECT_EQ(l::StepCheck(rig.sc, l::kStepUp), l::kStepBlockedAbove);  // blocked replaces the end
+  // The probe that met the ceiling keeps its underside as her contact normal.
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, -1, 0}));
+  EXPECT_TRUE(rig.player->previousContactNormal.IsZero());
   rig.hero->position = {0, -30, 110, 0};
   EXPECT_EQ(l::StepCheck(rig.sc, l::kStepDown), l::kStepBlockedBelow);
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, 1, 0}));
+  EXPECT_TRUE(Near(rig.player->previousContactNormal, {0, 0, -1, 0}));
+  // A probe that meets nothing leaves both normals as they were.
+  rig.hero->position = {0, -30, 200, 0};
+  EXPECT_EQ(l::StepCheck(rig.sc, l::kStepUp), 0u);
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, 1, 0}));
+  EXPECT_TRUE(Near(rig.player->previousContactNormal, {0, 0, -1, 0}));
+}
+
+TEST(LadderHandlers, ProbeAlongZAnswersTheLocalHeightOfTheHit) {
+  ActivityRig rig(kLadderTuning);
+  test::RayWorld rays;
+  rays.AddBox({0, -30, 400, 0}, {10, 10, 5, 0}, nullptr);  // its underside at 395
+  rays.Settle();
+  zyn::Matrix frame;
+  frame.SetIdentity();
+  frame.m[3][0] = 0.0f;
+  frame.m[3][1] = -30.0f;
+  frame.m[3][2] = 290.0f;
+  EXPECT_NEAR(rig.player->ProbeAlongZ(frame, 50.0f, 150.0f), 105.0f, 1e-3f);
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, -1, 0}));
+  EXPECT_EQ(rig.player->ProbeAlongZ(frame, 50.0f, 90.0f), 90.0f) << "short of the box: the full reach";
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, -1, 0}));
+  // Downward from above the box: its top at 405.
+  frame.m[3][2] = 500.0f;
+  EXPECT_NEAR(rig.player->ProbeAlongZ(frame, 0.0f, -200.0f), -95.0f, 1e-3f);
+  EXPECT_TRUE(Near(rig.player->contactNormal, {0, 0, 1, 0}));
+  EXPECT_TRUE(Near(rig.player->previousContactNormal, {0, 0, -1, 0}));
 }
 
 TEST(LadderHandlers, StepCheckWithoutProbeLengthsProbesNothing) {

@@ -42,7 +42,6 @@ class FakeStatusReads final : public zyn::PlayerStatusReads {
     ++probes;
     return probeAhead;
   }
-  zyn::Vector3 ContactNormal(zyn::Instance&) override { return contactNormal; }
   int32_t ClassifyContact(zyn::Instance&, bool second, bool third) override {
     return second ? secondClass : third ? thirdClass : firstClass;
   }
@@ -64,7 +63,6 @@ class FakeStatusReads final : public zyn::PlayerStatusReads {
   bool injured = false;
   bool probeAhead = false;
   int probes = 0;
-  zyn::Vector3 contactNormal = {};
   int32_t firstClass = 0, secondClass = 0, thirdClass = 0;
   float combatTimer = 0.0f;
   float throwTimer = 0.0f;

@@ -350,11 +350,11 @@ TEST(StatusConditions, BodyAgainstNormalAndContactNormal) {
   StatusConditionRig rig;
   EXPECT_FALSE(rig.Check(&Condition_ContactNormalSet, Cond(194, 1)));
   rig.NextCheck();
-  rig.reads.contactNormal = {0.0f, 0.0f, -1.0f, 0.0f};  // against her up axis
+  rig.player->contactNormal = {0.0f, 0.0f, -1.0f, 0.0f};  // against her up axis
   EXPECT_TRUE(rig.Check(&Condition_ContactNormalSet, Cond(194, 1)));
   EXPECT_TRUE(rig.Check(&Condition_BodyAgainstNormal, Cond(195, 1)));
   rig.NextCheck();
-  rig.reads.contactNormal = {1.0f, 0.0f, 0.0f, 0.0f};
+  rig.player->contactNormal = {1.0f, 0.0f, 0.0f, 0.0f};
   EXPECT_FALSE(rig.Check(&Condition_BodyAgainstNormal, Cond(195, 1)));
 }
 
