@@ -19,6 +19,7 @@
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/SharedTraversal.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -97,7 +98,7 @@ Vector3 PlaneComponentScaled(const Vector3& a, const Vector3& v) {
   const float length = v.Length();
   Vector3 u = v;
   u.NormalizeOrZero();
-  const float s = std::sin(SafeAcos(Dot3(a, u)));
+  const float s = Sin(SafeAcos(Dot3(a, u)));
   return Scale(Cross(Cross(a, u), a), s * length);
 }
 

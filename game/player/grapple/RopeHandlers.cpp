@@ -15,8 +15,8 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/world/markup/Markup.h"
-#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/families/gear/GearGrapple.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/families/ropes/GrappleRope.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/Player.h"
@@ -31,6 +31,7 @@
 #include "game/player/services/PlayerRopeHooks.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -145,7 +146,7 @@ Vector3 BestAxis(const Quaternion& orientation, const Vector3& up) {
   return bestDot < 0.0f ? activity::Negate(best) : best;
 }
 
-float SinDegrees(float degrees) { return std::sin(degrees * kRadiansPerDegree); }
+float SinDegrees(float degrees) { return Sin(degrees * kRadiansPerDegree); }
 
 }  // namespace rope_handlers
 

@@ -516,9 +516,6 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(312, &Grapple_WallDistance), Condition(313, &Grapple_WallFacingAngle),
     Condition(318, &Grapple_WallSpeedBand), Condition(319, &Grapple_SideSpeedBand),
     Condition(320, &Grapple_RopeSpeedBand),
-    Condition(293, &Grapple_IsAnchorShortOfLeadPoint), Condition(296, &Grapple_IsAnchorHighAbove),
-    Condition(311, &Grapple_CompareRopeAngle), Condition(316, &Grapple_IsWithinLengthLimit1),
-    Condition(317, &Grapple_IsBeyondLengthLimit2), Condition(527, &Rope_IsSwingBeyondLimits),
     kEndConditions,
 };
 
