@@ -19,6 +19,8 @@ using namespace activity;
 
 /// The markup type of a zipline.
 constexpr int8_t kZiplineType = 7;
+/// The motion source the sag moves her under.
+constexpr uint32_t kSagSource = 1;
 
 // The record's rope point count, kept within the renderer's room.
 uint32_t PointCount(const Instance* instance) {
@@ -123,6 +125,16 @@ void RopeRenderer::UpdateZiplineSag() {
   trackerEnd = std::max(std::min(target, trackerEnd + TuningFloat(*player, kSagGrowth) * step), 0.0f);
   vector = Scale(across, -trackerEnd);
   vector.w = 0.0f;
+}
+
+void StepZiplineSag(Player& player) {
+  RopeRenderer& rope = player.ropeRenderer;
+  const Markup* target = TargetMarkup(player);
+  if (rope.active == 0 || target == nullptr || !target->HasType(kZiplineType)) return;
+  if (!GetPlayerSessionService().IsOffline()) return;
+  rope.UpdateZiplineSag();
+  player.AddSourceVector(rope.vector, kSagSource);
+  player.MoveBy(rope.vector, kSagSource);
 }
 
 void RopeRenderer_Toggle_Enter(StateControl* ctx) {

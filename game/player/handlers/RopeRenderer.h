@@ -17,6 +17,7 @@
 namespace zyn {
 
 class Instance;
+class Player;
 class RopeRenderable;
 class StateControl;
 
@@ -70,6 +71,10 @@ class RopeRenderer {
   float trackerStart = 0.0f;  ///< the sag delay, in frames
   float trackerEnd = 0.0f;    ///< the sag depth
 };
+
+/// The player's frame step of the sag: offline, on a zipline target (type 7) with the renderer
+/// active, the sag is updated and she moves by its offset (motion source 1).
+void StepZiplineSag(Player& player);
 
 /// Entry 57 (offline only): Enter resets the renderer when her attached markup is a zipline;
 /// Exit hides and clears it.
