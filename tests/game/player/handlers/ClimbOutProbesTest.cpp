@@ -14,6 +14,7 @@
 #include "game/player/handlers/SharedTraversal.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
+#include "game/player/traversal/TraversalHost.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/RecordingTargeting.h"
 #include "tests/support/MarkupFixtures.h"
@@ -168,6 +169,11 @@ TEST_F(ClimbOut, CornerProbesBothSidesOfTheJoint) {
   // Away from a joint only the frame's own probe runs: clear at segment 0's middle.
   EXPECT_EQ(zyn::Ledge::CornerClimbOutProbe(rig.sc, FrameAt(0.57f, {57, 0, 0, 0}), ledge, 0.57f),
             zyn::Ledge::kClimbOutClear);
+  // The traversal search's ledge classification is this probe on her first controller.
+  zyn::LeastTraversalHost host;
+  EXPECT_EQ(host.ClassifyLedgeFrame(*rig.hero, frame, ledge, 0.98f), zyn::Ledge::kClimbOutClear);
+  rig.SetValue(172, zyn::StateControlValue::kEnum, 453);
+  EXPECT_EQ(host.ClassifyLedgeFrame(*rig.hero, frame, ledge, 0.98f), zyn::Ledge::kClimbOutBlocked);
 }
 
 TEST_F(ClimbOut, CornerParametersAtTheStartOfALoop) {
