@@ -211,6 +211,15 @@ TEST_F(AttachSetUpsFixture, OffsetPoseStandsOutAlongTheOutwardDirection) {
   zyn::SetUpOffsetAttachPose(rig.sc, false);
   EXPECT_TRUE(Near(rig.player->endPosition, c.point));
   EXPECT_TRUE(Near(targeting.offsets[1], {0, 0, 0, 0}));
+  // A segment with no outward direction (a vertical one) leaves the end on the point.
+  test::MarkupDataBlock upright({{50, 100, 0, 0}, {50, 100, 100, 0}});
+  zyn::Markup pole = test::MarkupOver(upright, 0);
+  c.markup = &pole;
+  c.parameter = 0.0f;
+  rig.SetFloat(66, 20.0f);
+  zyn::SetUpOffsetAttachPose(rig.sc, false);
+  EXPECT_TRUE(Near(rig.player->endPosition, c.point));
+  EXPECT_TRUE(rig.player->endRotation.x == rig.player->endRotation.x);  // not NaN
 }
 
 TEST_F(AttachSetUpsFixture, SegmentAttachTakesTheSegmentUnderItsParameter) {

@@ -230,6 +230,16 @@ TEST_F(ProbeAhead, FindsATargetAndKeepsTheCandidatesKind) {
   EXPECT_EQ(targeting.kinds, (std::vector<int32_t>{89, 95, 89, 89}));
 }
 
+TEST_F(ProbeAhead, ALedgeAtHerAttachPointProbesStraightUp) {
+  // No direction from her attach point to the ledge: the headroom ray rises from the ledge itself.
+  targeting.found.point = rig.player->attachPoint;
+  rays.AddBox({0, 0, 150, 0}, {4, 4, 4, 0}, nullptr);
+  rays.Settle();
+  zyn::Traverse_ProbeAhead(rig.sc);
+  EXPECT_EQ(rig.player->wallProbeMark, 0);
+  EXPECT_EQ(rig.player->candidateTarget.markup, nullptr);
+}
+
 TEST_F(ProbeAhead, MarksWallsHeadroomAndNothingFound) {
   struct Case {
     const char* what;
