@@ -766,6 +766,15 @@ class Player final : public InstanceUserData {
   RopeRenderer ropeRenderer;            ///< the zipline cable drawn through her hands
   int8_t wallProbeMark = 0;             ///< the wall probe ahead: 1 a wall beyond its near limit, -1 nearer
   Vector3 stepOffPoint = {};            ///< where the step-off probe found the floor to step onto
+  // What her attach set-ups read and leave (game/player/handlers/AttachSetUps.h); her heading
+  // offset is her locomotion's facingOffset, the wall-crawl surface normal its wallNormal.
+  Vector3 approachPoint = {};           ///< where the approach-align move ends; zero at creation
+  Vector3 approachDirection = {};       ///< the horizontal direction that move faces against
+  Vector3 endPosition = {};             ///< the end pose the attach set-ups give her animation
+  Quaternion endRotation = {0.0f, 0.0f, 0.0f, 1.0f};
+  Vector3 attachExtents = {};           ///< the attach record's extents (her local offset at the target)
+  Vector3 wallCrawlPoint = {};          ///< the wall-crawl surface point
+  float pendingAttach = 0.0f;           ///< -1 once a ground attach starts
 
   // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
   static constexpr uint32_t kFurtherTimers = 15;

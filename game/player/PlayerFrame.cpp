@@ -18,6 +18,7 @@
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/handlers/RopeRenderer.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerFrameShell.h"
@@ -255,6 +256,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (local && player.controlKind == Player::kControlLocal) player.UpdateInteraction();
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
+  // The zipline's sag under her, while she rides one.
+  StepZiplineSag(player);
   // 10, 11: the turn driver, then the frame's velocity.
   if (step::RunsTurnDriver(player)) player.turnDriver.Update(frameStep);
   const Vector3 velocity = player.GetWorldVelocity();

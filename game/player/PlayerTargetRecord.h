@@ -65,6 +65,7 @@ struct PlayerTargetRecord {
   uint8_t movingMarkup = 0;
   uint8_t flagByte = 0;
   uint16_t word = 0;
+  float attachWord = 0.0f;             ///< the in-air attach word; a ground attach clears it
   SupportReference support;
   Vector3 supportVelocity = {};
 };

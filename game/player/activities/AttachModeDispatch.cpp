@@ -9,6 +9,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/handlers/AttachPointTarget.h"
+#include "game/player/handlers/AttachSetUps.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -32,10 +33,11 @@ struct AttachSetupRow {
   AttachSetup setup;
 };
 constexpr AttachSetupRow kAttachSetups[] = {
-    {231, nullptr}, {232, nullptr}, {234, nullptr}, {235, nullptr}, {601, &AttachSetups::LedgeFrame}, {602, nullptr},
-    {603, nullptr}, {605, nullptr}, {607, nullptr}, {610, nullptr}, {611, nullptr}, {614, nullptr},
-    {615, &AttachSetups::MatchLayerSpeed}, {621, nullptr}, {624, nullptr}, {625, nullptr}, {626, nullptr}, {627, nullptr},
-    {628, nullptr}, {629, nullptr},
+    {231, nullptr}, {232, nullptr}, {234, &SetUpApproachAlign}, {235, &SetUpWallCrawlPose},
+    {601, &AttachSetups::LedgeFrame}, {602, nullptr}, {603, nullptr}, {605, nullptr}, {607, nullptr}, {610, nullptr},
+    {611, nullptr}, {614, nullptr}, {615, &AttachSetups::MatchLayerSpeed}, {621, nullptr}, {624, nullptr},
+    {625, nullptr}, {626, nullptr}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
+    {629, &SetUpJointStepAttach},
 };
 
 // The mode of an enumerated value of the entry; false without one.

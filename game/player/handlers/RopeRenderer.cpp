@@ -1,11 +1,13 @@
 #include "game/player/handlers/RopeRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/world/markup/Markup.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -17,6 +19,8 @@ using namespace activity;
 
 /// The markup type of a zipline.
 constexpr int8_t kZiplineType = 7;
+/// The motion source the sag moves her under.
+constexpr uint32_t kSagSource = 1;
 
 // The record's rope point count, kept within the renderer's room.
 uint32_t PointCount(const Instance* instance) {
@@ -79,6 +83,58 @@ bool RopeRenderer::GetPoint(Vector3* out, int32_t i) const {
   if (i < 0 || static_cast<uint32_t>(i) >= points.size() || points[static_cast<uint32_t>(i)].valid == 0) return false;
   *out = points[static_cast<uint32_t>(i)].position;
   return true;
+}
+
+void RopeRenderer::UpdateZiplineSag() {
+  const Player* player = Player::Of(owner);
+  if (player == nullptr) return;
+  const float step = FrameStep();
+  if (trackerStart > 0.0f) {
+    trackerStart -= step;
+    return;
+  }
+  const Vector3 n = player->attachDirection;
+  const float slope = std::fabs(std::asin(std::clamp(n.z, -1.0f, 1.0f))) * kDegreesPerRadian;
+  const float f = slope * 0.5f;
+  const int32_t i = static_cast<int32_t>(f);
+  auto entry = [&](int32_t k) { return TuningFloat(*player, kSagTable + 4 * static_cast<uint32_t>(k)); };
+  float v;
+  if (i < 0) {
+    v = entry(0);
+  } else if (i >= kSagTableLast) {
+    v = entry(kSagTableLast);
+  } else {
+    v = entry(i) + (entry(i + 1) - entry(i)) * (f - static_cast<float>(i));
+  }
+  const Vector3 across = NormalOrZero(Cross(NormalOrZero(Cross(n, {0.0f, 0.0f, 1.0f, 0.0f})), n));
+  // The sag fades in over the fade length from either end of the cable.
+  float k = 1.0f;
+  const Markup* cable = TargetMarkup(*player);
+  const float length = cable != nullptr ? MarkupGeometry::SegmentLength(*cable, 0) : 0.0f;
+  const float g = player->attachParameter;
+  const float fade = TuningFloat(*player, kSagFade);
+  if (g > 0.0f && g < 1.0f) {
+    const float d = g * length;
+    if (fade > d) {
+      k = d / fade;
+    } else if (fade > length - d) {
+      k = (length - d) / fade;
+    }
+  }
+  const float target = TuningFloat(*player, kSagScale) * v * k;
+  trackerEnd = std::max(std::min(target, trackerEnd + TuningFloat(*player, kSagGrowth) * step), 0.0f);
+  vector = Scale(across, -trackerEnd);
+  vector.w = 0.0f;
+}
+
+void StepZiplineSag(Player& player) {
+  RopeRenderer& rope = player.ropeRenderer;
+  const Markup* target = TargetMarkup(player);
+  if (rope.active == 0 || target == nullptr || !target->HasType(kZiplineType)) return;
+  if (!GetPlayerSessionService().IsOffline()) return;
+  rope.UpdateZiplineSag();
+  player.AddSourceVector(rope.vector, kSagSource);
+  player.MoveBy(rope.vector, kSagSource);
 }
 
 void RopeRenderer_Toggle_Enter(StateControl* ctx) {

@@ -17,6 +17,7 @@
 namespace zyn {
 
 class Instance;
+class Player;
 class RopeRenderable;
 class StateControl;
 
@@ -28,8 +29,12 @@ struct RopePoint {
 
 class RopeRenderer {
  public:
-  /// Tuning of the player record: the pull tracker's start value and the rope point count.
+  /// Tuning of the player record: the pull tracker's start value (the sag delay) and the rope
+  /// point count; the sag's growth per frame, scale, table by cable slope (45 floats, one per 2
+  /// degrees) and fade length.
   static constexpr uint32_t kTrackerStart = 4616, kPointCount = 4820;
+  static constexpr uint32_t kSagGrowth = 4620, kSagScale = 4624, kSagTable = 4628, kSagFade = 4808;
+  static constexpr int32_t kSagTableLast = 44;
   /// Rope points kept at most, whatever the record asks.
   static constexpr uint32_t kMaxPoints = 64;
 
@@ -50,6 +55,11 @@ class RopeRenderer {
   void Release();
   /// The rope point `index` while it holds a position; false otherwise (also out of range).
   bool GetPoint(Vector3* out, int32_t index) const;
+  /// The frame's zipline sag: once the delay (trackerStart) has run out, the depth (trackerEnd)
+  /// moves toward the tuning depth for the cable's slope, faded in over the tuning length at
+  /// both ends of segment 0, growing by at most the tuning rate a frame and shrinking at once;
+  /// `vector` becomes the offset down across the cable by that depth.
+  void UpdateZiplineSag();
 
   Instance* owner = nullptr;
   uint32_t timeStamp = 0;
@@ -58,9 +68,13 @@ class RopeRenderer {
   RopeRenderable* drawable = nullptr;  ///< owned; null when the rope layer gave none
   Vector3 vector = {};
   uint8_t active = 0;
-  float trackerStart = 0.0f;
-  float trackerEnd = 0.0f;
+  float trackerStart = 0.0f;  ///< the sag delay, in frames
+  float trackerEnd = 0.0f;    ///< the sag depth
 };
+
+/// The player's frame step of the sag: offline, on a zipline target (type 7) with the renderer
+/// active, the sag is updated and she moves by its offset (motion source 1).
+void StepZiplineSag(Player& player);
 
 /// Entry 57 (offline only): Enter resets the renderer when her attached markup is a zipline;
 /// Exit hides and clears it.

@@ -56,11 +56,13 @@
 #include "game/player/grapple/RopePull.h"
 #include "game/player/grapple/RopeHandlers.h"
 #include "game/player/handlers/AttachPointTarget.h"
+#include "game/player/handlers/ClimbOutProbes.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/RopeRenderer.h"
+#include "game/player/handlers/TargetBlend.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/melee/SharedConditions.h"
@@ -202,6 +204,12 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(63, &Attach_ChooseTargetBySpeed_Update),
     // Ledge movement: the zipline's rope renderer.
     Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, nullptr),
+    // The target blend values before a jump or a target switch, and the look-ahead for a target.
+    {12, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Height12, &TargetBlend_Height12},
+    {15, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Jump15, &TargetBlend_Jump15},
+    {28, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Switch28, &TargetBlend_Switch28},
+    {29, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Switch29, &TargetBlend_Switch29},
+    EnterOnly(87, &Traverse_ProbeAhead),
     // The press-time record.
     Running(187, &PressRecord_Clear, nullptr, &PressRecord_Clear, &PressRecord_Update),
     // Cover position, edges and corner lean.

@@ -2,6 +2,9 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
+#include "game/player/handlers/ClimbOutProbes.h"
+#include "game/player/Player.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/traversal/TraversalRecords.h"
 
 namespace zyn {
@@ -35,6 +38,14 @@ Vector3 LeastTraversalHost::MarkupMoveDirection(Instance&, const Markup& markup,
 
 void LeastTraversalHost::BuildLedgeFrame(Instance&, Matrix* frame, const Markup&, float, const Vector3& point) {
   frame->BuildTranslation(point);
+}
+
+int32_t LeastTraversalHost::ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup,
+                                               float parameter) {
+  const Player* owner = Player::Of(&player);
+  const StateControl* first =
+      owner != nullptr && owner->stateControl != nullptr ? owner->stateControl->Controller(0) : nullptr;
+  return first != nullptr ? Ledge::CornerClimbOutProbe(first, frame, markup, parameter) : Ledge::kClimbOutBlocked;
 }
 
 void LeastTraversalHost::SetupContext(TraversalSearchContext& ctx, const PredictionRequest&, Instance& player) {

@@ -142,7 +142,7 @@ class TraversalHost {
   // The ledge operations.
   virtual void BuildLedgeFrame(Instance& player, Matrix* frame, const Markup& markup, float parameter,
                                const Vector3& point) = 0;
-  /// 1: the frame is usable; 2: not.
+  /// 1: a top to climb out onto from the frame; 0 or 2: none (alias Ledge::CornerClimbOutProbe).
   virtual int32_t ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup,
                                      float parameter) = 0;
 
@@ -217,7 +217,8 @@ class LeastTraversalHost final : public TraversalHost {
   Vector3 MarkupMoveDirection(Instance&, const Markup&, int32_t, const Vector3&) override;
   bool CrossPlane(const SearchTrajectory&, const Vector3&, const Vector3&, float*) override { return false; }
   void BuildLedgeFrame(Instance&, Matrix* frame, const Markup&, float, const Vector3& point) override;
-  int32_t ClassifyLedgeFrame(Instance&, const Matrix&, const Markup&, float) override { return 2; }
+  /// The corner climb-out probe of her first controller (2 without one).
+  int32_t ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup, float parameter) override;
   void SetupMotion(Instance&, const PredictionRequest&, float) override {}
   Vector3 AimHeading(Instance&, const PredictionRequest&) override { return {}; }
   Instance* ResolveKeptTarget(Instance&) override { return nullptr; }

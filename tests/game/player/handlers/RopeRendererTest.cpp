@@ -3,6 +3,7 @@
 // and its points answered only while they hold a position.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +101,92 @@ TEST_F(RopeRenderer, PointCountStaysWithinItsRoom) {
     rig.player->ropeRenderer.Create(rig.hero);
     EXPECT_EQ(rig.player->ropeRenderer.points.size(), c.kept) << c.asked;
   }
+}
+
+// The zipline sag: growth 5 a frame, scale 2, fade 20 at each end, table 10, 20, ... 99 at 88
+// degrees. She rides a level 100-long cable in its middle.
+class ZiplineSag : public ::testing::Test {
+ protected:
+  ZiplineSag() : rig(Tuning()), block({{0, 0, 100, 0}, {100, 0, 100, 0}}, 7), cable(test::MarkupOver(block, 0)) {
+    rig.player->candidateTarget.markup = &cable;
+    rig.player->attachDirection = {1, 0, 0, 0};
+    rig.player->attachParameter = 0.5f;
+    rope().owner = rig.hero;
+    rig.clock.step = 1.0f;
+  }
+  static test_activities::Tuning Tuning() {
+    test_activities::Tuning t = {{4616, 0.0f}, {4620, 5.0f}, {4624, 2.0f}, {4808, 20.0f}};
+    for (uint32_t i = 0; i < 44; ++i) t.push_back({4628 + 4 * i, 10.0f * static_cast<float>(i + 1)});
+    t.push_back({4628 + 4 * 44, 99.0f});
+    return t;
+  }
+  zyn::RopeRenderer& rope() { return rig.player->ropeRenderer; }
+  ActivityRig rig;
+  test::MarkupDataBlock block;
+  zyn::Markup cable;
+};
+
+TEST_F(ZiplineSag, WaitsOutTheDelayThenGrowsByAtMostTheRate) {
+  rope().trackerStart = 2.0f;
+  rope().UpdateZiplineSag();
+  rope().UpdateZiplineSag();
+  EXPECT_FLOAT_EQ(rope().trackerStart, 0.0f);
+  EXPECT_FLOAT_EQ(rope().trackerEnd, 0.0f);  // the frame the delay ran out does nothing else
+  // With the delay at exactly 0 it starts the same frame: 5, 10, 15, 20, then held at 2 x 10.
+  const float depths[] = {5.0f, 10.0f, 15.0f, 20.0f, 20.0f};
+  for (float d : depths) {
+    rope().UpdateZiplineSag();
+    EXPECT_FLOAT_EQ(rope().trackerEnd, d);
+    EXPECT_TRUE(Near(rope().vector, {0, 0, -d, 0}));  // straight down below a level cable
+  }
+  // It shrinks at once.
+  rope().trackerEnd = 50.0f;
+  rope().UpdateZiplineSag();
+  EXPECT_FLOAT_EQ(rope().trackerEnd, 20.0f);
+}
+
+TEST_F(ZiplineSag, FadesNearTheEndsAndFollowsTheSlope) {
+  struct Case {
+    const char* what;
+    float parameter;
+    zyn::Vector3 direction;
+    float depth;
+  };
+  const float c89 = std::cos(89.0f * 0.017453292f), s89 = std::sin(89.0f * 0.017453292f);
+  const float c1 = std::cos(1.0f * 0.017453292f), s1 = std::sin(1.0f * 0.017453292f);
+  const Case cases[] = {
+      {"10 from the start: half", 0.1f, {1, 0, 0, 0}, 10.0f},
+      {"5 from the end: a quarter", 0.95f, {1, 0, 0, 0}, 5.0f},
+      {"at 0 no fade", 0.0f, {1, 0, 0, 0}, 20.0f},
+      {"at 1 no fade", 1.0f, {1, 0, 0, 0}, 20.0f},
+      {"beyond no fade", 1.5f, {1, 0, 0, 0}, 20.0f},
+      {"1 degree: between entries 0 and 1", 0.5f, {c1, 0, s1, 0}, 30.0f},
+      {"89 degrees: the last entry", 0.5f, {c89, 0, s89, 0}, 198.0f},
+  };
+  for (const Case& c : cases) {
+    rig.player->attachParameter = c.parameter;
+    rig.player->attachDirection = c.direction;
+    rope().trackerEnd = 1000.0f;
+    rope().UpdateZiplineSag();
+    EXPECT_NEAR(rope().trackerEnd, c.depth, 1e-3f) << c.what;
+  }
+  // The offset lies across the sloping cable, in its vertical plane, downward.
+  EXPECT_NEAR(zyn::Dot3(rope().vector, {c89, 0, s89, 0}), 0.0f, 1e-3f);
+  EXPECT_LT(rope().vector.z, 0.0f);
+}
+
+TEST_F(ZiplineSag, HerFrameMovesHerByTheSagOnlyOnAnActiveZipline) {
+  rig.hero->position = {50, 0, 100, 0};
+  zyn::StepZiplineSag(*rig.player);  // the renderer is not active
+  EXPECT_FLOAT_EQ(rope().trackerEnd, 0.0f);
+  rope().active = 1;
+  zyn::StepZiplineSag(*rig.player);
+  EXPECT_FLOAT_EQ(rope().trackerEnd, 5.0f);
+  EXPECT_TRUE(Near(rig.hero->position, {50, 0, 95, 0}));
+  EXPECT_TRUE(Near(rig.player->GetSourceVector(1), {0, 0, -5, 0}));
+  block.Data().type = 8;  // a rail is no zipline
+  zyn::StepZiplineSag(*rig.player);
+  EXPECT_FLOAT_EQ(rope().trackerEnd, 5.0f);
 }
 
 }  // namespace rope_renderer_test
