@@ -124,7 +124,7 @@ uint32_t Ledge::ComputeShimmyClearance(StateControl* ctx) {
   if (code == kMoveBack || code == kMoveBackSide) sign = -sign;
   LedgeContext cursor;
   if (!InitMarkupCursor(*player, &cursor)) return 0;
-  const bool zipline = cursor.markup->HasType(kZiplineType);
+  const bool zipline = cursor.markup->HasType(shimmy_clearance::kZiplineType);
   const float p = cursor.parameter;
   Vector3 start, end;
   MarkupGeometry::SegmentEnds(*cursor.markup, MarkupGeometry::SegmentOf(p), &start, &end);
