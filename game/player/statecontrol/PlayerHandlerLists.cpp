@@ -58,6 +58,7 @@
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/ClimbOutProbes.h"
 #include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/CoverStepBack.h"
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
@@ -462,6 +463,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {240, 17, &Condition_ApproachPhase}, {264, 17, &Condition_MoveDirectionSector}, {269, 17, &Condition_StepsToTarget},
     {272, 17, &Condition_TargetPointFeature}, {273, 17, &Condition_TargetPointFeature},
     {198, 16, &Condition_CoverStickCone}, {199, 16, &Condition_CoverStickCone},
+    // The cover step-back, with and without the camera.
+    Condition(209, &Cover_CanStepBack), Condition(210, &Cover_CanStepBack),
     // The variable conditions.
     Condition(343, &Condition_NonInteractive),
     // The shared-set conditions on her game flag, properties, fall, elements and inventory.

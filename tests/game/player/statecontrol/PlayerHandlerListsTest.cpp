@@ -71,6 +71,7 @@ std::vector<Binding> Registry() {
                     547, 548, 549, 558, 564, 615, 616, 617, 618, 619, 643, 644, 673})
     rows.push_back({3, e, Role::kCondition, "player conditions"});
   for (uint32_t c : {0u, 1u}) rows.push_back({c, 343, Role::kCondition, "variable conditions"});
+  for (int32_t e : {209, 210}) rows.push_back({0, e, Role::kCondition, "cover step-back"});
   rows.push_back({1, 296, Role::kEnter, "chosen inventory item"});
   // The weapon activities.
   for (uint32_t c : {0u, 1u}) {
