@@ -52,6 +52,7 @@
 #include "game/player/grapple/GrappleSwing.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/ForcedInteraction.h"
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
@@ -285,6 +286,10 @@ constexpr StateHandlerRecord kController0States[] = {
     // Ladders: the snap onto the rung and the target markup's length blends.
     Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
     UpdateOnly(9, &Markup_LengthBlend_Update),
+    // Forced interactions: the resume, the offline confirm and the end.
+    EnterOnly(274, &ForceInteract_Resume),
+    UpdateOnly(275, &ForceInteract_Confirm),
+    EnterOnly(276, &ForceInteract_End),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -482,6 +487,11 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(314, &Grapple_HorizontalSpeed), Condition(315, &Grapple_FallSpeed),
     Condition(321, &Grapple_TargetSideClass), Condition(322, &Grapple_ActivityBit14Edge),
     Condition(323, &Grapple_ActivityBit15Edge), Condition(287, &Grapple_IsAnchorAbove),
+    // Forced interactions: the start and end checks, the commit, the replicated profile, the
+    // finish and the cooldown.
+    Condition(516, &ForceInteract_IsStartValid), Condition(517, &ForceInteract_IsEndValid),
+    Condition(513, &ForceInteract_Commit), Condition(514, &ForceInteract_IsReplicatedProfile),
+    Condition(515, &ForceInteract_IsFinished), Condition(19, &ForceInteract_HasCooledDown),
     kEndConditions,
 };
 
@@ -598,6 +608,10 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(283, &Grapple_ActivityFlag10), Condition(285, &Grapple_HasFirstTarget),
     Condition(301, &Grapple_RopeChangedSinceStamp), Condition(303, &Grapple_StateFlag4),
     Condition(309, &Grapple_SideClass), Condition(308, &Grapple_LateralClass),
+    // Forced interactions and the advertisement she answers.
+    Condition(517, &ForceInteract_IsEndValid), Condition(513, &ForceInteract_Commit),
+    Condition(514, &ForceInteract_IsReplicatedProfile), Condition(515, &ForceInteract_IsFinished),
+    Condition(19, &ForceInteract_HasCooledDown), Condition(518, &Advertise_SelectEntry),
     kEndConditions,
 };
 
