@@ -2,7 +2,7 @@
 // (offline and online, a busy network object, a replicated profile, a composite's sections),
 // the start and end checks against the triggering event, the commit, the replicated-profile,
 // finish and cooldown tests, the advertisement controller 1 answers, the resume, the confirm
-// raised only offline, and the end.
+// raised only offline, the end, and a player whose state follows the events sent to her.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventMessages.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
 #include "game/components/ComponentArrayAccess.h"
@@ -26,6 +27,7 @@
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
 namespace forced_interaction_test {
 
@@ -602,6 +604,62 @@ TEST_F(ForcedInteractionTest, AnEndedInteractionCoolsDownFromItsEnd) {
   EXPECT_FALSE(Holds(&zyn::ForceInteract_HasCooledDown, 15));
   rig.clock.playMs = 40499;
   EXPECT_TRUE(Holds(&zyn::ForceInteract_HasCooledDown, 15));
+}
+
+// A player whose controller 0 enters an interaction on "ForceInteractStart" when entry 516
+// holds and leaves it on "ForceInteractEnd" when entry 517 holds (test 1: kind 0).
+constexpr const char* kInteractingPlayer = R"(id 12
+record player
+control definition default=0
+control state
+control   events 0
+control state
+control   events 1
+control transition target=1
+control   condition entry=516 operand=1 kind=0
+control transition target=0
+control   condition entry=517 operand=1 kind=0
+control event key=ForceInteractStart listen=ForceInteractStart result=1 candidates=0
+control event key=ForceInteractEnd listen=ForceInteractEnd result=1 candidates=1
+)";
+
+TEST(ForcedInteractionEvents, TheEventsSentToHerStartAndEndTheInteractionTheyName) {
+  zyn::InteractComponentArray().Construct("InteractComponentArray");
+  {
+    test::PlayerStateControlRig p(kInteractingPlayer);
+    zyn::StateControl& sc = p.Controller(0);
+    const auto state = [&sc] { return sc.currentState == sc.Data().State(1) ? 1 : 0; };
+    zyn::InteractProfile open{};
+    open.name = "open";
+    zyn::InteractProfileEntry entry;
+    entry.profile = &open;
+    entry.index = 2;
+    Instance& lever = p.rig.world.Add(kLeverId);
+    zyn::AddFor(zyn::InteractComponentArray(), lever)->entries.PushBack(&entry);
+    zyn::EventManager& events = *zyn::GetEventManager();
+    const auto send = [&](const char* event, const char* profile) {
+      const zyn::ForcedInteractionRequest request{&lever, profile};
+      events.Send(zyn::MakeEventId(event), p.hero, sizeof request, &request, 0);
+    };
+    zyn::ForcedInteractionRecord& forced = p.Owner().activityData->forced;
+
+    send("ForceInteractStart", "shut");
+    EXPECT_EQ(state(), 0) << "the lever has no such profile";
+    send("ForceInteractStart", "open");
+    EXPECT_EQ(state(), 1);
+    EXPECT_EQ(forced.valid, 1);
+    EXPECT_EQ(forced.instance, lever.handle);
+    EXPECT_EQ(forced.id, 2);
+    EXPECT_EQ(sc.work.lastEventMessage, nullptr) << "the event is gone with its check";
+    sc.Update();
+    EXPECT_EQ(state(), 1) << "no event, no end check";
+    forced.inProgress = 1;
+    send("ForceInteractEnd", "shut");
+    EXPECT_EQ(state(), 1) << "another profile does not end it";
+    send("ForceInteractEnd", "open");
+    EXPECT_EQ(state(), 0);
+  }
+  zyn::InteractComponentArray().Reset();
 }
 
 }  // namespace forced_interaction_test
