@@ -4,12 +4,13 @@
 // added by the activities that use them, and the melee-seize records follow at its end.
 //
 //   zyn::PlayerActivityData* data = player.stateControl->activityData;
-//   if (data->interactionIndex < 0) ...   // no interaction
+//   if (data->forced.id == zyn::ForcedInteractionRecord::kNoInteraction) ...   // no interaction
 
 #include <cstdint>
 
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/BlendToTargetMove.h"
+#include "game/player/handlers/ForcedInteractionRecord.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/grapple/GrappleActivityState.h"
@@ -18,11 +19,8 @@
 namespace zyn {
 
 struct PlayerActivityData {
-  /// The interaction index meaning none.
-  static constexpr int16_t kNoInteraction = -1;
-
-  /// The interaction the interaction activities run, -1 for none.
-  int16_t interactionIndex = kNoInteraction;
+  /// The forced interaction; its interaction id starts as none (game/player/handlers).
+  ForcedInteractionRecord forced;
 
   // Ledge movement and the shared traversal operations (game/player/handlers).
   BalanceState balance;       ///< controller 0's balance sway

@@ -59,6 +59,7 @@
 #include "game/player/handlers/ClimbOutProbes.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/CoverStepBack.h"
+#include "game/player/handlers/ForcedInteraction.h"
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
@@ -316,6 +317,10 @@ constexpr StateHandlerRecord kController0States[] = {
     // Ladders: the snap onto the rung and the target markup's length blends.
     Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
     UpdateOnly(9, &Markup_LengthBlend_Update),
+    // Forced interactions: the resume, the offline confirm and the end.
+    EnterOnly(274, &ForceInteract_Resume),
+    UpdateOnly(275, &ForceInteract_Confirm),
+    EnterOnly(276, &ForceInteract_End),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -527,6 +532,11 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(312, &Grapple_WallDistance), Condition(313, &Grapple_WallFacingAngle),
     Condition(318, &Grapple_WallSpeedBand), Condition(319, &Grapple_SideSpeedBand),
     Condition(320, &Grapple_RopeSpeedBand),
+    // Forced interactions: the start and end checks, the commit, the replicated profile, the
+    // finish and the cooldown.
+    Condition(516, &ForceInteract_IsStartValid), Condition(517, &ForceInteract_IsEndValid),
+    Condition(513, &ForceInteract_Commit), Condition(514, &ForceInteract_IsReplicatedProfile),
+    Condition(515, &ForceInteract_IsFinished), Condition(19, &ForceInteract_HasCooledDown),
     kEndConditions,
 };
 
@@ -668,6 +678,10 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(301, &Grapple_RopeChangedSinceStamp), Condition(303, &Grapple_StateFlag4),
     Condition(309, &Grapple_SideClass), Condition(308, &Grapple_LateralClass),
     Condition(316, &Grapple_IsWithinLengthLimit1), Condition(317, &Grapple_IsBeyondLengthLimit2),
+    // Forced interactions and the advertisement she answers.
+    Condition(517, &ForceInteract_IsEndValid), Condition(513, &ForceInteract_Commit),
+    Condition(514, &ForceInteract_IsReplicatedProfile), Condition(515, &ForceInteract_IsFinished),
+    Condition(19, &ForceInteract_HasCooledDown), Condition(518, &Advertise_SelectEntry),
     kEndConditions,
 };
 

@@ -271,9 +271,15 @@ void StateControlEventListener::Stop() {
 
 void StateControlEventListener::OnEvent(EventId id, Msg* message) {
   if (control == nullptr || control->live == 0 || !control->HasAuthority() || id != eventId) return;
+  // The event and its message are the check's for as long as it runs: the message lives only
+  // through its dispatch, and a check outside any event finds none stored.
+  const EventId outerEvent = control->work.lastEvent;
+  Msg* const outerMessage = control->work.lastEventMessage;
   control->work.lastEvent = id;
   control->work.lastEventMessage = message;
   control->HandleTransitionEvent(control->currentState, this, 0);
+  control->work.lastEvent = outerEvent;
+  control->work.lastEventMessage = outerMessage;
 }
 
 }  // namespace zyn

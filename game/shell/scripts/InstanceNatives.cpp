@@ -26,6 +26,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/events/ScriptPrintLines.h"
 #include "engine/world/markup/Markup.h"
+#include "game/components/interact/ForcedInteractionRequest.h"
 #include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceResets.h"
@@ -224,18 +225,14 @@ void InstanceCollidePrimEvent(void* self, uint32_t n, const uint32_t* a, void*) 
   events->SendByName(kCollideMessageHandler, instance, static_cast<int32_t>(sizeof payload), payload, 0);
 }
 
-// The payload of the forced interactions: the instance interacted with, and the word.
-struct ForcedInteraction {
-  Instance* object;
-  uint32_t word;
-};
-
+// The forced interactions' payload: this instance and the profile its word names (a script
+// text), as the character's state control reads it.
 template <const char* const* event>
 void InstanceForceInteraction(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* character = InstanceOfReference(WordArgument(n, a, 0));
   EventManager* events = GetEventManager();
   if (character == nullptr || events == nullptr) return;
-  const ForcedInteraction payload = {BoundInstance(self), WordArgument(n, a, 1)};
+  const ForcedInteractionRequest payload = {BoundInstance(self), TextArgument(n, a, 1)};
   events->Send(EventManager::MakeEventId(*event), character, static_cast<int32_t>(sizeof payload), &payload,
                           0);
 }

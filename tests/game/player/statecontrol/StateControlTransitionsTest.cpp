@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
@@ -230,10 +231,42 @@ TEST(StateControlTransitions, ListenersHearTheOwnersEventsAndShareOnlyWithFallTh
                                                 : zyn::StateControlEventListener::kUnused);
     zyn::GetEventManager()->Broadcast(door, rig.owner, 0, nullptr, 0);
     EXPECT_EQ(StateIndex(sc), fallThrough ? 2 : 0) << "the second is offered the event only when it shares";
-    EXPECT_EQ(sc.work.lastEvent, door);
+    EXPECT_EQ(sc.work.lastEvent, 0u) << "the event is the check's only while the check runs";
+    EXPECT_EQ(sc.work.lastEventMessage, nullptr);
     EXPECT_EQ(sc.listeners[0].mode, zyn::StateControlEventListener::kListening)
         << "the default state's event transitions listen in every state";
   }
+}
+
+// What a condition of an event transition saw of the event that started its check.
+zyn::EventId g_seenEvent = 0;
+uint32_t g_seenPayload = 0;
+bool RecordTriggeringEvent(zyn::StateControl* ctx, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) {
+  g_seenEvent = ctx->work.lastEvent;
+  const zyn::Msg* message = ctx->work.lastEventMessage;
+  const void* payload = message != nullptr ? message->GetPayload() : nullptr;
+  g_seenPayload = payload != nullptr ? *static_cast<const uint32_t*>(payload) : 0;
+  return true;
+}
+
+TEST(StateControlTransitions, AConditionOfAnEventTransitionReadsTheEventAndItsPayload) {
+  test::StateControlRig rig;
+  StateControlDefinitionSource d = Events();
+  const zyn::EventId door = zyn::MakeEventId("evDoor");
+  d.eventTransitions[0].candidates = {1};
+  d.transitions[1].conditions = {Condition(kGo + 4, 0)};
+  const zyn::ConditionHandlerRecord conditions[] = {{kGo + 4, 0, &RecordTriggeringEvent},
+                                                       {0, 0, &zyn::StateControl::DefaultCondition}};
+  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0, nullptr, nullptr, conditions);
+  sc.Start();
+  g_seenEvent = 0;
+  const uint32_t word = 0x5310;
+  zyn::GetEventManager()->Broadcast(door, rig.owner, sizeof word, &word, 0);
+  EXPECT_EQ(StateIndex(sc), 1);
+  EXPECT_EQ(g_seenEvent, door);
+  EXPECT_EQ(g_seenPayload, word);
+  EXPECT_EQ(sc.work.lastEvent, 0u);
+  EXPECT_EQ(sc.work.lastEventMessage, nullptr);
 }
 
 TEST(StateControlTransitions, StateEventsReachTheListenersOfTheStateBeingEntered) {

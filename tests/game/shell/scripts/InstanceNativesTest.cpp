@@ -38,6 +38,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/InstanceInteractions.h"
+#include "game/components/interact/ForcedInteractionRequest.h"
 #include "game/net/DuplicatedObjects.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
@@ -464,17 +465,33 @@ TEST_F(InstanceNativesTest, MarkupsOfTheInstanceAreSwitchedTogether) {
   zyn::MarkupComponentArray().Construct("MarkupComponentArray");
 }
 
-TEST_F(InstanceNativesTest, ForcedInteractionsNeedACharacter) {
+// The request of the last forced interaction the character was sent.
+zyn::Instance* g_forcedObject = nullptr;
+std::string g_forcedProfile;
+void RecordForcedInteraction(zyn::Instance* instance, uint32_t id, const void* data) {
+  RecordMessage(instance, id, data);
+  const auto* request = static_cast<const zyn::ForcedInteractionRequest*>(data);
+  g_forcedObject = request->instance;
+  g_forcedProfile = request->profile != nullptr ? request->profile : "(null)";
+}
+
+TEST_F(InstanceNativesTest, ForcedInteractionsNeedACharacterAndNameTheObjectAndItsProfile) {
   g_messages.clear();
-  zyn::Instance& character = world_.Add(4012, &RecordMessage);
-  zyn::NsInstance* object = Bound(7953, &world_.Add(4013));
-  Call(125, object, {Value({0, 0}), 1});
-  Call(126, object, {Value({4099, 0}), 1});
+  world_.Add(4012, &RecordForcedInteraction);
+  zyn::Instance& lever = world_.Add(4013);
+  zyn::NsInstance* object = Bound(7953, &lever);
+  Call(125, object, {Value({0, 0}), Text("pull")});
+  Call(126, object, {Value({4099, 0}), Text("pull")});
   EXPECT_TRUE(g_messages.empty());
-  Call(125, object, {Value({4012, 0}), 1});
+  Call(125, object, {Value({4012, 0}), Text("pull")});
   ASSERT_EQ(g_messages.size(), 1u);
   EXPECT_EQ(g_messages[0], zyn::MakeEventId("ForceInteractStart"));
-  (void)character;
+  EXPECT_EQ(g_forcedObject, &lever);
+  EXPECT_EQ(g_forcedProfile, "pull");
+  Call(126, object, {Value({4012, 0}), 1});
+  ASSERT_EQ(g_messages.size(), 2u);
+  EXPECT_EQ(g_messages[1], zyn::MakeEventId("ForceInteractEnd"));
+  EXPECT_EQ(g_forcedProfile, "") << "a word that is no script text names no profile";
 }
 
 
