@@ -53,7 +53,9 @@
 #include "game/player/grapple/GrappleWallConditions.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/CarriedObjects.h"
 #include "game/player/handlers/HangOffsets.h"
+#include "game/player/handlers/InteractExit.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/RopeRenderer.h"
@@ -286,6 +288,8 @@ constexpr StateHandlerRecord kController0States[] = {
     // Ladders: the snap onto the rung and the target markup's length blends.
     Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
     UpdateOnly(9, &Markup_LengthBlend_Update),
+    // The end of an interaction with an object.
+    Running(273, nullptr, nullptr, &InteractExit_Exit, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -492,6 +496,10 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(312, &Grapple_WallDistance), Condition(313, &Grapple_WallFacingAngle),
     Condition(318, &Grapple_WallSpeedBand), Condition(319, &Grapple_SideSpeedBand),
     Condition(320, &Grapple_RopeSpeedBand),
+    // The portable object she carries.
+    Condition(532, &Carry_HasPortable), Condition(533, &Carry_IsPortableKind2),
+    Condition(536, &Carry_IsHeldPathClear), Condition(538, &Carry_HasPortableFlag), Condition(539, &Carry_IsWeapon),
+    Condition(540, &Carry_IsItemType3Weapon),
     kEndConditions,
 };
 
@@ -608,6 +616,10 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(283, &Grapple_ActivityFlag10), Condition(285, &Grapple_HasFirstTarget),
     Condition(301, &Grapple_RopeChangedSinceStamp), Condition(303, &Grapple_StateFlag4),
     Condition(309, &Grapple_SideClass), Condition(308, &Grapple_LateralClass),
+    // The portable object she carries.
+    Condition(532, &Carry_HasPortable), Condition(533, &Carry_IsPortableKind2),
+    Condition(536, &Carry_IsHeldPathClear), Condition(538, &Carry_HasPortableFlag), Condition(539, &Carry_IsWeapon),
+    Condition(540, &Carry_IsItemType3Weapon),
     kEndConditions,
 };
 

@@ -80,6 +80,11 @@ std::vector<Binding> Registry() {
   rows.push_back({0, 302, Role::kEnter, "weapon activities"});
   for (int32_t e : {295, 307, 321}) rows.push_back({1, e, Role::kEnter, "weapon activities"});
   rows.push_back({1, 289, Role::kUpdate, "weapon activities"});
+  // The carried-object conditions and the interaction exit.
+  for (uint32_t c : {0u, 1u}) {
+    for (int32_t e : {532, 533, 536, 538, 539, 540}) rows.push_back({c, e, Role::kCondition, "carried-object conditions"});
+  }
+  rows.push_back({0, 273, Role::kExit, "interaction exit"});
   return rows;
 }
 
