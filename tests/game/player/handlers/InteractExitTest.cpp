@@ -16,6 +16,8 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -212,6 +214,29 @@ TEST_F(InteractExitTest, WithANetworkInventoryOnlyHerMasterPeerAddsThePickUp) {
   EXPECT_EQ(inventory->SlotCount(), 0u);
   RemoveInventoryComponent(*rig.hero);
   rig.player->inventory = nullptr;
+}
+
+TEST_F(InteractExitTest, HerInteractionProxyBitIsResetByTheEntryOrAlwaysWithoutAnObject) {
+  constexpr uint32_t kBit = 1u << 9;
+  ConstructProxyComponentArray();
+  ProxyComponent* proxy = ProxyComponentArray().Add(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId);
+  ASSERT_NE(proxy, nullptr);
+  struct Case {
+    bool objectLives;
+    uint32_t entryMode;  ///< the entry's proxy mask mode; 0: its proxy flag is clear
+    uint32_t after;
+  };
+  const Case cases[] = {{true, 0, kBit}, {true, 1, 0}, {true, 2, 0}, {false, 0, 0}};
+  uint32_t id = 5320;
+  for (const Case& c : cases) {
+    StartInteraction(id++);
+    entry.alignmentMode = c.entryMode;
+    if (!c.objectLives) record->object.uniqueId ^= 0x40000;  // a handle that no longer resolves
+    proxy->mask = kBit;
+    InteractExit(rig.sc);
+    EXPECT_EQ(proxy->mask, c.after) << "object " << c.objectLives << " mode " << c.entryMode;
+  }
+  ProxyComponentArray().Reset();
 }
 
 }  // namespace interact_exit_test
