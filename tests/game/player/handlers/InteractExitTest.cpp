@@ -2,7 +2,8 @@
 // whatever the object's fate; offline the network is left alone and a pick-up item goes
 // straight into her inventory; on the host the object's network interaction component hears
 // that she left, her idle master network player drops its index, and with a network inventory
-// only her master peer adds the item.
+// only her master peer adds the item. Her interaction proxy bit follows the entry's mode, and
+// an object that held her lets go when the entry had a hold.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/components/interact/InteractComponent.h"
@@ -237,6 +239,24 @@ TEST_F(InteractExitTest, HerInteractionProxyBitIsResetByTheEntryOrAlwaysWithoutA
     EXPECT_EQ(proxy->mask, c.after) << "object " << c.objectLives << " mode " << c.entryMode;
   }
   ProxyComponentArray().Reset();
+}
+
+TEST_F(InteractExitTest, AnObjectThatHeldHerLetsGoOnlyWithAHoldDeadline) {
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
+  HierarchyComponent* links = HierarchyComponent::Create(*rig.hero);
+  ASSERT_NE(links, nullptr);
+  for (uint32_t holdDeadline : {0u, kNow - 100}) {
+    Instance& seat = StartInteraction(holdDeadline == 0 ? 5320 : 5321);
+    record->holdDeadline = holdDeadline;
+    HierarchyComponent* seatLinks = HierarchyComponent::Create(seat);
+    ASSERT_NE(seatLinks, nullptr);
+    links->AttachTo(&seat, kSegmentBone, 0, kSegmentBone, 0);
+    ASSERT_EQ(links->parent, &seat);
+    InteractExit(rig.sc);
+    EXPECT_EQ(links->parent == &seat, holdDeadline == 0) << "hold deadline " << holdDeadline;
+    links->Detach();
+  }
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
 }
 
 }  // namespace interact_exit_test
