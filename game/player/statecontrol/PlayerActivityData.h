@@ -11,6 +11,7 @@
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/ForcedInteractionRecord.h"
+#include "game/player/handlers/InteractionRecord.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/grapple/GrappleActivityState.h"
@@ -33,6 +34,9 @@ struct PlayerActivityData {
   // The grapple and rope handlers' fields (game/player/grapple).
   GrappleActivityState grapple;
   RopePullRecord ropePull;  ///< the rope pull of entry 285
+
+  /// The interaction with an object that entry 273 runs and its exit ends (game/player/handlers).
+  PlayerInteractionRecord interaction;
 };
 
 }  // namespace zyn

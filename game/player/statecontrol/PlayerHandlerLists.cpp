@@ -60,7 +60,9 @@
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/CoverStepBack.h"
 #include "game/player/handlers/ForcedInteraction.h"
+#include "game/player/handlers/CarriedObjects.h"
 #include "game/player/handlers/HangOffsets.h"
+#include "game/player/handlers/InteractExit.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/RopeRenderer.h"
@@ -321,6 +323,8 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(274, &ForceInteract_Resume),
     UpdateOnly(275, &ForceInteract_Confirm),
     EnterOnly(276, &ForceInteract_End),
+    // The end of an interaction with an object.
+    Running(273, nullptr, nullptr, &InteractExit_Exit, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -537,6 +541,10 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(516, &ForceInteract_IsStartValid), Condition(517, &ForceInteract_IsEndValid),
     Condition(513, &ForceInteract_Commit), Condition(514, &ForceInteract_IsReplicatedProfile),
     Condition(515, &ForceInteract_IsFinished), Condition(19, &ForceInteract_HasCooledDown),
+    // The portable object she carries.
+    Condition(532, &Carry_HasPortable), Condition(533, &Carry_IsPortableKind2),
+    Condition(536, &Carry_IsHeldPathClear), Condition(538, &Carry_HasPortableFlag), Condition(539, &Carry_IsWeapon),
+    Condition(540, &Carry_IsItemType3Weapon),
     kEndConditions,
 };
 
@@ -682,6 +690,10 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(517, &ForceInteract_IsEndValid), Condition(513, &ForceInteract_Commit),
     Condition(514, &ForceInteract_IsReplicatedProfile), Condition(515, &ForceInteract_IsFinished),
     Condition(19, &ForceInteract_HasCooledDown), Condition(518, &Advertise_SelectEntry),
+    // The portable object she carries.
+    Condition(532, &Carry_HasPortable), Condition(533, &Carry_IsPortableKind2),
+    Condition(536, &Carry_IsHeldPathClear), Condition(538, &Carry_HasPortableFlag), Condition(539, &Carry_IsWeapon),
+    Condition(540, &Carry_IsItemType3Weapon),
     kEndConditions,
 };
 

@@ -87,6 +87,11 @@ std::vector<Binding> Registry() {
   for (int32_t e : {176, 286, 287, 290, 291, 294, 308, 311, 312, 324, 325})
     rows.push_back({1, e, Role::kEnter, "weapon activities"});
   for (int32_t e : {288, 291, 301}) rows.push_back({1, e, Role::kUpdate, "weapon activities"});
+  // The carried-object conditions and the interaction exit.
+  for (uint32_t c : {0u, 1u}) {
+    for (int32_t e : {532, 533, 536, 538, 539, 540}) rows.push_back({c, e, Role::kCondition, "carried-object conditions"});
+  }
+  rows.push_back({0, 273, Role::kExit, "interaction exit"});
   return rows;
 }
 
