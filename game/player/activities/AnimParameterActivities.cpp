@@ -269,7 +269,7 @@ void ChannelSpeedFromFirstLayer_Enter(StateControl* ctx) {
   StateAnimLayer* first = FirstLayer(ctx);
   StateAnimLayer* layer = first != nullptr ? ctx->Layer() : nullptr;
   if (layer == nullptr) return;
-  const float frames = first->Length() * kHundredthsToFrames;
+  const float frames = first->Length() * anim_parameters::kHundredthsToFrames;
   // A layer without a current animation has no length to play over.
   if (!(frames > 0.0f)) return;
   layer->SetChannelSpeedAt(0, 1.0f / frames);

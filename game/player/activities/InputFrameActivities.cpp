@@ -171,7 +171,7 @@ void ApproachTarget_Exit(StateControl* ctx) {
 void OverlayDuration_Enter(StateControl* ctx) {
   if (PlayerOf(ctx) == nullptr) return;
   StateAnimLayer* layer = ctx->Layer();
-  float frames = (layer != nullptr ? layer->Length() : 0.0f) * kHundredthsToFrames;
+  float frames = (layer != nullptr ? layer->Length() : 0.0f) * input_frame_activities::kHundredthsToFrames;
   if (!(frames >= kShortestOverlayFrames)) frames = kShortestOverlayFrames;
   GetPlayerTwistRig().SetOverlayDuration(*ctx->owner, frames);
 }
