@@ -54,6 +54,7 @@ TEST(FlightRoutines, JumpActivityIsBoundToEntry84OfControllerZero) {
   EXPECT_EQ(BoundHandler(0, 84, Role::kContinue), &zyn::Jump_Begin);
   EXPECT_EQ(BoundHandler(0, 84, Role::kUpdate), &zyn::Jump_Update);
   EXPECT_EQ(BoundHandler(0, 84, Role::kExit), nullptr);
+  for (uint32_t set : {1u, 2u, 3u}) EXPECT_EQ(BoundHandler(set, 84, Role::kUpdate), nullptr) << set;
 }
 
 TEST(FlightRoutines, WallSlideBlendsBySteepnessAndSetsItsOwnGravity) {
