@@ -483,7 +483,15 @@ class Player final : public InstanceUserData {
   InstanceHandle senseTarget{0, 0};  ///< her melee sense target; cleared by "evSenseTargetRemove" when it names the instance
   /// Her three senses (game/player/senses), built with an instance; null for a bare player.
   std::unique_ptr<PlayerSenses> senses;
+  /// [0] the height her fall started at (moved with a platform that carries her), [2] the
+  /// height a planned drop adds to the measured fall.
   float fallHeights[3] = {};
+  /// Whether the fall under way, or with `planned` the landing of her planned jump, kills the
+  /// player behind the instance (FallLethal.cpp); the answer is kept in lethalFall. False for
+  /// an instance without a player or a health component (lethalFall left alone), and while
+  /// her property 632 holds.
+  static bool IsFallLethal(Instance* instance, bool planned);
+  uint8_t lethalFall = 0;            ///< the last answer of IsFallLethal
   float firstTargetTime = 0.0f;      ///< the first aim and traversal target record's time
   Vector3 launchVelocity = {};       ///< the stored launch velocity
   PlayerCarryRecord carry;

@@ -36,6 +36,8 @@ struct PlayerTargetRecord {
   /// Jump kind words.
   static constexpr uint32_t kJumpKindNone = 0;
   static constexpr uint32_t kJumpKindCommitted = 56;
+  /// landingHeight of a record whose jump lands nowhere known.
+  static constexpr float kNoLandingHeight = -1000000.0f;
 
   Markup* markup = nullptr;
   InstanceHandle markupOwner{0, 0};  ///< the markup's owner; {0, 0}: a world markup
@@ -68,6 +70,8 @@ struct PlayerTargetRecord {
   float attachWord = 0.0f;             ///< the in-air attach word; a ground attach clears it
   SupportReference support;
   Vector3 supportVelocity = {};
+  Vector3 markupVelocity = {};              ///< the velocity of the target point on a moving markup
+  float landingHeight = kNoLandingHeight;   ///< where a planned jump lands
 };
 
 }  // namespace zyn

@@ -63,6 +63,7 @@
 #include "game/player/handlers/CarriedObjects.h"
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/InteractExit.h"
+#include "game/player/handlers/JumpActivity.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/RopeRenderer.h"
@@ -160,6 +161,8 @@ constexpr StateHandlerRecord kController0States[] = {
     {252, nullptr, nullptr, nullptr, nullptr, &Physics_ApplyCollideForce_PreEnter, nullptr},
     EnterOnly(255, &Physics_ApplyJumpVelocity_Enter),
     Running(249, &FallDamage_Enter, nullptr, &FallDamage_Exit, &FallDamage_Update),
+    // The jump's flight: the wall slide and the moving-target velocity.
+    Running(84, &Jump_Begin, &Jump_Begin, nullptr, &Jump_Update),
     // The small ones: the state timer, the exit stamp and the empty entries.
     Running(105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update),
     EnterOnly(106, &StateTimer_Reset),
