@@ -62,7 +62,6 @@ int32_t StatusInt(const StateControl* ctx, uint32_t n) {
   const Player* player = activity::PlayerOf(ctx);
   return player != nullptr ? player->combatStatusInts[n - 1] : 0;
 }
-constexpr int32_t kCompareEqual = 0;
 
 }  // namespace combat_cond
 
@@ -149,12 +148,12 @@ bool Condition_CombatStatus3(StateControl* ctx, StateControlConditionCache*, con
 
 bool Condition_CombatStatusInt1(StateControl* ctx, StateControlConditionCache* cache,
                                 const StateControlCondition* cond) {
-  return StateControl::CompareInt(ctx, cache, cond, combat_cond::StatusInt(ctx, 1), combat_cond::kCompareEqual);
+  return StateControl::CompareInt(ctx, cache, cond, combat_cond::StatusInt(ctx, 1), StateControl::kCompareEqual);
 }
 
 bool Condition_CombatStatusInt2(StateControl* ctx, StateControlConditionCache* cache,
                                 const StateControlCondition* cond) {
-  return StateControl::CompareInt(ctx, cache, cond, combat_cond::StatusInt(ctx, 2), combat_cond::kCompareEqual);
+  return StateControl::CompareInt(ctx, cache, cond, combat_cond::StatusInt(ctx, 2), StateControl::kCompareEqual);
 }
 
 bool Condition_CombatStatus5(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {

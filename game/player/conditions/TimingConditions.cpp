@@ -22,7 +22,6 @@ using Cache = StateControlConditionCache*;
 using activity::kDegreesPerRadian;
 using activity::PlayerOf;
 
-constexpr int32_t kAtLeast = 1, kAtMost = 2, kEqual = 0;
 constexpr int16_t kEntryStamp347 = 347;
 constexpr int16_t kEntryElevationAtMost = 384, kEntryAbsoluteAtLeast = 385, kEntryAbsoluteAtMost = 386;
 constexpr uint32_t kTargetAnswersQuery = 4108;
@@ -43,7 +42,7 @@ int32_t FramesSinceSet(uint32_t stamp) {
 }
 
 bool AtLeastFrames(StateControl* ctx, Cache cache, Cond cond, int32_t frames) {
-  return StateControl::CompareInt(ctx, cache, cond, frames, kAtLeast);
+  return StateControl::CompareInt(ctx, cache, cond, frames, StateControl::kCompareAtLeast);
 }
 
 Instance* MeleeTarget(Player& player) { return player.combat != nullptr ? player.combat->GetSenseTarget(1) : nullptr; }
@@ -58,7 +57,7 @@ using namespace timing_conditions;
 
 bool Condition_GrabLinkContact(StateControl* ctx, Cache cache, Cond cond) {
   const Player* player = PlayerOf(ctx);
-  return player != nullptr && StateControl::CompareInt(ctx, cache, cond, player->contactResult, kEqual);
+  return player != nullptr && StateControl::CompareInt(ctx, cache, cond, player->contactResult, StateControl::kCompareEqual);
 }
 
 bool Condition_TimeSinceMark(StateControl* ctx, Cache cache, Cond cond) {
@@ -121,31 +120,31 @@ bool Condition_PlayerStampFrames(StateControl* ctx, Cache cache, Cond cond) {
 
 bool Condition_HeightAboveMark(StateControl* ctx, Cache cache, Cond cond) {
   if (ctx->owner == nullptr) return false;
-  return StateControl::CompareFloat(ctx, cache, cond, ctx->owner->position.z - ctx->work.marks.heightMark, kAtLeast);
+  return StateControl::CompareFloat(ctx, cache, cond, ctx->owner->position.z - ctx->work.marks.heightMark, StateControl::kCompareAtLeast);
 }
 
 bool Condition_FallHeight(StateControl* ctx, Cache cache, Cond cond) {
   const Player* player = PlayerOf(ctx);
   if (player == nullptr) return false;
-  return StateControl::CompareFloat(ctx, cache, cond, player->fallHeights[0] - ctx->owner->position.z, kAtLeast);
+  return StateControl::CompareFloat(ctx, cache, cond, player->fallHeights[0] - ctx->owner->position.z, StateControl::kCompareAtLeast);
 }
 
 bool Condition_HeightRise(StateControl* ctx, Cache cache, Cond cond) {
   if (ctx->owner == nullptr) return false;
   const Instance& o = *ctx->owner;
-  return StateControl::CompareFloat(ctx, cache, cond, o.position.z - o.previousPosition.z, kAtLeast);
+  return StateControl::CompareFloat(ctx, cache, cond, o.position.z - o.previousPosition.z, StateControl::kCompareAtLeast);
 }
 
 bool Condition_MeleeTargetDistance(StateControl* ctx, Cache cache, Cond cond) {
   Player* player = PlayerOf(ctx);
   // No melee target: nothing is near, whatever the negate flag says.
   if (player == nullptr || MeleeTarget(*player) == nullptr) return false;
-  return StateControl::CompareFloat(ctx, cache, cond, Distance(ctx->owner->position, player->targetPoint), kAtMost);
+  return StateControl::CompareFloat(ctx, cache, cond, Distance(ctx->owner->position, player->targetPoint), StateControl::kCompareAtMost);
 }
 
 bool Condition_TurnDeltaDegrees(StateControl* ctx, Cache cache, Cond cond) {
   const float degrees = std::fabs(WrapAnglePi(ctx->work.activity.turn.lastDelta)) * kDegreesPerRadian;
-  return StateControl::CompareFloat(ctx, cache, cond, degrees, kAtLeast);
+  return StateControl::CompareFloat(ctx, cache, cond, degrees, StateControl::kCompareAtLeast);
 }
 
 bool Condition_TimeToContact(StateControl* ctx, Cache cache, Cond cond) {
@@ -171,7 +170,7 @@ bool Condition_AimTargetElevation(StateControl* ctx, Cache cache, Cond cond) {
     const bool absolute = entry == kEntryAbsoluteAtLeast || entry == kEntryAbsoluteAtMost;
     const float e = kDegreesPerRadian * (absolute ? std::fabs(toward.z) : toward.z);
     const bool atMost = entry == kEntryElevationAtMost || entry == kEntryAbsoluteAtMost;
-    result = StateControl::CompareFloat(ctx, cache, cond, e, atMost ? kAtMost : kAtLeast);
+    result = StateControl::CompareFloat(ctx, cache, cond, e, atMost ? StateControl::kCompareAtMost : StateControl::kCompareAtLeast);
   }
   StateControl::FillCache(ctx, cache, result ? 1 : 0);
   return result;

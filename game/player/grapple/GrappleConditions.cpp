@@ -42,7 +42,6 @@ constexpr int16_t kTest825 = 825, kTest826 = 826, kTest800 = 800, kTest801 = 801
 // A direction component this near zero counts as none.
 constexpr float kZeroComponent = 1.0f / 16384.0f;
 // Comparison kind 1 of the integer rows: at least.
-constexpr int32_t kAtLeast = 1;
 
 /// A cached value: measured once per evaluation tick.
 template <class Measure>
@@ -164,7 +163,7 @@ bool Grapple_FramesSinceStamp(StateControl* ctx, GrappleCache cache, GrappleCond
     const GrappleActivityState* g = GetGrappleState(ctx);
     return g != nullptr ? conditions::FramesSince(g->stamp) : 0u;
   }));
-  return StateControl::CompareInt(ctx, cache, cond, frames, kAtLeast);
+  return StateControl::CompareInt(ctx, cache, cond, frames, StateControl::kCompareAtLeast);
 }
 
 bool Grapple_IsUserNearThirdTarget(StateControl* ctx, GrappleCache cache, GrappleCond cond) {
@@ -259,7 +258,7 @@ bool Grapple_HorizontalSpeed(StateControl* ctx, GrappleCache cache, GrappleCond 
     const Vector3* v = RopeVelocity(ctx);
     return static_cast<uint32_t>(v != nullptr ? static_cast<int32_t>(std::sqrt(v->x * v->x + v->y * v->y)) : 0);
   }));
-  return StateControl::CompareInt(ctx, cache, cond, speed, kAtLeast);
+  return StateControl::CompareInt(ctx, cache, cond, speed, StateControl::kCompareAtLeast);
 }
 
 bool Grapple_FallSpeed(StateControl* ctx, GrappleCache cache, GrappleCond cond) {
@@ -267,7 +266,7 @@ bool Grapple_FallSpeed(StateControl* ctx, GrappleCache cache, GrappleCond cond) 
     const Vector3* v = RopeVelocity(ctx);
     return static_cast<uint32_t>(v != nullptr ? static_cast<int32_t>(-v->z) : 0);
   }));
-  return StateControl::CompareInt(ctx, cache, cond, speed, kAtLeast);
+  return StateControl::CompareInt(ctx, cache, cond, speed, StateControl::kCompareAtLeast);
 }
 
 bool Grapple_ActivityBit14Edge(StateControl* ctx, GrappleCache cache, GrappleCond cond) {

@@ -61,7 +61,6 @@ constexpr float kRunSpeed = 5.0f;
 constexpr uint32_t kClassAlong = 4, kClassAgainst = 8, kClassLeft = 1, kClassRight = 2;
 constexpr int16_t kTestBelow1 = 810, kTestBelow2 = 811, kTestBelow3 = 812, kTestAbove3 = 813;
 constexpr int16_t kTestClass0 = 820, kTestClass4 = 821, kTestClass8 = 822, kTestClass1 = 823, kTestClass2 = 824;
-constexpr int32_t kWallAtLeast = 1;
 
 const Vector3 kWallUpAxis = {0.0f, 0.0f, 1.0f, 0.0f};
 
@@ -400,7 +399,7 @@ bool Grapple_WallPlaneSpeed(StateControl* ctx, WallCache cache, WallCond cond) {
     if (!w.Ready() || w.User() == nullptr) return 0;
     return WallTruncated(PlaneComponentScaled(FirstOrSecondDirection(w), w.V()).Length());
   });
-  return StateControl::CompareInt(ctx, cache, cond, speed, kWallAtLeast);
+  return StateControl::CompareInt(ctx, cache, cond, speed, StateControl::kCompareAtLeast);
 }
 
 bool Grapple_WallDistance(StateControl* ctx, WallCache cache, WallCond cond) {
@@ -416,7 +415,7 @@ bool Grapple_WallDistance(StateControl* ctx, WallCache cache, WallCond cond) {
     if (!Grapple::FindSwingWall(&scratch, *w.player)) return 0;
     return WallTruncated(std::fabs(Dot3(WallFlat(Sub(scratch.point, w.UserPoint())), Negate(scratch.direction))));
   });
-  return StateControl::CompareInt(ctx, cache, cond, distance, kWallAtLeast);
+  return StateControl::CompareInt(ctx, cache, cond, distance, StateControl::kCompareAtLeast);
 }
 
 bool Grapple_WallFacingAngle(StateControl* ctx, WallCache cache, WallCond cond) {
@@ -427,7 +426,7 @@ bool Grapple_WallFacingAngle(StateControl* ctx, WallCache cache, WallCond cond) 
     const Vector3& m = w.Slot(GrappleActivityState::kSecondSlot).direction;
     return WallTruncated(SafeAcos(Dot3(NormalOrZero(WallFlat(w.V())), Negate(m))) * kWallRadiansToDegrees);
   });
-  return StateControl::CompareInt(ctx, cache, cond, degrees, kWallAtLeast);
+  return StateControl::CompareInt(ctx, cache, cond, degrees, StateControl::kCompareAtLeast);
 }
 
 bool Grapple_WallSpeedBand(StateControl* ctx, WallCache cache, WallCond cond) {

@@ -72,7 +72,6 @@ constexpr int32_t kBodyBone = 1;
 constexpr uint32_t kAngleLimitKind = 30;
 constexpr int16_t kTestAngleLimit1 = 836, kTestAngleLimit2 = 837;
 constexpr float kDefaultAngleLimit2 = 90.0f;
-constexpr int32_t kAtLeast = 1;
 // Condition 527: the swing limits and tilt angles (tuning byte offsets) and the anchor's object
 // flag that lets a fast swing pass.
 constexpr uint32_t kTuningSwingHorizontal = 4500, kTuningSwingVertical = 4504, kTuningSwingAngular = 4520;
@@ -345,7 +344,7 @@ bool Grapple_CompareRopeAngle(StateControl* ctx, StateControlConditionCache* cac
     return static_cast<uint32_t>(degrees < 0 ? -degrees : degrees);
   }));
   if (cond->operandKind != rh::kAngleLimitKind)
-    return StateControl::CompareInt(ctx, cache, cond, value, rh::kAtLeast);
+    return StateControl::CompareInt(ctx, cache, cond, value, StateControl::kCompareAtLeast);
   const GrappleLinks g = FindGrapple(ctx);
   float limit = 0.0f;
   if (cond->Selector() == rh::kTestAngleLimit1) {

@@ -17,7 +17,6 @@ namespace hang_offsets {
 using namespace activity;
 
 /// Comparison kinds of conditions 250, 251 and 252.
-constexpr int32_t kEqual = 0, kAtLeast = 1, kAtMost = 2;
 
 float Units(const Instance& instance, uint32_t offset) {
   const Player* player = Player::Of(&instance);
@@ -74,14 +73,14 @@ float Ledge::AngleToGrabPoint(const StateControl* ctx) {
 }
 
 bool Ledge_AngleToGrabPointEquals(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
-  return CompareAngle(ctx, cache, cond, kEqual);
+  return CompareAngle(ctx, cache, cond, StateControl::kCompareEqual);
 }
 bool Ledge_AngleToGrabPointAtLeast(StateControl* ctx, StateControlConditionCache* cache,
                                    const StateControlCondition* cond) {
-  return CompareAngle(ctx, cache, cond, kAtLeast);
+  return CompareAngle(ctx, cache, cond, StateControl::kCompareAtLeast);
 }
 bool Ledge_AngleToGrabPointAtMost(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
-  return CompareAngle(ctx, cache, cond, kAtMost);
+  return CompareAngle(ctx, cache, cond, StateControl::kCompareAtMost);
 }
 
 }  // namespace zyn

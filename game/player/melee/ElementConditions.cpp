@@ -27,8 +27,6 @@ constexpr uint32_t kCachedActive = 1u << 16;
 constexpr int32_t kNoElement = -1;
 /// The bool entry that makes entry 497 echo the element it names.
 constexpr int16_t kEntryEchoElement = 708;
-constexpr int32_t kAtLeast = 1;
-constexpr int32_t kAtMost = 2;
 /// The heading entry that compares "at most" (its twin compares "at least").
 constexpr int16_t kEntryHeadingAtMost = 502;
 /// Entry 500's tests.
@@ -108,14 +106,14 @@ bool Condition_ElementActive(StateControl* ctx, StateControlConditionCache* cach
 bool Condition_ElementValueAtMost(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
   PlayerProbeResult element;
   if (!elc::ReadCurrentElement(ctx, &element)) return cond->Negate(false);
-  return StateControl::CompareFloat(ctx, cache, cond, element.distance, elc::kAtMost);
+  return StateControl::CompareFloat(ctx, cache, cond, element.distance, StateControl::kCompareAtMost);
 }
 
 bool Condition_ElementMassAtLeast(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
   PlayerProbeResult element;
   const float mass = elc::ReadCurrentElement(ctx, &element) ? elc::LinkedMass(element) : 0.0f;
   if (!(mass > 0.0f)) return cond->Negate(false);
-  return StateControl::CompareFloat(ctx, cache, cond, mass, elc::kAtLeast);
+  return StateControl::CompareFloat(ctx, cache, cond, mass, StateControl::kCompareAtLeast);
 }
 
 bool Condition_ElementKind(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
@@ -154,7 +152,7 @@ bool Condition_ElementHeading(StateControl* ctx, StateControlConditionCache* cac
   const float degrees =
       std::fabs(HeadingDifference(activity::Sub(element.start, element.point), element.normal)) *
       activity::kDegreesPerRadian;
-  return StateControl::CompareFloat(ctx, cache, cond, degrees, cond->HandlerEntry() == elc::kEntryHeadingAtMost ? elc::kAtMost : elc::kAtLeast);
+  return StateControl::CompareFloat(ctx, cache, cond, degrees, cond->HandlerEntry() == elc::kEntryHeadingAtMost ? StateControl::kCompareAtMost : StateControl::kCompareAtLeast);
 }
 
 }  // namespace zyn

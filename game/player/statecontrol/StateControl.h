@@ -191,6 +191,8 @@ class StateControl {
   static bool TestEdge(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
                        Predicate predicate);
   static bool TestCountSelector(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+  /// The comparison modes of CompareInt and CompareFloat.
+  static constexpr int32_t kCompareEqual = 0, kCompareAtLeast = 1, kCompareAtMost = 2;
   /// Mode 1: at least the operand; 2: at most; others equal (alias CompareIntOperand).
   static bool CompareInt(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
                          int32_t value, int32_t mode);
