@@ -16,6 +16,7 @@
 #include "game/player/handlers/TraversalRays.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -115,7 +116,7 @@ void Ledge::BuildProbeSegment(const Instance& instance, Vector3* start, Vector3*
   const float h = player != nullptr ? static_cast<float>(TuningI16(*player, climb_out_probes::kGroundProbeHigh)) : 0.0f;
   const float a = player != nullptr ? static_cast<float>(TuningI16(*player, climb_out_probes::kRiseAngle)) * climb_out_probes::kDegreesToRadians : 0.0f;
   *start = {0.0f, y, h, 0.0f};
-  *end = {0.0f, -x, h + x * std::sin(a), 0.0f};
+  *end = {0.0f, -x, h + x * Sin(a), 0.0f};
 }
 
 bool Ledge::GroundProbeInRange(const StateControl* ctx, const Vector3& point, float* distance) {
