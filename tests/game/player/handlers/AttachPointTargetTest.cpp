@@ -13,6 +13,7 @@
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/support/MarkupFixtures.h"
@@ -31,25 +32,6 @@ float Halves(int16_t low, int16_t high) {
   std::memcpy(&f, &bits, sizeof f);
   return f;
 }
-
-// Her animated component's target inputs, as the animation target hands them on.
-class TargetInputs final : public zyn::PlayerAnimationService {
- public:
-  int32_t RootMotionMode(zyn::Instance&) override { return 0; }
-  bool HasAnimatedComponent(zyn::Instance&) override { return true; }
-  void Animate(zyn::Instance&, float) override {}
-  void RequestPose(zyn::Instance&) override {}
-  void SetRootMotionInputs(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
-  void StepLayers(zyn::Instance&) override {}
-  void EnsureBoneController(zyn::Instance&, int32_t, uint32_t) override {}
-  void SetAnimTargetInputs(zyn::Instance&, const zyn::Vector3& p, const zyn::Quaternion& r) override {
-    position = p;
-    rotation = r;
-  }
-  void SetLayeredRootTarget(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
-  zyn::Vector3 position = {};
-  zyn::Quaternion rotation = {0, 0, 0, 1};
-};
 
 // A ledge running along +y at height 100: its attach normal is +x.
 class AttachPointTarget : public ::testing::Test {
@@ -130,7 +112,7 @@ TEST_F(AttachPointTarget, ArrivalTurnsTrueTheTickAfter) {
 }
 
 TEST_F(AttachPointTarget, PrepareAndLocalOffsetSetHerAnimTarget) {
-  TargetInputs inputs;
+  test::RecordingAnimTarget inputs;
   zyn::ScopedService<zyn::PlayerAnimationService> use{zyn::PlayerAnimationServiceSlot(), inputs};
   zyn::AnimTarget_PrepareAttachPoint(rig.sc);
   EXPECT_TRUE(Near(inputs.position, {20, 25, 100, 0}));
@@ -144,7 +126,7 @@ TEST_F(AttachPointTarget, PrepareAndLocalOffsetSetHerAnimTarget) {
 
 TEST_F(AttachPointTarget, LedgeFrameSetUp) {
   EXPECT_EQ(zyn::FindAttachSetup(601), &zyn::AttachSetups::LedgeFrame);
-  TargetInputs inputs;
+  test::RecordingAnimTarget inputs;
   zyn::ScopedService<zyn::PlayerAnimationService> use{zyn::PlayerAnimationServiceSlot(), inputs};
   rig.player->locomotion.attachNormal = {1, 0, 0, 0};
   rig.player->locomotion.targetAxis = {0, 1, 0, 0};

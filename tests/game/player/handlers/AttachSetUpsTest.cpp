@@ -12,10 +12,11 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/handlers/AttachSetUps.h"
-#include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerAnimRootMotion.h"
+#include "game/player/services/PlayerAnimationService.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
+#include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/RecordingTargeting.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
@@ -25,27 +26,6 @@ namespace attach_set_ups_test {
 
 using test_activities::ActivityRig;
 using test_activities::Near;
-
-// Her animation target as the set-ups hand it on.
-class TargetPose final : public zyn::PlayerAnimationService {
- public:
-  int32_t RootMotionMode(zyn::Instance&) override { return 0; }
-  bool HasAnimatedComponent(zyn::Instance&) override { return true; }
-  void Animate(zyn::Instance&, float) override {}
-  void RequestPose(zyn::Instance&) override {}
-  void SetRootMotionInputs(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
-  void StepLayers(zyn::Instance&) override {}
-  void EnsureBoneController(zyn::Instance&, int32_t, uint32_t) override {}
-  void SetAnimTargetInputs(zyn::Instance&, const zyn::Vector3& p, const zyn::Quaternion& r) override {
-    ++sets;
-    position = p;
-    rotation = r;
-  }
-  void SetLayeredRootTarget(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
-  int sets = 0;
-  zyn::Vector3 position = {};
-  zyn::Quaternion rotation = {0, 0, 0, 1};
-};
 
 // An animation whose root moves 10 along her forward axis and turns a quarter about up.
 class OneRootMotion final : public zyn::PlayerAnimRootMotion {
@@ -93,7 +73,7 @@ class AttachSetUpsFixture : public ::testing::Test {
   }
   test_handlers::SegmentNormalMarkups markups;
   ActivityRig rig;
-  TargetPose pose;
+  test::RecordingAnimTarget pose;
   zyn::ScopedService<zyn::PlayerAnimationService> usePose{zyn::PlayerAnimationServiceSlot(), pose};
   test_handlers::RecordingTargeting targeting;
   test::MarkupDataBlock block;

@@ -11,6 +11,7 @@
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/services/PlayerFallWorld.h"
+#include "tests/game/player/QuietPlayerServices.h"
 
 namespace test_flight {
 
@@ -58,21 +59,11 @@ class FakeFallWorld final : public zyn::PlayerFallWorld {
 };
 
 /// Lists the record of one jump kind; every other kind is unlisted.
-class OneKindJumpSearch final : public zyn::PlayerJumpSearch {
+class OneKindJumpSearch final : public test::QuietJumpSearch {
  public:
-  bool FindJumpTarget(zyn::Instance&, const zyn::JumpQuery&, zyn::JumpSearchResult&) override { return false; }
-  void SolveJumpFlight(zyn::Instance&, zyn::JumpSearchResult&, const zyn::Vector3&, const zyn::Vector3&,
-                       const zyn::MarkupKindTuning*) override {}
-  bool IsJumpPathBlocked(const zyn::JumpFlight&, zyn::Instance&, const zyn::Vector3&, bool) override { return true; }
-  void RefreshTarget(zyn::Instance&) override {}
-  void DropTarget(zyn::Instance&) override {}
-  void AcquireTarget(zyn::Instance&, const zyn::Vector3&) override {}
-  zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
   const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t kind) override {
     return kind == listedKind ? &tuning : nullptr;
   }
-  bool TryAttachFromCandidates(zyn::Instance&, int32_t) override { return false; }
-  bool TryAttachOfKind(zyn::Instance&, int32_t) override { return false; }
 
   int32_t listedKind = 7;
   zyn::MarkupKindTuning tuning{};

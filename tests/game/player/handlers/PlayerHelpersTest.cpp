@@ -12,6 +12,7 @@
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -169,17 +170,8 @@ TEST(PlayerHelpers, SwimBoostDecaysAndOnlyAccelerates) {
 }
 
 // The attach tries entry 63 makes, and what they answer.
-class RecordingAttach final : public zyn::PlayerJumpSearch {
+class RecordingAttach final : public test::QuietJumpSearch {
  public:
-  bool FindJumpTarget(zyn::Instance&, const zyn::JumpQuery&, zyn::JumpSearchResult&) override { return false; }
-  void SolveJumpFlight(zyn::Instance&, zyn::JumpSearchResult&, const zyn::Vector3&, const zyn::Vector3&,
-                       const zyn::MarkupKindTuning*) override {}
-  bool IsJumpPathBlocked(const zyn::JumpFlight&, zyn::Instance&, const zyn::Vector3&, bool) override { return true; }
-  void RefreshTarget(zyn::Instance&) override {}
-  void DropTarget(zyn::Instance&) override {}
-  void AcquireTarget(zyn::Instance&, const zyn::Vector3&) override {}
-  zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
-  const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t) override { return nullptr; }
   bool TryAttachFromCandidates(zyn::Instance&, int32_t candidates) override {
     tries.push_back(candidates);
     return succeeds;

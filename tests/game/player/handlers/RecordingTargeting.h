@@ -14,26 +14,20 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
+#include "tests/game/player/QuietPlayerServices.h"
 
 namespace test_handlers {
 
-class RecordingTargeting final : public zyn::PlayerJumpSearch {
+class RecordingTargeting final : public test::QuietJumpSearch {
  public:
   RecordingTargeting() : use_(zyn::PlayerJumpSearchSlot(), *this) {}
 
-  bool FindJumpTarget(zyn::Instance&, const zyn::JumpQuery&, zyn::JumpSearchResult&) override { return false; }
-  void SolveJumpFlight(zyn::Instance&, zyn::JumpSearchResult&, const zyn::Vector3&, const zyn::Vector3&,
-                       const zyn::MarkupKindTuning*) override {}
-  bool IsJumpPathBlocked(const zyn::JumpFlight&, zyn::Instance&, const zyn::Vector3&, bool) override { return true; }
   void RefreshTarget(zyn::Instance&) override { log.push_back("refresh"); }
   void DropTarget(zyn::Instance&) override { log.push_back("drop"); }
   void AcquireTarget(zyn::Instance&, const zyn::Vector3& offset) override {
     log.push_back("acquire");
     offsets.push_back(offset);
   }
-  zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
-  const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t) override { return nullptr; }
-  bool TryAttachFromCandidates(zyn::Instance&, int32_t) override { return false; }
   bool TryAttachOfKind(zyn::Instance& player, int32_t kind) override {
     kinds.push_back(kind);
     // The search sees the record it fills: the player's cleared candidate.

@@ -12,6 +12,7 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/support/LowPlacedLayout.h"
 
@@ -261,18 +262,11 @@ TEST(PlayerTargetProperties, AnEnumeratedAttachHeadingComesFromTheHeadingsItName
 }
 
 /// Counts the targeting calls.
-class CountingTargeting final : public zyn::PlayerJumpSearch {
+class CountingTargeting final : public test::QuietJumpSearch {
  public:
-  bool FindJumpTarget(zyn::Instance&, const zyn::JumpQuery&, zyn::JumpSearchResult&) override { return false; }
-  void SolveJumpFlight(zyn::Instance&, zyn::JumpSearchResult&, const zyn::Vector3&, const zyn::Vector3&,
-                       const zyn::MarkupKindTuning*) override {}
-  bool IsJumpPathBlocked(const zyn::JumpFlight&, zyn::Instance&, const zyn::Vector3&, bool) override { return true; }
   void RefreshTarget(zyn::Instance&) override { calls.push_back("refresh"); }
   void DropTarget(zyn::Instance&) override { calls.push_back("drop"); }
   void AcquireTarget(zyn::Instance&, const zyn::Vector3&) override { calls.push_back("acquire"); }
-  zyn::Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return {}; }
-  bool TryAttachFromCandidates(zyn::Instance&, int32_t) override { return false; }
-  bool TryAttachOfKind(zyn::Instance&, int32_t) override { return false; }
   const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t kind) override {
     return kind == 19 || kind == 4 ? &tuning : nullptr;
   }

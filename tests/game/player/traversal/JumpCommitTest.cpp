@@ -14,6 +14,7 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/traversal/JumpCommit.h"
+#include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
 namespace jump_commit_test {
@@ -276,7 +277,7 @@ TEST(JumpCommit, ACommitKeepsALiveSupportAndAStaleOneAsItWas) {
 }
 
 /// A search whose answer the test scripts.
-class ScriptedSearch final : public zyn::PlayerJumpSearch {
+class ScriptedSearch final : public test::QuietJumpSearch {
  public:
   bool FindJumpTarget(zyn::Instance&, const zyn::JumpQuery& query, zyn::JumpSearchResult& result) override {
     exclusionsSeen = query.exclusions.size();
@@ -294,9 +295,6 @@ class ScriptedSearch final : public zyn::PlayerJumpSearch {
   void DropTarget(zyn::Instance&) override { ++dropped; }
   void AcquireTarget(zyn::Instance&, const Vector3&) override { ++acquired; }
   Vector3 GetSupportVelocity(zyn::Instance&, const zyn::SupportReference&) override { return support; }
-  bool TryAttachFromCandidates(zyn::Instance&, int32_t) override { return false; }
-  bool TryAttachOfKind(zyn::Instance&, int32_t) override { return false; }
-  const zyn::MarkupKindTuning* GetMarkupKindTuning(zyn::Instance&, int32_t) override { return nullptr; }
 
   bool finds = true;
   bool blocked = false;
