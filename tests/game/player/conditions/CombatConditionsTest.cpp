@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -19,6 +23,7 @@
 #include "game/player/services/CombatConditionHooks.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
+#include "tests/game/player/senses/SenseFixtures.h"
 
 namespace combat_conditions_test {
 
@@ -526,7 +531,31 @@ TEST(CombatConditions, MeleeTargetSeenNeedsFlag10TheQueryAndHerSense) {
   EXPECT_FALSE(rig.player->senses->IsSenseTarget(1, rig.target));
   EXPECT_FALSE(rig.player->senses->IsSenseTarget(7, rig.target));
   EXPECT_FALSE(rig.player->senses->IsSenseTarget(1, nullptr));
+  // Her sense 1 takes the target (any candidate within 1000 units).
+  CreateGameFlagComponent(*rig.target);
+  const SenseDefinition near = test_senses::DefinitionBuilder().Band({test_senses::Condition(1, 1, 1000.0f)}).Definition();
+  const SenseDefinition* const definitions[kSenseCount] = {nullptr, &near, nullptr};
+  std::unique_ptr<PlayerSenses> own = std::make_unique<PlayerSenses>(rig.hero, definitions);
+  own->AddToSense(rig.target, 1, -1);
+  own->List(1).SetTarget(rig.hero, own->List(1).Band(0).last);
+  std::swap(own, rig.player->senses);
+  ASSERT_TRUE(rig.player->senses->IsSenseTarget(1, rig.target));
+  EXPECT_FALSE(rig.player->senses->IsSenseTarget(0, rig.target));
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 3)));  // just became seen
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 1)));
+  EXPECT_FALSE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 1, true)));
+  // The query answers for somebody else only.
+  g_targetAnswers.seenBy = rig.target;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 2)));  // just stopped
+  g_targetAnswers.seenBy = rig.hero;
+  // Without flag 10 the rest does not count.
   rig.Combat().flags = 0;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 0)));
+  std::swap(own, rig.player->senses);
 }
 
 TEST(CombatConditions, FrameEntryBalancedAndSourceFlag) {
