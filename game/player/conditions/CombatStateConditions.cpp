@@ -82,7 +82,8 @@ bool Condition_MeleeHeightBand(StateControl* ctx, StateControlConditionCache* ca
   const Player* player = activity::PlayerOf(ctx);
   if (target == nullptr || player == nullptr) return false;
   if (!StateControl::CacheValid(ctx, cache)) {
-    StateControl::FillCache(ctx, cache, static_cast<uint32_t>(combat_state_cond::HeightBand(*player, *ctx->owner, *target)));
+    const int32_t band = combat_state_cond::HeightBand(*player, *ctx->owner, *target);
+    StateControl::FillCache(ctx, cache, static_cast<uint32_t>(band));
   }
   return cond->Negate(static_cast<int32_t>(cache->value) == selector);
 }
@@ -91,7 +92,8 @@ bool Condition_MeleeTargetSeen(StateControl* ctx, StateControlConditionCache* ca
                                const StateControlCondition* cond) {
   return StateControl::TestEdge(ctx, cache, cond, [](StateControl* c, const StateControlCondition*) {
     Player* player = activity::PlayerOf(c);
-    if (player == nullptr || player->combat == nullptr || (player->combat->flags & combat_state_cond::kCombatFlagBit10) == 0) return false;
+    if (player == nullptr || player->combat == nullptr) return false;
+    if ((player->combat->flags & combat_state_cond::kCombatFlagBit10) == 0) return false;
     Instance* target = combat_state_cond::LiveMeleeTarget(c);
     return target != nullptr && Instance::QueryWithData(target, combat_state_cond::kQuerySeenBy, c->owner) != 0 &&
            player->senses != nullptr && player->senses->IsSenseTarget(PlayerCombat::kMeleeSense, target);
@@ -108,7 +110,8 @@ bool Condition_FrameEntryBalanced(StateControl* ctx, StateControlConditionCache*
 bool Condition_FrameEntrySourceFlag(StateControl* ctx, StateControlConditionCache*,
                                     const StateControlCondition* cond) {
   const MoveInputFrameEntry* entry = combat_state_cond::FrameEntryOf(ctx);
-  const bool b = entry != nullptr && entry->hasSource && (entry->sourceFlags & MoveInputFrameEntry::kSourceFlagBit2) != 0;
+  const bool b =
+      entry != nullptr && entry->hasSource && (entry->sourceFlags & MoveInputFrameEntry::kSourceFlagBit2) != 0;
   switch (cond->Selector()) {
     case combat_state_cond::kSourceFlagSet:
       return cond->Negate(b);

@@ -533,7 +533,8 @@ TEST(CombatConditions, MeleeTargetSeenNeedsFlag10TheQueryAndHerSense) {
   EXPECT_FALSE(rig.player->senses->IsSenseTarget(1, nullptr));
   // Her sense 1 takes the target (any candidate within 1000 units).
   CreateGameFlagComponent(*rig.target);
-  const SenseDefinition near = test_senses::DefinitionBuilder().Band({test_senses::Condition(1, 1, 1000.0f)}).Definition();
+  const SenseDefinition near =
+      test_senses::DefinitionBuilder().Band({test_senses::Condition(1, 1, 1000.0f)}).Definition();
   const SenseDefinition* const definitions[kSenseCount] = {nullptr, &near, nullptr};
   std::unique_ptr<PlayerSenses> own = std::make_unique<PlayerSenses>(rig.hero, definitions);
   own->AddToSense(rig.target, 1, -1);
