@@ -899,6 +899,18 @@ class Player final : public InstanceUserData {
   // The combat status values the combat code keeps for her combat conditions (entries 455-462).
   uint8_t combatStatusBytes[5] = {};  ///< combat status bytes 1 to 5
   int32_t combatStatusInts[2] = {};   ///< combat status integers 1 and 2
+  // Her aim and body axes and the game-clock stamp of entry 184 (PlayerAimAxes.cpp), for her
+  // combat conditions.
+  /// The unit direction from her to her live combat target, else her camera's view direction
+  /// (zero without a camera).
+  Vector3 GetAimDirection();
+  /// The up axis of her body; her instance's up row until her body bone's corrected frame is
+  /// read.
+  Vector3 GetBodyUpAxis() const;
+  /// The game clock (ms, as a float) when entry 184 last began; 0 until it does.
+  float auxStamp = 0.0f;
+  /// The game clock has gone on from her stamp by at least her object data's stamp duration.
+  bool IsStampElapsed() const;
   // The press-time recording of entry 187: the control it watches and the game-clock stamps
   // (microseconds) of the frames that control was down, for the script functions that read them.
   int32_t pressRecordControl = 0;

@@ -189,6 +189,11 @@ inline constexpr uint32_t kSeizeSyncDelay = 4128;    ///< f32, frames
 inline constexpr uint32_t kHeightBlendLow = 7776;    ///< f32
 inline constexpr uint32_t kHeightBlendHigh = 7780;   ///< f32
 inline constexpr uint32_t kMirrorCopyThreshold = 7784;  ///< f32
+// Her combat conditions: the three height limits that band her melee target's height against
+// hers, and how long (ms) after entry 184's stamp her stamp counts as elapsed: fields no other
+// reader places.
+inline constexpr uint32_t kMeleeHeightBands = 7832;  ///< f32 x3, rising
+inline constexpr uint32_t kStampDuration = 7844;     ///< f32, ms
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -296,6 +301,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"padshock-inner-radius", PlayerRecordField::kPadShockInnerRadius, PlayerFieldKind::kF32},
     {"padshock-inner-period", PlayerRecordField::kPadShockInnerPeriod, PlayerFieldKind::kU16},
     {"padshock-inner-effect", PlayerRecordField::kPadShockInnerEffect, PlayerFieldKind::kU16},
+    {"melee-height-band-0", PlayerRecordField::kMeleeHeightBands + 0, PlayerFieldKind::kF32},
+    {"melee-height-band-1", PlayerRecordField::kMeleeHeightBands + 4, PlayerFieldKind::kF32},
+    {"melee-height-band-2", PlayerRecordField::kMeleeHeightBands + 8, PlayerFieldKind::kF32},
+    {"stamp-duration", PlayerRecordField::kStampDuration, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

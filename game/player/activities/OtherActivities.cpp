@@ -1,6 +1,7 @@
 #include "game/player/activities/OtherActivities.h"
 
 #include "engine/instance/Instance.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -52,5 +53,10 @@ void StateTimer_Update(StateControl* ctx) {
 void StateTimer_Reset(StateControl* ctx) { ctx->work.activity.stateTimer = 0.0f; }
 
 void ExitStamp_Exit(StateControl* ctx) { ctx->work.activity.exitStamp349 = activity::NowMs(); }
+
+void AuxStamp_Enter(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player != nullptr) player->auxStamp = static_cast<float>(GetShellNeighbour().GameClockMs());
+}
 
 }  // namespace zyn

@@ -13,6 +13,7 @@
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
+#include "engine/instance/components/DamageInfo.h"
 #include "game/player/aim/AimTarget.h"
 #include "game/player/aim/CombatReactions.h"
 #include "game/player/aim/LoadoutSwitch.h"
@@ -27,6 +28,7 @@ namespace zyn {
 
 class Instance;
 class Player;
+struct DamageReaction;
 class StateControl;
 class WeaponComponent;
 
@@ -179,6 +181,11 @@ class PlayerCombat {
   VelocityRing<kTargetRingSize> targetRecord;  ///< the combat target's velocities
   uint32_t flags = 0;  ///< her states set bits 0x8, 0x800 ... 0x800000 as well
   uint32_t combatWord = 0;
+  uint32_t stateWord = 0;            ///< non-zero while a combat state holds her
+  DamageInfo lastDamage;             ///< the last damage she took
+  /// The reaction record of her last damage in the damage-reaction table; null when the
+  /// table has none for it.
+  const DamageReaction* GetDamageReaction() const;
   int32_t setting = 0;               ///< the integer setting her states give
   uint32_t timedStamp = 0;           ///< game ms the timed record her states start ends
   InstanceHandle partner{0, 0};      ///< the combat partner; {0, 0}: none

@@ -38,6 +38,32 @@ bool Condition_SenseTargetLive(StateControl* ctx, StateControlConditionCache* ca
 bool Condition_Control160Pressed(StateControl* ctx, StateControlConditionCache* cache,
                                  const StateControlCondition* cond);
 
+// Her combat state, aim, melee target, movement-input frame and stamp (CombatStateConditions.cpp).
+/// Entry 549: her combat state word is not 0.
+bool Condition_CombatStateWord(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 393: her aim points below her body's horizon (never negated).
+bool Condition_AimBelowBody(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 407: her live melee target's object kind id is the raw operand.
+bool Condition_MeleeTargetKind(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 552: the band (2003-2006) of her melee target's height against hers is the selector.
+bool Condition_MeleeHeightBand(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 553: with combat flag bit 10, her live melee target answers query 366 for her and is
+/// her sense 1's target.
+bool Condition_MeleeTargetSeen(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 464: her movement input's frame entry is in use, has a source word and balanced angles.
+bool Condition_FrameEntryBalanced(StateControl* ctx, StateControlConditionCache* cache,
+                                  const StateControlCondition* cond);
+/// Entry 465: bit 2 of her frame entry's source flags (selector 2008) or its absence (2007).
+bool Condition_FrameEntrySourceFlag(StateControl* ctx, StateControlConditionCache* cache,
+                                    const StateControlCondition* cond);
+/// Entry 473: her stamp has elapsed (selector 1) or not (selector 0).
+bool Condition_PlayerStampElapsed(StateControl* ctx, StateControlConditionCache* cache,
+                                  const StateControlCondition* cond);
+/// Entry 217: the work-area byte 3.
+bool Condition_WorkByte3(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entry 449: no damage reaction holds her back.
+bool Condition_NoReactionBlock(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+
 // Her combat status values (CombatConditions.cpp).
 /// Entry 455: combat status byte 1.
 bool Condition_CombatStatus1(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);

@@ -12,7 +12,7 @@ struct StatusWorkArea {
   uint8_t entry338Byte;        ///< kept by entry 338's activity
   uint8_t ledgePromptByte;     ///< set by entry 347's Update
   uint8_t wallCrawlByte;       ///< set by entry 79's Update, cleared by its Exit
-  uint8_t workBytes[2];        ///< the work-area bytes 1 and 2 (entries 158 and 155)
+  uint8_t workBytes[3];        ///< the work-area bytes 1, 2 and 3 (entries 158, 155 and 217)
   int32_t contactCounters[2];  ///< contact counters 1 and 2 (entries 204-207)
 };
 

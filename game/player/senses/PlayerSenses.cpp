@@ -118,6 +118,10 @@ Instance* PlayerSenses::GetSenseTarget(int32_t index) {
   return handle.IsSet() ? GetInstance(handle) : nullptr;
 }
 
+bool PlayerSenses::IsSenseTarget(uint32_t index, const Instance* instance) {
+  return instance != nullptr && index < kSenseCount && GetSenseTarget(static_cast<int32_t>(index)) == instance;
+}
+
 bool PlayerSenses::QuerySecondSenseTarget(const void* argument) {
   constexpr uint32_t kSecondTargetQuery = 4108;
   Instance* target = GetSenseTarget(1);

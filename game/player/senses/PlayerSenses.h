@@ -61,6 +61,9 @@ class PlayerSenses {
   InstanceHandle GetTargetHandle(uint32_t index);
   /// The checked current target's instance; null for -1, none or a stale one.
   Instance* GetSenseTarget(int32_t index);
+  /// Whether the instance is the checked current target of the sense at the index (false for
+  /// null or an index past the senses).
+  bool IsSenseTarget(uint32_t index, const Instance* instance);
   /// The valid candidates of a sense (see SenseTargetList::CollectValidCandidates).
   void CollectValidCandidates(uint32_t index, uint32_t* count, const SenseTargetEntry*** entries) {
     List(index).CollectValidCandidates(count, entries);

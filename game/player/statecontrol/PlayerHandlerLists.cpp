@@ -167,6 +167,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update),
     EnterOnly(106, &StateTimer_Reset),
     Running(349, nullptr, nullptr, &ExitStamp_Exit, nullptr),
+    EnterOnly(184, &AuxStamp_Enter),
     EnterOnly(341, kNothing),
     EnterOnly(342, kNothing),
     // The attach preparation and the proxy's ground tilt.
@@ -512,6 +513,12 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {138, 54, &Condition_VehicleInputByte}, {455, 47, &Condition_CombatStatus1}, {456, 47, &Condition_CombatStatus2},
     {457, 47, &Condition_CombatStatus3}, {458, 47, &Condition_CombatStatusInt1},
     {459, 47, &Condition_CombatStatusInt2}, {461, 47, &Condition_CombatStatus5}, {462, 47, &Condition_CombatStatus4},
+    // Her combat state word, aim, melee target's kind, height band and sight, her movement
+    // input's frame entry, her stamp and the work-area byte 3.
+    {549, 47, &Condition_CombatStateWord}, {393, 47, &Condition_AimBelowBody}, {407, 47, &Condition_MeleeTargetKind},
+    {552, 47, &Condition_MeleeHeightBand}, {553, 47, &Condition_MeleeTargetSeen},
+    {464, 47, &Condition_FrameEntryBalanced}, {465, 47, &Condition_FrameEntrySourceFlag},
+    {473, 47, &Condition_PlayerStampElapsed}, {217, 47, &Condition_WorkByte3},
     // Executions: she may execute her victim; the execution is a charged kill.
     {396, 47, &Condition_CanExecuteTarget}, {397, 47, &Condition_ChargedKillTarget},
     // The grapple, its rope and her grapple fields.
@@ -553,6 +560,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
 
 // --- Controller 1 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController1States[] = {
+    // The game-clock stamp her stamp conditions measure from.
+    EnterOnly(184, &AuxStamp_Enter),
     // The multiplayer execution and finisher struggle.
     Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),
@@ -681,6 +690,10 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     {222, 47, &Condition_CombatByte}, {550, 47, &Condition_SenseTargetLive}, {466, 47, &Condition_Control160Pressed},
     {559, 50, &Condition_FlaggedItem}, {560, 50, &Condition_FlaggedItem}, {561, 50, &Condition_FlaggedItem},
     {562, 50, &Condition_SelectedSlot}, {651, 64, &Condition_HasTrait}, {127, 54, &Condition_VehicleState},
+    {549, 47, &Condition_CombatStateWord}, {552, 47, &Condition_MeleeHeightBand},
+    {553, 47, &Condition_MeleeTargetSeen}, {464, 47, &Condition_FrameEntryBalanced},
+    {465, 47, &Condition_FrameEntrySourceFlag}, {473, 47, &Condition_PlayerStampElapsed},
+    {449, 47, &Condition_NoReactionBlock},
     // Executions.
     {396, 47, &Condition_CanExecuteTarget}, {397, 47, &Condition_ChargedKillTarget},
     // The grapple, its rope and her grapple fields.
@@ -716,7 +729,7 @@ constexpr ConditionHandlerRecord kController2Conditions[] = {
     Condition(349, kDefault),
     Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
     {377, 47, &Condition_CombatFlag23}, Condition(468, kDefault), {547, 47, &Condition_AllAllow418},
-    {548, 47, &Condition_AllAllow423}, Condition(549, kDefault), kEndConditions,
+    {548, 47, &Condition_AllAllow423}, {549, 47, &Condition_CombatStateWord}, kEndConditions,
 };
 
 // --- Controller 3: a follower's activities and the shoulder camera --------------------------
@@ -738,7 +751,7 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
     Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
     Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), {472, 47, &Condition_CoverRun},
-    {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423}, Condition(549, kDefault),
+    {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423}, {549, 47, &Condition_CombatStateWord},
     Condition(558, kDefault), {564, 16, &Condition_SlotChanging}, Condition(615, &Condition_VariableBool),
     Condition(616, &Condition_VariableNearlyEqual), Condition(617, &Condition_VariableGreater),
     Condition(618, &Condition_VariableAtLeast), Condition(619, &Condition_VariableSymbolEquals),

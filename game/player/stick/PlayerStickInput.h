@@ -60,6 +60,18 @@ struct StickRecord {
   StickResponseCurve curveY = &IdentityStickCurve;
 };
 
+/// The movement input's current frame entry: whether it is in use, its frame source (the
+/// source's flag byte and second word, when it has one) and its two angle terms.
+struct MoveInputFrameEntry {
+  /// Bit of `sourceFlags`.
+  static constexpr uint8_t kSourceFlagBit2 = 1u << 2;
+  bool inUse = false;
+  bool hasSource = false;
+  uint8_t sourceFlags = 0;
+  uint32_t sourceWord = 0;
+  float angles[2] = {0.0f, 0.0f};
+};
+
 class PlayerStickInput {
  public:
   /// Bits of stateBits.
@@ -150,6 +162,7 @@ class PlayerStickInput {
   bool forceClassify = true;
   bool useAlternateAxes = false;
   bool cameraLooksUp = false;
+  MoveInputFrameEntry frameEntry;  ///< the current frame entry; not in use until one is pushed
 
  private:
   bool Frozen() const { return (stateBits & kFrozen) != 0; }

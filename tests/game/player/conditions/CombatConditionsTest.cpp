@@ -4,15 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerRecord.h"
+#include "game/player/activities/OtherActivities.h"
 #include "game/player/conditions/CombatConditions.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/CombatConditionHooks.h"
+#include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
+#include "tests/game/player/senses/SenseFixtures.h"
 
 namespace combat_conditions_test {
 
@@ -42,7 +53,8 @@ class TargetSenses final : public CombatSenses {
 
 class CombatRig : public StatusConditionRig {
  public:
-  CombatRig() : useSenses_(CombatSensesSlot(), senses) {}
+  explicit CombatRig(const test_activities::Tuning& tuning = {})
+      : StatusConditionRig(tuning), useSenses_(CombatSensesSlot(), senses) {}
   PlayerCombat& Combat() { return *player->combat; }
   TargetSenses senses;
 
@@ -79,6 +91,16 @@ TEST(CombatConditions, EachEntryIsBoundInTheControllersItsRowNames) {
       {{462}, &Condition_CombatStatus4, {0}},
       {{396}, &Condition_CanExecuteTarget, {0, 1}},
       {{397}, &Condition_ChargedKillTarget, {0, 1}},
+      {{549}, &Condition_CombatStateWord, {0, 1, 2, 3}},
+      {{393}, &Condition_AimBelowBody, {0}},
+      {{407}, &Condition_MeleeTargetKind, {0}},
+      {{552}, &Condition_MeleeHeightBand, {0, 1}},
+      {{553}, &Condition_MeleeTargetSeen, {0, 1}},
+      {{464}, &Condition_FrameEntryBalanced, {0, 1}},
+      {{465}, &Condition_FrameEntrySourceFlag, {0, 1}},
+      {{473}, &Condition_PlayerStampElapsed, {0, 1}},
+      {{217}, &Condition_WorkByte3, {0}},
+      {{449}, &Condition_NoReactionBlock, {1}},
   });
   // An entry no row names binds none of these handlers.
   EXPECT_EQ(test_conditions::BoundCondition(0, 9999), nullptr);
@@ -251,11 +273,25 @@ TEST(CombatConditions, ARemotePlayerHasEveryTrait) {
   rig.player->controlKind = Player::kControlLocal;
 }
 
-// The network player rules as the test sets them: which victim she may execute.
+// The network player rules as the test sets them: which victim she may execute; the game
+// mode's entry and the damage-reaction table as the test sets them.
 class ExecutionRules final : public CombatConditionHooks {
  public:
   bool CanExecute(Instance&, Instance& victim) override { return &victim == allowed; }
+  bool GameModeByteFlag(uint8_t* out) override {
+    if (hasModeEntry) *out = modeFlag;
+    return hasModeEntry;
+  }
+  const DamageReaction* FindDamageReaction(const DamageInfo& damage) override {
+    lookedUpType = damage.damageType;
+    return hasReaction ? &reaction : nullptr;
+  }
   Instance* allowed = nullptr;
+  bool hasModeEntry = false;
+  uint8_t modeFlag = 0;
+  bool hasReaction = false;
+  DamageReaction reaction;
+  int32_t lookedUpType = 0;
 };
 
 // Her melee target and her replicated player's linked instance, each a player or not.
@@ -271,6 +307,7 @@ class ExecutionRig : public test_conditions::HookRig {
     }
     senses.targets[1] = target;
   }
+  PlayerCombat& Combat() { return *player->combat; }
   TargetSenses senses;
   ExecutionRules rules;
   Instance* target = nullptr;
@@ -324,6 +361,314 @@ TEST(CombatConditions, AChargedKillNeedsALivePlayerMeleeTarget) {
   rig.target->flags &= static_cast<uint16_t>(~Instance::kQueuedForRemoval);
   rig.target->flags &= static_cast<uint16_t>(~Instance::kPlayerFlag);
   EXPECT_FALSE(rig.Check(&Condition_ChargedKillTarget, Cond(397, 1)));
+}
+
+TEST(CombatConditions, CombatStateWordEdges) {
+  CombatRig rig;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_CombatStateWord, Cond(549, 0)));
+  rig.Combat().stateWord = 6;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_CombatStateWord, Cond(549, 3)));  // just became non-zero
+  EXPECT_FALSE(rig.Check(&Condition_CombatStateWord, Cond(549, 3, true)));
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_CombatStateWord, Cond(549, 1)));
+  rig.Combat().stateWord = 0;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_CombatStateWord, Cond(549, 2)));  // just went back to 0
+}
+
+TEST(CombatConditions, AimBelowBodyFollowsHerTargetElseHerCamera) {
+  CombatRig rig;
+  Instance& target = rig.p.rig.world.Add(4321);
+  rig.hero->position = {0.0f, 0.0f, 100.0f, 0.0f};
+  // Neither a target nor a camera: no aim direction, not below.
+  EXPECT_FALSE(rig.Check(&Condition_AimBelowBody, Cond(393, 0)));
+  struct Case {
+    Vector3 view;
+    bool below;
+  };
+  rig.camera.present = true;
+  for (const Case& c : {Case{{0.0f, 1.0f, -0.2f, 0.0f}, true}, Case{{0.0f, 1.0f, 0.2f, 0.0f}, false},
+                        Case{{0.0f, 1.0f, 0.0f, 0.0f}, false}}) {
+    rig.camera.state.viewDirection = c.view;
+    EXPECT_EQ(rig.Check(&Condition_AimBelowBody, Cond(393, 0)), c.below) << c.view.z;
+    EXPECT_EQ(rig.Check(&Condition_AimBelowBody, Cond(393, 0, true)), c.below) << c.view.z;  // never negated
+  }
+  // Her combat target outranks the camera: one below her while the camera looks up.
+  rig.camera.state.viewDirection = {0.0f, 1.0f, 0.5f, 0.0f};
+  target.position = {0.0f, 50.0f, 20.0f, 0.0f};
+  rig.Combat().combatTarget = HandleOf(&target);
+  EXPECT_TRUE(rig.Check(&Condition_AimBelowBody, Cond(393, 0)));
+  target.position = {0.0f, 50.0f, 180.0f, 0.0f};
+  EXPECT_FALSE(rig.Check(&Condition_AimBelowBody, Cond(393, 0)));
+  // A target being removed counts no more: the camera answers again.
+  target.position = {0.0f, 50.0f, 20.0f, 0.0f};
+  target.flags |= Instance::kQueuedForRemoval;
+  EXPECT_FALSE(rig.Check(&Condition_AimBelowBody, Cond(393, 0)));
+  target.flags &= static_cast<uint16_t>(~Instance::kQueuedForRemoval);
+  rig.Combat().combatTarget = {0, 0};
+}
+
+TEST(CombatConditions, MeleeTargetKindComparesTheRawOperand) {
+  CombatRig rig;
+  Instance& target = rig.p.rig.world.Add(4322);
+  const ObjectFamilyTag tag{0, 0x8123, ObjectFamilyTag::kTag};
+  ObjectData data;
+  data.familyRecord = &tag;
+  const ObjectData* saved = target.objectData;
+  target.objectData = &data;
+  EXPECT_FALSE(rig.Check(&Condition_MeleeTargetKind, Cond(407, 0x8123)));  // no target
+  EXPECT_FALSE(rig.Check(&Condition_MeleeTargetKind, Cond(407, 0x8123, true)));
+  rig.senses.targets[1] = &target;
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetKind, Cond(407, 0x8123)));
+  EXPECT_FALSE(rig.Check(&Condition_MeleeTargetKind, Cond(407, 0x8123, true)));
+  EXPECT_FALSE(rig.Check(&Condition_MeleeTargetKind, Cond(407, 0x18123)));  // all 32 bits compared
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetKind, Cond(407, 0x8124, true)));
+  target.flags |= Instance::kQueuedForRemoval;
+  EXPECT_FALSE(rig.Check(&Condition_MeleeTargetKind, Cond(407, 0x8123)));
+  EXPECT_FALSE(rig.Check(&Condition_MeleeTargetKind, Cond(407, 0x8124, true)));
+  target.flags &= static_cast<uint16_t>(~Instance::kQueuedForRemoval);
+  rig.senses.targets[1] = nullptr;
+  target.objectData = saved;
+}
+
+// The answers the melee target gives to the height query and to the query on whether the
+// asker may see it (the asker the test expects as data).
+struct TargetAnswers {
+  uintptr_t height = 0;
+  const Instance* seenBy = nullptr;
+};
+TargetAnswers g_targetAnswers;
+uintptr_t AnswerTargetQuery(Instance*, uint32_t query) {
+  if (query == 219) return g_targetAnswers.height;
+  if (query == 366) return Instance::QueryData() != nullptr && Instance::QueryData() == g_targetAnswers.seenBy ? 1 : 0;
+  return 0;
+}
+
+test_activities::Tuning HeightBands() {
+  return {{PlayerRecordField::kMeleeHeightBands, 10.0f},
+          {PlayerRecordField::kMeleeHeightBands + 4, 50.0f},
+          {PlayerRecordField::kMeleeHeightBands + 8, 100.0f}};
+}
+
+// Her melee target with its query answers, and her height bands 10, 50 and 100.
+class HeightRig : public CombatRig {
+ public:
+  HeightRig() : CombatRig(HeightBands()) {
+    target = &p.rig.world.Add(4323);
+    ObjectComponent* object = GetObjectComponent(target);
+    saved_ = object->handlers;
+    object->handlers.query = &AnswerTargetQuery;
+    g_targetAnswers = {};
+    senses.targets[1] = target;
+    hero->position = {0.0f, 0.0f, 0.0f, 0.0f};
+  }
+  ~HeightRig() {
+    GetObjectComponent(target)->handlers = saved_;
+    senses.targets[1] = nullptr;
+    g_targetAnswers = {};
+  }
+  Instance* target = nullptr;
+
+ private:
+  ObjectFamilyHandlers saved_;
+};
+
+
+TEST(CombatConditions, MeleeHeightBandsByTheTargetsRaisedHeight) {
+  HeightRig rig;
+  struct Case {
+    float z;
+    uintptr_t raise;
+    int16_t band;
+  };
+  for (const Case& c : {Case{9.99f, 0, 2003}, Case{10.0f, 0, 2004}, Case{-500.0f, 0, 2003}, Case{5.0f, 10, 2004},
+                        Case{49.0f, 0, 2004}, Case{60.0f, 0, 2005}, Case{90.0f, 20, 2006}, Case{1000.0f, 0, 2006}}) {
+    rig.target->position = {0.0f, 30.0f, c.z, 0.0f};
+    g_targetAnswers.height = c.raise;
+    rig.NextCheck();
+    for (int16_t band = 2003; band <= 2006; ++band) {
+      EXPECT_EQ(rig.Check(&Condition_MeleeHeightBand, Cond(552, static_cast<uint32_t>(band))), band == c.band)
+          << c.z << " " << band;
+      EXPECT_EQ(rig.Check(&Condition_MeleeHeightBand, Cond(552, static_cast<uint32_t>(band), true)), band != c.band)
+          << c.z << " " << band;
+    }
+  }
+  // The band is kept for the check: a move within it is seen at the next one.
+  rig.target->position.z = 9.0f;
+  g_targetAnswers.height = 0;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeHeightBand, Cond(552, 2003)));
+  rig.target->position.z = 70.0f;
+  EXPECT_TRUE(rig.Check(&Condition_MeleeHeightBand, Cond(552, 2003)));
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeHeightBand, Cond(552, 2005)));
+  // Other selectors give the negate flag alone.
+  EXPECT_FALSE(rig.Check(&Condition_MeleeHeightBand, Cond(552, 2002)));
+  EXPECT_TRUE(rig.Check(&Condition_MeleeHeightBand, Cond(552, 2007, true)));
+  // Without a live melee target: false, negated or not, and nothing kept.
+  rig.target->flags |= Instance::kQueuedForRemoval;
+  rig.NextCheck();
+  EXPECT_FALSE(rig.Check(&Condition_MeleeHeightBand, Cond(552, 2005)));
+  EXPECT_FALSE(rig.Check(&Condition_MeleeHeightBand, Cond(552, 2003, true)));
+  rig.target->flags &= static_cast<uint16_t>(~Instance::kQueuedForRemoval);
+  rig.target->position.z = 0.0f;
+  EXPECT_TRUE(rig.Check(&Condition_MeleeHeightBand, Cond(552, 2003)));
+}
+
+TEST(CombatConditions, MeleeTargetSeenNeedsFlag10TheQueryAndHerSense) {
+  HeightRig rig;
+  g_targetAnswers.seenBy = rig.hero;
+  // Flag 10 clear: not seen.
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 0)));
+  // With flag 10 and the target answering for her, her own senses still do not name it.
+  rig.Combat().flags = 1u << 10;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 0)));
+  ASSERT_NE(rig.player->senses, nullptr);
+  EXPECT_FALSE(rig.player->senses->IsSenseTarget(1, rig.target));
+  EXPECT_FALSE(rig.player->senses->IsSenseTarget(7, rig.target));
+  EXPECT_FALSE(rig.player->senses->IsSenseTarget(1, nullptr));
+  // Her sense 1 takes the target (any candidate within 1000 units).
+  CreateGameFlagComponent(*rig.target);
+  const SenseDefinition near =
+      test_senses::DefinitionBuilder().Band({test_senses::Condition(1, 1, 1000.0f)}).Definition();
+  const SenseDefinition* const definitions[kSenseCount] = {nullptr, &near, nullptr};
+  std::unique_ptr<PlayerSenses> own = std::make_unique<PlayerSenses>(rig.hero, definitions);
+  own->AddToSense(rig.target, 1, -1);
+  own->List(1).SetTarget(rig.hero, own->List(1).Band(0).last);
+  std::swap(own, rig.player->senses);
+  ASSERT_TRUE(rig.player->senses->IsSenseTarget(1, rig.target));
+  EXPECT_FALSE(rig.player->senses->IsSenseTarget(0, rig.target));
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 3)));  // just became seen
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 1)));
+  EXPECT_FALSE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 1, true)));
+  // The query answers for somebody else only.
+  g_targetAnswers.seenBy = rig.target;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 2)));  // just stopped
+  g_targetAnswers.seenBy = rig.hero;
+  // Without flag 10 the rest does not count.
+  rig.Combat().flags = 0;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_MeleeTargetSeen, Cond(553, 0)));
+  std::swap(own, rig.player->senses);
+}
+
+TEST(CombatConditions, FrameEntryBalancedAndSourceFlag) {
+  CombatRig rig;
+  ASSERT_NE(rig.player->stickInput, nullptr);
+  MoveInputFrameEntry& entry = rig.player->stickInput->frameEntry;
+  struct Case {
+    bool inUse, hasSource;
+    uint32_t word;
+    float a, b;
+    bool balanced;
+  };
+  for (const Case& c : {Case{true, true, 7, 0.25f, -0.25f, true}, Case{true, true, 7, 0.0f, 0.0f, true},
+                        Case{false, true, 7, 0.25f, -0.25f, false}, Case{true, false, 7, 0.25f, -0.25f, false},
+                        Case{true, true, 0, 0.25f, -0.25f, false}, Case{true, true, 7, 0.25f, -0.2f, false}}) {
+    entry = {};
+    entry.inUse = c.inUse;
+    entry.hasSource = c.hasSource;
+    entry.sourceWord = c.word;
+    entry.angles[0] = c.a;
+    entry.angles[1] = c.b;
+    EXPECT_EQ(rig.Check(&Condition_FrameEntryBalanced, Cond(464, 0)), c.balanced) << c.inUse << c.hasSource << c.word;
+    EXPECT_EQ(rig.Check(&Condition_FrameEntryBalanced, Cond(464, 0, true)), !c.balanced);
+  }
+  struct FlagCase {
+    bool hasSource;
+    uint8_t flags;
+    int16_t selector;
+    bool result;
+  };
+  for (const FlagCase& c : {FlagCase{true, 0x4, 2008, true}, FlagCase{true, 0x4, 2007, false},
+                            FlagCase{true, 0xFB, 2008, false}, FlagCase{true, 0xFB, 2007, true},
+                            FlagCase{false, 0x4, 2008, false}, FlagCase{false, 0x4, 2007, true},
+                            FlagCase{true, 0x4, 2009, false}}) {
+    entry = {};
+    entry.hasSource = c.hasSource;
+    entry.sourceFlags = c.flags;
+    EXPECT_EQ(rig.Check(&Condition_FrameEntrySourceFlag, Cond(465, static_cast<uint32_t>(c.selector))), c.result)
+        << c.selector << " " << int{c.flags} << c.hasSource;
+  }
+  entry = {};
+  entry.hasSource = true;
+  entry.sourceFlags = 0x4;
+  EXPECT_FALSE(rig.Check(&Condition_FrameEntrySourceFlag, Cond(465, 2008, true)));
+  EXPECT_FALSE(rig.Check(&Condition_FrameEntrySourceFlag, Cond(465, 2009, true)));  // unknown: false
+  entry = {};
+}
+
+TEST(CombatConditions, StampElapsedAfterItsDurationFromEntry184) {
+  CombatRig rig({{PlayerRecordField::kStampDuration, 500.0f}});
+  rig.clock.playMs = 20000;
+  ASSERT_EQ(test_activities::BoundHandler(0, 184, test_activities::Role::kEnter), &AuxStamp_Enter);
+  ASSERT_EQ(test_activities::BoundHandler(1, 184, test_activities::Role::kEnter), &AuxStamp_Enter);
+  AuxStamp_Enter(rig.sc);
+  EXPECT_EQ(rig.player->auxStamp, 20000.0f);
+  struct Case {
+    uint32_t now;
+    bool elapsed;
+  };
+  for (const Case& c : {Case{20000, false}, Case{20499, false}, Case{20500, true}, Case{30000, true}}) {
+    rig.clock.playMs = c.now;
+    EXPECT_EQ(rig.Check(&Condition_PlayerStampElapsed, Cond(473, 1)), c.elapsed) << c.now;
+    EXPECT_EQ(rig.Check(&Condition_PlayerStampElapsed, Cond(473, 0)), !c.elapsed) << c.now;
+    EXPECT_EQ(rig.Check(&Condition_PlayerStampElapsed, Cond(473, 1, true)), !c.elapsed) << c.now;
+    EXPECT_FALSE(rig.Check(&Condition_PlayerStampElapsed, Cond(473, 2))) << c.now;
+  }
+}
+
+TEST(CombatConditions, WorkByte3) {
+  CombatRig rig;
+  rig.sc->work.status.workBytes[2] = 0;
+  EXPECT_FALSE(rig.Check(&Condition_WorkByte3, Cond(217, 0)));
+  EXPECT_TRUE(rig.Check(&Condition_WorkByte3, Cond(217, 0, true)));
+  rig.sc->work.status.workBytes[2] = 1;
+  rig.sc->work.status.workBytes[1] = 0;
+  EXPECT_TRUE(rig.Check(&Condition_WorkByte3, Cond(217, 0)));
+  EXPECT_FALSE(rig.Check(&Condition_WorkByte3, Cond(217, 0, true)));
+  rig.sc->work.status.workBytes[2] = 0;
+}
+
+TEST(CombatConditions, ADamageReactionBlocksOnlyInAGameModeWithItsFlagClear) {
+  ExecutionRig rig;
+  const uint16_t savedFlags = rig.hero->flags;
+  rig.Combat().lastDamage.damageType = 12;
+  rig.rules.reaction.flags = DamageReaction::kBlocksReaction;
+  struct Case {
+    bool modeEntry;
+    uint8_t modeFlag;
+    bool playerInstance;
+    bool reaction;
+    uint32_t reactionFlags;
+    bool allowed;
+  };
+  for (const Case& c : {Case{true, 0, true, true, 0x2, false}, Case{false, 0, true, true, 0x2, true},
+                        Case{true, 1, true, true, 0x2, true}, Case{true, 0, false, true, 0x2, true},
+                        Case{true, 0, true, false, 0x2, true}, Case{true, 0, true, true, 0xFD, true}}) {
+    rig.rules.hasModeEntry = c.modeEntry;
+    rig.rules.modeFlag = c.modeFlag;
+    rig.rules.hasReaction = c.reaction;
+    rig.rules.reaction.flags = c.reactionFlags;
+    if (c.playerInstance) {
+      rig.hero->flags |= Instance::kPlayerFlag;
+    } else {
+      rig.hero->flags &= static_cast<uint16_t>(~Instance::kPlayerFlag);
+    }
+    EXPECT_EQ(rig.Check(&Condition_NoReactionBlock, Cond(449, 1)), c.allowed)
+        << c.modeEntry << int{c.modeFlag} << c.playerInstance << c.reaction << c.reactionFlags;
+    EXPECT_EQ(rig.Check(&Condition_NoReactionBlock, Cond(449, 0)), !c.allowed);
+    EXPECT_FALSE(rig.Check(&Condition_NoReactionBlock, Cond(449, 5)));
+  }
+  EXPECT_EQ(rig.rules.lookedUpType, 12);  // the table is asked for her last damage
+  rig.hero->flags = savedFlags;
 }
 
 }  // namespace combat_conditions_test
