@@ -178,6 +178,12 @@ inline constexpr uint32_t kPadShockInnerEffect = 4586;  ///< u16
 inline constexpr uint32_t kSlopeSampleVerticalStep = 1844;  ///< f32
 inline constexpr uint32_t kSlopeSampleForwardStep = 1848;   ///< f32
 inline constexpr uint32_t kSlopeNormalOnlySpeed = 1852;     ///< f32
+// The push and pull: the end impulse of its ramp when the state gives none, and the pairs of
+// element ids that make a push of kind 4, 3 and 2 (u32 each).
+inline constexpr uint32_t kPushImpulse = 4480;       ///< f32
+inline constexpr uint32_t kPushKind4Ids[2] = {964, 984};
+inline constexpr uint32_t kPushKind3Ids[2] = {1048, 1084};
+inline constexpr uint32_t kPushKind2Ids[2] = {1040, 1076};
 // The seize sync: the largest stick turn it takes, the clamp of a turn (degrees both), and the
 // frames in state before it starts.
 inline constexpr uint32_t kSeizeTurnLargest = 4120;  ///< f32, degrees

@@ -19,9 +19,9 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
-#include "game/actiongraph/nodes/PushPullNotice.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/PlayerList.h"
+#include "game/player/activities/PushPullNotice.h"
 
 namespace zyn::nodes {
 

@@ -24,6 +24,8 @@ struct PlayerProbeResult {
   static constexpr int32_t kInstancePart = 2;
   /// Bits of flags.
   static constexpr uint32_t kCrawlable = 0x4000;
+  /// The id of an element that is not in its identified state.
+  static constexpr uint16_t kNoId = 0xFFFF;
 
   Vector3 start = {};
   Vector3 end = {};
@@ -37,6 +39,7 @@ struct PlayerProbeResult {
   uint32_t flags = 0;      ///< the hit surface's flag word (kCrawlable)
   uint32_t material = 0;   ///< the hit surface's material, 0 for none
   Vector3 offset = {};     ///< the element's local start offset, as her object data defines it
+  uint16_t id = kNoId;     ///< the element's id while it is in its identified state
 };
 
 class PlayerGroundProbes {

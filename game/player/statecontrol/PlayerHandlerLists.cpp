@@ -220,6 +220,8 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(87, &Traverse_ProbeAhead),
     // The press-time record.
     Running(187, &PressRecord_Clear, nullptr, &PressRecord_Clear, &PressRecord_Update),
+    // The push and pull.
+    UpdateOnly(260, &PushPull_Update),
     // Cover position, edges and corner lean.
     Running(179, &Cover_Enter, &Cover_Update, &Cover_Exit, &Cover_Update),
     // Weapon clipping and aim-pitch blocking.

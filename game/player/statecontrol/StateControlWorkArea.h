@@ -10,6 +10,7 @@
 #include "game/player/activities/AimClipState.h"
 #include "game/player/activities/DeathFadeState.h"
 #include "game/player/activities/LedgeGrabTiming.h"
+#include "game/player/activities/PushPull.h"
 #include "game/player/activities/SlopeAngles.h"
 #include "game/player/activities/ThreatenNpc.h"
 #include "game/player/activities/TwistState.h"
@@ -85,6 +86,8 @@ struct StateControlWorkArea {
   TwistWorkArea twist;
   // The slope angles' two motion samples.
   SlopeSamples slopeSamples;
+  // The push and pull's window and ramp.
+  PushPullTimes pushPull;
   // The multiplayer death fade's.
   DeathFadeState deathFade;
   // The weapon activities' weapon byte and stored slot key.

@@ -43,6 +43,8 @@ class GameGroundProbes final : public PlayerGroundProbes {
     out->material = state->material;
     const float* offset = record->definitions[index].startOffset;
     out->offset = {offset[0], offset[1], offset[2], 0.0f};
+    // A probe carries no element id.
+    out->id = PlayerProbeResult::kNoId;
     return true;
   }
   void SetProbeOrigin(Instance& player, const Vector3& origin) override {

@@ -13,8 +13,8 @@
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"
-#include "game/actiongraph/nodes/PushPullNotice.h"
 #include "game/physics/collision/ContactMessages.h"
+#include "game/player/activities/PushPullNotice.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 

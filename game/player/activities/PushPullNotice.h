@@ -1,6 +1,7 @@
 #pragma once
 // The record of "evNotifyPushPull": a character pushes or pulls an instance. The message's
-// payload is the record's address, valid while the message is delivered.
+// payload is the record's address, valid while the message is delivered (its listeners hear
+// it at once and copy what they keep). Her push activity sends it every frame of a push.
 //
 //   const zyn::PushPullNotice* notice = nullptr;
 //   memcpy(&notice, msg->GetPayload(), sizeof notice);
@@ -24,7 +25,7 @@ struct PushPullNotice {
   Vector3 point = {};      ///< where the force acts
   Vector3 direction = {};  ///< the force's unit direction
   float magnitude = 0.0f;
-  int32_t phase = 0;
+  int32_t phase = 0;       ///< her push sends the push kind: 4, 3, 2, or 0 for none of them
 };
 
 /// The event the record goes with.
