@@ -17,7 +17,7 @@ namespace hang_offsets {
 using namespace activity;
 
 /// Comparison kinds of conditions 250, 251 and 252.
-constexpr int32_t kEqual = 0, kAtLeast = 1, kAtMost = 2;
+constexpr int32_t kAngleEqual = 0, kAngleAtLeast = 1, kAngleAtMost = 2;
 
 float Units(const Instance& instance, uint32_t offset) {
   const Player* player = Player::Of(&instance);
@@ -74,14 +74,14 @@ float Ledge::AngleToGrabPoint(const StateControl* ctx) {
 }
 
 bool Ledge_AngleToGrabPointEquals(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
-  return CompareAngle(ctx, cache, cond, kEqual);
+  return CompareAngle(ctx, cache, cond, kAngleEqual);
 }
 bool Ledge_AngleToGrabPointAtLeast(StateControl* ctx, StateControlConditionCache* cache,
                                    const StateControlCondition* cond) {
-  return CompareAngle(ctx, cache, cond, kAtLeast);
+  return CompareAngle(ctx, cache, cond, kAngleAtLeast);
 }
 bool Ledge_AngleToGrabPointAtMost(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
-  return CompareAngle(ctx, cache, cond, kAtMost);
+  return CompareAngle(ctx, cache, cond, kAngleAtMost);
 }
 
 }  // namespace zyn
