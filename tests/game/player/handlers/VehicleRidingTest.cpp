@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/anim/ik/LimbLockController.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -278,6 +279,32 @@ TEST(VehicleRiding, AttachRidesAndASecondMountDetaches) {
   VehicleRide::AttachPlayer(rig.bike, crate);
   EXPECT_EQ(rig.parts.states.size(), 2u);
   EXPECT_EQ(rig.parts.detached.size(), 1u);
+}
+
+TEST(VehicleRiding, AttachLetsGoOfHeldLocksOfKindEight) {
+  RideRig rig;
+  GenericLimbLockController a(LimbLockOwner{}, nullptr), b(LimbLockOwner{}, nullptr), c(LimbLockOwner{}, nullptr);
+  GenericLimbLockController* locks[] = {&a, &b, &c};
+  for (GenericLimbLockController* lock : locks) {
+    lock->Enable();
+    lock->Engage();
+  }
+  PlayerLimbLockDefinition definitions[3] = {};
+  definitions[0].kind = 8;
+  definitions[1].kind = 6;
+  definitions[2].kind = 8;
+  c.Disengage();
+  rig.player->limbLocks = locks;
+  rig.player->limbLockCount = 3;
+  rig.player->limbLockDefinitions.items = definitions;
+  rig.player->limbLockDefinitions.count = 3;
+  VehicleRide::AttachPlayer(rig.bike, *rig.hero);
+  EXPECT_FALSE(a.IsEngaged());
+  EXPECT_TRUE(b.IsEngaged()) << "another kind holds on";
+  EXPECT_FALSE(c.IsEngaged());
+  rig.player->limbLocks = nullptr;
+  rig.player->limbLockCount = 0;
+  rig.player->limbLockDefinitions = {};
 }
 
 TEST(VehicleRiding, TheFamilyHooksRunTheAttachAndThePlacing) {
