@@ -118,7 +118,8 @@ void AttachPlayer(Instance& vehicle, Instance& rider) {
   Player* player = Player::Of(&rider);
   if (player == nullptr) return;
   const PlayerLimbLockDefinitions& definitions = player->limbLockDefinitions;
-  for (uint32_t i = 0; i < player->limbLockCount && i < definitions.count; ++i) {
+  const uint32_t defined = definitions.items != nullptr ? definitions.count : 0;
+  for (uint32_t i = 0; i < player->limbLockCount && i < defined; ++i) {
     GenericLimbLockController* lock = player->limbLocks[i];
     if (lock != nullptr && definitions.items[i].kind == vehicle_riding::kReleasedLockKind && lock->IsEngaged())
       lock->ResetChain();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/components/vehicles/Bike.h"
 #include "game/physics/families/vehicles/VehicleFamily.h"
 #include "game/physics/families/vehicles/VehicleRiderHooks.h"
 #include "game/player/Player.h"
@@ -493,6 +495,43 @@ TEST(VehicleRiding, GamePartsReadAndWriteTheFamilysState) {
   parts.Detach(vehicle);
   EXPECT_EQ(state->mounted, 0);
   EXPECT_EQ(state->vehicleMode, 4);
+
+  // A bike behind the state: its drive values, lean side, idle variant and permission.
+  VehicleTuning tuning{};
+  const float topSpeed = 50.0f;
+  std::memcpy(&tuning, &topSpeed, sizeof topSpeed);
+  auto* bike = new Bike(nullptr, nullptr, &tuning, nullptr, {0, 0, 1, 0}, {0, -1, 0, 0});  // the state deletes it
+  state->vehicle = bike;
+  bike->state = 7;
+  bike->flags = 0x4000000;
+  bike->wheelWords[0] = 2;
+  bike->steeringAngle = 0.2f;
+  bike->maxSteeringAngle = 0.4f;
+  bike->outputSpeed = -3.0f;
+  bike->forwardSpeed = 20.0f;
+  bike->roundedSpeed = 21.0f;
+  bike->manoeuvreSide = 2;
+  bike->idleVariant = 3;
+  ASSERT_TRUE(parts.Read(vehicle, &ride));
+  EXPECT_EQ(ride.vehicle.state, 7);
+  EXPECT_EQ(ride.vehicle.flags, 0x4000000u);
+  EXPECT_EQ(ride.vehicle.mode, 2);
+  EXPECT_EQ(ride.vehicle.values[0], 0.2f);
+  EXPECT_EQ(ride.vehicle.values[1], -3.0f);
+  EXPECT_EQ(ride.vehicle.values[2], 20.0f);
+  EXPECT_EQ(ride.vehicle.values[3], 21.0f);
+  EXPECT_EQ(ride.vehicle.value3Limit, 50.0f);
+  EXPECT_EQ(ride.steerScale, 0.4f);
+  EXPECT_EQ(ride.leanSide, 2);
+  EXPECT_EQ(ride.probesAllowed, bike->IsReady());
+  EXPECT_TRUE(parts.SelectionEquals(vehicle, 3));
+  EXPECT_FALSE(parts.SelectionEquals(vehicle, 2));
+  parts.SetState(vehicle, 12);
+  parts.SetFlags(vehicle, 0x20);
+  EXPECT_EQ(bike->state, 12);
+  EXPECT_EQ(bike->flags, 0x20u);
+  parts.Detach(vehicle);
+  EXPECT_EQ(bike->state, GameVehicle::kIdle) << "the vehicle's own detach ran";
 }
 
 }  // namespace vehicle_riding_test
