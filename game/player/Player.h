@@ -926,6 +926,12 @@ class Player final : public InstanceUserData {
   // Her navigation areas, looked up on first use by the navigation code (game/npc).
   PlayerNavAreas navAreas;
 
+  // Riding (game/player/handlers/VehicleRiding.h).
+  /// Bit of flagWord: a called vehicle is placed in front of her.
+  static constexpr uint32_t kFlagVehiclePlacement = 1u << 8;
+  InstanceHandle riddenVehicle{0, 0};  ///< the vehicle she rides; {0, 0}: none
+  InstanceHandle placedVehicle{0, 0};  ///< the vehicle last placed for her; {0, 0}: none
+
  private:
   friend class PlayerList;
   PlayerInstanceCell* instanceCell_ = nullptr;

@@ -4,6 +4,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/VehicleRiding.h"
 #include "game/player/melee/MeleeItemDeactivation.h"
 
 namespace zyn {
@@ -12,6 +13,7 @@ void InstallPlayerHooks(WorldLayer& world) {
   world.SetInstanceLookups(&FindHudInstanceByName, &FindPlayerInstance);
   MarkupGeometry::InstallMarkupSlopeTests();
   InstallMeleeItemDeactivation();
+  VehicleRide::InstallRiderHooks();
 }
 
 Instance* FindPlayerInstance(int32_t index) {

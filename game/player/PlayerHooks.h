@@ -1,7 +1,7 @@
 #pragma once
 // What the player layer hands the world at game initialisation: the HUD's lookup of an
-// instance by name, the lookup of a player's instance, the markup slope tests, and the melee
-// listener of the inventory's slot deactivation.
+// instance by name, the lookup of a player's instance, the markup slope tests, the melee
+// listener of the inventory's slot deactivation, and the vehicle family's rider hooks.
 //
 //   zyn::InstallPlayerHooks(zyn::GetWorldLayer());
 
@@ -12,8 +12,9 @@ namespace zyn {
 class Instance;
 class WorldLayer;
 
-/// Installs both lookups in the world, the markup slope tests (MarkupGeometry.h) and the
-/// melee listener of the inventory (MeleeItemDeactivation.h).
+/// Installs both lookups in the world, the markup slope tests (MarkupGeometry.h), the melee
+/// listener of the inventory (MeleeItemDeactivation.h) and the vehicle family's rider hooks
+/// (VehicleRiding.h).
 void InstallPlayerHooks(WorldLayer& world);
 /// The instance of player `index` of the player layer, or null.
 Instance* FindPlayerInstance(int32_t index);

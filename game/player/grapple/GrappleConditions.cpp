@@ -41,7 +41,6 @@ constexpr int16_t kTest820 = 820, kTest821 = 821, kTest822 = 822, kTest823 = 823
 constexpr int16_t kTest825 = 825, kTest826 = 826, kTest800 = 800, kTest801 = 801, kTest802 = 802;
 // A direction component this near zero counts as none.
 constexpr float kZeroComponent = 1.0f / 16384.0f;
-// Comparison kind 1 of the integer rows: at least.
 
 /// A cached value: measured once per evaluation tick.
 template <class Measure>

@@ -151,7 +151,6 @@ float SinDegrees(float degrees) { return Sin(degrees * kRadiansPerDegree); }
 
 namespace rh = rope_handlers;
 
-
 namespace Grapple {
 
 Vector3 OwnerBodyPoint(const Instance& owner) {

@@ -16,8 +16,6 @@ namespace hang_offsets {
 
 using namespace activity;
 
-/// Comparison kinds of conditions 250, 251 and 252.
-
 float Units(const Instance& instance, uint32_t offset) {
   const Player* player = Player::Of(&instance);
   return player != nullptr ? static_cast<float>(TuningI16(*player, offset)) : 0.0f;

@@ -19,7 +19,6 @@ namespace zyn {
 
 namespace element_conditions {
 
-
 /// Entry 497's cache word: the element index (low 16 bits) and its active flag.
 constexpr uint32_t kCachedIndexMask = 0xFFFF;
 constexpr uint32_t kCachedActive = 1u << 16;

@@ -32,6 +32,7 @@
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
 #include "game/player/services/PlayerVehicleReads.h"
+#include "game/player/handlers/VehicleRiding.h"
 #include "game/player/services/PlayerCoverWorld.h"
 #include "game/player/services/PlayerAimClipWorld.h"
 #include "game/player/services/PlayerTraversalTargets.h"
@@ -237,10 +238,10 @@ ServiceSlot<PlayerGrabPromptService>& PlayerGrabPromptServiceSlot() {
   return slot;
 }
 
-// The riding conditions' reads of the vehicle she rides, until the player keeps a link to it.
+// The riding conditions' reads of the vehicle her ride link names.
 ServiceSlot<PlayerVehicleReads>& PlayerVehicleReadsSlot() {
-  static LeastPlayerVehicleReads least;
-  static ServiceSlot<PlayerVehicleReads> slot(least);
+  static RiddenVehicleReads game;
+  static ServiceSlot<PlayerVehicleReads> slot(game);
   return slot;
 }
 

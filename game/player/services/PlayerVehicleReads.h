@@ -1,8 +1,8 @@
 #pragma once
 // What the player's riding conditions read of the vehicle she rides and of the vehicle input:
 // the vehicle's record (its kind, state, flags, values and mode), the bike's idle variant,
-// the vehicle checks, and the four vehicle input bytes. The player keeps no link to a ridden
-// vehicle yet; the least reads answer as a player who rides nothing.
+// the vehicle checks, and the four vehicle input bytes. The game's reads follow her ride link
+// (RiddenVehicleReads, game/player/handlers/VehicleRiding.h): she rides nothing without one.
 //
 //   zyn::RiddenVehicleRecord vehicle;
 //   if (zyn::GetPlayerVehicleReads().RiddenVehicle(*owner, &vehicle) && vehicle.kindOne) ...
@@ -39,15 +39,6 @@ class PlayerVehicleReads {
   virtual bool VehicleModeCheck(Instance& player) = 0;
   /// Vehicle input byte 0 to 3 of the global table.
   virtual uint8_t InputByte(uint32_t n) = 0;
-};
-
-class LeastPlayerVehicleReads final : public PlayerVehicleReads {
- public:
-  bool RiddenVehicle(Instance&, RiddenVehicleRecord*) override { return false; }
-  bool IsBikeIdleVariantCondition(Instance&, int32_t) override { return false; }
-  bool VehicleCheck(Instance&, int32_t) override { return false; }
-  bool VehicleModeCheck(Instance&) override { return false; }
-  uint8_t InputByte(uint32_t) override { return 0; }
 };
 
 ServiceSlot<PlayerVehicleReads>& PlayerVehicleReadsSlot();

@@ -69,6 +69,7 @@
 #include "game/player/handlers/RopeRenderer.h"
 #include "game/player/handlers/TargetBlend.h"
 #include "game/player/handlers/TraversalForces.h"
+#include "game/player/handlers/VehicleRiding.h"
 #include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
@@ -356,6 +357,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {72, &GraphRequest}, {104, &MovementTuning}, {154, &StateControl::OnSetStore}, {123, &StateControl::OnSetStore},
     {133, &StateControl::OnSetStore}, {96, &LimbLocks}, {97, &LimbLocks}, {98, &LimbLocks}, {85, &ReleaseLimbLocks}, {86, &ReleaseLimbLocks},
     {88, &ReleaseLimbLocks}, {91, &ReleaseLimbLocks},
+    // Riding: the ride animation mirrored by the vehicle's lean side.
+    {216, &Vehicle_MirrorByLean},
     {89, &ReleaseLimbLocks}, {90, &ReleaseLimbLocks}, {156, &TargetTuning}, {157, &TargetTuning},
     {158, &TargetTuning}, {162, &TargetTuning}, {700, &TargetAttachOffset}, {226, &TargetAttachOffset},
     {222, &TargetAttachHeading}, {225, &TargetAttachHeading}, {220, &TargetMarkupKind}, {224, &TargetMarkupKind},
@@ -513,6 +516,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {134, 54, &Condition_VehicleValue2Negative}, {131, 54, &Condition_VehicleFlag5},
     {133, 54, &Condition_VehicleModeTest}, {135, 54, &Condition_VehicleValue4}, {136, 54, &Condition_VehicleFlag22},
     {138, 54, &Condition_VehicleInputByte}, {455, 47, &Condition_CombatStatus1}, {456, 47, &Condition_CombatStatus2},
+    // Riding: the never-true entry and the steer beyond its thresholds.
+    Condition(125, &Vehicle_ConditionNever), Condition(126, &Vehicle_SteerBeyond),
     {457, 47, &Condition_CombatStatus3}, {458, 47, &Condition_CombatStatusInt1},
     {459, 47, &Condition_CombatStatusInt2}, {461, 47, &Condition_CombatStatus5}, {462, 47, &Condition_CombatStatus4},
     // Her combat state word, aim, melee target's kind, height band and sight, her movement

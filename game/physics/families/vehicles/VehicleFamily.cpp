@@ -23,6 +23,7 @@
 #include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/vehicles/Vehicle.h"
 #include "game/physics/families/vehicles/VehicleParts.h"
+#include "game/physics/families/vehicles/VehicleRiderHooks.h"
 
 namespace zyn {
 
@@ -224,7 +225,10 @@ bool HandleVehicleMessage(Instance& instance, VehicleState& state, uint32_t id, 
   } else if (id == kObjectEnable || id == kObjectDisable) {
     SetFamilyDisabled(instance, id == kObjectDisable);
   } else if (id == kVehicleMount) {
-    Mount(instance, state, const_cast<Instance*>(static_cast<const Instance*>(data)));
+    Instance* rider = const_cast<Instance*>(static_cast<const Instance*>(data));
+    Mount(instance, state, rider);
+    // The rider's own attach runs after the family's, so the state it writes stands.
+    if (rider != nullptr) VehicleRiderHooksSlot().Get().Attach(instance, *rider);
   } else if (id == kTakeDamage) {
     TakeDamage(instance, state, data);
   } else if (id == kUpdateTransforms) {
@@ -339,6 +343,7 @@ void Process(Instance* instance, void*) {
   VehicleParts& parts = Parts();
   FamilyGameParts& game = FamilyGamePartsSlot().Get();
   parts.UpdateOwner(*instance);
+  VehicleRiderHooksSlot().Get().Step(*instance);
   game.StepInstanceAnimation(*instance, GetFrameTimeScale().Get());
   if (state->data.bumps != 0 && state->vehicleMode != kVehicleParked) parts.Bump(*instance);
   game.StepStateTimers(*instance, GetFrameTimeScale().Get());

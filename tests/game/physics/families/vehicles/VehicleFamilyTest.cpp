@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/events/EventId.h"
@@ -23,6 +24,7 @@
 #include "game/physics/families/vehicles/Vehicle.h"
 #include "game/physics/families/vehicles/VehicleFamily.h"
 #include "game/physics/families/vehicles/VehicleParts.h"
+#include "game/physics/families/vehicles/VehicleRiderHooks.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 
@@ -287,6 +289,34 @@ TEST_F(VehicleTest, ModesFollowEnteringRidingLeavingAndParking) {
   EXPECT_EQ(State().vehicleMode, zyn::kVehicleParked);
   EXPECT_EQ(parts.animations, (std::vector<int>{1005, 6, 1008, 1008, 7, 1005}));
   EXPECT_EQ(Car().calls, (std::vector<std::string>{"interaction", "mount", "clear 1536", "dismount"}));
+}
+
+// What the family hands the rider's layer: each mount that names a rider, after the
+// family's own mount step, and each process step.
+class RecordingRiderHooks final : public zyn::VehicleRiderHooks {
+ public:
+  void Attach(Instance& vehicle, Instance& rider) override {
+    attaches.push_back({&vehicle, &rider});
+    modeAtAttach = zyn::FindVehicleState(&vehicle)->vehicleMode;
+  }
+  void Step(Instance& vehicle) override { steps.push_back(&vehicle); }
+  std::vector<std::pair<Instance*, Instance*>> attaches;
+  std::vector<Instance*> steps;
+  uint8_t modeAtAttach = 0;
+};
+
+TEST_F(VehicleTest, MountsThatNameARiderAndProcessStepsReachTheRiderHooks) {
+  RecordingRiderHooks hooks;
+  zyn::ScopedService<zyn::VehicleRiderHooks> useHooks(zyn::VehicleRiderHooksSlot(), hooks);
+  Birth();
+  Send("evVehicleMount", rider);
+  Send("evVehicleMount", rider);  // mounted already: the rider's layer decides what it means
+  Send("evVehicleMount", nullptr);
+  ASSERT_EQ(hooks.attaches.size(), 2u);
+  EXPECT_EQ(hooks.attaches[0], std::make_pair(bike, rider));
+  EXPECT_EQ(hooks.modeAtAttach, zyn::kVehicleRidden) << "after the family's mount";
+  vehicleFamily::Process(bike, nullptr);
+  EXPECT_EQ(hooks.steps, std::vector<Instance*>{bike});
 }
 
 TEST_F(VehicleTest, AnAnimationOfNoneFinishesAtTheNextStep) {
