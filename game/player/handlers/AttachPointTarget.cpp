@@ -98,7 +98,7 @@ Vector3 PredictAnimRootOffset(Instance& instance, StateAnimLayer* layer, float s
   return TransformVector(local, world);
 }
 
-void AnimTarget::MoveToAttachPoint(StateControl* ctx, bool firstRun) {
+void AttachAnimTarget::MoveToAttachPoint(StateControl* ctx, bool firstRun) {
   const Player* player = PlayerOf(ctx);
   LedgeActivityState* ledge = GetLedgeState(ctx);
   if (player == nullptr || ledge == nullptr) return;
@@ -121,7 +121,7 @@ void AnimTarget::MoveToAttachPoint(StateControl* ctx, bool firstRun) {
   PublishTarget(*ctx->owner, time, p, r);
 }
 
-void AnimTarget::SetFromLocal(const Vector3& direction, const Vector3& local, StateControl* ctx, const Vector3& point) {
+void AttachAnimTarget::SetFromLocal(const Vector3& direction, const Vector3& local, StateControl* ctx, const Vector3& point) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   const Quaternion r = FacingRotation(direction);
@@ -161,8 +161,8 @@ void AttachSetups::MatchLayerSpeed(StateControl* ctx, bool) {
   layer->SetChannelSpeed(v.Length() / rate);
 }
 
-void AnimTarget_MoveToAttachPoint_Enter(StateControl* ctx) { AnimTarget::MoveToAttachPoint(ctx, true); }
-void AnimTarget_MoveToAttachPoint_Update(StateControl* ctx) { AnimTarget::MoveToAttachPoint(ctx, false); }
+void AnimTarget_MoveToAttachPoint_Enter(StateControl* ctx) { AttachAnimTarget::MoveToAttachPoint(ctx, true); }
+void AnimTarget_MoveToAttachPoint_Update(StateControl* ctx) { AttachAnimTarget::MoveToAttachPoint(ctx, false); }
 
 void AnimTarget_PrepareAttachPoint(StateControl* ctx) {
   Player* player = PlayerOf(ctx);

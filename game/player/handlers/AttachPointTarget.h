@@ -8,7 +8,7 @@
 //
 //   zyn::Vector3 point;  zyn::Quaternion rotation;
 //   const float height = zyn::AttachPoint::ComputeTarget(*hero, &point, &rotation, layer);
-//   zyn::AnimTarget::MoveToAttachPoint(ctx, true);      // entry 33 Enter
+//   zyn::AttachAnimTarget::MoveToAttachPoint(ctx, true);      // entry 33 Enter
 
 #include <cstdint>
 
@@ -45,7 +45,7 @@ float ComputeTarget(Instance& instance, Vector3* point, Quaternion* rotation, St
 /// zero without a layer.
 Vector3 PredictAnimRootOffset(Instance& instance, StateAnimLayer* layer, float span);
 
-namespace AnimTarget {
+namespace AttachAnimTarget {
 
 /// Entry 33: the layer's root target follows the attach point, to be reached when the timer
 /// (restarted on the first run from the distance over the attach speed, else counted down by
@@ -55,7 +55,7 @@ void MoveToAttachPoint(StateControl* ctx, bool firstRun);
 /// with it, on `point`.
 void SetFromLocal(const Vector3& direction, const Vector3& local, StateControl* ctx, const Vector3& point);
 
-}  // namespace AnimTarget
+}  // namespace AttachAnimTarget
 
 namespace AttachSetups {
 

@@ -183,7 +183,7 @@ void SetUpSegmentAttach(StateControl* ctx, bool reattach) {
   player->attachExtents = {TuningFloat(*player, attach_set_ups::kExtentX), TuningFloat(*player, attach_set_ups::kExtentY),
                            TuningFloat(*player, attach_set_ups::kExtentZ), 0.0f};
   GetPlayerJumpSearch().RefreshTarget(*ctx->owner);
-  AnimTarget::SetFromLocal(player->locomotion.attachNormal, player->attachExtents, ctx, player->attachPoint);
+  AttachAnimTarget::SetFromLocal(player->locomotion.attachNormal, player->attachExtents, ctx, player->attachPoint);
 }
 
 void SetUpJointStepAttach(StateControl* ctx, bool) {
@@ -210,7 +210,7 @@ void SetUpJointStepAttach(StateControl* ctx, bool) {
     MarkupGeometry::OffsetAlongSegment(v, s0, s1, &q, b, r, mirrored);
   }
   const Vector3 d = NormalOrZero(v);
-  AnimTarget::SetFromLocal({d.y, -d.x, 0.0f, 0.0f}, player->attachExtents, ctx, q);
+  AttachAnimTarget::SetFromLocal({d.y, -d.x, 0.0f, 0.0f}, player->attachExtents, ctx, q);
 }
 
 void StartGroundAttach(StateControl* ctx) {

@@ -119,7 +119,7 @@ TEST_F(AttachPointTarget, PrepareAndLocalOffsetSetHerAnimTarget) {
   EXPECT_TRUE(Near(zyn::QuaternionRotate(inputs.rotation, {0, -1, 0, 0}), {-1, 0, 0, 0}));
   // Facing +x, her local forward offset (0, -10, 0) points along +x: the target stands 10
   // short of the point.
-  zyn::AnimTarget::SetFromLocal({1, 0, 0, 0}, {0, -10, 0, 0}, rig.sc, {50, 0, 0, 0});
+  zyn::AttachAnimTarget::SetFromLocal({1, 0, 0, 0}, {0, -10, 0, 0}, rig.sc, {50, 0, 0, 0});
   EXPECT_TRUE(Near(inputs.position, {40, 0, 0, 0}));
   EXPECT_TRUE(Near(zyn::QuaternionRotate(inputs.rotation, {0, -1, 0, 0}), {1, 0, 0, 0}));
 }
