@@ -192,7 +192,7 @@ TEST(GrappleConditions, TargetSlotsAndTheUserBodyNearTheThirdPlane) {
   EXPECT_FALSE(g.Holds(&zyn::Grapple_HasFirstTarget, 1));
   slots[0].valid = 1;
   EXPECT_TRUE(g.Holds(&zyn::Grapple_HasFirstTarget, 1));
-  slots[2] = {{0, 0, 0, 0}, {1, 0, 0, 0}, 1};
+  slots[2] = {{0, 0, 0, 0}, {1, 0, 0, 0}, 1, 0};
   EXPECT_TRUE(g.Holds(&zyn::Grapple_HasThirdTarget, 1));
   EXPECT_FALSE(g.Holds(&zyn::Grapple_IsUserNearThirdTarget, 1)) << "no user body";
   struct Case {
@@ -257,7 +257,7 @@ TEST(GrappleConditions, TheTargetSideOfTheRope) {
   g.AddUserBody({0, 0, 0, 0});
   zyn::GrappleTargetSlot& first = zyn::GetLedgeState(g.rig.sc)->grapple[0];
   EXPECT_TRUE(g.Holds(&zyn::Grapple_TargetSideClass, 800)) << "an invalid slot has no direction";
-  first = {{0, 0, 0, 0}, {0.00001f, 0, 0, 0}, 1};
+  first = {{0, 0, 0, 0}, {0.00001f, 0, 0, 0}, 1, 0};
   EXPECT_TRUE(g.Holds(&zyn::Grapple_TargetSideClass, 800)) << "a near-zero direction";
   first.direction = {-1, 0, 0, 0};
   EXPECT_TRUE(g.Holds(&zyn::Grapple_TargetSideClass, 802));

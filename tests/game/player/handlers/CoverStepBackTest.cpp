@@ -253,7 +253,9 @@ TEST(CoverStepBack, AtACornerSideAThenSideB) {
     s.Load({{-100, 0, 0}, {0, 0, 0}, {0, 50, 0}});
     s.Place(c.position, c.at, c.heading, c.heading);
     EXPECT_EQ(s.Ask(209), c.holds) << c.what;
-    if (c.holds) EXPECT_TRUE(Near(s.StepPos(), c.published, 1e-3f)) << c.what;
+    if (c.holds) {
+      EXPECT_TRUE(Near(s.StepPos(), c.published, 1e-3f)) << c.what;
+    }
   }
 }
 
