@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -9,7 +10,10 @@
 #include "engine/instance/components/BallisticComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerTargetRecord.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/services/PlayerFallWorld.h"
 #include "game/player/services/PlayerGroundProbes.h"
 #include "platform/processor/PortableMath.h"
 
@@ -127,6 +131,24 @@ int32_t SweepAttach(Player& player, bool sweep, bool eitherPair) {
     return kAttachPossible;
   }
   return kAttachNone;
+}
+
+void PredictBonePosition(const Player& player, float frames, Vector3* start, Vector3* end) {
+  const Matrix bone = ReferenceBone(player);
+  *start = {bone.m[3][0], bone.m[3][1], bone.m[3][2], 0.0f};
+  const PlayerTargetRecord& candidate = player.candidateTarget;
+  const float launchSpeed = candidate.candidateVelocity.Length();
+  Vector3 direction = {-bone.m[1][0], -bone.m[1][1], 0.0f, 0.0f};
+  if (player.instance != nullptr && candidate.jumpRecord != nullptr &&
+      launchSpeed - GetPlayerFallWorld().TrackingSpeedLimit(*player.instance, *candidate.jumpRecord) >
+          kLaunchOutrunsRecord) {
+    direction = DirectionFromHeading(player.instance->rotation.z);
+  }
+  // A bone standing straight up gives no level direction: she is carried by nothing but
+  // gravity rather than along a direction that is not one.
+  direction = activity::NormalOrZero(direction);
+  *end = activity::AddScaled(*start, direction, frames * launchSpeed);
+  end->z += 0.5f * kDefaultGravity * frames * frames;
 }
 
 bool ReadProbe(const Player& player, int32_t index, bool force, PlayerProbeResult* out) {

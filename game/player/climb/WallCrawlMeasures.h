@@ -43,6 +43,16 @@ inline constexpr uint32_t kAttachGraceMs = 67;
 /// probes still found surface (alias WallCrawl_SweepAttach).
 int32_t SweepAttach(Player& player, bool sweep, bool eitherPair);
 
+/// Where her crawl reference bone will be `frames` frames ahead, for the attach test ahead
+/// of her flight: `start` the bone's position now, `end` that position carried at her launch
+/// speed (the candidate's launch velocity in her frame) and falling under gravity. The
+/// direction is her heading while the candidate has a jump record whose speed her launch
+/// outruns by more than 0.1 (something pushed her faster than that jump throws), else the
+/// bone's forward on the level (alias WallCrawl_PredictBonePosition).
+void PredictBonePosition(const Player& player, float frames, Vector3* start, Vector3* end);
+/// The launch speed past a jump record's speed beyond which the prediction follows her heading.
+inline constexpr float kLaunchOutrunsRecord = 0.1f;
+
 /// Element `index` of her family record (refreshed when forced or due) into `out`; false,
 /// with `out` an empty miss, for an index that names no element.
 bool ReadProbe(const Player& player, int32_t index, bool force, PlayerProbeResult* out);

@@ -74,6 +74,7 @@
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/WallCrawlAttach.h"
 
 namespace zyn {
 
@@ -194,7 +195,7 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(65, &Ledge_ReleaseHandLocks_Update),
     // The wall-crawl exits, the frame clock's exit and the fall apex.
     Running(67, nullptr, nullptr, &WallCrawl_Exit, &WallCrawl_StickToSurface),
-    Running(68, nullptr, &WallCrawl_InstallStep, &WallCrawl_Detach, nullptr),
+    Running(68, &WallCrawl_Attach, &WallCrawl_InstallStep, &WallCrawl_Detach, nullptr),
     Running(86, nullptr, nullptr, &Timer_StartFrameClock_Exit, nullptr),
     Running(89, &PlayerFall::ResetReference, nullptr, nullptr, &Fall_TrackApex_Update),
     // The threat broadcast.

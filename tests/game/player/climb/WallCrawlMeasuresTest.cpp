@@ -1,16 +1,23 @@
 // The wall-crawl measures: the surface test (too flat a surface, one her motion approaches
 // too obliquely, her facing within and past its limit, a still body taking her forward
 // direction), the height above ground, and the attach sweep with its samples, its reach, its
-// either-pair rule, its choice between alternatives and its grace after a success.
+// either-pair rule, its choice between alternatives and its grace after a success; and the
+// bone position predicted ahead of her flight.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/BallisticComponent.h"
+#include "game/player/MarkupKindTuning.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
 #include "game/player/climb/WallCrawlMeasures.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/WallCrawlProbes.h"
+#include "tests/game/player/handlers/FakeFallWorld.h"
 
 namespace wall_crawl_measures_test {
 
@@ -191,6 +198,94 @@ TEST(WallCrawlMeasures, SweepAttachOutlastsFlickeringProbesFor66Ms) {
   s.rig.clock.playMs = success + 10;
   EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachNone);
   EXPECT_EQ(s.rig.player->wallCrawl.attachTime, success) << "a miss keeps the last success";
+}
+
+// Her crawl reference bone (node 1) at (10, 20, 130) with its backward row as given; her own
+// heading 0 faces (0, -1, 0). Her launch is (0, -3, 4) in her frame: speed 5.
+struct PredictRig {
+  explicit PredictRig(const Vector3& boneBackward) : rig(Tuning().Floats()) {
+    rig.hero->position = {};
+    rig.hero->rotation = {0.0f, 0.0f, 0.0f, zyn::kEulerOrderDefault};
+    transform = zyn::TransformComponent::Of(rig.hero);
+    if (transform == nullptr) transform = zyn::TransformComponent::Create(*rig.hero);
+    bones[1].m[1][0] = boneBackward.x;
+    bones[1].m[1][1] = boneBackward.y;
+    bones[1].m[1][2] = boneBackward.z;
+    bones[1].m[3][0] = 10.0f;
+    bones[1].m[3][1] = 20.0f;
+    bones[1].m[3][2] = 130.0f;
+    transform->SetMatrices(bones, 2);
+    rig.player->candidateTarget.candidateVelocity = {0.0f, -3.0f, 4.0f, 0.0f};
+  }
+  ~PredictRig() {
+    transform->current = nullptr;
+    transform->matrixCount = 0;
+  }
+  static CrawlTuning Tuning() {
+    CrawlTuning t;
+    t.Int(944, 1);
+    return t;
+  }
+  /// The end `frames` ahead.
+  Vector3 End(float frames) {
+    Vector3 start, end;
+    WallCrawl::PredictBonePosition(*rig.player, frames, &start, &end);
+    EXPECT_TRUE(Near(start, {10, 20, 130, 0}, kPredictTolerance)) << "the start is the bone";
+    return end;
+  }
+  /// Directions are normalised by the fast estimate.
+  static constexpr float kPredictTolerance = 0.02f;
+  ActivityRig rig;
+  zyn::TransformComponent* transform = nullptr;
+  zyn::Matrix bones[2] = {};
+  test_flight::FakeFallWorld world;
+  zyn::MarkupKindTuning record{};
+};
+
+TEST(WallCrawlMeasures, PredictBonePositionAlongTheBoneOrHerHeading) {
+  const float fall = 0.5f * zyn::kDefaultGravity * 16.0f;  // four frames of gravity
+  struct Case {
+    bool hasRecord;
+    float recordSpeed;
+    Vector3 end;
+  };
+  // The bone's backward row (-0.6, 0, 0.8) leans back and up: its level forward is +x.
+  const Case cases[] = {
+      {false, 0.0f, {30, 20, 130 + fall, 0}},   // no jump record: along the bone
+      {true, 4.95f, {30, 20, 130 + fall, 0}},   // her launch outruns the record by only 0.05
+      {true, 4.8f, {10, 0, 130 + fall, 0}},     // by 0.2: her heading, (0, -1, 0)
+      {true, 0.0f, {10, 0, 130 + fall, 0}},     // a record without a speed of its own
+  };
+  for (const Case& c : cases) {
+    PredictRig p({-0.6f, 0.0f, 0.8f, 0.0f});
+    p.world.trackingLimit = c.recordSpeed;
+    if (c.hasRecord) p.rig.player->candidateTarget.jumpRecord = &p.record;
+    EXPECT_TRUE(Near(p.End(4.0f), c.end, PredictRig::kPredictTolerance)) << c.hasRecord << " " << c.recordSpeed;
+  }
+}
+
+TEST(WallCrawlMeasures, PredictBonePositionEdges) {
+  const float fall = 0.5f * zyn::kDefaultGravity * 9.0f;
+  {
+    // A bone pointing straight up has no level forward: only gravity carries the point.
+    PredictRig p({0.0f, 0.0f, 1.0f, 0.0f});
+    EXPECT_TRUE(Near(p.End(3.0f), {10, 20, 130 + fall, 0}, PredictRig::kPredictTolerance));
+  }
+  {
+    // Without a launch she only falls, whatever the direction.
+    PredictRig p({-0.6f, 0.0f, 0.8f, 0.0f});
+    p.rig.player->candidateTarget.candidateVelocity = {};
+    EXPECT_TRUE(Near(p.End(3.0f), {10, 20, 130 + fall, 0}, PredictRig::kPredictTolerance));
+    EXPECT_TRUE(Near(p.End(0.0f), {10, 20, 130, 0}, PredictRig::kPredictTolerance)) << "no frames ahead: the bone itself";
+  }
+  {
+    // Heading pi/2 faces (1, 0, 0); the speed is the launch's length, not its level part.
+    PredictRig p({0.0f, 1.0f, 0.0f, 0.0f});
+    p.rig.hero->rotation.z = zyn::kPi * 0.5f;
+    p.rig.player->candidateTarget.jumpRecord = &p.record;
+    p.world.trackingLimit = 1.0f;
+    EXPECT_TRUE(Near(p.End(3.0f), {25, 20, 130 + fall, 0}, PredictRig::kPredictTolerance));
+  }
 }
 
 }  // namespace wall_crawl_measures_test
