@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -10,7 +11,6 @@
 namespace zyn {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 constexpr float kQuarterTurn = kPi / 4.0f;
 constexpr float kThreeQuarterTurn = 3.0f * kPi / 4.0f;
 constexpr uint32_t kDirectionAhead = 0x1000001;

@@ -25,7 +25,6 @@ constexpr int16_t kEntryFallbackAttachMode = 123;
 constexpr int16_t kEntryProxyAlignment = 555;
 constexpr int32_t kTiltToGround = 615;
 constexpr const char* kDeltaZVariable = "markup_to_tnode_deltaz";
-constexpr float kRadiansPerDegreeDouble = 0.017453292f;
 
 // The modes that name a set-up, each filled in by the traversal code that builds it.
 struct AttachSetupRow {
@@ -97,9 +96,9 @@ void ProxyAlign_TiltToGround(StateControl* ctx) {
   const Vector3 n = PlayerSlope::GroundNormal(ctx);
   const float tilt = n.z > 0.0f ? SafeAcos(n.z) : 0.0f;
   Euler angles;
-  angles.x = WrapAnglePi(stored.x * kRadiansPerDegreeDouble + tilt);
-  angles.y = stored.y * kRadiansPerDegreeDouble;
-  angles.z = stored.z * kRadiansPerDegreeDouble;
+  angles.x = WrapAnglePi(stored.x * kRadiansPerDegree + tilt);
+  angles.y = stored.y * kRadiansPerDegree;
+  angles.z = stored.z * kRadiansPerDegree;
   angles.order = kEulerOrderDefault;
   Quaternion q;
   q.FromEuler(angles);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/Scalar.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -20,7 +21,6 @@ using namespace activity;
 constexpr int16_t kEntryKick = 435;
 constexpr int16_t kEntryBlendFrames = 437;
 constexpr float kSecondsPerFrame = 0.033333335f;
-constexpr float kRadiansPerDegreeRecoil = 0.017453292f;
 /// The pitch deviation a burst may reach without a weapon.
 constexpr float kNoWeaponPitchLimit = 1.5707964f;
 /// The blend curves of a kick and of the return.
@@ -48,7 +48,7 @@ void Kick(StateControl* ctx, Player& player) {
     const float side = rig.AimBoneAxisZ(owner) >= 0.0f ? -1.0f : 1.0f;
     mode = data->recoilMode;
     kick = weapon->GetRecoilValue(recoil.shotCounter) * side;
-    limit = data->recoilMaxPitch * kRadiansPerDegreeRecoil;
+    limit = data->recoilMaxPitch * kRadiansPerDegree;
     hasYaw = data->recoilYawEnabled != 0;
     if (hasYaw) {
       const float maxYaw = std::fabs(data->recoilMaxYaw);
@@ -76,12 +76,12 @@ void Kick(StateControl* ctx, Player& player) {
     if (recoil.shotCounter == 0) recoil.CaptureStartPitch(pitch);
     const float time = blendScale * kSecondsPerFrame;
     if (std::fabs(pitch - recoil.startPitch) < limit) {
-      rig.SetPitch(owner, pitch + kick * kRadiansPerDegreeRecoil, time, kKickCurve);
+      rig.SetPitch(owner, pitch + kick * kRadiansPerDegree, time, kKickCurve);
     } else {
       kick = 0.0f;
     }
-    if (hasYaw) rig.SetYaw(owner, yaw + yawKick * kRadiansPerDegreeRecoil, time, kKickCurve);
-    recoil.AddKick(kick * kRadiansPerDegreeRecoil, yawKick * kRadiansPerDegreeRecoil);
+    if (hasYaw) rig.SetYaw(owner, yaw + yawKick * kRadiansPerDegree, time, kKickCurve);
+    recoil.AddKick(kick * kRadiansPerDegree, yawKick * kRadiansPerDegree);
     return;
   }
   if (recoil.shotCounter == 0) return;

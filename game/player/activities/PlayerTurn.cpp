@@ -24,12 +24,10 @@ namespace player_turn {
 using namespace activity;
 using namespace PlayerTurn::Entry;
 
-constexpr float kHalfPi = 1.5707964f;
 constexpr float kFilterMinChange = 0.01f;
 constexpr float kFilterFullStick = 0.9f;
 constexpr float kNoTargetLimit = 9999.9f;
 constexpr float kCameraPitchLimit = 1.5184364f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kFacesIntoCover = 0.05f;
 constexpr float kAimReach = 300.0f;
 constexpr const char* kYawOffsetVariable = "player_camera_yawoffset_fromfirstaim";
@@ -163,7 +161,7 @@ Vector3 PlayerTurn::FilterDesiredDirection(StateControl* ctx, const Vector3& des
   uint32_t count = t.reversalCount;
   float scale = 1.0f;
   bool apply = false;
-  if (reversal && minSwing * kRadiansPerDegree <= swing && std::fabs(d) < player_turn::kHalfPi &&
+  if (reversal && minSwing * kRadiansPerDegree <= swing && std::fabs(d) < kHalfPi &&
       (magnitude > player_turn::kFilterFullStick || force) && elapsed <= window) {
     ++count;
     apply = true;
@@ -374,7 +372,7 @@ int32_t PlayerTurn::TrackCameraYawOffset(StateControl* ctx, float limit, bool cl
   TurnRecord& t = ctx->work.activity.turn;
   Instance& owner = *ctx->owner;
   const bool first = !ReadBool(ctx, Entry::kTrackCamera, false) && ctx->framesInState <= 1;
-  if (first) t.startRotation = WrapAnglePi(t.startCameraYaw - player_turn::kTwoPi);
+  if (first) t.startRotation = WrapAnglePi(t.startCameraYaw - kTwoPi);
   PlayerCameraState camera;
   const float aimTerm = GetPlayerCameraReads().Read(owner, &camera) ? t.startCameraAngle - camera.aimAngle : 0.0f;
   const float offset = WrapAnglePi(t.startRotation - t.startCameraYaw) + aimTerm;

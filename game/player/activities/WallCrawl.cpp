@@ -39,7 +39,6 @@ constexpr float kBlockWorst = -0.8f, kBlockAlong = 0.5f, kClearWorst = -0.3f, kC
 constexpr uint32_t kBlendX = 1, kBlendY = 2;
 constexpr const char* kLabel = "StateControl Activity MoveAdjust_AdjustWallCrawlSpeed: Stick's Wall Crawl Movement";
 constexpr const char* kDriftLabel = "WallCrawl slide down drift speed";
-constexpr float kHalfPi = 1.5707964f;
 
 float Sign(float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; }
 
@@ -215,7 +214,6 @@ void StoreJumpDirection(Player& player, const Instance& owner, const Vector3& w)
 }
 
 }  // namespace wall_crawl
-
 
 void MoveAdjust_AdjustWallCrawlSpeed_Update(StateControl* ctx) {
   using namespace wall_crawl;

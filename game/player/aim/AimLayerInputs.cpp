@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "game/player/aim/AimUnits.h"
 
 namespace zyn {
 
 namespace aim_layer_inputs {
 
-constexpr float kHalfPi = 1.5707964f;
 constexpr float kCentre = 0.5f;
 
 float PickLimit(float weapon, float character) { return weapon != 0.0f ? weapon : character; }
@@ -29,7 +29,7 @@ AimLayerLimits PickAimLayerLimits(const AimLayerLimits* weapon, const AimLayerLi
 void AimLayerTargets(const Vector3& direction, const AimLayerLimits& limits, uint8_t layout, const float current[2],
                      float targets[2]) {
   using aim_layer_inputs::Share;
-  const float heading = WrapAnglePi(std::atan2(-direction.y, -direction.x) - aim_layer_inputs::kHalfPi);
+  const float heading = WrapAnglePi(std::atan2(-direction.y, -direction.x) - kHalfPi);
   float yaw = std::floor(heading * aim_units::kRadiansToDegrees);
   float yawLimit = limits.right;
   if (yaw > 0.0f) {

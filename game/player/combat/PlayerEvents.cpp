@@ -8,14 +8,15 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
-#include "engine/instance/components/DamageMessage.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/collision/ContactMessages.h"
@@ -92,7 +93,6 @@ constexpr int16_t kEntryImmune = 475;
 constexpr int16_t kEntryGuardBroken = 436;
 // Surface types of the attacking primitive that a parry stops.
 constexpr uint8_t kParriedSurfaces[] = {1, 8, 9};
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kDegreesPerTurn = 360.0f;
 constexpr EventId kCollideForce = MakeEventId("evCollideForce");
 // Reaction-direction kinds that take the attacker's forward axis (minus the y row of her root
@@ -297,8 +297,8 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
     }
     if (reaction.IsNormalizable()) {
       reaction.Normalize();
-      const float heading = HeadingOf(reaction) + attack.reactionYaw * pe::kRadiansPerDegree;
-      const float pitch = attack.reactionPitch * pe::kRadiansPerDegree;
+      const float heading = HeadingOf(reaction) + attack.reactionYaw * kRadiansPerDegree;
+      const float pitch = attack.reactionPitch * kRadiansPerDegree;
       const Vector3 flat = DirectionFromHeading(heading);
       reaction = {flat.x * Cos(pitch), flat.y * Cos(pitch), Sin(pitch), 0.0f};
       damage.direction = reaction;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -18,7 +19,6 @@ namespace probe_conditions {
 constexpr uint32_t kHeightLimitOffset = 896;  // the float limit of entry 341
 constexpr int16_t kCategoryEntry = 673;
 constexpr int16_t kEntryYaw = 80, kEntryPitch = 81, kEntryLength = 82, kEntryAligned = 83, kEntryLift = 84;
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr uint32_t kRayMask = 2365639;
 
 // The camera category's record: its key where other conditions keep their flag byte (the

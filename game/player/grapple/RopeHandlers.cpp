@@ -9,6 +9,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/TransformComponent.h"
@@ -50,7 +51,6 @@ constexpr int16_t kEntryTurnWhileBlending = 328, kEntryTurnWhileSettled = 329;
 constexpr uint32_t kFirstLayer = 0;
 constexpr float kEaseShare = 0.25f;
 constexpr float kMinTurn = 0.1f;
-constexpr float kHalfPi = 1.5707963705062866f;
 constexpr float kSwingStep = 56.88889f, kSwingFloor = 341.33334f;
 // The rope release: the message its anchor hears, with its data; the link's two values.
 constexpr EventId kAnchorReleased = 0xdbc7a0b8u;
@@ -251,7 +251,7 @@ void Rope_Orient_Update(StateControl* ctx) {
   const float spin = rope.ropeSpinAngle;
   if (d == 0.0f || spin == 0.0f) return;
   const float size = std::fabs(d);
-  if (!(size > rh::kMinTurn && size < rh::kHalfPi)) return;
+  if (!(size > rh::kMinTurn && size < kHalfPi)) return;
   const float swing = rope.ropeSwingValue;
   const float ceiling = std::max(swing + rh::kSwingStep, rh::kSwingFloor);
   rope.ropeSwingValue = std::clamp(swing + d * (swing / spin), 0.0f, ceiling);

@@ -4,6 +4,7 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
@@ -11,9 +12,9 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/AttachPointTarget.h"
+#include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/ClimbOutProbes.h"
 #include "game/player/handlers/MarkupGeometry.h"
-#include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/services/PlayerAnimRootMotion.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -39,7 +40,6 @@ constexpr int32_t kApproachKindLow = 5, kApproachKindHigh = 7;
 constexpr uint32_t kApproachStandOff = 1780, kWallCrawlStandOff = 2512, kExtentX = 2216, kExtentY = 2220,
                    kExtentZ = 2224, kJointStep = 2236;
 constexpr int16_t kEntryStandOff = 66, kEntryTurn = 69, kEntryMirrorToFacing = 28;
-constexpr float kRadiansPerDegreeSingle = 0.017453292f;
 /// The ledge flag that keeps her current target through a segment attach.
 constexpr uint32_t kKeepTargetFlag = 0x40000000u;
 constexpr float kSegmentHeadingOffset = -1.5707964f;
@@ -140,7 +140,7 @@ void SetUpOffsetAttachPose(StateControl* ctx, bool) {
   if (player == nullptr) return;
   const bool trusted = ctx->owner->IsNetMaster();
   const float s = ReadFloat(ctx, attach_set_ups::kEntryStandOff, 0.0f);
-  const float a = ReadFloat(ctx, attach_set_ups::kEntryTurn, 0.0f) * attach_set_ups::kRadiansPerDegreeSingle;
+  const float a = ReadFloat(ctx, attach_set_ups::kEntryTurn, 0.0f) * kRadiansPerDegree;
   const PlayerTargetRecord& c = player->candidateTarget;
   const Markup* m = attach_set_ups::CandidateMarkup(*player);
   const Vector3 d = GetAttachNormal(*ctx->owner, m, MarkupGeometry::SegmentOf(c.parameter), c.point);

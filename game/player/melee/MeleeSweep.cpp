@@ -29,7 +29,6 @@ namespace zyn {
 
 namespace {
 constexpr float kSweepRadiansPerDegree = 0.017453292f;
-constexpr float kPi = 3.14159265f;
 /// Entries of a candidate that keep it out of every sweep.
 constexpr int16_t kEntryUnsweepable[] = {548, 550};
 /// A player candidate of an NPC attacker: entry 475 (hers) refuses unless 476 (the attacker's)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/BallisticComponent.h"
@@ -38,12 +39,10 @@ bool InlineBoolTest(const StateControlCondition* cond, bool v) {
 
 namespace shared_state {
 
-
 constexpr uint32_t kGameFlagBit1 = 0x2;
 constexpr int16_t kEntryBoolFlag = 341;
 constexpr int16_t kEntryFallAngle = 692;
 constexpr float kDefaultFallAngle = 90.0f;
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
 constexpr float kNearZero = 1.0f / 16384.0f;
 constexpr int16_t kEntryCompared = 469;
 /// The player tuning float of her opponent cone, and an NPC's property of it.
@@ -134,7 +133,7 @@ bool Condition_FallingWithinAngle(StateControl* ctx, StateControlConditionCache*
     if (std::fabs(d.x) >= ssc::kNearZero || std::fabs(d.y) >= ssc::kNearZero || std::fabs(d.z) >= ssc::kNearZero) {
       d.Normalize();
       const float angle = activity::ReadFloat(ctx, ssc::kEntryFallAngle, ssc::kDefaultFallAngle);
-      down = -d.z > Cos(angle * ssc::kRadiansPerDegree);
+      down = -d.z > Cos(angle * kRadiansPerDegree);
     }
   }
   return shared_conditions::InlineBoolTest(cond, down);

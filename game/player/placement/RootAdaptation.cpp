@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/ik/LimbLockController.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
@@ -13,7 +14,6 @@ namespace zyn {
 namespace root_adaptation {
 // The state-control entry that holds the deepest drop the limbs may ask for.
 constexpr int16_t kMaxDropEntry = 101;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kFramesPerSecond = 30.0f;
 }  // namespace root_adaptation
 
@@ -29,7 +29,7 @@ float RootDropSpring::Step(float z, float target, float g, float frequency, floa
   namespace ra = root_adaptation;
   // A stopped clock would divide by zero below: the spring holds where it is.
   if (!(g > 0.0f)) return lastDrop;
-  const float omega = frequency * ra::kTwoPi / ra::kFramesPerSecond;
+  const float omega = frequency * kTwoPi / ra::kFramesPerSecond;
   const float k = omega * omega;
   const float c = 2.0f * damping * omega;
   const float u = (target - previousTarget) / g;

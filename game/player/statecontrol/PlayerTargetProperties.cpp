@@ -9,12 +9,13 @@
 #include "engine/anim/ik/LimbLockController.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/MarkupKindTuning.h"
-#include "game/player/PlayerJumpSearch.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerJumpSearch.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
@@ -35,8 +36,6 @@ constexpr uint32_t kSideFirst = 301;
 constexpr uint32_t kSideSecond = 302;
 constexpr uint32_t kSideSwap = 305;
 constexpr uint16_t kTuningBlockType = 50;
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
 constexpr float kHalfTurn = 1.5707964f;
 // Without a rate of its own a layer's weight gets there in this many steps.
 constexpr float kWeightSteps = 10.0f;

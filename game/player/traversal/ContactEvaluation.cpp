@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/traversal/SearchMath.h"
@@ -16,8 +17,6 @@ namespace contact_evaluation {
 
 using namespace search_math;
 
-constexpr float kPi = static_cast<float>(M_PI);
-constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kToDegrees = 57.295776f;
 constexpr uint32_t kLedgeKinds = 0x40004000u;
 constexpr float kEndFraction = 0.999999f;

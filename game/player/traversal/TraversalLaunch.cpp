@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/MarkupLink.h"
@@ -17,8 +18,6 @@ namespace traversal_launch {
 
 using namespace search_math;
 
-constexpr float kPi = static_cast<float>(M_PI);
-constexpr float kHalfPi = kPi * 0.5f;
 constexpr float kQuarterPi = kPi * 0.25f;
 constexpr float kDegrees = kPi / 180.0f;
 constexpr float kStillMarkupSquared = 0.01f;

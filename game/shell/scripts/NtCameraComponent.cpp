@@ -9,6 +9,7 @@
 #include "engine/camera/HandOver.h"
 #include "engine/camera/ICameraController.h"
 #include "engine/camera/ProjectionScale.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
@@ -19,7 +20,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kDegreesPerRadian = 57.295776f;
 constexpr int32_t kRenderView = 0;
 constexpr uint32_t kVectorWords = 4;

@@ -1,6 +1,7 @@
 #include "game/shell/scripts/NtMicrophone.h"
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
@@ -15,7 +16,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr uint32_t kPlayerObjectFlag = 0x08;
 
 enum MicrophoneLevel : uint32_t { kLevelA = 0, kLevelB = 1 };
