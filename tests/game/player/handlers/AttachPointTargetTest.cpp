@@ -5,14 +5,17 @@
 
 #include <cstring>
 
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/services/PlayerAnimRootMotion.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/support/MarkupFixtures.h"
@@ -180,6 +183,48 @@ TEST_F(AttachPointTarget, LayerSpeedMatchesHers) {
   layer.rootTranslation = {};  // no forward rate: nothing
   zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
   EXPECT_EQ(layer.speeds.size(), 2u);
+}
+
+// A root motion of 10 along her forward axis with a quarter turn about up.
+class QuarterTurnRoot final : public zyn::PlayerAnimRootMotion {
+ public:
+  bool RootMotion(zyn::Instance&, int32_t index, zyn::Quaternion* q, zyn::Vector3* t) override {
+    asked = index;
+    *q = zyn::Quaternion::FromAxisAngle({0, 0, 1, 0}, zyn::kHalfPi);
+    *t = {0, -10, 0, 0};
+    return true;
+  }
+  int32_t asked = -1;
+};
+
+TEST_F(AttachPointTarget, LayerSpeedSetUpEndsTheStateAnimationOnHerEndPosition) {
+  TargetInputs inputs;
+  zyn::ScopedService<zyn::PlayerAnimationService> use{zyn::PlayerAnimationServiceSlot(), inputs};
+  QuarterTurnRoot root;
+  zyn::ScopedService<zyn::PlayerAnimRootMotion> useRoot{zyn::PlayerAnimRootMotionSlot(), root};
+  zyn::StateControlState state{};
+  state.animKind = 0;  // a state without an animation of her table: no end pose
+  state.animArgument = 7;
+  zyn::StateControlState* kept = rig.sc->currentState;
+  rig.sc->currentState = &state;
+  rig.player->endPosition = {100, 200, 30, 0};
+  rig.hero->rotation = {0, 0, 0, zyn::kEulerOrderDefault};  // facing (0, -1, 0)
+  zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
+  EXPECT_EQ(root.asked, -1);
+  EXPECT_TRUE(Near(inputs.position, {0, 0, 0, 0}));
+  // The state plays animation 7, even with no forward rate for the layer speed.
+  state.animKind = 1;
+  zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
+  EXPECT_EQ(root.asked, 7);
+  // The pose turned back by the quarter and stepped back by its 10: the motion ends on the
+  // end position facing her forward direction.
+  zyn::Quaternion end;
+  zyn::QuaternionMultiply(&end, inputs.rotation, zyn::Quaternion::FromAxisAngle({0, 0, 1, 0}, zyn::kHalfPi));
+  EXPECT_TRUE(Near(zyn::QuaternionRotate(end, {0, -1, 0, 0}), {0, -1, 0, 0}));
+  const zyn::Vector3 step = zyn::QuaternionRotate(inputs.rotation, {0, -10, 0, 0});
+  EXPECT_TRUE(Near({inputs.position.x + step.x, inputs.position.y + step.y, inputs.position.z + step.z, 0},
+                   {100, 200, 30, 0}));
+  rig.sc->currentState = kept;
 }
 
 TEST(AttachPointTargetBindings, BoundInControllerZero) {
