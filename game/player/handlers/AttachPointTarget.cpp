@@ -21,6 +21,7 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
+#include "game/player/traversal/PrimAirAttachAnimTarget.h"
 
 namespace zyn {
 
@@ -172,6 +173,20 @@ void AttachSetups::MatchLayerSpeed(StateControl* ctx, bool) {
   GetPlayerAnimRootMotion().RootMotion(*ctx->owner, state->animArgument, &rootRotation, &rootTranslation);
   AlignAnimEndPose(*player, FacingRotation(ForwardOf(*ctx->owner)), player->endPosition, rootRotation,
                    rootTranslation);
+}
+
+void PrimAirAttachAnimTarget::ApplyToPlayer(StateAnimLayer*, const Vector3& position, const Vector3& direction,
+                                            bool) {
+  Player* player = PlayerOf(stateControl);
+  if (player == nullptr) return;
+  const Quaternion r = FacingRotation(direction);
+  if (align != 0) {
+    AlignAnimEndPose(*player, r, position, Quaternion{0.0f, 0.0f, 0.0f, 1.0f}, Vector3{});
+  } else {
+    player->SetAnimTarget(r, position);
+  }
+  player->endPosition = position;
+  player->endRotation = r;
 }
 
 void AnimTarget_MoveToAttachPoint_Enter(StateControl* ctx) { AnimTarget::MoveToAttachPoint(ctx, true); }

@@ -16,6 +16,7 @@
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
+#include "game/player/traversal/PrimAirAttachAnimTarget.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/support/MarkupFixtures.h"
@@ -225,6 +226,27 @@ TEST_F(AttachPointTarget, LayerSpeedSetUpEndsTheStateAnimationOnHerEndPosition) 
   EXPECT_TRUE(Near({inputs.position.x + step.x, inputs.position.y + step.y, inputs.position.z + step.z, 0},
                    {100, 200, 30, 0}));
   rig.sc->currentState = kept;
+}
+
+TEST_F(AttachPointTarget, AirAttachTargetPlacesHerEndPose) {
+  TargetInputs inputs;
+  zyn::ScopedService<zyn::PlayerAnimationService> use{zyn::PlayerAnimationServiceSlot(), inputs};
+  for (const uint8_t align : {uint8_t{1}, uint8_t{0}}) {  // both placements give the same pose
+    for (const bool mirrored : {false, true}) {        // and the mirror choice changes nothing
+      zyn::PrimAirAttachAnimTarget target({1, 0, 0, 0}, {}, {}, {}, 0, 0, 0, 0, align, rig.sc);
+      inputs.position = {};
+      target.ApplyToPlayer(nullptr, {40, 50, 60, 0}, {1, 0, 0, 0}, mirrored);
+      EXPECT_TRUE(Near(inputs.position, {40, 50, 60, 0})) << int(align) << mirrored;
+      EXPECT_TRUE(Near(zyn::QuaternionRotate(inputs.rotation, {0, -1, 0, 0}), {1, 0, 0, 0})) << int(align);
+      EXPECT_TRUE(Near(rig.player->endPosition, {40, 50, 60, 0}));
+      EXPECT_TRUE(Near(zyn::QuaternionRotate(rig.player->endRotation, {0, -1, 0, 0}), {1, 0, 0, 0}));
+    }
+  }
+  // Without a controller of hers there is no one to place.
+  zyn::PrimAirAttachAnimTarget orphan({}, {}, {}, {}, 0, 0, 0, 0, 1, nullptr);
+  inputs.position = {};
+  orphan.ApplyToPlayer(nullptr, {1, 2, 3, 0}, {1, 0, 0, 0}, false);
+  EXPECT_TRUE(Near(inputs.position, {0, 0, 0, 0}));
 }
 
 TEST(AttachPointTargetBindings, BoundInControllerZero) {
