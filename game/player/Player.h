@@ -619,6 +619,7 @@ class Player final : public InstanceUserData {
   int32_t moveGoalPending = 0;
   Vector3 moveGoalLedgeExit[2] = {};
   Vector3 ledgeExitFrame[4] = {};
+  Vector3 handOffset = {};  ///< moves the animated hand targets apart (LimbTargetProbes.h)
 
   // What her states' motion properties set.
   float supportRateOverride = 0.0f;    ///< zero or negative: her object data's default rate
