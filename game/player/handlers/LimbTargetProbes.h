@@ -7,6 +7,8 @@
 //   const zyn::Vector3 out = zyn::LimbTarget::SnapToSurface(lock);
 //   const zyn::Vector3 hand = zyn::LimbTarget::GetAnimatedBone(lock);
 
+#include <cstdint>
+
 #include "engine/core/math/Vector.h"
 
 namespace zyn {

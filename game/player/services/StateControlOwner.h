@@ -77,18 +77,10 @@ class StateAnimLayer {
   virtual bool IsBlending() { return false; }
   /// The (start, end) frames of the current channel's range; a layer that keeps no range has
   /// none (false, the outs untouched).
-  virtual bool CurrentFrameRange(float* start, float* end) {
-    (void)start;
-    (void)end;
-    return false;
-  }
+  virtual bool CurrentFrameRange(float* /*start*/, float* /*end*/) { return false; }
   /// Starts an animation on the layer at a playback speed from a start frame (hundredths of a
   /// frame); a layer that plays no requests ignores it.
-  virtual void StartRequest(int32_t animation, float speed, float startFrame) {
-    (void)animation;
-    (void)speed;
-    (void)startFrame;
-  }
+  virtual void StartRequest(int32_t /*animation*/, float /*speed*/, float /*startFrame*/) {}
 };
 
 /// The owner's health component as the base entries use it.
