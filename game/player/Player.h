@@ -612,6 +612,14 @@ class Player final : public InstanceUserData {
   float supportVelocityScale = 0.0f;   ///< scales the body velocity into markup attach offsets
   Vector3 grabOffset = {};
   float moveHeading = 0.0f;            ///< her movement goal's heading in [0, 2 pi)
+  // Her movement goal's direction (moveHeading follows it when the goal recomputes its heading),
+  // its pending counter and the two vectors it keeps for a ledge exit; the ledge-exit record
+  // holds those two, then the ends of her target segment (TraversalForces.h).
+  Vector3 moveGoalDirection = {};
+  int32_t moveGoalPending = 0;
+  Vector3 moveGoalLedgeExit[2] = {};
+  Vector3 ledgeExitFrame[4] = {};
+  Vector3 handOffset = {};  ///< moves the animated hand targets apart (LimbTargetProbes.h)
 
   // What her states' motion properties set.
   float supportRateOverride = 0.0f;    ///< zero or negative: her object data's default rate

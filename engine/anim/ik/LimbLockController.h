@@ -100,6 +100,8 @@ class GenericLimbLockController final : public LimbLockController {
   int32_t EndBone() const { return endBone_; }
   /// Where the chain's end bone stands now (world); false without a valid end bone.
   bool EndBonePosition(Vector3* out) const;
+  /// The instance the lock works for (null for none).
+  Instance* OwnerInstance() const { return owner_.instance; }
 
  private:
   void ResetTarget();

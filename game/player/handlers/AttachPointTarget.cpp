@@ -12,12 +12,16 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/AttachSetUps.h"
 #include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/handlers/SharedTraversal.h"
+#include "game/player/services/PlayerAnimRootMotion.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlRecords.h"
+#include "game/player/traversal/PrimAirAttachAnimTarget.h"
 
 namespace zyn {
 
@@ -33,6 +37,8 @@ constexpr float kTargetFrameHundredths = 100.0f;
 /// The forward axis the attach rotation turns against the normal.
 constexpr Vector3 kLocalForward = {0.0f, -1.0f, 0.0f, 0.0f};
 constexpr Vector3 kAttachUp = {0.0f, 0.0f, 1.0f, 0.0f};
+/// A state whose animation record plays an animation of her table.
+constexpr uint16_t kPlaysAnimation = 1;
 /// The animated component's values of the target.
 constexpr const char* kTimeValue = "animtarget_time";
 constexpr const char* kPositionValue = "animtarget_pos";
@@ -148,17 +154,39 @@ void AttachSetups::LedgeFrame(StateControl* ctx, bool) {
 
 void AttachSetups::MatchLayerSpeed(StateControl* ctx, bool) {
   Player* player = PlayerOf(ctx);
-  StateAnimLayer* layer = player != nullptr ? GetStateControlOwner().Layer(*ctx->owner, 0) : nullptr;
-  if (layer == nullptr) return;
-  const float rate = GetCurrentAnimForwardRate(*layer);
-  if (rate == 0.0f) return;
-  Vector3 v = player->forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
-  if (v.Length() == 0.0f) {
-    v = Sub(ctx->owner->position, ctx->owner->previousPosition);
-    const float step = FrameStep();
-    if (step > 0.0f) v = Scale(v, 1.0f / step);
+  if (player == nullptr) return;
+  StateAnimLayer* layer = GetStateControlOwner().Layer(*ctx->owner, 0);
+  const float rate = layer != nullptr ? GetCurrentAnimForwardRate(*layer) : 0.0f;
+  if (rate != 0.0f) {
+    Vector3 v = player->forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
+    if (v.Length() == 0.0f) {
+      v = Sub(ctx->owner->position, ctx->owner->previousPosition);
+      const float step = FrameStep();
+      if (step > 0.0f) v = Scale(v, 1.0f / step);
+    }
+    layer->SetChannelSpeed(v.Length() / rate);
   }
-  layer->SetChannelSpeed(v.Length() / rate);
+  const StateControlState* state = ctx->currentState;
+  if (state == nullptr || state->animKind != kPlaysAnimation) return;
+  Quaternion rootRotation;
+  Vector3 rootTranslation;
+  GetPlayerAnimRootMotion().RootMotion(*ctx->owner, state->animArgument, &rootRotation, &rootTranslation);
+  AlignAnimEndPose(*player, FacingRotation(ForwardOf(*ctx->owner)), player->endPosition, rootRotation,
+                   rootTranslation);
+}
+
+void PrimAirAttachAnimTarget::ApplyToPlayer(StateAnimLayer*, const Vector3& position, const Vector3& direction,
+                                            bool) {
+  Player* player = PlayerOf(stateControl);
+  if (player == nullptr) return;
+  const Quaternion r = FacingRotation(direction);
+  if (align != 0) {
+    AlignAnimEndPose(*player, r, position, Quaternion{0.0f, 0.0f, 0.0f, 1.0f}, Vector3{});
+  } else {
+    player->SetAnimTarget(r, position);
+  }
+  player->endPosition = position;
+  player->endRotation = r;
 }
 
 void AnimTarget_MoveToAttachPoint_Enter(StateControl* ctx) { AttachAnimTarget::MoveToAttachPoint(ctx, true); }

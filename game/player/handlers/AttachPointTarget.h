@@ -65,7 +65,9 @@ namespace AttachSetups {
 /// grab-point computation, which would run first, is not built: the grab point itself).
 void LedgeFrame(StateControl* ctx, bool modeFrom133);
 /// Attach mode 615 (alias AttachSetup::MatchLayerSpeed): layer 0's channel plays at her speed (her body's, else her last frame's
-/// move) over the forward rate of its animation; nothing for an animation without one.
+/// move) over the forward rate of its animation (left alone for an animation without one);
+/// for a state playing an animation, that animation's root motion ends at her stored end
+/// position facing her forward direction.
 void MatchLayerSpeed(StateControl* ctx, bool modeFrom133);
 
 }  // namespace AttachSetups

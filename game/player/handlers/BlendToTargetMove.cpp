@@ -103,9 +103,11 @@ float BlendToTargetMove::GetProgress(int32_t mode) const {
   if (layer == nullptr) return 1.0f;
   const float g = layer->CurrentFrame();
   if (mode == kByFrame) {
-    // The layer reports no frame range of its animation: the range counts as none.
+    float r0 = 0.0f, r1 = 0.0f;
+    if (!layer->CurrentFrameRange(&r0, &r1)) r0 = r1 = 0.0f;
+    // An animation without frames has nowhere to go: it counts as done.
     const float end = layer->Length();
-    return end > 0.0f ? g / end : 1.0f;
+    return end > 0.0f ? (g - (r1 - r0)) / end : 1.0f;
   }
   if (mode != kByStages) return 1.0f;
   const int32_t current = layer->CurrentAnimIndex();

@@ -1,7 +1,7 @@
 #pragma once
 // The blend-to-target move: carries the player from a start to an end position and facing
-// over the frames of her animation, either by the layer's frame against its length (mode 0)
-// or through up to four stage windows of the animations the move plays (mode 1). It lives in
+// over the frames of her animation, either by the layer's frame (less the span of its
+// channel's range) against its length (mode 0) or through up to four stage windows of the animations the move plays (mode 1). It lives in
 // her activity record; entry 102 (or any caller) prepares or starts it and steps it each
 // frame until the progress reaches 1.
 //

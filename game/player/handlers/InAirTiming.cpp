@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/player/PlayerFamily.h"
+#include "game/player/services/StateControlOwner.h"
 
 namespace zyn {
 
@@ -37,6 +38,24 @@ void InAirAnimTarget::SetRateFromDistance(InAirRequestEntry& entry, float a, flo
 void InAirAnimTarget::SetRateIfShorter(InAirRequestEntry& entry, float a, float b) {
   const float frames = entry.length / kLengthHundredths;
   if (frames > b - a) SetRate(entry, frames, a, b);
+}
+
+void InAirAnimTarget::PlayRequestsTimed(StateAnimLayer& layer, const InAirRequestEntry* list, uint32_t count, float t,
+                                        float targetDuration, float storedDuration, int32_t stopAnimation) {
+  if (list == nullptr) return;
+  for (uint32_t i = 0; i < count; ++i) {
+    InAirRequestEntry copy = list[i];
+    // A flight of no time has no rate to fit: the requests play as they are.
+    if (targetDuration > 0.0f && t > 0.0f) {
+      if (count >= 3 || (count == 2 && i == 0)) {
+        copy.rate *= targetDuration / t;
+      } else if (count == 1) {
+        copy.rate *= storedDuration / t;
+      }
+    }
+    layer.StartRequest(copy.animation, copy.rate, copy.startFrame);
+    if (copy.animation == stopAnimation) return;
+  }
 }
 
 float InAirAnimTarget::ChooseTakeoffRequest(float wanted, InAirRequestEntry* out, const InAirRequestEntry* list,

@@ -1,7 +1,7 @@
 #pragma once
 // The timing of a flight onto a target: the play rates that fit an in-air animation request
 // into the frames a flight leaves it, the take-off request cut at the frame the flight wants,
-// and the launch velocity that carries her from the flight's origin onto the target.
+// the requests started at the rates that fit the flight, and the launch velocity that carries her from the flight's origin onto the target.
 //
 //   zyn::InAirAnimTarget::SetRateFromDistance(entry, start, end);
 //   zyn::InAirRequestEntry takeOff;
@@ -15,6 +15,7 @@
 namespace zyn {
 
 class Instance;
+class StateAnimLayer;
 
 /// One entry of an in-air animation request: its animation, length (hundredths of a frame),
 /// play rate, blend frames and start frame.
@@ -55,6 +56,13 @@ void SetRateIfShorter(InAirRequestEntry& entry, float a, float b);
 /// that end it on time. The frames of the copied entry that play; 0 for an empty list.
 float ChooseTakeoffRequest(float wanted, InAirRequestEntry* out, const InAirRequestEntry* list, uint32_t count,
                            bool singleOwnRequest, const InAirBlendFrames& blends);
+/// Starts the list's requests on the layer in order, up to and including the first of the stop
+/// request's animation. With a target flight duration above 0 the rates are fitted to the
+/// flight time t: every request of a list of three or more, and the first of two, by duration
+/// / t; a single request by her stored flight duration / t; the second of two keeps its rate.
+/// A flight of no time leaves every rate as it is.
+void PlayRequestsTimed(StateAnimLayer& layer, const InAirRequestEntry* list, uint32_t count, float t,
+                       float targetDuration, float storedDuration, int32_t stopAnimation);
 
 }  // namespace InAirAnimTarget
 

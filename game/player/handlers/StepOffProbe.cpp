@@ -1,5 +1,8 @@
 #include "game/player/handlers/StepOffProbe.h"
 
+#include "engine/collision/CollisionWorld.h"
+#include "engine/collision/EntryInstances.h"
+#include "engine/collision/rays/RayHit.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -20,6 +23,10 @@ constexpr uint32_t kStepDistanceTuning = 16, kStepHeightTuning = 2402;
 constexpr uint32_t kStepMask = 2365639;
 constexpr float kBackProbe = 5.0f, kBackReachExtra = 10.0f, kBackPointDistance = 18.0f;
 constexpr float kForwardProbe = 48.0f;
+/// Tuning of the kind-3 probe: its height, distance ahead and length (floats).
+constexpr uint32_t kKind3ProbeHeight = 2244, kKind3ProbeDistance = 2248, kKind3ProbeLength = 2252;
+constexpr uint32_t kKind3ProbeMask = 1144263107u;
+constexpr uint16_t kKind3ObjectType = 3;
 
 }  // namespace step_off_probe
 
@@ -49,6 +56,22 @@ bool ProbeStepOffPoint(StateControl* ctx) {
     return true;
   }
   return false;
+}
+
+bool HasKind3ObjectAhead(Instance& instance) {
+  const Player* player = Player::Of(&instance);
+  if (player == nullptr) return false;
+  Vector3 from = AddScaled(instance.position, ForwardOf(instance), TuningFloat(*player, kKind3ProbeDistance));
+  from.z += TuningFloat(*player, kKind3ProbeHeight);
+  from.w = 0.0f;
+  const Vector3 to = {from.x, from.y, from.z - TuningFloat(*player, kKind3ProbeLength), 0.0f};
+  SimpleRayHit found{};
+  if (!RayCastGameWorld(kKind3ProbeMask, from, to, &found, nullptr)) return false;
+  if (found.hit.kind != kRayHitDynamic || found.hit.entry == nullptr) return false;
+  Instance* struck = nullptr;
+  const CollisionPrimRef* primitive = nullptr;
+  if (!GetEntryInstances().GetShapeUser(*found.hit.entry, &struck, &primitive) || struck == nullptr) return false;
+  return struck->objectData != nullptr && struck->objectData->objectType == kKind3ObjectType;
 }
 
 }  // namespace zyn

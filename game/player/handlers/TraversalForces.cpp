@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/anim/ik/LimbLockController.h"
+#include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/anim/ik/LimbLockSettings.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
@@ -156,6 +158,26 @@ bool TargetMarkupHasFlag11Or12(const Instance& instance) {
   const Markup* target = player != nullptr ? TargetMarkup(*player) : nullptr;
   if (target == nullptr) return false;
   return markup_bits::MarkupFlag(*target, kMarkupFlag11) || markup_bits::MarkupFlag(*target, kMarkupFlag12);
+}
+
+void SaveLedgeExitFrame(Player& player) {
+  const Markup* target = TargetMarkup(player);
+  Vector3 a, b;
+  if (target != nullptr) {
+    player.ledgeExitFrame[0] = player.moveGoalLedgeExit[0];
+    player.ledgeExitFrame[1] = player.moveGoalLedgeExit[1];
+    if (target->GetSegment(SegmentAt(player.attachParameter), &a, &b)) {
+      player.ledgeExitFrame[2] = a;
+      player.ledgeExitFrame[3] = b;
+    }
+  }
+  UpdateMoveGoalHeading(player);
+}
+
+void UpdateMoveGoalHeading(Player& player) {
+  --player.moveGoalPending;
+  const Vector3& d = player.moveGoalDirection;
+  player.moveHeading = WrapAngleTwoPi(kHalfPi - std::atan2(d.y, d.x));
 }
 
 }  // namespace LedgeQueries

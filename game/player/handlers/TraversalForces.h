@@ -1,8 +1,8 @@
 #pragma once
 // The force-slot handlers of player controller 0's traversal activities (the forced slide
 // down a sloping beam, the end of the ledge-speed and air-steering activities), the balance
-// record's mirror and exit, the per-frame release of ledge hand locks, and the two ledge
-// questions the player answers scripts with. Entries 43, 81, 101, 40 and 65; the shared set
+// record's mirror and exit, the per-frame release of ledge hand locks, the two ledge
+// questions the player answers scripts with, and the save of her ledge-exit frame. Entries 43, 81, 101, 40 and 65; the shared set
 // binds none of them.
 //
 //   zyn::BalanceBeam_ForcedDownwardMovement_Update(ctx);   // entry 43, each frame
@@ -13,6 +13,7 @@
 namespace zyn {
 
 class Instance;
+class Player;
 class StateControl;
 struct Markup;
 
@@ -53,6 +54,13 @@ LookAhead LookAheadSegment(const StateControl* ctx);
 bool IsAtShortLedgeSegment(const Instance& player);
 /// Her target markup has markup flag 11 or 12 (alias Player::TargetMarkupHasFlag11Or12).
 bool TargetMarkupHasFlag11Or12(const Instance& player);
+/// With a target markup, her ledge-exit record takes her movement goal's two ledge-exit vectors
+/// and the ends of her target segment; in every case her movement goal then recomputes its
+/// heading (alias Player::SaveLedgeExitFrame).
+void SaveLedgeExitFrame(Player& player);
+/// Her movement goal counts its pending counter down and takes the heading of its direction,
+/// pi/2 - atan2(y, x) in [0, 2 pi) (alias PlayerMoveGoal::UpdateGoalHeading).
+void UpdateMoveGoalHeading(Player& player);
 
 }  // namespace LedgeQueries
 }  // namespace zyn

@@ -75,6 +75,12 @@ class StateAnimLayer {
   /// True while the current channel blends into a next one; a layer that cannot tell reads as
   /// not blending.
   virtual bool IsBlending() { return false; }
+  /// The (start, end) frames of the current channel's range; a layer that keeps no range has
+  /// none (false, the outs untouched).
+  virtual bool CurrentFrameRange(float* /*start*/, float* /*end*/) { return false; }
+  /// Starts an animation on the layer at a playback speed from a start frame (hundredths of a
+  /// frame); a layer that plays no requests ignores it.
+  virtual void StartRequest(int32_t /*animation*/, float /*speed*/, float /*startFrame*/) {}
 };
 
 /// The owner's health component as the base entries use it.

@@ -5,14 +5,18 @@
 
 #include <cstring>
 
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/services/PlayerAnimRootMotion.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlRecords.h"
+#include "game/player/traversal/PrimAirAttachAnimTarget.h"
 #include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
@@ -162,6 +166,69 @@ TEST_F(AttachPointTarget, LayerSpeedMatchesHers) {
   layer.rootTranslation = {};  // no forward rate: nothing
   zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
   EXPECT_EQ(layer.speeds.size(), 2u);
+}
+
+// A root motion of 10 along her forward axis with a quarter turn about up.
+class QuarterTurnRoot final : public zyn::PlayerAnimRootMotion {
+ public:
+  bool RootMotion(zyn::Instance&, int32_t index, zyn::Quaternion* q, zyn::Vector3* t) override {
+    asked = index;
+    *q = zyn::Quaternion::FromAxisAngle({0, 0, 1, 0}, zyn::kHalfPi);
+    *t = {0, -10, 0, 0};
+    return true;
+  }
+  int32_t asked = -1;
+};
+
+TEST_F(AttachPointTarget, LayerSpeedSetUpEndsTheStateAnimationOnHerEndPosition) {
+  test::RecordingAnimTarget inputs;
+  zyn::ScopedService<zyn::PlayerAnimationService> use{zyn::PlayerAnimationServiceSlot(), inputs};
+  QuarterTurnRoot root;
+  zyn::ScopedService<zyn::PlayerAnimRootMotion> useRoot{zyn::PlayerAnimRootMotionSlot(), root};
+  zyn::StateControlState state{};
+  state.animKind = 0;  // a state without an animation of her table: no end pose
+  state.animArgument = 7;
+  zyn::StateControlState* kept = rig.sc->currentState;
+  rig.sc->currentState = &state;
+  rig.player->endPosition = {100, 200, 30, 0};
+  rig.hero->rotation = {0, 0, 0, zyn::kEulerOrderDefault};  // facing (0, -1, 0)
+  zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
+  EXPECT_EQ(root.asked, -1);
+  EXPECT_TRUE(Near(inputs.position, {0, 0, 0, 0}));
+  // The state plays animation 7, even with no forward rate for the layer speed.
+  state.animKind = 1;
+  zyn::AttachSetups::MatchLayerSpeed(rig.sc, false);
+  EXPECT_EQ(root.asked, 7);
+  // The pose turned back by the quarter and stepped back by its 10: the motion ends on the
+  // end position facing her forward direction.
+  zyn::Quaternion end;
+  zyn::QuaternionMultiply(&end, inputs.rotation, zyn::Quaternion::FromAxisAngle({0, 0, 1, 0}, zyn::kHalfPi));
+  EXPECT_TRUE(Near(zyn::QuaternionRotate(end, {0, -1, 0, 0}), {0, -1, 0, 0}));
+  const zyn::Vector3 step = zyn::QuaternionRotate(inputs.rotation, {0, -10, 0, 0});
+  EXPECT_TRUE(Near({inputs.position.x + step.x, inputs.position.y + step.y, inputs.position.z + step.z, 0},
+                   {100, 200, 30, 0}));
+  rig.sc->currentState = kept;
+}
+
+TEST_F(AttachPointTarget, AirAttachTargetPlacesHerEndPose) {
+  test::RecordingAnimTarget inputs;
+  zyn::ScopedService<zyn::PlayerAnimationService> use{zyn::PlayerAnimationServiceSlot(), inputs};
+  for (const uint8_t align : {uint8_t{1}, uint8_t{0}}) {  // both placements give the same pose
+    for (const bool mirrored : {false, true}) {        // and the mirror choice changes nothing
+      zyn::PrimAirAttachAnimTarget target({1, 0, 0, 0}, {}, {}, {}, 0, 0, 0, 0, align, rig.sc);
+      inputs.position = {};
+      target.ApplyToPlayer(nullptr, {40, 50, 60, 0}, {1, 0, 0, 0}, mirrored);
+      EXPECT_TRUE(Near(inputs.position, {40, 50, 60, 0})) << int(align) << mirrored;
+      EXPECT_TRUE(Near(zyn::QuaternionRotate(inputs.rotation, {0, -1, 0, 0}), {1, 0, 0, 0})) << int(align);
+      EXPECT_TRUE(Near(rig.player->endPosition, {40, 50, 60, 0}));
+      EXPECT_TRUE(Near(zyn::QuaternionRotate(rig.player->endRotation, {0, -1, 0, 0}), {1, 0, 0, 0}));
+    }
+  }
+  // Without a controller of hers there is no one to place.
+  zyn::PrimAirAttachAnimTarget orphan({}, {}, {}, {}, 0, 0, 0, 0, 1, nullptr);
+  inputs.position = {};
+  orphan.ApplyToPlayer(nullptr, {1, 2, 3, 0}, {1, 0, 0, 0}, false);
+  EXPECT_TRUE(Near(inputs.position, {0, 0, 0, 0}));
 }
 
 TEST(AttachPointTargetBindings, BoundInControllerZero) {

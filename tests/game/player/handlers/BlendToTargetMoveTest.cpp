@@ -1,6 +1,7 @@
 // The blend-to-target move: its progress through stage windows (a stage before its first
 // mark counts in full, stages of other animations count only before the one playing), by
-// frame, the step that lands exactly on the end, the prepared set and the reset.
+// frame (less the channel's range), the step that lands exactly on the end, the prepared set
+// and the reset.
 #include <gtest/gtest.h>
 
 #include "engine/core/math/Angles.h"
@@ -60,6 +61,17 @@ TEST_F(BlendToTargetMove, ProgressThroughTheStages) {
   layer.length = 3000.0f;
   EXPECT_FLOAT_EQ(move.GetProgress(Move::kByFrame), 0.5f);
   EXPECT_FLOAT_EQ(move.GetProgress(7), 1.0f);
+}
+
+TEST_F(BlendToTargetMove, ByFrameTakesTheChannelRangeOff) {
+  layer.frame = 1500.0f;
+  layer.length = 3000.0f;
+  layer.hasRange = true;
+  layer.range[0] = 200.0f;
+  layer.range[1] = 800.0f;
+  EXPECT_FLOAT_EQ(move.GetProgress(Move::kByFrame), 900.0f / 3000.0f);
+  layer.length = 0.0f;  // an animation without frames counts as done
+  EXPECT_FLOAT_EQ(move.GetProgress(Move::kByFrame), 1.0f);
 }
 
 TEST_F(BlendToTargetMove, StepsAlongAndFinishesOnTheEnd) {

@@ -1,6 +1,9 @@
 // The in-air timing helpers: play rates that never fall below 0.01, the take-off request cut
-// at the wanted frame with its start frame and rate, and the ballistic launch velocity.
+// at the wanted frame with its start frame and rate, the requests started at rates fitted to
+// the flight, and the ballistic launch velocity.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "game/player/PlayerFamily.h"
 #include "game/player/handlers/InAirTiming.h"
@@ -32,6 +35,38 @@ TEST(InAirTiming, RatesFitTheSpan) {
   EXPECT_FLOAT_EQ(e.rate, 1.0f);
   ia::SetRateIfShorter(e, 0.0f, 5.0f);
   EXPECT_FLOAT_EQ(e.rate, 4.0f);
+}
+
+TEST(InAirTiming, RequestsPlayAtRatesFittedToTheFlight) {
+  const zyn::InAirRequestEntry three[] = {{1, 1000.0f, 1.0f, 0, 0}, {2, 1000.0f, 2.0f, 0, 0}, {3, 1000.0f, 1.0f, 0, 5}};
+  const zyn::InAirRequestEntry two[] = {{1, 1000.0f, 1.0f, 0, 0}, {2, 1000.0f, 2.0f, 0, 0}};
+  const zyn::InAirRequestEntry one[] = {{4, 1000.0f, 1.5f, 0, 0}};
+  struct Case {
+    const char* what;
+    const zyn::InAirRequestEntry* list;
+    uint32_t count;
+    float t, duration, stored;
+    int32_t stop;
+    std::vector<float> rates;  // of the requests started, in order
+  };
+  const Case cases[] = {
+      {"three or more: each by duration / t", three, 3, 10.0f, 20.0f, 0.0f, -1, {2.0f, 4.0f, 2.0f}},
+      {"stopping after the stop request's animation", three, 3, 10.0f, 20.0f, 0.0f, 2, {2.0f, 4.0f}},
+      {"two: the second keeps its rate", two, 2, 10.0f, 5.0f, 0.0f, -1, {0.5f, 2.0f}},
+      {"one: by her stored flight duration", one, 1, 10.0f, 5.0f, 30.0f, -1, {4.5f}},
+      {"no target duration: rates as they are", three, 3, 10.0f, 0.0f, 30.0f, -1, {1.0f, 2.0f, 1.0f}},
+      {"a flight of no time: rates as they are", two, 2, 0.0f, 5.0f, 30.0f, -1, {1.0f, 2.0f}},
+  };
+  for (const Case& c : cases) {
+    test::RecordingLayer layer;
+    ia::PlayRequestsTimed(layer, c.list, c.count, c.t, c.duration, c.stored, c.stop);
+    ASSERT_EQ(layer.started.size(), c.rates.size()) << c.what;
+    for (size_t i = 0; i < c.rates.size(); ++i) {
+      EXPECT_EQ(layer.started[i].animation, c.list[i].animation) << c.what;
+      EXPECT_FLOAT_EQ(layer.started[i].speed, c.rates[i]) << c.what << " " << i;
+      EXPECT_FLOAT_EQ(layer.started[i].startFrame, c.list[i].startFrame) << c.what;
+    }
+  }
 }
 
 TEST(InAirTiming, TakeoffRequestIsCutAtTheWantedFrame) {

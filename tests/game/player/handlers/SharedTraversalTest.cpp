@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeState.h"
@@ -104,6 +105,40 @@ TEST(SharedTraversal, StepOffPointBackAndForward) {
   EXPECT_TRUE(test_activities::Near(rig.player->stepOffPoint, {0, -48, 0, 0}, 1e-3f));
   rig.hero->position = {0, 0, 200, 0};  // far above the floor: neither ray reaches it
   EXPECT_FALSE(zyn::ProbeStepOffPoint(rig.sc));
+}
+
+TEST(SharedTraversal, Kind3ProbeFindsObjectsOfType3Ahead) {
+  // The probe drops from 50 up, 30 ahead of her, over 60: it reaches the floor below her feet.
+  ActivityRig rig({{2244, 50.0f}, {2248, 30.0f}, {2252, 60.0f}});
+  rig.hero->rotation.z = 0.0f;  // facing -y
+  rig.hero->position = {0, 0, 0, 0};
+  zyn::ObjectData kind3, kind4;
+  kind3.objectType = 3;
+  kind4.objectType = 4;
+  zyn::Instance crate, barrel, bare;
+  crate.objectData = &kind3;
+  barrel.objectData = &kind4;
+  struct Case {
+    const char* what;
+    zyn::Instance* owner;  // of a box ahead of her; null: no box
+    zyn::Vector3 at;
+    bool found;
+  };
+  const Case cases[] = {
+      {"only the floor", nullptr, {}, false},
+      {"an object of type 3 ahead", &crate, {0, -30, 5, 0}, true},
+      {"one of another type", &barrel, {0, -30, 5, 0}, false},
+      {"an instance without object data", &bare, {0, -30, 5, 0}, false},
+      {"type 3 beside the ray", &crate, {40, -30, 5, 0}, false},
+  };
+  for (const Case& c : cases) {
+    test::RayWorld rays;
+    if (c.owner != nullptr) rays.AddBox(c.at, {5, 5, 5, 0}, c.owner);
+    rays.Settle();
+    EXPECT_EQ(zyn::HasKind3ObjectAhead(*rig.hero), c.found) << c.what;
+  }
+  zyn::Instance stranger;  // not a player
+  EXPECT_FALSE(zyn::HasKind3ObjectAhead(stranger));
 }
 
 }  // namespace shared_traversal_test

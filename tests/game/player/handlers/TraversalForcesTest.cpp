@@ -3,6 +3,7 @@
 // look-ahead.
 #include <gtest/gtest.h>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/BalanceState.h"
@@ -165,6 +166,29 @@ TEST(TraversalForces, ShortSegmentsAndTheLookAhead) {
   EXPECT_EQ(ahead.segment, 0);
   rig.SetValue(172, zyn::StateControlValue::kEnum, 452);  // back to 0.85 on the target: long
   EXPECT_FALSE(zyn::LedgeQueries::IsAtShortLedgeSegment(*rig.hero));
+}
+
+TEST(TraversalForces, LedgeExitFrameKeepsTheGoalVectorsAndHerSegment) {
+  ActivityRig rig;
+  zyn::Player& p = *rig.player;
+  p.moveGoalLedgeExit[0] = {1, 2, 3, 0};
+  p.moveGoalLedgeExit[1] = {4, 5, 6, 0};
+  p.moveGoalDirection = {0, -1, 0, 0};  // heading pi/2 - atan2(-1, 0) = pi
+  p.moveGoalPending = 2;
+  // Without a target the record stays as it was; the goal still recomputes its heading.
+  zyn::LedgeQueries::SaveLedgeExitFrame(p);
+  EXPECT_TRUE(Near(p.ledgeExitFrame[0], {0, 0, 0, 0}));
+  EXPECT_NEAR(p.moveHeading, zyn::kPi, 1e-5f);
+  EXPECT_EQ(p.moveGoalPending, 1);
+  test::MarkupDataBlock block({{0, 0, 10}, {100, 0, 10}, {100, 80, 10}});
+  zyn::Markup ledge = test::MarkupOver(block, 0);
+  Target(rig, ledge, 1.75f);  // on the second segment
+  p.moveGoalDirection = {1, 0, 0, 0};  // heading pi/2
+  zyn::LedgeQueries::SaveLedgeExitFrame(p);
+  const zyn::Vector3 expected[4] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {100, 0, 10, 0}, {100, 80, 10, 0}};
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(p.ledgeExitFrame[i], expected[i])) << i;
+  EXPECT_NEAR(p.moveHeading, zyn::kHalfPi, 1e-5f);
+  EXPECT_EQ(p.moveGoalPending, 0);
 }
 
 }  // namespace traversal_forces_test

@@ -83,6 +83,23 @@ class RecordingLayer final : public zyn::StateAnimLayer {
     float time;
   };
   bool IsBlending() override { return blending; }
+  bool CurrentFrameRange(float* start, float* end) override {
+    if (!hasRange) return false;
+    *start = range[0];
+    *end = range[1];
+    return true;
+  }
+  struct StartedRequest {
+    int32_t animation;
+    float speed;
+    float startFrame;
+  };
+  void StartRequest(int32_t animation, float speed, float startFrame) override {
+    started.push_back({animation, speed, startFrame});
+  }
+  bool hasRange = false;
+  float range[2] = {};
+  std::vector<StartedRequest> started;
   struct RootTarget {
     zyn::Quaternion rotation;
     zyn::Vector3 position;
