@@ -79,7 +79,9 @@ TEST(WallCrawlAttach, ThePlacementNeedsAProbeThatHit) {
     // main probe); the step that follows finds no wall and leaves her there.
     const Vector3 expected = c.placed ? Vector3{0, -60, 40, 0} : Vector3{};
     EXPECT_TRUE(Near(a.rig.hero->position, expected, 1e-3f)) << c.exists << c.hit;
-    if (c.exists) EXPECT_GT(a.probes.forced, forcedBefore) << "the placement probe is refreshed";
+    if (c.exists) {
+      EXPECT_GT(a.probes.forced, forcedBefore) << "the placement probe is refreshed";
+    }
   }
 }
 
