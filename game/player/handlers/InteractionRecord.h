@@ -2,10 +2,10 @@
 // The interaction the player runs with an object, as her activity record keeps it. One record
 // serves both ways in: an interaction forced on her by an event (ForcedInteraction.h) fills
 // its first words, the same words her pending interaction and her network player replicate;
-// entry 273 (InteractEntry_Begin) starts it and arms its deadlines; InteractExit
-// (InteractExit.h) and entry 276 (ForceInteract_End) end it. The wait deadline is the end time
-// the forced interaction's finish and cooldown tests read, its armed byte their deadline
-// byte, and the started byte their in-progress byte.
+// entry 273's Enter starts it and arms its deadlines; InteractExit (InteractExit.h) and entry
+// 276 (ForceInteract_End) end it. The wait deadline is the end time the forced interaction's
+// finish and cooldown tests read, its armed byte their deadline byte, and the started byte
+// their in-progress byte.
 //
 //   zyn::PlayerInteractionRecord& record = zyn::GetActivityData(ctx)->interaction;
 //   if (record.valid != 0 && zyn::GetInstance(record.object) != nullptr) ...
