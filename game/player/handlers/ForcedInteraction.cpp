@@ -18,7 +18,7 @@
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/ForcedInteractionServices.h"
+#include "game/player/services/PlayerInteractionServices.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -39,9 +39,9 @@ Instance* LiveInstance(const InstanceHandle& handle) {
   return handle.IsSet() ? FindInstance(handle.slotIndex, handle.uniqueId) : nullptr;
 }
 
-ForcedInteractionRecord* ForcedOf(const Player& player) {
+PlayerInteractionRecord* RecordOf(const Player& player) {
   PlayerActivityData* data = player.stateControl != nullptr ? player.stateControl->activityData : nullptr;
-  return data != nullptr ? &data->forced : nullptr;
+  return data != nullptr ? &data->interaction : nullptr;
 }
 
 // The interaction profile entry of the object with that name, or null.
@@ -75,7 +75,7 @@ bool NamesBoth(const ForcedInteractionRequest* request) {
 
 bool NetObjectBusy(Instance& hero) {
   PlayerNetObjectState net;
-  return GetForcedInteractionServices().NetObject(hero, &net) && net.busy;
+  return GetPlayerInteractionServices().NetObject(hero, &net) && net.busy;
 }
 
 }  // namespace forced_interaction
@@ -87,7 +87,7 @@ bool ForcedInteraction::Start(Instance* instance, Instance& section, Player& pla
   const InteractProfileEntry* entry = FindProfileEntry(section, profile);
   if (entry == nullptr) return false;
   Instance& hero = *player.instance;
-  ForcedInteractionServices& services = GetForcedInteractionServices();
+  PlayerInteractionServices& services = GetPlayerInteractionServices();
   PlayerNetObjectState net;
   const bool online = !GetPlayerSessionService().IsOffline();
   const bool hasNet = online && services.NetObject(hero, &net);
@@ -102,13 +102,13 @@ bool ForcedInteraction::Start(Instance* instance, Instance& section, Player& pla
   pending.instance = handle;
   pending.data = entry->profile;
   pending.index = static_cast<int16_t>(id);
-  if (ForcedInteractionRecord* forced = ForcedOf(player)) {
-    forced->instance = handle;
-    forced->profile = entry->profile;
-    forced->id = id;
-    forced->spare = 0;
-    forced->valid = 1;
-    forced->slot = {};
+  if (PlayerInteractionRecord* record = RecordOf(player)) {
+    record->object = handle;
+    record->entry = entry->profile;
+    record->entryIndex = id;
+    record->spare = 0;
+    record->valid = 1;
+    record->slot = {};
   }
   return true;
 }
@@ -158,25 +158,25 @@ bool ForceInteract_IsEndValid(StateControl* ctx, StateControlConditionCache*, co
   if (!TriggeringRequest(ctx, &request)) return false;
   if (!NamesBoth(request)) return TestOneOrOpposite(cond, false);
   const Player* player = activity::PlayerOf(ctx);
-  const ForcedInteractionRecord* forced = player != nullptr ? ForcedOf(*player) : nullptr;
-  const char* name = forced != nullptr && forced->profile != nullptr ? forced->profile->name.Get() : nullptr;
-  const bool ends = forced != nullptr && forced->inProgress != 0 && name != nullptr &&
+  const PlayerInteractionRecord* record = player != nullptr ? RecordOf(*player) : nullptr;
+  const char* name = record != nullptr && record->entry != nullptr ? record->entry->name.Get() : nullptr;
+  const bool ends = record != nullptr && record->started != 0 && name != nullptr &&
                     std::strcmp(name, request->profile) == 0;
   return TestOneOrOpposite(cond, ends);
 }
 
 bool ForceInteract_Commit(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   Player* player = activity::PlayerOf(ctx);
-  ForcedInteractionRecord* forced = player != nullptr ? ForcedOf(*player) : nullptr;
-  if (forced == nullptr || ctx->owner == nullptr) return TestOneOrOpposite(cond, false);
+  PlayerInteractionRecord* record = player != nullptr ? RecordOf(*player) : nullptr;
+  if (record == nullptr || ctx->owner == nullptr) return TestOneOrOpposite(cond, false);
   if (!GetPlayerSessionService().IsOffline() && NetObjectBusy(*ctx->owner)) return TestOneOrOpposite(cond, true);
   const PlayerInteraction& pending = player->interaction;
   Instance* object = pending.found ? LiveInstance(pending.instance) : nullptr;
   if (pending.data == nullptr || object == nullptr) return TestOneOrOpposite(cond, false);
-  forced->valid = 1;
-  forced->instance = object->handle;
-  forced->profile = static_cast<const InteractProfile*>(pending.data);
-  forced->id = static_cast<uint16_t>(pending.index);
+  record->valid = 1;
+  record->object = object->handle;
+  record->entry = static_cast<const InteractProfile*>(pending.data);
+  record->entryIndex = static_cast<uint16_t>(pending.index);
   return TestOneOrOpposite(cond, true);
 }
 
@@ -189,45 +189,45 @@ bool ForceInteract_IsReplicatedProfile(StateControl* ctx, StateControlConditionC
 
 bool ForceInteract_IsFinished(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   const Player* player = activity::PlayerOf(ctx);
-  const ForcedInteractionRecord* forced = player != nullptr ? ForcedOf(*player) : nullptr;
-  if (forced == nullptr) return TestOneOrOpposite(cond, false);
-  const bool finished = forced->deadlineActive != 0 ? forced->endTime < activity::NowMs() : forced->inProgress == 0;
+  const PlayerInteractionRecord* record = player != nullptr ? RecordOf(*player) : nullptr;
+  if (record == nullptr) return TestOneOrOpposite(cond, false);
+  const bool finished = record->waitArmed != 0 ? record->waitDeadline < activity::NowMs() : record->started == 0;
   return TestOneOrOpposite(cond, finished);
 }
 
 bool ForceInteract_HasCooledDown(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   const Player* player = activity::PlayerOf(ctx);
-  const ForcedInteractionRecord* forced = player != nullptr ? ForcedOf(*player) : nullptr;
-  if (forced == nullptr) return cond->Negate(false);
+  const PlayerInteractionRecord* record = player != nullptr ? RecordOf(*player) : nullptr;
+  if (record == nullptr) return cond->Negate(false);
   const int32_t frames = StateControlCondition::OperandInt(cond, ctx);
   const auto wait = static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>(frames) * kMsPerFrame));
-  return cond->Negate(forced->inProgress == 0 && activity::NowMs() >= forced->endTime + wait);
+  return cond->Negate(record->started == 0 && activity::NowMs() >= record->waitDeadline + wait);
 }
 
 bool Advertise_SelectEntry(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   const Player* player = activity::PlayerOf(ctx);
-  ForcedInteractionRecord* forced = player != nullptr ? ForcedOf(*player) : nullptr;
-  const InteractionEntry* entry = forced != nullptr ? Advertise::SelectEntry(ctx->owner) : nullptr;
+  PlayerInteractionRecord* record = player != nullptr ? RecordOf(*player) : nullptr;
+  const InteractionEntry* entry = record != nullptr ? Advertise::SelectEntry(ctx->owner) : nullptr;
   Instance* object = entry != nullptr ? LiveInstance(entry->handle) : nullptr;
   if (object == nullptr) return TestOneOrOpposite(cond, false);
-  forced->advertise = {object->handle, reinterpret_cast<const AdvertiseEntry*>(entry->value), entry->kind};
+  record->advertise = {object->handle, reinterpret_cast<const AdvertiseEntry*>(entry->value), entry->kind};
   return TestOneOrOpposite(cond, true);
 }
 
 void ForceInteract_Resume(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
-  ForcedInteractionRecord* forced = player != nullptr ? ForcedOf(*player) : nullptr;
-  if (forced == nullptr || !ctx->owner->IsNetMaster()) return;
+  PlayerInteractionRecord* record = player != nullptr ? RecordOf(*player) : nullptr;
+  if (record == nullptr || !ctx->owner->IsNetMaster()) return;
   PlayerInteraction& pending = player->interaction;
-  pending.data = forced->profile;
+  pending.data = record->entry;
   pending.found = true;
-  Instance* object = forced->valid != 0 ? LiveInstance(forced->instance) : nullptr;
+  Instance* object = record->valid != 0 ? LiveInstance(record->object) : nullptr;
   pending.instance = object != nullptr ? object->handle : InstanceHandle{0, 0};
-  pending.index = static_cast<int16_t>(forced->id);
-  if (Instance* owner = LiveInstance(forced->slot.owner))
-    GetForcedInteractionServices().NotifySlot(*owner, forced->slot.slotKey, forced->slot.slotIndex,
+  pending.index = static_cast<int16_t>(record->entryIndex);
+  if (Instance* owner = LiveInstance(record->slot.owner))
+    GetPlayerInteractionServices().NotifySlot(*owner, record->slot.slotKey, record->slot.slotIndex,
                                               ForcedInteraction::kResumeSlotNotification);
-  forced->slot = {};
+  record->slot = {};
 }
 
 void ForceInteract_Confirm(StateControl* ctx) {
@@ -238,21 +238,24 @@ void ForceInteract_Confirm(StateControl* ctx) {
 
 void ForceInteract_End(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
-  ForcedInteractionRecord* forced = player != nullptr ? ForcedOf(*player) : nullptr;
-  if (forced == nullptr || ctx->owner == nullptr) return;
+  PlayerInteractionRecord* record = player != nullptr ? RecordOf(*player) : nullptr;
+  if (record == nullptr || ctx->owner == nullptr) return;
   Instance& hero = *ctx->owner;
-  ForcedInteractionServices& services = GetForcedInteractionServices();
-  Instance* object = forced->valid != 0 ? LiveInstance(forced->instance) : nullptr;
+  PlayerInteractionServices& services = GetPlayerInteractionServices();
+  Instance* object = record->valid != 0 ? LiveInstance(record->object) : nullptr;
   if (object != nullptr && GetPlayerSessionService().IsHost())
-    services.TellInteractionEnded(*object, static_cast<uint8_t>(forced->id & 0xFF), hero);
+    services.TellEntryLeft(*object, static_cast<uint16_t>(record->entryIndex & 0xFF), hero);
   PlayerNetObjectState net;
-  if (services.NetObject(hero, &net) && net.master && !net.pendingOperation) services.ClearReplicatedInteraction(hero);
-  forced->inProgress = 0;
-  forced->valid = 0;
-  forced->profile = nullptr;
-  forced->slot = {};
-  forced->endTime = activity::NowMs();
-  forced->id = ForcedInteractionRecord::kNoInteraction;
+  if (services.NetObject(hero, &net) && net.IdleMaster()) {
+    services.ClearReplicatedInteraction(hero);
+    services.ReleaseNetObject(hero);
+  }
+  record->started = 0;
+  record->valid = 0;
+  record->entry = nullptr;
+  record->slot = {};
+  record->waitDeadline = activity::NowMs();
+  record->entryIndex = PlayerInteractionRecord::kNoEntryIndex;
 }
 
 }  // namespace zyn

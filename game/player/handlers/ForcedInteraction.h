@@ -2,10 +2,10 @@
 // Forced interactions: a script or another object sends the player's state control an event
 // whose payload names an object and one of its interaction profiles, and her state moves into
 // an interaction. Controllers 0 and 1 check such an event when the interaction starts and when
-// it ends, record it in her pending interaction and in the forced record of her activity data
-// (the form her network player replicates), commit it, time it and release it; controller 1
-// picks the advertisement she answers; while the game runs offline the interaction state
-// raises the confirm event every frame.
+// it ends, record it in her pending interaction and in the interaction record of her activity
+// data (InteractionRecord.h, the form her network player replicates), commit it, time it and
+// release it; controller 1 picks the advertisement she answers; while the game runs offline
+// the interaction state raises the confirm event every frame.
 //
 //   {516, 0, &zyn::ForceInteract_IsStartValid}       // a record of controller 0's condition list
 //   if (zyn::ForcedInteraction::Start(door, *door, *player, "open")) ...
@@ -29,7 +29,7 @@ inline constexpr const char* kConfirmEvent = "evActionConfirmInteract";
 inline constexpr int32_t kResumeSlotNotification = 6;
 
 /// Records the interaction with `instance` (null allowed) through the interaction profile of
-/// `section` named `profile`: her pending interaction and the first words of the forced record
+/// `section` named `profile`: her pending interaction and the first words of her interaction record
 /// take the object, the profile, its interaction id and the valid byte; online, a replicated
 /// profile's request goes to her network object. False when the section has no such profile
 /// or her network object is busy online.
@@ -56,7 +56,7 @@ bool ForceInteract_IsStartValid(StateControl* ctx, StateControlConditionCache* c
 /// whatever the negate bit when no event is stored.
 bool ForceInteract_IsEndValid(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 /// Entry 513: online with her network object busy; else her pending interaction (profile,
-/// valid byte, live object) is copied into the forced record.
+/// valid byte, live object) is copied into her interaction record.
 bool ForceInteract_Commit(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 /// Entry 514: her pending profile is a replicated one.
 bool ForceInteract_IsReplicatedProfile(StateControl* ctx, StateControlConditionCache* cache,
@@ -68,18 +68,19 @@ bool ForceInteract_IsFinished(StateControl* ctx, StateControlConditionCache* cac
 bool ForceInteract_HasCooledDown(StateControl* ctx, StateControlConditionCache* cache,
                                  const StateControlCondition* cond);
 /// Entry 518 (controller 1): Advertise::SelectEntry finds an entry with a live object, which
-/// becomes the forced record's advertise slot.
+/// becomes her interaction record's advertise slot.
 bool Advertise_SelectEntry(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 
 // The activities of controller 0.
 
-/// Entry 274 Enter (on the owner's network master): the forced record back into her pending
+/// Entry 274 Enter (on the owner's network master): her interaction record back into her pending
 /// interaction, and the slot it holds told to resume.
 void ForceInteract_Resume(StateControl* ctx);
 /// Entry 275 Update: offline, raises kConfirmEvent to the owner.
 void ForceInteract_Confirm(StateControl* ctx);
-/// Entry 276 Enter: the host tells the object the interaction ended, her network object lets
-/// it go, and the forced record is cleared with the end time now.
+/// Entry 276 Enter: the host tells the object she left the entry, her network player drops its
+/// index and lets go, and her interaction record is cleared with its wait deadline (the end
+/// time) now.
 void ForceInteract_End(StateControl* ctx);
 
 }  // namespace zyn

@@ -15,7 +15,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeState.h"
-#include "game/player/services/InteractExitServices.h"
+#include "game/player/services/PlayerInteractionServices.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -43,7 +43,7 @@ bool IsParentOf(const Instance& object, const Instance& hero) {
 /// The object goes into her inventory: through her network inventory on her master peer
 /// when she has one, else straight into the local inventory.
 void PickUp(Instance& hero, Player& player, Instance& object) {
-  InteractExitServices& services = GetInteractExitServices();
+  PlayerInteractionServices& services = GetPlayerInteractionServices();
   if (services.HasNetInventory(hero)) {
     if (hero.IsNetMaster()) services.AddToNetInventory(hero, object);
     return;
@@ -52,7 +52,7 @@ void PickUp(Instance& hero, Player& player, Instance& object) {
 }
 
 void EndWithObject(Instance& hero, Player& player, Instance& object, const PlayerInteractionRecord& record) {
-  InteractExitServices& services = GetInteractExitServices();
+  PlayerInteractionServices& services = GetPlayerInteractionServices();
   const InteractProfile* entry = record.entry;
   if (GetPlayerNetwork().IsHost()) services.TellEntryLeft(object, record.entryIndex, hero);
   if (record.holdDeadline != 0 && IsParentOf(object, hero))
@@ -79,8 +79,9 @@ int32_t InteractExit(StateControl* ctx) {
   PlayerInteractionRecord& record = data->interaction;
   Instance* object = record.valid != 0 ? GetInstance(record.object) : nullptr;
 
-  InteractExitServices& services = GetInteractExitServices();
-  if (services.IsNetPlayerIdleMaster(*hero)) services.ClearReplicatedInteractionIndex(*hero);
+  PlayerInteractionServices& services = GetPlayerInteractionServices();
+  PlayerNetObjectState net;
+  if (services.NetObject(*hero, &net) && net.IdleMaster()) services.ClearReplicatedInteraction(*hero);
   const uint32_t now = GetShellNeighbour().GameClockMs();
   record.started = 0;
   record.waitDeadline = now;

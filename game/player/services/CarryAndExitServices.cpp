@@ -1,7 +1,6 @@
-// The least carry reads and the slots of the carry reads and the interaction-exit services.
+// The least carry reads and their slot.
 
 #include "engine/instance/components/PortableComponent.h"
-#include "game/player/services/InteractExitServices.h"
 #include "game/player/services/PlayerCarryReads.h"
 
 namespace zyn {
@@ -19,12 +18,6 @@ bool LeastPlayerCarryReads::PortableData(const Instance& object, CarriedPortable
 ServiceSlot<PlayerCarryReads>& PlayerCarryReadsSlot() {
   static LeastPlayerCarryReads least;
   static ServiceSlot<PlayerCarryReads> slot(least);
-  return slot;
-}
-
-ServiceSlot<InteractExitServices>& InteractExitServicesSlot() {
-  static LeastInteractExitServices least;
-  static ServiceSlot<InteractExitServices> slot(least);
   return slot;
 }
 

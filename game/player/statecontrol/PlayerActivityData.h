@@ -4,13 +4,12 @@
 // added by the activities that use them, and the melee-seize records follow at its end.
 //
 //   zyn::PlayerActivityData* data = player.stateControl->activityData;
-//   if (data->forced.id == zyn::ForcedInteractionRecord::kNoInteraction) ...   // no interaction
+//   if (data->interaction.entryIndex == zyn::PlayerInteractionRecord::kNoEntryIndex) ...   // none
 
 #include <cstdint>
 
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/BlendToTargetMove.h"
-#include "game/player/handlers/ForcedInteractionRecord.h"
 #include "game/player/handlers/InteractionRecord.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/melee/HeldItem.h"
@@ -20,8 +19,9 @@
 namespace zyn {
 
 struct PlayerActivityData {
-  /// The forced interaction; its interaction id starts as none (game/player/handlers).
-  ForcedInteractionRecord forced;
+  /// The interaction with an object, forced or chosen, that entry 273 runs and its exit or
+  /// entry 276 ends; its entry index starts as none (game/player/handlers).
+  PlayerInteractionRecord interaction;
 
   // Ledge movement and the shared traversal operations (game/player/handlers).
   BalanceState balance;       ///< controller 0's balance sway
@@ -34,9 +34,6 @@ struct PlayerActivityData {
   // The grapple and rope handlers' fields (game/player/grapple).
   GrappleActivityState grapple;
   RopePullRecord ropePull;  ///< the rope pull of entry 285
-
-  /// The interaction with an object that entry 273 runs and its exit ends (game/player/handlers).
-  PlayerInteractionRecord interaction;
 };
 
 }  // namespace zyn

@@ -28,8 +28,20 @@ struct LadderClimb {
   uint32_t climbs = 0;       ///< ladder states entered
   uint32_t frames = 0;       ///< frames spent in them
   int32_t leftRung = -1;     ///< the rung she was set on when she last left one; -1: never left
+  int32_t leftFor = -1;      ///< the state of her first controller she last left one for
   Vector3 leftAt = {};
 };
+
+// The index of the controller's current state in its definition; -1 when it is not found.
+int32_t CurrentStateIndex(const StateControl& control) {
+  constexpr int32_t kMostStates = 256;
+  for (int32_t i = 0; i < kMostStates; ++i) {
+    const StateControlState* state = control.Data().State(i);
+    if (state == nullptr) break;
+    if (state == control.currentState) return i;
+  }
+  return -1;
+}
 
 // Main thread only.
 LadderClimb g_ladder;
@@ -64,6 +76,7 @@ void UpdateLadderClimb() {
   if (!on && g_ladder.on) {
     g_ladder.leftAt = player->instance->position;
     g_ladder.leftRung = MarkupGeometry::RungIndexAtHeight(*player, *g_ladder.ladder, g_ladder.leftAt.z);
+    g_ladder.leftFor = CurrentStateIndex(*first);
   }
   g_ladder.on = on;
 }
@@ -84,12 +97,12 @@ void LogLadderClimb() {
     std::snprintf(steps, sizeof steps, "step check up %u down %u", Ladder::StepCheck(first, Ladder::kStepUp),
                   Ladder::StepCheck(first, Ladder::kStepDown));
   }
-  Log("[Ladder] Player %u, ladder %d (type %d, %d rungs): %u climbs over %u frames, left on rung %d at (%.2f, %.2f, "
-      "%.2f); now rung %d at (%.2f, %.2f, %.2f), %s",
+  Log("[Ladder] Player %u, ladder %d (type %d, %d rungs): %u climbs over %u frames, left on rung %d for state %d at "
+      "(%.2f, %.2f, %.2f); now rung %d at (%.2f, %.2f, %.2f), %s",
       player->instance->uniqueId, kQuayLadderMarkup, static_cast<int>(ladder.GetTypeByte()),
       MarkupGeometry::GetSubdivisionCount(*player, ladder), g_ladder.climbs, g_ladder.frames, g_ladder.leftRung,
-      g_ladder.leftAt.x, g_ladder.leftAt.y, g_ladder.leftAt.z, MarkupGeometry::RungIndexAtHeight(*player, ladder, at.z),
-      at.x, at.y, at.z, steps);
+      g_ladder.leftFor, g_ladder.leftAt.x, g_ladder.leftAt.y, g_ladder.leftAt.z,
+      MarkupGeometry::RungIndexAtHeight(*player, ladder, at.z), at.x, at.y, at.z, steps);
 }
 
 }  // namespace zyn

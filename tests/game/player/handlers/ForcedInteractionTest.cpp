@@ -22,11 +22,13 @@
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/player/handlers/ForcedInteraction.h"
-#include "game/player/services/ForcedInteractionServices.h"
+#include "game/player/handlers/InteractExit.h"
+#include "game/player/services/PlayerInteractionServices.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/handlers/FakeInteractionServices.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
 namespace forced_interaction_test {
@@ -37,31 +39,7 @@ using zyn::InstanceHandle;
 // Placements of this test's objects.
 constexpr uint32_t kLeverId = 5310, kTowerId = 5311, kWingIds[3] = {5312, 5313, 5314}, kSignId = 5315;
 
-class FakeServices final : public zyn::ForcedInteractionServices {
- public:
-  struct Slot {
-    uint32_t owner;
-    int32_t key, index, notification;
-  };
-  bool NetObject(Instance&, zyn::PlayerNetObjectState* out) override {
-    if (hasNet) *out = net;
-    return hasNet;
-  }
-  void SendInteractionRequest(Instance&, Instance& object, uint16_t id) override {
-    requests.push_back({object.uniqueId, id});
-  }
-  void ClearReplicatedInteraction(Instance&) override { ++cleared; }
-  void TellInteractionEnded(Instance& object, uint8_t id, Instance&) override { ended.push_back({object.uniqueId, id}); }
-  bool NotifySlot(Instance& owner, int32_t key, int32_t index, int32_t notification) override {
-    slots.push_back({owner.uniqueId, key, index, notification});
-    return true;
-  }
-  bool hasNet = false;
-  zyn::PlayerNetObjectState net;
-  std::vector<std::pair<uint32_t, uint32_t>> requests, ended;  ///< {object id, interaction id}
-  int cleared = 0;
-  std::vector<Slot> slots;
-};
+using FakeServices = test_interaction::FakeInteractionServices;
 
 /// Counts the confirm events raised to the hero.
 class ConfirmCounter final : public zyn::EventListener {
@@ -76,7 +54,7 @@ uintptr_t AnswersAsComposite(Instance*, uint32_t query) { return query == zyn::k
 
 class ForcedInteractionTest : public ::testing::Test {
  protected:
-  ForcedInteractionTest() : use_(zyn::ForcedInteractionServicesSlot(), services) {
+  ForcedInteractionTest() : use_(zyn::PlayerInteractionServicesSlot(), services) {
     zyn::InteractComponentArray().Construct("InteractComponentArray");
     open.name = "open";
     open.flags = zyn::InteractProfile::kReplicated;
@@ -96,7 +74,7 @@ class ForcedInteractionTest : public ::testing::Test {
     ASSERT_NE(component, nullptr);
     for (zyn::InteractProfileEntry* entry : entries) component->entries.PushBack(entry);
   }
-  zyn::ForcedInteractionRecord& Forced() { return rig.p.Owner().activityData->forced; }
+  zyn::PlayerInteractionRecord& Forced() { return rig.p.Owner().activityData->interaction; }
   zyn::PlayerInteraction& Pending() { return rig.player->interaction; }
   void Online(bool host = false) {
     rig.p.rig.neighbours.offline = false;
@@ -137,7 +115,7 @@ class ForcedInteractionTest : public ::testing::Test {
   Instance* lever = nullptr;
 
  private:
-  zyn::ScopedService<zyn::ForcedInteractionServices> use_;
+  zyn::ScopedService<zyn::PlayerInteractionServices> use_;
   zyn::StateControlConditionCache cache_ = {};
   zyn::SafePayloadBlock16 block_;
   zyn::Msg message_;
@@ -227,7 +205,7 @@ TEST_F(ForcedInteractionTest, StartRecordsTheProfileAndSendsOnlyAReplicatedReque
     if (!c.started) {
       EXPECT_FALSE(Pending().found);
       EXPECT_EQ(Forced().valid, 0);
-      EXPECT_EQ(Forced().id, zyn::ForcedInteractionRecord::kNoInteraction);
+      EXPECT_EQ(Forced().entryIndex, zyn::PlayerInteractionRecord::kNoEntryIndex);
       continue;
     }
     const zyn::InteractProfileEntry& entry = std::strcmp(c.profile, "open") == 0 ? openEntry : closeEntry;
@@ -236,9 +214,9 @@ TEST_F(ForcedInteractionTest, StartRecordsTheProfileAndSendsOnlyAReplicatedReque
     EXPECT_EQ(Pending().instance, handle);
     EXPECT_EQ(Pending().data, entry.profile);
     EXPECT_EQ(Pending().index, entry.index);
-    EXPECT_EQ(Forced().instance, handle);
-    EXPECT_EQ(Forced().profile, entry.profile);
-    EXPECT_EQ(Forced().id, static_cast<uint16_t>(entry.index));
+    EXPECT_EQ(Forced().object, handle);
+    EXPECT_EQ(Forced().entry, entry.profile);
+    EXPECT_EQ(Forced().entryIndex, static_cast<uint16_t>(entry.index));
     EXPECT_EQ(Forced().valid, 1);
     EXPECT_EQ(Forced().slot.owner, (InstanceHandle{0, 0})) << "the slot reference is cleared";
     EXPECT_EQ(Forced().slot.slotKey, 0);
@@ -273,7 +251,7 @@ TEST_F(ForcedInteractionTest, TheStartCheckStartsTheInteractionTheEventNames) {
   EXPECT_TRUE(Holds(&zyn::ForceInteract_IsStartValid, 0));
   Trigger(lever, "close");
   EXPECT_TRUE(Holds(&zyn::ForceInteract_IsStartValid, 1));
-  EXPECT_EQ(Forced().profile, &close);
+  EXPECT_EQ(Forced().entry, &close);
   EXPECT_EQ(Pending().instance, lever->handle);
   Online();
   services.hasNet = true;
@@ -300,8 +278,8 @@ TEST_F(ForcedInteractionTest, ACompositeStartsOnTheFirstSectionWithTheProfileAnd
   composite->sections = {Stale(*lever), wings[0]->handle, wings[1]->handle, wings[2]->handle};
   Trigger(&tower, "open");
   EXPECT_TRUE(Holds(&zyn::ForceInteract_IsStartValid, 1));
-  EXPECT_EQ(Forced().id, 7) << "the second section's profile, and no further";
-  EXPECT_EQ(Forced().instance, tower.handle) << "the interaction is with the composite";
+  EXPECT_EQ(Forced().entryIndex, 7) << "the second section's profile, and no further";
+  EXPECT_EQ(Forced().object, tower.handle) << "the interaction is with the composite";
   EXPECT_EQ(Pending().instance, tower.handle);
   Forced() = {};
   Trigger(&tower, "lift");
@@ -328,8 +306,8 @@ TEST_F(ForcedInteractionTest, TheEndCheckAsksForTheProfileInProgress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Forced().inProgress = c.inProgress;
-    Forced().profile = c.profile;
+    Forced().started = c.inProgress;
+    Forced().entry = c.profile;
     Trigger(lever, c.named);
     EXPECT_EQ(Holds(&zyn::ForceInteract_IsEndValid, 1), c.ends);
     EXPECT_EQ(Holds(&zyn::ForceInteract_IsEndValid, 0), !c.ends);
@@ -369,9 +347,9 @@ TEST_F(ForcedInteractionTest, CommitCopiesALivePendingInteractionOrHoldsWhileHer
     EXPECT_EQ(Holds(&zyn::ForceInteract_Commit, 1), c.holds);
     EXPECT_EQ(Forced().valid, c.copied ? 1 : 0);
     if (c.copied) {
-      EXPECT_EQ(Forced().instance, lever->handle);
-      EXPECT_EQ(Forced().profile, &open);
-      EXPECT_EQ(Forced().id, 0x123);
+      EXPECT_EQ(Forced().object, lever->handle);
+      EXPECT_EQ(Forced().entry, &open);
+      EXPECT_EQ(Forced().entryIndex, 0x123);
     }
     EXPECT_EQ(Holds(&zyn::ForceInteract_Commit, 0), !c.holds);
   }
@@ -404,9 +382,9 @@ TEST_F(ForcedInteractionTest, FinishedIsTheDeadlinePassedOrNothingInProgress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.deadline) << " " << int(c.inProgress) << " " << c.endTime);
-    Forced().deadlineActive = c.deadline;
-    Forced().inProgress = c.inProgress;
-    Forced().endTime = c.endTime;
+    Forced().waitArmed = c.deadline;
+    Forced().started = c.inProgress;
+    Forced().waitDeadline = c.endTime;
     EXPECT_EQ(Holds(&zyn::ForceInteract_IsFinished, 1), c.finished);
     EXPECT_EQ(Holds(&zyn::ForceInteract_IsFinished, 3), !c.finished) << "any other test asks the opposite";
     EXPECT_EQ(Holds(&zyn::ForceInteract_IsFinished, 1, true), !c.finished);
@@ -420,7 +398,7 @@ TEST_F(ForcedInteractionTest, TheCooldownCountsThirtyHertzFramesFromTheEndTime) 
     uint32_t frames;
     bool cooled;
   };
-  Forced().endTime = 20000;
+  Forced().waitDeadline = 20000;
   const Case cases[] = {
       {0, 20000, 0, true},   // operand 0: as soon as the end time is reached
       {0, 19999, 0, false},
@@ -432,7 +410,7 @@ TEST_F(ForcedInteractionTest, TheCooldownCountsThirtyHertzFramesFromTheEndTime) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.now << " " << c.frames << " " << int(c.inProgress));
-    Forced().inProgress = c.inProgress;
+    Forced().started = c.inProgress;
     rig.clock.playMs = c.now;
     EXPECT_EQ(Holds(&zyn::ForceInteract_HasCooledDown, c.frames), c.cooled);
     EXPECT_EQ(Holds(&zyn::ForceInteract_HasCooledDown, c.frames, true), !c.cooled);
@@ -503,9 +481,9 @@ TEST_F(ForcedInteractionTest, ResumeHandsTheRecordBackAndTellsItsSlotOnlyOnTheNe
     Pending().instance = {1, 2};
     Forced() = {};
     Forced().valid = c.valid;
-    Forced().instance = c.live ? lever->handle : Stale(*lever);
-    Forced().profile = &open;
-    Forced().id = 3;
+    Forced().object = c.live ? lever->handle : Stale(*lever);
+    Forced().entry = &open;
+    Forced().entryIndex = 3;
     Forced().slot = {c.slotOwnerLive ? lever->handle : Stale(*lever), 2, 9};
     rig.hero->netHandle = c.master ? 0 : 0x4D;  // a replicated object that does not resolve here
     zyn::ForceInteract_Resume(rig.sc);
@@ -567,27 +545,27 @@ TEST_F(ForcedInteractionTest, EndTellsTheHostsObjectReleasesHerNetworkObjectAndC
     rig.p.rig.neighbours.host = c.host;
     services.hasNet = c.hasNet;
     services.net = {false, c.master, c.pendingOperation};
-    services.ended.clear();
-    services.cleared = 0;
+    services.Clear();
     Forced() = {};
     Forced().valid = c.valid;
-    Forced().instance = c.live ? lever->handle : Stale(*lever);
-    Forced().profile = &open;
-    Forced().id = 0x0103;
-    Forced().inProgress = 1;
+    Forced().object = c.live ? lever->handle : Stale(*lever);
+    Forced().entry = &open;
+    Forced().entryIndex = 0x0103;
+    Forced().started = 1;
     Forced().slot = {lever->handle, 1, 2};
     zyn::ForceInteract_End(rig.sc);
-    ASSERT_EQ(services.ended.size(), c.told ? 1u : 0u);
+    ASSERT_EQ(services.left.size(), c.told ? 1u : 0u);
     if (c.told) {
-      EXPECT_EQ(services.ended[0], (std::pair<uint32_t, uint32_t>{kLeverId, 3})) << "the id's low byte";
+      EXPECT_EQ(services.left[0], (std::pair<uint32_t, uint32_t>{kLeverId, 3})) << "the id's low byte";
     }
     EXPECT_EQ(services.cleared, c.released ? 1 : 0);
-    EXPECT_EQ(Forced().inProgress, 0);
+    EXPECT_EQ(services.released, c.released ? 1 : 0) << "the index and the busy flag go together";
+    EXPECT_EQ(Forced().started, 0);
     EXPECT_EQ(Forced().valid, 0);
-    EXPECT_EQ(Forced().profile, nullptr);
+    EXPECT_EQ(Forced().entry, nullptr);
     EXPECT_EQ(Forced().slot.owner, (InstanceHandle{0, 0}));
-    EXPECT_EQ(Forced().endTime, 77000u);
-    EXPECT_EQ(Forced().id, zyn::ForcedInteractionRecord::kNoInteraction);
+    EXPECT_EQ(Forced().waitDeadline, 77000u);
+    EXPECT_EQ(Forced().entryIndex, zyn::PlayerInteractionRecord::kNoEntryIndex);
   }
 }
 
@@ -595,7 +573,7 @@ TEST_F(ForcedInteractionTest, EndTellsTheHostsObjectReleasesHerNetworkObjectAndC
 TEST_F(ForcedInteractionTest, AnEndedInteractionCoolsDownFromItsEnd) {
   Trigger(lever, "open");
   ASSERT_TRUE(Holds(&zyn::ForceInteract_IsStartValid, 1));
-  Forced().inProgress = 1;
+  Forced().started = 1;
   EXPECT_TRUE(Holds(&zyn::ForceInteract_IsEndValid, 1));
   rig.clock.playMs = 40000;
   zyn::ForceInteract_End(rig.sc);
@@ -604,6 +582,26 @@ TEST_F(ForcedInteractionTest, AnEndedInteractionCoolsDownFromItsEnd) {
   EXPECT_FALSE(Holds(&zyn::ForceInteract_HasCooledDown, 15));
   rig.clock.playMs = 40499;
   EXPECT_TRUE(Holds(&zyn::ForceInteract_HasCooledDown, 15));
+}
+
+// One record holds the interaction whichever way it began: a forced one that entry 273's exit
+// ends reads ended to the forced checks, and its cooldown runs from that exit.
+TEST_F(ForcedInteractionTest, TheInteractionExitEndsAForcedInteractionToo) {
+  Trigger(lever, "open");
+  ASSERT_TRUE(Holds(&zyn::ForceInteract_IsStartValid, 1));
+  Forced().started = 1;
+  ASSERT_TRUE(Holds(&zyn::ForceInteract_IsEndValid, 1));
+  ASSERT_FALSE(Holds(&zyn::ForceInteract_IsFinished, 1));
+  rig.clock.playMs = 52000;
+  EXPECT_EQ(zyn::InteractExit(rig.sc), -1);
+  EXPECT_EQ(Forced().valid, 0);
+  EXPECT_EQ(Forced().entryIndex, zyn::PlayerInteractionRecord::kNoEntryIndex);
+  EXPECT_EQ(Forced().waitDeadline, 52000u);
+  EXPECT_FALSE(Holds(&zyn::ForceInteract_IsEndValid, 1));
+  EXPECT_TRUE(Holds(&zyn::ForceInteract_IsFinished, 1));
+  EXPECT_FALSE(Holds(&zyn::ForceInteract_HasCooledDown, 3));
+  rig.clock.playMs = 52100;
+  EXPECT_TRUE(Holds(&zyn::ForceInteract_HasCooledDown, 3));
 }
 
 // A player whose controller 0 enters an interaction on "ForceInteractStart" when entry 516
@@ -641,19 +639,19 @@ TEST(ForcedInteractionEvents, TheEventsSentToHerStartAndEndTheInteractionTheyNam
       const zyn::ForcedInteractionRequest request{&lever, profile};
       events.Send(zyn::MakeEventId(event), p.hero, sizeof request, &request, 0);
     };
-    zyn::ForcedInteractionRecord& forced = p.Owner().activityData->forced;
+    zyn::PlayerInteractionRecord& forced = p.Owner().activityData->interaction;
 
     send("ForceInteractStart", "shut");
     EXPECT_EQ(state(), 0) << "the lever has no such profile";
     send("ForceInteractStart", "open");
     EXPECT_EQ(state(), 1);
     EXPECT_EQ(forced.valid, 1);
-    EXPECT_EQ(forced.instance, lever.handle);
-    EXPECT_EQ(forced.id, 2);
+    EXPECT_EQ(forced.object, lever.handle);
+    EXPECT_EQ(forced.entryIndex, 2);
     EXPECT_EQ(sc.work.lastEventMessage, nullptr) << "the event is gone with its check";
     sc.Update();
     EXPECT_EQ(state(), 1) << "no event, no end check";
-    forced.inProgress = 1;
+    forced.started = 1;
     send("ForceInteractEnd", "shut");
     EXPECT_EQ(state(), 1) << "another profile does not end it";
     send("ForceInteractEnd", "open");

@@ -26,11 +26,12 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/handlers/InteractExit.h"
 #include "game/player/handlers/LedgeState.h"
-#include "game/player/services/InteractExitServices.h"
+#include "game/player/services/PlayerInteractionServices.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/handlers/CarryFixtures.h"
+#include "tests/game/player/handlers/FakeInteractionServices.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/objects/InventoryDataWriter.h"
 
@@ -38,27 +39,7 @@ namespace interact_exit_test {
 
 using namespace zyn;
 
-class FakeExitServices final : public InteractExitServices {
- public:
-  bool IsNetPlayerIdleMaster(Instance&) override { return idleMaster; }
-  void ClearReplicatedInteractionIndex(Instance&) override { calls.push_back("clear index"); }
-  void TellEntryLeft(Instance& object, uint16_t index, Instance&) override {
-    calls.push_back("left " + std::to_string(object.uniqueId) + " entry " + std::to_string(index));
-  }
-  bool HasNetInventory(Instance&) override { return netInventory; }
-  void AddToNetInventory(Instance&, Instance& item) override {
-    calls.push_back("net add " + std::to_string(item.uniqueId));
-  }
-  void NotifyInteractionListeners(Instance&, Instance& object, const InteractProfile* entry) override {
-    calls.push_back("listeners " + std::to_string(object.uniqueId) + (entry != nullptr ? " entry" : " no entry"));
-  }
-  void ResetWeaponState(WeaponComponent&) override { calls.push_back("weapon idle"); }
-  uint8_t NoPickUpByte(const InteractProfile&) override { return noPickUp; }
-  bool idleMaster = false;
-  bool netInventory = false;
-  uint8_t noPickUp = 0;
-  std::vector<std::string> calls;
-};
+using FakeExitServices = test_interaction::FakeInteractionServices;
 
 constexpr uint32_t kNow = 40000;
 constexpr uint32_t kInteractChannel = 6;
@@ -66,7 +47,7 @@ constexpr uint32_t kPickUpId = 5322;
 
 class InteractExitTest : public testing::Test {
  protected:
-  InteractExitTest() : rig(true), useServices_(InteractExitServicesSlot(), services) {
+  InteractExitTest() : rig(true), useServices_(PlayerInteractionServicesSlot(), services) {
     rig.clock.playMs = kNow;
     record = &GetActivityData(rig.sc)->interaction;
   }
@@ -122,7 +103,7 @@ class InteractExitTest : public testing::Test {
   PlayerInteractionRecord* record = nullptr;
 
  private:
-  ScopedService<InteractExitServices> useServices_;
+  ScopedService<PlayerInteractionServices> useServices_;
   std::unique_ptr<test::LowPlacedLayout> inventoryData_;
 };
 
@@ -181,7 +162,7 @@ TEST_F(InteractExitTest, ADestroyedObjectStillResetsTheRecordGoalAndCooldown) {
 TEST_F(InteractExitTest, OnTheHostTheObjectHearsSheLeftAndHerMasterNetPlayerDropsItsIndex) {
   test::SessionNetwork host;
   ScopedService<PlayerNetwork> useHost(PlayerNetworkSlot(), host);
-  services.idleMaster = true;
+  services.IdleMaster();
   Instance& door = StartInteraction(5326);
   InteractExit(rig.sc);
   ExpectEnded();
@@ -189,7 +170,7 @@ TEST_F(InteractExitTest, OnTheHostTheObjectHearsSheLeftAndHerMasterNetPlayerDrop
   EXPECT_EQ(FindInteractComponent(&door)->currentUser, (InstanceHandle{0, 0}));
   // A network player that is not an idle master keeps its index; a stale object is not told.
   services.calls.clear();
-  services.idleMaster = false;
+  services.net.pendingOperation = true;
   Instance& gone = StartInteraction(5327);
   FreeInstanceSlot(gone.handle.slotIndex);
   InteractExit(rig.sc);

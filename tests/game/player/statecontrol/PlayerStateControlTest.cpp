@@ -95,7 +95,7 @@ control state
   EXPECT_EQ(owner.Controller(0)->Handlers(0).preEnter, static_cast<zyn::StateHandler>(&zyn::DoNothing));
   EXPECT_EQ(owner.Controller(1)->Handlers(0).preEnter, nullptr) << "controller 1's end record has no pre-enter";
   ASSERT_NE(owner.activityData, nullptr);
-  EXPECT_EQ(owner.activityData->forced.id, zyn::ForcedInteractionRecord::kNoInteraction);
+  EXPECT_EQ(owner.activityData->interaction.entryIndex, zyn::PlayerInteractionRecord::kNoEntryIndex);
   p.rig.clock.step = 1.0f;
   owner.Update(*p.player);  // the missing controllers are skipped
   EXPECT_EQ(owner.Controller(0)->framesInState, 1);
