@@ -135,7 +135,7 @@ class PlayerMpServices {
   virtual bool FirstSpawnRecord(Instance& instance, Vector3* out) = 0;
 };
 
-class LeastPlayerMpServices final : public PlayerMpServices {
+class LeastPlayerMpServices : public PlayerMpServices {
  public:
   bool HasNetPlayer(Instance&) override { return false; }
   Instance* NetTargetInstance(Instance&) override { return nullptr; }

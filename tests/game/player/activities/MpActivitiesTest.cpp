@@ -722,7 +722,8 @@ TEST(MpActivities, TheRulesDeathTriggerFiresForAGameInstanceOutOfLives) {
   MpRig m;
   m.rig.p.rig.ownerSide.controllers[0] = m.rig.sc;
   m.rig.clock.playMs = 1000;
-  zyn::ObjectData data = m.rig.hero->objectData != nullptr ? *m.rig.hero->objectData : zyn::ObjectData{};
+  const zyn::ObjectData* kept = m.rig.hero->objectData;
+  zyn::ObjectData data = kept != nullptr ? *kept : zyn::ObjectData{};
   data.flagWord &= ~zyn::ObjectData::kInstanceObjectFlag;
   m.rig.hero->objectData = &data;
   struct Case {
@@ -742,6 +743,7 @@ TEST(MpActivities, TheRulesDeathTriggerFiresForAGameInstanceOutOfLives) {
     EXPECT_EQ(m.rig.sc->work.deathFade.active, c.fires ? 1 : 0) << c.gameInstance << c.rules << c.lives;
     EXPECT_EQ(m.rig.player->deathFlag, c.fires ? 1 : 0);
   }
+  m.rig.hero->objectData = kept;
 }
 
 }  // namespace mp_activities_test
