@@ -17,6 +17,7 @@
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerList.h"
+#include "game/player/activities/MpActivities.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/RopeRenderer.h"
 #include "game/player/services/PlayerAnimationService.h"
@@ -256,6 +257,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (local && player.controlKind == Player::kControlLocal) player.UpdateInteraction();
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
+  // The rules' death trigger, once her states have run.
+  PlayerMp::StepDeathTrigger(instance);
   // The zipline's sag under her, while she rides one.
   StepZiplineSag(player);
   // 10, 11: the turn driver, then the frame's velocity.

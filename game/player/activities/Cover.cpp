@@ -306,6 +306,8 @@ void Cover_Update(StateControl* ctx) {
   SendFlags(owner, player->cover.IsStandingExplorationCover(), OwnerBool(owner, kCrouch), permission);
 }
 
+void Cover_Continue(StateControl* ctx) { Cover_Update(ctx); }
+
 void Cover_Exit(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;

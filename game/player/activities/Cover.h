@@ -16,6 +16,8 @@ bool CoverLeanSide(const Player& player);
 
 void Cover_Enter(StateControl* ctx);
 void Cover_Update(StateControl* ctx);
+/// The Continue of entry 179: the shared routine, keeping the hand histories.
+void Cover_Continue(StateControl* ctx);
 void Cover_Exit(StateControl* ctx);
 /// The multiplayer crouch permission: always false offline.
 bool Cover_CanCrouchMP(StateControl* ctx);

@@ -176,6 +176,15 @@ void PlayerMp::OnDeathTrigger(Instance& instance) {
   }
 }
 
+void PlayerMp::StepDeathTrigger(Instance& instance) {
+  // Only game instances take part in the rules' life count; without a rules component there
+  // is no count and so no death.
+  if (instance.objectData == nullptr || (instance.objectData->flagWord & ObjectData::kInstanceObjectFlag) == 0) return;
+  int32_t lives = 0;
+  if (!GetPlayerMpServices().RulesLives(instance, &lives) || lives >= 1) return;
+  OnDeathTrigger(instance);
+}
+
 void SpawnOnFriend_Enter(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || ctx->owner == nullptr) return;

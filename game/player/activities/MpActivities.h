@@ -18,6 +18,9 @@ void UpdateSpawnOnFriendNotice(Player& player, bool force);
 /// The instance system's death trigger: the death fade's Update while it runs, else its Enter,
 /// on her controller 0.
 void OnDeathTrigger(Instance& instance);
+/// The instance system's check of her each frame: a game instance (object flag 0x10) whose
+/// rules component counts fewer than 1 life gets the death trigger.
+void StepDeathTrigger(Instance& instance);
 }  // namespace PlayerMp
 
 /// Entry 356 (controller 0): spawning on a friend.

@@ -4,6 +4,7 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -11,6 +12,8 @@
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -30,6 +33,8 @@ using namespace activity;
 constexpr int32_t kBowItemType = 3;
 /// Entry 619: the equip does not target the slot's items.
 constexpr int16_t kEntryEquipUntargeted = 619;
+/// Entry 484 (merged over her controllers): the holster leaves her projectile alone.
+constexpr int16_t kEntryKeepProjectile = 484;
 /// Entry 614: the state uses a loadout's attached instance as its weapon (the alternate
 /// weapon), so the slot's holster message goes to the linked weapon only.
 constexpr int16_t kEntryAlternateWeapon = 614;
@@ -85,7 +90,18 @@ void Holster(StateControl* ctx, InventoryComponent& inventory) {
   }
   inventory.EquipSlot(inventory.currentSlotKey);
   inventory.SetCurrentSlot(kNoSlot);
-  if (replicated) GetNetInventoryNeighbour().SwitchToSlot(inventory.netHandle, kNoSlot);
+  if (replicated) {
+    GetNetInventoryNeighbour().SwitchToSlot(inventory.netHandle, kNoSlot);
+    return;
+  }
+  // Offline the bow's arrow in flight goes with it, unless her states keep it.
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  bool keep = false;
+  player->GetStateControlBool(kEntryKeepProjectile, &keep, Player::kMergedController);
+  if (keep) return;
+  if (ProjectileComponent* projectile = FindProjectileComponent(GetInstance(player->ropeArrow)))
+    SetProjectileState(*projectile, ProjectileState::kDead);
 }
 
 void HolsterBow(StateControl* ctx) {

@@ -92,6 +92,8 @@ class PlayerMpServices {
   /// Re-applies the rules' value to her rules component; resets that component.
   virtual void ReapplyRulesValue(Instance& player) = 0;
   virtual void ResetRulesComponent(Instance& player) = 0;
+  /// The lives her rules component counts; false without a rules component.
+  virtual bool RulesLives(Instance& player, int32_t* lives) = 0;
   /// The kill listeners: the credit first, then the kill.
   virtual void NotifyKillCredit(Instance& killer, Instance& victim, const PlayerLastDamage& damage) = 0;
   virtual void NotifyKill(Instance& killer, Instance& victim, const PlayerLastDamage& damage) = 0;
@@ -133,7 +135,7 @@ class PlayerMpServices {
   virtual bool FirstSpawnRecord(Instance& instance, Vector3* out) = 0;
 };
 
-class LeastPlayerMpServices final : public PlayerMpServices {
+class LeastPlayerMpServices : public PlayerMpServices {
  public:
   bool HasNetPlayer(Instance&) override { return false; }
   Instance* NetTargetInstance(Instance&) override { return nullptr; }
@@ -165,6 +167,7 @@ class LeastPlayerMpServices final : public PlayerMpServices {
   void NotifyPlayerDown(Instance&, bool) override {}
   void ReapplyRulesValue(Instance&) override {}
   void ResetRulesComponent(Instance&) override {}
+  bool RulesLives(Instance&, int32_t*) override { return false; }
   void NotifyKillCredit(Instance&, Instance&, const PlayerLastDamage&) override {}
   void NotifyKill(Instance&, Instance&, const PlayerLastDamage&) override {}
   bool LastDamage(Instance&, PlayerLastDamage*) override { return false; }

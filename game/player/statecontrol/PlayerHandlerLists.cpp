@@ -225,7 +225,7 @@ constexpr StateHandlerRecord kController0States[] = {
     // The push and pull.
     UpdateOnly(260, &PushPull_Update),
     // Cover position, edges and corner lean.
-    Running(179, &Cover_Enter, &Cover_Update, &Cover_Exit, &Cover_Update),
+    Running(179, &Cover_Enter, &Cover_Continue, &Cover_Exit, &Cover_Update),
     // Weapon clipping and aim-pitch blocking.
     Running(185, nullptr, &AimClip_Update, &AimClip_Exit, &AimClip_Update),
     // The head and aim twist, the reaction orientation, the scripted look-at and the enemy turn.

@@ -15,6 +15,7 @@
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/PlayerMpServices.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/game/player/SessionNetwork.h"
 
@@ -75,6 +76,35 @@ TEST_F(PlayerFrameTest, OfflineThePlayerAnimatesEveryFrameByTheFrameTime) {
   for (int frame = 0; frame < 3; ++frame) zyn::RunPlayerFrame(player, 0.5f);
   EXPECT_EQ(rig.animation.steps, (std::vector<float>{0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+// Rules that count the lives of whoever is asked, and count the asking.
+class CountedLives final : public zyn::LeastPlayerMpServices {
+ public:
+  bool RulesLives(zyn::Instance&, int32_t* lives) override {
+    ++asked;
+    *lives = 0;
+    return true;
+  }
+  int asked = 0;
+
+ private:
+  zyn::ScopedService<zyn::PlayerMpServices> use_{zyn::PlayerMpServicesSlot(), *this};
+};
+
+TEST_F(PlayerFrameTest, EachFrameAGameInstanceIsCheckedForTheRulesDeath) {
+  CountedLives rules;
+  const zyn::ObjectData* kept = rig.hero->objectData;
+  zyn::ObjectData data = kept != nullptr ? *kept : zyn::ObjectData{};
+  data.flagWord &= ~zyn::ObjectData::kInstanceObjectFlag;
+  rig.hero->objectData = &data;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(rules.asked, 0) << "not a game instance";
+  data.flagWord |= zyn::ObjectData::kInstanceObjectFlag;
+  zyn::RunPlayerFrame(player, 1.0f);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(rules.asked, 2);
+  rig.hero->objectData = kept;
 }
 
 // A session in which the rig's player is a replica of another station, with a local player

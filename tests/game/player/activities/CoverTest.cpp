@@ -129,7 +129,7 @@ struct CoverRig {
 
 TEST(Cover, EntryOneSeventyNineIsBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 179, Role::kEnter), &zyn::Cover_Enter);
-  EXPECT_EQ(BoundHandler(0, 179, Role::kContinue), &zyn::Cover_Update);
+  EXPECT_EQ(BoundHandler(0, 179, Role::kContinue), &zyn::Cover_Continue);
   EXPECT_EQ(BoundHandler(0, 179, Role::kUpdate), &zyn::Cover_Update);
   EXPECT_EQ(BoundHandler(0, 179, Role::kExit), &zyn::Cover_Exit);
 }

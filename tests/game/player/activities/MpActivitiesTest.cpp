@@ -81,6 +81,10 @@ class FakeMp final : public zyn::PlayerMpServices {
   void NotifyPlayerDown(zyn::Instance&, bool host) override { calls.emplace_back(host ? "down on host" : "down"); }
   void ReapplyRulesValue(zyn::Instance&) override { calls.emplace_back("reapply rules"); }
   void ResetRulesComponent(zyn::Instance&) override { calls.emplace_back("reset rules"); }
+  bool RulesLives(zyn::Instance&, int32_t* out) override {
+    *out = lives;
+    return hasRules;
+  }
   void NotifyKillCredit(zyn::Instance& killer, zyn::Instance&, const zyn::PlayerLastDamage&) override {
     kills.push_back("credit " + std::to_string(killer.uniqueId));
   }
@@ -119,7 +123,8 @@ class FakeMp final : public zyn::PlayerMpServices {
 
   bool netPlayer = false, canSpawn = false, hasNetPosition = false, hasInfo = false, sharedSpawn = false;
   bool allowsDowned = false, hasDamage = false, layerOne = false, layerThree = false, menuOpen = false;
-  bool spawnButton = false, camera = false, following = false, spawnRecord = false;
+  bool spawnButton = false, camera = false, following = false, spawnRecord = false, hasRules = false;
+  int32_t lives = 1;
   int32_t gameMode = 3;
   std::vector<std::pair<zyn::Instance*, zyn::Instance*>> targets;  ///< player -> what her net player names
   uint32_t reviverHandle = 0, reviverObjectId = 0;
@@ -711,6 +716,34 @@ TEST(MpActivities, DeathTriggerEntersTheFadeThenUpdatesIt) {
   zyn::PlayerMp::OnDeathTrigger(*m.rig.hero);
   EXPECT_EQ(m.match.respawnRequests, 1);
   EXPECT_EQ(m.match.calls, (std::vector<std::string>{"death", "prompts", "items"}));
+}
+
+TEST(MpActivities, TheRulesDeathTriggerFiresForAGameInstanceOutOfLives) {
+  MpRig m;
+  m.rig.p.rig.ownerSide.controllers[0] = m.rig.sc;
+  m.rig.clock.playMs = 1000;
+  const zyn::ObjectData* kept = m.rig.hero->objectData;
+  zyn::ObjectData data = kept != nullptr ? *kept : zyn::ObjectData{};
+  data.flagWord &= ~zyn::ObjectData::kInstanceObjectFlag;
+  m.rig.hero->objectData = &data;
+  struct Case {
+    bool gameInstance, rules;
+    int32_t lives;
+    bool fires;
+  };
+  // Without the object flag, without a rules component or with a life left: no death.
+  for (const Case& c : {Case{false, true, 0, false}, Case{true, false, 0, false}, Case{true, true, 1, false},
+                        Case{true, true, 0, true}, Case{true, true, -2, true}}) {
+    data.flagWord = c.gameInstance ? zyn::ObjectData::kInstanceObjectFlag : 0u;
+    m.mp.hasRules = c.rules;
+    m.mp.lives = c.lives;
+    m.rig.player->deathFlag = 0;
+    m.rig.sc->work.deathFade.active = 0;
+    zyn::PlayerMp::StepDeathTrigger(*m.rig.hero);
+    EXPECT_EQ(m.rig.sc->work.deathFade.active, c.fires ? 1 : 0) << c.gameInstance << c.rules << c.lives;
+    EXPECT_EQ(m.rig.player->deathFlag, c.fires ? 1 : 0);
+  }
+  m.rig.hero->objectData = kept;
 }
 
 }  // namespace mp_activities_test

@@ -22,12 +22,15 @@
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/neighbours/NetInventoryNeighbour.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
@@ -35,6 +38,7 @@
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/WeaponActivities.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/services/PlayerRecoilRig.h"
 #include "game/player/services/PlayerWeaponHud.h"
 #include "tests/game/player/activities/ActivityRig.h"
@@ -284,6 +288,37 @@ TEST(WeaponActivities, HolsterClearsTheSlotInUseAndTellsTheReplicatedInventory) 
   EXPECT_EQ(w.inventory.currentSlotKey, 7u);
   EXPECT_EQ(w.net.switches.size(), 1u);
   w.inventory.netHandle = 0;
+}
+
+TEST(WeaponActivities, AnOfflineHolsterKillsHerArrowUnlessEntry484KeepsIt) {
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  struct Case {
+    bool replicated, keep, killed;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, false}}) {
+    WeaponRig w;
+    Instance& arrow = w.rig.p.rig.world.Add(4870);
+    zyn::PhysicsBody body;
+    body.Reset(nullptr);
+    zyn::CreateRigidbodyComponent(arrow, nullptr)->body = &body;
+    zyn::ProjectileComponent* projectile = zyn::CreateProjectileComponent(arrow, nullptr);
+    ASSERT_NE(projectile, nullptr);
+    projectile->state = zyn::ProjectileState::kAttached;
+    w.rig.player->ropeArrow = zyn::HandleOf(&arrow);
+    w.rig.SetBool(484, c.keep);
+    w.inventory.netHandle = c.replicated ? kReplicated : 0;
+    w.inventory.currentSlotKey = 7;
+    Weapon_Holster_Exit(w.sc());
+    EXPECT_EQ(w.inventory.currentSlotKey, 0u);
+    EXPECT_EQ(projectile->state == zyn::ProjectileState::kDead, c.killed) << c.replicated << c.keep;
+    EXPECT_EQ((arrow.flags & Instance::kQueuedForRemoval) != 0, c.killed) << c.replicated << c.keep;
+    w.inventory.netHandle = 0;
+    zyn::RemoveProjectileComponent(arrow);
+    zyn::RemoveRigidbodyComponent(arrow);
+  }
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  zyn::ConstructRigidbodyComponentArray();
 }
 
 TEST(WeaponActivities, HolsterOnACopyOfTheOwnerChangesNothing) {
