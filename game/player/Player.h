@@ -326,6 +326,9 @@ class Player final : public InstanceUserData {
   void LinkTo(Instance* linked, int32_t bone, uint8_t keepsOffset);
   /// Ends a live link for good; a stale one stays as it was.
   void ReleaseLinkedInstance();
+  /// Pushes her ledge state (the markup she holds and her ledge parameter) to her network object
+  /// when she has one.
+  void FlushLedgeState();
   /// Suspends a live link (the link fields stay) and restores it.
   void DetachFromLinkedInstance();
   void ReattachToLinkedInstance();

@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/services/PlayerMarkupNotices.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -21,6 +22,8 @@ using namespace activity;
 constexpr int8_t kZiplineType = 7;
 /// The motion source the sag moves her under.
 constexpr uint32_t kSagSource = 1;
+/// The notice the manager's object for her markup gets when she lets go of the rope.
+constexpr uint32_t kRopeReleasedNotice = 1;
 
 // The record's rope point count, kept within the renderer's room.
 uint32_t PointCount(const Instance* instance) {
@@ -151,6 +154,9 @@ void RopeRenderer_Toggle_Exit(StateControl* ctx) {
   if (player == nullptr || !GetPlayerSessionService().IsOffline()) return;
   player->ropeRenderer.Clear();
   player->ropeRenderer.active = 0;
+  const Markup* attached = TargetMarkup(*player);
+  if (attached == nullptr) attached = player->lastAttachedMarkup;
+  if (attached != nullptr) GetPlayerMarkupNotices().NotifyMarkupObject(*attached, kRopeReleasedNotice);
 }
 
 }  // namespace zyn

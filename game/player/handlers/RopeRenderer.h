@@ -77,7 +77,8 @@ class RopeRenderer {
 void StepZiplineSag(Player& player);
 
 /// Entry 57 (offline only): Enter resets the renderer when her attached markup is a zipline;
-/// Exit hides and clears it.
+/// Exit hides and clears it and gives the markup manager's object for her markup (her last
+/// markup without one) its notice.
 void RopeRenderer_Toggle_Enter(StateControl* ctx);
 void RopeRenderer_Toggle_Exit(StateControl* ctx);
 

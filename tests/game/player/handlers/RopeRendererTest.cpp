@@ -11,6 +11,7 @@
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/RopeRenderer.h"
+#include "game/player/services/PlayerMarkupNotices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -88,6 +89,37 @@ TEST_F(RopeRenderer, ResetOnAZiplineAndClearOnExit) {
     EXPECT_FALSE(rope.GetPoint(&p, 1));
   }
   EXPECT_EQ(g_destroyed, 1);  // her drawable goes with her
+}
+
+// The markup manager's notices the exit gives.
+class RecordingRopeNotices final : public zyn::PlayerMarkupNotices {
+ public:
+  void NotifyMarkupObject(const zyn::Markup& markup, uint32_t flag) override { heard.push_back({&markup, flag}); }
+  void SetTouched(zyn::Instance&, const zyn::Markup&, bool) override {}
+  std::vector<std::pair<const zyn::Markup*, uint32_t>> heard;
+};
+
+TEST_F(RopeRenderer, ExitNoticesHerMarkupOrElseHerLastOne) {
+  RecordingRopeNotices notices;
+  zyn::ScopedService<zyn::PlayerMarkupNotices> use(zyn::PlayerMarkupNoticesSlot(), notices);
+  ActivityRig rig({{4820, Bits(2)}});
+  test::MarkupDataBlock block({{0, 0, 100, 0}, {100, 0, 50, 0}}), other({{0, 0, 0, 0}, {10, 0, 0, 0}});
+  zyn::Markup cable = test::MarkupOver(block, 0);
+  zyn::Markup last = test::MarkupOver(other, 0);
+  rig.player->lastAttachedMarkup = &last;
+  rig.player->candidateTarget.markup = &cable;
+  zyn::RopeRenderer_Toggle_Exit(rig.sc);
+  rig.player->candidateTarget.markup = nullptr;
+  zyn::RopeRenderer_Toggle_Exit(rig.sc);
+  rig.player->lastAttachedMarkup = nullptr;
+  zyn::RopeRenderer_Toggle_Exit(rig.sc);  // no markup at all: no notice
+  rig.p.rig.neighbours.offline = false;
+  rig.player->candidateTarget.markup = &cable;
+  zyn::RopeRenderer_Toggle_Exit(rig.sc);  // online: nothing
+  ASSERT_EQ(notices.heard.size(), 2u);
+  EXPECT_EQ(notices.heard[0].first, &cable);
+  EXPECT_EQ(notices.heard[0].second, 1u);
+  EXPECT_EQ(notices.heard[1].first, &last);
 }
 
 TEST_F(RopeRenderer, PointCountStaysWithinItsRoom) {
