@@ -3,8 +3,17 @@
 
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/MarkupProbes.h"
+#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {
+
+bool LeastPlayerStatusReads::ProbeAhead(Instance& player) {
+  const Player* hero = Player::Of(&player);
+  StateControl* controller = hero != nullptr && hero->stateControl != nullptr ? hero->stateControl->Controller(0) : nullptr;
+  return controller != nullptr && MarkupProbes::ProbeTopAhead(controller);
+}
 
 void Player::FlushLedgeState() {
   if (instance != nullptr) GetPlayerLedgeNetwork().FlushLedgeState(*instance, activity::TargetMarkup(*this), attachParameter);

@@ -13,6 +13,7 @@
 #include "game/player/handlers/MarkupProbes.h"
 #include "game/player/services/PlayerCollisionQuery.h"
 #include "game/player/services/PlayerLedgeSettings.h"
+#include "game/player/services/PlayerStatusReads.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -112,6 +113,16 @@ TEST_F(TopAhead, DynamicTopsNeedTheirFlag) {
   rays.Settle();
   ActivityRig staticOnly{{{5172, 30.0f}, {5184, 100.0f}, {5188, 50.0f}, {5192, 150.0f}, {5196, 30.0f}, {5200, Flags(1)}}};
   EXPECT_FALSE(mp::ProbeTopAhead(staticOnly.sc));  // the wall is a shape, not the static world
+}
+
+// Condition 163's probe ahead is this probe on her controller 0.
+TEST_F(TopAhead, IsTheProbeAheadOfHerStatus) {
+  zyn::LeastPlayerStatusReads reads;
+  rays.Settle();
+  EXPECT_TRUE(reads.ProbeAhead(*rig.hero));
+  EXPECT_TRUE(Near(zyn::GetLedgeState(rig.sc)->ledgeTopPoint, {0, -80, 100, 0}, 1e-3f));
+  zyn::Instance stranger;
+  EXPECT_FALSE(reads.ProbeAhead(stranger));
 }
 
 // With only static tops accepted, a top on a body still counts while the body is all but
