@@ -615,6 +615,7 @@ class Player final : public InstanceUserData {
   float supportVelocityScale = 0.0f;   ///< scales the body velocity into markup attach offsets
   Vector3 grabOffset = {};
   float moveHeading = 0.0f;            ///< her movement goal's heading in [0, 2 pi)
+  float moveTurnRate = 0.0f;           ///< her movement goal's turn rate (radians per frame)
 
   // What her states' motion properties set.
   float supportRateOverride = 0.0f;    ///< zero or negative: her object data's default rate
