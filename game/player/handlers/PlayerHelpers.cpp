@@ -18,6 +18,7 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerLedgeNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -50,6 +51,9 @@ constexpr float kAngleByteLimit = 127.0f;
 /// tried without a normal target.
 constexpr int16_t kEntryNormalTarget = 159, kEntryFastTarget = 160, kEntrySpeedThreshold = 161;
 constexpr int32_t kDefaultAttachKind = 56;
+/// The entry and value StateSetsProperty91To3 looks for.
+constexpr int16_t kEntryStateSetsThree = 91;
+constexpr uint32_t kStateSetsThreeValue = 3;
 
 // Her velocity over the last frame step in her own frame (rows right, backward, up), its y
 // raised to her body's when that is larger.
@@ -195,6 +199,38 @@ void PackFloatToByte127(PackedByte& record, float x) {
 int8_t PackAngleToByte(float radians) {
   const float degrees = std::clamp(radians / kRadiansPerDegree, -kAngleByteLimit, kAngleByteLimit);
   return static_cast<int8_t>(degrees);
+}
+
+bool StateSetsProperty91To3(const StateControl* ctx) {
+  const StateControlState* state = ctx != nullptr ? ctx->currentState : nullptr;
+  if (state == nullptr || state->values.Get() == nullptr) return false;
+  for (uint16_t i = 0; i < state->valueCount; ++i) {
+    const StateControlValue& v = state->values.Get()[i];
+    if (v.entryId != kEntryStateSetsThree) continue;
+    switch (v.type) {
+      case StateControlValue::kInt:
+      case StateControlValue::kIntAlt:
+      case StateControlValue::kEnum:
+        return v.payload == kStateSetsThreeValue;
+      case StateControlValue::kFloat:
+      case StateControlValue::kFloatAlt:
+        return std::bit_cast<float>(v.payload) == static_cast<float>(kStateSetsThreeValue);
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+bool AccumulateContact(const PlayerProbeResult& contact, ContactSums& sums, const Vector3& origin,
+                       const Vector3& direction) {
+  if (contact.hit == 0 || (contact.flags & PlayerProbeResult::kCrawlable) == 0) return false;
+  sums.points = AddScaled(sums.points, contact.point, 1.0f);
+  sums.normals = AddScaled(sums.normals, contact.normal, 1.0f);
+  const float x = Dot3(Sub(contact.point, origin), direction);
+  sums.minimum = std::min(sums.minimum, x);
+  sums.total += x;
+  return true;
 }
 
 void SnapshotAttachRecord(AttachRecordSnapshot* out, const PlayerTargetRecord& record) {

@@ -17,6 +17,7 @@ class Instance;
 class StateControl;
 struct AttachRecordSnapshot;
 struct Markup;
+struct PlayerProbeResult;
 struct PlayerTargetRecord;
 struct StateControlCondition;
 struct StateControlConditionCache;
@@ -63,6 +64,23 @@ void PackFloatToByte127(PackedByte& record, float x);
 int8_t PackAngleToByte(float radians);
 /// -1, 0 or 1 by the float keys.
 int32_t CompareByKeyAscending(float a, float b);
+
+/// The current state's property list sets entry 91 to 3 (alias
+/// StateControl::StateSetsProperty91To3).
+bool StateSetsProperty91To3(const StateControl* ctx);
+
+/// Sums of the probes that met a crawlable surface (alias Contact::Accumulate).
+struct ContactSums {
+  Vector3 points = {};
+  Vector3 normals = {};
+  float minimum;  ///< the caller's start value
+  float total = 0.0f;
+};
+/// A probe that hit a crawlable surface (flag 0x4000) adds its point and normal to the sums,
+/// and x = (point - origin) . direction lowers the minimum and adds to the total; true. Any
+/// other probe changes nothing; false.
+bool AccumulateContact(const PlayerProbeResult& contact, ContactSums& sums, const Vector3& origin,
+                       const Vector3& direction);
 
 /// The attach record as it is replicated: its markup (null when the markup's owner is set but
 /// gone), the parameter's segment, time and parameter, point, time x world flight velocity,

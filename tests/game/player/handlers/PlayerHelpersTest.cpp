@@ -13,6 +13,8 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/PlayerHelpers.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerLedgeNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"
@@ -329,6 +331,65 @@ TEST(PlayerHelpers, Array32GrowsAndMovesRanges) {
   array.Release();
   EXPECT_EQ(array.data, nullptr);
   EXPECT_EQ(array.capacity, 0u);
+}
+
+TEST(PlayerHelpers, StateSetsProperty91To3ReadsTheCurrentStatesValues) {
+  ActivityRig rig;
+  auto* values = static_cast<zyn::StateControlValue*>(zyn::GameHeap().Alloc(2 * sizeof(zyn::StateControlValue), zyn::kMemMisc));
+  values[0] = {90, zyn::StateControlValue::kInt, 3, 0, 0};
+  values[1] = {91, zyn::StateControlValue::kInt, 3, 0, 0};
+  zyn::StateControlState state = {};
+  state.valueCount = 2;
+  state.values = values;
+  zyn::StateControlState* saved = rig.sc->currentState;
+  rig.sc->currentState = &state;
+  struct Case {
+    uint16_t type;
+    uint32_t payload;
+    bool sets;
+  };
+  const Case cases[] = {
+      {zyn::StateControlValue::kInt, 3, true},
+      {zyn::StateControlValue::kEnum, 3, true},
+      {zyn::StateControlValue::kFloat, std::bit_cast<uint32_t>(3.0f), true},
+      {zyn::StateControlValue::kInt, 2, false},
+      {zyn::StateControlValue::kBool, 3, false},
+  };
+  for (const Case& c : cases) {
+    values[1].type = c.type;
+    values[1].payload = c.payload;
+    EXPECT_EQ(zyn::PlayerHelpers::StateSetsProperty91To3(rig.sc), c.sets) << c.type << " " << c.payload;
+  }
+  state.valueCount = 1;  // entry 90 alone
+  EXPECT_FALSE(zyn::PlayerHelpers::StateSetsProperty91To3(rig.sc));
+  rig.sc->currentState = nullptr;
+  EXPECT_FALSE(zyn::PlayerHelpers::StateSetsProperty91To3(rig.sc));
+  rig.sc->currentState = saved;
+  zyn::GameHeap().Free(values);
+}
+
+TEST(PlayerHelpers, ContactsAccumulateOnlyOnCrawlableHits) {
+  zyn::PlayerHelpers::ContactSums sums;
+  sums.minimum = 1000.0f;
+  zyn::PlayerProbeResult contact;
+  contact.hit = 1;
+  contact.flags = zyn::PlayerProbeResult::kCrawlable;
+  contact.point = {10, 5, 0, 0};
+  contact.normal = {0, -1, 0, 0};
+  const zyn::Vector3 origin = {0, 0, 0, 0}, along = {1, 0, 0, 0};
+  EXPECT_TRUE(zyn::PlayerHelpers::AccumulateContact(contact, sums, origin, along));
+  contact.point = {4, 0, 0, 0};
+  EXPECT_TRUE(zyn::PlayerHelpers::AccumulateContact(contact, sums, origin, along));
+  EXPECT_TRUE(Near(sums.points, {14, 5, 0, 0}));
+  EXPECT_TRUE(Near(sums.normals, {0, -2, 0, 0}));
+  EXPECT_FLOAT_EQ(sums.minimum, 4.0f);
+  EXPECT_FLOAT_EQ(sums.total, 14.0f);
+  contact.flags = 0;  // not crawlable
+  EXPECT_FALSE(zyn::PlayerHelpers::AccumulateContact(contact, sums, origin, along));
+  contact.flags = zyn::PlayerProbeResult::kCrawlable;
+  contact.hit = 0;  // no hit
+  EXPECT_FALSE(zyn::PlayerHelpers::AccumulateContact(contact, sums, origin, along));
+  EXPECT_FLOAT_EQ(sums.total, 14.0f);
 }
 
 }  // namespace player_helpers_test
