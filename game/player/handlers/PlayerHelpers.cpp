@@ -142,6 +142,8 @@ void Fall_TrackApex_Update(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   player->heightMarks[0] = std::max(player->heightMarks[0], ctx->owner->position.z);
+  // Her fall check: whether the fall under way kills her, kept in her lethal-fall flag.
+  Player::IsFallLethal(ctx->owner, false);
 }
 
 namespace PlayerHelpers {

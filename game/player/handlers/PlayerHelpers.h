@@ -37,7 +37,8 @@ void Timer_StartFrameClock_Exit(StateControl* ctx);
 /// her own y axis (her body's when larger). A success keeps the attach record's time and, from
 /// a network object that is the settled master, replicates the attach record.
 void Attach_ChooseTargetBySpeed_Update(StateControl* ctx);
-/// Entry 89 Update: the fall's peak height follows her up.
+/// Entry 89 Update: the fall's peak height follows her up; then her fall check
+/// (Player::IsFallLethal for the fall under way).
 void Fall_TrackApex_Update(StateControl* ctx);
 namespace PlayerHelpers {
 
