@@ -57,6 +57,8 @@ constexpr int16_t kEntryMoveTurnRate = 407;
 constexpr float kDefaultMoveTurnDegrees = 15.0f;
 constexpr float kNearZero = 1.0f / 16384.0f;
 constexpr Vector3 kFacingUp = {0.0f, 0.0f, 1.0f, 0.0f};
+/// Milliseconds to 30 Hz frames.
+constexpr float kHangMeasureFramesPerMs = 0.03f;
 
 bool IsNearZero3(const Vector3& v) {
   return std::fabs(v.x) < kNearZero && std::fabs(v.y) < kNearZero && std::fabs(v.z) < kNearZero;
@@ -112,6 +114,18 @@ void Ledge::FaceSegmentAgainstNormal(Instance& instance) {
   Vector3 d;
   MarkupGeometry::SegmentDirectionXY(*target, MarkupGeometry::SegmentOf(player->attachParameter), &d);
   player->stickInput->SetFrameRows(d, Negate(player->locomotion.attachNormal), kFacingUp, instance.position);
+}
+
+void Ledge_HangLimit_PreEnter(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  Instance& owner = *ctx->owner;
+  const uint32_t elapsedMs = NowMs() - ctx->work.slowMotionStart;
+  Vector3 velocity;
+  owner.GetVelocity(velocity);
+  const Vector3 measures = {player->heightMarks[1] - owner.position.z,
+                            static_cast<float>(elapsedMs) * kHangMeasureFramesPerMs, -velocity.z, 0.0f};
+  Ledge::UpdateHangLimitFlag(ctx, measures);
 }
 
 int32_t Ledge::ClassifyHeading(Instance& instance) {

@@ -56,4 +56,8 @@ bool ProbeVerticalAhead(StateControl* ctx, const Vector3& direction, float x);
 bool SamplesAllPass(StateControl* ctx, const Vector3& direction);
 
 }  // namespace Ledge
+
+/// Entry 54's PreEnter and PreContinue: the hang-limit flag from the drop below her reference
+/// height, the 30 Hz frames since the state control's measure start, and her fall speed.
+void Ledge_HangLimit_PreEnter(StateControl* ctx);
 }  // namespace zyn

@@ -64,6 +64,7 @@
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/InteractExit.h"
 #include "game/player/handlers/JumpActivity.h"
+#include "game/player/handlers/LedgeFacing.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/MarkupContactClassify.h"
 #include "game/player/handlers/PlayerHelpers.h"
@@ -202,7 +203,8 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     // The ledge-grab timing prompt and the target refreshes beside it.
     Running(53, &TargetRefresh_Enter, nullptr, &TargetRefresh_Exit, nullptr),
-    Running(54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update),
+    {54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update,
+     &Ledge_HangLimit_PreEnter, &Ledge_HangLimit_PreEnter},
     Running(61, nullptr, &AttachOffset_Continue, nullptr, nullptr),
     {91, nullptr, nullptr, nullptr, nullptr, &TargetRefresh_PreEnter, nullptr},
     // Ledge movement: the attach-point animation target.

@@ -15,7 +15,9 @@
 namespace ledge_facing_test {
 
 using test_activities::ActivityRig;
+using test_activities::BoundHandler;
 using test_activities::Near;
+using test_activities::Role;
 
 // Her movement input's frame rows and pivot.
 ::testing::AssertionResult FrameIs(const zyn::Player& player, const zyn::Vector3& r0, const zyn::Vector3& r1,
@@ -163,6 +165,36 @@ TEST(LedgeFacing, HangLimitFlag) {
     rig.player->hangLimitFlag = 7;
     zyn::Ledge::UpdateHangLimitFlag(rig.sc, c.measures);
     EXPECT_EQ(rig.player->hangLimitFlag, c.flag) << c.measures.x << " " << c.entry136 << " " << c.force152;
+  }
+}
+
+// Entry 54's PreEnter measures the drop below her reference height, the frames since the
+// measure start and her fall speed against the limits (100, 10, 5).
+TEST(LedgeFacing, HangLimitMeasuresOfEntry54) {
+  EXPECT_EQ(BoundHandler(0, 54, Role::kPreEnter), &zyn::Ledge_HangLimit_PreEnter);
+  test::MarkupDataBlock plain({{0, 0, 100, 0}, {100, 0, 100, 0}});
+  zyn::Markup m = test::MarkupOver(plain, 0);
+  struct Case {
+    float reference;
+    uint32_t elapsedMs;
+    uint32_t flag;
+  };
+  const Case cases[] = {
+      {100.0f, 300, 0},  // a drop of 100 over 9 frames: within the limits
+      {101.0f, 300, 1},  // a drop just past 100
+      {50.0f, 400, 1},   // 12 frames
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig({{4284, 100.0f}, {4288, 10.0f}, {4292, 5.0f}});
+    rig.player->candidateTarget.markup = &m;
+    rig.hero->position = {0, 0, 0, 0};
+    rig.hero->previousPosition = {0, 0, 0, 0};
+    rig.player->heightMarks[1] = c.reference;
+    rig.clock.playMs = 10000;
+    rig.sc->work.slowMotionStart = 10000 - c.elapsedMs;
+    rig.player->hangLimitFlag = 7;
+    zyn::Ledge_HangLimit_PreEnter(rig.sc);
+    EXPECT_EQ(rig.player->hangLimitFlag, c.flag) << c.reference << " " << c.elapsedMs;
   }
 }
 
