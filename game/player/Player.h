@@ -326,6 +326,9 @@ class Player final : public InstanceUserData {
   void LinkTo(Instance* linked, int32_t bone, uint8_t keepsOffset);
   /// Ends a live link for good; a stale one stays as it was.
   void ReleaseLinkedInstance();
+  /// Pushes her ledge state (the markup she holds and her ledge parameter) to her network object
+  /// when she has one.
+  void FlushLedgeState();
   /// Suspends a live link (the link fields stay) and restores it.
   void DetachFromLinkedInstance();
   void ReattachToLinkedInstance();
@@ -620,6 +623,7 @@ class Player final : public InstanceUserData {
   Vector3 moveGoalLedgeExit[2] = {};
   Vector3 ledgeExitFrame[4] = {};
   Vector3 handOffset = {};  ///< moves the animated hand targets apart (LimbTargetProbes.h)
+  float moveTurnRate = 0.0f;           ///< her movement goal's turn rate (radians per frame)
 
   // What her states' motion properties set.
   float supportRateOverride = 0.0f;    ///< zero or negative: her object data's default rate

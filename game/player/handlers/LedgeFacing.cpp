@@ -11,6 +11,7 @@
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/handlers/TraversalRays.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/stick/PlayerStickInput.h"
 #include "game/player/traversal/MarkupBits.h"
 #include "platform/processor/PortableMath.h"
 
@@ -51,6 +52,18 @@ Markup* HeldTarget(Player& player) {
   return target;
 }
 
+/// Entry 407's turn rate of her movement goal in degrees, and the rate without one.
+constexpr int16_t kEntryMoveTurnRate = 407;
+constexpr float kDefaultMoveTurnDegrees = 15.0f;
+constexpr float kNearZero = 1.0f / 16384.0f;
+constexpr Vector3 kFacingUp = {0.0f, 0.0f, 1.0f, 0.0f};
+/// Milliseconds to 30 Hz frames.
+constexpr float kHangMeasureFramesPerMs = 0.03f;
+
+bool IsNearZero3(const Vector3& v) {
+  return std::fabs(v.x) < kNearZero && std::fabs(v.y) < kNearZero && std::fabs(v.z) < kNearZero;
+}
+
 }  // namespace ledge_facing
 
 using namespace ledge_facing;
@@ -73,6 +86,46 @@ void Ledge::SetHangSideFromHeading(StateControl* ctx) {
     l.facingOffset = WrapAnglePi(DotXY(side, h) > 0.0f ? -kHalfPi : kHalfPi);
     l.attachedSide = kSideAcross;
   }
+}
+
+void Ledge::FaceAlongTangent(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr || player->stickInput == nullptr) return;
+  const Vector3 t = player->locomotion.targetAxis;
+  if (IsNearZero3(t)) return;
+  const Vector3 d = player->locomotion.attachedSide == kSideAgainst ? Negate(t) : t;
+  player->stickInput->SetFrameRows(NormalOrZero(Cross(d, kFacingUp)), d, kFacingUp, ctx->owner->position);
+  player->stickInput->Classify(true);
+}
+
+void Ledge::FaceAlongTangentWithTurnRate(StateControl* ctx) {
+  FaceAlongTangent(ctx);
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  float degrees = ReadFloat(ctx, kEntryMoveTurnRate, kDefaultMoveTurnDegrees);
+  if (!(degrees > 0.0f)) degrees = kDefaultMoveTurnDegrees;
+  player->moveTurnRate = degrees * kRadiansPerDegree;
+}
+
+void Ledge::FaceSegmentAgainstNormal(Instance& instance) {
+  Player* player = Player::Of(&instance);
+  Markup* target = player != nullptr ? HeldTarget(*player) : nullptr;
+  if (target == nullptr || player->stickInput == nullptr) return;
+  Vector3 d;
+  MarkupGeometry::SegmentDirectionXY(*target, MarkupGeometry::SegmentOf(player->attachParameter), &d);
+  player->stickInput->SetFrameRows(d, Negate(player->locomotion.attachNormal), kFacingUp, instance.position);
+}
+
+void Ledge_HangLimit_PreEnter(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  Instance& owner = *ctx->owner;
+  const uint32_t elapsedMs = NowMs() - ctx->work.slowMotionStart;
+  Vector3 velocity;
+  owner.GetVelocity(velocity);
+  const Vector3 measures = {player->heightMarks[1] - owner.position.z,
+                            static_cast<float>(elapsedMs) * kHangMeasureFramesPerMs, -velocity.z, 0.0f};
+  Ledge::UpdateHangLimitFlag(ctx, measures);
 }
 
 int32_t Ledge::ClassifyHeading(Instance& instance) {

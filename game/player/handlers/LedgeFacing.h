@@ -25,6 +25,17 @@ inline constexpr int32_t kFacesWall = 1, kFacesAway = 2, kFacesBack = 3, kFacesA
 /// hangs along it (side 1, heading 0) or against it (side 2, pi); more than 70 degrees off it
 /// across it (side 0, +-pi/2); otherwise nothing changes.
 void SetHangSideFromHeading(StateControl* ctx);
+/// Her movement input reads the stick in the frame of her ledge tangent T (against it for hang
+/// side 2): rows unit(D x up), D, up, about her position, classified again at once. Nothing
+/// while T is near zero (alias Ledge::FaceAlongTangent).
+void FaceAlongTangent(StateControl* ctx);
+/// FaceAlongTangent, then her movement goal turns at entry 407's rate (degrees; 15 when unset
+/// or not positive) (alias Ledge::FaceAlongTangentWithTurnRate).
+void FaceAlongTangentWithTurnRate(StateControl* ctx);
+/// Keeps her parameter below the segment count, then her movement input's frame is the
+/// segment's horizontal direction, against her ledge normal, up, about her position (alias
+/// Ledge::FaceSegmentAgainstNormal). Nothing without a target.
+void FaceSegmentAgainstNormal(Instance& instance);
 /// Her heading's class against the segment under her (kFacesWall ... kFacesAlong); 0 without
 /// a target. Keeps her parameter below the segment count.
 int32_t ClassifyHeading(Instance& instance);
@@ -45,4 +56,8 @@ bool ProbeVerticalAhead(StateControl* ctx, const Vector3& direction, float x);
 bool SamplesAllPass(StateControl* ctx, const Vector3& direction);
 
 }  // namespace Ledge
+
+/// Entry 54's PreEnter and PreContinue: the hang-limit flag from the drop below her reference
+/// height, the 30 Hz frames since the state control's measure start, and her fall speed.
+void Ledge_HangLimit_PreEnter(StateControl* ctx);
 }  // namespace zyn

@@ -13,6 +13,7 @@
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/handlers/TraversalRays.h"
 #include "game/player/services/PlayerLedgeSettings.h"
+#include "game/player/services/PlayerMarkupNotices.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
@@ -233,6 +234,8 @@ void Ledge_Reattach(StateControl* ctx, const StateControlValue* value) {
   const bool stay = enumerated && value->payload == kStepNone;
   const float step = enumerated && value->payload == kStepForward ? kReattachStep : stay ? 0.0f : -kReattachStep;
   Markup* attached = TargetMarkup(*player);
+  PlayerMarkupNotices& notices = GetPlayerMarkupNotices();
+  if (attached != nullptr) notices.SetTouched(*ctx->owner, *attached, false);
   Markup* m = player->pendingLedgeMarkup;
   if (m == nullptr) {
     m = attached;
@@ -254,7 +257,9 @@ void Ledge_Reattach(StateControl* ctx, const StateControlValue* value) {
   player->candidateTarget.markup = m;
   player->candidateTarget.markupOwner = m->owner != nullptr ? m->owner->handle : InstanceHandle{0, 0};
   player->attachParameter = q;
+  player->FlushLedgeState();
   player->pendingLedgeMarkup = nullptr;
+  notices.SetTouched(*ctx->owner, *m, true);
   const int32_t segment = MarkupGeometry::SegmentOf(q);
   const Vector3 tangent = m->GetSegmentDirection(segment, 0.0f);
   const Vector3 normal = m->GetNormal(segment);

@@ -51,7 +51,8 @@ bool ProbeFloorBelow(Instance& instance);
 
 /// Entry 130's on-set handler: moves her along the ledge by a step (+0.1 for 453, 0 for 454,
 /// else -0.1), round the end onto the pending markup, and reattaches her with her tangent,
-/// normal and ledge heading.
+/// normal and ledge heading; the markup manager hears she left the old markup and touches the
+/// new one, and her ledge state goes to her network object.
 void Ledge_Reattach(StateControl* ctx, const StateControlValue* value);
 /// Entry 81 Update: the stick's move along the ledge (entry 182's control, 211 without),
 /// kept horizontal.

@@ -7,6 +7,8 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/LedgeSegments.h"
@@ -14,6 +16,7 @@
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/handlers/MarkupWalk.h"
 #include "game/player/handlers/TraversalRays.h"
+#include "game/player/services/PlayerCollisionQuery.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
@@ -43,6 +46,10 @@ constexpr uint32_t kApproach = 5172, kWallLength = 5184, kLowHeight = 5188, kHig
 constexpr uint32_t kSteepestTop = 5196, kTopFlags = 5200;
 constexpr uint16_t kStaticTopAccepted = 1u << 0, kDynamicTopAccepted = 1u << 1;
 constexpr uint32_t kTopMask = 0x442411C3;
+/// A body slower than this (squared, linear and angular) holds a top she may take even when
+/// dynamic tops are not accepted; an object whose data carries the refusal flag never does.
+constexpr float kStillBodySquared = 1.0f;
+constexpr uint32_t kRefusesTopFlag = 0x20000000;
 /// Tuning of the grab-surface probe: the grab height in its frame; where its ray starts ahead,
 /// and how far the second try is raised.
 constexpr uint32_t kGrabHeight = 2156;
@@ -70,6 +77,21 @@ Vector3 BackwardXY(const Markup& markup, int32_t s) {
   Vector3 d = NormalOrZero(Sub(a, b));
   d.z = 0.0f;
   return NormalOrZero(d);
+}
+
+// A dynamic top counts without its flag when it is a body that is all but still.
+bool IsStillBody(const Instance* instance) {
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(instance);
+  const PhysicsBody* body = rigid != nullptr ? rigid->body : nullptr;
+  if (body == nullptr) return false;
+  return Dot3(body->linearVelocity, body->linearVelocity) < kStillBodySquared &&
+         Dot3(body->angularVelocity, body->angularVelocity) < kStillBodySquared;
+}
+
+bool TopTaken(const TraversalRayHit& top, uint16_t flags) {
+  if (!top.dynamic) return (flags & kStaticTopAccepted) != 0;
+  if ((flags & kDynamicTopAccepted) != 0) return true;
+  return IsStillBody(top.instance);
 }
 
 float Blend(float value, float span) { return span != 0.0f ? value / span : (value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f); }
@@ -236,12 +258,13 @@ bool MarkupProbes::ProbeTopAhead(StateControl* ctx) {
   LedgeActivityState* ledge = GetLedgeState(ctx);
   if (player == nullptr || ledge == nullptr) return false;
   Instance& owner = *ctx->owner;
+  const uint32_t mask = PlayerCollisionQueryFlag() != 0 ? kTraversalProbeMask : kTopMask;
   const Vector3 p = owner.position;
   const Vector3 f = ForwardOf(owner);
   const float low = TuningFloat(*player, kLowHeight), high = TuningFloat(*player, kHighHeight);
   const Vector3 lowStart = {p.x, p.y, p.z + low, 0.0f};
   TraversalRayHit wall;
-  if (!CastTraversalRay(&owner, lowStart, AddScaled(lowStart, f, TuningFloat(*player, kWallLength)), kTopMask, &wall))
+  if (!CastTraversalRay(&owner, lowStart, AddScaled(lowStart, f, TuningFloat(*player, kWallLength)), mask, &wall))
     return false;
   const float d = wall.distance;
   const Vector3 approach = {TuningFloat(*player, kApproach), TuningFloat(*player, kApproach + 4),
@@ -250,13 +273,15 @@ bool MarkupProbes::ProbeTopAhead(StateControl* ctx) {
   const Vector3 highStart = {p.x, p.y, p.z + high, 0.0f};
   const Vector3 highEnd = AddScaled(highStart, f, l + d);
   TraversalRayHit blocked;
-  if (CastTraversalRay(&owner, highStart, highEnd, kTopMask, &blocked)) return false;
+  if (CastTraversalRay(&owner, highStart, highEnd, mask, &blocked)) return false;
   TraversalRayHit top;
-  if (!CastTraversalRay(&owner, highEnd, {highEnd.x, highEnd.y, highEnd.z - (high - low), 0.0f}, kTopMask, &top))
+  if (!CastTraversalRay(&owner, highEnd, {highEnd.x, highEnd.y, highEnd.z - (high - low), 0.0f}, mask, &top))
     return false;
-  const uint16_t flags = static_cast<uint16_t>(TuningI16(*player, kTopFlags));
-  const bool taken = top.dynamic ? (flags & kDynamicTopAccepted) != 0 : (flags & kStaticTopAccepted) != 0;
-  if (!taken) return false;
+  if (!TopTaken(top, static_cast<uint16_t>(TuningI16(*player, kTopFlags)))) return false;
+  if (top.dynamic && top.instance != nullptr && top.instance->objectData != nullptr &&
+      (top.instance->objectData->flagWord & kRefusesTopFlag) != 0) {
+    return false;
+  }
   if (!(top.normal.z > Cos(TuningFloat(*player, kSteepestTop) * kRadiansPerDegree))) return false;
   ledge->ledgeTopPoint = top.point;
   ledge->ledgeApproachPoint = AddScaled(top.point, f, -l);

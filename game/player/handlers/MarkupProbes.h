@@ -66,7 +66,9 @@ bool ClassifySideWalls(LedgeActivityState& marks, Instance& instance, const Mark
 /// A vertical ray through the point along her up axis (alias Probe::VerticalAt).
 bool VerticalAt(Instance& instance, const Vector3& point);
 /// A wall ahead with free space above it and a top flat enough beyond: the top and approach
-/// points are stored (alias Ledge_ProbeTopAhead, the predicate of condition 163).
+/// points are stored (alias Ledge_ProbeTopAhead, the predicate of condition 163). Inside her
+/// own collision query it casts with the traversal mask. A dynamic top needs its tuning flag
+/// or a body all but still, and never counts on an object whose data refuses tops.
 bool ProbeTopAhead(StateControl* ctx);
 /// A ray across the grab surface in the frame (raised 50 units along its z axis when the first
 /// misses); with `store` controller 0 keeps the hit normal's z. True when the first ray hit

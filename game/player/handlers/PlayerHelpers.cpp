@@ -1,19 +1,25 @@
 #include "game/player/handlers/PlayerHelpers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/PlayerLedgeNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -45,6 +51,9 @@ constexpr float kAngleByteLimit = 127.0f;
 /// tried without a normal target.
 constexpr int16_t kEntryNormalTarget = 159, kEntryFastTarget = 160, kEntrySpeedThreshold = 161;
 constexpr int32_t kDefaultAttachKind = 56;
+/// The entry and value StateSetsProperty91To3 looks for.
+constexpr int16_t kEntryStateSetsThree = 91;
+constexpr uint32_t kStateSetsThreeValue = 3;
 
 // Her velocity over the last frame step in her own frame (rows right, backward, up), its y
 // raised to her body's when that is larger.
@@ -119,13 +128,22 @@ void Attach_ChooseTargetBySpeed_Update(StateControl* ctx) {
     if (threshold < -LocalVelocity(*player, *ctx->owner).y) target = ReadInt(ctx, kEntryFastTarget, 0);
     attached = search.TryAttachFromCandidates(*ctx->owner, target);
   }
-  if (attached) player->attachTargetTime = player->candidateTarget.flightTime;
+  if (!attached) return;
+  player->attachTargetTime = player->candidateTarget.flightTime;
+  PlayerLedgeNetwork& network = GetPlayerLedgeNetwork();
+  if (network.IsSettledMaster(*ctx->owner)) {
+    AttachRecordSnapshot snapshot;
+    PlayerHelpers::SnapshotAttachRecord(&snapshot, player->candidateTarget);
+    network.ReplicateAttachRecord(*ctx->owner, snapshot);
+  }
 }
 
 void Fall_TrackApex_Update(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   player->heightMarks[0] = std::max(player->heightMarks[0], ctx->owner->position.z);
+  // Her fall check: whether the fall under way kills her, kept in her lethal-fall flag.
+  Player::IsFallLethal(ctx->owner, false);
 }
 
 namespace PlayerHelpers {
@@ -183,6 +201,88 @@ void PackFloatToByte127(PackedByte& record, float x) {
 int8_t PackAngleToByte(float radians) {
   const float degrees = std::clamp(radians / kRadiansPerDegree, -kAngleByteLimit, kAngleByteLimit);
   return static_cast<int8_t>(degrees);
+}
+
+bool StateSetsProperty91To3(const StateControl* ctx) {
+  const StateControlState* state = ctx != nullptr ? ctx->currentState : nullptr;
+  if (state == nullptr || state->values.Get() == nullptr) return false;
+  for (uint16_t i = 0; i < state->valueCount; ++i) {
+    const StateControlValue& v = state->values.Get()[i];
+    if (v.entryId != kEntryStateSetsThree) continue;
+    switch (v.type) {
+      case StateControlValue::kInt:
+      case StateControlValue::kIntAlt:
+      case StateControlValue::kEnum:
+        return v.payload == kStateSetsThreeValue;
+      case StateControlValue::kFloat:
+      case StateControlValue::kFloatAlt:
+        return std::bit_cast<float>(v.payload) == static_cast<float>(kStateSetsThreeValue);
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+bool AccumulateContact(const PlayerProbeResult& contact, ContactSums& sums, const Vector3& origin,
+                       const Vector3& direction) {
+  if (contact.hit == 0 || (contact.flags & PlayerProbeResult::kCrawlable) == 0) return false;
+  sums.points = AddScaled(sums.points, contact.point, 1.0f);
+  sums.normals = AddScaled(sums.normals, contact.normal, 1.0f);
+  const float x = Dot3(Sub(contact.point, origin), direction);
+  sums.minimum = std::min(sums.minimum, x);
+  sums.total += x;
+  return true;
+}
+
+void SnapshotAttachRecord(AttachRecordSnapshot* out, const PlayerTargetRecord& record) {
+  *out = AttachRecordSnapshot{};
+  const bool ownerGone = record.markupOwner.IsSet() && GetInstance(record.markupOwner) == nullptr;
+  out->markup = ownerGone ? nullptr : record.markup;
+  out->segment = static_cast<int32_t>(record.parameter);
+  out->time = record.flightTime;
+  out->parameter = record.parameter;
+  out->position = record.point;
+  out->travel = Scale(record.worldVelocity, record.flightTime);
+  out->direction = record.direction;
+  out->offset = record.attachOffset;
+  out->markupKind = record.markupKind;
+  out->jumpKind = record.jumpKind;
+  const uint32_t flagWord = static_cast<uint32_t>(record.movingMarkup) | (static_cast<uint32_t>(record.flagByte) << 8) |
+                            (static_cast<uint32_t>(record.word) << 16);
+  const uint32_t fields[10] = {static_cast<uint32_t>(record.targetKind),   std::bit_cast<uint32_t>(record.heading),
+                               std::bit_cast<uint32_t>(record.attachHeading), std::bit_cast<uint32_t>(record.commitHeading),
+                               record.commitTime,
+                               std::bit_cast<uint32_t>(record.distanceFromGround),
+                               std::bit_cast<uint32_t>(record.attachNodeDifference),
+                               std::bit_cast<uint32_t>(record.attachWord),
+                               std::bit_cast<uint32_t>(record.landingHeight),
+                               flagWord};
+  std::memcpy(out->fields, fields, sizeof fields);
+}
+
+void Array32::Reserve(uint32_t n) {
+  if (n <= capacity) return;
+  auto* block = static_cast<uint8_t*>(GameHeap().Alloc(static_cast<size_t>(n) * kElementSize, kMemMisc));
+  if (block == nullptr) return;
+  if (data != nullptr) {
+    std::memcpy(block, data, static_cast<size_t>(count) * kElementSize);
+    GameHeap().Free(data);
+  }
+  data = block;
+  capacity = n;
+}
+
+void Array32::MoveRange(uint32_t to, uint32_t from, uint32_t n) {
+  if (n == 0 || to == from || data == nullptr) return;
+  std::memmove(data + static_cast<size_t>(to) * kElementSize, data + static_cast<size_t>(from) * kElementSize,
+               static_cast<size_t>(n) * kElementSize);
+}
+
+void Array32::Release() {
+  if (data != nullptr) GameHeap().Free(data);
+  data = nullptr;
+  count = capacity = 0;
 }
 
 int32_t CompareByKeyAscending(float a, float b) {

@@ -15,7 +15,10 @@ namespace zyn {
 
 class Instance;
 class StateControl;
+struct AttachRecordSnapshot;
 struct Markup;
+struct PlayerProbeResult;
+struct PlayerTargetRecord;
 struct StateControlCondition;
 struct StateControlConditionCache;
 
@@ -31,9 +34,11 @@ bool WallCrawl_IsDetachRequested(StateControl* ctx, StateControlConditionCache* 
 void Timer_StartFrameClock_Exit(StateControl* ctx);
 /// Entry 63 Update: attaches her to entry 159's target (kind 56's without a value); with entry
 /// 161's speed threshold v, to entry 160's target instead when v < -y, y her velocity along
-/// her own y axis (her body's when larger). A success keeps the attach record's time.
+/// her own y axis (her body's when larger). A success keeps the attach record's time and, from
+/// a network object that is the settled master, replicates the attach record.
 void Attach_ChooseTargetBySpeed_Update(StateControl* ctx);
-/// Entry 89 Update: the fall's peak height follows her up.
+/// Entry 89 Update: the fall's peak height follows her up; then her fall check
+/// (Player::IsFallLethal for the fall under way).
 void Fall_TrackApex_Update(StateControl* ctx);
 namespace PlayerHelpers {
 
@@ -60,6 +65,46 @@ void PackFloatToByte127(PackedByte& record, float x);
 int8_t PackAngleToByte(float radians);
 /// -1, 0 or 1 by the float keys.
 int32_t CompareByKeyAscending(float a, float b);
+
+/// The current state's property list sets entry 91 to 3 (alias
+/// StateControl::StateSetsProperty91To3).
+bool StateSetsProperty91To3(const StateControl* ctx);
+
+/// Sums of the probes that met a crawlable surface (alias Contact::Accumulate).
+struct ContactSums {
+  Vector3 points = {};
+  Vector3 normals = {};
+  float minimum;  ///< the caller's start value
+  float total = 0.0f;
+};
+/// A probe that hit a crawlable surface (flag 0x4000) adds its point and normal to the sums,
+/// and x = (point - origin) . direction lowers the minimum and adds to the total; true. Any
+/// other probe changes nothing; false.
+bool AccumulateContact(const PlayerProbeResult& contact, ContactSums& sums, const Vector3& origin,
+                       const Vector3& direction);
+
+/// The attach record as it is replicated: its markup (null when the markup's owner is set but
+/// gone), the parameter's segment, time and parameter, point, time x world flight velocity,
+/// direction and offset, kind words and the remaining 32-bit fields (alias AttachRecord::Snapshot).
+void SnapshotAttachRecord(AttachRecordSnapshot* out, const PlayerTargetRecord& record);
+
+/// A growable array of 32-byte elements on the game heap (alias Array32). The owner frees
+/// `data` with Release.
+struct Array32 {
+  static constexpr uint32_t kElementSize = 32;
+  uint8_t* data = nullptr;
+  uint32_t count = 0;
+  uint32_t capacity = 0;
+
+  /// Grows the capacity to `n` elements (never shrinks): a new block of n x 32 bytes, the
+  /// elements moved over, the old block freed when there was one.
+  void Reserve(uint32_t n);
+  /// Moves `n` elements from index `from` to index `to` (the ranges may overlap); both ranges
+  /// must lie inside the capacity.
+  void MoveRange(uint32_t to, uint32_t from, uint32_t n);
+  /// Frees the block; empty, no capacity.
+  void Release();
+};
 
 /// Which side the stick is pushed hard to (while pushed forward at all), with the play-clock
 /// stamps of entering and leaving each side (alias StickDirection::Update).

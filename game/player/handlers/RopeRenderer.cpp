@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
+#include "engine/collision/components/InstanceMarkers.h"
+#include "engine/core/Ptr32.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/world/markup/Markup.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/services/PlayerMarkupNotices.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -21,6 +27,8 @@ using namespace activity;
 constexpr int8_t kZiplineType = 7;
 /// The motion source the sag moves her under.
 constexpr uint32_t kSagSource = 1;
+/// The notice the manager's object for her markup gets when she lets go of the rope.
+constexpr uint32_t kRopeReleasedNotice = 1;
 
 // The record's rope point count, kept within the renderer's room.
 uint32_t PointCount(const Instance* instance) {
@@ -28,6 +36,37 @@ uint32_t PointCount(const Instance* instance) {
   if (player == nullptr) return 0;
   const int32_t n = TuningInt(*player, RopeRenderer::kPointCount);
   return n > 0 ? std::min(static_cast<uint32_t>(n), RopeRenderer::kMaxPoints) : 0;
+}
+
+/// One entry of the record's rope point table: where a point without a stored position is taken
+/// from. Kind 0: the transform matrix of the index (a negative index: the instance segment whose
+/// key is minus it); kind 1: the transform matrix of the unsigned index; kind 2: the marker of
+/// the key.
+struct RopePointSource {
+  uint8_t kind;
+  uint8_t reserved;
+  uint16_t value;
+  uint8_t rest[8];
+};
+static_assert(sizeof(RopePointSource) == 12 && offsetof(RopePointSource, value) == 2);
+enum : uint8_t { kSourceSigned = 0, kSourceMatrix = 1, kSourceMarker = 2 };
+
+// The source's world matrix; false when the instance has no such segment or marker.
+bool SourceMatrix(Instance* instance, const RopePointSource& source, Matrix* out) {
+  switch (source.kind) {
+    case kSourceSigned: {
+      const auto index = static_cast<int16_t>(source.value);
+      if (index < 0) return FindInstanceSegmentMatrix(instance, kSegmentKey, static_cast<int16_t>(-index), *out);
+      return FindInstanceSegmentMatrix(instance, kSegmentBone, index, *out);
+    }
+    case kSourceMatrix:
+      return source.value <= static_cast<uint16_t>(INT16_MAX) &&
+             FindInstanceSegmentMatrix(instance, kSegmentBone, static_cast<int16_t>(source.value), *out);
+    case kSourceMarker:
+      return GetInstanceMarkerMatrixByKey(instance, source.value, out, false) != 0;
+    default:
+      return false;
+  }
 }
 
 void Hide(RopeRenderable* drawable) {
@@ -80,8 +119,18 @@ void RopeRenderer::Release() {
 }
 
 bool RopeRenderer::GetPoint(Vector3* out, int32_t i) const {
-  if (i < 0 || static_cast<uint32_t>(i) >= points.size() || points[static_cast<uint32_t>(i)].valid == 0) return false;
-  *out = points[static_cast<uint32_t>(i)].position;
+  if (i < 0 || static_cast<uint32_t>(i) >= points.size()) return false;
+  if (points[static_cast<uint32_t>(i)].valid != 0) {
+    *out = points[static_cast<uint32_t>(i)].position;
+    return true;
+  }
+  const Player* player = Player::Of(owner);
+  if (player == nullptr) return false;
+  const auto table = Ptr32<const RopePointSource>::FromWord(static_cast<uint32_t>(TuningInt(*player, kPointTable)));
+  if (table.Get() == nullptr) return false;
+  Matrix source;
+  if (!SourceMatrix(owner, table.Get()[i], &source)) return false;
+  *out = {source.m[3][0], source.m[3][1], source.m[3][2], 0.0f};
   return true;
 }
 
@@ -151,6 +200,9 @@ void RopeRenderer_Toggle_Exit(StateControl* ctx) {
   if (player == nullptr || !GetPlayerSessionService().IsOffline()) return;
   player->ropeRenderer.Clear();
   player->ropeRenderer.active = 0;
+  const Markup* attached = TargetMarkup(*player);
+  if (attached == nullptr) attached = player->lastAttachedMarkup;
+  if (attached != nullptr) GetPlayerMarkupNotices().NotifyMarkupObject(*attached, kRopeReleasedNotice);
 }
 
 }  // namespace zyn

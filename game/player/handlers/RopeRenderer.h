@@ -33,6 +33,8 @@ class RopeRenderer {
   /// point count; the sag's growth per frame, scale, table by cable slope (45 floats, one per 2
   /// degrees) and fade length.
   static constexpr uint32_t kTrackerStart = 4616, kPointCount = 4820;
+  /// The record's word that points at the rope point table (12-byte entries, one per point).
+  static constexpr uint32_t kPointTable = 4816;
   static constexpr uint32_t kSagGrowth = 4620, kSagScale = 4624, kSagTable = 4628, kSagFade = 4808;
   static constexpr int32_t kSagTableLast = 44;
   /// Rope points kept at most, whatever the record asks.
@@ -53,7 +55,9 @@ class RopeRenderer {
   void Clear();
   /// Frees the points and releases the drawable.
   void Release();
-  /// The rope point `index` while it holds a position; false otherwise (also out of range).
+  /// The rope point `index` while it holds a position; otherwise the position row of the source
+  /// the record's rope point table names for it. False out of range, without a table, and when
+  /// her instance lacks the source (a segment or marker it does not have).
   bool GetPoint(Vector3* out, int32_t index) const;
   /// The frame's zipline sag: once the delay (trackerStart) has run out, the depth (trackerEnd)
   /// moves toward the tuning depth for the cable's slope, faded in over the tuning length at
@@ -77,7 +81,8 @@ class RopeRenderer {
 void StepZiplineSag(Player& player);
 
 /// Entry 57 (offline only): Enter resets the renderer when her attached markup is a zipline;
-/// Exit hides and clears it.
+/// Exit hides and clears it and gives the markup manager's object for her markup (her last
+/// markup without one) its notice.
 void RopeRenderer_Toggle_Enter(StateControl* ctx);
 void RopeRenderer_Toggle_Exit(StateControl* ctx);
 

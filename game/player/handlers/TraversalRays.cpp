@@ -1,6 +1,7 @@
 #include "game/player/handlers/TraversalRays.h"
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/collision/EntryInstances.h"
 
 namespace zyn {
 
@@ -11,6 +12,9 @@ bool CastTraversalRay(Instance* ignore, const Vector3& from, const Vector3& to, 
   hit->normal = found.hit.normal;
   hit->distance = Distance(from, found.hit.point);
   hit->dynamic = found.hit.entry != nullptr;
+  hit->instance = nullptr;
+  const CollisionPrimRef* primitive = nullptr;
+  if (hit->dynamic) GetEntryInstances().GetShapeUser(*found.hit.entry, &hit->instance, &primitive);
   return true;
 }
 

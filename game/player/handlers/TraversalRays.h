@@ -22,6 +22,7 @@ struct TraversalRayHit {
   Vector3 normal;
   float distance;  ///< from the ray's start to the hit
   bool dynamic;    ///< a shape of an instance (else the static world)
+  Instance* instance;  ///< the shape's owner on a dynamic hit, when the shape names one; else null
 };
 
 /// Casts from `from` to `to`; true with `hit` filled when something was hit.

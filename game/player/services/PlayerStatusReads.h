@@ -2,7 +2,8 @@
 // What the player's status conditions read that the player does not keep yet or that other
 // subsystems own: her combat movement, timers and damage record, her finisher target, her HUD,
 // her probe ahead and contact classes, her inventory's slot-change time. The least reads answer as a
-// player who has none of these: false, zero, no instance.
+// player who has none of these (false, zero, no instance), except the probe ahead, which is the
+// ledge-top probe of her controller 0.
 //
 //   if (zyn::GetPlayerStatusReads().HasHudElement(*owner, 19)) ...
 
@@ -67,7 +68,8 @@ class LeastPlayerStatusReads final : public PlayerStatusReads {
   bool HasHudElement(Instance&, int32_t) override { return false; }
   bool IsHudTimerActive(Instance&) override { return false; }
   bool IsHealthLinkInjured(Instance&) override { return false; }
-  bool ProbeAhead(Instance&) override { return false; }
+  /// The ledge-top probe of her controller 0 (false without one).
+  bool ProbeAhead(Instance& player) override;
   int32_t ClassifyContact(Instance&, bool, bool) override { return 0; }
   float CombatTimer(Instance&) override { return 0.0f; }
   float ThrowTimer(Instance&) override { return 0.0f; }

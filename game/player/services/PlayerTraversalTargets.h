@@ -2,7 +2,8 @@
 // The targets a state control steers her by while a traversal move plays, as the facing and
 // movement-input activities start, update and end them: the traversal animation target and
 // its ledge control, the edge control, and the approach target that faces a markup point.
-// The traversal code installs the real ones; the least targets steer nothing.
+// The traversal code installs the real ones; the least targets steer nothing but the ledge
+// control, which follows her ledge tangent.
 //
 //   zyn::PlayerTraversalTargets& targets = zyn::GetPlayerTraversalTargets();
 //   targets.StartAnimTarget(ctx);   // Enter; UpdateAnimTarget each frame; FinishAnimTarget at the exit
@@ -40,9 +41,11 @@ class LeastPlayerTraversalTargets final : public PlayerTraversalTargets {
   void StartAnimTarget(StateControl*) override {}
   void UpdateAnimTarget(StateControl*) override {}
   void FinishAnimTarget(StateControl*) override {}
-  void StartLedgeControl(StateControl*) override {}
-  void UpdateLedgeControl(StateControl*) override {}
-  void EndLedgeControl(StateControl*) override {}
+  /// Her movement input follows her ledge tangent: at the start with the movement goal's turn
+  /// rate, then every frame and once more at the end.
+  void StartLedgeControl(StateControl* ctx) override;
+  void UpdateLedgeControl(StateControl* ctx) override;
+  void EndLedgeControl(StateControl* ctx) override;
   void StartEdgeControl(StateControl*) override {}
   void UpdateEdgeControl(StateControl*) override {}
   void EndEdgeControl(StateControl*) override {}

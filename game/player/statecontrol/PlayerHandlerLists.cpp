@@ -64,7 +64,9 @@
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/InteractExit.h"
 #include "game/player/handlers/JumpActivity.h"
+#include "game/player/handlers/LedgeFacing.h"
 #include "game/player/handlers/LedgeSegments.h"
+#include "game/player/handlers/MarkupContactClassify.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/RopeRenderer.h"
 #include "game/player/handlers/TargetBlend.h"
@@ -204,7 +206,8 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     // The ledge-grab timing prompt and the target refreshes beside it.
     Running(53, &TargetRefresh_Enter, nullptr, &TargetRefresh_Exit, nullptr),
-    Running(54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update),
+    {54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update,
+     &Ledge_HangLimit_PreEnter, &Ledge_HangLimit_PreEnter},
     Running(61, nullptr, &AttachOffset_Continue, nullptr, nullptr),
     {91, nullptr, nullptr, nullptr, nullptr, &TargetRefresh_PreEnter, nullptr},
     // Ledge movement: the attach-point animation target.
@@ -214,6 +217,8 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(63, &Attach_ChooseTargetBySpeed_Update),
     // Ledge movement: the zipline's rope renderer.
     Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, nullptr),
+    // Ledge movement: the contact classification of the way ahead along her markup.
+    Running(50, &MarkupContact_Classify_Enter, nullptr, &MarkupContact_Classify_Exit, &MarkupContact_Classify_Update),
     // The target blend values before a jump or a target switch, and the look-ahead for a target.
     {12, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Height12, &TargetBlend_Height12},
     {15, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Jump15, &TargetBlend_Jump15},

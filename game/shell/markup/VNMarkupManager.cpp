@@ -9,6 +9,7 @@
 #include "engine/world/markup/ManagerInstanceMarkups.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
+#include "game/player/services/PlayerMarkupNotices.h"
 
 namespace zyn {
 namespace {
@@ -43,6 +44,24 @@ bool IsRope(const Markup* markup) {
   return markup != nullptr && (markup->flags & VNMarkupManager::kRopeBit) != 0 && RopeDataOf(*markup) != nullptr;
 }
 
+// The player's handlers reach the manager's rope objects through these notices; the manager
+// keeps no record of which markups she touches.
+class VNManagerMarkupNotices final : public PlayerMarkupNotices {
+ public:
+  void NotifyMarkupObject(const Markup& markup, uint32_t flag) override {
+    if (g_manager == nullptr) return;
+    if (flag != 0) {
+      g_manager->ShowRope(&markup);
+    } else {
+      g_manager->HideRope(&markup);
+    }
+  }
+  void SetTouched(Instance&, const Markup&, bool) override {}
+};
+
+VNManagerMarkupNotices g_vnMarkupNotices;
+PlayerMarkupNotices* g_previousMarkupNotices = nullptr;
+
 }  // namespace
 
 VNMarkupManager::VNMarkupManager() { levelStart_.Reserve(kLevelStartReserve); }
@@ -54,6 +73,7 @@ VNMarkupManager* VNMarkupManager::Create() {
     g_manager = new VNMarkupManager;
     g_manager->previousVolumes_ = &MarkupVolumeIndexSlot().Exchange(g_manager->volumes_);
     g_manager->previousInstanceMarkups_ = &InstanceMarkupsSlot().Exchange(ManagerInstanceMarkups());
+    g_previousMarkupNotices = &PlayerMarkupNoticesSlot().Exchange(g_vnMarkupNotices);
   }
   SetMarkupManager(g_manager);
   return g_manager;
@@ -64,6 +84,7 @@ void VNMarkupManager::Destroy() {
   if (g_manager != nullptr) {
     MarkupVolumeIndexSlot().Exchange(*g_manager->previousVolumes_);
     InstanceMarkupsSlot().Exchange(*g_manager->previousInstanceMarkups_);
+    PlayerMarkupNoticesSlot().Exchange(*g_previousMarkupNotices);
   }
   delete g_manager;
   g_manager = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/handlers/PlayerHelpers.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/FakeFallWorld.h"
 #include "tests/support/MarkupFixtures.h"
@@ -127,6 +128,18 @@ TEST(FallLethal, RiddenVehicleDecidesByItsDrop) {
     EXPECT_EQ(r.player().lethalFall, c.flag) << c.name;
     EXPECT_TRUE(r.world.heights.empty()) << c.name;
   }
+}
+
+// Entry 89's apex tracking runs her fall check for the fall under way each frame.
+TEST(FallLethal, TheApexTrackingRunsHerFallCheck) {
+  FallRig r;
+  r.world.lethalHeight = 500;
+  r.Falling();
+  zyn::Fall_TrackApex_Update(r.rig.sc);
+  EXPECT_EQ(r.player().lethalFall, 1);
+  r.world.lethalHeight = 1500;
+  zyn::Fall_TrackApex_Update(r.rig.sc);
+  EXPECT_EQ(r.player().lethalFall, 0);
 }
 
 TEST(FallLethal, NoHealthOrSparedIsNeverLethal) {

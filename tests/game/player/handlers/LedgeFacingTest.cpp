@@ -6,6 +6,8 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeFacing.h"
+#include "game/player/services/PlayerTraversalTargets.h"
+#include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -13,6 +15,71 @@
 namespace ledge_facing_test {
 
 using test_activities::ActivityRig;
+using test_activities::BoundHandler;
+using test_activities::Near;
+using test_activities::Role;
+
+// Her movement input's frame rows and pivot.
+::testing::AssertionResult FrameIs(const zyn::Player& player, const zyn::Vector3& r0, const zyn::Vector3& r1,
+                                   const zyn::Vector3& pivot) {
+  const zyn::PlayerStickInput& stick = *player.stickInput;
+  if (!Near(stick.frameRows[0], r0) || !Near(stick.frameRows[1], r1) || !Near(stick.frameRows[2], {0, 0, 1, 0}) ||
+      !Near(stick.framePivot, pivot)) {
+    return ::testing::AssertionFailure() << "rows (" << stick.frameRows[0].x << ", " << stick.frameRows[0].y << ") ("
+                                         << stick.frameRows[1].x << ", " << stick.frameRows[1].y << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(LedgeFacing, MovementInputFollowsTheTangentOrTheSegmentAgainstTheNormal) {
+  ActivityRig rig;
+  ASSERT_NE(rig.player->stickInput, nullptr);
+  rig.hero->position = {5, 6, 7, 0};
+  rig.player->locomotion.targetAxis = {1, 0, 0, 0};
+  rig.player->locomotion.attachedSide = 1;
+  zyn::Ledge::FaceAlongTangent(rig.sc);
+  EXPECT_TRUE(FrameIs(*rig.player, {0, -1, 0, 0}, {1, 0, 0, 0}, {5, 6, 7, 0}));
+  rig.player->locomotion.attachedSide = 2;  // against the tangent
+  zyn::Ledge::FaceAlongTangent(rig.sc);
+  EXPECT_TRUE(FrameIs(*rig.player, {0, 1, 0, 0}, {-1, 0, 0, 0}, {5, 6, 7, 0}));
+  rig.player->locomotion.targetAxis = {0.00005f, 0, 0, 0};  // a near-zero tangent: nothing
+  rig.hero->position = {0, 0, 0, 0};
+  zyn::Ledge::FaceAlongTangent(rig.sc);
+  EXPECT_TRUE(FrameIs(*rig.player, {0, 1, 0, 0}, {-1, 0, 0, 0}, {5, 6, 7, 0}));
+  // The turn rate: entry 407 in degrees, 15 when unset or not positive.
+  struct Case {
+    bool set;
+    float degrees, expected;
+  };
+  for (const Case& c : {Case{false, 0.0f, 15.0f}, Case{true, -3.0f, 15.0f}, Case{true, 30.0f, 30.0f}}) {
+    if (c.set) rig.SetFloat(407, c.degrees);
+    zyn::Ledge::FaceAlongTangentWithTurnRate(rig.sc);
+    EXPECT_NEAR(rig.player->moveTurnRate, c.expected * zyn::kRadiansPerDegree, 1e-6f) << c.degrees;
+  }
+  // Against the normal: the parameter is kept below the count, the rows are the segment and -N.
+  test::MarkupDataBlock block({{0, 0, 100, 0}, {0, 100, 100, 0}});
+  zyn::Markup ledge = test::MarkupOver(block, 0);
+  rig.player->candidateTarget.markup = &ledge;
+  rig.player->attachParameter = 1.0f;
+  rig.player->locomotion.attachNormal = {1, 0, 0, 0};
+  rig.hero->position = {1, 2, 3, 0};
+  zyn::Ledge::FaceSegmentAgainstNormal(*rig.hero);
+  EXPECT_FLOAT_EQ(rig.player->attachParameter, 0.9999f);
+  EXPECT_TRUE(FrameIs(*rig.player, {0, 1, 0, 0}, {-1, 0, 0, 0}, {1, 2, 3, 0}));
+}
+
+TEST(LedgeFacing, LedgeControlOfEntry104FollowsTheTangent) {
+  ActivityRig rig;
+  zyn::LeastPlayerTraversalTargets targets;
+  rig.player->locomotion.targetAxis = {0, 1, 0, 0};
+  rig.player->locomotion.attachedSide = 1;
+  targets.StartLedgeControl(rig.sc);
+  EXPECT_TRUE(FrameIs(*rig.player, {1, 0, 0, 0}, {0, 1, 0, 0}, rig.hero->position));
+  EXPECT_NEAR(rig.player->moveTurnRate, 15.0f * zyn::kRadiansPerDegree, 1e-6f);
+  rig.player->locomotion.attachedSide = 2;
+  targets.UpdateLedgeControl(rig.sc);
+  EXPECT_TRUE(FrameIs(*rig.player, {-1, 0, 0, 0}, {0, -1, 0, 0}, rig.hero->position));
+}
 
 TEST(LedgeFacing, HangSideByHeadingBands) {
   struct Case {
@@ -98,6 +165,36 @@ TEST(LedgeFacing, HangLimitFlag) {
     rig.player->hangLimitFlag = 7;
     zyn::Ledge::UpdateHangLimitFlag(rig.sc, c.measures);
     EXPECT_EQ(rig.player->hangLimitFlag, c.flag) << c.measures.x << " " << c.entry136 << " " << c.force152;
+  }
+}
+
+// Entry 54's PreEnter measures the drop below her reference height, the frames since the
+// measure start and her fall speed against the limits (100, 10, 5).
+TEST(LedgeFacing, HangLimitMeasuresOfEntry54) {
+  EXPECT_EQ(BoundHandler(0, 54, Role::kPreEnter), &zyn::Ledge_HangLimit_PreEnter);
+  test::MarkupDataBlock plain({{0, 0, 100, 0}, {100, 0, 100, 0}});
+  zyn::Markup m = test::MarkupOver(plain, 0);
+  struct Case {
+    float reference;
+    uint32_t elapsedMs;
+    uint32_t flag;
+  };
+  const Case cases[] = {
+      {100.0f, 300, 0},  // a drop of 100 over 9 frames: within the limits
+      {101.0f, 300, 1},  // a drop just past 100
+      {50.0f, 400, 1},   // 12 frames
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig({{4284, 100.0f}, {4288, 10.0f}, {4292, 5.0f}});
+    rig.player->candidateTarget.markup = &m;
+    rig.hero->position = {0, 0, 0, 0};
+    rig.hero->previousPosition = {0, 0, 0, 0};
+    rig.player->heightMarks[1] = c.reference;
+    rig.clock.playMs = 10000;
+    rig.sc->work.slowMotionStart = 10000 - c.elapsedMs;
+    rig.player->hangLimitFlag = 7;
+    zyn::Ledge_HangLimit_PreEnter(rig.sc);
+    EXPECT_EQ(rig.player->hangLimitFlag, c.flag) << c.reference << " " << c.elapsedMs;
   }
 }
 

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/services/PlayerLedgeNetwork.h"
 #include "game/player/services/PlayerLedgeSettings.h"
+#include "game/player/services/PlayerMarkupNotices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -186,6 +189,67 @@ TEST_F(LedgeSegments, ReattachPassesOntoThePendingMarkupAtAnEnd) {
   rig.player->attachParameter = 0.3f;
   zyn::Ledge_Reattach(rig.sc, &forward);
   EXPECT_FLOAT_EQ(rig.player->attachParameter, 0.3f);
+}
+
+// What the reattach tells the markup manager and her network object, in order.
+class RecordingLedgeNotices final : public zyn::PlayerMarkupNotices, public zyn::PlayerLedgeNetwork {
+ public:
+  struct Touch {
+    const zyn::Markup* markup;
+    bool touched;
+  };
+  void NotifyMarkupObject(const zyn::Markup&, uint32_t) override {}
+  void SetTouched(zyn::Instance&, const zyn::Markup& markup, bool touched) override {
+    touches.push_back({&markup, touched});
+  }
+  void FlushLedgeState(zyn::Instance&, const zyn::Markup* attached, float parameter) override {
+    flushedMarkup = attached;
+    flushedParameter = parameter;
+    ++flushes;
+  }
+  bool IsSettledMaster(zyn::Instance&) override { return false; }
+  void ReplicateAttachRecord(zyn::Instance&, const zyn::AttachRecordSnapshot&) override {}
+  std::vector<Touch> touches;
+  const zyn::Markup* flushedMarkup = nullptr;
+  float flushedParameter = -1.0f;
+  int flushes = 0;
+};
+
+TEST_F(LedgeSegments, ReattachLeavesTheOldMarkupTouchesTheNewAndFlushesHerLedgeState) {
+  RecordingLedgeNotices heard;
+  zyn::ScopedService<zyn::PlayerMarkupNotices> useNotices(zyn::PlayerMarkupNoticesSlot(), heard);
+  zyn::ScopedService<zyn::PlayerLedgeNetwork> useNetwork(zyn::PlayerLedgeNetworkSlot(), heard);
+  test::MarkupDataBlock a({{0, 0, 100, 0}, {100, 0, 100, 0}});
+  test::MarkupDataBlock b({{100, 0, 100, 0}, {100, 100, 100, 0}});
+  zyn::Markup held = test::MarkupOver(a, 0);
+  zyn::Markup pending = test::MarkupOver(b, 0);
+  rig.player->candidateTarget.markup = &held;
+  rig.player->attachParameter = 0.95f;
+  rig.player->pendingLedgeMarkup = &pending;
+  const zyn::StateControlValue forward{130, zyn::StateControlValue::kEnum, 453, 0, 0};
+  zyn::Ledge_Reattach(rig.sc, &forward);
+  ASSERT_EQ(heard.touches.size(), 2u);
+  EXPECT_EQ(heard.touches[0].markup, &held);
+  EXPECT_FALSE(heard.touches[0].touched);
+  EXPECT_EQ(heard.touches[1].markup, &pending);
+  EXPECT_TRUE(heard.touches[1].touched);
+  EXPECT_EQ(heard.flushes, 1);
+  EXPECT_EQ(heard.flushedMarkup, &pending);  // the new markup and parameter, not the old ones
+  EXPECT_FLOAT_EQ(heard.flushedParameter, rig.player->attachParameter);
+  // Without a held markup there is nothing to leave; with neither markup nothing is said.
+  heard.touches.clear();
+  rig.player->candidateTarget.markup = nullptr;
+  rig.player->attachParameter = 0.5f;
+  rig.player->pendingLedgeMarkup = &pending;
+  zyn::Ledge_Reattach(rig.sc, &forward);
+  ASSERT_EQ(heard.touches.size(), 1u);
+  EXPECT_TRUE(heard.touches[0].touched);
+  heard.touches.clear();
+  rig.player->candidateTarget.markup = nullptr;
+  rig.player->pendingLedgeMarkup = nullptr;
+  zyn::Ledge_Reattach(rig.sc, &forward);
+  EXPECT_TRUE(heard.touches.empty());
+  EXPECT_EQ(heard.flushes, 2);
 }
 
 TEST_F(LedgeSegments, LedgeSpeedFollowsTheStickFlat) {

@@ -5,11 +5,15 @@
 
 #include <cstring>
 
+#include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupProbes.h"
+#include "game/player/services/PlayerCollisionQuery.h"
 #include "game/player/services/PlayerLedgeSettings.h"
+#include "game/player/services/PlayerStatusReads.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -109,6 +113,83 @@ TEST_F(TopAhead, DynamicTopsNeedTheirFlag) {
   rays.Settle();
   ActivityRig staticOnly{{{5172, 30.0f}, {5184, 100.0f}, {5188, 50.0f}, {5192, 150.0f}, {5196, 30.0f}, {5200, Flags(1)}}};
   EXPECT_FALSE(mp::ProbeTopAhead(staticOnly.sc));  // the wall is a shape, not the static world
+}
+
+// Condition 163's probe ahead is this probe on her controller 0.
+TEST_F(TopAhead, IsTheProbeAheadOfHerStatus) {
+  zyn::LeastPlayerStatusReads reads;
+  rays.Settle();
+  EXPECT_TRUE(reads.ProbeAhead(*rig.hero));
+  EXPECT_TRUE(Near(zyn::GetLedgeState(rig.sc)->ledgeTopPoint, {0, -80, 100, 0}, 1e-3f));
+  zyn::Instance stranger;
+  EXPECT_FALSE(reads.ProbeAhead(stranger));
+}
+
+// With only static tops accepted, a top on a body still counts while the body is all but
+// still; a body that moves or spins, a shape without a body, and an object whose data refuses
+// tops do not.
+TEST_F(TopAhead, AStillBodyHoldsATopWithoutTheDynamicFlag) {
+  zyn::ConstructRigidbodyComponentArray();
+  ActivityRig staticOnly{{{5172, 30.0f}, {5184, 100.0f}, {5188, 50.0f}, {5192, 150.0f}, {5196, 30.0f}, {5200, Flags(1)}}};
+  zyn::Instance& crate = staticOnly.p.rig.world.Add(5380);
+  zyn::ObjectData data;
+  crate.objectData = &data;
+  test::RayWorld world;
+  world.AddBox({0, -80, 50, 0}, {50, 30, 50, 0}, &crate);
+  world.Settle();
+  EXPECT_FALSE(mp::ProbeTopAhead(staticOnly.sc));  // no body
+  zyn::PhysicsBody body{};
+  body.linearVelocity = {0.9f, 0.0f, 0.0f, 0.0f};
+  body.angularVelocity = {0.0f, 0.0f, 0.9f, 0.0f};
+  zyn::CreateRigidbodyComponent(crate, nullptr)->body = &body;
+  EXPECT_TRUE(mp::ProbeTopAhead(staticOnly.sc));
+  struct Case {
+    zyn::Vector3 linear, angular;
+  };
+  for (const Case& c : {Case{{1, 0, 0, 0}, {}}, Case{{}, {0, 0.8f, 0.8f, 0}}}) {
+    body.linearVelocity = c.linear;
+    body.angularVelocity = c.angular;
+    EXPECT_FALSE(mp::ProbeTopAhead(staticOnly.sc)) << c.linear.x << " " << c.angular.y;
+  }
+  body.linearVelocity = body.angularVelocity = {};
+  data.flagWord = 0x20000000;
+  EXPECT_FALSE(mp::ProbeTopAhead(staticOnly.sc));
+  zyn::RemoveRigidbodyComponent(crate);
+  crate.objectData = nullptr;
+}
+
+TEST_F(TopAhead, AnObjectRefusingTopsRefusesEvenWhereDynamicTopsCount) {
+  zyn::Instance& crate = rig.p.rig.world.Add(5381);
+  zyn::ObjectData data;
+  data.flagWord = 0x20000000;
+  crate.objectData = &data;
+  test::RayWorld world;
+  world.AddBox({0, -80, 50, 0}, {50, 30, 50, 0}, &crate);
+  world.Settle();
+  EXPECT_FALSE(mp::ProbeTopAhead(rig.sc));
+  data.flagWord = 0;
+  EXPECT_TRUE(mp::ProbeTopAhead(rig.sc));
+  crate.objectData = nullptr;
+}
+
+// Inside her own collision query the probe casts with the traversal mask.
+TEST_F(TopAhead, HerOwnQueryCastsWithTheTraversalMask) {
+  static uint32_t lastMask;
+  rays.world().SetDynamicFilter([](const zyn::CollisionGeomEntry&, uint32_t flags) {
+    lastMask = flags;
+    return true;
+  });
+  rays.Settle();
+  lastMask = 0;
+  ASSERT_TRUE(mp::ProbeTopAhead(rig.sc));
+  const uint32_t outside = lastMask;
+  {
+    zyn::ScopedPlayerCollisionQuery inQuery;
+    ASSERT_TRUE(mp::ProbeTopAhead(rig.sc));
+  }
+  EXPECT_EQ(zyn::PlayerCollisionQueryFlag(), 0);
+  EXPECT_EQ(outside, 0x442411C3u);
+  EXPECT_EQ(lastMask, 0x2418C7u);
 }
 
 TEST(MarkupProbes, GrabSurfaceAnswersTheFirstRayAndStoresTheRetry) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/math/Scalar.h"
@@ -11,6 +13,9 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/PlayerHelpers.h"
+#include "engine/core/memory/MemorySystem.h"
+#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/PlayerLedgeNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/activities/ActivityRig.h"
@@ -215,6 +220,168 @@ TEST(PlayerHelpers, AttachTargetBySpeed) {
   zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);
   EXPECT_TRUE(attach.tries.empty());
   EXPECT_FLOAT_EQ(rig.player->attachTargetTime, 0.0f);
+}
+
+// A network object that is the settled master (or not) and keeps what it replicates.
+class RecordingAttachNetwork final : public zyn::PlayerLedgeNetwork {
+ public:
+  void FlushLedgeState(zyn::Instance&, const zyn::Markup*, float) override {}
+  bool IsSettledMaster(zyn::Instance&) override { return settled; }
+  void ReplicateAttachRecord(zyn::Instance&, const zyn::AttachRecordSnapshot& snapshot) override {
+    sent.push_back(snapshot);
+  }
+  bool settled = true;
+  std::vector<zyn::AttachRecordSnapshot> sent;
+};
+
+TEST(PlayerHelpers, AnAttachBySpeedIsReplicatedOnlyFromASettledMaster) {
+  RecordingAttach attach;
+  zyn::ScopedService<zyn::PlayerJumpSearch> use{zyn::PlayerJumpSearchSlot(), attach};
+  RecordingAttachNetwork network;
+  zyn::ScopedService<zyn::PlayerLedgeNetwork> useNetwork{zyn::PlayerLedgeNetworkSlot(), network};
+  ActivityRig rig;
+  rig.player->candidateTarget.flightTime = 4.0f;
+  rig.player->candidateTarget.parameter = 2.25f;
+  zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);
+  ASSERT_EQ(network.sent.size(), 1u);
+  EXPECT_FLOAT_EQ(network.sent[0].parameter, 2.25f);
+  network.settled = false;
+  zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);
+  network.settled = true;
+  attach.succeeds = false;
+  zyn::Attach_ChooseTargetBySpeed_Update(rig.sc);
+  EXPECT_EQ(network.sent.size(), 1u);  // neither a replica nor a failed attach sends
+}
+
+TEST(PlayerHelpers, AttachRecordSnapshot) {
+  ActivityRig rig;
+  test::MarkupDataBlock block({{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
+  zyn::Markup ledge = test::MarkupOver(block, 0);
+  zyn::PlayerTargetRecord record;
+  record.markup = &ledge;
+  record.parameter = 1.75f;
+  record.flightTime = 3.0f;
+  record.point = {1, 2, 3, 0};
+  record.worldVelocity = {2, 0, -1, 0};
+  record.direction = {0, 1, 0, 0};
+  record.attachOffset = {0, 0, 5, 0};
+  record.markupKind = 4;
+  record.jumpKind = 56;
+  record.targetKind = 13;
+  record.heading = 0.5f;
+  record.commitTime = 777;
+  record.landingHeight = -2.0f;
+  record.movingMarkup = 1;
+  record.flagByte = 2;
+  record.word = 3;
+  zyn::AttachRecordSnapshot snap;
+  zyn::PlayerHelpers::SnapshotAttachRecord(&snap, record);
+  EXPECT_EQ(snap.markup, &ledge);  // a world markup: no owner to lose
+  EXPECT_EQ(snap.segment, 1);
+  EXPECT_FLOAT_EQ(snap.time, 3.0f);
+  EXPECT_FLOAT_EQ(snap.parameter, 1.75f);
+  EXPECT_TRUE(Near(snap.position, {1, 2, 3, 0}));
+  EXPECT_TRUE(Near(snap.travel, {6, 0, -3, 0}));
+  EXPECT_TRUE(Near(snap.direction, {0, 1, 0, 0}));
+  EXPECT_TRUE(Near(snap.offset, {0, 0, 5, 0}));
+  EXPECT_EQ(snap.markupKind, 4);
+  EXPECT_EQ(snap.jumpKind, 56u);
+  EXPECT_EQ(snap.fields[0], 13u);
+  EXPECT_EQ(snap.fields[1], std::bit_cast<uint32_t>(0.5f));
+  EXPECT_EQ(snap.fields[4], 777u);
+  EXPECT_EQ(snap.fields[8], std::bit_cast<uint32_t>(-2.0f));
+  EXPECT_EQ(snap.fields[9], 0x00030201u);
+  // A markup whose owner is set and gone is not sent; a live owner keeps it.
+  record.markupOwner = {2999, 0x7fffffff};
+  zyn::PlayerHelpers::SnapshotAttachRecord(&snap, record);
+  EXPECT_EQ(snap.markup, nullptr);
+  record.markupOwner = zyn::HandleOf(rig.hero);
+  zyn::PlayerHelpers::SnapshotAttachRecord(&snap, record);
+  EXPECT_EQ(snap.markup, &ledge);
+}
+
+TEST(PlayerHelpers, Array32GrowsAndMovesRanges) {
+  zyn::PlayerHelpers::Array32 array;
+  array.Reserve(2);
+  ASSERT_NE(array.data, nullptr);
+  EXPECT_EQ(array.capacity, 2u);
+  for (uint32_t i = 0; i < 2; ++i) std::memset(array.data + i * 32, static_cast<int>(i + 1), 32);
+  array.count = 2;
+  uint8_t* first = array.data;
+  array.Reserve(1);  // never shrinks
+  EXPECT_EQ(array.data, first);
+  array.Reserve(5);
+  EXPECT_EQ(array.capacity, 5u);
+  EXPECT_EQ(array.data[0], 1);
+  EXPECT_EQ(array.data[63], 2);  // the elements came along
+  // Opening a gap at the front moves both elements up by one (overlapping ranges).
+  array.MoveRange(1, 0, 2);
+  EXPECT_EQ(array.data[32], 1);
+  EXPECT_EQ(array.data[95], 2);
+  array.MoveRange(0, 2, 1);
+  EXPECT_EQ(array.data[0], 2);
+  array.Release();
+  EXPECT_EQ(array.data, nullptr);
+  EXPECT_EQ(array.capacity, 0u);
+}
+
+TEST(PlayerHelpers, StateSetsProperty91To3ReadsTheCurrentStatesValues) {
+  ActivityRig rig;
+  auto* values = static_cast<zyn::StateControlValue*>(zyn::GameHeap().Alloc(2 * sizeof(zyn::StateControlValue), zyn::kMemMisc));
+  values[0] = {90, zyn::StateControlValue::kInt, 3, 0, 0};
+  values[1] = {91, zyn::StateControlValue::kInt, 3, 0, 0};
+  zyn::StateControlState state = {};
+  state.valueCount = 2;
+  state.values = values;
+  zyn::StateControlState* saved = rig.sc->currentState;
+  rig.sc->currentState = &state;
+  struct Case {
+    uint16_t type;
+    uint32_t payload;
+    bool sets;
+  };
+  const Case cases[] = {
+      {zyn::StateControlValue::kInt, 3, true},
+      {zyn::StateControlValue::kEnum, 3, true},
+      {zyn::StateControlValue::kFloat, std::bit_cast<uint32_t>(3.0f), true},
+      {zyn::StateControlValue::kInt, 2, false},
+      {zyn::StateControlValue::kBool, 3, false},
+  };
+  for (const Case& c : cases) {
+    values[1].type = c.type;
+    values[1].payload = c.payload;
+    EXPECT_EQ(zyn::PlayerHelpers::StateSetsProperty91To3(rig.sc), c.sets) << c.type << " " << c.payload;
+  }
+  state.valueCount = 1;  // entry 90 alone
+  EXPECT_FALSE(zyn::PlayerHelpers::StateSetsProperty91To3(rig.sc));
+  rig.sc->currentState = nullptr;
+  EXPECT_FALSE(zyn::PlayerHelpers::StateSetsProperty91To3(rig.sc));
+  rig.sc->currentState = saved;
+  zyn::GameHeap().Free(values);
+}
+
+TEST(PlayerHelpers, ContactsAccumulateOnlyOnCrawlableHits) {
+  zyn::PlayerHelpers::ContactSums sums;
+  sums.minimum = 1000.0f;
+  zyn::PlayerProbeResult contact;
+  contact.hit = 1;
+  contact.flags = zyn::PlayerProbeResult::kCrawlable;
+  contact.point = {10, 5, 0, 0};
+  contact.normal = {0, -1, 0, 0};
+  const zyn::Vector3 origin = {0, 0, 0, 0}, along = {1, 0, 0, 0};
+  EXPECT_TRUE(zyn::PlayerHelpers::AccumulateContact(contact, sums, origin, along));
+  contact.point = {4, 0, 0, 0};
+  EXPECT_TRUE(zyn::PlayerHelpers::AccumulateContact(contact, sums, origin, along));
+  EXPECT_TRUE(Near(sums.points, {14, 5, 0, 0}));
+  EXPECT_TRUE(Near(sums.normals, {0, -2, 0, 0}));
+  EXPECT_FLOAT_EQ(sums.minimum, 4.0f);
+  EXPECT_FLOAT_EQ(sums.total, 14.0f);
+  contact.flags = 0;  // not crawlable
+  EXPECT_FALSE(zyn::PlayerHelpers::AccumulateContact(contact, sums, origin, along));
+  contact.flags = zyn::PlayerProbeResult::kCrawlable;
+  contact.hit = 0;  // no hit
+  EXPECT_FALSE(zyn::PlayerHelpers::AccumulateContact(contact, sums, origin, along));
+  EXPECT_FLOAT_EQ(sums.total, 14.0f);
 }
 
 }  // namespace player_helpers_test

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/world/markup/Markup.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/RopeRenderer.h"
+#include "game/player/services/PlayerMarkupNotices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -88,6 +91,78 @@ TEST_F(RopeRenderer, ResetOnAZiplineAndClearOnExit) {
     EXPECT_FALSE(rope.GetPoint(&p, 1));
   }
   EXPECT_EQ(g_destroyed, 1);  // her drawable goes with her
+}
+
+// The markup manager's notices the exit gives.
+class RecordingRopeNotices final : public zyn::PlayerMarkupNotices {
+ public:
+  void NotifyMarkupObject(const zyn::Markup& markup, uint32_t flag) override { heard.push_back({&markup, flag}); }
+  void SetTouched(zyn::Instance&, const zyn::Markup&, bool) override {}
+  std::vector<std::pair<const zyn::Markup*, uint32_t>> heard;
+};
+
+TEST_F(RopeRenderer, ExitNoticesHerMarkupOrElseHerLastOne) {
+  RecordingRopeNotices notices;
+  zyn::ScopedService<zyn::PlayerMarkupNotices> use(zyn::PlayerMarkupNoticesSlot(), notices);
+  ActivityRig rig({{4820, Bits(2)}});
+  test::MarkupDataBlock block({{0, 0, 100, 0}, {100, 0, 50, 0}}), other({{0, 0, 0, 0}, {10, 0, 0, 0}});
+  zyn::Markup cable = test::MarkupOver(block, 0);
+  zyn::Markup last = test::MarkupOver(other, 0);
+  rig.player->lastAttachedMarkup = &last;
+  rig.player->candidateTarget.markup = &cable;
+  zyn::RopeRenderer_Toggle_Exit(rig.sc);
+  rig.player->candidateTarget.markup = nullptr;
+  zyn::RopeRenderer_Toggle_Exit(rig.sc);
+  rig.player->lastAttachedMarkup = nullptr;
+  zyn::RopeRenderer_Toggle_Exit(rig.sc);  // no markup at all: no notice
+  rig.p.rig.neighbours.offline = false;
+  rig.player->candidateTarget.markup = &cable;
+  zyn::RopeRenderer_Toggle_Exit(rig.sc);  // online: nothing
+  ASSERT_EQ(notices.heard.size(), 2u);
+  EXPECT_EQ(notices.heard[0].first, &cable);
+  EXPECT_EQ(notices.heard[0].second, 1u);
+  EXPECT_EQ(notices.heard[1].first, &last);
+}
+
+// A point without a stored position comes from the source the record's table names: a
+// transform matrix by index (kinds 0 and 1); a segment or marker she lacks gives no point.
+TEST_F(RopeRenderer, PointsWithoutAPositionComeFromTheirSource) {
+  struct Entry {
+    uint8_t kind, reserved;
+    uint16_t value;
+    uint8_t rest[8];
+  };
+  static_assert(sizeof(Entry) == 12);
+  auto* table = static_cast<Entry*>(zyn::GameHeap().Alloc(4 * sizeof(Entry), zyn::kMemMisc));
+  table[0] = {0, 0, 1, {}};                                     // kind 0: matrix 1
+  table[1] = {1, 0, 0, {}};                                     // kind 1: matrix 0
+  table[2] = {0, 0, static_cast<uint16_t>(-5), {}};             // kind 0, negative: segment key 5
+  table[3] = {1, 0, 9, {}};                                     // kind 1: a matrix she lacks
+  const auto word = static_cast<int32_t>(reinterpret_cast<uintptr_t>(table));
+  ActivityRig rig({{4820, Bits(4)}, {4816, Bits(word)}});
+  zyn::TransformComponent* transform = zyn::TransformComponent::Of(rig.hero);
+  if (transform == nullptr) transform = zyn::TransformComponent::Create(*rig.hero);
+  ASSERT_NE(transform, nullptr);
+  zyn::Matrix bones[2] = {};
+  bones[0].m[3][0] = 7.0f;
+  bones[1].m[3][2] = 140.0f;
+  transform->SetMatrices(bones, 2);
+  zyn::RopeRenderer& rope = rig.player->ropeRenderer;
+  rope.Create(rig.hero);
+  zyn::Vector3 p;
+  ASSERT_TRUE(rope.GetPoint(&p, 0));
+  EXPECT_TRUE(Near(p, {0, 0, 140, 0}));
+  ASSERT_TRUE(rope.GetPoint(&p, 1));
+  EXPECT_TRUE(Near(p, {7, 0, 0, 0}));
+  EXPECT_FALSE(rope.GetPoint(&p, 2));  // no segment of that key: no point
+  EXPECT_FALSE(rope.GetPoint(&p, 3));
+  rope.points[3] = {{1, 1, 1, 0}, 1};  // a stored position wins
+  ASSERT_TRUE(rope.GetPoint(&p, 3));
+  EXPECT_TRUE(Near(p, {1, 1, 1, 0}));
+  transform->current = nullptr;
+  transform->matrixCount = 0;
+  rope.Release();
+  zyn::GameHeap().Free(table);
 }
 
 TEST_F(RopeRenderer, PointCountStaysWithinItsRoom) {

@@ -13,6 +13,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/MarkupContactClassify.h"
 #include "game/player/handlers/MarkupProbes.h"
 #include "game/player/handlers/MarkupWalk.h"
 #include "game/player/handlers/ShimmyClearance.h"
@@ -23,7 +24,9 @@
 namespace shimmy_clearance_test {
 
 using test_activities::ActivityRig;
+using test_activities::BoundHandler;
 using test_activities::Near;
+using test_activities::Role;
 
 class FixedReaches final : public zyn::PlayerLedgeSettings {
  public:
@@ -127,6 +130,55 @@ TEST_F(AlongTheMarkup, ShimmyClearanceByEndsAndCorners) {
   EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(rig.sc), zyn::Ledge::kClearanceCorner);
   ActivityRig none;
   EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(none.sc), 0u);
+}
+
+// Entry 50 keeps the flags of the way ahead in the contact word's low six bits: the shimmy
+// clearance on a ledge, the probe ahead on another flat markup (the clearance with entry 388 at
+// 18), nothing without a move direction, for a 0x10 kind or on a network copy.
+TEST_F(AlongTheMarkup, ContactClassificationByMarkupKind) {
+  EXPECT_EQ(BoundHandler(0, 50, Role::kEnter), &zyn::MarkupContact_Classify_Enter);
+  EXPECT_EQ(BoundHandler(0, 50, Role::kUpdate), &zyn::MarkupContact_Classify_Update);
+  EXPECT_EQ(BoundHandler(0, 50, Role::kExit), &zyn::MarkupContact_Classify_Exit);
+  zyn::Markup ledge = test::MarkupOver(straight, 0x40000000);
+  zyn::Markup level = test::MarkupOver(straight, 0x2000000);
+  zyn::Markup unprobed = test::MarkupOver(straight, 0x2000010);
+  // The end 150 ahead is beyond the probe ahead's end distance (100) but within the ledge
+  // settings' far-end reach (200): only the clearance reports it.
+  ActivityRig rig({{2264, 100.0f}});
+  uint32_t& word = rig.sc->work.markup.contactResultFlags;
+  struct Case {
+    zyn::Markup* markup;
+    int32_t levelProbe;
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {&ledge, 0, zyn::Ledge::kClearanceEnd},
+      {&level, 0, 0},
+      {&level, 18, zyn::Ledge::kClearanceEnd},
+      {&unprobed, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Hold(rig, *c.markup);
+    rig.SetInt(388, c.levelProbe);
+    rig.SetValue(172, zyn::StateControlValue::kEnum, 419);  // a move along the markup
+    word = 0x3FF;
+    zyn::MarkupContact_Classify_Update(rig.sc);
+    EXPECT_EQ(word, 0x3C0u | c.bits) << c.markup->flags << " " << c.levelProbe;
+  }
+  Hold(rig, ledge);
+  rig.ClearValue(172);  // no move direction: the bits clear
+  word = 0x105;
+  zyn::MarkupContact_Classify_Update(rig.sc);
+  EXPECT_EQ(word, 0x100u);
+  rig.SetValue(172, zyn::StateControlValue::kEnum, 419);
+  zyn::MarkupContact_Classify_Enter(rig.sc);  // the Enter clears the whole word first
+  EXPECT_EQ(word, zyn::Ledge::kClearanceEnd);
+  word |= 0x200;
+  zyn::MarkupContact_Classify_Exit(rig.sc);
+  EXPECT_EQ(word, 0x200u);
+  rig.player->controlKind = zyn::Player::kControlRemote;  // a network copy keeps its word
+  zyn::MarkupContact_Classify_Update(rig.sc);
+  EXPECT_EQ(word, 0x200u);
 }
 
 TEST_F(AlongTheMarkup, OtherPlayersOnTheSameMarkup) {

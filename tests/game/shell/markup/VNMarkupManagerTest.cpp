@@ -12,6 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
+#include "game/player/services/PlayerMarkupNotices.h"
 #include "game/shell/data/GeneralBank.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -175,6 +176,32 @@ class RopeTableTest : public VNMarkupManagerTest {
     return manager_->WorldList().First();
   }
 };
+
+// The player's handlers reach the rope of a markup through the notices the manager installs;
+// without the manager the least notices are back.
+TEST_F(RopeTableTest, PlayerNoticesShowAndHideTheMarkupsRope) {
+  ::test::MarkupDataBlock block({{0, 0, 5}, {4, 0, 2}}, 7);
+  Markup* rope = AddRope(block, &kLater);
+  ASSERT_NE(rope, nullptr);
+  RopeRenderable* renderable = manager_->FindRope(rope);
+  ASSERT_NE(renderable, nullptr);
+  PlayerMarkupNotices& notices = GetPlayerMarkupNotices();
+  notices.NotifyMarkupObject(*rope, 0);
+  EXPECT_EQ(renderable->visible, 0);
+  const int commits = renderable->commits;
+  notices.NotifyMarkupObject(*rope, 1);
+  EXPECT_EQ(renderable->visible, 1);
+  EXPECT_EQ(renderable->commits, commits + 1);
+  ::test::MarkupDataBlock plain({{0, 0, 0}, {1, 0, 0}});
+  const Markup other = ::test::MarkupOver(plain, 0);
+  notices.NotifyMarkupObject(other, 0);  // the manager keeps no object for it: nothing
+  EXPECT_EQ(renderable->visible, 1);
+  EXPECT_EQ(renderable->commits, commits + 1);
+  VNMarkupManager::Destroy();
+  manager_ = nullptr;
+  EXPECT_NE(dynamic_cast<LeastPlayerMarkupNotices*>(&GetPlayerMarkupNotices()), nullptr);
+  manager_ = VNMarkupManager::Create();
+}
 
 TEST_F(RopeTableTest, RopeAddedOnceMovedAndRemoved) {
   ::test::MarkupDataBlock block({{0, 0, 5}, {4, 0, 2}}, 7);

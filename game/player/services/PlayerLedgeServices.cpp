@@ -1,0 +1,40 @@
+#include "game/player/services/PlayerLedgeNetwork.h"
+#include "game/player/services/PlayerMarkupNotices.h"
+
+#include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/LedgeFacing.h"
+#include "game/player/handlers/MarkupProbes.h"
+#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/services/PlayerTraversalTargets.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+
+namespace zyn {
+
+bool LeastPlayerStatusReads::ProbeAhead(Instance& player) {
+  const Player* hero = Player::Of(&player);
+  StateControl* controller = hero != nullptr && hero->stateControl != nullptr ? hero->stateControl->Controller(0) : nullptr;
+  return controller != nullptr && MarkupProbes::ProbeTopAhead(controller);
+}
+
+void LeastPlayerTraversalTargets::StartLedgeControl(StateControl* ctx) { Ledge::FaceAlongTangentWithTurnRate(ctx); }
+void LeastPlayerTraversalTargets::UpdateLedgeControl(StateControl* ctx) { Ledge::FaceAlongTangent(ctx); }
+void LeastPlayerTraversalTargets::EndLedgeControl(StateControl* ctx) { Ledge::FaceAlongTangent(ctx); }
+
+void Player::FlushLedgeState() {
+  if (instance != nullptr) GetPlayerLedgeNetwork().FlushLedgeState(*instance, activity::TargetMarkup(*this), attachParameter);
+}
+
+ServiceSlot<PlayerLedgeNetwork>& PlayerLedgeNetworkSlot() {
+  static LeastPlayerLedgeNetwork least;
+  static ServiceSlot<PlayerLedgeNetwork> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerMarkupNotices>& PlayerMarkupNoticesSlot() {
+  static LeastPlayerMarkupNotices least;
+  static ServiceSlot<PlayerMarkupNotices> slot(least);
+  return slot;
+}
+
+}  // namespace zyn
