@@ -691,6 +691,8 @@ class Player final : public InstanceUserData {
   int32_t moveKind = 0;
   int32_t carrySide = 0;           ///< 1 or 2 while a two-sided carry is active
   uint32_t blockBits = 0;          ///< bits 8-10 are read
+  InstanceHandle pairedInstance = {0, 0};  ///< the character a paired move plays against; {0, 0}: none
+  Vector3 surfaceNormal = {};      ///< the normal of the surface under her
 
   // What her physics activities hand from one state to the next (game/player/activities).
   /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps

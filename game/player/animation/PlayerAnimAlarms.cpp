@@ -2,17 +2,20 @@
 // 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend, layer holds,
 // proxy mask, motion targets, limb locks and melee strike, and drive her items and stimuli
 // (PlayerItemAlarms.h); every other opcode goes to the layer's generic handler. Opcodes that
-// need records she does not keep yet (rope, arrows, push-pull) do nothing; the seize opcodes go
+// need records she does not keep yet (rope, the pull notice) do nothing; the seize opcodes go
 // to the seize alarm entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
 #include "engine/anim/layered/AnimAlarms.h"
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimDoneRecord.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/core/events/EventId.h"
+#include "engine/core/memory/FrameScratch.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageMessage.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
@@ -50,6 +53,9 @@ constexpr EventId kObjectIdle = MakeEventId("evObjectIdle");
 constexpr EventId kBecomeRagdoll = MakeEventId("evActionBecomeRagdoll");
 constexpr EventId kGrappleRelease = MakeEventId("evGrappleRelease");
 constexpr uintptr_t kGrappleReleaseWord = 10;
+constexpr EventId kTransitionOut = MakeEventId("evAnimationTransitionOut");
+// Opcode 86 sets her push-pull stamp this far back, as if the last pull were long over.
+constexpr uint32_t kPushPullLapsedMs = 10000;
 
 // The kind opcodes 12 and 13 hand the seize alarm entry.
 constexpr int32_t kSeizeAlarmKind = 2;
@@ -176,6 +182,24 @@ void AimLayerAtTarget(const Player& player, AnimLayer& layer, TargetPart part, i
   }
 }
 
+// Opcode 120's message: the animation-done record her state control reads (controller 0, an
+// alarm's), then the instruction and the alarm that carried it. It lives in the frame
+// scratch until her deferred messages are handled.
+struct AlarmTransitionRecord {
+  AnimDoneRecord done;
+  const uint8_t* instruction;
+  AnimAlarm alarm;
+};
+
+// The transition-out goes to her once: her message routing hands it to the state control as an
+// animation done, so passing it there as well would signal the same end twice.
+void SendTransitionOut(Player& player, const AnimAlarm& alarm) {
+  auto* record = static_cast<AlarmTransitionRecord*>(ScratchAlloc(sizeof(AlarmTransitionRecord)));
+  if (record == nullptr) return;
+  *record = {{player.instance, 0, AnimDoneRecord::kFromOldAlarm}, alarm.instruction, alarm};
+  Instance::SendMessage(player.instance, kTransitionOut, record);
+}
+
 void SetBlendSide(Player& player, uint8_t side) {
   player.blendSide = side;
   player.rootBlend.sideMode = side;
@@ -265,6 +289,13 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 84:
       alarmStance = kAlarmStanceThird;
       break;
+    case 85:
+    case 86:
+      if (StateControl* first = stateControl != nullptr ? stateControl->Controller(0) : nullptr) {
+        const uint32_t now = GetShellNeighbour().GameClockMs();
+        first->pushPullTime = in.opcode == 85 ? now : now - kPushPullLapsedMs;
+      }
+      break;
     case 87:
       Send(*this, kBecomeRagdoll);
       break;
@@ -288,6 +319,9 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 112:
       SetFlagBits(alarmFlags, arg, true);
       break;
+    case 120:
+      SendTransitionOut(*this, alarm);
+      break;
     case 151:
       MeleeStrike(*this);
       break;
@@ -299,7 +333,7 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
       --alarmsHandled;
       return Generic(layer, alarm);
     default:
-      // 22, 109, 154 and 155 do nothing; so do the rope, arrow, reattach and push-pull opcodes
+      // 22, 109, 154 and 155 do nothing; so do the rope, reattach and push-pull opcodes
       // until she keeps what they use.
       HandleItemAlarm(*this, layer, in.opcode, arg);
       break;

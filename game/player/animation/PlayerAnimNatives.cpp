@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
@@ -17,6 +18,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/world/markup/Markup.h"
@@ -61,6 +63,10 @@ constexpr uint32_t kPoleKindBit = 27, kPoleOrVerticalBit = 4;
 constexpr uint32_t kHeldMarkByte = 324;
 // The game flag that lets native 1.61 read her first target's markup.
 constexpr uint32_t kGameFlagTargetMarkups = 1u << 1;
+// Native 1.67's mark in the paired character's object record, and the field of her object
+// data naming the bone native 1.84 reads.
+constexpr uint32_t kPairedMarkByte = 8;
+constexpr uint32_t kDownhillBoneField = 944;
 // Item kinds natives 1.87 to 1.89 test.
 constexpr int32_t kItemKindNone = 0, kItemKindBow = 14, kItemKindStowed = 3;
 
@@ -135,6 +141,27 @@ bool FirstLivePhase4(const Player& p) { return Live(First(p).markup, First(p).ma
 bool PairedGone(const Player& p) {
   const PlayerTargetRecord& r = First(p);
   return r.targetKind == kKindPaired && (r.markup == nullptr || !Live(r.markup, r.markupOwner));
+}
+// 1.67: the paired character's object record marks it with the word 1 at byte 8.
+bool PairedMarked(const Player& p) {
+  const Instance* paired = FindInstance(p.pairedInstance.slotIndex, p.pairedInstance.uniqueId);
+  const ObjectData* data = paired != nullptr ? paired->objectData : nullptr;
+  if (data == nullptr || data->familyRecord == nullptr || data->familyRecordSize < kPairedMarkByte + sizeof(int32_t))
+    return false;
+  int32_t word = 0;
+  std::memcpy(&word, static_cast<const uint8_t*>(data->familyRecord) + kPairedMarkByte, sizeof word);
+  return word == 1;
+}
+// 1.84: the surface under her falls away along the z axis of her downhill bone.
+bool Downhill(const Player& p) {
+  const Vector3& n = p.surfaceNormal;
+  if (n.x == 0.0f && n.y == 0.0f) return false;
+  const TransformComponent* transform = TransformComponent::Of(p.instance);
+  if (transform == nullptr) return false;
+  const Vector3 up = {0.0f, 0.0f, 1.0f, 0.0f};
+  const Vector3 downhill = Cross(Cross(up, n), n);
+  const Matrix bone = transform->GetBoneMatrix(p.data.I32(kDownhillBoneField));
+  return downhill.x * bone.m[2][0] + downhill.y * bone.m[2][1] + downhill.z * bone.m[2][2] > 0.0f;
 }
 bool Unblocked(const Player& p) { return (p.blockBits & kBlockMask) == 0; }
 bool CurrentFlag4(const Player& p) {
@@ -368,10 +395,10 @@ constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
     Truth<KindBit<20>>, Truth<KindBit<19>>, False, Truth<FirstLivePhase4>, False,  // 50-54
     Truth<FirstWithin30>, Truth<CurrentWithin30>, Truth<PairedGone>, Truth<KindIs<25>>, TurnFraction,  // 55-59
     Truth<Unblocked>, Truth<MarkupFlagTest>, MirrorNext, AuxValue, TraversalFlag,  // 60-64
-    MinusOne, MirrorSide, False, Truth<CurrentFlag4>, PopFalse,                     // 65-69
+    MinusOne, MirrorSide, Truth<PairedMarked>, Truth<CurrentFlag4>, PopFalse,       // 65-69
     StickClass, PopFalse, Truth<StickBelowThreshold>, Chance, Truth<CarrySide1>,    // 70-74
     Truth<CarrySide2>, False, Truth<FirstLive>, Truth<SecondLive>, Truth<KindIs<50>>,  // 75-79
-    Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, Truth<CameraAhead>, False,  // 80-84
+    Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, Truth<CameraAhead>, Truth<Downhill>,  // 80-84
     Truth<ShortSegment>, Truth<MarkupDataFlag>, Truth<CurrentItemKind<kItemKindNone>>,
     Truth<CurrentItemKind<kItemKindBow>>, Truth<CurrentItemKind<kItemKindStowed>>,  // 85-89
     Truth<HoldsMarkedObject>, Truth<InDeadZone>, Truth<StickSector<0>>, Truth<StickSector<1>>, Truth<StickSector<2>>,  // 90-94

@@ -134,7 +134,7 @@ bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int
       if (inventory != nullptr) inventory->UseSlotOfType(arg);
       return true;
     default:
-      return false;
+      return HandleArrowAlarm(player, opcode, arg);
   }
 }
 

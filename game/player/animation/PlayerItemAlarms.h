@@ -24,4 +24,8 @@ struct AnimAlarmStimuli {
 /// know (the caller's then).
 bool HandleItemAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int32_t argument);
 
+/// Carries out one of her arrow opcodes (122 to 126, 130, 131: arrows between her hand, the
+/// bow's nock and a paired enemy); false for another opcode.
+bool HandleArrowAlarm(Player& player, uint16_t opcode, int32_t argument);
+
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include "engine/anim/layered/program/AnimProgramNatives.h"
 #include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerMarkupTests.h"
@@ -99,7 +100,8 @@ TEST_F(PlayerAnimNativesTest, TheTableHoldsItsEntriesAndTheirNeutralAnswers) {
       {3, {7}, {7}},           {8, {7}, {7}},           {9, {}, {kFalse}},       {10, {}, {kFalse}},
       {35, {}, {kFalse}},      {52, {}, {kFalse}},      {98, {}, {0}},           {100, {}, {kLargest}},
       {101, {}, {kLargest}},   {102, {}, {kLargest}},   {65, {}, {0xFFFFFFFF}},  {2, {7, 9}, {7, kFalse}},
-      {17, {}, {kFalse}},      {69, {7, 2}, {7, kFalse}}, {71, {3}, {kFalse}},
+      {17, {}, {kFalse}},      {69, {7, 2}, {7, kFalse}}, {71, {3}, {kFalse}},  {67, {}, {kFalse}},
+      {84, {}, {kFalse}},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.entry, c.pushed), c.left) << "entry " << c.entry;
 }
@@ -330,6 +332,38 @@ TEST_F(PlayerAnimNativesTest, PoleRequestAndHeldObjectTestsReadHerTargetAndWhatS
   crateRecord.Set<uint8_t>(324, 1);
   EXPECT_TRUE(Truth(90));
   player->inventory = nullptr;
+}
+
+TEST_F(PlayerAnimNativesTest, PairedMarkAndDownhillReadThePairedRecordAndHerSurface) {
+  ASSERT_NE(player, nullptr);
+  // 1.67: the word 1 at byte 8 of the paired character's record.
+  PlayerRecordBytes enemyRecord;
+  zyn::Instance& enemy = world.Add(42);
+  enemyRecord.Attach(enemy);
+  player->pairedInstance = enemy.handle;
+  EXPECT_FALSE(Truth(67)) << "not marked";
+  enemyRecord.Set<int32_t>(8, 1);
+  EXPECT_TRUE(Truth(67));
+  enemyRecord.Set<int32_t>(8, 2);
+  EXPECT_FALSE(Truth(67));
+  player->pairedInstance = {enemy.handle.slotIndex, enemy.handle.uniqueId + 1};
+  EXPECT_FALSE(Truth(67)) << "a paired character that is gone";
+
+  // 1.84: the downhill direction of her surface against the z axis of the bone her record names.
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(*hero);
+  ASSERT_NE(transform, nullptr);
+  transform->AllocateMatrices(3, true);
+  record.Set<int32_t>(944, 2);
+  transform->current[2].m[2][0] = 1.0f;  // the bone's z axis along +x
+  transform->current[2].m[2][2] = 0.0f;
+  player->surfaceNormal = {0.0f, 0.0f, 1.0f, 0.0f};
+  EXPECT_FALSE(Truth(84)) << "level ground";
+  player->surfaceNormal = {0.6f, 0.0f, 0.8f, 0.0f};  // falls away towards +x
+  EXPECT_TRUE(Truth(84));
+  player->surfaceNormal = {-0.6f, 0.0f, 0.8f, 0.0f};
+  EXPECT_FALSE(Truth(84)) << "uphill";
+  zyn::TransformComponentTable().Remove(transform);
 }
 
 }  // namespace player_anim_natives_test

@@ -1,0 +1,187 @@
+// Her arrow alarms: the arrow between her hand, the bow's nock and a paired enemy, the bow's
+// load request, and the bow a network session lets them use; and the pull alarms' stamp on
+// her first controller.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/anim/layered/AnimAlarms.h"
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/core/events/EventId.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "game/player/PlayerAlarms.h"
+#include "game/player/animation/PlayerItemAlarms.h"
+#include "tests/game/player/SessionNetwork.h"
+#include "tests/game/player/handlers/CarryFixtures.h"
+
+namespace test_player {
+namespace player_arrow_alarms_test {
+
+constexpr int32_t kBowType = 14;
+constexpr uint32_t kArrowMoved = zyn::MakeEventId("arrowMovedToPairedEnemyBone");
+
+struct Heard {
+  zyn::Instance* to;
+  int32_t kind;
+  uint32_t other;
+};
+std::vector<Heard> g_heard;
+void HearArrowMoved(zyn::Instance* to, uint32_t id, const void* data) {
+  if (id != kArrowMoved || data == nullptr) return;
+  int32_t words[2];
+  std::memcpy(words, data, sizeof words);
+  g_heard.push_back({to, words[0], static_cast<uint32_t>(words[1])});
+}
+
+class PlayerArrowAlarmsTest : public testing::Test {
+ protected:
+  PlayerArrowAlarmsTest() {
+    g_heard.clear();
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+    rig.MakeItem(bow, kBowType);
+    weapon = rig.MakeWeapon(bow);
+    rig.inventory.owner = rig.player->instance;
+    rig.inventory.AddItem(&bow, false);
+    zyn::HierarchyComponent::Create(*rig.player->instance);
+    zyn::HierarchyComponent::Create(bow);
+    zyn::HierarchyComponent::Create(arrow);
+    weapon->loadedProjectile = arrow.handle;
+  }
+  ~PlayerArrowAlarmsTest() override { zyn::HierarchyComponentTable().Construct("HierarchyComponentArray"); }
+  zyn::HierarchyComponent& ArrowLinks() { return *zyn::HierarchyComponent::Of(&arrow); }
+  bool InHand() const { return (weapon->handFlags & zyn::WeaponComponent::kArrowInHand) != 0; }
+
+  test_carry::CarryRig rig;
+  zyn::Instance& bow = rig.Object(5390);
+  zyn::Instance& arrow = rig.p.rig.world.Add(5391, &HearArrowMoved);
+  zyn::WeaponComponent* weapon = nullptr;
+};
+
+TEST_F(PlayerArrowAlarmsTest, TheArrowGoesToTheNockOrHerHandAndTheHandHoldFollows) {
+  ASSERT_NE(weapon, nullptr);
+  ASSERT_EQ(rig.inventory.FindItemInstanceOfType(kBowType), &bow);
+  ASSERT_EQ(zyn::FindWeaponComponent(&bow), weapon);
+  weapon->nockSegment = 6;
+  weapon->handFlags = zyn::WeaponComponent::kArrowInHand;
+  EXPECT_TRUE(zyn::HandleArrowAlarm(*rig.player, 124, 0));
+  EXPECT_EQ(ArrowLinks().parent, &bow);
+  EXPECT_EQ(ArrowLinks().parentSegment, 6) << "the bow's nock segment without an argument";
+  EXPECT_FALSE(InHand());
+  zyn::HandleArrowAlarm(*rig.player, 124, 2);
+  EXPECT_EQ(ArrowLinks().parentSegment, 2);
+
+  // With her hand holding it the arrow stays loaded and moves to her hand's segment.
+  weapon->handFlags = zyn::WeaponComponent::kArrowInHand;
+  zyn::HandleArrowAlarm(*rig.player, 122, 3);
+  EXPECT_EQ(ArrowLinks().parent, rig.player->instance);
+  EXPECT_EQ(ArrowLinks().parentSegment, 3);
+  EXPECT_TRUE(InHand()) << "122 sets the hand hold";
+  zyn::HandleArrowAlarm(*rig.player, 123, 3);
+  EXPECT_FALSE(InHand()) << "123 clears it";
+  EXPECT_EQ(weapon->loadedProjectile.uniqueId, arrow.handle.uniqueId);
+
+  // Without the hand hold the bow gives the arrow up and asks for the next one.
+  weapon->loadedShots = 2;
+  zyn::HandleArrowAlarm(*rig.player, 122, 3);
+  EXPECT_EQ(weapon->loadedProjectile.uniqueId, 0u);
+  EXPECT_NE(weapon->carryFlags & zyn::kCarryLoadNextProjectile, 0);
+  EXPECT_TRUE(InHand());
+}
+
+TEST_F(PlayerArrowAlarmsTest, ShowingDroppingAndAnEmptyBow) {
+  ASSERT_NE(weapon, nullptr);
+  weapon->handFlags = zyn::WeaponComponent::kArrowInHand;
+  zyn::HandleArrowAlarm(*rig.player, 130, 0);  // an arrow is loaded: nothing
+  EXPECT_EQ(weapon->carryFlags & zyn::kCarryShowLoadedAmmo, 0);
+  EXPECT_TRUE(InHand());
+
+  weapon->carryFlags |= zyn::kCarryLoadNextProjectile;
+  zyn::HandleArrowAlarm(*rig.player, 131, 0);
+  EXPECT_EQ(weapon->loadedProjectile.uniqueId, 0u);
+  EXPECT_EQ(weapon->carryFlags & zyn::kCarryLoadNextProjectile, 0) << "the load request is withdrawn";
+  EXPECT_EQ(ArrowLinks().parent, nullptr);
+  EXPECT_FALSE(InHand());
+
+  weapon->handFlags = zyn::WeaponComponent::kArrowInHand;
+  zyn::HandleArrowAlarm(*rig.player, 124, 2);  // no arrow: nothing
+  EXPECT_TRUE(InHand());
+  zyn::HandleArrowAlarm(*rig.player, 130, 0);
+  EXPECT_NE(weapon->carryFlags & zyn::kCarryShowLoadedAmmo, 0);
+  EXPECT_FALSE(InHand());
+  EXPECT_FALSE(zyn::HandleArrowAlarm(*rig.player, 127, 0)) << "not an arrow opcode";
+}
+
+TEST_F(PlayerArrowAlarmsTest, ThePairedEnemyTakesTheArrowAndBothHearOfIt) {
+  ASSERT_NE(weapon, nullptr);
+  zyn::Instance& enemy = rig.p.rig.world.Add(5392, &HearArrowMoved);
+  zyn::HierarchyComponent::Create(enemy);
+  weapon->handFlags = zyn::WeaponComponent::kArrowInHand;
+  weapon->aimValues[0] = weapon->aimValues[1] = 1.0f;
+  zyn::HandleArrowAlarm(*rig.player, 125, 4);  // no paired enemy: the arrow stays
+  EXPECT_EQ(ArrowLinks().parent, nullptr);
+  EXPECT_TRUE(g_heard.empty());
+  EXPECT_FALSE(InHand());
+
+  rig.sc->pairedEnemy = enemy.handle;
+  weapon->aimValues[0] = weapon->aimValues[1] = 1.0f;
+  zyn::HandleArrowAlarm(*rig.player, 125, 4);
+  EXPECT_EQ(ArrowLinks().parent, &enemy);
+  EXPECT_EQ(ArrowLinks().parentSegmentKind, zyn::kSegmentBone);
+  EXPECT_EQ(ArrowLinks().parentSegment, 4);
+  EXPECT_EQ(weapon->aimValues[0], 0.0f);
+  EXPECT_EQ(weapon->aimValues[1], 0.0f);
+  ASSERT_EQ(g_heard.size(), 2u);
+  EXPECT_EQ(g_heard[0].to, &arrow);
+  EXPECT_EQ(g_heard[0].kind, 5);
+  EXPECT_EQ(g_heard[0].other, enemy.uniqueId);
+  EXPECT_EQ(g_heard[1].to, &enemy);
+  EXPECT_EQ(g_heard[1].other, arrow.uniqueId);
+
+  zyn::HandleArrowAlarm(*rig.player, 126, -2);  // by marker, keeping where it is
+  EXPECT_EQ(ArrowLinks().parent, &enemy);
+  EXPECT_EQ(ArrowLinks().parentSegmentKind, zyn::kSegmentModel);
+  EXPECT_EQ(ArrowLinks().parentSegment, 2);
+}
+
+TEST_F(PlayerArrowAlarmsTest, InASessionOnlyTheEquippedBowServes) {
+  ASSERT_NE(weapon, nullptr);
+  test::SessionNetwork session;
+  zyn::ScopedService<zyn::PlayerNetwork> online(zyn::PlayerNetworkSlot(), session);
+  // The inventory asks the weapons whether her current item is one.
+  zyn::ItemWeaponAccess& least = zyn::GetItemWeaponAccess();
+  zyn::InstallWeaponItemAccess();
+  zyn::ItemWeaponAccess& weapons = zyn::GetItemWeaponAccess();
+  zyn::ItemWeaponAccessSlot().Install(least);
+  zyn::ScopedService<zyn::ItemWeaponAccess> useWeapons(zyn::ItemWeaponAccessSlot(), weapons);
+  weapon->handFlags = zyn::WeaponComponent::kArrowInHand;
+  zyn::HandleArrowAlarm(*rig.player, 124, 2);  // the bow is not in her hand
+  EXPECT_EQ(ArrowLinks().parent, nullptr);
+  EXPECT_TRUE(InHand());
+  rig.inventory.currentSlotKey = bow.uniqueId;
+  zyn::HandleArrowAlarm(*rig.player, 124, 2);
+  EXPECT_EQ(ArrowLinks().parent, &bow);
+  EXPECT_FALSE(InHand());
+}
+
+TEST_F(PlayerArrowAlarmsTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
+  rig.p.rig.clock.playMs = 50000;
+  ASSERT_NE(rig.player->stateControl, nullptr);
+  ASSERT_EQ(rig.player->stateControl->Controller(0), rig.sc);
+  zyn::AnimLayer layer;
+  auto alarm = [&](uint16_t opcode) {
+    uint8_t bytes[4] = {};
+    std::memcpy(bytes, &opcode, 2);
+    rig.player->HandleAnimAlarm(layer, {0, zyn::kAlarmInstruction, 2, bytes, 4});
+  };
+  alarm(85);
+  EXPECT_EQ(rig.sc->pushPullTime, 50000u);
+  alarm(86);
+  EXPECT_EQ(rig.sc->pushPullTime, 40000u);
+}
+
+}  // namespace player_arrow_alarms_test
+}  // namespace test_player
