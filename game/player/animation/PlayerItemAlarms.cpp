@@ -113,6 +113,10 @@ bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int
     case 134:
       if (inventory != nullptr) TakeOutCurrent(player, *inventory, arg);
       return true;
+    case 137:
+      // Only her own station's menu hears of the stowed item.
+      if (inventory != nullptr) inventory->StowCurrent(player.controlKind == Player::kControlLocal);
+      return true;
     case 138: case 139: case 140: case 141: case 142: case 143:
       if (inventory != nullptr) {
         Instance::SendMessage(EquippedItem(*inventory), kEquippedItemEvents[opcode - kFirstItemEventOpcode], nullptr);

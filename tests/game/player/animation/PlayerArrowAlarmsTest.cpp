@@ -1,6 +1,6 @@
 // Her arrow alarms: the arrow between her hand, the bow's nock and a paired enemy, the bow's
-// load request, and the bow a network session lets them use; and the pull alarms' stamp on
-// her first controller.
+// load request, and the bow a network session lets them use; the stow alarm; and the pull
+// alarms' stamp on her first controller.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,8 @@
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
@@ -59,6 +61,7 @@ class PlayerArrowAlarmsTest : public testing::Test {
   zyn::Instance& bow = rig.Object(5390);
   zyn::Instance& arrow = rig.p.rig.world.Add(5391, &HearArrowMoved);
   zyn::WeaponComponent* weapon = nullptr;
+  zyn::AnimLayer layer;
 };
 
 TEST_F(PlayerArrowAlarmsTest, TheArrowGoesToTheNockOrHerHandAndTheHandHoldFollows) {
@@ -167,11 +170,22 @@ TEST_F(PlayerArrowAlarmsTest, InASessionOnlyTheEquippedBowServes) {
   EXPECT_FALSE(InHand());
 }
 
+TEST_F(PlayerArrowAlarmsTest, TheStowAlarmStowsTheCurrentElseThePreviousSlot) {
+  ASSERT_NE(weapon, nullptr);
+  zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(&bow);
+  ASSERT_NE(member, nullptr);
+  rig.inventory.currentSlotKey = 0;
+  zyn::HandleItemAlarm(*rig.player, layer, 137, 0);  // no slot at all: nothing
+  EXPECT_NE(member->state, zyn::MemberState::kStowed);
+  rig.inventory.previousSelectedSlotKey = bow.uniqueId;
+  zyn::HandleItemAlarm(*rig.player, layer, 137, 0);
+  EXPECT_EQ(member->state, zyn::MemberState::kStowed);
+}
+
 TEST_F(PlayerArrowAlarmsTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
   rig.p.rig.clock.playMs = 50000;
   ASSERT_NE(rig.player->stateControl, nullptr);
   ASSERT_EQ(rig.player->stateControl->Controller(0), rig.sc);
-  zyn::AnimLayer layer;
   auto alarm = [&](uint16_t opcode) {
     uint8_t bytes[4] = {};
     std::memcpy(bytes, &opcode, 2);
