@@ -1,6 +1,6 @@
-// The player's animation-program natives. Tests of ledges, poles, water and her state
-// control's direction conditions that the traversal code does not offer yet answer false, as
-// a native without a player does.
+// The player's animation-program natives. Her pole, ledge-hang, water and traversal-move
+// tests go to the traversal layer's tests (AnimTraversalTests.h); her state control's direction
+// conditions and hold timer, not offered yet, answer false, as a native without a player does.
 #include "game/player/animation/PlayerAnimNatives.h"
 
 #include <cfloat>
@@ -28,6 +28,7 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/PlayerMarkupTests.h"
 #include "game/player/handlers/TraversalForces.h"
+#include "game/player/services/AnimTraversalTests.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/traversal/MarkupBits.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -66,6 +67,8 @@ constexpr uint32_t kGameFlagTargetMarkups = 1u << 1;
 // Native 1.67's mark in the paired character's object record, and the field of her object
 // data naming the bone native 1.84 reads.
 constexpr uint32_t kPairedMarkByte = 8;
+// The kind bit of her first target that lets native 1.41 ask the ledge-hang test.
+constexpr uint32_t kLedgeHangKindBit = 1u << 30;
 constexpr uint32_t kDownhillBoneField = 944;
 // Item kinds natives 1.87 to 1.89 test.
 constexpr int32_t kItemKindNone = 0, kItemKindBow = 14, kItemKindStowed = 3;
@@ -142,6 +145,20 @@ bool PairedGone(const Player& p) {
   const PlayerTargetRecord& r = First(p);
   return r.targetKind == kKindPaired && (r.markup == nullptr || !Live(r.markup, r.markupOwner));
 }
+// 1.13: the pole attach answer for her target when it is a horizontal pole.
+bool PoleAttach(const Player& p) {
+  const Markup* target = p.GetTarget();
+  return target != nullptr && PlayerMarkupTestB(*target) && GetAnimTraversalTests().PoleAttach(*p.instance, *target);
+}
+// 1.41: the ledge-hang test on her first target record while its kind bits hold bit 30.
+bool LedgeHang(const Player& p) {
+  const PlayerTargetRecord& r = First(p);
+  if (!Live(r.markup, r.markupOwner) || (static_cast<uint32_t>(r.markupKind) & kLedgeHangKindBit) == 0) return false;
+  return (GetAnimTraversalTests().LedgeHang(*p.instance, *r.markup, r.parameter, r.point, 0) & 0xFFu) != 0;
+}
+bool WaterEntry(const Player& p) { return GetAnimTraversalTests().WaterEntry(*p.instance, 1); }
+template <int32_t Move>
+bool TraversalMove(const Player& p) { return GetAnimTraversalTests().TraversalMove(*p.instance, Move); }
 // 1.67: the paired character's object record marks it with the word 1 at byte 8.
 bool PairedMarked(const Player& p) {
   const Instance* paired = FindInstance(p.pairedInstance.slotIndex, p.pairedInstance.uniqueId);
@@ -383,16 +400,16 @@ void HealthPercent(AnimProgramVM& vm) {
 constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
     ScriptHoldOn, ScriptHoldOff, PopFalse, Nothing, Phase,                         // 0-4
     MarkupRequest, MarkupRequestState, Truth<GrabClear>, Nothing, False,            // 5-9
-    False, FallDrop, ForwardSpeed, False, Truth<TraversalAligned>,                  // 10-14
+    False, FallDrop, ForwardSpeed, Truth<PoleAttach>, Truth<TraversalAligned>,      // 10-14
     StoreValue, Target, Truth<KindDefinitionBit>, Truth<KindIs<1>>, Truth<KindIs<2>>,  // 15-19
     Truth<KindLedge>, Truth<KindIs<4>>, Truth<KindIs<19>>, Truth<KindIs<20>>, Truth<KindBeam>,  // 20-24
     Truth<KindIs<17>>, Truth<KindIs<22>>, Truth<KindIs<9>>, Truth<KindIs<10>>, Truth<KindIs<8>>,  // 25-29
     Truth<KindIs<7>>, Truth<LastMarkupSlides>, Truth<KindIs<18>>, Truth<KindIs<16>>, Truth<KindIs<21>>,  // 30-34
     False, Truth<KindIs<13>>, Truth<KindIs<14>>, Truth<KindIs<15>>, Truth<KindIs<11>>,  // 35-39
-    Truth<KindIs<12>>, False, Truth<KindBit<30>>, Truth<Bit29Or17>, Truth<VerticalPole>,  // 40-44
+    Truth<KindIs<12>>, Truth<LedgeHang>, Truth<KindBit<30>>, Truth<Bit29Or17>, Truth<VerticalPole>,  // 40-44
     Truth<VerticalPoleOrBit4>, Truth<HorizontalPole>, Truth<KindBit<24>>, Truth<KindBit<16>>,
     Truth<KindBit<22>>,                                                             // 45-49
-    Truth<KindBit<20>>, Truth<KindBit<19>>, False, Truth<FirstLivePhase4>, False,  // 50-54
+    Truth<KindBit<20>>, Truth<KindBit<19>>, False, Truth<FirstLivePhase4>, Truth<WaterEntry>,  // 50-54
     Truth<FirstWithin30>, Truth<CurrentWithin30>, Truth<PairedGone>, Truth<KindIs<25>>, TurnFraction,  // 55-59
     Truth<Unblocked>, Truth<MarkupFlagTest>, MirrorNext, AuxValue, TraversalFlag,  // 60-64
     MinusOne, MirrorSide, Truth<PairedMarked>, Truth<CurrentFlag4>, PopFalse,       // 65-69
@@ -402,7 +419,7 @@ constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
     Truth<ShortSegment>, Truth<MarkupDataFlag>, Truth<CurrentItemKind<kItemKindNone>>,
     Truth<CurrentItemKind<kItemKindBow>>, Truth<CurrentItemKind<kItemKindStowed>>,  // 85-89
     Truth<HoldsMarkedObject>, Truth<InDeadZone>, Truth<StickSector<0>>, Truth<StickSector<1>>, Truth<StickSector<2>>,  // 90-94
-    Truth<StickSector<3>>, False, False, ZeroWord, HealthPercent,                   // 95-99
+    Truth<StickSector<3>>, Truth<TraversalMove<30>>, Truth<TraversalMove<29>>, ZeroWord, HealthPercent,  // 95-99
     LargestFloat, LargestFloat, LargestFloat,                                       // 100-102
 };
 

@@ -16,6 +16,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerMarkupTests.h"
+#include "game/player/services/AnimTraversalTests.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
@@ -364,6 +365,82 @@ TEST_F(PlayerAnimNativesTest, PairedMarkAndDownhillReadThePairedRecordAndHerSurf
   player->surfaceNormal = {-0.6f, 0.0f, 0.8f, 0.0f};
   EXPECT_FALSE(Truth(84)) << "uphill";
   zyn::TransformComponentTable().Remove(transform);
+}
+
+class ScriptedTraversalTests final : public zyn::AnimTraversalTests {
+ public:
+  bool PoleAttach(zyn::Instance&, const zyn::Markup& pole) override {
+    poles.push_back(&pole);
+    return answer;
+  }
+  uint32_t LedgeHang(zyn::Instance&, const zyn::Markup& ledge, float parameter, const zyn::Vector3& point,
+                     uint32_t flag) override {
+    ledges.push_back({&ledge, parameter, point.x, flag});
+    return ledgeAnswer;
+  }
+  bool WaterEntry(zyn::Instance&, uint32_t flag) override {
+    waterFlags.push_back(flag);
+    return answer;
+  }
+  bool TraversalMove(zyn::Instance&, int32_t moveId) override {
+    moves.push_back(moveId);
+    return answer;
+  }
+  struct Ledge {
+    const zyn::Markup* markup;
+    float parameter, pointX;
+    uint32_t flag;
+    bool operator==(const Ledge&) const = default;
+  };
+  bool answer = true;
+  uint32_t ledgeAnswer = 0x100;  // only the low byte counts
+  std::vector<const zyn::Markup*> poles;
+  std::vector<Ledge> ledges;
+  std::vector<uint32_t> waterFlags;
+  std::vector<int32_t> moves;
+};
+
+bool NoMarkup(const zyn::Markup&) { return false; }
+
+TEST_F(PlayerAnimNativesTest, TraversalNativesAskTheTraversalTestsWithHerRecords) {
+  ASSERT_NE(player, nullptr);
+  ScriptedTraversalTests tests;
+  zyn::ScopedService<zyn::AnimTraversalTests> use(zyn::AnimTraversalTestsSlot(), tests);
+  // 1.96 and 1.97: moves 30 and 29; 1.54: the water entry with flag 1.
+  EXPECT_TRUE(Truth(96));
+  EXPECT_TRUE(Truth(97));
+  EXPECT_TRUE(Truth(54));
+  EXPECT_EQ(tests.moves, (std::vector<int32_t>{30, 29}));
+  EXPECT_EQ(tests.waterFlags, (std::vector<uint32_t>{1}));
+
+  // 1.13: only her target that passes the horizontal-pole test is asked about.
+  ::test::MarkupDataBlock points({{0, 0, 0}, {100, 0, 0}});
+  zyn::Markup pole = ::test::MarkupOver(points, 0);
+  EXPECT_FALSE(Truth(13)) << "no target";
+  player->markup = &pole;
+  zyn::SetPlayerMarkupTests(nullptr, &NoMarkup);
+  EXPECT_FALSE(Truth(13)) << "not a horizontal pole";
+  EXPECT_TRUE(tests.poles.empty());
+  zyn::SetPlayerMarkupTests(nullptr, &AnyMarkup);
+  EXPECT_TRUE(Truth(13));
+  EXPECT_EQ(tests.poles, (std::vector<const zyn::Markup*>{&pole}));
+  zyn::SetPlayerMarkupTests(nullptr, nullptr);
+  player->markup = nullptr;
+
+  // 1.41: her first target's markup, parameter and point with flag 0, while kind bit 30 is set.
+  player->candidateTarget.markup = &pole;
+  player->candidateTarget.parameter = 0.25f;
+  player->candidateTarget.point = {7.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(Truth(41)) << "kind bit 30 clear";
+  player->candidateTarget.markupKind = 1 << 30;
+  EXPECT_FALSE(Truth(41)) << "an answer whose low byte is 0";
+  tests.ledgeAnswer = 1;
+  EXPECT_TRUE(Truth(41));
+  EXPECT_EQ(tests.ledges.size(), 2u);
+  EXPECT_EQ(tests.ledges[1], (ScriptedTraversalTests::Ledge{&pole, 0.25f, 7.0f, 0}));
+  player->candidateTarget.markupOwner = {77, 12345};
+  EXPECT_FALSE(Truth(41)) << "a markup whose owner is gone";
+  player->candidateTarget = {};
 }
 
 }  // namespace player_anim_natives_test
