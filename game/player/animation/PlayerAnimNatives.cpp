@@ -1,6 +1,7 @@
 // The player's animation-program natives. Her pole, ledge-hang, water and traversal-move
-// tests go to the traversal layer's tests (AnimTraversalTests.h); her state control's direction
-// conditions and hold timer, not offered yet, answer false, as a native without a player does.
+// tests go to the traversal layer's tests (AnimTraversalTests.h); her direction conditions ask
+// her main controller's heading sectors; her hold timer, not kept yet, answers false, as a
+// native without a player does.
 #include "game/player/animation/PlayerAnimNatives.h"
 
 #include <cfloat>
@@ -31,6 +32,8 @@
 #include "game/player/services/AnimTraversalTests.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/traversal/MarkupBits.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
 #include "game/player/stick/PlayerStickInput.h"
 
 namespace zyn {
@@ -67,6 +70,8 @@ constexpr uint32_t kGameFlagTargetMarkups = 1u << 1;
 // Native 1.67's mark in the paired character's object record, and the field of her object
 // data naming the bone native 1.84 reads.
 constexpr uint32_t kPairedMarkByte = 8;
+// The sectors her state control sorts a heading into (direction conditions 410 to 413).
+constexpr uint32_t kSectorFront = 1, kSectorBack = 2, kSectorLeft = 4, kSectorRight = 8;
 // The kind bit of her first target that lets native 1.41 ask the ledge-hang test.
 constexpr uint32_t kLedgeHangKindBit = 1u << 30;
 constexpr uint32_t kDownhillBoneField = 944;
@@ -373,6 +378,22 @@ void StickClass(AnimProgramVM& vm) {
   vm.PushBool(player != nullptr && player->stickInput != nullptr && player->stickInput->current->direction == wanted);
 }
 
+// 1.69 and 1.71: her main controller's direction test of a heading: the sector it sorts the
+// heading into (its limits and margin) against the one the popped code names.
+template <bool Captured>
+void DirectionCondition(AnimProgramVM& vm) {
+  const int32_t code = vm.PopInt();
+  const Player* player = PlayerOf(vm);
+  StateControl* main = player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(0) : nullptr;
+  if (main == nullptr || (!Captured && player->stickInput == nullptr)) {
+    vm.PushBool(false);
+    return;
+  }
+  const float heading = Captured ? player->capturedStickHeading : player->stickInput->current->relativeToReference;
+  const uint32_t wanted = code == 2 ? kSectorLeft : code == 3 ? kSectorBack : code == 4 ? kSectorRight : kSectorFront;
+  vm.PushBool(StateControl::ClassifyHeading(main, heading) == wanted);
+}
+
 // 1.73: pops the range n, then k; true when rand() mod n is below k (a negative range counts
 // as 1, k is lowered to n). A range of 0 answers false instead of dividing by it.
 void Chance(AnimProgramVM& vm) {
@@ -412,8 +433,8 @@ constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
     Truth<KindBit<20>>, Truth<KindBit<19>>, False, Truth<FirstLivePhase4>, Truth<WaterEntry>,  // 50-54
     Truth<FirstWithin30>, Truth<CurrentWithin30>, Truth<PairedGone>, Truth<KindIs<25>>, TurnFraction,  // 55-59
     Truth<Unblocked>, Truth<MarkupFlagTest>, MirrorNext, AuxValue, TraversalFlag,  // 60-64
-    MinusOne, MirrorSide, Truth<PairedMarked>, Truth<CurrentFlag4>, PopFalse,       // 65-69
-    StickClass, PopFalse, Truth<StickBelowThreshold>, Chance, Truth<CarrySide1>,    // 70-74
+    MinusOne, MirrorSide, Truth<PairedMarked>, Truth<CurrentFlag4>, DirectionCondition<false>,  // 65-69
+    StickClass, DirectionCondition<true>, Truth<StickBelowThreshold>, Chance, Truth<CarrySide1>,  // 70-74
     Truth<CarrySide2>, False, Truth<FirstLive>, Truth<SecondLive>, Truth<KindIs<50>>,  // 75-79
     Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, Truth<CameraAhead>, Truth<Downhill>,  // 80-84
     Truth<ShortSegment>, Truth<MarkupDataFlag>, Truth<CurrentItemKind<kItemKindNone>>,

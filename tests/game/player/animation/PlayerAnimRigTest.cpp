@@ -1,6 +1,7 @@
-// Her arrow alarms: the arrow between her hand, the bow's nock and a paired enemy, the bow's
-// load request, and the bow a network session lets them use; the stow alarm; and the pull
-// alarms' stamp on her first controller.
+// Her alarms and natives that need her state control and inventory (the carry rig's player):
+// the arrow between her hand, the bow's nock and a paired enemy, the bow's load request and the
+// bow a network session lets them use; the stow alarm; the pull alarms' stamp on her first
+// controller; and the direction natives that ask its heading sectors.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,10 @@
 
 #include "engine/anim/layered/AnimAlarms.h"
 #include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/anim/layered/program/AnimProgramNatives.h"
+#include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -16,12 +21,15 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/PlayerAlarms.h"
+#include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/animation/PlayerItemAlarms.h"
+#include "game/player/stick/PlayerStickInput.h"
+#include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/handlers/CarryFixtures.h"
 
 namespace test_player {
-namespace player_arrow_alarms_test {
+namespace player_anim_rig_test {
 
 constexpr int32_t kBowType = 14;
 constexpr uint32_t kArrowMoved = zyn::MakeEventId("arrowMovedToPairedEnemyBone");
@@ -39,9 +47,9 @@ void HearArrowMoved(zyn::Instance* to, uint32_t id, const void* data) {
   g_heard.push_back({to, words[0], static_cast<uint32_t>(words[1])});
 }
 
-class PlayerArrowAlarmsTest : public testing::Test {
+class PlayerAnimRigTest : public testing::Test {
  protected:
-  PlayerArrowAlarmsTest() {
+  PlayerAnimRigTest() {
     g_heard.clear();
     zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
     rig.MakeItem(bow, kBowType);
@@ -53,7 +61,7 @@ class PlayerArrowAlarmsTest : public testing::Test {
     zyn::HierarchyComponent::Create(arrow);
     weapon->loadedProjectile = arrow.handle;
   }
-  ~PlayerArrowAlarmsTest() override { zyn::HierarchyComponentTable().Construct("HierarchyComponentArray"); }
+  ~PlayerAnimRigTest() override { zyn::HierarchyComponentTable().Construct("HierarchyComponentArray"); }
   zyn::HierarchyComponent& ArrowLinks() { return *zyn::HierarchyComponent::Of(&arrow); }
   bool InHand() const { return (weapon->handFlags & zyn::WeaponComponent::kArrowInHand) != 0; }
 
@@ -64,7 +72,7 @@ class PlayerArrowAlarmsTest : public testing::Test {
   zyn::AnimLayer layer;
 };
 
-TEST_F(PlayerArrowAlarmsTest, TheArrowGoesToTheNockOrHerHandAndTheHandHoldFollows) {
+TEST_F(PlayerAnimRigTest, TheArrowGoesToTheNockOrHerHandAndTheHandHoldFollows) {
   ASSERT_NE(weapon, nullptr);
   ASSERT_EQ(rig.inventory.FindItemInstanceOfType(kBowType), &bow);
   ASSERT_EQ(zyn::FindWeaponComponent(&bow), weapon);
@@ -95,7 +103,7 @@ TEST_F(PlayerArrowAlarmsTest, TheArrowGoesToTheNockOrHerHandAndTheHandHoldFollow
   EXPECT_TRUE(InHand());
 }
 
-TEST_F(PlayerArrowAlarmsTest, ShowingDroppingAndAnEmptyBow) {
+TEST_F(PlayerAnimRigTest, ShowingDroppingAndAnEmptyBow) {
   ASSERT_NE(weapon, nullptr);
   weapon->handFlags = zyn::WeaponComponent::kArrowInHand;
   zyn::HandleArrowAlarm(*rig.player, 130, 0);  // an arrow is loaded: nothing
@@ -118,7 +126,7 @@ TEST_F(PlayerArrowAlarmsTest, ShowingDroppingAndAnEmptyBow) {
   EXPECT_FALSE(zyn::HandleArrowAlarm(*rig.player, 127, 0)) << "not an arrow opcode";
 }
 
-TEST_F(PlayerArrowAlarmsTest, ThePairedEnemyTakesTheArrowAndBothHearOfIt) {
+TEST_F(PlayerAnimRigTest, ThePairedEnemyTakesTheArrowAndBothHearOfIt) {
   ASSERT_NE(weapon, nullptr);
   zyn::Instance& enemy = rig.p.rig.world.Add(5392, &HearArrowMoved);
   zyn::HierarchyComponent::Create(enemy);
@@ -150,7 +158,7 @@ TEST_F(PlayerArrowAlarmsTest, ThePairedEnemyTakesTheArrowAndBothHearOfIt) {
   EXPECT_EQ(ArrowLinks().parentSegment, 2);
 }
 
-TEST_F(PlayerArrowAlarmsTest, InASessionOnlyTheEquippedBowServes) {
+TEST_F(PlayerAnimRigTest, InASessionOnlyTheEquippedBowServes) {
   ASSERT_NE(weapon, nullptr);
   test::SessionNetwork session;
   zyn::ScopedService<zyn::PlayerNetwork> online(zyn::PlayerNetworkSlot(), session);
@@ -170,7 +178,7 @@ TEST_F(PlayerArrowAlarmsTest, InASessionOnlyTheEquippedBowServes) {
   EXPECT_FALSE(InHand());
 }
 
-TEST_F(PlayerArrowAlarmsTest, TheStowAlarmStowsTheCurrentElseThePreviousSlot) {
+TEST_F(PlayerAnimRigTest, TheStowAlarmStowsTheCurrentElseThePreviousSlot) {
   ASSERT_NE(weapon, nullptr);
   zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(&bow);
   ASSERT_NE(member, nullptr);
@@ -182,7 +190,7 @@ TEST_F(PlayerArrowAlarmsTest, TheStowAlarmStowsTheCurrentElseThePreviousSlot) {
   EXPECT_EQ(member->state, zyn::MemberState::kStowed);
 }
 
-TEST_F(PlayerArrowAlarmsTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
+TEST_F(PlayerAnimRigTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
   rig.p.rig.clock.playMs = 50000;
   ASSERT_NE(rig.player->stateControl, nullptr);
   ASSERT_EQ(rig.player->stateControl->Controller(0), rig.sc);
@@ -197,5 +205,49 @@ TEST_F(PlayerArrowAlarmsTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
   EXPECT_EQ(rig.sc->pushPullTime, 40000u);
 }
 
-}  // namespace player_arrow_alarms_test
+// Her main controller sorts headings with its default limits: 0 to the front, (0, pi] to the
+// left, the rest to the back.
+TEST_F(PlayerAnimRigTest, DirectionNativesSortHeadingsByHerMainController) {
+  constexpr uint16_t kIdle = 4103;
+  constexpr uint32_t kBones = 3;
+  test::LoadedClip idle(test::RampClip(kIdle, kBones, 4, 1.0f));
+  packer::AnimSetSource source;
+  source.defaultAnimationId = kIdle;
+  source.animations = {{kIdle, -1}};
+  source.requests = {packer::AnimRequestSource::Row({kIdle}, zyn::kAnimPlayOnce)};
+  test::PlacedSet set(source);
+  test::ChainSkeleton chain(kBones);
+  zyn::AnimComponent* animation =
+      zyn::CreateLayeredInstance(*rig.player->instance, *set.Set(), chain.segments.data(), kBones, 3);
+  ASSERT_NE(animation, nullptr);
+  ASSERT_NE(rig.player->stickInput, nullptr);
+  zyn::InstallPlayerAnimNatives();
+  auto run = [&](uint32_t entry, uint32_t code) {
+    zyn::AnimProgramVM vm(animation->GetLayer(0));
+    vm.PushInt(static_cast<int32_t>(code));
+    zyn::AnimNatives(zyn::kPlayerNatives).functions[entry](vm);
+    EXPECT_EQ(vm.Depth(), 1u);
+    return (vm.Pop() & 0xFF) != 0;
+  };
+  // Codes: 2 left (condition 412), 3 back (411), 4 right (413), anything else front (410).
+  struct Case {
+    float heading;
+    uint32_t code;
+    bool answer;
+  };
+  const Case cases[] = {{1.0f, 2, true}, {1.0f, 3, false}, {4.0f, 3, true}, {4.0f, 2, false},
+                        {0.0f, 7, true}, {0.0f, 1, true},  {1.0f, 4, false}};
+  for (const Case& c : cases) {
+    const float other = c.heading == 0.0f ? 1.0f : 0.0f;  // the other native's heading differs
+    rig.player->stickInput->current->relativeToReference = c.heading;
+    rig.player->capturedStickHeading = other;
+    EXPECT_EQ(run(69, c.code), c.answer) << c.heading << " " << c.code;
+    rig.player->capturedStickHeading = c.heading;
+    rig.player->stickInput->current->relativeToReference = other;
+    EXPECT_EQ(run(71, c.code), c.answer) << c.heading << " " << c.code;
+  }
+  zyn::ClearLayeredInstances();
+}
+
+}  // namespace player_anim_rig_test
 }  // namespace test_player
