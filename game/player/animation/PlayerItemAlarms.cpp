@@ -10,6 +10,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/player/Player.h"
+#include "game/player/grapple/GrappleActivities.h"
 
 namespace zyn {
 
@@ -86,6 +87,11 @@ void TakeOutCurrent(Player& player, InventoryComponent& inventory, int32_t argum
 bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int32_t arg) {
   InventoryComponent* inventory = player.inventory;
   switch (opcode) {
+    case 53:
+      if (inventory != nullptr) {
+        if (Instance* grapple = inventory->FindItemInstanceOfType(kGrappleItemType)) ReattachGrappleItem(*grapple, player.instance);
+      }
+      return true;
     case 52:
     case 54:
       if (inventory != nullptr) {

@@ -1,9 +1,9 @@
 #pragma once
 // The player's alarm opcodes that reach beyond her own flags: the noises her animation makes
-// for the battle conductor, her inventory's equip, use and select steps, her carried
-// portable's drop and throw, her grapple's equip and fire, and the events her equipped item's
-// animation hears. Every lookup
-// is guarded: a missing inventory, slot, item or weapon makes the opcode do nothing.
+// for the battle conductor, her inventory's equip, use, select and stow steps, her carried
+// portable's drop and throw, her grapple's equip, reattach and fire, the events her equipped
+// item's animation hears, and her arrows. Every lookup is guarded: a missing inventory, slot,
+// item or weapon makes the opcode do nothing.
 //
 //   if (zyn::HandleItemAlarm(player, layer, opcode, argument)) ...   // hers, carried out
 

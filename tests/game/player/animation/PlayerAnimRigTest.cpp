@@ -1,7 +1,7 @@
 // Her alarms and natives that need her state control and inventory (the carry rig's player):
 // the arrow between her hand, the bow's nock and a paired enemy, the bow's load request and the
-// bow a network session lets them use; the stow alarm; the pull alarms' stamp on her first
-// controller; and the direction natives that ask its heading sectors.
+// bow a network session lets them use; the stow and grapple reattach alarms; the pull alarms'
+// stamp on her first controller; and the direction natives that ask its heading sectors.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,12 +14,14 @@
 #include "engine/anim/layered/program/AnimProgramNatives.h"
 #include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/core/events/EventId.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/physics/families/PersonalLight.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/animation/PlayerItemAlarms.h"
@@ -188,6 +190,39 @@ TEST_F(PlayerAnimRigTest, TheStowAlarmStowsTheCurrentElseThePreviousSlot) {
   rig.inventory.previousSelectedSlotKey = bow.uniqueId;
   zyn::HandleItemAlarm(*rig.player, layer, 137, 0);
   EXPECT_EQ(member->state, zyn::MemberState::kStowed);
+}
+
+struct Reattached {
+  zyn::Instance* to;
+  zyn::Instance* owner;
+};
+std::vector<Reattached> g_reattached;
+void HearReattach(zyn::Instance* to, uint32_t id, const void* data) {
+  if (id != zyn::MakeEventId("evObjectReattach") || data == nullptr) return;
+  g_reattached.push_back({to, static_cast<const zyn::ReattachRecord*>(data)->owner});
+}
+
+TEST_F(PlayerAnimRigTest, TheGrappleReattachAlarmHangsItOnHerAndShowsIt) {
+  g_reattached.clear();
+  zyn::HandleItemAlarm(*rig.player, layer, 53, 0);  // no grapple: nothing
+  EXPECT_TRUE(g_reattached.empty());
+  zyn::DrawableTable().Construct("DrawableArray");
+  zyn::Instance& grapple = rig.p.rig.world.Add(5393, &HearReattach);
+  rig.MakeItem(grapple, 5);
+  rig.inventory.AddItem(&grapple, false);
+  zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Create(grapple);
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kHidden;
+  zyn::HandleItemAlarm(*rig.player, layer, 53, 0);
+  ASSERT_EQ(g_reattached.size(), 1u);
+  EXPECT_EQ(g_reattached[0].to, &grapple);
+  EXPECT_EQ(g_reattached[0].owner, rig.player->instance);
+  EXPECT_EQ(drawable->flags & zyn::InstanceDrawable::kHidden, 0) << "shown";
+  EXPECT_EQ(drawable->showRequests & 0x04, 0x04) << "and marked";
+  drawable->Hide();
+  zyn::HandleItemAlarm(*rig.player, layer, 53, 0);
+  EXPECT_NE(drawable->flags & zyn::InstanceDrawable::kHidden, 0) << "a marked drawable is not shown again";
+  zyn::DrawableTable().Construct("DrawableArray");
 }
 
 TEST_F(PlayerAnimRigTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
