@@ -693,6 +693,7 @@ class Player final : public InstanceUserData {
   uint32_t blockBits = 0;          ///< bits 8-10 are read
   InstanceHandle pairedInstance = {0, 0};  ///< the character a paired move plays against; {0, 0}: none
   Vector3 surfaceNormal = {};      ///< the normal of the surface under her
+  uint8_t handSwap = 0;            ///< set: a mirrored animation keeps her grapple's hands as they are
 
   // What her physics activities hand from one state to the next (game/player/activities).
   /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps

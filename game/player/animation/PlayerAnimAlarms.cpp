@@ -333,7 +333,7 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
       --alarmsHandled;
       return Generic(layer, alarm);
     default:
-      // 22, 109, 154 and 155 do nothing; so do the rope, reattach and push-pull opcodes
+      // 22, 109, 154 and 155 do nothing; so do the rope-arrow and slot-reattach opcodes
       // until she keeps what they use.
       HandleItemAlarm(*this, layer, in.opcode, arg);
       break;

@@ -9,8 +9,10 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/effects/BattleStimulus.h"
+#include "game/physics/families/ropes/GrappleRope.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleActivities.h"
+#include "game/player/grapple/GrappleLinks.h"
 
 namespace zyn {
 
@@ -90,6 +92,15 @@ bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int
     case 53:
       if (inventory != nullptr) {
         if (Instance* grapple = inventory->FindItemInstanceOfType(kGrappleItemType)) ReattachGrappleItem(*grapple, player.instance);
+      }
+      return true;
+    case 55: case 56: case 57: case 58:
+      if (GrappleRope* rope = FindGrappleOf(player.instance).rope) {
+        // 55 and 57 name the first hand, 56 and 58 the second; a mirrored layer swaps them
+        // unless her hand-swap byte keeps them.
+        uint32_t hand = (opcode - 55) % 2;
+        if (IsLayerMirrored(layer) && player.handSwap == 0) hand ^= 1;
+        rope->handFlags[hand] = opcode <= 56 ? 1 : 0;
       }
       return true;
     case 52:

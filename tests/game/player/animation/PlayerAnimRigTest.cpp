@@ -1,7 +1,8 @@
 // Her alarms and natives that need her state control and inventory (the carry rig's player):
 // the arrow between her hand, the bow's nock and a paired enemy, the bow's load request and the
-// bow a network session lets them use; the stow and grapple reattach alarms; the pull alarms'
-// stamp on her first controller; and the direction natives that ask its heading sectors.
+// bow a network session lets them use; the stow, grapple reattach and rope hand alarms; the
+// pull alarms' stamp on her first controller; and the direction natives that ask its heading
+// sectors.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "engine/anim/layered/program/AnimProgramNatives.h"
 #include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/core/events/EventId.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -21,7 +23,9 @@
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "game/components/families/gear/GearGrapple.h"
 #include "game/physics/families/PersonalLight.h"
+#include "game/physics/families/ropes/GrappleRope.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/animation/PlayerItemAlarms.h"
@@ -223,6 +227,47 @@ TEST_F(PlayerAnimRigTest, TheGrappleReattachAlarmHangsItOnHerAndShowsIt) {
   zyn::HandleItemAlarm(*rig.player, layer, 53, 0);
   EXPECT_NE(drawable->flags & zyn::InstanceDrawable::kHidden, 0) << "a marked drawable is not shown again";
   zyn::DrawableTable().Construct("DrawableArray");
+}
+
+zyn::Instance* g_grappleItem = nullptr;
+zyn::GrappleRope* g_grappleRope = nullptr;
+uintptr_t HeroAnswers(zyn::Instance*, uint32_t id) {
+  return id == 385 ? reinterpret_cast<uintptr_t>(g_grappleItem) : 0;  // her grapple item
+}
+uintptr_t GrappleAnswers(zyn::Instance*, uint32_t id) {
+  return id == zyn::kGrappleQueryRope ? reinterpret_cast<uintptr_t>(g_grappleRope) : 0;
+}
+
+TEST_F(PlayerAnimRigTest, HandAlarmsHoldTheGrappleRopeInEitherHandSwappedWhenMirrored) {
+  zyn::GrappleRope rope;
+  g_grappleRope = &rope;
+  g_grappleItem = &rig.p.rig.world.Add(5394, nullptr, &GrappleAnswers);
+  zyn::ObjectComponent* hero = zyn::GetObjectComponent(rig.player->instance);
+  ASSERT_NE(hero, nullptr);
+  const auto query = hero->handlers.query;
+  zyn::HandleItemAlarm(*rig.player, layer, 55, 0);  // she holds no grapple yet
+  hero->handlers.query = &HeroAnswers;
+  struct Step {
+    uint16_t opcode;
+    bool mirrored;
+    uint8_t handSwap;
+    uint8_t first, second;  // the flags after the step
+  };
+  const Step steps[] = {
+      {55, false, 0, 1, 0}, {56, false, 0, 1, 1}, {57, false, 0, 0, 1}, {58, false, 0, 0, 0},
+      {55, true, 0, 0, 1},  {55, true, 1, 1, 1},  {57, true, 0, 1, 0},  {58, true, 0, 0, 0},
+  };
+  for (const Step& step : steps) {
+    layer.flags = step.mirrored ? 0x30 : 0;
+    rig.player->handSwap = step.handSwap;
+    zyn::HandleItemAlarm(*rig.player, layer, step.opcode, 0);
+    EXPECT_EQ(rope.handFlags[0], step.first) << step.opcode << " " << step.mirrored;
+    EXPECT_EQ(rope.handFlags[1], step.second) << step.opcode << " " << step.mirrored;
+  }
+  layer.flags = 0;
+  hero->handlers.query = query;
+  g_grappleItem = nullptr;
+  g_grappleRope = nullptr;
 }
 
 TEST_F(PlayerAnimRigTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
