@@ -1,9 +1,10 @@
 // The player's own animation alarm opcodes: each instruction is a 16-bit opcode and a signed
 // 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend, layer holds,
-// proxy mask, motion targets, limb locks and melee strike, and drive her items and stimuli
-// (PlayerItemAlarms.h); every other opcode goes to the layer's generic handler. Opcodes that
-// need records she does not keep yet (rope, the pull notice) do nothing; the seize opcodes go
-// to the seize alarm entry (MeleeSeizeAlarm.h).
+// proxy mask, motion targets, limb locks, push-pull stamp and melee strike, end her animation,
+// and drive her items, arrows and stimuli (PlayerItemAlarms.h); every other opcode goes to the
+// layer's generic handler. Opcodes that need records she does not keep yet (the rope arrow,
+// the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
+// alarm entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
 #include "engine/anim/layered/AnimAlarms.h"
