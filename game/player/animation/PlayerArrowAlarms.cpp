@@ -85,11 +85,7 @@ void ArrowToHand(Player& player, const ArrowItem& bow, int32_t arg, bool obeySta
   if ((weapon.handFlags & WeaponComponent::kArrowInHand) == 0) weapon.DropLoadedProjectile();
   LoadArrow(weapon, true);
   Instance* arrow = FindInstance(weapon.loadedProjectile.slotIndex, weapon.loadedProjectile.uniqueId);
-  if (arrow != nullptr) {
-    const ItemDefinition* item = weapon.GetItemDefinition();
-    const int32_t segment = arg > 0 ? arg : (item != nullptr ? item->animSetIndex : 0);
-    AttachArrowByMarker(*arrow, player.instance, segment);
-  }
+  if (arrow != nullptr) AttachArrowByMarker(*arrow, player.instance, arg > 0 ? arg : weapon.GetAnimSetIndex());
   SetHandHold(weapon, !obeyStateControl);
 }
 
