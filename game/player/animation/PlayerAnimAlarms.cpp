@@ -2,8 +2,8 @@
 // 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend, layer holds,
 // proxy mask, motion targets, limb locks, push-pull stamp and melee strike, end her animation,
 // and drive her items, arrows and stimuli (PlayerItemAlarms.h); every other opcode goes to the
-// layer's generic handler. Opcodes that need records she does not keep yet (the rope arrow,
-// the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
+// layer's generic handler. Opcodes that need records she does not keep yet (the rope arrow's
+// pull, points and pin, the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
 // alarm entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
@@ -12,6 +12,8 @@
 #include "engine/anim/layered/AnimDoneRecord.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/FrameScratch.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -21,6 +23,7 @@
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
@@ -55,6 +58,9 @@ constexpr EventId kBecomeRagdoll = MakeEventId("evActionBecomeRagdoll");
 constexpr EventId kGrappleRelease = MakeEventId("evGrappleRelease");
 constexpr uintptr_t kGrappleReleaseWord = 10;
 constexpr EventId kTransitionOut = MakeEventId("evAnimationTransitionOut");
+// Opcode 93 times her rope arrow out unless her instance variable keeps it.
+constexpr const char* kIgnoreRopeRemove = "ignore_roperemove";
+constexpr const char* kForcedTimeout = "projectileForcedTimeout";
 // Opcode 86 sets her push-pull stamp this far back, as if the last pull were long over.
 constexpr uint32_t kPushPullLapsedMs = 10000;
 
@@ -201,6 +207,14 @@ void SendTransitionOut(Player& player, const AnimAlarm& alarm) {
   Instance::SendMessage(player.instance, kTransitionOut, record);
 }
 
+// Opcode 93: her rope arrow times out and she forgets it.
+void RemoveRopeArrow(Player& player) {
+  Instance* rope = GetInstance(player.ropeArrow);
+  if (rope == nullptr || activity::OwnerBool(*player.instance, kIgnoreRopeRemove)) return;
+  if (EventManager* events = GetEventManager()) events->SendByName(kForcedTimeout, rope, 0, nullptr, 0);
+  player.ropeArrow = {0, 0};
+}
+
 void SetBlendSide(Player& player, uint8_t side) {
   player.blendSide = side;
   player.rootBlend.sideMode = side;
@@ -306,6 +320,9 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 90:
     case 91:
       alarmHold = in.opcode == 90 ? 1 : 0;
+      break;
+    case 93:
+      RemoveRopeArrow(*this);
       break;
     case 105:
     case 106:

@@ -1,8 +1,8 @@
 // Her alarms and natives that need her state control and inventory (the carry rig's player):
 // the arrow between her hand, the bow's nock and a paired enemy, the bow's load request and the
-// bow a network session lets them use; the stow, grapple reattach and rope hand alarms; the
-// pull alarms' stamp on her first controller; and the direction natives that ask its heading
-// sectors.
+// bow a network session lets them use; the stow, grapple reattach, rope hand and rope remove
+// alarms; the pull alarms' stamp on her first controller; and the direction natives that ask
+// its heading sectors.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +15,8 @@
 #include "engine/anim/layered/program/AnimProgramNatives.h"
 #include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/core/events/EventId.h"
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventManager.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -27,6 +29,7 @@
 #include "game/physics/families/PersonalLight.h"
 #include "game/physics/families/ropes/GrappleRope.h"
 #include "game/player/PlayerAlarms.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -69,6 +72,12 @@ class PlayerAnimRigTest : public testing::Test {
   }
   ~PlayerAnimRigTest() override { zyn::HierarchyComponentTable().Construct("HierarchyComponentArray"); }
   zyn::HierarchyComponent& ArrowLinks() { return *zyn::HierarchyComponent::Of(&arrow); }
+  // One of her alarm instructions (argument 0) on the fixture's layer.
+  void Alarm(uint16_t opcode) {
+    uint8_t bytes[4] = {};
+    std::memcpy(bytes, &opcode, 2);
+    rig.player->HandleAnimAlarm(layer, {0, zyn::kAlarmInstruction, 2, bytes, 4});
+  }
   bool InHand() const { return (weapon->handFlags & zyn::WeaponComponent::kArrowInHand) != 0; }
 
   test_carry::CarryRig rig;
@@ -270,18 +279,40 @@ TEST_F(PlayerAnimRigTest, HandAlarmsHoldTheGrappleRopeInEitherHandSwappedWhenMir
   g_grappleRope = nullptr;
 }
 
+// Hears one named event sent to an instance, at once.
+class HeardByName final : public zyn::EventListener {
+ public:
+  HeardByName(const char* name, const zyn::Instance& to) {
+    flags = kRegistered;
+    zyn::GetEventManager()->RegisterListener(zyn::MakeEventId(name), to.uniqueId, this, true);
+  }
+  void HandleEvent(zyn::EventId, zyn::Msg*) override { ++count; }
+  int count = 0;
+};
+
+TEST_F(PlayerAnimRigTest, TheRopeRemoveAlarmTimesHerRopeArrowOutUnlessSheKeepsIt) {
+  zyn::Instance& rope = rig.p.rig.world.Add(5395);
+  HeardByName timeout("projectileForcedTimeout", rope);
+  rig.player->ropeArrow = zyn::HandleOf(&rope);
+  zyn::activity::SetOwnerBool(*rig.player->instance, "ignore_roperemove", true);
+  Alarm(93);
+  EXPECT_EQ(timeout.count, 0) << "kept";
+  EXPECT_TRUE(rig.player->ropeArrow.IsSet());
+  zyn::activity::SetOwnerBool(*rig.player->instance, "ignore_roperemove", false);
+  Alarm(93);
+  EXPECT_EQ(timeout.count, 1);
+  EXPECT_FALSE(rig.player->ropeArrow.IsSet());
+  Alarm(93);  // no rope arrow left: nothing
+  EXPECT_EQ(timeout.count, 1);
+}
+
 TEST_F(PlayerAnimRigTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
   rig.p.rig.clock.playMs = 50000;
   ASSERT_NE(rig.player->stateControl, nullptr);
   ASSERT_EQ(rig.player->stateControl->Controller(0), rig.sc);
-  auto alarm = [&](uint16_t opcode) {
-    uint8_t bytes[4] = {};
-    std::memcpy(bytes, &opcode, 2);
-    rig.player->HandleAnimAlarm(layer, {0, zyn::kAlarmInstruction, 2, bytes, 4});
-  };
-  alarm(85);
+  Alarm(85);
   EXPECT_EQ(rig.sc->pushPullTime, 50000u);
-  alarm(86);
+  Alarm(86);
   EXPECT_EQ(rig.sc->pushPullTime, 40000u);
 }
 
