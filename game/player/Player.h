@@ -912,6 +912,9 @@ class Player final : public InstanceUserData {
   InstanceHandle traversalLockInstance{0, 0};  ///< {0, 0}: none
   // Her rope arrow: the projectile whose rope she holds; the Exit of entry 346 ends it.
   InstanceHandle ropeArrow{0, 0};  ///< {0, 0}: none
+  // Her rope interpolation's points, switched by her animation alarms with her rope arrow's.
+  uint32_t ropePointsOn = 0;       ///< bit n: rope point n is on
+  int32_t currentRopePoint = -1;   ///< -1: none
   // Her grapple swing, rope turns and rope pull (game/player/grapple).
   PlayerGrappleRecord grapple;
   // Her navigation areas, looked up on first use by the navigation code (game/npc).

@@ -3,7 +3,7 @@
 // proxy mask, motion targets, limb locks, push-pull stamp and melee strike, end her animation,
 // and drive her items, arrows and stimuli (PlayerItemAlarms.h); every other opcode goes to the
 // layer's generic handler. Opcodes that need records she does not keep yet (the rope arrow's
-// pull, points and pin, the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
+// pull and pin, the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
 // alarm entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
@@ -19,6 +19,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
@@ -215,6 +217,26 @@ void RemoveRopeArrow(Player& player) {
   player.ropeArrow = {0, 0};
 }
 
+// Opcodes 94, 95, 97 and 98: the points of her rope interpolation and of her rope arrow's
+// rope, and whether that rope is drawn. A point outside 0 to 31 names none.
+constexpr int32_t kRopePoints = 32;
+void SwitchBit(uint32_t& word, int32_t bit, bool on) {
+  word = on ? word | 1u << bit : word & ~(1u << bit);
+}
+void SetRopePoint(Player& player, int32_t point, bool on) {
+  if (point < 0 || point >= kRopePoints) return;
+  SwitchBit(player.ropePointsOn, point, on);
+  if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) SwitchBit(rope->ropePointsOn, point, on);
+}
+void MakeRopePointCurrent(Player& player, int32_t point) {
+  if (point < 0 || point >= kRopePoints) return;
+  player.currentRopePoint = point;
+  if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) rope->currentRopePoint = point;
+}
+void ShowRope(Player& player, bool shown) {
+  if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) rope->ropeVisible = shown ? 1 : 0;
+}
+
 void SetBlendSide(Player& player, uint8_t side) {
   player.blendSide = side;
   player.rootBlend.sideMode = side;
@@ -323,6 +345,16 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
       break;
     case 93:
       RemoveRopeArrow(*this);
+      break;
+    case 94:
+    case 95:
+      SetRopePoint(*this, arg, in.opcode == 94);
+      break;
+    case 97:
+      MakeRopePointCurrent(*this, arg);
+      break;
+    case 98:
+      ShowRope(*this, arg != 0);
       break;
     case 105:
     case 106:

@@ -1,7 +1,7 @@
 // Her alarms and natives that need her state control and inventory (the carry rig's player):
 // the arrow between her hand, the bow's nock and a paired enemy, the bow's load request and the
-// bow a network session lets them use; the stow, grapple reattach, rope hand and rope remove
-// alarms; the pull alarms' stamp on her first controller; and the direction natives that ask
+// bow a network session lets them use; the stow, grapple reattach, rope hand, rope remove and
+// rope point alarms; the pull alarms' stamp on her first controller; and the direction natives that ask
 // its heading sectors.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -24,9 +25,13 @@
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/families/gear/GearGrapple.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/PersonalLight.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/ropes/GrappleRope.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -72,10 +77,11 @@ class PlayerAnimRigTest : public testing::Test {
   }
   ~PlayerAnimRigTest() override { zyn::HierarchyComponentTable().Construct("HierarchyComponentArray"); }
   zyn::HierarchyComponent& ArrowLinks() { return *zyn::HierarchyComponent::Of(&arrow); }
-  // One of her alarm instructions (argument 0) on the fixture's layer.
-  void Alarm(uint16_t opcode) {
+  // One of her alarm instructions on the fixture's layer.
+  void Alarm(uint16_t opcode, int16_t argument = 0) {
     uint8_t bytes[4] = {};
     std::memcpy(bytes, &opcode, 2);
+    std::memcpy(bytes + 2, &argument, 2);
     rig.player->HandleAnimAlarm(layer, {0, zyn::kAlarmInstruction, 2, bytes, 4});
   }
   bool InHand() const { return (weapon->handFlags & zyn::WeaponComponent::kArrowInHand) != 0; }
@@ -304,6 +310,42 @@ TEST_F(PlayerAnimRigTest, TheRopeRemoveAlarmTimesHerRopeArrowOutUnlessSheKeepsIt
   EXPECT_FALSE(rig.player->ropeArrow.IsSet());
   Alarm(93);  // no rope arrow left: nothing
   EXPECT_EQ(timeout.count, 1);
+}
+
+TEST_F(PlayerAnimRigTest, RopePointAlarmsSwitchHerRopeInterpolationAndHerRopeArrowsRope) {
+  Alarm(94, 3);  // without a rope arrow only her own record
+  Alarm(97, 3);
+  Alarm(98, 1);
+  EXPECT_EQ(rig.player->ropePointsOn, 1u << 3);
+  EXPECT_EQ(rig.player->currentRopePoint, 3);
+
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  zyn::Instance& rope = rig.p.rig.world.Add(5396);
+  zyn::PhysicsBody body;
+  body.Reset(nullptr);
+  zyn::CreateRigidbodyComponent(rope, nullptr)->body = &body;
+  zyn::ProjectileComponent* projectile = zyn::CreateProjectileComponent(rope, nullptr);
+  ASSERT_NE(projectile, nullptr);
+  rig.player->ropeArrow = zyn::HandleOf(&rope);
+  Alarm(94, 5);
+  Alarm(94, 31);
+  Alarm(95, 3);
+  Alarm(94, 32);  // no such point
+  Alarm(94, -1);
+  EXPECT_EQ(rig.player->ropePointsOn, 1u << 5 | 1u << 31);
+  EXPECT_EQ(projectile->ropePointsOn, 1u << 5 | 1u << 31);
+  Alarm(97, 5);
+  Alarm(97, 40);
+  EXPECT_EQ(rig.player->currentRopePoint, 5);
+  EXPECT_EQ(projectile->currentRopePoint, 5);
+  Alarm(98, 2);
+  EXPECT_EQ(projectile->ropeVisible, 1);
+  Alarm(98, 0);
+  EXPECT_EQ(projectile->ropeVisible, 0);
+  rig.player->ropeArrow = {0, 0};
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  zyn::ConstructRigidbodyComponentArray();
 }
 
 TEST_F(PlayerAnimRigTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
