@@ -3,7 +3,7 @@
 // proxy mask, motion targets, limb locks, push-pull stamp and melee strike, end her animation,
 // and drive her items, arrows and stimuli (PlayerItemAlarms.h); every other opcode goes to the
 // layer's generic handler. Opcodes that need records she does not keep yet (the rope arrow's
-// pull and pin, the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
+// pull and her own pin, the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
 // alarm entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
@@ -20,6 +20,7 @@
 #include "engine/instance/components/DamageMessage.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileLife.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
 #include "game/physics/ProxyComponent.h"
@@ -237,6 +238,16 @@ void ShowRope(Player& player, bool shown) {
   if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) rope->ropeVisible = shown ? 1 : 0;
 }
 
+// Opcode 96: another station's player only lets her rope arrow go. Her own would also pin it
+// on the markup her grab record names, which her state control does not keep yet. Then the
+// rope is shown or hidden as opcode 98 does.
+void ReleaseRopeArrow(Player& player, int32_t argument) {
+  if (player.controlKind != Player::kControlLocal) {
+    if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) ReleaseProjectileWithDataMode(*rope);
+  }
+  ShowRope(player, argument != 0);
+}
+
 void SetBlendSide(Player& player, uint8_t side) {
   player.blendSide = side;
   player.rootBlend.sideMode = side;
@@ -349,6 +360,9 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 94:
     case 95:
       SetRopePoint(*this, arg, in.opcode == 94);
+      break;
+    case 96:
+      ReleaseRopeArrow(*this, arg);
       break;
     case 97:
       MakeRopePointCurrent(*this, arg);

@@ -26,6 +26,7 @@
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileData.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/families/gear/GearGrapple.h"
 #include "game/physics/RigidbodyComponent.h"
@@ -343,6 +344,31 @@ TEST_F(PlayerAnimRigTest, RopePointAlarmsSwitchHerRopeInterpolationAndHerRopeArr
   EXPECT_EQ(projectile->ropeVisible, 1);
   Alarm(98, 0);
   EXPECT_EQ(projectile->ropeVisible, 0);
+  rig.player->ropeArrow = {0, 0};
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  zyn::ConstructRigidbodyComponentArray();
+}
+
+TEST_F(PlayerAnimRigTest, AnotherStationsPlayerLetsHerRopeArrowGoAndShowsItsRope) {
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  zyn::Instance& rope = rig.p.rig.world.Add(5397);
+  zyn::PhysicsBody body;
+  body.Reset(nullptr);
+  zyn::CreateRigidbodyComponent(rope, nullptr)->body = &body;
+  zyn::ProjectileDataDefinition definition = {};
+  zyn::ProjectileComponent* projectile = zyn::CreateProjectileComponent(rope, &definition);
+  ASSERT_NE(projectile, nullptr);
+  ASSERT_NE(projectile->data, nullptr);
+  rig.player->ropeArrow = zyn::HandleOf(&rope);
+  Alarm(96, 1);  // her own: the pin is not kept yet, the rope is shown
+  EXPECT_NE(projectile->state, zyn::ProjectileState::kReleased);
+  EXPECT_EQ(projectile->ropeVisible, 1);
+  rig.player->controlKind = zyn::Player::kControlRemote;
+  Alarm(96, 0);
+  EXPECT_EQ(projectile->state, zyn::ProjectileState::kReleased);
+  EXPECT_EQ(projectile->ropeVisible, 0);
+  rig.player->controlKind = zyn::Player::kControlLocal;
   rig.player->ropeArrow = {0, 0};
   zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
   zyn::ConstructRigidbodyComponentArray();
