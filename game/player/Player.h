@@ -703,6 +703,9 @@ class Player final : public InstanceUserData {
   int32_t moveKind = 0;
   int32_t carrySide = 0;           ///< 1 or 2 while a two-sided carry is active
   uint32_t blockBits = 0;          ///< bits 8-10 are read
+  InstanceHandle pairedInstance = {0, 0};  ///< the character a paired move plays against; {0, 0}: none
+  Vector3 surfaceNormal = {};      ///< the normal of the surface under her
+  uint8_t handSwap = 0;            ///< set: a mirrored animation keeps her grapple's hands as they are
 
   // What her physics activities hand from one state to the next (game/player/activities).
   /// Stores the velocity a fall or a hit carries into the next state; a network copy keeps
@@ -933,6 +936,9 @@ class Player final : public InstanceUserData {
   InstanceHandle traversalLockInstance{0, 0};  ///< {0, 0}: none
   // Her rope arrow: the projectile whose rope she holds; the Exit of entry 346 ends it.
   InstanceHandle ropeArrow{0, 0};  ///< {0, 0}: none
+  // Her rope interpolation's points, switched by her animation alarms with her rope arrow's.
+  uint32_t ropePointsOn = 0;       ///< bit n: rope point n is on
+  int32_t currentRopePoint = -1;   ///< -1: none
   // Her grapple swing, rope turns and rope pull (game/player/grapple).
   PlayerGrappleRecord grapple;
   // Her navigation areas, looked up on first use by the navigation code (game/npc).

@@ -452,6 +452,9 @@ class InventoryComponent final : public ISavableComponent {
   void UseSlotOfType(int32_t kind);
   /// Stows a slot's items.
   void ActivateSlot(uint32_t key);
+  /// Stows the current slot's items (the previous selected slot's when none is current); with
+  /// `tellMenu` the HUD's current weapon is refreshed.
+  void StowCurrent(bool tellMenu);
   /// Activates every slot for a listener and makes it the current one (remembered with
   /// `remember`). Always true.
   bool ActivateSlots(const void* listener, bool remember, bool skipStowed, bool forced);

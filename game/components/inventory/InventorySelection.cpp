@@ -294,6 +294,14 @@ void InventoryComponent::ActivateSlot(uint32_t key) {
   if (InventorySlotItems* slot = FindSlot(key)) slot->StowAll(*this, false, true);
 }
 
+void InventoryComponent::StowCurrent(bool tellMenu) {
+  const uint32_t key = currentSlotKey != 0 ? currentSlotKey : previousSelectedSlotKey;
+  InventorySlotItems* slot = key != 0 ? FindSlot(key) : nullptr;
+  if (slot == nullptr) return;
+  slot->StowAll(*this, false, true);
+  if (tellMenu && owner != nullptr) GetInventoryGameServices().RefreshCurrentWeapon(*owner);
+}
+
 // ---- Activation listeners -------------------------------------------------------------------------
 
 bool InventoryComponent::ActivateSlots(const void* listener, bool remember, bool skipStowed, bool forced) {

@@ -369,6 +369,13 @@ class WeaponComponent final : public ISavableComponent {
   uint8_t aimedAtSomething = 0;
   const WeaponThreatParams* pendingThreat = nullptr;
   const WeaponThreatParams* pendingSecondThreat = nullptr;
+  // What the holder's animation keeps on a bow: whether the loaded arrow sits in her hand
+  // rather than on the nock, the two aim values cleared when the arrow leaves for a paired
+  // enemy, and the model segment the arrow goes back to.
+  static constexpr uint8_t kArrowInHand = 0x02;
+  uint8_t handFlags = 0;
+  float aimValues[2] = {};
+  int16_t nockSegment = 0;
 
   /// Drops expired fire times (keeping the order).
   void ExpireFireTimes();

@@ -1,22 +1,32 @@
 // The player's own animation alarm opcodes: each instruction is a 16-bit opcode and a signed
 // 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend, layer holds,
-// proxy mask, motion targets, limb locks and melee strike, and drive her items and stimuli
-// (PlayerItemAlarms.h); every other opcode goes to the layer's generic handler. Opcodes that
-// need records she does not keep yet (rope, arrows, push-pull) do nothing; the seize opcodes go
-// to the seize alarm entry (MeleeSeizeAlarm.h).
+// proxy mask, motion targets, limb locks, push-pull stamp and melee strike, end her animation,
+// and drive her items, arrows and stimuli (PlayerItemAlarms.h); every other opcode goes to the
+// layer's generic handler. Opcodes that need records she does not keep yet (the rope arrow's
+// pull and her own pin, the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
+// alarm entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
 #include "engine/anim/layered/AnimAlarms.h"
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimDoneRecord.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/memory/FrameScratch.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageMessage.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileLife.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
@@ -50,6 +60,12 @@ constexpr EventId kObjectIdle = MakeEventId("evObjectIdle");
 constexpr EventId kBecomeRagdoll = MakeEventId("evActionBecomeRagdoll");
 constexpr EventId kGrappleRelease = MakeEventId("evGrappleRelease");
 constexpr uintptr_t kGrappleReleaseWord = 10;
+constexpr EventId kTransitionOut = MakeEventId("evAnimationTransitionOut");
+// Opcode 93 times her rope arrow out unless her instance variable keeps it.
+constexpr const char* kIgnoreRopeRemove = "ignore_roperemove";
+constexpr const char* kForcedTimeout = "projectileForcedTimeout";
+// Opcode 86 sets her push-pull stamp this far back, as if the last pull were long over.
+constexpr uint32_t kPushPullLapsedMs = 10000;
 
 // The kind opcodes 12 and 13 hand the seize alarm entry.
 constexpr int32_t kSeizeAlarmKind = 2;
@@ -176,6 +192,62 @@ void AimLayerAtTarget(const Player& player, AnimLayer& layer, TargetPart part, i
   }
 }
 
+// Opcode 120's message: the animation-done record her state control reads (controller 0, an
+// alarm's), then the instruction and the alarm that carried it. It lives in the frame
+// scratch until her deferred messages are handled.
+struct AlarmTransitionRecord {
+  AnimDoneRecord done;
+  const uint8_t* instruction;
+  AnimAlarm alarm;
+};
+
+// The transition-out goes to her once: her message routing hands it to the state control as an
+// animation done, so passing it there as well would signal the same end twice.
+void SendTransitionOut(Player& player, const AnimAlarm& alarm) {
+  auto* record = static_cast<AlarmTransitionRecord*>(ScratchAlloc(sizeof(AlarmTransitionRecord)));
+  if (record == nullptr) return;
+  *record = {{player.instance, 0, AnimDoneRecord::kFromOldAlarm}, alarm.instruction, alarm};
+  Instance::SendMessage(player.instance, kTransitionOut, record);
+}
+
+// Opcode 93: her rope arrow times out and she forgets it.
+void RemoveRopeArrow(Player& player) {
+  Instance* rope = GetInstance(player.ropeArrow);
+  if (rope == nullptr || activity::OwnerBool(*player.instance, kIgnoreRopeRemove)) return;
+  if (EventManager* events = GetEventManager()) events->SendByName(kForcedTimeout, rope, 0, nullptr, 0);
+  player.ropeArrow = {0, 0};
+}
+
+// Opcodes 94, 95, 97 and 98: the points of her rope interpolation and of her rope arrow's
+// rope, and whether that rope is drawn. A point outside 0 to 31 names none.
+constexpr int32_t kRopePoints = 32;
+void SwitchBit(uint32_t& word, int32_t bit, bool on) {
+  word = on ? word | 1u << bit : word & ~(1u << bit);
+}
+void SetRopePoint(Player& player, int32_t point, bool on) {
+  if (point < 0 || point >= kRopePoints) return;
+  SwitchBit(player.ropePointsOn, point, on);
+  if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) SwitchBit(rope->ropePointsOn, point, on);
+}
+void MakeRopePointCurrent(Player& player, int32_t point) {
+  if (point < 0 || point >= kRopePoints) return;
+  player.currentRopePoint = point;
+  if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) rope->currentRopePoint = point;
+}
+void ShowRope(Player& player, bool shown) {
+  if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) rope->ropeVisible = shown ? 1 : 0;
+}
+
+// Opcode 96: another station's player only lets her rope arrow go. Her own would also pin it
+// on the markup her grab record names, which her state control does not keep yet. Then the
+// rope is shown or hidden as opcode 98 does.
+void ReleaseRopeArrow(Player& player, int32_t argument) {
+  if (player.controlKind != Player::kControlLocal) {
+    if (ProjectileComponent* rope = FindProjectileComponent(GetInstance(player.ropeArrow))) ReleaseProjectileWithDataMode(*rope);
+  }
+  ShowRope(player, argument != 0);
+}
+
 void SetBlendSide(Player& player, uint8_t side) {
   player.blendSide = side;
   player.rootBlend.sideMode = side;
@@ -265,6 +337,13 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 84:
       alarmStance = kAlarmStanceThird;
       break;
+    case 85:
+    case 86:
+      if (StateControl* first = stateControl != nullptr ? stateControl->Controller(0) : nullptr) {
+        const uint32_t now = GetShellNeighbour().GameClockMs();
+        first->pushPullTime = in.opcode == 85 ? now : now - kPushPullLapsedMs;
+      }
+      break;
     case 87:
       Send(*this, kBecomeRagdoll);
       break;
@@ -274,6 +353,22 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 90:
     case 91:
       alarmHold = in.opcode == 90 ? 1 : 0;
+      break;
+    case 93:
+      RemoveRopeArrow(*this);
+      break;
+    case 94:
+    case 95:
+      SetRopePoint(*this, arg, in.opcode == 94);
+      break;
+    case 96:
+      ReleaseRopeArrow(*this, arg);
+      break;
+    case 97:
+      MakeRopePointCurrent(*this, arg);
+      break;
+    case 98:
+      ShowRope(*this, arg != 0);
       break;
     case 105:
     case 106:
@@ -288,6 +383,9 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 112:
       SetFlagBits(alarmFlags, arg, true);
       break;
+    case 120:
+      SendTransitionOut(*this, alarm);
+      break;
     case 151:
       MeleeStrike(*this);
       break;
@@ -299,7 +397,7 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
       --alarmsHandled;
       return Generic(layer, alarm);
     default:
-      // 22, 109, 154 and 155 do nothing; so do the rope, arrow, reattach and push-pull opcodes
+      // 22, 109, 154 and 155 do nothing; so do the rope-arrow and slot-reattach opcodes
       // until she keeps what they use.
       HandleItemAlarm(*this, layer, in.opcode, arg);
       break;

@@ -1,10 +1,12 @@
-// The player's animation-program natives. Tests of ledges, poles, water and her state
-// control's direction conditions that the traversal code does not offer yet answer false, as
-// a native without a player does.
+// The player's animation-program natives. Her pole, ledge-hang, water and traversal-move
+// tests go to the traversal layer's tests (AnimTraversalTests.h); her direction conditions ask
+// her main controller's heading sectors; her hold timer, not kept yet, answers false, as a
+// native without a player does.
 #include "game/player/animation/PlayerAnimNatives.h"
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
@@ -17,6 +19,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/world/markup/Markup.h"
@@ -26,8 +29,11 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/PlayerMarkupTests.h"
 #include "game/player/handlers/TraversalForces.h"
+#include "game/player/services/AnimTraversalTests.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/traversal/MarkupBits.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
 #include "game/player/stick/PlayerStickInput.h"
 
 namespace zyn {
@@ -61,6 +67,14 @@ constexpr uint32_t kPoleKindBit = 27, kPoleOrVerticalBit = 4;
 constexpr uint32_t kHeldMarkByte = 324;
 // The game flag that lets native 1.61 read her first target's markup.
 constexpr uint32_t kGameFlagTargetMarkups = 1u << 1;
+// Native 1.67's mark in the paired character's object record, and the field of her object
+// data naming the bone native 1.84 reads.
+constexpr uint32_t kPairedMarkByte = 8;
+// The sectors her state control sorts a heading into (direction conditions 410 to 413).
+constexpr uint32_t kSectorFront = 1, kSectorBack = 2, kSectorLeft = 4, kSectorRight = 8;
+// The kind bit of her first target that lets native 1.41 ask the ledge-hang test.
+constexpr uint32_t kLedgeHangKindBit = 1u << 30;
+constexpr uint32_t kDownhillBoneField = 944;
 // Item kinds natives 1.87 to 1.89 test.
 constexpr int32_t kItemKindNone = 0, kItemKindBow = 14, kItemKindStowed = 3;
 
@@ -135,6 +149,41 @@ bool FirstLivePhase4(const Player& p) { return Live(First(p).markup, First(p).ma
 bool PairedGone(const Player& p) {
   const PlayerTargetRecord& r = First(p);
   return r.targetKind == kKindPaired && (r.markup == nullptr || !Live(r.markup, r.markupOwner));
+}
+// 1.13: the pole attach answer for her target when it is a horizontal pole.
+bool PoleAttach(const Player& p) {
+  const Markup* target = p.GetTarget();
+  return target != nullptr && PlayerMarkupTestB(*target) && GetAnimTraversalTests().PoleAttach(*p.instance, *target);
+}
+// 1.41: the ledge-hang test on her first target record while its kind bits hold bit 30.
+bool LedgeHang(const Player& p) {
+  const PlayerTargetRecord& r = First(p);
+  if (!Live(r.markup, r.markupOwner) || (static_cast<uint32_t>(r.markupKind) & kLedgeHangKindBit) == 0) return false;
+  return (GetAnimTraversalTests().LedgeHang(*p.instance, *r.markup, r.parameter, r.point, 0) & 0xFFu) != 0;
+}
+bool WaterEntry(const Player& p) { return GetAnimTraversalTests().WaterEntry(*p.instance, 1); }
+template <int32_t Move>
+bool TraversalMove(const Player& p) { return GetAnimTraversalTests().TraversalMove(*p.instance, Move); }
+// 1.67: the paired character's object record marks it with the word 1 at byte 8.
+bool PairedMarked(const Player& p) {
+  const Instance* paired = FindInstance(p.pairedInstance.slotIndex, p.pairedInstance.uniqueId);
+  const ObjectData* data = paired != nullptr ? paired->objectData : nullptr;
+  if (data == nullptr || data->familyRecord == nullptr || data->familyRecordSize < kPairedMarkByte + sizeof(int32_t))
+    return false;
+  int32_t word = 0;
+  std::memcpy(&word, static_cast<const uint8_t*>(data->familyRecord) + kPairedMarkByte, sizeof word);
+  return word == 1;
+}
+// 1.84: the surface under her falls away along the z axis of her downhill bone.
+bool Downhill(const Player& p) {
+  const Vector3& n = p.surfaceNormal;
+  if (n.x == 0.0f && n.y == 0.0f) return false;
+  const TransformComponent* transform = TransformComponent::Of(p.instance);
+  if (transform == nullptr) return false;
+  const Vector3 up = {0.0f, 0.0f, 1.0f, 0.0f};
+  const Vector3 downhill = Cross(Cross(up, n), n);
+  const Matrix bone = transform->GetBoneMatrix(p.data.I32(kDownhillBoneField));
+  return downhill.x * bone.m[2][0] + downhill.y * bone.m[2][1] + downhill.z * bone.m[2][2] > 0.0f;
 }
 bool Unblocked(const Player& p) { return (p.blockBits & kBlockMask) == 0; }
 bool CurrentFlag4(const Player& p) {
@@ -329,6 +378,22 @@ void StickClass(AnimProgramVM& vm) {
   vm.PushBool(player != nullptr && player->stickInput != nullptr && player->stickInput->current->direction == wanted);
 }
 
+// 1.69 and 1.71: her main controller's direction test of a heading: the sector it sorts the
+// heading into (its limits and margin) against the one the popped code names.
+template <bool Captured>
+void DirectionCondition(AnimProgramVM& vm) {
+  const int32_t code = vm.PopInt();
+  const Player* player = PlayerOf(vm);
+  StateControl* main = player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(0) : nullptr;
+  if (main == nullptr || (!Captured && player->stickInput == nullptr)) {
+    vm.PushBool(false);
+    return;
+  }
+  const float heading = Captured ? player->capturedStickHeading : player->stickInput->current->relativeToReference;
+  const uint32_t wanted = code == 2 ? kSectorLeft : code == 3 ? kSectorBack : code == 4 ? kSectorRight : kSectorFront;
+  vm.PushBool(StateControl::ClassifyHeading(main, heading) == wanted);
+}
+
 // 1.73: pops the range n, then k; true when rand() mod n is below k (a negative range counts
 // as 1, k is lowered to n). A range of 0 answers false instead of dividing by it.
 void Chance(AnimProgramVM& vm) {
@@ -356,26 +421,26 @@ void HealthPercent(AnimProgramVM& vm) {
 constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
     ScriptHoldOn, ScriptHoldOff, PopFalse, Nothing, Phase,                         // 0-4
     MarkupRequest, MarkupRequestState, Truth<GrabClear>, Nothing, False,            // 5-9
-    False, FallDrop, ForwardSpeed, False, Truth<TraversalAligned>,                  // 10-14
+    False, FallDrop, ForwardSpeed, Truth<PoleAttach>, Truth<TraversalAligned>,      // 10-14
     StoreValue, Target, Truth<KindDefinitionBit>, Truth<KindIs<1>>, Truth<KindIs<2>>,  // 15-19
     Truth<KindLedge>, Truth<KindIs<4>>, Truth<KindIs<19>>, Truth<KindIs<20>>, Truth<KindBeam>,  // 20-24
     Truth<KindIs<17>>, Truth<KindIs<22>>, Truth<KindIs<9>>, Truth<KindIs<10>>, Truth<KindIs<8>>,  // 25-29
     Truth<KindIs<7>>, Truth<LastMarkupSlides>, Truth<KindIs<18>>, Truth<KindIs<16>>, Truth<KindIs<21>>,  // 30-34
     False, Truth<KindIs<13>>, Truth<KindIs<14>>, Truth<KindIs<15>>, Truth<KindIs<11>>,  // 35-39
-    Truth<KindIs<12>>, False, Truth<KindBit<30>>, Truth<Bit29Or17>, Truth<VerticalPole>,  // 40-44
+    Truth<KindIs<12>>, Truth<LedgeHang>, Truth<KindBit<30>>, Truth<Bit29Or17>, Truth<VerticalPole>,  // 40-44
     Truth<VerticalPoleOrBit4>, Truth<HorizontalPole>, Truth<KindBit<24>>, Truth<KindBit<16>>,
     Truth<KindBit<22>>,                                                             // 45-49
-    Truth<KindBit<20>>, Truth<KindBit<19>>, False, Truth<FirstLivePhase4>, False,  // 50-54
+    Truth<KindBit<20>>, Truth<KindBit<19>>, False, Truth<FirstLivePhase4>, Truth<WaterEntry>,  // 50-54
     Truth<FirstWithin30>, Truth<CurrentWithin30>, Truth<PairedGone>, Truth<KindIs<25>>, TurnFraction,  // 55-59
     Truth<Unblocked>, Truth<MarkupFlagTest>, MirrorNext, AuxValue, TraversalFlag,  // 60-64
-    MinusOne, MirrorSide, False, Truth<CurrentFlag4>, PopFalse,                     // 65-69
-    StickClass, PopFalse, Truth<StickBelowThreshold>, Chance, Truth<CarrySide1>,    // 70-74
+    MinusOne, MirrorSide, Truth<PairedMarked>, Truth<CurrentFlag4>, DirectionCondition<false>,  // 65-69
+    StickClass, DirectionCondition<true>, Truth<StickBelowThreshold>, Chance, Truth<CarrySide1>,  // 70-74
     Truth<CarrySide2>, False, Truth<FirstLive>, Truth<SecondLive>, Truth<KindIs<50>>,  // 75-79
-    Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, Truth<CameraAhead>, False,  // 80-84
+    Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, Truth<CameraAhead>, Truth<Downhill>,  // 80-84
     Truth<ShortSegment>, Truth<MarkupDataFlag>, Truth<CurrentItemKind<kItemKindNone>>,
     Truth<CurrentItemKind<kItemKindBow>>, Truth<CurrentItemKind<kItemKindStowed>>,  // 85-89
     Truth<HoldsMarkedObject>, Truth<InDeadZone>, Truth<StickSector<0>>, Truth<StickSector<1>>, Truth<StickSector<2>>,  // 90-94
-    Truth<StickSector<3>>, False, False, ZeroWord, HealthPercent,                   // 95-99
+    Truth<StickSector<3>>, Truth<TraversalMove<30>>, Truth<TraversalMove<29>>, ZeroWord, HealthPercent,  // 95-99
     LargestFloat, LargestFloat, LargestFloat,                                       // 100-102
 };
 

@@ -9,7 +9,10 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/effects/BattleStimulus.h"
+#include "game/physics/families/ropes/GrappleRope.h"
 #include "game/player/Player.h"
+#include "game/player/grapple/GrappleActivities.h"
+#include "game/player/grapple/GrappleLinks.h"
 
 namespace zyn {
 
@@ -86,6 +89,20 @@ void TakeOutCurrent(Player& player, InventoryComponent& inventory, int32_t argum
 bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int32_t arg) {
   InventoryComponent* inventory = player.inventory;
   switch (opcode) {
+    case 53:
+      if (inventory != nullptr) {
+        if (Instance* grapple = inventory->FindItemInstanceOfType(kGrappleItemType)) ReattachGrappleItem(*grapple, player.instance);
+      }
+      return true;
+    case 55: case 56: case 57: case 58:
+      if (GrappleRope* rope = FindGrappleOf(player.instance).rope) {
+        // 55 and 57 name the first hand, 56 and 58 the second; a mirrored layer swaps them
+        // unless her hand-swap byte keeps them.
+        uint32_t hand = (opcode - 55) % 2;
+        if (IsLayerMirrored(layer) && player.handSwap == 0) hand ^= 1;
+        rope->handFlags[hand] = opcode <= 56 ? 1 : 0;
+      }
+      return true;
     case 52:
     case 54:
       if (inventory != nullptr) {
@@ -113,6 +130,10 @@ bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int
     case 134:
       if (inventory != nullptr) TakeOutCurrent(player, *inventory, arg);
       return true;
+    case 137:
+      // Only her own station's menu hears of the stowed item.
+      if (inventory != nullptr) inventory->StowCurrent(player.controlKind == Player::kControlLocal);
+      return true;
     case 138: case 139: case 140: case 141: case 142: case 143:
       if (inventory != nullptr) {
         Instance::SendMessage(EquippedItem(*inventory), kEquippedItemEvents[opcode - kFirstItemEventOpcode], nullptr);
@@ -134,7 +155,7 @@ bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int
       if (inventory != nullptr) inventory->UseSlotOfType(arg);
       return true;
     default:
-      return false;
+      return HandleArrowAlarm(player, opcode, arg);
   }
 }
 

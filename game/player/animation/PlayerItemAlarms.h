@@ -1,9 +1,9 @@
 #pragma once
 // The player's alarm opcodes that reach beyond her own flags: the noises her animation makes
-// for the battle conductor, her inventory's equip, use and select steps, her carried
-// portable's drop and throw, her grapple's equip and fire, and the events her equipped item's
-// animation hears. Every lookup
-// is guarded: a missing inventory, slot, item or weapon makes the opcode do nothing.
+// for the battle conductor, her inventory's equip, use, select and stow steps, her carried
+// portable's drop and throw, her grapple's equip, reattach and fire, the events her equipped
+// item's animation hears, and her arrows. Every lookup is guarded: a missing inventory, slot,
+// item or weapon makes the opcode do nothing.
 //
 //   if (zyn::HandleItemAlarm(player, layer, opcode, argument)) ...   // hers, carried out
 
@@ -23,5 +23,9 @@ struct AnimAlarmStimuli {
 /// Carries out one of her item, weapon or stimulus opcodes; false for an opcode it does not
 /// know (the caller's then).
 bool HandleItemAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int32_t argument);
+
+/// Carries out one of her arrow opcodes (122 to 126, 130, 131: arrows between her hand, the
+/// bow's nock and a paired enemy); false for another opcode.
+bool HandleArrowAlarm(Player& player, uint16_t opcode, int32_t argument);
 
 }  // namespace zyn

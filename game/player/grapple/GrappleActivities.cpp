@@ -159,19 +159,22 @@ void Grapple_Target_Enter(StateControl* ctx) {
   }
 }
 
-void Grapple_Reattach_Exit(StateControl* ctx) {
-  const GrappleLinks g = FindGrapple(ctx);
-  if (g.item == nullptr) return;
+void ReattachGrappleItem(Instance& item, Instance* player) {
   // The record goes with the message through the scratch ring: it must outlive this call.
-  const auto segment = static_cast<int16_t>(Instance::Query(g.item, kQueryReattachSegment) & 0xFFFF);
+  const auto segment = static_cast<int16_t>(Instance::Query(&item, kQueryReattachSegment) & 0xFFFF);
   void* block = QueryScratchBuffer::Alloc(sizeof(ReattachRecord));
-  auto* record = new (block) ReattachRecord{0, nullptr, 0, ctx->owner, segment};
-  Send(g.item, kEventReattach, reinterpret_cast<uintptr_t>(record));
-  InstanceDrawable* drawable = InstanceDrawable::Of(g.item);
+  auto* record = new (block) ReattachRecord{0, nullptr, 0, player, segment};
+  Send(&item, kEventReattach, reinterpret_cast<uintptr_t>(record));
+  InstanceDrawable* drawable = InstanceDrawable::Of(&item);
   if (drawable != nullptr && (drawable->showRequests & kGrappleHidden) == 0) {
     drawable->Show();
     drawable->showRequests |= kGrappleHidden;
   }
+}
+
+void Grapple_Reattach_Exit(StateControl* ctx) {
+  const GrappleLinks g = FindGrapple(ctx);
+  if (g.item != nullptr) ReattachGrappleItem(*g.item, ctx->owner);
 }
 
 void Grapple_StateFlag1(StateControl* ctx, const StateControlValue* value) {

@@ -62,5 +62,9 @@ void Grapple_Target_Enter(StateControl* ctx);
 /// Entry 148 Exit: the grapple goes back onto her ("evObjectReattach") and its drawable is
 /// shown, marked as hidden by the grapple.
 void Grapple_Reattach_Exit(StateControl* ctx);
+/// Hangs the grapple item back onto the player at the item's own attach segment
+/// ("evObjectReattach", its record in the query scratch ring) and shows its drawable, marked as
+/// hidden by the grapple, unless that mark is already set. Also her grapple's reattach alarm.
+void ReattachGrappleItem(Instance& item, Instance* player);
 
 }  // namespace zyn

@@ -21,6 +21,7 @@
 
 #include "engine/core/containers/Array.h"
 #include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 #include "game/player/statecontrol/ResolvedDefinition.h"
 #include "game/player/statecontrol/StateControlData.h"
@@ -289,6 +290,8 @@ class StateControl {
   // and its echo (kept when entry 708 reads true); -1 none.
   int32_t currentElement = -1;
   int32_t elementEcho = -1;
+  InstanceHandle pairedEnemy = {0, 0};  ///< controller 0: the enemy a paired animation plays against
+  uint32_t pushPullTime = 0;             ///< controller 0: game ms her pull alarm last stamped
 
  private:
   StateControlState* DefaultState() const { return data.State(definition->defaultState); }

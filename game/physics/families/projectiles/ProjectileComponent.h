@@ -273,6 +273,11 @@ class ProjectileComponent final : public ISavableComponent {
   RopeSim* ropeSim = nullptr;
   RopeSceneEntity* ropeLine = nullptr;
   std::vector<RopePin> ropePins;
+  // What the holder's animation switches on the rope: its points (bit n: point n on), the
+  // current point (-1: none) and whether the rope is drawn.
+  uint32_t ropePointsOn = 0;
+  int32_t currentRopePoint = -1;
+  uint8_t ropeVisible = 0;
 
   // Contacts, attachment and the pin pull (game/components/projectiles/ProjectileContacts).
   std::vector<QueuedContact> contactQueue;  ///< emptied every frame, storage kept

@@ -119,6 +119,7 @@ struct GrappleRope {
   float pull = 0.0f;            ///< the tuning's pull value (D)
   uint32_t stuckMs = 0;         ///< game ms when it stuck
   int16_t handSegment = -1;     ///< the character's segment the rope leaves from
+  uint8_t handFlags[2] = {};    ///< the holder's animation holds the rope in the first, second hand
 
   // What the player's grapple handlers read and reset: when the rope last changed and the
   // value that goes with the reel speed.

@@ -7,6 +7,7 @@
 
 #include "engine/anim/layered/AnimAlarms.h"
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimDoneRecord.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
@@ -201,6 +202,20 @@ TEST_F(PlayerAnimAlarmsTest, OtherOpcodesGoToTheGenericHandler) {
   const uint8_t bytes[2] = {112, 0};
   zyn::RaiseAlarm(*animation->GetLayer(0), {0, zyn::kAlarmInstruction, kPlayerAction, bytes, 2});
   EXPECT_EQ(player->alarmFlags, 0u);
+}
+
+TEST_F(PlayerAnimAlarmsTest, TransitionOutReachesHerOnceAsTheControllersAnimationDone) {
+  ASSERT_NE(player, nullptr);
+  player->deferredMessages.Clear();
+  Alarm(120, 7);
+  ASSERT_EQ(player->deferredMessages.Count(), 1u) << "one end of the animation, not two";
+  EXPECT_EQ(player->deferredMessages[0].id, zyn::MakeEventId("evAnimationTransitionOut"));
+  const auto* done = reinterpret_cast<const zyn::AnimDoneRecord*>(player->deferredMessages[0].data);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->instance, hero);
+  EXPECT_EQ(done->controller, 0);
+  EXPECT_EQ(done->origin, zyn::AnimDoneRecord::kFromOldAlarm);
+  player->deferredMessages.Clear();
 }
 
 class StimulusRecorder final : public zyn::BattleStimulusSink {

@@ -12,9 +12,11 @@
 #include "engine/anim/layered/program/AnimProgramNatives.h"
 #include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/PlayerMarkupTests.h"
+#include "game/player/services/AnimTraversalTests.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
@@ -99,7 +101,8 @@ TEST_F(PlayerAnimNativesTest, TheTableHoldsItsEntriesAndTheirNeutralAnswers) {
       {3, {7}, {7}},           {8, {7}, {7}},           {9, {}, {kFalse}},       {10, {}, {kFalse}},
       {35, {}, {kFalse}},      {52, {}, {kFalse}},      {98, {}, {0}},           {100, {}, {kLargest}},
       {101, {}, {kLargest}},   {102, {}, {kLargest}},   {65, {}, {0xFFFFFFFF}},  {2, {7, 9}, {7, kFalse}},
-      {17, {}, {kFalse}},      {69, {7, 2}, {7, kFalse}}, {71, {3}, {kFalse}},
+      {17, {}, {kFalse}},      {69, {7, 2}, {7, kFalse}}, {71, {3}, {kFalse}},  {67, {}, {kFalse}},
+      {84, {}, {kFalse}},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.entry, c.pushed), c.left) << "entry " << c.entry;
 }
@@ -330,6 +333,114 @@ TEST_F(PlayerAnimNativesTest, PoleRequestAndHeldObjectTestsReadHerTargetAndWhatS
   crateRecord.Set<uint8_t>(324, 1);
   EXPECT_TRUE(Truth(90));
   player->inventory = nullptr;
+}
+
+TEST_F(PlayerAnimNativesTest, PairedMarkAndDownhillReadThePairedRecordAndHerSurface) {
+  ASSERT_NE(player, nullptr);
+  // 1.67: the word 1 at byte 8 of the paired character's record.
+  PlayerRecordBytes enemyRecord;
+  zyn::Instance& enemy = world.Add(42);
+  enemyRecord.Attach(enemy);
+  player->pairedInstance = enemy.handle;
+  EXPECT_FALSE(Truth(67)) << "not marked";
+  enemyRecord.Set<int32_t>(8, 1);
+  EXPECT_TRUE(Truth(67));
+  enemyRecord.Set<int32_t>(8, 2);
+  EXPECT_FALSE(Truth(67));
+  player->pairedInstance = {enemy.handle.slotIndex, enemy.handle.uniqueId + 1};
+  EXPECT_FALSE(Truth(67)) << "a paired character that is gone";
+
+  // 1.84: the downhill direction of her surface against the z axis of the bone her record names.
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(*hero);
+  ASSERT_NE(transform, nullptr);
+  transform->AllocateMatrices(3, true);
+  record.Set<int32_t>(944, 2);
+  transform->current[2].m[2][0] = 1.0f;  // the bone's z axis along +x
+  transform->current[2].m[2][2] = 0.0f;
+  player->surfaceNormal = {0.0f, 0.0f, 1.0f, 0.0f};
+  EXPECT_FALSE(Truth(84)) << "level ground";
+  player->surfaceNormal = {0.6f, 0.0f, 0.8f, 0.0f};  // falls away towards +x
+  EXPECT_TRUE(Truth(84));
+  player->surfaceNormal = {-0.6f, 0.0f, 0.8f, 0.0f};
+  EXPECT_FALSE(Truth(84)) << "uphill";
+  zyn::TransformComponentTable().Remove(transform);
+}
+
+class ScriptedTraversalTests final : public zyn::AnimTraversalTests {
+ public:
+  bool PoleAttach(zyn::Instance&, const zyn::Markup& pole) override {
+    poles.push_back(&pole);
+    return answer;
+  }
+  uint32_t LedgeHang(zyn::Instance&, const zyn::Markup& ledge, float parameter, const zyn::Vector3& point,
+                     uint32_t flag) override {
+    ledges.push_back({&ledge, parameter, point.x, flag});
+    return ledgeAnswer;
+  }
+  bool WaterEntry(zyn::Instance&, uint32_t flag) override {
+    waterFlags.push_back(flag);
+    return answer;
+  }
+  bool TraversalMove(zyn::Instance&, int32_t moveId) override {
+    moves.push_back(moveId);
+    return answer;
+  }
+  struct Ledge {
+    const zyn::Markup* markup;
+    float parameter, pointX;
+    uint32_t flag;
+    bool operator==(const Ledge&) const = default;
+  };
+  bool answer = true;
+  uint32_t ledgeAnswer = 0x100;  // only the low byte counts
+  std::vector<const zyn::Markup*> poles;
+  std::vector<Ledge> ledges;
+  std::vector<uint32_t> waterFlags;
+  std::vector<int32_t> moves;
+};
+
+bool NoMarkup(const zyn::Markup&) { return false; }
+
+TEST_F(PlayerAnimNativesTest, TraversalNativesAskTheTraversalTestsWithHerRecords) {
+  ASSERT_NE(player, nullptr);
+  ScriptedTraversalTests tests;
+  zyn::ScopedService<zyn::AnimTraversalTests> use(zyn::AnimTraversalTestsSlot(), tests);
+  // 1.96 and 1.97: moves 30 and 29; 1.54: the water entry with flag 1.
+  EXPECT_TRUE(Truth(96));
+  EXPECT_TRUE(Truth(97));
+  EXPECT_TRUE(Truth(54));
+  EXPECT_EQ(tests.moves, (std::vector<int32_t>{30, 29}));
+  EXPECT_EQ(tests.waterFlags, (std::vector<uint32_t>{1}));
+
+  // 1.13: only her target that passes the horizontal-pole test is asked about.
+  ::test::MarkupDataBlock points({{0, 0, 0}, {100, 0, 0}});
+  zyn::Markup pole = ::test::MarkupOver(points, 0);
+  EXPECT_FALSE(Truth(13)) << "no target";
+  player->markup = &pole;
+  zyn::SetPlayerMarkupTests(nullptr, &NoMarkup);
+  EXPECT_FALSE(Truth(13)) << "not a horizontal pole";
+  EXPECT_TRUE(tests.poles.empty());
+  zyn::SetPlayerMarkupTests(nullptr, &AnyMarkup);
+  EXPECT_TRUE(Truth(13));
+  EXPECT_EQ(tests.poles, (std::vector<const zyn::Markup*>{&pole}));
+  zyn::SetPlayerMarkupTests(nullptr, nullptr);
+  player->markup = nullptr;
+
+  // 1.41: her first target's markup, parameter and point with flag 0, while kind bit 30 is set.
+  player->candidateTarget.markup = &pole;
+  player->candidateTarget.parameter = 0.25f;
+  player->candidateTarget.point = {7.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(Truth(41)) << "kind bit 30 clear";
+  player->candidateTarget.markupKind = 1 << 30;
+  EXPECT_FALSE(Truth(41)) << "an answer whose low byte is 0";
+  tests.ledgeAnswer = 1;
+  EXPECT_TRUE(Truth(41));
+  EXPECT_EQ(tests.ledges.size(), 2u);
+  EXPECT_EQ(tests.ledges[1], (ScriptedTraversalTests::Ledge{&pole, 0.25f, 7.0f, 0}));
+  player->candidateTarget.markupOwner = {77, 12345};
+  EXPECT_FALSE(Truth(41)) << "a markup whose owner is gone";
+  player->candidateTarget = {};
 }
 
 }  // namespace player_anim_natives_test
