@@ -30,7 +30,7 @@ namespace weapon_activities {
 using namespace activity;
 
 /// The item type of her bow.
-constexpr int32_t kBowItemType = 3;
+constexpr int32_t kBowSlotItemType = 3;
 /// Entry 619: the equip does not target the slot's items.
 constexpr int16_t kEntryEquipUntargeted = 619;
 /// Entry 484 (merged over her controllers): the holster leaves her projectile alone.
@@ -106,7 +106,7 @@ void Holster(StateControl* ctx, InventoryComponent& inventory) {
 
 void HolsterBow(StateControl* ctx) {
   InventoryComponent* inventory = InventoryOf(ctx);
-  if (inventory != nullptr && inventory->GetSlotItemType(inventory->currentSlotKey) == kBowItemType) {
+  if (inventory != nullptr && inventory->GetSlotItemType(inventory->currentSlotKey) == kBowSlotItemType) {
     Holster(ctx, *inventory);
   }
 }
@@ -224,8 +224,8 @@ void Weapon_WantBow_Enter(StateControl* ctx) {
   InventoryComponent* inventory = InventoryOf(ctx);
   if (inventory == nullptr) return;
   ctx->work.weapon.weaponByte = 1;
-  if (inventory->GetSlotItemType(inventory->currentSlotKey) != kBowItemType) {
-    inventory->RequestEquipItemOfType(kBowItemType);
+  if (inventory->GetSlotItemType(inventory->currentSlotKey) != kBowSlotItemType) {
+    inventory->RequestEquipItemOfType(kBowSlotItemType);
   }
 }
 
@@ -239,7 +239,7 @@ void Weapon_WantBow_Exit(StateControl* ctx) {
 void Weapon_BowIfEmpty_Enter(StateControl* ctx) {
   InventoryComponent* inventory = InventoryOf(ctx);
   if (inventory != nullptr && inventory->GetSlotInstance(inventory->currentSlotKey) == nullptr) {
-    inventory->RequestEquipItemOfType(kBowItemType);
+    inventory->RequestEquipItemOfType(kBowSlotItemType);
   }
 }
 

@@ -340,8 +340,9 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 85:
     case 86:
       if (StateControl* first = stateControl != nullptr ? stateControl->Controller(0) : nullptr) {
-        const uint32_t now = GetShellNeighbour().GameClockMs();
-        first->pushPullTime = in.opcode == 85 ? now : now - kPushPullLapsedMs;
+        // The push and pull's window, on the clock its update reads.
+        const uint32_t now = GetShellNeighbour().PlayClockMs();
+        first->work.pushPull.windowStart = in.opcode == 85 ? now : now - kPushPullLapsedMs;
       }
       break;
     case 87:

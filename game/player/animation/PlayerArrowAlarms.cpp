@@ -17,8 +17,8 @@ namespace zyn {
 
 namespace player_arrow_alarms {
 
-constexpr int32_t kBowItemType = 14;
-constexpr int32_t kOnlineBowItemType = 21;
+constexpr int32_t kArrowWeaponItemType = 14;
+constexpr int32_t kOnlineArrowWeaponItemType = 21;
 constexpr EventId kArrowMovedToEnemy = MakeEventId("arrowMovedToPairedEnemyBone");
 // The payload's kind: the other side is named by its intro unique id.
 constexpr int32_t kArrowMovedKind = 5;
@@ -39,10 +39,10 @@ bool FindArrowItem(const Player& player, ArrowItem* out) {
   if (inventory == nullptr) return false;
   Instance* item = nullptr;
   if (GetPlayerNetwork().IsOffline()) {
-    item = inventory->FindItemInstanceOfType(kBowItemType);
+    item = inventory->FindItemInstanceOfType(kArrowWeaponItemType);
   } else {
     const int32_t type = inventory->GetSlotItemType(inventory->currentSlotKey);
-    if (type != kBowItemType && type != kOnlineBowItemType) return false;
+    if (type != kArrowWeaponItemType && type != kOnlineArrowWeaponItemType) return false;
     item = inventory->GetEquippedWeapon();
   }
   WeaponComponent* weapon = FindWeaponComponent(item);

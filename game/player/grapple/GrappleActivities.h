@@ -9,6 +9,7 @@
 
 namespace zyn {
 
+class Instance;
 class StateControl;
 struct StateControlValue;
 

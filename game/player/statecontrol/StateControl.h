@@ -291,7 +291,6 @@ class StateControl {
   int32_t currentElement = -1;
   int32_t elementEcho = -1;
   InstanceHandle pairedEnemy = {0, 0};  ///< controller 0: the enemy a paired animation plays against
-  uint32_t pushPullTime = 0;             ///< controller 0: game ms her pull alarm last stamped
 
  private:
   StateControlState* DefaultState() const { return data.State(definition->defaultState); }

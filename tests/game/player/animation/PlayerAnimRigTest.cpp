@@ -374,14 +374,14 @@ TEST_F(PlayerAnimRigTest, AnotherStationsPlayerLetsHerRopeArrowGoAndShowsItsRope
   zyn::ConstructRigidbodyComponentArray();
 }
 
-TEST_F(PlayerAnimRigTest, PullAlarmsStampHerFirstControllerNowOrLongAgo) {
+TEST_F(PlayerAnimRigTest, PullAlarmsOpenHerPushWindowNowOrCloseItLongAgo) {
   rig.p.rig.clock.playMs = 50000;
   ASSERT_NE(rig.player->stateControl, nullptr);
   ASSERT_EQ(rig.player->stateControl->Controller(0), rig.sc);
   Alarm(85);
-  EXPECT_EQ(rig.sc->pushPullTime, 50000u);
+  EXPECT_EQ(rig.sc->work.pushPull.windowStart, 50000u);
   Alarm(86);
-  EXPECT_EQ(rig.sc->pushPullTime, 40000u);
+  EXPECT_EQ(rig.sc->work.pushPull.windowStart, 40000u);
 }
 
 // Her main controller sorts headings with its default limits: 0 to the front, (0, pi] to the
