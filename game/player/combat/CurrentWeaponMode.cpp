@@ -1,4 +1,5 @@
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/components/Traits.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/weapons/WeaponComponent.h"

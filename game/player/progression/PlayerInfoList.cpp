@@ -114,6 +114,11 @@ uint32_t PlayerInfoList::Remove(PlayerInfo* record, uint32_t /*reason*/) {
   return 0;
 }
 
+void PlayerInfoList::SpawnUnbound() {
+  for (PlayerInfo* record : local_)
+    if (record->player == nullptr) record->SpawnAtStart(record->slot);
+}
+
 void PlayerInfoList::JoinLocal(uint8_t startIndex) {
   LocalSlotAllocator& slots = LocalSlotAllocator::Get();
   LocalSlotEntry* entry = slots.TakeLowest();

@@ -98,6 +98,8 @@ class PlayerInfoList {
   void ResetAllTraitSets();
   /// Requests the character of every local record again, in list order.
   void RecreateAll();
+  /// Every local record without a player queues its character at its start point.
+  void SpawnUnbound();
 
   Array<PlayerInfo*>& Remote() { return remote_; }
   Array<PlayerInfo*>& Local() { return local_; }
