@@ -133,12 +133,16 @@ void PlayerInfoList::JoinLocal(uint8_t startIndex) {
 
 void PlayerInfoList::OnSessionChange() {
   if (!GetPlayerSessionService().IsOffline()) return;
-  if (local_.Count() == 0) JoinLocal(0);
+  if (local_.Count() == 0)
+    JoinLocal(0);
+  else
+    SpawnUnbound();
 }
 
 void PlayerInfoList::BindLocalPlayer(Player& player) {
   if (player.controlKind != Player::kControlLocal || FindByPlayer(&player) != nullptr) return;
-  OnSessionChange();
+  // Only the join: the character being bound is the one an unbound record would spawn.
+  if (GetPlayerSessionService().IsOffline() && local_.Count() == 0) JoinLocal(0);
   for (PlayerInfo* record : local_) {
     if (record->player != nullptr) continue;
     record->SetPlayer(&player);

@@ -431,6 +431,27 @@ TEST_F(StartUnitTest, UnboundLocalRecordsQueueTheirCharacterAtTheirStartPoint) {
   shared.Clear();
 }
 
+// A session change joins this machine's player first, and later spawns the records still
+// without a character; binding a character joins but never spawns another.
+TEST_F(StartUnitTest, ASessionChangeJoinsFirstThenSpawnsTheUnboundRecords) {
+  zyn::PlayerInfoList& infos = zyn::GetPlayerInfoList();
+  PlayerSpawner& shared = zyn::GetPlayerSpawner();
+  shared.Clear();
+  infos.OnSessionChange();
+  ASSERT_EQ(infos.Local().Count(), 1u);
+  EXPECT_EQ(shared.Queue().Count(), 0u) << "joining queues nothing";
+  infos.OnSessionChange();
+  ASSERT_EQ(shared.Queue().Count(), 1u);
+  EXPECT_EQ(shared.Queue()[0].position.x, 0.0f) << "start index 0";
+  shared.Clear();
+  Player* hero = spawner_.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, kUnit, 0);
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(infos.Local()[0]->player, hero) << "bound to the waiting record";
+  EXPECT_EQ(shared.Queue().Count(), 0u) << "binding spawns no second character";
+  infos.OnSessionChange();
+  EXPECT_EQ(shared.Queue().Count(), 0u) << "every record has its character";
+}
+
 TEST_F(PlayerSpawnerTest, ARequestWithoutObjectIsNotQueued) {
   PlayerSpawnRequest request;
   EXPECT_EQ(Enqueue(request), 0);
