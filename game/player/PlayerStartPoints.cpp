@@ -1,12 +1,16 @@
-// Where players start in a unit: the start table of the start unit, and the placement a
-// start entry resolves to.
+// Where players start in a unit (the start table of the start unit, and the placement a
+// start entry resolves to) and the respawn points they may come back at.
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/streaming/StartIntro.h"
 #include "game/player/PlayerSpawner.h"
+#include "game/player/RespawnPoints.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 
@@ -92,6 +96,58 @@ bool PlayerSpawner::FindStartPoint(int32_t index, int32_t* unitId, int32_t* obje
   *unitId = unit->unitId;
   *objectId = static_cast<int32_t>(character);
   return true;
+}
+
+RespawnPoint::RespawnPoint(Instance* owner, const RespawnNodeSettings& node, uint32_t pointId)
+    : instance(HandleOf(owner)), id(pointId) {
+  const StreamComponent* stream = owner != nullptr ? GetStreamComponent(owner) : nullptr;
+  placement.unitId = node.unitId != 0 || stream == nullptr ? node.unitId : stream->placementUnitId;
+  placement.streamUnitWord = stream != nullptr ? stream->currentUnitId : 0;
+  // No network object names a player here: the placement names none.
+  placement.networkId = -1;
+  placement.positionSource = node.positionSource;
+  if (node.positionSource == nullptr) {
+    placement.position = node.position;
+    placement.rotation = node.rotation;
+  }
+  placement.value = node.value;
+}
+
+void RespawnPoint::SetActive(uint8_t on) {
+  active = on;
+  if (on == 0) {
+    live = {0, 0};
+    return;
+  }
+  live = HandleOf(GetInstance(instance));
+  changed = 1;
+}
+
+void RespawnRegistry::Remove(const RespawnPoint& point) {
+  for (uint32_t i = 0; i < points_.Count(); ++i) {
+    if (points_[i] != &point) continue;
+    points_.EraseAt(i);
+    return;
+  }
+}
+
+bool RespawnRegistry::IsRegistered(uint32_t pointId) const {
+  if (pointId == 0) return false;
+  for (uint32_t pending : pending_)
+    if (pending == pointId) return true;
+  for (const RespawnPoint* point : points_)
+    if (point->id == pointId) return true;
+  return false;
+}
+
+void RespawnRegistry::Clear() {
+  pending_.Clear();
+  points_.Clear();
+}
+
+RespawnRegistry& GetRespawnRegistry() {
+  static RespawnRegistry registry;
+  return registry;
 }
 
 }  // namespace zyn
