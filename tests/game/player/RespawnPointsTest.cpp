@@ -1,10 +1,14 @@
-// Respawn points: their placement from the node, their activity and the registry's ids.
+// Respawn points (their placement from the node, their activity and the registry's ids) and
+// the survival-instinct listener.
 #include "game/player/RespawnPoints.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/player/InstinctListener.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace respawn_points_test {
@@ -66,6 +70,16 @@ TEST(RespawnRegistryTest, IdsArePendingOrRegisteredAndIdZeroNeverIs) {
   EXPECT_FALSE(registry.IsRegistered(5));
   registry.Clear();
   EXPECT_FALSE(registry.IsRegistered(3));
+}
+
+TEST(InstinctListenerTest, TheDeletionOfAnInstinctObjectMarksItDied) {
+  zyn::InitEventSystem();
+  zyn::InstinctListener watch(nullptr);
+  EXPECT_EQ(watch.died, 0);
+  zyn::GetEventManager()->SendWithoutPayloadByName("SomethingElseDeleted", nullptr, 0);
+  EXPECT_EQ(watch.died, 0);
+  zyn::GetEventManager()->SendWithoutPayloadByName(zyn::InstinctListener::kDeletedEvent, nullptr, 0);
+  EXPECT_EQ(watch.died, 1);
 }
 
 }  // namespace respawn_points_test
