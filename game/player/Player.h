@@ -75,6 +75,7 @@ namespace zyn {
 
 class AnimLayer;
 struct AnimAlarm;
+struct DamageInfo;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
@@ -960,6 +961,10 @@ class Player final : public InstanceUserData {
 /// player character carries, the holder's of a weapon, the shooter's of a projectile; null
 /// for none.
 Player* GetPlayerOfInstance(const Instance* instance);
+/// The player responsible for a damage to or by the instance: the player behind it. Online,
+/// without one, a damage from a player character (kind 6) names that player; and when the
+/// source is the answer's own instance, the noticeable-action manager may name another.
+Player* GetResponsiblePlayer(const Instance* instance, const Instance* source, const DamageInfo* damage);
 
 /// The orientation whose z axis is the normal, turned toward the forward direction: rows
 /// side = (-forward) x normal, then -forward when the normal is within 0.99 of up, else

@@ -2,12 +2,15 @@
 // orientation that stands on a normal.
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/DamageInfo.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
+#include "game/player/services/PlayerResponsibleService.h"
+#include "game/player/services/PlayerSessionService.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -43,6 +46,19 @@ Player* GetPlayerOfInstance(const Instance* instance) {
   if (const ProjectileComponent* projectile = FindProjectileComponent(instance))
     return Player::Of(GetInstance(projectile->shooter));
   return nullptr;
+}
+
+Player* GetResponsiblePlayer(const Instance* instance, const Instance* source, const DamageInfo* damage) {
+  // The damage kind a player character deals directly.
+  static constexpr uint32_t kPlayerDamageKind = 6;
+  Player* player = GetPlayerOfInstance(instance);
+  if (GetPlayerSessionService().IsOffline()) return player;
+  if (player == nullptr && damage != nullptr && damage->kind == kPlayerDamageKind)
+    player = player_lookups::CharacterPlayer(GetInstance(damage->source));
+  if (player != nullptr && source != nullptr && source == player->instance) {
+    if (Player* named = GetPlayerResponsibleService().NamedInstead(*player)) return named;
+  }
+  return player;
 }
 
 Instance* Player::GetRelatedInstance(int32_t n) const {

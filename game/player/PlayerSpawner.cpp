@@ -141,7 +141,24 @@ int32_t* PlayerSpawner::Enqueue(int32_t* out, const PlayerSpawnRequest& request)
   return out;
 }
 
-void PlayerSpawner::Stage(const PlayerSpawnRequest& request, bool ready) { staged_.PushBack({request, ready}); }
+void PlayerSpawner::Stage(const PlayerSpawnRequest& request, bool ready, InstanceHandle instance) {
+  staged_.PushBack({request, ready, instance});
+}
+
+Player* PlayerSpawner::OnPlayerInstanceAdded(Instance* instance, int32_t* views) {
+  Player* player = Player::Of(instance);
+  if (player == nullptr) return nullptr;
+  for (StagedPlayerRequest& staged : staged_) {
+    if (staged.instance.IsSet() && GetInstance(staged.instance) == instance) {
+      staged.ready = true;
+      break;
+    }
+  }
+  if (player->controlKind == Player::kControlRemote) return player;
+  const int32_t assigned = GetPlayerList().AssignViews();
+  if (views != nullptr) *views = assigned;
+  return nullptr;
+}
 
 bool PlayerSpawner::ObjectsLoaded(const PlayerSpawnRequest& entry) {
   return entry.flags != 0 && GetLoadedObjectData(entry.objectId) != nullptr && entry.objects.AreObjectsLoaded();
@@ -171,6 +188,7 @@ Player* PlayerSpawner::CreateFromEntry(const PlayerSpawnRequest& entry, bool* su
     }
   }
   if (player == nullptr) return nullptr;
+  OnPlayerInstanceAdded(player->instance);
   if (EventManager* events = GetEventManager()) events->SendByName(kPlayerAddedEvent, nullptr, 0, nullptr, 0);
   GetPlayerList().changed = true;
   return player;

@@ -24,6 +24,8 @@ namespace zyn {
 
 class Instance;
 class Player;
+struct IntroRecord;
+struct StreamUnit;
 
 /// A queued player: what to create, where, and when.
 struct PlayerSpawnRequest {
@@ -46,10 +48,12 @@ struct PlayerSpawnRequest {
   PendingPlayer objects;        ///< the objects it waits for (the player object is added)
 };
 
-/// A request waiting to be queued: it moves on once `ready` is set.
+/// A request waiting to be queued: it moves on once `ready` is set, which the arrival of its
+/// instance (when it names one) does.
 struct StagedPlayerRequest {
   PlayerSpawnRequest request;
   bool ready = false;
+  InstanceHandle instance{0, 0};  ///< the created instance it waits for; unset: none
 };
 
 /// What one pass over the queue did.
@@ -83,8 +87,22 @@ class PlayerSpawner {
   /// object is the player's own model or resident (else its load is asked for). The serial
   /// is written to `out` (0, not queued, without an object id).
   int32_t* Enqueue(int32_t* out, const PlayerSpawnRequest& request);
-  /// Stages a request to be queued once its ready flag is set.
-  void Stage(const PlayerSpawnRequest& request, bool ready);
+  /// Stages a request to be queued once its ready flag is set (or once `instance` arrives).
+  void Stage(const PlayerSpawnRequest& request, bool ready, InstanceHandle instance = {0, 0});
+  /// A created player instance arrived: the first staged request waiting for it is ready. For
+  /// a network player, that player; otherwise the views are assigned again and null is
+  /// returned, their result in `views` when given. Null for an instance without a player.
+  Player* OnPlayerInstanceAdded(Instance* instance, int32_t* views = nullptr);
+  /// The start point of the start unit for a start index: the start table's entry names the
+  /// character object and its selector; the unit's placements of the "player" object stand in
+  /// for a table, one entry each in placement order, naming the player's own model. Both ids are -1 on failure (no start
+  /// unit, no entry for the index, no placement to start at).
+  bool FindStartPoint(int32_t index, int32_t* unitId, int32_t* objectId, Vector3* position, Euler* rotation);
+  /// The placement of the unit that a player starts at for the selector (`ChoosePlayerStart`):
+  /// its position, and its rotation (only the heading when the placement turns about z only).
+  /// False without the unit or a start placement in it.
+  static bool ResolveStart(Vector3* position, Euler* rotation, uint32_t objectId, int32_t mode, int32_t unitId,
+                           uint8_t selector);
   /// The per-frame pass: staged ready requests join the queue; due pending entries whose
   /// objects are resident spawn and leave it; missing objects are requested.
   PlayerSpawnPass ProcessQueue();
@@ -113,6 +131,12 @@ class PlayerSpawner {
   Array<InstanceHandle> spawned_;
   bool firstSpawn_ = false;
 };
+
+/// The placement a player starts at in a unit: offline the unit's default start placement when
+/// it has one; otherwise its placements of the "player" object, candidate [selector mod count]
+/// (the network's own choice, for a non-zero network selector, is not made here). Null without
+/// a unit or a candidate.
+const IntroRecord* ChoosePlayerStart(const StreamUnit* unit, uint8_t selector, uint32_t networkSelector);
 
 /// The spawner, made on first use.
 PlayerSpawner& GetPlayerSpawner();

@@ -40,6 +40,14 @@ struct CollectibleFlags {
   bool IsSeen(int32_t n) const;
   /// Found members of the group (0 for no group).
   uint32_t CountFoundInGroup(int32_t group) const;
+  /// Found members of the data set's first, second and third collectible list (0 without).
+  uint32_t CountFoundOfListA() const { return CountFoundInList(0); }
+  uint32_t CountFoundOfListB() const { return CountFoundInList(1); }
+  uint32_t CountFoundOfListC() const { return CountFoundInList(2); }
+  /// True when every member of the named group is found; false for no such group.
+  bool IsGroupComplete(const char* name) const;
+  /// Found members of collectible list 0, 1 or 2 (0 for another or none).
+  uint32_t CountFoundInList(uint32_t list) const;
 };
 static_assert(sizeof(CollectibleFlags) == 260);
 

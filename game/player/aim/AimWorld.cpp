@@ -3,6 +3,8 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
@@ -88,6 +90,12 @@ void LeastAimWorld::SendEvent(Instance& instance, const char* name) {
 void LeastAimWorld::BroadcastEvent(const char* name, Instance* data) {
   if (EventManager* events = GetEventManager()) events->BroadcastByName(name, data, 0, nullptr, 0);
 }
+
+void LeastAimWorld::DetachFromParent(Instance& instance) {
+  if (HierarchyComponent* hierarchy = HierarchyComponent::Of(&instance)) hierarchy->Detach();
+}
+
+void LeastAimWorld::KillInstance(Instance& instance) { zyn::KillInstance(instance); }
 
 ServiceSlot<AimWorld>& AimWorldSlot() {
   static LeastAimWorld least;

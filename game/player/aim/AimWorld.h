@@ -6,8 +6,8 @@
 // install the real answers; until they do the least world answers from what is built: the
 // shell's game clock and frame steps, her camera's view through the player camera service,
 // her state control's values, her record's height, her inventory's current item type and the
-// instances' velocities; it knows no weapon, senses or NPCs, and sends events through the
-// engine's event manager.
+// instances' velocities; it knows no weapon, senses, NPCs or effects, and sends events
+// through the engine's event manager.
 //
 //   zyn::AimWorld& world = zyn::GetAimWorld();
 //   zyn::AimView view;
@@ -302,6 +302,12 @@ class AimWorld {
   virtual bool IsPhysicallyActive(Instance& instance) = 0;
   /// Hands a named event to her first state-control controller.
   virtual void SendStateEvent(Instance& player, const char* name) = 0;
+  /// Stops every effect (of all kinds) the instance plays.
+  virtual void StopAllEffects(Instance& instance) = 0;
+  /// Detaches the instance from its parent.
+  virtual void DetachFromParent(Instance& instance) = 0;
+  /// Kills the instance (it leaves at the next removal pass).
+  virtual void KillInstance(Instance& instance) = 0;
 };
 
 /// The least world: the shell's clock, her camera view, her state control and record; no
@@ -370,6 +376,9 @@ class LeastAimWorld : public AimWorld {
   void SendStateEvent(Instance&, const char*) override {}
   void BroadcastEvent(const char* name, Instance* data) override;
   bool IsPhysicallyActive(Instance&) override { return false; }
+  void StopAllEffects(Instance&) override {}
+  void DetachFromParent(Instance& instance) override;
+  void KillInstance(Instance& instance) override;
 
  private:
   AimTuning tuning_;

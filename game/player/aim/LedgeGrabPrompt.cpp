@@ -1,5 +1,6 @@
 #include "game/player/aim/LedgeGrabPrompt.h"
 
+#include "engine/core/containers/Array.h"
 #include "engine/core/hash/NameHash.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -10,6 +11,23 @@ namespace zyn {
 namespace ledge_grab_prompt {
 
 constexpr char kPromptEvent[] = "uiplus_ledge_grab";
+constexpr char kPromptEndEvent[] = "uiplus_ledge_grab_end";
+constexpr char kButtonPromptEndEvent[] = "uiplus_button_prompt_end";
+
+// Every registered prompt record (main thread only). A record leaves it before it goes.
+Array<LedgeGrabPrompt*>& PromptRecords() {
+  static Array<LedgeGrabPrompt*> records;
+  return records;
+}
+
+uint32_t IndexOfRecord(const LedgeGrabPrompt* record) {
+  Array<LedgeGrabPrompt*>& records = PromptRecords();
+  for (uint32_t i = 0; i < records.Count(); ++i)
+    if (records[i] == record) return i;
+  return records.Count();
+}
+
+bool IsDying(const Instance& instance) { return (instance.flags & Instance::kQueuedForRemoval) != 0; }
 /// The item type that always moves her in combat style.
 constexpr int32_t kCombatItemType = 5;
 constexpr int32_t kNoItem = -1;
@@ -33,6 +51,40 @@ void LedgeGrabPrompt::MovePrompt(const Vector3& point) {
   if (!prompt.IsSet()) return;
   if (Instance* instance = GetAimWorld().Resolve(prompt)) instance->position = point;
 }
+
+void LedgeGrabPrompt::End(bool unregister) {
+  namespace l = ledge_grab_prompt;
+  AimWorld& world = GetAimWorld();
+  if (Instance* shown = prompt.IsSet() ? world.Resolve(prompt) : nullptr) {
+    world.BroadcastEvent(l::kPromptEndEvent, shown);
+    world.BroadcastEvent(l::kButtonPromptEndEvent, shown);
+  }
+  if (Instance* marker = second.IsSet() ? world.Resolve(second) : nullptr) {
+    Instance* parent = marker->parent;
+    world.StopAllEffects(*marker);
+    world.DetachFromParent(*marker);
+    if (!l::IsDying(*marker) && (parent == nullptr || !l::IsDying(*parent))) world.KillInstance(*marker);
+    const uint32_t index = l::IndexOfRecord(this);
+    if (unregister && index < l::PromptRecords().Count()) l::PromptRecords().EraseAt(index);
+  }
+  prompt = {0, 0};
+  second = {0, 0};
+}
+
+void LedgeGrabPrompt::EndWithMarker() { End(true); }
+
+void LedgeGrabPrompt::Register() {
+  if (ledge_grab_prompt::IndexOfRecord(this) == ledge_grab_prompt::PromptRecords().Count())
+    ledge_grab_prompt::PromptRecords().PushBack(this);
+}
+
+void LedgeGrabPrompt::EndAll() {
+  Array<LedgeGrabPrompt*>& records = ledge_grab_prompt::PromptRecords();
+  for (uint32_t i = 0; i < records.Count(); ++i) records[i]->End(false);
+  records.Clear();
+}
+
+uint32_t LedgeGrabPrompt::RegisteredCount() { return ledge_grab_prompt::PromptRecords().Count(); }
 
 bool WantsCombatMovement(Instance& player, uint32_t activityFlags) {
   namespace l = ledge_grab_prompt;

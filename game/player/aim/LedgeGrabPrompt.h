@@ -21,9 +21,22 @@ struct LedgeGrabPrompt {
   bool IsPromptLive() const;
   /// Moves the live prompt instance to the point.
   void MovePrompt(const Vector3& point);
+  /// Ends the prompt: a live prompt instance is told the HUD prompt ends
+  /// ("uiplus_ledge_grab_end", "uiplus_button_prompt_end"); a live marker has its effects
+  /// stopped, is detached and, unless it or its parent is already dying, killed, and with
+  /// `unregister` the record leaves the prompt list. Both handles are cleared.
+  void End(bool unregister);
+  /// End(true).
+  void EndWithMarker();
+  /// Puts the record on the prompt list (once), so EndAll reaches it.
+  void Register();
+  /// Ends every listed prompt (End(false)) and empties the list.
+  static void EndAll();
+  /// The records on the prompt list.
+  static uint32_t RegisteredCount();
 
   InstanceHandle prompt{0, 0};
-  InstanceHandle second{0, 0};
+  InstanceHandle second{0, 0};  ///< the marker shown with the prompt
 };
 
 /// Whether the activity of these flags moves her in combat style: a type-5 item in hand,

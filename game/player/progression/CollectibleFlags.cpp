@@ -11,6 +11,15 @@ namespace zyn {
 
 namespace {
 bool InRange(int32_t n) { return n >= 0 && static_cast<uint32_t>(n) < CollectibleFlags::kFlagCount; }
+
+// Found members of a group or list record; 0 for none.
+uint32_t CountFoundMembers(const uint8_t (&flags)[CollectibleFlags::kFlagCount], const CollectibleGroup* group) {
+  if (group == nullptr) return 0;
+  uint32_t found = 0;
+  for (uint32_t i = 0; i < group->count && i < CollectibleGroup::kMostMembers; ++i)
+    found += (flags[group->members[i]] & CollectibleFlags::kFound) != 0 ? 1 : 0;
+  return found;
+}
 }  // namespace
 
 void CollectibleFlags::Clear() { std::memset(flags, 0, sizeof flags); }
@@ -39,12 +48,18 @@ int32_t CollectibleFlags::MarkSeen(int32_t n) {
 bool CollectibleFlags::IsSeen(int32_t n) const { return InRange(n) && (flags[n] & kSeen) != 0; }
 
 uint32_t CollectibleFlags::CountFoundInGroup(int32_t groupIndex) const {
-  const CollectibleGroup* group = GetCollectibleTable().FindGroup(groupIndex);
-  if (group == nullptr) return 0;
-  uint32_t found = 0;
-  for (uint32_t i = 0; i < group->count && i < CollectibleGroup::kMostMembers; ++i)
-    found += (flags[group->members[i]] & kFound) != 0 ? 1 : 0;
-  return found;
+  return CountFoundMembers(flags, GetCollectibleTable().FindGroup(groupIndex));
+}
+
+uint32_t CollectibleFlags::CountFoundInList(uint32_t list) const {
+  return CountFoundMembers(flags, GetCollectibleTable().FindList(list));
+}
+
+bool CollectibleFlags::IsGroupComplete(const char* name) const {
+  CollectibleTable& table = GetCollectibleTable();
+  const int32_t index = name != nullptr ? table.FindGroupByName(name) : CollectibleEntry::kNoGroup;
+  const CollectibleGroup* group = index != CollectibleEntry::kNoGroup ? table.FindGroup(index) : nullptr;
+  return group != nullptr && CountFoundMembers(flags, group) == group->count;
 }
 
 }  // namespace zyn

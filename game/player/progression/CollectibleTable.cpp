@@ -8,6 +8,8 @@ class LeastCollectibleTable final : public CollectibleTable {
  public:
   const CollectibleEntry* Find(int32_t index) override { return index >= 0 && index < kCount ? &kPlain : nullptr; }
   const CollectibleGroup* FindGroup(int32_t) override { return nullptr; }
+  int32_t FindGroupByName(const char*) override { return CollectibleEntry::kNoGroup; }
+  const CollectibleGroup* FindList(uint32_t) override { return nullptr; }
 
  private:
   static constexpr uint8_t kPlainKind = 2;

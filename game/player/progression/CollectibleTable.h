@@ -1,10 +1,11 @@
 #pragma once
 // The game's collectible table: for each collectible index (0-255) its kind (0, 1 or 2), the
-// object of its model, its group and whether its region counts it; and the groups, each an
-// ordered list of indexes with its flag bytes. The player-info keeps one byte per index
+// object of its model, its group and whether its region counts it; the groups, each an
+// ordered list of indexes with its flag bytes and found by index or name; and the data set's
+// three collectible lists. The player-info keeps one byte per index
 // (bit 0 found, bit 1 seen). The table of the game's data is not loaded yet: the least table
 // in force until it is knows every index as a plain collectible (kind 2) without model,
-// group or region count.
+// group or region count, and no group by name and no list.
 //
 //   const zyn::CollectibleEntry* entry = zyn::GetCollectibleTable().Find(index);
 //   if (entry != nullptr && entry->group != zyn::CollectibleEntry::kNoGroup) ...
@@ -45,6 +46,10 @@ class CollectibleTable {
   virtual const CollectibleEntry* Find(int32_t index) = 0;
   /// The group record; null when none.
   virtual const CollectibleGroup* FindGroup(int32_t group) = 0;
+  /// The index of the group of that name; kNoGroup when none.
+  virtual int32_t FindGroupByName(const char* name) = 0;
+  /// Collectible list 0, 1 or 2 of the data set (its members); null for another list or none.
+  virtual const CollectibleGroup* FindList(uint32_t list) = 0;
 };
 
 ServiceSlot<CollectibleTable>& CollectibleTableSlot();

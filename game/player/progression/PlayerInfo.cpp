@@ -8,6 +8,7 @@
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/TraitGainServices.h"
 
 namespace zyn {
@@ -101,6 +102,21 @@ void PlayerInfo::RequestCreation() {
   request.rotation = creationRotation;
   int32_t serial = 0;
   GetPlayerSpawner().Enqueue(&serial, request);
+}
+
+void PlayerInfo::SpawnAtStart(int32_t spawnSlot) {
+  PlayerSpawner& spawner = GetPlayerSpawner();
+  PlayerSpawnRequest request;
+  int32_t unitId = -1;
+  int32_t objectId = -1;
+  if (!spawner.FindStartPoint(startIndex, &unitId, &objectId, &request.position, &request.rotation)) return;
+  request.objectId = static_cast<uint32_t>(objectId);
+  request.unitId = static_cast<uint16_t>(unitId);
+  request.spawnWord = spawnSlot;
+  request.spawnRecord = GetPlayerSpawnService().CheckpointSpawnRecord();
+  request.hasTransform = request.spawnRecord == nullptr;
+  int32_t serial = 0;
+  spawner.Enqueue(&serial, request);
 }
 
 void PlayerInfo::ReportTraitPurchase(uint32_t trait) {

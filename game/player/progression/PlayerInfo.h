@@ -68,6 +68,10 @@ class PlayerInfo final : public INoticeableActionStorage {
   /// Hands the player spawner a request for the character of the creation fields (player
   /// null until it is born); nothing is queued for an object id of 0.
   void RequestCreation();
+  /// Queues the character at the start point of the record's start index (nothing without
+  /// one): at the save glue's checkpoint spawn record when it holds one, else at the start
+  /// point's position and rotation.
+  void SpawnAtStart(int32_t slot);
   /// Counts a gained trait (and its class 0-6) and reports the purchase; only for a local
   /// record with a player.
   void ReportTraitPurchase(uint32_t trait);

@@ -114,6 +114,11 @@ uint32_t PlayerInfoList::Remove(PlayerInfo* record, uint32_t /*reason*/) {
   return 0;
 }
 
+void PlayerInfoList::SpawnUnbound() {
+  for (PlayerInfo* record : local_)
+    if (record->player == nullptr) record->SpawnAtStart(record->slot);
+}
+
 void PlayerInfoList::JoinLocal(uint8_t startIndex) {
   LocalSlotAllocator& slots = LocalSlotAllocator::Get();
   LocalSlotEntry* entry = slots.TakeLowest();
@@ -128,12 +133,16 @@ void PlayerInfoList::JoinLocal(uint8_t startIndex) {
 
 void PlayerInfoList::OnSessionChange() {
   if (!GetPlayerSessionService().IsOffline()) return;
-  if (local_.Count() == 0) JoinLocal(0);
+  if (local_.Count() == 0)
+    JoinLocal(0);
+  else
+    SpawnUnbound();
 }
 
 void PlayerInfoList::BindLocalPlayer(Player& player) {
   if (player.controlKind != Player::kControlLocal || FindByPlayer(&player) != nullptr) return;
-  OnSessionChange();
+  // Only the join: the character being bound is the one an unbound record would spawn.
+  if (GetPlayerSessionService().IsOffline() && local_.Count() == 0) JoinLocal(0);
   for (PlayerInfo* record : local_) {
     if (record->player != nullptr) continue;
     record->SetPlayer(&player);

@@ -47,8 +47,8 @@ class PlayerInfoList {
   /// is given back when no record is left). Nothing when no slot is free. The start index is
   /// kept on the record for the start point its character is placed at.
   void JoinLocal(uint8_t startIndex);
-  /// The shell's session change: offline, with no local record, this machine's player joins
-  /// at start index 0.
+  /// The shell's session change, offline: with no local record this machine's player joins
+  /// at start index 0; otherwise the local records without a player spawn at their start.
   void OnSessionChange();
   /// Binds a character of this machine to its record: the first local record without a
   /// player (this machine's player joins first when it has none). Nothing for a remote
@@ -98,6 +98,8 @@ class PlayerInfoList {
   void ResetAllTraitSets();
   /// Requests the character of every local record again, in list order.
   void RecreateAll();
+  /// Every local record without a player queues its character at its start point.
+  void SpawnUnbound();
 
   Array<PlayerInfo*>& Remote() { return remote_; }
   Array<PlayerInfo*>& Local() { return local_; }

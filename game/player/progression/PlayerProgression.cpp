@@ -9,6 +9,17 @@
 #include "engine/core/events/ActionGraphValue.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/DamageInfo.h"
+#include "game/components/StatsComponent.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/player/combat/CombatNpcs.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
@@ -50,6 +61,75 @@ constexpr CollectibleThreshold kCollectibleThresholds[] = {
     {0.75f, {"Relic_Hunter", "Historian", "Bag_Full_O_Cache"}},
 };
 constexpr const char* kEverythingFoundAward = "No_Stone_Left_Unturned";
+
+// The statistics counters of a player's instance: a block for every weapon, then a block per
+// weapon kind, each {shots, attacks, downing hits, kills}.
+constexpr uint32_t kStatAttacks = 1;
+constexpr uint32_t kStatDowns = 2;
+constexpr uint32_t kStatKills = 3;
+constexpr uint32_t kNoStatBlock = 0;
+// Weapon kinds the statistics tell apart.
+constexpr int32_t kNoWeaponKind = -1;
+constexpr int32_t kShotgunKind = 0;
+constexpr int32_t kSmgKind = 1;
+constexpr int32_t kPistolKind = 2;
+constexpr int32_t kMeleeKind = 3;
+constexpr int32_t kBowKind = 14;
+struct WeaponKindStats {
+  int32_t kind;
+  uint32_t block;         ///< first counter of its block; kNoStatBlock: none
+  const char* killStat;   ///< the profile's kill statistic
+  const char* killAward;  ///< advanced by a kill of a non-civilian NPC; null: none
+  bool downAward;         ///< a downing hit advances "Marksman"
+};
+constexpr WeaponKindStats kWeaponKindStats[] = {
+    {kShotgunKind, 9, "i32_SpKShotgun", "Widowmaker", false},
+    {kSmgKind, 13, "i32_SpKSMG", "Equalizer", true},
+    {kPistolKind, 17, "i32_SpKPistol", "Gunslinger", true},
+    {kMeleeKind, kNoStatBlock, "i32_SpKMelee", nullptr, false},
+    {kBowKind, 5, "i32_SpKBow", "Predator", true},
+};
+constexpr const char* kHeadshotStatistic = "i32_SpKHeadshots";
+constexpr const char* kDowningAward = "Marksman";
+// Attacks closer together than this count once.
+constexpr uint32_t kAttackSpacingMs = 250;
+// NPC alliances whose kills and downs count for nothing (the civilians').
+constexpr int32_t kUncountedAlliances[] = {10, 11};
+
+const WeaponKindStats* StatsOfKind(int32_t kind) {
+  for (const WeaponKindStats& entry : kWeaponKindStats)
+    if (entry.kind == kind) return &entry;
+  return nullptr;
+}
+
+// The kind of the instance's weapon; none without one.
+int32_t WeaponKindOf(const Instance* instance) {
+  return instance != nullptr && FindWeaponComponent(instance) != nullptr ? ItemKindOf(instance) : kNoWeaponKind;
+}
+
+// The weapon kind behind a damage's source: a projectile's launching weapon (else its
+// shooter's), else the source's own weapon, else melee for a player.
+int32_t DamageWeaponKind(const DamageInfo* damage) {
+  const Instance* source = damage != nullptr ? GetInstance(damage->source) : nullptr;
+  if (source == nullptr) return kNoWeaponKind;
+  if (const ProjectileComponent* projectile = FindProjectileComponent(source)) {
+    const int32_t launched = WeaponKindOf(GetInstance(projectile->launcher));
+    return launched != kNoWeaponKind ? launched : WeaponKindOf(GetInstance(projectile->shooter));
+  }
+  const int32_t own = WeaponKindOf(source);
+  if (own != kNoWeaponKind) return own;
+  return (source->flags & Instance::kPlayerFlag) != 0 ? kMeleeKind : kNoWeaponKind;
+}
+
+// An NPC whose alliance is not a civilian one; `isNpc` tells whether it has an NPC side at all.
+bool IsCountedNpc(Instance& target, bool* isNpc) {
+  int32_t alliance = 0;
+  *isNpc = GetCombatNpcs().NpcAlliance(target, &alliance);
+  if (!*isNpc) return false;
+  for (int32_t uncounted : kUncountedAlliances)
+    if (alliance == uncounted) return false;
+  return true;
+}
 
 void Send(Instance* instance, const char* name, const AGValue& value) {
   if (EventManager* events = GetEventManager())
@@ -321,6 +401,52 @@ bool PlayerProgression::AddAwardProgressByName(const char* name, Instance* owner
   if (!GetPlayerSessionService().IsOffline()) return false;
   const int32_t index = FindAward(name);
   return index >= 0 && AddAwardProgressByIndex(index, owner, amount, context);
+}
+
+void PlayerProgression::OnKill(Instance* victim, bool headshot, const DamageInfo* damage, uint32_t count,
+                               const AwardProgressRecord* records) {
+  if (!GetPlayerSessionService().IsOffline()) return;
+  if (instance == nullptr || (instance->flags & Instance::kPlayerFlag) == 0 || Player::Of(instance) == nullptr) return;
+  if (records != nullptr) AddAwardProgressList(count, records, victim, headshot ? 1 : 2);
+  StatsComponent* stats = FindStatsComponent(instance);
+  PlayerProfileStatistics& profile = GetPlayerProfileStatistics();
+  if (stats == nullptr || !profile.HasProfile(*instance)) return;
+  const int32_t kind = DamageWeaponKind(damage);
+  ++stats->counters[kStatKills];
+  const WeaponKindStats* byKind = StatsOfKind(kind);
+  if (byKind != nullptr) {
+    if (byKind->block != kNoStatBlock) ++stats->counters[byKind->block + kStatKills];
+    profile.AddSinglePlayerStatistic(*instance, byKind->killStat, 1);
+  }
+  if (headshot) profile.AddSinglePlayerStatistic(*instance, kHeadshotStatistic, 1);
+  bool isNpc = false;
+  if (byKind != nullptr && byKind->killAward != nullptr && victim != nullptr && IsCountedNpc(*victim, &isNpc))
+    AddAwardProgressByName(byKind->killAward, nullptr, 1, 0);
+}
+
+void PlayerProgression::OnDamageDealt(Instance* target, bool weaponHit, bool targetDown) {
+  if (!GetPlayerSessionService().IsOffline() || instance == nullptr) return;
+  StatsComponent* stats = FindStatsComponent(instance);
+  if (stats == nullptr) return;
+  const uint32_t now = GetShellNeighbour().GameClockMs();
+  if (now - lastShotTimeMs < kAttackSpacingMs) return;
+  lastShotTimeMs = now;
+  const Player* player = Player::Of(instance);
+  const InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
+  const int32_t kind = inventory != nullptr ? ItemKindOf(inventory->GetEquippedWeapon()) : kNoWeaponKind;
+  const WeaponKindStats* byKind = StatsOfKind(kind);
+  const uint32_t block = byKind != nullptr ? byKind->block : kNoStatBlock;
+  ++stats->counters[kStatAttacks];
+  if (block != kNoStatBlock) ++stats->counters[block + kStatAttacks];
+  if (!weaponHit || !targetDown || target == nullptr) return;
+  bool isNpc = false;
+  const bool counted = IsCountedNpc(*target, &isNpc);
+  if (isNpc ? !counted : (target->flags & Instance::kPlayerFlag) == 0) return;
+  ++stats->counters[kStatDowns];
+  if (block == kNoStatBlock) return;
+  ++stats->counters[block + kStatDowns];
+  if (byKind->downAward && GetPlayerProfileStatistics().HasProfile(*instance))
+    AddAwardProgressByName(kDowningAward, nullptr, 1, 1);
 }
 
 void PlayerProgression::CheckCollectibleAwards(const CollectibleFlags& flags, bool announce, int32_t newlyFound) {

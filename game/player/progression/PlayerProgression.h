@@ -17,6 +17,7 @@
 namespace zyn {
 
 class Instance;
+struct DamageInfo;
 struct CollectibleFlags;
 
 /// A condition of an award: the character has the trait, or with negate has not (8 bytes).
@@ -138,6 +139,16 @@ class PlayerProgression {
   bool AddAwardProgressByIndex(int32_t index, Instance* instance, uint32_t amount, int32_t context);
   /// Single player only.
   bool AddAwardProgressByName(const char* name, Instance* instance, uint32_t amount, int32_t context);
+
+  /// The player killed `victim` (single player only): the victim's kill awards advance
+  /// (context 1 for a headshot, else 2); with her statistics and profile, the kill is counted
+  /// by the kind of the damage's weapon, with its profile statistics and weapon award.
+  void OnKill(Instance* victim, bool headshot, const DamageInfo* damage, uint32_t count,
+              const AwardProgressRecord* records);
+  /// The player dealt a damage to `target` (single player only): an attack is counted at
+  /// most every 250 ms, by her equipped item's kind; a weapon hit that downs an NPC or player
+  /// counts a downing hit too.
+  void OnDamageDealt(Instance* target, bool weaponHit, bool targetDown);
 
   /// The collectible awards after `newlyFound` items were found (single player only).
   static void CheckCollectibleAwards(const CollectibleFlags& flags, bool announce, int32_t newlyFound);

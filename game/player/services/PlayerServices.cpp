@@ -21,6 +21,7 @@
 #include "game/player/services/PlayerMarkupReads.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerPromptService.h"
+#include "game/player/services/PlayerResponsibleService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -94,6 +95,12 @@ ServiceSlot<PlayerPromptService>& PlayerPromptServiceSlot() {
 ServiceSlot<PlayerHudService>& PlayerHudServiceSlot() {
   static LeastPlayerHudService least;
   static ServiceSlot<PlayerHudService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerResponsibleService>& PlayerResponsibleServiceSlot() {
+  static LeastPlayerResponsibleService least;
+  static ServiceSlot<PlayerResponsibleService> slot(least);
   return slot;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the player spawner and the player's save ask of the game shell: the game clock, the
-// level state's saved player records and checkpoints, the checkpoint of the level state, and
-// the level state's record of a player's instance. The least service answers a clock at 0,
-// no saved records, no checkpoints, takes no checkpoint and records nothing.
+// level state's saved player records and checkpoints, the checkpoint of the level state,
+// the level state's record of a player's instance and the start unit's name. The least
+// service answers a clock at 0, no saved records, no checkpoints, no start unit, takes no
+// checkpoint and records nothing.
 //
 //   zyn::PlayerSpawnService& shell = zyn::GetPlayerSpawnService();
 //   if (shell.GameTimeMs() >= entry.dueTime) ...
@@ -37,6 +38,10 @@ class PlayerSpawnService {
   virtual void SaveInstance(Instance& instance) = 0;
   /// The carry record the level state keeps for a new player, or null when it keeps none.
   virtual const PlayerCarryRecord* LevelStateCarryRecord() = 0;
+  /// The name of the unit the game starts players in; never null (empty for none).
+  virtual const char* StartUnitName() = 0;
+  /// The checkpoint spawn record the save glue holds for a player starting now, or null.
+  virtual const void* CheckpointSpawnRecord() = 0;
 };
 
 class LeastPlayerSpawnService final : public PlayerSpawnService {
@@ -48,6 +53,8 @@ class LeastPlayerSpawnService final : public PlayerSpawnService {
   void RecordInstance(Instance&, uint32_t) override {}
   void SaveInstance(Instance&) override {}
   const PlayerCarryRecord* LevelStateCarryRecord() override { return nullptr; }
+  const char* StartUnitName() override { return ""; }
+  const void* CheckpointSpawnRecord() override { return nullptr; }
 };
 
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot();

@@ -3,6 +3,7 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/shell/save/SaveSystem.h"
+#include "game/shell/shell/PCGameShell.h"
 
 namespace zyn {
 
@@ -19,6 +20,15 @@ class ShellPlayerSpawn final : public PlayerSpawnService {
   void RecordInstance(Instance&, uint32_t) override {}
   void SaveInstance(Instance&) override {}
   const PlayerCarryRecord* LevelStateCarryRecord() override { return nullptr; }
+  // The start unit the shell was given; without one, the unit the game start loaded (which a
+  // start unit name would have become).
+  const char* StartUnitName() override {
+    const PCGameShell* shell = GetPCGameShell();
+    if (shell == nullptr) return "";
+    return shell->startUnitName[0] != 0 ? shell->startUnitName : shell->GetCurrentUnitName();
+  }
+  // The save glue keeps no checkpoint spawn record yet: players start at their start point.
+  const void* CheckpointSpawnRecord() override { return nullptr; }
 };
 }  // namespace
 

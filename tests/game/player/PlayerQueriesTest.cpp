@@ -41,6 +41,8 @@ class LevelStateShell final : public zyn::PlayerSpawnService {
   void RecordInstance(Instance&, uint32_t) override { ++recorded; }
   void SaveInstance(Instance&) override { ++saved; }
   const zyn::PlayerCarryRecord* LevelStateCarryRecord() override { return carry; }
+  const char* StartUnitName() override { return ""; }
+  const void* CheckpointSpawnRecord() override { return nullptr; }
 
   bool keeps = true;
   zyn::PlayerSaveRecord record{};

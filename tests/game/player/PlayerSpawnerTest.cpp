@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitVariables.h"
+#include "engine/world/streaming/StartIntro.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
@@ -32,6 +38,7 @@ using zyn::PlayerSpawnRequest;
 
 constexpr uint32_t kHeroId = 300;
 constexpr uint32_t kBowId = 301;
+constexpr uint32_t kStartId = 302;  // the "player" start object
 constexpr float kCooldown = 2.5f;
 constexpr float kRestored = -7.0f;
 
@@ -55,7 +62,11 @@ class FakeSpawnShell final : public zyn::PlayerSpawnService {
   void RecordInstance(zyn::Instance&, uint32_t) override {}
   void SaveInstance(zyn::Instance&) override {}
   const zyn::PlayerCarryRecord* LevelStateCarryRecord() override { return carry; }
+  const char* StartUnitName() override { return startUnit; }
+  const void* CheckpointSpawnRecord() override { return spawnRecord; }
 
+  const char* startUnit = "";
+  const void* spawnRecord = nullptr;
   uint32_t now = 0;
   bool hasSavedRecord = false;
   zyn::PlayerSaveRecord saved{};
@@ -105,7 +116,7 @@ class PlayerSpawnerTest : public testing::Test {
     zyn::InitEventSystem();
     // The hero is the player's own model: its requests are pending without asking the loader.
     zyn::SetObjectDataFolder("data");
-    const std::string list = "1\n300,veskathandry\n";
+    const std::string list = "2\n300,veskathandry\n302,player\n";
     files_.Add("data\\objectlist.txt", std::vector<uint8_t>(list.begin(), list.end()));
     zyn::ReadObjectList();
     zyn::ClearObjectFamilies();
@@ -119,6 +130,7 @@ class PlayerSpawnerTest : public testing::Test {
     added_.emplace(PlayerSpawner::kPlayerAddedEvent);  // after the event system's start
   }
   ~PlayerSpawnerTest() override {
+    zyn::ResetStreamUnits();
     zyn::RemoveAllInstances();
     zyn::GetPlayerList().Clear();
     zyn::GetPlayerInfoList().ReleaseAll();
@@ -267,6 +279,177 @@ TEST_F(PlayerSpawnerTest, StagedRequestsJoinTheQueueOnlyWhenReady) {
   spawner.Staged()[0].ready = true;
   EXPECT_EQ(spawner.ProcessQueue().attempted, 1u);
   EXPECT_EQ(spawner.Staged().Count(), 0u);
+}
+
+// A staged request naming an instance is readied by that instance's arrival, not another's.
+TEST_F(PlayerSpawnerTest, ACreatedInstanceReadiesTheStagedRequestWaitingForIt) {
+  PlayerSpawner& spawner = spawner_;
+  Player* first = spawner.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  Player* second = spawner.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  spawner.Stage(At({}), false, zyn::HandleOf(second->instance));
+  spawner.Stage(At({}), false, zyn::HandleOf(first->instance));
+  int32_t views = -5;
+  EXPECT_EQ(spawner.OnPlayerInstanceAdded(first->instance, &views), nullptr) << "a local player answers no player";
+  EXPECT_NE(views, -5) << "the views were assigned again";
+  EXPECT_FALSE(spawner.Staged()[0].ready);
+  EXPECT_TRUE(spawner.Staged()[1].ready);
+  second->controlKind = Player::kControlRemote;
+  EXPECT_EQ(spawner.OnPlayerInstanceAdded(second->instance), second) << "a network player is answered";
+  EXPECT_TRUE(spawner.Staged()[0].ready);
+  EXPECT_EQ(spawner.OnPlayerInstanceAdded(nullptr), nullptr);
+}
+
+// A unit "harbour" whose placements hold three of the start object between others.
+class StartUnitTest : public PlayerSpawnerTest {
+ protected:
+  StartUnitTest() {
+    const uint32_t objects[kIntros] = {kStartId, kHeroId, kStartId, kStartId, 0};
+    for (uint32_t i = 0; i < kIntros; ++i) {
+      intros_[i] = {};
+      intros_[i].objectId = static_cast<uint16_t>(objects[i]);
+      intros_[i].position[0] = static_cast<float>(10 * i);
+      intros_[i].rotation[0] = 0.5f;
+      intros_[i].rotation[2] = static_cast<float>(i);
+      list_[i] = &intros_[i];
+    }
+    contents_.introCount = kIntros;
+    contents_.intros = list_;
+    variables_.startIntroIndex = zyn::kNoDefaultStartIntro;
+    settings_.variables = &variables_;
+    data_.contents = &contents_;
+    data_.settings = &settings_;
+    zyn::StreamUnit& unit = zyn::GetStreamUnits()[3];
+    unit.unitId = kUnit;
+    unit.state = zyn::StreamUnit::kLoaded;
+    std::snprintf(unit.name, sizeof unit.name, "%s", "harbour");
+    unit.unitData = &data_;
+    shell_.startUnit = "Harbour";
+  }
+  struct Start {
+    bool found;
+    int32_t unitId, objectId;
+    zyn::Vector3 position;
+    zyn::Euler rotation;
+  };
+  Start Find(int32_t index) {
+    Start start{};
+    start.found = spawner_.FindStartPoint(index, &start.unitId, &start.objectId, &start.position, &start.rotation);
+    return start;
+  }
+
+  static constexpr uint32_t kIntros = 5;
+  static constexpr int32_t kUnit = 7;
+  zyn::IntroRecord intros_[kIntros];
+  zyn::Ptr32<zyn::IntroRecord> list_[kIntros];
+  zyn::UnitContents contents_{};
+  zyn::UnitVariableRecord variables_{};
+  zyn::UnitSettings settings_{};
+  zyn::UnitData data_{};
+};
+
+TEST_F(StartUnitTest, EachStartPlacementIsAnEntryInPlacementOrder) {
+  const struct {
+    int32_t index;
+    float x;  // of the placement it starts at
+  } cases[] = {{0, 0.0f}, {1, 20.0f}, {2, 30.0f}};
+  for (const auto& c : cases) {
+    const Start start = Find(c.index);
+    ASSERT_TRUE(start.found) << c.index;
+    EXPECT_EQ(start.unitId, kUnit);
+    EXPECT_EQ(start.objectId, static_cast<int32_t>(kHeroId)) << "the entry names her own model";
+    EXPECT_EQ(start.position.x, c.x) << c.index;
+    EXPECT_EQ(start.rotation.x, 0.5f) << "the full rotation";
+  }
+}
+
+TEST_F(StartUnitTest, AnIndexPastTheTableOrAMissingUnitFailsWithBothIdsNone) {
+  for (int32_t index : {3, 99, -1}) {
+    const Start start = Find(index);
+    EXPECT_FALSE(start.found) << index;
+    EXPECT_EQ(start.unitId, -1);
+    EXPECT_EQ(start.objectId, -1);
+  }
+  shell_.startUnit = "lighthouse";
+  EXPECT_FALSE(Find(0).found);
+  shell_.startUnit = "harbour";
+  zyn::GetStreamUnits()[3].state = zyn::StreamUnit::kLoading;
+  EXPECT_FALSE(Find(0).found) << "a unit still loading has no placements to start at";
+}
+
+TEST_F(StartUnitTest, AYawOnlyPlacementGivesOnlyItsHeading) {
+  intros_[2].introFlags = 0x80;
+  const Start start = Find(1);
+  ASSERT_TRUE(start.found);
+  EXPECT_EQ(start.rotation.x, 0.0f);
+  EXPECT_EQ(start.rotation.y, 0.0f);
+  EXPECT_EQ(start.rotation.z, 2.0f);
+}
+
+TEST_F(StartUnitTest, TheSelectorWrapsOverTheCandidatesAndOfflineTheDefaultStartWins) {
+  const zyn::StreamUnit* unit = &zyn::GetStreamUnits()[3];
+  EXPECT_EQ(zyn::ChoosePlayerStart(unit, 7, 0), &intros_[2]) << "three candidates, selector 7: the second";
+  EXPECT_EQ(zyn::ChoosePlayerStart(nullptr, 0, 0), nullptr);
+  variables_.startIntroIndex = 4;
+  EXPECT_EQ(zyn::ChoosePlayerStart(unit, 7, 0), &intros_[4]) << "offline the default start is the only candidate";
+  const Start start = Find(2);
+  EXPECT_EQ(start.position.x, 40.0f);
+  variables_.startIntroIndex = zyn::kNoDefaultStartIntro;
+  for (uint32_t i = 0; i < kIntros; ++i) intros_[i].objectId = static_cast<uint16_t>(kHeroId);
+  EXPECT_EQ(zyn::ChoosePlayerStart(unit, 0, 0), nullptr) << "no start placement";
+}
+
+// Records without a player queue their character at their start index's point; a held
+// checkpoint spawn record takes the place of the transform.
+TEST_F(StartUnitTest, UnboundLocalRecordsQueueTheirCharacterAtTheirStartPoint) {
+  zyn::PlayerInfoList infos;
+  zyn::PlayerInfo* records[3] = {};
+  for (int32_t i = 0; i < 3; ++i) ASSERT_EQ(infos.AcquireLocal(i, &records[i]), zyn::PlayerInfoList::kAcquired);
+  records[0]->startIndex = 2;
+  records[1]->startIndex = 9;  // no such start point: nothing queued
+  records[2]->startIndex = 1;
+  Player* bound = spawner_.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, kUnit, 0);
+  ASSERT_NE(bound, nullptr);
+  records[2]->player = bound;  // bound: not spawned again
+  PlayerSpawner& shared = zyn::GetPlayerSpawner();
+  shared.Clear();
+  infos.SpawnUnbound();
+  ASSERT_EQ(shared.Queue().Count(), 1u);
+  const PlayerSpawnRequest& queued = shared.Queue()[0];
+  EXPECT_EQ(queued.objectId, kHeroId);
+  EXPECT_EQ(queued.unitId, kUnit);
+  EXPECT_EQ(queued.position.x, 30.0f);
+  EXPECT_TRUE(queued.hasTransform);
+  const int marker = 0;
+  shell_.spawnRecord = &marker;
+  records[0]->SpawnAtStart(records[0]->slot);
+  ASSERT_EQ(shared.Queue().Count(), 2u);
+  EXPECT_FALSE(shared.Queue()[1].hasTransform);
+  EXPECT_EQ(shared.Queue()[1].spawnRecord, &marker);
+  records[2]->player = nullptr;
+  shared.Clear();
+}
+
+// A session change joins this machine's player first, and later spawns the records still
+// without a character; binding a character joins but never spawns another.
+TEST_F(StartUnitTest, ASessionChangeJoinsFirstThenSpawnsTheUnboundRecords) {
+  zyn::PlayerInfoList& infos = zyn::GetPlayerInfoList();
+  PlayerSpawner& shared = zyn::GetPlayerSpawner();
+  shared.Clear();
+  infos.OnSessionChange();
+  ASSERT_EQ(infos.Local().Count(), 1u);
+  EXPECT_EQ(shared.Queue().Count(), 0u) << "joining queues nothing";
+  infos.OnSessionChange();
+  ASSERT_EQ(shared.Queue().Count(), 1u);
+  EXPECT_EQ(shared.Queue()[0].position.x, 0.0f) << "start index 0";
+  shared.Clear();
+  Player* hero = spawner_.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, kUnit, 0);
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(infos.Local()[0]->player, hero) << "bound to the waiting record";
+  EXPECT_EQ(shared.Queue().Count(), 0u) << "binding spawns no second character";
+  infos.OnSessionChange();
+  EXPECT_EQ(shared.Queue().Count(), 0u) << "every record has its character";
 }
 
 TEST_F(PlayerSpawnerTest, ARequestWithoutObjectIsNotQueued) {

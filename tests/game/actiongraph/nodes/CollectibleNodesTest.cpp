@@ -47,6 +47,8 @@ class SmallTable final : public zyn::CollectibleTable {
     }
   }
   const zyn::CollectibleGroup* FindGroup(int32_t group) override { return group == kOrderedGroup ? &group_ : nullptr; }
+  int32_t FindGroupByName(const char*) override { return zyn::CollectibleEntry::kNoGroup; }
+  const zyn::CollectibleGroup* FindList(uint32_t) override { return nullptr; }
 
  private:
   zyn::CollectibleEntry groupKindZero_ = {0, 1, 0, kOrderedGroup};

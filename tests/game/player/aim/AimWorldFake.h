@@ -132,6 +132,9 @@ class AimWorldFake final : public zyn::AimWorld {
   void SendStateEvent(zyn::Instance& instance, const char* name) override {
     stateEvents.push_back({&instance, name});
   }
+  void StopAllEffects(zyn::Instance& instance) override { stoppedEffects.push_back(&instance); }
+  void DetachFromParent(zyn::Instance& instance) override { detached.push_back(&instance); }
+  void KillInstance(zyn::Instance& instance) override { killed.push_back(&instance); }
 
   /// Makes the instance resolvable under its handle (slot = its index + 1).
   void Live(zyn::Instance& instance, uint32_t uniqueId);
@@ -209,6 +212,9 @@ class AimWorldFake final : public zyn::AimWorld {
   std::vector<zyn::Instance*> live;
   std::vector<SentEvent> events;
   std::vector<SentEvent> stateEvents;
+  std::vector<zyn::Instance*> stoppedEffects;
+  std::vector<zyn::Instance*> detached;
+  std::vector<zyn::Instance*> killed;
 };
 
 }  // namespace test_player

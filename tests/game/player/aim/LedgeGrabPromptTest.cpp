@@ -1,6 +1,8 @@
 // The ledge-grab prompt record and the combat-movement test.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/statics/Service.h"
 #include "game/player/aim/LedgeGrabPrompt.h"
@@ -45,6 +47,63 @@ TEST_F(LedgeGrabPromptTest, ShowingTellsTheHudUnlessTheInstanceIsPhysical) {
   prompt.Show(nullptr, "on");
   EXPECT_FALSE(prompt.prompt.IsSet());
   EXPECT_EQ(world.events.size(), 1u) << "no event without an instance";
+}
+
+TEST_F(LedgeGrabPromptTest, EndingTellsTheHudKillsTheMarkerAndClearsBothHandles) {
+  zyn::Instance marker;
+  world.Live(marker, 3);
+  prompt.prompt = ledge.handle;
+  prompt.second = marker.handle;
+  prompt.Register();
+  prompt.Register();
+  EXPECT_EQ(zyn::LedgeGrabPrompt::RegisteredCount(), 1u) << "listed once";
+  prompt.EndWithMarker();
+  ASSERT_EQ(world.broadcasts.size(), 2u);
+  EXPECT_EQ(world.broadcasts[0].name, "uiplus_ledge_grab_end");
+  EXPECT_EQ(world.broadcasts[1].name, "uiplus_button_prompt_end");
+  EXPECT_EQ(world.broadcasts[1].instance, &ledge);
+  EXPECT_EQ(world.stoppedEffects, std::vector<zyn::Instance*>{&marker});
+  EXPECT_EQ(world.detached, std::vector<zyn::Instance*>{&marker});
+  EXPECT_EQ(world.killed, std::vector<zyn::Instance*>{&marker});
+  EXPECT_FALSE(prompt.prompt.IsSet());
+  EXPECT_FALSE(prompt.second.IsSet());
+  EXPECT_EQ(zyn::LedgeGrabPrompt::RegisteredCount(), 0u);
+}
+
+TEST_F(LedgeGrabPromptTest, AStaleRecordIsOnlyClearedAndADyingMarkerIsNotKilledAgain) {
+  zyn::Instance marker;
+  zyn::Instance gone;
+  prompt.prompt = ledge.handle;
+  prompt.second = marker.handle = {9, 9};  // never live
+  world.Kill(ledge);
+  prompt.End(true);
+  EXPECT_TRUE(world.broadcasts.empty());
+  EXPECT_TRUE(world.stoppedEffects.empty());
+  EXPECT_FALSE(prompt.prompt.IsSet());
+  EXPECT_FALSE(prompt.second.IsSet());
+  world.Live(marker, 4);
+  marker.parent = &gone;
+  gone.flags |= zyn::Instance::kQueuedForRemoval;
+  prompt.second = marker.handle;
+  prompt.End(true);
+  EXPECT_EQ(world.detached.size(), 1u);
+  EXPECT_TRUE(world.killed.empty()) << "its parent is already leaving";
+}
+
+TEST_F(LedgeGrabPromptTest, EndingAllEndsEveryListedPromptAndEmptiesTheList) {
+  zyn::Instance marker;
+  world.Live(marker, 3);
+  zyn::LedgeGrabPrompt other;
+  prompt.prompt = ledge.handle;
+  other.second = marker.handle;
+  prompt.Register();
+  other.Register();
+  zyn::LedgeGrabPrompt::EndAll();
+  EXPECT_EQ(zyn::LedgeGrabPrompt::RegisteredCount(), 0u);
+  EXPECT_EQ(world.broadcasts.size(), 2u);
+  EXPECT_EQ(world.killed, std::vector<zyn::Instance*>{&marker});
+  EXPECT_FALSE(other.second.IsSet());
+  zyn::LedgeGrabPrompt::EndAll();  // an empty list
 }
 
 TEST_F(LedgeGrabPromptTest, CombatMovementByItemFlagsTimerAimAndNotification) {

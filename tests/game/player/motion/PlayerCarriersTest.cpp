@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/components/DamageInfo.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/player/services/PlayerResponsibleService.h"
+#include "game/player/services/PlayerSessionService.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
@@ -110,6 +113,57 @@ TEST_F(PlayerCarriersTest, AProjectileLeadsToThePlayerWhoShotIt) {
   EXPECT_EQ(zyn::GetPlayerOfInstance(&arrow), nullptr);
   zyn::RemoveProjectileComponent(arrow);
   zyn::RemoveRigidbodyComponent(arrow);
+}
+
+// A session whose noticeable-action manager names one player in place of another.
+class ResponsibleSession final : public zyn::PlayerSessionService, public zyn::PlayerResponsibleService {
+ public:
+  bool IsOffline() override { return offline; }
+  bool IsHost() override { return false; }
+  zyn::Player* NamedInstead(zyn::Player& player) override { return &player == from ? named : nullptr; }
+  bool offline = false;
+  zyn::Player* from = nullptr;
+  zyn::Player* named = nullptr;
+};
+
+TEST_F(PlayerCarriersTest, TheResponsiblePlayerIsTheOneBehindTheInstanceOrTheDamagesAttacker) {
+  rig.hero->flags |= zyn::Instance::kPlayerFlag;
+  zyn::Instance& other = rig.world.Add(8, &zyn::PlayerMessage, &zyn::PlayerQuery);
+  rig.record.Attach(other);
+  zyn::Player* second = zyn::PlayerCreation(&other);
+  ASSERT_NE(second, nullptr);
+  other.flags |= zyn::Instance::kPlayerFlag;
+  zyn::Instance& rock = rig.world.Add(43);
+  zyn::DamageInfo fromHero;
+  fromHero.kind = 6;
+  fromHero.source = zyn::HandleOf(rig.hero);
+  ResponsibleSession session;
+  session.from = &player;
+  session.named = second;
+  zyn::ScopedService<zyn::PlayerSessionService> useSession(zyn::PlayerSessionServiceSlot(), session);
+  zyn::ScopedService<zyn::PlayerResponsibleService> useNamed(zyn::PlayerResponsibleServiceSlot(), session);
+  const struct {
+    bool offline;
+    zyn::Instance* instance;
+    zyn::Instance* source;
+    uint32_t kind;
+    zyn::Player* expected;
+  } cases[] = {
+      {true, &rock, rig.hero, 6, nullptr},        // offline: only the player behind the instance
+      {true, rig.hero, rig.hero, 6, &player},     // offline the manager is not asked
+      {false, &rock, nullptr, 6, &player},        // a player character's damage names her
+      {false, &rock, nullptr, 1, nullptr},        // another kind names nobody
+      {false, rig.hero, &other, 6, &player},      // another source: the player behind it stays
+      {false, rig.hero, rig.hero, 6, second},     // her own instance: the manager's choice
+      {false, &other, &other, 6, second},         // the manager names nobody for the second
+  };
+  for (const auto& c : cases) {
+    session.offline = c.offline;
+    fromHero.kind = c.kind;
+    EXPECT_EQ(zyn::GetResponsiblePlayer(c.instance, c.source, &fromHero), c.expected)
+        << c.offline << " " << c.kind << " " << (c.instance == &rock);
+  }
+  EXPECT_EQ(zyn::GetResponsiblePlayer(&rock, nullptr, nullptr), nullptr) << "online without a damage record";
 }
 
 TEST(MakeOrientationFromNormalTest, AnUprightNormalFacesAwayFromTheForward) {

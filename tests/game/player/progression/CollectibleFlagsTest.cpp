@@ -2,6 +2,8 @@
 // group.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/statics/Service.h"
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/CollectibleTable.h"
@@ -20,6 +22,14 @@ class GroupTable final : public zyn::CollectibleTable {
   const zyn::CollectibleGroup* FindGroup(int32_t group) override {
     return group == 0 ? &group_ : group == 2 ? &unorderedGroup_ : nullptr;
   }
+  int32_t FindGroupByName(const char* name) override {
+    const std::string wanted = name;
+    return wanted == "Ordered" ? 0 : wanted == "Loose" ? 2 : zyn::CollectibleEntry::kNoGroup;
+  }
+  // List A holds 5, 6, 9; list B holds 10; there is no list C.
+  const zyn::CollectibleGroup* FindList(uint32_t list) override {
+    return list == 0 ? &listA_ : list == 1 ? &listB_ : nullptr;
+  }
 
  private:
   zyn::CollectibleEntry grouped_ = {0, 1, 0, 0};
@@ -27,6 +37,8 @@ class GroupTable final : public zyn::CollectibleTable {
   zyn::CollectibleEntry loose_ = {2, 0, 0, zyn::CollectibleEntry::kNoGroup};
   zyn::CollectibleGroup group_ = {1, 0, 3, {5, 6, 7}};
   zyn::CollectibleGroup unorderedGroup_ = {0, 0, 2, {10, 11}};
+  zyn::CollectibleGroup listA_ = {0, 0, 3, {5, 6, 9}};
+  zyn::CollectibleGroup listB_ = {0, 0, 1, {10}};
 };
 
 class CollectibleFlagsTest : public testing::Test {
@@ -68,6 +80,22 @@ TEST_F(CollectibleFlagsTest, GivingTheThirdOfAGroupFindsTheFirstTwo) {
   flags.Give(11);
   EXPECT_FALSE(flags.Has(10)) << "an unordered group finds only what was given";
   EXPECT_EQ(flags.CountFoundInGroup(2), 1u);
+}
+
+TEST_F(CollectibleFlagsTest, ListsCountTheirFoundMembersAndAGroupCompletesByName) {
+  EXPECT_FALSE(flags.IsGroupComplete("Ordered"));
+  flags.Give(6);
+  EXPECT_EQ(flags.CountFoundOfListA(), 2u) << "5 came with 6";
+  EXPECT_EQ(flags.CountFoundOfListB(), 0u);
+  EXPECT_EQ(flags.CountFoundOfListC(), 0u) << "no third list";
+  EXPECT_FALSE(flags.IsGroupComplete("Ordered"));
+  flags.Give(7);
+  EXPECT_TRUE(flags.IsGroupComplete("Ordered")) << "filling a group";
+  flags.Give(10);
+  EXPECT_EQ(flags.CountFoundOfListB(), 1u);
+  EXPECT_FALSE(flags.IsGroupComplete("Loose"));
+  EXPECT_FALSE(flags.IsGroupComplete("Nowhere")) << "an unknown group";
+  EXPECT_FALSE(flags.IsGroupComplete(nullptr));
 }
 
 }  // namespace collectible_flags_test

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/instance/components/DamageInfo.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/player/combat/CombatNpcs.h"
+#include "game/player/services/PlayerProfileStatistics.h"
 #include "tests/game/player/progression/ProgressionFixtures.h"
+#include "tests/support/SettableShell.h"
 
 namespace test_progression {
 namespace player_progression_test {
@@ -167,6 +174,102 @@ TEST_F(PlayerProgressionTest, AwardsCompleteOnceAndGiveTheirRewardsByContext) {
   EXPECT_FALSE(progression.AddAwardProgressByIndex(3, nullptr, 1, 0));
   ASSERT_NE(PlayerProgression::GetAwardRecord(1), nullptr);
   EXPECT_EQ(PlayerProgression::GetAwardRecord(1)->targetCount, 100u);
+}
+
+// The profile's single-player statistics, and the NPC side's alliances.
+class KillWorld final : public zyn::PlayerProfileStatistics, public zyn::CombatNpcs {
+ public:
+  uint32_t CharacterCount() override { return 0; }
+  zyn::InstanceHandle CharacterAt(uint32_t) override { return {0, 0}; }
+  bool IsAwareOf(zyn::Instance&, zyn::Instance&) override { return false; }
+  bool IsAmbushing(zyn::Instance&) override { return false; }
+  bool AreAlliancesHostile(int32_t, int32_t) override { return false; }
+  bool StateTruth(zyn::Instance&, int16_t, bool*) override { return false; }
+  bool HasProfile(zyn::Instance&) override { return profile; }
+  void AddSinglePlayerStatistic(zyn::Instance&, const char* key, int32_t amount) override { stats[key] += amount; }
+  bool NpcAlliance(zyn::Instance& character, int32_t* alliance) override {
+    auto found = alliances.find(&character);
+    if (found == alliances.end()) return false;
+    *alliance = found->second;
+    return true;
+  }
+  bool profile = true;
+  std::map<std::string, int32_t> stats;
+  std::map<const zyn::Instance*, int32_t> alliances;
+};
+
+class KillStatisticsTest : public PlayerProgressionTest {
+ protected:
+  KillStatisticsTest() {
+    zyn::StatsComponentArray().Construct("StatsComponentArray");
+    hero->flags |= zyn::Instance::kPlayerFlag;
+    stats = zyn::CreateStatsComponent(*hero);
+    Progression().instance = hero;
+  }
+  ~KillStatisticsTest() override { zyn::StatsComponentArray().Construct("StatsComponentArray"); }
+  uint32_t Counter(uint32_t n) const { return stats->counters[n]; }
+
+  KillWorld killWorld;
+  zyn::ScopedService<zyn::PlayerProfileStatistics> useProfile{zyn::PlayerProfileStatisticsSlot(), killWorld};
+  zyn::ScopedService<zyn::CombatNpcs> useNpcs{zyn::CombatNpcsSlot(), killWorld};
+  ::test::SettableShell clock{1000};
+  zyn::ScopedService<zyn::ShellNeighbour> useClock{zyn::ShellNeighbourSlot(), clock};
+  zyn::StatsComponent* stats = nullptr;
+};
+
+TEST_F(KillStatisticsTest, AttacksCountOncePer250MsAndDownsOnlyOnNpcsAndPlayersThatCount) {
+  ASSERT_NE(stats, nullptr);
+  zyn::Instance& civilian = world.Add(20);
+  zyn::Instance& soldier = world.Add(21);
+  zyn::Instance& crate = world.Add(22);
+  killWorld.alliances = {{&civilian, 10}, {&soldier, 3}};
+  PlayerProgression& progression = Progression();
+  const struct {
+    uint32_t advanceMs;
+    zyn::Instance* target;
+    bool hit, down;
+    uint32_t attacks, downs;
+  } cases[] = {
+      {0, &soldier, true, true, 1, 1},      // an attack that downs a soldier
+      {200, &soldier, true, true, 1, 1},    // 200 ms later: not counted at all
+      {50, &civilian, true, true, 2, 1},    // 250 ms on: a civilian is never downed
+      {250, &crate, true, true, 3, 1},      // neither NPC nor player
+      {250, &soldier, false, true, 4, 1},   // not a weapon hit
+      {250, &soldier, true, false, 5, 1},   // not down
+      {250, hero, true, true, 6, 2},        // a player counts
+  };
+  for (const auto& c : cases) {
+    clock.now += c.advanceMs;
+    progression.OnDamageDealt(c.target, c.hit, c.down);
+    EXPECT_EQ(Counter(1), c.attacks) << clock.now;
+    EXPECT_EQ(Counter(2), c.downs) << clock.now;
+  }
+  EXPECT_EQ(Counter(0), 0u) << "shots are the weapon's to count";
+}
+
+TEST_F(KillStatisticsTest, AKillAdvancesTheVictimsAwardsAndCountsByTheDamagesWeapon) {
+  ASSERT_NE(stats, nullptr);
+  packer::ProgressionLevelSource trophy;
+  trophy.award = "Trophy";
+  trophy.targetCount = 10;
+  SetAwards({trophy});
+  zyn::Instance& soldier = world.Add(21);
+  killWorld.alliances = {{&soldier, 3}};
+  zyn::DamageInfo byHand;
+  byHand.source = zyn::HandleOf(hero);
+  PlayerProgression& progression = Progression();
+  progression.OnKill(&soldier, true, &byHand, 1, PlayerProgression::GetAwardRecord(0));
+  EXPECT_EQ(progression.GetAwardCounter(0), 1) << "the victim's list";
+  EXPECT_EQ(Counter(3), 1u);
+  EXPECT_EQ(killWorld.stats["i32_SpKMelee"], 1) << "her own hand: melee";
+  EXPECT_EQ(killWorld.stats["i32_SpKHeadshots"], 1);
+  progression.OnKill(&soldier, false, nullptr, 0, nullptr);
+  EXPECT_EQ(Counter(3), 2u) << "no weapon known: only the total";
+  EXPECT_EQ(killWorld.stats.size(), 2u);
+  killWorld.profile = false;
+  progression.OnKill(&soldier, false, &byHand, 1, PlayerProgression::GetAwardRecord(0));
+  EXPECT_EQ(progression.GetAwardCounter(0), 2) << "awards advance without a profile";
+  EXPECT_EQ(Counter(3), 2u) << "statistics need the profile";
 }
 
 TEST_F(PlayerProgressionTest, TheSaveWordsRoundTrip) {
