@@ -18,7 +18,7 @@ namespace probe_conditions {
 constexpr uint32_t kHeightLimitOffset = 896;  // the float limit of entry 341
 constexpr int16_t kCategoryEntry = 673;
 constexpr int16_t kEntryYaw = 80, kEntryPitch = 81, kEntryLength = 82, kEntryAligned = 83, kEntryLift = 84;
-constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kProbeRadiansPerDegree = 0.017453292f;
 constexpr uint32_t kRayMask = 2365639;
 
 // The camera category's record: its key where other conditions keep their flag byte (the
@@ -31,9 +31,9 @@ uint32_t CategoryKey(const StateControlCondition& cond) {
 
 Vector3 RayDirection(StateControl* ctx, const Instance& owner, const Player& player) {
   Vector3 d{0.0f, 0.0f, 1.0f, 0.0f};
-  const float pitch = activity::ReadFloat(ctx, kEntryPitch, 0.0f) * kRadiansPerDegree;
+  const float pitch = activity::ReadFloat(ctx, kEntryPitch, 0.0f) * kProbeRadiansPerDegree;
   if (pitch > 0.0f || pitch < 0.0f) {
-    const float yaw = activity::ReadFloat(ctx, kEntryYaw, 0.0f) * kRadiansPerDegree;
+    const float yaw = activity::ReadFloat(ctx, kEntryYaw, 0.0f) * kProbeRadiansPerDegree;
     Quaternion q;
     q.SetAxisAngle(activity::RightOf(owner), pitch);
     d = QuaternionRotate(q, d);

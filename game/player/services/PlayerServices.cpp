@@ -31,6 +31,7 @@
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
+#include "game/player/services/SeizeServices.h"
 #include "game/player/services/PlayerVehicleReads.h"
 #include "game/player/handlers/VehicleRiding.h"
 #include "game/player/services/PlayerCoverWorld.h"
@@ -221,6 +222,13 @@ ServiceSlot<PlayerConditionHooks>& PlayerConditionHooksSlot() {
 ServiceSlot<MeleeSeizeAlarm>& MeleeSeizeAlarmSlot() {
   static LeastMeleeSeizeAlarm least;
   static ServiceSlot<MeleeSeizeAlarm> slot(least);
+  return slot;
+}
+
+// The seize's replicated seize objects, network time and rumble stop.
+ServiceSlot<SeizeServices>& SeizeServicesSlot() {
+  static LeastSeizeServices least;
+  static ServiceSlot<SeizeServices> slot(least);
   return slot;
 }
 

@@ -14,6 +14,7 @@
 #include "game/player/handlers/InteractionRecord.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/melee/HeldItem.h"
+#include "game/player/melee/SeizeRecords.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
 
@@ -37,6 +38,9 @@ struct PlayerActivityData {
 
   /// The interaction with an object that entry 273 runs and its exit ends (game/player/handlers).
   PlayerInteractionRecord interaction;
+
+  /// Her seize participant and session (game/player/melee); kept last.
+  SeizeRecord seize;
 };
 
 }  // namespace zyn

@@ -37,11 +37,24 @@ struct MeleeAttackSource {
   std::vector<zyn::AttackCollisionSelection> selections = {};
 };
 
+/// The address words of one role's section of a seize move.
+struct SeizeSideSource {
+  std::vector<int32_t> buttons = {};  ///< the meter input's button action ids
+  std::vector<int32_t> axes = {};     ///< ... and axis action ids
+  int32_t followUp = -1;              ///< index into the seize table; -1 none
+};
+
 struct SeizeMoveSource {
   MeleeRequirementsSource requirements = {};
   bool group = false;
   bool inOrder = false;
   std::vector<int32_t> children = {};  ///< indices into the seize table; -1 a null child
+  /// The seize fields (offsets 36 to 355) as plain values; their address words are written
+  /// from the lists below (a follow-up count of 0 with a follow-up becomes 1).
+  zyn::SeizeMove record = {};
+  std::vector<zyn::SymbolIntPair> variables = {};
+  SeizeSideSource defender = {};
+  SeizeSideSource attacker = {};
 };
 
 /// Where the tables landed.
