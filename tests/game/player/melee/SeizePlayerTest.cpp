@@ -1,0 +1,160 @@
+// An NPC seizing a player: her records at the end of her activity record, the admission of a
+// lone player, the host's remote methods and a client's relayed taps.
+
+#include <map>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/variables/VariableRef.h"
+#include "game/player/Player.h"
+#include "game/player/melee/SeizeMeter.h"
+#include "game/player/melee/SeizeSession.h"
+#include "game/player/services/PlayerControlState.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "tests/game/player/melee/SeizeRig.h"
+#include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+
+namespace seize_player_test {
+
+using test::SeizeLeaf;
+using test::SeizeRig;
+
+constexpr const char* kPlayer = R"(id 12
+record player
+control definition default=0
+control state
+)";
+
+/// Her controls: the pressed flags of the actions the test names.
+class PressedControls final : public zyn::PlayerControlState {
+ public:
+  bool Read(const zyn::Instance&, int32_t control, zyn::PlayerControlRecord* out) override {
+    auto it = pressed.find(control);
+    if (it == pressed.end()) return false;
+    out->flags = it->second ? zyn::PlayerControlRecord::kDown : 0;
+    return true;
+  }
+  uint32_t Now(const zyn::Instance&) override { return 0; }
+  int32_t InputDevice(const zyn::Instance&) override { return 0; }
+  void SetStickFrame(const zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, const zyn::Vector3&) override {}
+  std::map<int32_t, bool> pressed;
+};
+
+class SeizePlayerTest : public ::testing::Test {
+ protected:
+  SeizePlayerTest() {
+    test::SeizeMessages().clear();
+    hero = r.hero;
+    npc = &r.rig.world.Add(4101, &test::RecordSeizeMessage);
+    npc->flags |= zyn::Instance::kNpcFlag;
+    npcs.states[npc];
+    packer::StateControlDefinitionSource definition;
+    definition.states = {packer::StateSource{}};
+    npcControl = &r.rig.Make(r.rig.Load({definition}), 0);
+    npcControl->owner = npc;
+    npcs.controls[npc] = npcControl;
+    zyn::GetObjectComponent(hero)->handlers.message = &test::RecordSeizeMessage;
+
+    packer::SeizeMoveSource move = SeizeLeaf(50.0f, 100.0f, 0.1f, 1.0f);
+    move.record.defender.inputKind = zyn::SeizeSide::kTap;
+    move.defender.buttons = {11};
+    move.record.attacker.inputKind = zyn::SeizeSide::kContinuous;
+    move.record.attacker.input.step = -50.0f;
+    move.record.attacker.input.easyBonus = 0.1f;
+    packer::ByteLayout layout;
+    const packer::MeleeTableOffsets at = packer::AppendMeleeTables(layout, {}, {move});
+    bytes = std::make_unique<test::LowPlacedLayout>(layout);
+    objectData.familyRecord = bytes->As<uint8_t>(0);
+    objectData.familyRecordSize = static_cast<uint32_t>(bytes->size());
+    npc->objectData = &objectData;
+    tree.entryId = zyn::kEntrySeizeMoveTree;
+    tree.type = zyn::StateControlValue::kInt;
+    tree.payload = zyn::Ptr32<const zyn::SeizeMove>(bytes->As<zyn::SeizeMove>(at.SeizeMove(0))).Word();
+    npcControl->Entry(zyn::kEntrySeizeMoveTree).value = &tree;
+  }
+  ~SeizePlayerTest() override { npcControl->Entry(zyn::kEntrySeizeMoveTree).value = nullptr; }
+
+  zyn::SeizeSession& S() { return *zyn::GetSeizeSession(npc); }
+
+  test::PlayerStateControlRig r{kPlayer};
+  test::FakeMeleeNpcs npcs;
+  test::SeizeNetworkRole role;
+  test::FakeSeizeServices services;
+  PressedControls controls;
+  zyn::ScopedService<zyn::MeleeNpcs> useNpcs{zyn::MeleeNpcsSlot(), npcs};
+  zyn::ScopedService<zyn::PlayerNetwork> useRole{zyn::PlayerNetworkSlot(), role};
+  zyn::ScopedService<zyn::SeizeServices> useServices{zyn::SeizeServicesSlot(), services};
+  zyn::ScopedService<zyn::PlayerControlState> useControls{zyn::PlayerControlStateSlot(), controls};
+  zyn::Instance* hero = nullptr;
+  zyn::Instance* npc = nullptr;
+  zyn::StateControl* npcControl = nullptr;
+  zyn::ObjectData objectData;
+  std::unique_ptr<test::LowPlacedLayout> bytes;
+  zyn::StateControlValue tree{};
+};
+
+TEST_F(SeizePlayerTest, HerRecordsAreAtTheEndOfHerActivityRecord) {
+  zyn::SeizeRecord& record = r.player->stateControl->activityData->seize;
+  EXPECT_EQ(zyn::GetSeizeParticipant(hero), &record.participant);
+  record.participant.attacker = 1;
+  EXPECT_EQ(zyn::GetSeizeSession(hero), &record.session);
+}
+
+TEST_F(SeizePlayerTest, ALonePlayerIsSeizedOfflineButNotOnTheHost) {
+  // The NPC has no target: the only player is the one targeting it.
+  EXPECT_EQ(zyn::FindPlayerTargeting(npc), hero);
+  EXPECT_EQ(zyn::FindPlayerTargeting(hero), nullptr);
+  zyn::Seize_Attacker_Enter(npcControl);
+  EXPECT_EQ(zyn::GetSeizeParticipant(npc)->startFailed, 0);
+  EXPECT_EQ(zyn::GetSeizePartner(npc), hero);
+  EXPECT_TRUE(services.created.empty()) << "offline makes no replicated seize";
+
+  role.offline = false;
+  role.host = true;
+  zyn::Seize_Attacker_Enter(npcControl);
+  EXPECT_EQ(zyn::GetSeizeParticipant(npc)->startFailed, 1) << "no other player is free";
+}
+
+TEST_F(SeizePlayerTest, TheHostTellsTheReplicaOfTheBeginMeterAndResult) {
+  zyn::Seize_Attacker_Enter(npcControl);  // admitted offline
+  role.offline = false;
+  role.host = true;
+  services.present = true;
+  r.rig.clock.playMs = 1000;
+  zyn::Seize_Defender_Enter(&r.Controller(0));
+  EXPECT_EQ(r.rig.neighbours.markers, std::vector<int32_t>{3});
+  for (uint32_t t = 1100; t <= 2300; t += 100) {
+    r.rig.clock.playMs = t;
+    zyn::Seize_Attacker_Update(npcControl);
+    zyn::Seize_Defender_Update(&r.Controller(0));
+  }
+  // The NPC drains 5 each 100 ms from 1300 on: zero is passed at 2300.
+  EXPECT_EQ(S().state, zyn::SeizeState::kHitZero);
+  ASSERT_FALSE(services.net.calls.empty());
+  EXPECT_EQ(services.net.calls.front(), "begin");
+  EXPECT_EQ(zyn::GetSeizeParticipant(npc)->goal, zyn::SeizeGoalStatus::kWon);
+  EXPECT_EQ(zyn::GetSeizeParticipant(hero)->goal, zyn::SeizeGoalStatus::kLost);
+}
+
+TEST_F(SeizePlayerTest, AClientRelaysHerTapsToTheHostAndFollowsItsMeter) {
+  zyn::Seize_Attacker_Enter(npcControl);
+  zyn::Seize_Defender_Enter(&r.Controller(0));
+  S().state = zyn::SeizeState::kStruggle;
+  role.offline = false;
+  services.present = true;
+  npc->netHandle = 77;  // the host runs the NPC
+  controls.pressed[11] = true;
+  zyn::Seize_Defender_Update(&r.Controller(0));
+  EXPECT_EQ(services.net.calls, std::vector<std::string>{"input 11"});
+  EXPECT_FLOAT_EQ(S().meter, 50.0f) << "a client's tap does not move the meter";
+  EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*hero, "seize_actor_meter_delta").GetFloat(), 50.0f);
+  S().meter = 60.0f;  // the host's meter arrives
+  controls.pressed[11] = false;
+  zyn::Seize_Defender_Update(&r.Controller(0));
+  EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*hero, "seize_actor_meter_delta").GetFloat(), 10.0f);
+  EXPECT_EQ(S().state, zyn::SeizeState::kStruggle) << "a client never decides";
+}
+
+}  // namespace seize_player_test
