@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "tools/packer/objects/HealthDataWriter.h"
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/services/PlayerControlState.h"
@@ -115,6 +118,55 @@ TEST_F(SeizePlayerTest, ALonePlayerIsSeizedOfflineButNotOnTheHost) {
   role.host = true;
   zyn::Seize_Attacker_Enter(npcControl);
   EXPECT_EQ(zyn::GetSeizeParticipant(npc)->startFailed, 1) << "no other player is free";
+}
+
+// Online, an NPC may seize a player only while another living player is free.
+TEST_F(SeizePlayerTest, AdmissionWantsAnotherLivingPlayerWhoIsNotSeized) {
+  packer::HealthDataContents contents;
+  contents.startingHealth = 10;
+  contents.baseMaximum = 10;
+  packer::ByteLayout layout;
+  packer::AppendHealthData(layout, contents);
+  test::LowPlacedLayout healthData(layout);
+  std::vector<zyn::Instance*> others;
+  for (uint32_t id : {502u, 503u}) {
+    zyn::Instance& other = r.rig.world.Add(id);
+    other.objectData = &r.object;
+    ASSERT_NE(zyn::PlayerCreation(&other), nullptr);
+    zyn::CreateHealthComponent(other, healthData.As<zyn::HealthData>(0));
+    others.push_back(&other);
+  }
+  role.offline = false;
+  role.host = true;
+  auto seized = [&](zyn::Instance* player, bool on) {
+    zyn::SeizeParticipant* p = zyn::GetSeizeParticipant(player);
+    p->attacker = 1;  // her own session
+    zyn::GetSeizeSession(player)->state = on ? zyn::SeizeState::kStruggle : zyn::SeizeState::kIdle;
+    p->attacker = on ? 1 : 0;
+  };
+  struct Case {
+    const char* name;
+    bool secondSeized, thirdAlive;
+    bool free;
+  };
+  for (const Case& c : {Case{"two others free", false, true, true}, Case{"the second seized", true, true, true},
+                        Case{"the second seized, the third dead", true, false, false},
+                        Case{"the third dead", false, false, true}}) {
+    SCOPED_TRACE(c.name);
+    seized(others[0], c.secondSeized);
+    zyn::FindHealthComponent(others[1])->currentHealth = c.thirdAlive ? 10 : 0;
+    EXPECT_EQ(zyn::IsAnyOtherPlayerFree(hero), c.free);
+  }
+  seized(others[0], false);
+  zyn::FindHealthComponent(others[1])->currentHealth = 10;
+  npcs.targets[npc] = hero;
+  zyn::Seize_Attacker_Enter(npcControl);
+  EXPECT_EQ(zyn::GetSeizeParticipant(npc)->startFailed, 0);
+  EXPECT_EQ(zyn::GetSeizePartner(npc), hero);
+  ASSERT_EQ(services.created.size(), 1u) << "the host makes the pair's replicated seize";
+  EXPECT_EQ(services.created[0].first, 0);
+  EXPECT_EQ(zyn::GetSeizeParticipant(npc)->replicaBound, 1);
+  for (zyn::Instance* other : others) zyn::RemoveHealthComponent(*other);
 }
 
 TEST_F(SeizePlayerTest, TheHostTellsTheReplicaOfTheBeginMeterAndResult) {
