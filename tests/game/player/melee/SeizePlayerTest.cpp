@@ -62,6 +62,7 @@ class SeizePlayerTest : public ::testing::Test {
 
     packer::SeizeMoveSource move = SeizeLeaf(50.0f, 100.0f, 0.1f, 1.0f);
     move.record.defender.inputKind = zyn::SeizeSide::kTap;
+    move.record.defender.input.step = 5.0f;
     move.defender.buttons = {11};
     move.record.attacker.inputKind = zyn::SeizeSide::kContinuous;
     move.record.attacker.input.step = -50.0f;
@@ -207,6 +208,46 @@ TEST_F(SeizePlayerTest, AClientRelaysHerTapsToTheHostAndFollowsItsMeter) {
   zyn::Seize_Defender_Update(&r.Controller(0));
   EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*hero, "seize_actor_meter_delta").GetFloat(), 10.0f);
   EXPECT_EQ(S().state, zyn::SeizeState::kStruggle) << "a client never decides";
+}
+
+TEST_F(SeizePlayerTest, HerTapsMoveTheMeterOnlyPastTheCooldownAndTheBeginTime) {
+  zyn::Seize_Attacker_Enter(npcControl);
+  r.rig.clock.playMs = 1000;
+  zyn::Seize_Defender_Enter(&r.Controller(0));
+  S().state = zyn::SeizeState::kStruggle;  // the struggle began early (the host said so)
+  zyn::SeizeParticipant& her = *zyn::GetSeizeParticipant(hero);
+  her.tapCooldownEnd = 0;
+  controls.pressed[11] = true;
+  test::SeizeMessages().clear();
+  zyn::Seize_Defender_Update(&r.Controller(0));
+  EXPECT_FLOAT_EQ(S().meter, 50.0f) << "before the begin time a tap only raises its event";
+  EXPECT_EQ(SeizeRig::Receivers("evSeizeInputTriggered"), (std::vector<zyn::Instance*>{hero, npc}));
+  r.rig.clock.playMs = 1200;
+  S().meter = 50.0f;
+  zyn::Seize_Defender_Update(&r.Controller(0));
+  EXPECT_FLOAT_EQ(S().meter, 55.0f);
+  EXPECT_EQ(her.tapCooldownEnd, 1200u) << "no cooldown in this move";
+  EXPECT_EQ(her.recentTaps, (std::vector<uint32_t>{2000, 2200}));
+  r.rig.clock.playMs = 2100;
+  zyn::Seize_Defender_Update(&r.Controller(0));
+  EXPECT_EQ(her.recentTaps, (std::vector<uint32_t>{2200, 3100})) << "expired taps go at the next accepted one";
+}
+
+TEST_F(SeizePlayerTest, TheHostTakesARemotePlayersTapFromTheReplicatedSeize) {
+  zyn::Seize_Attacker_Enter(npcControl);
+  r.rig.clock.playMs = 1000;
+  zyn::Seize_Defender_Enter(&r.Controller(0));
+  S().state = zyn::SeizeState::kStruggle;
+  r.rig.clock.playMs = 1200;
+  role.offline = false;
+  role.host = true;
+  services.present = true;
+  hero->netHandle = 78;  // her station runs her
+  r.player->controlKind = zyn::Player::kControlRemote;
+  services.net.remoteInput = 11;
+  zyn::Seize_Defender_Update(&r.Controller(0));
+  EXPECT_EQ(services.net.remoteInput, -1) << "taken";
+  EXPECT_EQ(services.net.calls, (std::vector<std::string>{"meter 55", "meter 55"}));
 }
 
 }  // namespace seize_player_test
