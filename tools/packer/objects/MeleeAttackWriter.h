@@ -81,6 +81,18 @@ bool ParseMeleeLine(std::istringstream& in, std::vector<MeleeAttackSource>& atta
 /// Null when every child names a record of the table; else the problem.
 const char* CheckMeleeTable(const std::vector<MeleeAttackSource>& attacks);
 
+/// Reads one line of the seize moves' readable form (after the keyword "seize") into the table:
+///   move INITIAL MAXIMUM BEGIN-DELAY CHECK-DELAY [DURATION]   a leaf (timed with a duration)
+///   group in-order|random N...                               a group of the table's moves N
+/// then fields of the last move: id N; wait; locked; timeout RESULT; stand DISTANCE TIME;
+/// and per role (defender|attacker): tap ROLE STEP EASY HARD COOLDOWN plain|frames;
+/// continuous ROLE RATE INTERVAL; drain ROLE up|down DURATION INTERVAL; buttons ROLE N...;
+/// axes ROLE N...; flick ROLE THRESHOLD; follow-up ROLE N; events ROLE WIN|- LOSE|-.
+/// False with the problem on a mistake.
+bool ParseSeizeLine(std::istringstream& in, std::vector<SeizeMoveSource>& moves, std::string* problem);
+/// Null when every child and follow-up names a move of the table; else the problem.
+const char* CheckSeizeTable(const std::vector<SeizeMoveSource>& moves);
+
 /// Appends the attack table and the seize-move table with what they point at.
 MeleeTableOffsets AppendMeleeTables(ByteLayout& out, const std::vector<MeleeAttackSource>& attacks,
                                     const std::vector<SeizeMoveSource>& seizeMoves = {});
