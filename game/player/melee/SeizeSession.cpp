@@ -277,7 +277,7 @@ void Seize_Attacker_Enter(StateControl* ctx) {
     return;
   }
   SeizeParticipant* pd = GetSeizeParticipant(d);
-  const InstanceHandle linked = pa->linked.IsSet() ? pa->linked : pd->linked;
+  const InstanceHandle linked = GetInstance(pa->linked) != nullptr ? pa->linked : pd->linked;
   ResetSeizeParticipant(a);
   ResetSeizeParticipant(d);
   pa->linked = linked;
