@@ -172,6 +172,30 @@ TEST(SeizeMeter, ATimedMoveStartedPast2To31MillisecondsRunsItsFullTime) {
   }
 }
 
+TEST(SeizeMeter, ADrainMovesTheWholeRangeOverItsDurationInFrameSteps) {
+  struct Case {
+    uint8_t direction;
+    float duration, perStep;
+  };
+  // The frame factor is 1: each step moves (1/30) of the range over the duration.
+  for (const Case& c : {Case{0, 1.0f, -50.0f / 30.0f}, Case{1, 2.0f, 25.0f / 30.0f}, Case{0, 0.0f, 0.0f}}) {
+    SCOPED_TRACE(c.duration);
+    SeizeRig s;
+    packer::SeizeMoveSource move = SeizeLeaf(50.0f, 100.0f, 0.05f, 5.0f);
+    zyn::SeizeSide& side = move.record.attacker;
+    side.inputKind = zyn::SeizeSide::kDrain;
+    reinterpret_cast<uint8_t*>(&side.input)[0] = c.direction;
+    side.input.easyBonus = c.duration;
+    side.input.hardBonus = 0.2f;  // a step each 200 ms
+    s.Load({move});
+    s.clock() = 1000;
+    s.Start();
+    RunUntil(s, 1100);  // the struggle begins
+    RunUntil(s, 1700);  // steps at 1200, 1400 and 1600
+    EXPECT_NEAR(s.S().meter, 50.0f + 3.0f * c.perStep, 1e-4f);
+  }
+}
+
 TEST(SeizeMeter, ThePendingAmountIsTakenInTheStruggleAndWhileStartingOnlyInModeTwo) {
   struct Case {
     SeizeState state;
