@@ -140,6 +140,7 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   ProxyComponent* nextChained = nullptr;
   bool yieldToLowerLevel = false;
   int32_t contactPriority = 0;  ///< the body's push priority in contacts; characters raise it for a while
+  uint8_t grapple = 0;  ///< set while the character takes part in a seize or a finisher
 
  private:
   void LoadParameters(const ProxyDef& def);

@@ -11,6 +11,7 @@
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeData.h"
+#include "game/player/melee/SeizeSession.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/senses/PlayerSenses.h"
 
@@ -113,11 +114,13 @@ void LogProgressionAtLevelEnd() {
       static_cast<double>(regions.GetCompletionPercent()));
 }
 
-// The melee attacks started and the attack-tree nodes their choices checked.
+// The melee attacks and seizes started and the tree nodes their choices checked.
 void LogMeleeAtLevelEnd() {
-  Log("[Player] Level end: melee: %llu attacks, %llu tree nodes checked",
-      static_cast<unsigned long long>(MeleeAttacksStarted()), static_cast<unsigned long long>(MeleeNodesChecked()));
+  Log("[Player] Level end: melee: %llu attacks, %llu tree nodes checked, %llu seizes",
+      static_cast<unsigned long long>(MeleeAttacksStarted()), static_cast<unsigned long long>(MeleeNodesChecked()),
+      static_cast<unsigned long long>(SeizesStarted()));
   MeleeAttacksStarted() = 0;
+  SeizesStarted() = 0;
   MeleeNodesChecked() = 0;
 }
 

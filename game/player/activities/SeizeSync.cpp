@@ -9,6 +9,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/melee/SeizeSession.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/services/PushPullHooks.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -63,7 +64,7 @@ void SeizeSync_Update(StateControl* ctx) {
   if (ReadControl(owner, kControlStickMagnitude).value == 0.0f) return;
   if (ctx->timeInState < activity::TuningFloat(*player, PlayerRecordField::kSeizeSyncDelay)) return;
   PushPullHooks& hooks = GetPushPullHooks();
-  Instance* seized = hooks.SeizedCharacter(owner);
+  Instance* seized = GetSeizePartner(&owner);
   if (seized == nullptr) return;
 
   const int32_t control = activity::ReadInt(ctx, seize_sync::kEntrySteeringControl, seize_sync::kDefaultSteeringControl);

@@ -23,14 +23,14 @@ constexpr int16_t kHandOver = 129;
 constexpr uint8_t kPlayerAttachKind = kSegmentModel;
 constexpr uint8_t kNpcAttachKind = kSegmentKey;
 /// The item type of the weapon whose animation set names a player's arrow segment.
-constexpr int32_t kBowItemType = 14;
+constexpr int32_t kArrowBowItemType = 14;
 /// Released into physics without speed limits and without a mesh drop value.
 constexpr float kNoSpeedLimit = -1.0f;
 constexpr int32_t kNoMeshDrop = -1;
 
 /// The segment a player's arrow goes to: her bow's animation set; 0 without one.
 int16_t PlayerArrowSegment(const Player& player) {
-  const Instance* bow = player.inventory != nullptr ? player.inventory->FindItemInstanceOfType(kBowItemType) : nullptr;
+  const Instance* bow = player.inventory != nullptr ? player.inventory->FindItemInstanceOfType(kArrowBowItemType) : nullptr;
   const WeaponComponent* weapon = FindWeaponComponent(bow);
   return weapon != nullptr ? weapon->GetAnimSetIndex() : 0;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/variables/VariableRecords.h"  // SymbolIntPair
 #include "engine/instance/Instance.h"  // ObjectMatchEntry
 #include "game/player/statecontrol/StateControlRecords.h"
 
@@ -243,17 +244,177 @@ static_assert(offsetof(SeizeDamageSpec, partIndex) == 20);
 static_assert(offsetof(SeizeDamageSpec, hitModifier) == 32);
 static_assert(offsetof(SeizeDamageSpec, mode) == 44);
 
-/// The head of a seize move as the move trees read it: its requirements and its children.
-/// The seize reads the rest of the record (meter, follow-ups, damage descriptions).
+/// How one role's input moves the seize meter (read by its side's input kind).
+struct SeizeMeterInput {
+  /// Kind 1 (taps): the tap step, the easy and hard bonuses, the cooldown, the flick threshold.
+  /// Kind 2 (continuous): +0 the rate, +4 the step interval. Kind 3 (timed drain): +0 the
+  /// direction byte, +4 the duration, +8 the step interval.
+  float step;                          ///< +0 (kind 3: the direction byte)
+  float easyBonus;                     ///< +4 (kind 2: interval; kind 3: duration)
+  float hardBonus;                     ///< +8 (kind 3: interval)
+  float cooldown;                      ///< +12: seconds
+  uint8_t plainSeconds;                ///< +16: the cooldown is not divided by the frame factor
+  uint8_t flick;                       ///< +17: stick flicks count as taps
+  uint8_t unused18[2];
+  float flickThreshold;                ///< +20
+  Ptr32<const int32_t> buttons;        ///< +24: button action ids
+  uint32_t buttonCount;                ///< +28
+  Ptr32<const int32_t> axes;           ///< +32: axis action ids
+  uint32_t axisCount;                  ///< +36
+
+  float Rate() const { return step; }
+  float Interval() const { return easyBonus; }
+  uint8_t Direction() const { return reinterpret_cast<const uint8_t*>(this)[0]; }
+  float DrainDuration() const { return easyBonus; }
+  float DrainInterval() const { return hardBonus; }
+};
+static_assert(sizeof(SeizeMeterInput) == 40);
+static_assert(offsetof(SeizeMeterInput, plainSeconds) == 16);
+static_assert(offsetof(SeizeMeterInput, flickThreshold) == 20);
+static_assert(offsetof(SeizeMeterInput, buttons) == 24);
+static_assert(offsetof(SeizeMeterInput, axisCount) == 36);
+
+struct SeizeMove;
+
+/// One role's section of a seize move: its damage, outcome events, awards, meter input and
+/// follow-up.
+struct SeizeSide {
+  /// Meter input kinds.
+  static constexpr int32_t kTap = 1;
+  static constexpr int32_t kContinuous = 2;
+  static constexpr int32_t kDrain = 3;
+
+  SeizeDamageSpec damage;              ///< +0
+  uint32_t winEvent;                   ///< +48: 0 none
+  uint32_t loseEvent;                  ///< +52: 0 none
+  Ptr32<const uint8_t> awards;         ///< +56: award records credited to a winning player
+  uint32_t awardCount;                 ///< +60
+  int32_t inputKind;                   ///< +64
+  SeizeMeterInput input;               ///< +68
+  uint8_t unused108[12];
+  Ptr32<const SeizeMove> followUp;     ///< +120: a move or a group
+  uint32_t followUpCount;              ///< +124: 0: no follow-up
+};
+static_assert(sizeof(SeizeSide) == 128);
+static_assert(offsetof(SeizeSide, winEvent) == 48);
+static_assert(offsetof(SeizeSide, awards) == 56);
+static_assert(offsetof(SeizeSide, inputKind) == 64);
+static_assert(offsetof(SeizeSide, input) == 68);
+static_assert(offsetof(SeizeSide, followUp) == 120);
+static_assert(offsetof(SeizeSide, followUpCount) == 124);
+
+/// One character's half of a seize placement.
+struct SeizePlacementSide {
+  uint32_t mode;                       ///< +0
+  uint16_t positionSymbol;             ///< +4
+  uint16_t rotationSymbol;             ///< +6
+  uint16_t timeSymbol;                 ///< +8
+  uint16_t waitSymbol;                 ///< +10
+  uint32_t anchorKind;                 ///< +12
+  uint8_t anchorParameter[4];          ///< +16
+  uint8_t offsetUsed;                  ///< +20
+  uint8_t unused21[3];
+  int32_t offsetFrame;                 ///< +24
+  int32_t offset[3];                   ///< +28
+  int32_t facingMode;                  ///< +40
+  int32_t facingTargetKind;            ///< +44
+  uint16_t facingElement;              ///< +48
+  uint8_t unused50[2];
+  float facingAngle;                   ///< +52: degrees
+  uint8_t reverseFacing;               ///< +56
+  uint8_t horizontalFacing;            ///< +57
+  uint8_t groundAlign;                 ///< +58: tilts with the slope; straightened at detach
+  uint8_t unused59;
+  uint16_t alignmentSymbol;            ///< +60
+  uint8_t unused62[2];
+  int32_t alignmentValue;              ///< +64
+  uint8_t unused68[4];
+  int32_t loserStraightenTime;         ///< +72
+  float straightenRate;                ///< +76
+  float placementTime;                 ///< +80
+  uint32_t heightKind;                 ///< +84
+  uint32_t heightMode;                 ///< +88
+  uint8_t unused92[4];
+  float floatDuration;                 ///< +96
+  uint8_t waitValue;                   ///< +100
+  uint8_t dropAtDetach;                ///< +101
+  uint8_t idUsed;                      ///< +102
+  uint8_t unused103;
+  uint16_t idSymbol;                   ///< +104
+  uint8_t unused106[2];
+  int32_t idValue;                     ///< +108
+  uint32_t event;                      ///< +112: the first half's placement event
+};
+static_assert(sizeof(SeizePlacementSide) == 116);
+static_assert(offsetof(SeizePlacementSide, groundAlign) == 58);
+static_assert(offsetof(SeizePlacementSide, straightenRate) == 76);
+static_assert(offsetof(SeizePlacementSide, floatDuration) == 96);
+static_assert(offsetof(SeizePlacementSide, idValue) == 108);
+
+/// Where both characters of a seize are placed.
+struct SeizePlacement {
+  SeizePlacementSide attacker;         ///< +0
+  SeizePlacementSide defender;         ///< +116
+  uint16_t objectType;                 ///< +232
+  uint8_t unused234[2];
+  Ptr32<const int32_t> spreadElements;   ///< +236
+  uint32_t spreadCount;                  ///< +240
+  Ptr32<const int32_t> nearestElements;  ///< +244
+  uint32_t nearestCount;                 ///< +248
+  uint8_t correctionReference;           ///< +252
+  uint8_t unused253[3];
+};
+static_assert(offsetof(SeizePlacement, defender) == 116);
+static_assert(offsetof(SeizePlacement, spreadElements) == 236);
+static_assert(offsetof(SeizePlacement, correctionReference) == 252);
+
+/// A seize move: its requirements and children (the move trees), and what the seize reads
+/// of it: the published id and variables, the timing, the meter and both roles' sections.
 struct SeizeMove {
+  /// Time-out results.
+  static constexpr int32_t kDraw = 0;
+  static constexpr int32_t kAttackerWins = 1;
+  static constexpr int32_t kDefenderWins = 2;
+  static constexpr int32_t kAttackerFollowUp = 3;
+  static constexpr int32_t kDefenderFollowUp = 4;
+
   AttackRequirements requirements;  ///< +0
-  uint8_t seizeFields36[320];
+  uint8_t unused36[4];
+  int32_t activeId;                 ///< +40: "seize_attack_active_id"
+  Ptr32<const SymbolIntPair> variables;  ///< +44: set on both characters at the start
+  uint32_t variableCount;           ///< +48
+  uint8_t timed;                    ///< +52
+  uint8_t wait;                     ///< +53
+  uint8_t unused54[2];
+  float duration;                   ///< +56: seconds
+  int32_t timeOutResult;            ///< +60
+  Ptr32<const SeizePlacement> placement;  ///< +64
+  float standDistance;              ///< +68
+  float placementTime;              ///< +72: seconds
+  uint8_t unused76[4];
+  float initialMeter;               ///< +80
+  float meterMaximum;               ///< +84
+  float beginDelay;                 ///< +88: seconds
+  float checkDelay;                 ///< +92: seconds
+  uint8_t meterLocked;              ///< +96
+  uint8_t unused97[3];
+  SeizeSide defender;               ///< +100
+  SeizeSide attacker;               ///< +228
   uint8_t group;                    ///< +356
   uint8_t inOrder;                  ///< +357
   uint8_t unused358[2];
   Ptr32<const Ptr32<const SeizeMove>> children;  ///< +360
   uint32_t childCount;              ///< +364
 };
+static_assert(offsetof(SeizeMove, activeId) == 40);
+static_assert(offsetof(SeizeMove, variables) == 44);
+static_assert(offsetof(SeizeMove, timed) == 52);
+static_assert(offsetof(SeizeMove, duration) == 56);
+static_assert(offsetof(SeizeMove, placement) == 64);
+static_assert(offsetof(SeizeMove, initialMeter) == 80);
+static_assert(offsetof(SeizeMove, meterLocked) == 96);
+static_assert(offsetof(SeizeMove, defender) == 100);
+static_assert(offsetof(SeizeMove, attacker) == 228);
 static_assert(offsetof(SeizeMove, group) == 356);
 static_assert(offsetof(SeizeMove, inOrder) == 357);
 static_assert(offsetof(SeizeMove, children) == 360);

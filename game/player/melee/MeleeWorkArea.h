@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
+
 namespace zyn {
 
 struct MeleeAttack;
@@ -22,6 +24,8 @@ struct MeleeWorkArea {
   uint8_t nonInteractiveInitialised;  ///< condition 343 reset "non_interactive" once
   uint8_t relaySent;          ///< an entry's event went out (shared with the property relay)
   int32_t counterpartElement; ///< the counterpart's element index (-1 none), entry 663
+  // The seize's and the finishers': the other character, kept until the next binding.
+  InstanceHandle seizePartner;
 };
 
 }  // namespace zyn

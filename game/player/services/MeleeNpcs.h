@@ -1,7 +1,7 @@
 #pragma once
 // What the melee code shared by players and NPCs asks of the NPC side above it: whether an
 // instance has an NPC component, the NPC's state controls, targets, items, current attack,
-// hit memory, lunge and its melee bytes, held item, last victim, arrow segment, and the battle conductor's ids and
+// hit memory, lunge and its melee bytes, its seize records, held item, last victim, arrow segment, and the battle conductor's ids and
 // groups. The least NPC side knows no NPC: no instance has an NPC component, so every NPC
 // branch of the melee code answers none.
 //
@@ -13,6 +13,7 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/statics/Service.h"
 #include "game/player/melee/MeleeHitMemory.h"
+#include "game/player/melee/SeizeRecords.h"
 
 namespace zyn {
 
@@ -35,6 +36,8 @@ struct NpcMeleeState {
   uint8_t stanceFlags = 0;
   // The attack activity's: the victims of the NPC's current attack.
   MeleeHitMemory hitMemory{MeleeHitMemory::kNpcSlots};
+  // The seize's: the NPC's participant and session.
+  SeizeRecord seize;
 };
 
 class MeleeNpcs {

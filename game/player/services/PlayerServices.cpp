@@ -33,6 +33,7 @@
 #include "game/player/traversal/TraversalSearch.h"
 #include "game/player/services/MeleeSeizeAlarm.h"
 #include "game/player/services/AnimTraversalTests.h"
+#include "game/player/services/SeizeServices.h"
 #include "game/player/services/PlayerVehicleReads.h"
 #include "game/player/handlers/VehicleRiding.h"
 #include "game/player/services/PlayerCoverWorld.h"
@@ -236,6 +237,13 @@ ServiceSlot<MeleeSeizeAlarm>& MeleeSeizeAlarmSlot() {
 ServiceSlot<AnimTraversalTests>& AnimTraversalTestsSlot() {
   static LeastAnimTraversalTests least;
   static ServiceSlot<AnimTraversalTests> slot(least);
+  return slot;
+}
+
+// The seize's replicated seize objects, network time and rumble stop.
+ServiceSlot<SeizeServices>& SeizeServicesSlot() {
+  static LeastSeizeServices least;
+  static ServiceSlot<SeizeServices> slot(least);
   return slot;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // What the rope release and the seize sync of controller 0 ask of subsystems that are not
-// built yet: her replicated player's keep-rope call, the character she has seized, the NPC
-// side's rotation and the station's network role. The least hooks answer as a player offline
-// without a replicated player who has seized nobody; an NPC's rotation is set on its instance.
+// built yet: her replicated player's keep-rope call, the NPC side's rotation and the station's
+// network role. The least hooks answer as a player offline without a replicated player; an
+// NPC's rotation is set on its instance.
 //
-//   zyn::Instance* seized = zyn::GetPushPullHooks().SeizedCharacter(*owner);
+//   if (!zyn::GetPushPullHooks().IsNetworkClient()) ...
 
 #include <cstdint>
 
@@ -20,8 +20,6 @@ class PushPullHooks {
   /// Tells the other stations through her replicated player that her rope stays attached;
   /// nothing for a player without one.
   virtual void SendKeepRopeAttached(Instance& player) = 0;
-  /// The character her seize participant record holds; null without a record or a live one.
-  virtual Instance* SeizedCharacter(Instance& player) = 0;
   /// Turns an NPC to the rotation, booked under the motion source.
   virtual void SetNpcRotation(Instance& npc, const Euler& rotation, uint32_t source) = 0;
   /// This station is a network client (neither offline nor the host).
@@ -31,7 +29,6 @@ class PushPullHooks {
 class LeastPushPullHooks final : public PushPullHooks {
  public:
   void SendKeepRopeAttached(Instance&) override {}
-  Instance* SeizedCharacter(Instance&) override { return nullptr; }
   void SetNpcRotation(Instance& npc, const Euler& rotation, uint32_t) override { npc.SetRotation(rotation); }
   bool IsNetworkClient() override { return false; }
 };

@@ -4,6 +4,8 @@
 
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/melee/SeizeMeter.h"
+#include "game/player/melee/SeizeSession.h"
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
@@ -80,6 +82,9 @@ constexpr StateHandlerRecord kBaseStateHandlers[] = {
     {335, &EntryEvents_Enter, &EntryEvents_Enter, &EntryEvents_Exit, nullptr, nullptr, nullptr},
     {kEntryMeleeAttack, &MeleeAttack_Enter, &MeleeAttack_Continue, &MeleeAttack_Exit, &MeleeAttack_Update, nullptr,
      nullptr},
+    // The seize's attacker and defender.
+    {kEntrySeizeAttacker, &Seize_Attacker_Enter, nullptr, &Seize_Attacker_Exit, &Seize_Attacker_Update, nullptr, nullptr},
+    {kEntrySeizeDefender, &Seize_Defender_Enter, nullptr, &Seize_Defender_Exit, &Seize_Defender_Update, nullptr, nullptr},
 };
 
 // Id ranges of the base lists; the condition list leaves entries 263 and 419 without a

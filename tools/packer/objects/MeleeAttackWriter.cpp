@@ -1,6 +1,8 @@
 #include "tools/packer/objects/MeleeAttackWriter.h"
 
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 namespace packer {
 
@@ -35,6 +37,34 @@ void PutChildren(ByteLayout& out, uint32_t pointerAt, uint32_t countAt, const st
     const uint32_t slot = list + static_cast<uint32_t>(i * sizeof(uint32_t));
     if (children[i] < 0) continue;
     out.Point(slot, table + static_cast<uint32_t>(static_cast<size_t>(children[i]) * recordSize));
+  }
+}
+/// The plain seize fields of a move, then its lists and follow-ups.
+void PutSeizeFields(ByteLayout& out, uint32_t record, const SeizeMoveSource& source, uint32_t table) {
+  constexpr size_t first = offsetof(zyn::SeizeMove, activeId);
+  constexpr size_t end = offsetof(zyn::SeizeMove, group);
+  memcpy(out.bytes.data() + record + first, reinterpret_cast<const uint8_t*>(&source.record) + first, end - first);
+  out.Put<uint32_t>(record + offsetof(zyn::SeizeMove, placement), 0);
+  PutList(out, record + offsetof(zyn::SeizeMove, variables), record + offsetof(zyn::SeizeMove, variableCount),
+          source.variables);
+  const std::pair<size_t, const SeizeSideSource*> sides[] = {{offsetof(zyn::SeizeMove, defender), &source.defender},
+                                                              {offsetof(zyn::SeizeMove, attacker), &source.attacker}};
+  for (const auto& [offset, lists] : sides) {
+    const uint32_t side = record + static_cast<uint32_t>(offset);
+    const uint32_t input = side + offsetof(zyn::SeizeSide, input);
+    out.Put<uint32_t>(side + offsetof(zyn::SeizeSide, awards), 0);
+    out.Put<uint32_t>(side + offsetof(zyn::SeizeSide, awardCount), 0);
+    PutList(out, input + offsetof(zyn::SeizeMeterInput, buttons), input + offsetof(zyn::SeizeMeterInput, buttonCount),
+            lists->buttons);
+    PutList(out, input + offsetof(zyn::SeizeMeterInput, axes), input + offsetof(zyn::SeizeMeterInput, axisCount),
+            lists->axes);
+    out.Put<uint32_t>(side + offsetof(zyn::SeizeSide, followUp), 0);
+    if (lists->followUp < 0) continue;
+    out.Point(side + offsetof(zyn::SeizeSide, followUp),
+              table + static_cast<uint32_t>(static_cast<size_t>(lists->followUp) * sizeof(zyn::SeizeMove)));
+    uint32_t count = 0;
+    memcpy(&count, out.bytes.data() + side + offsetof(zyn::SeizeSide, followUpCount), sizeof count);
+    if (count == 0) out.Put<uint32_t>(side + offsetof(zyn::SeizeSide, followUpCount), 1);
   }
 }
 }  // namespace
@@ -93,6 +123,7 @@ MeleeTableOffsets AppendMeleeTables(ByteLayout& out, const std::vector<MeleeAtta
     out.Put<uint8_t>(record + offsetof(zyn::SeizeMove, inOrder), source.inOrder ? 1 : 0);
     PutChildren(out, record + offsetof(zyn::SeizeMove, children), record + offsetof(zyn::SeizeMove, childCount),
                 source.children, at.seizeMoves, sizeof(zyn::SeizeMove));
+    PutSeizeFields(out, record, source, at.seizeMoves);
   }
   return at;
 }

@@ -37,11 +37,24 @@ struct MeleeAttackSource {
   std::vector<zyn::AttackCollisionSelection> selections = {};
 };
 
+/// The address words of one role's section of a seize move.
+struct SeizeSideSource {
+  std::vector<int32_t> buttons = {};  ///< the meter input's button action ids
+  std::vector<int32_t> axes = {};     ///< ... and axis action ids
+  int32_t followUp = -1;              ///< index into the seize table; -1 none
+};
+
 struct SeizeMoveSource {
   MeleeRequirementsSource requirements = {};
   bool group = false;
   bool inOrder = false;
   std::vector<int32_t> children = {};  ///< indices into the seize table; -1 a null child
+  /// The seize fields (offsets 36 to 355) as plain values; their address words are written
+  /// from the lists below (a follow-up count of 0 with a follow-up becomes 1).
+  zyn::SeizeMove record = {};
+  std::vector<zyn::SymbolIntPair> variables = {};
+  SeizeSideSource defender = {};
+  SeizeSideSource attacker = {};
 };
 
 /// Where the tables landed.
@@ -67,6 +80,18 @@ MeleeAttackSource MeleeGroup(std::vector<int32_t> children, bool inOrder, bool r
 bool ParseMeleeLine(std::istringstream& in, std::vector<MeleeAttackSource>& attacks, std::string* problem);
 /// Null when every child names a record of the table; else the problem.
 const char* CheckMeleeTable(const std::vector<MeleeAttackSource>& attacks);
+
+/// Reads one line of the seize moves' readable form (after the keyword "seize") into the table:
+///   move INITIAL MAXIMUM BEGIN-DELAY CHECK-DELAY [DURATION]   a leaf (timed with a duration)
+///   group in-order|random N...                               a group of the table's moves N
+/// then fields of the last move: id N; wait; locked; timeout RESULT; stand DISTANCE TIME;
+/// and per role (defender|attacker): tap ROLE STEP EASY HARD COOLDOWN plain|frames;
+/// continuous ROLE RATE INTERVAL; drain ROLE up|down DURATION INTERVAL; buttons ROLE N...;
+/// axes ROLE N...; flick ROLE THRESHOLD; follow-up ROLE N; events ROLE WIN|- LOSE|-.
+/// False with the problem on a mistake.
+bool ParseSeizeLine(std::istringstream& in, std::vector<SeizeMoveSource>& moves, std::string* problem);
+/// Null when every child and follow-up names a move of the table; else the problem.
+const char* CheckSeizeTable(const std::vector<SeizeMoveSource>& moves);
 
 /// Appends the attack table and the seize-move table with what they point at.
 MeleeTableOffsets AppendMeleeTables(ByteLayout& out, const std::vector<MeleeAttackSource>& attacks,

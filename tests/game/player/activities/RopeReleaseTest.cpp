@@ -34,7 +34,6 @@ class Heard final : public zyn::EventListener {
 class CountingHooks final : public zyn::PushPullHooks {
  public:
   void SendKeepRopeAttached(zyn::Instance&) override { ++keepCalls; }
-  zyn::Instance* SeizedCharacter(zyn::Instance&) override { return nullptr; }
   void SetNpcRotation(zyn::Instance&, const zyn::Euler&, uint32_t) override {}
   bool IsNetworkClient() override { return false; }
   int keepCalls = 0;

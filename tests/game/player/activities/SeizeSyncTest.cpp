@@ -14,6 +14,8 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/SeizeSync.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/player/melee/SeizeSession.h"
 #include "game/player/services/PushPullHooks.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
@@ -28,13 +30,11 @@ using zyn::Vector3;
 class SeizeHooks final : public zyn::PushPullHooks {
  public:
   void SendKeepRopeAttached(zyn::Instance&) override {}
-  zyn::Instance* SeizedCharacter(zyn::Instance&) override { return seized; }
   void SetNpcRotation(zyn::Instance&, const zyn::Euler& rotation, uint32_t source) override {
     turns.push_back(rotation.z);
     sources.push_back(source);
   }
   bool IsNetworkClient() override { return client; }
-  zyn::Instance* seized = nullptr;
   bool client = false;
   std::vector<float> turns;
   std::vector<uint32_t> sources;
@@ -53,7 +53,7 @@ class SeizeRig {
   SeizeRig() : rig({{4120, 90.0f}, {4124, 45.0f}, {4128, 5.0f}}) {
     seized = &rig.p.rig.world.Add(4831);
     seized->position = {100.0f, 0.0f, 0.0f, 0.0f};
-    hooks.seized = seized;
+    zyn::GetSeizeParticipant(rig.hero)->partner = zyn::HandleOf(seized);
     rig.sc->timeInState = 10.0f;
     rig.hero->rotation = {0.0f, 0.0f, 0.0f, zyn::kEulerOrderDefault};
   }
@@ -105,7 +105,7 @@ TEST(SeizeSync, DoesNothingUntilItMay) {
     s.rig.Stick(c.magnitude, FacingTurnedBy(30.0f), 214);
     if (c.stop) s.rig.SetBool(229, true);
     s.rig.sc->timeInState = c.timeInState;
-    if (!c.seized) s.hooks.seized = nullptr;
+    if (!c.seized) zyn::GetSeizeParticipant(s.rig.hero)->partner = {};
     zyn::SeizeSync_Update(s.rig.sc);
     EXPECT_EQ(s.Heading(), 0.0f) << c.why;
     EXPECT_TRUE(s.hooks.turns.empty()) << c.why;

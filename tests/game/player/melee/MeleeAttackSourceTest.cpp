@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/events/EventId.h"
 #include "engine/instance/Instance.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/melee/MeleeAttack.h"
@@ -122,6 +123,68 @@ TEST(MeleeAttackSource, PlayerRecordCarriesTheTable) {
   instance.objectData = &none;
   EXPECT_EQ(zyn::PlayerAttackTable(&instance, &count), nullptr);
   EXPECT_EQ(count, 0u);
+}
+
+bool ParseSeize(const std::vector<std::string>& lines, std::vector<packer::SeizeMoveSource>& moves,
+                std::string* problem) {
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    if (!packer::ParseSeizeLine(in, moves, problem)) return false;
+  }
+  return true;
+}
+
+TEST(SeizeMoveSource, LinesFillTheSeizeTableAndItsLayout) {
+  std::vector<packer::SeizeMoveSource> moves;
+  std::string problem;
+  ASSERT_TRUE(ParseSeize({"group random 1", "move 50 100 0.5 1 3", "id 12", "wait", "timeout 3",
+                          "tap defender 4 1 -1 0.25 plain", "buttons defender 11 12", "axes defender 21",
+                          "flick defender 0.6", "drain attacker down 2 0.1", "follow-up attacker 2",
+                          "events defender evWon -", "move 10 20 0 0"},
+                         moves, &problem))
+      << problem;
+  ASSERT_EQ(moves.size(), 3u);
+  EXPECT_EQ(packer::CheckSeizeTable(moves), nullptr);
+  packer::ByteLayout layout;
+  const packer::MeleeTableOffsets at = packer::AppendMeleeTables(layout, {}, moves);
+  test::LowPlacedLayout placed(layout);
+  const zyn::SeizeMove& m = *placed.As<zyn::SeizeMove>(at.SeizeMove(1));
+  EXPECT_EQ(m.activeId, 12);
+  EXPECT_EQ(m.timed, 1);
+  EXPECT_EQ(m.wait, 1);
+  EXPECT_FLOAT_EQ(m.duration, 3.0f);
+  EXPECT_EQ(m.timeOutResult, 3);
+  EXPECT_EQ(m.defender.inputKind, zyn::SeizeSide::kTap);
+  EXPECT_FLOAT_EQ(m.defender.input.cooldown, 0.25f);
+  EXPECT_EQ(m.defender.input.plainSeconds, 1);
+  ASSERT_EQ(m.defender.input.buttonCount, 2u);
+  EXPECT_EQ(m.defender.input.buttons.Get()[1], 12);
+  EXPECT_EQ(m.defender.input.axes.Get()[0], 21);
+  EXPECT_EQ(m.defender.input.flick, 1);
+  EXPECT_EQ(m.defender.winEvent, zyn::MakeEventId("evWon"));
+  EXPECT_EQ(m.defender.loseEvent, 0u);
+  EXPECT_EQ(m.attacker.inputKind, zyn::SeizeSide::kDrain);
+  EXPECT_EQ(m.attacker.input.Direction(), 0);
+  EXPECT_EQ(m.attacker.followUp.Get(), placed.As<zyn::SeizeMove>(at.SeizeMove(2)));
+  EXPECT_EQ(m.attacker.followUpCount, 1u);
+  EXPECT_EQ(m.defender.followUp.Get(), nullptr);
+  EXPECT_EQ(placed.As<zyn::SeizeMove>(at.SeizeMove(2))->timed, 0);
+}
+
+TEST(SeizeMoveSource, MistakesAreNamed) {
+  for (const std::vector<std::string>& lines :
+       std::vector<std::vector<std::string>>{{"id 3"}, {"move 1 2 3"}, {"move 1 2 3 4", "tap nobody 1 0 0 0 plain"},
+                                             {"move 1 2 3 4", "drain attacker sideways 1 1"},
+                                             {"move 1 2 3 4", "shout attacker"}, {"group sometimes 1"}}) {
+    std::vector<packer::SeizeMoveSource> moves;
+    std::string problem;
+    EXPECT_FALSE(ParseSeize(lines, moves, &problem)) << lines.back();
+    EXPECT_FALSE(problem.empty());
+  }
+  std::vector<packer::SeizeMoveSource> moves;
+  std::string problem;
+  ASSERT_TRUE(ParseSeize({"move 1 2 3 4", "follow-up defender 5"}, moves, &problem)) << problem;
+  EXPECT_NE(packer::CheckSeizeTable(moves), nullptr);
 }
 
 }  // namespace melee_attack_source_test
