@@ -9,6 +9,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/SeizeSession.h"
@@ -114,13 +115,14 @@ void LogProgressionAtLevelEnd() {
       static_cast<double>(regions.GetCompletionPercent()));
 }
 
-// The melee attacks and seizes started and the tree nodes their choices checked.
+// The melee attacks, seizes and finishers started and the tree nodes their choices checked.
 void LogMeleeAtLevelEnd() {
-  Log("[Player] Level end: melee: %llu attacks, %llu tree nodes checked, %llu seizes",
+  Log("[Player] Level end: melee: %llu attacks, %llu tree nodes checked, %llu seizes, %llu finishers",
       static_cast<unsigned long long>(MeleeAttacksStarted()), static_cast<unsigned long long>(MeleeNodesChecked()),
-      static_cast<unsigned long long>(SeizesStarted()));
+      static_cast<unsigned long long>(SeizesStarted()), static_cast<unsigned long long>(FinishersStarted()));
   MeleeAttacksStarted() = 0;
   SeizesStarted() = 0;
+  FinishersStarted() = 0;
   MeleeNodesChecked() = 0;
 }
 

@@ -421,4 +421,17 @@ static_assert(offsetof(SeizeMove, children) == 360);
 static_assert(offsetof(SeizeMove, childCount) == 364);
 static_assert(sizeof(SeizeMove) == 368);
 
+/// How a finisher without a seize placement puts its two characters in step: the attacker
+/// walks to a stand point at a distance from the victim in the placement time.
+struct FinisherSync {
+  float standDistance;   ///< +0: of the attacker from the victim
+  float placementTime;   ///< +4: seconds
+  uint32_t victimEvent;  ///< +8: sent to the victim at the start (death from above: the distance is the victim's)
+  uint8_t groundSnap;    ///< +12: the stand point snaps to the ground
+  uint8_t unused13[3];
+};
+static_assert(sizeof(FinisherSync) == 16);
+static_assert(offsetof(FinisherSync, victimEvent) == 8);
+static_assert(offsetof(FinisherSync, groundSnap) == 12);
+
 }  // namespace zyn

@@ -43,11 +43,6 @@ void SetBoolVariable(Instance& character, uint16_t symbol, bool on) {
   if (symbol != 0) VariableRef(character, Symbol::FromId(symbol)).SetBool(on ? 1 : 0);
 }
 
-/// The attack's frame: the running time since its start, truncated toward zero.
-int32_t AttackFrame(const StateControl& control) {
-  return StateControlValue::Truncate(control.runningTime - control.work.melee.attackStart);
-}
-
 /// The player's side of the lunge's start: her current attack toward her melee target,
 /// placed now when her combat byte asks for it.
 void BeginPlayerAttackLunge(Instance& player, const Player& record, const MeleeAttack* attack) {
@@ -186,7 +181,7 @@ void MeleeAttack_Update(StateControl* control) {
   const MeleeAttack* attack = GetCurrentMeleeAttack(owner);
   if (owner == nullptr || attack == nullptr) return;
   MeleeWorkArea& melee = control->work.melee;
-  const int32_t t = AttackFrame(*control);
+  const int32_t t = MeleeAttackFrame(*control);
   if (attack->hitFrame <= t && t <= attack->windowEndFrame && melee.attackActive == 0) {
     melee.attackActive = 1;
     SetAttackActiveFlag(owner, attack, true, kEverySelection);
@@ -230,14 +225,22 @@ void MeleeAttack_Exit(StateControl* control) {
   melee.useCounted = 0;
 }
 
-void MeleeAttack_Continue(StateControl* control) {
+int32_t MeleeAttackFrame(const StateControl& control) {
+  return StateControlValue::Truncate(control.runningTime - control.work.melee.attackStart);
+}
+
+void RestartAttackUnlessKept(StateControl* control, void (*exit)(StateControl*), void (*enter)(StateControl*)) {
   uint8_t keep = 0;
   if (control->Entry(kEntryKeepAttack).ReadBool(&keep, control) && keep != 0) return;
-  MeleeAttack_Exit(control);
+  exit(control);
   // The restarted attack is the same use: it is not counted again.
   control->work.melee.useCounted = 1;
   control->work.melee.rotatingGroup = nullptr;
-  MeleeAttack_Enter(control);
+  enter(control);
+}
+
+void MeleeAttack_Continue(StateControl* control) {
+  RestartAttackUnlessKept(control, &MeleeAttack_Exit, &MeleeAttack_Enter);
 }
 
 }  // namespace zyn

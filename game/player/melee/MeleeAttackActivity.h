@@ -47,6 +47,12 @@ void SteerAttackHits(StateControl* control, const MeleeAttack* attack);
 int32_t AttackTableIndex(const MeleeAttack* table, uint32_t count, const MeleeAttack* attack);
 /// The player's attack table (null, count 0 without one).
 const MeleeAttack* PlayerAttackTable(const Instance* player, uint32_t* count);
+/// The frame of the control's current attack: its running time since the attack's start,
+/// truncated toward zero.
+int32_t MeleeAttackFrame(const StateControl& control);
+/// A Continue of an attack activity: nothing while entry 426 reads true; else `exit`, then the
+/// same use (counted, no rotating group) started again by `enter`.
+void RestartAttackUnlessKept(StateControl* control, void (*exit)(StateControl*), void (*enter)(StateControl*));
 /// Attacks the activity has started since the start (the main job's count).
 uint64_t& MeleeAttacksStarted();
 

@@ -98,4 +98,6 @@ Instance* GetFamilyElementInstance(Instance* character, int32_t index) {
   return element.kind == PlayerProbeResult::kInstancePart ? GetInstance(element.hitInstance) : nullptr;
 }
 
+Instance* GetMeleeCounterpart(Instance* character) { return GetMeleeTarget(character); }
+
 }  // namespace zyn

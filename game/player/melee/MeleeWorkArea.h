@@ -26,6 +26,11 @@ struct MeleeWorkArea {
   int32_t counterpartElement; ///< the counterpart's element index (-1 none), entry 663
   // The seize's and the finishers': the other character, kept until the next binding.
   InstanceHandle seizePartner;
+  // The finishers': the pair is in its synchronised animation, the kickoff event went out,
+  // and (on the victim's state control) the attacker's attack.
+  uint8_t finisherActive;
+  uint8_t kickoffSent;
+  const MeleeAttack* finisherAttack;
 };
 
 }  // namespace zyn

@@ -25,5 +25,8 @@ void ResetSyncAnimVariables(Instance* character, bool wait) {
 void SetupSeizePlacement(Instance*, Instance*, SeizeSession*) {}
 void ApplySeizePlacement(Instance*, Instance*, const SeizePlacement*, bool, Instance*) {}
 void StraightenInstance(Instance*, float) {}
+void SetAttackerSyncVariables(Instance*, Instance*, float, float, bool, bool) {}
+void SetDefenderSyncVariables(Instance*, Instance*, float, float, bool, bool) {}
+void DropToGroundAfterSeize(Instance*, Instance*, const SeizePlacementSide*) {}
 
 }  // namespace zyn

@@ -27,6 +27,12 @@ class MeleeNetwork {
   virtual Instance* ReplicatedTarget(Instance& player) = 0;
   /// Stores the melee move index and the target (null: none) and publishes them.
   virtual void PublishMeleeMove(Instance& player, int32_t index, Instance* target) = 0;
+  /// On the master copy without an operation pending: stores and publishes the player's melee
+  /// victim (null: none) when it changed.
+  virtual void SetMeleeVictim(Instance& player, Instance* victim) = 0;
+  /// "evMultiplayerFinisherDenied" to the local player when her replicated melee victim is
+  /// this player.
+  virtual void DenyLocalFinisherOn(Instance& player) = 0;
 };
 
 class LeastMeleeNetwork final : public MeleeNetwork {
@@ -35,6 +41,8 @@ class LeastMeleeNetwork final : public MeleeNetwork {
   const MeleeAttack* ReplicatedAttack(Instance&) override { return nullptr; }
   Instance* ReplicatedTarget(Instance&) override { return nullptr; }
   void PublishMeleeMove(Instance&, int32_t, Instance*) override {}
+  void SetMeleeVictim(Instance&, Instance*) override {}
+  void DenyLocalFinisherOn(Instance&) override {}
 };
 
 ServiceSlot<MeleeNetwork>& MeleeNetworkSlot();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/melee/SeizeMeter.h"
@@ -85,6 +86,10 @@ constexpr StateHandlerRecord kBaseStateHandlers[] = {
     // The seize's attacker and defender.
     {kEntrySeizeAttacker, &Seize_Attacker_Enter, nullptr, &Seize_Attacker_Exit, &Seize_Attacker_Update, nullptr, nullptr},
     {kEntrySeizeDefender, &Seize_Defender_Enter, nullptr, &Seize_Defender_Exit, &Seize_Defender_Update, nullptr, nullptr},
+    // The finisher's attacker and its multiplayer victim.
+    {kEntryFinisher, &Finisher_Enter, &Finisher_Continue, &Finisher_Exit, &Finisher_Update, nullptr, nullptr},
+    {kEntryMultiplayerFinisher, &MultiplayerFinisher_Enter, nullptr, &MultiplayerFinisher_Exit,
+     &MultiplayerFinisher_Update, nullptr, nullptr},
 };
 
 // Id ranges of the base lists; the condition list leaves entries 263 and 419 without a

@@ -67,6 +67,33 @@ void PutSeizeFields(ByteLayout& out, uint32_t record, const SeizeMoveSource& sou
     if (count == 0) out.Put<uint32_t>(side + offsetof(zyn::SeizeSide, followUpCount), 1);
   }
 }
+
+/// The first record of a list of at most one, pointed at by the word at `pointerAt`.
+template <typename T>
+void PutOptional(ByteLayout& out, uint32_t pointerAt, const std::vector<T>& values) {
+  if (!values.empty()) out.Point(pointerAt, out.AppendArray(std::vector<T>(values.begin(), values.begin() + 1)));
+}
+
+/// A finisher's sync record, placement, start variables and awards of the attack at `record`.
+void PutFinisherRecords(ByteLayout& out, uint32_t record, const MeleeAttackSource& source) {
+  PutOptional(out, record + offsetof(zyn::MeleeAttack, finisherSync), source.finisherSync);
+  std::vector<zyn::SeizePlacement> placement = source.placement;
+  for (zyn::SeizePlacement& p : placement) {
+    p.spreadElements = nullptr;
+    p.spreadCount = 0;
+    p.nearestElements = nullptr;
+    p.nearestCount = 0;
+  }
+  PutOptional(out, record + offsetof(zyn::MeleeAttack, seizePlacement), placement);
+  PutList(out, record + offsetof(zyn::MeleeAttack, startVariables), record + offsetof(zyn::MeleeAttack, startVariableCount),
+          source.startVariables);
+  std::vector<zyn::AwardProgressRecord> awards = source.awards;
+  for (zyn::AwardProgressRecord& a : awards) {
+    a.conditions = nullptr;
+    a.conditionCount = 0;
+  }
+  PutList(out, record + offsetof(zyn::MeleeAttack, awards), record + offsetof(zyn::MeleeAttack, awardCount), awards);
+}
 }  // namespace
 
 MeleeAttackSource MeleeLeaf(float damage, float minimumReach, float maximumReach) {
@@ -114,6 +141,7 @@ MeleeTableOffsets AppendMeleeTables(ByteLayout& out, const std::vector<MeleeAtta
             source.selections);
     PutChildren(out, record + offsetof(zyn::MeleeAttack, children), record + offsetof(zyn::MeleeAttack, childCount),
                 source.children, at.attacks, sizeof(zyn::MeleeAttack));
+    PutFinisherRecords(out, record, source);
   }
   for (size_t i = 0; i < seizeMoves.size(); ++i) {
     const SeizeMoveSource& source = seizeMoves[i];

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/player/melee/MeleeAttack.h"
+#include "game/player/progression/PlayerProgression.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace packer {
@@ -35,6 +36,13 @@ struct MeleeAttackSource {
   MeleeRequirementsSource requirements = {};
   std::vector<int32_t> children = {};  ///< indices into the table; -1 writes a null child
   std::vector<zyn::AttackCollisionSelection> selections = {};
+  /// A finisher's records: its stand-point sync record and its seize placement (empty: none;
+  /// the placement's element lists are written empty), the integer variables set on both
+  /// characters at its start, and the awards credited to a player (written without conditions).
+  std::vector<zyn::FinisherSync> finisherSync = {};
+  std::vector<zyn::SeizePlacement> placement = {};
+  std::vector<zyn::SymbolIntPair> startVariables = {};
+  std::vector<zyn::AwardProgressRecord> awards = {};
 };
 
 /// The address words of one role's section of a seize move.

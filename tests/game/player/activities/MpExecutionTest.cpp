@@ -111,6 +111,8 @@ class MatchNetwork final : public zyn::MeleeNetwork {
     published.push_back(index);
     victim = target;
   }
+  void SetMeleeVictim(zyn::Instance&, zyn::Instance*) override {}
+  void DenyLocalFinisherOn(zyn::Instance&) override {}
   const zyn::MeleeAttack* replicatedMove = nullptr;
   zyn::Instance* victim = nullptr;
   std::vector<int32_t> published;
