@@ -11,8 +11,10 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "tools/packer/objects/HealthDataWriter.h"
+#include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeSession.h"
+#include "game/player/services/MeleeNetwork.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -248,6 +250,47 @@ TEST_F(SeizePlayerTest, TheHostTakesARemotePlayersTapFromTheReplicatedSeize) {
   zyn::Seize_Defender_Update(&r.Controller(0));
   EXPECT_EQ(services.net.remoteInput, -1) << "taken";
   EXPECT_EQ(services.net.calls, (std::vector<std::string>{"meter 55", "meter 55"}));
+}
+
+/// Her replicated player object: the attack and victim it replicates, and what she publishes.
+class FinisherNetwork final : public zyn::MeleeNetwork {
+ public:
+  bool HasNetPlayer(zyn::Instance&) override { return true; }
+  const zyn::MeleeAttack* ReplicatedAttack(zyn::Instance&) override { return attack; }
+  zyn::Instance* ReplicatedTarget(zyn::Instance&) override { return target; }
+  void PublishMeleeMove(zyn::Instance&, int32_t index, zyn::Instance* to) override {
+    calls.push_back("move " + std::to_string(index) + (to == nullptr ? " none" : " target"));
+  }
+  void SetMeleeVictim(zyn::Instance&, zyn::Instance* victim) override {
+    calls.push_back(victim == nullptr ? "victim none" : "victim");
+  }
+  void DenyLocalFinisherOn(zyn::Instance&) override { calls.push_back("deny"); }
+  const zyn::MeleeAttack* attack = nullptr;
+  zyn::Instance* target = nullptr;
+  std::vector<std::string> calls;
+};
+
+TEST_F(SeizePlayerTest, OnlineHerFinisherFollowsHerReplicatedMoveAndClearsItAtTheEnd) {
+  zyn::MeleeAttack attack{};
+  attack.meleeMoveId = 31;
+  attack.finisherDamageTiming = zyn::kFinisherDamageAtEnd;
+  FinisherNetwork network;
+  network.attack = &attack;
+  network.target = npc;
+  zyn::ScopedService<zyn::MeleeNetwork> useNetwork(zyn::MeleeNetworkSlot(), network);
+  role.offline = false;
+  role.host = true;
+  r.player->controlKind = zyn::Player::kControlRemote;
+  zyn::StateControl* own = &r.Controller(0);
+  zyn::Finisher_Enter(own);
+  EXPECT_EQ(network.calls, std::vector<std::string>{"deny"}) << "a remote attacker denies the local finisher";
+  EXPECT_EQ(zyn::GetInstance(own->work.melee.seizePartner), npc);
+  EXPECT_EQ(zyn::GetInstance(npcControl->work.melee.seizePartner), hero);
+  EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*npc, "melee_move_active_id").GetInt(), 31);
+  network.calls.clear();
+  zyn::Finisher_Exit(own);
+  EXPECT_EQ(network.calls, (std::vector<std::string>{"victim none", "move 0 none"}));
+  EXPECT_EQ(SeizeRig::Receivers("evMultiplayerFinisherCompleted"), std::vector<zyn::Instance*>{hero});
 }
 
 }  // namespace seize_player_test
