@@ -402,4 +402,13 @@ uintptr_t InteractQuery(Instance* instance, uint32_t queryId) {
 
 void InstallInteractRoutines() { SetDefaultQueryRoutine(DefaultQuerySlot::kInteract, &InteractQuery); }
 
+bool InteractComponent::GetSyncPose(const Instance&, const InteractProfile&, Vector3& position, Quaternion& rotation,
+                                    float& time) const {
+  if (owner == nullptr) return false;
+  position = owner->position;
+  rotation.FromEuler(owner->rotation);
+  time = 0.0f;
+  return true;
+}
+
 }  // namespace zyn

@@ -76,6 +76,11 @@ class InteractComponent final : public ISavableComponent {
   /// user, the duration in frames. False when no alignment applies.
   bool ComputeAlignment(const Instance& user, const InteractProfile& profile, Vector3& position, Quaternion& rotation,
                         float& duration);
+  /// The pose the user's animation meets the object's at for the entry: position, rotation
+  /// and the time (frames) to reach it. Until entries carry their own meeting points, the
+  /// object's own placement at time 0; false without an owner.
+  bool GetSyncPose(const Instance& user, const InteractProfile& entry, Vector3& position, Quaternion& rotation,
+                   float& time) const;
   /// Moves the owner along an interpolated alignment while `alignmentRunning` is set.
   void Update();
 

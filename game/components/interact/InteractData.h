@@ -93,6 +93,7 @@ struct InteractProfile {
   static constexpr uint8_t kStartsEnabled = 1u << 0; ///< startFlags
   static constexpr uint32_t kEndDisablesProfile = 1;
   static constexpr uint32_t kEndDisablesAll = 2;
+  static constexpr uint8_t kClosesWeaponSelector = 1u << 1;  ///< entryFlags: the HUD's weapon selector closes
   Ptr32<const char> name;
   uint32_t reserved4;
   Ptr32<const InteractVolume> range;
@@ -101,7 +102,9 @@ struct InteractProfile {
   uint8_t startFlags;
   uint8_t pad21[3];
   uint32_t endAction;
-  uint8_t pad28[9];
+  uint32_t waitDisabled;  ///< non-zero: the user's interaction arms no wait
+  float waitTime;         ///< frames the user's interaction waits
+  uint8_t pad36;
   uint8_t placeCount;  ///< network players that may use it on one object at once
   uint8_t flags;
   uint8_t pad39;
@@ -110,9 +113,12 @@ struct InteractProfile {
   uint32_t alignmentMode;
   Ptr32<const void> alignment;  ///< modes 1 and 3: a PointOfInterest; mode 2: TypedAlignment rows
   AlignmentSettings settings;
-  uint8_t pad88[8];
+  int32_t syncMode;    ///< how the user's animation meets the object's: 0 none, 1, 2, 3
+  float holdTime;      ///< frames before the user is attached, sync modes 1 and 3
   uint32_t animGoal;   ///< the object's interact goal at the start (scope "animgoalinteract")
-  uint8_t pad100[12];
+  float holdTimeMode2;  ///< the same for sync mode 2
+  uint32_t holdEnabled; ///< non-zero: the hold deadline attaches the user
+  uint32_t attachMode;  ///< at the hold deadline: 3 the object's marker frame, 4 the object (others wait for data)
   Ptr32<const uint16_t> requiredTraits;
   uint32_t requiredTraitCount;
   Ptr32<const uint16_t> excludingTraits;
@@ -121,10 +127,12 @@ struct InteractProfile {
   Ptr32<const uint32_t> slotKeys;
   uint8_t lendAtStart;
   uint8_t lendAtEnd;
-  uint8_t pad138[10];
+  uint8_t keepTakeOffMode1;   ///< sync mode 1 keeps the user's jump take-off
+  uint8_t keepTakeOffMode23;  ///< sync modes 2 and 3 keep it
+  uint8_t pad140[8];
   uint32_t kind;       ///< its low byte orders candidates
   float speedLimit;    ///< negative: no speed test
-  uint8_t pad156;
+  uint8_t entryFlags;  ///< kClosesWeaponSelector
   uint8_t needsLighter;
   uint8_t pad158[2];
 };
@@ -139,6 +147,11 @@ static_assert(offsetof(InteractProfile, range) == 8 && offsetof(InteractProfile,
               offsetof(InteractProfile, slotKeys) == 132 && offsetof(InteractProfile, lendAtStart) == 136 &&
               offsetof(InteractProfile, lendAtEnd) == 137 && offsetof(InteractProfile, kind) == 148 &&
               offsetof(InteractProfile, speedLimit) == 152 && offsetof(InteractProfile, needsLighter) == 157);
+static_assert(offsetof(InteractProfile, waitDisabled) == 28 && offsetof(InteractProfile, waitTime) == 32 &&
+              offsetof(InteractProfile, syncMode) == 88 && offsetof(InteractProfile, holdTime) == 92 &&
+              offsetof(InteractProfile, holdTimeMode2) == 100 && offsetof(InteractProfile, holdEnabled) == 104 &&
+              offsetof(InteractProfile, attachMode) == 108 && offsetof(InteractProfile, keepTakeOffMode1) == 138 &&
+              offsetof(InteractProfile, keepTakeOffMode23) == 139 && offsetof(InteractProfile, entryFlags) == 156);
 
 /// An advertise profile (32 bytes).
 struct AdvertiseProfile {

@@ -12,6 +12,7 @@
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/SlopeSpeed.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -162,7 +163,7 @@ void Move_AdjustSlopeSpeed_Enter(StateControl* ctx) {
   table.ClearAll(speed_adjust::kSlopeEnterLabel);
 }
 
-void Move_AdjustSlopeSpeed_Update(StateControl* ctx) { GetPlayerLocomotionWorld().SlopeSpeedAdjustProcess(ctx); }
+void Move_AdjustSlopeSpeed_Update(StateControl* ctx) { AdjustSlopeSpeed(ctx); }
 
 void Move_AdjustSlopeSpeed_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);

@@ -61,6 +61,9 @@ class PlayerInteractionServices {
   virtual void ResetWeaponState(WeaponComponent& weapon) = 0;
   /// The entry's no-pick-up byte (the interact profile's layout does not name it yet).
   virtual uint8_t NoPickUpByte(const InteractProfile& entry) = 0;
+  /// The interaction object and entry index her network player replicates; false (outs
+  /// untouched) without a network player or an object.
+  virtual bool ReplicatedInteraction(Instance& player, Instance** object, uint16_t* index) = 0;
 };
 
 class LeastPlayerInteractionServices final : public PlayerInteractionServices {
@@ -76,6 +79,7 @@ class LeastPlayerInteractionServices final : public PlayerInteractionServices {
   void NotifyInteractionListeners(Instance&, Instance&, const InteractProfile*) override {}
   void ResetWeaponState(WeaponComponent&) override {}
   uint8_t NoPickUpByte(const InteractProfile&) override { return 0; }
+  bool ReplicatedInteraction(Instance&, Instance**, uint16_t*) override { return false; }
 };
 
 ServiceSlot<PlayerInteractionServices>& PlayerInteractionServicesSlot();

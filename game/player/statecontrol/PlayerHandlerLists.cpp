@@ -76,6 +76,7 @@
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/InteractionSync.h"
 #include "game/player/traversal/WallCrawlAttach.h"
 
 namespace zyn {
@@ -334,10 +335,10 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(9, &Markup_LengthBlend_Update),
     // Forced interactions: the resume, the offline confirm and the end.
     EnterOnly(274, &ForceInteract_Resume),
-    UpdateOnly(275, &ForceInteract_Confirm),
+    Running(275, &InteractSync_Begin, nullptr, nullptr, &ForceInteract_Confirm),
     EnterOnly(276, &ForceInteract_End),
     // The end of an interaction with an object.
-    Running(273, nullptr, nullptr, &InteractExit_Exit, nullptr),
+    Running(273, &InteractEntry_Begin, nullptr, &InteractExit_Exit, &InteractEntry_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {

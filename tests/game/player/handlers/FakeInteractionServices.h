@@ -59,6 +59,14 @@ class FakeInteractionServices final : public zyn::PlayerInteractionServices {
   }
   void ResetWeaponState(zyn::WeaponComponent&) override { calls.push_back("weapon idle"); }
   uint8_t NoPickUpByte(const zyn::InteractProfile&) override { return noPickUp; }
+  bool ReplicatedInteraction(zyn::Instance&, zyn::Instance** object, uint16_t* index) override {
+    if (replicaObject == nullptr) return false;
+    *object = replicaObject;
+    *index = replicaIndex;
+    return true;
+  }
+  zyn::Instance* replicaObject = nullptr;  ///< the network player's interaction object, or none
+  uint16_t replicaIndex = 0;
 
   /// Her network player holds the master copy here with nothing pending (or, false, none).
   void IdleMaster(bool idle = true) {

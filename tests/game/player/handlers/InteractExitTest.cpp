@@ -29,6 +29,7 @@
 #include "game/player/services/PlayerInteractionServices.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
+#include "game/player/traversal/InteractionSync.h"
 #include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/handlers/CarryFixtures.h"
 #include "tests/game/player/handlers/FakeInteractionServices.h"
@@ -111,7 +112,9 @@ TEST_F(InteractExitTest, IsTheExitOfEntry273InControllerZeroOnly) {
   EXPECT_EQ(test_activities::BoundHandler(0, 273, test_activities::Role::kExit), &InteractExit_Exit);
   for (uint32_t set = 1; set < 4; ++set)
     EXPECT_NE(test_activities::BoundHandler(set, 273, test_activities::Role::kExit), &InteractExit_Exit) << set;
-  EXPECT_EQ(test_activities::BoundHandler(0, 273, test_activities::Role::kEnter), nullptr);
+  EXPECT_EQ(test_activities::BoundHandler(0, 273, test_activities::Role::kEnter), &InteractEntry_Begin);
+  EXPECT_EQ(test_activities::BoundHandler(0, 273, test_activities::Role::kUpdate), &InteractEntry_Update);
+  EXPECT_EQ(test_activities::BoundHandler(0, 275, test_activities::Role::kEnter), &InteractSync_Begin);
 }
 
 TEST_F(InteractExitTest, OfflineEndsTheEntryAndPutsThePickUpIntoHerInventory) {
