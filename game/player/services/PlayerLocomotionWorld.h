@@ -1,7 +1,7 @@
 #pragma once
 // What the player's locomotion activities ask of the world around her that lives above the
 // player: the ground-contact probe element of her object-family record, the water volume she
-// wades in, sound variable 13, the slope and swim processes of later subsystems, a ray along
+// wades in, sound variable 13, the slope process of a later subsystem, a ray along
 // a wall and the downward probes that lift her clear. The least world has no element, no
 // water and no hits, is silent, and its processes do nothing.
 //
@@ -28,8 +28,7 @@ class PlayerLocomotionWorld {
   virtual bool WaterWaveOffset(Instance& player, float* wave) = 0;
   /// Sets sound variable 13 (her movement speed) of her sound.
   virtual void SetSpeedSoundVariable(Instance& player, float value) = 0;
-  /// The swim process and the slope process of controller `ctx`.
-  virtual void SwimSpeedAdjustProcess(StateControl* ctx) = 0;
+  /// The slope process of controller `ctx`.
   virtual void SlopeSpeedAdjustProcess(StateControl* ctx) = 0;
   /// A ray from `from` to `to` against the world (collision mask, ignoring her); true on a hit,
   /// whose point is written.
@@ -41,7 +40,6 @@ class LeastPlayerLocomotionWorld final : public PlayerLocomotionWorld {
   bool GroundElementHeight(Instance&, int32_t, float*) override { return false; }
   bool WaterWaveOffset(Instance&, float*) override { return false; }
   void SetSpeedSoundVariable(Instance&, float) override {}
-  void SwimSpeedAdjustProcess(StateControl*) override {}
   void SlopeSpeedAdjustProcess(StateControl*) override {}
   bool CastRay(Instance&, const Vector3&, const Vector3&, uint32_t, Vector3*) override { return false; }
 };

@@ -78,7 +78,6 @@ class FakeWorld final : public zyn::PlayerLocomotionWorld {
     return true;
   }
   void SetSpeedSoundVariable(zyn::Instance&, float value) override { sound.push_back(value); }
-  void SwimSpeedAdjustProcess(zyn::StateControl*) override { ++swims; }
   void SlopeSpeedAdjustProcess(zyn::StateControl*) override { ++slopes; }
   bool CastRay(zyn::Instance&, const zyn::Vector3& from, const zyn::Vector3& to, uint32_t mask,
                zyn::Vector3* hit) override {
@@ -92,7 +91,6 @@ class FakeWorld final : public zyn::PlayerLocomotionWorld {
   int32_t elementIndex = -1;
   float wave = 0.0f;
   std::vector<float> sound;
-  int swims = 0;
   int slopes = 0;
   bool rayHit = false;
   float hitZ = 0.0f;
