@@ -117,8 +117,9 @@ TEST(Swimming, ExtraSpeedAcceleratesAndTheForceBrakesToTheCurrent) {
   // Without water nothing is added: a body at rest with nothing desired has no movement force.
   SwimRig dry;
   dry.rig.SetBool(227, true);
+  dry.rig.SetBodyVelocity({});
   zyn::SwimSpeedAdjustProcess(dry.rig.sc);
-  EXPECT_EQ(dry.rig.MoveForceFrame(), 0u);
+  EXPECT_TRUE(Near(dry.rig.MoveForce(), {}));
 }
 
 TEST(Swimming, AirRunsOutAndRefills) {
