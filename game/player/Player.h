@@ -55,6 +55,7 @@
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/grapple/PlayerGrappleRecord.h"
 #include "game/player/handlers/RopeRenderer.h"
+#include "game/player/handlers/SwimState.h"
 #include "game/player/melee/PlayerMelee.h"
 #include "game/player/motion/PlayerFacing.h"
 #include "game/player/motion/PlayerForceTable.h"
@@ -787,6 +788,7 @@ class Player final : public InstanceUserData {
   WallCrawlRecord wallCrawl;            ///< the wall under her crawl (game/player/climb)
   float attachTargetTime = 0.0f;        ///< the attach record's time when entry 63 last attached her
   float swimDrive = 0.0f;               ///< the forward drive of a swim stroke, decaying each frame
+  PlayerSwimState swim;                 ///< her lean tilt, swim speed and air (game/player/handlers)
   RopeRenderer ropeRenderer;            ///< the zipline cable drawn through her hands
   int8_t wallProbeMark = 0;             ///< the wall probe ahead: 1 a wall beyond its near limit, -1 nearer
   Vector3 stepOffPoint = {};            ///< where the step-off probe found the floor to step onto

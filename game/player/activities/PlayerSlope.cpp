@@ -28,12 +28,11 @@ uint32_t WholeFramesSince(uint32_t stamp) {
 }
 
 // The deeper probe's lift along the owner's up axis; 0 without a hit above her base.
-float ProbeLift(Instance& owner, const Player& player, float turn) {
+float ProbeLift(Instance& owner, const Player& player) {
   const float length = activity::TuningFloat(player, PlayerRecordField::kLiftClearLength);
   const float half = activity::TuningFloat(player, PlayerRecordField::kLiftClearHalfWidth);
   const Vector3 up = activity::UpOf(owner);
-  Vector3 side = activity::RightOf(owner);
-  if (turn != 0.0f) side = QuaternionRotate(Quaternion::FromAxisAngle(up, turn), side);
+  const Vector3 side = activity::RightOf(owner);
   float deepest = 0.0f;
   for (float sign : {1.0f, -1.0f}) {
     const Vector3 base = activity::AddScaled(owner.position, side, sign * half);
@@ -45,19 +44,6 @@ float ProbeLift(Instance& owner, const Player& player, float turn) {
     if (depth > deepest) deepest = depth;
   }
   return deepest;
-}
-
-void LiftClear(Instance* owner, bool rotated) {
-  Player* player = Player::Of(owner);
-  if (player == nullptr) return;
-  const float turn = rotated ? activity::TuningFloat(*player, PlayerRecordField::kLiftClearTurn) *
-                                   kRadiansPerDegree
-                             : 0.0f;
-  const float lift = ProbeLift(*owner, *player, turn);
-  if (lift * activity::TuningFloat(*player, PlayerRecordField::kLiftClearScale) <= 1.0f) return;
-  const Vector3 move = activity::Scale(activity::UpOf(*owner), lift);
-  player->AddSourceVector(move, kSourceGroundSnap);
-  player->MoveBy(move, kSourceGroundSnap);
 }
 
 }  // namespace player_slope
@@ -90,7 +76,14 @@ Vector3 PlayerSlope::GroundNormal(const StateControl* ctx) {
 
 void StoreFacingDirection(StateControl* ctx) { ctx->work.activity.storedForward = activity::ForwardOf(*ctx->owner); }
 
-void LiftClear_TwoProbe(Instance* owner) { player_slope::LiftClear(owner, false); }
-void LiftClear_TwoProbeRotated(Instance* owner) { player_slope::LiftClear(owner, true); }
+void LiftClear_TwoProbe(Instance* owner) {
+  Player* player = Player::Of(owner);
+  if (player == nullptr) return;
+  const float lift = player_slope::ProbeLift(*owner, *player);
+  if (lift * activity::TuningFloat(*player, PlayerRecordField::kLiftClearScale) <= 1.0f) return;
+  const Vector3 move = activity::Scale(activity::UpOf(*owner), lift);
+  player->AddSourceVector(move, kSourceGroundSnap);
+  player->MoveBy(move, kSourceGroundSnap);
+}
 
 }  // namespace zyn

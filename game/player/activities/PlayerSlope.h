@@ -42,9 +42,7 @@ void StoreFacingDirection(StateControl* ctx);
 
 /// Two probes down at either side of the owner (along her side axis, the tuning half-width
 /// apart, the tuning length above and below her); when the deeper one's correction times the
-/// tuning scale exceeds 1, she is lifted along her up axis by it as motion source 3. The
-/// rotated form turns the probe points about her up axis by the tuning angle (degrees).
+/// tuning scale exceeds 1, she is lifted along her up axis by it as motion source 3.
 void LiftClear_TwoProbe(Instance* owner);
-void LiftClear_TwoProbeRotated(Instance* owner);
 
 }  // namespace zyn

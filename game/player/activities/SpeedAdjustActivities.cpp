@@ -9,6 +9,7 @@
 #include "game/player/activities/PlayerMove.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/services/PlayerControlState.h"
+#include "game/player/handlers/Swimming.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -101,7 +102,7 @@ void Move_AdjustGroundSpeed_Exit(StateControl* ctx) {
   if (Player* player = activity::PlayerOf(ctx)) speed_adjust::DisableMoveForce(*player, speed_adjust::kGroundExitLabel);
 }
 
-void Move_AdjustSwimSpeed_Update(StateControl* ctx) { GetPlayerLocomotionWorld().SwimSpeedAdjustProcess(ctx); }
+void Move_AdjustSwimSpeed_Update(StateControl* ctx) { SwimSpeedAdjustProcess(ctx); }
 
 void Move_AdjustWadeSpeed_Update(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
@@ -225,6 +226,6 @@ void Adjust_EvadeSpeed_Exit(StateControl* ctx) {
 
 void Move_Entry92_Enter(StateControl* ctx) { StoreFacingDirection(ctx); }
 void Move_Entry94_Update(StateControl* ctx) { LiftClear_TwoProbe(ctx->owner); }
-void Move_Entry95_Update(StateControl* ctx) { LiftClear_TwoProbeRotated(ctx->owner); }
+void Move_Entry95_Update(StateControl* ctx) { Swim_WallClearance(ctx); }
 
 }  // namespace zyn

@@ -1,9 +1,9 @@
 #pragma once
 // What the player's locomotion activities ask of the world around her that lives above the
 // player: the ground-contact probe element of her object-family record, the water volume she
-// wades in, sound variable 13, the swim process of a later subsystem, a ray along
-// a wall and the downward probes that lift her clear. The least world has no element, no
-// water and no hits, keeps sound variable 13 without playing it, and its process does nothing.
+// wades in, sound variable 13, a ray along a wall and the downward probes that lift her clear.
+// The least world has no element, no water and no hits, and keeps sound variable 13 without
+// playing it.
 //
 //   float ground = 0.0f;
 //   if (zyn::GetPlayerLocomotionWorld().GroundElementHeight(*owner, index, &ground)) ...
@@ -16,7 +16,6 @@
 namespace zyn {
 
 class Instance;
-class StateControl;
 
 class PlayerLocomotionWorld {
  public:
@@ -28,8 +27,6 @@ class PlayerLocomotionWorld {
   virtual bool WaterWaveOffset(Instance& player, float* wave) = 0;
   /// Sets sound variable 13 (her movement speed) of her sound.
   virtual void SetSpeedSoundVariable(Instance& player, float value) = 0;
-  /// The swim process of controller `ctx`.
-  virtual void SwimSpeedAdjustProcess(StateControl* ctx) = 0;
   /// A ray from `from` to `to` against the world (collision mask, ignoring her); true on a hit,
   /// whose point is written.
   virtual bool CastRay(Instance& player, const Vector3& from, const Vector3& to, uint32_t mask, Vector3* hit) = 0;
@@ -41,7 +38,6 @@ class LeastPlayerLocomotionWorld final : public PlayerLocomotionWorld {
   bool WaterWaveOffset(Instance&, float*) override { return false; }
   /// Keeps the value until the sound layer takes it.
   void SetSpeedSoundVariable(Instance&, float value) override { speedSoundVariable = value; }
-  void SwimSpeedAdjustProcess(StateControl*) override {}
   bool CastRay(Instance&, const Vector3&, const Vector3&, uint32_t, Vector3*) override { return false; }
 
   float speedSoundVariable = 0.0f;  ///< the last value of sound variable 13

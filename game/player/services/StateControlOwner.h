@@ -81,6 +81,9 @@ class StateAnimLayer {
   /// Starts an animation on the layer at a playback speed from a start frame (hundredths of a
   /// frame); a layer that plays no requests ignores it.
   virtual void StartRequest(int32_t /*animation*/, float /*speed*/, float /*startFrame*/) {}
+  /// Sets every channel of the layer to a frame (hundredths of a frame); a layer that keeps
+  /// no channels ignores it.
+  virtual void SetAllChannelsFrame(float /*frame*/) {}
 };
 
 /// The owner's health component as the base entries use it.

@@ -64,11 +64,13 @@
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/InteractExit.h"
 #include "game/player/handlers/JumpActivity.h"
+#include "game/player/handlers/LayerBlend.h"
 #include "game/player/handlers/LedgeFacing.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/MarkupContactClassify.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/RopeRenderer.h"
+#include "game/player/handlers/Swimming.h"
 #include "game/player/handlers/TargetBlend.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/handlers/VehicleRiding.h"
@@ -262,7 +264,7 @@ constexpr StateHandlerRecord kController0States[] = {
     // The first layer's blend inputs cleared, or following her drop below the reference height.
     Running(6, &ReferenceHeightBlend_Update, nullptr, &FirstLayerBlend_Clear, &ReferenceHeightBlend_Update),
     Running(7, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
-    Running(14, &FirstLayerBlend_Clear, nullptr, nullptr, nullptr),
+    Running(14, &FirstLayerBlend_Clear, nullptr, nullptr, &Lean_StickInput),
     UpdateOnly(10, &HeightBlend_Update),
     // The animation targets, the forward distance they keep and the combat stick blend.
     EnterOnly(27, &ReactionAnimTarget_Enter),
@@ -339,6 +341,12 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(276, &ForceInteract_End),
     // The end of an interaction with an object.
     Running(273, &InteractEntry_Begin, nullptr, &InteractExit_Exit, &InteractEntry_Update),
+    // The layer blends of the lean and the second layer's copy; swimming: the surface tilt,
+    // the air and the exit pose onto a markup.
+    Running(13, &Lean_SurfaceTilt_Enter, nullptr, &Lean_SurfaceTilt_Exit, &Lean_SurfaceTilt),
+    Running(16, &Lean_ClearSecondLayer, nullptr, &Lean_ClearSecondLayer, &Lean_CopyToSecondLayer),
+    Running(152, nullptr, nullptr, &Swim_BreathExit, &Swim_Breath),
+    EnterOnly(35, &Swim_ExitToMarkupPose),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -388,6 +396,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     // The grapple's state flags, the activity flag and the levelling.
     {361, &Grapple_StateFlag1}, {365, &Grapple_StateFlag100}, {366, &Grapple_SetActivityFlag20000},
     {699, &Player_Level}, {367, &Grapple_SetLaunchVelocity},
+    // The corner bend blend, flag bit 0 and the lean's tilt target.
+    {12, &Corner_BendBlend}, {221, &Player_SetFlagBit0}, {375, &Lean_SetTiltTarget},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController0Conditions[] = {

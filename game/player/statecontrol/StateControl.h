@@ -236,6 +236,9 @@ class StateControl {
 
   /// The state animation's layer of the owner; null without an animation component.
   StateAnimLayer* Layer() const;
+  /// `current` moved toward `target` by the frame step times the float of property entry
+  /// `property` (0.2 without a value); the target once that rate reaches it.
+  static float ApproachAtPropertyRate(const StateControl* ctx, float current, int16_t property, float target);
 
   // --- Fields (handlers read and write them) ------------------------------------------------
   uint32_t uniqueId = 0;

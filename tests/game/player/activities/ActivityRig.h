@@ -78,7 +78,6 @@ class FakeWorld final : public zyn::PlayerLocomotionWorld {
     return true;
   }
   void SetSpeedSoundVariable(zyn::Instance&, float value) override { sound.push_back(value); }
-  void SwimSpeedAdjustProcess(zyn::StateControl*) override { ++swims; }
   bool CastRay(zyn::Instance&, const zyn::Vector3& from, const zyn::Vector3& to, uint32_t mask,
                zyn::Vector3* hit) override {
     rays.push_back({from, to});
@@ -91,7 +90,6 @@ class FakeWorld final : public zyn::PlayerLocomotionWorld {
   int32_t elementIndex = -1;
   float wave = 0.0f;
   std::vector<float> sound;
-  int swims = 0;
   bool rayHit = false;
   float hitZ = 0.0f;
   std::vector<std::pair<zyn::Vector3, zyn::Vector3>> rays;

@@ -119,13 +119,6 @@ TEST(PlayerSlope, StoreFacingAndLiftClear) {
   EXPECT_NEAR(rig.hero->position.z, 4.0f, 1e-5f);
 }
 
-TEST(PlayerSlope, TheRotatedProbesTurnAboutHerUpAxis) {
-  ActivityRig rig({{7304, 50.0f}, {7308, 10.0f}, {7312, 1.0f}, {7316, 90.0f}});
-  zyn::LiftClear_TwoProbeRotated(rig.hero);
-  ASSERT_EQ(rig.world.rays.size(), 2u);
-  EXPECT_TRUE(Near(rig.world.rays[0].first, {0.0f, 10.0f, 50.0f, 0.0f}, 1e-3f));
-}
-
 TEST(PlayerFacing, TargetOrientationByMode) {
   ActivityRig rig;
   zyn::PlayerFacing& f = rig.player->facing;

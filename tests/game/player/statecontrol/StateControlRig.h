@@ -97,6 +97,8 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   void StartRequest(int32_t animation, float speed, float startFrame) override {
     started.push_back({animation, speed, startFrame});
   }
+  void SetAllChannelsFrame(float f) override { channelFrames.push_back(f); }
+  std::vector<float> channelFrames;
   bool hasRange = false;
   float range[2] = {};
   std::vector<StartedRequest> started;
