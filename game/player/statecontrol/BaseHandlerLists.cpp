@@ -4,6 +4,7 @@
 
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/melee/SeizeDetach.h"
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/melee/SharedConditions.h"
@@ -85,6 +86,7 @@ constexpr StateHandlerRecord kBaseStateHandlers[] = {
     // The seize's attacker and defender.
     {kEntrySeizeAttacker, &Seize_Attacker_Enter, nullptr, &Seize_Attacker_Exit, &Seize_Attacker_Update, nullptr, nullptr},
     {kEntrySeizeDefender, &Seize_Defender_Enter, nullptr, &Seize_Defender_Exit, &Seize_Defender_Update, nullptr, nullptr},
+    {kEntrySeizeDetach, nullptr, nullptr, &Seize_Detach_Exit, &Seize_Detach_Update, nullptr, nullptr},
 };
 
 // Id ranges of the base lists; the condition list leaves entries 263 and 419 without a
