@@ -367,6 +367,7 @@ struct SeizePlacement {
 static_assert(offsetof(SeizePlacement, defender) == 116);
 static_assert(offsetof(SeizePlacement, spreadElements) == 236);
 static_assert(offsetof(SeizePlacement, correctionReference) == 252);
+static_assert(sizeof(SeizePlacement) == 256);
 
 /// A seize move: its requirements and children (the move trees), and what the seize reads
 /// of it: the published id and variables, the timing, the meter and both roles' sections.

@@ -16,7 +16,7 @@
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/SeizeDamage.h"
 #include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/melee/SeizePlacementSteps.h"
+#include "game/player/melee/SeizePlacement.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/services/PlayerNetwork.h"

@@ -5,6 +5,7 @@
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/melee/SeizeDetach.h"
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/melee/SharedConditions.h"
@@ -90,6 +91,8 @@ constexpr StateHandlerRecord kBaseStateHandlers[] = {
     {kEntryFinisher, &Finisher_Enter, &Finisher_Continue, &Finisher_Exit, &Finisher_Update, nullptr, nullptr},
     {kEntryMultiplayerFinisher, &MultiplayerFinisher_Enter, nullptr, &MultiplayerFinisher_Exit,
      &MultiplayerFinisher_Update, nullptr, nullptr},
+    // The seize's detach.
+    {kEntrySeizeDetach, nullptr, nullptr, &Seize_Detach_Exit, &Seize_Detach_Update, nullptr, nullptr},
 };
 
 // Id ranges of the base lists; the condition list leaves entries 263 and 419 without a

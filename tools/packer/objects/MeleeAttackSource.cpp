@@ -195,6 +195,10 @@ bool ParseSeizeLine(std::istringstream& in, std::vector<SeizeMoveSource>& moves,
     return true;
   }
   if (moves.empty()) return MeleeFail(problem, "seize " + what + " before its move");
+  if (what == "placement" || what == "place") {
+    if (!ParseSeizePlacementLine(what, in, moves.back())) return MeleeFail(problem, "malformed seize " + what);
+    return true;
+  }
   const bool lists = what == "buttons" || what == "axes";
   if (!SeizeField(what, in, moves.back()) || (!lists && !MeleeAtEnd(in)))
     return MeleeFail(problem, "malformed or unknown seize " + what);

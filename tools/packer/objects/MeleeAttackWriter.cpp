@@ -45,6 +45,18 @@ void PutSeizeFields(ByteLayout& out, uint32_t record, const SeizeMoveSource& sou
   constexpr size_t end = offsetof(zyn::SeizeMove, group);
   memcpy(out.bytes.data() + record + first, reinterpret_cast<const uint8_t*>(&source.record) + first, end - first);
   out.Put<uint32_t>(record + offsetof(zyn::SeizeMove, placement), 0);
+  if (source.placement.has_value()) {
+    zyn::SeizePlacement plain = *source.placement;
+    plain.spreadElements = nullptr;
+    plain.nearestElements = nullptr;
+    const uint32_t placement = out.Append(sizeof(zyn::SeizePlacement));
+    out.Put(placement, plain);
+    out.Point(record + offsetof(zyn::SeizeMove, placement), placement);
+    PutList(out, placement + offsetof(zyn::SeizePlacement, spreadElements),
+            placement + offsetof(zyn::SeizePlacement, spreadCount), source.spreadElements);
+    PutList(out, placement + offsetof(zyn::SeizePlacement, nearestElements),
+            placement + offsetof(zyn::SeizePlacement, nearestCount), source.nearestElements);
+  }
   PutList(out, record + offsetof(zyn::SeizeMove, variables), record + offsetof(zyn::SeizeMove, variableCount),
           source.variables);
   const std::pair<size_t, const SeizeSideSource*> sides[] = {{offsetof(zyn::SeizeMove, defender), &source.defender},

@@ -10,6 +10,7 @@
 //   packer::MeleeTableOffsets at = packer::AppendMeleeTables(layout, {combo, jab, jab});
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ struct SeizeMoveSource {
   std::vector<zyn::SymbolIntPair> variables = {};
   SeizeSideSource defender = {};
   SeizeSideSource attacker = {};
+  /// The placement specification (no placement when absent); its element lists are written
+  /// from the two lists below.
+  std::optional<zyn::SeizePlacement> placement = {};
+  std::vector<int32_t> spreadElements = {};
+  std::vector<int32_t> nearestElements = {};
 };
 
 /// Where the tables landed.
@@ -98,6 +104,15 @@ const char* CheckMeleeTable(const std::vector<MeleeAttackSource>& attacks);
 /// axes ROLE N...; flick ROLE THRESHOLD; follow-up ROLE N; events ROLE WIN|- LOSE|-.
 /// False with the problem on a mistake.
 bool ParseSeizeLine(std::istringstream& in, std::vector<SeizeMoveSource>& moves, std::string* problem);
+/// Reads one placement line of the last move (after "seize"), starting it when it has none:
+///   placement event NAME|-; placement object TYPE; placement spread N...; placement nearest N...;
+///   placement reference attacker|defender
+/// and per role (attacker|defender): place ROLE mode N; place ROLE variables POS ROT TIME WAIT
+/// (symbol ids); place ROLE anchor KIND [ELEMENT | ATTACH-KIND INDEX | KEY]; place ROLE offset
+/// FRAME X Y Z; place ROLE facing MODE TARGET ELEMENT ANGLE; place ROLE reverse|horizontal|wait|
+/// drop; place ROLE ground SYMBOL VALUE LOSER-TIME RATE; place ROLE time SECONDS; place ROLE
+/// height KIND MODE [DURATION]; place ROLE id SYMBOL VALUE. False for another line.
+bool ParseSeizePlacementLine(const std::string& what, std::istringstream& in, SeizeMoveSource& move);
 /// Null when every child and follow-up names a move of the table; else the problem.
 const char* CheckSeizeTable(const std::vector<SeizeMoveSource>& moves);
 
