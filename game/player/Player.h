@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/anim/layered/AnimTarget.h"
 #include "engine/core/containers/Array.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Quaternion.h"
@@ -301,6 +302,11 @@ class Player final : public InstanceUserData {
   /// The root target that brings the body point at the offset onto the target frame.
   void SetAnimTargetForOffset(const Quaternion& targetOrientation, const Vector3& targetPosition,
                               const Quaternion& offsetOrientation, const Vector3& offsetPosition);
+  /// Her traversal animation target: the new one (owned from now on) replaces the one she
+  /// kept, which is deleted; null just drops it.
+  void SetAnimTarget(AnimTarget* target) { traversalAnimTarget_.reset(target); }
+  /// The traversal animation target she keeps; null without one.
+  AnimTarget* CurrentAnimTarget() const { return traversalAnimTarget_.get(); }
 
   // Lookups (PlayerLookups.cpp).
   /// The instance related to her by number: 0 her carried portable, else the item of her
@@ -957,6 +963,7 @@ class Player final : public InstanceUserData {
   friend class PlayerList;
   PlayerInstanceCell* instanceCell_ = nullptr;
   bool inUserData_ = false;  ///< the player hangs in its instance's user data
+  std::unique_ptr<AnimTarget> traversalAnimTarget_;  ///< see SetAnimTarget
 };
 
 /// The player behind an instance: a player character's own, the carrier's of a portable a

@@ -215,6 +215,16 @@ void AnimLayer::Update(float frameTime) {
   AdvanceBy(frameTime * kAnimUnitsPerFrame);
 }
 
+bool AnimLayer::CurrentFrameRange(float* start, float* end) const {
+  if (currentChannel >= channelCount || currentChannel >= channels.size()) return false;
+  const AnimChannel& channel = channels[currentChannel];
+  if (channel.clip == nullptr) return false;
+  const bool looping = (channel.mode & kChannelLoop) != 0;
+  *start = looping ? channel.loopStart : 0.0f;
+  *end = looping ? channel.loopEnd : channel.Length();
+  return true;
+}
+
 void AnimLayer::Bounds(Vector3* minimum, Vector3* maximum) const {
   for (uint32_t i = 0; i < channelCount; ++i) {
     const AnimClip* clip = channels[i].clip;

@@ -134,6 +134,10 @@ class AnimLayer {
     transitionTargetTranslation = translation;
     transitionTargetRotation = rotation;
   }
+  /// The (start, end) frame range of the current channel, in time units (its loop range while it
+  /// loops, else its whole animation); false (the outs
+  /// untouched) when the layer has no current channel playing an animation.
+  bool CurrentFrameRange(float* start, float* end) const;
   /// Bounding box of the channels' animations, from the zero vector.
   void Bounds(Vector3* minimum, Vector3* maximum) const;
 

@@ -21,7 +21,6 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
-#include "game/player/traversal/PrimAirAttachAnimTarget.h"
 
 namespace zyn {
 
@@ -95,13 +94,17 @@ float AttachPoint::ComputeTarget(Instance& instance, Vector3* point, Quaternion*
   return std::fabs(p.z - instance.position.z);
 }
 
-Vector3 PredictAnimRootOffset(Instance& instance, StateAnimLayer* layer, float span) {
+Vector3 PredictAnimRootOffset(Instance& instance, StateAnimLayer* layer, float span, Vector3* local) {
   const Player* player = Player::Of(&instance);
-  if (layer == nullptr || player == nullptr) return {};
-  const Vector3 local = layer->BoneOffsetAt(TuningInt(*player, kRootOffsetBone), span);
+  if (layer == nullptr || player == nullptr) {
+    if (local != nullptr) *local = {};
+    return {};
+  }
+  const Vector3 offset = layer->BoneOffsetAt(TuningInt(*player, kRootOffsetBone), span);
+  if (local != nullptr) *local = offset;
   Matrix world;
   instance.GetWorldMatrix(world);
-  return TransformVector(local, world);
+  return TransformVector(offset, world);
 }
 
 void AttachAnimTarget::MoveToAttachPoint(StateControl* ctx, bool firstRun) {
@@ -173,20 +176,6 @@ void AttachSetups::MatchLayerSpeed(StateControl* ctx, bool) {
   GetPlayerAnimRootMotion().RootMotion(*ctx->owner, state->animArgument, &rootRotation, &rootTranslation);
   AlignAnimEndPose(*player, FacingRotation(ForwardOf(*ctx->owner)), player->endPosition, rootRotation,
                    rootTranslation);
-}
-
-void PrimAirAttachAnimTarget::ApplyToPlayer(StateAnimLayer*, const Vector3& position, const Vector3& direction,
-                                            bool) {
-  Player* player = PlayerOf(stateControl);
-  if (player == nullptr) return;
-  const Quaternion r = FacingRotation(direction);
-  if (align != 0) {
-    AlignAnimEndPose(*player, r, position, Quaternion{0.0f, 0.0f, 0.0f, 1.0f}, Vector3{});
-  } else {
-    player->SetAnimTarget(r, position);
-  }
-  player->endPosition = position;
-  player->endRotation = r;
 }
 
 void AnimTarget_MoveToAttachPoint_Enter(StateControl* ctx) { AttachAnimTarget::MoveToAttachPoint(ctx, true); }

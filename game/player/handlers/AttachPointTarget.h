@@ -42,8 +42,8 @@ float ComputeTarget(Instance& instance, Vector3* point, Quaternion* rotation, St
 
 /// Where the bone of her record's root-offset index (word 1116) lies from the root bone at
 /// frame `span` of the animation the layer plays, turned into the world by her rotation;
-/// zero without a layer.
-Vector3 PredictAnimRootOffset(Instance& instance, StateAnimLayer* layer, float span);
+/// zero without a layer. `local` (optional out) takes the same offset in her own frame.
+Vector3 PredictAnimRootOffset(Instance& instance, StateAnimLayer* layer, float span, Vector3* local = nullptr);
 
 namespace AttachAnimTarget {
 

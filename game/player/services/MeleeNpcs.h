@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "game/player/melee/MeleeHitMemory.h"
 #include "game/player/melee/SeizeRecords.h"
@@ -20,6 +21,13 @@ namespace zyn {
 class Instance;
 class StateControl;
 struct MeleeAttack;
+
+/// What an NPC's motion target is set from (entry 32).
+struct NpcMotionTargetInputs {
+  Vector3 point;
+  Vector3 direction;
+  Vector3 localRootOffset;
+};
 
 /// The melee fields of an NPC component.
 struct NpcMeleeState {
@@ -79,6 +87,10 @@ class MeleeNpcs {
   /// Writes the handles of the NPC instances in the order of the NPC component array, at most
   /// `capacity`; returns how many.
   virtual uint32_t CollectNpcs(InstanceHandle* out, uint32_t capacity) = 0;
+
+  /// Entry 32's inputs of an NPC: its target record's point, and the direction vector and the
+  /// local root offset its data keeps; false (the out untouched) while it has no target.
+  virtual bool MotionTargetInputs(Instance& /*npc*/, NpcMotionTargetInputs* /*out*/) { return false; }
 };
 
 class LeastMeleeNpcs final : public MeleeNpcs {

@@ -9,6 +9,7 @@
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/melee/SharedConditions.h"
+#include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -146,8 +147,10 @@ constexpr auto kBaseStates = FilledList<StateHandlerRecord, kLastBaseState>(
 
 // The NPC set's own lists; the handlers built later add their records before the
 // terminating one. The player sets are in PlayerHandlerLists.cpp.
-constexpr StateHandlerRecord kNpcStates[] = {{0, kStateNothing, kStateNothing, kStateNothing, kStateNothing,
-                                              kStateNothing, kStateNothing}};
+constexpr StateHandlerRecord kNpcStates[] = {
+    // The motion target a state's animation ends at.
+    {32, &Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {0, kStateNothing, kStateNothing, kStateNothing, kStateNothing, kStateNothing, kStateNothing}};
 constexpr OnSetHandlerRecord kNpcOnSets[] = {{0, kOnSetNothing}};
 constexpr ConditionHandlerRecord kNpcConditions[] = {
     // The shared-set conditions the NPC set binds: its game flag, fall, and elements.

@@ -13,6 +13,7 @@
 #include "game/player/handlers/InteractionRecord.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/melee/HeldItem.h"
+#include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/SeizeRecords.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
@@ -35,6 +36,9 @@ struct PlayerActivityData {
   // The grapple and rope handlers' fields (game/player/grapple).
   GrappleActivityState grapple;
   RopePullRecord ropePull;  ///< the rope pull of entry 285
+
+  // The places entry 32's kinds 686 and 688 end a motion at (game/player/melee).
+  MotionTargetPair motionTargetPairs[2];
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;

@@ -75,10 +75,12 @@
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/handlers/VehicleRiding.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/InteractionSync.h"
+#include "game/player/traversal/LadderRungAlignAnimTarget.h"
 #include "game/player/traversal/WallCrawlAttach.h"
 
 namespace zyn {
@@ -214,6 +216,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(61, nullptr, &AttachOffset_Continue, nullptr, nullptr),
     {91, nullptr, nullptr, nullptr, nullptr, &TargetRefresh_PreEnter, nullptr},
     // Ledge movement: the attach-point animation target.
+    EnterOnly(32, &Move_SetMotionTarget_Enter),
     Running(33, &AnimTarget_MoveToAttachPoint_Enter, nullptr, nullptr, &AnimTarget_MoveToAttachPoint_Update),
     {34, nullptr, nullptr, nullptr, nullptr, &AnimTarget_PrepareAttachPoint, nullptr},
     // Ledge movement: the attach target chosen by her speed.
@@ -333,7 +336,7 @@ constexpr StateHandlerRecord kController0States[] = {
     // and the rope's release.
     Running(285, &Rope_Pull_Enter, &Rope_Pull_Enter, &Rope_Release_Exit, &Rope_Pull_Update),
     // Ladders: the snap onto the rung and the target markup's length blends.
-    Running(74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr),
+    {74, nullptr, nullptr, &Ladder_AlignToRung_Exit, nullptr, &Ladder_AlignToRung, &Ladder_AlignToRung},
     UpdateOnly(9, &Markup_LengthBlend_Update),
     // Forced interactions: the resume, the offline confirm and the end.
     EnterOnly(274, &ForceInteract_Resume),

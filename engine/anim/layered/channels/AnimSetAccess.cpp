@@ -1,5 +1,7 @@
 #include "engine/anim/layered/channels/AnimSetAccess.h"
 
+#include <cstddef>
+
 namespace zyn {
 
 const AnimRequest* RequestAt(const AnimSetData* set, int32_t row) {
@@ -64,22 +66,48 @@ const AnimClip* RowClip(const AnimSetData* set, int32_t row, bool* mirrored) {
 }
 }  // namespace
 
+namespace {
+// The row's first clip's total root motion, mirrored (translation x, rotation y and z negated)
+// when asked.
+void RootMotionOf(const AnimClip* clip, bool mirrored, Quaternion* rotation, Vector3* translation) {
+  *rotation = {0.0f, 0.0f, 0.0f, 1.0f};
+  *translation = {0.0f, 0.0f, 0.0f, 0.0f};
+  if (clip == nullptr) return;
+  const float sign = mirrored ? -1.0f : 1.0f;
+  *translation = {sign * clip->loopRootTranslation[0], clip->loopRootTranslation[1], clip->loopRootTranslation[2], 0.0f};
+  rotation->FromRotationVector(
+      {clip->loopRootRotation[0], sign * clip->loopRootRotation[1], sign * clip->loopRootRotation[2], 0.0f});
+}
+}  // namespace
+
 Vector3 RowRootTranslation(const AnimSetData* set, int32_t row) {
   bool mirrored = false;
   const AnimClip* clip = RowClip(set, row, &mirrored);
-  if (clip == nullptr) return {0.0f, 0.0f, 0.0f, 0.0f};
-  const float x = clip->loopRootTranslation[0];
-  return {mirrored ? -x : x, clip->loopRootTranslation[1], clip->loopRootTranslation[2], 0.0f};
+  Quaternion q;
+  Vector3 t;
+  RootMotionOf(clip, mirrored, &q, &t);
+  return t;
 }
 
 Quaternion RowRootRotation(const AnimSetData* set, int32_t row) {
   bool mirrored = false;
   const AnimClip* clip = RowClip(set, row, &mirrored);
-  Quaternion q = {0.0f, 0.0f, 0.0f, 1.0f};
-  if (clip == nullptr) return q;
-  const float sign = mirrored ? -1.0f : 1.0f;
-  q.FromRotationVector({clip->loopRootRotation[0], sign * clip->loopRootRotation[1], sign * clip->loopRootRotation[2], 0.0f});
+  Quaternion q;
+  Vector3 t;
+  RootMotionOf(clip, mirrored, &q, &t);
   return q;
+}
+
+void RowAuthoredRootMotion(const AnimSetData* set, int32_t row, Quaternion* rotation, Vector3* translation) {
+  bool mirrored = false;
+  RootMotionOf(RowClip(set, row, &mirrored), false, rotation, translation);
+}
+
+static_assert(offsetof(AnimRequest, blendMode) == 23);
+
+uint8_t RowTraversalKind(const AnimSetData* set, int32_t row) {
+  const AnimRequest* request = RequestAt(set, row);
+  return request != nullptr ? request->blendMode : 0;
 }
 
 float RowLength(const AnimSetData* set, int32_t row) {

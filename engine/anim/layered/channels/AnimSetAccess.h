@@ -41,5 +41,11 @@ Vector3 RowRootTranslation(const AnimSetData* set, int32_t row);
 Quaternion RowRootRotation(const AnimSetData* set, int32_t row);
 /// Length of a row's first animation in time units (0 when it has none).
 float RowLength(const AnimSetData* set, int32_t row);
+/// Total root rotation and translation of a row's first animation as authored, the row's
+/// mirror mark not applied (identity and zero when it has none).
+void RowAuthoredRootMotion(const AnimSetData* set, int32_t row, Quaternion* rotation, Vector3* translation);
+/// The traversal kind of a row: its byte 23, the blend mode its variants are blended by
+/// (0 for a missing row).
+uint8_t RowTraversalKind(const AnimSetData* set, int32_t row);
 
 }  // namespace zyn

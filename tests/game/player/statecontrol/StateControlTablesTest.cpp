@@ -83,8 +83,10 @@ TEST(StateControlTables, TheNpcSetEndsWithItsFillers) {
   while (end->id != 0) ++end;
   EXPECT_EQ(end->condition, &zyn::StateControl::DefaultCondition);
   EXPECT_NE(lists.onSets[0].onSet, nullptr);
-  EXPECT_NE(lists.states[0].enter, nullptr);
-  EXPECT_NE(lists.states[0].preEnter, nullptr);
+  const zyn::StateHandlerRecord* last = lists.states;
+  while (last->id != 0) ++last;
+  EXPECT_NE(last->enter, nullptr);
+  EXPECT_NE(last->preEnter, nullptr);
   EXPECT_EQ(&zyn::GetHandlerSetLists(zyn::HandlerSet::kPlayer2), &zyn::PlayerHandlerLists(2));
 }
 
