@@ -22,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerSaveRecord.h"
+#include "game/components/inventory/InventoryItemTypes.h"
 
 namespace zyn {
 
@@ -56,8 +57,6 @@ enum PlayerQueryId : uint32_t {
   kNoneC = 390,
 };
 
-// The item kind whose instance answers for the player's hands (queries 377 and 385).
-constexpr int32_t kGrappleItemType = 5;
 
 // The item the player has in use: the first item of its inventory's current slot, or null.
 Instance* CurrentItem(const Player& player) {

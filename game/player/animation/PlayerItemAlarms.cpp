@@ -13,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleActivities.h"
 #include "game/player/grapple/GrappleLinks.h"
+#include "game/components/inventory/InventoryItemTypes.h"
 
 namespace zyn {
 
@@ -20,7 +21,6 @@ namespace player_item_alarms {
 
 constexpr int32_t kLastItemType = 27;
 constexpr int32_t kStowedItemType = 3;
-constexpr int32_t kGrappleItemType = 5;
 constexpr int32_t kFirstStimulusKind = 14, kSecondStimulusKind = 3, kWeaponStimulusKind = 1;
 // A layer flag that turns a single use's value round.
 constexpr uint16_t kLayerFlagInvertUse = 0x20;

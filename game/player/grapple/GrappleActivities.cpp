@@ -24,6 +24,7 @@
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/components/inventory/InventoryItemTypes.h"
 
 namespace zyn {
 
@@ -37,8 +38,6 @@ constexpr uintptr_t kReleaseWord = 5;
 constexpr uint32_t kStateFlag1 = 0x1, kStateFlag100 = 0x100;
 constexpr uint32_t kActivityFlag20000 = 0x20000;
 constexpr uint32_t kActivityFlags4000And8000 = 0x4000 | 0x8000;
-// The grapple's inventory item type.
-constexpr int32_t kGrappleItemType = 5;
 constexpr uint32_t kNoSlotKey = 0;
 // Tuning byte offsets: reel rate and its frame count, rope drag, maximum swing speed.
 constexpr uint32_t kTuningReelRate = 2784, kTuningReelFrames = 2788, kTuningRopeDrag = 2732, kTuningMaxSwing = 2928;

@@ -43,7 +43,7 @@ constexpr float kCornerSine = 0.5f;
 /// Just short of a segment's end.
 constexpr float kNearEnd = 0.99999f;
 /// Reattach steps by entry 130's value.
-constexpr uint32_t kStepForward = 453, kStepNone = 454;
+constexpr uint32_t kReattachForward = 453, kReattachNone = 454;
 constexpr float kReattachStep = 0.1f;
 /// Entry 182's control of the ledge move, and the control without it.
 constexpr int16_t kEntryMoveControl = 182;
@@ -231,8 +231,8 @@ void Ledge_Reattach(StateControl* ctx, const StateControlValue* value) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr || value == nullptr) return;
   const bool enumerated = value->type == StateControlValue::kEnum;
-  const bool stay = enumerated && value->payload == kStepNone;
-  const float step = enumerated && value->payload == kStepForward ? kReattachStep : stay ? 0.0f : -kReattachStep;
+  const bool stay = enumerated && value->payload == kReattachNone;
+  const float step = enumerated && value->payload == kReattachForward ? kReattachStep : stay ? 0.0f : -kReattachStep;
   Markup* attached = TargetMarkup(*player);
   PlayerMarkupNotices& notices = GetPlayerMarkupNotices();
   if (attached != nullptr) notices.SetTouched(*ctx->owner, *attached, false);

@@ -16,7 +16,7 @@ namespace step_off_probe {
 using namespace activity;
 
 /// The move-direction codes that step back and step forward.
-constexpr int32_t kStepBack = 6, kStepForward = 5;
+constexpr int32_t kMoveStepBack = 6, kMoveStepForward = 5;
 /// Tuning: the step distance (float) and the step height (16-bit).
 constexpr uint32_t kStepDistanceTuning = 16, kStepHeightTuning = 2402;
 /// The rays' mask, and the distances the two probes keep.
@@ -39,7 +39,7 @@ bool ProbeStepOffPoint(StateControl* ctx) {
   const int32_t code = StateControl::SectorFromEntry(ctx);
   const Vector3 back = Negate(ForwardOf(owner));
   TraversalRayHit hit;
-  if (code == kStepBack) {
+  if (code == kMoveStepBack) {
     const Vector3 from = AddScaled(owner.position, back, kBackProbe);
     const float length = static_cast<float>(TuningI16(*player, kStepHeightTuning)) + kBackReachExtra;
     if (!CastTraversalRay(&owner, from, {from.x, from.y, from.z - length, 0.0f}, kStepMask, &hit)) return false;
@@ -47,7 +47,7 @@ bool ProbeStepOffPoint(StateControl* ctx) {
     player->stepOffPoint = AddScaled(floor, back, kBackPointDistance);
     return true;
   }
-  if (code == kStepForward) {
+  if (code == kMoveStepForward) {
     const float s = TuningFloat(*player, kStepDistanceTuning);
     Vector3 from = AddScaled(owner.position, ForwardOf(owner), kForwardProbe);
     from.z += s;
