@@ -27,6 +27,7 @@
 #include "game/player/services/MeleeNpcs.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/SeizeServices.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
@@ -362,5 +363,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = kDatasetBytes; at + kStepBytes <= size; at += kStepBytes) Step(w, data + at);
   zyn::GetEventManager()->ProcessQueued();
   w.neighbours.markers.clear();
+  w.neighbours.queued.clear();
+  w.neighbours.sounds.clear();
+  w.owner.graphEvents.clear();
   return 0;
 }

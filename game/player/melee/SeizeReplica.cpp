@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/events/EventManager.h"
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/instance/Instance.h"
 #include "game/player/melee/MeleeAttack.h"
