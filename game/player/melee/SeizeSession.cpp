@@ -299,13 +299,7 @@ void Seize_Attacker_Enter(StateControl* ctx) {
   s->startTime = SeizeNow();
   s->linked = linked;
   SetupSeizePlacement(a, d, s);
-  const SeizePlacement* placement = MeleeData::Of(a).Record(m->placement.Get());
-  pa->partner = HandleOf(d);
-  pa->side = &m->attacker;
-  pa->placementSide = placement != nullptr ? &placement->attacker : nullptr;
-  pd->partner = HandleOf(a);
-  pd->side = &m->defender;
-  pd->placementSide = placement != nullptr ? &placement->defender : nullptr;
+  BindSeizePartners(a, *pa, d, *pd, *m);
   VariableRef::MakeInstanceVariable(*d, "seize_attack_active_id").SetInt(m->activeId);
   VariableRef::MakeInstanceVariable(*a, "seize_attack_active_id").SetInt(m->activeId);
   if (const SymbolIntPair* vars = MeleeData::Of(a).List(m->variables, m->variableCount)) {
@@ -401,6 +395,17 @@ void Seize_Defender_Exit(StateControl* ctx) {
     StraightenInstance(d, 0.0f);
   }
   EndSeizeParticipation(d);
+}
+
+void BindSeizePartners(Instance* attacker, SeizeParticipant& pa, Instance* defender, SeizeParticipant& pd,
+                       const SeizeMove& move) {
+  const SeizePlacement* placement = MeleeData::Of(attacker).Record(move.placement.Get());
+  pa.partner = HandleOf(defender);
+  pa.side = &move.attacker;
+  pa.placementSide = placement != nullptr ? &placement->attacker : nullptr;
+  pd.partner = HandleOf(attacker);
+  pd.side = &move.defender;
+  pd.placementSide = placement != nullptr ? &placement->defender : nullptr;
 }
 
 }  // namespace zyn

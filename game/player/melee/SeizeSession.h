@@ -79,4 +79,10 @@ void Seize_Defender_Exit(StateControl* ctx);
 /// Seizes started since the process began (the main job's count).
 uint64_t& SeizesStarted();
 
+/// Binds the pair to each other for the move: each participant's partner, its role's section
+/// of the move and its half of the move's placement (null without one). Both participants
+/// must exist.
+void BindSeizePartners(Instance* attacker, SeizeParticipant& pa, Instance* defender, SeizeParticipant& pd,
+                       const SeizeMove& move);
+
 }  // namespace zyn

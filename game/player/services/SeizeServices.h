@@ -14,11 +14,25 @@ namespace zyn {
 
 class Instance;
 
-/// The replicated seize object of one NPC-player pair: its remote methods and what it keeps
-/// of the client's input and the host's meter.
+/// The dataset of a replicated seize: the pair by network ids, the position of the move
+/// among the root's candidates, whether the NPC attacks, and the start in network time.
+struct NetSeizeData {
+  uint32_t npcId = 0;
+  uint32_t playerId = 0;
+  int32_t attackIndex = 0;
+  bool npcIsAttacker = false;
+  uint64_t startTime = 0;
+};
+
+/// The replicated seize object of one NPC-player pair: its dataset, its remote methods and
+/// what it keeps of the client's input and the host's meter.
 class NetSeizeLink {
  public:
   virtual ~NetSeizeLink() = default;
+  /// The dataset, refreshed from the last one received.
+  virtual NetSeizeData RefreshDataset() = 0;
+  /// The player instance the dataset's player id names; null when none.
+  virtual Instance* PlayerInstance() = 0;
   /// Sends a client's pressed action to the host; false when it could not be sent.
   virtual bool PlayerInput(int32_t action) = 0;
   virtual void FollowUp(bool attackerFollowedUp, int32_t index, uint64_t startTime) = 0;

@@ -54,6 +54,8 @@ class SeizeNetworkRole final : public zyn::PlayerNetwork {
 /// A replicated seize that records its remote methods as text.
 class RecordingNetSeize final : public zyn::NetSeizeLink {
  public:
+  zyn::NetSeizeData RefreshDataset() override { return data; }
+  zyn::Instance* PlayerInstance() override { return player; }
   bool PlayerInput(int32_t action) override {
     calls.push_back("input " + std::to_string(action));
     return true;
@@ -81,6 +83,8 @@ class RecordingNetSeize final : public zyn::NetSeizeLink {
     seenMeter = meter;
     return seen;
   }
+  zyn::NetSeizeData data;
+  zyn::Instance* player = nullptr;
   std::vector<std::string> calls;
   int32_t remoteInput = -1;
   float seenMeter = 0.0f;
