@@ -830,6 +830,8 @@ class Player final : public InstanceUserData {
   /// What she carries or aims weighs on her moves by this factor (entry 308).
   float carryFactor = 1.0f;
   float timers[kFurtherTimers] = {};
+  /// The move-to-ground probe's countdown (frames): the periodic probe runs when it reaches 0.
+  float groundProbeCountdown = 0.0f;
 
   // Her melee attack (game/player/melee).
   PlayerMeleeRecord melee;

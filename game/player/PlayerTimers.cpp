@@ -40,6 +40,7 @@ void Player::UpdateTimers() {
     timers[n] -= t;
     if (timers[n] <= 0.0f) timers[n] = n == kActivityTimer ? -1.0f : 0.0f;
   }
+  groundProbeCountdown = groundProbeCountdown > t ? groundProbeCountdown - t : 0.0f;
   if (combat != nullptr) combat->targeting.CountDown(t);
   adrenaline.Update();
 }

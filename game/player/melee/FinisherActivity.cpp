@@ -19,6 +19,7 @@
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"
+#include "game/player/melee/MeleeOpponents.h"
 #include "game/player/melee/MeleeSweep.h"
 #include "game/player/melee/MeleeSweepHit.h"
 #include "game/player/melee/SeizeDetach.h"

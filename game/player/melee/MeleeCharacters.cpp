@@ -98,6 +98,4 @@ Instance* GetFamilyElementInstance(Instance* character, int32_t index) {
   return element.kind == PlayerProbeResult::kInstancePart ? GetInstance(element.hitInstance) : nullptr;
 }
 
-Instance* GetMeleeCounterpart(Instance* character) { return GetMeleeTarget(character); }
-
 }  // namespace zyn

@@ -44,8 +44,5 @@ Instance* GetLastMeleeVictim(Instance* character);
 /// The instance linked to element `index` of the character's object-family record (refreshed
 /// when due); null for another element, an index outside the record, or no character.
 Instance* GetFamilyElementInstance(Instance* character, int32_t index);
-/// The character the owner's melee move is made with (the victim of a finisher); null when
-/// none. Least form until the melee conditions land: the melee target.
-Instance* GetMeleeCounterpart(Instance* character);
 
 }  // namespace zyn

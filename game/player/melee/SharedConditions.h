@@ -112,3 +112,11 @@ void OnSet_ChainedProxyMaskBit2(StateControl* ctx, const StateControlValue* valu
 void OnSet_InventoryFlagByte(StateControl* ctx, const StateControlValue* value);
 
 }  // namespace zyn
+
+namespace zyn {
+class Instance;
+namespace shared_state {
+/// The instance the owner's last damage names as target, else its source; null without.
+Instance* LastDamageOrigin(const Instance* owner);
+}  // namespace shared_state
+}  // namespace zyn

@@ -4,12 +4,14 @@
 
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/MeleeAttackActivity.h"
+#include "game/player/melee/MeleeConditions.h"
 #include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/melee/SeizeDetach.h"
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/melee/MotionTargetSetUp.h"
+#include "game/player/melee/SharedSetActivities.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -61,6 +63,30 @@ constexpr ConditionHandlerRecord kBaseConditionHandlers[] = {
     {525, 0, &Condition_HeldItemUseFlag}, {551, 0, &Condition_OpponentSide}, {563, 0, &Condition_InventoryFlagByte},
     {580, 0, &Condition_RagdollActive}, {614, 0, &Condition_SetupMaskBit}, {667, 0, &Condition_GameModeEquals},
     {674, 0, &Condition_ObjectTypeEquals},
+    // The melee and seize conditions: the current attack, the target and counterpart, the seize.
+    {11, 0, &Condition_FramesSinceAttackStart}, {26, 0, &Condition_LinkedDistanceAtMost},
+    {27, 0, &Condition_TargetLinkedDistanceAtMost}, {28, 0, &Condition_TargetHasLinked},
+    {382, 0, &Condition_AttackWindowOpen}, {411, 0, &Condition_TargetAttackWindowOpen},
+    {390, 0, &Condition_FramesUntilHitAtMost}, {410, 0, &Condition_TargetFramesUntilHitAtMost},
+    {391, 0, &Condition_FramesPastWindowAtLeast}, {400, 0, &Condition_CounterpartEntry482},
+    {401, 0, &Condition_AttackTreeUsable}, {402, 0, &Condition_CurrentAttackIs},
+    {412, 0, &Condition_TargetEntryBool}, {413, 0, &Condition_CounterpartKnowsOwner},
+    {414, 0, &Condition_CounterpartMemoryOlder}, {416, 0, &Condition_OutsideAttackReach},
+    {421, 0, &Condition_TargetIsNewVictim}, {485, 0, &Condition_NpcExtraInstance},
+    {591, 0, &Condition_CounterpartHealthAbove}, {592, 0, &Condition_CounterpartHealthPercentAbove},
+    {593, 0, &Condition_VictimHealthAbove}, {594, 0, &Condition_VictimHealthPercentAbove},
+    {620, 0, &Condition_TargetDistanceAtLeast}, {621, 0, &Condition_TargetRiseAtLeast},
+    {622, 0, &Condition_TargetAngleAtLeast}, {623, 0, &Condition_DamagerTargetsOwner},
+    {624, 0, &Condition_TargetTargetsOwner}, {625, 0, &Condition_SeizeInProgress},
+    {626, 0, &Condition_SeizeAttacker}, {627, 0, &Condition_CanSeizeNow},
+    {628, 0, &Condition_CandidateSeizable}, {629, 0, &Condition_CandidateInSeize},
+    {630, 0, &Condition_ElementSeizable}, {631, 0, &Condition_SeizeResult}, {632, 0, &Condition_SeizeResult},
+    {633, 0, &Condition_SeizeResult}, {634, 0, &Condition_SeizeResult}, {635, 0, &Condition_SeizeResult},
+    {636, 0, &Condition_SeizeDamageWouldKill}, {637, 0, &Condition_SeizeKilled},
+    {638, 0, &Condition_SeizeKilledWithPartner}, {646, 0, &Condition_CandidateMoveUsable},
+    {647, 0, &Condition_ElementMoveUsable}, {648, 0, &Condition_SeizeMoveIs},
+    {649, 0, &Condition_OperandElementSeizable}, {650, 0, &Condition_ClearApproach},
+    {675, 0, &Condition_SeizePartnerType},
 };
 
 constexpr OnSetHandlerRecord kBaseOnSetHandlers[] = {
@@ -94,6 +120,12 @@ constexpr StateHandlerRecord kBaseStateHandlers[] = {
      &MultiplayerFinisher_Update, nullptr, nullptr},
     // The seize's detach.
     {kEntrySeizeDetach, nullptr, nullptr, &Seize_Detach_Exit, &Seize_Detach_Update, nullptr, nullptr},
+    // The ground probe, the contact priority, the relayed events and the loaded-ammunition display.
+    {96, &MoveToGround_Enter, nullptr, &MoveToGround_Exit, &MoveToGround_Update, nullptr, nullptr},
+    {248, &ContactPriority_Enter, &ContactPriority_Continue, &ContactPriority_Exit, nullptr, nullptr, nullptr},
+    {337, &RelayEvents_Enter, &RelayEvents_Enter, &RelayEvents_Exit, &RelayEvents_Update, nullptr, nullptr},
+    {317, &ShowLoadedAmmo_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {318, &HideLoadedAmmo_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 // Id ranges of the base lists; the condition list leaves entries 263 and 419 without a

@@ -74,6 +74,7 @@
 #include "game/player/handlers/TargetBlend.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/handlers/VehicleRiding.h"
+#include "game/player/melee/MeleeConditions.h"
 #include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/SharedConditions.h"
@@ -582,6 +583,9 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(532, &Carry_HasPortable), Condition(533, &Carry_IsPortableKind2),
     Condition(536, &Carry_IsHeldPathClear), Condition(538, &Carry_HasPortableFlag), Condition(539, &Carry_IsWeapon),
     Condition(540, &Carry_IsItemType3Weapon),
+    // The melee target's bool properties.
+    Condition(403, &Condition_TargetEntryBool), Condition(404, &Condition_TargetEntryBool),
+    Condition(405, &Condition_TargetEntryBool),
     kEndConditions,
 };
 

@@ -1,0 +1,220 @@
+// The melee and seize conditions and the shared-set activities: their bindings, the ground
+// walk between two points, the seize result steps, the element operand that is also the test,
+// the whole distance to the target, and the contact priority raised once per state.
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/statics/Service.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
+#include "game/player/melee/ContactPriority.h"
+#include "game/player/melee/GroundWalk.h"
+#include "game/player/melee/MeleeConditions.h"
+#include "game/player/melee/MeleeOpponents.h"
+#include "game/player/melee/SharedSetActivities.h"
+#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/statecontrol/BaseHandlerLists.h"
+#include "tests/game/player/melee/MeleeRig.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
+#include "tests/support/RayWorld.h"
+
+namespace seize_conditions_test {
+
+using zyn::ConditionHandler;
+
+bool Evaluate(zyn::StateControl* sc, ConditionHandler handler, int16_t entry, int32_t operand, bool negate) {
+  const zyn::StateControlCondition c = test::ConditionRecord(entry, static_cast<uint32_t>(operand), negate);
+  return handler(sc, &sc->Entry(entry).cache, &c);
+}
+
+ConditionHandler BoundIn(const zyn::ConditionHandlerRecord* list, int32_t entry) {
+  ConditionHandler bound = nullptr;
+  for (const zyn::ConditionHandlerRecord* r = list; r->id != 0; ++r) {
+    if (r->id == entry) bound = r->condition;
+  }
+  return bound;
+}
+
+/// Elements linked to instances, as the test scripts them.
+class LinkedElements final : public zyn::PlayerGroundProbes {
+ public:
+  bool RefreshElement(zyn::Instance&, int32_t index, bool, zyn::PlayerProbeResult* out) override {
+    const auto found = linked.find(index);
+    if (found == linked.end()) return false;
+    *out = {};
+    out->hit = 1;
+    out->kind = zyn::PlayerProbeResult::kInstancePart;
+    out->hitInstance = zyn::HandleOf(found->second);
+    return true;
+  }
+  void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
+  std::map<int32_t, zyn::Instance*> linked;
+};
+
+TEST(SeizeConditionBindingsTest, SharedEntriesAndControllerZeroEntriesAreBound) {
+  const std::vector<std::pair<int32_t, ConditionHandler>> shared = {
+      {11, zyn::Condition_FramesSinceAttackStart}, {390, zyn::Condition_FramesUntilHitAtMost},
+      {412, zyn::Condition_TargetEntryBool},       {620, zyn::Condition_TargetDistanceAtLeast},
+      {625, zyn::Condition_SeizeInProgress},       {627, zyn::Condition_CanSeizeNow},
+      {633, zyn::Condition_SeizeResult},           {649, zyn::Condition_OperandElementSeizable},
+      {675, zyn::Condition_SeizePartnerType},
+  };
+  for (const auto& [entry, handler] : shared) {
+    EXPECT_EQ(BoundIn(zyn::BaseConditionHandlers(), entry), handler) << "entry " << entry;
+  }
+  for (int32_t entry : {403, 404, 405}) {
+    EXPECT_EQ(BoundIn(zyn::GetHandlerSetLists(zyn::HandlerSet::kPlayer0).conditions, entry),
+              &zyn::Condition_TargetEntryBool)
+        << "entry " << entry;
+    EXPECT_NE(BoundIn(zyn::BaseConditionHandlers(), entry), &zyn::Condition_TargetEntryBool) << "entry " << entry;
+  }
+  bool ground = false, priority = false, relay = false;
+  for (const zyn::StateHandlerRecord* r = zyn::BaseStateHandlers(); r->id != 0; ++r) {
+    ground = ground || (r->id == 96 && r->update == &zyn::MoveToGround_Update);
+    priority = priority || (r->id == 248 && r->resume == &zyn::ContactPriority_Continue);
+    relay = relay || (r->id == 337 && r->exit == &zyn::RelayEvents_Exit);
+  }
+  EXPECT_TRUE(ground && priority && relay);
+}
+
+// --- The ground between two points -------------------------------------------------------------
+
+TEST(GroundWalkTest, StepsBetweenProbesDecide) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<float, float>> steps;  ///< boxes from x - 1 to x + 59 of height h
+    zyn::Vector3 a, b;
+    float step;
+    bool walkable;
+  };
+  const std::vector<Row> rows = {
+      {"level ground is walkable at once", {}, {0, 0, 0, 0}, {120, 0, 0, 0}, 0.0f, true},
+      {"a 30-unit rise toward b fails at the first probe", {{61.0f, 30.0f}}, {0, 0, 0, 0}, {120, 0, 30, 0}, 20.0f,
+       false},
+      {"two 15-unit stairs pass", {{31.0f, 15.0f}, {91.0f, 30.0f}}, {0, 0, 0, 0}, {120, 0, 30, 0}, 20.0f, true},
+      {"a rise within the step needs no probe", {}, {0, 0, 0, 0}, {120, 0, 15, 0}, 20.0f, true},
+  };
+  for (const Row& row : rows) {
+    test::RayWorld rays;
+    for (const auto& [x, h] : row.steps) rays.AddBox({x + 29.0f, 0, h * 0.5f, 0}, {30.0f, 30.0f, h * 0.5f, 0}, nullptr);
+    rays.Settle();
+    EXPECT_EQ(zyn::IsGroundWalkable(row.a, row.b, row.step), row.walkable) << row.name;
+  }
+}
+
+// --- An NPC owner on the melee rig ---------------------------------------------------------------
+
+class SeizeConditionsTest : public ::testing::Test {
+ protected:
+  SeizeConditionsTest() : useElements_(zyn::PlayerGroundProbesSlot(), elements) {
+    m.control->checkStamp = 1;
+    m.MakeNpc(*m.target);
+  }
+  bool Check(ConditionHandler handler, int16_t entry, int32_t operand, bool negate = false) {
+    ++m.control->checkStamp;
+    return Evaluate(m.control, handler, entry, operand, negate);
+  }
+  zyn::SeizeParticipant& Participant() { return m.npcs.states[m.attacker].seize.participant; }
+
+  test::MeleeRig m;
+  LinkedElements elements;
+
+ private:
+  zyn::ScopedService<zyn::PlayerGroundProbes> useElements_;
+};
+
+TEST_F(SeizeConditionsTest, ResultEntriesReadTheGoalAndTimeOutThroughTheSeizeStep) {
+  struct Row {
+    zyn::SeizeGoalStatus goal;
+    uint8_t timedOut;
+    std::vector<int16_t> holding;  ///< entries 631-635 whose value is true
+  };
+  const std::vector<Row> rows = {
+      {zyn::SeizeGoalStatus::kWon, 0, {631}},
+      {zyn::SeizeGoalStatus::kWon, 1, {631, 633}},
+      {zyn::SeizeGoalStatus::kLost, 1, {632, 634}},
+      {zyn::SeizeGoalStatus::kDraw, 0, {635}},
+      {zyn::SeizeGoalStatus::kNone, 1, {}},
+  };
+  for (const Row& row : rows) {
+    Participant().goal = row.goal;
+    Participant().timedOut = row.timedOut;
+    for (int16_t entry = 631; entry <= 635; ++entry) {
+      const bool value = std::find(row.holding.begin(), row.holding.end(), entry) != row.holding.end();
+      EXPECT_EQ(Check(zyn::Condition_SeizeResult, entry, 1), value) << "entry " << entry;
+      EXPECT_EQ(Check(zyn::Condition_SeizeResult, entry, 0), !value) << "test 0 inverts, entry " << entry;
+      EXPECT_EQ(Check(zyn::Condition_SeizeResult, entry, 0, true), value) << "then the negate bit, entry " << entry;
+    }
+  }
+}
+
+TEST_F(SeizeConditionsTest, WithoutParticipantTheSeizeTestsAreFalseWhateverTheNegateBit) {
+  m.npcs.states.erase(m.attacker);
+  for (bool negate : {false, true}) {
+    EXPECT_FALSE(Check(zyn::Condition_SeizeInProgress, 625, 0, negate));
+    EXPECT_FALSE(Check(zyn::Condition_SeizeResult, 631, 0, negate));
+    EXPECT_FALSE(Check(zyn::Condition_SeizeKilled, 637, 0, negate));
+  }
+}
+
+TEST_F(SeizeConditionsTest, ElementOperandIsAlsoTheTestNumber) {
+  elements.linked[0] = m.target;
+  elements.linked[1] = m.target;
+  ASSERT_TRUE(zyn::IsSeizable(m.target));
+  EXPECT_FALSE(Check(zyn::Condition_OperandElementSeizable, 649, 0)) << "element 0 reads inverted";
+  EXPECT_TRUE(Check(zyn::Condition_OperandElementSeizable, 649, 1)) << "element 1 reads as is";
+  EXPECT_FALSE(Check(zyn::Condition_OperandElementSeizable, 649, 1, true));
+  EXPECT_FALSE(Check(zyn::Condition_OperandElementSeizable, 649, 2)) << "no element: nothing to seize";
+}
+
+TEST_F(SeizeConditionsTest, DistanceToTheTargetIsTruncatedBeforeTheComparison) {
+  m.npcs.attackTargets[m.attacker] = m.target;
+  m.target->position = {4.9f, 0, 0, 0};
+  EXPECT_FALSE(Check(zyn::Condition_TargetDistanceAtLeast, 620, 5)) << "4.9 truncates to 4";
+  m.target->position = {5.0f, 0, 0, 0};
+  EXPECT_TRUE(Check(zyn::Condition_TargetDistanceAtLeast, 620, 5));
+  m.npcs.attackTargets[m.attacker] = nullptr;
+  EXPECT_FALSE(Check(zyn::Condition_TargetDistanceAtLeast, 620, 5, true)) << "no target: false before negation";
+}
+
+TEST_F(SeizeConditionsTest, AttackTimingConditionsIgnoreTheNegateBitAndNeedAnAttack) {
+  for (bool negate : {false, true}) {
+    EXPECT_FALSE(Check(zyn::Condition_FramesUntilHitAtMost, 390, 1000000, negate));
+    EXPECT_FALSE(Check(zyn::Condition_FramesPastWindowAtLeast, 391, -1000000, negate));
+  }
+}
+
+// --- The contact priority ---------------------------------------------------------------------------
+
+TEST_F(SeizeConditionsTest, ContactPriorityRisesOnceAndIsRestoredOnExit) {
+  // Definitions are data the proxy links to by 32-bit words: they live on the (low) heap.
+  auto point = std::make_unique<zyn::ProxyAttachPoint>();
+  point->length = 40.0f;
+  point->radius = 8.0f;
+  auto definition = std::make_unique<zyn::ProxyDef>();
+  definition->defaultPoint = point.get();
+  definition->collisionClass = 6;
+  definition->mass = 10.0f;
+  zyn::ProxyComponent* proxy = zyn::CreateProxyComponent(*m.attacker, definition.get());
+  ASSERT_NE(proxy, nullptr);
+  proxy->contactPriority = 5;
+  zyn::ContactPriority_Enter(m.control);
+  zyn::ApplyPendingContactPriority(m.control);
+  EXPECT_EQ(proxy->contactPriority, 7);
+  zyn::ContactPriority_Continue(m.control);
+  zyn::ApplyPendingContactPriority(m.control);
+  EXPECT_EQ(proxy->contactPriority, 7) << "entered again: not raised twice";
+  zyn::ContactPriority_Exit(m.control);
+  zyn::ApplyPendingContactPriority(m.control);
+  EXPECT_EQ(proxy->contactPriority, 5);
+  EXPECT_EQ(m.control->pendingContactPriority, 0);
+  zyn::RemoveProxyComponent(*m.attacker);
+}
+
+}  // namespace seize_conditions_test
