@@ -43,6 +43,7 @@
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LadderClimb.h"
+#include "game/shell/level/LedgeHang.h"
 #include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/save/SaveRequests.h"
@@ -160,6 +161,7 @@ void UpdateGameSystems(GameFlowState& state) {
   UpdateBowPractice(state.gameClockMs);
   UpdateCrateCarry(state.gameClockMs);
   UpdateLadderClimb();
+  UpdateLedgeHang();
   RunFramePass(FrameArray::kHealth, ComponentPass::kSecond);
   UpdateLinkedPlayers(2, true);
   npcs.MarkPhase("Multibody_UpdateInstancesFromBodies", kNpcPhaseInstancesFromBodies);

@@ -29,6 +29,7 @@
 #include "game/shell/level/ChestLoot.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LadderClimb.h"
+#include "game/shell/level/LedgeHang.h"
 #include "game/shell/level/LevelMarkups.h"
 #include "game/shell/level/SampleArrowShot.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -105,6 +106,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   LootChestForPlayer();
   StartCrateCarry();
   StartLadderClimb();
+  StartLedgeHang();
   StartLevelMarkups();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });

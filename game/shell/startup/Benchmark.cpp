@@ -25,6 +25,7 @@
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LadderClimb.h"
+#include "game/shell/level/LedgeHang.h"
 #include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/LevelMarkups.h"
 #include "game/shell/save/CheckpointSummary.h"
@@ -271,6 +272,7 @@ void FinishBenchmark() {
     LogQuayCheckpoint();
     LogCrateCarry();
     LogLadderClimb();
+    LogLedgeHang();
     LogHarbourScene();
     Log("[Parts] part objects %u, parts released %u", CountPartObjects(), CountReleasedParts());
     LogLevelMarkups();

@@ -8,11 +8,15 @@
 
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/handlers/AttachPointTarget.h"
+#include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/services/PlayerLedgeNetwork.h"
 #include "game/player/services/PlayerLedgeSettings.h"
 #include "game/player/services/PlayerMarkupNotices.h"
+#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -301,3 +305,36 @@ TEST_F(LedgeSegments, VectorFromTheAttachPoint) {
 }
 
 }  // namespace ledge_segments_test
+
+namespace ledge_bindings_test {
+
+bool ConditionBound(uint32_t controller, int32_t entry, zyn::ConditionHandler handler) {
+  for (const zyn::ConditionHandlerRecord* r = zyn::PlayerHandlerLists(controller).conditions; r->id != 0; ++r) {
+    if (r->id == entry && r->condition == handler) return true;
+  }
+  return false;
+}
+
+// The reattach's on-set and the ledge conditions (arrival at the attach point, the wall-crawl
+// detach request, the angle to the grab point) are her first controller's alone.
+TEST(LedgeBindings, ReattachAndLedgeConditionsAreBoundInControllerZeroOnly) {
+  struct Case {
+    int32_t entry;
+    zyn::ConditionHandler handler;
+  };
+  const Case conditions[] = {{69, &zyn::AnimTarget_HasArrived},
+                             {193, &zyn::WallCrawl_IsDetachRequested},
+                             {250, &zyn::Ledge_AngleToGrabPointEquals},
+                             {251, &zyn::Ledge_AngleToGrabPointAtLeast},
+                             {252, &zyn::Ledge_AngleToGrabPointAtMost}};
+  for (uint32_t c = 0; c < zyn::kPlayerControllerSets; ++c) {
+    for (const Case& k : conditions) EXPECT_EQ(ConditionBound(c, k.entry, k.handler), c == 0) << c << " " << k.entry;
+    bool reattach = false;
+    for (const zyn::OnSetHandlerRecord* r = zyn::PlayerHandlerLists(c).onSets; r->id != 0; ++r) {
+      reattach = reattach || (r->id == 130 && r->onSet == &zyn::Ledge_Reattach);
+    }
+    EXPECT_EQ(reattach, c == 0) << c;
+  }
+}
+
+}  // namespace ledge_bindings_test

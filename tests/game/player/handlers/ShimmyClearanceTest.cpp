@@ -20,6 +20,7 @@
 #include "game/player/services/PlayerLedgeSettings.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
+#include "tests/support/RayWorld.h"
 
 namespace shimmy_clearance_test {
 
@@ -130,6 +131,39 @@ TEST_F(AlongTheMarkup, ShimmyClearanceByEndsAndCorners) {
   EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(rig.sc), zyn::Ledge::kClearanceCorner);
   ActivityRig none;
   EXPECT_EQ(zyn::Ledge::ComputeShimmyClearance(none.sc), 0u);
+}
+
+// Walls along her tangent, probed at her probe height: a wall within the markup's clearance
+// shortens it and blocks; one beyond the clearance blocks only within the blocking distance;
+// one beyond the reach changes nothing; a wall behind shortens the clearance behind.
+TEST_F(AlongTheMarkup, ShimmyClearanceAgainstWalls) {
+  zyn::Markup line = test::MarkupOver(straight, 0x40000000);
+  struct Case {
+    float wallAheadAt;   // x of the wall's near face ahead of her (she is at x = 50)
+    float blocking;      // the blocking distance
+    float ahead;         // expected clearance ahead
+    bool blocked;
+  };
+  const Case cases[] = {
+      {80.0f, 10.0f, 30.0f, true},     // within the 50 the segment leaves
+      {120.0f, 80.0f, 50.0f, true},    // beyond it, within the blocking distance
+      {120.0f, 60.0f, 50.0f, false},   // beyond both
+      {300.0f, 1000.0f, 50.0f, false}, // beyond the reach of 200
+  };
+  for (const Case& c : cases) {
+    test::RayWorld rays;  // the floor at z = 0 lies below the probes
+    ActivityRig rig({{5276, 100.0f}, {5280, c.blocking}});
+    Hold(rig, line);
+    rays.AddBox({c.wallAheadAt + 5.0f, 20.0f, 100.0f, 0.0f}, {5.0f, 30.0f, 50.0f, 0.0f}, nullptr);
+    rays.AddBox({25.0f, 20.0f, 100.0f, 0.0f}, {5.0f, 30.0f, 50.0f, 0.0f}, nullptr);  // 20 behind her
+    rays.Settle();
+    const uint32_t flags = zyn::Ledge::ComputeShimmyClearance(rig.sc);
+    const zyn::LedgeActivityState& ledge = *zyn::GetLedgeState(rig.sc);
+    EXPECT_NEAR(ledge.clearanceAhead, c.ahead, 1e-3f) << c.wallAheadAt;
+    EXPECT_NEAR(ledge.clearanceBehind, 20.0f, 1e-3f) << c.wallAheadAt;
+    EXPECT_EQ((flags & zyn::Ledge::kClearanceBlocked) != 0, c.blocked) << c.wallAheadAt;
+    EXPECT_NE(flags & zyn::Ledge::kClearanceEnd, 0u) << c.wallAheadAt;  // the end still lies 150 ahead
+  }
 }
 
 // Entry 50 keeps the flags of the way ahead in the contact word's low six bits: the shimmy

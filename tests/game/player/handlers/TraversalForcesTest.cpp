@@ -1,8 +1,10 @@
 // The traversal force handlers of controller 0: the beam slide, the force-clearing exits,
-// the air-steer latch, the balance mirror, the balance tuning choice and the short-ledge
-// look-ahead.
+// the air-steer latch, the balance mirror, the balance tuning choice, the short-ledge
+// look-ahead and the hand locks' release.
 #include <gtest/gtest.h>
 
+#include "engine/anim/ik/LimbLockController.h"
+#include "engine/anim/ik/LimbLockSettings.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
@@ -166,6 +168,46 @@ TEST(TraversalForces, ShortSegmentsAndTheLookAhead) {
   EXPECT_EQ(ahead.segment, 0);
   rig.SetValue(172, zyn::StateControlValue::kEnum, 452);  // back to 0.85 on the target: long
   EXPECT_FALSE(zyn::LedgeQueries::IsAtShortLedgeSegment(*rig.hero));
+}
+
+// Entry 65 lets go of her engaged hand locks (kind 6) on a ledge; a single segment shorter
+// than 50 units keeps them, and locks of other kinds are never touched.
+TEST(TraversalForces, HandLocksReleaseExceptOnAShortSingleSegment) {
+  zyn::LimbLockSettings hand = {}, foot = {};
+  hand.chain = foot.chain = -1;
+  hand.flags = foot.flags = zyn::kLimbLockUsable;
+  hand.probeMode = 6;
+  foot.probeMode = 5;
+  test::MarkupDataBlock shortBlock({{0, 0, 0, 0}, {40, 0, 0, 0}});
+  test::MarkupDataBlock longBlock({{0, 0, 0, 0}, {200, 0, 0, 0}});
+  test::MarkupDataBlock twoShortBlock({{0, 0, 0, 0}, {40, 0, 0, 0}, {80, 0, 0, 0}});
+  zyn::Markup shortLedge = test::MarkupOver(shortBlock, 0);
+  zyn::Markup longLedge = test::MarkupOver(longBlock, 0);
+  zyn::Markup twoShort = test::MarkupOver(twoShortBlock, 0);
+  struct Case {
+    zyn::Markup* ledge;
+    bool handReleased;
+  };
+  const Case cases[] = {{&shortLedge, false}, {&longLedge, true}, {&twoShort, true}, {nullptr, false}};
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    zyn::GenericLimbLockController a(zyn::LimbLockOwner{}, &hand), b(zyn::LimbLockOwner{}, &foot);
+    zyn::GenericLimbLockController* locks[] = {&a, &b};
+    for (zyn::GenericLimbLockController* lock : locks) {
+      lock->Enable();
+      lock->Engage();
+      ASSERT_TRUE(lock->IsEngaged());
+    }
+    rig.player->limbLocks = locks;
+    rig.player->limbLockCount = 2;
+    rig.player->candidateTarget.markup = c.ledge;
+    rig.player->attachParameter = 0.5f;
+    zyn::Ledge_ReleaseHandLocks_Update(rig.sc);
+    EXPECT_EQ(a.IsEngaged(), !c.handReleased) << (c.ledge != nullptr ? c.ledge->segmentCount : -1);
+    EXPECT_TRUE(b.IsEngaged()) << "another kind holds on";
+    rig.player->limbLocks = nullptr;
+    rig.player->limbLockCount = 0;
+  }
 }
 
 TEST(TraversalForces, LedgeExitFrameKeepsTheGoalVectorsAndHerSegment) {

@@ -1,0 +1,107 @@
+#include "game/shell/level/LedgeHang.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupManager.h"
+#include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/MarkupContactClassify.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "game/shell/level/LevelSteps.h"
+
+namespace zyn {
+
+namespace {
+
+// The entries that mark the ledge states of her first controller: the hand-lock release of
+// the hang and the ledge speed of the shimmy.
+constexpr int16_t kHangEntry = 65;
+constexpr int16_t kShimmyEntry = 81;
+
+// How often and how long she was in one kind of ledge state.
+struct LedgeStateCount {
+  bool on = false;
+  uint32_t entered = 0;
+  uint32_t frames = 0;
+
+  void Follow(bool now) {
+    if (now && !on) ++entered;
+    if (now) ++frames;
+    on = now;
+  }
+};
+
+struct LedgeHang {
+  InstanceHandle player = {0, 0};
+  Markup* ledge = nullptr;
+  LedgeStateCount hang;
+  LedgeStateCount shimmy;
+  uint32_t onLedgeFrames = 0;  ///< frames of those states with the ledge as her attached markup
+  float parameter = -1.0f;     ///< her ledge parameter when last on it; -1: never
+  float clearanceAhead = 0.0f;
+  float clearanceBehind = 0.0f;
+  uint32_t wayAhead = 0;       ///< the contact word's classification of the way ahead
+};
+
+// Main thread only.
+LedgeHang g_ledge;
+
+Player* LedgeHanger() {
+  Instance* instance = GetInstance(g_ledge.player);
+  return instance != nullptr ? Player::Of(instance) : nullptr;
+}
+
+}  // namespace
+
+void StartLedgeHang() {
+  g_ledge = {};
+  Instance* instance = PlayerZeroInstance();
+  Player* player = instance != nullptr ? Player::Of(instance) : nullptr;
+  MarkupManager* markups = GetMarkupManager();
+  Markup* ledge = markups != nullptr ? markups->FindMarkup(kQuayLedgeMarkup, 0) : nullptr;
+  if (player == nullptr || ledge == nullptr) return;
+  player->pendingLedgeMarkup = ledge;
+  g_ledge.player = instance->handle;
+  g_ledge.ledge = ledge;
+}
+
+void UpdateLedgeHang() {
+  Player* player = LedgeHanger();
+  StateControl* first = player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(0)
+                                                                             : nullptr;
+  if (first == nullptr || g_ledge.ledge == nullptr) return;
+  const StateControlState* state = first->currentState;
+  const bool shimmying = state != nullptr && first->StateHasEntry(state, kShimmyEntry);
+  const bool hanging = !shimmying && state != nullptr && first->StateHasEntry(state, kHangEntry);
+  g_ledge.hang.Follow(hanging);
+  g_ledge.shimmy.Follow(shimmying);
+  if ((!hanging && !shimmying) || activity::TargetMarkup(*player) != g_ledge.ledge) return;
+  ++g_ledge.onLedgeFrames;
+  g_ledge.parameter = player->attachParameter;
+  if (const LedgeActivityState* ledge = GetLedgeState(first)) {
+    g_ledge.clearanceAhead = ledge->clearanceAhead;
+    g_ledge.clearanceBehind = ledge->clearanceBehind;
+  }
+  g_ledge.wayAhead = first->work.markup.contactResultFlags & kContactClassBits;
+}
+
+void LogLedgeHang() {
+  Player* player = LedgeHanger();
+  if (player == nullptr || g_ledge.ledge == nullptr) {
+    Log("[Ledge] no ledge held");
+    return;
+  }
+  const Markup& ledge = *g_ledge.ledge;
+  Log("[Ledge] Player %u, ledge %d (type %d, %d segments): %u hangs over %u frames, %u shimmies over %u frames, "
+      "%u frames on the ledge; last at parameter %.2f, clearance ahead %.2f behind %.2f, way ahead 0x%x",
+      player->instance->uniqueId, kQuayLedgeMarkup, static_cast<int>(ledge.GetTypeByte()),
+      static_cast<int>(ledge.segmentCount), g_ledge.hang.entered, g_ledge.hang.frames, g_ledge.shimmy.entered,
+      g_ledge.shimmy.frames, g_ledge.onLedgeFrames, static_cast<double>(g_ledge.parameter),
+      static_cast<double>(g_ledge.clearanceAhead), static_cast<double>(g_ledge.clearanceBehind), g_ledge.wayAhead);
+}
+
+}  // namespace zyn
