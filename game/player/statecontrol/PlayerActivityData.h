@@ -12,10 +12,12 @@
 #include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/InteractionRecord.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/SprintStamina.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/SeizeRecords.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
+#include "game/player/traversal/AirSteering.h"
 
 namespace zyn {
 
@@ -35,6 +37,11 @@ struct PlayerActivityData {
   // The grapple and rope handlers' fields (game/player/grapple).
   GrappleActivityState grapple;
   RopePullRecord ropePull;  ///< the rope pull of entry 285
+
+  /// Controller 0's sprint budget (entry 86, condition 164, "player_cansprint").
+  SprintStamina sprint;
+  /// Controller 0's air steering (entry 101).
+  AirSteerRecord airSteer;
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;
