@@ -49,14 +49,16 @@ float SprintStamina::RefillAmount(const SprintStamina* record, float exitFrame, 
 
 SprintStamina* GetSprintStamina(const StateControl* ctx) {
   PlayerActivityData* data = GetActivityData(ctx);
-  return data != nullptr ? &data->sprint : nullptr;
+  if (data == nullptr) return nullptr;
+  // The record is sized by her tuning: asked before her first sprint it must know her already.
+  data->sprint.owner = ctx->owner;
+  return &data->sprint;
 }
 
 void SprintStamina::Begin(StateControl* ctx) {
   namespace ss = sprint_stamina;
   SprintStamina* record = GetSprintStamina(ctx);
   if (record == nullptr) return;
-  record->owner = ctx->owner;
   if (record->exitFrame == 0.0f) {
     record->remaining = ss::OwnerTuning(*record, ss::kTuningMaximum);
   } else if (record->exitFrame > 0.0f) {
@@ -67,9 +69,7 @@ void SprintStamina::Begin(StateControl* ctx) {
 
 void SprintStamina::Update(StateControl* ctx) {
   SprintStamina* record = GetSprintStamina(ctx);
-  if (record == nullptr) return;
-  record->owner = ctx->owner;
-  Drain(record);
+  if (record != nullptr) Drain(record);
 }
 
 bool SprintStamina::CanSprint(const SprintStamina* record) {
