@@ -7,6 +7,9 @@
 //   if (data->interaction.entryIndex == zyn::PlayerInteractionRecord::kNoEntryIndex) ...   // none
 
 #include <cstdint>
+#include <memory>
+
+#include "engine/anim/layered/AnimTarget.h"
 
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/BlendToTargetMove.h"
@@ -42,6 +45,8 @@ struct PlayerActivityData {
   SprintStamina sprint;
   /// Controller 0's air steering (entry 101).
   AirSteerRecord airSteer;
+  /// Her animation target: one at a time, the previous one deleted when the next is given.
+  std::unique_ptr<AnimTarget> animTarget;
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;
