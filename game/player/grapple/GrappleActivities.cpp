@@ -38,7 +38,7 @@ constexpr uint32_t kStateFlag1 = 0x1, kStateFlag100 = 0x100;
 constexpr uint32_t kActivityFlag20000 = 0x20000;
 constexpr uint32_t kActivityFlags4000And8000 = 0x4000 | 0x8000;
 // The grapple's inventory item type.
-constexpr int32_t kGrappleItemType = 5;
+constexpr int32_t kGrappleInventoryType = 5;
 constexpr uint32_t kNoSlotKey = 0;
 // Tuning byte offsets: reel rate and its frame count, rope drag, maximum swing speed.
 constexpr uint32_t kTuningReelRate = 2784, kTuningReelFrames = 2788, kTuningRopeDrag = 2732, kTuningMaxSwing = 2928;
@@ -225,8 +225,8 @@ void Grapple_Velocity_Exit(StateControl* ctx) {
   ReleaseRope(ctx, g);
   Player* player = activity::PlayerOf(ctx);
   InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
-  if (inventory != nullptr && inventory->GetSlotItemType(inventory->currentSlotKey) == kGrappleItemType) {
-    inventory->StowSlotOfKind(kGrappleItemType);
+  if (inventory != nullptr && inventory->GetSlotItemType(inventory->currentSlotKey) == kGrappleInventoryType) {
+    inventory->StowSlotOfKind(kGrappleInventoryType);
     inventory->SelectSlotKey(kNoSlotKey, false);
   }
   ClearSlot(ctx, GrappleActivityState::kFirstSlot);

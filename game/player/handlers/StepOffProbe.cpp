@@ -39,7 +39,7 @@ bool ProbeStepOffPoint(StateControl* ctx) {
   const int32_t code = StateControl::SectorFromEntry(ctx);
   const Vector3 back = Negate(ForwardOf(owner));
   TraversalRayHit hit;
-  if (code == kStepBack) {
+  if (code == step_off_probe::kStepBack) {
     const Vector3 from = AddScaled(owner.position, back, kBackProbe);
     const float length = static_cast<float>(TuningI16(*player, kStepHeightTuning)) + kBackReachExtra;
     if (!CastTraversalRay(&owner, from, {from.x, from.y, from.z - length, 0.0f}, kStepMask, &hit)) return false;
@@ -47,7 +47,7 @@ bool ProbeStepOffPoint(StateControl* ctx) {
     player->stepOffPoint = AddScaled(floor, back, kBackPointDistance);
     return true;
   }
-  if (code == kStepForward) {
+  if (code == step_off_probe::kStepForward) {
     const float s = TuningFloat(*player, kStepDistanceTuning);
     Vector3 from = AddScaled(owner.position, ForwardOf(owner), kForwardProbe);
     from.z += s;

@@ -21,6 +21,7 @@
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/traversal/AirSteering.h"
+#include "game/player/traversal/ProcessRetarget.h"
 
 namespace zyn {
 
@@ -45,6 +46,8 @@ struct PlayerActivityData {
   SprintStamina sprint;
   /// Controller 0's air steering (entry 101).
   AirSteerRecord airSteer;
+  /// Controller 0's in-air retarget (entry 85).
+  RetargetRecord retarget;
   /// Her animation target: one at a time, the previous one deleted when the next is given.
   std::unique_ptr<AnimTarget> animTarget;
 

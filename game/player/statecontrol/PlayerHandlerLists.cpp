@@ -62,6 +62,7 @@
 #include "game/player/handlers/ForcedInteraction.h"
 #include "game/player/handlers/SprintStamina.h"
 #include "game/player/traversal/AirSteering.h"
+#include "game/player/traversal/ProcessRetarget.h"
 #include "game/player/handlers/CarriedObjects.h"
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/InteractExit.h"
@@ -169,6 +170,8 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(249, &FallDamage_Enter, nullptr, &FallDamage_Exit, &FallDamage_Update),
     // The jump's flight: the wall slide and the moving-target velocity.
     Running(84, &Jump_Begin, &Jump_Begin, nullptr, &Jump_Update),
+    // The in-air retarget.
+    Running(85, &Retarget_Begin, nullptr, nullptr, &Retarget_Update),
     // The small ones: the state timer, the exit stamp and the empty entries.
     Running(105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update),
     EnterOnly(106, &StateTimer_Reset),

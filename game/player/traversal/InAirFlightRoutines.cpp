@@ -4,7 +4,10 @@
 #include "engine/anim/layered/AnimRootPrediction.h"
 #include "engine/anim/layered/AnimSequenceQueue.h"
 #include "engine/anim/layered/channels/AnimSetAccess.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
 #include "game/player/traversal/InAirAnimTarget.h"
+#include "game/player/traversal/JumpCommit.h"
 
 namespace zyn {
 
@@ -64,6 +67,11 @@ void DefaultInAirFlightRoutines::PlayTimed(AnimLayer& layer, const AnimChoiceEnt
 
 Vector3 DefaultInAirFlightRoutines::TakeoffRootTranslation(const AnimLayer& layer, int32_t row, float time, int32_t) {
   return RowRootTranslationUpTo(layer.set, row, time);
+}
+
+bool DefaultInAirFlightRoutines::ReaimParabola(Player& player, const MarkupKindTuning& jump, Vector3& velocity,
+                                               const Vector3& support, float heading, const Markup* target) {
+  return ReaimJump(player, jump, velocity, support, heading, player.instance->position, false, target);
 }
 
 ServiceSlot<InAirFlightRoutines>& InAirFlightRoutinesSlot() {

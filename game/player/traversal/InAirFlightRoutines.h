@@ -3,7 +3,8 @@
 // player and ledge settings, through their results. The default serves them from the player's
 // own routines where they exist (the take-off cut of the in-air timing, the ballistic solve,
 // queuing the requests on the layer); the ledge-settings flags and the rows' traversal kind
-// read 0, and the attach point on a markup is the point asked about, until those are built. Tests replace it through a ScopedService.
+// read 0, and the attach point on a markup is the point asked about, until those are built;
+// she is never injured and her targeting has no range until her records say otherwise. Tests replace it through a ScopedService.
 //
 //   const float t = zyn::GetInAirFlightRoutines().ChooseTakeoff(layer, list, flightTime, &takeOff);
 
@@ -20,6 +21,7 @@ class AnimLayer;
 class Instance;
 class Player;
 struct Markup;
+struct MarkupKindTuning;
 
 class InAirFlightRoutines {
  public:
@@ -43,6 +45,13 @@ class InAirFlightRoutines {
   /// Where on the markup she attaches for a parameter, near `point`, facing `forward`.
   virtual Vector3 AttachPointOnMarkup(Player& player, const Markup& markup, float parameter, const Vector3& point,
                                       const Vector3& forward) = 0;
+  /// The in-air parabola re-aim: true with `velocity` adjusted to reach the target.
+  virtual bool ReaimParabola(Player& player, const MarkupKindTuning& jump, Vector3& velocity, const Vector3& support,
+                             float heading, const Markup* target) = 0;
+  /// Her character record reports her injured.
+  virtual bool IsInjured(Player& player) = 0;
+  /// The range value of her targeting record.
+  virtual float TargetingRange(Player& player) = 0;
 };
 
 /// Serves the routines from the player's own code.
@@ -61,6 +70,13 @@ class DefaultInAirFlightRoutines final : public InAirFlightRoutines {
   Vector3 AttachPointOnMarkup(Player&, const Markup&, float, const Vector3& point, const Vector3&) override {
     return point;
   }
+  /// Her jump re-aim from where she is, without a retry.
+  bool ReaimParabola(Player& player, const MarkupKindTuning& jump, Vector3& velocity, const Vector3& support,
+                     float heading, const Markup* target) override;
+  /// Until her character record reports injuries: never.
+  bool IsInjured(Player&) override { return false; }
+  /// Until her targeting record keeps a range: none.
+  float TargetingRange(Player&) override { return 0.0f; }
 };
 
 ServiceSlot<InAirFlightRoutines>& InAirFlightRoutinesSlot();

@@ -59,6 +59,12 @@ class RecordedRoutines final : public zyn::InAirFlightRoutines {
                                    const zyn::Vector3&) override {
     return point;
   }
+  bool ReaimParabola(zyn::Player&, const zyn::MarkupKindTuning&, zyn::Vector3&, const zyn::Vector3&, float,
+                     const zyn::Markup*) override {
+    return false;
+  }
+  bool IsInjured(zyn::Player&) override { return false; }
+  float TargetingRange(zyn::Player&) override { return 0.0f; }
 
   float takeOffFrames = 12.0f;
   zyn::Vector3 solvedVelocity = {1.0f, 2.0f, 3.0f, 0.0f};
