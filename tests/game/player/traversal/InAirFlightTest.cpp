@@ -13,6 +13,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/handlers/JumpActivity.h"
 #include "game/player/traversal/InAirAnimTarget.h"
 #include "game/player/traversal/InAirFlight.h"
 #include "game/player/traversal/InAirFlightRoutines.h"
@@ -232,6 +233,25 @@ TEST(InAirFlight, AttachKind231GivesHerTheTargetForTheCandidatesFlight) {
   EXPECT_FLOAT_EQ(f.rig.player->candidateTarget.remainingFlightTime, 0.0f);
   zyn::SetPlayerAnimTarget(f.rig.sc, nullptr);
   EXPECT_EQ(zyn::PlayerAnimTargetOf(f.rig.sc), nullptr);
+}
+
+TEST(InAirFlight, TheJumpTurnsHerTowardALiveCandidateOnlyForTurnsBelowNineTenthsPi) {
+  struct Case {
+    float heading, expected;
+  };
+  const Case cases[] = {{0.5f, 0.5f}, {-2.0f, -2.0f}, {3.0f, 0.0f}};
+  for (const Case& c : cases) {
+    FlightRig f;
+    zyn::Markup ledge;  // a world markup: alive while set
+    f.rig.player->candidateTarget.markup = &ledge;
+    f.rig.player->candidateTarget.heading = c.heading;
+    zyn::Jump_Update(f.rig.sc);
+    EXPECT_NEAR(f.rig.hero->rotation.z, c.expected, 1e-6f) << c.heading;
+  }
+  FlightRig none;
+  none.rig.player->candidateTarget.heading = 1.0f;
+  zyn::Jump_Update(none.rig.sc);
+  EXPECT_FLOAT_EQ(none.rig.hero->rotation.z, 0.0f) << "no candidate markup: no turn";
 }
 
 }  // namespace in_air_flight_test
