@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/anim/layered/AnimSequenceEntry.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -72,6 +73,13 @@ struct PlayerTargetRecord {
   Vector3 supportVelocity = {};
   Vector3 markupVelocity = {};              ///< the velocity of the target point on a moving markup
   float landingHeight = kNoLandingHeight;   ///< where a planned jump lands
+  /// The take-off an in-air target chose: its request, the frames of it that play, its kind,
+  /// and the offset its root motion covers (in her frame turned to the world).
+  AnimSequenceEntry takeOffRequest = MakeSequenceEntry(-1);
+  float takeOffTime = 0.0f;
+  int32_t takeOffKind = 0;
+  Vector3 takeOffOffset = {};
+  float remainingFlightTime = 0.0f;  ///< frames of the planned flight left
 };
 
 }  // namespace zyn

@@ -1,8 +1,10 @@
 #pragma once
-// The jump activity (entry 84 of controller 0) as far as its flight physics go: entering, and
-// each frame while a slide contact is fresh, she slides down the steep surface she touches;
-// each frame her flight keeps to a moving target or to the platform that carries her. Its
-// take-off bookkeeping, layer blends and in-air solve are not built yet.
+// The jump activity (entry 84 of controller 0): entering, and each frame while a slide contact
+// is fresh, she slides down the steep surface she touches; her candidate is refreshed for the
+// markups that ask it and the layer follows her flight's blends; each frame her flight keeps
+// to a moving target or to the platform that carries her, is solved again onto a live
+// candidate while enough flight time is left, and turns her toward the candidate heading. Its
+// movement-mode word, state timer and ground-probe refresh are not built yet.
 //
 //   records: Running(84, &Jump_Begin, &Jump_Begin, nullptr, &Jump_Update)
 
@@ -14,11 +16,14 @@ class StateControl;
 
 /// Whole 30 Hz frames since the controller's last slide contact; -1 without one.
 int32_t FramesSinceWallContact(const StateControl* ctx);
-/// Enter and Continue: the wall slide, recording her launch, while the contact is under three
-/// frames old.
+/// Enter and Continue: her current target dropped, the candidate refreshed and the layer's jump
+/// blends set for a live candidate, then the wall slide, recording her launch, while the
+/// contact is under three frames old.
 void Jump_Begin(StateControl* ctx);
-/// Update: the moving-target velocity for the candidate's flight time left, then the wall slide
-/// while the contact is one or two frames old.
+/// Update: the candidate refreshed, the layer's jump blends, the moving-target velocity for
+/// the candidate's flight time, the flight solved again (PlayerTuning 4316 passes while her
+/// remaining flight time exceeds word 4320) and her turn toward a live candidate, then the wall
+/// slide while the contact is one or two frames old.
 void Jump_Update(StateControl* ctx);
 
 }  // namespace zyn

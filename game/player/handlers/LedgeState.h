@@ -46,7 +46,6 @@ struct LedgeActivityState {
   float wallNormalZ;           ///< the grab-surface probe's stored normal z
   uint8_t sideWallMarks[2];    ///< the side-wall probe's B-only and A-only marks
   uint32_t linkedAnimationFlags[2];  ///< the linked-animation flags word and the word beside it
-  float exitFrame;             ///< entry 86's exit, in 30 Hz frames of the game clock
   /// The obstacles the markup probe found ahead and behind her: it only lowers the distances,
   /// which start out of reach.
   static constexpr float kNoObstacle = 1.0e30f;

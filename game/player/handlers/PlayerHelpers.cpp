@@ -18,6 +18,7 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/SprintStamina.h"
 #include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerLedgeNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -106,8 +107,8 @@ bool WallCrawl_IsDetachRequested(StateControl* ctx, StateControlConditionCache* 
 }
 
 void Timer_StartFrameClock_Exit(StateControl* ctx) {
-  if (LedgeActivityState* ledge = GetLedgeState(ctx)) {
-    ledge->exitFrame = static_cast<float>(GetShellNeighbour().GameClockMs()) * kGameMsToFrames;
+  if (SprintStamina* sprint = GetSprintStamina(ctx)) {
+    sprint->exitFrame = static_cast<float>(GetShellNeighbour().GameClockMs()) * kGameMsToFrames;
   }
 }
 

@@ -7,16 +7,22 @@
 //   if (data->interaction.entryIndex == zyn::PlayerInteractionRecord::kNoEntryIndex) ...   // none
 
 #include <cstdint>
+#include <memory>
+
+#include "engine/anim/layered/AnimTarget.h"
 
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/InteractionRecord.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/SprintStamina.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/SeizeRecords.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
+#include "game/player/traversal/AirSteering.h"
+#include "game/player/traversal/ProcessRetarget.h"
 
 namespace zyn {
 
@@ -39,6 +45,12 @@ struct PlayerActivityData {
 
   // The places entry 32's kinds 686 and 688 end a motion at (game/player/melee).
   MotionTargetPair motionTargetPairs[2];
+  /// Controller 0's sprint budget (entry 86, condition 164, "player_cansprint").
+  SprintStamina sprint;
+  /// Controller 0's air steering (entry 101).
+  AirSteerRecord airSteer;
+  /// Controller 0's in-air retarget (entry 85).
+  RetargetRecord retarget;
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;

@@ -9,6 +9,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/handlers/SprintStamina.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -17,7 +18,7 @@ namespace player_animation_variables {
 
 // How a name is published. The getters of the values other parts of the player compute are
 // bound to least getters (0, false, zero, identity) until those parts replace them.
-enum class Kind : uint8_t { kSetFalse, kNameOnly, kFloat, kVector, kRotation, kTruth, kCamera };
+enum class Kind : uint8_t { kSetFalse, kNameOnly, kFloat, kVector, kRotation, kTruth, kCamera, kCanSprint };
 
 struct Published {
   const char* name;
@@ -29,7 +30,7 @@ constexpr Published kPublished[] = {
     {"player_has_ghost", Kind::kSetFalse},
     {"player_healthpercent", Kind::kNameOnly},
     {"player_advertise_enabled", Kind::kNameOnly},
-    {"player_cansprint", Kind::kTruth},
+    {"player_cansprint", Kind::kCanSprint},
     {"player_numberoffoesdetected", Kind::kFloat},
     {"player_actual_pos_worldspace", Kind::kVector},
     {"player_actual_quat_worldspace", Kind::kRotation},
@@ -224,6 +225,7 @@ void Bind(const VariableRef& ref, Kind kind, PlayerVariableContext* context, boo
     case Kind::kVector: ref.BindVectorGetter(&LeastVector, context); break;
     case Kind::kRotation: ref.BindQuaternionGetter(&LeastRotation, context); break;
     case Kind::kTruth: ref.BindBoolGetter(&LeastTruth, context); break;
+    case Kind::kCanSprint: ref.BindBoolGetter(&CanSprintGetter, context); break;
     case Kind::kSetFalse: ref.SetBool(0); break;
     case Kind::kNameOnly: break;
   }

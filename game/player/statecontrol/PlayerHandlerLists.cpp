@@ -60,6 +60,9 @@
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/CoverStepBack.h"
 #include "game/player/handlers/ForcedInteraction.h"
+#include "game/player/handlers/SprintStamina.h"
+#include "game/player/traversal/AirSteering.h"
+#include "game/player/traversal/ProcessRetarget.h"
 #include "game/player/handlers/CarriedObjects.h"
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/InteractExit.h"
@@ -173,6 +176,8 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(249, &FallDamage_Enter, nullptr, &FallDamage_Exit, &FallDamage_Update),
     // The jump's flight: the wall slide and the moving-target velocity.
     Running(84, &Jump_Begin, &Jump_Begin, nullptr, &Jump_Update),
+    // The in-air retarget.
+    Running(85, &Retarget_Begin, nullptr, nullptr, &Retarget_Update),
     // The small ones: the state timer, the exit stamp and the empty entries.
     Running(105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update),
     EnterOnly(106, &StateTimer_Reset),
@@ -196,7 +201,7 @@ constexpr StateHandlerRecord kController0States[] = {
     // the balance mirror and the ledge hand locks.
     Running(43, nullptr, nullptr, &BalanceBeam_ForcedDownwardMovement_Exit, &BalanceBeam_ForcedDownwardMovement_Update),
     Running(81, nullptr, nullptr, &AdjustLedgeSpeed_Exit, &AdjustLedgeSpeed_Update),
-    Running(101, &AirSteering_Enter, nullptr, &AirSteering_Exit, nullptr),
+    Running(101, &AirSteering_Enter, nullptr, &AirSteering_Exit, &AirSteering_Update),
     Running(40, &Balance_Sway_Enter, &Balance_Sway_Continue, &Balance_Sway_Exit, nullptr),
     {41, &Balance_Lean, &Balance_Lean, nullptr, nullptr, &Balance_Lean, &Balance_Lean},
     UpdateOnly(42, &Balance_Track_Update),
@@ -204,7 +209,7 @@ constexpr StateHandlerRecord kController0States[] = {
     // The wall-crawl exits, the frame clock's exit and the fall apex.
     Running(67, nullptr, nullptr, &WallCrawl_Exit, &WallCrawl_StickToSurface),
     Running(68, &WallCrawl_Attach, &WallCrawl_InstallStep, &WallCrawl_Detach, nullptr),
-    Running(86, nullptr, nullptr, &Timer_StartFrameClock_Exit, nullptr),
+    Running(86, &SprintStamina::Begin, nullptr, &Timer_StartFrameClock_Exit, &SprintStamina::Update),
     Running(89, &PlayerFall::ResetReference, nullptr, nullptr, &Fall_TrackApex_Update),
     // The threat broadcast.
     Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
@@ -407,6 +412,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
 constexpr ConditionHandlerRecord kController0Conditions[] = {
     // Ledge movement: the wall-crawl detach request.
     Condition(193, &WallCrawl_IsDetachRequested),
+    // The sprint budget.
+    Condition(164, &Sprint_CanSprint),
     // Timing, height and distance: the grab-link contact result, times, heights, distances,
     // the aim pitch, the sense target's answer and the headroom.
     {2, 1, &Condition_GrabLinkContact}, {5, 2, &Condition_TimeSinceMark}, {4, 2, &Condition_BalanceValue},

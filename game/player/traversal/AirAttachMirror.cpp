@@ -49,13 +49,12 @@ Vector3 BarSide(const Markup& markup, float parameter, const Vector3& back, cons
   return keep ? side : Vector3{-side.x, -side.y, -side.z, 0.0f};
 }
 
-Vector3 GrabDirection(const Player* player, const Markup& markup, const Vector3& back, const Vector3& right) {
+Vector3 GrabDirection(const Player& player, const Markup& markup, const Vector3& back, const Vector3& right) {
   if (markup_bits::MarkupFlag(markup, kFlagNormalGrab)) return MarkupGeometry::GetFirstSegmentNormal(markup);
-  const float parameter = player != nullptr ? player->candidateTarget.parameter : 0.0f;
+  const float parameter = player.candidateTarget.parameter;
   if (markup_bits::MarkupFlag(markup, kFlagSegmentFrame)) {
-    if (player == nullptr) return back;
     Matrix frame;
-    MarkupProbes::GetSegmentFrame(*player, &frame, markup, parameter, player->candidateTarget.point, false);
+    MarkupProbes::GetSegmentFrame(player, &frame, markup, parameter, player.candidateTarget.point, false);
     return {frame.m[1][0], frame.m[1][1], frame.m[1][2], 0.0f};
   }
   const int8_t type = markup.GetTypeByte();
@@ -73,12 +72,11 @@ Vector3 GrabDirection(const Player* player, const Markup& markup, const Vector3&
 }  // namespace air_attach_mirror
 
 
-bool ChooseAirAttachMirror(const AnimLayer& layer, const Markup* markup, float* lateral) {
+bool ChooseAirAttachMirror(const AnimLayer& layer, const Player& player, const Markup* markup, float* lateral) {
   using namespace air_attach_mirror;
   *lateral = 0.0f;
-  if (markup == nullptr) return TraversalTargets::LayerMirrorRequested(layer);
-  const Player* player = TraversalTargets::PlayerOfLayer(layer);
-  const float heading = player != nullptr && player->instance != nullptr ? player->instance->rotation.z : 0.0f;
+  if (markup == nullptr || player.instance == nullptr) return TraversalTargets::LayerMirrorRequested(layer);
+  const float heading = player.instance->rotation.z;
   const Vector3 back = RotateVectorAboutZ(kLocalBack, heading);
   const Vector3 right = RotateVectorAboutZ(kLocalRight, heading);
   const Vector3 g = GrabDirection(player, *markup, back, right);

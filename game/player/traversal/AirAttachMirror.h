@@ -6,16 +6,17 @@
 // mirrored when the direction lies to her right.
 //
 //   float lateral = 0.0f;
-//   const bool mirror = zyn::ChooseAirAttachMirror(layer, player.GetTarget(), &lateral);
+//   const bool mirror = zyn::ChooseAirAttachMirror(layer, player, player.GetTarget(), &lateral);
 
 namespace zyn {
 
 class AnimLayer;
 struct Markup;
+class Player;
 
-/// The mirror choice for a grab of `markup` (null: none) by the player of the layer, and the
-/// lateral blend in [0, 1] (out). Without a markup the layer's mirror request and lateral 0;
+/// The mirror choice for the player's grab of `markup` (null: none), and the lateral blend in
+/// [0, 1] (out). Without a markup (or an instance) the layer's mirror request and lateral 0;
 /// a grab direction within 9 degrees of her back gives lateral 0 and no mirroring.
-bool ChooseAirAttachMirror(const AnimLayer& layer, const Markup* markup, float* lateral);
+bool ChooseAirAttachMirror(const AnimLayer& layer, const Player& player, const Markup* markup, float* lateral);
 
 }  // namespace zyn

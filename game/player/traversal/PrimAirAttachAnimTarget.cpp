@@ -34,7 +34,7 @@ void PrimAirAttachAnimTarget::SetBlends(AnimLayer& layer, const Player& player, 
     case kKindJumpReachSided:
       MarkupProbes::JumpReachBlend(player, &vertical, &distance, offset, nullptr);
       if (lateralOn) {
-        *mirror = ChooseAirAttachMirror(layer, activity::TargetMarkup(player), &lateral);
+        *mirror = ChooseAirAttachMirror(layer, player, activity::TargetMarkup(player), &lateral);
         if (kind == kKindJumpReachSided && *mirror) {  // blends to the other side instead
           lateral = -lateral;
           *mirror = false;

@@ -7,13 +7,14 @@
 
 #include "game/player/PlayerFamily.h"
 #include "game/player/handlers/InAirTiming.h"
+#include "game/player/traversal/InAirAnimTarget.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace in_air_timing_test {
 
 using test_activities::ActivityRig;
 using test_activities::Near;
-namespace ia = zyn::InAirAnimTarget;
+using ia = zyn::InAirAnimTarget;
 
 class FixedBlend final : public zyn::InAirBlendFrames {
  public:

@@ -2,6 +2,8 @@
 // reach tests and the replication packing.
 #include <gtest/gtest.h>
 
+#include "game/player/handlers/SprintStamina.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -83,7 +85,7 @@ TEST(PlayerHelpers, FallApexAndFrameClock) {
   EXPECT_FLOAT_EQ(rig.player->heightMarks[0], 25.0f);
   rig.clock.playMs = 2000;
   zyn::Timer_StartFrameClock_Exit(rig.sc);
-  EXPECT_FLOAT_EQ(zyn::GetLedgeState(rig.sc)->exitFrame, 60.0f);
+  EXPECT_FLOAT_EQ(zyn::GetSprintStamina(rig.sc)->exitFrame, 60.0f);
 }
 
 TEST(PlayerHelpers, LedgeNormalModeAndReach) {

@@ -1,9 +1,12 @@
-// The sprint budget's two steps: the drain of a sprinting frame and the refill since the
-// sprint ended.
+// The sprint budget: the drain of a sprinting frame, the refill since the sprint ended, entry
+// 86's enter and update, and whether she may sprint (condition 164 and "player_cansprint").
 #include <gtest/gtest.h>
 
+#include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/SprintStamina.h"
+#include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 
 namespace sprint_stamina_test {
 
@@ -54,6 +57,89 @@ TEST(SprintStamina, AnOwnerWithoutAPlayerHasNoBudget) {
   zyn::SprintStamina::Drain(&record);
   EXPECT_EQ(record.remaining, 0.0f);
   EXPECT_EQ(zyn::SprintStamina::RefillAmount(&record, 0.0f, 0.0f), 0.0f);
+}
+
+// With 90 frames of budget, 60 needed to start again, a 30-frame refill delay and 60 frames
+// for a full refill.
+const test_activities::Tuning kRestartable = {{1700, 90.0f}, {1704, 60.0f}, {1708, 30.0f}, {1712, 60.0f}};
+
+TEST(SprintStamina, EntryEightySixIsBoundWithConditionOneSixtyFour) {
+  using test_activities::BoundHandler;
+  using test_activities::Role;
+  EXPECT_EQ(BoundHandler(0, 86, Role::kEnter), &zyn::SprintStamina::Begin);
+  EXPECT_EQ(BoundHandler(0, 86, Role::kUpdate), &zyn::SprintStamina::Update);
+  EXPECT_EQ(BoundHandler(0, 86, Role::kExit), &zyn::Timer_StartFrameClock_Exit);
+}
+
+TEST(SprintStamina, ANeverUsedBudgetStartsFullAndAllowsTheSprint) {
+  test_activities::ActivityRig rig(kRestartable);
+  rig.clock.playMs = 1000;
+  zyn::SprintStamina* record = zyn::GetSprintStamina(rig.sc);
+  ASSERT_NE(record, nullptr);
+  EXPECT_FALSE(zyn::SprintStamina::CanSprint(nullptr));
+  zyn::SprintStamina::Begin(rig.sc);
+  EXPECT_FLOAT_EQ(record->remaining, 90.0f);
+  EXPECT_FLOAT_EQ(record->enterFrame, 30.0f);
+  EXPECT_TRUE(zyn::SprintStamina::CanSprint(record));
+  zyn::SprintStamina::Update(rig.sc);
+  EXPECT_FLOAT_EQ(record->remaining, 89.0f);
+}
+
+TEST(SprintStamina, AnExhaustedBudgetRefusesUntilTheRefillPassesTheRestartMinimum) {
+  test_activities::ActivityRig rig(kRestartable);
+  zyn::SprintStamina* record = zyn::GetSprintStamina(rig.sc);
+  rig.clock.playMs = 1000;  // frame 30
+  zyn::SprintStamina::Begin(rig.sc);
+  rig.clock.step = 100.0f;
+  zyn::SprintStamina::Update(rig.sc);
+  EXPECT_FLOAT_EQ(record->remaining, 0.0f);
+  EXPECT_FALSE(zyn::SprintStamina::CanSprint(record)) << "sprinting with nothing left";
+  rig.clock.playMs = 5000;  // frame 150: she stops
+  zyn::Timer_StartFrameClock_Exit(rig.sc);
+  struct Case {
+    uint32_t ms;
+    bool can;
+  };
+  // Refilling starts at frame 180 at 1.5 a frame: 60 is passed after frame 220.
+  const Case cases[] = {{6000, false}, {7000, false}, {7300, false}, {7400, true}, {20000, true}};
+  for (const Case& c : cases) {
+    rig.clock.playMs = c.ms;
+    EXPECT_EQ(zyn::SprintStamina::CanSprint(record), c.can) << c.ms;
+  }
+  rig.clock.playMs = 7000;  // frame 210: 45 refilled
+  zyn::SprintStamina::Begin(rig.sc);
+  EXPECT_FLOAT_EQ(record->remaining, 45.0f);
+  EXPECT_TRUE(zyn::SprintStamina::CanSprint(record)) << "sprinting again with 45 left";
+}
+
+TEST(SprintStamina, ConditionOneSixtyFourTestsTheAnswerUnlessBlocked) {
+  test_activities::ActivityRig rig(kRestartable);
+  zyn::SprintStamina* record = zyn::GetSprintStamina(rig.sc);
+  zyn::SprintStamina::Begin(rig.sc);  // full, sprinting: she may
+  struct Case {
+    uint32_t test;
+    bool negate, blocked, answer;
+  };
+  const Case cases[] = {{1, false, false, true}, {0, false, false, false}, {0, true, false, true},
+                        {2, false, false, false}, {1, false, true, false},  {0, true, true, false}};
+  for (const Case& c : cases) {
+    record->blocked = c.blocked ? 1 : 0;
+    const zyn::StateControlCondition cond = test::ConditionRecord(164, c.test, c.negate);
+    EXPECT_EQ(zyn::Sprint_CanSprint(rig.sc, nullptr, &cond), c.answer) << c.test << c.negate << c.blocked;
+  }
+}
+
+TEST(SprintStamina, TheAnimationGetterAnswersForTheContextsController) {
+  test_activities::ActivityRig rig(kRestartable);
+  zyn::PlayerVariableContext context = {rig.hero, 0, rig.sc};
+  // A budget never entered refills from the game's start at 1.5 a frame.
+  rig.clock.playMs = 1000;  // frame 30: 45
+  EXPECT_EQ(zyn::CanSprintGetter(&context), 0u);
+  rig.clock.playMs = 2000;  // frame 60: 90
+  EXPECT_EQ(zyn::CanSprintGetter(&context), 1u);
+  context.control = nullptr;
+  EXPECT_EQ(zyn::CanSprintGetter(&context), 0u);
+  EXPECT_EQ(zyn::CanSprintGetter(nullptr), 0u);
 }
 
 }  // namespace sprint_stamina_test

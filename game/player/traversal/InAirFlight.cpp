@@ -1,0 +1,152 @@
+#include "game/player/traversal/InAirFlight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/AnimLayeredTypes.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/world/markup/Markup.h"
+#include "game/player/MarkupKindTuning.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/MarkupProbes.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/AirAttachMirror.h"
+#include "game/player/traversal/InAirAnimTarget.h"
+#include "game/player/traversal/InAirFlightRoutines.h"
+#include "game/player/traversal/JumpCommit.h"
+
+namespace zyn {
+
+namespace in_air_flight {
+
+constexpr uint32_t kLedgeSettingsSwapsTakeOff = 0x1;
+constexpr int32_t kKindVertical = 11;
+constexpr int32_t kKindReach = 30;
+constexpr int32_t kKindReachOtherSide = 35;
+constexpr float kFramesToUnits = 100.0f;
+constexpr const char* kTurnOffPhysics = "InAirAnimTarget: Turn off old Physics";
+constexpr const char* kMoveTowardPosition = "InAirAnimTarget: Move towards desired position";
+
+Vector3 Normalised(Vector3 v) {
+  v.NormalizeOrZero();
+  return v;
+}
+
+}  // namespace in_air_flight
+
+Markup* LiveCandidateMarkup(const Player& player) {
+  const PlayerTargetRecord& candidate = player.candidateTarget;
+  if (candidate.markup == nullptr) return nullptr;
+  if (candidate.markupOwner.IsSet() && GetInstance(candidate.markupOwner) == nullptr) return nullptr;
+  return candidate.markup;
+}
+
+
+void SetJumpLayerBlend(AnimLayer& layer, Player& player, const Vector3& v, int32_t kind) {
+  namespace iaf = in_air_flight;
+  float lateral = 0.0f;
+  bool mirror = ChooseAirAttachMirror(layer, player, LiveCandidateMarkup(player), &lateral);
+  const MarkupKindTuning* jump = player.candidateTarget.jumpRecord;
+  if (kind == iaf::kKindVertical) {
+    const float r = jump != nullptr ? jump->searchValue1 : 0.0f;
+    // Without a reach to scale by the vertical blend stays at its middle.
+    const float vertical = r != 0.0f ? std::clamp(0.5f + 0.5f * v.z / r, 0.0f, 1.0f) : 0.5f;
+    layer.blendX = vertical;
+    layer.blendY = lateral;
+  } else if (kind == iaf::kKindReach || kind == iaf::kKindReachOtherSide) {
+    float vertical = 0.0f, distance = 0.0f;
+    MarkupProbes::JumpReachBlend(player, &vertical, &distance, v, nullptr);
+    if (kind == iaf::kKindReachOtherSide && mirror) {
+      lateral = -lateral;
+      mirror = false;
+    }
+    layer.SetBlendParameters(vertical, lateral, distance);
+  } else {
+    layer.blendX = lateral;
+  }
+  layer.flags = static_cast<uint16_t>(mirror ? (layer.flags | kLayerMirrorRequested) : (layer.flags & ~kLayerMirrorRequested));
+}
+
+Vector3 ComputeTakeoffPoint(StateControl* ctx, const AnimSequenceEntry& request, float animTime, AnimLayer& layer,
+                            InAirFlight& flight, int32_t takeOffKind) {
+  namespace iaf = in_air_flight;
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return {};
+  PlayerTargetRecord& candidate = player->candidateTarget;
+  InAirFlightRoutines& routines = GetInAirFlightRoutines();
+  Markup* markup = LiveCandidateMarkup(*player);
+  Vector3 p = candidate.point;
+  if (markup != nullptr) {
+    const Vector3 forward = iaf::Normalised(QuaternionRotate(candidate.rotation, {0.0f, -1.0f, 0.0f, 0.0f}));
+    p = routines.AttachPointOnMarkup(*player, *markup, candidate.parameter, p, forward);
+  }
+  const Vector3 landing = {flight.velocity.x, flight.velocity.y, flight.velocity.z + flight.gravity * flight.time, 0.0f};
+  const int32_t row = request.row >= 0 ? request.row : layer.currentRow;
+  SetJumpLayerBlend(layer, *player, landing, routines.TraversalKind(layer, row));
+
+  const bool mirrored = (layer.flags & kLayerMirrorRequested) != 0;
+  int32_t kind = takeOffKind;
+  if (mirrored && markup != nullptr && (routines.LedgeSettingsFlags(*player, *markup) & iaf::kLedgeSettingsSwapsTakeOff) != 0) {
+    const int32_t a = activity::TuningInt(*player, kTuningTakeOffKindA);
+    const int32_t b = activity::TuningInt(*player, kTuningTakeOffKindB);
+    if (kind == a) {
+      kind = b;
+    } else if (kind == b) {
+      kind = a;
+    }
+  }
+  Vector3 t = routines.TakeoffRootTranslation(layer, request.row, animTime * iaf::kFramesToUnits, kind);
+  if (mirrored) t.x = -t.x;
+  const Vector3 turned = player->forceTable.ToWorld(t);
+  candidate.takeOffOffset = turned;
+  return activity::Sub(p, turned);
+}
+
+void SolveInAirFlight(StateControl* ctx, InAirFlight& flight, int32_t passes, bool keepTime, bool applyForces,
+                      const AnimSequenceEntry& request, float animTime, AnimLayer& layer, int32_t takeOffKind) {
+  namespace iaf = in_air_flight;
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return;
+  PlayerTargetRecord& candidate = player->candidateTarget;
+  Quaternion toCandidate;
+  QuaternionConjugate(&toCandidate, candidate.rotation);
+  for (int32_t pass = 0; pass < passes; ++pass) {
+    const Vector3 p = ComputeTakeoffPoint(ctx, request, animTime, layer, flight, takeOffKind);
+    InAirFlight solved = flight;
+    GetInAirFlightRoutines().SolveFlight(*ctx->owner, p, solved, keepTime);
+    if (!keepTime) {
+      candidate.flightTime = solved.time;
+      candidate.remainingFlightTime = solved.time;
+    }
+    candidate.candidateVelocity = QuaternionRotate(toCandidate, solved.velocity);
+    candidate.worldVelocity = solved.velocity;
+    flight = solved;
+  }
+  if (!applyForces) return;
+  player->forceTable.SetGravity(kDefaultGravity, iaf::kTurnOffPhysics);
+  player->forceTable.SetBodyVelocity(candidate.candidateVelocity, PlayerForceTable::kFramePlayer, iaf::kMoveTowardPosition);
+}
+
+void SetUpInAirAttach(StateControl* ctx, bool) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return;
+  PlayerTargetRecord& candidate = player->candidateTarget;
+  const int32_t kind = GetCandidateTakeOffKind(*player);
+  candidate.remainingFlightTime = 0.0f;
+  InAirFlight flight;
+  flight.start = ctx->owner->position;
+  flight.velocity = candidate.worldVelocity;
+  flight.gravity = kDefaultGravity;
+  flight.time = candidate.flightTime;
+  player->SetAnimTarget(new InAirAnimTarget(flight, kind, ctx));
+}
+
+}  // namespace zyn
