@@ -20,6 +20,7 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -159,12 +160,12 @@ Vector3 DesiredVelocity(StateControl* ctx, Player& player, float vertical) {
       return {};
     }
     const float h = player.stickHeading;
-    const Vector3 d = NormalOrZero({std::sin(h), -std::cos(h), -std::sin(vertical * kHalfPi), 0.0f});
+    const Vector3 d = NormalOrZero({Sin(h), -Cos(h), -Sin(vertical * kHalfPi), 0.0f});
     swim.desiredVelocity = Scale(d, swim.extraSpeed);
     return swim.desiredVelocity;
   }
   const Instance& owner = *ctx->owner;
-  const float c = std::cos(swim.tilt), s = std::sin(swim.tilt);
+  const float c = Cos(swim.tilt), s = Sin(swim.tilt);
   // (0, -cos p, -sin p) in her frame: minus cos p along her backward row, minus sin p along up.
   const Vector3 back = Negate(ForwardOf(owner));
   const Vector3 d = Add(Scale(back, -c), Scale(UpOf(owner), -s));

@@ -16,6 +16,7 @@
 #include "game/player/handlers/TraversalRays.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -145,7 +146,7 @@ void PlaceForPlayer(Instance& rider, Instance& vehicle) {
   if (VehiclePlacementFlag() == 0 || GetInstance(player->placedVehicle) != &vehicle) return;
   const float h = rider.rotation.z;
   const float d = vehicle_riding::kPlaceDistance;
-  const Vector3 at = {rider.position.x + d * std::sin(h), rider.position.y - d * std::cos(h), rider.position.z + d, 0.0f};
+  const Vector3 at = {rider.position.x + d * Sin(h), rider.position.y - d * Cos(h), rider.position.z + d, 0.0f};
   SetInstancePosition(vehicle, at);
   vehicle.SetRotation(rider.rotation);
 }

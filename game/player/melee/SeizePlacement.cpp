@@ -19,6 +19,7 @@
 #include "game/player/melee/SeizeCorrection.h"
 #include "game/player/melee/SeizeGround.h"
 #include "game/player/services/FamilyElements.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -97,7 +98,7 @@ Quaternion TiltedRotation(const Vector3& facing, Instance& character, Instance* 
 Vector3 SideFacingDirection(const SeizeAnchorContext& context, const SeizePlacementSide& side) {
   if (side.facingMode == kFacingFixed) {
     const float a = side.facingAngle * kRadiansPerDegree;
-    return {std::sin(a), -std::cos(a), 0.0f, 0.0f};
+    return {Sin(a), -Cos(a), 0.0f, 0.0f};
   }
   if (side.facingMode != kFacingAlongTarget && side.facingMode != kFacingFromTarget) return kNoDirection;
   const SeizeAnchor target =

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math/Scalar.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -51,8 +52,8 @@ void ChooseInAirRequests(const AnimChoiceEntry& choice, const float* lengths, co
   const float vz = flight.velocity.z;
   const float g = flight.gravity;
   const float m = std::sqrt(flight.velocity.x * flight.velocity.x + flight.velocity.y * flight.velocity.y);
-  const float tApex = (std::sin(0.0f) - 1.0f) * vz / g;
-  const float tFall = (std::sin(ia::kFallAngle) - 1.0f) * vz / g;
+  const float tApex = (Sin(0.0f) - 1.0f) * vz / g;
+  const float tFall = (Sin(ia::kFallAngle) - 1.0f) * vz / g;
   if (t > 0.0f && m > kInAirTimedSpeed) {
     if (tApex <= 0.0f && tFall > 0.0f) {
       FitRequestSpeed(r[1], lengths[1], tApex, t, false);

@@ -13,6 +13,7 @@
 #include "game/player/handlers/MarkupProbes.h"
 #include "game/player/traversal/AirAttachMirror.h"
 #include "game/player/traversal/TraversalAnimTargets.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -58,7 +59,7 @@ void PrimAirAttachAnimTarget::SetBlends(AnimLayer& layer, const Player& player, 
       if (lateralOn) {
         lateral = std::clamp(std::fabs(across) / reachSide, 0.0f, 1.0f);
         const float h = player.instance != nullptr ? player.instance->rotation.z : 0.0f;
-        const Vector3 right = {-std::cos(h), -std::sin(h), 0.0f, 0.0f};
+        const Vector3 right = {-Cos(h), -Sin(h), 0.0f, 0.0f};
         *mirror = Dot3(right, surfaceNormal) > 0.0f;
       }
       break;

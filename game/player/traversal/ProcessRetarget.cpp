@@ -20,6 +20,7 @@
 #include "game/player/traversal/InAirFlight.h"
 #include "game/player/traversal/InAirFlightRoutines.h"
 #include "game/player/traversal/JumpCommit.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -48,7 +49,7 @@ void RestartFlight(StateControl* ctx, Player& player, Vector3 v) {
   PlayerTargetRecord& candidate = player.candidateTarget;
   v.y = -v.y;
   const float h = candidate.heading;
-  const Vector3 world = {v.x * std::cos(h) - v.y * std::sin(h), v.x * std::sin(h) + v.y * std::cos(h), v.z, 0.0f};
+  const Vector3 world = {v.x * Cos(h) - v.y * Sin(h), v.x * Sin(h) + v.y * Cos(h), v.z, 0.0f};
   InAirFlight flight;
   flight.start = ctx->owner->position;
   flight.velocity = world;
