@@ -20,7 +20,7 @@ namespace player_item_alarms {
 
 constexpr int32_t kLastItemType = 27;
 constexpr int32_t kStowedItemType = 3;
-constexpr int32_t kGrappleItemType = 5;
+constexpr int32_t kGrappleItemKind = 5;
 constexpr int32_t kFirstStimulusKind = 14, kSecondStimulusKind = 3, kWeaponStimulusKind = 1;
 // A layer flag that turns a single use's value round.
 constexpr uint16_t kLayerFlagInvertUse = 0x20;
@@ -91,7 +91,7 @@ bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int
   switch (opcode) {
     case 53:
       if (inventory != nullptr) {
-        if (Instance* grapple = inventory->FindItemInstanceOfType(kGrappleItemType)) ReattachGrappleItem(*grapple, player.instance);
+        if (Instance* grapple = inventory->FindItemInstanceOfType(kGrappleItemKind)) ReattachGrappleItem(*grapple, player.instance);
       }
       return true;
     case 55: case 56: case 57: case 58:
@@ -106,7 +106,7 @@ bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int
     case 52:
     case 54:
       if (inventory != nullptr) {
-        Instance::SendMessage(inventory->FindItemInstanceOfType(kGrappleItemType), opcode == 52 ? kGrappleEquip : kGrappleFire,
+        Instance::SendMessage(inventory->FindItemInstanceOfType(kGrappleItemKind), opcode == 52 ? kGrappleEquip : kGrappleFire,
                               nullptr);
       }
       return true;

@@ -47,7 +47,7 @@ bool ProbeStepOffPoint(StateControl* ctx) {
     player->stepOffPoint = AddScaled(floor, back, kBackPointDistance);
     return true;
   }
-  if (code == kStepForward) {
+  if (code == step_off_probe::kStepForward) {
     const float s = TuningFloat(*player, kStepDistanceTuning);
     Vector3 from = AddScaled(owner.position, ForwardOf(owner), kForwardProbe);
     from.z += s;
