@@ -50,7 +50,11 @@ void SetNamedValue(AnimatedComponent& component, const char* name, const TypedVa
   if (symbol.Id() != 0) component.SetNamedValue(symbol.Id(), value);
 }
 
-void PublishTarget(Instance& owner, float time, const Vector3& p, const Quaternion& r) {
+}  // namespace attach_point_target
+
+using namespace attach_point_target;
+
+void AttachAnimTarget::PublishInputs(Instance& owner, float time, const Vector3& p, const Quaternion& r) {
   AnimatedComponent* component = FindAnimatedComponent(owner);
   if (component == nullptr) return;
   TypedValue position, rotation;
@@ -61,10 +65,6 @@ void PublishTarget(Instance& owner, float time, const Vector3& p, const Quaterni
   SetNamedValue(*component, kRotationValue, rotation);
   SetNamedValue(*component, kUserTransformValue, TypedValue::Bool(0));
 }
-
-}  // namespace attach_point_target
-
-using namespace attach_point_target;
 
 bool AttachPoint::Compute(Quaternion* rotation, Vector3* normal, Instance& instance, Vector3* point) {
   const Player* player = Player::Of(&instance);
@@ -127,7 +127,7 @@ void AttachAnimTarget::MoveToAttachPoint(StateControl* ctx, bool firstRun) {
   if (layer != nullptr) {
     layer->SetRootTarget(r, p, layer->CurrentFrame() + std::max(time * kTargetFrameHundredths, kTargetFrameHundredths));
   }
-  PublishTarget(*ctx->owner, time, p, r);
+  PublishInputs(*ctx->owner, time, p, r);
 }
 
 void AttachAnimTarget::SetFromLocal(const Vector3& direction, const Vector3& local, StateControl* ctx, const Vector3& point) {

@@ -54,6 +54,9 @@ void MoveToAttachPoint(StateControl* ctx, bool firstRun);
 /// Her animation target faces along `direction` and puts the local offset `local`, turned
 /// with it, on `point`.
 void SetFromLocal(const Vector3& direction, const Vector3& local, StateControl* ctx, const Vector3& point);
+/// The animated component's "animtarget_time", "animtarget_pos", "animtarget_rot" and
+/// "animtarget_isusertransform" (false); nothing without the component.
+void PublishInputs(Instance& owner, float time, const Vector3& position, const Quaternion& rotation);
 
 }  // namespace AttachAnimTarget
 

@@ -4,6 +4,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/LadderHandlers.h"
+#include "game/player/handlers/ClimbEndCheck.h"
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/handlers/MarkupProbes.h"
 #include "game/player/handlers/ShimmyClearance.h"
@@ -19,6 +20,7 @@ using namespace activity;
 constexpr uint32_t kLedgeKind = 0x40000000;
 constexpr uint32_t kLevelKinds = 0x1000000 | 0x10000 | 0x8000;  // ziplines, beams, 0x8000 kinds
 constexpr uint32_t kLadderKind = 0x400000;
+constexpr uint32_t kUnprobedKind = 0x10;
 /// Entry 388's value that makes a level markup probe as a ledge move does.
 constexpr int16_t kEntryLevelProbe = 388;
 constexpr int32_t kLevelProbeClearance = 18;
@@ -31,8 +33,9 @@ uint32_t ProbeBits(StateControl* ctx, const Markup& markup, int32_t sector) {
   }
   if ((markup.flags & kLevelKinds) != 0) return Ledge::ComputeShimmyClearance(ctx);
   if ((markup.flags & kLadderKind) != 0) return Ladder::StepCheck(ctx, sector);
-  // 0x10 kinds are not probed; near-vertical markups have no probe here.
-  return 0;
+  // 0x10 kinds are not probed; near-vertical ones check the climb's ends.
+  if ((markup.flags & kUnprobedKind) != 0 || !MarkupGeometry::IsVerticalEnough(markup)) return 0;
+  return Climb_EndCheck(ctx, sector);
 }
 
 }  // namespace contact_classify

@@ -30,6 +30,7 @@ bool GameVehicleRideParts::Read(Instance& instance, VehicleRideRecord* out) {
   if (state == nullptr) return false;
   VehicleRideRecord r;
   r.vehicle.kindOne = state->data.vehicleType == vehicle_ride_parts::kTaggedKind;
+  r.kindWord = static_cast<int32_t>(state->data.vehicleType);
   r.position = instance.position;
   if (GameVehicle* vehicle = vehicle_ride_parts::GameVehicleOf(instance)) {
     r.vehicle.state = vehicle->state;
@@ -40,15 +41,20 @@ bool GameVehicleRideParts::Read(Instance& instance, VehicleRideRecord* out) {
     r.vehicle.values[2] = vehicle->SpeedA();
     r.steerScale = vehicle->driveValues[1];
     if (vehicle->tuning != nullptr) r.vehicle.value3Limit = TuningValue(*vehicle->tuning, bike_tuning::kTopSpeed);
+    r.rideSpeed = r.vehicle.values[2];
+    r.topSpeed = r.vehicle.value3Limit;
+    if (const PhysicsBody* body = vehicle->Body()) r.bodyVelocityZ = body->linearVelocity.z;
     r.referenceAxis = vehicle->forwardAxis;
     if (vehicle->chassis != nullptr) {
       r.firstFrame = vehicle->chassis->orientation;
       const Quaternion quarter = Quaternion::FromAxisAngle(vehicle->upAxis, vehicle_ride_parts::kQuarterTurnToRight);
       QuaternionMultiply(&r.secondFrame, r.firstFrame, quarter);
+      r.sideAxisZ = QuaternionRotate(r.firstFrame, {1.0f, 0.0f, 0.0f, 0.0f}).z;
     }
     if (const Bike* bike = dynamic_cast<const Bike*>(vehicle)) {
       r.vehicle.values[3] = bike->roundedSpeed;
       r.vehicle.value3Limit = bike->T(bike_tuning::kTopSpeed);
+      r.topSpeed = r.vehicle.value3Limit;
       r.steerScale = bike->maxSteeringAngle;
       r.leanSide = bike->manoeuvreSide;
       r.probesAllowed = bike->IsReady();

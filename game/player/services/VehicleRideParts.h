@@ -48,6 +48,16 @@ struct VehicleRideRecord {
   uint16_t attachDelayMs = 0;
   uint8_t footSegmentKeys[2] = {0xFF, 0xFF};
   bool targetingFlag = false;
+  // What the ride blend reads (what the vehicle's data does not place reads 0).
+  int32_t kindWord = 0;           ///< its object record's kind word (1: the tagged kind)
+  float rideImpulses[2] = {};     ///< the ride impulse values, consumed by the ride blend
+  float rideDistance = 0.0f;
+  float rideLength = 0.0f;
+  float rideSpeed = 0.0f;
+  float topSpeed = 0.0f;          ///< the first float of its tuning record
+  float recordOffset = 0.0f;      ///< its object record's offset value
+  float sideAxisZ = 0.0f;         ///< z of its x axis
+  float bodyVelocityZ = 0.0f;     ///< z of its body's linear velocity
 };
 
 class VehicleRideParts {
@@ -63,6 +73,10 @@ class VehicleRideParts {
   virtual bool SelectionEquals(Instance& vehicle, int32_t n) = 0;
   /// The world translation of the vehicle's segment with `key`; false without one.
   virtual bool SegmentTranslation(Instance& vehicle, uint8_t key, Vector3* out) = 0;
+  /// Both ride impulse values = 0.
+  virtual void ClearRideImpulses(Instance& vehicle) = 0;
+  /// The vehicle's own step as its rider's ride step runs it.
+  virtual void RiderStep(Instance& vehicle) = 0;
 };
 
 /// The game's vehicles: the family-29 state and the vehicle (a bike's lean side, steer scale,
@@ -76,6 +90,11 @@ class GameVehicleRideParts final : public VehicleRideParts {
   void Detach(Instance& vehicle) override;
   bool SelectionEquals(Instance& vehicle, int32_t n) override;
   bool SegmentTranslation(Instance&, uint8_t, Vector3*) override { return false; }
+  /// The game's vehicles keep no ride impulses.
+  void ClearRideImpulses(Instance&) override {}
+  /// The vehicle family's frame step already runs the game vehicle's update: the ride step
+  /// adds no second one.
+  void RiderStep(Instance&) override {}
 };
 
 ServiceSlot<VehicleRideParts>& VehicleRidePartsSlot();

@@ -65,6 +65,10 @@
 #include "game/player/traversal/ProcessRetarget.h"
 #include "game/player/handlers/CarriedObjects.h"
 #include "game/player/handlers/HangOffsets.h"
+#include "game/player/handlers/HeldItemAim.h"
+#include "game/player/handlers/AttachStickFrame.h"
+#include "game/player/handlers/MeleeTargetFacing.h"
+#include "game/player/handlers/VehicleRideBlend.h"
 #include "game/player/handlers/InteractExit.h"
 #include "game/player/handlers/JumpActivity.h"
 #include "game/player/handlers/LayerBlend.h"
@@ -356,6 +360,11 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(16, &Lean_ClearSecondLayer, nullptr, &Lean_ClearSecondLayer, &Lean_CopyToSecondLayer),
     Running(152, nullptr, nullptr, &Swim_BreathExit, &Swim_Breath),
     EnterOnly(35, &Swim_ExitToMarkupPose),
+    // The held-item aim blend, the melee-target facing, the attach stick frame and the ride step.
+    Running(11, &HeldItem_AimDirectionBlend_Enter, nullptr, nullptr, &HeldItem_AimDirectionBlend),
+    UpdateOnly(163, &Combat_FaceMeleeTarget_Update),
+    UpdateOnly(56, &Attach_SetStickFrame),
+    Running(331, &Vehicle_RideBlend_Install, &Vehicle_RideBlend_Install, nullptr, nullptr),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -407,6 +416,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {699, &Player_Level}, {367, &Grapple_SetLaunchVelocity},
     // The corner bend blend, flag bit 0 and the lean's tilt target.
     {12, &Corner_BendBlend}, {221, &Player_SetFlagBit0}, {375, &Lean_SetTiltTarget},
+    // The held-item aim's pending side.
+    {49, &HeldItem_ApplyPendingSide},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController0Conditions[] = {
@@ -593,6 +604,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     // The melee target's bool properties.
     Condition(403, &Condition_TargetEntryBool), Condition(404, &Condition_TargetEntryBool),
     Condition(405, &Condition_TargetEntryBool),
+    // The held-item aim's big turn.
+    Condition(340, &HeldItem_IsBigTurn),
     kEndConditions,
 };
 
@@ -662,6 +675,8 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(150, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &GrappleClimb_RopeBlend_Update),
     EnterOnly(147, &Grapple_Target_Enter),
     Running(148, nullptr, nullptr, &Grapple_Reattach_Exit, nullptr),
+    // The held-item aim blend.
+    Running(11, &HeldItem_AimDirectionBlend_Enter, nullptr, nullptr, &HeldItem_AimDirectionBlend),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
@@ -674,6 +689,8 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {17, &DefaultAnimation}, {61, &LayerWeight},
     // The grapple's state flag.
     {361, &Grapple_StateFlag1},
+    // The held-item aim's pending side.
+    {49, &HeldItem_ApplyPendingSide},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController1Conditions[] = {

@@ -19,6 +19,7 @@
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/conditions/StatusWorkArea.h"
 #include "game/player/conditions/TransitionActionWorkArea.h"
+#include "game/player/handlers/HeldItemAimState.h"
 #include "game/player/melee/MeleeWorkArea.h"
 
 namespace zyn {
@@ -92,6 +93,8 @@ struct StateControlWorkArea {
   DeathFadeState deathFade;
   // The weapon activities' weapon byte and stored slot key.
   WeaponActivitiesState weapon;
+  // The held-item aim blend of entry 11.
+  HeldItemAimState heldItemAim;
 };
 
 }  // namespace zyn

@@ -25,6 +25,8 @@
 #include "game/player/handlers/VehicleRiding.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/handlers/VehicleRideBlend.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/support/RayWorld.h"
@@ -57,8 +59,13 @@ class FakeRideParts final : public VehicleRideParts {
     *out = found->second;
     return true;
   }
+  void ClearRideImpulses(Instance& vehicle) override {
+    records[&vehicle].rideImpulses[0] = records[&vehicle].rideImpulses[1] = 0.0f;
+  }
+  void RiderStep(Instance& vehicle) override { riderSteps.push_back(&vehicle); }
 
   std::map<Instance*, VehicleRideRecord> records;
+  std::vector<Instance*> riderSteps;
   std::vector<int32_t> states;
   std::vector<Instance*> detached;
   int32_t selection = -1;
@@ -532,6 +539,99 @@ TEST(VehicleRiding, GamePartsReadAndWriteTheFamilysState) {
   EXPECT_EQ(bike->flags, 0x20u);
   parts.Detach(vehicle);
   EXPECT_EQ(bike->state, GameVehicle::kIdle) << "the vehicle's own detach ran";
+}
+
+TEST(VehicleRiding, RideBlendByImpulseAndState) {
+  struct Case {
+    const char* name;
+    int32_t kind, state;
+    uint32_t flags;
+    float impulse0, impulse1, distance, length, speed, top, offset, sideZ, climb;
+    float b0, b1;
+  };
+  const Case cases[] = {
+      // L = clamp(10 - 2, 1, 10) = 8: f = 1 - 4/8, g peaks at 1.57.
+      {"impulse, tagged", 1, 4, 0x8, 4.0f, 1.57f, 0, 0, 0, 10.0f, 2.0f, 0, 0, 1.0f, -0.5f},
+      {"impulse to the other side", 1, 4, 0x8, 4.0f, -0.785f, 0, 0, 0, 10.0f, 2.0f, 0, 0, -0.5f, -0.5f},
+      {"impulse, plain kind", 0, 4, 0x8, 4.0f, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0.0f, -1.0f},
+      {"plain ride", 0, 4, 0, 0, 0, 2.0f, 8.0f, 0, 0, 0, 0, 0, 0.375f, 0.0f},
+      {"plain ride without length", 0, 6, 0, 0, 0, 2.0f, 0.0f, 0, 0, 0, 0, 0, 0.0f, 0.0f},
+      {"tagged, delayed flag", 1, 6, 0x4000000, 0, 0, 4.0f, 8.0f, 0, 0, 0, 0, 0, -0.5f, 0.0f},
+      {"tagged, lean and speed", 1, 9, 0, 0, 0, 0, 0, -5.0f, 10.0f, 0, 0.5f, 3.0f, 0.99f, 0.7f},
+      {"other kind", 2, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 3.0f, 0.0f, 0.0f},
+      {"other state", 1, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 3.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    RideRig rig;
+    rig.Ride();
+    VehicleRideRecord& bike = rig.Bike();
+    bike.kindWord = c.kind;
+    bike.vehicle.state = c.state;
+    bike.vehicle.flags = c.flags;
+    bike.rideImpulses[0] = c.impulse0;
+    bike.rideImpulses[1] = c.impulse1;
+    bike.rideDistance = c.distance;
+    bike.rideLength = c.length;
+    bike.rideSpeed = c.speed;
+    bike.topSpeed = c.top;
+    bike.recordOffset = c.offset;
+    bike.sideAxisZ = c.sideZ;
+    bike.bodyVelocityZ = c.climb;
+    test::RecordingLayer& layer = rig.p.rig.ownerSide.layers[0];
+    layer.parameters[1] = layer.parameters[2] = 7.0f;
+    Vehicle_RideBlend(rig.sc);
+    EXPECT_NEAR(layer.parameters[1], c.b0, 1e-5f) << c.name;
+    EXPECT_NEAR(layer.parameters[2], c.b1, 1e-5f) << c.name;
+    // An impulse is consumed in the one step; every step ends with the vehicle's rider step.
+    EXPECT_EQ(bike.rideImpulses[0], (c.flags & 0x8) != 0 ? 0.0f : c.impulse0) << c.name;
+    EXPECT_EQ(bike.rideImpulses[1], (c.flags & 0x8) != 0 ? 0.0f : c.impulse1) << c.name;
+    EXPECT_EQ(rig.parts.riderSteps.size(), 1u) << c.name;
+  }
+}
+
+TEST(VehicleRiding, RideBlendStandingMirrorAndMeleeLock) {
+  RideRig rig;
+  test::RecordingLayer& layer = rig.p.rig.ownerSide.layers[0];
+  // Riding nothing: no blend and no step.
+  layer.parameters[1] = 7.0f;
+  Vehicle_RideBlend(rig.sc);
+  EXPECT_EQ(layer.parameters[1], 7.0f);
+  EXPECT_TRUE(rig.parts.riderSteps.empty());
+
+  rig.Ride();
+  rig.Bike().vehicle.state = 2;
+  for (const float distance : {0.0f, 3.0f}) {
+    rig.Bike().rideDistance = distance;
+    layer.parameters[1] = layer.parameters[2] = 7.0f;
+    Vehicle_RideBlend(rig.sc);
+    EXPECT_EQ(layer.flag20, distance <= 0.0f) << distance;
+    EXPECT_EQ(layer.parameters[1], 0.0f);
+    EXPECT_EQ(layer.parameters[2], 0.0f);
+  }
+
+  // Her melee lock over a vehicle that asks the second layer for it leaves the blends alone.
+  ASSERT_NE(rig.player->combat, nullptr);
+  rig.player->combat->flags |= 0x200;
+  rig.Bike().targetingFlag = true;
+  for (const int32_t state : {4, 7}) {
+    rig.Bike().vehicle.state = state;
+    layer.parameters[1] = layer.parameters[2] = 7.0f;
+    Vehicle_RideBlend(rig.sc);
+    EXPECT_EQ(layer.parameters[1], 7.0f) << state;
+    EXPECT_EQ(layer.parameters[2], 7.0f) << state;
+  }
+
+  // Entry 331 installs the ride step as the state's callback.
+  EXPECT_EQ(test_activities::BoundHandler(0, 331, test_activities::Role::kEnter), &Vehicle_RideBlend_Install);
+  EXPECT_EQ(test_activities::BoundHandler(0, 331, test_activities::Role::kContinue), &Vehicle_RideBlend_Install);
+  rig.Bike().vehicle.state = 9;
+  rig.Bike().kindWord = 0;
+  rig.Bike().rideDistance = 0.0f;
+  rig.Bike().rideLength = 1.0f;
+  rig.player->combat->flags &= ~0x200u;
+  Vehicle_RideBlend_Install(rig.sc);
+  rig.sc->RunStateCallback();
+  EXPECT_NEAR(layer.parameters[1], 0.5f, 1e-6f);
 }
 
 }  // namespace vehicle_riding_test
