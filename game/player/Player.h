@@ -731,6 +731,7 @@ class Player final : public InstanceUserData {
   /// Values of motionModeWord: a dodge launched, a dodge falling past its apex, a jump taking off.
   static constexpr uint32_t kMotionDodge = 16, kMotionDodgeFalling = 275, kMotionTakeOff = 19;
   uint32_t motionModeWord = 0;         ///< how her airborne motion runs; bit 1 holds a dodge's rise
+  uint8_t jumpTakeOffFlag = 0;         ///< set as a jump takes off; an interaction that keeps no take-off clears it
   uint8_t launchBytes[2] = {};         ///< [0] her held item keeps its flag; [1] a dodge is under way
   float stateEventTimer = 0.0f;        ///< frames until her state's repeated event (PlayerStateEvent)
 

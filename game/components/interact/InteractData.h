@@ -118,7 +118,7 @@ struct InteractProfile {
   uint32_t animGoal;   ///< the object's interact goal at the start (scope "animgoalinteract")
   float holdTimeMode2;  ///< the same for sync mode 2
   uint32_t holdEnabled; ///< non-zero: the hold deadline attaches the user
-  uint32_t attachMode;  ///< at the hold deadline: 3 the object's marker frame, 4 the object (others wait for data)
+  uint32_t attachMode;  ///< at the hold deadline: 2 attach to the object's segment, 3 its marker frame, 4 the object
   Ptr32<const uint16_t> requiredTraits;
   uint32_t requiredTraitCount;
   Ptr32<const uint16_t> excludingTraits;
@@ -129,7 +129,10 @@ struct InteractProfile {
   uint8_t lendAtEnd;
   uint8_t keepTakeOffMode1;   ///< sync mode 1 keeps the user's jump take-off
   uint8_t keepTakeOffMode23;  ///< sync modes 2 and 3 keep it
-  uint8_t pad140[8];
+  uint32_t familyWord;  ///< handed to the object's family callback as an interaction starts
+  uint8_t attachKind;   ///< attach modes 2 and 3: the object's segment or marker (a MarkerRef kind)
+  uint8_t pad145;
+  uint16_t attachIndex;  ///< its segment index or marker key
   uint32_t kind;       ///< its low byte orders candidates
   float speedLimit;    ///< negative: no speed test
   uint8_t entryFlags;  ///< kClosesWeaponSelector
@@ -151,7 +154,9 @@ static_assert(offsetof(InteractProfile, waitDisabled) == 28 && offsetof(Interact
               offsetof(InteractProfile, syncMode) == 88 && offsetof(InteractProfile, holdTime) == 92 &&
               offsetof(InteractProfile, holdTimeMode2) == 100 && offsetof(InteractProfile, holdEnabled) == 104 &&
               offsetof(InteractProfile, attachMode) == 108 && offsetof(InteractProfile, keepTakeOffMode1) == 138 &&
-              offsetof(InteractProfile, keepTakeOffMode23) == 139 && offsetof(InteractProfile, entryFlags) == 156);
+              offsetof(InteractProfile, keepTakeOffMode23) == 139 && offsetof(InteractProfile, entryFlags) == 156 &&
+              offsetof(InteractProfile, familyWord) == 140 && offsetof(InteractProfile, attachKind) == 144 &&
+              offsetof(InteractProfile, attachIndex) == 146);
 
 /// An advertise profile (32 bytes).
 struct AdvertiseProfile {

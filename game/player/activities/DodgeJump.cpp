@@ -100,6 +100,7 @@ void JumpTakeOff_Enter(StateControl* ctx) {
   ctx->work.activity.physics.takeOffTimer = 0.0f;
   player->motionModeWord = Player::kMotionTakeOff;
   player->forceTable.ClearSlot(kSwimSlot, "SC Activity Jump Takeoff Removing Swimming Forces");
+  player->jumpTakeOffFlag = 1;
   Turn_JumpDir_Enter(ctx);
 }
 

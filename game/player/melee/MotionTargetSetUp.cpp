@@ -11,6 +11,7 @@
 #include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/BlendToTargetMove.h"
+#include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/MeleeNpcs.h"
 #include "game/player/services/StateControlOwner.h"
@@ -123,6 +124,10 @@ void Move_SetMotionTarget_Enter(StateControl* ctx) {
   QuaternionFromEuler(&rotation, owner.rotation);
   const StateControlValue* kind = ctx->Entry(MotionTarget::kEntryKind).value;
   if (kind != nullptr && kind->type == StateControlValue::kEnum) {
+    // Facing the attach normal starts from her target taken again off a live candidate.
+    Vector3 unused;
+    if (player != nullptr && kind->payload == static_cast<uint32_t>(MotionTarget::kFaceAttachNormal))
+      Ledge::VectorFromAttachPoint(owner, &unused, owner.position);
     ApplyKind(static_cast<int32_t>(kind->payload), owner, in, &position, &rotation);
   }
   const bool useRotation = activity::ReadBool(ctx, MotionTarget::kEntryUseRotation, false);

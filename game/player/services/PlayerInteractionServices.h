@@ -5,8 +5,9 @@
 // its replicated interaction index cleared and its busy flag released when an interaction
 // ends, the object's network interaction component told that she left an entry, the
 // interaction slot groups of an owner that a resumed interaction notifies, her network
-// inventory, the registered interaction listeners and a weapon's return to its idle state.
-// The least services are those of an offline game without slot groups or listeners: no
+// inventory, the registered interaction listeners, a weapon's return to its idle state and
+// the interaction object's family callback. The least services are those of an offline game
+// without slot groups, listeners or object families: no
 // network player, no network inventory, nothing sent or told, and every entry lets its object
 // be picked up.
 //
@@ -64,6 +65,9 @@ class PlayerInteractionServices {
   /// The interaction object and entry index her network player replicates; false (outs
   /// untouched) without a network player or an object.
   virtual bool ReplicatedInteraction(Instance& player, Instance** object, uint16_t* index) = 0;
+  /// Calls the object's family callback with the entry's family word when the object has a
+  /// family entry (the object families live above the player).
+  virtual void NotifyObjectFamily(Instance& object, uint32_t familyWord) = 0;
 };
 
 class LeastPlayerInteractionServices final : public PlayerInteractionServices {
@@ -80,6 +84,7 @@ class LeastPlayerInteractionServices final : public PlayerInteractionServices {
   void ResetWeaponState(WeaponComponent&) override {}
   uint8_t NoPickUpByte(const InteractProfile&) override { return 0; }
   bool ReplicatedInteraction(Instance&, Instance**, uint16_t*) override { return false; }
+  void NotifyObjectFamily(Instance&, uint32_t) override {}
 };
 
 ServiceSlot<PlayerInteractionServices>& PlayerInteractionServicesSlot();

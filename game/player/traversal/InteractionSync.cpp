@@ -6,15 +6,20 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/collision/components/InstanceMarkers.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/components/interact/InteractVolumes.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/PlayerInteractionServices.h"
@@ -28,7 +33,11 @@ namespace interaction_sync {
 
 constexpr const char* kWeaponSelectorClose = "uiplus_HUD_weapon_select_force_close";
 /// Attach modes acted on at the hold deadline.
-constexpr uint32_t kAttachToObject = 4;
+constexpr uint32_t kAttachToSegment = 2, kAttachToMarker = 3, kAttachToObject = 4;
+/// Sync modes whose keep-take-off byte is the first, and the others that have one.
+constexpr int32_t kSyncModeFirst = 1, kSyncModeSecond = 2, kSyncModeThird = 3;
+/// The body record's bit of a body that stays put (the pose published at the start holds).
+constexpr uint32_t kBodyStaysPut = 1u << 0;
 /// The motion source her moves to the object count under.
 constexpr uint32_t kAttachSource = 6;
 
@@ -96,7 +105,26 @@ void ArmDeadlines(PlayerInteractionRecord& record, const InteractProfile& entry,
   record.holdDeadline = DeadlineAfter(now, hold);
 }
 
+/// Sync modes 1 to 3 clear her jump take-off unless the entry keeps it.
+void ClearTakeOffUnlessKept(Player& player, const InteractProfile& entry) {
+  const bool clears = entry.syncMode == kSyncModeFirst
+                          ? entry.keepTakeOffMode1 == 0
+                          : (entry.syncMode == kSyncModeSecond || entry.syncMode == kSyncModeThird) &&
+                                entry.keepTakeOffMode23 == 0;
+  if (clears) player.jumpTakeOffFlag = 0;
+}
+
+/// True when the object may have moved since the pose was published: a rigid body without
+/// its record or not staying put, or a parent it hangs from.
+bool ObjectMayMove(const Instance& object) {
+  if (const RigidbodyComponent* rigid = FindRigidbodyComponent(&object))
+    if (rigid->body == nullptr || (rigid->body->flags & kBodyStaysPut) == 0) return true;
+  const HierarchyComponent* links = HierarchyComponent::Of(&object);
+  return links != nullptr && links->parent != nullptr;
+}
+
 void NotifyObject(Instance& hero, Instance& object, const InteractProfile& entry) {
+  GetPlayerInteractionServices().NotifyObjectFamily(object, entry.familyWord);
   if (InteractComponent* component = FindInteractComponent(&object)) component->OnInteractStart(hero, entry);
   ApplyProfileProxyBit(hero, entry);
   GetPlayerInteractionServices().NotifyInteractionListeners(hero, object, &entry);
@@ -104,17 +132,45 @@ void NotifyObject(Instance& hero, Instance& object, const InteractProfile& entry
     if (EventManager* events = GetEventManager()) events->SendByName(kWeaponSelectorClose, &hero, 0, nullptr, 0);
 }
 
-/// Moves and turns her onto the object's own placement.
-void MoveOntoObject(Instance& hero, Player& player, const Instance& object) {
-  const Vector3 move = {object.position.x - hero.position.x, object.position.y - hero.position.y,
-                        object.position.z - hero.position.z, 0.0f};
+/// Moves and turns her onto a placement (position and Euler rotation).
+void MoveOnto(Instance& hero, Player& player, const Vector3& position, const Euler& rotation) {
+  const Vector3 move = {position.x - hero.position.x, position.y - hero.position.y, position.z - hero.position.z,
+                        0.0f};
   player.AddSourceVector(move, kAttachSource);
   player.MoveBy(move, kAttachSource);
-  Euler turn = object.rotation;
+  Euler turn = rotation;
   turn.x -= hero.rotation.x;
   turn.y -= hero.rotation.y;
   turn.z -= hero.rotation.z;
   player.RotateBy(turn, kAttachSource);
+}
+
+/// The entry's attach at the hold deadline.
+void AttachAtHold(Instance& hero, Player& player, Instance& object, const InteractProfile& entry) {
+  switch (entry.attachMode) {
+    case kAttachToSegment:
+      if (HierarchyComponent* links = HierarchyComponent::Of(&hero)) {
+        NamedAttachRequest request;
+        request.parent = &object;
+        request.parentMarker = {entry.attachKind, static_cast<int16_t>(entry.attachIndex)};
+        links->AttachToNamed(request);
+      }
+      break;
+    case kAttachToMarker: {
+      Matrix frame;
+      const MarkerRef marker = {entry.attachKind, 0, entry.attachIndex};
+      if (GetMarkerMatrix(&object, marker, &frame, false) == 0) break;
+      Euler rotation;
+      MatrixToEulerXYZr(&rotation, frame);
+      MoveOnto(hero, player, frame.GetTranslation(), rotation);
+      break;
+    }
+    case kAttachToObject:
+      MoveOnto(hero, player, object.position, object.rotation);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace interaction_sync
@@ -148,6 +204,7 @@ void InteractEntry_Begin(StateControl* ctx) {
   const InteractProfile& entry = *record.entry;
   is::ArmDeadlines(record, entry, GetShellNeighbour().GameClockMs());
   is::PublishSync(*hero, *object, entry, true);
+  is::ClearTakeOffUnlessKept(*Player::Of(hero), entry);
   is::NotifyObject(*hero, *object, entry);
 }
 
@@ -172,12 +229,11 @@ void InteractEntry_Update(StateControl* ctx) {
   PlayerInteractionRecord& record = data->interaction;
   Instance* object = is::LiveObject(record);
   if (object == nullptr || record.entry == nullptr) return;
-  const HierarchyComponent* links = HierarchyComponent::Of(object);
-  if (links != nullptr && links->parent != nullptr) is::PublishSync(*hero, *object, *record.entry, false);
+  if (is::ObjectMayMove(*object)) is::PublishSync(*hero, *object, *record.entry, false);
   const uint32_t now = GetShellNeighbour().GameClockMs();
   if (record.holdArmed == 0 || static_cast<int32_t>(now - record.holdDeadline) <= 0) return;
   record.holdArmed = 0;
-  if (record.entry->attachMode == is::kAttachToObject) is::MoveOntoObject(*hero, *player, *object);
+  is::AttachAtHold(*hero, *player, *object, *record.entry);
 }
 
 }  // namespace zyn

@@ -84,6 +84,19 @@ void PutProfile(ByteLayout& out, uint32_t at, const InteractProfileContents& pro
   out.Put<uint32_t>(at + offsetof(InteractProfile, kind), profile.kind);
   out.Put<float>(at + offsetof(InteractProfile, speedLimit), profile.speedLimit);
   out.Put<uint8_t>(at + offsetof(InteractProfile, needsLighter), profile.needsLighter);
+  out.Put<uint32_t>(at + offsetof(InteractProfile, waitDisabled), profile.waitDisabled);
+  out.Put<float>(at + offsetof(InteractProfile, waitTime), profile.waitTime);
+  out.Put<int32_t>(at + offsetof(InteractProfile, syncMode), profile.syncMode);
+  out.Put<float>(at + offsetof(InteractProfile, holdTime), profile.holdTime);
+  out.Put<float>(at + offsetof(InteractProfile, holdTimeMode2), profile.holdTimeMode2);
+  out.Put<uint32_t>(at + offsetof(InteractProfile, holdEnabled), profile.holdEnabled);
+  out.Put<uint32_t>(at + offsetof(InteractProfile, attachMode), profile.attachMode);
+  out.Put<uint8_t>(at + offsetof(InteractProfile, attachKind), profile.attachKind);
+  out.Put<uint16_t>(at + offsetof(InteractProfile, attachIndex), profile.attachIndex);
+  out.Put<uint8_t>(at + offsetof(InteractProfile, keepTakeOffMode1), profile.keepTakeOffMode1);
+  out.Put<uint8_t>(at + offsetof(InteractProfile, keepTakeOffMode23), profile.keepTakeOffMode23);
+  out.Put<uint32_t>(at + offsetof(InteractProfile, familyWord), profile.familyWord);
+  out.Put<uint8_t>(at + offsetof(InteractProfile, entryFlags), profile.entryFlags);
 }
 
 void PutAdvertise(ByteLayout& out, uint32_t at, const AdvertiseProfileContents& profile) {

@@ -68,6 +68,20 @@ struct InteractProfileContents {
   uint32_t kind = 0;
   float speedLimit = -1.0f;
   uint8_t needsLighter = 0;
+  /// What the user's interaction entry reads as it starts and holds.
+  uint32_t waitDisabled = 0;
+  float waitTime = 0.0f;
+  int32_t syncMode = 0;
+  float holdTime = 0.0f;
+  float holdTimeMode2 = 0.0f;
+  uint32_t holdEnabled = 0;
+  uint32_t attachMode = 0;
+  uint8_t attachKind = 0;
+  uint16_t attachIndex = 0;
+  uint8_t keepTakeOffMode1 = 0;
+  uint8_t keepTakeOffMode23 = 0;
+  uint32_t familyWord = 0;
+  uint8_t entryFlags = 0;
 };
 
 struct AdvertiseProfileContents {

@@ -65,6 +65,9 @@ class FakeInteractionServices final : public zyn::PlayerInteractionServices {
     *index = replicaIndex;
     return true;
   }
+  void NotifyObjectFamily(zyn::Instance&, uint32_t familyWord) override {
+    calls.push_back("family " + std::to_string(familyWord));
+  }
   zyn::Instance* replicaObject = nullptr;  ///< the network player's interaction object, or none
   uint16_t replicaIndex = 0;
 

@@ -9,6 +9,7 @@
 #include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/handlers/RecordingTargeting.h"
 #include "tests/support/MarkupFixtures.h"
 
 namespace motion_target_set_up_test {
@@ -78,6 +79,25 @@ TEST(MotionTargetSetUp, MissingInputsKeepHerPlaceAndWithoutEntry110TheTargetIsAP
     EXPECT_FLOAT_EQ(m.time, 40.0f) << c.kind;
     EXPECT_TRUE(Near(m.position, {5.0f, 6.0f, 7.0f, 0.0f})) << c.kind;
   }
+}
+
+TEST(MotionTargetSetUp, FacingTheAttachNormalTakesHerTargetAgainOnlyOffALiveCandidate) {
+  for (const bool candidate : {false, true}) {
+    Rig rig;
+    test_handlers::RecordingTargeting targeting;
+    rig.a.player->candidateTarget.markup = candidate ? &rig.target : nullptr;
+    rig.a.player->candidateTarget.point = {0.0f, 0.0f, 19.0f, 0.0f};
+    rig.a.SetValue(zyn::MotionTarget::kEntryKind, zyn::StateControlValue::kEnum, zyn::MotionTarget::kFaceAttachNormal);
+    zyn::Move_SetMotionTarget_Enter(rig.a.sc);
+    EXPECT_EQ(targeting.log, candidate ? std::vector<std::string>{"acquire"} : std::vector<std::string>{}) << candidate;
+    ASSERT_EQ(rig.Layer().motionTargets.size(), 1u);
+    EXPECT_TRUE(Near(rig.Layer().motionTargets[0].position, {5.0f, 6.0f, 7.0f, 0.0f})) << "she keeps her place";
+  }
+  Rig rig;  // another kind leaves the target alone
+  test_handlers::RecordingTargeting targeting;
+  rig.a.player->candidateTarget.markup = &rig.target;
+  zyn::Move_SetMotionTarget_Enter(rig.a.sc);
+  EXPECT_TRUE(targeting.log.empty());
 }
 
 }  // namespace motion_target_set_up_test

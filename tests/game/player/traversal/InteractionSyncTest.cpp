@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/variables/VariableRef.h"
@@ -147,6 +148,31 @@ TEST_F(InteractionSyncTest, HoldDeadlineBringsHerOntoTheObject) {
 TEST_F(InteractionSyncTest, SyncEnterDoesNothingOffline) {
   InteractSync_Begin(rig.sc);
   EXPECT_TRUE(services.requests.empty());
+}
+
+TEST_F(InteractionSyncTest, EnterClearsHerTakeOffUnlessTheModesByteKeepsItAndTellsTheObjectsFamily) {
+  struct Case {
+    int32_t syncMode;
+    uint8_t keepMode1, keepMode23;
+    uint8_t takeOffAfter;
+  } cases[] = {
+      {0, 0, 0, 1},  // no sync: kept
+      {1, 0, 1, 0}, {1, 1, 0, 1},  // mode 1 by its own byte
+      {2, 1, 0, 0}, {3, 0, 1, 1},  // modes 2 and 3 by theirs
+      {4, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    InteractProfile& entry = gProfiles[0];
+    entry.syncMode = c.syncMode;
+    entry.keepTakeOffMode1 = c.keepMode1;
+    entry.keepTakeOffMode23 = c.keepMode23;
+    entry.familyWord = 77;
+    rig.player->jumpTakeOffFlag = 1;
+    services.calls.clear();
+    InteractEntry_Begin(rig.sc);
+    EXPECT_EQ(rig.player->jumpTakeOffFlag, c.takeOffAfter) << c.syncMode << " " << int(c.keepMode1);
+    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "family 77"), 1) << c.syncMode;
+  }
 }
 
 }  // namespace interaction_sync_test
