@@ -331,16 +331,16 @@ TEST(TraversalAnimTargetsApply, TheGrabDirectionChoosesTheMirrorAndTheLateralSha
     block.Data().frameBits = c.frameBits;
     zyn::Markup markup = test::MarkupOver(block, 0);
     float lateral = -1.0f;
-    EXPECT_EQ(zyn::ChooseAirAttachMirror(h.Layer(), &markup, &lateral), c.mirror) << c.what;
+    EXPECT_EQ(zyn::ChooseAirAttachMirror(h.Layer(), *h.rig.player, &markup, &lateral), c.mirror) << c.what;
     EXPECT_NEAR(lateral, c.lateral, 1e-3f) << c.what;
   }
   LayeredHero h;
   float lateral = -1.0f;
   h.Mirror(true);
-  EXPECT_TRUE(zyn::ChooseAirAttachMirror(h.Layer(), nullptr, &lateral)) << "without a markup: the layer's";
+  EXPECT_TRUE(zyn::ChooseAirAttachMirror(h.Layer(), *h.rig.player, nullptr, &lateral)) << "without a markup: the layer's";
   EXPECT_FLOAT_EQ(lateral, 0.0f);
   h.Mirror(false);
-  EXPECT_FALSE(zyn::ChooseAirAttachMirror(h.Layer(), nullptr, &lateral));
+  EXPECT_FALSE(zyn::ChooseAirAttachMirror(h.Layer(), *h.rig.player, nullptr, &lateral));
 }
 
 }  // namespace traversal_anim_targets_apply_test
