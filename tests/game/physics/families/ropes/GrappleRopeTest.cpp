@@ -568,6 +568,11 @@ TEST(GrappleRopeUserMoves, ThePlaneHoldsTheUserBodyAndIsReplacedOrLetGo) {
   scene.rope.ReleasePlaneConstraint();
   EXPECT_EQ(scene.rope.planarBody, nullptr);
   EXPECT_EQ(scene.rope.playerBody, nullptr);
+  scene.rope.CreatePlaneConstraint({5, 0, 0, 0}, {1, 0, 0, 0});
+  ASSERT_NE(scene.rope.planarBody, nullptr);
+  scene.rope.DetachUserBody();
+  EXPECT_EQ(scene.rope.planarBody, nullptr) << "the plane goes with the body it holds";
+  EXPECT_EQ(scene.rope.playerBody, nullptr);
   scene.rope.OrientPlaneConstraint({1, 1, 1, 0}, {1, 0, 0, 0});  // nothing held: nothing done
 
   zyn::GrappleRope bare;
