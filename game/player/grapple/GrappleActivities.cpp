@@ -101,7 +101,7 @@ void Grapple_Pull_Enter(StateControl* ctx) {
   const Player* player = activity::PlayerOf(ctx);
   if (g.rope == nullptr || g.attached == nullptr || player == nullptr) return;
   g.rope->AttachUserBody(*ctx->owner, AttachOffset(*player));
-  if (GrappleActivityState* state = GetGrappleState(ctx)) state->pullCounters[0] = state->pullCounters[1] = 0;
+  if (GrappleActivityState* state = GetGrappleState(ctx)) state->tensionEaseCounter = state->stillCounter = 0;
   Send(ctx->owner, kGrapplePull, 0);
 }
 
@@ -142,7 +142,7 @@ void Grapple_EndRappel_Exit(StateControl* ctx) {
   ClearSlot(ctx, GrappleActivityState::kSecondSlot);
   if (GrappleActivityState* state = GetGrappleState(ctx)) {
     state->stamp = 0;
-    state->word1 = 0;
+    state->pushBackCounter = 0;
     state->flags = 0;
   }
 }
@@ -272,8 +272,8 @@ void Grapple_SwingStart_Enter(StateControl* ctx) {
   ClearSlot(ctx, GrappleActivityState::kFirstSlot);
   ClearSlot(ctx, GrappleActivityState::kSecondSlot);
   state->flags = GrappleActivityState::kSwingStartFlags;
-  for (uint32_t& word : state->afterCounter) word = 0;
-  state->afterByte = 0;
+  state->turnWord = 0;
+  state->stick = {};
   state->stamp = activity::NowMs();
   if (g.rope == nullptr || g.rope->userBody == nullptr || g.rope->rappelBody == nullptr) return;
   const Vector3 d = activity::Sub(g.rope->userBody->position, g.rope->rappelBody->position);

@@ -6,14 +6,16 @@ namespace zyn {
 
 void GrappleActivityState::ClearScratch() {
   flags = 0;
-  word1 = 0;
+  pushBackCounter = 0;
   counter = 0;
-  for (uint32_t& word : afterCounter) word = 0;
-  afterByte = 0;
+  turnWord = 0;
+  stick = {};
   stamp = 0;
   motionParameter = 0.0f;
   swingDistance = 0.0f;
-  pullCounters[0] = pullCounters[1] = 0;
+  tensionEaseCounter = stillCounter = stallCounter = 0;
+  wallRunStart = 0;
+  spareFloat = 0.0f;
 }
 
 GrappleActivityState* GetGrappleState(const StateControl* ctx) {

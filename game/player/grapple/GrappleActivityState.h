@@ -1,7 +1,8 @@
 #pragma once
 // What the grapple and rope handlers of the player's controllers keep between frames in her
-// activity record: the activity flag word, the reel counter, the time stamp, the swing
-// distance and the grapple velocity of this frame and the last. Zeroed with the record; the
+// activity record: the activity flag word, the reel, push-back, tension, still and stall
+// counters, the rope swing's stick tracker, the time stamps, the swing distance, the stored
+// blend and the grapple velocity of this frame and the last. Zeroed with the record; the
 // grapple target slots beside it live with the ledge fields (LedgeActivityState::grapple).
 //
 //   zyn::GrappleActivityState* g = zyn::GetGrappleState(ctx);
@@ -11,6 +12,7 @@
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
+#include "game/player/handlers/PlayerHelpers.h"
 
 namespace zyn {
 
@@ -32,19 +34,22 @@ struct GrappleActivityState {
   static constexpr uint32_t kSwingStartFlags = 0x10800;
   /// The grapple target slots the handlers name (LedgeActivityState::grapple).
   static constexpr uint32_t kFirstSlot = 0, kSecondSlot = 1, kThirdSlot = 2;
-  /// Words cleared with the counter by the swing start.
-  static constexpr uint32_t kAfterCounterWords = 5;
 
   // The scratch the rappel and swing starts clear whole (ClearScratch).
   uint32_t flags;
-  uint32_t word1;                 ///< the word after the flag word
+  uint32_t pushBackCounter;       ///< frames of the wall run's reversed phase (the word after the flag word)
   uint32_t counter;               ///< the reel's Update count
-  uint32_t afterCounter[kAfterCounterWords];
-  uint8_t afterByte;
+  // What the swing start clears after the counter: the turn word and the pump's stick tracker.
+  uint32_t turnWord;              ///< cleared whenever the rope swing does not turn her
+  PlayerHelpers::StickSideTracker stick;  ///< the pump's stick: -1 back, +1 forward, with stamps
   uint32_t stamp;                 ///< play ms when the swing or velocity activity started
-  float motionParameter;          ///< the layer's first motion parameter, kept on entry 145's Exit
+  float motionParameter;          ///< the stored blend: the layer's first parameter, kept on entry 145's Exit
   float swingDistance;            ///< horizontal distance from the user body to the rappel body
-  uint32_t pullCounters[2];       ///< the pull's two counters
+  uint32_t tensionEaseCounter;    ///< frames since the rope tension ease began (cleared by entry 128's Enter)
+  uint32_t stillCounter;          ///< frames the anchor and the ridden body stayed slow
+  uint32_t stallCounter;          ///< frames without input in the wall run
+  uint32_t wallRunStart;          ///< play ms at the wall run's Enter
+  float spareFloat;               ///< cleared by the push-off
 
   Vector3 velocity;               ///< the rope velocity of this frame
   Vector3 previousVelocity;

@@ -29,6 +29,8 @@ float Angle(float overridden, float anchorValue, bool anchorHas, float fallback)
 
 namespace Grapple {
 
+const RopeTuningRecord* GetAnchorSettings(Instance* anchor) { return grapple_limits::AnchorSettings(anchor); }
+
 LimitOverrides& GetLimitOverrides() {
   static LimitOverrides overrides;
   return overrides;

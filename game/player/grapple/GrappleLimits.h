@@ -8,8 +8,13 @@
 namespace zyn {
 
 class Instance;
+struct RopeTuningRecord;
 
 namespace Grapple {
+
+/// The grapple-anchor settings of the anchor or its nearest ancestor that has them, while
+/// enabled; null without. Their `d` is the anchor's pull-force factor.
+const RopeTuningRecord* GetAnchorSettings(Instance* anchor);
 
 /// The two length limits and the two angle limits (degrees) for the grapple at the anchor.
 float GetLengthLimit1(Instance* grapple, Instance* anchor);

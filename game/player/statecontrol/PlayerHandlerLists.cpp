@@ -55,6 +55,8 @@
 #include "game/player/grapple/RopeBlends.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/grapple/RopeHandlers.h"
+#include "game/player/grapple/RopeSwingActivities.h"
+#include "game/player/grapple/GrappleWallMoves.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/ClimbOutProbes.h"
 #include "game/player/handlers/BalanceState.h"
@@ -324,21 +326,24 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(320, &Weapon_AttachToHolster_Enter),
     // The grapple and its rope: letting go, the reel, the drag, the swing start, the layer speeds.
     EnterOnly(127, &Grapple_Release_Enter),
-    Running(133, nullptr, nullptr, &Grapple_StopReel_Exit, &Grapple_Reel_Update),
+    Running(133, &Grapple_PushOffWall, nullptr, &Grapple_StopReel_Exit, &Grapple_Reel_Update),
     Running(134, nullptr, nullptr, &Grapple_RopeDrag_Exit, &Grapple_RopeDrag_Update),
-    Running(135, &Grapple_SwingStart_Enter, nullptr, &Grapple_SwingStart_Exit, nullptr),
-    Running(139, nullptr, nullptr, &Grapple_LayerSpeed_Exit, nullptr),
-    Running(145, nullptr, nullptr, &Grapple_KeepMotionParameter_Exit, nullptr),
-    Running(140, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
-    Running(141, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
-    Running(142, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, nullptr),
+    Running(135, &Grapple_SwingStart_Enter, nullptr, &Grapple_SwingStart_Exit, &Grapple_RopeSwing),
+    Running(139, nullptr, nullptr, &Grapple_LayerSpeed_Exit, &Grapple_AimBlend),
+    Running(145, &Grapple_SwingWallBlend_Enter, nullptr, &Grapple_KeepMotionParameter_Exit, &Grapple_SwingWallBlend_Update),
+    Running(140, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &Grapple_WallRunRateMid),
+    Running(141, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &Grapple_WallRunRateFast),
+    Running(142, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &Grapple_WallRunRopeBlend),
     Running(143, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &GrappleSwing_RopeBlend_Update),
     {144, nullptr, nullptr, nullptr, &GrappleSwing_VelocityBlend_Update, &GrappleSwing_VelocityBlend_Update, nullptr},
     EnterOnly(126, &Grapple_FaceVelocity),
+    // The wall moves: the probe ahead and the approach target, the probe on leaving.
+    {132, &Grapple_WallApproachTarget, nullptr, nullptr, nullptr, &Grapple_WallApproachProbe, nullptr},
+    Running(137, nullptr, nullptr, &Grapple_WallProbeOnExit, nullptr),
     // The grapple's pull, rappel and target, letting go, the rope orientation and release.
-    Running(128, &Grapple_Pull_Enter, nullptr, &Grapple_Pull_Exit, nullptr),
-    Running(129, &Grapple_Rappel_Enter, nullptr, &Grapple_Rappel_Exit, nullptr),
-    Running(130, nullptr, nullptr, &Grapple_EndRappel_Exit, nullptr),
+    Running(128, &Grapple_Pull_Enter, nullptr, &Grapple_Pull_Exit, &Grapple_RopeTensionEase),
+    Running(129, &Grapple_Rappel_Enter, nullptr, &Grapple_Rappel_Exit, &Grapple_WallTrack),
+    Running(130, &Grapple_WallRunSwing_Enter, nullptr, &Grapple_EndRappel_Exit, &Grapple_WallRunSwing_Update),
     EnterOnly(147, &Grapple_Target_Enter),
     EnterOnly(125, &Grapple_Detach),
     Running(138, &Rope_Orient_Enter, nullptr, nullptr, &Rope_Orient_Update),

@@ -143,6 +143,23 @@ struct GrappleRope {
   void DetachSecondBody();
   /// Removes both bodies and leaves the player's end as a fresh rope has it (no reel).
   void DetachAndReset();
+
+  // What the player's swing activities measure and hold on the rope (RopeUserMoves.cpp).
+  /// The signed angle (radians) of the rope from the user body up to the anchor body against
+  /// the vertical, in the plane across `direction`: positive toward direction x up, the side
+  /// RopeSideOf calls positive. A zero direction gives the unsigned angle from straight up. 0
+  /// without both bodies or for a rope of no length.
+  float SideOf(const Vector3& direction) const;
+  /// Holds the user body in the plane through `point` across `normal` with the planar body (a
+  /// plane held before is let go first). Nothing without a user body or a world with room.
+  void CreatePlaneConstraint(const Vector3& point, const Vector3& normal);
+  /// Moves and turns the held plane to the point and the normal `facing`; nothing without one.
+  void OrientPlaneConstraint(const Vector3& point, const Vector3& facing);
+  /// Lets the held plane go (its joint goes with its body).
+  void ReleasePlaneConstraint();
+  /// The length change still asked for by a scripted target length (target - length); 0
+  /// without a target. A target reached within this frame's step is cleared.
+  float GetPendingLengthChange(float frameTime) const;
 };
 
 /// Points the two owner records at the holder's and the shot's instances (null when gone).

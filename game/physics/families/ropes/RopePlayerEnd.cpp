@@ -73,11 +73,16 @@ bool GrappleRope::AttachRappelBody(Instance& player, const Vector3& offset) {
   return true;
 }
 
-void GrappleRope::DetachUserBody() { ReleaseRopeUserBody(*this); }
+// The held plane holds the user body: it goes first, so nothing keeps the body after it.
+void GrappleRope::DetachUserBody() {
+  ReleasePlaneConstraint();
+  ReleaseRopeUserBody(*this);
+}
 
 void GrappleRope::DetachSecondBody() { ReleaseRappelBody(*this); }
 
 void GrappleRope::DetachAndReset() {
+  ReleasePlaneConstraint();
   ReleaseRopeUserBody(*this);
   ReleaseRappelBody(*this);
   reelSpeed = 0.0f;

@@ -186,16 +186,16 @@ TEST(GrappleActivities, ThePullStartsOnAnAttachedRopeAndEndsWithItsUserBody) {
   const uint32_t pull = zyn::MakeEventId("evGrapplePull");
   const uint32_t pullEnd = zyn::MakeEventId("evGrapplePullEnd");
   GrappleRig g;
-  g.Scratch().pullCounters[0] = 3;
-  g.Scratch().pullCounters[1] = 4;
+  g.Scratch().tensionEaseCounter = 3;
+  g.Scratch().stillCounter = 4;
   zyn::Grapple_Pull_Enter(g.rig.sc);
   EXPECT_TRUE(g.Receivers(pull).empty()) << "nothing attached";
-  EXPECT_EQ(g.Scratch().pullCounters[0], 3u);
+  EXPECT_EQ(g.Scratch().tensionEaseCounter, 3u);
   g.attached = g.rig.hero;
   zyn::Grapple_Pull_Enter(g.rig.sc);
   EXPECT_EQ(g.Receivers(pull), std::vector<const zyn::Instance*>{g.rig.hero});
-  EXPECT_EQ(g.Scratch().pullCounters[0], 0u);
-  EXPECT_EQ(g.Scratch().pullCounters[1], 0u);
+  EXPECT_EQ(g.Scratch().tensionEaseCounter, 0u);
+  EXPECT_EQ(g.Scratch().stillCounter, 0u);
   g.AddUserBody({0, 0, 0, 0});
   zyn::Grapple_Pull_Exit(g.rig.sc);
   EXPECT_EQ(g.rope.userBody, nullptr);
@@ -250,7 +250,7 @@ TEST(GrappleActivities, TheRappelsEndStopsTheReelAndClearsTheFlags) {
   g.AddRappelBody({0, 0, 10, 0});
   g.rope.reelSpeed = 3.0f;
   g.Scratch().flags = 0x20000 | 0x4000;
-  g.Scratch().word1 = 7;
+  g.Scratch().pushBackCounter = 7;
   g.Scratch().stamp = 55;
   g.Scratch().counter = 6;
   zyn::Grapple_EndRappel_Exit(g.rig.sc);
@@ -261,7 +261,7 @@ TEST(GrappleActivities, TheRappelsEndStopsTheReelAndClearsTheFlags) {
   EXPECT_EQ(slots[1].valid, 0);
   EXPECT_EQ(slots[2].valid, 1);
   EXPECT_EQ(g.Scratch().flags, 0u) << "entry 366's flag goes with the whole word";
-  EXPECT_EQ(g.Scratch().word1, 0u);
+  EXPECT_EQ(g.Scratch().pushBackCounter, 0u);
   EXPECT_EQ(g.Scratch().stamp, 0u);
   EXPECT_EQ(g.Scratch().counter, 6u);
 }

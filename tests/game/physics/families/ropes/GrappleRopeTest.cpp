@@ -22,6 +22,7 @@
 #include "game/physics/families/ropes/RopeSweeps.h"
 #include "game/physics/families/ropes/RopeSwing.h"
 #include "game/physics/families/ropes/RopeTension.h"
+#include "game/physics/families/ropes/RopeUserMoves.h"
 #include "game/physics/families/ropes/RopeWrap.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 #include "tests/game/physics/families/thrown/ThrownFixtures.h"
@@ -539,3 +540,86 @@ TEST(RopeHolder, TheAnchorPointRestartsUnderThePlayerAtTheHandsHeight) {
 }
 
 }  // namespace
+
+namespace rope_user_moves_test {
+
+// The player's swing moves on the rope: the plane that holds her user body, the rope's side
+// angle against a wall normal, and the pull along the rope toward her.
+TEST(GrappleRopeUserMoves, ThePlaneHoldsTheUserBodyAndIsReplacedOrLetGo) {
+  HookedRope scene;
+  scene.rope.userBody = zyn::FindRigidbodyComponent(&scene.Crate(0.0f))->body;
+  scene.rope.CreatePlaneConstraint({5, 0, 0, 0}, {1, 0, 0, 0});
+  ASSERT_NE(scene.rope.planarBody, nullptr);
+  EXPECT_EQ(scene.rope.planarJoint->bodyB, scene.rope.userBody) << "the user body is held";
+  zyn::Matrix rows;
+  zyn::QuaternionToMatrix(&rows, scene.rope.planarBody->orientation);
+  ExpectNear(RowOf(rows, 2), {1, 0, 0, 0}, 1e-5f);
+
+  scene.rope.OrientPlaneConstraint({9, 1, 0, 0}, {0, -1, 0, 0});
+  ExpectNear(scene.rope.planarBody->position, {9, 1, 0, 0}, 0.0f);
+  zyn::QuaternionToMatrix(&rows, scene.rope.planarBody->orientation);
+  ExpectNear(RowOf(rows, 2), {0, -1, 0, 0}, 1e-5f);
+
+  scene.rope.CreatePlaneConstraint({5, 0, 0, 0}, {0, 1, 0, 0});  // the old plane goes first
+  ASSERT_NE(scene.rope.planarBody, nullptr);
+  EXPECT_EQ(scene.rope.planarJoint->bodyB, scene.rope.userBody);
+  zyn::QuaternionToMatrix(&rows, scene.rope.planarBody->orientation);
+  ExpectNear(RowOf(rows, 2), {0, 1, 0, 0}, 1e-5f);
+  scene.rope.ReleasePlaneConstraint();
+  EXPECT_EQ(scene.rope.planarBody, nullptr);
+  EXPECT_EQ(scene.rope.playerBody, nullptr);
+  scene.rope.CreatePlaneConstraint({5, 0, 0, 0}, {1, 0, 0, 0});
+  ASSERT_NE(scene.rope.planarBody, nullptr);
+  scene.rope.DetachUserBody();
+  EXPECT_EQ(scene.rope.planarBody, nullptr) << "the plane goes with the body it holds";
+  EXPECT_EQ(scene.rope.playerBody, nullptr);
+  scene.rope.OrientPlaneConstraint({1, 1, 1, 0}, {1, 0, 0, 0});  // nothing held: nothing done
+
+  zyn::GrappleRope bare;
+  bare.CreatePlaneConstraint({}, {1, 0, 0, 0});
+  EXPECT_EQ(bare.planarBody, nullptr) << "no user body, no plane";
+}
+
+TEST(GrappleRopeUserMoves, SideOfIsTheRopesSignedAngleWithinThePlaneAcrossTheDirection) {
+  zyn::PhysicsBody user, anchor;
+  user.position = {};
+  zyn::GrappleRope rope;
+  rope.userBody = &user;
+  rope.anchorBody = &anchor;
+  struct Case {
+    Vector3 anchorAt, direction;
+    float degrees;
+  } cases[] = {
+      {{0, 0, 100, 0}, {-1, 0, 0, 0}, 0.0f},
+      {{0, 100, 100, 0}, {-1, 0, 0, 0}, 45.0f},     // toward n x up = (0, 1, 0)
+      {{0, -100, 100, 0}, {-1, 0, 0, 0}, -45.0f},
+      {{50, 100, 100, 0}, {-1, 0, 0, 0}, 45.0f},    // the part along the normal does not count
+      {{100, 0, 0, 0}, {0, 0, 0, 0}, 90.0f},        // no direction: from straight up, unsigned
+      {{0, -100, -100, 0}, {0, 0, 0, 0}, 135.0f},
+  };
+  for (const Case& c : cases) {
+    anchor.position = c.anchorAt;
+    EXPECT_NEAR(rope.SideOf(c.direction) * 57.29578f, c.degrees, 1e-3f) << c.anchorAt.y << " " << c.degrees;
+  }
+  rope.anchorBody = nullptr;
+  EXPECT_EQ(rope.SideOf({1, 0, 0, 0}), 0.0f);
+}
+
+TEST(GrappleRopeUserMoves, PullAlongRopeDrawsTheAnchorTowardTheHolder) {
+  HookedRope scene;
+  zyn::PhysicsBody& anchor = *zyn::FindRigidbodyComponent(&scene.Crate(0.0f))->body;
+  zyn::PhysicsBody& ridden = *zyn::FindRigidbodyComponent(&scene.Crate(0.0f))->body;
+  anchor.SetPosition({0, 0, 100, 0});
+  scene.player->position = {0, 0, 0, 0};
+  EXPECT_FALSE(zyn::Grapple::PullAlongRope(scene.rope, 10.0f, nullptr)) << "no anchor body";
+  scene.rope.anchorBody = &anchor;
+  anchor.Wake();
+  ridden.Wake();
+  ASSERT_TRUE(zyn::Grapple::PullAlongRope(scene.rope, 10.0f, &ridden));
+  ExpectNear(anchor.userForce, {0, 0, -10, 0}, 1e-5f);
+  ExpectNear(ridden.userForce, {0, 0, 10, 0}, 1e-5f);
+  scene.rope.holder = {0, 0};
+  EXPECT_FALSE(zyn::Grapple::PullAlongRope(scene.rope, 10.0f, nullptr)) << "nothing to pull toward";
+}
+
+}  // namespace rope_user_moves_test
