@@ -22,6 +22,7 @@
 #include "game/player/handlers/SharedTraversal.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -198,7 +199,7 @@ void Grapple_RopeTensionEase(StateControl* ctx) {
   if (f > 1.0f) f = 1.0f;
   ++s.tensionEaseCounter;
   const float start = rs::TuningFloat(player, rs::kTuningTensionStart), end = rs::TuningFloat(player, rs::kTuningTensionEnd);
-  float force = (std::cos(f * kPi) + 1.0f) * 0.5f * (start - end) + end;
+  float force = (Cos(f * kPi) + 1.0f) * 0.5f * (start - end) + end;
   if (const RopeTuningRecord* settings = Grapple::GetAnchorSettings(c.g.attached)) force *= settings->d;
   if (!Grapple::PullAlongRope(*c.g.rope, force, ridden)) s.flags |= GrappleActivityState::kGiveUp;
 }
@@ -329,8 +330,8 @@ void Grapple_WallRunSwing_Update(StateControl* ctx) {
         rs::StopReel(rope, s);
       }
     } else {
-      float side = std::sin(goal.a1) * h;
-      const float ahead = std::cos(goal.a1) * h;
+      float side = Sin(goal.a1) * h;
+      const float ahead = Cos(goal.a1) * h;
       if ((s.flags & rs::kHeldSideways) != 0 && h > 0.0f) {
         if (std::fabs(side) < std::fabs(ahead))
           h = 0.0f;
@@ -418,7 +419,7 @@ void Grapple_RopeSwing(StateControl* ctx) {
   rs::SetBit(s.flags, rs::kWithFacing, Dot3(vn, facing) > 0.0f);
 
   const bool pumpAllowed = (s.flags & rs::kSwingStarted) == 0 && rs::Truth(player, rs::kEntryPush, true);
-  const float sa = std::sin(rs::Radians(player, rs::kTuningStickThreshold));
+  const float sa = Sin(rs::Radians(player, rs::kTuningStickThreshold));
   const float stick = ReadControl(*player.instance, rs::kControlMagnitude).value;
   const float m = stick < rs::TuningFloat(player, rs::kTuningSwingDeadZone) ? 0.0f : stick;
   const Vector3 move = ReadControl(*player.instance, rs::kControlMove).direction;
@@ -443,9 +444,9 @@ void Grapple_RopeSwing(StateControl* ctx) {
   const float pending = rope.GetPendingLengthChange(activity::FrameStep());
   const bool direct = ReadControl(*player.instance, rs::kControlDirect).IsDown();
   const bool isPending = pending != 0.0f;
-  const float reelReach = 1.0f - std::sin(rs::Radians(player, rs::kTuningReelThreshold));
+  const float reelReach = 1.0f - Sin(rs::Radians(player, rs::kTuningReelThreshold));
   if (direct || isPending) {
-    const float ahead = std::cos(rs::MoveGoal(player).a2) * m;
+    const float ahead = Cos(rs::MoveGoal(player).a2) * m;
     if (reelAllowed && direct && std::fabs(j) > reelReach && m > 0.0f) {
       rope.reelSpeed = ahead * rs::TuningFloat(player, ahead > 0.0f ? rs::kTuningSwingReelUp : rs::kTuningSwingReelDown);
       s.flags = (s.flags & ~(rs::kReelFlags | rs::kStickPush)) | (ahead > 0.0f ? rs::kReelPositive : rs::kReelNegative);
