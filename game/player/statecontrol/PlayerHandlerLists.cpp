@@ -74,6 +74,7 @@
 #include "game/player/handlers/TargetBlend.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/handlers/VehicleRiding.h"
+#include "game/player/melee/InventoryActivities.h"
 #include "game/player/melee/MeleeConditions.h"
 #include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/melee/MotionTargetSetUp.h"
@@ -351,6 +352,12 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(16, &Lean_ClearSecondLayer, nullptr, &Lean_ClearSecondLayer, &Lean_CopyToSecondLayer),
     Running(152, nullptr, nullptr, &Swim_BreathExit, &Swim_Breath),
     EnterOnly(35, &Swim_ExitToMarkupPose),
+    // The inventory for a state: an item type readied or used, slot references lent, a weapon
+    // id selected for a while.
+    Running(304, &ReadyItemType_Enter, nullptr, &ReadyItemType_Exit, nullptr),
+    EnterOnly(305, &UseItemType_Enter),
+    Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
+    Running(323, &TemporaryWeapon_Enter, nullptr, &TemporaryWeapon_Exit, &TemporaryWeapon_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -655,6 +662,11 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(150, nullptr, nullptr, &Grapple_FirstLayerSpeed_Exit, &GrappleClimb_RopeBlend_Update),
     EnterOnly(147, &Grapple_Target_Enter),
     Running(148, nullptr, nullptr, &Grapple_Reattach_Exit, nullptr),
+    // The inventory for a state, and the equipped slot activated.
+    Running(304, &ReadyItemType_Enter, nullptr, &ReadyItemType_Exit, nullptr),
+    EnterOnly(305, &UseItemType_Enter),
+    EnterOnly(306, &ActivateEquipped_Enter),
+    Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
