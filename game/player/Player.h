@@ -82,6 +82,7 @@ class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
 class PlayerCombat;
+struct WeaponShotParams;
 class PlayerControls;
 class PlayerInfo;
 class PlayerProfile;
@@ -209,6 +210,10 @@ class Player final : public InstanceUserData {
   static Player* Of(const Instance* instance);
   /// Resets the construction counter behind the update slots (a new game).
   static void ResetConstructionCount();
+  /// Fills a shot request for a weapon the shooter's player fires: the weapon, the shooter,
+  /// no target, her aim hit point and the point's flag. False without both instances or when
+  /// the shooter is no player.
+  static bool BuildShotRequest(Instance* shooter, Instance* weapon, WeaponShotParams* out);
 
   /// A new weak reference to the player's instance cell; it resolves to null once the player
   /// is gone. The caller releases it (WeakRef::Release).

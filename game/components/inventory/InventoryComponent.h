@@ -467,6 +467,16 @@ class InventoryComponent final : public ISavableComponent {
   /// The holster (or draw) message of the current (else the selected) slot.
   void RefreshActiveSlot(bool holster, bool refreshHud, bool linkedOnly);
 
+  // ---- Weapon ids (InventoryWeaponIds.cpp) ---------------------------------------------------
+
+  /// Makes the weapon id current: with `remember` the id it replaces is kept as the remembered
+  /// one, with `restore` the remembered one is forgotten (it has been selected again). The slot
+  /// of the item whose definition has the id is selected and switched to at once; an id no
+  /// item has changes only the current id.
+  void SelectWeaponId(int32_t id, bool remember, bool restore);
+  /// Every slot's item selection (its use position) goes back to the first item.
+  void ClearItemSelections();
+
   /// The owner's instance.
   Instance* owner = nullptr;
   const InventoryData* inventoryData = nullptr;
@@ -487,6 +497,8 @@ class InventoryComponent final : public ISavableComponent {
   const void* currentListener = nullptr;
   const void* rememberedListener = nullptr;
   const void* previousListener = nullptr;
+  int32_t currentWeaponId = 0;     ///< the weapon id SelectWeaponId made current (0 none)
+  int32_t rememberedWeaponId = 0;  ///< the id a remembering selection replaced (0 none)
 
  private:
   // Takes a composite's primary section and up to 16 flagged ones.

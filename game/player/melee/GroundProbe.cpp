@@ -2,7 +2,6 @@
 // an element of its object-family record) once on entry, once on exit, periodically, or
 // gradually at a rate after a delay.
 
-#include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceOrientation.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
@@ -10,8 +9,10 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/MeleeCharacters.h"
+#include "game/player/melee/SeizeAnchors.h"
+#include "game/player/melee/SeizeGround.h"
 #include "game/player/melee/SharedSetActivities.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/FamilyElements.h"
 #include "game/player/services/SharedSetNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -32,10 +33,6 @@ constexpr int32_t kModePeriodic = 1;
 constexpr int32_t kModeOnExit = 2;
 /// Entry 686's element index type.
 constexpr uint16_t kElementType = 77;
-/// The ground ray: from above the owner to far below it.
-constexpr float kRayAbove = 50.0f;
-constexpr float kRayBelow = 1500.0f;
-constexpr uint32_t kGroundRayMask = 0x2418C7;
 /// The game-flag bit a grounded non-NPC owner clears.
 constexpr uint32_t kGameFlagBit1 = 0x2;
 /// The NPC movement request mode of the gradual probe.
@@ -61,17 +58,6 @@ Mode ModeOf(const StateControl* ctx) {
   }
 }
 
-/// The ground height under the owner; its own height when the ray finds nothing.
-float GroundHeightUnder(Instance& owner) {
-  const Vector3& p = owner.position;
-  SimpleRayHit hit;
-  if (!RayCastGameWorld(kGroundRayMask, {p.x, p.y, p.z + kRayAbove, 0.0f}, {p.x, p.y, p.z - kRayBelow, 0.0f}, &hit,
-                        &owner)) {
-    return p.z;
-  }
-  return hit.hit.point.z;
-}
-
 /// The player's countdown reloaded from entry 631 of her first controller that holds it.
 void ReloadCountdown(Instance* owner) {
   Player* player = MeleePlayerOf(owner);
@@ -91,14 +77,12 @@ bool FindGroundTarget(StateControl* ctx, Vector3* point) {
   *point = owner->position;
   const StateControlValue* element = ctx->Entry(gp::kEntryElement).value;
   if (element != nullptr && element->type == gp::kElementType && element->PayloadInt() >= 0) {
-    PlayerProbeResult result;
-    if (!GetPlayerGroundProbes().RefreshElement(*owner, element->PayloadInt(), false, &result) || result.hit == 0) {
-      return false;
-    }
-    point->z = result.start.z;
+    FamilyElement found;
+    if (!GetFamilyElement(owner, element->PayloadInt(), &found)) return false;
+    point->z = found.position.z;
     return true;
   }
-  point->z = gp::GroundHeightUnder(*owner);
+  point->z = GroundHeightBelow(owner, nullptr);
   return owner->position.z > point->z;
 }
 

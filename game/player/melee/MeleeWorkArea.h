@@ -31,6 +31,10 @@ struct MeleeWorkArea {
   uint8_t finisherActive;
   uint8_t kickoffSent;
   const MeleeAttack* finisherAttack;
+  // The held-weapon and inventory activities': the held weapon fired in this run (entry 278),
+  // and the weapon id a temporary selection replaced (entry 323; 0 none).
+  uint8_t weaponFired;
+  int32_t rememberedWeaponId;
 };
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/player/melee/FinisherActivity.h"
+#include "game/player/melee/HeldWeaponActivities.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeConditions.h"
 #include "game/player/melee/MeleeVariableConditions.h"
@@ -126,6 +127,12 @@ constexpr StateHandlerRecord kBaseStateHandlers[] = {
     {337, &RelayEvents_Enter, &RelayEvents_Enter, &RelayEvents_Exit, &RelayEvents_Update, nullptr, nullptr},
     {317, &ShowLoadedAmmo_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     {318, &HideLoadedAmmo_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    // The held weapon: fired once a run, aimed, used, drawn, held by the character.
+    {278, &FireHeldWeapon_Reset, &FireHeldWeapon_Reset, &FireHeldWeapon_Reset, &FireHeldWeapon_Update, nullptr, nullptr},
+    {279, &WeaponAimed_Enter, nullptr, &WeaponAimed_Exit, nullptr, nullptr, nullptr},
+    {280, &WeaponUse_Enter, &WeaponUse_Enter, nullptr, nullptr, nullptr, nullptr},
+    {281, &WeaponDraw_Enter, &WeaponDraw_Enter, nullptr, nullptr, nullptr, nullptr},
+    {282, &WeaponHolder_Enter, nullptr, &WeaponHolder_Exit, nullptr, nullptr, nullptr},
 };
 
 // Id ranges of the base lists; the condition list leaves entries 263 and 419 without a

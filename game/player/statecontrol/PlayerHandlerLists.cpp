@@ -83,6 +83,7 @@
 #include "game/player/handlers/TargetBlend.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/handlers/VehicleRiding.h"
+#include "game/player/melee/InventoryActivities.h"
 #include "game/player/melee/MeleeConditions.h"
 #include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/melee/MotionTargetSetUp.h"
@@ -370,6 +371,12 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(163, &Combat_FaceMeleeTarget_Update),
     UpdateOnly(56, &Attach_SetStickFrame),
     Running(331, &Vehicle_RideBlend_Install, &Vehicle_RideBlend_Install, nullptr, nullptr),
+    // The inventory for a state: an item type readied or used, slot references lent, a weapon
+    // id selected for a while.
+    Running(304, &ReadyItemType_Enter, nullptr, &ReadyItemType_Exit, nullptr),
+    EnterOnly(305, &UseItemType_Enter),
+    Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
+    Running(323, &TemporaryWeapon_Enter, nullptr, &TemporaryWeapon_Exit, &TemporaryWeapon_Update),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -682,6 +689,11 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(148, nullptr, nullptr, &Grapple_Reattach_Exit, nullptr),
     // The held-item aim blend.
     Running(11, &HeldItem_AimDirectionBlend_Enter, nullptr, nullptr, &HeldItem_AimDirectionBlend),
+    // The inventory for a state, and the equipped slot activated.
+    Running(304, &ReadyItemType_Enter, nullptr, &ReadyItemType_Exit, nullptr),
+    EnterOnly(305, &UseItemType_Enter),
+    EnterOnly(306, &ActivateEquipped_Enter),
+    Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {

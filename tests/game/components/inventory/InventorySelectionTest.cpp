@@ -216,4 +216,26 @@ TEST_F(InventorySelection, ActivationListenersAreRememberedAndResetToTheDefault)
   EXPECT_EQ(hero.previousListener, nullptr);
 }
 
+TEST_F(InventorySelection, WeaponIdSelectsItsItemsSlotRemembersAndClearsItemSelections) {
+  InventoryComponent& hero = Hero(5);
+  packer::ItemDefinitionContents contents = PlainItem(4);
+  contents.fields.itemId = 77;
+  Instance& bow = Item(20, 310, Definition(contents));
+  hero.AddItem(&bow, true);
+  hero.SelectWeaponId(12, false, false);
+  EXPECT_EQ(hero.currentWeaponId, 12);
+  EXPECT_EQ(hero.selectedSlotKey, 0u) << "no item has id 12: only the id changes";
+  hero.SelectWeaponId(77, true, false);
+  EXPECT_EQ(hero.currentWeaponId, 77);
+  EXPECT_EQ(hero.rememberedWeaponId, 12) << "remembering keeps the id it replaced";
+  EXPECT_EQ(hero.selectedSlotKey, 310u) << "the slot of the item with the id is selected";
+  hero.SelectWeaponId(12, false, true);
+  EXPECT_EQ(hero.currentWeaponId, 12);
+  EXPECT_EQ(hero.rememberedWeaponId, 0) << "restored: forgotten";
+
+  hero.FindSlot(310)->usePosition = 3;
+  hero.ClearItemSelections();
+  EXPECT_EQ(hero.FindSlot(310)->usePosition, 0u);
+}
+
 }  // namespace inventory_test
