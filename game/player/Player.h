@@ -637,6 +637,7 @@ class Player final : public InstanceUserData {
   Vector3 ledgeExitFrame[4] = {};
   Vector3 handOffset = {};  ///< moves the animated hand targets apart (LimbTargetProbes.h)
   float moveTurnRate = 0.0f;           ///< her movement goal's turn rate (radians per frame)
+  float moveSecondHeading = 0.0f;      ///< her movement goal's second heading angle, off her heading
 
   // What her states' motion properties set.
   float supportRateOverride = 0.0f;    ///< zero or negative: her object data's default rate

@@ -10,6 +10,7 @@
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/AttachSetUps.h"
+#include "game/player/handlers/BalanceBeam.h"
 #include "game/player/traversal/VPoleAttachGroundAnimTarget.h"
 #include "game/player/traversal/InAirFlight.h"
 #include "game/player/services/PlayerLinkNetwork.h"
@@ -37,7 +38,7 @@ constexpr AttachSetupRow kAttachSetups[] = {
     {231, &SetUpInAirAttach}, {232, nullptr}, {234, &SetUpApproachAlign}, {235, &SetUpWallCrawlPose},
     {601, &AttachSetups::LedgeFrame}, {602, nullptr}, {603, nullptr}, {605, &SetUpVerticalPoleGroundAttach}, {607, nullptr}, {610, nullptr},
     {611, nullptr}, {614, nullptr}, {615, &AttachSetups::MatchLayerSpeed}, {621, nullptr}, {624, nullptr},
-    {625, nullptr}, {626, nullptr}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
+    {625, &SetUpBeamLanding}, {626, nullptr}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
     {629, &SetUpJointStepAttach},
 };
 

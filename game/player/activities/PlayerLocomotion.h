@@ -68,6 +68,7 @@ struct PlayerLocomotion {
   Vector3 attachNormal = {};
   float facingOffset = 0.0f;   ///< 0 along the attach direction, pi against it
   int32_t attachedSide = 0;    ///< 1 along, 2 against
+  int32_t beamTurn = 0;        ///< the beam turn word: 0, or 1 and 2 swapped by each turn-around
   Vector3 targetAxis = {1.0f, 0.0f, 0.0f, 0.0f};  ///< the targeting code's unit axis
 
   Vector3 groundNormals[2] = {};  ///< the contact normal and the one before

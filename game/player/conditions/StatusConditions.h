@@ -103,8 +103,8 @@ bool Condition_WeaponTypeInRange(StateControl* ctx, StateControlConditionCache* 
 // Her contacts, slides, probes and the work-area bytes (StatusContactConditions.cpp).
 /// Entries 202.
 bool Condition_NearlyStill(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
-/// Entries 159.
-bool Condition_Entry40Byte(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+/// Entries 159: the balance record's off-balance flag.
+bool Condition_OffBalance(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 /// Entries 195.
 bool Condition_BodyAgainstNormal(StateControl* ctx, StateControlConditionCache* cache,
                                  const StateControlCondition* cond);

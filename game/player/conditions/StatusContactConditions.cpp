@@ -11,6 +11,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/StatusConditionSupport.h"
 #include "game/player/conditions/StatusConditions.h"
+#include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/LedgeState.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/services/PlayerStatusReads.h"
 #include "platform/processor/PortableMath.h"
@@ -89,8 +91,9 @@ bool Condition_NearlyStill(StateControl* ctx, StateControlConditionCache*, const
   return cond->Negate(v.x * v.x + v.y * v.y + v.z * v.z < kStillSpeed * kStillSpeed);
 }
 
-bool Condition_Entry40Byte(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
-  return ByteTest(ctx, cache, cond, ctx->work.status.entry40Byte);
+bool Condition_OffBalance(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond) {
+  const BalanceState* balance = GetBalanceState(ctx);
+  return ByteTest(ctx, cache, cond, balance != nullptr ? balance->offBalance : 0);
 }
 
 bool Condition_BodyAgainstNormal(StateControl* ctx, StateControlConditionCache* cache,

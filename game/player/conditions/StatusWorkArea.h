@@ -8,7 +8,6 @@ namespace zyn {
 
 struct StatusWorkArea {
   uint32_t condition150Stamp;  ///< play ms entry 150 last found the linked projectile lost
-  uint8_t entry40Byte;         ///< cleared by entry 40's Exit
   uint8_t entry338Byte;        ///< kept by entry 338's activity
   uint8_t ledgePromptByte;     ///< set by entry 347's Update
   uint8_t wallCrawlByte;       ///< set by entry 79's Update, cleared by its Exit

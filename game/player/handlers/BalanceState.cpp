@@ -1,5 +1,6 @@
 #include "game/player/handlers/BalanceState.h"
 
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
@@ -23,6 +24,19 @@ constexpr uint32_t kFirstMotionParameter = 1, kSecondMotionParameter = 2;
 
 }  // namespace balance_state
 
+float BalanceTuning::Float(const Player& player, uint32_t field) const {
+  return activity::TuningFloat(player, block + field);
+}
+float BalanceTuning::Radians(const Player& player, uint32_t field) const {
+  return Float(player, field) * kRadiansPerDegree;
+}
+float BalanceTuning::Short(const Player& player, uint32_t field) const {
+  return static_cast<float>(activity::TuningI16(player, block + field));
+}
+uint8_t BalanceTuning::Byte(const Player& player, uint32_t field) const {
+  return static_cast<uint8_t>(activity::TuningI16(player, block + field) & 0xFF);
+}
+
 BalanceTuning BalanceState::SelectTuning(const StateControl* ctx) {
   using namespace balance_state;
   const int32_t code = activity::ReadInt(ctx, kEntryBalanceBlock, 0);
@@ -45,18 +59,18 @@ void BalanceState::FollowLayerMirror(BalanceState& b, StateControl* ctx) {
   const uint8_t previous = b.mirrorFlag;
   b.mirrorFlag = mirror;
   if (mirror == previous) return;
-  b.leanValue = -b.leanValue;
-  b.leanCopy = -b.leanCopy;
+  b.leanTarget = -b.leanTarget;
+  b.lean = -b.lean;
   switch (layer->MotionMode()) {
-    case kModeFirstParameter: layer->SetParameter(kFirstMotionParameter, b.leanCopy); break;
+    case kModeFirstParameter: layer->SetParameter(kFirstMotionParameter, b.lean); break;
     case kModeBothParameters:
-      layer->SetParameter(kFirstMotionParameter, b.leanCopy);
-      layer->SetParameter(kSecondMotionParameter, b.swayC);
+      layer->SetParameter(kFirstMotionParameter, b.lean);
+      layer->SetParameter(kSecondMotionParameter, b.slopeValue);
       break;
     case kModeNone:
     case kModeKeep: break;
     default:
-      b.leanValue = b.leanCopy = b.swayC = 0.0f;
+      b.leanTarget = b.lean = b.slopeValue = 0.0f;
       layer->SetParameter(kFirstMotionParameter, 0.0f);
       layer->SetParameter(kSecondMotionParameter, 0.0f);
       break;

@@ -41,27 +41,23 @@ constexpr uint32_t kBlendFirst = 1, kBlendSecond = 2;
 
 float TuningDegrees(const Player& player, uint32_t offset) { return TuningFloat(player, offset) * kRadiansPerDegree; }
 
-float BlockFloat(const Player& player, const BalanceTuning& t, uint32_t field) { return TuningFloat(player, t.block + field); }
-float BlockI16(const Player& player, const BalanceTuning& t, uint32_t field) {
-  return static_cast<float>(TuningI16(player, t.block + field));
-}
 
 // The start delay, durations and sway angle of a new sway from the block.
 void DrawSway(BalanceState& b, const Player& player, const BalanceTuning& t, int32_t code) {
   const bool now = code == BalanceState::kLeanNowCode;
-  b.startDelay = now ? 0.0f : BlockI16(player, t, BalanceTuning::kStartDelay);
-  b.firstDuration = RandomFloatInRange(BlockI16(player, t, BalanceTuning::kFirstDurationLow),
-                                       BlockI16(player, t, BalanceTuning::kFirstDurationHigh));
-  b.secondDuration = RandomFloatInRange(BlockI16(player, t, BalanceTuning::kSecondDurationLow),
-                                        BlockI16(player, t, BalanceTuning::kSecondDurationHigh));
+  b.startDelay = now ? 0.0f : t.Short(player, BalanceTuning::kStartDelay);
+  b.firstDuration = RandomFloatInRange(t.Short(player, BalanceTuning::kFirstDurationLow),
+                                       t.Short(player, BalanceTuning::kFirstDurationHigh));
+  b.secondDuration = RandomFloatInRange(t.Short(player, BalanceTuning::kSecondDurationLow),
+                                        t.Short(player, BalanceTuning::kSecondDurationHigh));
   const float r = RandomFloatInRange(0.0f, 1.0f);
   b.swayAngle = now ? 0.0f
-                    : RandomFloatInRange(BlockFloat(player, t, BalanceTuning::kMinimumAngle),
-                                         BlockFloat(player, t, BalanceTuning::kMaximumAngle)) *
+                    : RandomFloatInRange(t.Float(player, BalanceTuning::kMinimumAngle),
+                                         t.Float(player, BalanceTuning::kMaximumAngle)) *
                           kRadiansPerDegree;
   b.signFlag = r < 0.5f ? 1 : 0;
   if (b.signFlag != 0) b.swayAngle = -b.swayAngle;
-  b.work3 = 0.0f;
+  b.swayOffset = 0.0f;
 }
 
 void SetSide(PlayerLocomotion& l, float k) {
@@ -76,9 +72,8 @@ void SetSide(PlayerLocomotion& l, float k) {
 
 }  // namespace balance_sway
 
-using namespace balance_sway;
-
 float BalanceState::MoveGoalLean(const BalanceState& b, const Instance& instance, bool useSpeed) {
+  using namespace balance_sway;
   const Player* player = Player::Of(&instance);
   const float m = player != nullptr ? player->stickMagnitude : 0.0f;
   if (m <= 0.0f) return b.leanEstimate;
@@ -89,24 +84,25 @@ float BalanceState::MoveGoalLean(const BalanceState& b, const Instance& instance
 }
 
 void BalanceState::Seed(BalanceState& b, StateControl* ctx) {
+  using namespace balance_sway;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   const BalanceTuning t = SelectTuning(ctx);
   const int32_t code = ReadInt(ctx, kEntrySwayCode, 0);
   const int32_t flags = TuningInt(*player, kLeanFlags);
   b.goalHeading = player->moveHeading;
-  b.work0 = b.work2 = b.work3 = b.work5 = 0.0f;
-  b.work1[0] = b.work1[1] = b.work1[2] = 0.0f;
-  b.work4[0] = b.work4[1] = 0.0f;
-  b.work6 = 0;
-  b.enteredFlag = 0;
+  b.elapsedTime = b.unstableTime = b.swayOffset = b.lastChangeTime = 0.0f;
+  b.fullLeanTime = b.timeSinceStop = b.stillTime = 0.0f;
+  b.headingError = b.leanOutput = 0.0f;
+  b.lastSide = 0;
+  b.offBalance = 0;
   b.leanSide = kNoLean;
   b.leanEstimate = MoveGoalLean(b, *ctx->owner, (flags & kScaleLeanBySpeed) != 0);
-  b.swayStep = (2.0f - BlockFloat(*player, t, BalanceTuning::kStepFactorP)) * BlockFloat(*player, t, BalanceTuning::kStepFactorQ);
+  b.swayStep = (2.0f - t.Float(*player, BalanceTuning::kStepFactorP)) * t.Float(*player, BalanceTuning::kStepFactorQ);
   DrawSway(b, *player, t, code);
   StateAnimLayer* layer = GetStateControlOwner().Layer(*ctx->owner, 0);
   b.mirrorFlag = layer != nullptr && layer->Flag20() ? 1 : 0;
-  b.leanValue = b.betweenAB = b.leanCopy = b.swayC = 0.0f;
+  b.leanTarget = b.leanVelocity = b.lean = b.slopeValue = 0.0f;
   if (layer != nullptr) {
     layer->SetParameter(kBlendFirst, 0.0f);
     layer->SetParameter(kBlendSecond, 0.0f);
@@ -123,16 +119,17 @@ void BalanceState::Seed(BalanceState& b, StateControl* ctx) {
     b.leanSide = kLeanSecond;
   }
   if ((flags & kKeepLeanValue) != 0) {
-    b.leanValue = d;
+    b.leanTarget = d;
   } else {
-    b.leanValue = 0.0f;
+    b.leanTarget = 0.0f;
     b.startDelay = kHeldStartDelay;
   }
-  b.leanCopy = d;
+  b.lean = d;
   if (layer != nullptr) layer->SetParameter(kBlendFirst, d);
 }
 
 bool BalanceState::Reseed(BalanceState& b, StateControl* ctx) {
+  using namespace balance_sway;
   Player* player = PlayerOf(ctx);
   const Markup* target = player != nullptr ? TargetMarkup(*player) : nullptr;
   if (target == nullptr) return false;
@@ -153,10 +150,12 @@ bool BalanceState::Reseed(BalanceState& b, StateControl* ctx) {
 }
 
 void Balance_Sway_Enter(StateControl* ctx) {
+  using namespace balance_sway;
   if (BalanceState* b = GetBalanceState(ctx)) BalanceState::Seed(*b, ctx);
 }
 
 void Balance_Lean(StateControl* ctx) {
+  using namespace balance_sway;
   Player* player = PlayerOf(ctx);
   const BalanceState* b = GetBalanceState(ctx);
   if (player == nullptr || b == nullptr) return;
@@ -166,13 +165,14 @@ void Balance_Lean(StateControl* ctx) {
     return;
   }
   float s = b->mirrorFlag != 0 ? 1.0f : -1.0f;
-  if (b->leanCopy < 0.0f) s = -s;
-  const float t = SafeAsin(std::fabs(b->leanCopy)) / kHalfPi * s * TuningDegrees(*player, kMaximumLean);
+  if (b->lean < 0.0f) s = -s;
+  const float t = SafeAsin(std::fabs(b->lean)) / kHalfPi * s * TuningDegrees(*player, kMaximumLean);
   const float minimum = TuningDegrees(*player, kMinimumLean);
   heading = ctx->owner->rotation.z + (std::fabs(t) >= minimum ? t : s * minimum);
 }
 
 void Balance_Track_Update(StateControl* ctx) {
+  using namespace balance_sway;
   Player* player = PlayerOf(ctx);
   BalanceState* b = GetBalanceState(ctx);
   const Markup* target = player != nullptr ? TargetMarkup(*player) : nullptr;

@@ -53,6 +53,8 @@ struct LedgeActivityState {
   float forwardObstacleDistance = kNoObstacle;
   float backwardObstacleDistance = kNoObstacle;
   Matrix attachFrame;          ///< the frame an attach set-up leaves: side, normal, up-ish, grab point
+  float goalHeading;           ///< the heading the beam blend turns her toward (entry 7)
+  uint8_t ledgeSamples;        ///< entries 48 and 49 found the ledge samples: the sway pauses near the end
 };
 
 /// The player's activity record behind a state control; null without a player.

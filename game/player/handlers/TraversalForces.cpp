@@ -92,7 +92,7 @@ void Balance_Sway_Continue(StateControl* ctx) {
 }
 
 void Balance_Sway_Exit(StateControl* ctx) {
-  if (BalanceState* balance = GetBalanceState(ctx)) balance->enteredFlag = 0;
+  if (BalanceState* balance = GetBalanceState(ctx)) balance->offBalance = 0;
 }
 
 void Ledge_ReleaseHandLocks_Update(StateControl* ctx) {

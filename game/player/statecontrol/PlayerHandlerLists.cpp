@@ -59,6 +59,7 @@
 #include "game/player/grapple/GrappleWallMoves.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/ClimbOutProbes.h"
+#include "game/player/handlers/BalanceBeam.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/CoverStepBack.h"
 #include "game/player/handlers/ForcedInteraction.h"
@@ -209,7 +210,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(43, nullptr, nullptr, &BalanceBeam_ForcedDownwardMovement_Exit, &BalanceBeam_ForcedDownwardMovement_Update),
     Running(81, nullptr, nullptr, &AdjustLedgeSpeed_Exit, &AdjustLedgeSpeed_Update),
     Running(101, &AirSteering_Enter, nullptr, &AirSteering_Exit, &AirSteering_Update),
-    Running(40, &Balance_Sway_Enter, &Balance_Sway_Continue, &Balance_Sway_Exit, nullptr),
+    Running(40, &Balance_Sway_Enter, &Balance_Sway_Continue, &Balance_Sway_Exit, &Balance_Sway_Update),
     {41, &Balance_Lean, &Balance_Lean, nullptr, nullptr, &Balance_Lean, &Balance_Lean},
     UpdateOnly(42, &Balance_Track_Update),
     UpdateOnly(65, &Ledge_ReleaseHandLocks_Update),
@@ -279,7 +280,7 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(183, &SeizeSync_Update),
     // The first layer's blend inputs cleared, or following her drop below the reference height.
     Running(6, &ReferenceHeightBlend_Update, nullptr, &FirstLayerBlend_Clear, &ReferenceHeightBlend_Update),
-    Running(7, nullptr, nullptr, &FirstLayerBlend_Clear, nullptr),
+    Running(7, &Balance_BeamHeading_Enter, nullptr, &FirstLayerBlend_Clear, &Balance_BeamHeading_Update),
     Running(14, &FirstLayerBlend_Clear, nullptr, nullptr, &Lean_StickInput),
     UpdateOnly(10, &HeightBlend_Update),
     // The animation targets, the forward distance they keep and the combat stick blend.
@@ -481,7 +482,7 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     {567, 16, &Condition_AdrenalineState2}, {568, 16, &Condition_AdrenalineState1},
     {214, 16, &Condition_HasFinisherTarget}, {215, 16, &Condition_InCover}, {166, 16, &Condition_StateFlag3Edge},
     {171, 16, &Condition_CombatFlag11}, {172, 16, &Condition_CombatTimerDone}, {173, 16, &Condition_ThrowTimerDone},
-    {159, 16, &Condition_Entry40Byte}, {189, 16, &Condition_MoveInputFlag},
+    {159, 16, &Condition_OffBalance}, {189, 16, &Condition_MoveInputFlag},
     {150, 16, &Condition_LinkedProjectileLost}, {178, 16, &Condition_Property632}, {179, 16, &Condition_Property633},
     {195, 16, &Condition_BodyAgainstNormal}, {163, 16, &Condition_ProbeAhead},
     {167, 16, &Condition_PlayerStatusByte1}, {156, 16, &Condition_SlopeSlide}, {165, 16, &Condition_RecentSlide},

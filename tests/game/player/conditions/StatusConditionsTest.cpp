@@ -37,7 +37,7 @@ TEST(StatusConditions, EachEntryIsBoundInTheControllersItsRowNames) {
       {{171}, &Condition_CombatFlag11, {0, 1}},
       {{172}, &Condition_CombatTimerDone, {0, 1}},
       {{173}, &Condition_ThrowTimerDone, {0, 1}},
-      {{159}, &Condition_Entry40Byte, {0}},
+      {{159}, &Condition_OffBalance, {0}},
       {{189}, &Condition_MoveInputFlag, {0}},
       {{150}, &Condition_LinkedProjectileLost, {0, 1, 3}},
       {{178}, &Condition_Property632, {0, 1}},

@@ -52,8 +52,8 @@ TEST(BalanceSway, HandlersAreBoundInControllerZero) {
 TEST(BalanceSway, SeedDrawsFromTheSelectedBlock) {
   ActivityRig rig(BalanceTuning(0));
   zyn::BalanceState& b = *zyn::GetBalanceState(rig.sc);
-  b.leanValue = b.leanCopy = b.swayC = 0.4f;
-  b.enteredFlag = 1;
+  b.leanTarget = b.lean = b.slopeValue = 0.4f;
+  b.offBalance = 1;
   rig.p.rig.ownerSide.layers[0].flag20 = true;
   zyn::Balance_Sway_Enter(rig.sc);
   EXPECT_FLOAT_EQ(b.startDelay, 7.0f);
@@ -67,9 +67,9 @@ TEST(BalanceSway, SeedDrawsFromTheSelectedBlock) {
   EXPECT_LE(magnitude, 20.0f + 1e-3f);
   EXPECT_EQ(b.signFlag != 0, b.swayAngle < 0.0f);
   EXPECT_EQ(b.mirrorFlag, 1);
-  EXPECT_EQ(b.enteredFlag, 0);
-  EXPECT_FLOAT_EQ(b.leanValue, 0.0f);
-  EXPECT_FLOAT_EQ(b.leanCopy, 0.0f);
+  EXPECT_EQ(b.offBalance, 0);
+  EXPECT_FLOAT_EQ(b.leanTarget, 0.0f);
+  EXPECT_FLOAT_EQ(b.lean, 0.0f);
 }
 
 TEST(BalanceSway, CodeNineNinetyLeansAtOnce) {
@@ -95,8 +95,8 @@ TEST(BalanceSway, CodeNineNinetyLeansAtOnce) {
     rig.hero->rotation.z = 0.3f + c.headingOff;
     zyn::Balance_Sway_Enter(rig.sc);
     EXPECT_FLOAT_EQ(b.swayAngle, 0.0f);
-    EXPECT_NEAR(b.leanValue, c.lean, 1e-4f) << c.headingOff;
-    EXPECT_NEAR(b.leanCopy, c.copy, 1e-4f) << c.headingOff;
+    EXPECT_NEAR(b.leanTarget, c.lean, 1e-4f) << c.headingOff;
+    EXPECT_NEAR(b.lean, c.copy, 1e-4f) << c.headingOff;
     EXPECT_EQ(b.leanSide, c.side) << c.headingOff;
     EXPECT_FLOAT_EQ(b.startDelay, c.delay) << c.headingOff;
     EXPECT_NEAR(rig.p.rig.ownerSide.layers[0].parameters[1], c.copy, 1e-4f);
@@ -132,7 +132,7 @@ TEST(BalanceSway, LeanTurnsTheAttachHeading) {
   struct Case {
     int32_t flags;
     uint8_t mirror;
-    float leanCopy;
+    float lean;
     float expected;  // added to her heading, degrees
   };
   const Case cases[] = {
@@ -146,11 +146,11 @@ TEST(BalanceSway, LeanTurnsTheAttachHeading) {
     ActivityRig rig(BalanceTuning(c.flags));
     zyn::BalanceState& b = *zyn::GetBalanceState(rig.sc);
     b.mirrorFlag = c.mirror;
-    b.leanCopy = c.leanCopy;
+    b.lean = c.lean;
     rig.hero->rotation.z = 1.0f;
     zyn::Balance_Lean(rig.sc);
     EXPECT_NEAR(rig.player->candidateTarget.attachHeading, 1.0f + c.expected * zyn::kRadiansPerDegree, 1e-4f)
-        << c.leanCopy << " " << int(c.mirror);
+        << c.lean << " " << int(c.mirror);
   }
   ActivityRig plain(BalanceTuning(0));
   plain.player->moveHeading = 2.5f;

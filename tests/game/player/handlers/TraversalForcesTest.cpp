@@ -102,18 +102,18 @@ TEST(TraversalForces, BalanceMirrorFollowsTheLayerByMotionMode) {
     ActivityRig rig;
     test::RecordingLayer& layer = rig.p.rig.ownerSide.layers[0];
     zyn::BalanceState& b = *zyn::GetBalanceState(rig.sc);
-    b.leanValue = 0.3f;
-    b.leanCopy = 0.5f;
-    b.swayC = 0.25f;
+    b.leanTarget = 0.3f;
+    b.lean = 0.5f;
+    b.slopeValue = 0.25f;
     layer.parameters[1] = layer.parameters[2] = 9.0f;
     layer.motionMode = c.mode;
     zyn::Balance_Sway_Continue(rig.sc);  // no change of the mirror bit: nothing moves
-    EXPECT_FLOAT_EQ(b.leanValue, 0.3f);
+    EXPECT_FLOAT_EQ(b.leanTarget, 0.3f);
     layer.flag20 = true;
     zyn::Balance_Sway_Continue(rig.sc);
     EXPECT_EQ(b.mirrorFlag, 1);
-    EXPECT_FLOAT_EQ(b.leanValue, c.a) << int(c.mode);
-    EXPECT_FLOAT_EQ(b.leanCopy, c.b) << int(c.mode);
+    EXPECT_FLOAT_EQ(b.leanTarget, c.a) << int(c.mode);
+    EXPECT_FLOAT_EQ(b.lean, c.b) << int(c.mode);
     EXPECT_FLOAT_EQ(layer.parameters[1], c.p1) << int(c.mode);
     EXPECT_FLOAT_EQ(layer.parameters[2], c.p2) << int(c.mode);
   }
@@ -121,9 +121,9 @@ TEST(TraversalForces, BalanceMirrorFollowsTheLayerByMotionMode) {
 
 TEST(TraversalForces, BalanceExitClearsTheEnteredByte) {
   ActivityRig rig;
-  zyn::GetBalanceState(rig.sc)->enteredFlag = 1;
+  zyn::GetBalanceState(rig.sc)->offBalance = 1;
   zyn::Balance_Sway_Exit(rig.sc);
-  EXPECT_EQ(zyn::GetBalanceState(rig.sc)->enteredFlag, 0);
+  EXPECT_EQ(zyn::GetBalanceState(rig.sc)->offBalance, 0);
 }
 
 TEST(TraversalForces, BalanceTuningChoice) {
