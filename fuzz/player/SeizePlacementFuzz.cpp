@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/InstanceArray.h"
 #include "fuzz/PlacedLayout.h"
@@ -115,6 +116,7 @@ packer::ByteLayout SamplePlacements(uint32_t* moveCount) {
 
 struct FuzzWorld {
   FuzzWorld() : useFamilies(zyn::FamilyElementsSlot(), families) {
+    zyn::InitEventSystem();  // the placement event goes out through it
     zyn::InitInstanceArray();
     attacker = zyn::AllocateInstance();
     defender = zyn::AllocateInstance();

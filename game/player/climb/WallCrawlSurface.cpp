@@ -25,7 +25,7 @@ namespace zyn {
 namespace wall_crawl_surface {
 
 using namespace activity;
-namespace Contact = WallCrawlContact;
+namespace CrawlContact = WallCrawlContact;
 namespace Permit = WallCrawlPermission;
 
 /// Entries: the wanted distance to the surface, the probe origin's height, measuring,
@@ -175,21 +175,21 @@ void WallCrawl_StepProbes(StateControl* ctx) {
     lower[i] = ReadCrawlProbe(*player, kLowerProbes[i], false);
   }
   uint32_t count = 0;
-  const bool mainHit = sums.Accumulate(main.r, Contact::kMain);
+  const bool mainHit = sums.Accumulate(main.r, CrawlContact::kMain);
   if (mainHit) {
     count = 1;
     attach = GetInstance(main.r.hitInstance);
   }
   bool upperHit[2], lowerHit[2];
   for (uint32_t i = 0; i < 2; ++i) {
-    upperHit[i] = sums.Accumulate(upper[i].r, Contact::kUpper[i]);
+    upperHit[i] = sums.Accumulate(upper[i].r, CrawlContact::kUpper[i]);
     if (upperHit[i]) {
       crawl.materials[WallCrawlRecord::kUpperSlot] = upper[i].r.material;
       ++count;
     }
   }
   for (uint32_t i = 0; i < 2; ++i) {
-    lowerHit[i] = sums.Accumulate(lower[i].r, Contact::kLower[i]);
+    lowerHit[i] = sums.Accumulate(lower[i].r, CrawlContact::kLower[i]);
     if (lowerHit[i]) {
       crawl.materials[WallCrawlRecord::kLowerSlot] = lower[i].r.material;
       ++count;
@@ -197,11 +197,11 @@ void WallCrawl_StepProbes(StateControl* ctx) {
   }
   // The edge, side and bottom probes only mark where the surface goes on.
   for (uint32_t i = 0; i < 4; ++i) {
-    if (WallCrawl::OnCrawlableSurface(ReadCrawlProbe(*player, kEdgeProbes[i], false).r)) sums.flags |= Contact::kEdge[i];
+    if (WallCrawl::OnCrawlableSurface(ReadCrawlProbe(*player, kEdgeProbes[i], false).r)) sums.flags |= CrawlContact::kEdge[i];
   }
   for (uint32_t i = 0; i < 2; ++i) {
-    if (WallCrawl::OnCrawlableSurface(ReadCrawlProbe(*player, kSideProbes[i], false).r)) sums.flags |= Contact::kSide[i];
-    if (WallCrawl::OnCrawlableSurface(ReadCrawlProbe(*player, kBottomProbes[i], false).r)) sums.flags |= Contact::kBottom[i];
+    if (WallCrawl::OnCrawlableSurface(ReadCrawlProbe(*player, kSideProbes[i], false).r)) sums.flags |= CrawlContact::kSide[i];
+    if (WallCrawl::OnCrawlableSurface(ReadCrawlProbe(*player, kBottomProbes[i], false).r)) sums.flags |= CrawlContact::kBottom[i];
   }
   if (LedgeActivityState* words = GetLedgeState(ctx)) {
     words->linkedAnimationFlags[0] = sums.flags;
@@ -242,7 +242,7 @@ void WallCrawl_StepProbes(StateControl* ctx) {
     TurnTowardWall(*player, owner, frame, 0.5f);
     crawl.rotationTarget = frame;
   }
-  if ((sums.flags & (Contact::kBottom[0] | Contact::kBottom[1])) == 0 && ReadBool(ctx, kStopSlide, false) &&
+  if ((sums.flags & (CrawlContact::kBottom[0] | CrawlContact::kBottom[1])) == 0 && ReadBool(ctx, kStopSlide, false) &&
       player->GetMoveVelocity().z < 0.0f) {
     player->forceTable.SetBodyVelocity({}, PlayerForceTable::kFrameWorld, kSlideStopLabel);
   }
