@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/InstanceArray.h"
@@ -189,5 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlaceAndDetach(world, placement);
   world.attacker->objectData = nullptr;
   zyn::GameHeap().Free(section);
+  // The frame's pump: queued placement events go out, as the game sends them each frame.
+  zyn::GetEventManager()->ProcessQueued();
   return 0;
 }
