@@ -98,9 +98,14 @@ bool ParseMeleeLine(std::istringstream& in, std::vector<MeleeAttackSource>& atta
     attacks.push_back(MeleeGroup(std::move(children), order == "in-order", rotation == "rotate"));
     return true;
   }
+  const bool placement = what == "placement" || what == "place";
   const auto field = MeleeFields().find(what);
-  if (field == MeleeFields().end()) return MeleeFail(problem, "unknown melee line " + what);
+  if (field == MeleeFields().end() && !placement) return MeleeFail(problem, "unknown melee line " + what);
   if (attacks.empty()) return MeleeFail(problem, "melee " + what + " before its attack");
+  if (placement) {
+    if (!ParseSeizePlacementLine(what, in, attacks.back().placement)) return MeleeFail(problem, "malformed melee " + what);
+    return true;
+  }
   if (!field->second(in, attacks.back().record) || !MeleeAtEnd(in)) return MeleeFail(problem, "malformed melee " + what);
   return true;
 }
@@ -196,7 +201,7 @@ bool ParseSeizeLine(std::istringstream& in, std::vector<SeizeMoveSource>& moves,
   }
   if (moves.empty()) return MeleeFail(problem, "seize " + what + " before its move");
   if (what == "placement" || what == "place") {
-    if (!ParseSeizePlacementLine(what, in, moves.back())) return MeleeFail(problem, "malformed seize " + what);
+    if (!ParseSeizePlacementLine(what, in, moves.back().placement)) return MeleeFail(problem, "malformed seize " + what);
     return true;
   }
   const bool lists = what == "buttons" || what == "axes";

@@ -39,24 +39,40 @@ void PutChildren(ByteLayout& out, uint32_t pointerAt, uint32_t countAt, const st
     out.Point(slot, table + static_cast<uint32_t>(static_cast<size_t>(children[i]) * recordSize));
   }
 }
+
+/// Award records without their conditions, pointed at by the word at `pointerAt`.
+void PutAwards(ByteLayout& out, uint32_t pointerAt, uint32_t countAt, const std::vector<zyn::AwardProgressRecord>& source) {
+  std::vector<zyn::AwardProgressRecord> awards = source;
+  for (zyn::AwardProgressRecord& a : awards) {
+    a.conditions = nullptr;
+    a.conditionCount = 0;
+  }
+  out.Put<uint32_t>(pointerAt, 0);
+  PutList(out, pointerAt, countAt, awards);
+}
+
+/// A placement and its element lists, pointed at by the word at `pointerAt` (0 without one).
+void PutSeizePlacement(ByteLayout& out, uint32_t pointerAt, const std::optional<SeizePlacementSource>& source) {
+  out.Put<uint32_t>(pointerAt, 0);
+  if (!source.has_value()) return;
+  zyn::SeizePlacement plain = source->record;
+  plain.spreadElements = nullptr;
+  plain.nearestElements = nullptr;
+  const uint32_t placement = out.Append(sizeof(zyn::SeizePlacement));
+  out.Put(placement, plain);
+  out.Point(pointerAt, placement);
+  PutList(out, placement + offsetof(zyn::SeizePlacement, spreadElements),
+          placement + offsetof(zyn::SeizePlacement, spreadCount), source->spreadElements);
+  PutList(out, placement + offsetof(zyn::SeizePlacement, nearestElements),
+          placement + offsetof(zyn::SeizePlacement, nearestCount), source->nearestElements);
+}
+
 /// The plain seize fields of a move, then its lists and follow-ups.
 void PutSeizeFields(ByteLayout& out, uint32_t record, const SeizeMoveSource& source, uint32_t table) {
   constexpr size_t first = offsetof(zyn::SeizeMove, activeId);
   constexpr size_t end = offsetof(zyn::SeizeMove, group);
   memcpy(out.bytes.data() + record + first, reinterpret_cast<const uint8_t*>(&source.record) + first, end - first);
-  out.Put<uint32_t>(record + offsetof(zyn::SeizeMove, placement), 0);
-  if (source.placement.has_value()) {
-    zyn::SeizePlacement plain = *source.placement;
-    plain.spreadElements = nullptr;
-    plain.nearestElements = nullptr;
-    const uint32_t placement = out.Append(sizeof(zyn::SeizePlacement));
-    out.Put(placement, plain);
-    out.Point(record + offsetof(zyn::SeizeMove, placement), placement);
-    PutList(out, placement + offsetof(zyn::SeizePlacement, spreadElements),
-            placement + offsetof(zyn::SeizePlacement, spreadCount), source.spreadElements);
-    PutList(out, placement + offsetof(zyn::SeizePlacement, nearestElements),
-            placement + offsetof(zyn::SeizePlacement, nearestCount), source.nearestElements);
-  }
+  PutSeizePlacement(out, record + offsetof(zyn::SeizeMove, placement), source.placement);
   PutList(out, record + offsetof(zyn::SeizeMove, variables), record + offsetof(zyn::SeizeMove, variableCount),
           source.variables);
   const std::pair<size_t, const SeizeSideSource*> sides[] = {{offsetof(zyn::SeizeMove, defender), &source.defender},
@@ -64,8 +80,7 @@ void PutSeizeFields(ByteLayout& out, uint32_t record, const SeizeMoveSource& sou
   for (const auto& [offset, lists] : sides) {
     const uint32_t side = record + static_cast<uint32_t>(offset);
     const uint32_t input = side + offsetof(zyn::SeizeSide, input);
-    out.Put<uint32_t>(side + offsetof(zyn::SeizeSide, awards), 0);
-    out.Put<uint32_t>(side + offsetof(zyn::SeizeSide, awardCount), 0);
+    PutAwards(out, side + offsetof(zyn::SeizeSide, awards), side + offsetof(zyn::SeizeSide, awardCount), lists->awards);
     PutList(out, input + offsetof(zyn::SeizeMeterInput, buttons), input + offsetof(zyn::SeizeMeterInput, buttonCount),
             lists->buttons);
     PutList(out, input + offsetof(zyn::SeizeMeterInput, axes), input + offsetof(zyn::SeizeMeterInput, axisCount),
@@ -89,22 +104,10 @@ void PutOptional(ByteLayout& out, uint32_t pointerAt, const std::vector<T>& valu
 /// A finisher's sync record, placement, start variables and awards of the attack at `record`.
 void PutFinisherRecords(ByteLayout& out, uint32_t record, const MeleeAttackSource& source) {
   PutOptional(out, record + offsetof(zyn::MeleeAttack, finisherSync), source.finisherSync);
-  std::vector<zyn::SeizePlacement> placement = source.placement;
-  for (zyn::SeizePlacement& p : placement) {
-    p.spreadElements = nullptr;
-    p.spreadCount = 0;
-    p.nearestElements = nullptr;
-    p.nearestCount = 0;
-  }
-  PutOptional(out, record + offsetof(zyn::MeleeAttack, seizePlacement), placement);
+  PutSeizePlacement(out, record + offsetof(zyn::MeleeAttack, seizePlacement), source.placement);
   PutList(out, record + offsetof(zyn::MeleeAttack, startVariables), record + offsetof(zyn::MeleeAttack, startVariableCount),
           source.startVariables);
-  std::vector<zyn::AwardProgressRecord> awards = source.awards;
-  for (zyn::AwardProgressRecord& a : awards) {
-    a.conditions = nullptr;
-    a.conditionCount = 0;
-  }
-  PutList(out, record + offsetof(zyn::MeleeAttack, awards), record + offsetof(zyn::MeleeAttack, awardCount), awards);
+  PutAwards(out, record + offsetof(zyn::MeleeAttack, awards), record + offsetof(zyn::MeleeAttack, awardCount), source.awards);
 }
 }  // namespace
 

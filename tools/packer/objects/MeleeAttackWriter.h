@@ -30,6 +30,14 @@ struct MeleeRequirementsSource {
   uint8_t expectedKill = 0;
 };
 
+/// A seize placement: every plain field of the record (its element-list words and counts are
+/// written from the two lists).
+struct SeizePlacementSource {
+  zyn::SeizePlacement record = {};
+  std::vector<int32_t> spreadElements = {};   ///< the spread correction's element indices
+  std::vector<int32_t> nearestElements = {};  ///< the nearest-element correction's
+};
+
 struct MeleeAttackSource {
   /// Every plain field of the record; its address words and counts are written from the
   /// lists below.
@@ -37,11 +45,11 @@ struct MeleeAttackSource {
   MeleeRequirementsSource requirements = {};
   std::vector<int32_t> children = {};  ///< indices into the table; -1 writes a null child
   std::vector<zyn::AttackCollisionSelection> selections = {};
-  /// A finisher's records: its stand-point sync record and its seize placement (empty: none;
-  /// the placement's element lists are written empty), the integer variables set on both
-  /// characters at its start, and the awards credited to a player (written without conditions).
+  /// A finisher's records: its stand-point sync record (empty: none) and its seize placement
+  /// (absent: none), the integer variables set on both characters at its start, and the awards
+  /// credited to a player (written without conditions).
   std::vector<zyn::FinisherSync> finisherSync = {};
-  std::vector<zyn::SeizePlacement> placement = {};
+  std::optional<SeizePlacementSource> placement = {};
   std::vector<zyn::SymbolIntPair> startVariables = {};
   std::vector<zyn::AwardProgressRecord> awards = {};
 };
@@ -51,6 +59,8 @@ struct SeizeSideSource {
   std::vector<int32_t> buttons = {};  ///< the meter input's button action ids
   std::vector<int32_t> axes = {};     ///< ... and axis action ids
   int32_t followUp = -1;              ///< index into the seize table; -1 none
+  /// Credited to a winning player (written without conditions).
+  std::vector<zyn::AwardProgressRecord> awards = {};
 };
 
 struct SeizeMoveSource {
@@ -64,11 +74,7 @@ struct SeizeMoveSource {
   std::vector<zyn::SymbolIntPair> variables = {};
   SeizeSideSource defender = {};
   SeizeSideSource attacker = {};
-  /// The placement specification (no placement when absent); its element lists are written
-  /// from the two lists below.
-  std::optional<zyn::SeizePlacement> placement = {};
-  std::vector<int32_t> spreadElements = {};
-  std::vector<int32_t> nearestElements = {};
+  std::optional<SeizePlacementSource> placement = {};  ///< absent: no placement specification
 };
 
 /// Where the tables landed.
@@ -90,7 +96,8 @@ MeleeAttackSource MeleeGroup(std::vector<int32_t> children, bool inOrder, bool r
 /// then fields of the last record: hit-window HIT END; sweep FIRST LAST; shape first|last MIN
 /// MAX LOW HIGH ANGLE-MIN ANGLE-MAX (degrees); interpolate FIRST LAST; move-id N; hold-frames
 /// N; rehit MODE DELAY; direction KIND; outside-window; chain ACTION START END; damage-type N;
-/// damage-mode N; target-kind N; hit-event NAME. False with the problem on a mistake.
+/// damage-mode N; target-kind N; hit-event NAME; and a finisher's seize placement in the lines
+/// of ParseSeizePlacementLine. False with the problem on a mistake.
 bool ParseMeleeLine(std::istringstream& in, std::vector<MeleeAttackSource>& attacks, std::string* problem);
 /// Null when every child names a record of the table; else the problem.
 const char* CheckMeleeTable(const std::vector<MeleeAttackSource>& attacks);
@@ -104,15 +111,18 @@ const char* CheckMeleeTable(const std::vector<MeleeAttackSource>& attacks);
 /// axes ROLE N...; flick ROLE THRESHOLD; follow-up ROLE N; events ROLE WIN|- LOSE|-.
 /// False with the problem on a mistake.
 bool ParseSeizeLine(std::istringstream& in, std::vector<SeizeMoveSource>& moves, std::string* problem);
-/// Reads one placement line of the last move (after "seize"), starting it when it has none:
+/// Reads one placement line (after "seize", or "melee" for a finisher) into the placement,
+/// starting it when it has none:
 ///   placement event NAME|-; placement object TYPE; placement spread N...; placement nearest N...;
 ///   placement reference attacker|defender
 /// and per role (attacker|defender): place ROLE mode N; place ROLE variables POS ROT TIME WAIT
 /// (symbol ids); place ROLE anchor KIND [ELEMENT | ATTACH-KIND INDEX | KEY]; place ROLE offset
 /// FRAME X Y Z; place ROLE facing MODE TARGET ELEMENT ANGLE; place ROLE reverse|horizontal|wait|
 /// drop; place ROLE ground SYMBOL VALUE LOSER-TIME RATE; place ROLE time SECONDS; place ROLE
-/// height KIND MODE [DURATION]; place ROLE id SYMBOL VALUE. False for another line.
-bool ParseSeizePlacementLine(const std::string& what, std::istringstream& in, SeizeMoveSource& move);
+/// height KIND MODE [DURATION]; place ROLE id SYMBOL VALUE. False for another line, which leaves
+/// the placement as it was.
+bool ParseSeizePlacementLine(const std::string& what, std::istringstream& in,
+                             std::optional<SeizePlacementSource>& placement);
 /// Null when every child and follow-up names a move of the table; else the problem.
 const char* CheckSeizeTable(const std::vector<SeizeMoveSource>& moves);
 

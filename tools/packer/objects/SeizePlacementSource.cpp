@@ -1,7 +1,8 @@
-// The readable form of a seize move's placement specification (MeleeAttackWriter.h lists its
-// lines).
+// The readable form of a seize placement, a seize move's or a finisher's (MeleeAttackWriter.h
+// lists its lines).
 
 #include <cstring>
+#include <utility>
 
 #include "engine/core/events/EventId.h"
 #include "tools/packer/objects/MeleeAttackWriter.h"
@@ -79,8 +80,8 @@ bool ReadSideField(const std::string& field, std::istringstream& in, zyn::SeizeP
   return false;
 }
 
-bool ReadPlacementField(const std::string& field, std::istringstream& in, SeizeMoveSource& move) {
-  zyn::SeizePlacement& p = *move.placement;
+bool ReadPlacementField(const std::string& field, std::istringstream& in, SeizePlacementSource& placement) {
+  zyn::SeizePlacement& p = placement.record;
   if (field == "event") {
     std::string name;
     if (!(in >> name)) return false;
@@ -88,8 +89,8 @@ bool ReadPlacementField(const std::string& field, std::istringstream& in, SeizeM
     return true;
   }
   if (field == "object") return bool(in >> p.objectType);
-  if (field == "spread") return ReadElementList(in, move.spreadElements);
-  if (field == "nearest") return ReadElementList(in, move.nearestElements);
+  if (field == "spread") return ReadElementList(in, placement.spreadElements);
+  if (field == "nearest") return ReadElementList(in, placement.nearestElements);
   if (field == "reference") {
     std::string role;
     in >> role;
@@ -100,18 +101,23 @@ bool ReadPlacementField(const std::string& field, std::istringstream& in, SeizeM
 }
 }  // namespace
 
-bool ParseSeizePlacementLine(const std::string& what, std::istringstream& in, SeizeMoveSource& move) {
-  if (!move.placement.has_value()) move.placement = zyn::SeizePlacement{};
+bool ParseSeizePlacementLine(const std::string& what, std::istringstream& in,
+                             std::optional<SeizePlacementSource>& placement) {
+  // A line read wrong leaves the placement as it was.
+  SeizePlacementSource read = placement.value_or(SeizePlacementSource{});
   std::string word;
   if (!(in >> word)) return false;
+  bool good = false;
   if (what == "placement") {
     const bool lists = word == "spread" || word == "nearest";
-    return ReadPlacementField(word, in, move) && (lists || PlacementAtEnd(in));
+    good = ReadPlacementField(word, in, read) && (lists || PlacementAtEnd(in));
+  } else if (what == "place" && (word == "attacker" || word == "defender")) {
+    zyn::SeizePlacementSide& side = word == "attacker" ? read.record.attacker : read.record.defender;
+    std::string field;
+    good = bool(in >> field) && ReadSideField(field, in, side) && PlacementAtEnd(in);
   }
-  if (what != "place" || (word != "attacker" && word != "defender")) return false;
-  zyn::SeizePlacementSide& side = word == "attacker" ? move.placement->attacker : move.placement->defender;
-  std::string field;
-  return bool(in >> field) && ReadSideField(field, in, side) && PlacementAtEnd(in);
+  if (good) placement = std::move(read);
+  return good;
 }
 
 }  // namespace packer

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/components/HealthComponent.h"
@@ -15,6 +16,7 @@
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/game/player/melee/SeizeFloor.h"
 #include "tests/game/player/melee/SeizeRig.h"
 
 namespace finisher_activity_test {
@@ -243,7 +245,7 @@ TEST(Finisher, HoldFramesKeepThePlacedAttackerWaitingUntilTheyPass) {
   zyn::SeizePlacement placement{};
   placement.attacker.waitSymbol = SymbolOf("test_finisher_wait");
   placement.attacker.waitValue = 1;
-  attack.placement = {placement};
+  attack.placement = packer::SeizePlacementSource{placement};
   FinisherRig r(attack);
   zyn::VariableRef::MakeInstanceVariable(*r.s.a, "test_finisher_wait").SetBool(1);
   r.Start();
@@ -320,7 +322,7 @@ TEST(Finisher, TheLockstepTestBreaksPastADriftOfTwoOnTheDecidingStation) {
 
 TEST(Finisher, AnAttackerBelowZeroHealthAtAPlacedExitTellsBoth) {
   packer::MeleeAttackSource attack = Finisher(zyn::kFinisherDamageAtEnd);
-  attack.placement = {zyn::SeizePlacement{}};
+  attack.placement = packer::SeizePlacementSource{};
   {
     FinisherRig r(attack);
     zyn::HealthComponent& attackerHealth = r.s.m.GiveHealth(*r.s.a, 10);
@@ -339,6 +341,68 @@ TEST(Finisher, AnAttackerBelowZeroHealthAtAPlacedExitTellsBoth) {
   test::SeizeMessages().clear();
   unplaced.End();
   EXPECT_TRUE(SeizeRig::Receivers("finisherAttackerDied").empty());
+}
+
+/// A finisher placed by ground-aligned halves straightened from frame 5 at 3 degrees a frame,
+/// the attacker's half dropping it to the ground at the exit.
+packer::MeleeAttackSource GroundAlignedFinisher(int32_t attackerTime, int32_t victimTime) {
+  packer::MeleeAttackSource attack = Finisher(zyn::kFinisherDamageAtEnd);
+  zyn::SeizePlacement placement{};
+  for (zyn::SeizePlacementSide* half : {&placement.attacker, &placement.defender}) {
+    half->groundAlign = 1;
+    half->straightenRate = 3.0f;
+  }
+  placement.attacker.alignmentValue = attackerTime;
+  placement.defender.alignmentValue = victimTime;
+  placement.attacker.dropAtDetach = 1;
+  placement.attacker.waitSymbol = SymbolOf("test_finisher_wait");
+  placement.attacker.waitValue = 1;
+  attack.placement = packer::SeizePlacementSource{placement};
+  return attack;
+}
+
+void Tilt(zyn::Instance* x) { x->rotation = {0.0f, 10.0f * zyn::kRadiansPerDegree, 1.0f, zyn::kEulerOrderDefault}; }
+bool IsTilted(const zyn::Instance* x) { return x->rotation.x != 0.0f || x->rotation.y != 0.0f; }
+
+TEST(Finisher, APlacedPairIsStraightenedWhenDueAndTheAttackerDroppedAtTheExit) {
+  test::SeizeFloor floor;
+  FinisherRig r(GroundAlignedFinisher(5, 5));
+  r.s.m.rig.clock.step = 1.0f;
+  r.Start();
+  Tilt(r.s.a);
+  Tilt(r.s.d);
+  r.FrameAt(4.0f);
+  EXPECT_FLOAT_EQ(r.s.a->rotation.y, 10.0f * zyn::kRadiansPerDegree) << "before its straighten time";
+  r.FrameAt(5.0f);
+  for (zyn::Instance* x : {r.s.a, r.s.d}) {
+    EXPECT_NEAR(x->rotation.y, 7.0f * zyn::kRadiansPerDegree, 1e-6f);
+    EXPECT_FLOAT_EQ(x->rotation.z, 1.0f) << "the heading stays";
+  }
+  r.s.a->position.z = 45.0f;
+  zyn::VariableRef::MakeInstanceVariable(*r.s.a, "test_finisher_wait").SetBool(1);
+  r.End();
+  EXPECT_FLOAT_EQ(r.s.a->position.z, 0.0f) << "on the floor below";
+  EXPECT_FALSE(zyn::VariableRef::MakeInstanceVariable(*r.s.a, "test_finisher_wait").GetBool());
+  EXPECT_FALSE(IsTilted(r.s.a));
+  EXPECT_FALSE(IsTilted(r.s.d));
+}
+
+// A half whose straighten time is 888 or more leaves its character tilted at the exit.
+TEST(Finisher, AStraightenTimeOf888OrMoreLeavesTheCharacterTiltedAtTheExit) {
+  struct Case {
+    int32_t attackerTime, victimTime;
+    bool attackerTilted, victimTilted;
+  };
+  for (const Case& c : {Case{887, 887, false, false}, Case{888, 5, true, false}, Case{5, 900, false, true}}) {
+    test::SeizeFloor floor;
+    FinisherRig r(GroundAlignedFinisher(c.attackerTime, c.victimTime));
+    r.Start();
+    Tilt(r.s.a);
+    Tilt(r.s.d);
+    r.End();
+    EXPECT_EQ(IsTilted(r.s.a), c.attackerTilted) << c.attackerTime << " " << c.victimTime;
+    EXPECT_EQ(IsTilted(r.s.d), c.victimTilted) << c.attackerTime << " " << c.victimTime;
+  }
 }
 
 TEST(Finisher, ContinueRestartsTheSameUseUnlessEntry426Holds) {

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <sstream>
 
-#include "engine/collision/CollisionWorld.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
@@ -19,27 +17,17 @@
 #include "game/player/melee/SeizeStandPlacement.h"
 #include "game/player/services/FamilyElements.h"
 #include "game/player/services/SeizeNpcReactions.h"
+#include "tests/game/player/melee/SeizeFloor.h"
 #include "tests/game/player/melee/SeizeRig.h"
-#include "tests/support/StaticItemFixture.h"
 
 namespace seize_placement_test {
 
 using test::SeizeLeaf;
 using test::SeizeRig;
 
-constexpr float kStepHeight = 20.0f;
-constexpr float kStepStart = 200.0f;
+constexpr float kStepHeight = test::SeizeFloor::kStepHeight;
 // Symbols the placements publish through (any id names an instance variable of that id).
 constexpr uint16_t kPos = 901, kRot = 902, kTime = 903, kWait = 904, kId = 905, kAlign = 906;
-
-void AddQuad(packer::StaticMeshSource* mesh, float x0, float x1, float z) {
-  const auto first = static_cast<uint32_t>(mesh->vertices.size());
-  for (const auto& v : {std::array<float, 3>{x0, -500, z}, {x1, -500, z}, {x1, 500, z}, {x0, 500, z}}) {
-    mesh->vertices.push_back(v);
-  }
-  mesh->triangles.push_back({{first, first + 1, first + 2}, 0, 0xff});
-  mesh->triangles.push_back({{first, first + 2, first + 3}, 0, 0xff});
-}
 
 /// Elements the test places by index.
 class FakeFamilies final : public zyn::FamilyElements {
@@ -63,17 +51,10 @@ class FakeFamilies final : public zyn::FamilyElements {
 
 class PlacementRig {
  public:
-  PlacementRig() : world_({64, 8, 16}), useFamilies_(zyn::FamilyElementsSlot(), families) {
-    packer::StaticMeshSource mesh;
-    AddQuad(&mesh, -1000, kStepStart, 0.0f);
-    AddQuad(&mesh, kStepStart, 1000, kStepHeight);
-    ground_ = std::make_unique<test::StaticItemFixture>(mesh);
-    EXPECT_TRUE(world_.AddStaticItem(ground_->item));
-    zyn::UseGameCollisionWorld(&world_);
+  PlacementRig() : useFamilies_(zyn::FamilyElementsSlot(), families) {
     s.a->position = {0, 0, 0, 0};
     s.d->position = {100, 0, 0, 0};
   }
-  ~PlacementRig() { zyn::UseGameCollisionWorld(nullptr); }
 
   static zyn::Vector4 Var(zyn::Instance* x, uint16_t symbol) {
     return zyn::VariableRef(*x, zyn::Symbol::FromId(symbol)).GetQuaternion();
@@ -100,19 +81,16 @@ class PlacementRig {
   const zyn::SeizePlacement* Load(const zyn::SeizePlacement& placement, std::vector<int32_t> spread = {},
                                   std::vector<int32_t> nearest = {}) {
     packer::SeizeMoveSource move = SeizeLeaf(50.0f, 100.0f, 1.0f, 2.0f);
-    move.placement = placement;
-    move.spreadElements = std::move(spread);
-    move.nearestElements = std::move(nearest);
+    move.placement = packer::SeizePlacementSource{placement, std::move(spread), std::move(nearest)};
     s.Load({move});
     return s.m.Move(0)->placement.Get();
   }
 
+  test::SeizeFloor floor;
   SeizeRig s;
   FakeFamilies families;
 
  private:
-  zyn::CollisionWorld world_;
-  std::unique_ptr<test::StaticItemFixture> ground_;
   zyn::ScopedService<zyn::FamilyElements> useFamilies_;
 };
 
@@ -394,11 +372,11 @@ TEST(SeizePlacementSource, TheReadableFormWritesPlacements) {
   std::istringstream bad("place nobody mode 1");
   EXPECT_FALSE(packer::ParseSeizeLine(bad, moves, &problem));
   ASSERT_TRUE(moves[0].placement.has_value());
-  const zyn::SeizePlacement& p = *moves[0].placement;
+  const zyn::SeizePlacement& p = moves[0].placement->record;
   EXPECT_EQ(p.attacker.event, zyn::MakeEventId("evPlaced"));
   EXPECT_EQ(p.objectType, 77);
   EXPECT_EQ(p.correctionReference, 1);
-  EXPECT_EQ(moves[0].spreadElements, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(moves[0].placement->spreadElements, (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(p.attacker.anchorParameter[0], 2);
   EXPECT_EQ(p.defender.offset[2], -5);
   EXPECT_FLOAT_EQ(p.defender.floatDuration, 10.0f);
@@ -414,6 +392,40 @@ TEST(SeizePlacementSource, TheReadableFormWritesPlacements) {
   EXPECT_EQ(written->spreadCount, 2u);
   EXPECT_EQ(written->spreadElements.Get()[1], 2);
   EXPECT_EQ(written->defender.idValue, 42);
+}
+
+TEST(SeizePlacementSource, AFinishersPlacementTakesTheSameLinesAndAWrongLineChangesNothing) {
+  std::vector<packer::MeleeAttackSource> attacks;
+  std::string problem;
+  for (const char* line : {"attack 10 0 200", "placement nearest 4 5", "place attacker drop",
+                           "place defender ground 906 12 30 3"}) {
+    std::istringstream in(line);
+    ASSERT_TRUE(packer::ParseMeleeLine(in, attacks, &problem)) << line << ": " << problem;
+  }
+  std::istringstream bad("place defender anchor 5");  // kind 5 wants its segment key
+  EXPECT_FALSE(packer::ParseMeleeLine(bad, attacks, &problem));
+  ASSERT_TRUE(attacks[0].placement.has_value());
+  EXPECT_EQ(attacks[0].placement->record.defender.anchorKind, 0u);
+  EXPECT_EQ(attacks[0].placement->nearestElements, (std::vector<int32_t>{4, 5}));
+
+  std::vector<packer::SeizeMoveSource> moves;
+  std::istringstream move("move 50 100 1 2");
+  ASSERT_TRUE(packer::ParseSeizeLine(move, moves, &problem));
+  std::istringstream nobody("place nobody mode 1");
+  EXPECT_FALSE(packer::ParseSeizeLine(nobody, moves, &problem));
+  EXPECT_FALSE(moves[0].placement.has_value());
+
+  // Written, the attack points at its placement with its element list.
+  packer::ByteLayout layout;
+  const packer::MeleeTableOffsets at = packer::AppendMeleeTables(layout, attacks);
+  const test::LowPlacedLayout placed(layout);
+  const auto* written = static_cast<const zyn::SeizePlacement*>(placed.As<zyn::MeleeAttack>(at.Attack(0))->seizePlacement.Get());
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->attacker.dropAtDetach, 1);
+  EXPECT_EQ(written->defender.straightenRate, 3.0f);
+  ASSERT_EQ(written->nearestCount, 2u);
+  EXPECT_EQ(written->nearestElements.Get()[1], 5);
+  EXPECT_EQ(written->spreadCount, 0u);
 }
 
 }  // namespace seize_placement_test

@@ -12,6 +12,7 @@
 #include "game/player/PlayerFamily.h"
 #include "tools/packer/objects/HealthDataWriter.h"
 #include "game/player/melee/FinisherActivity.h"
+#include "game/player/melee/SeizeDetach.h"
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/services/MeleeNetwork.h"
@@ -291,6 +292,34 @@ TEST_F(SeizePlayerTest, OnlineHerFinisherFollowsHerReplicatedMoveAndClearsItAtTh
   zyn::Finisher_Exit(own);
   EXPECT_EQ(network.calls, (std::vector<std::string>{"victim none", "move 0 none"}));
   EXPECT_EQ(SeizeRig::Receivers("evMultiplayerFinisherCompleted"), std::vector<zyn::Instance*>{hero});
+}
+
+// A player who wins her seize is credited her side's awards (the move's, in the NPC's object
+// data) when she detaches; a loser is credited nothing.
+TEST_F(SeizePlayerTest, AWinningPlayerIsCreditedHerSidesAwardsAtTheDetach) {
+  packer::SeizeMoveSource move = SeizeLeaf(50.0f, 100.0f, 0.1f, 1.0f);
+  zyn::AwardProgressRecord award{};
+  award.meter = 7;
+  move.defender.awards = {award, award};
+  packer::ByteLayout layout;
+  const packer::MeleeTableOffsets at = packer::AppendMeleeTables(layout, {}, {move});
+  bytes = std::make_unique<test::LowPlacedLayout>(layout);
+  objectData.familyRecord = bytes->As<uint8_t>(0);
+  objectData.familyRecordSize = static_cast<uint32_t>(bytes->size());
+  tree.payload = zyn::Ptr32<const zyn::SeizeMove>(bytes->As<zyn::SeizeMove>(at.SeizeMove(0))).Word();
+  zyn::AdrenalineMeterData meter;
+  meter.maximum = 100.0f;
+  r.player->adrenaline.Bind(hero, &meter, 0.0f);
+  zyn::Seize_Attacker_Enter(npcControl);
+  zyn::Seize_Defender_Enter(&r.Controller(0));
+  ASSERT_EQ(zyn::GetSeizeParticipant(hero)->side, &bytes->As<zyn::SeizeMove>(at.SeizeMove(0))->defender);
+  zyn::GetSeizeParticipant(hero)->goal = zyn::SeizeGoalStatus::kWon;
+  zyn::Seize_Detach_Exit(&r.Controller(0));
+  EXPECT_FLOAT_EQ(r.player->adrenaline.value, 14.0f) << "each of her two awards adds its meter";
+  zyn::GetSeizeParticipant(hero)->goal = zyn::SeizeGoalStatus::kLost;
+  zyn::Seize_Detach_Exit(&r.Controller(0));
+  EXPECT_FLOAT_EQ(r.player->adrenaline.value, 14.0f);
+  r.player->adrenaline.Bind(hero, nullptr, 0.0f);
 }
 
 }  // namespace seize_player_test
