@@ -2,6 +2,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/components/SmallGameplayComponents.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
@@ -12,7 +13,6 @@ namespace zyn {
 namespace consumable_component {
 
 constexpr float kSecondsPerMs = 0.001f;
-constexpr float kPercent = 100.0f;
 
 void Tell(Instance* owner, const char* event) {
   if (owner != nullptr) GetEventManager()->SendWithoutPayloadByName(event, owner, 0);
@@ -28,7 +28,7 @@ void ConsumableComponent::Init(Instance& ownerInstance, const ConsumableRecord& 
   owner = &ownerInstance;
   block = &record;
   now = 0;
-  percentFactor = record.maximum > 0.0f ? consumable_component::kPercent / record.maximum : 0.0f;
+  percentFactor = record.maximum > 0.0f ? kPercent / record.maximum : 0.0f;
   NetworkNeighbour& net = GetNetworkNeighbour();
   if (net.InSession() && !net.IsHost()) return;  // the replicated object supplies the values
   now = GetShellNeighbour().GameClockMs();

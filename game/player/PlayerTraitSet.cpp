@@ -1,5 +1,7 @@
 #include "game/player/PlayerTraitSet.h"
 
+#include "engine/core/math/Scalar.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,7 +13,6 @@ struct TraitPair {
   uint32_t paired;
 };
 constexpr TraitPair kTraitPairs[] = {{10, 248}, {14, 249}, {73, 250}, {74, 251}, {100, 252}};
-constexpr uint32_t kPercent = 100;
 }  // namespace
 
 void PlayerTraitSet::Set(uint32_t trait, bool gained) {
@@ -39,7 +40,7 @@ uint32_t PlayerTraitSet::CountTraits() const {
 
 uint32_t PlayerTraitSet::GetPercentGained() const {
   if (definedCount_ == 0) return 0;
-  return static_cast<uint32_t>(static_cast<uint64_t>(CountTraits()) * kPercent / definedCount_);
+  return static_cast<uint32_t>(static_cast<uint64_t>(CountTraits()) * static_cast<uint32_t>(kPercent) / definedCount_);
 }
 
 void PlayerTraitSet::CountGain(int32_t itemClass) {

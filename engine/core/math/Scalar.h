@@ -13,6 +13,8 @@ inline constexpr float kPi = 3.14159265f;
 inline constexpr float kHalfPi = 1.57079633f;
 inline constexpr float kTwoPi = 6.2831855f;
 inline constexpr float kRadiansPerDegree = 0.017453292f;
+/// A whole, in percent.
+inline constexpr float kPercent = 100.0f;
 
 /// The smaller of *a and *b; *a when equal or unordered.
 float MinFloat(const float* a, const float* b);

@@ -20,7 +20,7 @@ constexpr int32_t kArmourBreakingAmount = 999999999;
 constexpr float kSmallestScaledHit = 0.00001f;
 // The distance used when neither the target nor the source resolves.
 constexpr float kNoDistance = -9999.0f;
-constexpr float kPercent = 0.01f;
+constexpr float kFractionPerPercent = 0.01f;
 constexpr uint32_t kArmourModeBreaking = 2;
 constexpr uint32_t kArmourModeBreakingOnce = 5;
 constexpr uint32_t kArmourModePercentage = 6;
@@ -179,7 +179,7 @@ bool HealthComponent::HitArmourCell(uint32_t row, uint32_t column, DamageInfo& d
   if (v < 1 || definition == nullptr) return false;
   const uint32_t defaultRule = definition->defaultOverflowRule;
   const bool partial = defaultRule == kPercentageKept || defaultRule == kArmourTakesItsShare;
-  const float p = partial ? definition->overflowPercentage * kPercent : 1.0f;
+  const float p = partial ? definition->overflowPercentage * kFractionPerPercent : 1.0f;
   int32_t n = SaturateToInt32(int64_t{v} - TruncateSaturated(p * static_cast<float>(damage.amount)));
   if (n < 1) n = 0;
   const int32_t taken = v - n;
@@ -216,7 +216,7 @@ bool HealthComponent::HitArmourCell(uint32_t row, uint32_t column, DamageInfo& d
     if (typed.damageType == damage.damageType) rule = typed.rule;
   }
   if (damage.mode == kArmourModePercentage) {
-    damage.amount = TruncateSaturated(damage.percentage * static_cast<float>(damage.amount) * kPercent);
+    damage.amount = TruncateSaturated(damage.percentage * static_cast<float>(damage.amount) * kFractionPerPercent);
   } else if (rule == kNothingPasses) {
     damage.amount = 0;
     if (preview == nullptr && hitHistory.find(HistoryKey(damage.source)) == hitHistory.end()) {

@@ -11,7 +11,7 @@ namespace zyn {
 namespace {
 
 constexpr float kMillisecondsToSeconds = 0.001f;
-constexpr float kPercent = 0.01f;
+constexpr float kFractionPerPercent = 0.01f;
 
 // Calls back into the component when its timer's start or stop event arrives.
 class DamageTimerListener final : public EventListener {
@@ -164,7 +164,7 @@ float DamageComponent::RuleValue(uint32_t kind, const DamageRuleParameters& rule
     case DamageRuleKind::kRowOverride:
       return (rowFlags[row] & kRowOverridden) != 0 ? static_cast<float>(overrideValues[row]) : 0.0f;
     case DamageRuleKind::kPercentage:
-      return relative ? static_cast<float>(rule.secondAmount) * kPercent * static_cast<float>(rule.baseAmount)
+      return relative ? static_cast<float>(rule.secondAmount) * kFractionPerPercent * static_cast<float>(rule.baseAmount)
                       : static_cast<float>(rule.baseAmount);
   }
   return 0.0f;

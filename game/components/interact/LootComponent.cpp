@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/core/variables/VariableRef.h"
@@ -39,7 +40,6 @@ int64_t WholeFactor(float multiplier) {
 
 /// The draw's denominator: the generator's largest value.
 constexpr float kDrawRange = 32767.0f;
-constexpr float kPercent = 100.0f;
 /// The capacity of a key the inventory has no maximum for.
 constexpr int32_t kDefaultMaximum = 100;
 /// Weapon item types searched for ammunition by use, in order.
@@ -128,7 +128,7 @@ const LootTableEntry* LootComponent::DrawFromTable(Instance* receiver, const Loo
   for (uint32_t i = 0; i < table.count; ++i)
     if (accepted(table.entries[i])) acceptedSum += static_cast<float>(table.entries[i].weight);
   const float nothing =
-      table.count == 0 || total == 0.0f ? loot_component::kPercent : (loot_component::kPercent - total) * acceptedSum / total;
+      table.count == 0 || total == 0.0f ? kPercent : (kPercent - total) * acceptedSum / total;
   const float t = (nothing + acceptedSum) * static_cast<float>(StepRandomLcg()) / loot_component::kDrawRange;
   float running = 0.0f;
   for (uint32_t i = 0; i < table.count; ++i) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -32,7 +33,6 @@ constexpr uint32_t kPlayToEnd = 2;
 /// The trail's width slope divides its arc height by a quarter of the start width squared.
 constexpr float kWidthSlopeShare = 0.25f;
 constexpr float kSmallestEndWidthSpan = 0.00001f;
-constexpr float kPercent = 100.0f;
 /// The trail timer re-arms 75 ms plus up to 49 ms ahead.
 constexpr uint32_t kTrailTimerBaseMs = 75;
 constexpr uint32_t kTrailTimerSpreadMs = 50;

@@ -32,7 +32,7 @@ constexpr float kRopeLineWiggle = 15.0f;
 constexpr float kRopeLineTwist = kPi / 6.0f;
 // The fall added to a rope's free holder end each frame.
 constexpr Vector3 kRopeHeadFall = {0.0f, 0.0f, -10.0f, 0.0f};
-constexpr float kPercent = 0.01f;
+constexpr float kFractionPerPercent = 0.01f;
 
 // Main thread only, shared by every rope line.
 float g_ropeLinePhase = 0.0f;
@@ -169,9 +169,9 @@ bool CreateProjectileRope(ProjectileComponent& projectile, bool claim) {
   const ProjectileData& data = *projectile.data;
   Vector3 velocity;
   projectile.owner->GetVelocity(velocity);
-  const Vector3 endVelocity = {velocity.x * data.ropeVelocityPercent[0] * kPercent,
-                       velocity.y * data.ropeVelocityPercent[2] * kPercent,
-                       velocity.z * data.ropeVelocityPercent[1] * kPercent, 0.0f};
+  const Vector3 endVelocity = {velocity.x * data.ropeVelocityPercent[0] * kFractionPerPercent,
+                       velocity.y * data.ropeVelocityPercent[2] * kFractionPerPercent,
+                       velocity.z * data.ropeVelocityPercent[1] * kFractionPerPercent, 0.0f};
   if (holder == nullptr) return false;
   if (IsPlayerInstance(*holder)) ProjectileNeighboursSlot().Get().RestartPlayerRope(*holder);
   Vector3 start;

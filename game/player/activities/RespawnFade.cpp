@@ -1,5 +1,6 @@
 #include "game/player/activities/RespawnFade.h"
 
+#include "engine/core/math/Scalar.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerMatchServices.h"
@@ -12,7 +13,6 @@ namespace respawn_fade {
 constexpr const char* kDone = "mp_respawn_fadein_done";
 constexpr int16_t kEntryDurationMs = 682;
 constexpr int16_t kEntryOpacityPercent = 683;
-constexpr float kPercent = 100.0f;
 }  // namespace respawn_fade
 
 using namespace respawn_fade;

@@ -14,6 +14,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/memory/FrameScratch.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -43,7 +44,6 @@ constexpr uint32_t kLastOpcode = 155;
 // The pass-through word reaches the generic handler with these bits cleared.
 constexpr uint32_t kPassThroughClear = 0xFF00;
 constexpr float kDefaultFade = 1.0f;
-constexpr float kPercent = 100.0f;
 constexpr uint32_t kAllFlags = 0xFFFFFFFF;
 constexpr int32_t kFlagBits = 32;
 // The melee strike reaches a target within 150 units in front of her.

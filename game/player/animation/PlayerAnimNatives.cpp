@@ -15,6 +15,7 @@
 #include "engine/anim/layered/program/AnimProgramNatives.h"
 #include "engine/anim/layered/program/AnimProgramVM.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -41,7 +42,6 @@ namespace zyn {
 namespace player_anim_natives {
 
 constexpr float kTurn = 6.2831855f;
-constexpr float kPercent = 100.0f;
 // Sector limits of the stick's heading (word 3 of her stick record), inclusive both ends: the
 // single-precision limits, compared widened to double.
 constexpr double kSectorA = 0.7853981853f, kSectorB = 2.356194556f, kSectorC = 3.926990807f, kSectorD = 5.497787178f;

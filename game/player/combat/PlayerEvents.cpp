@@ -99,7 +99,6 @@ constexpr EventId kCollideForce = MakeEventId("evCollideForce");
 // matrix); kinds 1 and 3 take the line from her to the victim, as the contact direction does.
 constexpr int32_t kDirectionRootForward = 2;
 constexpr int32_t kDirectionRootForwardAlso = 4;
-constexpr float kPercent = 100.0f;
 
 bool ReadTruth(Instance& victim, int16_t entry) {
   bool truth = false;
@@ -211,7 +210,7 @@ DeferredPlayerMessage* HandlePlayerEvent(Player& player, DeferredPlayerMessage* 
     pe::ApplyHealth(player, static_cast<int32_t>(data));
   } else if (id == pe::kHealthAddPercent) {
     pe::ApplyHealth(player, static_cast<int32_t>(static_cast<int64_t>(static_cast<int32_t>(data)) *
-                                                 pe::MaximumHealth(player) / static_cast<int64_t>(pe::kPercent)));
+                                                 pe::MaximumHealth(player) / static_cast<int64_t>(kPercent)));
   } else if (id == pe::kFullHealth) {
     pe::ApplyHealth(player, pe::MaximumHealth(player));
   } else if (id == pe::kDamageMedium) {

@@ -59,7 +59,7 @@ constexpr uint32_t kSoundAfterDrowning = 724, kSoundSurfacing = 728, kAirCapacit
 constexpr float kWaveDepthRange = 4000.0f;
 /// The surface slope is measured this far ahead of and behind her.
 constexpr float kSlopeReach = 100.0f;
-constexpr float kPercent = 100.0f, kDamagePercent = 0.01f;
+constexpr float kDamagePercent = 0.01f;
 constexpr uint32_t kDrowningDamageKind = 7;
 /// The layer a drowning reaction plays on, and the playback mode it is given.
 constexpr uint32_t kReactionLayer = 4;

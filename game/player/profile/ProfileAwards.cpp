@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/math/Scalar.h"
 #include "game/player/profile/PlayerProfile.h"
 
 namespace zyn {
@@ -21,7 +22,6 @@ constexpr uint32_t kIndexesPerGroup = 32;
 constexpr uint32_t kFirstGroup = 2;
 constexpr uint32_t kLists = 2;
 constexpr uint32_t kAchievementBits = 64;
-constexpr uint32_t kPercent = 100;
 constexpr const char* kSpTitle = "New Achievement!";
 constexpr const char* kDescriptionEvent = "uiplus_challenge_desc";
 constexpr const char* kTitleEvent = "uiplus_challenge";
@@ -156,7 +156,7 @@ uint32_t PlayerProfile::CountEarnedAwards(uint32_t list, uint32_t filter) const 
 uint32_t PlayerProfile::GetAwardPercent(uint32_t list) const {
   const uint32_t count = GetProfileServices().GetAwardCount(list);
   if (local_ == nullptr || count == 0) return 0;
-  return CountEarnedAwards(list, kCountAll) * profile_awards::kPercent / count;
+  return CountEarnedAwards(list, kCountAll) * static_cast<uint32_t>(kPercent) / count;
 }
 
 void PlayerProfile::RecountAwardProgress() {

@@ -3,13 +3,13 @@
 #include <chrono>
 
 #include "engine/core/log/Log.h"
+#include "engine/core/math/Scalar.h"
 
 namespace zyn {
 namespace {
 
 constexpr double kNanosecondsPerMicrosecond = 1000.0;
 constexpr double kMicrosecondsPerSecond = 1000000.0;
-constexpr double kPercent = 100.0;
 
 constexpr const char* kStepNames[kFrameStepCount] = {"world", "scripts", "physics", "animation", "cloth", "render glue"};
 
@@ -56,11 +56,11 @@ void LogFrameStepTimes(uint32_t measuredFrames, double measuredSeconds) {
   for (uint32_t i = 0; i < kFrameStepCount; ++i) {
     const double microseconds = static_cast<double>(g_steps.measured[i]) / kNanosecondsPerMicrosecond / measuredFrames;
     stepsMicroseconds += microseconds;
-    Log("  %-12s %9.2f us (%4.1f%%)", kStepNames[i], microseconds, kPercent * microseconds / frameMicroseconds);
+    Log("  %-12s %9.2f us (%4.1f%%)", kStepNames[i], microseconds, static_cast<double>(kPercent) * microseconds / frameMicroseconds);
   }
   // What the main loop does around the steps: menus, sound, input, the frame's end.
   const double rest = frameMicroseconds - stepsMicroseconds;
-  Log("  %-12s %9.2f us (%4.1f%%)", "rest of loop", rest, kPercent * rest / frameMicroseconds);
+  Log("  %-12s %9.2f us (%4.1f%%)", "rest of loop", rest, static_cast<double>(kPercent) * rest / frameMicroseconds);
 }
 
 FrameStepClock SetFrameStepClock(FrameStepClock clock) {

@@ -8,6 +8,7 @@
 #include "engine/anim/graph/AnimGraphData.h"
 #include "engine/anim/graph/AnimNodeRecords.h"
 #include "engine/anim/graph/states/AnimStateTransition.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/random/Random.h"
 
 namespace zyn {
@@ -16,7 +17,6 @@ namespace {
 
 /// A length at most this small counts as no length: the position ratio is then 1.
 constexpr float kNoLength = 0.001f;
-constexpr float kPercent = 100.0f;
 
 /// Source modes of the source-override record.
 constexpr uint32_t kOwnInstance = 0;

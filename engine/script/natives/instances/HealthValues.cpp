@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -21,7 +22,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kPercent = 100.0f;
 constexpr uint32_t kQueryFlags = 0;
 constexpr uintptr_t kQueryBit26 = uintptr_t{1} << 26;
 
