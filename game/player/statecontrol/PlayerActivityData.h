@@ -17,6 +17,7 @@
 #include "game/player/melee/SeizeRecords.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
+#include "game/player/traversal/LedgeMeasureState.h"
 
 namespace zyn {
 
@@ -39,6 +40,9 @@ struct PlayerActivityData {
 
   // The places entry 32's kinds 686 and 688 end a motion at (game/player/melee).
   MotionTargetPair motionTargetPairs[2];
+
+  // Controller 0's ledge measures and move look-ahead (game/player/traversal).
+  LedgeMeasureState ledgeMeasures;
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;

@@ -83,6 +83,7 @@
 #include "game/player/traversal/InteractionSync.h"
 #include "game/player/traversal/LadderRungAlignAnimTarget.h"
 #include "game/player/traversal/WallCrawlAttach.h"
+#include "game/player/traversal/WallCrawlContacts.h"
 
 namespace zyn {
 
@@ -407,6 +408,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
 constexpr ConditionHandlerRecord kController0Conditions[] = {
     // Ledge movement: the wall-crawl detach request.
     Condition(193, &WallCrawl_IsDetachRequested),
+    // The wall crawl's limb contacts: a hold, or contacts only.
+    Condition(162, &WallCrawl_CanAttachByContacts), Condition(188, &WallCrawl_HasContactsOnly),
     // Timing, height and distance: the grab-link contact result, times, heights, distances,
     // the aim pitch, the sense target's answer and the headroom.
     {2, 1, &Condition_GrabLinkContact}, {5, 2, &Condition_TimeSinceMark}, {4, 2, &Condition_BalanceValue},
