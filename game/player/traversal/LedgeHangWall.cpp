@@ -117,8 +117,9 @@ bool Ledge::ProbeHangWall(Instance& instance, const Markup& markup, float x, boo
     if (code == kMoveRight) negative = std::min(negative, kMovingSideShare * (1.0f - f) * length);
     if (code == kMoveLeft) positive = std::min(positive, kMovingSideShare * f * length);
   } else {
-    const int32_t d = HangWallJointSegment(markup, x);
-    const bool following = d == s + 1 || (d == 0 && s == markup.segmentCount - 1 && d != s);
+    // The joint segment follows when x lies at its segment's end (round the joint of a closed
+    // markup, segment 0 after the last); at an open end it is x's own.
+    const bool following = f > kNearNextJoint && HangWallJointSegment(markup, x) != s;
     const float shift = Tuning16(*player, kJointShift);
     frame = TestFrame(h, AddScaled(q, u, following ? shift : -shift));
   }
