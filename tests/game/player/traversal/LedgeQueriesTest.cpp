@@ -9,10 +9,12 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/traversal/LedgeHangWall.h"
 #include "game/player/traversal/WallCrawlContacts.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/WallCrawlProbes.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
 
@@ -171,6 +173,44 @@ TEST(LimbContacts, ClassifiesTheContacts) {
     EXPECT_TRUE(Near(wall.surfaceNormal, c.normal)) << c.what;
     EXPECT_TRUE(Near({wall.surfacePoint.x, wall.surfacePoint.y, 0, 0}, c.point)) << c.what;
   }
+}
+
+TEST(LimbContacts, ConditionsReadTheClassificationOncePerCheck) {
+  const auto bound = [](int32_t entry, zyn::ConditionHandler handler) {
+    for (const zyn::ConditionHandlerRecord* r = zyn::PlayerHandlerLists(0).conditions; r->id != 0; ++r) {
+      if (r->id == entry) return r->condition == handler;
+    }
+    return false;
+  };
+  EXPECT_TRUE(bound(162, &zyn::WallCrawl_CanAttachByContacts));
+  EXPECT_TRUE(bound(188, &zyn::WallCrawl_HasContactsOnly));
+  LimbRig l;
+  for (const int32_t e : {kA, kB, kC, kD}) l.probes.elements[e] = Surface({0, 0, 0, 0}, kWall);
+  struct Case {
+    zyn::ConditionHandler handler;
+    uint32_t selector;
+    bool negate;
+    bool holds;
+  };
+  const Case cases[] = {{&zyn::WallCrawl_CanAttachByContacts, 1, false, true},
+                        {&zyn::WallCrawl_CanAttachByContacts, 0, false, false},
+                        {&zyn::WallCrawl_CanAttachByContacts, 1, true, false},
+                        {&zyn::WallCrawl_CanAttachByContacts, 2, false, false},
+                        {&zyn::WallCrawl_HasContactsOnly, 1, false, false},
+                        {&zyn::WallCrawl_HasContactsOnly, 0, false, true}};
+  for (const Case& c : cases) {
+    zyn::StateControlConditionCache cache = {};
+    const zyn::StateControlCondition cond = test::ConditionRecord(162, c.selector, c.negate);
+    EXPECT_EQ(c.handler(l.rig.sc, &cache, &cond), c.holds) << c.selector << c.negate;
+  }
+  // Within one check the cached value stands though the limbs let go.
+  zyn::StateControlConditionCache cache = {};
+  const zyn::StateControlCondition cond = test::ConditionRecord(162, 1);
+  ASSERT_TRUE(zyn::WallCrawl_CanAttachByContacts(l.rig.sc, &cache, &cond));
+  l.probes.elements.clear();
+  EXPECT_TRUE(zyn::WallCrawl_CanAttachByContacts(l.rig.sc, &cache, &cond));
+  ++l.rig.sc->checkStamp;
+  EXPECT_FALSE(zyn::WallCrawl_CanAttachByContacts(l.rig.sc, &cache, &cond));
 }
 
 }  // namespace ledge_queries_test
