@@ -23,6 +23,7 @@
 #include "game/player/grapple/RopePull.h"
 #include "game/player/traversal/AirSteering.h"
 #include "game/player/traversal/ProcessRetarget.h"
+#include "game/player/traversal/LedgeMeasureState.h"
 
 namespace zyn {
 
@@ -51,6 +52,9 @@ struct PlayerActivityData {
   AirSteerRecord airSteer;
   /// Controller 0's in-air retarget (entry 85).
   RetargetRecord retarget;
+
+  // Controller 0's ledge measures and move look-ahead (game/player/traversal).
+  LedgeMeasureState ledgeMeasures;
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;

@@ -94,6 +94,7 @@
 #include "game/player/traversal/InteractionSync.h"
 #include "game/player/traversal/LadderRungAlignAnimTarget.h"
 #include "game/player/traversal/WallCrawlAttach.h"
+#include "game/player/traversal/WallCrawlContacts.h"
 
 namespace zyn {
 
@@ -438,6 +439,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(193, &WallCrawl_IsDetachRequested),
     // The sprint budget.
     Condition(164, &Sprint_CanSprint),
+    // The wall crawl's limb contacts: a hold, or contacts only.
+    Condition(162, &WallCrawl_CanAttachByContacts), Condition(188, &WallCrawl_HasContactsOnly),
     // Timing, height and distance: the grab-link contact result, times, heights, distances,
     // the aim pitch, the sense target's answer and the headroom.
     {2, 1, &Condition_GrabLinkContact}, {5, 2, &Condition_TimeSinceMark}, {4, 2, &Condition_BalanceValue},
