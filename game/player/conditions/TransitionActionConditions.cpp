@@ -13,6 +13,7 @@
 #include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/StateControlOwner.h"
+#include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
 
