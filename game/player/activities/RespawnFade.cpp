@@ -12,7 +12,7 @@ namespace respawn_fade {
 constexpr const char* kDone = "mp_respawn_fadein_done";
 constexpr int16_t kEntryDurationMs = 682;
 constexpr int16_t kEntryOpacityPercent = 683;
-constexpr float kPercent = 100.0f;
+constexpr float kFadePercentScale = 100.0f;
 }  // namespace respawn_fade
 
 using namespace respawn_fade;
@@ -37,7 +37,7 @@ void RespawnFadeIn_Enter(StateControl* ctx) {
       fade.active = 1;
       fade.endMs = now + static_cast<uint32_t>(duration);
       fade.startMs = now;
-      fade.rate = static_cast<float>(percent) / kPercent / static_cast<float>(duration);
+      fade.rate = static_cast<float>(percent) / kFadePercentScale / static_cast<float>(duration);
       activity::SetOwnerBool(owner, kDone, false);
       return;
     }

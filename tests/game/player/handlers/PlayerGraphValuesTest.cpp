@@ -1,6 +1,7 @@
 // The player's animation-graph value providers: each getter by the name it is asked for, the
 // publishing binding them in place of the least getters, the defender's melee-collision
 // getter, and the condition callback by condition type.
+#include <cmath>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -213,11 +214,7 @@ TEST(PlayerGraphValues, SmallGettersReadWhatThePlayerKeeps) {
   EXPECT_EQ(zyn::PlayerVars::GetFallHeightFromApex(g.For("player_fall_height_from_apex")), 30.0f);
   // Without a facing request the stored goal matrix gives the rotation: a quarter turn about z.
   zyn::Matrix& m = g.rig.player->facing.stored;
-  m = {};
-  m.rows[0] = {0.0f, 1.0f, 0.0f, 0.0f};
-  m.rows[1] = {-1.0f, 0.0f, 0.0f, 0.0f};
-  m.rows[2] = {0.0f, 0.0f, 1.0f, 0.0f};
-  m.rows[3] = {0.0f, 0.0f, 0.0f, 1.0f};
+  m.SetRows({0.0f, 1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
   alignas(16) float q[4] = {};
   zyn::PlayerVars::GetFacingGoalWorldQuat(q, g.For("player_facinggoal_worldspace_quat"));
   EXPECT_NEAR(q[0], 0.0f, 1e-5f);
