@@ -30,6 +30,7 @@
 #include "game/components/CarriedMarkupRecord.h"
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/player/AttackerCooldown.h"
+#include "game/player/PlayerGraphInputs.h"
 #include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerModeRequest.h"
 #include "game/player/PlayerNavAreas.h"
@@ -967,6 +968,9 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kFlagVehiclePlacement = 1u << 8;
   InstanceHandle riddenVehicle{0, 0};  ///< the vehicle she rides; {0, 0}: none
   InstanceHandle placedVehicle{0, 0};  ///< the vehicle last placed for her; {0, 0}: none
+
+  // What her animation graph's value getters read (game/player/handlers/PlayerGraphValues.h).
+  PlayerGraphInputs graphInputs;
 
  private:
   friend class PlayerList;

@@ -47,6 +47,7 @@
 #include "game/player/services/PlayerMpServices.h"
 #include "game/player/services/PlayerRecoilRig.h"
 #include "game/player/services/PlayerWeaponHud.h"
+#include "game/player/services/PlayerGraphWorld.h"
 
 namespace zyn {
 
@@ -349,6 +350,12 @@ ServiceSlot<PlayerRecoilRig>& PlayerRecoilRigSlot() {
 ServiceSlot<PlayerWeaponHud>& PlayerWeaponHudSlot() {
   static LeastPlayerWeaponHud least;
   static ServiceSlot<PlayerWeaponHud> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerGraphWorld>& PlayerGraphWorldSlot() {
+  static LeastPlayerGraphWorld least;
+  static ServiceSlot<PlayerGraphWorld> slot(least);
   return slot;
 }
 

@@ -9,6 +9,9 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/handlers/PlayerGraphCondition.h"
+#include "game/player/handlers/PlayerGraphProviders.h"
+#include "game/player/handlers/PlayerGraphValues.h"
 #include "game/player/handlers/SprintStamina.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -218,8 +221,20 @@ const float* LeastRotation(float*, void*) { return kIdentityRotation; }
 float LeastLocalCamera(void*) { return 0.0f; }
 float LeastReplicaCamera(void*) { return 0.0f; }
 
-void Bind(const VariableRef& ref, Kind kind, PlayerVariableContext* context, bool replica) {
-  switch (kind) {
+// A name with a provider gets its getter; the others get the least getter of their kind.
+bool BindProvider(const VariableRef& ref, const Published& p, PlayerVariableContext* context, bool replica) {
+  const PlayerGraphProvider* provider = FindPlayerGraphProvider(p.name, replica);
+  if (provider == nullptr) return false;
+  if (provider->floatGetter != nullptr) ref.BindFloatGetter(provider->floatGetter, context);
+  if (provider->truthGetter != nullptr) ref.BindBoolGetter(provider->truthGetter, context);
+  if (provider->vectorGetter != nullptr && p.kind == Kind::kRotation) ref.BindQuaternionGetter(provider->vectorGetter, context);
+  if (provider->vectorGetter != nullptr && p.kind == Kind::kVector) ref.BindVectorGetter(provider->vectorGetter, context);
+  return true;
+}
+
+void Bind(const VariableRef& ref, const Published& p, PlayerVariableContext* context, bool replica) {
+  if (context != nullptr && BindProvider(ref, p, context, replica)) return;
+  switch (p.kind) {
     case Kind::kFloat: ref.BindFloatGetter(&LeastFloat, context); break;
     case Kind::kCamera: ref.BindFloatGetter(replica ? &LeastReplicaCamera : &LeastLocalCamera, context); break;
     case Kind::kVector: ref.BindVectorGetter(&LeastVector, context); break;
@@ -271,20 +286,20 @@ uint32_t PublishPlayerAnimationVariables(PlayerVariableContext* contexts, Player
     const bool getter = p.kind != Kind::kSetFalse && p.kind != Kind::kNameOnly;
     PlayerVariableContext* context = getter ? next++ : nullptr;
     if (context != nullptr) *context = {&instance, name.Id(), control};
-    Bind(VariableRef(instance, name), p.kind, context, replica);
+    Bind(VariableRef(instance, name), p, context, replica);
     bound += getter ? 1 : 0;
   }
+  FindAnimatedComponent(instance)->SetConditionHook(&PlayerGraphConditionHook, control);
   return bound;
 }
 
 void BindDefenderMeleeCollision(PlayerVariableContext* contexts, Instance& instance, StateControl* control) {
   using namespace player_animation_variables;
-  static Symbol defender;
-  if (defender.Id() == 0) Symbol::FromName(defender, "character_asdefender_isattackermeleecollisionon", true);
+  const uint16_t defender = CharacterVars::DefenderMeleeCollisionSymbol();
   if (FindAnimatedComponent(instance) == nullptr) return;
   PlayerVariableContext* context = contexts + kOldAnimationBlendNames + kPublishedGetterNames;
-  *context = {&instance, defender.Id(), control};
-  VariableRef(instance, defender).BindBoolGetter(&LeastTruth, context);
+  *context = {&instance, defender, control};
+  VariableRef(instance, Symbol::FromId(defender)).BindBoolGetter(&CharacterVars::GetAttackerMeleeCollisionOn, context);
 }
 
 }  // namespace zyn

@@ -45,12 +45,11 @@ void BindOldAnimationBlendVariables(PlayerVariableContext* contexts, Instance& i
 /// Interns every name, sets "player_has_ghost" false; then, when the instance has an animated
 /// component, binds the rest in order with the contexts after the first four (the camera names
 /// to the replica's or the local getters by the player's control kind, fixed now). The number
-/// of getters bound.
+/// of getters bound. Installs the player's graph condition hook with controller 0 last.
 uint32_t PublishPlayerAnimationVariables(PlayerVariableContext* contexts, Player& player, StateControl* control);
 
 /// Binds "character_asdefender_isattackermeleecollisionon" as a computed truth value with the
-/// last context, when the instance has an animated component (it reads false until the melee
-/// code gives its getter).
+/// last context, when the instance has an animated component.
 void BindDefenderMeleeCollision(PlayerVariableContext* contexts, Instance& instance, StateControl* control);
 
 }  // namespace zyn
