@@ -249,15 +249,19 @@ void GenericLimbLockController::SetOrientation(uint32_t kind, const Vector3& nor
   target_.matrix.Build(rows[0], rows[1], rows[2], Row(bone, 3));
 }
 
-bool GenericLimbLockController::EndBonePosition(Vector3* out) const {
-  if (owner_.matrices == nullptr || endBone_ < 0 || static_cast<uint32_t>(endBone_) >= owner_.boneCount) return false;
-  *out = Row(owner_.matrices[endBone_], 3);
+bool GenericLimbLockController::BonePosition(int32_t bone, Vector3* out) const {
+  if (owner_.matrices == nullptr || bone < 0 || static_cast<uint32_t>(bone) >= owner_.boneCount) return false;
+  *out = Row(owner_.matrices[bone], 3);
   return true;
 }
 
 bool GenericLimbLockController::Probe(const Vector3& direction) {
   Vector3 p;
-  if (!EndBonePosition(&p)) return false;
+  return EndBonePosition(&p) && ProbeFrom(p, direction);
+}
+
+bool GenericLimbLockController::ProbeFrom(const Vector3& origin, const Vector3& direction) {
+  const Vector3& p = origin;
   const Vector3& v = direction;
   const Vector3 from = {p.x + rayUp_ * v.x, p.y + rayUp_ * v.y, p.z + rayUp_ * v.z, 0.0f};
   const Vector3 to = {p.x - rayDown_ * v.x, p.y - rayDown_ * v.y, p.z - rayDown_ * v.z, 0.0f};

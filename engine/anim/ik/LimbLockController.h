@@ -99,7 +99,14 @@ class GenericLimbLockController final : public LimbLockController {
   uint32_t ProbeMode() const { return probeMode_; }
   int32_t EndBone() const { return endBone_; }
   /// Where the chain's end bone stands now (world); false without a valid end bone.
-  bool EndBonePosition(Vector3* out) const;
+  bool EndBonePosition(Vector3* out) const { return BonePosition(endBone_, out); }
+  /// Where an owner bone stands now (world); false without bone matrices or for a bone past them.
+  bool BonePosition(int32_t bone, Vector3* out) const;
+  /// The lock's probe from `origin` along `direction` (from RayUp ahead to RayDown behind):
+  /// on a surface whose normal clears the settings' minimum z, the lock keeps the point (held
+  /// off the surface by the offset's z) as its target position with the surface normal, and
+  /// answers true; otherwise nothing changes.
+  bool ProbeFrom(const Vector3& origin, const Vector3& direction);
   /// The instance the lock works for (null for none).
   Instance* OwnerInstance() const { return owner_.instance; }
 

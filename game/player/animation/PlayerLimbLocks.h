@@ -48,7 +48,7 @@ struct PlayerLimbLockDefinitions {
 struct PlayerLimbLockStore {
   std::vector<std::unique_ptr<GenericLimbLockController>> locks;
   std::vector<GenericLimbLockController*> list;
-  /// The traversal target callbacks bound to locks of callback kinds 5-7.
+  /// The traversal target callbacks bound to locks of callback kinds 5-7 and 10.
   std::vector<std::unique_ptr<LimbTarget::Binding>> targets;
 };
 

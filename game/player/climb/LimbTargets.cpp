@@ -12,6 +12,7 @@
 #include "game/player/climb/LadderGeometry.h"
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/LimbLockKind10Target.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -134,6 +135,7 @@ namespace {
 
 Vector3 TargetOf(void* user) {
   const Binding& binding = *static_cast<const Binding*>(user);
+  if (binding.kind == kProbeTowardBoneOne) return LimbLock_Kind10Target(*binding.lock);
   const GenericLimbLockController& controller = *binding.lock;
   LimbTargetLock lock = {controller.EndBone(), binding.lockId, {}, controller.TargetOffset(),
                          controller.TargetPosition()};
@@ -149,7 +151,9 @@ Vector3 TargetOf(void* user) {
 
 bool Install(Player& player, GenericLimbLockController& lock, uint16_t lockId, uint32_t kind,
              std::vector<std::unique_ptr<Binding>>& bindings) {
-  if (kind != kMarkupClosestPoint && kind != kMovingMarkupEdge && kind != kLadderRung) return false;
+  if (kind != kMarkupClosestPoint && kind != kMovingMarkupEdge && kind != kLadderRung && kind != kProbeTowardBoneOne) {
+    return false;
+  }
   bindings.push_back(std::make_unique<Binding>(Binding{&player, &lock, lockId, kind}));
   lock.SetProbeCallback(&TargetOf, bindings.back().get());
   return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The target callbacks of the player's traversal limb locks: a hand or foot on the closest
 // point of her target markup (lock callback kind 5), on the edge of a moving markup she
-// walks (kind 6) and on a ladder rung (kind 7). Her limb-lock set-up installs them on the
-// locks whose definitions name those kinds; each answers the world point the limb locks to.
+// walks (kind 6), on a ladder rung (kind 7) and on the surface along the limb toward bone 1
+// (kind 10). Her limb-lock set-up installs them on the locks whose definitions name those
+// kinds; each answers the world point the limb locks to.
 //
 //   zyn::LimbTargetLock lock = {bone, lockId, bonePosition, offset, current};
 //   const zyn::Vector3 out = zyn::LimbTarget::LadderRung(*player, lock);
@@ -30,8 +31,8 @@ struct LimbTargetLock {
 
 namespace LimbTarget {
 
-/// Lock callback kinds of her limb-lock definitions.
-inline constexpr uint32_t kMarkupClosestPoint = 5, kMovingMarkupEdge = 6, kLadderRung = 7;
+/// Lock callback kinds of her limb-lock definitions (kind 10: LimbLock_Kind10Target).
+inline constexpr uint32_t kMarkupClosestPoint = 5, kMovingMarkupEdge = 6, kLadderRung = 7, kProbeTowardBoneOne = 10;
 /// The two foot locks the moving-edge target places on either end of her segment.
 inline constexpr uint16_t kLeadingFootLock = 59, kTrailingFootLock = 60;
 
@@ -55,8 +56,8 @@ struct Binding {
   uint16_t lockId;
   uint32_t kind;
 };
-/// Installs the callback of `kind` (5-7) on the lock; false (nothing installed) for other
-/// kinds. The binding is kept in `bindings`.
+/// Installs the callback of `kind` (5-7 or 10) on the lock; false (nothing installed) for
+/// other kinds. The binding is kept in `bindings`.
 bool Install(Player& player, GenericLimbLockController& lock, uint16_t lockId, uint32_t kind,
              std::vector<std::unique_ptr<Binding>>& bindings);
 

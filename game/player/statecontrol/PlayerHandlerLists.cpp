@@ -69,6 +69,7 @@
 #include "game/player/handlers/CarriedObjects.h"
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/HeldItemAim.h"
+#include "game/player/handlers/AttachStart.h"
 #include "game/player/handlers/AttachStickFrame.h"
 #include "game/player/handlers/MeleeTargetFacing.h"
 #include "game/player/handlers/VehicleRideBlend.h"
@@ -371,7 +372,7 @@ constexpr StateHandlerRecord kController0States[] = {
     // The held-item aim blend, the melee-target facing, the attach stick frame and the ride step.
     Running(11, &HeldItem_AimDirectionBlend_Enter, nullptr, nullptr, &HeldItem_AimDirectionBlend),
     UpdateOnly(163, &Combat_FaceMeleeTarget_Update),
-    UpdateOnly(56, &Attach_SetStickFrame),
+    Running(56, &Attach_StampStart, nullptr, nullptr, &Attach_SetStickFrame),
     Running(331, &Vehicle_RideBlend_Install, &Vehicle_RideBlend_Install, nullptr, nullptr),
     // The inventory for a state: an item type readied or used, slot references lent, a weapon
     // id selected for a while.
@@ -620,8 +621,8 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     // The melee target's bool properties.
     Condition(403, &Condition_TargetEntryBool), Condition(404, &Condition_TargetEntryBool),
     Condition(405, &Condition_TargetEntryBool),
-    // The held-item aim's big turn.
-    Condition(340, &HeldItem_IsBigTurn),
+    // The held-item aim's big turn; the frames since her attach activity began.
+    Condition(340, &HeldItem_IsBigTurn), Condition(9, &Attach_FramesSinceStart),
     kEndConditions,
 };
 

@@ -294,6 +294,7 @@ class StateControl {
   int32_t currentElement = -1;
   int32_t elementEcho = -1;
   InstanceHandle pairedEnemy = {0, 0};  ///< controller 0: the enemy a paired animation plays against
+  uint32_t activityStartMs = 0;  ///< controller 0: play ms entry 56 was last entered (0 before)
 
  private:
   StateControlState* DefaultState() const { return data.State(definition->defaultState); }

@@ -106,7 +106,7 @@ TEST_F(PlayerAnimationSetupTest, EachBoneGetsItsControllersActive) {
   zyn::ClearBoneControllers(&Layer0());
 }
 
-TEST_F(PlayerAnimationSetupTest, LimbLocksFillTheirSlotsOnceAndKindTenLocksUnasked) {
+TEST_F(PlayerAnimationSetupTest, LimbLocksFillTheirSlotsOnceAndKindTenLocksUnaskedWithTheirTarget) {
   ASSERT_NE(player, nullptr);
   GiveDefinitions();
   player->SetupAnimation();
@@ -123,6 +123,12 @@ TEST_F(PlayerAnimationSetupTest, LimbLocksFillTheirSlotsOnceAndKindTenLocksUnask
     EXPECT_EQ(player->limbLocks[i]->Settings(), &definitions[i].settings) << i;
     EXPECT_EQ(player->limbLocks[i]->HasEngageFilter(), definitions[i].callbackKind != 10) << i;
   }
+  // The locks of callback kinds 5 and 10 ask their target callbacks.
+  const auto& targets = player->limbLockStore.targets;
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0]->lock, player->limbLocks[1]);
+  EXPECT_EQ(targets[1]->lock, player->limbLocks[2]);
+  EXPECT_EQ(targets[1]->kind, 10u);
 
   player->SetupAnimation();  // made once
   EXPECT_EQ(player->limbLocks, first);
