@@ -22,6 +22,7 @@
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/traversal/AirSteering.h"
+#include "game/player/traversal/GrabAttachState.h"
 #include "game/player/traversal/ProcessRetarget.h"
 
 namespace zyn {
@@ -51,6 +52,11 @@ struct PlayerActivityData {
   AirSteerRecord airSteer;
   /// Controller 0's in-air retarget (entry 85).
   RetargetRecord retarget;
+
+  /// Entry 25's grab set-ups (game/player/traversal).
+  GrabAttachState grabAttach;
+  /// Advertisement controller 1 plays (entry 277): set once Enter started it.
+  uint8_t advertiseStarted;
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;

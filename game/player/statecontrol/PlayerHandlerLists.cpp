@@ -89,6 +89,7 @@
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/AdvertiseRun.h"
 #include "game/player/traversal/InteractionSync.h"
 #include "game/player/traversal/LadderRungAlignAnimTarget.h"
 #include "game/player/traversal/WallCrawlAttach.h"
@@ -682,6 +683,8 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(148, nullptr, nullptr, &Grapple_Reattach_Exit, nullptr),
     // The held-item aim blend.
     Running(11, &HeldItem_AimDirectionBlend_Enter, nullptr, nullptr, &HeldItem_AimDirectionBlend),
+    // The advertisement she answers.
+    Running(277, &Advertise_Run_Enter, nullptr, &Advertise_Run_Exit, &Advertise_Run_Update),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
