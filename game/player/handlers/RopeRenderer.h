@@ -28,9 +28,9 @@ class StateControl;
 struct RopePoint {
   Vector3 position;
   uint8_t valid;
-  uint8_t holdRequested;
-  uint8_t catching;
-  uint8_t releasing;
+  uint8_t holdRequested = 0;
+  uint8_t catching = 0;
+  uint8_t releasing = 0;
 };
 
 class RopeRenderer {
