@@ -794,6 +794,7 @@ class Player final : public InstanceUserData {
   uint32_t ledgeMode = 0;               ///< 0 or kLedgeSecondMode
   uint32_t hangLimitFlag = 0;           ///< 1: her arrival exceeded a hang limit (or a markup forces it)
   Markup* pendingLedgeMarkup = nullptr; ///< the markup a reattach moves her onto, null for none
+  float pendingLedgeParameter = 0.0f;   ///< her parameter on the pending markup
   Markup* adjacentMarkup = nullptr;     ///< the markup that continues her target at one end, null for none
   float adjacentParameter = 0.0f;       ///< her parameter on it
   uint32_t traversalResult = 0;         ///< what the side-wall classification found (9 walls, 10 a vertical hit)
@@ -813,8 +814,13 @@ class Player final : public InstanceUserData {
   Vector3 endPosition = {};             ///< the end pose the attach set-ups give her animation
   Quaternion endRotation = {0.0f, 0.0f, 0.0f, 1.0f};
   Vector3 attachExtents = {};           ///< the attach record's extents (her local offset at the target)
+  Vector3 grabHalfWidth = {};           ///< half the width of the plane a planar grab holds, in x
   Vector3 wallCrawlPoint = {};          ///< the wall-crawl surface point
   float pendingAttach = 0.0f;           ///< -1 once a ground attach starts
+  /// Bit of hangOptions: a ledge hang takes the hang set-up of her attach-point target instead.
+  static constexpr uint8_t kHangByAttachPoint = 1;
+  uint8_t hangOptions = 0;              ///< her hang option byte
+  float traversalHeading = 0.0f;        ///< the heading a grab from the air leaves her at, [0, 2 pi)
 
   // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
   static constexpr uint32_t kFurtherTimers = 15;

@@ -11,7 +11,9 @@
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/AttachSetUps.h"
 #include "game/player/handlers/BalanceBeam.h"
+#include "game/player/traversal/GrabSetUps.h"
 #include "game/player/traversal/VPoleAttachGroundAnimTarget.h"
+#include "game/player/traversal/ZiplineAttach.h"
 #include "game/player/traversal/InAirFlight.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
@@ -36,8 +38,8 @@ struct AttachSetupRow {
 };
 constexpr AttachSetupRow kAttachSetups[] = {
     {231, &SetUpInAirAttach}, {232, nullptr}, {234, &SetUpApproachAlign}, {235, &SetUpWallCrawlPose},
-    {601, &AttachSetups::LedgeFrame}, {602, nullptr}, {603, nullptr}, {605, &SetUpVerticalPoleGroundAttach}, {607, nullptr}, {610, nullptr},
-    {611, nullptr}, {614, nullptr}, {615, &AttachSetups::MatchLayerSpeed}, {621, nullptr}, {624, nullptr},
+    {601, &AttachSetups::LedgeFrame}, {602, &SetUpPlanarGrab}, {603, &SetUpAirAttachToTarget}, {605, &SetUpVerticalPoleGroundAttach}, {607, nullptr}, {610, &SetUpLedgeHang},
+    {611, &SetUpPlanarGrab}, {614, &SetUpZiplineAttach}, {615, &AttachSetups::MatchLayerSpeed}, {621, &SetUpCornerTransfer}, {624, nullptr},
     {625, &SetUpBeamLanding}, {626, nullptr}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
     {629, &SetUpJointStepAttach},
 };

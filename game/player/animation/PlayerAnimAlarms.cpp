@@ -219,7 +219,8 @@ void RemoveRopeArrow(Player& player) {
 }
 
 // Opcodes 94, 95, 97 and 98: the points of her rope interpolation and of her rope arrow's
-// rope, and whether that rope is drawn. A point outside 0 to 31 names none.
+// rope, and whether that rope is drawn (94 and 95 also catch and let go of her zipline rope's
+// points). A point outside 0 to 31 names none.
 constexpr int32_t kRopePoints = 32;
 void SwitchBit(uint32_t& word, int32_t bit, bool on) {
   word = on ? word | 1u << bit : word & ~(1u << bit);
@@ -361,6 +362,7 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
     case 94:
     case 95:
       SetRopePoint(*this, arg, in.opcode == 94);
+      ropeRenderer.SetPointHeld(arg, in.opcode == 94);
       break;
     case 96:
       ReleaseRopeArrow(*this, arg);

@@ -54,13 +54,6 @@ Markup* CandidateMarkup(const Player& player) {
   return c.markup != nullptr && OwnerEmptyOrLive(c.markupOwner) ? c.markup : nullptr;
 }
 
-// Her attached markup is the one her target record holds.
-void SetAttachedMarkup(Player& player, Markup* markup) {
-  player.candidateTarget.markup = markup;
-  player.candidateTarget.markupOwner =
-      markup != nullptr && markup->owner != nullptr ? markup->owner->handle : InstanceHandle{0, 0};
-}
-
 StateAnimLayer* FirstLayer(const StateControl* ctx) {
   return GetStateControlOwner().Layer(*ctx->owner, kFirstLayer);
 }
@@ -74,6 +67,12 @@ Vector3 Horizontal(Vector3 v) {
 }  // namespace attach_set_ups
 
 using namespace activity;
+
+void SetAttachedMarkup(Player& player, Markup* markup) {
+  player.candidateTarget.markup = markup;
+  player.candidateTarget.markupOwner =
+      markup != nullptr && markup->owner != nullptr ? markup->owner->handle : InstanceHandle{0, 0};
+}
 
 Vector3 GetAttachNormal(const Instance& instance, const Markup* markup, int32_t segment, const Vector3&) {
   if (markup == nullptr) return Negate(ForwardOf(instance));
@@ -161,7 +160,7 @@ void SetUpSegmentAttach(StateControl* ctx, bool reattach) {
   Markup* current = TargetMarkup(*player);
   Markup* m = current != nullptr && (current->flags & attach_set_ups::kKeepTargetFlag) != 0 ? current : attach_set_ups::CandidateMarkup(*player);
   const float p = reattach ? player->attachParameter : player->candidateTarget.parameter;
-  attach_set_ups::SetAttachedMarkup(*player, m);
+  SetAttachedMarkup(*player, m);
   Vector3 s0, s1;
   if (m == nullptr || !m->GetSegment(MarkupGeometry::SegmentOf(p), &s0, &s1)) {
     player->attachParameter = p;

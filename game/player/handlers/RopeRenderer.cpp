@@ -29,6 +29,8 @@ constexpr int8_t kZiplineType = 7;
 constexpr uint32_t kSagSource = 1;
 /// The notice the manager's object for her markup gets when she lets go of the rope.
 constexpr uint32_t kRopeReleasedNotice = 1;
+/// Her truth variable that makes rope points catch and let go at once.
+constexpr const char* kDisableRopeInterp = "disable_rope_interp";
 
 // The record's rope point count, kept within the renderer's room.
 uint32_t PointCount(const Instance* instance) {
@@ -174,6 +176,26 @@ void RopeRenderer::UpdateZiplineSag() {
   trackerEnd = std::max(std::min(target, trackerEnd + TuningFloat(*player, kSagGrowth) * step), 0.0f);
   vector = Scale(across, -trackerEnd);
   vector.w = 0.0f;
+}
+
+void RopeRenderer::SetPointHeld(int32_t i, bool hold) {
+  // The index comes from an animation alarm's parameter: one outside the points names none.
+  if (i < 0 || static_cast<uint32_t>(i) >= points.size()) return;
+  const bool immediate = owner != nullptr && OwnerBool(*owner, kDisableRopeInterp);
+  RopePoint& point = points[static_cast<uint32_t>(i)];
+  if (hold) {
+    if (point.valid != 0) return;
+    if (immediate) {
+      point.valid = 1;
+    } else {
+      point.holdRequested = 1;
+    }
+    point.releasing = 0;
+    return;
+  }
+  point.releasing = immediate ? 0 : point.valid;
+  point.valid = 0;
+  point.holdRequested = 0;
 }
 
 void StepZiplineSag(Player& player) {

@@ -21,10 +21,16 @@ class Player;
 class RopeRenderable;
 class StateControl;
 
-/// One rope point: where it is, and whether it holds a position.
+/// One rope point: where it is, and whether it holds a position (held: the rope passes through
+/// the point, which follows its limb); then whether its limb wants to catch the rope, whether
+/// it eases from where it caught the rope toward the limb, and whether it eases back onto the
+/// straight rope.
 struct RopePoint {
   Vector3 position;
   uint8_t valid;
+  uint8_t holdRequested = 0;
+  uint8_t catching = 0;
+  uint8_t releasing = 0;
 };
 
 class RopeRenderer {
@@ -64,6 +70,11 @@ class RopeRenderer {
   /// both ends of segment 0, growing by at most the tuning rate a frame and shrinking at once;
   /// `vector` becomes the offset down across the cable by that depth.
   void UpdateZiplineSag();
+  /// Her limb catches (`hold`) or lets go of rope point `index` (alarms 94 and 95): with her
+  /// "disable_rope_interp" set a point is held and dropped at once; otherwise a catch is
+  /// requested and a held point let go starts releasing. A point already held stays as it is
+  /// on a catch; an index outside the points changes nothing.
+  void SetPointHeld(int32_t index, bool hold);
 
   Instance* owner = nullptr;
   uint32_t timeStamp = 0;

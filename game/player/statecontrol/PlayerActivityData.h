@@ -22,6 +22,7 @@
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/traversal/AirSteering.h"
+#include "game/player/traversal/GrabAttachState.h"
 #include "game/player/traversal/ProcessRetarget.h"
 #include "game/player/traversal/LedgeMeasureState.h"
 
@@ -55,6 +56,10 @@ struct PlayerActivityData {
 
   // Controller 0's ledge measures and move look-ahead (game/player/traversal).
   LedgeMeasureState ledgeMeasures;
+  /// Entry 25's grab set-ups (game/player/traversal).
+  GrabAttachState grabAttach;
+  /// Advertisement controller 1 plays (entry 277): set once Enter started it.
+  uint8_t advertiseStarted;
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;

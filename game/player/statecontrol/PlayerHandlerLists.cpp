@@ -92,6 +92,7 @@
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/AdvertiseRun.h"
 #include "game/player/traversal/InteractionSync.h"
 #include "game/player/traversal/LadderRungAlignAnimTarget.h"
 #include "game/player/traversal/WallCrawlAttach.h"
@@ -699,6 +700,8 @@ constexpr StateHandlerRecord kController1States[] = {
     EnterOnly(305, &UseItemType_Enter),
     EnterOnly(306, &ActivateEquipped_Enter),
     Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
+    // The advertisement she answers.
+    Running(277, &Advertise_Run_Enter, nullptr, &Advertise_Run_Exit, &Advertise_Run_Update),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
