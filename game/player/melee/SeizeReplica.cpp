@@ -9,7 +9,7 @@
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/melee/SeizePlacementSteps.h"
+#include "game/player/melee/SeizeStandPlacement.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/services/MeleeNpcs.h"
 #include "game/player/services/SeizeServices.h"

@@ -22,6 +22,7 @@
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/traversal/AirSteering.h"
+#include "game/player/traversal/LedgeClimbOut.h"
 #include "game/player/traversal/ProcessRetarget.h"
 
 namespace zyn {
@@ -52,6 +53,8 @@ struct PlayerActivityData {
   /// Controller 0's in-air retarget (entry 85).
   RetargetRecord retarget;
 
+  /// Controller 0's ledge climb-out classification.
+  LedgeClimbOutRecord ledgeClimbOut;
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;
 };
