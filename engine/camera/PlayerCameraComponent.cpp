@@ -123,7 +123,33 @@ class ComponentPlayerRecoilRig final : public PlayerRecoilRig {
   }
 };
 
+// The ledge stick frame's view axis from the state kept for her camera key (her render view;
+// the default state when it has none), and her component's cinematic layer as the cinematic
+// camera byte.
+class ComponentPlayerCameraFrames final : public PlayerCameraFrames {
+ public:
+  bool ViewAxis(Instance& player, Vector3* out) override {
+    CameraComponentArray& cameras = CameraComponentArray::Get();
+    if (cameras.FindOrCreate(player.handle, true) == nullptr) return false;
+    const Player* owner = Player::Of(&player);
+    CameraState state;
+    cameras.GetStoredCameraState(&state, static_cast<uint32_t>(owner != nullptr ? owner->viewIndex : Player::kNoView));
+    const float(&axis)[4] = state.transform.m[2];
+    *out = {axis[0], axis[1], axis[2], 0.0f};
+    return true;
+  }
+  bool IsCinematicCamera(Instance& player) override {
+    const CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    return camera != nullptr && camera->layer5Active != 0;
+  }
+};
+
 }  // namespace
+
+PlayerCameraFrames& GetComponentPlayerCameraFrames() {
+  static ComponentPlayerCameraFrames frames;
+  return frames;
+}
 
 PlayerRecoilRig& GetComponentPlayerRecoilRig() {
   static ComponentPlayerRecoilRig rig;
@@ -144,6 +170,7 @@ void InstallPlayerCameraService() {
   PlayerCameraServiceSlot().Install(GetComponentPlayerCamera());
   PlayerCameraReadsSlot().Install(GetComponentPlayerCameraReads());
   PlayerRecoilRigSlot().Install(GetComponentPlayerRecoilRig());
+  PlayerCameraFramesSlot().Install(GetComponentPlayerCameraFrames());
 }
 
 }  // namespace zyn

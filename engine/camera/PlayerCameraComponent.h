@@ -8,6 +8,7 @@
 //   zyn::PlayerCameraView view;
 //   zyn::GetPlayerCameraService().GetView(*player.instance, &view);
 
+#include "game/player/services/PlayerCameraFrames.h"
 #include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerRecoilRig.h"
@@ -23,6 +24,8 @@ PlayerCameraService& GetComponentPlayerCamera();
 PlayerCameraReads& GetComponentPlayerCameraReads();
 /// The camera recoil's angles and blends on her camera's active controller.
 PlayerRecoilRig& GetComponentPlayerRecoilRig();
+/// The ledge stick frame's and the camera variables' reads of her camera.
+PlayerCameraFrames& GetComponentPlayerCameraFrames();
 /// Puts the three in force.
 void InstallPlayerCameraService();
 

@@ -621,6 +621,7 @@ class Player final : public InstanceUserData {
   // Her traversal attach and targeting records as the jump commits read and write them.
   PlayerTargetRecord candidateTarget;  ///< the target her targeting and jumps commit to
   int32_t ledgeClimbOutCode = 0;
+  uint8_t facingIntoSurface = 0;       ///< the climb-out probe stood her against a surface she faces
   uint32_t movingPlatformAttach = 0;
   Vector3 attachPoint = {};
   Vector3 attachDirection = {};

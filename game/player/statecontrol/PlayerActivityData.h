@@ -23,6 +23,7 @@
 #include "game/player/grapple/RopePull.h"
 #include "game/player/traversal/AirSteering.h"
 #include "game/player/traversal/GrabAttachState.h"
+#include "game/player/traversal/LedgeClimbOut.h"
 #include "game/player/traversal/ProcessRetarget.h"
 #include "game/player/traversal/LedgeMeasureState.h"
 
@@ -60,6 +61,9 @@ struct PlayerActivityData {
   GrabAttachState grabAttach;
   /// Advertisement controller 1 plays (entry 277): set once Enter started it.
   uint8_t advertiseStarted;
+
+  /// Controller 0's ledge climb-out classification.
+  LedgeClimbOutRecord ledgeClimbOut;
 
   /// Her seize participant and session (game/player/melee); kept last.
   SeizeRecord seize;

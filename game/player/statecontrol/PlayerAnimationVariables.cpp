@@ -14,6 +14,7 @@
 #include "game/player/handlers/PlayerGraphValues.h"
 #include "game/player/handlers/SprintStamina.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/CameraVariableGetters.h"
 
 namespace zyn {
 
@@ -21,7 +22,9 @@ namespace player_animation_variables {
 
 // How a name is published. The getters of the values other parts of the player compute are
 // bound to least getters (0, false, zero, identity) until those parts replace them.
-enum class Kind : uint8_t { kSetFalse, kNameOnly, kFloat, kVector, kRotation, kTruth, kCamera, kCanSprint };
+enum class Kind : uint8_t {
+  kSetFalse, kNameOnly, kFloat, kVector, kRotation, kTruth, kCamera, kCanSprint, kQuickTurn, kCameraFlag
+};
 
 struct Published {
   const char* name;
@@ -42,8 +45,8 @@ constexpr Published kPublished[] = {
     {"player_camera_inputpitchrotation", Kind::kCamera},
     {"player_camera_inputyawrotation", Kind::kCamera},
     {"player_aim_pitch", Kind::kCamera},
-    {"player_camera_iscinecam", Kind::kTruth},
-    {"player_camera_left_shoulder", Kind::kTruth},
+    {"player_camera_iscinecam", Kind::kCameraFlag},
+    {"player_camera_left_shoulder", Kind::kCameraFlag},
     {"player_analogl_forward", Kind::kFloat},
     {"player_analogl_right", Kind::kFloat},
     {"player_facinggoal_angle", Kind::kFloat},
@@ -174,8 +177,8 @@ constexpr Published kPublished[] = {
     {"player_rangedsensetarget_heightdiff", Kind::kFloat},
     {"player_rangedsensetarget_distance", Kind::kFloat},
     {"player_rangedsensetarget_elevationangle", Kind::kFloat},
-    {"player_quickturn_yawangle", Kind::kFloat},
-    {"player_quickturn_pitchangle", Kind::kFloat},
+    {"player_quickturn_yawangle", Kind::kQuickTurn},
+    {"player_quickturn_pitchangle", Kind::kQuickTurn},
     {"player_facinggoal_anglesincebeginningofturn", Kind::kFloat},
     {"wind_heavy", Kind::kSetFalse},
     {"wind_onclingsurface", Kind::kSetFalse},
@@ -241,6 +244,8 @@ void Bind(const VariableRef& ref, const Published& p, PlayerVariableContext* con
     case Kind::kRotation: ref.BindQuaternionGetter(&LeastRotation, context); break;
     case Kind::kTruth: ref.BindBoolGetter(&LeastTruth, context); break;
     case Kind::kCanSprint: ref.BindBoolGetter(&CanSprintGetter, context); break;
+    case Kind::kQuickTurn: ref.BindFloatGetter(&QuickTurnAngleGetter, context); break;
+    case Kind::kCameraFlag: ref.BindBoolGetter(&CameraFlagGetter, context); break;
     case Kind::kSetFalse: ref.SetBool(0); break;
     case Kind::kNameOnly: break;
   }

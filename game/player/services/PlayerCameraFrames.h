@@ -1,0 +1,41 @@
+#pragma once
+// What the ledge stick frame and the camera variables read of the player's camera: the view
+// axis of the camera state kept for her camera key, and whether her camera component shows a
+// cinematic camera. The camera installs the real reads; the least reads answer the default
+// camera state (looking along +y) and no cinematic camera.
+//
+//   zyn::Vector3 view;
+//   if (zyn::GetPlayerCameraFrames().ViewAxis(*owner, &view)) away = zyn::Dot3(view, forward) < limit;
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+
+class PlayerCameraFrames {
+ public:
+  virtual ~PlayerCameraFrames() = default;
+  /// The view axis (third row of the first basis matrix) of the camera state kept for her
+  /// camera key; false when she yields no camera component.
+  virtual bool ViewAxis(Instance& player, Vector3* out) = 0;
+  /// Her camera component's cinematic-camera byte; false without a component.
+  virtual bool IsCinematicCamera(Instance& player) = 0;
+};
+
+class LeastPlayerCameraFrames final : public PlayerCameraFrames {
+ public:
+  /// The default camera state's view axis.
+  static constexpr Vector3 kDefaultViewAxis = {0.0f, 1.0f, 0.0f, 0.0f};
+  bool ViewAxis(Instance&, Vector3* out) override {
+    *out = kDefaultViewAxis;
+    return true;
+  }
+  bool IsCinematicCamera(Instance&) override { return false; }
+};
+
+ServiceSlot<PlayerCameraFrames>& PlayerCameraFramesSlot();
+inline PlayerCameraFrames& GetPlayerCameraFrames() { return PlayerCameraFramesSlot().Get(); }
+
+}  // namespace zyn
