@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
