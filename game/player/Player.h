@@ -665,6 +665,7 @@ class Player final : public InstanceUserData {
   void ShiftLimbLocks(const Vector3& delta);
   GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
   PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
+  PlayerTargetRecord committedTarget;   ///< the target record of the move she is committed to
   uint8_t carryByte = 0;
   float markupSpeedLimit = 0.0f;
   Vector3 supportUp = {0.0f, 0.0f, 1.0f, 0.0f};  ///< the up direction of what she stands on

@@ -80,6 +80,8 @@ struct PlayerTargetRecord {
   int32_t takeOffKind = 0;
   Vector3 takeOffOffset = {};
   float remainingFlightTime = 0.0f;  ///< frames of the planned flight left
+  /// The record's flag set, bits 0-31: bit n lies in word n / 16 at position n mod 16.
+  uint16_t flagWords[2] = {};
 };
 
 }  // namespace zyn

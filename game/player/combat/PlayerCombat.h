@@ -20,6 +20,7 @@
 #include "game/player/aim/WeaponAim.h"
 #include "game/player/combat/CombatAttack.h"
 #include "game/player/combat/CombatStatus.h"
+#include "game/player/combat/CombatTargetRef.h"
 #include "game/player/combat/PlayerLookAtRecord.h"
 #include "game/player/combat/RecoilRecord.h"
 #include "game/player/motion/VelocityRing.h"
@@ -204,6 +205,11 @@ class PlayerCombat {
   float stickMagnitude = 0.0f;
   PlayerLookAtRecord lookAtRecord;  ///< the look-at a script gave her (entry 340 runs it)
   RecoilRecord recoil;     ///< the camera recoil of her current burst
+  // What her conditions on targets and combat read (game/player/handlers).
+  InstanceHandle attacker{0, 0};             ///< the NPC that made her its attack target; {0, 0}: none
+  CombatTargetRef* meleeTargetRef = nullptr;   ///< her melee target, null for none
+  CombatTargetRef* secondTargetRef = nullptr;  ///< a second target, null for none
+  uint16_t statusWord = 0;                   ///< tested by entry 468
 };
 
 }  // namespace zyn

@@ -83,6 +83,7 @@
 #include "game/player/handlers/RopeRenderer.h"
 #include "game/player/handlers/Swimming.h"
 #include "game/player/handlers/TargetBlend.h"
+#include "game/player/handlers/TargetSenseConditions.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/handlers/VehicleRiding.h"
 #include "game/player/melee/InventoryActivities.h"
@@ -624,6 +625,21 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(405, &Condition_TargetEntryBool),
     // The held-item aim's big turn; the frames since her attach activity began.
     Condition(340, &HeldItem_IsBigTurn), Condition(9, &Attach_FramesSinceStart),
+    // Her target records, senses, combat record, camera and proxy contacts.
+    Condition(223, &Condition_CandidateMarkupFlags), Condition(226, &Condition_CandidateMarkupFlags),
+    Condition(227, &Condition_CandidateMarkupFlags), Condition(225, &Condition_CandidateMarkupFlags),
+    Condition(268, &Condition_CandidateIsTarget), Condition(265, &Condition_CandidateFlightLanding),
+    Condition(657, &Condition_LinkedByNetPlayer), Condition(201, &Condition_CameraToBoneAngle),
+    Condition(356, &Condition_DodgeWindowOpen), Condition(378, &Condition_AllControllersAgreeEdge),
+    Condition(451, &Condition_SecondTargetYaw), Condition(452, &Condition_SecondTargetYaw),
+    Condition(453, &Condition_SecondTargetYaw), Condition(454, &Condition_SecondTargetYaw),
+    Condition(417, &Condition_AttackerProperty274), Condition(418, &Condition_AttackerIsNpc),
+    Condition(420, &Condition_AttackerProperty652), Condition(399, &Condition_SenseTargetIsNpc),
+    Condition(406, &Condition_SenseTargetHealthAbove), Condition(394, &Condition_TargetSeizeFlag),
+    Condition(450, &Condition_TargetQuery224), Condition(370, &Condition_TargetPointSide),
+    Condition(387, &Condition_MeleeTargetInBand), Condition(200, &Condition_ProxyContactsFlagged),
+    Condition(29, &Condition_InFrontOfSenseTarget), Condition(275, &Condition_TargetRecordFlagBit),
+    Condition(276, &Condition_TargetRecordFlagBit), Condition(277, &Condition_TargetRecordFlagBit),
     kEndConditions,
 };
 
@@ -790,6 +806,11 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(532, &Carry_HasPortable), Condition(533, &Carry_IsPortableKind2),
     Condition(536, &Carry_IsHeldPathClear), Condition(538, &Carry_HasPortableFlag), Condition(539, &Carry_IsWeapon),
     Condition(540, &Carry_IsItemType3Weapon),
+    // Controller 0's entry 237 for the control she hangs under; her senses and combat record.
+    Condition(237, &Condition_LeaderEntry237), Condition(356, &Condition_DodgeWindowOpen),
+    Condition(379, &Condition_AllControllersAgreeEdge), Condition(394, &Condition_TargetSeizeFlag),
+    Condition(370, &Condition_TargetPointSide), Condition(380, &Condition_TargetPointSide),
+    Condition(29, &Condition_InFrontOfSenseTarget),
     kEndConditions,
 };
 
@@ -807,8 +828,8 @@ constexpr OnSetHandlerRecord kController2OnSets[] = {
 constexpr ConditionHandlerRecord kController2Conditions[] = {
     {31, 5, &Condition_ButtonDown}, {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
     Condition(349, kDefault),
-    Condition(350, kDefault), Condition(366, kDefault), Condition(367, kDefault), Condition(372, kDefault),
-    {377, 47, &Condition_CombatFlag23}, Condition(468, kDefault), {547, 47, &Condition_AllAllow418},
+    Condition(350, kDefault), Condition(366, &Condition_AllControllersAgreeEdge), Condition(367, &Condition_PartnerUnfriendlyNpc), Condition(372, kDefault),
+    {377, 47, &Condition_CombatFlag23}, Condition(468, &Condition_CombatStatusWordSet), {547, 47, &Condition_AllAllow418},
     {548, 47, &Condition_AllAllow423}, {549, 47, &Condition_CombatStateWord}, kEndConditions,
 };
 
@@ -828,14 +849,16 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     {31, 5, &Condition_ButtonDown}, {91, 10, &Condition_CameraFromFacing}, {150, 16, &Condition_LinkedProjectileLost},
     {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
     {231, 17, &Condition_CoverMarkupFlagSet}, Condition(324, kDefault), Condition(325, kDefault),
-    Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, kDefault),
-    Condition(359, kDefault), Condition(360, kDefault), Condition(361, kDefault), Condition(362, kDefault),
-    Condition(364, kDefault), Condition(376, kDefault), Condition(467, kDefault), {472, 47, &Condition_CoverRun},
+    Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, &Condition_CurrentWeaponFlagA),
+    Condition(359, &Condition_CurrentWeaponFlagB), Condition(360, &Condition_AllControllersAgreeEdge),
+    Condition(361, &Condition_AllControllersAgreeEdge), Condition(362, &Condition_AllControllersAgreeEdge),
+    Condition(364, &Condition_AllControllersAgreeEdge), Condition(376, kDefault),
+    Condition(467, &Condition_HostileBeyondCandidate), {472, 47, &Condition_CoverRun},
     {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423}, {549, 47, &Condition_CombatStateWord},
     Condition(558, kDefault), {564, 16, &Condition_SlotChanging}, Condition(615, &Condition_VariableBool),
     Condition(616, &Condition_VariableNearlyEqual), Condition(617, &Condition_VariableGreater),
     Condition(618, &Condition_VariableAtLeast), Condition(619, &Condition_VariableSymbolEquals),
-    Condition(643, kDefault), Condition(644, kDefault), {673, 53, &Condition_CameraCategoryEnabled},
+    Condition(643, &Condition_ControllerFlagByte), Condition(644, &Condition_ControllerFlagByte), {673, 53, &Condition_CameraCategoryEnabled},
     kEndConditions,
 };
 

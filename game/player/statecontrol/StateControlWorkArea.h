@@ -95,6 +95,8 @@ struct StateControlWorkArea {
   WeaponActivitiesState weapon;
   // The held-item aim blend of entry 11.
   HeldItemAimState heldItemAim;
+  /// Two flag bytes of the controller that entries 643 and 644 test.
+  uint8_t conditionFlagBytes[2];
 };
 
 }  // namespace zyn
