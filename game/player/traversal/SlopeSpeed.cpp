@@ -23,7 +23,7 @@ namespace slope_speed {
 using namespace activity;
 
 /// Controller 0's entries read each frame.
-constexpr int16_t kDeadZone = 207, kStickControl = 182, kStickMode = 206;
+constexpr int16_t kEntryDeadZone = 207, kStickControl = 182, kStickMode = 206;
 constexpr int16_t kBandLowAngle = 114, kBandMiddleAngle = 115, kBandHighAngle = 116;
 constexpr int16_t kFlatSpeeds = 197, kLowBandSpeeds = 199, kHighBandSpeeds = 201, kStickSpeeds = 203;
 constexpr int16_t kAccel = 186, kDecel = 187;
@@ -142,7 +142,7 @@ void AdjustSlopeSpeed(StateControl* ctx) {
   Instance& owner = *ctx->owner;
 
   // Step 1: entries and the sideways overrides.
-  const float deadZone = ReadFloat(ctx, kDeadZone, 0.0f);
+  const float deadZone = ReadFloat(ctx, kEntryDeadZone, 0.0f);
   const int32_t control = ReadInt(ctx, kStickControl, kStickControlDefault);
   const int32_t stickMode = ReadInt(ctx, kStickMode, 0);
   const float tuningLow = TuningI16(*player, kTuningLowAngle);
