@@ -143,14 +143,14 @@ bool Condition_SlopeAlongFacing(StateControl* ctx, StateControlConditionCache* c
   float value = 0.0f;
   if (StateControl::CacheValid(ctx, cache)) {
     // Later reads in the same check compare the hundredths the first one kept.
-    value = static_cast<float>(static_cast<int32_t>(cache->value)) / kHundredths;
+    value = static_cast<float>(static_cast<int32_t>(cache->value)) / markup_conditions::kHundredths;
   } else {
     if (markup->attached != 0) {
       const float yaw = ctx->owner->rotation.z;
       const Vector3 forward = {Sin(yaw), -Cos(yaw), 0.0f, 0.0f};
       value = markup->GetSlopeAlong(forward) * activity::kDegreesPerRadian;
     }
-    StateControl::FillCache(ctx, cache, static_cast<uint32_t>(StateControlValue::Truncate(value * kHundredths)));
+    StateControl::FillCache(ctx, cache, static_cast<uint32_t>(StateControlValue::Truncate(value * markup_conditions::kHundredths)));
   }
   switch (cond->HandlerEntry()) {
     case 259:
