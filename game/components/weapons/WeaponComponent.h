@@ -425,6 +425,8 @@ class WeaponComponent final : public ISavableComponent {
   static bool AttachHitFromCandidate(const AimCandidate& point, WeaponShotParams& shot);
   /// Where shots start: the shown ammunition's position, else the weapon's own.
   Vector3 GetMuzzleTransform() const;
+  /// Where its aim starts: the weapon knows no aim origin of its own, so where its shots start.
+  Vector3 GetAimOrigin() const { return GetMuzzleTransform(); }
   /// Completes a request from the data: threat records, launch mode and its parameters.
   void PrepareShot(WeaponShotParams& request, const Vector3& origin);
   /// The launch velocity of a projectile for the request from `start` (modes straight and along

@@ -9,6 +9,7 @@
 //
 // A run-time record only (never stored, loaded or sent): its threat records are real pointers.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"
@@ -23,12 +24,15 @@ inline constexpr int32_t kLaunchStraight = 0;
 inline constexpr int32_t kLaunchArc = 1;
 inline constexpr int32_t kLaunchBallistic = 2;
 inline constexpr int32_t kLaunchAlongFacing = 3;
+/// The entry of `flags` that makes a shot's damage critical.
+inline constexpr size_t kShotCriticalFlag = 2;
 
 struct WeaponShotParams {
   InstanceHandle weapon = {};
   InstanceHandle shooter = {};  ///< the holder, filled by the fire routine
   InstanceHandle target = {};
   Vector3 aimPoint = {};
+  // One value in all three: the fire node's, or the damage of a player's shot request.
   float launchSpeed = 0.0f;
   float secondLaunchValue = 0.0f;
   float verticalLimit = 0.0f;
@@ -41,7 +45,7 @@ struct WeaponShotParams {
   float leadLimit = 0.0f;
   int32_t attachmentId = 0;  ///< the attachment point the hit-attachment operations make on the target
   float value2 = -1.0f;
-  int32_t index = -1;
+  int32_t index = -1;  ///< a player's shot request: her combat target's unique id, -1 none
   uint8_t aimPointSet = 0;
   uint8_t flags[3] = {};  ///< the third is the critical flag (damage kind 3)
   uint8_t candidateFlag = 0;

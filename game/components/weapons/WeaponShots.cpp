@@ -115,7 +115,7 @@ void DealDamage(const AmmunitionData& ammo, const WeaponShotParams& request, Ins
   info.partIndices[0] = hit.group;
   info.partIndices[1] = hit.subGroup;
   info.flags = ammo.criticalHit != 0 ? (info.flags | DamageInfo::kCriticalHit) : (info.flags & ~DamageInfo::kCriticalHit);
-  if (request.flags[2] != 0) info.kind = kCriticalKind;
+  if (request.flags[kShotCriticalFlag] != 0) info.kind = kCriticalKind;
   if (HealthComponent* health = FindHealthComponent(&victim)) {
     const HitZone zone = EffectGamePartsSlot().Get().EvaluateHitZone(*health, info);
     health->ReceiveDamage(info);

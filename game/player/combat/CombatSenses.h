@@ -30,6 +30,8 @@ class CombatSenses {
   virtual void Refresh(Player& player, uint32_t sense) = 0;
   /// The instance of the sense's checked current target entry; null without one.
   virtual Instance* CurrentTarget(Player& player, uint32_t sense) = 0;
+  /// The instance of the candidate the sense would take now; null when none passes.
+  virtual Instance* Candidate(Player& player, uint32_t sense) = 0;
   /// True when the sense's current target was valid this frame.
   virtual bool CurrentTargetValid(Player& player, uint32_t sense) = 0;
   /// True when it sits in the sense's rest list.

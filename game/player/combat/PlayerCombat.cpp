@@ -57,6 +57,15 @@ Instance* PlayerCombat::CombatTarget() {
   return target;
 }
 
+Vector3 PlayerCombat::GetTargetPosition(const InstanceHandle* target) {
+  const Instance* found = nullptr;
+  if (target == nullptr) {
+    found = CombatTarget();
+  } else if (target->IsSet()) {
+    found = GetInstance(*target);
+  }
+  return found != nullptr ? found->position : Vector3{};
+}
 
 Instance* PlayerCombat::GetSenseTarget(int32_t index) {
   return index < 0 ? nullptr : GetCombatSenses().CurrentTarget(player, static_cast<uint32_t>(index));

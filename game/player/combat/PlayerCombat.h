@@ -120,6 +120,9 @@ class PlayerCombat {
   void ClearCombatTarget();
   /// The current combat target; null when none or dead.
   Instance* CombatTarget();
+  /// The position of the given target, or with null of the current combat target (a dead one
+  /// is let go); zero when none resolves.
+  Vector3 GetTargetPosition(const InstanceHandle* target);
   /// The checked current target of a sense (0 her combat sense, 1 her melee sense); null for
   /// -1, none or a stale one.
   Instance* GetSenseTarget(int32_t index);

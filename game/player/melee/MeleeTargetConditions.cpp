@@ -9,6 +9,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
@@ -197,18 +198,19 @@ bool Condition_OutsideAttackReach(StateControl* ctx, StateControlConditionCache*
   const MeleeAttack* attack = GetCurrentMeleeAttack(owner);
   Instance* counterpart = GetMeleeCounterpart(owner);
   if (attack == nullptr || attack->enabled == 0 || counterpart == nullptr) return false;
-  const Instance* reference = counterpart;
+  Vector3 reference = counterpart->position;
   if (Player* player = MeleePlayerOf(owner)) {
-    reference = player->combat != nullptr ? player->combat->GetSenseTarget(PlayerCombat::kMeleeSense) : nullptr;
-    if (reference == nullptr) return false;
+    reference = player->combat != nullptr ? player->combat->GetTargetPosition(nullptr) : Vector3{};
   }
-  const bool outside =
-      !IsWithinDistance(owner->position, attack->horizontalReach != 0, reference->position, attack->maximumReach);
+  const bool outside = !IsWithinDistance(owner->position, attack->horizontalReach != 0, reference, attack->maximumReach);
   return StateControl::TestBool(cond, outside);
 }
 
 bool Condition_TargetIsNewVictim(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   const Instance* target = GetMeleeTarget(ctx->owner);
+  Player* player = MeleePlayerOf(ctx->owner);
+  // A player without a target asks what her melee sense would take.
+  if (target == nullptr && player != nullptr) target = GetCombatSenses().Candidate(*player, PlayerCombat::kMeleeSense);
   const Instance* victim = GetLastMeleeVictim(ctx->owner);
   return StateControl::TestBool(cond, target == nullptr || victim == nullptr || target != victim);
 }

@@ -27,6 +27,12 @@ Instance* PlayerCombatSenses::CurrentTarget(Player& player, uint32_t sense) {
   return List(player, sense) != nullptr ? player.senses->GetSenseTarget(static_cast<int32_t>(sense)) : nullptr;
 }
 
+Instance* PlayerCombatSenses::Candidate(Player& player, uint32_t sense) {
+  if (List(player, sense) == nullptr) return nullptr;
+  const InstanceHandle candidate = player.senses->GetCandidateHandle(sense);
+  return candidate.IsSet() ? GetInstance(candidate) : nullptr;
+}
+
 bool PlayerCombatSenses::CurrentTargetValid(Player& player, uint32_t sense) {
   const SenseTargetList* list = List(player, sense);
   return list != nullptr && (list->flags & SenseTargetList::kCurrentValid) != 0;

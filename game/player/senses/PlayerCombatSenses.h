@@ -19,6 +19,7 @@ class PlayerCombatSenses final : public CombatSenses {
   int32_t TargetingOption() override { return 0; }
   void Refresh(Player& player, uint32_t sense) override;
   Instance* CurrentTarget(Player& player, uint32_t sense) override;
+  Instance* Candidate(Player& player, uint32_t sense) override;
   bool CurrentTargetValid(Player& player, uint32_t sense) override;
   bool CurrentTargetResting(Player& player, uint32_t sense) override;
   void DropTarget(Player& player, uint32_t sense) override;

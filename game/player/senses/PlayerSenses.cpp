@@ -112,6 +112,11 @@ InstanceHandle PlayerSenses::GetTargetHandle(uint32_t index) {
   return entry != nullptr ? entry->handle : InstanceHandle{0, 0};
 }
 
+InstanceHandle PlayerSenses::GetCandidateHandle(uint32_t index) {
+  const SenseTargetNode* best = List(index).FindBest(instance_);
+  return best != nullptr ? best->entry.handle : InstanceHandle{0, 0};
+}
+
 Instance* PlayerSenses::GetSenseTarget(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(kSenseCount)) return nullptr;
   const InstanceHandle handle = GetTargetHandle(static_cast<uint32_t>(index));

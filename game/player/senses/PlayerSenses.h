@@ -59,6 +59,9 @@ class PlayerSenses {
   bool IsCurrentAccepted(uint32_t index);
   /// The checked current target's handle; {0, 0} when none.
   InstanceHandle GetTargetHandle(uint32_t index);
+  /// The handle of the candidate the sense would take now (its best, as a refresh picks it),
+  /// whatever its current target; {0, 0} when none passes.
+  InstanceHandle GetCandidateHandle(uint32_t index);
   /// The checked current target's instance; null for -1, none or a stale one.
   Instance* GetSenseTarget(int32_t index);
   /// Whether the instance is the checked current target of the sense at the index (false for

@@ -87,6 +87,7 @@ class MeleeSenses final : public zyn::CombatSenses {
   int32_t TargetingOption() override { return 0; }
   void Refresh(zyn::Player&, uint32_t) override {}
   zyn::Instance* CurrentTarget(zyn::Player&, uint32_t s) override { return s == 1 ? target : nullptr; }
+  zyn::Instance* Candidate(zyn::Player&, uint32_t) override { return nullptr; }
   bool CurrentTargetValid(zyn::Player&, uint32_t) override { return true; }
   bool CurrentTargetResting(zyn::Player&, uint32_t) override { return false; }
   void DropTarget(zyn::Player&, uint32_t) override {}

@@ -28,6 +28,7 @@ class ScriptedSenses final : public zyn::CombatSenses {
   int32_t TargetingOption() override { return option; }
   void Refresh(zyn::Player&, uint32_t) override { ++refreshes; }
   zyn::Instance* CurrentTarget(zyn::Player&, uint32_t s) override { return senses[s].target; }
+  zyn::Instance* Candidate(zyn::Player&, uint32_t) override { return nullptr; }
   bool CurrentTargetValid(zyn::Player&, uint32_t s) override { return senses[s].valid; }
   bool CurrentTargetResting(zyn::Player&, uint32_t s) override { return senses[s].resting; }
   void DropTarget(zyn::Player&, uint32_t s) override {

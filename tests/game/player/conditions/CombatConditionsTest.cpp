@@ -37,6 +37,7 @@ class TargetSenses final : public CombatSenses {
   int32_t TargetingOption() override { return 0; }
   void Refresh(Player&, uint32_t) override {}
   Instance* CurrentTarget(Player&, uint32_t sense) override { return targets[sense]; }
+  Instance* Candidate(Player&, uint32_t) override { return nullptr; }
   bool CurrentTargetValid(Player&, uint32_t) override { return true; }
   bool CurrentTargetResting(Player&, uint32_t) override { return false; }
   void DropTarget(Player&, uint32_t) override {}

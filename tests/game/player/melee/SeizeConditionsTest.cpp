@@ -1,6 +1,7 @@
 // The melee and seize conditions and the shared-set activities: their bindings, the ground
 // walk between two points, the seize result steps, the element operand that is also the test,
-// the whole distance to the target, and the contact priority raised once per state.
+// the whole distance to the target, the reach and health tests against the counterpart, a
+// player's new-victim and reach tests, and the contact priority raised once per state.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/statics/Service.h"
+#include "game/player/Player.h"
+#include "game/player/combat/CombatSenses.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/melee/ContactPriority.h"
@@ -22,6 +26,7 @@
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "tests/game/player/melee/MeleeRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
+#include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/support/RayWorld.h"
 
 namespace seize_conditions_test {
@@ -188,6 +193,165 @@ TEST_F(SeizeConditionsTest, AttackTimingConditionsIgnoreTheNegateBitAndNeedAnAtt
     EXPECT_FALSE(Check(zyn::Condition_FramesUntilHitAtMost, 390, 1000000, negate));
     EXPECT_FALSE(Check(zyn::Condition_FramesPastWindowAtLeast, 391, -1000000, negate));
   }
+}
+
+TEST_F(SeizeConditionsTest, ReachIsMeasuredToTheCounterpartOfAnNpc) {
+  zyn::MeleeAttack attack{};
+  attack.enabled = 1;
+  attack.maximumReach = 50.0f;
+  EXPECT_FALSE(Check(zyn::Condition_OutsideAttackReach, 416, 1)) << "no attack";
+  m.npcs.attacks[m.attacker] = &attack;
+  EXPECT_FALSE(Check(zyn::Condition_OutsideAttackReach, 416, 1)) << "no counterpart";
+  m.npcs.attackTargets[m.attacker] = m.target;
+  EXPECT_TRUE(Check(zyn::Condition_OutsideAttackReach, 416, 1)) << "100 units away";
+  m.target->position = {30.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(Check(zyn::Condition_OutsideAttackReach, 416, 1)) << "within 50";
+  EXPECT_TRUE(Check(zyn::Condition_OutsideAttackReach, 416, 0));
+  attack.enabled = 0;
+  EXPECT_FALSE(Check(zyn::Condition_OutsideAttackReach, 416, 0)) << "a disabled attack";
+}
+
+TEST_F(SeizeConditionsTest, HealthTestsRunOnTheCounterpartsAndTheLastVictimsFirstControl) {
+  struct Row {
+    ConditionHandler handler;
+    int16_t entry;
+    int32_t operand;
+    bool passes;
+  };
+  // The rig's health: 60 of 100.
+  m.rig.ownerSide.health.current = 60;
+  m.rig.ownerSide.health.maximum = 100;
+  const Row rows[] = {
+      {zyn::Condition_CounterpartHealthAbove, 591, 59, true},
+      {zyn::Condition_CounterpartHealthAbove, 591, 60, false},
+      {zyn::Condition_CounterpartHealthPercentAbove, 592, 59, true},
+      {zyn::Condition_CounterpartHealthPercentAbove, 592, 61, false},
+      {zyn::Condition_VictimHealthAbove, 593, 59, true},
+      {zyn::Condition_VictimHealthPercentAbove, 594, 61, false},
+  };
+  for (const Row& row : rows) EXPECT_FALSE(Check(row.handler, row.entry, row.operand)) << row.entry << ": nobody";
+  m.npcs.attackTargets[m.attacker] = m.target;
+  m.npcs.victims[m.attacker] = m.target;
+  for (const Row& row : rows) {
+    EXPECT_FALSE(Check(row.handler, row.entry, row.operand, true)) << row.entry << ": no control, whatever the negate bit";
+  }
+  packer::StateControlDefinitionSource definition;
+  definition.states = {packer::StateSource{}};
+  zyn::StateControl* other = &m.rig.Make(m.rig.Load({definition}), 0);
+  other->owner = m.target;
+  m.npcs.controls[m.target] = other;
+  for (const Row& row : rows) {
+    EXPECT_EQ(Check(row.handler, row.entry, row.operand), row.passes) << row.entry << " at " << row.operand;
+    EXPECT_EQ(Check(row.handler, row.entry, row.operand, true), !row.passes) << row.entry << " negated";
+  }
+}
+
+// --- A player owner: her melee sense and her combat target --------------------------------------
+
+constexpr const char* kPlayer = R"(id 12
+record player
+control definition default=0
+control state
+)";
+
+/// Her melee sense's target and the candidate it would take, as the test names them.
+class MeleeSenses final : public zyn::CombatSenses {
+ public:
+  int32_t TargetingOption() override { return 0; }
+  void Refresh(zyn::Player&, uint32_t) override {}
+  zyn::Instance* CurrentTarget(zyn::Player&, uint32_t s) override { return s == 1 ? target : nullptr; }
+  zyn::Instance* Candidate(zyn::Player&, uint32_t s) override { return s == 1 ? candidate : nullptr; }
+  bool CurrentTargetValid(zyn::Player&, uint32_t) override { return true; }
+  bool CurrentTargetResting(zyn::Player&, uint32_t) override { return false; }
+  void DropTarget(zyn::Player&, uint32_t) override {}
+  void UseDefinition(zyn::Player&, uint32_t, int32_t) override {}
+  bool IsLocked(zyn::Player&, uint32_t) override { return false; }
+  void Unlock(zyn::Player&, uint32_t) override {}
+  void LockBest(zyn::Player&, uint32_t) override {}
+  void LockOn(zyn::Player&, uint32_t, zyn::Instance&) override {}
+  bool PassesCandidateTest(zyn::Player&, uint32_t, zyn::Instance&) override { return false; }
+  void SetTargetEnabled(zyn::Player&, zyn::Instance&, bool) override {}
+  void AddInstance(zyn::Player&, zyn::Instance&) override {}
+  zyn::Instance* target = nullptr;
+  zyn::Instance* candidate = nullptr;
+};
+
+class PlayerOwnerConditionsTest : public ::testing::Test {
+ protected:
+  PlayerOwnerConditionsTest() {
+    control = &r.Controller(0);
+    r.rig.ownerSide.controllers[0] = control;
+    first = &r.rig.world.Add(4201);
+    second = &r.rig.world.Add(4202);
+  }
+  bool Check(ConditionHandler handler, int16_t entry, int32_t operand, bool negate = false) {
+    ++control->checkStamp;
+    return Evaluate(control, handler, entry, operand, negate);
+  }
+  /// Makes the instance her last victim.
+  void Hit(const zyn::Instance* victim) {
+    ASSERT_TRUE(r.player->melee.hitMemory.TryRegisterHit(victim, 1, true, false, 0, 0));
+  }
+
+  test::PlayerStateControlRig r{kPlayer};
+  MeleeSenses senses;
+  LinkedElements elements;
+  zyn::ScopedService<zyn::CombatSenses> useSenses{zyn::CombatSensesSlot(), senses};
+  zyn::ScopedService<zyn::PlayerGroundProbes> useElements{zyn::PlayerGroundProbesSlot(), elements};
+  zyn::StateControl* control = nullptr;
+  zyn::Instance* first = nullptr;
+  zyn::Instance* second = nullptr;
+};
+
+TEST_F(PlayerOwnerConditionsTest, WithoutATargetTheNewVictimTestAsksTheCandidateHerSenseWouldTake) {
+  struct Row {
+    const char* name;
+    zyn::Instance* target;
+    zyn::Instance* candidate;
+    bool victimIsFirst;
+    bool isNew;
+  };
+  const Row rows[] = {
+      {"no target, no candidate, no victim", nullptr, nullptr, false, true},
+      {"the target is the victim", first, second, true, false},
+      {"the target is another", second, first, true, true},
+      {"no target: the candidate is the victim", nullptr, first, true, false},
+      {"no target: the candidate is another", nullptr, second, true, true},
+      {"no target and no candidate: missing counts as not equal", nullptr, nullptr, true, true},
+  };
+  for (const Row& row : rows) {
+    r.player->melee.hitMemory.Clear();
+    if (row.victimIsFirst) Hit(first);
+    senses.target = row.target;
+    senses.candidate = row.candidate;
+    EXPECT_EQ(Check(zyn::Condition_TargetIsNewVictim, 421, 1), row.isNew) << row.name;
+    EXPECT_EQ(Check(zyn::Condition_TargetIsNewVictim, 421, 1, true), !row.isNew) << row.name << " negated";
+  }
+}
+
+TEST_F(PlayerOwnerConditionsTest, HerReachIsMeasuredToHerCombatTargetsPosition) {
+  zyn::MeleeAttack attack{};
+  attack.enabled = 1;
+  attack.maximumReach = 50.0f;
+  r.player->melee.currentAttack = &attack;
+  // Her counterpart: the instance linked to her current element.
+  zyn::StateControlValue byElement{665, zyn::StateControlValue::kBool, 1, 0, 0};
+  control->Entry(665).value = &byElement;
+  control->currentElement = 0;
+  elements.linked[0] = second;
+  r.hero->position = {0.0f, 0.0f, 0.0f, 0.0f};
+  second->position = {500.0f, 0.0f, 0.0f, 0.0f};
+  first->position = {30.0f, 0.0f, 0.0f, 0.0f};
+  r.player->combat->combatTarget = first->handle;
+  EXPECT_FALSE(Check(zyn::Condition_OutsideAttackReach, 416, 1)) << "her combat target is within reach";
+  first->position = {80.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(Check(zyn::Condition_OutsideAttackReach, 416, 1));
+  r.player->combat->combatTarget = {};
+  EXPECT_FALSE(Check(zyn::Condition_OutsideAttackReach, 416, 1)) << "no combat target: her own point, the origin";
+  elements.linked.clear();
+  EXPECT_FALSE(Check(zyn::Condition_OutsideAttackReach, 416, 0)) << "no counterpart";
+  control->Entry(665).value = nullptr;
+  r.player->melee.currentAttack = nullptr;
 }
 
 // --- The contact priority ---------------------------------------------------------------------------

@@ -182,6 +182,28 @@ TEST(SeizeExit, TheAttackerLeavingInItsFirstFrameAfterANewerSeizeTookOverChanges
   EXPECT_EQ(SeizeRig::Receivers("evSeizeErrorOccured").size(), 2u) << "after an update it is this exit's to end";
 }
 
+TEST(SeizeExit, TheDefenderLeavingInItsFirstFrameAsTheAttackerOfANewerSeizeEndsNothing) {
+  SeizeRig s;
+  s.Load({SeizeLeaf(50.0f, 100.0f, 1.0f, 2.0f)});
+  zyn::Seize_Attacker_Enter(s.m.control);
+  // A newer seize, not begun yet, made the old defender its attacker.
+  s.A().attacker = 0;
+  s.D().attacker = 1;
+  zyn::SeizeSession& newer = s.m.npcs.states[s.d].seize.session;
+  newer.move = s.m.Move(0);
+  zyn::VariableRef delta = zyn::VariableRef::MakeInstanceVariable(*s.d, "seize_actor_meter_delta");
+  delta.SetFloat(5.0f);
+  s.defenderControl->framesInState = 0;
+  test::SeizeMessages().clear();
+  zyn::Seize_Defender_Exit(s.defenderControl);
+  EXPECT_EQ(SeizeRig::Receivers("evSeizeDefenderExited"), (Receivers{s.d, s.a})) << "the event still goes out";
+  EXPECT_FLOAT_EQ(FloatVariable(s.d, "seize_actor_meter_delta"), 5.0f) << "its participation is not ended";
+  EXPECT_EQ(newer.state, zyn::SeizeState::kIdle);
+  s.defenderControl->framesInState = 1;
+  zyn::Seize_Defender_Exit(s.defenderControl);
+  EXPECT_FLOAT_EQ(FloatVariable(s.d, "seize_actor_meter_delta"), 0.0f) << "after an update it is this exit's to end";
+}
+
 TEST(SeizeQueries, TheTimeFractionRunsFromOneAtTheStartToZeroAtTheEnd) {
   SeizeRig s;
   s.Load({SeizeLeaf(50.0f, 100.0f, 1.0f, 2.0f, 3.0f)});

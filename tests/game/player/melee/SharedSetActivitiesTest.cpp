@@ -321,6 +321,48 @@ TEST_F(SharedSetActivitiesTest, PartnerTypeNeedsASessionInProgressOrJustStarted)
   };
   EXPECT_FALSE(check(3, false)) << "no session";
   EXPECT_FALSE(check(3, true));
+
+  // The owner attacks the target, a character of object type 3.
+  zyn::SeizeRecord& record = m.npcs.states[m.attacker].seize;
+  record.participant.attacker = 1;
+  record.participant.partner = m.target->handle;
+  zyn::ObjectData partnerData;
+  partnerData.objectId = 3;
+  m.target->objectData = &partnerData;
+  const uint32_t now = m.rig.clock.playMs;
+  struct Row {
+    const char* name;
+    zyn::SeizeState state;
+    uint64_t startTime;
+    bool considered;
+  };
+  const Row rows[] = {
+      {"struggling, started long ago", zyn::SeizeState::kStruggle, 5, true},
+      {"starting, started long ago", zyn::SeizeState::kStarting, 5, true},
+      {"decided, started long ago", zyn::SeizeState::kDecided, 5, true},
+      {"idle, started in this millisecond", zyn::SeizeState::kIdle, now, true},
+      {"detached, started in this millisecond", zyn::SeizeState::kDetached, now, true},
+      {"aborted, started in this millisecond", zyn::SeizeState::kAborted, now, true},
+      {"detached, started a millisecond ago", zyn::SeizeState::kDetached, now - 1, false},
+      {"idle, started long ago", zyn::SeizeState::kIdle, 5, false},
+  };
+  for (const Row& row : rows) {
+    record.session.state = row.state;
+    record.session.startTime = row.startTime;
+    EXPECT_EQ(check(3, false), row.considered) << row.name;
+    EXPECT_FALSE(check(3, true) && !row.considered) << row.name << ": not considered is false whatever the negate bit";
+    if (row.considered) {
+      EXPECT_FALSE(check(4, false)) << row.name << ": another type";
+      EXPECT_TRUE(check(4, true)) << row.name;
+    }
+  }
+  record.session.state = zyn::SeizeState::kStruggle;
+  m.target->objectData = nullptr;
+  EXPECT_FALSE(check(3, false)) << "a partner without object data is no type";
+  EXPECT_TRUE(check(3, true));
+  record.participant.partner = {};
+  EXPECT_FALSE(check(3, false)) << "no live partner";
+  EXPECT_FALSE(check(3, true));
 }
 
 }  // namespace shared_set_activities_test

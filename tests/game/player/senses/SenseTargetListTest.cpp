@@ -11,6 +11,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseTargetList.h"
 #include "tests/game/player/senses/SenseFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -211,6 +212,26 @@ TEST_F(SenseTargetListTest, FindBestSortsALowerBandWhenItReachesIt) {
   ASSERT_NE(best, nullptr);
   EXPECT_EQ(zyn::GetInstance(best->entry.handle), &d);
   EXPECT_EQ(Order(list.Band(1)), (std::vector<Instance*>{&d, &c}));
+}
+
+TEST_F(SenseTargetListTest, TheCandidateHandleIsTheBestWhateverTheLockedTarget) {
+  const zyn::SenseDefinition* definitions[zyn::kSenseCount] = {nullptr, &near, nullptr};
+  zyn::PlayerSenses senses(owner, definitions);
+  EXPECT_FALSE(senses.GetCandidateHandle(1).IsSet()) << "nothing sensed";
+  Instance& a = At(90.0f, 10);
+  Instance& b = At(40.0f, 11);
+  senses.AddToSense(&a, 1, -1);
+  senses.AddToSense(&b, 1, -1);
+  senses.UpdateSense(1, 1.0f);
+  EXPECT_EQ(senses.GetCandidateHandle(1), b.handle);
+  senses.LockBest(1);
+  ASSERT_EQ(senses.GetTargetHandle(1), b.handle);
+  a.position.y = -10.0f;
+  senses.UpdateSense(1, 1.0f);
+  EXPECT_EQ(senses.GetTargetHandle(1), b.handle) << "locked: the target stays";
+  EXPECT_EQ(senses.GetCandidateHandle(1), a.handle) << "the candidate follows the bands";
+  EXPECT_EQ(senses.GetTargetHandle(1), b.handle) << "asking changes no target";
+  EXPECT_FALSE(senses.GetCandidateHandle(0).IsSet()) << "a sense without definition";
 }
 
 TEST_F(SenseTargetListTest, LocksRunDownByFrameTimeExceptTheUnlimitedOne) {
