@@ -35,6 +35,7 @@ class ScriptedSenses final : public zyn::CombatSenses {
   void Unlock(Player&, uint32_t) override {}
   void LockBest(Player&, uint32_t) override {}
   void LockOn(Player&, uint32_t, Instance&) override {}
+  Instance* Candidate(Player&, uint32_t) override { return nullptr; }
   bool PassesCandidateTest(Player&, uint32_t, Instance&) override { return false; }
   void SetTargetEnabled(Player&, Instance&, bool) override {}
   void AddInstance(Player&, Instance&) override {}
