@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/StickConditions.h"
 #include "game/player/services/PlayerControlState.h"
+#include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "platform/processor/PortableMath.h"
 

@@ -48,7 +48,7 @@ constexpr uint32_t kBoostButton = 1u << 2;
 constexpr float kRateSpeedLimit = 2.0f;
 constexpr float kMinimumRate = 0.5f, kMaximumRate = 2.0f, kMinimumRateValue = 0.001f;
 /// A layer's frames are in hundredths.
-constexpr float kHundredths = 100.0f;
+constexpr float kHundredthsPerFrame = 100.0f;
 /// Player tuning (byte offsets).
 constexpr uint32_t kSoundAfterDrowning = 724, kSoundSurfacing = 728, kAirCapacity = 832, kRefillFrames = 834,
                    kDrowningDamage = 836, kDrowningInterval = 838, kExitOut = 858, kExitHeight = 860,
@@ -127,7 +127,7 @@ float AnimationRate(StateControl* ctx, StateAnimLayer* layer, float& speed, floa
   float value = 0.0f;
   if (NumericValue(ctx, kEntryDuration, &value)) {
     // The rate that plays the rest of the animation in the wanted duration (frames).
-    if (layer != nullptr && value > 0.0f) rate = (layer->Length() - layer->CurrentFrame()) / kHundredths / value;
+    if (layer != nullptr && value > 0.0f) rate = (layer->Length() - layer->CurrentFrame()) / kHundredthsPerFrame / value;
   } else if (NumericValue(ctx, kEntryRate, &value)) {
     rate *= std::max(value, kMinimumRateValue);
   }
