@@ -379,6 +379,7 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(305, &UseItemType_Enter),
     Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
     Running(323, &TemporaryWeapon_Enter, nullptr, &TemporaryWeapon_Exit, &TemporaryWeapon_Update),
+    EnterOnly(131, &Grapple_WallFacePose),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -698,6 +699,7 @@ constexpr StateHandlerRecord kController1States[] = {
     EnterOnly(305, &UseItemType_Enter),
     EnterOnly(306, &ActivateEquipped_Enter),
     Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
+    {149, nullptr, nullptr, nullptr, &Grapple_AimYawPitchBlend_Update, &Grapple_AimYawPitchBlend_PreEnter, nullptr},
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {

@@ -161,7 +161,9 @@ TEST(BalanceBeam, FullLeanNeededHoldsTheFlagForTheFullLeanTime) {
     zyn::Balance_Sway_Update(r.rig.sc);
     // Frame 1 leans her fully; the next five count the full-lean time up to its limit of 5.
     EXPECT_EQ(r.B().offBalance, frame == 6 ? 1 : 0) << frame;
-    if (frame < 6) EXPECT_FLOAT_EQ(r.B().lean, -1.0f);
+    if (frame < 6) {
+      EXPECT_FLOAT_EQ(r.B().lean, -1.0f);
+    }
   }
   r.rig.player->stickMagnitude = 0.0f;  // at rest the full lean counts at once
   zyn::BalanceState& b = r.B();
