@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 #include "engine/anim/graph/components/AnimatedComponent.h"
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/layered/channels/DirectionBlendMap.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
@@ -12,6 +15,7 @@
 #include "engine/core/symbols/Symbol.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/physics/families/FamilyRecordBytes.h"
 #include "game/physics/families/ropes/GrappleRope.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -39,7 +43,7 @@ constexpr char kTargetName[] = "player_animtarget_pos";
 // Her turn's motion source.
 constexpr uint32_t kTurnSource = 1;
 // Tuning byte offsets.
-constexpr uint32_t kTuningReachBone = 1116, kTuningAimLimit = 1276, kTuningAimStep = 2576, kTuningStillRate = 2580,
+constexpr uint32_t kTuningReachBone = 1116, kTuningAimLimit = 1276, kTuningAimStep = 2576, kTuningYawPitchStep = 2528, kTuningStillRate = 2580,
                    kTuningFullRate = 2584, kTuningFullAnchorSpeed = 2588, kTuningWallStep = 2632,
                    kTuningMidRate = 2636, kTuningFastRate = 2644, kTuningWallRopeRate = 2652, kTuningBand1 = 2700,
                    kTuningBand2 = 2704, kTuningBand3 = 2708, kTuningPushOff = 2780, kTuningSwingWallSpeed = 2864;
@@ -49,6 +53,11 @@ constexpr float kQuarterTurn = 0.7853982f;
 constexpr float kNearZero = 1.0f / 16384.0f;
 constexpr int16_t kEntrySwingWallBlend = 53;
 constexpr Vector3 kUp = {0.0f, 0.0f, 1.0f, 0.0f};
+constexpr Vector3 kLocalForward = {0.0f, -1.0f, 0.0f, 0.0f};
+// The grapple item's own aim elevation limit (degrees) in its object data; 0 or less: hers.
+constexpr size_t kItemAimLimitOffset = 272;
+// The direction-blend entry taken when none blends the layer's animation.
+constexpr uint8_t kDefaultBlendKind = 0;
 
 bool IsNearZero(const Vector3& v) {
   return std::fabs(v.x) < kNearZero && std::fabs(v.y) < kNearZero && std::fabs(v.z) < kNearZero;
@@ -64,6 +73,82 @@ float Length(const Vector3& v) { return std::sqrt(Dot3(v, v)); }
 
 StateAnimLayer* FirstLayer(StateControl* ctx) {
   return ctx->owner != nullptr ? GetStateControlOwner().Layer(*ctx->owner, kFirstLayer) : nullptr;
+}
+
+/// The aim from her bone-1 point (raised by 20) to the anchor body, else her aim point: the
+/// direction D and the pitch blend, positive when the aim lies below. Not measured without the
+/// rope record or with the aim point near zero.
+struct AimMeasures {
+  bool measured = false;
+  Vector3 direction = {};
+  float pitch = 0.0f;
+};
+
+/// The item's aim elevation limit in degrees; 0 when its object data does not reach it.
+float ItemAimLimit(const Instance& item) {
+  const std::span<const std::byte> bytes = FamilyRecordBytes(item);
+  float limit = 0.0f;
+  if (bytes.size() >= kItemAimLimitOffset + sizeof limit) std::memcpy(&limit, bytes.data() + kItemAimLimitOffset, sizeof limit);
+  return std::isfinite(limit) ? limit : 0.0f;
+}
+
+AimMeasures MeasureAim(Player& player, const GrappleLinks& g) {
+  AimMeasures a;
+  if (g.rope == nullptr) return a;
+  Vector3 aim = {};
+  if (const PhysicsBody* anchor = g.rope->GetAnchorBody())
+    aim = anchor->position;
+  else
+    Grapple::GetAimPoint(player, &aim);
+  if (IsNearZero(aim)) return a;
+  Vector3 origin = Grapple::BoneOnePoint(player);
+  origin.z += kAimRise;
+  a.measured = true;
+  a.direction = activity::Sub(aim, origin);
+  a.direction.w = 0.0f;
+  const Vector3& d = a.direction;
+  const float elevation = std::atan2(d.z, std::sqrt(d.x * d.x + d.y * d.y));
+  const float itemLimit = ItemAimLimit(*g.item);
+  const float limit = (itemLimit > 0.0f ? itemLimit : TuningFloat(player, kTuningAimLimit)) * kRadiansPerDegree;
+  a.pitch = limit > 0.0f ? std::clamp(std::clamp(-elevation, -limit, limit) / limit, -1.0f, 1.0f) : 0.0f;
+  return a;
+}
+
+/// The first blend value the grapple item's direction-blend map gives the aim in her frame,
+/// within [-1, 1]: the entry of the layer's animation, else the default kind; 0 without one.
+float AimYawBlend(const Player& player, const Instance& item, StateAnimLayer& layer, const Vector3& direction) {
+  const DirectionBlendMap* map =
+      item.objectData != nullptr ? DirectionBlendMap::OfObject(item.objectData->objectId) : nullptr;
+  if (map == nullptr) return 0.0f;
+  const PoseRegressionModel* entry = map->FindByAnim(layer.CurrentAnimIndex());
+  if (entry == nullptr) entry = map->FindByKind(kDefaultBlendKind);
+  if (entry == nullptr) return 0.0f;
+  float values[2] = {};
+  DirectionBlendMap::Evaluate(*entry, player.forceTable.ToPlayerFrame(direction), values);
+  return std::isfinite(values[0]) ? std::clamp(values[0], -1.0f, 1.0f) : 0.0f;
+}
+
+/// Entry 149: the layer's blends from the aim's direction and pitch; `stepped` keeps them
+/// within the tuning's step of where they are. Without an aim both are 0 at once.
+void AimYawPitch(StateControl* ctx, bool stepped) {
+  Player* player = activity::PlayerOf(ctx);
+  const GrappleLinks g = FindGrapple(ctx);
+  StateAnimLayer* layer = ctx->Layer();
+  if (player == nullptr || layer == nullptr || g.item == nullptr) return;
+  float x = 0.0f, y = 0.0f;
+  const AimMeasures a = MeasureAim(*player, g);
+  if (a.measured) {
+    x = AimYawBlend(*player, *g.item, *layer, a.direction);
+    y = a.pitch;
+    if (stepped) {
+      const float k = TuningFloat(*player, kTuningYawPitchStep);
+      const float b1 = layer->Parameter(kFirstBlend), b2 = layer->Parameter(kSecondBlend);
+      x = std::clamp(x, b1 - k, b1 + k);
+      y = std::clamp(y, b2 - k, b2 + k);
+    }
+  }
+  layer->SetParameter(kFirstBlend, x);
+  layer->SetParameter(kSecondBlend, y);
 }
 
 /// Her wall probe ahead: a ray of 200 from her bone-1 point along her facing.
@@ -209,20 +294,9 @@ void Grapple_AimBlend(StateControl* ctx) {
   StateAnimLayer* layer = ctx->Layer();
   if (player == nullptr || layer == nullptr || g.item == nullptr) return;
   float tx = 0.0f, ty = 0.0f;
-  Vector3 aim = {};
-  if (g.rope != nullptr) {
-    if (const PhysicsBody* anchor = g.rope->GetAnchorBody())
-      aim = anchor->position;
-    else
-      Grapple::GetAimPoint(*player, &aim);
-  }
-  if (g.rope != nullptr && !gwm::IsNearZero(aim)) {
-    Vector3 origin = Grapple::BoneOnePoint(*player);
-    origin.z += gwm::kAimRise;
-    const Vector3 d = activity::Sub(aim, origin);
-    const float elevation = std::atan2(d.z, std::sqrt(d.x * d.x + d.y * d.y));
-    const float limit = gwm::TuningFloat(*player, gwm::kTuningAimLimit) * kRadiansPerDegree;
-    tx = limit > 0.0f ? std::clamp(std::clamp(-elevation, -limit, limit) / limit, -1.0f, 1.0f) : 0.0f;
+  const gwm::AimMeasures a = gwm::MeasureAim(*player, g);
+  if (a.measured) {
+    tx = a.pitch;
     float f = 0.0f;
     if (g.rope->anchorBody != nullptr) {
       const float full = gwm::TuningFloat(*player, gwm::kTuningFullAnchorSpeed);
@@ -235,6 +309,40 @@ void Grapple_AimBlend(StateControl* ctx) {
   const float k = gwm::TuningFloat(*player, gwm::kTuningAimStep);
   layer->SetParameter(gwm::kFirstBlend, RopeBlend::StepToward(layer->Parameter(gwm::kFirstBlend), tx, k));
   layer->SetParameter(gwm::kSecondBlend, RopeBlend::StepToward(layer->Parameter(gwm::kSecondBlend), ty, k));
+}
+
+void Grapple_AimYawPitchBlend_PreEnter(StateControl* ctx) { gwm::AimYawPitch(ctx, false); }
+
+void Grapple_AimYawPitchBlend_Update(StateControl* ctx) { gwm::AimYawPitch(ctx, true); }
+
+void Grapple_WallFacePose(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  const GrappleTargetSlot* slot = GetGrappleTargetSlot(ctx);
+  if (player == nullptr || slot == nullptr || FindGrapple(ctx).item == nullptr) return;
+  const Vector3& p = slot->point;
+  const Vector3& n = slot->direction;
+  const Vector3 f = gwm::Unit(PlaneComponentScaled(n, Grapple::FacingDirection(*player)));
+  const Vector3& o = player->instance->position;
+  // Her horizontal distance to the wall's plane, and the step that closes it.
+  const float m = (p.x - o.x) * -n.x + (p.y - o.y) * -n.y;
+  const Vector3 h = {-m * n.x, -m * n.y, 0.0f, 0.0f};
+  // The move's root travel (its sideways part dropped) and the reach bone at its end; a
+  // layer without an animation travels nowhere.
+  Vector3 travel = {}, reach = {};
+  if (StateAnimLayer* layer = ctx->Layer()) {
+    travel = layer->RootTranslation();
+    travel.x = 0.0f;
+    reach = layer->BoneOffsetAt(activity::TuningInt(*player, gwm::kTuningReachBone), layer->Length());
+  }
+  Quaternion alongWall, intoWall, facingWall;
+  alongWall.FromTwoVectors(gwm::kLocalForward, f);
+  intoWall.FromTwoVectors(gwm::kLocalForward, n);
+  facingWall.FromTwoVectors(gwm::kLocalForward, activity::Negate(n));
+  Vector3 end = activity::AddScaled(activity::AddScaled(o, h, 1.0f), QuaternionRotate(alongWall, travel), 1.0f);
+  end = activity::AddScaled(end, QuaternionRotate(intoWall, reach), 1.0f);
+  end.w = 0.0f;
+  player->endPosition = end;
+  player->endRotation = facingWall;
 }
 
 void Grapple_WallRunRateMid(StateControl* ctx) {

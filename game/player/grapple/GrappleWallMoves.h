@@ -1,9 +1,10 @@
 #pragma once
 // The handlers of player controller 0 around the grapple's wall moves: the wall probe ahead
 // into the second slot (entry 132's PreEnter, entry 137's Exit), the move's motion target in
-// front of that wall with her turn to face it (entry 132's Enter), the push-off (133), and
-// the animation-layer blends and speeds that follow the rope: the aim (139), the wall run's
-// rate (140, 141) and rope angle (142) and the swing wall (145). Each does nothing without
+// front of that wall with her turn to face it (entry 132's Enter), the end pose facing the
+// selected wall (131), the push-off (133), and the animation-layer blends and speeds that
+// follow the rope: the aim (139, and controller 1's 149), the wall run's rate (140, 141) and
+// rope angle (142) and the swing wall (145). Each does nothing without
 // her grapple; a blend without its rope bodies moves toward its neutral 0.
 //
 //   Running(142, nullptr, nullptr, &zyn::Grapple_FirstLayerSpeed_Exit, &zyn::Grapple_WallRunRopeBlend)
@@ -24,6 +25,15 @@ void Grapple_WallProbeOnExit(StateControl* ctx);
 void Grapple_WallApproachTarget(StateControl* ctx);
 /// Entry 133 Enter: an impulse on the user body against her facing; the spare float is 0.
 void Grapple_PushOffWall(StateControl* ctx);
+/// Entry 131 Enter: her last end pose in front of the selected slot's wall: her position
+/// moved onto the wall's plane, plus the move's root travel turned along the wall and the
+/// reach bone's end offset turned into it; facing the wall.
+void Grapple_WallFacePose(StateControl* ctx);
+/// Entry 149 (controller 1) PreEnter and Update: the layer's first blend from the grapple
+/// item's direction-blend map for the aim in her frame, its second from the aim's pitch; the
+/// Update steps them by at most the tuning's step, and writes 0 and 0 at once without an aim.
+void Grapple_AimYawPitchBlend_PreEnter(StateControl* ctx);
+void Grapple_AimYawPitchBlend_Update(StateControl* ctx);
 /// Entry 139 Update: the layer's blends step toward the aim's pitch and the anchor's
 /// stillness; its speed follows the anchor's speed.
 void Grapple_AimBlend(StateControl* ctx);

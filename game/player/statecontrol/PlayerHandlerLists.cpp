@@ -382,6 +382,7 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(305, &UseItemType_Enter),
     Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
     Running(323, &TemporaryWeapon_Enter, nullptr, &TemporaryWeapon_Exit, &TemporaryWeapon_Update),
+    EnterOnly(131, &Grapple_WallFacePose),
     kEndStates,
 };
 constexpr OnSetHandlerRecord kController0OnSets[] = {
@@ -718,6 +719,7 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(322, &ReserveSlots_Enter, nullptr, &ReserveSlots_Exit, nullptr),
     // The advertisement she answers.
     Running(277, &Advertise_Run_Enter, nullptr, &Advertise_Run_Exit, &Advertise_Run_Update),
+    {149, nullptr, nullptr, nullptr, &Grapple_AimYawPitchBlend_Update, &Grapple_AimYawPitchBlend_PreEnter, nullptr},
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {

@@ -42,6 +42,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/BalanceSwim.h"
 #include "game/shell/level/LadderClimb.h"
 #include "game/shell/level/LedgeHang.h"
 #include "game/shell/level/HarbourScene.h"
@@ -162,6 +163,7 @@ void UpdateGameSystems(GameFlowState& state) {
   UpdateCrateCarry(state.gameClockMs);
   UpdateLadderClimb();
   UpdateLedgeHang();
+  UpdateBalanceSwim();
   RunFramePass(FrameArray::kHealth, ComponentPass::kSecond);
   UpdateLinkedPlayers(2, true);
   npcs.MarkPhase("Multibody_UpdateInstancesFromBodies", kNpcPhaseInstancesFromBodies);

@@ -12,6 +12,7 @@
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/shell/level/LevelSteps.h"
+#include "game/shell/level/StateVisitCount.h"
 
 namespace zyn {
 
@@ -22,24 +23,11 @@ namespace {
 constexpr int16_t kHangEntry = 65;
 constexpr int16_t kShimmyEntry = 81;
 
-// How often and how long she was in one kind of ledge state.
-struct LedgeStateCount {
-  bool on = false;
-  uint32_t entered = 0;
-  uint32_t frames = 0;
-
-  void Follow(bool now) {
-    if (now && !on) ++entered;
-    if (now) ++frames;
-    on = now;
-  }
-};
-
 struct LedgeHang {
   InstanceHandle player = {0, 0};
   Markup* ledge = nullptr;
-  LedgeStateCount hang;
-  LedgeStateCount shimmy;
+  StateVisitCount hang;
+  StateVisitCount shimmy;
   uint32_t onLedgeFrames = 0;  ///< frames of those states with the ledge as her attached markup
   float parameter = -1.0f;     ///< her ledge parameter when last on it; -1: never
   float clearanceAhead = 0.0f;

@@ -28,6 +28,7 @@
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/ChestLoot.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/BalanceSwim.h"
 #include "game/shell/level/LadderClimb.h"
 #include "game/shell/level/LedgeHang.h"
 #include "game/shell/level/LevelMarkups.h"
@@ -107,6 +108,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   StartCrateCarry();
   StartLadderClimb();
   StartLedgeHang();
+  StartBalanceSwim();
   StartLevelMarkups();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });

@@ -41,6 +41,8 @@
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/objectmodel/InstanceSoftBodies.h"
 #include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/PlayerSwimWorld.h"
+#include "game/shell/objectmodel/GamePlayerSwimWorld.h"
 #include "game/shell/probes/InstanceProbes.h"
 #include "engine/anim/nodes/bones/AnimFamilyProbes.h"
 #include "game/shell/save/SaveSystem.h"
@@ -205,6 +207,7 @@ void InstallGameInstanceSteps() {
   DrawableBoundsSourcesSlot().Install(GameDrawableBounds());
   AnimFamilyProbesSlot().Install(GameFamilyProbes());
   PlayerGroundProbesSlot().Install(GamePlayerGroundProbes());
+  PlayerSwimWorldSlot().Install(GamePlayerSwimWorld());
 }
 
 }  // namespace zyn

@@ -24,6 +24,7 @@
 #include "game/shell/level/QuayCheckpoint.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
+#include "game/shell/level/BalanceSwim.h"
 #include "game/shell/level/LadderClimb.h"
 #include "game/shell/level/LedgeHang.h"
 #include "game/shell/level/HarbourScene.h"
@@ -273,6 +274,7 @@ void FinishBenchmark() {
     LogCrateCarry();
     LogLadderClimb();
     LogLedgeHang();
+    LogBalanceSwim();
     LogHarbourScene();
     Log("[Parts] part objects %u, parts released %u", CountPartObjects(), CountReleasedParts());
     LogLevelMarkups();

@@ -31,16 +31,16 @@ ObjectLoadHook g_previousUnload = nullptr;
 void CheckOnLoad(const ObjectRecord& record);
 void ForgetOnUnload(const ObjectRecord& record);
 
-AnimDataExtent ExtentOf(const ObjectRecord& record) {
+}  // namespace
+
+AnimDataExtent ObjectDataExtent(const ObjectRecord& record) {
   const auto begin = reinterpret_cast<uintptr_t>(record.data);
   return {begin, begin + std::max<uint32_t>(record.dataSize, sizeof(ObjectSectionData))};
 }
 
-}  // namespace
-
 const AnimSetData* AnimSetOf(const ObjectRecord& record) {
   if (record.data == nullptr) return nullptr;
-  const AnimDataExtent extent = ExtentOf(record);
+  const AnimDataExtent extent = ObjectDataExtent(record);
   const ObjectDescription* description = record.data->description;
   if (!extent.Holds(description, sizeof(ObjectDescription))) return nullptr;
   const uint32_t count = description->componentEntryCount;
@@ -57,7 +57,7 @@ bool CheckObjectAnimSet(const ObjectRecord& record) {
   if (set == nullptr) return false;
   ++g_totals.objects;
   const char* name = record.name != nullptr ? record.name : "?";
-  if (!AcceptAnimSet(set, ExtentOf(record), name)) {
+  if (!AcceptAnimSet(set, ObjectDataExtent(record), name)) {
     ++g_totals.refused;
     return false;
   }

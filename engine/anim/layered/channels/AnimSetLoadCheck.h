@@ -9,12 +9,15 @@
 
 #include <cstdint>
 
+#include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/layered/channels/AnimSetData.h"
 
 namespace zyn {
 
 struct ObjectRecord;
 
+/// The bytes of the object's loaded data, which its animation set's words must stay inside.
+AnimDataExtent ObjectDataExtent(const ObjectRecord& record);
 /// The object's "AnimComponent" definition (its animation set), or null when it has none or
 /// the definitions lie outside the object.
 const AnimSetData* AnimSetOf(const ObjectRecord& record);

@@ -1,6 +1,7 @@
 // The grapple's wall moves: the probes ahead into the second slot (flagged walls refused on
 // the approach, taken on leaving; the fourth slot cleared), the approach target with and
-// without a frame range, the push-off, and the aim, rate, rope and swing-wall blends.
+// without a frame range, the end pose facing the wall, the push-off, and the aim, yaw-pitch,
+// rate, rope and swing-wall blends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +41,55 @@ TEST(GrappleWallMoves, AreBoundOnControllerZero) {
   EXPECT_EQ(BoundHandler(0, 142, Role::kUpdate), &zyn::Grapple_WallRunRopeBlend);
   EXPECT_EQ(BoundHandler(0, 145, Role::kEnter), &zyn::Grapple_SwingWallBlend_Enter);
   EXPECT_EQ(BoundHandler(0, 145, Role::kUpdate), &zyn::Grapple_SwingWallBlend_Update);
+  EXPECT_EQ(BoundHandler(0, 131, Role::kEnter), &zyn::Grapple_WallFacePose);
+  EXPECT_EQ(BoundHandler(1, 149, Role::kPreEnter), &zyn::Grapple_AimYawPitchBlend_PreEnter);
+  EXPECT_EQ(BoundHandler(1, 149, Role::kUpdate), &zyn::Grapple_AimYawPitchBlend_Update);
+}
+
+TEST(GrappleWallMoves, TheWallFacePoseEndsOnTheWallsPlaneFacingIt) {
+  {  // one rig lives at a time
+    GrappleRig g;
+    Animate(g);
+    g.rig.hero->position = {0.0f, 0.0f, 0.0f, 0.0f};  // she faces -y
+    Slot(g, 0) = {{100.0f, 10.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f, 0.0f}, 0, 0};  // the valid byte is not read
+    Own(g).rootTranslation = {5.0f, -20.0f, 3.0f, 0.0f};
+    Own(g).boneOffset = {1.0f, -4.0f, 2.0f, 0.0f};
+    zyn::Grapple_WallFacePose(g.rig.sc);
+    // 100 onto the wall's plane, the travel (its side part dropped) along the wall, the reach
+    // bone turned from her forward into the wall's normal.
+    EXPECT_TRUE(Near(g.rig.player->endPosition, {96.0f, -21.0f, 5.0f, 0.0f}, 1e-4f));
+    const Vector3 facing = zyn::QuaternionRotate(g.rig.player->endRotation, {0.0f, -1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(Near(facing, {1.0f, 0.0f, 0.0f, 0.0f}, 1e-4f)) << "her forward turned to face the wall";
+  }
+  GrappleRig none;
+  none.rig.player->endPosition = {7.0f, 7.0f, 7.0f, 0.0f};
+  none.DropGrapple();
+  zyn::Grapple_WallFacePose(none.rig.sc);
+  EXPECT_TRUE(Near(none.rig.player->endPosition, {7.0f, 7.0f, 7.0f, 0.0f})) << "nothing without the grapple";
+}
+
+TEST(GrappleWallMoves, TheAimYawPitchBlendSetsAtOnceAndThenSteps) {
+  {  // one rig lives at a time; no direction-blend map on the item: the first blend is 0
+    GrappleRig g({{1276, 45.0f}, {2528, 0.25f}});
+    Animate(g);
+    g.AddAnchorBody({100.0f, 0.0f, -1000.0f, 0.0f});  // far below: pitch +1
+    Own(g).parameters[1] = 0.6f;
+    zyn::Grapple_AimYawPitchBlend_PreEnter(g.rig.sc);
+    EXPECT_FLOAT_EQ(Own(g).parameters[1], 0.0f);
+    EXPECT_NEAR(Own(g).parameters[2], 1.0f, 1e-4f) << "the PreEnter sets at once";
+    Own(g).parameters[1] = 0.6f;
+    Own(g).parameters[2] = 0.0f;
+    zyn::Grapple_AimYawPitchBlend_Update(g.rig.sc);
+    EXPECT_NEAR(Own(g).parameters[1], 0.35f, 1e-5f) << "the Update steps by at most 0.25";
+    EXPECT_NEAR(Own(g).parameters[2], 0.25f, 1e-5f);
+  }
+  GrappleRig none({{2528, 0.25f}});
+  Animate(none);
+  none.ropeAnswered = false;
+  Own(none).parameters[1] = Own(none).parameters[2] = 0.9f;
+  zyn::Grapple_AimYawPitchBlend_Update(none.rig.sc);
+  EXPECT_EQ(Own(none).parameters[1], 0.0f) << "without an aim both go to 0 at once";
+  EXPECT_EQ(Own(none).parameters[2], 0.0f);
 }
 
 TEST(GrappleWallMoves, TheApproachRefusesAFlaggedWallThatTheExitTakes) {

@@ -1,0 +1,143 @@
+#include "game/shell/level/BalanceSwim.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupManager.h"
+#include "game/player/Player.h"
+#include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/LedgeState.h"
+#include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "game/shell/level/LevelSteps.h"
+#include "game/shell/level/StateVisitCount.h"
+
+namespace zyn {
+
+namespace {
+
+// The entries that mark her first controller's states: the ledge speed of the shimmy, the
+// sway of the balance and the swim speed of the swim.
+constexpr int16_t kBeamOfferedWhileEntry = 81;
+constexpr int16_t kBalanceEntry = 40;
+constexpr int16_t kSwimEntry = 71;
+// She is offered the beam at its middle.
+constexpr float kBeamMiddle = 0.5f;
+
+struct BalanceSwim {
+  InstanceHandle player = {0, 0};
+  Markup* beam = nullptr;
+  StateVisitCount balance;
+  StateVisitCount swim;
+  uint32_t onBeamFrames = 0;     ///< balance frames with the beam as her target
+  float lean = 0.0f;             ///< her balance as last measured on the beam
+  float swayOffset = 0.0f;
+  float referenceHeading = 0.0f;
+  uint32_t offBalance = 0;
+  uint32_t inWaterFrames = 0;    ///< swim frames inside a water volume
+  uint32_t volume = 0;           ///< the unique id of the volume she last swam in; 0: none
+  float waterLevel = 0.0f;
+  float airLeft = 0.0f;
+  Vector3 at = {};               ///< where she last swam
+};
+
+// Main thread only.
+BalanceSwim g_walk;
+
+Player* Walker() {
+  Instance* instance = GetInstance(g_walk.player);
+  return instance != nullptr ? Player::Of(instance) : nullptr;
+}
+
+// The beam at its middle as her candidate target, for the beam landing to take.
+void OfferBeam(Player& player, Markup& beam) {
+  PlayerTargetRecord& candidate = player.candidateTarget;
+  candidate.markup = &beam;
+  candidate.markupOwner = beam.owner != nullptr ? beam.owner->handle : InstanceHandle{0, 0};
+  candidate.parameter = kBeamMiddle;
+  candidate.point = beam.GetPointAt(kBeamMiddle);
+}
+
+// Her first balance frame: the beam the landing took from her candidate becomes her target.
+// Targets are acquired by her jump search, whose least form acquires nothing yet.
+void TakeLandedBeam(Player& player) {
+  Markup* beam = g_walk.beam;
+  if (player.candidateTarget.markup != beam || player.GetTarget() == beam) return;
+  player.markup = beam;
+  player.markupOwner = player.candidateTarget.markupOwner;
+}
+
+void FollowBalance(Player& player, StateControl& first, bool balancing) {
+  if (balancing && !g_walk.balance.on) TakeLandedBeam(player);
+  g_walk.balance.Follow(balancing);
+  if (!balancing || player.GetTarget() != g_walk.beam) return;
+  ++g_walk.onBeamFrames;
+  if (const BalanceState* b = GetBalanceState(&first)) {
+    g_walk.lean = b->lean;
+    g_walk.swayOffset = b->swayOffset;
+    g_walk.referenceHeading = b->referenceHeading;
+    g_walk.offBalance = b->offBalance;
+  }
+}
+
+void FollowSwim(Player& player, bool swimming) {
+  g_walk.swim.Follow(swimming);
+  if (!swimming) return;
+  Instance& owner = *player.instance;
+  g_walk.at = owner.position;
+  g_walk.airLeft = player.swim.airLeft;
+  PlayerSwimWorld& water = GetPlayerSwimWorld();
+  Instance* volume = water.WaterVolumeOf(owner);
+  if (volume == nullptr) return;
+  ++g_walk.inWaterFrames;
+  g_walk.volume = volume->uniqueId;
+  g_walk.waterLevel = water.ReferenceHeight(owner);
+}
+
+}  // namespace
+
+void StartBalanceSwim() {
+  g_walk = {};
+  Instance* instance = PlayerZeroInstance();
+  MarkupManager* markups = GetMarkupManager();
+  Markup* beam = markups != nullptr ? markups->FindMarkup(kQuayBeamMarkup, 0) : nullptr;
+  if (instance == nullptr || Player::Of(instance) == nullptr || beam == nullptr) return;
+  g_walk.player = instance->handle;
+  g_walk.beam = beam;
+}
+
+void UpdateBalanceSwim() {
+  Player* player = Walker();
+  StateControl* first = player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(0)
+                                                                             : nullptr;
+  if (first == nullptr || g_walk.beam == nullptr) return;
+  const StateControlState* state = first->currentState;
+  if (state != nullptr && first->StateHasEntry(state, kBeamOfferedWhileEntry)) OfferBeam(*player, *g_walk.beam);
+  FollowBalance(*player, *first, state != nullptr && first->StateHasEntry(state, kBalanceEntry));
+  FollowSwim(*player, state != nullptr && first->StateHasEntry(state, kSwimEntry));
+}
+
+void LogBalanceSwim() {
+  Player* player = Walker();
+  if (player == nullptr || g_walk.beam == nullptr) {
+    Log("[Balance] no beam walked");
+    Log("[Swim] no pool swum");
+    return;
+  }
+  const uint32_t id = player->instance->uniqueId;
+  const Markup& beam = *g_walk.beam;
+  Log("[Balance] Player %u, beam %d (type %d, %d segments): %u balances over %u frames, %u frames on the beam; "
+      "lean %.3f, sway offset %.3f, reference heading %.2f, off balance %u",
+      id, kQuayBeamMarkup, static_cast<int>(beam.GetTypeByte()), static_cast<int>(beam.segmentCount),
+      g_walk.balance.entered, g_walk.balance.frames, g_walk.onBeamFrames, static_cast<double>(g_walk.lean),
+      static_cast<double>(g_walk.swayOffset), static_cast<double>(g_walk.referenceHeading), g_walk.offBalance);
+  Log("[Swim] Player %u: %u swims over %u frames, %u frames in water volume %u (level %.2f); last at "
+      "(%.2f, %.2f, %.2f) with %.0f frames of air",
+      id, g_walk.swim.entered, g_walk.swim.frames, g_walk.inWaterFrames, g_walk.volume,
+      static_cast<double>(g_walk.waterLevel), static_cast<double>(g_walk.at.x), static_cast<double>(g_walk.at.y),
+      static_cast<double>(g_walk.at.z), static_cast<double>(g_walk.airLeft));
+}
+
+}  // namespace zyn

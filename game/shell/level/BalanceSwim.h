@@ -1,0 +1,26 @@
+#pragma once
+// The benchmark's beam and pool: as she shimmies along the low wall's ledge, the level offers
+// the balance beam beside it as her candidate target, so the beam landing of her first
+// controller's balance state (attach kind 625) makes it her target and the sway and beam
+// heading balance her on it; her swim state that follows swims in the pool at the ladder's
+// foot, where her walk has taken her by then.
+// Each frame counts the balance and swim states entered and the frames spent in them; at the
+// benchmark's end one log line gives the beam with her balance on it, one the pool with her
+// swim in it.
+//
+//   StartBalanceSwim();   // the level start
+//   UpdateBalanceSwim();  // each frame, after the physics
+//   LogBalanceSwim();     // the benchmark's end
+
+#include <cstdint>
+
+namespace zyn {
+
+/// The unit's balance beam (type 15).
+inline constexpr int16_t kQuayBeamMarkup = 4751;
+
+void StartBalanceSwim();
+void UpdateBalanceSwim();
+void LogBalanceSwim();
+
+}  // namespace zyn
