@@ -13,12 +13,14 @@
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/handlers/AttachSetUps.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/InAirFlight.h"
 #include "game/player/traversal/PrimAirAttachAnimTarget.h"
 
 namespace zyn {
@@ -93,19 +95,6 @@ float TurnStep(const StateControl* ctx, float f) {
   if (!HasValue(ctx, kEntryTurnRate)) return std::min(f, 1.0f);
   const float rate = ReadFloat(ctx, kEntryTurnRate, 0.0f);
   return rate > 0.0f ? std::min(rate * f, 1.0f) : kDefaultTurnStep * f;
-}
-
-Markup* CandidateMarkup(const Player& player) {
-  const PlayerTargetRecord& c = player.candidateTarget;
-  if (c.markup == nullptr) return nullptr;
-  return !c.markupOwner.IsSet() || GetInstance(c.markupOwner) != nullptr ? c.markup : nullptr;
-}
-
-// The markup she is attached to is the one her target record holds.
-void SetAttachedMarkup(Player& player, Markup* markup) {
-  player.candidateTarget.markup = markup;
-  player.candidateTarget.markupOwner =
-      markup->owner != nullptr ? markup->owner->handle : InstanceHandle{0, 0};
 }
 
 // The direction her landing faces by: her heading, turned by the beam turn word on a corner,
@@ -224,7 +213,7 @@ void SetUpBeamLanding(StateControl* ctx, bool) {
   LedgeActivityState* ledge = GetLedgeState(ctx);
   if (player == nullptr || b == nullptr || ledge == nullptr) return;
   Instance& owner = *ctx->owner;
-  Markup* candidate = CandidateMarkup(*player);
+  Markup* candidate = LiveCandidateMarkup(*player);
   Vector3 point = player->candidateTarget.point;
   float parameter = player->candidateTarget.parameter;
   Markup* current = player->GetTarget();
