@@ -144,6 +144,7 @@ void InstallPlayerCameraService() {
   PlayerCameraServiceSlot().Install(GetComponentPlayerCamera());
   PlayerCameraReadsSlot().Install(GetComponentPlayerCameraReads());
   PlayerRecoilRigSlot().Install(GetComponentPlayerRecoilRig());
+  PlayerGraphCameraSlot().Install(GetComponentPlayerGraphCamera());
 }
 
 }  // namespace zyn

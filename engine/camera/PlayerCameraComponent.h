@@ -10,6 +10,7 @@
 
 #include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerGraphCamera.h"
 #include "game/player/services/PlayerRecoilRig.h"
 
 namespace zyn {
@@ -23,7 +24,9 @@ PlayerCameraService& GetComponentPlayerCamera();
 PlayerCameraReads& GetComponentPlayerCameraReads();
 /// The camera recoil's angles and blends on her camera's active controller.
 PlayerRecoilRig& GetComponentPlayerRecoilRig();
-/// Puts the three in force.
+/// The states of her camera view her animation-graph camera values read.
+PlayerGraphCamera& GetComponentPlayerGraphCamera();
+/// Puts the four in force.
 void InstallPlayerCameraService();
 
 }  // namespace zyn

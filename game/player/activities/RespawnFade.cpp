@@ -37,7 +37,7 @@ void RespawnFadeIn_Enter(StateControl* ctx) {
       fade.active = 1;
       fade.endMs = now + static_cast<uint32_t>(duration);
       fade.startMs = now;
-      fade.rate = static_cast<float>(percent) / respawn_fade::kPercent / static_cast<float>(duration);
+      fade.rate = static_cast<float>(percent) / kPercent / static_cast<float>(duration);
       activity::SetOwnerBool(owner, kDone, false);
       return;
     }

@@ -4,6 +4,7 @@
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/states/AnimGoals.h"
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/interact/AdvertiseEntry.h"
