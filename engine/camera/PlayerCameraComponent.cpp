@@ -171,6 +171,7 @@ void InstallPlayerCameraService() {
   PlayerCameraReadsSlot().Install(GetComponentPlayerCameraReads());
   PlayerRecoilRigSlot().Install(GetComponentPlayerRecoilRig());
   PlayerCameraFramesSlot().Install(GetComponentPlayerCameraFrames());
+  PlayerGraphCameraSlot().Install(GetComponentPlayerGraphCamera());
 }
 
 }  // namespace zyn

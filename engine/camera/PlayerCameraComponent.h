@@ -11,6 +11,7 @@
 #include "game/player/services/PlayerCameraFrames.h"
 #include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerGraphCamera.h"
 #include "game/player/services/PlayerRecoilRig.h"
 
 namespace zyn {
@@ -26,7 +27,9 @@ PlayerCameraReads& GetComponentPlayerCameraReads();
 PlayerRecoilRig& GetComponentPlayerRecoilRig();
 /// The ledge stick frame's and the camera variables' reads of her camera.
 PlayerCameraFrames& GetComponentPlayerCameraFrames();
-/// Puts the three in force.
+/// The states of her camera view her animation-graph camera values read.
+PlayerGraphCamera& GetComponentPlayerGraphCamera();
+/// Puts the five in force.
 void InstallPlayerCameraService();
 
 }  // namespace zyn
