@@ -259,8 +259,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (player.stateControl != nullptr) player.stateControl->Update(player);
   // The rules' death trigger, once her states have run.
   PlayerMp::StepDeathTrigger(instance);
-  // The zipline's sag under her, while she rides one.
-  StepZiplineSag(player);
+  // The zipline rope through her limbs and its sag under her, while she rides one.
+  StepZiplineRope(player);
   // 10, 11: the turn driver, then the frame's velocity.
   if (step::RunsTurnDriver(player)) player.turnDriver.Update(frameStep);
   const Vector3 velocity = player.GetWorldVelocity();

@@ -14,6 +14,11 @@ void RopeRenderable::SetEndPoints(const Vector3& first, const Vector3& second) {
   if (entity != nullptr) RopeSceneSlot().Get().SetSegment(entity, first, second, ropeData);
 }
 
+void RopeRenderable::SetPolyline(uint32_t count, const Vector3* points) {
+  polyline.assign(points, points + count);
+  if (entity != nullptr) RopeSceneSlot().Get().SetPolyline(entity, count, points, ropeData);
+}
+
 void RopeRenderable::SetRopeData(const RopeData* data) {
   ropeData = data;
   if (entity != nullptr) RopeSceneSlot().Get().SetSegment(entity, ends[0], ends[1], data);

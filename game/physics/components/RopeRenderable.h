@@ -8,6 +8,9 @@
 //   ...
 //   rope->Destroy();           // frees it and its entity
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -21,6 +24,8 @@ class RopeRenderable {
   virtual ~RopeRenderable() = default;
   /// Sets the two end points (the entity's segment).
   virtual void SetEndPoints(const Vector3& first, const Vector3& second);
+  /// Bends the rope through `count` points in order (the first and last are its ends).
+  virtual void SetPolyline(uint32_t count, const Vector3* points);
   /// Sets the rope data the segment is drawn with.
   virtual void SetRopeData(const RopeData* data);
   /// Shows (1) or hides (0) the rope.
@@ -31,6 +36,7 @@ class RopeRenderable {
   virtual void Destroy();
 
   Vector3 ends[2] = {};
+  std::vector<Vector3> polyline;  ///< empty while drawn as the straight segment
   const RopeData* ropeData = nullptr;
   int visible = 0;
   int commits = 0;

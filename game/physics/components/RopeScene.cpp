@@ -38,6 +38,11 @@ void LeastRopeScene::SetSegment(RopeSceneEntity* entity, const Vector3& a, const
   entity->segmentParams = params;
 }
 
+void LeastRopeScene::SetPolyline(RopeSceneEntity* entity, uint32_t count, const Vector3* points, const void* params) {
+  entity->polyline.assign(points, points + count);
+  entity->segmentParams = params;
+}
+
 ServiceSlot<RopeScene>& RopeSceneSlot() {
   static LeastRopeScene least;
   static ServiceSlot<RopeScene> slot(least);

@@ -8,6 +8,7 @@
 //   zyn::RopeSceneEntity* entity = scene.NewEntity();
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
@@ -34,6 +35,7 @@ class RopeSceneEntity {
   Instance* cellOwner = nullptr;
   Vector3 ends[2] = {};
   const void* segmentParams = nullptr;
+  std::vector<Vector3> polyline;  ///< the points it was last bent through
   bool visible = false;
   uint32_t refreshes = 0;
 };
@@ -57,6 +59,8 @@ class RopeScene {
   virtual void ReleaseDrawable(RopeDrawableRecord* drawable) = 0;
   /// The rope's segment between two points drawn with the parameter block.
   virtual void SetSegment(RopeSceneEntity* entity, const Vector3& a, const Vector3& b, const void* params) = 0;
+  /// The rope drawn through `count` points in order, with the parameter block.
+  virtual void SetPolyline(RopeSceneEntity* entity, uint32_t count, const Vector3* points, const void* params) = 0;
   virtual void SetVisible(RopeSceneEntity* entity, bool visible) = 0;
   virtual void Refresh(RopeSceneEntity* entity) = 0;
 };
@@ -73,6 +77,7 @@ class LeastRopeScene final : public RopeScene {
   void ReleaseEntity(RopeSceneEntity* entity) override;
   void ReleaseDrawable(RopeDrawableRecord* drawable) override;
   void SetSegment(RopeSceneEntity* entity, const Vector3& a, const Vector3& b, const void* params) override;
+  void SetPolyline(RopeSceneEntity* entity, uint32_t count, const Vector3* points, const void* params) override;
   void SetVisible(RopeSceneEntity* entity, bool visible) override { entity->visible = visible; }
   void Refresh(RopeSceneEntity* entity) override { ++entity->refreshes; }
 };

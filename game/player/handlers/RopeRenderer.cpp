@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "engine/collision/components/InstanceMarkers.h"
 #include "engine/core/Ptr32.h"
+#include "engine/core/math/Geometry.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/world/markup/Markup.h"
 #include "game/physics/components/RopeRenderable.h"
@@ -44,13 +46,16 @@ uint32_t PointCount(const Instance* instance) {
 /// from. Kind 0: the transform matrix of the index (a negative index: the instance segment whose
 /// key is minus it); kind 1: the transform matrix of the unsigned index; kind 2: the marker of
 /// the key.
+/// The catch radius is how near the drawn rope must pass for the limb to catch it.
 struct RopePointSource {
   uint8_t kind;
   uint8_t reserved;
   uint16_t value;
-  uint8_t rest[8];
+  float catchRadius;
+  uint8_t rest[4];
 };
-static_assert(sizeof(RopePointSource) == 12 && offsetof(RopePointSource, value) == 2);
+static_assert(sizeof(RopePointSource) == 12 && offsetof(RopePointSource, value) == 2 &&
+              offsetof(RopePointSource, catchRadius) == 4);
 enum : uint8_t { kSourceSigned = 0, kSourceMatrix = 1, kSourceMarker = 2 };
 
 // The source's world matrix; false when the instance has no such segment or marker.
@@ -69,6 +74,26 @@ bool SourceMatrix(Instance* instance, const RopePointSource& source, Matrix* out
     default:
       return false;
   }
+}
+
+// Her cable segment: the one her ledge parameter lies on, of her zipline target.
+bool CableSegment(const Player& player, Vector3* first, Vector3* second) {
+  const Markup* cable = TargetMarkup(player);
+  if (cable == nullptr) return false;
+  return cable->GetSegment(static_cast<int32_t>(std::floor(player.attachParameter)), first, second);
+}
+
+// What the cable's rope is drawn with: its data's extra record, as the markup manager draws
+// rope markups; null when it has none.
+const RopeData* RopeAppearance(const Markup& cable) {
+  return cable.data != nullptr ? static_cast<const RopeData*>(cable.data->extra.Get()) : nullptr;
+}
+
+// `from` moved toward `to` by `distance` (the caller keeps it short of `to`).
+Vector3 MoveToward(const Vector3& from, const Vector3& to, float distance) {
+  Vector3 moved = AddScaled(from, NormalOrZero(Sub(to, from)), distance);
+  moved.w = from.w;
+  return moved;
 }
 
 void Hide(RopeRenderable* drawable) {
@@ -126,13 +151,20 @@ bool RopeRenderer::GetPoint(Vector3* out, int32_t i) const {
     *out = points[static_cast<uint32_t>(i)].position;
     return true;
   }
+  float radius;
+  return LimbSource(static_cast<uint32_t>(i), out, &radius);
+}
+
+bool RopeRenderer::LimbSource(uint32_t i, Vector3* position, float* catchRadius) const {
   const Player* player = Player::Of(owner);
   if (player == nullptr) return false;
   const auto table = Ptr32<const RopePointSource>::FromWord(static_cast<uint32_t>(TuningInt(*player, kPointTable)));
   if (table.Get() == nullptr) return false;
+  const RopePointSource& entry = table.Get()[i];
   Matrix source;
-  if (!SourceMatrix(owner, table.Get()[i], &source)) return false;
-  *out = {source.m[3][0], source.m[3][1], source.m[3][2], 0.0f};
+  if (!SourceMatrix(owner, entry, &source)) return false;
+  *position = {source.m[3][0], source.m[3][1], source.m[3][2], 0.0f};
+  *catchRadius = entry.catchRadius;
   return true;
 }
 
@@ -198,12 +230,138 @@ void RopeRenderer::SetPointHeld(int32_t i, bool hold) {
   point.holdRequested = 0;
 }
 
-void StepZiplineSag(Player& player) {
+uint32_t RopeRenderer::CollectKeyed(const Vector3& origin, const Vector3& direction, bool squared,
+                                    KeyedPoint* out, uint32_t* pending) const {
+  *pending = 0;
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < points.size(); ++i) {
+    const RopePoint& point = points[i];
+    if (point.valid == 0 && point.releasing == 0) continue;
+    if (point.releasing == 0) ++*pending;
+    const float t = Dot3(Sub(point.position, origin), direction);
+    // Insertion keeps equal keys in limb order; the points are few.
+    const KeyedPoint keyed{squared ? t * t : t, i};
+    uint32_t at = count++;
+    for (; at > 0 && out[at - 1].key > keyed.key; --at) out[at] = out[at - 1];
+    out[at] = keyed;
+  }
+  return count;
+}
+
+uint32_t RopeRenderer::CollectSortedPoints(Vector3* out, uint32_t limit, const Vector3& origin,
+                                           const Vector3& direction, uint32_t* pending) const {
+  *pending = 0;
+  if (Player::Of(owner) == nullptr) return 0;
+  KeyedPoint sorted[kMaxPoints];
+  const uint32_t count = std::min(CollectKeyed(origin, NormalOrZero(direction), false, sorted, pending), limit);
+  for (uint32_t j = 0; j < count; ++j) out[j] = points[sorted[j].limb].position;
+  return count;
+}
+
+void RopeRenderer::UpdateLimbPoints() {
+  const Player* player = Player::Of(owner);
+  Vector3 start, end;
+  if (player == nullptr || !CableSegment(*player, &start, &end)) return;
+  uint32_t pending = 0;
+  Vector3 pieces[kCatchPieces + 2];
+  pieces[0] = start;
+  const uint32_t held = CollectSortedPoints(pieces + 1, kCatchPieces, start, Sub(end, start), &pending);
+  pieces[held + 1] = end;
+  const float step = TuningFloat(*player, kEaseStep);
+  const Vector3 carried = Sub(player->attachPoint, storedAttachPoint);
+  for (uint32_t i = 0; i < points.size(); ++i) {
+    RopePoint& point = points[i];
+    Vector3 limb;
+    float radius;
+    if (!LimbSource(i, &limb, &radius)) continue;
+    if (point.valid != 0) {
+      if (point.catching != 0) {
+        // A freshly caught point rides along the cable with her, then eases toward its limb.
+        point.position = AddScaled(point.position, carried, 1.0f);
+        if (step >= Distance(limb, point.position)) {
+          point.position = limb;
+          point.catching = 0;
+        } else {
+          point.position = MoveToward(point.position, limb, step * FrameStep());
+        }
+      } else {
+        point.position = limb;
+      }
+    }
+    if (point.holdRequested == 0) continue;
+    if (pending == 0) {
+      // Nothing holds the rope yet: the limb takes it where it is.
+      point.position = limb;
+      point.valid = 1;
+      point.holdRequested = 0;
+      point.catching = 0;
+      continue;
+    }
+    float nearest = std::numeric_limits<float>::max();
+    Vector3 caught = {};
+    bool near = false;
+    for (uint32_t k = 0; k <= held; ++k) {
+      Vector3 foot;
+      ClosestPointOnLine(&foot, pieces[k], pieces[k + 1], limb, true);
+      const float d = Distance(foot, limb);
+      near = near || d <= radius;
+      if (d < nearest) {
+        nearest = d;
+        caught = foot;
+      }
+    }
+    if (!near) continue;
+    point.valid = 1;
+    point.holdRequested = 0;
+    point.position = caught;
+    point.catching = 1;
+  }
+  storedAttachPoint = player->attachPoint;
+}
+
+void RopeRenderer::BendRope() {
+  const Player* player = Player::Of(owner);
+  Vector3 start, end;
+  if (player == nullptr || !CableSegment(*player, &start, &end)) return;
+  KeyedPoint sorted[kMaxPoints];
+  uint32_t pending = 0;
+  const uint32_t count = CollectKeyed(start, NormalOrZero(Sub(end, start)), true, sorted, &pending);
+  const float step = TuningFloat(*player, kEaseStep);
+  Vector3 line[kMaxPoints + 2];
+  line[0] = start;
+  for (uint32_t j = 0; j < count; ++j) {
+    RopePoint& point = points[sorted[j].limb];
+    if (point.releasing != 0) {
+      // It eases back onto the rope between its neighbours, snapping on within one step.
+      const Vector3& next = j + 1 < count ? points[sorted[j + 1].limb].position : end;
+      Vector3 onRope;
+      ClosestPointOnLine(&onRope, line[j], next, point.position, true);
+      if (Distance(onRope, point.position) > step) {
+        point.position = MoveToward(point.position, onRope, step * FrameStep());
+      } else {
+        point.position = onRope;
+        point.releasing = 0;
+      }
+    }
+    line[j + 1] = point.position;
+  }
+  line[count + 1] = end;
+  const RopeData* appearance = RopeAppearance(*TargetMarkup(*player));
+  if (appearance == nullptr || drawable == nullptr) return;
+  drawable->SetRopeData(appearance);
+  drawable->SetPolyline(count + 2, line);
+  drawable->SetVisible(1);
+  drawable->Commit();
+}
+
+void StepZiplineRope(Player& player) {
   RopeRenderer& rope = player.ropeRenderer;
   const Markup* target = TargetMarkup(player);
-  if (rope.active == 0 || target == nullptr || !target->HasType(kZiplineType)) return;
-  if (!GetPlayerSessionService().IsOffline()) return;
+  if (target == nullptr || !target->HasType(kZiplineType)) return;
+  rope.UpdateLimbPoints();
+  if (rope.active == 0 || !GetPlayerSessionService().IsOffline()) return;
   rope.UpdateZiplineSag();
+  rope.BendRope();
   player.AddSourceVector(rope.vector, kSagSource);
   player.MoveBy(rope.vector, kSagSource);
 }

@@ -43,6 +43,10 @@ class RopeRenderer {
   static constexpr uint32_t kPointTable = 4816;
   static constexpr uint32_t kSagGrowth = 4620, kSagScale = 4624, kSagTable = 4628, kSagFade = 4808;
   static constexpr int32_t kSagTableLast = 44;
+  /// The record's easing step of caught and released points, per frame.
+  static constexpr uint32_t kEaseStep = 4824;
+  /// Held points, nearest the cable's start first, that a limb's catch test walks at most.
+  static constexpr uint32_t kCatchPieces = 8;
   /// Rope points kept at most, whatever the record asks.
   static constexpr uint32_t kMaxPoints = 64;
 
@@ -75,6 +79,21 @@ class RopeRenderer {
   /// requested and a held point let go starts releasing. A point already held stays as it is
   /// on a catch; an index outside the points changes nothing.
   void SetPointHeld(int32_t index, bool hold);
+  /// Her frame on a zipline: held points follow their limbs (a catching one first rides along
+  /// with her and then eases toward its limb); a requested point catches the rope where the
+  /// drawn rope passes within the limb's catch radius, or at the limb itself while no other
+  /// point holds the rope. Then her attach point is stored for the next frame.
+  void UpdateLimbPoints();
+  /// Her frame offline on a zipline with the renderer active: releasing points ease back onto
+  /// the rope between their neighbours (snapping on when within one step), and the drawable
+  /// is bent through the held and releasing points from one end of her cable segment to the
+  /// other, shown and refreshed. Nothing is drawn when the cable has no rope appearance.
+  void BendRope();
+  /// The held and releasing points ordered along `direction` from `origin`: at most `limit`
+  /// positions to `out`, and their number; `pending` counts the held ones that are not
+  /// releasing among all collected. 0 without an owning player.
+  uint32_t CollectSortedPoints(Vector3* out, uint32_t limit, const Vector3& origin, const Vector3& direction,
+                               uint32_t* pending) const;
 
   Instance* owner = nullptr;
   uint32_t timeStamp = 0;
@@ -85,11 +104,27 @@ class RopeRenderer {
   uint8_t active = 0;
   float trackerStart = 0.0f;  ///< the sag delay, in frames
   float trackerEnd = 0.0f;    ///< the sag depth
+  Vector3 storedAttachPoint = {};  ///< her attach point at the end of the last limb update
+
+ private:
+  /// A held or releasing point with its key along the cable.
+  struct KeyedPoint {
+    float key;
+    uint32_t limb;
+  };
+  /// The held and releasing points sorted by ascending key (the distance along `direction`
+  /// from `origin`, or its square), into `out` (room for every point); their number.
+  uint32_t CollectKeyed(const Vector3& origin, const Vector3& direction, bool squared, KeyedPoint* out,
+                        uint32_t* pending) const;
+  /// The position of limb `index`'s source and its catch radius; false without the table or
+  /// the source.
+  bool LimbSource(uint32_t index, Vector3* position, float* catchRadius) const;
 };
 
-/// The player's frame step of the sag: offline, on a zipline target (type 7) with the renderer
-/// active, the sag is updated and she moves by its offset (motion source 1).
-void StepZiplineSag(Player& player);
+/// The player's frame step of the rope, on a zipline target (type 7): the limb points are
+/// updated; offline with the renderer active, the sag is updated, the rope is bent and she
+/// moves by the sag's offset (motion source 1).
+void StepZiplineRope(Player& player);
 
 /// Entry 57 (offline only): Enter resets the renderer when her attached markup is a zipline;
 /// Exit hides and clears it and gives the markup manager's object for her markup (her last

@@ -252,15 +252,15 @@ TEST_F(ZiplineSag, FadesNearTheEndsAndFollowsTheSlope) {
 
 TEST_F(ZiplineSag, HerFrameMovesHerByTheSagOnlyOnAnActiveZipline) {
   rig.hero->position = {50, 0, 100, 0};
-  zyn::StepZiplineSag(*rig.player);  // the renderer is not active
+  zyn::StepZiplineRope(*rig.player);  // the renderer is not active
   EXPECT_FLOAT_EQ(rope().trackerEnd, 0.0f);
   rope().active = 1;
-  zyn::StepZiplineSag(*rig.player);
+  zyn::StepZiplineRope(*rig.player);
   EXPECT_FLOAT_EQ(rope().trackerEnd, 5.0f);
   EXPECT_TRUE(Near(rig.hero->position, {50, 0, 95, 0}));
   EXPECT_TRUE(Near(rig.player->GetSourceVector(1), {0, 0, -5, 0}));
   block.Data().type = 8;  // a rail is no zipline
-  zyn::StepZiplineSag(*rig.player);
+  zyn::StepZiplineRope(*rig.player);
   EXPECT_FLOAT_EQ(rope().trackerEnd, 5.0f);
 }
 
