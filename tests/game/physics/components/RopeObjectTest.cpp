@@ -237,6 +237,9 @@ class ScriptedScene final : public zyn::RopeScene {
   void SetSegment(zyn::RopeSceneEntity* e, const Vector3& a, const Vector3& b, const void* p) override {
     record.SetSegment(e, a, b, p);
   }
+  void SetPolyline(zyn::RopeSceneEntity* e, uint32_t count, const Vector3* points, const void* p) override {
+    record.SetPolyline(e, count, points, p);
+  }
   void SetVisible(zyn::RopeSceneEntity* e, bool v) override { record.SetVisible(e, v); }
   void Refresh(zyn::RopeSceneEntity* e) override { record.Refresh(e); }
 
@@ -288,6 +291,11 @@ TEST(RopeRenderableEntity, TheMarkupsRopeRenderableDrivesItsEntity) {
   EXPECT_EQ(rope->entity->ends[1].y, 5.0f);
   EXPECT_TRUE(rope->entity->visible);
   EXPECT_EQ(rope->entity->refreshes, 1u);
+  const Vector3 bent[] = {V(0, 0, 0), V(5, 0, -1), V(10, 0, 0)};
+  rope->SetPolyline(3, bent);  // bent through points in order, drawn with its rope data
+  ASSERT_EQ(rope->entity->polyline.size(), 3u);
+  EXPECT_EQ(rope->entity->polyline[1].z, -1.0f);
+  EXPECT_EQ(rope->polyline.size(), 3u);
   rope->Destroy();
   EXPECT_EQ(scene.released, 1);
 
