@@ -83,6 +83,7 @@
 #include "game/player/handlers/RopeRenderer.h"
 #include "game/player/handlers/Swimming.h"
 #include "game/player/handlers/TargetBlend.h"
+#include "game/player/handlers/BlockingPushConditions.h"
 #include "game/player/handlers/HeadingConditions.h"
 #include "game/player/handlers/SlopeConditions.h"
 #include "game/player/handlers/TargetSenseConditions.h"
@@ -646,6 +647,7 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(276, &Condition_TargetRecordFlagBit), Condition(277, &Condition_TargetRecordFlagBit),
     // The directions she moves in and down her slope.
     Condition(85, &Condition_BodyVelocitySector), Condition(86, &Condition_DownhillSector),
+    Condition(196, &Condition_StickIntoBlockingSurfaces), Condition(197, &Condition_StickIntoBlockingSurfaces),
     // Slopes of her segment, her wall-crawl surface and her contact; her water.
     Condition(232, &Condition_SegmentSlopeClass), Condition(253, &Condition_SegmentSlopeAngle),
     Condition(254, &Condition_SegmentSlopeAngle), Condition(255, &Condition_SegmentSlopeAngle),
