@@ -1,7 +1,7 @@
 #pragma once
 // What the swimming activities ask of the world above the player: the water volume she is
 // in with its flags, current, surface and waves, the reference height she swims at, a bone's
-// world matrix, rays against the world, the air meter's global value, the surfacing sound
+// world matrix, her immersion depths, rays against the world, the air meter's global value, the surfacing sound
 // and the reaction a drowning step plays. The least world has no water, no bones and no hits,
 // is silent and keeps no global values.
 //
@@ -26,6 +26,16 @@ struct WaterSurfaceSample {
   float waveRise = 0.0f;
 };
 
+/// How deep she stands in water, as her water update measured it: two immersion depths and
+/// the water state's flag word.
+struct PlayerImmersion {
+  /// The flag that holds her at the dry level whatever the depths.
+  static constexpr uint32_t kForcedDry = 0x400;
+  float depthA = 0.0f;
+  float depthB = 0.0f;
+  uint32_t flags = 0;
+};
+
 class PlayerSwimWorld {
  public:
   /// The bit of a water volume's flags that marks fast water.
@@ -44,6 +54,8 @@ class PlayerSwimWorld {
   virtual bool SurfaceAt(Instance& volume, const Vector3& point, WaterSurfaceSample* out) = 0;
   /// The height she keeps in the water (the surface she swims at, before waves).
   virtual float ReferenceHeight(Instance& player) = 0;
+  /// Her immersion depths and water flags (all zero out of water).
+  virtual PlayerImmersion Immersion(Instance& player) = 0;
   /// The world matrix of bone `bone` of her skeleton; false without it.
   virtual bool BoneMatrix(Instance& player, int32_t bone, Matrix* out) = 0;
   /// A ray from `from` to `to` (collision mask, ignoring her); true on a hit, whose point is written.
@@ -65,6 +77,7 @@ class LeastPlayerSwimWorld final : public PlayerSwimWorld {
   Vector3 CurrentAt(Instance&, const Vector3&) override { return {}; }
   bool SurfaceAt(Instance&, const Vector3&, WaterSurfaceSample*) override { return false; }
   float ReferenceHeight(Instance&) override { return 0.0f; }
+  PlayerImmersion Immersion(Instance&) override { return {}; }
   bool BoneMatrix(Instance&, int32_t, Matrix*) override { return false; }
   bool CastRay(Instance&, const Vector3&, const Vector3&, uint32_t, Vector3*) override { return false; }
   void SetGlobalValue(uint32_t, float) override {}

@@ -83,7 +83,11 @@
 #include "game/player/handlers/RopeRenderer.h"
 #include "game/player/handlers/Swimming.h"
 #include "game/player/handlers/TargetBlend.h"
+#include "game/player/handlers/BlockingPushConditions.h"
+#include "game/player/handlers/HeadingConditions.h"
+#include "game/player/handlers/SlopeConditions.h"
 #include "game/player/handlers/TargetSenseConditions.h"
+#include "game/player/handlers/WaterConditions.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/handlers/VehicleRiding.h"
 #include "game/player/melee/InventoryActivities.h"
@@ -641,6 +645,21 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(387, &Condition_MeleeTargetInBand), Condition(200, &Condition_ProxyContactsFlagged),
     Condition(29, &Condition_InFrontOfSenseTarget), Condition(275, &Condition_TargetRecordFlagBit),
     Condition(276, &Condition_TargetRecordFlagBit), Condition(277, &Condition_TargetRecordFlagBit),
+    // The directions she moves in and down her slope.
+    Condition(85, &Condition_BodyVelocitySector), Condition(86, &Condition_DownhillSector),
+    Condition(196, &Condition_StickIntoBlockingSurfaces), Condition(197, &Condition_StickIntoBlockingSurfaces),
+    // Slopes of her segment, her wall-crawl surface and her contact; her water.
+    Condition(232, &Condition_SegmentSlopeClass), Condition(253, &Condition_SegmentSlopeAngle),
+    Condition(254, &Condition_SegmentSlopeAngle), Condition(255, &Condition_SegmentSlopeAngle),
+    Condition(256, &Condition_ContactSlope), Condition(257, &Condition_ContactSlope),
+    Condition(258, &Condition_ContactSlope), Condition(324, &Condition_WaterLevelByDepthB),
+    Condition(325, &Condition_WaterLevelByDepthB), Condition(326, &Condition_WaterLevelByDepthB),
+    Condition(327, &Condition_WaterLevelByDepthB), Condition(328, &Condition_WaterLevelByBothDepths),
+    Condition(329, &Condition_WaterLevelByBothDepths), Condition(330, &Condition_WaterLevelByBothDepths),
+    Condition(331, &Condition_WaterLevelByBothDepths), Condition(333, &Condition_WaterCurrentDirection),
+    Condition(334, &Condition_WaterCurrentOrWave), Condition(335, &Condition_WaterCurrentOrWave),
+    Condition(336, &Condition_WaterCurrentOrWave), Condition(337, &Condition_WaterCurrentOrWave),
+    Condition(338, &Condition_WaterCurrentOrWave),
     kEndConditions,
 };
 
@@ -813,6 +832,10 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(379, &Condition_AllControllersAgreeEdge), Condition(394, &Condition_TargetSeizeFlag),
     Condition(370, &Condition_TargetPointSide), Condition(380, &Condition_TargetPointSide),
     Condition(29, &Condition_InFrontOfSenseTarget),
+    // The slope of her contact; her water.
+    Condition(256, &Condition_ContactSlope), Condition(257, &Condition_ContactSlope),
+    Condition(258, &Condition_ContactSlope), Condition(327, &Condition_WaterLevelByDepthB),
+    Condition(330, &Condition_WaterLevelByBothDepths),
     kEndConditions,
 };
 
@@ -850,8 +873,9 @@ constexpr OnSetHandlerRecord kController3OnSets[] = {
 constexpr ConditionHandlerRecord kController3Conditions[] = {
     {31, 5, &Condition_ButtonDown}, {91, 10, &Condition_CameraFromFacing}, {150, 16, &Condition_LinkedProjectileLost},
     {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
-    {231, 17, &Condition_CoverMarkupFlagSet}, Condition(324, kDefault), Condition(325, kDefault),
-    Condition(326, kDefault), Condition(329, kDefault), Condition(330, kDefault), Condition(358, &Condition_CurrentWeaponFlagA),
+    {231, 17, &Condition_CoverMarkupFlagSet}, Condition(324, &Condition_WaterLevelByDepthB),
+    Condition(325, &Condition_WaterLevelByDepthB), Condition(326, &Condition_WaterLevelByDepthB),
+    Condition(329, &Condition_WaterLevelByBothDepths), Condition(330, &Condition_WaterLevelByBothDepths), Condition(358, &Condition_CurrentWeaponFlagA),
     Condition(359, &Condition_CurrentWeaponFlagB), Condition(360, &Condition_AllControllersAgreeEdge),
     Condition(361, &Condition_AllControllersAgreeEdge), Condition(362, &Condition_AllControllersAgreeEdge),
     Condition(364, &Condition_AllControllersAgreeEdge), Condition(376, kDefault),

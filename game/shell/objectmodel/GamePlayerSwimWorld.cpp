@@ -54,6 +54,8 @@ class WaterVolumeSwimWorld final : public PlayerSwimWorld {
     const WaterVolume* volume = VolumeHolding(player.position);
     return volume != nullptr ? volume->level : player.position.z;
   }
+  // Her water update does not measure immersion depths yet: she reads as dry.
+  PlayerImmersion Immersion(Instance&) override { return {}; }
   bool BoneMatrix(Instance&, int32_t, Matrix*) override { return false; }
   bool CastRay(Instance& player, const Vector3& from, const Vector3& to, uint32_t mask, Vector3* hit) override {
     SimpleRayHit result = {};

@@ -31,6 +31,7 @@ class FakeWater final : public zyn::PlayerSwimWorld {
   zyn::Vector3 CurrentAt(zyn::Instance&, const zyn::Vector3&) override { return current; }
   bool SurfaceAt(zyn::Instance&, const zyn::Vector3&, zyn::WaterSurfaceSample*) override { return false; }
   float ReferenceHeight(zyn::Instance&) override { return 0.0f; }
+  zyn::PlayerImmersion Immersion(zyn::Instance&) override { return {}; }
   bool BoneMatrix(zyn::Instance&, int32_t, zyn::Matrix*) override { return false; }
   bool CastRay(zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, uint32_t, zyn::Vector3*) override {
     return false;

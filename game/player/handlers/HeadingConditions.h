@@ -1,0 +1,24 @@
+#pragma once
+// The conditions of the player's controllers on the direction she moves in (entry 85) and
+// the direction down the slope she is on (entry 86), through the state control's heading and
+// direction sector tests (none of them records its sector): tests 410-413, 433 and 434 in
+// her own frame, 414-417 against the heading to her target point, 418-421 (entry 85) against
+// the direction down her segment or her support; any other test reads heading 0.
+//
+//   {85, 0, &Condition_BodyVelocitySector}, {86, 0, &Condition_DownhillSector}
+
+namespace zyn {
+
+class StateControl;
+struct StateControlCondition;
+struct StateControlConditionCache;
+
+/// The form of a heading condition handler (declared through it below).
+using HeadingCondition = bool(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
+
+/// Entry 85: the sector of her body velocity.
+HeadingCondition Condition_BodyVelocitySector;
+/// Entry 86: the sector of the direction down her slope.
+HeadingCondition Condition_DownhillSector;
+
+}  // namespace zyn
