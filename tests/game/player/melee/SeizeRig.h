@@ -38,15 +38,10 @@ inline std::vector<SeizeMessage>& SeizeMessages() {
 inline void RecordSeizeMessage(zyn::Instance* to, uint32_t id, const void*) { SeizeMessages().push_back({to, id}); }
 
 /// A network role the test sets (offline by default).
-class SeizeNetworkRole final : public zyn::PlayerNetwork {
+class SeizeNetworkRole final : public zyn::LeastPlayerNetwork {
  public:
   bool IsOffline() override { return offline; }
   bool IsHost() override { return host; }
-  uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
-  bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
-  bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
-  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
-  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
   bool offline = true;
   bool host = false;
 };
