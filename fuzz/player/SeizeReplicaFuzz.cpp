@@ -30,6 +30,7 @@
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 #include "tools/packer/objects/MeleeAttackWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
@@ -58,14 +59,6 @@ class FuzzNpcs final : public zyn::LeastMeleeNpcs {
   zyn::Instance* target = nullptr;
   zyn::StateControl* control = nullptr;
   zyn::NpcMeleeState state;
-};
-
-class FuzzRole final : public zyn::LeastPlayerNetwork {
- public:
-  bool IsOffline() override { return offline; }
-  bool IsHost() override { return host; }
-  bool offline = true;
-  bool host = false;
 };
 
 /// The pair's replicated seize: its dataset and player as the input gives them; its remote
@@ -219,7 +212,7 @@ struct FuzzWorld {
   test::RigClock clock;
   test::RigNeighbours neighbours;
   FuzzNpcs npcs;
-  FuzzRole role;
+  test::NetworkRole role;
   FuzzSeizeServices services;
   zyn::ScopedService<zyn::StateControlOwner> useOwner;
   zyn::ScopedService<zyn::ShellNeighbour> useClock;

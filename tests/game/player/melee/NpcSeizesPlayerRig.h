@@ -67,7 +67,7 @@ control state
 
   PlayerStateControlRig r{kPlayer};
   FakeMeleeNpcs npcs;
-  SeizeNetworkRole role;
+  NetworkRole role;
   FakeSeizeServices services;
   zyn::ScopedService<zyn::MeleeNpcs> useNpcs{zyn::MeleeNpcsSlot(), npcs};
   zyn::ScopedService<zyn::PlayerNetwork> useRole{zyn::PlayerNetworkSlot(), role};
