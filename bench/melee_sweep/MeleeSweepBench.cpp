@@ -53,7 +53,7 @@ struct Lcg {
 };
 
 /// The NPC side of the bench: every instance it lists is an NPC with melee fields.
-class BenchNpcs final : public zyn::MeleeNpcs {
+class BenchNpcs final : public zyn::LeastMeleeNpcs {
  public:
   zyn::NpcMeleeState* MeleeState(zyn::Instance& npc) override {
     auto it = states.find(&npc);
@@ -62,20 +62,6 @@ class BenchNpcs final : public zyn::MeleeNpcs {
   zyn::StateControl* StateControlOf(zyn::Instance& npc, uint32_t index) override {
     return &npc == attacker && index == 0 ? control : nullptr;
   }
-  const zyn::MeleeAttack* CurrentAttack(zyn::Instance&) override { return nullptr; }
-  void SetCurrentAttack(zyn::Instance&, const zyn::MeleeAttack*) override {}
-  zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* AttackTarget(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* ItemInstance(zyn::Instance&, uint32_t) override { return nullptr; }
-  zyn::Instance* WeaponInstance(zyn::Instance&, uint32_t) override { return nullptr; }
-  zyn::Instance* HeldInstance(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* LastVictim(zyn::Instance&) override { return nullptr; }
-  int32_t ArrowSegment(zyn::Instance&) override { return 0; }
-  int32_t ConductorId(zyn::Instance&) override { return 0; }
-  bool IsInConductorGroup(int32_t, int32_t) override { return false; }
-  void BeginAttackLunge(zyn::Instance&) override {}
-  void StopAttackLunge(zyn::Instance&) override {}
-  void NoteMeleeVictim(zyn::Instance&, zyn::Instance&, int32_t) override {}
   uint32_t CollectNpcs(zyn::InstanceHandle* out, uint32_t capacity) override {
     const uint32_t n = handles.size() < capacity ? static_cast<uint32_t>(handles.size()) : capacity;
     std::copy_n(handles.data(), n, out);

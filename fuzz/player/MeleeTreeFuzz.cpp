@@ -11,9 +11,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/InstanceArray.h"
-#include "fuzz/PlacedLayout.h"
+#include "fuzz/MutatedObjectData.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeAttackTree.h"
@@ -24,25 +23,9 @@
 namespace {
 
 /// The attacker is an NPC with melee state and no state control (its conditions fail).
-class FuzzNpcs final : public zyn::MeleeNpcs {
+class FuzzNpcs final : public zyn::LeastMeleeNpcs {
  public:
   zyn::NpcMeleeState* MeleeState(zyn::Instance&) override { return &state; }
-  zyn::StateControl* StateControlOf(zyn::Instance&, uint32_t) override { return nullptr; }
-  const zyn::MeleeAttack* CurrentAttack(zyn::Instance&) override { return nullptr; }
-  void SetCurrentAttack(zyn::Instance&, const zyn::MeleeAttack*) override {}
-  zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* AttackTarget(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* ItemInstance(zyn::Instance&, uint32_t) override { return nullptr; }
-  zyn::Instance* WeaponInstance(zyn::Instance&, uint32_t) override { return nullptr; }
-  zyn::Instance* HeldInstance(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* LastVictim(zyn::Instance&) override { return nullptr; }
-  int32_t ArrowSegment(zyn::Instance&) override { return 0; }
-  int32_t ConductorId(zyn::Instance&) override { return 0; }
-  bool IsInConductorGroup(int32_t, int32_t) override { return false; }
-  void BeginAttackLunge(zyn::Instance&) override {}
-  void StopAttackLunge(zyn::Instance&) override {}
-  void NoteMeleeVictim(zyn::Instance&, zyn::Instance&, int32_t) override {}
-  uint32_t CollectNpcs(zyn::InstanceHandle*, uint32_t) override { return 0; }
   zyn::NpcMeleeState state;
 };
 
@@ -97,14 +80,8 @@ FuzzWorld& World() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWorld& world = World();
-  const size_t bytes = world.layout.bytes.size();
-  auto* section = static_cast<uint8_t*>(zyn::GameHeap().Alloc(bytes, zyn::kMemMisc));
-  std::memcpy(section, world.layout.bytes.data(), bytes);
-  fuzz::PlaceMutatedLayout(world.layout, section, data, size);
-  zyn::ObjectData objectData;
-  objectData.familyRecord = section;
-  objectData.familyRecordSize = static_cast<uint32_t>(bytes);
-  world.attacker->objectData = &objectData;
+  const fuzz::MutatedObjectData placed(*world.attacker, world.layout, data, size);
+  const uint8_t* section = placed.Section();
   const auto* attacks = reinterpret_cast<const zyn::MeleeAttack*>(section);
   for (uint32_t i = 0; i < world.attackCount; ++i) {
     const zyn::MeleeAttack* node = &attacks[i];
@@ -121,7 +98,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::PickSeizeMoveFromList(moves[i].children.Get(), moves[i].childCount, world.attacker, world.target,
                                (i & 1) != 0, &position, moves[i].inOrder != 0);
   }
-  world.attacker->objectData = nullptr;
-  zyn::GameHeap().Free(section);
   return 0;
 }

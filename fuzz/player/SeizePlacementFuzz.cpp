@@ -14,9 +14,8 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
-#include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/InstanceArray.h"
-#include "fuzz/PlacedLayout.h"
+#include "fuzz/MutatedObjectData.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/SeizeDetach.h"
@@ -164,32 +163,26 @@ void PlaceAndDetach(FuzzWorld& w, const zyn::SeizePlacement* placement) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWorld& world = World();
-  const size_t bytes = world.layout.bytes.size();
-  auto* section = static_cast<uint8_t*>(zyn::GameHeap().Alloc(bytes, zyn::kMemMisc));
-  std::memcpy(section, world.layout.bytes.data(), bytes);
-  fuzz::PlaceMutatedLayout(world.layout, section, data, size);
-  zyn::ObjectData objectData;
-  objectData.familyRecord = section;
-  objectData.familyRecordSize = static_cast<uint32_t>(bytes);
-  world.attacker->objectData = &objectData;
-  const zyn::MeleeData melee = zyn::MeleeData::Of(world.attacker);
-  const auto* moves = reinterpret_cast<const zyn::SeizeMove*>(section + sizeof(zyn::MeleeAttack));
-  for (uint32_t i = 0; i < world.moveCount; ++i) {
+  {
+    const fuzz::MutatedObjectData placed(*world.attacker, world.layout, data, size);
+    const uint8_t* section = placed.Section();
+    const zyn::MeleeData melee = zyn::MeleeData::Of(world.attacker);
+    const auto* moves = reinterpret_cast<const zyn::SeizeMove*>(section + sizeof(zyn::MeleeAttack));
+    for (uint32_t i = 0; i < world.moveCount; ++i) {
+      world.Reset();
+      zyn::SeizeSession session;
+      session.move = &moves[i];
+      session.meter = 50.0f;
+      session.linked = zyn::HandleOf(world.linked);
+      zyn::SetupSeizePlacement(world.attacker, world.defender, &session);
+      PlaceAndDetach(world, melee.Record(moves[i].placement.Get()));
+    }
     world.Reset();
-    zyn::SeizeSession session;
-    session.move = &moves[i];
-    session.meter = 50.0f;
-    session.linked = zyn::HandleOf(world.linked);
-    zyn::SetupSeizePlacement(world.attacker, world.defender, &session);
-    PlaceAndDetach(world, melee.Record(moves[i].placement.Get()));
+    const auto* finisher = reinterpret_cast<const zyn::MeleeAttack*>(section);
+    const auto* placement = melee.Record(static_cast<const zyn::SeizePlacement*>(finisher->seizePlacement.Get()));
+    zyn::ApplySeizePlacement(world.attacker, world.defender, placement, true, nullptr);
+    PlaceAndDetach(world, placement);
   }
-  world.Reset();
-  const auto* finisher = reinterpret_cast<const zyn::MeleeAttack*>(section);
-  const auto* placement = melee.Record(static_cast<const zyn::SeizePlacement*>(finisher->seizePlacement.Get()));
-  zyn::ApplySeizePlacement(world.attacker, world.defender, placement, true, nullptr);
-  PlaceAndDetach(world, placement);
-  world.attacker->objectData = nullptr;
-  zyn::GameHeap().Free(section);
   // The frame's pump: queued placement events go out, as the game sends them each frame.
   zyn::GetEventManager()->ProcessQueued();
   return 0;

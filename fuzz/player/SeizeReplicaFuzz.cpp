@@ -30,6 +30,7 @@
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 #include "tools/packer/objects/MeleeAttackWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
@@ -47,44 +48,17 @@ control definition default=0
 control state
 )";
 
-class FuzzNpcs final : public zyn::MeleeNpcs {
+class FuzzNpcs final : public zyn::LeastMeleeNpcs {
  public:
   zyn::NpcMeleeState* MeleeState(zyn::Instance& npc) override { return &npc == instance ? &state : nullptr; }
   zyn::StateControl* StateControlOf(zyn::Instance& npc, uint32_t index) override {
     return &npc == instance && index == 0 ? control : nullptr;
   }
-  const zyn::MeleeAttack* CurrentAttack(zyn::Instance&) override { return nullptr; }
-  void SetCurrentAttack(zyn::Instance&, const zyn::MeleeAttack*) override {}
   zyn::Instance* Target(zyn::Instance&) override { return target; }
-  zyn::Instance* AttackTarget(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* ItemInstance(zyn::Instance&, uint32_t) override { return nullptr; }
-  zyn::Instance* WeaponInstance(zyn::Instance&, uint32_t) override { return nullptr; }
-  zyn::Instance* HeldInstance(zyn::Instance&) override { return nullptr; }
-  zyn::Instance* LastVictim(zyn::Instance&) override { return nullptr; }
-  int32_t ArrowSegment(zyn::Instance&) override { return 0; }
-  int32_t ConductorId(zyn::Instance&) override { return 0; }
-  bool IsInConductorGroup(int32_t, int32_t) override { return false; }
-  void BeginAttackLunge(zyn::Instance&) override {}
-  void StopAttackLunge(zyn::Instance&) override {}
-  void NoteMeleeVictim(zyn::Instance&, zyn::Instance&, int32_t) override {}
-  uint32_t CollectNpcs(zyn::InstanceHandle*, uint32_t) override { return 0; }
   zyn::Instance* instance = nullptr;
   zyn::Instance* target = nullptr;
   zyn::StateControl* control = nullptr;
   zyn::NpcMeleeState state;
-};
-
-class FuzzRole final : public zyn::PlayerNetwork {
- public:
-  bool IsOffline() override { return offline; }
-  bool IsHost() override { return host; }
-  uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
-  bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
-  bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
-  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
-  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
-  bool offline = true;
-  bool host = false;
 };
 
 /// The pair's replicated seize: its dataset and player as the input gives them; its remote
@@ -238,7 +212,7 @@ struct FuzzWorld {
   test::RigClock clock;
   test::RigNeighbours neighbours;
   FuzzNpcs npcs;
-  FuzzRole role;
+  test::NetworkRole role;
   FuzzSeizeServices services;
   zyn::ScopedService<zyn::StateControlOwner> useOwner;
   zyn::ScopedService<zyn::ShellNeighbour> useClock;

@@ -93,7 +93,8 @@ class MeleeNpcs {
   virtual bool MotionTargetInputs(Instance& /*npc*/, NpcMotionTargetInputs* /*out*/) { return false; }
 };
 
-class LeastMeleeNpcs final : public MeleeNpcs {
+/// Fakes derive from the least side and answer only what they know.
+class LeastMeleeNpcs : public MeleeNpcs {
  public:
   NpcMeleeState* MeleeState(Instance&) override { return nullptr; }
   StateControl* StateControlOf(Instance&, uint32_t) override { return nullptr; }

@@ -38,7 +38,8 @@ class PlayerNetwork {
   virtual void SetReplicatedGait(Instance& player, uint8_t gait) = 0;
 };
 
-class LeastPlayerNetwork final : public PlayerNetwork {
+/// Fakes derive from the least network and answer only what they set.
+class LeastPlayerNetwork : public PlayerNetwork {
  public:
   bool IsOffline() override { return true; }
   bool IsHost() override { return false; }

@@ -8,6 +8,7 @@
 //   rig.Stick(1.0f, zyn::DirectionFromHeading(0.5f));
 //   zyn::Move_AdjustGroundSpeed_Update(rig.sc);
 
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -98,6 +99,14 @@ class FakeWorld final : public zyn::PlayerLocomotionWorld {
 
 /// Tuning floats by byte offset.
 using Tuning = std::vector<std::pair<uint32_t, float>>;
+
+/// A tuning float holding the bits of a whole number.
+inline float Bits(int32_t word) { return std::bit_cast<float>(word); }
+/// A tuning float whose bytes hold two 16-bit fields, low first.
+inline float Halves(int16_t low, int16_t high) {
+  return std::bit_cast<float>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                              (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
+}
 
 class ActivityRig {
  public:

@@ -14,6 +14,7 @@
 #include "game/player/services/MeleeNetwork.h"
 #include "game/player/activities/MpExecution.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
+#include "tests/game/player/melee/MeleeTargetSenses.h"
 
 namespace mp_execution_test {
 
@@ -81,27 +82,6 @@ TEST(MpExecution, LostStruggleNeedsTheHostAndAPartner) {
   rig.p.rig.ownerSide.controllers[0] = nullptr;
 }
 
-// Her melee sense's target as the test names it; the other senses have none.
-class MeleeSenses final : public zyn::CombatSenses {
- public:
-  int32_t TargetingOption() override { return 0; }
-  void Refresh(zyn::Player&, uint32_t) override {}
-  zyn::Instance* CurrentTarget(zyn::Player&, uint32_t s) override { return s == 1 ? target : nullptr; }
-  zyn::Instance* Candidate(zyn::Player&, uint32_t) override { return nullptr; }
-  bool CurrentTargetValid(zyn::Player&, uint32_t) override { return true; }
-  bool CurrentTargetResting(zyn::Player&, uint32_t) override { return false; }
-  void DropTarget(zyn::Player&, uint32_t) override {}
-  void UseDefinition(zyn::Player&, uint32_t, int32_t) override {}
-  bool IsLocked(zyn::Player&, uint32_t) override { return false; }
-  void Unlock(zyn::Player&, uint32_t) override {}
-  void LockBest(zyn::Player&, uint32_t) override {}
-  void LockOn(zyn::Player&, uint32_t, zyn::Instance&) override {}
-  bool PassesCandidateTest(zyn::Player&, uint32_t, zyn::Instance&) override { return false; }
-  void SetTargetEnabled(zyn::Player&, zyn::Instance&, bool) override {}
-  void AddInstance(zyn::Player&, zyn::Instance&) override {}
-  zyn::Instance* target = nullptr;
-};
-
 // A two-player match: her replicated player's move and victim as the test sets them.
 class MatchNetwork final : public zyn::MeleeNetwork {
  public:
@@ -147,7 +127,7 @@ class ExecutionRig {
   static constexpr uint32_t kVictimId = 502;
   HookRig rig;
   zyn::Instance* victim = nullptr;
-  MeleeSenses senses;
+  test::MeleeTargetSenses senses;
   MatchNetwork network;
   zyn::MeleeAttack move{};
 

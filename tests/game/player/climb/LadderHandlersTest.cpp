@@ -3,8 +3,6 @@
 // records that bind them in controller 0's list.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/core/math/Matrix.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
@@ -16,15 +14,11 @@
 namespace ladder_handlers_test {
 
 using test_activities::ActivityRig;
+using test_activities::Bits;
 using test_activities::BoundHandler;
 using test_activities::Near;
 using test_activities::Role;
 
-float Bits(int32_t n) {
-  float f;
-  std::memcpy(&f, &n, sizeof f);
-  return f;
-}
 // Two 16-bit tuning values in one word: the lower at the word's offset, the upper 2 past it.
 float Pair(int16_t lower, int16_t upper) {
   return Bits(static_cast<int32_t>(static_cast<uint16_t>(lower)) | (static_cast<int32_t>(upper) << 16));

@@ -11,7 +11,6 @@
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleActivities.h"
 #include "game/player/handlers/LedgeState.h"
-#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/grapple/GrappleRig.h"
 
 namespace grapple_activities_test {
@@ -19,13 +18,8 @@ namespace grapple_activities_test {
 using test_activities::BoundHandler;
 using test_activities::Near;
 using test_activities::Role;
+using test_grapple::BoundOnSet;
 using test_grapple::GrappleRig;
-
-zyn::OnSetHandler BoundOnSet(uint32_t set, int32_t entry) {
-  for (const zyn::OnSetHandlerRecord* r = zyn::PlayerHandlerLists(set).onSets; r->id != 0; ++r)
-    if (r->id == entry) return r->onSet;
-  return nullptr;
-}
 
 TEST(GrappleActivities, EachEntryIsBoundInTheRolesItsTableNames) {
   struct Case {

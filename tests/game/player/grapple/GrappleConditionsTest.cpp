@@ -7,19 +7,13 @@
 #include "game/player/grapple/GrappleConditions.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
-#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/grapple/GrappleRig.h"
 
 namespace grapple_conditions_test {
 
+using test_grapple::BoundCondition;
 using test_grapple::GrappleRig;
 using Handler = zyn::ConditionHandler;
-
-Handler Bound(uint32_t set, int32_t entry) {
-  for (const zyn::ConditionHandlerRecord* r = zyn::PlayerHandlerLists(set).conditions; r->id != 0; ++r)
-    if (r->id == entry) return r->condition;
-  return nullptr;
-}
 
 struct Binding {
   int32_t entry;
@@ -44,9 +38,9 @@ const Binding kBindings[] = {
 
 TEST(GrappleConditions, EachEntryIsBoundInTheControllersItsTableNames) {
   for (const Binding& b : kBindings) {
-    EXPECT_EQ(Bound(0, b.entry), b.handler) << "controller 0, entry " << b.entry;
+    EXPECT_EQ(BoundCondition(0, b.entry), b.handler) << "controller 0, entry " << b.entry;
     if (b.controller1) {
-      EXPECT_EQ(Bound(1, b.entry), b.handler) << "controller 1, entry " << b.entry;
+      EXPECT_EQ(BoundCondition(1, b.entry), b.handler) << "controller 1, entry " << b.entry;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/families/gear/GearKinds.h"
 #include "game/components/families/gear/GearGrapple.h"
+#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace test_grapple {
@@ -25,6 +26,13 @@ uintptr_t ItemQuery(zyn::Instance*, uint32_t id) {
   return 0;
 }
 void Record(zyn::Instance* to, uint32_t id, const void*) { g_rig->messages.push_back({to, id}); }
+
+template <class Record, class Handler>
+Handler FirstBound(const Record* list, int32_t entry, Handler Record::*field) {
+  for (const Record* r = list; r->id != 0; ++r)
+    if (r->id == entry) return r->*field;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -97,6 +105,14 @@ std::vector<const zyn::Instance*> GrappleRig::Receivers(uint32_t id) const {
   for (const Message& m : messages)
     if (m.second == id) out.push_back(m.first);
   return out;
+}
+
+zyn::ConditionHandler BoundCondition(uint32_t set, int32_t entry) {
+  return FirstBound(zyn::PlayerHandlerLists(set).conditions, entry, &zyn::ConditionHandlerRecord::condition);
+}
+
+zyn::OnSetHandler BoundOnSet(uint32_t set, int32_t entry) {
+  return FirstBound(zyn::PlayerHandlerLists(set).onSets, entry, &zyn::OnSetHandlerRecord::onSet);
 }
 
 }  // namespace test_grapple

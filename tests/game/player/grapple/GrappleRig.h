@@ -72,4 +72,9 @@ class GrappleRig {
   zyn::ObjectFamilyHandlers savedHero_;
 };
 
+/// The condition and the on-set handler controller `set`'s lists bind to `entry` first; null
+/// when none.
+zyn::ConditionHandler BoundCondition(uint32_t set, int32_t entry);
+zyn::OnSetHandler BoundOnSet(uint32_t set, int32_t entry);
+
 }  // namespace test_grapple

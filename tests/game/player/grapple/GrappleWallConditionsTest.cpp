@@ -9,7 +9,6 @@
 #include "game/player/grapple/GrappleWallConditions.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
-#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/grapple/GrappleWalls.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
@@ -18,15 +17,10 @@
 namespace grapple_wall_conditions_test {
 
 using test_activities::Near;
+using test_grapple::BoundCondition;
 using test_grapple::GrappleWalls;
 using zyn::Vector3;
 using Handler = zyn::ConditionHandler;
-
-Handler Bound(uint32_t set, int32_t entry) {
-  for (const zyn::ConditionHandlerRecord* r = zyn::PlayerHandlerLists(set).conditions; r->id != 0; ++r)
-    if (r->id == entry) return r->condition;
-  return nullptr;
-}
 
 struct Binding {
   int32_t entry;
@@ -45,8 +39,8 @@ const Binding kWallConditions[] = {
 
 TEST(GrappleWallConditions, EachIsBoundInControllerZeroAlone) {
   for (const Binding& b : kWallConditions) {
-    EXPECT_EQ(Bound(0, b.entry), b.handler) << b.entry;
-    EXPECT_NE(Bound(1, b.entry), b.handler) << b.entry;
+    EXPECT_EQ(BoundCondition(0, b.entry), b.handler) << b.entry;
+    EXPECT_NE(BoundCondition(1, b.entry), b.handler) << b.entry;
   }
 }
 

@@ -19,7 +19,6 @@
 #include "game/player/grapple/RopeHandlers.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/services/PlayerRopeHooks.h"
-#include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/game/player/grapple/GrappleRig.h"
@@ -29,13 +28,8 @@ namespace rope_handlers_test {
 using test_activities::BoundHandler;
 using test_activities::Near;
 using test_activities::Role;
+using test_grapple::BoundCondition;
 using test_grapple::GrappleRig;
-
-zyn::ConditionHandler BoundCondition(uint32_t set, int32_t entry) {
-  for (const zyn::ConditionHandlerRecord* r = zyn::PlayerHandlerLists(set).conditions; r->id != 0; ++r)
-    if (r->id == entry) return r->condition;
-  return nullptr;
-}
 
 /// The limits the tests set, put back after each.
 struct ScopedLimits {

@@ -2,8 +2,6 @@
 // segment, the markup query at a parameter and the look-ahead of entry 87.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/surfaces/LedgeQuery.h"
@@ -23,20 +21,9 @@
 namespace climb_out_probes_test {
 
 using test_activities::ActivityRig;
+using test_activities::Bits;
+using test_activities::Halves;
 using test_activities::Near;
-
-// A tuning float whose bytes hold two 16-bit fields, low first; and one holding an integer.
-float Halves(int16_t low, int16_t high) {
-  const uint32_t bits = static_cast<uint16_t>(low) | (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-float Bits(int32_t v) {
-  float f;
-  std::memcpy(&f, &v, sizeof f);
-  return f;
-}
 
 TEST(ClimbOutGeometry, PointsAlongASegment) {
   // Segment 0: 100 along +x; segment 1: 20 along +y.

@@ -2,8 +2,6 @@
 // 250-252 with its whole degrees cached for the tick.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/HangOffsets.h"
@@ -15,14 +13,8 @@
 namespace hang_offsets_test {
 
 using test_activities::ActivityRig;
+using test_activities::Halves;
 using test_activities::Near;
-
-float Halves(int16_t low, int16_t high) {
-  const uint32_t bits = static_cast<uint16_t>(low) | (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 TEST(HangOffsets, OffsetsAndPushesFromTheTuning) {
   ActivityRig rig({{2396, Halves(10, 20)}, {2372, Halves(-5, 7)}, {2392, Halves(3, 4)}, {2368, Halves(6, 8)}});

@@ -3,7 +3,6 @@
 // round a markup's ends, the ledge speed and the floor probe's timing.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "engine/world/markup/Markup.h"
@@ -24,15 +23,8 @@
 namespace ledge_segments_test {
 
 using test_activities::ActivityRig;
+using test_activities::Halves;
 using test_activities::Near;
-
-// A tuning float whose bytes hold two 16-bit fields, low first.
-float Halves(int16_t low, int16_t high) {
-  const uint32_t bits = static_cast<uint16_t>(low) | (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 class FixedReaches final : public zyn::PlayerLedgeSettings {
  public:

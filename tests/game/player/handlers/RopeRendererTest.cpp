@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/core/memory/MemorySystem.h"
@@ -20,15 +19,10 @@
 namespace rope_renderer_test {
 
 using test_activities::ActivityRig;
+using test_activities::Bits;
 using test_activities::BoundHandler;
 using test_activities::Near;
 using test_activities::Role;
-
-float Bits(int32_t n) {
-  float f;
-  std::memcpy(&f, &n, sizeof f);
-  return f;
-}
 
 int g_destroyed = 0;
 class CountedRope final : public zyn::RopeRenderable {

@@ -25,6 +25,7 @@
 #include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "tests/game/player/melee/MeleeRig.h"
+#include "tests/game/player/melee/MeleeTargetSenses.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/support/RayWorld.h"
@@ -254,28 +255,6 @@ control definition default=0
 control state
 )";
 
-/// Her melee sense's target and the candidate it would take, as the test names them.
-class MeleeSenses final : public zyn::CombatSenses {
- public:
-  int32_t TargetingOption() override { return 0; }
-  void Refresh(zyn::Player&, uint32_t) override {}
-  zyn::Instance* CurrentTarget(zyn::Player&, uint32_t s) override { return s == 1 ? target : nullptr; }
-  zyn::Instance* Candidate(zyn::Player&, uint32_t s) override { return s == 1 ? candidate : nullptr; }
-  bool CurrentTargetValid(zyn::Player&, uint32_t) override { return true; }
-  bool CurrentTargetResting(zyn::Player&, uint32_t) override { return false; }
-  void DropTarget(zyn::Player&, uint32_t) override {}
-  void UseDefinition(zyn::Player&, uint32_t, int32_t) override {}
-  bool IsLocked(zyn::Player&, uint32_t) override { return false; }
-  void Unlock(zyn::Player&, uint32_t) override {}
-  void LockBest(zyn::Player&, uint32_t) override {}
-  void LockOn(zyn::Player&, uint32_t, zyn::Instance&) override {}
-  bool PassesCandidateTest(zyn::Player&, uint32_t, zyn::Instance&) override { return false; }
-  void SetTargetEnabled(zyn::Player&, zyn::Instance&, bool) override {}
-  void AddInstance(zyn::Player&, zyn::Instance&) override {}
-  zyn::Instance* target = nullptr;
-  zyn::Instance* candidate = nullptr;
-};
-
 class PlayerOwnerConditionsTest : public ::testing::Test {
  protected:
   PlayerOwnerConditionsTest() {
@@ -294,7 +273,7 @@ class PlayerOwnerConditionsTest : public ::testing::Test {
   }
 
   test::PlayerStateControlRig r{kPlayer};
-  MeleeSenses senses;
+  test::MeleeTargetSenses senses;
   LinkedElements elements;
   zyn::ScopedService<zyn::CombatSenses> useSenses{zyn::CombatSensesSlot(), senses};
   zyn::ScopedService<zyn::PlayerGroundProbes> useElements{zyn::PlayerGroundProbesSlot(), elements};

@@ -19,19 +19,13 @@
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "tests/game/player/melee/NpcSeizesPlayerRig.h"
 #include "tests/game/player/melee/SeizeRig.h"
-#include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
 namespace seize_player_test {
 
 using test::SeizeLeaf;
 using test::SeizeRig;
-
-constexpr const char* kPlayer = R"(id 12
-record player
-control definition default=0
-control state
-)";
 
 /// Her controls: the pressed flags of the actions the test names.
 class PressedControls final : public zyn::PlayerControlState {
@@ -48,21 +42,9 @@ class PressedControls final : public zyn::PlayerControlState {
   std::map<int32_t, bool> pressed;
 };
 
-class SeizePlayerTest : public ::testing::Test {
+class SeizePlayerTest : public ::testing::Test, public test::NpcSeizesPlayerRig {
  protected:
   SeizePlayerTest() {
-    test::SeizeMessages().clear();
-    hero = r.hero;
-    npc = &r.rig.world.Add(4101, &test::RecordSeizeMessage);
-    npc->flags |= zyn::Instance::kNpcFlag;
-    npcs.states[npc];
-    packer::StateControlDefinitionSource definition;
-    definition.states = {packer::StateSource{}};
-    npcControl = &r.rig.Make(r.rig.Load({definition}), 0);
-    npcControl->owner = npc;
-    npcs.controls[npc] = npcControl;
-    zyn::GetObjectComponent(hero)->handlers.message = &test::RecordSeizeMessage;
-
     packer::SeizeMoveSource move = SeizeLeaf(50.0f, 100.0f, 0.1f, 1.0f);
     move.record.defender.inputKind = zyn::SeizeSide::kTap;
     move.record.defender.input.step = 5.0f;
@@ -70,36 +52,11 @@ class SeizePlayerTest : public ::testing::Test {
     move.record.attacker.inputKind = zyn::SeizeSide::kContinuous;
     move.record.attacker.input.step = -50.0f;
     move.record.attacker.input.easyBonus = 0.1f;
-    packer::ByteLayout layout;
-    const packer::MeleeTableOffsets at = packer::AppendMeleeTables(layout, {}, {move});
-    bytes = std::make_unique<test::LowPlacedLayout>(layout);
-    objectData.familyRecord = bytes->As<uint8_t>(0);
-    objectData.familyRecordSize = static_cast<uint32_t>(bytes->size());
-    npc->objectData = &objectData;
-    tree.entryId = zyn::kEntrySeizeMoveTree;
-    tree.type = zyn::StateControlValue::kInt;
-    tree.payload = zyn::Ptr32<const zyn::SeizeMove>(bytes->As<zyn::SeizeMove>(at.SeizeMove(0))).Word();
-    npcControl->Entry(zyn::kEntrySeizeMoveTree).value = &tree;
+    Load({move});
   }
-  ~SeizePlayerTest() override { npcControl->Entry(zyn::kEntrySeizeMoveTree).value = nullptr; }
 
-  zyn::SeizeSession& S() { return *zyn::GetSeizeSession(npc); }
-
-  test::PlayerStateControlRig r{kPlayer};
-  test::FakeMeleeNpcs npcs;
-  test::SeizeNetworkRole role;
-  test::FakeSeizeServices services;
   PressedControls controls;
-  zyn::ScopedService<zyn::MeleeNpcs> useNpcs{zyn::MeleeNpcsSlot(), npcs};
-  zyn::ScopedService<zyn::PlayerNetwork> useRole{zyn::PlayerNetworkSlot(), role};
-  zyn::ScopedService<zyn::SeizeServices> useServices{zyn::SeizeServicesSlot(), services};
   zyn::ScopedService<zyn::PlayerControlState> useControls{zyn::PlayerControlStateSlot(), controls};
-  zyn::Instance* hero = nullptr;
-  zyn::Instance* npc = nullptr;
-  zyn::StateControl* npcControl = nullptr;
-  zyn::ObjectData objectData;
-  std::unique_ptr<test::LowPlacedLayout> bytes;
-  zyn::StateControlValue tree{};
 };
 
 TEST_F(SeizePlayerTest, HerRecordsAreAtTheEndOfHerActivityRecord) {
@@ -301,18 +258,13 @@ TEST_F(SeizePlayerTest, AWinningPlayerIsCreditedHerSidesAwardsAtTheDetach) {
   zyn::AwardProgressRecord award{};
   award.meter = 7;
   move.defender.awards = {award, award};
-  packer::ByteLayout layout;
-  const packer::MeleeTableOffsets at = packer::AppendMeleeTables(layout, {}, {move});
-  bytes = std::make_unique<test::LowPlacedLayout>(layout);
-  objectData.familyRecord = bytes->As<uint8_t>(0);
-  objectData.familyRecordSize = static_cast<uint32_t>(bytes->size());
-  tree.payload = zyn::Ptr32<const zyn::SeizeMove>(bytes->As<zyn::SeizeMove>(at.SeizeMove(0))).Word();
+  Load({move});
   zyn::AdrenalineMeterData meter;
   meter.maximum = 100.0f;
   r.player->adrenaline.Bind(hero, &meter, 0.0f);
   zyn::Seize_Attacker_Enter(npcControl);
   zyn::Seize_Defender_Enter(&r.Controller(0));
-  ASSERT_EQ(zyn::GetSeizeParticipant(hero)->side, &bytes->As<zyn::SeizeMove>(at.SeizeMove(0))->defender);
+  ASSERT_EQ(zyn::GetSeizeParticipant(hero)->side, &Move(0)->defender);
   zyn::GetSeizeParticipant(hero)->goal = zyn::SeizeGoalStatus::kWon;
   zyn::Seize_Detach_Exit(&r.Controller(0));
   EXPECT_FLOAT_EQ(r.player->adrenaline.value, 14.0f) << "each of her two awards adds its meter";

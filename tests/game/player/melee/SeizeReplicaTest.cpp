@@ -17,8 +17,8 @@
 #include "game/player/melee/SeizeReplica.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "tests/game/player/melee/NpcSeizesPlayerRig.h"
 #include "tests/game/player/melee/SeizeRig.h"
-#include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
 namespace seize_replica_test {
 
@@ -26,12 +26,6 @@ using test::SeizeLeaf;
 using test::SeizeRig;
 using zyn::SeizeGoalStatus;
 using zyn::SeizeState;
-
-constexpr const char* kPlayer = R"(id 12
-record player
-control definition default=0
-control state
-)";
 
 /// The moves: 0 the root, in order over 1 and 2; 1 with the attacker's follow-up group 3 (of
 /// 4 and 5) and the defender's follow-up leaf 4.
@@ -57,28 +51,10 @@ std::vector<packer::SeizeMoveSource> Moves() {
           d};
 }
 
-class SeizeReplicaTest : public ::testing::Test {
+class SeizeReplicaTest : public ::testing::Test, public test::NpcSeizesPlayerRig {
  protected:
   SeizeReplicaTest() {
-    test::SeizeMessages().clear();
-    hero = r.hero;
-    npc = &r.rig.world.Add(4101, &test::RecordSeizeMessage);
-    npc->flags |= zyn::Instance::kNpcFlag;
-    npcs.states[npc];
-    packer::StateControlDefinitionSource definition;
-    definition.states = {packer::StateSource{}};
-    npcControl = &r.rig.Make(r.rig.Load({definition}), 0);
-    npcControl->owner = npc;
-    npcs.controls[npc] = npcControl;
-    zyn::GetObjectComponent(hero)->handlers.message = &test::RecordSeizeMessage;
-    packer::ByteLayout layout;
-    at = packer::AppendMeleeTables(layout, {}, Moves());
-    bytes = std::make_unique<test::LowPlacedLayout>(layout);
-    objectData.familyRecord = bytes->As<uint8_t>(0);
-    objectData.familyRecordSize = static_cast<uint32_t>(bytes->size());
-    npc->objectData = &objectData;
-    SetRoot(kRoot);
-    npcControl->Entry(zyn::kEntrySeizeMoveTree).value = &tree;
+    Load(Moves(), kRoot);
     // A client: the host runs the NPC and has made the pair's replicated seize.
     role.offline = false;
     npc->netHandle = 77;
@@ -87,15 +63,7 @@ class SeizeReplicaTest : public ::testing::Test {
     services.net.player = hero;
     r.rig.clock.playMs = 1000;
   }
-  ~SeizeReplicaTest() override { npcControl->Entry(zyn::kEntrySeizeMoveTree).value = nullptr; }
 
-  const zyn::SeizeMove* Move(size_t i) const { return bytes->As<zyn::SeizeMove>(at.SeizeMove(i)); }
-  void SetRoot(size_t i) {
-    tree.entryId = zyn::kEntrySeizeMoveTree;
-    tree.type = zyn::StateControlValue::kInt;
-    tree.payload = zyn::Ptr32<const zyn::SeizeMove>(Move(i)).Word();
-  }
-  zyn::SeizeSession& S() { return *zyn::GetSeizeSession(npc); }
   zyn::SeizeParticipant& N() { return *zyn::GetSeizeParticipant(npc); }
   zyn::SeizeParticipant& H() { return *zyn::GetSeizeParticipant(hero); }
   int32_t ActiveId(zyn::Instance* who) {
@@ -103,21 +71,6 @@ class SeizeReplicaTest : public ::testing::Test {
   }
   using Receivers = std::vector<zyn::Instance*>;
   Receivers Both() const { return {hero, npc}; }
-
-  test::PlayerStateControlRig r{kPlayer};
-  test::FakeMeleeNpcs npcs;
-  test::SeizeNetworkRole role;
-  test::FakeSeizeServices services;
-  zyn::ScopedService<zyn::MeleeNpcs> useNpcs{zyn::MeleeNpcsSlot(), npcs};
-  zyn::ScopedService<zyn::PlayerNetwork> useRole{zyn::PlayerNetworkSlot(), role};
-  zyn::ScopedService<zyn::SeizeServices> useServices{zyn::SeizeServicesSlot(), services};
-  zyn::Instance* hero = nullptr;
-  zyn::Instance* npc = nullptr;
-  zyn::StateControl* npcControl = nullptr;
-  zyn::ObjectData objectData;
-  packer::MeleeTableOffsets at;
-  std::unique_ptr<test::LowPlacedLayout> bytes;
-  zyn::StateControlValue tree{};
 };
 
 TEST_F(SeizeReplicaTest, TheNpcsEnterOnAClientBindsItsSeizeFromTheReplica) {

@@ -2,7 +2,7 @@
 // The rig of the seize tests: an NPC attacker (the melee rig's, with its state control) and
 // an NPC defender with a state control of its own, both recording the messages they receive;
 // seize moves written by the packer's melee writer and named by entry 653; a settable
-// network role and a fake replicated seize that records its remote methods.
+// network role (offline by default) and a fake replicated seize that records its remote methods.
 //
 //   test::SeizeRig s;
 //   s.Load({move});
@@ -19,9 +19,9 @@
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeMoveTree.h"
 #include "game/player/melee/SeizeSession.h"
-#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/SeizeServices.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/melee/MeleeRig.h"
 
 namespace test {
@@ -36,20 +36,6 @@ inline std::vector<SeizeMessage>& SeizeMessages() {
   return messages;
 }
 inline void RecordSeizeMessage(zyn::Instance* to, uint32_t id, const void*) { SeizeMessages().push_back({to, id}); }
-
-/// A network role the test sets (offline by default).
-class SeizeNetworkRole final : public zyn::PlayerNetwork {
- public:
-  bool IsOffline() override { return offline; }
-  bool IsHost() override { return host; }
-  uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
-  bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
-  bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
-  bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
-  void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
-  bool offline = true;
-  bool host = false;
-};
 
 /// A replicated seize that records its remote methods as text.
 class RecordingNetSeize final : public zyn::NetSeizeLink {
@@ -168,7 +154,7 @@ class SeizeRig {
   }
 
   MeleeRig m;
-  SeizeNetworkRole role;
+  NetworkRole role;
   FakeSeizeServices services;
   zyn::Instance* a = nullptr;
   zyn::Instance* d = nullptr;

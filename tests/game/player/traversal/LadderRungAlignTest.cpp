@@ -3,8 +3,6 @@
 // and entry 74's and attach kind 605's bindings that install the targets.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/AttachModeDispatch.h"
@@ -17,15 +15,10 @@
 namespace ladder_rung_align_test {
 
 using test_activities::ActivityRig;
+using test_activities::Bits;
 using test_activities::BoundHandler;
 using test_activities::Near;
 using test_activities::Role;
-
-float Bits(int32_t n) {
-  float f;
-  std::memcpy(&f, &n, sizeof f);
-  return f;
-}
 
 // Rung spacing S 20, two untargetable rungs, stand-off 30, first rung 10 along the rail.
 constexpr float kSpacing = 20.0f;

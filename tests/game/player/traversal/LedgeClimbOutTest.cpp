@@ -3,7 +3,6 @@
 // (11); plus the stick frame of the ledge states and the quick-turn and camera getters.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "engine/collision/rays/RayHitSurfaces.h"
@@ -26,15 +25,8 @@
 namespace ledge_climb_out_test {
 
 using test_activities::ActivityRig;
+using test_activities::Halves;
 using test_activities::Near;
-
-// A tuning float whose bytes hold two 16-bit fields, low first.
-float Halves(int16_t low, int16_t high) {
-  const uint32_t bits = static_cast<uint16_t>(low) | (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 class FlagEverything final : public zyn::RayHitSurfaces {
  public:
