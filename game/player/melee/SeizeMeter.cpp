@@ -1,6 +1,7 @@
 #include "game/player/melee/SeizeMeter.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
@@ -277,7 +278,11 @@ void BeginSeizeMove(Instance* attacker, Instance* defender, SeizeSession* sessio
   const int32_t beginDelay = SecondsToMs(m.beginDelay);
   s.beginTime = static_cast<int32_t>(clock + static_cast<uint32_t>(beginDelay));
   s.checkTime = clock + static_cast<uint32_t>(SecondsToMs(m.checkDelay));
-  s.endTime = static_cast<int64_t>(s.startTime) + beginDelay + duration;
+  // The start time can come from the network: an end past the 64-bit range stays at its edge.
+  const int64_t span = int64_t{beginDelay} + duration;
+  if (__builtin_add_overflow(static_cast<int64_t>(s.startTime), span, &s.endTime)) {
+    s.endTime = span > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  }
   SeizeParticipant* pa = SafeParticipant(attacker);
   SeizeParticipant* pd = SafeParticipant(defender);
   for (Instance* c : {defender, attacker}) {

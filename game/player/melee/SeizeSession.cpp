@@ -170,7 +170,8 @@ float GetSeizeTimeFraction(Instance* character) {
   if (now > s->endTime) return 0.0f;
   const float span = (s->move->beginDelay + s->move->duration) * 1000.0f;
   if (!(span > 0.0f)) return 0.0f;
-  return static_cast<float>(s->endTime - now) / span;
+  // In double: a network time near either end of the range must not overflow the difference.
+  return static_cast<float>((static_cast<double>(s->endTime) - static_cast<double>(now)) / static_cast<double>(span));
 }
 
 int32_t GetSeizeRequestedInput(Instance* character) {

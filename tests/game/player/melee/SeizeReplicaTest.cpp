@@ -117,6 +117,17 @@ TEST_F(SeizeReplicaTest, TheReplicatedStartTimeIsKeptWhole) {
   EXPECT_FLOAT_EQ(zyn::GetSeizeTimeFraction(npc), 0.0f);
 }
 
+// A network time at the top of the 64-bit range (a packet's word) keeps the end at that edge
+// instead of overflowing, and the time fraction stays finite.
+TEST_F(SeizeReplicaTest, AStartTimeAtTheTopOfTheRangeKeepsItsEndAtTheEdge) {
+  services.net.data.startTime = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  services.networkTime = services.net.data.startTime;
+  services.net.data.attackIndex = 0;  // the timed move: 0.1 s, then 5 s
+  ASSERT_TRUE(zyn::BindSeizeFromReplica(npc));
+  EXPECT_EQ(S().endTime, std::numeric_limits<int64_t>::max());
+  EXPECT_FLOAT_EQ(zyn::GetSeizeTimeFraction(npc), 0.0f);
+}
+
 TEST_F(SeizeReplicaTest, WithoutAReplicaYetTheNpcRetriesEachFrameAndRebindsOnceUnbound) {
   services.present = false;
   EXPECT_TRUE(zyn::BindSeizeFromReplica(npc)) << "nothing to bind";
