@@ -72,6 +72,8 @@ class RopeLimbs : public ::testing::Test {
     rope().Release();
     zyn::SetRopeRenderableFactory(nullptr);
     zyn::GameHeap().Free(table);
+    // Freed with the test, so a later test's instance in this slot can have its own.
+    zyn::TransformComponentTable().Remove(transform);
   }
   zyn::RopeRenderer& rope() { return rig.player->ropeRenderer; }
   void PlaceLimbs(const Vector3 (&at)[kLimbs]) {

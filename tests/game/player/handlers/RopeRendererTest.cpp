@@ -137,6 +137,11 @@ TEST_F(RopeRenderer, PointsWithoutAPositionComeFromTheirSource) {
   zyn::TransformComponent* transform = zyn::TransformComponent::Of(rig.hero);
   if (transform == nullptr) transform = zyn::TransformComponent::Create(*rig.hero);
   ASSERT_NE(transform, nullptr);
+  // Freed with the test, so a later test's instance in this slot can have its own.
+  struct Release {
+    zyn::TransformComponent* component;
+    ~Release() { zyn::TransformComponentTable().Remove(component); }
+  } release{transform};
   zyn::Matrix bones[2] = {};
   bones[0].m[3][0] = 7.0f;
   bones[1].m[3][2] = 140.0f;
