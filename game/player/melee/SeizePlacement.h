@@ -1,5 +1,5 @@
 #pragma once
-// A seize move's placement specification: each character's side is anchored (kinds 0-7),
+// A seize move's placement record: each character's side is anchored (kinds 0-7),
 // offset, lifted to its height kind, turned to its facing and published through the
 // variables the side names, for the animation graph to bring the character there; the
 // correction and the placement event follow. Mode-0 sides run only their height step per

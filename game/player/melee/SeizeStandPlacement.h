@@ -1,5 +1,5 @@
 #pragma once
-// Where a seize puts both characters when it starts: a move with a placement specification
+// Where a seize puts both characters when it starts: a move with a placement record
 // applies it (SeizePlacement.h); a move without one keeps the defender where it stands and
 // brings the attacker to the move's stand distance in front of it, both facing each other,
 // through the "sync_anim_*" variables the animation graph aligns them by. The reset of those
@@ -18,7 +18,7 @@ struct SeizeSession;
 /// "sync_anim_pos" and "sync_anim_rot" := the character's own, "sync_anim_time" := 15,
 /// "sync_anim_wait" := wait, "sync_anim_height_adjusted" := 0.
 void ResetSyncAnimVariables(Instance* character, bool wait);
-/// The session move's placement: its specification applied, else the stand placement with
+/// The session move's placement: its placement record applied, else the stand placement with
 /// the active id and the normalised meter published on both.
 void SetupSeizePlacement(Instance* attacker, Instance* defender, SeizeSession* session);
 /// The point `distance` from `to` towards `from` (horizontally, at `to`'s height; in front of

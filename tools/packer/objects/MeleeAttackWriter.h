@@ -74,7 +74,7 @@ struct SeizeMoveSource {
   std::vector<zyn::SymbolIntPair> variables = {};
   SeizeSideSource defender = {};
   SeizeSideSource attacker = {};
-  std::optional<SeizePlacementSource> placement = {};  ///< absent: no placement specification
+  std::optional<SeizePlacementSource> placement = {};  ///< absent: the move has no placement
 };
 
 /// Where the tables landed.

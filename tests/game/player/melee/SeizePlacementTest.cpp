@@ -1,5 +1,5 @@
 // The seize placement of two NPCs over a floor at z = 0 with a step up to z = 20 beyond
-// x = 200: the stand placement, placement specifications (anchors 0-7, the kind-6 order,
+// x = 200: the stand placement, placement records (anchors 0-7, the kind-6 order,
 // facings, ids, the float over frames, the correction), the straightening and the detach.
 
 #include <gtest/gtest.h>
