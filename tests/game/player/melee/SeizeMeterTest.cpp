@@ -122,6 +122,28 @@ TEST(SeizeMeter, TimeOutResultThreeStartsTheAttackersFollowUp) {
   EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*s.a, "seize_attack_active_id").GetInt(), 9);
 }
 
+TEST(SeizeMeter, AFollowUpWhoseStartDamageKillsIsDecidedWithoutTheFollowUpEvent) {
+  SeizeRig s;
+  packer::SeizeMoveSource first = SeizeLeaf(50.0f, 100.0f, 0.1f, 0.2f, 1.0f);
+  first.record.timeOutResult = zyn::SeizeMove::kAttackerFollowUp;
+  first.attacker.followUp = 1;
+  packer::SeizeMoveSource second = SeizeLeaf(30.0f, 60.0f, 0.5f, 1.0f);
+  second.record.defender.damage.amount0 = 25;
+  s.Load({first, second});
+  s.m.GiveHealth(*s.d, 20);
+  s.clock() = 1000;
+  s.Start();
+  RunUntil(s, 2100);
+  EXPECT_EQ(s.S().move, s.m.Move(1));
+  EXPECT_EQ(s.S().state, SeizeState::kDecided);
+  EXPECT_EQ(s.A().goal, SeizeGoalStatus::kWon);
+  EXPECT_EQ(s.D().goal, SeizeGoalStatus::kKilled);
+  EXPECT_TRUE(SeizeRig::Receivers("evSeizeFollowup").empty());
+  // Decided is final: later frames leave it.
+  RunUntil(s, 4000);
+  EXPECT_EQ(s.S().state, SeizeState::kDecided);
+}
+
 TEST(SeizeMeter, AFinishedTimedMoveWithTheWaitByteWaitsForItsEnd) {
   SeizeRig s;
   packer::SeizeMoveSource move = SeizeLeaf(80.0f, 100.0f, 0.1f, 0.5f, 2.0f);

@@ -204,6 +204,34 @@ TEST(SeizeExit, TheDefenderLeavingInItsFirstFrameAsTheAttackerOfANewerSeizeEndsN
   EXPECT_FLOAT_EQ(FloatVariable(s.d, "seize_actor_meter_delta"), 0.0f) << "after an update it is this exit's to end";
 }
 
+// Aborted and Detached are left only by a new start: the attacker's reset takes the session back
+// to Idle with fresh goals and meter, and the defender's Enter begins it again.
+TEST(SeizeLifecycle, AnAbortedOrDetachedSeizeStartsAnewFromIdle) {
+  for (const zyn::SeizeState ended : {zyn::SeizeState::kAborted, zyn::SeizeState::kDetached}) {
+    SCOPED_TRACE(static_cast<int>(ended));
+    SeizeRig s;
+    s.Load({SeizeLeaf(50.0f, 100.0f, 1.0f, 2.0f)});
+    s.clock() = 1000;
+    s.Start();
+    s.S().state = ended;
+    s.S().meter = 3.0f;
+    s.A().goal = zyn::SeizeGoalStatus::kLost;
+    s.D().goal = zyn::SeizeGoalStatus::kWon;
+    EXPECT_FALSE(zyn::IsSeizeInProgress(s.a));
+
+    s.clock() = 9000;
+    zyn::Seize_Attacker_Enter(s.m.control);
+    EXPECT_EQ(s.S().state, zyn::SeizeState::kIdle);
+    EXPECT_EQ(s.S().startTime, 9000u);
+    EXPECT_EQ(s.A().goal, zyn::SeizeGoalStatus::kNone);
+    EXPECT_EQ(s.D().goal, zyn::SeizeGoalStatus::kNone);
+    zyn::Seize_Defender_Enter(s.defenderControl);
+    EXPECT_EQ(s.S().state, zyn::SeizeState::kStarting);
+    EXPECT_FLOAT_EQ(s.S().meter, 50.0f);
+    EXPECT_EQ(s.S().beginTime, 10000);
+  }
+}
+
 TEST(SeizeQueries, TheTimeFractionRunsFromOneAtTheStartToZeroAtTheEnd) {
   SeizeRig s;
   s.Load({SeizeLeaf(50.0f, 100.0f, 1.0f, 2.0f, 3.0f)});
