@@ -14,6 +14,10 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
+#include "game/player/melee/MeleeAttack.h"
+#include "game/player/melee/SeizeSession.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -214,6 +218,107 @@ TEST_F(PlayerActionNodesTest, DeathOptionsAreSetAndResetForALocalPlayerOnly) {
   EXPECT_EQ(hero->graphRecords.deathOptions.custom, 0);
   EXPECT_FALSE(Variable(kHeroId, "ragdoll_activation_disabled").GetBool());
   EXPECT_FALSE(Variable(kHeroId, "player_death_physics_disabled").GetBool());
+}
+
+// The hero seizes her rival: both carry the seize records of a state control, the session
+// (the hero's) runs a timed move.
+class SeizeNodeTest : public PlayerActionNodesTest {
+ protected:
+  SeizeNodeTest() {
+    for (Player* p : {hero, rival}) p->stateControl = new zyn::PlayerStateControl(*p->instance);
+    move.timed = 1;
+    move.duration = 2.5f;
+    move.standDistance = 1.25f;
+  }
+  zyn::SeizeRecord& Seize(Player* p) { return p->stateControl->activityData->seize; }
+  void Begin() {
+    Seize(hero).participant.attacker = 1;
+    Seize(hero).participant.partner = Of(kRivalId).handle;
+    Seize(rival).participant.partner = Of(kHeroId).handle;
+    Seize(hero).session.state = zyn::SeizeState::kStruggle;
+    Seize(hero).session.move = &move;
+    Seize(hero).session.meter = 40.0f;
+  }
+  /// Fires the node of `mode` for the character; the outputs that fired, in order.
+  std::vector<uint32_t> Fire(uint16_t mode, uint32_t character, uint32_t outputs) {
+    Rebuild(352, Record().U16(0, mode).U32(8, character).Size(20), 2, outputs);
+    Write(0, AGValue::Signal());
+    Drain();
+    return Outputs();
+  }
+  zyn::SeizeMove move{};
+};
+
+TEST_F(SeizeNodeTest, WhoSeizesWhomByRoleAndWhetherASeizeRuns) {
+  EXPECT_EQ(Fire(0, kHeroId, 4), (std::vector<uint32_t>{3, 0})) << "no seize: out3, then out0";
+  EXPECT_EQ(Fire(1, kHeroId, 3), (std::vector<uint32_t>{2, 0}));
+  Begin();
+  for (uint32_t who : {kHeroId, kRivalId}) {
+    SCOPED_TRACE(who);
+    EXPECT_EQ(Fire(0, who, 4), (std::vector<uint32_t>{1, 2, 0}));
+    EXPECT_EQ(On(1)[0].words[0], kHeroId) << "the seizer";
+    EXPECT_EQ(On(2)[0].words[0], kRivalId) << "the seized";
+    EXPECT_EQ(Fire(1, who, 3), (std::vector<uint32_t>{1, 0}));
+    EXPECT_EQ(On(1)[0].words[0], who == kHeroId ? kRivalId : kHeroId);
+  }
+  struct Case {
+    uint16_t mode;
+    uint32_t who;
+    bool yes;
+  };
+  for (const Case& c : {Case{2, kHeroId, true}, Case{2, kRivalId, true}, Case{3, kHeroId, true},
+                        Case{3, kRivalId, false}, Case{4, kHeroId, false}, Case{4, kRivalId, true}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " of " << c.who);
+    EXPECT_EQ(Fire(c.mode, c.who, 3), (std::vector<uint32_t>{0, c.yes ? 1u : 2u}));
+    EXPECT_EQ(On(0)[0].words[0] & 0xFF, c.yes ? 1u : 0u);
+  }
+  Seize(hero).session.state = zyn::SeizeState::kDetached;
+  EXPECT_EQ(Fire(2, kRivalId, 3), (std::vector<uint32_t>{0, 2})) << "a detached seize runs no more";
+}
+
+TEST_F(SeizeNodeTest, ThePendingAmountAddsUpAndTheSessionIsRead) {
+  const Record add = Record().U16(0, 5).U32(8, kRivalId).F32(12, 2.0f).I32(16, 2).Size(20);
+  Build(352, add, 3, 3);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(Outputs().empty()) << "no seize runs";
+  Begin();
+  Write(0, AGValue::Signal());
+  Drain();
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{2, 1, 0, 2, 1, 0}));
+  EXPECT_FLOAT_EQ(On(2)[1].AsFloat(), 2.0f) << "the second firing sees the first's amount";
+  EXPECT_FLOAT_EQ(On(1)[1].AsFloat(), 2.0f);
+  EXPECT_FLOAT_EQ(Seize(hero).session.pendingMeter, 4.0f);
+  EXPECT_EQ(Seize(hero).session.pendingMode, 2);
+
+  struct Read {
+    uint16_t mode;
+    float value;
+  };
+  for (const Read& r : {Read{6, 40.0f}, Read{7, 2.5f}, Read{8, 1.25f}}) {
+    EXPECT_EQ(Fire(r.mode, kRivalId, 1), std::vector<uint32_t>{0});
+    EXPECT_FLOAT_EQ(On(0)[0].AsFloat(), r.value) << r.mode;
+  }
+  EXPECT_EQ(Fire(10, kHeroId, 3), (std::vector<uint32_t>{0, 1})) << "a timed move";
+  zyn::VariableRef::MakeInstanceVariable(Of(kHeroId), "seize_attack_active_id").SetInt(7);
+  EXPECT_EQ(Fire(9, kHeroId, 1), std::vector<uint32_t>{0});
+  EXPECT_EQ(static_cast<int32_t>(On(0)[0].words[0]), 7);
+}
+
+TEST_F(SeizeNodeTest, TheLinkedInstanceIsSetAndCleared) {
+  Begin();
+  Build(352, Record().U16(0, 11).U32(8, kHeroId).Size(20), 3, 1);
+  Write(2, AGValue::Unsigned(kRopeId));
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(Seize(hero).participant.linked, Of(kRopeId).handle);
+  Write(2, AGValue::Unsigned(0));
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_FALSE(Seize(hero).participant.linked.IsSet()) << "an unset instance ties none";
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 0}));
 }
 
 }  // namespace player_action_nodes
