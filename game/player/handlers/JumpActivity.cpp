@@ -27,6 +27,7 @@ constexpr int32_t kWallContactFrames = 3;
 /// Markup flags whose targets are refreshed as she takes off and while she flies.
 constexpr uint32_t kRefreshOnTakeOff = 0x20808000;
 constexpr uint32_t kRefreshInFlight = 0x21838000;
+constexpr uint32_t kRefreshInFlightAgain = 0x20800000;
 /// Ledge-settings flag: she keeps her heading in flight.
 constexpr uint32_t kKeepHeadingInFlight = 0x2;
 /// She turns toward the candidate only for turns below 0.9 pi.
@@ -111,7 +112,8 @@ void Jump_Update(StateControl* ctx) {
   } else {
     player->motionModeWord |= ja::kFallingBits;
   }
-  Markup* markup = ja::RefreshForFlags(*player, ja::kRefreshInFlight);
+  ja::RefreshForFlags(*player, ja::kRefreshInFlight);
+  Markup* markup = ja::RefreshForFlags(*player, ja::kRefreshInFlightAgain);
   ja::BlendLayer(ctx, *player);
   const Vector3 velocity = player->forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
   VelFromDynMarkupIfNeeded(ctx, velocity, player->candidateTarget.flightTime);

@@ -23,7 +23,8 @@ int32_t FramesSinceWallContact(const StateControl* ctx);
 /// contact is under three frames old.
 void Jump_Begin(StateControl* ctx);
 /// Update: the timer counts the frame step, bits 0x12 of her movement-mode word are set while
-/// she does not rise and cleared while she does, the candidate refreshed, the layer's jump blends, the moving-target velocity for
+/// she does not rise and cleared while she does, the candidate refreshed for the in-flight
+/// markup flags and then again for the narrower set, the layer's jump blends, the moving-target velocity for
 /// the candidate's flight time, the flight solved again (PlayerTuning 4316 passes while her
 /// remaining flight time exceeds word 4320) and her turn toward a live candidate, then the wall
 /// slide while the contact is one or two frames old.

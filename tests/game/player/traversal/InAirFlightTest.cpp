@@ -21,6 +21,7 @@
 #include "game/player/traversal/InAirFlight.h"
 #include "game/player/traversal/InAirFlightRoutines.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/handlers/RecordingTargeting.h"
 #include "tests/game/player/traversal/LayeredIdleHero.h"
 
 namespace in_air_flight_test {
@@ -331,6 +332,23 @@ TEST(InAirFlight, TheJumpCountsItsFramesAndItsModeWordFollowsWhetherSheRises) {
   rising.rig.SetBodyVelocity({0.0f, 0.0f, 1.0f, 0.0f});
   zyn::Jump_Update(rising.rig.sc);
   EXPECT_EQ(rising.rig.player->motionModeWord, 0x1u) << "rising clears bits 0x12";
+}
+
+TEST(InAirFlight, InFlightTheCandidateIsRefreshedForTheWideFlagsThenAgainForTheNarrowOnes) {
+  struct Case {
+    uint32_t flags;
+    size_t refreshes;
+  };
+  const Case cases[] = {{0x20000000u, 2}, {0x01000000u, 1}, {0x00000001u, 0}};
+  for (const Case& c : cases) {
+    FlightRig f;
+    test_handlers::RecordingTargeting targeting;
+    zyn::Markup ledge;
+    ledge.flags = c.flags;
+    f.rig.player->candidateTarget.markup = &ledge;
+    zyn::Jump_Update(f.rig.sc);
+    EXPECT_EQ(targeting.log.size(), c.refreshes) << std::hex << c.flags;
+  }
 }
 
 TEST(InAirFlight, TheJumpTurnsHerTowardALiveCandidateOnlyForTurnsBelowNineTenthsPi) {
