@@ -309,8 +309,9 @@ class Player final : public InstanceUserData {
   void SetAnimTargetForOffset(const Quaternion& targetOrientation, const Vector3& targetPosition,
                               const Quaternion& offsetOrientation, const Vector3& offsetPosition);
   /// Her traversal animation target: the new one (owned from now on) replaces the one she
-  /// kept, which is deleted; null just drops it.
-  void SetAnimTarget(AnimTarget* target) { traversalAnimTarget_.reset(target); }
+  /// kept, which is deleted; null just drops it. Her layer 0's programs apply it (its script
+  /// parameters hold it) (AnimTarget.cpp).
+  void SetAnimTarget(AnimTarget* target);
   /// The traversal animation target she keeps; null without one.
   AnimTarget* CurrentAnimTarget() const { return traversalAnimTarget_.get(); }
 

@@ -80,6 +80,10 @@ struct PlayerTargetRecord {
   int32_t takeOffKind = 0;
   Vector3 takeOffOffset = {};
   float remainingFlightTime = 0.0f;  ///< frames of the planned flight left
+  /// Game-clock ms at the Enter and the Exit of her candidate's jump state (entry 90); the
+  /// high words of the stored 64-bit stamps are always 0.
+  uint64_t startStamp = 0;
+  uint64_t endStamp = 0;
   /// The record's flag set, bits 0-31: bit n lies in word n / 16 at position n mod 16.
   uint16_t flagWords[2] = {};
 };

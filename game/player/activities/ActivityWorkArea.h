@@ -72,6 +72,7 @@ struct PhysicsActivityState {
   uint32_t lastMomentumTime;
   uint8_t fallDamageApplied;
   float takeOffTimer;  ///< frames since the jump take-off
+  float flightTimer;   ///< frames in the jump activity (entry 84)
 };
 
 struct ActivityWorkArea {

@@ -69,13 +69,13 @@ Vector3 TrackingLaunch(const Vector3& q, const Vector3& w, const Vector3& attach
   return AddScaled(velocity, Sub(goal, flight), 1.0f / t);
 }
 
-void TrackMovingMarkup(Player& player, Instance& owner, const Markup& markup, const Vector3& velocity, float t) {
+bool TrackMovingMarkup(Player& player, Instance& owner, const Markup& markup, const Vector3& velocity, float t) {
   PlayerTargetRecord& c = player.candidateTarget;
   const MarkupKindTuning* kind = GetPlayerJumpSearch().GetMarkupKindTuning(owner, static_cast<int32_t>(c.jumpKind));
   const float kindLimit = kind != nullptr ? GetPlayerFallWorld().TrackingSpeedLimit(owner, *kind) : 0.0f;
   // A kind the player data does not list tracks like one without a limit of its own.
   const float limit = kindLimit > 0.0f ? kindLimit : TuningFloat(player, kTuningTrackingLimit);
-  if (!(velocity.LengthSquared() < limit * limit)) return;
+  if (!(velocity.LengthSquared() < limit * limit)) return false;
   const Vector3 q = markup.GetPointAt(c.parameter);
   const Vector3 w = GetTraversalHost().MarkupPointVelocity(markup, q);
   Vector3 p = TrackingLaunch(q, w, c.attachOffset, owner.position, velocity, t, kDefaultGravity);
@@ -96,6 +96,7 @@ void TrackMovingMarkup(Player& player, Instance& owner, const Markup& markup, co
   c.candidateVelocity = l;
   c.worldVelocity = p;
   c.point = q;
+  return true;
 }
 
 void FollowPlatform(Player& player, Instance& owner, const Vector3& velocity) {
@@ -166,17 +167,17 @@ void WallSlideProcess(StateControl* ctx, bool recordLaunch) {
   }
 }
 
-void VelFromDynMarkupIfNeeded(StateControl* ctx, const Vector3& velocity, float flightTimeLeft) {
+bool VelFromDynMarkupIfNeeded(StateControl* ctx, const Vector3& velocity, float flightTimeLeft) {
   Player* player = activity::PlayerOf(ctx);
-  if (player == nullptr) return;
+  if (player == nullptr) return false;
   Vector3 v = velocity;
   v.w = 0.0f;
   if (const Markup* target = activity::TargetMarkup(*player)) {
-    if (GetTraversalHost().DynamicMarkupData(*target) == nullptr || !(flightTimeLeft > 0.0f)) return;
-    flight_routines::TrackMovingMarkup(*player, *ctx->owner, *target, v, flightTimeLeft);
-    return;
+    if (GetTraversalHost().DynamicMarkupData(*target) == nullptr || !(flightTimeLeft > 0.0f)) return false;
+    return flight_routines::TrackMovingMarkup(*player, *ctx->owner, *target, v, flightTimeLeft);
   }
   flight_routines::FollowPlatform(*player, *ctx->owner, v);
+  return false;
 }
 
 void GetMoveInputDirection(const StateControl* ctx, float* sine, float* cosine, float* heading) {

@@ -26,7 +26,8 @@ void WallSlideProcess(StateControl* ctx, bool recordLaunch);
 /// is not listed or its limit is not positive); nothing when she already flies at the limit.
 /// Without a live target markup, a live moving platform she stands on carries her: its
 /// velocity at her, less the one it carried her with last frame, is added to `velocity`.
-void VelFromDynMarkupIfNeeded(StateControl* ctx, const Vector3& velocity, float flightTimeLeft);
+/// True when a moving target replaced her velocity (the candidate's world velocity holds it).
+bool VelFromDynMarkupIfNeeded(StateControl* ctx, const Vector3& velocity, float flightTimeLeft);
 
 /// Her movement stick's heading as its sine and cosine and wrapped into [0, 2 pi).
 void GetMoveInputDirection(const StateControl* ctx, float* sine, float* cosine, float* heading);

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
-#include "engine/anim/layered/LayeredInstances.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Euler.h"
+#include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -28,17 +27,21 @@ constexpr int32_t kWallContactFrames = 3;
 /// Markup flags whose targets are refreshed as she takes off and while she flies.
 constexpr uint32_t kRefreshOnTakeOff = 0x20808000;
 constexpr uint32_t kRefreshInFlight = 0x21838000;
+constexpr uint32_t kRefreshInFlightAgain = 0x20800000;
 /// Ledge-settings flag: she keeps her heading in flight.
 constexpr uint32_t kKeepHeadingInFlight = 0x2;
 /// She turns toward the candidate only for turns below 0.9 pi.
 constexpr float kLargestFlightTurn = 2.8274333f;
 constexpr uint32_t kTurnSource = 1;
+/// Her movement-mode word in the jump: rising, or taking off when she no longer rises; the
+/// bits the flight sets while she does not rise.
+constexpr uint32_t kModeRising = 1;
+constexpr uint32_t kFallingBits = 0x12;
 
-// The controller's layer of her layered player; null without one.
-AnimLayer* ControllerLayer(const StateControl* ctx) {
-  AnimComponent* animation = FindLayeredInstance(*ctx->owner);
-  const uint32_t index = ctx->definition != nullptr ? ctx->definition->layer : 0;
-  return animation != nullptr && index < animation->LayerCount() ? animation->GetLayer(index) : nullptr;
+// Her motion record's velocity rises (its z is above 0); false without a motion record.
+bool Rising(const StateControl* ctx) {
+  const auto* motion = static_cast<const BallisticComponent*>(ctx->owner->ballistic);
+  return motion != nullptr && motion->velocity.z > 0.0f;
 }
 
 // Refreshes her candidate when its live markup carries one of `flags`; the live markup.
@@ -50,7 +53,7 @@ Markup* RefreshForFlags(Player& player, uint32_t flags) {
 
 // The layer's jump blends for her body velocity in her frame and its current animation.
 void BlendLayer(const StateControl* ctx, Player& player) {
-  AnimLayer* layer = ControllerLayer(ctx);
+  AnimLayer* layer = ControllerAnimLayer(ctx);
   if (layer == nullptr) return;
   const Vector3 v = player.forceTable.GetBodyVelocity(PlayerForceTable::kFramePlayer);
   SetJumpLayerBlend(*layer, player, v, GetInAirFlightRoutines().TraversalKind(*layer, layer->currentRow));
@@ -62,7 +65,7 @@ void Resolve(StateControl* ctx, Player& player, const Markup& markup) {
   namespace ja = jump_activity;
   PlayerTargetRecord& candidate = player.candidateTarget;
   const int16_t passes = activity::TuningI16(player, kTuningJumpSolvePasses);
-  AnimLayer* layer = ControllerLayer(ctx);
+  AnimLayer* layer = ControllerAnimLayer(ctx);
   if (layer != nullptr && activity::TuningI16(player, kTuningResolveFlightTime) < candidate.remainingFlightTime &&
       passes > 0) {
     InAirFlight flight;
@@ -92,6 +95,8 @@ void Jump_Begin(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   if (activity::TargetMarkup(*player) != nullptr) GetPlayerJumpSearch().DropTarget(*player->instance);
+  ctx->work.activity.physics.flightTimer = 0.0f;
+  player->motionModeWord = ja::Rising(ctx) ? ja::kModeRising : Player::kMotionTakeOff;
   if (ja::RefreshForFlags(*player, ja::kRefreshOnTakeOff) != nullptr) ja::BlendLayer(ctx, *player);
   const int32_t frames = FramesSinceWallContact(ctx);
   if (frames >= 0 && frames < jump_activity::kWallContactFrames) WallSlideProcess(ctx, true);
@@ -101,7 +106,14 @@ void Jump_Update(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   namespace ja = jump_activity;
-  Markup* markup = ja::RefreshForFlags(*player, ja::kRefreshInFlight);
+  ctx->work.activity.physics.flightTimer += activity::FrameStep();
+  if (ja::Rising(ctx)) {
+    player->motionModeWord &= ~ja::kFallingBits;
+  } else {
+    player->motionModeWord |= ja::kFallingBits;
+  }
+  ja::RefreshForFlags(*player, ja::kRefreshInFlight);
+  Markup* markup = ja::RefreshForFlags(*player, ja::kRefreshInFlightAgain);
   ja::BlendLayer(ctx, *player);
   const Vector3 velocity = player->forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
   VelFromDynMarkupIfNeeded(ctx, velocity, player->candidateTarget.flightTime);

@@ -83,9 +83,16 @@ class PlayerForceTable {
   /// limits to the velocity left.
   void BallisticStep(Vector3& position, float dt);
   /// The frame's integration: the slots' sum becomes the velocity, the ballistic step moves the
-  /// player (as motion source 1). Nothing while disabled, without a motion record, or while
+  /// player (as motion source 1) over dt, or over the span FinishMoveWithin asked when shorter
+  /// (asked once: the next frame moves over its whole step again). Nothing while disabled, without a motion record, or while
   /// the instance is driven by a parent other than its linked instance.
   void Integrate(float dt);
+  /// The next integration moves the body over at most `frames` (a move that ends within the
+  /// frame, such as an animation's last part); 0 or less asks nothing.
+  void FinishMoveWithin(float frames) { finishWithin_ = frames > 0.0f ? frames : kNoFinish; }
+  /// The span the next integration is held to; kNoFinish when none.
+  float PendingFinish() const { return finishWithin_; }
+  static constexpr float kNoFinish = -1.0f;
   /// Enables the table, clears the slots, keeps the world velocity as the player's source
   /// vector 8, puts z in slot 1 and makes the body velocity (0, 0, z in that frame).
   void ResetToVerticalSpeed(float z, const char* reason);
@@ -103,6 +110,7 @@ class PlayerForceTable {
   Instance* instance_;
   uint32_t bodyFrame_ = kFrameWorld;
   uint8_t enabled_ = 1;
+  float finishWithin_ = kNoFinish;
   PlayerForceSlot slots_[kSlotCount];
 };
 

@@ -196,6 +196,8 @@ float Player::GetTurnDelta(float direction) {
 }
 
 void PlayerForceTable::Integrate(float dt) {
+  if (finishWithin_ > 0.0f && finishWithin_ < dt) dt = finishWithin_;
+  finishWithin_ = kNoFinish;
   Player* player = Player::Of(instance_);
   if (player == nullptr || Record() == nullptr || !enabled_ || DrivenByParent(*player)) return;
   // The link would carry the player while it moves: it is suspended for the step.

@@ -70,6 +70,7 @@
 #include "game/player/handlers/HangOffsets.h"
 #include "game/player/handlers/HeldItemAim.h"
 #include "game/player/handlers/AttachStart.h"
+#include "game/player/handlers/CandidateStamps.h"
 #include "game/player/handlers/AttachStickFrame.h"
 #include "game/player/handlers/MeleeTargetFacing.h"
 #include "game/player/handlers/VehicleRideBlend.h"
@@ -379,6 +380,8 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(11, &HeldItem_AimDirectionBlend_Enter, nullptr, nullptr, &HeldItem_AimDirectionBlend),
     UpdateOnly(163, &Combat_FaceMeleeTarget_Update),
     Running(56, &Attach_StampStart, nullptr, nullptr, &Attach_SetStickFrame),
+    // The candidate's jump state is stamped in and out.
+    Running(90, &Candidate_StampStart, nullptr, &Candidate_StampEnd, nullptr),
     Running(331, &Vehicle_RideBlend_Install, &Vehicle_RideBlend_Install, nullptr, nullptr),
     // The inventory for a state: an item type readied or used, slot references lent, a weapon
     // id selected for a while.

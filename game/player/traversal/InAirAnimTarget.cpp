@@ -4,6 +4,7 @@
 
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
+#include "engine/anim/layered/channels/AnimChannel.h"
 #include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Euler.h"
@@ -22,6 +23,7 @@ namespace zyn {
 namespace in_air_anim_target {
 
 constexpr uint32_t kTurnSource = 1;
+constexpr float kUnitsToFrames = 0.01f;
 constexpr const char* kDefaultGravityReason = "InAirAnimTarget: Use Default Gravity";
 constexpr const char* kTowardDestination = "InAirAnimTarget: Move Towards Destination";
 
@@ -66,6 +68,12 @@ void InAirAnimTarget::Apply(AnimLayer& layer) {
   player->forceTable.SetGravity(kDefaultGravity, iat::kDefaultGravityReason);
   player->forceTable.SetBodyVelocity(candidate.candidateVelocity, PlayerForceTable::kFramePlayer, iat::kTowardDestination);
   routines.PlayTimed(layer, list, local);
+  // An animation that ends within this frame ends her move with it.
+  if (!layer.channels.empty() && layer.channels[0].clip != nullptr) {
+    const AnimChannel& channel = layer.channels[0];
+    const float remaining = (channel.Length() - channel.time) * iat::kUnitsToFrames;
+    if (remaining > 0.0f && remaining <= activity::FrameStep()) player->forceTable.FinishMoveWithin(remaining);
+  }
 }
 
 }  // namespace zyn

@@ -32,7 +32,8 @@ class InAirAnimTarget final : public AnimTarget {
 
   /// Turns her to the candidate heading, chooses and times the requests of choice 0, solves the
   /// flight from the take-off (with flight time), sets gravity and the body velocity toward the
-  /// destination and plays the requests. Nothing without a controller or a player behind it.
+  /// destination and plays the requests; when the layer's first channel ends within the frame,
+  /// her body's move that frame ends with it. Nothing without a controller or a player behind it.
   void Apply(AnimLayer& layer) override;
 
   InAirFlight flight;     ///< the flight as planned when the target was made

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
+#include "engine/anim/layered/LayeredInstances.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
@@ -15,13 +17,16 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/FlightRoutines.h"
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/handlers/MarkupProbes.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlRecords.h"
 #include "game/player/traversal/AirAttachMirror.h"
 #include "game/player/traversal/InAirAnimTarget.h"
 #include "game/player/traversal/InAirFlightRoutines.h"
 #include "game/player/traversal/JumpCommit.h"
+#include "game/player/traversal/TraversalHost.h"
 
 namespace zyn {
 
@@ -32,6 +37,7 @@ constexpr int32_t kKindVertical = 11;
 constexpr int32_t kKindReach = 30;
 constexpr int32_t kKindReachOtherSide = 35;
 constexpr float kFramesToUnits = 100.0f;
+constexpr float kFramesPerMs = 0.03f;
 constexpr const char* kTurnOffPhysics = "InAirAnimTarget: Turn off old Physics";
 constexpr const char* kMoveTowardPosition = "InAirAnimTarget: Move towards desired position";
 
@@ -49,6 +55,11 @@ Markup* LiveCandidateMarkup(const Player& player) {
   return candidate.markup;
 }
 
+AnimLayer* ControllerAnimLayer(const StateControl* ctx) {
+  AnimComponent* animation = ctx->owner != nullptr ? FindLayeredInstance(*ctx->owner) : nullptr;
+  const uint32_t index = ctx->definition != nullptr ? ctx->definition->layer : 0;
+  return animation != nullptr && index < animation->LayerCount() ? animation->GetLayer(index) : nullptr;
+}
 
 void SetJumpLayerBlend(AnimLayer& layer, Player& player, const Vector3& v, int32_t kind) {
   namespace iaf = in_air_flight;
@@ -82,6 +93,12 @@ Vector3 ComputeTakeoffPoint(StateControl* ctx, const AnimSequenceEntry& request,
   if (player == nullptr) return {};
   PlayerTargetRecord& candidate = player->candidateTarget;
   InAirFlightRoutines& routines = GetInAirFlightRoutines();
+  // A moving target's flight is first turned toward where its point will be.
+  const Markup* target = activity::TargetMarkup(*player);
+  if (target != nullptr && GetTraversalHost().DynamicMarkupData(*target) != nullptr &&
+      VelFromDynMarkupIfNeeded(ctx, flight.velocity, flight.time)) {
+    flight.velocity = candidate.worldVelocity;
+  }
   Markup* markup = LiveCandidateMarkup(*player);
   Vector3 p = candidate.point;
   if (markup != nullptr) {
@@ -146,6 +163,13 @@ void SetUpInAirAttach(StateControl* ctx, bool) {
   flight.velocity = candidate.worldVelocity;
   flight.gravity = kDefaultGravity;
   flight.time = candidate.flightTime;
+  // On a markup a moving instance carries (flag 0x400) the time her candidate's jump state
+  // already ran is gone from the flight.
+  const Instance* owner = LiveCandidateMarkup(*player) != nullptr ? GetInstance(candidate.markupOwner) : nullptr;
+  if (owner != nullptr && (owner->flags & Instance::kPlayerFlag) != 0) {
+    const auto spentMs = static_cast<uint32_t>(candidate.endStamp - candidate.startStamp);
+    flight.time -= static_cast<float>(spentMs) * in_air_flight::kFramesPerMs;
+  }
   player->SetAnimTarget(new InAirAnimTarget(flight, kind, ctx));
 }
 

@@ -30,13 +30,17 @@ inline constexpr uint32_t kTuningTakeOffKindB = 1088;
 /// Her candidate markup while its owner lives; null otherwise.
 Markup* LiveCandidateMarkup(const Player& player);
 
+/// The layer of her layered player that the controller's definition names; null without one.
+AnimLayer* ControllerAnimLayer(const StateControl* ctx);
+
 /// The layer's blend inputs for a jump at velocity `v` by animation kind (11 vertical and
 /// lateral, 30 and 35 the jump reach with lateral, others lateral alone) and its mirror bit.
 void SetJumpLayerBlend(AnimLayer& layer, Player& player, const Vector3& v, int32_t kind);
 
 /// Where the flight must take her so the take-off request's root motion over `animTime`
-/// frames ends on the candidate's attach point; the candidate keeps the take-off offset. The
-/// layer's blend inputs follow the landing velocity. Zero without a player.
+/// frames ends on the candidate's attach point; the candidate keeps the take-off offset. A
+/// moving target first turns the flight's velocity toward where its point will be after the
+/// flight time. The layer's blend inputs follow the landing velocity. Zero without a player.
 Vector3 ComputeTakeoffPoint(StateControl* ctx, const AnimSequenceEntry& request, float animTime, AnimLayer& layer,
                             InAirFlight& flight, int32_t takeOffKind);
 
@@ -46,7 +50,8 @@ Vector3 ComputeTakeoffPoint(StateControl* ctx, const AnimSequenceEntry& request,
 void SolveInAirFlight(StateControl* ctx, InAirFlight& flight, int32_t passes, bool keepTime, bool applyForces,
                       const AnimSequenceEntry& request, float animTime, AnimLayer& layer, int32_t takeOffKind);
 
-/// Attach kind 231: her in-air target for the candidate's flight.
+/// Attach kind 231: her in-air target for the candidate's flight (on a markup a player carries,
+/// less the time her candidate's jump state already ran).
 void SetUpInAirAttach(StateControl* ctx, bool modeFrom133);
 
 }  // namespace zyn

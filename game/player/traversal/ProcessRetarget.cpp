@@ -5,6 +5,7 @@
 
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
+#include "engine/anim/layered/program/AnimLayerProgram.h"
 #include "engine/core/math/Angles.h"
 #include "engine/instance/Instance.h"
 #include "game/player/MarkupKindTuning.h"
@@ -30,6 +31,7 @@ constexpr int16_t kEntryRetargetMode = 220;
 constexpr int32_t kModeAlwaysA = 101;
 constexpr int32_t kModeAlwaysB = 102;
 constexpr float kLeastRange = 0.01f;
+constexpr int32_t kNoProgram = -1;
 constexpr uint32_t kTuningLaunchSpeed = 604;
 constexpr uint32_t kTuningInjuredLaunchSpeed = 632;
 /// Re-aim flags of the jump record: finish (or drop the candidate), apply the new parabola.
@@ -43,9 +45,12 @@ bool NearZero(const Vector3& v) {
   return std::fabs(v.x) < kTiny && std::fabs(v.y) < kTiny && std::fabs(v.z) < kTiny;
 }
 
-// Gives her a fresh in-air target for the re-aimed flight and re-enters the layer's state so
-// the script applies it.
+// While the controller's layer runs a program (its state), gives her a fresh in-air target for
+// the re-aimed flight and starts that program again with the layer's mirror bit, so that its
+// script applies the new target.
 void RestartFlight(StateControl* ctx, Player& player, Vector3 v) {
+  AnimLayer* layer = ControllerAnimLayer(ctx);
+  if (layer == nullptr || layer->programId == kNoProgram) return;
   PlayerTargetRecord& candidate = player.candidateTarget;
   v.y = -v.y;
   const float h = candidate.heading;
@@ -56,6 +61,8 @@ void RestartFlight(StateControl* ctx, Player& player, Vector3 v) {
   flight.gravity = kDefaultGravity;
   flight.time = candidate.flightTime;
   player.SetAnimTarget(new InAirAnimTarget(flight, GetCandidateTakeOffKind(player), ctx));
+  const uint8_t mirrored = (layer->flags & kLayerMirrorRequested) != 0 ? 1 : 0;
+  StartProgram(*layer, static_cast<uint32_t>(layer->programId), mirrored, layer->set);
 }
 
 }  // namespace process_retarget

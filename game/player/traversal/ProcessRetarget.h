@@ -1,7 +1,8 @@
 #pragma once
 // In-air retargeting (entry 85 of player controller 0): within a window after take-off the
 // jump's parabola is re-aimed at the candidate target as she flies; a re-aim that finishes
-// gives her a fresh in-air target so the animation script lands the new flight.
+// gives her a fresh in-air target while her controller's layer runs a program, and starts that
+// program again (with the layer's mirror bit) so that its script applies the target.
 //
 //   records: Running(85, &Retarget_Begin, nullptr, nullptr, &Retarget_Update)
 

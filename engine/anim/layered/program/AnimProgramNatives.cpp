@@ -15,6 +15,9 @@ namespace zyn {
 
 namespace {
 
+static_assert(AnimScriptParameters::kHeldTarget >= static_cast<int32_t>(kStaticTargetCount),
+              "the held target's index lies past the static table");
+
 constexpr int32_t kNoBound = -1;
 constexpr int32_t kAnyRow = -1;
 constexpr uint32_t kFlagWrapSync = 0x8;
@@ -76,7 +79,10 @@ void FrameWithin(AnimProgramVM& vm) {
 }
 
 void BeginTarget(AnimProgramVM& vm) {
-  AnimTarget* target = StaticAnimTarget(static_cast<uint32_t>(vm.PopInt()));
+  const int32_t index = vm.PopInt();
+  const AnimScriptParameters& parameters = vm.Layer()->scriptParameters;
+  AnimTarget* target =
+      index == AnimScriptParameters::kHeldTarget ? parameters.heldTarget : StaticAnimTarget(static_cast<uint32_t>(index));
   if (target == nullptr) {
     vm.Fail(AnimProgramBreach::kBadTarget);
     return;

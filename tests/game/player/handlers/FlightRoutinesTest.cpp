@@ -1,9 +1,11 @@
-// Her flight routines: the wall slide, the velocity that tracks a moving target or platform,
-// the stick direction, and the jump activity (entry 84) that runs the first two.
+// Her flight routines: the wall slide, the velocity that tracks a moving target or platform
+// (also for a planned flight's take-off point), the stick direction, and the jump activity
+// (entry 84) that runs the first two.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/anim/layered/AnimLayer.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/statics/Service.h"
 #include "engine/world/markup/Markup.h"
@@ -11,6 +13,7 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/handlers/FlightRoutines.h"
 #include "game/player/handlers/JumpActivity.h"
+#include "game/player/traversal/InAirFlight.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/FakeFallWorld.h"
 #include "tests/game/player/traversal/ScriptedTraversalHost.h"
@@ -210,6 +213,25 @@ TEST(FlightRoutines, MovingTargetLaunchMeetsTheMarkupWithinTheTrackingLimit) {
     ASSERT_EQ(r.world.faceFlags.size(), 1u) << c.name;
     EXPECT_EQ(r.world.faceFlags[0], c.faceFlag) << c.name;
     EXPECT_FLOAT_EQ(rec.heading, r.world.heading) << c.name;
+  }
+}
+
+TEST(FlightRoutines, APlannedFlightOntoAMovingTargetIsTurnedTowardWhereItWillBe) {
+  // As above, under the default limit: the launch that meets the point after 10 frames.
+  const zyn::Vector3 tracked = {6.0f, 0.0f, (-10.0f - (100.0f + 50.0f * kG)) / 10.0f, 0.0f};
+  for (const bool dynamic : {true, false}) {
+    TrackingRig r(50.0f);
+    test_flight::OneKindJumpSearch search;
+    search.listedKind = 8;
+    if (!dynamic) r.host.dynamic.clear();
+    zyn::InAirFlight flight;
+    flight.start = r.slide.rig.hero->position;
+    flight.velocity = {2.0f, 0.0f, 0.0f, 0.0f};
+    flight.gravity = kG;
+    flight.time = 10.0f;
+    zyn::AnimLayer layer;
+    zyn::ComputeTakeoffPoint(r.slide.rig.sc, zyn::MakeSequenceEntry(-1), 0.0f, layer, flight, 0);
+    EXPECT_TRUE(Near(flight.velocity, dynamic ? tracked : zyn::Vector3{2, 0, 0, 0}, 5e-3f)) << dynamic;
   }
 }
 

@@ -10,15 +10,19 @@
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/core/statics/Service.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/handlers/CandidateStamps.h"
 #include "game/player/handlers/JumpActivity.h"
 #include "game/player/traversal/InAirAnimTarget.h"
 #include "game/player/traversal/AirAttachMirror.h"
 #include "game/player/traversal/InAirFlight.h"
 #include "game/player/traversal/InAirFlightRoutines.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/handlers/RecordingTargeting.h"
+#include "tests/game/player/traversal/LayeredIdleHero.h"
 
 namespace in_air_flight_test {
 
@@ -234,6 +238,117 @@ TEST(InAirFlight, AttachKind231GivesHerTheTargetForTheCandidatesFlight) {
   EXPECT_FLOAT_EQ(f.rig.player->candidateTarget.remainingFlightTime, 0.0f);
   zyn::Player::Of(f.rig.sc->owner)->SetAnimTarget(nullptr);
   EXPECT_EQ(zyn::Player::Of(f.rig.sc->owner)->CurrentAnimTarget(), nullptr);
+}
+
+TEST(InAirFlight, OnAMarkupAPlayerCarriesTheTimeHerJumpStateRanIsTakenOffTheFlight) {
+  using test_activities::BoundHandler;
+  using test_activities::Role;
+  EXPECT_EQ(BoundHandler(0, 90, Role::kEnter), &zyn::Candidate_StampStart);
+  EXPECT_EQ(BoundHandler(0, 90, Role::kExit), &zyn::Candidate_StampEnd);
+  struct Case {
+    const char* what;
+    bool carriedByPlayer;
+    float expected;
+  };
+  // Entry 90 ran from 10000 ms to 10500 ms: 500 ms are 15 frames.
+  const Case cases[] = {{"a player carries the markup", true, 5.0f}, {"a still owner", false, 20.0f}};
+  for (const Case& c : cases) {
+    FlightRig f;
+    zyn::Markup ledge;
+    zyn::PlayerTargetRecord& candidate = f.rig.player->candidateTarget;
+    candidate.markup = &ledge;
+    candidate.markupOwner = zyn::HandleOf(f.rig.hero);
+    candidate.flightTime = 20.0f;
+    if (c.carriedByPlayer) {
+      f.rig.hero->flags |= zyn::Instance::kPlayerFlag;
+    } else {
+      f.rig.hero->flags &= static_cast<uint16_t>(~zyn::Instance::kPlayerFlag);
+    }
+    zyn::Candidate_StampStart(f.rig.sc);
+    f.rig.clock.playMs += 500;
+    zyn::Candidate_StampEnd(f.rig.sc);
+    zyn::SetUpInAirAttach(f.rig.sc, false);
+    auto* target = dynamic_cast<zyn::InAirAnimTarget*>(f.rig.player->CurrentAnimTarget());
+    ASSERT_NE(target, nullptr) << c.what;
+    EXPECT_FLOAT_EQ(target->flight.time, c.expected) << c.what;
+  }
+}
+
+TEST(InAirFlight, AnApplyWhoseAnimationEndsWithinTheFrameFinishesHerMoveWithIt) {
+  FlightRig f;
+  auto target = TargetWithRequests(f.Flight(10.0f), f.rig.sc, 1);
+  target->Apply(f.layer);
+  EXPECT_FLOAT_EQ(f.rig.player->forceTable.PendingFinish(), zyn::PlayerForceTable::kNoFinish)
+      << "a layer without an animation asks nothing";
+  {
+    // Her real layer plays the four-frame idle: with half a frame of it left the move ends there.
+    test_traversal::LayeredIdleHero layered(*f.rig.hero);
+    ASSERT_NE(layered.layer, nullptr);
+    zyn::AnimChannel& channel = layered.layer->channels[0];
+    channel.time = channel.Length() - 50.0f;
+    target->Apply(*layered.layer);
+    EXPECT_FLOAT_EQ(f.rig.player->forceTable.PendingFinish(), 0.5f);
+    f.rig.player->forceTable.FinishMoveWithin(0.0f);
+    channel.time = channel.Length() - 150.0f;
+    target->Apply(*layered.layer);
+    EXPECT_FLOAT_EQ(f.rig.player->forceTable.PendingFinish(), zyn::PlayerForceTable::kNoFinish)
+        << "more than the frame step left";
+  }
+  // Her body moves 6 units a frame; the frame asks for a whole step, the move ends after half.
+  zyn::PlayerForceTable& forces = f.rig.player->forceTable;
+  forces.FinishMoveWithin(0.5f);
+  forces.SetForce(zyn::PlayerForceTable::kMovementSlot, zyn::PlayerForceTable::kFrameWorld, 6.0f, 0.0f, 0.0f, "test", 1.0f);
+  forces.SetGravity(0.0f, "test");
+  const float x = f.rig.hero->position.x;
+  forces.Integrate(1.0f);
+  EXPECT_NEAR(f.rig.hero->position.x - x, 3.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(forces.PendingFinish(), zyn::PlayerForceTable::kNoFinish) << "asked once";
+  forces.Integrate(1.0f);
+  EXPECT_NEAR(f.rig.hero->position.x - x, 9.0f, 1e-4f) << "the next frame moves its whole step";
+  forces.FinishMoveWithin(0.0f);
+  EXPECT_FLOAT_EQ(forces.PendingFinish(), zyn::PlayerForceTable::kNoFinish) << "no span asks nothing";
+}
+
+TEST(InAirFlight, TheJumpCountsItsFramesAndItsModeWordFollowsWhetherSheRises) {
+  struct Case {
+    float vz;
+    uint32_t begun, updated;
+  };
+  const Case cases[] = {{2.0f, 1u, 1u}, {0.0f, zyn::Player::kMotionTakeOff, zyn::Player::kMotionTakeOff | 0x12u},
+                        {-3.0f, zyn::Player::kMotionTakeOff, zyn::Player::kMotionTakeOff | 0x12u}};
+  for (const Case& c : cases) {
+    FlightRig f;
+    f.rig.SetBodyVelocity({0.0f, 0.0f, c.vz, 0.0f});
+    f.rig.sc->work.activity.physics.flightTimer = 9.0f;
+    zyn::Jump_Begin(f.rig.sc);
+    EXPECT_EQ(f.rig.player->motionModeWord, c.begun) << c.vz;
+    EXPECT_FLOAT_EQ(f.rig.sc->work.activity.physics.flightTimer, 0.0f);
+    zyn::Jump_Update(f.rig.sc);
+    EXPECT_EQ(f.rig.player->motionModeWord, c.updated) << c.vz;
+    EXPECT_FLOAT_EQ(f.rig.sc->work.activity.physics.flightTimer, f.rig.clock.step);
+  }
+  FlightRig rising;
+  rising.rig.player->motionModeWord = 0x13;
+  rising.rig.SetBodyVelocity({0.0f, 0.0f, 1.0f, 0.0f});
+  zyn::Jump_Update(rising.rig.sc);
+  EXPECT_EQ(rising.rig.player->motionModeWord, 0x1u) << "rising clears bits 0x12";
+}
+
+TEST(InAirFlight, InFlightTheCandidateIsRefreshedForTheWideFlagsThenAgainForTheNarrowOnes) {
+  struct Case {
+    uint32_t flags;
+    size_t refreshes;
+  };
+  const Case cases[] = {{0x20000000u, 2}, {0x01000000u, 1}, {0x00000001u, 0}};
+  for (const Case& c : cases) {
+    FlightRig f;
+    test_handlers::RecordingTargeting targeting;
+    zyn::Markup ledge;
+    ledge.flags = c.flags;
+    f.rig.player->candidateTarget.markup = &ledge;
+    zyn::Jump_Update(f.rig.sc);
+    EXPECT_EQ(targeting.log.size(), c.refreshes) << std::hex << c.flags;
+  }
 }
 
 TEST(InAirFlight, TheJumpTurnsHerTowardALiveCandidateOnlyForTurnsBelowNineTenthsPi) {

@@ -1,7 +1,8 @@
 // The interaction entry's Enter and Update (entry 273) and the sync Enter (entry 275): the
 // deadlines the entry arms, the sync inputs published for each sync mode, the network paths of
-// the owning peer and of a replica (whose entry index must lie inside the object's table), and
-// the hold that brings her onto the object.
+// the owning peer and of a replica (whose entry index must lie inside the object's table), the
+// pose republished while the object may move, and the hold that brings her onto the object, its
+// named segment or its marker.
 
 #include "game/player/traversal/InteractionSync.h"
 
@@ -10,8 +11,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/collision/components/CollideInstanceParts.h"
+#include "engine/collision/components/InstanceMarkers.h"
+#include "engine/core/math/Euler.h"
+#include "engine/core/statics/Service.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/hierarchy/MarkerReference.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractData.h"
 #include "game/player/handlers/LedgeState.h"
@@ -143,6 +152,106 @@ TEST_F(InteractionSyncTest, HoldDeadlineBringsHerOntoTheObject) {
   EXPECT_EQ(record->holdArmed, 0u);
   EXPECT_NEAR(rig.hero->position.x, 3.0f, 1e-4f);
   EXPECT_NEAR(rig.hero->position.y, 4.0f, 1e-4f);
+}
+
+TEST_F(InteractionSyncTest, ThePoseIsRepublishedOnlyWhileTheObjectMayMove) {
+  ConstructRigidbodyComponentArray();
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
+  PhysicsBody body{};
+  Instance& carrier = rig.Object(kObjectId + 1);
+  struct Case {
+    const char* what;
+    bool rigid, bodyRecord, staysPut, parent, republished;
+  } cases[] = {
+      {"neither a rigid body nor a parent", false, false, false, false, false},
+      {"a body that stays put", true, true, true, false, false},
+      {"a body that does not stay put", true, true, false, false, true},
+      {"a rigid body without its record", true, false, false, false, true},
+      {"a parent it hangs from", false, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    object->position = {3.0f, 4.0f, 5.0f, 0.0f};
+    if (c.rigid) CreateRigidbodyComponent(*object, nullptr)->body = c.bodyRecord ? &body : nullptr;
+    body.flags = c.staysPut ? 1u : 0u;
+    HierarchyComponent* links = c.parent ? HierarchyComponent::Create(*object) : nullptr;
+    if (links != nullptr) links->parent = &carrier;
+    InteractEntry_Begin(rig.sc);
+    object->position = {30.0f, 4.0f, 5.0f, 0.0f};
+    InteractEntry_Update(rig.sc);
+    EXPECT_NEAR(PosInput().x, c.republished ? 30.0f : 3.0f, 1e-4f) << c.what;
+    if (links != nullptr) links->parent = nullptr;
+    RemoveRigidbodyComponent(*object);
+    HierarchyComponentTable().Construct("HierarchyComponentArray");
+  }
+}
+
+// The object's segments: segment 1 turned about z by 0.5 and placed at (7, 8, 9).
+class TurnedSegment final : public CollideInstanceParts {
+ public:
+  TurnedSegment() {
+    for (Matrix& m : matrices_) m.SetIdentity();
+    Euler turn = {0.0f, 0.0f, 0.5f, kEulerOrderDefault};
+    MatrixFromEulerZYX(&matrices_[2], turn);
+    matrices_[2].SetTranslation({7.0f, 8.0f, 9.0f, 0.0f});
+  }
+  CollisionModelSource GetCollisionModels(const Instance&) override { return {}; }
+  uint32_t CurrentCollisionModel(const Instance&) override { return 0; }
+  void CreateTriggerComponent(Instance&) override {}
+  bool IsCompositeObject(const Instance&) override { return false; }
+  SegmentMatrices GetSegmentMatrices(Instance&, bool) override { return {matrices_, 2, 3}; }
+  int32_t FindCarrierMarker(Instance&, uint32_t, bool, Matrix&, bool) override { return 0; }
+  void MarkDrawableDirty(Instance&) override {}
+  const Matrix& Segment() const { return matrices_[2]; }
+
+ private:
+  Matrix matrices_[3];
+};
+
+TEST_F(InteractionSyncTest, AtTheHoldAMarkerEntryMovesAndTurnsHerOntoTheObjectsMarker) {
+  TurnedSegment segments;
+  ScopedService<CollideInstanceParts> useSegments(CollideInstancePartsSlot(), segments);
+  InteractProfile& entry = gProfiles[0];
+  entry.holdEnabled = 1;
+  entry.syncMode = 1;
+  entry.holdTime = 3.0f;
+  entry.attachMode = 3;
+  entry.attachKind = MarkerRef::kSegment;
+  entry.attachIndex = 1;
+  InteractEntry_Begin(rig.sc);
+  rig.clock.playMs = kNow + 101;
+  InteractEntry_Update(rig.sc);
+  EXPECT_NEAR(rig.hero->position.x, 7.0f, 1e-4f);
+  EXPECT_NEAR(rig.hero->position.y, 8.0f, 1e-4f);
+  EXPECT_NEAR(rig.hero->position.z, 9.0f, 1e-4f);
+  Euler expected;
+  MatrixToEulerXYZr(&expected, segments.Segment());
+  EXPECT_NEAR(rig.hero->rotation.z, expected.z, 1e-4f);
+  EXPECT_GT(std::fabs(rig.hero->rotation.z), 0.1f) << "she turned with the marker";
+}
+
+TEST_F(InteractionSyncTest, AtTheHoldASegmentEntryAttachesHerToTheObjectsNamedSegment) {
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
+  HierarchyComponent* hers = HierarchyComponent::Create(*rig.hero);
+  ASSERT_NE(hers, nullptr);
+  ASSERT_NE(HierarchyComponent::Create(*object), nullptr);
+  InteractProfile& entry = gProfiles[0];
+  entry.holdEnabled = 1;
+  entry.syncMode = 2;
+  entry.holdTimeMode2 = 6.0f;
+  entry.attachMode = 2;
+  entry.attachKind = kMarkerReferenceBone;
+  entry.attachIndex = 3;
+  InteractEntry_Begin(rig.sc);
+  rig.clock.playMs = kNow + 150;
+  InteractEntry_Update(rig.sc);
+  EXPECT_EQ(hers->parent, nullptr) << "mode 2 holds 6 frames: not yet";
+  rig.clock.playMs = kNow + 201;
+  InteractEntry_Update(rig.sc);
+  EXPECT_EQ(hers->parent, object);
+  EXPECT_EQ(hers->parentSegment, 3);
+  EXPECT_EQ(record->holdArmed, 0u);
+  hers->Detach();
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
 }
 
 TEST_F(InteractionSyncTest, SyncEnterDoesNothingOffline) {

@@ -1,9 +1,13 @@
 // In-air retargeting (entry 85): the targeting-range gate, the lateness and window limits,
-// applying the re-aimed parabola, and a finished re-aim handing her a fresh in-air target.
+// applying the re-aimed parabola, and a finished re-aim handing her a fresh in-air target that
+// her layer's program, started again, applies.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/AnimLayeredTypes.h"
+#include "engine/anim/layered/program/AnimLayerProgram.h"
 #include "engine/core/statics/Service.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerFamily.h"
@@ -11,6 +15,7 @@
 #include "game/player/traversal/InAirFlightRoutines.h"
 #include "game/player/traversal/ProcessRetarget.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/traversal/LayeredIdleHero.h"
 
 namespace process_retarget_test {
 
@@ -128,15 +133,66 @@ TEST(ProcessRetarget, AFailedReaimWithTheTargetGoneAppliesTheAdjustedVelocity) {
   EXPECT_EQ(zyn::Player::Of(r.rig.sc->owner)->CurrentAnimTarget(), nullptr);
 }
 
-TEST(ProcessRetarget, AFinishedReaimGivesHerAFreshInAirTarget) {
+// A native program that records its starts: the argument and the target its layer holds.
+class RecordedProgram final : public zyn::AnimNativeProgram {
+ public:
+  void Start(zyn::AnimLayer& layer) override {
+    arguments.push_back(layer.programArgument);
+    held.push_back(layer.scriptParameters.target == zyn::AnimScriptParameters::kHeldTarget
+                       ? layer.scriptParameters.heldTarget
+                       : nullptr);
+  }
+  void Tick(zyn::AnimLayer&) override {}
+  void Stop(zyn::AnimLayer&) override {}
+  std::vector<uint8_t> arguments;
+  std::vector<zyn::AnimTarget*> held;
+};
+
+constexpr uint32_t kProgramSlot = 7;
+
+// Her layered player, its layer 0 running the recorded program (mirrored when asked).
+struct ProgramRig {
+  explicit ProgramRig(bool mirrored) : r(kFinish), layered(*r.rig.hero), layer(layered.layer) {
+    zyn::SetAnimNativeProgram(kProgramSlot, &program);
+    if (layer == nullptr) return;
+    zyn::StartProgram(*layer, zyn::kAnimNativeProgramFirst + kProgramSlot, 0, nullptr);
+    if (mirrored) layer->flags |= zyn::kLayerMirrorRequested;
+    program.arguments.clear();
+    program.held.clear();
+  }
+  ~ProgramRig() {
+    if (layer != nullptr) zyn::StopProgram(*layer);
+    r.rig.player->SetAnimTarget(nullptr);
+    zyn::SetAnimNativeProgram(kProgramSlot, nullptr);
+  }
+  RetargetRig r;
+  test_traversal::LayeredIdleHero layered;
+  zyn::AnimLayer* layer;
+  RecordedProgram program;
+};
+
+TEST(ProcessRetarget, AFinishedReaimGivesHerAFreshInAirTargetAndRestartsTheLayersProgram) {
+  for (const bool mirrored : {false, true}) {
+    ProgramRig p(mirrored);
+    ASSERT_NE(p.layer, nullptr);
+    p.r.rig.player->candidateTarget.heading = 0.0f;
+    zyn::Retarget_Update(p.r.rig.sc);
+    auto* target = dynamic_cast<zyn::InAirAnimTarget*>(p.r.rig.player->CurrentAnimTarget());
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(Near(target->flight.velocity, {0, 6, 4, 0})) << "the kept velocity, y negated, at heading 0";
+    EXPECT_FLOAT_EQ(target->flight.time, 20.0f);
+    EXPECT_FLOAT_EQ(p.r.rig.player->candidateTarget.remainingFlightTime, 20.0f);
+    ASSERT_EQ(p.program.arguments.size(), 1u) << "the program started again";
+    EXPECT_EQ(p.program.arguments[0], mirrored ? 1 : 0) << "with the layer's mirror bit";
+    EXPECT_EQ(p.program.held[0], target) << "her layer 0's script holds the new target";
+  }
+}
+
+TEST(ProcessRetarget, AFinishedReaimWithoutALayerProgramGivesNoTarget) {
   RetargetRig r(kFinish);
-  r.rig.player->candidateTarget.heading = 0.0f;
   zyn::Retarget_Update(r.rig.sc);
-  auto* target = dynamic_cast<zyn::InAirAnimTarget*>(zyn::Player::Of(r.rig.sc->owner)->CurrentAnimTarget());
-  ASSERT_NE(target, nullptr);
-  EXPECT_TRUE(Near(target->flight.velocity, {0, 6, 4, 0})) << "the kept velocity, y negated, at heading 0";
-  EXPECT_FLOAT_EQ(target->flight.time, 20.0f);
   EXPECT_FLOAT_EQ(r.rig.player->candidateTarget.remainingFlightTime, 20.0f);
+  EXPECT_EQ(r.rig.player->CurrentAnimTarget(), nullptr) << "no layer state to apply it";
 }
 
 }  // namespace process_retarget_test

@@ -251,6 +251,36 @@ TEST_F(ProgramFixture, ATargetBuiltByAProgramQueuesOneOfItsChoices) {
   GlobalRandom() = saved;
 }
 
+TEST_F(ProgramFixture, AProgramFillsAndAppliesTheTargetTheGameHoldsForItsLayer) {
+  // The game's target keeps its choices and records the layer it was applied to.
+  struct HeldTarget final : AnimTarget {
+    void Apply(AnimLayer& layer) override { appliedTo = &layer; }
+    AnimLayer* appliedTo = nullptr;
+  };
+  AnimBytecode build;
+  build.Entry(kAnimProgramStart).PushInt(AnimScriptParameters::kHeldTarget).Native(kEngineNatives, 2);
+  build.Native(kEngineNatives, 5);
+  build.PushInt(1).PushInt(0).PushFloat(-1.0f).PushFloat(-1.0f).Native(kEngineNatives, 0);
+  build.Native(kEngineNatives, 6).Native(kEngineNatives, 3).Op(kOpReturn);
+  build.Entry(kAnimProgramTick).Entry(kAnimProgramStop).Op(kOpReturn);
+  test::ProgramSet& set = Programs({build});
+
+  HeldTarget held;
+  Layer().scriptParameters.HoldTarget(&held);
+  EXPECT_EQ(Layer().scriptParameters.target, AnimScriptParameters::kHeldTarget);
+  StartProgram(Layer(), 0, 0, set.Set());
+  EXPECT_EQ(held.appliedTo, &Layer());
+  ASSERT_EQ(held.ChoiceCount(), 1u) << "the program filled one choice";
+  EXPECT_EQ(held.Choice(0)->entries[0].row, 1);
+  EXPECT_EQ(Layer().programId, 0);
+
+  // Once the game takes its target back, the index names nothing.
+  Layer().scriptParameters.HoldTarget(nullptr);
+  EXPECT_EQ(Layer().scriptParameters.target, AnimScriptParameters::kNoTarget);
+  StartProgram(Layer(), 0, 0, set.Set());
+  EXPECT_EQ(Layer().programId, -1) << "a held index without a target breaks the program";
+}
+
 struct TargetFixture : ProgramFixture {
   AnimChoiceEntry* Choice(std::initializer_list<int16_t> rows) {
     AnimChoiceEntry* choice = CreateChoiceEntry();
