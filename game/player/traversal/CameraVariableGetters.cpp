@@ -19,8 +19,8 @@ constexpr int16_t kEntryLeftShoulder = 439;
 
 // The names the getters read and answer, interned once and kept for the program's life.
 enum Name : uint32_t {
-  kQuickTurnYaw, kQuickTurnPitch, kQuickTurnYawSource, kQuickTurnPitchSource, kLeftShoulder, kCinematicCamera,
-  kLeftShoulderSource, kNameCount
+  kNameQuickTurnYaw, kNameQuickTurnPitch, kNameQuickTurnYawSource, kNameQuickTurnPitchSource, kNameLeftShoulder,
+  kNameCinematicCamera, kNameLeftShoulderSource, kNameCount
 };
 constexpr const char* kNames[kNameCount] = {
     "player_quickturn_yawangle", "player_quickturn_pitchangle", "quickturn_yawangle", "quickturn_pitchangle",
@@ -45,8 +45,9 @@ float QuickTurnAngleGetter(void* data) {
   using namespace camera_variable_getters;
   const auto* context = static_cast<const PlayerVariableContext*>(data);
   if (context == nullptr || context->instance == nullptr) return 0.0f;
-  if (context->symbol == Named(kQuickTurnYaw).Id()) return PlainFloat(*context->instance, Named(kQuickTurnYawSource));
-  if (context->symbol == Named(kQuickTurnPitch).Id()) return PlainFloat(*context->instance, Named(kQuickTurnPitchSource));
+  const Instance& instance = *context->instance;
+  if (context->symbol == Named(kNameQuickTurnYaw).Id()) return PlainFloat(instance, Named(kNameQuickTurnYawSource));
+  if (context->symbol == Named(kNameQuickTurnPitch).Id()) return PlainFloat(instance, Named(kNameQuickTurnPitchSource));
   return 0.0f;
 }
 
@@ -55,15 +56,17 @@ uint32_t CameraFlagGetter(void* data) {
   const auto* context = static_cast<const PlayerVariableContext*>(data);
   if (context == nullptr || context->instance == nullptr) return 0;
   Instance& instance = *context->instance;
-  if (context->symbol == Named(kLeftShoulder).Id()) {
-    if (!instance.IsNetMaster()) return VariableRef(instance, Named(kLeftShoulderSource)).GetBool() ? 1 : 0;
+  if (context->symbol == Named(kNameLeftShoulder).Id()) {
+    if (!instance.IsNetMaster()) return VariableRef(instance, Named(kNameLeftShoulderSource)).GetBool() ? 1 : 0;
     const Player* player = Player::Of(&instance);
     const StateControl* shoulder =
         player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(kShoulderController)
                                                              : nullptr;
     return shoulder != nullptr && activity::ReadBool(shoulder, kEntryLeftShoulder, false) ? 1 : 0;
   }
-  if (context->symbol == Named(kCinematicCamera).Id()) return GetPlayerCameraFrames().IsCinematicCamera(instance) ? 1 : 0;
+  if (context->symbol == Named(kNameCinematicCamera).Id()) {
+    return GetPlayerCameraFrames().IsCinematicCamera(instance) ? 1 : 0;
+  }
   return 0;
 }
 
