@@ -1,4 +1,5 @@
-// The player behind an instance, the instances related to the player by number, and the
+// The player behind an instance, the instances related to the player by number (the advertiser
+// among them), and the
 // orientation that stands on a normal.
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/InstanceArray.h"
@@ -11,6 +12,8 @@
 #include "game/player/Player.h"
 #include "game/player/services/PlayerResponsibleService.h"
 #include "game/player/services/PlayerSessionService.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -24,6 +27,7 @@ enum RelatedInstance : int32_t {
   kCarriedOrWeapon = 1,
   kCarriedOrWeaponToo = 2,
   kLinked = 5,
+  kAdvertiser = 9,
   kItemOfType13 = 13,
   kSelf = 14,
 };
@@ -73,6 +77,12 @@ Instance* Player::GetRelatedInstance(int32_t n) const {
       return inventory != nullptr ? inventory->GetEquippedWeapon() : nullptr;
     case pl::kLinked:
       return GetLinkedInstance();
+    case pl::kAdvertiser: {
+      // The object whose advertisement she plays, once it has started.
+      const PlayerActivityData* data = stateControl != nullptr ? stateControl->activityData : nullptr;
+      return data != nullptr && data->advertiseStarted != 0 ? GetInstance(data->interaction.advertise.instance)
+                                                           : nullptr;
+    }
     case pl::kItemOfType13:
       return inventory != nullptr ? inventory->FindItemInstanceOfType(pl::kItemType13) : nullptr;
     case pl::kSelf:

@@ -14,10 +14,11 @@ namespace zyn {
 namespace interact_services {
 
 /// The instance script's methods for the interact events, in the order of InteractScriptEvent:
-/// interact check, advertise query, prompt show and hide, volume entry and exit, start, end.
-constexpr uint32_t kScriptMethods[] = {137, 140, 135, 136, 133, 134, 131, 132};
+/// interact check, advertise query, prompt show and hide, volume entry and exit, start, end,
+/// advertisement start and end.
+constexpr uint32_t kScriptMethods[] = {137, 140, 135, 136, 133, 134, 131, 132, 138, 139};
 static_assert(sizeof kScriptMethods / sizeof kScriptMethods[0] ==
-              static_cast<uint32_t>(InteractScriptEvent::kInteractEnd) + 1);
+              static_cast<uint32_t>(InteractScriptEvent::kAdvertiseEnd) + 1);
 
 }  // namespace interact_services
 

@@ -17,7 +17,8 @@ namespace zyn {
 class Instance;
 struct InteractProfileEntry;
 
-/// The interact methods of an object's script, each called with the user and a profile name.
+/// The interact and advertise methods of an object's script, each called with the user and a
+/// profile (or advertise entry) name.
 enum class InteractScriptEvent : uint8_t {
   kInteractCheck,
   kAdvertiseQuery,
@@ -27,6 +28,8 @@ enum class InteractScriptEvent : uint8_t {
   kVolumeExit,
   kInteractStart,
   kInteractEnd,
+  kAdvertiseStart,
+  kAdvertiseEnd,
 };
 
 class InteractServices {

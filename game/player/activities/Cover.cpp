@@ -256,14 +256,14 @@ void SendFlags(Instance& owner, bool explore, bool crouch, bool crouchMp) {
 
 }  // namespace cover_activity
 
-using namespace cover_activity;
-
 bool CoverLeanSide(const Player& player) {
+  using namespace cover_activity;
   const StateControl* ctx = player.stateControl != nullptr ? player.stateControl->Controller(kLeanSideController) : nullptr;
   return ctx != nullptr && ReadBool(ctx, kEntryLeanSide, false);
 }
 
 bool Cover_CanCrouchMP(StateControl* ctx) {
+  using namespace cover_activity;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || GetPlayerNetwork().IsOffline()) return false;
   Instance& owner = *ctx->owner;
@@ -274,6 +274,7 @@ bool Cover_CanCrouchMP(StateControl* ctx) {
 }
 
 void Cover_Enter(StateControl* ctx) {
+  using namespace cover_activity;
   if (Player* player = PlayerOf(ctx)) {
     player->coverTrack.left.Reset({});
     player->coverTrack.right.Reset({});
@@ -282,6 +283,7 @@ void Cover_Enter(StateControl* ctx) {
 }
 
 void Cover_Update(StateControl* ctx) {
+  using namespace cover_activity;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
@@ -309,6 +311,7 @@ void Cover_Update(StateControl* ctx) {
 void Cover_Continue(StateControl* ctx) { Cover_Update(ctx); }
 
 void Cover_Exit(StateControl* ctx) {
+  using namespace cover_activity;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;

@@ -8,6 +8,8 @@
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/handlers/MarkupProbes.h"
 #include "game/player/handlers/ShimmyClearance.h"
+#include "game/player/traversal/LedgeHangWall.h"
+#include "game/player/traversal/LedgeLookAhead.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -25,8 +27,15 @@ constexpr uint32_t kUnprobedKind = 0x10;
 constexpr int16_t kEntryLevelProbe = 388;
 constexpr int32_t kLevelProbeClearance = 18;
 
-uint32_t ProbeBits(StateControl* ctx, const Markup& markup, int32_t sector) {
-  if ((markup.flags & kLedgeKind) != 0) return Ledge::ComputeShimmyClearance(ctx);
+// On a ledge the look-ahead measures the move; its corner form where she hangs at a corner the
+// corner probe clears.
+uint32_t LookAheadOnLedge(StateControl* ctx, Markup& ledge, float parameter) {
+  return Ledge::PassesCornerProbeAt(ctx, &ledge, parameter) ? Ledge::LookAheadAroundCorner(ctx)
+                                                            : Ledge::LookAheadForMove(ctx);
+}
+
+uint32_t ProbeBits(StateControl* ctx, Markup& markup, float parameter, int32_t sector) {
+  if ((markup.flags & kLedgeKind) != 0) return LookAheadOnLedge(ctx, markup, parameter);
   if (MarkupGeometry::IsFlatEnough(markup)) {
     return ReadInt(ctx, kEntryLevelProbe, 0) == kLevelProbeClearance ? Ledge::ComputeShimmyClearance(ctx)
                                                                      : MarkupProbes::ProbeAheadFlags(ctx);
@@ -45,13 +54,13 @@ using namespace contact_classify;
 void MarkupContact::Classify(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr || player->controlKind == Player::kControlRemote) return;
-  const Markup* markup = TargetMarkup(*player);
+  Markup* markup = TargetMarkup(*player);
   if (markup == nullptr) return;
   const int32_t sector = StateControl::SectorFromEntry(ctx);
   uint32_t bits = 0;
   // The probe ahead's joint flag (0x40) rides above the six bits: it asks for the switch onto
   // the markup that continues hers.
-  if (sector != 0) bits = ProbeBits(ctx, *markup, sector);
+  if (sector != 0) bits = ProbeBits(ctx, *markup, player->attachParameter, sector);
   uint32_t& word = ctx->work.markup.contactResultFlags;
   word = (word & ~kContactClassBits) | bits;
 }

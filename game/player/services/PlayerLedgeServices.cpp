@@ -3,10 +3,8 @@
 
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/LedgeFacing.h"
 #include "game/player/handlers/MarkupProbes.h"
 #include "game/player/services/PlayerStatusReads.h"
-#include "game/player/services/PlayerTraversalTargets.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {
@@ -16,10 +14,6 @@ bool LeastPlayerStatusReads::ProbeAhead(Instance& player) {
   StateControl* controller = hero != nullptr && hero->stateControl != nullptr ? hero->stateControl->Controller(0) : nullptr;
   return controller != nullptr && MarkupProbes::ProbeTopAhead(controller);
 }
-
-void LeastPlayerTraversalTargets::StartLedgeControl(StateControl* ctx) { Ledge::FaceAlongTangentWithTurnRate(ctx); }
-void LeastPlayerTraversalTargets::UpdateLedgeControl(StateControl* ctx) { Ledge::FaceAlongTangent(ctx); }
-void LeastPlayerTraversalTargets::EndLedgeControl(StateControl* ctx) { Ledge::FaceAlongTangent(ctx); }
 
 void Player::FlushLedgeState() {
   if (instance != nullptr) GetPlayerLedgeNetwork().FlushLedgeState(*instance, activity::TargetMarkup(*this), attachParameter);

@@ -39,6 +39,7 @@
 #include "game/player/services/PlayerCoverWorld.h"
 #include "game/player/services/PlayerAimClipWorld.h"
 #include "game/player/services/PlayerTraversalTargets.h"
+#include "game/player/traversal/LedgeTraversalTargets.h"
 #include "game/player/services/PlayerTwistRig.h"
 #include "game/player/services/PlayerWorldGravity.h"
 #include "game/player/services/PushPullHooks.h"
@@ -299,8 +300,8 @@ ServiceSlot<PlayerLookWorld>& PlayerLookWorldSlot() {
 
 // The traversal animation, ledge, edge and approach targets of the movement-input frame.
 ServiceSlot<PlayerTraversalTargets>& PlayerTraversalTargetsSlot() {
-  static LeastPlayerTraversalTargets least;
-  static ServiceSlot<PlayerTraversalTargets> slot(least);
+  static LedgeTraversalTargets ledge;
+  static ServiceSlot<PlayerTraversalTargets> slot(ledge);
   return slot;
 }
 

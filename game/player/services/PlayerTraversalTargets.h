@@ -2,8 +2,7 @@
 // The targets a state control steers her by while a traversal move plays, as the facing and
 // movement-input activities start, update and end them: the traversal animation target and
 // its ledge control, the edge control, and the approach target that faces a markup point.
-// The traversal code installs the real ones; the least targets steer nothing but the ledge
-// control, which follows her ledge tangent.
+// The ledge's targets (LedgeTraversalTargets) are the default.
 //
 //   zyn::PlayerTraversalTargets& targets = zyn::GetPlayerTraversalTargets();
 //   targets.StartAnimTarget(ctx);   // Enter; UpdateAnimTarget each frame; FinishAnimTarget at the exit
@@ -34,24 +33,6 @@ class PlayerTraversalTargets {
   virtual void StartApproach(StateControl* ctx, const Vector3& point) = 0;
   virtual void UpdateApproach(StateControl* ctx) = 0;
   virtual void FinishApproach(StateControl* ctx) = 0;
-};
-
-class LeastPlayerTraversalTargets final : public PlayerTraversalTargets {
- public:
-  void StartAnimTarget(StateControl*) override {}
-  void UpdateAnimTarget(StateControl*) override {}
-  void FinishAnimTarget(StateControl*) override {}
-  /// Her movement input follows her ledge tangent: at the start with the movement goal's turn
-  /// rate, then every frame and once more at the end.
-  void StartLedgeControl(StateControl* ctx) override;
-  void UpdateLedgeControl(StateControl* ctx) override;
-  void EndLedgeControl(StateControl* ctx) override;
-  void StartEdgeControl(StateControl*) override {}
-  void UpdateEdgeControl(StateControl*) override {}
-  void EndEdgeControl(StateControl*) override {}
-  void StartApproach(StateControl*, const Vector3&) override {}
-  void UpdateApproach(StateControl*) override {}
-  void FinishApproach(StateControl*) override {}
 };
 
 ServiceSlot<PlayerTraversalTargets>& PlayerTraversalTargetsSlot();

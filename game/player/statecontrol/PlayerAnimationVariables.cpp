@@ -15,6 +15,7 @@
 #include "game/player/handlers/SprintStamina.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/CameraVariableGetters.h"
+#include "game/player/traversal/InventoryVariableGetters.h"
 
 namespace zyn {
 
@@ -23,7 +24,8 @@ namespace player_animation_variables {
 // How a name is published. The getters of the values other parts of the player compute are
 // bound to least getters (0, false, zero, identity) until those parts replace them.
 enum class Kind : uint8_t {
-  kSetFalse, kNameOnly, kFloat, kVector, kRotation, kTruth, kCamera, kCanSprint, kQuickTurn, kCameraFlag
+  kSetFalse, kNameOnly, kFloat, kVector, kRotation, kTruth, kCamera, kCanSprint, kQuickTurn, kCameraFlag,
+  kInventoryFlag
 };
 
 struct Published {
@@ -131,14 +133,14 @@ constexpr Published kPublished[] = {
     {"player_time_inair", Kind::kFloat},
     {"player_fall_height_from_apex", Kind::kFloat},
     {"player_inventory_currentweaponhashostedgraph", Kind::kTruth},
-    {"player_inventory_isholdingportable", Kind::kTruth},
-    {"player_inventory_isholdingoffhandportable", Kind::kTruth},
-    {"player_inventory_hasiteminrighthand", Kind::kTruth},
-    {"player_inventory_hasiteminlefthand", Kind::kTruth},
-    {"player_inventory_isholdingtorch", Kind::kTruth},
-    {"player_inventory_isholdinglittorch", Kind::kTruth},
-    {"player_inventory_isholdingdrytorch", Kind::kTruth},
-    {"player_inventory_isholdingrangedweapon", Kind::kTruth},
+    {"player_inventory_isholdingportable", Kind::kInventoryFlag},
+    {"player_inventory_isholdingoffhandportable", Kind::kInventoryFlag},
+    {"player_inventory_hasiteminrighthand", Kind::kInventoryFlag},
+    {"player_inventory_hasiteminlefthand", Kind::kInventoryFlag},
+    {"player_inventory_isholdingtorch", Kind::kInventoryFlag},
+    {"player_inventory_isholdinglittorch", Kind::kInventoryFlag},
+    {"player_inventory_isholdingdrytorch", Kind::kInventoryFlag},
+    {"player_inventory_isholdingrangedweapon", Kind::kInventoryFlag},
     {"player_inventory_currentweaponammocount", Kind::kFloat},
     {"player_inventory_totalammocount", Kind::kFloat},
     {"player_inventory_CurrentWeaponAmmoAmountUntilReloadDone", Kind::kFloat},
@@ -246,6 +248,7 @@ void Bind(const VariableRef& ref, const Published& p, PlayerVariableContext* con
     case Kind::kCanSprint: ref.BindBoolGetter(&CanSprintGetter, context); break;
     case Kind::kQuickTurn: ref.BindFloatGetter(&QuickTurnAngleGetter, context); break;
     case Kind::kCameraFlag: ref.BindBoolGetter(&CameraFlagGetter, context); break;
+    case Kind::kInventoryFlag: ref.BindBoolGetter(&InventoryFlagGetter, context); break;
     case Kind::kSetFalse: ref.SetBool(0); break;
     case Kind::kNameOnly: break;
   }

@@ -102,6 +102,7 @@
 #include "game/player/traversal/InteractionSync.h"
 #include "game/player/traversal/LadderRungAlignAnimTarget.h"
 #include "game/player/traversal/WallCrawlAttach.h"
+#include "game/player/traversal/WallCrawlAhead.h"
 #include "game/player/traversal/WallCrawlContacts.h"
 
 namespace zyn {
@@ -450,8 +451,9 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(193, &WallCrawl_IsDetachRequested),
     // The sprint budget.
     Condition(164, &Sprint_CanSprint),
-    // The wall crawl's limb contacts: a hold, or contacts only.
+    // The wall crawl's limb contacts: a hold, or contacts only; a crawl surface ahead.
     Condition(162, &WallCrawl_CanAttachByContacts), Condition(188, &WallCrawl_HasContactsOnly),
+    Condition(169, &WallCrawl_CanAttachAhead),
     // Timing, height and distance: the grab-link contact result, times, heights, distances,
     // the aim pitch, the sense target's answer and the headroom.
     {2, 1, &Condition_GrabLinkContact}, {5, 2, &Condition_TimeSinceMark}, {4, 2, &Condition_BalanceValue},

@@ -8,11 +8,11 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/interact/AdvertiseEntry.h"
+#include "game/components/interact/InteractServices.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/ForcedInteraction.h"
 #include "game/player/progression/InteractionEntries.h"
-#include "game/player/services/AdvertiseScripts.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -50,7 +50,7 @@ void Advertise::Start(Instance& object, const AdvertiseEntry& entry, Instance& p
   SetAdvertiseGoal(player, entry.goalId);
   SetAdvertiseGoal(object, entry.goalId);
   activity::SetOwnerFloat(player, kEnabledVariable, 1.0f);
-  GetAdvertiseScripts().Call(object, AdvertiseScripts::kStart, player.uniqueId, entry.name);
+  GetInteractServices().CallScript(object, InteractScriptEvent::kAdvertiseStart, player, entry.name);
   Raise(kStartEvent, object, player, entry);
 }
 
@@ -60,7 +60,7 @@ void Advertise::End(Instance& object, const AdvertiseEntry& entry, Instance& pla
   SetAdvertiseGoal(player, goal);
   SetAdvertiseGoal(object, goal);
   activity::SetOwnerFloat(player, kEnabledVariable, 0.0f);
-  GetAdvertiseScripts().Call(object, AdvertiseScripts::kEnd, player.uniqueId, entry.name);
+  GetInteractServices().CallScript(object, InteractScriptEvent::kAdvertiseEnd, player, entry.name);
   Raise(kEndEvent, object, player, entry);
 }
 

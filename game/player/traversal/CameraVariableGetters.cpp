@@ -51,21 +51,19 @@ float QuickTurnAngleGetter(void* data) {
 }
 
 uint32_t CameraFlagGetter(void* data) {
-  namespace cvg = camera_variable_getters;
+  using namespace camera_variable_getters;
   const auto* context = static_cast<const PlayerVariableContext*>(data);
   if (context == nullptr || context->instance == nullptr) return 0;
   Instance& instance = *context->instance;
-  if (context->symbol == cvg::Named(cvg::kLeftShoulder).Id()) {
-    if (!instance.IsNetMaster()) return VariableRef(instance, cvg::Named(cvg::kLeftShoulderSource)).GetBool() ? 1 : 0;
+  if (context->symbol == Named(kLeftShoulder).Id()) {
+    if (!instance.IsNetMaster()) return VariableRef(instance, Named(kLeftShoulderSource)).GetBool() ? 1 : 0;
     const Player* player = Player::Of(&instance);
     const StateControl* shoulder =
-        player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(cvg::kShoulderController)
+        player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(kShoulderController)
                                                              : nullptr;
-    return shoulder != nullptr && activity::ReadBool(shoulder, cvg::kEntryLeftShoulder, false) ? 1 : 0;
+    return shoulder != nullptr && activity::ReadBool(shoulder, kEntryLeftShoulder, false) ? 1 : 0;
   }
-  if (context->symbol == cvg::Named(cvg::kCinematicCamera).Id()) {
-    return GetPlayerCameraFrames().IsCinematicCamera(instance) ? 1 : 0;
-  }
+  if (context->symbol == Named(kCinematicCamera).Id()) return GetPlayerCameraFrames().IsCinematicCamera(instance) ? 1 : 0;
   return 0;
 }
 

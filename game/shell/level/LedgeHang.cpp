@@ -7,10 +7,10 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupContactClassify.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/traversal/LedgeMeasureState.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/StateVisitCount.h"
 
@@ -30,8 +30,8 @@ struct LedgeHang {
   StateVisitCount shimmy;
   uint32_t onLedgeFrames = 0;  ///< frames of those states with the ledge as her attached markup
   float parameter = -1.0f;     ///< her ledge parameter when last on it; -1: never
-  float clearanceAhead = 0.0f;
-  float clearanceBehind = 0.0f;
+  float toLeftEnd = 0.0f;       ///< the markup-end distances her look-ahead last published
+  float toRightEnd = 0.0f;
   uint32_t wayAhead = 0;       ///< the contact word's classification of the way ahead
 };
 
@@ -70,9 +70,9 @@ void UpdateLedgeHang() {
   if ((!hanging && !shimmying) || activity::TargetMarkup(*player) != g_ledge.ledge) return;
   ++g_ledge.onLedgeFrames;
   g_ledge.parameter = player->attachParameter;
-  if (const LedgeActivityState* ledge = GetLedgeState(first)) {
-    g_ledge.clearanceAhead = ledge->clearanceAhead;
-    g_ledge.clearanceBehind = ledge->clearanceBehind;
+  if (const LedgeMeasureState* measures = GetLedgeMeasures(first)) {
+    g_ledge.toLeftEnd = measures->publishedLeft;
+    g_ledge.toRightEnd = measures->publishedRight;
   }
   g_ledge.wayAhead = first->work.markup.contactResultFlags & kContactClassBits;
 }
@@ -85,11 +85,11 @@ void LogLedgeHang() {
   }
   const Markup& ledge = *g_ledge.ledge;
   Log("[Ledge] Player %u, ledge %d (type %d, %d segments): %u hangs over %u frames, %u shimmies over %u frames, "
-      "%u frames on the ledge; last at parameter %.2f, clearance ahead %.2f behind %.2f, way ahead 0x%x",
+      "%u frames on the ledge; last at parameter %.2f, %.2f to the left end and %.2f to the right, way ahead 0x%x",
       player->instance->uniqueId, kQuayLedgeMarkup, static_cast<int>(ledge.GetTypeByte()),
       static_cast<int>(ledge.segmentCount), g_ledge.hang.entered, g_ledge.hang.frames, g_ledge.shimmy.entered,
       g_ledge.shimmy.frames, g_ledge.onLedgeFrames, static_cast<double>(g_ledge.parameter),
-      static_cast<double>(g_ledge.clearanceAhead), static_cast<double>(g_ledge.clearanceBehind), g_ledge.wayAhead);
+      static_cast<double>(g_ledge.toLeftEnd), static_cast<double>(g_ledge.toRightEnd), g_ledge.wayAhead);
 }
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 // The interact events reach the object's script through the script layer: each event runs the
 // instance base's method of its number (start 131, end 132, volume entry 133 and exit 134,
-// prompt show 135 and hide 136, interact check 137, advertise query 140) in the version the
+// prompt show 135 and hide 136, interact check 137, advertisement start 138 and end 139,
+// advertise query 140) in the version the
 // object's state gives it; an instance without a script object has none and hears nothing.
 #include <gtest/gtest.h>
 
@@ -31,9 +32,10 @@ constexpr Event kEvents[] = {
     {InteractScriptEvent::kVolumeEntry, 133, "OnEntry", 4},     {InteractScriptEvent::kVolumeExit, 134, "OnExit", 8},
     {InteractScriptEvent::kPromptShow, 135, "OnShow", 16},      {InteractScriptEvent::kPromptHide, 136, "OnHide", 32},
     {InteractScriptEvent::kInteractCheck, 137, "OnCheck", 64},  {InteractScriptEvent::kAdvertiseQuery, 140, "OnAdvertise", 128},
+    {InteractScriptEvent::kAdvertiseStart, 138, "OnAdStart", 256}, {InteractScriptEvent::kAdvertiseEnd, 139, "OnAdEnd", 512},
 };
 
-// The instance base: natives 0-64, plain methods up to 140 but the eight interact events, each
+// The instance base: natives 0-64, plain methods up to 140 but the ten interact events, each
 // a handler adding its bit to the member.
 std::string Types() {
   std::string text = R"(

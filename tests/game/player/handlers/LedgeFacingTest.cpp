@@ -6,8 +6,8 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeFacing.h"
-#include "game/player/services/PlayerTraversalTargets.h"
 #include "game/player/stick/PlayerStickInput.h"
+#include "game/player/traversal/LedgeTraversalTargets.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -68,17 +68,45 @@ TEST(LedgeFacing, MovementInputFollowsTheTangentOrTheSegmentAgainstTheNormal) {
   EXPECT_TRUE(FrameIs(*rig.player, {0, 1, 0, 0}, {-1, 0, 0, 0}, {1, 2, 3, 0}));
 }
 
-TEST(LedgeFacing, LedgeControlOfEntry104FollowsTheTangent) {
+TEST(LedgeFacing, LedgeControlOfEntry104FollowsTheTangentAndFramesTheStick) {
   ActivityRig rig;
-  zyn::LeastPlayerTraversalTargets targets;
+  zyn::LedgeTraversalTargets targets;
+  rig.controls.device = 0;
   rig.player->locomotion.targetAxis = {0, 1, 0, 0};
   rig.player->locomotion.attachedSide = 1;
   targets.StartLedgeControl(rig.sc);
   EXPECT_TRUE(FrameIs(*rig.player, {1, 0, 0, 0}, {0, 1, 0, 0}, rig.hero->position));
-  EXPECT_NEAR(rig.player->moveTurnRate, 15.0f * zyn::kRadiansPerDegree, 1e-6f);
+  // The stick frame's turn rate is the one she keeps: 45 degrees without entry 407.
+  EXPECT_NEAR(rig.player->moveTurnRate, 45.0f * zyn::kRadiansPerDegree, 1e-6f);
+  EXPECT_EQ(rig.controls.frames.size(), 1u);
   rig.player->locomotion.attachedSide = 2;
   targets.UpdateLedgeControl(rig.sc);
   EXPECT_TRUE(FrameIs(*rig.player, {-1, 0, 0, 0}, {0, -1, 0, 0}, rig.hero->position));
+  targets.EndLedgeControl(rig.sc);
+  EXPECT_EQ(rig.controls.frames.size(), 3u);
+}
+
+TEST(LedgeFacing, AnimTargetOfEntries103And104FacesTheSegmentAgainstTheNormal) {
+  // The ledge's targets are what the movement-input frame and entry 103 reach by default.
+  EXPECT_NE(dynamic_cast<zyn::LedgeTraversalTargets*>(&zyn::GetPlayerTraversalTargets()), nullptr);
+  ActivityRig rig({{2272, 20.0f}});
+  zyn::LedgeTraversalTargets targets;
+  rig.player->moveTurnRate = 1.0f;
+  targets.StartAnimTarget(rig.sc);  // no target: nothing
+  EXPECT_FLOAT_EQ(rig.player->moveTurnRate, 1.0f);
+  test::MarkupDataBlock block({{0, 0, 100, 0}, {0, 100, 100, 0}});
+  zyn::Markup ledge = test::MarkupOver(block, 0);
+  rig.player->candidateTarget.markup = &ledge;
+  rig.player->markup = &ledge;
+  rig.player->attachParameter = 0.5f;
+  rig.player->locomotion.attachNormal = {1, 0, 0, 0};
+  rig.hero->position = {1, 2, 3, 0};
+  targets.StartAnimTarget(rig.sc);  // entry 407 unset: the tuning's rate
+  EXPECT_NEAR(rig.player->moveTurnRate, 20.0f * zyn::kRadiansPerDegree, 1e-6f);
+  EXPECT_TRUE(FrameIs(*rig.player, {0, 1, 0, 0}, {-1, 0, 0, 0}, {1, 2, 3, 0}));
+  rig.hero->position = {4, 5, 6, 0};
+  targets.UpdateAnimTarget(rig.sc);
+  EXPECT_TRUE(FrameIs(*rig.player, {0, 1, 0, 0}, {-1, 0, 0, 0}, {4, 5, 6, 0}));
 }
 
 TEST(LedgeFacing, HangSideByHeadingBands) {

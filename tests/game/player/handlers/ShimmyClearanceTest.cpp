@@ -166,9 +166,10 @@ TEST_F(AlongTheMarkup, ShimmyClearanceAgainstWalls) {
   }
 }
 
-// Entry 50 keeps the flags of the way ahead in the contact word's low six bits: the shimmy
-// clearance on a ledge, the probe ahead on another flat markup (the clearance with entry 388 at
-// 18), nothing without a move direction, for a 0x10 kind or on a network copy.
+// Entry 50 keeps the flags of the way ahead in the contact word's low six bits: the ledge
+// look-ahead on a ledge (which reads only left and right moves), the probe ahead on another
+// flat markup (the shimmy clearance with entry 388 at 18), nothing without a move direction,
+// for a 0x10 kind or on a network copy.
 TEST_F(AlongTheMarkup, ContactClassificationByMarkupKind) {
   EXPECT_EQ(BoundHandler(0, 50, Role::kEnter), &zyn::MarkupContact_Classify_Enter);
   EXPECT_EQ(BoundHandler(0, 50, Role::kUpdate), &zyn::MarkupContact_Classify_Update);
@@ -186,7 +187,7 @@ TEST_F(AlongTheMarkup, ContactClassificationByMarkupKind) {
     uint32_t bits;
   };
   const Case cases[] = {
-      {&ledge, 0, zyn::Ledge::kClearanceEnd},
+      {&ledge, 0, 0},
       {&level, 0, 0},
       {&level, 18, zyn::Ledge::kClearanceEnd},
       {&unprobed, 0, 0},
@@ -199,7 +200,8 @@ TEST_F(AlongTheMarkup, ContactClassificationByMarkupKind) {
     zyn::MarkupContact_Classify_Update(rig.sc);
     EXPECT_EQ(word, 0x3C0u | c.bits) << c.markup->flags << " " << c.levelProbe;
   }
-  Hold(rig, ledge);
+  Hold(rig, level);
+  rig.SetInt(388, 18);
   rig.ClearValue(172);  // no move direction: the bits clear
   word = 0x105;
   zyn::MarkupContact_Classify_Update(rig.sc);

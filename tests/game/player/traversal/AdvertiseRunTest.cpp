@@ -11,10 +11,11 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "game/components/interact/AdvertiseEntry.h"
+#include "game/components/interact/InteractServices.h"
+#include "game/components/interact/LootData.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/RopeRenderer.h"
-#include "game/player/services/AdvertiseScripts.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/traversal/AdvertiseRun.h"
@@ -32,14 +33,29 @@ constexpr uint32_t kBenchId = 5410, kStatueId = 5411;
 // What happened, in order: "start:<object>:<entry>", "end:...", and the events raised.
 using Log = std::vector<std::string>;
 
-class RecordingScripts final : public zyn::AdvertiseScripts {
+// The advertised objects' scripts: the advertisement's start and end calls.
+class RecordingScripts final : public zyn::InteractServices {
  public:
   explicit RecordingScripts(Log& log) : log_(log) {}
-  void Call(Instance& object, Method method, uint32_t playerId, const char* name) override {
-    log_.push_back(std::string(method == kStart ? "start:" : "end:") + std::to_string(object.uniqueId) + ":" + name);
-    player = playerId;
+  bool HasScript(const Instance&) override { return true; }
+  void CallScript(Instance& object, zyn::InteractScriptEvent event, Instance& user, const char* name) override {
+    const bool start = event == zyn::InteractScriptEvent::kAdvertiseStart;
+    if (!start && event != zyn::InteractScriptEvent::kAdvertiseEnd) return;
+    log_.push_back(std::string(start ? "start:" : "end:") + std::to_string(object.uniqueId) + ":" + name);
+    player = &user;
   }
-  uint32_t player = 0;
+  bool IsInGroup(int32_t, int32_t) override { return false; }
+  bool InHeldItemRegistry(const Instance&) override { return false; }
+  void AddToHeldItemRegistry(Instance&) override {}
+  void RemoveFromHeldItemRegistry(Instance&) override {}
+  void AwardExperience(Instance&, int32_t, const char*) override {}
+  int32_t TakeRegionReward(Instance&, int32_t, int32_t, bool) override { return 0; }
+  uint32_t TakeRegionItem(Instance&, bool) override { return zyn::kLootNoneKey; }
+  int32_t WeaponUsage(Instance&, int32_t) override { return 0; }
+  int32_t EmbeddedArrows(const Instance&) override { return -1; }
+  void SetModelPartVisible(Instance&, int32_t, bool) override {}
+  void ShowSalvagePickup(Instance&, uint32_t, int32_t) override {}
+  Instance* player = nullptr;
 
  private:
   Log& log_;
@@ -65,7 +81,7 @@ class EventRecorder final : public zyn::EventListener {
 class AdvertiseRun : public ::testing::Test {
  protected:
   AdvertiseRun()
-      : use_(zyn::AdvertiseScriptsSlot(), scripts),
+      : use_(zyn::InteractServicesSlot(), scripts),
         bench(rig.p.rig.world.Add(kBenchId)),
         statue(rig.p.rig.world.Add(kStatueId)) {}
   zyn::PlayerActivityData& Data() { return *rig.p.Owner().activityData; }
@@ -77,7 +93,7 @@ class AdvertiseRun : public ::testing::Test {
   Log log;
   RecordingScripts scripts{log};
   ActivityRig rig;
-  zyn::ScopedService<zyn::AdvertiseScripts> use_;
+  zyn::ScopedService<zyn::InteractServices> use_;
   Instance& bench;
   Instance& statue;
   const uint32_t types[1] = {7};
@@ -94,10 +110,12 @@ TEST_F(AdvertiseRun, IsBoundToControllerOne) {
 TEST_F(AdvertiseRun, EnterStartsTheChosenAdvertisementAndExitEndsIt) {
   EventRecorder started(zyn::Advertise::kStartEvent, bench, log), ended(zyn::Advertise::kEndEvent, bench, log);
   Data().interaction.advertise = {bench.handle, &sit, 1};
+  EXPECT_EQ(rig.player->GetRelatedInstance(9), nullptr) << "chosen but not started";
   zyn::Advertise_Run_Enter(rig.sc);
   EXPECT_EQ(log, (Log{"start:5410:sit", "OnAdvertiseStart:sit"}));
+  EXPECT_EQ(rig.player->GetRelatedInstance(9), &bench) << "the advertiser while it plays";
   EXPECT_EQ(started.player, rig.hero) << "the payload names her";
-  EXPECT_EQ(scripts.player, rig.hero->uniqueId);
+  EXPECT_EQ(scripts.player, rig.hero);
   EXPECT_FLOAT_EQ(Enabled(), 1.0f);
   EXPECT_EQ(Data().advertiseStarted, 1);
 
@@ -107,6 +125,7 @@ TEST_F(AdvertiseRun, EnterStartsTheChosenAdvertisementAndExitEndsIt) {
   EXPECT_FLOAT_EQ(Enabled(), 0.0f);
   EXPECT_EQ(Data().advertiseStarted, 0);
   EXPECT_FALSE(Data().interaction.advertise.instance.IsSet());
+  EXPECT_EQ(rig.player->GetRelatedInstance(9), nullptr);
 }
 
 TEST_F(AdvertiseRun, UpdateFollowsTheBestEntryEndingASwitchFirst) {

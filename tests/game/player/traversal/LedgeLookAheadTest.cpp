@@ -9,6 +9,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/MarkupContactClassify.h"
 #include "game/player/traversal/LedgeEndMeasures.h"
 #include "game/player/traversal/LedgeLookAhead.h"
 #include "game/player/traversal/LedgeMeasureState.h"
@@ -182,6 +183,24 @@ TEST_F(Ledges, TheCornerFormStopsWhereNoHangPositionLiesBeyond) {
     rig.player->grabMode = 1;
     EXPECT_EQ(zyn::Ledge::LookAheadAroundCorner(rig.sc), c.flags);
   }
+}
+
+// Entry 50 on a ledge keeps the look-ahead's flags in the contact word's low bits; with no
+// corner for the corner probe here it is the move's own form (the corner form, looking 0
+// ahead, would find no end).
+TEST_F(Ledges, Entry50OnALedgeKeepsTheLookAheadFlags) {
+  test_wall_crawl::CrawlTuning tuning;
+  tuning.Word16(2174, 200);  // looking 200 ahead while braced
+  tuning.Word16(2148, 160);  // an end within 160 stops the move
+  ActivityRig rig(tuning.Floats(), true);
+  zyn::Markup m = test::MarkupOver(straight, kUsable);
+  Hold(rig, m, 0.5f, kRight);
+  uint32_t& word = rig.sc->work.markup.contactResultFlags;
+  word = 0x3FF;
+  zyn::MarkupContact_Classify_Update(rig.sc);
+  EXPECT_EQ(word, 0x3C0u | zyn::Ledge::kLookEnd);
+  EXPECT_FLOAT_EQ(zyn::GetLedgeMeasures(rig.sc)->lookAheadOffset, 10.0f);
+  EXPECT_FLOAT_EQ(Variable(rig, "markup_distfromattachtorightend"), 100.0f) << "the end lies beyond the 100 measured";
 }
 
 TEST(LedgeEndMeasures, DistancesAreMeasuredOnceAFrameAndPublishedOnChange) {

@@ -1,16 +1,20 @@
 // The ledge and wall-crawl queries: the hang wall's two probes across the ledge (their reach,
 // the side drawn in toward the segment's end she moves to, the joint shift, the steepness
-// limit and the no-wall flag) and the wall crawl's limb contacts.
+// limit and the no-wall flag), the wall crawl's limb contacts and its attach probe ahead.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/collision/rays/RayHitSurfaces.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
+#include "game/player/MarkupKindTuning.h"
 #include "game/player/traversal/LedgeHangWall.h"
+#include "game/player/traversal/WallCrawlAhead.h"
 #include "game/player/traversal/WallCrawlContacts.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/WallCrawlProbes.h"
@@ -211,6 +215,91 @@ TEST(LimbContacts, ConditionsReadTheClassificationOncePerCheck) {
   EXPECT_TRUE(zyn::WallCrawl_CanAttachByContacts(l.rig.sc, &cache, &cond));
   ++l.rig.sc->checkStamp;
   EXPECT_FALSE(zyn::WallCrawl_CanAttachByContacts(l.rig.sc, &cache, &cond));
+}
+
+// The surface flags the collision models would give: one word for every static hit, one for
+// every body.
+class FlagSurfaces final : public zyn::RayHitSurfaces {
+ public:
+  uint32_t StaticFlags(const zyn::RayHit&) override { return staticFlags; }
+  uint32_t DynamicFlags(const zyn::RayHit&) override { return dynamicFlags; }
+  uint32_t staticFlags = 0, dynamicFlags = 0;
+};
+
+// Her crawl bone (none: her origin, facing -y) flies at 10 a frame; 3 frames on it lies 30
+// further along -y. A body's wall faces her 20 away, from z = 10 up to 110; the rays run 50
+// and 80 up (or 5 up, down into the static floor).
+TEST(CrawlAhead, BothRaysMustFindASurfaceSheMayCrawlOn) {
+  struct Case {
+    const char* what;
+    bool wall;
+    float height;           // both rays' height
+    uint8_t steepness;      // degrees; 0: no surface is steep enough
+    uint32_t staticFlags, dynamicFlags;
+    uint32_t jumpFlags;     // the candidate's jump record; 0: none
+    float verticalSpeed;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"a steep wall ahead", true, 50.0f, 60, 0, 0, 0, 0.0f, true},
+      {"nothing ahead", false, 50.0f, 60, 0, 0, 0, 0.0f, false},
+      {"a wall not steep enough", true, 50.0f, 0, 0, 0, 0, 0.0f, false},
+      {"a body marked for crawling, whatever its steepness", true, 50.0f, 0, 0, 128, 0, 0.0f, true},
+      {"a jump that takes no crawl ahead", true, 50.0f, 60, 0, 0, 0x10, 0.0f, false},
+      {"a jump with other flags", true, 50.0f, 60, 0, 0, 0x20, 0.0f, true},
+      {"falling too fast", true, 50.0f, 60, 0, 0, 0, -20.0f, false},
+      {"the level floor", false, 5.0f, 60, 0, 0, 0, 0.0f, false},
+      {"the floor marked for crawling", false, 5.0f, 60, 0x400, 0, 0, 0.0f, true},
+      {"the floor marked against crawling too", false, 5.0f, 60, 0x480, 0, 0, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    CrawlTuning t = LimbRig::Tuning();
+    t.Word16(2500, static_cast<uint16_t>(c.steepness | (90u << 8)));
+    t.Float(2488, c.height);
+    t.Float(2492, c.height == 50.0f ? 80.0f : c.height);
+    t.Word16(2496, 3);
+    ActivityRig rig(t.Floats());
+    rig.hero->rotation = {0.0f, 0.0f, 0.0f, zyn::kEulerOrderDefault};
+    test::RayWorld rays;
+    if (c.wall) rays.AddBox({0, -25, 60, 0}, {50, 5, 50, 0}, nullptr);
+    rays.Settle();
+    FlagSurfaces flags;
+    flags.staticFlags = c.staticFlags;
+    flags.dynamicFlags = c.dynamicFlags;
+    zyn::ScopedService<zyn::RayHitSurfaces> use(zyn::RayHitSurfacesSlot(), flags);
+    zyn::MarkupKindTuning jump = {};
+    jump.flags = c.jumpFlags;
+    if (c.jumpFlags != 0) rig.player->candidateTarget.jumpRecord = &jump;
+    rig.player->candidateTarget.candidateVelocity = {0, 10, 0, 0};
+    rig.SetBodyVelocity({0, 0, c.verticalSpeed, 0});
+    EXPECT_EQ(zyn::WallCrawl::ProbeAttachAhead(*rig.player), c.holds) << c.what;
+  }
+}
+
+TEST(CrawlAhead, Condition169ReadsTheProbeOncePerCheck) {
+  bool bound = false;
+  for (const zyn::ConditionHandlerRecord* r = zyn::PlayerHandlerLists(0).conditions; r->id != 0; ++r) {
+    if (r->id == 169) bound = r->condition == &zyn::WallCrawl_CanAttachAhead;
+  }
+  EXPECT_TRUE(bound);
+  CrawlTuning t = LimbRig::Tuning();
+  t.Float(2488, 50.0f);
+  t.Float(2492, 80.0f);
+  t.Word16(2496, 3);
+  ActivityRig rig(t.Floats());
+  rig.player->candidateTarget.candidateVelocity = {0, 10, 0, 0};
+  auto rays = std::make_unique<test::RayWorld>();
+  rays->AddBox({0, -25, 60, 0}, {50, 5, 50, 0}, nullptr);
+  rays->Settle();
+  zyn::StateControlConditionCache cache = {};
+  const zyn::StateControlCondition holds = test::ConditionRecord(169, 1);
+  const zyn::StateControlCondition fails = test::ConditionRecord(169, 0);
+  EXPECT_TRUE(zyn::WallCrawl_CanAttachAhead(rig.sc, &cache, &holds));
+  rays.reset();  // the wall is gone, but within the check the cached value stands
+  EXPECT_TRUE(zyn::WallCrawl_CanAttachAhead(rig.sc, &cache, &holds));
+  ++rig.sc->checkStamp;
+  EXPECT_FALSE(zyn::WallCrawl_CanAttachAhead(rig.sc, &cache, &holds));
+  EXPECT_TRUE(zyn::WallCrawl_CanAttachAhead(rig.sc, &cache, &fails));
 }
 
 }  // namespace ledge_queries_test
