@@ -38,6 +38,8 @@ static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
 inline constexpr uint32_t kPlayerRecordSize = 7884;
+/// The markup jump profiles the record points at, one per markup kind.
+inline constexpr uint32_t kMarkupProfileSlots = 16;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -56,7 +58,7 @@ inline constexpr uint32_t kAlliedAlliance = 1248;    ///< i32
 inline constexpr uint32_t kAllyStatus = 1252;        ///< i32
 inline constexpr uint32_t kSenseRange = 1408;        ///< f32
 inline constexpr uint32_t kMoveSpeeds = 1640;        ///< f32 x4
-inline constexpr uint32_t kMarkupProfiles = 1888;    ///< 16 pointers
+inline constexpr uint32_t kMarkupProfiles = 1888;    ///< kMarkupProfileSlots pointers
 inline constexpr uint32_t kReachHeight = 2240;       ///< f32
 // Ladders: the rung spacing, the rungs at the far end that cannot be targeted, the stand-off
 // from the ladder's plane and the first rung's offset along it.
