@@ -41,9 +41,8 @@ void JumpCandidate::MakeSegment(Markup* m, float param, const Vector3& hit, floa
   for (int i = 0; i < 4; ++i) ends[i] = fourEnds[i];
 }
 
-JumpTarget::JumpTarget(Markup* m, int32_t seg, float time, float duration, const Vector3& hit,
-                       const Vector3& velocity, const JumpArc& flight, float v, float head, float param, bool rise,
-                       uint16_t lastWord)
+JumpTarget::JumpTarget(Markup* m, int32_t seg, float time, float duration, const Vector3& hit, const Vector3& velocity,
+                       const JumpArc& flight, float v, float head, float param, bool rise, uint16_t lastWord)
     : markup(m),
       segment(seg),
       hitTime(time),

@@ -76,10 +76,10 @@ struct JumpCandidate {
   Vector3 ends[4] = {};      ///< raw first and second end, then the inset pair
   Vector3 motionShift = {};  ///< markup point velocity x arrival time
   Vector3 markupPointVelocity = {};
-  Vector3 motionData = {};   ///< the grab offset tried
+  Vector3 motionData = {};  ///< the grab offset tried
   uint32_t cleared[3] = {};
   int32_t kind = kKind;
-  JumpArc arc = {};          ///< {offset start, velocity without the markup's, g, hit time}
+  JumpArc arc = {};  ///< {offset start, velocity without the markup's, g, hit time}
 
   /// Empty: no markup, segment -1, every value 0, kind 13.
   void Reset();

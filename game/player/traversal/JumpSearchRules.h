@@ -1,13 +1,13 @@
 #pragma once
 // What the jump-target search asks of the player's traversal rules and object data that are
-// not built yet: the markup facing, grab point and segment insets, the reach and landing
-// rules of the state control, the attach test, the markup manager's blocking tests and the
-// height bands. The least rules are permissive where a test only narrows the choice and
-// refuse where a test grants a shortcut (the attach test, the step-height test), so a search
-// under them still finds the targets the search's own geometry allows.
+// not built yet: the reach and landing rules of the state control, the attach test, the
+// markup manager's blocking tests and the height bands. The least rules are permissive where
+// a test only narrows the choice and refuse where a test grants a shortcut (the attach test,
+// the step-height test), so a search under them still finds the targets the search's own
+// geometry allows.
 //
 //   zyn::JumpSearchRules& rules = zyn::GetJumpSearchRules();
-//   const zyn::Vector3 facing = rules.MarkupFacing(instance, markup, segment, point);
+//   if (rules.ReachTest(instance, hit, candidate, start, reach)) ...
 //   // a test:  FakeRules fake;  zyn::ScopedService<zyn::JumpSearchRules> use(zyn::JumpSearchRulesSlot(), fake);
 
 #include <cstdint>
@@ -31,13 +31,6 @@ struct MarkupHeightMargins {
 class JumpSearchRules {
  public:
   virtual ~JumpSearchRules() = default;
-  /// The unit direction the player faces on the markup at the point (zero when undefined).
-  virtual Vector3 MarkupFacing(Instance& instance, const Markup& markup, int32_t segment, const Vector3& point) = 0;
-  /// Where the hands go on the markup for a jump arriving with `velocity`.
-  virtual Vector3 GrabPoint(Instance& instance, int32_t segment, const Vector3& point, const Markup& markup,
-                            const Vector3& velocity, int32_t mode, float parameter) = 0;
-  /// Moves the segment's ends inward by the profile's insets.
-  virtual void InsetSegmentEnds(Instance& instance, const Markup& markup, int32_t segment, Vector3* a, Vector3* b) = 0;
   /// The profile vehicle jump targets (type 17) use, or null for the per-kind one.
   virtual const MarkupJumpProfile* VehicleJumpProfile(Instance& instance) = 0;
   /// The reach test of a landing at `point` from `start`.
@@ -62,7 +55,8 @@ class JumpSearchRules {
   virtual Vector3 LedgeAttachDirection(Instance& instance, const Markup& markup, const Vector3& grabValue,
                                        const Vector3& point) = 0;
   /// The corner adjustment of a parameter on a corner markup; true when it changed it.
-  virtual bool AdjustCornerParameter(Instance& instance, const Markup& markup, const Vector3& point, float* parameter) = 0;
+  virtual bool AdjustCornerParameter(Instance& instance, const Markup& markup, const Vector3& point,
+                                     float* parameter) = 0;
   /// The markup manager's blocking test for a jump from `start`.
   virtual bool IsMarkupBlocked(const Markup& markup, const Vector3& start) = 0;
   /// The height band margins of the markup.
@@ -79,11 +73,6 @@ class JumpSearchRules {
 
 class LeastJumpSearchRules final : public JumpSearchRules {
  public:
-  Vector3 MarkupFacing(Instance&, const Markup&, int32_t, const Vector3&) override { return {}; }
-  Vector3 GrabPoint(Instance&, int32_t, const Vector3& point, const Markup&, const Vector3&, int32_t, float) override {
-    return point;
-  }
-  void InsetSegmentEnds(Instance&, const Markup&, int32_t, Vector3*, Vector3*) override {}
   const MarkupJumpProfile* VehicleJumpProfile(Instance&) override { return nullptr; }
   bool ReachTest(Instance&, const Vector3&, const JumpCandidate&, const Vector3&, float) override { return true; }
   bool ArcHeightBelow(const JumpArc&, float) override { return true; }

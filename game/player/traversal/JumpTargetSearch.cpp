@@ -11,7 +11,9 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
+#include "game/player/Player.h"
 #include "game/player/traversal/JumpSearchRules.h"
+#include "game/player/traversal/MarkupFacing.h"
 #include "game/player/traversal/MarkupJumpProfile.h"
 #include "game/player/traversal/MarkupOperations.h"
 #include "game/player/traversal/MarkupTypes.h"
@@ -65,7 +67,8 @@ bool Excluded(const JumpQuery& query, const Markup& markup, int32_t segment) {
 bool PassesCheapFilters(const JumpQuery& query, const Markup& markup, int32_t segment) {
   if (markup.data == nullptr || markup.data->kind != 0 || !markup.IsActive()) return false;
   const JumpDefinition* definition = query.definition;
-  if (definition != nullptr && definition->typeFilter != nullptr && !definition->typeFilter->Passes(markup.GetTypeByte()))
+  if (definition != nullptr && definition->typeFilter != nullptr &&
+      !definition->typeFilter->Passes(markup.GetTypeByte()))
     return false;
   return !Excluded(query, markup, segment);
 }
@@ -149,8 +152,8 @@ struct OffsetTry {
   Markup& markup;
   int32_t segment;
   const MarkupJumpProfile& profile;
-  JumpArc working;     // {S', V', g, T}
-  Vector3 velocity;    // V, without the markup's motion
+  JumpArc working;   // {S', V', g, T}
+  Vector3 velocity;  // V, without the markup's motion
   Vector3 offset;
   float lead;
   uint32_t definitionFlags;
@@ -201,15 +204,18 @@ struct OffsetTry {
 
   void PatchWithEdge(JumpCandidateArray& out) const {
     MarkupPatch patch;
-    if ((markup.flags & kBoxSurface) != 0) BuildMarkupBoxPatch(markup, working, &patch);
-    else BuildMarkupPatch(markup, &patch);
+    if ((markup.flags & kBoxSurface) != 0)
+      BuildMarkupBoxPatch(markup, working, &patch);
+    else
+      BuildMarkupPatch(markup, &patch);
     const SegmentEnds e = Ends();
     float times[kPatchResults + kArcResults];
     Vector3 points[kPatchResults + kArcResults];
     uint32_t n = IntersectArcWithPatch(times, points, kPatchResults, patch, working);
     for (uint32_t i = 0; i < n; ++i) ClosestPointOnLine(&points[i], e.ends[2], e.ends[3], points[i], true);
     n += static_cast<uint32_t>(ArcClosestToSegment(times + n, points + n, working, e.ends[2], e.ends[3],
-                                                   Flag(JumpDefinition::kSurfaceJump), Flag(JumpDefinition::kAllowTimeZero)));
+                                                   Flag(JumpDefinition::kSurfaceJump),
+                                                   Flag(JumpDefinition::kAllowTimeZero)));
     if (n == 0) return;
     uint32_t best = 0;
     float bestDistance = LengthSquaredOf(0, times, points);
@@ -221,7 +227,8 @@ struct OffsetTry {
       }
     }
     const float margin = (markup.flags & kLedgeMarkup) != 0 ? GetJumpSearchRules().LedgeMargin(instance) : 0.0f;
-    const float parameter = static_cast<float>(segment) + ClampedSegmentParameter(points[best], e.ends[2], e.ends[3], margin);
+    const float parameter =
+        static_cast<float>(segment) + ClampedSegmentParameter(points[best], e.ends[2], e.ends[3], margin);
     JumpCandidate c;
     c.MakeSurface(&markup, parameter, points[best], times[best], lead, offset);
     Append(out, c);
@@ -249,7 +256,8 @@ struct OffsetTry {
   void PlainSegment(JumpCandidateArray& out) const {
     const SegmentEnds e = Ends();
     JumpSearchRules& rules = GetJumpSearchRules();
-    if (markup.HasType(static_cast<int8_t>(MarkupType::VehicleJumpTarget)) && rules.IsMarkupBlocked(markup, working.start))
+    if (markup.HasType(static_cast<int8_t>(MarkupType::VehicleJumpTarget)) &&
+        rules.IsMarkupBlocked(markup, working.start))
       return;
     float times[kArcResults];
     Vector3 points[kArcResults];
@@ -258,8 +266,8 @@ struct OffsetTry {
     for (int i = 0; i < n; ++i) {
       const float base = static_cast<float>(segment);
       float parameter = base + ClampedSegmentParameter(points[i], e.ends[0], e.ends[1], 0.0f);
-      if ((markup.flags & kCornerMarkups) != 0 && rules.AdjustCornerParameter(instance, markup, points[i], &parameter) &&
-          (markup.flags & kLedgeMarkup) != 0)
+      if ((markup.flags & kCornerMarkups) != 0 &&
+          rules.AdjustCornerParameter(instance, markup, points[i], &parameter) && (markup.flags & kLedgeMarkup) != 0)
         parameter = base + ClampedSegmentParameter(points[i], e.ends[0], e.ends[1], rules.LedgeMargin(instance));
       JumpCandidate c;
       c.MakeSegment(&markup, parameter, points[i], times[i], lead, e.ends, offset);
@@ -299,9 +307,12 @@ void CollectForHit(Instance& instance, const JumpQuery& query, const JumpArc& ar
     }
     if (definition.leadTime > 0.0f) start = Sub(start, Scale(motion, definition.leadTime));
     Vector3 working = Sub(arc.velocity, motion);
-    if (static_cast<uint32_t>(i) < definition.grabOffsetCount) working = Scale(working, definition.grabOffsets[i].velocityScale);
-    const OffsetTry attempt{instance, query, markup, segment, *profile, {start, working, arc.gravity, arc.duration},
-                            arc.velocity, offset, definition.leadTime, definition.flags};
+    if (static_cast<uint32_t>(i) < definition.grabOffsetCount)
+      working = Scale(working, definition.grabOffsets[i].velocityScale);
+    const OffsetTry attempt{instance,        query,    markup,
+                            segment,         *profile, {start, working, arc.gravity, arc.duration},
+                            arc.velocity,    offset,   definition.leadTime,
+                            definition.flags};
     attempt.Run(out);
   }
 }
@@ -315,7 +326,6 @@ float MarkupMargin(Instance& instance, const Markup& markup) {
 }
 
 }  // namespace jump_target_search
-
 
 bool FindJumpTarget(Instance& instance, const JumpQuery& query, JumpTarget* out) {
   using namespace jump_target_search;
@@ -387,9 +397,10 @@ bool CheckJumpCandidate(Instance& instance, float t, const Vector3& hit, const J
   const float extraForward = query.Relaxed() ? query.ExtraForward() : 0.0f;
   const float tilt = profile->maximumTilt * kRadiansPerDegree;
   if (markup.attached != 0 && tilt > 0.0f && markup.GetTiltAngle() > tilt) return false;
-  const Vector3 facing = rules.MarkupFacing(instance, markup, candidate.segment, Add(h, V(0.0f, 0.0f, query.HeightRaise())));
-  if (!IsSegmentInReachCapsule(*profile, ArcPosition(arc, t), query.Heading(), probeA, probeB, extraRadius, extraForward,
-                               facing, origin))
+  const Vector3 raised = Add(h, V(0.0f, 0.0f, query.HeightRaise()));
+  const Vector3 facing = GetMarkupFacing(instance, &markup, candidate.segment, raised);
+  if (!IsSegmentInReachCapsule(*profile, ArcPosition(arc, t), query.Heading(), probeA, probeB, extraRadius,
+                               extraForward, facing, origin))
     return false;
   if (!CheckApproachAngle(instance, candidate, arc, h, query.MaximumApproachAngle())) return false;
   Vector3 f = Sub(h, origin);
@@ -417,8 +428,10 @@ bool CheckApproachAngle(Instance& instance, const JumpCandidate& candidate, cons
   using namespace jump_target_search;
   const Markup& markup = *candidate.markup;
   if (markup.HasType(static_cast<int8_t>(MarkupType::VehicleJumpTarget))) return true;
-  const Vector3 grab = GetJumpSearchRules().GrabPoint(instance, candidate.segment, point, markup, arc.velocity,
-                                                      candidate.kind, candidate.parameter);
+  const Player* player = Player::Of(&instance);
+  const Vector3 grab = player != nullptr ? player->ComputeGrabPoint(candidate.segment, point, &markup, arc.velocity,
+                                                                    candidate.kind, candidate.parameter)
+                                         : point;
   const Vector3 way = Sub(grab, arc.start);
   if (NearZero(way)) return true;
   const Vector3 v = UnitOr(arc.velocity, V(0.0f, 0.0f, -1.0f));
@@ -431,7 +444,7 @@ void GetMarkupSegmentEnds(Instance& instance, Vector3* rawA, Vector3* rawB, Vect
   if (markup.GetSegment(segment, rawA, rawB)) {
     *a = *rawA;
     *b = *rawB;
-    GetJumpSearchRules().InsetSegmentEnds(instance, markup, segment, a, b);
+    if (const Player* player = Player::Of(&instance)) player->InsetSegmentEnds(markup, segment, a, b);
     return;
   }
   *rawA = *rawB = *a = *b = {};
@@ -453,8 +466,8 @@ void GetMarkupSegmentEnds(Instance& instance, Vector3* rawA, Vector3* rawB, Vect
     Matrix world;
     markup.owner->GetWorldMatrix(world);
     for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 local = V((corner & 1) ? second.x : first.x, (corner & 2) ? second.y : first.y,
-                              (corner & 4) ? second.z : first.z);
+      const Vector3 local =
+          V((corner & 1) ? second.x : first.x, (corner & 2) ? second.y : first.y, (corner & 4) ? second.z : first.z);
       const Vector3 p = TransformPoint(local, world);
       if (corner == 0) low = high = p;
       low = V(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));

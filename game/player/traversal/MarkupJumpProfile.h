@@ -28,18 +28,18 @@ struct MarkupJumpProfile {
   uint8_t unread0[40];
   Ptr32<const int32_t> grabOffsetIds;  ///< one id per grab-offset index
   int32_t grabOffsetCount;
-  float reachHeadingOffset[3];         ///< x, y, z in the heading frame
-  float reachFacingOffset[3];          ///< side, forward, up along the markup facing
-  float reachOriginOffset[3];          ///< side, forward, up along the way from the reach origin
-  float capsuleLength;                 ///< the reach capsule's vertical axis
+  float reachHeadingOffset[3];  ///< x, y, z in the heading frame
+  float reachFacingOffset[3];   ///< side, forward, up along the markup facing
+  float reachOriginOffset[3];   ///< side, forward, up along the way from the reach origin
+  float capsuleLength;          ///< the reach capsule's vertical axis
   float capsuleRadius;
   uint8_t unread92[8];
-  float apexAllowance;                 ///< how far above the arc's apex a target may lie
+  float apexAllowance;  ///< how far above the arc's apex a target may lie
   uint8_t unread104[8];
-  float maximumTilt;                   ///< degrees; 0: no limit
+  float maximumTilt;  ///< degrees; 0: no limit
   int32_t intersectionKind;
-  int32_t lowestSegment;               ///< negative: no bound
-  int32_t highestSegment;              ///< negative: no bound
+  int32_t lowestSegment;   ///< negative: no bound
+  int32_t highestSegment;  ///< negative: no bound
   uint8_t unread128[4];
   uint8_t flags;
   uint8_t unread133[3];

@@ -51,7 +51,6 @@ uint32_t KindOf(const Markup& markup) { return markup.flags & ~kKindIgnoredBits;
 
 }  // namespace reach_tests
 
-
 Vector3 GetGrabOffset(const Instance& instance, const JumpDefinition& definition, const JumpGrabOffset& entry) {
   using namespace reach_tests;
   Vector3 out = Scale(UnitOr(ForwardAxis(instance), {}), entry.forward - definition.forwardBase);
@@ -152,9 +151,10 @@ bool IsSegmentInReachCapsule(const MarkupJumpProfile& profile, const Vector3& ba
                      : Add(Add(Scale(UnitOr(side, {}), k[0]), Scale(UnitOr(facing, {}), k[1])), V(0.0f, 0.0f, k[2]));
   const float* j = profile.reachOriginOffset;
   const Vector3 away = Flat(Sub(p, origin));
-  const Vector3 originOffset = NearZero(away) ? Vector3{}
-                                              : Add(Add(Scale(UnitOr(away, {}), j[1]), Scale(UnitOr(Cross(kUp, away), {}), j[0])),
-                                                    V(0.0f, 0.0f, j[2]));
+  const Vector3 originOffset =
+      NearZero(away)
+          ? Vector3{}
+          : Add(Add(Scale(UnitOr(away, {}), j[1]), Scale(UnitOr(Cross(kUp, away), {}), j[0])), V(0.0f, 0.0f, j[2]));
   const Vector3 c = Add(Add(Add(base, headingOffset), facingOffset), originOffset);
 
   const Vector3 pq = Sub(q, p);
@@ -162,14 +162,19 @@ bool IsSegmentInReachCapsule(const MarkupJumpProfile& profile, const Vector3& ba
   if (!NearZero(pq)) {
     const float length = Length(pq);
     const float t = Dot3(Sub(c, p), pq) / length;
-    if (t >= length) x = q;
-    else if (t > 0.0f) x = Add(p, Scale(pq, t / length));
+    if (t >= length)
+      x = q;
+    else if (t > 0.0f)
+      x = Add(p, Scale(pq, t / length));
   }
   const float half = profile.capsuleLength * 0.5f;
   float distance;
-  if (x.z > c.z + half) distance = Length(Sub(Add(c, V(0.0f, 0.0f, half)), x));
-  else if (x.z < c.z - half) distance = Length(Sub(Sub(c, V(0.0f, 0.0f, half)), x));
-  else distance = Length(Flat(Sub(x, c)));
+  if (x.z > c.z + half)
+    distance = Length(Sub(Add(c, V(0.0f, 0.0f, half)), x));
+  else if (x.z < c.z - half)
+    distance = Length(Sub(Sub(c, V(0.0f, 0.0f, half)), x));
+  else
+    distance = Length(Flat(Sub(x, c)));
   return distance <= profile.capsuleRadius + extraRadius;
 }
 
@@ -179,7 +184,8 @@ bool IsBelowArcApex(const MarkupJumpProfile& profile, const Vector3& point, cons
   return point.z <= ArcPosition(arc, apexTime).z + profile.apexAllowance;
 }
 
-bool CheckLandingFacing(Instance& instance, const JumpQuery& query, const JumpArc& arc, const JumpCandidate& candidate) {
+bool CheckLandingFacing(Instance& instance, const JumpQuery& query, const JumpArc& arc,
+                        const JumpCandidate& candidate) {
   using namespace reach_tests;
   const MarkupJumpProfile* profile = GetMarkupProfileForInstance(instance, *candidate.markup);
   if (profile != nullptr && (profile->flags & MarkupJumpProfile::kSkipLandingFacing) != 0) return true;
@@ -207,17 +213,23 @@ bool CheckApproachSide(Instance& instance, const JumpCandidate& candidate, const
   JumpSearchRules& rules = GetJumpSearchRules();
   const Vector3 along = Sub(b, a);
   switch (KindOf(markup)) {
-    case 0x10: case 0x10000: case 0x20000: case 0x80000: case 0x800000: case 0x2000000: case 0x4000000:
-    case 0x20000000:
-      return true;
-    case 0x2000: case 0x40000:
-      return DotXY(p, RotateVectorAboutZ(along, kHalfPi)) > 0.0f;
-    case 0x8000: case 0x1000000:
+    case 0x10:
+    case 0x10000:
+    case 0x20000:
+    case 0x80000:
+    case 0x800000:
+    case 0x2000000:
+    case 0x4000000:
+    case 0x20000000: return true;
+    case 0x2000:
+    case 0x40000: return DotXY(p, RotateVectorAboutZ(along, kHalfPi)) > 0.0f;
+    case 0x8000:
+    case 0x1000000:
       if ((markup.flags & kLevelSlideFlag) != 0 && rules.IsLevelSlideMarkup(markup)) return true;
       return DotXY(FlatUnit(p), FlatUnit(along)) > 0.0f;
-    case 0x400000:
-      return rules.PassesWaterApproachAngle(instance, DotXY(FlatUnit(p), markup.GetNormal(0)));
-    case 0x4000: case 0x40000000: {
+    case 0x400000: return rules.PassesWaterApproachAngle(instance, DotXY(FlatUnit(p), markup.GetNormal(0)));
+    case 0x4000:
+    case 0x40000000: {
       const float base = instance.position.z + rules.LedgeHeightBias(instance);
       if (rules.WithinStepHeight(instance, base, hit) && rules.CanAttachToLedgeCandidate(instance, candidate, hit))
         return true;
@@ -228,8 +240,7 @@ bool CheckApproachSide(Instance& instance, const JumpCandidate& candidate, const
     case 0x8000000:
       if (!rules.IsVerticalMarkup(markup)) return true;
       return DotXY(FlatUnit(p), FlatUnit(markup.GetNormal(candidate.segment))) < kUprightApproachLimit;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -54,7 +54,8 @@ class JumpSearchRig {
     profile->highestSegment = -1;
     profile->rangeMaximum = 100;
     for (uint32_t i = 0; i < kProfileSlots; ++i)
-      record.Set(zyn::PlayerRecordField::kMarkupProfiles + 4 * i, zyn::Ptr32<const zyn::MarkupJumpProfile>(profile.get()));
+      record.Set(zyn::PlayerRecordField::kMarkupProfiles + 4 * i,
+                 zyn::Ptr32<const zyn::MarkupJumpProfile>(profile.get()));
     record.Attach(jumper);
     grab = {kGrabId, 0.0f, 0.0f, 1.0f};
     definition.grabOffsetCount = 1;

@@ -25,9 +25,7 @@ class JumpTargetSearchTest : public ::testing::Test {
     return m;
   }
   JumpTargetSearchTest() { rig.heightGrowth = 30.0f; }
-  bool Find(zyn::JumpTarget* target) {
-    return zyn::FindJumpTarget(rig.jumper, query, target);
-  }
+  bool Find(zyn::JumpTarget* target) { return zyn::FindJumpTarget(rig.jumper, query, target); }
   test_jump::JumpSearchRig rig;
   zyn::JumpQuery query = rig.Query(kLaunch, kHorizon);
 };
@@ -118,12 +116,12 @@ TEST_F(JumpTargetSearchTest, AHitPastTheHorizonFails) {
   const zyn::JumpCandidate& c = candidates[0];
   const zyn::JumpArc relative = arc;
   zyn::JumpTarget target;
-  EXPECT_TRUE(zyn::CheckJumpCandidate(rig.jumper, 10.0f, c.hitPoint, query, c, arc, relative, c.ends[0], c.ends[1],
+  EXPECT_TRUE(
+      zyn::CheckJumpCandidate(rig.jumper, 10.0f, c.hitPoint, query, c, arc, relative, c.ends[0], c.ends[1], &target));
+  EXPECT_TRUE(zyn::CheckJumpCandidate(rig.jumper, 10.000005f, c.hitPoint, query, c, arc, relative, c.ends[0], c.ends[1],
                                       &target));
-  EXPECT_TRUE(zyn::CheckJumpCandidate(rig.jumper, 10.000005f, c.hitPoint, query, c, arc, relative, c.ends[0],
-                                      c.ends[1], &target));
-  EXPECT_FALSE(zyn::CheckJumpCandidate(rig.jumper, 10.001f, c.hitPoint, query, c, arc, relative, c.ends[0],
-                                       c.ends[1], &target));
+  EXPECT_FALSE(
+      zyn::CheckJumpCandidate(rig.jumper, 10.001f, c.hitPoint, query, c, arc, relative, c.ends[0], c.ends[1], &target));
 }
 
 TEST_F(JumpTargetSearchTest, AHitBeforeTheMinimumTimeOrOutsideTheSegmentWindowFails) {

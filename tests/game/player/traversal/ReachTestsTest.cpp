@@ -138,8 +138,8 @@ TEST_F(ApproachSideTest, KindsDecideTheSideAndAnUnlistedKindFails) {
     uint32_t flags;
     bool passes;
   };
-  const Case cases[] = {{0x10, true},       {0x20000000, true}, {0x8000, true} /* along the segment */,
-                        {0x100000, false},  {0x0, false},       {0x200000, false}};
+  const Case cases[] = {{0x10, true},      {0x20000000, true}, {0x8000, true} /* along the segment */,
+                        {0x100000, false}, {0x0, false},       {0x200000, false}};
   for (const Case& c : cases) EXPECT_EQ(Approach(c.flags, {}, {1, 0, 0, 0}), c.passes) << std::hex << c.flags;
   EXPECT_FALSE(Approach(0x8000, {}, {-1, 0, 0, 0})) << "against the segment";
 }
