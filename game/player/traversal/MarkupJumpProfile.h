@@ -14,9 +14,6 @@
 
 namespace zyn {
 
-class Instance;
-struct Markup;
-
 struct MarkupJumpProfile {
   /// intersectionKind: how the arc is met.
   static constexpr int32_t kSegmentEnds = 1;
