@@ -72,6 +72,7 @@
 #include "game/player/progression/InteractionEntries.h"
 #include "game/player/progression/PadShockProximity.h"
 #include "game/player/progression/TraitPurchase.h"
+#include "game/player/traversal/PlayerMarkupVolumes.h"
 #include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
@@ -543,6 +544,37 @@ class Player final : public InstanceUserData {
   MarkupAttachment markupAttachment;  ///< her current markup with its owner and parameter, and the left one
   /// The markup she is using: the current one while its owner handle is empty or live, else null.
   Markup* GetCurrentMarkup() const;
+  // Her markup attach geometry (traversal/MarkupAttachGeometry.cpp).
+  /// The frame along her current markup's segment 0: along it, her first axis made
+  /// horizontal, and along x side. Only while she has a current markup.
+  void GetMarkupAttachFrame(Vector3* side, Vector3* up, Vector3* along) const;
+  /// The script dispatchers and the owner's dynamic markup hear that she touched the markup;
+  /// nothing for null or while markupTouchSuppressed is set.
+  void TouchMarkup(Markup* markup);
+  /// Her current markup's point at her parameter (into `scratch`) less her attach offset
+  /// turned by her transform.
+  Vector3 GetMarkupAttachOrigin(Vector3* scratch) const;
+  /// Where she grabs segment `segment` of the markup near `point`, coming with `velocity`,
+  /// by the markup's kind; `mode` 13 takes her grab mode; `reach` lets a ledge corner blend
+  /// the facing of a neighbouring segment.
+  Vector3 ComputeGrabPoint(int32_t segment, const Vector3& point, const Markup* markup, const Vector3& velocity,
+                           int32_t mode, float reach) const;
+  /// Moves the segment's ends `a` and `b` inward by her jump profile's insets at the
+  /// markup's ends (and, on a ledge, at corners sharper than her corner-turn angle).
+  void InsetSegmentEnds(const Markup& markup, int32_t segment, Vector3* a, Vector3* b) const;
+  /// Her current markup, else her first target record's, else the nearby object's; a markup
+  /// whose owner is gone does not count.
+  Markup* GetActiveMarkup() const;
+  /// How a moving markup carries her this frame: her displacement less the collision offset,
+  /// where she ends up and the rotation change; her segment direction follows. Nothing
+  /// without a markup.
+  void FollowMovingMarkup(const Markup* markup, Vector3* displacement, Vector3* position, Euler* rotation);
+  /// The grab mode ComputeGrabPoint reads as her own.
+  static constexpr int32_t kOwnGrabMode = 13;
+  uint8_t markupTouchSuppressed = 0;  ///< 1: TouchMarkup tells nobody
+  Vector3 markupContactPoint = {};    ///< where she presses on the markup's owner (in its body's frame)
+  PlayerMarkupVolumes markupVolumes;
+  PlayerNearbyObject nearbyObject;
   // The interactive sequence she is in (level logic's toggle node sets and clears it).
   bool inInteractiveSequence = false;
   InstanceHandle interactiveSequenceObject{0, 0};  ///< {0, 0}: none

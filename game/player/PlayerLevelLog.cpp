@@ -15,6 +15,7 @@
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/senses/PlayerSenses.h"
+#include "game/player/traversal/LevelJumpSearch.h"
 
 namespace zyn {
 
@@ -136,6 +137,7 @@ void LogPlayersAtLevelStart() {
   uint32_t local = 0;
   for (uint32_t i = 0; i < players.Count(); ++i) local += players.At(i).controlKind == Player::kControlLocal ? 1 : 0;
   Log("[Player] Level start: %u players, %u local", players.Count(), local);
+  LogJumpSearchAtLevelStart();
 }
 
 void LogPlayersAtLevelEnd() {

@@ -1,11 +1,12 @@
 #pragma once
 // The player lines of the log: at level start, the players listed and how many are played
-// here; at level end, the messages the players handled, dispatched and queued over the
-// level, and the player frames run, the first player's height change, the distance the
-// players walked and the stick feeds run with how many read the player's camera for the
-// stick's frame, and after physics her grounded frames, foot contacts, gravity and fall
-// events, root drop and the frames she pressed her weight on a platform (the counts start
-// again after it), her combat status and what her senses hold.
+// here, and the jump search toward the quay ledge; at level end, the messages the players
+// handled, dispatched and queued over the level, and the player frames run, the first
+// player's height change, the distance the players walked and the stick feeds run with how
+// many read the player's camera for the stick's frame, and after physics her grounded
+// frames, foot contacts, gravity and fall events, root drop and the frames she pressed her
+// weight on a platform (the counts start again after it), her combat status and what her
+// senses hold.
 //
 //   zyn::LogPlayersAtLevelStart();   ...   zyn::LogPlayersAtLevelEnd();
 

@@ -38,6 +38,8 @@ static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
 inline constexpr uint32_t kPlayerRecordSize = 7884;
+/// The markup jump profiles the record points at, one per markup kind.
+inline constexpr uint32_t kMarkupProfileSlots = 16;
 
 /// Byte offsets of the fields the player reads.
 namespace PlayerRecordField {
@@ -56,7 +58,7 @@ inline constexpr uint32_t kAlliedAlliance = 1248;    ///< i32
 inline constexpr uint32_t kAllyStatus = 1252;        ///< i32
 inline constexpr uint32_t kSenseRange = 1408;        ///< f32
 inline constexpr uint32_t kMoveSpeeds = 1640;        ///< f32 x4
-inline constexpr uint32_t kMarkupProfiles = 1888;    ///< 16 pointers
+inline constexpr uint32_t kMarkupProfiles = 1888;    ///< kMarkupProfileSlots pointers
 inline constexpr uint32_t kReachHeight = 2240;       ///< f32
 // Ladders: the rung spacing, the rungs at the far end that cannot be targeted, the stand-off
 // from the ladder's plane and the first rung's offset along it.
@@ -198,6 +200,25 @@ inline constexpr uint32_t kMirrorCopyThreshold = 7784;  ///< f32
 // Her combat conditions: the three height limits that band her melee target's height against
 // hers, and how long (ms) after entry 184's stamp her stamp counts as elapsed: fields no other
 // reader places.
+// Her markup attach geometry and markup volumes: where she hangs from a zipline and how far
+// below it, how far cover lowers her grab, the ledge grab offsets and drops (of grab mode 4
+// and of the others), the corner-turn angle (degrees) past which a ledge's corner ends are
+// inset, the end margin of corner markups, the grab and interaction volumes (half-width,
+// half-height, z offset, i16 each), the surround volume's radius, and the zipline grab's
+// height: fields no other reader places.
+inline constexpr uint32_t kZiplineHangDistance = 7788;  ///< i16
+inline constexpr uint32_t kZiplineHangDrop = 7790;      ///< i16
+inline constexpr uint32_t kCoverLowering = 7792;        ///< f32
+inline constexpr uint32_t kLedgeMode4Offset = 7796;     ///< f32
+inline constexpr uint32_t kLedgeMode4Drop = 7800;       ///< f32
+inline constexpr uint32_t kLedgeOffset = 7804;          ///< i16
+inline constexpr uint32_t kLedgeDrop = 7806;            ///< i16
+inline constexpr uint32_t kCornerTurnAngle = 7808;      ///< i16, degrees
+inline constexpr uint32_t kCornerEndMargin = 7810;      ///< i16
+inline constexpr uint32_t kGrabVolume = 7812;           ///< i16 x3
+inline constexpr uint32_t kInteractionVolume = 7818;    ///< i16 x3
+inline constexpr uint32_t kSurroundRadius = 7824;       ///< f32
+inline constexpr uint32_t kZiplineGrabHeight = 7828;    ///< i16
 inline constexpr uint32_t kMeleeHeightBands = 7832;  ///< f32 x3, rising
 inline constexpr uint32_t kStampDuration = 7844;     ///< f32, ms
 }  // namespace PlayerRecordField
@@ -311,6 +332,23 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"melee-height-band-1", PlayerRecordField::kMeleeHeightBands + 4, PlayerFieldKind::kF32},
     {"melee-height-band-2", PlayerRecordField::kMeleeHeightBands + 8, PlayerFieldKind::kF32},
     {"stamp-duration", PlayerRecordField::kStampDuration, PlayerFieldKind::kF32},
+    {"zipline-hang-distance", PlayerRecordField::kZiplineHangDistance, PlayerFieldKind::kI16},
+    {"zipline-hang-drop", PlayerRecordField::kZiplineHangDrop, PlayerFieldKind::kI16},
+    {"cover-lowering", PlayerRecordField::kCoverLowering, PlayerFieldKind::kF32},
+    {"ledge-mode4-offset", PlayerRecordField::kLedgeMode4Offset, PlayerFieldKind::kF32},
+    {"ledge-mode4-drop", PlayerRecordField::kLedgeMode4Drop, PlayerFieldKind::kF32},
+    {"ledge-offset", PlayerRecordField::kLedgeOffset, PlayerFieldKind::kI16},
+    {"ledge-drop", PlayerRecordField::kLedgeDrop, PlayerFieldKind::kI16},
+    {"corner-turn-angle", PlayerRecordField::kCornerTurnAngle, PlayerFieldKind::kI16},
+    {"corner-end-margin", PlayerRecordField::kCornerEndMargin, PlayerFieldKind::kI16},
+    {"grab-volume-half-width", PlayerRecordField::kGrabVolume + 0, PlayerFieldKind::kI16},
+    {"grab-volume-half-height", PlayerRecordField::kGrabVolume + 2, PlayerFieldKind::kI16},
+    {"grab-volume-z-offset", PlayerRecordField::kGrabVolume + 4, PlayerFieldKind::kI16},
+    {"interaction-volume-half-width", PlayerRecordField::kInteractionVolume + 0, PlayerFieldKind::kI16},
+    {"interaction-volume-half-height", PlayerRecordField::kInteractionVolume + 2, PlayerFieldKind::kI16},
+    {"interaction-volume-z-offset", PlayerRecordField::kInteractionVolume + 4, PlayerFieldKind::kI16},
+    {"surround-radius", PlayerRecordField::kSurroundRadius, PlayerFieldKind::kF32},
+    {"zipline-grab-height", PlayerRecordField::kZiplineGrabHeight, PlayerFieldKind::kI16},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

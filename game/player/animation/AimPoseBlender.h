@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -69,9 +70,26 @@ struct CurrentAimPose {
 /// direction a from P to the bone's world position ((0, -1, 0) when too short) and s x a.
 void AimLimbAt(Instance& instance, LimbController& controller, const Vector3& target, const Vector3& up);
 
+/// The two blend inputs an aim direction gives an animation layer.
+struct AimBlendInputs {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
 class AimPoseBlender {
  public:
   explicit AimPoseBlender(Instance* owner) : instance(owner) {}
+
+  /// The direction in the frame of her reference bone under her root: the bone's matrix
+  /// relative to bone 0 then her world matrix, inverted (3 x 3) and applied; a singular frame
+  /// leaves the direction as it is.
+  static Vector3 DirectionInReferenceFrame(const Matrix& referenceToRoot, const Matrix& world,
+                                           const Vector3& direction);
+  /// Layout 26 over the rows of her bone-0 matrix, with d the unit direction: x = R1.d / 2 +
+  /// 1/2, negated when R0.d > 0; y = -R2.d.
+  static AimBlendInputs MapLayout26(const Matrix& bone0, const Vector3& direction);
+  /// Layout 28 over the rows of her reference bone's matrix: x = -R0.d, y = -R2.d.
+  static AimBlendInputs MapLayout28(const Matrix& referenceBone, const Vector3& direction);
 
   /// The frame's step toward `target` (null: none) with the definition's poses.
   void Update(Instance* target, const AimPoseDefinition* definition);

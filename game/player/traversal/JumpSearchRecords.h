@@ -17,6 +17,7 @@ namespace zyn {
 class Instance;
 struct Markup;
 struct MarkupKindTuning;
+struct JumpDefinition;
 
 /// A markup the search leaves out, at a parameter (-1: the whole markup).
 struct JumpExclusion {
@@ -24,6 +25,13 @@ struct JumpExclusion {
   int32_t parameter;
 };
 
+/// The fields the jump-target search reads carry these meanings (the accessors name them):
+/// facing is the launch velocity in the jumper's frame, direction the extra world velocity,
+/// givenHeading the jump's heading, searchValue1 the minimum hit time, searchValue2 the
+/// reach distance, startHeight the height raise at the hit, searchAngle2 the largest approach
+/// angle, searchAngle1 the landing-facing limit, callerWord the kind parameter, searchLimit
+/// the time horizon, tuningWords the two reach extensions, retry the relaxed flag, flagA
+/// ignore-motion and flagB use-rotation.
 struct JumpQuery {
   Instance* owner = nullptr;
   Vector3 start = {};
@@ -50,6 +58,21 @@ struct JumpQuery {
   uint8_t flagA = 0;
   uint8_t flagB = 0;
   std::vector<JumpExclusion> exclusions;
+  const JumpDefinition* definition = nullptr;  ///< the jump kind the search runs for
+
+  float Heading() const { return givenHeading; }
+  float MinimumHitTime() const { return searchValue1; }
+  float ReachDistance() const { return searchValue2; }
+  float HeightRaise() const { return startHeight; }
+  float MaximumApproachAngle() const { return searchAngle2; }
+  float LandingFacingLimit() const { return searchAngle1; }
+  float KindParameter() const { return static_cast<float>(callerWord); }
+  float TimeHorizon() const { return static_cast<float>(searchLimit); }
+  float ExtraRadius() const { return static_cast<float>(static_cast<int16_t>(tuningWords[0])); }
+  float ExtraForward() const { return static_cast<float>(static_cast<int16_t>(tuningWords[1])); }
+  bool Relaxed() const { return retry != 0; }
+  bool IgnoresMotion() const { return flagA != 0; }
+  bool UsesRotation() const { return flagB != 0; }
 };
 
 /// The flight the solve finds: where it starts and its velocity.

@@ -575,6 +575,27 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "jump-profile LENGTH RADIUS APEX KIND ID...": the jump profile of every markup kind: its
+  // reach capsule's length and radius, the apex allowance, the intersection kind and its
+  // grab-offset ids (at least one).
+  bool JumpProfileLine(std::istringstream& in, std::string* problem) {
+    JumpProfileSource& profile = player_.jumpProfile;
+    if (profile.present) return Fail(problem, "one jump-profile line");
+    if (!(in >> profile.capsuleLength >> profile.capsuleRadius >> profile.apexAllowance >> profile.intersectionKind))
+      return Fail(problem, "expected jump-profile LENGTH RADIUS APEX KIND ID...");
+    std::string token;
+    while (in >> token) {
+      char* end = nullptr;
+      const long id = std::strtol(token.c_str(), &end, 10);
+      if (end == token.c_str() || *end != '\0') return Fail(problem, "a jump profile's grab-offset ids are numbers");
+      profile.grabOffsetIds.push_back(static_cast<int32_t>(id));
+    }
+    if (profile.grabOffsetIds.empty() || profile.capsuleLength < 0.0f || profile.capsuleRadius < 0.0f)
+      return Fail(problem, "expected jump-profile LENGTH RADIUS APEX KIND ID... with lengths of 0 or more");
+    profile.present = true;
+    return true;
+  }
+
   // True when every attack value of the controllers names a record of the attack table.
   bool AttackValuesInTable() const {
     for (const StateControlDefinitionSource& d : player_.controllers)
@@ -597,6 +618,7 @@ class ObjectSourceReader {
       return true;
     }
     if (keyword == "sense" || keyword == "sense-band" || keyword == "sense-condition") return SenseLine(keyword, in, problem);
+    if (keyword == "jump-profile") return JumpProfileLine(in, problem);
     if (keyword == "melee") return ParseMeleeLine(in, player_.attacks, problem);
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;

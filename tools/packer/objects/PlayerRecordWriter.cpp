@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "game/player/traversal/MarkupJumpProfile.h"
+
 namespace packer {
 
 namespace {
@@ -16,6 +18,23 @@ void PutField(ByteLayout& out, uint32_t record, const PlayerFieldValue& field) {
     case zyn::PlayerFieldKind::kI32: out.Put<int32_t>(at, static_cast<int32_t>(field.value)); break;
     case zyn::PlayerFieldKind::kF32: out.Put<float>(at, static_cast<float>(field.value)); break;
   }
+}
+
+// The profile and its grab-offset ids after the record; every kind's profile word points at it.
+void AppendJumpProfile(ByteLayout& out, uint32_t record, const JumpProfileSource& source) {
+  using zyn::MarkupJumpProfile;
+  const uint32_t profile = out.Append(sizeof(MarkupJumpProfile));
+  out.Put<float>(profile + offsetof(MarkupJumpProfile, capsuleLength), source.capsuleLength);
+  out.Put<float>(profile + offsetof(MarkupJumpProfile, capsuleRadius), source.capsuleRadius);
+  out.Put<float>(profile + offsetof(MarkupJumpProfile, apexAllowance), source.apexAllowance);
+  out.Put<int32_t>(profile + offsetof(MarkupJumpProfile, intersectionKind), source.intersectionKind);
+  out.Put<int32_t>(profile + offsetof(MarkupJumpProfile, lowestSegment), -1);
+  out.Put<int32_t>(profile + offsetof(MarkupJumpProfile, highestSegment), -1);
+  out.Put<int32_t>(profile + offsetof(MarkupJumpProfile, grabOffsetCount), static_cast<int32_t>(source.grabOffsetIds.size()));
+  if (!source.grabOffsetIds.empty())
+    out.Point(profile + offsetof(MarkupJumpProfile, grabOffsetIds), out.AppendArray(source.grabOffsetIds));
+  for (uint32_t slot = 0; slot < zyn::kMarkupProfileSlots; ++slot)
+    out.Point(record + zyn::PlayerRecordField::kMarkupProfiles + 4 * slot, profile);
 }
 }  // namespace
 
@@ -72,6 +91,7 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
     const uint32_t at = out.AppendArray(block);
     out.Put<uint32_t>(record + zyn::PlayerRecordField::kSenseDefinitions + 4 * i, at - record);
   }
+  if (player.jumpProfile.present) AppendJumpProfile(out, record, player.jumpProfile);
   return out;
 }
 

@@ -39,11 +39,23 @@ struct SenseDefinitionSource {
   std::vector<SenseBandSource> bands;
 };
 
+/// The jump profile every markup kind of the record shares: the reach capsule, the apex
+/// allowance, how the arc meets a markup and the grab-offset ids.
+struct JumpProfileSource {
+  bool present = false;
+  float capsuleLength = 0.0f;
+  float capsuleRadius = 0.0f;
+  float apexAllowance = 0.0f;
+  int32_t intersectionKind = 0;
+  std::vector<int32_t> grabOffsetIds;
+};
+
 struct PlayerRecordSource {
   std::vector<StateControlDefinitionSource> controllers;
   std::vector<PlayerFieldValue> fields;
   SenseDefinitionSource senses[zyn::kSenseCount];
   std::vector<MeleeAttackSource> attacks;  ///< her attack table; attack values point into it
+  JumpProfileSource jumpProfile;
 };
 
 /// A sense definition's stored block: its head, then each band's head and conditions.

@@ -16,6 +16,7 @@
 #include "game/components/families/FaderFamily.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
+#include "game/player/traversal/MarkupJumpProfile.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
@@ -208,6 +209,45 @@ TEST(ObjectSourcesTest, SenseLinesPackDefinitionsThePlayerReadsBack) {
                           "id 12\nrecord player\nsense 0 0 0\nsense-condition 0 1 1 5\n",
                           "id 12\nrecord player\nsense 0 x 0\n",
                           "id 12\nrecord player\nsense 0 0 0\nsense-band 0 0\nsense-condition 0 1 1 5 1 2 3 4\n"})
+    EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
+}
+
+TEST(ObjectSourcesTest, AJumpProfileLineGivesEveryMarkupKindOneProfileWithItsGrabIds) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 12\nrecord player\njump-profile 4 1.5 2 3 7 9\n", "veska.object.txt", &object, &error))
+      << error;
+  // Each kind's profile word points at the one profile; the profile's id word at its ids.
+  uint32_t profileAt = 0;
+  uint32_t idsAt = 0;
+  uint32_t kindWords = 0;
+  for (const auto& pointer : object.recordPointers) {
+    if (pointer.offset >= zyn::PlayerRecordField::kMarkupProfiles &&
+        pointer.offset < zyn::PlayerRecordField::kMarkupProfiles + 4 * zyn::kMarkupProfileSlots) {
+      profileAt = pointer.target;
+      ++kindWords;
+    }
+  }
+  ASSERT_EQ(kindWords, zyn::kMarkupProfileSlots);
+  for (const auto& pointer : object.recordPointers)
+    if (pointer.offset == profileAt + offsetof(zyn::MarkupJumpProfile, grabOffsetIds)) idsAt = pointer.target;
+  zyn::MarkupJumpProfile profile;
+  memcpy(&profile, object.record.data() + profileAt, sizeof profile);
+  EXPECT_EQ(profile.capsuleLength, 4.0f);
+  EXPECT_EQ(profile.capsuleRadius, 1.5f);
+  EXPECT_EQ(profile.apexAllowance, 2.0f);
+  EXPECT_EQ(profile.intersectionKind, 3);
+  EXPECT_EQ(profile.lowestSegment, -1);
+  ASSERT_EQ(profile.grabOffsetCount, 2);
+  ASSERT_NE(idsAt, 0u);
+  int32_t ids[2];
+  memcpy(ids, object.record.data() + idsAt, sizeof ids);
+  EXPECT_EQ(ids[0], 7);
+  EXPECT_EQ(ids[1], 9);
+
+  for (const char* bad : {"id 12\nrecord player\njump-profile 4 1 2 0\n", "id 12\nrecord player\njump-profile 4 1 2 0 x\n",
+                          "id 12\nrecord player\njump-profile -4 1 2 0 1\n",
+                          "id 12\nrecord player\njump-profile 4 1 2 0 1\njump-profile 4 1 2 0 1\n"})
     EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The three box markups that move with the player (the grab, interaction and surround
+// volumes, null until first made) and the nearby object she could interact with, ranked by
+// its interaction record.
+//
+//   if (player.nearbyObject.markup != nullptr) ... player.nearbyObject.rank ...
+
+namespace zyn {
+
+class Instance;
+struct Markup;
+
+struct PlayerMarkupVolumes {
+  Markup* grab = nullptr;
+  Markup* interaction = nullptr;
+  Markup* surround = nullptr;
+};
+
+struct PlayerNearbyObject {
+  /// The rank value of no nearby object.
+  static constexpr float kNoRank = -16384000.0f;
+
+  Markup* markup = nullptr;
+  Instance* owner = nullptr;
+  float rank = kNoRank;  ///< the interaction record's first value
+};
+
+}  // namespace zyn
