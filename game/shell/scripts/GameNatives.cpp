@@ -21,6 +21,7 @@
 #include "game/shell/scripts/SenseCones.h"
 #include "game/shell/scripts/SplineNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
+#include "game/player/script/PlayerBaseNatives.h"
 
 namespace zyn {
 
@@ -40,6 +41,7 @@ constexpr NativeList kNativeLists[] = {
     {"NsGameBase", &GameBaseNatives},
     {"NsInstance", &InstanceNatives},
     {"NsUberObjectBase", &UberObjectNatives},
+    {"NsPlayerBase", &PlayerBaseNatives},
     {"NtPadshock", &PadshockNatives},
     {"NtSound", &SoundNatives},
     {"NtMicrophone", &MicrophoneNatives},
