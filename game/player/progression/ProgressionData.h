@@ -37,13 +37,18 @@ static_assert(sizeof(ProgressionLevel) == 76);
 struct ProgressionTrait {
   uint16_t nameId;
   uint16_t pad0;
-  int32_t category;
-  int32_t type;
-  uint8_t gap0[20];
+  int32_t category;  ///< the chain (group) the item belongs to
+  int32_t type;      ///< its class
+  int32_t skillPointCost;
+  int32_t salvageCost;
+  int32_t otherCost;  ///< of the other ammunition
+  Ptr32<const uint32_t> otherAmmunition;  ///< that ammunition's key (null: the default key)
+  uint8_t gap0[4];
   int32_t tier;
-  int32_t pad1;
-  int32_t prerequisite;  ///< index of the prerequisite trait
-  uint8_t gap1[60];
+  uint32_t furtherCount;  ///< further prerequisites
+  int32_t prerequisite;   ///< index of the prerequisite trait; 0xFFFF in its low 16 bits: none
+  Ptr32<const uint16_t> furtherPrerequisites;  ///< furtherCount item indices, all to be gained first
+  uint8_t gap1[56];
   Ptr32<const char> nameText;  ///< the name text (null: none), checked to end inside the record
   uint8_t gap2[28];
   uint8_t doNotRecord;  ///< non-zero: a gain is not recorded in the profile
@@ -51,7 +56,11 @@ struct ProgressionTrait {
 };
 static_assert(offsetof(ProgressionTrait, category) == 4);
 static_assert(offsetof(ProgressionTrait, type) == 8);
+static_assert(offsetof(ProgressionTrait, skillPointCost) == 12);
+static_assert(offsetof(ProgressionTrait, otherAmmunition) == 24);
 static_assert(offsetof(ProgressionTrait, tier) == 32);
+static_assert(offsetof(ProgressionTrait, furtherCount) == 36);
+static_assert(offsetof(ProgressionTrait, furtherPrerequisites) == 44);
 static_assert(offsetof(ProgressionTrait, prerequisite) == 40);
 static_assert(offsetof(ProgressionTrait, nameText) == 104);
 static_assert(offsetof(ProgressionTrait, doNotRecord) == 136);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "engine/core/hash/NameHash.h"
 #include "engine/instance/Instance.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
@@ -19,7 +18,6 @@ namespace zyn {
 
 namespace {
 
-constexpr const char* kAmmunitionScope = "Ammo";
 constexpr uint32_t kObjectDropEvent = 0x293EC205;
 /// The loadout entry native 38 selects, whatever ammunition it names.
 constexpr int32_t kSecondLoadout = 1;
@@ -82,8 +80,8 @@ void PlayerUseAmmunition(void* self, uint32_t n, const uint32_t* a, void*) {
   if (!ReadAmmoKeyArgument(n, a, 0, key)) return;
   InventoryComponent* inventory = InventoryOfNative(self);
   if (inventory == nullptr) return;
+  // The count less n, stored clamped to 0 and the capacity.
   const int32_t count = static_cast<int32_t>(inventory->GetAmmoCount(key)) - IntArgument(n, a, 1);
-  // The count is stored clamped to 0 and the capacity.
   inventory->SetAmmoCount(key, static_cast<uint16_t>(count < 0 ? 0 : count > UINT16_MAX ? UINT16_MAX : count), true);
 }
 
@@ -131,7 +129,7 @@ void PlayerAmmoCapacity(void* self, uint32_t n, const uint32_t* a, void* result)
 void PlayerEquippedAmmoType(void* self, uint32_t, const uint32_t*, void* result) {
   const InventoryComponent* inventory = InventoryOfNative(self);
   const Instance* weapon = inventory != nullptr ? inventory->GetEquippedWeapon() : nullptr;
-  const uint32_t key = weapon != nullptr ? GetItemWeaponAccess().AmmoKey(*weapon) : NameHash(kAmmunitionScope, "").Value();
+  const uint32_t key = weapon != nullptr ? GetItemWeaponAccess().AmmoKey(*weapon) : DefaultAmmunitionKey();
   if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), key);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/hash/NameHash.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/gc/GCObject.h"
@@ -13,6 +14,7 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/progression/ProgressionData.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 // A trait value: the item's address word, then its 16-bit index.
 constexpr uint32_t kTraitValueIndexOffset = 4;
+constexpr const char* kAmmunitionScope = "Ammo";
 
 }  // namespace
 
@@ -64,6 +67,14 @@ void StoreTraitResult(void* result, const ProgressionTrait* item, uint16_t index
 Instance* ReferencedInstance(uint32_t count, const uint32_t* arguments, uint32_t at) {
   const uint8_t* place = ScriptAddress(WordArgument(count, arguments, at));
   return place != nullptr ? FindInstanceByIntroID(LoadWord(place)) : nullptr;
+}
+
+uint32_t DefaultAmmunitionKey() { return NameHash(kAmmunitionScope, "").Value(); }
+
+void RemoveAmmunition(InventoryComponent& inventory, uint32_t key, int32_t amount) {
+  if (amount <= 0) return;
+  const int32_t left = static_cast<int32_t>(inventory.GetAmmoCount(key)) - amount;
+  inventory.SetAmmoCount(key, static_cast<uint16_t>(left > 0 ? left : 0), true);
 }
 
 void StoreObjectResult(void* result, const Instance* instance) {

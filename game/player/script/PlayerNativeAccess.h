@@ -40,6 +40,12 @@ void StoreTraitResult(void* result, const ProgressionTrait* item, uint16_t index
 /// The live instance of an instance reference handed by address, or null.
 Instance* ReferencedInstance(uint32_t count, const uint32_t* arguments, uint32_t at);
 
+/// The key of an ammunition without a name ("Ammo" scope, empty name).
+uint32_t DefaultAmmunitionKey();
+/// Takes an amount of ammunition away, not below 0 (the weapons that use it hear when it runs
+/// out); nothing for an amount of 0 or less.
+void RemoveAmmunition(InventoryComponent& inventory, uint32_t key, int32_t amount);
+
 /// Stores the script object of the instance (none for null or an instance without one) as an
 /// object result, marking it while the collector marks.
 void StoreObjectResult(void* result, const Instance* instance);

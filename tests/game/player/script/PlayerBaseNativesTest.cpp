@@ -31,7 +31,10 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/player/script/PlayerCampsites.h"
 #include "game/player/script/PlayerScriptCalls.h"
@@ -432,7 +435,9 @@ class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
   void SetUp() override {
     PlayerBaseNativesTest::SetUp();
     packer::ProgressionSource source;
-    source.traits.resize(3);
+    source.traits.resize(4);
+    source.traits[3].category = 6;
+    source.traits[3].tier = 1;
     source.traits[0].category = 4;
     source.traits[0].tier = 1;
     source.traits[1].category = 5;
@@ -444,11 +449,27 @@ class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
     source.upgrades[0].traits = {1, 2};
     record_ = std::make_unique<::test::PackedProgressionRecord>(source);
     zyn::ProgressionData::SetCurrent(record_->View());
+    // Item 3 costs 2 skill points, 5 salvage and 4 of the ammunition without a name.
+    auto* costly = const_cast<zyn::ProgressionTrait*>(zyn::ProgressionData::Current().GetItem(kCostly));
+    costly->skillPointCost = 2;
+    costly->salvageCost = 5;
+    costly->otherCost = 4;
+    ASSERT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info_), 0u);
+    info_->player = player;
+    player->inventory = inventory;
+    hero->flags |= Instance::kPlayerFlag;
   }
   void TearDown() override {
+    zyn::GetPlayerInfoList().ReleaseAll();
     zyn::ProgressionData::SetCurrent(zyn::ProgressionData());
     PlayerBaseNativesTest::TearDown();
   }
+  /// A trait value of item n.
+  uint32_t TraitValue(int32_t n) {
+    uint32_t words[2] = {ItemWord(n), static_cast<uint32_t>(n)};
+    return Value(sizeof words, words);
+  }
+  static constexpr int32_t kCostly = 3;
   /// The trait value a native answers: the item's address word and its index.
   static std::pair<uint32_t, uint16_t> Trait(void* receiver, uint32_t position, std::vector<uint32_t> arguments) {
     uint32_t result[2] = {kUntouched, kUntouched};
@@ -464,6 +485,7 @@ class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
 
  private:
   std::unique_ptr<::test::PackedProgressionRecord> record_;
+  zyn::PlayerInfo* info_ = nullptr;
 };
 
 TEST_F(PlayerProgressionNativesTest, ItemsByGroupAndTierFallBackToItemZero) {
@@ -486,6 +508,40 @@ TEST_F(PlayerProgressionNativesTest, UpgradeNamesReportANegativeTierAndNameTheLi
   EXPECT_EQ(Text(self, 137, {5, 1}), "Error finding upgrade name") << "not a line";
   EXPECT_EQ(Int(Call(self, 138, {line})), 2);
   EXPECT_EQ(Int(Call(self, 138, {5})), 0);
+}
+
+TEST_F(PlayerProgressionNativesTest, GainingTakesSalvageOrTheOtherAmmunitionButBuyingTakesBoth) {
+  const uint32_t salvage = zyn::SalvageAmmoKey();
+  const uint32_t other = zyn::DefaultAmmunitionKey();
+  player->progression.skillPoints = 3;
+  inventory->StoreAmmoCount(salvage, 2);  // short of the 5
+  inventory->StoreAmmoCount(other, 10);
+  const uint32_t item = TraitValue(kCostly);
+  EXPECT_EQ(Call(self, 124, {item, 1}), 1u) << "salvage short, the other ammunition enough";
+  EXPECT_EQ(Call(self, 122, {item}), 0u);
+  EXPECT_EQ(Call(self, 120, {item}), 1u);
+  EXPECT_EQ(Call(self, 123, {item}), 1u);
+  Call(self, 111, {item});
+  EXPECT_EQ(player->progression.skillPoints, 3u) << "nothing bought";
+  EXPECT_EQ(inventory->GetAmmoCount(salvage), 2u);
+  EXPECT_EQ(inventory->GetAmmoCount(other), 10u);
+  EXPECT_EQ(player->GetTraitSet()->HasTrait(kCostly), 0);
+
+  inventory->StoreAmmoCount(salvage, 6);
+  Call(self, 111, {item});
+  EXPECT_EQ(player->progression.skillPoints, 1u);
+  EXPECT_EQ(inventory->GetAmmoCount(salvage), 1u);
+  EXPECT_EQ(inventory->GetAmmoCount(other), 6u);
+  EXPECT_NE(player->GetTraitSet()->HasTrait(kCostly), 0);
+  EXPECT_EQ(Call(self, 114, {item}), 1u);
+
+  player->progression.skillPoints = 1;
+  EXPECT_EQ(Call(self, 124, {item, 1}), 0u) << "too few skill points";
+  EXPECT_EQ(Call(self, 124, {item, 0}), 1u) << "cost not checked";
+  EXPECT_EQ(Call(self, 124, {TraitValue(2), 0}), 0u) << "its prerequisite, item 1, is not gained";
+  EXPECT_EQ(Int(Call(self, 121, {item})), 4);
+  EXPECT_EQ(inventory->GetAmmoCount(other), 2u);
+  EXPECT_EQ(Call(self, 124, {0, 1}), kUntouched) << "a null trait argument";
 }
 
 TEST_F(PlayerBaseNativesTest, TheDynamicLightsSwitchOnceForTwoEqualRequests) {
