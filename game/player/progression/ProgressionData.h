@@ -111,6 +111,8 @@ class ProgressionData {
   bool IsValid() const { return base_ != nullptr; }
   /// Whether `bytes` bytes at `at` lie inside the record (false without data).
   bool Holds(const void* at, uint64_t bytes) const;
+  /// Whether the text starts inside the record and ends there (false without data).
+  bool HoldsText(const char* text) const;
 
   /// The view over the loaded record (no data until the shell sets one).
   static const ProgressionData& Current();
@@ -147,6 +149,9 @@ class ProgressionData {
   uint32_t GetRecord56Count() const { return IsValid() ? recordCount_ : 0; }
   /// The n-th 56-byte record; null out of range.
   const uint8_t* GetRecord56(int32_t n) const;
+  /// The crafting recipe n (its 56 bytes, read through CraftRecipeRecord); null without data
+  /// and, so a stray number reads as no recipe, at or past the recipe count.
+  const uint8_t* GetRecipe(int32_t n) const { return GetRecord56(n); }
 
   /// The special values (0 without data). The counter unlocks read them as the first unlock
   /// (special trait 1) with its companion (value 50) and threshold (setting 48), and the

@@ -17,13 +17,12 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/script/ProgressionValueTypes.h"
 
 namespace zyn {
 
 namespace {
 
-// A trait value: the item's address word, then its 16-bit index.
-constexpr uint32_t kTraitValueIndexOffset = 4;
 constexpr const char* kAmmunitionScope = "Ammo";
 
 }  // namespace
@@ -52,16 +51,11 @@ bool ReadAmmoKeyArgument(uint32_t count, const uint32_t* arguments, uint32_t at,
 bool ReadTraitArgument(uint32_t count, const uint32_t* arguments, uint32_t at, TraitArgument& trait) {
   const uint8_t* place = ScriptAddress(WordArgument(count, arguments, at));
   if (place == nullptr) return false;
-  trait.item = Ptr32<const ProgressionTrait>::FromWord(LoadWord(place)).Get();
-  memcpy(&trait.index, place + kTraitValueIndexOffset, sizeof trait.index);
+  NumberedRecordValue value;
+  memcpy(&value, place, sizeof value);
+  trait.item = Ptr32<const ProgressionTrait>::FromWord(value.record).Get();
+  trait.index = static_cast<uint16_t>(value.number);
   return true;
-}
-
-void StoreTraitResult(void* result, const ProgressionTrait* item, uint16_t index) {
-  if (result == nullptr) return;
-  auto* place = static_cast<uint8_t*>(result);
-  StoreWord(place, Ptr32<const ProgressionTrait>(item).Word());
-  memcpy(place + kTraitValueIndexOffset, &index, sizeof index);
 }
 
 Instance* ReferencedInstance(uint32_t count, const uint32_t* arguments, uint32_t at) {

@@ -35,8 +35,6 @@ bool ReadEnumArgument(uint32_t count, const uint32_t* arguments, uint32_t at, in
 bool ReadAmmoKeyArgument(uint32_t count, const uint32_t* arguments, uint32_t at, uint32_t& key);
 /// The trait value handed by address; false for a null address.
 bool ReadTraitArgument(uint32_t count, const uint32_t* arguments, uint32_t at, TraitArgument& trait);
-/// Stores a trait value {item record, index} as a result.
-void StoreTraitResult(void* result, const ProgressionTrait* item, uint16_t index);
 /// The live instance of an instance reference handed by address, or null.
 Instance* ReferencedInstance(uint32_t count, const uint32_t* arguments, uint32_t at);
 

@@ -12,6 +12,7 @@
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/PlayerNativeAccess.h"
+#include "game/player/script/ProgressionValueTypes.h"
 
 namespace zyn {
 
@@ -122,14 +123,9 @@ void PlayerMilestoneCounter(void* self, uint32_t, const uint32_t*, void* result)
 
 // 125: the item of the group and tier; item 0 when there is none.
 void PlayerItemOfGroupAndTier(void*, uint32_t n, const uint32_t* a, void* result) {
-  const ProgressionData& data = ProgressionData::Current();
   uint32_t index = 0;
-  const ProgressionTrait* item = data.FindItem(IntArgument(n, a, 0), IntArgument(n, a, 1), &index);
-  if (item == nullptr) {
-    index = 0;
-    item = data.GetItem(0);
-  }
-  StoreTraitResult(result, item, static_cast<uint16_t>(index));
+  if (ProgressionData::Current().FindItem(IntArgument(n, a, 0), IntArgument(n, a, 1), &index) == nullptr) index = 0;
+  StorePlayerTrait(result, index);
 }
 
 void PlayerGainedPercent(void* self, uint32_t, const uint32_t*, void* result) {

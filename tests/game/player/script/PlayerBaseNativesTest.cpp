@@ -31,6 +31,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
@@ -236,6 +237,8 @@ class PlayerBaseNativesTest : public inventory_test::InventoryWorld {
     return copy;
   }
   static int32_t Int(uint32_t word) { return static_cast<int32_t>(word); }
+  /// A bool result: its one byte.
+  static uint32_t Flag(uint32_t word) { return word & 0xFF; }
   int32_t Member(uint32_t offset) const {
     int32_t value = 0;
     memcpy(&value, static_cast<zyn::ScriptObject*>(self)->Members() + offset, sizeof value);
@@ -430,6 +433,26 @@ TEST_F(PlayerBaseNativesTest, ExperienceSnapshotsAndLevelProgress) {
   EXPECT_EQ(Int(Call(self, 106)), 40);
 }
 
+// The players' trait questions answered from their trait sets, every item of class 0.
+class TraitPlayers final : public zyn::PlayerNeighbour {
+ public:
+  Instance* LocalPlayer() override { return nullptr; }
+  bool IsPlayer(const Instance& instance) override { return Player::Of(&instance) != nullptr; }
+  uint32_t PlayerCount() override { return 1; }
+  bool ProgressionItemClass(uint32_t, int32_t& itemClass) override {
+    itemClass = 0;
+    return true;
+  }
+  uint32_t UpgradeChainCount(uint32_t) override { return 0; }
+  uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return 0xFFFF; }
+  bool PlayerHasGainedTrait(const Instance& instance, uint32_t item) override {
+    const Player* player = Player::Of(&instance);
+    return player != nullptr && player->GetTraitSet() != nullptr && player->GetTraitSet()->HasTrait(item) != 0;
+  }
+  zyn::PlayerInteractState* InteractStateOf(const Instance&) override { return nullptr; }
+  void InteractProfileRemoved(Instance&, const void*) override {}
+};
+
 class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
  protected:
   void SetUp() override {
@@ -445,6 +468,7 @@ class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
     source.traits[2].category = 5;
     source.traits[2].tier = 2;
     source.traits[2].prerequisite = 1;
+    source.record56Count = 2;  // recipes
     source.upgrades[0].nameId = 7;
     source.upgrades[0].traits = {1, 2};
     record_ = std::make_unique<::test::PackedProgressionRecord>(source);
@@ -486,6 +510,8 @@ class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
  private:
   std::unique_ptr<::test::PackedProgressionRecord> record_;
   zyn::PlayerInfo* info_ = nullptr;
+  TraitPlayers traitPlayers_;
+  zyn::ScopedService<zyn::PlayerNeighbour> useTraitPlayers_{zyn::PlayerNeighbourSlot(), traitPlayers_};
 };
 
 TEST_F(PlayerProgressionNativesTest, ItemsByGroupAndTierFallBackToItemZero) {
@@ -517,10 +543,10 @@ TEST_F(PlayerProgressionNativesTest, GainingTakesSalvageOrTheOtherAmmunitionButB
   inventory->StoreAmmoCount(salvage, 2);  // short of the 5
   inventory->StoreAmmoCount(other, 10);
   const uint32_t item = TraitValue(kCostly);
-  EXPECT_EQ(Call(self, 124, {item, 1}), 1u) << "salvage short, the other ammunition enough";
-  EXPECT_EQ(Call(self, 122, {item}), 0u);
-  EXPECT_EQ(Call(self, 120, {item}), 1u);
-  EXPECT_EQ(Call(self, 123, {item}), 1u);
+  EXPECT_EQ(Flag(Call(self, 124, {item, 1})), 1u) << "salvage short, the other ammunition enough";
+  EXPECT_EQ(Flag(Call(self, 122, {item})), 0u);
+  EXPECT_EQ(Flag(Call(self, 120, {item})), 1u);
+  EXPECT_EQ(Flag(Call(self, 123, {item})), 1u);
   Call(self, 111, {item});
   EXPECT_EQ(player->progression.skillPoints, 3u) << "nothing bought";
   EXPECT_EQ(inventory->GetAmmoCount(salvage), 2u);
@@ -533,15 +559,31 @@ TEST_F(PlayerProgressionNativesTest, GainingTakesSalvageOrTheOtherAmmunitionButB
   EXPECT_EQ(inventory->GetAmmoCount(salvage), 1u);
   EXPECT_EQ(inventory->GetAmmoCount(other), 6u);
   EXPECT_NE(player->GetTraitSet()->HasTrait(kCostly), 0);
-  EXPECT_EQ(Call(self, 114, {item}), 1u);
+  EXPECT_EQ(Flag(Call(self, 114, {item})), 1u);
 
   player->progression.skillPoints = 1;
-  EXPECT_EQ(Call(self, 124, {item, 1}), 0u) << "too few skill points";
-  EXPECT_EQ(Call(self, 124, {item, 0}), 1u) << "cost not checked";
-  EXPECT_EQ(Call(self, 124, {TraitValue(2), 0}), 0u) << "its prerequisite, item 1, is not gained";
+  EXPECT_EQ(Flag(Call(self, 124, {item, 1})), 0u) << "too few skill points";
+  EXPECT_EQ(Flag(Call(self, 124, {item, 0})), 1u) << "cost not checked";
+  EXPECT_EQ(Flag(Call(self, 124, {TraitValue(2), 0})), 0u) << "its prerequisite, item 1, is not gained";
   EXPECT_EQ(Int(Call(self, 121, {item})), 4);
   EXPECT_EQ(inventory->GetAmmoCount(other), 2u);
   EXPECT_EQ(Call(self, 124, {0, 1}), kUntouched) << "a null trait argument";
+}
+
+TEST_F(PlayerProgressionNativesTest, RecipesPastTheCountAreNone) {
+  EXPECT_EQ(Int(Call(self, 170)), 2);
+  struct Case {
+    uint32_t number;
+    bool named;
+  };
+  const Case cases[] = {{0, true}, {1, true}, {2, false}, {0xFFFF, false}, {0x7FFF, false}, {0x10001, true}};
+  for (const Case& c : cases) {
+    uint32_t recipe[2] = {kUntouched, kUntouched};
+    const uint32_t arguments[1] = {c.number};
+    test::NativeAt(zyn::PlayerBaseNatives(), 171)(self, 1, arguments, recipe);
+    EXPECT_EQ(recipe[0] != 0, c.named) << c.number;
+    EXPECT_EQ(recipe[1], c.number & 0xFFFF);
+  }
 }
 
 TEST_F(PlayerBaseNativesTest, TheDynamicLightsSwitchOnceForTwoEqualRequests) {
