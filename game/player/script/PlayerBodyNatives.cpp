@@ -1,6 +1,6 @@
 // The player script's natives of her body and state: health, the script meter, focus, the
 // water-test override, messages she is sent, the idle-animation mask, the paired instance,
-// interaction, the flag table and the marks her script keeps.
+// interaction, the flag table, the marks her script keeps and her pending calm.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -18,6 +18,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/script/PlayerNativeAccess.h"
 
 namespace zyn {
@@ -178,6 +179,21 @@ void PlayerMarkPosition(void* self, uint32_t n, const uint32_t* a, void*) {
   player->markedPosition = {position.x, position.y, position.z, 0.0f};
 }
 
+// 98: a pending change to calm applies at once.
+void PlayerApplyPendingCalm(void* self, uint32_t, const uint32_t*, void* result) {
+  Player* player = PlayerOfNative(self);
+  StoreBoolResult(result, player != nullptr && player->combat != nullptr && player->combat->status.ApplyNone());
+}
+
+// 99: she is a player character whose combat status is about to turn calm.
+void PlayerCalmPending(void* self, uint32_t, const uint32_t*, void* result) {
+  const Player* player = PlayerOfNative(self);
+  const Instance* instance = player != nullptr ? player->instance : nullptr;
+  const bool pending = instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0 && player->combat != nullptr &&
+                       player->combat->status.desiredStatus == 0 && player->combat->status.status != 0;
+  StoreBoolResult(result, pending);
+}
+
 constexpr BuiltNative kBodyNatives[] = {
     {3, &PlayerFocusesOn},
     {4, &PlayerAlwaysFalse},
@@ -205,6 +221,8 @@ constexpr BuiltNative kBodyNatives[] = {
     {90, &PlayerSetScriptFloat},
     {92, &PlayerMarkHeight},
     {93, &PlayerMarkPosition},
+    {98, &PlayerApplyPendingCalm},
+    {99, &PlayerCalmPending},
 };
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include "game/player/script/PlayerBaseNatives.h"
 
+#include <strings.h>
+
 #include <cstdint>
 
 #include "engine/instance/Instance.h"
+#include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
@@ -19,6 +22,8 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kObjectDropEvent = 0x293EC205;
+/// The item types native 21 searches: 0 to this.
+constexpr int32_t kLastNamedItemType = 27;
 /// The loadout entry native 38 selects, whatever ammunition it names.
 constexpr int32_t kSecondLoadout = 1;
 
@@ -43,6 +48,19 @@ void PlayerEquippedSlotHasType(void* self, uint32_t n, const uint32_t* a, void* 
   int32_t type = 0;
   if (ItemTypeCall(self, n, a, inventory, type))
     StoreBoolResult(result, inventory != nullptr && inventory->CurrentSlotHoldsItemType(type));
+}
+
+// 21: some item of types 0 to 27 has an object name equal to the text, whatever its case.
+void PlayerHasItemNamed(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  const char* name = TextArgument(n, a, 0);
+  bool found = false;
+  for (int32_t type = 0; inventory != nullptr && type <= kLastNamedItemType && !found; ++type) {
+    const Instance* item = inventory->FindItemInstanceOfType(type);
+    const char* itemName = item != nullptr && item->objectData != nullptr ? item->objectData->name : nullptr;
+    found = itemName != nullptr && strcasecmp(itemName, name) == 0;
+  }
+  StoreBoolResult(result, found);
 }
 
 void PlayerItemOfTypeHasScript(void* self, uint32_t n, const uint32_t* a, void* result) {
@@ -139,6 +157,16 @@ Instance* CarriedPortable(void* self, uint32_t which) {
   return which == 0 ? player->GetCarriedPortable() : player->GetSecondCarriedPortable();
 }
 
+// 68: the referenced instance is one of the two portables she carries.
+void PlayerCarries(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint8_t* reference = ScriptAddress(WordArgument(n, a, 0));
+  if (reference == nullptr) return;
+  const uint32_t introId = LoadWord(reference);
+  const Instance* first = CarriedPortable(self, 0);
+  const Instance* second = CarriedPortable(self, 1);
+  StoreBoolResult(result, (first != nullptr && first->uniqueId == introId) || (second != nullptr && second->uniqueId == introId));
+}
+
 template <uint32_t kWhich>
 void PlayerDropCarried(void* self, uint32_t, const uint32_t*, void*) {
   SendPlayerMessage(CarriedPortable(self, kWhich), kObjectDropEvent);
@@ -157,6 +185,7 @@ void PlayerEquippedWeaponObject(void* self, uint32_t, const uint32_t*, void* res
 constexpr BuiltNative kInventoryNatives[] = {
     {16, &PlayerItemOfTypeHeld},
     {20, &PlayerEquippedSlotHasType},
+    {21, &PlayerHasItemNamed},
     {22, &PlayerItemOfTypeHasScript},
     {23, &PlayerItemOfTypeHeld},
     {24, &PlayerItemOfTypeObject},
@@ -174,6 +203,7 @@ constexpr BuiltNative kInventoryNatives[] = {
     {39, &PlayerAmmoCount},
     {40, &PlayerAmmoCapacity},
     {46, &PlayerEquippedAmmoType},
+    {68, &PlayerCarries},
     {70, &PlayerDropCarried<0>},
     {71, &PlayerCarriedObject<0>},
     {72, &PlayerDropCarried<1>},

@@ -1,6 +1,7 @@
 // The player script's natives of her progression: experience and its snapshot, level
-// progress, skill points, traits gained without cost, the milestone rewards, tier chains,
-// items by group and tier, gained shares and counts by class, and the upgrade lines.
+// progress, the second meter, skill points, traits gained without cost, the milestone
+// rewards, tier chains, items by group and tier, gained shares and counts by class, the
+// upgrade lines and the profile's bonus health.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -10,6 +11,7 @@
 #include "game/components/Traits.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerTraitSet.h"
+#include "game/player/profile/PlayerProfile.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
@@ -51,6 +53,17 @@ void PlayerExperience(void* self, uint32_t, const uint32_t*, void* result) {
 void PlayerLevelProgress(void* self, uint32_t, const uint32_t*, void* result) {
   const PlayerProgression* progression = ProgressionOfNative(self);
   StoreIntResult(result, progression != nullptr ? static_cast<int32_t>(progression->GetLevelPercent(false)) : 0);
+}
+
+// 103: adds to her second meter, unless it is cooling down.
+void PlayerAddToSecondMeter(void* self, uint32_t n, const uint32_t* a, void* result) {
+  Player* player = PlayerOfNative(self);
+  StoreBoolResult(result, player != nullptr && player->adrenaline.Add(static_cast<float>(IntArgument(n, a, 0))));
+}
+
+void PlayerSecondMeter(void* self, uint32_t, const uint32_t*, void* result) {
+  const Player* player = PlayerOfNative(self);
+  StoreFloatResult(result, player != nullptr ? player->adrenaline.value : 0.0f);
 }
 
 void PlayerSnapshotExperience(void* self, uint32_t, const uint32_t*, void*) {
@@ -154,10 +167,19 @@ void PlayerUpgradeLength(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreIntResult(result, static_cast<int32_t>(ProgressionData::Current().GetUpgradeCount(WordArgument(n, a, 0))));
 }
 
+// 173: the profile's bonus health grows and her maximum health follows it.
+void PlayerAddBonusHealth(void* self, uint32_t n, const uint32_t* a, void*) {
+  const Player* player = PlayerOfNative(self);
+  if (PlayerProfile* profile = player != nullptr ? player->GetProfile() : nullptr)
+    profile->AddHealthBonus(static_cast<float>(IntArgument(n, a, 0)));
+}
+
 constexpr BuiltNative kProgressionNatives[] = {
     {100, &PlayerGiveExperience},
     {101, &PlayerExperience},
     {102, &PlayerLevelProgress},
+    {103, &PlayerAddToSecondMeter},
+    {104, &PlayerSecondMeter},
     {105, &PlayerSnapshotExperience},
     {106, &PlayerExperienceSinceSnapshot},
     {107, &PlayerSkillPoints},
@@ -178,6 +200,7 @@ constexpr BuiltNative kProgressionNatives[] = {
     {130, &PlayerGainedOfClass<kCountedClassB>},
     {137, &PlayerUpgradeName},
     {138, &PlayerUpgradeLength},
+    {173, &PlayerAddBonusHealth},
 };
 
 }  // namespace

@@ -47,10 +47,12 @@
 #include "tests/game/components/weapons/WeaponFixtures.h"
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
+#include "tests/game/shell/scripts/NativeWords.h"
 #include "tools/packer/script/ScriptAssembler.h"
 
 namespace player_base_natives_test {
 
+using test::WordFloat;
 using zyn::Instance;
 using zyn::Player;
 
@@ -371,6 +373,29 @@ TEST_F(PlayerBaseNativesTest, TheSecondLoadoutIsSelectedWhateverAmmunitionIsName
   }
   Call(self, 37, {ItemType(kBowKind), 2});
   EXPECT_EQ(bow.selectedLoadout, 2);
+}
+
+TEST_F(PlayerBaseNativesTest, ItemsAreFoundByNameWhateverTheCase) {
+  zyn::WeaponComponent& bow = Bow(10);
+  const_cast<zyn::ObjectData*>(bow.instance->objectData)->name = "Hunting_Bow";
+  EXPECT_EQ(Flag(Call(self, 21, {Value(16, "HUNTING_bow\0\0\0\0")})), 1u);
+  EXPECT_EQ(Flag(Call(self, 21, {Value(8, "Hunting")})), 0u);
+  const_cast<zyn::ObjectData*>(bow.instance->objectData)->name = nullptr;
+}
+
+TEST_F(PlayerBaseNativesTest, TheSecondMeterAddsUnlessCoolingDown) {
+  zyn::AdrenalineMeterData data;
+  data.maximum = 50.0f;
+  player->adrenaline.data = &data;
+  EXPECT_EQ(Flag(Call(self, 103, {30})), 1u);
+  EXPECT_EQ(Flag(Call(self, 103, {30})), 1u);
+  EXPECT_EQ(WordFloat(Call(self, 104)), 50.0f) << "held at its maximum";
+  player->adrenaline.state = zyn::AdrenalineMeter::kCooling;
+  EXPECT_EQ(Flag(Call(self, 103, {static_cast<uint32_t>(-20)})), 0u);
+  EXPECT_EQ(player->adrenaline.value, 50.0f);
+  player->adrenaline.data = nullptr;
+  EXPECT_EQ(Flag(Call(self, 98)), 0u) << "no combat status";
+  EXPECT_EQ(Flag(Call(self, 99)), 0u);
 }
 
 TEST_F(PlayerBaseNativesTest, WithoutAWeaponEquippedTheAmmunitionIsTheEmptyNamesKey) {
