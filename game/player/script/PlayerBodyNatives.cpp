@@ -27,6 +27,7 @@ namespace {
 
 constexpr int32_t kWholePercent = 100;
 constexpr int32_t kNoCameraIndex = -1;
+constexpr uint32_t kAboutInstanceQuery = 257;
 constexpr uint32_t kGrappleReleaseEvent = 0xB5615E4C;
 constexpr uint32_t kGrappleKillEvent = 0x396D3A97;
 constexpr uintptr_t kGrappleMessageData = 8;
@@ -51,6 +52,16 @@ void PlayerFocusesOn(void* self, uint32_t n, const uint32_t* a, void* result) {
   const Instance* focus = player != nullptr ? GetInstance(player->focusInstance) : nullptr;
   StoreBoolResult(result, focus != nullptr && referenced != nullptr && focus == referenced &&
                               player->focusAmount > 0.0f);
+}
+
+// 9: her answer to the query about the referenced instance.
+void PlayerAnswerAbout(void* self, uint32_t n, const uint32_t* a, void* result) {
+  if (ScriptAddress(WordArgument(n, a, 0)) == nullptr) return;
+  Instance* referenced = ReferencedInstance(n, a, 0);
+  Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  const uintptr_t answer =
+      instance != nullptr && referenced != nullptr ? Instance::QueryWithData(instance, kAboutInstanceQuery, referenced) : 0;
+  StoreIntResult(result, static_cast<int32_t>(answer));
 }
 
 void PlayerAlwaysFalse(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
@@ -197,6 +208,7 @@ void PlayerCalmPending(void* self, uint32_t, const uint32_t*, void* result) {
 constexpr BuiltNative kBodyNatives[] = {
     {3, &PlayerFocusesOn},
     {4, &PlayerAlwaysFalse},
+    {9, &PlayerAnswerAbout},
     {5, &PlayerHealthPercent},
     {6, &PlayerHealthState},
     {7, &PlayerMeterPercent},

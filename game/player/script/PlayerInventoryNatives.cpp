@@ -22,6 +22,9 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kObjectDropEvent = 0x293EC205;
+/// Weapon queries: the shots loaded, and the carrier's stock of the current ammunition.
+constexpr uint32_t kShotsLoadedQuery = 89;
+constexpr uint32_t kAmmunitionStockQuery = 88;
 /// The item types native 21 searches: 0 to this.
 constexpr int32_t kLastNamedItemType = 27;
 /// The loadout entry native 38 selects, whatever ammunition it names.
@@ -87,6 +90,31 @@ void PlayerHasItemOfType(void* self, uint32_t n, const uint32_t* a, void* result
   int32_t type = 0;
   if (ItemTypeCall(self, n, a, inventory, type))
     StoreIntResult(result, inventory != nullptr && inventory->HasItemOfType(type) ? 1 : 0);
+}
+
+void PlayerEquipItemOfType(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type) || inventory == nullptr) return;
+  inventory->RequestEquipItemOfType(type);
+  inventory->NotifyEquippedSlotItems(false);
+}
+
+// 43 and 45: what her second weapon answers to a query; 0 without one.
+template <uint32_t kQuery>
+void PlayerSecondWeaponAnswer(void* self, uint32_t, const uint32_t*, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  Instance* weapon = inventory != nullptr ? inventory->GetSecondaryWeapon() : nullptr;
+  StoreIntResult(result, weapon != nullptr ? static_cast<int32_t>(Instance::Query(weapon, kQuery)) : 0);
+}
+
+// 44: the shots loaded in the item of the type.
+void PlayerItemShotsLoaded(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  Instance* item = inventory != nullptr ? inventory->FindItemInstanceOfType(type) : nullptr;
+  StoreIntResult(result, item != nullptr ? static_cast<int32_t>(Instance::Query(item, kShotsLoadedQuery)) : 0);
 }
 
 void PlayerRefillAmmunition(void* self, uint32_t, const uint32_t*, void*) {
@@ -194,6 +222,7 @@ constexpr BuiltNative kInventoryNatives[] = {
     {29, &PlayerHasItemOfType},
     {30, &PlayerHasItemOfType},
     {31, &PlayerInert},
+    {32, &PlayerEquipItemOfType},
     {33, &PlayerRefillAmmunition},
     {34, &PlayerUseAmmunition},
     {35, &PlayerClearAmmunition},
@@ -202,6 +231,9 @@ constexpr BuiltNative kInventoryNatives[] = {
     {38, &PlayerSelectSecondLoadout},
     {39, &PlayerAmmoCount},
     {40, &PlayerAmmoCapacity},
+    {43, &PlayerSecondWeaponAnswer<kShotsLoadedQuery>},
+    {44, &PlayerItemShotsLoaded},
+    {45, &PlayerSecondWeaponAnswer<kAmmunitionStockQuery>},
     {46, &PlayerEquippedAmmoType},
     {68, &PlayerCarries},
     {70, &PlayerDropCarried<0>},

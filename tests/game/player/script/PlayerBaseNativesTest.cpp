@@ -309,7 +309,8 @@ TEST_F(PlayerBaseNativesTest, WithoutAPlayerTheNativesGiveTheirNeutralAnswers) {
     uint32_t position;
     int32_t neutral;
   };
-  const Case cases[] = {{11, -1}, {7, 0}, {8, 0}, {5, 0}, {101, 0}, {107, 0}, {175, 0}, {195, 0}, {174, 0}};
+  const Case cases[] = {{11, -1}, {7, 0}, {8, 0},   {5, 0},   {101, 0}, {107, 0},
+                        {175, 0}, {195, 0}, {174, 0}, {43, 0}, {45, 0}};
   for (void* receiver : {stranger, unbound})
     for (const Case& c : cases) EXPECT_EQ(Int(Call(receiver, c.position, {50})), c.neutral) << c.position;
   EXPECT_EQ(Text(unbound, 200), "Campsite Not Found");
@@ -357,7 +358,7 @@ TEST_F(PlayerBaseNativesTest, InertPositionsAndNullItemTypesChangeNothing) {
   EXPECT_EQ(player->meter, 12.0f);
   Bow(10);
   // A null item-type reference leaves the result as the caller had it.
-  for (uint32_t position : {16u, 20u, 22u, 23u, 24u, 29u, 30u})
+  for (uint32_t position : {9u, 16u, 20u, 22u, 23u, 24u, 29u, 30u, 44u})
     EXPECT_EQ(Call(self, position, {0}), kUntouched) << position;
   EXPECT_EQ(Call(self, 29, {ItemType(kBowKind)}), 1u);
   EXPECT_EQ(Call(self, 30, {ItemType(7)}), 0u);
