@@ -25,6 +25,11 @@ constexpr uint32_t kObjectDropEvent = 0x293EC205;
 /// Weapon queries: the shots loaded, and the carrier's stock of the current ammunition.
 constexpr uint32_t kShotsLoadedQuery = 89;
 constexpr uint32_t kAmmunitionStockQuery = 88;
+/// The query whose answer is an item's flag record, and the word of it native 17 sets.
+constexpr uint32_t kItemFlagRecordQuery = 53;
+constexpr uint32_t kItemFlagWord = 3;
+/// The category-8 item's mode: drawn unless held, else put away.
+constexpr uint32_t kToggleDrawn = 2;
 /// The item types native 21 searches: 0 to this.
 constexpr int32_t kLastNamedItemType = 27;
 /// The loadout entry native 38 selects, whatever ammunition it names.
@@ -115,6 +120,40 @@ void PlayerItemShotsLoaded(void* self, uint32_t n, const uint32_t* a, void* resu
   if (!ItemTypeCall(self, n, a, inventory, type)) return;
   Instance* item = inventory != nullptr ? inventory->FindItemInstanceOfType(type) : nullptr;
   StoreIntResult(result, item != nullptr ? static_cast<int32_t>(Instance::Query(item, kShotsLoadedQuery)) : 0);
+}
+
+// 17: bit 0 of the fourth word of the record the item answers to the flag query.
+void PlayerSetItemQueryFlag(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  Instance* item = inventory != nullptr ? inventory->FindItemInstanceOfType(type) : nullptr;
+  auto* record = item != nullptr ? reinterpret_cast<uint32_t*>(Instance::Query(item, kItemFlagRecordQuery)) : nullptr;
+  if (record == nullptr) return;
+  record[kItemFlagWord] = (record[kItemFlagWord] & ~1u) | (BoolArgument(n, a, 1) ? 1u : 0u);
+}
+
+void PlayerItemName(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreTextResult(result, inventory != nullptr ? inventory->GetItemNameById(type) : "");
+}
+
+void PlayerHasItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreBoolResult(result, inventory != nullptr && inventory->FindItemById(type) != nullptr);
+}
+
+// 63 and 64: the item of category 8 drawn (1), put away (0), or drawn unless held (2).
+void PlayerDrawCategory8Item(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ApplyKind8Mode(BoolArgument(n, a, 0) ? 1 : 0);
+}
+
+void PlayerToggleCategory8Item(void* self, uint32_t, const uint32_t*, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ApplyKind8Mode(kToggleDrawn);
 }
 
 void PlayerRefillAmmunition(void* self, uint32_t, const uint32_t*, void*) {
@@ -212,6 +251,7 @@ void PlayerEquippedWeaponObject(void* self, uint32_t, const uint32_t*, void* res
 
 constexpr BuiltNative kInventoryNatives[] = {
     {16, &PlayerItemOfTypeHeld},
+    {17, &PlayerSetItemQueryFlag},
     {20, &PlayerEquippedSlotHasType},
     {21, &PlayerHasItemNamed},
     {22, &PlayerItemOfTypeHasScript},
@@ -235,6 +275,10 @@ constexpr BuiltNative kInventoryNatives[] = {
     {44, &PlayerItemShotsLoaded},
     {45, &PlayerSecondWeaponAnswer<kAmmunitionStockQuery>},
     {46, &PlayerEquippedAmmoType},
+    {50, &PlayerItemName},
+    {51, &PlayerHasItemOfDefinition},
+    {63, &PlayerDrawCategory8Item},
+    {64, &PlayerToggleCategory8Item},
     {68, &PlayerCarries},
     {70, &PlayerDropCarried<0>},
     {71, &PlayerCarriedObject<0>},

@@ -381,6 +381,9 @@ TEST_F(PlayerBaseNativesTest, ItemsAreFoundByNameWhateverTheCase) {
   const_cast<zyn::ObjectData*>(bow.instance->objectData)->name = "Hunting_Bow";
   EXPECT_EQ(Flag(Call(self, 21, {Value(16, "HUNTING_bow\0\0\0\0")})), 1u);
   EXPECT_EQ(Flag(Call(self, 21, {Value(8, "Hunting")})), 0u);
+  EXPECT_EQ(Text(self, 50, {ItemType(7)}), "No Name");
+  EXPECT_EQ(Flag(Call(self, 51, {ItemType(7)})), 0u);
+  EXPECT_EQ(Call(self, 51, {0}), kUntouched);
   const_cast<zyn::ObjectData*>(bow.instance->objectData)->name = nullptr;
 }
 
