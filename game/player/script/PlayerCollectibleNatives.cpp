@@ -1,6 +1,6 @@
 // The player script's natives of collectibles, crafting recipes and the things beside them:
 // collectibles by their two numbers, recipes by number, the level's dynamic lights switched
-// on and off, and the profile counter no native raises any more.
+// on and off, and the counter that always reads 0.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
