@@ -488,8 +488,11 @@ class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
     PlayerBaseNativesTest::SetUp();
     packer::ProgressionSource source;
     source.traits.resize(4);
-    source.traits[3].category = 6;
-    source.traits[3].tier = 1;
+    source.traits[kCostly].category = 6;
+    source.traits[kCostly].tier = 1;
+    source.traits[kCostly].skillPointCost = 2;  // and 5 salvage and 4 of the ammunition without a name
+    source.traits[kCostly].salvageCost = 5;
+    source.traits[kCostly].otherCost = 4;
     source.traits[0].category = 4;
     source.traits[0].tier = 1;
     source.traits[1].category = 5;
@@ -502,11 +505,6 @@ class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
     source.upgrades[0].traits = {1, 2};
     record_ = std::make_unique<::test::PackedProgressionRecord>(source);
     zyn::ProgressionData::SetCurrent(record_->View());
-    // Item 3 costs 2 skill points, 5 salvage and 4 of the ammunition without a name.
-    auto* costly = const_cast<zyn::ProgressionTrait*>(zyn::ProgressionData::Current().GetItem(kCostly));
-    costly->skillPointCost = 2;
-    costly->salvageCost = 5;
-    costly->otherCost = 4;
     ASSERT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info_), 0u);
     info_->player = player;
     player->inventory = inventory;
