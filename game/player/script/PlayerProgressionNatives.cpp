@@ -1,7 +1,7 @@
 // The player script's natives of her progression: experience and its snapshot, level
 // progress, the second meter, skill points, traits gained without cost, the milestone
 // rewards, tier chains, items by group and tier, gained shares and counts by class, the
-// upgrade lines and the profile's bonus health.
+// upgrade lines with her place in them, and the profile's bonus health.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -157,6 +157,39 @@ void PlayerGainedOfClass(void* self, uint32_t, const uint32_t*, void* result) {
   StoreIntResult(result, traits != nullptr ? traits->ClassCount(kClass) : 0);
 }
 
+// 131: the other cost of the next item to gain in the line; 0 once its last item is gained.
+void PlayerNextUpgradeCost(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  const uint16_t next = GetNextUpgradeInChain(instance, WordArgument(n, a, 0));
+  const ProgressionTrait* item = next != kNoTraitItem ? ProgressionData::Current().GetItem(next) : nullptr;
+  StoreIntResult(result, item != nullptr ? item->otherCost : 0);
+}
+
+void PlayerUpgradeLineComplete(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint32_t line = WordArgument(n, a, 0);
+  const uint32_t length = ProgressionData::Current().GetUpgradeCount(line);
+  const Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  StoreBoolResult(result, length != 0 && GetUpgradeChainLevel(line, instance) == static_cast<int32_t>(length));
+}
+
+void PlayerUpgradeLineTier(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  StoreIntResult(result, GetUpgradeChainLevel(WordArgument(n, a, 0), instance));
+}
+
+void PlayerItemsOfGroup(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreIntResult(result, static_cast<int32_t>(ProgressionData::Current().CountItemsInCategory(IntArgument(n, a, 0))));
+}
+
+void PlayerGainedCount(void* self, uint32_t, const uint32_t*, void* result) {
+  const PlayerTraitSet* traits = TraitSetOfNative(self);
+  StoreIntResult(result, traits != nullptr ? static_cast<int32_t>(traits->CountTraits()) : 0);
+}
+
+void PlayerItemCount(void*, uint32_t, const uint32_t*, void* result) {
+  StoreIntResult(result, static_cast<int32_t>(ProgressionData::Current().GetItemCount()));
+}
+
 void PlayerUpgradeName(void*, uint32_t n, const uint32_t* a, void* result) {
   const int32_t tier = IntArgument(n, a, 1);
   StoreTextResult(result, tier < 0 ? kNegativeTierText
@@ -198,6 +231,12 @@ constexpr BuiltNative kProgressionNatives[] = {
     {128, &PlayerGainedOfClass<kCountedClassA>},
     {129, &PlayerItemsOfClass<kCountedClassB>},
     {130, &PlayerGainedOfClass<kCountedClassB>},
+    {131, &PlayerNextUpgradeCost},
+    {132, &PlayerUpgradeLineComplete},
+    {133, &PlayerUpgradeLineTier},
+    {134, &PlayerItemsOfGroup},
+    {135, &PlayerGainedCount},
+    {136, &PlayerItemCount},
     {137, &PlayerUpgradeName},
     {138, &PlayerUpgradeLength},
     {173, &PlayerAddBonusHealth},

@@ -472,8 +472,10 @@ class TraitPlayers final : public zyn::PlayerNeighbour {
     itemClass = 0;
     return true;
   }
-  uint32_t UpgradeChainCount(uint32_t) override { return 0; }
-  uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return 0xFFFF; }
+  uint32_t UpgradeChainCount(uint32_t kind) override { return zyn::ProgressionData::Current().GetUpgradeCount(kind); }
+  uint16_t UpgradeChainItem(uint32_t kind, uint32_t n) override {
+    return zyn::ProgressionData::Current().GetUpgradeId(kind, static_cast<int32_t>(n));
+  }
   bool PlayerHasGainedTrait(const Instance& instance, uint32_t item) override {
     const Player* player = Player::Of(&instance);
     return player != nullptr && player->GetTraitSet() != nullptr && player->GetTraitSet()->HasTrait(item) != 0;
@@ -595,6 +597,28 @@ TEST_F(PlayerProgressionNativesTest, GainingTakesSalvageOrTheOtherAmmunitionButB
   EXPECT_EQ(Int(Call(self, 121, {item})), 4);
   EXPECT_EQ(inventory->GetAmmoCount(other), 2u);
   EXPECT_EQ(Call(self, 124, {0, 1}), kUntouched) << "a null trait argument";
+}
+
+TEST_F(PlayerProgressionNativesTest, AnUpgradeLineShowsHerPlaceAndTheNextCost) {
+  const uint32_t line = 14;  // items 1 and 2
+  zyn::PlayerTraitSet& traits = *player->GetTraitSet();
+  traits.SetDefinedCount(zyn::ProgressionData::Current().GetItemCount());
+  struct Step {
+    int32_t gain;  // -1: none
+    int32_t tier;
+    bool complete;
+  };
+  const Step steps[] = {{-1, 0, false}, {1, 1, false}, {2, 2, true}};
+  for (const Step& step : steps) {
+    if (step.gain >= 0) traits.Gain(static_cast<uint32_t>(step.gain));
+    EXPECT_EQ(Int(Call(self, 133, {line})), step.tier);
+    EXPECT_EQ(Flag(Call(self, 132, {line})), step.complete ? 1u : 0u);
+  }
+  EXPECT_EQ(Int(Call(self, 131, {line})), 0) << "the last item is gained";
+  EXPECT_EQ(Flag(Call(self, 132, {5})), 0u) << "not a line";
+  EXPECT_EQ(Int(Call(self, 134, {5})), 2);
+  EXPECT_EQ(Int(Call(self, 135)), 2);
+  EXPECT_EQ(Int(Call(self, 136)), 4);
 }
 
 TEST_F(PlayerProgressionNativesTest, RecipesPastTheCountAreNone) {
