@@ -61,6 +61,8 @@ struct ObjectData {
   bool hasAnimationGraph = false;  ///< the object lists a regular animation graph
   uint32_t animationFlags = 0;     ///< the keyframe player's layer count and bone tables
   uint16_t defaultAnimation = 0xFFFF;  ///< the animation-list row played at birth; 0xFFFF: row 0
+  uint16_t meterMaximum = 0;           ///< the maximum of a player's script meter
+  uint32_t scriptNumber = 0;           ///< a number the object gives its player's script
   bool skinOverlay = false;            ///< its instances carry a skin overlay
   uint8_t skinOverlayColour[4] = {};   ///< the overlay's four colour bytes
 };

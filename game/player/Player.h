@@ -1013,6 +1013,22 @@ class Player final : public InstanceUserData {
   // What her animation graph's value getters read (game/player/handlers/PlayerGraphValues.h).
   PlayerGraphInputs graphInputs;
 
+  // What her script reads and writes (game/player/script); her paired instance and height
+  // marks are the fields above.
+  float meter = 0.0f;               ///< her script meter, in the units of her data's maximum
+  int32_t cameraIndex = 0;          ///< the index of her camera component
+  uint8_t overrideEnabled = 0;      ///< set: her water-flag test answers overrideValue
+  uint8_t overrideValue = 0;
+  InstanceHandle focusInstance{0, 0};  ///< what she focuses on; {0, 0}: nothing
+  float focusAmount = 0.0f;
+  uint32_t scriptMask = 0;          ///< bit n-1: idle-animation group n may play
+  uint8_t suppressFlag = 0;
+  float scriptFloat = 0.0f;
+  Vector4 markedPosition = {};
+  /// One flag byte per entry; bit 1 is what her script asks of an entry.
+  static constexpr uint32_t kFlagTableEntries = 64;
+  uint8_t flagTable[kFlagTableEntries] = {};
+
  private:
   friend class PlayerList;
   PlayerInstanceCell* instanceCell_ = nullptr;

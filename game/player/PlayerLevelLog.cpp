@@ -14,6 +14,7 @@
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/regions/RegionManager.h"
+#include "game/player/script/PlayerBaseNatives.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/traversal/LevelJumpSearch.h"
 
@@ -105,6 +106,12 @@ void LogAnimationAtLevelEnd() {
       PlayerAnimNativesCalled(), locks);
 }
 
+// The natives of her script base that are built and bound when the player's script class
+// links.
+void LogScriptNativesAtLevelEnd() {
+  Log("[Player] Level end: script base: %zu of %u natives bound", PlayerBaseNatives().size(), kPlayerBaseNativeCount);
+}
+
 // The first player's progression and the regions.
 void LogProgressionAtLevelEnd() {
   PlayerList& players = GetPlayerList();
@@ -161,6 +168,7 @@ void LogPlayersAtLevelEnd() {
   LogFirstPlayerSenses();
   LogAnimationAtLevelEnd();
   LogProgressionAtLevelEnd();
+  LogScriptNativesAtLevelEnd();
   LogMeleeAtLevelEnd();
 }
 

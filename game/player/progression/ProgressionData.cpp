@@ -112,6 +112,10 @@ bool ProgressionData::Holds(const void* at, uint64_t bytes) const {
   return where >= begin && where <= begin + size_ && bytes <= begin + size_ - where;
 }
 
+bool ProgressionData::HoldsText(const char* text) const {
+  return IsValid() && SectionSpan{base_, size_}.HoldsText(text);
+}
+
 const ProgressionLevel* ProgressionData::GetLevelEntry(int32_t n, uint32_t table) const {
   if (n < 0 || static_cast<uint32_t>(n) >= GetLevelCount(table)) return nullptr;
   return &levels_[table][n];

@@ -37,13 +37,18 @@ static_assert(sizeof(ProgressionLevel) == 76);
 struct ProgressionTrait {
   uint16_t nameId;
   uint16_t pad0;
-  int32_t category;
-  int32_t type;
-  uint8_t gap0[20];
+  int32_t category;  ///< the chain (group) the item belongs to
+  int32_t type;      ///< its class
+  int32_t skillPointCost;
+  int32_t salvageCost;
+  int32_t otherCost;  ///< of the other ammunition
+  Ptr32<const uint32_t> otherAmmunition;  ///< that ammunition's key (null: the default key)
+  uint8_t gap0[4];
   int32_t tier;
-  int32_t pad1;
-  int32_t prerequisite;  ///< index of the prerequisite trait
-  uint8_t gap1[60];
+  uint32_t furtherCount;  ///< further prerequisites
+  int32_t prerequisite;   ///< index of the prerequisite trait; 0xFFFF in its low 16 bits: none
+  Ptr32<const uint16_t> furtherPrerequisites;  ///< furtherCount item indices, all to be gained first
+  uint8_t gap1[56];
   Ptr32<const char> nameText;  ///< the name text (null: none), checked to end inside the record
   uint8_t gap2[28];
   uint8_t doNotRecord;  ///< non-zero: a gain is not recorded in the profile
@@ -51,7 +56,11 @@ struct ProgressionTrait {
 };
 static_assert(offsetof(ProgressionTrait, category) == 4);
 static_assert(offsetof(ProgressionTrait, type) == 8);
+static_assert(offsetof(ProgressionTrait, skillPointCost) == 12);
+static_assert(offsetof(ProgressionTrait, otherAmmunition) == 24);
 static_assert(offsetof(ProgressionTrait, tier) == 32);
+static_assert(offsetof(ProgressionTrait, furtherCount) == 36);
+static_assert(offsetof(ProgressionTrait, furtherPrerequisites) == 44);
 static_assert(offsetof(ProgressionTrait, prerequisite) == 40);
 static_assert(offsetof(ProgressionTrait, nameText) == 104);
 static_assert(offsetof(ProgressionTrait, doNotRecord) == 136);
@@ -102,6 +111,8 @@ class ProgressionData {
   bool IsValid() const { return base_ != nullptr; }
   /// Whether `bytes` bytes at `at` lie inside the record (false without data).
   bool Holds(const void* at, uint64_t bytes) const;
+  /// Whether the text starts inside the record and ends there (false without data).
+  bool HoldsText(const char* text) const;
 
   /// The view over the loaded record (no data until the shell sets one).
   static const ProgressionData& Current();
@@ -138,6 +149,9 @@ class ProgressionData {
   uint32_t GetRecord56Count() const { return IsValid() ? recordCount_ : 0; }
   /// The n-th 56-byte record; null out of range.
   const uint8_t* GetRecord56(int32_t n) const;
+  /// The crafting recipe n (its 56 bytes, read through CraftRecipeRecord); null without data
+  /// and, so a stray number reads as no recipe, at or past the recipe count.
+  const uint8_t* GetRecipe(int32_t n) const { return GetRecord56(n); }
 
   /// The special values (0 without data). The counter unlocks read them as the first unlock
   /// (special trait 1) with its companion (value 50) and threshold (setting 48), and the

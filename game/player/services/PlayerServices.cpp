@@ -24,6 +24,7 @@
 #include "game/player/services/PlayerResponsibleService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/CollectibleSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/PlayerStatusReads.h"
 #include "game/player/services/StateControlOwner.h"
@@ -110,6 +111,12 @@ ServiceSlot<PlayerResponsibleService>& PlayerResponsibleServiceSlot() {
 ServiceSlot<PlayerSessionService>& PlayerSessionServiceSlot() {
   static LeastPlayerSessionService least;
   static ServiceSlot<PlayerSessionService> slot(least);
+  return slot;
+}
+
+ServiceSlot<CollectibleSoundService>& CollectibleSoundServiceSlot() {
+  static LeastCollectibleSoundService least;
+  static ServiceSlot<CollectibleSoundService> slot(least);
   return slot;
 }
 

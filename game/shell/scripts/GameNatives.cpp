@@ -4,6 +4,7 @@
 
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
+#include "game/player/script/ProgressionValueTypes.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameBaseNatives.h"
 #include "game/shell/scripts/InstanceNatives.h"
@@ -21,6 +22,7 @@
 #include "game/shell/scripts/SenseCones.h"
 #include "game/shell/scripts/SplineNatives.h"
 #include "game/shell/scripts/UberObjectNatives.h"
+#include "game/player/script/PlayerBaseNatives.h"
 
 namespace zyn {
 
@@ -40,6 +42,7 @@ constexpr NativeList kNativeLists[] = {
     {"NsGameBase", &GameBaseNatives},
     {"NsInstance", &InstanceNatives},
     {"NsUberObjectBase", &UberObjectNatives},
+    {"NsPlayerBase", &PlayerBaseNatives},
     {"NtPadshock", &PadshockNatives},
     {"NtSound", &SoundNatives},
     {"NtMicrophone", &MicrophoneNatives},
@@ -58,6 +61,11 @@ constexpr NativeList kNativeLists[] = {
     {"NtCameraSpline", &CameraSplineNatives},
     {"NtCameraShake", &CameraShakeNatives},
     {"NtCameraBoneCamera", &CameraBoneCameraNatives},
+    // The player's progression values.
+    {"NtPlayerTrait", &PlayerTraitNatives},
+    {"NtPlayerTraitCategory", &PlayerTraitCategoryNatives},
+    {"NtCraftRecipe", &CraftRecipeNatives},
+    {"NtPlayerCollectible", &PlayerCollectibleNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -82,6 +90,11 @@ constexpr Descriptor kDescriptors[] = {
     {"NtCameraSpline", &NewHeapDescriptor<CameraSplineNativeType>},
     {"NtCameraShake", &NewHeapDescriptor<CameraShakeNativeType>},
     {"NtCameraBoneCamera", &NewHeapDescriptor<CameraBoneCameraNativeType>},
+    // The player's progression values.
+    {"NtPlayerTrait", &NewHeapDescriptor<PlayerTraitNativeType>},
+    {"NtPlayerTraitCategory", &NewHeapDescriptor<PlayerTraitCategoryNativeType>},
+    {"NtCraftRecipe", &NewHeapDescriptor<CraftRecipeNativeType>},
+    {"NtPlayerCollectible", &NewHeapDescriptor<PlayerCollectibleNativeType>},
 };
 
 }  // namespace

@@ -296,12 +296,6 @@ constexpr size_t kInstanceNativeRoom = 89;
 
 }  // namespace
 
-Instance* BoundInstance(void* self) {
-  auto* object = static_cast<ScriptObject*>(self);
-  auto* native = object != nullptr ? dynamic_cast<NsInstance*>(object) : nullptr;
-  return native != nullptr ? native->GetInstance() : nullptr;
-}
-
 std::span<const BuiltNative> InstanceIdentityNatives() { return kIdentityNatives; }
 
 std::span<const BuiltNative> InstanceNatives() {

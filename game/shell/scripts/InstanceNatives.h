@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/instances/NsInstance.h"  // BoundInstance
 
 namespace zyn {
 
@@ -20,8 +21,5 @@ std::span<const BuiltNative> InstanceIdentityNatives();
 std::span<const BuiltNative> InstancePartNatives();
 std::span<const BuiltNative> InstanceVisibilityNatives();
 std::span<const BuiltNative> InstanceServiceNatives();
-
-/// The instance bound to a native's receiver, or null.
-Instance* BoundInstance(void* self);
 
 }  // namespace zyn

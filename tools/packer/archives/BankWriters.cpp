@@ -218,6 +218,9 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, type), trait.type);
       out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, tier), trait.tier);
       out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, prerequisite), trait.prerequisite);
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, skillPointCost), trait.skillPointCost);
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, salvageCost), trait.salvageCost);
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, otherCost), trait.otherCost);
       out.Put<uint8_t>(at + offsetof(zyn::ProgressionTrait, doNotRecord), trait.doNotRecord ? 1 : 0);
     }
     // The names follow the table, so its entries stay together.

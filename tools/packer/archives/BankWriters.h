@@ -120,6 +120,9 @@ struct ProgressionTraitSource {
   int32_t prerequisite = -1;
   bool doNotRecord = false;
   std::string name;  // empty: no name text
+  int32_t skillPointCost = 0;
+  int32_t salvageCost = 0;
+  int32_t otherCost = 0;  // of the ammunition without a name
 };
 
 /// The upgrade list of a weapon kind and the kind's localized name id.

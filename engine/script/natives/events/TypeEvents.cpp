@@ -40,6 +40,8 @@ constexpr EventPlace kEventPlaces[] = {
     {TypeEvent::kOnlineSigninChanged, "NsOLBase", 13},
     {TypeEvent::kOnlineRequestDone, "NsOLBase", 14},
     {TypeEvent::kOnlineContentChanged, "NsOLBase", 15},
+    {TypeEvent::kPlayerTornDown, "NsPlayerBase", 196},
+    {TypeEvent::kPlayerRestored, "NsPlayerBase", 197},
 };
 
 constexpr uint32_t kEventCount = static_cast<uint32_t>(TypeEvent::kCount);

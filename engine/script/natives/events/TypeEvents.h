@@ -33,6 +33,8 @@ enum class TypeEvent : uint32_t {
   kOnlineSigninChanged,   // online base
   kOnlineRequestDone,     // online base: (request, result)
   kOnlineContentChanged,  // online base
+  kPlayerTornDown,        // player base: the player is being taken down
+  kPlayerRestored,        // player base: health refilled, fall and position records reset
   kCount
 };
 

@@ -70,6 +70,11 @@ Instance* InstanceOfObjectWord(uint32_t word) {
   return object != nullptr ? object->GetInstance() : nullptr;
 }
 
+Instance* BoundInstance(void* self) {
+  auto* native = self != nullptr ? dynamic_cast<NsInstance*>(static_cast<ScriptObject*>(self)) : nullptr;
+  return native != nullptr ? native->GetInstance() : nullptr;
+}
+
 ScriptObject* ScriptObjectOfInstance(const Instance* instance) {
   const ScriptComponent* component = instance != nullptr ? GetScriptComponent(*instance) : nullptr;
   return component != nullptr ? component->Object() : nullptr;

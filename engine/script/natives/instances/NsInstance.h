@@ -52,5 +52,7 @@ void MoveInstanceToAnchor(Instance& instance, IAnchor& anchor);
 Instance* InstanceOfObjectWord(uint32_t word);
 /// The script object bound to the instance, or null.
 ScriptObject* ScriptObjectOfInstance(const Instance* instance);
+/// The instance bound to a native's receiver (an instance-family object), or null.
+Instance* BoundInstance(void* self);
 
 }  // namespace zyn

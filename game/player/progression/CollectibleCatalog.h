@@ -1,0 +1,61 @@
+#pragma once
+// The collectible catalogue of the game's data, as the player's script values read it: the
+// 36-byte collectible records of kinds 0, 1 and 2, found by their id or by their two
+// numbers. The catalogue is loaded by the shell above; until it installs its own, the least
+// catalogue holds no record. Tests put a fake in force for a scope.
+//
+//   const zyn::CollectibleRecord* record = zyn::GetCollectibleCatalog().FindById(2, id);
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+/// A collectible record (36 bytes, loaded data).
+struct CollectibleRecord {
+  uint16_t nameId;
+  uint16_t descriptionId;
+  uint16_t optionalTextId;  ///< 0: none
+  uint8_t gap0[6];
+  uint16_t number0;
+  uint16_t number1;
+  uint8_t gap1[4];
+  uint32_t firstSound;   ///< sound id (0: none)
+  uint32_t secondSound;  ///< sound id (0: none)
+  uint32_t id;
+  uint32_t region;  ///< the region key
+};
+static_assert(offsetof(CollectibleRecord, optionalTextId) == 4);
+static_assert(offsetof(CollectibleRecord, number0) == 12);
+static_assert(offsetof(CollectibleRecord, number1) == 14);
+static_assert(offsetof(CollectibleRecord, firstSound) == 20);
+static_assert(offsetof(CollectibleRecord, secondSound) == 24);
+static_assert(offsetof(CollectibleRecord, id) == 28);
+static_assert(offsetof(CollectibleRecord, region) == 32);
+static_assert(sizeof(CollectibleRecord) == 36);
+
+class CollectibleCatalog {
+ public:
+  /// The kind of collectible the script values name by id.
+  static constexpr uint32_t kValueKind = 2;
+
+  virtual ~CollectibleCatalog() = default;
+  /// The record of the kind whose id equals `id`; null when none (or nothing is loaded).
+  virtual const CollectibleRecord* FindById(uint32_t kind, uint32_t id) = 0;
+  /// The record of the kind for the two numbers, in the single-player catalogue offline and
+  /// the multiplayer one otherwise; null when none.
+  virtual const CollectibleRecord* FindCollectible(int32_t a, int32_t b, uint32_t kind) = 0;
+};
+
+class LeastCollectibleCatalog final : public CollectibleCatalog {
+ public:
+  const CollectibleRecord* FindById(uint32_t, uint32_t) override { return nullptr; }
+  const CollectibleRecord* FindCollectible(int32_t, int32_t, uint32_t) override { return nullptr; }
+};
+
+ServiceSlot<CollectibleCatalog>& CollectibleCatalogSlot();
+inline CollectibleCatalog& GetCollectibleCatalog() { return CollectibleCatalogSlot().Get(); }
+
+}  // namespace zyn

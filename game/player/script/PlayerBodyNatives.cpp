@@ -1,0 +1,244 @@
+// The player script's natives of her body and state: health, the script meter, focus, the
+// water-test override, messages she is sent, the idle-animation mask, the paired instance,
+// interaction, the flag table, the marks her script keeps and her pending calm.
+
+#include "game/player/script/PlayerBaseNatives.h"
+
+#include <algorithm>
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/hierarchy/InstanceAnchor.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/values/ScriptValue.h"
+#include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
+#include "game/player/script/PlayerNativeAccess.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr int32_t kWholePercent = 100;
+constexpr int32_t kNoCameraIndex = -1;
+constexpr uint32_t kAboutInstanceQuery = 257;
+constexpr uint32_t kGrappleReleaseEvent = 0xB5615E4C;
+constexpr uint32_t kGrappleKillEvent = 0x396D3A97;
+constexpr uintptr_t kGrappleMessageData = 8;
+constexpr uint32_t kActionGotoStateEvent = 0x00316522;
+constexpr uint32_t kForceWalkEvent = 0xC03819F9;
+constexpr uint32_t kForceStumbleEvent = 0x1E57C145;
+constexpr uint32_t kForceSavingGrabEvent = 0x159A275A;
+constexpr const char* kNonInteractiveVariable = "non_interactive";
+constexpr uint8_t kFlagTableBit = 0x2;
+
+float MeterMaximum(const Player& player) {
+  return player.instance != nullptr && player.instance->objectData != nullptr
+             ? static_cast<float>(player.instance->objectData->meterMaximum)
+             : 0.0f;
+}
+
+// 3: her focus is on the referenced instance and still above 0.
+void PlayerFocusesOn(void* self, uint32_t n, const uint32_t* a, void* result) {
+  if (ScriptAddress(WordArgument(n, a, 0)) == nullptr) return;
+  const Player* player = PlayerOfNative(self);
+  const Instance* referenced = ReferencedInstance(n, a, 0);
+  const Instance* focus = player != nullptr ? GetInstance(player->focusInstance) : nullptr;
+  StoreBoolResult(result, focus != nullptr && referenced != nullptr && focus == referenced &&
+                              player->focusAmount > 0.0f);
+}
+
+// 9: her answer to the query about the referenced instance.
+void PlayerAnswerAbout(void* self, uint32_t n, const uint32_t* a, void* result) {
+  if (ScriptAddress(WordArgument(n, a, 0)) == nullptr) return;
+  Instance* referenced = ReferencedInstance(n, a, 0);
+  Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  const uintptr_t answer =
+      instance != nullptr && referenced != nullptr ? Instance::QueryWithData(instance, kAboutInstanceQuery, referenced) : 0;
+  StoreIntResult(result, static_cast<int32_t>(answer));
+}
+
+void PlayerAlwaysFalse(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
+
+void PlayerHealthPercent(void* self, uint32_t, const uint32_t*, void* result) {
+  const HealthComponent* health = PlayerOfNative(self) != nullptr ? FindHealthComponent(BoundInstance(self)) : nullptr;
+  StoreIntResult(result, health != nullptr ? static_cast<int32_t>(health->HealthFraction() * kWholePercent) : 0);
+}
+
+void PlayerHealthState(void* self, uint32_t, const uint32_t*, void* result) {
+  const HealthComponent* health = PlayerOfNative(self) != nullptr ? FindHealthComponent(BoundInstance(self)) : nullptr;
+  StoreIntResult(result, health != nullptr ? static_cast<int32_t>(health->currentState) : 0);
+}
+
+void PlayerMeterPercent(void* self, uint32_t, const uint32_t*, void* result) {
+  const Player* player = PlayerOfNative(self);
+  const float maximum = player != nullptr ? MeterMaximum(*player) : 0.0f;
+  // A meter without a maximum reads empty rather than dividing by zero.
+  StoreIntResult(result, maximum > 0.0f ? static_cast<int32_t>(player->meter * kWholePercent / maximum) : 0);
+}
+
+void PlayerSetMeterPercent(void* self, uint32_t n, const uint32_t* a, void* result) {
+  Player* player = PlayerOfNative(self);
+  if (player == nullptr) {
+    StoreIntResult(result, 0);
+    return;
+  }
+  const int32_t percent = std::clamp(IntArgument(n, a, 0), 0, kWholePercent);
+  const int32_t value = percent * static_cast<int32_t>(MeterMaximum(*player)) / kWholePercent;
+  player->meter = static_cast<float>(value);
+  StoreIntResult(result, value);
+}
+
+void PlayerCameraIndex(void* self, uint32_t, const uint32_t*, void* result) {
+  const Player* player = PlayerOfNative(self);
+  StoreIntResult(result, player != nullptr ? player->cameraIndex : kNoCameraIndex);
+}
+
+void PlayerSetOverrideEnabled(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (Player* player = PlayerOfNative(self)) player->overrideEnabled = BoolArgument(n, a, 0) ? 1 : 0;
+}
+
+void PlayerSetOverrideValue(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (Player* player = PlayerOfNative(self)) player->overrideValue = BoolArgument(n, a, 0) ? 1 : 0;
+}
+
+// Messages to her own instance: one body per message.
+template <uint32_t kEvent, uintptr_t kData>
+void PlayerSendOwnMessage(void* self, uint32_t, const uint32_t*, void*) {
+  if (PlayerOfNative(self) != nullptr) SendPlayerMessage(BoundInstance(self), kEvent, kData);
+}
+
+void PlayerSetOnlyIdleGroup(void* self, uint32_t n, const uint32_t* a, void*) {
+  Player* player = PlayerOfNative(self);
+  const int32_t group = IntArgument(n, a, 0);
+  if (player != nullptr) player->scriptMask = group > 0 && group <= 32 ? 1u << (group - 1) : 0;
+}
+
+void PlayerEnableIdleGroup(void* self, uint32_t n, const uint32_t* a, void*) {
+  Player* player = PlayerOfNative(self);
+  const int32_t group = IntArgument(n, a, 0);
+  if (player != nullptr && group > 0 && group <= 32) player->scriptMask |= 1u << (group - 1);
+}
+
+void PlayerDisableIdleGroup(void* self, uint32_t n, const uint32_t* a, void*) {
+  Player* player = PlayerOfNative(self);
+  if (player == nullptr) return;
+  const int32_t group = IntArgument(n, a, 0);
+  if (group == 0) player->scriptMask = 0;
+  else if (group > 0 && group <= 32) player->scriptMask &= ~(1u << (group - 1));
+}
+
+void PlayerIsPairedWith(void* self, uint32_t n, const uint32_t* a, void* result) {
+  if (ScriptAddress(WordArgument(n, a, 0)) == nullptr) return;
+  const Player* player = PlayerOfNative(self);
+  const Instance* paired = player != nullptr ? GetInstance(player->pairedInstance) : nullptr;
+  StoreBoolResult(result, paired != nullptr && paired == ReferencedInstance(n, a, 0));
+}
+
+void PlayerSendPairedGotoState(void* self, uint32_t, const uint32_t*, void*) {
+  const Player* player = PlayerOfNative(self);
+  if (player != nullptr) SendPlayerMessage(GetInstance(player->pairedInstance), kActionGotoStateEvent);
+}
+
+void PlayerSendGotoStateWith(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (ScriptAddress(WordArgument(n, a, 0)) == nullptr || PlayerOfNative(self) == nullptr) return;
+  SendPlayerMessage(ReferencedInstance(n, a, 0), kActionGotoStateEvent);
+  SendPlayerMessage(BoundInstance(self), kActionGotoStateEvent);
+}
+
+void PlayerSetInteractive(void* self, uint32_t n, const uint32_t* a, void*) {
+  const Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  if (instance != nullptr)
+    VariableRef::MakeInstanceVariable(*instance, kNonInteractiveVariable).SetBool(BoolArgument(n, a, 0) ? 0 : 1);
+}
+
+void PlayerFlagTableBit(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const Player* player = PlayerOfNative(self);
+  const int32_t index = IntArgument(n, a, 0);
+  // An entry outside the table reads clear.
+  const bool inTable = player != nullptr && index >= 0 && static_cast<uint32_t>(index) < Player::kFlagTableEntries;
+  StoreBoolResult(result, inTable && (player->flagTable[index] & kFlagTableBit) != 0);
+}
+
+void PlayerSetSuppressed(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (Player* player = PlayerOfNative(self)) player->suppressFlag = BoolArgument(n, a, 0) ? 0 : 1;
+}
+
+void PlayerSetScriptFloat(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (Player* player = PlayerOfNative(self)) player->scriptFloat = FloatArgument(n, a, 0);
+}
+
+void PlayerMarkHeight(void* self, uint32_t, const uint32_t*, void*) {
+  Player* player = PlayerOfNative(self);
+  if (player == nullptr || player->instance == nullptr) return;
+  player->heightMarks[0] = player->heightMarks[1] = player->instance->position.z;
+  player->heightMarkOffset = 0.0f;
+}
+
+void PlayerMarkPosition(void* self, uint32_t n, const uint32_t* a, void*) {
+  const uint8_t* value = ScriptAddress(WordArgument(n, a, 0));
+  Player* player = PlayerOfNative(self);
+  if (value == nullptr || player == nullptr) return;
+  Vector3 position = {};
+  if (IAnchor* anchor = Ptr32<IAnchor>::FromWord(LoadWord(value)).Get()) anchor->GetPosition(&position);
+  player->markedPosition = {position.x, position.y, position.z, 0.0f};
+}
+
+// 98: a pending change to calm applies at once.
+void PlayerApplyPendingCalm(void* self, uint32_t, const uint32_t*, void* result) {
+  Player* player = PlayerOfNative(self);
+  StoreBoolResult(result, player != nullptr && player->combat != nullptr && player->combat->status.ApplyNone());
+}
+
+// 99: she is a player character whose combat status is about to turn calm.
+void PlayerCalmPending(void* self, uint32_t, const uint32_t*, void* result) {
+  const Player* player = PlayerOfNative(self);
+  const Instance* instance = player != nullptr ? player->instance : nullptr;
+  const bool pending = instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0 && player->combat != nullptr &&
+                       player->combat->status.desiredStatus == 0 && player->combat->status.status != 0;
+  StoreBoolResult(result, pending);
+}
+
+constexpr BuiltNative kBodyNatives[] = {
+    {3, &PlayerFocusesOn},
+    {4, &PlayerAlwaysFalse},
+    {9, &PlayerAnswerAbout},
+    {5, &PlayerHealthPercent},
+    {6, &PlayerHealthState},
+    {7, &PlayerMeterPercent},
+    {8, &PlayerSetMeterPercent},
+    {11, &PlayerCameraIndex},
+    {12, &PlayerSetOverrideEnabled},
+    {13, &PlayerSetOverrideValue},
+    {61, &PlayerSendOwnMessage<kGrappleReleaseEvent, kGrappleMessageData>},
+    {62, &PlayerSendOwnMessage<kGrappleKillEvent, kGrappleMessageData>},
+    {75, &PlayerSetOnlyIdleGroup},
+    {76, &PlayerEnableIdleGroup},
+    {77, &PlayerDisableIdleGroup},
+    {80, &PlayerIsPairedWith},
+    {81, &PlayerSendPairedGotoState},
+    {82, &PlayerSendGotoStateWith},
+    {84, &PlayerSetInteractive},
+    {85, &PlayerFlagTableBit},
+    {86, &PlayerSetSuppressed},
+    {87, &PlayerSendOwnMessage<kForceWalkEvent, 0>},
+    {88, &PlayerSendOwnMessage<kForceStumbleEvent, 0>},
+    {89, &PlayerSendOwnMessage<kForceSavingGrabEvent, 0>},
+    {90, &PlayerSetScriptFloat},
+    {92, &PlayerMarkHeight},
+    {93, &PlayerMarkPosition},
+    {98, &PlayerApplyPendingCalm},
+    {99, &PlayerCalmPending},
+};
+
+}  // namespace
+
+std::span<const BuiltNative> PlayerBaseBodyNatives() { return kBodyNatives; }
+
+}  // namespace zyn

@@ -1,0 +1,294 @@
+// The player script's natives of her inventory and weapons: items by item type, their use and
+// script objects, ammunition counts and capacities, loadout selection, and what she carries.
+
+#include "game/player/script/PlayerBaseNatives.h"
+
+#include <strings.h>
+
+#include <cstdint>
+
+#include "engine/instance/Instance.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/values/ScriptValue.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/player/Player.h"
+#include "game/player/script/PlayerNativeAccess.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kObjectDropEvent = 0x293EC205;
+/// Weapon queries: the shots loaded, and the carrier's stock of the current ammunition.
+constexpr uint32_t kShotsLoadedQuery = 89;
+constexpr uint32_t kAmmunitionStockQuery = 88;
+/// The query whose answer is an item's flag record, and the word of it native 17 sets.
+constexpr uint32_t kItemFlagRecordQuery = 53;
+constexpr uint32_t kItemFlagWord = 3;
+/// The category-8 item's mode: drawn unless held, else put away.
+constexpr uint32_t kToggleDrawn = 2;
+/// The item types native 21 searches: 0 to this.
+constexpr int32_t kLastNamedItemType = 27;
+/// The loadout entry native 38 selects, whatever ammunition it names.
+constexpr int32_t kSecondLoadout = 1;
+
+// The inventory and the item type of a native whose first argument is an item type; false
+// (result untouched) for a null argument.
+bool ItemTypeCall(void* self, uint32_t n, const uint32_t* a, InventoryComponent*& inventory, int32_t& type) {
+  if (!ReadEnumArgument(n, a, 0, type)) return false;
+  inventory = InventoryOfNative(self);
+  return true;
+}
+
+// 16 and 23: the item of the type is held in her hands.
+void PlayerItemOfTypeHeld(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreBoolResult(result, inventory != nullptr && inventory->IsItemOfTypeReady(type));
+}
+
+void PlayerEquippedSlotHasType(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreBoolResult(result, inventory != nullptr && inventory->CurrentSlotHoldsItemType(type));
+}
+
+// 21: some item of types 0 to 27 has an object name equal to the text, whatever its case.
+void PlayerHasItemNamed(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  const char* name = TextArgument(n, a, 0);
+  bool found = false;
+  for (int32_t type = 0; inventory != nullptr && type <= kLastNamedItemType && !found; ++type) {
+    const Instance* item = inventory->FindItemInstanceOfType(type);
+    const char* itemName = item != nullptr && item->objectData != nullptr ? item->objectData->name : nullptr;
+    found = itemName != nullptr && strcasecmp(itemName, name) == 0;
+  }
+  StoreBoolResult(result, found);
+}
+
+void PlayerItemOfTypeHasScript(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  const Instance* item = inventory != nullptr ? inventory->FindItemInstanceOfType(type) : nullptr;
+  StoreBoolResult(result, item != nullptr && ScriptObjectOfInstance(item) != nullptr);
+}
+
+void PlayerItemOfTypeObject(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreObjectResult(result, inventory != nullptr ? inventory->FindItemInstanceOfType(type) : nullptr);
+}
+
+// 27, 28 and 31 keep their places in the table and do nothing.
+void PlayerInert(void*, uint32_t, const uint32_t*, void*) {}
+
+// 29 and 30: 1 when she has an item of the type.
+void PlayerHasItemOfType(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreIntResult(result, inventory != nullptr && inventory->HasItemOfType(type) ? 1 : 0);
+}
+
+void PlayerEquipItemOfType(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type) || inventory == nullptr) return;
+  inventory->RequestEquipItemOfType(type);
+  inventory->NotifyEquippedSlotItems(false);
+}
+
+// 43 and 45: what her second weapon answers to a query; 0 without one.
+template <uint32_t kQuery>
+void PlayerSecondWeaponAnswer(void* self, uint32_t, const uint32_t*, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  Instance* weapon = inventory != nullptr ? inventory->GetSecondaryWeapon() : nullptr;
+  StoreIntResult(result, weapon != nullptr ? static_cast<int32_t>(Instance::Query(weapon, kQuery)) : 0);
+}
+
+// 44: the shots loaded in the item of the type.
+void PlayerItemShotsLoaded(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  Instance* item = inventory != nullptr ? inventory->FindItemInstanceOfType(type) : nullptr;
+  StoreIntResult(result, item != nullptr ? static_cast<int32_t>(Instance::Query(item, kShotsLoadedQuery)) : 0);
+}
+
+// 17: bit 0 of the fourth word of the record the item answers to the flag query.
+void PlayerSetItemQueryFlag(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  Instance* item = inventory != nullptr ? inventory->FindItemInstanceOfType(type) : nullptr;
+  auto* record = item != nullptr ? reinterpret_cast<uint32_t*>(Instance::Query(item, kItemFlagRecordQuery)) : nullptr;
+  if (record == nullptr) return;
+  record[kItemFlagWord] = (record[kItemFlagWord] & ~1u) | (BoolArgument(n, a, 1) ? 1u : 0u);
+}
+
+void PlayerItemName(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreTextResult(result, inventory != nullptr ? inventory->GetItemNameById(type) : "");
+}
+
+void PlayerHasItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreBoolResult(result, inventory != nullptr && inventory->FindItemById(type) != nullptr);
+}
+
+// 63 and 64: the item of category 8 drawn (1), put away (0), or drawn unless held (2).
+void PlayerDrawCategory8Item(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ApplyKind8Mode(BoolArgument(n, a, 0) ? 1 : 0);
+}
+
+void PlayerToggleCategory8Item(void* self, uint32_t, const uint32_t*, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ApplyKind8Mode(kToggleDrawn);
+}
+
+void PlayerRefillAmmunition(void* self, uint32_t, const uint32_t*, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ResetAmmoCounts();
+}
+
+void PlayerUseAmmunition(void* self, uint32_t n, const uint32_t* a, void*) {
+  uint32_t key = 0;
+  if (!ReadAmmoKeyArgument(n, a, 0, key)) return;
+  InventoryComponent* inventory = InventoryOfNative(self);
+  if (inventory == nullptr) return;
+  // The count less n, stored clamped to 0 and the capacity.
+  const int32_t count = static_cast<int32_t>(inventory->GetAmmoCount(key)) - IntArgument(n, a, 1);
+  inventory->SetAmmoCount(key, static_cast<uint16_t>(count < 0 ? 0 : count > UINT16_MAX ? UINT16_MAX : count), true);
+}
+
+void PlayerClearAmmunition(void* self, uint32_t, const uint32_t*, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ClearAmmoCounts();
+}
+
+void PlayerAddAmmunition(void* self, uint32_t n, const uint32_t* a, void*) {
+  uint32_t key = 0;
+  if (!ReadAmmoKeyArgument(n, a, 0, key)) return;
+  const int32_t amount = IntArgument(n, a, 1);
+  InventoryComponent* inventory = InventoryOfNative(self);
+  // An amount whose low 16 bits are negative is ignored.
+  if (inventory != nullptr && static_cast<int16_t>(amount) >= 0) inventory->RequestAddAmmo(key, amount, false, 0);
+}
+
+void PlayerSelectLoadout(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type) && inventory != nullptr)
+    inventory->SelectLoadoutOfItemType(type, IntArgument(n, a, 1));
+}
+
+void PlayerSelectSecondLoadout(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type) && inventory != nullptr)
+    inventory->SelectLoadoutOfItemType(type, kSecondLoadout);
+}
+
+void PlayerAmmoCount(void* self, uint32_t n, const uint32_t* a, void* result) {
+  uint32_t key = 0;
+  if (!ReadAmmoKeyArgument(n, a, 0, key)) return;
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  StoreIntResult(result, inventory != nullptr ? inventory->GetAmmoCount(key) : 0);
+}
+
+void PlayerAmmoCapacity(void* self, uint32_t n, const uint32_t* a, void* result) {
+  uint32_t key = 0;
+  if (!ReadAmmoKeyArgument(n, a, 0, key)) return;
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  StoreIntResult(result, inventory != nullptr ? inventory->GetAmmoMax(key) : 0);
+}
+
+void PlayerEquippedAmmoType(void* self, uint32_t, const uint32_t*, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  const Instance* weapon = inventory != nullptr ? inventory->GetEquippedWeapon() : nullptr;
+  const uint32_t key = weapon != nullptr ? GetItemWeaponAccess().AmmoKey(*weapon) : DefaultAmmunitionKey();
+  if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), key);
+}
+
+Instance* CarriedPortable(void* self, uint32_t which) {
+  const Player* player = PlayerOfNative(self);
+  if (player == nullptr) return nullptr;
+  return which == 0 ? player->GetCarriedPortable() : player->GetSecondCarriedPortable();
+}
+
+// 68: the referenced instance is one of the two portables she carries.
+void PlayerCarries(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint8_t* reference = ScriptAddress(WordArgument(n, a, 0));
+  if (reference == nullptr) return;
+  const uint32_t introId = LoadWord(reference);
+  const Instance* first = CarriedPortable(self, 0);
+  const Instance* second = CarriedPortable(self, 1);
+  StoreBoolResult(result, (first != nullptr && first->uniqueId == introId) || (second != nullptr && second->uniqueId == introId));
+}
+
+template <uint32_t kWhich>
+void PlayerDropCarried(void* self, uint32_t, const uint32_t*, void*) {
+  SendPlayerMessage(CarriedPortable(self, kWhich), kObjectDropEvent);
+}
+
+template <uint32_t kWhich>
+void PlayerCarriedObject(void* self, uint32_t, const uint32_t*, void* result) {
+  StoreObjectResult(result, CarriedPortable(self, kWhich));
+}
+
+void PlayerEquippedWeaponObject(void* self, uint32_t, const uint32_t*, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  StoreObjectResult(result, inventory != nullptr ? inventory->GetEquippedWeapon() : nullptr);
+}
+
+constexpr BuiltNative kInventoryNatives[] = {
+    {16, &PlayerItemOfTypeHeld},
+    {17, &PlayerSetItemQueryFlag},
+    {20, &PlayerEquippedSlotHasType},
+    {21, &PlayerHasItemNamed},
+    {22, &PlayerItemOfTypeHasScript},
+    {23, &PlayerItemOfTypeHeld},
+    {24, &PlayerItemOfTypeObject},
+    {27, &PlayerInert},
+    {28, &PlayerInert},
+    {29, &PlayerHasItemOfType},
+    {30, &PlayerHasItemOfType},
+    {31, &PlayerInert},
+    {32, &PlayerEquipItemOfType},
+    {33, &PlayerRefillAmmunition},
+    {34, &PlayerUseAmmunition},
+    {35, &PlayerClearAmmunition},
+    {36, &PlayerAddAmmunition},
+    {37, &PlayerSelectLoadout},
+    {38, &PlayerSelectSecondLoadout},
+    {39, &PlayerAmmoCount},
+    {40, &PlayerAmmoCapacity},
+    {43, &PlayerSecondWeaponAnswer<kShotsLoadedQuery>},
+    {44, &PlayerItemShotsLoaded},
+    {45, &PlayerSecondWeaponAnswer<kAmmunitionStockQuery>},
+    {46, &PlayerEquippedAmmoType},
+    {50, &PlayerItemName},
+    {51, &PlayerHasItemOfDefinition},
+    {63, &PlayerDrawCategory8Item},
+    {64, &PlayerToggleCategory8Item},
+    {68, &PlayerCarries},
+    {70, &PlayerDropCarried<0>},
+    {71, &PlayerCarriedObject<0>},
+    {72, &PlayerDropCarried<1>},
+    {73, &PlayerCarriedObject<1>},
+    {74, &PlayerEquippedWeaponObject},
+};
+
+}  // namespace
+
+std::span<const BuiltNative> PlayerBaseInventoryNatives() { return kInventoryNatives; }
+
+}  // namespace zyn

@@ -1,0 +1,681 @@
+// The natives of the player's script base: their binding by position with the engine's two
+// calls into the script, the neutral answers without a player, the script meter and idle
+// mask, inert positions, item-type and ammunition arguments, loadouts, experience and skill
+// points, items by group and tier, upgrade names, the dynamic lights, statistics counters and
+// the campsite texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/hash/NameHash.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/script/ScriptComponent.h"
+#include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/gc/IncrementalCollector.h"
+#include "engine/script/gc/ScriptHeap.h"
+#include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/values/ScriptObject.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
+#include "game/player/PlayerTraitSet.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/ProgressionData.h"
+#include "game/player/script/PlayerNativeAccess.h"
+#include "game/player/script/PlayerBaseNatives.h"
+#include "game/player/script/PlayerCampsites.h"
+#include "game/player/script/PlayerScriptCalls.h"
+#include "game/player/script/ScriptDynamicLights.h"
+#include "game/player/services/ProgressionServices.h"
+#include "tests/engine/script/NativeRows.h"
+#include "tests/engine/script/types/LoadedScriptTypes.h"
+#include "tests/game/components/inventory/InventoryFixtures.h"
+#include "tests/game/components/weapons/WeaponFixtures.h"
+#include "tests/game/player/PackedProgressionRecord.h"
+#include "tests/game/player/PlayerFixtures.h"
+#include "tests/game/shell/scripts/NativeWords.h"
+#include "tools/packer/script/ScriptAssembler.h"
+
+namespace player_base_natives_test {
+
+using test::WordFloat;
+using zyn::Instance;
+using zyn::Player;
+
+constexpr uint32_t kPlayerType = 8103;
+constexpr uint16_t kMeterMaximum = 200;
+constexpr uint32_t kBowObject = 300;
+constexpr int32_t kBowKind = 1;
+// The result holder's first word before a call.
+constexpr uint32_t kUntouched = 0x7EAD;
+
+// Native stubs N<first> to N<last>.
+std::string NativeStubs(int first, int last) {
+  std::string text;
+  for (int k = first; k <= last; ++k) text += "  method N" + std::to_string(k) + " native\n  endmethod\n";
+  return text;
+}
+
+// The player base: natives at 0-195 and 198-204, and at 196 and 197 the two functions the
+// engine calls, each counting its calls into a member.
+std::string PlayerTypes() {
+  return R"(
+type corebase 8101
+  package core "code/game/script/core/core"
+end
+type gamebase 8102
+  package game "code/game/script/game/game"
+  base 8101
+end
+type playerbase 8103
+  package game "code/game/script/game/game"
+  base 8102
+  membersize 12
+  member int tornDown 4
+  member int restored 8
+  handler OnTornDown
+  handler OnRestored
+)" + NativeStubs(0, 195) +
+         R"(  method OnTornDown handler 0
+    member.addr 4
+    member.w 4
+    int 1
+    iadd
+    store.w
+    ret
+  endmethod
+  method OnRestored handler 1
+    member.addr 8
+    member.w 8
+    int 1
+    iadd
+    store.w
+    ret
+  endmethod
+)" + NativeStubs(198, 204) +
+         "end\n";
+}
+
+// A level table of three levels at 100, 300 and 600 experience; nothing else.
+class LevelServices final : public zyn::ProgressionServices {
+ public:
+  zyn::ProgressionLevelTable GetLevelTable() override { return {levels, 3}; }
+  bool IsRelicViewShown(Instance&) override { return false; }
+  void ShowRelicViewXpIncrease(Instance&, float, float, int32_t, const char*, uint32_t) override {}
+  void ReportExperience(Instance&, int32_t, bool) override {}
+  void AddGameFlowExperience(Instance&, int32_t) override {}
+  void RecordAwardCompletion(Instance&, uint32_t) override {}
+  void ApplyHealthReward(Instance&, int32_t) override {}
+  const char* GetLocalizedText(int32_t) override { return nullptr; }
+  zyn::CollectibleTally CountCollectibles(const zyn::CollectibleFlags&, uint32_t) override { return {}; }
+
+  zyn::ProgressionLevelEntry levels[3] = {{0, 100, 1}, {0, 300, 1}, {0, 600, 1}};
+};
+
+class FakeCampsites final : public zyn::PlayerCampsites {
+ public:
+  bool FindCurrentCamp(const Instance&, zyn::PlayerCampsite& found) override {
+    if (!known) return false;
+    found = camp;
+    return true;
+  }
+  bool known = false;
+  zyn::PlayerCampsite camp;
+};
+
+// The messages the player's instance was sent.
+std::vector<std::pair<uint32_t, uintptr_t>>& Heard() {
+  static std::vector<std::pair<uint32_t, uintptr_t>> heard;
+  return heard;
+}
+
+void RecordMessage(Instance*, uint32_t id, const void* data) {
+  Heard().emplace_back(id, reinterpret_cast<uintptr_t>(data));
+}
+
+class PlayerBaseNativesTest : public inventory_test::InventoryWorld {
+ protected:
+  void SetUp() override {
+    InventoryWorld::SetUp();
+    zyn::InitEventSystem();
+    zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+    zyn::StatsComponentArray().Construct("StatsComponentArray");
+    zyn::InstallWeaponItemAccess();  // the fixture's scoped fake is put back at its end
+    zyn::GetPlayerList().Clear();
+    Heard().clear();
+    gc_.FullCollect();
+    baseline_ = gc_.GetLiveCount();
+    zyn::InstallBuiltNatives("NsPlayerBase", zyn::PlayerBaseNatives());
+    zyn::RegisterNativeScriptTypes();
+    types_.emplace(Assemble(PlayerTypes()));
+
+    hero = &world.Add(1, &RecordMessage);
+    record_.Attach(*hero);
+    heroData_ = *hero->objectData;
+    heroData_.meterMaximum = kMeterMaximum;
+    hero->objectData = &heroData_;
+    inventory = zyn::CreateInventoryComponent(*hero, Data(packer::InventoryDataContents{}));
+    player = zyn::GetPlayerList().CreatePlayer(*hero);
+    ASSERT_NE(player, nullptr);
+    self = Bound(hero);
+    zyn::ScriptComponent* script = zyn::AddScriptComponent(hero->handle.slotIndex, hero->handle.uniqueId);
+    script->object.Assign(static_cast<zyn::ScriptObject*>(self));
+  }
+  void TearDown() override {
+    zyn::RemoveScriptComponent(hero->handle.slotIndex);
+    zyn::GetPlayerList().Clear();
+    for (uint8_t* value : values_) zyn::ScriptFree(value);
+    held_.clear();
+    types_.reset();
+    gc_.FullCollect();
+    EXPECT_EQ(gc_.GetLiveCount(), baseline_) << "every object made here was collected";
+    zyn::UnregisterNativeScriptTypes();
+    zyn::InstallBuiltNatives("NsPlayerBase", {});
+    zyn::StatsComponentArray().Construct("StatsComponentArray");
+    zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+    InventoryWorld::TearDown();
+    zyn::GetEventManager()->ProcessQueued();
+  }
+
+  std::vector<packer::SectionFileSection> Assemble(const std::string& text) {
+    std::vector<packer::SectionFileSection> sections;
+    std::string error;
+    EXPECT_TRUE(packer::AssembleScript(text, "test", symbols_, &sections, &error)) << error;
+    return sections;
+  }
+  /// A new player-base object bound to the instance (null: unbound).
+  void* Bound(Instance* instance) {
+    held_.emplace_back(types_->Find(kPlayerType)->CreateObject());
+    auto* object = dynamic_cast<zyn::NsInstance*>(static_cast<zyn::ScriptObject*>(held_.back().Get()));
+    EXPECT_NE(object, nullptr);
+    if (object != nullptr) object->BindInstance(instance);
+    return static_cast<zyn::ScriptObject*>(object);
+  }
+  /// Zeroed script memory for a value, freed at the end; its script address.
+  uint32_t Value(uint32_t size, const void* contents = nullptr) {
+    auto* value = static_cast<uint8_t*>(zyn::ScriptAlloc(size));
+    memset(value, 0, size);
+    if (contents != nullptr) memcpy(value, contents, size);
+    values_.push_back(value);
+    return zyn::Ptr32<uint8_t>(value).Word();
+  }
+  uint32_t ItemType(int32_t type) {
+    const uint32_t word = static_cast<uint8_t>(type);
+    return Value(4, &word);
+  }
+  uint32_t AmmoType(const char* name) {
+    const uint32_t key = zyn::NameHash("Ammo", name).Value();
+    return Value(4, &key);
+  }
+  /// Calls the native at the position on the receiver; the holder starts as kUntouched.
+  static uint32_t Call(void* receiver, uint32_t position, std::vector<uint32_t> arguments = {}) {
+    uint32_t result[2] = {kUntouched, kUntouched};
+    test::NativeAt(zyn::PlayerBaseNatives(), position)(receiver, static_cast<uint32_t>(arguments.size()),
+                                                       arguments.data(), result);
+    return result[0];
+  }
+  /// The text a string native answers (its heap copy freed).
+  static std::string Text(void* receiver, uint32_t position, std::vector<uint32_t> arguments = {}) {
+    uint32_t result = 0;
+    test::NativeAt(zyn::PlayerBaseNatives(), position)(receiver, static_cast<uint32_t>(arguments.size()),
+                                                       arguments.data(), &result);
+    const auto* text = reinterpret_cast<const char*>(zyn::ScriptAddress(result));
+    std::string copy = text != nullptr ? text : "<none>";
+    if (text != nullptr) zyn::ScriptFree(const_cast<char*>(text));
+    return copy;
+  }
+  static int32_t Int(uint32_t word) { return static_cast<int32_t>(word); }
+  /// A bool result: its one byte.
+  static uint32_t Flag(uint32_t word) { return word & 0xFF; }
+  int32_t Member(uint32_t offset) const {
+    int32_t value = 0;
+    memcpy(&value, static_cast<zyn::ScriptObject*>(self)->Members() + offset, sizeof value);
+    return value;
+  }
+  /// A bow item of the player, with its weapon.
+  zyn::WeaponComponent& Bow(uint32_t uniqueId) {
+    Instance& item = Item(uniqueId, kBowObject, Definition(inventory_test::PlainItem(kBowKind)));
+    packer::ByteLayout layout;
+    packer::AppendWeaponData(layout, weapon_test::Bow());
+    placedData_.push_back(std::make_unique<::test::PlacedLayout>(layout));
+    zyn::WeaponComponent* weapon = zyn::CreateWeaponComponent(item.handle.slotIndex, item.handle.uniqueId,
+                                                              placedData_.back()->As<zyn::WeaponData>(0));
+    EXPECT_NE(weapon, nullptr);
+    inventory->AddItem(&item, true);
+    return *weapon;
+  }
+
+  Instance* hero = nullptr;
+  Player* player = nullptr;
+  zyn::InventoryComponent* inventory = nullptr;
+  void* self = nullptr;
+  inventory_test::FakePlayers players;
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers{zyn::PlayerNeighbourSlot(), players};
+
+ private:
+  zyn::IncrementalCollector& gc_ = zyn::RealGarbageCollector();
+  int32_t baseline_ = 0;
+  std::vector<zyn::Symbol> symbolsHeld_;
+  packer::ScriptSymbols symbols_ = [this](const std::string& name, uint16_t* id) {
+    zyn::Symbol symbol;
+    zyn::Symbol::FromName(symbol, name.c_str(), true);
+    symbolsHeld_.push_back(symbol);
+    *id = symbol.Id();
+    return true;
+  };
+  std::optional<test::LoadedScriptTypes> types_;
+  std::vector<zyn::GCObjectRef> held_;
+  std::vector<uint8_t*> values_;
+  std::vector<std::unique_ptr<::test::PlacedLayout>> placedData_;
+  test_player::PlayerRecordBytes record_;
+
+ protected:
+  zyn::ObjectData heroData_;
+};
+
+TEST_F(PlayerBaseNativesTest, TheScriptClassBindsTheBuiltNativesAndTheEngineCallsRunItsOwnFunctions) {
+  EXPECT_FALSE(zyn::PlayerBaseNatives().empty());
+  const zyn::NativeTypeRow& row = zyn::NativeTypeRows()[test::NativeRowOf("NsPlayerBase")];
+  for (const zyn::BuiltNative& native : zyn::PlayerBaseNatives()) {
+    EXPECT_TRUE(native.position <= 195 || (native.position >= 198 && native.position <= 204)) << native.position;
+    EXPECT_EQ(zyn::FindBuiltNative(row, native.position), native.thunk) << native.position;
+  }
+
+  zyn::CallPlayerScriptRestored(*hero);
+  zyn::CallPlayerScriptRestored(*hero);
+  zyn::CallPlayerScriptTornDown(*hero);
+  EXPECT_EQ(Member(8), 2) << "position 197";
+  EXPECT_EQ(Member(4), 1) << "position 196";
+}
+
+TEST_F(PlayerBaseNativesTest, WithoutAPlayerTheNativesGiveTheirNeutralAnswers) {
+  void* stranger = Bound(&world.Add(2));
+  void* unbound = Bound(nullptr);
+  struct Case {
+    uint32_t position;
+    int32_t neutral;
+  };
+  const Case cases[] = {{11, -1}, {7, 0}, {8, 0},   {5, 0},   {101, 0}, {107, 0},
+                        {175, 0}, {195, 0}, {174, 0}, {43, 0}, {45, 0}};
+  for (void* receiver : {stranger, unbound})
+    for (const Case& c : cases) EXPECT_EQ(Int(Call(receiver, c.position, {50})), c.neutral) << c.position;
+  EXPECT_EQ(Text(unbound, 200), "Campsite Not Found");
+}
+
+TEST_F(PlayerBaseNativesTest, TheMeterStoresAClampedShareOfItsMaximum) {
+  struct Case {
+    int32_t percent;
+    int32_t stored;
+  };
+  const Case cases[] = {{150, kMeterMaximum}, {-5, 0}, {50, kMeterMaximum / 2}, {33, 66}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Int(Call(self, 8, {static_cast<uint32_t>(c.percent)})), c.stored) << c.percent;
+    EXPECT_EQ(player->meter, static_cast<float>(c.stored));
+    EXPECT_EQ(Int(Call(self, 7)), c.stored * 100 / kMeterMaximum);
+  }
+  heroData_.meterMaximum = 0;
+  EXPECT_EQ(Int(Call(self, 7)), 0) << "a meter without a maximum reads empty";
+  player->cameraIndex = 3;
+  EXPECT_EQ(Int(Call(self, 11)), 3);
+}
+
+TEST_F(PlayerBaseNativesTest, TheIdleMaskTakesGroupsFromOneAndZeroOnlyClears) {
+  struct Step {
+    uint32_t position;
+    int32_t group;
+    uint32_t mask;
+  };
+  const Step steps[] = {{75, 3, 0x4},  {76, 1, 0x5}, {76, 0, 0x5},  {76, -2, 0x5}, {77, 3, 0x1},
+                        {76, 32, 0x80000001}, {77, 0, 0},  {75, 2, 0x2}, {75, 0, 0}};
+  for (const Step& step : steps) {
+    Call(self, step.position, {static_cast<uint32_t>(step.group)});
+    EXPECT_EQ(player->scriptMask, step.mask) << step.position << " with " << step.group;
+  }
+}
+
+TEST_F(PlayerBaseNativesTest, InertPositionsAndNullItemTypesChangeNothing) {
+  player->scriptMask = 0x9;
+  player->meter = 12.0f;
+  for (uint32_t position : {27u, 28u, 31u}) {
+    EXPECT_EQ(Call(self, position, {ItemType(kBowKind), 7}), kUntouched) << position;
+    EXPECT_EQ(Call(self, position, {0, 0xFFFFFFFF}), kUntouched) << position;
+  }
+  EXPECT_EQ(player->scriptMask, 0x9u);
+  EXPECT_EQ(player->meter, 12.0f);
+  Bow(10);
+  // A null item-type reference leaves the result as the caller had it.
+  for (uint32_t position : {9u, 16u, 20u, 22u, 23u, 24u, 29u, 30u, 44u})
+    EXPECT_EQ(Call(self, position, {0}), kUntouched) << position;
+  EXPECT_EQ(Call(self, 29, {ItemType(kBowKind)}), 1u);
+  EXPECT_EQ(Call(self, 30, {ItemType(7)}), 0u);
+  EXPECT_EQ(Call(self, 24, {ItemType(7)}), 0u) << "no item of the type: no object";
+}
+
+TEST_F(PlayerBaseNativesTest, TheSecondLoadoutIsSelectedWhateverAmmunitionIsNamed) {
+  zyn::WeaponComponent& bow = Bow(10);
+  for (const char* ammunition : {"Arrow", "Salvage", ""}) {
+    bow.selectedLoadout = 0;
+    Call(self, 38, {ItemType(kBowKind), AmmoType(ammunition)});
+    EXPECT_EQ(bow.selectedLoadout, 1) << ammunition;
+  }
+  Call(self, 37, {ItemType(kBowKind), 2});
+  EXPECT_EQ(bow.selectedLoadout, 2);
+}
+
+TEST_F(PlayerBaseNativesTest, ItemsAreFoundByNameWhateverTheCase) {
+  zyn::WeaponComponent& bow = Bow(10);
+  const_cast<zyn::ObjectData*>(bow.instance->objectData)->name = "Hunting_Bow";
+  EXPECT_EQ(Flag(Call(self, 21, {Value(16, "HUNTING_bow\0\0\0\0")})), 1u);
+  EXPECT_EQ(Flag(Call(self, 21, {Value(8, "Hunting")})), 0u);
+  EXPECT_EQ(Text(self, 50, {ItemType(7)}), "No Name");
+  EXPECT_EQ(Flag(Call(self, 51, {ItemType(7)})), 0u);
+  EXPECT_EQ(Call(self, 51, {0}), kUntouched);
+  const_cast<zyn::ObjectData*>(bow.instance->objectData)->name = nullptr;
+}
+
+TEST_F(PlayerBaseNativesTest, TheSecondMeterAddsUnlessCoolingDown) {
+  zyn::AdrenalineMeterData data;
+  data.maximum = 50.0f;
+  player->adrenaline.data = &data;
+  EXPECT_EQ(Flag(Call(self, 103, {30})), 1u);
+  EXPECT_EQ(Flag(Call(self, 103, {30})), 1u);
+  EXPECT_EQ(WordFloat(Call(self, 104)), 50.0f) << "held at its maximum";
+  player->adrenaline.state = zyn::AdrenalineMeter::kCooling;
+  EXPECT_EQ(Flag(Call(self, 103, {static_cast<uint32_t>(-20)})), 0u);
+  EXPECT_EQ(player->adrenaline.value, 50.0f);
+  player->adrenaline.data = nullptr;
+  EXPECT_EQ(Flag(Call(self, 98)), 0u) << "no combat status";
+  EXPECT_EQ(Flag(Call(self, 99)), 0u);
+}
+
+TEST_F(PlayerBaseNativesTest, WithoutAWeaponEquippedTheAmmunitionIsTheEmptyNamesKey) {
+  EXPECT_EQ(Call(self, 46), zyn::NameHash("Ammo", "").Value());
+  EXPECT_NE(zyn::NameHash("Ammo", "").Value(), 0u);
+}
+
+TEST_F(PlayerBaseNativesTest, InteractionIsStoredNegatedAsTheInstanceVariable) {
+  const zyn::VariableRef variable = zyn::VariableRef::MakeInstanceVariable(*hero, "non_interactive");
+  Call(self, 84, {1});
+  EXPECT_FALSE(variable.GetBool());
+  Call(self, 84, {0});
+  EXPECT_TRUE(variable.GetBool());
+}
+
+TEST_F(PlayerBaseNativesTest, MessagesGoToHerInstanceWithTheirIdsAndData) {
+  struct Case {
+    uint32_t position;
+    uint32_t id;
+    uintptr_t data;
+  };
+  const Case cases[] = {{61, 0xB5615E4C, 8}, {62, 0x396D3A97, 8}, {87, 0xC03819F9, 0}, {88, 0x1E57C145, 0},
+                        {89, 0x159A275A, 0}};
+  for (const Case& c : cases) {
+    Heard().clear();
+    Call(self, c.position);
+    ASSERT_EQ(Heard().size(), 1u) << c.position;
+    EXPECT_EQ(Heard()[0].first, c.id);
+    EXPECT_EQ(Heard()[0].second, c.data);
+  }
+}
+
+TEST_F(PlayerBaseNativesTest, SpendingSkillPointsNeverGoesBelowZero) {
+  struct Case {
+    uint32_t before;
+    int32_t spent;
+    uint32_t after;
+  };
+  const Case cases[] = {{10, 3, 7}, {10, 11, 0}, {10, -5, 0}, {0, 1, 0}};
+  for (const Case& c : cases) {
+    player->progression.skillPoints = c.before;
+    Call(self, 108, {static_cast<uint32_t>(c.spent)});
+    EXPECT_EQ(player->progression.skillPoints, c.after) << c.before << " less " << c.spent;
+    EXPECT_EQ(Int(Call(self, 107)), static_cast<int32_t>(c.after));
+  }
+}
+
+TEST_F(PlayerBaseNativesTest, ExperienceSnapshotsAndLevelProgress) {
+  LevelServices levels;
+  zyn::ScopedService<zyn::ProgressionServices> use(zyn::ProgressionServicesSlot(), levels);
+  player->progression.level = 1;  // between 100 and 300
+  player->progression.experience = 200;
+  EXPECT_EQ(Int(Call(self, 101)), 200);
+  EXPECT_EQ(Int(Call(self, 102)), 50);
+  player->progression.experience = 50;
+  EXPECT_EQ(Int(Call(self, 102)), 100) << "below the level's lower threshold";
+  player->progression.experience = 150;
+  Call(self, 105);
+  player->progression.experience = 190;
+  EXPECT_EQ(Int(Call(self, 106)), 40);
+}
+
+// The players' trait questions answered from their trait sets, every item of class 0.
+class TraitPlayers final : public zyn::PlayerNeighbour {
+ public:
+  Instance* LocalPlayer() override { return nullptr; }
+  bool IsPlayer(const Instance& instance) override { return Player::Of(&instance) != nullptr; }
+  uint32_t PlayerCount() override { return 1; }
+  bool ProgressionItemClass(uint32_t, int32_t& itemClass) override {
+    itemClass = 0;
+    return true;
+  }
+  uint32_t UpgradeChainCount(uint32_t kind) override { return zyn::ProgressionData::Current().GetUpgradeCount(kind); }
+  uint16_t UpgradeChainItem(uint32_t kind, uint32_t n) override {
+    return zyn::ProgressionData::Current().GetUpgradeId(kind, static_cast<int32_t>(n));
+  }
+  bool PlayerHasGainedTrait(const Instance& instance, uint32_t item) override {
+    const Player* player = Player::Of(&instance);
+    return player != nullptr && player->GetTraitSet() != nullptr && player->GetTraitSet()->HasTrait(item) != 0;
+  }
+  zyn::PlayerInteractState* InteractStateOf(const Instance&) override { return nullptr; }
+  void InteractProfileRemoved(Instance&, const void*) override {}
+};
+
+class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
+ protected:
+  void SetUp() override {
+    PlayerBaseNativesTest::SetUp();
+    packer::ProgressionSource source;
+    source.traits.resize(4);
+    source.traits[kCostly].category = 6;
+    source.traits[kCostly].tier = 1;
+    source.traits[kCostly].skillPointCost = 2;  // and 5 salvage and 4 of the ammunition without a name
+    source.traits[kCostly].salvageCost = 5;
+    source.traits[kCostly].otherCost = 4;
+    source.traits[0].category = 4;
+    source.traits[0].tier = 1;
+    source.traits[1].category = 5;
+    source.traits[1].tier = 1;
+    source.traits[2].category = 5;
+    source.traits[2].tier = 2;
+    source.traits[2].prerequisite = 1;
+    source.record56Count = 2;  // recipes
+    source.upgrades[0].nameId = 7;
+    source.upgrades[0].traits = {1, 2};
+    record_ = std::make_unique<::test::PackedProgressionRecord>(source);
+    zyn::ProgressionData::SetCurrent(record_->View());
+    ASSERT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info_), 0u);
+    info_->player = player;
+    player->inventory = inventory;
+    hero->flags |= Instance::kPlayerFlag;
+  }
+  void TearDown() override {
+    zyn::GetPlayerInfoList().ReleaseAll();
+    zyn::ProgressionData::SetCurrent(zyn::ProgressionData());
+    PlayerBaseNativesTest::TearDown();
+  }
+  /// A trait value of item n.
+  uint32_t TraitValue(int32_t n) {
+    uint32_t words[2] = {ItemWord(n), static_cast<uint32_t>(n)};
+    return Value(sizeof words, words);
+  }
+  static constexpr int32_t kCostly = 3;
+  /// The trait value a native answers: the item's address word and its index.
+  static std::pair<uint32_t, uint16_t> Trait(void* receiver, uint32_t position, std::vector<uint32_t> arguments) {
+    uint32_t result[2] = {kUntouched, kUntouched};
+    test::NativeAt(zyn::PlayerBaseNatives(), position)(receiver, static_cast<uint32_t>(arguments.size()),
+                                                       arguments.data(), result);
+    uint16_t index = 0;
+    memcpy(&index, reinterpret_cast<const uint8_t*>(result) + 4, sizeof index);
+    return {result[0], index};
+  }
+  static uint32_t ItemWord(int32_t n) {
+    return zyn::Ptr32<const zyn::ProgressionTrait>(zyn::ProgressionData::Current().GetItem(n)).Word();
+  }
+
+ private:
+  std::unique_ptr<::test::PackedProgressionRecord> record_;
+  zyn::PlayerInfo* info_ = nullptr;
+  TraitPlayers traitPlayers_;
+  zyn::ScopedService<zyn::PlayerNeighbour> useTraitPlayers_{zyn::PlayerNeighbourSlot(), traitPlayers_};
+};
+
+TEST_F(PlayerProgressionNativesTest, ItemsByGroupAndTierFallBackToItemZero) {
+  EXPECT_EQ(Trait(self, 125, {5, 2}), std::make_pair(ItemWord(2), uint16_t{2}));
+  EXPECT_EQ(Trait(self, 125, {9, 9}), std::make_pair(ItemWord(0), uint16_t{0})) << "nowhere: item 0, not empty";
+  const uint8_t chainStart[8] = {};
+  uint32_t word = ItemWord(1);
+  uint8_t trait[8] = {};
+  memcpy(trait, &word, 4);
+  trait[4] = 1;
+  EXPECT_EQ(Int(Call(self, 118, {Value(8, trait)})), 2) << "tiers 1 and 2 of group 5";
+  EXPECT_EQ(Int(Call(self, 118, {Value(8, chainStart)})), 1) << "a null item";
+}
+
+TEST_F(PlayerProgressionNativesTest, UpgradeNamesReportANegativeTierAndNameTheLineAtTierZero) {
+  const uint32_t line = 14;  // the first list of the record
+  EXPECT_EQ(Text(self, 137, {line, static_cast<uint32_t>(-1)}), "Error - tier number must be positive");
+  EXPECT_EQ(Text(self, 137, {line, 0}), zyn::ProgressionData::Current().GetUpgradeName(line, 0));
+  EXPECT_EQ(Text(self, 137, {line, 3}), "Error finding upgrade name") << "past the line";
+  EXPECT_EQ(Text(self, 137, {5, 1}), "Error finding upgrade name") << "not a line";
+  EXPECT_EQ(Int(Call(self, 138, {line})), 2);
+  EXPECT_EQ(Int(Call(self, 138, {5})), 0);
+}
+
+TEST_F(PlayerProgressionNativesTest, GainingTakesSalvageOrTheOtherAmmunitionButBuyingTakesBoth) {
+  const uint32_t salvage = zyn::SalvageAmmoKey();
+  const uint32_t other = zyn::DefaultAmmunitionKey();
+  player->progression.skillPoints = 3;
+  inventory->StoreAmmoCount(salvage, 2);  // short of the 5
+  inventory->StoreAmmoCount(other, 10);
+  const uint32_t item = TraitValue(kCostly);
+  EXPECT_EQ(Flag(Call(self, 124, {item, 1})), 1u) << "salvage short, the other ammunition enough";
+  EXPECT_EQ(Flag(Call(self, 122, {item})), 0u);
+  EXPECT_EQ(Flag(Call(self, 120, {item})), 1u);
+  EXPECT_EQ(Flag(Call(self, 123, {item})), 1u);
+  Call(self, 111, {item});
+  EXPECT_EQ(player->progression.skillPoints, 3u) << "nothing bought";
+  EXPECT_EQ(inventory->GetAmmoCount(salvage), 2u);
+  EXPECT_EQ(inventory->GetAmmoCount(other), 10u);
+  EXPECT_EQ(player->GetTraitSet()->HasTrait(kCostly), 0);
+
+  inventory->StoreAmmoCount(salvage, 6);
+  Call(self, 111, {item});
+  EXPECT_EQ(player->progression.skillPoints, 1u);
+  EXPECT_EQ(inventory->GetAmmoCount(salvage), 1u);
+  EXPECT_EQ(inventory->GetAmmoCount(other), 6u);
+  EXPECT_NE(player->GetTraitSet()->HasTrait(kCostly), 0);
+  EXPECT_EQ(Flag(Call(self, 114, {item})), 1u);
+
+  player->progression.skillPoints = 1;
+  EXPECT_EQ(Flag(Call(self, 124, {item, 1})), 0u) << "too few skill points";
+  EXPECT_EQ(Flag(Call(self, 124, {item, 0})), 1u) << "cost not checked";
+  EXPECT_EQ(Flag(Call(self, 124, {TraitValue(2), 0})), 0u) << "its prerequisite, item 1, is not gained";
+  EXPECT_EQ(Int(Call(self, 121, {item})), 4);
+  EXPECT_EQ(inventory->GetAmmoCount(other), 2u);
+  EXPECT_EQ(Call(self, 124, {0, 1}), kUntouched) << "a null trait argument";
+}
+
+TEST_F(PlayerProgressionNativesTest, AnUpgradeLineShowsHerPlaceAndTheNextCost) {
+  const uint32_t line = 14;  // items 1 and 2
+  zyn::PlayerTraitSet& traits = *player->GetTraitSet();
+  traits.SetDefinedCount(zyn::ProgressionData::Current().GetItemCount());
+  struct Step {
+    int32_t gain;  // -1: none
+    int32_t tier;
+    bool complete;
+  };
+  const Step steps[] = {{-1, 0, false}, {1, 1, false}, {2, 2, true}};
+  for (const Step& step : steps) {
+    if (step.gain >= 0) traits.Gain(static_cast<uint32_t>(step.gain));
+    EXPECT_EQ(Int(Call(self, 133, {line})), step.tier);
+    EXPECT_EQ(Flag(Call(self, 132, {line})), step.complete ? 1u : 0u);
+  }
+  EXPECT_EQ(Int(Call(self, 131, {line})), 0) << "the last item is gained";
+  EXPECT_EQ(Flag(Call(self, 132, {5})), 0u) << "not a line";
+  EXPECT_EQ(Int(Call(self, 134, {5})), 2);
+  EXPECT_EQ(Int(Call(self, 135)), 2);
+  EXPECT_EQ(Int(Call(self, 136)), 4);
+}
+
+TEST_F(PlayerProgressionNativesTest, RecipesPastTheCountAreNone) {
+  EXPECT_EQ(Int(Call(self, 170)), 2);
+  struct Case {
+    uint32_t number;
+    bool named;
+  };
+  const Case cases[] = {{0, true}, {1, true}, {2, false}, {0xFFFF, false}, {0x7FFF, false}, {0x10001, true}};
+  for (const Case& c : cases) {
+    uint32_t recipe[2] = {kUntouched, kUntouched};
+    const uint32_t arguments[1] = {c.number};
+    test::NativeAt(zyn::PlayerBaseNatives(), 171)(self, 1, arguments, recipe);
+    EXPECT_EQ(recipe[0] != 0, c.named) << c.number;
+    EXPECT_EQ(recipe[1], c.number & 0xFFFF);
+  }
+}
+
+TEST_F(PlayerBaseNativesTest, TheDynamicLightsSwitchOnceForTwoEqualRequests) {
+  zyn::LeastScriptDynamicLights lights;
+  zyn::ScopedService<zyn::ScriptDynamicLights> use(zyn::ScriptDynamicLightsSlot(), lights);
+  lights.intensity = 0.6f;
+  Call(self, 165);
+  Call(self, 165);
+  EXPECT_EQ(lights.switches, 1u);
+  EXPECT_EQ(lights.intensity, 0.0f) << "on: from dark at once";
+  EXPECT_EQ(lights.targetIntensity, 1.0f);
+  EXPECT_EQ(lights.blendSeconds, 0.25f);
+  Call(self, 166);
+  EXPECT_EQ(lights.switches, 2u);
+  EXPECT_EQ(lights.targetIntensity, 0.0f);
+}
+
+TEST_F(PlayerBaseNativesTest, StatisticsNativesReadTheirCountersInTheTablesOrder) {
+  zyn::StatsComponent* stats = zyn::CreateStatsComponent(*hero);
+  ASSERT_NE(stats, nullptr);
+  for (uint32_t i = 0; i < zyn::kStatsCounterCount; ++i) stats->counters[i] = 100 + i;
+  stats->accumulator = 7.9f;
+  const uint32_t counters[] = {0, 1, 3, 2, 5, 6, 8, 7, 9, 10, 12, 11, 13, 14, 16, 15, 17, 18, 20, 19};
+  for (uint32_t k = 0; k < std::size(counters); ++k)
+    EXPECT_EQ(Call(self, 175 + k), 100 + counters[k]) << "native " << 175 + k;
+  EXPECT_EQ(Int(Call(self, 195)), 7) << "the accumulator, truncated";
+  EXPECT_EQ(Int(Call(self, 174)), 0);
+}
+
+TEST_F(PlayerBaseNativesTest, CampsiteTextsNameWhatTheCampLacks) {
+  FakeCampsites camps;
+  zyn::ScopedService<zyn::PlayerCampsites> use(zyn::PlayerCampsitesSlot(), camps);
+  EXPECT_EQ(Text(self, 199), "Campsite Not Found");
+  camps.known = true;
+  camps.camp = {0, nullptr, "12 W"};
+  EXPECT_EQ(Text(self, 199), "Unknown Location");
+  EXPECT_EQ(Text(self, 200), "Unknown Latitude");
+  EXPECT_EQ(Text(self, 201), "12 W");
+  camps.camp = {0, "", ""};
+  EXPECT_EQ(Text(self, 200), "Unknown Latitude");
+  EXPECT_EQ(Text(self, 201), "Unknown Longitude");
+}
+
+}  // namespace player_base_natives_test
