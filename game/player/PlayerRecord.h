@@ -200,6 +200,12 @@ inline constexpr uint32_t kMirrorCopyThreshold = 7784;  ///< f32
 // reader places.
 inline constexpr uint32_t kMeleeHeightBands = 7832;  ///< f32 x3, rising
 inline constexpr uint32_t kStampDuration = 7844;     ///< f32, ms
+// Her balance: the lean's target gain, hold gain, acceleration per frame and rate (f32 x4),
+// the balance flags (i32), and the first of her five 60-byte balance tuning blocks, the one a
+// plain beam takes.
+inline constexpr uint32_t kBalanceLean = 5252;
+inline constexpr uint32_t kBalanceFlags = 5284;
+inline constexpr uint32_t kBalanceBlocks = 5288;
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -311,6 +317,31 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"melee-height-band-1", PlayerRecordField::kMeleeHeightBands + 4, PlayerFieldKind::kF32},
     {"melee-height-band-2", PlayerRecordField::kMeleeHeightBands + 8, PlayerFieldKind::kF32},
     {"stamp-duration", PlayerRecordField::kStampDuration, PlayerFieldKind::kF32},
+    {"balance-lean-target-gain", PlayerRecordField::kBalanceLean + 0, PlayerFieldKind::kF32},
+    {"balance-lean-hold-gain", PlayerRecordField::kBalanceLean + 4, PlayerFieldKind::kF32},
+    {"balance-lean-acceleration", PlayerRecordField::kBalanceLean + 8, PlayerFieldKind::kF32},
+    {"balance-lean-rate", PlayerRecordField::kBalanceLean + 12, PlayerFieldKind::kF32},
+    {"balance-flags", PlayerRecordField::kBalanceFlags, PlayerFieldKind::kI32},
+    {"balance-sway-limit", PlayerRecordField::kBalanceBlocks + 0, PlayerFieldKind::kF32},
+    {"balance-sway-angle-minimum", PlayerRecordField::kBalanceBlocks + 4, PlayerFieldKind::kF32},
+    {"balance-sway-angle-maximum", PlayerRecordField::kBalanceBlocks + 8, PlayerFieldKind::kF32},
+    {"balance-first-duration-low", PlayerRecordField::kBalanceBlocks + 12, PlayerFieldKind::kI16},
+    {"balance-first-duration-high", PlayerRecordField::kBalanceBlocks + 14, PlayerFieldKind::kI16},
+    {"balance-second-duration-low", PlayerRecordField::kBalanceBlocks + 16, PlayerFieldKind::kI16},
+    {"balance-second-duration-high", PlayerRecordField::kBalanceBlocks + 18, PlayerFieldKind::kI16},
+    {"balance-correction-minimum", PlayerRecordField::kBalanceBlocks + 20, PlayerFieldKind::kF32},
+    {"balance-correction-maximum", PlayerRecordField::kBalanceBlocks + 24, PlayerFieldKind::kF32},
+    {"balance-step-weight", PlayerRecordField::kBalanceBlocks + 28, PlayerFieldKind::kF32},
+    {"balance-step-limit", PlayerRecordField::kBalanceBlocks + 32, PlayerFieldKind::kF32},
+    {"balance-shake-gain", PlayerRecordField::kBalanceBlocks + 36, PlayerFieldKind::kF32},
+    {"balance-gain-at-minimum", PlayerRecordField::kBalanceBlocks + 40, PlayerFieldKind::kF32},
+    {"balance-gain-at-maximum", PlayerRecordField::kBalanceBlocks + 44, PlayerFieldKind::kF32},
+    {"balance-start-delay", PlayerRecordField::kBalanceBlocks + 48, PlayerFieldKind::kI16},
+    {"balance-unstable-limit", PlayerRecordField::kBalanceBlocks + 50, PlayerFieldKind::kI16},
+    {"balance-hold-time", PlayerRecordField::kBalanceBlocks + 52, PlayerFieldKind::kI16},
+    {"balance-still-limit", PlayerRecordField::kBalanceBlocks + 54, PlayerFieldKind::kI16},
+    {"balance-full-lean-limit", PlayerRecordField::kBalanceBlocks + 56, PlayerFieldKind::kI16},
+    {"balance-block-flags", PlayerRecordField::kBalanceBlocks + 58, PlayerFieldKind::kU8},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 
