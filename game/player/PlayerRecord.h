@@ -206,6 +206,10 @@ inline constexpr uint32_t kStampDuration = 7844;     ///< f32, ms
 inline constexpr uint32_t kBalanceLean = 5252;
 inline constexpr uint32_t kBalanceFlags = 5284;
 inline constexpr uint32_t kBalanceBlocks = 5288;
+// Her breath in the water: the air she holds and the frames that refill it from empty, the
+// damage of a drowning step (percent of her maximum health) and the frames between two steps
+// (i16 x4).
+inline constexpr uint32_t kSwimAir = 832;
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -317,6 +321,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"melee-height-band-1", PlayerRecordField::kMeleeHeightBands + 4, PlayerFieldKind::kF32},
     {"melee-height-band-2", PlayerRecordField::kMeleeHeightBands + 8, PlayerFieldKind::kF32},
     {"stamp-duration", PlayerRecordField::kStampDuration, PlayerFieldKind::kF32},
+    {"swim-air-capacity", PlayerRecordField::kSwimAir + 0, PlayerFieldKind::kI16},
+    {"swim-air-refill-frames", PlayerRecordField::kSwimAir + 2, PlayerFieldKind::kI16},
+    {"swim-drowning-damage", PlayerRecordField::kSwimAir + 4, PlayerFieldKind::kI16},
+    {"swim-drowning-interval", PlayerRecordField::kSwimAir + 6, PlayerFieldKind::kI16},
     {"balance-lean-target-gain", PlayerRecordField::kBalanceLean + 0, PlayerFieldKind::kF32},
     {"balance-lean-hold-gain", PlayerRecordField::kBalanceLean + 4, PlayerFieldKind::kF32},
     {"balance-lean-acceleration", PlayerRecordField::kBalanceLean + 8, PlayerFieldKind::kF32},
