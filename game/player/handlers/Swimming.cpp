@@ -303,6 +303,13 @@ void DrowningStep(StateControl* ctx, Player& player) {
 
 }  // namespace swimming
 
+void Swim_BreathEnter(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  player->swim.airLeft = AirCapacity(*player);
+  PublishAir(*player);
+}
+
 void Swim_Breath(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
