@@ -1001,6 +1001,9 @@ class Player final : public InstanceUserData {
   int32_t currentRopePoint = -1;   ///< -1: none
   // Her grapple swing, rope turns and rope pull (game/player/grapple).
   PlayerGrappleRecord grapple;
+  /// The rope reach check (RopeHandlers.cpp): she can climb a rope to `anchor` when it hangs
+  /// within the high reach of straight above `point`.
+  static bool CheckRopeReach(const Vector3& point, const Vector3& anchor);
   // Her navigation areas, looked up on first use by the navigation code (game/npc).
   PlayerNavAreas navAreas;
 

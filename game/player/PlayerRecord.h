@@ -197,9 +197,6 @@ inline constexpr uint32_t kSeizeSyncDelay = 4128;    ///< f32, frames
 inline constexpr uint32_t kHeightBlendLow = 7776;    ///< f32
 inline constexpr uint32_t kHeightBlendHigh = 7780;   ///< f32
 inline constexpr uint32_t kMirrorCopyThreshold = 7784;  ///< f32
-// Her combat conditions: the three height limits that band her melee target's height against
-// hers, and how long (ms) after entry 184's stamp her stamp counts as elapsed: fields no other
-// reader places.
 // Her markup attach geometry and markup volumes: where she hangs from a zipline and how far
 // below it, how far cover lowers her grab, the ledge grab offsets and drops (of grab mode 4
 // and of the others), the corner-turn angle (degrees) past which a ledge's corner ends are
@@ -219,8 +216,21 @@ inline constexpr uint32_t kGrabVolume = 7812;           ///< i16 x3
 inline constexpr uint32_t kInteractionVolume = 7818;    ///< i16 x3
 inline constexpr uint32_t kSurroundRadius = 7824;       ///< f32
 inline constexpr uint32_t kZiplineGrabHeight = 7828;    ///< i16
+// Her combat conditions: the three height limits that band her melee target's height against
+// hers, and how long (ms) after entry 184's stamp her stamp counts as elapsed: fields no other
+// reader places.
 inline constexpr uint32_t kMeleeHeightBands = 7832;  ///< f32 x3, rising
 inline constexpr uint32_t kStampDuration = 7844;     ///< f32, ms
+// Her balance: the lean's target gain, hold gain, acceleration per frame and rate (f32 x4),
+// the balance flags (i32), and the first of her five 60-byte balance tuning blocks, the one a
+// plain beam takes.
+inline constexpr uint32_t kBalanceLean = 5252;
+inline constexpr uint32_t kBalanceFlags = 5284;
+inline constexpr uint32_t kBalanceBlocks = 5288;
+// Her breath in the water: the air she holds and the frames that refill it from empty, the
+// damage of a drowning step (percent of her maximum health) and the frames between two steps
+// (i16 x4).
+inline constexpr uint32_t kSwimAir = 832;
 }  // namespace PlayerRecordField
 
 /// The kinds of a named field, as the packer writes them.
@@ -349,6 +359,35 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"interaction-volume-z-offset", PlayerRecordField::kInteractionVolume + 4, PlayerFieldKind::kI16},
     {"surround-radius", PlayerRecordField::kSurroundRadius, PlayerFieldKind::kF32},
     {"zipline-grab-height", PlayerRecordField::kZiplineGrabHeight, PlayerFieldKind::kI16},
+    {"swim-air-capacity", PlayerRecordField::kSwimAir + 0, PlayerFieldKind::kI16},
+    {"swim-air-refill-frames", PlayerRecordField::kSwimAir + 2, PlayerFieldKind::kI16},
+    {"swim-drowning-damage", PlayerRecordField::kSwimAir + 4, PlayerFieldKind::kI16},
+    {"swim-drowning-interval", PlayerRecordField::kSwimAir + 6, PlayerFieldKind::kI16},
+    {"balance-lean-target-gain", PlayerRecordField::kBalanceLean + 0, PlayerFieldKind::kF32},
+    {"balance-lean-hold-gain", PlayerRecordField::kBalanceLean + 4, PlayerFieldKind::kF32},
+    {"balance-lean-acceleration", PlayerRecordField::kBalanceLean + 8, PlayerFieldKind::kF32},
+    {"balance-lean-rate", PlayerRecordField::kBalanceLean + 12, PlayerFieldKind::kF32},
+    {"balance-flags", PlayerRecordField::kBalanceFlags, PlayerFieldKind::kI32},
+    {"balance-sway-limit", PlayerRecordField::kBalanceBlocks + 0, PlayerFieldKind::kF32},
+    {"balance-sway-angle-minimum", PlayerRecordField::kBalanceBlocks + 4, PlayerFieldKind::kF32},
+    {"balance-sway-angle-maximum", PlayerRecordField::kBalanceBlocks + 8, PlayerFieldKind::kF32},
+    {"balance-first-duration-low", PlayerRecordField::kBalanceBlocks + 12, PlayerFieldKind::kI16},
+    {"balance-first-duration-high", PlayerRecordField::kBalanceBlocks + 14, PlayerFieldKind::kI16},
+    {"balance-second-duration-low", PlayerRecordField::kBalanceBlocks + 16, PlayerFieldKind::kI16},
+    {"balance-second-duration-high", PlayerRecordField::kBalanceBlocks + 18, PlayerFieldKind::kI16},
+    {"balance-correction-minimum", PlayerRecordField::kBalanceBlocks + 20, PlayerFieldKind::kF32},
+    {"balance-correction-maximum", PlayerRecordField::kBalanceBlocks + 24, PlayerFieldKind::kF32},
+    {"balance-step-weight", PlayerRecordField::kBalanceBlocks + 28, PlayerFieldKind::kF32},
+    {"balance-step-limit", PlayerRecordField::kBalanceBlocks + 32, PlayerFieldKind::kF32},
+    {"balance-shake-gain", PlayerRecordField::kBalanceBlocks + 36, PlayerFieldKind::kF32},
+    {"balance-gain-at-minimum", PlayerRecordField::kBalanceBlocks + 40, PlayerFieldKind::kF32},
+    {"balance-gain-at-maximum", PlayerRecordField::kBalanceBlocks + 44, PlayerFieldKind::kF32},
+    {"balance-start-delay", PlayerRecordField::kBalanceBlocks + 48, PlayerFieldKind::kI16},
+    {"balance-unstable-limit", PlayerRecordField::kBalanceBlocks + 50, PlayerFieldKind::kI16},
+    {"balance-hold-time", PlayerRecordField::kBalanceBlocks + 52, PlayerFieldKind::kI16},
+    {"balance-still-limit", PlayerRecordField::kBalanceBlocks + 54, PlayerFieldKind::kI16},
+    {"balance-full-lean-limit", PlayerRecordField::kBalanceBlocks + 56, PlayerFieldKind::kI16},
+    {"balance-block-flags", PlayerRecordField::kBalanceBlocks + 58, PlayerFieldKind::kU8},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

@@ -122,13 +122,6 @@ void OrientEnter(StateControl* ctx, GrappleActivityState& state, Player& player,
   }
 }
 
-/// The rope reach check of condition 296: she can climb the rope to the anchor when it hangs
-/// within the high reach of straight above her body point.
-bool CheckRopeReach(const Vector3& point, const Vector3& anchor) {
-  const float dx = anchor.x - point.x, dy = anchor.y - point.y;
-  return std::sqrt(dx * dx + dy * dy) <= kHighReach;
-}
-
 /// The axis of the body's rotation that lines up best with `up`, turned to point along it.
 Vector3 BestAxis(const Quaternion& orientation, const Vector3& up) {
   const Vector3 axes[3] = {QuaternionRotate(orientation, {1, 0, 0, 0}), QuaternionRotate(orientation, {0, 1, 0, 0}),
@@ -150,6 +143,17 @@ float SinDegrees(float degrees) { return Sin(degrees * kRadiansPerDegree); }
 }  // namespace rope_handlers
 
 namespace rh = rope_handlers;
+
+bool Player::CheckRopeReach(const Vector3& point, const Vector3& anchor) {
+  const float dx = anchor.x - point.x, dy = anchor.y - point.y;
+  return std::sqrt(dx * dx + dy * dy) <= rh::kHighReach;
+}
+
+bool Grapple_CheckAnchorReach(Instance& player) {
+  const GrappleLinks g = FindGrappleOf(&player);
+  const PhysicsBody* anchor = g.item != nullptr && g.rope != nullptr ? g.rope->GetAnchorBody() : nullptr;
+  return anchor != nullptr && Player::CheckRopeReach(Grapple::OwnerBodyPoint(player), anchor->position);
+}
 
 namespace Grapple {
 
@@ -322,7 +326,7 @@ bool Grapple_IsAnchorHighAbove(StateControl* ctx, StateControlConditionCache* ca
     if (!(o > q - (rh::kHighReach - t))) return 0;
     uint32_t result = rh::kHighBit;
     const bool settled = GetShellNeighbour().GameClockMs() - g.rope->changeMs > rh::kReachHoldOffMs;
-    if (settled && rh::CheckRopeReach(w, anchor))
+    if (settled && Player::CheckRopeReach(w, anchor))
       result |= rh::kReachBit;
     return result;
   });

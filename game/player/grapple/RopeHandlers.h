@@ -32,6 +32,9 @@ namespace Rope {
 float SignedAngleXY(const Vector3& a, const Vector3& reference, const Vector3& b);
 }  // namespace Rope
 
+/// Whether she can climb her grapple's rope to its anchor body (the rope reach check from her
+/// body point); false without the grapple, its rope or an anchor body.
+bool Grapple_CheckAnchorReach(Instance& player);
 /// Entry 125 Enter: her physics reset to the default gravity, then the grapple velocity as her
 /// body velocity (in her frame).
 void Grapple_Detach(StateControl* ctx);

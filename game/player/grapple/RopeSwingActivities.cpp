@@ -18,6 +18,7 @@
 #include "game/player/grapple/GrappleLimits.h"
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/grapple/GrappleWallProbes.h"
+#include "game/player/grapple/RopeHandlers.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/SharedTraversal.h"
 #include "game/player/services/PlayerControlState.h"
@@ -332,6 +333,10 @@ void Grapple_WallRunSwing_Update(StateControl* ctx) {
     } else {
       float side = Sin(goal.a1) * h;
       const float ahead = Cos(goal.a1) * h;
+      // A stick held more along the rope than across it runs the reach check (its answer is
+      // not used here).
+      if (reelAllowed && std::fabs(Sin(goal.a2) * h) < std::fabs(Cos(goal.a2) * h))
+        Grapple_CheckAnchorReach(*player.instance);
       if ((s.flags & rs::kHeldSideways) != 0 && h > 0.0f) {
         if (std::fabs(side) < std::fabs(ahead))
           h = 0.0f;
@@ -461,6 +466,8 @@ void Grapple_RopeSwing(StateControl* ctx) {
     }
   }
   if (!direct) {
+    // A stick pushed far enough to reel runs the reach check (its answer is not used here).
+    if (reelAllowed && std::fabs(j) > reelReach && m > 0.0f) Grapple_CheckAnchorReach(*player.instance);
     if (pumpAllowed && (recent || (push && !back)) && !held) {
       const float mass = user.mass;
       if ((s.flags & rs::kBeyondDrag) == 0) {

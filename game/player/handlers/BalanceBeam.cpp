@@ -32,7 +32,7 @@ using namespace activity;
 /// Entries: the turn rate, keep facing the beam, and ResetGravity (no momentum kept).
 constexpr int16_t kEntryTurnRate = 10, kEntryFaceBeam = 229, kEntryResetGravity = 542;
 /// Tuning: the balance flags; bit 4 keeps the beam heading while the stick is at rest.
-constexpr uint32_t kBalanceFlags = 5284;
+constexpr uint32_t kBalanceFlags = PlayerRecordField::kBalanceFlags;
 constexpr int32_t kKeepBeamHeadingAtRest = 1 << 4;
 /// A heading off the beam beyond this picks the blend side at Enter.
 constexpr float kSideThreshold = 0.1f;

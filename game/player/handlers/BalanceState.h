@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "game/player/PlayerRecord.h"
+
 namespace zyn {
 
 class Instance;
@@ -21,7 +23,7 @@ struct Markup;
 /// A 60-byte balance block of the player's tuning, read field by field.
 struct BalanceTuning {
   /// The five blocks' byte offsets in the player record.
-  static constexpr uint32_t kDefaultBlock = 5288, kPoleBlock = 5348, kZiplineBlock = 5408;
+  static constexpr uint32_t kDefaultBlock = PlayerRecordField::kBalanceBlocks, kPoleBlock = 5348, kZiplineBlock = 5408;
   static constexpr uint32_t kFirstAlternateBlock = 5468, kSecondAlternateBlock = 5528;
   /// Field offsets inside a block.
   static constexpr uint32_t kMinimumAngle = 4, kMaximumAngle = 8;  ///< floats, degrees

@@ -28,7 +28,7 @@ using namespace activity;
 /// Entry 387: the sway code.
 constexpr int16_t kEntrySwayCode = 387;
 /// Tuning: the lean angles (degrees) and the lean flags.
-constexpr uint32_t kMinimumLean = 5268, kMaximumLean = 5272, kLeanFlags = 5284;
+constexpr uint32_t kMinimumLean = 5268, kMaximumLean = 5272, kLeanFlags = PlayerRecordField::kBalanceFlags;
 constexpr int32_t kKeepLeanValue = 1 << 0, kScaleLeanBySpeed = 1 << 1, kLeanAttachHeading = 1 << 2;
 /// The start delay of a code-990 sway whose lean value is not kept.
 constexpr float kHeldStartDelay = 1000.0f;

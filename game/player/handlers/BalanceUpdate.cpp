@@ -29,8 +29,9 @@ using namespace activity;
 constexpr int16_t kEntryTurnRate = 10, kEntryHoldTime = 386;
 /// Tuning: the lean target and hold gains, the lean acceleration per frame, the lean rate and
 /// the balance flags.
-constexpr uint32_t kLeanTargetGain = 5252, kLeanHoldGain = 5256, kLeanAcceleration = 5260, kLeanRate = 5264;
-constexpr uint32_t kBalanceFlags = 5284;
+constexpr uint32_t kLeanTargetGain = PlayerRecordField::kBalanceLean, kLeanHoldGain = kLeanTargetGain + 4,
+                   kLeanAcceleration = kLeanTargetGain + 8, kLeanRate = kLeanTargetGain + 12;
+constexpr uint32_t kBalanceFlags = PlayerRecordField::kBalanceFlags;
 constexpr int32_t kScaleTargetBySpeed = 1 << 1, kNeedFullLean = 1 << 3;
 /// A heading change within this of the estimate keeps the side.
 constexpr float kSideChange = 0.1f;

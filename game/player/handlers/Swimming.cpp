@@ -10,6 +10,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/LayerBlend.h"
@@ -48,8 +49,9 @@ constexpr uint32_t kBoostButton = 1u << 2;
 constexpr float kRateSpeedLimit = 2.0f;
 constexpr float kMinimumRate = 0.5f, kMaximumRate = 2.0f, kMinimumRateValue = 0.001f;
 /// Player tuning (byte offsets).
-constexpr uint32_t kSoundAfterDrowning = 724, kSoundSurfacing = 728, kAirCapacity = 832, kRefillFrames = 834,
-                   kDrowningDamage = 836, kDrowningInterval = 838, kExitOut = 858, kExitHeight = 860,
+constexpr uint32_t kSoundAfterDrowning = 724, kSoundSurfacing = 728, kAirCapacity = PlayerRecordField::kSwimAir,
+                   kRefillFrames = kAirCapacity + 2, kDrowningDamage = kAirCapacity + 4,
+                   kDrowningInterval = kAirCapacity + 6, kExitOut = 858, kExitHeight = 860,
                    kFastWaterFactor = 876, kSlopeTiltGain = 884, kTiltCorrection = 888, kMaxTiltRate = 892,
                    kProbeAngle1 = 916, kProbeAngle2 = 920, kProbeStart = 924, kProbeLength = 928, kPushStrength = 932,
                    kPushRange = 936, kProbeBone = 940, kWaterFriction = 1152, kDrowningReaction = 4264;
@@ -300,6 +302,13 @@ void DrowningStep(StateControl* ctx, Player& player) {
 }
 
 }  // namespace swimming
+
+void Swim_BreathEnter(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  player->swim.airLeft = AirCapacity(*player);
+  PublishAir(*player);
+}
 
 void Swim_Breath(StateControl* ctx) {
   Player* player = PlayerOf(ctx);

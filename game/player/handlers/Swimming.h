@@ -16,6 +16,8 @@ void SwimSpeedAdjustProcess(StateControl* ctx);
 /// Entry 13 Update: layer 0's first blend parameter from the stick, and her tilt toward the
 /// slope of the water surface (rising at most at the tuning rate).
 void Lean_SurfaceTilt(StateControl* ctx);
+/// Entry 152 Enter: her air filled to capacity and the air meter published (100 percent).
+void Swim_BreathEnter(StateControl* ctx);
 /// Entry 152 Update: air used under water (a drowning step each time it passes the drowning
 /// interval), refilled above it; the air meter published.
 void Swim_Breath(StateControl* ctx);

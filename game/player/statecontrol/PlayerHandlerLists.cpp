@@ -375,7 +375,7 @@ constexpr StateHandlerRecord kController0States[] = {
     // the air and the exit pose onto a markup.
     Running(13, &Lean_SurfaceTilt_Enter, nullptr, &Lean_SurfaceTilt_Exit, &Lean_SurfaceTilt),
     Running(16, &Lean_ClearSecondLayer, nullptr, &Lean_ClearSecondLayer, &Lean_CopyToSecondLayer),
-    Running(152, nullptr, nullptr, &Swim_BreathExit, &Swim_Breath),
+    Running(152, &Swim_BreathEnter, nullptr, &Swim_BreathExit, &Swim_Breath),
     EnterOnly(35, &Swim_ExitToMarkupPose),
     // The held-item aim blend, the melee-target facing, the attach stick frame and the ride step.
     Running(11, &HeldItem_AimDirectionBlend_Enter, nullptr, nullptr, &HeldItem_AimDirectionBlend),

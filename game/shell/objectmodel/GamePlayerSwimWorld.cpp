@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/core/variables/GameValues.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/player/services/PlayerSwimWorld.h"
+#include "game/sound/ObjectSounds.h"
 
 namespace zyn {
 
@@ -56,15 +59,28 @@ class WaterVolumeSwimWorld final : public PlayerSwimWorld {
   }
   // Her water update does not measure immersion depths yet: she reads as dry.
   PlayerImmersion Immersion(Instance&) override { return {}; }
-  bool BoneMatrix(Instance&, int32_t, Matrix*) override { return false; }
+  bool BoneMatrix(Instance& player, int32_t bone, Matrix* out) override {
+    const TransformComponent* transform = TransformComponent::Of(&player);
+    if (bone < 0 || transform == nullptr || transform->current == nullptr ||
+        static_cast<uint32_t>(bone) >= transform->matrixCount)
+      return false;
+    *out = transform->current[bone];
+    return true;
+  }
   bool CastRay(Instance& player, const Vector3& from, const Vector3& to, uint32_t mask, Vector3* hit) override {
     SimpleRayHit result = {};
     if (!RayCastGameWorld(mask, from, to, &result, &player)) return false;
     *hit = result.hit.point;
     return true;
   }
-  void SetGlobalValue(uint32_t, float) override {}
-  void PlaySound(Instance&, uint32_t) override {}
+  void SetGlobalValue(uint32_t slot, float value) override { SetGameValue(slot, value, true); }
+  // The sound follows her, bound to her sound component (made when missing).
+  void PlaySound(Instance& player, uint32_t soundId) override {
+    InstanceSoundStart start;
+    start.soundId = soundId;
+    start.follow = true;
+    StartInstanceSound(player, start);
+  }
   bool SwimInput(Instance&, uint32_t[2], float*) override { return false; }
   void SetLayerPlaybackMode(Instance&, uint32_t, uint8_t) override {}
 };

@@ -347,6 +347,22 @@ TEST(RopeHandlers, TheAnchorHighAboveAndTheReachCheck) {
   EXPECT_TRUE(g.Holds(&zyn::Grapple_IsAnchorHighAbove, 0));
 }
 
+TEST(RopeHandlers, TheAnchorReachMeasuresFromHerBodyToTheAnchorBody) {
+  GrappleRig g;
+  g.rig.hero->position = {0, 0, 0, 0};
+  EXPECT_FALSE(zyn::Grapple_CheckAnchorReach(*g.rig.hero)) << "no anchor body";
+  g.AddAnchorBody({90, 0, 600, 0});
+  EXPECT_TRUE(zyn::Grapple_CheckAnchorReach(*g.rig.hero)) << "within the high reach of straight above";
+  g.AddAnchorBody({100, 100, 600, 0});
+  EXPECT_FALSE(zyn::Grapple_CheckAnchorReach(*g.rig.hero)) << "141 units aside";
+  g.AddAnchorBody({0, 0, 600, 0});
+  g.ropeAnswered = false;
+  EXPECT_FALSE(zyn::Grapple_CheckAnchorReach(*g.rig.hero)) << "no rope record";
+  g.ropeAnswered = true;
+  g.DropGrapple();
+  EXPECT_FALSE(zyn::Grapple_CheckAnchorReach(*g.rig.hero)) << "no grapple";
+}
+
 // Condition 527: a rope body swinging from an anchor.
 class SwingLimits : public ::testing::Test {
  protected:

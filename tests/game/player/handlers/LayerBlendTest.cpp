@@ -205,7 +205,7 @@ TEST(LayerBlend, EntriesBindTheirHandlers) {
       {13, Role::kUpdate, &zyn::Lean_SurfaceTilt},      {14, Role::kUpdate, &zyn::Lean_StickInput},
       {16, Role::kUpdate, &zyn::Lean_CopyToSecondLayer}, {16, Role::kEnter, &zyn::Lean_ClearSecondLayer},
       {152, Role::kUpdate, &zyn::Swim_Breath},           {152, Role::kExit, &zyn::Swim_BreathExit},
-      {35, Role::kEnter, &zyn::Swim_ExitToMarkupPose},
+      {152, Role::kEnter, &zyn::Swim_BreathEnter},       {35, Role::kEnter, &zyn::Swim_ExitToMarkupPose},
   };
   for (const Case& c : cases) EXPECT_EQ(BoundHandler(0, c.entry, c.role), c.handler) << c.entry;
   const std::pair<int32_t, zyn::OnSetHandler> onSets[] = {

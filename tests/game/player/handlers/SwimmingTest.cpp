@@ -127,6 +127,10 @@ TEST(Swimming, AirRunsOutAndRefills) {
   // Capacity 100 frames, refilled in 50; a drowning step every 30 frames.
   SwimRig s({{832, PackI16(100, 50)}, {836, PackI16(10, 30)}});
   zyn::PlayerSwimState& swim = s.rig.player->swim;
+  zyn::Swim_BreathEnter(s.rig.sc);  // she enters the water with her lungs full
+  EXPECT_EQ(swim.airLeft, 100.0f);
+  ASSERT_EQ(s.water.globals.size(), 1u);
+  EXPECT_EQ(s.water.globals.back().second, 100.0f) << "the meter reads 100 percent";
   swim.airLeft = 1.0f;
   s.rig.SetBool(374, true);
   s.rig.SetFloat(389, 2.0f);
