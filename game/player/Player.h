@@ -486,6 +486,8 @@ class Player final : public InstanceUserData {
   PlayerEventState eventState; ///< what her event handler keeps
 
   uint32_t controlKind = kControlLocal;
+  /// Non-zero: entering a unit skips the unit's entry behaviour (PlayerUnitEntry.cpp).
+  int32_t unitEntryDone = 0;
   uint32_t stateFlags = 0;
   uint32_t physicsFlags = kPhysicsDefault;
   uint32_t flagWord = 0;

@@ -126,6 +126,12 @@ void LogMeleeAtLevelEnd() {
   MeleeNodesChecked() = 0;
 }
 
+// The units the players entered over the level and the first local player's unit now.
+void LogUnitEntryAtLevelEnd() {
+  PlayerList& players = GetPlayerList();
+  Log("[Player] Level end: %u unit entries, first local player in unit %d", players.unitEntries, GetFirstLocalPlayerUnit());
+  players.unitEntries = 0;
+}
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -160,6 +166,7 @@ void LogPlayersAtLevelEnd() {
   LogAnimationAtLevelEnd();
   LogProgressionAtLevelEnd();
   LogMeleeAtLevelEnd();
+  LogUnitEntryAtLevelEnd();
 }
 
 }  // namespace zyn
