@@ -325,6 +325,16 @@ class Player final : public InstanceUserData {
   /// selected loadout links for its current ammunition. Null when there is none.
   static WeaponComponent* ResolveWeaponComponent(const Instance* item, const StateControl* ctx);
 
+  // Fall damage (PlayerFallDamage.cpp): the thresholds and amounts of her fall table, the
+  // injured row while her health is injured, the override's thresholds when she has one.
+  /// The first, second and lethal height thresholds (the height itself is not used).
+  void GetFallThresholds(float height, float* first, float* second, float* lethal) const;
+  /// The damage of a fall of `height`: her maximum health at the lethal threshold, else the
+  /// scaled second or first amount from those thresholds on, else 0 (0 without health).
+  float ComputeFallDamage(float height, float secondHeight, float scale) const;
+  /// Hands the fall's damage (type 5) to her health; true when her health is below 1 after.
+  bool ApplyFallDamage(float height, float secondHeight, float scale);
+
   // What carries her and what she weighs (PlayerCarriers.cpp).
   /// Her object data's mass plus, for each carried object, its portable record's mass when
   /// above 0, else its rigid body's mass.
@@ -486,6 +496,9 @@ class Player final : public InstanceUserData {
   PlayerEventState eventState; ///< what her event handler keeps
 
   uint32_t controlKind = kControlLocal;
+  /// Two fall threshold triples (the injured one 32 bytes on) that replace her table's; null:
+  /// none.
+  const float* fallOverride = nullptr;
   /// Non-zero: entering a unit skips the unit's entry behaviour (PlayerUnitEntry.cpp).
   int32_t unitEntryDone = 0;
   uint32_t stateFlags = 0;

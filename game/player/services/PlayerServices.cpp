@@ -1,3 +1,4 @@
+#include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerAppearanceService.h"
@@ -188,6 +189,11 @@ ServiceSlot<PlayerLocomotionWorld>& PlayerLocomotionWorldSlot() {
 }
 
 // The physics activities' hits, water, buttons and fall rule.
+bool LeastPlayerPhysicsWorld::ApplyFallDamage(Instance& player, float height, float offset, float scale) {
+  Player* owner = Player::Of(&player);
+  return owner != nullptr && owner->ApplyFallDamage(height, offset, scale);
+}
+
 Vector3 LeastPlayerPhysicsWorld::ProxyVelocity(Instance& player) {
   Vector3 v;
   player.GetVelocity(v);
