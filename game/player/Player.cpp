@@ -7,6 +7,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/player/InjuryState.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -76,6 +77,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
     cover.instance = owner;
     adrenaline.Bind(owner, nullptr, 0.0f);
     senses = std::make_unique<PlayerSenses>(owner);
+    if (controlKind == kControlLocal) injury = std::make_unique<InjuryState>(owner);
   }
 }
 

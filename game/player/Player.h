@@ -86,6 +86,7 @@ class PlayerCombat;
 struct WeaponShotParams;
 class PlayerControls;
 class PlayerInfo;
+class InjuryState;
 class PlayerProfile;
 class PlayerSenses;
 class PlayerStickInput;
@@ -494,6 +495,8 @@ class Player final : public InstanceUserData {
   /// without one it stays empty).
   AdrenalineMeter adrenaline;
   PlayerEventState eventState; ///< what her event handler keeps
+  /// A local player's injury (InjuryState.h); null for any other player.
+  std::unique_ptr<InjuryState> injury;
 
   uint32_t controlKind = kControlLocal;
   /// Two fall threshold triples (the injured one 32 bytes on) that replace her table's; null:

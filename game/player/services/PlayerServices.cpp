@@ -7,6 +7,7 @@
 #include "game/player/services/PlayerEffectService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
+#include "game/player/services/PlayerInjuryHud.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerLookWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
@@ -117,6 +118,12 @@ ServiceSlot<PlayerSessionService>& PlayerSessionServiceSlot() {
 ServiceSlot<CollectibleSoundService>& CollectibleSoundServiceSlot() {
   static LeastCollectibleSoundService least;
   static ServiceSlot<CollectibleSoundService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerInjuryHud>& PlayerInjuryHudSlot() {
+  static LeastPlayerInjuryHud least;
+  static ServiceSlot<PlayerInjuryHud> slot(least);
   return slot;
 }
 
