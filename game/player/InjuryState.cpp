@@ -15,7 +15,7 @@ namespace zyn {
 
 namespace {
 
-constexpr uint8_t kListenerKind = EventListener::kRegistered | EventListener::kImmediate;
+constexpr uint8_t kHitReactListenerKind = EventListener::kRegistered | EventListener::kImmediate;
 
 bool InstanceFlag(const Instance* instance, const char* name) {
   return instance != nullptr && VariableRef::MakeInstanceVariable(*instance, name).GetBool();
@@ -47,7 +47,7 @@ void ForEachLocalInjury(Step step) {
 }  // namespace
 
 InjuryState::HitReactListener::HitReactListener(const Instance* instance)
-    : EventListener(kHitReactStartEvent, instance, &FlashWeaponPanel, 0, 0, kListenerKind) {}
+    : EventListener(kHitReactStartEvent, instance, &FlashWeaponPanel, 0, 0, kHitReactListenerKind) {}
 
 InjuryState::InjuryState(Instance* instance) : instance_(instance), hitReact_(instance) {
   if (instance_ != nullptr) VariableRef::MakeInstanceVariable(*instance_, kForcedOffVariable).SetInt(0);

@@ -502,6 +502,8 @@ class Player final : public InstanceUserData {
   /// Two fall threshold triples (the injured one 32 bytes on) that replace her table's; null:
   /// none.
   const float* fallOverride = nullptr;
+  /// 1 while she is expected back in the next respawn wave (respawn/MPRespawnStrategy.h).
+  uint8_t respawnPending = 0;
   /// Non-zero: entering a unit skips the unit's entry behaviour (PlayerUnitEntry.cpp).
   int32_t unitEntryDone = 0;
   uint32_t stateFlags = 0;

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kEnteredNewUnitEvent = "evPlayerEnteredNewUnit";
 // The message that tells the player's instance its unit changed.
 constexpr EventId kUnitChangedMessage = 0xf7cb40ef;
-constexpr int32_t kNoUnit = -1;
+constexpr int32_t kNoPlayerUnit = -1;
 constexpr int32_t kFirstLocalSlot = 0;
 
 // One player's check; true when she entered a unit.
@@ -61,7 +61,7 @@ int32_t GetFirstLocalPlayerUnit() {
   const PlayerInfo* info = GetPlayerInfoList().FindBySlot(kFirstLocalSlot);
   const Player* player = info != nullptr ? info->player : nullptr;
   const StreamComponent* stream = player != nullptr ? GetStreamComponent(player->instance) : nullptr;
-  return stream != nullptr ? stream->currentUnitId : kNoUnit;
+  return stream != nullptr ? stream->currentUnitId : kNoPlayerUnit;
 }
 
 ServiceSlot<PlayerUnitEntryShell>& PlayerUnitEntryShellSlot() {
