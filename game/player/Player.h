@@ -326,6 +326,11 @@ class Player final : public InstanceUserData {
   /// selected loadout links for its current ammunition. Null when there is none.
   static WeaponComponent* ResolveWeaponComponent(const Instance* item, const StateControl* ctx);
 
+  /// Her health's changed callback (PlayerHealthFeed.cpp): 100 x her health fraction (0 for a
+  /// health without maximum) goes to the sound mix's health variable and to her animation
+  /// graph's input "player_healthpercent".
+  static void OnHealthChanged(Instance* instance);
+
   // Fall damage (PlayerFallDamage.cpp): the thresholds and amounts of her fall table, the
   // injured row while her health is injured, the override's thresholds when she has one.
   /// The first, second and lethal height thresholds (the height itself is not used).
