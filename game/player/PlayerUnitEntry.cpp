@@ -24,7 +24,9 @@ constexpr EventId kUnitChangedMessage = 0xf7cb40ef;
 constexpr int32_t kNoPlayerUnit = -1;
 constexpr int32_t kFirstLocalSlot = 0;
 
-// One player's check; true when she entered a unit.
+// One player's check; true when she entered a unit. The stream component's previous unit is
+// the unit this check last saw: whatever moves her to another unit leaves it behind, and the
+// check brings it up to date.
 bool EnterUnit(Player& player, uint32_t index) {
   Instance* instance = player.instance;
   StreamComponent* stream = GetStreamComponent(instance);
