@@ -7,12 +7,15 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/player/InjuryState.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/combat/PlayerEvents.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -74,6 +77,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
     cover.instance = owner;
     adrenaline.Bind(owner, nullptr, 0.0f);
     senses = std::make_unique<PlayerSenses>(owner);
+    if (controlKind == kControlLocal) injury = std::make_unique<InjuryState>(owner);
   }
 }
 
@@ -90,6 +94,9 @@ Player::~Player() {
   // Holders of the cell see null from now on; the cell goes once the last of them lets go.
   instanceCell_->instance = nullptr;
   instanceCell_->Release();
+  // The participant outlives her: its record no longer names her.
+  for (PlayerInfo* info = GetPlayerInfoList().FindByPlayer(this); info != nullptr; info = GetPlayerInfoList().FindByPlayer(this))
+    info->player = nullptr;
   GetPlayerList().Forget(this);
 }
 

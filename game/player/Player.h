@@ -87,6 +87,7 @@ class PlayerCombat;
 struct WeaponShotParams;
 class PlayerControls;
 class PlayerInfo;
+class InjuryState;
 class PlayerProfile;
 class PlayerSenses;
 class PlayerStickInput;
@@ -327,6 +328,21 @@ class Player final : public InstanceUserData {
   /// selected loadout links for its current ammunition. Null when there is none.
   static WeaponComponent* ResolveWeaponComponent(const Instance* item, const StateControl* ctx);
 
+  /// Her health's changed callback (PlayerHealthFeed.cpp): 100 x her health fraction (0 for a
+  /// health without maximum) goes to the sound mix's health variable and to her animation
+  /// graph's input "player_healthpercent".
+  static void OnHealthChanged(Instance* instance);
+
+  // Fall damage (PlayerFallDamage.cpp): the thresholds and amounts of her fall table, the
+  // injured row while her health is injured, the override's thresholds when she has one.
+  /// The first, second and lethal height thresholds (the height itself is not used).
+  void GetFallThresholds(float height, float* first, float* second, float* lethal) const;
+  /// The damage of a fall of `height`: her maximum health at the lethal threshold, else the
+  /// scaled second or first amount from those thresholds on, else 0 (0 without health).
+  float ComputeFallDamage(float height, float secondHeight, float scale) const;
+  /// Hands the fall's damage (type 5) to her health; true when her health is below 1 after.
+  bool ApplyFallDamage(float height, float secondHeight, float scale);
+
   // What carries her and what she weighs (PlayerCarriers.cpp).
   /// Her object data's mass plus, for each carried object, its portable record's mass when
   /// above 0, else its rigid body's mass.
@@ -486,8 +502,17 @@ class Player final : public InstanceUserData {
   /// without one it stays empty).
   AdrenalineMeter adrenaline;
   PlayerEventState eventState; ///< what her event handler keeps
+  /// A local player's injury (InjuryState.h); null for any other player.
+  std::unique_ptr<InjuryState> injury;
 
   uint32_t controlKind = kControlLocal;
+  /// Two fall threshold triples (the injured one 32 bytes on) that replace her table's; null:
+  /// none.
+  const float* fallOverride = nullptr;
+  /// 1 while she is expected back in the next respawn wave (respawn/MPRespawnStrategy.h).
+  uint8_t respawnPending = 0;
+  /// Non-zero: entering a unit skips the unit's entry behaviour (PlayerUnitEntry.cpp).
+  int32_t unitEntryDone = 0;
   uint32_t stateFlags = 0;
   uint32_t physicsFlags = kPhysicsDefault;
   uint32_t flagWord = 0;

@@ -13,6 +13,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/InjuryState.h"
 #include "game/player/Player.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -295,6 +296,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // 24, 25: the position history; the combat chain with the detailed steps.
   player.StepPositionHistory();
   if (flags.fullUpdate && player.combat != nullptr) step::CombatChain(player, local);
+  // 27: her injury's health state follows the injured item.
+  if (player.injury != nullptr) player.injury->Step();
   // Her progression's displays and level-ups (in the combat chain's place for a local player).
   if (local) player.progression.Update(frameTime * step::kSecondsPerFrame);
   // 26: a local player's pad-shock proximity.

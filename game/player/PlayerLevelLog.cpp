@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/log/Log.h"
+#include "game/player/InjuryState.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFrame.h"
 #include "engine/instance/Instance.h"
@@ -134,6 +135,21 @@ void LogMeleeAtLevelEnd() {
   MeleeNodesChecked() = 0;
 }
 
+// The first player's injury as a word.
+const char* InjuryWord(const Player& player) {
+  if (player.injury == nullptr) return "none kept";
+  if (player.injury->IsForcedOff()) return "forced off";
+  return player.injury->IsInjured() ? "injured" : "well";
+}
+
+// The units the players entered over the level, the first local player's unit now and the
+// first player's injury.
+void LogUnitEntryAtLevelEnd() {
+  PlayerList& players = GetPlayerList();
+  Log("[Player] Level end: %u unit entries, first local player in unit %d; injury %s", players.unitEntries,
+      GetFirstLocalPlayerUnit(), players.Count() != 0 ? InjuryWord(players.At(0)) : "none kept");
+  players.unitEntries = 0;
+}
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -170,6 +186,7 @@ void LogPlayersAtLevelEnd() {
   LogProgressionAtLevelEnd();
   LogScriptNativesAtLevelEnd();
   LogMeleeAtLevelEnd();
+  LogUnitEntryAtLevelEnd();
 }
 
 }  // namespace zyn

@@ -23,7 +23,7 @@ class PlayerListLevelSteps final : public PlayerLevelSteps {
  public:
   // The frame and the waits for players process the queue of pending players.
   void Update() override { GetPlayerSpawner().ProcessQueue(); }
-  void StreamStep() override {}
+  void StreamStep() override { GetPlayerList().UpdateUnitEntry(); }
   void ResetPerPlayerState() override {}
   void ResetPlayerList() override { GetPlayerList().spawnWord = PlayerList::kNoSpawnWord; }
   void Reset() override { GetPlayerInfoList().ReleaseAll(); }

@@ -55,6 +55,12 @@ class PlayerList {
   /// cinematic plays); a changed opacity goes to her drawable and held items
   /// (game/player/views/PlayerFading.cpp).
   void FadeRemotePlayers(const PlayerFadeCamera& camera);
+  /// The per-frame unit check (PlayerUnitEntry.cpp): each player whose instance is in
+  /// another unit than it was last seen in makes that unit current, runs the unit's entry
+  /// behaviour (unless her unit entry is done), hears "evPlayerEnteredNewUnit" and applies
+  /// the unit's appearance values; players in list order. An empty list runs the entry
+  /// behaviour of the streaming focus's unit with no player. Returns the player count.
+  int32_t UpdateUnitEntry();
   /// Destroys every player without announcing (a game's teardown).
   void Clear();
 
@@ -88,6 +94,7 @@ class PlayerList {
 
   int32_t spawnWord = kNoSpawnWord;  ///< the spawn word of the latest spawn
   bool changed = false;              ///< a player joined or left since the flag was cleared
+  uint32_t unitEntries = 0;          ///< units entered by players (the level-end line)
 
  private:
   friend class Player;
@@ -104,5 +111,9 @@ class PlayerList {
 
 /// The player list, made on first use.
 PlayerList& GetPlayerList();
+
+/// The current unit of the player bound to the first local participant of slot 0; -1 when
+/// there is none or it has no player (PlayerUnitEntry.cpp).
+int32_t GetFirstLocalPlayerUnit();
 
 }  // namespace zyn

@@ -152,6 +152,13 @@ inline constexpr uint32_t kFlairFactors = 7748;      ///< f32 x kMaxFlairFactors
 inline constexpr uint32_t kMaxFlairFactors = 3;
 // The vertical speed below which "evPhysicsFall" keeps her body velocity as her launch velocity.
 inline constexpr uint32_t kFallSpeedThreshold = 7760;  ///< i16
+// The fall table: a normal row, then 28 bytes on the row used while she is injured, each of
+// five f32 (first, second and lethal height thresholds, first and second damage).
+inline constexpr uint32_t kFallTable = 3712;
+inline constexpr uint32_t kFallInjuredRow = 28;
+// The progression items of injury and of rest.
+inline constexpr uint32_t kInjuredTrait = 3776;  ///< u16
+inline constexpr uint32_t kRestedTrait = 3778;   ///< u16
 // The senses: the byte offsets (u32, from the record's start; 0: none) of the definitions of
 // senses 0, 1 and 2, and the eye height the sight rays and eye frames start at (f32).
 inline constexpr uint32_t kSenseDefinitions = 7500;
@@ -327,6 +334,18 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"flair-factor-1", PlayerRecordField::kFlairFactors + 4, PlayerFieldKind::kF32},
     {"flair-factor-2", PlayerRecordField::kFlairFactors + 8, PlayerFieldKind::kF32},
     {"fall-speed-threshold", PlayerRecordField::kFallSpeedThreshold, PlayerFieldKind::kI16},
+    {"fall-first-height", PlayerRecordField::kFallTable + 0, PlayerFieldKind::kF32},
+    {"fall-second-height", PlayerRecordField::kFallTable + 4, PlayerFieldKind::kF32},
+    {"fall-lethal-height", PlayerRecordField::kFallTable + 8, PlayerFieldKind::kF32},
+    {"fall-first-damage", PlayerRecordField::kFallTable + 12, PlayerFieldKind::kF32},
+    {"fall-second-damage", PlayerRecordField::kFallTable + 16, PlayerFieldKind::kF32},
+    {"injured-fall-first-height", PlayerRecordField::kFallTable + 28, PlayerFieldKind::kF32},
+    {"injured-fall-second-height", PlayerRecordField::kFallTable + 32, PlayerFieldKind::kF32},
+    {"injured-fall-lethal-height", PlayerRecordField::kFallTable + 36, PlayerFieldKind::kF32},
+    {"injured-fall-first-damage", PlayerRecordField::kFallTable + 40, PlayerFieldKind::kF32},
+    {"injured-fall-second-damage", PlayerRecordField::kFallTable + 44, PlayerFieldKind::kF32},
+    {"injured-trait", PlayerRecordField::kInjuredTrait, PlayerFieldKind::kU16},
+    {"rested-trait", PlayerRecordField::kRestedTrait, PlayerFieldKind::kU16},
     {"sense-eye-height", PlayerRecordField::kSenseEyeHeight, PlayerFieldKind::kF32},
     {"cover-minimum-distance", PlayerRecordField::kCoverMinimumDistance, PlayerFieldKind::kF32},
     {"cover-segment-extension", PlayerRecordField::kCoverSegmentExtension, PlayerFieldKind::kF32},

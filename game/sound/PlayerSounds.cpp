@@ -1,5 +1,6 @@
 #include "game/sound/PlayerSounds.h"
 
+#include "engine/sound/SoundOwner.h"
 #include "game/sound/SoundComponent.h"
 
 namespace zyn {
@@ -8,6 +9,8 @@ namespace {
 
 // The surface material value of a sound that no contact chose.
 constexpr int32_t kNoSurface = 0;
+// The name symbol of the global variable that carries the player's health percentage.
+constexpr uint32_t kHealthPercentVariable = 12;
 
 }  // namespace
 
@@ -16,5 +19,7 @@ void ComponentPlayerSounds::PlaySoundListEntry(Instance& owner, int32_t index) {
   if (sounds == nullptr || index < 0) return;
   sounds->Play(static_cast<uint32_t>(index), kNoSurface, kDefaultAttachmentRef);
 }
+
+void ComponentPlayerSounds::SetHealthPercent(float percent) { GetSoundVariable(kHealthPercentVariable) = percent; }
 
 }  // namespace zyn

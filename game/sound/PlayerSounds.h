@@ -15,6 +15,8 @@ class ComponentPlayerSounds final : public PlayerSoundService {
   /// Plays the entry at the object (its own attachment) with no surface; nothing without a
   /// sound component, for a negative index or past the list.
   void PlaySoundListEntry(Instance& owner, int32_t index) override;
+  /// Writes global sound variable 12.
+  void SetHealthPercent(float percent) override;
 };
 
 }  // namespace zyn

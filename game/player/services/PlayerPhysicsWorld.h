@@ -5,7 +5,7 @@
 // character, the sound groups her landing unmarks, a link's launch, her held item's flag and
 // her proxy's stored angles and orientation.
 // The least world takes her double's velocity from her instance, knows no hit (zero) and no
-// volume, keeps no button, its fall rule takes nothing, she is no multiplayer character, no
+// volume, keeps no button, its fall rule is her own fall damage (Player::ApplyFallDamage), she is no multiplayer character, no
 // sound group is marked, no launch is computed, no held item is flagged and she has no proxy
 // to align.
 //
@@ -59,7 +59,7 @@ class LeastPlayerPhysicsWorld final : public PlayerPhysicsWorld {
   Vector3 LastHitVelocity(Instance&, float) override { return {}; }
   bool SwimDepth(Instance&, float*) override { return false; }
   void SetButtonFlag(int32_t, int32_t, uint8_t) override {}
-  bool ApplyFallDamage(Instance&, float, float, float) override { return false; }
+  bool ApplyFallDamage(Instance& player, float height, float offset, float scale) override;
   bool IsMultiplayerCharacter(Instance&) override { return false; }
   void MarkListedSoundGroups(bool) override {}
   void ComputeLaunch(Instance&, MarkupLink&, const PredictionRequest*) override {}

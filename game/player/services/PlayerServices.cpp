@@ -1,3 +1,4 @@
+#include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerAppearanceService.h"
@@ -6,6 +7,7 @@
 #include "game/player/services/PlayerEffectService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
+#include "game/player/services/PlayerInjuryHud.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerLookWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
@@ -120,6 +122,12 @@ ServiceSlot<CollectibleSoundService>& CollectibleSoundServiceSlot() {
   return slot;
 }
 
+ServiceSlot<PlayerInjuryHud>& PlayerInjuryHudSlot() {
+  static LeastPlayerInjuryHud least;
+  static ServiceSlot<PlayerInjuryHud> slot(least);
+  return slot;
+}
+
 ServiceSlot<PlayerSoundService>& PlayerSoundServiceSlot() {
   static LeastPlayerSoundService least;
   static ServiceSlot<PlayerSoundService> slot(least);
@@ -189,6 +197,11 @@ ServiceSlot<PlayerLocomotionWorld>& PlayerLocomotionWorldSlot() {
 }
 
 // The physics activities' hits, water, buttons and fall rule.
+bool LeastPlayerPhysicsWorld::ApplyFallDamage(Instance& player, float height, float offset, float scale) {
+  Player* owner = Player::Of(&player);
+  return owner != nullptr && owner->ApplyFallDamage(height, offset, scale);
+}
+
 Vector3 LeastPlayerPhysicsWorld::ProxyVelocity(Instance& player) {
   Vector3 v;
   player.GetVelocity(v);

@@ -1,6 +1,7 @@
 #pragma once
-// What the player's state control asks of the sound code above it: an owner's sound
-// component plays an entry of its sound list. The least sound side is silent.
+// What the player asks of the sound code above it: an owner's sound component plays an entry
+// of its sound list, and the player's health percentage feeds the global sound variable the
+// mix reads. The least sound side is silent.
 //
 //   zyn::GetPlayerSoundService().PlaySoundListEntry(*owner, 3);
 
@@ -18,11 +19,14 @@ class PlayerSoundService {
   /// Plays entry `index` of the owner's sound list; nothing without a sound component or
   /// past the list's count.
   virtual void PlaySoundListEntry(Instance& owner, int32_t index) = 0;
+  /// The global sound variable of the player's health becomes the percentage.
+  virtual void SetHealthPercent(float percent) = 0;
 };
 
 class LeastPlayerSoundService final : public PlayerSoundService {
  public:
   void PlaySoundListEntry(Instance&, int32_t) override {}
+  void SetHealthPercent(float) override {}
 };
 
 ServiceSlot<PlayerSoundService>& PlayerSoundServiceSlot();

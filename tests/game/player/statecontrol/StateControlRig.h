@@ -241,6 +241,7 @@ class RigNeighbours final : public zyn::PlayerHudService,
   bool IsOffline() override { return offline; }
   bool IsHost() override { return host; }
   void PlaySoundListEntry(zyn::Instance&, int32_t index) override { sounds.push_back(index); }
+  void SetHealthPercent(float) override {}
   void QueueTransition(zyn::Instance&, uint16_t index, uint8_t controller) override {
     queued.push_back({index, controller});
   }
