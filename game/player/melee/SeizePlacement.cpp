@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/symbols/Symbol.h"
