@@ -13,6 +13,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
+#include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/TargetSenseConditions.h"
 #include "game/player/services/PlayerConditionSources.h"
@@ -273,6 +274,52 @@ TEST(TargetSenseConditions, NoAttacker) {
   EXPECT_FALSE(rig.Check(&Condition_AttackerIsNpc, 418, 2, true)) << "boolean test: other tests never";
   EXPECT_TRUE(rig.Check(&Condition_AttackerProperty652, 420, 1));
   EXPECT_FALSE(rig.Check(&Condition_SenseTargetIsNpc, 399, 0, true)) << "raw false without a sense target";
+}
+
+// Her senses' current targets as the test sets them; nothing else is asked.
+class SetSenses final : public CombatSenses {
+ public:
+  int32_t TargetingOption() override { return 0; }
+  void Refresh(Player&, uint32_t) override {}
+  Instance* CurrentTarget(Player&, uint32_t sense) override { return sense < 2 ? targets[sense] : nullptr; }
+  bool CurrentTargetValid(Player&, uint32_t) override { return true; }
+  bool CurrentTargetResting(Player&, uint32_t) override { return false; }
+  void DropTarget(Player&, uint32_t) override {}
+  void UseDefinition(Player&, uint32_t, int32_t) override {}
+  bool IsLocked(Player&, uint32_t) override { return false; }
+  void Unlock(Player&, uint32_t) override {}
+  void LockBest(Player&, uint32_t) override {}
+  void LockOn(Player&, uint32_t, Instance&) override {}
+  Instance* Candidate(Player&, uint32_t) override { return nullptr; }
+  bool PassesCandidateTest(Player&, uint32_t, Instance&) override { return false; }
+  void SetTargetEnabled(Player&, Instance&, bool) override {}
+  void AddInstance(Player&, Instance&) override {}
+  Instance* targets[2] = {nullptr, nullptr};
+};
+
+uintptr_t g_answer224 = 0;
+uintptr_t Answers224(Instance*, uint32_t id) { return id == 224 ? g_answer224 : 0; }
+
+// Entry 450: her second sense's target answers query 224 while it is not flagged dead;
+// edge-tracked, so the tick it starts answering reads test 3.
+TEST(TargetSenseConditions, SenseTargetAnswersQuery224) {
+  Rig rig;
+  SetSenses senses;
+  ScopedService<CombatSenses> use(CombatSensesSlot(), senses);
+  Instance& target = rig.a.p.rig.world.Add(777, nullptr, &Answers224);
+  g_answer224 = 0;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_TargetQuery224, 450, 0)) << "no sense target";
+  senses.targets[1] = &target;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_TargetQuery224, 450, 0)) << "answers 0";
+  g_answer224 = 5;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_TargetQuery224, 450, 3));
+  EXPECT_FALSE(rig.Check(&Condition_TargetQuery224, 450, 3, true));
+  rig.sources.dead[&target] = true;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_TargetQuery224, 450, 2)) << "a dead target no longer answers";
 }
 
 }  // namespace target_sense_conditions_test
