@@ -865,6 +865,18 @@ class Player final : public InstanceUserData {
   float swimDrive = 0.0f;               ///< the forward drive of a swim stroke, decaying each frame
   PlayerSwimState swim;                 ///< her lean tilt, swim speed and air (game/player/handlers)
   RopeRenderer ropeRenderer;            ///< the zipline cable drawn through her hands
+  // The marks of her remaining activities (handlers/FlightAndModeActivities.h): the hit-filter flag her
+  // hit filter reads (set while entry 97 runs), the three vision flags the vision mode reads
+  // (entries 357, 358, 360), the secondary-clock stamps of entry 90's Enter and Exit (low word
+  // the clock, high word 0) and her body velocity when her jump ended (entry 84's Exit).
+  uint8_t hitFilterFlag = 0;
+  uint8_t visionFlags[3] = {};
+  uint64_t candidateStamps[2] = {};
+  Vector3 lastInAirVelocity = {};
+  uint8_t lethalFallEffect = 0;  ///< the sound's fall effect runs for her lethal fall
+  /// When the fall effect runs: clears its byte and, when she is controlled on this station,
+  /// switches the sound channels' fall effect off.
+  void EndLethalFallEffect();
   int8_t wallProbeMark = 0;             ///< the wall probe ahead: 1 a wall beyond its near limit, -1 nearer
   Vector3 stepOffPoint = {};            ///< where the step-off probe found the floor to step onto
   // What her attach set-ups read and leave (game/player/handlers/AttachSetUps.h); her heading

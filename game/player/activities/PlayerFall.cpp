@@ -7,13 +7,18 @@
 
 namespace zyn {
 
-void PlayerFall::ResetReference(StateControl* ctx) {
+void PlayerFall::ResetHeights(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   const float height = ctx->owner->position.z;
   player->heightMarks[0] = height;
   player->heightMarks[1] = height;
   player->heightMarkOffset = activity::TargetMarkup(*player) != nullptr ? player->candidateTarget.attachOffset.z : 0.0f;
+}
+
+void PlayerFall::ResetReference(StateControl* ctx) {
+  if (activity::PlayerOf(ctx) == nullptr) return;
+  ResetHeights(ctx);
   ctx->work.slowMotionStart = activity::NowMs();
   ctx->work.slowMotionAccumulator = 0;
 }

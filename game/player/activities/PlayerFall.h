@@ -11,7 +11,9 @@ class StateControl;
 namespace PlayerFall {
 
 /// Both reference heights become the owner's height and the offset her target's attach height
-/// (0 without a target); the state's activity clock restarts.
+/// (0 without a target).
+void ResetHeights(StateControl* ctx);
+/// ResetHeights, and the state's activity clock restarts.
 void ResetReference(StateControl* ctx);
 
 }  // namespace PlayerFall

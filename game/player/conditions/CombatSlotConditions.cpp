@@ -6,6 +6,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/CombatConditions.h"
+#include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
 

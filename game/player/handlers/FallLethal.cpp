@@ -5,6 +5,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/services/PlayerActivityWorld.h"
 #include "game/player/services/PlayerFallWorld.h"
 
 namespace zyn {
@@ -74,6 +75,12 @@ bool Player::IsFallLethal(Instance* instance, bool planned) {
   const bool lethal = fl::KillsAt(*instance, *player, *health, h);
   player->lethalFall = lethal ? 1 : 0;
   return lethal;
+}
+
+void Player::EndLethalFallEffect() {
+  if (lethalFallEffect == 0) return;
+  lethalFallEffect = 0;
+  if (instance != nullptr) GetPlayerActivityWorld().StopFallSoundEffect(*instance);
 }
 
 }  // namespace zyn

@@ -31,6 +31,7 @@ constexpr int8_t kZiplineType = 7;
 constexpr uint32_t kSagSource = 1;
 /// The notice the manager's object for her markup gets when she lets go of the rope.
 constexpr uint32_t kRopeReleasedNotice = 1;
+constexpr uint32_t kRopeTakenNotice = 0;
 /// Her truth variable that makes rope points catch and let go at once.
 constexpr const char* kDisableRopeInterp = "disable_rope_interp";
 
@@ -373,6 +374,15 @@ void RopeRenderer_Toggle_Enter(StateControl* ctx) {
   if (attached == nullptr || !attached->HasType(kZiplineType)) return;
   player->ropeRenderer.Reset(ctx->owner);
   player->ropeRenderer.active = 0;
+}
+
+void RopeRenderer_NotifyZipline(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr || !GetPlayerSessionService().IsOffline()) return;
+  const Markup* target = TargetMarkup(*player);
+  if (target == nullptr || !target->HasType(kZiplineType)) return;
+  if (player->ropeRenderer.active == 0) GetPlayerMarkupNotices().NotifyMarkupObject(*target, kRopeTakenNotice);
+  player->ropeRenderer.active = 1;
 }
 
 void RopeRenderer_Toggle_Exit(StateControl* ctx) {

@@ -131,5 +131,8 @@ void StepZiplineRope(Player& player);
 /// markup without one) its notice.
 void RopeRenderer_Toggle_Enter(StateControl* ctx);
 void RopeRenderer_Toggle_Exit(StateControl* ctx);
+/// Entry 57's Update, offline on a zipline target: the markup's object is told once per
+/// activation that the rope is taken (the active byte marks it told).
+void RopeRenderer_NotifyZipline(StateControl* ctx);
 
 }  // namespace zyn

@@ -9,6 +9,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/WallCrawlMeasures.h"
+#include "game/player/services/PlayerLedgeSettings.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -64,6 +65,14 @@ int32_t SlopeClassValue(StateControl* ctx) {
   return SegmentRise(source, &rise) ? SegmentSlopeHundredths(rise) : kNoSlope;
 }
 
+/// Test 636: s is above her ledge settings' slope limit for the markup entry 232 measures.
+bool AboveSlopeLimit(StateControl* ctx, int32_t s) {
+  const Player* player = activity::PlayerOf(ctx);
+  const SegmentSource source = player != nullptr ? CurrentSegmentSource(*player) : SegmentSource{};
+  if (source.markup == nullptr) return false;
+  return static_cast<float>(s) > kHundredths * GetPlayerLedgeSettings().SlopeLimitDegrees(*player, *source.markup);
+}
+
 bool ClassHolds(int16_t test, int32_t s) {
   constexpr int32_t kGentleTop = 3000, kSteepBottom = 3001, kSteepTop = 5999, kSheerBottom = 6000, kSheerTop = 8999;
   switch (test) {
@@ -72,7 +81,6 @@ bool ClassHolds(int16_t test, int32_t s) {
     case 633: return s >= kSheerBottom && s <= kSheerTop;
     case 634: return s == kVertical;
     case 635: return s == 0;
-    // Test 636 asks for the ledge settings' slope limit, which her tuning does not hold yet.
     default: return false;
   }
 }
@@ -116,7 +124,9 @@ bool Condition_SegmentSlopeClass(StateControl* ctx, StateControlConditionCache* 
   if (!StateControl::CacheValid(ctx, cache)) StateControl::FillCache(ctx, cache, static_cast<uint32_t>(slc::SlopeClassValue(ctx)));
   const int32_t s = static_cast<int32_t>(cache->value);
   if (s < 0) return false;
-  return cond->Negate(slc::ClassHolds(cond->Selector(), s));
+  constexpr int16_t kAboveLimitTest = 636;
+  const int16_t test = cond->Selector();
+  return cond->Negate(test == kAboveLimitTest ? slc::AboveSlopeLimit(ctx, s) : slc::ClassHolds(test, s));
 }
 
 bool Condition_SegmentSlopeAngle(StateControl* ctx, StateControlConditionCache* cache,

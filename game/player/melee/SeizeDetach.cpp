@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"

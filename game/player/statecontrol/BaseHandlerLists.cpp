@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/player/handlers/WeaponInventoryConditions.h"
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/HeldWeaponActivities.h"
 #include "game/player/melee/MeleeAttackActivity.h"
@@ -64,6 +65,11 @@ constexpr ConditionHandlerRecord kBaseConditionHandlers[] = {
     {525, 0, &Condition_HeldItemUseFlag}, {551, 0, &Condition_OpponentSide}, {563, 0, &Condition_InventoryFlagByte},
     {580, 0, &Condition_RagdollActive}, {614, 0, &Condition_SetupMaskBit}, {667, 0, &Condition_GameModeEquals},
     {674, 0, &Condition_ObjectTypeEquals},
+    // The held item's weapon: script queries, readiness and ammunition.
+    {424, 0, &Condition_WeaponItemState}, {426, 0, &Condition_WeaponItemState},
+    {428, 0, &Condition_WeaponItemState}, {429, 0, &Condition_WeaponItemState},
+    {430, 0, &Condition_WeaponItemState}, {437, 0, &Condition_WeaponItemState},
+    {439, 0, &Condition_WeaponItemState}, {441, 0, &Condition_WeaponItemState},
     // The melee and seize conditions: the current attack, the target and counterpart, the seize.
     {11, 0, &Condition_FramesSinceAttackStart}, {26, 0, &Condition_LinkedDistanceAtMost},
     {27, 0, &Condition_TargetLinkedDistanceAtMost}, {28, 0, &Condition_TargetHasLinked},

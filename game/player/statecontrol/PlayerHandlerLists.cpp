@@ -62,6 +62,7 @@
 #include "game/player/handlers/BalanceBeam.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/CoverStepBack.h"
+#include "game/player/handlers/FlightAndModeActivities.h"
 #include "game/player/handlers/ForcedInteraction.h"
 #include "game/player/handlers/SprintStamina.h"
 #include "game/player/traversal/AirSteering.h"
@@ -80,6 +81,7 @@
 #include "game/player/handlers/LedgeFacing.h"
 #include "game/player/handlers/LedgeSegments.h"
 #include "game/player/handlers/MarkupContactClassify.h"
+#include "game/player/handlers/OtherPlayerConditions.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/handlers/RopeRenderer.h"
 #include "game/player/handlers/Swimming.h"
@@ -89,6 +91,7 @@
 #include "game/player/handlers/SlopeConditions.h"
 #include "game/player/handlers/TargetSenseConditions.h"
 #include "game/player/handlers/WaterConditions.h"
+#include "game/player/handlers/WeaponInventoryConditions.h"
 #include "game/player/handlers/TraversalForces.h"
 #include "game/player/handlers/VehicleRiding.h"
 #include "game/player/melee/InventoryActivities.h"
@@ -193,7 +196,7 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(255, &Physics_ApplyJumpVelocity_Enter),
     Running(249, &FallDamage_Enter, nullptr, &FallDamage_Exit, &FallDamage_Update),
     // The jump's flight: the wall slide and the moving-target velocity.
-    Running(84, &Jump_Begin, &Jump_Begin, nullptr, &Jump_Update),
+    Running(84, &Jump_Begin, &Jump_Begin, &Jump_End, &Jump_Update),
     // The in-air retarget.
     Running(85, &Retarget_Begin, nullptr, nullptr, &Retarget_Update),
     // The small ones: the state timer, the exit stamp and the empty entries.
@@ -228,7 +231,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(67, nullptr, nullptr, &WallCrawl_Exit, &WallCrawl_StickToSurface),
     Running(68, &WallCrawl_Attach, &WallCrawl_InstallStep, &WallCrawl_Detach, nullptr),
     Running(86, &SprintStamina::Begin, nullptr, &Timer_StartFrameClock_Exit, &SprintStamina::Update),
-    Running(89, &PlayerFall::ResetReference, nullptr, nullptr, &Fall_TrackApex_Update),
+    Running(89, &PlayerFall::ResetReference, &InAir_ResetOnEntry243, &InAir_End, &Fall_TrackApex_Update),
     // The threat broadcast.
     Running(264, &ThreatenNpc_Enter, &ThreatenNpc_Enter, nullptr, &ThreatenNpc_Update),
     // The multiplayer execution.
@@ -246,11 +249,14 @@ constexpr StateHandlerRecord kController0States[] = {
     // Ledge movement: the attach target chosen by her speed.
     UpdateOnly(63, &Attach_ChooseTargetBySpeed_Update),
     // Ledge movement: the zipline's rope renderer.
-    Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, nullptr),
+    Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, &RopeRenderer_NotifyZipline),
     // Ledge movement: the contact classification of the way ahead along her markup.
     Running(50, &MarkupContact_Classify_Enter, nullptr, &MarkupContact_Classify_Exit, &MarkupContact_Classify_Update),
     // The target blend values before a jump or a target switch, and the look-ahead for a target.
-    {12, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Height12, &TargetBlend_Height12},
+    {12, &Corner_ScaleLayerSpeed, nullptr, nullptr, &Corner_ScaleLayerSpeed, &TargetBlend_Height12, &TargetBlend_Height12},
+    // The candidate stamps and the hit-filter mode.
+    Running(90, &Candidate_StampStart, nullptr, &Candidate_StampEnd, nullptr),
+    Running(97, &HitFilterMode_Begin, nullptr, &HitFilterMode_End, nullptr),
     {15, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Jump15, &TargetBlend_Jump15},
     {28, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Switch28, &TargetBlend_Switch28},
     {29, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Switch29, &TargetBlend_Switch29},
@@ -444,6 +450,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {12, &Corner_BendBlend}, {221, &Player_SetFlagBit0}, {375, &Lean_SetTiltTarget},
     // The held-item aim's pending side.
     {49, &HeldItem_ApplyPendingSide},
+    // The vision flags and the vision mode's stop.
+    {357, &VisionFlag1_Set}, {358, &VisionFlag2_Set}, {360, &VisionFlag3_Set}, {359, &VisionMode_StopOnTrue},
     kEndOnSets,
 };
 constexpr ConditionHandlerRecord kController0Conditions[] = {
@@ -665,6 +673,27 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(334, &Condition_WaterCurrentOrWave), Condition(335, &Condition_WaterCurrentOrWave),
     Condition(336, &Condition_WaterCurrentOrWave), Condition(337, &Condition_WaterCurrentOrWave),
     Condition(338, &Condition_WaterCurrentOrWave),
+    // Her weapon, its loadouts and ammunition, and her inventory's items.
+    Condition(435, &Condition_WeaponItemState), Condition(436, &Condition_WeaponItemState),
+    Condition(447, &Condition_WeaponItemState), Condition(448, &Condition_WeaponItemState),
+    Condition(558, &Condition_CurrentItemClass), Condition(578, &Condition_ItemType8Ready),
+    Condition(579, &Condition_ItemType8Burning), Condition(355, &Condition_EquippedWeaponReady),
+    Condition(671, &Condition_SelectedLoadoutIs), Condition(672, &Condition_SelectedLoadoutInUse),
+    // The speed-limit multiplier, her controllers' agreement, the probe marks, the input
+    // sequence, the hit-filter cool-down, the rope point and what she carries.
+    Condition(120, &SpeedLimitMult_Percent), Condition(349, &ControllersAllow_Property),
+    Condition(350, &ControllersAllow_Property), Condition(351, &ControllersAllow_Property),
+    Condition(352, &ControllersAllow_Property), Condition(354, &ControllersAllow_Property),
+    Condition(357, &ControllersAllow_Property), Condition(371, &ControllersAllow_Property),
+    Condition(372, &ControllersAllow_Property), Condition(375, &ControllersAllow_Property),
+    Condition(376, &ControllersAllow_Property), Condition(471, &ControllersAllow_Property),
+    Condition(175, &SideWallProbe_RightMark), Condition(176, &SideWallProbe_LeftMark),
+    Condition(124, &WallProbeMark_Equals), Condition(137, &InputSequence_Completed),
+    Condition(213, &HitFilterMode_CooledDown), Condition(528, &RopePoint_IsMoving),
+    Condition(529, &Carry_Any), Condition(530, &Carry_First), Condition(531, &Carry_Second),
+    Condition(534, &Carry_Property), Condition(543, &Carry_Property), Condition(544, &Carry_Property),
+    Condition(542, &Carry_Query), Condition(537, &Carry_Query), Condition(541, &Carry_Query),
+    Condition(545, &Carry_NegateOnly),
     kEndConditions,
 };
 
@@ -744,6 +773,8 @@ constexpr StateHandlerRecord kController1States[] = {
     // The advertisement she answers.
     Running(277, &Advertise_Run_Enter, nullptr, &Advertise_Run_Exit, &Advertise_Run_Update),
     {149, nullptr, nullptr, nullptr, &Grapple_AimYawPitchBlend_Update, &Grapple_AimYawPitchBlend_PreEnter, nullptr},
+    // The vision mode.
+    Running(124, &VisionMode_Begin, nullptr, &VisionMode_End, nullptr),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController1OnSets[] = {
@@ -841,6 +872,31 @@ constexpr ConditionHandlerRecord kController1Conditions[] = {
     Condition(256, &Condition_ContactSlope), Condition(257, &Condition_ContactSlope),
     Condition(258, &Condition_ContactSlope), Condition(327, &Condition_WaterLevelByDepthB),
     Condition(330, &Condition_WaterLevelByBothDepths),
+    // Her weapon, its loadouts and ammunition, and her inventory's items.
+    Condition(423, &Condition_WeaponItemState), Condition(425, &Condition_WeaponItemState),
+    Condition(427, &Condition_WeaponItemState), Condition(431, &Condition_WeaponItemState),
+    Condition(432, &Condition_WeaponItemState), Condition(433, &Condition_WeaponItemState),
+    Condition(434, &Condition_WeaponItemState), Condition(435, &Condition_WeaponItemState),
+    Condition(436, &Condition_WeaponItemState), Condition(438, &Condition_WeaponItemState),
+    Condition(440, &Condition_WeaponItemState), Condition(446, &Condition_WeaponItemState),
+    Condition(447, &Condition_WeaponItemState), Condition(448, &Condition_WeaponItemState),
+    Condition(442, &Condition_WeaponLoadoutMode), Condition(443, &Condition_WeaponLoadoutMode),
+    Condition(444, &Condition_WeaponLoadoutMode), Condition(445, &Condition_WeaponHasSecondLoadout),
+    Condition(558, &Condition_CurrentItemClass), Condition(578, &Condition_ItemType8Ready),
+    Condition(579, &Condition_ItemType8Burning), Condition(355, &Condition_EquippedWeaponReady),
+    Condition(569, &Condition_NoWeaponOfEquippedType), Condition(574, &Condition_RunDryAlternative),
+    Condition(612, &Condition_NextUsableLoadout), Condition(671, &Condition_SelectedLoadoutIs),
+    Condition(672, &Condition_SelectedLoadoutInUse),
+    // Her controllers' agreement and what she carries.
+    Condition(349, &ControllersAllow_Property), Condition(350, &ControllersAllow_Property),
+    Condition(351, &ControllersAllow_Property), Condition(352, &ControllersAllow_Property),
+    Condition(354, &ControllersAllow_Property), Condition(371, &ControllersAllow_Property),
+    Condition(372, &ControllersAllow_Property), Condition(375, &ControllersAllow_Property),
+    Condition(376, &ControllersAllow_Property), Condition(471, &ControllersAllow_Property),
+    Condition(529, &Carry_Any), Condition(530, &Carry_First), Condition(531, &Carry_Second),
+    Condition(534, &Carry_Property), Condition(535, &Carry_Property), Condition(543, &Carry_Property),
+    Condition(544, &Carry_Property), Condition(542, &Carry_Query), Condition(537, &Carry_Query),
+    Condition(541, &Carry_Query), Condition(545, &Carry_NegateOnly),
     kEndConditions,
 };
 
@@ -857,8 +913,8 @@ constexpr OnSetHandlerRecord kController2OnSets[] = {
 };
 constexpr ConditionHandlerRecord kController2Conditions[] = {
     {31, 5, &Condition_ButtonDown}, {153, 16, &Condition_CombatMovementEdge}, {166, 16, &Condition_StateFlag3Edge},
-    Condition(349, kDefault),
-    Condition(350, kDefault), Condition(366, &Condition_AllControllersAgreeEdge), Condition(367, &Condition_PartnerUnfriendlyNpc), Condition(372, kDefault),
+    Condition(349, &ControllersAllow_Property),
+    Condition(350, &ControllersAllow_Property), Condition(366, &Condition_AllControllersAgreeEdge), Condition(367, &Condition_PartnerUnfriendlyNpc), Condition(372, &ControllersAllow_Property),
     {377, 47, &Condition_CombatFlag23}, Condition(468, &Condition_CombatStatusWordSet), {547, 47, &Condition_AllAllow418},
     {548, 47, &Condition_AllAllow423}, {549, 47, &Condition_CombatStateWord}, kEndConditions,
 };
@@ -883,10 +939,10 @@ constexpr ConditionHandlerRecord kController3Conditions[] = {
     Condition(329, &Condition_WaterLevelByBothDepths), Condition(330, &Condition_WaterLevelByBothDepths), Condition(358, &Condition_CurrentWeaponFlagA),
     Condition(359, &Condition_CurrentWeaponFlagB), Condition(360, &Condition_AllControllersAgreeEdge),
     Condition(361, &Condition_AllControllersAgreeEdge), Condition(362, &Condition_AllControllersAgreeEdge),
-    Condition(364, &Condition_AllControllersAgreeEdge), Condition(376, kDefault),
+    Condition(364, &Condition_AllControllersAgreeEdge), Condition(376, &ControllersAllow_Property),
     Condition(467, &Condition_HostileBeyondCandidate), {472, 47, &Condition_CoverRun},
     {547, 47, &Condition_AllAllow418}, {548, 47, &Condition_AllAllow423}, {549, 47, &Condition_CombatStateWord},
-    Condition(558, kDefault), {564, 16, &Condition_SlotChanging}, Condition(615, &Condition_VariableBool),
+    Condition(558, &Condition_CurrentItemClass), {564, 16, &Condition_SlotChanging}, Condition(615, &Condition_VariableBool),
     Condition(616, &Condition_VariableNearlyEqual), Condition(617, &Condition_VariableGreater),
     Condition(618, &Condition_VariableAtLeast), Condition(619, &Condition_VariableSymbolEquals),
     Condition(643, &Condition_ControllerFlagByte), Condition(644, &Condition_ControllerFlagByte), {673, 53, &Condition_CameraCategoryEnabled},

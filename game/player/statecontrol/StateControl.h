@@ -295,6 +295,15 @@ class StateControl {
   int32_t elementEcho = -1;
   InstanceHandle pairedEnemy = {0, 0};  ///< controller 0: the enemy a paired animation plays against
   uint32_t activityStartMs = 0;  ///< controller 0: play ms entry 56 was last entered (0 before)
+  float hitFilterEndMs = 0.0f;   ///< controller 0: the tertiary clock (ms) entry 97 last exited at (0 before)
+  /// The timed input steps the controller recorded (condition 137 matches them against her
+  /// tuning's input sequences); nothing records them yet, so the count stays 0.
+  struct InputSequence {
+    static constexpr uint32_t kCapacity = 6;
+    int32_t kinds[kCapacity];
+    uint32_t count;
+  };
+  InputSequence inputSequence = {};
 
  private:
   StateControlState* DefaultState() const { return data.State(definition->defaultState); }

@@ -55,7 +55,7 @@ uint32_t CameraFlagGetter(void* data) {
   const auto* context = static_cast<const PlayerVariableContext*>(data);
   if (context == nullptr || context->instance == nullptr) return 0;
   Instance& instance = *context->instance;
-  if (context->symbol == Named(kLeftShoulder).Id()) {
+  if (context->symbol == Named(camera_variable_getters::kLeftShoulder).Id()) {
     if (!instance.IsNetMaster()) return VariableRef(instance, Named(kLeftShoulderSource)).GetBool() ? 1 : 0;
     const Player* player = Player::Of(&instance);
     const StateControl* shoulder =

@@ -11,6 +11,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/handlers/FlightAndModeActivities.h"
 #include "game/player/handlers/FlightRoutines.h"
 #include "game/player/handlers/JumpActivity.h"
 #include "game/player/traversal/InAirFlight.h"
@@ -56,7 +57,7 @@ TEST(FlightRoutines, JumpActivityIsBoundToEntry84OfControllerZero) {
   EXPECT_EQ(BoundHandler(0, 84, Role::kEnter), &zyn::Jump_Begin);
   EXPECT_EQ(BoundHandler(0, 84, Role::kContinue), &zyn::Jump_Begin);
   EXPECT_EQ(BoundHandler(0, 84, Role::kUpdate), &zyn::Jump_Update);
-  EXPECT_EQ(BoundHandler(0, 84, Role::kExit), nullptr);
+  EXPECT_EQ(BoundHandler(0, 84, Role::kExit), &zyn::Jump_End);
   for (uint32_t set : {1u, 2u, 3u}) EXPECT_EQ(BoundHandler(set, 84, Role::kUpdate), nullptr) << set;
 }
 

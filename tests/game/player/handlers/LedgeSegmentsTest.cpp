@@ -28,6 +28,7 @@ using test_activities::Near;
 
 class FixedReaches final : public zyn::PlayerLedgeSettings {
  public:
+  float SlopeLimitDegrees(const zyn::Player&, const zyn::Markup&) override { return 90.0f; }
   zyn::LedgeReaches Reaches(const zyn::Player&, const zyn::Markup&) override { return reaches; }
   zyn::LedgeReaches reaches = {20, 20, 20, 20};
 };

@@ -118,6 +118,31 @@ TEST_F(RopeRenderer, ExitNoticesHerMarkupOrElseHerLastOne) {
   EXPECT_EQ(notices.heard[1].first, &last);
 }
 
+// Entry 57's Update tells a zipline's object once per activation, offline only; any other
+// markup changes nothing, not even the active byte.
+TEST_F(RopeRenderer, UpdateNoticesAZiplineOncePerActivation) {
+  EXPECT_EQ(BoundHandler(0, 57, Role::kUpdate), &zyn::RopeRenderer_NotifyZipline);
+  RecordingRopeNotices notices;
+  zyn::ScopedService<zyn::PlayerMarkupNotices> use(zyn::PlayerMarkupNoticesSlot(), notices);
+  ActivityRig rig;
+  test::MarkupDataBlock block({{0, 0, 100, 0}, {100, 0, 50, 0}});
+  zyn::Markup cable = test::MarkupOver(block, 0);
+  rig.player->candidateTarget.markup = &cable;
+  zyn::RopeRenderer_NotifyZipline(rig.sc);
+  EXPECT_EQ(rig.player->ropeRenderer.active, 0) << "not a zipline";
+  block.Data().type = 7;
+  rig.p.rig.neighbours.offline = false;
+  zyn::RopeRenderer_NotifyZipline(rig.sc);
+  EXPECT_EQ(rig.player->ropeRenderer.active, 0) << "online";
+  rig.p.rig.neighbours.offline = true;
+  zyn::RopeRenderer_NotifyZipline(rig.sc);
+  zyn::RopeRenderer_NotifyZipline(rig.sc);
+  EXPECT_EQ(rig.player->ropeRenderer.active, 1);
+  ASSERT_EQ(notices.heard.size(), 1u);
+  EXPECT_EQ(notices.heard[0].first, &cable);
+  EXPECT_EQ(notices.heard[0].second, 0u);
+}
+
 // A point without a stored position comes from the source the record's table names: a
 // transform matrix by index (kinds 0 and 1); a segment or marker she lacks gives no point.
 TEST_F(RopeRenderer, PointsWithoutAPositionComeFromTheirSource) {

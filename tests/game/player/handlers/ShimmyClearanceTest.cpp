@@ -31,6 +31,7 @@ using test_activities::Role;
 
 class FixedReaches final : public zyn::PlayerLedgeSettings {
  public:
+  float SlopeLimitDegrees(const zyn::Player&, const zyn::Markup&) override { return 90.0f; }
   zyn::LedgeReaches Reaches(const zyn::Player&, const zyn::Markup&) override { return reaches; }
   zyn::LedgeReaches reaches = {200, 200, 20, 20};
 };

@@ -17,6 +17,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/SlopeConditions.h"
 #include "game/player/handlers/WaterConditions.h"
+#include "game/player/services/PlayerLedgeSettings.h"
 #include "game/player/services/PlayerSwimWorld.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/activities/ActivityRig.h"
@@ -142,6 +143,33 @@ TEST(SlopeWaterConditions, SegmentSlopeClassPicksItsBand) {
   }
   Rig none;
   EXPECT_FALSE(none.Check(&Condition_SegmentSlopeClass, 232, 635, true)) << "no segment: raw false";
+}
+
+// Test 636: a slope above the ledge settings' limit of the markup measured (30 degrees here).
+class ThirtyDegreeLimit final : public PlayerLedgeSettings {
+ public:
+  LedgeReaches Reaches(const Player&, const Markup&) override { return {}; }
+  float SlopeLimitDegrees(const Player&, const Markup& markup) override {
+    asked = &markup;
+    return 30.0f;
+  }
+  const Markup* asked = nullptr;
+};
+
+TEST(SlopeWaterConditions, SegmentSlopeAboveTheLedgeSettingsLimit) {
+  const float kRadians = 0.017453292f;
+  ThirtyDegreeLimit limit;
+  ScopedService<PlayerLedgeSettings> use(PlayerLedgeSettingsSlot(), limit);
+  for (float degrees : {29.0f, 31.0f}) {
+    Rig rig;
+    const float r = degrees * kRadians;
+    test::MarkupDataBlock block({{0, 0, 0}, {std::cos(r) * 100.0f, 0, std::sin(r) * 100.0f}});
+    Markup segment = test::MarkupOver(block, 0);
+    rig.a.player->markup = &segment;
+    EXPECT_EQ(rig.Check(&Condition_SegmentSlopeClass, 232, 636), degrees > 30.0f) << degrees;
+    EXPECT_EQ(rig.Check(&Condition_SegmentSlopeClass, 232, 636, true), degrees < 30.0f) << degrees;
+    EXPECT_EQ(limit.asked, &segment);
+  }
 }
 
 TEST(SlopeWaterConditions, SlopeAngleAndContactSlopeCompareInDegrees) {

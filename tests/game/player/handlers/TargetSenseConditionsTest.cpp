@@ -13,9 +13,12 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
+#include "game/player/PlayerList.h"
+#include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/TargetSenseConditions.h"
 #include "game/player/services/PlayerConditionSources.h"
+#include "game/player/services/PlayerSwimWorld.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
@@ -38,7 +41,7 @@ class FakeSources final : public PlayerConditionSources {
     for (; n < contacts.size() && n < capacity; ++n) out[n] = contacts[n];
     return n;
   }
-  Player* NetLinkedPlayer(Instance&) override { return nullptr; }
+  Player* NetLinkedPlayer(Instance&) override { return linkedTo; }
   Instance* NetMeleeVictim(Instance&) override { return nullptr; }
   int32_t Alliance(Instance&) override { return 0; }
   bool NpcTimedFlag(Instance&, bool*, uint32_t*) override { return false; }
@@ -51,6 +54,7 @@ class FakeSources final : public PlayerConditionSources {
   Matrix activeCamera;
   std::map<const Instance*, bool> dead;
   std::vector<ProxyContactRecord> contacts;
+  Player* linkedTo = nullptr;  ///< every player's network player links this one
 
  private:
   bool Give(const Matrix& m, Matrix* out) const {
@@ -273,6 +277,110 @@ TEST(TargetSenseConditions, NoAttacker) {
   EXPECT_FALSE(rig.Check(&Condition_AttackerIsNpc, 418, 2, true)) << "boolean test: other tests never";
   EXPECT_TRUE(rig.Check(&Condition_AttackerProperty652, 420, 1));
   EXPECT_FALSE(rig.Check(&Condition_SenseTargetIsNpc, 399, 0, true)) << "raw false without a sense target";
+}
+
+// Her senses' current targets as the test sets them; nothing else is asked.
+class SetSenses final : public CombatSenses {
+ public:
+  int32_t TargetingOption() override { return 0; }
+  void Refresh(Player&, uint32_t) override {}
+  Instance* CurrentTarget(Player&, uint32_t sense) override { return sense < 2 ? targets[sense] : nullptr; }
+  bool CurrentTargetValid(Player&, uint32_t) override { return true; }
+  bool CurrentTargetResting(Player&, uint32_t) override { return false; }
+  void DropTarget(Player&, uint32_t) override {}
+  void UseDefinition(Player&, uint32_t, int32_t) override {}
+  bool IsLocked(Player&, uint32_t) override { return false; }
+  void Unlock(Player&, uint32_t) override {}
+  void LockBest(Player&, uint32_t) override {}
+  void LockOn(Player&, uint32_t, Instance&) override {}
+  Instance* Candidate(Player&, uint32_t) override { return nullptr; }
+  bool PassesCandidateTest(Player&, uint32_t, Instance&) override { return false; }
+  void SetTargetEnabled(Player&, Instance&, bool) override {}
+  void AddInstance(Player&, Instance&) override {}
+  Instance* targets[2] = {nullptr, nullptr};
+};
+
+uintptr_t g_answer224 = 0;
+uintptr_t Answers224(Instance*, uint32_t id) { return id == 224 ? g_answer224 : 0; }
+
+// Entry 450: her second sense's target answers query 224 while it is not flagged dead;
+// edge-tracked, so the tick it starts answering reads test 3.
+TEST(TargetSenseConditions, SenseTargetAnswersQuery224) {
+  Rig rig;
+  SetSenses senses;
+  ScopedService<CombatSenses> use(CombatSensesSlot(), senses);
+  Instance& target = rig.a.p.rig.world.Add(777, nullptr, &Answers224);
+  g_answer224 = 0;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_TargetQuery224, 450, 0)) << "no sense target";
+  senses.targets[1] = &target;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_TargetQuery224, 450, 0)) << "answers 0";
+  g_answer224 = 5;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_TargetQuery224, 450, 3));
+  EXPECT_FALSE(rig.Check(&Condition_TargetQuery224, 450, 3, true));
+  rig.sources.dead[&target] = true;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_TargetQuery224, 450, 2)) << "a dead target no longer answers";
+}
+
+// Entry 657: some player in the list has her as its network player's linked player.
+TEST(TargetSenseConditions, LinkedByANetworkPlayer) {
+  Rig rig;
+  ASSERT_GT(GetPlayerList().Count(), 0u);
+  EXPECT_FALSE(rig.Check(&Condition_LinkedByNetPlayer, 657, 1));
+  EXPECT_TRUE(rig.Check(&Condition_LinkedByNetPlayer, 657, 1, true));
+  rig.sources.linkedTo = rig.a.player;
+  EXPECT_TRUE(rig.Check(&Condition_LinkedByNetPlayer, 657, 1));
+}
+
+// The bone matrix the angle of entry 201 reads: its up row is the bone's forward.
+class BoneWater final : public PlayerSwimWorld {
+ public:
+  Instance* WaterVolumeOf(Instance&) override { return nullptr; }
+  uint32_t WaterFlags(Instance&) override { return 0; }
+  Vector3 CurrentAt(Instance&, const Vector3&) override { return {}; }
+  bool SurfaceAt(Instance&, const Vector3&, WaterSurfaceSample*) override { return false; }
+  float ReferenceHeight(Instance&) override { return 0.0f; }
+  PlayerImmersion Immersion(Instance&) override { return {}; }
+  bool BoneMatrix(Instance&, int32_t index, Matrix* out) override {
+    askedBone = index;
+    *out = bone;
+    return true;
+  }
+  bool CastRay(Instance&, const Vector3&, const Vector3&, uint32_t, Vector3*) override { return false; }
+  void SetGlobalValue(uint32_t, float) override {}
+  void PlaySound(Instance&, uint32_t) override {}
+  bool SwimInput(Instance&, uint32_t[2], float*) override { return false; }
+  void SetLayerPlaybackMode(Instance&, uint32_t, uint8_t) override {}
+  Matrix bone;
+  int32_t askedBone = -1;
+};
+
+// Entry 201: the level angle between the camera's view (its second row negated) and the
+// bone's up row, at most the operand in degrees; once per check.
+TEST(TargetSenseConditions, CameraToBoneAngleInDegrees) {
+  Rig rig;
+  BoneWater water;
+  ScopedService<PlayerSwimWorld> use(PlayerSwimWorldSlot(), water);
+  water.bone.SetIdentity();
+  rig.sources.hasCamera = true;  // identity: the view runs along -y
+  water.bone.m[2][0] = 0.0f;
+  water.bone.m[2][1] = -1.0f;
+  water.bone.m[2][2] = 0.5f;  // the height does not count
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_CameraToBoneAngle, 201, 10));
+  water.bone.m[2][0] = 1.0f;
+  water.bone.m[2][1] = 0.0f;
+  EXPECT_TRUE(rig.Check(&Condition_CameraToBoneAngle, 201, 10)) << "the check's answer is kept";
+  rig.NextCheck();
+  EXPECT_FALSE(rig.Check(&Condition_CameraToBoneAngle, 201, 80)) << "a right angle";
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_CameraToBoneAngle, 201, 91));
+  rig.sources.hasCamera = false;
+  rig.NextCheck();
+  EXPECT_TRUE(rig.Check(&Condition_CameraToBoneAngle, 201, 0)) << "without a camera the angle is 0";
 }
 
 }  // namespace target_sense_conditions_test

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/graph/components/AnimatedComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/core/variables/VariableTable.h"
+#include "game/player/handlers/PlayerGraphCondition.h"
+#include "game/player/handlers/PlayerGraphValues.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
 namespace player_animation_variables_test {
@@ -65,6 +70,27 @@ TEST(PlayerAnimationVariables, WithAnAnimatedComponentEveryNameIsBoundInItsKindW
   EXPECT_EQ(context->control, owner.Controller(0));
   EXPECT_EQ(context->symbol, zyn::VariableRef::MakeInstanceVariable(*p.hero, "player_aim_pitch").Name().Id());
   EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*p.hero, "player_blendoldtonewsystem").GetFloat(), 0.0f);
+}
+
+// The publishing binds a name with a provider to the provider's getter (the least getter
+// otherwise) and installs the graph's condition callback with controller 0 as its data.
+TEST(PlayerAnimationVariables, ProvidersAreBoundAndTheConditionCallbackInstalled) {
+  test::PlayerStateControlRig p(kOneController, 0, true);
+  const zyn::VariableSlot* stick = SlotOf(*p.hero, "player_analogl_forward");
+  ASSERT_NE(stick, nullptr);
+  EXPECT_EQ(stick->getter.call.real, &zyn::PlayerVars::GetAnalogStick);
+  const zyn::VariableSlot* position = SlotOf(*p.hero, "player_actual_pos_worldspace");
+  ASSERT_NE(position, nullptr);
+  EXPECT_EQ(position->getter.call.vector, &zyn::PlayerVars::GetPosition);
+  zyn::AnimatedComponent* animated = zyn::FindAnimatedComponent(*p.hero);
+  ASSERT_NE(animated, nullptr);
+  // A condition of controller 0 that holds (entry 0 has the default condition) reaches her
+  // controller through the callback; a follower's does not hold without a follower.
+  const zyn::StateControlCondition holds = test::ConditionRecord(0, 0);
+  EXPECT_TRUE(animated->AskConditionHook(zyn::kGraphConditionController, &holds));
+  EXPECT_FALSE(animated->AskConditionHook(zyn::kGraphConditionFollower, &holds));
+  animated->SetConditionHook(nullptr, nullptr);
+  EXPECT_FALSE(animated->AskConditionHook(zyn::kGraphConditionController, &holds));
 }
 
 TEST(PlayerAnimationVariables, WithoutAnAnimatedComponentOnlyTheGhostIsSet) {
