@@ -871,7 +871,6 @@ class Player final : public InstanceUserData {
   // the clock, high word 0) and her body velocity when her jump ended (entry 84's Exit).
   uint8_t hitFilterFlag = 0;
   uint8_t visionFlags[3] = {};
-  uint64_t candidateStamps[2] = {};
   Vector3 lastInAirVelocity = {};
   uint8_t lethalFallEffect = 0;  ///< the sound's fall effect runs for her lethal fall
   /// When the fall effect runs: clears its byte and, when she is controlled on this station,

@@ -23,7 +23,6 @@ constexpr int16_t kEntryResetHeights = 243;
 constexpr uint32_t kVelocityFrame = 1;
 constexpr int32_t kVisionModeOne = 1;
 constexpr uint32_t kVisionIdle = 0;
-constexpr uint32_t kStart = 0, kEnd = 1;
 
 StateAnimLayer* FirstLayer(const StateControl* ctx) {
   return ctx->owner != nullptr ? GetStateControlOwner().Layer(*ctx->owner, kFirstLayer) : nullptr;
@@ -40,10 +39,6 @@ void SetVisionFlag(StateControl* ctx, const StateControlValue* value, uint32_t f
   bool acts = false;
   const bool on = TruthOf(value, &acts);
   if (player != nullptr && acts) player->visionFlags[flag] = on ? 1 : 0;
-}
-
-void StampCandidate(StateControl* ctx, uint32_t which) {
-  if (Player* player = activity::PlayerOf(ctx)) player->candidateStamps[which] = GetPlayerActivityWorld().SecondaryClockMs();
 }
 
 }  // namespace flight_and_mode
@@ -74,8 +69,6 @@ void InAir_End(StateControl* ctx) {
   if (Player* player = activity::PlayerOf(ctx)) player->EndLethalFallEffect();
 }
 
-void Candidate_StampStart(StateControl* ctx) { fam::StampCandidate(ctx, fam::kStart); }
-void Candidate_StampEnd(StateControl* ctx) { fam::StampCandidate(ctx, fam::kEnd); }
 
 void HitFilterMode_Begin(StateControl* ctx) {
   if (Player* player = activity::PlayerOf(ctx)) player->hitFilterFlag = 1;

@@ -21,9 +21,6 @@ void Jump_End(StateControl* ctx);
 /// fall's effect.
 void InAir_ResetOnEntry243(StateControl* ctx);
 void InAir_End(StateControl* ctx);
-/// Entry 90: the candidate record's start (Enter) and end (Exit) stamps.
-void Candidate_StampStart(StateControl* ctx);
-void Candidate_StampEnd(StateControl* ctx);
 /// Entry 97: her hit-filter flag while it runs; its Exit stamps the tertiary clock.
 void HitFilterMode_Begin(StateControl* ctx);
 void HitFilterMode_End(StateControl* ctx);

@@ -1,8 +1,8 @@
 #pragma once
-// What the player's remaining activities ask of the layers above her: the secondary clock, the
-// single vision-mode state (0 idle, 1 active, 2 stopping) with its start and stop, and the
-// sound channels' fall effect. The least world's clock stands at 0, the vision mode stays
-// idle and starts nothing, and no fall effect plays.
+// What the player's remaining activities ask of the layers above her: the single vision-mode
+// state (0 idle, 1 active, 2 stopping) with its start and stop, and the sound channels' fall
+// effect. In the least world the vision mode stays idle and starts nothing, and no fall effect
+// plays.
 //
 //   if (zyn::GetPlayerActivityWorld().VisionState() != 0) zyn::GetPlayerActivityWorld().StopVision(*owner);
 
@@ -17,7 +17,6 @@ class Instance;
 class PlayerActivityWorld {
  public:
   virtual ~PlayerActivityWorld() = default;
-  virtual uint32_t SecondaryClockMs() = 0;
   /// The vision mode's state word.
   virtual uint32_t VisionState() = 0;
   /// Starts the vision mode for her in the mode (unless it is active, she is excluded or the
@@ -31,7 +30,6 @@ class PlayerActivityWorld {
 
 class LeastPlayerActivityWorld final : public PlayerActivityWorld {
  public:
-  uint32_t SecondaryClockMs() override { return 0; }
   uint32_t VisionState() override { return 0; }
   void StartVision(Instance&, int32_t) override {}
   void StopVision(Instance&) override {}

@@ -254,8 +254,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(50, &MarkupContact_Classify_Enter, nullptr, &MarkupContact_Classify_Exit, &MarkupContact_Classify_Update),
     // The target blend values before a jump or a target switch, and the look-ahead for a target.
     {12, &Corner_ScaleLayerSpeed, nullptr, nullptr, &Corner_ScaleLayerSpeed, &TargetBlend_Height12, &TargetBlend_Height12},
-    // The candidate stamps and the hit-filter mode.
-    Running(90, &Candidate_StampStart, nullptr, &Candidate_StampEnd, nullptr),
+    // The hit-filter mode.
     Running(97, &HitFilterMode_Begin, nullptr, &HitFilterMode_End, nullptr),
     {15, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Jump15, &TargetBlend_Jump15},
     {28, nullptr, nullptr, nullptr, nullptr, &TargetBlend_Switch28, &TargetBlend_Switch28},

@@ -45,12 +45,10 @@ class FakeClocks final : public PlayerGraphWorld {
 
 class FakeActivityWorld final : public PlayerActivityWorld {
  public:
-  uint32_t SecondaryClockMs() override { return secondary; }
   uint32_t VisionState() override { return vision; }
   void StartVision(Instance&, int32_t mode) override { starts.push_back(mode); }
   void StopVision(Instance&) override { ++stops; }
   void StopFallSoundEffect(Instance&) override { ++fallSoundStops; }
-  uint32_t secondary = 0;
   uint32_t vision = 0;
   std::vector<int32_t> starts;
   int stops = 0;
@@ -115,8 +113,6 @@ TEST_F(OtherPlayer, EachHandlerIsBoundWhereItsControllersHoldIt) {
   EXPECT_EQ(StatesOf(0, 84)->exit, &Jump_End);
   EXPECT_EQ(StatesOf(0, 89)->resume, &InAir_ResetOnEntry243);
   EXPECT_EQ(StatesOf(0, 89)->exit, &InAir_End);
-  EXPECT_EQ(StatesOf(0, 90)->enter, &Candidate_StampStart);
-  EXPECT_EQ(StatesOf(0, 90)->exit, &Candidate_StampEnd);
   EXPECT_EQ(StatesOf(0, 97)->enter, &HitFilterMode_Begin);
   EXPECT_EQ(StatesOf(0, 97)->exit, &HitFilterMode_End);
   EXPECT_EQ(StatesOf(1, 124)->enter, &VisionMode_Begin);
@@ -332,14 +328,7 @@ TEST_F(OtherPlayer, CornerSpeedJumpAndFlightEnds) {
   EXPECT_EQ(rig.sc->work.slowMotionStart, 77u) << "the in-air clock is left alone";
 }
 
-TEST_F(OtherPlayer, CandidateStampsAndTheVisionMode) {
-  world.secondary = 1234;
-  Candidate_StampStart(rig.sc);
-  world.secondary = 2000;
-  Candidate_StampEnd(rig.sc);
-  EXPECT_EQ(rig.player->candidateStamps[0], 1234u);
-  EXPECT_EQ(rig.player->candidateStamps[1], 2000u);
-
+TEST_F(OtherPlayer, TheVisionModeStartsAndStops) {
   VisionMode_Begin(rig.sc);
   EXPECT_EQ(world.starts, std::vector<int32_t>{1});
   rig.player->facing.point = {4.0f, 5.0f, 6.0f, 0.0f};
