@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"
@@ -319,6 +321,55 @@ TEST_F(SeizeNodeTest, TheLinkedInstanceIsSetAndCleared) {
   Drain();
   EXPECT_FALSE(Seize(hero).participant.linked.IsSet()) << "an unset instance ties none";
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 0}));
+}
+
+// The hero's stream record says which unit she is in and which she came from; the players' unit
+// check sends "evPlayerEnteredNewUnit" while both are set so.
+class UnitChecksNodeTest : public PlayerActionNodesTest {
+ protected:
+  UnitChecksNodeTest() {
+    stream = zyn::GetStreamComponent(&Of(kHeroId));
+    if (stream == nullptr) stream = zyn::CreateStreamComponent(Of(kHeroId));
+    stream->currentUnitId = 7;
+  }
+  void Move(uint16_t from, uint16_t to) {
+    stream->previousUnitId = from;
+    stream->currentUnitId = to;
+    zyn::GetEventManager()->Send(zyn::EventManager::MakeEventId("evPlayerEnteredNewUnit"), &Of(kHeroId), 0, nullptr, 0);
+  }
+  zyn::StreamComponent* stream = nullptr;
+};
+
+TEST_F(UnitChecksNodeTest, EnteringAndLeavingTheUnitAndBeingInItAtTheStart) {
+  Build(360, Record().U32(0, 0).U32(4, kHeroId).U32(8, 7), 2, 3);
+  Frame();
+  EXPECT_EQ(Outputs(), std::vector<uint32_t>{2}) << "she was in it when the graph started";
+  Frame();
+  EXPECT_EQ(Outputs(), std::vector<uint32_t>{2}) << "once";
+  Clear();
+  Move(7, 8);
+  EXPECT_EQ(Outputs(), std::vector<uint32_t>{1});
+  Move(8, 9);
+  EXPECT_EQ(Outputs(), std::vector<uint32_t>{1}) << "another unit's change says nothing";
+  Move(9, 7);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 0}));
+
+  // Outside the unit at the start: no start signal; the rival's changes are not heard.
+  stream->currentUnitId = 3;
+  Rebuild(360, Record().U32(0, 0).U32(4, kHeroId).U32(8, 7), 2, 3);
+  Frame();
+  EXPECT_TRUE(Outputs().empty());
+  zyn::CreateStreamComponent(Of(kRivalId))->currentUnitId = 7;
+  zyn::GetEventManager()->Send(zyn::EventManager::MakeEventId("evPlayerEnteredNewUnit"), &Of(kRivalId), 0, nullptr, 0);
+  EXPECT_TRUE(Outputs().empty());
+}
+
+TEST_F(UnitChecksNodeTest, TheCurrentUnitIsRead) {
+  Build(360, Record().U32(0, 1).U32(4, kHeroId).Size(12), 2, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  ASSERT_EQ(On(0).size(), 1u);
+  EXPECT_EQ(On(0)[0].words[0], 7u);
 }
 
 }  // namespace player_action_nodes
