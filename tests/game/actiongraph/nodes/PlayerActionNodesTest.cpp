@@ -336,6 +336,7 @@ class UnitChecksNodeTest : public PlayerActionNodesTest {
     stream->previousUnitId = from;
     stream->currentUnitId = to;
     zyn::GetEventManager()->Send(zyn::EventManager::MakeEventId("evPlayerEnteredNewUnit"), &Of(kHeroId), 0, nullptr, 0);
+    Drain();
   }
   zyn::StreamComponent* stream = nullptr;
 };
@@ -361,6 +362,7 @@ TEST_F(UnitChecksNodeTest, EnteringAndLeavingTheUnitAndBeingInItAtTheStart) {
   EXPECT_TRUE(Outputs().empty());
   zyn::CreateStreamComponent(Of(kRivalId))->currentUnitId = 7;
   zyn::GetEventManager()->Send(zyn::EventManager::MakeEventId("evPlayerEnteredNewUnit"), &Of(kRivalId), 0, nullptr, 0);
+  Drain();
   EXPECT_TRUE(Outputs().empty());
 }
 
