@@ -79,6 +79,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
 
 Player::~Player() {
   RemovePlayerAlarms(*this);
+  ReleasePlayerMarkupVolumes(markupVolumes);
   stickInput.reset();
   senses.reset();
   if (stateControl != nullptr) {

@@ -217,6 +217,10 @@ inline constexpr uint32_t kGrabVolume = 7812;           ///< i16 x3
 inline constexpr uint32_t kInteractionVolume = 7818;    ///< i16 x3
 inline constexpr uint32_t kSurroundRadius = 7824;       ///< f32
 inline constexpr uint32_t kZiplineGrabHeight = 7828;    ///< i16
+// The radius her markup contacts are looked for in, and the one of contact mode 4: fields
+// no other reader places.
+inline constexpr uint32_t kContactRadius = 7848;        ///< f32
+inline constexpr uint32_t kContactRadiusMode4 = 7852;   ///< f32
 inline constexpr uint32_t kMeleeHeightBands = 7832;  ///< f32 x3, rising
 inline constexpr uint32_t kStampDuration = 7844;     ///< f32, ms
 }  // namespace PlayerRecordField
@@ -347,6 +351,8 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"interaction-volume-z-offset", PlayerRecordField::kInteractionVolume + 4, PlayerFieldKind::kI16},
     {"surround-radius", PlayerRecordField::kSurroundRadius, PlayerFieldKind::kF32},
     {"zipline-grab-height", PlayerRecordField::kZiplineGrabHeight, PlayerFieldKind::kI16},
+    {"contact-radius", PlayerRecordField::kContactRadius, PlayerFieldKind::kF32},
+    {"contact-radius-mode4", PlayerRecordField::kContactRadiusMode4, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 
