@@ -603,6 +603,14 @@ class Player final : public InstanceUserData {
   /// The path step: mode 0 slides her along by the carried displacement, 1 only carries her,
   /// 2 jumps to the request's markup and segment. False without a live current markup.
   bool StepAlongPath(int32_t mode, MarkupLink* request);
+  /// Places her on the path of her live current markup: the carrier motion of its owner this
+  /// step, the path step (`place` slides, else `slide` carries, else `step` jumps to the
+  /// request) with `step`, and with `place` her move onto the markup point less her path
+  /// offset plus the new carrier motion. Without a current markup, and with nothing carrying
+  /// her, the stored carrier motion clears.
+  void FollowMarkupPath(bool place, bool slide, bool step, MarkupLink* request);
+  Vector3 pathSide = {};               ///< across the path: (direction y, -direction x, 0)
+  Vector3 pathOffset = {};             ///< her offset from the markup point, in her frame
   /// forcedPathDirection: the path step runs backwards or forwards whatever the displacement.
   static constexpr uint32_t kPathBackwards = 3;
   static constexpr uint32_t kPathForwards = 4;

@@ -5,11 +5,14 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/world/markup/MarkupServices.h"
 #include "game/player/MarkupLink.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/traversal/MarkupOwnerMotion.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -34,6 +37,24 @@ Vector3 Unit(Vector3 v) {
   if (v.IsNearZero()) return {};
   v.NormalizeOrZero();
   return v;
+}
+
+// The largest frame time the carrier motion of an owner's body scales by.
+constexpr float kLongestCarrierStep = 2.0f;
+
+// How far the owner of the markup carries her this step: its body's velocity over the
+// frame, else its markup bone's move since the last frame; zero without an owner.
+Vector3 CarrierMotion(const Markup& markup) {
+  if (markup.owner == nullptr) return {};
+  MarkupServices& services = MarkupServicesSlot().Get();
+  Vector3 velocity;
+  if (services.OwnerBodyVelocity(*markup.owner, velocity))
+    return Scaled(velocity, std::fmin(kLongestCarrierStep, services.FrameTimeScale()));
+  const int16_t bone = markup.data != nullptr ? markup.data->boneIndex : 0;
+  Matrix now, before;
+  if (!services.OwnerFrame(*markup.owner, bone, now) || !services.OwnerPreviousFrame(*markup.owner, bone, before))
+    return {};
+  return Sub(now.GetTranslation(), before.GetTranslation());
 }
 
 // Moves her by the vector under motion source 1.
@@ -78,7 +99,7 @@ bool Player::StepAlongPath(int32_t mode, MarkupLink* request) {
   const float parameter = markupAttachment.parameter;
   int32_t i = static_cast<int32_t>(std::floor(parameter));
   if (parameter < 0.0f || i > current->segmentCount) i = -1;
-  Vector3 a, b;
+  Vector3 a = {}, b = {};
   current->GetSegment(i, &a, &b);
   float length = ps::Sub(b, a).Length();
   float f = parameter - static_cast<float>(i);
@@ -146,6 +167,33 @@ bool Player::StepAlongPath(int32_t mode, MarkupLink* request) {
   markupAttachment.point = point;
   SetMarkupParameter(moved);
   return true;
+}
+
+void Player::FollowMarkupPath(bool place, bool slide, bool step, MarkupLink* request) {
+  namespace ps = path_step;
+  Markup* current = GetCurrentMarkup();
+  if (current == nullptr) {
+    if (HierarchyParentOf(instance) == nullptr && GetLinkedInstance() == nullptr) storedCarrierMotion = {};
+    return;
+  }
+  const Vector3 start = instance->position;
+  const int32_t mode = place ? ps::kModeSlide : (slide ? ps::kModeCarry : (step ? ps::kModeJump : ps::kModeCarry));
+  const Vector3 carrier = ps::CarrierMotion(*current);
+  if (step) {
+    StepAlongPath(mode, request);
+    const Vector3& d = markupAttachment.direction;
+    pathSide = {d.y, -d.x, 0.0f, 0.0f};
+  }
+  if (place) {
+    const float heading = instance->rotation.z;
+    const float c = Cos(heading), s = Sin(heading);
+    const Vector3 turned = {pathOffset.x * c - pathOffset.y * s, pathOffset.x * s + pathOffset.y * c, pathOffset.z, 0.0f};
+    const Vector3 target = ps::AddScaled(ps::Sub(markupAttachment.point, turned), ps::Sub(carrier, storedCarrierMotion), 1.0f);
+    ps::MoveOnPath(*this, ps::Sub(target, instance->position));
+  }
+  storedCarrierMotion = carrier;
+  // Her segment matrices and her attached children follow a move.
+  MoveAttachedHierarchy(start);
 }
 
 }  // namespace zyn

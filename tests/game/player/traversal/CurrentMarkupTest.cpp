@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/containers/Array.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/BallisticComponent.h"
@@ -236,6 +237,30 @@ TEST_F(MoveAlongMarkupTest, ThePathStepStopsAtTheEndWithoutANextSegment) {
   EXPECT_FLOAT_EQ(player.markupAttachment.parameter, 0.5f) << "under 0.1 and 0.01: nothing changes";
   player.markupAttachment.current = nullptr;
   EXPECT_FALSE(player.StepAlongPath(0, nullptr));
+}
+
+TEST_F(MoveAlongMarkupTest, FollowingThePathPlacesHerOffTheMarkupPointAndCarriesHer) {
+  test::MarkupDataBlock straight{{{0, 0, 0}, {10, 0, 0}}};
+  zyn::Markup* m = AddMarkup(straight, 0x2000);
+  zyn::Instance& raft = world.Add(40);
+  m->owner = &raft;
+  zyn::Matrix before, now;
+  before.SetIdentity();
+  now.SetIdentity();
+  now.SetTranslation({0, 3, 0, 1});  // the raft drifted 3 along y
+  services.Place(raft, now, before);
+  Hold(m, 0.5f, {1, 0, 0, 0});
+  player.markupAttachment.owner = raft.handle;
+  player.pathOffset = {0, 2, 0, 0};  // she hangs 2 in front of the point, facing -y
+  player.FollowMarkupPath(true, false, false, nullptr);
+  EXPECT_NEAR(hero.position.x, 5.0f, 1e-4f);
+  EXPECT_NEAR(hero.position.y, 1.0f, 1e-4f) << "the point less her offset, plus the carrier motion";
+  EXPECT_NEAR(player.storedCarrierMotion.y, 3.0f, 1e-4f);
+  player.FollowMarkupPath(false, false, true, nullptr);
+  EXPECT_NEAR(player.pathSide.y, -1.0f, 1e-4f) << "across the path";
+  player.markupAttachment.current = nullptr;
+  player.FollowMarkupPath(true, false, false, nullptr);
+  EXPECT_NEAR(player.storedCarrierMotion.y, 0.0f, 1e-6f) << "nothing carries her";
 }
 
 class MarkupContactsTest : public CurrentMarkupTest {
