@@ -84,6 +84,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
 Player::~Player() {
   RemovePlayerAlarms(*this);
   SetAnimTarget(nullptr);
+  ReleasePlayerMarkupVolumes(markupVolumes);
   stickInput.reset();
   senses.reset();
   if (stateControl != nullptr) {

@@ -72,6 +72,7 @@
 #include "game/player/progression/InteractionEntries.h"
 #include "game/player/progression/PadShockProximity.h"
 #include "game/player/progression/TraitPurchase.h"
+#include "game/player/traversal/MarkupContacts.h"
 #include "game/player/traversal/PlayerMarkupVolumes.h"
 #include "game/player/views/PlayerLookFrame.h"
 
@@ -98,6 +99,7 @@ class StateControl;
 class WeaponComponent;
 struct StateControlValue;
 struct Markup;
+struct MarkupLink;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
 /// handle, whether the link is on, the bone it follows and the object pointer stored with it,
@@ -596,6 +598,51 @@ class Player final : public InstanceUserData {
   void FollowMovingMarkup(const Markup* markup, Vector3* displacement, Vector3* position, Euler* rotation);
   /// The grab mode ComputeGrabPoint reads as her own.
   static constexpr int32_t kOwnGrabMode = 13;
+  // Her markup volumes and current markup (traversal/PlayerCurrentMarkup.cpp).
+  /// Makes or moves her grab, interaction and surround volumes (with `refresh` the volume
+  /// index is brought up to date at once), then picks the nearby object.
+  void UpdateMarkupVolumes(bool refresh);
+  /// The best interactive markup in her interaction volume, ranked by its owner's
+  /// interaction record; none clears the nearby object.
+  void PickNearbyObject();
+  /// Her current markup and its owner's handle; a replica takes its network player's.
+  void SetCurrentMarkup(Markup* markup);
+  /// Her markup parameter; a replica takes its network player's (and its markup).
+  void SetMarkupParameter(float value);
+  /// Her network player's markup notice; false offline.
+  bool NotifyMarkupChange();
+  /// Presses her weight (mass x strength) down on the live owner of her current markup
+  /// when that markup moves with it.
+  void PressOnCurrentMarkupObject(float strength);
+  /// ComputeGrabPoint with her own grab mode and no reach.
+  Vector3 GetGrabPoint(int32_t segment, const Vector3& point, const Markup* markup, const Vector3& velocity) const;
+  /// The point her traversal grabs the markup at, by its kind.
+  Vector3 ResolveGrabPoint(int32_t segment, const Vector3& point, const Markup* markup, const Vector3& velocity) const;
+  /// Moves her parameter along the markup by the displacement along her segment direction,
+  /// onto the next segment (or a linked markup with `transfer`) past an end; `inset` keeps
+  /// her off the inset ends. A segment whose ends coincide keeps her parameter. Always true.
+  bool MoveAlongMarkup(Markup* markup, bool transfer, bool inset, MarkupLink* link, const Vector3& displacement);
+  // Her path following (traversal/MarkupPathStep.cpp).
+  /// Carries her with the owner of the markup by its bone's motion since the last frame; her
+  /// position relative to her reference position (less the stored carrier motion), carried.
+  Vector3 CompensateMarkupMotion(const Markup* markup);
+  /// The path step: mode 0 slides her along by the carried displacement, 1 only carries her,
+  /// 2 jumps to the request's markup and segment. False without a live current markup.
+  bool StepAlongPath(int32_t mode, MarkupLink* request);
+  /// Places her on the path of her live current markup: the carrier motion of its owner this
+  /// step, the path step (`place` slides, else `slide` carries, else `step` jumps to the
+  /// request) with `step`, and with `place` her move onto the markup point less her path
+  /// offset plus the new carrier motion. Without a current markup, and with nothing carrying
+  /// her, the stored carrier motion clears.
+  void FollowMarkupPath(bool place, bool slide, bool step, MarkupLink* request);
+  Vector3 pathSide = {};               ///< across the path: (direction y, -direction x, 0)
+  Vector3 pathOffset = {};             ///< her offset from the markup point, in her frame
+  /// forcedPathDirection: the path step runs backwards or forwards whatever the displacement.
+  static constexpr uint32_t kPathBackwards = 3;
+  static constexpr uint32_t kPathForwards = 4;
+  uint32_t forcedPathDirection = 0;
+  Vector3 storedCarrierMotion = {};   ///< the carrier motion of the last path step
+  PlayerMarkupContacts markupContacts;
   uint8_t markupTouchSuppressed = 0;  ///< 1: TouchMarkup tells nobody
   Vector3 markupContactPoint = {};    ///< where she presses on the markup's owner (in its body's frame)
   PlayerMarkupVolumes markupVolumes;

@@ -256,6 +256,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // 8: the warp marks of a local player, then her interaction while she is still local.
   if (local) player.UpdateWarpMarks();
   if (local && player.controlKind == Player::kControlLocal) player.UpdateInteraction();
+  // 4: a replica's markup volumes (a local player's follow her progression).
+  if (!local) player.UpdateMarkupVolumes(false);
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
   // The rules' death trigger, once her states have run.
@@ -300,6 +302,7 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (player.injury != nullptr) player.injury->Step();
   // Her progression's displays and level-ups (in the combat chain's place for a local player).
   if (local) player.progression.Update(frameTime * step::kSecondsPerFrame);
+  if (local) player.UpdateMarkupVolumes(false);
   // 26: a local player's pad-shock proximity.
   if (local) player.padShock.Update();
   // 28, 30: the root velocity, the animation layers.

@@ -51,6 +51,22 @@ const char* CoverKind(const PlayerCover& cover) {
 
 // The first player's combat status, her last threat census, her combat target, cover and
 // weapon-aim lock state.
+// The markup contacts the players stored over the level and the first player's volumes and
+// nearby object; the counts start again.
+void LogMarkupContactsAtLevelEnd() {
+  PlayerList& players = GetPlayerList();
+  uint64_t stored = 0;
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    stored += players.At(i).markupContacts.storedOverLevel;
+    players.At(i).markupContacts.storedOverLevel = 0;
+  }
+  const Player* first = players.Count() > 0 ? &players.At(0) : nullptr;
+  const bool volumes = first != nullptr && first->markupVolumes.surround != nullptr;
+  Log("[Player] Level end: %llu markup contacts stored, %d this frame; markup volumes %s, nearby object %s",
+      static_cast<unsigned long long>(stored), first != nullptr ? first->contactCount : 0, volumes ? "made" : "none",
+      first != nullptr && first->nearbyObject.markup != nullptr ? "found" : "none");
+}
+
 void LogCombatAtLevelEnd() {
   PlayerList& players = GetPlayerList();
   if (players.Count() == 0 || players.At(0).combat == nullptr) return;
@@ -180,6 +196,7 @@ void LogPlayersAtLevelEnd() {
       ground.groundedFrames, ground.footContacts[0], ground.footContacts[1], ground.gravityEvents, ground.fallEvents,
       static_cast<double>(FirstPlayerRootDrop()), ground.platformPresses, static_cast<double>(FirstPlayerWeight()));
   ground = {};
+  LogMarkupContactsAtLevelEnd();
   LogCombatAtLevelEnd();
   LogFirstPlayerSenses();
   LogAnimationAtLevelEnd();

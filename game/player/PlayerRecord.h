@@ -228,6 +228,10 @@ inline constexpr uint32_t kZiplineGrabHeight = 7828;    ///< i16
 // reader places.
 inline constexpr uint32_t kMeleeHeightBands = 7832;  ///< f32 x3, rising
 inline constexpr uint32_t kStampDuration = 7844;     ///< f32, ms
+// The radius her markup contacts are looked for in, and the one of contact mode 4: fields
+// no other reader places.
+inline constexpr uint32_t kContactRadius = 7848;        ///< f32
+inline constexpr uint32_t kContactRadiusMode4 = 7852;   ///< f32
 // Her balance: the lean's target gain, hold gain, acceleration per frame and rate (f32 x4),
 // the balance flags (i32), and the first of her five 60-byte balance tuning blocks, the one a
 // plain beam takes.
@@ -407,6 +411,8 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"balance-still-limit", PlayerRecordField::kBalanceBlocks + 54, PlayerFieldKind::kI16},
     {"balance-full-lean-limit", PlayerRecordField::kBalanceBlocks + 56, PlayerFieldKind::kI16},
     {"balance-block-flags", PlayerRecordField::kBalanceBlocks + 58, PlayerFieldKind::kU8},
+    {"contact-radius", PlayerRecordField::kContactRadius, PlayerFieldKind::kF32},
+    {"contact-radius-mode4", PlayerRecordField::kContactRadiusMode4, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

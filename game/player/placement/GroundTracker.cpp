@@ -96,7 +96,9 @@ void GroundTracker::Run(Player& player, bool apply) {
   HandleGroundProbe(player, ground);
   if (grounded != 0 && gravityStep != 0) player.SettleOnGround(lastHitHeight);
   HandleFallProbe(player, fall);
-  if (contacts == 0) {
+  if (contacts != 0) {
+    CollectMarkupContacts(player);
+  } else {
     player.previousContactCount = player.contactCount;
     player.contactCount = 0;
   }

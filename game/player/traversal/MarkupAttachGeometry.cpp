@@ -18,6 +18,7 @@
 #include "game/player/PlayerMarkupKinds.h"
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/traversal/MarkupFacing.h"
+#include "game/player/traversal/MarkupOwnerMotion.h"
 #include "game/player/traversal/TraversalGrabPoints.h"
 #include "platform/processor/PortableMath.h"
 
@@ -121,8 +122,9 @@ bool SharpCorner(const Markup& markup, int32_t a, int32_t b, float limit) {
   return std::fabs(DotXY(markup.GetSegmentDirection(a, 0.0f), markup.GetSegmentDirection(b, 0.0f))) <= limit;
 }
 
-// The transform from the owner bone's pose of the last frame to its pose of this frame.
-bool OwnerBoneMotion(const Markup& markup, Matrix* motion) {
+}  // namespace attach_geometry
+
+bool GetMarkupOwnerMotion(const Markup& markup, Matrix* motion) {
   if (markup.owner == nullptr) return false;
   const int16_t bone = markup.data != nullptr ? markup.data->boneIndex : 0;
   MarkupServices& services = MarkupServicesSlot().Get();
@@ -130,11 +132,9 @@ bool OwnerBoneMotion(const Markup& markup, Matrix* motion) {
   if (!services.OwnerFrame(*markup.owner, bone, now) || !services.OwnerPreviousFrame(*markup.owner, bone, before))
     return false;
   MatrixOrthoInverse(&inverse, before);
-  MatrixMultiply(motion, now, inverse);
+  MatrixMultiply(motion, now, inverse);  // the last pose undone, then this one
   return true;
 }
-
-}  // namespace attach_geometry
 
 void Player::GetMarkupAttachFrame(Vector3* side, Vector3* up, Vector3* along) const {
   namespace ag = attach_geometry;
@@ -255,7 +255,7 @@ void Player::FollowMovingMarkup(const Markup* moving, Vector3* displacement, Vec
     return;
   }
   Matrix motion;
-  if (moving->attached == 0 || !ag::OwnerBoneMotion(*moving, &motion)) return;
+  if (moving->attached == 0 || !GetMarkupOwnerMotion(*moving, &motion)) return;
   Vector3 bodyPoint;
   if (GetTraversalGrabPoints().BodyWorldPoint(*moving->owner, markupContactPoint, &bodyPoint)) {
     *position = ag::AddScaled(ag::Sub(bodyPoint, markupAttachment.point), ag::Sub(self.position, offset), 1.0f);

@@ -25,4 +25,7 @@ struct PlayerNearbyObject {
   float rank = kNoRank;  ///< the interaction record's first value
 };
 
+/// Gives the volumes back to the markup manager in force (those that are its pool records).
+void ReleasePlayerMarkupVolumes(PlayerMarkupVolumes& volumes);
+
 }  // namespace zyn

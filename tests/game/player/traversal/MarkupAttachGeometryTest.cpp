@@ -2,15 +2,20 @@
 // markup she is using, and the segment direction.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+#include "engine/world/markup/MarkupServices.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/traversal/MarkupFacing.h"
+#include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/support/InstanceFixtures.h"
@@ -172,6 +177,36 @@ TEST_F(MarkupAttachGeometryTest, TheActiveMarkupFallsBackWhileOwnersLive) {
   EXPECT_EQ(player.GetActiveMarkup(), &nearby) << "its owner gone: the nearby object's";
   player.candidateTarget.markupOwner = {0, 0};
   EXPECT_EQ(player.GetActiveMarkup(), &target) << "a world markup needs no owner";
+}
+
+TEST_F(MarkupAttachGeometryTest, AMovingMarkupCarriesHerWithItsOwner) {
+  zyn::FakeMarkupServices services;
+  zyn::ScopedService<zyn::MarkupServices> use(zyn::MarkupServicesSlot(), services);
+  zyn::Instance& lift = world.Add(30);
+  zyn::Matrix before, now;
+  before.SetIdentity();
+  now.SetIdentity();
+  now.RotateZ(1.0f, 0.0f);  // a quarter turn about z
+  now.SetTranslation({0, 0, 5, 1});
+  services.Place(lift, now, before);
+  zyn::Markup beam = Over(straight, 0x2000);
+  beam.owner = &lift;
+  beam.attached = 1;
+  hero.position = {2, 0, 0, 1};
+  hero.previousPosition = {1, 0, 0, 1};
+  player.markupAttachment.direction = {1, 0, 0, 0};
+  Vector3 displacement, position;
+  zyn::Euler turn;
+  player.FollowMovingMarkup(&beam, &displacement, &position, &turn);
+  ExpectNear(position, {0, 2, 5, 0}, "her position turned and lifted with the owner");
+  ExpectNear(displacement, {0, 1, 0, 0}, "her own move turned as a direction");
+  ExpectNear(player.markupAttachment.direction, {0, 1, 0, 0}, "the segment direction turned");
+  EXPECT_NEAR(std::fabs(turn.z), 1.5707964f, 1e-4f);
+
+  zyn::Markup still = Over(straight, 0x2000);  // no owner: nothing carries her
+  player.FollowMovingMarkup(&still, &displacement, &position, &turn);
+  ExpectNear(position, {2, 0, 0, 0}, "where she is");
+  ExpectNear(displacement, {1, 0, 0, 0}, "her own move");
 }
 
 }  // namespace attach_geometry_test

@@ -1,0 +1,67 @@
+#pragma once
+// How the player's current markup and markup parameter meet her replicated player, and what
+// the current-markup code asks of the owners of markups: whether this machine controls her
+// markup (offline, or the master copy with no operation pending), the replicated markup and
+// parameter a replica takes, the writes a controller sends, the markup notice; an owner's
+// interaction rank and the downward press on an owner's body. The least form is offline with
+// no network player, knows no interaction records and presses nothing.
+//
+//   zyn::PlayerMarkupReplication& net = zyn::GetPlayerMarkupReplication();
+//   if (!net.ControlsMarkup(*hero)) markup = net.ReplicatedMarkup(*hero);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+struct Markup;
+
+/// How an owner's interaction record ranks its markup for the nearby object.
+struct InteractionRank {
+  int16_t priority = 0;
+  float first = 0.0f;
+  float second = 0.0f;
+  bool excluded = false;  ///< its data bars it from being the nearby object
+};
+
+class PlayerMarkupReplication {
+ public:
+  virtual ~PlayerMarkupReplication() = default;
+  /// She has a replicated player.
+  virtual bool HasNetPlayer(Instance& player) = 0;
+  /// This machine writes her markup: offline, or her master copy with no operation pending.
+  virtual bool ControlsMarkup(Instance& player) = 0;
+  /// The replicated markup (null for none) and parameter.
+  virtual Markup* ReplicatedMarkup(Instance& player) = 0;
+  virtual float ReplicatedParameter(Instance& player) = 0;
+  /// Sends the markup and the parameter through her replicated player.
+  virtual void SendMarkup(Instance& player, Markup* markup) = 0;
+  virtual void SendParameter(Instance& player, float parameter) = 0;
+  /// Her replicated player's markup notice.
+  virtual bool NotifyMarkup(Instance& player) = 0;
+  /// The owner's interaction record's rank; false without one.
+  virtual bool OwnerInteractionRank(Instance& owner, InteractionRank* out) = 0;
+  /// A downward force at the point on the owner's body, of the contact kind.
+  virtual void PressOnOwner(int32_t kind, Instance& player, Instance& owner, float force, const Vector3& point) = 0;
+};
+
+class LeastPlayerMarkupReplication final : public PlayerMarkupReplication {
+ public:
+  bool HasNetPlayer(Instance&) override { return false; }
+  bool ControlsMarkup(Instance&) override { return true; }
+  Markup* ReplicatedMarkup(Instance&) override { return nullptr; }
+  float ReplicatedParameter(Instance&) override { return 0.0f; }
+  void SendMarkup(Instance&, Markup*) override {}
+  void SendParameter(Instance&, float) override {}
+  bool NotifyMarkup(Instance&) override { return false; }
+  bool OwnerInteractionRank(Instance&, InteractionRank*) override { return false; }
+  void PressOnOwner(int32_t, Instance&, Instance&, float, const Vector3&) override {}
+};
+
+ServiceSlot<PlayerMarkupReplication>& PlayerMarkupReplicationSlot();
+inline PlayerMarkupReplication& GetPlayerMarkupReplication() { return PlayerMarkupReplicationSlot().Get(); }
+
+}  // namespace zyn
