@@ -2,7 +2,6 @@
 // the inset segment ends, the markup she is using, her touch of a markup and how a moving
 // markup carries her.
 #include <cmath>
-#include <cstring>
 
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/math/Euler.h"
@@ -18,7 +17,9 @@
 #include "game/player/PlayerMarkupKinds.h"
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/traversal/MarkupFacing.h"
+#include "game/player/traversal/MarkupJumpProfile.h"
 #include "game/player/traversal/MarkupOwnerMotion.h"
+#include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalGrabPoints.h"
 #include "platform/processor/PortableMath.h"
 
@@ -42,16 +43,12 @@ constexpr float kRaisedGrabHeight = 10.0f;
 constexpr int32_t kModeOwnOffsets = 4;
 constexpr int32_t kModeFullOffset = 5;
 constexpr float kHangModeDrop = 75.0f;
-// The jump profile's start and end insets (i16) in its record.
-constexpr uint32_t kProfileStartInset = 168;
-constexpr uint32_t kProfileEndInset = 170;
 // Type of the balance beam, whose carried segment direction stays level.
 constexpr int8_t kBalanceBeamType = 15;
 
-Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector3 AddScaled(const Vector3& a, const Vector3& d, float s) {
-  return {a.x + d.x * s, a.y + d.y * s, a.z + d.z * s, 0.0f};
-}
+using search_math::AddScaled;
+using search_math::Sub;
+
 Vector3 Lowered(Vector3 point, float drop) {
   point.z -= drop;
   return point;
@@ -107,14 +104,8 @@ Vector3 LedgeGrabPoint(const Player& player, const Vector3& point, const Markup&
 }
 
 void ReadInsets(const MarkupJumpProfile* profile, float* start, float* end) {
-  int16_t words[2] = {};
-  if (profile != nullptr) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(profile);
-    std::memcpy(&words[0], bytes + kProfileStartInset, sizeof(int16_t));
-    std::memcpy(&words[1], bytes + kProfileEndInset, sizeof(int16_t));
-  }
-  *start = words[0];
-  *end = words[1];
+  *start = profile != nullptr ? profile->startInset : 0.0f;
+  *end = profile != nullptr ? profile->endInset : 0.0f;
 }
 
 // Two segments meet at a corner sharper than the limit (their horizontal directions).

@@ -10,6 +10,7 @@
 #include "game/player/Player.h"
 #include "game/player/traversal/MarkupBits.h"
 #include "game/player/traversal/MarkupFacing.h"
+#include "game/player/traversal/SearchMath.h"
 
 namespace zyn {
 
@@ -37,13 +38,8 @@ constexpr float kLimitMargin = 0.001f;
 // A pre-accepted contact in mode 4 must lie this close to the markup's plane.
 constexpr float kPlaneTolerance = 0.1f;
 
-Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector3 Unit(Vector3 v) {
-  v.w = 0.0f;
-  if (v.IsNearZero()) return {};
-  v.NormalizeOrZero();
-  return v;
-}
+using search_math::Sub;
+using search_math::UnitOrZero;
 
 bool Accepts(const Markup& markup, int32_t mode, bool forced) {
   if (markup_bits::MarkupFlag(markup, kExcluded)) return false;
@@ -129,16 +125,16 @@ void CollectMarkupContacts(Player& player) {
       contact.extra = points[k].extra;
       if (planar) {
         const Vector3 normal = markup.GetNormal(points[k].segment);
-        const Vector3 direction = mc::Unit(toPoint);
+        const Vector3 direction = mc::UnitOrZero(toPoint);
         const float off = Dot3(direction, normal);
-        contact.facing = mc::Unit({direction.x - normal.x * off, direction.y - normal.y * off,
+        contact.facing = mc::UnitOrZero({direction.x - normal.x * off, direction.y - normal.y * off,
                                    direction.z - normal.z * off, 0.0f});
         if (contact.accepted && std::fabs(off) > mc::kPlaneTolerance) contact.accepted = false;
       } else {
         contact.facing = GetMarkupFacing(instance, &markup, points[k].segment, points[k].point);
         if (!contact.accepted) contact.accepted = services.ProbeRayAccepts(instance, contact);
       }
-      const float alignment = Dot3(velocity, mc::Unit(toPoint));
+      const float alignment = Dot3(velocity, mc::UnitOrZero(toPoint));
       if (alignment > bestAlignment) {
         bestAlignment = alignment;
         best = contact;

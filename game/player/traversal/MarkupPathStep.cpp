@@ -12,6 +12,7 @@
 #include "game/player/PlayerOperations.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/traversal/MarkupOwnerMotion.h"
+#include "game/player/traversal/SearchMath.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -27,17 +28,10 @@ constexpr float kLastFraction = 0.999999f;
 constexpr float kUnmovedDistance = 0.1f;
 constexpr float kUnmovedParameter = 0.01f;
 
-Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector3 Scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
-Vector3 AddScaled(const Vector3& a, const Vector3& d, float s) {
-  return {a.x + d.x * s, a.y + d.y * s, a.z + d.z * s, 0.0f};
-}
-Vector3 Unit(Vector3 v) {
-  v.w = 0.0f;
-  if (v.IsNearZero()) return {};
-  v.NormalizeOrZero();
-  return v;
-}
+using search_math::AddScaled;
+using search_math::Scale;
+using search_math::Sub;
+using search_math::UnitOrZero;
 
 // The largest frame time the carrier motion of an owner's body scales by.
 constexpr float kLongestCarrierStep = 2.0f;
@@ -49,7 +43,7 @@ Vector3 CarrierMotion(const Markup& markup) {
   MarkupServices& services = MarkupServicesSlot().Get();
   Vector3 velocity;
   if (services.OwnerBodyVelocity(*markup.owner, velocity))
-    return Scaled(velocity, std::fmin(kLongestCarrierStep, services.FrameTimeScale()));
+    return Scale(velocity, std::fmin(kLongestCarrierStep, services.FrameTimeScale()));
   const int16_t bone = markup.data != nullptr ? markup.data->boneIndex : 0;
   Matrix now, before;
   if (!services.OwnerFrame(*markup.owner, bone, now) || !services.OwnerPreviousFrame(*markup.owner, bone, before))
@@ -77,7 +71,7 @@ Vector3 Player::CompensateMarkupMotion(const Markup* markup) {
   Vector3 position = instance->position;
   position.w = 1.0f;
   ps::MoveOnPath(*this, ps::Sub(TransformPoint(position, motion), instance->position));
-  ps::MoveOnPath(*this, ps::Scaled(storedCarrierMotion, -1.0f));
+  ps::MoveOnPath(*this, ps::Scale(storedCarrierMotion, -1.0f));
   Euler turn;
   MatrixToEuler(&turn, motion, kEulerOrderDefault);
   RotateBy(Euler{0.0f, 0.0f, turn.z, kEulerOrderDefault}, kSourceMarkupOwner);
@@ -114,7 +108,7 @@ bool Player::StepAlongPath(int32_t mode, MarkupLink* request) {
         i = wanted;
         current->GetSegment(i, &a, &b);
         length = ps::Sub(b, a).Length();
-        markupAttachment.direction = ps::Unit(ps::Sub(b, a));
+        markupAttachment.direction = ps::UnitOrZero(ps::Sub(b, a));
       }
     }
     // Her place on the segment, both ends taken at her height.
@@ -148,7 +142,7 @@ bool Player::StepAlongPath(int32_t mode, MarkupLink* request) {
     Vector3 nextA, nextB;
     if (next >= 0 && current->GetSegment(next, &nextA, &nextB)) {
       a = nextA;
-      markupAttachment.direction = ps::Unit(ps::Sub(nextB, nextA));
+      markupAttachment.direction = ps::UnitOrZero(ps::Sub(nextB, nextA));
       length = ps::Sub(nextB, nextA).Length();
       i = next;
       if (remaining <= length && length > kNearZeroLane) {

@@ -18,6 +18,7 @@
 #include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/traversal/MarkupFacing.h"
 #include "game/player/traversal/PlayerMarkupReplication.h"
+#include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalGrabPoints.h"
 
 namespace zyn {
@@ -65,17 +66,10 @@ constexpr uint32_t kStandingFlag = 0x10;
 constexpr uint32_t kLevelFlag = 0x1000000;
 constexpr uint32_t kFlag10000 = 0x10000;
 
-Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector3 AddScaled(const Vector3& a, const Vector3& d, float s) {
-  return {a.x + d.x * s, a.y + d.y * s, a.z + d.z * s, 0.0f};
-}
+using search_math::AddScaled;
+using search_math::Sub;
+using search_math::UnitOrZero;
 float Distance(const Vector3& a, const Vector3& b) { return Sub(a, b).Length(); }
-Vector3 UnitOrZero(Vector3 v) {
-  v.w = 0.0f;
-  if (v.IsNearZero()) return {};
-  v.NormalizeOrZero();
-  return v;
-}
 
 void PlaceVolume(MarkupManager& manager, Markup** volume, const Vector3& centre, const Vector3& half) {
   if (*volume != nullptr) {

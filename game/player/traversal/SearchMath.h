@@ -11,6 +11,7 @@ inline Vector3 V(float x, float y, float z) { return {x, y, z, 0.0f}; }
 inline Vector3 Add(const Vector3& a, const Vector3& b) { return V(a.x + b.x, a.y + b.y, a.z + b.z); }
 inline Vector3 Sub(const Vector3& a, const Vector3& b) { return V(a.x - b.x, a.y - b.y, a.z - b.z); }
 inline Vector3 Scale(const Vector3& a, float s) { return V(a.x * s, a.y * s, a.z * s); }
+inline Vector3 AddScaled(const Vector3& a, const Vector3& d, float s) { return V(a.x + d.x * s, a.y + d.y * s, a.z + d.z * s); }
 inline Vector3 Flat(const Vector3& a) { return V(a.x, a.y, 0.0f); }
 inline bool FlatNearZero(const Vector3& a) { return a.x > -kNearZeroLane && a.x < kNearZeroLane && a.y > -kNearZeroLane && a.y < kNearZeroLane; }
 /// Vector3::Length and IsNearZero, inline for the measurements' inner loops.
@@ -25,6 +26,13 @@ inline Vector3 UnitOr(const Vector3& a, const Vector3& fallback) {
   a.GetNormalized(&out);
   out.w = 0.0f;
   return out;
+}
+/// The unit vector, or zero when `a` is near zero.
+inline Vector3 UnitOrZero(Vector3 a) {
+  a.w = 0.0f;
+  if (a.IsNearZero()) return {};
+  a.NormalizeOrZero();
+  return a;
 }
 /// Removes from a its component along the unit vector u.
 inline Vector3 RemoveAlong(const Vector3& a, const Vector3& u) { return Sub(a, Scale(u, Dot3(a, u))); }
