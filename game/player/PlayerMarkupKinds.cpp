@@ -6,6 +6,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/PlayerMarkupTests.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/traversal/MarkupJumpProfile.h"
 
 namespace zyn {
 
@@ -57,9 +58,19 @@ uint32_t GetMarkupKindBit(const Markup& markup) {
 const MarkupJumpProfile* GetMarkupProfile(const Markup& markup, const PlayerRecordView& data) {
   const void* word = data.Bytes(ProfileOffset(markup), sizeof(Ptr32<const MarkupJumpProfile>));
   if (word == nullptr) return nullptr;
-  Ptr32<const MarkupJumpProfile> profile;
-  std::memcpy(&profile, word, sizeof(profile));
-  return profile.Get();
+  Ptr32<const MarkupJumpProfile> word32;
+  std::memcpy(&word32, word, sizeof(word32));
+  // The profile and its grab-offset ids are data: each must lie whole inside the record.
+  const MarkupJumpProfile* profile = word32.Get();
+  if (!data.Holds(profile, sizeof(MarkupJumpProfile)) || reinterpret_cast<uintptr_t>(profile) % alignof(MarkupJumpProfile) != 0)
+    return nullptr;
+  const int32_t* ids = profile->grabOffsetIds.Get();
+  if (profile->grabOffsetCount < 0) return nullptr;
+  if (profile->grabOffsetCount > 0 &&
+      (!data.Holds(ids, static_cast<size_t>(profile->grabOffsetCount) * sizeof(int32_t)) ||
+       reinterpret_cast<uintptr_t>(ids) % alignof(int32_t) != 0))
+    return nullptr;
+  return profile;
 }
 
 }  // namespace zyn

@@ -18,7 +18,9 @@ PlayerRecordView::PlayerRecordView(const Instance* instance)
 
 PlayerRecordView::PlayerRecordView(const void* record, uint32_t size) {
   problem_ = CheckPlayerRecord(record, size);
-  if (problem_ == nullptr) bytes_ = static_cast<const uint8_t*>(record);
+  if (problem_ != nullptr) return;
+  bytes_ = static_cast<const uint8_t*>(record);
+  size_ = size;
 }
 
 }  // namespace zyn

@@ -446,6 +446,14 @@ class PlayerRecordView {
     if (bytes_ == nullptr || offset > kPlayerRecordSize || size > kPlayerRecordSize - offset) return nullptr;
     return bytes_ + offset;
   }
+  /// True when `bytes` bytes at `p` lie inside the family record the view reads (the player
+  /// record and the data packed after it), for a record that passed its check.
+  bool Holds(const void* p, size_t bytes) const {
+    if (bytes_ == nullptr || p == nullptr) return false;
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const auto begin = reinterpret_cast<uintptr_t>(bytes_);
+    return at >= begin && at - begin <= size_ && bytes <= size_ - (at - begin);
+  }
 
  private:
   template <class T>
@@ -456,6 +464,7 @@ class PlayerRecordView {
   }
 
   const uint8_t* bytes_ = nullptr;
+  uint32_t size_ = 0;
   const char* problem_ = "no record";
 };
 

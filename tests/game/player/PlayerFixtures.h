@@ -33,6 +33,11 @@ class PlayerRecordBytes {
   /// The instance's object data becomes this record's.
   void Attach(zyn::Instance& instance) const { instance.objectData = &data_; }
   const uint8_t* Bytes() const { return bytes_.data(); }
+  /// A T inside the bytes at the offset (for data packed after the record, such as profiles).
+  template <class T>
+  T* At(uint32_t offset) {
+    return reinterpret_cast<T*>(bytes_.data() + offset);
+  }
 
  private:
   std::vector<uint8_t> bytes_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Ptr32.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/PlayerMarkupKinds.h"
 #include "game/player/PlayerMarkupTests.h"
@@ -20,9 +21,10 @@ class PlayerMarkupKindsTest : public ::testing::Test {
   void SetUp() override {
     g_vertical = g_horizontal = false;
     zyn::SetPlayerMarkupTests(&VerticalTest, &HorizontalTest);
-    // Each profile word names its own offset, so an answer tells which slot was read.
+    // Each profile word points at twice its own offset inside the record, so an answer tells
+    // which slot was read.
     for (uint32_t offset = zyn::PlayerRecordField::kMarkupProfiles; offset < 1952; offset += 4)
-      record.Set<uint32_t>(offset, kProfileBase + offset);
+      record.Set<uint32_t>(offset, ProfileWordAt(kProfileSpread * offset));
   }
   void TearDown() override { zyn::SetPlayerMarkupTests(nullptr, nullptr); }
 
@@ -33,11 +35,14 @@ class PlayerMarkupKindsTest : public ::testing::Test {
   }
   uint32_t ProfileSlot(uint32_t flags) const {
     const zyn::PlayerRecordView data(record.Bytes(), zyn::kPlayerRecordSize);
-    const auto* profile = zyn::GetMarkupProfile(WithFlags(flags), data);
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(profile)) - kProfileBase;
+    const auto* profile = reinterpret_cast<const uint8_t*>(zyn::GetMarkupProfile(WithFlags(flags), data));
+    return profile != nullptr ? static_cast<uint32_t>(profile - record.Bytes()) / kProfileSpread : 0;
+  }
+  uint32_t ProfileWordAt(uint32_t offset) const {
+    return zyn::Ptr32<const uint8_t>(record.Bytes() + offset).Word();
   }
 
-  static constexpr uint32_t kProfileBase = 0x100000;
+  static constexpr uint32_t kProfileSpread = 2;
   test_player::PlayerRecordBytes record;
 };
 
@@ -94,6 +99,28 @@ TEST_F(PlayerMarkupKindsTest, NoProfileWithoutAValidRecord) {
   const zyn::PlayerRecordView data(shortRecord.Bytes(), 100);
   EXPECT_EQ(zyn::GetMarkupProfile(WithFlags(0x10), data), nullptr);
   EXPECT_EQ(zyn::GetMarkupProfile(WithFlags(0x10), zyn::PlayerRecordView()), nullptr);
+}
+
+// Profiles are data: one that does not lie whole inside the record, or whose grab-offset ids do
+// not, is no profile.
+TEST_F(PlayerMarkupKindsTest, AProfileOrItsIdsOutsideTheRecordIsNone) {
+  const zyn::PlayerRecordView data(record.Bytes(), zyn::kPlayerRecordSize);
+  const uint32_t inside = 4000;
+  record.Set<uint32_t>(1900, ProfileWordAt(inside));
+  EXPECT_NE(zyn::GetMarkupProfile(WithFlags(0x10), data), nullptr);
+  const uint32_t kGrabCount = inside + 44, kGrabIds = inside + 40;
+  record.Set<int32_t>(kGrabCount, 2);
+  record.Set<uint32_t>(kGrabIds, ProfileWordAt(zyn::kPlayerRecordSize - 4));
+  EXPECT_EQ(zyn::GetMarkupProfile(WithFlags(0x10), data), nullptr) << "the second id lies past the record";
+  record.Set<uint32_t>(kGrabIds, ProfileWordAt(zyn::kPlayerRecordSize - 8));
+  EXPECT_NE(zyn::GetMarkupProfile(WithFlags(0x10), data), nullptr);
+  record.Set<int32_t>(kGrabCount, -1);
+  EXPECT_EQ(zyn::GetMarkupProfile(WithFlags(0x10), data), nullptr) << "a negative count";
+  record.Set<int32_t>(kGrabCount, 0);
+  record.Set<uint32_t>(1900, ProfileWordAt(zyn::kPlayerRecordSize - 100));
+  EXPECT_EQ(zyn::GetMarkupProfile(WithFlags(0x10), data), nullptr) << "the profile runs past the record";
+  record.Set<uint32_t>(1900, ProfileWordAt(inside + 1));
+  EXPECT_EQ(zyn::GetMarkupProfile(WithFlags(0x10), data), nullptr) << "a misaligned profile";
 }
 
 }  // namespace player_markup_kinds_test

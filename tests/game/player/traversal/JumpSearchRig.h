@@ -40,12 +40,13 @@ constexpr uint32_t kProfileSlots = 16;
 class JumpSearchRig {
  public:
   JumpSearchRig()
-      : profile(std::make_unique<zyn::MarkupJumpProfile>()),
-        ids(std::make_unique<int32_t[]>(1)),
+      : record(kRecordWithProfile),
+        profile(record.At<zyn::MarkupJumpProfile>(zyn::kPlayerRecordSize)),
+        ids(record.At<int32_t>(kIdsAt)),
         useVolumes_(zyn::MarkupVolumeIndexSlot(), volumes),
         useHost_(zyn::TraversalHostSlot(), host) {
     ids[0] = kGrabId;
-    profile->grabOffsetIds = ids.get();
+    profile->grabOffsetIds = ids;
     profile->grabOffsetCount = 1;
     profile->capsuleLength = 400.0f;
     profile->capsuleRadius = 300.0f;
@@ -55,7 +56,7 @@ class JumpSearchRig {
     profile->rangeMaximum = 100;
     for (uint32_t i = 0; i < kProfileSlots; ++i)
       record.Set(zyn::PlayerRecordField::kMarkupProfiles + 4 * i,
-                 zyn::Ptr32<const zyn::MarkupJumpProfile>(profile.get()));
+                 zyn::Ptr32<const zyn::MarkupJumpProfile>(profile));
     record.Attach(jumper);
     grab = {kGrabId, 0.0f, 0.0f, 1.0f};
     definition.grabOffsetCount = 1;
@@ -102,11 +103,14 @@ class JumpSearchRig {
     return q;
   }
 
-  std::unique_ptr<zyn::MarkupJumpProfile> profile;
-  std::unique_ptr<int32_t[]> ids;
+  // The profile and its one grab-offset id are packed after the record, as the packer puts them.
+  static constexpr uint32_t kIdsAt = zyn::kPlayerRecordSize + sizeof(zyn::MarkupJumpProfile);
+  static constexpr uint32_t kRecordWithProfile = kIdsAt + sizeof(int32_t);
+  test_player::PlayerRecordBytes record;
+  zyn::MarkupJumpProfile* profile;
+  int32_t* ids;
   zyn::JumpGrabOffset grab = {};
   zyn::JumpDefinition definition;
-  test_player::PlayerRecordBytes record;
   zyn::Instance jumper;
   test_handlers::SegmentNormalMarkups markupManager;
   ::test::ListedMarkupVolumes volumes;

@@ -14,6 +14,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/traversal/MarkupJumpProfile.h"
 #include "game/player/traversal/MarkupFacing.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/player/PlayerFixtures.h"
@@ -42,11 +43,12 @@ class MarkupAttachGeometryTest : public testing::Test {
     record.Set<float>(zyn::PlayerRecordField::kCoverLowering, 30.0f);
     record.Set<int16_t>(zyn::PlayerRecordField::kZiplineHangDistance, 8);
     record.Set<int16_t>(zyn::PlayerRecordField::kZiplineHangDrop, 50);
-    // Every kind's profile is the one record, with start inset 2 and end inset 3.
-    profile[168] = 2;
-    profile[170] = 3;
+    // Every kind's profile is the one packed after the record, with start inset 2 and end inset 3.
+    zyn::MarkupJumpProfile* profile = record.At<zyn::MarkupJumpProfile>(zyn::kPlayerRecordSize);
+    profile->startInset = 2;
+    profile->endInset = 3;
     for (uint32_t offset = zyn::PlayerRecordField::kMarkupProfiles; offset < 1952; offset += 4)
-      record.Set<uint32_t>(offset, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(profile.data())));
+      record.Set(offset, zyn::Ptr32<const zyn::MarkupJumpProfile>(profile));
     record.Attach(hero);
     hero.position = {0.0f, -10.0f, 0.0f, 1.0f};
   }
@@ -54,8 +56,7 @@ class MarkupAttachGeometryTest : public testing::Test {
 
   test::InstanceWorld world;
   test_handlers::SegmentNormalMarkups markups;
-  test_player::PlayerRecordBytes record;
-  std::vector<uint8_t> profile = std::vector<uint8_t>(172, 0);
+  test_player::PlayerRecordBytes record{zyn::kPlayerRecordSize + sizeof(zyn::MarkupJumpProfile)};
   zyn::Instance& hero;
   zyn::Player player;
   // Along +x at y = 0, z = 5.
