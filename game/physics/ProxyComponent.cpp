@@ -570,14 +570,16 @@ void ProxyComponent::Update(bool reset, float dt) {
     SmoothTowardTarget(dt);
     Drive(dt);
   }
-  if (shape == nullptr) return;
-  if (mask != 0 && (flags & kCollisionOn) != 0) {
-    SetCollisionFlags(0);
-    flags &= ~kCollisionOn;
-  } else if (mask == 0 && (flags & kCollisionOn) == 0) {
-    SetCollisionFlags(kCollidingFlags);
-    flags |= kCollisionOn;
+  if (shape != nullptr) {
+    if (mask != 0 && (flags & kCollisionOn) != 0) {
+      SetCollisionFlags(0);
+      flags &= ~kCollisionOn;
+    } else if (mask == 0 && (flags & kCollisionOn) == 0) {
+      SetCollisionFlags(kCollidingFlags);
+      flags |= kCollisionOn;
+    }
   }
+  if (stepCallback != nullptr && (flags & kStepCallbackOn) != 0) stepCallback(owner);
 }
 
 }  // namespace zyn

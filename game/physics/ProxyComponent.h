@@ -46,6 +46,8 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   static constexpr uint32_t kPlaceAtMarker = 0x10;
   static constexpr uint32_t kMarkerOrientation = 0x20;
   static constexpr uint32_t kAnchorFromOutside = 0x80;
+  /// The step callback runs at the end of each update.
+  static constexpr uint32_t kStepCallbackOn = 0x10000;
   static constexpr uint8_t kCollidingFlags = 47;
   static constexpr uint8_t kLockedFlags = 4;
   static constexpr uint32_t kContactRoom = 20;
@@ -138,6 +140,8 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   const ProxyAttachPoint* attachChoices[3] = {};
   ProxyComponent* root = nullptr;
   ProxyComponent* nextChained = nullptr;
+  /// Told of each step of the owner while kStepCallbackOn is set (the player's cloth check).
+  void (*stepCallback)(Instance* owner) = nullptr;
   bool yieldToLowerLevel = false;
   int32_t contactPriority = 0;  ///< the body's push priority in contacts; characters raise it for a while
   uint8_t grapple = 0;  ///< set while the character takes part in a seize or a finisher

@@ -7,6 +7,8 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/physics/cloth/ClothComponent.h"
+#include "game/physics/cloth/ClothComponentArray.h"
 #include "game/player/InjuryState.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerList.h"
@@ -78,6 +80,11 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
     adrenaline.Bind(owner, nullptr, 0.0f);
     senses = std::make_unique<PlayerSenses>(owner);
     if (controlKind == kControlLocal) injury = std::make_unique<InjuryState>(owner);
+    // Her cloth takes its wind from her (the override wind the callback writes).
+    if (ClothComponent* cloth = FindClothComponent(owner)) {
+      cloth->preUpdate = &Player::OnClothWind;
+      cloth->SetFlag(true, 0);
+    }
   }
 }
 

@@ -81,6 +81,7 @@ namespace zyn {
 class AnimLayer;
 struct AnimAlarm;
 struct DamageInfo;
+struct DamageFilterEvent;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
@@ -334,6 +335,23 @@ class Player final : public InstanceUserData {
   /// health without maximum) goes to the sound mix's health variable and to her animation
   /// graph's input "player_healthpercent".
   static void OnHealthChanged(Instance* instance);
+
+  // Her component callbacks (PlayerComponentCallbacks.cpp), installed as she is made.
+  /// Her proxy's step callback: the cloth is re-seated and stepped once when her skeleton
+  /// jumped this step (in the cloth's distance mode: the root-to-bone-1 distance changed by
+  /// more than 50; else bone 1 moved more than 50 since the last frame); then her hard
+  /// accessory steps.
+  static void OnPhysicsStep(Instance* instance);
+  /// Her cloth's pre-update callback: the wind at her, tilted downward when it blows along
+  /// her side, becomes the cloth's wind.
+  static void OnClothWind(Instance* instance);
+  /// Her health's damage filter: clears the event's accept word and answers true for a hit
+  /// cover blocks (a ranged hit while she is covered) and, offline with her single-player
+  /// gate, for every exposed hit but kinds 1 and 6; every hit while kDamageFilterOff is set.
+  static bool FilterDamage(Instance* instance, DamageFilterEvent& event);
+  /// Her input actions' callback: online, action 492 while her main controller's truth 666
+  /// holds goes to her network object.
+  void OnInputAction(int32_t action);
 
   // Fall damage (PlayerFallDamage.cpp): the thresholds and amounts of her fall table, the
   // injured row while her health is injured, the override's thresholds when she has one.
@@ -680,6 +698,12 @@ class Player final : public InstanceUserData {
   int32_t statisticsIndex = -1;     ///< its player-info's statistics record, -1 for none
   bool hasPlayerInfo = false;       ///< it has a player-info
   uint32_t notInPlay = 0;           ///< non-zero while the player is not in play
+  uint8_t clothReset = 0;           ///< her cloth was re-seated at this step
+  float lastSkeletonSpread = 0.0f;  ///< squared root-to-bone-1 distance at the last step
+  /// Bit of damageFlags: every hit is taken by her damage filter.
+  static constexpr uint32_t kDamageFilterOff = 0x400;
+  uint32_t damageFlags = 0;
+  uint8_t singlePlayerDamageGate = 0;  ///< offline, exposed hits but kinds 1 and 6 are taken
   bool skip = false;                ///< the player list skips it
 
   // Motion.

@@ -14,6 +14,10 @@
 #include "game/player/placement/PlayerPlacement.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "engine/instance/components/BallisticComponent.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {
@@ -30,6 +34,19 @@ constexpr uint32_t kLayerZeroUsedChannels = 8;
 constexpr uint32_t kChannelledLayers = 2;
 
 void CreationSlot(Instance* instance, void*) { PlayerCreation(instance); }
+
+// Her proxy tells her of each step (the cloth check); her health tells her of each change and
+// asks her about each hit.
+void InstallComponentCallbacks(Instance& instance) {
+  if (ProxyComponent* proxy = FindProxyComponent(&instance)) {
+    proxy->stepCallback = &Player::OnPhysicsStep;
+    proxy->flags |= ProxyComponent::kStepCallbackOn;
+  }
+  if (HealthComponent* health = FindHealthComponent(&instance)) {
+    health->changedCallback = &Player::OnHealthChanged;
+    health->damageFilter = &Player::FilterDamage;
+  }
+}
 
 // Each of the first two layers gets its channels; layer 0 takes the player's alarm callback,
 // drops its current channel motion and uses eight of its channels.
@@ -78,6 +95,7 @@ void PlayerStartUp(Player& player) {
   if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= kPlayerObjectFlags;
   instance.flags |= Instance::kPlayerFlag;
   if (instance.ballistic == nullptr) CreateBallisticComponent(instance);
+  InstallComponentCallbacks(instance);
   player.forceTable.ResetToVerticalSpeed(kDefaultGravity, "Player Init: Start Physics at Zero");
   player.ResetRotation(instance.rotation);
   player.ResetPosition(instance.position);

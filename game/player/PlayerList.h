@@ -61,6 +61,14 @@ class PlayerList {
   /// the unit's appearance values; players in list order. An empty list runs the entry
   /// behaviour of the streaming focus's unit with no player. Returns the player count.
   int32_t UpdateUnitEntry();
+  /// For each player (PlayerCheckpoints.cpp): the checkpoint object of her current unit,
+  /// when live, is bound to the players her character word names (value 1) and counts her
+  /// among its users.
+  void BindUnitCheckpoints();
+  /// Binds a portable to the local players the filter names (0: all; else those whose
+  /// character word equals it): each is sent the owner message, the portable is reset once,
+  /// then each one's owner notice goes to its script. Nothing for a portable its lock holds.
+  void BindPortableToPlayers(Instance& portable, uint8_t value, int32_t filter);
   /// Destroys every player without announcing (a game's teardown).
   void Clear();
 

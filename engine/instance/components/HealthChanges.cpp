@@ -121,6 +121,7 @@ void HealthComponent::OnHealthChanged(int32_t delta) {
   static const EventId changed = HealthTransitionEvent(kHealthChangedTransition);
   host.SendEvent(*owner, changed, &payload, sizeof payload);
   WritePercentValue();
+  if (changedCallback != nullptr) changedCallback(owner);
   if (delta >= 0) return;
   stateFlags &= static_cast<uint8_t>(~kRegenerationNoticeSent);
   NotifyReceiveDamage(nullptr, owner, lastDamage);

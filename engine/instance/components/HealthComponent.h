@@ -106,6 +106,15 @@ struct BlendedValue {
   void Advance(float dt) { progress = progress + speed * dt < 1.0f ? progress + speed * dt : 1.0f; }
 };
 
+/// A hit the owner's damage filter is asked about before it lands.
+struct DamageFilterEvent {
+  Instance* source = nullptr;
+  uint32_t accept = 1;   ///< cleared by a filter that takes the hit
+  uint8_t ranged = 0;    ///< non-zero for damage that cover can block
+  int32_t kind = 0;
+  Vector3 direction = {};
+};
+
 /// One damage-direction indicator of the local player: where a hit came from on screen.
 struct DirectionIndicator {
   InstanceHandle source = {0, 0};
@@ -160,6 +169,10 @@ class HealthComponent final : public ISavableComponent {
   /// Callbacks the NPC set-up installs.
   using DamageCallback = bool (*)(Instance* owner, DamageSummary& summary);  // may change the amount
   using HealthCallback = void (*)(Instance* owner, const DamageSummary& summary);
+  /// Callbacks the player's start-up installs: told after every change of health; asked
+  /// about a hit before it lands.
+  using ChangedCallback = void (*)(Instance* owner);
+  using DamageFilter = bool (*)(Instance* owner, DamageFilterEvent& event);
 
   HealthComponent();
   ~HealthComponent() override;
@@ -352,6 +365,8 @@ class HealthComponent final : public ISavableComponent {
   float regenerationCarry = 0.0f;
   DamageCallback damageCallback = nullptr;
   HealthCallback healthCallback = nullptr;
+  ChangedCallback changedCallback = nullptr;
+  DamageFilter damageFilter = nullptr;
   uint32_t killCount = 0;
   static constexpr uint32_t kMaxIndicators = 3;
   DirectionIndicator indicators[kMaxIndicators];

@@ -28,6 +28,11 @@ HardAccessoryComponent::~HardAccessoryComponent() {
   if (accessory != nullptr) HardAccessoryServicesSlot().Get().Destroy(accessory);
 }
 
+void HardAccessoryComponent::StepOnce() {
+  constexpr float kOneFrame = 1.0f;
+  if (accessory != nullptr) HardAccessoryServicesSlot().Get().Update(accessory, kOneFrame);
+}
+
 HardAccessoryComponentStore& HardAccessoryComponentArray() {
   static HardAccessoryComponentStore array;
   array.updater = &g_hardAccessoryUpdater;

@@ -53,6 +53,9 @@ class HardAccessoryComponent final : public ISavableComponent {
   HardAccessoryComponent(const HardAccessoryComponent&) = delete;
   HardAccessoryComponent& operator=(const HardAccessoryComponent&) = delete;
 
+  /// One frame of the accessory's motion now, outside the array's update pass.
+  void StepOnce();
+
   void* accessory = nullptr;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the player's frame asks of the replicated objects above it: whether a session runs,
 // whether this station hosts it, the index of a player's replicated player-info record, the
-// two replicated state-control truths and the gait byte of a player's network object, and the
-// markup leave that a replica asks of its master. The least network is offline: no session,
-// no host, index 0, no network objects.
+// two replicated state-control truths and the gait byte of a player's network object, the
+// markup leave that a replica asks of its master, and her network object's input-action call.
+// The least network is offline: no session, no host, index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
@@ -36,6 +36,9 @@ class PlayerNetwork {
   virtual bool ReplicatedGait(Instance& player, uint8_t* gait) = 0;
   /// Writes the gait byte of the player's network object; nothing without one.
   virtual void SetReplicatedGait(Instance& player, uint8_t gait) = 0;
+  /// Her network object sends its input-action call (remote call 516) when it may send;
+  /// nothing without one.
+  virtual void SendInputAction(Instance& player) = 0;
 };
 
 /// Fakes derive from the least network and answer only what they set.
@@ -48,6 +51,7 @@ class LeastPlayerNetwork : public PlayerNetwork {
   bool LeaveMarkupRemotely(Instance&) override { return false; }
   bool ReplicatedGait(Instance&, uint8_t*) override { return false; }
   void SetReplicatedGait(Instance&, uint8_t) override {}
+  void SendInputAction(Instance&) override {}
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

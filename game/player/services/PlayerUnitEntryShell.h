@@ -1,9 +1,10 @@
 #pragma once
 // What a player's entry into a unit asks of the game above the player: the game state's
 // list of visited units, the unit-change handling of the shell, the entry behaviour the
-// unit's data defines for a player, and the character-appearance values a unit sets (read
-// from the unit's settings, handed to the appearance settings). The least shell records
-// nothing, runs no behaviour and knows no appearance sets. Tests put a fake in force.
+// unit's data defines for a player, the character-appearance values a unit sets (read
+// from the unit's settings, handed to the appearance settings), and the unit's checkpoint
+// object with its list of users. The least shell records nothing, runs no behaviour and knows
+// no appearance sets and no checkpoints. Tests put a fake in force.
 //
 //   zyn::PlayerUnitEntryShell& shell = zyn::GetPlayerUnitEntryShell();
 //   shell.RunUnitEntryBehaviour(instance, index, unitId);
@@ -37,6 +38,14 @@ class PlayerUnitEntryShell {
   virtual UnitAppearanceValues GetUnitAppearance(int32_t unitId) = 0;
   /// Stores the current unit's appearance values in the appearance settings.
   virtual void SetUnitAppearance(const UnitAppearanceValues& values) = 0;
+  /// The intro id of the unit's checkpoint object: the unit's object of type "checkpoint"
+  /// named as the current checkpoint, else the unit's own checkpoint object, else its default
+  /// one; kNoCheckpoint without one.
+  static constexpr int32_t kNoCheckpoint = -1;
+  virtual int32_t FindCheckpointIntroId(int32_t unitId) = 0;
+  /// Adds the player's instance to the checkpoint's users (nothing for a checkpoint without
+  /// a user list or an instance whose type keeps none).
+  virtual void RegisterCheckpointUser(Instance& checkpoint, Instance& player) = 0;
 };
 
 class LeastPlayerUnitEntryShell final : public PlayerUnitEntryShell {
@@ -46,6 +55,8 @@ class LeastPlayerUnitEntryShell final : public PlayerUnitEntryShell {
   void RunUnitEntryBehaviour(Instance*, uint32_t, int32_t) override {}
   UnitAppearanceValues GetUnitAppearance(int32_t) override { return {}; }
   void SetUnitAppearance(const UnitAppearanceValues&) override {}
+  int32_t FindCheckpointIntroId(int32_t) override { return kNoCheckpoint; }
+  void RegisterCheckpointUser(Instance&, Instance&) override {}
 };
 
 ServiceSlot<PlayerUnitEntryShell>& PlayerUnitEntryShellSlot();

@@ -16,6 +16,7 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/services/PlayerUnitEntryShell.h"
+#include "game/player/services/PortableOwners.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -37,10 +38,34 @@ class RecordingShell final : public zyn::PlayerUnitEntryShell {
   }
   zyn::UnitAppearanceValues GetUnitAppearance(int32_t unit) override { return unit == 7 ? withSets : zyn::UnitAppearanceValues{}; }
   void SetUnitAppearance(const zyn::UnitAppearanceValues& values) override { applied.push_back(values); }
+  int32_t FindCheckpointIntroId(int32_t unit) override { return unit == 7 ? 900 : unit == 8 ? 901 : kNoCheckpoint; }
+  void RegisterCheckpointUser(Instance& checkpoint, Instance& player) override {
+    calls.push_back("user " + std::to_string(checkpoint.uniqueId) + " " + std::to_string(player.uniqueId));
+  }
 
   zyn::UnitAppearanceValues withSets{{1, 2, 3, 4}, {5, 6}};
   std::vector<std::string> calls;
   std::vector<zyn::UnitAppearanceValues> applied;
+};
+
+/// Writes the portable calls into the shell's list, so both read in one order.
+class RecordingOwners final : public zyn::PortableOwners {
+ public:
+  explicit RecordingOwners(std::vector<std::string>& out) : calls(out) {}
+  bool IsAvailable(Instance&) override { return available; }
+  void SendOwnerMessage(Instance& portable, Instance& player, uint8_t value, uint32_t flag) override {
+    calls.push_back("owner " + std::to_string(portable.uniqueId) + " " + std::to_string(player.uniqueId) + " " +
+                    std::to_string(value) + " " + std::to_string(flag));
+  }
+  void Reset(Instance& portable, uint8_t value, uint32_t mode) override {
+    calls.push_back("reset " + std::to_string(portable.uniqueId) + " " + std::to_string(value) + " " + std::to_string(mode));
+  }
+  void NotifyScriptOfOwner(Instance& portable, Instance& player, uint8_t value) override {
+    calls.push_back("script " + std::to_string(portable.uniqueId) + " " + std::to_string(player.uniqueId) + " " +
+                    std::to_string(value));
+  }
+  bool available = true;
+  std::vector<std::string>& calls;
 };
 
 /// Counts "evPlayerEnteredNewUnit" on one instance.
@@ -66,9 +91,9 @@ class PlayerUnitEntryTest : public testing::Test {
     zyn::SetCurrentStreamUnitId(-1);
   }
 
-  Player& Born(uint32_t id, uint16_t unit) {
+  Player& Born(uint32_t id, uint16_t unit, const test_player::PlayerRecordBytes* own = nullptr) {
     Instance& instance = world.Add(id, &zyn::PlayerMessage, &zyn::PlayerQuery);
-    record.Attach(instance);
+    (own != nullptr ? *own : record).Attach(instance);
     zyn::PlayerCreation(&instance);
     zyn::StreamComponent* stream = zyn::GetStreamComponent(&instance);
     if (stream == nullptr) stream = zyn::CreateStreamComponent(instance);
@@ -80,6 +105,8 @@ class PlayerUnitEntryTest : public testing::Test {
 
   RecordingShell shell;
   zyn::ScopedService<zyn::PlayerUnitEntryShell> useShell{zyn::PlayerUnitEntryShellSlot(), shell};
+  RecordingOwners owners{shell.calls};
+  zyn::ScopedService<zyn::PortableOwners> useOwners{zyn::PortableOwnersSlot(), owners};
   test_player::PlayerRecordBytes record;
   ::test::InstanceWorld world;
 };
@@ -140,4 +167,30 @@ TEST_F(PlayerUnitEntryTest, TheFirstLocalPlayersUnitIsGoneWithHer) {
   EXPECT_EQ(zyn::GetFirstLocalPlayerUnit(), -1);
 }
 
+// Each player's unit's live checkpoint is bound to the players her character word names and
+// counts her among its users; a unit without a checkpoint, or with one not yet made, is left.
+TEST_F(PlayerUnitEntryTest, EachPlayersCheckpointIsBoundToHerCharactersAndCountsHer) {
+  world.Add(900);  // unit 7's checkpoint; unit 8's (901) is not made
+  record.Set<int32_t>(zyn::PlayerRecordField::kAlliance, 4);
+  Born(50, 7);
+  Born(51, 3);
+  Born(52, 8);
+  test_player::PlayerRecordBytes other;
+  other.Set<int32_t>(zyn::PlayerRecordField::kAlliance, 5);
+  Born(53, 3, &other);
+  zyn::GetPlayerList().BindUnitCheckpoints();
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"owner 900 50 1 1", "owner 900 51 1 1", "owner 900 52 1 1", "reset 900 1 0",
+                                                   "script 900 50 1", "script 900 51 1", "script 900 52 1", "user 900 50"}))
+      << "players of character word 4 only, messages before the reset, notices after";
+  shell.calls.clear();
+  owners.available = false;
+  zyn::GetPlayerList().BindUnitCheckpoints();
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"user 900 50"})) << "a locked checkpoint still counts her";
+  shell.calls.clear();
+  owners.available = true;
+  zyn::GetPlayerList().BindPortableToPlayers(*zyn::GetPlayerList().At(3).instance, 2, 0);
+  EXPECT_EQ(shell.calls.size(), 9u) << "filter 0: four owner messages, one reset, four notices";
+}
+
 }  // namespace player_unit_entry_test
+

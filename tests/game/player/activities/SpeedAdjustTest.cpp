@@ -280,6 +280,7 @@ TEST(SpeedAdjust, TheMasterCopyReplicatesItsGait) {
       return true;
     }
     void SetReplicatedGait(zyn::Instance&, uint8_t value) override { written.push_back(value); }
+    void SendInputAction(zyn::Instance&) override {}
     bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
     uint8_t gait = 0;
     std::vector<uint8_t> written;

@@ -47,6 +47,7 @@ class ScriptedNetwork final : public zyn::PlayerNetwork {
   }
   bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
   void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
+  void SendInputAction(zyn::Instance&) override {}
   bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
   bool truth654 = false;
   bool truth655 = false;

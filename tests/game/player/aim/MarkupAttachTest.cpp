@@ -147,6 +147,7 @@ class ReplicaNetwork final : public zyn::PlayerNetwork {
   }
   bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
   void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
+  void SendInputAction(zyn::Instance&) override {}
   bool replica = true;
   int asked = 0;
 };

@@ -196,6 +196,7 @@ TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlaye
     bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
     bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
     void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
+    void SendInputAction(zyn::Instance&) override {}
     bool LeaveMarkupRemotely(zyn::Instance&) override {
       ++asked;
       return remote;
