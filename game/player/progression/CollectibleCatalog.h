@@ -1,8 +1,9 @@
 #pragma once
 // The collectible catalogue of the game's data, as the player's script values read it: the
 // 36-byte collectible records of kinds 0, 1 and 2, found by their id or by their two
-// numbers. The catalogue is loaded by the shell above; until it installs its own, the least
-// catalogue holds no record. Tests put a fake in force for a scope.
+// numbers, and the entries of each kind's table (number, name, region name). The catalogue
+// is loaded by the shell above; until it installs its own, the least catalogue holds no
+// record and no entry. Tests put a fake in force for a scope.
 //
 //   const zyn::CollectibleRecord* record = zyn::GetCollectibleCatalog().FindById(2, id);
 
@@ -47,12 +48,24 @@ class CollectibleCatalog {
   /// The record of the kind for the two numbers, in the single-player catalogue offline and
   /// the multiplayer one otherwise; null when none.
   virtual const CollectibleRecord* FindCollectible(int32_t a, int32_t b, uint32_t kind) = 0;
+  /// The entries of the kind's table, in the version the network state picks as above.
+  virtual uint32_t Count(uint32_t kind) = 0;
+  /// The number of entry `index` of the kind; 0 for an index outside the table.
+  virtual int32_t GetNumber(uint32_t kind, int32_t index) = 0;
+  /// The localized name of the entry, and of the region its unit belongs to; null for an
+  /// index outside the table (or no region).
+  virtual const char* GetName(uint32_t kind, int32_t index) = 0;
+  virtual const char* GetRegionName(uint32_t kind, int32_t index) = 0;
 };
 
 class LeastCollectibleCatalog final : public CollectibleCatalog {
  public:
   const CollectibleRecord* FindById(uint32_t, uint32_t) override { return nullptr; }
   const CollectibleRecord* FindCollectible(int32_t, int32_t, uint32_t) override { return nullptr; }
+  uint32_t Count(uint32_t) override { return 0; }
+  int32_t GetNumber(uint32_t, int32_t) override { return 0; }
+  const char* GetName(uint32_t, int32_t) override { return nullptr; }
+  const char* GetRegionName(uint32_t, int32_t) override { return nullptr; }
 };
 
 ServiceSlot<CollectibleCatalog>& CollectibleCatalogSlot();

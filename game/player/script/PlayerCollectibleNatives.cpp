@@ -1,14 +1,20 @@
 // The player script's natives of collectibles, crafting recipes and the things beside them:
-// collectibles by their two numbers, recipes by number, the level's dynamic lights switched
-// on and off, and the counter that always reads 0.
+// collectibles by their two numbers, the catalogue's entries of each kind (count, number,
+// name, region name), her found and seen marks of a collectible, recipes by
+// number, the level's dynamic lights switched on and off, and the counter that always reads 0.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
 #include <cstdint>
 
+#include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerTraitSet.h"
+#include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/CollectibleCatalog.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
 #include "game/player/script/ScriptDynamicLights.h"
 
@@ -22,6 +28,54 @@ constexpr uint32_t kRecipeNumberMask = 0xFFFF;
 template <uint32_t kKind>
 void PlayerCollectibleByNumbers(void*, uint32_t n, const uint32_t* a, void* result) {
   StorePlayerCollectible(result, GetCollectibleCatalog().FindCollectible(IntArgument(n, a, 0), IntArgument(n, a, 1), kKind));
+}
+
+// 153 to 155: the entries of a kind.
+template <uint32_t kKind>
+void PlayerCollectibleCount(void*, uint32_t, const uint32_t*, void* result) {
+  StoreIntResult(result, static_cast<int32_t>(GetCollectibleCatalog().Count(kKind)));
+}
+
+// 156 to 158: the number of entry i of a kind.
+template <uint32_t kKind>
+void PlayerCollectibleNumber(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreIntResult(result, GetCollectibleCatalog().GetNumber(kKind, IntArgument(n, a, 0)));
+}
+
+// 159 to 164: the name of entry i of a kind, or of its region; "" for none.
+template <uint32_t kKind, const char* (CollectibleCatalog::*kName)(uint32_t, int32_t)>
+void PlayerCollectibleText(void*, uint32_t n, const uint32_t* a, void* result) {
+  const char* text = (GetCollectibleCatalog().*kName)(kKind, IntArgument(n, a, 0));
+  StoreTextResult(result, text != nullptr ? text : "");
+}
+
+// The collectible flags of her record and the flag number of the collectible value handed by
+// address; false (result untouched) for a null address. Without flags or a record the flags
+// are null, and a number outside the table finds no flag.
+bool CollectibleFlagCall(void* self, uint32_t n, const uint32_t* a, CollectibleFlags*& flags, int32_t& number) {
+  const uint8_t* value = ScriptAddress(WordArgument(n, a, 0));
+  if (value == nullptr) return false;
+  const CollectibleRecord* record = CollectibleOf(value);
+  const Player* player = PlayerOfNative(self);
+  PlayerInfo* info = player != nullptr ? player->GetPlayerInfo() : nullptr;
+  flags = info != nullptr && record != nullptr ? &info->traits.Collectibles() : nullptr;
+  number = record != nullptr ? static_cast<int32_t>(record->id) : -1;
+  return true;
+}
+
+// 141 and 142: her found and seen marks of the collectible.
+template <bool (CollectibleFlags::*kTest)(int32_t) const>
+void PlayerCollectibleMark(void* self, uint32_t n, const uint32_t* a, void* result) {
+  CollectibleFlags* flags = nullptr;
+  int32_t number = 0;
+  if (CollectibleFlagCall(self, n, a, flags, number)) StoreBoolResult(result, flags != nullptr && (flags->*kTest)(number));
+}
+
+// 143: marks the collectible seen.
+void PlayerMarkCollectibleSeen(void* self, uint32_t n, const uint32_t* a, void*) {
+  CollectibleFlags* flags = nullptr;
+  int32_t number = 0;
+  if (CollectibleFlagCall(self, n, a, flags, number) && flags != nullptr) flags->MarkSeen(number);
 }
 
 void PlayerRecipeCount(void*, uint32_t, const uint32_t*, void* result) {
@@ -44,6 +98,21 @@ constexpr BuiltNative kCollectibleNatives[] = {
     {144, &PlayerCollectibleByNumbers<0>},
     {145, &PlayerCollectibleByNumbers<1>},
     {146, &PlayerCollectibleByNumbers<2>},
+    {141, &PlayerCollectibleMark<&CollectibleFlags::Has>},
+    {142, &PlayerCollectibleMark<&CollectibleFlags::IsSeen>},
+    {143, &PlayerMarkCollectibleSeen},
+    {153, &PlayerCollectibleCount<0>},
+    {154, &PlayerCollectibleCount<1>},
+    {155, &PlayerCollectibleCount<2>},
+    {156, &PlayerCollectibleNumber<0>},
+    {157, &PlayerCollectibleNumber<1>},
+    {158, &PlayerCollectibleNumber<2>},
+    {159, &PlayerCollectibleText<0, &CollectibleCatalog::GetName>},
+    {160, &PlayerCollectibleText<1, &CollectibleCatalog::GetName>},
+    {161, &PlayerCollectibleText<2, &CollectibleCatalog::GetName>},
+    {162, &PlayerCollectibleText<0, &CollectibleCatalog::GetRegionName>},
+    {163, &PlayerCollectibleText<1, &CollectibleCatalog::GetRegionName>},
+    {164, &PlayerCollectibleText<2, &CollectibleCatalog::GetRegionName>},
     {165, &PlayerSwitchDynamicLights<true>},
     {166, &PlayerSwitchDynamicLights<false>},
     {170, &PlayerRecipeCount},
