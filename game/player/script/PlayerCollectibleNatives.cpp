@@ -1,6 +1,7 @@
 // The player script's natives of collectibles, crafting recipes and the things beside them:
 // collectibles by their two numbers, the catalogue's entries of each kind (count, number,
-// name, region name), her found and seen marks of a collectible, recipes by
+// name, region name), the locations matched by a persistent variable, the catalogue's two
+// global flags, her found and seen marks of a collectible, recipes by
 // number, the level's dynamic lights switched on and off, and the counter that always reads 0.
 
 #include "game/player/script/PlayerBaseNatives.h"
@@ -9,6 +10,7 @@
 
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "engine/script/variables/PersistentVariableRef.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
@@ -23,6 +25,57 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kRecipeNumberMask = 0xFFFF;
+/// The key or value that asks for no location, and the default of a location's variable.
+constexpr int32_t kNoLocation = -1;
+constexpr uint32_t kUnsetLocationWord = 0xFFFFFFFF;
+
+// The word of a persistent variable, added with the default when new.
+uint32_t ReadPersistent(PersistentTable table, uint16_t name, uint8_t kind, int32_t owner, uint32_t defaultWord) {
+  PersistentVariableRef variable;
+  variable.ConstructDefault();
+  variable.Bind(table, name, kind, owner, defaultWord);
+  const uint32_t word = variable.Get(table);
+  variable.Destroy();
+  return word;
+}
+
+// 147 to 149: the first location of the kind and key whose variable holds the value; null
+// when none does or the key or value is -1.
+const CollectibleLocation* FindLocation(uint32_t n, const uint32_t* a) {
+  const int32_t key = IntArgument(n, a, 0);
+  const int32_t value = IntArgument(n, a, 1);
+  const int32_t kind = IntArgument(n, a, 2);
+  if (key == kNoLocation || value == kNoLocation || kind < 0) return nullptr;
+  CollectibleCatalog& catalog = GetCollectibleCatalog();
+  const uint16_t variable = catalog.GetLocationVariable();
+  for (const CollectibleLocation& location : catalog.GetLocations(static_cast<uint32_t>(kind), key)) {
+    const uint32_t held = ReadPersistent(PersistentTable::kInt, variable, PersistentVariableKey::kNumber, location.id,
+                                         kUnsetLocationWord);
+    if (static_cast<int32_t>(held) == value) return &location;
+  }
+  return nullptr;
+}
+
+template <float CollectibleLocation::*kFloat>
+void PlayerLocationFloat(void*, uint32_t n, const uint32_t* a, void* result) {
+  const CollectibleLocation* location = FindLocation(n, a);
+  StoreFloatResult(result, location != nullptr ? location->*kFloat : 0.0f);
+}
+
+void PlayerLocationValue(void*, uint32_t n, const uint32_t* a, void* result) {
+  const CollectibleLocation* location = FindLocation(n, a);
+  StoreIntResult(result, location != nullptr ? location->value : 0);
+}
+
+// 203 and 204: a global persistent flag the catalogue names; false without one.
+template <uint32_t kWhich>
+void PlayerCatalogueFlag(void*, uint32_t, const uint32_t*, void* result) {
+  uint16_t name = 0;
+  bool defaultValue = false;
+  const bool named = GetCollectibleCatalog().GetGlobalFlag(kWhich, name, defaultValue);
+  StoreBoolResult(result, named && ReadPersistent(PersistentTable::kBool, name, PersistentVariableKey::kGlobal, 0,
+                                                  defaultValue ? 1 : 0) != 0);
+}
 
 // 144 to 146: the collectible of a kind for two numbers, holding no sound.
 template <uint32_t kKind>
@@ -101,6 +154,9 @@ constexpr BuiltNative kCollectibleNatives[] = {
     {141, &PlayerCollectibleMark<&CollectibleFlags::Has>},
     {142, &PlayerCollectibleMark<&CollectibleFlags::IsSeen>},
     {143, &PlayerMarkCollectibleSeen},
+    {147, &PlayerLocationFloat<&CollectibleLocation::first>},
+    {148, &PlayerLocationFloat<&CollectibleLocation::second>},
+    {149, &PlayerLocationValue},
     {153, &PlayerCollectibleCount<0>},
     {154, &PlayerCollectibleCount<1>},
     {155, &PlayerCollectibleCount<2>},
@@ -118,6 +174,8 @@ constexpr BuiltNative kCollectibleNatives[] = {
     {170, &PlayerRecipeCount},
     {171, &PlayerRecipe},
     {174, &PlayerRetiredCounter},
+    {203, &PlayerCatalogueFlag<0>},
+    {204, &PlayerCatalogueFlag<1>},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/variables/PersistentVariableRef.h"
+#include "engine/script/variables/PersistentVariableStore.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
 #include "game/components/GameplayComponentArrays.h"
@@ -696,12 +699,96 @@ class EntryCatalog final : public zyn::CollectibleCatalog {
   const char* GetRegionName(uint32_t kind, int32_t index) override {
     return Inside(kind, index) && index == 0 ? kRegions[kind] : nullptr;
   }
+  std::span<const zyn::CollectibleLocation> GetLocations(uint32_t kind, int32_t key) override {
+    if (kind == 1 && key == 4) return locations;
+    return {};
+  }
+  uint16_t GetLocationVariable() override { return variable; }
+  bool GetGlobalFlag(uint32_t which, uint16_t& name, bool& defaultValue) override {
+    if (which >= 2 || flags[which] == 0) return false;
+    name = flags[which];
+    defaultValue = which == 1;
+    return true;
+  }
+
+  zyn::CollectibleLocation locations[2] = {{7, 30, 1.5f, 2.5f}, {8, 31, 3.5f, 4.5f}};
+  uint16_t variable = 0;
+  uint16_t flags[2] = {};
 
  private:
   bool Inside(uint32_t kind, int32_t index) { return index >= 0 && static_cast<uint32_t>(index) < Count(kind); }
   static constexpr const char* kNames[3][2] = {{"Idol", "Mask"}, {"", ""}, {"Letter", ""}};
   static constexpr const char* kRegions[3] = {"Coast", "", "Ridge"};
 };
+
+// Persistent variables named for a test, the store emptied at the end.
+class PersistentNames {
+ public:
+  ~PersistentNames() { zyn::GetPersistentVariableStore().Reset(); }
+  uint16_t Id(const char* name) {
+    zyn::Symbol symbol;
+    zyn::Symbol::FromName(symbol, name, true);
+    held_.push_back(symbol);
+    return symbol.Id();
+  }
+  static void Set(zyn::PersistentTable table, uint16_t name, uint8_t kind, int32_t owner, uint32_t word) {
+    zyn::PersistentVariableRef variable;
+    variable.ConstructDefault();
+    variable.Bind(table, name, kind, owner, 0);
+    variable.Set(table, word);
+    variable.Destroy();
+  }
+
+ private:
+  std::vector<zyn::Symbol> held_;
+};
+
+TEST_F(PlayerBaseNativesTest, LocationsAnswerForTheFirstEntryWhoseVariableHoldsTheValue) {
+  PersistentNames names;
+  EntryCatalog catalog;
+  catalog.variable = names.Id("location_state");
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  using Key = zyn::PersistentVariableKey;
+  names.Set(zyn::PersistentTable::kInt, catalog.variable, Key::kNumber, 30, 2);
+  names.Set(zyn::PersistentTable::kInt, catalog.variable, Key::kNumber, 31, 5);
+  struct Case {
+    int32_t key;
+    int32_t value;
+    int32_t kind;
+    float first;
+    float second;
+    int32_t number;
+  };
+  const Case cases[] = {{4, 2, 1, 1.5f, 2.5f, 7}, {4, 5, 1, 3.5f, 4.5f, 8}, {4, 3, 1, 0, 0, 0},
+                        {4, 2, 0, 0, 0, 0},       {5, 2, 1, 0, 0, 0},       {-1, 2, 1, 0, 0, 0}};
+  for (const Case& c : cases) {
+    const std::vector<uint32_t> arguments = {static_cast<uint32_t>(c.key), static_cast<uint32_t>(c.value),
+                                             static_cast<uint32_t>(c.kind)};
+    EXPECT_EQ(std::bit_cast<float>(Call(self, 147, arguments)), c.first) << c.key << " " << c.value << " " << c.kind;
+    EXPECT_EQ(std::bit_cast<float>(Call(self, 148, arguments)), c.second) << c.key << " " << c.value;
+    EXPECT_EQ(Int(Call(self, 149, arguments)), c.number) << c.key << " " << c.value;
+  }
+  // An entry whose variable was never set holds -1 and matches no value asked for.
+  catalog.locations[0].id = 40;
+  EXPECT_EQ(Int(Call(self, 149, {4, 2, 1})), 0);
+  EXPECT_EQ(Int(Call(self, 149, {4, 5, 1})), 8);
+}
+
+TEST_F(PlayerBaseNativesTest, TheCataloguesGlobalFlagsReadWithTheirDefaults) {
+  PersistentNames names;
+  EXPECT_EQ(Flag(Call(self, 203)), 0u) << "no catalogue";
+  EntryCatalog catalog;
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  EXPECT_EQ(Flag(Call(self, 204)), 0u) << "no flag named";
+  catalog.flags[0] = names.Id("catalogue_flag_a");
+  catalog.flags[1] = names.Id("catalogue_flag_b");
+  EXPECT_EQ(Flag(Call(self, 203)), 0u) << "default false";
+  EXPECT_EQ(Flag(Call(self, 204)), 1u) << "default true";
+  names.Set(zyn::PersistentTable::kBool, catalog.flags[0], zyn::PersistentVariableKey::kGlobal, 0, 1);
+  names.Set(zyn::PersistentTable::kBool, catalog.flags[1], zyn::PersistentVariableKey::kGlobal, 0, 0);
+  EXPECT_EQ(Flag(Call(self, 203)), 1u);
+  EXPECT_EQ(Flag(Call(self, 204)), 0u);
+}
 
 TEST_F(PlayerBaseNativesTest, CatalogueEntriesAreCountedNumberedAndNamedByKind) {
   EXPECT_EQ(Int(Call(self, 153)), 0) << "nothing loaded";
