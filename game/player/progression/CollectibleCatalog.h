@@ -61,6 +61,8 @@ class CollectibleCatalog {
   virtual const CollectibleRecord* FindCollectible(int32_t a, int32_t b, uint32_t kind) = 0;
   /// The entries of the kind's table, in the version the network state picks as above.
   virtual uint32_t Count(uint32_t kind) = 0;
+  /// The collectible record of entry `index` of the kind; null for an index outside the table.
+  virtual const CollectibleRecord* GetRecord(uint32_t kind, int32_t index) = 0;
   /// The number of entry `index` of the kind; 0 for an index outside the table.
   virtual int32_t GetNumber(uint32_t kind, int32_t index) = 0;
   /// The localized name of the entry, and of the region its unit belongs to; null for an
@@ -80,6 +82,7 @@ class LeastCollectibleCatalog final : public CollectibleCatalog {
   const CollectibleRecord* FindById(uint32_t, uint32_t) override { return nullptr; }
   const CollectibleRecord* FindCollectible(int32_t, int32_t, uint32_t) override { return nullptr; }
   uint32_t Count(uint32_t) override { return 0; }
+  const CollectibleRecord* GetRecord(uint32_t, int32_t) override { return nullptr; }
   int32_t GetNumber(uint32_t, int32_t) override { return 0; }
   const char* GetName(uint32_t, int32_t) override { return nullptr; }
   const char* GetRegionName(uint32_t, int32_t) override { return nullptr; }

@@ -116,6 +116,21 @@ bool CollectibleFlagCall(void* self, uint32_t n, const uint32_t* a, CollectibleF
   return true;
 }
 
+// 150 to 152: the entries of a kind that she has found.
+template <uint32_t kKind>
+void PlayerFoundCount(void* self, uint32_t, const uint32_t*, void* result) {
+  const Player* player = PlayerOfNative(self);
+  const PlayerInfo* info = player != nullptr ? player->GetPlayerInfo() : nullptr;
+  CollectibleCatalog& catalog = GetCollectibleCatalog();
+  const uint32_t count = info != nullptr ? catalog.Count(kKind) : 0;
+  int32_t found = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const CollectibleRecord* record = catalog.GetRecord(kKind, static_cast<int32_t>(i));
+    if (record != nullptr && info->traits.Collectibles().Has(static_cast<int32_t>(record->id))) ++found;
+  }
+  StoreIntResult(result, found);
+}
+
 // 141 and 142: her found and seen marks of the collectible.
 template <bool (CollectibleFlags::*kTest)(int32_t) const>
 void PlayerCollectibleMark(void* self, uint32_t n, const uint32_t* a, void* result) {
@@ -157,6 +172,9 @@ constexpr BuiltNative kCollectibleNatives[] = {
     {147, &PlayerLocationFloat<&CollectibleLocation::first>},
     {148, &PlayerLocationFloat<&CollectibleLocation::second>},
     {149, &PlayerLocationValue},
+    {150, &PlayerFoundCount<0>},
+    {151, &PlayerFoundCount<1>},
+    {152, &PlayerFoundCount<2>},
     {153, &PlayerCollectibleCount<0>},
     {154, &PlayerCollectibleCount<1>},
     {155, &PlayerCollectibleCount<2>},

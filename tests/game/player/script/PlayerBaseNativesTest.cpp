@@ -692,6 +692,9 @@ class EntryCatalog final : public zyn::CollectibleCatalog {
   const zyn::CollectibleRecord* FindById(uint32_t, uint32_t) override { return nullptr; }
   const zyn::CollectibleRecord* FindCollectible(int32_t, int32_t, uint32_t) override { return nullptr; }
   uint32_t Count(uint32_t kind) override { return kind == 0 ? 2 : kind == 2 ? 1 : 0; }
+  const zyn::CollectibleRecord* GetRecord(uint32_t kind, int32_t index) override {
+    return Inside(kind, index) ? &records[kind][index] : nullptr;
+  }
   int32_t GetNumber(uint32_t kind, int32_t index) override {
     return Inside(kind, index) ? static_cast<int32_t>(100 * kind + 10 + index) : 0;
   }
@@ -714,12 +717,32 @@ class EntryCatalog final : public zyn::CollectibleCatalog {
   zyn::CollectibleLocation locations[2] = {{7, 30, 1.5f, 2.5f}, {8, 31, 3.5f, 4.5f}};
   uint16_t variable = 0;
   uint16_t flags[2] = {};
+  zyn::CollectibleRecord records[3][2] = {};
 
  private:
   bool Inside(uint32_t kind, int32_t index) { return index >= 0 && static_cast<uint32_t>(index) < Count(kind); }
   static constexpr const char* kNames[3][2] = {{"Idol", "Mask"}, {"", ""}, {"Letter", ""}};
   static constexpr const char* kRegions[3] = {"Coast", "", "Ridge"};
 };
+
+TEST_F(PlayerProgressionNativesTest, FoundCollectiblesAreCountedOverTheCataloguesRecordsOfAKind) {
+  EntryCatalog catalog;
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  catalog.records[0][0].id = 5;
+  catalog.records[0][1].id = 300;
+  catalog.records[2][0].id = 6;
+  zyn::CollectibleFlags& flags = info_->traits.Collectibles();
+  flags.flags[5] = zyn::CollectibleFlags::kFound;
+  flags.flags[300 % zyn::CollectibleFlags::kFlagCount] = zyn::CollectibleFlags::kFound;
+  flags.flags[6] = zyn::CollectibleFlags::kSeen;
+  EXPECT_EQ(Int(Call(self, 150)), 1) << "a record outside the table is never found";
+  EXPECT_EQ(Int(Call(self, 151)), 0);
+  EXPECT_EQ(Int(Call(self, 152)), 0) << "seen is not found";
+  flags.flags[6] |= zyn::CollectibleFlags::kFound;
+  EXPECT_EQ(Int(Call(self, 152)), 1);
+  void* stranger = Bound(&world.Add(2));
+  EXPECT_EQ(Int(Call(stranger, 150)), 0);
+}
 
 // Persistent variables named for a test, the store emptied at the end.
 class PersistentNames {
