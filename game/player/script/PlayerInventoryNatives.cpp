@@ -13,8 +13,10 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
+#include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryItems.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/player/Player.h"
@@ -33,6 +35,8 @@ constexpr uint32_t kItemFlagRecordQuery = 53;
 constexpr uint32_t kItemFlagWord = 3;
 /// The category-8 item's mode: drawn unless held, else put away.
 constexpr uint32_t kToggleDrawn = 2;
+/// The category of the item native 65 draws and puts away.
+constexpr int32_t kCategory22 = 22;
 /// The item types native 21 searches: 0 to this.
 constexpr int32_t kLastNamedItemType = 27;
 /// The loadout entry native 38 selects, whatever ammunition it names.
@@ -202,6 +206,18 @@ void PlayerToggleCategory8Item(void* self, uint32_t, const uint32_t*, void*) {
   if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ApplyKind8Mode(kToggleDrawn);
 }
 
+// 65: the item of category 22 drawn (true) or put away (false).
+void PlayerDrawCategory22Item(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = InventoryOfNative(self);
+  InventoryMemberComponent* member =
+      inventory != nullptr ? FindInventoryMemberComponent(inventory->FindItemInstanceOfType(kCategory22)) : nullptr;
+  if (member == nullptr) return;
+  if (BoolArgument(n, a, 0))
+    member->Stow(inventory, true);
+  else
+    member->Equip(inventory, nullptr, 0);
+}
+
 void PlayerRefillAmmunition(void* self, uint32_t, const uint32_t*, void*) {
   if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ResetAmmoCounts();
 }
@@ -330,6 +346,7 @@ constexpr BuiltNative kInventoryNatives[] = {
     {53, &PlayerItemOfDefinitionSuspended},
     {63, &PlayerDrawCategory8Item},
     {64, &PlayerToggleCategory8Item},
+    {65, &PlayerDrawCategory22Item},
     {68, &PlayerCarries},
     {70, &PlayerDropCarried<0>},
     {71, &PlayerCarriedObject<0>},

@@ -943,6 +943,17 @@ TEST_F(PlayerBaseNativesTest, AnItemOfADefinitionTypeReadsSuspendedFromItsObject
   EXPECT_EQ(Flag(Call(self, 53, {ItemType(2)})), 0u) << "found by its definition's id, not its kind";
 }
 
+TEST_F(PlayerBaseNativesTest, TheItemOfCategory22IsDrawnOrPutAway) {
+  Call(self, 65, {1});  // no such item: nothing happens
+  constexpr int32_t kCategory = 22;
+  inventory->AddItem(&Item(40, 440, Definition(inventory_test::PlainItem(kCategory))), true);
+  const uint32_t type = ItemType(kCategory);
+  for (bool drawn : {true, false, true}) {
+    Call(self, 65, {drawn ? 1u : 0u});
+    EXPECT_EQ(Flag(Call(self, 16, {type})), drawn ? 1u : 0u) << drawn;
+  }
+}
+
 TEST_F(PlayerBaseNativesTest, AnItemOfATypeIsStowedReadyOrPutToUse) {
   zyn::WeaponComponent& bow = Bow(10);
   const uint32_t type = ItemType(kBowKind);
