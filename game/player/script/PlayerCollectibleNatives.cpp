@@ -1,8 +1,8 @@
 // The player script's natives of collectibles, crafting recipes and the things beside them:
 // collectibles by their two numbers, the catalogue's entries of each kind (count, number,
 // name, region name), the locations matched by a persistent variable, the catalogue's two
-// global flags, her found and seen marks of a collectible, recipes by
-// number, the level's dynamic lights switched on and off, and the counter that always reads 0.
+// global flags, her found and seen marks of a collectible, recipes by number, the level's
+// dynamic lights switched on and off, and the counter that always reads 0.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -13,8 +13,8 @@
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerTraitSet.h"
-#include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/CollectibleCatalog.h"
+#include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
