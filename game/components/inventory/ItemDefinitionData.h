@@ -161,7 +161,8 @@ struct ItemDefinition {
   uint32_t countVariable;     ///< +312 the holder variable counting the slot's items
   uint32_t kindMatchValue;    ///< +316
   uint8_t allowOnFlagged;     ///< +320 member allowed on an instance flagged 0x200
-  uint8_t reserved10[7];
+  uint8_t reserved10[3];
+  int32_t scriptNumber;       ///< +324 a number the player's script reads of the item
   MemberStateRecord stowed;     ///< +328
   MemberStateRecord equipped;   ///< +384
   MemberStateRecord holstered;  ///< +440
@@ -199,7 +200,8 @@ static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinitio
               offsetof(ItemDefinition, itemKind) == 284 && offsetof(ItemDefinition, sameObjectMode) == 292 &&
               offsetof(ItemDefinition, multiSlotMode) == 300 &&
               offsetof(ItemDefinition, removeSlotOnDestroy) == 305 && offsetof(ItemDefinition, countVariable) == 312 &&
-              offsetof(ItemDefinition, allowOnFlagged) == 320 && offsetof(ItemDefinition, stowed) == 328 &&
+              offsetof(ItemDefinition, allowOnFlagged) == 320 && offsetof(ItemDefinition, scriptNumber) == 324 &&
+              offsetof(ItemDefinition, stowed) == 328 &&
               offsetof(ItemDefinition, equipped) == 384 && offsetof(ItemDefinition, holstered) == 440 &&
               offsetof(ItemDefinition, linkedSlotKey) == 500 && offsetof(ItemDefinition, animEvents) == 508 &&
               offsetof(ItemDefinition, takeEffect) == 516 && offsetof(ItemDefinition, slotKeys) == 528 &&

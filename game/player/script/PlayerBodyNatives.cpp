@@ -1,13 +1,16 @@
 // The player script's natives of her body and state: health, the script meter, focus, the
 // water-test override, messages she is sent, the idle-animation mask, the paired instance,
-// interaction, the flag table, the marks her script keeps and her pending calm.
+// interaction, the flag table, the marks her script keeps, her skin overlays and her pending
+// calm.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/HealthComponent.h"
@@ -17,6 +20,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
+#include "game/components/families/GameInstanceSetup.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/script/PlayerNativeAccess.h"
@@ -27,6 +31,7 @@ namespace {
 
 constexpr int32_t kWholePercent = 100;
 constexpr int32_t kNoCameraIndex = -1;
+constexpr float kGroundSpeedScale = 10.0f;
 constexpr uint32_t kAboutInstanceQuery = 257;
 constexpr uint32_t kGrappleReleaseEvent = 0xB5615E4C;
 constexpr uint32_t kGrappleKillEvent = 0x396D3A97;
@@ -37,6 +42,10 @@ constexpr uint32_t kForceStumbleEvent = 0x1E57C145;
 constexpr uint32_t kForceSavingGrabEvent = 0x159A275A;
 constexpr const char* kNonInteractiveVariable = "non_interactive";
 constexpr uint8_t kFlagTableBit = 0x2;
+/// The skin overlay's types native 94 clears, and the region number meaning every region.
+constexpr int32_t kSkinOverlayTypes = 7;
+constexpr int32_t kEveryRegion = -1;
+constexpr float kPercentToAmount = 0.01f;
 
 float MeterMaximum(const Player& player) {
   return player.instance != nullptr && player.instance->objectData != nullptr
@@ -93,6 +102,19 @@ void PlayerSetMeterPercent(void* self, uint32_t n, const uint32_t* a, void* resu
   const int32_t value = percent * static_cast<int32_t>(MeterMaximum(*player)) / kWholePercent;
   player->meter = static_cast<float>(value);
   StoreIntResult(result, value);
+}
+
+// 10: her ground speed over the last frame, times 10; 0 for a frame of no time.
+void PlayerGroundSpeed(void* self, uint32_t, const uint32_t*, void* result) {
+  const Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  const float frameTime = GetFrameTimeScale().Get();
+  if (instance == nullptr || frameTime <= 0.0f) {
+    StoreIntResult(result, 0);
+    return;
+  }
+  const float dx = instance->position.x - instance->previousPosition.x;
+  const float dy = instance->position.y - instance->previousPosition.y;
+  StoreIntResult(result, static_cast<int32_t>(std::sqrt(dx * dx + dy * dy) * (kGroundSpeedScale / frameTime)));
 }
 
 void PlayerCameraIndex(void* self, uint32_t, const uint32_t*, void* result) {
@@ -190,6 +212,29 @@ void PlayerMarkPosition(void* self, uint32_t n, const uint32_t* a, void*) {
   player->markedPosition = {position.x, position.y, position.z, 0.0f};
 }
 
+// The game record of her instance when it carries a skin overlay, or null.
+GameInstanceData* SkinOverlayData(void* self) {
+  const Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  GameInstanceData* data = instance != nullptr ? FindGameInstanceData(*instance) : nullptr;
+  return data != nullptr && data->skinOverlay != nullptr ? data : nullptr;
+}
+
+void PlayerClearSkinOverlays(void* self, uint32_t, const uint32_t*, void*) {
+  GameInstanceData* data = SkinOverlayData(self);
+  for (int32_t type = 0; data != nullptr && type < kSkinOverlayTypes; ++type)
+    SetSkinOverlayChannel(*data, static_cast<uint32_t>(type), kEveryRegion, 0.0f);
+}
+
+// 95: an overlay type over a boneset at a clamped percentage.
+void PlayerSetSkinOverlay(void* self, uint32_t n, const uint32_t* a, void*) {
+  int32_t type = 0;
+  int32_t boneset = 0;
+  if (!ReadEnumArgument(n, a, 0, type) || !ReadEnumArgument(n, a, 1, boneset)) return;
+  GameInstanceData* data = SkinOverlayData(self);
+  const float percent = std::clamp(FloatArgument(n, a, 2), 0.0f, static_cast<float>(kWholePercent));
+  if (data != nullptr) SetSkinOverlayChannel(*data, static_cast<uint32_t>(type), boneset, percent * kPercentToAmount);
+}
+
 // 98: a pending change to calm applies at once.
 void PlayerApplyPendingCalm(void* self, uint32_t, const uint32_t*, void* result) {
   Player* player = PlayerOfNative(self);
@@ -213,6 +258,7 @@ constexpr BuiltNative kBodyNatives[] = {
     {6, &PlayerHealthState},
     {7, &PlayerMeterPercent},
     {8, &PlayerSetMeterPercent},
+    {10, &PlayerGroundSpeed},
     {11, &PlayerCameraIndex},
     {12, &PlayerSetOverrideEnabled},
     {13, &PlayerSetOverrideValue},
@@ -233,6 +279,8 @@ constexpr BuiltNative kBodyNatives[] = {
     {90, &PlayerSetScriptFloat},
     {92, &PlayerMarkHeight},
     {93, &PlayerMarkPosition},
+    {94, &PlayerClearSkinOverlays},
+    {95, &PlayerSetSkinOverlay},
     {98, &PlayerApplyPendingCalm},
     {99, &PlayerCalmPending},
 };

@@ -8,11 +8,16 @@
 #include <cstdint>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
+#include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryItems.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/player/Player.h"
 #include "game/player/script/PlayerNativeAccess.h"
@@ -30,6 +35,8 @@ constexpr uint32_t kItemFlagRecordQuery = 53;
 constexpr uint32_t kItemFlagWord = 3;
 /// The category-8 item's mode: drawn unless held, else put away.
 constexpr uint32_t kToggleDrawn = 2;
+/// The category of the item native 65 draws and puts away.
+constexpr int32_t kCategory22 = 22;
 /// The item types native 21 searches: 0 to this.
 constexpr int32_t kLastNamedItemType = 27;
 /// The loadout entry native 38 selects, whatever ammunition it names.
@@ -41,6 +48,19 @@ bool ItemTypeCall(void* self, uint32_t n, const uint32_t* a, InventoryComponent*
   if (!ReadEnumArgument(n, a, 0, type)) return false;
   inventory = InventoryOfNative(self);
   return true;
+}
+
+// 14: the slot of the item of the type is stowed ready for use (true) or equipped or
+// holstered by the side it belongs to (false).
+void PlayerUseItemOfType(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type) || inventory == nullptr) return;
+  if (!BoolArgument(n, a, 1)) {
+    inventory->UseSlotOfType(type);
+    return;
+  }
+  if (const Instance* item = inventory->FindItemInstanceOfType(type)) inventory->ActivateSlot(ObjectIdOf(*item));
 }
 
 // 16 and 23: the item of the type is held in her hands.
@@ -84,6 +104,26 @@ void PlayerItemOfTypeObject(void* self, uint32_t n, const uint32_t* a, void* res
   int32_t type = 0;
   if (ItemTypeCall(self, n, a, inventory, type))
     StoreObjectResult(result, inventory != nullptr ? inventory->FindItemInstanceOfType(type) : nullptr);
+}
+
+// 25 and 26: the slot of the item of the type goes; dropped (the item hears "evObjectDrop")
+// or destroyed (hidden and removed).
+template <void (InventoryComponent::*kRemove)(uint32_t)>
+void PlayerRemoveItemOfType(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type) || inventory == nullptr) return;
+  if (const Instance* item = inventory->FindItemInstanceOfType(type)) (inventory->*kRemove)(ObjectIdOf(*item));
+}
+
+// 42: the number the item's definition keeps for the script; 0 without the item or its
+// definition.
+void PlayerItemScriptNumber(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  const ItemDefinition* definition = inventory != nullptr ? ItemDefinitionOf(inventory->FindItemInstanceOfType(type)) : nullptr;
+  StoreIntResult(result, definition != nullptr ? definition->scriptNumber : 0);
 }
 
 // 27, 28 and 31 keep their places in the table and do nothing.
@@ -147,6 +187,16 @@ void PlayerHasItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* 
     StoreBoolResult(result, inventory != nullptr && inventory->FindItemById(type) != nullptr);
 }
 
+// 53: the item of the definition type is suspended.
+void PlayerItemOfDefinitionSuspended(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  const Instance* item = inventory != nullptr ? inventory->FindItemById(type) : nullptr;
+  const ObjectComponent* object = item != nullptr ? GetObjectComponent(item) : nullptr;
+  StoreBoolResult(result, object != nullptr && (object->stateFlags & ObjectComponent::kSuspended) != 0);
+}
+
 // 63 and 64: the item of category 8 drawn (1), put away (0), or drawn unless held (2).
 void PlayerDrawCategory8Item(void* self, uint32_t n, const uint32_t* a, void*) {
   if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ApplyKind8Mode(BoolArgument(n, a, 0) ? 1 : 0);
@@ -154,6 +204,18 @@ void PlayerDrawCategory8Item(void* self, uint32_t n, const uint32_t* a, void*) {
 
 void PlayerToggleCategory8Item(void* self, uint32_t, const uint32_t*, void*) {
   if (InventoryComponent* inventory = InventoryOfNative(self)) inventory->ApplyKind8Mode(kToggleDrawn);
+}
+
+// 65: the item of category 22 drawn (true) or put away (false).
+void PlayerDrawCategory22Item(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = InventoryOfNative(self);
+  InventoryMemberComponent* member =
+      inventory != nullptr ? FindInventoryMemberComponent(inventory->FindItemInstanceOfType(kCategory22)) : nullptr;
+  if (member == nullptr) return;
+  if (BoolArgument(n, a, 0))
+    member->Stow(inventory, true);
+  else
+    member->Equip(inventory, nullptr, 0);
 }
 
 void PlayerRefillAmmunition(void* self, uint32_t, const uint32_t*, void*) {
@@ -250,6 +312,7 @@ void PlayerEquippedWeaponObject(void* self, uint32_t, const uint32_t*, void* res
 }
 
 constexpr BuiltNative kInventoryNatives[] = {
+    {14, &PlayerUseItemOfType},
     {16, &PlayerItemOfTypeHeld},
     {17, &PlayerSetItemQueryFlag},
     {20, &PlayerEquippedSlotHasType},
@@ -257,6 +320,8 @@ constexpr BuiltNative kInventoryNatives[] = {
     {22, &PlayerItemOfTypeHasScript},
     {23, &PlayerItemOfTypeHeld},
     {24, &PlayerItemOfTypeObject},
+    {25, &PlayerRemoveItemOfType<&InventoryComponent::RemoveSlotItems>},
+    {26, &PlayerRemoveItemOfType<&InventoryComponent::RemoveSlot>},
     {27, &PlayerInert},
     {28, &PlayerInert},
     {29, &PlayerHasItemOfType},
@@ -271,14 +336,17 @@ constexpr BuiltNative kInventoryNatives[] = {
     {38, &PlayerSelectSecondLoadout},
     {39, &PlayerAmmoCount},
     {40, &PlayerAmmoCapacity},
+    {42, &PlayerItemScriptNumber},
     {43, &PlayerSecondWeaponAnswer<kShotsLoadedQuery>},
     {44, &PlayerItemShotsLoaded},
     {45, &PlayerSecondWeaponAnswer<kAmmunitionStockQuery>},
     {46, &PlayerEquippedAmmoType},
     {50, &PlayerItemName},
     {51, &PlayerHasItemOfDefinition},
+    {53, &PlayerItemOfDefinitionSuspended},
     {63, &PlayerDrawCategory8Item},
     {64, &PlayerToggleCategory8Item},
+    {65, &PlayerDrawCategory22Item},
     {68, &PlayerCarries},
     {70, &PlayerDropCarried<0>},
     {71, &PlayerCarriedObject<0>},

@@ -5,10 +5,12 @@
 // the campsite texts.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/IncrementalCollector.h"
@@ -24,9 +28,15 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/variables/PersistentVariableRef.h"
+#include "engine/script/variables/PersistentVariableStore.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
 #include "game/components/GameplayComponentArrays.h"
+#include "game/components/SkinOverlay.h"
+#include "game/components/families/GameInstanceSetup.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+#include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
@@ -34,6 +44,7 @@
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/CollectibleCatalog.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/PlayerBaseNatives.h"
@@ -309,7 +320,7 @@ TEST_F(PlayerBaseNativesTest, WithoutAPlayerTheNativesGiveTheirNeutralAnswers) {
     uint32_t position;
     int32_t neutral;
   };
-  const Case cases[] = {{11, -1}, {7, 0}, {8, 0},   {5, 0},   {101, 0}, {107, 0},
+  const Case cases[] = {{11, -1}, {7, 0}, {8, 0},   {5, 0},   {10, 0}, {101, 0}, {107, 0},
                         {175, 0}, {195, 0}, {174, 0}, {43, 0}, {45, 0}};
   for (void* receiver : {stranger, unbound})
     for (const Case& c : cases) EXPECT_EQ(Int(Call(receiver, c.position, {50})), c.neutral) << c.position;
@@ -536,9 +547,10 @@ class PlayerProgressionNativesTest : public PlayerBaseNativesTest {
     return zyn::Ptr32<const zyn::ProgressionTrait>(zyn::ProgressionData::Current().GetItem(n)).Word();
   }
 
+  zyn::PlayerInfo* info_ = nullptr;
+
  private:
   std::unique_ptr<::test::PackedProgressionRecord> record_;
-  zyn::PlayerInfo* info_ = nullptr;
   TraitPlayers traitPlayers_;
   zyn::ScopedService<zyn::PlayerNeighbour> useTraitPlayers_{zyn::PlayerNeighbourSlot(), traitPlayers_};
 };
@@ -635,6 +647,323 @@ TEST_F(PlayerProgressionNativesTest, RecipesPastTheCountAreNone) {
     EXPECT_EQ(recipe[0] != 0, c.named) << c.number;
     EXPECT_EQ(recipe[1], c.number & 0xFFFF);
   }
+}
+
+TEST_F(PlayerProgressionNativesTest, CollectibleMarksReadAndSetOnlyInsideTheTable) {
+  zyn::CollectibleFlags& flags = info_->traits.Collectibles();
+  flags.flags[5] = zyn::CollectibleFlags::kFound;
+  flags.flags[6] = zyn::CollectibleFlags::kSeen;
+  // A collectible value of the record with the flag number (none for -1: no record).
+  auto collectible = [this](int32_t number) {
+    zyn::CollectibleRecord record = {};
+    record.id = static_cast<uint32_t>(number);
+    const uint32_t words[3] = {number >= 0 ? Value(sizeof record, &record) : 0u, 0, 0};
+    return Value(sizeof words, words);
+  };
+  struct Case {
+    int32_t number;
+    uint32_t found;
+    uint32_t seen;
+  };
+  const Case cases[] = {{5, 1, 0}, {6, 0, 1}, {7, 0, 0}, {300, 0, 0}, {-1, 0, 0}};
+  for (const Case& c : cases) {
+    const uint32_t value = collectible(c.number);
+    EXPECT_EQ(Flag(Call(self, 141, {value})), c.found) << c.number;
+    EXPECT_EQ(Flag(Call(self, 142, {value})), c.seen) << c.number;
+  }
+
+  uint8_t before[zyn::CollectibleFlags::kFlagCount];
+  memcpy(before, flags.flags, sizeof before);
+  Call(self, 143, {collectible(300)});
+  Call(self, 143, {collectible(-1)});
+  EXPECT_EQ(memcmp(before, flags.flags, sizeof before), 0) << "no flag outside the table or without a record";
+  Call(self, 143, {collectible(5)});
+  EXPECT_EQ(flags.flags[5], zyn::CollectibleFlags::kFound | zyn::CollectibleFlags::kSeen);
+  EXPECT_EQ(Flag(Call(self, 142, {collectible(5)})), 1u);
+
+  for (uint32_t position : {141u, 142u}) EXPECT_EQ(Call(self, position, {0}), kUntouched) << position;
+  void* stranger = Bound(&world.Add(2));
+  EXPECT_EQ(Flag(Call(stranger, 141, {collectible(5)})), 0u) << "no player: not found";
+}
+
+// Two entries of kind 0, one of kind 2, none of kind 1; each kind's numbers and names apart.
+class EntryCatalog final : public zyn::CollectibleCatalog {
+ public:
+  const zyn::CollectibleRecord* FindById(uint32_t, uint32_t) override { return nullptr; }
+  const zyn::CollectibleRecord* FindCollectible(int32_t, int32_t, uint32_t) override { return nullptr; }
+  uint32_t Count(uint32_t kind) override { return kind == 0 ? 2 : kind == 2 ? 1 : 0; }
+  const zyn::CollectibleRecord* GetRecord(uint32_t kind, int32_t index) override {
+    return Inside(kind, index) ? &records[kind][index] : nullptr;
+  }
+  int32_t GetNumber(uint32_t kind, int32_t index) override {
+    return Inside(kind, index) ? static_cast<int32_t>(100 * kind + 10 + index) : 0;
+  }
+  const char* GetName(uint32_t kind, int32_t index) override { return Inside(kind, index) ? kNames[kind][index] : nullptr; }
+  const char* GetRegionName(uint32_t kind, int32_t index) override {
+    return Inside(kind, index) && index == 0 ? kRegions[kind] : nullptr;
+  }
+  std::span<const zyn::CollectibleLocation> GetLocations(uint32_t kind, int32_t key) override {
+    if (kind == 1 && key == 4) return locations;
+    return {};
+  }
+  uint16_t GetLocationVariable() override { return variable; }
+  bool GetGlobalFlag(uint32_t which, uint16_t& name, bool& defaultValue) override {
+    if (which >= 2 || flags[which] == 0) return false;
+    name = flags[which];
+    defaultValue = which == 1;
+    return true;
+  }
+
+  zyn::CollectibleLocation locations[2] = {{7, 30, 1.5f, 2.5f}, {8, 31, 3.5f, 4.5f}};
+  uint16_t variable = 0;
+  uint16_t flags[2] = {};
+  zyn::CollectibleRecord records[3][2] = {};
+
+ private:
+  bool Inside(uint32_t kind, int32_t index) { return index >= 0 && static_cast<uint32_t>(index) < Count(kind); }
+  static constexpr const char* kNames[3][2] = {{"Idol", "Mask"}, {"", ""}, {"Letter", ""}};
+  static constexpr const char* kRegions[3] = {"Coast", "", "Ridge"};
+};
+
+TEST_F(PlayerProgressionNativesTest, FoundCollectiblesAreCountedOverTheCataloguesRecordsOfAKind) {
+  EntryCatalog catalog;
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  catalog.records[0][0].id = 5;
+  catalog.records[0][1].id = 300;
+  catalog.records[2][0].id = 6;
+  zyn::CollectibleFlags& flags = info_->traits.Collectibles();
+  flags.flags[5] = zyn::CollectibleFlags::kFound;
+  flags.flags[300 % zyn::CollectibleFlags::kFlagCount] = zyn::CollectibleFlags::kFound;
+  flags.flags[6] = zyn::CollectibleFlags::kSeen;
+  EXPECT_EQ(Int(Call(self, 150)), 1) << "a record outside the table is never found";
+  EXPECT_EQ(Int(Call(self, 151)), 0);
+  EXPECT_EQ(Int(Call(self, 152)), 0) << "seen is not found";
+  flags.flags[6] |= zyn::CollectibleFlags::kFound;
+  EXPECT_EQ(Int(Call(self, 152)), 1);
+  void* stranger = Bound(&world.Add(2));
+  EXPECT_EQ(Int(Call(stranger, 150)), 0);
+}
+
+// Persistent variables named for a test, the store emptied at the end.
+class PersistentNames {
+ public:
+  ~PersistentNames() { zyn::GetPersistentVariableStore().Reset(); }
+  uint16_t Id(const char* name) {
+    zyn::Symbol symbol;
+    zyn::Symbol::FromName(symbol, name, true);
+    held_.push_back(symbol);
+    return symbol.Id();
+  }
+  static void Set(zyn::PersistentTable table, uint16_t name, uint8_t kind, int32_t owner, uint32_t word) {
+    zyn::PersistentVariableRef variable;
+    variable.ConstructDefault();
+    variable.Bind(table, name, kind, owner, 0);
+    variable.Set(table, word);
+    variable.Destroy();
+  }
+
+ private:
+  std::vector<zyn::Symbol> held_;
+};
+
+TEST_F(PlayerBaseNativesTest, LocationsAnswerForTheFirstEntryWhoseVariableHoldsTheValue) {
+  PersistentNames names;
+  EntryCatalog catalog;
+  catalog.variable = names.Id("location_state");
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  using Key = zyn::PersistentVariableKey;
+  names.Set(zyn::PersistentTable::kInt, catalog.variable, Key::kNumber, 30, 2);
+  names.Set(zyn::PersistentTable::kInt, catalog.variable, Key::kNumber, 31, 5);
+  struct Case {
+    int32_t key;
+    int32_t value;
+    int32_t kind;
+    float first;
+    float second;
+    int32_t number;
+  };
+  const Case cases[] = {{4, 2, 1, 1.5f, 2.5f, 7}, {4, 5, 1, 3.5f, 4.5f, 8}, {4, 3, 1, 0, 0, 0},
+                        {4, 2, 0, 0, 0, 0},       {5, 2, 1, 0, 0, 0},       {-1, 2, 1, 0, 0, 0}};
+  for (const Case& c : cases) {
+    const std::vector<uint32_t> arguments = {static_cast<uint32_t>(c.key), static_cast<uint32_t>(c.value),
+                                             static_cast<uint32_t>(c.kind)};
+    EXPECT_EQ(std::bit_cast<float>(Call(self, 147, arguments)), c.first) << c.key << " " << c.value << " " << c.kind;
+    EXPECT_EQ(std::bit_cast<float>(Call(self, 148, arguments)), c.second) << c.key << " " << c.value;
+    EXPECT_EQ(Int(Call(self, 149, arguments)), c.number) << c.key << " " << c.value;
+  }
+  // An entry whose variable was never set holds -1 and matches no value asked for.
+  catalog.locations[0].id = 40;
+  EXPECT_EQ(Int(Call(self, 149, {4, 2, 1})), 0);
+  EXPECT_EQ(Int(Call(self, 149, {4, 5, 1})), 8);
+}
+
+TEST_F(PlayerBaseNativesTest, TheCataloguesGlobalFlagsReadWithTheirDefaults) {
+  PersistentNames names;
+  EXPECT_EQ(Flag(Call(self, 203)), 0u) << "no catalogue";
+  EntryCatalog catalog;
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  EXPECT_EQ(Flag(Call(self, 204)), 0u) << "no flag named";
+  catalog.flags[0] = names.Id("catalogue_flag_a");
+  catalog.flags[1] = names.Id("catalogue_flag_b");
+  EXPECT_EQ(Flag(Call(self, 203)), 0u) << "default false";
+  EXPECT_EQ(Flag(Call(self, 204)), 1u) << "default true";
+  names.Set(zyn::PersistentTable::kBool, catalog.flags[0], zyn::PersistentVariableKey::kGlobal, 0, 1);
+  names.Set(zyn::PersistentTable::kBool, catalog.flags[1], zyn::PersistentVariableKey::kGlobal, 0, 0);
+  EXPECT_EQ(Flag(Call(self, 203)), 1u);
+  EXPECT_EQ(Flag(Call(self, 204)), 0u);
+}
+
+TEST_F(PlayerBaseNativesTest, CatalogueEntriesAreCountedNumberedAndNamedByKind) {
+  EXPECT_EQ(Int(Call(self, 153)), 0) << "nothing loaded";
+  EXPECT_EQ(Text(self, 159, {0}), "");
+  EXPECT_EQ(Text(self, 162, {0}), "");
+  EntryCatalog catalog;
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  struct Case {
+    uint32_t kind;
+    int32_t index;
+    int32_t number;
+    const char* name;
+    const char* region;
+  };
+  const Case cases[] = {{0, 0, 10, "Idol", "Coast"}, {0, 1, 11, "Mask", ""},  {0, 2, 0, "", ""},
+                        {0, -1, 0, "", ""},          {1, 0, 0, "", ""},        {2, 0, 210, "Letter", "Ridge"}};
+  for (const Case& c : cases) {
+    const auto index = static_cast<uint32_t>(c.index);
+    EXPECT_EQ(Int(Call(self, 156 + c.kind, {index})), c.number) << c.kind << " " << c.index;
+    EXPECT_EQ(Text(self, 159 + c.kind, {index}), c.name) << c.kind << " " << c.index;
+    EXPECT_EQ(Text(self, 162 + c.kind, {index}), c.region) << c.kind << " " << c.index;
+  }
+  EXPECT_EQ(Int(Call(self, 153)), 2);
+  EXPECT_EQ(Int(Call(self, 154)), 0);
+  EXPECT_EQ(Int(Call(self, 155)), 1);
+}
+
+// Records the overlay channels set, in order.
+class RecordingRenderNeighbour final : public zyn::RenderNeighbour {
+ public:
+  struct Set {
+    uint32_t channel;
+    int32_t slot;
+    float value;
+    bool operator==(const Set&) const = default;
+  };
+  zyn::SkinOverlay* CreateSkinOverlay(Instance&, uint32_t, const uint8_t[4]) override { return nullptr; }
+  void DestroySkinOverlay(zyn::SkinOverlay*) override {}
+  void SetSkinOverlayChannel(zyn::SkinOverlay&, uint32_t channel, int32_t slot, float value) override {
+    sets.push_back({channel, slot, value});
+  }
+  void StopEffects(Instance&, int32_t) override {}
+  bool FindEffectFade(Instance&, float&) override { return false; }
+  void SetEffectFade(Instance&, float) override {}
+  std::vector<Set> sets;
+};
+
+TEST_F(PlayerBaseNativesTest, SkinOverlaysAreClearedWholeOrSetToAClampedShare) {
+  RecordingRenderNeighbour render;
+  zyn::ScopedService<zyn::RenderNeighbour> use(zyn::RenderNeighbourSlot(), render);
+  Call(self, 94);
+  Call(self, 95, {ItemType(2), ItemType(4), std::bit_cast<uint32_t>(50.0f)});
+  EXPECT_TRUE(render.sets.empty()) << "no game record: no overlay";
+
+  zyn::SkinOverlay overlay;
+  zyn::GameInstanceData data;
+  hero->gameData = &data;
+  Call(self, 95, {ItemType(2), ItemType(4), std::bit_cast<uint32_t>(50.0f)});
+  EXPECT_TRUE(render.sets.empty()) << "a game record without an overlay";
+  data.skinOverlay = &overlay;
+
+  Call(self, 94);
+  using Set = RecordingRenderNeighbour::Set;
+  std::vector<Set> cleared;
+  for (uint32_t type = 0; type < 7; ++type) cleared.push_back({type, -1, 0.0f});
+  EXPECT_EQ(render.sets, cleared);
+
+  struct Case {
+    float percent;
+    float amount;
+  };
+  const Case cases[] = {{35.0f, 0.35f}, {150.0f, 1.0f}, {-10.0f, 0.0f}};
+  for (const Case& c : cases) {
+    render.sets.clear();
+    Call(self, 95, {ItemType(2), ItemType(4), std::bit_cast<uint32_t>(c.percent)});
+    EXPECT_EQ(render.sets, (std::vector<Set>{{2, 4, c.amount}})) << c.percent;
+  }
+  render.sets.clear();
+  Call(self, 95, {0, ItemType(4), std::bit_cast<uint32_t>(50.0f)});
+  Call(self, 95, {ItemType(2), 0, std::bit_cast<uint32_t>(50.0f)});
+  EXPECT_TRUE(render.sets.empty()) << "a null type or boneset";
+  hero->gameData = nullptr;
+}
+
+TEST_F(PlayerBaseNativesTest, ItemsOfATypeAreDroppedOrDestroyedAndTheirDefinitionNumberRead) {
+  constexpr int32_t kKnifeKind = 3;
+  packer::ItemDefinitionContents knife = inventory_test::PlainItem(kKnifeKind);
+  knife.fields.scriptNumber = 4711;
+  const zyn::ItemDefinition* definition = Definition(knife);
+  EXPECT_EQ(Int(Call(self, 42, {ItemType(kKnifeKind)})), 0) << "no item yet";
+  EXPECT_EQ(Call(self, 42, {0}), kUntouched);
+  for (uint32_t position : {25u, 26u}) {
+    inventory->AddItem(&Item(20 + position, 400 + position, definition), true);
+    EXPECT_EQ(Int(Call(self, 42, {ItemType(kKnifeKind)})), 4711) << position;
+    Call(self, position, {ItemType(kKnifeKind + 1)});
+    Call(self, position, {0});
+    EXPECT_EQ(Call(self, 29, {ItemType(kKnifeKind)}), 1u) << position << ": another type or none keeps it";
+    Call(self, position, {ItemType(kKnifeKind)});
+    EXPECT_EQ(Call(self, 29, {ItemType(kKnifeKind)}), 0u) << position;
+  }
+}
+
+TEST_F(PlayerBaseNativesTest, GroundSpeedCountsOnlyTheHorizontalStepPerFrame) {
+  ASSERT_EQ(zyn::GetFrameTimeScale().Get(), 1.0f);
+  struct Case {
+    zyn::Vector3 previous;
+    zyn::Vector3 now;
+    int32_t speed;
+  };
+  const Case cases[] = {{{0, 0, 0, 0}, {3, 4, 9, 0}, 50}, {{1, 1, 0, 0}, {1, 1, -20, 0}, 0}, {{0, 0, 0, 0}, {-0.25f, 0, 0, 0}, 2}};
+  for (const Case& c : cases) {
+    hero->previousPosition = c.previous;
+    hero->position = c.now;
+    EXPECT_EQ(Int(Call(self, 10)), c.speed) << c.now.x;
+  }
+}
+
+TEST_F(PlayerBaseNativesTest, AnItemOfADefinitionTypeReadsSuspendedFromItsObject) {
+  packer::ItemDefinitionContents lantern = inventory_test::PlainItem(2);
+  lantern.fields.itemId = 9;
+  Instance& item = Item(30, 430, Definition(lantern));
+  inventory->AddItem(&item, true);
+  zyn::ObjectComponent* object = zyn::GetObjectComponent(&item);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(Call(self, 53, {0}), kUntouched);
+  EXPECT_EQ(Flag(Call(self, 53, {ItemType(9)})), 0u);
+  object->stateFlags |= zyn::ObjectComponent::kSuspended;
+  EXPECT_EQ(Flag(Call(self, 53, {ItemType(9)})), 1u);
+  EXPECT_EQ(Flag(Call(self, 53, {ItemType(2)})), 0u) << "found by its definition's id, not its kind";
+}
+
+TEST_F(PlayerBaseNativesTest, TheItemOfCategory22IsDrawnOrPutAway) {
+  Call(self, 65, {1});  // no such item: nothing happens
+  constexpr int32_t kCategory = 22;
+  inventory->AddItem(&Item(40, 440, Definition(inventory_test::PlainItem(kCategory))), true);
+  const uint32_t type = ItemType(kCategory);
+  for (bool drawn : {true, false, true}) {
+    Call(self, 65, {drawn ? 1u : 0u});
+    EXPECT_EQ(Flag(Call(self, 16, {type})), drawn ? 1u : 0u) << drawn;
+  }
+}
+
+TEST_F(PlayerBaseNativesTest, AnItemOfATypeIsStowedReadyOrPutToUse) {
+  zyn::WeaponComponent& bow = Bow(10);
+  const uint32_t type = ItemType(kBowKind);
+  Call(self, 14, {type, 1});
+  EXPECT_EQ(Flag(Call(self, 16, {type})), 1u) << "stowed ready";
+  Call(self, 14, {type, 0});
+  EXPECT_EQ(Flag(Call(self, 16, {type})), 0u) << "in use";
+  Call(self, 14, {0, 1});
+  EXPECT_EQ(Flag(Call(self, 16, {type})), 0u) << "a null type changes nothing";
+  EXPECT_NE(bow.instance, nullptr);
 }
 
 TEST_F(PlayerBaseNativesTest, TheDynamicLightsSwitchOnceForTwoEqualRequests) {
