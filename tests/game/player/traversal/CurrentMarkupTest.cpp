@@ -14,11 +14,13 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/markup/MarkupServices.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
+#include "game/player/MarkupKindTuning.h"
 #include "game/player/MarkupLink.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/traversal/MarkupContacts.h"
 #include "game/player/traversal/PlayerMarkupReplication.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -32,13 +34,15 @@ using zyn::Vector3;
 /// Ranks owners by a table; can act as a client whose network player holds a markup.
 class FakeReplication final : public zyn::PlayerMarkupReplication {
  public:
-  bool HasNetPlayer(zyn::Instance&) override { return client; }
+  bool HasNetPlayer(zyn::Instance&) override { return client || master; }
   bool ControlsMarkup(zyn::Instance&) override { return !client; }
   zyn::Markup* ReplicatedMarkup(zyn::Instance&) override { return replicatedMarkup; }
   float ReplicatedParameter(zyn::Instance&) override { return replicatedParameter; }
   void SendMarkup(zyn::Instance&, zyn::Markup*) override { ++sent; }
   void SendParameter(zyn::Instance&, float) override { ++sent; }
   bool NotifyMarkup(zyn::Instance&) override { return true; }
+  bool ReplicatedClearTarget(zyn::Instance&, zyn::TraversalTargetRecord&) override { return replicaClears; }
+  void SendTargetClear(zyn::Instance&, const zyn::TraversalTargetRecord&) override { ++clearsSent; }
   bool OwnerInteractionRank(zyn::Instance& owner, zyn::InteractionRank* out) override {
     for (const auto& entry : ranks)
       if (entry.first == &owner) {
@@ -50,6 +54,9 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
   void PressOnOwner(int32_t, zyn::Instance&, zyn::Instance&, float, const Vector3&) override {}
 
   bool client = false;
+  bool master = false;  ///< with client clear: the master copy of a replicated player
+  bool replicaClears = false;
+  int clearsSent = 0;
   zyn::Markup* replicatedMarkup = nullptr;
   float replicatedParameter = 0.0f;
   int sent = 0;
@@ -175,6 +182,55 @@ TEST_F(CurrentMarkupTest, AClientFollowsTheReplicatedMarkupNotLocalWrites) {
   EXPECT_EQ(player.markupAttachment.current, replicated);
   EXPECT_FLOAT_EQ(player.markupAttachment.parameter, 0.75f);
   EXPECT_TRUE(player.NotifyMarkupChange());
+}
+
+TEST_F(CurrentMarkupTest, ClearingATraversalTargetEmptiesItsMarkupPartsOrLeavesItToTheReplica) {
+  test::MarkupDataBlock block{{{0, 0, 0}, {10, 0, 0}}};
+  zyn::Markup* ledge = AddMarkup(block, 0x2000);
+  const zyn::MarkupKindTuning tuning{};
+  struct Case {
+    const char* name;
+    bool client, master, replicaClears;
+    bool answer, cleared;
+    int sent;
+  };
+  const Case cases[] = {
+      {"offline", false, false, false, true, true, 0},
+      {"the master copy sends the clear", false, true, false, true, true, 1},
+      {"a replica's network player takes it over", true, false, true, true, false, 0},
+      {"a replica's network player declines", true, false, false, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    replication.client = c.client;
+    replication.master = c.master;
+    replication.replicaClears = c.replicaClears;
+    replication.clearsSent = 0;
+    player.jumpRingTimer = 5.0f;
+    zyn::TraversalTargetRecord record;
+    record.markup = ledge;
+    record.jumpRecord = &tuning;
+    record.segment = 1;
+    record.flagWords[0] = 0x21;
+    record.flagWords[1] = 0x4;
+    record.parameter = 1.5f;
+    record.blend = 0.5f;
+    record.heading = 2.0f;
+    EXPECT_EQ(player.ClearTraversalTarget(record), c.answer) << c.name;
+    EXPECT_EQ(replication.clearsSent, c.sent) << c.name;
+    EXPECT_EQ(record.markup == nullptr, c.cleared) << c.name;
+    if (!c.cleared) {
+      EXPECT_EQ(player.jumpRingTimer, 5.0f) << c.name;
+      continue;
+    }
+    EXPECT_EQ(record.jumpRecord, nullptr) << c.name;
+    EXPECT_EQ(record.segment, 0) << c.name;
+    EXPECT_EQ(record.flagWords[0], 0) << c.name;
+    EXPECT_EQ(record.flagWords[1], 0x4) << c.name << ": only the first 16-bit value clears";
+    EXPECT_EQ(record.parameter, 0.0f) << c.name;
+    EXPECT_EQ(record.blend, 0.0f) << c.name;
+    EXPECT_EQ(record.heading, 2.0f) << c.name << ": the rest of the record stays";
+    EXPECT_EQ(player.jumpRingTimer, -1.0f) << c.name << ": the jump ring stops";
+  }
 }
 
 class MoveAlongMarkupTest : public CurrentMarkupTest {
