@@ -18,6 +18,8 @@
 #include "game/player/MarkupLink.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/placement/PlayerGroundProbe.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/traversal/MarkupContacts.h"
 #include "game/player/traversal/PlayerMarkupReplication.h"
 #include "game/player/traversal/TraversalTargetRecord.h"
@@ -63,7 +65,7 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
   std::vector<std::pair<zyn::Instance*, zyn::InteractionRank>> ranks;
 };
 
-/// Contact points scripted per markup; the probe-ray test accepts what `rayAccepts` says.
+/// Contact points scripted per markup.
 class FakeContacts final : public zyn::MarkupContactServices {
  public:
   uint32_t ContactPoints(const zyn::Markup& markup, const Vector3&, float, zyn::MarkupContactPoint* out,
@@ -73,11 +75,29 @@ class FakeContacts final : public zyn::MarkupContactServices {
       if (entry.first == &markup && n < capacity) out[n++] = entry.second;
     return n;
   }
-  bool ProbeRayAccepts(zyn::Instance&, zyn::PlayerMarkupContact&) override { return rayAccepts; }
   int32_t ContactOverride(zyn::Instance&) override { return 0; }
 
   std::vector<std::pair<const zyn::Markup*, zyn::MarkupContactPoint>> points;
-  bool rayAccepts = true;
+};
+
+/// Her ground (index 0) and fall (index 1) query elements as scripted; keeps the frame they
+/// were aimed with.
+class FakeGroundProbes final : public zyn::PlayerGroundProbes {
+ public:
+  bool RefreshElement(zyn::Instance&, int32_t index, bool force, zyn::PlayerProbeResult* out) override {
+    forced = forced || force;
+    if (index < 0 || index >= 2 || !present[index]) return false;
+    *out = elements[index];
+    return true;
+  }
+  void SetProbeOrigin(zyn::Instance&, const Vector3& at) override { origin = at; }
+  void SetProbeDirection(zyn::Instance&, const Vector3& way) override { direction = way; }
+
+  zyn::PlayerProbeResult elements[2];
+  bool present[2] = {true, true};
+  Vector3 origin = {};
+  Vector3 direction = {};
+  bool forced = false;
 };
 
 class CurrentMarkupTest : public testing::Test {
@@ -317,6 +337,50 @@ TEST_F(MoveAlongMarkupTest, FollowingThePathPlacesHerOffTheMarkupPointAndCarries
   player.markupAttachment.current = nullptr;
   player.FollowMarkupPath(true, false, false, nullptr);
   EXPECT_NEAR(player.storedCarrierMotion.y, 0.0f, 1e-6f) << "nothing carries her";
+}
+
+TEST_F(CurrentMarkupTest, TheProbeRayTestKeepsAContactUnlessItsFallElementMeetsABlockingSurface) {
+  record.Set<int16_t>(zyn::PlayerRecordField::kGroundProbe, 0);
+  record.Set<int16_t>(zyn::PlayerRecordField::kFallProbe, 1);
+  const zyn::Player reading(&hero);  // reads the element numbers set above
+  FakeGroundProbes probes;
+  zyn::ScopedService<zyn::PlayerGroundProbes> useProbes{zyn::PlayerGroundProbesSlot(), probes};
+  hero.position = {0, 0, 100, 1};
+  constexpr uint32_t kBlocking = 1u << 9, kPassable = 1u << 8;
+  struct Case {
+    const char* name;
+    bool groundHit, fallPresent, fallHit;
+    uint32_t fallFlags;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"the ground element hit", true, true, true, kBlocking, true},
+      {"no fall element", false, false, false, 0, true},
+      {"the fall element hit nothing", false, true, false, kBlocking, true},
+      {"a plain surface below", false, true, true, 0, true},
+      {"a blocking surface below", false, true, true, kBlocking, false},
+      {"a blocking surface she may pass", false, true, true, kBlocking | kPassable, true},
+  };
+  for (const Case& c : cases) {
+    probes.elements[0].hit = c.groundHit ? 1 : 0;
+    probes.present[1] = c.fallPresent;
+    probes.elements[1].hit = c.fallHit ? 1 : 0;
+    probes.elements[1].flags = c.fallFlags;
+    probes.elements[1].point = {1, 2, 40, 0};
+    zyn::PlayerMarkupContact contact;
+    contact.point = {1, 2, 3, 0};
+    contact.facing = {0, 1, 0, 0};
+    EXPECT_EQ(zyn::PlayerGroundProbe{&reading}.TestContact(contact), c.accepted) << c.name;
+    EXPECT_EQ(probes.origin.z, 3.0f) << c.name << ": the elements start at the contact";
+    EXPECT_EQ(probes.direction.y, 1.0f) << c.name << ": and look along its facing";
+    EXPECT_EQ(contact.groundHit, c.groundHit ? 1 : 0) << c.name;
+    if (c.fallPresent) {
+      EXPECT_EQ(contact.drop, 60.0f) << c.name << ": her height above the fall element's point";
+      EXPECT_EQ(contact.flags[0], (c.fallFlags & kBlocking) != 0 ? 1 : 0) << c.name;
+      EXPECT_EQ(contact.flags[1], (c.fallFlags & kPassable) != 0 ? 1 : 0) << c.name;
+    }
+  }
+  EXPECT_FALSE(probes.forced) << "each element runs again only when it is due";
 }
 
 class MarkupContactsTest : public CurrentMarkupTest {
