@@ -37,7 +37,7 @@
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerProbeList.h"
 #include "game/player/PlayerRecord.h"
-#include "game/player/PlayerTargetRecord.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "game/player/TimedAttachments.h"
 #include "game/player/activities/CoverTrack.h"
 #include "game/player/activities/JumpTuning.h"
@@ -556,7 +556,6 @@ class Player final : public InstanceUserData {
   /// her property 632 holds.
   static bool IsFallLethal(Instance* instance, bool planned);
   uint8_t lethalFall = 0;            ///< the last answer of IsFallLethal
-  float firstTargetTime = 0.0f;      ///< the first aim and traversal target record's time
   Vector3 launchVelocity = {};       ///< the stored launch velocity
   PlayerCarryRecord carry;
   PlayerEffectOverride effectOverride;
@@ -629,6 +628,13 @@ class Player final : public InstanceUserData {
   void SetMarkupParameter(float value);
   /// Her network player's markup notice; false offline.
   bool NotifyMarkupChange();
+  /// Empties a target record of hers: its markup, second record, segment, first 16-bit value,
+  /// parameter and blend; her jump-ring timer stops (-1).
+  void ClearTargetRecord(TraversalTargetRecord& record);
+  /// ClearTargetRecord where this machine writes her markup, the clear then sent through her
+  /// replicated player (true). A replica asks her replicated player first: its true answer
+  /// stands and leaves the record; otherwise the record is cleared and the answer is false.
+  bool ClearTraversalTarget(TraversalTargetRecord& record);
   /// Presses her weight (mass x strength) down on the live owner of her current markup
   /// when that markup moves with it.
   void PressOnCurrentMarkupObject(float strength);
@@ -748,7 +754,7 @@ class Player final : public InstanceUserData {
   uint32_t directionClass = 0;         ///< entry 388's direction class
 
   // Her traversal attach and targeting records as the jump commits read and write them.
-  PlayerTargetRecord candidateTarget;  ///< the target her targeting and jumps commit to
+  TraversalTargetRecord candidateTarget;  ///< the target her targeting and jumps commit to
   int32_t ledgeClimbOutCode = 0;
   uint8_t facingIntoSurface = 0;       ///< the climb-out probe stood her against a surface she faces
   uint32_t movingPlatformAttach = 0;
@@ -793,8 +799,8 @@ class Player final : public InstanceUserData {
   /// every lock go with the limb reset byte; nothing for a delta within 1/16384 of zero.
   void ShiftLimbLocks(const Vector3& delta);
   GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
-  PlayerTargetRecord otherTargets[3];   ///< the second, third and fourth target records
-  PlayerTargetRecord committedTarget;   ///< the target record of the move she is committed to
+  TraversalTargetRecord otherTargets[3];   ///< the second, third and fourth target records
+  TraversalTargetRecord committedTarget;   ///< the target record of the move she is committed to
   uint8_t carryByte = 0;
   float markupSpeedLimit = 0.0f;
   Vector3 supportUp = {0.0f, 0.0f, 1.0f, 0.0f};  ///< the up direction of what she stands on

@@ -14,7 +14,7 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
-#include "game/player/PlayerTargetRecord.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 
 namespace zyn {
 
@@ -46,7 +46,7 @@ struct PlayerGraphInputs {
   float facingTimeSinceBigAngle = 0.0f;
   float facingAngleSinceTurnBegan = 0.0f;
   /// The target record in use once a jump commits (the candidate is the one being chosen).
-  PlayerTargetRecord committedTarget;
+  TraversalTargetRecord committedTarget;
   /// Controller 0's aim pitch, as her aiming leaves it.
   float aimPitch = 0.0f;
   /// The instance her rope tugs at; {0, 0}: none.

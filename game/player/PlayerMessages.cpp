@@ -40,7 +40,6 @@ constexpr uint32_t kItemTypeCount = 28;
 constexpr int32_t kNoItemType = -1;
 constexpr float kVelocityStep = 0.03333333f;  // a frame at 30 Hz, in seconds
 constexpr float kMaxVelocityFrames = 2.0f;
-constexpr float kIntroducedTargetTime = -3000000.0f;
 constexpr uint32_t kLookDistanceMask = 0xFFFF;
 constexpr uint32_t kLookHoldShift = 16;
 constexpr uint32_t kEffectOverrideFadeBits = 0x3;
@@ -272,7 +271,7 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       player.fallHeights[0] = instance.position.z;
       player.fallHeights[1] = instance.position.z;
       player.fallHeights[2] = 0.0f;
-      player.firstTargetTime = kIntroducedTargetTime;
+      player.candidateTarget.timeVector.z = TraversalTargetRecord::kUnsetTime;
       player.QueueDeferred(id, value);
       return true;
     case kRelocateLocal:

@@ -14,7 +14,7 @@ namespace zyn::activity {
 Player* PlayerOf(const StateControl* ctx) { return ctx != nullptr ? Player::Of(ctx->owner) : nullptr; }
 
 Markup* TargetMarkup(const Player& player) {
-  const PlayerTargetRecord& target = player.candidateTarget;
+  const TraversalTargetRecord& target = player.candidateTarget;
   if (target.markup == nullptr) return nullptr;
   if (target.markupOwner.IsSet() && FindInstance(target.markupOwner.slotIndex, target.markupOwner.uniqueId) == nullptr) {
     return nullptr;

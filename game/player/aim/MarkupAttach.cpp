@@ -4,7 +4,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/PlayerTargetRecord.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "game/player/aim/AimWorld.h"
 #include "game/player/services/PlayerNetwork.h"
 
@@ -103,7 +103,7 @@ bool LeaveMarkup(MarkupAttachment& frame, Instance& player) {
   return held;
 }
 
-bool AttachToTraversalTarget(MarkupAttachment& frame, Instance& player, const PlayerTargetRecord& target,
+bool AttachToTraversalTarget(MarkupAttachment& frame, Instance& player, const TraversalTargetRecord& target,
                              const Vector3& offset, float blend) {
   MarkupAttachHost& host = GetMarkupAttachHost();
   Markup* markup = target.markup;

@@ -20,7 +20,7 @@ namespace zyn {
 
 class Instance;
 struct Markup;
-struct PlayerTargetRecord;
+struct TraversalTargetRecord;
 
 /// The markup she is attached to with its frame, and the one she left last.
 struct MarkupAttachment {
@@ -103,7 +103,7 @@ bool LeaveMarkup(MarkupAttachment& frame, Instance& player);
 /// Attaches her to her traversal target's markup at its parameter (a replica's markup comes
 /// from its network player): a curve with the blend, else a segment; false when there is
 /// no markup to attach to (a target whose owner is gone has none).
-bool AttachToTraversalTarget(MarkupAttachment& frame, Instance& player, const PlayerTargetRecord& target,
+bool AttachToTraversalTarget(MarkupAttachment& frame, Instance& player, const TraversalTargetRecord& target,
                              const Vector3& offset, float blend);
 /// A replica's network player leaves for her (true once asked); otherwise LeaveMarkup.
 bool LeaveMarkupNetworked(MarkupAttachment& frame, Instance& player);

@@ -94,7 +94,7 @@ bool Live(const Markup* markup, const InstanceHandle& owner) {
   return FindInstance(owner.slotIndex, owner.uniqueId) != nullptr;
 }
 
-const PlayerTargetRecord& First(const Player& player) { return player.candidateTarget; }
+const TraversalTargetRecord& First(const Player& player) { return player.candidateTarget; }
 
 // Natives that push without reading her.
 void Nothing(AnimProgramVM& vm) { PlayerOf(vm); }
@@ -147,7 +147,7 @@ bool LastMarkupSlides(const Player& p) {
 bool Bit29Or17(const Player& p) { return (static_cast<uint32_t>(First(p).markupKind) & kBit29Or17) != 0; }
 bool FirstLivePhase4(const Player& p) { return Live(First(p).markup, First(p).markupOwner) && p.targetPhase == 4; }
 bool PairedGone(const Player& p) {
-  const PlayerTargetRecord& r = First(p);
+  const TraversalTargetRecord& r = First(p);
   return r.targetKind == kKindPaired && (r.markup == nullptr || !Live(r.markup, r.markupOwner));
 }
 // 1.13: the pole attach answer for her target when it is a horizontal pole.
@@ -157,7 +157,7 @@ bool PoleAttach(const Player& p) {
 }
 // 1.41: the ledge-hang test on her first target record while its kind bits hold bit 30.
 bool LedgeHang(const Player& p) {
-  const PlayerTargetRecord& r = First(p);
+  const TraversalTargetRecord& r = First(p);
   if (!Live(r.markup, r.markupOwner) || (static_cast<uint32_t>(r.markupKind) & kLedgeHangKindBit) == 0) return false;
   return (GetAnimTraversalTests().LedgeHang(*p.instance, *r.markup, r.parameter, r.point, 0) & 0xFFu) != 0;
 }
@@ -209,7 +209,7 @@ bool TraversalAligned(const Player& p) {
   return Alignment(p, *current, t) > threshold;
 }
 bool FirstWithin30(const Player& p) {
-  const PlayerTargetRecord& r = First(p);
+  const TraversalTargetRecord& r = First(p);
   return Live(r.markup, r.markupOwner) && Within30(p, r.markup, r.parameter);
 }
 bool CurrentWithin30(const Player& p) { return Within30(p, p.GetCurrentMarkup(), p.markupAttachment.parameter); }
@@ -221,7 +221,7 @@ bool KindDefinitionBit(const Player& p) {
 // 1.61: her current markup's flags, else (with game flag bit 1) her first target's.
 bool MarkupFlagTest(const Player& p) {
   if (const Markup* current = p.GetCurrentMarkup()) return (current->flags & kMarkupFlagTest) != 0;
-  const PlayerTargetRecord& r = First(p);
+  const TraversalTargetRecord& r = First(p);
   if ((GameFlagComponent::GetFlags(p.instance->gameFlags) & kGameFlagTargetMarkups) == 0 || !Live(r.markup, r.markupOwner))
     return false;
   return (r.markup->flags & kMarkupFlagTest) != 0;
@@ -310,7 +310,7 @@ void MarkupRequest(AnimProgramVM& vm) {
     vm.PushInt(0);
     return;
   }
-  const PlayerTargetRecord& r = First(*player);
+  const TraversalTargetRecord& r = First(*player);
   const bool flagged = Live(r.markup, r.markupOwner) && markup_bits::MarkupFlag(*r.markup, kMarkupRequestFlag);
   vm.PushInt(flagged ? 1 : player->markupRequest);
 }

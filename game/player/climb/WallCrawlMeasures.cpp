@@ -11,7 +11,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerTargetRecord.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerFallWorld.h"
 #include "game/player/services/PlayerGroundProbes.h"
@@ -136,7 +136,7 @@ int32_t SweepAttach(Player& player, bool sweep, bool eitherPair) {
 void PredictBonePosition(const Player& player, float frames, Vector3* start, Vector3* end) {
   const Matrix bone = ReferenceBone(player);
   *start = {bone.m[3][0], bone.m[3][1], bone.m[3][2], 0.0f};
-  const PlayerTargetRecord& candidate = player.candidateTarget;
+  const TraversalTargetRecord& candidate = player.candidateTarget;
   const float launchSpeed = candidate.candidateVelocity.Length();
   Vector3 direction = {-bone.m[1][0], -bone.m[1][1], 0.0f, 0.0f};
   if (player.instance != nullptr && candidate.jumpRecord != nullptr &&

@@ -257,7 +257,7 @@ bool Grapple_HasClimbOutTarget(StateControl* ctx, WallCache cache, WallCond cond
         Grapple::GetRopeVelocity(ctx->owner, &ropeVelocity);
         if (!(ropeVelocity.z > kClimbRise)) return false;
         GrappleTargetSlot& second = w.ledge->grapple[GrappleActivityState::kSecondSlot];
-        const PlayerTargetRecord& candidate = w.player->candidateTarget;
+        const TraversalTargetRecord& candidate = w.player->candidateTarget;
         if (const Markup* markup = TargetMarkup(*w.player)) {
           second.point = candidate.point;
           second.direction = NormalOrZero(WallFlat(markup->GetNormal(MarkupGeometry::SegmentOf(candidate.parameter))));

@@ -50,7 +50,7 @@ bool OwnerEmptyOrLive(const InstanceHandle& handle) { return !handle.IsSet() || 
 
 // The candidate's markup while its owner handle is empty or live.
 Markup* CandidateMarkup(const Player& player) {
-  const PlayerTargetRecord& c = player.candidateTarget;
+  const TraversalTargetRecord& c = player.candidateTarget;
   return c.markup != nullptr && OwnerEmptyOrLive(c.markupOwner) ? c.markup : nullptr;
 }
 
@@ -98,7 +98,7 @@ void SetUpApproachAlign(StateControl* ctx, bool) {
   Vector3 x = player->approachPoint;
   Vector3 v = player->approachDirection;
   const float r = TuningFloat(*player, attach_set_ups::kApproachStandOff);
-  const PlayerTargetRecord& c = player->candidateTarget;
+  const TraversalTargetRecord& c = player->candidateTarget;
   const Markup* m = attach_set_ups::CandidateMarkup(*player);
   if (m != nullptr && m->GetTypeByte() == attach_set_ups::kLedgeGrabType && c.targetKind >= attach_set_ups::kApproachKindLow &&
       c.targetKind <= attach_set_ups::kApproachKindHigh) {
@@ -140,7 +140,7 @@ void SetUpOffsetAttachPose(StateControl* ctx, bool) {
   const bool trusted = ctx->owner->IsNetMaster();
   const float s = ReadFloat(ctx, attach_set_ups::kEntryStandOff, 0.0f);
   const float a = ReadFloat(ctx, attach_set_ups::kEntryTurn, 0.0f) * kRadiansPerDegree;
-  const PlayerTargetRecord& c = player->candidateTarget;
+  const TraversalTargetRecord& c = player->candidateTarget;
   const Markup* m = attach_set_ups::CandidateMarkup(*player);
   const Vector3 d = GetAttachNormal(*ctx->owner, m, MarkupGeometry::SegmentOf(c.parameter), c.point);
   const Vector3 from = trusted ? c.point : player->attachPoint;
@@ -219,7 +219,7 @@ void StartGroundAttach(StateControl* ctx) {
   JumpSearchResult none;
   none.markup = nullptr;
   none.afterMarkup = -1;
-  none.targetKind = PlayerTargetRecord::kFreeJumpKind;
+  none.targetKind = TraversalTargetRecord::kFreeJumpKind;
   const float h = ctx->owner->rotation.z;
   SetFreeJump(*player, player->candidateTarget, none, h, Vector3{}, Vector3{}, nullptr, true);
   player->candidateTarget.commitHeading = h;

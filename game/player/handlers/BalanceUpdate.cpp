@@ -89,7 +89,7 @@ bool SwayPaused(const Player& player, const StateControl* ctx) {
       GetPlayerLedgeSettings().Reaches(player, *current).farEnd >= ledge->clearanceAhead) {
     return true;
   }
-  const PlayerTargetRecord& c = player.candidateTarget;
+  const TraversalTargetRecord& c = player.candidateTarget;
   return OwnerEmptyOrLive(c.markup, c.markupOwner) && c.markup != current;
 }
 

@@ -211,10 +211,10 @@ void Traverse_ProbeAhead(StateControl* ctx) {
                            : climb_out_probes::kDefaultAheadKind;
   // The search attaches into her candidate record: it runs on a cleared one, and what it found
   // is taken only once it has passed the checks below.
-  const PlayerTargetRecord kept = player->candidateTarget;
-  player->candidateTarget = PlayerTargetRecord{};
+  const TraversalTargetRecord kept = player->candidateTarget;
+  player->candidateTarget = TraversalTargetRecord{};
   GetPlayerJumpSearch().TryAttachOfKind(*ctx->owner, kind);
-  const PlayerTargetRecord found = player->candidateTarget;
+  const TraversalTargetRecord found = player->candidateTarget;
   player->candidateTarget = kept;
   if (found.markup == nullptr || (found.markupOwner.IsSet() && GetInstance(found.markupOwner) == nullptr)) {
     player->wallProbeMark = climb_out_probes::kMarkNothing;

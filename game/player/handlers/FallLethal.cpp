@@ -51,11 +51,11 @@ bool Player::IsFallLethal(Instance* instance, bool planned) {
   if (planned && activity::TargetMarkup(*player) == nullptr) {
     const float landing = player->candidateTarget.landingHeight;
     // A planned jump that lands nowhere known is always lethal.
-    if (landing == PlayerTargetRecord::kNoLandingHeight) {
+    if (landing == TraversalTargetRecord::kNoLandingHeight) {
       player->lethalFall = 1;
       return true;
     }
-    if (landing > PlayerTargetRecord::kNoLandingHeight) {
+    if (landing > TraversalTargetRecord::kNoLandingHeight) {
       h = start + extra - landing;
       measured = true;
     }

@@ -70,7 +70,7 @@ Vector3 TrackingLaunch(const Vector3& q, const Vector3& w, const Vector3& attach
 }
 
 bool TrackMovingMarkup(Player& player, Instance& owner, const Markup& markup, const Vector3& velocity, float t) {
-  PlayerTargetRecord& c = player.candidateTarget;
+  TraversalTargetRecord& c = player.candidateTarget;
   const MarkupKindTuning* kind = GetPlayerJumpSearch().GetMarkupKindTuning(owner, static_cast<int32_t>(c.jumpKind));
   const float kindLimit = kind != nullptr ? GetPlayerFallWorld().TrackingSpeedLimit(owner, *kind) : 0.0f;
   // A kind the player data does not list tracks like one without a limit of its own.
@@ -100,7 +100,7 @@ bool TrackMovingMarkup(Player& player, Instance& owner, const Markup& markup, co
 }
 
 void FollowPlatform(Player& player, Instance& owner, const Vector3& velocity) {
-  PlayerTargetRecord& c = player.candidateTarget;
+  TraversalTargetRecord& c = player.candidateTarget;
   const InstanceHandle handle = c.support.handle;
   Instance* platform = handle.IsSet() ? FindInstance(handle.slotIndex, handle.uniqueId) : nullptr;
   if (platform == nullptr) return;
@@ -141,7 +141,7 @@ void WallSlideProcess(StateControl* ctx, bool recordLaunch) {
     layer->SetParameter(flight_routines::kBlendInput0, blend);
   }
   if (recordLaunch) {
-    PlayerTargetRecord& c = player->candidateTarget;
+    TraversalTargetRecord& c = player->candidateTarget;
     c.candidateVelocity = player->forceTable.ToPlayerFrame(v);
     c.worldVelocity = v;
     c.heading = HeadingOf(activity::Negate(n));

@@ -63,7 +63,7 @@ void BlendLayer(const StateControl* ctx, Player& player) {
 // she is, and she turns toward the candidate heading unless the ledge keeps her heading.
 void Resolve(StateControl* ctx, Player& player, const Markup& markup) {
   namespace ja = jump_activity;
-  PlayerTargetRecord& candidate = player.candidateTarget;
+  TraversalTargetRecord& candidate = player.candidateTarget;
   const int16_t passes = activity::TuningI16(player, kTuningJumpSolvePasses);
   AnimLayer* layer = ControllerAnimLayer(ctx);
   if (layer != nullptr && activity::TuningI16(player, kTuningResolveFlightTime) < candidate.remainingFlightTime &&

@@ -79,7 +79,7 @@ struct MarkupScene {
 };
 
 float FacingDifference(MarkupScene& s, bool dynamic) {
-  PlayerTargetRecord& committed = s.player.graphInputs.committedTarget;
+  TraversalTargetRecord& committed = s.player.graphInputs.committedTarget;
   const float heading = s.owner.rotation.z;
   const Markup* last = s.player.lastAttachedMarkup;
   float h = heading;

@@ -236,7 +236,7 @@ bool AccumulateContact(const PlayerProbeResult& contact, ContactSums& sums, cons
   return true;
 }
 
-void SnapshotAttachRecord(AttachRecordSnapshot* out, const PlayerTargetRecord& record) {
+void SnapshotAttachRecord(AttachRecordSnapshot* out, const TraversalTargetRecord& record) {
   *out = AttachRecordSnapshot{};
   const bool ownerGone = record.markupOwner.IsSet() && GetInstance(record.markupOwner) == nullptr;
   out->markup = ownerGone ? nullptr : record.markup;

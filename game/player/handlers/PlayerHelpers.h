@@ -18,7 +18,7 @@ class StateControl;
 struct AttachRecordSnapshot;
 struct Markup;
 struct PlayerProbeResult;
-struct PlayerTargetRecord;
+struct TraversalTargetRecord;
 struct StateControlCondition;
 struct StateControlConditionCache;
 
@@ -86,7 +86,7 @@ bool AccumulateContact(const PlayerProbeResult& contact, ContactSums& sums, cons
 /// The attach record as it is replicated: its markup (null when the markup's owner is set but
 /// gone), the parameter's segment, time and parameter, point, time x world flight velocity,
 /// direction and offset, kind words and the remaining 32-bit fields (alias AttachRecord::Snapshot).
-void SnapshotAttachRecord(AttachRecordSnapshot* out, const PlayerTargetRecord& record);
+void SnapshotAttachRecord(AttachRecordSnapshot* out, const TraversalTargetRecord& record);
 
 /// A growable array of 32-byte elements on the game heap (alias Array32). The owner frees
 /// `data` with Release.

@@ -31,7 +31,7 @@ struct SegmentSource {
 };
 
 /// The record's markup while its owner handle is empty or live.
-const Markup* CountedMarkup(const PlayerTargetRecord& record) {
+const Markup* CountedMarkup(const TraversalTargetRecord& record) {
   if (record.markup == nullptr) return nullptr;
   const InstanceHandle& owner = record.markupOwner;
   if (owner.IsSet() && GetInstance(owner) == nullptr) return nullptr;

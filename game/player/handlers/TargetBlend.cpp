@@ -32,7 +32,7 @@ float Range(const StateControl* ctx, int16_t id) { return ReadFloat(ctx, id, 0.0
 
 // The candidate's markup is set and its owner, when it has one, is alive.
 bool CandidateUsable(const Player& player) {
-  const PlayerTargetRecord& c = player.candidateTarget;
+  const TraversalTargetRecord& c = player.candidateTarget;
   if (c.markup == nullptr) return false;
   return !c.markupOwner.IsSet() || FindInstance(c.markupOwner.slotIndex, c.markupOwner.uniqueId) != nullptr;
 }
@@ -89,7 +89,7 @@ void TargetBlend_Height12(StateControl* ctx) {
   if (layer == nullptr) return;
   Vector3 p = ctx->owner->position;
   Vector3 t;
-  const PlayerTargetRecord& record = player->candidateTarget;
+  const TraversalTargetRecord& record = player->candidateTarget;
   if (target_blend::CandidateUsable(*player)) {
     t = record.point;
   } else if (target_blend::HasCurrentTarget(*player)) {

@@ -65,14 +65,14 @@ PlayerCombat* CombatOf(const StateControl* ctx) {
 }
 
 /// Candidate record n (1-4); 0 names the committed record.
-PlayerTargetRecord* TargetRecord(Player& player, int32_t n) {
+TraversalTargetRecord* TargetRecord(Player& player, int32_t n) {
   if (n == 1) return &player.candidateTarget;
   if (n >= 2 && n <= 4) return &player.otherTargets[n - 2];
   return nullptr;
 }
 
 /// The record's markup while its owner handle is empty or live.
-Markup* CountedMarkup(const PlayerTargetRecord& record) {
+Markup* CountedMarkup(const TraversalTargetRecord& record) {
   if (record.markup == nullptr) return nullptr;
   const InstanceHandle& owner = record.markupOwner;
   if ((owner.slotIndex != 0 || owner.uniqueId != 0) && GetInstance(owner) == nullptr) return nullptr;
@@ -121,7 +121,7 @@ Vector3 ScaledToUnitEstimate(const Vector3& v) {
 
 Vector3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f}; }
 
-bool FlagBitOfRecord(const PlayerTargetRecord& record, uint32_t bit) {
+bool FlagBitOfRecord(const TraversalTargetRecord& record, uint32_t bit) {
   if (bit >= kFlagSetBits) return false;
   return (record.flagWords[bit / kBitsPerFlagWord] & (1u << (bit % kBitsPerFlagWord))) != 0;
 }
@@ -233,7 +233,7 @@ bool Condition_CandidateMarkupFlags(StateControl* ctx, StateControlConditionCach
   Player* player = tsc::PlayerOf(ctx);
   const int16_t entry = cond->HandlerEntry();
   const int32_t n = entry == 223 ? 1 : entry == 226 ? 2 : entry == 227 ? 3 : 4;
-  const PlayerTargetRecord* record = player != nullptr ? tsc::TargetRecord(*player, n) : nullptr;
+  const TraversalTargetRecord* record = player != nullptr ? tsc::TargetRecord(*player, n) : nullptr;
   const Markup* markup = record != nullptr ? tsc::CountedMarkup(*record) : nullptr;
   return StateControl::TestTargetFlags(ctx, cache, cond, markup, record != nullptr ? record->parameter : 0.0f);
 }
@@ -245,7 +245,7 @@ bool Condition_CandidateIsTarget(StateControl* ctx, StateControlConditionCache* 
 bool Condition_CandidateFlightLanding(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   Player* player = tsc::PlayerOf(ctx);
   if (player == nullptr) return tsc::InlineBool(cond, false);
-  PlayerTargetRecord& candidate = player->candidateTarget;
+  TraversalTargetRecord& candidate = player->candidateTarget;
   if (candidate.remainingFlightTime <= 0.0f) {
     float restart = 0.0f;
     const bool has = ctx->GetPropertyFloat(tsc::kEntryRestartFlight, &restart);
@@ -274,7 +274,7 @@ bool Condition_TargetRecordFlagBit(StateControl* ctx, StateControlConditionCache
   const int16_t entry = cond->HandlerEntry();
   bool set = false;
   if (player != nullptr) {
-    const PlayerTargetRecord& record =
+    const TraversalTargetRecord& record =
         entry == 277 ? player->committedTarget : *tsc::TargetRecord(*player, entry == 276 ? 2 : 1);
     set = tsc::FlagBitOfRecord(record, cond->operand);
   }
@@ -401,7 +401,7 @@ bool Condition_MeleeTargetInBand(StateControl* ctx, StateControlConditionCache* 
 
 bool Condition_HostileBeyondCandidate(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   Player* player = tsc::PlayerOf(ctx);
-  const PlayerTargetRecord* record = player != nullptr ? tsc::TargetRecord(*player, 3) : nullptr;
+  const TraversalTargetRecord* record = player != nullptr ? tsc::TargetRecord(*player, 3) : nullptr;
   const Markup* markup = record != nullptr ? tsc::CountedMarkup(*record) : nullptr;
   Vector3 eye;
   PlayerConditionSources& sources = GetPlayerConditionSources();

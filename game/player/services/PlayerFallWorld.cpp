@@ -6,7 +6,7 @@
 
 namespace zyn {
 
-float LeastPlayerFallWorld::JumpHeading(Instance&, const PlayerTargetRecord&, const Vector3& launch, float heading,
+float LeastPlayerFallWorld::JumpHeading(Instance&, const TraversalTargetRecord&, const Vector3& launch, float heading,
                                         bool) {
   return launch.HasLengthXY() ? HeadingOf(launch) : heading;
 }

@@ -19,7 +19,7 @@ namespace zyn {
 
 class Instance;
 struct MarkupKindTuning;
-struct PlayerTargetRecord;
+struct TraversalTargetRecord;
 
 /// The vehicle she rides as her fall test reads it.
 struct RiddenVehicleFall {
@@ -35,7 +35,7 @@ class PlayerFallWorld {
   /// The facing heading of a jump described by the candidate record toward the launch
   /// velocity, from her current heading; `faceFlag` selects the facing rule (bit 4 of the
   /// jump kind's flag word).
-  virtual float JumpHeading(Instance& player, const PlayerTargetRecord& candidate, const Vector3& launch,
+  virtual float JumpHeading(Instance& player, const TraversalTargetRecord& candidate, const Vector3& launch,
                             float heading, bool faceFlag) = 0;
   /// The tracking speed limit of a jump kind's record (0 or less: none).
   virtual float TrackingSpeedLimit(Instance& player, const MarkupKindTuning& tuning) = 0;
@@ -53,7 +53,7 @@ class PlayerFallWorld {
 
 class LeastPlayerFallWorld final : public PlayerFallWorld {
  public:
-  float JumpHeading(Instance& player, const PlayerTargetRecord& candidate, const Vector3& launch, float heading,
+  float JumpHeading(Instance& player, const TraversalTargetRecord& candidate, const Vector3& launch, float heading,
                     bool faceFlag) override;
   float TrackingSpeedLimit(Instance&, const MarkupKindTuning&) override { return 0.0f; }
   bool PlatformPointVelocity(Instance&, Instance&, int32_t, float, Vector3*) override { return false; }

@@ -51,12 +51,15 @@ class PlayerGroundProbes {
   /// Places the origin of the elements that start at her stored probe position (nothing
   /// without a record).
   virtual void SetProbeOrigin(Instance& player, const Vector3& origin) = 0;
+  /// Turns her elements' frame to face the direction (nothing without a record).
+  virtual void SetProbeDirection(Instance& player, const Vector3& direction) = 0;
 };
 
 class LeastPlayerGroundProbes final : public PlayerGroundProbes {
  public:
   bool RefreshElement(Instance&, int32_t, bool, PlayerProbeResult*) override { return false; }
   void SetProbeOrigin(Instance&, const Vector3&) override {}
+  void SetProbeDirection(Instance&, const Vector3&) override {}
 };
 
 ServiceSlot<PlayerGroundProbes>& PlayerGroundProbesSlot();

@@ -277,7 +277,7 @@ void TargetMarkupKind(StateControl* ctx, Value value) {
   if (player == nullptr || player->instance == nullptr || value->type != StateControlValue::kInt) return;
   const int32_t kind = value->PayloadInt();
   if (kind <= 0) return;
-  PlayerTargetRecord& record = value->entryId == 220 ? player->candidateTarget : player->otherTargets[0];
+  TraversalTargetRecord& record = value->entryId == 220 ? player->candidateTarget : player->otherTargets[0];
   record.markupKind = kind;
   record.tuning = GetPlayerJumpSearch().GetMarkupKindTuning(*player->instance, kind);
   if (value->entryId == 220 && kind == kEdgeStopKind) {
@@ -296,7 +296,7 @@ void MarkupSpeedLimit(StateControl* ctx, Value value) {
 void TargetAttachHeading(StateControl* ctx, Value value) {
   Player* player = pv::PlayerOf(ctx);
   if (player == nullptr || ctx->owner == nullptr || value->type != StateControlValue::kEnum) return;
-  PlayerTargetRecord& record = value->entryId == 222 ? player->candidateTarget : player->otherTargets[0];
+  TraversalTargetRecord& record = value->entryId == 222 ? player->candidateTarget : player->otherTargets[0];
   const float h = ctx->owner->rotation.z;
   const float m = player->moveHeading;
   // The support's up vector laid flat; on level support (no horizontal part) the own heading.
@@ -323,7 +323,7 @@ void TargetAttachHeading(StateControl* ctx, Value value) {
 void TargetAttachOffset(StateControl* ctx, Value value) {
   Player* player = pv::PlayerOf(ctx);
   if (player == nullptr || value->type != kAttachCaseType) return;
-  PlayerTargetRecord& record = value->entryId == 700 ? player->candidateTarget : player->otherTargets[0];
+  TraversalTargetRecord& record = value->entryId == 700 ? player->candidateTarget : player->otherTargets[0];
   if (record.tuning == nullptr) return;
   Vector3 offset = {};
   ComputeAttachOffset(*player, record, *record.tuning, value->PayloadInt(), &offset);
@@ -339,7 +339,7 @@ void CandidateTarget(StateControl* ctx, Value value) {
     player->movingPlatformAttach = 0;
     return;
   }
-  const PlayerTargetRecord& candidate = player->candidateTarget;
+  const TraversalTargetRecord& candidate = player->candidateTarget;
   const bool live = candidate.markup != nullptr &&
                     (!candidate.markupOwner.IsSet() || GetInstance(candidate.markupOwner) != nullptr);
   if (!pv::IsTrue(value) || !live) return;

@@ -133,7 +133,7 @@ void SetUpAirAttachToTarget(StateControl* ctx, bool reattach) {
   if (player == nullptr || grab == nullptr) return;
   Instance& owner = *ctx->owner;
   PlayerJumpSearch& search = GetPlayerJumpSearch();
-  PlayerTargetRecord& candidate = player->candidateTarget;
+  TraversalTargetRecord& candidate = player->candidateTarget;
   grab->done = 0;
   Vector3 b = {};
   if (TargetMarkup(*player) == nullptr) {
@@ -226,7 +226,7 @@ void SetUpPlanarGrab(StateControl* ctx, bool) {
   Markup* candidate = LiveCandidateMarkup(*player);
   if (HasFlags(candidate, kPlanarFlag)) {
     SetAttachedMarkup(*player, candidate);
-    const PlayerTargetRecord& c = player->candidateTarget;
+    const TraversalTargetRecord& c = player->candidateTarget;
     player->locomotion.attachNormal = GetAttachNormal(owner, candidate, MarkupGeometry::SegmentOf(c.parameter), c.point);
     player->locomotion.facingOffset = 0.0f;
   }

@@ -39,7 +39,7 @@ void InAirAnimTarget::Apply(AnimLayer& layer) {
   namespace iat = in_air_anim_target;
   Player* player = activity::PlayerOf(control);
   if (player == nullptr || player->instance == nullptr) return;
-  PlayerTargetRecord& candidate = player->candidateTarget;
+  TraversalTargetRecord& candidate = player->candidateTarget;
   InAirFlightRoutines& routines = GetInAirFlightRoutines();
   iat::FaceCandidate(*player);
 

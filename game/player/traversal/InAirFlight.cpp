@@ -49,7 +49,7 @@ Vector3 Normalised(Vector3 v) {
 }  // namespace in_air_flight
 
 Markup* LiveCandidateMarkup(const Player& player) {
-  const PlayerTargetRecord& candidate = player.candidateTarget;
+  const TraversalTargetRecord& candidate = player.candidateTarget;
   if (candidate.markup == nullptr) return nullptr;
   if (candidate.markupOwner.IsSet() && GetInstance(candidate.markupOwner) == nullptr) return nullptr;
   return candidate.markup;
@@ -91,7 +91,7 @@ Vector3 ComputeTakeoffPoint(StateControl* ctx, const AnimSequenceEntry& request,
   namespace iaf = in_air_flight;
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return {};
-  PlayerTargetRecord& candidate = player->candidateTarget;
+  TraversalTargetRecord& candidate = player->candidateTarget;
   InAirFlightRoutines& routines = GetInAirFlightRoutines();
   // A moving target's flight is first turned toward where its point will be.
   const Markup* target = activity::TargetMarkup(*player);
@@ -132,7 +132,7 @@ void SolveInAirFlight(StateControl* ctx, InAirFlight& flight, int32_t passes, bo
   namespace iaf = in_air_flight;
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
-  PlayerTargetRecord& candidate = player->candidateTarget;
+  TraversalTargetRecord& candidate = player->candidateTarget;
   Quaternion toCandidate;
   QuaternionConjugate(&toCandidate, candidate.rotation);
   for (int32_t pass = 0; pass < passes; ++pass) {
@@ -155,7 +155,7 @@ void SolveInAirFlight(StateControl* ctx, InAirFlight& flight, int32_t passes, bo
 void SetUpInAirAttach(StateControl* ctx, bool) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
-  PlayerTargetRecord& candidate = player->candidateTarget;
+  TraversalTargetRecord& candidate = player->candidateTarget;
   const int32_t kind = GetCandidateTakeOffKind(*player);
   candidate.remainingFlightTime = 0.0f;
   InAirFlight flight;

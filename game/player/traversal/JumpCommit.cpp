@@ -74,7 +74,7 @@ void SetMarkupVariables(const Player& player, float nodeDifference, float ground
   VariableRef::MakeInstanceVariable(*player.instance, kGroundDistanceVariable).SetFloat(groundDistance);
 }
 
-void SetSupport(PlayerTargetRecord& record, const SupportReference* support, bool keepStale) {
+void SetSupport(TraversalTargetRecord& record, const SupportReference* support, bool keepStale) {
   if (support == nullptr) {
     record.support = {};
     return;
@@ -129,11 +129,11 @@ int32_t GetTakeOffKind(const Player& player, const Markup* markup) {
 
 int32_t GetCandidateTakeOffKind(const Player& player) {
   using namespace jump_commit;
-  const PlayerTargetRecord& candidate = player.candidateTarget;
+  const TraversalTargetRecord& candidate = player.candidateTarget;
   return GetTakeOffKind(player, HandleEmptyOrLive(candidate.markupOwner) ? candidate.markup : nullptr);
 }
 
-bool ComputeAttachOffset(const Player& player, const PlayerTargetRecord& record, const MarkupKindTuning& tuning,
+bool ComputeAttachOffset(const Player& player, const TraversalTargetRecord& record, const MarkupKindTuning& tuning,
                          int32_t attachCase, Vector3* out) {
   using namespace jump_commit;
   *out = {tuning.offset[0], tuning.offset[1], tuning.offset[2], 0.0f};
@@ -165,7 +165,7 @@ bool ComputeAttachOffset(const Player& player, const PlayerTargetRecord& record,
   return true;
 }
 
-void SetVelocityFromLocal(PlayerTargetRecord& record, const Vector3& local, const Vector3& base,
+void SetVelocityFromLocal(TraversalTargetRecord& record, const Vector3& local, const Vector3& base,
                           const Quaternion& rotation) {
   using namespace jump_commit;
   const Vector3 flipped = {local.x, -local.y, local.z, local.w};
@@ -173,7 +173,7 @@ void SetVelocityFromLocal(PlayerTargetRecord& record, const Vector3& local, cons
   record.worldVelocity = Add(base, QuaternionRotate(rotation, flipped));
 }
 
-void SetVelocityFromWorld(PlayerTargetRecord& record, const Vector3& world, const Vector3& support,
+void SetVelocityFromWorld(TraversalTargetRecord& record, const Vector3& world, const Vector3& support,
                           const Quaternion& rotation) {
   using namespace jump_commit;
   record.candidateVelocity = Add(Conjugated(rotation, world), Conjugated(rotation, support));
@@ -206,7 +206,7 @@ void BuildJumpQuery(const Player& player, JumpQuery* query, const MarkupKindTuni
   } else if (tuning.startKind == MarkupKindTuning::kStartAtAttachPoint) {
     if (CurrentTarget(player) != nullptr) s = player.attachPoint;
   } else if (tuning.startKind == MarkupKindTuning::kStartAtCandidate) {
-    const PlayerTargetRecord& candidate = player.candidateTarget;
+    const TraversalTargetRecord& candidate = player.candidateTarget;
     if (candidate.markup != nullptr && HandleEmptyOrLive(candidate.markupOwner)) s = candidate.point;
   }
   s.z += tuning.startHeight;
@@ -266,7 +266,7 @@ void BuildJumpQuery(const Player& player, JumpQuery* query, const MarkupKindTuni
   }
 }
 
-void SetFromJumpResult(Player& player, PlayerTargetRecord& record, const JumpSearchResult& result,
+void SetFromJumpResult(Player& player, TraversalTargetRecord& record, const JumpSearchResult& result,
                        const Vector3& flightVelocity, const Vector3& supportVelocity, const SupportReference* support,
                        const MarkupKindTuning* tuning) {
   using namespace jump_commit;
@@ -298,7 +298,7 @@ void SetFromJumpResult(Player& player, PlayerTargetRecord& record, const JumpSea
   SetVelocityFromWorld(record, flightVelocity, supportVelocity, record.rotation);
   SetSupport(record, support, true);
   record.supportVelocity = supportVelocity;
-  record.jumpKind = PlayerTargetRecord::kJumpKindCommitted;
+  record.jumpKind = TraversalTargetRecord::kJumpKindCommitted;
   record.jumpRecord = tuning;
   record.worldPosition = result.worldPosition;
   record.distanceFromGround = result.distanceFromGround;
@@ -310,18 +310,18 @@ void SetFromJumpResult(Player& player, PlayerTargetRecord& record, const JumpSea
   if (player.instance != nullptr) record.playerPosition = player.instance->position;
 }
 
-void SetFreeJump(Player& player, PlayerTargetRecord& record, const JumpSearchResult& result, float heading,
+void SetFreeJump(Player& player, TraversalTargetRecord& record, const JumpSearchResult& result, float heading,
                  const Vector3& localVelocity, const Vector3& supportVelocity, const SupportReference* support,
                  bool publish) {
   using namespace jump_commit;
-  if (HasAuthority(player)) record = PlayerTargetRecord{};
+  if (HasAuthority(player)) record = TraversalTargetRecord{};
   record.flightTime = 0.0f;
   record.heading = heading;
   record.rotation = HeadingRotation(heading);
   SetVelocityFromLocal(record, localVelocity, supportVelocity, record.rotation);
   SetSupport(record, support, false);
   record.supportVelocity = supportVelocity;
-  record.jumpKind = PlayerTargetRecord::kJumpKindNone;
+  record.jumpKind = TraversalTargetRecord::kJumpKindNone;
   record.jumpRecord = nullptr;
   record.worldPosition = result.worldPosition;
   record.distanceFromGround = result.distanceFromGround;
@@ -338,7 +338,7 @@ bool ReaimJump(Player& player, const MarkupKindTuning& tuning, Vector3& velocity
   JumpQuery query;
   BuildJumpQuery(player, &query, tuning, velocity, supportVelocity, heading, start, retry ? 1 : 0, target, 0);
   PlayerJumpSearch& search = GetPlayerJumpSearch();
-  PlayerTargetRecord& candidate = player.candidateTarget;
+  TraversalTargetRecord& candidate = player.candidateTarget;
   if (search.FindJumpTarget(instance, query, result)) {
     result.targetKind = 0;
     search.SolveJumpFlight(instance, result, start, supportVelocity, &tuning);

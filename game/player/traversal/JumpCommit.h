@@ -14,7 +14,7 @@
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
-#include "game/player/PlayerTargetRecord.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "game/player/traversal/JumpSearchRecords.h"
 
 namespace zyn {
@@ -34,14 +34,14 @@ int32_t GetCandidateTakeOffKind(const Player& player);
 inline bool IsNotConstrainedGroundKind(uint32_t kind) { return kind != kConstrainedGroundKind; }
 
 /// The attach offset of `record` for attach case `attachCase` with `tuning`; always true.
-bool ComputeAttachOffset(const Player& player, const PlayerTargetRecord& record, const MarkupKindTuning& tuning,
+bool ComputeAttachOffset(const Player& player, const TraversalTargetRecord& record, const MarkupKindTuning& tuning,
                          int32_t attachCase, Vector3* out);
 
 /// The record's flight velocities from a local velocity L, a world base A and a rotation B.
-void SetVelocityFromLocal(PlayerTargetRecord& record, const Vector3& local, const Vector3& base,
+void SetVelocityFromLocal(TraversalTargetRecord& record, const Vector3& local, const Vector3& base,
                           const Quaternion& rotation);
 /// The record's flight velocities from a world velocity A, a support velocity P and rotation Q.
-void SetVelocityFromWorld(PlayerTargetRecord& record, const Vector3& world, const Vector3& support,
+void SetVelocityFromWorld(TraversalTargetRecord& record, const Vector3& world, const Vector3& support,
                           const Quaternion& rotation);
 
 /// Fills `query` for a search with `tuning` from the facing F, direction D, heading h and start
@@ -52,12 +52,12 @@ void BuildJumpQuery(const Player& player, JumpQuery* query, const MarkupKindTuni
 
 /// Commits a search result into `record` (the markup, point, parameter and kind only with
 /// authority). `support` may be null.
-void SetFromJumpResult(Player& player, PlayerTargetRecord& record, const JumpSearchResult& result,
+void SetFromJumpResult(Player& player, TraversalTargetRecord& record, const JumpSearchResult& result,
                        const Vector3& flightVelocity, const Vector3& supportVelocity, const SupportReference* support,
                        const MarkupKindTuning* tuning);
 /// Makes `record` a jump without a target along heading h with local velocity L. `support`
 /// may be null; with `publish` the markup variables read -1000.0 and 1000.0.
-void SetFreeJump(Player& player, PlayerTargetRecord& record, const JumpSearchResult& result, float heading,
+void SetFreeJump(Player& player, TraversalTargetRecord& record, const JumpSearchResult& result, float heading,
                  const Vector3& localVelocity, const Vector3& supportVelocity, const SupportReference* support,
                  bool publish);
 

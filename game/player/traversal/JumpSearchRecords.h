@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/math/Vector.h"
-#include "game/player/PlayerTargetRecord.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 
 namespace zyn {
 
@@ -97,7 +97,7 @@ struct JumpSearchResult {
   float distanceFromGround = 0.0f;
   float heading = 0.0f;
   float parameter = 0.0f;
-  int32_t targetKind = PlayerTargetRecord::kFreeJumpKind;
+  int32_t targetKind = TraversalTargetRecord::kFreeJumpKind;
   uint8_t flagByte = 0;
   uint16_t word = 0;
 };

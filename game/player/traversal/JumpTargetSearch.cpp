@@ -9,8 +9,11 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/traversal/JumpSearchRules.h"
 #include "game/player/traversal/MarkupFacing.h"
@@ -71,6 +74,25 @@ bool PassesCheapFilters(const JumpQuery& query, const Markup& markup, int32_t se
       !definition->typeFilter->Passes(markup.GetTypeByte()))
     return false;
   return !Excluded(query, markup, segment);
+}
+
+// The physics body of the owner a markup moves with; null for a markup that does not move
+// with its owner or an owner without a body.
+const PhysicsBody* CarryingBody(const Markup& markup) {
+  if (markup.attached == 0 || markup.owner == nullptr) return nullptr;
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(markup.owner);
+  return rigid != nullptr ? rigid->body : nullptr;
+}
+
+Vector3 BodyVelocityAt(const PhysicsBody& body, const Vector3& point) {
+  Vector3 velocity;
+  body.GetPointVelocity(&velocity, point);
+  return velocity;
+}
+
+// Where a point of the body is at `time`, moving on at its velocity there.
+Vector3 CarriedBy(const PhysicsBody& body, const Vector3& point, float time) {
+  return Add(point, Scale(BodyVelocityAt(body, point), time));
 }
 
 Vector3 WorldLaunchVelocity(Instance& instance, const JumpQuery& query) {
@@ -383,12 +405,18 @@ bool CheckJumpCandidate(Instance& instance, float t, const Vector3& hit, const J
   JumpSearchRules& rules = GetJumpSearchRules();
   const float parameter =
       static_cast<float>(candidate.segment) + ClampedSegmentParameter(hit, rawA, rawB, MarkupMargin(instance, markup));
-  const Vector3 a = Add(rawA, candidate.motionShift);
-  const Vector3 b = Add(rawB, candidate.motionShift);
-  const Vector3 h = Add(hit, candidate.motionShift);
+  Vector3 a = Add(rawA, candidate.motionShift);
+  Vector3 b = Add(rawB, candidate.motionShift);
+  Vector3 h = Add(hit, candidate.motionShift);
+  const PhysicsBody* body = CarryingBody(markup);
+  if (body != nullptr) {
+    a = CarriedBy(*body, a, candidate.arrivalTime);
+    b = CarriedBy(*body, b, candidate.arrivalTime);
+    h = CarriedBy(*body, h, candidate.arrivalTime);
+  }
   float before = 0.0f, after = 0.0f;
   rules.ProbeDistances(instance, &before, &after);
-  const Vector3& d = candidate.markupPointVelocity;
+  const Vector3 d = body != nullptr ? BodyVelocityAt(*body, h) : candidate.markupPointVelocity;
   const Vector3 probeA = Sub(h, Scale(d, before));
   const Vector3 probeB = Add(h, Scale(d, after));
   if (query.TimeHorizon() + kHorizonSlack < t) return false;

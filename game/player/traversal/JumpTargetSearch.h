@@ -27,6 +27,9 @@ bool ValidateJumpCandidate(Instance& instance, const JumpQuery& query, const Jum
 /// The landing checks of a candidate on a markup that is not a surface (0x20000000).
 bool ValidateLandingCandidate(Instance& instance, const JumpQuery& query, const JumpCandidate& candidate,
                               const JumpArc& arc, const JumpArc& relativeArc, JumpTarget* out);
+/// The landing checks at hit time t, with the segment's ends and the hit point where the
+/// markup's motion takes them by the arrival (and the owner's physics body, for a markup that
+/// moves with a body that has one).
 bool CheckJumpCandidate(Instance& instance, float t, const Vector3& hit, const JumpQuery& query,
                         const JumpCandidate& candidate, const JumpArc& arc, const JumpArc& relativeArc,
                         const Vector3& a, const Vector3& b, JumpTarget* out);

@@ -225,7 +225,7 @@ void Player::InsetSegmentEnds(const Markup& target, int32_t segment, Vector3* a,
 
 Markup* Player::GetActiveMarkup() const {
   if (Markup* current = GetCurrentMarkup()) return current;
-  const PlayerTargetRecord& first = candidateTarget;
+  const TraversalTargetRecord& first = candidateTarget;
   if (first.markup != nullptr && (!first.markupOwner.IsSet() || GetInstance(first.markupOwner) != nullptr))
     return first.markup;
   return nearbyObject.markup;

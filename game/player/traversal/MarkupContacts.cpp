@@ -8,6 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
+#include "game/player/placement/PlayerGroundProbe.h"
 #include "game/player/traversal/MarkupBits.h"
 #include "game/player/traversal/MarkupFacing.h"
 #include "game/player/traversal/SearchMath.h"
@@ -132,7 +133,7 @@ void CollectMarkupContacts(Player& player) {
         if (contact.accepted && std::fabs(off) > mc::kPlaneTolerance) contact.accepted = false;
       } else {
         contact.facing = GetMarkupFacing(instance, &markup, points[k].segment, points[k].point);
-        if (!contact.accepted) contact.accepted = services.ProbeRayAccepts(instance, contact);
+        if (!contact.accepted) contact.accepted = PlayerGroundProbe{&player}.TestContact(contact);
       }
       const float alignment = Dot3(velocity, mc::UnitOrZero(toPoint));
       if (alignment > bestAlignment) {

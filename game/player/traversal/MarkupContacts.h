@@ -1,9 +1,10 @@
 #pragma once
 // The markup contacts the player collects near her probe point after each physics step: up
 // to six accepted contacts in the order found, the best-aligned candidate, and counts of the
-// frame. What the collection asks of the code not built yet (a markup's contact points, the
-// probe-ray test, her contact-override property) goes through MarkupContactServices; its
-// least form finds no contact points.
+// frame. What the collection asks of the code not built yet (a markup's contact points, her
+// contact-override property) goes through MarkupContactServices; its least form finds no
+// contact points. Her ground probe's probe-ray test accepts the contacts the markup's flags
+// do not.
 //
 //   zyn::CollectMarkupContacts(player);
 //   if (player.contactCount > 0) ... player.markupContacts.best ...
@@ -27,8 +28,10 @@ struct PlayerMarkupContact {
   float measured = 0.0f;  ///< 3D in mode 4, else horizontal
   bool accepted = false;
   uint8_t valid = 0;
-  uint8_t flags[3] = {};  ///< what the probe-ray test reports
+  uint8_t flags[3] = {};  ///< the probe-ray test's fall element: blocking surface, passable, blocking instance
   float extra = 0.0f;
+  uint8_t groundHit = 0;  ///< the probe-ray test's ground element hit
+  float drop = 0.0f;      ///< how far below her the probe-ray test's fall element ended
 };
 
 struct PlayerMarkupContacts {
@@ -64,8 +67,6 @@ class MarkupContactServices {
   /// Up to `capacity` contact points of the markup near the probe within the radius; the count.
   virtual uint32_t ContactPoints(const Markup& markup, const Vector3& probe, float radius, MarkupContactPoint* out,
                                  uint32_t capacity) = 0;
-  /// The probe-ray test of her ground probe: true to accept; it may set the contact's flags.
-  virtual bool ProbeRayAccepts(Instance& player, PlayerMarkupContact& contact) = 0;
   /// Her state control's contact-override value (2 forces acceptance).
   virtual int32_t ContactOverride(Instance& player) = 0;
 };
@@ -73,7 +74,6 @@ class MarkupContactServices {
 class LeastMarkupContactServices final : public MarkupContactServices {
  public:
   uint32_t ContactPoints(const Markup&, const Vector3&, float, MarkupContactPoint*, uint32_t) override { return 0; }
-  bool ProbeRayAccepts(Instance&, PlayerMarkupContact&) override { return false; }
   int32_t ContactOverride(Instance&) override { return 0; }
 };
 

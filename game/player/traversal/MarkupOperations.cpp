@@ -27,6 +27,12 @@ Vector3 GetMarkupPointVelocity(const Markup& markup, const Vector3& point) {
   return GetTraversalHost().MarkupPointVelocity(markup, point);
 }
 
+Vector32Array Vector32Array::Construct(uint32_t count, const MarkupPointEntry& fill) {
+  Vector32Array entries;
+  entries.Resize(count, fill);
+  return entries;
+}
+
 float GetMarkupTopEndHeight(const Markup& markup) {
   return std::max(markup.GetWorldPoint(0).z, markup.GetWorldPoint(markup.segmentCount).z);
 }

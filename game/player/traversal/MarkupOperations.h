@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/containers/Array.h"
 #include "engine/core/math/Vector.h"
 #include "game/player/traversal/JumpRecords.h"
 
@@ -21,6 +22,12 @@ struct MarkupJumpProfile;
 struct MarkupPointEntry {
   Vector3 point;
   float value;
+};
+
+/// A growable array of markup points with their parameters, on the game heap.
+struct Vector32Array : Array<MarkupPointEntry> {
+  /// `count` entries, each a copy of `fill`.
+  static Vector32Array Construct(uint32_t count, const MarkupPointEntry& fill);
 };
 
 /// Velocity of a point carried by a moving markup; zero when the markup does not move.

@@ -225,6 +225,28 @@ bool Player::NotifyMarkupChange() {
   return net.HasNetPlayer(*instance) && net.NotifyMarkup(*instance);
 }
 
+void Player::ClearTargetRecord(TraversalTargetRecord& record) {
+  record.markup = nullptr;
+  record.jumpRecord = nullptr;
+  record.segment = 0;
+  record.flagWords[0] = 0;
+  record.parameter = 0.0f;
+  record.blend = 0.0f;
+  jumpRingTimer = -1.0f;
+}
+
+bool Player::ClearTraversalTarget(TraversalTargetRecord& record) {
+  PlayerMarkupReplication& net = GetPlayerMarkupReplication();
+  if (!net.ControlsMarkup(*instance)) {
+    if (net.ReplicatedClearTarget(*instance, record)) return true;
+    ClearTargetRecord(record);
+    return false;
+  }
+  ClearTargetRecord(record);
+  if (net.HasNetPlayer(*instance)) net.SendTargetClear(*instance, record);
+  return true;
+}
+
 void Player::PressOnCurrentMarkupObject(float strength) {
   namespace cm = current_markup;
   const InstanceHandle owner = markupAttachment.owner;

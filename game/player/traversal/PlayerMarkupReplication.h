@@ -3,7 +3,8 @@
 // the current-markup code asks of the owners of markups: whether this machine controls her
 // markup (offline, or the master copy with no operation pending), the replicated markup and
 // parameter a replica takes, the writes a controller sends, the markup notice; an owner's
-// interaction rank and the downward press on an owner's body. The least form is offline with
+// interaction rank and the downward press on an owner's body; a replica's answer to clearing a
+// target record of hers, and the clear a controller sends. The least form is offline with
 // no network player, knows no interaction records and presses nothing.
 //
 //   zyn::PlayerMarkupReplication& net = zyn::GetPlayerMarkupReplication();
@@ -18,6 +19,7 @@ namespace zyn {
 
 class Instance;
 struct Markup;
+struct TraversalTargetRecord;
 
 /// How an owner's interaction record ranks its markup for the nearby object.
 struct InteractionRank {
@@ -42,6 +44,10 @@ class PlayerMarkupReplication {
   virtual void SendParameter(Instance& player, float parameter) = 0;
   /// Her replicated player's markup notice.
   virtual bool NotifyMarkup(Instance& player) = 0;
+  /// A replica's replicated player takes over clearing the record: true when it did.
+  virtual bool ReplicatedClearTarget(Instance& player, TraversalTargetRecord& record) = 0;
+  /// Sends the clear of the record through her replicated player.
+  virtual void SendTargetClear(Instance& player, const TraversalTargetRecord& record) = 0;
   /// The owner's interaction record's rank; false without one.
   virtual bool OwnerInteractionRank(Instance& owner, InteractionRank* out) = 0;
   /// A downward force at the point on the owner's body, of the contact kind.
@@ -57,6 +63,8 @@ class LeastPlayerMarkupReplication final : public PlayerMarkupReplication {
   void SendMarkup(Instance&, Markup*) override {}
   void SendParameter(Instance&, float) override {}
   bool NotifyMarkup(Instance&) override { return false; }
+  bool ReplicatedClearTarget(Instance&, TraversalTargetRecord&) override { return false; }
+  void SendTargetClear(Instance&, const TraversalTargetRecord&) override {}
   bool OwnerInteractionRank(Instance&, InteractionRank*) override { return false; }
   void PressOnOwner(int32_t, Instance&, Instance&, float, const Vector3&) override {}
 };

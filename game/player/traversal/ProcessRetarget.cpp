@@ -51,7 +51,7 @@ bool NearZero(const Vector3& v) {
 void RestartFlight(StateControl* ctx, Player& player, Vector3 v) {
   AnimLayer* layer = ControllerAnimLayer(ctx);
   if (layer == nullptr || layer->programId == kNoProgram) return;
-  PlayerTargetRecord& candidate = player.candidateTarget;
+  TraversalTargetRecord& candidate = player.candidateTarget;
   v.y = -v.y;
   const float h = candidate.heading;
   const Vector3 world = {v.x * Cos(h) - v.y * Sin(h), v.x * Sin(h) + v.y * Cos(h), v.z, 0.0f};
@@ -90,7 +90,7 @@ void Retarget_Update(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   RetargetRecord* r = GetRetargetRecord(ctx);
   if (player == nullptr || r == nullptr) return;
-  PlayerTargetRecord& candidate = player->candidateTarget;
+  TraversalTargetRecord& candidate = player->candidateTarget;
   const MarkupKindTuning* jump = candidate.jumpRecord;
   if (jump == nullptr) return;
   InAirFlightRoutines& routines = GetInAirFlightRoutines();

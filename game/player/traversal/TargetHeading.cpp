@@ -6,7 +6,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTargetRecord.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -35,7 +35,7 @@ bool FirstControllerReady(const Player& player) {
 
 }  // namespace target_heading
 
-float ComputeTargetHeading(Player& player, const PlayerTargetRecord& record) {
+float ComputeTargetHeading(Player& player, const TraversalTargetRecord& record) {
   using namespace target_heading;
   const float yaw = player.instance != nullptr ? player.instance->rotation.z : 0.0f;
   float heading;

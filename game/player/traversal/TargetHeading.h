@@ -8,8 +8,8 @@
 namespace zyn {
 
 class Player;
-struct PlayerTargetRecord;
+struct TraversalTargetRecord;
 
-float ComputeTargetHeading(Player& player, const PlayerTargetRecord& record);
+float ComputeTargetHeading(Player& player, const TraversalTargetRecord& record);
 
 }  // namespace zyn

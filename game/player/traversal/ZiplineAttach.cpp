@@ -25,7 +25,7 @@ constexpr const char* kTargetWait = "animtarget_wait";
 constexpr const char* kTargetUserTransform = "animtarget_isusertransform";
 
 // The record's markup while its owner handle is empty or live; null otherwise.
-Markup* UsableMarkup(const PlayerTargetRecord& record) {
+Markup* UsableMarkup(const TraversalTargetRecord& record) {
   if (record.markup == nullptr) return nullptr;
   if (record.markupOwner.IsSet() && GetInstance(record.markupOwner) == nullptr) return nullptr;
   return record.markup;
@@ -33,7 +33,7 @@ Markup* UsableMarkup(const PlayerTargetRecord& record) {
 
 // The fields of a target record a taken zipline leaves empty: its markup, jump record,
 // parameter, flight time, the heading word after the parameter and the 16-bit word.
-void Empty(PlayerTargetRecord& record) {
+void Empty(TraversalTargetRecord& record) {
   record.markup = nullptr;
   record.markupOwner = {0, 0};
   record.jumpRecord = nullptr;
@@ -49,8 +49,8 @@ void SetUpZiplineAttach(StateControl* ctx, bool) {
   using namespace zipline_attach;
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
-  PlayerTargetRecord& candidate = player->candidateTarget;
-  PlayerTargetRecord& second = player->otherTargets[0];
+  TraversalTargetRecord& candidate = player->candidateTarget;
+  TraversalTargetRecord& second = player->otherTargets[0];
   const Markup* line = UsableMarkup(candidate);
   if (line == nullptr || line->GetTypeByte() != kZiplineType) candidate = second;
   if (UsableMarkup(candidate) == nullptr) return;

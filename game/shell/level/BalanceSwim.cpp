@@ -53,7 +53,7 @@ Player* Walker() {
 
 // The beam at its middle as her candidate target, for the beam landing to take.
 void OfferBeam(Player& player, Markup& beam) {
-  PlayerTargetRecord& candidate = player.candidateTarget;
+  TraversalTargetRecord& candidate = player.candidateTarget;
   candidate.markup = &beam;
   candidate.markupOwner = beam.owner != nullptr ? beam.owner->handle : InstanceHandle{0, 0};
   candidate.parameter = kBeamMiddle;

@@ -50,6 +50,9 @@ class GameGroundProbes final : public PlayerGroundProbes {
   void SetProbeOrigin(Instance& player, const Vector3& origin) override {
     if (ObjectFamilyInstances* record = FindInstanceProbes(player)) record->StorePosition(origin);
   }
+  void SetProbeDirection(Instance& player, const Vector3& direction) override {
+    if (ObjectFamilyInstances* record = FindInstanceProbes(player)) record->SetFacing(direction);
+  }
 };
 
 }  // namespace

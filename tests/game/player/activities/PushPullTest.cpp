@@ -55,6 +55,7 @@ class FakeElements final : public zyn::PlayerGroundProbes {
     return true;
   }
   void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
+  void SetProbeDirection(zyn::Instance&, const zyn::Vector3&) override {}
   std::map<int32_t, zyn::PlayerProbeResult> elements;
 };
 

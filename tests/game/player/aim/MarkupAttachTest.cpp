@@ -6,7 +6,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/PlayerTargetRecord.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/aim/AimWorldFake.h"
@@ -113,7 +113,7 @@ TEST_F(MarkupAttachTest, LeavingKeepsTheLeftMarkupAndItsParameter) {
 }
 
 TEST_F(MarkupAttachTest, TheTraversalTargetAttachesBySegmentOrCurveOrNotAtAll) {
-  zyn::PlayerTargetRecord target;
+  zyn::TraversalTargetRecord target;
   target.markup = &rope;
   target.parameter = 1.5f;
   EXPECT_TRUE(zyn::AttachToTraversalTarget(frame, hero, target, {}, 2.0f));

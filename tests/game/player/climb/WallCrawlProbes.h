@@ -64,6 +64,7 @@ class CrawlProbes final : public zyn::PlayerGroundProbes {
     return true;
   }
   void SetProbeOrigin(zyn::Instance&, const zyn::Vector3& origin) override { origins.push_back(origin); }
+  void SetProbeDirection(zyn::Instance&, const zyn::Vector3&) override {}
 
   std::map<int32_t, zyn::PlayerProbeResult> elements;
   /// Rewrites an element's answer by the origin last placed.

@@ -171,7 +171,7 @@ TEST(GrappleWallConditions, ClimbOutNeedsToRiseThenTakesTheMarkupOrFreeSpace) {
     zyn::Markup markup = test::MarkupOver(ledge, 0);
     Scene s;
     s.w.rays.Settle();
-    zyn::PlayerTargetRecord& candidate = s.w.g.rig.player->candidateTarget;
+    zyn::TraversalTargetRecord& candidate = s.w.g.rig.player->candidateTarget;
     candidate.markup = &markup;
     candidate.parameter = 0.5f;
     candidate.point = {50.0f, -50.0f, 115.0f, 0.0f};

@@ -96,7 +96,7 @@ class ApproachAlign : public AttachSetUpsFixture {
 TEST_F(ApproachAlign, EndsShortOfAKindFiveLedgeFacingIt) {
   OneRootMotion root;
   zyn::ScopedService<zyn::PlayerAnimRootMotion> use{zyn::PlayerAnimRootMotionSlot(), root};
-  zyn::PlayerTargetRecord& c = rig.player->candidateTarget;
+  zyn::TraversalTargetRecord& c = rig.player->candidateTarget;
   c.markup = &ledge;
   c.targetKind = 5;
   c.parameter = 0.5f;
@@ -169,7 +169,7 @@ TEST_F(AttachSetUpsFixture, WallCrawlPoseStandsOffTheSurface) {
 }
 
 TEST_F(AttachSetUpsFixture, OffsetPoseStandsOutAlongTheOutwardDirection) {
-  zyn::PlayerTargetRecord& c = rig.player->candidateTarget;
+  zyn::TraversalTargetRecord& c = rig.player->candidateTarget;
   c.markup = &ledge;
   c.parameter = 0.5f;
   c.point = {50, 100, 100, 0};
@@ -204,7 +204,7 @@ TEST_F(AttachSetUpsFixture, OffsetPoseStandsOutAlongTheOutwardDirection) {
 
 TEST_F(AttachSetUpsFixture, SegmentAttachTakesTheSegmentUnderItsParameter) {
   rig.hero->rotation.z = 0.0f;  // her row 0 is +x, so F = -x
-  zyn::PlayerTargetRecord& c = rig.player->candidateTarget;
+  zyn::TraversalTargetRecord& c = rig.player->candidateTarget;
   c.markup = &ledge;
   c.parameter = 1.25f;
   rig.SetBool(28, true);
@@ -294,7 +294,7 @@ TEST_F(AttachSetUpsFixture, JointStepFromTheNearestJoint) {
 
 TEST_F(AttachSetUpsFixture, GroundAttachStartsAFreeJumpAlongHerHeading) {
   rig.hero->rotation.z = 1.25f;
-  zyn::PlayerTargetRecord& c = rig.player->candidateTarget;
+  zyn::TraversalTargetRecord& c = rig.player->candidateTarget;
   c.markup = &ledge;
   c.attachWord = 3.0f;
   c.commitHeading = 9.0f;

@@ -247,7 +247,7 @@ TEST_F(ProbeAhead, MarksWallsHeadroomAndNothingFound) {
     world.Settle();
     targeting.kinds.clear();
     targeting.found.markup = c.found ? &ledge : nullptr;
-    rig.player->candidateTarget = zyn::PlayerTargetRecord{};
+    rig.player->candidateTarget = zyn::TraversalTargetRecord{};
     rig.player->candidateTarget.targetKind = 6;
     zyn::Traverse_ProbeAhead(rig.sc);
     EXPECT_EQ(rig.player->wallProbeMark, c.mark) << c.what;

@@ -17,7 +17,7 @@ namespace test_flight {
 
 class FakeFallWorld final : public zyn::PlayerFallWorld {
  public:
-  float JumpHeading(zyn::Instance&, const zyn::PlayerTargetRecord&, const zyn::Vector3& launch, float,
+  float JumpHeading(zyn::Instance&, const zyn::TraversalTargetRecord&, const zyn::Vector3& launch, float,
                     bool faceFlag) override {
     launches.push_back(launch);
     faceFlags.push_back(faceFlag);

@@ -19,7 +19,7 @@
 namespace fall_lethal_test {
 
 constexpr uint8_t kUntouched = 7;
-constexpr float kNone = zyn::PlayerTargetRecord::kNoLandingHeight;
+constexpr float kNone = zyn::TraversalTargetRecord::kNoLandingHeight;
 
 // Her rig with a health component of the given health, her fall started at 1000 above her
 // (z 0) with no planned drop, and her lethal-fall byte marked so a write shows.

@@ -115,7 +115,7 @@ TEST(FlightRoutines, WallSlideRecordsTheLaunchOnlyWhenAsked) {
   for (bool record : {false, true}) {
     SlideRig r;
     r.rig.hero->rotation.z = 0.5f;
-    zyn::PlayerTargetRecord& c = r.rig.player->candidateTarget;
+    zyn::TraversalTargetRecord& c = r.rig.player->candidateTarget;
     c.heading = -3.0f;
     r.Touch({1, 0, 0, 0}, {-6, 1, 0, 0});
     zyn::WallSlideProcess(r.rig.sc, record);
@@ -157,7 +157,7 @@ struct TrackingRig {
   explicit TrackingRig(float defaultLimit) : slide({{kTrackingLimitOffset, defaultLimit}}) {
     host.dynamic.assign(96, 0);
     markup.velocity = {1, 0, 0, 0};
-    zyn::PlayerTargetRecord& c = Player().candidateTarget;
+    zyn::TraversalTargetRecord& c = Player().candidateTarget;
     c.markup = &markup;
     c.parameter = 0.5f;
     c.jumpKind = 7;
@@ -203,7 +203,7 @@ TEST(FlightRoutines, MovingTargetLaunchMeetsTheMarkupWithinTheTrackingLimit) {
     zyn::Vector3 expected = full;
     expected.NormalizeOrZero();
     expected = {expected.x * c.speed, expected.y * c.speed, expected.z * c.speed, 0.0f};
-    const zyn::PlayerTargetRecord& rec = r.Player().candidateTarget;
+    const zyn::TraversalTargetRecord& rec = r.Player().candidateTarget;
     EXPECT_TRUE(Near(rec.worldVelocity, expected, 5e-3f)) << c.name;
     EXPECT_TRUE(Near(r.slide.rig.BodyVelocity(), expected, 5e-3f)) << c.name;
     EXPECT_TRUE(Near(r.slide.Gravity().vector, {0, 0, kG, 0})) << c.name;
@@ -266,7 +266,7 @@ TEST(FlightRoutines, MovingPlatformCarriesHerAndTakesBackItsLastCarryOnce) {
 
   r.world.platformVelocity = {1, 0, 0, 0};
   r.Run(10.0f);  // carried: (2, 0, 0) + (1, 0, 0)
-  const zyn::PlayerTargetRecord& rec = r.Player().candidateTarget;
+  const zyn::TraversalTargetRecord& rec = r.Player().candidateTarget;
   EXPECT_TRUE(Near(r.slide.rig.BodyVelocity(), {3, 0, 0, 0}));
   EXPECT_TRUE(Near(rec.supportVelocity, {1, 0, 0, 0}));
   EXPECT_TRUE(Near(rec.worldVelocity, {3, 0, 0, 0}));

@@ -56,6 +56,7 @@ class FakeProbes final : public zyn::PlayerGroundProbes {
     return true;
   }
   void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
+  void SetProbeDirection(zyn::Instance&, const zyn::Vector3&) override {}
   int32_t elements = 0, asked = -100;
   zyn::PlayerProbeResult result;
 };

@@ -259,7 +259,7 @@ TEST(PlayerHelpers, AttachRecordSnapshot) {
   ActivityRig rig;
   test::MarkupDataBlock block({{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
   zyn::Markup ledge = test::MarkupOver(block, 0);
-  zyn::PlayerTargetRecord record;
+  zyn::TraversalTargetRecord record;
   record.markup = &ledge;
   record.parameter = 1.75f;
   record.flightTime = 3.0f;

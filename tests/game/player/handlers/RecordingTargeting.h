@@ -41,7 +41,7 @@ class RecordingTargeting final : public test::QuietJumpSearch {
   std::vector<zyn::Vector3> offsets;
   std::vector<int32_t> kinds;
   int32_t seenKind = -1;
-  zyn::PlayerTargetRecord found;
+  zyn::TraversalTargetRecord found;
 
  private:
   zyn::ScopedService<zyn::PlayerJumpSearch> use_;

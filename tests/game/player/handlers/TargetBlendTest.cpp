@@ -64,7 +64,7 @@ class TargetBlendHandlers : public ::testing::Test {
   TargetBlendHandlers() : block({{0, 100, 100, 0}, {100, 100, 100, 0}}), ledge(test::MarkupOver(block, 0)) {
     rig.hero->position = {0, 0, 0, 0};
     rig.player->attachPoint = {0, 0, 50, 0};
-    zyn::PlayerTargetRecord& c = rig.player->candidateTarget;
+    zyn::TraversalTargetRecord& c = rig.player->candidateTarget;
     c.markup = &ledge;
     c.point = {0, 100, 100, 0};
     layer().parameters[1] = layer().parameters[2] = -7.0f;  // untouched marks

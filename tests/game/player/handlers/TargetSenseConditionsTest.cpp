@@ -134,7 +134,7 @@ TEST(TargetSenseConditions, NeitherCandidateNorTargetMarkupIsTheSameMarkup) {
 // false in that evaluation; the inline test gives the negate bit for other tests.
 TEST(TargetSenseConditions, SpentFlightRestartsAndLandsOnlyWithinHalfAFrame) {
   Rig rig;
-  PlayerTargetRecord& candidate = rig.a.player->candidateTarget;
+  TraversalTargetRecord& candidate = rig.a.player->candidateTarget;
   Markup markup;
   candidate.markup = &markup;
   EXPECT_FALSE(rig.Check(&Condition_CandidateFlightLanding, 265, 1));

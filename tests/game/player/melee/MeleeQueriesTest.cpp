@@ -46,6 +46,7 @@ class FakeElements final : public zyn::PlayerGroundProbes {
     return true;
   }
   void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
+  void SetProbeDirection(zyn::Instance&, const zyn::Vector3&) override {}
   zyn::InstanceHandle linked = {0, 0};
 };
 

@@ -60,6 +60,7 @@ class LinkedElements final : public zyn::PlayerGroundProbes {
     return true;
   }
   void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
+  void SetProbeDirection(zyn::Instance&, const zyn::Vector3&) override {}
   std::map<int32_t, zyn::Instance*> linked;
 };
 

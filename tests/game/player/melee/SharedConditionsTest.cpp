@@ -57,6 +57,7 @@ class FakeElements final : public zyn::PlayerGroundProbes {
     return true;
   }
   void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
+  void SetProbeDirection(zyn::Instance&, const zyn::Vector3&) override {}
   /// An element hit (active) or not, of a kind, with its measured value.
   void Put(int32_t index, bool active, int32_t kind, float value) {
     zyn::PlayerProbeResult& e = elements[index];

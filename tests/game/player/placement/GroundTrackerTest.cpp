@@ -27,6 +27,7 @@ class ScriptedProbes final : public zyn::PlayerGroundProbes {
     return true;
   }
   void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
+  void SetProbeDirection(zyn::Instance&, const zyn::Vector3&) override {}
   PlayerProbeResult results[2];
   bool forced = false;
 };

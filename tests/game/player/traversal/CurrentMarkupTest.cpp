@@ -14,11 +14,15 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/markup/MarkupServices.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
+#include "game/player/MarkupKindTuning.h"
 #include "game/player/MarkupLink.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/placement/PlayerGroundProbe.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/traversal/MarkupContacts.h"
 #include "game/player/traversal/PlayerMarkupReplication.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -32,13 +36,15 @@ using zyn::Vector3;
 /// Ranks owners by a table; can act as a client whose network player holds a markup.
 class FakeReplication final : public zyn::PlayerMarkupReplication {
  public:
-  bool HasNetPlayer(zyn::Instance&) override { return client; }
+  bool HasNetPlayer(zyn::Instance&) override { return client || master; }
   bool ControlsMarkup(zyn::Instance&) override { return !client; }
   zyn::Markup* ReplicatedMarkup(zyn::Instance&) override { return replicatedMarkup; }
   float ReplicatedParameter(zyn::Instance&) override { return replicatedParameter; }
   void SendMarkup(zyn::Instance&, zyn::Markup*) override { ++sent; }
   void SendParameter(zyn::Instance&, float) override { ++sent; }
   bool NotifyMarkup(zyn::Instance&) override { return true; }
+  bool ReplicatedClearTarget(zyn::Instance&, zyn::TraversalTargetRecord&) override { return replicaClears; }
+  void SendTargetClear(zyn::Instance&, const zyn::TraversalTargetRecord&) override { ++clearsSent; }
   bool OwnerInteractionRank(zyn::Instance& owner, zyn::InteractionRank* out) override {
     for (const auto& entry : ranks)
       if (entry.first == &owner) {
@@ -50,13 +56,16 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
   void PressOnOwner(int32_t, zyn::Instance&, zyn::Instance&, float, const Vector3&) override {}
 
   bool client = false;
+  bool master = false;  ///< with client clear: the master copy of a replicated player
+  bool replicaClears = false;
+  int clearsSent = 0;
   zyn::Markup* replicatedMarkup = nullptr;
   float replicatedParameter = 0.0f;
   int sent = 0;
   std::vector<std::pair<zyn::Instance*, zyn::InteractionRank>> ranks;
 };
 
-/// Contact points scripted per markup; the probe-ray test accepts what `rayAccepts` says.
+/// Contact points scripted per markup.
 class FakeContacts final : public zyn::MarkupContactServices {
  public:
   uint32_t ContactPoints(const zyn::Markup& markup, const Vector3&, float, zyn::MarkupContactPoint* out,
@@ -66,11 +75,29 @@ class FakeContacts final : public zyn::MarkupContactServices {
       if (entry.first == &markup && n < capacity) out[n++] = entry.second;
     return n;
   }
-  bool ProbeRayAccepts(zyn::Instance&, zyn::PlayerMarkupContact&) override { return rayAccepts; }
   int32_t ContactOverride(zyn::Instance&) override { return 0; }
 
   std::vector<std::pair<const zyn::Markup*, zyn::MarkupContactPoint>> points;
-  bool rayAccepts = true;
+};
+
+/// Her ground (index 0) and fall (index 1) query elements as scripted; keeps the frame they
+/// were aimed with.
+class FakeGroundProbes final : public zyn::PlayerGroundProbes {
+ public:
+  bool RefreshElement(zyn::Instance&, int32_t index, bool force, zyn::PlayerProbeResult* out) override {
+    forced = forced || force;
+    if (index < 0 || index >= 2 || !present[index]) return false;
+    *out = elements[index];
+    return true;
+  }
+  void SetProbeOrigin(zyn::Instance&, const Vector3& at) override { origin = at; }
+  void SetProbeDirection(zyn::Instance&, const Vector3& way) override { direction = way; }
+
+  zyn::PlayerProbeResult elements[2];
+  bool present[2] = {true, true};
+  Vector3 origin = {};
+  Vector3 direction = {};
+  bool forced = false;
 };
 
 class CurrentMarkupTest : public testing::Test {
@@ -177,6 +204,55 @@ TEST_F(CurrentMarkupTest, AClientFollowsTheReplicatedMarkupNotLocalWrites) {
   EXPECT_TRUE(player.NotifyMarkupChange());
 }
 
+TEST_F(CurrentMarkupTest, ClearingATraversalTargetEmptiesItsMarkupPartsOrLeavesItToTheReplica) {
+  test::MarkupDataBlock block{{{0, 0, 0}, {10, 0, 0}}};
+  zyn::Markup* ledge = AddMarkup(block, 0x2000);
+  const zyn::MarkupKindTuning tuning{};
+  struct Case {
+    const char* name;
+    bool client, master, replicaClears;
+    bool answer, cleared;
+    int sent;
+  };
+  const Case cases[] = {
+      {"offline", false, false, false, true, true, 0},
+      {"the master copy sends the clear", false, true, false, true, true, 1},
+      {"a replica's network player takes it over", true, false, true, true, false, 0},
+      {"a replica's network player declines", true, false, false, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    replication.client = c.client;
+    replication.master = c.master;
+    replication.replicaClears = c.replicaClears;
+    replication.clearsSent = 0;
+    player.jumpRingTimer = 5.0f;
+    zyn::TraversalTargetRecord record;
+    record.markup = ledge;
+    record.jumpRecord = &tuning;
+    record.segment = 1;
+    record.flagWords[0] = 0x21;
+    record.flagWords[1] = 0x4;
+    record.parameter = 1.5f;
+    record.blend = 0.5f;
+    record.heading = 2.0f;
+    EXPECT_EQ(player.ClearTraversalTarget(record), c.answer) << c.name;
+    EXPECT_EQ(replication.clearsSent, c.sent) << c.name;
+    EXPECT_EQ(record.markup == nullptr, c.cleared) << c.name;
+    if (!c.cleared) {
+      EXPECT_EQ(player.jumpRingTimer, 5.0f) << c.name;
+      continue;
+    }
+    EXPECT_EQ(record.jumpRecord, nullptr) << c.name;
+    EXPECT_EQ(record.segment, 0) << c.name;
+    EXPECT_EQ(record.flagWords[0], 0) << c.name;
+    EXPECT_EQ(record.flagWords[1], 0x4) << c.name << ": only the first 16-bit value clears";
+    EXPECT_EQ(record.parameter, 0.0f) << c.name;
+    EXPECT_EQ(record.blend, 0.0f) << c.name;
+    EXPECT_EQ(record.heading, 2.0f) << c.name << ": the rest of the record stays";
+    EXPECT_EQ(player.jumpRingTimer, -1.0f) << c.name << ": the jump ring stops";
+  }
+}
+
 class MoveAlongMarkupTest : public CurrentMarkupTest {
  protected:
   void Hold(zyn::Markup* markup, float parameter, const Vector3& direction) {
@@ -261,6 +337,50 @@ TEST_F(MoveAlongMarkupTest, FollowingThePathPlacesHerOffTheMarkupPointAndCarries
   player.markupAttachment.current = nullptr;
   player.FollowMarkupPath(true, false, false, nullptr);
   EXPECT_NEAR(player.storedCarrierMotion.y, 0.0f, 1e-6f) << "nothing carries her";
+}
+
+TEST_F(CurrentMarkupTest, TheProbeRayTestKeepsAContactUnlessItsFallElementMeetsABlockingSurface) {
+  record.Set<int16_t>(zyn::PlayerRecordField::kGroundProbe, 0);
+  record.Set<int16_t>(zyn::PlayerRecordField::kFallProbe, 1);
+  const zyn::Player reading(&hero);  // reads the element numbers set above
+  FakeGroundProbes probes;
+  zyn::ScopedService<zyn::PlayerGroundProbes> useProbes{zyn::PlayerGroundProbesSlot(), probes};
+  hero.position = {0, 0, 100, 1};
+  constexpr uint32_t kBlocking = 1u << 9, kPassable = 1u << 8;
+  struct Case {
+    const char* name;
+    bool groundHit, fallPresent, fallHit;
+    uint32_t fallFlags;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"the ground element hit", true, true, true, kBlocking, true},
+      {"no fall element", false, false, false, 0, true},
+      {"the fall element hit nothing", false, true, false, kBlocking, true},
+      {"a plain surface below", false, true, true, 0, true},
+      {"a blocking surface below", false, true, true, kBlocking, false},
+      {"a blocking surface she may pass", false, true, true, kBlocking | kPassable, true},
+  };
+  for (const Case& c : cases) {
+    probes.elements[0].hit = c.groundHit ? 1 : 0;
+    probes.present[1] = c.fallPresent;
+    probes.elements[1].hit = c.fallHit ? 1 : 0;
+    probes.elements[1].flags = c.fallFlags;
+    probes.elements[1].point = {1, 2, 40, 0};
+    zyn::PlayerMarkupContact contact;
+    contact.point = {1, 2, 3, 0};
+    contact.facing = {0, 1, 0, 0};
+    EXPECT_EQ(zyn::PlayerGroundProbe{&reading}.TestContact(contact), c.accepted) << c.name;
+    EXPECT_EQ(probes.origin.z, 3.0f) << c.name << ": the elements start at the contact";
+    EXPECT_EQ(probes.direction.y, 1.0f) << c.name << ": and look along its facing";
+    EXPECT_EQ(contact.groundHit, c.groundHit ? 1 : 0) << c.name;
+    if (c.fallPresent) {
+      EXPECT_EQ(contact.drop, 60.0f) << c.name << ": her height above the fall element's point";
+      EXPECT_EQ(contact.flags[0], (c.fallFlags & kBlocking) != 0 ? 1 : 0) << c.name;
+      EXPECT_EQ(contact.flags[1], (c.fallFlags & kPassable) != 0 ? 1 : 0) << c.name;
+    }
+  }
+  EXPECT_FALSE(probes.forced) << "each element runs again only when it is due";
 }
 
 class MarkupContactsTest : public CurrentMarkupTest {

@@ -311,7 +311,7 @@ TEST_F(ZiplineFixture, TheLinesSlopeChoosesTheRidingMode) {
 }
 
 TEST_F(ZiplineFixture, TheSecondRecordStandsInForACandidateThatIsNoLiveZipline) {
-  zyn::PlayerTargetRecord& second = rig.player->otherTargets[0];
+  zyn::TraversalTargetRecord& second = rig.player->otherTargets[0];
   // The candidate is a ledge, not a zipline: the second record's zipline is taken and emptied.
   rig.player->candidateTarget.markup = &ledge;
   second.markup = &line;

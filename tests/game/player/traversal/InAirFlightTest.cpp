@@ -121,7 +121,7 @@ TEST(InAirFlight, ApplySolvesWithTimeKeptSetsTheForcesAndPlaysTheRequests) {
   EXPECT_FLOAT_EQ(f.routines.askedTime, 10.0f);
   ASSERT_EQ(f.routines.keptTime.size(), 2u) << "PlayerTuning word 4318 passes";
   EXPECT_TRUE(f.routines.keptTime[0] && f.routines.keptTime[1]);
-  const zyn::PlayerTargetRecord& c = f.rig.player->candidateTarget;
+  const zyn::TraversalTargetRecord& c = f.rig.player->candidateTarget;
   EXPECT_EQ(c.takeOffRequest.row, 20);
   EXPECT_FLOAT_EQ(c.takeOffTime, 12.0f);
   EXPECT_EQ(c.takeOffKind, 5);
@@ -255,7 +255,7 @@ TEST(InAirFlight, OnAMarkupAPlayerCarriesTheTimeHerJumpStateRanIsTakenOffTheFlig
   for (const Case& c : cases) {
     FlightRig f;
     zyn::Markup ledge;
-    zyn::PlayerTargetRecord& candidate = f.rig.player->candidateTarget;
+    zyn::TraversalTargetRecord& candidate = f.rig.player->candidateTarget;
     candidate.markup = &ledge;
     candidate.markupOwner = zyn::HandleOf(f.rig.hero);
     candidate.flightTime = 20.0f;

@@ -124,7 +124,7 @@ TEST(JumpCommit, TheAttachOffsetByCase) {
     tuning.offset[0] = 1;
     tuning.offset[1] = 2;
     tuning.offset[2] = 3;
-    zyn::PlayerTargetRecord record;
+    zyn::TraversalTargetRecord record;
     record.attachOffset = {7, 8, 9, 0};
     p.player->forceTable.SetBodyVelocity({1, 2, 3, 0}, zyn::PlayerForceTable::kFrameWorld, "test");
     p.player->supportVelocityScale = 2.0f;
@@ -152,14 +152,14 @@ TEST(JumpCommit, TheTrackedMatrixCaseTakesItsVelocityOnlyAboveOne) {
     tuning.flags = zyn::MarkupKindTuning::kCaseChoosesOffset;
     tuning.offset[1] = 5.0f;
     Vector3 out = {};
-    zyn::ComputeAttachOffset(*p.player, zyn::PlayerTargetRecord{}, tuning, 2, &out);
+    zyn::ComputeAttachOffset(*p.player, zyn::TraversalTargetRecord{}, tuning, 2, &out);
     ExpectNear(out, moved > 1.0f ? Vector3{3, 0, 0, 0} : Vector3{0, 5, 0, 0}, moved > 1.0f ? "fast" : "exactly 1.0");
     zyn::TransformComponentTable().Remove(transform);
   }
 }
 
 TEST(JumpCommit, FlightVelocitiesFromLocalAndFromWorld) {
-  zyn::PlayerTargetRecord record;
+  zyn::TraversalTargetRecord record;
   const zyn::Quaternion quarter = zyn::Quaternion::FromAxisAngle({0, 0, 1, 0}, 1.5707964f);  // x to y
   zyn::SetVelocityFromLocal(record, {1, 2, 3, 0}, {0, 5, 0, 0}, quarter);
   // L' = (1, -2, 3); B^-1 A = (5, 0, 0); B L' = (2, 1, 3).
@@ -229,7 +229,7 @@ TEST(JumpCommit, ACommitWithAuthorityTakesTheResultAndWithoutItKeepsTheTarget) {
   for (const bool authority : {true, false}) {
     test::PlayerStateControlRig p(kPlayer, authority ? 0 : 9);
     TestMarkup old(1, 0), found(4, 0);
-    zyn::PlayerTargetRecord& record = p.player->candidateTarget;
+    zyn::TraversalTargetRecord& record = p.player->candidateTarget;
     record.markup = &old.markup;
     record.targetKind = 9;
     record.parameter = 0.75f;
@@ -246,7 +246,7 @@ TEST(JumpCommit, ACommitWithAuthorityTakesTheResultAndWithoutItKeepsTheTarget) {
     ExpectNear(record.point, authority ? Vector3{1, 2, 0, 0} : Vector3{}, what);
     EXPECT_EQ(record.flightTime, 4.0f) << "a negative flight time leaves it";
     EXPECT_EQ(p.Controller(0).previousTargetKind, 9) << what;
-    EXPECT_EQ(record.jumpKind, zyn::PlayerTargetRecord::kJumpKindCommitted) << what;
+    EXPECT_EQ(record.jumpKind, zyn::TraversalTargetRecord::kJumpKindCommitted) << what;
     EXPECT_EQ(record.jumpRecord, &tuning) << what;
     ExpectNear(record.placementA.position, {2, 2, 2, 0}, "the placements swap");
     ExpectNear(record.placementB.position, {1, 1, 1, 0}, "the placements swap");
@@ -259,7 +259,7 @@ TEST(JumpCommit, ACommitWithAuthorityTakesTheResultAndWithoutItKeepsTheTarget) {
 TEST(JumpCommit, ACommitKeepsALiveSupportAndAStaleOneAsItWas) {
   test::PlayerStateControlRig p(kPlayer);
   zyn::Instance& platform = p.rig.world.Add(802);
-  zyn::PlayerTargetRecord record;
+  zyn::TraversalTargetRecord record;
   record.support = {{5, 55}, 3};
   const zyn::JumpSearchResult result = Result(nullptr);
   const zyn::SupportReference stale{{90, 9090}, 1};
@@ -331,7 +331,7 @@ TEST(JumpCommit, TheReaimCommitsAFoundUnblockedTargetAndOtherwiseFallsBack) {
     search.finds = c.finds;
     search.blocked = c.blocked;
     search.found = Result(&found.markup);
-    zyn::PlayerTargetRecord& candidate = p.player->candidateTarget;
+    zyn::TraversalTargetRecord& candidate = p.player->candidateTarget;
     candidate.markup = &before.markup;
     candidate.flightTime = 8.0f;
     zyn::MarkupKindTuning tuning{};

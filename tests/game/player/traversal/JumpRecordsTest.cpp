@@ -5,6 +5,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/traversal/JumpRecords.h"
 #include "game/player/traversal/MarkupOperations.h"
+#include "game/player/traversal/TraversalTargetRecord.h"
 #include "tests/support/MarkupFixtures.h"
 
 namespace jump_records_test {
@@ -41,6 +42,33 @@ TEST(JumpRecordsTest, ATargetCarriesTheMarkupByItsVelocityUntilArrival) {
   EXPECT_EQ(target.rising, 1);
   EXPECT_EQ(target.word, 0);
   EXPECT_EQ(target.kind, zyn::JumpCandidate::kKind);
+}
+
+TEST(JumpRecordsTest, ANewTraversalTargetRecordHoldsNoIndicesAUnitScaleAndAnUnsetTime) {
+  const zyn::TraversalTargetRecord record;
+  EXPECT_EQ(record.markup, nullptr);
+  EXPECT_EQ(record.jumpRecord, nullptr);
+  EXPECT_EQ(record.segment, 0);
+  EXPECT_EQ(record.parameter, 0.0f);
+  EXPECT_EQ(record.blend, 0.0f);
+  for (int32_t index : record.recordIndices) EXPECT_EQ(index, -1);
+  for (int16_t index : record.shortIndices) EXPECT_EQ(index, -1);
+  EXPECT_EQ(record.shortCount, 1);
+  EXPECT_EQ(record.flagWords[0], 0);
+  EXPECT_EQ(record.scale, 1.0f);
+  EXPECT_EQ(record.timeVector.z, -3000000.0f);
+  EXPECT_EQ(record.timeVector.x, 0.0f);
+}
+
+TEST(JumpRecordsTest, APointArrayIsConstructedFromCopiesOfItsFill) {
+  const zyn::MarkupPointEntry fill = {{1, 2, 3, 0}, 4.5f};
+  const zyn::Vector32Array entries = zyn::Vector32Array::Construct(3, fill);
+  ASSERT_EQ(entries.Count(), 3u);
+  for (const zyn::MarkupPointEntry& e : entries) {
+    EXPECT_EQ(e.point.y, 2.0f);
+    EXPECT_EQ(e.value, 4.5f);
+  }
+  EXPECT_TRUE(zyn::Vector32Array::Construct(0, fill).IsEmpty());
 }
 
 TEST(JumpRecordsTest, TypeFilterPassesTheListedTypesOrAllButThem) {

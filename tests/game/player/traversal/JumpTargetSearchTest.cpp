@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/traversal/JumpTargetSearch.h"
 #include "tests/game/player/traversal/JumpSearchRig.h"
 
@@ -105,6 +108,41 @@ TEST_F(JumpTargetSearchTest, AMarkupPointCarriedFasterThan500GivesNoCandidate) {
   zyn::CollectJumpCandidates(rig.jumper, query, still, &arc);
   ASSERT_GT(still.Count(), 0u);
   EXPECT_TRUE(still[0].markupPointVelocity.IsZero());
+}
+
+TEST_F(JumpTargetSearchTest, ALedgeOnAMovingBodyIsJudgedWhereTheBodyCarriesItByTheArrival) {
+  zyn::Markup& ledge = Ledge(kNearY, kNearZ);
+  zyn::Instance cart;
+  cart.handle = {5, 77};
+  ledge.owner = &cart;
+  ledge.attached = 1;
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::PhysicsBody body{};
+  body.orientation = {0, 0, 0, 1};
+  zyn::CreateRigidbodyComponent(cart, nullptr)->body = &body;
+  struct Case {
+    const char* name;
+    Vector3 velocity;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a body at rest carries nothing", {0, 0, 0, 0}, true},
+      {"carried 30 aside by the arrival at t 3: within reach", {10, 0, 0, 0}, true},
+      {"carried 3000 aside: out of reach", {1000, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    body.linearVelocity = c.velocity;
+    zyn::JumpTarget target;
+    EXPECT_EQ(Find(&target), c.found) << c.name;
+    if (c.found) {
+      EXPECT_EQ(target.markup, &ledge) << c.name;
+    }
+  }
+  zyn::JumpTarget target;
+  ledge.attached = 0;
+  body.linearVelocity = {1000, 0, 0, 0};
+  EXPECT_TRUE(Find(&target)) << "a markup that does not move with its owner is not carried";
+  zyn::RemoveRigidbodyComponent(cart);
 }
 
 TEST_F(JumpTargetSearchTest, AHitPastTheHorizonFails) {

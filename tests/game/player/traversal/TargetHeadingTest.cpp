@@ -24,7 +24,7 @@ class TargetHeadingTest : public ::testing::Test {
   }
   zyn::Instance hero;
   zyn::Player player;
-  zyn::PlayerTargetRecord record;
+  zyn::TraversalTargetRecord record;
 };
 
 TEST_F(TargetHeadingTest, EachKindTurnsTheYawOrTakesTheRecordOrTheStick) {

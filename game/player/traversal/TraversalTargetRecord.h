@@ -1,9 +1,10 @@
 #pragma once
-// A player's target record: the markup (or open ground) she aims a traversal move at, with
-// the flight that takes her there and how she attaches. The candidate record is the one her
-// targeting and jump commits fill. Runtime only: pointers are real pointers.
+// One of a player's five aim and traversal target records: the markup (or open ground) she
+// aims a traversal move at, with the flight that takes her there and how she attaches. The
+// candidate record is the first, the one her targeting and jump commits fill. Runtime only:
+// pointers are real pointers.
 //
-//   zyn::PlayerTargetRecord& candidate = player.candidateTarget;
+//   zyn::TraversalTargetRecord& candidate = player.candidateTarget;
 //   if (candidate.markup != nullptr) ...
 
 #include <cstdint>
@@ -31,7 +32,7 @@ struct SupportReference {
   int32_t matrixIndex = 0;
 };
 
-struct PlayerTargetRecord {
+struct TraversalTargetRecord {
   /// Target kinds the commits use.
   static constexpr int32_t kFreeJumpKind = 13;
   /// Jump kind words.
@@ -39,15 +40,23 @@ struct PlayerTargetRecord {
   static constexpr uint32_t kJumpKindCommitted = 56;
   /// landingHeight of a record whose jump lands nowhere known.
   static constexpr float kNoLandingHeight = -1000000.0f;
+  /// The height word of timeVector in a new record, and again when her instance is introduced.
+  static constexpr float kUnsetTime = -3000000.0f;
+  /// The index words a new record holds: none.
+  static constexpr int32_t kNoIndex = -1;
+  static constexpr uint32_t kRecordIndices = 4;
+  static constexpr uint32_t kShortIndices = 3;
 
   Markup* markup = nullptr;
   InstanceHandle markupOwner{0, 0};  ///< the markup's owner; {0, 0}: a world markup
   int32_t markupKind = 0;
   const MarkupKindTuning* tuning = nullptr;
-  const MarkupKindTuning* jumpRecord = nullptr;
+  const MarkupKindTuning* jumpRecord = nullptr;  ///< the second record pointer
   uint32_t jumpKind = kJumpKindNone;
-  int32_t targetKind = 0;
+  int32_t targetKind = 0;                        ///< the type word
+  int32_t segment = 0;                           ///< the target segment of the markup
   float parameter = 0.0f;
+  float blend = 0.0f;
   float heading = 0.0f;
   float attachHeading = 0.0f;
   Vector3 attachOffset = {};
@@ -84,8 +93,14 @@ struct PlayerTargetRecord {
   /// high words of the stored 64-bit stamps are always 0.
   uint64_t startStamp = 0;
   uint64_t endStamp = 0;
-  /// The record's flag set, bits 0-31: bit n lies in word n / 16 at position n mod 16.
+  /// The record's list of 16-bit values, its flag set: bit n lies in word n / 16 at position
+  /// n mod 16.
   uint16_t flagWords[2] = {};
+  int32_t recordIndices[kRecordIndices] = {kNoIndex, kNoIndex, kNoIndex, kNoIndex};
+  int16_t shortIndices[kShortIndices] = {kNoIndex, kNoIndex, kNoIndex};
+  uint16_t shortCount = 1;
+  float scale = 1.0f;
+  Vector3 timeVector = {0.0f, 0.0f, kUnsetTime, 0.0f};  ///< its height word is the record's time
 };
 
 }  // namespace zyn
