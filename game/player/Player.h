@@ -36,7 +36,6 @@
 #include "game/player/PlayerModeRequest.h"
 #include "game/player/PlayerNavAreas.h"
 #include "game/player/PlayerOperations.h"
-#include "game/player/traversal/PathFollowOptions.h"
 #include "game/player/PlayerProbeList.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerTargetRecord.h"
