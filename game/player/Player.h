@@ -16,6 +16,7 @@
 // game/player/stick. Main thread only.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/anim/layered/AnimTarget.h"
@@ -101,6 +102,7 @@ class WeaponComponent;
 struct StateControlValue;
 struct Markup;
 struct MarkupLink;
+struct PathFollowOptions;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
 /// handle, whether the link is on, the bone it follows and the object pointer stored with it,
@@ -659,8 +661,16 @@ class Player final : public InstanceUserData {
   /// offset plus the new carrier motion. Without a current markup, and with nothing carrying
   /// her, the stored carrier motion clears.
   void FollowMarkupPath(bool place, bool slide, bool step, MarkupLink* request);
+  /// A traversal activity's follow of her live current markup by its option bytes (see
+  /// PathFollowOptions.h): the move along it, the markup point, the placement, the in-air
+  /// velocity and the turns. Without a current markup, and with nothing carrying her, her
+  /// path velocity clears.
+  void ApplyPathFollowOptions(const PathFollowOptions& options);
   Vector3 pathSide = {};               ///< across the path: (direction y, -direction x, 0)
   Vector3 pathOffset = {};             ///< her offset from the markup point, in her frame
+  Vector3 secondPathOffset = {};       ///< the offset the follow's option 15 places her by, in her frame
+  float headingOffset = 0.0f;          ///< added to the path's heading when she heads along it
+  Vector3 pathVelocity = {};           ///< cleared when the follow finds no markup
   /// forcedPathDirection: the path step runs backwards or forwards whatever the displacement.
   static constexpr uint32_t kPathBackwards = 3;
   static constexpr uint32_t kPathForwards = 4;
@@ -895,6 +905,20 @@ class Player final : public InstanceUserData {
   /// Lifts her out of ground she has sunk into (`depth` above her position) and stops her
   /// falling: the push of her physics double, which she does not have yet.
   void SettleOnGround(float depth);
+  /// The grounded frame's gravity step with the frame's ground contact: on a moving platform
+  /// with a body she is linked to it; else, with gravity on, her vertical body velocity is
+  /// held within [minimumFallSpeed, 0] (unless she flies and gravity points up), she leaves
+  /// any parent and snaps down by her horizontal move, at least kGroundSnap and at most
+  /// -minimumFallSpeed (source 3, added to snapAccumulator); without gravity she only leaves
+  /// any parent.
+  void ApplyGravityStep(const GroundContactResult& contact);
+  /// The least ground snap, standing still.
+  static constexpr float kGroundSnap = 5.0f;
+  /// The lowest vertical body velocity and the deepest ground snap (negative); no limit until
+  /// her data sets one.
+  float minimumFallSpeed = -std::numeric_limits<float>::max();
+  uint8_t flying = 0;
+  Vector3 snapAccumulator = {};  ///< the ground snaps of her gravity steps
   GroundTracker groundTracker;
   /// The root drop that lets her planted limbs reach their goals (RootAdaptation.cpp): runs
   /// only while she follows a live link (or always, with the adaptation's byte); answers the

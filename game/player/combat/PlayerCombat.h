@@ -30,6 +30,7 @@ namespace zyn {
 class Instance;
 class Player;
 struct DamageReaction;
+struct SyncAnimMessage;
 class StateControl;
 class WeaponComponent;
 
@@ -110,6 +111,10 @@ class PlayerCombat {
   void UpdateLocal();
   /// A replica's combat chain: her enemy flag, then her aim point.
   void UpdateRemote();
+  /// Takes a synchronised animation ("evVN9PrototypeSyncAnim") on her first layer (nothing
+  /// without one): a target time still ahead becomes the layer's motion target and the
+  /// animated component's "animtarget_*" values; a passed one places and turns her at once.
+  void TakeSyncAnimTarget(const SyncAnimMessage& message);
   /// The frame's combat-target step.
   void UpdateTarget();
   /// Makes an instance the combat target (null or no valid target: ClearCombatTarget). The

@@ -27,6 +27,7 @@
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/MeleeDamage.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/combat/SyncAnimMessage.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -232,8 +233,10 @@ DeferredPlayerMessage* HandlePlayerEvent(Player& player, DeferredPlayerMessage* 
     if (data != 0) *reinterpret_cast<float*>(data) = self.rotation.z;
   } else if (id == pe::kCollideNoDamage || id == pe::kCollideDamage) {
     if (player.combat != nullptr) player.combat->SetHitPrimitives(static_cast<int32_t>(data & 0xFFFFu), id == pe::kCollideDamage);
-  } else if (id == pe::kDamageHeavy || id == pe::kSyncAnim) {
-    // The heavy-damage reaction and the markup path follower are not kept yet.
+  } else if (id == pe::kSyncAnim) {
+    if (player.combat != nullptr && data != 0) player.combat->TakeSyncAnimTarget(*reinterpret_cast<const SyncAnimMessage*>(data));
+  } else if (id == pe::kDamageHeavy) {
+    // The heavy-damage reaction is not kept yet.
   } else if (std::find(std::begin(pe::kIgnored), std::end(pe::kIgnored), id) == std::end(pe::kIgnored)) {
     return record;
   }

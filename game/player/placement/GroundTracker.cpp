@@ -25,15 +25,8 @@ constexpr EventId kCollideFarGravity = MakeEventId("evPhysicsCollideFarGravity")
 constexpr EventId kPhysicsFall = MakeEventId("evPhysicsFall");
 // Bit 1 of her game flags: she is falling.
 constexpr uint32_t kGameFlagFalling = 1u << 1;
-// What she stands on is a platform: its object component carries this flag.
-constexpr uint32_t kPlatformObjectFlag = 0x800;
 // Instance flags that mark ground she may not stand on by its slope alone.
 constexpr uint32_t kUnsteadyInstanceFlags = 0x800 | 0x400;
-
-bool IsPlatform(const Instance* instance) {
-  const ObjectComponent* object = instance != nullptr ? GetObjectComponent(instance) : nullptr;
-  return object != nullptr && (object->stateFlags & kPlatformObjectFlag) != 0;
-}
 
 // A query element's index from her record: a negative one names none.
 int32_t ElementIndex(const Player& player, uint32_t offset) { return player.data.I16(offset); }
@@ -63,6 +56,13 @@ GroundContactMessage* TakeMessage() {
 }  // namespace ground_tracker
 
 GroundTrackerCounts& GetGroundTrackerCounts() { return ground_tracker::g_counts; }
+
+bool IsMovingPlatform(const Instance* instance) {
+  // What she stands on is a platform: its object component carries this flag.
+  constexpr uint32_t kPlatformObjectFlag = 0x800;
+  const ObjectComponent* object = instance != nullptr ? GetObjectComponent(instance) : nullptr;
+  return object != nullptr && (object->stateFlags & kPlatformObjectFlag) != 0;
+}
 
 void GroundTracker::Run(Player& player, bool apply) {
   namespace gt = ground_tracker;
@@ -94,7 +94,12 @@ void GroundTracker::Run(Player& player, bool apply) {
   contact.point = ground.point;
   player.ApplyGroundContact(contact, nullptr);
   HandleGroundProbe(player, ground);
-  if (grounded != 0 && gravityStep != 0) player.SettleOnGround(lastHitHeight);
+  if (grounded != 0 && gravityStep != 0) {
+    player.ApplyGravityStep(contact);
+    // The snap moves her without collision: her physics stand-in lifts her back out of the
+    // ground the probe found, so she ends on it.
+    player.SettleOnGround(ground.point.z - instance->position.z);
+  }
   HandleFallProbe(player, fall);
   if (contacts != 0) {
     CollectMarkupContacts(player);
@@ -110,7 +115,7 @@ void GroundTracker::HandleGroundProbe(Player& player, const PlayerProbeResult& g
   const bool standing = grounded != 0 && gravityStep != 0 && ground.kind == PlayerProbeResult::kInstancePart &&
                         hit != nullptr;
   if (standing) {
-    const bool platform = gt::IsPlatform(hit);
+    const bool platform = IsMovingPlatform(hit);
     if (hit != player.GetLinkedInstance()) {
       player.ReleaseLinkedInstance();
       if (platform) player.LinkTo(hit, ground.primitive, 0);
@@ -144,7 +149,7 @@ void GroundTracker::HandleFallProbe(Player& player, const PlayerProbeResult& fal
   m.hitInstance = fall.hitInstance;
   if (message != nullptr) *message = m;
   Instance* hit = GetInstance(fall.hitInstance);
-  const bool platform = gt::IsPlatform(hit);
+  const bool platform = IsMovingPlatform(hit);
   bool onGround = player.stayGrounded[0] != 0 || player.stayGrounded[1] != 0 || player.slideCounter > 0 || platform;
   if (grounded != 0) {
     if (!onGround && (hit == nullptr || platform || (hit->flags & gt::kUnsteadyInstanceFlags) == 0))

@@ -35,12 +35,14 @@ struct GroundContactResult {
   static constexpr uint32_t kSecondSurface = 1u << 9;
   static constexpr uint32_t kSurfaceKind1 = 1u << 10;
   static constexpr uint32_t kStairs = 1u << 12;
+  /// `kind` of a contact with a part of an instance.
+  static constexpr int32_t kInstancePart = PlayerProbeResult::kInstancePart;
 
   bool grounded = false;
   bool normalValid = false;
   uint8_t contact = 0;
   Vector3 normal = {0.0f, 0.0f, 1.0f, 0.0f};
-  int32_t kind = 0;                     ///< 2: an instance part
+  int32_t kind = 0;                     ///< kInstancePart: a part of `other`
   InstanceHandle other = {0, 0};
   Vector3 point = {};
   uint32_t flagWord = 0;
@@ -55,6 +57,8 @@ struct GroundTrackerCounts {
   uint32_t platformPresses = 0;  ///< frames her weight pressed on a platform's body
 };
 GroundTrackerCounts& GetGroundTrackerCounts();
+/// True for an instance whose object component marks it as a platform she can stand on.
+bool IsMovingPlatform(const Instance* instance);
 
 class GroundTracker {
  public:

@@ -84,6 +84,9 @@ class StateAnimLayer {
   /// Sets every channel of the layer to a frame (hundredths of a frame); a layer that keeps
   /// no channels ignores it.
   virtual void SetAllChannelsFrame(float /*frame*/) {}
+  /// Advances the layer's playback by `time` as a late start catches up; a layer that keeps no
+  /// clock ignores it.
+  virtual void AdvanceBy(float /*time*/) {}
 };
 
 /// The owner's health component as the base entries use it.

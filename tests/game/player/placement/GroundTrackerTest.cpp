@@ -147,6 +147,21 @@ TEST_F(GroundTrackerTest, SunkGroundLiftsHerOnceAndStopsHerFall) {
   EXPECT_FLOAT_EQ(rig.hero->position.z, 5.0f);
 }
 
+TEST_F(GroundTrackerTest, WithGravityTheGroundSnapBringsHerDownOntoTheGround) {
+  player.flagWord |= zyn::Player::kFlagGravity;
+  Stand(0.0f, 1.0f);
+  struct Case {
+    float z;
+    float after;
+  } cases[] = {{3.0f, 0.0f}, {8.0f, 3.0f}, {-3.0f, 0.0f}};  // onto it; 5 down at most standing still; out of it
+  for (const Case& c : cases) {
+    player.ResetPosition({0.0f, 0.0f, c.z, 0.0f});
+    rig.hero->previousPosition = rig.hero->position;
+    player.groundTracker.Run(player, false);
+    EXPECT_FLOAT_EQ(rig.hero->position.z, c.after) << c.z;
+  }
+}
+
 TEST_F(GroundTrackerTest, APlatformUnderHerIsLinkedOnceAndLeftWhenSheFalls) {
   zyn::Instance& platform = rig.world.Add(31);
   zyn::GetObjectComponent(&platform)->stateFlags |= 0x800;

@@ -98,6 +98,8 @@ class RecordingLayer final : public zyn::StateAnimLayer {
     started.push_back({animation, speed, startFrame});
   }
   void SetAllChannelsFrame(float f) override { channelFrames.push_back(f); }
+  void AdvanceBy(float time) override { advances.push_back(time); }
+  std::vector<float> advances;
   std::vector<float> channelFrames;
   bool hasRange = false;
   float range[2] = {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/containers/Array.h"
+#include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
@@ -21,6 +22,7 @@
 #include "game/player/placement/PlayerGroundProbe.h"
 #include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/traversal/MarkupContacts.h"
+#include "game/player/traversal/PathFollowOptions.h"
 #include "game/player/traversal/PlayerMarkupReplication.h"
 #include "game/player/traversal/TraversalTargetRecord.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
@@ -381,6 +383,42 @@ TEST_F(CurrentMarkupTest, TheProbeRayTestKeepsAContactUnlessItsFallElementMeetsA
     }
   }
   EXPECT_FALSE(probes.forced) << "each element runs again only when it is due";
+}
+
+TEST_F(MoveAlongMarkupTest, TheFollowTurnsHerTowardTheMarkupOnlyPastATenthOfADegree) {
+  zyn::PathFollowOptions face;
+  face.on[zyn::PathFollowOptions::kFaceMarkup] = 1;
+  struct Case {
+    float lean;     // x of the markup's first point, 100 above its second
+    bool turns;
+  } cases[] = {{0.0f, false}, {0.15f, false}, {0.2f, true}, {10.0f, true}};  // 0.086 and 0.115 degrees
+  for (const Case& c : cases) {
+    test::MarkupDataBlock pole{{{c.lean, 0, 100}, {0, 0, 0}}};
+    zyn::Markup* m = AddMarkup(pole, 0x2000);
+    Hold(m, 0.5f, {0, 0, 1, 0});
+    player.ResetRotation({0.0f, 0.0f, 0.0f, zyn::kEulerOrderDefault});
+    player.ApplyPathFollowOptions(face);
+    const zyn::Euler& r = hero.rotation;
+    EXPECT_EQ(r.x * r.x + r.y * r.y + r.z * r.z > 0.0f, c.turns) << c.lean;
+  }
+}
+
+TEST_F(MoveAlongMarkupTest, TheFollowHeadsHerAlongThePathPlusHerHeadingOffset) {
+  test::MarkupDataBlock straight{{{0, 0, 0}, {10, 0, 0}}};
+  zyn::Markup* m = AddMarkup(straight, 0x2000);
+  Hold(m, 0.5f, {1, 0, 0, 0});
+  hero.rotation = {0.3f, -0.2f, 0.0f, zyn::kEulerOrderDefault};
+  player.headingOffset = 0.25f;
+  zyn::PathFollowOptions head;
+  head.on[zyn::PathFollowOptions::kHeadAlongPath] = 1;
+  player.ApplyPathFollowOptions(head);
+  EXPECT_NEAR(hero.rotation.x, 0.0f, 1e-5f) << "levelled";
+  EXPECT_NEAR(hero.rotation.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(hero.rotation.z, 1.5707963f + 0.25f, 1e-4f) << "+x is heading a quarter turn";
+  player.markupAttachment.current = nullptr;
+  hero.rotation = {};
+  player.ApplyPathFollowOptions(head);
+  EXPECT_FLOAT_EQ(hero.rotation.z, 0.0f) << "no markup: no turn";
 }
 
 class MarkupContactsTest : public CurrentMarkupTest {
