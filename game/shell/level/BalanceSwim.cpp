@@ -6,8 +6,6 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
-#include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/WaterConditions.h"
@@ -32,8 +30,6 @@ constexpr float kBeamMiddle = 0.5f;
 // Her first controller's wading state: she leaves the swim for it only while she is wet by
 // both depths with her weapon in her hands.
 constexpr int32_t kWadeState = 19;
-constexpr uint32_t kWaterLevelDepthCount = 4;
-constexpr uint32_t kDepthFieldBytes = 2;
 
 struct BalanceSwim {
   InstanceHandle player = {0, 0};
@@ -112,14 +108,6 @@ void FollowSwim(Player& player, bool swimming) {
   g_walk.waterLevel = water.ReferenceHeight(owner);
 }
 
-// Her water level as the conditions by both depths read it.
-int32_t WaterLevelAt(Player& player, const PlayerImmersion& immersion) {
-  int16_t depths[kWaterLevelDepthCount];
-  for (uint32_t i = 0; i < kWaterLevelDepthCount; ++i)
-    depths[i] = activity::TuningI16(player, PlayerRecordField::kWaterLevelDepths + kDepthFieldBytes * i);
-  return WaterLevelOf(immersion.depthB, depths, &immersion.depthA);
-}
-
 void FollowWade(Player& player, const StateControl& first) {
   const bool wading = first.currentState != nullptr && first.currentState == first.Data().State(kWadeState);
   const bool entering = wading && !g_walk.wade.on;
@@ -128,7 +116,7 @@ void FollowWade(Player& player, const StateControl& first) {
   Instance& owner = *player.instance;
   const PlayerImmersion immersion = GetPlayerSwimWorld().Immersion(owner);
   g_walk.wadeDepth = immersion.depthB;
-  g_walk.wadeLevel = WaterLevelAt(player, immersion);
+  g_walk.wadeLevel = PlayerWaterLevel(player, owner, immersion, true);
   PlayerWeaponReads& weapons = GetPlayerWeaponReads();
   const Instance* weapon = weapons.EquippedWeapon(owner);
   g_walk.wadeWeapon = weapon != nullptr ? weapon->uniqueId : 0;
