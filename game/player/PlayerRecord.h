@@ -48,7 +48,7 @@ inline constexpr uint32_t kSlideAngle = 20;          ///< u16, degrees: steeper 
 inline constexpr uint32_t kSpeedFactor = 24;         ///< f32
 inline constexpr uint32_t kCelebrationCooldown = 28; ///< f32, "projectile_celebration_cooldown"
 inline constexpr uint32_t kVariant = 92;             ///< u8, the character variant
-inline constexpr uint32_t kProbeValues = 752;        ///< i16 x4
+inline constexpr uint32_t kWaterLevelDepths = 752;   ///< i16 x4: the depths of water levels 902-905
 inline constexpr uint32_t kBoneIndices = 940;        ///< i32 bone indices, to byte 1088
 inline constexpr uint32_t kAlliance = 1212;          ///< i32
 // The combat status's switch delays (f32 x6, seconds: 0 to 2, 0 to 1, 2 to 1, 2 to 0 and 0 to
@@ -382,6 +382,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"interaction-volume-z-offset", PlayerRecordField::kInteractionVolume + 4, PlayerFieldKind::kI16},
     {"surround-radius", PlayerRecordField::kSurroundRadius, PlayerFieldKind::kF32},
     {"zipline-grab-height", PlayerRecordField::kZiplineGrabHeight, PlayerFieldKind::kI16},
+    {"water-level-depth-0", PlayerRecordField::kWaterLevelDepths + 0, PlayerFieldKind::kI16},
+    {"water-level-depth-1", PlayerRecordField::kWaterLevelDepths + 2, PlayerFieldKind::kI16},
+    {"water-level-depth-2", PlayerRecordField::kWaterLevelDepths + 4, PlayerFieldKind::kI16},
+    {"water-level-depth-3", PlayerRecordField::kWaterLevelDepths + 6, PlayerFieldKind::kI16},
     {"swim-air-capacity", PlayerRecordField::kSwimAir + 0, PlayerFieldKind::kI16},
     {"swim-air-refill-frames", PlayerRecordField::kSwimAir + 2, PlayerFieldKind::kI16},
     {"swim-drowning-damage", PlayerRecordField::kSwimAir + 4, PlayerFieldKind::kI16},

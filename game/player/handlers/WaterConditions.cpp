@@ -5,6 +5,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerSwimWorld.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -17,7 +18,6 @@ using Cache = StateControlConditionCache;
 using Cond = StateControlCondition;
 
 constexpr int32_t kLevelDry = 900, kLevelWet = 901, kLevelFirstThreshold = 902, kLevelDeepest = 905;
-constexpr uint32_t kTuningThresholds = 752;  // four 16-bit signed thresholds of levels 902-905
 constexpr uint32_t kTuningAddsWave = 762;
 constexpr uint32_t kThresholdCount = 4;
 constexpr int16_t kEntryProbeAnswersDeepest = 624;
@@ -53,7 +53,7 @@ float DepthWithWave(Player& player, Instance& owner, float depthB) {
 
 void ReadThresholds(const Player& player, int16_t out[kThresholdCount]) {
   for (uint32_t i = 0; i < kThresholdCount; ++i)
-    out[i] = activity::TuningI16(player, kTuningThresholds + 2 * i);
+    out[i] = activity::TuningI16(player, PlayerRecordField::kWaterLevelDepths + 2 * i);
 }
 
 /// Entries 324-331's reading; `both` picks the level by both depths.
@@ -62,17 +62,8 @@ WaterReading Measure(StateControl* ctx, bool both) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || ctx->owner == nullptr) return r;
   const PlayerImmersion immersion = GetPlayerSwimWorld().Immersion(*ctx->owner);
-  const float d = DepthWithWave(*player, *ctx->owner, immersion.depthB);
-  int16_t thresholds[kThresholdCount];
-  ReadThresholds(*player, thresholds);
-  if (!both) {
-    r.level = WaterLevelOf(d, thresholds, nullptr);
-    r.depth = immersion.depthB;
-  } else {
-    const bool heldDry = (immersion.flags & PlayerImmersion::kForcedDry) != 0;
-    r.level = heldDry ? kLevelDry : WaterLevelOf(d, thresholds, &immersion.depthA);
-    r.depth = immersion.depthA < immersion.depthB ? immersion.depthA : immersion.depthB;
-  }
+  r.level = PlayerWaterLevel(*player, *ctx->owner, immersion, both);
+  r.depth = !both || immersion.depthB <= immersion.depthA ? immersion.depthB : immersion.depthA;
   return r;
 }
 
@@ -124,6 +115,15 @@ int32_t WaterLevelOf(float d, const int16_t thresholds[4], const float* depthA) 
     if (d >= thresholds[i]) return wc::kLevelFirstThreshold + i;
   }
   return d > 0.0f ? wc::kLevelWet : wc::kLevelDry;
+}
+
+int32_t PlayerWaterLevel(Player& player, Instance& owner, const PlayerImmersion& immersion, bool bothDepths) {
+  const float d = wc::DepthWithWave(player, owner, immersion.depthB);
+  int16_t thresholds[wc::kThresholdCount];
+  wc::ReadThresholds(player, thresholds);
+  if (!bothDepths) return WaterLevelOf(d, thresholds, nullptr);
+  if ((immersion.flags & PlayerImmersion::kForcedDry) != 0) return wc::kLevelDry;
+  return WaterLevelOf(d, thresholds, &immersion.depthA);
 }
 
 bool Condition_WaterLevelByDepthB(StateControl* ctx, StateControlConditionCache* cache,

@@ -12,7 +12,10 @@
 
 namespace zyn {
 
+class Instance;
+class Player;
 class StateControl;
+struct PlayerImmersion;
 struct StateControlCondition;
 struct StateControlConditionCache;
 
@@ -35,5 +38,10 @@ WaterCondition Condition_WaterCurrentOrWave;
 /// The water level of a depth `d` by the four immersion thresholds (902-905 in rising order);
 /// with `depthA` 905 also needs depthA to reach the last threshold.
 int32_t WaterLevelOf(float d, const int16_t thresholds[4], const float* depthA);
+
+/// Her water level as the conditions read it from her immersion: by depth B with the wave her
+/// tuning may add (324-326), or with `bothDepths` held dry by the flag and 905 only when depth
+/// A reaches it too (328-330).
+int32_t PlayerWaterLevel(Player& player, Instance& owner, const PlayerImmersion& immersion, bool bothDepths);
 
 }  // namespace zyn

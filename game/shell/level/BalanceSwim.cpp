@@ -8,7 +8,9 @@
 #include "game/player/Player.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/WaterConditions.h"
 #include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/services/PlayerWeaponReads.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/shell/level/LevelSteps.h"
@@ -25,6 +27,9 @@ constexpr int16_t kBalanceEntry = 40;
 constexpr int16_t kSwimEntry = 71;
 // She is offered the beam at its middle.
 constexpr float kBeamMiddle = 0.5f;
+// Her first controller's wading state: she leaves the swim for it only while she is wet by
+// both depths with her weapon in her hands.
+constexpr int32_t kWadeState = 19;
 
 struct BalanceSwim {
   InstanceHandle player = {0, 0};
@@ -41,6 +46,13 @@ struct BalanceSwim {
   float waterLevel = 0.0f;
   float airLeft = 0.0f;
   Vector3 at = {};               ///< where she last swam
+  StateVisitCount wade;
+  // What held as she first waded out: her depth and water level, and the weapon in her hands.
+  float wadeDepth = 0.0f;
+  int32_t wadeLevel = 0;
+  uint32_t wadeWeapon = 0;       ///< the equipped weapon's unique id; 0: none
+  uint32_t wadeSlotKey = 0;
+  int32_t wadeItemType = -1;     ///< the item type of her equipped slot; -1: none
 };
 
 // Main thread only.
@@ -96,6 +108,22 @@ void FollowSwim(Player& player, bool swimming) {
   g_walk.waterLevel = water.ReferenceHeight(owner);
 }
 
+void FollowWade(Player& player, const StateControl& first) {
+  const bool wading = first.currentState != nullptr && first.currentState == first.Data().State(kWadeState);
+  const bool entering = wading && !g_walk.wade.on;
+  g_walk.wade.Follow(wading);
+  if (!entering || g_walk.wade.entered != 1) return;
+  Instance& owner = *player.instance;
+  const PlayerImmersion immersion = GetPlayerSwimWorld().Immersion(owner);
+  g_walk.wadeDepth = immersion.depthB;
+  g_walk.wadeLevel = PlayerWaterLevel(player, owner, immersion, true);
+  PlayerWeaponReads& weapons = GetPlayerWeaponReads();
+  const Instance* weapon = weapons.EquippedWeapon(owner);
+  g_walk.wadeWeapon = weapon != nullptr ? weapon->uniqueId : 0;
+  g_walk.wadeSlotKey = weapons.EquippedSlotKey(owner);
+  g_walk.wadeItemType = weapons.EquippedSlotItemType(owner);
+}
+
 }  // namespace
 
 void StartBalanceSwim() {
@@ -117,6 +145,7 @@ void UpdateBalanceSwim() {
   if (state != nullptr && first->StateHasEntry(state, kBeamOfferedWhileEntry)) OfferBeam(*player, *g_walk.beam);
   FollowBalance(*player, *first, state != nullptr && first->StateHasEntry(state, kBalanceEntry));
   FollowSwim(*player, state != nullptr && first->StateHasEntry(state, kSwimEntry));
+  FollowWade(*player, *first);
 }
 
 void LogBalanceSwim() {
@@ -124,6 +153,7 @@ void LogBalanceSwim() {
   if (player == nullptr || g_walk.beam == nullptr) {
     Log("[Balance] no beam walked");
     Log("[Swim] no pool swum");
+    Log("[Wade] no wading out of the pool");
     return;
   }
   const uint32_t id = player->instance->uniqueId;
@@ -138,6 +168,10 @@ void LogBalanceSwim() {
       id, g_walk.swim.entered, g_walk.swim.frames, g_walk.inWaterFrames, g_walk.volume,
       static_cast<double>(g_walk.waterLevel), static_cast<double>(g_walk.at.x), static_cast<double>(g_walk.at.y),
       static_cast<double>(g_walk.at.z), static_cast<double>(g_walk.airLeft));
+  Log("[Wade] Player %u: %u wades out of the pool over %u frames; the first %.2f deep (water level %d) with "
+      "weapon %u in her hands (slot %u, item type %d)",
+      id, g_walk.wade.entered, g_walk.wade.frames, static_cast<double>(g_walk.wadeDepth), g_walk.wadeLevel,
+      g_walk.wadeWeapon, g_walk.wadeSlotKey, g_walk.wadeItemType);
 }
 
 }  // namespace zyn

@@ -62,6 +62,8 @@ uint32_t TakeWeaponsAtPlayersFeet() {
       continue;
     }
     member->Equip(inventory, player, 0);
+    // In her hands it is her inventory's equipped weapon too: its slot is the current one.
+    inventory->SetCurrentSlot(ObjectIdOf(item));
     weapon.TakeIntoHand(player, kNoLoadout);
     const uint32_t loadouts = weapon.data != nullptr ? weapon.data->loadoutCount : 0;
     Log("[Level] Player %u takes weapon %u: %u inventory slots, member state %u, weapon state %d, loadout %d of %u "

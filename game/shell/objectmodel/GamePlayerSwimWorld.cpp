@@ -57,8 +57,14 @@ class WaterVolumeSwimWorld final : public PlayerSwimWorld {
     const WaterVolume* volume = VolumeHolding(player.position);
     return volume != nullptr ? volume->level : player.position.z;
   }
-  // Her water update does not measure immersion depths yet: she reads as dry.
-  PlayerImmersion Immersion(Instance&) override { return {}; }
+  // How deep her position lies below the surface of the volume she is in; both depths read
+  // that one measure until her water update tells her body's depths apart. Out of the water: dry.
+  PlayerImmersion Immersion(Instance& player) override {
+    const WaterVolume* volume = VolumeHolding(player.position);
+    if (volume == nullptr) return {};
+    const float depth = volume->level - player.position.z;
+    return {depth, depth, 0};
+  }
   bool BoneMatrix(Instance& player, int32_t bone, Matrix* out) override {
     const TransformComponent* transform = TransformComponent::Of(&player);
     if (bone < 0 || transform == nullptr || transform->current == nullptr ||

@@ -20,61 +20,15 @@
 #include "game/player/services/PlayerConditionSources.h"
 #include "game/player/services/PlayerSwimWorld.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
-#include "tests/game/player/activities/ActivityRig.h"
-#include "tests/game/player/statecontrol/ConditionRecords.h"
+#include "tests/game/player/handlers/TargetSenseRig.h"
 
 namespace target_sense_conditions_test {
 
 using namespace zyn;
 using test::ConditionRecord;
 
-class FakeSources final : public PlayerConditionSources {
- public:
-  bool CameraMatrix(Instance&, Matrix* out) override { return Give(camera, out); }
-  bool ActiveCameraMatrix(Instance&, Matrix* out) override { return Give(activeCamera, out); }
-  bool CameraStatePoint(Instance&, Vector3*) override { return false; }
-  bool IsFlaggedDead(Instance& object) override { return dead.count(&object) != 0; }
-  bool CurrentHealth(Instance&, float*) override { return false; }
-  bool IsDrawableVisible(Instance&) override { return false; }
-  uint32_t ProxyContacts(Instance&, ProxyContactRecord* out, uint32_t capacity) override {
-    uint32_t n = 0;
-    for (; n < contacts.size() && n < capacity; ++n) out[n] = contacts[n];
-    return n;
-  }
-  Player* NetLinkedPlayer(Instance&) override { return linkedTo; }
-  Instance* NetMeleeVictim(Instance&) override { return nullptr; }
-  int32_t Alliance(Instance&) override { return 0; }
-  bool NpcTimedFlag(Instance&, bool*, uint32_t*) override { return false; }
-  FakeSources() {
-    camera.SetIdentity();
-    activeCamera.SetIdentity();
-  }
-  bool hasCamera = false;
-  Matrix camera;
-  Matrix activeCamera;
-  std::map<const Instance*, bool> dead;
-  std::vector<ProxyContactRecord> contacts;
-  Player* linkedTo = nullptr;  ///< every player's network player links this one
-
- private:
-  bool Give(const Matrix& m, Matrix* out) const {
-    if (hasCamera) *out = m;
-    return hasCamera;
-  }
-};
-
-struct Rig {
-  Rig() : use(PlayerConditionSourcesSlot(), sources) {}
-  bool Check(ConditionHandler handler, int16_t entry, uint32_t operand, bool negate = false,
-             uint32_t kind = 0) {
-    const StateControlCondition c = ConditionRecord(entry, operand, negate, kind);
-    return handler(a.sc, &a.sc->Entry(entry).cache, &c);
-  }
-  void NextCheck() { ++a.sc->checkStamp; }
-  test_activities::ActivityRig a;
-  FakeSources sources;
-  ScopedService<PlayerConditionSources> use;
-};
+using test_target_sense::Rig;
+using test_target_sense::SetSenses;
 
 ConditionHandler BoundIn(uint32_t controller, int32_t entry) {
   ConditionHandler bound = nullptr;
@@ -278,27 +232,6 @@ TEST(TargetSenseConditions, NoAttacker) {
   EXPECT_TRUE(rig.Check(&Condition_AttackerProperty652, 420, 1));
   EXPECT_FALSE(rig.Check(&Condition_SenseTargetIsNpc, 399, 0, true)) << "raw false without a sense target";
 }
-
-// Her senses' current targets as the test sets them; nothing else is asked.
-class SetSenses final : public CombatSenses {
- public:
-  int32_t TargetingOption() override { return 0; }
-  void Refresh(Player&, uint32_t) override {}
-  Instance* CurrentTarget(Player&, uint32_t sense) override { return sense < 2 ? targets[sense] : nullptr; }
-  bool CurrentTargetValid(Player&, uint32_t) override { return true; }
-  bool CurrentTargetResting(Player&, uint32_t) override { return false; }
-  void DropTarget(Player&, uint32_t) override {}
-  void UseDefinition(Player&, uint32_t, int32_t) override {}
-  bool IsLocked(Player&, uint32_t) override { return false; }
-  void Unlock(Player&, uint32_t) override {}
-  void LockBest(Player&, uint32_t) override {}
-  void LockOn(Player&, uint32_t, Instance&) override {}
-  Instance* Candidate(Player&, uint32_t) override { return nullptr; }
-  bool PassesCandidateTest(Player&, uint32_t, Instance&) override { return false; }
-  void SetTargetEnabled(Player&, Instance&, bool) override {}
-  void AddInstance(Player&, Instance&) override {}
-  Instance* targets[2] = {nullptr, nullptr};
-};
 
 uintptr_t g_answer224 = 0;
 uintptr_t Answers224(Instance*, uint32_t id) { return id == 224 ? g_answer224 : 0; }

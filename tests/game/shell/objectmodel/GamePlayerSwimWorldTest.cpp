@@ -1,5 +1,5 @@
 // The player's swim world as the game installs it: the water volume whose box holds her below
-// its surface, with its flags, level and reference height; her bone matrices; the air meter in
+// its surface, with its flags, level, reference height and her depth below it; her bone matrices; the air meter in
 // the game values with notification; and a sound that plays on her and follows her.
 #include "game/shell/objectmodel/GamePlayerSwimWorld.h"
 
@@ -73,6 +73,11 @@ TEST_F(GamePlayerSwimWorldTest, SheIsInTheVolumeWhoseBoxHoldsHerBelowItsSurface)
     hero.position = c.at;
     EXPECT_EQ(water.WaterVolumeOf(hero), c.inside ? &pool : nullptr) << c.why;
     EXPECT_EQ(water.ReferenceHeight(hero), c.inside ? kLevel : c.at.z) << c.why;
+    const PlayerImmersion immersion = water.Immersion(hero);
+    const float depth = c.inside ? kLevel - c.at.z : 0.0f;
+    EXPECT_EQ(immersion.depthA, depth) << c.why;
+    EXPECT_EQ(immersion.depthB, depth) << c.why;
+    EXPECT_EQ(immersion.flags, 0u) << c.why;
   }
   EXPECT_EQ(water.WaterFlags(pool), kFastWater);
   WaterSurfaceSample sample;
