@@ -121,6 +121,9 @@ inline constexpr uint32_t kLiftClearLength = 7304;
 inline constexpr uint32_t kLiftClearHalfWidth = 7308;
 inline constexpr uint32_t kLiftClearScale = 7312;
 inline constexpr uint32_t kLiftClearTurn = 7316;
+// Entry 211's probe: the index (u16) of her query element that looks below a markup segment
+// for a crawlable surface.
+inline constexpr uint32_t kCrawlSurfaceProbe = 3114;
 // After the physics step: each foot's ray bone and effect bone (first foot, then second), the
 // ground and fall probes (indices of her query elements, negative for none), how far below
 // her the ground may lie and how far above (a step), and her posture's height offset.
@@ -314,6 +317,7 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"foot-effect-bone-1", PlayerRecordField::kFootBones + 12, PlayerFieldKind::kI32},
     {"ground-probe", PlayerRecordField::kGroundProbe, PlayerFieldKind::kI16},
     {"fall-probe", PlayerRecordField::kFallProbe, PlayerFieldKind::kI16},
+    {"crawl-surface-probe", PlayerRecordField::kCrawlSurfaceProbe, PlayerFieldKind::kU16},
     {"ground-tolerance", PlayerRecordField::kGroundTolerance, PlayerFieldKind::kF32},
     {"step-tolerance", PlayerRecordField::kStepTolerance, PlayerFieldKind::kF32},
     {"posture-height-offset", PlayerRecordField::kPostureHeightOffset, PlayerFieldKind::kF32},

@@ -7,10 +7,13 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/WallCrawlMeasures.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerLedgeSettings.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -103,6 +106,36 @@ bool SlopeAngle(StateControl* ctx, float* degrees) {
   return true;
 }
 
+/// How far up the segment from its lower end the crawl-surface probe starts.
+constexpr float kCrawlProbeRise = 25.0f;
+
+/// Entry 211's probe from her target segment; -1 without a segment or a probe element, else
+/// 1 when it hit a crawlable primitive and 0 when not.
+int32_t CrawlableBelowSegment(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  const Markup* target = player != nullptr ? player->GetTarget() : nullptr;
+  Vector3 p, q;
+  if (target == nullptr || !target->GetSegment(static_cast<int32_t>(player->attachParameter), &p, &q)) return -1;
+  // On equal heights the second point counts as the lower.
+  const Vector3& upper = q.z <= p.z ? p : q;
+  const Vector3& lower = q.z <= p.z ? q : p;
+  const Vector3 down = activity::Sub(lower, upper);
+  const float squared = down.x * down.x + down.y * down.y + down.z * down.z;
+  if (!(squared > 0.0f)) return -1;
+  const float inverse = InverseSqrtEstimate(squared);
+  const Vector3 e = {down.x * inverse, down.y * inverse, down.z * inverse, 0.0f};
+  const Vector3 origin = {lower.x - kCrawlProbeRise * e.x, lower.y - kCrawlProbeRise * e.y,
+                          lower.z - kCrawlProbeRise * e.z, 0.0f};
+  Instance& owner = *ctx->owner;
+  PlayerGroundProbes& probes = GetPlayerGroundProbes();
+  probes.SetProbeOrigin(owner, origin);
+  probes.SetProbeDirection(owner, e);
+  PlayerProbeResult hit;
+  const int32_t element = PlayerRecordView(&owner).U16(PlayerRecordField::kCrawlSurfaceProbe);
+  if (!probes.RefreshElement(owner, element, true, &hit)) return -1;
+  return hit.hit != 0 && hit.kind == PlayerProbeResult::kPrimitive && (hit.flags & PlayerProbeResult::kCrawlable) != 0;
+}
+
 int32_t ModeOf(int16_t entry, int16_t equalEntry) {
   const int32_t k = entry - equalEntry;
   return k == 1 ? StateControl::kCompareAtLeast : k == 2 ? StateControl::kCompareAtMost : StateControl::kCompareEqual;
@@ -150,6 +183,15 @@ bool Condition_ContactSlope(StateControl* ctx, StateControlConditionCache* cache
   }
   const float degrees = static_cast<float>(static_cast<int32_t>(cache->value)) / slc::kHundredths;
   return StateControl::CompareFloat(ctx, cache, cond, degrees, slc::ModeOf(cond->HandlerEntry(), 256));
+}
+
+bool Condition_CrawlableBelowSegment(StateControl* ctx, StateControlConditionCache* cache,
+                                     const StateControlCondition* cond) {
+  if (!StateControl::CacheValid(ctx, cache))
+    StateControl::FillCache(ctx, cache, static_cast<uint32_t>(slc::CrawlableBelowSegment(ctx)));
+  const int32_t crawlable = static_cast<int32_t>(cache->value);
+  if (crawlable < 0) return false;
+  return cond->Negate(crawlable == 1);
 }
 
 }  // namespace zyn

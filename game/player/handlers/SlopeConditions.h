@@ -3,7 +3,8 @@
 // current markup segment (entry 232), the slope angle of that segment or of the surface her
 // wall crawl would attach to (253-255) and the slope of the ground she touches (256-258).
 // Slopes are held in hundredths of a degree (0 flat, 9000 vertical, -1 none) or in whole
-// degrees, once per check, in the entry's cache.
+// degrees, once per check, in the entry's cache. Entry 211 asks whether the surface below her
+// markup segment can be crawled.
 //
 //   {232, 0, &Condition_SegmentSlopeClass}, {256, 0, &Condition_ContactSlope} ...
 
@@ -30,6 +31,11 @@ SlopeCondition Condition_SegmentSlopeAngle;
 /// Entries 256 (equal), 257 (at least), 258 (at most): the slope of her contact normal in
 /// degrees, held in truncated hundredths.
 SlopeCondition Condition_ContactSlope;
+
+/// Entry 211: her crawl-surface probe, aimed from 25 units up her target markup's segment (at
+/// her attach parameter) down along it, hits a crawlable primitive; raw false without a target
+/// markup or a probe element of that index; the negate bit on the answer.
+SlopeCondition Condition_CrawlableBelowSegment;
 
 /// A segment's slope in truncated hundredths of a degree from its rise D (P1 - P0): 0 flat,
 /// 9000 vertical, -1 for a segment of no length.

@@ -17,6 +17,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/SlopeConditions.h"
 #include "game/player/handlers/WaterConditions.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerLedgeSettings.h"
 #include "game/player/services/PlayerSwimWorld.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
@@ -93,7 +94,8 @@ TEST(SlopeWaterConditions, EachEntryIsBoundInTheSetsThatCarryIt) {
   const Row rows[] = {
       {232, &Condition_SegmentSlopeClass, {0}},        {253, &Condition_SegmentSlopeAngle, {0}},
       {255, &Condition_SegmentSlopeAngle, {0}},        {256, &Condition_ContactSlope, {0, 1}},
-      {258, &Condition_ContactSlope, {0, 1}},          {324, &Condition_WaterLevelByDepthB, {0, 3}},
+      {258, &Condition_ContactSlope, {0, 1}},          {211, &Condition_CrawlableBelowSegment, {0}},
+      {324, &Condition_WaterLevelByDepthB, {0, 3}},
       {325, &Condition_WaterLevelByDepthB, {0, 3}},    {326, &Condition_WaterLevelByDepthB, {0, 3}},
       {327, &Condition_WaterLevelByDepthB, {0, 1}},    {328, &Condition_WaterLevelByBothDepths, {0}},
       {329, &Condition_WaterLevelByBothDepths, {0, 3}}, {330, &Condition_WaterLevelByBothDepths, {0, 1, 3}},
@@ -170,6 +172,70 @@ TEST(SlopeWaterConditions, SegmentSlopeAboveTheLedgeSettingsLimit) {
     EXPECT_EQ(rig.Check(&Condition_SegmentSlopeClass, 232, 636, true), degrees < 30.0f) << degrees;
     EXPECT_EQ(limit.asked, &segment);
   }
+}
+
+// Her query elements as the test sets them: where the probe was aimed, and one element's answer.
+class AimedProbes final : public PlayerGroundProbes {
+ public:
+  bool RefreshElement(Instance&, int32_t index, bool force, PlayerProbeResult* out) override {
+    asked = index;
+    forced = force;
+    if (index != kElement) return false;
+    *out = answer;
+    return true;
+  }
+  void SetProbeOrigin(Instance&, const Vector3& at) override { origin = at; }
+  void SetProbeDirection(Instance&, const Vector3& along) override { direction = along; }
+  static constexpr int32_t kElement = 5;
+  PlayerProbeResult answer;
+  Vector3 origin = {}, direction = {};
+  int32_t asked = -1;
+  bool forced = false;
+};
+
+TEST(SlopeWaterConditions, TheCrawlProbeLooksDownTheSegmentFromTwentyFiveUp) {
+  AimedProbes probes;
+  ScopedService<PlayerGroundProbes> use(PlayerGroundProbesSlot(), probes);
+  Rig none({{3112, Words(0, AimedProbes::kElement)}});
+  EXPECT_FALSE(none.Check(&Condition_CrawlableBelowSegment, 211, 0, true)) << "no target markup: raw false";
+
+  struct Case {
+    const char* name;
+    uint8_t hit;
+    int32_t kind;
+    uint32_t flags;
+    bool crawlable;
+  };
+  const Case cases[] = {{"a crawlable primitive", 1, PlayerProbeResult::kPrimitive, PlayerProbeResult::kCrawlable, true},
+                        {"an instance part", 1, PlayerProbeResult::kInstancePart, PlayerProbeResult::kCrawlable, false},
+                        {"a plain primitive", 1, PlayerProbeResult::kPrimitive, 0, false},
+                        {"nothing hit", 0, PlayerProbeResult::kPrimitive, PlayerProbeResult::kCrawlable, false}};
+  test::MarkupDataBlock pole({{0, 0, 100}, {0, 0, 0}});
+  Markup segment = test::MarkupOver(pole, 0);
+  for (const Case& c : cases) {
+    Rig rig({{3112, Words(0, AimedProbes::kElement)}});
+    rig.a.player->markup = &segment;
+    rig.a.player->attachParameter = 0.5f;
+    probes.answer.hit = c.hit;
+    probes.answer.kind = c.kind;
+    probes.answer.flags = c.flags;
+    EXPECT_EQ(rig.Check(&Condition_CrawlableBelowSegment, 211, 0), c.crawlable) << c.name;
+    rig.NextCheck();
+    EXPECT_EQ(rig.Check(&Condition_CrawlableBelowSegment, 211, 0, true), !c.crawlable) << c.name;
+    EXPECT_EQ(probes.asked, AimedProbes::kElement);
+    EXPECT_TRUE(probes.forced);
+    EXPECT_NEAR(probes.origin.z, 25.0f, 0.01f) << "25 up from the lower end";
+    EXPECT_NEAR(probes.direction.z, -1.0f, 0.001f) << "down along the segment";
+  }
+
+  // Level ends: the second point counts as the lower; no element of that index: raw false.
+  test::MarkupDataBlock level({{0, 0, 0}, {10, 0, 0}});
+  Markup flat = test::MarkupOver(level, 0);
+  Rig rig({{3112, Words(0, AimedProbes::kElement + 1)}});
+  rig.a.player->markup = &flat;
+  EXPECT_FALSE(rig.Check(&Condition_CrawlableBelowSegment, 211, 0, true));
+  EXPECT_NEAR(probes.origin.x, -15.0f, 0.01f);
+  EXPECT_NEAR(probes.direction.x, 1.0f, 0.001f);
 }
 
 TEST(SlopeWaterConditions, SlopeAngleAndContactSlopeCompareInDegrees) {
