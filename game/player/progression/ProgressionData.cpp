@@ -116,6 +116,12 @@ bool ProgressionData::HoldsText(const char* text) const {
   return IsValid() && SectionSpan{base_, size_}.HoldsText(text);
 }
 
+const uint16_t* ProgressionData::FurtherPrerequisitesOf(const ProgressionTrait& item) const {
+  const uint16_t* further = item.furtherPrerequisites.Get();
+  if (item.furtherCount == 0 || further == nullptr) return nullptr;
+  return Holds(further, uint64_t{item.furtherCount} * sizeof(uint16_t)) ? further : nullptr;
+}
+
 const ProgressionLevel* ProgressionData::GetLevelEntry(int32_t n, uint32_t table) const {
   if (n < 0 || static_cast<uint32_t>(n) >= GetLevelCount(table)) return nullptr;
   return &levels_[table][n];

@@ -113,6 +113,9 @@ class ProgressionData {
   bool Holds(const void* at, uint64_t bytes) const;
   /// Whether the text starts inside the record and ends there (false without data).
   bool HoldsText(const char* text) const;
+  /// The item's further prerequisites (its `furtherCount` item numbers), or null when the
+  /// list is empty or does not lie inside the record.
+  const uint16_t* FurtherPrerequisitesOf(const ProgressionTrait& item) const;
 
   /// The view over the loaded record (no data until the shell sets one).
   static const ProgressionData& Current();

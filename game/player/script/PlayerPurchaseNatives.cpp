@@ -47,11 +47,10 @@ int32_t Count(const InventoryComponent* inventory, uint32_t key) {
 bool PrerequisitesGained(const Instance& instance, const ProgressionTrait& item) {
   const auto prerequisite = static_cast<uint16_t>(item.prerequisite);
   if (prerequisite != kNoPrerequisite && !CharacterHasTrait(&instance, prerequisite)) return false;
-  const uint16_t* further = item.furtherPrerequisites.Get();
   if (item.furtherCount == 0) return true;
   // A list that does not lie inside the loaded record cannot be met.
-  if (further == nullptr || !ProgressionData::Current().Holds(further, uint64_t{item.furtherCount} * sizeof(uint16_t)))
-    return false;
+  const uint16_t* further = ProgressionData::Current().FurtherPrerequisitesOf(item);
+  if (further == nullptr) return false;
   for (uint32_t i = 0; i < item.furtherCount; ++i)
     if (!CharacterHasTrait(&instance, further[i])) return false;
   return true;

@@ -1,5 +1,6 @@
 // The trait and trait-category values: an item of the progression data read field by field.
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
@@ -18,13 +19,12 @@ namespace {
 // Byte offsets in a 144-byte item that the natives read.
 constexpr uint32_t kItemNameId = 0;
 constexpr uint32_t kItemTextId = 2;
-constexpr uint32_t kItemKind = 4;
-constexpr uint32_t kItemWords[] = {12, 16, 20};
-constexpr uint32_t kItemValuePointer = 24;
+constexpr uint32_t kItemKind = offsetof(ProgressionTrait, category);
+constexpr uint32_t kItemWords[] = {offsetof(ProgressionTrait, skillPointCost), offsetof(ProgressionTrait, salvageCost),
+                                   offsetof(ProgressionTrait, otherCost)};
+constexpr uint32_t kItemValuePointer = offsetof(ProgressionTrait, otherAmmunition);
 constexpr uint32_t kItemBytes[] = {28, 29, 30};
-constexpr uint32_t kItemTier = 32;
-constexpr uint32_t kItemListCount = 36;
-constexpr uint32_t kItemListPointer = 44;
+constexpr uint32_t kItemTier = offsetof(ProgressionTrait, tier);
 constexpr uint32_t kItemCategoryBlock = 48;
 constexpr uint32_t kItemWord76 = 76;
 // More list entries than any item holds: a larger count is broken data.
@@ -47,12 +47,12 @@ uint16_t Half(const uint8_t* item, uint32_t offset) {
 
 // The item's list of item numbers, copied out when it lies inside the data; its count.
 uint32_t ItemList(const uint8_t* item, uint16_t (&list)[kMostListEntries]) {
-  const uint32_t count = Word(item, kItemListCount);
-  const auto* entries = Ptr32<const uint8_t>::FromWord(Word(item, kItemListPointer)).Get();
-  if (count == 0 || count > kMostListEntries || !ProgressionData::Current().Holds(entries, count * sizeof(uint16_t)))
-    return 0;
-  memcpy(list, entries, count * sizeof(uint16_t));
-  return count;
+  ProgressionTrait trait;
+  memcpy(&trait, item, sizeof trait);
+  const uint16_t* entries = ProgressionData::Current().FurtherPrerequisitesOf(trait);
+  if (entries == nullptr || trait.furtherCount > kMostListEntries) return 0;
+  memcpy(list, entries, trait.furtherCount * sizeof(uint16_t));
+  return trait.furtherCount;
 }
 
 void Number(void* self, uint32_t, const uint32_t*, void* result) {
