@@ -322,6 +322,14 @@ class Player final : public InstanceUserData {
   /// The traversal animation target she keeps; null without one.
   AnimTarget* CurrentAnimTarget() const { return traversalAnimTarget_.get(); }
 
+  // Turning toward an attacker (HeavyDamageReaction.cpp).
+  /// The turn from her yaw to the heading toward the target (herself for null) goes into the
+  /// turn angle of her layers 0 and 1; true when it turns the positive way.
+  bool SetTurnAngleTo(const Instance* target);
+  /// A heavy hit: she takes the turn toward the attacker and is sent
+  /// "evPlayerDamageTypeHeavy" without data.
+  void ReactToHeavyDamage(const Instance* attacker);
+
   // Lookups (PlayerLookups.cpp).
   /// The instance related to her by number: 0 her carried portable, else the item of her
   /// inventory's current slot; 1 and 2 the carried portable, else her equipped weapon; 5 her

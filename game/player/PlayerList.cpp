@@ -169,8 +169,12 @@ void PlayerList::Remove(Instance* instance) {
 }
 
 void PlayerList::RemoveFromSenses(Instance* instance) {
-  for (uint32_t i = 0; i < players_.Count(); ++i)
-    if (players_[i]->senses != nullptr) players_[i]->senses->RemoveInstance(instance);
+  for (uint32_t i = 0; i < players_.Count(); ++i) {
+    Player& other = *players_[i];
+    if (other.senses != nullptr) other.senses->RemoveInstance(instance);
+    // Her sense target handle would otherwise name a removed instance, or a later one in its slot.
+    if (instance != nullptr && other.senseTarget == instance->handle) other.senseTarget = {0, 0};
+  }
 }
 
 void PlayerList::Clear() {

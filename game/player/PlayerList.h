@@ -48,7 +48,8 @@ class PlayerList {
   /// to one that is) view 0; 1, or -1 (nothing changed) without such a player. Run whenever a
   /// player joins or leaves.
   int32_t AssignViews();
-  /// Takes the instance (any key) out of every player's senses.
+  /// Takes the instance (any key) out of every player's senses; a sense target handle that
+  /// names it is cleared.
   void RemoveFromSenses(Instance* instance);
   /// Fades each network player nearer the camera than the local player whose upper body
   /// crosses one of the camera's two sight lines (solid again once it does not, or while a

@@ -24,6 +24,7 @@
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerSaveRecord.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerEffectService.h"
@@ -91,6 +92,8 @@ constexpr EventId kVehicleForcedDismount = MakeEventId("evVehicleForcedDismount"
 constexpr EventId kControlPause = MakeEventId("evControlPause");
 constexpr EventId kControlSaveData = MakeEventId("evControlSaveData");
 constexpr EventId kDodgeStarted = MakeEventId("evActionDodgeStarted");
+// An NPC's attack closing in on her; its payload is the attacker's handle.
+constexpr EventId kIncomingAttack = 0xCEA6A56Du;
 constexpr EventId kSetSpeedAdjustment = MakeEventId("evActionSetSpeedAdjustment");
 
 template <size_t N>
@@ -239,8 +242,15 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       HandlePlayerSaveData(player, data);
       return true;
     case kDodgeStarted:
-      // The dodge is told to the combat object's first sense target; the player holds no
-      // combat object yet, so there is no target to tell.
+      // Her own dodge (data 0) is told to her combat target, which may react to it.
+      if (value == 0 && player.combat != nullptr) {
+        if (Instance* target = player.combat->GetSenseTarget(PlayerCombat::kTargetSense))
+          Instance::SendMessage(target, kDodgeStarted, &instance);
+      }
+      return true;
+    case kIncomingAttack:
+      if (data != nullptr && player.combat != nullptr)
+        player.combat->reactions.CheckIncomingAttack(*static_cast<const InstanceHandle*>(data));
       return true;
     case kEquipInvItem:
       if (player.inventory != nullptr) player.inventory->RequestEquipItemOfType(static_cast<int32_t>(value & 0xFF));

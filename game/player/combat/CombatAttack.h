@@ -31,6 +31,10 @@ struct CombatAttack {
   uint8_t attackerFlag = 0;
   uint8_t optionBits = 0;         ///< bit 0 and bit 1: the damage's flag bits 4 and 6
   int32_t moveId = 0;             ///< written into the victim's "melee_move_active_id"
+  /// How a victim already on her attacker list is met again (AttackerCooldownList's modes:
+  /// 0 refused, 1 taken, 2 taken once its re-hit time has passed), and that time in 30 Hz frames.
+  int32_t rehitMode = 0;
+  uint32_t rehitFrames = 0;
 };
 
 }  // namespace zyn

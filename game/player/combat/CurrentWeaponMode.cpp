@@ -6,6 +6,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/melee/HeldItem.h"
 #include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -26,6 +27,8 @@ bool ModeOf(const StateControl* ctx, const WeaponComponent** weapon, WeaponModeR
 }  // namespace current_weapon_mode
 
 WeaponComponent* PlayerCombat::GetCurrentWeapon() const {
+  // The item in her hand first; one that is no weapon leaves her equipped one.
+  if (WeaponComponent* held = FindWeaponComponent(GetHeldItem(instance))) return held;
   const InventoryComponent* inventory = player.inventory;
   return inventory != nullptr ? FindWeaponComponent(inventory->GetEquippedWeapon()) : nullptr;
 }

@@ -20,6 +20,8 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/combat/CombatNpcs.h"
+#include "game/player/melee/MeleeAttackRules.h"
+#include "game/player/melee/MeleeLunge.h"
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/services/PlayerNetwork.h"
 
@@ -333,7 +335,10 @@ void PlayerCombat::UpdateMeleeTarget() {
     player_combat::Variable(*instance, "has_melee_target").SetBool(0);
   }
   Vector3 lunge = targeting.meleeLungePoint;
-  if (entry != nullptr && senses.PassesCandidateTest(player, kMeleeSense, *entry)) lunge = entry->position;
+  if (entry != nullptr && senses.PassesCandidateTest(player, kMeleeSense, *entry)) {
+    lunge = GetTargetPosition(&entry->handle);
+    BeginAttackLunge(instance, GetCurrentMeleeAttack(instance), entry, lunge, (combatByte & kPlaceLungeAtStart) != 0);
+  }
   if (hasReplicated) lunge = replicated;
   targeting.meleeLungePoint = lunge;
   std::fill(std::begin(targeting.lungeFollowUp), std::end(targeting.lungeFollowUp), 0u);

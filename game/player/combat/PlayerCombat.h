@@ -84,6 +84,8 @@ class PlayerCombat {
   static constexpr uint32_t kAimPoseBlender = 1u << 20;
   /// Bits of `combatByte`.
   static constexpr uint8_t kKeptByteBits = 0x3;
+  /// Asks for her lunge position to be placed as her lunge starts (bit 1 is her lunge flag).
+  static constexpr uint8_t kPlaceLungeAtStart = 0x1;
   static constexpr uint8_t kConstructedBit = 0x10;
   static constexpr uint8_t kSenseOneKept = 0x80;
   /// Bit of `cameraFlags` set after every camera request.
@@ -150,7 +152,8 @@ class PlayerCombat {
   /// The status feed of her frame: every 250 ms the census and its published counts; every
   /// frame the desired status, its application and the weapon-arming decision.
   void UpdateStatusFeed();
-  /// The closing melee-target step: sense 1's target, its angle, and the lunge point.
+  /// The closing melee-target step: sense 1's target, its angle, and the lunge point; a
+  /// candidate target starts her current melee attack's lunge toward it.
   void UpdateMeleeTarget();
   /// Switches her collision primitives of kind 9 in a group on or off (applied by the next
   /// collide-component update); nothing without a collide component.
@@ -166,7 +169,8 @@ class PlayerCombat {
 
   // The current weapon and its mode flags (CurrentWeaponMode.cpp), for the condition producer
   // of entries 358 and 359.
-  /// The weapon component she uses: her inventory's equipped weapon's; null without one.
+  /// The weapon component she uses: the item in her hand's when it is a weapon, else her
+  /// inventory's equipped weapon's; null without one.
   WeaponComponent* GetCurrentWeapon() const;
   /// False unless the owner's object data is the player's; else the current mode record's flag
   /// byte A, or with its trait gate set whether the weapon's holder has the record's trait.

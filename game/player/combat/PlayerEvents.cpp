@@ -28,6 +28,9 @@
 #include "game/player/combat/MeleeDamage.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/combat/SyncAnimMessage.h"
+#include "game/player/melee/MeleeAttackRules.h"
+#include "game/player/melee/SeizeRecords.h"
+#include "game/player/melee/SeizeSession.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -100,6 +103,17 @@ constexpr EventId kCollideForce = MakeEventId("evCollideForce");
 // matrix); kinds 1 and 3 take the line from her to the victim, as the contact direction does.
 constexpr int32_t kDirectionRootForward = 2;
 constexpr int32_t kDirectionRootForwardAlso = 4;
+
+// The victim's variable that says its own attack's collision is on while it attacks.
+constexpr const char* kVictimAttackCollisionOn = "character_as_attacker_is_attacker_melee_collision_on";
+
+// A victim attacking her back inside their seize: the seize deals with the touch.
+bool SeizeHandlesHit(Instance& victim, const Instance& attacker) {
+  if (GetCurrentMeleeAttack(&victim) == nullptr) return false;
+  if (!VariableRef::MakeInstanceVariable(victim, kVictimAttackCollisionOn).GetBool()) return false;
+  const SeizeParticipant* participant = GetSeizeParticipant(&victim);
+  return participant != nullptr && participant->partner == attacker.handle;
+}
 
 bool ReadTruth(Instance& victim, int16_t entry) {
   bool truth = false;
@@ -236,7 +250,8 @@ DeferredPlayerMessage* HandlePlayerEvent(Player& player, DeferredPlayerMessage* 
   } else if (id == pe::kSyncAnim) {
     if (player.combat != nullptr && data != 0) player.combat->TakeSyncAnimTarget(*reinterpret_cast<const SyncAnimMessage*>(data));
   } else if (id == pe::kDamageHeavy) {
-    // The heavy-damage reaction is not kept yet.
+    // Her own reaction sends this event without data: that one only ends here.
+    if (data != 0) player.ReactToHeavyDamage(reinterpret_cast<const Instance*>(data));
   } else if (std::find(std::begin(pe::kIgnored), std::end(pe::kIgnored), id) == std::end(pe::kIgnored)) {
     return record;
   }
@@ -251,6 +266,7 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
   if (victim == nullptr || victim == player.instance || player.instance == nullptr) return;
   const CombatAttack& attack = *combat->currentAttack;
   Instance& self = *player.instance;
+  if (pe::SeizeHandlesHit(*victim, self)) return;
   const bool parrying = pe::ReadTruth(*victim, pe::kEntryParrying);
   const bool immune = pe::ReadTruth(*victim, pe::kEntryImmune);
   const bool guardBroken = pe::ReadTruth(*victim, pe::kEntryGuardBroken);
@@ -268,6 +284,8 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
     return;
   }
   if (Instance::QueryWithData(victim, pe::kQueryRefusesHit, &self) != 0) return;
+  // A victim met again within the attack's re-hit rule is not hit twice.
+  if (!player.AttackerCooldown(victim, attack.rehitMode, false, 0, attack.rehitFrames)) return;
   if (!GetPlayerNetwork().IsOffline()) {
     // In a session the station holding her master reports the hit and applies it.
     if (self.netHandle != 0 && self.IsNetMaster()) {

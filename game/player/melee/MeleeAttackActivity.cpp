@@ -35,8 +35,6 @@ constexpr float kSteerRadiansPerDegree = 0.017453292f;
 constexpr int32_t kSteerModes[] = {2, 3};
 /// The stick magnitude above which a player steers.
 constexpr float kSteerStickMagnitude = 0.001f;
-/// Bit of the player's combat byte that asks for the lunge position at the lunge's start.
-constexpr uint8_t kPlaceLungeAtStart = 0x1;
 
 void SetBoolVariable(Instance& character, uint16_t symbol, bool on) {
   // Symbol 0 names no variable.
@@ -47,7 +45,7 @@ void SetBoolVariable(Instance& character, uint16_t symbol, bool on) {
 /// placed now when her combat byte asks for it.
 void BeginPlayerAttackLunge(Instance& player, const Player& record, const MeleeAttack* attack) {
   Instance* target = GetMeleeTarget(&player);
-  const bool placeNow = record.combat != nullptr && (record.combat->combatByte & kPlaceLungeAtStart) != 0;
+  const bool placeNow = record.combat != nullptr && (record.combat->combatByte & PlayerCombat::kPlaceLungeAtStart) != 0;
   BeginAttackLunge(&player, attack, target, target != nullptr ? target->position : player.position, placeNow);
 }
 

@@ -133,6 +133,18 @@ TEST_F(PlayerListTest, RemovingTheMiddlePlayerKeepsTheOrderAndAnnouncesOnce) {
   EXPECT_EQ(removed.count, 1);
 }
 
+TEST_F(PlayerListTest, ARemovedPlayerIsNoLongerAnotherPlayersSenseTarget) {
+  test_player::PlayerRecordBytes record;
+  Instance& hunter = Born(33, record);
+  Instance& prey = Born(34, record);
+  Instance& bystander = Born(35, record);
+  Player::Of(&hunter)->senseTarget = prey.handle;
+  Player::Of(&bystander)->senseTarget = hunter.handle;
+  zyn::GetPlayerList().Remove(&prey);
+  EXPECT_FALSE(Player::Of(&hunter)->senseTarget.IsSet());
+  EXPECT_EQ(Player::Of(&bystander)->senseTarget, hunter.handle);
+}
+
 TEST_F(PlayerListTest, BirthStartsThePlayerAndTheRemovalFlagTearsItDown) {
   test_player::PlayerRecordBytes record;
   Instance& hero = Born(40, record);

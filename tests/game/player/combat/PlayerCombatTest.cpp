@@ -4,6 +4,8 @@
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
+#include "game/player/melee/MeleeLunge.h"
+#include "tests/game/player/aim/AimWorldFake.h"
 #include "tests/game/player/combat/CombatRig.h"
 
 namespace player_combat_test {
@@ -233,6 +235,68 @@ TEST_F(PlayerCombatTest, TheMeleeTargetStepPublishesTheAngleAndTheLungePoint) {
   senses.senses[PlayerCombat::kMeleeSense].target = nullptr;
   combat.UpdateMeleeTarget();
   EXPECT_FALSE(zyn::VariableRef::MakeInstanceVariable(*rig.hero, "has_melee_target").GetBool());
+}
+
+TEST_F(PlayerCombatTest, ACandidateMeleeTargetStartsTheLungeOfHerAttackWithinItsReach) {
+  zyn::Instance& enemy = rig.AddEnemy(30, 100.0f);
+  senses.senses[PlayerCombat::kMeleeSense].target = &enemy;
+  senses.candidate = true;
+  zyn::MeleeAttack attack{};
+  attack.enabled = 1;
+  attack.targetKind = zyn::MeleeAttack::kAny;
+  struct Case {
+    float reach;
+    bool lunges;
+  } const cases[] = {{200.0f, true}, {50.0f, false}};
+  for (const Case& c : cases) {
+    attack.maximumReach = c.reach;
+    rig.player->melee.currentAttack = &attack;
+    Combat().UpdateMeleeTarget();
+    EXPECT_EQ(zyn::GetLungeActive(rig.hero), c.lunges) << "reach " << c.reach;
+  }
+  // Without an attack of hers there is no lunge to start: the flag stays as it was.
+  zyn::SetLungeActive(rig.hero, true);
+  rig.player->melee.currentAttack = nullptr;
+  Combat().UpdateMeleeTarget();
+  EXPECT_TRUE(zyn::GetLungeActive(rig.hero));
+}
+
+// Counts what an instance is sent, with its data.
+std::vector<std::pair<uint32_t, const void*>> g_sent;
+void RecordSent(zyn::Instance*, uint32_t id, const void* data) { g_sent.emplace_back(id, data); }
+
+TEST_F(PlayerCombatTest, HerOwnDodgeIsToldToHerCombatTarget) {
+  g_sent.clear();
+  zyn::Instance& enemy = rig.world.Add(33, &RecordSent);
+  const zyn::EventId dodge = zyn::MakeEventId("evActionDodgeStarted");
+  zyn::PlayerMessage(rig.hero, dodge, nullptr);  // no target yet
+  TargetSense().target = &enemy;
+  zyn::PlayerMessage(rig.hero, dodge, reinterpret_cast<const void*>(uintptr_t{1}));  // not her own
+  EXPECT_TRUE(g_sent.empty());
+  zyn::PlayerMessage(rig.hero, dodge, nullptr);
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(g_sent[0].first, dodge);
+  EXPECT_EQ(g_sent[0].second, rig.hero);
+}
+
+TEST_F(PlayerCombatTest, AnAttackClosingInIsCheckedForHerWarning) {
+  test_player::AimWorldFake world;
+  zyn::ScopedService<zyn::AimWorld> useWorld{zyn::AimWorldSlot(), world};
+  zyn::Instance brute;
+  world.Live(brute, 2);
+  brute.position = {0.0f, -100.0f, 0.0f, 1.0f};  // ahead of her
+  rig.hero->position = {};
+  rig.hero->rotation.z = 0.0f;
+  world.frameStep = 1.0f;
+  world.now = 1000;
+  world.warnings[&brute] = {zyn::NpcWarning::kWarningEnabled, "incoming", 45.0f, 2000, true};
+  world.velocities[rig.hero] = {0.0f, -6.0f, 0.0f, 0.0f};
+  const zyn::InstanceHandle attacker = brute.handle;
+  zyn::PlayerMessage(rig.hero, 0xCEA6A56Du, nullptr);  // no attacker: nothing
+  EXPECT_TRUE(world.stateEvents.empty());
+  zyn::PlayerMessage(rig.hero, 0xCEA6A56Du, &attacker);
+  ASSERT_EQ(world.stateEvents.size(), 1u);
+  EXPECT_EQ(world.stateEvents[0].name, "incoming");
 }
 
 TEST_F(PlayerCombatTest, HerCurrentMeleeAttackLocksTheMeleeSenseAndClearsHerLunge) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
@@ -10,6 +12,8 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/combat/PlayerEvents.h"
+#include "game/player/melee/MeleeAttack.h"
+#include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/combat/CombatRig.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/HealthDataWriter.h"
@@ -76,6 +80,24 @@ TEST_F(PlayerEventsTest, SmallFlagsFollowTheirEvents) {
   EXPECT_EQ(static_cast<intptr_t>(rig.player->deferredMessages[0].data), -2);
 }
 
+TEST_F(PlayerEventsTest, AHeavyHitTurnsHerTowardTheAttackerAndTellsHerStates) {
+  zyn::Instance& right = rig.world.Add(31);
+  right.position = {100.0f, 0.0f, 0.0f, 0.0f};
+  zyn::Instance& left = rig.world.Add(32);
+  left.position = {-100.0f, 0.0f, 0.0f, 0.0f};
+  rig.hero->position = {};
+  rig.hero->rotation.z = 0.0f;  // facing -y: +x is a positive turn
+  EXPECT_TRUE(rig.player->SetTurnAngleTo(&right));
+  EXPECT_FALSE(rig.player->SetTurnAngleTo(&left));
+  rig.player->deferredMessages.Clear();
+  Handle("evPlayerDamageTypeHeavy", 0);  // her own event ends here
+  EXPECT_EQ(rig.player->deferredMessages.Count(), 0u);
+  EXPECT_EQ(Handle("evPlayerDamageTypeHeavy", reinterpret_cast<uintptr_t>(&right)), nullptr);
+  ASSERT_EQ(rig.player->deferredMessages.Count(), 1u);
+  EXPECT_EQ(rig.player->deferredMessages[0].id, MakeEventId("evPlayerDamageTypeHeavy"));
+  EXPECT_EQ(rig.player->deferredMessages[0].data, 0u);
+}
+
 TEST_F(PlayerEventsTest, TheFlairChainPicksItsFactorWithinTheTable) {
   const float factors[] = {1.0f, 1.5f, 2.0f};
   rig.record.Set<int32_t>(zyn::PlayerRecordField::kFlairCount, 3);
@@ -116,6 +138,7 @@ class MeleeHitTest : public PlayerEventsTest {
     attack.damage = 10.0f;
     attack.victimEvent = MakeEventId("evVictimHit");
     attack.attackerEvent = MakeEventId("evAttackerHit");
+    attack.rehitMode = zyn::AttackerCooldownList::kModeAccept;
     rig.Combat().currentAttack = &attack;
     hit.struck = victim;
     sphere = {1, 0, zyn::kPrimSphere, 0, g_sphere};
@@ -151,6 +174,57 @@ TEST_F(MeleeHitTest, AHitCountsOnlyOnAnotherInstanceThatIsNotImmune) {
   rig.Combat().currentAttack = nullptr;
   Hit();
   EXPECT_TRUE(g_received.empty());
+}
+
+TEST_F(MeleeHitTest, AVictimMetAgainFollowsTheAttacksRehitRule) {
+  using zyn::AttackerCooldownList;
+  struct Case {
+    int32_t mode;
+    uint32_t frames;
+    uint32_t laterMs;
+    bool hitAgain;
+  } const cases[] = {
+      {AttackerCooldownList::kModeRefuse, 0, 0, false},
+      {AttackerCooldownList::kModeAccept, 0, 0, true},
+      {AttackerCooldownList::kModeTimed, 30, 500, false},   // 30 frames are 1000 ms
+      {AttackerCooldownList::kModeTimed, 30, 1100, true},
+  };
+  uint32_t id = 40;
+  for (const Case& c : cases) {
+    hit.struck = &rig.world.Add(id++, &RecordMessage);
+    attack.rehitMode = c.mode;
+    attack.rehitFrames = c.frames;
+    g_received.clear();
+    Hit();
+    rig.clock.now += c.laterMs;
+    Hit();
+    EXPECT_EQ(std::count(g_received.begin(), g_received.end(), MakeEventId("evVictimHit")), c.hitAgain ? 2 : 1)
+        << "mode " << c.mode << " after " << c.laterMs << " ms";
+  }
+}
+
+TEST_F(MeleeHitTest, AVictimAttackingHerInTheirSeizeIsLeftToTheSeize) {
+  test::FakeMeleeNpcs melee;
+  zyn::ScopedService<zyn::MeleeNpcs> useMelee{zyn::MeleeNpcsSlot(), melee};
+  static const zyn::MeleeAttack kItsAttack{};
+  victim->flags |= zyn::Instance::kNpcFlag;
+  melee.states[victim].seize.participant.partner = rig.hero->handle;
+  melee.attacks[victim] = &kItsAttack;
+  zyn::VariableRef collisionOn =
+      zyn::VariableRef::MakeInstanceVariable(*victim, "character_as_attacker_is_attacker_melee_collision_on");
+  collisionOn.SetBool(1);
+  Hit();
+  EXPECT_TRUE(g_received.empty());
+  // Its attack's collision off, or no attack of its own: her hit counts.
+  collisionOn.SetBool(0);
+  Hit();
+  EXPECT_TRUE(Received("evVictimHit"));
+  collisionOn.SetBool(1);
+  melee.attacks[victim] = nullptr;
+  g_received.clear();
+  Hit();
+  EXPECT_TRUE(Received("evVictimHit"));
+  victim->flags &= ~zyn::Instance::kNpcFlag;
 }
 
 TEST_F(MeleeHitTest, AParryStopsOnlyTheSurfacesItStops) {

@@ -15,6 +15,8 @@
 #include "game/components/weapons/WeaponData.h"
 #include "game/components/weapons/WeaponShotParams.h"
 #include "game/player/aim/AimClass.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/aim/AimWorldFake.h"
 #include "tests/game/player/combat/CombatRig.h"
 #include "tests/support/LowPlacedLayout.h"
@@ -154,6 +156,27 @@ TEST_F(ShotRequestTest, AnAimThatHitsTakesTheReticlesSpecialMarkAsTheCriticalFla
     ASSERT_TRUE(zyn::Player::BuildShotRequest(rig.hero, weapon, &request));
     EXPECT_EQ(request.flags[zyn::kShotCriticalFlag], row.critical) << row.name;
   }
+}
+
+}  // namespace shot_request_test
+
+namespace shot_request_test {
+
+TEST_F(ShotRequestTest, TheWeaponInHerHandIsHerCurrentWeapon) {
+  zyn::PlayerStateControl* control = rig.player->stateControl;
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(control->activityData, nullptr);
+  zyn::HeldItemBlock& held = control->activityData->heldItem;
+  EXPECT_EQ(rig.Combat().GetCurrentWeapon(), nullptr);  // nothing in hand, no inventory
+  held.item = weapon->handle;
+  held.inHand = 1;
+  EXPECT_EQ(rig.Combat().GetCurrentWeapon(), component);
+  held.item = enemy->handle;  // an item in hand that is no weapon
+  EXPECT_EQ(rig.Combat().GetCurrentWeapon(), nullptr);
+  held.item = weapon->handle;
+  held.inHand = 0;  // put away
+  EXPECT_EQ(rig.Combat().GetCurrentWeapon(), nullptr);
+  held = {};
 }
 
 }  // namespace shot_request_test
