@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
@@ -21,6 +23,7 @@
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/player/Player.h"
 #include "game/player/script/PlayerNativeAccess.h"
+#include "game/player/services/PlayerInteractionServices.h"
 
 namespace zyn {
 
@@ -41,6 +44,8 @@ constexpr int32_t kCategory22 = 22;
 constexpr int32_t kLastNamedItemType = 27;
 /// The loadout entry native 38 selects, whatever ammunition it names.
 constexpr int32_t kSecondLoadout = 1;
+/// The object a script may hand her to take in although it is no portable.
+constexpr uint32_t kTakeableObject = 50;
 
 // The inventory and the item type of a native whose first argument is an item type; false
 // (result untouched) for a null argument.
@@ -296,6 +301,17 @@ void PlayerCarries(void* self, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, (first != nullptr && first->uniqueId == introId) || (second != nullptr && second->uniqueId == introId));
 }
 
+// 69: a portable (or the takeable object) goes straight into her inventory, without
+// notice; an inventory kept over the network takes items only through its network object.
+void PlayerPickUp(void* self, uint32_t n, const uint32_t* a, void*) {
+  Instance* item = ReferencedInstance(n, a, 0);
+  InventoryComponent* inventory = InventoryOfNative(self);
+  if (item == nullptr || inventory == nullptr) return;
+  if (!IsInstanceOfObject(item, kTakeableObject) && FindPortableComponent(item) == nullptr) return;
+  if (GetPlayerInteractionServices().HasNetInventory(*BoundInstance(self))) return;
+  inventory->AddItem(item, false);
+}
+
 template <uint32_t kWhich>
 void PlayerDropCarried(void* self, uint32_t, const uint32_t*, void*) {
   SendPlayerMessage(CarriedPortable(self, kWhich), kObjectDropEvent);
@@ -348,6 +364,7 @@ constexpr BuiltNative kInventoryNatives[] = {
     {64, &PlayerToggleCategory8Item},
     {65, &PlayerDrawCategory22Item},
     {68, &PlayerCarries},
+    {69, &PlayerPickUp},
     {70, &PlayerDropCarried<0>},
     {71, &PlayerCarriedObject<0>},
     {72, &PlayerDropCarried<1>},

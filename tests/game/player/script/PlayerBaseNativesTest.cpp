@@ -19,8 +19,11 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/core/events/EventId.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/IncrementalCollector.h"
@@ -28,10 +31,14 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/instances/AnimationValues.h"
+#include "engine/script/natives/world/WorldHandleServices.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
+#include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupRecords.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
@@ -52,6 +59,9 @@
 #include "game/player/script/PlayerScriptCalls.h"
 #include "game/player/script/ScriptDynamicLights.h"
 #include "game/player/services/ProgressionServices.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "tests/engine/script/FakeWorldHandles.h"
 #include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
@@ -59,6 +69,8 @@
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/shell/scripts/NativeWords.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/StateControlWriter.h"
 #include "tools/packer/script/ScriptAssembler.h"
 
 namespace player_base_natives_test {
@@ -416,6 +428,124 @@ TEST_F(PlayerBaseNativesTest, TheSecondMeterAddsUnlessCoolingDown) {
 TEST_F(PlayerBaseNativesTest, WithoutAWeaponEquippedTheAmmunitionIsTheEmptyNamesKey) {
   EXPECT_EQ(Call(self, 46), zyn::NameHash("Ammo", "").Value());
   EXPECT_NE(zyn::NameHash("Ammo", "").Value(), 0u);
+}
+
+// Her grapple item answers query 385 and the instance its rope is attached to query 392.
+struct Grapple {
+  static uintptr_t HeroQuery(Instance*, uint32_t id) { return id == 385 ? reinterpret_cast<uintptr_t>(item) : 0; }
+  static uintptr_t ItemQuery(Instance*, uint32_t id) { return id == 392 ? reinterpret_cast<uintptr_t>(attached) : 0; }
+  static inline Instance* item = nullptr;
+  static inline Instance* attached = nullptr;
+};
+
+TEST_F(PlayerBaseNativesTest, TargetsLinksAndTheGrappleAreMatchedToTheNamedMarkupOrInstance) {
+  zyn::test::FakeHandles handles;
+  zyn::ScopedService<zyn::ScriptWorldHandles> useHandles(zyn::ScriptWorldHandlesSlot(), handles);
+  zyn::UnitMarkupRecord targetRecord{};
+  zyn::UnitMarkupRecord namedRecord{};
+  zyn::Markup target;
+  zyn::Markup named;
+  named.unitRecord = &namedRecord;
+  handles.found = &named;
+  // A global markup value naming markup 9.
+  const uint32_t initialiser[2] = {1, 9};
+  const uint32_t markupValue[2] = {Value(8, initialiser), 0};
+  const uint32_t markup = Value(8, markupValue);
+  struct MarkupCase {
+    bool targeted;
+    bool targetFromUnit;
+    int16_t targetId;
+    int16_t namedId;
+    uint32_t same;
+  };
+  const MarkupCase markupCases[] = {
+      {true, true, 4, 4, 1}, {true, true, 4, 5, 0}, {true, false, 4, 4, 0}, {false, true, 4, 4, 0}};
+  for (const MarkupCase& c : markupCases) {
+    targetRecord.markupId = c.targetId;
+    namedRecord.markupId = c.namedId;
+    target.unitRecord = c.targetFromUnit ? &targetRecord : nullptr;
+    player->markup = c.targeted ? &target : nullptr;
+    EXPECT_EQ(Flag(Call(self, 1, {markup})), c.same) << c.targetId << " against " << c.namedId;
+  }
+  EXPECT_EQ(Call(self, 1, {0}), kUntouched);
+
+  // The owner of her target, else the instance she is linked to (by its placement's id).
+  Instance& owner = world.Add(30);
+  Instance& linked = world.Add(31);
+  zyn::IntroRecord placement{};
+  placement.uniqueId = 77;
+  zyn::CreateIntroComponent(linked)->placementRecord = &placement;
+  target.owner = &owner;
+  player->markup = &target;
+  const uint32_t ownerReference = Value(4, &owner.uniqueId);
+  const uint32_t placedReference = Value(4, &placement.uniqueId);
+  EXPECT_EQ(Flag(Call(self, 2, {ownerReference})), 1u);
+  EXPECT_EQ(Flag(Call(self, 2, {placedReference})), 0u) << "not linked";
+  player->link.flag = true;
+  player->link.handle = linked.handle;
+  EXPECT_EQ(Flag(Call(self, 2, {placedReference})), 1u);
+  EXPECT_EQ(Flag(Call(self, 2, {Value(4, &linked.uniqueId)})), 0u) << "the placement's id, not the instance's";
+  player->markup = nullptr;
+  EXPECT_EQ(Flag(Call(self, 2, {ownerReference})), 0u);
+  EXPECT_EQ(Call(self, 2, {0}), kUntouched);
+
+  // The instance her grapple's rope is attached to.
+  Grapple::item = &world.Add(32, nullptr, &Grapple::ItemQuery);
+  Grapple::attached = &owner;
+  zyn::GetObjectComponent(hero)->handlers.query = &Grapple::HeroQuery;
+  EXPECT_EQ(Flag(Call(self, 60, {ownerReference})), 1u);
+  EXPECT_EQ(Flag(Call(self, 60, {placedReference})), 0u);
+  Grapple::attached = nullptr;
+  EXPECT_EQ(Flag(Call(self, 60, {ownerReference})), 0u) << "a rope attached to nothing";
+  EXPECT_EQ(Call(self, 60, {0}), kUntouched);
+  zyn::GetObjectComponent(hero)->handlers.query = nullptr;
+}
+
+TEST_F(PlayerBaseNativesTest, APortableIsTakenIntoHerInventoryAndAnythingElseIsLeft) {
+  constexpr uint32_t kSpearObject = 410;
+  constexpr uint32_t kRockObject = 420;
+  Instance& spear = Item(40, kSpearObject, Definition(inventory_test::PlainItem(2)));
+  ASSERT_NE(zyn::CreatePortableComponent(spear, nullptr), nullptr);
+  Instance& rock = Item(41, kRockObject, Definition(inventory_test::PlainItem(3)));
+  Call(self, 69, {Value(4, &rock.uniqueId)});
+  EXPECT_EQ(inventory->FindSlot(kRockObject), nullptr) << "neither portable nor the takeable object";
+  Call(self, 69, {Value(4, &spear.uniqueId)});
+  EXPECT_NE(inventory->FindSlot(kSpearObject), nullptr);
+  Call(self, 69, {0});
+}
+
+TEST_F(PlayerBaseNativesTest, AnAnimationRequestGoesToHerSecondControllerAndSheHearsIt) {
+  packer::StateControlDefinitionSource source;
+  source.states = {packer::StateSource{.entries = {5}}};
+  packer::ByteLayout layout;
+  const uint32_t at = packer::AppendStateControlDefinitions(layout, {source});
+  ::test::LowPlacedLayout placed(layout);
+  const zyn::StateControlSection section = {placed.As<uint8_t>(0), static_cast<uint32_t>(placed.size())};
+  zyn::StateControl controller(hero, placed.As<zyn::StateControlDefinition>(at), section);
+  ASSERT_NE(player->stateControl, nullptr);
+  player->stateControl->controllers[1] = &controller;
+
+  const uint32_t record[2] = {4711, 0x30002};
+  const zyn::AnimationValue animation = {0, Value(8, record)};
+  const uint32_t value = Value(sizeof animation, &animation);
+  struct Case {
+    uint32_t position;
+    const char* event;
+  };
+  const Case cases[] = {{78, "evScriptRequestPlayVeskaAnim"}, {79, "evScriptRequestPlayVeskaAnimOverride"}};
+  for (const Case& c : cases) {
+    controller.requestedAnimation = 0;
+    Heard().clear();
+    Call(self, c.position, {value});
+    EXPECT_EQ(controller.requestedAnimation, 4711u) << c.position;
+    ASSERT_EQ(Heard().size(), 1u) << c.position;
+    EXPECT_EQ(Heard()[0].first, zyn::MakeEventId(c.event));
+  }
+  Heard().clear();
+  Call(self, 78, {0});
+  player->stateControl->controllers[1] = nullptr;
+  Call(self, 78, {value});
+  EXPECT_TRUE(Heard().empty()) << "no request without the value or the controller";
 }
 
 TEST_F(PlayerBaseNativesTest, InteractionIsStoredNegatedAsTheInstanceVariable) {
