@@ -1,7 +1,7 @@
 // The player script's natives of her body and state: health, the script meter, focus, the
 // water-test override, messages she is sent, the idle-animation mask, the animations her
-// script asks her to play, the paired instance, interaction, the flag table, the marks her
-// script keeps, her skin overlays and her pending calm.
+// script asks her to play, the paired instance, her input lock, interaction, the flag table,
+// the marks her script keeps, her skin overlays and her pending calm.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -196,6 +196,14 @@ void PlayerSendGotoStateWith(void* self, uint32_t n, const uint32_t* a, void*) {
   SendPlayerMessage(BoundInstance(self), kActionGotoStateEvent);
 }
 
+// 83: her script locks or unlocks her input unless she is exempt from its lock.
+void PlayerLockInput(void* self, uint32_t n, const uint32_t* a, void*) {
+  Player* player = PlayerOfNative(self);
+  if (player == nullptr || player->inputLockExempt != 0) return;
+  if (BoolArgument(n, a, 0)) player->inputLock.Lock();
+  else player->inputLock.Unlock();
+}
+
 void PlayerSetInteractive(void* self, uint32_t n, const uint32_t* a, void*) {
   const Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
   if (instance != nullptr)
@@ -294,6 +302,7 @@ constexpr BuiltNative kBodyNatives[] = {
     {80, &PlayerIsPairedWith},
     {81, &PlayerSendPairedGotoState},
     {82, &PlayerSendGotoStateWith},
+    {83, &PlayerLockInput},
     {84, &PlayerSetInteractive},
     {85, &PlayerFlagTableBit},
     {86, &PlayerSetSuppressed},

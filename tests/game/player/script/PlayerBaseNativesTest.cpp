@@ -58,6 +58,8 @@
 #include "game/player/script/PlayerCampsites.h"
 #include "game/player/script/PlayerScriptCalls.h"
 #include "game/player/script/ScriptDynamicLights.h"
+#include "game/player/services/PlayerOutfitShell.h"
+#include "game/player/services/PlayerRawInput.h"
 #include "game/player/services/ProgressionServices.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -548,6 +550,35 @@ TEST_F(PlayerBaseNativesTest, AnAnimationRequestGoesToHerSecondControllerAndSheH
   EXPECT_TRUE(Heard().empty()) << "no request without the value or the controller";
 }
 
+class CountingRawInput final : public zyn::PlayerRawInput {
+ public:
+  void ResetRawInput() override { ++raw; }
+  void ResetInputState() override { ++state; }
+  int raw = 0;
+  int state = 0;
+};
+
+TEST_F(PlayerBaseNativesTest, TheInputLockResetsTheInputOnlyWhenItChangesAndNeverWhileExempt) {
+  CountingRawInput input;
+  zyn::ScopedService<zyn::PlayerRawInput> use(zyn::PlayerRawInputSlot(), input);
+  struct Step {
+    uint8_t exempt;
+    uint32_t lock;
+    uint8_t locked;
+    int rawResets;
+    int stateResets;
+  };
+  const Step steps[] = {{0, 1, 1, 1, 1}, {0, 1, 1, 1, 1}, {1, 0, 1, 1, 1}, {0, 0, 0, 2, 1},
+                        {0, 0, 0, 2, 1}, {1, 1, 0, 2, 1}, {0, 1, 1, 3, 2}};
+  for (const Step& step : steps) {
+    player->inputLockExempt = step.exempt;
+    Call(self, 83, {step.lock});
+    EXPECT_EQ(player->inputLock.locked, step.locked) << "exempt " << int{step.exempt} << ", lock " << step.lock;
+    EXPECT_EQ(input.raw, step.rawResets);
+    EXPECT_EQ(input.state, step.stateResets);
+  }
+}
+
 TEST_F(PlayerBaseNativesTest, InteractionIsStoredNegatedAsTheInstanceVariable) {
   const zyn::VariableRef variable = zyn::VariableRef::MakeInstanceVariable(*hero, "non_interactive");
   Call(self, 84, {1});
@@ -695,6 +726,73 @@ TEST_F(PlayerProgressionNativesTest, ItemsByGroupAndTierFallBackToItemZero) {
   trait[4] = 1;
   EXPECT_EQ(Int(Call(self, 118, {Value(8, trait)})), 2) << "tiers 1 and 2 of group 5";
   EXPECT_EQ(Int(Call(self, 118, {Value(8, chainStart)})), 1) << "a null item";
+}
+
+// The outfit she wears (when the test says she wears one) and the outfits applied to her.
+class FakeOutfits final : public zyn::PlayerOutfitShell {
+ public:
+  struct Applied {
+    uint16_t outfit;
+    std::string variant;
+    bool flag;
+    bool operator==(const Applied&) const = default;
+  };
+  bool GetCurrent(const Instance&, zyn::PlayerOutfit& current) override {
+    if (!wearing) return false;
+    current = worn;
+    return true;
+  }
+  void Apply(Instance&, uint16_t outfit, const char* variant, bool flag) override {
+    applied.push_back({outfit, variant != nullptr ? variant : "", flag});
+  }
+  bool wearing = false;
+  zyn::PlayerOutfit worn;
+  std::vector<Applied> applied;
+};
+
+TEST_F(PlayerProgressionNativesTest, OutfitItemsDressHerInHerVariantAndTheFirstItemOfHerOutfitIsFound) {
+  // Item 0 is a skill naming an outfit; items 1 to 4 are the outfit group's tiers 1 to 4,
+  // wearing outfits 20, 21, 21 and none.
+  packer::ProgressionSource source;
+  source.traits.resize(5);
+  source.traits[0].category = 4;
+  source.traits[0].tier = 1;
+  source.traits[0].outfitId = 22;
+  const uint16_t outfits[] = {20, 21, 21, zyn::ProgressionTrait::kNoOutfit};
+  for (int32_t tier = 1; tier <= 4; ++tier) {
+    source.traits[tier].category = 9;
+    source.traits[tier].tier = tier;
+    source.traits[tier].outfitId = outfits[tier - 1];
+  }
+  ::test::PackedProgressionRecord record(source);
+  zyn::ProgressionData::SetCurrent(record.View());
+  FakeOutfits shell;
+  zyn::ScopedService<zyn::PlayerOutfitShell> use(zyn::PlayerOutfitShellSlot(), shell);
+  shell.wearing = true;
+  shell.worn = {20, "muddy", true};
+
+  Call(self, 139, {TraitValue(2)});
+  EXPECT_EQ(shell.applied, (std::vector<FakeOutfits::Applied>{{21, "muddy", true}}));
+  for (int32_t item : {0, 4}) Call(self, 139, {TraitValue(item)});
+  Call(self, 139, {0});
+  EXPECT_EQ(shell.applied.size(), 1u) << "no outfit item, an outfit item of no outfit, or no trait";
+  shell.wearing = false;
+  Call(self, 139, {TraitValue(1)});
+  EXPECT_EQ(shell.applied.back(), (FakeOutfits::Applied{20, "", false})) << "she wears nothing known";
+
+  struct Case {
+    bool wearing;
+    uint16_t outfit;
+    uint16_t item;
+  };
+  const Case cases[] = {{true, 21, 2}, {true, 20, 1}, {true, 22, 1}, {false, 21, 1}};
+  for (const Case& c : cases) {
+    shell.wearing = c.wearing;
+    shell.worn.outfit = c.outfit;
+    EXPECT_EQ(Trait(self, 140, {}).second, c.item) << c.outfit << (c.wearing ? " worn" : " not worn");
+  }
+  shell.wearing = true;
+  EXPECT_EQ(Trait(Bound(nullptr), 140, {}).second, 1) << "without an instance: the first tier's item";
 }
 
 TEST_F(PlayerProgressionNativesTest, UpgradeNamesReportANegativeTierAndNameTheLineAtTierZero) {
