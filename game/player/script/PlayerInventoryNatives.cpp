@@ -22,6 +22,7 @@
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/services/PlayerInteractionServices.h"
 
@@ -44,6 +45,8 @@ constexpr int32_t kCategory22 = 22;
 constexpr int32_t kLastNamedItemType = 27;
 /// The loadout entry native 38 selects, whatever ammunition it names.
 constexpr int32_t kSecondLoadout = 1;
+/// The category byte of no item.
+constexpr uint8_t kNoCategory = 255;
 /// The object a script may hand her to take in although it is no portable.
 constexpr uint32_t kTakeableObject = 50;
 
@@ -183,6 +186,27 @@ void PlayerItemName(void* self, uint32_t n, const uint32_t* a, void* result) {
   int32_t type = 0;
   if (ItemTypeCall(self, n, a, inventory, type))
     StoreTextResult(result, inventory != nullptr ? inventory->GetItemNameById(type) : "");
+}
+
+// 19 and 54: her combat's bit 23 is cleared, then the next slot after the equipped one whose
+// item is of the type (its kind, or its definition's type) is selected.
+template <bool (InventoryComponent::*kSelectNext)(int32_t)>
+void PlayerEquipNextOfType(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type) || inventory == nullptr) return;
+  if (PlayerCombat* combat = PlayerOfNative(self)->combat.get()) combat->SetFlag23(false);
+  (inventory->*kSelectNext)(type);
+}
+
+// 52: the category of the item of the definition type; kNoCategory without one.
+void PlayerItemOfDefinitionCategory(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  const Instance* item = inventory != nullptr ? inventory->FindItemById(type) : nullptr;
+  const uint8_t category = item != nullptr ? static_cast<uint8_t>(ItemKindOf(item)) : kNoCategory;
+  if (result != nullptr) *static_cast<uint8_t*>(result) = category;
 }
 
 void PlayerHasItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* result) {
@@ -331,6 +355,7 @@ constexpr BuiltNative kInventoryNatives[] = {
     {14, &PlayerUseItemOfType},
     {16, &PlayerItemOfTypeHeld},
     {17, &PlayerSetItemQueryFlag},
+    {19, &PlayerEquipNextOfType<&InventoryComponent::SelectNextOfKind>},
     {20, &PlayerEquippedSlotHasType},
     {21, &PlayerHasItemNamed},
     {22, &PlayerItemOfTypeHasScript},
@@ -359,7 +384,9 @@ constexpr BuiltNative kInventoryNatives[] = {
     {46, &PlayerEquippedAmmoType},
     {50, &PlayerItemName},
     {51, &PlayerHasItemOfDefinition},
+    {52, &PlayerItemOfDefinitionCategory},
     {53, &PlayerItemOfDefinitionSuspended},
+    {54, &PlayerEquipNextOfType<&InventoryComponent::SelectNextOfDefinitionType>},
     {63, &PlayerDrawCategory8Item},
     {64, &PlayerToggleCategory8Item},
     {65, &PlayerDrawCategory22Item},

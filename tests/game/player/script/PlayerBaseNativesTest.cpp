@@ -49,6 +49,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerTraitSet.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/CollectibleCatalog.h"
@@ -1169,6 +1170,40 @@ TEST_F(PlayerBaseNativesTest, AnItemOfADefinitionTypeReadsSuspendedFromItsObject
   object->stateFlags |= zyn::ObjectComponent::kSuspended;
   EXPECT_EQ(Flag(Call(self, 53, {ItemType(9)})), 1u);
   EXPECT_EQ(Flag(Call(self, 53, {ItemType(2)})), 0u) << "found by its definition's id, not its kind";
+}
+
+TEST_F(PlayerBaseNativesTest, TheNextSlotOfAKindOrDefinitionTypeIsSelectedOnceHerCombatBit23IsCleared) {
+  struct Made {
+    uint32_t object;
+    int32_t kind;
+    int32_t definitionType;
+  };
+  const Made made[] = {{500, 2, 7}, {510, 3, 8}, {520, 2, 8}};
+  for (uint32_t i = 0; i < std::size(made); ++i) {
+    packer::ItemDefinitionContents item = inventory_test::PlainItem(made[i].kind);
+    item.fields.itemId = made[i].definitionType;
+    inventory->AddItem(&Item(50 + i, made[i].object, Definition(item)), true);
+  }
+  inventory->selectedSlotKey = 500;
+  struct Step {
+    uint32_t position;
+    int32_t type;
+    uint32_t selected;
+  };
+  const Step steps[] = {{19, 2, 520}, {54, 8, 510}, {54, 8, 520}, {19, 2, 500}, {54, 7, 500}, {19, 9, 500}};
+  for (const Step& step : steps) {
+    player->combat->flags |= zyn::PlayerCombat::kFlag23;
+    Call(self, step.position, {ItemType(step.type)});
+    EXPECT_EQ(inventory->selectedSlotKey, step.selected) << step.position << " with " << step.type;
+    EXPECT_EQ(player->combat->flags & zyn::PlayerCombat::kFlag23, 0u);
+  }
+  player->combat->flags |= zyn::PlayerCombat::kFlag23;
+  Call(self, 19, {0});
+  EXPECT_NE(player->combat->flags & zyn::PlayerCombat::kFlag23, 0u) << "a null type changes nothing";
+
+  EXPECT_EQ(Call(self, 52, {ItemType(7)}) & 0xFF, 2u) << "the category of the item of definition type 7";
+  EXPECT_EQ(Call(self, 52, {ItemType(9)}) & 0xFF, 255u);
+  EXPECT_EQ(Call(self, 52, {0}), kUntouched);
 }
 
 TEST_F(PlayerBaseNativesTest, TheItemOfCategory22IsDrawnOrPutAway) {
