@@ -38,6 +38,7 @@
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerProbeList.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/PlayerInputLock.h"
 #include "game/player/traversal/TraversalTargetRecord.h"
 #include "game/player/TimedAttachments.h"
 #include "game/player/activities/CoverTrack.h"
@@ -1170,6 +1171,8 @@ class Player final : public InstanceUserData {
   InstanceHandle focusInstance{0, 0};  ///< what she focuses on; {0, 0}: nothing
   float focusAmount = 0.0f;
   uint32_t scriptMask = 0;          ///< bit n-1: idle-animation group n may play
+  PlayerInputLock inputLock;        ///< the lock her script puts on her input
+  uint8_t inputLockExempt = 0;      ///< set: her script leaves the input lock alone
   uint8_t suppressFlag = 0;
   float scriptFloat = 0.0f;
   Vector4 markedPosition = {};

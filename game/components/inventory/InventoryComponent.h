@@ -430,6 +430,8 @@ class InventoryComponent final : public ISavableComponent {
   bool SelectPreviousUsableWeapon(const uint32_t* requiredName);
   /// The next slot of an item kind (-1 any); refused while the selection lock is set.
   bool SelectNextOfKind(int32_t kind);
+  /// The same for the item definition's type (the id FindItemById looks for).
+  bool SelectNextOfDefinitionType(int32_t type);
   /// The next slot of a quick-select value (-1 any).
   bool SelectNextOfQuickSlot(int32_t value);
   /// Sets the current slot key (0 clears) when its item exists and meets its traits.
@@ -511,6 +513,9 @@ class InventoryComponent final : public ISavableComponent {
   void RemoveFromNetInventory(const Instance* item) const;
   // The listener a save names by its word: the data's default or one of the held items'.
   const void* FindListenerByWord(uint32_t word) const;
+  // The next slot after the selected one whose item matches the value (-1: any item), unless
+  // that item is a corpse; the first slot for any item when none is selected.
+  bool SelectNextWhere(int32_t value, bool (*matches)(const Instance* item, int32_t value));
   // The announce rule: on the master (or unreplicated) the selected key changes with
   // MsgSlotSelectionChanged, or MsgSlotReselected when it is the same.
   void AnnounceSelection(uint32_t key);

@@ -62,6 +62,13 @@ bool PlayerObjectOwner(const Instance* owner) {
          (owner->objectData->flagWord & ObjectData::kPlayerObject) != 0;
 }
 
+// Whether an item is of the kind, or of the definition type (its definition's item id).
+bool IsOfKind(const Instance* item, int32_t kind) { return ItemKindOf(item) == kind; }
+bool IsOfDefinitionType(const Instance* item, int32_t type) {
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  return definition != nullptr && definition->itemId == type;
+}
+
 // The first slot, in map order from the one after `from` (the first when `from` is -1),
 // wrapping, of at most the map's count, whose representative matches; -1 when none.
 template <class Match>
@@ -171,22 +178,28 @@ bool InventoryComponent::SelectPreviousUsableWeapon(const uint32_t* requiredName
   return false;
 }
 
-bool InventoryComponent::SelectNextOfKind(int32_t kind) {
+bool InventoryComponent::SelectNextWhere(int32_t value, bool (*matches)(const Instance* item, int32_t value)) {
   if (selectionLock != 0 || slots.Count() == 0) return false;
   const Array<uint32_t> keys = slot_selection::KeysInMapOrder(slots);
-  if (selectedSlotKey == 0 && kind == slot_selection::kAny) {
+  if (selectedSlotKey == 0 && value == slot_selection::kAny) {
     AnnounceSelection(keys[0]);
     return true;
   }
   const int32_t from = slot_selection::PositionOf(keys, selectedSlotKey);
-  const int32_t at = slot_selection::NextMatching(*this, keys, from, [kind](const Instance* item) {
-    return kind == slot_selection::kAny || ItemKindOf(item) == kind;
+  const int32_t at = slot_selection::NextMatching(*this, keys, from, [value, matches](const Instance* item) {
+    return value == slot_selection::kAny || matches(item, value);
   });
   if (at < 0) return false;
   const Instance* matched = GetSlotInstance(keys[static_cast<uint32_t>(at)]);
   if (matched != nullptr && (matched->flags & Instance::kCorpse) != 0) return false;
   AnnounceSelection(keys[static_cast<uint32_t>(at)]);
   return true;
+}
+
+bool InventoryComponent::SelectNextOfKind(int32_t kind) { return SelectNextWhere(kind, &slot_selection::IsOfKind); }
+
+bool InventoryComponent::SelectNextOfDefinitionType(int32_t type) {
+  return SelectNextWhere(type, &slot_selection::IsOfDefinitionType);
 }
 
 bool InventoryComponent::SelectNextOfQuickSlot(int32_t value) {

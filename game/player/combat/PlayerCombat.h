@@ -82,6 +82,7 @@ class PlayerCombat {
   static constexpr uint32_t kRelockOnRelease = 0x400;
   static constexpr uint32_t kAimTargetMode = 0x800;
   static constexpr uint32_t kAimPoseBlender = 1u << 20;
+  static constexpr uint32_t kFlag23 = 1u << 23;
   /// Bits of `combatByte`.
   static constexpr uint8_t kKeptByteBits = 0x3;
   /// Asks for her lunge position to be placed as her lunge starts (bit 1 is her lunge flag).
@@ -204,6 +205,8 @@ class PlayerCombat {
   InstanceHandle partner{0, 0};      ///< the combat partner; {0, 0}: none
   InstanceHandle grabTarget{0, 0};   ///< the instance she grabs; {0, 0}: none
   void SetGrabTarget(InstanceHandle target) { grabTarget = target; }
+  /// Sets or clears bit 23 of the flag word.
+  void SetFlag23(bool on) { flags = on ? flags | kFlag23 : flags & ~kFlag23; }
   CombatStatus status;
   uint8_t combatByte = 0;
   PlayerTargeting targeting;

@@ -48,7 +48,10 @@ struct ProgressionTrait {
   uint32_t furtherCount;  ///< further prerequisites
   int32_t prerequisite;   ///< index of the prerequisite trait; 0xFFFF in its low 16 bits: none
   Ptr32<const uint16_t> furtherPrerequisites;  ///< furtherCount item indices, all to be gained first
-  uint8_t gap1[56];
+  /// An outfit item's outfit (kNoOutfit: it applies none).
+  static constexpr uint16_t kNoOutfit = 0xFFFF;
+  uint16_t outfitId;
+  uint8_t gap1[54];
   Ptr32<const char> nameText;  ///< the name text (null: none), checked to end inside the record
   uint8_t gap2[28];
   uint8_t doNotRecord;  ///< non-zero: a gain is not recorded in the profile
@@ -62,6 +65,7 @@ static_assert(offsetof(ProgressionTrait, tier) == 32);
 static_assert(offsetof(ProgressionTrait, furtherCount) == 36);
 static_assert(offsetof(ProgressionTrait, furtherPrerequisites) == 44);
 static_assert(offsetof(ProgressionTrait, prerequisite) == 40);
+static_assert(offsetof(ProgressionTrait, outfitId) == 48);
 static_assert(offsetof(ProgressionTrait, nameText) == 104);
 static_assert(offsetof(ProgressionTrait, doNotRecord) == 136);
 static_assert(sizeof(ProgressionTrait) == 144);

@@ -1,7 +1,7 @@
 #pragma once
 // The natives of the player's script base ("playerbase"), by position, gathered from their
-// themes: body and state, inventory and weapons, progression and purchases, collectibles and
-// statistics, campsites. The game installs the list with its other natives.
+// themes: body and state, inventory and weapons, targets and links, progression and
+// purchases, collectibles and statistics, campsites. The game installs the list with its other natives.
 //
 //   zyn::InstallBuiltNatives("NsPlayerBase", zyn::PlayerBaseNatives());
 
@@ -21,6 +21,7 @@ std::span<const BuiltNative> PlayerBaseNatives();
 /// The natives of each theme, gathered by PlayerBaseNatives.
 std::span<const BuiltNative> PlayerBaseBodyNatives();
 std::span<const BuiltNative> PlayerBaseInventoryNatives();
+std::span<const BuiltNative> PlayerBaseTargetNatives();
 std::span<const BuiltNative> PlayerBaseProgressionNatives();
 std::span<const BuiltNative> PlayerBasePurchaseNatives();
 std::span<const BuiltNative> PlayerBaseCollectibleNatives();

@@ -1,7 +1,7 @@
 // The player script's natives of her body and state: health, the script meter, focus, the
-// water-test override, messages she is sent, the idle-animation mask, the paired instance,
-// interaction, the flag table, the marks her script keeps, her skin overlays and her pending
-// calm.
+// water-test override, messages she is sent, the idle-animation mask, the animations her
+// script asks her to play, the paired instance, her input lock, interaction, the flag table,
+// the marks her script keeps, her skin overlays and her pending calm.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/events/EventId.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
@@ -18,11 +19,14 @@
 #include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/instances/AnimationValues.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
 #include "game/player/script/PlayerNativeAccess.h"
 
 namespace zyn {
@@ -40,6 +44,10 @@ constexpr uint32_t kActionGotoStateEvent = 0x00316522;
 constexpr uint32_t kForceWalkEvent = 0xC03819F9;
 constexpr uint32_t kForceStumbleEvent = 0x1E57C145;
 constexpr uint32_t kForceSavingGrabEvent = 0x159A275A;
+constexpr EventId kScriptPlayAnimationEvent = MakeEventId("evScriptRequestPlayVeskaAnim");
+constexpr EventId kScriptPlayAnimationOverrideEvent = MakeEventId("evScriptRequestPlayVeskaAnimOverride");
+/// The state controller that plays the animations her script asks for.
+constexpr uint32_t kAnimationRequestController = 1;
 constexpr const char* kNonInteractiveVariable = "non_interactive";
 constexpr uint8_t kFlagTableBit = 0x2;
 /// The skin overlay's types native 94 clears, and the region number meaning every region.
@@ -156,6 +164,20 @@ void PlayerDisableIdleGroup(void* self, uint32_t n, const uint32_t* a, void*) {
   else if (group > 0 && group <= 32) player->scriptMask &= ~(1u << (group - 1));
 }
 
+// 78, 79: her second state controller takes the animation's id word, then she hears the
+// request (plain or overriding).
+template <EventId kEvent>
+void PlayerRequestAnimation(void* self, uint32_t n, const uint32_t* a, void*) {
+  const uint8_t* value = ScriptAddress(WordArgument(n, a, 0));
+  const Player* player = PlayerOfNative(self);
+  if (value == nullptr || player == nullptr || player->stateControl == nullptr) return;
+  StateControl* controller = player->stateControl->Controller(kAnimationRequestController);
+  const uint8_t* record = ScriptAddress(reinterpret_cast<const AnimationValue*>(value)->initialiser);
+  if (controller == nullptr || record == nullptr) return;
+  controller->requestedAnimation = LoadWord(record);
+  SendPlayerMessage(BoundInstance(self), kEvent);
+}
+
 void PlayerIsPairedWith(void* self, uint32_t n, const uint32_t* a, void* result) {
   if (ScriptAddress(WordArgument(n, a, 0)) == nullptr) return;
   const Player* player = PlayerOfNative(self);
@@ -172,6 +194,14 @@ void PlayerSendGotoStateWith(void* self, uint32_t n, const uint32_t* a, void*) {
   if (ScriptAddress(WordArgument(n, a, 0)) == nullptr || PlayerOfNative(self) == nullptr) return;
   SendPlayerMessage(ReferencedInstance(n, a, 0), kActionGotoStateEvent);
   SendPlayerMessage(BoundInstance(self), kActionGotoStateEvent);
+}
+
+// 83: her script locks or unlocks her input unless she is exempt from its lock.
+void PlayerLockInput(void* self, uint32_t n, const uint32_t* a, void*) {
+  Player* player = PlayerOfNative(self);
+  if (player == nullptr || player->inputLockExempt != 0) return;
+  if (BoolArgument(n, a, 0)) player->inputLock.Lock();
+  else player->inputLock.Unlock();
 }
 
 void PlayerSetInteractive(void* self, uint32_t n, const uint32_t* a, void*) {
@@ -267,9 +297,12 @@ constexpr BuiltNative kBodyNatives[] = {
     {75, &PlayerSetOnlyIdleGroup},
     {76, &PlayerEnableIdleGroup},
     {77, &PlayerDisableIdleGroup},
+    {78, &PlayerRequestAnimation<kScriptPlayAnimationEvent>},
+    {79, &PlayerRequestAnimation<kScriptPlayAnimationOverrideEvent>},
     {80, &PlayerIsPairedWith},
     {81, &PlayerSendPairedGotoState},
     {82, &PlayerSendGotoStateWith},
+    {83, &PlayerLockInput},
     {84, &PlayerSetInteractive},
     {85, &PlayerFlagTableBit},
     {86, &PlayerSetSuppressed},

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/PortableComponent.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
@@ -20,7 +22,9 @@
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/script/PlayerNativeAccess.h"
+#include "game/player/services/PlayerInteractionServices.h"
 
 namespace zyn {
 
@@ -41,6 +45,10 @@ constexpr int32_t kCategory22 = 22;
 constexpr int32_t kLastNamedItemType = 27;
 /// The loadout entry native 38 selects, whatever ammunition it names.
 constexpr int32_t kSecondLoadout = 1;
+/// The category byte of no item.
+constexpr uint8_t kNoCategory = 255;
+/// The object a script may hand her to take in although it is no portable.
+constexpr uint32_t kTakeableObject = 50;
 
 // The inventory and the item type of a native whose first argument is an item type; false
 // (result untouched) for a null argument.
@@ -180,6 +188,27 @@ void PlayerItemName(void* self, uint32_t n, const uint32_t* a, void* result) {
     StoreTextResult(result, inventory != nullptr ? inventory->GetItemNameById(type) : "");
 }
 
+// 19 and 54: her combat's bit 23 is cleared, then the next slot after the equipped one whose
+// item is of the type (its kind, or its definition's type) is selected.
+template <bool (InventoryComponent::*kSelectNext)(int32_t)>
+void PlayerEquipNextOfType(void* self, uint32_t n, const uint32_t* a, void*) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type) || inventory == nullptr) return;
+  if (PlayerCombat* combat = PlayerOfNative(self)->combat.get()) combat->SetFlag23(false);
+  (inventory->*kSelectNext)(type);
+}
+
+// 52: the category of the item of the definition type; kNoCategory without one.
+void PlayerItemOfDefinitionCategory(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  const Instance* item = inventory != nullptr ? inventory->FindItemById(type) : nullptr;
+  const uint8_t category = item != nullptr ? static_cast<uint8_t>(ItemKindOf(item)) : kNoCategory;
+  if (result != nullptr) *static_cast<uint8_t*>(result) = category;
+}
+
 void PlayerHasItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* result) {
   InventoryComponent* inventory = nullptr;
   int32_t type = 0;
@@ -296,6 +325,17 @@ void PlayerCarries(void* self, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, (first != nullptr && first->uniqueId == introId) || (second != nullptr && second->uniqueId == introId));
 }
 
+// 69: a portable (or the takeable object) goes straight into her inventory, without
+// notice; an inventory kept over the network takes items only through its network object.
+void PlayerPickUp(void* self, uint32_t n, const uint32_t* a, void*) {
+  Instance* item = ReferencedInstance(n, a, 0);
+  InventoryComponent* inventory = InventoryOfNative(self);
+  if (item == nullptr || inventory == nullptr) return;
+  if (!IsInstanceOfObject(item, kTakeableObject) && FindPortableComponent(item) == nullptr) return;
+  if (GetPlayerInteractionServices().HasNetInventory(*BoundInstance(self))) return;
+  inventory->AddItem(item, false);
+}
+
 template <uint32_t kWhich>
 void PlayerDropCarried(void* self, uint32_t, const uint32_t*, void*) {
   SendPlayerMessage(CarriedPortable(self, kWhich), kObjectDropEvent);
@@ -315,6 +355,7 @@ constexpr BuiltNative kInventoryNatives[] = {
     {14, &PlayerUseItemOfType},
     {16, &PlayerItemOfTypeHeld},
     {17, &PlayerSetItemQueryFlag},
+    {19, &PlayerEquipNextOfType<&InventoryComponent::SelectNextOfKind>},
     {20, &PlayerEquippedSlotHasType},
     {21, &PlayerHasItemNamed},
     {22, &PlayerItemOfTypeHasScript},
@@ -343,11 +384,14 @@ constexpr BuiltNative kInventoryNatives[] = {
     {46, &PlayerEquippedAmmoType},
     {50, &PlayerItemName},
     {51, &PlayerHasItemOfDefinition},
+    {52, &PlayerItemOfDefinitionCategory},
     {53, &PlayerItemOfDefinitionSuspended},
+    {54, &PlayerEquipNextOfType<&InventoryComponent::SelectNextOfDefinitionType>},
     {63, &PlayerDrawCategory8Item},
     {64, &PlayerToggleCategory8Item},
     {65, &PlayerDrawCategory22Item},
     {68, &PlayerCarries},
+    {69, &PlayerPickUp},
     {70, &PlayerDropCarried<0>},
     {71, &PlayerCarriedObject<0>},
     {72, &PlayerDropCarried<1>},

@@ -1,7 +1,7 @@
 // The player script's natives of her progression: experience and its snapshot, level
 // progress, the second meter, skill points, traits gained without cost, the milestone
 // rewards, tier chains, items by group and tier, gained shares and counts by class, the
-// upgrade lines with her place in them, and the profile's bonus health.
+// upgrade lines with her place in them, her outfit items, and the profile's bonus health.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -15,6 +15,7 @@
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
+#include "game/player/services/PlayerOutfitShell.h"
 
 namespace zyn {
 
@@ -28,6 +29,9 @@ constexpr int32_t kCountedClassB = 4;
 /// Milestone levels of native 117.
 constexpr int32_t kFirstMilestone = 1;
 constexpr int32_t kSecondMilestone = 2;
+/// The group of the outfit items, and the tier of the first.
+constexpr int32_t kOutfitGroup = 9;
+constexpr int32_t kFirstTier = 1;
 
 PlayerProgression* ProgressionOfNative(void* self) {
   Player* player = PlayerOfNative(self);
@@ -141,6 +145,41 @@ void PlayerItemOfGroupAndTier(void*, uint32_t n, const uint32_t* a, void* result
   StorePlayerTrait(result, index);
 }
 
+// 139: an outfit item dresses her in its outfit, keeping the variant she wears.
+void PlayerWearOutfit(void* self, uint32_t n, const uint32_t* a, void*) {
+  TraitArgument trait;
+  if (!ReadTraitArgument(n, a, 0, trait) || trait.item == nullptr) return;
+  if (trait.item->category != kOutfitGroup || trait.item->outfitId == ProgressionTrait::kNoOutfit) return;
+  Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  if (instance == nullptr) return;
+  PlayerOutfitShell& outfits = GetPlayerOutfitShell();
+  PlayerOutfit current;
+  outfits.GetCurrent(*instance, current);
+  outfits.Apply(*instance, trait.item->outfitId, current.variant, current.flag);
+}
+
+// 140: the first outfit item (lowest tier) of the outfit she wears; the first tier's when
+// none is.
+void PlayerWornOutfitItem(void* self, uint32_t, const uint32_t*, void* result) {
+  const Instance* instance = PlayerOfNative(self) != nullptr ? BoundInstance(self) : nullptr;
+  PlayerOutfit current;
+  const bool wearing = instance != nullptr && GetPlayerOutfitShell().GetCurrent(*instance, current);
+  const ProgressionData& data = ProgressionData::Current();
+  const int32_t tiers = static_cast<int32_t>(data.CountItemsInCategory(kOutfitGroup));
+  int32_t worn = kFirstTier;
+  for (int32_t tier = kFirstTier; wearing && tier <= tiers; ++tier) {
+    uint32_t index = 0;
+    const ProgressionTrait* item = data.FindItem(kOutfitGroup, tier, &index);
+    if (item != nullptr && item->outfitId == current.outfit) {
+      worn = tier;
+      break;
+    }
+  }
+  uint32_t index = 0;
+  if (data.FindItem(kOutfitGroup, worn, &index) == nullptr) index = 0;
+  StorePlayerTrait(result, index);
+}
+
 void PlayerGainedPercent(void* self, uint32_t, const uint32_t*, void* result) {
   const PlayerTraitSet* traits = TraitSetOfNative(self);
   StoreIntResult(result, traits != nullptr ? static_cast<int32_t>(traits->GetPercentGained()) : 0);
@@ -239,6 +278,8 @@ constexpr BuiltNative kProgressionNatives[] = {
     {136, &PlayerItemCount},
     {137, &PlayerUpgradeName},
     {138, &PlayerUpgradeLength},
+    {139, &PlayerWearOutfit},
+    {140, &PlayerWornOutfitItem},
     {173, &PlayerAddBonusHealth},
 };
 

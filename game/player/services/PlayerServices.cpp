@@ -8,6 +8,7 @@
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerInjuryHud.h"
+#include "game/player/services/PlayerOutfitShell.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerLookWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
@@ -125,6 +126,12 @@ ServiceSlot<CollectibleSoundService>& CollectibleSoundServiceSlot() {
 ServiceSlot<PlayerInjuryHud>& PlayerInjuryHudSlot() {
   static LeastPlayerInjuryHud least;
   static ServiceSlot<PlayerInjuryHud> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerOutfitShell>& PlayerOutfitShellSlot() {
+  static LeastPlayerOutfitShell least;
+  static ServiceSlot<PlayerOutfitShell> slot(least);
   return slot;
 }
 

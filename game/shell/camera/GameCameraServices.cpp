@@ -60,10 +60,18 @@ class ListCameraPlayers final : public CameraPlayers {
   }
 };
 
+// Every update an action is held, her tracked controls tell her which (the one action that
+// matters to her goes to her network object).
+void ReportHeldAction(Instance* owner, uint32_t, int32_t action) {
+  if (Player* player = Player::Of(owner)) player->OnInputAction(action);
+}
+
 class TrackerControlsFactory final : public PlayerControlsFactory {
  public:
   std::unique_ptr<PlayerControls> Make(Instance* instance) override {
-    return std::make_unique<TrackerPlayerControls>(instance);
+    auto controls = std::make_unique<TrackerPlayerControls>(instance);
+    controls->Tracker().SetCallbacks(&ReportHeldAction, nullptr, nullptr);
+    return controls;
   }
 };
 

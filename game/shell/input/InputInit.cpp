@@ -5,6 +5,7 @@
 #include "game/shell/input/InputService.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/input/PadRumble.h"
+#include "game/shell/input/PlayerRawInputReset.h"
 
 namespace zyn::Input {
 
@@ -15,6 +16,7 @@ constexpr const char* kPadShockBankName = "padshocklib.tfb";
 bool Init() {
   ServiceState& service = GetServiceState();
   service.snapshotDepth = 0;
+  InstallPlayerRawInputReset();
   if (!OpenDirectInput()) {
     service.initialised = 1;
     return false;

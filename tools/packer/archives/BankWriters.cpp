@@ -221,6 +221,7 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, skillPointCost), trait.skillPointCost);
       out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, salvageCost), trait.salvageCost);
       out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, otherCost), trait.otherCost);
+      out.Put<uint16_t>(at + offsetof(zyn::ProgressionTrait, outfitId), trait.outfitId);
       out.Put<uint8_t>(at + offsetof(zyn::ProgressionTrait, doNotRecord), trait.doNotRecord ? 1 : 0);
     }
     // The names follow the table, so its entries stay together.

@@ -123,6 +123,7 @@ struct ProgressionTraitSource {
   int32_t skillPointCost = 0;
   int32_t salvageCost = 0;
   int32_t otherCost = 0;  // of the ammunition without a name
+  uint16_t outfitId = 0xFFFF;  // an outfit item's outfit; 0xFFFF: none
 };
 
 /// The upgrade list of a weapon kind and the kind's localized name id.

@@ -19,8 +19,11 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/core/events/EventId.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/IncrementalCollector.h"
@@ -28,10 +31,14 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/instances/AnimationValues.h"
+#include "engine/script/natives/world/WorldHandleServices.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
+#include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupRecords.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
@@ -42,6 +49,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerTraitSet.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/CollectibleCatalog.h"
@@ -51,7 +59,12 @@
 #include "game/player/script/PlayerCampsites.h"
 #include "game/player/script/PlayerScriptCalls.h"
 #include "game/player/script/ScriptDynamicLights.h"
+#include "game/player/services/PlayerOutfitShell.h"
+#include "game/player/services/PlayerRawInput.h"
 #include "game/player/services/ProgressionServices.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "tests/engine/script/FakeWorldHandles.h"
 #include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
@@ -59,6 +72,8 @@
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/shell/scripts/NativeWords.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/StateControlWriter.h"
 #include "tools/packer/script/ScriptAssembler.h"
 
 namespace player_base_natives_test {
@@ -418,6 +433,153 @@ TEST_F(PlayerBaseNativesTest, WithoutAWeaponEquippedTheAmmunitionIsTheEmptyNames
   EXPECT_NE(zyn::NameHash("Ammo", "").Value(), 0u);
 }
 
+// Her grapple item answers query 385 and the instance its rope is attached to query 392.
+struct Grapple {
+  static uintptr_t HeroQuery(Instance*, uint32_t id) { return id == 385 ? reinterpret_cast<uintptr_t>(item) : 0; }
+  static uintptr_t ItemQuery(Instance*, uint32_t id) { return id == 392 ? reinterpret_cast<uintptr_t>(attached) : 0; }
+  static inline Instance* item = nullptr;
+  static inline Instance* attached = nullptr;
+};
+
+TEST_F(PlayerBaseNativesTest, TargetsLinksAndTheGrappleAreMatchedToTheNamedMarkupOrInstance) {
+  zyn::test::FakeHandles handles;
+  zyn::ScopedService<zyn::ScriptWorldHandles> useHandles(zyn::ScriptWorldHandlesSlot(), handles);
+  zyn::UnitMarkupRecord targetRecord{};
+  zyn::UnitMarkupRecord namedRecord{};
+  zyn::Markup target;
+  zyn::Markup named;
+  named.unitRecord = &namedRecord;
+  handles.found = &named;
+  // A global markup value naming markup 9.
+  const uint32_t initialiser[2] = {1, 9};
+  const uint32_t markupValue[2] = {Value(8, initialiser), 0};
+  const uint32_t markup = Value(8, markupValue);
+  struct MarkupCase {
+    bool targeted;
+    bool targetFromUnit;
+    int16_t targetId;
+    int16_t namedId;
+    uint32_t same;
+  };
+  const MarkupCase markupCases[] = {
+      {true, true, 4, 4, 1}, {true, true, 4, 5, 0}, {true, false, 4, 4, 0}, {false, true, 4, 4, 0}};
+  for (const MarkupCase& c : markupCases) {
+    targetRecord.markupId = c.targetId;
+    namedRecord.markupId = c.namedId;
+    target.unitRecord = c.targetFromUnit ? &targetRecord : nullptr;
+    player->markup = c.targeted ? &target : nullptr;
+    EXPECT_EQ(Flag(Call(self, 1, {markup})), c.same) << c.targetId << " against " << c.namedId;
+  }
+  EXPECT_EQ(Call(self, 1, {0}), kUntouched);
+
+  // The owner of her target, else the instance she is linked to (by its placement's id).
+  Instance& owner = world.Add(30);
+  Instance& linked = world.Add(31);
+  zyn::IntroRecord placement{};
+  placement.uniqueId = 77;
+  zyn::CreateIntroComponent(linked)->placementRecord = &placement;
+  target.owner = &owner;
+  player->markup = &target;
+  const uint32_t ownerReference = Value(4, &owner.uniqueId);
+  const uint32_t placedReference = Value(4, &placement.uniqueId);
+  EXPECT_EQ(Flag(Call(self, 2, {ownerReference})), 1u);
+  EXPECT_EQ(Flag(Call(self, 2, {placedReference})), 0u) << "not linked";
+  player->link.flag = true;
+  player->link.handle = linked.handle;
+  EXPECT_EQ(Flag(Call(self, 2, {placedReference})), 1u);
+  EXPECT_EQ(Flag(Call(self, 2, {Value(4, &linked.uniqueId)})), 0u) << "the placement's id, not the instance's";
+  player->markup = nullptr;
+  EXPECT_EQ(Flag(Call(self, 2, {ownerReference})), 0u);
+  EXPECT_EQ(Call(self, 2, {0}), kUntouched);
+
+  // The instance her grapple's rope is attached to.
+  Grapple::item = &world.Add(32, nullptr, &Grapple::ItemQuery);
+  Grapple::attached = &owner;
+  zyn::GetObjectComponent(hero)->handlers.query = &Grapple::HeroQuery;
+  EXPECT_EQ(Flag(Call(self, 60, {ownerReference})), 1u);
+  EXPECT_EQ(Flag(Call(self, 60, {placedReference})), 0u);
+  Grapple::attached = nullptr;
+  EXPECT_EQ(Flag(Call(self, 60, {ownerReference})), 0u) << "a rope attached to nothing";
+  EXPECT_EQ(Call(self, 60, {0}), kUntouched);
+  zyn::GetObjectComponent(hero)->handlers.query = nullptr;
+}
+
+TEST_F(PlayerBaseNativesTest, APortableIsTakenIntoHerInventoryAndAnythingElseIsLeft) {
+  constexpr uint32_t kSpearObject = 410;
+  constexpr uint32_t kRockObject = 420;
+  Instance& spear = Item(40, kSpearObject, Definition(inventory_test::PlainItem(2)));
+  ASSERT_NE(zyn::CreatePortableComponent(spear, nullptr), nullptr);
+  Instance& rock = Item(41, kRockObject, Definition(inventory_test::PlainItem(3)));
+  Call(self, 69, {Value(4, &rock.uniqueId)});
+  EXPECT_EQ(inventory->FindSlot(kRockObject), nullptr) << "neither portable nor the takeable object";
+  Call(self, 69, {Value(4, &spear.uniqueId)});
+  EXPECT_NE(inventory->FindSlot(kSpearObject), nullptr);
+  Call(self, 69, {0});
+}
+
+TEST_F(PlayerBaseNativesTest, AnAnimationRequestGoesToHerSecondControllerAndSheHearsIt) {
+  packer::StateControlDefinitionSource source;
+  source.states = {packer::StateSource{.entries = {5}}};
+  packer::ByteLayout layout;
+  const uint32_t at = packer::AppendStateControlDefinitions(layout, {source});
+  ::test::LowPlacedLayout placed(layout);
+  const zyn::StateControlSection section = {placed.As<uint8_t>(0), static_cast<uint32_t>(placed.size())};
+  zyn::StateControl controller(hero, placed.As<zyn::StateControlDefinition>(at), section);
+  ASSERT_NE(player->stateControl, nullptr);
+  player->stateControl->controllers[1] = &controller;
+
+  const uint32_t record[2] = {4711, 0x30002};
+  const zyn::AnimationValue animation = {0, Value(8, record)};
+  const uint32_t value = Value(sizeof animation, &animation);
+  struct Case {
+    uint32_t position;
+    const char* event;
+  };
+  const Case cases[] = {{78, "evScriptRequestPlayVeskaAnim"}, {79, "evScriptRequestPlayVeskaAnimOverride"}};
+  for (const Case& c : cases) {
+    controller.requestedAnimation = 0;
+    Heard().clear();
+    Call(self, c.position, {value});
+    EXPECT_EQ(controller.requestedAnimation, 4711u) << c.position;
+    ASSERT_EQ(Heard().size(), 1u) << c.position;
+    EXPECT_EQ(Heard()[0].first, zyn::MakeEventId(c.event));
+  }
+  Heard().clear();
+  Call(self, 78, {0});
+  player->stateControl->controllers[1] = nullptr;
+  Call(self, 78, {value});
+  EXPECT_TRUE(Heard().empty()) << "no request without the value or the controller";
+}
+
+class CountingRawInput final : public zyn::PlayerRawInput {
+ public:
+  void ResetRawInput() override { ++raw; }
+  void ResetInputState() override { ++state; }
+  int raw = 0;
+  int state = 0;
+};
+
+TEST_F(PlayerBaseNativesTest, TheInputLockResetsTheInputOnlyWhenItChangesAndNeverWhileExempt) {
+  CountingRawInput input;
+  zyn::ScopedService<zyn::PlayerRawInput> use(zyn::PlayerRawInputSlot(), input);
+  struct Step {
+    uint8_t exempt;
+    uint32_t lock;
+    uint8_t locked;
+    int rawResets;
+    int stateResets;
+  };
+  const Step steps[] = {{0, 1, 1, 1, 1}, {0, 1, 1, 1, 1}, {1, 0, 1, 1, 1}, {0, 0, 0, 2, 1},
+                        {0, 0, 0, 2, 1}, {1, 1, 0, 2, 1}, {0, 1, 1, 3, 2}};
+  for (const Step& step : steps) {
+    player->inputLockExempt = step.exempt;
+    Call(self, 83, {step.lock});
+    EXPECT_EQ(player->inputLock.locked, step.locked) << "exempt " << int{step.exempt} << ", lock " << step.lock;
+    EXPECT_EQ(input.raw, step.rawResets);
+    EXPECT_EQ(input.state, step.stateResets);
+  }
+}
+
 TEST_F(PlayerBaseNativesTest, InteractionIsStoredNegatedAsTheInstanceVariable) {
   const zyn::VariableRef variable = zyn::VariableRef::MakeInstanceVariable(*hero, "non_interactive");
   Call(self, 84, {1});
@@ -565,6 +727,73 @@ TEST_F(PlayerProgressionNativesTest, ItemsByGroupAndTierFallBackToItemZero) {
   trait[4] = 1;
   EXPECT_EQ(Int(Call(self, 118, {Value(8, trait)})), 2) << "tiers 1 and 2 of group 5";
   EXPECT_EQ(Int(Call(self, 118, {Value(8, chainStart)})), 1) << "a null item";
+}
+
+// The outfit she wears (when the test says she wears one) and the outfits applied to her.
+class FakeOutfits final : public zyn::PlayerOutfitShell {
+ public:
+  struct Applied {
+    uint16_t outfit;
+    std::string variant;
+    bool flag;
+    bool operator==(const Applied&) const = default;
+  };
+  bool GetCurrent(const Instance&, zyn::PlayerOutfit& current) override {
+    if (!wearing) return false;
+    current = worn;
+    return true;
+  }
+  void Apply(Instance&, uint16_t outfit, const char* variant, bool flag) override {
+    applied.push_back({outfit, variant != nullptr ? variant : "", flag});
+  }
+  bool wearing = false;
+  zyn::PlayerOutfit worn;
+  std::vector<Applied> applied;
+};
+
+TEST_F(PlayerProgressionNativesTest, OutfitItemsDressHerInHerVariantAndTheFirstItemOfHerOutfitIsFound) {
+  // Item 0 is a skill naming an outfit; items 1 to 4 are the outfit group's tiers 1 to 4,
+  // wearing outfits 20, 21, 21 and none.
+  packer::ProgressionSource source;
+  source.traits.resize(5);
+  source.traits[0].category = 4;
+  source.traits[0].tier = 1;
+  source.traits[0].outfitId = 22;
+  const uint16_t outfits[] = {20, 21, 21, zyn::ProgressionTrait::kNoOutfit};
+  for (int32_t tier = 1; tier <= 4; ++tier) {
+    source.traits[tier].category = 9;
+    source.traits[tier].tier = tier;
+    source.traits[tier].outfitId = outfits[tier - 1];
+  }
+  ::test::PackedProgressionRecord record(source);
+  zyn::ProgressionData::SetCurrent(record.View());
+  FakeOutfits shell;
+  zyn::ScopedService<zyn::PlayerOutfitShell> use(zyn::PlayerOutfitShellSlot(), shell);
+  shell.wearing = true;
+  shell.worn = {20, "muddy", true};
+
+  Call(self, 139, {TraitValue(2)});
+  EXPECT_EQ(shell.applied, (std::vector<FakeOutfits::Applied>{{21, "muddy", true}}));
+  for (int32_t item : {0, 4}) Call(self, 139, {TraitValue(item)});
+  Call(self, 139, {0});
+  EXPECT_EQ(shell.applied.size(), 1u) << "no outfit item, an outfit item of no outfit, or no trait";
+  shell.wearing = false;
+  Call(self, 139, {TraitValue(1)});
+  EXPECT_EQ(shell.applied.back(), (FakeOutfits::Applied{20, "", false})) << "she wears nothing known";
+
+  struct Case {
+    bool wearing;
+    uint16_t outfit;
+    uint16_t item;
+  };
+  const Case cases[] = {{true, 21, 2}, {true, 20, 1}, {true, 22, 1}, {false, 21, 1}};
+  for (const Case& c : cases) {
+    shell.wearing = c.wearing;
+    shell.worn.outfit = c.outfit;
+    EXPECT_EQ(Trait(self, 140, {}).second, c.item) << c.outfit << (c.wearing ? " worn" : " not worn");
+  }
+  shell.wearing = true;
+  EXPECT_EQ(Trait(Bound(nullptr), 140, {}).second, 1) << "without an instance: the first tier's item";
 }
 
 TEST_F(PlayerProgressionNativesTest, UpgradeNamesReportANegativeTierAndNameTheLineAtTierZero) {
@@ -941,6 +1170,40 @@ TEST_F(PlayerBaseNativesTest, AnItemOfADefinitionTypeReadsSuspendedFromItsObject
   object->stateFlags |= zyn::ObjectComponent::kSuspended;
   EXPECT_EQ(Flag(Call(self, 53, {ItemType(9)})), 1u);
   EXPECT_EQ(Flag(Call(self, 53, {ItemType(2)})), 0u) << "found by its definition's id, not its kind";
+}
+
+TEST_F(PlayerBaseNativesTest, TheNextSlotOfAKindOrDefinitionTypeIsSelectedOnceHerCombatBit23IsCleared) {
+  struct Made {
+    uint32_t object;
+    int32_t kind;
+    int32_t definitionType;
+  };
+  const Made made[] = {{500, 2, 7}, {510, 3, 8}, {520, 2, 8}};
+  for (uint32_t i = 0; i < std::size(made); ++i) {
+    packer::ItemDefinitionContents item = inventory_test::PlainItem(made[i].kind);
+    item.fields.itemId = made[i].definitionType;
+    inventory->AddItem(&Item(50 + i, made[i].object, Definition(item)), true);
+  }
+  inventory->selectedSlotKey = 500;
+  struct Step {
+    uint32_t position;
+    int32_t type;
+    uint32_t selected;
+  };
+  const Step steps[] = {{19, 2, 520}, {54, 8, 510}, {54, 8, 520}, {19, 2, 500}, {54, 7, 500}, {19, 9, 500}};
+  for (const Step& step : steps) {
+    player->combat->flags |= zyn::PlayerCombat::kFlag23;
+    Call(self, step.position, {ItemType(step.type)});
+    EXPECT_EQ(inventory->selectedSlotKey, step.selected) << step.position << " with " << step.type;
+    EXPECT_EQ(player->combat->flags & zyn::PlayerCombat::kFlag23, 0u);
+  }
+  player->combat->flags |= zyn::PlayerCombat::kFlag23;
+  Call(self, 19, {0});
+  EXPECT_NE(player->combat->flags & zyn::PlayerCombat::kFlag23, 0u) << "a null type changes nothing";
+
+  EXPECT_EQ(Call(self, 52, {ItemType(7)}) & 0xFF, 2u) << "the category of the item of definition type 7";
+  EXPECT_EQ(Call(self, 52, {ItemType(9)}) & 0xFF, 255u);
+  EXPECT_EQ(Call(self, 52, {0}), kUntouched);
 }
 
 TEST_F(PlayerBaseNativesTest, TheItemOfCategory22IsDrawnOrPutAway) {
