@@ -657,8 +657,9 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(387, &Condition_MeleeTargetInBand), Condition(200, &Condition_ProxyContactsFlagged),
     Condition(29, &Condition_InFrontOfSenseTarget), Condition(275, &Condition_TargetRecordFlagBit),
     Condition(276, &Condition_TargetRecordFlagBit), Condition(277, &Condition_TargetRecordFlagBit),
-    // The directions she moves in and down her slope.
-    Condition(85, &Condition_BodyVelocitySector), Condition(86, &Condition_DownhillSector),
+    // The directions her stick points, she moves in and down her slope.
+    Condition(80, &Condition_StickSector), Condition(85, &Condition_BodyVelocitySector),
+    Condition(86, &Condition_DownhillSector),
     Condition(196, &Condition_StickIntoBlockingSurfaces), Condition(197, &Condition_StickIntoBlockingSurfaces),
     // Slopes of her segment, her wall-crawl surface and her contact; her water.
     Condition(232, &Condition_SegmentSlopeClass), Condition(253, &Condition_SegmentSlopeAngle),

@@ -108,10 +108,14 @@ class PlayerStickInput {
   void Classify(bool force);
   /// Frame mode 2's axes from the camera's view of the two framed directions.
   void ComputeScreenAxes();
-  /// Freezes the record: readers see the snapshot with its frozen offset.
+  /// Freezes the record: readers see the snapshot with its frozen offset; her markup facing
+  /// is held while she has a current markup.
   void FreezeFrame();
-  /// The current heading less the heading of the reversed held direction (not wrapped).
-  float GetHeadingFromHeldDirection() const;
+  /// The current heading less the heading of the reversed held direction (not wrapped);
+  /// with nothing held, her markup facing is held first while she has a current markup.
+  float GetHeadingFromHeldDirection();
+  /// Holds her markup facing while she has a current markup; false (nothing held) otherwise.
+  bool HoldMarkupFacing();
   /// The frame rows that turn framed directions into the world, and the frame pivot.
   void SetFrameRows(const Vector3& r0, const Vector3& r1, const Vector3& r2, const Vector3& pivot);
   /// Appends another stick input to this one's chain.

@@ -247,12 +247,21 @@ void PlayerStickInput::FreezeFrame() {
   const float yaw = owner != nullptr && GetPlayerCameraService().GetView(*owner, &camera) ? camera.yaw : 0.0f;
   live.frozenOffset = snapshot.frozenOffset =
       WrapAnglePi(yaw - (referenceHeading[stickIndex] - stick_classifier::kStickPi));
+  HoldMarkupFacing();
   current = &snapshot;
 }
 
-float PlayerStickInput::GetHeadingFromHeldDirection() const {
-  // Without a current markup (the traversal markups are not kept yet) the held direction is
-  // the one last taken, stale or not.
+bool PlayerStickInput::HoldMarkupFacing() {
+  const Player* player = Player::Of(owner);
+  if (player == nullptr || player->GetTarget() == nullptr) return false;
+  heldDirection = player->markupFacing;
+  hasHeldDirection = true;
+  return true;
+}
+
+float PlayerStickInput::GetHeadingFromHeldDirection() {
+  // Without a held direction or a current markup, the direction last held stands, stale or not.
+  if (!hasHeldDirection) HoldMarkupFacing();
   const Vector3 reversed = {-heldDirection.x, -heldDirection.y, -heldDirection.z, 0.0f};
   return current->heading - HeadingOf(reversed);
 }

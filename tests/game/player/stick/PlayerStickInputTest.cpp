@@ -1,6 +1,6 @@
 // The stick input: its direction classes and their threshold, the dead zone, the frame modes
 // (world, framed, screen with its alternate pair, off), the headings, the threshold stack,
-// the near-plane clip and the default frame of the player record.
+// the near-plane clip, the default frame of the player record, and her markup facing held.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/motion/MotionFixtures.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace test_player {
 namespace stick_input_test {
@@ -327,6 +328,31 @@ TEST_F(StickTest, TheFrameFeedsHerStickFromHerDeviceAndQueuesTheDirectionOfAMove
   zyn::RunPlayerFrame(player, 1.0f);
   EXPECT_EQ(zyn::GetPlayerFrameCounts().stickFeeds, 2u);
   EXPECT_EQ(zyn::GetPlayerFrameCounts().stickCameraFeeds, 1u) << "the second frame had no camera";
+}
+
+TEST_F(StickTest, HerMarkupFacingIsHeldWhileSheHasACurrentMarkup) {
+  zyn::Player& player = *rig.player;
+  player.markupFacing = {1.0f, 0.0f, 0.0f, 0.0f};
+  stick.live.heading = 1.0f;
+  // Without a markup nothing is held: the stale (zero) direction stands.
+  stick.GetHeadingFromHeldDirection();
+  EXPECT_FALSE(stick.hasHeldDirection);
+
+  test::MarkupDataBlock block({{0, 0, 0}, {10, 0, 0}});
+  zyn::Markup markup = test::MarkupOver(block, 0);
+  player.markup = &markup;
+  // Reversed, her facing (1, 0, 0) has heading 3 pi / 2.
+  EXPECT_NEAR(stick.GetHeadingFromHeldDirection(), 1.0f - 1.5f * kPiValue, 1e-5f);
+  EXPECT_TRUE(stick.hasHeldDirection);
+  // A direction once held stays, whatever her facing does, until the frame is released.
+  player.markupFacing = {0.0f, 1.0f, 0.0f, 0.0f};
+  EXPECT_NEAR(stick.GetHeadingFromHeldDirection(), 1.0f - 1.5f * kPiValue, 1e-5f);
+  stick.UnfreezeFrame();
+  EXPECT_FALSE(stick.hasHeldDirection);
+  stick.FreezeFrame();
+  EXPECT_TRUE(stick.hasHeldDirection) << "freezing holds her facing";
+  EXPECT_EQ(stick.heldDirection.y, 1.0f);
+  player.markup = nullptr;
 }
 
 }  // namespace stick_input_test
