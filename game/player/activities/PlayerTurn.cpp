@@ -420,9 +420,9 @@ void PlayerTurn::TurnToTargetDirection(StateControl* ctx, int32_t target) {
     } else {
       player->facing.FacePoint(aim);
     }
-    player->locomotion.combatActivityFlags |= 1u;
+    SetCombatActivityFlags(*player, kTargetFacingBit, true);
   } else {
-    player->locomotion.combatActivityFlags &= static_cast<uint8_t>(~1u);
+    SetCombatActivityFlags(*player, kTargetFacingBit, false);
   }
 }
 

@@ -30,6 +30,8 @@ inline constexpr int16_t kFilterDamping = 351, kFaceDirection = 352, kTurnMode =
 
 /// The rate (radians) a delayed turn is held at until its delay has passed.
 inline constexpr float kFrozenRate = 0.0001f;
+/// The bit of her combat object's activity flag byte the target turns set while they face it.
+inline constexpr uint8_t kTargetFacingBit = 1u << 0;
 /// Her yaw offset from the first aim, in degrees, published by TrackCameraYawOffset.
 inline constexpr const char* kYawOffsetVariable = "player_camera_yawoffset_fromfirstaim";
 

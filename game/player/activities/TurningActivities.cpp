@@ -33,7 +33,7 @@ bool Gate(StateControl* ctx) {
 
 bool HasMeleeTarget(const Player& player) { return PlayerTurn::MeleeTargetOf(player) != nullptr; }
 
-void ClearTargetFacingBit(Player& player) { player.locomotion.combatActivityFlags &= static_cast<uint8_t>(~1u); }
+void ClearTargetFacingBit(Player& player) { SetCombatActivityFlags(player, kTargetFacingBit, false); }
 
 // "Turn_DesiredDir" with a smoothing flag, and its re-entry.
 void DesiredDirEnter(StateControl* ctx, bool flag) {

@@ -15,6 +15,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/activities/PlayerTurn.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/TurningActivities.h"
@@ -372,11 +373,11 @@ TEST_F(Turning, TheTargetTurnFacesTheAimPointWithinItsAngle) {
   zyn::Turn_TargetDir_Update(rig.sc);
   EXPECT_EQ(rig.player->facing.mode, zyn::PlayerFacing::kPoint);
   EXPECT_TRUE(Near(rig.player->facing.point, {300.0f, 0.0f, 0.0f, 0.0f}));
-  EXPECT_EQ(rig.player->locomotion.combatActivityFlags & 1u, 1u);
+  EXPECT_EQ(rig.player->combat->activityFlags & 1u, 1u);
   // Beyond entry 335's angle from her forward (0, -1, 0): the bit clears.
   rig.SetFloat(335, 60.0f);
   zyn::Turn_TargetDir_Update(rig.sc);
-  EXPECT_EQ(rig.player->locomotion.combatActivityFlags & 1u, 0u);
+  EXPECT_EQ(rig.player->combat->activityFlags & 1u, 0u);
   zyn::Turn_TargetDir_Exit(rig.sc);
   // A remote copy.
   rig.ClearValue(335);
