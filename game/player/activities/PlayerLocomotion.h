@@ -98,7 +98,7 @@ struct PlayerLocomotion {
   Vector3 leftContact = {};
   VectorHistory<kContactHistorySamples> contactHistory;
 
-  uint8_t turnInProgress = 0;
+  uint8_t turnInProgress = 0;  ///< her turn-in-progress byte (the desired-direction turns clear it)
 
   // The desired direction's smoothing.
   Vector3 smoothedDirection = {};
