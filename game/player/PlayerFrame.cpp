@@ -21,6 +21,7 @@
 #include "game/player/activities/MpActivities.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/RopeRenderer.h"
+#include "game/player/motion/FacingSteer.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerFrameShell.h"
@@ -265,7 +266,10 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // The zipline rope through her limbs and its sag under her, while she rides one.
   StepZiplineRope(player);
   // 10, 11: the turn driver, then the frame's velocity.
-  if (step::RunsTurnDriver(player)) player.turnDriver.Update(frameStep);
+  if (step::RunsTurnDriver(player)) {
+    SteerTurnDriver(player.facing, player.turnDriver, instance);
+    player.turnDriver.Update(frameStep);
+  }
   const Vector3 velocity = player.GetWorldVelocity();
   player.velocityRing.Push(velocity);
   // 12: the timed effect attachments, in seconds.

@@ -148,13 +148,22 @@ bool Markup::GetPointAtParameter(float t, Vector3* out) const {
   return true;
 }
 
+namespace markup_segments {
+// The segment an index names, clamped to the markup's segments; -1 without segments.
+int32_t Clamped(const Markup& markup, int32_t index) {
+  const MarkupPointBlock* block = markup.Points();
+  if (block == nullptr || markup.segmentCount <= 0) return -1;
+  const int32_t last = std::min(markup.segmentCount, block->count - 1) - 1;
+  return last < 0 ? -1 : std::clamp(index, 0, last);
+}
+}  // namespace markup_segments
+
 Vector3 Markup::GetSegmentDirection(int32_t index, float angle) const {
-  const MarkupPointBlock* block = Points();
-  if (block == nullptr || segmentCount <= 0) return NoPoint();
-  const int32_t segment = std::clamp(index, 0, std::min(segmentCount, block->count - 1) - 1);
+  const int32_t segment = markup_segments::Clamped(*this, index);
   if (segment < 0) return NoPoint();
-  Vector3 direction = block->Points()[segment + 1];
-  direction.SubAssign(block->Points()[segment]);
+  const Vector3* points = Points()->Points();
+  Vector3 direction = points[segment + 1];
+  direction.SubAssign(points[segment]);
   direction.w = 0.0f;
   direction.NormalizeOrZero();
   direction = TransformDirection(direction);
@@ -165,6 +174,13 @@ Vector3 Markup::GetNormal(int32_t segment) const {
   Vector3 normal = NoPoint();
   if (MarkupManager* manager = GetMarkupManager()) manager->GetNormal(&normal, *this, segment);
   return normal;
+}
+
+Vector3 Markup::GetFrameYAt(float t) const { return GetSegmentDirection(static_cast<int32_t>(std::floor(t)), 0.0f); }
+
+Vector3 Markup::GetFrameZAt(float t) const {
+  const int32_t segment = markup_segments::Clamped(*this, static_cast<int32_t>(std::floor(t)));
+  return segment < 0 ? NoPoint() : GetNormal(segment);
 }
 
 float Markup::GetTiltAngle() const {

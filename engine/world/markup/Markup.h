@@ -81,6 +81,11 @@ struct Markup {
   Vector3 GetSegmentDirection(int32_t index, float angle) const;
   /// The facing direction of the segment (the manager's rule).
   Vector3 GetNormal(int32_t segment) const;
+  /// The frame along the markup at position t (segment floor(t), clamped to the segments):
+  /// its Y axis runs along the segment (GetSegmentDirection) and its Z axis is the segment's
+  /// facing direction (GetNormal). Zero without segments.
+  Vector3 GetFrameYAt(float t) const;
+  Vector3 GetFrameZAt(float t) const;
   /// Angle between the frame's z axis and world up; 0 for world markups.
   float GetTiltAngle() const;
   /// The tilt scaled by how far `direction` runs along the frame's lean; 0 for world markups.

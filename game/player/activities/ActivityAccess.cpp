@@ -7,11 +7,16 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn::activity {
 
 Player* PlayerOf(const StateControl* ctx) { return ctx != nullptr ? Player::Of(ctx->owner) : nullptr; }
+
+void SetCombatActivityFlags(Player& player, uint8_t bits, bool on) {
+  if (player.combat != nullptr) player.combat->SetActivityFlags(bits, on);
+}
 
 Markup* TargetMarkup(const Player& player) {
   const TraversalTargetRecord& target = player.candidateTarget;

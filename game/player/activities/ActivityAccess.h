@@ -29,6 +29,9 @@ inline constexpr float kLayerLengthToFrames = 0.01f;
 /// The player of the state control's owner; null without one.
 Player* PlayerOf(const StateControl* ctx);
 
+/// Sets or clears bits of her combat object's activity flag byte (nothing without one).
+void SetCombatActivityFlags(Player& player, uint8_t bits, bool on);
+
 /// Her current target's markup while its owner is live; null without one.
 Markup* TargetMarkup(const Player& player);
 

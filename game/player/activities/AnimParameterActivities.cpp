@@ -288,11 +288,11 @@ void CombatStickBlend_Release(StateControl* ctx) {
 }
 
 void CombatStickFlag_Set(StateControl* ctx) {
-  if (Player* player = PlayerOf(ctx)) player->locomotion.combatActivityFlags |= kCombatStickFlag;
+  if (Player* player = PlayerOf(ctx)) SetCombatActivityFlags(*player, kCombatStickFlag, true);
 }
 
 void CombatStickFlag_Clear(StateControl* ctx) {
-  if (Player* player = PlayerOf(ctx)) player->locomotion.combatActivityFlags &= static_cast<uint8_t>(~kCombatStickFlag);
+  if (Player* player = PlayerOf(ctx)) SetCombatActivityFlags(*player, kCombatStickFlag, false);
 }
 
 }  // namespace zyn

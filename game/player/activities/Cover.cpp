@@ -13,7 +13,6 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/PlayerTurn.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/services/PlayerCameraReads.h"
@@ -164,8 +163,8 @@ void ProbeCornerStep(Player& player, const Markup& markup, const Vector3& facing
   Instance& owner = *player.instance;
   const MarkupLink& link = player.locomotion.coverLink;
   const Vector3 q = markup.GetWorldPoint(1);
-  Vector3 y, z;
-  PlayerTurn::MarkupFrameAt(markup, link.position, &y, &z);
+  Vector3 y = markup.GetFrameYAt(link.position);
+  const Vector3 z = markup.GetFrameZAt(link.position);
   if (link.position >= 1.0f) y = Negate(y);
   PlayerCameraState camera;
   if (!GetPlayerCameraReads().Read(owner, &camera)) return;
@@ -211,9 +210,7 @@ void UpdateExplorationCover(Player& player, const Vector3& facing) {
   if (explore && probeBit) {
     const float s = player.locomotion.coverLink.position;
     const float a = TuningFloat(player, kCornerLeanAngle) + (OwnerBool(owner, kStanding) ? kStandingLeanExtra : 0.0f);
-    Vector3 y, z;
-    PlayerTurn::MarkupFrameAt(*m, s, &y, &z);
-    const bool facingIn = Dot3(facing, z) <= -Cos(a * kRadiansPerDegree);
+    const bool facingIn = Dot3(facing, m->GetFrameZAt(s)) <= -Cos(a * kRadiansPerDegree);
     lean = facingIn && (CoverLeanSide(player) ? (s >= 1.0f && s < kLeanEndMax) : (s > kLeanStartMin && s < 1.0f));
   }
   SetCornerLean(owner, lean);

@@ -197,7 +197,7 @@ void ScriptedLookAt_Enter(StateControl* ctx) {
   Instance* target = Resolve(look->target);
   if (target == nullptr) return;
   look->timer = 0.0f;
-  PlayerOf(ctx)->locomotion.combatActivityFlags |= kLookAtActivityBit;
+  SetCombatActivityFlags(*PlayerOf(ctx), kLookAtActivityBit, true);
   const uint64_t introId = target->uniqueId;
   SendLookAtEvent(*ctx->owner, &introId);
   if ((look->flags & PlayerLookAtRecord::kKeepValues) == 0) return;
@@ -222,7 +222,7 @@ void ScriptedLookAt_Exit(StateControl* ctx) {
   PlayerLookAtRecord* look = LookAtOf(ctx);
   if (look == nullptr) return;
   look->timer = 0.0f;
-  PlayerOf(ctx)->locomotion.combatActivityFlags &= static_cast<uint8_t>(~kLookAtActivityBit);
+  SetCombatActivityFlags(*PlayerOf(ctx), kLookAtActivityBit, false);
   SendLookAtEvent(*ctx->owner, nullptr);
 }
 

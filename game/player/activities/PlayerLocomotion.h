@@ -98,10 +98,7 @@ struct PlayerLocomotion {
   Vector3 leftContact = {};
   VectorHistory<kContactHistorySamples> contactHistory;
 
-  // The combat object's bytes the turns touch until that object is built.
-  uint8_t combatActivityFlags = 0;  ///< bit 0: the target turn faces its target
-  uint8_t combatTurnByte = 0;       ///< bit 5: the combat turn
-  uint8_t turnInProgress = 0;
+  uint8_t turnInProgress = 0;  ///< her turn-in-progress byte (the desired-direction turns clear it)
 
   // The desired direction's smoothing.
   Vector3 smoothedDirection = {};

@@ -30,7 +30,6 @@ constexpr float kNoTargetLimit = 9999.9f;
 constexpr float kCameraPitchLimit = 1.5184364f;
 constexpr float kFacesIntoCover = 0.05f;
 constexpr float kAimReach = 300.0f;
-constexpr const char* kYawOffsetVariable = "player_camera_yawoffset_fromfirstaim";
 
 float FilterWindowDefault(const Player& p) { return TuningFloat(p, PlayerRecordField::kTurnFilterWindow); }
 
@@ -229,21 +228,13 @@ int32_t PlayerTurn::BoundControl(const StateControl* ctx) {
   return activity::ReadInt(ctx, Entry::kControl, kControlMoveDirection);
 }
 
-void PlayerTurn::MarkupFrameAt(const Markup& markup, float position, Vector3* y, Vector3* z) {
-  const int32_t segment = static_cast<int32_t>(std::floor(position));
-  *y = markup.GetSegmentDirection(segment, 0.0f);
-  *z = markup.GetNormal(segment);
-}
-
 void PlayerTurn::FaceCoverWall(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || !CanTurn(ctx)) return;
   ApplyTurnRate(ctx);
   const MarkupLink& link = player->locomotion.coverLink;
   if (const Markup* markup = link.LiveMarkup()) {
-    Vector3 y, z;
-    MarkupFrameAt(*markup, link.position, &y, &z);
-    player->facing.FaceDirection(activity::Negate(z));
+    player->facing.FaceDirection(activity::Negate(markup->GetFrameZAt(link.position)));
   } else {
     player->facing.Clear();
   }
@@ -262,8 +253,8 @@ void PlayerTurn::FaceAlongCover(StateControl* ctx) {
   const Markup* markup = link.LiveMarkup();
   if (!IsInCover(ctx) || markup == nullptr) return;
   ApplyTurnRate(ctx);
-  Vector3 y, z;
-  MarkupFrameAt(*markup, link.position, &y, &z);
+  const Vector3 y = markup->GetFrameYAt(link.position);
+  const Vector3 z = markup->GetFrameZAt(link.position);
   const Vector3 forward = QuaternionRotate(ctx->owner->GetRotationQuaternion(), {0.0f, -1.0f, 0.0f, 0.0f});
   if (Dot3(forward, z) > player_turn::kFacesIntoCover) return;
   player->facing.FaceDirection(activity::Scale(y, SignOf(Dot3(forward, y))));
@@ -377,14 +368,14 @@ int32_t PlayerTurn::TrackCameraYawOffset(StateControl* ctx, float limit, bool cl
   const float aimTerm = GetPlayerCameraReads().Read(owner, &camera) ? t.startCameraAngle - camera.aimAngle : 0.0f;
   const float offset = WrapAnglePi(t.startRotation - t.startCameraYaw) + aimTerm;
   const float published = -offset * kDegreesPerRadian;
-  SetOwnerFloat(owner, player_turn::kYawOffsetVariable, published);
+  SetOwnerFloat(owner, kYawOffsetVariable, published);
   if (first) return 3;
   const float l = limit * kDegreesPerRadian;
   if (l == 0.0f) return 4;
   if (published >= -l && published <= l) return 2;
   const bool left = published < -l;
   if (!clamp) return left ? 0 : 1;
-  SetOwnerFloat(owner, player_turn::kYawOffsetVariable, left ? -l : l);
+  SetOwnerFloat(owner, kYawOffsetVariable, left ? -l : l);
   const float excess = (left ? published + l : published - l) * kRadiansPerDegree;
   t.startRotation = WrapAnglePi(t.startRotation + excess);
   t.startCameraYaw = WrapAnglePi(t.startCameraYaw + excess);
@@ -429,9 +420,9 @@ void PlayerTurn::TurnToTargetDirection(StateControl* ctx, int32_t target) {
     } else {
       player->facing.FacePoint(aim);
     }
-    player->locomotion.combatActivityFlags |= 1u;
+    SetCombatActivityFlags(*player, kTargetFacingBit, true);
   } else {
-    player->locomotion.combatActivityFlags &= static_cast<uint8_t>(~1u);
+    SetCombatActivityFlags(*player, kTargetFacingBit, false);
   }
 }
 
@@ -442,8 +433,8 @@ void PlayerTurn::TurnParallelToCoverOrDesired(StateControl* ctx) {
   const Markup* markup = link.LiveMarkup();
   if (IsInCover(ctx) && markup != nullptr) {
     ApplyTurnRate(ctx);
-    Vector3 y, z;
-    MarkupFrameAt(*markup, link.position, &y, &z);
+    const Vector3 y = markup->GetFrameYAt(link.position);
+    const Vector3 z = markup->GetFrameZAt(link.position);
     float magnitude = 0.0f;
     Vector3 desired;
     ComputeDesiredDirection(&desired, ctx, &magnitude, false);

@@ -16,7 +16,6 @@ namespace zyn {
 class Instance;
 class Player;
 class StateControl;
-struct Markup;
 
 namespace PlayerTurn {
 
@@ -31,6 +30,10 @@ inline constexpr int16_t kFilterDamping = 351, kFaceDirection = 352, kTurnMode =
 
 /// The rate (radians) a delayed turn is held at until its delay has passed.
 inline constexpr float kFrozenRate = 0.0001f;
+/// The bit of her combat object's activity flag byte the target turns set while they face it.
+inline constexpr uint8_t kTargetFacingBit = 1u << 0;
+/// Her yaw offset from the first aim, in degrees, published by TrackCameraYawOffset.
+inline constexpr const char* kYawOffsetVariable = "player_camera_yawoffset_fromfirstaim";
 
 /// The process-wide gate bypass byte (tests reset it).
 uint8_t& GateBypass();
@@ -72,8 +75,6 @@ void TurnParallelToCoverOrDesired(StateControl* ctx);
 
 /// The control entry 182 names (the move stick without a value).
 int32_t BoundControl(const StateControl* ctx);
-/// The Y (along) and Z (out of the surface) axes of a markup's frame at a position.
-void MarkupFrameAt(const Markup& markup, float position, Vector3* y, Vector3* z);
 /// True while she is in crouch, standing-exploration or standing cover.
 bool IsInCover(const StateControl* ctx);
 

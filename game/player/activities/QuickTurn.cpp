@@ -92,7 +92,7 @@ void QuickTurn_Enter(StateControl* ctx) {
     work.quickTurnStartYaw = camera.yaw * kDegreesPerRadian;
     GetPlayerCameraReads().SetQuickTurnOptions(owner, false);
   }
-  player->locomotion.combatTurnByte &= static_cast<uint8_t>(~kCombatTurnBit);
+  if (player->combat != nullptr) player->combat->turnByte &= static_cast<uint8_t>(~kCombatTurnBit);
   SetOwnerFloat(owner, kYaw, 0.0f);
   SetOwnerFloat(owner, kPitch, 0.0f);
   QuickTurn_Update(ctx);

@@ -4,13 +4,17 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/activities/PlayerTurn.h"
 #include "game/player/services/PlayerCameraReads.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -29,7 +33,7 @@ bool Gate(StateControl* ctx) {
 
 bool HasMeleeTarget(const Player& player) { return PlayerTurn::MeleeTargetOf(player) != nullptr; }
 
-void ClearTargetFacingBit(Player& player) { player.locomotion.combatActivityFlags &= static_cast<uint8_t>(~1u); }
+void ClearTargetFacingBit(Player& player) { SetCombatActivityFlags(player, kTargetFacingBit, false); }
 
 // "Turn_DesiredDir" with a smoothing flag, and its re-entry.
 void DesiredDirEnter(StateControl* ctx, bool flag) {
@@ -78,6 +82,27 @@ void SmoothedDesiredDirEnter(StateControl* ctx) { DesiredDirEnter(ctx, true); }
 void SmoothedDesiredDirContinue(StateControl* ctx) { DesiredDirContinue(ctx, true); }
 void SmoothedDesiredDirUpdate(StateControl* ctx) { TurnToDesiredDirection(ctx, true); }
 void MeleeTargetUpdate(StateControl* ctx) { TurnToTargetDirection(ctx, 1); }
+
+// The yaw offset (degrees) as the replicated player's 16-bit field holds it: whole degrees,
+// the fraction dropped.
+int16_t YawOffsetField(float degrees) {
+  constexpr float kLowest = -32768.0f, kHighest = 32767.0f;
+  return static_cast<int16_t>(ClampFloat(degrees, kLowest, kHighest));
+}
+
+// Entry 323's spin directions: negative, positive, or by the side her last damage came from.
+constexpr int32_t kSpinNegative = 1, kSpinPositive = 2, kSpinFromDamage = 3;
+
+// The spin rate signed by where her last damage came from: the heading to its source (degrees
+// from her heading) against the hit angle the record kept; without a source the two agree.
+float SpinAwayFromDamage(const Instance& owner, const DamageInfo& damage, float rate) {
+  const float base = damage.hitAngles[0];
+  float angle = base;
+  if (const Instance* source = GetInstance(damage.source)) {
+    angle = AngleDifference(owner.rotation.z, HeadingBetween(owner.position, source->position)) * kDegreesPerRadian;
+  }
+  return angle - base < 0.0f ? -std::fabs(rate) : std::fabs(rate);
+}
 
 // The turn modes of entry 353 for entry 123: Enter, Continue, Update.
 struct TurnMode {
@@ -132,12 +157,17 @@ void Turn_Relative_Update(StateControl* ctx) {
   bool flag = true;
   int32_t direction = 0;
   if (ctx->Entry(Entry::kSpinDirection).ReadInt(&direction, ctx)) {
-    if (direction == 1) {
+    if (direction == kSpinNegative) {
       spin.z = -std::fabs(spin.z);
       flag = false;
-    } else if (direction == 2) {
+    } else if (direction == kSpinPositive) {
       spin.z = std::fabs(spin.z);
       flag = false;
+    } else if (direction == kSpinFromDamage) {
+      if (const HealthComponent* health = FindHealthComponent(ctx->owner)) {
+        spin.z = SpinAwayFromDamage(*ctx->owner, health->lastDamage, spin.z);
+        flag = false;
+      }
     }
   }
   player->facing.Clear();
@@ -223,12 +253,24 @@ void Turn_TargetDir_Enter(StateControl* ctx) {
   SetUp(ctx, "Turn_TargetDir");
   TurnToTargetDirection(ctx, 0);
 }
-// Offline and on the master copy the turn is decided here; a remote copy takes it from its master.
+// Offline and on the master copy the turn is decided here, and her yaw offset goes out while
+// entry 656 asks; a remote copy takes the turn from its master and the offset it replicates.
 void Turn_TargetDir_Update(StateControl* ctx) {
   using namespace turning_activities;
   Player* player = PlayerOf(ctx);
-  if (player == nullptr || player->controlKind == Player::kControlRemote) return;
-  TurnToTargetDirection(ctx, 0);
+  if (player == nullptr) return;
+  Instance& owner = *ctx->owner;
+  if (player->controlKind != Player::kControlRemote) {
+    TurnToTargetDirection(ctx, 0);
+    if (ReadBool(ctx, Entry::kSendYawOffset, false)) {
+      GetPlayerNetwork().SendYawOffset(owner, YawOffsetField(OwnerFloat(owner, kYawOffsetVariable)));
+    }
+    return;
+  }
+  int16_t offset = 0;
+  if (GetPlayerNetwork().TakeChangedYawOffset(owner, &offset)) {
+    SetOwnerFloat(owner, kYawOffsetVariable, static_cast<float>(offset));
+  }
 }
 void Turn_TargetDir_Exit(StateControl* ctx) {
   using namespace turning_activities;

@@ -68,7 +68,7 @@ Matrix FacingFrame(const Vector3& forward, const Vector3& up) {
   frame.SetIdentity();
   if (!f.IsNormalizable()) return frame;
   f.NormalizeOrZero();
-  Vector3 side = Cross(f, up);
+  Vector3 side = Cross(up, f);
   side.NormalizeOrZero();
   frame.SetAxes(side, {-f.x, -f.y, -f.z, 0.0f}, up);
   return frame;

@@ -1,8 +1,9 @@
 #pragma once
 // What the player's frame asks of the replicated objects above it: whether a session runs,
 // whether this station hosts it, the index of a player's replicated player-info record, the
-// two replicated state-control truths and the gait byte of a player's network object, the
-// markup leave that a replica asks of its master, and her network object's input-action call.
+// two replicated state-control truths, the gait byte and the yaw offset of a player's network
+// object, the markup leave that a replica asks of its master, and her network object's
+// input-action call.
 // The least network is offline: no session, no host, index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
@@ -39,6 +40,12 @@ class PlayerNetwork {
   /// Her network object sends its input-action call (remote call 516) when it may send;
   /// nothing without one.
   virtual void SendInputAction(Instance& player) = 0;
+  /// Writes her replicated player's 16-bit yaw-offset field (degrees) and marks it to be
+  /// sent; nothing without a replicated player.
+  virtual void SendYawOffset(Instance& player, int16_t offset) = 0;
+  /// Her replicated player's stored yaw offset when it changed since it was last taken; false
+  /// (out untouched) when it did not, or without a replicated player.
+  virtual bool TakeChangedYawOffset(Instance& player, int16_t* offset) = 0;
 };
 
 /// Fakes derive from the least network and answer only what they set.
@@ -52,6 +59,8 @@ class LeastPlayerNetwork : public PlayerNetwork {
   bool ReplicatedGait(Instance&, uint8_t*) override { return false; }
   void SetReplicatedGait(Instance&, uint8_t) override {}
   void SendInputAction(Instance&) override {}
+  void SendYawOffset(Instance&, int16_t) override {}
+  bool TakeChangedYawOffset(Instance&, int16_t*) override { return false; }
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

@@ -32,6 +32,8 @@ Vector3 LeastTraversalHost::ComputeLinkPoint(Instance&, const Markup& markup, fl
   return markup.GetPointAt(position);
 }
 
+Vector3 LeastTraversalHost::FrameZAt(const Markup& markup, float parameter) { return markup.GetFrameZAt(parameter); }
+
 Vector3 LeastTraversalHost::MarkupMoveDirection(Instance&, const Markup& markup, int32_t segment, const Vector3&) {
   return markup.GetSegmentDirection(segment, 0.0f);
 }

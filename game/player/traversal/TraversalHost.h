@@ -3,7 +3,8 @@
 // the network's authority, the player's controllers, her movement input, target and tuning,
 // the player code's gathering and candidate tests, the ledge-frame operations and the
 // traversal code's motion set-up and target hand-over. Until those pieces are built the least
-// host gathers nothing, hits nothing, and answers every test in the way that takes no target;
+// host gathers nothing, hits nothing, and answers every test in the way that takes no target
+// (the markup frame is the markup's own);
 // tests put in their own scripted host.
 //
 //   zyn::TraversalHost& host = zyn::GetTraversalHost();
@@ -169,7 +170,8 @@ class LeastTraversalHost final : public TraversalHost {
   bool CameraView(Matrix*, float*) override { return false; }
   float Gravity() override;
   bool IsNearLevel(const Markup&) override { return false; }
-  Vector3 FrameZAt(const Markup&, float) override { return {0.0f, 0.0f, 1.0f, 0.0f}; }
+  /// The markup's own frame.
+  Vector3 FrameZAt(const Markup& markup, float parameter) override;
   bool HasNetworkObject(Instance&) override { return false; }
   bool HasAuthority(Instance&) override { return true; }
   bool NetworkActive() override { return false; }

@@ -41,7 +41,9 @@
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/objectmodel/InstanceSoftBodies.h"
 #include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerSwimWorld.h"
+#include "game/shell/objectmodel/GamePlayerLocomotionWorld.h"
 #include "game/shell/objectmodel/GamePlayerSwimWorld.h"
 #include "game/shell/probes/InstanceProbes.h"
 #include "engine/anim/nodes/bones/AnimFamilyProbes.h"
@@ -208,6 +210,7 @@ void InstallGameInstanceSteps() {
   AnimFamilyProbesSlot().Install(GameFamilyProbes());
   PlayerGroundProbesSlot().Install(GamePlayerGroundProbes());
   PlayerSwimWorldSlot().Install(GamePlayerSwimWorld());
+  PlayerLocomotionWorldSlot().Install(GamePlayerLocomotionWorld());
 }
 
 }  // namespace zyn

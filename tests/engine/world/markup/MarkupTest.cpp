@@ -180,6 +180,25 @@ TEST_F(MarkupManagerTest, SegmentsPointsAndParametersWithTheNearestEndForBadIndi
   ExpectPoint(none.GetWorldPoint(3), P(0, 0, 0), "no points");
 }
 
+TEST_F(MarkupManagerTest, TheFrameAtAPositionRunsAlongItsSegmentAndFacesTheSegmentsWay) {
+  MarkupDataBlock path({{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {2, 3, 4}}, 3);
+  Markup* markup = AddOne(path);
+  struct Case {
+    float t;
+    Vector3 y;
+    Vector3 z;  // this manager's normal names the segment
+  } cases[] = {{0.0f, P(1, 0, 0), P(0, 0, 0)},  {0.99f, P(1, 0, 0), P(0, 0, 0)}, {1.5f, P(0, 1, 0), P(0, 0, 1)},
+               {2.25f, P(0, 0, 1), P(0, 0, 2)}, {3.0f, P(0, 0, 1), P(0, 0, 2)},  {40.0f, P(0, 0, 1), P(0, 0, 2)},
+               {-0.5f, P(1, 0, 0), P(0, 0, 0)}};
+  for (const Case& c : cases) {
+    ExpectPoint(markup->GetFrameYAt(c.t), c.y, "frame y");
+    ExpectPoint(markup->GetFrameZAt(c.t), c.z, "frame z");
+  }
+  Markup none;
+  ExpectPoint(none.GetFrameYAt(1.0f), P(0, 0, 0), "no segments: y");
+  ExpectPoint(none.GetFrameZAt(1.0f), P(0, 0, 0), "no segments: z");
+}
+
 TEST_F(MarkupManagerTest, AttachedMarkupsGoThroughTheirOwnersFrameAndYawOnlyDropsTheTilt) {
   Instance owner;
   Matrix tilted;

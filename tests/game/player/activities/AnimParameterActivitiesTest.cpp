@@ -365,11 +365,11 @@ TEST(AnimParameterActivities, CombatStickBlendTurnsTheOtherWayAndKeepsItsFractio
   EXPECT_NEAR(combat.stickFraction, 0.75f, 1e-5f);
   EXPECT_EQ(combat.stickMagnitude, 0.0f);
 
-  r.rig.player->locomotion.combatActivityFlags = 0x1;
+  r.rig.player->combat->activityFlags = 0x1;
   zyn::CombatStickFlag_Set(r.rig.sc);
-  EXPECT_EQ(r.rig.player->locomotion.combatActivityFlags, 0x9);
+  EXPECT_EQ(r.rig.player->combat->activityFlags, 0x9);
   zyn::CombatStickFlag_Clear(r.rig.sc);
-  EXPECT_EQ(r.rig.player->locomotion.combatActivityFlags, 0x1);
+  EXPECT_EQ(r.rig.player->combat->activityFlags, 0x1);
 }
 
 }  // namespace anim_parameter_activities_test

@@ -141,7 +141,7 @@ struct LookRig {
     return i;
   }
   zyn::PlayerLookAtRecord& Look() { return rig.player->combat->lookAtRecord; }
-  uint8_t ActivityFlags() const { return rig.player->locomotion.combatActivityFlags; }
+  uint8_t ActivityFlags() const { return rig.player->combat->activityFlags; }
   ActivityRig rig;
   FakeLookWorld world;
   zyn::ScopedService<zyn::PlayerLookWorld> useWorld{zyn::PlayerLookWorldSlot(), world};

@@ -124,7 +124,10 @@ TEST(PlayerFacing, TargetOrientationByMode) {
   zyn::PlayerFacing& f = rig.player->facing;
   auto forwardOf = [](const zyn::Matrix& m) { return Vector3{-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f}; };
   f.FaceHeading(1.0f);
-  EXPECT_TRUE(Near(forwardOf(f.GetTargetOrientation(*rig.hero)), zyn::DirectionFromHeading(1.0f)));
+  const zyn::Matrix turned = f.GetTargetOrientation(*rig.hero);
+  EXPECT_TRUE(Near(forwardOf(turned), zyn::DirectionFromHeading(1.0f)));
+  // A rotation, not a mirror: its side axis is the x axis turned by the heading.
+  EXPECT_TRUE(Near({turned.m[0][0], turned.m[0][1], turned.m[0][2], 0.0f}, {std::cos(1.0f), std::sin(1.0f), 0.0f, 0.0f}));
   f.FaceDirection({1.0f, 0.0f, 0.0f, 0.0f});
   EXPECT_TRUE(Near(forwardOf(f.GetTargetOrientation(*rig.hero)), {1.0f, 0.0f, 0.0f, 0.0f}));
   f.FacePoint({0.0f, 5.0f, 3.0f, 0.0f});

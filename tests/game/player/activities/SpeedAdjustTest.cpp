@@ -281,6 +281,8 @@ TEST(SpeedAdjust, TheMasterCopyReplicatesItsGait) {
     }
     void SetReplicatedGait(zyn::Instance&, uint8_t value) override { written.push_back(value); }
     void SendInputAction(zyn::Instance&) override {}
+    void SendYawOffset(zyn::Instance&, int16_t) override {}
+    bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
     bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
     uint8_t gait = 0;
     std::vector<uint8_t> written;

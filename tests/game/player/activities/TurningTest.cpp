@@ -6,17 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/activities/PlayerTurn.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/TurningActivities.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/HealthDataWriter.h"
 
 namespace turning_test {
 
@@ -49,8 +56,18 @@ class ScriptedNetwork final : public zyn::PlayerNetwork {
   void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
   void SendInputAction(zyn::Instance&) override {}
   bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
+  void SendYawOffset(zyn::Instance&, int16_t offset) override { sent.push_back(offset); }
+  bool TakeChangedYawOffset(zyn::Instance&, int16_t* offset) override {
+    if (!changed) return false;
+    changed = false;
+    *offset = stored;
+    return true;
+  }
   bool truth654 = false;
   bool truth655 = false;
+  std::vector<int16_t> sent;
+  bool changed = false;
+  int16_t stored = 0;
 };
 
 TEST_F(Turning, TheActivitiesAreBoundInControllerZero) {
@@ -356,11 +373,11 @@ TEST_F(Turning, TheTargetTurnFacesTheAimPointWithinItsAngle) {
   zyn::Turn_TargetDir_Update(rig.sc);
   EXPECT_EQ(rig.player->facing.mode, zyn::PlayerFacing::kPoint);
   EXPECT_TRUE(Near(rig.player->facing.point, {300.0f, 0.0f, 0.0f, 0.0f}));
-  EXPECT_EQ(rig.player->locomotion.combatActivityFlags & 1u, 1u);
+  EXPECT_EQ(rig.player->combat->activityFlags & 1u, 1u);
   // Beyond entry 335's angle from her forward (0, -1, 0): the bit clears.
   rig.SetFloat(335, 60.0f);
   zyn::Turn_TargetDir_Update(rig.sc);
-  EXPECT_EQ(rig.player->locomotion.combatActivityFlags & 1u, 0u);
+  EXPECT_EQ(rig.player->combat->activityFlags & 1u, 0u);
   zyn::Turn_TargetDir_Exit(rig.sc);
   // A remote copy.
   rig.ClearValue(335);
@@ -380,6 +397,86 @@ TEST_F(Turning, TheRelativeTurnSpinsByItsDirection) {
   rig.ClearValue(323);
   zyn::Turn_Relative_Update(rig.sc);
   EXPECT_EQ(rig.player->facing.spinFlag, 1);
+}
+
+// Where her turn is decided she sends her yaw offset while entry 656 asks; a remote copy
+// takes a changed offset from its replicated player into the variable.
+TEST_F(Turning, TheTargetTurnReplicatesHerYawOffset) {
+  const auto yawOffset = [](ActivityRig& rig) {
+    return zyn::VariableRef::MakeInstanceVariable(*rig.hero, "player_camera_yawoffset_fromfirstaim").GetFloat();
+  };
+  ActivityRig rig;
+  ScriptedNetwork net;
+  zyn::ScopedService<zyn::PlayerNetwork> use(zyn::PlayerNetworkSlot(), net);
+  rig.camera.present = true;
+  rig.sc->framesInState = 5;
+  rig.sc->work.activity.turn.startRotation = 0.0f;
+  rig.sc->work.activity.turn.startCameraYaw = -0.5f;  // her offset from the first aim: -28.6 degrees
+  zyn::Turn_TargetDir_Update(rig.sc);
+  EXPECT_TRUE(net.sent.empty()) << "entry 656 absent";
+  rig.SetBool(656, true);
+  zyn::Turn_TargetDir_Update(rig.sc);
+  ASSERT_EQ(net.sent.size(), 1u);
+  EXPECT_EQ(net.sent[0], static_cast<int16_t>(yawOffset(rig)));
+  EXPECT_EQ(net.sent[0], -28);
+  // A remote copy neither turns nor sends; it takes the stored offset once it changed.
+  rig.player->controlKind = zyn::Player::kControlRemote;
+  rig.player->facing.Clear();
+  zyn::Turn_TargetDir_Update(rig.sc);
+  EXPECT_FLOAT_EQ(yawOffset(rig), -28.647888f) << "nothing changed yet";
+  net.changed = true;
+  net.stored = 12;
+  zyn::Turn_TargetDir_Update(rig.sc);
+  EXPECT_FLOAT_EQ(yawOffset(rig), 12.0f);
+  EXPECT_EQ(net.sent.size(), 1u);
+  EXPECT_EQ(rig.player->facing.mode, zyn::PlayerFacing::kNone);
+}
+
+// Mode 3 signs the spin by where her last damage came from: the heading to its source against
+// the hit angle the record kept (degrees); without a source, or without health, as stored.
+TEST_F(Turning, TheRelativeTurnSpinsAwayFromHerLastDamage) {
+  struct Case {
+    const char* what;
+    bool health;
+    bool source;
+    zyn::Vector3 sourceAt;  // she faces -y
+    float hitAngle;
+    float spin;
+    uint8_t flag;
+  };
+  const Case cases[] = {
+      {"source to her right, hit kept at 0", true, true, {50, 0, 0, 0}, 0.0f, 0.3f, 0},
+      {"source to her left, hit kept at 0", true, true, {-50, 0, 0, 0}, 0.0f, -0.3f, 0},
+      {"source ahead, hit kept at 30", true, true, {0, -50, 0, 0}, 30.0f, -0.3f, 0},
+      {"no source: the kept angle itself", true, false, {}, -45.0f, 0.3f, 0},
+      {"no health component: unchanged", false, false, {}, 0.0f, -0.3f, 1},
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    packer::ByteLayout layout;
+    std::unique_ptr<::test::PlacedLayout> placed;
+    if (c.health) {
+      zyn::HealthComponentArray().Construct("HealthComponentArray");
+      packer::AppendHealthData(layout, {});
+      placed = std::make_unique<::test::PlacedLayout>(layout);
+      zyn::HealthComponent* health = zyn::CreateHealthComponent(*rig.hero, placed->As<zyn::HealthData>(0));
+      ASSERT_NE(health, nullptr);
+      health->lastDamage.hitAngles[0] = c.hitAngle;
+      if (c.source) {
+        zyn::Instance& source = rig.p.rig.world.Add(901);
+        source.position = c.sourceAt;
+        health->lastDamage.SetSourceInstance(&source);
+      }
+    }
+    rig.hero->position = {};
+    rig.hero->rotation.z = 0.0f;
+    rig.player->facing.SetSpinRecord({0.0f, 0.0f, -0.3f, 0.0f}, true);
+    rig.SetInt(323, 3);
+    zyn::Turn_Relative_Enter(rig.sc);
+    EXPECT_FLOAT_EQ(rig.player->facing.spin.z, c.spin) << c.what;
+    EXPECT_EQ(rig.player->facing.spinFlag, c.flag) << c.what;
+    if (c.health) zyn::HealthComponentArray().RemoveAll();
+  }
 }
 
 }  // namespace turning_test

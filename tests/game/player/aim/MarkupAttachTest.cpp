@@ -148,6 +148,8 @@ class ReplicaNetwork final : public zyn::PlayerNetwork {
   bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
   void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
   void SendInputAction(zyn::Instance&) override {}
+  void SendYawOffset(zyn::Instance&, int16_t) override {}
+  bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
   bool replica = true;
   int asked = 0;
 };

@@ -197,6 +197,8 @@ TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlaye
     bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }
     void SetReplicatedGait(zyn::Instance&, uint8_t) override {}
     void SendInputAction(zyn::Instance&) override {}
+    void SendYawOffset(zyn::Instance&, int16_t) override {}
+    bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
     bool LeaveMarkupRemotely(zyn::Instance&) override {
       ++asked;
       return remote;

@@ -6,6 +6,8 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
+#include "game/player/motion/FacingSteer.h"
+#include "game/player/motion/PlayerFacing.h"
 #include "game/player/motion/TurnDriver.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
@@ -115,6 +117,53 @@ class TurningTest : public testing::Test {
   zyn::Player& player = *rig.player;
   TurnDriver& driver = rig.player->turnDriver;
 };
+
+// Her facing request steers the driver: toward its target at its rate (at once without one),
+// by a heading rate, by the spin while no request stands, or not at all.
+TEST_F(TurningTest, TheFacingRequestTurnsHerThroughTheDriver) {
+  struct Case {
+    const char* what;
+    void (*ask)(zyn::PlayerFacing&);
+    float afterOne, afterTwo;  // her heading after one and two frames, degrees
+  };
+  const Case cases[] = {
+      {"a heading at 5 degrees a frame",
+       [](zyn::PlayerFacing& f) {
+         f.FaceHeading(8.0f * kDegree);
+         f.SetTurnRate(5.0f * kDegree);
+       },
+       5.0f, 8.0f},
+      {"a heading without a rate", [](zyn::PlayerFacing& f) { f.FaceHeading(-40.0f * kDegree); }, -40.0f, -40.0f},
+      {"a point along +x", [](zyn::PlayerFacing& f) { f.FacePoint({100.0f, 0.0f, 0.0f, 0.0f}); }, 90.0f, 90.0f},
+      {"a direction along +y", [](zyn::PlayerFacing& f) { f.FaceDirection({0.0f, 1.0f, 0.0f, 0.0f}); }, 180.0f,
+       180.0f},
+      {"a heading rate", [](zyn::PlayerFacing& f) { f.RotateByHeading(3.0f * kDegree); }, 3.0f, 6.0f},
+      {"the spin without a request",
+       [](zyn::PlayerFacing& f) {
+         f.Clear();
+         f.SetSpinRecord({0.0f, 0.0f, -2.0f * kDegree, 0.0f}, true);
+       },
+       -2.0f, -4.0f},
+      {"no request, spin flag clear",
+       [](zyn::PlayerFacing& f) {
+         f.Clear();
+         f.SetSpinRecord({0.0f, 0.0f, -2.0f * kDegree, 0.0f}, false);
+       },
+       0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    MotionRig fresh;
+    zyn::Player& her = *fresh.player;
+    fresh.hero->rotation = {0.0f, 0.0f, 0.0f, 0};
+    her.ResetRotation(fresh.hero->rotation);
+    c.ask(her.facing);
+    for (float expected : {c.afterOne, c.afterTwo}) {
+      zyn::SteerTurnDriver(her.facing, her.turnDriver, *fresh.hero);
+      her.turnDriver.Update(1.0f);
+      EXPECT_NEAR(zyn::WrapAnglePi(fresh.hero->rotation.z - expected * kDegree), 0.0f, 1e-4f) << c.what;
+    }
+  }
+}
 
 int g_done = 0;
 void CountDone(zyn::Instance*, TurnDriver*) { ++g_done; }
