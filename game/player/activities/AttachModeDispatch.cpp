@@ -80,6 +80,7 @@ void AttachMode_PreEnter(StateControl* ctx) {
     network.ApplyReplicatedLink(owner);
   }
   if (AttachSetup setup = FindAttachSetup(mode)) setup(ctx, from133);
+  if (networked) network.CommitUpdate(owner);
   const Markup* after = TargetMarkup(*player);
   if (after != nullptr && after != before) ctx->work.activity.attachPreEnterStamp = NowMs();
 }

@@ -9,6 +9,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/AttachModeDispatch.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
 
 namespace attach_mode_test {
@@ -40,6 +41,22 @@ TEST(AttachMode, PublishesTheGrabPointHeight) {
   zyn::AttachMode_PreEnter(rig.sc);
   EXPECT_FLOAT_EQ(zyn::activity::OwnerFloat(*rig.hero, "markup_to_tnode_deltaz"), 85.0f);
   EXPECT_EQ(rig.sc->work.activity.attachPreEnterStamp, 7u);
+}
+
+// With a network object the grab link goes out and the replicated one is applied before the
+// set-up, and what the set-up changed is committed after it.
+TEST(AttachMode, ANetworkedPlayerReplicatesAndCommits) {
+  for (bool networked : {false, true}) {
+    ActivityRig rig;
+    test_activities::FakeNetwork network;
+    zyn::ScopedService<zyn::PlayerLinkNetwork> use(zyn::PlayerLinkNetworkSlot(), network);
+    network.networked = networked;
+    rig.SetValue(123, zyn::StateControlValue::kEnum, 600);
+    zyn::AttachMode_PreEnter(rig.sc);
+    EXPECT_EQ(network.sent.size(), networked ? 1u : 0u);
+    EXPECT_EQ(network.applied, networked ? 1 : 0);
+    EXPECT_EQ(network.committed, networked ? 1 : 0);
+  }
 }
 
 TEST(AttachMode, ProxyTiltsByTheGroundSlopeOnlyForMode615) {
