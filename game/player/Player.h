@@ -61,6 +61,7 @@
 #include "game/player/handlers/SwimState.h"
 #include "game/player/melee/PlayerMelee.h"
 #include "game/player/motion/PlayerFacing.h"
+#include "game/player/motion/PhysicsMessageQueue.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/motion/PositionHistory.h"
@@ -724,6 +725,9 @@ class Player final : public InstanceUserData {
 
   // Motion.
   PlayerForceTable forceTable;
+  /// The physics messages her activities queue for other bodies.
+  PhysicsMessageQueue physicsMessages;
+  bool QueuePhysicsMessage(const PhysicsMessage& message) { return physicsMessages.Queue(message); }
   PlayerMotionState motion;
   TurnDriver turnDriver;
   RootBlend rootBlend;

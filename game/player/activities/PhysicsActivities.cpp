@@ -5,13 +5,16 @@
 #include "engine/core/math/Angles.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerFall.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/services/PlayerControlState.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -33,6 +36,7 @@ constexpr int16_t kEntryResetFall = 243;
 constexpr int16_t kEntryFallFactor = 539;
 constexpr int16_t kEntryWaterSpeed = 540;
 constexpr int16_t kEntryWaterDepth = 553;
+constexpr int16_t kEntryPushWithCarried = 542;
 constexpr int16_t kEntryHitHorizontalLimit = 573;
 constexpr int16_t kEntryHitVerticalLimit = 574;
 
@@ -48,6 +52,9 @@ constexpr float kHalfTurn = 3.14159265f;
 // Character tuning offsets.
 constexpr uint32_t kTuningWaterSpeed = 816;
 constexpr uint32_t kTuningSinkingLimit = 820;
+constexpr uint32_t kTuningGroundElement = 1804;  // i16
+constexpr uint32_t kTuningLandingPushScale = 4608;
+constexpr uint32_t kTuningLandingPushStrength = 4612;
 
 // Take-off kinds.
 enum TakeOff : int32_t {
@@ -258,6 +265,32 @@ void Physics_ApplyCollideForce_PreEnter(StateControl* ctx) {
   link.traversalType = kCollideTraversalType;
   link.traversalTuning = GetPlayerJumpSearch().GetMarkupKindTuning(owner, kCollideTraversalType);
   link.heading = heading;
+}
+
+void Physics_LandingPush_Enter(StateControl* ctx) {
+  using namespace physics_activities;
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  Instance& owner = *ctx->owner;
+  PlayerProbeResult ground;
+  if (!GetPlayerGroundProbes().RefreshElement(owner, TuningI16(*player, kTuningGroundElement), false, &ground)) return;
+  const InstanceHandle& held = ground.hitInstance;
+  Instance* support = held.IsSet() ? FindInstance(held.slotIndex, held.uniqueId) : nullptr;
+  if (support == nullptr) return;
+  // The strength divides the push: without one there is no push to scale.
+  const float strength = TuningFloat(*player, kTuningLandingPushStrength);
+  if (!(strength > 0.0f)) return;
+  const Vector3 v = ReadBool(ctx, kEntryPushWithCarried, false) ? player->GetCarriedVelocity()
+                                                                 : player->forceTable.GetBodyVelocity(kWorldFrame);
+  Vector3 b = {};
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(support);
+  if (rigid != nullptr && rigid->body != nullptr) rigid->body->GetPointVelocity(&b, owner.position);
+  const float down = v.z - b.z;
+  if (!(down < 0.0f)) return;
+  const float weight = player->data.F32(PlayerRecordField::kMass);
+  const Vector3 impulse = {0.0f, 0.0f, down * (weight * TuningFloat(*player, kTuningLandingPushScale) / strength), 0.0f};
+  const InstanceHandle self = HandleOf(&owner);
+  player->QueuePhysicsMessage(PhysicsMessage::Init(PhysicsMessage::kImpulse, held, self, self, impulse, strength));
 }
 
 void Water_SinkToDepth_Update(StateControl* ctx) {
