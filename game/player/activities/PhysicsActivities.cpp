@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"
@@ -13,10 +14,12 @@
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerFall.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/player/services/PlayerAnimRootMotion.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "platform/processor/PortableMath.h"
@@ -37,6 +40,14 @@ constexpr int16_t kEntryFallFactor = 539;
 constexpr int16_t kEntryWaterSpeed = 540;
 constexpr int16_t kEntryWaterDepth = 553;
 constexpr int16_t kEntryPushWithCarried = 542;
+constexpr int16_t kEntryTravelExtension = 218;
+/// A state whose animation record plays an animation of her table.
+constexpr uint16_t kPlaysAnimation = 1;
+/// Displacements this small in every axis have no direction to extend along.
+constexpr float kNoTravel = 1.0f / 16384.0f;
+constexpr uint32_t kFirstLayer = 0;
+/// A motion target reached at the end of the layer's current animation.
+constexpr float kAtAnimationEnd = -1.0f;
 constexpr int16_t kEntryHitHorizontalLimit = 573;
 constexpr int16_t kEntryHitVerticalLimit = 574;
 
@@ -291,6 +302,27 @@ void Physics_LandingPush_Enter(StateControl* ctx) {
   const Vector3 impulse = {0.0f, 0.0f, down * (weight * TuningFloat(*player, kTuningLandingPushScale) / strength), 0.0f};
   const InstanceHandle self = HandleOf(&owner);
   player->QueuePhysicsMessage(PhysicsMessage::Init(PhysicsMessage::kImpulse, held, self, self, impulse, strength));
+}
+
+void Anim_ExtendTravel_Enter(StateControl* ctx) {
+  using namespace physics_activities;
+  float extra = 0.0f;
+  const StateControlState* state = ctx->currentState;
+  if (!HoldsNumber(ctx, kEntryTravelExtension, &extra) || state == nullptr || state->animKind != kPlaysAnimation) return;
+  Instance& owner = *ctx->owner;
+  StateAnimLayer* layer = GetStateControlOwner().Layer(owner, kFirstLayer);
+  if (layer == nullptr) return;
+  Quaternion rootRotation;
+  Vector3 travel;
+  GetPlayerAnimRootMotion().RootMotion(owner, state->animArgument, &rootRotation, &travel);
+  if (layer->Flag20()) travel.x = -travel.x;  // a mirrored animation
+  Matrix world;
+  owner.GetWorldMatrix(world);
+  travel = TransformVector(travel, world);
+  travel.w = 0.0f;
+  if (std::fabs(travel.x) < kNoTravel && std::fabs(travel.y) < kNoTravel && std::fabs(travel.z) < kNoTravel) return;
+  const Vector3 target = Plus(Plus(layer->MotionTargetPosition(), travel), Scale(NormalOrZero(travel), extra));
+  layer->SetMotionTargetPosition(target, kAtAnimationEnd);
 }
 
 void Water_SinkToDepth_Update(StateControl* ctx) {

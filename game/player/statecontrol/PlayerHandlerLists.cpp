@@ -193,6 +193,7 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(245, &Water_HoldDepth_Update),
     UpdateOnly(246, &Water_SinkToDepth_Update),
     EnterOnly(250, &Physics_LandingPush_Enter),
+    EnterOnly(93, &Anim_ExtendTravel_Enter),
     Running(251, &Physics_FallVelocity_Enter, &Physics_FallVelocity_Enter, &Physics_SetFallVelocity_Exit, nullptr),
     {252, nullptr, nullptr, nullptr, nullptr, &Physics_ApplyCollideForce_PreEnter, nullptr},
     EnterOnly(255, &Physics_ApplyJumpVelocity_Enter),

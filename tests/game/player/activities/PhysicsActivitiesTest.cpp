@@ -15,6 +15,7 @@
 #include "game/player/activities/PhysicsActivities.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeGroundProbes.h"
+#include "game/player/services/PlayerAnimRootMotion.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "engine/physics/PhysicsBody.h"
@@ -70,6 +71,7 @@ TEST(PhysicsActivities, TheFamilyIsBoundInControllerZero) {
       {245, Role::kUpdate, &zyn::Water_HoldDepth_Update},    {246, Role::kUpdate, &zyn::Water_SinkToDepth_Update},
       {251, Role::kEnter, &zyn::Physics_FallVelocity_Enter}, {251, Role::kContinue, &zyn::Physics_FallVelocity_Enter},
       {251, Role::kExit, &zyn::Physics_SetFallVelocity_Exit}, {250, Role::kEnter, &zyn::Physics_LandingPush_Enter},
+      {93, Role::kEnter, &zyn::Anim_ExtendTravel_Enter},
       {252, Role::kPreEnter, &zyn::Physics_ApplyCollideForce_PreEnter},
       {255, Role::kEnter, &zyn::Physics_ApplyJumpVelocity_Enter},
   };
@@ -369,6 +371,69 @@ TEST(PhysicsActivities, LandingPushNeedsAFallAndAFreeSlot) {
   for (uint32_t i = 0; i <= zyn::PhysicsMessageQueue::kSlots; ++i) zyn::Physics_LandingPush_Enter(rig.sc);
   EXPECT_NE(rig.player->physicsMessages.At(zyn::PhysicsMessageQueue::kSlots - 1), nullptr);
   EXPECT_FALSE(rig.player->QueuePhysicsMessage({}));
+}
+
+// The state animation's whole root travel, the same for every index asked.
+class FixedRootTravel final : public zyn::PlayerAnimRootMotion {
+ public:
+  bool RootMotion(zyn::Instance&, int32_t index, zyn::Quaternion* q, Vector3* t) override {
+    asked = index;
+    *q = {0.0f, 0.0f, 0.0f, 1.0f};
+    *t = travel;
+    return true;
+  }
+  int32_t asked = -1;
+  Vector3 travel = {};
+};
+
+// Entry 218's float stretches the travel of the state's animation (turned by her rotation,
+// mirrored with the layer) by that much more along it, from where the layer's root is headed.
+TEST(PhysicsActivities, TravelExtensionStretchesTheStateAnimationsTravel) {
+  struct Case {
+    const char* what;
+    bool number;     // entry 218 a float (else a bool)
+    uint16_t kind;   // the state's animation record
+    Vector3 travel;  // of the animation
+    bool mirrored;
+    float heading;
+    Vector3 target;  // {} and no target: nothing
+    bool moves;
+  };
+  const Case cases[] = {
+      {"straight ahead", true, 1, {0, -100, 0, 0}, false, 0.0f, {5, -110, 0, 0}, true},
+      {"turned a quarter", true, 1, {0, -100, 0, 0}, false, zyn::kHalfPi, {115, 0, 0, 0}, true},
+      {"mirrored", true, 1, {30, 0, 0, 0}, true, 0.0f, {-35, 0, 0, 0}, true},
+      {"a bool in 218", false, 1, {0, -100, 0, 0}, false, 0.0f, {}, false},
+      {"no animation of her table", true, 2, {0, -100, 0, 0}, false, 0.0f, {}, false},
+      {"no travel", true, 1, {0, 0, 0, 0}, false, 0.0f, {}, false},
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    FixedRootTravel root;
+    zyn::ScopedService<zyn::PlayerAnimRootMotion> use(zyn::PlayerAnimRootMotionSlot(), root);
+    root.travel = c.travel;
+    zyn::StateControlState state = {};
+    state.animKind = c.kind;
+    state.animArgument = 14;
+    rig.sc->currentState = &state;
+    if (c.number) rig.SetFloat(218, 10.0f);
+    else rig.SetBool(218, true);
+    rig.hero->rotation.z = c.heading;
+    test::RecordingLayer& layer = rig.p.rig.ownerSide.layers[0];
+    layer.flag20 = c.mirrored;
+    layer.motionTargetPosition = {5, 0, 0, 0};
+    zyn::Anim_ExtendTravel_Enter(rig.sc);
+    rig.sc->currentState = nullptr;
+    if (!c.moves) {
+      EXPECT_TRUE(layer.motionTargets.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(layer.motionTargets.size(), 1u) << c.what;
+    EXPECT_EQ(root.asked, 14) << c.what;
+    EXPECT_FALSE(layer.motionTargets[0].withRotation) << c.what;
+    EXPECT_TRUE(Near(layer.motionTargets[0].position, c.target, 1e-3f)) << c.what;
+    EXPECT_LT(layer.motionTargets[0].time, 0.0f) << c.what;
+  }
 }
 
 }  // namespace physics_activities_test
