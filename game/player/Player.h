@@ -995,7 +995,9 @@ class Player final : public InstanceUserData {
   float pendingAttach = 0.0f;           ///< -1 once a ground attach starts
   /// Bit of hangOptions: a ledge hang takes the hang set-up of her attach-point target instead.
   static constexpr uint8_t kHangByAttachPoint = 1;
-  uint8_t hangOptions = 0;              ///< her hang option byte
+  /// Bit of hangOptions: her water activities do not hold her at a depth.
+  static constexpr uint8_t kNoWaterDepthHold = 1 << 3;
+  uint8_t hangOptions = 0;              ///< her hang option byte (her flag byte)
   float traversalHeading = 0.0f;        ///< the heading a grab from the air leaves her at, [0, 2 pi)
 
   // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.

@@ -344,7 +344,10 @@ void Water_HoldDepth_Update(StateControl* ctx) {
   using namespace physics_activities;
   Player* player = PlayerOf(ctx);
   float surface = 0.0f, wave = 0.0f;
-  if (player == nullptr || !player->locomotion.inWater || !WaterLevel(ctx, *player, &surface, &wave)) return;
+  if (player == nullptr || !player->locomotion.inWater || (player->hangOptions & Player::kNoWaterDepthHold) != 0 ||
+      !WaterLevel(ctx, *player, &surface, &wave)) {
+    return;
+  }
   Instance& owner = *ctx->owner;
   float depth = 0.0f;
   if (HoldsNumber(ctx, kEntryWaterDepth, &depth)) depth = -std::fabs(depth);

@@ -275,12 +275,16 @@ TEST(PhysicsActivities, WaterHoldRisesByItsSpeedAndSinksByTheLimit) {
     zyn::Water_HoldDepth_Update(rig.sc);
     EXPECT_NEAR(rig.hero->position.z, c.expected, 1e-4f) << c.what;
   }
-  // Out of water, or with the surface unknown: nothing.
-  PhysicsRig rig({{816, 2.0f}});
-  rig.player->locomotion.waterSurface = 100.0f;
-  rig.hero->position.z = 50.0f;
-  zyn::Water_HoldDepth_Update(rig.sc);
-  EXPECT_EQ(rig.hero->position.z, 50.0f);
+  // Out of water, or with her flag byte's bit 3 set: nothing.
+  for (bool inWater : {false, true}) {
+    PhysicsRig rig({{816, 2.0f}});
+    rig.player->locomotion.inWater = inWater;
+    if (inWater) rig.player->hangOptions = zyn::Player::kNoWaterDepthHold;
+    rig.player->locomotion.waterSurface = 100.0f;
+    rig.hero->position.z = 50.0f;
+    zyn::Water_HoldDepth_Update(rig.sc);
+    EXPECT_EQ(rig.hero->position.z, 50.0f) << inWater;
+  }
 }
 
 TEST(PhysicsActivities, WaterSinkNeverRaises) {
