@@ -1032,6 +1032,7 @@ class Player final : public InstanceUserData {
   // (negative: none), the stamp the conditions of entries 328-331 leave (play ms, 0: never)
   // and the point she keeps for her current target.
   int32_t contactResult = 0;
+  int32_t previousContactResult = 0;  ///< the contact result before the last evaluation
   float inAirTimeToTarget = -1.0f;
   uint32_t conditionStamp = 0;
   Vector3 targetPoint = {};
