@@ -62,6 +62,7 @@
 #include "game/player/handlers/SwimState.h"
 #include "game/player/melee/PlayerMelee.h"
 #include "game/player/motion/PlayerFacing.h"
+#include "game/player/motion/PhysicsMessageQueue.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/motion/PositionHistory.h"
@@ -733,6 +734,9 @@ class Player final : public InstanceUserData {
 
   // Motion.
   PlayerForceTable forceTable;
+  /// The physics messages her activities queue for other bodies.
+  PhysicsMessageQueue physicsMessages;
+  bool QueuePhysicsMessage(const PhysicsMessage& message) { return physicsMessages.Queue(message); }
   PlayerMotionState motion;
   TurnDriver turnDriver;
   RootBlend rootBlend;
@@ -1000,7 +1004,9 @@ class Player final : public InstanceUserData {
   float pendingAttach = 0.0f;           ///< -1 once a ground attach starts
   /// Bit of hangOptions: a ledge hang takes the hang set-up of her attach-point target instead.
   static constexpr uint8_t kHangByAttachPoint = 1;
-  uint8_t hangOptions = 0;              ///< her hang option byte
+  /// Bit of hangOptions: her water activities do not hold her at a depth.
+  static constexpr uint8_t kNoWaterDepthHold = 1 << 3;
+  uint8_t hangOptions = 0;              ///< her hang option byte (her flag byte)
   float traversalHeading = 0.0f;        ///< the heading a grab from the air leaves her at, [0, 2 pi)
 
   // Her countdown timers (PlayerTimers.cpp): frame units, stopping at 0; -1 is not running.
@@ -1035,6 +1041,7 @@ class Player final : public InstanceUserData {
   // (negative: none), the stamp the conditions of entries 328-331 leave (play ms, 0: never)
   // and the point she keeps for her current target.
   int32_t contactResult = 0;
+  int32_t previousContactResult = 0;  ///< the contact result before the last evaluation
   float inAirTimeToTarget = -1.0f;
   uint32_t conditionStamp = 0;
   Vector3 targetPoint = {};

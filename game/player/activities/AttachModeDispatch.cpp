@@ -11,6 +11,7 @@
 #include "game/player/handlers/AttachPointTarget.h"
 #include "game/player/handlers/AttachSetUps.h"
 #include "game/player/handlers/BalanceBeam.h"
+#include "game/player/handlers/MarkupContactRetest.h"
 #include "game/player/traversal/GrabSetUps.h"
 #include "game/player/traversal/VPoleAttachGroundAnimTarget.h"
 #include "game/player/traversal/ZiplineAttach.h"
@@ -28,6 +29,10 @@ using namespace activity;
 constexpr int16_t kEntryAttachMode = 133;
 constexpr int16_t kEntryFallbackAttachMode = 123;
 constexpr int16_t kEntryProxyAlignment = 555;
+constexpr int16_t kEntryRetestGrabLink = 113;
+constexpr int16_t kEntryRetestTarget = 112;
+/// The mode whose target re-test is of a standing ledge.
+constexpr int32_t kCornerTransferMode = 621;
 constexpr int32_t kTiltToGround = 615;
 constexpr const char* kDeltaZVariable = "markup_to_tnode_deltaz";
 
@@ -43,6 +48,12 @@ constexpr AttachSetupRow kAttachSetups[] = {
     {625, &SetUpBeamLanding}, {626, nullptr}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
     {629, &SetUpJointStepAttach},
 };
+
+// A truth value of the entry that holds: type 19 with a payload byte other than 0.
+bool HoldsTrue(const StateControl* ctx, int16_t id) {
+  const StateControlValue* v = ctx->Entry(id).value;
+  return v != nullptr && v->type == StateControlValue::kBool && (v->payload & 0xFF) != 0;
+}
 
 // The mode of an enumerated value of the entry; false without one.
 bool EnumeratedMode(const StateControl* ctx, int16_t id, int32_t* mode) {
@@ -73,6 +84,9 @@ void AttachMode_PreEnter(StateControl* ctx) {
 
   MarkupLink& link = player->locomotion.grabLink;
   SetOwnerFloat(owner, kDeltaZVariable, link.point.z - owner.position.z);
+  if (HoldsTrue(ctx, kEntryRetestGrabLink)) {
+    if (const Markup* held = link.LiveMarkup()) MarkupContact::RetestContact(ctx, held, link.point, link.position, false);
+  }
   PlayerLinkNetwork& network = GetPlayerLinkNetwork();
   const bool networked = network.HasNetworkObject(owner);
   if (networked) {
@@ -80,8 +94,12 @@ void AttachMode_PreEnter(StateControl* ctx) {
     network.ApplyReplicatedLink(owner);
   }
   if (AttachSetup setup = FindAttachSetup(mode)) setup(ctx, from133);
+  if (networked) network.CommitUpdate(owner);
   const Markup* after = TargetMarkup(*player);
   if (after != nullptr && after != before) ctx->work.activity.attachPreEnterStamp = NowMs();
+  if (after != nullptr && HoldsTrue(ctx, kEntryRetestTarget)) {
+    MarkupContact::RetestContact(ctx, after, player->attachPoint, player->attachParameter, mode == kCornerTransferMode);
+  }
 }
 
 // Leaving entry 26 prepares the attach again; the markup contact's Exit of entry 25 follows

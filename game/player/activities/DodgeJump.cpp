@@ -7,6 +7,7 @@
 #include "game/player/activities/PlayerTurn.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalSearch.h"
 
@@ -27,6 +28,7 @@ constexpr uint32_t kRiseHeld = 1u << 1;
 constexpr uint32_t kSwimSlot = PlayerForceTable::kVerticalSpeedSlot;
 /// A grab link of this markup type ends the take-off's animation at once.
 constexpr int32_t kEndsAnimationType = 18;
+constexpr float kNormalChannelSpeed = 1.0f;
 
 bool DodgeDirection(const Player& player, int32_t* out) {
   return player.GetStateControlInt(kEntryDodgeDirection, out, Player::kMergedController);
@@ -91,6 +93,9 @@ void DodgeJump_Exit(StateControl* ctx) {
   if (player == nullptr) return;
   player->launchBytes[0] = GetPlayerPhysicsWorld().HeldItemFlag(*ctx->owner) ? 1 : 0;
   player->launchBytes[1] = 0;
+  // Whatever the dodge did to her animation speeds ends with it.
+  StateControlOwner& animation = GetStateControlOwner();
+  for (uint32_t i = 0; StateAnimLayer* layer = animation.Layer(*ctx->owner, i); ++i) layer->SetChannelSpeed(kNormalChannelSpeed);
 }
 
 void JumpTakeOff_Enter(StateControl* ctx) {

@@ -3,17 +3,23 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PlayerFall.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/player/services/PlayerAnimRootMotion.h"
 #include "game/player/services/PlayerControlState.h"
+#include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "platform/processor/PortableMath.h"
@@ -33,6 +39,15 @@ constexpr int16_t kEntryResetFall = 243;
 constexpr int16_t kEntryFallFactor = 539;
 constexpr int16_t kEntryWaterSpeed = 540;
 constexpr int16_t kEntryWaterDepth = 553;
+constexpr int16_t kEntryPushWithCarried = 542;
+constexpr int16_t kEntryTravelExtension = 218;
+/// A state whose animation record plays an animation of her table.
+constexpr uint16_t kPlaysAnimation = 1;
+/// Displacements this small in every axis have no direction to extend along.
+constexpr float kNoTravel = 1.0f / 16384.0f;
+constexpr uint32_t kFirstLayer = 0;
+/// A motion target reached at the end of the layer's current animation.
+constexpr float kAtAnimationEnd = -1.0f;
 constexpr int16_t kEntryHitHorizontalLimit = 573;
 constexpr int16_t kEntryHitVerticalLimit = 574;
 
@@ -48,6 +63,9 @@ constexpr float kHalfTurn = 3.14159265f;
 // Character tuning offsets.
 constexpr uint32_t kTuningWaterSpeed = 816;
 constexpr uint32_t kTuningSinkingLimit = 820;
+constexpr uint32_t kTuningGroundElement = 1804;  // i16
+constexpr uint32_t kTuningLandingPushScale = 4608;
+constexpr uint32_t kTuningLandingPushStrength = 4612;
 
 // Take-off kinds.
 enum TakeOff : int32_t {
@@ -260,6 +278,53 @@ void Physics_ApplyCollideForce_PreEnter(StateControl* ctx) {
   link.heading = heading;
 }
 
+void Physics_LandingPush_Enter(StateControl* ctx) {
+  using namespace physics_activities;
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  Instance& owner = *ctx->owner;
+  PlayerProbeResult ground;
+  if (!GetPlayerGroundProbes().RefreshElement(owner, TuningI16(*player, kTuningGroundElement), false, &ground)) return;
+  const InstanceHandle& held = ground.hitInstance;
+  Instance* support = held.IsSet() ? FindInstance(held.slotIndex, held.uniqueId) : nullptr;
+  if (support == nullptr) return;
+  // The strength divides the push: without one there is no push to scale.
+  const float strength = TuningFloat(*player, kTuningLandingPushStrength);
+  if (!(strength > 0.0f)) return;
+  const Vector3 v = ReadBool(ctx, kEntryPushWithCarried, false) ? player->GetCarriedVelocity()
+                                                                 : player->forceTable.GetBodyVelocity(kWorldFrame);
+  Vector3 b = {};
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(support);
+  if (rigid != nullptr && rigid->body != nullptr) rigid->body->GetPointVelocity(&b, owner.position);
+  const float down = v.z - b.z;
+  if (!(down < 0.0f)) return;
+  const float weight = player->data.F32(PlayerRecordField::kMass);
+  const Vector3 impulse = {0.0f, 0.0f, down * (weight * TuningFloat(*player, kTuningLandingPushScale) / strength), 0.0f};
+  const InstanceHandle self = HandleOf(&owner);
+  player->QueuePhysicsMessage(PhysicsMessage::Init(PhysicsMessage::kImpulse, held, self, self, impulse, strength));
+}
+
+void Anim_ExtendTravel_Enter(StateControl* ctx) {
+  using namespace physics_activities;
+  float extra = 0.0f;
+  const StateControlState* state = ctx->currentState;
+  if (!HoldsNumber(ctx, kEntryTravelExtension, &extra) || state == nullptr || state->animKind != kPlaysAnimation) return;
+  Instance& owner = *ctx->owner;
+  StateAnimLayer* layer = GetStateControlOwner().Layer(owner, kFirstLayer);
+  if (layer == nullptr) return;
+  Quaternion rootRotation;
+  Vector3 travel;
+  GetPlayerAnimRootMotion().RootMotion(owner, state->animArgument, &rootRotation, &travel);
+  if (layer->Flag20()) travel.x = -travel.x;  // a mirrored animation
+  Matrix world;
+  owner.GetWorldMatrix(world);
+  travel = TransformVector(travel, world);
+  travel.w = 0.0f;
+  if (std::fabs(travel.x) < kNoTravel && std::fabs(travel.y) < kNoTravel && std::fabs(travel.z) < kNoTravel) return;
+  const Vector3 target = Plus(Plus(layer->MotionTargetPosition(), travel), Scale(NormalOrZero(travel), extra));
+  layer->SetMotionTargetPosition(target, kAtAnimationEnd);
+}
+
 void Water_SinkToDepth_Update(StateControl* ctx) {
   using namespace physics_activities;
   Player* player = PlayerOf(ctx);
@@ -279,7 +344,10 @@ void Water_HoldDepth_Update(StateControl* ctx) {
   using namespace physics_activities;
   Player* player = PlayerOf(ctx);
   float surface = 0.0f, wave = 0.0f;
-  if (player == nullptr || !player->locomotion.inWater || !WaterLevel(ctx, *player, &surface, &wave)) return;
+  if (player == nullptr || !player->locomotion.inWater || (player->hangOptions & Player::kNoWaterDepthHold) != 0 ||
+      !WaterLevel(ctx, *player, &surface, &wave)) {
+    return;
+  }
   Instance& owner = *ctx->owner;
   float depth = 0.0f;
   if (HoldsNumber(ctx, kEntryWaterDepth, &depth)) depth = -std::fabs(depth);

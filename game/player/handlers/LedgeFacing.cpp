@@ -13,6 +13,7 @@
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/traversal/MarkupBits.h"
+#include "game/player/traversal/TraversalHost.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -120,7 +121,10 @@ void Ledge_HangLimit_PreEnter(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
-  const uint32_t elapsedMs = NowMs() - ctx->work.slowMotionStart;
+  // A network copy, or a master with an operation pending, measures nothing.
+  if (!GetTraversalHost().HasAuthority(owner)) return;
+  // The time since the fall's start mark, less what slow motion took of it.
+  const uint32_t elapsedMs = NowMs() - ctx->work.slowMotionStart - ctx->work.slowMotionAccumulator;
   Vector3 velocity;
   owner.GetVelocity(velocity);
   const Vector3 measures = {player->heightMarks[1] - owner.position.z,

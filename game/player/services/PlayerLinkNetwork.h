@@ -1,7 +1,7 @@
 #pragma once
 // How the player's markup links reach the other stations: the replication of her grab,
 // secondary and cover links by her network player, the replicated link a copy applies, and the
-// commit of her secondary link. Each replication sends only from the master copy with no
+// commit of her secondary link, and the commit of the update a set-up made to what she sends. Each replication sends only from the master copy with no
 // operation pending; a null link sends an empty link. The least network has no network objects
 // and keeps every link where it is.
 //
@@ -28,6 +28,8 @@ class PlayerLinkNetwork {
   /// Commits her secondary link: on a network copy the replicated link wins; on the master or
   /// offline the link is kept and replicated.
   virtual void SyncSecondaryLink(Instance& player, MarkupLink& link) = 0;
+  /// Sends the changes an attach set-up made to her replicated state.
+  virtual void CommitUpdate(Instance& player) = 0;
 };
 
 class LeastPlayerLinkNetwork final : public PlayerLinkNetwork {
@@ -38,6 +40,7 @@ class LeastPlayerLinkNetwork final : public PlayerLinkNetwork {
   void ReplicateCoverLink(Instance&, const MarkupLink*) override {}
   void ApplyReplicatedLink(Instance&) override {}
   void SyncSecondaryLink(Instance&, MarkupLink&) override {}
+  void CommitUpdate(Instance&) override {}
 };
 
 ServiceSlot<PlayerLinkNetwork>& PlayerLinkNetworkSlot();

@@ -68,6 +68,8 @@ class StateAnimLayer {
   /// `time` hundredths of a frame (negative: at the end of the layer's current animation).
   virtual void SetMotionTargetPosition(const Vector3& position, float time) = 0;
   virtual void SetMotionTarget(const Vector3& position, const Quaternion& rotation, float time) = 0;
+  /// The position the layer's root motion is headed for; zero without a motion target.
+  virtual Vector3 MotionTargetPosition() { return {}; }
   /// Sets the playback speed of one channel of the layer.
   virtual void SetChannelSpeedAt(uint32_t channel, float speed) = 0;
   /// Re-derives the layer's mirroring from its 0x20 flag after the flag changed.

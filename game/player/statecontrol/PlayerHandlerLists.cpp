@@ -23,6 +23,7 @@
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/activities/PhysicsActivities.h"
 #include "game/player/activities/PlayerFall.h"
+#include "game/player/activities/PredictedMarkupJump.h"
 #include "game/player/activities/PushPull.h"
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/RespawnFade.h"
@@ -191,9 +192,14 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(45, &JumpToTarget_Enter45, &JumpToTarget_Enter45, &JumpToTarget_Exit, nullptr),
     UpdateOnly(245, &Water_HoldDepth_Update),
     UpdateOnly(246, &Water_SinkToDepth_Update),
+    EnterOnly(250, &Physics_LandingPush_Enter),
+    EnterOnly(93, &Anim_ExtendTravel_Enter),
     Running(251, &Physics_FallVelocity_Enter, &Physics_FallVelocity_Enter, &Physics_SetFallVelocity_Exit, nullptr),
     {252, nullptr, nullptr, nullptr, nullptr, &Physics_ApplyCollideForce_PreEnter, nullptr},
     EnterOnly(255, &Physics_ApplyJumpVelocity_Enter),
+    // The jump to the predicted markup and the in-air attach.
+    EnterOnly(348, &JumpToPredictedMarkup_Enter),
+    {161, nullptr, nullptr, nullptr, nullptr, &AirAttach_PreEnter, nullptr},
     Running(249, &FallDamage_Enter, nullptr, &FallDamage_Exit, &FallDamage_Update),
     // The jump's flight: the wall slide and the moving-target velocity.
     Running(84, &Jump_Begin, &Jump_Begin, &Jump_End, &Jump_Update),

@@ -9,7 +9,10 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/AttachModeDispatch.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
+#include "tests/game/player/traversal/ScriptedTraversalHost.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace attach_mode_test {
 
@@ -40,6 +43,82 @@ TEST(AttachMode, PublishesTheGrabPointHeight) {
   zyn::AttachMode_PreEnter(rig.sc);
   EXPECT_FLOAT_EQ(zyn::activity::OwnerFloat(*rig.hero, "markup_to_tnode_deltaz"), 85.0f);
   EXPECT_EQ(rig.sc->work.activity.attachPreEnterStamp, 7u);
+}
+
+// With a network object the grab link goes out and the replicated one is applied before the
+// set-up, and what the set-up changed is committed after it.
+TEST(AttachMode, ANetworkedPlayerReplicatesAndCommits) {
+  for (bool networked : {false, true}) {
+    ActivityRig rig;
+    test_activities::FakeNetwork network;
+    zyn::ScopedService<zyn::PlayerLinkNetwork> use(zyn::PlayerLinkNetworkSlot(), network);
+    network.networked = networked;
+    rig.SetValue(123, zyn::StateControlValue::kEnum, 600);
+    zyn::AttachMode_PreEnter(rig.sc);
+    EXPECT_EQ(network.sent.size(), networked ? 1u : 0u);
+    EXPECT_EQ(network.applied, networked ? 1 : 0);
+    EXPECT_EQ(network.committed, networked ? 1 : 0);
+  }
+}
+
+// Entry 113 re-tests the live grab link's markup, entry 112 her target (after the set-up);
+// the result before goes to the previous result.
+TEST(AttachMode, RetestsTheContactsTheStateAsksFor) {
+  struct Case {
+    const char* what;
+    bool retestLink, retestTarget;
+    uint32_t flags;  // of the markup
+    bool ledgeHolds, nearVertical, canReach;
+    int32_t result;  // 9: untouched
+    size_t ledgeTests;
+  };
+  const Case cases[] = {
+      {"no re-test asked", false, false, 0x40000000u, true, false, false, 9, 0},
+      {"a grab-link ledge that holds", true, false, 0x40000000u, true, false, false, 0, 1},
+      {"a grab-link ledge that fails", true, false, 0x40000000u, false, false, false, 1, 1},
+      {"a near-vertical target", false, true, 0, false, true, false, 0, 0},
+      {"a target in reach", false, true, 0, false, false, true, 0, 0},
+      {"a target out of reach", false, true, 0, false, false, false, 2, 0},
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    test_traversal::ScriptedTraversalHost host;
+    zyn::ScopedService<zyn::TraversalHost> use(zyn::TraversalHostSlot(), host);
+    host.ledgeHolds = c.ledgeHolds;
+    host.nearVertical = c.nearVertical;
+    host.canReach = c.canReach;
+    test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
+    zyn::Markup markup = test::MarkupOver(block, c.flags);
+    rig.player->locomotion.grabLink.markup = &markup;
+    rig.player->candidateTarget.markup = &markup;
+    rig.SetValue(123, zyn::StateControlValue::kEnum, 600);
+    rig.SetBool(113, c.retestLink);
+    rig.SetBool(112, c.retestTarget);
+    rig.player->contactResult = 9;
+    zyn::AttachMode_PreEnter(rig.sc);
+    EXPECT_EQ(rig.player->contactResult, c.result) << c.what;
+    if (c.result != 9) {
+      EXPECT_EQ(rig.player->previousContactResult, 9) << c.what;
+    }
+    EXPECT_EQ(host.ledgeTests.size(), c.ledgeTests) << c.what;
+  }
+}
+
+// Only mode 621 re-tests her target as a standing ledge.
+TEST(AttachMode, TheTargetRetestOfMode621IsOfAStandingLedge) {
+  for (int32_t mode : {600, 621}) {
+    ActivityRig rig;
+    test_traversal::ScriptedTraversalHost host;
+    zyn::ScopedService<zyn::TraversalHost> use(zyn::TraversalHostSlot(), host);
+    test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
+    zyn::Markup markup = test::MarkupOver(block, 0x40000000u);
+    rig.player->candidateTarget.markup = &markup;
+    rig.SetValue(123, zyn::StateControlValue::kEnum, static_cast<uint32_t>(mode));
+    rig.SetBool(112, true);
+    zyn::AttachMode_PreEnter(rig.sc);
+    ASSERT_FALSE(host.ledgeTests.empty()) << mode;
+    EXPECT_EQ(host.ledgeTests.back(), mode == 621) << mode;
+  }
 }
 
 TEST(AttachMode, ProxyTiltsByTheGroundSlopeOnlyForMode615) {

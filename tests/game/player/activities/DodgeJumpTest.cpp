@@ -94,7 +94,7 @@ TEST(DodgeJump, FallsOncePastTheApexUnlessTheRiseIsHeld) {
   }
 }
 
-TEST(DodgeJump, ExitTakesTheHeldItemFlag) {
+TEST(DodgeJump, ExitTakesTheHeldItemFlagAndRestoresEveryLayersSpeed) {
   ActivityRig rig;
   FakePhysicsWorld physics;
   physics.heldItemFlag = true;
@@ -102,6 +102,10 @@ TEST(DodgeJump, ExitTakesTheHeldItemFlag) {
   zyn::DodgeJump_Exit(rig.sc);
   EXPECT_EQ(rig.player->launchBytes[0], 1);
   EXPECT_EQ(rig.player->launchBytes[1], 0);
+  for (const auto& layer : rig.p.rig.ownerSide.layers) {
+    ASSERT_EQ(layer.speeds.size(), 1u);
+    EXPECT_EQ(layer.speeds[0], 1.0f);
+  }
 }
 
 TEST(DodgeJump, TakeOffClearsSwimmingAndMarksType18AnimationsEnded) {

@@ -21,6 +21,7 @@
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FakeLinkNetwork.h"
 
 namespace ledge_grab_tracking_test {
 
@@ -46,23 +47,7 @@ class FakePrediction final : public zyn::MarkupLinkPrediction {
   bool holds = true;
 };
 
-class FakeNetwork final : public zyn::PlayerLinkNetwork {
- public:
-  struct Sent {
-    char link;  ///< 'g', 's' or 'c'
-    bool empty;
-  };
-  bool HasNetworkObject(zyn::Instance&) override { return networked; }
-  void ReplicateGrabLink(zyn::Instance&, const MarkupLink* l) override { sent.push_back({'g', l == nullptr}); }
-  void ReplicateLink(zyn::Instance&, const MarkupLink* l) override { sent.push_back({'s', l == nullptr}); }
-  void ReplicateCoverLink(zyn::Instance&, const MarkupLink* l) override { sent.push_back({'c', l == nullptr}); }
-  void ApplyReplicatedLink(zyn::Instance&) override { ++applied; }
-  void SyncSecondaryLink(zyn::Instance&, MarkupLink& link) override { synced = &link; }
-  bool networked = false;
-  std::vector<Sent> sent;
-  int applied = 0;
-  const MarkupLink* synced = nullptr;
-};
+using test_activities::FakeNetwork;
 
 // Hears one message sent to her and keeps the point it carried.
 class PointHeard final : public zyn::EventListener {

@@ -14,7 +14,11 @@
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PhysicsActivities.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FakeGroundProbes.h"
+#include "game/player/services/PlayerAnimRootMotion.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace physics_activities_test {
 
@@ -66,7 +70,8 @@ TEST(PhysicsActivities, TheFamilyIsBoundInControllerZero) {
       {45, Role::kEnter, &zyn::JumpToTarget_Enter45},        {45, Role::kContinue, &zyn::JumpToTarget_Enter45},
       {245, Role::kUpdate, &zyn::Water_HoldDepth_Update},    {246, Role::kUpdate, &zyn::Water_SinkToDepth_Update},
       {251, Role::kEnter, &zyn::Physics_FallVelocity_Enter}, {251, Role::kContinue, &zyn::Physics_FallVelocity_Enter},
-      {251, Role::kExit, &zyn::Physics_SetFallVelocity_Exit},
+      {251, Role::kExit, &zyn::Physics_SetFallVelocity_Exit}, {250, Role::kEnter, &zyn::Physics_LandingPush_Enter},
+      {93, Role::kEnter, &zyn::Anim_ExtendTravel_Enter},
       {252, Role::kPreEnter, &zyn::Physics_ApplyCollideForce_PreEnter},
       {255, Role::kEnter, &zyn::Physics_ApplyJumpVelocity_Enter},
   };
@@ -270,12 +275,16 @@ TEST(PhysicsActivities, WaterHoldRisesByItsSpeedAndSinksByTheLimit) {
     zyn::Water_HoldDepth_Update(rig.sc);
     EXPECT_NEAR(rig.hero->position.z, c.expected, 1e-4f) << c.what;
   }
-  // Out of water, or with the surface unknown: nothing.
-  PhysicsRig rig({{816, 2.0f}});
-  rig.player->locomotion.waterSurface = 100.0f;
-  rig.hero->position.z = 50.0f;
-  zyn::Water_HoldDepth_Update(rig.sc);
-  EXPECT_EQ(rig.hero->position.z, 50.0f);
+  // Out of water, or with her flag byte's bit 3 set: nothing.
+  for (bool inWater : {false, true}) {
+    PhysicsRig rig({{816, 2.0f}});
+    rig.player->locomotion.inWater = inWater;
+    if (inWater) rig.player->hangOptions = zyn::Player::kNoWaterDepthHold;
+    rig.player->locomotion.waterSurface = 100.0f;
+    rig.hero->position.z = 50.0f;
+    zyn::Water_HoldDepth_Update(rig.sc);
+    EXPECT_EQ(rig.hero->position.z, 50.0f) << inWater;
+  }
 }
 
 TEST(PhysicsActivities, WaterSinkNeverRaises) {
@@ -300,6 +309,134 @@ TEST(PhysicsActivities, WaterSinkNeverRaises) {
     rig.hero->position.z = c.z;
     zyn::Water_SinkToDepth_Update(rig.sc);
     EXPECT_NEAR(rig.hero->position.z, c.expected, 1e-4f) << c.what;
+  }
+}
+
+// Landing on what her ground element holds pushes it down by how fast she comes down on it
+// (against its own motion), scaled by her weight and the landing tuning.
+TEST(PhysicsActivities, LandingPushesTheBodySheLandsOn) {
+  zyn::ConstructRigidbodyComponentArray();
+  struct Case {
+    const char* what;
+    bool element, bodyMoves, carried;
+    float strength;
+    float impulseZ;  // 0: no message
+  };
+  // Her weight 80, scale 0.5, strength 2: the push is 20 per unit of speed.
+  const Case cases[] = {
+      {"a still support", true, false, false, 2.0f, -200.0f},
+      {"a support sinking at 4", true, true, false, 2.0f, -120.0f},
+      {"entry 542: her carried velocity", true, false, true, 2.0f, -60.0f},
+      {"no element: nothing", false, false, false, 2.0f, 0.0f},
+      {"no strength: nothing", true, false, false, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    PhysicsRig rig({{7880, 80.0f}, {4608, 0.5f}, {4612, c.strength}, {1804, test_activities::Halves(3, 0)}});
+    test_activities::FakeElements probes;
+    zyn::ScopedService<zyn::PlayerGroundProbes> use(zyn::PlayerGroundProbesSlot(), probes);
+    zyn::Instance& floor = rig.p.rig.world.Add(4871);
+    zyn::PhysicsBody body;
+    body.Reset(nullptr);
+    body.SetLinearVelocity({0.0f, 0.0f, c.bodyMoves ? -4.0f : 0.0f, 0.0f});
+    zyn::CreateRigidbodyComponent(floor, nullptr)->body = &body;
+    if (c.element) probes.elements[3].hitInstance = zyn::HandleOf(&floor);
+    rig.SetBodyVelocity({5.0f, 0.0f, -10.0f, 0.0f});
+    rig.player->SetCarriedVelocity({0.0f, 0.0f, -3.0f, 0.0f});
+    if (c.carried) rig.SetBool(542, true);
+    zyn::Physics_LandingPush_Enter(rig.sc);
+    const zyn::PhysicsMessage* m = rig.player->physicsMessages.At(0);
+    if (c.impulseZ == 0.0f) {
+      EXPECT_EQ(m, nullptr) << c.what;
+    } else {
+      ASSERT_NE(m, nullptr) << c.what;
+      EXPECT_EQ(m->kind, zyn::PhysicsMessage::kImpulse) << c.what;
+      EXPECT_EQ(m->target.uniqueId, zyn::HandleOf(&floor).uniqueId) << c.what;
+      EXPECT_EQ(m->source.uniqueId, zyn::HandleOf(rig.hero).uniqueId) << c.what;
+      EXPECT_EQ(m->secondSource.uniqueId, zyn::HandleOf(rig.hero).uniqueId) << c.what;
+      EXPECT_TRUE(Near(m->vector, {0.0f, 0.0f, c.impulseZ, 0.0f})) << c.what;
+      EXPECT_FLOAT_EQ(m->value, c.strength) << c.what;
+    }
+    zyn::RemoveRigidbodyComponent(floor);
+  }
+}
+
+// Rising off the support pushes nothing; the queue keeps at most eight messages.
+TEST(PhysicsActivities, LandingPushNeedsAFallAndAFreeSlot) {
+  zyn::ConstructRigidbodyComponentArray();
+  PhysicsRig rig({{7880, 80.0f}, {4608, 0.5f}, {4612, 2.0f}, {1804, test_activities::Halves(3, 0)}});
+  test_activities::FakeElements probes;
+  zyn::ScopedService<zyn::PlayerGroundProbes> use(zyn::PlayerGroundProbesSlot(), probes);
+  zyn::Instance& floor = rig.p.rig.world.Add(4872);
+  probes.elements[3].hitInstance = zyn::HandleOf(&floor);
+  rig.SetBodyVelocity({0.0f, 0.0f, 1.0f, 0.0f});
+  zyn::Physics_LandingPush_Enter(rig.sc);
+  EXPECT_EQ(rig.player->physicsMessages.At(0), nullptr);
+  rig.SetBodyVelocity({0.0f, 0.0f, -1.0f, 0.0f});
+  for (uint32_t i = 0; i <= zyn::PhysicsMessageQueue::kSlots; ++i) zyn::Physics_LandingPush_Enter(rig.sc);
+  EXPECT_NE(rig.player->physicsMessages.At(zyn::PhysicsMessageQueue::kSlots - 1), nullptr);
+  EXPECT_FALSE(rig.player->QueuePhysicsMessage({}));
+}
+
+// The state animation's whole root travel, the same for every index asked.
+class FixedRootTravel final : public zyn::PlayerAnimRootMotion {
+ public:
+  bool RootMotion(zyn::Instance&, int32_t index, zyn::Quaternion* q, Vector3* t) override {
+    asked = index;
+    *q = {0.0f, 0.0f, 0.0f, 1.0f};
+    *t = travel;
+    return true;
+  }
+  int32_t asked = -1;
+  Vector3 travel = {};
+};
+
+// Entry 218's float stretches the travel of the state's animation (turned by her rotation,
+// mirrored with the layer) by that much more along it, from where the layer's root is headed.
+TEST(PhysicsActivities, TravelExtensionStretchesTheStateAnimationsTravel) {
+  struct Case {
+    const char* what;
+    bool number;     // entry 218 a float (else a bool)
+    uint16_t kind;   // the state's animation record
+    Vector3 travel;  // of the animation
+    bool mirrored;
+    float heading;
+    Vector3 target;  // {} and no target: nothing
+    bool moves;
+  };
+  const Case cases[] = {
+      {"straight ahead", true, 1, {0, -100, 0, 0}, false, 0.0f, {5, -110, 0, 0}, true},
+      {"turned a quarter", true, 1, {0, -100, 0, 0}, false, zyn::kHalfPi, {115, 0, 0, 0}, true},
+      {"mirrored", true, 1, {30, 0, 0, 0}, true, 0.0f, {-35, 0, 0, 0}, true},
+      {"a bool in 218", false, 1, {0, -100, 0, 0}, false, 0.0f, {}, false},
+      {"no animation of her table", true, 2, {0, -100, 0, 0}, false, 0.0f, {}, false},
+      {"no travel", true, 1, {0, 0, 0, 0}, false, 0.0f, {}, false},
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    FixedRootTravel root;
+    zyn::ScopedService<zyn::PlayerAnimRootMotion> use(zyn::PlayerAnimRootMotionSlot(), root);
+    root.travel = c.travel;
+    zyn::StateControlState state = {};
+    state.animKind = c.kind;
+    state.animArgument = 14;
+    rig.sc->currentState = &state;
+    if (c.number) rig.SetFloat(218, 10.0f);
+    else rig.SetBool(218, true);
+    rig.hero->rotation.z = c.heading;
+    test::RecordingLayer& layer = rig.p.rig.ownerSide.layers[0];
+    layer.flag20 = c.mirrored;
+    layer.motionTargetPosition = {5, 0, 0, 0};
+    zyn::Anim_ExtendTravel_Enter(rig.sc);
+    rig.sc->currentState = nullptr;
+    if (!c.moves) {
+      EXPECT_TRUE(layer.motionTargets.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(layer.motionTargets.size(), 1u) << c.what;
+    EXPECT_EQ(root.asked, 14) << c.what;
+    EXPECT_FALSE(layer.motionTargets[0].withRotation) << c.what;
+    EXPECT_TRUE(Near(layer.motionTargets[0].position, c.target, 1e-3f)) << c.what;
+    EXPECT_LT(layer.motionTargets[0].time, 0.0f) << c.what;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "game/player/services/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FakeGroundProbes.h"
 
 namespace push_pull_test {
 
@@ -45,19 +46,7 @@ test_activities::Tuning PushTuning() {
           {1084, Bits(22)},       {1040, Bits(31)}, {1076, Bits(32)}};
 }
 
-/// Her family elements as the test scripts them; an index not in the map is no element.
-class FakeElements final : public zyn::PlayerGroundProbes {
- public:
-  bool RefreshElement(zyn::Instance&, int32_t index, bool, zyn::PlayerProbeResult* out) override {
-    const auto found = elements.find(index);
-    if (found == elements.end()) return false;
-    *out = found->second;
-    return true;
-  }
-  void SetProbeOrigin(zyn::Instance&, const zyn::Vector3&) override {}
-  void SetProbeDirection(zyn::Instance&, const zyn::Vector3&) override {}
-  std::map<int32_t, zyn::PlayerProbeResult> elements;
-};
+using test_activities::FakeElements;
 
 /// Copies every "evNotifyPushPull" record sent to one instance, as the graphs hear it.
 class HeardNotices final : public zyn::EventListener {

@@ -11,6 +11,7 @@
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
+#include "tests/game/player/traversal/ScriptedTraversalHost.h"
 
 namespace ledge_facing_test {
 
@@ -205,24 +206,32 @@ TEST(LedgeFacing, HangLimitMeasuresOfEntry54) {
   struct Case {
     float reference;
     uint32_t elapsedMs;
+    uint32_t slowMs;  // of that, lost to slow motion
+    bool authority;
     uint32_t flag;
   };
   const Case cases[] = {
-      {100.0f, 300, 0},  // a drop of 100 over 9 frames: within the limits
-      {101.0f, 300, 1},  // a drop just past 100
-      {50.0f, 400, 1},   // 12 frames
+      {100.0f, 300, 0, true, 0},    // a drop of 100 over 9 frames: within the limits
+      {101.0f, 300, 0, true, 1},    // a drop just past 100
+      {50.0f, 400, 0, true, 1},     // 12 frames
+      {50.0f, 400, 100, true, 0},   // 12 frames, 3 of them slow motion: 9
+      {101.0f, 300, 0, false, 7},   // a network copy measures nothing
   };
   for (const Case& c : cases) {
     ActivityRig rig({{4284, 100.0f}, {4288, 10.0f}, {4292, 5.0f}});
+    test_traversal::ScriptedTraversalHost host;
+    host.authority = c.authority;
+    zyn::ScopedService<zyn::TraversalHost> useHost(zyn::TraversalHostSlot(), host);
     rig.player->candidateTarget.markup = &m;
     rig.hero->position = {0, 0, 0, 0};
     rig.hero->previousPosition = {0, 0, 0, 0};
     rig.player->heightMarks[1] = c.reference;
     rig.clock.playMs = 10000;
     rig.sc->work.slowMotionStart = 10000 - c.elapsedMs;
+    rig.sc->work.slowMotionAccumulator = c.slowMs;
     rig.player->hangLimitFlag = 7;
     zyn::Ledge_HangLimit_PreEnter(rig.sc);
-    EXPECT_EQ(rig.player->hangLimitFlag, c.flag) << c.reference << " " << c.elapsedMs;
+    EXPECT_EQ(rig.player->hangLimitFlag, c.flag) << c.reference << " " << c.elapsedMs << " " << c.slowMs;
   }
 }
 

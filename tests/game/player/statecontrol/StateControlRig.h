@@ -74,6 +74,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   void SetMotionTarget(const zyn::Vector3& position, const zyn::Quaternion& rotation, float time) override {
     motionTargets.push_back({true, rotation, position, time});
   }
+  zyn::Vector3 MotionTargetPosition() override { return motionTargetPosition; }
   void SetChannelSpeedAt(uint32_t channel, float s) override { channelSpeeds.push_back({channel, s}); }
   void ResolveMirror() override { ++mirrorResolves; }
   struct MotionTarget {
@@ -130,6 +131,7 @@ class RecordingLayer final : public zyn::StateAnimLayer {
   zyn::Vector3 rootTranslation = {};
   std::vector<RootTarget> rootTargets;
   std::vector<MotionTarget> motionTargets;
+  zyn::Vector3 motionTargetPosition = {};
   std::vector<std::pair<uint32_t, float>> channelSpeeds;
   int mirrorResolves = 0;
 };

@@ -1,0 +1,34 @@
+#pragma once
+// A link network that records what the activities replicate, apply, sync and commit.
+//
+//   test_activities::FakeNetwork network;
+//   zyn::ScopedService<zyn::PlayerLinkNetwork> use(zyn::PlayerLinkNetworkSlot(), network);
+
+#include <vector>
+
+#include "game/player/MarkupLink.h"
+#include "game/player/services/PlayerLinkNetwork.h"
+
+namespace test_activities {
+
+class FakeNetwork final : public zyn::PlayerLinkNetwork {
+ public:
+  struct Sent {
+    char link;  ///< 'g', 's' or 'c'
+    bool empty;
+  };
+  bool HasNetworkObject(zyn::Instance&) override { return networked; }
+  void ReplicateGrabLink(zyn::Instance&, const zyn::MarkupLink* l) override { sent.push_back({'g', l == nullptr}); }
+  void ReplicateLink(zyn::Instance&, const zyn::MarkupLink* l) override { sent.push_back({'s', l == nullptr}); }
+  void ReplicateCoverLink(zyn::Instance&, const zyn::MarkupLink* l) override { sent.push_back({'c', l == nullptr}); }
+  void ApplyReplicatedLink(zyn::Instance&) override { ++applied; }
+  void SyncSecondaryLink(zyn::Instance&, zyn::MarkupLink& link) override { synced = &link; }
+  void CommitUpdate(zyn::Instance&) override { ++committed; }
+  bool networked = false;
+  std::vector<Sent> sent;
+  int applied = 0;
+  int committed = 0;
+  const zyn::MarkupLink* synced = nullptr;
+};
+
+}  // namespace test_activities
