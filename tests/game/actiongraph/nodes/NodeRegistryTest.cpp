@@ -92,6 +92,7 @@ constexpr Registered kRegistered[] = {
     {358, 12}, {363, 13}, {380, 24}, {486, 2}, {484, 0}, {365, 20}, {195, 8}, {372, 24}, {362, 26}, {352, 20}, {360, 12},
     // Players' reticle target, physical double, instinct mode, respawn and scripted look-at.
     {72, 4}, {359, 8}, {361, 4}, {355, 24}, {371, 56}, {368, 8},
+    {349, 20},
     // Players in a match: the VIP, spawns on friends, finisher and revive partners.
     {379, 12}, {381, 4}, {382, 4}, {383, 4},
     // Cameras, camera views and camera, shake, spline and cinematic ids.
