@@ -77,6 +77,8 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   /// A state property's attach point choice (value used when its type is 64 or 69).
   void SetAttachChoice(uint32_t property, uint32_t type, const ProxyAttachPoint* value);
   Vector3 GetAnchorPosition(bool useMarker) const;
+  /// The point the proxy is driven toward: its anchor plus its offset in its frame.
+  Vector3 GetOffsetPoint() const { return target; }
   Quaternion GetFrameOrientation() const;
   void SetTargetOrientation(const Quaternion& q);
   void SetAnchorFromPosition(const Vector3& position);

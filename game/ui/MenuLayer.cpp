@@ -63,6 +63,7 @@ class LeastMenuManager final : public MenuManager {
   void CheckHudElements(int32_t /*player*/) override {}
   bool IsHudBusy(int32_t /*player*/) const override { return false; }
   bool HasHudElement(int32_t /*player*/, int32_t /*element*/) const override { return false; }
+  void SetPlayerMarkerFill(uint32_t /*playerIntroId*/, float /*value*/) override {}
   bool HasStatusRequest(int32_t /*player*/) const override { return false; }
   void ClearStatusRequest(int32_t /*player*/) override {}
   bool IsStatusScreenLocked(int32_t /*player*/) const override { return false; }

@@ -107,6 +107,9 @@ class MenuManager {
   virtual bool IsHudBusy(int32_t player) const = 0;
   /// True when the player's HUD shows `element`.
   virtual bool HasHudElement(int32_t player, int32_t element) const = 0;
+  /// The multiplayer HUD's marker of the player (by intro id) shows the fill value: above 0
+  /// it takes its filling state, 0 returns it to its plain state.
+  virtual void SetPlayerMarkerFill(uint32_t playerIntroId, float value) = 0;
   /// A status-screen request held for the player, and its clearing.
   virtual bool HasStatusRequest(int32_t player) const = 0;
   virtual void ClearStatusRequest(int32_t player) = 0;

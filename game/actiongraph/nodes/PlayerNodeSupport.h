@@ -13,6 +13,7 @@
 #include "engine/instance/Instance.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/player/Player.h"
+#include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfo.h"
 
 namespace zyn::nodes {

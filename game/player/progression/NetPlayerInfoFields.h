@@ -1,10 +1,15 @@
 #pragma once
 // What binding a participant record to its replicated player-info object reads of that
-// object; the network layer's replicated player-info implements it.
+// object, and what level logic reads and asks of it in a match (its flag bits, her spawn on a
+// friend, her finisher and revive partners, her interaction); the network layer's replicated
+// player-info implements it.
 //
 //   info->BindNetPlayerInfo(&net);     // copies slot, type, station, user id and names
+//   if (net.HasFlag(8)) ...            // the match's VIP
 
 #include <cstdint>
+
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 
 namespace zyn {
 
@@ -19,6 +24,22 @@ class NetPlayerInfoFields {
   /// The display name and the second name, zero-terminated; null when unset.
   virtual const char16_t* Name() const = 0;
   virtual const char16_t* SecondName() const = 0;
+
+  /// Whether bit `bit` of the player-info's flag word is set.
+  virtual bool HasFlag(uint32_t bit) const = 0;
+  /// Asks for bit `bit` of the flag word to be set or cleared; the change reaches every
+  /// station through the info's owner.
+  virtual void SetFlag(uint32_t bit, bool on) = 0;
+  /// Whether she spawned on a friend.
+  virtual bool SpawnedOnFriend() const = 0;
+  /// Whether she is the victim of a running finisher.
+  virtual bool IsFinisherVictim() const = 0;
+  /// The instance her finisher is aimed at; {0, 0}: none.
+  virtual InstanceHandle GetFinisherTarget() const = 0;
+  /// The player instance reviving her or revived by her; {0, 0}: none.
+  virtual InstanceHandle GetRevivePartner() const = 0;
+  /// Whether she interacts now; when she does, with which instance and the interaction's kind.
+  virtual bool GetInteraction(InstanceHandle* instance, int32_t* kind) const = 0;
 };
 
 }  // namespace zyn

@@ -255,6 +255,13 @@ class NetInfo final : public zyn::NetPlayerInfoFields {
   uint64_t UserId() const override { return 0x1122334455667788ull; }
   const char16_t* Name() const override { return name.c_str(); }
   const char16_t* SecondName() const override { return second.c_str(); }
+  bool HasFlag(uint32_t) const override { return false; }
+  void SetFlag(uint32_t, bool) override {}
+  bool SpawnedOnFriend() const override { return false; }
+  bool IsFinisherVictim() const override { return false; }
+  zyn::InstanceHandle GetFinisherTarget() const override { return {0, 0}; }
+  zyn::InstanceHandle GetRevivePartner() const override { return {0, 0}; }
+  bool GetInteraction(zyn::InstanceHandle*, int32_t*) const override { return false; }
   uint32_t station = 9;
   std::u16string name = u"Veska";
   std::u16string second = u"clan";

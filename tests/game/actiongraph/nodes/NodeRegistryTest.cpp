@@ -90,6 +90,11 @@ constexpr Registered kRegistered[] = {
     // Players: who they are, their queries and what is done to them.
     {350, 5}, {353, 8}, {364, 8}, {354, 36}, {366, 5}, {367, 12}, {369, 0}, {370, 8}, {378, 12}, {566, 12},
     {358, 12}, {363, 13}, {380, 24}, {486, 2}, {484, 0}, {365, 20}, {195, 8}, {372, 24}, {362, 26}, {352, 20}, {360, 12},
+    // Players' reticle target, physical double, instinct mode, respawn and scripted look-at.
+    {72, 4}, {359, 8}, {361, 4}, {355, 24}, {371, 56}, {368, 8},
+    {349, 20},
+    // Players in a match: the VIP, spawns on friends, finisher and revive partners.
+    {379, 12}, {381, 4}, {382, 4}, {383, 4},
     // Cameras, camera views and camera, shake, spline and cinematic ids.
     {29, 176}, {31, 73}, {38, 72}, {35, 32}, {36, 8}, {33, 8}, {34, 9}, {32, 20}, {329, 1056}, {37, 28},
     {28, 4}, {487, 4}, {30, 6}, {40, 6}, {39, 8},

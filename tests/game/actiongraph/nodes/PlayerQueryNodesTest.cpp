@@ -1,19 +1,26 @@
 // Player query nodes: a session of five players (one local, four remote, one remote without
 // her replicated player-info) counted and picked through the filter, the same players
 // offline, teams under rules with and without their team flag, friendship, profile
-// statistics, sense targets and animation-goal changes.
+// statistics, sense targets and animation-goal changes; in a match, the VIP flags, spawns on
+// friends, finisher and revive partners, and what each player interacts with.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/graph/components/AnimatedComponent.h"
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/core/Ptr32.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/components/interact/InteractData.h"
+#include "game/components/interact/InteractPromptTable.h"
 #include "game/net/GameRulesManager.h"
+#include "game/net/NetManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/profile/PlayerProfile.h"
@@ -21,6 +28,7 @@
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/render/VisionMode.h"
+#include "game/ui/MenuLayer.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/player/StationFields.h"
@@ -410,6 +418,143 @@ TEST_F(AnimGoalWatchTest, TheUnnamedSlotFiresWhenItsGoalIsCleared) {
   EXPECT_TRUE(sent.empty()) << "the record's value does not count for this slot";
   SetGoal(2, kUnnamed, 0xFFFFFFFFu);
   EXPECT_EQ(Words(1), std::vector<uint32_t>{kCrateId});
+}
+
+// A match under way: every replicated player-info answers what the test sets; the HUD logs
+// the marker fills it is asked for; the prompt table offers kind 3 for "lever".
+class InMatch final : public ::test::QuietNetManager {
+ public:
+  bool IsOffline() const override { return offline; }
+  bool offline = false;
+};
+class MarkerHud final : public ::test::QuietMenuManager {
+ public:
+  void SetPlayerMarkerFill(uint32_t player, float value) override { fills.push_back({player, value}); }
+  std::vector<std::pair<uint32_t, float>> fills;
+};
+class LeverPrompts final : public zyn::InteractPromptTable {
+ public:
+  int32_t GetKind(const zyn::Instance&, const char* name) override {
+    return name != nullptr && std::string(name) == "lever" ? 3 : kNoKind;
+  }
+};
+
+class PlayerMatchTest : public PlayerQueryNodesTest {
+ protected:
+  PlayerMatchTest() { JoinSession(); }
+  ::test::StationFields& Info(size_t player) {
+    return *static_cast<::test::StationFields*>(players[player]->GetPlayerInfo()->netInfo);
+  }
+  std::vector<uint32_t> Fire(int16_t type, uint32_t playerInput, uint32_t signalInput, uint32_t id, uint32_t inputs,
+                             uint32_t outputs) {
+    Rebuild(type, Record().Size(12), inputs, outputs);
+    Write(playerInput, AGValue::Unsigned(id));
+    Write(signalInput, AGValue::Signal());
+    Drain();
+    return Outputs();
+  }
+  InMatch match;
+  zyn::ScopedService<zyn::NetManager> useMatch{zyn::NetManagerSlot(), match};
+};
+
+TEST_F(PlayerMatchTest, TheVipFlagsAreTestedAndSetTheMarkerFilledAndTheVipFound) {
+  MarkerHud hud;
+  zyn::ScopedService<zyn::MenuManager> useHud(zyn::MenuManagerSlot(), hud);
+  Info(2).flags = 1u << 8;
+  EXPECT_EQ(Fire(379, 0, 1, 903, 6, 7), (std::vector<uint32_t>{1, 0}));
+  EXPECT_EQ(On(0)[0].words[0] & 0xFF, 1u);
+  EXPECT_EQ(Fire(379, 0, 2, 903, 6, 7), (std::vector<uint32_t>{5, 3}));
+  EXPECT_EQ(Fire(379, 0, 5, kLocalId, 6, 7), std::vector<uint32_t>{6});
+  EXPECT_EQ(Words(6), std::vector<uint32_t>{903}) << "the first listed player with the VIP flag";
+
+  Write(4, AGValue::Float(0.5f));
+  Drain();
+  ASSERT_EQ(hud.fills.size(), 1u);
+  EXPECT_EQ(hud.fills[0].first, kLocalId);
+  EXPECT_FLOAT_EQ(hud.fills[0].second, 0.5f);
+  Write(3, AGValue::Signal());
+  Drain();
+  Write(3, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(Info(0).HasFlag(9));
+  EXPECT_EQ(Info(0).flagRequests, 1u) << "asked only while the flag differs";
+  Write(4, AGValue::Float(0.25f));
+  Drain();
+  EXPECT_EQ(hud.fills.size(), 1u) << "no fill while the second flag is set";
+
+  EXPECT_TRUE(Fire(379, 0, 1, 905, 6, 7).empty()) << "no player-info";
+}
+
+TEST_F(PlayerMatchTest, ASpawnOnAFriendIsToldByThePlayerInfo) {
+  Info(1).spawnedOnFriend = true;
+  struct Case {
+    uint32_t id;
+    std::vector<uint32_t> fired;
+  };
+  for (const Case& c : {Case{902, {0}}, Case{903, {1}}, Case{905, {}}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Fire(381, 1, 0, c.id, 2, 2), c.fired);
+  }
+}
+
+TEST_F(PlayerMatchTest, TheOtherPartyOfAFinisherAndOfARevive) {
+  // 903 finishes 902; 904 is revived by 903.
+  Info(2).finisherTarget = players[1]->instance->handle;
+  Info(1).finisherVictim = true;
+  Info(3).revivePartner = players[2]->instance->handle;
+  struct Case {
+    int16_t type;
+    uint32_t id;
+    std::vector<uint32_t> other;
+  };
+  const Case cases[] = {
+      {382, 902, {903}},  // the victim: the player whose finisher targets her
+      {382, 903, {902}},  // her own finisher target
+      {382, 904, {}},     // none
+      {383, 904, {903}},  // her revive partner
+      {383, 903, {904}},  // the player whose partner she is
+      {383, 902, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " on " << c.id);
+    Fire(c.type, 0, 1, c.id, 2, 1);
+    EXPECT_EQ(Words(0), c.other);
+  }
+  match.offline = true;
+  Fire(382, 0, 1, 903, 2, 1);
+  EXPECT_TRUE(sent.empty()) << "offline nothing is asked";
+}
+
+TEST_F(PlayerMatchTest, WhatEachPlayerInteractsWithAndHow) {
+  LeverPrompts prompts;
+  zyn::ScopedService<zyn::InteractPromptTable> usePrompts(zyn::InteractPromptTableSlot(), prompts);
+  static const char kLever[] = "lever";
+  static zyn::InteractProfile lever{};
+  lever.name = kLever;
+  zyn::PlayerInteraction& own = players[0]->interaction;
+  own.found = true;
+  own.instance = zyn::FindInstanceByIntroID(kCrateId)->handle;
+  own.data = &lever;
+  Info(1).interacting = true;
+  Info(1).interaction = own.instance;
+  Info(1).interactionKind = 5;
+  struct Case {
+    uint32_t id;
+    uint32_t instance;
+    int32_t kind;
+  };
+  // The local player by her own pick and the prompt table, the remote ones by their
+  // player-infos (903 interacts with nothing).
+  for (const Case& c : {Case{kLocalId, kCrateId, 3}, Case{902, kCrateId, 5}, Case{903, 0, 0}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Fire(368, 1, 0, c.id, 2, 2), (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(Words(0), std::vector<uint32_t>{c.instance});
+    EXPECT_EQ(static_cast<int32_t>(Words(1)[0]), c.kind);
+  }
+  own.instance = {0, 0};
+  Fire(368, 1, 0, kLocalId, 2, 2);
+  EXPECT_EQ(Words(0), std::vector<uint32_t>{0}) << "her pick is gone";
+  EXPECT_EQ(Words(1), std::vector<uint32_t>{0});
 }
 
 }  // namespace player_query_nodes
