@@ -12,6 +12,7 @@
 namespace zyn {
 
 class Instance;
+struct Markup;
 struct MarkupLink;
 
 class PlayerLinkNetwork {
@@ -28,6 +29,8 @@ class PlayerLinkNetwork {
   /// Commits her secondary link: on a network copy the replicated link wins; on the master or
   /// offline the link is kept and replicated.
   virtual void SyncSecondaryLink(Instance& player, MarkupLink& link) = 0;
+  /// The target markup her network object replicates; null without one.
+  virtual Markup* ReplicatedTarget(Instance& player) = 0;
 };
 
 class LeastPlayerLinkNetwork final : public PlayerLinkNetwork {
@@ -38,6 +41,7 @@ class LeastPlayerLinkNetwork final : public PlayerLinkNetwork {
   void ReplicateCoverLink(Instance&, const MarkupLink*) override {}
   void ApplyReplicatedLink(Instance&) override {}
   void SyncSecondaryLink(Instance&, MarkupLink&) override {}
+  Markup* ReplicatedTarget(Instance&) override { return nullptr; }
 };
 
 ServiceSlot<PlayerLinkNetwork>& PlayerLinkNetworkSlot();

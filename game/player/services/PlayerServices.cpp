@@ -8,6 +8,7 @@
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerInjuryHud.h"
+#include "game/player/services/MarkupContactProbes.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerLookWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
@@ -187,6 +188,12 @@ ServiceSlot<PlayerAnimationService>& PlayerAnimationServiceSlot() {
 ServiceSlot<PlayerCameraReads>& PlayerCameraReadsSlot() {
   static LeastPlayerCameraReads least;
   static ServiceSlot<PlayerCameraReads> slot(least);
+  return slot;
+}
+
+ServiceSlot<MarkupContactProbes>& MarkupContactProbesSlot() {
+  static LeastMarkupContactProbes least;
+  static ServiceSlot<MarkupContactProbes> slot(least);
   return slot;
 }
 

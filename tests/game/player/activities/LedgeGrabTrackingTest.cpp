@@ -58,6 +58,7 @@ class FakeNetwork final : public zyn::PlayerLinkNetwork {
   void ReplicateCoverLink(zyn::Instance&, const MarkupLink* l) override { sent.push_back({'c', l == nullptr}); }
   void ApplyReplicatedLink(zyn::Instance&) override { ++applied; }
   void SyncSecondaryLink(zyn::Instance&, MarkupLink& link) override { synced = &link; }
+  zyn::Markup* ReplicatedTarget(zyn::Instance&) override { return nullptr; }
   bool networked = false;
   std::vector<Sent> sent;
   int applied = 0;
