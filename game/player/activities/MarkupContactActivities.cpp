@@ -31,6 +31,7 @@ constexpr const char* kAngleLeftRight = "markupangle_leftright";
 /// Markup flag bits.
 constexpr uint32_t kAnyContactKind = 0x4F400010;
 constexpr uint32_t kLedgeKinds = 0x40004000;
+constexpr uint32_t kLedgeKind = 0x40000000;
 constexpr uint32_t kSteppedKind = 0x400000;   // poles and ladders
 constexpr uint32_t kOnTopKind = 0x10;
 constexpr uint32_t kSweptKinds = 0x18000;
@@ -135,36 +136,50 @@ bool SweepClear(StateControl* ctx, const Vector3& direction) {
   return true;
 }
 
+// The pre-evaluation's contact result for the markup at the point, by its kind and reach;
+// `faceSurface` is set where she holds a near-vertical markup.
+int32_t JudgeHold(StateControl* ctx, const Markup& markup, const Vector3& point, float position, bool* faceSurface) {
+  using namespace MarkupContact;
+  MarkupContactProbes& probes = GetMarkupContactProbes();
+  const uint32_t flags = markup.flags;
+  if ((flags & kAnyContactKind) == 0) return kNoContact;
+  // A pole or ladder is held unless she stands well below it.
+  if ((flags & kSteppedKind) != 0 && !probes.IsBelowMarkup(*ctx->owner, markup)) return kCanHold;
+  if ((flags & kOnTopKind) != 0) return kHoldsOnTop;
+  *faceSurface = MarkupGeometry::IsVerticalEnough(markup);
+  if (*faceSurface) return kCanHold;
+  if (probes.CanReach(*ctx->owner, markup, point)) return kCanHold;
+  if (MarkupGeometry::IsFlatEnough(markup)) return kHoldsOnTop;
+  return probes.TestLedge(ctx, markup, position) ? kCanHold : kHoldsOnTop;
+}
+
 }  // namespace markup_contact
 
-using namespace markup_contact;
-
 void MarkupContact::UpdateAngles(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
   float frontBack = 0.0f, leftRight = 0.0f;
   const Markup* target = player->GetTarget();
   Vector3 first, second;
   if (target != nullptr && target->GetSegment(MarkupGeometry::SegmentOf(player->attachParameter), &first, &second)) {
-    const Vector3 u = NormalOrZero(Sub(second, first));
+    const Vector3 u = activity::NormalOrZero(activity::Sub(second, first));
     const float pitch = SafeAsin(u.z);
-    const float lateral = Dot3(RightOf(owner), u);
+    const float lateral = Dot3(activity::RightOf(owner), u);
     // She faces along minus her y axis: forward is -u against her y axis.
-    const float forward = Dot3(Negate(u), Negate(ForwardOf(owner)));
+    const float forward = Dot3(activity::Negate(u), activity::Negate(activity::ForwardOf(owner)));
     if (std::fabs(forward) < std::fabs(lateral)) {
-      leftRight = (lateral > 0.0f ? -pitch : pitch) * kDegreesPerRadian;
+      leftRight = (lateral > 0.0f ? -pitch : pitch) * activity::kDegreesPerRadian;
     } else {
-      frontBack = (forward > 0.0f ? -pitch : pitch) * kDegreesPerRadian;
+      frontBack = (forward > 0.0f ? -pitch : pitch) * activity::kDegreesPerRadian;
     }
   }
-  SetAngles(owner, frontBack, leftRight);
+  markup_contact::SetAngles(owner, frontBack, leftRight);
 }
 
 void MarkupContact::Evaluate(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
-  Instance& owner = *ctx->owner;
   Markup* markup = player->GetTarget();
   Vector3 point, normal;
   float position = 0.0f;
@@ -191,38 +206,29 @@ void MarkupContact::Evaluate(StateControl* ctx) {
   const Vector3 across = Cross(n, Vector3{0.0f, 0.0f, 1.0f, 0.0f});
   ctx->work.markup.contactFrame.Build(n, across, Cross(n, across), point);
 
-  MarkupContactProbes& probes = GetMarkupContactProbes();
-  const uint32_t flags = markup->flags;
-  if ((flags & kAnyContactKind) == 0) return SetResult(*player, kNoContact);
-  // A pole or ladder is held unless she stands well below it.
-  if ((flags & kSteppedKind) != 0 && !probes.IsBelowMarkup(owner, *markup)) return SetResult(*player, kCanHold);
-  if ((flags & kOnTopKind) != 0) return SetResult(*player, kHoldsOnTop);
-  if (MarkupGeometry::IsVerticalEnough(*markup)) {
-    SetResult(*player, kCanHold);
+  bool faceSurface = false;
+  markup_contact::SetResult(*player, markup_contact::JudgeHold(ctx, *markup, point, position, &faceSurface));
+  if (faceSurface) {
     player->locomotion.attachNormal = n;
     player->locomotion.facingOffset = WrapAnglePi(HeadingOf(n) + kPi);
-    return;
   }
-  if (probes.CanReach(owner, *markup, point)) return SetResult(*player, kCanHold);
-  if (MarkupGeometry::IsFlatEnough(*markup)) return SetResult(*player, kHoldsOnTop);
-  SetResult(*player, probes.TestLedge(ctx, *markup, position) ? kCanHold : kHoldsOnTop);
 }
 
 void MarkupContact::EvaluateUnlessDone(StateControl* ctx) {
-  const Player* player = PlayerOf(ctx);
+  const Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   if (player->GetTarget() == nullptr || ctx->work.markup.contactEvaluated == 0) Evaluate(ctx);
 }
 
 bool MarkupContact::EvaluateAttach(Markup* markup, const Vector3& point, float position, StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
-  if (player == nullptr || !IsActive(markup)) return false;
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr || !markup_contact::IsActive(markup)) return false;
   Instance& owner = *ctx->owner;
   MarkupContactProbes& probes = GetMarkupContactProbes();
   player->secondContactWord = 0;
   const uint32_t flags = markup->flags;
   Vector3 direction;
-  if ((flags & kLedgeKinds) != 0) {
+  if ((flags & markup_contact::kLedgeKinds) != 0) {
     GetTraversalHost().BuildLedgeFrame(owner, &ctx->work.markup.contactFrame, *markup, position, point);
     probes.PrepareLedgePullUp(ctx, *markup, position);
     if (markup == player->GetTarget()) probes.UpdateTargetLedge(ctx, *markup, position);
@@ -235,61 +241,62 @@ bool MarkupContact::EvaluateAttach(Markup* markup, const Vector3& point, float p
         break;
     }
     if (!probes.IsAboveLedge(ctx)) return false;
-    direction = NormalOrZero(RightOf(owner));
-    if (StateControl::SectorFromEntry(ctx) == kBackwardSector) direction = Negate(direction);
-  } else if ((flags & kSteppedKind) != 0) {
+    direction = activity::NormalOrZero(activity::RightOf(owner));
+    if (StateControl::SectorFromEntry(ctx) == markup_contact::kBackwardSector) direction = activity::Negate(direction);
+  } else if ((flags & markup_contact::kSteppedKind) != 0) {
     return probes.ProbePole(ctx, *markup, point);
   } else if (MarkupGeometry::IsVerticalEnough(*markup)) {
     probes.ProbePole(ctx, *markup, point);
     return probes.ProbeWall(ctx, *markup, point);
-  } else if ((flags & kSweptKinds) == 0) {
-    const bool bar = MarkupGeometry::IsFlatEnough(*markup) || (flags & kLevelBarKind) != 0;
+  } else if ((flags & markup_contact::kSweptKinds) == 0) {
+    const bool bar = MarkupGeometry::IsFlatEnough(*markup) || (flags & markup_contact::kLevelBarKind) != 0;
     return bar && probes.ApplyAirAttach(owner, *markup, point);
   } else {
-    direction = NormalOrZero(ForwardOf(owner));
+    direction = activity::NormalOrZero(activity::ForwardOf(owner));
   }
-  const bool clear = SweepClear(ctx, direction);
+  const bool clear = markup_contact::SweepClear(ctx, direction);
   ctx->work.markup.contactClear = clear ? 1 : 0;
   return clear;
 }
 
 bool MarkupContact::EvaluateAtFraction(Markup* markup, float position, StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
-  if (player == nullptr || !IsActive(markup)) return false;
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr || !markup_contact::IsActive(markup)) return false;
   Instance& owner = *ctx->owner;
   const Vector3 first = markup->GetWorldPoint(0);
-  const Vector3 point = AddScaled(first, Sub(markup->GetWorldPoint(1), first), position);
+  const Vector3 point = activity::AddScaled(first, activity::Sub(markup->GetWorldPoint(1), first), position);
   Matrix& frame = ctx->work.markup.contactFrame;
-  if ((markup->flags & kLedgeKinds) != 0 || GetMarkupContactProbes().CanReach(owner, *markup, point)) {
+  if ((markup->flags & markup_contact::kLedgeKinds) != 0 || GetMarkupContactProbes().CanReach(owner, *markup, point)) {
     const float segment = static_cast<float>(MarkupGeometry::SegmentOf(position));
     GetTraversalHost().BuildLedgeFrame(owner, &frame, *markup, segment, point);
   } else {
     const Vector3& normal = player->locomotion.attachNormal;
-    frame.Build(Negate(player->attachDirection), normal, Cross(normal, player->attachDirection), player->attachPoint);
+    const Vector3& along = player->attachDirection;
+    frame.Build(activity::Negate(along), normal, Cross(normal, along), player->attachPoint);
   }
   player->secondContactWord = 0;
   return EvaluateAttach(markup, point, position, ctx);
 }
 
 void MarkupContact::AttachCallback(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   Markup* target = player != nullptr ? player->GetTarget() : nullptr;
   if (target == nullptr) return;
-  MarkupAttachmentRequest request = BuildRequest(ctx, *player, target);
-  WriteAttachOffsets(ctx, *player, request.delayed != 0);
-  const bool evaluate = ReadBool(ctx, kEntryEvaluate, false);
+  MarkupAttachmentRequest request = markup_contact::BuildRequest(ctx, *player, target);
+  markup_contact::WriteAttachOffsets(ctx, *player, request.delayed != 0);
+  const bool evaluate = activity::ReadBool(ctx, markup_contact::kEntryEvaluate, false);
   if (evaluate) {
     Classify(ctx);
     MarkupContact_Target_Update(ctx);
     uint32_t& bits = ctx->work.markup.contactResultFlags;
-    request.blocked = (bits & kBlockedBits) != 0 ? 1 : 0;
-    if ((bits & kSwitchBit) != 0) {
+    request.blocked = (bits & markup_contact::kBlockedBits) != 0 ? 1 : 0;
+    if ((bits & markup_contact::kSwitchBit) != 0) {
       if (player->pendingLedgeMarkup != nullptr && player->pendingLedgeMarkup != target) {
         request.markup = player->pendingLedgeMarkup;
         request.position = player->pendingLedgeParameter;
         request.switchMarkup = 1;
       }
-      bits &= ~kSwitchBit;
+      bits &= ~markup_contact::kSwitchBit;
       request.blocked = 0;
     }
   }
@@ -299,30 +306,30 @@ void MarkupContact::AttachCallback(StateControl* ctx) {
 }
 
 void MarkupContact::RetestContact(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   Markup* target = player != nullptr ? player->GetTarget() : nullptr;
-  if (!IsActive(target)) return;
+  if (!markup_contact::IsActive(target)) return;
   MarkupContactProbes& probes = GetMarkupContactProbes();
   int32_t result = kNoContact;
-  if ((target->flags & 0x40000000) != 0) {
+  if ((target->flags & markup_contact::kLedgeKind) != 0) {
     result = probes.TestLedge(ctx, *target, player->attachParameter) ? kCanHold : kHoldsOnTop;
   } else if (MarkupGeometry::IsVerticalEnough(*target)) {
     result = kCanHold;
   } else if (probes.CanReach(*ctx->owner, *target, player->attachPoint)) {
     result = kCanHold;
   }
-  SetResult(*player, result);
+  markup_contact::SetResult(*player, result);
 }
 
 void MarkupContact::ResetContact(StateControl* ctx) {
   ctx->work.markup.contactFrame.SetIdentity();
-  if (Player* player = PlayerOf(ctx)) SetResult(*player, kNoContact);
+  if (Player* player = activity::PlayerOf(ctx)) markup_contact::SetResult(*player, kNoContact);
 }
 
 void MarkupContact_StoreAttachPoint_Exit(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   const Markup* target = player != nullptr ? player->GetTarget() : nullptr;
-  if (target == nullptr || !ReadBool(ctx, kEntryStoreAttachPoint, false)) return;
+  if (target == nullptr || !activity::ReadBool(ctx, markup_contact::kEntryStoreAttachPoint, false)) return;
   player->attachPoint = target->GetPointAt(player->attachParameter);
 }
 
@@ -331,32 +338,32 @@ void MarkupContact_PreEvaluate(StateControl* ctx) { MarkupContact::EvaluateUnles
 void MarkupContact_Reset_Exit(StateControl* ctx) { MarkupContact::ResetContact(ctx); }
 
 void MarkupContact_Target_Enter(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   if (player != nullptr) MarkupContact::EvaluateAtFraction(player->GetTarget(), player->attachParameter, ctx);
 }
 
 void MarkupContact_Target_Update(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || player->controlKind == Player::kControlRemote) return;
   MarkupContact::EvaluateAttach(player->GetTarget(), player->attachPoint, player->attachParameter, ctx);
 }
 
 void MarkupContact_GrabLink_Enter(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   const MarkupLink& grab = player->locomotion.grabLink;
   MarkupContact::EvaluateAtFraction(grab.markup, grab.position, ctx);
 }
 
 void MarkupContact_GrabLink_Update(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   const MarkupLink& grab = player->locomotion.grabLink;
   MarkupContact::EvaluateAttach(grab.markup, grab.point, grab.position, ctx);
 }
 
 void MarkupContact_AttachPending_Exit(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   TargetRequest request;
   player->FillTargetRequest(&request);
@@ -370,50 +377,52 @@ void MarkupContact_AttachPending_Exit(StateControl* ctx) {
   if (target == nullptr || !target->GetSegment(MarkupGeometry::SegmentOf(player->attachParameter), &first, &second))
     return;
   const Vector3 up = {0.0f, 0.0f, 1.0f, 0.0f};
-  const Vector3 along = NormalOrZero(Sub(second, first));
+  const Vector3 along = activity::NormalOrZero(activity::Sub(second, first));
   Matrix frame;
-  frame.Build(along, NormalOrZero(Cross(up, along)), up, player->attachPoint);
+  frame.Build(along, activity::NormalOrZero(Cross(up, along)), up, player->attachPoint);
   probes.SetMoveInputFrame(*ctx->owner, frame);
 }
 
 void MarkupContact_Attach_PreEnter(StateControl* ctx) {
-  if (ReadBool(ctx, kEntryEvaluate, false)) MarkupContact::EvaluateUnlessDone(ctx);
+  if (activity::ReadBool(ctx, markup_contact::kEntryEvaluate, false)) MarkupContact::EvaluateUnlessDone(ctx);
   MarkupContact::UpdateAngles(ctx);
 }
 
 void MarkupContact_Attach_Enter(StateControl* ctx) {
   ctx->SetStateCallback(&MarkupContact::AttachCallback);
   MarkupWorkArea& work = ctx->work.markup;
-  if (!ReadBool(ctx, kEntryEvaluate, false)) {
+  if (!activity::ReadBool(ctx, markup_contact::kEntryEvaluate, false)) {
     work.contactEvaluated = 0;
     return;
   }
   MarkupContact::EvaluateUnlessDone(ctx);
-  ClearClassBits(ctx);
+  markup_contact::ClearClassBits(ctx);
   MarkupContact::Classify(ctx);
-  if (Player* player = PlayerOf(ctx)) MarkupContact::EvaluateAtFraction(player->GetTarget(), player->attachParameter, ctx);
+  if (Player* player = activity::PlayerOf(ctx)) {
+    MarkupContact::EvaluateAtFraction(player->GetTarget(), player->attachParameter, ctx);
+  }
   MarkupContact::UpdateAngles(ctx);
   work.contactEvaluated = 1;
 }
 
 void MarkupContact_Attach_Continue(StateControl* ctx) {
   ctx->SetStateCallback(&MarkupContact::AttachCallback);
-  ctx->work.markup.contactEvaluated = ReadBool(ctx, kEntryEvaluate, false) ? 1 : 0;
+  ctx->work.markup.contactEvaluated = activity::ReadBool(ctx, markup_contact::kEntryEvaluate, false) ? 1 : 0;
 }
 
 void MarkupContact_Attach_Exit(StateControl* ctx) {
-  if (ReadBool(ctx, kEntryEvaluate, false)) {
+  if (activity::ReadBool(ctx, markup_contact::kEntryEvaluate, false)) {
     MarkupContact::ResetContact(ctx);
-    ClearClassBits(ctx);
+    markup_contact::ClearClassBits(ctx);
   }
   ctx->work.markup.contactEvaluated = 0;
-  SetAngles(*ctx->owner, 0.0f, 0.0f);
+  markup_contact::SetAngles(*ctx->owner, 0.0f, 0.0f);
 }
 
 void MarkupContact_Hold_Enter(StateControl* ctx) {
-  if (ReadBool(ctx, kEntryEvaluate, true)) {
+  if (activity::ReadBool(ctx, markup_contact::kEntryEvaluate, true)) {
     MarkupContact::EvaluateUnlessDone(ctx);
-    ClearClassBits(ctx);
+    markup_contact::ClearClassBits(ctx);
     MarkupContact::Classify(ctx);
   }
   // The no-op state callback and the attach height of entry 135, as the hold continues.
@@ -421,9 +430,9 @@ void MarkupContact_Hold_Enter(StateControl* ctx) {
 }
 
 void MarkupContact_Hold_Exit(StateControl* ctx) {
-  if (!ReadBool(ctx, kEntryEvaluate, true)) return;
+  if (!activity::ReadBool(ctx, markup_contact::kEntryEvaluate, true)) return;
   MarkupContact::ResetContact(ctx);
-  ClearClassBits(ctx);
+  markup_contact::ClearClassBits(ctx);
 }
 
 }  // namespace zyn
