@@ -31,7 +31,6 @@ constexpr const char* kAngleLeftRight = "markupangle_leftright";
 /// Markup flag bits.
 constexpr uint32_t kAnyContactKind = 0x4F400010;
 constexpr uint32_t kLedgeKinds = 0x40004000;
-constexpr uint32_t kLedgeKind = 0x40000000;
 constexpr uint32_t kSteppedKind = 0x400000;   // poles and ladders
 constexpr uint32_t kOnTopKind = 0x10;
 constexpr uint32_t kSweptKinds = 0x18000;
@@ -303,22 +302,6 @@ void MarkupContact::AttachCallback(StateControl* ctx) {
   GetMarkupContactProbes().UpdateTargetAttachment(request);
   UpdateAngles(ctx);
   if (evaluate) Evaluate(ctx);
-}
-
-void MarkupContact::RetestContact(StateControl* ctx) {
-  Player* player = activity::PlayerOf(ctx);
-  Markup* target = player != nullptr ? player->GetTarget() : nullptr;
-  if (!markup_contact::IsActive(target)) return;
-  MarkupContactProbes& probes = GetMarkupContactProbes();
-  int32_t result = kNoContact;
-  if ((target->flags & markup_contact::kLedgeKind) != 0) {
-    result = probes.TestLedge(ctx, *target, player->attachParameter) ? kCanHold : kHoldsOnTop;
-  } else if (MarkupGeometry::IsVerticalEnough(*target)) {
-    result = kCanHold;
-  } else if (probes.CanReach(*ctx->owner, *target, player->attachPoint)) {
-    result = kCanHold;
-  }
-  markup_contact::SetResult(*player, result);
 }
 
 void MarkupContact::ResetContact(StateControl* ctx) {

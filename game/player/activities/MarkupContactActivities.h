@@ -37,9 +37,6 @@ bool EvaluateAttach(Markup* markup, const Vector3& point, float position, StateC
 bool EvaluateAtFraction(Markup* markup, float position, StateControl* ctx);
 /// The per-frame attachment request (the one-shot state callback entry 60 installs).
 void AttachCallback(StateControl* ctx);
-/// The contact result again for an active target: ledges by the ledge test, near-vertical ones
-/// held, others by the air-attach reach.
-void RetestContact(StateControl* ctx);
 /// The contact frame back to identity and no contact.
 void ResetContact(StateControl* ctx);
 
