@@ -432,6 +432,18 @@ TEST_F(MarkupContactActivities, LeavingEntry52AttachesHerToThePendingMarkupAndFr
   EXPECT_TRUE(Near(Row(frame, 3), {1.0f, 2.0f, 3.0f, 0.0f}));
 }
 
+TEST_F(MarkupContactActivities, LeavingEntry25WithEntry131PutsHerAttachPointOnHerTarget) {
+  zyn::Markup beam = test::MarkupOver(flatPoints, kBeam);
+  Hold(beam);
+  rig.player->attachParameter = 0.25f;
+  zyn::MarkupContact_StoreAttachPoint_Exit(rig.sc);
+  EXPECT_TRUE(Near(rig.player->attachPoint, {1.0f, 2.0f, 3.0f, 0.0f}));  // 131 not set
+  rig.SetBool(131, true);
+  zyn::MarkupContact_StoreAttachPoint_Exit(rig.sc);
+  EXPECT_TRUE(Near(rig.player->attachPoint, {2.5f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(rig.player->attachParameter, 0.25f);
+}
+
 class ReplicatedTargets final : public zyn::PlayerLinkNetwork {
  public:
   bool HasNetworkObject(zyn::Instance&) override { return networked; }
