@@ -105,6 +105,7 @@ struct StateControlValue;
 struct Markup;
 struct MarkupLink;
 struct PathFollowOptions;
+struct TargetRequest;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
 /// handle, whether the link is on, the bone it follows and the object pointer stored with it,
@@ -506,6 +507,12 @@ class Player final : public InstanceUserData {
   Markup* GetTarget() const;
   /// Null while her first controller's truth 148 holds, else GetTarget.
   Markup* GetTargetUnlessSuppressed() const;
+  /// Her target as an attach request: her instance, the target (GetTarget), her position
+  /// along it, her attach point and normal, and the target's flag word (PlayerTargetRequest.cpp).
+  void FillTargetRequest(TargetRequest* request) const;
+  /// With a network object only (else the request is left as it is): the same request on the
+  /// target markup her network object replicates.
+  void FillTargetRequestFromNet(TargetRequest* request) const;
   /// At a valid target, the probes under her hands and body record the surfaces they hit
   /// (attachSurface, bodySurface) as the target's flags ask; a stale owner changes nothing.
   void ProbeTargetSurfaces();
@@ -1042,6 +1049,10 @@ class Player final : public InstanceUserData {
   // and the point she keeps for her current target.
   int32_t contactResult = 0;
   int32_t previousContactResult = 0;  ///< the contact result before the last evaluation
+  int32_t secondContactWord = 0;      ///< zeroed by each contact evaluation at a point
+  /// The attach offset entries 134 (y) and 135 (z) write while her attach is delayed; the
+  /// undelayed one is her candidate target's attachOffset.
+  Vector3 delayedAttachOffset = {};
   float inAirTimeToTarget = -1.0f;
   uint32_t conditionStamp = 0;
   Vector3 targetPoint = {};

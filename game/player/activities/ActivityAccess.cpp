@@ -1,6 +1,9 @@
 #include "game/player/activities/ActivityAccess.h"
 
+#include "engine/anim/graph/components/AnimatedComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/symbols/Symbol.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
@@ -60,6 +63,14 @@ void SetOwnerFloat(const Instance& owner, const char* name, float value) {
 }
 void SetOwnerBool(const Instance& owner, const char* name, bool value) {
   VariableRef::MakeInstanceVariable(owner, name).SetBool(value ? 1 : 0);
+}
+
+void SetAnimFloat(Instance& owner, const char* name, float value) {
+  AnimatedComponent* animated = FindAnimatedComponent(owner);
+  if (animated == nullptr) return;
+  Symbol symbol;  // its reference is released when it goes
+  Symbol::FromName(symbol, name, true);
+  if (symbol.Id() != 0) animated->SetNamedValue(symbol.Id(), TypedValue::Float(value));
 }
 
 namespace activity_access {

@@ -52,6 +52,8 @@ float OwnerFloat(const Instance& owner, const char* name);
 bool OwnerBool(const Instance& owner, const char* name);
 void SetOwnerFloat(const Instance& owner, const char* name, float value);
 void SetOwnerBool(const Instance& owner, const char* name, bool value);
+/// Sets the named float input of the owner's animated component; nothing without one.
+void SetAnimFloat(Instance& owner, const char* name, float value);
 
 /// The rows of the owner's world matrix: right (row 0), forward (row 1 negated), up (row 2).
 Vector3 RightOf(const Instance& owner);

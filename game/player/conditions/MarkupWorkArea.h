@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
+
 namespace zyn {
 
 struct MarkupWorkArea {
@@ -14,6 +16,9 @@ struct MarkupWorkArea {
   uint8_t distanceValid;
   int32_t approachPhase;  ///< entry 54's: 0 none, 1 entered, 2 running
   int32_t previousApproachPhase;
+  Matrix contactFrame;       ///< the frame of the contact point the markup contact builds
+  uint8_t contactEvaluated;  ///< entry 126 as entry 60 found it: the pre-evaluation is done
+  uint8_t contactClear;      ///< the last clearance sweep's answer
 };
 
 /// How the player is attached to her target markup.

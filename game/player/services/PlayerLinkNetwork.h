@@ -12,6 +12,7 @@
 namespace zyn {
 
 class Instance;
+struct Markup;
 struct MarkupLink;
 
 class PlayerLinkNetwork {
@@ -30,6 +31,8 @@ class PlayerLinkNetwork {
   virtual void SyncSecondaryLink(Instance& player, MarkupLink& link) = 0;
   /// Sends the changes an attach set-up made to her replicated state.
   virtual void CommitUpdate(Instance& player) = 0;
+  /// The target markup her network object replicates; null without one.
+  virtual Markup* ReplicatedTarget(Instance& player) = 0;
 };
 
 class LeastPlayerLinkNetwork final : public PlayerLinkNetwork {
@@ -41,6 +44,7 @@ class LeastPlayerLinkNetwork final : public PlayerLinkNetwork {
   void ApplyReplicatedLink(Instance&) override {}
   void SyncSecondaryLink(Instance&, MarkupLink&) override {}
   void CommitUpdate(Instance&) override {}
+  Markup* ReplicatedTarget(Instance&) override { return nullptr; }
 };
 
 ServiceSlot<PlayerLinkNetwork>& PlayerLinkNetworkSlot();

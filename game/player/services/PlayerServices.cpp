@@ -9,6 +9,7 @@
 #include "game/player/services/PlayerHudService.h"
 #include "game/player/services/PlayerInjuryHud.h"
 #include "game/player/services/PlayerOutfitShell.h"
+#include "game/player/services/MarkupContactProbes.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/PlayerLookWorld.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
@@ -194,6 +195,12 @@ ServiceSlot<PlayerAnimationService>& PlayerAnimationServiceSlot() {
 ServiceSlot<PlayerCameraReads>& PlayerCameraReadsSlot() {
   static LeastPlayerCameraReads least;
   static ServiceSlot<PlayerCameraReads> slot(least);
+  return slot;
+}
+
+ServiceSlot<MarkupContactProbes>& MarkupContactProbesSlot() {
+  static LeastMarkupContactProbes least;
+  static ServiceSlot<MarkupContactProbes> slot(least);
   return slot;
 }
 

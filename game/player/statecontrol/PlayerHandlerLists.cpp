@@ -17,6 +17,7 @@
 #include "game/player/activities/InputFrameActivities.h"
 #include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/activities/LedgeGrabTracking.h"
+#include "game/player/activities/MarkupContactActivities.h"
 #include "game/player/activities/MomentumDamping.h"
 #include "game/player/activities/MpActivities.h"
 #include "game/player/activities/MpExecution.h"
@@ -213,7 +214,7 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(341, kNothing),
     EnterOnly(342, kNothing),
     // The attach preparation and the proxy's ground tilt.
-    {25, nullptr, nullptr, nullptr, nullptr, &AttachMode_PreEnter, &AttachMode_PreEnter},
+    {25, nullptr, nullptr, &MarkupContact_StoreAttachPoint_Exit, nullptr, &AttachMode_PreEnter, &AttachMode_PreEnter},
     Running(26, nullptr, nullptr, &AttachMode_Exit26, nullptr),
     UpdateOnly(247, &ProxyAlign_Update),
     // The dodge jump and the jump take-off.
@@ -246,7 +247,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(53, &TargetRefresh_Enter, nullptr, &TargetRefresh_Exit, nullptr),
     {54, &LedgeGrabTiming_Enter, &LedgeGrabTiming_Continue, &LedgeGrabTiming_Exit, &LedgeGrabTiming_Update,
      &Ledge_HangLimit_PreEnter, &Ledge_HangLimit_PreEnter},
-    Running(61, nullptr, &AttachOffset_Continue, nullptr, nullptr),
+    Running(61, &MarkupContact_Hold_Enter, &AttachOffset_Continue, &MarkupContact_Hold_Exit, nullptr),
     {91, nullptr, nullptr, nullptr, nullptr, &TargetRefresh_PreEnter, nullptr},
     // Ledge movement: the attach-point animation target.
     EnterOnly(32, &Move_SetMotionTarget_Enter),
@@ -258,6 +259,13 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(57, &RopeRenderer_Toggle_Enter, nullptr, &RopeRenderer_Toggle_Exit, &RopeRenderer_NotifyZipline),
     // Ledge movement: the contact classification of the way ahead along her markup.
     Running(50, &MarkupContact_Classify_Enter, nullptr, &MarkupContact_Classify_Exit, &MarkupContact_Classify_Update),
+    // The markup contact: the pre-evaluation, the evaluations at her target and her grab link,
+    // and the attachment kept current each frame while she holds the markup.
+    {47, nullptr, nullptr, &MarkupContact_Reset_Exit, &MarkupContact_PreEvaluate, &MarkupContact_PreEvaluate, nullptr},
+    Running(48, &MarkupContact_Target_Enter, nullptr, nullptr, &MarkupContact_Target_Update),
+    Running(49, &MarkupContact_GrabLink_Enter, nullptr, nullptr, &MarkupContact_GrabLink_Update),
+    {60, &MarkupContact_Attach_Enter, &MarkupContact_Attach_Continue, &MarkupContact_Attach_Exit, nullptr,
+     &MarkupContact_Attach_PreEnter, nullptr},
     // The target blend values before a jump or a target switch, and the look-ahead for a target.
     {12, &Corner_ScaleLayerSpeed, nullptr, nullptr, &Corner_ScaleLayerSpeed, &TargetBlend_Height12, &TargetBlend_Height12},
     // The hit-filter mode.
@@ -308,7 +316,7 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(27, &ReactionAnimTarget_Enter),
     Running(30, nullptr, nullptr, &TargetDistance_Store, nullptr),
     Running(31, nullptr, nullptr, &TargetDistance_Clear, nullptr),
-    EnterOnly(52, &ForwardAnimTarget_Enter),
+    Running(52, &ForwardAnimTarget_Enter, nullptr, &MarkupContact_AttachPending_Exit, nullptr),
     Running(164, nullptr, nullptr, &CombatStickBlend_Release, &CombatStickBlend_Update),
     Running(165, &CombatStickFlag_Set, nullptr, &CombatStickFlag_Clear, &CombatStickBlend_Update),
     // The respawn fade-in and the wall touch.

@@ -13,6 +13,7 @@ void LogStateControlSummary() {
   const StateControlRunCounters& c = GetStateControlRunCounters();
   Log("State controls: %u started, %u updates, %u states entered, %u events offered", c.started, c.updates,
       c.statesEntered, c.eventsOffered);
+  Log("Traversal target search: %u searches, %u targets applied", c.traversalSearches, c.traversalTargets);
 }
 
 }  // namespace zyn

@@ -123,8 +123,12 @@ float TermContribution(const ScoringTerm& term, const Contact& contact, const Tr
     case 9:
       return (Add(path.velocity, V(0.0f, 0.0f, path.gravity * contact.time)).Length() - p) * w;
     case 10: {
+      // A term loaded with no scale adds nothing, as kinds 3 and 5 do without a displacement:
+      // an infinite or NaN score would keep every contact from being chosen.
+      const float scaleSquared = term.scale * term.scale;
+      if (!(scaleSquared > 0.0f)) return 0.0f;
       const float flat = Flat(Sub(path.start, contact.point)).LengthSquaredXY();
-      return std::fabs(flat - p * p) / (term.scale * term.scale) * w;
+      return std::fabs(flat - p * p) / scaleSquared * w;
     }
     default:
       return 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/MarkupLink.h"
 #include "game/player/traversal/SearchMath.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/TraversalSearch.h"
 
@@ -268,6 +269,8 @@ bool MarkupPrediction::UpdateLink(Instance& player, MarkupLink& link, const Pred
     return false;
   }
   if (request == nullptr) return false;
+  StateControlRunCounters& counts = GetStateControlRunCounters();
+  ++counts.traversalSearches;
   lists_.Clear();
   const uint32_t savedFlags = link.flags;
   const float savedFlight = link.flightTime;
@@ -312,7 +315,11 @@ bool MarkupPrediction::UpdateLink(Instance& player, MarkupLink& link, const Pred
         chosen.tags = copy.tags[0];
         chosen.cls = copy.cls;
       }
-      if (chosen.cls != 3) return host.ApplyTarget(player, link, chosen, ctx);
+      if (chosen.cls != 3) {
+        const bool applied = host.ApplyTarget(player, link, chosen, ctx);
+        if (applied) ++counts.traversalTargets;
+        return applied;
+      }
     }
   } else if (lists_.gathered.Count() != 0) {
     lists_.contacts.Clear();

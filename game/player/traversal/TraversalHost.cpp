@@ -3,7 +3,10 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/handlers/ClimbOutProbes.h"
+#include "engine/core/math/Angles.h"
 #include "game/player/Player.h"
+#include "game/player/services/PlayerLinkNetwork.h"
+#include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/traversal/TraversalRecords.h"
 
@@ -14,35 +17,109 @@ namespace {
 // The game's gravity, units per 30 Hz frame squared.
 constexpr float kGameGravity = -1.7888844f;
 
+template <class Value>
+bool ReadEntry(Instance& player, int32_t controller, int32_t entry, Value* out,
+               bool (Player::*read)(int16_t, Value*, uint32_t) const) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr && (owner->*read)(static_cast<int16_t>(entry), out, static_cast<uint32_t>(controller));
+}
+
 }  // namespace
 
-float LeastTraversalHost::Gravity() { return kGameGravity; }
+bool PlayerTraversalHost::HasNetworkObject(Instance& player) { return GetPlayerLinkNetwork().HasNetworkObject(player); }
 
-const PlayerTraversalData& LeastTraversalHost::ObjectData(Instance&) {
+bool PlayerTraversalHost::HasAuthority(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return !HasNetworkObject(player) || (owner != nullptr && owner->controlKind != Player::kControlRemote);
+}
+
+bool PlayerTraversalHost::EntryInt(Instance& player, int32_t controller, int32_t entry, int32_t* out) {
+  return ReadEntry(player, controller, entry, out, &Player::GetStateControlInt);
+}
+
+bool PlayerTraversalHost::EntryFloat(Instance& player, int32_t controller, int32_t entry, float* out) {
+  return ReadEntry(player, controller, entry, out, &Player::GetStateControlFloat);
+}
+
+bool PlayerTraversalHost::EntryBool(Instance& player, int32_t controller, int32_t entry, bool* out) {
+  return ReadEntry(player, controller, entry, out, &Player::GetStateControlBool);
+}
+
+float PlayerTraversalHost::TimeInState(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  const StateControl* first =
+      owner != nullptr && owner->stateControl != nullptr ? owner->stateControl->Controller(0) : nullptr;
+  return first != nullptr ? first->timeInState : 0.0f;
+}
+
+Vector3 PlayerTraversalHost::TotalVelocity(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr ? owner->GetTotalVelocity() : Vector3{};
+}
+
+Vector3 PlayerTraversalHost::BodyVelocity(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr ? owner->GetMoveVelocity() : Vector3{};
+}
+
+TraversalSticks PlayerTraversalHost::Sticks(Instance& player) {
+  TraversalSticks sticks;
+  const Player* owner = Player::Of(&player);
+  if (owner == nullptr) return sticks;
+  sticks.stickHeading = WrapAngleTwoPi(owner->stickHeading);
+  sticks.magnitude = owner->stickMagnitude;
+  if (owner->stickInput != nullptr) sticks.rawHeading = owner->stickInput->live.stickHeading;
+  return sticks;
+}
+
+bool PlayerTraversalHost::CoverCrouch(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr && owner->cover.IsCrouchCover();
+}
+
+bool PlayerTraversalHost::Target(Instance& player, TraversalTarget* out) {
+  const Player* owner = Player::Of(&player);
+  if (owner == nullptr) return false;
+  out->attachNormal = owner->locomotion.attachNormal;
+  out->markup = owner->GetTarget();
+  if (out->markup == nullptr) return false;
+  out->position = owner->attachParameter;
+  out->attachPoint = owner->attachPoint;
+  return true;
+}
+
+bool PlayerTraversalHost::HasPendingMarkup(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr && owner->pendingLedgeMarkup != nullptr;
+}
+
+float PlayerTraversalHost::Gravity() { return kGameGravity; }
+
+const PlayerTraversalData& PlayerTraversalHost::ObjectData(Instance&) {
   static const PlayerTraversalData none = {};
   return none;
 }
 
-const TraversalData& LeastTraversalHost::GetTraversalData(Instance&, const Markup*) {
+const TraversalData& PlayerTraversalHost::GetTraversalData(Instance&, const Markup*) {
   static const TraversalData none = {};
   return none;
 }
 
-Vector3 LeastTraversalHost::ComputeLinkPoint(Instance&, const Markup& markup, float position, const Vector3&) {
+Vector3 PlayerTraversalHost::ComputeLinkPoint(Instance&, const Markup& markup, float position, const Vector3&) {
   return markup.GetPointAt(position);
 }
 
-Vector3 LeastTraversalHost::FrameZAt(const Markup& markup, float parameter) { return markup.GetFrameZAt(parameter); }
+Vector3 PlayerTraversalHost::FrameZAt(const Markup& markup, float parameter) { return markup.GetFrameZAt(parameter); }
 
-Vector3 LeastTraversalHost::MarkupMoveDirection(Instance&, const Markup& markup, int32_t segment, const Vector3&) {
+Vector3 PlayerTraversalHost::MarkupMoveDirection(Instance&, const Markup& markup, int32_t segment, const Vector3&) {
   return markup.GetSegmentDirection(segment, 0.0f);
 }
 
-void LeastTraversalHost::BuildLedgeFrame(Instance&, Matrix* frame, const Markup&, float, const Vector3& point) {
+void PlayerTraversalHost::BuildLedgeFrame(Instance&, Matrix* frame, const Markup&, float, const Vector3& point) {
   frame->BuildTranslation(point);
 }
 
-int32_t LeastTraversalHost::ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup,
+int32_t PlayerTraversalHost::ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup,
                                                float parameter) {
   const Player* owner = Player::Of(&player);
   const StateControl* first =
@@ -50,7 +127,7 @@ int32_t LeastTraversalHost::ClassifyLedgeFrame(Instance& player, const Matrix& f
   return first != nullptr ? Ledge::CornerClimbOutProbe(first, frame, markup, parameter) : Ledge::kClimbOutBlocked;
 }
 
-void LeastTraversalHost::SetupContext(TraversalSearchContext& ctx, const PredictionRequest&, Instance& player) {
+void PlayerTraversalHost::SetupContext(TraversalSearchContext& ctx, const PredictionRequest&, Instance& player) {
   ctx.origin = player.position;
   ctx.origin.w = 0.0f;
   ctx.heading = player.rotation.z;
@@ -60,8 +137,8 @@ void LeastTraversalHost::SetupContext(TraversalSearchContext& ctx, const Predict
 }
 
 ServiceSlot<TraversalHost>& TraversalHostSlot() {
-  static LeastTraversalHost least;
-  static ServiceSlot<TraversalHost> slot(least);
+  static PlayerTraversalHost host;
+  static ServiceSlot<TraversalHost> slot(host);
   return slot;
 }
 

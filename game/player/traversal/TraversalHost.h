@@ -2,10 +2,12 @@
 // What the traversal target search asks of the rest of the game: the collision world's rays,
 // the network's authority, the player's controllers, her movement input, target and tuning,
 // the player code's gathering and candidate tests, the ledge-frame operations and the
-// traversal code's motion set-up and target hand-over. Until those pieces are built the least
-// host gathers nothing, hits nothing, and answers every test in the way that takes no target
-// (the markup frame is the markup's own);
-// tests put in their own scripted host.
+// traversal code's motion set-up and target hand-over. The player's host answers from her
+// record what the player keeps (her controllers' entries and time in state, her target and
+// attachment, her pending markup, velocities, stick and crouch cover, her network object);
+// the markup frame is the markup's own; the steps whose code is not built yet gather nothing,
+// hit nothing, and answer every test in the way that takes no target. Tests put in their own
+// scripted host.
 //
 //   zyn::TraversalHost& host = zyn::GetTraversalHost();
 //   if (host.CastRay(0x2418C7, from, to, character, &hit)) ...
@@ -169,8 +171,9 @@ class TraversalHost {
   virtual void PublishPrediction(Instance& player, float deltaZ, float contactTime) = 0;
 };
 
-/// Gathers nothing, hits nothing, takes no target.
-class LeastTraversalHost final : public TraversalHost {
+/// The player's answers, and the least ones of the steps not built: gathers nothing, hits
+/// nothing, takes no target.
+class PlayerTraversalHost final : public TraversalHost {
  public:
   bool CastRay(uint32_t, const Vector3&, const Vector3&, Instance*, TraversalHit*) override { return false; }
   const uint8_t* DynamicMarkupData(const Markup&) override { return nullptr; }
@@ -183,28 +186,31 @@ class LeastTraversalHost final : public TraversalHost {
   bool IsNearVertical(const Markup&) override { return false; }
   bool TestLedge(Instance&, const Markup&, const Vector3&, float, bool) override { return false; }
   bool AirAttachCanReach(Instance&, const Markup&, const Vector3&) override { return false; }
-  bool HasNetworkObject(Instance&) override { return false; }
-  bool HasAuthority(Instance&) override { return true; }
+  bool HasNetworkObject(Instance& player) override;
+  /// No network object, or a copy controlled here.
+  bool HasAuthority(Instance& player) override;
   bool NetworkActive() override { return false; }
   bool ClaimAllows(Instance&, const Contact&) override { return true; }
-  bool EntryInt(Instance&, int32_t, int32_t, int32_t*) override { return false; }
-  bool EntryFloat(Instance&, int32_t, int32_t, float*) override { return false; }
-  bool EntryBool(Instance&, int32_t, int32_t, bool*) override { return false; }
-  float TimeInState(Instance&) override { return 0.0f; }
+  bool EntryInt(Instance& player, int32_t controller, int32_t entry, int32_t* out) override;
+  bool EntryFloat(Instance& player, int32_t controller, int32_t entry, float* out) override;
+  bool EntryBool(Instance& player, int32_t controller, int32_t entry, bool* out) override;
+  float TimeInState(Instance& player) override;
   uint32_t FramesSinceTimingStamp(Instance&) override { return 0; }
   const Markup* ActivityMarkup(Instance&) override { return nullptr; }
   bool GravityContactSettled(Instance&) override { return false; }
   const PredictionRequest* FindPredictionRequest(Instance&, int32_t) override { return nullptr; }
   const PlayerTraversalData& ObjectData(Instance&) override;
   const TraversalData& GetTraversalData(Instance&, const Markup*) override;
-  Vector3 TotalVelocity(Instance&) override { return {}; }
-  Vector3 BodyVelocity(Instance&) override { return {}; }
+  Vector3 TotalVelocity(Instance& player) override;
+  Vector3 BodyVelocity(Instance& player) override;
   void ReachHeights(Instance&, float out[3]) override { out[0] = out[1] = out[2] = 0.0f; }
-  TraversalSticks Sticks(Instance&) override { return {}; }
+  /// Her stick's heading and magnitude, and its own heading plus pi as the raw one; the
+  /// alternate heading is not kept (0).
+  TraversalSticks Sticks(Instance& player) override;
   bool InCoverOrForcedCrouch(Instance&) override { return false; }
-  bool CoverCrouch(Instance&) override { return false; }
-  bool Target(Instance&, TraversalTarget*) override { return false; }
-  bool HasPendingMarkup(Instance&) override { return false; }
+  bool CoverCrouch(Instance& player) override;
+  bool Target(Instance& player, TraversalTarget* out) override;
+  bool HasPendingMarkup(Instance& player) override;
   Vector3 StoredReferenceDirection(Instance&) override { return {}; }
   float LinkHeading(Instance&, const MarkupLink&) override { return 0.0f; }
   bool LinkedInstanceValid(const MarkupLink&) override { return true; }

@@ -1,5 +1,6 @@
 #pragma once
-// A link network that records what the activities replicate, apply, sync and commit.
+// A link network that records what the activities replicate, apply, sync and commit, and
+// answers the target markup her network object replicates.
 //
 //   test_activities::FakeNetwork network;
 //   zyn::ScopedService<zyn::PlayerLinkNetwork> use(zyn::PlayerLinkNetworkSlot(), network);
@@ -24,11 +25,13 @@ class FakeNetwork final : public zyn::PlayerLinkNetwork {
   void ApplyReplicatedLink(zyn::Instance&) override { ++applied; }
   void SyncSecondaryLink(zyn::Instance&, zyn::MarkupLink& link) override { synced = &link; }
   void CommitUpdate(zyn::Instance&) override { ++committed; }
+  zyn::Markup* ReplicatedTarget(zyn::Instance&) override { return target; }
   bool networked = false;
   std::vector<Sent> sent;
   int applied = 0;
   int committed = 0;
   const zyn::MarkupLink* synced = nullptr;
+  zyn::Markup* target = nullptr;  ///< the target markup her network object replicates
 };
 
 }  // namespace test_activities

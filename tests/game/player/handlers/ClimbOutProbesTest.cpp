@@ -157,7 +157,7 @@ TEST_F(ClimbOut, CornerProbesBothSidesOfTheJoint) {
   EXPECT_EQ(zyn::Ledge::CornerClimbOutProbe(rig.sc, FrameAt(0.57f, {57, 0, 0, 0}), ledge, 0.57f),
             zyn::Ledge::kClimbOutClear);
   // The traversal search's ledge classification is this probe on her first controller.
-  zyn::LeastTraversalHost host;
+  zyn::PlayerTraversalHost host;
   EXPECT_EQ(host.ClassifyLedgeFrame(*rig.hero, frame, ledge, 0.98f), zyn::Ledge::kClimbOutClear);
   rig.SetValue(172, zyn::StateControlValue::kEnum, 453);
   EXPECT_EQ(host.ClassifyLedgeFrame(*rig.hero, frame, ledge, 0.98f), zyn::Ledge::kClimbOutBlocked);

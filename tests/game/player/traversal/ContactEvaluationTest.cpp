@@ -115,6 +115,8 @@ TEST_F(ContactEvaluation, ScoresWithoutTermsAndWithEachTermKind) {
       {{6, 0.0f, 5.0f, 0.0f}, 5.0f},           // a balance beam
       {{9, 1.0f, 2.0f, 0.0f}, 6.0f},           // |(0, 0, 2 - 6)| = 4, (4 - 1) x 2
       {{10, 0.0f, 1.0f, 2.0f}, 4.0f},          // flat distance 4: 16 / 4
+      {{10, 0.0f, 1.0f, 0.0f}, 0.0f},          // no scale: nothing rather than an infinite score
+      {{10, 4.0f, 1.0f, 0.0f}, 0.0f},          // nor a NaN one where the distance matches
       {{11, 5.0f, 5.0f, 5.0f}, 0.0f},          // unknown kinds add nothing
   };
   for (const Case& k : cases) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "game/player/MarkupLink.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "tests/game/player/traversal/PredictionRequestWriter.h"
 #include "tests/game/player/traversal/TraversalRig.h"
@@ -91,23 +92,29 @@ TEST_F(TargetSearch, TheGateOfEntry647HoldsTheSearchBackWhileTheStateIsYoung) {
   WrittenRequest written(spec);
   rig.host.ints[{0, 647}] = 10;
   rig.host.timeInState = 5.0f;
+  zyn::StateControlRunCounters& counts = zyn::GetStateControlRunCounters();
+  const zyn::StateControlRunCounters before = counts;
   EXPECT_FALSE(prediction.UpdateLink(rig.character, link, written.Request()));
   EXPECT_EQ(rig.host.gatherings, 0);
   EXPECT_TRUE(rig.host.freeMotions.empty());
   rig.host.timeInState = 11.0f;
   EXPECT_FALSE(prediction.UpdateLink(rig.character, link, written.Request()));
   EXPECT_EQ(rig.host.gatherings, 1);
-  // Without a request there is no search either.
+  // Without a request there is no search either; only the one that ran is counted.
   rig.host.ints.clear();
   EXPECT_FALSE(prediction.UpdateLink(rig.character, link, nullptr));
   EXPECT_EQ(rig.host.gatherings, 1);
+  EXPECT_EQ(counts.traversalSearches - before.traversalSearches, 1u);
+  EXPECT_EQ(counts.traversalTargets, before.traversalTargets);
 }
 
 TEST_F(TargetSearch, WithAuthorityTheChosenContactBecomesTheTarget) {
   rig.host.gathered = {rig.On(rig.ledge, 0.5f, 10.0f), rig.On(rig.beam, 0.5f, 4.0f)};
   RequestSpec spec;
   WrittenRequest written(spec);
+  const uint32_t targetsBefore = zyn::GetStateControlRunCounters().traversalTargets;
   EXPECT_TRUE(prediction.UpdateLink(rig.character, link, written.Request()));
+  EXPECT_EQ(zyn::GetStateControlRunCounters().traversalTargets - targetsBefore, 1u);
   ASSERT_EQ(rig.host.applied.size(), 1u);
   EXPECT_EQ(rig.host.applied[0].markup, &rig.beam);  // reached sooner
   EXPECT_TRUE(rig.host.freeMotions.empty());
