@@ -49,9 +49,8 @@ uint32_t ProbeBits(StateControl* ctx, Markup& markup, float parameter, int32_t s
 
 }  // namespace contact_classify
 
-using namespace contact_classify;
-
 void MarkupContact::Classify(StateControl* ctx) {
+  using namespace contact_classify;
   Player* player = PlayerOf(ctx);
   if (player == nullptr || player->controlKind == Player::kControlRemote) return;
   Markup* markup = TargetMarkup(*player);
