@@ -13,6 +13,8 @@
 
 namespace zyn {
 
+class Instance;
+
 /// One team's standing in the match: its progress (the sum of its players' progress counts,
 /// its score) against the target of its rule definition.
 struct TeamStanding {
@@ -92,6 +94,16 @@ class GameRulesManager {
   virtual uint64_t GetRoundEndTime() = 0;
   /// An overridable rule value; 0 for an index out of range.
   virtual int32_t GetOverrideValue(uint32_t index) = 0;
+  /// The rules' instance of a 64-bit rules key in a stream unit: the manager's table of
+  /// registered rules instances first, then the unit's placements of that key. Null when
+  /// none, and always when `failEvery` is set.
+  virtual Instance* FindRulesInstance(int32_t unitId, uint64_t key, bool failEvery) = 0;
+  /// The id of the rules' marker of a key in a stream unit, searched as FindRulesInstance;
+  /// 0 for none.
+  virtual uint32_t FindRulesMarker(int32_t unitId, uint64_t key, bool failEvery) = 0;
+  /// The 16-bit rule types of the current game mode's rules: their count, with `types` set to
+  /// the first (null when there are none).
+  virtual uint32_t GetCurrentRuleTypes(const uint16_t** types) = 0;
 };
 
 class MultiplayerAdaptationManager {
