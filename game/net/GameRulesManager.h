@@ -1,7 +1,8 @@
 #pragma once
 // The game-rules manager and the multiplayer adaptation manager. Multiplayer is not built
 // yet: the least managers in force until it is keep nothing and adapt nothing; outside a
-// match they answer that there is none (no teams, no scores, no round times).
+// match they answer that there is none (no teams, no scores, no round times, no rules
+// instances, markers or rule types).
 //
 //   zyn::GameRulesManager::GetInstance().InitFromRules(rules);
 //   per frame: zyn::GameRulesManager::GetInstance().Update();
