@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/file/FileSystem.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "fuzz/LowBlock.h"
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphNode.h"
 #include "game/actiongraph/ActionGraphRuntime.h"
 #include "game/actiongraph/ActionGraphServices.h"
 #include "game/actiongraph/NodeTypeRegistry.h"
+#include "tests/engine/resource/MemoryFileSystem.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 
 namespace {
@@ -358,6 +361,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = [] {
     for (int32_t type : {1, 2, 3})
       zyn::RegisterActionGraphNodeType(type, MakeFuzzNode, sizeof(FuzzNode), 4);
+    // An empty object list in the data folder: the objects nodes ask to load are unknown.
+    static zyn::test::MemoryFileSystem files;
+    files.Add("data\\objectlist.txt", {'0', '\n'});
+    zyn::SetObjectDataFolder("data");
+    zyn::SetFileSystem(&files);
     return true;
   }();
   (void)registered;
