@@ -4,6 +4,7 @@
 // (or a little past its end), as the section's relocations would. Sub-graph ids name headers
 // at that offset of the same block, so nesting and self-reference come from the input too.
 // Every node type of the families is registered; the seeds hold one graph per type.
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +16,15 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/file/FileSystem.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "fuzz/LowBlock.h"
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphNode.h"
 #include "game/actiongraph/ActionGraphRuntime.h"
 #include "game/actiongraph/ActionGraphServices.h"
 #include "game/actiongraph/NodeTypeRegistry.h"
+#include "tests/engine/resource/MemoryFileSystem.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 
 namespace {
@@ -95,7 +99,6 @@ class BlockServices final : public zyn::ActionGraphServices {
   void ApplyNamedOutfit(zyn::Instance&, uint32_t) override {}
   // The input, pad-shock and input-action nodes: no devices and no tables.
   zyn::GraphInput& Input() override { return zyn::GetLeastGraphInput(); }
-  void SetCollectibleViewerRotation(float, float) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };
@@ -319,8 +322,23 @@ void WriteRewardSeeds(const char* folder) {
                    {.type = 375, .data = words({0, 3, 3})}, {.type = 548, .data = words({0, 25, 1})},
                    {.type = 549, .data = words({1, 0, 0})}, {.type = 483, .data = words({0, 0, 0, 0})}};
   rewards.links = {{0, 0, 1, 1}, {0, 0, 1, 0}, {0, 0, 1, 2}, {1, 1, 2, 0}, {1, 1, 3, 0}, {3, 0, 4, 0}, {0, 0, 5, 0}};
+  // A collection node whose point-id and object-id lists point into the block: a group that
+  // fits, one whose largest count is below its least, and one of the widest range; and a
+  // campsite node registered and asked.
+  const auto pair = [](uint16_t a, uint16_t b) { return std::bit_cast<float>(static_cast<uint32_t>(a | b << 16)); };
+  packer::ActionGraphSource collection;
+  collection.nodes = {{.type = 66,
+                       .data = words({0x40000000, 2, 0, 1, 3, 1, 0, 5, 2, 1, 0, 0, 0xFFFFFFFF, 2, 0}),
+                       .references = {{.offset = 8, .floats = {std::bit_cast<float>(11u), std::bit_cast<float>(12u)}},
+                                      {.offset = 24, .floats = {pair(71, 0)}},
+                                      {.offset = 40, .floats = {pair(72, 0)}},
+                                      {.offset = 56, .floats = {pair(71, 72)}}}},
+                      {.type = 325, .data = {0, 0}},
+                      {.type = 503, .data = words({0, 0, 0, 0, 0, 0, 0, 0, 0})}};
+  collection.links = {{1, 0, 2, 0}, {1, 0, 2, 10}, {1, 0, 2, 11}};
   const std::pair<const char*, const packer::ActionGraphSource*> seeds[] = {{"/rules-mutator", &mutator},
-                                                                           {"/collectible-rewards", &rewards}};
+                                                                           {"/collectible-rewards", &rewards},
+                                                                           {"/multiplayer-collection", &collection}};
   for (const auto& [name, graph] : seeds) {
     const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(*graph));
     std::ofstream(std::string(folder) + name, std::ios::binary)
@@ -343,6 +361,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = [] {
     for (int32_t type : {1, 2, 3})
       zyn::RegisterActionGraphNodeType(type, MakeFuzzNode, sizeof(FuzzNode), 4);
+    // An empty object list in the data folder: the objects nodes ask to load are unknown.
+    static zyn::test::MemoryFileSystem files;
+    files.Add("data\\objectlist.txt", {'0', '\n'});
+    zyn::SetObjectDataFolder("data");
+    zyn::SetFileSystem(&files);
     return true;
   }();
   (void)registered;

@@ -87,9 +87,6 @@ class ActionGraphServices {
   // The input, pad-shock and input-action nodes' operations.
   /// The game's input devices and players' input-action tables.
   virtual GraphInput& Input() = 0;
-  // The collectible viewer of the collectible nodes (with no viewer nothing turns).
-  /// Turns the viewer's subject to the yaw and pitch (radians).
-  virtual void SetCollectibleViewerRotation(float yaw, float pitch) = 0;
 };
 
 /// The payload of "evOutfitManager": a report on an outfit request.
@@ -105,7 +102,7 @@ struct OutfitReport {
 
 /// No game around: graphs on, never waiting, one frame per frame, graph data from the design
 /// data blocks, unit requests and game controls that do nothing, every unit the main one, no
-/// chapter replayed, no world to step, no outfit manager and no collectible viewer.
+/// chapter replayed, no world to step and no outfit manager.
 class LeastActionGraphServices final : public ActionGraphServices {
  public:
   bool GraphsSwitchedOff() override { return false; }
@@ -135,7 +132,6 @@ class LeastActionGraphServices final : public ActionGraphServices {
   uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
   void ApplyNamedOutfit(Instance&, uint32_t) override {}
   GraphInput& Input() override { return GetLeastGraphInput(); }
-  void SetCollectibleViewerRotation(float, float) override {}
 };
 
 /// The services in force; the least ones until the shell installs its own.

@@ -218,6 +218,21 @@ void SurvivalInstinctComponent::FadeOut() {
   highlight.SetTarget(0.0f, fadeOut, kBlendLinear);
 }
 
+bool SurvivalInstinctComponent::Highlight() {
+  if (enabled == 0 || state != kIdle) return false;
+  highlight.SetBoth(0.0f);
+  highlight.SetTarget(1.0f, fadeIn, kBlendLinear);
+  state = kFadeIn;
+  return true;
+}
+
+SurvivalInstinctSurvey& GetSurvivalInstinctSurvey() {
+  static SurvivalInstinctSurvey survey;
+  return survey;
+}
+
+void ResetSurvivalInstinctSurvey() { GetSurvivalInstinctSurvey() = SurvivalInstinctSurvey{}; }
+
 void SurvivalInstinctComponent::Update(float seconds) {
   using namespace survival_instinct;
   highlight.Advance(seconds);

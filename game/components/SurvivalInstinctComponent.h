@@ -89,6 +89,9 @@ class SurvivalInstinctComponent : public ISavableComponent {
   void Update(float seconds);
   /// The hold state's fade-out, not restarted while one runs.
   void FadeOut();
+  /// Starts the highlight of an enabled idle component: it blends in over the fade-in time
+  /// (the component walk's state 6). False when nothing started.
+  virtual bool Highlight();
   /// The "discovered" notice, once per object life.
   void CheckDiscovered();
   /// Whether the player may see the owner highlighted.
@@ -117,6 +120,12 @@ class SurvivalInstinctComponent : public ISavableComponent {
   int32_t targetStatus = kNormal;
   int32_t passHandle = -1;
   uint32_t discoverable = 0;
+  // What level logic sets on the highlight: its two colour words and its settings.
+  uint32_t highlightColour = 0;
+  uint32_t secondColour = 0;
+  uint8_t option = 0;
+  float settings[3] = {};
+  int32_t intSetting = 0;
 
  private:
   void SetStrength(float x, float y);
@@ -140,6 +149,8 @@ class AsymmetricSurvivalInstinctComponent final : public SurvivalInstinctCompone
   /// (0, 0, 0, 1) for kind 1, zero for any other; the owner joins the vision mode's highlight
   /// list. False when nothing started.
   bool StartHighlight(int32_t kind);
+  /// A highlight of the primary kind.
+  bool Highlight() override { return StartHighlight(kPrimaryHighlight); }
 
   uint8_t pinged = 0;  ///< a player's ping tool started the highlight
 };
@@ -176,6 +187,20 @@ class PingToolComponent final : public ISavableComponent {
   uint32_t spare = 0;
   uint32_t pingStartMs = 0;  ///< the game time of the last ping
 };
+
+/// The game-wide survey of survival instinct: level logic starts it and watches for it to be
+/// done; what it counts belongs to the vision mode that runs it.
+struct SurvivalInstinctSurvey {
+  static constexpr int32_t kInitialParameter = 100000;
+  int32_t parameter = kInitialParameter;
+  uint8_t active = 0;
+  uint8_t done = 0;
+  int32_t count = 0;
+};
+/// The survey state.
+SurvivalInstinctSurvey& GetSurvivalInstinctSurvey();
+/// Back to its set-up values (parameter 100000, count 0, both flags clear).
+void ResetSurvivalInstinctSurvey();
 
 inline constexpr uint32_t kSurvivalInstinctCapacity = 300;
 inline constexpr uint32_t kSeeThroughCapacity = 100;

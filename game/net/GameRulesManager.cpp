@@ -33,6 +33,12 @@ class LeastGameRulesManager final : public GameRulesManager {
   uint64_t GetRoundStartTime() override { return kInvalidSessionTime; }
   uint64_t GetRoundEndTime() override { return kInvalidSessionTime; }
   int32_t GetOverrideValue(uint32_t) override { return 0; }
+  Instance* FindRulesInstance(int32_t, uint64_t, bool) override { return nullptr; }
+  uint32_t FindRulesMarker(int32_t, uint64_t, bool) override { return 0; }
+  uint32_t GetCurrentRuleTypes(const uint16_t** types) override {
+    *types = nullptr;
+    return 0;
+  }
 };
 
 class LeastMultiplayerAdaptationManager final : public MultiplayerAdaptationManager {

@@ -1,7 +1,8 @@
 #pragma once
 // The game-rules manager and the multiplayer adaptation manager. Multiplayer is not built
 // yet: the least managers in force until it is keep nothing and adapt nothing; outside a
-// match they answer that there is none (no teams, no scores, no round times).
+// match they answer that there is none (no teams, no scores, no round times, no rules
+// instances, markers or rule types).
 //
 //   zyn::GameRulesManager::GetInstance().InitFromRules(rules);
 //   per frame: zyn::GameRulesManager::GetInstance().Update();
@@ -12,6 +13,8 @@
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
+
+class Instance;
 
 /// One team's standing in the match: its progress (the sum of its players' progress counts,
 /// its score) against the target of its rule definition.
@@ -92,6 +95,16 @@ class GameRulesManager {
   virtual uint64_t GetRoundEndTime() = 0;
   /// An overridable rule value; 0 for an index out of range.
   virtual int32_t GetOverrideValue(uint32_t index) = 0;
+  /// The rules' instance of a 64-bit rules key in a stream unit: the manager's table of
+  /// registered rules instances first, then the unit's placements of that key. Null when
+  /// none, and always when `failEvery` is set.
+  virtual Instance* FindRulesInstance(int32_t unitId, uint64_t key, bool failEvery) = 0;
+  /// The id of the rules' marker of a key in a stream unit, searched as FindRulesInstance;
+  /// 0 for none.
+  virtual uint32_t FindRulesMarker(int32_t unitId, uint64_t key, bool failEvery) = 0;
+  /// The 16-bit rule types of the current game mode's rules: their count, with `types` set to
+  /// the first (null when there are none).
+  virtual uint32_t GetCurrentRuleTypes(const uint16_t** types) = 0;
 };
 
 class MultiplayerAdaptationManager {

@@ -346,6 +346,12 @@ class QuietGameRulesManager : public zyn::GameRulesManager {
   uint64_t GetRoundStartTime() override { return zyn::kInvalidSessionTime; }
   uint64_t GetRoundEndTime() override { return zyn::kInvalidSessionTime; }
   int32_t GetOverrideValue(uint32_t) override { return 0; }
+  zyn::Instance* FindRulesInstance(int32_t, uint64_t, bool) override { return nullptr; }
+  uint32_t FindRulesMarker(int32_t, uint64_t, bool) override { return 0; }
+  uint32_t GetCurrentRuleTypes(const uint16_t** types) override {
+    *types = nullptr;
+    return 0;
+  }
 };
 
 /// Keeps the HUD mode it is given (-1 closed) for tests to read.

@@ -23,6 +23,7 @@
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/CollectibleTable.h"
 #include "game/player/progression/PlayerInfo.h"
+#include "game/render/CollectibleViewer.h"
 
 namespace zyn::nodes {
 namespace collectibles {
@@ -375,7 +376,7 @@ class AGRotateCollectible final : public ActionGraphNode {
     } else {
       return;
     }
-    ActionGraphServicesSlot().Get().SetCollectibleViewerRotation(yaw_ * kPi / kHalfTurn, pitch_ * kPi / kHalfTurn);
+    GetCollectibleViewer().SetRotation(yaw_ * kPi / kHalfTurn, pitch_ * kPi / kHalfTurn);
   }
 
  private:

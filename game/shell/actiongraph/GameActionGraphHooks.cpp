@@ -107,8 +107,6 @@ class GameActionGraphServices final : public ActionGraphServices {
   void ApplyNamedOutfit(Instance&, uint32_t) override {}
   // The input, pad-shock and input-action nodes: the shell's devices and tracked actions.
   GraphInput& Input() override { return GetGameGraphInput(); }
-  // No collectible viewer is built: nothing turns.
-  void SetCollectibleViewerRotation(float, float) override {}
 
  private:
   // The freeze node's pause hold: a requester object the pause manager can name.

@@ -139,6 +139,7 @@ void ConstructGameComponentArrays() {
     if (entry.gameplay) ++gameplayArrays;
   }
   Log("Gameplay components: %u arrays named", gameplayArrays);
+  ResetSurvivalInstinctSurvey();
   // The object-family system's probe records: not a component array of the registry.
   ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
   SetUpObjectStateComponents();

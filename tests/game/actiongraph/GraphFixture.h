@@ -155,8 +155,6 @@ class GraphServices final : public zyn::ActionGraphServices {
   void ApplyNamedOutfit(zyn::Instance&, uint32_t name) override { outfitCalls.push_back("apply " + std::to_string(name)); }
   // The input, pad-shock and input-action nodes: the devices and tables `input` scripts.
   zyn::GraphInput& Input() override { return *input; }
-  // Collectible viewer.
-  void SetCollectibleViewerRotation(float yaw, float pitch) override { viewerRotations.push_back({yaw, pitch}); }
 
   /// Places the graph under the id.
   void Add(uint32_t resourceId, const packer::ActionGraphSource& source);
@@ -170,7 +168,6 @@ class GraphServices final : public zyn::ActionGraphServices {
   int32_t currentOutfit = 2;
   uint32_t nextRequest = 0;
   std::vector<std::string> outfitCalls;
-  std::vector<std::pair<float, float>> viewerRotations;  ///< yaw, pitch in radians
   bool switchedOff = false;
   bool waits = false;
   float scale = 1.0f;

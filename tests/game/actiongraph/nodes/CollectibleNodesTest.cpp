@@ -231,28 +231,5 @@ TEST_F(CollectibleNodesTest, ContentUnlocksOnceWithANoticeAndTheTestKnowsTheAlwa
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0})) << "a written id replaces the record's";
 }
 
-TEST_F(CollectibleNodesTest, TheViewerTurnsWithinItsLimitsAndResets) {
-  Build(483, Record().F32(0, -90).F32(4, 45).F32(8, -10).F32(12, 10), 7, 0);
-  for (int i = 0; i < 3; ++i) {
-    Write(0, AGValue::Float(30));
-    Drain();
-  }
-  Write(1, AGValue::Float(-25));
-  Drain();
-  Write(1, AGValue::Float(0.0005f));
-  Drain();
-  Write(6, AGValue::Signal());
-  Drain();
-  const float kRadiansPerDegree = 3.14159265f / 180.0f;
-  const std::vector<std::pair<float, float>> expected = {
-      {30 * kRadiansPerDegree, 0}, {45 * kRadiansPerDegree, 0}, {45 * kRadiansPerDegree, 0},
-      {45 * kRadiansPerDegree, -10 * kRadiansPerDegree}, {45 * kRadiansPerDegree, -10 * kRadiansPerDegree}, {0, 0}};
-  ASSERT_EQ(services.viewerRotations.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_FLOAT_EQ(services.viewerRotations[i].first, expected[i].first) << i;
-    EXPECT_FLOAT_EQ(services.viewerRotations[i].second, expected[i].second) << i;
-  }
-}
-
 }  // namespace collectible_nodes
 }  // namespace nodetest

@@ -132,6 +132,9 @@ constexpr Registered kRegistered[] = {
     {373, 9}, {374, 20}, {375, 12}, {376, 10}, {377, 10}, {483, 16},
     // Experience, adrenaline, health bonus, level-ups and traits.
     {185, 8}, {186, 8}, {547, 6}, {548, 9}, {549, 12}, {550, 8}, {551, 4}, {552, 0},
+    // The rules' instances and markers, overridable rule values, weapon loadouts and magazines.
+    {59, 9}, {60, 9}, {560, 8}, {544, 16}, {545, 12}, {546, 8}, {481, 4}, {482, 0},
+    {301, 4}, {302, 4}, {303, 8}, {527, 28}, {528, 8}, {503, 36}, {66, 60},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
