@@ -47,6 +47,7 @@ void UnlockFileSystem() {
 
 uint8_t* ReadWholeFile(const char* path) {
   FileSystem* fileSystem = GetFileSystem();
+  if (fileSystem == nullptr) return nullptr;  // nothing mounted yet: every file is missing
   const uint32_t size = fileSystem->GetFileSize(path);
   if (size == 0) return nullptr;
   auto* buffer = new uint8_t[static_cast<size_t>(size) + 1];

@@ -202,7 +202,8 @@ void SetFileSystem(FileSystem* fileSystem);
 /// Enter and leave the lock of the threaded layer when one exists; bracket changes to mounts.
 void LockFileSystem();
 void UnlockFileSystem();
-/// Reads a whole file through the top, with a zero byte after it; null when missing or empty.
+/// Reads a whole file through the top, with a zero byte after it; null when missing or empty,
+/// or when no file system is mounted.
 /// The caller deletes the buffer with delete[].
 uint8_t* ReadWholeFile(const char* path);
 

@@ -63,6 +63,7 @@ TEST(DiskSourceTest, ReadWholeFileAddsATerminatorAndRefusesEmptyFiles) {
   EXPECT_EQ(ReadWholeFile("empty.bin"), nullptr);
   EXPECT_EQ(ReadWholeFile("none.bin"), nullptr);
   SetFileSystem(nullptr);
+  EXPECT_EQ(ReadWholeFile("ten.bin"), nullptr) << "nothing mounted: missing, not a crash";
 }
 
 TEST(DiskSourceDeathTest, AFailingDiskStopsWithTheDiscError) {
