@@ -75,6 +75,14 @@ inline Instance* Resolve(const ActionGraphNode& node, AGInstanceRef& ref) {
   return node.ResolveInstanceRef(ref, &changed);
 }
 
+/// The instance a command names when its input 0 is written and it resolves, else null; input 1
+/// holds the instance's intro id, and writing it drops the cached handle.
+inline Instance* CommandedInstance(const ActionGraphNode& node, AGInstanceRef& ref, uint32_t reason) {
+  if (Written(node, 1)) ref.cached = {0, 0};
+  if (reason != kActivateInputWritten || !Written(node, 0)) return nullptr;
+  return Resolve(node, ref);
+}
+
 /// The opening many instance commands share: input 0 acts, input 1 names the instance (its
 /// intro id; written, the cached handle is dropped).
 class InstanceCommandNode : public ActionGraphNode {
@@ -85,11 +93,7 @@ class InstanceCommandNode : public ActionGraphNode {
     BindUnsignedInput(1, &ref_.introId, introId);
   }
   /// The instance when the activation is input 0 written and it resolves; else null.
-  Instance* Commanded(uint32_t reason) {
-    if (Written(*this, 1)) ref_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 0)) return nullptr;
-    return Resolve(*this, ref_);
-  }
+  Instance* Commanded(uint32_t reason) { return CommandedInstance(*this, ref_, reason); }
 
  private:
   AGInstanceRef ref_;

@@ -30,9 +30,7 @@ class AGGetTargetUnderReticle final : public ActionGraphNode {
     BindUnsignedInput(1, &player_.introId, Read<uint32_t>(data, 0));
   }
   void Activate(uint32_t reason, uintptr_t) override {
-    if (Written(*this, 1)) player_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const Player* player = PlayerOf(Resolve(*this, player_));
+    const Player* player = SignalledPlayer(*this, player_, reason);
     if (player == nullptr || player->combat == nullptr) return;
     const AimTarget& aim = player->combat->aimTarget;
     // The aimed instance with the group it was hit in; while that handle is stale, the aimed

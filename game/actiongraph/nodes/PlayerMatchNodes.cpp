@@ -91,9 +91,7 @@ class AGPlayerHasSpawnedOnFriendNode final : public ActionGraphNode {
     BindUnsignedInput(1, &player_.introId, Read<uint32_t>(data, 0));
   }
   void Activate(uint32_t reason, uintptr_t) override {
-    if (Written(*this, 1)) player_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const Player* player = PlayerOf(Resolve(*this, player_));
+    const Player* player = SignalledPlayer(*this, player_, reason);
     const NetPlayerInfoFields* info = player != nullptr ? NetInfoOf(*player) : nullptr;
     if (info != nullptr) Signal(*this, info->SpawnedOnFriend() ? 0 : 1);
   }

@@ -4,6 +4,7 @@
 // to its node.
 //
 //   Player* player = zyn::nodes::PlayerOf(Resolve(*this, player_));   // null: not a player
+//   if (Player* asked = zyn::nodes::SignalledPlayer(*this, player_, reason)) ...
 //   if (Connected(*this, 3)) SendUnsigned(*this, 3, team);
 
 #include <memory>
@@ -22,6 +23,12 @@ namespace zyn::nodes {
 /// instance, and for a player character without her player.
 inline Player* PlayerOf(const Instance* instance) {
   return instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0 ? Player::Of(instance) : nullptr;
+}
+
+/// The player a node asks about when its signal input (0) fires; input 1 names her, and writing
+/// it drops the cached lookup. Null on any other activation, and when she is not a player.
+inline Player* SignalledPlayer(const ActionGraphNode& node, AGInstanceRef& ref, uint32_t reason) {
+  return PlayerOf(CommandedInstance(node, ref, reason));
 }
 
 /// Her replicated player-info, null offline (and while she has none).

@@ -126,9 +126,7 @@ class AGPlayerAmmoMenuNode final : public ActionGraphNode {
     BindUnsignedInput(1, &player_.introId, Read<uint32_t>(data, 4));
   }
   void Activate(uint32_t reason, uintptr_t) override {
-    if (Written(*this, 1)) player_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const Player* player = PlayerOf(Resolve(*this, player_));
+    const Player* player = SignalledPlayer(*this, player_, reason);
     if (player == nullptr) return;
     const bool available = player->controlKind == Player::kControlLocal &&
                            GetMenuManager().HasHudElement(player_nodes::ListIndexOf(*player), kAmmoMenuElement);

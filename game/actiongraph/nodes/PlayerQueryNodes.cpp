@@ -227,9 +227,7 @@ class AGPlayerGetSenseTargetNode final : public ActionGraphNode {
     BindUnsignedInput(1, &player_.introId, Read<uint32_t>(data, 4));
   }
   void Activate(uint32_t reason, uintptr_t) override {
-    if (Written(*this, 1)) player_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const Player* player = PlayerOf(Resolve(*this, player_));
+    const Player* player = SignalledPlayer(*this, player_, reason);
     if (player == nullptr) return;
     // A sense the player does not have targets nothing.
     const Instance* target = player->senses != nullptr && sense_ < kSenseCount
@@ -304,9 +302,7 @@ class AGPlayerKVRStatsNode final : public ActionGraphNode {
     BindIntInput(2, &amount_, Read<int32_t>(data, 4));
   }
   void Activate(uint32_t reason, uintptr_t) override {
-    if (Written(*this, 1)) player_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const Player* player = PlayerOf(Resolve(*this, player_));
+    const Player* player = SignalledPlayer(*this, player_, reason);
     PlayerProfile* profile = player != nullptr ? player->GetProfile() : nullptr;
     PlayerProfileData* stats = profile != nullptr ? profile->GetProfileData() : nullptr;
     if (stats == nullptr) return;
