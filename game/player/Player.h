@@ -869,6 +869,9 @@ class Player final : public InstanceUserData {
   /// Her limb locks (only enabled ones with `activeOnly`) that answer the lock id: each whose
   /// override entries name it, up to and with the first whose engage or disengage id is it.
   uint32_t CountLimbLocks(uint32_t id, bool activeOnly) const;
+  /// Her first limb lock (only enabled ones with `activeOnly`) whose engage or disengage id is
+  /// the lock id; null when none.
+  GenericLimbLockController* FindLimbLock(uint32_t id, bool activeOnly) const;
   /// A limb-lock command alarm (PlayerLimbOpAlarms.cpp): on a mirrored layer the other side's
   /// id; when some enabled lock answers it, every lock takes the id with the argument's blend.
   void HandleLimbOpAlarm(const AnimLayer& layer, uint32_t op, int32_t argument);

@@ -16,10 +16,13 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/AttachmentTable.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
+#include "game/physics/SegmentLinks.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
@@ -92,6 +95,7 @@ constexpr EventId kVehicleForcedDismount = MakeEventId("evVehicleForcedDismount"
 constexpr EventId kControlPause = MakeEventId("evControlPause");
 constexpr EventId kControlSaveData = MakeEventId("evControlSaveData");
 constexpr EventId kDodgeStarted = MakeEventId("evActionDodgeStarted");
+constexpr EventId kLeaveRagdoll = MakeEventId("evActionLeaveRagdoll");
 // An NPC's attack closing in on her; its payload is the attacker's handle.
 constexpr EventId kIncomingAttack = 0xCEA6A56Du;
 constexpr EventId kSetSpeedAdjustment = MakeEventId("evActionSetSpeedAdjustment");
@@ -194,6 +198,13 @@ void Relocate(Player& player, const Vector3& delta) {
     for (uint32_t n = 0; n < animation->LayerCount(); ++n) animation->GetLayer(n)->AddToTarget(delta);
 }
 
+// A child leaving one of her model segments lets go of that segment's collision link.
+void Unlink(Player& player, const Instance* child) {
+  const HierarchyComponent* links = HierarchyComponent::Of(child);
+  if (links == nullptr || links->parentSegmentKind != kSegmentModel || links->parentSegment == kNoSegment) return;
+  GetSegmentLinks().ReleaseSegmentLink(*player.instance, links->parentSegment);
+}
+
 // Handles the events of the at-once table; false for an event it does not name.
 bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
   Instance& instance = *player.instance;
@@ -283,6 +294,12 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
       player.fallHeights[2] = 0.0f;
       player.candidateTarget.timeVector.z = TraversalTargetRecord::kUnsetTime;
       player.QueueDeferred(id, value);
+      return true;
+    case kControlUnlinkEvent:
+      Unlink(player, static_cast<const Instance*>(data));
+      return true;
+    case kLeaveRagdoll:
+      GetAttachmentTable().RemoveEntriesNaming(instance);
       return true;
     case kRelocateLocal:
       if (data != nullptr) Relocate(player, *static_cast<const Vector3*>(data));

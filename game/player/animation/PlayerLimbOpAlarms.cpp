@@ -8,13 +8,27 @@
 
 namespace zyn {
 
+namespace {
+
+// The settings of a lock the walk looks at: null for an empty slot, a lock without settings,
+// or (with `activeOnly`) a disabled one.
+const LimbLockSettings* WalkedSettings(const GenericLimbLockController* lock, bool activeOnly) {
+  if (lock == nullptr || (activeOnly && !lock->IsEnabled())) return nullptr;
+  return lock->Settings();
+}
+
+bool OwnsLockId(const LimbLockSettings& settings, uint32_t id) {
+  return settings.engageId == id || settings.disengageId == id;
+}
+
+}  // namespace
+
 uint32_t Player::CountLimbLocks(uint32_t id, bool activeOnly) const {
   uint32_t count = 0;
   for (uint32_t i = 0; i < limbLockCount; ++i) {
-    const GenericLimbLockController* lock = limbLocks[i];
-    const LimbLockSettings* settings = lock != nullptr ? lock->Settings() : nullptr;
-    if (settings == nullptr || (activeOnly && !lock->IsEnabled())) continue;
-    if (settings->engageId == id || settings->disengageId == id) return count + 1;
+    const LimbLockSettings* settings = WalkedSettings(limbLocks[i], activeOnly);
+    if (settings == nullptr) continue;
+    if (OwnsLockId(*settings, id)) return count + 1;
     const LimbLockOverride* overrides = settings->overrides.Get();
     for (uint32_t n = 0; overrides != nullptr && n < settings->overrideCount; ++n) {
       if (overrides[n].lockId == id) {
@@ -24,6 +38,14 @@ uint32_t Player::CountLimbLocks(uint32_t id, bool activeOnly) const {
     }
   }
   return count;
+}
+
+GenericLimbLockController* Player::FindLimbLock(uint32_t id, bool activeOnly) const {
+  for (uint32_t i = 0; i < limbLockCount; ++i) {
+    const LimbLockSettings* settings = WalkedSettings(limbLocks[i], activeOnly);
+    if (settings != nullptr && OwnsLockId(*settings, id)) return limbLocks[i];
+  }
+  return nullptr;
 }
 
 void Player::HandleLimbOpAlarm(const AnimLayer& layer, uint32_t op, int32_t argument) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Vector.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/AttachmentTable.h"
+#include "game/physics/SegmentLinks.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
@@ -25,6 +29,23 @@ class CountingCamera final : public zyn::PlayerCameraService {
   void BindView(Instance&, int32_t, int32_t) override {}
   int freeCalls = 0;
   int normalCalls = 0;
+};
+
+class RecordingSegmentLinks final : public zyn::SegmentLinks {
+ public:
+  struct Release {
+    Instance* instance;
+    int16_t segment;
+    bool operator==(const Release&) const = default;
+  };
+  void ReleaseSegmentLink(Instance& instance, int16_t segment) override { released.push_back({&instance, segment}); }
+  std::vector<Release> released;
+};
+
+class RecordingAttachmentTable final : public zyn::AttachmentTable {
+ public:
+  void RemoveEntriesNaming(Instance& instance) override { removed.push_back(&instance); }
+  std::vector<Instance*> removed;
 };
 
 class PlayerMessagesTest : public testing::Test {
@@ -140,6 +161,49 @@ TEST_F(PlayerMessagesTest, IntroductionResetsTheFallHeightsAndIsQueued) {
 
   Send("evActionPuppetMode", uintptr_t{0});
   EXPECT_EQ(player->deferredMessages.Count(), 0u) << "puppet mode resets the queue";
+}
+
+TEST_F(PlayerMessagesTest, AChildLeavingOneOfHerModelSegmentsReleasesThatSegmentsLink) {
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+  zyn::HierarchyComponent::Create(*hero);
+  RecordingSegmentLinks links;
+  zyn::ScopedService<zyn::SegmentLinks> useLinks(zyn::SegmentLinksSlot(), links);
+  const struct {
+    uint8_t kind;
+    int16_t segment;
+    bool released;
+  } cases[] = {{zyn::kSegmentModel, 4, true},
+               {zyn::kSegmentBone, 4, false},
+               {zyn::kSegmentKey, 4, false},
+               {zyn::kSegmentModel, zyn::kNoSegment, false}};
+  uint32_t uniqueId = 20;
+  for (const auto& c : cases) {
+    Instance& child = world.Add(uniqueId++);
+    zyn::HierarchyComponent* childLinks = zyn::HierarchyComponent::Create(child);
+    ASSERT_NE(childLinks, nullptr);
+    childLinks->AttachTo(hero, c.kind, c.segment, zyn::kSegmentBone, 0);
+    ASSERT_EQ(childLinks->parent, hero);
+    links.released.clear();
+    childLinks->Detach();  // tells her "evControlUnlink" with the child
+    const std::vector<RecordingSegmentLinks::Release> expected =
+        c.released ? std::vector<RecordingSegmentLinks::Release>{{hero, c.segment}}
+                   : std::vector<RecordingSegmentLinks::Release>{};
+    EXPECT_EQ(links.released, expected) << int{c.kind} << " " << c.segment;
+  }
+  Instance& bare = world.Add(uniqueId);  // no attachment record at all
+  links.released.clear();
+  Send("evControlUnlink", &bare);
+  EXPECT_TRUE(links.released.empty());
+  EXPECT_EQ(player->deferredMessages.Count(), 0u) << "handled at once, never queued";
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+}
+
+TEST_F(PlayerMessagesTest, LeavingTheRagdollTakesHerOutOfTheAttachmentTable) {
+  RecordingAttachmentTable table;
+  zyn::ScopedService<zyn::AttachmentTable> useTable(zyn::AttachmentTableSlot(), table);
+  Send("evActionLeaveRagdoll", uintptr_t{0});
+  EXPECT_EQ(table.removed, std::vector<Instance*>{hero});
+  EXPECT_EQ(player->deferredMessages.Count(), 0u);
 }
 
 TEST_F(PlayerMessagesTest, TheFamilyRoutinesDoNothingForAnInstanceWithoutAPlayer) {

@@ -205,5 +205,24 @@ TEST_F(PlayerAnimationSetupTest, LimbOpAlarmsSwitchTheLocksTheirIdsNameAndMirror
   EXPECT_TRUE(player->limbLocks[0]->IsEngaged());
 }
 
+TEST_F(PlayerAnimationSetupTest, FindLimbLockGivesTheFirstLockWhoseOwnIdIsAsked) {
+  ASSERT_NE(player, nullptr);
+  definitions[3].settings.disengageId = 61;
+  definitions[4].settings.disengageId = 59;  // the lock of slot 1 engages with 59 and comes first
+  GiveDefinitions();
+  player->SetupAnimation();
+  ASSERT_EQ(player->limbLockCount, definitions.size());
+  player->limbLocks[3]->Enable();
+  const struct {
+    uint32_t id;
+    bool activeOnly;
+    int slot;  // -1: none
+  } cases[] = {{43, false, 2}, {43, true, -1}, {61, false, 3}, {61, true, 3}, {59, false, 1}, {99, false, -1}};
+  for (const auto& c : cases) {
+    zyn::GenericLimbLockController* expected = c.slot < 0 ? nullptr : player->limbLocks[c.slot];
+    EXPECT_EQ(player->FindLimbLock(c.id, c.activeOnly), expected) << c.id << " " << c.activeOnly;
+  }
+}
+
 }  // namespace player_animation_setup_test
 }  // namespace test_player
