@@ -316,7 +316,8 @@ class AGPlayerHasContentUnlockedNode final : public ActionGraphNode {
   uint32_t id_ = 0;
 };
 
-/// Hands a loot container's items to the player.
+/// Hands a loot container's items to the player (input 0), or asks whether she could take any
+/// (input 1).
 class AGPlayerGiveLootNode final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 9;
@@ -334,8 +335,9 @@ class AGPlayerGiveLootNode final : public ActionGraphNode {
     if (collectibles::PlayerOf(player) == nullptr) return;
     LootComponent* loot = FindLootComponent(Resolve(*this, container_));
     if (loot == nullptr) return;
-    // The second mode gives the loot again as a replay, without notices.
-    const bool given = Written(*this, 0) ? loot->GiveTo(player, false, false, notice_) : loot->GiveTo(player, false, true, false);
+    // Input 1 only asks whether the player could take something: the loot stays where it is.
+    const bool testOnly = !Written(*this, 0);
+    const bool given = loot->GiveTo(player, testOnly, false, !testOnly && notice_);
     SendBool(*this, 1, given);
     SendBool(*this, 2, !loot->HasLoot());
     Signal(*this, 0);

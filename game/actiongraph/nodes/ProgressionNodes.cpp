@@ -299,7 +299,7 @@ class AGAddTraitNode final : public ActionGraphNode {
       traits->GainTrait(trait_, false, false);
       Signal(*this, 0);
     } else if (trait->type == kRemovableClass) {
-      traits->Set(trait_, false);
+      traits->RemoveTrait(trait_);  // its paired trait goes with it
       Signal(*this, 1);
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
+#include "game/components/interact/LootComponent.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerLevelSteps.h"
 #include "game/player/PlayerList.h"
@@ -229,6 +230,55 @@ TEST_F(CollectibleNodesTest, ContentUnlocksOnceWithANoticeAndTheTestKnowsTheAlwa
   Write(0, AGValue::Signal());
   Drain();
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0})) << "a written id replaces the record's";
+}
+
+class LootNodeTest : public CollectibleNodesTest {
+ protected:
+  static constexpr uint32_t kChestId = 510;
+  static constexpr uint32_t kExperienceKind = 1;
+  LootNodeTest() {
+    zyn::LootComponentArray().Construct("LootComponentArray");
+    chest = zyn::CreateLootComponent(world.Add(kChestId), &noTables_);  // generated at birth, empty
+    if (chest != nullptr) chest->items.PushBack({kExperienceKind, 0, 40});
+  }
+  ~LootNodeTest() override { zyn::LootComponentArray().Construct("LootComponentArray"); }
+  /// Fires input 0 (give) or 1 (ask) at the chest for one player; the outputs sent.
+  std::vector<uint32_t> Loot(uint32_t input, uint32_t who) {
+    Rebuild(373, Record().U32(0, kChestId).U32(4, who).U8(8, 1), 4, 3);
+    Write(input, AGValue::Signal());
+    Drain();
+    return Outputs();
+  }
+  bool Said(uint32_t output) const { return !On(output).empty() && On(output).back().words[0] != 0; }
+
+  const zyn::LootBlock noTables_{};
+  zyn::LootComponent* chest = nullptr;
+};
+
+TEST_F(LootNodeTest, AskingLeavesTheLootAndGivingEmptiesTheContainer) {
+  ASSERT_NE(chest, nullptr);
+  EXPECT_EQ(Loot(1, kPlayerId), (std::vector<uint32_t>{1, 2, 0}));
+  EXPECT_TRUE(Said(1)) << "she could take it";
+  EXPECT_FALSE(Said(2));
+  EXPECT_EQ(chest->items.Count(), 1u) << "asking takes nothing out";
+
+  EXPECT_EQ(Loot(0, kPlayerId), (std::vector<uint32_t>{1, 2, 0}));
+  EXPECT_TRUE(Said(1));
+  EXPECT_TRUE(Said(2)) << "the container is empty now";
+  EXPECT_TRUE(chest->items.IsEmpty());
+
+  EXPECT_EQ(Loot(0, kPlayerId), (std::vector<uint32_t>{1, 2, 0}));
+  EXPECT_FALSE(Said(1)) << "nothing left to give";
+}
+
+TEST_F(LootNodeTest, NothingWithoutAPlayerOrAContainer) {
+  world.Add(511);  // neither a player nor a container
+  EXPECT_TRUE(Loot(0, 511).empty());
+  Rebuild(373, Record().U32(0, 511).U32(4, kPlayerId), 4, 3);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_TRUE(Outputs().empty());
+  EXPECT_EQ(chest->items.Count(), 1u);
 }
 
 }  // namespace collectible_nodes

@@ -23,6 +23,7 @@
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerRecord.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
@@ -33,7 +34,9 @@
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/player/StationFields.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/ObjectFixtures.h"
 #include "tests/support/QuietServices.h"
+#include "tests/support/ResidentObject.h"
 
 namespace nodetest {
 namespace player_query_nodes {
@@ -123,9 +126,9 @@ class PlayerQueryNodesTest : public ::testing::Test, public NodeHarness {
 
   test::InstanceWorld world;
   std::vector<Player*> players;
+  test_player::PlayerRecordBytes record_;
 
  private:
-  test_player::PlayerRecordBytes record_;
   zyn::PlayerInfo* local_ = nullptr;
   std::vector<std::unique_ptr<::test::StationFields>> stations_;
 };
@@ -555,6 +558,28 @@ TEST_F(PlayerMatchTest, WhatEachPlayerInteractsWithAndHow) {
   Fire(368, 1, 0, kLocalId, 2, 2);
   EXPECT_EQ(Words(0), std::vector<uint32_t>{0}) << "her pick is gone";
   EXPECT_EQ(Words(1), std::vector<uint32_t>{0});
+}
+
+TEST_F(PlayerQueryNodesTest, TheFirstPlayerWearsTheNodesHairObjectOrHerOwnDefault) {
+  constexpr uint16_t kGivenHair = 77, kDefaultHair = 78;
+  const ::test::ResidentObject given(::test::ObjectOf(kGivenHair));
+  const ::test::ResidentObject standard(::test::ObjectOf(kDefaultHair));
+  record_.Set<uint16_t>(zyn::PlayerRecordField::kHairObjectId, kDefaultHair);
+  Build(486, Record().U16(0, kGivenHair), 2, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  zyn::Instance* first = players[0]->hairObject;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectData->objectId, kGivenHair);
+  EXPECT_EQ(players[1]->hairObject, nullptr) << "only the first player of the list";
+
+  Write(1, AGValue::Signal());
+  Drain();
+  zyn::Instance* second = players[0]->hairObject;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->objectData->objectId, kDefaultHair);
+  EXPECT_NE(first->flags & zyn::Instance::kQueuedForRemoval, 0) << "the replaced hair goes";
+  EXPECT_TRUE(sent.empty()) << "the node's output is never sent";
 }
 
 }  // namespace player_query_nodes

@@ -4,19 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
+#include "game/components/CapabilitiesComponent.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/Traits.h"
+#include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/profile/PlayerProfile.h"
+#include "game/player/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/ProgressionRewards.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -196,6 +205,135 @@ TEST_F(ProgressionNodesTest, TheMaximumHealthBonusGoesIntoTheProfile) {
   Drain();
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
   EXPECT_FLOAT_EQ(profile->GetLocalData()->healthBonus, before + 25.0f);
+}
+
+// Traits: an ordinary one (class 3), a removable one (class 6) whose pair is 248, and a
+// capability (class 2), in a packed progression record; the players' side answers from it and
+// from the player's own trait set, as the game's does.
+constexpr uint32_t kOrdinaryTrait = 3, kRemovableTrait = 10, kPairOfRemovable = 248, kCapability = 2;
+constexpr uint32_t kKnownTraits = 11;
+constexpr uint32_t kGuardId = 601;
+
+class TraitPlayers final : public zyn::PlayerNeighbour {
+ public:
+  explicit TraitPlayers(zyn::Player& player) : player_(player) {}
+  zyn::Instance* LocalPlayer() override { return player_.instance; }
+  bool IsPlayer(const zyn::Instance& instance) override { return &instance == player_.instance; }
+  uint32_t PlayerCount() override { return 1; }
+  bool ProgressionItemClass(uint32_t item, int32_t& itemClass) override {
+    const zyn::ProgressionTrait* trait = zyn::ProgressionData::Current().GetItem(static_cast<int32_t>(item));
+    if (trait == nullptr) return false;
+    itemClass = trait->type;
+    return true;
+  }
+  uint32_t UpgradeChainCount(uint32_t) override { return 0; }
+  uint16_t UpgradeChainItem(uint32_t, uint32_t) override { return kNoItem; }
+  bool PlayerHasGainedTrait(const zyn::Instance& instance, uint32_t item) override {
+    return IsPlayer(instance) && player_.GetTraitSet()->HasTrait(item) != 0;
+  }
+  zyn::PlayerInteractState* InteractStateOf(const zyn::Instance&) override { return nullptr; }
+  void InteractProfileRemoved(zyn::Instance&, const void*) override {}
+
+ private:
+  zyn::Player& player_;
+};
+
+class TraitNodesTest : public ProgressionNodesTest {
+ protected:
+  TraitNodesTest() {
+    packer::ProgressionSource source;
+    source.traits.resize(kKnownTraits);
+    source.traits[kOrdinaryTrait].type = 3;
+    source.traits[kRemovableTrait].type = 6;
+    source.traits[kCapability].type = 2;
+    record_ = std::make_unique<::test::PackedProgressionRecord>(source);
+    zyn::ProgressionData::SetCurrent(record_->View());
+    zyn::CapabilitiesComponentArray().Construct("CapabilitiesComponentArray");
+    player->GetPlayerInfo()->player = player;
+    zyn::CreateCapabilitiesComponent(guard, nullptr);
+  }
+  ~TraitNodesTest() override {
+    zyn::CapabilitiesComponentArray().Construct("CapabilitiesComponentArray");
+    zyn::ProgressionData::SetCurrent(zyn::ProgressionData());
+  }
+  zyn::PlayerTraitSet& Traits() { return *player->GetTraitSet(); }
+  /// Fires the add (input 0), the remove (input 1) or both at the trait node of one character.
+  std::vector<uint32_t> Change(uint32_t trait, uint32_t who, bool add, bool remove) {
+    Rebuild(186, Record().U16(0, static_cast<uint16_t>(trait)).U32(4, who), 3, 2);
+    if (add) Write(0, AGValue::Signal());
+    if (remove) Write(1, AGValue::Signal());
+    Drain();
+    return Outputs();
+  }
+  /// The test node's answer for one character: its outputs and what output 1 said.
+  std::vector<uint32_t> Test(uint32_t trait, uint32_t who, bool* has) {
+    Rebuild(185, Record().U16(0, static_cast<uint16_t>(trait)).U32(4, who), 2, 4);
+    Write(0, AGValue::Signal());
+    Drain();
+    const std::vector<AGValue> answers = On(1);
+    if (has != nullptr && !answers.empty()) *has = answers.back().words[0] != 0;
+    return Outputs();
+  }
+
+  zyn::Instance& guard = world.Add(kGuardId);
+  TraitPlayers players{*player};
+
+ private:
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers_{zyn::PlayerNeighbourSlot(), players};
+  std::unique_ptr<::test::PackedProgressionRecord> record_;
+};
+
+TEST_F(TraitNodesTest, AddedTraitsAreFoundWhereTheirClassKeepsThem) {
+  EXPECT_EQ(Change(kOrdinaryTrait, kPlayerId, true, false), (std::vector<uint32_t>{0}));
+  EXPECT_NE(Traits().HasTrait(kOrdinaryTrait), 0);
+  bool has = false;
+  EXPECT_EQ(Test(kOrdinaryTrait, kPlayerId, &has), (std::vector<uint32_t>{2, 1, 0}));
+  EXPECT_TRUE(has);
+
+  // A capability goes into the character's component, a guard's as well as the player's.
+  EXPECT_EQ(Change(kCapability, kGuardId, true, false), (std::vector<uint32_t>{0}));
+  EXPECT_TRUE(zyn::FindCapabilitiesComponent(&guard)->Has(kCapability));
+  EXPECT_EQ(Traits().HasTrait(kCapability), 0);
+  EXPECT_EQ(Test(kCapability, kPlayerId, &has), (std::vector<uint32_t>{3, 1, 0}));
+  EXPECT_FALSE(has) << "the player's own component does not hold it";
+  EXPECT_EQ(Change(kCapability, kGuardId, false, true), (std::vector<uint32_t>{1}));
+  EXPECT_FALSE(zyn::FindCapabilitiesComponent(&guard)->Has(kCapability));
+}
+
+TEST_F(TraitNodesTest, OnlyRemovableTraitsAreTakenBackAndTheirPairGoesWithThem) {
+  Traits().Gain(kOrdinaryTrait);
+  Traits().Gain(kRemovableTrait);
+  Traits().Gain(kPairOfRemovable);
+  EXPECT_TRUE(Change(kOrdinaryTrait, kPlayerId, false, true).empty());
+  EXPECT_NE(Traits().HasTrait(kOrdinaryTrait), 0);
+  EXPECT_EQ(Change(kRemovableTrait, kPlayerId, false, true), (std::vector<uint32_t>{1}));
+  EXPECT_EQ(Traits().HasTrait(kRemovableTrait), 0);
+  EXPECT_EQ(Traits().HasTrait(kPairOfRemovable), 0);
+  // Both inputs at once add.
+  EXPECT_EQ(Change(kRemovableTrait, kPlayerId, true, true), (std::vector<uint32_t>{0}));
+  EXPECT_NE(Traits().HasTrait(kRemovableTrait), 0);
+}
+
+TEST_F(TraitNodesTest, NothingForUnknownTraitsNonPlayersOrTheNoneIndex) {
+  struct Case {
+    int16_t type;
+    uint32_t trait;
+    uint32_t who;
+  };
+  const Case cases[] = {
+      {186, kKnownTraits, kPlayerId},  // past the progression data
+      {186, kOrdinaryTrait, kGuardId},  // a guard has no trait set
+      {185, zyn::kNoTraitItem, kPlayerId},
+      {185, kOrdinaryTrait, kGuardId},  // the test asks players only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SCOPED_TRACE(c.trait);
+    const std::vector<uint32_t> fired =
+        c.type == 186 ? Change(c.trait, c.who, true, false) : Test(c.trait, c.who, nullptr);
+    EXPECT_TRUE(fired.empty());
+  }
+  EXPECT_EQ(Traits().HasTrait(kOrdinaryTrait), 0);
 }
 
 }  // namespace progression_nodes
