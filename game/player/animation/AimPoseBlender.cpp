@@ -17,6 +17,8 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 
 namespace zyn {
 
@@ -136,7 +138,9 @@ void AimPoseBlender::SelectPose(float heading, const AimPose* poses, uint32_t co
 }
 
 void AimPoseBlender::Update(Instance* target, const AimPoseDefinition* newDefinition) {
-  if (instance == nullptr || newDefinition == nullptr) return;
+  const Player* player = Player::Of(instance);
+  if (player == nullptr || player->combat == nullptr || newDefinition == nullptr) return;
+  const Vector3 aimPoint = player->combat->aimTarget.aimPoint;
   definition = newDefinition;
   const TransformComponent* transform = TransformComponent::Of(instance);
   Matrix reference;

@@ -5,10 +5,11 @@
 // interpolated into the current pose, whose two layer values become her second layer's blend
 // inputs and whose bone entries drive her limb controllers (each looks at the aim point with
 // the entry's rotation offset, weight and second value). A definition may also point an IK
-// chain at a segment of the target.
+// chain at a segment of the target. The aim point is her combat object's, which her aim step
+// keeps current.
 //
 //   zyn::AimPoseBlender blender(player.instance);
-//   blender.controllers = ...;  blender.aimPoint = point;  blender.referencePoint = ...;
+//   blender.controllers = ...;  blender.referencePoint = ...;
 //   blender.Update(target, definition);   // each frame while she aims
 
 #include <cstddef>
@@ -91,7 +92,8 @@ class AimPoseBlender {
   /// Layout 28 over the rows of her reference bone's matrix: x = -R0.d, y = -R2.d.
   static AimBlendInputs MapLayout28(const Matrix& referenceBone, const Vector3& direction);
 
-  /// The frame's step toward `target` (null: none) with the definition's poses.
+  /// The frame's step toward `target` (null: none) with the definition's poses, aiming at her
+  /// combat object's aim point. Nothing for an instance without a player or combat object.
   void Update(Instance* target, const AimPoseDefinition* definition);
   /// The current pose for a heading (radians): the poses taken in ascending key order; the
   /// first whose key exceeds the heading decides (the lowest is copied; otherwise the pose is
@@ -102,7 +104,6 @@ class AimPoseBlender {
   const AimPoseDefinition* definition = nullptr;
   std::vector<LimbController*> controllers;  ///< the limb controllers of the pose's bones
   CurrentAimPose current;
-  Vector3 aimPoint = {};       ///< where she aims, given by her aim step
   Vector3 referencePoint = {};
   uint8_t ikActive = 1;
 };

@@ -2,9 +2,10 @@
 // 16-bit argument. The opcodes she knows set her flags, fade, gravity, root blend, layer holds,
 // proxy mask, motion targets, limb locks, push-pull stamp and melee strike, end her animation,
 // and drive her items, arrows and stimuli (PlayerItemAlarms.h); every other opcode goes to the
-// layer's generic handler. Opcodes that need records she does not keep yet (the rope arrow's
-// pull and her own pin, the pull notice, slot release and reattach) do nothing; the seize opcodes go to the seize
-// alarm entry (MeleeSeizeAlarm.h).
+// layer's generic handler. Opcodes that need records she does not keep yet do nothing: the
+// rope arrow's pull (92), the attack's ropes (72), the slot release (132) and the slot
+// reattaches (135, 136, 146, 147). The seize opcodes go to the seize alarm entry
+// (MeleeSeizeAlarm.h).
 #include <cstring>
 
 #include "engine/anim/layered/AnimAlarms.h"
@@ -400,8 +401,8 @@ uint32_t Player::HandleAnimAlarm(AnimLayer& layer, const AnimAlarm& alarm) {
       --alarmsHandled;
       return Generic(layer, alarm);
     default:
-      // 22, 109, 154 and 155 do nothing; so do the rope-arrow and slot-reattach opcodes
-      // until she keeps what they use.
+      // 22, 109, 154 and 155 do nothing; so do those whose records she does not keep yet
+      // (see the top of this file).
       HandleItemAlarm(*this, layer, in.opcode, arg);
       break;
   }

@@ -8,8 +8,14 @@
 #include "engine/anim/layered/bones/LimbController.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
+#include "game/player/PlayerList.h"
 #include "game/player/animation/AimPoseBlender.h"
+#include "game/player/combat/PlayerCombat.h"
+#include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test_player {
@@ -96,20 +102,65 @@ TEST(AimPoseBlenderTest, ALimbLooksAtThePointAroundTheUpVector) {
   EXPECT_NEAR(controller.aim.m[0][0], -1.0f, 1e-6f);
 }
 
-TEST(AimPoseBlenderTest, MirroredEntriesTurnTheirOffsetThroughTheMirrorFrame) {
+// A player whose blender drives three limb controllers (bones 5 to 7) from her combat
+// object's aim point.
+class AimPoseBlenderPlayerTest : public testing::Test {
+ protected:
+  AimPoseBlenderPlayerTest() {
+    zyn::InitEventSystem();
+    zyn::GetPlayerList().Clear();
+    hero = &world.Add(3, &zyn::PlayerMessage, &zyn::PlayerQuery);
+    record.Attach(*hero);
+    player = zyn::PlayerCreation(hero);
+    for (uint32_t n = 0; n < 3; ++n) {
+      controllers[n].bone = static_cast<int16_t>(5 + n);
+      blender.controllers.push_back(&controllers[n]);
+    }
+  }
+  ~AimPoseBlenderPlayerTest() override { zyn::GetPlayerList().Clear(); }
+
   InstanceWorld world;
-  zyn::Instance& hero = world.Add(1);
+  PlayerRecordBytes record;
+  zyn::Instance* hero = nullptr;
+  zyn::Player* player = nullptr;
+  zyn::LimbController controllers[3];
+  zyn::AimPoseBlender blender{nullptr};
+};
+
+TEST_F(AimPoseBlenderPlayerTest, HerLimbsLookAtHerCombatObjectsAimPoint) {
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->combat, nullptr);
+  std::vector<zyn::AimPoseBone> bones = {Bone(5, 0.0f, 0.8f, 1.5f)};
+  const std::vector<zyn::AimPose> poses = {PoseTable::Pose(0.0f, 0.25f, bones)};
+  const zyn::AimPoseDefinition definition = {0, 0.0f, 0.0f, 0, -1, zyn::Ptr32<const zyn::AimPose>(poses.data()), 1};
+  hero->position = {0.0f, 0.0f, 0.0f, 0.0f};
+  blender.instance = hero;
+  const struct {
+    float aimY;
+    float lookY;  // the controller's aim axis: from the aim point toward her bone
+  } cases[] = {{-100.0f, 1.0f}, {100.0f, -1.0f}};
+  for (const auto& c : cases) {
+    player->combat->aimTarget.aimPoint = {0.0f, c.aimY, 0.0f, 0.0f};
+    blender.Update(nullptr, &definition);
+    EXPECT_NEAR(controllers[0].aim.m[1][1], c.lookY, 1e-5f) << c.aimY;
+  }
+
+  zyn::Instance& stranger = world.Add(4);  // no player: no aim point to follow
+  zyn::AimPoseBlender unowned(&stranger);
+  unowned.controllers.push_back(&controllers[1]);
+  unowned.Update(nullptr, &definition);
+  EXPECT_EQ(unowned.definition, nullptr);
+  EXPECT_EQ(controllers[1].mode, zyn::LimbController{}.mode);
+}
+
+TEST_F(AimPoseBlenderPlayerTest, MirroredEntriesTurnTheirOffsetThroughTheMirrorFrame) {
+  ASSERT_NE(player, nullptr);
   std::vector<zyn::AimPoseBone> bones = {Bone(5, 0.0f, 0.8f, 1.5f, 1), Bone(6, 40.0f, 1.0f, 1.0f, 1),
                                          Bone(7, 40.0f, 1.0f, 1.0f, 0)};
   const std::vector<zyn::AimPose> poses = {PoseTable::Pose(0.0f, 0.25f, bones)};  // data lies in the low heap
   zyn::AimPoseDefinition definition = {0, 0.0f, 0.0f, 0, -1, zyn::Ptr32<const zyn::AimPose>(poses.data()), 1};
-  zyn::LimbController controllers[3];
-  zyn::AimPoseBlender blender(&hero);
-  for (uint32_t n = 0; n < 3; ++n) {
-    controllers[n].bone = static_cast<int16_t>(5 + n);
-    blender.controllers.push_back(&controllers[n]);
-  }
-  blender.aimPoint = {0.0f, -100.0f, 0.0f, 0.0f};
+  blender.instance = hero;
+  player->combat->aimTarget.aimPoint = {0.0f, -100.0f, 0.0f, 0.0f};
   blender.Update(nullptr, &definition);
   EXPECT_EQ(blender.ikActive, 0u) << "no target: the chain blends out";
   EXPECT_EQ(controllers[0].mode, zyn::LimbController::kModeWeighted);
