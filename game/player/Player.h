@@ -1098,6 +1098,9 @@ class Player final : public InstanceUserData {
   /// The rotation that faces the direction; one within kStraightDownDot of straight down keeps
   /// her instance's yaw, which it cannot tell (PlayerFacing.cpp).
   Euler EulerFacing(const Vector3& direction) const;
+  /// Takes every advertisement of her instance off the global advertise table
+  /// (PlayerAdvertisements.cpp).
+  void RemoveFromAdvertisements();
   static constexpr float kStraightDownDot = 0.99f;
   // Her cover activity's hand histories and change stamps (activities/Cover.h).
   CoverTrack coverTrack;
