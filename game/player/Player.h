@@ -1095,6 +1095,16 @@ class Player final : public InstanceUserData {
   AttackerCooldownList attackers;
   /// Whether the attacker may attack her now (AttackerCooldownList::Check at the game clock).
   bool AttackerCooldown(Instance* attacker, int32_t mode, bool allow, uint8_t value, uint32_t frames);
+  /// Her combat object remembers the source (null: none) as the last one sensed now, and as the
+  /// last nearby one too when it lies within her record's sense range (PlayerSensedSources.cpp).
+  void RememberSensedSource(const Instance* source);
+  /// The rotation that faces the direction; one within kStraightDownDot of straight down keeps
+  /// her instance's yaw, which it cannot tell (PlayerFacing.cpp).
+  Euler EulerFacing(const Vector3& direction) const;
+  /// Takes every advertisement of her instance off the global advertise table
+  /// (PlayerAdvertisements.cpp).
+  void RemoveFromAdvertisements();
+  static constexpr float kStraightDownDot = 0.99f;
   // Her cover activity's hand histories and change stamps (activities/Cover.h).
   CoverTrack coverTrack;
   // Her aim twist and reaction orientation (activities/FacingActivities.h).

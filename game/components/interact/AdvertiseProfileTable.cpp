@@ -65,6 +65,14 @@ void AdvertiseProfileTable::Remove(const Instance& advertiser, const AdvertisePr
   }
 }
 
+void AdvertiseProfileTable::RemoveAdvertiser(const Instance& advertiser) {
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < entries_.Count(); ++i) {
+    if (entries_[i].advertiser != &advertiser) entries_[kept++] = entries_[i];
+  }
+  entries_.SetCount(kept);
+}
+
 bool AdvertiseProfileTable::Query(Instance& querier, uint32_t key, Array<const AdvertiseProfileEntry*>& out) {
   // The candidates are gathered at the end of `out`, then the denied ones are squeezed out in
   // place: no list of its own to allocate per query.

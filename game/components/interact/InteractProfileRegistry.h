@@ -156,6 +156,8 @@ class AdvertiseProfileTable {
   void Add(Instance& advertiser, const AdvertiseProfile* profile);
   /// Erases the first entry naming the instance and profile.
   void Remove(const Instance& advertiser, const AdvertiseProfile* profile);
+  /// Erases every entry naming the instance, whatever its profile.
+  void RemoveAdvertiser(const Instance& advertiser);
   /// The advertisements for the key that the querier is in range of and whose scripts do not
   /// deny it; false when none.
   bool Query(Instance& querier, uint32_t key, Array<const AdvertiseProfileEntry*>& out);

@@ -73,6 +73,15 @@ struct PlayerTargeting {
   }
 };
 
+/// The last source she sensed, and the last one that was within her sense range, each with
+/// the game time (ms) it was sensed; {0, 0}: none.
+struct SensedSources {
+  InstanceHandle last{0, 0};
+  uint32_t lastMs = 0;
+  InstanceHandle nearby{0, 0};
+  uint32_t nearbyMs = 0;
+};
+
 class PlayerCombat {
  public:
   /// Bits of `flags`.
@@ -162,6 +171,9 @@ class PlayerCombat {
   /// Applies an attack's hit to a victim: its damage (with `notify`, as a notified hit of kind
   /// 9), and without `notify` the attack's events. Nothing without an attack or a victim.
   void ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify);
+  /// Casts from her chest (her position raised by her chest height) along `offset`: the point
+  /// hit, or the cast's end when nothing is hit.
+  Vector3 CastFromChest(const Vector3& offset) const;
   /// The stick's turn fraction (0..1) and remapped magnitude her combat blends read.
   void SetStickBlend(float fraction, float magnitude) {
     stickFraction = fraction;
@@ -197,6 +209,7 @@ class PlayerCombat {
   uint32_t combatWord = 0;
   uint32_t stateWord = 0;            ///< non-zero while a combat state holds her
   DamageInfo lastDamage;             ///< the last damage she took
+  SensedSources sensed;              ///< what her near-source callback last told her
   /// The reaction record of her last damage in the damage-reaction table; null when the
   /// table has none for it.
   const DamageReaction* GetDamageReaction() const;

@@ -4,6 +4,7 @@
 #include "game/player/melee/HeldWeaponActivities.h"
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
 #include "game/player/Player.h"

@@ -106,6 +106,27 @@ TEST_F(InteractRegistry, AStaleEntryAheadOfTheMatchIsTheOneRemoved) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"lock", "open", "lock"})) << "the stale first entry went";
 }
 
+// Every advertisement of the instance goes, whichever profile it names and wherever it sits;
+// the others keep their order.
+TEST_F(InteractRegistry, RemovingAnAdvertiserTakesAllItsEntries) {
+  zyn::AdvertiseProfileTable table;
+  zyn::AdvertiseProfile profiles[2] = {};
+  Instance& leaving = Thing(1, 0.0f, 0.0f);
+  Instance& staying = Thing(2, 0.0f, 0.0f);
+  table.Add(leaving, &profiles[0]);
+  table.Add(staying, &profiles[0]);
+  table.Add(leaving, &profiles[1]);
+  table.Add(leaving, &profiles[0]);
+  table.Add(staying, &profiles[1]);
+  table.RemoveAdvertiser(leaving);
+  ASSERT_EQ(table.Entries().Count(), 2u);
+  EXPECT_EQ(table.Entries()[0].advertiser, &staying);
+  EXPECT_EQ(table.Entries()[0].profile, &profiles[0]);
+  EXPECT_EQ(table.Entries()[1].profile, &profiles[1]);
+  table.RemoveAdvertiser(leaving);
+  EXPECT_EQ(table.Entries().Count(), 2u);
+}
+
 TEST_F(InteractRegistry, EnablingOfflineOnTheHostAndOnAClient) {
   zyn::InteractComponent& door = Object(1, 0.0f, 0.0f, TwoProfiles());
   Instance& owner = *door.owner;
