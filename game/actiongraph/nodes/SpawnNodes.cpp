@@ -35,12 +35,13 @@ class AGSpawn final : public ActionGraphNode {
     if (Written(*this, 0)) spawner_.cached = {0, 0};
     if (reason != kActivateInputWritten || !Written(*this, 3)) return;
     Instance* spawner = Resolve(*this, spawner_);
-    if (spawner == nullptr || SpawnComponentArray().Find(spawner->handle.slotIndex, spawner->handle.uniqueId) == nullptr)
-      return;
+    if (spawner == nullptr) return;
+    if (SpawnComponentArray().Find(spawner->handle.slotIndex, spawner->handle.uniqueId) == nullptr) return;
     SpawnEntries& entries = GetSpawnEntries();
     if (entry_ >= entries.EntryCount(*spawner, false)) return;
     const Vector3 at{position_[0], position_[1], position_[2], 0.0f};
-    if (const Instance* spawned = entries.SpawnFromEntry(*spawner, entry_, at)) SendUnsigned(*this, 0, spawned->uniqueId);
+    if (const Instance* spawned = entries.SpawnFromEntry(*spawner, entry_, at))
+      SendUnsigned(*this, 0, spawned->uniqueId);
   }
 
  private:

@@ -49,7 +49,9 @@ inline Instance* PlayerBehind(Instance* owner) {
   return player != nullptr && (player->flags & Instance::kPlayerFlag) != 0 ? player : nullptr;
 }
 
-inline InstanceHandle HandleOf(const Instance* instance) { return instance != nullptr ? instance->handle : InstanceHandle{0, 0}; }
+inline InstanceHandle HandleOf(const Instance* instance) {
+  return instance != nullptr ? instance->handle : InstanceHandle{0, 0};
+}
 
 }  // namespace squib
 

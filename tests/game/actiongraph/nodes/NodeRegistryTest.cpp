@@ -82,7 +82,8 @@ constexpr Registered kRegistered[] = {
     // Messages between graphs and from contacts, pushes and damage.
     {296, 13}, {462, 0}, {295, 16}, {300, 8}, {297, 5}, {299, 5}, {298, 28},
     // Joints of composites.
-    {435, 15}, {437, 8}, {460, 12}, {464, 16}, {447, 16}, {442, 16}, {448, 8}, {443, 8}, {446, 8}, {441, 8}, {466, 16}, {465, 16},
+    {435, 15}, {437, 8}, {460, 12}, {464, 16}, {447, 16}, {442, 16}, {448, 8}, {443, 8}, {446, 8}, {441, 8},
+    {466, 16}, {465, 16},
     // Components of objects.
     {450, 8}, {444, 12}, {440, 8}, {449, 8},
     // Interactions and advertisements.

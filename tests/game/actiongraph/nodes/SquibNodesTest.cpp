@@ -113,8 +113,9 @@ TEST_F(SquibNodesTest, TheBlastCarriesTheInputsAndTheRecordsFlags) {
   EXPECT_EQ(std::vector<float>({blast.centre.x, blast.centre.y, blast.centre.z}), std::vector<float>({1, 2, 3}));
   EXPECT_EQ(blast.radius, 4.0f);
   EXPECT_EQ(blast.lift, 0.5f);
-  EXPECT_EQ(std::vector<int32_t>({blast.damageAtEdge, blast.damageAtCentre, blast.impulseAtEdge, blast.impulseAtCentre}),
-            std::vector<int32_t>({10, 20, 30, 40}));
+  const std::vector<int32_t> ranges = {blast.damageAtEdge, blast.damageAtCentre, blast.impulseAtEdge,
+                                       blast.impulseAtCentre};
+  EXPECT_EQ(ranges, std::vector<int32_t>({10, 20, 30, 40}));
   EXPECT_EQ(blast.damageType, 7);
   EXPECT_EQ(blast.targetFlags, zyn::ExplosionDesc::kAffectPlayer | zyn::ExplosionDesc::kAffectNpcs |
                                    zyn::ExplosionDesc::kAffectOthers | zyn::ExplosionDesc::kPassOnTarget);
