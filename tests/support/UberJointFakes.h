@@ -96,6 +96,10 @@ class RecordingUberJoints final : public zyn::UberJointParts {
         std::to_string(static_cast<int>(velocity.x)));
   }
   void StepRope(void*, const zyn::Vector3&, float scale) override { Log("step " + std::to_string(scale)); }
+  void SetRopeLength(const zyn::UberRope& rope, float jointLength, float drawnLength) override {
+    Log("rope length " + std::to_string(TokenIndex(rope.joint)) + " " + std::to_string(jointLength) + " drawn " +
+        std::to_string(drawnLength));
+  }
   void RefreshRopeRenderable(const zyn::UberRope&, const zyn::UberJointDefinition&) override { Log("draw rope"); }
   bool EnableJointRange(zyn::Instance&, uint32_t listIndex, const void*, const zyn::UberJointRangeKey& key) override {
     Log("range on " + std::to_string(listIndex) + " key " + std::to_string(key.key));

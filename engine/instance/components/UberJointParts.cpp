@@ -33,6 +33,7 @@ class LeastUberJointParts final : public UberJointParts {
   void StraightenRope(void*, const Vector3&, const Vector3&) override {}
   void SetRopeEnd(void*, bool, const Vector3&, const Vector3&) override {}
   void StepRope(void*, const Vector3&, float) override {}
+  void SetRopeLength(const UberRope&, float, float) override {}
   void RefreshRopeRenderable(const UberRope&, const UberJointDefinition&) override {}
   bool EnableJointRange(Instance&, uint32_t, const void*, const UberJointRangeKey&) override { return false; }
   void DisableJointRange(Instance&, uint32_t, const void*, const UberJointRangeKey&) override {}

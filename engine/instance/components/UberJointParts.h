@@ -130,6 +130,9 @@ class UberJointParts {
   /// Gives the rope its wind, marks it active and steps it by the frame scale (1.0: one
   /// 30 Hz frame).
   virtual void StepRope(void* rope, const Vector3& wind, float scale) = 0;
+  /// Gives a rope a new length: its joint keeps the ends within `jointLength` (never below
+  /// the joint's least length), its simulation shares `drawnLength` among its segments.
+  virtual void SetRopeLength(const UberRope& rope, float jointLength, float drawnLength) = 0;
   /// Refreshes the renderable's segment from the joint, the settings and the rope; shows it.
   virtual void RefreshRopeRenderable(const UberRope& rope, const UberJointDefinition& definition) = 0;
 

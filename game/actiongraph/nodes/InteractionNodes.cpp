@@ -1,11 +1,13 @@
 // Nodes for the interactions objects offer the player and the uses they advertise: switching
 // interact and advertise profiles, forcing an interaction to begin or end through the
-// object's script, switching an object's NPC interactions, and the interaction and
+// object's script, switching an object's NPC interactions, asking the player to answer an
+// object's advertisement or no longer, and the interaction and
 // advertisement events of one object and one profile turned into signals.
 //
 //   456 AGObjectInteractProfileEnable   430 AGObjectAdvertiseProfileEnable
 //   454 AGObjectInteractForceStart      455 AGObjectInteractForceEnd
 //   445 AGObjectEnableNPCInteraction
+//   431 AGObjectAdvertiseRequestStart   432 AGObjectAdvertiseRequestStop
 //   458 AGObjectInteractEvent           459 AGObjectInteractCondition     429 AGObjectAdvertiseEvent
 
 #include <cstring>
@@ -17,9 +19,11 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/actiongraph/nodes/ObjectScriptCalls.h"
+#include "game/actiongraph/nodes/PlayerNodeSupport.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/net/NetManager.h"
+#include "game/player/progression/InteractionEntries.h"
 
 namespace zyn::nodes {
 
@@ -133,6 +137,55 @@ class AGObjectInteractForceNode final : public ActionGraphNode {
                        2, arguments);
     }
     StartUpdates();
+  }
+
+ private:
+  bool start_;
+  AGRCString* name_ = nullptr;
+  AGInstanceRef object_;
+  AGInstanceRef character_;
+};
+
+/// Puts a request to answer the object's advertise profile at the front of the player's
+/// interaction entry list (431), or takes the first such request of a graph away (432).
+class AGObjectAdvertiseRequestNode final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 12;
+  static constexpr int32_t kStartType = 431;
+  /// The kind of the entries that graphs ask for.
+  static constexpr int32_t kGraphRequestKind = 2;
+
+  AGObjectAdvertiseRequestNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 4, 1), start_(typeId == kStartType) {
+    BindSignalInput(0);
+    BindStringInput(1, &name_, interactions::TextAt(graph, data, 0));
+    BindUnsignedInput(2, &object_.introId, Read<uint32_t>(data, 4));
+    BindUnsignedInput(3, &character_.introId, Read<uint32_t>(data, 8));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 2)) object_.cached = {0, 0};
+    if (Written(*this, 3)) character_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    Instance* object = Resolve(*this, object_);
+    Player* player = PlayerOf(Resolve(*this, character_));
+    if (object == nullptr || player == nullptr) return;
+    const AdvertiseProfileTable* table = InteractComponentManager::AdvertiseTable();
+    const auto profile =
+        reinterpret_cast<uintptr_t>(table != nullptr ? table->Find(*object, interactions::NameOf(name_)) : nullptr);
+    Array<InteractionEntry>& entries = player->interaction.entries;
+    if (start_) {
+      const InteractionEntry request{object->handle, profile, kGraphRequestKind};
+      entries.Insert(entries.begin(), &request, &request + 1);
+    } else {
+      for (InteractionEntry* entry = entries.begin(); entry != entries.end(); ++entry) {
+        if (entry->kind == kGraphRequestKind && entry->value == profile && GetInstance(entry->handle) == object) {
+          entries.Erase(entry, entry + 1);
+          break;
+        }
+      }
+    }
+    Signal(*this, 0);
   }
 
  private:
@@ -332,6 +385,8 @@ const int32_t kInteractionRegistered[] = {
     Add<AGObjectInteractForceNode>(454),
     Add<AGObjectInteractForceNode>(455),
     Add<AGObjectEnableNPCInteraction>(445),
+    Add<AGObjectAdvertiseRequestNode>(431),
+    Add<AGObjectAdvertiseRequestNode>(432),
     Add<AGObjectInteractEvent>(458),
     Add<AGObjectInteractCondition>(459),
     Add<AGObjectAdvertiseEvent>(429),

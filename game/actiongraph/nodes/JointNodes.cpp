@@ -1,17 +1,19 @@
 // Nodes that edit the joints of a composite object: make and undo the joint of a definition,
-// read the speed of the body a joint moves, switch joint ranges for a section, and hand link
+// read the speed of the body a joint moves, give a rope a new length, switch joint ranges for
+// a section, and hand link
 // joints, motors and limits to the object's script (its uber-object base binds them).
 //
 //   435 AGObjectCreateJoint          437 AGObjectDestroyJoint         460 AGObjectJointForce
 //   447 AGObjectEnableJointRange     442 AGObjectDisableJointRange
 //   448 AGObjectEngageLinkJoint      443 AGObjectDisengageLinkJoint
 //   446 AGObjectEnableJointMotorNode 441 AGObjectDisableJointMotorNode
-//   466 AGObjectSetJointMotor        465 AGObjectSetJointLimits
+//   466 AGObjectSetJointMotor        465 AGObjectSetJointLimits       464 AGObjectRopeLength
 
 #include <cmath>
 
 #include "engine/core/Ptr32.h"
 #include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/UberJointParts.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectSection.h"
 #include "engine/physics/PhysicsBody.h"
@@ -19,6 +21,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/instances/NsUberObjectBase.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/actiongraph/nodes/PhysicsNodeSupport.h"
 #include "game/physics/components/GameUberJointLinks.h"
 
 namespace zyn::nodes {
@@ -153,6 +156,34 @@ class AGObjectJointForce final : public InstanceCommandNode {
   int32_t definition_ = 0;
 };
 
+/// Gives a live rope of the composite a new length: its joint the whole of it, its drawn rope
+/// a share of it. Other joints have no length to set, but the command still reports.
+class AGObjectRopeLength final : public InstanceCommandNode {
+ public:
+  static constexpr uint32_t kDataBytes = 16;
+
+  AGObjectRopeLength(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : InstanceCommandNode(graph, typeId, 4, 1, Read<uint32_t>(data, 4)) {
+    BindIntInput(2, &definition_, Read<int32_t>(data, 8));
+    BindFloatInput(3, &length_, Read<float>(data, 12));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    UberObjectComposite* composite = joints::CompositeOfObject(Commanded(reason));
+    const UberJointEntry* entry =
+        composite != nullptr && definition_ >= 0 ? composite->joints.Find(static_cast<uint32_t>(definition_)) : nullptr;
+    if (entry == nullptr || !(length_ > 0.0f)) return;
+    if (entry->definition != nullptr && IsRopeKind(entry->definition->kind)) {
+      UberJointPartsSlot().Get().SetRopeLength(entry->parts, length_, kRopeDrawnShare * length_);
+    }
+    Signal(*this, 0);
+  }
+
+ private:
+  int32_t definition_ = 0;
+  float length_ = 0.0f;
+};
+
 /// Switches a joint range on (447) or off (442) for the section the joint moves, or for the
 /// section the node names.
 class AGObjectJointRangeNode final : public InstanceCommandNode {
@@ -254,6 +285,7 @@ const int32_t kJointRegistered[] = {
     Add<AGObjectCreateJoint>(435),
     Add<AGObjectDestroyJoint>(437),
     Add<AGObjectJointForce>(460),
+    Add<AGObjectRopeLength>(464),
     Add<AGObjectJointRangeNode>(447),
     Add<AGObjectJointRangeNode>(442),
     AddScriptJoint(448),

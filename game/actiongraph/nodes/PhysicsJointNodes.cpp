@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/RopeSim.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/actiongraph/nodes/PhysicsNodeSupport.h"
 #include "game/physics/components/PhysicsJointComponent.h"
 #include "game/physics/components/PhysicsJointComponentArray.h"
 #include "platform/processor/PortableMath.h"
@@ -211,7 +212,6 @@ class AGPhysicsEnableJointMotor final : public PhysicsJointCommandNode {
 class AGPhysicsRopeLength final : public PhysicsJointCommandNode {
  public:
   static constexpr uint32_t kDataBytes = 16;
-  static constexpr float kDrawnShare = 0.9f;
   AGPhysicsRopeLength(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
       : PhysicsJointCommandNode(graph, typeId, data, 4) {
     BindSignalInput(2);
@@ -222,7 +222,7 @@ class AGPhysicsRopeLength final : public PhysicsJointCommandNode {
     const PhysicsJointEntry* entry = joints != nullptr ? joints->FindEntry(JointIndex()) : nullptr;
     if (entry == nullptr || !(length_ > 0.0f)) return;
     if (entry->joint != nullptr) entry->joint->SetLength(length_);  // never below its least length
-    if (entry->rope != nullptr) entry->rope->SetLength(kDrawnShare * length_);
+    if (entry->rope != nullptr) entry->rope->SetLength(kRopeDrawnShare * length_);
     Signal(*this, 0);
   }
 

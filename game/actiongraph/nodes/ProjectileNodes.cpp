@@ -15,6 +15,7 @@
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/npc/NpcItemSlots.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 
 namespace zyn::nodes {
@@ -65,6 +66,8 @@ class AGProjectileCelebrationNode final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 8;
   enum Source : uint32_t { kProjectile = 0, kInstanceFlag = 1, kWeapon = 2, kCharacter = 3 };
+  /// The NPC hand slot that holds its weapon.
+  static constexpr int32_t kWeaponHand = 0;
   /// Projectile flags of a celebrating projectile.
   static constexpr uint32_t kCelebrating = ProjectileComponent::kCelebrated | 0x20000;
 
@@ -85,10 +88,16 @@ class AGProjectileCelebrationNode final : public ActionGraphNode {
       Report(instance->gameFlags->celebrating != 0, nullptr);
       return;
     }
-    // No NPC component keeps hands yet: source 3 takes a character's equipped weapon.
+    // Source 3: an NPC's weapon is the item in its first hand, anyone else's the weapon
+    // equipped in its inventory.
     if (source_ == kCharacter) {
-      const InventoryComponent* inventory = FindInventoryComponent(instance);
-      instance = inventory != nullptr ? inventory->GetEquippedWeapon() : nullptr;
+      NpcItemSlots& npcs = GetNpcItemSlots();
+      if (npcs.HasItemSlots(*instance)) {
+        instance = npcs.GetItemInstance(*instance, kWeaponHand);
+      } else {
+        const InventoryComponent* inventory = FindInventoryComponent(instance);
+        instance = inventory != nullptr ? inventory->GetEquippedWeapon() : nullptr;
+      }
     }
     if (source_ == kCharacter || source_ == kWeapon) {
       const WeaponComponent* weapon = FindWeaponComponent(instance);

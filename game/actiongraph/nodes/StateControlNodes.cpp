@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/player/services/MeleeNpcs.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlEntry.h"
@@ -39,8 +40,12 @@ class StateControlNode : public ActionGraphNode {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
     Instance* instance = Resolve(*this, ref_);
     if (instance == nullptr) return;
-    // The owner answers a player character's controllers and null for anything else.
-    if (StateControl* control = GetStateControlOwner().Controller(*instance, controller_)) Apply(*control);
+    // The owner answers a player character's controllers and null for anything else; an NPC
+    // answers with its own.
+    StateControl* control = GetStateControlOwner().Controller(*instance, controller_);
+    if (control == nullptr && (instance->flags & Instance::kPlayerFlag) == 0)
+      control = GetMeleeNpcs().StateControlOf(*instance, controller_);
+    if (control != nullptr) Apply(*control);
   }
   virtual void Apply(StateControl& control) = 0;
 

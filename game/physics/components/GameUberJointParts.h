@@ -60,6 +60,7 @@ class GameUberJointParts final : public UberJointParts {
   void SetRopeEnd(void* rope, bool last, const Vector3& point, const Vector3& velocity) override;
   /// The wind as a force on the free particles, one step of the scale, lengths restored.
   void StepRope(void* rope, const Vector3& wind, float scale) override;
+  void SetRopeLength(const UberRope& rope, float jointLength, float drawnLength) override;
   void RefreshRopeRenderable(const UberRope& rope, const UberJointDefinition& definition) override;
   /// A watch on the composite's rigid-body component (false without one): the range record's
   /// axis, low and high, the key as its mode, reported through the composite's list.

@@ -74,6 +74,11 @@ void GameUberJointParts::StepRope(void* rope, const Vector3& wind, float scale) 
   simulation->ProjectLengths();
 }
 
+void GameUberJointParts::SetRopeLength(const UberRope& rope, float jointLength, float drawnLength) {
+  if (auto* joint = static_cast<PhysicsJoint*>(rope.joint)) joint->SetLength(jointLength);
+  if (RopeSim* simulation = SimulationOf(rope.rope)) simulation->SetLength(drawnLength);
+}
+
 // The drawn segment runs along the simulated rope's ends (the joint's anchors without one).
 void GameUberJointParts::RefreshRopeRenderable(const UberRope& rope, const UberJointDefinition&) {
   auto* renderable = static_cast<RopeRenderable*>(rope.renderable);

@@ -1,7 +1,8 @@
 // Interaction nodes: a profile switched through the object's script (both inputs at once do
 // nothing), forced interactions handed to the script and reported at the next update, and the
 // events of one profile on one object turned into the user's id and a signal, at once outside
-// the graphs' update.
+// the graphs' update; and the player's advertisement requests of graphs put first and taken
+// away one at a time.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,10 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/script/values/ScriptValue.h"
+#include "game/components/interact/InteractData.h"
+#include "game/components/interact/InteractProfileRegistry.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "tests/game/actiongraph/ScriptedGraphFixture.h"
 #include "tests/game/actiongraph/nodes/ObjectScriptTypes.h"
 
@@ -133,6 +138,90 @@ TEST_F(InteractionNodesTest, AnEntrySwitchesForNpcsAndAnObjectWithoutInteraction
   Write(0, AGValue::Signal());
   Drain();
   EXPECT_TRUE(sent.empty()) << "no object";
+}
+
+class AdvertiseRequestNodesTest : public InteractionNodesTest {
+ protected:
+  static constexpr uint32_t kWellId = kLeverId + 20;
+  static constexpr int32_t kGraphKind = 2;
+
+  AdvertiseRequestNodesTest() {
+    zyn::GetPlayerList().Clear();
+    player = zyn::GetPlayerList().CreatePlayer(*hero_);
+    zyn::InteractComponentManager::Init();
+    well = &world.Add(kWellId);
+    rest.name = "rest";
+    zyn::InteractComponentManager::AdvertiseTable()->Add(*well, &rest);
+  }
+  ~AdvertiseRequestNodesTest() override {
+    zyn::InteractComponentManager::Reset();
+    zyn::GetPlayerList().Clear();
+  }
+  void Fire() {
+    Write(0, AGValue::Signal());
+    Drain();
+  }
+  /// The kinds of her entry list, front first.
+  std::vector<int32_t> Kinds() const {
+    std::vector<int32_t> kinds;
+    for (const zyn::InteractionEntry& entry : player->interaction.entries) kinds.push_back(entry.kind);
+    return kinds;
+  }
+
+  static inline zyn::AdvertiseProfile rest{};
+  zyn::Player* player = nullptr;
+  zyn::Instance* well = nullptr;
+};
+
+TEST_F(AdvertiseRequestNodesTest, ARequestHeadsThePlayersListAndIsTakenAwayOnceForEachStop) {
+  ASSERT_NE(player, nullptr);
+  const zyn::InteractionEntry advertised{well->handle, 7, 1};
+  player->interaction.entries.PushBack(advertised);
+  ASSERT_NE(Build(431, Record().Text(0, "rest").U32(4, kWellId).U32(8, kHeroId), 4, 1), nullptr);
+  Fire();
+  Fire();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 0}));
+  ASSERT_EQ(Kinds(), (std::vector<int32_t>{kGraphKind, kGraphKind, 1}));
+  const zyn::InteractionEntry& first = player->interaction.entries[0];
+  EXPECT_EQ(first.handle, well->handle);
+  EXPECT_EQ(first.value, reinterpret_cast<uintptr_t>(&rest));
+
+  Rebuild(432, Record().Text(0, "rest").U32(4, kWellId).U32(8, kHeroId), 4, 1);
+  Fire();
+  EXPECT_EQ(Kinds(), (std::vector<int32_t>{kGraphKind, 1}));
+  Fire();
+  EXPECT_EQ(Kinds(), (std::vector<int32_t>{1})) << "the object's own advertisement stays";
+  Clear();
+  Fire();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0})) << "nothing to take away still reports";
+  EXPECT_EQ(Kinds(), (std::vector<int32_t>{1}));
+}
+
+TEST_F(AdvertiseRequestNodesTest, OnlyAPlayerTakesRequestsAndAStopMatchesTheProfile) {
+  ASSERT_NE(Lever(), nullptr);
+  struct Case {
+    const char* what;
+    int16_t type;
+    const char* profile;
+    uint32_t object;
+    uint32_t character;
+    std::vector<int32_t> kinds;
+    std::vector<uint32_t> outputs;
+  };
+  const Case cases[] = {
+      {"a character that is no player", 431, "rest", kWellId, kLeverId, {}, {}},
+      {"an object that is not there", 431, "rest", 9999, kHeroId, {}, {}},
+      {"a profile the object does not advertise", 431, "drink", kWellId, kHeroId, {kGraphKind}, {0}},
+      {"a stop for another profile", 432, "rest", kWellId, kHeroId, {kGraphKind}, {0}},
+      {"a stop for that profile", 432, "drink", kWellId, kHeroId, {}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rebuild(c.type, Record().Text(0, c.profile).U32(4, c.object).U32(8, c.character), 4, 1);
+    Fire();
+    EXPECT_EQ(Kinds(), c.kinds);
+    EXPECT_EQ(Outputs(), c.outputs);
+  }
 }
 
 }  // namespace interaction_nodes

@@ -1,6 +1,7 @@
 // Joint nodes on the shared uber composite: joints made once (inside it, or to another instance
 // with marker selectors) and undone, from the composite or one of its sections; the speed of
-// the body a joint moves; ranges switched for the moved section or the naming section; and
+// the body a joint moves; a rope's new length; ranges switched for the moved section or the
+// naming section; and
 // the script-handled commands, which need the script object only for link joints.
 
 #include <gtest/gtest.h>
@@ -117,6 +118,37 @@ TEST_F(JointNodesTest, TheJointForceIsTheSpeedOfTheBodyTheJointMovesByMode) {
   Fire();
   EXPECT_TRUE(sent.empty()) << "a joint not made";
   zyn::FindRigidbodyComponent(composite.GetSectionInstance(1))->body = nullptr;
+}
+
+TEST_F(JointNodesTest, ARopeTakesANewLengthItsDrawnRopeAShareOfIt) {
+  zyn::UberObjectComposite& composite = Composite();
+  ASSERT_TRUE(composite.joints.Add(composite, kRope));
+  composite.joints.Add(composite, kBreakingHinge);
+  struct Case {
+    const char* what;
+    uint32_t object;
+    int32_t joint;
+    float length;
+    std::vector<std::string> log;
+    std::vector<uint32_t> outputs;
+  };
+  const Case cases[] = {
+      {"a rope through its composite", kCompositeId, kRope, 10.0f, {"rope length 0 10.000000 drawn 9.000000"}, {0}},
+      {"a rope through a section", kFirstSectionId + 2, kRope, 0.5f, {"rope length 0 0.500000 drawn 0.450000"}, {0}},
+      {"no length", kCompositeId, kRope, 0.0f, {}, {}},
+      {"a length below nothing", kCompositeId, kRope, -3.0f, {}, {}},
+      {"a joint that is no rope", kCompositeId, kBreakingHinge, 10.0f, {}, {0}},
+      {"a rope not made", kCompositeId, kRopeToOther, 10.0f, {}, {}},
+      {"no joint number", kCompositeId, -1, 10.0f, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rebuild(464, Record().U32(4, c.object).I32(8, c.joint).F32(12, c.length), 4, 1);
+    physics.log.clear();
+    Fire();
+    EXPECT_EQ(physics.log, c.log);
+    EXPECT_EQ(Outputs(), c.outputs);
+  }
 }
 
 TEST_F(JointNodesTest, RangesSwitchForTheMovedSectionOrTheNamingSection) {

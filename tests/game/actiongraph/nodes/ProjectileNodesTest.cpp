@@ -1,6 +1,7 @@
 // Projectile nodes: the information in order with the stuck-to instance, or the no-instance
 // output when it is stuck to nothing (lengths of 0 when the second vector is near zero); the
-// celebration test by either flag, naming the target, or by the instance's celebration byte;
+// celebration test by either flag, naming the target, or by the instance's celebration byte,
+// also through the weapon in an NPC's first hand;
 // the forced celebration states; and the notices a shooter hears from its projectiles.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponComponentArray.h"
+#include "game/npc/NpcItemSlots.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
@@ -91,6 +95,47 @@ TEST_F(ProjectileNodesTest, ACelebratingProjectileNamesItsTarget) {
     Drain();
     EXPECT_TRUE(Outputs().empty());
   }
+}
+
+/// The archer is an NPC holding a bow in its first hand.
+class ArcherHands final : public zyn::NpcItemSlots {
+ public:
+  bool HasItemSlots(const zyn::Instance& npc) override { return npc.uniqueId == kArcherId; }
+  zyn::Instance* GetItemInstance(const zyn::Instance&, int32_t slot) override { return hands[slot]; }
+  void SelectWeapon(zyn::Instance&, uint32_t, bool) override {}
+  uint32_t LastSelectedWeapon(const zyn::Instance&) override { return 0; }
+  zyn::Instance* hands[zyn::kNpcHandSlots] = {};
+};
+
+TEST_F(ProjectileNodesTest, AnNpcsCelebrationIsTheOneReadyInTheWeaponOfItsFirstHand) {
+  constexpr uint32_t kBowId = 183;
+  ArcherHands npcs;
+  zyn::ScopedService<zyn::NpcItemSlots> useNpcs(zyn::NpcItemSlotsSlot(), npcs);
+  zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+  static const zyn::WeaponData plainBow{};
+  zyn::Instance& bow = world.Add(kBowId);
+  zyn::WeaponComponent* weapon = zyn::CreateWeaponComponent(bow.handle.slotIndex, bow.handle.uniqueId, &plainBow);
+  ASSERT_NE(weapon, nullptr);
+  weapon->loadedProjectile = zyn::FindInstanceByIntroID(kArrowId)->handle;
+  projectile->flags = zyn::ProjectileComponent::kCelebrated;
+  projectile->hitTarget = post->handle;
+  struct Case {
+    const char* what;
+    zyn::Instance* firstHand;
+    zyn::Instance* secondHand;
+    std::vector<uint32_t> outputs;
+  };
+  for (const Case& c : {Case{"the bow in its first hand", &bow, nullptr, {1, 3, 0}},
+                        Case{"the bow in its second hand", nullptr, &bow, {}}}) {
+    SCOPED_TRACE(c.what);
+    npcs.hands[0] = c.firstHand;
+    npcs.hands[1] = c.secondHand;
+    Rebuild(473, Record().U32(0, 3).U32(4, kArcherId), 2, 4);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(Outputs(), c.outputs);
+  }
+  zyn::RemoveWeaponComponent(bow.handle.slotIndex, bow.handle.uniqueId);
 }
 
 TEST_F(ProjectileNodesTest, TheInstanceCelebrationByteAnswersSourceOne) {

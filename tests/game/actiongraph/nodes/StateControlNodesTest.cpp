@@ -1,7 +1,7 @@
 // State-control nodes: a condition answered true, false or refused for an entry beyond the
 // table, on the controller the data names (other numbers mean controller 0); a property sent
-// by its type, or the missing output, with the done output last; nothing for a character
-// without that controller or for no character.
+// by its type, or the missing output, with the done output last; an NPC's own controller; nothing
+// for a character without that controller or for no character.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
 namespace nodetest {
@@ -125,6 +126,26 @@ TEST_F(StateControlNodesTest, APropertyIsSentByItsTypeAndAMissingOneSaysSo) {
   Rebuild(170, Record().I32(0, 1).U32(4, kCharacterId).U32(8, kBoolEntry), 2, 3);
   Test();
   EXPECT_TRUE(Outputs().empty()) << "no controller 1";
+}
+
+TEST_F(StateControlNodesTest, AnNpcIsAskedForItsOwnControllerButAPlayerIsNot) {
+  constexpr uint32_t kGuardId = 4243;
+  constexpr uint32_t kHeroId = 4244;
+  test::FakeMeleeNpcs npcs;
+  zyn::ScopedService<zyn::MeleeNpcs> useNpcs(zyn::MeleeNpcsSlot(), npcs);
+  zyn::Instance& guard = rig.world.Add(kGuardId);
+  zyn::Instance& hero = rig.world.Add(kHeroId);
+  hero.flags |= zyn::Instance::kPlayerFlag;
+  npcs.controls[&guard] = first;
+  npcs.controls[&hero] = first;
+  rig.ownerSide.controllers[0] = nullptr;  // the owner answers no one now
+  for (const auto& [character, outputs] : {std::pair{kGuardId, std::vector<uint32_t>{1, 0}},
+                                           std::pair{kHeroId, std::vector<uint32_t>{}}}) {
+    SCOPED_TRACE(character);
+    Rebuild(169, ConditionRecord(0, character, kTestedEntry, 1), 2, 3);
+    Test();
+    EXPECT_EQ(Outputs(), outputs);
+  }
 }
 
 }  // namespace state_control_nodes

@@ -102,6 +102,26 @@ TEST_F(GameUberRopesTest, ThePassStepsTheRopeBetweenItsAnchorsAndDrawsItAlongIts
   EXPECT_NEAR(rope.Particle(middle).position.z, first.z + (last.z - first.z) * along, 1e-4f);
 }
 
+TEST_F(GameUberRopesTest, ANewLengthReachesTheJointNeverBelowItsLeastAndIsSharedAmongTheSegments) {
+  ASSERT_TRUE(composite->joints.Add(*composite, zyn::uber_fixture::kRope));
+  const auto* joint = static_cast<const zyn::PhysicsJoint*>(Rope().parts.joint);
+  const float count = static_cast<float>(Simulation().ParticleCount());
+  struct Case {
+    float length, drawn, held;
+  };
+  for (const Case& c : {Case{12.0f, 10.8f, 12.0f}, Case{0.0005f, 0.00045f, 0.001f}}) {
+    SCOPED_TRACE(c.length);
+    parts.SetRopeLength(Rope().parts, c.length, c.drawn);
+    EXPECT_FLOAT_EQ(joint->jointParams[4], c.held);
+    EXPECT_FLOAT_EQ(Simulation().TotalLength(), c.drawn);
+    EXPECT_FLOAT_EQ(Simulation().Particle(0).restLength, c.drawn / count);
+  }
+  zyn::UberRope jointless = Rope().parts;
+  jointless.joint = nullptr;
+  jointless.rope = nullptr;
+  parts.SetRopeLength(jointless, 1.0f, 0.9f);  // nothing to set
+}
+
 TEST_F(GameUberRopesTest, DestroyingTheRopeTakesItsSimulationJointAndRenderable) {
   ASSERT_TRUE(composite->joints.Add(*composite, zyn::uber_fixture::kRope));
   const zyn::RopeSim* rope = &Simulation();

@@ -324,6 +324,7 @@ class RecordingSpawns final : public zyn::SpawnEntries {
  public:
   uint32_t EntryCount(const zyn::Instance&, bool) override { return 2; }
   void SpawnEntry(zyn::Instance&, uint32_t entry, bool shared) override { spawned.push_back({entry, shared}); }
+  zyn::Instance* SpawnFromEntry(zyn::Instance&, uint32_t, const zyn::Vector3&) override { return nullptr; }
   std::vector<std::pair<uint32_t, bool>> spawned;
 };
 
