@@ -641,6 +641,9 @@ class Player final : public InstanceUserData {
   /// The best interactive markup in her interaction volume, ranked by its owner's
   /// interaction record; none clears the nearby object.
   void PickNearbyObject();
+  /// The override's value while it is set; else the nearby-object flag of her nearby
+  /// object's interaction data (false without a nearby object or its record).
+  bool GetNearbyObjectFlag() const;
   /// Her current markup and its owner's handle; a replica takes its network player's.
   void SetCurrentMarkup(Markup* markup);
   /// Her markup parameter; a replica takes its network player's (and its markup).
@@ -698,6 +701,7 @@ class Player final : public InstanceUserData {
   Vector3 markupContactPoint = {};    ///< where she presses on the markup's owner (in its body's frame)
   PlayerMarkupVolumes markupVolumes;
   PlayerNearbyObject nearbyObject;
+  PlayerNearbyFlagOverride nearbyFlagOverride;
   // The interactive sequence she is in (level logic's toggle node sets and clears it).
   bool inInteractiveSequence = false;
   InstanceHandle interactiveSequenceObject{0, 0};  ///< {0, 0}: none

@@ -4,6 +4,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/aim/LedgeGrabPrompt.h"
 #include "game/player/services/PlayerMatchServices.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -46,7 +47,7 @@ void DeathFade_Enter(StateControl* ctx) {
       const int32_t frames = fade.fadeEndS > 0.0f ? FadeFrames(fade.fadeStartS, fade.fadeEndS) : kDefaultFadeFrames;
       if (!match.IsFadeChannelRising(kDeathFadeChannel)) match.SetFadeChannelTarget(kDeathFadeChannel, kBlack, frames);
     }
-    match.EndLedgeGrabPrompts(owner);
+    LedgeGrabPrompt::EndAll();
   }
   match.StopAttachedItems(owner);
 }

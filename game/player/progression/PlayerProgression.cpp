@@ -298,16 +298,27 @@ void PlayerProgression::Update(float frameSeconds) {
   if (automaticLevelUp) CheckLevelUp();
 }
 
-void PlayerProgression::CheckLevelUp() {
+int32_t PlayerProgression::CountReachedLevels(uint32_t* points) const {
   const ProgressionLevelTable table = GetProgressionServices().GetLevelTable();
   int32_t levels = 0;
-  uint32_t points = 0;
+  *points = 0;
   for (uint32_t i = static_cast<uint32_t>(std::max(level, 0)); i < table.count; ++i) {
     if (experience < table.entries[i].threshold) break;
     ++levels;
-    points += table.entries[i].skillPoints;
+    *points += table.entries[i].skillPoints;
   }
+  return levels;
+}
+
+void PlayerProgression::CheckLevelUp() {
+  uint32_t points = 0;
+  const int32_t levels = CountReachedLevels(&points);
   if (levels > 0) LevelUp(levels, points);
+}
+
+void PlayerProgression::LevelUpTo(uint32_t points) {
+  uint32_t tablePoints = 0;
+  LevelUp(CountReachedLevels(&tablePoints), points);
 }
 
 void PlayerProgression::LevelUp(int32_t levels, uint32_t points) {

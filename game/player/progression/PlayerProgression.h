@@ -121,6 +121,8 @@ class PlayerProgression {
   uint32_t GetLevelPercent(bool byExperience) const;
   /// Counts the levels whose thresholds the experience reached and levels up by them.
   void CheckLevelUp();
+  /// Levels up by the same count (none reached included) with the given skill points.
+  void LevelUpTo(uint32_t points);
   /// Adds levels and skill points, and tells the instance.
   void LevelUp(int32_t levels, uint32_t points);
   /// Skill points -= min(n, skill points); the points before.
@@ -173,6 +175,9 @@ class PlayerProgression {
   // The next queued display is shown now.
   void ShowNextQueued();
   bool ConditionsHold(const AwardProgressRecord& record) const;
+  // The consecutive levels from the current one whose thresholds the experience reached,
+  // with the sum of their skill points; 0 without a table or past its end.
+  int32_t CountReachedLevels(uint32_t* points) const;
 };
 
 }  // namespace zyn

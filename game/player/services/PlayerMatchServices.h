@@ -57,8 +57,6 @@ class PlayerMatchServices {
   virtual bool IsFadeChannelAtTarget(int channel) = 0;
   /// Raises the game flow's respawn request.
   virtual void RequestRespawn() = 0;
-  /// Ends every open ledge-grab timing prompt of hers.
-  virtual void EndLedgeGrabPrompts(Instance& player) = 0;
   /// Stops every item of her attached list that reports state 1.
   virtual void StopAttachedItems(Instance& player) = 0;
   /// Resets the screen-effect state of the game renderer's views.
@@ -83,7 +81,6 @@ class LeastPlayerMatchServices final : public PlayerMatchServices {
   bool IsFadeChannelRising(int) override { return false; }
   bool IsFadeChannelAtTarget(int) override { return false; }
   void RequestRespawn() override {}
-  void EndLedgeGrabPrompts(Instance&) override {}
   void StopAttachedItems(Instance&) override {}
   void ResetScreenEffects() override {}
   void AddToWorldUpdate(Instance&) override {}

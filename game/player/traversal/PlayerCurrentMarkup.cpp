@@ -191,11 +191,18 @@ void Player::PickNearbyObject() {
     Instance* owner = markup->owner;
     if (owner == nullptr || markup->attached != 0 || !IsInstanceOfObject(owner, cm::kInteractiveObjectId)) continue;
     InteractionRank rank;
-    if (!owners.OwnerInteractionRank(*owner, &rank) || rank.excluded) continue;
+    if (!owners.OwnerInteractionRank(*owner, &rank) || (rank.dataFlags & kInteractionNotNearby) != 0) continue;
     if (!cm::OverlapsWhenTurned(*this, *markup) || !cm::Outranks(rank, best)) continue;
     best = rank;
     nearbyObject = {markup, owner, rank.first};
   }
+}
+
+bool Player::GetNearbyObjectFlag() const {
+  if (nearbyFlagOverride.set) return nearbyFlagOverride.value;
+  InteractionRank rank;
+  return nearbyObject.owner != nullptr && GetPlayerMarkupReplication().OwnerInteractionRank(*nearbyObject.owner, &rank) &&
+         (rank.dataFlags & kInteractionNearbyFlag) != 0;
 }
 
 void Player::SetCurrentMarkup(Markup* next) {

@@ -26,8 +26,13 @@ struct InteractionRank {
   int16_t priority = 0;
   float first = 0.0f;
   float second = 0.0f;
-  bool excluded = false;  ///< its data bars it from being the nearby object
+  uint8_t dataFlags = 0;  ///< the flag byte of its data (kInteractionNotNearby, kInteractionNearbyFlag)
 };
+
+/// InteractionRank::dataFlags: the owner is never the nearby object.
+inline constexpr uint8_t kInteractionNotNearby = 0x10;
+/// InteractionRank::dataFlags: the flag the player reads off her nearby object.
+inline constexpr uint8_t kInteractionNearbyFlag = 0x08;
 
 class PlayerMarkupReplication {
  public:

@@ -25,6 +25,12 @@ struct PlayerNearbyObject {
   float rank = kNoRank;  ///< the interaction record's first value
 };
 
+/// Stands in for the flag of her nearby object's data while set.
+struct PlayerNearbyFlagOverride {
+  bool set = false;
+  bool value = false;
+};
+
 /// Gives the volumes back to the markup manager in force (those that are its pool records).
 void ReleasePlayerMarkupVolumes(PlayerMarkupVolumes& volumes);
 

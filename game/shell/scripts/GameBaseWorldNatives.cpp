@@ -14,6 +14,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/game/NsGameBase.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "game/player/aim/LedgeGrabPrompt.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/render/GlobalRenderColours.h"
 #include "game/shell/save/CheckpointPlaces.h"
@@ -82,7 +83,7 @@ void WorldOverrideRenderColours(void*, uint32_t n, const uint32_t* a, void*) {
 
 void WorldReleaseRenderColours(void*, uint32_t, const uint32_t*, void*) { GetGlobalRenderColours().ReleaseOverride(); }
 
-void WorldClearLedgeGrabPrompts(void*, uint32_t, const uint32_t*, void*) { GetInGamePrompts().ClearLedgeGrabPrompts(); }
+void WorldClearLedgeGrabPrompts(void*, uint32_t, const uint32_t*, void*) { LedgeGrabPrompt::EndAll(); }
 
 // The checkpoint natives whose operations do nothing in this game.
 void WorldNoEffect(void*, uint32_t, const uint32_t*, void*) {}

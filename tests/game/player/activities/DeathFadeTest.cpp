@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/player/activities/DeathFade.h"
+#include "game/player/aim/LedgeGrabPrompt.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeMatchServices.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
@@ -29,8 +30,16 @@ TEST(DeathFade, LocalDeathFadesToBlackOverNinetyFramesOnce) {
   ActivityRig rig;
   FakeMatchServices match;
   FakePhysicsWorld physics;
+  zyn::LedgeGrabPrompt open;
+  open.prompt = {3, 17};  // no longer live: ending it only clears it
+  open.Register();
+  struct Unlisted {
+    ~Unlisted() { zyn::LedgeGrabPrompt::EndAll(); }  // the record never outlives the list
+  } unlisted;
   rig.clock.playMs = 4000;
   zyn::DeathFade_Enter(rig.sc);
+  EXPECT_EQ(zyn::LedgeGrabPrompt::RegisteredCount(), 0u) << "her open ledge-grab prompts end";
+  EXPECT_FALSE(open.prompt.IsSet());
   EXPECT_EQ(rig.player->deathFlag, 1);
   EXPECT_EQ(rig.player->motionMode & zyn::kDeathMotionBits, zyn::kDeathMotionBits);
   EXPECT_EQ(rig.sc->work.deathFade.active, 1);
@@ -40,7 +49,7 @@ TEST(DeathFade, LocalDeathFadesToBlackOverNinetyFramesOnce) {
   EXPECT_EQ(match.fades[0].channel, 10);
   EXPECT_EQ(match.fades[0].percent, 100.0f);
   EXPECT_EQ(match.fades[0].frames, 90);
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"death", "prompts", "items"}));
+  EXPECT_EQ(match.calls, (std::vector<std::string>{"death", "items"}));
 
   // A second Enter while she is dead changes nothing.
   rig.clock.playMs = 5000;

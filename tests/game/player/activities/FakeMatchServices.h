@@ -27,7 +27,6 @@ class FakeMatchServices final : public zyn::PlayerMatchServices {
   bool IsFadeChannelRising(int channel) override { return channel == 10 && rising; }
   bool IsFadeChannelAtTarget(int channel) override { return channel == 10 && atTarget; }
   void RequestRespawn() override { ++respawnRequests; }
-  void EndLedgeGrabPrompts(zyn::Instance&) override { calls.emplace_back("prompts"); }
   void StopAttachedItems(zyn::Instance&) override { calls.emplace_back("items"); }
   void ResetScreenEffects() override { calls.emplace_back("screen"); }
   void AddToWorldUpdate(zyn::Instance&) override { calls.emplace_back("world"); }

@@ -715,7 +715,7 @@ TEST(MpActivities, DeathTriggerEntersTheFadeThenUpdatesIt) {
   m.rig.clock.playMs = 4001;
   zyn::PlayerMp::OnDeathTrigger(*m.rig.hero);
   EXPECT_EQ(m.match.respawnRequests, 1);
-  EXPECT_EQ(m.match.calls, (std::vector<std::string>{"death", "prompts", "items"}));
+  EXPECT_EQ(m.match.calls, (std::vector<std::string>{"death", "items"}));
 }
 
 TEST(MpActivities, TheRulesDeathTriggerFiresForAGameInstanceOutOfLives) {

@@ -107,6 +107,17 @@ TEST_F(PlayerProgressionTest, LevelsPercentagesAndSkillPoints) {
   progression.Update(0.0f);
   EXPECT_EQ(heard.Count("Experience_Level_Increase"), 1u) << "nothing more to reach";
 
+  // A level-up to given points counts the same levels and always levels up, by none too.
+  progression.level = 1;
+  progression.skillPoints = 0;
+  progression.experience = 300;
+  progression.LevelUpTo(7);
+  EXPECT_EQ(progression.level, 3) << "a total exactly at a threshold counts that level";
+  EXPECT_EQ(progression.skillPoints, 7u) << "the given points, not the table's";
+  progression.LevelUpTo(0);
+  EXPECT_EQ(progression.level, 3);
+  EXPECT_EQ(heard.Count("Experience_Level_Increase"), 3u) << "no level reached still levels up";
+
   progression.skillPoints = 3;
   EXPECT_EQ(progression.SpendSkillPoints(5), 3u);
   EXPECT_EQ(progression.skillPoints, 0u);

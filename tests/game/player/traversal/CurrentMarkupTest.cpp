@@ -174,8 +174,8 @@ TEST_F(CurrentMarkupTest, TheBestRankedInteractiveMarkupIsNearbyAndTiesKeepTheFi
   excluded->owner = &barred;
   zyn::Markup* plain = AddMarkup(d, 0x2);
   plain->owner = &stranger;
-  replication.ranks = {{&first, {4, 1.5f, 0.0f, false}}, {&second, {4, 1.5f, 0.0f, false}},
-                       {&barred, {9, 9.0f, 0.0f, true}}, {&stranger, {9, 9.0f, 0.0f, false}}};
+  replication.ranks = {{&first, {4, 1.5f, 0.0f, 0}}, {&second, {4, 1.5f, 0.0f, 0}},
+                       {&barred, {9, 9.0f, 0.0f, zyn::kInteractionNotNearby}}, {&stranger, {9, 9.0f, 0.0f, 0}}};
   player.UpdateMarkupVolumes(false);
   Touching(player.markupVolumes.interaction, {excluded, plain, tieA, tieB});
   player.PickNearbyObject();
@@ -185,6 +185,33 @@ TEST_F(CurrentMarkupTest, TheBestRankedInteractiveMarkupIsNearbyAndTiesKeepTheFi
   replication.ranks[1].second.second = 0.5f;
   player.PickNearbyObject();
   EXPECT_EQ(player.nearbyObject.markup, tieB) << "the second value breaks the tie";
+}
+
+TEST_F(CurrentMarkupTest, TheNearbyObjectFlagComesFromItsDataUnlessOverridden) {
+  zyn::Instance& owner = Owner(31);
+  zyn::Instance& unranked = Owner(32);
+  replication.ranks = {{&owner, {0, 0.0f, 0.0f, 0}}};
+  struct Case {
+    const char* what;
+    zyn::Instance* nearby;
+    uint8_t dataFlags;
+    zyn::PlayerNearbyFlagOverride override;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"no nearby object", nullptr, zyn::kInteractionNearbyFlag, {}, false},
+      {"an owner without an interaction record", &unranked, zyn::kInteractionNearbyFlag, {}, false},
+      {"the flag set in its data", &owner, zyn::kInteractionNearbyFlag, {}, true},
+      {"other bits only", &owner, static_cast<uint8_t>(~zyn::kInteractionNearbyFlag), {}, false},
+      {"an override to false", &owner, zyn::kInteractionNearbyFlag, {true, false}, false},
+      {"an override to true without a nearby object", nullptr, 0, {true, true}, true},
+  };
+  for (const Case& c : cases) {
+    replication.ranks[0].second.dataFlags = c.dataFlags;
+    player.nearbyObject.owner = c.nearby;
+    player.nearbyFlagOverride = c.override;
+    EXPECT_EQ(player.GetNearbyObjectFlag(), c.expected) << c.what;
+  }
 }
 
 TEST_F(CurrentMarkupTest, AClientFollowsTheReplicatedMarkupNotLocalWrites) {

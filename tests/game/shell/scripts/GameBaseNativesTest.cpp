@@ -20,6 +20,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/sound/SoundModeRequests.h"
 #include "engine/core/events/ActionGraphValue.h"
+#include "game/player/aim/LedgeGrabPrompt.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/shell/loop/GameProfileServices.h"
 #include "game/render/GlobalRenderColours.h"
@@ -330,6 +331,21 @@ TEST_F(GameBaseNativesTest, RenderColoursKeepTwoSlotsAndIgnoreOthers) {
   EXPECT_EQ(colours.overrideColour.w, 1.0f);
   Call(72, {});
   EXPECT_FALSE(colours.overriding);
+}
+
+TEST_F(GameBaseNativesTest, ClearingLedgeGrabPromptsEndsEveryListedPrompt) {
+  zyn::LedgeGrabPrompt first, second;
+  first.prompt = {4, 21};  // no longer live: ending it only clears it
+  second.second = {5, 22};
+  first.Register();
+  second.Register();
+  struct Unlisted {
+    ~Unlisted() { zyn::LedgeGrabPrompt::EndAll(); }  // the records never outlive the list
+  } unlisted;
+  Call(73, {});
+  EXPECT_EQ(zyn::LedgeGrabPrompt::RegisteredCount(), 0u);
+  EXPECT_FALSE(first.prompt.IsSet());
+  EXPECT_FALSE(second.second.IsSet());
 }
 
 TEST_F(GameBaseNativesTest, CheckpointRequestsNeedBothMarkerAndUnit) {
