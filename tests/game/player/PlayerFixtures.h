@@ -6,6 +6,7 @@
 //   record.Set<int32_t>(zyn::PlayerRecordField::kAlliance, 4);
 //   zyn::Instance& hero = world.Add(7, &zyn::PlayerMessage, &zyn::PlayerQuery);
 //   record.Attach(hero);
+//   zyn::Player* rival = test_player::MakeListedPlayer(world.Add(8), record);
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerList.h"
 #include "game/player/PlayerRecord.h"
 
 namespace test_player {
@@ -43,6 +46,14 @@ class PlayerRecordBytes {
   std::vector<uint8_t> bytes_;
   zyn::ObjectData data_;
 };
+
+/// Makes the instance a player character carrying the record, with her player in the player
+/// list.
+inline zyn::Player* MakeListedPlayer(zyn::Instance& instance, const PlayerRecordBytes& record) {
+  instance.flags |= zyn::Instance::kPlayerFlag;
+  record.Attach(instance);
+  return zyn::GetPlayerList().CreatePlayer(instance);
+}
 
 /// A collide component for the instance with no collision models to read (its object data is
 /// set aside while the component is made); the component array is made first.

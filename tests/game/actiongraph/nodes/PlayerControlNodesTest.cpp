@@ -48,10 +48,7 @@ class PlayerControlNodesTest : public ::testing::Test, public NodeHarness {
     zyn::GetPlayerList().Clear();
   }
   Player* AddPlayer(uint32_t id, uint32_t kind) {
-    zyn::Instance& instance = world.Add(id);
-    instance.flags |= zyn::Instance::kPlayerFlag;
-    record_.Attach(instance);
-    Player* player = zyn::GetPlayerList().CreatePlayer(instance);
+    Player* player = test_player::MakeListedPlayer(world.Add(id), record_);
     player->controlKind = kind;
     return player;
   }

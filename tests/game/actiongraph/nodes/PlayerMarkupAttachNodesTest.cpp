@@ -54,9 +54,7 @@ class PlayerMarkupAttachTest : public ::testing::Test, public NodeHarness {
     zyn::SetMarkupManager(&markups);
     markups.CreateUnitMarkups(unit.Unit(), 0);
     zyn::Instance& instance = world.Add(kHeroId);
-    instance.flags |= zyn::Instance::kPlayerFlag;
-    record_.Attach(instance);
-    hero = zyn::GetPlayerList().CreatePlayer(instance);
+    hero = test_player::MakeListedPlayer(instance, record_);
     instance.position = {2.5f, 3.0f, 1.0f, 0.0f};
     world.Add(kWallId);
   }

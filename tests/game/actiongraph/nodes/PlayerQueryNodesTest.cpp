@@ -78,10 +78,7 @@ class PlayerQueryNodesTest : public ::testing::Test, public NodeHarness {
     ResetPlayers();
     world.Add(kCrateId);
     for (const Placed& p : kPlayers) {
-      zyn::Instance& instance = world.Add(p.id);
-      instance.flags |= zyn::Instance::kPlayerFlag;
-      record_.Attach(instance);
-      Player* player = zyn::GetPlayerList().CreatePlayer(instance);
+      Player* player = test_player::MakeListedPlayer(world.Add(p.id), record_);
       player->alliance = p.team;
       player->controlKind = p.remote ? Player::kControlRemote : Player::kControlLocal;
       players.push_back(player);

@@ -55,10 +55,7 @@ class PlayerSenseNodesTest : public ::testing::Test, public NodeHarness {
   ~PlayerSenseNodesTest() override { zyn::GetPlayerList().Clear(); }
 
   zyn::Player* AddPlayer(uint32_t id, uint32_t team) {
-    zyn::Instance& instance = world.Add(id);
-    instance.flags |= zyn::Instance::kPlayerFlag;
-    record_.Attach(instance);
-    zyn::Player* player = zyn::GetPlayerList().CreatePlayer(instance);
+    zyn::Player* player = test_player::MakeListedPlayer(world.Add(id), record_);
     player->alliance = static_cast<int32_t>(team);
     return player;
   }

@@ -58,11 +58,9 @@ class TeamNodesTest : public ::testing::Test, public NodeHarness {
     world.Add(kWellId);
     for (const Placed& p : kPlayers) {
       zyn::Instance& instance = world.Add(p.id);
-      instance.flags |= zyn::Instance::kPlayerFlag;
       instance.position = {p.x, p.y, p.z, 0.0f};
       instance.objectTuning = kPlayerHeight;
-      record_.Attach(instance);
-      zyn::Player* player = zyn::GetPlayerList().CreatePlayer(instance);
+      zyn::Player* player = test_player::MakeListedPlayer(instance, record_);
       player->alliance = p.team;
       player->controlKind = p.remote ? zyn::Player::kControlRemote : zyn::Player::kControlLocal;
       if (p.dead) player->health = &noHealth_;
