@@ -97,25 +97,42 @@ class AGObjectProfileEnableNode final : public ActionGraphNode {
   AGInstanceRef ref_;
 };
 
-/// Forces an interaction of a character with the object to begin (454) or end (455) through
-/// the object's script; the output fires at the next update (offline), or for a beginning in
-/// a network session when the session confirms it.
-class AGObjectInteractForceNode final : public ActionGraphNode {
- public:
-  static constexpr uint32_t kDataBytes = 12;
-  static constexpr int32_t kStartType = 454;
-
-  AGObjectInteractForceNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : ActionGraphNode(graph, typeId, 4, 1), start_(typeId == kStartType) {
+/// What the interaction commands by name share: input 0 acts, input 1 is the interaction's
+/// name, inputs 2 and 3 name the object and the character (their intro ids).
+class NamedInteractionCommand : public ActionGraphNode {
+ protected:
+  NamedInteractionCommand(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, bool start)
+      : ActionGraphNode(graph, typeId, 4, 1), start_(start) {
     BindSignalInput(0);
     BindStringInput(1, &name_, interactions::TextAt(graph, data, 0));
     BindUnsignedInput(2, &object_.introId, Read<uint32_t>(data, 4));
     BindUnsignedInput(3, &character_.introId, Read<uint32_t>(data, 8));
   }
-
-  void Activate(uint32_t reason, uintptr_t) override {
+  /// Drops the cached handles of the references just written.
+  void ForgetWrittenReferences() {
     if (Written(*this, 2)) object_.cached = {0, 0};
     if (Written(*this, 3)) character_.cached = {0, 0};
+  }
+
+  bool start_;
+  AGRCString* name_ = nullptr;
+  AGInstanceRef object_;
+  AGInstanceRef character_;
+};
+
+/// Forces an interaction of a character with the object to begin (454) or end (455) through
+/// the object's script; the output fires at the next update (offline), or for a beginning in
+/// a network session when the session confirms it.
+class AGObjectInteractForceNode final : public NamedInteractionCommand {
+ public:
+  static constexpr uint32_t kDataBytes = 12;
+  static constexpr int32_t kStartType = 454;
+
+  AGObjectInteractForceNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : NamedInteractionCommand(graph, typeId, data, typeId == kStartType) {}
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    ForgetWrittenReferences();
     if (reason == kActivateUpdate) {
       StopUpdates();
       if (!start_ || NetManager::GetInstance().IsOffline()) Signal(*this, 0);
@@ -138,17 +155,11 @@ class AGObjectInteractForceNode final : public ActionGraphNode {
     }
     StartUpdates();
   }
-
- private:
-  bool start_;
-  AGRCString* name_ = nullptr;
-  AGInstanceRef object_;
-  AGInstanceRef character_;
 };
 
 /// Puts a request to answer the object's advertise profile at the front of the player's
 /// interaction entry list (431), or takes the first such request of a graph away (432).
-class AGObjectAdvertiseRequestNode final : public ActionGraphNode {
+class AGObjectAdvertiseRequestNode final : public NamedInteractionCommand {
  public:
   static constexpr uint32_t kDataBytes = 12;
   static constexpr int32_t kStartType = 431;
@@ -156,16 +167,10 @@ class AGObjectAdvertiseRequestNode final : public ActionGraphNode {
   static constexpr int32_t kGraphRequestKind = 2;
 
   AGObjectAdvertiseRequestNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : ActionGraphNode(graph, typeId, 4, 1), start_(typeId == kStartType) {
-    BindSignalInput(0);
-    BindStringInput(1, &name_, interactions::TextAt(graph, data, 0));
-    BindUnsignedInput(2, &object_.introId, Read<uint32_t>(data, 4));
-    BindUnsignedInput(3, &character_.introId, Read<uint32_t>(data, 8));
-  }
+      : NamedInteractionCommand(graph, typeId, data, typeId == kStartType) {}
 
   void Activate(uint32_t reason, uintptr_t) override {
-    if (Written(*this, 2)) object_.cached = {0, 0};
-    if (Written(*this, 3)) character_.cached = {0, 0};
+    ForgetWrittenReferences();
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
     Instance* object = Resolve(*this, object_);
     Player* player = PlayerOf(Resolve(*this, character_));
@@ -187,12 +192,6 @@ class AGObjectAdvertiseRequestNode final : public ActionGraphNode {
     }
     Signal(*this, 0);
   }
-
- private:
-  bool start_;
-  AGRCString* name_ = nullptr;
-  AGInstanceRef object_;
-  AGInstanceRef character_;
 };
 
 /// Switches one interaction of the object (the first one for a character type) on or off for
