@@ -213,7 +213,9 @@ void DynamicMarkupComponent::FreeJoint() {
   joint = nullptr;
 }
 
-void DynamicMarkupComponent::OnJointBroken(void* user) { static_cast<DynamicMarkupComponent*>(user)->joint = nullptr; }
+void DynamicMarkupComponent::OnJointBroken(void* user, PhysicsJoint*) {
+  static_cast<DynamicMarkupComponent*>(user)->joint = nullptr;
+}
 
 void DynamicMarkupComponent::CreateJoint() {
   FreeJoint();

@@ -26,6 +26,7 @@
 namespace zyn {
 
 class Instance;
+class PhysicsJoint;
 struct Markup;
 
 /// One slope band: lines whose slope lies within [minimum, maximum] degrees get the type; a
@@ -176,7 +177,7 @@ class DynamicMarkupComponent final : public ISavableComponent {
   void DestroyRopes();
   uint32_t TypeFlags(int8_t type) const;
   void Send(Instance* player, DynamicMarkupEvent state);
-  static void OnJointBroken(void* user);
+  static void OnJointBroken(void* user, PhysicsJoint* joint);
 };
 
 inline constexpr uint32_t kDynamicMarkupComponentCapacity = 60;

@@ -17,6 +17,7 @@
 namespace zyn {
 
 class Instance;
+class PhysicsJoint;
 
 /// A joint between the owner's body and the attached object's (or the owner's alone).
 struct MarkupJointRequest {
@@ -27,7 +28,8 @@ struct MarkupJointRequest {
   uint32_t word;
   uint8_t byte;
   uint32_t jointFlags;  ///< 0x1 and 0x1000
-  void (*broken)(void* user);
+  /// Called when the physics removes the joint (not when it is freed on purpose).
+  void (*broken)(void* user, PhysicsJoint* joint);
   void* user;  ///< the component the break notice clears
 };
 

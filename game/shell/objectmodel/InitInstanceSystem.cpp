@@ -16,6 +16,7 @@
 #include "engine/spline/SplineInstanceParts.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/components/families/ObjectFamilyRegistration.h"
+#include "game/components/markups/PhysicsMarkupLineParts.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/families/water/WaterVolume.h"
@@ -63,6 +64,7 @@ void InitInstanceSystem() {
   InstallGamePlayerNeighbour();
   InstallGameCarryNeighbour();
   InstallGameFamilyGround();
+  InstallPhysicsMarkupLineParts();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();
 

@@ -24,6 +24,7 @@
 #include "engine/instance/components/BallisticComponent.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
+#include "game/components/markups/PhysicsMarkupLineParts.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/components/PhysicsJointComponent.h"
@@ -74,6 +75,7 @@ class InitInstanceSystemTest : public testing::Test {
     UberTrackPartsSlot().Install(trackParts_);
     SplineComponentPartsSlot().Install(splineComponentParts_);
     RenderNeighbourSlot().Install(render_);
+    MarkupLinePartsSlot().Install(lineParts_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     ForgetFamiliesAndNames();
@@ -95,6 +97,7 @@ class InitInstanceSystemTest : public testing::Test {
   UberTrackParts& trackParts_ = UberTrackPartsSlot().Get();
   SplineComponentParts& splineComponentParts_ = SplineComponentPartsSlot().Get();
   RenderNeighbour& render_ = RenderNeighbourSlot().Get();
+  MarkupLineParts& lineParts_ = MarkupLinePartsSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
@@ -129,6 +132,8 @@ TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFix
   EXPECT_EQ(InteractComponentManager::ProfileEntries(), 200u);
   EXPECT_EQ(GetMarkupManager(), GetVNMarkupManager());
   EXPECT_NE(GetMarkupManager(), nullptr);
+  EXPECT_NE(dynamic_cast<PhysicsMarkupLineParts*>(&GetMarkupLineParts()), nullptr)
+      << "run-time markup lines hold their objects with physics joints";
 }
 
 TEST_F(InitInstanceSystemTest, BirthsRunTheSaveSystemsWaitersAndRemovalsDropThem) {
