@@ -5,6 +5,7 @@
 #include "game/player/melee/SharedSetActivities.h"
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
