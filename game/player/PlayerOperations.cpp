@@ -37,10 +37,10 @@ uint64_t g_flagSet = 0;
 // The flags the set holds again at every frame: low word 0xD2179201, high word 0xB.
 constexpr uint64_t kStandingFlags = 0x0000000BD2179201ull;
 
-ResponseCurve g_curves[kResponseCurveCount];
+StickResponseCurve g_curves[kResponseCurveCount];
 
-ResponseCurve Curve(std::initializer_list<float> points) {
-  ResponseCurve curve;
+StickResponseCurve Curve(std::initializer_list<float> points) {
+  StickResponseCurve curve;
   for (const float p : points) curve.points[curve.count++] = p;
   return curve;
 }
@@ -138,7 +138,7 @@ void ResetGlobalFlags() {
 }
 
 void InitResponseCurves() {
-  g_curves[0] = ResponseCurve{};
+  g_curves[0] = StickResponseCurve{};
   g_curves[1] = Curve({1.0f});
   g_curves[2] = Curve({0.0f});
   g_curves[3] = Curve({0.0f, 0.0625f, 0.25f, 1.0f});
@@ -148,7 +148,7 @@ void InitResponseCurves() {
   g_curves[7] = Curve({0.0f, 0.75f, 0.9375f, 1.0f});
 }
 
-const ResponseCurve& GetResponseCurve(uint32_t index) { return index < kResponseCurveCount ? g_curves[index] : g_curves[0]; }
+const StickResponseCurve& GetResponseCurve(uint32_t index) { return index < kResponseCurveCount ? g_curves[index] : g_curves[0]; }
 
 uint8_t CarrySide(bool first, bool second) {
   if (first && !second) return 1;

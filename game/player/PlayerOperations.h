@@ -6,12 +6,13 @@
 //
 //   uint32_t code = zyn::GetAngleDirectionCode(heading, reference);   // 0x1000001 ahead
 //   if (zyn::TestGlobalFlag(12)) ...
-//   const zyn::ResponseCurve& curve = zyn::GetResponseCurve(3);
+//   const zyn::StickResponseCurve& curve = zyn::GetResponseCurve(3);
 
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
+#include "game/player/stick/StickResponseCurve.h"
 
 namespace zyn {
 
@@ -52,17 +53,11 @@ void ResetGlobalFlags();
 /// holds its standing flags (1, 10, 13, 16-19, 21, 26, 29, 31-34 and 36).
 void ResetGlobalFlagsForFrame();
 
-/// A response curve: up to six points.
-struct ResponseCurve {
-  static constexpr uint32_t kMaxPoints = 6;
-  uint32_t count = 0;
-  float points[kMaxPoints] = {};
-};
 inline constexpr uint32_t kResponseCurveCount = 8;
 /// Sets the eight curves (the module's start).
 void InitResponseCurves();
 /// Curve i (0 to 7); the empty curve for another index.
-const ResponseCurve& GetResponseCurve(uint32_t index);
+const StickResponseCurve& GetResponseCurve(uint32_t index);
 
 /// The side of a two-sided carry: 1 when only the first is set, 2 when only the second, else 0.
 uint8_t CarrySide(bool first, bool second);

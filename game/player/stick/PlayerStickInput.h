@@ -20,6 +20,7 @@
 #include "engine/core/math/Vector.h"
 #include "game/player/stick/StickAxisStats.h"
 #include "game/player/stick/StickFrameDesc.h"
+#include "game/player/stick/StickResponseCurve.h"
 
 namespace zyn {
 
@@ -39,11 +40,6 @@ enum class StickDirection : int32_t {
 /// The heading of a stick (x, y): pi/2 - atan2(y, x), wrapped into [0, 2pi).
 float StickHeadingOf(float x, float y);
 
-/// A stick response curve: the shaped value of a raw one.
-using StickResponseCurve = float (*)(float raw);
-/// The shared identity curve every record starts with.
-float IdentityStickCurve(float raw);
-
 /// The shaped stick of one stick index (live) or its copy (snapshot).
 struct StickRecord {
   float x = 0.0f;                    ///< shaped x
@@ -56,8 +52,8 @@ struct StickRecord {
   float movement = 0.0f;             ///< distance between the previous and current shaped positions
   float frozenOffset = 0.0f;         ///< radians, set by FreezeFrame
   StickDirection direction = StickDirection::kNone;
-  StickResponseCurve curveX = &IdentityStickCurve;
-  StickResponseCurve curveY = &IdentityStickCurve;
+  const StickResponseCurve* curveX = &IdentityStickCurve();  ///< never null
+  const StickResponseCurve* curveY = &IdentityStickCurve();  ///< never null
 };
 
 /// The movement input's current frame entry: whether it is in use, its frame source (the

@@ -141,10 +141,10 @@ bool PlayerStickInput::SetFrame(const StickFrameDesc* desc) {
 void PlayerStickInput::ShapeStick() {
   // Raw values: x, previous x of stick 0, the same of stick 1, then the y values likewise.
   const uint32_t i = stickIndex == 1 ? 2 : 0;
-  const float px = live.curveX(raw[i + 1]);
-  const float py = live.curveY(raw[i + 5]);
-  const float x = live.curveX(raw[i]);
-  const float y = live.curveY(raw[i + 4]);
+  const float px = live.curveX->Evaluate(raw[i + 1]);
+  const float py = live.curveY->Evaluate(raw[i + 5]);
+  const float x = live.curveX->Evaluate(raw[i]);
+  const float y = live.curveY->Evaluate(raw[i + 4]);
   live.x = x;
   live.y = y;
   live.movement = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));

@@ -24,8 +24,6 @@ constexpr float kStickPi = 3.14159265f;
 float HeadingOfDirection(const Vector3& d) { return WrapAngleTwoPi(FastAtan2(d.y, d.x) + kHalfPi); }
 }  // namespace stick_headings
 
-float IdentityStickCurve(float raw) { return raw; }
-
 float StickHeadingOf(float x, float y) { return WrapAngleTwoPi(kHalfPi - FastAtan2(y, x)); }
 
 void PlayerStickInput::UpdateHeadings() {

@@ -295,6 +295,17 @@ TEST_F(StickTest, TheFeedKeepsThePreviousReadingAndShapesTheSticksOfItsOwner) {
   EXPECT_EQ(stranger.live.magnitude, 0.0f) << "another owner's input is left alone";
 }
 
+TEST_F(StickTest, ShapingPassesEachAxisThroughItsCurve) {
+  const zyn::StickResponseCurve steep{4, {0.0f, 0.0625f, 0.25f, 1.0f}};
+  stick.live.curveX = &steep;
+  stick.Feed(0.5f, -0.5f, 0.0f, 0.0f);
+  stick.Feed(-0.5f, 0.25f, 0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(stick.live.x, -0.15625f) << "x through the steep curve";
+  EXPECT_EQ(stick.live.y, 0.25f) << "y keeps the identity it started with";
+  EXPECT_NEAR(stick.live.movement, std::sqrt(0.3125f * 0.3125f + 0.75f * 0.75f), 1e-6f)
+      << "the previous reading is shaped by the same curves";
+}
+
 TEST_F(StickTest, TheFrameFeedsHerStickFromHerDeviceAndQueuesTheDirectionOfAMove) {
   zyn::Player& player = *rig.player;
   ASSERT_NE(player.stickInput, nullptr);
