@@ -3,6 +3,8 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/services/MarkupContactProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
 
@@ -24,10 +26,10 @@ void MarkupContact::RetestContact(StateControl* ctx, const Markup* markup, const
   player->previousContactResult = player->contactResult;
   if ((markup->flags & kLedgeMarkup) != 0) {
     player->contactResult = host.TestLedge(owner, *markup, point, position, standingLedge) ? kHolds : kLedgeFails;
-  } else if (host.IsNearVertical(*markup)) {
+  } else if (MarkupGeometry::IsVerticalEnough(*markup)) {
     player->contactResult = kHolds;
   } else {
-    player->contactResult = host.AirAttachCanReach(owner, *markup, point) ? kHolds : kOutOfReach;
+    player->contactResult = GetMarkupContactProbes().CanReach(owner, *markup, point) ? kHolds : kOutOfReach;
   }
 }
 

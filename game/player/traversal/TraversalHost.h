@@ -72,14 +72,10 @@ class TraversalHost {
   virtual bool IsNearLevel(const Markup& markup) = 0;
   /// The z axis of the markup's frame at a parameter.
   virtual Vector3 FrameZAt(const Markup& markup, float parameter) = 0;
-  /// A markup whose first segment stands within the tuning angle of upright.
-  virtual bool IsNearVertical(const Markup& markup) = 0;
   /// The ledge test of a markup at a point and position along it (`standing`: the ledge of
   /// a standing attach); true when the ledge holds her.
   virtual bool TestLedge(Instance& player, const Markup& markup, const Vector3& point, float position,
                          bool standing) = 0;
-  /// Whether her air-attach animation target can bring her to the point of the markup.
-  virtual bool AirAttachCanReach(Instance& player, const Markup& markup, const Vector3& point) = 0;
 
   // The network.
   virtual bool HasNetworkObject(Instance& player) = 0;
@@ -183,9 +179,7 @@ class PlayerTraversalHost final : public TraversalHost {
   bool IsNearLevel(const Markup&) override { return false; }
   /// The markup's own frame.
   Vector3 FrameZAt(const Markup& markup, float parameter) override;
-  bool IsNearVertical(const Markup&) override { return false; }
   bool TestLedge(Instance&, const Markup&, const Vector3&, float, bool) override { return false; }
-  bool AirAttachCanReach(Instance&, const Markup&, const Vector3&) override { return false; }
   bool HasNetworkObject(Instance& player) override;
   /// No network object, or a copy controlled here.
   bool HasAuthority(Instance& player) override;

@@ -11,6 +11,7 @@
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
+#include "tests/game/player/activities/ScriptedContactProbes.h"
 #include "tests/game/player/traversal/ScriptedTraversalHost.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -64,19 +65,21 @@ TEST(AttachMode, ANetworkedPlayerReplicatesAndCommits) {
 // Entry 113 re-tests the live grab link's markup, entry 112 her target (after the set-up);
 // the result before goes to the previous result.
 TEST(AttachMode, RetestsTheContactsTheStateAsksFor) {
+  constexpr uint32_t kVerticalKind = 0x4000000;
   struct Case {
     const char* what;
     bool retestLink, retestTarget;
     uint32_t flags;  // of the markup
-    bool ledgeHolds, nearVertical, canReach;
+    bool upright;    // its one segment stands straight up
+    bool ledgeHolds, canReach;
     int32_t result;  // 9: untouched
     size_t ledgeTests;
   };
   const Case cases[] = {
-      {"no re-test asked", false, false, 0x40000000u, true, false, false, 9, 0},
-      {"a grab-link ledge that holds", true, false, 0x40000000u, true, false, false, 0, 1},
+      {"no re-test asked", false, false, 0x40000000u, false, true, false, 9, 0},
+      {"a grab-link ledge that holds", true, false, 0x40000000u, false, true, false, 0, 1},
       {"a grab-link ledge that fails", true, false, 0x40000000u, false, false, false, 1, 1},
-      {"a near-vertical target", false, true, 0, false, true, false, 0, 0},
+      {"a near-vertical target", false, true, kVerticalKind, true, false, false, 0, 0},
       {"a target in reach", false, true, 0, false, false, true, 0, 0},
       {"a target out of reach", false, true, 0, false, false, false, 2, 0},
   };
@@ -84,11 +87,13 @@ TEST(AttachMode, RetestsTheContactsTheStateAsksFor) {
     ActivityRig rig;
     test_traversal::ScriptedTraversalHost host;
     zyn::ScopedService<zyn::TraversalHost> use(zyn::TraversalHostSlot(), host);
+    test_activities::ScriptedProbes probes;
+    zyn::ScopedService<zyn::MarkupContactProbes> useProbes(zyn::MarkupContactProbesSlot(), probes);
     host.ledgeHolds = c.ledgeHolds;
-    host.nearVertical = c.nearVertical;
-    host.canReach = c.canReach;
-    test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
-    zyn::Markup markup = test::MarkupOver(block, c.flags);
+    probes.reach = c.canReach;
+    test::MarkupDataBlock level({{0, 0, 100}, {100, 0, 100}});
+    test::MarkupDataBlock upright({{0, 0, 100}, {0, 0, 0}});
+    zyn::Markup markup = test::MarkupOver(c.upright ? upright : level, c.flags);
     rig.player->locomotion.grabLink.markup = &markup;
     rig.player->candidateTarget.markup = &markup;
     rig.SetValue(123, zyn::StateControlValue::kEnum, 600);

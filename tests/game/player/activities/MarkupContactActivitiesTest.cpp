@@ -26,6 +26,7 @@
 #include "game/player/traversal/TargetRequest.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeLinkNetwork.h"
+#include "tests/game/player/activities/ScriptedContactProbes.h"
 #include "tests/support/MarkupFixtures.h"
 
 namespace markup_contact_test {
@@ -44,53 +45,6 @@ constexpr int16_t kEvaluate = 126;
 // Row i of the frame with its fourth lane dropped (row 3: the origin).
 Vector3 Row(const zyn::Matrix& frame, int i) { return {frame.m[i][0], frame.m[i][1], frame.m[i][2], 0.0f}; }
 
-class ScriptedProbes final : public zyn::MarkupContactProbes {
- public:
-  bool CanReach(zyn::Instance&, const zyn::Markup&, const Vector3& point) override {
-    reachAsked.push_back(point);
-    return reach;
-  }
-  bool ApplyAirAttach(zyn::Instance&, const zyn::Markup&, const Vector3&) override {
-    ++airAttaches;
-    return airAttach;
-  }
-  bool TestLedge(zyn::StateControl*, const zyn::Markup&, float) override { return ledge; }
-  bool IsBelowMarkup(zyn::Instance&, const zyn::Markup&) override { return below; }
-  bool IsAboveLedge(zyn::StateControl*) override { return above; }
-  bool ProbePole(zyn::StateControl*, const zyn::Markup&, const Vector3&) override {
-    calls.push_back('p');
-    return pole;
-  }
-  bool ProbeWall(zyn::StateControl*, const zyn::Markup&, const Vector3&) override {
-    calls.push_back('w');
-    return wall;
-  }
-  bool StepClear(zyn::StateControl*, const Vector3& direction, float distance) override {
-    stepDirection = direction;
-    steps.push_back(distance);
-    return static_cast<int>(steps.size()) != failingStep;
-  }
-  void PrepareLedgePullUp(zyn::StateControl*, const zyn::Markup&, float) override { calls.push_back('u'); }
-  void UpdateTargetLedge(zyn::StateControl*, const zyn::Markup&, float) override { calls.push_back('t'); }
-  LedgeHold QueryLedgeHold(zyn::Instance&) override { return hold; }
-  void UpdateTargetAttachment(const zyn::MarkupAttachmentRequest& request) override { requests.push_back(request); }
-  void AttachToMarkup(const zyn::TargetRequest& request) override { attaches.push_back(request); }
-  void SetMoveInputFrame(zyn::Instance&, const zyn::Matrix& frame) override { frames.push_back(frame); }
-
-  bool reach = false, airAttach = false, ledge = false, below = false, above = true;
-  bool pole = false, wall = false;
-  int failingStep = -1;  ///< the step (counted from 1) that is blocked; -1: none
-  LedgeHold hold = LedgeHold::kFree;
-  std::vector<Vector3> reachAsked;
-  int airAttaches = 0;
-  std::vector<char> calls;
-  std::vector<float> steps;
-  Vector3 stepDirection = {};
-  std::vector<zyn::MarkupAttachmentRequest> requests;
-  std::vector<zyn::TargetRequest> attaches;
-  std::vector<zyn::Matrix> frames;
-};
-
 class MarkupContactActivities : public ::testing::Test {
  protected:
   MarkupContactActivities() : rig({}, true), useProbes(zyn::MarkupContactProbesSlot(), probes) {}
@@ -107,7 +61,7 @@ class MarkupContactActivities : public ::testing::Test {
   uint32_t& Bits() { return rig.sc->work.markup.contactResultFlags; }
 
   ActivityRig rig;
-  ScriptedProbes probes;
+  test_activities::ScriptedProbes probes;
   zyn::ScopedService<zyn::MarkupContactProbes> useProbes;
   // A flat one along +x and an upright one (vertical markups run from their top down).
   test::MarkupDataBlock flatPoints{{0, 0, 0}, {10, 0, 0}};
@@ -225,13 +179,13 @@ TEST_F(MarkupContactActivities, TheEvaluationAtAPointTakesTheProbeOfItsKind) {
   Hold(ledge);
   const Vector3 at = {4.0f, 0.0f, 0.0f, 0.0f};
   // A ledge: prepared (and her own target's ledge data), then the hold's queries decide.
-  probes.hold = ScriptedProbes::LedgeHold::kNone;
+  probes.hold = test_activities::ScriptedProbes::LedgeHold::kNone;
   EXPECT_FALSE(MC::EvaluateAttach(&ledge, at, 0.4f, rig.sc));
   EXPECT_EQ(probes.calls, (std::vector<char>{'u', 't'}));
-  probes.hold = ScriptedProbes::LedgeHold::kResponsible;
+  probes.hold = test_activities::ScriptedProbes::LedgeHold::kResponsible;
   probes.above = false;
   EXPECT_TRUE(MC::EvaluateAttach(&ledge, at, 0.4f, rig.sc));
-  probes.hold = ScriptedProbes::LedgeHold::kFree;
+  probes.hold = test_activities::ScriptedProbes::LedgeHold::kFree;
   EXPECT_FALSE(MC::EvaluateAttach(&ledge, at, 0.4f, rig.sc));
   EXPECT_TRUE(probes.steps.empty());
   // Above the ledge: the sweep runs along her x axis, count x step from entries 155 and 119.

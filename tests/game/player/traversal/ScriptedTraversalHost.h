@@ -51,12 +51,10 @@ class ScriptedTraversalHost final : public zyn::TraversalHost {
   bool CameraView(zyn::Matrix*, float*) override { return false; }
   float Gravity() override { return gravity; }
   bool IsNearLevel(const zyn::Markup&) override { return nearLevel; }
-  bool IsNearVertical(const zyn::Markup&) override { return nearVertical; }
   bool TestLedge(zyn::Instance&, const zyn::Markup&, const zyn::Vector3&, float, bool standing) override {
     ledgeTests.push_back(standing);
     return ledgeHolds;
   }
-  bool AirAttachCanReach(zyn::Instance&, const zyn::Markup&, const zyn::Vector3&) override { return canReach; }
   zyn::Vector3 FrameZAt(const zyn::Markup&, float) override { return frameZ; }
   bool HasNetworkObject(zyn::Instance&) override { return networked; }
   bool HasAuthority(zyn::Instance&) override { return authority; }
@@ -179,7 +177,7 @@ class ScriptedTraversalHost final : public zyn::TraversalHost {
   zyn::Vector3 frameZ = {0.0f, 0.0f, 1.0f, 0.0f};
   // The network.
   bool networked = false, authority = true, online = false;
-  bool nearVertical = false, ledgeHolds = false, canReach = false;
+  bool ledgeHolds = false;
   std::vector<bool> ledgeTests;  ///< the standing flag of every ledge test
   const zyn::Markup* claimed = nullptr;
   // Her controllers: {controller, entry} -> value.
