@@ -13,6 +13,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "engine/physics/ragdolls/Ragdoll.h"
 #include "game/components/ComponentArrayAccess.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/components/interact/InteractServices.h"
@@ -21,6 +22,7 @@
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/physics/components/RagdollComponent.h"
 #include "game/physics/components/RagdollComponentArray.h"
 
 namespace zyn {
@@ -322,7 +324,17 @@ void InteractComponent::Update() {
   step.MulAssign(t);
   Quaternion rotation;
   QuaternionSlerp(&rotation, ownerStartRotation, ownerTargetRotation, t);
-  owner->position = interact_component::Plus(ownerStartPosition, step);
+  const Vector3 position = interact_component::Plus(ownerStartPosition, step);
+  // A built ragdoll is placed as a whole (it carries the owner along), so that its bodies
+  // are not left behind where the owner stood.
+  const RagdollComponent* ragdollComponent = FindRagdollComponent(owner);
+  Ragdoll* ragdoll = ragdollComponent != nullptr ? ragdollComponent->GetRagdoll() : nullptr;
+  if (ragdoll != nullptr && ragdoll->BoneCount() > 0) {
+    ragdoll->SetTransform(rotation);  // turns about where the owner stands, then moves
+    ragdoll->Translate(position);
+    return;
+  }
+  owner->position = position;
   Euler angles;
   angles.FromQuaternion(rotation);
   owner->rotation = angles;

@@ -81,7 +81,8 @@ class InteractComponent final : public ISavableComponent {
   /// object's own placement at time 0; false without an owner.
   bool GetSyncPose(const Instance& user, const InteractProfile& entry, Vector3& position, Quaternion& rotation,
                    float& time) const;
-  /// Moves the owner along an interpolated alignment while `alignmentRunning` is set.
+  /// Moves the owner along an interpolated alignment while `alignmentRunning` is set; an
+  /// owner with a built ragdoll is moved through its ragdoll.
   void Update();
 
   /// Hands the object to its user: animation goal, script, events, lent slot keys, the

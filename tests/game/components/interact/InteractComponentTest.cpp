@@ -1,7 +1,7 @@
 // The interact component: interactions found by character type and id (groups through the NPC
 // layer), at most eight of them, enabling and timers, user slots and their keys, the alignment
 // of a user standing on the point, the ground probe past a character, the owner's interpolated
-// move (at once for a duration of 0),
+// move (at once for a duration of 0, through its ragdoll when it has a built one),
 // and the advertise query with its denial.
 #include <gtest/gtest.h>
 
@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
+#include "platform/processor/PortableMath.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "tests/game/components/interact/InteractFixtures.h"
+#include "tests/game/physics/components/ComponentFixtures.h"
 #include "tests/support/RayWorld.h"
 
 namespace interact_test {
@@ -149,6 +152,46 @@ TEST_F(InteractComponentTest, AnInterpolatedAlignmentOfDurationZeroReachesItsTar
   crate.alignmentProgress = 0.0f;
   crate.Update();
   EXPECT_FLOAT_EQ(crate.owner->position.x, 2.5f) << "a quarter of the way after one frame of four";
+}
+
+TEST_F(InteractComponentTest, AnOwnerWithABuiltRagdollIsMovedThroughItsRagdoll) {
+  test::WorldFixture physics;
+  test::FakeComponentParts parts;
+  zyn::ScopedService<zyn::PhysicsComponentParts> useParts{zyn::PhysicsComponentPartsSlot(), parts};
+  test::RagdollDescBuilder builder;
+  builder.Body();
+  zyn::ConstructRagdollComponentArray();
+  struct RagdollsRemoved {  // before the world their bodies live in goes
+    ~RagdollsRemoved() { zyn::RagdollComponentArray().RemoveAll(); }
+  } removed;
+  zyn::InteractComponent& body = Object(1, 0.0f, 0.0f, {});
+  zyn::RagdollComponent* ragdoll = zyn::CreateRagdollComponent(*body.owner, builder.Desc());
+  ASSERT_NE(ragdoll, nullptr);
+  body.ownerStartPosition = {0.0f, 0.0f, 0.0f, 1.0f};
+  body.ownerTargetPosition = {10.0f, 0.0f, 0.0f, 1.0f};
+  body.alignmentDuration = 2.0f;
+  body.alignmentRunning = 1;
+  body.Update();
+  EXPECT_FLOAT_EQ(body.owner->position.x, 5.0f) << "a ragdoll without bones leaves the owner to be moved";
+
+  test::ComponentRagdollHost host(&physics.world, *ragdoll);
+  ASSERT_TRUE(zyn::ActivateRagdoll(host, builder.Desc(), false));
+  const zyn::Vector3 pelvis = ragdoll->GetRagdoll()->GetBone(0)->body->position;
+  body.owner->position = {0.0f, 0.0f, 0.0f, 1.0f};
+  body.alignmentProgress = 0.0f;
+  body.Update();
+  EXPECT_FLOAT_EQ(host.GetPosition().x, 5.0f) << "the ragdoll carries its character";
+  EXPECT_FLOAT_EQ(ragdoll->GetRagdoll()->GetBone(0)->body->position.x, pelvis.x + 5.0f);
+  EXPECT_FLOAT_EQ(body.owner->position.x, 0.0f) << "the instance itself is left to the ragdoll";
+
+  const float halfTurn = 0.5f * zyn::kPi * 0.5f;
+  body.ownerTargetRotation = {0.0f, 0.0f, zyn::Sin(halfTurn), zyn::Cos(halfTurn)};
+  body.alignmentProgress = 1.0f;
+  body.Update();
+  const zyn::Quaternion turned = host.GetOrientation();
+  EXPECT_NEAR(std::fabs(turned.z), zyn::Sin(halfTurn), 1e-4f) << "a quarter turn about the vertical at the end";
+  EXPECT_NEAR(std::fabs(turned.w), zyn::Cos(halfTurn), 1e-4f);
+  EXPECT_FLOAT_EQ(host.GetPosition().x, 10.0f);
 }
 
 TEST_F(InteractComponentTest, AdvertiseQueryDropsDeniedAdvertisersAndTestsTheNext) {
