@@ -53,8 +53,6 @@ class InteractServices {
   virtual int32_t TakeRegionReward(Instance& player, int32_t kind, int32_t count, bool testOnly) = 0;
   /// The region's next item key (the "None" key when there is none).
   virtual uint32_t TakeRegionItem(Instance& player, bool testOnly) = 0;
-  /// The usage counter of a weapon item type in the player's statistics.
-  virtual int32_t WeaponUsage(Instance& player, int32_t itemType) = 0;
   /// The embedded-arrow count of an instance, or -1 when it has no health component.
   virtual int32_t EmbeddedArrows(const Instance& instance) = 0;
   /// Shows or hides model part `part` of the instance.
@@ -77,7 +75,6 @@ class DefaultInteractServices final : public InteractServices {
   void AwardExperience(Instance&, int32_t, const char*) override {}
   int32_t TakeRegionReward(Instance&, int32_t, int32_t, bool) override { return 0; }
   uint32_t TakeRegionItem(Instance&, bool) override;
-  int32_t WeaponUsage(Instance&, int32_t) override { return 0; }
   int32_t EmbeddedArrows(const Instance&) override { return -1; }
   void SetModelPartVisible(Instance&, int32_t, bool) override {}
   void ShowSalvagePickup(Instance&, uint32_t, int32_t) override {}

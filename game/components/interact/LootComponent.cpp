@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "engine/core/math/Scalar.h"
 #include "engine/core/random/Random.h"
@@ -10,7 +12,9 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "game/components/ComponentArrayAccess.h"
+#include "game/components/GameplayComponentArrays.h"
 #include "game/components/LootQueries.h"
+#include "game/components/StatsComponent.h"
 #include "game/components/SurvivalInstinctComponent.h"
 #include "game/components/Traits.h"
 #include "game/components/interact/InteractServices.h"
@@ -42,8 +46,11 @@ int64_t WholeFactor(float multiplier) {
 constexpr float kDrawRange = 32767.0f;
 /// The capacity of a key the inventory has no maximum for.
 constexpr int32_t kDefaultMaximum = 100;
-/// Weapon item types searched for ammunition by use, in order.
+/// Weapon item types searched for ammunition by use, in order, and the statistics counters
+/// that count each one's use.
 constexpr int32_t kWeaponTypes[] = {14, 0, 1, 2};
+constexpr uint32_t kWeaponUsageCounters[] = {6, 10, 14, 18};
+static_assert(sizeof kWeaponTypes / sizeof kWeaponTypes[0] == sizeof kWeaponUsageCounters / sizeof kWeaponUsageCounters[0]);
 constexpr int32_t kBowItemType = 14;
 enum : uint32_t { kMostUsed = 0, kLeastUsed = 1, kRetrievedArrows = 2 };
 /// The region's reward kinds by the item's reference (3: experience, 6: an item).
@@ -273,12 +280,13 @@ bool LootComponent::GiveAmmo(Instance& player, uint32_t key, int32_t count, bool
 bool LootComponent::GiveAmmoForWeaponUse(Instance& player, int32_t count, bool testOnly, bool most) {
   const InventoryComponent* inventory = FindInventoryComponent(&player);
   if (inventory == nullptr) return false;
+  const StatsComponent* stats = FindStatsComponent(&player);
   const Instance* chosen = nullptr;
-  int32_t chosenUsage = 0;
-  for (int32_t type : loot_component::kWeaponTypes) {
-    const Instance* item = inventory->FindItemInstanceOfType(type);
+  uint32_t chosenUsage = 0;
+  for (size_t i = 0; i < std::size(loot_component::kWeaponTypes); ++i) {
+    const Instance* item = inventory->FindItemInstanceOfType(loot_component::kWeaponTypes[i]);
     if (item == nullptr) continue;
-    const int32_t usage = GetInteractServices().WeaponUsage(player, type);
+    const uint32_t usage = stats != nullptr ? stats->counters[loot_component::kWeaponUsageCounters[i]] : 0;
     if (chosen == nullptr || (most ? usage > chosenUsage : usage < chosenUsage)) {
       chosen = item;
       chosenUsage = usage;

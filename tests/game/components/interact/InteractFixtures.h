@@ -123,7 +123,6 @@ class FakeServices final : public zyn::InteractServices {
   int32_t regionReward = 0;
   uint32_t regionItem = zyn::kLootNoneKey;
   std::vector<std::pair<int32_t, int32_t>> regionTakes;  ///< {kind, count} of takes not test-only
-  std::map<int32_t, int32_t> usage;  ///< weapon usage by item type
   std::vector<std::pair<int32_t, bool>> parts;
   std::map<std::pair<int32_t, int32_t>, bool> groups;
 
@@ -146,7 +145,6 @@ class FakeServices final : public zyn::InteractServices {
     return regionReward;
   }
   uint32_t TakeRegionItem(Instance&, bool) override { return regionItem; }
-  int32_t WeaponUsage(Instance&, int32_t itemType) override { return usage[itemType]; }
   int32_t EmbeddedArrows(const Instance&) override { return -1; }
   void SetModelPartVisible(Instance&, int32_t part, bool visible) override { parts.push_back({part, visible}); }
   void ShowSalvagePickup(Instance&, uint32_t, int32_t) override {}

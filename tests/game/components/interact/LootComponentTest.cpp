@@ -1,11 +1,12 @@
 // Loot: table draws by weight (100 and 50), counts between minimum and maximum, the fallback
 // when nothing came, the salvage room rule, test-only calls that change nothing, giving online
-// through the master, ammunition for the most used weapon, region loot, part visibility once
-// emptied, the emptied-containers counter, multipliers of any float, and the saved state read
-// back from a stream that ends early.
+// through the master, ammunition for the most or least used weapon by the player's statistics,
+// region loot, part visibility once emptied, the emptied-containers counter, multipliers of any
+// float, and the saved state read back from a stream that ends early.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/core/random/Random.h"
@@ -17,6 +18,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryData.h"
 #include "tests/game/components/interact/InteractFixtures.h"
+#include "tests/game/components/inventory/InventoryFixtures.h"
 
 namespace interact_test {
 
@@ -72,6 +74,7 @@ class LootTest : public InteractWorld {
 
   zyn::ObjectData object_;
   zyn::InventoryData empty_ = {};
+  std::vector<std::unique_ptr<::test::PlacedLayout>> definitions_;
 };
 
 TEST_F(LootTest, WeightsArePercentagesOfTheTable) {
@@ -205,6 +208,59 @@ TEST_F(LootTest, KindsNeverGivenStayInTheList) {
   loot.items.PushBack({2, 0, 6});  // most used weapon: the player has none
   EXPECT_FALSE(loot.GiveTo(looter.owner, false, false, false));
   EXPECT_EQ(loot.items.Count(), 3u);
+}
+
+TEST_F(LootTest, AmmunitionByUseGoesToTheWeaponItsStatisticsCountMostOrLeast) {
+  zyn::PortableComponentArray().Construct("PortableComponentArray");
+  zyn::StatsComponentArray().Construct("StatsComponentArray");
+  inventory_test::FakeWeapons weapons;
+  zyn::ScopedService<zyn::ItemWeaponAccess> useWeapons(zyn::ItemWeaponAccessSlot(), weapons);
+  zyn::InventoryComponent& looter = Looter(2);
+  // A bow (type 14), a type-0 and a type-1 weapon, each fed by its own ammunition.
+  constexpr int32_t kTypes[] = {14, 0, 1};
+  constexpr uint32_t kKeys[] = {0x14, 0x10, 0x11};
+  std::vector<zyn::ObjectData> objects(3);
+  for (uint32_t i = 0; i < 3; ++i) {
+    Instance& weapon = Thing(10 + i, 0.0f, 0.0f);
+    objects[i].objectId = 300 + i;
+    weapon.objectData = &objects[i];
+    packer::ByteLayout layout;
+    packer::AppendItemDefinition(layout, inventory_test::PlainItem(kTypes[i]));
+    definitions_.push_back(std::make_unique<::test::PlacedLayout>(layout));
+    ASSERT_NE(zyn::CreateInventoryMemberComponent(weapon, definitions_.back()->As<zyn::ItemDefinition>(0)), nullptr);
+    weapons.Make(weapon).ammoKey = kKeys[i];
+    looter.AddItem(&weapon, false);
+  }
+  zyn::LootComponent loot;
+  loot.owner = &Thing(1, 0.0f, 0.0f);
+  EXPECT_TRUE(loot.GiveAmmoForMostUsedWeapon(*looter.owner, 1, false)) << "no statistics: the first type found";
+  EXPECT_EQ(looter.GetAmmoCount(kKeys[0]), 1);
+
+  zyn::StatsComponent* stats = zyn::CreateStatsComponent(*looter.owner);
+  ASSERT_NE(stats, nullptr);
+  const struct {
+    uint32_t bowUse, firstUse, secondUse;  // counters 6, 10 and 14
+    bool most;
+    uint32_t key;
+  } cases[] = {
+      {5, 9, 2, true, kKeys[1]},
+      {5, 9, 2, false, kKeys[2]},
+      {4, 4, 4, true, kKeys[0]},  // ties keep the earlier type
+      {4, 4, 4, false, kKeys[0]},
+      {0, 3, 3, true, kKeys[1]},
+  };
+  for (const auto& c : cases) {
+    stats->counters[6] = c.bowUse;
+    stats->counters[10] = c.firstUse;
+    stats->counters[14] = c.secondUse;
+    const int32_t before = looter.GetAmmoCount(c.key);
+    EXPECT_TRUE(c.most ? loot.GiveAmmoForMostUsedWeapon(*looter.owner, 2, false)
+                       : loot.GiveAmmoForLeastUsedWeapon(*looter.owner, 2, false));
+    EXPECT_EQ(looter.GetAmmoCount(c.key), before + 2) << c.bowUse << " " << c.firstUse << " " << c.secondUse
+                                                      << (c.most ? " most" : " least");
+  }
+  zyn::StatsComponentArray().Reset();
+  zyn::PortableComponentArray().Reset();
 }
 
 TEST_F(LootTest, RegionLootByReference) {

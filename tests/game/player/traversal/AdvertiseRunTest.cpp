@@ -51,7 +51,6 @@ class RecordingScripts final : public zyn::InteractServices {
   void AwardExperience(Instance&, int32_t, const char*) override {}
   int32_t TakeRegionReward(Instance&, int32_t, int32_t, bool) override { return 0; }
   uint32_t TakeRegionItem(Instance&, bool) override { return zyn::kLootNoneKey; }
-  int32_t WeaponUsage(Instance&, int32_t) override { return 0; }
   int32_t EmbeddedArrows(const Instance&) override { return -1; }
   void SetModelPartVisible(Instance&, int32_t, bool) override {}
   void ShowSalvagePickup(Instance&, uint32_t, int32_t) override {}
