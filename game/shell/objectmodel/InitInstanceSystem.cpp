@@ -28,6 +28,7 @@
 #include "game/shell/objectmodel/GameCarryNeighbour.h"
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
+#include "game/shell/objectmodel/GameInteractServices.h"
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
@@ -62,6 +63,7 @@ void InitInstanceSystem() {
   InstallGameRenderNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
+  InstallGameInteractServices();
   InstallGameCarryNeighbour();
   InstallGameFamilyGround();
   InstallPhysicsMarkupLineParts();
