@@ -1,6 +1,8 @@
 #include "game/shell/objectmodel/GameCarryNeighbour.h"
 
 #include "engine/core/variables/VariableRef.h"
+#include "engine/script/natives/instances/InstanceScriptEvents.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
@@ -13,6 +15,8 @@ namespace {
 
 /// The variable a portable's settings ask to be set as it leaves its holder's hands.
 constexpr const char* kSkipSynchronizationVariable = "mp_skip_synchronization";
+/// The portable's script event as it leaves its holder's hands.
+constexpr const char* kReleasedScriptEvent = "OnPortableReleased";
 
 class GameCarryNeighbour final : public CarryNeighbour {
  public:
@@ -53,7 +57,9 @@ class GameCarryNeighbour final : public CarryNeighbour {
     VariableRef::MakeInstanceVariable(portable, kSkipSynchronizationVariable).SetBool(1);
   }
   void PortableReleasedScript(Instance& portable, Instance& holder) override {
-    least_.PortableReleasedScript(portable, holder);
+    const ScriptObject* holderObject = ScriptObjectOfInstance(&holder);
+    if (holderObject != nullptr && ScriptObjectOfInstance(&portable) != nullptr)
+      RaiseInstanceScriptEvent(portable, kReleasedScriptEvent, holderObject);
   }
   void SendPortableThrow(Instance& portable, const Vector3& position, const Vector3& spin,
                          const Vector3& velocity) override {
