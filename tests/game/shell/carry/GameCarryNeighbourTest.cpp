@@ -1,5 +1,5 @@
 // The carrying code asks the player herself: her combat object's aim-target mode is her
-// aiming and its aim point her stored one, so an aiming player throws a carried crate at the
+// aiming and its aim point her stored one, her current markup the one she hangs from, so an aiming player throws a carried crate at the
 // point she aims at with the aiming throw values; a throw clears her carried-object word and
 // her throw time, and a portable set to skip synchronisation is marked by its variable.
 #include "game/shell/objectmodel/GameCarryNeighbour.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/variables/VariableRef.h"
+#include "engine/world/markup/Markup.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/player/Player.h"
@@ -56,7 +57,7 @@ void GiveThrowValues(Portable& state) {
   }
 }
 
-TEST(GameCarryNeighbour, HerAimingAndAimPointAreHerCombatObjectsAndOthersHaveNone) {
+TEST(GameCarryNeighbour, HerAimingAimPointAndMarkupAreHersAndOthersHaveNone) {
   ::test::CarriedCrate c;
   GameCarry game(c.carrier);
   CarryNeighbour& carry = GetCarryNeighbour();
@@ -71,6 +72,11 @@ TEST(GameCarryNeighbour, HerAimingAndAimPointAreHerCombatObjectsAndOthersHaveNon
   ASSERT_TRUE(carry.AimPoint(c.carrier, aim));
   EXPECT_EQ(aim.x, 4.0f);
   EXPECT_EQ(aim.z, 6.0f);
+  // A slide without a markup of its own goes down the one she hangs from.
+  Markup ledge = {};
+  EXPECT_EQ(carry.HeldMarkup(c.carrier), nullptr);
+  game.player->markupAttachment.current = &ledge;
+  EXPECT_EQ(carry.HeldMarkup(c.carrier), &ledge);
 
   // The crate is no player: no flags, no aim point, no markup, and nothing to clear.
   EXPECT_EQ(carry.PlayerFlags(c.crate), 0u);
