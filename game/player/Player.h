@@ -1121,6 +1121,8 @@ class Player final : public InstanceUserData {
   uint32_t motionMode = 0;      ///< her motion-mode word (kDeathMotionBits added at death)
   // Her spawn on a friend, revive position, carried word and follow object (activities/MpActivities.h).
   PlayerMpState mp;
+  /// Her throw-time value: her throw of a carried portable resets it to 0.
+  float throwTime = 0.0f;
 
   // What her probe and action conditions and her ledge-grab timing prompt read and write
   // (game/player/conditions, game/player/activities).

@@ -25,6 +25,7 @@ class CarryNothing final : public PortableRules {
   void ReleaseObstacle(uint32_t /*obstacle*/) override {}
   const uint8_t* RigidBodyPhysicalDefinition(Instance& /*instance*/) override { return nullptr; }
   uintptr_t HandleMessage(Instance& /*instance*/, const StateMessage& message) override { return message.id; }
+  void CreateNetObject(PortableComponent& /*component*/) override {}
 };
 
 template <typename Step>
@@ -56,6 +57,8 @@ uintptr_t PortableComponent::HandleMessage(Instance* instance, const StateMessag
   if (instance == nullptr) return message.id;
   return PortableRulesSlot().Get().HandleMessage(*instance, message);
 }
+
+void PortableComponent::CreateNetObject() { PortableRulesSlot().Get().CreateNetObject(*this); }
 
 const void* PhysicalCollisionDescription(const uint8_t* physicalDefinition) {
   if (physicalDefinition == nullptr) return nullptr;

@@ -49,6 +49,9 @@ class PortableRules {
   virtual const uint8_t* RigidBodyPhysicalDefinition(Instance& instance) = 0;
   /// The portable's instance message handler; 0 when it took the message.
   virtual uintptr_t HandleMessage(Instance& instance, const StateMessage& message) = 0;
+  /// Creates and publishes the component's replicated object on the session's host, keeping
+  /// its id as the component's handle.
+  virtual void CreateNetObject(PortableComponent& component) = 0;
 };
 ServiceSlot<PortableRules>& PortableRulesSlot();
 
@@ -62,6 +65,8 @@ class PortableComponent final : public ISavableComponent {
   /// The state handler of portable objects' instances (and the fallback of other handlers
   /// for the messages a portable takes): 0 when the message was taken, else non-zero.
   static uintptr_t HandleMessage(Instance* instance, const StateMessage& message);
+  /// Its replicated object, made by the carrying rules on the session's host.
+  void CreateNetObject() override;
 
   /// Bits of stateFlags.
   static constexpr uint32_t kHeld = 0x1;

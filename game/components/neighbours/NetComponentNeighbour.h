@@ -1,7 +1,8 @@
 #pragma once
 // What the small replicated components ask of the network code above them in a session: the
-// host creates and publishes the replicated objects of interact, loot and consumable
-// components (`NetInteractComponent`, `NetLootComponent`, `NetConsumableComponent`); interact
+// host creates and publishes the replicated objects of interact, loot, consumable and portable
+// components (`NetInteractComponent`, `NetLootComponent`, `NetConsumableComponent`,
+// `NetPortableComponent`); interact
 // profile changes go between host and clients; loot requests and rewards go to the master; a
 // station that does not own a consumable asks its replicated object to change it; the owner
 // reports a consumable's fill rate to the noticeable-action manager; and the network-sync walk
@@ -43,6 +44,7 @@ class NetComponentNeighbour {
   virtual uint32_t CreateNetInteract(uint32_t ownerNetHandle, const InteractBlock& block) = 0;
   virtual uint32_t CreateNetLoot(uint32_t ownerNetHandle) = 0;
   virtual uint32_t CreateNetConsumable(uint32_t ownerNetHandle, const NetConsumableValues& values) = 0;
+  virtual uint32_t CreateNetPortable(uint32_t ownerNetHandle) = 0;
   /// Records a network error code.
   virtual void SignalErrorCode(uint32_t code) = 0;
   /// Asks the consumable's replicated object for a change.
@@ -84,6 +86,7 @@ class LeastNetComponentNeighbour final : public NetComponentNeighbour {
   uint32_t CreateNetInteract(uint32_t, const InteractBlock&) override { return 0; }
   uint32_t CreateNetLoot(uint32_t) override { return 0; }
   uint32_t CreateNetConsumable(uint32_t, const NetConsumableValues&) override { return 0; }
+  uint32_t CreateNetPortable(uint32_t) override { return 0; }
   void SignalErrorCode(uint32_t) override {}
   void RequestConsumable(uint32_t, ConsumableRequest, float) override {}
   void ReportConsumableRate(Instance&, float, bool) override {}

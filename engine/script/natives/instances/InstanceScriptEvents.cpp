@@ -1,5 +1,6 @@
 #include "engine/script/natives/instances/InstanceScriptEvents.h"
 
+#include "engine/core/Ptr32.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/types/ScriptRecords.h"
@@ -8,7 +9,7 @@
 
 namespace zyn {
 
-void RaiseInstanceScriptEvent(const Instance& instance, const char* name) {
+void RaiseInstanceScriptEvent(const Instance& instance, const char* name, const ScriptObject* argument) {
   ScriptObject* object = ScriptObjectOfInstance(&instance);
   if (object == nullptr || object->Members() == nullptr || object->Type() == nullptr) return;
   Symbol symbol;
@@ -20,7 +21,10 @@ void RaiseInstanceScriptEvent(const Instance& instance, const char* name) {
     if (method->signature.Get() == nullptr) return;
     method = object->GetStateHandler(method->signature->handlerIndex);
   }
-  if (method != nullptr) object->CallMethod(method, 0, nullptr, nullptr);
+  if (method == nullptr) return;
+  // An object goes to a script as the word of its address (script objects live in the game heap).
+  const uint32_t word = argument != nullptr ? Ptr32<const ScriptObject>(argument).Word() : 0;
+  object->CallMethod(method, argument != nullptr ? 1 : 0, argument != nullptr ? &word : nullptr, nullptr);
 }
 
 }  // namespace zyn

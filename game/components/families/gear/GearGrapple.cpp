@@ -46,6 +46,8 @@ constexpr uint32_t kGrappleMsgLetGoAttached = 0x3925945D;
 constexpr uint32_t kGrappleMsgReleaseAll = 0x396D3A97;
 constexpr uint32_t kGrappleMsgHit = 0xA7C65F09;
 constexpr uint32_t kGrappleMsgStop = 0xE7412391;
+/// "evControlRelocateLocal": the item moved by the data's displacement vector.
+constexpr uint32_t kGrappleMsgRelocate = 0x5B564205;
 constexpr uint32_t kMsgGrappleDetached = 0x390A7AF6;
 constexpr uint32_t kMsgGrappleRetract = 0xB51FBE6F;
 constexpr uint32_t kMsgGrappled = 0x77E070A8;
@@ -208,6 +210,10 @@ uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& mes
     }
     case kGrappleMsgStop:
       if (state->rope != nullptr) StopGrappleRope(*state->rope);
+      return 0;
+    case kGrappleMsgRelocate:
+      if (state->rope != nullptr && message.argument != 0)
+        ShiftRopeOrigin(*state->rope, *reinterpret_cast<const Vector3*>(message.argument));
       return 0;
     default:
       return GearItem::DefaultMessage(instance, message);

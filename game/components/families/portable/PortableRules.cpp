@@ -4,6 +4,8 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/families/portable/PortablePreview.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
+#include "game/components/neighbours/NetworkNeighbour.h"
 
 namespace zyn {
 
@@ -38,6 +40,10 @@ class GamePortableRules final : public PortableRules {
   uintptr_t HandleMessage(Instance& instance, const StateMessage& message) override {
     PortableComponent* component = FindPortableComponent(&instance);
     return component != nullptr ? HandlePortableMessage(*component, message) : message.id;
+  }
+  void CreateNetObject(PortableComponent& component) override {
+    if (!GetNetworkNeighbour().IsHost() || component.owner == nullptr) return;
+    StoreNetObjectHandle(component, GetNetComponentNeighbour().CreateNetPortable(component.owner->netHandle));
   }
 };
 

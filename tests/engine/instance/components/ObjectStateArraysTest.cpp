@@ -99,6 +99,7 @@ class LoggingPortableRules final : public PortableRules {
   void ReleaseCarrying(PortableComponent& /*component*/) override { log.push_back("release"); }
   void ReleaseObstacle(uint32_t handle) override { log.push_back("obstacle " + std::to_string(handle)); }
   const uint8_t* RigidBodyPhysicalDefinition(Instance& /*instance*/) override { return physical; }
+  void CreateNetObject(PortableComponent& /*component*/) override {}
   uintptr_t HandleMessage(Instance& /*instance*/, const StateMessage& message) override { return message.id; }
   std::vector<std::string> log;
   const uint8_t* physical = nullptr;

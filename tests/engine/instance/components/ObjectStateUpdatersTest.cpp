@@ -96,6 +96,7 @@ class CountedSteps final : public PortableRules {
   void ReleaseObstacle(uint32_t) override {}
   const uint8_t* RigidBodyPhysicalDefinition(Instance&) override { return nullptr; }
   uintptr_t HandleMessage(Instance&, const StateMessage& message) override { return message.id; }
+  void CreateNetObject(PortableComponent&) override {}
   int steps = 0;
 
  private:

@@ -72,6 +72,7 @@ class FakeNetComponents final : public zyn::NetComponentNeighbour {
   zyn::NetConsumableValues consumable{};
   uint32_t CreateNetInteract(uint32_t owner, const zyn::InteractBlock&) override { return Made("interact", owner); }
   uint32_t CreateNetLoot(uint32_t owner) override { return Made("loot", owner); }
+  uint32_t CreateNetPortable(uint32_t owner) override { return Made("portable", owner); }
   uint32_t CreateNetConsumable(uint32_t owner, const zyn::NetConsumableValues& values) override {
     consumable = values;
     return Made("consumable", owner);

@@ -1,6 +1,6 @@
 // Instance script events raised by name: the method of the name runs on the instance's script
-// object in the version its class gives it; an unknown name, a name no script uses, or an
-// instance without a script object raise nothing.
+// object in the version its class gives it, with the object argument given; an unknown name,
+// a name no script uses, or an instance without a script object raise nothing.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ptr32.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
@@ -22,6 +23,7 @@ namespace instance_script_events_test {
 
 constexpr uint32_t kWeaponType = 7872;
 constexpr uint32_t kBowType = 7873;
+constexpr uint32_t kCrateType = 7874;
 
 // A weapon class whose stow event adds 1 to a member; the bow class answers the same event by
 // adding 100.
@@ -41,7 +43,22 @@ type bow 7873
   base 7872
   membersize 8
   handler OnBowStowed
-)" + ::test::CountingHandler("OnBowStowed", 0, 100) + "end\n";
+)" + ::test::CountingHandler("OnBowStowed", 0, 100) + R"(end
+type crate 7874
+  package game "code/game/script/game/game"
+  base 7871
+  membersize 8
+  member int holder 4
+  handler OnPortableReleased
+  method OnPortableReleased handler 0
+    arg int holder 4
+    member.addr 4
+    local.w 4
+    store.w
+    ret
+  endmethod
+end
+)";
 }
 
 class InstanceScriptEventsTest : public ::test::ScriptTypeTest {
@@ -70,6 +87,15 @@ TEST_F(InstanceScriptEventsTest, TheNamedEventRunsInTheVersionOfTheObjectsClass)
   RaiseInstanceScriptEvent(bow, "OnWeaponStowed");
   EXPECT_EQ(Heard(plain), 2);
   EXPECT_EQ(Heard(bowScript), 100) << "the bow's own handler runs instead of the base's";
+}
+
+TEST_F(InstanceScriptEventsTest, TheEventTakesTheObjectGivenAsItsOneArgument) {
+  Instance& crate = world_.Add(5005);
+  Instance& holder = world_.Add(5006);
+  ScriptObject* crateScript = Scripted(crate, kCrateType);
+  ScriptObject* holderScript = Scripted(holder, kWeaponType);
+  RaiseInstanceScriptEvent(crate, "OnPortableReleased", holderScript);
+  EXPECT_EQ(static_cast<uint32_t>(Heard(crateScript)), Ptr32<const ScriptObject>(holderScript).Word());
 }
 
 TEST_F(InstanceScriptEventsTest, NamesWithoutAMethodAndInstancesWithoutScriptRaiseNothing) {

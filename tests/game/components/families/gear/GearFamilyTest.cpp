@@ -254,6 +254,26 @@ TEST(GrappleGear, AHitThatCannotHoldRetractsAndTheReleaseClearsTheGrapple) {
   state->rope = nullptr;
 }
 
+// A relocation moves the rope's points with the item; without a vector nothing moves.
+TEST(GrappleGear, ARelocationMovesTheRopesPointsByItsDisplacement) {
+  GearScene scene;
+  Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kPlayer);
+  auto* state = static_cast<GrappleItemState*>(GearScene::State(grapple).kindExtra);
+  ASSERT_NE(state, nullptr);
+  GrappleRope rope;
+  rope.start = {1, 2, 3, 0};
+  rope.anchorPoint = {10, 0, 0, 0};
+  state->rope = &rope;
+  const Vector3 displacement = {100, -50, 5, 0};
+  EXPECT_EQ(GearScene::Send(grapple, 0x5B564205, reinterpret_cast<uintptr_t>(&displacement)), 0u);
+  EXPECT_EQ(rope.start.x, 101.0f);
+  EXPECT_EQ(rope.start.y, -48.0f);
+  EXPECT_EQ(rope.anchorPoint.z, 5.0f);
+  EXPECT_EQ(GearScene::Send(grapple, 0x5B564205), 0u);
+  EXPECT_EQ(rope.start.x, 101.0f);
+  state->rope = nullptr;
+}
+
 TEST(GrappleGear, TheHookSticksIntoNothingAndNothingLeavingAndResetKeepsOrClears) {
   GearScene scene;
   Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kPlayer);

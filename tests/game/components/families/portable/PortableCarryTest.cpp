@@ -1,6 +1,6 @@
 // Portable objects: drop, throw and slide out of the holder's hands, the frame (collision
-// window, position pushes), the messages, the family-50 state's drop, stow and throw, and the
-// throw preview.
+// window, position pushes), the messages, the replicated object the host makes, the family-50
+// state's drop, stow and throw, and the throw preview.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,6 +20,7 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/game/components/families/portable/PortableFixtures.h"
+#include "tests/game/components/interact/InteractFixtures.h"
 
 namespace portable_carry_test {
 
@@ -146,6 +147,31 @@ TEST(PortableUpdate, AHeldObjectPushesItsPositionEverySixteenthFrame) {
   CrateScene s;
   for (int frame = 0; frame < 32; ++frame) UpdatePortable(*s.portable);
   EXPECT_EQ(s.scene.carry.pushes, 2);
+}
+
+// The session's host makes the portable's replicated object for its owner and keeps its id; a
+// client makes none, and an id without its object part is the empty-id error and keeps none.
+TEST(PortableNetObject, TheHostPublishesItAndKeepsItsIdAndClientsMakeNone) {
+  CrateScene s;
+  interact_test::FakeNetwork network;
+  interact_test::FakeNetComponents net;
+  const ScopedService<NetworkNeighbour> useNetwork(NetworkNeighbourSlot(), network);
+  const ScopedService<NetComponentNeighbour> useNet(NetComponentNeighbourSlot(), net);
+  PortableRules& previous = PortableRulesSlot().Get();
+  InstallPortableRules();
+  s.crate.netHandle = 7;
+  network.inSession = true;
+  s.portable->CreateNetObject();
+  EXPECT_TRUE(net.created.empty()) << "a client makes none";
+  network.host = true;
+  s.portable->CreateNetObject();
+  EXPECT_EQ(net.created, std::vector<std::string>{"portable:7"});
+  EXPECT_EQ(s.portable->netHandle, 0x100u);
+  net.nextId = 0x400000;  // a serial without an object id
+  s.portable->CreateNetObject();
+  EXPECT_EQ(s.portable->netHandle, 0u);
+  EXPECT_EQ(net.errors, std::vector<uint32_t>{kNetErrorEmptyId});
+  PortableRulesSlot().Install(previous);
 }
 
 TEST(PortableMessages, SelectionIdsAboveTheRangeNeverMatch) {
