@@ -12,6 +12,9 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
@@ -102,6 +105,14 @@ FrameFlags ThrottleReplica(Player& player) {
   flags.distanceSquared = local != nullptr ? DistanceSquared(local->instance->position, instance.position) : 0.0f;
   flags.fullUpdate = flags.visible && flags.distanceSquared <= kFullUpdateRangeSquared;
   return flags;
+}
+
+// Step 2: her proxy's body moves as her force table's ballistic record says (both per frame).
+void ProxyTakesBallisticVelocity(Player& player) {
+  ProxyComponent* proxy = FindProxyComponent(player.instance);
+  if (proxy == nullptr || proxy->body == nullptr || player.instance->ballistic == nullptr) return;
+  const Vector3 velocity = player.forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
+  if (velocity.IsFinite()) proxy->body->SetLinearVelocity(velocity);
 }
 
 // Step 6: a collision offset beyond 1/16384 on some axis moves the player as source 3.
@@ -247,9 +258,14 @@ void RunPlayerFrame(Player& player, float frameStep) {
   const bool local = player.controlKind == Player::kControlLocal;
   ++step::g_counts.frames;
 
-  // 1, 3, 5, 6: the time scope, the replica throttling, the timers, the collision offset.
+  // 1, 2, 3: the time scope, her proxy's velocity, the replica throttling.
   shell.BeginPlayerTimeScope();
+  step::ProxyTakesBallisticVelocity(player);
   const step::FrameFlags flags = step::ThrottleReplica(player);
+  // 4: a local player's control step; a replica's markup volumes.
+  if (local) player.ControlStep(frameTime * step::kSecondsPerFrame);
+  else player.UpdateMarkupVolumes(false);
+  // 5, 6: the timers, the collision offset.
   player.UpdateTimers();
   step::ApplyCollisionOffset(player, collide);
   // 7: the message feed and the stick feed.
@@ -257,8 +273,6 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // 8: the warp marks of a local player, then her interaction while she is still local.
   if (local) player.UpdateWarpMarks();
   if (local && player.controlKind == Player::kControlLocal) player.UpdateInteraction();
-  // 4: a replica's markup volumes (a local player's follow her progression).
-  if (!local) player.UpdateMarkupVolumes(false);
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
   // The rules' death trigger, once her states have run.
@@ -304,13 +318,11 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (flags.fullUpdate && player.combat != nullptr) step::CombatChain(player, local);
   // 27: her injury's health state follows the injured item.
   if (player.injury != nullptr) player.injury->Step();
-  // Her progression's displays and level-ups (in the combat chain's place for a local player).
-  if (local) player.progression.Update(frameTime * step::kSecondsPerFrame);
-  if (local) player.UpdateMarkupVolumes(false);
   // 26: a local player's pad-shock proximity.
   if (local) player.padShock.Update();
-  // 28, 30: the root velocity, the animation layers.
+  // 28, 29, 30: the root velocity, her carried objects, the animation layers.
   step::PushRootVelocity(player, frameTime);
+  player.CheckCarriedObjects();
   animation.StepLayers(instance);
   // 33: the deferred messages.
   step::DrainDeferred(player);
