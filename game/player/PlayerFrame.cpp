@@ -93,10 +93,11 @@ FrameFlags ThrottleReplica(Player& player) {
     return flags;
   bool forced = player.targetChangeFlags[0] != 0 || !instance.IsNetActive(0);
   player.targetChangeFlags[0] = 0;
-  // The current target is not kept yet: a player that had one has none now.
-  if (player.targetChangeFlags[1] != 0) {
+  // A current target gained or lost since the last frame forces the update once.
+  const uint8_t hasTarget = player.GetTarget() != nullptr ? 1 : 0;
+  if (player.targetChangeFlags[1] != hasTarget) {
     forced = true;
-    player.targetChangeFlags[1] = 0;
+    player.targetChangeFlags[1] = hasTarget;
   }
   if (forced || instance.IsNetMaster()) return flags;
   constexpr uint8_t kDrawnLastFrame = InstanceDrawable::kDrawnCounted | InstanceDrawable::kDrawn;

@@ -12,6 +12,7 @@
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/world/markup/Markup.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/objects/ObjectRegistry.h"
@@ -224,6 +225,24 @@ TEST_F(ReplicaFrameTest, AHiddenReplicaOnlyRequestsAPoseEveryThirdFrameOnTheHost
   EXPECT_TRUE(Frames(4).empty());
   EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "RequestPose"), 1) << "frame 3";
   EXPECT_EQ(player.animationAccumulator, 1.0f) << "frame 4's time waits";
+}
+
+TEST_F(ReplicaFrameTest, AHiddenReplicaThatGainsOrLosesATargetAnimatesThatFrame) {
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags &= static_cast<uint8_t>(~(zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn));
+  rig.hero->position = {10.0f, 0.0f, 0.0f, 0.0f};
+  zyn::Markup ledge{};
+  EXPECT_TRUE(Frames(1).empty());
+  player.markup = &ledge;  // frame 2 gains a target
+  rig.clock.frame = 2;
+  zyn::RunPlayerFrame(player, 1.0f);
+  rig.clock.frame = 3;  // kept: hidden again, a pose on the host
+  zyn::RunPlayerFrame(player, 1.0f);
+  player.markup = nullptr;  // frame 4 loses it
+  rig.clock.frame = 4;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(rig.animation.steps, (std::vector<float>{2.0f, 1.0f})) << "frames 2 and 4, with the time held back";
+  EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "RequestPose"), 1) << "frame 3";
 }
 
 TEST_F(PlayerFrameTest, ACollisionOffsetWithinOneSixteenThousandthNeitherMovesNorTells) {
