@@ -132,6 +132,21 @@ bool RunsTurnDriver(Player& player) {
   return !truths[0] && !truths[1];
 }
 
+// Step 17's head target: her weapon aim's held lock, else her forced head look while its
+// instance lives (a forced look whose instance is gone ends), else her third sense's target.
+Instance* HeadTarget(Player& player) {
+  if (player.combat != nullptr && player.combat->aim.lockState == WeaponAim::kLockHeld) {
+    const InstanceHandle& locked = player.combat->aim.target;
+    return FindInstance(locked.slotIndex, locked.uniqueId);
+  }
+  PlayerHeadTrack& forced = player.graphRecords.headTrack;
+  if (forced.active) {
+    if (Instance* looked = FindInstance(forced.target.slotIndex, forced.target.uniqueId)) return looked;
+    forced.active = false;
+  }
+  return player.senses != nullptr ? player.senses->GetSenseTarget(kHeadLookSense) : nullptr;
+}
+
 // Step 17: the look heading eases toward its target and the look-at point holds or lapses.
 void LookStep(Player& player, float frameTime) {
   PlayerLook& look = player.look;
@@ -162,12 +177,7 @@ void LookStep(Player& player, float frameTime) {
   }
   // The third sense's look update reads the bit; the senses are not kept yet.
   player.flagWord &= ~Player::kFlagLookActive;
-  // The head target: her forced head look while its instance lives, else her third sense's
-  // target (her weapon aim keeps no held lock to look at yet).
-  const PlayerHeadTrack& forced = player.graphRecords.headTrack;
-  Instance* headTarget = forced.active ? FindInstance(forced.target.slotIndex, forced.target.uniqueId) : nullptr;
-  if (headTarget == nullptr && player.senses != nullptr) headTarget = player.senses->GetSenseTarget(kHeadLookSense);
-  player.UpdateHeadTracking(headTarget);
+  player.UpdateHeadTracking(HeadTarget(player));
 }
 
 // Step 19: offline every frame; in a session hidden and far replicas are staggered.

@@ -333,5 +333,23 @@ TEST_F(PlayerFrameTest, TheLookPointEasesTowardTheTargetHeading) {
   EXPECT_NEAR(player.look.storedHeading, 1.5707964f, 1e-5f) << "at most a quarter turn from the facing";
 }
 
+TEST_F(PlayerFrameTest, AForcedHeadLookEndsWithItsInstanceUnlessAHeldAimLockComesFirst) {
+  ASSERT_NE(player.combat, nullptr);
+  zyn::Instance& gone = rig.world.Add(91);
+  const zyn::InstanceHandle stale = {gone.handle.slotIndex, gone.handle.uniqueId + 1};
+  zyn::PlayerHeadTrack& forced = player.graphRecords.headTrack;
+  forced = {true, stale, {500.0f, 500.0f}, 0};
+  player.combat->aim.lockState = zyn::WeaponAim::kLockHeld;
+  player.combat->aim.target = gone.handle;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_TRUE(forced.active) << "her held aim lock is her head's target; the forced look is not asked";
+  player.combat->aim.lockState = zyn::WeaponAim::kLockIdle;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_FALSE(forced.active) << "its instance is gone";
+  forced = {true, gone.handle, {500.0f, 500.0f}, 0};
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_TRUE(forced.active) << "a live instance keeps it";
+}
+
 }  // namespace player_frame_test
 }  // namespace test_player
