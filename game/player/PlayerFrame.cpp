@@ -231,9 +231,11 @@ void FeedDeferred(Player& player) {
   if (GetPlayerCameraService().GetView(*player.instance, &camera)) ++g_counts.stickCameraFeeds;
 }
 
-// Step 25: a replica copies its enemy flag and aim point; a local player runs her combat
-// object's steps (her senses were stepped before).
-void CombatChain(Player& player, bool local) {
+// Step 25: a replica copies its enemy flag and aim point; a local player steps her senses,
+// then her combat object's steps.
+void CombatChain(Player& player, bool local, float frameTime) {
+  if (local && player.senses != nullptr) player.senses->Update(frameTime);
+  if (player.combat == nullptr) return;
   if (local) player.combat->UpdateLocal();
   else player.combat->UpdateRemote();
 }
@@ -313,8 +315,6 @@ void RunPlayerFrame(Player& player, float frameStep) {
   }
   // 17, 18, 19, 20: the look step, the effect override, the animation, the end of the source frame.
   if (local) step::LookStep(player, frameTime);
-  // The combat chain's first step: a local player's senses.
-  if (local && player.senses != nullptr) player.senses->Update(frameTime);
   if (player.effectOverride.activeBits != 0) player.UpdateEffectOverride(frameTime * step::kSecondsPerFrame);
   step::AdvanceAnimation(player, flags, frameTime);
   player.EndSourceFrame();
@@ -326,7 +326,7 @@ void RunPlayerFrame(Player& player, float frameStep) {
   shell.EndPlayerTimeScope();
   // 24, 25: the position history; the combat chain with the detailed steps.
   player.StepPositionHistory();
-  if (flags.fullUpdate && player.combat != nullptr) step::CombatChain(player, local);
+  if (flags.fullUpdate) step::CombatChain(player, local, frameTime);
   // 27: her injury's health state follows the injured item.
   if (player.injury != nullptr) player.injury->Step();
   // 26: a local player's pad-shock proximity.
