@@ -327,10 +327,10 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // 24, 25: the position history; the combat chain with the detailed steps.
   player.StepPositionHistory();
   if (flags.fullUpdate) step::CombatChain(player, local, frameTime);
-  // 27: her injury's health state follows the injured item.
-  if (player.injury != nullptr) player.injury->Step();
-  // 26: a local player's pad-shock proximity.
+  // 26, 27: a local player's pad-shock proximity; her injury's health state follows the
+  // injured item.
   if (local) player.padShock.Update();
+  if (player.injury != nullptr) player.injury->Step();
   // 28, 29, 30: the root velocity, her carried objects, the animation layers.
   step::PushRootVelocity(player, frameTime);
   player.CheckCarriedObjects();

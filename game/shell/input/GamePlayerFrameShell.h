@@ -1,8 +1,8 @@
 #pragma once
-// The game's answers to what the player's frame asks of the shell: her stick feed reads the
-// four analog axes of the input service while her input binding is active (she is no replica
-// and her device has an input state). The time scope, the linked-instance step and the
-// control axes keep the least shell's answers.
+// The game's answers to what the player's frame asks of the shell while her input binding is
+// active (she is no replica and her device has an input state): her stick feed reads the four
+// analog axes of the input service, and her control axes become her device's view basis.
+// The time scope and the linked-instance step keep the least shell's answers.
 //
 //   zyn::InstallGamePlayerFrameShell();   // the game's start-up
 

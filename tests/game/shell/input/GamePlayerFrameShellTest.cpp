@@ -8,6 +8,7 @@
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/PlayerInput.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/game/shell/input/InputTestSupport.h"
 #include "tools/packer/InputActionMapWriter.h"
@@ -60,6 +61,20 @@ TEST_F(GamePlayerFrameShellTest, ALocalPlayersStickFeedReadsTheInputServicesFour
   EXPECT_EQ(axes[3], -0.5f);
   player.UpdateStickInput();
   EXPECT_GT(player.stickMagnitude, 0.0f) << "the frame's stick feed sees her pushed stick";
+}
+
+TEST_F(GamePlayerFrameShellTest, HerControlAxesBecomeHerDevicesViewBasis) {
+  ASSERT_TRUE(zyn::GetPlayerFrameShell().SetControlAxes(*rig.hero, {0.0f, 1.0f, 0.0f, 9.0f}, {-1.0f, 0.0f, 0.0f, 9.0f}));
+  float a[4], b[4], c[4];
+  ASSERT_TRUE(Input::GetPlayerInput(0)->GetViewBasis(a, b, c));
+  EXPECT_EQ(a[1], 1.0f);
+  EXPECT_EQ(b[0], -1.0f);
+  EXPECT_EQ(a[3], 0.0f);
+  EXPECT_EQ(c[0], 0.0f) << "a zero third axis";
+  EXPECT_EQ(c[2], 0.0f);
+  player.controlKind = zyn::Player::kControlRemote;
+  const zyn::Vector3 x = {1.0f, 0.0f, 0.0f, 0.0f}, y = {0.0f, 1.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(zyn::GetPlayerFrameShell().SetControlAxes(*rig.hero, x, y)) << "a replica has no input device";
 }
 
 TEST_F(GamePlayerFrameShellTest, WithoutAnActiveInputBindingTheAxesAreLeftAlone) {
