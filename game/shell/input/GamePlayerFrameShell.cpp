@@ -7,7 +7,7 @@
 
 namespace zyn {
 
-namespace {
+namespace game_player_frame_shell {
 
 // The stick feed's axes: x and y of her two sticks.
 constexpr int kStickAxes = 4;
@@ -39,10 +39,10 @@ class GamePlayerFrameShell final : public LeastPlayerFrameShell {
   }
 };
 
-}  // namespace
+}  // namespace game_player_frame_shell
 
 PlayerFrameShell& GetGamePlayerFrameShell() {
-  static GamePlayerFrameShell shell;
+  static game_player_frame_shell::GamePlayerFrameShell shell;
   return shell;
 }
 
