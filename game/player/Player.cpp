@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/events/EventId.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
@@ -158,12 +159,19 @@ void Player::QueueDeferred(uint32_t id, uintptr_t value) {
   ++g_messageCounts.queued;
 }
 
+namespace player_dispatch {
+// The end of the frame's physics, after which she presses on what her markup moves with.
+constexpr EventId kEndOfPhysics = MakeEventId("evControlEOTProcess");
+constexpr float kFullPress = 1.0f;
+}  // namespace player_dispatch
+
 void Player::Dispatch(uint32_t id, uintptr_t value) {
   // Her state control sees the message first; what it passes back, her event handler acts on.
   ++g_messageCounts.dispatched;
   DeferredPlayerMessage message{id, value};
-  if (stateControl == nullptr) return;
-  if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, &message)) HandlePlayerEvent(*this, back);
+  if (stateControl != nullptr)
+    if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, &message)) HandlePlayerEvent(*this, back);
+  if (id == player_dispatch::kEndOfPhysics) PressOnCurrentMarkupObject(player_dispatch::kFullPress);
 }
 
 void Player::SetCarriedVelocity(const Vector3& velocity) {

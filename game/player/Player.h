@@ -449,6 +449,9 @@ class Player final : public InstanceUserData {
   /// The instance of her inventory's first / second carried portable; null when none.
   Instance* GetCarriedPortable() const;
   Instance* GetSecondCarriedPortable() const;
+  /// Once a frame (PlayerCarriedChecks.cpp): what her states no longer let her hold is sent
+  /// "evObjectDrop".
+  void CheckCarriedObjects();
   /// Takes the cinematic actor of her character variant (record byte 92) for the key into
   /// cineActor; false (nothing changed) when no row matches.
   bool AssignCineActor(int32_t key);
@@ -460,6 +463,10 @@ class Player final : public InstanceUserData {
   Vector3 GetPreviousSourceVector(uint32_t source) const;
   Vector3 GetSourceVectorDelta(uint32_t source) const;
   void SetStickHeading(float value) { stickHeading = value; }
+  /// A local player's control step of her frame (PlayerControlStep.cpp): her progression
+  /// (by `seconds`), her markup volumes, then, while her stick frame is off (mode 3), her
+  /// stick takes its frame rows from her transform's matrix.
+  void ControlStep(float seconds);
   /// The frame's stick feed: her device's four analog axes (zeros while her input binding is
   /// not active) go to her stick input under her yaw as its reference heading; the stick's
   /// magnitude and control heading are kept. The direction code of the control heading

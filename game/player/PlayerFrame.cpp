@@ -12,6 +12,9 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
@@ -90,10 +93,11 @@ FrameFlags ThrottleReplica(Player& player) {
     return flags;
   bool forced = player.targetChangeFlags[0] != 0 || !instance.IsNetActive(0);
   player.targetChangeFlags[0] = 0;
-  // The current target is not kept yet: a player that had one has none now.
-  if (player.targetChangeFlags[1] != 0) {
+  // A current target gained or lost since the last frame forces the update once.
+  const uint8_t hasTarget = player.GetTarget() != nullptr ? 1 : 0;
+  if (player.targetChangeFlags[1] != hasTarget) {
     forced = true;
-    player.targetChangeFlags[1] = 0;
+    player.targetChangeFlags[1] = hasTarget;
   }
   if (forced || instance.IsNetMaster()) return flags;
   constexpr uint8_t kDrawnLastFrame = InstanceDrawable::kDrawnCounted | InstanceDrawable::kDrawn;
@@ -102,6 +106,14 @@ FrameFlags ThrottleReplica(Player& player) {
   flags.distanceSquared = local != nullptr ? DistanceSquared(local->instance->position, instance.position) : 0.0f;
   flags.fullUpdate = flags.visible && flags.distanceSquared <= kFullUpdateRangeSquared;
   return flags;
+}
+
+// Step 2: her proxy's body moves as her force table's ballistic record says (both per frame).
+void ProxyTakesBallisticVelocity(Player& player) {
+  ProxyComponent* proxy = FindProxyComponent(player.instance);
+  if (proxy == nullptr || proxy->body == nullptr || player.instance->ballistic == nullptr) return;
+  const Vector3 velocity = player.forceTable.GetBodyVelocity(PlayerForceTable::kFrameWorld);
+  if (velocity.IsFinite()) proxy->body->SetLinearVelocity(velocity);
 }
 
 // Step 6: a collision offset beyond 1/16384 on some axis moves the player as source 3.
@@ -118,6 +130,21 @@ bool RunsTurnDriver(Player& player) {
   if (!GetPlayerNetwork().ReplicatedTruths(*player.instance, truths)) return true;
   if (player.instance->IsNetMaster()) return player.controlKind == Player::kControlLocal;
   return !truths[0] && !truths[1];
+}
+
+// Step 17's head target: her weapon aim's held lock, else her forced head look while its
+// instance lives (a forced look whose instance is gone ends), else her third sense's target.
+Instance* HeadTarget(Player& player) {
+  if (player.combat != nullptr && player.combat->aim.lockState == WeaponAim::kLockHeld) {
+    const InstanceHandle& locked = player.combat->aim.target;
+    return FindInstance(locked.slotIndex, locked.uniqueId);
+  }
+  PlayerHeadTrack& forced = player.graphRecords.headTrack;
+  if (forced.active) {
+    if (Instance* looked = FindInstance(forced.target.slotIndex, forced.target.uniqueId)) return looked;
+    forced.active = false;
+  }
+  return player.senses != nullptr ? player.senses->GetSenseTarget(kHeadLookSense) : nullptr;
 }
 
 // Step 17: the look heading eases toward its target and the look-at point holds or lapses.
@@ -150,12 +177,7 @@ void LookStep(Player& player, float frameTime) {
   }
   // The third sense's look update reads the bit; the senses are not kept yet.
   player.flagWord &= ~Player::kFlagLookActive;
-  // The head target: her forced head look while its instance lives, else her third sense's
-  // target (her weapon aim keeps no held lock to look at yet).
-  const PlayerHeadTrack& forced = player.graphRecords.headTrack;
-  Instance* headTarget = forced.active ? FindInstance(forced.target.slotIndex, forced.target.uniqueId) : nullptr;
-  if (headTarget == nullptr && player.senses != nullptr) headTarget = player.senses->GetSenseTarget(kHeadLookSense);
-  player.UpdateHeadTracking(headTarget);
+  player.UpdateHeadTracking(HeadTarget(player));
 }
 
 // Step 19: offline every frame; in a session hidden and far replicas are staggered.
@@ -209,9 +231,11 @@ void FeedDeferred(Player& player) {
   if (GetPlayerCameraService().GetView(*player.instance, &camera)) ++g_counts.stickCameraFeeds;
 }
 
-// Step 25: a replica copies its enemy flag and aim point; a local player runs her combat
-// object's steps (her senses were stepped before).
-void CombatChain(Player& player, bool local) {
+// Step 25: a replica copies its enemy flag and aim point; a local player steps her senses,
+// then her combat object's steps.
+void CombatChain(Player& player, bool local, float frameTime) {
+  if (local && player.senses != nullptr) player.senses->Update(frameTime);
+  if (player.combat == nullptr) return;
   if (local) player.combat->UpdateLocal();
   else player.combat->UpdateRemote();
 }
@@ -247,9 +271,14 @@ void RunPlayerFrame(Player& player, float frameStep) {
   const bool local = player.controlKind == Player::kControlLocal;
   ++step::g_counts.frames;
 
-  // 1, 3, 5, 6: the time scope, the replica throttling, the timers, the collision offset.
+  // 1, 2, 3: the time scope, her proxy's velocity, the replica throttling.
   shell.BeginPlayerTimeScope();
+  step::ProxyTakesBallisticVelocity(player);
   const step::FrameFlags flags = step::ThrottleReplica(player);
+  // 4: a local player's control step; a replica's markup volumes.
+  if (local) player.ControlStep(frameTime * step::kSecondsPerFrame);
+  else player.UpdateMarkupVolumes(false);
+  // 5, 6: the timers, the collision offset.
   player.UpdateTimers();
   step::ApplyCollisionOffset(player, collide);
   // 7: the message feed and the stick feed.
@@ -257,8 +286,6 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // 8: the warp marks of a local player, then her interaction while she is still local.
   if (local) player.UpdateWarpMarks();
   if (local && player.controlKind == Player::kControlLocal) player.UpdateInteraction();
-  // 4: a replica's markup volumes (a local player's follow her progression).
-  if (!local) player.UpdateMarkupVolumes(false);
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
   // The rules' death trigger, once her states have run.
@@ -288,8 +315,6 @@ void RunPlayerFrame(Player& player, float frameStep) {
   }
   // 17, 18, 19, 20: the look step, the effect override, the animation, the end of the source frame.
   if (local) step::LookStep(player, frameTime);
-  // The combat chain's first step: a local player's senses.
-  if (local && player.senses != nullptr) player.senses->Update(frameTime);
   if (player.effectOverride.activeBits != 0) player.UpdateEffectOverride(frameTime * step::kSecondsPerFrame);
   step::AdvanceAnimation(player, flags, frameTime);
   player.EndSourceFrame();
@@ -301,16 +326,14 @@ void RunPlayerFrame(Player& player, float frameStep) {
   shell.EndPlayerTimeScope();
   // 24, 25: the position history; the combat chain with the detailed steps.
   player.StepPositionHistory();
-  if (flags.fullUpdate && player.combat != nullptr) step::CombatChain(player, local);
-  // 27: her injury's health state follows the injured item.
-  if (player.injury != nullptr) player.injury->Step();
-  // Her progression's displays and level-ups (in the combat chain's place for a local player).
-  if (local) player.progression.Update(frameTime * step::kSecondsPerFrame);
-  if (local) player.UpdateMarkupVolumes(false);
-  // 26: a local player's pad-shock proximity.
+  if (flags.fullUpdate) step::CombatChain(player, local, frameTime);
+  // 26, 27: a local player's pad-shock proximity; her injury's health state follows the
+  // injured item.
   if (local) player.padShock.Update();
-  // 28, 30: the root velocity, the animation layers.
+  if (player.injury != nullptr) player.injury->Step();
+  // 28, 29, 30: the root velocity, her carried objects, the animation layers.
   step::PushRootVelocity(player, frameTime);
+  player.CheckCarriedObjects();
   animation.StepLayers(instance);
   // 33: the deferred messages.
   step::DrainDeferred(player);

@@ -1,11 +1,11 @@
 #pragma once
 // The player's per-frame routine (family slot 2): its heartbeat. In a fixed order it opens the
-// player's time scope, throttles far or hidden replicas in a session, runs the state
-// control and the turn driver, integrates the force table, hands the root motion to the
-// animation and advances it, closes the source frame, steps the linked instance, the
-// position history and the animation layers, and drains the deferred messages into the
-// dispatch. The steps of parts not built yet (control step, timers, senses, combat chain,
-// network object, navigation) are wired by those parts in their places.
+// player's time scope, hands her ballistic velocity to her proxy's body, throttles far or
+// hidden replicas in a session, runs a local player's control step, the state control and
+// the turn driver, integrates the force table, hands the root motion to the animation and
+// advances it, closes the source frame, steps the linked instance, the position history,
+// the combat chain, her carried objects and the animation layers, and drains the deferred
+// messages into the dispatch.
 //
 //   zyn::RegisterPlayerFamily();            // puts PlayerFrameUpdate in slot 2
 //   zyn::RunPlayerFrame(*player, 1.0f);     // one 30 Hz frame (the family slot's body)

@@ -35,12 +35,6 @@ bool TruthTest(const StateControlCondition* cond, bool predicate) {
   return cond->Negate(answer);
 }
 
-int32_t CarriedKind(const Instance& carried) {
-  PlayerCarryReads& reads = GetPlayerCarryReads();
-  CarriedPortableData data;
-  return reads.PortableData(carried, &data) ? data.kind : reads.OwnKindWord(carried);
-}
-
 bool StateListsValue(const StateControl* ctx, int16_t entry, int32_t value) {
   const StateControlState* state = ctx != nullptr ? ctx->currentState : nullptr;
   if (state == nullptr) return false;
@@ -54,13 +48,19 @@ bool StateListsValue(const StateControl* ctx, int16_t entry, int32_t value) {
 
 using namespace carried_objects;
 
+int32_t CarriedPortableKind(const Instance& carried) {
+  PlayerCarryReads& reads = GetPlayerCarryReads();
+  CarriedPortableData data;
+  return reads.PortableData(carried, &data) ? data.kind : reads.OwnKindWord(carried);
+}
+
 bool Carry_HasPortable(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   return TruthTest(cond, CarriedPortableOf(ctx) != nullptr);
 }
 
 bool Carry_IsPortableKind2(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {
   const Instance* carried = CarriedPortableOf(ctx);
-  return TruthTest(cond, carried != nullptr && CarriedKind(*carried) == kPortableKind2);
+  return TruthTest(cond, carried != nullptr && CarriedPortableKind(*carried) == kPortableKind2);
 }
 
 bool Carry_HeldPathClearPredicate(StateControl* ctx, const StateControlCondition*) {

@@ -8,6 +8,8 @@
 //   sc->LoadConditionHandlers(list);   // {533, group, &Carry_IsPortableKind2} ...
 //   zyn::WeaponComponent* weapon = zyn::GetActiveWeaponComponent(item, ctx);
 
+#include <cstdint>
+
 #include "game/player/statecontrol/StateControlEntry.h"
 
 namespace zyn {
@@ -18,6 +20,8 @@ class WeaponComponent;
 struct StateControlCondition;
 struct StateControlConditionCache;
 
+/// A carried object's portable kind: its portable data's kind, else its own record's kind word.
+int32_t CarriedPortableKind(const Instance& carried);
 /// Entry 532: she carries a portable object.
 bool Carry_HasPortable(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond);
 /// Entry 533: she carries one of kind 2 (its portable data's kind, else its own record's kind word).

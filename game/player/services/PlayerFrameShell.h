@@ -31,7 +31,8 @@ class PlayerFrameShell {
   virtual bool ReadStickAxes(Instance& player, float axes[4]) = 0;
 };
 
-class LeastPlayerFrameShell final : public PlayerFrameShell {
+// Not final: the game's shell keeps these answers where it has nothing of its own to give.
+class LeastPlayerFrameShell : public PlayerFrameShell {
  public:
   void BeginPlayerTimeScope() override {}
   void EndPlayerTimeScope() override {}

@@ -57,6 +57,7 @@
 #include "game/shell/data/SampleLayeredObject.h"
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
+#include "game/shell/input/GamePlayerFrameShell.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/GameUnitStreaming.h"
@@ -386,6 +387,7 @@ bool StartGame(uint32_t word) {
   InstallGameActionGraphHooks();
   InstallGameCameraServices();
   InstallPlayerControlStateView();
+  InstallGamePlayerFrameShell();
   InitInstanceSystem();
   InstallLevelUnitFiles();
   InstallGameUnitStreaming();

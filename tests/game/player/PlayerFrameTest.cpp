@@ -9,13 +9,19 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventId.h"
+#include "engine/instance/components/BallisticComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/world/markup/Markup.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerMpServices.h"
+#include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/game/player/SessionNetwork.h"
 
@@ -76,6 +82,48 @@ TEST_F(PlayerFrameTest, OfflineThePlayerAnimatesEveryFrameByTheFrameTime) {
   for (int frame = 0; frame < 3; ++frame) zyn::RunPlayerFrame(player, 0.5f);
   EXPECT_EQ(rig.animation.steps, (std::vector<float>{0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+TEST_F(PlayerFrameTest, HerProxysBodyTakesHerBallisticVelocityAtTheFramesStart) {
+  zyn::ConstructProxyComponentArray();
+  zyn::ProxyComponent* proxy = zyn::ProxyComponentArray().Add(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId);
+  ASSERT_NE(proxy, nullptr);
+  auto* ballistic = static_cast<zyn::BallisticComponent*>(rig.hero->ballistic);
+  ASSERT_NE(ballistic, nullptr) << "her start-up gives her a ballistic record";
+  zyn::PhysicsBody body{};
+  proxy->body = &body;
+  player.forceTable.SetGravityEnabled(0);
+  ballistic->velocity = {1.0f, -2.0f, 3.0f, 0.0f};
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(body.linearVelocity.x, 1.0f);
+  EXPECT_EQ(body.linearVelocity.y, -2.0f);
+  EXPECT_EQ(body.linearVelocity.z, 3.0f);
+  proxy->body = nullptr;
+  zyn::RunPlayerFrame(player, 1.0f);  // a proxy without a body is left alone
+  zyn::ConstructProxyComponentArray();
+}
+
+TEST_F(PlayerFrameTest, WhileHerStickFrameIsOffItTakesItsRowsFromHerBody) {
+  ASSERT_NE(player.stickInput, nullptr);
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(*rig.hero);
+  ASSERT_NE(transform, nullptr);
+  transform->AllocateMatrices(1, false);
+  // Her body faces along +x: right (0, -1, 0), forward (-1, 0, 0), up, at (5, 6, 7).
+  transform->current[0].Build({0.0f, -1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f},
+                              {5.0f, 6.0f, 7.0f, 0.0f});
+  player.stickInput->frameDesc.mode = zyn::StickFrameDesc::kModeFramed;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(player.stickInput->frameRows[0].x, 0.0f) << "another mode keeps its rows";
+  player.stickInput->frameDesc.mode = zyn::StickFrameDesc::kModeOff;
+  zyn::RunPlayerFrame(player, 1.0f);
+  const zyn::Vector3* rows = player.stickInput->frameRows;
+  EXPECT_EQ(rows[0].x, 1.0f) << "her forward";
+  EXPECT_EQ(rows[1].y, 1.0f) << "her right, negated";
+  EXPECT_EQ(rows[2].z, 1.0f);
+  EXPECT_EQ(player.stickInput->framePivot.x, 5.0f);
+  EXPECT_EQ(player.stickInput->framePivot.z, 7.0f);
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
 }
 
 // Rules that count the lives of whoever is asked, and count the asking.
@@ -179,6 +227,24 @@ TEST_F(ReplicaFrameTest, AHiddenReplicaOnlyRequestsAPoseEveryThirdFrameOnTheHost
   EXPECT_EQ(player.animationAccumulator, 1.0f) << "frame 4's time waits";
 }
 
+TEST_F(ReplicaFrameTest, AHiddenReplicaThatGainsOrLosesATargetAnimatesThatFrame) {
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags &= static_cast<uint8_t>(~(zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn));
+  rig.hero->position = {10.0f, 0.0f, 0.0f, 0.0f};
+  zyn::Markup ledge{};
+  EXPECT_TRUE(Frames(1).empty());
+  player.markup = &ledge;  // frame 2 gains a target
+  rig.clock.frame = 2;
+  zyn::RunPlayerFrame(player, 1.0f);
+  rig.clock.frame = 3;  // kept: hidden again, a pose on the host
+  zyn::RunPlayerFrame(player, 1.0f);
+  player.markup = nullptr;  // frame 4 loses it
+  rig.clock.frame = 4;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(rig.animation.steps, (std::vector<float>{2.0f, 1.0f})) << "frames 2 and 4, with the time held back";
+  EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "RequestPose"), 1) << "frame 3";
+}
+
 TEST_F(PlayerFrameTest, ACollisionOffsetWithinOneSixteenThousandthNeitherMovesNorTells) {
   zyn::CollideComponent* collide = test_player::MakeBareCollideComponent(*rig.hero);
   ASSERT_NE(collide, nullptr);
@@ -265,6 +331,24 @@ TEST_F(PlayerFrameTest, TheLookPointEasesTowardTheTargetHeading) {
   player.look.targetHeading = 3.0f;
   for (int i = 0; i < 20; ++i) zyn::RunPlayerFrame(player, 1.0f);
   EXPECT_NEAR(player.look.storedHeading, 1.5707964f, 1e-5f) << "at most a quarter turn from the facing";
+}
+
+TEST_F(PlayerFrameTest, AForcedHeadLookEndsWithItsInstanceUnlessAHeldAimLockComesFirst) {
+  ASSERT_NE(player.combat, nullptr);
+  zyn::Instance& gone = rig.world.Add(91);
+  const zyn::InstanceHandle stale = {gone.handle.slotIndex, gone.handle.uniqueId + 1};
+  zyn::PlayerHeadTrack& forced = player.graphRecords.headTrack;
+  forced = {true, stale, {500.0f, 500.0f}, 0};
+  player.combat->aim.lockState = zyn::WeaponAim::kLockHeld;
+  player.combat->aim.target = gone.handle;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_TRUE(forced.active) << "her held aim lock is her head's target; the forced look is not asked";
+  player.combat->aim.lockState = zyn::WeaponAim::kLockIdle;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_FALSE(forced.active) << "its instance is gone";
+  forced = {true, gone.handle, {500.0f, 500.0f}, 0};
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_TRUE(forced.active) << "a live instance keeps it";
 }
 
 }  // namespace player_frame_test

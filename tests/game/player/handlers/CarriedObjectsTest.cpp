@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/events/EventId.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/handlers/CarriedObjects.h"
@@ -238,6 +240,49 @@ TEST(ActiveWeaponComponent, OwnWeaponUnlessPropertyNinetyOneIsThreeAndTheLinkedI
   rig.reads.linked.clear();  // the flag clear, or the item gone
   EXPECT_EQ(GetActiveWeaponComponent(&bow, rig.sc), own);
   EXPECT_EQ(GetActiveWeaponComponent(&bow, nullptr), own);
+}
+
+// The frame's check of what she carries: which truths of her states drop the portable in her
+// hand and the object in her other hand.
+std::vector<const Instance*> g_dropped;  // instances that heard "evObjectDrop"
+void HearDrop(Instance* instance, uint32_t id, const void*) {
+  if (id == MakeEventId("evObjectDrop")) g_dropped.push_back(instance);
+}
+
+TEST(CarriedObjectsCheck, WhatHerStatesNoLongerLetHerHoldHearsTheDrop) {
+  constexpr int kAbsent = -1;
+  struct Case {
+    const char* what;
+    int mayCarry, keepsPortable, keepsSecond, keepsKind2;  // 581, 582, 583, 584
+    int32_t kind;
+    bool portableDropped, secondDropped;
+  };
+  const Case cases[] = {
+      {"no truths: both held", kAbsent, kAbsent, kAbsent, kAbsent, 0, false, false},
+      {"581 false drops both", 0, 1, 1, kAbsent, 0, true, true},
+      {"582 false drops the portable", 1, 0, 1, kAbsent, 0, true, false},
+      {"583 false drops the second", 1, 1, 0, kAbsent, 0, false, true},
+      {"kind 2 with 584 false", kAbsent, kAbsent, kAbsent, 0, 2, true, false},
+      {"kind 2 with 584 true", kAbsent, kAbsent, kAbsent, 1, 2, false, false},
+      {"kind 2 without 584", kAbsent, kAbsent, kAbsent, kAbsent, 2, false, false},
+      {"584 false on another kind", kAbsent, kAbsent, kAbsent, 0, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    CarryRig rig;
+    Instance& crate = rig.p.rig.world.Add(5340, &HearDrop);
+    Instance& torch = rig.p.rig.world.Add(5341, &HearDrop);
+    rig.Carry(&crate);
+    rig.inventory.slotReferences[1] = torch.handle;
+    rig.reads.ownKinds[&crate] = c.kind;
+    const std::pair<int16_t, int> truths[] = {
+        {581, c.mayCarry}, {582, c.keepsPortable}, {583, c.keepsSecond}, {584, c.keepsKind2}};
+    for (const auto& [entry, truth] : truths)
+      if (truth != kAbsent) rig.SetBool(entry, truth != 0);
+    g_dropped.clear();
+    rig.player->CheckCarriedObjects();
+    EXPECT_EQ(std::count(g_dropped.begin(), g_dropped.end(), &crate), c.portableDropped ? 1 : 0) << c.what;
+    EXPECT_EQ(std::count(g_dropped.begin(), g_dropped.end(), &torch), c.secondDropped ? 1 : 0) << c.what;
+  }
 }
 
 }  // namespace carried_objects_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/containers/Array.h"
+#include "engine/core/events/EventId.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"
@@ -55,7 +56,9 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
       }
     return false;
   }
-  void PressOnOwner(int32_t, zyn::Instance&, zyn::Instance&, float, const Vector3&) override {}
+  void PressOnOwner(int32_t, zyn::Instance&, zyn::Instance& owner, float, const Vector3&) override {
+    pressed.push_back(&owner);
+  }
 
   bool client = false;
   bool master = false;  ///< with client clear: the master copy of a replicated player
@@ -64,6 +67,7 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
   zyn::Markup* replicatedMarkup = nullptr;
   float replicatedParameter = 0.0f;
   int sent = 0;
+  std::vector<const zyn::Instance*> pressed;  ///< the owners she pressed on
   std::vector<std::pair<zyn::Instance*, zyn::InteractionRank>> ranks;
 };
 
@@ -366,6 +370,20 @@ TEST_F(MoveAlongMarkupTest, FollowingThePathPlacesHerOffTheMarkupPointAndCarries
   player.markupAttachment.current = nullptr;
   player.FollowMarkupPath(true, false, false, nullptr);
   EXPECT_NEAR(player.storedCarrierMotion.y, 0.0f, 1e-6f) << "nothing carries her";
+}
+
+TEST_F(CurrentMarkupTest, AfterTheEndOfThePhysicsStepSheWeighsOnWhatHerMarkupMovesWith) {
+  record.Set<float>(zyn::PlayerRecordField::kMass, 60.0f);
+  test::MarkupDataBlock plank{{{0, 0, 0}, {10, 0, 0}}};
+  zyn::Markup* m = AddMarkup(plank, 0x2000);
+  zyn::Instance& raft = world.Add(41);
+  m->owner = &raft;
+  m->attached = 1;
+  player.markupAttachment.current = m;
+  player.Dispatch(zyn::MakeEventId("evCollideOffset"), 0);
+  EXPECT_TRUE(replication.pressed.empty()) << "another message";
+  player.Dispatch(zyn::MakeEventId("evControlEOTProcess"), 0);
+  EXPECT_EQ(replication.pressed, (std::vector<const zyn::Instance*>{&raft})) << "even without a state control";
 }
 
 TEST_F(CurrentMarkupTest, TheProbeRayTestKeepsAContactUnlessItsFallElementMeetsABlockingSurface) {
