@@ -430,6 +430,13 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {252, &SupportVelocityScale}, {565, &SupportRateOverride}, {558, &FallThresholdOverride}, {590, &MotionByte},
     {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},
     {589, &EntryMask}, {380, &StateControl::OnSetStore}, {487, &StateControl::OnSetStore},
+    // Her facing goal and movement goal.
+    {229, &FacingGoalReset}, {330, &FacingAlignToHeading}, {339, &FacingLevel}, {319, &FacingModeWord},
+    {320, &FacingTurnCurve}, {321, &FacingOffsetClear}, {324, &FacingDelay}, {325, &FacingRates},
+    {326, &FacingRates}, {331, &FacingSpin}, {322, &FacingTurnSpeed}, {323, &FacingTurnDirection},
+    {215, &RememberStick}, {214, &StickReference},
+    // The input layer and the time scale.
+    {412, &AnalogParameter}, {413, &ActionTypeStates}, {396, &TimeScale}, {397, &TimeScale},
     // Layers, limb locks and markup targets.
     {11, &TransitionHold}, {17, &DefaultAnimation}, {61, &LayerWeight}, {87, &LimbSide}, {6, &MirrorByLimbSide}, {7, &MirrorByLimbSide}, {71, &RequestGate},
     {72, &GraphRequest}, {104, &MovementTuning}, {154, &StateControl::OnSetStore}, {123, &StateControl::OnSetStore},
