@@ -33,6 +33,7 @@
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
+#include "game/shell/timing/GamePlayerTimeScale.h"
 #include "game/shell/timing/GameShellNeighbour.h"
 #include "game/shell/utilities/GameFamilyGround.h"
 #include "game/shell/timing/PauseGame.h"
@@ -62,6 +63,7 @@ void InitInstanceSystem() {
   InstallGameRenderNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
+  InstallGamePlayerTimeScale();
   InstallGameCarryNeighbour();
   InstallGameFamilyGround();
   InstallPhysicsMarkupLineParts();
