@@ -450,6 +450,9 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {427, &MarkupSpeedLimit},
     {120, &CandidateTarget}, {121, &CandidateTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
     {248, &CarryAndFlag}, {384, &CarryAndFlag}, {244, &LedgeSetUp},
+    {141, &GroundAttach},
+    // Her inventory's slots.
+    {599, &SelectItem}, {600, &SelectItem}, {603, &EquipSlotProperty}, {609, &ActivateSelectedSlot},
     // The state camera record.
     {504, &CameraRecordProperty}, {505, &CameraRecordProperty}, {506, &CameraRecordProperty},
     {507, &CameraRecordProperty}, {508, &CameraRecordProperty}, {509, &CameraRecordProperty},
@@ -807,6 +810,9 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {464, &CombatCameraFlag}, {466, &CombatCameraFlag}, {497, &CombatTimedRecord}, {15, &EntryByte},
     {345, &FacingReference}, {347, &FacingReference}, {87, &LimbSide}, {72, &GraphRequest},
     {17, &DefaultAnimation}, {61, &LayerWeight},
+    // Her inventory's slots and items.
+    {599, &SelectItem}, {600, &SelectItem}, {603, &EquipSlotProperty}, {609, &ActivateSelectedSlot},
+    {605, &ItemType8Mode}, {606, &PassToItemType15},
     // The grapple's state flag.
     {361, &Grapple_StateFlag1},
     // The held-item aim's pending side.

@@ -124,6 +124,20 @@ void ActionTypeStates(StateControl* ctx, Value value);
 /// (a type-0 value, or both factors 1.0, lets the time scale go).
 void TimeScale(StateControl* ctx, Value value);
 
+/// Entries 599 and 600: a slot key selected on request (600 only when it is not the selected
+/// one), or (599, type 40) an item type other than the selected slot's equipped on request.
+void SelectItem(StateControl* ctx, Value value);
+/// Entry 603: equips the slot of the key.
+void EquipSlotProperty(StateControl* ctx, Value value);
+/// Entry 605: the inventory's item of type 8 stowed or equipped by the mode.
+void ItemType8Mode(StateControl* ctx, Value value);
+/// Entry 606: the payload goes to the inventory's item of type 15.
+void PassToItemType15(StateControl* ctx, Value value);
+/// Entry 609, true: activates the selected slot.
+void ActivateSelectedSlot(StateControl* ctx, Value value);
+/// Entry 141, false: her candidate becomes a ground attach at her heading.
+void GroundAttach(StateControl* ctx, Value value);
+
 /// Entry 11: the controller's transition-hold flag and held-last-update word (nothing while
 /// the controller is set up from the control it hangs under).
 void TransitionHold(StateControl* ctx, Value value);

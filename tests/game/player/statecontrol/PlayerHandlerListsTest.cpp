@@ -42,6 +42,11 @@ std::vector<Binding> Registry() {
                     120, 121, 136, 169, 248, 384, 244, 220, 224, 427})
     rows.push_back({0, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e : {87, 72, 17, 61}) rows.push_back({1, e, Role::kOnSet, "layer, limb-lock and target properties"});
+  rows.push_back({0, 141, Role::kOnSet, "ground attach"});
+  for (uint32_t c : {0u, 1u}) {
+    for (int32_t e : {599, 600, 603, 609}) rows.push_back({c, e, Role::kOnSet, "inventory properties"});
+  }
+  for (int32_t e : {605, 606}) rows.push_back({1, e, Role::kOnSet, "inventory properties"});
   for (Role r : {Role::kExit, Role::kUpdate}) rows.push_back({0, 182, r, "finisher icon"});
   for (Role r : {Role::kExit, Role::kUpdate}) rows.push_back({0, 353, r, "rope prompt"});
   for (Role r : {Role::kEnter, Role::kContinue, Role::kExit}) rows.push_back({0, 354, r, "HUD layer flag"});
