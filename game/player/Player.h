@@ -814,6 +814,18 @@ class Player final : public InstanceUserData {
   /// Sets her movement goal's heading (wrapped into [0, 2 pi)) and its direction to match.
   void AlignMoveGoalToHeading(float heading);
   uint8_t moveStickReferenceLocked = 0; ///< her movement goal's stick reference is locked
+  /// A cloth configuration her state asked for, applied by her frame while her cloth still
+  /// has the configuration it had when asked (PlayerClothRequest.cpp).
+  struct ClothRequest {
+    uint8_t pending = 0;
+    int32_t wanted = 0;
+    int32_t seen = 0;
+  };
+  ClothRequest clothRequest;
+  /// Records a request for the configuration when her cloth has another one now.
+  void RequestClothConfiguration(int32_t configuration);
+  /// Applies a pending request unless her cloth's configuration changed since it was made.
+  void ApplyClothRequest();
   float rememberedStickHeading = 0.0f; ///< the stick heading a state remembered, in [-pi, pi]
   float rememberedStickAmount = 0.0f;
   float moveSecondHeading = 0.0f;      ///< her movement goal's second heading angle, off her heading

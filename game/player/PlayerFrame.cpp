@@ -261,6 +261,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (!local) player.UpdateMarkupVolumes(false);
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
+  // The cloth configuration her states asked for.
+  player.ApplyClothRequest();
   // The rules' death trigger, once her states have run.
   PlayerMp::StepDeathTrigger(instance);
   // The zipline rope through her limbs and its sag under her, while she rides one.

@@ -451,6 +451,7 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {120, &CandidateTarget}, {121, &CandidateTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
     {248, &CarryAndFlag}, {384, &CarryAndFlag}, {244, &LedgeSetUp},
     {141, &GroundAttach},
+    {593, &ClothConfiguration},
     // Her inventory's slots.
     {599, &SelectItem}, {600, &SelectItem}, {603, &EquipSlotProperty}, {609, &ActivateSelectedSlot},
     // The state camera record.

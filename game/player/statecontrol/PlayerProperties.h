@@ -138,6 +138,10 @@ void ActivateSelectedSlot(StateControl* ctx, Value value);
 /// Entry 141, false: her candidate becomes a ground attach at her heading.
 void GroundAttach(StateControl* ctx, Value value);
 
+/// Entry 593: her cloth's configuration (an integer, or by name: none, the table's first or
+/// second, in crouch cover its third), requested for her frame to apply.
+void ClothConfiguration(StateControl* ctx, Value value);
+
 /// Entry 11: the controller's transition-hold flag and held-last-update word (nothing while
 /// the controller is set up from the control it hangs under).
 void TransitionHold(StateControl* ctx, Value value);
