@@ -30,7 +30,8 @@ void CombatHoldFlag(StateControl* ctx, Value value);
 void CombatPartnerRelease(StateControl* ctx, Value value);
 /// Entry 497: the combat object's timed record ends the value's seconds from now.
 void CombatTimedRecord(StateControl* ctx, Value value);
-/// Entries 15 and 54: the player's byte of the entry := a truth value.
+/// Entries 15 and 54: the player's byte of the entry := a truth value; on an NPC, entry 54's
+/// truth value sets bit 0x20 of its NPC component's flag byte.
 void EntryByte(StateControl* ctx, Value value);
 
 /// Entry 636: the global player action kind := N, and bit N joins the action-kind mask (a bit
