@@ -16,6 +16,7 @@
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
 #include "game/player/senses/PlayerSenses.h"
+#include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerList.h"
 #include "game/player/activities/MpActivities.h"
@@ -259,6 +260,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   if (local && player.controlKind == Player::kControlLocal) player.UpdateInteraction();
   // 4: a replica's markup volumes (a local player's follow her progression).
   if (!local) player.UpdateMarkupVolumes(false);
+  // The action-kind mask starts the frame as the current kind's bit; her states add theirs.
+  player_properties::GetPlayerActionKinds().Restart();
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
   // The cloth configuration her states asked for.

@@ -93,9 +93,7 @@ void ActionKind(StateControl* ctx, Value value) {
   PlayerActionKinds& kinds = GetPlayerActionKinds();
   kinds.kind = StateControlValue::ToInt(value, ctx);
   // Only a kind inside the mask adds its bit.
-  if (kinds.kind >= 0 && static_cast<uint32_t>(kinds.kind) < PlayerActionKinds::kMaskBits) {
-    kinds.mask |= 1u << static_cast<uint32_t>(kinds.kind);
-  }
+  kinds.mask |= PlayerActionKinds::BitOf(kinds.kind);
 }
 
 void TimeStamp(StateControl* ctx, Value value) {

@@ -203,6 +203,12 @@ struct PlayerActionKinds {
   static constexpr uint32_t kMaskBits = 32;
   int32_t kind = 0;
   uint32_t mask = 0;
+  /// The bit of a kind inside the mask; 0 for one outside.
+  static uint32_t BitOf(int32_t kind) {
+    return kind >= 0 && static_cast<uint32_t>(kind) < kMaskBits ? 1u << static_cast<uint32_t>(kind) : 0u;
+  }
+  /// The frame's restart: the mask holds the current kind's bit alone.
+  void Restart() { mask = BitOf(kind); }
 };
 PlayerActionKinds& GetPlayerActionKinds();
 
