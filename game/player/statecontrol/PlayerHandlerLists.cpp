@@ -453,7 +453,8 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {141, &GroundAttach},
     {593, &ClothConfiguration},
     // Her inventory's slots.
-    {599, &SelectItem}, {600, &SelectItem}, {603, &EquipSlotProperty}, {609, &ActivateSelectedSlot},
+    {599, &SelectItem}, {600, &SelectItem}, {601, &SelectItemTypeOnSet}, {603, &EquipSlotProperty},
+    {609, &ActivateSelectedSlot},
     // The state camera record.
     {504, &CameraRecordProperty}, {505, &CameraRecordProperty}, {506, &CameraRecordProperty},
     {507, &CameraRecordProperty}, {508, &CameraRecordProperty}, {509, &CameraRecordProperty},
@@ -812,7 +813,8 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {345, &FacingReference}, {347, &FacingReference}, {87, &LimbSide}, {72, &GraphRequest},
     {17, &DefaultAnimation}, {61, &LayerWeight},
     // Her inventory's slots and items.
-    {599, &SelectItem}, {600, &SelectItem}, {603, &EquipSlotProperty}, {609, &ActivateSelectedSlot},
+    {599, &SelectItem}, {600, &SelectItem}, {601, &SelectItemTypeOnSet}, {603, &EquipSlotProperty},
+    {609, &ActivateSelectedSlot},
     {605, &ItemType8Mode}, {606, &PassToItemType15},
     // The grapple's state flag.
     {361, &Grapple_StateFlag1},

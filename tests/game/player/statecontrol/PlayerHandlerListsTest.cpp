@@ -45,7 +45,7 @@ std::vector<Binding> Registry() {
   rows.push_back({0, 141, Role::kOnSet, "ground attach"});
   rows.push_back({0, 593, Role::kOnSet, "cloth configuration"});
   for (uint32_t c : {0u, 1u}) {
-    for (int32_t e : {599, 600, 603, 609}) rows.push_back({c, e, Role::kOnSet, "inventory properties"});
+    for (int32_t e : {599, 600, 601, 603, 609}) rows.push_back({c, e, Role::kOnSet, "inventory properties"});
   }
   for (int32_t e : {605, 606}) rows.push_back({1, e, Role::kOnSet, "inventory properties"});
   for (Role r : {Role::kExit, Role::kUpdate}) rows.push_back({0, 182, r, "finisher icon"});
