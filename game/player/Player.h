@@ -267,6 +267,9 @@ class Player final : public InstanceUserData {
   /// Turns the instance by the delta, booked under a motion source (0-7); the instance's
   /// rotation. The animation's root-motion mode holds the channel it drives.
   const Euler& RotateBy(const Euler& delta, uint32_t source);
+  /// Turns her upright through a source: pitch and roll to 0, the heading her rotation faces
+  /// kept; returns that heading.
+  float LevelKeepingHeading(uint32_t source);
   /// The instance's rotation, the frame-start and last applied rotations become `rotation`;
   /// the per-source rotations clear.
   void ResetRotation(const Euler& rotation);
@@ -815,6 +818,23 @@ class Player final : public InstanceUserData {
   Vector3 ledgeExitFrame[4] = {};
   Vector3 handOffset = {};  ///< moves the animated hand targets apart (LimbTargetProbes.h)
   float moveTurnRate = 0.0f;           ///< her movement goal's turn rate (radians per frame)
+  /// Sets her movement goal's heading (wrapped into [0, 2 pi)) and its direction to match.
+  void AlignMoveGoalToHeading(float heading);
+  uint8_t moveStickReferenceLocked = 0; ///< her movement goal's stick reference is locked
+  /// A cloth configuration her state asked for, applied by her frame while her cloth still
+  /// has the configuration it had when asked (PlayerClothRequest.cpp).
+  struct ClothRequest {
+    uint8_t pending = 0;
+    int32_t wanted = 0;
+    int32_t seen = 0;
+  };
+  ClothRequest clothRequest;
+  /// Records a request for the configuration when her cloth has another one now.
+  void RequestClothConfiguration(int32_t configuration);
+  /// Applies a pending request unless her cloth's configuration changed since it was made.
+  void ApplyClothRequest();
+  float rememberedStickHeading = 0.0f; ///< the stick heading a state remembered, in [-pi, pi]
+  float rememberedStickAmount = 0.0f;
   float moveSecondHeading = 0.0f;      ///< her movement goal's second heading angle, off her heading
 
   // What her states' motion properties set.

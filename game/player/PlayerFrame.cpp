@@ -19,6 +19,7 @@
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
 #include "game/player/senses/PlayerSenses.h"
+#include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/PlayerList.h"
 #include "game/player/activities/MpActivities.h"
@@ -286,8 +287,12 @@ void RunPlayerFrame(Player& player, float frameStep) {
   // 8: the warp marks of a local player, then her interaction while she is still local.
   if (local) player.UpdateWarpMarks();
   if (local && player.controlKind == Player::kControlLocal) player.UpdateInteraction();
+  // The action-kind mask starts the frame as the current kind's bit; her states add theirs.
+  player_properties::GetPlayerActionKinds().Restart();
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
+  // The cloth configuration her states asked for.
+  player.ApplyClothRequest();
   // The rules' death trigger, once her states have run.
   PlayerMp::StepDeathTrigger(instance);
   // The zipline rope through her limbs and its sag under her, while she rides one.

@@ -198,13 +198,7 @@ void Player_Level(StateControl* ctx, const StateControlValue* value) {
   bool on = false;
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || !TruthValue(ctx, value, &on) || !on) return;
-  Matrix m;
-  m.FromEuler(ctx->owner->rotation);
-  Euler angles;
-  angles.FromMatrix(m);
-  // The heading the matrix faces: its forward is row 1 negated.
-  const float heading = HeadingOf({-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f});
-  player->RotateBy({0.0f - angles.x, 0.0f - angles.y, heading - angles.z, kEulerOrderDefault}, kGrappleTurnSource);
+  player->LevelKeepingHeading(kGrappleTurnSource);
 }
 
 void Grapple_Release_Enter(StateControl* ctx) {

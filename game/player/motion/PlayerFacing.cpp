@@ -12,6 +12,25 @@ void PlayerFacing::Clear() {
   changed = 1;
 }
 
+void PlayerFacing::Reset() {
+  stored.SetIdentity();
+  direction = {};
+  up = {0.0f, 0.0f, 1.0f, 0.0f};
+  headingRate = 0.0f;
+  turnRates = secondRates = spin = turnSpeed = turnOffset = {};
+  spinFlag = turnSpeedFlag = delayFlag = 0;
+  turnDelay = 0.0f;
+  turnCurve = 0;
+  changed = 1;
+}
+
+void PlayerFacing::SelectTurnCurve(uint32_t number) { turnCurve = number < kTableCurves ? number : kCustomCurve; }
+
+void PlayerFacing::UseCustomCurve(uint32_t curveWord) {
+  customCurve = curveWord;
+  turnCurve = kCustomCurve;
+}
+
 void PlayerFacing::FaceHeading(float h) {
   heading = WrapAnglePi(h);
   mode = kHeading;

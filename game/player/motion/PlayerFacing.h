@@ -23,8 +23,18 @@ class PlayerFacing {
   /// Request modes.
   enum Mode : uint32_t { kNone = 0, kPoint = 1, kHeading = 2, kDirection = 3, kHold = 4, kTurnByRate = 5 };
 
+  /// Turn curves: four of the goal's own table, then the custom one a state gives.
+  static constexpr uint32_t kTableCurves = 4;
+  static constexpr uint32_t kCustomCurve = kTableCurves;
+
   /// No request (the orientation is the instance's own).
   void Clear();
+  /// Identity rotations, zero rates, offsets and delay, the first curve of the table.
+  void Reset();
+  /// A curve of the table (0-3); a higher number keeps the custom curve in force.
+  void SelectTurnCurve(uint32_t number);
+  /// A curve of the state's own, in force as the custom curve.
+  void UseCustomCurve(uint32_t curveWord);
   /// The rotation about the vertical axis by the heading (wrapped into -pi..pi).
   void FaceHeading(float heading);
   /// Along a direction (its horizontal part decides the heading), and with an up vector.
@@ -63,6 +73,13 @@ class PlayerFacing {
   Vector3 secondRates = {};
   Vector3 spin = {};
   uint8_t spinFlag = 0;
+  Vector3 turnSpeed = {};       ///< its three turn speeds (radians), signed by the turn's direction
+  uint8_t turnSpeedFlag = 0;    ///< 1: the turn takes the shorter way
+  Vector3 turnOffset = {};
+  float turnDelay = 0.0f;
+  uint8_t delayFlag = 0;
+  uint32_t turnCurve = 0;       ///< 0-3 the table's, kCustomCurve the custom one
+  uint32_t customCurve = 0;     ///< the custom curve's 32-bit data word (0: none)
   int32_t modeWord = 0;
   uint8_t changed = 1;
   Matrix stored = {};

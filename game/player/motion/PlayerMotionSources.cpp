@@ -2,10 +2,13 @@
 // the number of the motion source that asks for it, so later code in the frame can tell how
 // much each source turned the player.
 
+#include "engine/core/math/Angles.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/services/PlayerAnimationService.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -86,6 +89,23 @@ void Player::EndSourceFrame() {
     motion.previousSourceVectors[source] = motion.sourceVectors[source];
     motion.sourceVectors[source] = {};
   }
+}
+
+float Player::LevelKeepingHeading(uint32_t source) {
+  Matrix m;
+  m.FromEuler(instance->rotation);
+  Euler angles;
+  angles.FromMatrix(m);
+  // The heading the matrix faces: its forward is row 1 negated.
+  const float heading = HeadingOf({-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f});
+  RotateBy({0.0f - angles.x, 0.0f - angles.y, heading - angles.z, kEulerOrderDefault}, source);
+  return heading;
+}
+
+void Player::AlignMoveGoalToHeading(float heading) {
+  // The goal's heading is pi/2 - atan2(y, x) of its direction.
+  moveHeading = WrapAngleTwoPi(heading);
+  moveGoalDirection = {Sin(moveHeading), Cos(moveHeading), 0.0f, 0.0f};
 }
 
 }  // namespace zyn

@@ -7,6 +7,8 @@
 #include "game/player/services/PlayerEffectService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerHudService.h"
+#include "game/player/services/PlayerInputControls.h"
+#include "game/player/services/PlayerTimeScale.h"
 #include "game/player/services/PlayerInjuryHud.h"
 #include "game/player/services/PlayerOutfitShell.h"
 #include "game/player/services/MarkupContactProbes.h"
@@ -97,6 +99,18 @@ ServiceSlot<MarkupLinkPrediction>& MarkupLinkPredictionSlot() {
 ServiceSlot<PlayerPromptService>& PlayerPromptServiceSlot() {
   static LeastPlayerPromptService least;
   static ServiceSlot<PlayerPromptService> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerInputControls>& PlayerInputControlsSlot() {
+  static LeastPlayerInputControls least;
+  static ServiceSlot<PlayerInputControls> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerTimeScale>& PlayerTimeScaleSlot() {
+  static LeastPlayerTimeScale least;
+  static ServiceSlot<PlayerTimeScale> slot(least);
   return slot;
 }
 

@@ -2,7 +2,7 @@
 // What the shared-set conditions and activities ask of an NPC beyond its melee fields: its
 // sense memory of another character, the extra instance its component names, the angle it
 // faces to a point, its movement requests and hold, its held weapon's shot and its weapon
-// selection. The least NPC side knows no NPC: nothing is remembered, nothing moves or fires.
+// selection, and its component's flag byte. The least NPC side knows no NPC: nothing is remembered, nothing moves or fires.
 //
 //   uint32_t seenMs = 0;
 //   if (zyn::GetSharedSetNpcs().SenseEntryTime(*npc, *player, &seenMs)) ...
@@ -36,6 +36,8 @@ class SharedSetNpcs {
   virtual int32_t CurrentWeaponId(Instance& npc) = 0;
   virtual void SelectWeapon(Instance& npc, int32_t weaponId) = 0;
   virtual void RestoreDefaultWeapon(Instance& npc) = 0;
+  /// Sets or clears bits of its NPC component's flag byte.
+  virtual void SetComponentFlag(Instance& npc, uint8_t bits, bool on) = 0;
 };
 
 /// No NPC: no memory, no extra instance, angle 0, nothing moves, fires or changes weapon.
@@ -50,6 +52,7 @@ class LeastSharedSetNpcs final : public SharedSetNpcs {
   int32_t CurrentWeaponId(Instance&) override { return 0; }
   void SelectWeapon(Instance&, int32_t) override {}
   void RestoreDefaultWeapon(Instance&) override {}
+  void SetComponentFlag(Instance&, uint8_t, bool) override {}
 };
 
 ServiceSlot<SharedSetNpcs>& SharedSetNpcsSlot();

@@ -16,6 +16,7 @@
 #include "game/player/melee/SharedSetActivities.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
+#include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -196,7 +197,10 @@ constexpr StateHandlerRecord kNpcStates[] = {
     // The motion target a state's animation ends at.
     {32, &Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     {0, kStateNothing, kStateNothing, kStateNothing, kStateNothing, kStateNothing, kStateNothing}};
-constexpr OnSetHandlerRecord kNpcOnSets[] = {{0, kOnSetNothing}};
+constexpr OnSetHandlerRecord kNpcOnSets[] = {
+    // Entry 54: bit 0x20 of its NPC component's flag byte.
+    {54, &player_properties::EntryByte},
+    {0, kOnSetNothing}};
 constexpr ConditionHandlerRecord kNpcConditions[] = {
     // The shared-set conditions the NPC set binds: its game flag, fall, and elements.
     {149, 0, &Condition_GameFlagBit1}, {151, 0, &Condition_GameFlagBit1}, {170, 0, &Condition_FallingWithinAngle},

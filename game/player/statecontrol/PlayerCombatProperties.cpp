@@ -6,6 +6,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/SharedSetNpcs.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
 
@@ -27,6 +28,8 @@ constexpr uint32_t kBitPayload = 0x8;         // 608
 constexpr uint32_t kBitHold = 0x8000;         // 445
 constexpr uint32_t kBitPartnerReleased = 0x800;  // 431: the bit the aim reads as its aim-target mode
 constexpr uint32_t kReleasedMovementFlags = 0x12;
+/// The bit of an NPC component's flag byte that entry 54 sets.
+constexpr uint8_t kNpcEntry54Bit = 0x20;
 constexpr float kMsPerSecond = 1000.0f;
 // The tuning word the aim reference returns to when the aim byte is released.
 constexpr uint32_t kAimReferenceField = 664;
@@ -108,9 +111,13 @@ void CombatTimedRecord(StateControl* ctx, Value value) {
 }
 
 void EntryByte(StateControl* ctx, Value value) {
+  if (!pv::IsTruth(value) || ctx->owner == nullptr) return;
   Player* player = pv::PlayerOf(ctx);
-  if (player == nullptr || !pv::IsTruth(value)) return;
-  (value->entryId == 15 ? player->entry15Byte : player->entry54Byte) = pv::Truth(value) ? 1 : 0;
+  if (player != nullptr) {
+    (value->entryId == 15 ? player->entry15Byte : player->entry54Byte) = pv::Truth(value) ? 1 : 0;
+  } else if (value->entryId == 54 && (ctx->owner->flags & Instance::kNpcFlag) != 0) {
+    GetSharedSetNpcs().SetComponentFlag(*ctx->owner, kNpcEntry54Bit, pv::Truth(value));
+  }
 }
 
 }  // namespace zyn::player_properties

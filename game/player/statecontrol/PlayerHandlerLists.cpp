@@ -430,6 +430,13 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {252, &SupportVelocityScale}, {565, &SupportRateOverride}, {558, &FallThresholdOverride}, {590, &MotionByte},
     {594, &MotionByte}, {591, &MotionFloat}, {8, &AirControl}, {345, &FacingReference}, {347, &FacingReference},
     {589, &EntryMask}, {380, &StateControl::OnSetStore}, {487, &StateControl::OnSetStore},
+    // Her facing goal and movement goal.
+    {229, &FacingGoalReset}, {330, &FacingAlignToHeading}, {339, &FacingLevel}, {319, &FacingModeWord},
+    {320, &FacingTurnCurve}, {321, &FacingOffsetClear}, {324, &FacingDelay}, {325, &FacingRates},
+    {326, &FacingRates}, {331, &FacingSpin}, {322, &FacingTurnSpeed}, {323, &FacingTurnDirection},
+    {215, &RememberStick}, {214, &StickReference},
+    // The input layer and the time scale.
+    {412, &AnalogParameter}, {413, &ActionTypeStates}, {396, &TimeScale}, {397, &TimeScale},
     // Layers, limb locks and markup targets.
     {11, &TransitionHold}, {17, &DefaultAnimation}, {61, &LayerWeight}, {87, &LimbSide}, {6, &MirrorByLimbSide}, {7, &MirrorByLimbSide}, {71, &RequestGate},
     {72, &GraphRequest}, {104, &MovementTuning}, {154, &StateControl::OnSetStore}, {123, &StateControl::OnSetStore},
@@ -443,6 +450,11 @@ constexpr OnSetHandlerRecord kController0OnSets[] = {
     {427, &MarkupSpeedLimit},
     {120, &CandidateTarget}, {121, &CandidateTarget}, {136, &MovingPlatformAttach}, {169, &MovingPlatformAttach},
     {248, &CarryAndFlag}, {384, &CarryAndFlag}, {244, &LedgeSetUp},
+    {141, &GroundAttach},
+    {593, &ClothConfiguration},
+    // Her inventory's slots.
+    {599, &SelectItem}, {600, &SelectItem}, {601, &SelectItemTypeOnSet}, {603, &EquipSlotProperty},
+    {609, &ActivateSelectedSlot},
     // The state camera record.
     {504, &CameraRecordProperty}, {505, &CameraRecordProperty}, {506, &CameraRecordProperty},
     {507, &CameraRecordProperty}, {508, &CameraRecordProperty}, {509, &CameraRecordProperty},
@@ -800,6 +812,10 @@ constexpr OnSetHandlerRecord kController1OnSets[] = {
     {464, &CombatCameraFlag}, {466, &CombatCameraFlag}, {497, &CombatTimedRecord}, {15, &EntryByte},
     {345, &FacingReference}, {347, &FacingReference}, {87, &LimbSide}, {72, &GraphRequest},
     {17, &DefaultAnimation}, {61, &LayerWeight},
+    // Her inventory's slots and items.
+    {599, &SelectItem}, {600, &SelectItem}, {601, &SelectItemTypeOnSet}, {603, &EquipSlotProperty},
+    {609, &ActivateSelectedSlot},
+    {605, &ItemType8Mode}, {606, &PassToItemType15},
     // The grapple's state flag.
     {361, &Grapple_StateFlag1},
     // The held-item aim's pending side.

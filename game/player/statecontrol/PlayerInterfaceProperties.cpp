@@ -25,6 +25,16 @@ constexpr uint16_t kNotificationType = 67;
 constexpr uint16_t kStatusKeyType = 82;
 constexpr int16_t kFirstStampEntry = 401;
 constexpr uint16_t kDirectionClassType = 59;
+/// Entry 388's value that classes her remembered stick heading by its sector.
+constexpr uint32_t kStickSectorClass = 424;
+struct SectorClass {
+  uint32_t sector;
+  uint32_t directionClass;
+};
+constexpr SectorClass kSectorClasses[] = {{StateControl::kSectorFront, 23},
+                                          {StateControl::kSectorBack, 24},
+                                          {StateControl::kSectorLeft, 21},
+                                          {StateControl::kSectorRight, 22}};
 
 struct NotificationKind {
   NameHash key;
@@ -83,9 +93,7 @@ void ActionKind(StateControl* ctx, Value value) {
   PlayerActionKinds& kinds = GetPlayerActionKinds();
   kinds.kind = StateControlValue::ToInt(value, ctx);
   // Only a kind inside the mask adds its bit.
-  if (kinds.kind >= 0 && static_cast<uint32_t>(kinds.kind) < PlayerActionKinds::kMaskBits) {
-    kinds.mask |= 1u << static_cast<uint32_t>(kinds.kind);
-  }
+  kinds.mask |= PlayerActionKinds::BitOf(kinds.kind);
 }
 
 void TimeStamp(StateControl* ctx, Value value) {
@@ -136,7 +144,16 @@ void WeaponSelectBlock(StateControl* ctx, Value value) {
 
 void DirectionClass(StateControl* ctx, Value value) {
   Player* player = Player::Of(ctx->owner);
-  if (player != nullptr && value->type == kDirectionClassType) player->directionClass = value->payload;
+  if (player == nullptr) return;
+  if (value->type == kDirectionClassType) {
+    player->directionClass = value->payload;
+  } else if (value->type == StateControlValue::kEnum && value->payload == kStickSectorClass) {
+    // Exactly one of the sector tests 410-413 holds for a heading.
+    const uint32_t sector = StateControl::ClassifyHeading(ctx, player->rememberedStickHeading);
+    for (const SectorClass& c : kSectorClasses) {
+      if (c.sector == sector) player->directionClass = c.directionClass;
+    }
+  }
 }
 
 }  // namespace zyn::player_properties

@@ -12,6 +12,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/Player.h"
+#include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
@@ -28,6 +29,7 @@ constexpr EventId kCollideSlide = MakeEventId("evPhysicsCollideSlide");
 constexpr EventId kCollideSlopeSlide = MakeEventId("evPhysicsCollideSlopeSlide");
 constexpr EventId kCollideForce = MakeEventId("evCollideForce");
 constexpr EventId kCollideProxySupport = MakeEventId("evCollideProxySupport");
+constexpr EventId kCollideOffset = MakeEventId("evCollideOffset");
 constexpr EventId kRoutedPhysicsFall = MakeEventId("evPhysicsFall");
 constexpr EventId kControlEndOfTurn = MakeEventId("evControlEOTProcess");
 /// Raw message numbers that always go on to the player.
@@ -36,6 +38,7 @@ constexpr uint32_t kPassedOnRaw[] = {0x2000074, 0x20000AF, 0x20000BA};
 /// Controller 0's entries that switch the routing.
 constexpr int16_t kEntryBlockFall = 554;
 constexpr int16_t kEntryProxySupport = 556;
+constexpr int16_t kEntryOffsetAttach = 564;
 
 /// The proxy-support counter after a support push: -2 when it was still negative, else -4.
 constexpr int32_t kSupportCounterAgain = -2;
@@ -147,6 +150,9 @@ DeferredPlayerMessage* PlayerStateControl::HandleMessage(Player& player, Deferre
       first->proxySupportCounter = first->proxySupportCounter < 0 ? kSupportCounterAgain : kSupportCounterFresh;
     }
     passOn = true;
+  } else if (id == kCollideOffset) {
+    // An offset contact lets entry 63 choose her attach target at once.
+    if (EntryHoldsTrue(first, kEntryOffsetAttach)) Attach_ChooseTargetBySpeed_Update(first);
   } else if (id == kRoutedPhysicsFall) {
     block = EntryHoldsTrue(first, kEntryBlockFall);
   } else if (id == kControlEndOfTurn) {

@@ -30,7 +30,8 @@ void CombatHoldFlag(StateControl* ctx, Value value);
 void CombatPartnerRelease(StateControl* ctx, Value value);
 /// Entry 497: the combat object's timed record ends the value's seconds from now.
 void CombatTimedRecord(StateControl* ctx, Value value);
-/// Entries 15 and 54: the player's byte of the entry := a truth value.
+/// Entries 15 and 54: the player's byte of the entry := a truth value; on an NPC, entry 54's
+/// truth value sets bit 0x20 of its NPC component's flag byte.
 void EntryByte(StateControl* ctx, Value value);
 
 /// Entry 636: the global player action kind := N, and bit N joins the action-kind mask (a bit
@@ -46,7 +47,8 @@ void GameplayNotification(StateControl* ctx, Value value);
 void StatusMenuState(StateControl* ctx, Value value);
 /// Entry 382: the HUD's weapon-select block of a player controlled here := a truth value.
 void WeaponSelectBlock(StateControl* ctx, Value value);
-/// Entry 388: the player's direction class := the payload of a type-59 value.
+/// Entry 388: the player's direction class := the payload of a type-59 value; enumerated 424
+/// classes her remembered stick heading (front 23, back 24, left 21, right 22).
 void DirectionClass(StateControl* ctx, Value value);
 
 /// Entry 537: the gravity switch (truth, forced off 1301, probe gravity 1302).
@@ -82,6 +84,64 @@ void FacingReference(StateControl* ctx, Value value);
 /// Entry 589: an integer v sets bit -v - 1 of the first or v - 1 of the second 64-bit mask (a
 /// bit past 63 none); an enumerated value clears both.
 void EntryMask(StateControl* ctx, Value value);
+
+/// Entry 229, unless false: resets her facing goal, then faces her current heading.
+void FacingGoalReset(StateControl* ctx, Value value);
+/// Entry 330, unless false: her movement goal and facing goal both take her current heading.
+void FacingAlignToHeading(StateControl* ctx, Value value);
+/// Entry 339, true: levels her (pitch and roll to 0, her link suspended meanwhile) and faces
+/// the heading kept.
+void FacingLevel(StateControl* ctx, Value value);
+/// Entry 319: the facing goal's mode word := the payload.
+void FacingModeWord(StateControl* ctx, Value value);
+/// Entry 320: a curve number of the goal's table (type 80), else a custom curve (not a null one).
+void FacingTurnCurve(StateControl* ctx, Value value);
+/// Entry 321, true: clears the facing goal's turn offset.
+void FacingOffsetClear(StateControl* ctx, Value value);
+/// Entry 324: the facing goal's turn delay, its delay flag cleared.
+void FacingDelay(StateControl* ctx, Value value);
+/// Entries 325 and 326 (degrees): the facing goal's first or second rate vector.
+void FacingRates(StateControl* ctx, Value value);
+/// Entry 331 (degrees): the facing goal's spin about the vertical, its spin flag set.
+void FacingSpin(StateControl* ctx, Value value);
+/// Entry 322 (degrees): the facing goal's turn speed, signed by entry 323's direction
+/// (online, controller 1's positive float of the entry wins).
+void FacingTurnSpeed(StateControl* ctx, Value value);
+/// Entry 323: the turn speed's direction (0 the shorter way, 1 negative, 2 as it is, 3 away
+/// from her last damage's source).
+void FacingTurnDirection(StateControl* ctx, Value value);
+/// Entry 215, true: remembers the stick's heading (wrapped into [-pi, pi]) and amount.
+void RememberStick(StateControl* ctx, Value value);
+
+/// Entry 214: locks (true) or releases (false) her movement goal's stick reference and gives
+/// her device's stick actions 208-215 their angle (15 degrees, 0, or the value in degrees).
+void StickReference(StateControl* ctx, Value value);
+/// Entry 412, a float: the analog parameter of her device's axes 0 and 1.
+void AnalogParameter(StateControl* ctx, Value value);
+/// Entry 413 (not for a network-controlled player): true resets the input action types; a
+/// type-3 value resets the one it names.
+void ActionTypeStates(StateControl* ctx, Value value);
+/// Entries 396 and 397: the game's time-scale factors B and A while at most one player plays
+/// (a type-0 value, or both factors 1.0, lets the time scale go).
+void TimeScale(StateControl* ctx, Value value);
+
+/// Entries 599 and 600: a slot key selected on request (600 only when it is not the selected
+/// one), or (599, type 40) an item type other than the selected slot's equipped on request.
+void SelectItem(StateControl* ctx, Value value);
+/// Entry 603: equips the slot of the key.
+void EquipSlotProperty(StateControl* ctx, Value value);
+/// Entry 605: the inventory's item of type 8 stowed or equipped by the mode.
+void ItemType8Mode(StateControl* ctx, Value value);
+/// Entry 606: the payload goes to the inventory's item of type 15.
+void PassToItemType15(StateControl* ctx, Value value);
+/// Entry 609, true: activates the selected slot.
+void ActivateSelectedSlot(StateControl* ctx, Value value);
+/// Entry 141, false: her candidate becomes a ground attach at her heading.
+void GroundAttach(StateControl* ctx, Value value);
+
+/// Entry 593: her cloth's configuration (an integer, or by name: none, the table's first or
+/// second, in crouch cover its third), requested for her frame to apply.
+void ClothConfiguration(StateControl* ctx, Value value);
 
 /// Entry 11: the controller's transition-hold flag and held-last-update word (nothing while
 /// the controller is set up from the control it hangs under).
@@ -143,6 +203,12 @@ struct PlayerActionKinds {
   static constexpr uint32_t kMaskBits = 32;
   int32_t kind = 0;
   uint32_t mask = 0;
+  /// The bit of a kind inside the mask; 0 for one outside.
+  static uint32_t BitOf(int32_t kind) {
+    return kind >= 0 && static_cast<uint32_t>(kind) < kMaskBits ? 1u << static_cast<uint32_t>(kind) : 0u;
+  }
+  /// The frame's restart: the mask holds the current kind's bit alone.
+  void Restart() { mask = BitOf(kind); }
 };
 PlayerActionKinds& GetPlayerActionKinds();
 

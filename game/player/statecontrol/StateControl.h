@@ -205,7 +205,9 @@ class StateControl {
                            uint32_t flags, const Markup* markup, float x);
   static bool TestTargetFlags(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,
                               const Markup* markup, float x);
-  /// The sector (1 front, 2 back, 4 left, 8 right) of a heading, widened around the last one.
+  /// The sectors of a heading.
+  static constexpr uint32_t kSectorFront = 1, kSectorBack = 2, kSectorLeft = 4, kSectorRight = 8;
+  /// The sector of a heading, widened around the last one.
   static uint32_t ClassifyHeading(StateControl* ctx, float heading);
   /// Sector tests of a heading; with update the sector is recorded (alias EvaluateStickDirection).
   static bool TestHeadingSector(StateControl* ctx, StateControlConditionCache* cache, const StateControlCondition* cond,

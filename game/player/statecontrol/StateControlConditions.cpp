@@ -19,7 +19,8 @@ constexpr float kInputTurnCosine = 0.96593f;         // cos 15 degrees
 constexpr float kNoHorizontalSquared = 1.1920929e-7f;
 
 // Sectors.
-constexpr uint32_t kFront = 1, kBack = 2, kLeft = 4, kRight = 8, kUp = 16, kDown = 32;
+constexpr uint32_t kFront = StateControl::kSectorFront, kBack = StateControl::kSectorBack,
+                   kLeft = StateControl::kSectorLeft, kRight = StateControl::kSectorRight, kUp = 16, kDown = 32;
 
 // Selectors.
 constexpr int16_t kSelectorDataValue = 1000;

@@ -1,6 +1,7 @@
 // The input service's set-up and tear-down: devices, bindings, rumble.
 
 #include "engine/padshock/PadShock.h"
+#include "game/shell/input/GamePlayerInputControls.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputService.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
@@ -17,6 +18,7 @@ bool Init() {
   ServiceState& service = GetServiceState();
   service.snapshotDepth = 0;
   InstallPlayerRawInputReset();
+  InstallGamePlayerInputControls();
   if (!OpenDirectInput()) {
     service.initialised = 1;
     return false;

@@ -34,6 +34,7 @@
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
+#include "game/shell/timing/GamePlayerTimeScale.h"
 #include "game/shell/timing/GameShellNeighbour.h"
 #include "game/shell/utilities/GameFamilyGround.h"
 #include "game/shell/timing/PauseGame.h"
@@ -64,6 +65,7 @@ void InitInstanceSystem() {
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
   InstallGameInteractServices();
+  InstallGamePlayerTimeScale();
   InstallGameCarryNeighbour();
   InstallGameFamilyGround();
   InstallPhysicsMarkupLineParts();

@@ -21,6 +21,7 @@
 #include "game/player/PlayerOperations.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerMpServices.h"
+#include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/game/player/SessionNetwork.h"
@@ -55,6 +56,19 @@ TEST_F(PlayerFrameTest, OneFrameMakesItsCallsInTheOrderOfTheFrame) {
     EXPECT_LT(Index(order[i - 1]), Index(order[i])) << order[i - 1] << " before " << order[i];
   EXPECT_EQ(rig.log.size(), std::size(order)) << "each once";
   EXPECT_EQ(zyn::GetPlayerFrameCounts().frames, 1u);
+}
+
+// The action-kind mask starts each frame as the bit of the current kind alone (none for a kind
+// outside the mask).
+TEST_F(PlayerFrameTest, TheFrameRestartsTheActionKindMaskAsTheCurrentKindsBit) {
+  zyn::player_properties::PlayerActionKinds& kinds = zyn::player_properties::GetPlayerActionKinds();
+  kinds = {5, 0xFFu};
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(kinds.mask, 1u << 5);
+  kinds = {40, 0xFFu};
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(kinds.mask, 0u);
+  kinds = {};
 }
 
 TEST_F(PlayerFrameTest, ALocalPlayersFrameFeedsHerCombatStatusEveryQuarterSecond) {

@@ -52,6 +52,7 @@ class RecordingNpcs final : public zyn::SharedSetNpcs {
     selected.push_back(id);
   }
   void RestoreDefaultWeapon(zyn::Instance&) override { weaponId = defaultWeaponId; }
+  void SetComponentFlag(zyn::Instance&, uint8_t, bool) override {}
 
   std::vector<zyn::Vector3> moves;
   int holdsReleased = 0;

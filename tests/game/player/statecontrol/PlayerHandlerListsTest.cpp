@@ -29,17 +29,25 @@ std::vector<Binding> Registry() {
   std::vector<Binding> rows;
   for (int32_t e : {16, 445, 414, 419, 421, 429, 428, 463, 474, 418, 423, 464, 466, 431, 497, 54, 15})
     rows.push_back({0, e, Role::kOnSet, "combat and camera flags"});
-  for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381, 382, 388})
+  for (int32_t e : {636, 401, 402, 488, 399, 377, 378, 379, 391, 381, 382, 388, 412, 413, 396, 397})
     rows.push_back({0, e, Role::kOnSet, "interface properties"});
   for (int32_t e : {537, 542, 572, 569, 570, 541, 568, 250, 251})
     rows.push_back({0, e, Role::kOnSet, "gravity properties"});
   for (int32_t e : {252, 565, 558, 590, 594, 591, 8, 345, 347, 589, 380, 487})
     rows.push_back({0, e, Role::kOnSet, "motion properties"});
   for (int32_t e : {345, 347}) rows.push_back({1, e, Role::kOnSet, "motion properties"});
+  for (int32_t e : {229, 330, 339, 319, 320, 321, 324, 325, 326, 331, 322, 323, 215, 214})
+    rows.push_back({0, e, Role::kOnSet, "facing and movement goal properties"});
   for (int32_t e : {11, 17, 61, 87, 6, 7, 71, 72, 104, 154, 123, 133, 96, 97, 98, 85, 86, 88, 89, 90, 91, 156, 157, 158, 162, 700, 226, 222, 225,
                     120, 121, 136, 169, 248, 384, 244, 220, 224, 427})
     rows.push_back({0, e, Role::kOnSet, "layer, limb-lock and target properties"});
   for (int32_t e : {87, 72, 17, 61}) rows.push_back({1, e, Role::kOnSet, "layer, limb-lock and target properties"});
+  rows.push_back({0, 141, Role::kOnSet, "ground attach"});
+  rows.push_back({0, 593, Role::kOnSet, "cloth configuration"});
+  for (uint32_t c : {0u, 1u}) {
+    for (int32_t e : {599, 600, 601, 603, 609}) rows.push_back({c, e, Role::kOnSet, "inventory properties"});
+  }
+  for (int32_t e : {605, 606}) rows.push_back({1, e, Role::kOnSet, "inventory properties"});
   for (Role r : {Role::kExit, Role::kUpdate}) rows.push_back({0, 182, r, "finisher icon"});
   for (Role r : {Role::kExit, Role::kUpdate}) rows.push_back({0, 353, r, "rope prompt"});
   for (Role r : {Role::kEnter, Role::kContinue, Role::kExit}) rows.push_back({0, 354, r, "HUD layer flag"});

@@ -15,7 +15,9 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/anim/graph/components/NamedValueComponent.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/services/SharedSetNpcs.h"
 #include "game/player/services/StateScriptService.h"
+#include "game/player/statecontrol/BaseHandlerLists.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -145,6 +147,47 @@ TEST(PlayerProperties, CameraAimAndCombatRecordsFollowTheirEntries) {
   props::EntryByte(c0, &byte54);
   EXPECT_EQ(player.entry15Byte, 1);
   EXPECT_EQ(player.entry54Byte, 1);
+}
+
+// On an NPC's controller entry 54 goes to its NPC component's flag byte; an owner that is
+// neither a player nor an NPC is left alone.
+TEST(PlayerProperties, Entry54OnAnNpcSetsItsComponentFlag) {
+  struct Flags final : public zyn::SharedSetNpcs {
+    bool SenseEntryTime(zyn::Instance&, zyn::Instance&, uint32_t*) override { return false; }
+    zyn::Instance* ExtraInstance(zyn::Instance&) override { return nullptr; }
+    float FacingAngleTo(zyn::Instance&, const zyn::Vector3&) override { return 0.0f; }
+    void RequestMoveTo(zyn::Instance&, const zyn::Vector3&, int32_t) override {}
+    void ReleaseMovementHold(zyn::Instance&, uint32_t, const char*) override {}
+    void FireHeldWeapon(zyn::Instance&, zyn::Instance*) override {}
+    int32_t CurrentWeaponId(zyn::Instance&) override { return 0; }
+    void SelectWeapon(zyn::Instance&, int32_t) override {}
+    void RestoreDefaultWeapon(zyn::Instance&) override {}
+    void SetComponentFlag(zyn::Instance& npc, uint8_t bits, bool on) override {
+      calls.push_back(std::to_string(npc.handle.slotIndex) + ":" + std::to_string(bits) + (on ? "+" : "-"));
+    }
+    std::vector<std::string> calls;
+  };
+  Flags npcs;
+  zyn::ScopedService<zyn::SharedSetNpcs> use{zyn::SharedSetNpcsSlot(), npcs};
+  test::PlayerStateControlRig p(kTwoControllers);
+  zyn::StateControl& sc = p.Controller(0);
+  zyn::Instance& npc = p.rig.world.Add(700);
+  npc.flags |= zyn::Instance::kNpcFlag;
+  zyn::Instance& other = p.rig.world.Add(701);
+  zyn::Instance* const hero = sc.owner;
+  const StateControlValue on = Truth(54, true), off = Truth(54, false), fifteen = Truth(15, true);
+  const StateControlValue notTruth = Integer(54, 1);
+  sc.owner = &npc;
+  for (const StateControlValue* v : {&on, &off, &fifteen, &notTruth}) props::EntryByte(&sc, v);
+  sc.owner = &other;
+  props::EntryByte(&sc, &on);
+  sc.owner = hero;
+  const std::string slot = std::to_string(npc.handle.slotIndex);
+  EXPECT_EQ(npcs.calls, (std::vector<std::string>{slot + ":32+", slot + ":32-"}));
+  EXPECT_EQ(p.player->entry54Byte, 0);
+  const zyn::HandlerSetLists& lists = zyn::GetHandlerSetLists(zyn::HandlerSet::kNpc);
+  EXPECT_EQ(lists.onSets[0].id, 54);
+  EXPECT_EQ(lists.onSets[0].onSet, &props::EntryByte);
 }
 
 TEST(PlayerProperties, TheActionKindAddsOnlyABitInsideTheMask) {

@@ -16,6 +16,8 @@
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
+#include "game/player/PlayerJumpSearch.h"
+#include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 
 namespace player_state_control_test {
@@ -217,6 +219,27 @@ TEST(PlayerStateControl, AnOffensiveContactOnAnInstanceThisMachineMastersGoesOn)
   EXPECT_EQ(p.Owner().HandleMessage(*p.player, &message), &message);
   struck.netHandle = 3;  // a replica: not the master here
   EXPECT_EQ(p.Owner().HandleMessage(*p.player, &message), nullptr);
+}
+
+// An offset contact makes controller 0 choose her attach target (entry 63's choice) only while
+// its entry 564 holds true; either way the message is offered to the controllers.
+TEST(PlayerStateControl, AnOffsetContactChoosesTheAttachTargetWhileEntry564HoldsTrue) {
+  class CountingAttach final : public test::QuietJumpSearch {
+   public:
+    bool TryAttachOfKind(zyn::Instance&, int32_t) override {
+      ++tries;
+      return false;
+    }
+    int tries = 0;
+  };
+  for (const bool on : {false, true}) {
+    CountingAttach attach;
+    zyn::ScopedService<zyn::PlayerJumpSearch> use{zyn::PlayerJumpSearchSlot(), attach};
+    PlayerStateControlRig p(FourControllers(on ? "control   value 564 bool 1" : "control   value 564 bool 0").c_str());
+    zyn::DeferredPlayerMessage message{MakeEventId("evCollideOffset"), 0};
+    EXPECT_EQ(p.Owner().HandleMessage(*p.player, &message), &message) << on;
+    EXPECT_EQ(attach.tries, on ? 1 : 0) << on;
+  }
 }
 
 TEST(PlayerStateControl, ARequestToPlayAnAnimationIsKeptAndGoesOnAsTheScriptRequest) {
