@@ -8,8 +8,11 @@
 #include "engine/sound/SoundMixTable.h"
 #include "engine/world/units/LeastUnitPartServices.h"
 #include "game/physics/GameInstanceLinks.h"
+#include "game/physics/components/BendieParts.h"
 #include "game/sound/ObjectSounds.h"
 #include "game/sound/SoundComponent.h"
+#include "game/sound/SwaySounds.h"
+#include "game/sound/UnitSounds.h"
 
 namespace zyn {
 
@@ -88,7 +91,8 @@ class GameEventHandlerParts final : public EventHandlerParts {
   void PostAnimationEvent(void*, uint32_t, const uint32_t*, uint32_t, uint32_t, uint32_t) override {}
 };
 
-// A pass of part waits holds the sounds of the wait group still; the parts themselves are
+// A part's activation starts its world sound objects and its deactivation stops them; a pass
+// of part waits holds the sounds of the wait group still. The rest of the parts' work is
 // still the least services' (the world installs its own when it lands).
 class GameUnitPartServices final : public UnitPartServices {
  public:
@@ -109,8 +113,14 @@ class GameUnitPartServices final : public UnitPartServices {
   void ShowPart(StreamUnit& unit, int32_t part, bool shown, bool withLights) override {
     parts_.ShowPart(unit, part, shown, withLights);
   }
-  void StartPart(StreamUnit& unit, int32_t part) override { parts_.StartPart(unit, part); }
-  void StopPart(StreamUnit& unit, int32_t part) override { parts_.StopPart(unit, part); }
+  void StartPart(StreamUnit& unit, int32_t part) override {
+    parts_.StartPart(unit, part);
+    SoundOnUnitPartStarted(unit, part);
+  }
+  void StopPart(StreamUnit& unit, int32_t part) override {
+    parts_.StopPart(unit, part);
+    SoundOnUnitPartStopped(unit, part);
+  }
   void CancelPartUnload(int32_t unitId, int32_t part) override { parts_.CancelPartUnload(unitId, part); }
   void BeginPartUnload(int32_t unitId, int32_t part) override { parts_.BeginPartUnload(unitId, part); }
   void OnSpawnRemoved(Instance& instance) override { parts_.OnSpawnRemoved(instance); }
@@ -132,6 +142,31 @@ class GameUnitPartServices final : public UnitPartServices {
   LeastUnitPartServices parts_;
 };
 
+// A bendable prop's sway sound; its mesh, bones, drawable, players and fragment events are
+// still the least parts' (the render and player layers install their own when they land).
+class GameBendieParts final : public BendieParts {
+ public:
+  uint32_t ShaderParameterCount(Instance& owner) override { return parts_.ShaderParameterCount(owner); }
+  bool BonePrimitive(Instance& owner, int32_t bone, BendieBox* out) override {
+    return parts_.BonePrimitive(owner, bone, out);
+  }
+  bool BoneMatrix(Instance& owner, int32_t bone, bool previous, Matrix* out) override {
+    return parts_.BoneMatrix(owner, bone, previous, out);
+  }
+  bool IsDrawn(Instance& owner) override { return parts_.IsDrawn(owner); }
+  void SetShaderParams(Instance& owner, const Vector3* params, uint32_t count) override {
+    parts_.SetShaderParams(owner, params, count);
+  }
+  bool TransformChanged(Instance& owner) override { return parts_.TransformChanged(owner); }
+  bool SinglePlayerPosition(Vector3* out) override { return parts_.SinglePlayerPosition(out); }
+  void RunFragmentEvent(Instance& owner, uint32_t event) override { parts_.RunFragmentEvent(owner, event); }
+  void PlaySway(Instance& owner, uint32_t sound, float parameter) override { PlaySwaySound(owner, sound, parameter); }
+  void StopSway(Instance& owner) override { StopSwaySound(owner); }
+
+ private:
+  LeastBendieParts parts_;
+};
+
 }  // namespace
 
 void InstallGameSoundParts() {
@@ -140,11 +175,13 @@ void InstallGameSoundParts() {
   static GameFragmentCommandParts fragments;
   static GameEventHandlerParts events;
   static GameUnitPartServices unitParts;
+  static GameBendieParts bendies;
   InstanceLightBirthStepsSlot().Install(light);
   InstanceStatePartsSlot().Install(state);
   FragmentCommandPartsSlot().Install(fragments);
   EventHandlerPartsSlot().Install(events);
   UnitPartServicesSlot().Install(unitParts);
+  BendiePartsSlot().Install(bendies);
   SetInstanceSoundParameterHook(&SetObjectSoundParameter);
 }
 

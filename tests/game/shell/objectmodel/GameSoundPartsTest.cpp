@@ -21,8 +21,10 @@
 #include "engine/world/units/UnitPartServices.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/cloth/ClothParts.h"
+#include "game/physics/components/BendieParts.h"
 #include "game/shell/objectmodel/GameClothParts.h"
 #include "game/sound/SoundComponent.h"
+#include "game/sound/SwaySounds.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -64,6 +66,7 @@ class GameSoundPartsTest : public SoundPlayTest {
     EventHandlerPartsSlot().Install(events_);
     ClothPartsSlot().Install(cloth_);
     UnitPartServicesSlot().Install(unitParts_);
+    BendiePartsSlot().Install(bendies_);
     SoundComponentArray().Construct("SoundComponentArray");
   }
 
@@ -81,6 +84,7 @@ class GameSoundPartsTest : public SoundPlayTest {
   EventHandlerParts& events_ = EventHandlerPartsSlot().Get();
   ClothParts& cloth_ = ClothPartsSlot().Get();
   UnitPartServices& unitParts_ = UnitPartServicesSlot().Get();
+  BendieParts& bendies_ = BendiePartsSlot().Get();
   ::test::InstanceWorld world;
   TwoSoundObject object;
 };
@@ -157,6 +161,37 @@ TEST_F(GameSoundPartsTest, APassOfPartWaitsPausesTheWaitSoundsAndItsEndResumesTh
   services.EndPartWaits(true);
   EXPECT_EQ(GetSoundPauseState(), 2);
   ClearSoundPauseState();
+}
+
+// A prop that sways hard plays one sway sound at its place with the sway strength; calmed
+// down it stops it. A sound resource that is not there plays nothing.
+TEST_F(GameSoundPartsTest, ABendablePropPlaysItsSwaySoundWhileItSwaysHard) {
+  BendieParts& parts = BendiePartsSlot().Get();
+  Instance& prop = world.Add(86);
+  prop.position = Vector3{3.0f, 4.0f, 5.0f, 0.0f};
+  parts.PlaySway(prop, kLongSound, 0.4f);
+  SoundOwner* sway = FindSwaySound(prop);
+  ASSERT_NE(sway, nullptr);
+  EXPECT_EQ(sway->params.flags & kSoundOwnerFrozen, 0u);
+  EXPECT_EQ(sway->FloatVariable(kSwayStrengthParameter), 0.4f);
+  prop.position.x = 7.0f;
+  Frame(1.0f / 30.0f);
+  parts.PlaySway(prop, kLongSound, 0.9f);
+  EXPECT_EQ(FindSwaySound(prop), sway) << "one sway sound while it plays";
+  EXPECT_EQ(SoundOwnerCount(), 1u);
+  EXPECT_EQ(sway->FloatVariable(kSwayStrengthParameter), 0.9f);
+  EXPECT_EQ(sway->props.positional, 1u);
+  EXPECT_EQ(sway->props.position[0], 7.0f) << "it follows the prop";
+  EXPECT_EQ(sway->props.position[2], 5.0f);
+
+  parts.StopSway(prop);
+  EXPECT_EQ(FindSwaySound(prop), nullptr);
+  for (int frame = 0; frame < 10 && SoundOwnerCount() != 0; ++frame) Frame(1.0f / 30.0f);
+  EXPECT_EQ(SoundOwnerCount(), 0u) << "stopped";
+  Instance& other = world.Add(87);
+  parts.PlaySway(other, kLongSound + 1, 0.9f);
+  EXPECT_EQ(FindSwaySound(other), nullptr);
+  parts.StopSway(other);
 }
 
 }  // namespace game_sound_parts
