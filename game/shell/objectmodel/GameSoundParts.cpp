@@ -2,6 +2,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceStateParts.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/events/EventHandlerParts.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
@@ -52,10 +53,12 @@ class GameFragmentCommandParts final : public FragmentCommandParts {
   float ObjectScale(Instance&) override { return 1.0f; }
   void SetVariable(Instance&, const FragmentVariable&) override {}
   void ControlLight(const uint8_t*) override {}
-  // At the event's bone; the segment remap of the model is not built, so the bone stands.
-  void PlaySound(Instance& instance, int32_t sound, uint32_t bone, bool) override {
-    if (SoundComponent* sounds = GetSoundComponent(&instance); sounds != nullptr && sound >= 0)
-      sounds->Play(static_cast<uint32_t>(sound), 0, MakeMarkerRef(static_cast<int32_t>(bone)));
+  // At the event's bone, through the current model's segment remap when asked.
+  void PlaySound(Instance& instance, int32_t sound, uint32_t bone, bool remap) override {
+    SoundComponent* sounds = GetSoundComponent(&instance);
+    if (sounds == nullptr || sound < 0) return;
+    const int32_t segment = static_cast<int32_t>(bone);
+    sounds->Play(static_cast<uint32_t>(sound), 0, MakeMarkerRef(remap ? RemapSegmentIndex(instance, segment) : segment));
   }
   void StopSound(Instance& instance, int32_t sound, int32_t argument) override {
     if (SoundComponent* sounds = GetSoundComponent(&instance); sounds != nullptr && sound >= 0)
@@ -76,10 +79,11 @@ class GameEventHandlerParts final : public EventHandlerParts {
   void PlayVocalLine(Instance&, const char*) override {}
   void RunSoundAction(Instance&, uint8_t) override {}
   void StartSound(Instance& instance, const SoundEvent& event, const Vector3* position, uint32_t surface,
-                  bool setValue, uint32_t value, bool) override {
+                  bool setValue, uint32_t value, bool remapFlag) override {
     InstanceSoundStart start;
     start.soundId = event.soundId;
-    start.segment = event.segment;
+    // A sound placed at its segment takes the current model's remap while the remap flag is clear.
+    start.segment = position == nullptr && !remapFlag ? RemapSegmentIndex(instance, event.segment) : event.segment;
     start.position = position;
     start.surface = static_cast<int32_t>(surface);
     start.setValue = setValue;

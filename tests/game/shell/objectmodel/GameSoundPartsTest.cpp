@@ -12,8 +12,11 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceStateParts.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/events/EventHandlerParts.h"
 #include "engine/instance/events/FragmentCommandParts.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/streaming/StateStreams.h"
@@ -27,6 +30,8 @@
 #include "game/sound/SwaySounds.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/ObjectFixtures.h"
+#include "tests/support/ResidentObject.h"
 
 namespace zyn::test {
 namespace game_sound_parts {
@@ -192,6 +197,58 @@ TEST_F(GameSoundPartsTest, ABendablePropPlaysItsSwaySoundWhileItSwaysHard) {
   parts.PlaySway(other, kLongSound + 1, 0.9f);
   EXPECT_EQ(FindSwaySound(other), nullptr);
   parts.StopSway(other);
+}
+
+// Sounds at a bone go through the current model's segment remap (2..4 <-> 10..12): a
+// fragment command's when it asks, a sound event's when it gives no place and its remap flag
+// is clear.
+TEST_F(GameSoundPartsTest, SoundsAtABoneTakeTheModelsSegmentRemap) {
+  constexpr uint32_t kRemappedObject = 330;
+  packer::ObjectContents contents = ::test::ObjectOf(kRemappedObject);
+  packer::ObjectModelContents model;
+  model.bones = {{{0.0f, 0.0f, 1.0f, 0.0f}, -1}};
+  model.segmentRemap = {{2, 10, 3}};
+  contents.models = {model};
+  ::test::ResidentObject resident(contents);
+  object.data->objectId = kRemappedObject;
+  // The tables the instance world leaves alone are emptied before and after.
+  struct MeshTables {
+    MeshTables() { Construct(); }
+    ~MeshTables() { Construct(); }
+    static void Construct() {
+      MeshComponentTable().Construct("MeshComponentArray");
+      HierarchyComponentTable().Construct("HierarchyComponentArray");
+      TransformComponentTable().Construct("TransformComponentArray");
+    }
+  } meshTables;
+  Instance& piece = Piece(88);
+  HierarchyComponent::Create(piece);
+  TransformComponent::Create(piece);
+  MeshComponent::Create(piece)->SetModel(0);
+  SoundComponent* sounds = GetSoundComponent(&piece);
+  ASSERT_NE(sounds, nullptr);
+
+  FragmentCommandParts& fragments = FragmentCommandPartsSlot().Get();
+  fragments.PlaySound(piece, 0, 3, true);
+  fragments.PlaySound(piece, 1, 3, false);
+  EXPECT_EQ(sounds->SlotMarker(0)->index, 11);
+  EXPECT_EQ(sounds->SlotMarker(1)->index, 3) << "not asked";
+
+  const Vector3 place{1.0f, 2.0f, 3.0f, 0.0f};
+  const struct {
+    const Vector3* position;
+    bool remapFlag;
+    uint16_t segment;
+  } cases[] = {{nullptr, false, 12}, {nullptr, true, 4}, {&place, false, 4}};
+  for (const auto& c : cases) {
+    SoundEvent event;
+    event.soundId = kLongSound;
+    event.segment = 4;
+    event.flags = SoundEvent::kFollowSegment;
+    EventHandlerPartsSlot().Get().StartSound(piece, event, c.position, 0, false, 0, c.remapFlag);
+    ASSERT_NE(sounds->FirstTracked(), nullptr);
+    EXPECT_EQ(sounds->FirstTracked()->marker.index, c.segment) << c.remapFlag << (c.position != nullptr);
+  }
 }
 
 }  // namespace game_sound_parts
