@@ -215,6 +215,11 @@ void UpdateSound(float dt) {
   }
 }
 
+void ResetCinematicState() {
+  GetSoundViewListeners().ResetPlayerListeners();
+  ClearPlayerSubtitleSlots();
+}
+
 void* GetSoundOutputHandle() {
   SoundSystemState& state = GetSoundSystem();
   if (!state.initialised) return nullptr;

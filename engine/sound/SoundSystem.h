@@ -60,6 +60,10 @@ void WarmUpSoundEngine();
 void UpdateSoundStreams(float dt);
 /// The per-frame sound step, in its fixed order.
 void UpdateSound(float dt);
+/// The per-player state put back when a script stops a playing cinematic: each local
+/// player's listener is reset (and follows its player again), and the players' subtitle
+/// slots are emptied so the stopped scene's lines leave the screen.
+void ResetCinematicState();
 /// The output's native object for the movie player: always null here (no such output).
 void* GetSoundOutputHandle();
 /// Takes the kit down and gives its pool back.

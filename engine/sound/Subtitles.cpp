@@ -156,7 +156,7 @@ void ClearSubtitles() {
   EmptySubtitleSlots(kSubtitleSlots);
 }
 
-void ResetCinematicState() { EmptySubtitleSlots(SubtitleSlotsInUse()); }
+void ClearPlayerSubtitleSlots() { EmptySubtitleSlots(SubtitleSlotsInUse()); }
 
 uint32_t QueuedSubtitleCount() { return Subtitles().queued; }
 

@@ -41,10 +41,9 @@ void ShowSubtitle(const char* text);
 void UpdateSubtitles();
 /// Drops the queue, empties both slots and hides every line and the movie.
 void ClearSubtitles();
-/// The sound system's reset when a script stops a playing cinematic: the slots in use (one
-/// per player: two, or one in a network game) are emptied and their lines and the movie
-/// hidden, so the stopped cinematic's lines do not stay on screen. Queued texts stay.
-void ResetCinematicState();
+/// The slots in use (one per player: two, or one in a network game) emptied and their lines
+/// and the movie hidden. Queued texts stay.
+void ClearPlayerSubtitleSlots();
 
 /// Texts queued and not yet shown.
 uint32_t QueuedSubtitleCount();

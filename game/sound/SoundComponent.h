@@ -76,6 +76,8 @@ class SoundComponent final : public ISavableComponent {
   uint32_t SoundCount() const { return slots_ != nullptr ? count_ : 0; }
   /// The slot's handle, or null out of range.
   SoundHandle* SlotHandle(uint32_t index) { return index < SoundCount() ? &slots_[index].handle : nullptr; }
+  /// The slot's marker (where its sound plays), or null out of range.
+  const MarkerRef* SlotMarker(uint32_t index) const { return index < SoundCount() ? &slots_[index].marker : nullptr; }
   const TrackedSound* FirstTracked() const { return tracked_; }
   TrackedSound* FirstTracked() { return tracked_; }
 

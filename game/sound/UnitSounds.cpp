@@ -1,5 +1,6 @@
 #include "game/sound/UnitSounds.h"
 
+#include "engine/instance/componentcore/PartMask.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/resource/DTPDataSection.h"
@@ -17,12 +18,17 @@ void ForEachWorldSoundObject(StreamUnit& unit, Action action) {
   for (uint32_t i = 0; i < contents->soundEmitterCount; ++i) action(*contents->soundEmitters.Get()[i]);
 }
 
+// A unit that part activation does not track (no masks) has every part running.
+bool IsPartActive(const StreamUnit& unit, int32_t part) {
+  return unit.activeParts == nullptr || unit.activeParts->Test(part);
+}
+
 }  // namespace
 
 void SoundOnUnitLoaded(StreamUnit& unit) {
   const float noShift[3] = {};
   GetSoundPropagation().RegisterUnit(unit, noShift);
-  ForEachWorldSoundObject(unit, [](WorldSoundObject& object) {
+  ForEachWorldSoundObject(unit, [&unit](WorldSoundObject& object) {
     // The data names each slot's sound resource by id: it becomes the resource's address
     // (null while that resource is not loaded).
     for (uint32_t slot = 0; slot < object.slotCount; ++slot) {
@@ -30,7 +36,19 @@ void SoundOnUnitLoaded(StreamUnit& unit) {
       const uint32_t id = sound.Word();
       sound = id != 0 ? FindDTPData(id) : nullptr;
     }
-    AllocateWorldSoundHandles(object);
+    if (IsPartActive(unit, object.part)) AllocateWorldSoundHandles(object);
+  });
+}
+
+void SoundOnUnitPartStarted(StreamUnit& unit, int32_t part) {
+  ForEachWorldSoundObject(unit, [part](WorldSoundObject& object) {
+    if (object.part == part) AllocateWorldSoundHandles(object);
+  });
+}
+
+void SoundOnUnitPartStopped(StreamUnit& unit, int32_t part) {
+  ForEachWorldSoundObject(unit, [part](WorldSoundObject& object) {
+    if (object.part == part) ReleaseWorldSoundObject(object);
   });
 }
 

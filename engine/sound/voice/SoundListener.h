@@ -82,12 +82,16 @@ class SoundViewListeners {
   virtual SoundListener* ViewListener(uint32_t view) = 0;
   /// The listener sounds are heard by: the first local player's camera, else view 0's; may be null.
   virtual SoundListener* ActiveListener() = 0;
+  /// The local players' listeners back to the global sound data's settings, their weights
+  /// easing in again toward the players they follow.
+  virtual void ResetPlayerListeners() = 0;
 };
 
 class LeastSoundViewListeners final : public SoundViewListeners {
  public:
   SoundListener* ViewListener(uint32_t view) override { return view == 0 ? &listener_ : nullptr; }
   SoundListener* ActiveListener() override { return &listener_; }
+  void ResetPlayerListeners() override { listener_.Reset(); }
 
  private:
   SoundListener listener_;

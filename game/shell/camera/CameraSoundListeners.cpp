@@ -52,6 +52,18 @@ SoundListener* CameraSoundListeners::ActiveListener() {
   return ViewListener(0);
 }
 
+void CameraSoundListeners::ResetPlayerListeners() {
+  CameraPlayers& players = CameraPlayersSlot().Get();
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    const CameraPlayer player = players.Get(i);
+    SoundListener* listener = ViewListener(player.viewKey);
+    if (listener == nullptr) continue;
+    listener->Reset();
+    // The camera attached the player when the view was made: she stays attached.
+    listener->Follow(GetInstance(player.instance));
+  }
+}
+
 void InstallCameraSoundListeners() {
   static CameraSoundListeners listeners;
   CameraViewListenersSlot().Install(listeners);

@@ -30,6 +30,8 @@ class CameraSoundListeners final : public CameraViewListeners, public SoundViewL
 
   SoundListener* ViewListener(uint32_t view) override;
   SoundListener* ActiveListener() override;
+  /// Each player's view listener is reset and follows its player again.
+  void ResetPlayerListeners() override;
 
  private:
   struct ViewEntry {

@@ -2,14 +2,18 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceStateParts.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/events/EventHandlerParts.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/world/units/LeastUnitPartServices.h"
 #include "game/physics/GameInstanceLinks.h"
+#include "game/physics/components/BendieParts.h"
 #include "game/sound/ObjectSounds.h"
 #include "game/sound/SoundComponent.h"
+#include "game/sound/SwaySounds.h"
+#include "game/sound/UnitSounds.h"
 
 namespace zyn {
 
@@ -49,10 +53,12 @@ class GameFragmentCommandParts final : public FragmentCommandParts {
   float ObjectScale(Instance&) override { return 1.0f; }
   void SetVariable(Instance&, const FragmentVariable&) override {}
   void ControlLight(const uint8_t*) override {}
-  // At the event's bone; the segment remap of the model is not built, so the bone stands.
-  void PlaySound(Instance& instance, int32_t sound, uint32_t bone, bool) override {
-    if (SoundComponent* sounds = GetSoundComponent(&instance); sounds != nullptr && sound >= 0)
-      sounds->Play(static_cast<uint32_t>(sound), 0, MakeMarkerRef(static_cast<int32_t>(bone)));
+  // At the event's bone, through the current model's segment remap when asked.
+  void PlaySound(Instance& instance, int32_t sound, uint32_t bone, bool remap) override {
+    SoundComponent* sounds = GetSoundComponent(&instance);
+    if (sounds == nullptr || sound < 0) return;
+    const int32_t segment = static_cast<int32_t>(bone);
+    sounds->Play(static_cast<uint32_t>(sound), 0, MakeMarkerRef(remap ? RemapSegmentIndex(instance, segment) : segment));
   }
   void StopSound(Instance& instance, int32_t sound, int32_t argument) override {
     if (SoundComponent* sounds = GetSoundComponent(&instance); sounds != nullptr && sound >= 0)
@@ -73,10 +79,11 @@ class GameEventHandlerParts final : public EventHandlerParts {
   void PlayVocalLine(Instance&, const char*) override {}
   void RunSoundAction(Instance&, uint8_t) override {}
   void StartSound(Instance& instance, const SoundEvent& event, const Vector3* position, uint32_t surface,
-                  bool setValue, uint32_t value, bool) override {
+                  bool setValue, uint32_t value, bool remapFlag) override {
     InstanceSoundStart start;
     start.soundId = event.soundId;
-    start.segment = event.segment;
+    // A sound placed at its segment takes the current model's remap while the remap flag is clear.
+    start.segment = position == nullptr && !remapFlag ? RemapSegmentIndex(instance, event.segment) : event.segment;
     start.position = position;
     start.surface = static_cast<int32_t>(surface);
     start.setValue = setValue;
@@ -88,7 +95,8 @@ class GameEventHandlerParts final : public EventHandlerParts {
   void PostAnimationEvent(void*, uint32_t, const uint32_t*, uint32_t, uint32_t, uint32_t) override {}
 };
 
-// A pass of part waits holds the sounds of the wait group still; the parts themselves are
+// A part's activation starts its world sound objects and its deactivation stops them; a pass
+// of part waits holds the sounds of the wait group still. The rest of the parts' work is
 // still the least services' (the world installs its own when it lands).
 class GameUnitPartServices final : public UnitPartServices {
  public:
@@ -109,8 +117,14 @@ class GameUnitPartServices final : public UnitPartServices {
   void ShowPart(StreamUnit& unit, int32_t part, bool shown, bool withLights) override {
     parts_.ShowPart(unit, part, shown, withLights);
   }
-  void StartPart(StreamUnit& unit, int32_t part) override { parts_.StartPart(unit, part); }
-  void StopPart(StreamUnit& unit, int32_t part) override { parts_.StopPart(unit, part); }
+  void StartPart(StreamUnit& unit, int32_t part) override {
+    parts_.StartPart(unit, part);
+    SoundOnUnitPartStarted(unit, part);
+  }
+  void StopPart(StreamUnit& unit, int32_t part) override {
+    parts_.StopPart(unit, part);
+    SoundOnUnitPartStopped(unit, part);
+  }
   void CancelPartUnload(int32_t unitId, int32_t part) override { parts_.CancelPartUnload(unitId, part); }
   void BeginPartUnload(int32_t unitId, int32_t part) override { parts_.BeginPartUnload(unitId, part); }
   void OnSpawnRemoved(Instance& instance) override { parts_.OnSpawnRemoved(instance); }
@@ -132,6 +146,31 @@ class GameUnitPartServices final : public UnitPartServices {
   LeastUnitPartServices parts_;
 };
 
+// A bendable prop's sway sound; its mesh, bones, drawable, players and fragment events are
+// still the least parts' (the render and player layers install their own when they land).
+class GameBendieParts final : public BendieParts {
+ public:
+  uint32_t ShaderParameterCount(Instance& owner) override { return parts_.ShaderParameterCount(owner); }
+  bool BonePrimitive(Instance& owner, int32_t bone, BendieBox* out) override {
+    return parts_.BonePrimitive(owner, bone, out);
+  }
+  bool BoneMatrix(Instance& owner, int32_t bone, bool previous, Matrix* out) override {
+    return parts_.BoneMatrix(owner, bone, previous, out);
+  }
+  bool IsDrawn(Instance& owner) override { return parts_.IsDrawn(owner); }
+  void SetShaderParams(Instance& owner, const Vector3* params, uint32_t count) override {
+    parts_.SetShaderParams(owner, params, count);
+  }
+  bool TransformChanged(Instance& owner) override { return parts_.TransformChanged(owner); }
+  bool SinglePlayerPosition(Vector3* out) override { return parts_.SinglePlayerPosition(out); }
+  void RunFragmentEvent(Instance& owner, uint32_t event) override { parts_.RunFragmentEvent(owner, event); }
+  void PlaySway(Instance& owner, uint32_t sound, float parameter) override { PlaySwaySound(owner, sound, parameter); }
+  void StopSway(Instance& owner) override { StopSwaySound(owner); }
+
+ private:
+  LeastBendieParts parts_;
+};
+
 }  // namespace
 
 void InstallGameSoundParts() {
@@ -140,11 +179,13 @@ void InstallGameSoundParts() {
   static GameFragmentCommandParts fragments;
   static GameEventHandlerParts events;
   static GameUnitPartServices unitParts;
+  static GameBendieParts bendies;
   InstanceLightBirthStepsSlot().Install(light);
   InstanceStatePartsSlot().Install(state);
   FragmentCommandPartsSlot().Install(fragments);
   EventHandlerPartsSlot().Install(events);
   UnitPartServicesSlot().Install(unitParts);
+  BendiePartsSlot().Install(bendies);
   SetInstanceSoundParameterHook(&SetObjectSoundParameter);
 }
 

@@ -13,7 +13,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/values/GeneralSequences.h"
 #include "engine/script/values/ScriptValue.h"
-#include "engine/sound/Subtitles.h"
+#include "engine/sound/SoundSystem.h"
 #include "engine/sound/stream/MultiplexStream.h"
 #include "engine/world/streaming/CinstreamSlots.h"
 #include "engine/world/streaming/UnitStreamingPass.h"

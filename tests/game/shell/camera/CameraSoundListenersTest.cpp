@@ -6,7 +6,10 @@
 
 #include "engine/camera/CameraPlayers.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/instance/Instance.h"
+#include "engine/sound/SoundSystem.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace zyn::test::camera_sound_listeners {
 
@@ -22,11 +25,13 @@ class ViewPlayers final : public CameraPlayers {
   CameraPlayer Get(uint32_t index) override {
     CameraPlayer player;
     player.viewKey = views[index];
+    if (index < instances.size()) player.instance = instances[index];
     return player;
   }
   bool IsLookInverted(bool) override { return false; }
   bool FindTargetingEntry(InstanceHandle, uint32_t*) override { return false; }
   std::vector<uint32_t> views;
+  std::vector<InstanceHandle> instances;
 };
 
 // The chain from the camera to the speakers: the camera makes its view's listener and moves
@@ -79,6 +84,39 @@ TEST_F(CameraSoundListenersTest, ASoundToTheCamerasRightIsLouderOnTheRight) {
   }
   EXPECT_GT(rightEnergy, 4.0f * left);
   EXPECT_GT(rightEnergy, 0.0f);
+}
+
+// A stopped cinematic resets the players' listeners: their settings come back from the sound
+// data, and each eases in again toward the player it follows. Other views' listeners stay.
+TEST_F(CameraSoundListenersTest, TheCinematicResetPutsThePlayersListenersBack) {
+  CameraSoundListeners listeners;
+  ScopedService<CameraViewListeners> useCamera(CameraViewListenersSlot(), listeners);
+  ScopedService<SoundViewListeners> useSound(SoundViewListenersSlot(), listeners);
+  ::test::InstanceWorld world;
+  Instance& heroine = world.Add(71);
+  heroine.flags |= Instance::kPlayerFlag;
+  ViewPlayers players;
+  players.views = {2};
+  players.instances = {heroine.handle};
+  ScopedService<CameraPlayers> usePlayers(CameraPlayersSlot(), players);
+  auto* other = static_cast<SoundListener*>(listeners.Create(0));
+  auto* player = static_cast<SoundListener*>(listeners.Create(2));
+  listeners.Attach(player, heroine.handle);
+  const SoundListener fresh;
+  for (SoundListener* listener : {other, player}) {
+    listener->distanceWeight = listener->directionWeight = SoundListenerFade{0.7f, 0.7f, -1.0f};
+    listener->directionLow = fresh.directionLow - 1.0f;
+  }
+
+  ResetCinematicState();
+  EXPECT_EQ(player->directionLow, fresh.directionLow);
+  EXPECT_EQ(player->Followed(), heroine.handle);
+  EXPECT_EQ(player->distanceWeight.value, 0.0f);
+  EXPECT_EQ(player->distanceWeight.target, fresh.followWeights[0]);
+  EXPECT_EQ(player->directionWeight.target, fresh.followWeights[1]);
+  EXPECT_EQ(player->distanceWeight.seconds, SoundListener::kFollowFadeSeconds);
+  EXPECT_EQ(other->directionLow, fresh.directionLow - 1.0f) << "no player's view";
+  EXPECT_EQ(other->distanceWeight.value, 0.7f);
 }
 
 }  // namespace zyn::test::camera_sound_listeners

@@ -12,8 +12,11 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceStateParts.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/events/EventHandlerParts.h"
 #include "engine/instance/events/FragmentCommandParts.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/streaming/StateStreams.h"
@@ -21,10 +24,14 @@
 #include "engine/world/units/UnitPartServices.h"
 #include "game/physics/GameInstanceLinks.h"
 #include "game/physics/cloth/ClothParts.h"
+#include "game/physics/components/BendieParts.h"
 #include "game/shell/objectmodel/GameClothParts.h"
 #include "game/sound/SoundComponent.h"
+#include "game/sound/SwaySounds.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/ObjectFixtures.h"
+#include "tests/support/ResidentObject.h"
 
 namespace zyn::test {
 namespace game_sound_parts {
@@ -64,6 +71,7 @@ class GameSoundPartsTest : public SoundPlayTest {
     EventHandlerPartsSlot().Install(events_);
     ClothPartsSlot().Install(cloth_);
     UnitPartServicesSlot().Install(unitParts_);
+    BendiePartsSlot().Install(bendies_);
     SoundComponentArray().Construct("SoundComponentArray");
   }
 
@@ -81,6 +89,7 @@ class GameSoundPartsTest : public SoundPlayTest {
   EventHandlerParts& events_ = EventHandlerPartsSlot().Get();
   ClothParts& cloth_ = ClothPartsSlot().Get();
   UnitPartServices& unitParts_ = UnitPartServicesSlot().Get();
+  BendieParts& bendies_ = BendiePartsSlot().Get();
   ::test::InstanceWorld world;
   TwoSoundObject object;
 };
@@ -157,6 +166,89 @@ TEST_F(GameSoundPartsTest, APassOfPartWaitsPausesTheWaitSoundsAndItsEndResumesTh
   services.EndPartWaits(true);
   EXPECT_EQ(GetSoundPauseState(), 2);
   ClearSoundPauseState();
+}
+
+// A prop that sways hard plays one sway sound at its place with the sway strength; calmed
+// down it stops it. A sound resource that is not there plays nothing.
+TEST_F(GameSoundPartsTest, ABendablePropPlaysItsSwaySoundWhileItSwaysHard) {
+  BendieParts& parts = BendiePartsSlot().Get();
+  Instance& prop = world.Add(86);
+  prop.position = Vector3{3.0f, 4.0f, 5.0f, 0.0f};
+  parts.PlaySway(prop, kLongSound, 0.4f);
+  SoundOwner* sway = FindSwaySound(prop);
+  ASSERT_NE(sway, nullptr);
+  EXPECT_EQ(sway->params.flags & kSoundOwnerFrozen, 0u);
+  EXPECT_EQ(sway->FloatVariable(kSwayStrengthParameter), 0.4f);
+  prop.position.x = 7.0f;
+  Frame(1.0f / 30.0f);
+  parts.PlaySway(prop, kLongSound, 0.9f);
+  EXPECT_EQ(FindSwaySound(prop), sway) << "one sway sound while it plays";
+  EXPECT_EQ(SoundOwnerCount(), 1u);
+  EXPECT_EQ(sway->FloatVariable(kSwayStrengthParameter), 0.9f);
+  EXPECT_EQ(sway->props.positional, 1u);
+  EXPECT_EQ(sway->props.position[0], 7.0f) << "it follows the prop";
+  EXPECT_EQ(sway->props.position[2], 5.0f);
+
+  parts.StopSway(prop);
+  EXPECT_EQ(FindSwaySound(prop), nullptr);
+  for (int frame = 0; frame < 10 && SoundOwnerCount() != 0; ++frame) Frame(1.0f / 30.0f);
+  EXPECT_EQ(SoundOwnerCount(), 0u) << "stopped";
+  Instance& other = world.Add(87);
+  parts.PlaySway(other, kLongSound + 1, 0.9f);
+  EXPECT_EQ(FindSwaySound(other), nullptr);
+  parts.StopSway(other);
+}
+
+// Sounds at a bone go through the current model's segment remap (2..4 <-> 10..12): a
+// fragment command's when it asks, a sound event's when it gives no place and its remap flag
+// is clear.
+TEST_F(GameSoundPartsTest, SoundsAtABoneTakeTheModelsSegmentRemap) {
+  constexpr uint32_t kRemappedObject = 330;
+  packer::ObjectContents contents = ::test::ObjectOf(kRemappedObject);
+  packer::ObjectModelContents model;
+  model.bones = {{{0.0f, 0.0f, 1.0f, 0.0f}, -1}};
+  model.segmentRemap = {{2, 10, 3}};
+  contents.models = {model};
+  ::test::ResidentObject resident(contents);
+  object.data->objectId = kRemappedObject;
+  // The tables the instance world leaves alone are emptied before and after.
+  struct MeshTables {
+    MeshTables() { Construct(); }
+    ~MeshTables() { Construct(); }
+    static void Construct() {
+      MeshComponentTable().Construct("MeshComponentArray");
+      HierarchyComponentTable().Construct("HierarchyComponentArray");
+      TransformComponentTable().Construct("TransformComponentArray");
+    }
+  } meshTables;
+  Instance& piece = Piece(88);
+  HierarchyComponent::Create(piece);
+  TransformComponent::Create(piece);
+  MeshComponent::Create(piece)->SetModel(0);
+  SoundComponent* sounds = GetSoundComponent(&piece);
+  ASSERT_NE(sounds, nullptr);
+
+  FragmentCommandParts& fragments = FragmentCommandPartsSlot().Get();
+  fragments.PlaySound(piece, 0, 3, true);
+  fragments.PlaySound(piece, 1, 3, false);
+  EXPECT_EQ(sounds->SlotMarker(0)->index, 11);
+  EXPECT_EQ(sounds->SlotMarker(1)->index, 3) << "not asked";
+
+  const Vector3 place{1.0f, 2.0f, 3.0f, 0.0f};
+  const struct {
+    const Vector3* position;
+    bool remapFlag;
+    uint16_t segment;
+  } cases[] = {{nullptr, false, 12}, {nullptr, true, 4}, {&place, false, 4}};
+  for (const auto& c : cases) {
+    SoundEvent event;
+    event.soundId = kLongSound;
+    event.segment = 4;
+    event.flags = SoundEvent::kFollowSegment;
+    EventHandlerPartsSlot().Get().StartSound(piece, event, c.position, 0, false, 0, c.remapFlag);
+    ASSERT_NE(sounds->FirstTracked(), nullptr);
+    EXPECT_EQ(sounds->FirstTracked()->marker.index, c.segment) << c.remapFlag << (c.position != nullptr);
+  }
 }
 
 }  // namespace game_sound_parts
