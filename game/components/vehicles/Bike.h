@@ -39,11 +39,16 @@ class Bike final : public GameVehicle {
   static constexpr uint32_t kDonutFlag = 0x10000;
   static constexpr uint32_t kSlideFlag = 0x20000;
   static constexpr uint32_t kDonutAnchored = 0x40000;
+  static constexpr uint32_t kWobbling = 0x80000;
+  static constexpr uint32_t kWobbleRequested = 0x100000;
+  static constexpr uint32_t kWobbleSide = 0x200000;
   static constexpr uint32_t kLaunchBoost = 0x400000;
   static constexpr uint32_t kRevving = 0x800000;
   static constexpr uint32_t kAirborne = 0x1000000;
   static constexpr uint32_t kFlag26 = 0x4000000;
   static constexpr uint32_t kSteepGround = 0x8000000;
+  /// The donut anchor's sphere.
+  static constexpr float kDonutAnchorRadius = 5.0f;
 
   /// Engine speed at idle, the tuning's shift mode; no idle variant, no brake hold.
   Bike(Instance* owner, PhysicsWorld* world, const VehicleTuning* tuning, PhysicsBody* chassis, const Vector3& up,
@@ -74,8 +79,15 @@ class Bike final : public GameVehicle {
   /// wheel. The number of wheels touching.
   uint32_t UpdateWheels(float step, const Vector3& up, float drive);
   /// State 10's donut: anchoring below the donut speed, its side from the steering, and its end
-  /// (anchor removed, state 3) once the steering is let go.
+  /// (anchor removed, state 3) once the steering is let go. Anchored, the anchor rides beside
+  /// the chassis and gains mass, and each wheel is pushed sideways as its donut timer grows.
   void UpdateDonut(float steer);
+  /// State 11's slide: its side from the steering, its timer from entry, and each wheel pushed
+  /// along the ground by its ramped slide forces; outside state 11 the slide flag clears.
+  void UpdateSlide(float steer, const Vector3& up);
+  /// A requested wobble starts above its speed; while wobbling the side swaps every half
+  /// period until the count runs out, and the lean follows the side while a wheel touches.
+  void UpdateWobble(uint32_t touching);
   /// Current steering over its maximum; 0 for a maximum of 0.
   float SteerRatio() const;
   /// Hard landings so far (what the rider record would be told).
@@ -112,6 +124,15 @@ class Bike final : public GameVehicle {
   WheelDefinition wheelCopies[kMaxWheels] = {};
   mutable float gripBlendTimer = 0.0f;  ///< advanced by the steered wheel's grip query
   float slideTimer = 0.0f;
+  float wobbleCount = 0.0f;
+  float wobbleTimer = 0.0f;
+  float wobbleAmplitude = 0.0f;  ///< degrees
+  float wobbleScale = 0.0f;
+  float wobbleValue = 0.0f;      ///< no routine of the bike's changes it
+  /// The lean the chassis is asked to take about its forward axis (radians): the upright
+  /// target's, or a manoeuvre's.
+  float leanTarget = 0.0f;
+  Vector3 donutAnchorOffset = {};
   PhysicsBody* donutBody = nullptr;
   PhysicsShape* donutShape = nullptr;
   PhysicsJoint* donutJoint = nullptr;
@@ -149,6 +170,8 @@ class Bike final : public GameVehicle {
   BikeInputs inputs;
 
  private:
+  /// The wheel records in use (the count within 0 to 4).
+  uint32_t WheelsInUse() const;
   int32_t NextState(bool accelerate, bool brake, bool handbrake, bool steering, float step);
   float Grip(const WheelDefinition& wheel, bool longitudinal) const;
   void FreeDonutAnchor();

@@ -32,6 +32,8 @@ constexpr uint32_t kSteerRateLow = 24;
 constexpr uint32_t kSteerBlendStart = 28;
 constexpr uint32_t kSuspensionFrequency = 168;
 constexpr uint32_t kSuspensionDamping = 172;
+constexpr uint32_t kMaxLean = 180;
+constexpr uint32_t kLeanSpeedShare = 188;
 constexpr uint32_t kAirTorque = 68;
 constexpr uint32_t kAirForce = 72;
 constexpr uint32_t kLandingFallTwo = 404;
@@ -43,8 +45,6 @@ constexpr uint32_t kRevSpinTime = 52;
 constexpr uint32_t kWheelSpinScale = 328;
 constexpr uint32_t kIdleWait = 336;
 constexpr uint32_t kIdleCycle = 340;
-constexpr uint32_t kDonutFrontTime = 244;
-constexpr uint32_t kDonutRearTime = 248;
 constexpr float kWheelToEngineSpeed = 286.47888f;
 
 float ClampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
@@ -66,6 +66,7 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   const Vector3 side = QuaternionRotate(chassis->orientation, sideAxis);
   frameForce = {};
   float steer = controls.steer;
+  if ((flags & kWobbling) != 0 && T(kWobbleSteerLock) < wobbleValue) steer = 0.0f;
   bool accelerate = controls.accelerate != 0.0f;
   bool brake = controls.brake;
   bool handbrake = controls.handbrake;
@@ -184,7 +185,23 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   if (state == kReverse) engineSpeed = T(kReverseEngine);
   if (state == kReset) return;
 
-  if (state != kIdle) UpdateDonut(steer);
+  // The chassis leans into the turn as the speed builds (not in the air); a manoeuvre asks
+  // for its own lean instead.
+  const float leanRamp = T(kLeanSpeedShare) == 0.0f || top == 0.0f
+                             ? 1.0f
+                             : std::min(std::fabs(forwardSpeed) / (T(kLeanSpeedShare) * top), 1.0f);
+  leanTarget = touching == 0 ? 0.0f : -SteerRatio() * leanRamp * T(kMaxLean) * kSteerRadiansPerDegree;
+  if (state != kIdle) {
+    UpdateDonut(steer);
+    UpdateSlide(steer, up);
+    if ((flags & (kDonutAnchored | kSlideFlag)) == 0) {
+      UpdateWobble(touching);
+    } else {
+      flags &= ~kWobbling;
+      const float lean = T((flags & kDonutAnchored) != 0 ? kDonutLean : kSlideLean) * kSteerRadiansPerDegree;
+      leanTarget = touching == 0 ? 0.0f : (manoeuvreSide == 2 ? lean : -lean);
+    }
+  }
   if ((flags & kRevving) != 0) {
     const float spinTime = T(kRevSpinTime);
     const float share = spinTime > 0.0f ? ClampUnit(revTimer / spinTime) : 1.0f;
@@ -216,10 +233,14 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   }
 }
 
+uint32_t Bike::WheelsInUse() const {
+  return static_cast<uint32_t>(std::clamp(wheelCount, 0, static_cast<int32_t>(kMaxWheels)));
+}
+
 uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
   (void)step;
   const bool driven = state == kReverse || state == 4 || state == 6;
-  const auto count = static_cast<uint32_t>(std::clamp(wheelCount, 0, static_cast<int32_t>(kMaxWheels)));
+  const uint32_t count = WheelsInUse();
   if (count == 0) return 0;
   const float omega = T(kSuspensionFrequency) * kSpringFrequency;
   const float spring = omega * omega * chassis->mass / static_cast<float>(count);
@@ -273,42 +294,6 @@ uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
     frameForce += driveForce;
   }
   return touching;
-}
-
-void Bike::UpdateDonut(float steer) {
-  const auto release = [this] {
-    flags &= ~(kDonutAnchored | kDonutFlag);
-    FreeDonutAnchor();
-    state = kMounted;
-    manoeuvreSide = 0;
-  };
-  if (state != kDonut || (flags & kSteepGround) != 0) {
-    if ((flags & kDonutAnchored) != 0) release();
-    return;
-  }
-  if ((flags & kDonutAnchored) == 0) {
-    if (engineSpeed > T(kPeakEngine)) {
-      gripBlendTimer = T(kDonutBlendTime);
-      donutFrontTimer = T(kDonutFrontTime);
-      donutRearTimer = T(kDonutRearTime);
-    } else {
-      gripBlendTimer = donutFrontTimer = donutRearTimer = 0.0f;
-    }
-    if (roundedSpeed <= T(kDonutSpeedLimit)) flags |= kDonutAnchored;
-  }
-  flags |= kDonutFlag;
-  if (steer > kManoeuvreSteer && manoeuvreSide != 2) {
-    manoeuvreSide = 1;
-  } else if (steer < -kManoeuvreSteer && manoeuvreSide != 1) {
-    manoeuvreSide = 2;
-  } else {
-    release();
-    return;
-  }
-  if ((flags & kDonutAnchored) == 0) return;
-  donutFrontTimer = std::min(donutFrontTimer + frameTime, T(kDonutFrontTime));
-  donutRearTimer = std::min(donutRearTimer + frameTime, T(kDonutRearTime));
-  if (donutBody == nullptr) CreateDonutAnchor(chassis, chassis->position);
 }
 
 }  // namespace zyn

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <span>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/components/vehicles/Bike.h"
@@ -43,6 +45,7 @@ VehicleTuning Tuning() {
   Set(tuning, 336, 1.0f);   // idle wait
   Set(tuning, 340, 10.0f);  // idle cycle
   Set(tuning, kDonutSpeedLimit, 50.0f);
+  Set(tuning, kDonutMassLimit, 40.0f);
   return tuning;
 }
 
@@ -145,6 +148,136 @@ TEST_F(BikeUpdateTest, AStandingBikeTakesItsFirstIdleVariantAfterTheWait) {
   bike_.Drive(1.0f, {});
   EXPECT_EQ(bike_.state, 4);
   EXPECT_EQ(bike_.idleVariant, -1);
+}
+
+// The slide pushes each wheel along the ground: the rear wheel sideways (by the slide's side)
+// and forward with its lift, the front wheel forward and up, each force ramped up, held and
+// faded over its own times.
+TEST_F(BikeUpdateTest, SlideForcesRampUpHoldAndFadeOnTheSlidesSide) {
+  WheelDefinition front = {};
+  front.flags = WheelDefinition::kSteered | WheelDefinition::kSteerSign;
+  const WheelDefinition rear = {};
+  ASSERT_TRUE(bike_.AddWheel(&front, V(0, -1, 0), 0.0f, 0.3f));
+  ASSERT_TRUE(bike_.AddWheel(&rear, V(0, 1, 0), 0.0f, 0.3f));
+  Set(tuning_, kSlideRearSide, 100.0f);
+  Set(tuning_, kSlideRearRamp, 1.0f);
+  Set(tuning_, kSlideRearHold, 1.0f);
+  Set(tuning_, kSlideRearFade, 1.0f);
+  Set(tuning_, kSlideRearLift, 7.0f);
+  Set(tuning_, kSlideFrontForward, 10.0f);
+  Set(tuning_, kSlideFrontRamp, 0.5f);
+  Set(tuning_, kSlideFrontHold, 10.0f);
+  bike_.state = Bike::kSlide;
+  bike_.frameTime = 0.5f;
+  struct Case {
+    float steer;
+    float rearShare;   // of the rear wheel's side force
+    float frontShare;  // of the front wheel's forward force
+  };
+  // Entry starts the timer at 0; each step adds half a second: rising, held, fading, gone.
+  const Case steps[] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 1.0f}, {0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f},
+                        {1.0f, 1.0f, 1.0f}, {1.0f, 0.5f, 1.0f}, {1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    chassis_->userForce = {};
+    bike_.UpdateSlide(steps[i].steer, V(0, 0, 1));
+    EXPECT_EQ(bike_.manoeuvreSide, 1) << "a steer inside 0.5 keeps the side";
+    // The side axis is -x: the first side pushes along it.
+    EXPECT_NEAR(chassis_->userForce.x, -100.0f * steps[i].rearShare, 1e-3f);
+    EXPECT_NEAR(chassis_->userForce.y, -10.0f * steps[i].frontShare, 1e-3f);
+    EXPECT_NEAR(chassis_->userForce.z, 7.0f, 1e-4f) << "the rear lift is always there";
+  }
+  EXPECT_NE(bike_.flags & Bike::kSlideFlag, 0u);
+  chassis_->userForce = {};
+  bike_.UpdateSlide(-1.0f, V(0, 0, 1));  // the other side, the timer past every fade
+  EXPECT_EQ(bike_.manoeuvreSide, 2);
+  bike_.state = 4;
+  bike_.UpdateSlide(-1.0f, V(0, 0, 1));
+  EXPECT_EQ(bike_.flags & Bike::kSlideFlag, 0u) << "out of state 11 the slide ends";
+  bike_.state = Bike::kSlide;
+  chassis_->userForce = {};
+  bike_.UpdateSlide(-1.0f, V(0, 0, 1));
+  bike_.UpdateSlide(-1.0f, V(0, 0, 1));
+  EXPECT_NEAR(chassis_->userForce.x, 100.0f * 0.5f, 1e-3f) << "entered again: the ramp starts over, mirrored";
+}
+
+// A requested wobble waits for its speed, then swings the lean from side to side every half
+// period until its count runs out; while it lasts a wobble value above the lock holds the
+// steering straight.
+TEST_F(BikeUpdateTest, AWobbleSwingsTheLeanForItsCountOnceFastEnough) {
+  constexpr float kDegree = 0.017453292f;
+  Set(tuning_, kWobbleSpeed, 5.0f);
+  Set(tuning_, kWobbleCount, 2.0f);
+  Set(tuning_, kWobbleAmplitude, 4.0f);
+  Set(tuning_, kWobbleHalfPeriod, 0.25f);
+  bike_.frameTime = 0.1f;
+  bike_.flags |= Bike::kWobbleRequested;
+  bike_.UpdateWobble(2);
+  EXPECT_EQ(bike_.flags & Bike::kWobbling, 0u) << "too slow";
+  EXPECT_NE(bike_.flags & Bike::kWobbleRequested, 0u);
+  bike_.roundedSpeed = 10.0f;
+  // Per step: the lean (in degrees) after it; the side swaps on the third and sixth steps.
+  const float leans[] = {4, 4, -4, -4, -4, 4};
+  for (size_t i = 0; i < std::size(leans); ++i) {
+    SCOPED_TRACE(i);
+    bike_.UpdateWobble(2);
+    EXPECT_NE(bike_.flags & Bike::kWobbling, 0u);
+    EXPECT_NEAR(bike_.leanTarget, leans[i] * kDegree, 1e-6f);
+  }
+  EXPECT_EQ(bike_.wobbleCount, 0.0f);
+  EXPECT_EQ(bike_.flags & Bike::kWobbleRequested, 0u);
+  bike_.UpdateWobble(0);
+  EXPECT_EQ(bike_.flags & Bike::kWobbling, 0u) << "no count left";
+
+  Set(tuning_, kWobbleSteerLock, 0.5f);
+  bike_.wobbleValue = 1.0f;
+  bike_.flags |= Bike::kWobbling;
+  bike_.state = GameVehicle::kMounted;
+  bike_.Drive(1.0f, {1.0f, 0.0f, 0.0f, false, false, false});
+  EXPECT_EQ(bike_.steeringAngle, 0.0f);
+}
+
+// Anchored, the donut's anchor rides beside the chassis away from the turn and gains mass each
+// step up to its limit, and each wheel is pushed sideways by its share of the donut time.
+TEST_F(BikeUpdateTest, AnAnchoredDonutPushesEachWheelSidewaysAsItsTimeGrows) {
+  WheelDefinition front = {};
+  front.flags = WheelDefinition::kSteered;
+  const WheelDefinition rear = {};
+  ASSERT_TRUE(bike_.AddWheel(&front, V(0, -1, 0), 0.0f, 0.3f));
+  ASSERT_TRUE(bike_.AddWheel(&rear, V(0, 1, 0), 0.0f, 0.3f));
+  Set(tuning_, kDonutFrontTime, 1.0f);
+  Set(tuning_, kDonutRearTime, 1.0f);
+  Set(tuning_, kDonutFrontForce, 50.0f);
+  Set(tuning_, kDonutRearForce, 80.0f);
+  Set(tuning_, kDonutAnchorOffset, 3.0f);
+  Set(tuning_, kDonutAnchorOffset + 4, 1.0f);
+  Set(tuning_, kDonutMassGrowth, 15.0f);
+  Set(tuning_, kPeakEngine, 500.0f);  // idling below it: the donut times start at 0
+  struct Case {
+    float steer;
+    float forceX;   // the two wheels' sideways push
+    float anchorX;  // the anchor's place beside the chassis at x 0
+    float mass;
+  };
+  const Case cases[] = {{1.0f, -65.0f, -3.0f, 35.0f}, {1.0f, -130.0f, -3.0f, 40.0f}};
+  const Case mirrored[] = {{-1.0f, 65.0f, 3.0f, 35.0f}, {-1.0f, 130.0f, 3.0f, 40.0f}};
+  for (const auto& run : {std::span<const Case>(cases), std::span<const Case>(mirrored)}) {
+    bike_.state = Bike::kDonut;
+    bike_.donutMass = 20.0f;
+    bike_.frameTime = 0.5f;
+    for (const Case& c : run) {
+      SCOPED_TRACE(testing::Message() << c.steer << " " << c.forceX);
+      chassis_->userForce = {};
+      bike_.UpdateDonut(c.steer);
+      ASSERT_NE(bike_.donutBody, nullptr);
+      EXPECT_NEAR(chassis_->userForce.x, c.forceX, 1e-3f);
+      EXPECT_NEAR(bike_.donutBody->position.x, c.anchorX, 1e-4f);
+      EXPECT_NEAR(bike_.donutBody->position.y, 1.0f, 1e-4f);
+      EXPECT_NEAR(bike_.donutMass, c.mass, 1e-4f) << "grows to its limit";
+    }
+    bike_.UpdateDonut(0.0f);  // let go: the anchor goes
+    EXPECT_EQ(bike_.donutBody, nullptr);
+  }
 }
 
 }  // namespace bike_update_test
