@@ -45,8 +45,10 @@ class Bike final : public GameVehicle {
   static constexpr uint32_t kLaunchBoost = 0x400000;
   static constexpr uint32_t kRevving = 0x800000;
   static constexpr uint32_t kAirborne = 0x1000000;
+  static constexpr uint32_t kSkidding = 0x2000000;
   static constexpr uint32_t kFlag26 = 0x4000000;
   static constexpr uint32_t kSteepGround = 0x8000000;
+  static constexpr uint32_t kFrontLift = 0x10000000;
   /// The donut anchor's sphere.
   static constexpr float kDonutAnchorRadius = 5.0f;
 
@@ -74,9 +76,12 @@ class Bike final : public GameVehicle {
   /// Advances the bike by `step` frames of 1/30 s with the controls: launch, states, forces,
   /// steering, wheels, air control, landings, manoeuvres, idle variants and tuning blend.
   void Drive(float step, const BikeInputs& controls);
-  /// The wheels' ground contacts: a ray down each wheel's reach; a touching wheel's spring and
-  /// damper push the chassis up and, in the driving states, the drive force pushes it along the
-  /// wheel. The number of wheels touching.
+  /// The wheels' ground contacts: a ray down each wheel's reach. A wheel on ground steeper than
+  /// the tuning allows holds nothing (more than one such sets kSteepGround); a supported wheel's
+  /// spring and damper push the chassis up at its force point, its hold timer ramps by state,
+  /// and in the driving states the drive force pushes along the (steered) wheel, a launch boost
+  /// starting the front lift. Each wheel spins with the ground or the revving engine. The
+  /// number of wheels touching (1 while the front lift runs with none).
   uint32_t UpdateWheels(float step, const Vector3& up, float drive);
   /// State 10's donut: anchoring below the donut speed, its side from the steering, and its end
   /// (anchor removed, state 3) once the steering is let go. Anchored, the anchor rides beside
@@ -124,6 +129,8 @@ class Bike final : public GameVehicle {
   WheelDefinition wheelCopies[kMaxWheels] = {};
   mutable float gripBlendTimer = 0.0f;  ///< advanced by the steered wheel's grip query
   float slideTimer = 0.0f;
+  float liftLevel = 0.0f;  ///< 0 to 1
+  float liftRate = 0.0f;   ///< per step; negative while falling
   float wobbleCount = 0.0f;
   float wobbleTimer = 0.0f;
   float wobbleAmplitude = 0.0f;  ///< degrees
@@ -172,6 +179,11 @@ class Bike final : public GameVehicle {
  private:
   /// The wheel records in use (the count within 0 to 4).
   uint32_t WheelsInUse() const;
+  /// A supported wheel's hold timer after a step (frames): ramped to its state's time, 0 in
+  /// the states that do not hold.
+  float NextHoldTimer(float timer, float step, bool skidding) const;
+  /// One step of the front lift on wheel 0: the level rises, turns at 1, falls to 0 and ends.
+  void LiftFront();
   int32_t NextState(bool accelerate, bool brake, bool handbrake, bool steering, float step);
   float Grip(const WheelDefinition& wheel, bool longitudinal) const;
   void FreeDonutAnchor();

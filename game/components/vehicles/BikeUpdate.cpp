@@ -5,6 +5,9 @@
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/core/math/Scalar.h"
+#include "engine/physics/PhysicsMath.h"
+#include "platform/processor/PortableMath.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/BikeTuning.h"
@@ -25,6 +28,14 @@ constexpr uint32_t kSkidOnHandbrake = 4;
 // The rays that find the wheels' ground: the static world and bodies.
 constexpr uint32_t kWheelRayFilter = 0x0024108B;
 constexpr float kSpringFrequency = 0.20943951f;  // 2 pi / 30
+// Ground speeds as the wheels report them.
+constexpr float kWheelSpeedScale = 0.23967858f;
+// The front lift pulls towards the front wheel and this far up.
+constexpr float kLiftRise3D = 1500.0f;
+// Bit of the allowed-states byte: a launch boost lifts the front wheel.
+constexpr uint32_t kLiftOnBoost = 8;
+constexpr int32_t kSkidState = 5;
+constexpr float kYawAssistShare = 0.2f;
 
 // Further tuning offsets of the update.
 constexpr uint32_t kMaxSteerHigh = 20;
@@ -32,6 +43,18 @@ constexpr uint32_t kSteerRateLow = 24;
 constexpr uint32_t kSteerBlendStart = 28;
 constexpr uint32_t kSuspensionFrequency = 168;
 constexpr uint32_t kSuspensionDamping = 172;
+constexpr uint32_t kForcePointHeight = 40;
+constexpr uint32_t kHoldRamp = 48;
+constexpr uint32_t kSkidHoldRamp = 56;
+constexpr uint32_t kSteepestGround = 60;
+constexpr uint32_t kSlideHoldRamp = 444;
+constexpr uint32_t kLiftRise = 416;
+constexpr uint32_t kLiftFall = 420;
+constexpr uint32_t kLiftForce = 424;
+constexpr uint32_t kGroundSteerTorque = 352;
+constexpr uint32_t kGroundSteerForce = 356;
+constexpr uint32_t kYawAssist = 384;
+constexpr uint32_t kYawSpeedOffset = 388;
 constexpr uint32_t kMaxLean = 180;
 constexpr uint32_t kLeanSpeedShare = 188;
 constexpr uint32_t kAirTorque = 68;
@@ -72,7 +95,6 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   bool handbrake = controls.handbrake;
   constexpr uint32_t kForcedBraking = 0x10;
   constexpr uint32_t kHandbrakeHeld = 0x20;
-  constexpr uint32_t kSkidding = 0x2000000;
   if ((flags & kForcedBraking) != 0 && state != kMounted) {
     steer = 0.0f;
     accelerate = false;
@@ -160,6 +182,20 @@ void Bike::Drive(float step, const BikeInputs& controls) {
     const float r = SteerRatio() * forwardSpeed / top;
     chassis->AddTorque(MulScalarVector(r * kTorqueScale * T(kAirTorque), up));
     chassis->AddForce(MulScalarVector(-r * kForceScale * T(kAirForce), side));
+  } else if (touching != 0 && (flags & kSteepGround) != 0 && top != 0.0f) {
+    // On steep ground the steering turns the chassis as in the air, with the ground's
+    // factors, and a yaw assist turns it about its own up while slow.
+    const float r = ClampUnit(forwardSpeed / top + T(kYawSpeedOffset)) * SteerRatio();
+    chassis->AddTorque(MulScalarVector(r * kTorqueScale * T(kGroundSteerTorque), up));
+    chassis->AddForce(MulScalarVector(-r * kForceScale * T(kGroundSteerForce), side));
+    if (std::fabs(steer) >= kSteeringActive) {
+      const float slowSpeed = T(kSteerBlendStart) * top;
+      const float x = (slowSpeed != 0.0f ? forwardSpeed / slowSpeed : 0.0f) + T(kYawSpeedOffset);
+      const float turn = (1.0f - ClampUnit(x)) * steer * kYawAssistShare * ClampUnit(T(kYawAssist)) * step;
+      Quaternion turned = {};
+      QuaternionMultiply(&turned, Quaternion::FromAxisAngle(up, turn), chassis->orientation);
+      chassis->SetOrientation(turned);
+    }
   }
 
   // Jumps and landings, a step late: the contacts counted last step decide.
@@ -238,18 +274,30 @@ uint32_t Bike::WheelsInUse() const {
 }
 
 uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
-  (void)step;
-  const bool driven = state == kReverse || state == 4 || state == 6;
+  flags &= ~kSteepGround;
   const uint32_t count = WheelsInUse();
   if (count == 0) return 0;
+  const bool driven = state == kReverse || state == 4 || state == 6;
+  const bool skidding = (flags & kSkidding) != 0;
   const float omega = T(kSuspensionFrequency) * kSpringFrequency;
   const float spring = omega * omega * chassis->mass / static_cast<float>(count);
   const float damper = 2.0f * T(kSuspensionDamping) * omega * chassis->mass / static_cast<float>(count);
+  const float steepest = Cos(T(kSteepestGround) * kSteerRadiansPerDegree);
+  const Vector3 vehicleUp = QuaternionRotate(chassis->orientation, upAxis);
   uint32_t touching = 0;
+  uint32_t steep = 0;
   for (uint32_t i = 0; i < count; ++i) {
     VehicleWheel& wheel = wheels[i];
     const WheelDefinition* definition = wheelDefinitions[i];
     if (definition == nullptr) continue;
+    // A steered wheel turns about the chassis up by the steering angle (its sign from the data).
+    wheel.orientation = chassis->orientation;
+    if ((definition->flags & WheelDefinition::kSteered) != 0) {
+      const float turn = (definition->flags & WheelDefinition::kSteerSign) != 0 ? steeringAngle : -steeringAngle;
+      QuaternionMultiply(&wheel.orientation, Quaternion::FromAxisAngle(up, turn), chassis->orientation);
+    }
+    const Vector3 wheelForward = QuaternionRotate(wheel.orientation, forwardAxis);
+    const Vector3 wheelSide = QuaternionRotate(wheel.orientation, sideAxis);
     Vector3 attach = {};
     chassis->LocalToWorldPoint(&attach, wheel.position);
     const float reach = definition->suspensionLength + wheel.radius;
@@ -258,42 +306,83 @@ uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
     wheel.previousContactPoint = wheel.contactPoint;
     const bool touches = RayCastGameWorld(kWheelRayFilter, attach, end, &hit, owner);
     wheel.touching = touches ? 1 : 0;
-    if (!touches) {
+    if (touches) {
+      ++touching;
+      wheel.contactPoint = hit.hit.point;
+      wheel.contactNormal = hit.hit.normal;
+    } else {
       wheel.contactPoint = end;
-      wheel.suspensionLength = definition->suspensionLength;
+    }
+    // Ground steeper than the tuning allows does not hold the wheel up.
+    const bool steepWheel = touches && Dot3(wheel.contactNormal, vehicleUp) <= steepest;
+    if (steepWheel) ++steep;
+    const float h = touches ? hit.hit.fraction * reach : reach;
+    float forwardVelocity = 0.0f;
+    if (!touches || steepWheel) {
+      wheel.suspensionLength = touches ? h - wheel.radius : definition->suspensionLength;
       wheel.suspensionLoad = 0.0f;
       wheel.verticalSpeed = 0.0f;
       wheel.holdTimer = 0.0f;
-      continue;
+    } else {
+      wheel.holdTimer = NextHoldTimer(wheel.holdTimer, step, skidding);
+      wheel.suspensionLength = h - wheel.radius;
+      const Vector3 forcePoint = state == kReset ? wheel.contactPoint
+                                                 : phys::Add(wheel.contactPoint, phys::Scale(up, h * T(kForcePointHeight)));
+      Vector3 velocity = {};
+      chassis->GetPointVelocity(&velocity, attach);
+      wheel.lateralSpeed = kWheelSpeedScale * Dot3(wheelSide, velocity);
+      const float along = Dot3(velocity, up);
+      wheel.verticalSpeed = kWheelSpeedScale * along;
+      forwardVelocity = Dot3(wheelForward, velocity);
+      // Compressed below its rest length the spring pushes the chassis up; the damper resists
+      // the speed along the spring.
+      const float compression = definition->suspensionLength - wheel.suspensionLength;
+      const float d6 = definition->suspensionFrequency;
+      wheel.suspensionLoad = std::max(d6 * d6 * spring * compression - d6 * damper * along, 0.0f);
+      if (wheel.suspensionLoad > 0.0f) chassis->AddForceAtPoint(phys::Scale(up, wheel.suspensionLoad), forcePoint);
+      if (driven && wheel.radius != 0.0f) {
+        const Vector3 driveForce = phys::Scale(wheelForward, definition->driveFactor * drive / wheel.radius);
+        chassis->AddForceAtPoint(driveForce, forcePoint);
+        frameForce += driveForce;
+        const auto allowed = static_cast<uint8_t>(TuningInt(*activeTuning, kAllowedStates));
+        if ((allowed & kLiftOnBoost) != 0 && (flags & kLaunchBoost) != 0 && (flags & kFrontLift) == 0 && i == 0) {
+          liftLevel = 0.0f;
+          liftRate = T(kLiftRise);
+          flags |= kFrontLift;
+        }
+      }
     }
-    ++touching;
-    wheel.contactPoint = hit.hit.point;
-    wheel.contactNormal = hit.hit.normal;
-    const float h = hit.hit.fraction * reach;
-    wheel.suspensionLength = h - wheel.radius;
-    // Compressed below its rest length the spring pushes the chassis up; the damper resists
-    // the speed along the spring.
-    const float compression = definition->suspensionLength - wheel.suspensionLength;
-    Vector3 velocity = {};
-    chassis->GetPointVelocity(&velocity, attach);
-    const float along = Dot3(velocity, up);
-    const float d6 = definition->suspensionFrequency;
-    const float push = d6 * d6 * spring * compression - d6 * damper * along;
-    wheel.suspensionLoad = std::max(push, 0.0f);
-    wheel.verticalSpeed = along;
-    if (wheel.suspensionLoad > 0.0f) chassis->AddForceAtPoint(MulScalarVector(wheel.suspensionLoad, up), attach);
-    if (!driven || wheel.radius == 0.0f) continue;
-    // A steered wheel turns about the chassis up by the steering angle (its sign from the data).
-    const bool steered = (definition->flags & WheelDefinition::kSteered) != 0;
-    const float turn = (definition->flags & WheelDefinition::kSteerSign) != 0 ? steeringAngle : -steeringAngle;
-    wheel.orientation = chassis->orientation;
-    if (steered) QuaternionMultiply(&wheel.orientation, Quaternion::FromAxisAngle(up, turn), chassis->orientation);
-    const Vector3 driveForce = MulScalarVector(definition->driveFactor * drive / wheel.radius,
-                                               QuaternionRotate(wheel.orientation, forwardAxis));
-    chassis->AddForceAtPoint(driveForce, wheel.contactPoint);
-    frameForce += driveForce;
+    if (i == 0 && (flags & kFrontLift) != 0) LiftFront();
+    const bool spinsWithEngine = i != 0 && ((flags & kRevving) != 0 || state == kDonut);
+    wheel.spinSpeed = spinsWithEngine ? wheelSpinSpeed : (wheel.radius != 0.0f ? forwardVelocity / wheel.radius : 0.0f);
+    wheel.spinPhase = std::fmod(wheel.spinPhase + wheel.spinSpeed * step, kTwoPi);
   }
-  return touching;
+  if (steep > 1) flags |= kSteepGround;
+  return touching == 0 && (flags & kFrontLift) != 0 ? 1 : touching;
+}
+
+float Bike::NextHoldTimer(float timer, float step, bool skidding) const {
+  const auto ramp = [&](uint32_t offset) { return std::min(timer + step, T(offset) * FrameTimeScale::kFramesPerSecond); };
+  if (state == kMounted) return ramp(kHoldRamp);
+  if (state == kSlide) return ramp(kSlideHoldRamp);
+  if (skidding || state == kSkidState) return ramp(skidding ? kSkidHoldRamp : kHoldRamp);
+  return 0.0f;
+}
+
+void Bike::LiftFront() {
+  if (liftLevel >= 1.0f && liftRate > 0.0f) liftRate = -T(kLiftFall);
+  if (liftRate > 0.0f || liftLevel > 0.0f) {
+    liftLevel = std::clamp(liftLevel + liftRate, 0.0f, 1.0f);
+    // Up and towards the front wheel, which the lift raises off the ground.
+    const Vector3 toFront = phys::Sub(wheels[0].contactPoint, wheels[1].contactPoint);
+    Vector3 direction = {toFront.x, toFront.y, toFront.z + kLiftRise3D, 0.0f};
+    const float length = direction.Length();
+    if (length > 0.0f) direction = phys::Scale(direction, 1.0f / length);
+    const Vector3 force = phys::Scale(direction, T(kLiftForce) * liftLevel);
+    chassis->AddForceAtPoint(force, wheels[0].contactPoint);
+    frameForce += force;
+  }
+  if (liftRate <= 0.0f && liftLevel <= 0.0f) flags &= ~kFrontLift;
 }
 
 }  // namespace zyn

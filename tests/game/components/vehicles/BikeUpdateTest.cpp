@@ -8,6 +8,8 @@
 #include <iterator>
 #include <span>
 
+#include "engine/collision/CollisionWorld.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/BikeTuning.h"
@@ -278,6 +280,92 @@ TEST_F(BikeUpdateTest, AnAnchoredDonutPushesEachWheelSidewaysAsItsTimeGrows) {
     bike_.UpdateDonut(0.0f);  // let go: the anchor goes
     EXPECT_EQ(bike_.donutBody, nullptr);
   }
+}
+
+// Two wheels over flat ground a unit below their attach points, the game's casts on the test's
+// world.
+class BikeWheelsTest : public BikeUpdateTest {
+ protected:
+  BikeWheelsTest() {
+    zyn::UseGameCollisionWorld(&physics_.world.Collision());
+    ground_ = ::test::MakeBox(physics_.world, 1.0f, V(100, 100, 2), V(0, 0, 7));
+    ground_->flags |= PhysicsBody::kFixed;
+    front_.flags = WheelDefinition::kSteered;
+    for (WheelDefinition* wheel : {&front_, &rear_}) {
+      wheel->suspensionLength = 1.0f;
+      wheel->suspensionFrequency = 1.0f;
+    }
+    EXPECT_TRUE(bike_.AddWheel(&front_, V(0, -1, -1), 0.0f, 0.5f));
+    EXPECT_TRUE(bike_.AddWheel(&rear_, V(0, 1, -1), 0.0f, 0.5f));
+    Set(tuning_, 168, 1.0f);  // suspension frequency
+    Set(tuning_, 60, 60.0f);  // the steepest ground that holds a wheel, degrees
+    Set(tuning_, 48, 1.0f);   // hold ramp, seconds
+  }
+  ~BikeWheelsTest() override { zyn::UseGameCollisionWorld(nullptr); }
+
+  WheelDefinition front_ = {};
+  WheelDefinition rear_ = {};
+  PhysicsBody* ground_ = nullptr;
+};
+
+// Flat ground holds both wheels: their springs carry the chassis and their hold timers ramp
+// while it stands. With no slope allowed at all the same ground is too steep: both wheels
+// touch, hold nothing, and the bike says so.
+TEST_F(BikeWheelsTest, GroundSteeperThanTheTuningAllowsHoldsNoWheel) {
+  bike_.state = GameVehicle::kMounted;
+  struct Case {
+    float steepest;
+    bool steep;
+  };
+  for (const Case c : {Case{60.0f, false}, Case{0.0f, true}}) {
+    SCOPED_TRACE(c.steepest);
+    Set(tuning_, 60, c.steepest);
+    for (int frame = 1; frame <= 2; ++frame) {
+      chassis_->userForce = {};
+      EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f), 2u);
+      EXPECT_EQ((bike_.flags & Bike::kSteepGround) != 0, c.steep);
+      for (const VehicleWheel& wheel : {bike_.wheels[0], bike_.wheels[1]}) {
+        EXPECT_NEAR(wheel.contactPoint.z, 8.0f, 1e-3f);
+        EXPECT_NEAR(wheel.suspensionLength, 0.5f, 1e-3f);
+        EXPECT_EQ(wheel.suspensionLoad > 0.0f, !c.steep);
+        EXPECT_EQ(wheel.holdTimer, c.steep ? 0.0f : static_cast<float>(frame));
+      }
+      EXPECT_EQ(chassis_->userForce.z > 0.0f, !c.steep);
+    }
+    bike_.wheels[0].holdTimer = bike_.wheels[1].holdTimer = 0.0f;
+  }
+}
+
+// A launch boost lifts the front wheel where the tuning's allowed states ask it: the level
+// rises by its rate to 1, falls by the other, and the lift ends at 0; while it runs a bike
+// with no wheel on the ground still counts one.
+TEST_F(BikeWheelsTest, ALaunchBoostLiftsTheFrontWheelUpAndDownAgain) {
+  const int32_t liftOnBoost = 3 | 8;
+  std::memcpy(reinterpret_cast<uint8_t*>(&tuning_) + kAllowedStates, &liftOnBoost, sizeof liftOnBoost);
+  Set(tuning_, 416, 0.5f);    // rising rate
+  Set(tuning_, 420, 0.25f);   // falling rate
+  Set(tuning_, 424, 100.0f);  // force
+  bike_.state = 6;
+  bike_.flags |= Bike::kLaunchBoost;
+  const float levels[] = {0.5f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f};
+  for (size_t i = 0; i < std::size(levels); ++i) {
+    SCOPED_TRACE(i);
+    bike_.frameForce = {};
+    bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f);
+    bike_.flags &= ~Bike::kLaunchBoost;  // the boost starts the lift once
+    EXPECT_NEAR(bike_.liftLevel, levels[i], 1e-6f);
+    EXPECT_NEAR(bike_.frameForce.z, 100.0f * levels[i], 0.01f) << "upward, towards the front wheel";
+    EXPECT_LE(bike_.frameForce.y, 0.0f);
+    EXPECT_EQ((bike_.flags & Bike::kFrontLift) != 0, levels[i] > 0.0f);
+  }
+  bike_.flags |= Bike::kLaunchBoost;
+  bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f);
+  ASSERT_NE(bike_.flags & Bike::kFrontLift, 0u);
+  chassis_->position = V(0, 0, 50);  // off the ground
+  EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f), 1u);
+  bike_.state = GameVehicle::kMounted;
+  bike_.flags &= ~Bike::kFrontLift;
+  EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f), 0u);
 }
 
 }  // namespace bike_update_test
