@@ -16,6 +16,21 @@
 
 namespace zyn {
 
+/// What a wheel's contact joint is set up and updated with: the force point, the wheel's
+/// forward and side axes with their grips, the up axis, the spring's compression (negative
+/// when compressed), spring and damper.
+struct WheelContact {
+  Vector3 point;
+  Vector3 forward;
+  Vector3 side;
+  float longitudinal;
+  float lateral;
+  Vector3 up;
+  float compression;
+  float spring;
+  float damper;
+};
+
 /// The rider's controls for one step.
 struct BikeInputs {
   float steer = 0.0f;       ///< -1 to 1
@@ -77,12 +92,13 @@ class Bike final : public GameVehicle {
   /// steering, wheels, air control, landings, manoeuvres, idle variants and tuning blend.
   void Drive(float step, const BikeInputs& controls);
   /// The wheels' ground contacts: a ray down each wheel's reach. A wheel on ground steeper than
-  /// the tuning allows holds nothing (more than one such sets kSteepGround); a supported wheel's
-  /// spring and damper push the chassis up at its force point, its hold timer ramps by state,
-  /// and in the driving states the drive force pushes along the (steered) wheel, a launch boost
-  /// starting the front lift. Each wheel spins with the ground or the revving engine. The
-  /// number of wheels touching (1 while the front lift runs with none).
-  uint32_t UpdateWheels(float step, const Vector3& up, float drive);
+  /// the tuning allows holds nothing (more than one such sets kSteepGround) and loses its
+  /// contact joint; a supported wheel is held by its contact joint with the ground (spring,
+  /// damper and grips along and across the wheel at its force point), its hold timer ramps by
+  /// state, and in the driving states the drive force pushes along the (steered) wheel, a
+  /// launch boost starting the front lift. Each wheel spins with the ground or the revving
+  /// engine. The number of wheels touching (1 while the front lift runs with none).
+  uint32_t UpdateWheels(float step, const Vector3& up, float accelerate, float drive);
   /// State 10's donut: anchoring below the donut speed, its side from the steering, and its end
   /// (anchor removed, state 3) once the steering is let go. Anchored, the anchor rides beside
   /// the chassis and gains mass, and each wheel is pushed sideways as its donut timer grows.
@@ -184,6 +200,16 @@ class Bike final : public GameVehicle {
   float NextHoldTimer(float timer, float step, bool skidding) const;
   /// One step of the front lift on wheel 0: the level rises, turns at 1, falls to 0 and ends.
   void LiftFront();
+  /// The grip along a supported wheel: the brake value while standing, the held skid or brake
+  /// value while skidding, the first wheel's coasting value while not driven, else the grip.
+  float LongitudinalValue(const WheelDefinition& definition, const VehicleWheel& wheel, uint32_t index,
+                          float accelerate) const;
+  /// Sets up the wheel's contact joint with the ground (a new one when the ground changed) or
+  /// updates it, reading the load it carried last step.
+  void HoldWheel(VehicleWheel& wheel, PhysicsBody* ground, const WheelContact& contact);
+  void FreeWheelJoint(VehicleWheel& wheel);
+  /// The world took the joint (its body went): the wheel holds nothing.
+  static void WheelJointRemoved(void* user, PhysicsJoint* joint);
   int32_t NextState(bool accelerate, bool brake, bool handbrake, bool steering, float step);
   float Grip(const WheelDefinition& wheel, bool longitudinal) const;
   void FreeDonutAnchor();

@@ -6,7 +6,11 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsMath.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "engine/collision/CollisionGeomEntry.h"
 #include "platform/processor/PortableMath.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/vehicles/Bike.h"
@@ -51,6 +55,7 @@ constexpr uint32_t kSlideHoldRamp = 444;
 constexpr uint32_t kLiftRise = 416;
 constexpr uint32_t kLiftFall = 420;
 constexpr uint32_t kLiftForce = 424;
+constexpr uint32_t kFirstWheelCoast = 428;
 constexpr uint32_t kGroundSteerTorque = 352;
 constexpr uint32_t kGroundSteerForce = 356;
 constexpr uint32_t kYawAssist = 384;
@@ -177,7 +182,7 @@ void Bike::Drive(float step, const BikeInputs& controls) {
     revTimer = std::max(revTimer - stepSeconds, 0.0f);
   }
 
-  const uint32_t touching = UpdateWheels(step, up, drive);
+  const uint32_t touching = UpdateWheels(step, up, accelerate ? controls.accelerate : 0.0f, drive);
   if (touching == 0 && top != 0.0f) {
     const float r = SteerRatio() * forwardSpeed / top;
     chassis->AddTorque(MulScalarVector(r * kTorqueScale * T(kAirTorque), up));
@@ -273,7 +278,7 @@ uint32_t Bike::WheelsInUse() const {
   return static_cast<uint32_t>(std::clamp(wheelCount, 0, static_cast<int32_t>(kMaxWheels)));
 }
 
-uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
+uint32_t Bike::UpdateWheels(float step, const Vector3& up, float accelerate, float drive) {
   flags &= ~kSteepGround;
   const uint32_t count = WheelsInUse();
   if (count == 0) return 0;
@@ -306,10 +311,13 @@ uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
     wheel.previousContactPoint = wheel.contactPoint;
     const bool touches = RayCastGameWorld(kWheelRayFilter, attach, end, &hit, owner);
     wheel.touching = touches ? 1 : 0;
+    PhysicsBody* ground = nullptr;
     if (touches) {
       ++touching;
       wheel.contactPoint = hit.hit.point;
       wheel.contactNormal = hit.hit.normal;
+      const auto* groundShape = hit.hit.entry != nullptr ? static_cast<const PhysicsShape*>(hit.hit.entry->owner) : nullptr;
+      ground = groundShape != nullptr ? groundShape->body : nullptr;
     } else {
       wheel.contactPoint = end;
     }
@@ -319,6 +327,7 @@ uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
     const float h = touches ? hit.hit.fraction * reach : reach;
     float forwardVelocity = 0.0f;
     if (!touches || steepWheel) {
+      FreeWheelJoint(wheel);
       wheel.suspensionLength = touches ? h - wheel.radius : definition->suspensionLength;
       wheel.suspensionLoad = 0.0f;
       wheel.verticalSpeed = 0.0f;
@@ -326,20 +335,19 @@ uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
     } else {
       wheel.holdTimer = NextHoldTimer(wheel.holdTimer, step, skidding);
       wheel.suspensionLength = h - wheel.radius;
+      const float compression = wheel.suspensionLength - definition->suspensionLength;
       const Vector3 forcePoint = state == kReset ? wheel.contactPoint
                                                  : phys::Add(wheel.contactPoint, phys::Scale(up, h * T(kForcePointHeight)));
       Vector3 velocity = {};
       chassis->GetPointVelocity(&velocity, attach);
+      if (ground != nullptr) {
+        Vector3 groundVelocity = {};
+        ground->GetPointVelocity(&groundVelocity, wheel.contactPoint);
+        velocity = phys::Sub(velocity, groundVelocity);
+      }
       wheel.lateralSpeed = kWheelSpeedScale * Dot3(wheelSide, velocity);
-      const float along = Dot3(velocity, up);
-      wheel.verticalSpeed = kWheelSpeedScale * along;
+      wheel.verticalSpeed = kWheelSpeedScale * Dot3(up, velocity);
       forwardVelocity = Dot3(wheelForward, velocity);
-      // Compressed below its rest length the spring pushes the chassis up; the damper resists
-      // the speed along the spring.
-      const float compression = definition->suspensionLength - wheel.suspensionLength;
-      const float d6 = definition->suspensionFrequency;
-      wheel.suspensionLoad = std::max(d6 * d6 * spring * compression - d6 * damper * along, 0.0f);
-      if (wheel.suspensionLoad > 0.0f) chassis->AddForceAtPoint(phys::Scale(up, wheel.suspensionLoad), forcePoint);
       if (driven && wheel.radius != 0.0f) {
         const Vector3 driveForce = phys::Scale(wheelForward, definition->driveFactor * drive / wheel.radius);
         chassis->AddForceAtPoint(driveForce, forcePoint);
@@ -351,6 +359,13 @@ uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
           flags |= kFrontLift;
         }
       }
+      // The ground holds the wheel through its contact joint: a spring and damper along the
+      // up axis, grips along the wheel and across it.
+      const WheelContact contact = {forcePoint,       wheelForward, wheelSide, LongitudinalValue(*definition, wheel, i, accelerate),
+                                    GetLateralGrip(*definition), up, compression,
+                                    definition->suspensionFrequency * definition->suspensionFrequency * spring,
+                                    definition->suspensionFrequency * damper};
+      HoldWheel(wheel, ground, contact);
     }
     if (i == 0 && (flags & kFrontLift) != 0) LiftFront();
     const bool spinsWithEngine = i != 0 && ((flags & kRevving) != 0 || state == kDonut);
@@ -359,6 +374,59 @@ uint32_t Bike::UpdateWheels(float step, const Vector3& up, float drive) {
   }
   if (steep > 1) flags |= kSteepGround;
   return touching == 0 && (flags & kFrontLift) != 0 ? 1 : touching;
+}
+
+float Bike::LongitudinalValue(const WheelDefinition& definition, const VehicleWheel& wheel, uint32_t index,
+                               float accelerate) const {
+  // The held value ramps in over its state's hold time.
+  const auto held = [&](float value, uint32_t rampOffset) {
+    const float ramp = T(rampOffset);
+    return ramp > 0.0f ? value * wheel.holdTimer / (ramp * FrameTimeScale::kFramesPerSecond) : value;
+  };
+  const bool skidding = (flags & kSkidding) != 0;
+  if (state == kIdle || state == kMounted) {
+    return state == kMounted ? held(definition.brakeValue, kHoldRamp) : definition.brakeValue;
+  }
+  if (skidding || state == kSkidState) {
+    if (state == kSlide) return held(GetLongitudinalGrip(definition), kSlideHoldRamp);
+    return skidding ? held(definition.skidValue, kSkidHoldRamp) : held(definition.brakeValue, kHoldRamp);
+  }
+  if (index == 0 && state != kReverse) return (1.0f - accelerate) * T(kFirstWheelCoast);
+  return GetLongitudinalGrip(definition);
+}
+
+void Bike::HoldWheel(VehicleWheel& wheel, PhysicsBody* ground, const WheelContact& contact) {
+  if (wheel.contactJoint != nullptr && wheel.contactBody != ground) FreeWheelJoint(wheel);
+  if (wheel.contactJoint == nullptr) {
+    PhysicsJoint* joint = world != nullptr ? world->AllocJoint() : nullptr;
+    if (joint == nullptr) return;
+    joint->SetupSoftContact(ground, chassis, contact.point, contact.forward, contact.side, contact.longitudinal,
+                            contact.lateral, contact.up, contact.compression, contact.spring, contact.damper);
+    joint->user = &wheel;
+    joint->removalCallback = &WheelJointRemoved;
+    wheel.contactJoint = joint;
+    wheel.contactBody = ground;
+    wheel.suspensionLoad = 0.0f;
+    return;
+  }
+  wheel.suspensionLoad = Dot3(contact.up, wheel.contactJoint->feedbackForce);
+  wheel.contactJoint->ResetSoftContact(contact.point, contact.forward, contact.side, contact.longitudinal,
+                                       contact.lateral, contact.up, contact.compression, contact.spring, contact.damper);
+}
+
+void Bike::FreeWheelJoint(VehicleWheel& wheel) {
+  if (wheel.contactJoint == nullptr) return;
+  wheel.contactJoint->removalCallback = nullptr;  // the bike lets its own joint go
+  if (world != nullptr) world->FreeJoint(wheel.contactJoint);
+  wheel.contactJoint = nullptr;
+  wheel.contactBody = nullptr;
+}
+
+void Bike::WheelJointRemoved(void* user, PhysicsJoint*) {
+  auto* wheel = static_cast<VehicleWheel*>(user);
+  wheel->contactJoint = nullptr;
+  wheel->contactBody = nullptr;
+  wheel->touching = 0;
 }
 
 float Bike::NextHoldTimer(float timer, float step, bool skidding) const {

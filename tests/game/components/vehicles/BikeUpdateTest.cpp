@@ -10,6 +10,7 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/BikeTuning.h"
@@ -308,9 +309,9 @@ class BikeWheelsTest : public BikeUpdateTest {
   PhysicsBody* ground_ = nullptr;
 };
 
-// Flat ground holds both wheels: their springs carry the chassis and their hold timers ramp
-// while it stands. With no slope allowed at all the same ground is too steep: both wheels
-// touch, hold nothing, and the bike says so.
+// Flat ground holds both wheels: each gets its contact joint with the ground and its hold
+// timer ramps while the bike stands. With no slope allowed at all the same ground is too
+// steep: both wheels touch, hold nothing (their joints go), and the bike says so.
 TEST_F(BikeWheelsTest, GroundSteeperThanTheTuningAllowsHoldsNoWheel) {
   bike_.state = GameVehicle::kMounted;
   struct Case {
@@ -321,19 +322,44 @@ TEST_F(BikeWheelsTest, GroundSteeperThanTheTuningAllowsHoldsNoWheel) {
     SCOPED_TRACE(c.steepest);
     Set(tuning_, 60, c.steepest);
     for (int frame = 1; frame <= 2; ++frame) {
-      chassis_->userForce = {};
-      EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f), 2u);
+      EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f), 2u);
       EXPECT_EQ((bike_.flags & Bike::kSteepGround) != 0, c.steep);
       for (const VehicleWheel& wheel : {bike_.wheels[0], bike_.wheels[1]}) {
         EXPECT_NEAR(wheel.contactPoint.z, 8.0f, 1e-3f);
         EXPECT_NEAR(wheel.suspensionLength, 0.5f, 1e-3f);
-        EXPECT_EQ(wheel.suspensionLoad > 0.0f, !c.steep);
+        EXPECT_EQ(wheel.contactJoint != nullptr, !c.steep);
         EXPECT_EQ(wheel.holdTimer, c.steep ? 0.0f : static_cast<float>(frame));
       }
-      EXPECT_EQ(chassis_->userForce.z > 0.0f, !c.steep);
     }
     bike_.wheels[0].holdTimer = bike_.wheels[1].holdTimer = 0.0f;
   }
+}
+
+// The contact joints carry the chassis on the wheels' springs: dropped onto them it settles
+// above the ground with the load on both wheels, and the world taking a joint leaves its
+// wheel holding nothing.
+TEST_F(BikeWheelsTest, TheContactJointsCarryTheChassisAboveTheGround) {
+  Set(tuning_, 168, 5.0f);  // five swings a second, half damped
+  Set(tuning_, 172, 0.5f);
+  front_.suspensionLength = rear_.suspensionLength = 10.0f;
+  chassis_->SetPosition(V(0, 0, 19.5f));  // the springs just reach the ground
+  bike_.state = GameVehicle::kMounted;
+  for (int frame = 0; frame < 90; ++frame) {
+    bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f);
+    physics_.world.Step(1.0f, false);
+  }
+  EXPECT_GT(chassis_->position.z, 9.5f) << "held up by the wheels, not lying on the ground";
+  EXPECT_LT(chassis_->position.z, 19.5f);
+  for (const VehicleWheel& wheel : bike_.wheels) {
+    if (wheel.radius == 0.0f) continue;
+    EXPECT_GT(wheel.suspensionLoad, 0.0f);
+    EXPECT_LT(wheel.suspensionLength, 10.0f) << "compressed under the load";
+  }
+  PhysicsJoint* joint = bike_.wheels[0].contactJoint;
+  ASSERT_NE(joint, nullptr);
+  physics_.world.FreeJoint(joint);
+  EXPECT_EQ(bike_.wheels[0].contactJoint, nullptr);
+  EXPECT_EQ(bike_.wheels[0].touching, 0);
 }
 
 // A launch boost lifts the front wheel where the tuning's allowed states ask it: the level
@@ -351,7 +377,7 @@ TEST_F(BikeWheelsTest, ALaunchBoostLiftsTheFrontWheelUpAndDownAgain) {
   for (size_t i = 0; i < std::size(levels); ++i) {
     SCOPED_TRACE(i);
     bike_.frameForce = {};
-    bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f);
+    bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f);
     bike_.flags &= ~Bike::kLaunchBoost;  // the boost starts the lift once
     EXPECT_NEAR(bike_.liftLevel, levels[i], 1e-6f);
     EXPECT_NEAR(bike_.frameForce.z, 100.0f * levels[i], 0.01f) << "upward, towards the front wheel";
@@ -359,13 +385,13 @@ TEST_F(BikeWheelsTest, ALaunchBoostLiftsTheFrontWheelUpAndDownAgain) {
     EXPECT_EQ((bike_.flags & Bike::kFrontLift) != 0, levels[i] > 0.0f);
   }
   bike_.flags |= Bike::kLaunchBoost;
-  bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f);
+  bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f);
   ASSERT_NE(bike_.flags & Bike::kFrontLift, 0u);
   chassis_->position = V(0, 0, 50);  // off the ground
-  EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f), 1u);
+  EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f), 1u);
   bike_.state = GameVehicle::kMounted;
   bike_.flags &= ~Bike::kFrontLift;
-  EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f), 0u);
+  EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f), 0u);
 }
 
 }  // namespace bike_update_test
