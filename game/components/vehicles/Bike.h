@@ -109,6 +109,10 @@ class Bike final : public GameVehicle {
   /// A requested wobble starts above its speed; while wobbling the side swaps every half
   /// period until the count runs out, and the lean follows the side while a wheel touches.
   void UpdateWobble(uint32_t touching);
+  /// With a drawable on the owner: the drawn wheel spin advances with the spin speed over the
+  /// spin time, and the drawable's first two parameter vectors become (0, spin phase, 0, 0)
+  /// and the four impact accumulators.
+  void FeedRenderParameters(float step);
   /// Current steering over its maximum; 0 for a maximum of 0.
   float SteerRatio() const;
   /// Hard landings so far (what the rider record would be told).
@@ -145,6 +149,7 @@ class Bike final : public GameVehicle {
   WheelDefinition wheelCopies[kMaxWheels] = {};
   mutable float gripBlendTimer = 0.0f;  ///< advanced by the steered wheel's grip query
   float slideTimer = 0.0f;
+  float wheelSpinPhase = 0.0f;  ///< 0 to 1, as the drawable shows the wheels
   float liftLevel = 0.0f;  ///< 0 to 1
   float liftRate = 0.0f;   ///< per step; negative while falling
   float wobbleCount = 0.0f;

@@ -4,6 +4,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/physics/PhysicsJoint.h"
@@ -40,6 +41,9 @@ constexpr float kLiftRise3D = 1500.0f;
 constexpr uint32_t kLiftOnBoost = 8;
 constexpr int32_t kSkidState = 5;
 constexpr float kYawAssistShare = 0.2f;
+// The drawable's parameter vectors the bike feeds: the wheel spin, then the impacts.
+constexpr uint32_t kRenderParameters = 2;
+constexpr uint32_t kEveryLane = 0xF;
 
 // Further tuning offsets of the update.
 constexpr uint32_t kMaxSteerHigh = 20;
@@ -55,6 +59,7 @@ constexpr uint32_t kSlideHoldRamp = 444;
 constexpr uint32_t kLiftRise = 416;
 constexpr uint32_t kLiftFall = 420;
 constexpr uint32_t kLiftForce = 424;
+constexpr uint32_t kWheelSpinTime = 284;
 constexpr uint32_t kFirstWheelCoast = 428;
 constexpr uint32_t kGroundSteerTorque = 352;
 constexpr uint32_t kGroundSteerForce = 356;
@@ -248,6 +253,7 @@ void Bike::Drive(float step, const BikeInputs& controls) {
     const float share = spinTime > 0.0f ? ClampUnit(revTimer / spinTime) : 1.0f;
     wheelSpinSpeed = T(kWheelSpinScale) / kWheelToEngineSpeed * share;
   }
+  FeedRenderParameters(step);
   previousChassisPosition = chassis->position;
 
   if (state == kMounted) {
@@ -272,6 +278,19 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   } else if (drive > 0.0f) {
     tractionOutput = frameForce.Length();
   }
+}
+
+void Bike::FeedRenderParameters(float step) {
+  InstanceDrawable* drawable = owner != nullptr ? InstanceDrawable::Of(owner) : nullptr;
+  if (drawable == nullptr) return;
+  // A spin time of 0 or less would divide by it: the wheels' drawn spin stands still.
+  if (T(kWheelSpinTime) > 0.0f) {
+    wheelSpinPhase += wheelSpinSpeed * step / T(kWheelSpinTime);
+    wheelSpinPhase -= std::floor(wheelSpinPhase);
+  }
+  const Vector4 parameters[kRenderParameters] = {{0.0f, wheelSpinPhase, 0.0f, 0.0f},
+                                                 {impactFront, impactRight, impactBack, impactLeft}};
+  drawable->SetParamVectors(parameters, kEveryLane, kRenderParameters);
 }
 
 uint32_t Bike::WheelsInUse() const {

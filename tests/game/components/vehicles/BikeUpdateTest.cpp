@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -281,6 +282,31 @@ TEST_F(BikeUpdateTest, AnAnchoredDonutPushesEachWheelSidewaysAsItsTimeGrows) {
     bike_.UpdateDonut(0.0f);  // let go: the anchor goes
     EXPECT_EQ(bike_.donutBody, nullptr);
   }
+}
+
+// With a drawable on its owner the bike turns its drawn wheels by the spin speed over the
+// spin time, wrapping at 1; a spin time of 0 leaves them standing.
+TEST_F(BikeUpdateTest, TheDrawnWheelSpinWrapsAndStandsWithoutASpinTime) {
+  DrawableTable().Construct("DrawableArray");
+  Instance& owner = instances_.Add(5);
+  ASSERT_NE(InstanceDrawable::Create(owner), nullptr);
+  Bike bike(&owner, &physics_.world, &tuning_, chassis_, V(0, 0, 1), V(0, -1, 0));
+  bike.state = GameVehicle::kMounted;
+  bike.wheelSpinSpeed = 0.75f;
+  Set(tuning_, 284, 2.0f);
+  const float phases[] = {0.375f, 0.75f, 0.125f};
+  for (const float phase : phases) {
+    bike.FeedRenderParameters(1.0f);
+    EXPECT_NEAR(bike.wheelSpinPhase, phase, 1e-6f);
+  }
+  Set(tuning_, 284, 0.0f);
+  bike.FeedRenderParameters(1.0f);
+  EXPECT_NEAR(bike.wheelSpinPhase, 0.125f, 1e-6f);
+  bike_.wheelSpinSpeed = 0.75f;
+  Set(tuning_, 284, 2.0f);
+  bike_.FeedRenderParameters(1.0f);
+  EXPECT_EQ(bike_.wheelSpinPhase, 0.0f) << "no owner, nothing drawn";
+  DrawableTable().Construct("DrawableArray");
 }
 
 // Two wheels over flat ground a unit below their attach points, the game's casts on the test's
