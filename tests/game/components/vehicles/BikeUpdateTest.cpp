@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/BikeTuning.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -386,6 +387,32 @@ TEST_F(BikeWheelsTest, TheContactJointsCarryTheChassisAboveTheGround) {
   physics_.world.FreeJoint(joint);
   EXPECT_EQ(bike_.wheels[0].contactJoint, nullptr);
   EXPECT_EQ(bike_.wheels[0].touching, 0);
+}
+
+// On ground too steep to hold the wheels the steering turns the chassis with the ground's
+// factors while the speed share (its offset here) allows, and the yaw assist turns it about its
+// own up while slow.
+TEST_F(BikeWheelsTest, OnSteepGroundTheSteeringTurnsTheChassisWithTheGroundFactors) {
+  Set(tuning_, 60, 0.0f);     // even flat ground is too steep
+  Set(tuning_, 352, 2.0f);    // ground-steer torque
+  Set(tuning_, 384, 1.0f);    // yaw assist
+  struct Case {
+    float speedOffset;
+    bool torque;
+    float yaw;  // radians the assist turns the chassis by in one step
+  };
+  for (const Case c : {Case{1.0f, true, 0.0f}, Case{0.0f, false, 0.2f}}) {
+    SCOPED_TRACE(c.speedOffset);
+    Set(tuning_, 388, c.speedOffset);
+    chassis_->SetOrientation({0, 0, 0, 1});
+    chassis_->userTorque = {};
+    bike_.steeringAngle = 0.0f;
+    bike_.state = GameVehicle::kMounted;
+    bike_.Drive(1.0f, {1.0f, 0.0f, 0.0f, false, false, false});
+    ASSERT_NE(bike_.flags & Bike::kSteepGround, 0u);
+    EXPECT_EQ(chassis_->userTorque.z > 0.0f, c.torque);
+    EXPECT_NEAR(chassis_->orientation.z, Sin(c.yaw / 2.0f), 1e-5f);
+  }
 }
 
 // A launch boost lifts the front wheel where the tuning's allowed states ask it: the level
