@@ -15,6 +15,7 @@
 #include "platform/processor/PortableMath.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/vehicles/Bike.h"
+#include "game/components/vehicles/BikeRiderNotices.h"
 #include "game/components/vehicles/BikeTuning.h"
 
 namespace zyn {
@@ -213,15 +214,18 @@ void Bike::Drive(float step, const BikeInputs& controls) {
     const float height = chassis->position.z;
     const float fall = jumpStartHeight - height;
     const bool airborne = (flags & kAirborne) != 0;
+    BikeRiderNotices& rider = BikeRiderNoticesSlot().Get();
     if (previousContacts == 0 && !airborne) {
       flags |= kAirborne;
       jumpStartHeight = height;
+      if (driver != nullptr) rider.TookOff(*driver, height);
     } else if (previousContacts > 0 && airborne) {
       const bool both = previousContacts >= 2;
       if (fall > T(both ? kLandingFallTwo : kLandingFallOne)) {
         AccumulateImpact(landingImpact, 0.0f);
         AccumulateImpact(landingImpact, 180.0f);
         ++hardLandings;
+        if (driver != nullptr) rider.LandedHard(*driver);
       }
       jumpStartHeight = 0.0f;
       if (both) flags &= ~kAirborne;

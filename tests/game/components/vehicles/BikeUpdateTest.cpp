@@ -1,12 +1,15 @@
 // The bike's step: revving and the launch (or its cancelling), steering limits (a zero lock
-// gives a ratio of 0), hard landings feeding every impact band, the donut's end removing its
-// anchor, and the idle variant once the bike has stood long enough.
+// gives a ratio of 0), hard landings feeding every impact band and told to the rider, the
+// donut, slide and wobble manoeuvres, the idle variant once the bike has stood long enough,
+// the drawn wheel spin, and the wheel pass over ground: steep ground, the contact joints
+// carrying the chassis and the front lift.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <iterator>
 #include <span>
+#include <vector>
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
@@ -14,6 +17,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/components/vehicles/Bike.h"
+#include "game/components/vehicles/BikeRiderNotices.h"
 #include "game/components/vehicles/BikeTuning.h"
 #include "platform/processor/PortableMath.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
@@ -53,6 +57,15 @@ VehicleTuning Tuning() {
   Set(tuning, kDonutMassLimit, 40.0f);
   return tuning;
 }
+
+/// What the bike tells its rider.
+class RiderLog final : public BikeRiderNotices {
+ public:
+  void TookOff(Instance&, float height) override { takeOffs.push_back(height); }
+  void LandedHard(Instance&) override { ++hardLandings; }
+  std::vector<float> takeOffs;
+  int hardLandings = 0;
+};
 
 class BikeUpdateTest : public testing::Test {
  protected:
@@ -102,11 +115,15 @@ TEST_F(BikeUpdateTest, SteeringTurnsAtItsRateUpToItsLock) {
 }
 
 TEST_F(BikeUpdateTest, AHardLandingFeedsAllFourImpactBands) {
+  RiderLog rider;
+  ScopedService<BikeRiderNotices> useRider{BikeRiderNoticesSlot(), rider};
   Bike bike(&instances_.Add(4), &physics_.world, &tuning_, chassis_, V(0, 0, 1), V(0, -1, 0));
   bike.state = GameVehicle::kMounted;
+  bike.driver = &instances_.Add(6);
   bike.Drive(1.0f, {});  // no wheel has touched: it takes off from here
   EXPECT_NE(bike.flags & Bike::kAirborne, 0u);
   EXPECT_EQ(bike.jumpStartHeight, 10.0f);
+  EXPECT_EQ(rider.takeOffs, (std::vector<float>{10.0f})) << "the rider is told the height";
   chassis_->position = V(0, 0, 6);  // a fall of 4 on two wheels: soft
   bike.previousContacts = 2;
   bike.Drive(1.0f, {});
@@ -118,6 +135,7 @@ TEST_F(BikeUpdateTest, AHardLandingFeedsAllFourImpactBands) {
   bike.previousContacts = 2;
   bike.Drive(1.0f, {});
   EXPECT_EQ(bike.hardLandings, 1u);
+  EXPECT_EQ(rider.hardLandings, 1) << "only the hard landing is the rider's";
   EXPECT_EQ(bike.flags & Bike::kAirborne, 0u);
   EXPECT_EQ(bike.impactFront, 1.0f);
   EXPECT_EQ(bike.impactRight, 1.0f);
