@@ -1,6 +1,7 @@
 // Part objects: the definition reader, hits counted to the hits needed, a delayed trigger's
-// fire time and shake duration, contacts too slow to count, hits after release, and the saved
-// record written and restored (with broken records).
+// fire time and shake duration, contacts too slow to count, hits after release, the saved
+// record written and restored (with broken records), hidden parts kept hidden through it, and
+// the messages that destroy or look up one part.
 
 #include <gtest/gtest.h>
 
