@@ -2,7 +2,8 @@
 // part definitions, triggers and actions put in low blocks, as loaded data points at them),
 // then a run of operations on an object of up to four parts: hits, contacts, named triggers,
 // frames, part damage, a save and restore round trip, the object's command messages (move,
-// velocity, wake, push, detach, rebuild), and a restore from the input's own bytes (the saved
+// velocity, wake, push, detach, rebuild), the part messages (hide, destroy, damage model,
+// lookup), and a restore from the input's own bytes (the saved
 // record of message 0x8DBA43B4, mutated). Nothing may be left in the world.
 //
 // Input: the 68-byte definition, four 32-byte part definitions, four 28-byte triggers, four
@@ -18,10 +19,14 @@
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/components/families/partobject/PartObjectCommands.h"
 #include "game/components/families/partobject/PartObjectData.h"
+#include "game/components/families/partobject/PartObjectMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
 #include "game/physics/FamilyState.h"
+#include "game/components/parts/PieceMessages.h"
 #include "game/physics/effects/PhysicsPushMessage.h"
+#include "game/physics/families/FamilyEvents.h"
+#include "game/physics/families/rigidbodies/RigidBodyObjectEvents.h"
 
 namespace {
 
@@ -126,20 +131,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 6: {
-        // A command with the operation's own values: its id by the operation's high bits.
-        static constexpr uint32_t kCommands[] = {zyn::kPartVelocityMessage, zyn::kPartMoveMessage,
-                                                 zyn::kPartWakeMessage,     zyn::kPartPushMessage,
-                                                 zyn::kPartDetachMessage,   zyn::kPartRebuildMessage};
+        // A command or part message with the operation's own values: its id by the
+        // operation's high bits.
+        static constexpr uint32_t kCommands[] = {zyn::kPartVelocityMessage,  zyn::kPartMoveMessage,
+                                                 zyn::kPartWakeMessage,      zyn::kPartPushMessage,
+                                                 zyn::kPartDetachMessage,    zyn::kPartRebuildMessage,
+                                                 zyn::kPartHidePartsMessage, zyn::kPartDestroyMessage,
+                                                 zyn::kPartModelMessage,     zyn::kPartLookupMessage};
         const uint32_t id = kCommands[(op >> 3) % std::size(kCommands)];
         const zyn::Vector3 vector = {static_cast<float>(op) - 128.0f, 0.5f * op, 1.0f, 0.0f};
         const int32_t word = static_cast<int32_t>(op >> 4) - 2;
         zyn::PhysicsPushMessage push = {vector, vector, vector, vector, nullptr, static_cast<uint32_t>(op & 15), 0};
-        const void* payload = id == zyn::kPartPushMessage ? static_cast<const void*>(&push)
-                              : (id == zyn::kPartWakeMessage || id == zyn::kPartDetachMessage)
-                                  ? static_cast<const void*>(&word)
-                                  : static_cast<const void*>(&vector);
+        const zyn::RigidBodyHideAtomMessage hide = {word, op & 1u};
+        const zyn::PieceModelRequest model = {word, op & 3u};
+        zyn::PieceLookupRequest lookup = {op & 7u, {}};
+        const void* payload = static_cast<const void*>(&vector);
+        switch (id) {
+          case zyn::kPartPushMessage: payload = &push; break;
+          case zyn::kPartWakeMessage:
+          case zyn::kPartDetachMessage: payload = &word; break;
+          case zyn::kPartHidePartsMessage: payload = &hide; break;
+          case zyn::kPartDestroyMessage: payload = zyn::AsMessageData(static_cast<uint32_t>(word)); break;
+          case zyn::kPartModelMessage: payload = &model; break;
+          case zyn::kPartLookupMessage: payload = &lookup; break;
+          default: break;
+        }
         zyn::FamilyState header;
-        zyn::PartObjectCommand(*object, header, state, {id, payload}, now, world.client.World());
+        if (!zyn::PartObjectCommand(*object, header, state, {id, payload}, now, world.client.World())) {
+          zyn::PartObjectMessage(*object, state, {id, payload}, now, world.client.World());
+        }
         break;
       }
       default: {

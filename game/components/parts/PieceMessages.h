@@ -21,9 +21,22 @@ void SetPiecePhysicsAwake(PartList& list, bool awake);
 /// of its damage state `stateIndex`, when its definition has that state.
 void SetPieceDamageModel(PartList& list, int32_t index, uint32_t stateIndex, std::span<const PieceDefinition> definitions);
 
+/// The record of a model-change message: the piece's slot (negative: every piece) and the
+/// damage state to show.
+struct PieceModelRequest {
+  int32_t piece;
+  uint32_t state;
+};
+
 struct PieceFound {
   Instance* piece;
   PieceRecord* record;
+};
+/// The record of a piece lookup: the definition's id asked for, then the piece found and its
+/// state record (nulls when none).
+struct PieceLookupRequest {
+  uint32_t id;
+  PieceFound found;
 };
 /// The piece whose definition's id is `id` (the slot of that number tried first); nulls when
 /// none.

@@ -26,7 +26,6 @@ constexpr float kDriveForceScale = 87.11111f;
 constexpr float kTopSpeedToWheel = 4.1722546f;
 constexpr float kThousandth = 1000.0f;
 constexpr int32_t kMaxGears = 6;
-constexpr float kDonutAnchorRadius = 5.0f;
 constexpr char kDonutAnchorName[] = "Donut Anchor PhysicsBody";
 // The base word after the wheel count that a ready bike shows.
 constexpr int32_t kReadyWord = 2;

@@ -16,6 +16,21 @@
 
 namespace zyn {
 
+/// What a wheel's contact joint is set up and updated with: the force point, the wheel's
+/// forward and side axes with their grips, the up axis, the spring's compression (negative
+/// when compressed), spring and damper.
+struct WheelContact {
+  Vector3 point;
+  Vector3 forward;
+  Vector3 side;
+  float longitudinal;
+  float lateral;
+  Vector3 up;
+  float compression;
+  float spring;
+  float damper;
+};
+
 /// The rider's controls for one step.
 struct BikeInputs {
   float steer = 0.0f;       ///< -1 to 1
@@ -39,11 +54,18 @@ class Bike final : public GameVehicle {
   static constexpr uint32_t kDonutFlag = 0x10000;
   static constexpr uint32_t kSlideFlag = 0x20000;
   static constexpr uint32_t kDonutAnchored = 0x40000;
+  static constexpr uint32_t kWobbling = 0x80000;
+  static constexpr uint32_t kWobbleRequested = 0x100000;
+  static constexpr uint32_t kWobbleSide = 0x200000;
   static constexpr uint32_t kLaunchBoost = 0x400000;
   static constexpr uint32_t kRevving = 0x800000;
   static constexpr uint32_t kAirborne = 0x1000000;
+  static constexpr uint32_t kSkidding = 0x2000000;
   static constexpr uint32_t kFlag26 = 0x4000000;
   static constexpr uint32_t kSteepGround = 0x8000000;
+  static constexpr uint32_t kFrontLift = 0x10000000;
+  /// The donut anchor's sphere.
+  static constexpr float kDonutAnchorRadius = 5.0f;
 
   /// Engine speed at idle, the tuning's shift mode; no idle variant, no brake hold.
   Bike(Instance* owner, PhysicsWorld* world, const VehicleTuning* tuning, PhysicsBody* chassis, const Vector3& up,
@@ -69,13 +91,28 @@ class Bike final : public GameVehicle {
   /// Advances the bike by `step` frames of 1/30 s with the controls: launch, states, forces,
   /// steering, wheels, air control, landings, manoeuvres, idle variants and tuning blend.
   void Drive(float step, const BikeInputs& controls);
-  /// The wheels' ground contacts: a ray down each wheel's reach; a touching wheel's spring and
-  /// damper push the chassis up and, in the driving states, the drive force pushes it along the
-  /// wheel. The number of wheels touching.
-  uint32_t UpdateWheels(float step, const Vector3& up, float drive);
+  /// The wheels' ground contacts: a ray down each wheel's reach. A wheel on ground steeper than
+  /// the tuning allows holds nothing (more than one such sets kSteepGround) and loses its
+  /// contact joint; a supported wheel is held by its contact joint with the ground (spring,
+  /// damper and grips along and across the wheel at its force point), its hold timer ramps by
+  /// state, and in the driving states the drive force pushes along the (steered) wheel, a
+  /// launch boost starting the front lift. Each wheel spins with the ground or the revving
+  /// engine. The number of wheels touching (1 while the front lift runs with none).
+  uint32_t UpdateWheels(float step, const Vector3& up, float accelerate, float drive);
   /// State 10's donut: anchoring below the donut speed, its side from the steering, and its end
-  /// (anchor removed, state 3) once the steering is let go.
+  /// (anchor removed, state 3) once the steering is let go. Anchored, the anchor rides beside
+  /// the chassis and gains mass, and each wheel is pushed sideways as its donut timer grows.
   void UpdateDonut(float steer);
+  /// State 11's slide: its side from the steering, its timer from entry, and each wheel pushed
+  /// along the ground by its ramped slide forces; outside state 11 the slide flag clears.
+  void UpdateSlide(float steer, const Vector3& up);
+  /// A requested wobble starts above its speed; while wobbling the side swaps every half
+  /// period until the count runs out, and the lean follows the side while a wheel touches.
+  void UpdateWobble(uint32_t touching);
+  /// With a drawable on the owner: the drawn wheel spin advances with the spin speed over the
+  /// spin time, and the drawable's first two parameter vectors become (0, spin phase, 0, 0)
+  /// and the four impact accumulators.
+  void FeedRenderParameters(float step);
   /// Current steering over its maximum; 0 for a maximum of 0.
   float SteerRatio() const;
   /// Hard landings so far (what the rider record would be told).
@@ -112,6 +149,18 @@ class Bike final : public GameVehicle {
   WheelDefinition wheelCopies[kMaxWheels] = {};
   mutable float gripBlendTimer = 0.0f;  ///< advanced by the steered wheel's grip query
   float slideTimer = 0.0f;
+  float wheelSpinPhase = 0.0f;  ///< 0 to 1, as the drawable shows the wheels
+  float liftLevel = 0.0f;  ///< 0 to 1
+  float liftRate = 0.0f;   ///< per step; negative while falling
+  float wobbleCount = 0.0f;
+  float wobbleTimer = 0.0f;
+  float wobbleAmplitude = 0.0f;  ///< degrees
+  float wobbleScale = 0.0f;
+  float wobbleValue = 0.0f;      ///< no routine of the bike's changes it
+  /// The lean the chassis is asked to take about its forward axis (radians): the upright
+  /// target's, or a manoeuvre's.
+  float leanTarget = 0.0f;
+  Vector3 donutAnchorOffset = {};
   PhysicsBody* donutBody = nullptr;
   PhysicsShape* donutShape = nullptr;
   PhysicsJoint* donutJoint = nullptr;
@@ -149,6 +198,23 @@ class Bike final : public GameVehicle {
   BikeInputs inputs;
 
  private:
+  /// The wheel records in use (the count within 0 to 4).
+  uint32_t WheelsInUse() const;
+  /// A supported wheel's hold timer after a step (frames): ramped to its state's time, 0 in
+  /// the states that do not hold.
+  float NextHoldTimer(float timer, float step, bool skidding) const;
+  /// One step of the front lift on wheel 0: the level rises, turns at 1, falls to 0 and ends.
+  void LiftFront();
+  /// The grip along a supported wheel: the brake value while standing, the held skid or brake
+  /// value while skidding, the first wheel's coasting value while not driven, else the grip.
+  float LongitudinalValue(const WheelDefinition& definition, const VehicleWheel& wheel, uint32_t index,
+                          float accelerate) const;
+  /// Sets up the wheel's contact joint with the ground (a new one when the ground changed) or
+  /// updates it, reading the load it carried last step.
+  void HoldWheel(VehicleWheel& wheel, PhysicsBody* ground, const WheelContact& contact);
+  void FreeWheelJoint(VehicleWheel& wheel);
+  /// The world took the joint (its body went): the wheel holds nothing.
+  static void WheelJointRemoved(void* user, PhysicsJoint* joint);
   int32_t NextState(bool accelerate, bool brake, bool handbrake, bool steering, float step);
   float Grip(const WheelDefinition& wheel, bool longitudinal) const;
   void FreeDonutAnchor();

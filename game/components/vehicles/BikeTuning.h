@@ -48,6 +48,35 @@ inline constexpr uint32_t kReadyThreshold = 432;
 inline constexpr uint32_t kRevTime = 456;
 inline constexpr uint32_t kBrakeHoldTime = 508;
 inline constexpr uint32_t kWheelReplacements = 512;  ///< four 32-bit words
+// The manoeuvres: slide, donut and wobble.
+inline constexpr uint32_t kSlideRearLift = 200;      ///< added upward to a rear wheel's slide force
+inline constexpr uint32_t kSlideLean = 232;          ///< degrees
+inline constexpr uint32_t kDonutFrontForce = 236;
+inline constexpr uint32_t kDonutRearForce = 240;
+inline constexpr uint32_t kDonutFrontTime = 244;
+inline constexpr uint32_t kDonutRearTime = 248;
+inline constexpr uint32_t kDonutLean = 280;          ///< degrees, anchored
+inline constexpr uint32_t kWobbleAmplitude = 288;    ///< degrees
+inline constexpr uint32_t kWobbleCount = 292;
+inline constexpr uint32_t kWobbleHalfPeriod = 296;
+inline constexpr uint32_t kWobbleScaleDivisor = 300;
+inline constexpr uint32_t kWobbleSteerLock = 304;    ///< wobble value above which steering is ignored
+inline constexpr uint32_t kDonutAnchorOffset = 308;  ///< x, y, z
+inline constexpr uint32_t kWobbleSpeed = 344;
+inline constexpr uint32_t kDonutMassGrowth = 348;
+/// Slide forces: front forward and up, rear side, forward and up; then the ramp, hold and
+/// fade times, front before rear.
+inline constexpr uint32_t kSlideFrontForward = 464;
+inline constexpr uint32_t kSlideFrontUp = 468;
+inline constexpr uint32_t kSlideRearSide = 472;
+inline constexpr uint32_t kSlideRearForward = 476;
+inline constexpr uint32_t kSlideRearUp = 480;
+inline constexpr uint32_t kSlideFrontRamp = 484;
+inline constexpr uint32_t kSlideRearRamp = 488;
+inline constexpr uint32_t kSlideFrontHold = 492;
+inline constexpr uint32_t kSlideRearHold = 496;
+inline constexpr uint32_t kSlideFrontFade = 500;
+inline constexpr uint32_t kSlideRearFade = 504;
 
 }  // namespace bike_tuning
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/components/DamageMessage.h"
@@ -9,6 +11,10 @@
 #include "game/physics/collision/ContactMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
+#include "game/components/parts/PieceMessages.h"
+#include "game/components/parts/PieceVisibility.h"
+#include "game/physics/families/FamilyEvents.h"
+#include "game/physics/families/rigidbodies/RigidBodyObjectEvents.h"
 
 namespace zyn {
 
@@ -43,6 +49,15 @@ void ChangeNumberedFlag(Instance& instance, const void* data, bool set) {
   int32_t bit = 0;
   std::memcpy(&bit, data, sizeof bit);
   if (bit >= 0 && bit < kNumberedFlagBits) ChangeGameFlags(instance, 1u << bit, set);
+}
+
+/// The hide word goes on to every part through the event manager, as the part-list message.
+void HideAllParts(Instance& instance, const void* data) {
+  constexpr int32_t kEveryPart = -1;
+  const RigidBodyHideAtomMessage request = {kEveryPart, MessageWord(data)};
+  if (EventManager* events = GetEventManager()) {
+    events->SendMessage(&instance, kPartHidePartsMessage, reinterpret_cast<uintptr_t>(&request));
+  }
 }
 
 }  // namespace part_object_messages
@@ -92,6 +107,30 @@ bool PartObjectMessage(Instance& instance, PartObjectState& state, const PartMes
       if (message.data == nullptr) return false;
       ArmTriggerById(instance, state, static_cast<uint16_t>(*static_cast<const uint32_t*>(message.data)), world);
       return true;
+    case kPartHideMessage:
+      HideAllParts(instance, message.data);
+      return true;
+    case kPartHidePartsMessage:
+      if (message.data == nullptr) return false;
+      SetAllPiecesVisibility(state.parts, static_cast<const RigidBodyHideAtomMessage*>(message.data)->hide != 0);
+      return true;
+    case kPartDestroyMessage:
+      SetPieceDestroyedByMessage(state.parts, static_cast<int32_t>(MessageWord(message.data)), state.PartDefinitions(),
+                                 now);
+      return true;
+    case kPartModelMessage: {
+      if (message.data == nullptr) return false;
+      const auto& request = *static_cast<const PieceModelRequest*>(message.data);
+      SetPieceDamageModel(state.parts, request.piece, request.state, state.PartDefinitions());
+      return true;
+    }
+    case kPartLookupMessage: {
+      if (message.data == nullptr) return false;
+      // The asker's record is the answer: the part and its state are written into it.
+      auto& request = *static_cast<PieceLookupRequest*>(const_cast<void*>(message.data));
+      request.found = FindPieceById(state.parts, request.id, state.PartDefinitions());
+      return true;
+    }
     case kPartRestoreMessage: {
       if (message.data == nullptr) return false;
       const auto& saved = *static_cast<const PartSavedRecord*>(message.data);

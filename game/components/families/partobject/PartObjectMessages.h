@@ -2,7 +2,8 @@
 // The part object's answers and the messages it handles on its own state: its queries (the
 // saved record of query 23, released, part count, triggers disabled ...) and the messages
 // that hit it, push contacts at it, arm a trigger by id, switch triggers off, move its origin,
-// change its game flags and restore it from a saved record. Other ids are not its own (false / 0 answered).
+// change its game flags, hide or show its parts, destroy a part, show a part's damage state,
+// look a part up by its segment and restore it from a saved record. Other ids are not its own (false / 0 answered).
 //
 //   uint32_t released = zyn::PartObjectQuery(state, 209, scratch);
 //   zyn::PartObjectMessage(instance, state, {0xC36FC1E7, &off}, now, world);
@@ -30,6 +31,11 @@ inline constexpr uint32_t kPartSetFlagBitMessage = 0x51C2663C;    ///< data: int
 inline constexpr uint32_t kPartClearFlagBitMessage = 0x45B2C662;  ///< data: int32 bit number, 0 to 6
 inline constexpr uint32_t kPartTargetingOffMessage = 0x7B69B3AB;  ///< game flag 0x10 set
 inline constexpr uint32_t kPartTargetingOnMessage = 0xC1EA03C0;   ///< game flag 0x10 cleared
+inline constexpr uint32_t kPartHideMessage = 0x3EC04619;       ///< data: the word itself, non-zero hides
+inline constexpr uint32_t kPartHidePartsMessage = 0xEF1FCED8;  ///< data: RigidBodyHideAtomMessage
+inline constexpr uint32_t kPartDestroyMessage = 0x2AE551F2;    ///< data: the part's index itself
+inline constexpr uint32_t kPartModelMessage = 0xD01C1F93;      ///< data: PieceModelRequest
+inline constexpr uint32_t kPartLookupMessage = 0x4295AEC9;     ///< data: PieceLookupRequest, filled
 
 /// A saved record as its message gives it.
 struct PartSavedRecord {

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/families/partobject/PartObjectMarkers.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
+#include "game/components/parts/PieceVisibility.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
@@ -71,6 +72,7 @@ uint32_t WritePartObjectRecord(const PartObjectState& state, std::span<std::byte
   for (uint32_t i = 0; i < state.parts.Size(); ++i) {
     SavedPart part = {};
     const PhysicsBody* body = PieceBody(state.parts.pieces[i]);
+    const Instance* piece = state.parts.pieces[i];
     if (body == nullptr) {
       part.flags = kSavedPartMissing;
     } else {
@@ -81,6 +83,9 @@ uint32_t WritePartObjectRecord(const PartObjectState& state, std::span<std::byte
       std::memcpy(part.orientation, turn, sizeof turn);
       if (body->IsAsleep()) part.flags = kSavedPartAsleep;
     }
+    // A hidden part is saved hidden with its body too: the restore shows every part saved
+    // without the bit, so a hidden part must not lose it.
+    if (piece != nullptr && PieceHidden(*piece)) part.flags |= kSavedPartHidden;
     std::memcpy(out.data() + kPartObjectRecordHeader + kPartObjectRecordPerPart * i, &part, sizeof part);
   }
   SavedHeader header = {};
@@ -133,6 +138,9 @@ bool RestorePartObjectRecord(Instance& instance, PartObjectState& state, std::sp
       }
       GetMultibodyClient().UpdateInstanceFromBody(*state.parts.pieces[i], body);
     }
+  }
+  for (uint32_t i = 0; i < parts; ++i) {
+    if (Instance* piece = state.parts.pieces[i]) SetPieceVisibility(*piece, (partAt(i).flags & kSavedPartHidden) != 0);
   }
   state.savedVector = {header.savedVector[0], header.savedVector[1], header.savedVector[2], 0.0f};
   state.hitsLeft = header.hitsLeft;

@@ -14,6 +14,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/ObjectRegistry.h"
@@ -190,6 +191,31 @@ TEST_F(PartObjectFamilyTest, TheSavedRecordGoesOutAsABlockAndComesBackThroughThe
   ApplySavedData(again, saved.data(), static_cast<uint32_t>(saved.size()), nullptr, 0);
   EXPECT_EQ(ObjectFamily30::Query(&again, 209), 1u) << "the restore released it";
   EXPECT_EQ(FindRigidbodyComponent(&again), nullptr);
+}
+
+// Hiding the object is hiding its parts: the hide word goes to every part through the event
+// manager, and the object's own drawable is left as it is.
+TEST_F(PartObjectFamilyTest, HidingTheObjectHidesEveryPartAndNotTheObjectItself) {
+  DrawableTable().Construct("DrawableArray");
+  Instance& fence = Fence();
+  const PartList& parts = FindPartObjectState(&fence)->part.parts;
+  ASSERT_EQ(parts.Size(), 3u);
+  const InstanceDrawable* own = InstanceDrawable::Create(fence);
+  for (uint32_t i = 0; i < parts.Size(); ++i) ASSERT_NE(InstanceDrawable::Create(*parts.pieces[i]), nullptr);
+  const auto hidden = [](const Instance* instance) {
+    return (InstanceDrawable::Of(instance)->flags & InstanceDrawable::kHidden) != 0;
+  };
+  ToStateHandler handler;
+  ScopedService<EventInstances> useHandler{EventInstancesSlot(), handler};
+  for (const uintptr_t hide : {uintptr_t{1}, uintptr_t{0}}) {
+    SCOPED_TRACE(testing::Message() << "hide " << hide);
+    EXPECT_EQ(ObjectFamily30::OnMessage(&fence, {kPartHideMessage, hide}), 1u);
+    for (uint32_t i = 0; i < parts.Size(); ++i) EXPECT_EQ(hidden(parts.pieces[i]), hide != 0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(hidden(&fence));
+  }
+  RemoveAllInstances();
+  DrawableTable().Construct("DrawableArray");
 }
 
 TEST_F(PartObjectFamilyTest, RemovalTakesThePartsWithIt) {

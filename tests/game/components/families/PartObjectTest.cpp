@@ -1,6 +1,7 @@
 // Part objects: the definition reader, hits counted to the hits needed, a delayed trigger's
-// fire time and shake duration, contacts too slow to count, hits after release, and the saved
-// record written and restored (with broken records).
+// fire time and shake duration, contacts too slow to count, hits after release, the saved
+// record written and restored (with broken records), hidden parts kept hidden through it, and
+// the messages that destroy or look up one part.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/CollisionGeomEntry.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
@@ -18,6 +23,10 @@
 #include "game/components/families/partobject/PartObjectMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
+#include "game/components/parts/PieceMessages.h"
+#include "game/components/parts/PieceVisibility.h"
+#include "game/physics/families/FamilyEvents.h"
+#include "game/physics/families/rigidbodies/RigidBodyObjectEvents.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/effects/PhysicsPushMessage.h"
@@ -378,6 +387,100 @@ TEST_F(PartObjectTest, GameFlagMessagesChangeTheirBitsAndNoOthers) {
   DestroyGameFlagComponent(*object_);
   const int32_t bit = 1;
   EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartSetFlagBitMessage, &bit}, 0, nullptr)) << "no record: nothing";
+}
+
+// Hidden parts are out of sight and contact and stay so through a save: a hidden part is
+// saved hidden with its body or without one, and the restore hides or shows each part as it
+// was saved.
+TEST_F(PartObjectTest, HiddenPartsAreSavedHiddenAndComeBackAsSaved) {
+  DrawableTable().Construct("DrawableArray");
+  InitCollideComponentArray();
+  for (uint32_t i = 0; i < 2; ++i) {
+    Instance& part = *state_.parts.pieces[i];
+    ASSERT_NE(InstanceDrawable::Create(part), nullptr);
+    ASSERT_NE(CreateCollideComponent(part.handle.slotIndex, part.handle.uniqueId, nullptr), nullptr);
+    PieceBody(&part)->owner = &part;
+    ASSERT_NE(PieceBody(&part)->shapes->collisionEntry, nullptr);
+  }
+  const auto shapeFlags = [](const Instance* part) { return PieceBody(part)->shapes->collisionEntry->flags; };
+  const auto hideAll = [&](uint32_t hide) {
+    const RigidBodyHideAtomMessage every = {-1, hide};
+    EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartHidePartsMessage, &every}, 0, nullptr));
+  };
+  hideAll(1);
+  for (const Instance* part : {state_.parts.pieces[0], state_.parts.pieces[1]}) {
+    EXPECT_TRUE(PieceHidden(*part));
+    EXPECT_EQ(FindCollideComponent(part)->flags & 0xA, 0xAu) << "collision off and hidden";
+    EXPECT_EQ(shapeFlags(part), 0u) << "its shapes meet nothing";
+  }
+
+  // The first part without its body is saved missing and hidden, the second hidden.
+  RigidbodyComponent* first = FindRigidbodyComponent(state_.parts.pieces[0]);
+  PhysicsBody* firstBody = first->body;
+  first->body = nullptr;
+  std::vector<std::byte> saved(PartObjectRecordSize(state_));
+  ASSERT_EQ(WritePartObjectRecord(state_, saved), saved.size());
+  first->body = firstBody;
+  const auto savedFlags = [&](uint32_t i) {
+    uint16_t flags = 0;
+    std::memcpy(&flags, saved.data() + 52 + 32 * i + 28, sizeof flags);
+    return flags;
+  };
+  EXPECT_EQ(savedFlags(0), kSavedPartMissing | kSavedPartHidden);
+  EXPECT_EQ(savedFlags(1), kSavedPartHidden);
+
+  hideAll(0);
+  for (const Instance* part : {state_.parts.pieces[0], state_.parts.pieces[1]}) {
+    EXPECT_FALSE(PieceHidden(*part));
+    EXPECT_EQ(FindCollideComponent(part)->flags & 0xA, 0u);
+    EXPECT_EQ(shapeFlags(part), 15u);
+  }
+  ASSERT_TRUE(RestorePartObjectRecord(*object_, state_, saved, 0));
+  EXPECT_TRUE(PieceHidden(*state_.parts.pieces[0]));
+  EXPECT_TRUE(PieceHidden(*state_.parts.pieces[1]));
+  const uint16_t shown = 0;
+  std::memcpy(saved.data() + 52 + 32 + 28, &shown, sizeof shown);
+  ASSERT_TRUE(RestorePartObjectRecord(*object_, state_, saved, 0));
+  EXPECT_TRUE(PieceHidden(*state_.parts.pieces[0]));
+  EXPECT_FALSE(PieceHidden(*state_.parts.pieces[1])) << "saved shown, shown again";
+
+  EXPECT_FALSE(PartObjectMessage(*object_, state_, {kPartHidePartsMessage, nullptr}, 0, nullptr));
+  for (Instance* part : state_.parts.pieces) {
+    if (part != nullptr) RemoveCollideComponent(part->handle.slotIndex, part->handle.uniqueId);
+  }
+  InitCollideComponentArray();
+  DrawableTable().Construct("DrawableArray");
+}
+
+// A part is named by its index to be destroyed and by its segment to be looked up.
+TEST_F(PartObjectTest, PartMessagesDestroyAndFindTheirPart) {
+  g_parts[1].pieceId = 6;
+  SetAllPiecesLaunched(state_.parts, state_.PartDefinitions(), 0);
+  EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartDestroyMessage, AsMessageData(1)}, 100, nullptr));
+  EXPECT_EQ(state_.parts.records[1].state, PieceState::kFading);
+  EXPECT_EQ(state_.parts.records[0].state, PieceState::kLaunched);
+  EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartDestroyMessage, AsMessageData(7)}, 100, nullptr));
+  EXPECT_EQ(state_.parts.records[0].state, PieceState::kLaunched) << "no part 7";
+
+  struct Case {
+    uint32_t segment;
+    Instance* piece;
+    PieceRecord* record;
+  };
+  const Case cases[] = {{6, state_.parts.pieces[1], &state_.parts.records[1]},
+                        {0, state_.parts.pieces[0], &state_.parts.records[0]},
+                        {9, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.segment);
+    PieceLookupRequest ask = {c.segment, {}};
+    EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartLookupMessage, &ask}, 0, nullptr));
+    EXPECT_EQ(ask.found.piece, c.piece);
+    EXPECT_EQ(ask.found.record, c.record);
+  }
+  const PieceModelRequest model = {-1, 0};
+  EXPECT_TRUE(PartObjectMessage(*object_, state_, {kPartModelMessage, &model}, 0, nullptr)) << "no states: nothing";
+  EXPECT_FALSE(PartObjectMessage(*object_, state_, {kPartModelMessage, nullptr}, 0, nullptr));
+  EXPECT_FALSE(PartObjectMessage(*object_, state_, {kPartLookupMessage, nullptr}, 0, nullptr));
 }
 
 TEST_F(PartObjectTest, CommandsSetVelocityMoveWakeAndPushTheObjectAndItsParts) {
