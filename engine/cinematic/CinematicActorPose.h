@@ -19,6 +19,7 @@ inline constexpr float kGroundSnapGain = 1.15f;
 /// Fills the actor's bone map, one entry per skeleton bone: with no actor ids (or a negative
 /// first one) bone i is group i; otherwise the position of the bone's id among the actor's ids
 /// (low 16 bits compared), or -1 for a bone without an id, an id of -1 or one not listed.
+/// Only the actor's own bone groups are named: a bone or list position past them maps to -1.
 void BindActorBones(CinematicActor& actor, const std::vector<uint32_t>& actorBoneIds, const int32_t* skeletonBoneIds,
                     uint32_t boneCount);
 

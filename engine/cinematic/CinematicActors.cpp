@@ -2,9 +2,12 @@
 // reverse order at the end, either where they were, where the scene left them, or (for the
 // player) at the explicit end placement.
 
+#include "engine/cinematic/CinematicActorPose.h"
 #include "engine/cinematic/CinematicActorResolver.h"
 #include "engine/cinematic/CinematicHandlerImpl.h"
 #include "engine/cinematic/CinematicHost.h"
+#include "engine/cinematic/CinematicIdTable.h"
+#include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/BirthQueues.h"
@@ -95,7 +98,8 @@ CinematicActor* CinematicHandlerImpl::FindActor(const Instance& instance) {
 void CinematicHandlerImpl::StartCinematic() {
   CinematicStatistics& statistics = GetCinematicStatistics();
   ++statistics.started;
-  for (CinematicActor& actor : scene_.actors) {
+  for (size_t index = 0; index < scene_.actors.size(); ++index) {
+    CinematicActor& actor = scene_.actors[index];
     Instance* instance = FindActorInstance(actor);
     if (instance == nullptr && actor.id >= 0) {
       IntroRecord* intro = FindIntro(scene_.unitId, actor.id);
@@ -110,6 +114,11 @@ void CinematicHandlerImpl::StartCinematic() {
     actor.savedPosition[1] = instance->position.y;
     actor.savedPosition[2] = instance->position.z;
     instance->flags |= Instance::kInCinematic;
+    // The models carry no bone-id table, so an actor whose list names ids drives no bone; one
+    // without a list (or a negative first id) drives its bones by index.
+    const std::vector<uint32_t> noIds;
+    BindActorBones(actor, idTable_ != nullptr ? idTable_->BoneIds(static_cast<uint32_t>(index)) : noIds, nullptr,
+                   InstanceTransformPartsSlot().Get().ModelBoneCount(*instance));
     ++actorsBound_;
     ++statistics.actorsBound;
   }

@@ -1,0 +1,167 @@
+// A bound actor posed from its bone groups: each bone on its parent (or on the root when its
+// group says so), the bind matrix in front, bones without a group left alone, and the
+// instance standing where bone 0 stands.
+#include "tests/engine/cinematic/CinematicFixture.h"
+
+#include "engine/collision/CollisionWorld.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "tests/support/InstanceFrameFakes.h"
+#include "tests/support/StaticItemFixture.h"
+
+namespace zyn::cinematic_test {
+
+namespace {
+
+constexpr int32_t kActorFirstChannel = 16;
+constexpr int32_t kGroups = 3;
+constexpr int32_t kTranslation = 6, kFlags = 9;
+constexpr float kPlaceOnRoot = 2.0f;
+
+int32_t Group(int32_t g) { return kActorFirstChannel + CinematicActor::kLeadChannels + CinematicActor::kBoneChannels * g; }
+
+// One camera and an actor of three bone groups: group 0 walks along x one unit a frame, group 1
+// stands a unit along y from its parent, group 2 a unit up from the root.
+packer::CinematicSource WalkingActorScene(int32_t introId) {
+  packer::CinematicSource source = OneCamera({0.0f, 0.0f, 0.0f, 0.0f});
+  packer::CinematicActorSource actor;
+  actor.id = introId;
+  actor.firstChannel = kActorFirstChannel;
+  std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::array<float, 16> doubled = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+  actor.bindMatrices = {doubled, identity, identity};
+  source.actors.push_back(actor);
+  const auto channels = static_cast<size_t>(packer::CinematicChannelCount(source));
+  for (auto& frame : source.frames) {
+    frame.values.resize(channels, 0.0f);
+    for (int32_t g = 0; g < kGroups; ++g)
+      for (int32_t axis = 0; axis < 3; ++axis) frame.values[static_cast<size_t>(Group(g) + axis)] = 1.0f;
+    frame.values[static_cast<size_t>(Group(0) + kTranslation)] = static_cast<float>(frame.number);
+    frame.values[static_cast<size_t>(Group(1) + kTranslation + 1)] = 1.0f;
+    frame.values[static_cast<size_t>(Group(2) + kTranslation + 2)] = 1.0f;
+    frame.values[static_cast<size_t>(Group(2) + kFlags)] = kPlaceOnRoot;
+  }
+  return source;
+}
+
+void ExpectTranslation(const Matrix& m, float x, float y, float z, const char* what) {
+  EXPECT_NEAR(m.m[3][0], x, 1e-5f) << what;
+  EXPECT_NEAR(m.m[3][1], y, 1e-5f) << what;
+  EXPECT_NEAR(m.m[3][2], z, 1e-5f) << what;
+}
+
+}  // namespace
+
+// Level ground half a unit below the origin, facing up, in the game's collision world.
+class Ground {
+ public:
+  Ground() : item_(Mesh()) { EXPECT_TRUE(GetCollisionWorld().AddStaticItem(item_.item)); }
+  ~Ground() { GetCollisionWorld().RemoveStaticItem(item_.item); }
+
+ private:
+  static packer::StaticMeshSource Mesh() {
+    constexpr float kSize = 50.0f, kZ = -0.5f;
+    packer::StaticMeshSource mesh;
+    mesh.vertices = {{-kSize, -kSize, kZ}, {kSize, -kSize, kZ}, {kSize, kSize, kZ}, {-kSize, kSize, kZ}};
+    mesh.triangles.push_back({{0, 1, 2}, 0, 0xff});
+    mesh.triangles.push_back({{0, 2, 3}, 0, 0xff});
+    return mesh;
+  }
+  ::test::StaticItemFixture item_;
+};
+
+class CinematicActorPosingTest : public CinematicFixture {
+ protected:
+  ::test::FrameWorld world;
+};
+
+TEST_F(CinematicActorPosingTest, BonesFollowTheirGroupsAndTheInstanceStandsOnBoneZero) {
+  // Four model bones in a chain, one more than the actor has groups.
+  world.transforms.bones = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}};
+  Instance& deer = world.AddFramed(700, 5);
+  Instance& bystander = world.AddFramed(701, 5);
+  TransformComponent& transform = ::test::FrameWorld::Transform(deer);
+  transform.current[3].BuildTranslation({9.0f, 9.0f, 9.0f, 0.0f});
+  auto handler = Start(packer::WriteCinematic(WalkingActorScene(700)));
+  EXPECT_FALSE(handler->ApplyActorPose(deer)) << "not started yet";
+
+  stream.position = 1.5f;  // halfway between frames 1 and 2
+  handler->Update();
+  ASSERT_FALSE(handler->IsAwaitingStart());
+  EXPECT_EQ(handler->Scene().actors[0].boneMap, (std::vector<int32_t>{0, 1, 2, -1}));
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  EXPECT_FALSE(handler->ApplyActorPose(bystander)) << "no actor's instance";
+
+  ExpectTranslation(transform.current[0], 1.5f, 0.0f, 0.0f, "bone 0 walks, interpolated");
+  EXPECT_NEAR(transform.current[0].m[0][0], 2.0f, 1e-5f) << "its bind matrix in front";
+  ExpectTranslation(transform.current[1], 1.5f, 1.0f, 0.0f, "bone 1 on its parent");
+  ExpectTranslation(transform.current[2], 1.5f, 0.0f, 1.0f, "bone 2 on the root, not on bone 1");
+  ExpectTranslation(transform.current[3], 9.0f, 9.0f, 9.0f, "a bone without a group is left alone");
+  EXPECT_NEAR(deer.position.x, 1.5f, 1e-5f);
+  ExpectTranslation(*transform.RootMatrix(), 1.5f, 0.0f, 0.0f, "the root stands on bone 0");
+
+  handler->OnStop();
+  EXPECT_FALSE(handler->ApplyActorPose(deer)) << "given back";
+}
+
+TEST_F(CinematicActorPosingTest, AfterACutThePoseOfTheNextFrameReseatsTheCloth) {
+  world.transforms.bones = {{-1, {}}};
+  Instance& deer = world.AddFramed(705, 2);
+  packer::CinematicSource source = WalkingActorScene(705);
+  source.frames[2].values[CinematicHandlerImpl::kCameraFlags] = 1.0f;  // frame 2 cuts
+  auto handler = Start(packer::WriteCinematic(source));
+  stream.position = 1.5f;
+  handler->Update();
+  ASSERT_EQ(handler->Scene().actors.size(), 1u);
+  const CinematicActor& actor = handler->Scene().actors[0];
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  EXPECT_EQ(actor.lastPoseFrame, 3) << "the frame after the cut, not reached yet";
+  stream.position = 2.5f;
+  handler->Update();
+  ASSERT_EQ(handler->GetCurrentFrame(), 3);
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  EXPECT_EQ(actor.lastPoseFrame, -1) << "re-seated once reached";
+  handler->OnStop();
+}
+
+TEST_F(CinematicActorPosingTest, ACharacterLockedIntoItsFinalPoseSettlesOntoTheGroundAtTheEnd) {
+  struct Case {
+    const char* name;
+    bool lockFinalPose;
+    bool character;
+    float wantZ;
+  };
+  const Case cases[] = {
+      {"a character locked into its final pose, on the last frame: on the ground", true, true, -0.5f},
+      {"no lock: where the scene puts it", false, true, 0.0f},
+      {"not a character: where the scene puts it", true, false, 0.0f},
+  };
+  Ground ground;
+  world.transforms.bones = {{-1, {}}};
+  ObjectData character;
+  character.flagWord = ObjectData::kPlayerObject;
+  uint32_t id = 710;
+  for (const Case& c : cases) {
+    Instance& deer = world.AddFramed(++id, 2);
+    if (c.character) deer.objectData = &character;
+    packer::CinematicSource source = WalkingActorScene(static_cast<int32_t>(id));
+    source.headerWord = 2;  // the last frame
+    CinematicSettings settings;
+    settings.lockFinalPose = c.lockFinalPose ? 1 : 0;
+    CinematicHandlerImpl handler;
+    handler.Attach(&stream, settings, 30);
+    const std::vector<uint8_t> bytes = packer::WriteCinematic(source);
+    handler.TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    handler.OnPlay();
+    stream.position = 1.5f;
+    handler.Update();
+    ASSERT_EQ(handler.GetCurrentFrame(), 2) << c.name;
+    ASSERT_TRUE(handler.ApplyActorPose(deer)) << c.name;
+    EXPECT_NEAR(deer.position.z, c.wantZ, 1e-4f) << c.name;
+    EXPECT_NEAR(deer.position.x, 1.5f, 1e-4f) << c.name;
+    handler.OnStop();
+    deer.objectData = nullptr;
+  }
+}
+
+}  // namespace zyn::cinematic_test
