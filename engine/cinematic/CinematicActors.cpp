@@ -1,12 +1,17 @@
-// The actors of a cinematic: found (or born) and taken over at the start, given back in
-// reverse order at the end, either where they were, where the scene left them, or (for the
-// player) at the explicit end placement.
+// The actors of a cinematic: found (or born) and taken over at the start (out of collision
+// and the simulation, let go of their parents), given back in reverse order at the end,
+// either where they were, where the scene left them, or (for the player) at the explicit end
+// placement.
 
 #include "engine/cinematic/CinematicActorPose.h"
 #include "engine/cinematic/CinematicActorResolver.h"
 #include "engine/cinematic/CinematicHandlerImpl.h"
 #include "engine/cinematic/CinematicHost.h"
 #include "engine/cinematic/CinematicIdTable.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -16,6 +21,10 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 
@@ -38,6 +47,48 @@ CinematicActorResolver g_resolver = LeastResolver;
 Instance* FindActorInstance(const CinematicActor& actor) {
   if (actor.id < 0) return ResolveCinematicActor(actor.id, actor.sub);
   return FindInstanceByIntroID(static_cast<uint32_t>(actor.id));
+}
+
+/// The proxy mask bit that keeps a player's or NPC's proxy out of the world while it acts.
+constexpr uint32_t kCinematicProxyMaskBit = 4;
+
+PhysicsBody* RigidBodyOf(const Instance& instance) {
+  RigidbodyComponent* rigid = FindRigidbodyComponent(&instance);
+  return rigid != nullptr ? rigid->body : nullptr;
+}
+
+ProxyComponent* CharacterProxyOf(const Instance& instance) {
+  return (instance.flags & (Instance::kPlayerFlag | Instance::kNpcFlag)) != 0 ? FindProxyComponent(&instance) : nullptr;
+}
+
+// Out of physics for the scene: collision off (what it had is kept), a character's proxy
+// masked, its parent let go, its rigid body left out of the simulation.
+void TakeOverPhysics(CinematicActor& actor, Instance& instance) {
+  if (CollideComponent* collide = FindCollideComponent(&instance)) {
+    const uint32_t kept = (instance.flags & Instance::kDisabled) != 0 ? CollideComponent::kRemovedWhileOff
+                                                                      : CollideComponent::kCollisionOff;
+    actor.savedCollideFlag = (collide->flags & kept) != 0;
+    collide->SetFlagAndWake();
+  }
+  if (ProxyComponent* proxy = CharacterProxyOf(instance)) proxy->SetMaskBit(true, kCinematicProxyMaskBit);
+  if (HierarchyComponent* links = HierarchyComponent::Of(&instance)) links->Detach();
+  if (PhysicsBody* body = RigidBodyOf(instance)) body->flags |= PhysicsBody::kExcluded;
+}
+
+// Back to physics where the scene left it: collision as it was, the proxy unmasked, the rigid
+// body placed on the instance and simulated again.
+void GiveBackPhysics(const CinematicActor& actor, Instance& instance) {
+  if (CollideComponent* collide = FindCollideComponent(&instance)) {
+    if (actor.savedCollideFlag)
+      collide->SetFlagAndWake();
+    else
+      collide->ClearFlagAndWake();
+  }
+  if (ProxyComponent* proxy = CharacterProxyOf(instance)) proxy->SetMaskBit(false, kCinematicProxyMaskBit);
+  if (PhysicsBody* body = RigidBodyOf(instance)) {
+    body->flags &= ~PhysicsBody::kExcluded;
+    GetMultibodyClient().PlaceBodyAtInstanceCentre(body, instance);
+  }
 }
 
 bool IsZero(const float v[3]) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
@@ -113,6 +164,7 @@ void CinematicHandlerImpl::StartCinematic() {
     actor.savedPosition[0] = instance->position.x;
     actor.savedPosition[1] = instance->position.y;
     actor.savedPosition[2] = instance->position.z;
+    TakeOverPhysics(actor, *instance);
     instance->flags |= Instance::kInCinematic;
     // The models carry no bone-id table, so an actor whose list names ids drives no bone; one
     // without a list (or a negative first id) drives its bones by index.
@@ -151,6 +203,7 @@ void CinematicHandlerImpl::EndCinematic() {
           Vector3{actor.finalPosition[0] + base[0], actor.finalPosition[1] + base[1], actor.finalPosition[2] + base[2], 0.0f};
       instance->rotation = Euler{actor.finalRotation[0], actor.finalRotation[1], actor.finalRotation[2], kEulerOrderDefault};
     }
+    GiveBackPhysics(actor, *instance);
     instance->flags &= static_cast<uint16_t>(~Instance::kInCinematic);
     if (actor.bornByCinematic) QueueInstanceRemoval(*instance);
     actor.handle = InstanceHandle{};

@@ -2,7 +2,12 @@
 // pitch and roll cleared unless they are restored, and every actor leaves the cinematic.
 #include "tests/engine/cinematic/CinematicFixture.h"
 
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn::cinematic_test {
@@ -57,6 +62,43 @@ TEST_F(CinematicActorsTest, PropsKeepTheirPoseWithoutPitchAndRollOrGoBackWhenRes
       EXPECT_EQ(prop.rotation.z, 0.5f);
     }
   }
+}
+
+TEST_F(CinematicActorsTest, ActorsLeaveCollisionAndTheSimulationAndComeBackAsTheyWere) {
+  struct Case {
+    const char* name;
+    bool collisionOffBefore;
+  };
+  const Case cases[] = {{"collision on: back on", false}, {"collision off: stays off", true}};
+  InitCollideComponentArray();
+  ConstructRigidbodyComponentArray();
+  uint32_t id = 620;
+  for (const Case& c : cases) {
+    Instance& prop = world.Add(++id);
+    prop.position = Vector3{4.0f, 5.0f, 6.0f, 0.0f};
+    CollideComponent* collide = CreateCollideComponent(prop.handle.slotIndex, prop.handle.uniqueId, nullptr);
+    ASSERT_NE(collide, nullptr);
+    if (c.collisionOffBefore) collide->flags |= CollideComponent::kCollisionOff;
+    PhysicsBody body;
+    body.flags = 0;
+    body.shapes = nullptr;
+    body.orientation = Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
+    CreateRigidbodyComponent(prop, nullptr)->body = &body;
+    auto handler = Start(packer::WriteCinematic(PropScene(static_cast<int32_t>(id))));
+    stream.position = 0.5f;
+    handler->Update();
+    ASSERT_EQ(handler->FindActor(prop), &handler->Scene().actors[0]) << c.name;
+    EXPECT_NE(collide->flags & CollideComponent::kCollisionOff, 0u) << c.name;
+    EXPECT_NE(body.flags & PhysicsBody::kExcluded, 0u) << c.name << ": out of the simulation";
+    prop.position = Vector3{7.0f, 8.0f, 9.0f, 0.0f};  // where the scene leaves it
+    handler->OnStop();
+    EXPECT_EQ((collide->flags & CollideComponent::kCollisionOff) != 0, c.collisionOffBefore) << c.name;
+    EXPECT_EQ(body.flags & PhysicsBody::kExcluded, 0u) << c.name;
+    EXPECT_FLOAT_EQ(body.position.x, 7.0f) << c.name << ": the body stands where the instance does";
+    EXPECT_FLOAT_EQ(body.position.z, 9.0f) << c.name;
+  }
+  ConstructRigidbodyComponentArray();
+  InitCollideComponentArray();
 }
 
 TEST_F(CinematicActorsTest, ACutMarksEveryActorToReseatItsClothOnTheNextFrame) {
