@@ -9,6 +9,10 @@
 #include "engine/cinematic/CinematicHost.h"
 #include "engine/cinematic/CinematicIdTable.h"
 #include "engine/collision/components/CollideComponent.h"
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
@@ -47,6 +51,52 @@ CinematicActorResolver g_resolver = LeastResolver;
 Instance* FindActorInstance(const CinematicActor& actor) {
   if (actor.id < 0) return ResolveCinematicActor(actor.id, actor.sub);
   return FindInstanceByIntroID(static_cast<uint32_t>(actor.id));
+}
+
+/// The puppet messages: a born actor's, and the one an actor under state control gets at the
+/// start (1) and end (0).
+constexpr EventId kPuppetMessage = MakeEventId("evActionPuppetMode");
+constexpr EventId kCinePuppetMessage = MakeEventId("evActionCinePuppetMode");
+static_assert(kPuppetMessage == 0xAD255309u && kCinePuppetMessage == 0xFC6CB2A3u);
+/// Query 1 names the state the instance is in; these bits mean a state control drives it.
+constexpr uint32_t kStateQuery = 1;
+constexpr uintptr_t kStateControlledBits = 0x1000201;
+constexpr const char* kInCinematicVariable = "player_combat_status_is_in_cine";
+
+void SendWordMessage(Instance& instance, EventId id, uintptr_t word) {
+  Instance::SendMessage(&instance, id, reinterpret_cast<const void*>(word));
+}
+
+void SendEvent(const char* name, Instance* instance) {
+  if (EventManager* events = GetEventManager()) events->SendByName(name, instance, 0, nullptr, 0);
+}
+
+bool IsStateControlled(Instance& instance) {
+  return (Instance::Query(&instance, kStateQuery) & kStateControlledBits) != 0;
+}
+
+bool IsPlayerCharacter(const Instance& instance) { return (instance.flags & Instance::kPlayerFlag) != 0; }
+
+// What the player, the HUD and a state control hear when an actor is taken over.
+void AnnounceTakeOver(Instance& instance) {
+  if (IsPlayerCharacter(instance)) {
+    VariableRef(HandleOf(&instance), kInCinematicVariable).SetBool(true);
+    SendEvent("uiplus_HUD_weapon_select_force_close", nullptr);
+  }
+  if (IsStateControlled(instance)) {
+    SendWordMessage(instance, kCinePuppetMessage, 1);
+    SendEvent("CinematicStartedNotifyStateControl", &instance);
+  }
+}
+
+// And when it is given back.
+void AnnounceGiveBack(Instance& instance) {
+  if (IsPlayerCharacter(instance)) {
+    SendWordMessage(instance, kCinePuppetMessage, 0);
+    VariableRef(HandleOf(&instance), kInCinematicVariable).SetBool(false);
+  } else if (IsStateControlled(instance)) {
+    SendWordMessage(instance, kCinePuppetMessage, 0);
+  }
 }
 
 /// The proxy mask bit that keeps a player's or NPC's proxy out of the world while it acts.
@@ -156,6 +206,7 @@ void CinematicHandlerImpl::StartCinematic() {
       IntroRecord* intro = FindIntro(scene_.unitId, actor.id);
       if (intro != nullptr) {
         instance = BirthIntroInstance(intro, static_cast<uint16_t>(scene_.unitId), false, nullptr);
+        if (instance != nullptr) SendWordMessage(*instance, kPuppetMessage, 1);
         actor.bornByCinematic = instance != nullptr && (intro->introFlags & kIntroOutlivesCinematic) == 0;
       }
     }
@@ -165,7 +216,8 @@ void CinematicHandlerImpl::StartCinematic() {
     actor.savedPosition[1] = instance->position.y;
     actor.savedPosition[2] = instance->position.z;
     TakeOverPhysics(actor, *instance);
-    instance->flags |= Instance::kInCinematic;
+    AnnounceTakeOver(*instance);
+    instance->BeginCinematic(settings_.lockFinalPose != 0);
     // The models carry no bone-id table, so an actor whose list names ids drives no bone; one
     // without a list (or a negative first id) drives its bones by index.
     const std::vector<uint32_t> noIds;
@@ -204,8 +256,10 @@ void CinematicHandlerImpl::EndCinematic() {
       instance->rotation = Euler{actor.finalRotation[0], actor.finalRotation[1], actor.finalRotation[2], kEulerOrderDefault};
     }
     GiveBackPhysics(actor, *instance);
-    instance->flags &= static_cast<uint16_t>(~Instance::kInCinematic);
+    AnnounceGiveBack(*instance);
+    instance->EndCinematic(settings_.lockFinalPose != 0);
     if (actor.bornByCinematic) QueueInstanceRemoval(*instance);
+    if (IsPlayerCharacter(*instance)) SendEvent("CinematicEndedNotifyStateControl", instance);
     actor.handle = InstanceHandle{};
   }
   if (cameraController_ != nullptr && (settings_.keepCamera == 0 || !finished)) {

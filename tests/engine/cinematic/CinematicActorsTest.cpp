@@ -4,6 +4,7 @@
 
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/RigidbodyComponent.h"
@@ -99,6 +100,48 @@ TEST_F(CinematicActorsTest, ActorsLeaveCollisionAndTheSimulationAndComeBackAsThe
   }
   ConstructRigidbodyComponentArray();
   InitCollideComponentArray();
+}
+
+namespace {
+
+std::vector<std::pair<uint32_t, uintptr_t>> g_messages;
+void RecordMessage(Instance*, uint32_t id, const void* data) {
+  g_messages.emplace_back(id, reinterpret_cast<uintptr_t>(data));
+}
+// Query 1 answers that a state control drives the instance.
+uintptr_t StateControlled(Instance*, uint32_t query) { return query == 1 ? 0x200 : 0; }
+
+}  // namespace
+
+TEST_F(CinematicActorsTest, PlayersAndStateControlledActorsHearThatTheyActAndThatTheyAreDone) {
+  constexpr uint32_t kCinePuppet = 0xFC6CB2A3;
+  using Messages = std::vector<std::pair<uint32_t, uintptr_t>>;
+  struct Case {
+    const char* name;
+    bool player;
+    bool stateControlled;
+    Messages want;
+  };
+  const Case cases[] = {
+      {"a prop hears nothing", false, false, {}},
+      {"under state control: puppet on, then off", false, true, {{kCinePuppet, 1}, {kCinePuppet, 0}}},
+      {"the player: puppet off at the end", true, false, {{kCinePuppet, 0}}},
+  };
+  uint32_t id = 640;
+  for (const Case& c : cases) {
+    g_messages.clear();
+    Instance& actor = world.Add(++id, &RecordMessage, c.stateControlled ? &StateControlled : nullptr);
+    if (c.player) actor.flags |= Instance::kPlayerFlag;
+    auto handler = Start(packer::WriteCinematic(PropScene(static_cast<int32_t>(id))));
+    stream.position = 0.5f;
+    handler->Update();
+    ASSERT_EQ(handler->FindActor(actor), &handler->Scene().actors[0]) << c.name;
+    const VariableRef inCinematic(HandleOf(&actor), "player_combat_status_is_in_cine");
+    EXPECT_EQ(inCinematic.GetBool(), c.player) << c.name;
+    handler->OnStop();
+    EXPECT_FALSE(inCinematic.GetBool()) << c.name;
+    EXPECT_EQ(g_messages, c.want) << c.name;
+  }
 }
 
 TEST_F(CinematicActorsTest, ACutMarksEveryActorToReseatItsClothOnTheNextFrame) {
