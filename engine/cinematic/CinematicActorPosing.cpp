@@ -13,6 +13,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/physics/cloth/ClothComponent.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 
@@ -114,6 +115,9 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
     SnapToGround(&bone0, GroundSnapWeight(scene_.headerWord, currentFrame_));
   instance.position = Vector3{bone0.m[3][0], bone0.m[3][1], bone0.m[3][2], 0.0f};
   if (Matrix* root = transform->RootMatrix(); root != &transform->current[0]) CopyTranslation(root, bone0);
+  // Whatever attached it meanwhile lets go: the scene places it alone.
+  if (HierarchyComponent* links = HierarchyComponent::Of(&instance); links != nullptr && links->parent != nullptr)
+    links->Detach();
   // The cloth jumps with the pose on the first frame and after a cut: it starts over there.
   if ((actor->lastPoseFrame >= 1 && currentFrame_ >= actor->lastPoseFrame) || currentFrame_ == 1) {
     ResetActorCloth(instance);

@@ -8,6 +8,9 @@
 #include "engine/cinematic/CinematicHandlerImpl.h"
 #include "engine/cinematic/CinematicHost.h"
 #include "engine/cinematic/CinematicIdTable.h"
+#include "engine/anim/AnimationRuntime.h"
+#include "engine/anim/ik/IKComponent.h"
+#include "engine/anim/ik/IKComponentArray.h"
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
@@ -76,6 +79,12 @@ bool IsStateControlled(Instance& instance) {
 }
 
 bool IsPlayerCharacter(const Instance& instance) { return (instance.flags & Instance::kPlayerFlag) != 0; }
+
+// The instance's IK, whose solved bones would fight the scene's pose; null without one.
+IKComponent* IKOf(const Instance& instance) {
+  IKComponentArray* ik = GetAnimationRuntime().IKComponents();
+  return ik != nullptr ? ik->Find(HandleOf(&instance)) : nullptr;
+}
 
 // What the player, the HUD and a state control hear when an actor is taken over.
 void AnnounceTakeOver(Instance& instance) {
@@ -218,6 +227,7 @@ void CinematicHandlerImpl::StartCinematic() {
     TakeOverPhysics(actor, *instance);
     AnnounceTakeOver(*instance);
     instance->BeginCinematic(settings_.lockFinalPose != 0);
+    if (IKComponent* ik = IKOf(*instance)) ik->DisableWriteBack();
     // The models carry no bone-id table, so an actor whose list names ids drives no bone; one
     // without a list (or a negative first id) drives its bones by index.
     const std::vector<uint32_t> noIds;
@@ -260,6 +270,7 @@ void CinematicHandlerImpl::EndCinematic() {
     instance->EndCinematic(settings_.lockFinalPose != 0);
     if (actor.bornByCinematic) QueueInstanceRemoval(*instance);
     if (IsPlayerCharacter(*instance)) SendEvent("CinematicEndedNotifyStateControl", instance);
+    if (IKComponent* ik = IKOf(*instance)) ik->EnableWriteBack();
     actor.handle = InstanceHandle{};
   }
   if (cameraController_ != nullptr && (settings_.keepCamera == 0 || !finished)) {
