@@ -3,35 +3,37 @@
 // either where they were, where the scene left them, or (for the player) at the explicit end
 // placement.
 
+#include <cmath>
+
+#include "engine/anim/AnimationRuntime.h"
+#include "engine/anim/ik/IKComponent.h"
+#include "engine/anim/ik/IKComponentArray.h"
 #include "engine/cinematic/CinematicActorPose.h"
 #include "engine/cinematic/CinematicActorResolver.h"
 #include "engine/cinematic/CinematicHandlerImpl.h"
 #include "engine/cinematic/CinematicHost.h"
 #include "engine/cinematic/CinematicIdTable.h"
-#include "engine/anim/AnimationRuntime.h"
-#include "engine/anim/ik/IKComponent.h"
-#include "engine/anim/ik/IKComponentArray.h"
 #include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableRef.h"
-#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
-#include "engine/physics/PhysicsBody.h"
-#include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/lifecycle/BirthQueues.h"
-#include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 
@@ -150,6 +152,40 @@ void GiveBackPhysics(const CinematicActor& actor, Instance& instance) {
   }
 }
 
+/// The motion source the end placement moves the player under, and the least offset or
+/// turn that counts.
+constexpr uint32_t kEndPlacementSource = 7;
+constexpr float kPlacementTolerance = 1.0f / 16384.0f;
+
+bool IsOutsideTolerance(const float v[3]) {
+  return std::fabs(v[0]) > kPlacementTolerance || std::fabs(v[1]) > kPlacementTolerance ||
+         std::fabs(v[2]) > kPlacementTolerance;
+}
+
+// The player goes to the explicit end place and turns to its rotation, as her own motion.
+void MovePlayerToEndPlacement(Player& player, Instance& instance, const CinematicSettings& settings) {
+  if (IsOutsideTolerance(settings.endOffset)) {
+    const Vector3 delta{settings.endOffset[0] - instance.position.x, settings.endOffset[1] - instance.position.y,
+                        settings.endOffset[2] - instance.position.z, 0.0f};
+    player.AddSourceVector(delta, kEndPlacementSource);
+    player.MoveBy(delta, kEndPlacementSource);
+  }
+  if (IsOutsideTolerance(settings.endRotation)) {
+    const Euler delta{settings.endRotation[0] - instance.rotation.x, settings.endRotation[1] - instance.rotation.y,
+                      settings.endRotation[2] - instance.rotation.z, instance.rotation.order};
+    player.RotateBy(delta, kEndPlacementSource);
+  }
+}
+
+// Puts the instance at a place: a player through her own placement, so her motion history
+// starts there too.
+void PlaceInstance(Instance& instance, Player* player, const Vector3& at) {
+  if (player != nullptr)
+    player->ResetPosition(at);
+  else
+    instance.position = at;
+}
+
 bool IsZero(const float v[3]) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
 
 // The intro of a unit's placement, or null when the unit is not loaded or lacks it.
@@ -252,8 +288,11 @@ void CinematicHandlerImpl::EndCinematic() {
     if (instance == nullptr) continue;
     const bool character = (instance->flags & Instance::kPlayerFlag) != 0;
     const bool restore = character ? settings_.restoreCharacters != 0 : settings_.restoreProps != 0;
-    if (restore) {
-      instance->position = Vector3{actor.savedPosition[0], actor.savedPosition[1], actor.savedPosition[2], 0.0f};
+    Player* player = character ? Player::Of(instance) : nullptr;
+    if (settings_.applyEndPlacement != 0 && player != nullptr) {
+      MovePlayerToEndPlacement(*player, *instance, settings_);
+    } else if (restore) {
+      PlaceInstance(*instance, player, Vector3{actor.savedPosition[0], actor.savedPosition[1], actor.savedPosition[2], 0.0f});
     } else if (IsZero(actor.finalPosition)) {
       instance->rotation.x = 0.0f;
       instance->rotation.y = 0.0f;
@@ -261,8 +300,9 @@ void CinematicHandlerImpl::EndCinematic() {
       const IntroRecord* anchor = FindAnchorIntro(actor.anchorUnit);
       const float base[3] = {anchor != nullptr ? anchor->position[0] : 0.0f, anchor != nullptr ? anchor->position[1] : 0.0f,
                              anchor != nullptr ? anchor->position[2] : 0.0f};
-      instance->position =
-          Vector3{actor.finalPosition[0] + base[0], actor.finalPosition[1] + base[1], actor.finalPosition[2] + base[2], 0.0f};
+      PlaceInstance(*instance, player,
+                    Vector3{actor.finalPosition[0] + base[0], actor.finalPosition[1] + base[1],
+                            actor.finalPosition[2] + base[2], 0.0f});
       instance->rotation = Euler{actor.finalRotation[0], actor.finalRotation[1], actor.finalRotation[2], kEulerOrderDefault};
     }
     GiveBackPhysics(actor, *instance);
