@@ -19,6 +19,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -186,6 +187,29 @@ void PlaceInstance(Instance& instance, Player* player, const Vector3& at) {
     instance.position = at;
 }
 
+/// How far the actor may stand from the scene's final placement, when the scene locks its
+/// final pose, for the placement to still be taken: z axes at most 60 degrees apart, at most
+/// 30 units away.
+constexpr float kFinalTurnMinimumDot = 0.5f;
+constexpr float kFinalMaximumDistanceSquared = 900.0f;
+
+// A scene that ran to its end holding its final pose leaves an actor that stands far from the
+// recorded placement (turned away, or moved off) as it stands.
+void KeepCurrentPlacementWhenFar(Instance& instance, Vector3* at, Euler* turn) {
+  Matrix current;
+  const TransformComponent* transform = TransformComponent::Of(&instance);
+  if (transform != nullptr && transform->RootMatrix() != nullptr)
+    current = *transform->RootMatrix();
+  else
+    current.FromEuler(instance.rotation);
+  Matrix wanted;
+  wanted.FromEuler(*turn);
+  const float dot = current.m[2][0] * wanted.m[2][0] + current.m[2][1] * wanted.m[2][1] + current.m[2][2] * wanted.m[2][2];
+  if (dot < kFinalTurnMinimumDot) MatrixToEulerXYZr(turn, current);
+  const float dx = instance.position.x - at->x, dy = instance.position.y - at->y, dz = instance.position.z - at->z;
+  if (dx * dx + dy * dy + dz * dz > kFinalMaximumDistanceSquared) *at = instance.position;
+}
+
 bool IsZero(const float v[3]) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
 
 // The intro of a unit's placement, or null when the unit is not loaded or lacks it.
@@ -300,10 +324,12 @@ void CinematicHandlerImpl::EndCinematic() {
       const IntroRecord* anchor = FindAnchorIntro(actor.anchorUnit);
       const float base[3] = {anchor != nullptr ? anchor->position[0] : 0.0f, anchor != nullptr ? anchor->position[1] : 0.0f,
                              anchor != nullptr ? anchor->position[2] : 0.0f};
-      PlaceInstance(*instance, player,
-                    Vector3{actor.finalPosition[0] + base[0], actor.finalPosition[1] + base[1],
-                            actor.finalPosition[2] + base[2], 0.0f});
-      instance->rotation = Euler{actor.finalRotation[0], actor.finalRotation[1], actor.finalRotation[2], kEulerOrderDefault};
+      Vector3 at{actor.finalPosition[0] + base[0], actor.finalPosition[1] + base[1], actor.finalPosition[2] + base[2],
+                 0.0f};
+      Euler turn{actor.finalRotation[0], actor.finalRotation[1], actor.finalRotation[2], kEulerOrderDefault};
+      if (settings_.lockFinalPose != 0 && finished) KeepCurrentPlacementWhenFar(*instance, &at, &turn);
+      PlaceInstance(*instance, player, at);
+      instance->rotation = turn;
     }
     GiveBackPhysics(actor, *instance);
     AnnounceGiveBack(*instance);

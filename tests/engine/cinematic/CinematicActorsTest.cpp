@@ -144,6 +144,52 @@ TEST_F(CinematicActorsTest, PlayersAndStateControlledActorsHearThatTheyActAndTha
   }
 }
 
+TEST_F(CinematicActorsTest, AFinishedSceneThatLocksItsPoseLeavesAFarActorAsItStands) {
+  struct Case {
+    const char* name;
+    bool lockFinalPose;
+    Vector3 standsAt;
+    Euler turned;
+    Vector3 wantAt;
+    float wantTurnX, wantTurnZ;
+  };
+  const Euler level{0.0f, 0.0f, 2.0f, kEulerOrderDefault};  // its z axis the final one's
+  const Euler tipped{1.6f, 0.0f, 0.0f, kEulerOrderDefault};
+  const Case cases[] = {
+      {"near and level: the final placement", true, {1, 1, 1, 0}, level, {3, 4, 5, 0}, 0.0f, 0.5f},
+      {"40 units off: where it stands", true, {43, 4, 5, 0}, level, {43, 4, 5, 0}, 0.0f, 0.5f},
+      {"tipped over: as it is turned", true, {1, 1, 1, 0}, tipped, {3, 4, 5, 0}, 1.6f, 0.0f},
+      {"no lock: the final placement however far", false, {43, 4, 5, 0}, tipped, {3, 4, 5, 0}, 0.0f, 0.5f},
+  };
+  uint32_t id = 660;
+  for (const Case& c : cases) {
+    Instance& prop = world.Add(++id);
+    packer::CinematicSource source = PropScene(static_cast<int32_t>(id));
+    source.trailer = true;
+    source.actors[0].finalPosition[0] = 3.0f;
+    source.actors[0].finalPosition[1] = 4.0f;
+    source.actors[0].finalPosition[2] = 5.0f;
+    source.actors[0].finalRotation[2] = 0.5f;
+    CinematicSettings settings;
+    settings.lockFinalPose = c.lockFinalPose ? 1 : 0;
+    CinematicHandlerImpl handler;
+    handler.Attach(&stream, settings, 30);
+    const std::vector<uint8_t> bytes = packer::WriteCinematic(source);
+    handler.TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    handler.OnPlay();
+    stream.position = 5.0f;  // past the last frame: the end marker is read
+    handler.Update();
+    ASSERT_TRUE(handler.IsFinished()) << c.name;
+    prop.position = c.standsAt;
+    prop.rotation = c.turned;
+    handler.OnStop();
+    EXPECT_FLOAT_EQ(prop.position.x, c.wantAt.x) << c.name;
+    EXPECT_FLOAT_EQ(prop.position.z, c.wantAt.z) << c.name;
+    EXPECT_NEAR(prop.rotation.x, c.wantTurnX, 1e-4f) << c.name;
+    EXPECT_NEAR(prop.rotation.z, c.wantTurnZ, 1e-4f) << c.name;
+  }
+}
+
 TEST_F(CinematicActorsTest, ACutMarksEveryActorToReseatItsClothOnTheNextFrame) {
   Instance& prop = world.Add(602);
   packer::CinematicSource source = PropScene(602);
