@@ -10,10 +10,13 @@
 #include "engine/cinematic/CinematicActorPose.h"
 #include "engine/cinematic/CinematicHandlerImpl.h"
 #include "engine/collision/CollisionWorld.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/units/IntroRecord.h"
 #include "game/physics/cloth/ClothComponent.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 
@@ -35,6 +38,9 @@ void CopyTranslation(Matrix* to, const Matrix& from) {
 constexpr float kGroundSnapReach = 10.0f;
 constexpr uint32_t kGroundSnapMask = 0x2418C7;
 
+/// The instance variable that asks for an actor to be held at the scene's final placement.
+constexpr const char* kLockIntoFinalPoseVariable = "CineBadActorDataWorkaround_LockIntoFinalPoseFlag";
+
 bool IsCharacter(const Instance& instance) {
   return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
 }
@@ -50,6 +56,17 @@ void SnapToGround(Matrix* bone0, float weight) {
   bone0->m[3][0] = query.end.x * weight + at.x * (1.0f - weight);
   bone0->m[3][1] = query.end.y * weight + at.y * (1.0f - weight);
   bone0->m[3][2] = query.end.z * weight + at.z * (1.0f - weight);
+}
+
+// Bone 0 at `placement`, and every later bone carried with it: its rest offset placed by bone
+// 0, bone 0's rotation.
+void HoldAtPlacement(Instance& instance, const Matrix& placement, Matrix* bones, uint32_t count) {
+  bones[0] = placement;
+  InstanceTransformParts& model = InstanceTransformPartsSlot().Get();
+  for (uint32_t i = 1; i < count; ++i) {
+    bones[i] = placement;
+    bones[i].SetTranslation(TransformPoint(model.ModelRestBone(instance, i).offset, placement));
+  }
 }
 
 // A parent's scale undone; a zero scale is left alone rather than made infinite.
@@ -97,6 +114,21 @@ void CinematicHandlerImpl::PoseActorBones(const CinematicActor& actor, const int
   }
 }
 
+void CinematicHandlerImpl::LockIntoFinalPose(const CinematicActor& actor, Instance& instance, uint32_t count,
+                                             Matrix* bones) const {
+  const bool hasFinal = actor.finalPosition[0] != 0.0f || actor.finalPosition[1] != 0.0f || actor.finalPosition[2] != 0.0f;
+  if (settings_.lockFinalPose == 0 || !hasFinal) return;
+  if (IsStateControlled(instance)) return;
+  if (!VariableRef(HandleOf(&instance), kLockIntoFinalPoseVariable).GetBool()) return;
+  const IntroRecord* anchor = FindAnchorIntro(actor.anchorUnit);
+  Matrix placement;
+  placement.FromEuler(Euler{actor.finalRotation[0], actor.finalRotation[1], actor.finalRotation[2], kEulerOrderDefault});
+  placement.SetTranslation(Vector3{actor.finalPosition[0] + (anchor != nullptr ? anchor->position[0] : 0.0f),
+                                   actor.finalPosition[1] + (anchor != nullptr ? anchor->position[1] : 0.0f),
+                                   actor.finalPosition[2] + (anchor != nullptr ? anchor->position[2] : 0.0f), 1.0f});
+  HoldAtPlacement(instance, placement, bones, count);
+}
+
 bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   if (awaitingStart_ || !playing_ || (instance.flags & Instance::kInCinematic) == 0) return false;
   CinematicActor* actor = FindActor(instance);
@@ -110,6 +142,7 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   for (uint32_t i = 0; i < count; ++i) poseParents_[i] = model.ModelRestBone(instance, i).parent;
   PoseActorBones(*actor, poseParents_.data(), count, poseWorld_.data(), transform->current);
   model.MarkDrawableTransformDirty(instance);
+  LockIntoFinalPose(*actor, instance, count, transform->current);
   Matrix& bone0 = transform->current[0];
   if (settings_.lockFinalPose != 0 && IsCharacter(instance) && currentFrame_ > scene_.headerWord - kGroundSnapFrames)
     SnapToGround(&bone0, GroundSnapWeight(scene_.headerWord, currentFrame_));

@@ -64,9 +64,6 @@ Instance* FindActorInstance(const CinematicActor& actor) {
 constexpr EventId kPuppetMessage = MakeEventId("evActionPuppetMode");
 constexpr EventId kCinePuppetMessage = MakeEventId("evActionCinePuppetMode");
 static_assert(kPuppetMessage == 0xAD255309u && kCinePuppetMessage == 0xFC6CB2A3u);
-/// Query 1 names the state the instance is in; these bits mean a state control drives it.
-constexpr uint32_t kStateQuery = 1;
-constexpr uintptr_t kStateControlledBits = 0x1000201;
 constexpr const char* kInCinematicVariable = "player_combat_status_is_in_cine";
 
 void SendWordMessage(Instance& instance, EventId id, uintptr_t word) {
@@ -75,10 +72,6 @@ void SendWordMessage(Instance& instance, EventId id, uintptr_t word) {
 
 void SendEvent(const char* name, Instance* instance) {
   if (EventManager* events = GetEventManager()) events->SendByName(name, instance, 0, nullptr, 0);
-}
-
-bool IsStateControlled(Instance& instance) {
-  return (Instance::Query(&instance, kStateQuery) & kStateControlledBits) != 0;
 }
 
 bool IsPlayerCharacter(const Instance& instance) { return (instance.flags & Instance::kPlayerFlag) != 0; }
@@ -219,6 +212,13 @@ IntroRecord* FindIntro(int32_t unitId, int32_t introId) {
 }
 
 }  // namespace
+
+bool IsStateControlled(Instance& instance) {
+  // Query 1 names the state the instance is in; these bits mean a state control drives it.
+  constexpr uint32_t kStateQuery = 1;
+  constexpr uintptr_t kStateControlledBits = 0x1000201;
+  return (Instance::Query(&instance, kStateQuery) & kStateControlledBits) != 0;
+}
 
 void SetCinematicActorResolver(CinematicActorResolver resolver) {
   g_resolver = resolver != nullptr ? resolver : LeastResolver;

@@ -157,6 +157,10 @@ class CinematicHandlerImpl final : public CinematicHandler {
   /// `world`, and the bone matrices of those that have a group into `bones`.
   void PoseActorBones(const CinematicActor& actor, const int32_t* parents, uint32_t count, Matrix* world,
                       Matrix* bones) const;
+  /// Holds the actor's bones at the scene's final placement when the scene locks its final pose
+  /// and the instance asks for it (its lock-into-final-pose variable), unless a state control
+  /// drives it.
+  void LockIntoFinalPose(const CinematicActor& actor, Instance& instance, uint32_t count, Matrix* bones) const;
 
   MediaStream* stream_ = nullptr;
   uint8_t* ring_ = nullptr;

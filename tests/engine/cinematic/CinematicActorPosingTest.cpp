@@ -4,6 +4,7 @@
 #include "tests/engine/cinematic/CinematicFixture.h"
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "tests/support/InstanceFrameFakes.h"
@@ -122,6 +123,44 @@ TEST_F(CinematicActorPosingTest, AfterACutThePoseOfTheNextFrameReseatsTheCloth) 
   ASSERT_TRUE(handler->ApplyActorPose(deer));
   EXPECT_EQ(actor.lastPoseFrame, -1) << "re-seated once reached";
   handler->OnStop();
+}
+
+TEST_F(CinematicActorPosingTest, AnActorThatAsksIsHeldAtTheFinalPlacementWithItsBonesCarried) {
+  struct Case {
+    const char* name;
+    bool lockFinalPose;
+    bool asks;
+    float wantX;
+  };
+  const Case cases[] = {
+      {"locked and asked: held at the final placement", true, true, 20.0f},
+      {"not asked: posed by the scene", true, false, 1.5f},
+      {"the scene does not lock: posed by the scene", false, true, 1.5f},
+  };
+  world.transforms.bones = {{-1, {}}, {0, {0.0f, 1.0f, 0.0f, 0.0f}}};
+  uint32_t id = 720;
+  for (const Case& c : cases) {
+    Instance& deer = world.AddFramed(++id, 3);
+    VariableRef(HandleOf(&deer), "CineBadActorDataWorkaround_LockIntoFinalPoseFlag").SetBool(c.asks);
+    packer::CinematicSource source = WalkingActorScene(static_cast<int32_t>(id));
+    source.trailer = true;
+    source.actors[0].finalPosition[0] = 20.0f;
+    CinematicSettings settings;
+    settings.lockFinalPose = c.lockFinalPose ? 1 : 0;
+    CinematicHandlerImpl handler;
+    handler.Attach(&stream, settings, 30);
+    const std::vector<uint8_t> bytes = packer::WriteCinematic(source);
+    handler.TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    handler.OnPlay();
+    stream.position = 1.5f;
+    handler.Update();
+    ASSERT_TRUE(handler.ApplyActorPose(deer)) << c.name;
+    TransformComponent& transform = ::test::FrameWorld::Transform(deer);
+    ExpectTranslation(transform.current[0], c.wantX, 0.0f, 0.0f, c.name);
+    ExpectTranslation(transform.current[1], c.wantX, 1.0f, 0.0f, c.name);
+    EXPECT_NEAR(deer.position.x, c.wantX, 1e-5f) << c.name;
+    handler.OnStop();
+  }
 }
 
 TEST_F(CinematicActorPosingTest, ACharacterLockedIntoItsFinalPoseSettlesOntoTheGroundAtTheEnd) {
