@@ -2,7 +2,8 @@
 // of the model takes its world matrix from its bone group (identity without one), placed on its
 // parent's, on the root's, or for a root bone on the scene's origin; a bone with a group gets
 // the group's bind matrix in front. Over the last second of a cinematic that locks its final
-// pose, a character's bone 0 settles onto the ground below it. The instance then stands where
+// pose, a character's bone 0 settles onto the ground below it. An animated, meshed actor's
+// bone groups also feed its drawable's shader parameters. The instance then stands where
 // bone 0 stands; on the first frame and on the frame after a cut its cloth is re-seated.
 
 #include <algorithm>
@@ -12,9 +13,12 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/anim/graph/pose/Skeleton.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceTransformParts.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "game/physics/cloth/ClothComponent.h"
@@ -27,6 +31,10 @@ namespace {
 constexpr int32_t kBoneFlagsChannel = 9;
 constexpr int32_t kDivideByParentScale = 1 << 0;
 constexpr int32_t kPlaceOnRoot = 1 << 1;
+/// A bone group's first shader parameter channel, and the lanes (z, w) of the drawable's
+/// parameter vectors the groups feed.
+constexpr int32_t kBoneShaderChannel = 10;
+constexpr uint32_t kShaderLanes = 0xC;
 
 void CopyTranslation(Matrix* to, const Matrix& from) {
   to->m[3][0] = from.m[3][0];
@@ -129,6 +137,22 @@ void CinematicHandlerImpl::LockIntoFinalPose(const CinematicActor& actor, Instan
   HoldAtPlacement(instance, placement, bones, count);
 }
 
+void CinematicHandlerImpl::ApplyShaderParameters(const CinematicActor& actor, Instance& instance, uint32_t count) {
+  InstanceDrawable* drawable = InstanceDrawable::Of(&instance);
+  if (drawable == nullptr || MeshComponent::Of(&instance) == nullptr ||
+      !InstanceTransformPartsSlot().Get().IsAnimated(instance))
+    return;
+  const uint32_t n = std::min(count, kMaxAnimatedBones);
+  poseShader_.assign(n, Vector4{});
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t g = i < actor.boneMap.size() ? actor.boneMap[i] : -1;
+    if (g < 0) continue;
+    const int32_t c = actor.GroupChannel(g) + kBoneShaderChannel;
+    poseShader_[i] = Vector4{ChannelValue(c), ChannelValue(c + 1), ChannelValue(c + 2), ChannelValue(c + 3)};
+  }
+  drawable->SetParamVectors(poseShader_.data(), kShaderLanes, n);
+}
+
 bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   if (awaitingStart_ || !playing_ || (instance.flags & Instance::kInCinematic) == 0) return false;
   CinematicActor* actor = FindActor(instance);
@@ -143,6 +167,7 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   PoseActorBones(*actor, poseParents_.data(), count, poseWorld_.data(), transform->current);
   model.MarkDrawableTransformDirty(instance);
   LockIntoFinalPose(*actor, instance, count, transform->current);
+  ApplyShaderParameters(*actor, instance, count);
   Matrix& bone0 = transform->current[0];
   if (settings_.lockFinalPose != 0 && IsCharacter(instance) && currentFrame_ > scene_.headerWord - kGroundSnapFrames)
     SnapToGround(&bone0, GroundSnapWeight(scene_.headerWord, currentFrame_));

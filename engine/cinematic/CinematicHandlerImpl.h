@@ -161,6 +161,9 @@ class CinematicHandlerImpl final : public CinematicHandler {
   /// and the instance asks for it (its lock-into-final-pose variable), unless a state control
   /// drives it.
   void LockIntoFinalPose(const CinematicActor& actor, Instance& instance, uint32_t count, Matrix* bones) const;
+  /// An animated, meshed actor's bone groups' shader parameters (zero for a bone without a
+  /// group) into lanes z and w of its drawable's parameter vectors, for at most 250 bones.
+  void ApplyShaderParameters(const CinematicActor& actor, Instance& instance, uint32_t count);
 
   MediaStream* stream_ = nullptr;
   uint8_t* ring_ = nullptr;
@@ -204,6 +207,7 @@ class CinematicHandlerImpl final : public CinematicHandler {
   /// Scratch of ApplyActorPose: each bone's parent and world matrix.
   std::vector<int32_t> poseParents_;
   std::vector<Matrix> poseWorld_;
+  std::vector<Vector4> poseShader_;
 };
 
 /// Re-seats the instance's cloth on its current pose and settles it with one step (nothing

@@ -6,8 +6,13 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFrameFakes.h"
+#include "tests/support/ObjectFixtures.h"
+#include "tests/support/ResidentObject.h"
 #include "tests/support/StaticItemFixture.h"
 
 namespace zyn::cinematic_test {
@@ -161,6 +166,59 @@ TEST_F(CinematicActorPosingTest, AnActorThatAsksIsHeldAtTheFinalPlacementWithIts
     EXPECT_NEAR(deer.position.x, c.wantX, 1e-5f) << c.name;
     handler.OnStop();
   }
+}
+
+// An object of one model with four bones, for a drawable with a parameter vector per bone.
+packer::ObjectContents FourBoneObject() {
+  packer::ObjectContents object = ::test::ObjectOf(530);
+  packer::ObjectModelContents model;
+  model.boneCount = 4;
+  object.models.push_back(model);
+  return object;
+}
+
+// Empty drawable and mesh tables for a test's lifetime (declared after what the drawables use,
+// so they go first).
+struct DrawableTables {
+  DrawableTables() { Construct(); }
+  ~DrawableTables() { Construct(); }
+  static void Construct() {
+    DrawableTable().Construct("DrawableArray");
+    MeshComponentTable().Construct("MeshComponentArray");
+  }
+};
+
+TEST_F(CinematicActorPosingTest, AnAnimatedActorsGroupsFeedTheLastTwoLanesOfItsShaderParameters) {
+  ::test::DrawableStage stage;
+  ::test::ResidentObject resident(FourBoneObject());
+  DrawableTables tables;
+  world.transforms.bones = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}};
+  Instance& deer = world.AddFramed(730, 5);
+  deer.objectData = &resident.facts();
+  MeshComponent::Create(deer)->SetModel(0);
+  InstanceDrawable& drawable = *InstanceDrawable::Create(deer);
+  const std::vector<Vector4> before(4, Vector4{7.0f, 7.0f, 7.0f, 7.0f});
+  drawable.SetParamVectors(before.data(), 0xF, 0);
+  ASSERT_EQ(drawable.paramVectorCount, 4u) << "one per bone";
+  packer::CinematicSource source = WalkingActorScene(730);
+  for (auto& frame : source.frames)
+    for (int32_t lane = 0; lane < 4; ++lane)
+      frame.values[static_cast<size_t>(Group(1) + 10 + lane)] = static_cast<float>(lane + 1);
+  auto handler = Start(packer::WriteCinematic(source));
+  stream.position = 1.5f;
+  handler->Update();
+
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  EXPECT_EQ(drawable.paramVectors[1].z, 7.0f) << "not animated: its parameters are left alone";
+  world.transforms.animated.insert(&deer);
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  EXPECT_EQ(drawable.paramVectors[1].x, 7.0f) << "lanes x and y are kept";
+  EXPECT_EQ(drawable.paramVectors[1].y, 7.0f);
+  EXPECT_EQ(drawable.paramVectors[1].z, 3.0f) << "group 1's third parameter";
+  EXPECT_EQ(drawable.paramVectors[1].w, 4.0f);
+  EXPECT_EQ(drawable.paramVectors[3].z, 0.0f) << "a bone without a group gets zero";
+  EXPECT_EQ(drawable.paramVectors[3].x, 7.0f);
+  handler->OnStop();
 }
 
 TEST_F(CinematicActorPosingTest, ACharacterLockedIntoItsFinalPoseSettlesOntoTheGroundAtTheEnd) {
