@@ -23,6 +23,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceTransforms.h"
 #include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/lifecycle/BirthQueues.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -313,6 +314,8 @@ void CinematicHandlerImpl::EndCinematic() {
     const bool character = (instance->flags & Instance::kPlayerFlag) != 0;
     const bool restore = character ? settings_.restoreCharacters != 0 : settings_.restoreProps != 0;
     Player* player = character ? Player::Of(instance) : nullptr;
+    // Every case but the bare levelling moves the instance somewhere.
+    bool placed = true;
     if (settings_.applyEndPlacement != 0 && player != nullptr) {
       MovePlayerToEndPlacement(*player, *instance, settings_);
     } else if (restore) {
@@ -320,6 +323,7 @@ void CinematicHandlerImpl::EndCinematic() {
     } else if (IsZero(actor.finalPosition)) {
       instance->rotation.x = 0.0f;
       instance->rotation.y = 0.0f;
+      placed = false;
     } else {
       const IntroRecord* anchor = FindAnchorIntro(actor.anchorUnit);
       const float base[3] = {anchor != nullptr ? anchor->position[0] : 0.0f, anchor != nullptr ? anchor->position[1] : 0.0f,
@@ -334,6 +338,11 @@ void CinematicHandlerImpl::EndCinematic() {
     GiveBackPhysics(actor, *instance);
     AnnounceGiveBack(*instance);
     instance->EndCinematic(settings_.lockFinalPose != 0);
+    if (placed) {
+      // Its matrices (and its children's) and its cloth follow it to where it now stands.
+      UpdateTransformTree(*instance, true);
+      ResetActorCloth(*instance);
+    }
     if (actor.bornByCinematic) QueueInstanceRemoval(*instance);
     if (IsPlayerCharacter(*instance)) SendEvent("CinematicEndedNotifyStateControl", instance);
     if (IKComponent* ik = IKOf(*instance)) ik->EnableWriteBack();

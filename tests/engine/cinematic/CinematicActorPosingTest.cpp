@@ -108,6 +108,29 @@ TEST_F(CinematicActorPosingTest, BonesFollowTheirGroupsAndTheInstanceStandsOnBon
 
   handler->OnStop();
   EXPECT_FALSE(handler->ApplyActorPose(deer)) << "given back";
+  ExpectTranslation(*transform.RootMatrix(), 1.5f, 0.0f, 0.0f, "a prop left where the scene put it");
+}
+
+TEST_F(CinematicActorPosingTest, AnActorPutBackAtTheEndHasItsMatricesThereToo) {
+  world.transforms.bones = {{-1, {}}, {0, {0.0f, 1.0f, 0.0f, 0.0f}}};
+  Instance& deer = world.AddFramed(740, 3);
+  deer.position = Vector3{-4.0f, 0.0f, 0.0f, 0.0f};
+  CinematicSettings settings;
+  settings.restoreProps = 1;
+  CinematicHandlerImpl handler;
+  handler.Attach(&stream, settings, 30);
+  const std::vector<uint8_t> bytes = packer::WriteCinematic(WalkingActorScene(740));
+  handler.TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  handler.OnPlay();
+  stream.position = 1.5f;
+  handler.Update();
+  ASSERT_TRUE(handler.ApplyActorPose(deer));
+  TransformComponent& transform = ::test::FrameWorld::Transform(deer);
+  ExpectTranslation(*transform.RootMatrix(), 1.5f, 0.0f, 0.0f, "posed by the scene");
+  handler.OnStop();
+  EXPECT_EQ(deer.position.x, -4.0f);
+  ExpectTranslation(*transform.RootMatrix(), -4.0f, 0.0f, 0.0f, "the root back where it stood");
+  ExpectTranslation(transform.current[1], -4.0f, 1.0f, 0.0f, "its bones with it");
 }
 
 TEST_F(CinematicActorPosingTest, AfterACutThePoseOfTheNextFrameReseatsTheCloth) {
