@@ -11,14 +11,17 @@ void BindActorBones(CinematicActor& actor, const std::vector<uint32_t>& actorBon
                     uint32_t boneCount) {
   actor.boneMap.assign(boneCount, -1);
   const bool byIndex = actorBoneIds.empty() || static_cast<int32_t>(actorBoneIds[0]) < 0;
+  // Only the actor's own groups drive bones: a model with more bones than the cinematic has
+  // groups, or an id list longer than them, would read channels past the actor's.
+  const auto groups = static_cast<uint32_t>(std::max(actor.boneCount, 0));
   for (uint32_t i = 0; i < boneCount; ++i) {
     if (byIndex) {
-      actor.boneMap[i] = static_cast<int32_t>(i);
+      if (i < groups) actor.boneMap[i] = static_cast<int32_t>(i);
       continue;
     }
     const int32_t id = skeletonBoneIds != nullptr ? skeletonBoneIds[i] : -1;
     if (id == -1) continue;
-    for (size_t k = 0; k < actorBoneIds.size(); ++k)
+    for (size_t k = 0; k < actorBoneIds.size() && k < groups; ++k)
       if ((actorBoneIds[k] & kBoneIdMask) == (static_cast<uint32_t>(id) & kBoneIdMask)) {
         actor.boneMap[i] = static_cast<int32_t>(k);
         break;

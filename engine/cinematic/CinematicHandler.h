@@ -17,6 +17,8 @@
 
 namespace zyn {
 
+class Instance;
+
 class CinematicHandler : public MediaStreamHandler {
  public:
   /// Playing, not past its end marker and, with `onlyStarted`, no longer awaiting its start.
@@ -29,6 +31,9 @@ class CinematicHandler : public MediaStreamHandler {
   virtual void ApplyDepthOfField() = 0;
   /// Drives the held camera from the cinematic's camera; true when this frame's came from it.
   virtual bool ApplyCamera() = 0;
+  /// Poses an instance the cinematic drives (its bones, position); true when it did, and the
+  /// instance's own animation is then skipped this frame.
+  virtual bool ApplyActorPose(Instance& instance) = 0;
   /// Whether the cinematic keeps the status screen shut (none does).
   virtual bool RefusesStatusScreen() const { return false; }
 
@@ -54,6 +59,7 @@ struct CinematicStatistics {
   uint32_t started = 0;
   uint32_t framesDecoded = 0;
   uint32_t actorsBound = 0;
+  uint32_t posesApplied = 0;
   uint32_t camerasTaken = 0;
   uint32_t camerasReturned = 0;
 };

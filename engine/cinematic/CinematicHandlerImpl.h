@@ -77,6 +77,11 @@ class CinematicHandlerImpl final : public CinematicHandler {
   bool ApplyTimeScale() override;
   void ApplyDepthOfField() override;
   bool ApplyCamera() override;
+  /// Poses a bound actor's instance from its bone groups (CinematicActorPosing.cpp): each
+  /// bone's world matrix from its group, its parent's and the origin, the bind matrix in
+  /// front; the instance stands where bone 0 stands. False unless started and playing and
+  /// the instance is an actor's.
+  bool ApplyActorPose(Instance& instance) override;
 
   void SetCameraBlendIn(float time, int32_t curve) override;
   void SetCameraBlendOut(float time, int32_t curve, int32_t yawMode, float yaw, int32_t pitchMode,
@@ -148,6 +153,17 @@ class CinematicHandlerImpl final : public CinematicHandler {
   const IntroRecord* FindAnchorIntro(int32_t unitId) const;
   /// Asks for an actor's object to load, once per object.
   void RequestObject(uint32_t objectId);
+  /// The world matrices of an actor's first `count` bones (parents from `parents`) into
+  /// `world`, and the bone matrices of those that have a group into `bones`.
+  void PoseActorBones(const CinematicActor& actor, const int32_t* parents, uint32_t count, Matrix* world,
+                      Matrix* bones) const;
+  /// Holds the actor's bones at the scene's final placement when the scene locks its final pose
+  /// and the instance asks for it (its lock-into-final-pose variable), unless a state control
+  /// drives it.
+  void LockIntoFinalPose(const CinematicActor& actor, Instance& instance, uint32_t count, Matrix* bones) const;
+  /// An animated, meshed actor's bone groups' shader parameters (zero for a bone without a
+  /// group) into lanes z and w of its drawable's parameter vectors, for at most 250 bones.
+  void ApplyShaderParameters(const CinematicActor& actor, Instance& instance, uint32_t count);
 
   MediaStream* stream_ = nullptr;
   uint8_t* ring_ = nullptr;
@@ -188,7 +204,15 @@ class CinematicHandlerImpl final : public CinematicHandler {
   uint32_t camerasTaken_ = 0;
   uint32_t camerasReturned_ = 0;
   std::vector<uint32_t> requestedObjects_;
+  /// Scratch of ApplyActorPose: each bone's parent and world matrix.
+  std::vector<int32_t> poseParents_;
+  std::vector<Matrix> poseWorld_;
+  std::vector<Vector4> poseShader_;
 };
+
+/// Re-seats the instance's cloth on its current pose and settles it with one step (nothing
+/// without cloth).
+void ResetActorCloth(Instance& instance);
 
 /// Releases the cinematic camera of the local player when the stream has no handler: pops
 /// layer 5 with its top controller's hand-back and restores the held shake weights.

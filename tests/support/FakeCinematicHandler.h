@@ -24,6 +24,7 @@ class FakeCinematicHandler : public CinematicHandler {
   bool ApplyTimeScale() override { return false; }
   void ApplyDepthOfField() override {}
   bool ApplyCamera() override { return false; }
+  bool ApplyActorPose(Instance&) override { return false; }
   int32_t GetCurrentFrame() const override { return 0; }
   int32_t GetLength() const override { return 0; }
   float Time() const override { return 0.0f; }

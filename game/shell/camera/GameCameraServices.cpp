@@ -95,7 +95,7 @@ void LogCameraSummary() {
       "heading %.3f field of view %.3f; view 0 camera kind %d boom %.2f pulled in %llu frames; "
       "view 1 camera kind %d travelled %.1f turned %.2f over %u frames, %llu cuts held; "
       "view 2 camera kind %d travelled %.1f turned %.2f over %u frames; cinematics: %u started, %u frames decoded, "
-      "%u actors bound, %u cameras taken, %u returned; script cameras: %u attached, %.1f degrees turned, "
+      "%u actors bound, %u poses applied, %u cameras taken, %u returned; script cameras: %u attached, %.1f degrees turned, "
       "%u shakes started (slots to %d), %u faded",
       cameras.Count(), cameras.ViewCount(), sources, k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9],
       k[kCameraKindCount], s.pushes, s.pops, s.requestsApplied, s.shakesStarted, s.cuts, view0.position.x,
@@ -103,7 +103,7 @@ void LogCameraSummary() {
       shown.kind, shown.boom, static_cast<unsigned long long>(shown.pulledFrames), bone.kind, motion1.travelled,
       motion1.turned, motion1.frames, static_cast<unsigned long long>(bone.heldCuts), ReadViewCamera(2).kind,
       motion2.travelled, motion2.turned, motion2.frames, cine.started, cine.framesDecoded, cine.actorsBound,
-      cine.camerasTaken, cine.camerasReturned, scripted.valuesAttached, scripted.degreesTurned,
+      cine.posesApplied, cine.camerasTaken, cine.camerasReturned, scripted.valuesAttached, scripted.degreesTurned,
       scripted.shakesStarted, scripted.highestSlot, scripted.shakesFaded);
 }
 

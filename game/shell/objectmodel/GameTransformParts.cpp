@@ -3,6 +3,7 @@
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/anim/layered/LayeredInstances.h"
+#include "engine/cinematic/CinematicHandler.h"
 #include "engine/instance/InstanceTransformParts.h"
 
 namespace zyn {
@@ -17,7 +18,7 @@ static_assert(AnimatedComponent::kApplyRootTranslation == InstanceTransformParts
 
 class GameTransformParts final : public InstanceTransformParts {
  public:
-  uint32_t Features() override { return inner_.Features() | kAnimationFeature; }
+  uint32_t Features() override { return inner_.Features() | kAnimationFeature | kCinematicFeature; }
 
   bool IsAnimated(Instance& instance) override {
     return FindAnimatedComponent(instance) != nullptr || FindLayeredInstance(instance) != nullptr ||
@@ -36,7 +37,11 @@ class GameTransformParts final : public InstanceTransformParts {
   }
 
   void MarkDrawableTransformDirty(Instance& instance) override { inner_.MarkDrawableTransformDirty(instance); }
-  bool IsPosedByCinematic(Instance& instance) override { return inner_.IsPosedByCinematic(instance); }
+  // The playing cinematic poses the instances it drives.
+  bool IsPosedByCinematic(Instance& instance) override {
+    CinematicHandler* cinematic = GetGlobalCinematicHandler();
+    return (cinematic != nullptr && cinematic->ApplyActorPose(instance)) || inner_.IsPosedByCinematic(instance);
+  }
   const Matrix* SplineRootMatrix(Instance& instance) override { return inner_.SplineRootMatrix(instance); }
   bool FollowsActiveSpline(Instance& instance) override { return inner_.FollowsActiveSpline(instance); }
   bool HasRagdoll(Instance& instance) override { return inner_.HasRagdoll(instance); }

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/cinematic/CinematicChannel.h"
 #include "engine/cinematic/CinematicIdTable.h"
 #include "engine/cinematic/CinematicScene.h"
 #include "engine/resource/SectionFormat.h"
@@ -385,6 +386,44 @@ TEST(MulSourceTest, AFlyOverIsACinematicStreamWithItsFramesAndSideFile) {
   EXPECT_EQ(error, "bad.cinside.txt: no section id");
   EXPECT_FALSE(packer::ConvertSource("bad.cinside.txt", Text("section\n"), &bytes, &error));
   EXPECT_EQ(error, "bad.cinside.txt:1: expected section ID or id N");
+}
+
+// A fly-over's anchors and walkers are the scene's anchors and actors, their channels after
+// the camera's; either without a fly-over is refused.
+TEST(MulSourceTest, AFlyOversAnchorsAndWalkersAreItsScenesAnchorsAndActors) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("flyover.mul.txt",
+                                    Text("flyover 4 0 0 0 1 1 1 0 0\nanchor 0 1\nwalker 2 0 0 20 6 0 20\n"), &bytes,
+                                    &error))
+      << error;
+  CollectingSink sink(0);
+  MulPacketParser parser;
+  Stream(bytes, {512}, &sink, &parser);
+  const std::vector<uint8_t>& data = sink.cinematic;
+  ASSERT_GE(data.size(), kCinematicHeaderLead);
+  int32_t headerSize = 0;
+  std::memcpy(&headerSize, data.data() + kCinematicHeaderSizeOffset, sizeof headerSize);
+  ASSERT_LE(static_cast<size_t>(headerSize), data.size());
+  CinematicScene scene;
+  ASSERT_EQ(ParseCinematicHeader(data.data(), static_cast<uint32_t>(headerSize), nullptr, false, &scene), nullptr);
+  ASSERT_EQ(scene.anchors.size(), 1u);
+  EXPECT_EQ(scene.anchors[0].unitId, 0);
+  EXPECT_EQ(scene.anchors[0].introId, 1);
+  EXPECT_EQ(scene.anchors[0].firstChannel, CinematicScene::kCameraChannels);
+  ASSERT_EQ(scene.actors.size(), 1u);
+  EXPECT_EQ(scene.actors[0].id, 2);
+  EXPECT_EQ(scene.actors[0].boneCount, 1);
+  EXPECT_EQ(scene.actors[0].firstChannel, CinematicScene::kCameraChannels + kTransformChannels);
+  EXPECT_EQ(scene.channelCount, CinematicScene::kCameraChannels + kTransformChannels + CinematicActor::kLeadChannels +
+                                    CinematicActor::kBoneChannels);
+
+  for (const char* orphan : {"anchor 0 1\n", "walker 2 0 0 0 1 1 1\n"}) {
+    EXPECT_FALSE(packer::ConvertSource("bad.mul.txt", Text(orphan), &bytes, &error)) << orphan;
+    EXPECT_EQ(error, "bad.mul.txt: an anchor or walker without a flyover");
+  }
+  EXPECT_FALSE(packer::ConvertSource("bad.mul.txt", Text("flyover 4 0 0 0 1 1 1 0 0\nwalker 2 0 0\n"), &bytes, &error));
+  EXPECT_EQ(error, "bad.mul.txt:2: expected walker ID X Y Z X Y Z");
 }
 
 }  // namespace zyn::test::mul_packets

@@ -1,6 +1,7 @@
 #include "tools/packer/archives/MulWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <sstream>
 
@@ -40,26 +41,80 @@ constexpr float kFlyoverFocus = 10.0f;
 constexpr float kFlyoverFNumber = 4.0f;
 constexpr float kFlyoverFocalLength = 0.05f;
 constexpr float kFlyoverPitch = 1.5707964f;  // level once the camera's quarter turn about x is undone
+/// Channels of a transform group: scale, rotation, translation; and an actor's lead channels.
+constexpr size_t kTransformGroupChannels = 9;
+constexpr size_t kActorLeadChannels = 3;
+constexpr size_t kBoneGroupChannels = 14;
 
-// One camera moving in a straight line from `from` to `to` and turning from yaw `turn[0]`
-// to `turn[1]` over `frames` frames, then the end marker.
-std::vector<uint8_t> FlyoverCinematic(uint32_t frames, const float from[3], const float to[3], const float turn[2]) {
+/// An actor of the fly-over: an instance (a stream id index) whose one bone group walks in a
+/// straight line over the frames.
+struct FlyoverWalker {
+  int32_t id = 0;
+  float from[3] = {};
+  float to[3] = {};
+};
+
+/// The fly-over a source describes: one camera moving in a straight line from `from` to `to`
+/// and turning from yaw `turn[0]` to `turn[1]` over `frames` frames, placed by its anchors
+/// (unit and intro as stream id indices, resting pose), with its walking actors.
+struct FlyoverSource {
+  uint32_t frames = 0;
+  float from[3] = {};
+  float to[3] = {};
+  float turn[2] = {};
+  std::vector<std::array<int32_t, 2>> anchors;
+  std::vector<FlyoverWalker> walkers;
+};
+
+float Along(float from, float to, float t) { return from + (to - from) * t; }
+
+// Scale 1, no rotation, the translation given.
+void RestingTransform(float* group, const float translation[3]) {
+  group[0] = group[1] = group[2] = 1.0f;
+  for (int axis = 0; axis < 3; ++axis) group[6 + axis] = translation[axis];
+}
+
+// The camera first, then the anchors' groups, then each walker's lead channels and bone group.
+std::vector<uint8_t> FlyoverCinematic(const FlyoverSource& fly) {
   CinematicSource cinematic;
-  cinematic.headerWord = static_cast<int32_t>(frames) - 1;
+  cinematic.headerWord = static_cast<int32_t>(fly.frames) - 1;
   cinematic.cameras = {0};
-  for (uint32_t f = 0; f < frames; ++f) {
-    const float t = frames > 1 ? static_cast<float>(f) / static_cast<float>(frames - 1) : 0.0f;
-    std::vector<float> values(kFlyoverChannels, 0.0f);
-    values[0] = values[1] = values[2] = 1.0f;
+  size_t channel = kFlyoverChannels;
+  for (const auto& anchor : fly.anchors) {
+    cinematic.anchors.push_back({anchor[0], anchor[1], static_cast<int32_t>(channel)});
+    channel += kTransformGroupChannels;
+  }
+  const std::array<float, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  for (const FlyoverWalker& walker : fly.walkers) {
+    CinematicActorSource actor;
+    actor.id = walker.id;
+    actor.firstChannel = static_cast<int32_t>(channel);
+    actor.bindMatrices = {identity};
+    cinematic.actors.push_back(actor);
+    channel += kActorLeadChannels + kBoneGroupChannels;
+  }
+  const float origin[3] = {};
+  for (uint32_t f = 0; f < fly.frames; ++f) {
+    const float t = fly.frames > 1 ? static_cast<float>(f) / static_cast<float>(fly.frames - 1) : 0.0f;
+    std::vector<float> values(channel, 0.0f);
+    float camera[3];
+    for (int axis = 0; axis < 3; ++axis) camera[axis] = Along(fly.from[axis], fly.to[axis], t);
+    RestingTransform(&values[0], camera);
     values[3] = kFlyoverPitch;
-    values[5] = turn[0] + (turn[1] - turn[0]) * t;
-    for (int axis = 0; axis < 3; ++axis) values[6 + axis] = from[axis] + (to[axis] - from[axis]) * t;
+    values[5] = Along(fly.turn[0], fly.turn[1], t);
     values[9] = kFlyoverFieldOfView;
     values[10] = kFlyoverLiveCamera;
     values[11] = kFlyoverFocus;
     values[12] = kFlyoverFNumber;
     values[13] = kFlyoverFocalLength;
     values[14] = 1.0f;
+    for (const CinematicAnchorSource& anchor : cinematic.anchors)
+      RestingTransform(&values[static_cast<size_t>(anchor.firstChannel)], origin);
+    for (size_t a = 0; a < fly.walkers.size(); ++a) {
+      float at[3];
+      for (int axis = 0; axis < 3; ++axis) at[axis] = Along(fly.walkers[a].from[axis], fly.walkers[a].to[axis], t);
+      RestingTransform(&values[static_cast<size_t>(cinematic.actors[a].firstChannel) + kActorLeadChannels], at);
+    }
     cinematic.frames.push_back({static_cast<int32_t>(f), std::move(values), ""});
   }
   return WriteCinematic(cinematic);
@@ -74,6 +129,7 @@ bool ParseMulSource(const std::string& text, const std::string& name, MulSource*
   uint32_t number = 0;
   bool durationGiven = false;
   uint32_t firstFrames = 0;
+  FlyoverSource fly;
   while (std::getline(lines, line)) {
     ++number;
     std::istringstream tokens(line);
@@ -111,25 +167,38 @@ bool ParseMulSource(const std::string& text, const std::string& name, MulSource*
       marker.byte = static_cast<uint8_t>(byte);
       source->markers.push_back(marker);
     } else if (word == "flyover") {
-      uint32_t frames = 0;
-      float from[3] = {}, to[3] = {}, turn[2] = {};
-      if (!(tokens >> frames >> from[0] >> from[1] >> from[2] >> to[0] >> to[1] >> to[2] >> turn[0] >> turn[1]) ||
-          frames == 0)
+      if (!(tokens >> fly.frames >> fly.from[0] >> fly.from[1] >> fly.from[2] >> fly.to[0] >> fly.to[1] >> fly.to[2] >>
+            fly.turn[0] >> fly.turn[1]) ||
+          fly.frames == 0)
         return fail("expected flyover FRAMES X Y Z X Y Z YAW YAW");
       // A cinematic's sound track without audio: its time runs on the stream's own clock.
       source->cinematic = 1;
       source->needsCinematic = 1;
       source->loopStart = 0;
-      source->duration = static_cast<float>(frames);
+      source->duration = static_cast<float>(fly.frames);
       durationGiven = true;
-      source->cinematicData = FlyoverCinematic(frames, from, to, turn);
+    } else if (word == "anchor") {
+      std::array<int32_t, 2> anchor = {};
+      if (!(tokens >> anchor[0] >> anchor[1])) return fail("expected anchor UNIT INTRO");
+      fly.anchors.push_back(anchor);
+    } else if (word == "walker") {
+      FlyoverWalker walker;
+      if (!(tokens >> walker.id >> walker.from[0] >> walker.from[1] >> walker.from[2] >> walker.to[0] >> walker.to[1] >>
+            walker.to[2]))
+        return fail("expected walker ID X Y Z X Y Z");
+      fly.walkers.push_back(walker);
     } else if (word == "cinematic") {
       uint32_t bytes = 0;
       if (!(tokens >> bytes)) return fail("expected cinematic BYTES");
       for (uint32_t i = 0; i < bytes; ++i) source->cinematicData.push_back(static_cast<uint8_t>(i * 31 + 7));
     } else {
-      return fail("expected rate, loop, duration, loopback, channel, marker, flyover or cinematic");
+      return fail("expected rate, loop, duration, loopback, channel, marker, flyover, anchor, walker or cinematic");
     }
+  }
+  if (fly.frames != 0) {
+    source->cinematicData = FlyoverCinematic(fly);
+  } else if (!fly.anchors.empty() || !fly.walkers.empty()) {
+    return (*error = name + ": an anchor or walker without a flyover", false);
   }
   if (source->sampleRate == 0 && !source->channels.empty()) return (*error = name + ": channels without a rate", false);
   if (source->loopEnd == 0) source->loopEnd = static_cast<int32_t>(firstFrames);
