@@ -4,6 +4,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -14,9 +15,22 @@ using namespace activity;
 
 constexpr int16_t kEntryTimerLimit = 390;
 constexpr int16_t kEntryStateEventTime = 631;
+constexpr int16_t kEntryStateEvent = 628;
+constexpr int16_t kEntryStateEventMode = 629;
+/// Entry 629's modes: the event once on entry, again each time her timer runs out, or on leaving.
+constexpr int32_t kEventOnEnter = 0;
+constexpr int32_t kEventRepeated = 1;
+constexpr int32_t kEventOnExit = 2;
+constexpr int32_t kNoEventMode = -1;
 constexpr float kDefaultStateEventTime = 30.0f;
 /// Frames to seconds: 33.333332 ms a frame.
 constexpr float kSecondsPerFrame = 33.333332f * 0.001f;
+
+int32_t StateEventMode(const Player& player) {
+  int32_t mode = kNoEventMode;
+  player.GetStateControlInt(kEntryStateEventMode, &mode, Player::kMergedController);
+  return mode;
+}
 
 }  // namespace other_activities
 
@@ -28,6 +42,29 @@ bool PlayerStateEvent::ResetTimer(StateControl* ctx) {
   const bool held = player->GetStateControlFloat(kEntryStateEventTime, &time, Player::kMergedController);
   player->stateEventTimer = held ? time : kDefaultStateEventTime;
   return held;
+}
+
+void StateEvent_Enter(StateControl* ctx) {
+  using namespace other_activities;
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  const int32_t mode = StateEventMode(*player);
+  if (mode == kEventOnEnter) SendEntryEventToOwner(ctx, kEntryStateEvent);
+  if (mode == kEventRepeated) PlayerStateEvent::ResetTimer(ctx);
+}
+
+void StateEvent_Update(StateControl* ctx) {
+  using namespace other_activities;
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr || StateEventMode(*player) != kEventRepeated || player->stateEventTimer != 0.0f) return;
+  SendEntryEventToOwner(ctx, kEntryStateEvent);
+  PlayerStateEvent::ResetTimer(ctx);
+}
+
+void StateEvent_Exit(StateControl* ctx) {
+  using namespace other_activities;
+  const Player* player = PlayerOf(ctx);
+  if (player != nullptr && StateEventMode(*player) == kEventOnExit) SendEntryEventToOwner(ctx, kEntryStateEvent);
 }
 
 void JumpToTarget_Exit(StateControl* ctx) {
