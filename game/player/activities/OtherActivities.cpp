@@ -1,6 +1,8 @@
 #include "game/player/activities/OtherActivities.h"
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -30,6 +32,20 @@ int32_t StateEventMode(const Player& player) {
   int32_t mode = kNoEventMode;
   player.GetStateControlInt(kEntryStateEventMode, &mode, Player::kMergedController);
   return mode;
+}
+
+// Her drawable and the items of her inventory come into the scene or leave it together.
+void SetShown(StateControl* ctx, bool shown) {
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(ctx->owner)) {
+    if (shown) {
+      drawable->Show();
+    } else {
+      drawable->Hide();
+    }
+  }
+  if (player->inventory != nullptr) player->inventory->SetSlotsShown(shown);
 }
 
 }  // namespace other_activities
@@ -66,6 +82,10 @@ void StateEvent_Exit(StateControl* ctx) {
   const Player* player = PlayerOf(ctx);
   if (player != nullptr && StateEventMode(*player) == kEventOnExit) SendEntryEventToOwner(ctx, kEntryStateEvent);
 }
+
+void Visibility_Enter(StateControl* ctx) { other_activities::SetShown(ctx, true); }
+
+void Visibility_Exit(StateControl* ctx) { other_activities::SetShown(ctx, false); }
 
 void JumpToTarget_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);

@@ -213,6 +213,7 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(106, &StateTimer_Reset),
     Running(349, nullptr, nullptr, &ExitStamp_Exit, nullptr),
     EnterOnly(184, &AuxStamp_Enter),
+    Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
     Running(334, &StateEvent_Enter, nullptr, &StateEvent_Exit, &StateEvent_Update),
     EnterOnly(341, kNothing),
     EnterOnly(342, kNothing),
@@ -720,8 +721,9 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
 
 // --- Controller 1 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController1States[] = {
-    // The game-clock stamp her stamp conditions measure from.
+    // The game-clock stamp her stamp conditions measure from, and her visibility.
     EnterOnly(184, &AuxStamp_Enter),
+    Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
     // The multiplayer execution and finisher struggle.
     Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),

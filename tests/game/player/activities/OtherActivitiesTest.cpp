@@ -1,5 +1,6 @@
 // The small activities: the heading a targeted jump leaves, the state timer, the exit stamp
-// the state-event timer and entry 334's event by its mode, with their bindings.
+// the state-event timer, entry 334's event by its mode and her visibility, with their
+// bindings.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "game/components/inventory/InventoryComponent.h"
 
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/statecontrol/StateControlEntry.h"
@@ -26,6 +29,10 @@ TEST(OtherActivities, EntriesAreBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 106, Role::kEnter), &zyn::StateTimer_Reset);
   EXPECT_EQ(BoundHandler(0, 349, Role::kExit), &zyn::ExitStamp_Exit);
   EXPECT_EQ(BoundHandler(0, 341, Role::kEnter), static_cast<zyn::StateHandler>(&zyn::DoNothing));
+  for (uint32_t controller : {0u, 1u}) {
+    EXPECT_EQ(BoundHandler(controller, 329, Role::kEnter), &zyn::Visibility_Enter) << controller;
+    EXPECT_EQ(BoundHandler(controller, 329, Role::kExit), &zyn::Visibility_Exit) << controller;
+  }
   EXPECT_EQ(BoundHandler(0, 334, Role::kEnter), &zyn::StateEvent_Enter);
   EXPECT_EQ(BoundHandler(0, 334, Role::kUpdate), &zyn::StateEvent_Update);
   EXPECT_EQ(BoundHandler(0, 334, Role::kExit), &zyn::StateEvent_Exit);
@@ -108,6 +115,37 @@ TEST(OtherActivities, StateEventIsSentByItsModeOnEntryOnEachTimeoutOrOnLeaving) 
     EXPECT_EQ(Received().size(), c.enter + c.waiting + c.timedOut + c.exit) << c.what;
     for (uint32_t id : Received()) EXPECT_EQ(id, event) << c.what;
   }
+}
+
+TEST(OtherActivities, VisibilityShowsHerAndHerItemsWhileTheStateRuns) {
+  ActivityRig rig;
+  zyn::DrawableTable().Construct("DrawableArray");
+  zyn::Instance& item = rig.p.rig.world.Add(0x329);
+  zyn::InstanceDrawable* hers = zyn::InstanceDrawable::Create(*rig.hero);
+  zyn::InstanceDrawable* its = zyn::InstanceDrawable::Create(item);
+  ASSERT_NE(hers, nullptr);
+  ASSERT_NE(its, nullptr);
+  hers->flags |= zyn::InstanceDrawable::kHidden;
+  its->flags |= zyn::InstanceDrawable::kHidden;
+  zyn::InventoryComponent inventory;
+  inventory.owner = rig.hero;
+  zyn::InventorySlotItems& slot = inventory.slots.FindOrInsert(5);
+  slot.items[0] = item.handle;
+  slot.itemCount = 1;
+  rig.player->inventory = &inventory;
+
+  zyn::Visibility_Enter(rig.sc);
+  EXPECT_EQ(hers->flags & zyn::InstanceDrawable::kHidden, 0);
+  EXPECT_EQ(its->flags & zyn::InstanceDrawable::kHidden, 0);
+  zyn::Visibility_Exit(rig.sc);
+  EXPECT_NE(hers->flags & zyn::InstanceDrawable::kHidden, 0);
+  EXPECT_NE(its->flags & zyn::InstanceDrawable::kHidden, 0);
+  // Without an inventory only her own drawable follows.
+  rig.player->inventory = nullptr;
+  zyn::Visibility_Enter(rig.sc);
+  EXPECT_EQ(hers->flags & zyn::InstanceDrawable::kHidden, 0);
+  EXPECT_NE(its->flags & zyn::InstanceDrawable::kHidden, 0);
+  zyn::DrawableTable().Construct("DrawableArray");
 }
 
 }  // namespace other_activities_test
