@@ -92,6 +92,7 @@ struct ActivityWorkArea {
   float stateTimer;              ///< seconds, entry 105's timer
   uint32_t exitStamp349;         ///< play ms entry 349 was last left
   float targetDistance;          ///< the forward distance entry 30 stores on exit and entry 52 targets
+  float cinematicFadeDelay;      ///< frames until entry 328's fade to black may start
 };
 
 }  // namespace zyn

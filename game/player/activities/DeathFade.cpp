@@ -26,9 +26,8 @@ bool IsLocal(const Player& player) { return player.controlKind == Player::kContr
 int32_t FadeFrames(float from, float to) { return static_cast<int32_t>((to - from) * kFramesPerSecond); }
 }  // namespace death_fade
 
-using namespace death_fade;
-
 void DeathFade_Enter(StateControl* ctx) {
+  using namespace death_fade;
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || ctx->owner == nullptr || player->deathFlag != 0) return;
   Instance& owner = *ctx->owner;
@@ -53,6 +52,7 @@ void DeathFade_Enter(StateControl* ctx) {
 }
 
 void DeathFade_Update(StateControl* ctx) {
+  using namespace death_fade;
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   PlayerMatchServices& match = GetPlayerMatchServices();
@@ -75,6 +75,7 @@ void DeathFade_Update(StateControl* ctx) {
 }
 
 void DeathFade_Exit(StateControl* ctx) {
+  using namespace death_fade;
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   if (IsLocal(*player)) {

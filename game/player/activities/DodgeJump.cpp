@@ -1,6 +1,7 @@
 #include "game/player/activities/DodgeJump.h"
 
 #include "engine/instance/Instance.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/activities/ActivityAccess.h"
@@ -29,6 +30,10 @@ constexpr uint32_t kSwimSlot = PlayerForceTable::kVerticalSpeedSlot;
 /// A grab link of this markup type ends the take-off's animation at once.
 constexpr int32_t kEndsAnimationType = 18;
 constexpr float kNormalChannelSpeed = 1.0f;
+
+/// The item type of an empty slot.
+constexpr int32_t kNoItemType = -1;
+constexpr uint32_t kNoSlotKey = 0;
 
 bool DodgeDirection(const Player& player, int32_t* out) {
   return player.GetStateControlInt(kEntryDodgeDirection, out, Player::kMergedController);
@@ -106,6 +111,13 @@ void JumpTakeOff_Enter(StateControl* ctx) {
   player->motionModeWord = Player::kMotionTakeOff;
   player->forceTable.ClearSlot(kSwimSlot, "SC Activity Jump Takeoff Removing Swimming Forces");
   player->jumpTakeOffFlag = 1;
+  // A jump to a markup leaves nothing in her hands.
+  InventoryComponent* inventory = player->inventory;
+  if (player->locomotion.grabLink.LiveMarkup() != nullptr && inventory != nullptr &&
+      inventory->GetSlotItemType(inventory->currentSlotKey) != kNoItemType) {
+    inventory->EquipSlot(inventory->currentSlotKey);
+    inventory->SetCurrentSlot(kNoSlotKey);
+  }
   Turn_JumpDir_Enter(ctx);
 }
 

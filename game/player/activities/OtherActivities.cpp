@@ -1,9 +1,12 @@
 #include "game/player/activities/OtherActivities.h"
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/melee/MeleeVariableConditions.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -14,9 +17,36 @@ using namespace activity;
 
 constexpr int16_t kEntryTimerLimit = 390;
 constexpr int16_t kEntryStateEventTime = 631;
+constexpr int16_t kEntryStateEvent = 628;
+constexpr int16_t kEntryStateEventMode = 629;
+/// Entry 629's modes: the event once on entry, again each time her timer runs out, or on leaving.
+constexpr int32_t kEventOnEnter = 0;
+constexpr int32_t kEventRepeated = 1;
+constexpr int32_t kEventOnExit = 2;
+constexpr int32_t kNoEventMode = -1;
 constexpr float kDefaultStateEventTime = 30.0f;
 /// Frames to seconds: 33.333332 ms a frame.
 constexpr float kSecondsPerFrame = 33.333332f * 0.001f;
+
+int32_t StateEventMode(const Player& player) {
+  int32_t mode = kNoEventMode;
+  player.GetStateControlInt(kEntryStateEventMode, &mode, Player::kMergedController);
+  return mode;
+}
+
+// Her drawable and the items of her inventory come into the scene or leave it together.
+void SetShown(StateControl* ctx, bool shown) {
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(ctx->owner)) {
+    if (shown) {
+      drawable->Show();
+    } else {
+      drawable->Hide();
+    }
+  }
+  if (player->inventory != nullptr) player->inventory->SetSlotsShown(shown);
+}
 
 }  // namespace other_activities
 
@@ -29,6 +59,33 @@ bool PlayerStateEvent::ResetTimer(StateControl* ctx) {
   player->stateEventTimer = held ? time : kDefaultStateEventTime;
   return held;
 }
+
+void StateEvent_Enter(StateControl* ctx) {
+  using namespace other_activities;
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  const int32_t mode = StateEventMode(*player);
+  if (mode == kEventOnEnter) SendEntryEventToOwner(ctx, kEntryStateEvent);
+  if (mode == kEventRepeated) PlayerStateEvent::ResetTimer(ctx);
+}
+
+void StateEvent_Update(StateControl* ctx) {
+  using namespace other_activities;
+  const Player* player = PlayerOf(ctx);
+  if (player == nullptr || StateEventMode(*player) != kEventRepeated || player->stateEventTimer != 0.0f) return;
+  SendEntryEventToOwner(ctx, kEntryStateEvent);
+  PlayerStateEvent::ResetTimer(ctx);
+}
+
+void StateEvent_Exit(StateControl* ctx) {
+  using namespace other_activities;
+  const Player* player = PlayerOf(ctx);
+  if (player != nullptr && StateEventMode(*player) == kEventOnExit) SendEntryEventToOwner(ctx, kEntryStateEvent);
+}
+
+void Visibility_Enter(StateControl* ctx) { other_activities::SetShown(ctx, true); }
+
+void Visibility_Exit(StateControl* ctx) { other_activities::SetShown(ctx, false); }
 
 void JumpToTarget_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);

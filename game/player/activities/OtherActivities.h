@@ -2,7 +2,9 @@
 // The small one-line activities of controller 0: the heading a targeted jump leaves her with
 // (Exit of 44 and 45), the state timer of entries 105 and 106, the exit stamp of entry 349,
 // the game-clock stamp of entry 184 (controllers 0 and 1), the empty entries 341 and 342, and
-// the state-event timer that entry 631 sets.
+// the state-event timer that entry 631 sets, and entry 334's event of entry 628, sent by
+// entry 629's mode once on entry, each time the state-event timer is out, or on leaving; and
+// entry 329 (controllers 0 and 1), which shows her and her inventory's items while it runs.
 //
 //   records: {105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update, ...}
 
@@ -16,6 +18,11 @@ namespace PlayerStateEvent {
 bool ResetTimer(StateControl* ctx);
 }  // namespace PlayerStateEvent
 
+void StateEvent_Enter(StateControl* ctx);    // 334
+void StateEvent_Update(StateControl* ctx);
+void StateEvent_Exit(StateControl* ctx);
+void Visibility_Enter(StateControl* ctx);    // 329
+void Visibility_Exit(StateControl* ctx);
 void JumpToTarget_Exit(StateControl* ctx);   // 44, 45 Exit
 void StateTimer_Enter(StateControl* ctx);    // 105
 void StateTimer_Update(StateControl* ctx);

@@ -332,16 +332,34 @@ void Swim_Breath(StateControl* ctx) {
   PublishAir(*player);
 }
 
+// The sound she surfaces with: the after-drowning one when her air ran out (which leaves it at
+// 0), else the plain one.
+uint32_t SurfacingSound(Player& player) {
+  if (player.swim.airLeft >= 0.0f) return static_cast<uint32_t>(TuningInt(player, kSoundSurfacing));
+  player.swim.airLeft = 0.0f;
+  return static_cast<uint32_t>(TuningInt(player, kSoundAfterDrowning));
+}
+
+void Swim_BreathContinue(StateControl* ctx) {
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  PlayerSwimState& swim = player->swim;
+  const float capacity = AirCapacity(*player);
+  if (ReadBool(ctx, kEntryHeadUnder, false)) {
+    swim.airLeft = std::clamp(swim.airLeft, 0.0f, std::max(capacity, 0.0f));
+  } else if (swim.airLeft < capacity) {
+    GetPlayerSwimWorld().PlaySound(*ctx->owner, SurfacingSound(*player));
+  } else if (swim.airLeft > capacity) {
+    swim.airLeft = capacity;
+  }
+  PublishAir(*player);
+}
+
 void Swim_BreathExit(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
-  PlayerSwimState& swim = player->swim;
-  uint32_t sound = static_cast<uint32_t>(TuningInt(*player, kSoundSurfacing));
-  if (swim.airLeft < 0.0f) {
-    sound = static_cast<uint32_t>(TuningInt(*player, kSoundAfterDrowning));
-    swim.airLeft = 0.0f;
-  }
+  const uint32_t sound = SurfacingSound(*player);
   const HealthComponent* health = FindHealthComponent(&owner);
   if (health == nullptr || health->currentHealth > 0) GetPlayerSwimWorld().PlaySound(owner, sound);
   PublishAir(*player);

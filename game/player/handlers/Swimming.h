@@ -21,6 +21,10 @@ void Swim_BreathEnter(StateControl* ctx);
 /// Entry 152 Update: air used under water (a drowning step each time it passes the drowning
 /// interval), refilled above it; the air meter published.
 void Swim_Breath(StateControl* ctx);
+/// Entry 152 Continue (surfacing): with her head under water the air is only kept within
+/// 0..capacity; above it, air short of capacity plays the surfacing sound (the after-drowning
+/// one, air back at 0, when it ran out) and air past capacity is cut to it; the air meter.
+void Swim_BreathContinue(StateControl* ctx);
 /// Entry 152 Exit: the surfacing sound (unless she is dead) and the air meter.
 void Swim_BreathExit(StateControl* ctx);
 /// Entry 35 Enter: her end pose out along the candidate markup's normal, no higher than the water.

@@ -66,8 +66,6 @@ void SwitchToCandidate(StateControl* ctx) {
 
 }  // namespace target_blend
 
-using namespace activity;
-
 float TargetBlend::HeightFraction(const Vector3& a, const Vector3& b, float lo, float hi) {
   if (hi <= lo) return 0.0f;
   return std::clamp(((b.z - a.z) - lo) / (hi - lo), 0.0f, 1.0f);
@@ -84,7 +82,7 @@ float TargetBlend::SignedDistanceFraction(const Vector3& a, const Vector3& b, fl
 }
 
 void TargetBlend_Height12(StateControl* ctx) {
-  const Player* player = PlayerOf(ctx);
+  const Player* player = activity::PlayerOf(ctx);
   StateAnimLayer* layer = player != nullptr ? target_blend::FirstLayer(ctx) : nullptr;
   if (layer == nullptr) return;
   Vector3 p = ctx->owner->position;
@@ -103,13 +101,13 @@ void TargetBlend_Height12(StateControl* ctx) {
 }
 
 void TargetBlend_Jump15(StateControl* ctx) {
-  const Player* player = PlayerOf(ctx);
+  const Player* player = activity::PlayerOf(ctx);
   StateAnimLayer* layer = player != nullptr ? target_blend::FirstLayer(ctx) : nullptr;
   if (layer != nullptr) target_blend::WriteJumpBlends(ctx, *player, *layer);
 }
 
 void TargetBlend_Switch28(StateControl* ctx) {
-  const Player* player = PlayerOf(ctx);
+  const Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || !target_blend::CandidateUsable(*player) || !target_blend::HasCurrentTarget(*player)) return;
   if (StateAnimLayer* layer = target_blend::FirstLayer(ctx)) {
     layer->SetParameter(target_blend::kBlendInput0,
@@ -121,7 +119,7 @@ void TargetBlend_Switch28(StateControl* ctx) {
 }
 
 void TargetBlend_Switch29(StateControl* ctx) {
-  const Player* player = PlayerOf(ctx);
+  const Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || !target_blend::CandidateUsable(*player) || !target_blend::HasCurrentTarget(*player)) return;
   if (StateAnimLayer* layer = target_blend::FirstLayer(ctx)) target_blend::WriteJumpBlends(ctx, *player, *layer);
   target_blend::SwitchToCandidate(ctx);

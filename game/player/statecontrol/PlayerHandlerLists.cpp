@@ -5,6 +5,8 @@
 #include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/activities/CameraRecoil.h"
+#include "game/player/activities/CinematicFade.h"
+#include "game/player/activities/DamagingWater.h"
 #include "game/player/activities/Cover.h"
 #include "game/player/activities/DeathFade.h"
 #include "game/player/activities/DodgeJump.h"
@@ -211,6 +213,8 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(106, &StateTimer_Reset),
     Running(349, nullptr, nullptr, &ExitStamp_Exit, nullptr),
     EnterOnly(184, &AuxStamp_Enter),
+    Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
+    Running(334, &StateEvent_Enter, nullptr, &StateEvent_Exit, &StateEvent_Update),
     EnterOnly(341, kNothing),
     EnterOnly(342, kNothing),
     // The attach preparation and the proxy's ground tilt.
@@ -324,6 +328,8 @@ constexpr StateHandlerRecord kController0States[] = {
     UpdateOnly(259, &WallTouch_Update),
     // The multiplayer death fade.
     Running(237, &DeathFade_Enter, nullptr, &DeathFade_Exit, &DeathFade_Update),
+    // The cinematic fade.
+    Running(328, &CinematicFade_Enter, nullptr, &CinematicFade_Exit, &CinematicFade_Update),
     // The downed player: the point to look at, the body tilt and the revive position.
     Running(234, &Incapacitated_Enter, nullptr, &Incapacitated_Exit, &Incapacitated_Update),
     // Downed, revived, death pending and respawned; the network spawn transform.
@@ -394,7 +400,8 @@ constexpr StateHandlerRecord kController0States[] = {
     // the air and the exit pose onto a markup.
     Running(13, &Lean_SurfaceTilt_Enter, nullptr, &Lean_SurfaceTilt_Exit, &Lean_SurfaceTilt),
     Running(16, &Lean_ClearSecondLayer, nullptr, &Lean_ClearSecondLayer, &Lean_CopyToSecondLayer),
-    Running(152, &Swim_BreathEnter, nullptr, &Swim_BreathExit, &Swim_Breath),
+    UpdateOnly(151, &Water_Damage_Update),
+    Running(152, &Swim_BreathEnter, &Swim_BreathContinue, &Swim_BreathExit, &Swim_Breath),
     EnterOnly(35, &Swim_ExitToMarkupPose),
     // The held-item aim blend, the melee-target facing, the attach stick frame and the ride step.
     Running(11, &HeldItem_AimDirectionBlend_Enter, nullptr, nullptr, &HeldItem_AimDirectionBlend),
@@ -726,8 +733,9 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
 
 // --- Controller 1 --------------------------------------------------------------------------
 constexpr StateHandlerRecord kController1States[] = {
-    // The game-clock stamp her stamp conditions measure from.
+    // The game-clock stamp her stamp conditions measure from, and her visibility.
     EnterOnly(184, &AuxStamp_Enter),
+    Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
     // The multiplayer execution and finisher struggle.
     Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),

@@ -1,7 +1,15 @@
 // The small activities: the heading a targeted jump leaves, the state timer, the exit stamp
-// and the state-event timer, with their bindings.
+// the state-event timer, entry 334's event by its mode and her visibility, with their
+// bindings.
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/events/EventId.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "game/components/inventory/InventoryComponent.h"
 
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/statecontrol/StateControlEntry.h"
@@ -21,6 +29,13 @@ TEST(OtherActivities, EntriesAreBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 106, Role::kEnter), &zyn::StateTimer_Reset);
   EXPECT_EQ(BoundHandler(0, 349, Role::kExit), &zyn::ExitStamp_Exit);
   EXPECT_EQ(BoundHandler(0, 341, Role::kEnter), static_cast<zyn::StateHandler>(&zyn::DoNothing));
+  for (uint32_t controller : {0u, 1u}) {
+    EXPECT_EQ(BoundHandler(controller, 329, Role::kEnter), &zyn::Visibility_Enter) << controller;
+    EXPECT_EQ(BoundHandler(controller, 329, Role::kExit), &zyn::Visibility_Exit) << controller;
+  }
+  EXPECT_EQ(BoundHandler(0, 334, Role::kEnter), &zyn::StateEvent_Enter);
+  EXPECT_EQ(BoundHandler(0, 334, Role::kUpdate), &zyn::StateEvent_Update);
+  EXPECT_EQ(BoundHandler(0, 334, Role::kExit), &zyn::StateEvent_Exit);
 }
 
 TEST(OtherActivities, TargetedJumpLeavesHerLevelAtTheLinkHeading) {
@@ -56,6 +71,81 @@ TEST(OtherActivities, ExitStampAndStateEventTimer) {
   EXPECT_EQ(rig.sc->work.activity.exitStamp349, 4321u);
   EXPECT_FALSE(zyn::PlayerStateEvent::ResetTimer(rig.sc));
   EXPECT_EQ(rig.player->stateEventTimer, 30.0f);
+}
+
+std::vector<uint32_t>& Received() {
+  static std::vector<uint32_t> received;
+  return received;
+}
+void Receive(zyn::Instance*, uint32_t messageId, const void*) { Received().push_back(messageId); }
+
+TEST(OtherActivities, StateEventIsSentByItsModeOnEntryOnEachTimeoutOrOnLeaving) {
+  struct Case {
+    const char* what;
+    int32_t mode;  ///< -1: entry 629 holds nothing
+    // Events sent by the Enter, an Update with time left, an Update with none, and the Exit.
+    size_t enter, waiting, timedOut, exit;
+  };
+  const Case cases[] = {
+      {"mode 0: once on entry", 0, 1, 0, 0, 0},
+      {"mode 1: each time the timer is out", 1, 0, 0, 1, 0},
+      {"mode 2: on leaving", 2, 0, 0, 0, 1},
+      {"no mode: never", -1, 0, 0, 0, 0},
+      {"another mode: never", 3, 0, 0, 0, 0},
+  };
+  const uint32_t event = zyn::MakeEventId("evTestStateEvent");
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    zyn::GetObjectComponent(rig.hero)->handlers.message = &Receive;
+    Received().clear();
+    rig.SetInt(628, static_cast<int32_t>(event));
+    rig.SetFloat(631, 12.0f);
+    if (c.mode >= 0) rig.SetInt(629, c.mode);
+    zyn::StateEvent_Enter(rig.sc);
+    EXPECT_EQ(Received().size(), c.enter) << c.what;
+    EXPECT_EQ(rig.player->stateEventTimer, c.mode == 1 ? 12.0f : 0.0f) << c.what << ": mode 1 starts the timer";
+    rig.player->stateEventTimer = 5.0f;
+    zyn::StateEvent_Update(rig.sc);
+    EXPECT_EQ(Received().size(), c.enter + c.waiting) << c.what;
+    rig.player->stateEventTimer = 0.0f;
+    zyn::StateEvent_Update(rig.sc);
+    EXPECT_EQ(Received().size(), c.enter + c.waiting + c.timedOut) << c.what;
+    EXPECT_EQ(rig.player->stateEventTimer, c.mode == 1 ? 12.0f : 0.0f) << c.what << ": the timer starts again";
+    zyn::StateEvent_Exit(rig.sc);
+    EXPECT_EQ(Received().size(), c.enter + c.waiting + c.timedOut + c.exit) << c.what;
+    for (uint32_t id : Received()) EXPECT_EQ(id, event) << c.what;
+  }
+}
+
+TEST(OtherActivities, VisibilityShowsHerAndHerItemsWhileTheStateRuns) {
+  ActivityRig rig;
+  zyn::DrawableTable().Construct("DrawableArray");
+  zyn::Instance& item = rig.p.rig.world.Add(0x329);
+  zyn::InstanceDrawable* hers = zyn::InstanceDrawable::Create(*rig.hero);
+  zyn::InstanceDrawable* its = zyn::InstanceDrawable::Create(item);
+  ASSERT_NE(hers, nullptr);
+  ASSERT_NE(its, nullptr);
+  hers->flags |= zyn::InstanceDrawable::kHidden;
+  its->flags |= zyn::InstanceDrawable::kHidden;
+  zyn::InventoryComponent inventory;
+  inventory.owner = rig.hero;
+  zyn::InventorySlotItems& slot = inventory.slots.FindOrInsert(5);
+  slot.items[0] = item.handle;
+  slot.itemCount = 1;
+  rig.player->inventory = &inventory;
+
+  zyn::Visibility_Enter(rig.sc);
+  EXPECT_EQ(hers->flags & zyn::InstanceDrawable::kHidden, 0);
+  EXPECT_EQ(its->flags & zyn::InstanceDrawable::kHidden, 0);
+  zyn::Visibility_Exit(rig.sc);
+  EXPECT_NE(hers->flags & zyn::InstanceDrawable::kHidden, 0);
+  EXPECT_NE(its->flags & zyn::InstanceDrawable::kHidden, 0);
+  // Without an inventory only her own drawable follows.
+  rig.player->inventory = nullptr;
+  zyn::Visibility_Enter(rig.sc);
+  EXPECT_EQ(hers->flags & zyn::InstanceDrawable::kHidden, 0);
+  EXPECT_NE(its->flags & zyn::InstanceDrawable::kHidden, 0);
+  zyn::DrawableTable().Construct("DrawableArray");
 }
 
 }  // namespace other_activities_test

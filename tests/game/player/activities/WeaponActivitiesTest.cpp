@@ -24,6 +24,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/world/markup/Markup.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -35,6 +36,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/CameraRecoil.h"
+#include "game/player/activities/DodgeJump.h"
 #include "game/player/activities/HudPrompts.h"
 #include "game/player/activities/WeaponActivities.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -333,6 +335,30 @@ TEST(WeaponActivities, HolsterOnACopyOfTheOwnerChangesNothing) {
   EXPECT_EQ(w.inventory.currentSlotKey, 7u);
   EXPECT_TRUE(w.net.switches.empty());
   w.inventory.netHandle = 0;
+}
+
+TEST(WeaponActivities, AJumpTakeOffToALiveMarkupPutsTheItemInHerHandsAway) {
+  struct Case {
+    const char* what;
+    bool liveLink;
+    bool armed;
+    uint32_t slotAfter;
+  };
+  const Case cases[] = {
+      {"live link, item in hand: put away", true, true, 0u},
+      {"no live link: kept", false, true, WeaponRig::kBowSlot},
+      {"an empty slot in use: kept", true, false, WeaponRig::kBowSlot},
+  };
+  for (const Case& c : cases) {
+    WeaponRig w;
+    Markup markup;
+    if (c.liveLink) w.rig.player->locomotion.grabLink.markup = &markup;
+    if (c.armed) w.Arm(packer::WeaponDataContents{}, 2);
+    w.inventory.currentSlotKey = WeaponRig::kBowSlot;
+    JumpTakeOff_Enter(w.sc());
+    EXPECT_EQ(w.inventory.currentSlotKey, c.slotAfter) << c.what;
+    w.rig.player->locomotion.grabLink.markup = nullptr;
+  }
 }
 
 TEST(WeaponActivities, TheHolsterTestsOfTheSelectedWeaponAndTheBow) {

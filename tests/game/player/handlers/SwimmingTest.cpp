@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/Player.h"
+#include "game/player/activities/DamagingWater.h"
 #include "game/player/handlers/Swimming.h"
 #include "game/player/services/PlayerSwimWorld.h"
 #include "tests/game/player/activities/ActivityRig.h"
@@ -26,7 +29,10 @@ float PackI16(int16_t first, int16_t second) {
 
 class FakeWater final : public zyn::PlayerSwimWorld {
  public:
-  zyn::Instance* WaterVolumeOf(zyn::Instance& player) override { return inWater ? &player : nullptr; }
+  zyn::Instance* WaterVolumeOf(zyn::Instance& player) override {
+    if (!inWater) return nullptr;
+    return volume != nullptr ? volume : &player;
+  }
   uint32_t WaterFlags(zyn::Instance&) override { return flags; }
   zyn::Vector3 CurrentAt(zyn::Instance&, const zyn::Vector3&) override { return current; }
   bool SurfaceAt(zyn::Instance&, const zyn::Vector3&, zyn::WaterSurfaceSample*) override { return false; }
@@ -41,6 +47,7 @@ class FakeWater final : public zyn::PlayerSwimWorld {
   void PlaySound(zyn::Instance&, uint32_t id) override { sounds.push_back(id); }
   void SetLayerPlaybackMode(zyn::Instance&, uint32_t, uint8_t) override {}
   bool inWater = false;
+  zyn::Instance* volume = nullptr;  ///< the volume she is in; null: her own instance stands in
   uint32_t flags = 0;
   zyn::Vector3 current = {};
   std::vector<std::pair<uint32_t, float>> globals;
@@ -155,6 +162,81 @@ TEST(Swimming, AirRunsOutAndRefills) {
   zyn::Swim_Breath(s.rig.sc);
   EXPECT_NEAR(swim.airLeft, 100.0f, 1e-6f);
   EXPECT_NEAR(s.water.globals.back().second, 100.0f, 1e-4f);
+}
+
+TEST(Swimming, SurfacingAgainPlaysItsSoundOnlyWhenShortOfAirAndAboveWater) {
+  constexpr uint32_t kAfterDrowning = 41, kSurfacing = 42;
+  struct Case {
+    const char* what;
+    bool headUnder;
+    float air, airAfter;
+    std::vector<uint32_t> sounds;
+  };
+  const Case cases[] = {
+      {"under water: run out is kept at 0", true, -5.0f, 0.0f, {}},
+      {"under water: kept at capacity", true, 150.0f, 100.0f, {}},
+      {"above water, short of air: the surfacing sound", false, 40.0f, 40.0f, {kSurfacing}},
+      {"above water, run out: the after-drowning sound, air 0", false, -5.0f, 0.0f, {kAfterDrowning}},
+      {"above water, full: silent", false, 100.0f, 100.0f, {}},
+      {"above water, past capacity: cut to it", false, 130.0f, 100.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SwimRig s({{832, PackI16(100, 50)},
+               {724, std::bit_cast<float>(kAfterDrowning)},
+               {728, std::bit_cast<float>(kSurfacing)}});
+    s.rig.SetBool(374, c.headUnder);
+    s.rig.player->swim.airLeft = c.air;
+    zyn::Swim_BreathContinue(s.rig.sc);
+    EXPECT_EQ(s.rig.player->swim.airLeft, c.airAfter) << c.what;
+    EXPECT_EQ(s.water.sounds, c.sounds) << c.what;
+    ASSERT_EQ(s.water.globals.size(), 1u) << c.what;
+    EXPECT_EQ(s.water.globals[0].second, c.airAfter) << c.what << ": the meter in percent of 100";
+  }
+  EXPECT_EQ(test_activities::BoundHandler(0, 152, test_activities::Role::kContinue), &zyn::Swim_BreathContinue);
+}
+
+uint32_t g_electrified = 0;
+uintptr_t VolumeQuery(zyn::Instance*, uint32_t id) { return id == 246 ? g_electrified : 0; }
+std::vector<zyn::DamageMessage>& Damages() {
+  static std::vector<zyn::DamageMessage> damages;
+  return damages;
+}
+void ReceiveDamage(zyn::Instance*, uint32_t id, const void* data) {
+  if (id == zyn::kTakeDamageMessage && data != nullptr) Damages().push_back(*static_cast<const zyn::DamageMessage*>(data));
+}
+
+TEST(Swimming, ElectrifiedWaterHurtsHerByItsStateEachFrame) {
+  struct Case {
+    const char* what;
+    bool inWater;
+    int32_t electrified;
+    size_t damages;
+  };
+  const Case cases[] = {
+      {"electrified water: hurt by its state", true, 3, 1},
+      {"plain water: nothing", true, 0, 0},
+      {"a negative state: nothing", true, -2, 0},
+      {"out of the water: nothing", false, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SwimRig s;
+    zyn::Instance& volume = s.rig.p.rig.world.Add(0x515, nullptr, &VolumeQuery);
+    zyn::GetObjectComponent(s.rig.hero)->handlers.message = &ReceiveDamage;
+    Damages().clear();
+    s.water.inWater = c.inWater;
+    s.water.volume = &volume;
+    g_electrified = static_cast<uint32_t>(c.electrified);
+    zyn::Water_Damage_Update(s.rig.sc);
+    ASSERT_EQ(Damages().size(), c.damages) << c.what;
+    if (c.damages == 0) continue;
+    const zyn::DamageMessage& damage = Damages()[0];
+    EXPECT_EQ(damage.source, &volume) << c.what;
+    EXPECT_EQ(damage.amount, static_cast<float>(c.electrified)) << c.what;
+    EXPECT_EQ(damage.kind, 8) << c.what;
+    EXPECT_EQ(damage.hasPosition, 0) << c.what;
+    EXPECT_EQ(damage.hasDirection, 0) << c.what;
+  }
+  EXPECT_EQ(test_activities::BoundHandler(0, 151, test_activities::Role::kUpdate), &zyn::Water_Damage_Update);
 }
 
 }  // namespace swimming_test
