@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/events/EventId.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
@@ -31,6 +32,12 @@ constexpr float kSlideDegreesToRadians = 0.017453292f;
 uint8_t g_constructedPlayers = 0;  // counted in a byte; main thread only
 PlayerMessageCounts g_messageCounts;
 }  // namespace
+
+namespace player_dispatch {
+constexpr EventId kControlEndOfPhysics = MakeEventId("evControlEOTProcess");
+/// How hard she presses on her markup's object after each end-of-physics message.
+constexpr float kEndOfPhysicsPress = 1.0f;
+}  // namespace player_dispatch
 
 PlayerMessageCounts& GetPlayerMessageCounts() { return g_messageCounts; }
 
@@ -159,11 +166,16 @@ void Player::QueueDeferred(uint32_t id, uintptr_t value) {
 }
 
 void Player::Dispatch(uint32_t id, uintptr_t value) {
-  // Her state control sees the message first; what it passes back, her event handler acts on.
+  // Her animation events first; what they leave, her state control sees; what it passes back,
+  // her event handler acts on.
   ++g_messageCounts.dispatched;
   DeferredPlayerMessage message{id, value};
-  if (stateControl == nullptr) return;
-  if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, &message)) HandlePlayerEvent(*this, back);
+  DeferredPlayerMessage* left = HandleAnimEvent(&message);
+  if (left != nullptr && stateControl != nullptr) {
+    if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, left)) HandlePlayerEvent(*this, back);
+  }
+  if (id == player_dispatch::kControlEndOfPhysics && instance != nullptr)
+    PressOnCurrentMarkupObject(player_dispatch::kEndOfPhysicsPress);
 }
 
 void Player::SetCarriedVelocity(const Vector3& velocity) {

@@ -258,8 +258,13 @@ class Player final : public InstanceUserData {
   /// Posts an id to the incoming list, which the frame moves into the deferred queue (with
   /// value 0) unless physicsFlags bit 11 or game flag bit 0 holds it back.
   void PostIncoming(uint32_t id) { incomingMessages.PushBack(id); }
-  /// Passes a message to the player's state control at once.
+  /// Passes a message on at once: her own animation-event handling first, then her state
+  /// control, then her event handler; after the end-of-physics message she presses on her
+  /// current markup's object.
   void Dispatch(uint32_t id, uintptr_t data);
+  /// Carries out the animation events she knows; the event when it goes on to her state
+  /// control, null when she used it up (PlayerAnimEvents.cpp).
+  DeferredPlayerMessage* HandleAnimEvent(DeferredPlayerMessage* event);
   /// Empties the deferred queue.
   void ResetDeferred() { deferredMessages.Clear(); }
 

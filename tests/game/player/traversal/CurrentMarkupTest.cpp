@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/containers/Array.h"
+#include "engine/core/events/EventId.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"
@@ -55,7 +56,9 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
       }
     return false;
   }
-  void PressOnOwner(int32_t, zyn::Instance&, zyn::Instance&, float, const Vector3&) override {}
+  void PressOnOwner(int32_t kind, zyn::Instance&, zyn::Instance& owner, float force, const Vector3&) override {
+    presses.push_back({kind, &owner, force});
+  }
 
   bool client = false;
   bool master = false;  ///< with client clear: the master copy of a replicated player
@@ -65,6 +68,12 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
   float replicatedParameter = 0.0f;
   int sent = 0;
   std::vector<std::pair<zyn::Instance*, zyn::InteractionRank>> ranks;
+  struct Press {
+    int32_t kind;
+    zyn::Instance* owner;
+    float force;
+  };
+  std::vector<Press> presses;
 };
 
 /// Contact points scripted per markup.
@@ -366,6 +375,38 @@ TEST_F(MoveAlongMarkupTest, FollowingThePathPlacesHerOffTheMarkupPointAndCarries
   player.markupAttachment.current = nullptr;
   player.FollowMarkupPath(true, false, false, nullptr);
   EXPECT_NEAR(player.storedCarrierMotion.y, 0.0f, 1e-6f) << "nothing carries her";
+}
+
+TEST_F(CurrentMarkupTest, EachEndOfPhysicsMessagePressesOnTheObjectOfHerAttachedMarkupOnce) {
+  record.Set<float>(zyn::PlayerRecordField::kMass, 80.0f);
+  test::MarkupDataBlock ledge;
+  zyn::Markup* m = AddMarkup(ledge, 0x40000000);  // a ledge: press kind 3
+  zyn::Instance& crate = Owner(41);
+  m->owner = &crate;
+  player.markupAttachment.current = m;
+  const uint32_t endOfPhysics = zyn::MakeEventId("evControlEOTProcess");
+  struct Case {
+    const char* name;
+    uint8_t attached;
+    uint32_t id;
+    size_t presses;
+  };
+  const Case cases[] = {{"end of physics", 1, endOfPhysics, 1},
+                        {"another message", 1, zyn::MakeEventId("evPhysicsCollideSlide"), 0},
+                        {"a markup in world space", 0, endOfPhysics, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->attached = c.attached;
+    replication.presses.clear();
+    player.Dispatch(c.id, 0);
+    ASSERT_EQ(replication.presses.size(), c.presses);
+    if (c.presses == 0) continue;
+    EXPECT_EQ(replication.presses[0].kind, 3);
+    EXPECT_EQ(replication.presses[0].owner, &crate);
+    EXPECT_FLOAT_EQ(replication.presses[0].force, 80.0f * 0.9492f) << "her mass at strength 1";
+  }
+  m->attached = 0;
+  player.markupAttachment.current = nullptr;
 }
 
 TEST_F(CurrentMarkupTest, TheProbeRayTestKeepsAContactUnlessItsFallElementMeetsABlockingSurface) {
