@@ -120,6 +120,12 @@ struct PlayerLink {
   uint8_t attachSuppressed = 0; ///< 1: linking records the link without parenting the player
 };
 
+/// What carries the player, as her carrier velocity reports it: the instance and its bone.
+struct CarrierRecord {
+  InstanceHandle handle{0, 0};
+  int32_t bone = -1;
+};
+
 /// The look step's state: the stored and target look headings, the hold countdown of a
 /// look-at point and the look byte.
 struct PlayerLook {
@@ -389,6 +395,14 @@ class Player final : public InstanceUserData {
   /// zero without an owner; an owner's body's velocity at her attach point over the frame
   /// step (at most 2); else its root's move between the last two poses.
   void UpdateCarrierMotion(const Markup* target);
+  /// The velocity of what carries her: the record's instance and bone when it resolves, else
+  /// her linked instance (a link whose instance lacks this and last frame's bone matrices is
+  /// released), else the owner of her active current markup (an owner without both poses is
+  /// cleared from the markup), else, without an active current markup, her hierarchy's parent
+  /// placement. A body carries her at its velocity at her position; a bone at the velocity of
+  /// her last-frame position on it over the frame step (at most 2). Zero without a carrier.
+  /// A record given receives the carrier and its bone.
+  Vector3 GetCarrierVelocity(CarrierRecord* record);
 
   // The link to another instance (LinkedInstance.cpp).
   /// Parents the player to a bone of `linked`, keeping its world orientation; refused for null
