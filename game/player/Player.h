@@ -88,6 +88,7 @@ struct DamageFilterEvent;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
+class NetInstance;
 class PlayerCombat;
 struct WeaponShotParams;
 class PlayerControls;
@@ -350,6 +351,9 @@ class Player final : public InstanceUserData {
   /// linked instance; 13 her inventory item of type 13; 14 her own instance. Null for every
   /// other number (3, 4 and 6 to 9 and 15 name records she does not keep yet).
   Instance* GetRelatedInstance(int32_t n) const;
+  /// Her network object: the cached one, else, when her instance has a network handle, the
+  /// network player it names (then cached); null without one, and nothing is cached then.
+  NetInstance* GetNetPlayer();
   /// The weapon component of an inventory item for a state control: the item's own, or, while
   /// the state control's entry 614 (the alternate weapon) holds, that of the instance its
   /// selected loadout links for its current ammunition. Null when there is none.
@@ -551,6 +555,7 @@ class Player final : public InstanceUserData {
   const PlayerObjectRecord* record = nullptr;  ///< the checked record; null: it holds none
   PlayerRecordView data;                       ///< its fields (zero without a record)
   InventoryComponent* inventory = nullptr;     ///< set by the start-up
+  NetInstance* netPlayer = nullptr;            ///< her network object once found (GetNetPlayer)
   PlayerStateControl* stateControl = nullptr;  ///< owned; built with an instance, started by the start-up
 
   /// Her combat object (game/player/combat), built with her instance; null without one.

@@ -13,6 +13,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerResponsibleService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "tests/game/player/motion/MotionFixtures.h"
@@ -147,6 +148,40 @@ TEST_F(PlayerCarriersTest, TheCarrierVelocityTakesTheRecordThenTheLinkThenTheMar
   EXPECT_EQ(v.z, 0.0f);
   zyn::RemoveRigidbodyComponent(lift);
   player.markupAttachment.current = nullptr;
+}
+
+// Counts the look-ups of her network player and answers with a token object.
+class CountingNetwork final : public zyn::LeastPlayerNetwork {
+ public:
+  zyn::NetInstance* FindNetPlayer(zyn::Instance&) override {
+    ++lookUps;
+    return answer;
+  }
+  int lookUps = 0;
+  zyn::NetInstance* answer = nullptr;
+};
+
+TEST_F(PlayerCarriersTest, HerNetworkPlayerIsLookedUpOnlyWithAHandleAndCachedOnceFound) {
+  CountingNetwork network;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), network);
+  int token = 0;
+  network.answer = reinterpret_cast<zyn::NetInstance*>(&token);
+
+  player.instance->netHandle = 0;
+  EXPECT_EQ(player.GetNetPlayer(), nullptr);
+  EXPECT_EQ(network.lookUps, 0) << "no network handle: nothing asked";
+
+  player.instance->netHandle = 12;
+  zyn::NetInstance* const found = network.answer;
+  network.answer = nullptr;  // not (yet) a valid network player
+  EXPECT_EQ(player.GetNetPlayer(), nullptr);
+  EXPECT_EQ(player.netPlayer, nullptr) << "nothing cached";
+  network.answer = found;
+  EXPECT_EQ(player.GetNetPlayer(), found);
+  EXPECT_EQ(player.GetNetPlayer(), found);
+  EXPECT_EQ(network.lookUps, 2) << "once found, never looked up again";
+  player.netPlayer = nullptr;
+  player.instance->netHandle = 0;
 }
 
 TEST_F(PlayerCarriersTest, AProjectileLeadsToThePlayerWhoShotIt) {
