@@ -33,6 +33,12 @@ uint8_t g_constructedPlayers = 0;  // counted in a byte; main thread only
 PlayerMessageCounts g_messageCounts;
 }  // namespace
 
+namespace player_dispatch {
+constexpr EventId kControlEndOfPhysics = MakeEventId("evControlEOTProcess");
+/// How hard she presses on her markup's object after each end-of-physics message.
+constexpr float kEndOfPhysicsPress = 1.0f;
+}  // namespace player_dispatch
+
 PlayerMessageCounts& GetPlayerMessageCounts() { return g_messageCounts; }
 
 // The level state's carry record when it keeps one; else the name of her stream unit (cut
@@ -159,19 +165,17 @@ void Player::QueueDeferred(uint32_t id, uintptr_t value) {
   ++g_messageCounts.queued;
 }
 
-namespace player_dispatch {
-// The end of the frame's physics, after which she presses on what her markup moves with.
-constexpr EventId kEndOfPhysics = MakeEventId("evControlEOTProcess");
-constexpr float kFullPress = 1.0f;
-}  // namespace player_dispatch
-
 void Player::Dispatch(uint32_t id, uintptr_t value) {
-  // Her state control sees the message first; what it passes back, her event handler acts on.
+  // Her animation events first; what they leave, her state control sees; what it passes back,
+  // her event handler acts on.
   ++g_messageCounts.dispatched;
   DeferredPlayerMessage message{id, value};
-  if (stateControl != nullptr)
-    if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, &message)) HandlePlayerEvent(*this, back);
-  if (id == player_dispatch::kEndOfPhysics) PressOnCurrentMarkupObject(player_dispatch::kFullPress);
+  DeferredPlayerMessage* left = HandleAnimEvent(&message);
+  if (left != nullptr && stateControl != nullptr) {
+    if (DeferredPlayerMessage* back = stateControl->HandleMessage(*this, left)) HandlePlayerEvent(*this, back);
+  }
+  if (id == player_dispatch::kControlEndOfPhysics && instance != nullptr)
+    PressOnCurrentMarkupObject(player_dispatch::kEndOfPhysicsPress);
 }
 
 void Player::SetCarriedVelocity(const Vector3& velocity) {

@@ -88,6 +88,7 @@ struct DamageFilterEvent;
 class Instance;
 class GenericLimbLockController;
 class InventoryComponent;
+class NetInstance;
 class PlayerCombat;
 struct WeaponShotParams;
 class PlayerControls;
@@ -118,6 +119,12 @@ struct PlayerLink {
   uint8_t keepsOffset = 0;      ///< 1: the hierarchy keeps the player's offset flags set
   uint8_t follow = 0;           ///< 1: the player follows the linked instance's height
   uint8_t attachSuppressed = 0; ///< 1: linking records the link without parenting the player
+};
+
+/// What carries the player, as her carrier velocity reports it: the instance and its bone.
+struct CarrierRecord {
+  InstanceHandle handle{0, 0};
+  int32_t bone = -1;
 };
 
 /// The look step's state: the stored and target look headings, the hold countdown of a
@@ -258,8 +265,13 @@ class Player final : public InstanceUserData {
   /// Posts an id to the incoming list, which the frame moves into the deferred queue (with
   /// value 0) unless physicsFlags bit 11 or game flag bit 0 holds it back.
   void PostIncoming(uint32_t id) { incomingMessages.PushBack(id); }
-  /// Passes a message to the player's state control at once.
+  /// Passes a message on at once: her own animation-event handling first, then her state
+  /// control, then her event handler; after the end-of-physics message she presses on her
+  /// current markup's object.
   void Dispatch(uint32_t id, uintptr_t data);
+  /// Carries out the animation events she knows; the event when it goes on to her state
+  /// control, null when she used it up (PlayerAnimEvents.cpp).
+  DeferredPlayerMessage* HandleAnimEvent(DeferredPlayerMessage* event);
   /// Empties the deferred queue.
   void ResetDeferred() { deferredMessages.Clear(); }
 
@@ -342,6 +354,9 @@ class Player final : public InstanceUserData {
   /// linked instance; 13 her inventory item of type 13; 14 her own instance. Null for every
   /// other number (3, 4 and 6 to 9 and 15 name records she does not keep yet).
   Instance* GetRelatedInstance(int32_t n) const;
+  /// Her network object: the cached one, else, when her instance has a network handle, the
+  /// network player it names (then cached); null without one, and nothing is cached then.
+  NetInstance* GetNetPlayer();
   /// The weapon component of an inventory item for a state control: the item's own, or, while
   /// the state control's entry 614 (the alternate weapon) holds, that of the instance its
   /// selected loadout links for its current ammunition. Null when there is none.
@@ -387,6 +402,14 @@ class Player final : public InstanceUserData {
   /// zero without an owner; an owner's body's velocity at her attach point over the frame
   /// step (at most 2); else its root's move between the last two poses.
   void UpdateCarrierMotion(const Markup* target);
+  /// The velocity of what carries her: the record's instance and bone when it resolves, else
+  /// her linked instance (a link whose instance lacks this and last frame's bone matrices is
+  /// released), else the owner of her active current markup (an owner without both poses is
+  /// cleared from the markup), else, without an active current markup, her hierarchy's parent
+  /// placement. A body carries her at its velocity at her position; a bone at the velocity of
+  /// her last-frame position on it over the frame step (at most 2). Zero without a carrier.
+  /// A record given receives the carrier and its bone.
+  Vector3 GetCarrierVelocity(CarrierRecord* record);
 
   // The link to another instance (LinkedInstance.cpp).
   /// Parents the player to a bone of `linked`, keeping its world orientation; refused for null
@@ -542,6 +565,7 @@ class Player final : public InstanceUserData {
   const PlayerObjectRecord* record = nullptr;  ///< the checked record; null: it holds none
   PlayerRecordView data;                       ///< its fields (zero without a record)
   InventoryComponent* inventory = nullptr;     ///< set by the start-up
+  NetInstance* netPlayer = nullptr;            ///< her network object once found (GetNetPlayer)
   PlayerStateControl* stateControl = nullptr;  ///< owned; built with an instance, started by the start-up
 
   /// Her combat object (game/player/combat), built with her instance; null without one.

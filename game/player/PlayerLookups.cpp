@@ -1,6 +1,5 @@
 // The player behind an instance, the instances related to the player by number (the advertiser
-// among them), and the
-// orientation that stands on a normal.
+// among them), her network object, and the orientation that stands on a normal.
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/DamageInfo.h"
@@ -10,6 +9,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerResponsibleService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
@@ -110,6 +110,13 @@ WeaponComponent* Player::ResolveWeaponComponent(const Instance* item, const Stat
   if (weapon == nullptr || ctx == nullptr) return weapon;
   ctx->Entry(player_lookups::kEntryAlternateWeapon).ReadBool(&alternate, ctx);
   return alternate != 0 ? FindWeaponComponent(weapon->GetLinkedWeaponInstance(weapon->ammoKey)) : weapon;
+}
+
+NetInstance* Player::GetNetPlayer() {
+  if (netPlayer != nullptr) return netPlayer;
+  if (instance == nullptr || instance->netHandle == 0) return nullptr;
+  netPlayer = GetPlayerNetwork().FindNetPlayer(*instance);
+  return netPlayer;
 }
 
 }  // namespace zyn

@@ -321,6 +321,9 @@ class InventoryComponent final : public ISavableComponent {
 
   /// Shows every slot's items (marking it shown), or hides those of shown slots.
   void SetSlotsShown(bool show);
+  /// Marks (hides) every held item's drawable not yet marked, or shows again every marked one:
+  /// the animation's whole-set hide and show.
+  void MarkItemSet(bool mark);
   /// Gives every item's render model the value as its model-wide (overlay) value.
   void SetItemsRenderValue(float value);
   /// Sets or clears bit 0x20 of every weapon item's flag byte.

@@ -408,6 +408,18 @@ void InventoryComponent::SetSlotsShown(bool show) {
   }
 }
 
+void InventoryComponent::MarkItemSet(bool mark) {
+  FirstItem(slots, [mark](const Instance& item) {
+    InstanceDrawable* drawable = InstanceDrawable::Of(&item);
+    if (drawable == nullptr) return false;
+    if (mark)
+      drawable->Hide();
+    else
+      drawable->Show();
+    return false;
+  });
+}
+
 void InventoryComponent::SetItemsRenderValue(float value) {
   FirstItem(slots, [value](const Instance& item) {
     const InstanceDrawable* drawable = InstanceDrawable::Of(&item);

@@ -1,7 +1,10 @@
 // What carries the player and what she weighs on it.
 #include <algorithm>
 
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/BonePointVelocity.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/families/portable/Portable.h"
@@ -28,7 +31,51 @@ float CarriedMass(const Instance* instance) {
 }
 // A carrier's velocity over at most this many frame steps counts as its motion.
 constexpr float kMaxCarrierSteps = 2.0f;
+// A bone carries her only while its instance holds this frame's and last frame's poses.
+bool HasBothPoses(const Instance* instance) {
+  const TransformComponent* transform = TransformComponent::Of(instance);
+  return transform != nullptr && transform->current != nullptr && transform->previous != nullptr;
+}
 }  // namespace player_carriers
+
+Vector3 Player::GetCarrierVelocity(CarrierRecord* record) {
+  namespace pc = player_carriers;
+  Instance* carrier = record != nullptr ? GetInstance(record->handle) : nullptr;
+  int32_t bone = record != nullptr ? record->bone : -1;
+  if (carrier == nullptr && link.handle.IsSet()) {
+    carrier = GetInstance(link.handle);
+    bone = link.bone;
+    if (carrier != nullptr && !pc::HasBothPoses(carrier)) {
+      ReleaseLinkedInstance();
+      return {};
+    }
+  }
+  if (carrier == nullptr) {
+    Markup* markup = GetCurrentMarkup();
+    if (markup != nullptr && markup->IsActive()) {
+      if (markup->owner == nullptr) return {};
+      if (!pc::HasBothPoses(markup->owner)) {
+        markup->owner = nullptr;
+        return {};
+      }
+      carrier = markup->owner;
+      bone = markup->data != nullptr ? markup->data->boneIndex : -1;
+    } else if (const HierarchyComponent* hierarchy = HierarchyComponent::Of(instance)) {
+      if (hierarchy->linkedPlacementId != 0) carrier = FindInstanceByIntroID(hierarchy->linkedPlacementId);
+      bone = hierarchy->linkedBone;
+    }
+  }
+  if (carrier == nullptr) return {};
+  Vector3 velocity;
+  if (const PhysicsBody* body = pc::BodyOf(carrier)) {
+    body->GetPointVelocity(&velocity, instance->position);
+  } else {
+    const float steps = std::min(GetShellNeighbour().FrameTime(), pc::kMaxCarrierSteps);
+    GetCarriedPointVelocity(&velocity, instance, carrier, bone, steps);
+  }
+  if (record != nullptr) *record = {carrier->handle, bone};
+  return velocity;
+}
 
 void Player::UpdateCarrierMotion(const Markup* target) {
   namespace pc = player_carriers;

@@ -3,7 +3,7 @@
 // whether this station hosts it, the index of a player's replicated player-info record, the
 // two replicated state-control truths, the gait byte and the yaw offset of a player's network
 // object, the markup leave that a replica asks of its master, and her network object's
-// input-action call.
+// input-action call, and the network player her network handle names.
 // The least network is offline: no session, no host, index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
@@ -15,6 +15,7 @@
 namespace zyn {
 
 class Instance;
+class NetInstance;
 
 class PlayerNetwork {
  public:
@@ -46,6 +47,9 @@ class PlayerNetwork {
   /// Her replicated player's stored yaw offset when it changed since it was last taken; false
   /// (out untouched) when it did not, or without a replicated player.
   virtual bool TakeChangedYawOffset(Instance& player, int16_t* offset) = 0;
+  /// The network player her instance's network handle names, when it is valid and a network
+  /// player; else null.
+  virtual NetInstance* FindNetPlayer(Instance& player) = 0;
 };
 
 /// Fakes derive from the least network and answer only what they set.
@@ -61,6 +65,7 @@ class LeastPlayerNetwork : public PlayerNetwork {
   void SendInputAction(Instance&) override {}
   void SendYawOffset(Instance&, int16_t) override {}
   bool TakeChangedYawOffset(Instance&, int16_t*) override { return false; }
+  NetInstance* FindNetPlayer(Instance&) override { return nullptr; }
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

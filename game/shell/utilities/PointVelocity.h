@@ -1,26 +1,16 @@
 #pragma once
-// Velocities of points carried by moving bones, from a bone's previous and current world
-// matrices, and the projected motion of an instance.
+// Velocities of points carried by moving bones (BonePointVelocity.h), and the projected motion
+// of an instance.
 //
-//   zyn::Vector3 v;
-//   zyn::GetCarriedPointVelocity(&v, rider, cart, bone, frameScale);   // per frame scale unit
-
-#include <cstdint>
+//   zyn::AdvanceProjectedMotion(*arrow, predicted, 2.0f);   // where it will be in 2 steps
 
 #include "engine/core/math/Vector.h"
+#include "engine/instance/componentcore/BonePointVelocity.h"
 
 namespace zyn {
 
 class Instance;
 
-/// The velocity over dt of a point fixed to the instance's bone: with P and C the bone's
-/// previous and current world matrices, (origin(C) - origin(P) + (R r - r)) / dt, r = point
-/// - origin(P), R the rotation from P to C; all four lanes. Zero without an instance, a
-/// transform component, both poses or that bone.
-void GetBonePointVelocity(Vector3* out, const Vector3& point, Instance* instance, int32_t bone, float dt);
-/// Zero without a carried instance; else the velocity of the carried instance's previous
-/// position on the carrier's bone.
-void GetCarriedPointVelocity(Vector3* out, Instance* carried, Instance* carrier, int32_t bone, float dt);
 /// position += v t + a t^2 / 2 and v += a t, with the instance's projected motion; nothing
 /// without one.
 void AdvanceProjectedMotion(Instance& instance, Vector3& position, float t);

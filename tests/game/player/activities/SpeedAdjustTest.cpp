@@ -283,6 +283,7 @@ TEST(SpeedAdjust, TheMasterCopyReplicatesItsGait) {
     void SendInputAction(zyn::Instance&) override {}
     void SendYawOffset(zyn::Instance&, int16_t) override {}
     bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
+    zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
     bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
     uint8_t gait = 0;
     std::vector<uint8_t> written;

@@ -63,6 +63,7 @@ class ScriptedNetwork final : public zyn::PlayerNetwork {
     *offset = stored;
     return true;
   }
+  zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
   bool truth654 = false;
   bool truth655 = false;
   std::vector<int16_t> sent;

@@ -150,6 +150,7 @@ class ReplicaNetwork final : public zyn::PlayerNetwork {
   void SendInputAction(zyn::Instance&) override {}
   void SendYawOffset(zyn::Instance&, int16_t) override {}
   bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
+  zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
   bool replica = true;
   int asked = 0;
 };

@@ -13,6 +13,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerResponsibleService.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "tests/game/player/motion/MotionFixtures.h"
@@ -93,6 +94,94 @@ TEST_F(PlayerCarriersTest, RelatedInstancesOutsideTheTableAreNone) {
   player.LinkTo(&boat, -1, 0);
   EXPECT_EQ(player.GetRelatedInstance(5), &boat);
   player.ReleaseLinkedInstance();
+}
+
+// An instance whose bone 0 rose `rise` between the last pose and this one.
+zyn::Instance& RisingCarrier(MotionRig& rig, uint32_t id, float rise) {
+  zyn::Instance& carrier = rig.world.Add(id);
+  zyn::TransformComponent* bones = zyn::TransformComponent::Create(carrier);
+  bones->AllocateMatrices(1, true);
+  bones->current[0].BuildTranslation({0.0f, 0.0f, rise, 0.0f});
+  bones->previous[0].BuildTranslation({0.0f, 0.0f, 0.0f, 0.0f});
+  return carrier;
+}
+
+TEST_F(PlayerCarriersTest, TheCarrierVelocityTakesTheRecordThenTheLinkThenTheMarkupsOwner) {
+  rig.clock.frameTime = 4.0f;  // the bone's rise counts over at most 2 frame steps
+  zyn::Instance& cart = RisingCarrier(rig, 40, 20.0f);
+  zyn::Instance& lift = RisingCarrier(rig, 41, 30.0f);
+  zyn::Instance& bare = rig.world.Add(42);  // no poses
+
+  EXPECT_TRUE(player.GetCarrierVelocity(nullptr).IsZero()) << "nothing carries her";
+
+  zyn::CarrierRecord record{cart.handle, 0};
+  EXPECT_EQ(player.GetCarrierVelocity(&record).z, 10.0f);
+
+  player.link = {lift.handle, true, 0};
+  EXPECT_EQ(player.GetCarrierVelocity(&record).z, 10.0f) << "the record comes before the link";
+  zyn::CarrierRecord stale{cart.handle, 0};
+  stale.handle.uniqueId += 1;
+  EXPECT_EQ(player.GetCarrierVelocity(&stale).z, 15.0f) << "a stale record: the link";
+  EXPECT_EQ(stale.handle, lift.handle) << "the record receives the carrier";
+
+  player.link = {bare.handle, true, 0};
+  EXPECT_TRUE(player.GetCarrierVelocity(nullptr).IsZero());
+  EXPECT_FALSE(player.link.handle.IsSet()) << "a link without both poses is released";
+
+  // Her active current markup's owner: one without poses is cleared from the markup.
+  zyn::Markup markup;
+  player.markupAttachment.current = &markup;
+  markup.owner = &bare;
+  EXPECT_TRUE(player.GetCarrierVelocity(nullptr).IsZero());
+  EXPECT_EQ(markup.owner, nullptr);
+  EXPECT_TRUE(player.GetCarrierVelocity(nullptr).IsZero()) << "an active markup without an owner";
+
+  // A carrier with a body carries her at its velocity at her position.
+  zyn::PhysicsBody body;
+  body.position = {0.0f, 0.0f, 0.0f, 0.0f};
+  body.linearVelocity = {3.0f, 0.0f, 0.0f, 0.0f};
+  body.angularVelocity = {};
+  zyn::CreateRigidbodyComponent(lift, nullptr)->body = &body;
+  markup.owner = &lift;
+  const zyn::Vector3 v = player.GetCarrierVelocity(nullptr);
+  EXPECT_EQ(v.x, 3.0f);
+  EXPECT_EQ(v.z, 0.0f);
+  zyn::RemoveRigidbodyComponent(lift);
+  player.markupAttachment.current = nullptr;
+}
+
+// Counts the look-ups of her network player and answers with a token object.
+class CountingNetwork final : public zyn::LeastPlayerNetwork {
+ public:
+  zyn::NetInstance* FindNetPlayer(zyn::Instance&) override {
+    ++lookUps;
+    return answer;
+  }
+  int lookUps = 0;
+  zyn::NetInstance* answer = nullptr;
+};
+
+TEST_F(PlayerCarriersTest, HerNetworkPlayerIsLookedUpOnlyWithAHandleAndCachedOnceFound) {
+  CountingNetwork network;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), network);
+  int token = 0;
+  network.answer = reinterpret_cast<zyn::NetInstance*>(&token);
+
+  player.instance->netHandle = 0;
+  EXPECT_EQ(player.GetNetPlayer(), nullptr);
+  EXPECT_EQ(network.lookUps, 0) << "no network handle: nothing asked";
+
+  player.instance->netHandle = 12;
+  zyn::NetInstance* const found = network.answer;
+  network.answer = nullptr;  // not (yet) a valid network player
+  EXPECT_EQ(player.GetNetPlayer(), nullptr);
+  EXPECT_EQ(player.netPlayer, nullptr) << "nothing cached";
+  network.answer = found;
+  EXPECT_EQ(player.GetNetPlayer(), found);
+  EXPECT_EQ(player.GetNetPlayer(), found);
+  EXPECT_EQ(network.lookUps, 2) << "once found, never looked up again";
+  player.netPlayer = nullptr;
+  player.instance->netHandle = 0;
 }
 
 TEST_F(PlayerCarriersTest, AProjectileLeadsToThePlayerWhoShotIt) {

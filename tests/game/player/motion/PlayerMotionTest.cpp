@@ -199,6 +199,7 @@ TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlaye
     void SendInputAction(zyn::Instance&) override {}
     void SendYawOffset(zyn::Instance&, int16_t) override {}
     bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
+    zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
     bool LeaveMarkupRemotely(zyn::Instance&) override {
       ++asked;
       return remote;

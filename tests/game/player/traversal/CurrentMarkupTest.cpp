@@ -56,8 +56,8 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
       }
     return false;
   }
-  void PressOnOwner(int32_t, zyn::Instance&, zyn::Instance& owner, float, const Vector3&) override {
-    pressed.push_back(&owner);
+  void PressOnOwner(int32_t kind, zyn::Instance&, zyn::Instance& owner, float force, const Vector3&) override {
+    presses.push_back({kind, &owner, force});
   }
 
   bool client = false;
@@ -67,8 +67,13 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
   zyn::Markup* replicatedMarkup = nullptr;
   float replicatedParameter = 0.0f;
   int sent = 0;
-  std::vector<const zyn::Instance*> pressed;  ///< the owners she pressed on
   std::vector<std::pair<zyn::Instance*, zyn::InteractionRank>> ranks;
+  struct Press {
+    int32_t kind;
+    zyn::Instance* owner;
+    float force;
+  };
+  std::vector<Press> presses;
 };
 
 /// Contact points scripted per markup.
@@ -372,18 +377,36 @@ TEST_F(MoveAlongMarkupTest, FollowingThePathPlacesHerOffTheMarkupPointAndCarries
   EXPECT_NEAR(player.storedCarrierMotion.y, 0.0f, 1e-6f) << "nothing carries her";
 }
 
-TEST_F(CurrentMarkupTest, AfterTheEndOfThePhysicsStepSheWeighsOnWhatHerMarkupMovesWith) {
-  record.Set<float>(zyn::PlayerRecordField::kMass, 60.0f);
-  test::MarkupDataBlock plank{{{0, 0, 0}, {10, 0, 0}}};
-  zyn::Markup* m = AddMarkup(plank, 0x2000);
-  zyn::Instance& raft = world.Add(41);
-  m->owner = &raft;
-  m->attached = 1;
+TEST_F(CurrentMarkupTest, EachEndOfPhysicsMessagePressesOnTheObjectOfHerAttachedMarkupOnce) {
+  record.Set<float>(zyn::PlayerRecordField::kMass, 80.0f);
+  test::MarkupDataBlock ledge;
+  zyn::Markup* m = AddMarkup(ledge, 0x40000000);  // a ledge: press kind 3
+  zyn::Instance& crate = Owner(41);
+  m->owner = &crate;
   player.markupAttachment.current = m;
-  player.Dispatch(zyn::MakeEventId("evCollideOffset"), 0);
-  EXPECT_TRUE(replication.pressed.empty()) << "another message";
-  player.Dispatch(zyn::MakeEventId("evControlEOTProcess"), 0);
-  EXPECT_EQ(replication.pressed, (std::vector<const zyn::Instance*>{&raft})) << "even without a state control";
+  const uint32_t endOfPhysics = zyn::MakeEventId("evControlEOTProcess");
+  struct Case {
+    const char* name;
+    uint8_t attached;
+    uint32_t id;
+    size_t presses;
+  };
+  const Case cases[] = {{"end of physics, with no state control", 1, endOfPhysics, 1},
+                        {"another message", 1, zyn::MakeEventId("evPhysicsCollideSlide"), 0},
+                        {"a markup in world space", 0, endOfPhysics, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->attached = c.attached;
+    replication.presses.clear();
+    player.Dispatch(c.id, 0);
+    ASSERT_EQ(replication.presses.size(), c.presses);
+    if (c.presses == 0) continue;
+    EXPECT_EQ(replication.presses[0].kind, 3);
+    EXPECT_EQ(replication.presses[0].owner, &crate);
+    EXPECT_FLOAT_EQ(replication.presses[0].force, 80.0f * 0.9492f) << "her mass at strength 1";
+  }
+  m->attached = 0;
+  player.markupAttachment.current = nullptr;
 }
 
 TEST_F(CurrentMarkupTest, TheProbeRayTestKeepsAContactUnlessItsFallElementMeetsABlockingSurface) {
