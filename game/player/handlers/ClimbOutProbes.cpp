@@ -69,7 +69,6 @@ bool CastInFrame(const StateControl* ctx, const Matrix& frame, float x, float y)
 
 }  // namespace climb_out_probes
 
-using namespace activity;
 
 float MarkupGeometry::OffsetAlongSegment(const Vector3& v, const Vector3& s0, const Vector3& s1, Vector3* point,
                                          int32_t segment, float distance, bool fromEnd) {
@@ -78,9 +77,9 @@ float MarkupGeometry::OffsetAlongSegment(const Vector3& v, const Vector3& s0, co
     *point = s0;
     return static_cast<float>(segment);
   }
-  const Vector3 u = Scale(v, distance / length);
-  *point = fromEnd ? Sub(s1, u) : AddScaled(s0, u, 1.0f);
-  return static_cast<float>(segment) + Sub(*point, s0).Length() / length;
+  const Vector3 u = activity::Scale(v, distance / length);
+  *point = fromEnd ? activity::Sub(s1, u) : activity::AddScaled(s0, u, 1.0f);
+  return static_cast<float>(segment) + activity::Sub(*point, s0).Length() / length;
 }
 
 float MarkupGeometry::PointAtDistanceOnSegment(const Markup& markup, int32_t segment, Vector3* point, bool fromEnd,
@@ -90,7 +89,7 @@ float MarkupGeometry::PointAtDistanceOnSegment(const Markup& markup, int32_t seg
     *point = {};
     return static_cast<float>(segment);
   }
-  const Vector3 v = Sub(s1, s0);
+  const Vector3 v = activity::Sub(s1, s0);
   const float length = v.Length();
   const float d = distance > length ? length - climb_out_probes::kShortSegmentMargin : distance;
   return OffsetAlongSegment(v, s0, s1, point, segment, d, fromEnd);
@@ -103,7 +102,7 @@ void MarkupQueryFromParameter(LedgeContext* query, Markup* markup, float x) {
   if (markup == nullptr) return;
   const int32_t i = MarkupGeometry::SegmentOf(x);
   Vector3 s0, s1;
-  if (markup->GetSegment(i, &s0, &s1)) query->position = AddScaled(s0, Sub(s1, s0), x - static_cast<float>(i));
+  if (markup->GetSegment(i, &s0, &s1)) query->position = activity::AddScaled(s0, activity::Sub(s1, s0), x - static_cast<float>(i));
 }
 
 bool Ledge::IsNearWholeNumber(float x) {
@@ -113,15 +112,15 @@ bool Ledge::IsNearWholeNumber(float x) {
 
 void Ledge::BuildProbeSegment(const Instance& instance, Vector3* start, Vector3* end, float x, float y) {
   const Player* player = Player::Of(&instance);
-  const float h = player != nullptr ? static_cast<float>(TuningI16(*player, climb_out_probes::kGroundProbeHigh)) : 0.0f;
-  const float a = player != nullptr ? static_cast<float>(TuningI16(*player, climb_out_probes::kRiseAngle)) * climb_out_probes::kDegreesToRadians : 0.0f;
+  const float h = player != nullptr ? static_cast<float>(activity::TuningI16(*player, climb_out_probes::kGroundProbeHigh)) : 0.0f;
+  const float a = player != nullptr ? static_cast<float>(activity::TuningI16(*player, climb_out_probes::kRiseAngle)) * climb_out_probes::kDegreesToRadians : 0.0f;
   *start = {0.0f, y, h, 0.0f};
   *end = {0.0f, -x, h + x * Sin(a), 0.0f};
 }
 
 bool Ledge::GroundProbeInRange(const StateControl* ctx, const Vector3& point, float* distance) {
-  const Player* player = PlayerOf(ctx);
-  const float high = player != nullptr ? static_cast<float>(TuningI16(*player, climb_out_probes::kGroundProbeHigh)) : 0.0f;
+  const Player* player = activity::PlayerOf(ctx);
+  const float high = player != nullptr ? static_cast<float>(activity::TuningI16(*player, climb_out_probes::kGroundProbeHigh)) : 0.0f;
   Vector3 from = point, to = point;
   from.z += high;
   to.z += climb_out_probes::kGroundProbeLow;
@@ -132,11 +131,11 @@ bool Ledge::GroundProbeInRange(const StateControl* ctx, const Vector3& point, fl
 }
 
 int32_t Ledge::ClimbOutProbe(const Matrix& frame, const StateControl* ctx) {
-  const Player* player = PlayerOf(ctx);
+  const Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return kClimbOutNone;
-  const float y = static_cast<float>(TuningI16(*player, climb_out_probes::kProbeStart));
-  if (!climb_out_probes::CastInFrame(ctx, frame, static_cast<float>(TuningI16(*player, climb_out_probes::kProbeEnd)), y)) return kClimbOutNone;
-  const float reach = TuningFloat(*player, climb_out_probes::kSecondReach);
+  const float y = static_cast<float>(activity::TuningI16(*player, climb_out_probes::kProbeStart));
+  if (!climb_out_probes::CastInFrame(ctx, frame, static_cast<float>(activity::TuningI16(*player, climb_out_probes::kProbeEnd)), y)) return kClimbOutNone;
+  const float reach = activity::TuningFloat(*player, climb_out_probes::kSecondReach);
   if (climb_out_probes::CastInFrame(ctx, frame, reach, y)) return kClimbOutBlocked;
   Vector3 g = TransformPoint({0.0f, -reach, 0.0f, 1.0f}, frame);
   g.w = 0.0f;
@@ -145,7 +144,7 @@ int32_t Ledge::ClimbOutProbe(const Matrix& frame, const StateControl* ctx) {
 }
 
 int32_t Ledge::CornerClimbOutProbe(const StateControl* ctx, const Matrix& frame, const Markup& markup, float x) {
-  const Player* player = PlayerOf(ctx);
+  const Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return kClimbOutNone;
   int32_t beyond = -1;
   if (!IsNearWholeNumber(x) || !CanPassCorner(*player, &beyond, markup, x)) return ClimbOutProbe(frame, ctx);
@@ -159,7 +158,7 @@ int32_t Ledge::CornerClimbOutProbe(const StateControl* ctx, const Matrix& frame,
   MarkupProbes::GetSegmentFrame(*player, &fb, markup, pb, b, true);
   const int32_t ra = ClimbOutProbe(fa, ctx), rb = ClimbOutProbe(fb, ctx);
   if (ra == rb) return ra;
-  const int32_t direction = ReadInt(ctx, climb_out_probes::kEntryTraversalDirection, 0);
+  const int32_t direction = activity::ReadInt(ctx, climb_out_probes::kEntryTraversalDirection, 0);
   if (direction == climb_out_probes::kDirectionStill) return kClimbOutBlocked;
   const bool towardEnd = MovesTowardSegmentEnd(direction, ctx, markup, x);
   return (ra == kClimbOutClear && !towardEnd) || (rb == kClimbOutClear && towardEnd) ? kClimbOutClear
@@ -182,24 +181,24 @@ bool Ledge::MovesTowardSegmentEnd(int32_t direction, const StateControl* ctx, co
   if (direction != climb_out_probes::kDirectionFacing) return true;
   Vector3 s0, s1;
   if (!markup.GetSegment(MarkupGeometry::SegmentOf(x), &s0, &s1)) return false;
-  return Dot3(ForwardOf(*ctx->owner), NormalOrZero(Sub(s1, s0))) > 0.0f;
+  return Dot3(activity::ForwardOf(*ctx->owner), activity::NormalOrZero(activity::Sub(s1, s0))) > 0.0f;
 }
 
 void Traverse_ProbeAhead(StateControl* ctx) {
-  Player* player = PlayerOf(ctx);
+  Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   const int32_t keptKind = player->candidateTarget.targetKind;
   player->wallProbeMark = climb_out_probes::kMarkUndecided;
-  const float a = TuningFloat(*player, climb_out_probes::kProbeHeight);
+  const float a = activity::TuningFloat(*player, climb_out_probes::kProbeHeight);
   TraversalRayHit wall;
   if (ProbeWallAhead(&wall, climb_out_probes::ReadWallProbe(*player, climb_out_probes::kWallProbeA), a, ctx)) return;
   if (ProbeWallAhead(&wall, climb_out_probes::ReadWallProbe(*player, climb_out_probes::kWallProbeB), a, ctx)) return;
 
-  const Vector3 f = ForwardOf(*ctx->owner);
-  Vector3 s = AddScaled(player->attachPoint, f, static_cast<float>(TuningInt(*player, climb_out_probes::kHeadroomReach)) + a);
+  const Vector3 f = activity::ForwardOf(*ctx->owner);
+  Vector3 s = activity::AddScaled(player->attachPoint, f, static_cast<float>(activity::TuningInt(*player, climb_out_probes::kHeadroomReach)) + a);
   s.z += a + 10.0f;
   Vector3 e = s;
-  e.z += static_cast<float>(TuningInt(*player, climb_out_probes::kHeadroomLength)) - 2.0f * a;
+  e.z += static_cast<float>(activity::TuningInt(*player, climb_out_probes::kHeadroomLength)) - 2.0f * a;
   if (climb_out_probes::Cast(ctx, s, e)) {
     player->wallProbeMark = climb_out_probes::kMarkBlocked;
     return;
@@ -223,11 +222,11 @@ void Traverse_ProbeAhead(StateControl* ctx) {
   player->wallProbeMark = climb_out_probes::kMarkFound;
   if (found.markup->GetTypeByte() == climb_out_probes::kLedgeGrabType) {
     const Vector3 u = found.point;
-    const Vector3 b = NormalOrZero(Sub(u, player->attachPoint));
-    Vector3 s2 = AddScaled(u, b, static_cast<float>(TuningInt(*player, climb_out_probes::kLedgeHeadroomStep)));
+    const Vector3 b = activity::NormalOrZero(activity::Sub(u, player->attachPoint));
+    Vector3 s2 = activity::AddScaled(u, b, static_cast<float>(activity::TuningInt(*player, climb_out_probes::kLedgeHeadroomStep)));
     s2.z += a;
     Vector3 e2 = s2;
-    e2.z += static_cast<float>(TuningInt(*player, climb_out_probes::kLedgeHeadroomLength)) - 2.0f * a;
+    e2.z += static_cast<float>(activity::TuningInt(*player, climb_out_probes::kLedgeHeadroomLength)) - 2.0f * a;
     if (climb_out_probes::Cast(ctx, s2, e2)) {
       player->wallProbeMark = climb_out_probes::kMarkNothing;
       return;
