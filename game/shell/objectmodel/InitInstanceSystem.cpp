@@ -29,6 +29,7 @@
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
+#include "game/player/grapple/PlayerGrappleHolder.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
@@ -62,6 +63,7 @@ void InitInstanceSystem() {
   InstallGameRenderNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
+  InstallPlayerGrappleHolder();
   InstallGameCarryNeighbour();
   InstallGameFamilyGround();
   InstallPhysicsMarkupLineParts();
