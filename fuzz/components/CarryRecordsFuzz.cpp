@@ -1,6 +1,7 @@
 // The readers of carried objects' loaded records over any bytes: the portable data (with its
 // throw data), a gear item's tagged record, family 50's tagged record, the grapple rope's
-// tuning record (type 1027) and family 50's saved control data ("evControlSaveData"). The first input byte picks the reader; an accepted record is
+// tuning record (type 1027), family 50's saved control data ("evControlSaveData") and a
+// grapple's launch words. The first input byte picks the reader; an accepted record is
 // used as the game uses it (a gear item's counts for every difficulty, the rope tuning with
 // player defaults), so a value it lets through that breaks its user is found too.
 
@@ -10,13 +11,14 @@
 
 #include "engine/instance/components/PortableData.h"
 #include "game/components/families/gear/GearRecord.h"
+#include "game/components/families/gear/GrappleLaunchWords.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/physics/families/ropes/RopeTuning.h"
 
 namespace {
 
-enum Reader : uint8_t { kPortableData, kGearRecord, kPortableRecord, kRopeTuning, kSavedData, kReaderCount };
+enum Reader : uint8_t { kPortableData, kGearRecord, kPortableRecord, kRopeTuning, kSavedData, kGrappleLaunch, kReaderCount };
 
 volatile uint32_t g_sink = 0;
 
@@ -49,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const zyn::PortableSavedData saved = {static_cast<uint32_t>(bytes.size()), bytes.empty() ? nullptr : bytes.data()};
       zyn::PortableSpawnRecord record;
       if (zyn::ReadPortableSpawnRecord(saved, &record)) g_sink += record.stateFlags;
+      break;
+    }
+    case kGrappleLaunch: {
+      zyn::GrappleLaunchWords words;
+      if (zyn::ReadGrappleLaunchWords(bytes, &words, &why)) {
+        g_sink += words.ropeKind + static_cast<uint32_t>(words.launchSpeed > 0.0f);
+        for (const int16_t value : words.ropeValues) g_sink += static_cast<uint16_t>(value);
+      }
       break;
     }
     default: {

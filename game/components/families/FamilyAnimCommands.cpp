@@ -41,7 +41,7 @@ bool ObjectFlagSet(const Instance& instance, uint32_t flag) {
 
 // The first layer's queue and (for the finished class) request byte let the entry run.
 bool LayerAccepts(FamilyAnimPlayer& player, Instance& instance, const FragmentCommandHead& entry) {
-  if (player.QueueRunning(instance)) return false;
+  if (player.QueueRunning(instance, 0)) return false;
   return entry.Kind() != kAnimCommandClassFinished || player.RequestByte(instance) >= 0;
 }
 

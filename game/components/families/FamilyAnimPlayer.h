@@ -47,8 +47,8 @@ class FamilyAnimPlayer {
   virtual uintptr_t ModelAnimSetId(Instance& instance, const ObjectModel* model) = 0;
   /// The first layer takes the model's animation set and skeleton, keeping its handler.
   virtual void RetargetFirstLayer(Instance& instance, const ObjectModel* model) = 0;
-  /// The first layer's sequence queue is running.
-  virtual bool QueueRunning(Instance& instance) = 0;
+  /// The layer's sequence queue is running (false for a layer the instance lacks).
+  virtual bool QueueRunning(Instance& instance, uint32_t layer) = 0;
   /// The first layer's request byte.
   virtual int8_t RequestByte(Instance& instance) = 0;
   /// Installs the handler on the first layer (null: the player's default one).

@@ -70,9 +70,9 @@ class LayeredPlayer final : public FamilyAnimPlayer {
     if (set == nullptr || model == nullptr || model->bones == nullptr || model->boneCount == 0) return;
     RetargetLayeredInstance(instance, *set, model->bones.Get(), model->boneCount);
   }
-  bool QueueRunning(Instance& instance) override {
-    const AnimLayer* layer = FirstLayer(instance);
-    return layer != nullptr && layer->queueRunning;
+  bool QueueRunning(Instance& instance, uint32_t layer) override {
+    AnimComponent* component = FindLayeredInstance(instance);
+    return component != nullptr && layer < component->LayerCount() && component->GetLayer(layer)->queueRunning;
   }
   int8_t RequestByte(Instance& instance) override {
     const AnimLayer* layer = FirstLayer(instance);

@@ -3,7 +3,9 @@
 // markup the rope swing leads along, the rope's swing value and spin angle that the rope
 // orientation turns, the multiplier of her rope pull, the velocity her rope velocity falls
 // back to while her body stands still, and the jump-target velocity and rappel byte the
-// rappel start clears.
+// rappel start clears; and what her grapple item reads and writes of her: the rescue target
+// she aims a rescue line at, her rescue point, whether her rope pulls, and the point her aimed
+// grapple target sits at.
 //
 //   zyn::PlayerGrappleRecord& g = player.grapple;
 //   const float limit = factor * body->mass * g.pullMultiplier;
@@ -30,6 +32,14 @@ struct PlayerGrappleRecord {
   Vector3 fallbackVelocity = {};        ///< the rope velocity while her body velocity is zero
   Vector3 jumpTargetVelocity = {};      ///< cleared by the rappel start
   uint8_t rappelByte = 0;               ///< cleared by the rappel start
+
+  /// Bit of rescueFlags: a rescue line goes to rescueTargetPoint.
+  static constexpr uint32_t kRescueTarget = 0x800;
+  uint32_t rescueFlags = 0;
+  Vector3 rescueTargetPoint = {};
+  Vector3 rescuePoint = {};             ///< where a rescue line without a target goes, when allowed
+  uint8_t pullMode = 0;                 ///< set: her rope pulls
+  Vector3 grappleTargetPoint = {};      ///< kept current by her grapple item while it aims
 };
 
 }  // namespace zyn

@@ -296,6 +296,7 @@ void InitGame(uint32_t word) {
   GetScenarioManagerRecord() = ScenarioManagerRecord{};  // cleared, unit id -1
 
   RegisterGameplayUpdateCallback(shell);  // after the player-info list, there from the start
+  RegisterSkydomeUpdateCallback(shell);
   CreateRunnableHolder();
   CollectibleRegions::Create();
   RegionManager::Create();

@@ -1,6 +1,7 @@
 #include "game/shell/loop/GameUpdateCallbacks.h"
 
 #include "game/components/GameplayLayer.h"
+#include "game/components/sky/SkySlots.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/shell/PCGameShell.h"
 
@@ -34,6 +35,12 @@ void RegisterSensorUpdateCallbacks(PCGameShell& shell) {
 void RegisterGameplayUpdateCallback(PCGameShell& shell) {
   static FunctionCallback<&UpdateGameplay> gameplay;
   Register(shell, gameplay);
+}
+
+void RegisterSkydomeUpdateCallback(PCGameShell& shell) {
+  ResetSkySlots();
+  static FunctionCallback<&SkydomeUpdate> skydome;
+  Register(shell, skydome);
 }
 
 }  // namespace zyn

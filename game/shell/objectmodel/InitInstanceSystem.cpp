@@ -30,6 +30,7 @@
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/GameInteractServices.h"
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
+#include "game/player/grapple/PlayerGrappleHolder.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
@@ -66,6 +67,7 @@ void InitInstanceSystem() {
   InstallGamePlayerNeighbour();
   InstallGameInteractServices();
   InstallGamePlayerTimeScale();
+  InstallPlayerGrappleHolder();
   InstallGameCarryNeighbour();
   InstallGameFamilyGround();
   InstallPhysicsMarkupLineParts();

@@ -51,4 +51,15 @@ std::vector<uint8_t> GearItemRecord(const zyn::GearRecord& gear) {
   return bytes;
 }
 
+std::vector<uint8_t> GrappleItemRecord(const zyn::GearRecord& gear, const zyn::GrappleLaunchWords& launch) {
+  using L = zyn::GrappleLaunchLayout;
+  std::vector<uint8_t> bytes = GearItemRecord(gear);
+  bytes.resize(L::kSize, 0);
+  gear_writer::PutGear(bytes, L::kLaunchMarker, launch.launchMarker);
+  gear_writer::PutGear(bytes, L::kRopeKind, launch.ropeKind);
+  gear_writer::PutGear(bytes, L::kLaunchSpeed, launch.launchSpeed);
+  gear_writer::PutGear(bytes, L::kRopeValues, launch.ropeValues);
+  return bytes;
+}
+
 }  // namespace packer

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "game/components/families/gear/GearRecord.h"
+#include "game/components/families/gear/GrappleLaunchWords.h"
 
 namespace packer {
 
 std::vector<uint8_t> GearItemRecord(const zyn::GearRecord& gear);
+/// A grapple's record: the gear words, then its launch words and rope values
+/// (GrappleLaunchWords.h) over them.
+std::vector<uint8_t> GrappleItemRecord(const zyn::GearRecord& gear, const zyn::GrappleLaunchWords& launch);
 
 }  // namespace packer

@@ -40,7 +40,6 @@ constexpr uint32_t kGrappleMsgPullStart = 0x3923CD66;
 constexpr uint32_t kGrappleMsgPullEnd = 0x2B07EBD5;
 constexpr uint32_t kGrappleMsgSwingEnd = 0x851F04C3;
 constexpr uint32_t kGrappleMsgRetract = 0x7DA01CAD;
-constexpr uint32_t kGrappleMsgRelease = 0xB5615E4C;
 constexpr uint32_t kGrappleMsgMaxLength = 0x6949FF51;
 constexpr uint32_t kGrappleMsgLetGoAttached = 0x3925945D;
 constexpr uint32_t kGrappleMsgReleaseAll = 0x396D3A97;
@@ -53,8 +52,6 @@ constexpr uint32_t kMsgGrappleRetract = 0xB51FBE6F;
 constexpr uint32_t kMsgGrappled = 0x77E070A8;
 constexpr uint32_t kStateReleasableFirst = 3;
 constexpr uintptr_t kReleaseAtMaxLength = 3;
-// The states in which a let-go without an attached object still asks for the pull.
-constexpr uint32_t kStateIdle = 0;
 constexpr uint32_t kLetGoFlags = GrappleGear::kFireRequested | GrappleGear::kPullMode;
 
 /// The hit message's record: where the hook struck and what.
@@ -66,8 +63,7 @@ struct GrappleHitMessage {
 };
 
 GrappleRope* RopeOf(Instance& item) {
-  const GearItemState* gear = FindGearItemState(&item);
-  const auto* state = gear != nullptr && gear->kind == kGearGrapple ? static_cast<GrappleItemState*>(gear->kindExtra) : nullptr;
+  const GrappleItemState* state = FindGrappleItemState(&item);
   return state != nullptr ? state->rope : nullptr;
 }
 
@@ -76,16 +72,6 @@ Instance* HolderOf(Instance& item) {
   return gear != nullptr ? gear->holder : nullptr;
 }
 
-// Queued for removal, itself or through its parent.
-bool Leaving(const Instance& instance) {
-  if ((instance.flags & Instance::kQueuedForRemoval) != 0) return true;
-  return instance.parent != nullptr && (instance.parent->flags & Instance::kQueuedForRemoval) != 0;
-}
-
-GrappleItemState* GrappleStateOf(Instance* instance) {
-  const GearItemState* gear = FindGearItemState(instance);
-  return gear != nullptr && gear->kind == kGearGrapple ? static_cast<GrappleItemState*>(gear->kindExtra) : nullptr;
-}
 
 uintptr_t Usable(Instance& item, const GrappleItemState& state, const GrappleRope& rope) {
   if ((state.flags & GrappleItemState::kSetUp) == 0 || (state.flags & kGrappleBusyFlags) != 0 || state.second != 0)
@@ -105,7 +91,7 @@ void GrappleGear::Init(Instance* instance, void* /*gameState*/) {
 }
 
 uintptr_t GrappleGear::Query(Instance* instance, uint32_t queryId) {
-  const GrappleItemState* state = GrappleStateOf(instance);
+  const GrappleItemState* state = FindGrappleItemState(instance);
   const GrappleRope* rope = state != nullptr ? state->rope : nullptr;
   switch (queryId) {
     case kQueryUsable:
@@ -143,7 +129,7 @@ uint32_t& GrapplePullTime() {
 }
 
 uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& message) {
-  GrappleItemState* state = GrappleStateOf(instance);
+  GrappleItemState* state = FindGrappleItemState(instance);
   if (state == nullptr) return GearItem::DefaultMessage(instance, message);
   uint32_t& grappleState = state->second;
   switch (message.id) {
@@ -168,13 +154,13 @@ uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& mes
     case kGrappleMsgRetract:
       state->flags |= kRetractRequested;
       return 0;
-    case kGrappleMsgRelease:
+    case kGrappleStatusMessage:
       if (grappleState >= kStateReleasableFirst && grappleState <= kStateSwinging) state->flags |= kReleaseRequested;
       return 0;
     case kGrappleMsgMaxLength:
       if (grappleState == kStateHooked && GrapplePullTime() == 0) {
         const GearItemState* gear = FindGearItemState(instance);
-        Instance::SendMessage(gear != nullptr ? gear->holder : nullptr, kGrappleMsgRelease,
+        Instance::SendMessage(gear != nullptr ? gear->holder : nullptr, kGrappleStatusMessage,
                               reinterpret_cast<const void*>(kReleaseAtMaxLength));
       }
       return 0;
@@ -189,7 +175,7 @@ uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& mes
     case kGrappleMsgReleaseAll:
       if (state->rope != nullptr) StopGrappleRope(*state->rope);
       state->flags &= GrappleItemState::kSetUp;
-      grappleState = kStateIdle;
+      grappleState = GrappleGear::kStateIdle;
       WeakRef::Release(state->hookedTarget);
       return 0;
     case kGrappleMsgHit: {
@@ -221,7 +207,7 @@ uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& mes
 }
 
 void GrappleGear::Release(Instance& item) {
-  GrappleItemState* state = GrappleStateOf(&item);
+  GrappleItemState* state = FindGrappleItemState(&item);
   GrappleRope* rope = state != nullptr ? state->rope : nullptr;
   if (rope == nullptr) return;
   Instance::SendMessage(GetInstance(rope->hooked), kMsgGrappleDetached, nullptr);
@@ -256,7 +242,7 @@ void GrappleGear::Reset(Instance& item, bool keep) {
 bool GrappleGear::Stick(Instance& item, Instance* instance, const Vector3& point, const Vector3& normal,
                         const RopeTuning& characterDefaults) {
   GrappleRope* rope = RopeOf(item);
-  if (instance == nullptr || rope == nullptr || Leaving(*instance)) return false;
+  if (instance == nullptr || rope == nullptr || GrappleTargetLeaving(*instance)) return false;
   Instance* character = GetInstance(rope->holder);
   if (character != nullptr) {
     Vector3 hand;
@@ -298,6 +284,14 @@ uint32_t GrapplePullTimeFor(Instance* instance) {
   return now != 0 ? now : 1;
 }
 
-void GrappleProcess(Instance* /*instance*/, void* /*gameState*/) {}
+bool GrappleTargetLeaving(const Instance& instance) {
+  if ((instance.flags & Instance::kQueuedForRemoval) != 0) return true;
+  return instance.parent != nullptr && (instance.parent->flags & Instance::kQueuedForRemoval) != 0;
+}
+
+GrappleItemState* FindGrappleItemState(const Instance* item) {
+  const GearItemState* gear = FindGearItemState(item);
+  return gear != nullptr && gear->kind == kGearGrapple ? static_cast<GrappleItemState*>(gear->kindExtra) : nullptr;
+}
 
 }  // namespace zyn

@@ -1,7 +1,7 @@
 #pragma once
 // Gear kind 2, the grapple: its set-up (the grapple record of a player's item), its query
-// (the rope's state for the player's grapple controls) and the per-frame routine of the
-// grapple process.
+// (the rope's state for the player's grapple controls) and its messages; its per-frame routine
+// is GrappleProcess.h's.
 //
 //   const zyn::GrappleRope* rope = reinterpret_cast<const zyn::GrappleRope*>(
 //       zyn::Instance::Query(grapple, zyn::kGrappleQueryRope));
@@ -17,16 +17,25 @@ namespace zyn {
 
 class Instance;
 
+struct GrappleItemState;
+
 /// Queries the grapple answers beside the item query.
 inline constexpr uint32_t kGrappleQueryRope = 386;
+/// The grapple's status message to its holder, the code in the data word; the grapple itself
+/// takes it as a release request.
+inline constexpr uint32_t kGrappleStatusMessage = 0xB5615E4C;
 
 struct GrappleGear {
-  /// Grapple states the messages move between (the grapple record's state word).
+  /// Grapple states (the grapple record's state word): idle; aiming (fired); the fire window
+  /// (flying); the line out; hooked; attached, pulling or swinging; retracting.
+  static constexpr uint32_t kStateIdle = 0;
   static constexpr uint32_t kStateFired = 1;
   static constexpr uint32_t kStateFlying = 2;
+  static constexpr uint32_t kStateLineOut = 3;
   static constexpr uint32_t kStateHooked = 4;
   static constexpr uint32_t kStatePulling = 5;
   static constexpr uint32_t kStateSwinging = 6;
+  static constexpr uint32_t kStateRetracting = 8;
   /// Bits of the grapple record's flags: retract and release requested.
   static constexpr uint32_t kRetractRequested = 0x20;
   static constexpr uint32_t kReleaseRequested = 0x10;
@@ -35,7 +44,9 @@ struct GrappleGear {
   /// asked for; a pull running.
   static constexpr uint32_t kLetGo = 0x4;
   static constexpr uint32_t kFireRequested = 0x8;
+  static constexpr uint32_t kUnderWater = 0x40;
   static constexpr uint32_t kPullMode = 0x80;
+  static constexpr uint32_t kForcedFire = 0x100;
   /// The busy word after a release.
   static constexpr uint32_t kBusyReleased = 7;
 
@@ -69,7 +80,9 @@ InstanceHandle& CurrentGrappleOwner();
 /// asks for a pull, else 0.
 uint32_t GrapplePullTimeFor(Instance* instance);
 
-/// The grapple's per-frame routine. The grapple process is not built yet: it does nothing.
-void GrappleProcess(Instance* instance, void* gameState);
+/// True when the instance, or its parent, is queued for removal: a hook cannot hold it.
+bool GrappleTargetLeaving(const Instance& instance);
+/// The grapple record of a grapple item; null for any other instance.
+GrappleItemState* FindGrappleItemState(const Instance* item);
 
 }  // namespace zyn

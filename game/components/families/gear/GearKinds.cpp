@@ -3,6 +3,7 @@
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/gear/GearGrapple.h"
 #include "game/components/families/gear/GearMessages.h"
+#include "game/components/families/gear/GrappleProcess.h"
 
 namespace zyn {
 

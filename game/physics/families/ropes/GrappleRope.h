@@ -125,6 +125,20 @@ struct GrappleRope {
   // value that goes with the reel speed.
   uint32_t changeMs = 0;        ///< game ms of the rope's last change
   float reelCompanion = 0.0f;
+
+  // What the grapple item's launch leaves on the rope: the line is out, with the item's three
+  // rope values; and the reel's turn.
+  uint8_t launched = 0;
+  int32_t ropeValues[3] = {};
+  float reelAngle = 0.0f;       ///< radians in [0, 2 pi), turned back by the reel speed
+
+  /// The holder's instance while it lives, else null.
+  Instance* GetOwnerInstance() const;
+  void SetEndPoint(const Vector3& point) { endPoint = point; }
+  /// One frame of the line while its holder lives: the simulation's step and its nodes, the
+  /// end moved to the first node's point (the anchor point without nodes), the reel turned by
+  /// its speed. False, with nothing done, when the holder is gone.
+  bool Update(float frameTime);
   /// The body the rope hangs from: its first wrap node's, else the anchor body; null when the
   /// rope has neither.
   PhysicsBody* GetAnchorBody() const {

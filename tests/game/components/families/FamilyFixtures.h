@@ -96,7 +96,7 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
   void RetargetFirstLayer(zyn::Instance&, const zyn::ObjectModel* model) override {
     log.push_back("retarget " + std::to_string(model != nullptr ? model->flags : 0));
   }
-  bool QueueRunning(zyn::Instance&) override { return queueRunning; }
+  bool QueueRunning(zyn::Instance&, uint32_t layer) override { return layer == 0 ? queueRunning : laterLayersRunning; }
   int8_t RequestByte(zyn::Instance&) override { return requestByte; }
   void SetCommandHandler(zyn::Instance&, zyn::FamilyCommandHandler next) override { handler = next; }
   uint32_t RunLayerCommand(zyn::Instance& instance, uint32_t commandClass, uint32_t word,
@@ -121,6 +121,7 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
   bool present = true;
   bool canCreate = true;
   bool queueRunning = false;
+  bool laterLayersRunning = false;  ///< every layer after the first
   int8_t requestByte = 0;
   zyn::FamilyCommandHandler handler = nullptr;
   std::vector<std::string> log;

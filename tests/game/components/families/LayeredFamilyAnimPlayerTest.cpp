@@ -92,7 +92,8 @@ TEST_F(LayeredFamilyPlayerFixture, IsTheSlotsDefaultAndMakesThePlayerWithItsLaye
   EXPECT_EQ(player.RequestByte(mill), -1) << "no row played yet";
   player.RunDefaultCommand(mill, 6, 1u | 0u << 16, nullptr);  // kind 1: row 0
   EXPECT_EQ(player.RequestByte(mill), 0);
-  EXPECT_FALSE(player.QueueRunning(mill));
+  EXPECT_FALSE(player.QueueRunning(mill, 0));
+  EXPECT_FALSE(player.QueueRunning(mill, 3)) << "a layer it lacks";
 }
 
 TEST_F(LayeredFamilyPlayerFixture, TheFirstLayersHandlerReachesTheFamilyHandlerWithTheInstance) {

@@ -28,6 +28,7 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/components/RopeScene.h"
 #include "tests/support/InstanceFrameFakes.h"
+#include "tests/support/InstanceVariableTables.h"
 #include "tools/packer/objects/ProjectileDataWriter.h"
 
 namespace projectile_rope_test {
@@ -38,22 +39,7 @@ using zyn::Vector3;
 
 inline Vector3 V(float x, float y, float z) { return Vector3{x, y, z, 0.0f}; }
 
-// Every instance gets its own variable table on first use.
-class TableOwners final : public zyn::VariableOwners {
- public:
-  void OwnerWordsOf(const zyn::Instance& instance, uint32_t words[2]) const override {
-    words[0] = instance.handle.slotIndex;
-    words[1] = instance.handle.uniqueId;
-  }
-  zyn::VariableTable* FindTable(const uint32_t words[2], bool create) const override {
-    const auto key = std::make_pair(words[0], words[1]);
-    auto found = tables.find(key);
-    if (found != tables.end()) return found->second.get();
-    if (!create) return nullptr;
-    return tables.emplace(key, std::make_unique<zyn::VariableTable>()).first->second.get();
-  }
-  mutable std::map<std::pair<uint32_t, uint32_t>, std::unique_ptr<zyn::VariableTable>> tables;
-};
+using TableOwners = ::test::InstanceVariableTables;
 
 struct RopeNeighbours final : zyn::ProjectileNeighbours {
   void PlayAnimation(zyn::Instance&, uint16_t, bool) override {}

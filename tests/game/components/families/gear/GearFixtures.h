@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/instance/Instance.h"
@@ -121,7 +122,14 @@ struct GearScene {
 
   /// A gear item of the record, born through the family's init; under a new holder unless kNone.
   zyn::Instance& BornItem(const zyn::GearRecord& gear, Holder holder = Holder::kNone, const char* name = nullptr) {
-    records.push_back(packer::GearItemRecord(gear));
+    return BornRecord(packer::GearItemRecord(gear), holder, name);
+  }
+  /// A grapple with its launch words, born the same way.
+  zyn::Instance& BornGrapple(const zyn::GrappleLaunchWords& launch, Holder holder) {
+    return BornRecord(packer::GrappleItemRecord(Record(zyn::kGearGrapple), launch), holder, nullptr);
+  }
+  zyn::Instance& BornRecord(std::vector<uint8_t> record, Holder holder, const char* name) {
+    records.push_back(std::move(record));
     auto data = std::make_unique<zyn::ObjectData>();
     data->familyRecord = records.back().data();
     data->familyRecordSize = static_cast<uint32_t>(records.back().size());
