@@ -75,6 +75,7 @@
 #include "game/player/progression/InteractionEntries.h"
 #include "game/player/progression/PadShockProximity.h"
 #include "game/player/progression/TraitPurchase.h"
+#include "game/player/services/PlayerGroundQuery.h"
 #include "game/player/traversal/MarkupContacts.h"
 #include "game/player/traversal/PlayerMarkupVolumes.h"
 #include "game/player/views/PlayerLookFrame.h"
@@ -625,7 +626,17 @@ class Player final : public InstanceUserData {
   float landingTimer = 0.0f;         ///< positive while a landing runs on
   InstanceHandle carriedInteraction{0, 0};  ///< the interaction object it carries; {0, 0}: none
   PlayerInteractState interact;      ///< slot states, busy and suspend, the next interaction's time
-  uint32_t groundAnswer = 1024;      ///< the ground query's answer word (query 9)
+  uint32_t groundAnswer = kNoGroundAnswer;  ///< the ground query's answer word (query 9)
+  // What her ground query is built from and the record it last asked (PlayerGroundQuery.cpp).
+  uint32_t probeCounter = 0;         ///< its low bit is the record's parity
+  Vector3 probeBoxMin = {};          ///< her probe block, the record's box
+  Vector3 probeBoxMax = {};
+  uint32_t areaWord = 0;
+  RegionQueryRecord groundQueryRecord;
+  /// With kGroundQueryOn in hangOptions, asks the game's ground query with a record of her
+  /// probe block and water-level depths and keeps its answer and the record; without it the
+  /// answer is kNoGroundAnswer.
+  void RefreshTarget();
   PositionHistory history;
   Array<uint32_t> incomingMessages;
   Array<DeferredPlayerMessage> deferredMessages;
@@ -1071,6 +1082,8 @@ class Player final : public InstanceUserData {
   static constexpr uint8_t kHangByAttachPoint = 1;
   /// Bit of hangOptions: her water activities do not hold her at a depth.
   static constexpr uint8_t kNoWaterDepthHold = 1 << 3;
+  /// Bit of hangOptions: her ground query runs (RefreshTarget).
+  static constexpr uint8_t kGroundQueryOn = 1 << 4;
   uint8_t hangOptions = 0;              ///< her hang option byte (her flag byte)
   float traversalHeading = 0.0f;        ///< the heading a grab from the air leaves her at, [0, 2 pi)
 

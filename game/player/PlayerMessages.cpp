@@ -314,8 +314,13 @@ bool HandleAtOnce(Player& player, uint32_t id, const void* data) {
     case kCinePuppetMode:
     case kPuppetMode:
       if (value == 0) {
+        // Her body is hers again: place her on the ground at once and bring her volumes and
+        // ground query up to where the puppet left her.
+        player.groundTracker.Run(player, true);
         player.flagWord &= ~Player::kFlagLookActive;
         player.physicsFlags &= ~Player::kPhysicsPuppet;
+        player.UpdateMarkupVolumes(true);
+        player.RefreshTarget();
       }
       player.ResetDeferred();
       player.Dispatch(id, value);

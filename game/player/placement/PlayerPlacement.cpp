@@ -96,6 +96,7 @@ void RunPlayerPlacement(Player& player) {
   player.flagWord &= ~Player::kFlagPlaced;
   player.groundTracker.Run(player, false);
   RunFootProbe(player);
+  player.RefreshTarget();
 
   const Vector3 delta = {instance.position.x - start.x, instance.position.y - start.y, instance.position.z - start.z, 0.0f};
   float v = delta.z + player.UpdateHeightFollow(start) + player.UpdateRootDrop(start);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/events/EventId.h"
@@ -13,8 +14,12 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/PlayerGroundQuery.h"
+#include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace player_messages_test {
 
@@ -46,6 +51,31 @@ class RecordingAttachmentTable final : public zyn::AttachmentTable {
  public:
   void RemoveEntriesNaming(Instance& instance) override { removed.push_back(&instance); }
   std::vector<Instance*> removed;
+};
+
+/// Counts the refreshes of her probes that were forced.
+class ForceCountingProbes final : public zyn::PlayerGroundProbes {
+ public:
+  bool RefreshElement(Instance&, int32_t, bool force, zyn::PlayerProbeResult*) override {
+    forced += force ? 1 : 0;
+    return false;
+  }
+  void SetProbeOrigin(Instance&, const zyn::Vector3&) override {}
+  void SetProbeDirection(Instance&, const zyn::Vector3&) override {}
+  int forced = 0;
+};
+
+/// Keeps each record and mode asked and answers a set word.
+class RecordingGroundQuery final : public zyn::PlayerGroundQuery {
+ public:
+  uint32_t Answer(const zyn::RegionQueryRecord& record, int32_t mode) override {
+    asked.push_back(record);
+    modes.push_back(mode);
+    return answer;
+  }
+  std::vector<zyn::RegionQueryRecord> asked;
+  std::vector<int32_t> modes;
+  uint32_t answer = 0;
 };
 
 class PlayerMessagesTest : public testing::Test {
@@ -204,6 +234,69 @@ TEST_F(PlayerMessagesTest, LeavingTheRagdollTakesHerOutOfTheAttachmentTable) {
   Send("evActionLeaveRagdoll", uintptr_t{0});
   EXPECT_EQ(table.removed, std::vector<Instance*>{hero});
   EXPECT_EQ(player->deferredMessages.Count(), 0u);
+}
+
+TEST_F(PlayerMessagesTest, LeavingPuppetModePlacesHerAndRefreshesHerVolumesAndHerGroundQuery) {
+  zyn::MarkupTestManager markups;
+  zyn::SetMarkupManager(&markups);
+  test::ListedMarkupVolumes volumes;
+  zyn::ScopedService<zyn::MarkupVolumeIndex> useVolumes{zyn::MarkupVolumeIndexSlot(), volumes};
+  ForceCountingProbes probes;
+  zyn::ScopedService<zyn::PlayerGroundProbes> useProbes{zyn::PlayerGroundProbesSlot(), probes};
+  RecordingGroundQuery ground;
+  zyn::ScopedService<zyn::PlayerGroundQuery> useGround{zyn::PlayerGroundQuerySlot(), ground};
+  record.Set<int16_t>(zyn::PlayerRecordField::kGroundProbe, 0);
+  record.Set<int16_t>(zyn::PlayerRecordField::kFallProbe, 1);
+  record.Set<int16_t>(zyn::PlayerRecordField::kInteractionVolume, 50);
+  const int16_t depths[4] = {11, 22, 33, 44};
+  for (uint32_t i = 0; i < 4; ++i) record.Set<int16_t>(zyn::PlayerRecordField::kWaterLevelDepths + 2 * i, depths[i]);
+  player->hangOptions |= Player::kGroundQueryOn;
+  player->probeCounter = 5;
+  player->probeBoxMin = {-1.0f, -2.0f, -3.0f, 0.0f};
+  player->probeBoxMax = {1.0f, 2.0f, 3.0f, 0.0f};
+  player->areaWord = 77;
+
+  const struct {
+    const char* event;
+    uintptr_t data;
+    bool ends;
+  } cases[] = {{"evActionPuppetMode", 1, false},
+               {"evActionCinePuppetMode", 1, false},
+               {"evActionPuppetMode", 0, true},
+               {"evActionCinePuppetMode", 0, true}};
+  for (const auto& c : cases) {
+    probes.forced = 0;
+    volumes.updates = 0;
+    ground.asked.clear();
+    ground.answer = c.ends ? 600u : 0u;
+    player->groundAnswer = 9;
+    player->physicsFlags |= Player::kPhysicsPuppet;
+    Send(c.event, c.data);
+    const std::string what = std::string(c.event) + " " + std::to_string(c.data);
+    EXPECT_EQ(probes.forced, c.ends ? 2 : 0) << what << ": the ground tracker refreshes both her probes at once";
+    EXPECT_EQ(volumes.updates, c.ends ? 1u : 0u) << what << ": her volumes are refreshed";
+    EXPECT_EQ((player->physicsFlags & Player::kPhysicsPuppet) == 0, c.ends) << what;
+    ASSERT_EQ(ground.asked.size(), c.ends ? 1u : 0u) << what;
+    EXPECT_EQ(Instance::Query(hero, 9), c.ends ? 600u : 9u) << what;
+  }
+  const zyn::RegionQueryRecord& asked = ground.asked[0];
+  EXPECT_EQ(ground.modes[0], zyn::kGroundQueryMode);
+  EXPECT_EQ(asked.parity, 1);
+  EXPECT_EQ(asked.boxMin.y, -2.0f);
+  EXPECT_EQ(asked.boxMax.z, 3.0f);
+  EXPECT_EQ(asked.area, 77u);
+  const int16_t order[4] = {22, 11, 33, 44};  // the second depth leads
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(asked.values[i], order[i]) << i;
+  EXPECT_EQ(player->groundQueryRecord.area, 77u) << "she keeps the record she asked";
+
+  player->hangOptions &= static_cast<uint8_t>(~Player::kGroundQueryOn);
+  ground.asked.clear();
+  Send("evActionPuppetMode", uintptr_t{0});
+  EXPECT_TRUE(ground.asked.empty()) << "her query is off";
+  EXPECT_EQ(Instance::Query(hero, 9), zyn::kNoGroundAnswer);
+
+  zyn::ReleasePlayerMarkupVolumes(player->markupVolumes);
+  zyn::SetMarkupManager(nullptr);
 }
 
 TEST_F(PlayerMessagesTest, TheFamilyRoutinesDoNothingForAnInstanceWithoutAPlayer) {

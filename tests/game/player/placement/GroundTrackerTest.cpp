@@ -9,6 +9,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/placement/PlayerPlacement.h"
+#include "game/player/services/PlayerGroundQuery.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
@@ -262,6 +263,24 @@ TEST_F(GroundTrackerTest, ThePlacementKeepsTheLiftAsHerVerticalOffset) {
   player.data = zyn::PlayerRecordView(rig.hero);
   zyn::RunPlayerPlacement(player);
   EXPECT_FLOAT_EQ(player.placementOffset, -2.0f);
+}
+
+TEST_F(GroundTrackerTest, ThePlacementKeepsHerGroundQuerysAnswerWhileHerQueryIsOn) {
+  // Answers by the parity of her counter, so each frame's record shows.
+  class ParityAnswers final : public zyn::PlayerGroundQuery {
+   public:
+    uint32_t Answer(const zyn::RegionQueryRecord& record, int32_t) override { return 100u + record.parity; }
+  } ground;
+  zyn::ScopedService<zyn::PlayerGroundQuery> useGround{zyn::PlayerGroundQuerySlot(), ground};
+  Stand(0.0f, 1.0f);
+  zyn::RunPlayerPlacement(player);
+  EXPECT_EQ(player.groundAnswer, zyn::kNoGroundAnswer) << "her query is off";
+  player.hangOptions |= zyn::Player::kGroundQueryOn;
+  for (const uint32_t counter : {2u, 3u}) {
+    player.probeCounter = counter;
+    zyn::RunPlayerPlacement(player);
+    EXPECT_EQ(player.groundAnswer, 100u + counter % 2) << counter;
+  }
 }
 
 }  // namespace ground_tracker_test
