@@ -7,6 +7,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/sensible/SensibleQueries.h"
 #include "game/components/sensible/TargetComponentReads.h"
@@ -59,6 +60,19 @@ bool IsNegatableTest(int16_t kind) {
 bool IsPlainTest(int16_t kind) {
   return kind == 11 || kind == 12 || kind == kCombatTarget || kind == kCameraAgrees || kind == 15 ||
          kind == kInCameraRay || kind == kAcceptsOwner || kind == kHostile || kind == 27 || kind == 33;
+}
+
+// The condition's limit; kinds 22 and 29 add their adjustment for an easy or hard game.
+float AdjustedLimit(const SenseCondition& condition) {
+  if (condition.kind != kCameraAngleAdjusted && condition.kind != kDistanceAdjusted) return condition.limit;
+  switch (DamageServicesSlot().Get().Difficulty()) {
+    case DamageServices::kEasy:
+      return condition.limit + condition.values[0];
+    case DamageServices::kHard:
+      return condition.limit + condition.values[1];
+    default:
+      return condition.limit;
+  }
 }
 
 int32_t AllianceOf(const Instance* instance) {
@@ -163,7 +177,7 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
       if (!to.IsNormalizable()) return false;
       to.NormalizeOrZero();
       measure = SafeAcos(Dot3(axis, to)) * sc::kRadiansToDegrees;
-      limit = condition.limit;
+      limit = sc::AdjustedLimit(condition);
       break;
     }
     case sc::kPriority:
@@ -177,7 +191,7 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
     case sc::kDistance:
     case sc::kDistanceAdjusted:
       measure = MeasureFromSensor(sc::kDistance, condition, frame, point);
-      limit = condition.limit;
+      limit = sc::AdjustedLimit(condition);
       break;
     case sc::kHorizontalDistanceSquared:
     case sc::kHeightDifference:
@@ -237,9 +251,10 @@ void SenseTargetList::PrepareBands(Instance* owner) {
       const SenseCondition& condition = band->conditions[c];
       if (condition.kind == sc::kDistance || condition.kind == sc::kDistanceAdjusted) {
         prepared.usesDistance = true;
-        if (std::isnan(condition.limit)) prepared.never = true;
-        else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, condition.limit);
-        else prepared.maxDistance = std::min(prepared.maxDistance, condition.limit);
+        const float limit = sc::AdjustedLimit(condition);
+        if (std::isnan(limit)) prepared.never = true;
+        else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
+        else prepared.maxDistance = std::min(prepared.maxDistance, limit);
       } else if (condition.kind == sc::kAngle) {
         prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
                                                   GuardAngleLimit(condition.limit), condition.limit, condition.direction};

@@ -163,6 +163,7 @@ class RulingWorld final : public zyn::SenseWorld {
   bool FriendlyTargetsExcluded() override { return true; }
   bool TestCondition(int32_t, float, Instance&, Instance&, const zyn::Vector3&) override { return false; }
   float CoverAimAlignment(Instance&, const zyn::Vector3&) override { return -1.0f; }
+  bool BlocksSight(Instance&) override { return true; }
   Instance* refused = nullptr;
 };
 
