@@ -28,6 +28,10 @@ class RecordingViewRender final : public zyn::PlayerViewRender {
     *out = screen;
     return true;
   }
+  Vector3 ProjectToViewOffset(bool* visible, const Vector3&, int32_t, float) override {
+    *visible = false;
+    return {};
+  }
 
   std::vector<std::string> calls;
   Vector3 screen = {256.0f, 224.0f, 100.0f, 0.0f};
