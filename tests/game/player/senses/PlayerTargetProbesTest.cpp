@@ -25,10 +25,23 @@ namespace player_target_probes_test {
 
 using zyn::Instance;
 
-// Static hits carry surface 3, shapes surface 5.
+// Static hits carry surface 3, shapes surface 5; the default surface and the liquid level
+// are the test's, the fallback surface 77.
 class KindSurfaces final : public zyn::PlayerSurfaceReads {
  public:
   uint32_t SurfaceIdOfHit(const zyn::RayQuery& hit) override { return hit.kind == zyn::RayQuery::kStatic ? 3 : 5; }
+  bool DefaultSurface(Instance&, uint32_t* surface) override {
+    *surface = defaultSurface;
+    return defaultSurface != 0;
+  }
+  bool LiquidLevel(Instance&, float* level) override {
+    *level = liquidLevel;
+    return inLiquid;
+  }
+  uint32_t FallbackSurfaceId() override { return 77; }
+  uint32_t defaultSurface = 0;
+  bool inLiquid = false;
+  float liquidLevel = 0.0f;
 };
 
 class PlayerTargetProbesTest : public testing::Test {
@@ -115,6 +128,39 @@ TEST_F(PlayerTargetProbesTest, ABoneTakesTheProbedSurfaceAndTheOverrideAlways) {
   player->markup = nullptr;  // no target: the surface last found stays
   player->currentSurface = 12;
   EXPECT_EQ(player->GetSurfaceIdForBone(21), 12u);
+}
+
+TEST_F(PlayerTargetProbesTest, BelowHerLiquidsLevelABoneTakesTheFallbackSurface) {
+  hero->position = {0.0f, 0.0f, 10.0f, 0.0f};
+  player->currentSurface = 12;
+  struct Case {
+    const char* what;
+    uint32_t defaultSurface;
+    bool inLiquid;
+    float level;
+    bool target;
+    uint32_t override;
+    uint32_t surface;
+  };
+  const Case cases[] = {
+      {"dry, no default: the last found", 0, false, 0.0f, false, 0, 12},
+      {"dry with a default", 8, false, 0.0f, false, 0, 8},
+      {"below the liquid's level", 8, true, 10.5f, false, 0, 77},
+      {"at the level exactly", 8, true, 10.0f, false, 0, 8},
+      {"a level without the liquid flag", 8, false, 50.0f, false, 0, 8},
+      {"below the level at a target", 8, true, 50.0f, true, 0, 6},
+      {"below the level with an override", 8, true, 50.0f, false, 9, 9},
+  };
+  player->bodySurface = 6;
+  for (const Case& c : cases) {
+    surfaces.defaultSurface = c.defaultSurface;
+    surfaces.inLiquid = c.inLiquid;
+    surfaces.liquidLevel = c.level;
+    player->markup = c.target ? &markup : nullptr;
+    player->surfaceOverride = c.override;
+    EXPECT_EQ(player->GetSurfaceIdForBone(2), c.surface) << c.what;
+    EXPECT_EQ(player->currentSurface, c.surface) << c.what << ": kept for the next read";
+  }
 }
 
 // Answers query 4108 with the argument's first word.
