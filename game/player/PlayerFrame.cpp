@@ -26,6 +26,7 @@
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerNetwork.h"
+#include "game/player/views/PlayerLookFrame.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -148,14 +149,9 @@ void LookStep(Player& player, float frameTime) {
       look.countdown = player.lookHoldTime;
     }
   }
-  // The third sense's look update reads the bit; the senses are not kept yet.
+  // Bit 0 lives one frame: no look update of her third sense reads it yet.
   player.flagWord &= ~Player::kFlagLookActive;
-  // The head target: her forced head look while its instance lives, else her third sense's
-  // target (her weapon aim keeps no held lock to look at yet).
-  const PlayerHeadTrack& forced = player.graphRecords.headTrack;
-  Instance* headTarget = forced.active ? FindInstance(forced.target.slotIndex, forced.target.uniqueId) : nullptr;
-  if (headTarget == nullptr && player.senses != nullptr) headTarget = player.senses->GetSenseTarget(kHeadLookSense);
-  player.UpdateHeadTracking(headTarget);
+  player.UpdateHeadTracking(ChooseHeadTarget(player));
 }
 
 // Step 19: offline every frame; in a session hidden and far replicas are staggered.
@@ -235,6 +231,18 @@ PlayerFrameCounts& GetPlayerFrameCounts() { return player_frame::g_counts; }
 
 void PlayerFrameUpdate(Instance* instance, void*) {
   if (Player* player = Player::Of(instance)) RunPlayerFrame(*player, GetShellNeighbour().FrameTime());
+}
+
+Instance* ChooseHeadTarget(Player& player) {
+  if (player.combat != nullptr && player.combat->aim.lockState == WeaponAim::kLockHeld)
+    return GetInstance(player.combat->aim.target);
+  PlayerHeadTrack& forced = player.graphRecords.headTrack;
+  if (forced.active && player.instance != nullptr) {
+    Instance* target = FindInstance(forced.target.slotIndex, forced.target.uniqueId);
+    if (target == nullptr) forced.active = false;
+    else if (IsPointInViewCone(*player.instance, target->position, forced.settings[0], forced.settings[1])) return target;
+  }
+  return player.senses != nullptr ? player.senses->GetSenseTarget(player_frame::kHeadLookSense) : nullptr;
 }
 
 void RunPlayerFrame(Player& player, float frameStep) {
