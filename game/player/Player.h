@@ -251,6 +251,9 @@ class Player final : public InstanceUserData {
   /// Stores the render view she is drawn in (kNoView: none) and moves her camera from her
   /// old view to it.
   void SetView(int32_t view);
+  /// A local player's entry at her start-up: the stick response curves are set, every other
+  /// instance with a sensible component joins her senses, and the views are assigned.
+  void EnterWorld();
   /// Projects a world point into her view for the HUD's indicators: the offset from the
   /// centre of a 512 x 448 screen. `inFront` (optional out): the point lies beyond the view's
   /// near plane; `onScreen` (optional out): in front and inside the screen. With `clamp` a

@@ -95,6 +95,7 @@ void PlayerStartUp(Player& player) {
   if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= kPlayerObjectFlags;
   instance.flags |= Instance::kPlayerFlag;
   if (instance.ballistic == nullptr) CreateBallisticComponent(instance);
+  if (player.controlKind == Player::kControlLocal) player.EnterWorld();
   InstallComponentCallbacks(instance);
   player.forceTable.ResetToVerticalSpeed(kDefaultGravity, "Player Init: Start Physics at Zero");
   player.ResetRotation(instance.rotation);

@@ -30,6 +30,7 @@
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerNetwork.h"
+#include "game/player/views/PlayerLookFrame.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -133,21 +134,6 @@ bool RunsTurnDriver(Player& player) {
   return !truths[0] && !truths[1];
 }
 
-// Step 17's head target: her weapon aim's held lock, else her forced head look while its
-// instance lives (a forced look whose instance is gone ends), else her third sense's target.
-Instance* HeadTarget(Player& player) {
-  if (player.combat != nullptr && player.combat->aim.lockState == WeaponAim::kLockHeld) {
-    const InstanceHandle& locked = player.combat->aim.target;
-    return FindInstance(locked.slotIndex, locked.uniqueId);
-  }
-  PlayerHeadTrack& forced = player.graphRecords.headTrack;
-  if (forced.active) {
-    if (Instance* looked = FindInstance(forced.target.slotIndex, forced.target.uniqueId)) return looked;
-    forced.active = false;
-  }
-  return player.senses != nullptr ? player.senses->GetSenseTarget(kHeadLookSense) : nullptr;
-}
-
 // Step 17: the look heading eases toward its target and the look-at point holds or lapses.
 void LookStep(Player& player, float frameTime) {
   PlayerLook& look = player.look;
@@ -176,9 +162,9 @@ void LookStep(Player& player, float frameTime) {
       look.countdown = player.lookHoldTime;
     }
   }
-  // The third sense's look update reads the bit; the senses are not kept yet.
+  // Bit 0 lives one frame: no look update of her third sense reads it yet.
   player.flagWord &= ~Player::kFlagLookActive;
-  player.UpdateHeadTracking(HeadTarget(player));
+  player.UpdateHeadTracking(ChooseHeadTarget(player));
 }
 
 // Step 19: offline every frame; in a session hidden and far replicas are staggered.
@@ -260,6 +246,18 @@ PlayerFrameCounts& GetPlayerFrameCounts() { return player_frame::g_counts; }
 
 void PlayerFrameUpdate(Instance* instance, void*) {
   if (Player* player = Player::Of(instance)) RunPlayerFrame(*player, GetShellNeighbour().FrameTime());
+}
+
+Instance* ChooseHeadTarget(Player& player) {
+  if (player.combat != nullptr && player.combat->aim.lockState == WeaponAim::kLockHeld)
+    return GetInstance(player.combat->aim.target);
+  PlayerHeadTrack& forced = player.graphRecords.headTrack;
+  if (forced.active && player.instance != nullptr) {
+    Instance* target = FindInstance(forced.target.slotIndex, forced.target.uniqueId);
+    if (target == nullptr) forced.active = false;
+    else if (IsPointInViewCone(*player.instance, target->position, forced.settings[0], forced.settings[1])) return target;
+  }
+  return player.senses != nullptr ? player.senses->GetSenseTarget(player_frame::kHeadLookSense) : nullptr;
 }
 
 void RunPlayerFrame(Player& player, float frameStep) {

@@ -22,6 +22,12 @@ void PlayerFrameUpdate(Instance* instance, void* frameTiming);
 /// The routine with the frame step (1.0 = one frame at 30 Hz).
 void RunPlayerFrame(Player& player, float frameStep);
 
+/// Her head target of the frame's look step: her weapon aim's locked target while its lock is
+/// held; else her forced head look's instance while it lives and lies within the look's
+/// distance and angle before her (a forced look whose instance is gone ends); else her third
+/// sense's target. Null when none.
+Instance* ChooseHeadTarget(Player& player);
+
 /// What the routine has done since the counts were last taken, for the level's log.
 struct PlayerFrameCounts {
   uint32_t frames = 0;    ///< routines run

@@ -91,9 +91,16 @@ void Player::ProbeTargetSurfaces() {
 }
 
 uint32_t Player::GetSurfaceIdForBone(uint32_t bone) {
-  // The surface last found under her (her collide component's), replaced at a valid target
-  // by what the probes found there, and by the override whenever one is set. The liquid
-  // level's fallback surface waits for the effect component's level.
+  // The surface last found under her, or her default one; the fallback surface below her
+  // liquid's level; at a valid target what the probes found there; the override whenever
+  // one is set.
+  PlayerSurfaceReads& reads = GetPlayerSurfaceReads();
+  if (instance != nullptr) {
+    uint32_t surface = 0;
+    if (reads.DefaultSurface(*instance, &surface)) currentSurface = surface;
+    float level = 0.0f;
+    if (reads.LiquidLevel(*instance, &level) && instance->position.z < level) currentSurface = reads.FallbackSurfaceId();
+  }
   if (GetTarget() != nullptr) {
     bool bodyBone = false;
     for (const uint32_t word : target_probes::kBodySurfaceBones)

@@ -7,17 +7,20 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/sensible/SensibleQueries.h"
 #include "game/components/sensible/TargetComponentReads.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseMeasures.h"
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseWorld.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/views/PlayerLookFrame.h"
+#include "game/player/views/PlayerViewRender.h"
 
 namespace zyn {
 
@@ -61,6 +64,19 @@ bool IsPlainTest(int16_t kind) {
          kind == kInCameraRay || kind == kAcceptsOwner || kind == kHostile || kind == 27 || kind == 33;
 }
 
+// The condition's limit; kinds 22 and 29 add their adjustment for an easy or hard game.
+float AdjustedLimit(const SenseCondition& condition) {
+  if (condition.kind != kCameraAngleAdjusted && condition.kind != kDistanceAdjusted) return condition.limit;
+  switch (DamageServicesSlot().Get().Difficulty()) {
+    case DamageServices::kEasy:
+      return condition.limit + condition.values[0];
+    case DamageServices::kHard:
+      return condition.limit + condition.values[1];
+    default:
+      return condition.limit;
+  }
+}
+
 int32_t AllianceOf(const Instance* instance) {
   const Player* player = Player::Of(instance);
   return player != nullptr ? player->alliance : 0;
@@ -74,6 +90,39 @@ bool CameraOf(Instance* owner, Vector3* position, Vector3* axis) {
   position->w = 0.0f;
   *axis = {view.world.m[2][0], view.world.m[2][1], view.world.m[2][2], 0.0f};
   return true;
+}
+
+// The margin of the view's test of a candidate's aim point on screen.
+constexpr float kScreenMargin = 10.0f;
+// The object data's aim-point selector is not read yet: every selector gives the focus point.
+constexpr int32_t kAimPointSelector = 0;
+
+// The screen measures of two aim points: the one on the view's centre is preferred while the
+// view shows it (measure 0 against 1), the other way round while it does not; else each
+// point's squared offset from the centre. Without a view both offsets are zero and unseen.
+void ScreenMeasures(Instance* owner, const Vector3& a, const Vector3& b, float* ma, float* mb) {
+  const Player* player = Player::Of(owner);
+  bool seenA = false;
+  bool seenB = false;
+  Vector3 offsetA = {};
+  Vector3 offsetB = {};
+  if (player != nullptr) {
+    PlayerViewRender& render = GetPlayerViewRender();
+    offsetA = render.ProjectToViewOffset(&seenA, a, player->viewIndex, kScreenMargin);
+    offsetB = render.ProjectToViewOffset(&seenB, b, player->viewIndex, kScreenMargin);
+  }
+  offsetA.z = 0.0f;
+  offsetB.z = 0.0f;
+  if (offsetA.IsNearZero()) {
+    *ma = seenA ? 0.0f : 1.0f;
+    *mb = seenA ? 1.0f : 0.0f;
+  } else if (offsetB.IsNearZero()) {
+    *ma = seenB ? 1.0f : 0.0f;
+    *mb = seenB ? 0.0f : 1.0f;
+  } else {
+    *ma = offsetA.LengthSquaredXY();
+    *mb = offsetB.LengthSquaredXY();
+  }
 }
 
 // The sense range of a candidate: its sensible component's (own set value, else its data's)
@@ -163,7 +212,7 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
       if (!to.IsNormalizable()) return false;
       to.NormalizeOrZero();
       measure = SafeAcos(Dot3(axis, to)) * sc::kRadiansToDegrees;
-      limit = condition.limit;
+      limit = sc::AdjustedLimit(condition);
       break;
     }
     case sc::kPriority:
@@ -177,7 +226,7 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
     case sc::kDistance:
     case sc::kDistanceAdjusted:
       measure = MeasureFromSensor(sc::kDistance, condition, frame, point);
-      limit = condition.limit;
+      limit = sc::AdjustedLimit(condition);
       break;
     case sc::kHorizontalDistanceSquared:
     case sc::kHeightDifference:
@@ -237,9 +286,10 @@ void SenseTargetList::PrepareBands(Instance* owner) {
       const SenseCondition& condition = band->conditions[c];
       if (condition.kind == sc::kDistance || condition.kind == sc::kDistanceAdjusted) {
         prepared.usesDistance = true;
-        if (std::isnan(condition.limit)) prepared.never = true;
-        else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, condition.limit);
-        else prepared.maxDistance = std::min(prepared.maxDistance, condition.limit);
+        const float limit = sc::AdjustedLimit(condition);
+        if (std::isnan(limit)) prepared.never = true;
+        else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
+        else prepared.maxDistance = std::min(prepared.maxDistance, limit);
       } else if (condition.kind == sc::kAngle) {
         prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
                                                   GuardAngleLimit(condition.limit), condition.limit, condition.direction};
@@ -413,9 +463,14 @@ SenseTargetNode* SenseTargetList::CompareBySort(const SenseBandDefinition& band,
       break;
     }
     case sc::kCombatTarget:
-    case sc::kScreenSort:
-      // The screen offsets need the player's render view; without one both are alike.
+    case sc::kScreenSort: {
+      Vector3 aimA = pa;
+      Vector3 aimB = pb;
+      GetTargetRecordAimPoint(sc::kAimPointSelector, &aimA, &a->entry);
+      GetTargetRecordAimPoint(sc::kAimPointSelector, &aimB, &b->entry);
+      sc::ScreenMeasures(owner, aimA, aimB, &ma, &mb);
       break;
+    }
     case sc::kCoverAlignment:
       if (owner != nullptr) {
         ma = GetSenseWorld().CoverAimAlignment(*owner, pa);

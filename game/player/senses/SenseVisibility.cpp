@@ -7,6 +7,7 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseVisibility.h"
+#include "game/player/senses/SenseWorld.h"
 #include "game/player/services/PlayerCameraService.h"
 
 namespace zyn {
@@ -18,8 +19,9 @@ bool SenseRayTest(Instance* looker, Instance& target, const Vector3& start, cons
   GetCollisionWorld().RayCastQuery(alternativeMask ? SenseTargetList::kSightMaskAlternative : SenseTargetList::kSightMask,
                                    &query, looker);
   if (query.kind == RayQuery::kNothing) return true;
-  // A shape of the candidate, or of a child of it, is the candidate seen. Static geometry
-  // and every other instance block the sight (their per-slot sight flags are not kept yet).
+  // An instance whose slot does not block the sight lets the ray through; a shape of the
+  // candidate, or of a child of it, is the candidate seen. Static geometry blocks it.
+  if (query.instance != nullptr && !GetSenseWorld().BlocksSight(*query.instance)) return true;
   const bool shape = query.kind == RayQuery::kSphere || query.kind == RayQuery::kBox || query.kind == RayQuery::kCapsule;
   return shape && query.instance != nullptr && (query.instance == &target || query.instance->parent == &target);
 }

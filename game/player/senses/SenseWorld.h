@@ -5,7 +5,8 @@
 // tests that read NPCs, AI, weapons, the combat record and the network, and the cover aim
 // alignment. The least world applies the alliance rule without a table (one alliance is
 // friendly to itself, two different non-zero alliances are hostile), refuses nothing online,
-// has no NPC or AI component, no weapon, no combat target and no cover (-1).
+// has no NPC or AI component, no weapon, no combat target and no cover (-1), and keeps no
+// instance's sight flag, so every instance it is asked about blocks the sight.
 //
 //   if (zyn::GetSenseWorld().AreAlliancesFriendly(mine, theirs)) continue;
 
@@ -33,6 +34,8 @@ class SenseWorld {
   virtual bool TestCondition(int32_t kind, float limit, Instance& owner, Instance& candidate, const Vector3& point) = 0;
   /// The owner's cover aim alignment of a point; -1 out of cover.
   virtual float CoverAimAlignment(Instance& owner, const Vector3& point) = 0;
+  /// Whether a sight ray stops at the instance (its slot's blocks-sight collision flag).
+  virtual bool BlocksSight(Instance& hit) = 0;
 };
 
 class LeastSenseWorld final : public SenseWorld {
@@ -44,6 +47,7 @@ class LeastSenseWorld final : public SenseWorld {
   /// Without NPC and AI components kinds 19 and 20 hold; every other test fails.
   bool TestCondition(int32_t kind, float, Instance&, Instance&, const Vector3&) override;
   float CoverAimAlignment(Instance&, const Vector3&) override { return -1.0f; }
+  bool BlocksSight(Instance&) override { return true; }
 };
 
 ServiceSlot<SenseWorld>& SenseWorldSlot();

@@ -347,22 +347,42 @@ TEST_F(PlayerFrameTest, TheLookPointEasesTowardTheTargetHeading) {
   EXPECT_NEAR(player.look.storedHeading, 1.5707964f, 1e-5f) << "at most a quarter turn from the facing";
 }
 
-TEST_F(PlayerFrameTest, AForcedHeadLookEndsWithItsInstanceUnlessAHeldAimLockComesFirst) {
-  ASSERT_NE(player.combat, nullptr);
-  zyn::Instance& gone = rig.world.Add(91);
-  const zyn::InstanceHandle stale = {gone.handle.slotIndex, gone.handle.uniqueId + 1};
-  zyn::PlayerHeadTrack& forced = player.graphRecords.headTrack;
-  forced = {true, stale, {500.0f, 500.0f}, 0};
-  player.combat->aim.lockState = zyn::WeaponAim::kLockHeld;
-  player.combat->aim.target = gone.handle;
-  zyn::RunPlayerFrame(player, 1.0f);
-  EXPECT_TRUE(forced.active) << "her held aim lock is her head's target; the forced look is not asked";
-  player.combat->aim.lockState = zyn::WeaponAim::kLockIdle;
-  zyn::RunPlayerFrame(player, 1.0f);
-  EXPECT_FALSE(forced.active) << "its instance is gone";
-  forced = {true, gone.handle, {500.0f, 500.0f}, 0};
-  zyn::RunPlayerFrame(player, 1.0f);
-  EXPECT_TRUE(forced.active) << "a live instance keeps it";
+TEST_F(PlayerFrameTest, TheHeadTargetIsTheHeldLockThenTheForcedLookWithinItsConeThenNone) {
+  if (player.combat == nullptr) player.combat = std::make_unique<zyn::PlayerCombat>(player, rig.hero);
+  zyn::Instance& ahead = rig.world.Add(30);
+  zyn::Instance& far = rig.world.Add(31);
+  zyn::Instance& behind = rig.world.Add(32);
+  zyn::Instance& locked = rig.world.Add(33);
+  ahead.position = {0.0f, -50.0f, 500.0f, 0.0f};  // she faces -y
+  far.position = {0.0f, -150.0f, 500.0f, 0.0f};
+  behind.position = {0.0f, 50.0f, 500.0f, 0.0f};
+  locked.position = {80.0f, 80.0f, 500.0f, 0.0f};
+  struct Case {
+    const char* what;
+    zyn::Instance* forced;  // null: no forced look
+    bool held;              // her weapon aim holds a lock on `locked`
+    zyn::Instance* chosen;
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, false, nullptr},
+      {"a forced look ahead within its distance", &ahead, false, &ahead},
+      {"a forced look beyond its distance", &far, false, nullptr},
+      {"a forced look behind her", &behind, false, nullptr},
+      {"a held lock before the forced look", &ahead, true, &locked},
+  };
+  zyn::WeaponAim& aim = player.combat->aim;
+  for (const Case& c : cases) {
+    player.graphRecords.headTrack = {c.forced != nullptr, c.forced != nullptr ? c.forced->handle : zyn::InstanceHandle{0, 0},
+                                     {100.0f, 30.0f}, 0};
+    aim.lockState = c.held ? zyn::WeaponAim::kLockHeld : zyn::WeaponAim::kLockSensed;
+    aim.target = locked.handle;
+    EXPECT_EQ(zyn::ChooseHeadTarget(player), c.chosen) << c.what;
+    EXPECT_EQ(player.graphRecords.headTrack.active, c.forced != nullptr) << c.what << ": the forced look stays";
+  }
+  aim.lockState = zyn::WeaponAim::kLockIdle;
+  player.graphRecords.headTrack = {true, {ahead.handle.slotIndex, ahead.handle.uniqueId + 1}, {100.0f, 30.0f}, 0};
+  EXPECT_EQ(zyn::ChooseHeadTarget(player), nullptr);
+  EXPECT_FALSE(player.graphRecords.headTrack.active) << "a forced look whose instance is gone ends";
 }
 
 }  // namespace player_frame_test

@@ -135,4 +135,34 @@ TEST_F(GameRenderViewsTest, ThePlayersViewRequestsReachTheGameRender) {
   EXPECT_EQ(views.GetNearPlane(0), 5.0f);
 }
 
+TEST_F(GameRenderViewsTest, TheScreenOffsetStaysOnTheViewAndKeepsItsDirection) {
+  zyn::PlayerViewRender& views = zyn::GetGameRenderPlayerViews();
+  const float t = std::tan(0.959931f * 0.5f);  // the top edge at depth 1
+  struct Case {
+    const char* what;
+    zyn::Vector3 point;
+    float x, y;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"the centre", {0.0f, 100.0f, 0.0f, 0.0f}, 0.0f, 0.0f, true},
+      {"half way to the top", {0.0f, 100.0f, 50.0f * t, 0.0f}, 0.0f, -0.25f, true},
+      {"twice as high as the top, pushed onto it", {0.0f, 100.0f, 200.0f * t, 0.0f}, 0.0f, -0.5f, false},
+      {"up and right beyond the view, along its direction",
+       {400.0f * t * 1.7777778f, 100.0f, 200.0f * t, 0.0f}, 0.5f, -0.25f, false},
+      {"nearer than the near plane", {0.0f, 4.0f, 0.0f, 0.0f}, 0.0f, 0.0f, false},
+      {"behind", {0.0f, -100.0f, 0.0f, 0.0f}, 0.0f, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    bool visible = !c.visible;
+    const zyn::Vector3 offset = views.ProjectToViewOffset(&visible, c.point, 0, 10.0f);
+    EXPECT_NEAR(offset.x, c.x, 1e-4f) << c.what;
+    EXPECT_NEAR(offset.y, c.y, 1e-4f) << c.what;
+    EXPECT_EQ(visible, c.visible) << c.what;
+  }
+  bool visible = false;
+  views.ProjectToViewOffset(&visible, {0.0f, 100.0f, 100.0f * t + 5.0f, 0.0f}, 0, 10.0f);
+  EXPECT_TRUE(visible) << "just off the view but within the margin";
+}
+
 }  // namespace game_render_views_test

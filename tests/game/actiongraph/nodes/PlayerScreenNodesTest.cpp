@@ -28,6 +28,10 @@ class ScriptedViewRender final : public zyn::PlayerViewRender {
     *out = screen;
     return true;
   }
+  zyn::Vector3 ProjectToViewOffset(bool* visible, const zyn::Vector3&, int32_t, float) override {
+    *visible = false;
+    return {};
+  }
   zyn::Vector3 screen = {256.0f, 224.0f, 100.0f, 0.0f};
 };
 

@@ -12,7 +12,9 @@
 #include "game/player/PlayerList.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/PlayerSurfaceReads.h"
+#include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseWorld.h"
+#include "game/player/views/PlayerViewRender.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -23,10 +25,23 @@ namespace player_target_probes_test {
 
 using zyn::Instance;
 
-// Static hits carry surface 3, shapes surface 5.
+// Static hits carry surface 3, shapes surface 5; the default surface and the liquid level
+// are the test's, the fallback surface 77.
 class KindSurfaces final : public zyn::PlayerSurfaceReads {
  public:
   uint32_t SurfaceIdOfHit(const zyn::RayQuery& hit) override { return hit.kind == zyn::RayQuery::kStatic ? 3 : 5; }
+  bool DefaultSurface(Instance&, uint32_t* surface) override {
+    *surface = defaultSurface;
+    return defaultSurface != 0;
+  }
+  bool LiquidLevel(Instance&, float* level) override {
+    *level = liquidLevel;
+    return inLiquid;
+  }
+  uint32_t FallbackSurfaceId() override { return 77; }
+  uint32_t defaultSurface = 0;
+  bool inLiquid = false;
+  float liquidLevel = 0.0f;
 };
 
 class PlayerTargetProbesTest : public testing::Test {
@@ -115,6 +130,39 @@ TEST_F(PlayerTargetProbesTest, ABoneTakesTheProbedSurfaceAndTheOverrideAlways) {
   EXPECT_EQ(player->GetSurfaceIdForBone(21), 12u);
 }
 
+TEST_F(PlayerTargetProbesTest, BelowHerLiquidsLevelABoneTakesTheFallbackSurface) {
+  hero->position = {0.0f, 0.0f, 10.0f, 0.0f};
+  player->currentSurface = 12;
+  struct Case {
+    const char* what;
+    uint32_t defaultSurface;
+    bool inLiquid;
+    float level;
+    bool target;
+    uint32_t override;
+    uint32_t surface;
+  };
+  const Case cases[] = {
+      {"dry, no default: the last found", 0, false, 0.0f, false, 0, 12},
+      {"dry with a default", 8, false, 0.0f, false, 0, 8},
+      {"below the liquid's level", 8, true, 10.5f, false, 0, 77},
+      {"at the level exactly", 8, true, 10.0f, false, 0, 8},
+      {"a level without the liquid flag", 8, false, 50.0f, false, 0, 8},
+      {"below the level at a target", 8, true, 50.0f, true, 0, 6},
+      {"below the level with an override", 8, true, 50.0f, false, 9, 9},
+  };
+  player->bodySurface = 6;
+  for (const Case& c : cases) {
+    surfaces.defaultSurface = c.defaultSurface;
+    surfaces.inLiquid = c.inLiquid;
+    surfaces.liquidLevel = c.level;
+    player->markup = c.target ? &markup : nullptr;
+    player->surfaceOverride = c.override;
+    EXPECT_EQ(player->GetSurfaceIdForBone(2), c.surface) << c.what;
+    EXPECT_EQ(player->currentSurface, c.surface) << c.what << ": kept for the next read";
+  }
+}
+
 // Answers query 4108 with the argument's first word.
 uintptr_t AnswerFirstWord(zyn::Instance*, uint32_t id) {
   const void* data = zyn::Instance::QueryData();
@@ -163,6 +211,7 @@ class RulingWorld final : public zyn::SenseWorld {
   bool FriendlyTargetsExcluded() override { return true; }
   bool TestCondition(int32_t, float, Instance&, Instance&, const zyn::Vector3&) override { return false; }
   float CoverAimAlignment(Instance&, const zyn::Vector3&) override { return -1.0f; }
+  bool BlocksSight(Instance&) override { return true; }
   Instance* refused = nullptr;
 };
 
@@ -211,6 +260,75 @@ TEST(PlayerSensesSessionTest, FriendlyPlayersAreSkippedAndProtectedOnesRefusedOn
   rules.refused = nullptr;
   EXPECT_EQ(zyn::GetInstance(sense.FindBest(&self)->entry.handle), &foe);
   me->senses.reset();
+  zyn::GetPlayerList().Clear();
+}
+
+// A view whose screen offset is a point's x in thousandths across; points below the ground
+// are not shown.
+class ScriptedOffsets final : public zyn::PlayerViewRender {
+ public:
+  void ResetViews() override {}
+  void DropView(int32_t) override {}
+  void EnableView(int32_t) override {}
+  float GetNearPlane(int32_t) override { return 5.0f; }
+  bool ProjectToView(zyn::Vector3*, const zyn::Vector3&, int32_t) override { return false; }
+  zyn::Vector3 ProjectToViewOffset(bool* visible, const zyn::Vector3& point, int32_t view, float margin) override {
+    EXPECT_EQ(view, 0);
+    EXPECT_EQ(margin, 10.0f);
+    *visible = point.z >= 0.0f;
+    return {point.x / 1000.0f, 0.0f, 50.0f, 0.0f};
+  }
+};
+
+TEST(PlayerSensesScreenSortTest, TheCandidateNearestTheViewCentreLeadsUnlessTheCentreOneIsUnseen) {
+  zyn::InitEventSystem();
+  zyn::GetPlayerList().Clear();
+  InstanceWorld world;
+  test_player::PlayerRecordBytes record;
+  Instance& self = world.Add(7);
+  record.Attach(self);
+  zyn::Player* me = zyn::GetPlayerList().CreatePlayer(self);
+  me->viewIndex = 0;
+  uint32_t next = 20;
+  struct Case {
+    const char* what;
+    float ax, az, bx, bz;  // the two candidates' x (their offset) and height (seen at 0 and above)
+    int16_t direction;
+    bool withView;  // a view is there
+    bool aPreferred;
+  };
+  const Case cases[] = {
+      {"the first on the centre and seen", 0, 0, 100, 0, 0, true, true},
+      {"the first on the centre but unseen", 0, -5, 100, 0, 0, true, false},
+      {"the second on the centre and seen", 300, 0, 0, 0, 0, true, false},
+      {"the second on the centre but unseen", 300, 0, 0, -5, 0, true, true},
+      {"both off the centre: the nearer", 300, 0, -100, 0, 0, true, false},
+      {"both off the centre, the other order: the farther", 300, 0, -100, 0, 1, true, true},
+      {"equally far: the first", 200, 0, -200, 0, 0, true, true},
+      {"no view: the first counts as on the centre, unseen", 300, 0, 100, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    ScriptedOffsets offsets;
+    zyn::LeastPlayerViewRender none;
+    zyn::ScopedService<zyn::PlayerViewRender> use(zyn::PlayerViewRenderSlot(),
+                                                  c.withView ? static_cast<zyn::PlayerViewRender&>(offsets) : none);
+    Instance& a = world.Add(next++);
+    Instance& b = world.Add(next++);
+    a.position = {c.ax, -100.0f, c.az, 0.0f};
+    b.position = {c.bx, -100.0f, c.bz, 0.0f};
+    zyn::SenseDefinition screen;
+    screen.bandCount = 1;
+    screen.bands[0].conditionCount = 1;
+    screen.bands[0].conditions[0] = {18, c.direction, 0.0f, {}};
+    zyn::SenseTargetList list(&self, 0, &screen);
+    list.AddCandidate(&self, &a, 1, -1);
+    list.AddCandidate(&self, &b, 1, -1);
+    zyn::SenseTargetNode* first = list.Band(0).first;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->next, nullptr);
+    EXPECT_EQ(list.CompareBySort(screen.bands[0], &self, first, first->next), c.aPreferred ? first : first->next)
+        << c.what;
+  }
   zyn::GetPlayerList().Clear();
 }
 

@@ -17,6 +17,8 @@
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseMeasures.h"
 #include "game/player/senses/SenseTargetList.h"
+#include "game/player/senses/SenseWorld.h"
+#include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/game/player/senses/SenseFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/RayWorld.h"
@@ -119,6 +121,26 @@ TEST_F(SenseConditionsTest, ConditionKindsAsATable) {
         << "kind " << c.condition.kind << " direction " << c.condition.direction << " limit " << c.condition.limit;
 }
 
+TEST_F(SenseConditionsTest, AnEasyOrHardGameMovesTheAdjustedDistanceLimit) {
+  FakeDamageServices game;
+  // At most 100, 80 in an easy game and 130 in a hard one; the plain kind 1 never moves.
+  const zyn::SenseCondition adjusted = {29, 1, 100.0f, {-20.0f, 30.0f, 0.0f}};
+  const zyn::SenseCondition plain = {1, 1, 100.0f, {-20.0f, 30.0f, 0.0f}};
+  struct Case {
+    int32_t difficulty;
+    float distance;
+    bool adjustedMeets;
+  };
+  const Case cases[] = {{zyn::DamageServices::kEasy, 90.0f, false},  {zyn::DamageServices::kEasy, 79.0f, true},
+                        {zyn::DamageServices::kNormal, 90.0f, true}, {zyn::DamageServices::kNormal, 110.0f, false},
+                        {zyn::DamageServices::kHard, 110.0f, true},  {zyn::DamageServices::kHard, 131.0f, false}};
+  for (const Case& c : cases) {
+    game.difficulty = c.difficulty;
+    EXPECT_EQ(Meets(adjusted, 0, -c.distance, 0), c.adjustedMeets) << c.difficulty << " at " << c.distance;
+    EXPECT_EQ(Meets(plain, 0, -c.distance, 0), c.distance <= 100.0f) << c.difficulty << " at " << c.distance;
+  }
+}
+
 TEST_F(SenseConditionsTest, TargetComponentTestsReadTheTargetComponent) {
   FakeTargets targets;
   zyn::ScopedService<zyn::TargetComponentReads> use(zyn::TargetComponentReadsSlot(), targets);
@@ -156,15 +178,32 @@ TEST_F(SenseConditionsTest, SightIsTestedOnceInEightFramesAndCachedBetween) {
   EXPECT_TRUE(plain.CheckVisibility(owner, *plain.Band(0).first));
 }
 
+// Every instance blocks the sight but the one whose slot says it does not.
+class SeeThroughWorld final : public zyn::SenseWorld {
+ public:
+  bool AreAlliancesFriendly(int32_t a, int32_t b) override { return a == b; }
+  bool AreAlliancesHostile(int32_t, int32_t) override { return false; }
+  bool IsRefusedOnline(Instance&) override { return false; }
+  bool FriendlyTargetsExcluded() override { return false; }
+  bool TestCondition(int32_t, float, Instance&, Instance&, const zyn::Vector3&) override { return false; }
+  float CoverAimAlignment(Instance&, const zyn::Vector3&) override { return -1.0f; }
+  bool BlocksSight(Instance& hit) override { return &hit != seeThrough; }
+  Instance* seeThrough = nullptr;
+};
+
 TEST_F(SenseConditionsTest, TheSightRaySeesTheCandidateOrAChildOfItButNothingElse) {
   const zyn::SenseDefinition sight = DefinitionBuilder(zyn::kSenseNeedsSight).Band({Condition(1, 1, 500.0f)}).Definition();
   struct Case {
     const char* what;
     int blocker;  // 0 none, 1 the candidate's own box, 2 a child's, 3 another instance's
+    bool seeThrough;  // the blocker's slot lets the sight through
     bool visible;
   };
-  const Case cases[] = {{"nothing between", 0, true}, {"its own shape", 1, true}, {"a child's shape", 2, true},
-                        {"another instance", 3, false}};
+  const Case cases[] = {{"nothing between", 0, false, true},
+                        {"its own shape", 1, false, true},
+                        {"a child's shape", 2, false, true},
+                        {"another instance", 3, false, false},
+                        {"another instance that does not block the sight", 3, true, true}};
   owner->position = {0.0f, 0.0f, 50.0f, 0.0f};
   for (const Case& c : cases) {
     RayWorld rays;
@@ -173,6 +212,9 @@ TEST_F(SenseConditionsTest, TheSightRaySeesTheCandidateOrAChildOfItButNothingEls
     child.parent = &target;
     Instance& wall = world.Add(next++);
     Instance* blockers[] = {nullptr, &target, &child, &wall};
+    SeeThroughWorld senseWorld;
+    if (c.seeThrough) senseWorld.seeThrough = blockers[c.blocker];
+    zyn::ScopedService<zyn::SenseWorld> use(zyn::SenseWorldSlot(), senseWorld);
     if (c.blocker != 0) rays.AddBox({0.0f, -150.0f, 50.0f, 0.0f}, {20.0f, 5.0f, 20.0f, 0.0f}, blockers[c.blocker]);
     rays.Settle();
     SenseTargetList list(owner, 0, &sight);

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/sensible/TargetComponentReads.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/senses/PlayerSenses.h"
+#include "game/player/senses/SenseTargetList.h"
 #include "game/player/views/PlayerFading.h"
 #include "game/player/views/PlayerViewRender.h"
 #include "tests/game/player/PlayerFixtures.h"
@@ -27,6 +34,10 @@ class RecordingViewRender final : public zyn::PlayerViewRender {
     projectedView = view;
     *out = screen;
     return true;
+  }
+  Vector3 ProjectToViewOffset(bool* visible, const Vector3&, int32_t, float) override {
+    *visible = false;
+    return {};
   }
 
   std::vector<std::string> calls;
@@ -236,6 +247,51 @@ TEST_F(PlayerFadingTest, OnlyChangesReachTheDrawableAndNearerPlayersAloneFade) {
   EXPECT_EQ(Fade(), 1.0f) << "farther from the camera than the local player";
   ASSERT_EQ(fade.given.size(), 1u);
   EXPECT_EQ(fade.given[0].opacity, 1.0f);
+}
+
+// Every instance is a target of all three senses, without target points.
+class EveryoneATarget final : public zyn::TargetComponentReads {
+ public:
+  bool FindEntry(zyn::Instance&, int32_t, zyn::TargetEntry* out) override {
+    *out = {1, {1, 1, 1}};
+    return true;
+  }
+  float Priority(zyn::Instance&) override { return 0.0f; }
+  bool AcceptsOwner(zyn::Instance&, zyn::Instance&) override { return true; }
+  bool TestAlliance(zyn::Instance&, int32_t, uint32_t) override { return false; }
+  uint32_t TargetPoints(zyn::Instance&, bool, zyn::TargetPointRecord*, uint32_t) override { return 0; }
+};
+
+TEST_F(PlayerViewsTest, ALocalPlayerEnteringTheWorldSensesTheSensibleInstancesThereAndTakesAView) {
+  EveryoneATarget targets;
+  zyn::ScopedService<zyn::TargetComponentReads> useTargets(zyn::TargetComponentReadsSlot(), targets);
+  ::test::InstanceWorld world;
+  static const uint32_t kSensibleBlock[16] = {};
+  zyn::Instance& crate = world.Add(20);
+  zyn::Instance& barrel = world.Add(21);
+  world.Add(22);  // nothing to sense
+  zyn::CreateSensibleComponent(crate, kSensibleBlock);
+  zyn::CreateSensibleComponent(barrel, kSensibleBlock);
+  test_player::PlayerRecordBytes record;
+  zyn::Instance& hero = world.Add(7);
+  record.Attach(hero);
+  Player* player = zyn::PlayerCreation(&hero);
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->senses, nullptr);
+  for (uint32_t sense = 0; sense < zyn::kSenseCount; ++sense) {
+    std::vector<zyn::Instance*> sensed;
+    player->senses->List(sense).ForEachList([&](zyn::SenseTargetBand& band) {
+      for (zyn::SenseTargetNode* node = band.first; node != nullptr; node = node->next)
+        sensed.push_back(zyn::GetInstance(node->entry.handle));
+    });
+    EXPECT_EQ(sensed.size(), 2u) << sense;
+    EXPECT_NE(std::find(sensed.begin(), sensed.end(), &crate), sensed.end()) << sense;
+    EXPECT_NE(std::find(sensed.begin(), sensed.end(), &barrel), sensed.end()) << sense;
+  }
+  EXPECT_EQ(player->viewIndex, 0);
+  zyn::GetPlayerList().Clear();
+  zyn::RemoveSensibleComponent(crate);
+  zyn::RemoveSensibleComponent(barrel);
 }
 
 }  // namespace player_views_test
