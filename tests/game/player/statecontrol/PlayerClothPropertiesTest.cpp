@@ -10,19 +10,14 @@
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/game/player/statecontrol/StateValues.h"
 
 namespace player_cloth_properties_test {
 
+using namespace test::state_values;
+
 using zyn::StateControlValue;
 namespace props = zyn::player_properties;
-
-constexpr const char* kOneController = R"(id 12
-record player
-control definition default=0 layer=0
-control state
-)";
-
-StateControlValue Typed(int16_t entry, uint16_t type, uint32_t payload) { return {entry, type, payload, 0, 0}; }
 
 /// Her cloth, inert but for the configuration it reports and the switch it defers while a job
 /// runs (which shows the configuration applied).

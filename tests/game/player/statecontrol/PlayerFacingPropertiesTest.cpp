@@ -13,31 +13,18 @@
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/game/player/statecontrol/StateValues.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/HealthDataWriter.h"
 
 namespace player_facing_properties_test {
 
+using namespace test::state_values;
+
 using zyn::StateControlValue;
 namespace props = zyn::player_properties;
 
-constexpr const char* kTwoControllers = R"(id 12
-record player
-control definition default=0 layer=0
-control state
-control definition default=0 layer=1
-control state
-)";
-
 constexpr float kDegree = 0.017453292f;
-
-StateControlValue Truth(int16_t entry, bool on) { return {entry, StateControlValue::kBool, on ? 1u : 0u, 0, 0}; }
-StateControlValue Typed(int16_t entry, uint16_t type, uint32_t payload) { return {entry, type, payload, 0, 0}; }
-StateControlValue Float(int16_t entry, float v) {
-  StateControlValue value{entry, StateControlValue::kFloat, 0, 0, 0};
-  std::memcpy(&value.payload, &v, sizeof v);
-  return value;
-}
 
 TEST(PlayerFacingProperties, ResetAlignAndLevelFaceHerCurrentHeadingUnlessFalse) {
   test::PlayerStateControlRig p(kTwoControllers);

@@ -7,8 +7,11 @@
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/game/player/statecontrol/StateValues.h"
 
 namespace player_gravity_properties_test {
+
+using namespace test::state_values;
 
 // The z of her force table's gravity slot (0 while the slot is off).
 float GravityOf(const zyn::Player& player) {
@@ -24,7 +27,6 @@ control definition default=0
 control state
 )";
 
-StateControlValue Truth(int16_t entry, bool on) { return {entry, StateControlValue::kBool, on ? 1u : 0u, 0, 0}; }
 StateControlValue Enum(int16_t entry, uint32_t v) { return {entry, StateControlValue::kEnum, v, 0, 0}; }
 
 // Each row: entry 537's value, then the gravity, its bit, the stick flag and the forced byte.

@@ -7,19 +7,14 @@
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/game/player/statecontrol/StateValues.h"
 
 namespace player_inventory_properties_test {
 
+using namespace test::state_values;
+
 using zyn::StateControlValue;
 namespace props = zyn::player_properties;
-
-constexpr const char* kOneController = R"(id 12
-record player
-control definition default=0 layer=0
-control state
-)";
-
-StateControlValue Typed(int16_t entry, uint16_t type, uint32_t payload) { return {entry, type, payload, 0, 0}; }
 
 // Each row: the selected key before, the value, the selected key after.
 TEST(PlayerInventoryProperties, SlotKeysAreSelectedOnRequest) {

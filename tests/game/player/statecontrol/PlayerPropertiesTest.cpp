@@ -23,22 +23,15 @@
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateCameraTable.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/game/player/statecontrol/StateValues.h"
 
 namespace player_properties_test {
+
+using namespace test::state_values;
 
 using zyn::StateControlValue;
 namespace props = zyn::player_properties;
 
-constexpr const char* kTwoControllers = R"(id 12
-record player
-control definition default=0 layer=0
-control state
-control definition default=0 layer=1
-control state
-)";
-
-StateControlValue Truth(int16_t entry, bool on) { return {entry, StateControlValue::kBool, on ? 1u : 0u, 0, 0}; }
-StateControlValue Typed(int16_t entry, uint16_t type, uint32_t payload) { return {entry, type, payload, 0, 0}; }
 StateControlValue Integer(int16_t entry, int32_t v) {
   return {entry, StateControlValue::kInt, static_cast<uint32_t>(v), 0, 0};
 }

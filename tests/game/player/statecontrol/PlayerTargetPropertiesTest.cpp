@@ -14,21 +14,15 @@
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/game/player/statecontrol/StateValues.h"
 #include "tests/support/LowPlacedLayout.h"
 
 namespace player_target_properties_test {
 
+using namespace test::state_values;
+
 using zyn::StateControlValue;
 namespace props = zyn::player_properties;
-
-constexpr const char* kOneController = R"(id 12
-record player
-control definition default=0 layer=0
-control state
-)";
-
-StateControlValue Truth(int16_t entry, bool on) { return {entry, StateControlValue::kBool, on ? 1u : 0u, 0, 0}; }
-StateControlValue Typed(int16_t entry, uint16_t type, uint32_t payload) { return {entry, type, payload, 0, 0}; }
 
 TEST(PlayerTargetProperties, TheTransitionHoldByValueAndNothingWhileSetUpFromTheParent) {
   struct Case {
