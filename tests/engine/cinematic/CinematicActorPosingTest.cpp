@@ -117,17 +117,11 @@ TEST_F(CinematicActorPosingTest, AnActorPutBackAtTheEndHasItsMatricesThereToo) {
   deer.position = Vector3{-4.0f, 0.0f, 0.0f, 0.0f};
   CinematicSettings settings;
   settings.restoreProps = 1;
-  CinematicHandlerImpl handler;
-  handler.Attach(&stream, settings, 30);
-  const std::vector<uint8_t> bytes = packer::WriteCinematic(WalkingActorScene(740));
-  handler.TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  handler.OnPlay();
-  stream.position = 1.5f;
-  handler.Update();
-  ASSERT_TRUE(handler.ApplyActorPose(deer));
+  const auto handler = PlayTo(WalkingActorScene(740), settings, 1.5f);
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
   TransformComponent& transform = ::test::FrameWorld::Transform(deer);
   ExpectTranslation(*transform.RootMatrix(), 1.5f, 0.0f, 0.0f, "posed by the scene");
-  handler.OnStop();
+  handler->OnStop();
   EXPECT_EQ(deer.position.x, -4.0f);
   ExpectTranslation(*transform.RootMatrix(), -4.0f, 0.0f, 0.0f, "the root back where it stood");
   ExpectTranslation(transform.current[1], -4.0f, 1.0f, 0.0f, "its bones with it");
@@ -175,19 +169,13 @@ TEST_F(CinematicActorPosingTest, AnActorThatAsksIsHeldAtTheFinalPlacementWithIts
     source.actors[0].finalPosition[0] = 20.0f;
     CinematicSettings settings;
     settings.lockFinalPose = c.lockFinalPose ? 1 : 0;
-    CinematicHandlerImpl handler;
-    handler.Attach(&stream, settings, 30);
-    const std::vector<uint8_t> bytes = packer::WriteCinematic(source);
-    handler.TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    handler.OnPlay();
-    stream.position = 1.5f;
-    handler.Update();
-    ASSERT_TRUE(handler.ApplyActorPose(deer)) << c.name;
+    const auto handler = PlayTo(source, settings, 1.5f);
+    ASSERT_TRUE(handler->ApplyActorPose(deer)) << c.name;
     TransformComponent& transform = ::test::FrameWorld::Transform(deer);
     ExpectTranslation(transform.current[0], c.wantX, 0.0f, 0.0f, c.name);
     ExpectTranslation(transform.current[1], c.wantX, 1.0f, 0.0f, c.name);
     EXPECT_NEAR(deer.position.x, c.wantX, 1e-5f) << c.name;
-    handler.OnStop();
+    handler->OnStop();
   }
 }
 
@@ -268,18 +256,12 @@ TEST_F(CinematicActorPosingTest, ACharacterLockedIntoItsFinalPoseSettlesOntoTheG
     source.headerWord = 2;  // the last frame
     CinematicSettings settings;
     settings.lockFinalPose = c.lockFinalPose ? 1 : 0;
-    CinematicHandlerImpl handler;
-    handler.Attach(&stream, settings, 30);
-    const std::vector<uint8_t> bytes = packer::WriteCinematic(source);
-    handler.TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    handler.OnPlay();
-    stream.position = 1.5f;
-    handler.Update();
-    ASSERT_EQ(handler.GetCurrentFrame(), 2) << c.name;
-    ASSERT_TRUE(handler.ApplyActorPose(deer)) << c.name;
+    const auto handler = PlayTo(source, settings, 1.5f);
+    ASSERT_EQ(handler->GetCurrentFrame(), 2) << c.name;
+    ASSERT_TRUE(handler->ApplyActorPose(deer)) << c.name;
     EXPECT_NEAR(deer.position.z, c.wantZ, 1e-4f) << c.name;
     EXPECT_NEAR(deer.position.x, 1.5f, 1e-4f) << c.name;
-    handler.OnStop();
+    handler->OnStop();
     deer.objectData = nullptr;
   }
 }

@@ -172,17 +172,11 @@ TEST_F(CinematicActorsTest, AFinishedSceneThatLocksItsPoseLeavesAFarActorAsItSta
     source.actors[0].finalRotation[2] = 0.5f;
     CinematicSettings settings;
     settings.lockFinalPose = c.lockFinalPose ? 1 : 0;
-    CinematicHandlerImpl handler;
-    handler.Attach(&stream, settings, 30);
-    const std::vector<uint8_t> bytes = packer::WriteCinematic(source);
-    handler.TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    handler.OnPlay();
-    stream.position = 5.0f;  // past the last frame: the end marker is read
-    handler.Update();
-    ASSERT_TRUE(handler.IsFinished()) << c.name;
+    const auto handler = PlayTo(source, settings, 5.0f);  // past the last frame: the end marker is read
+    ASSERT_TRUE(handler->IsFinished()) << c.name;
     prop.position = c.standsAt;
     prop.rotation = c.turned;
-    handler.OnStop();
+    handler->OnStop();
     EXPECT_FLOAT_EQ(prop.position.x, c.wantAt.x) << c.name;
     EXPECT_FLOAT_EQ(prop.position.z, c.wantAt.z) << c.name;
     EXPECT_NEAR(prop.rotation.x, c.wantTurnX, 1e-4f) << c.name;

@@ -86,11 +86,21 @@ inline packer::CinematicSource OneCamera(const std::vector<float>& values) {
 class CinematicFixture : public ::testing::Test {
  protected:
   /// A handler attached to the stream, fed the bytes and playing.
-  std::unique_ptr<CinematicHandlerImpl> Start(const std::vector<uint8_t>& bytes, uint32_t rate = 30) {
+  std::unique_ptr<CinematicHandlerImpl> Start(const std::vector<uint8_t>& bytes, uint32_t rate = 30,
+                                              const CinematicSettings& settings = {}) {
     auto handler = std::make_unique<CinematicHandlerImpl>();
-    handler->Attach(&stream, CinematicSettings{}, rate);
+    handler->Attach(&stream, settings, rate);
     fed = handler->TakeData(bytes.data(), static_cast<uint32_t>(bytes.size()));
     handler->OnPlay();
+    return handler;
+  }
+
+  /// A handler playing `source` under `settings`, run once with the stream at `seconds`.
+  std::unique_ptr<CinematicHandlerImpl> PlayTo(const packer::CinematicSource& source,
+                                               const CinematicSettings& settings, float seconds) {
+    auto handler = Start(packer::WriteCinematic(source), 30, settings);
+    stream.position = seconds;
+    handler->Update();
     return handler;
   }
 
