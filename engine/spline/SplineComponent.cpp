@@ -30,10 +30,10 @@ struct LoopModeRule {
   uint16_t flag;
   uint8_t channelMode;
 };
-constexpr LoopModeRule kLoopModes[] = {{SplineComponent::kPlayOnce, kChannelPlayOnce},
-                                       {SplineComponent::kLoopForever, kChannelLoop},
-                                       {SplineComponent::kLoopCounted, kChannelCounted},
-                                       {SplineComponent::kBackAndForth, kChannelPlayOnce}};
+constexpr LoopModeRule kLoopModes[] = {{SplineComponent::kPlayOnce, kSplinePlayOnce},
+                                       {SplineComponent::kLoopForever, kSplineLoop},
+                                       {SplineComponent::kLoopCounted, kSplineCounted},
+                                       {SplineComponent::kBackAndForth, kSplinePlayOnce}};
 constexpr int32_t kLoopModeCount = 4;
 
 // The path kinds that play, in loop mode order.

@@ -39,7 +39,7 @@ bool Step(SplineChannelState& state, const Curve& curve, float step) {
 // The channel's header, whose loop mode is the path's run-time state.
 void SetChannelLoopMode(const SplineCurveHeader& header, uint8_t mode) {
   auto& flags = const_cast<SplineCurveHeader&>(header).flags;
-  flags = static_cast<uint8_t>((flags & ~kChannelLoopModeBits) | (mode & kChannelLoopModeBits));
+  flags = static_cast<uint8_t>((flags & ~kSplineLoopModeBits) | (mode & kSplineLoopModeBits));
 }
 
 // A curve's records end `count` records past its header: check it over exactly those bytes.

@@ -29,10 +29,10 @@ struct SplineChannelState {
 static_assert(sizeof(SplineChannelState) == 8);
 
 /// Loop modes of a channel (the low three bits of its header's flags byte).
-inline constexpr uint8_t kChannelLoopModeBits = 0x07;
-inline constexpr uint8_t kChannelPlayOnce = 1;
-inline constexpr uint8_t kChannelLoop = 2;
-inline constexpr uint8_t kChannelCounted = 4;
+inline constexpr uint8_t kSplineLoopModeBits = 0x07;
+inline constexpr uint8_t kSplinePlayOnce = 1;
+inline constexpr uint8_t kSplineLoop = 2;
+inline constexpr uint8_t kSplineCounted = 4;
 
 struct SplineMotion {
   /// The path word: its kind in the low four bits (1, 2, 4, 8: play with loop mode 1 to 4),

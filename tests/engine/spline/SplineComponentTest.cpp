@@ -268,7 +268,7 @@ TEST_F(SplineComponentTest, DirectionAndLoopModeChangesAreToldOnce) {
   spline.SetLoopMode(3);
   EXPECT_EQ(parts_.log, (Log{"direction 0 1", "loop 9 3 2"}))
       << "a loop mode change is told only with a listener, and only when it changes";
-  EXPECT_EQ(Path().motion.position.Get()->header.flags & zyn::kChannelLoopModeBits, zyn::kChannelCounted);
+  EXPECT_EQ(Path().motion.position.Get()->header.flags & zyn::kSplineLoopModeBits, zyn::kSplineCounted);
 }
 
 TEST_F(SplineComponentTest, BirthTakesTheAuthoredPlaySettings) {
@@ -281,7 +281,7 @@ TEST_F(SplineComponentTest, BirthTakesTheAuthoredPlaySettings) {
   EXPECT_NE(spline_->flags & SplineComponent::kPlaying, 0);
   EXPECT_NE(spline_->flags & SplineComponent::kReverse, 0);
   EXPECT_EQ(spline_->clipEnd, 30);
-  EXPECT_EQ(data.motion.position.Get()->header.flags & zyn::kChannelLoopModeBits, zyn::kChannelLoop);
+  EXPECT_EQ(data.motion.position.Get()->header.flags & zyn::kSplineLoopModeBits, zyn::kSplineLoop);
 
   FreshPath(3);
   spline_.reset(SplineComponent::CreateAtBirth(owner_, &Path().placement, {}));
@@ -297,7 +297,7 @@ TEST_F(SplineComponentTest, APathSavedLoopingIsRestoredLoopingOverChannelsAuthor
   const SplineComponent::SavedPlay saved = {SplineComponent::kLoopForever | SplineComponent::kPlaying, 99, 0, -1};
   spline_.reset(SplineComponent::CreateAtBirth(owner_, &Path().placement, {}, &saved));
   EXPECT_EQ(spline_->GetFrame(), 99);
-  EXPECT_EQ(Path().motion.position.Get()->header.flags & zyn::kChannelLoopModeBits, zyn::kChannelLoop);
+  EXPECT_EQ(Path().motion.position.Get()->header.flags & zyn::kSplineLoopModeBits, zyn::kSplineLoop);
   spline_->Update();
   spline_->Update();
   EXPECT_EQ(spline_->GetFrame(), 1) << "wrapped at the end";
@@ -353,7 +353,7 @@ TEST_F(SplineComponentTest, AMotorisedJointsTrackIsItsCompositesPath) {
   EXPECT_TRUE(track.AtEnd(owner_));
   EXPECT_GT(track.Tangent(owner_).x, -1.0f);
   track.SetLoopMode(owner_, zyn::UberTrackParts::kLoop);
-  EXPECT_EQ(Path().motion.position.Get()->header.flags & zyn::kChannelLoopModeBits, zyn::kChannelLoop);
+  EXPECT_EQ(Path().motion.position.Get()->header.flags & zyn::kSplineLoopModeBits, zyn::kSplineLoop);
   owner_.spline = nullptr;
 }
 
