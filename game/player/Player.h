@@ -897,6 +897,8 @@ class Player final : public InstanceUserData {
   /// Moves the goal of each tracking limb lock by the delta (LimbLockShift.cpp), or lets
   /// every lock go with the limb reset byte; nothing for a delta within 1/16384 of zero.
   void ShiftLimbLocks(const Vector3& delta);
+  /// Gives every limb lock its frame's update once she is placed after the physics step.
+  void TickLimbLocks();
   GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};
   TraversalTargetRecord otherTargets[3];   ///< the second, third and fourth target records
   TraversalTargetRecord committedTarget;   ///< the target record of the move she is committed to

@@ -99,6 +99,7 @@ void RunPlayerPlacement(Player& player) {
   player.RefreshTarget();
 
   const Vector3 delta = {instance.position.x - start.x, instance.position.y - start.y, instance.position.z - start.z, 0.0f};
+  player.TickLimbLocks();
   float v = delta.z + player.UpdateHeightFollow(start) + player.UpdateRootDrop(start);
   if (player.posture != 0 || player.forcedPosture != 0) v += player.data.F32(PlayerRecordField::kPostureHeightOffset);
   if (delta.x * delta.x + delta.y * delta.y + v * v > kPlacementMoveEpsilonSquared) {

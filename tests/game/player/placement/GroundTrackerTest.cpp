@@ -3,6 +3,7 @@
 // placement's vertical offset and the foot probe off the ground.
 #include <gtest/gtest.h>
 
+#include "engine/anim/ik/LimbLockController.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -281,6 +282,37 @@ TEST_F(GroundTrackerTest, ThePlacementKeepsHerGroundQuerysAnswerWhileHerQueryIsO
     zyn::RunPlayerPlacement(player);
     EXPECT_EQ(player.groundAnswer, 100u + counter % 2) << counter;
   }
+}
+
+// Counts a lock's probes and answers with a point, so each update shows.
+struct ProbeCount {
+  int calls = 0;
+  static zyn::Vector3 Answer(void* user) {
+    ++static_cast<ProbeCount*>(user)->calls;
+    return {1.0f, 2.0f, 3.0f, 0.0f};
+  }
+};
+
+TEST_F(GroundTrackerTest, ThePlacementUpdatesEachEngagedLimbLockOncePerFrame) {
+  zyn::GenericLimbLockController engaged(zyn::LimbLockOwner{}, nullptr), idle(zyn::LimbLockOwner{}, nullptr);
+  ProbeCount engagedProbes, idleProbes;
+  engaged.SetProbeCallback(&ProbeCount::Answer, &engagedProbes);
+  idle.SetProbeCallback(&ProbeCount::Answer, &idleProbes);
+  engaged.Enable();
+  engaged.Engage();
+  const int afterEngage = engagedProbes.calls;
+  zyn::GenericLimbLockController* locks[] = {&engaged, nullptr, &idle};
+  player.limbLocks = locks;
+  player.limbLockCount = 3;
+  Stand(0.0f, 1.0f);
+  for (int frame = 1; frame <= 2; ++frame) {
+    zyn::RunPlayerPlacement(player);
+    EXPECT_EQ(engagedProbes.calls, afterEngage + frame) << frame;
+  }
+  EXPECT_EQ(engaged.TargetPosition().z, 3.0f);
+  EXPECT_EQ(idleProbes.calls, 0) << "a lock that is not engaged does not probe";
+  player.limbLocks = nullptr;
+  player.limbLockCount = 0;
 }
 
 }  // namespace ground_tracker_test
