@@ -2,7 +2,9 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/components/water/SurfaceDisturbances.h"
 #include "game/components/water/WaterContacts.h"
+#include "game/components/water/WaterSurfaceFeed.h"
 #include "game/physics/families/water/WaterVolume.h"
 
 namespace zyn {
@@ -27,6 +29,7 @@ void UpdateWaterVolume(WaterVolume& volume, PhysicsWorld* world) {
   } else if (volume.quietFrames < kMaxQuietFrames) {
     ++volume.quietFrames;
   }
+  FeedWaterSurface(volume);
   if (world != nullptr) GatherWaterContacts(volume, *world);
 }
 
@@ -36,6 +39,7 @@ void UpdateWaterVolumes(float frameSeconds, PhysicsWorld* world) {
   if (clock > kWaterClockWrap) clock -= kWaterClockWrap;
   UpdateWaterTrackedPoints();
   ClearWaterContacts();
+  ClearSurfaceDisturbances();
   WaterVolumeStore& volumes = WaterVolumeArray();
   for (uint16_t slot = volumes.FirstUsedSlot(); slot != kNoLink; slot = volumes.NextUsedSlot(slot))
     UpdateWaterVolume(*volumes.FindUnchecked(slot), world);

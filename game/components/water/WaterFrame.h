@@ -1,7 +1,8 @@
 #pragma once
 // The water volumes' frame step: the water clock advances (wrapping), the tracked points
-// learn whether they are above the surface, each live volume counts how long its level has
-// been still and gathers the bodies in its box, and the batches' flow jobs start; the
+// learn whether they are above the surface, the frame's surface disturbances start empty, each
+// live volume counts how long its level has been still, stirs its surface and gathers the
+// bodies in its box, and the batches' flow jobs start; the
 // contacts are processed later in the frame (ProcessWaterContacts).
 //
 //   zyn::UpdateWaterVolumes(frameSeconds);    // the gameplay layer's step, once per frame
@@ -31,7 +32,7 @@ void InstallWaterVolumeParts();
 
 /// One frame of every water volume (bodies gathered from `world`; none when null).
 void UpdateWaterVolumes(float frameSeconds, PhysicsWorld* world);
-/// One volume's step: its quiet frames, then its bodies.
+/// One volume's step: its quiet frames, its surface point, then its bodies.
 void UpdateWaterVolume(WaterVolume& volume, PhysicsWorld* world);
 
 /// A point of an instance whose height is compared with a volume's surface every frame.
