@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/contacts/ContactPoint.h"
+#include "engine/script/natives/instances/InstanceScript.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/partobject/PartObjectBody.h"
 #include "game/components/families/partobject/PartObjectMarkers.h"
@@ -74,6 +76,8 @@ void ArmTrigger(PartObjectState& state, const Vector3& point, const PartTriggerA
 }
 
 void ReleasePartObject(Instance& instance, PartObjectState& state, const PartTriggerAction& action, uint32_t now) {
+  // The object's script hears of the release before its parts fly.
+  if (ScriptObject* script = ScriptObjectOfInstance(&instance)) InstanceScriptSlot().Get().CallFixedEvent(*script);
   const PhysicsBody* compound = PieceBody(&instance);
   const Vector3 velocity = compound != nullptr ? compound->linearVelocity : Vector3{};
   ReleaseAllParts(instance, state, velocity, now);

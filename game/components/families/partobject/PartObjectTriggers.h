@@ -45,7 +45,8 @@ void ArmTrigger(PartObjectState& state, const Vector3& point, const PartTriggerA
 /// released releases at once (kinds 0 and 1) or arms with a fire time (kinds 2 and 3).
 void FireTrigger(Instance& instance, PartObjectState& state, const PartTriggerAction& action, bool timed,
                  uint32_t now);
-/// Releases the parts: the object's own bodies go, each part gets a body of its own moving
+/// Releases the parts: the object's script (when it has one) hears its fixed event first, then
+/// the object's own bodies go, each part gets a body of its own moving
 /// with the object's velocity, and the release animation (when any) starts.
 void ReleasePartObject(Instance& instance, PartObjectState& state, const PartTriggerAction& action, uint32_t now);
 /// The object's bodies go; every part gets a body of its own moving with `velocity`, its
