@@ -2,7 +2,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/components/water/SurfaceDisturbances.h"
+#include "game/physics/effects/DisturbanceSpheres.h"
 #include "game/components/water/WaterContacts.h"
 #include "game/components/water/WaterSurfaceFeed.h"
 #include "game/physics/families/water/WaterVolume.h"
@@ -39,7 +39,7 @@ void UpdateWaterVolumes(float frameSeconds, PhysicsWorld* world) {
   if (clock > kWaterClockWrap) clock -= kWaterClockWrap;
   UpdateWaterTrackedPoints();
   ClearWaterContacts();
-  ClearSurfaceDisturbances();
+  ClearDisturbanceSpheres();
   WaterVolumeStore& volumes = WaterVolumeArray();
   for (uint16_t slot = volumes.FirstUsedSlot(); slot != kNoLink; slot = volumes.NextUsedSlot(slot))
     UpdateWaterVolume(*volumes.FindUnchecked(slot), world);

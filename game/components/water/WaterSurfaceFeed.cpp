@@ -2,7 +2,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
-#include "game/components/water/SurfaceDisturbances.h"
+#include "game/physics/effects/DisturbanceSpheres.h"
 #include "game/physics/families/water/WaterVolume.h"
 
 namespace zyn {
@@ -50,8 +50,8 @@ void FeedWaterSurface(const WaterVolume& volume) {
   const float radius = SurfaceRadius(volume);
   const float distance = Distance(point, volume.currentPointA);
   if (distance > radius) push *= radius / distance;
-  AddSurfaceDisturbance(point, kDisturbancePerPush * push);
-  if (HasSink(volume)) AddSurfaceDisturbance(point, kDisturbancePerPush * volume.currentStrength);
+  AddDisturbanceSphere(point, kDisturbancePerPush * push);
+  if (HasSink(volume)) AddDisturbanceSphere(point, kDisturbancePerPush * volume.currentStrength);
 }
 
 }  // namespace zyn

@@ -1,10 +1,11 @@
 #pragma once
-// The frame's list of spheres that disturb water surfaces (spawned particles, splashes). At
-// most 128 a frame; further ones are dropped. Main thread only.
+// The frame's list of spheres that disturb water surfaces: spawned particles and splashes give
+// a radius, a water volume's own current a signed strength. At most 128 a frame; further ones
+// are dropped. Main thread only; the water frame empties it before its volumes add theirs.
 //
 //   zyn::AddDisturbanceSphere(at, 12.0f);
 //   for (const zyn::DisturbanceSphere& s : zyn::FrameDisturbanceSpheres()) ...
-//   zyn::ClearDisturbanceSpheres();                 // each frame's end
+//   zyn::ClearDisturbanceSpheres();
 
 #include <cstdint>
 #include <span>
@@ -15,7 +16,7 @@ namespace zyn {
 
 struct DisturbanceSphere {
   Vector3 centre;
-  float radius;
+  float radius;  ///< or a volume's signed push strength
 };
 
 inline constexpr uint32_t kMaxDisturbanceSpheres = 128;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/random/Random.h"
-#include "game/components/water/SurfaceDisturbances.h"
+#include "game/physics/effects/DisturbanceSpheres.h"
 #include "game/components/water/WaterSurfaceFeed.h"
 #include "tests/game/components/water/WaterFixture.h"
 
@@ -35,10 +35,10 @@ class SurfaceFeed : public ::testing::Test {
  protected:
   void SetUp() override {
     savedSeed_ = zyn::RandomLcgSeed();
-    zyn::ClearSurfaceDisturbances();
+    zyn::ClearDisturbanceSpheres();
   }
   void TearDown() override {
-    zyn::ClearSurfaceDisturbances();
+    zyn::ClearDisturbanceSpheres();
     zyn::RandomLcgSeed() = savedSeed_;
   }
 
@@ -71,16 +71,16 @@ TEST_F(SurfaceFeed, PicksThePointAndQueuesTheFlowsDisturbances) {
     volume.currentPointB = c.sinkPoint;
     volume.currentRadius = c.radius;
     volume.currentStrength = c.strength;
-    zyn::ClearSurfaceDisturbances();
+    zyn::ClearDisturbanceSpheres();
     zyn::RandomLcgSeed() = kSeed;
     zyn::FeedWaterSurface(volume);
-    const auto queued = zyn::SurfaceDisturbances();
+    const auto queued = zyn::FrameDisturbanceSpheres();
     ASSERT_EQ(queued.size(), c.disturbances.size());
     for (size_t i = 0; i < queued.size(); ++i) {
-      EXPECT_NEAR(queued[i].x, c.point.x, kNear);
-      EXPECT_NEAR(queued[i].y, c.point.y, kNear);
-      EXPECT_NEAR(queued[i].z, c.point.z, kNear);
-      EXPECT_NEAR(queued[i].strength, c.disturbances[i], 1e-5f);
+      EXPECT_NEAR(queued[i].centre.x, c.point.x, kNear);
+      EXPECT_NEAR(queued[i].centre.y, c.point.y, kNear);
+      EXPECT_NEAR(queued[i].centre.z, c.point.z, kNear);
+      EXPECT_NEAR(queued[i].radius, c.disturbances[i], 1e-5f);
     }
     // The point itself, drawn again from the same seed.
     zyn::RandomLcgSeed() = kSeed;
@@ -103,13 +103,13 @@ TEST_F(SurfaceFeed, ThePickTakesExactlyThreeDrawsOfTheSharedSequence) {
 }
 
 TEST_F(SurfaceFeed, AFullQueueDropsLaterDisturbances) {
-  for (uint32_t i = 0; i < zyn::kMaxSurfaceDisturbances; ++i)
-    ASSERT_TRUE(zyn::AddSurfaceDisturbance({static_cast<float>(i), 0, 0, 0}, 1.0f));
-  EXPECT_FALSE(zyn::AddSurfaceDisturbance({-1, 0, 0, 0}, 2.0f));
-  const auto queued = zyn::SurfaceDisturbances();
-  ASSERT_EQ(queued.size(), zyn::kMaxSurfaceDisturbances);
-  EXPECT_EQ(queued.back().x, static_cast<float>(zyn::kMaxSurfaceDisturbances - 1));
-  EXPECT_EQ(queued.back().strength, 1.0f);
+  for (uint32_t i = 0; i < zyn::kMaxDisturbanceSpheres; ++i)
+    ASSERT_TRUE(zyn::AddDisturbanceSphere({static_cast<float>(i), 0, 0, 0}, 1.0f));
+  EXPECT_FALSE(zyn::AddDisturbanceSphere({-1, 0, 0, 0}, 2.0f));
+  const auto queued = zyn::FrameDisturbanceSpheres();
+  ASSERT_EQ(queued.size(), zyn::kMaxDisturbanceSpheres);
+  EXPECT_EQ(queued.back().centre.x, static_cast<float>(zyn::kMaxDisturbanceSpheres - 1));
+  EXPECT_EQ(queued.back().radius, 1.0f);
 }
 
 TEST_F(SurfaceFeed, EachFrameQueuesOnlyItsOwnDisturbances) {
@@ -121,8 +121,8 @@ TEST_F(SurfaceFeed, EachFrameQueuesOnlyItsOwnDisturbances) {
   for (int frame = 0; frame < 3; ++frame) {
     zyn::RandomLcgSeed() = kSeed;  // a point within the radius: the full push
     zyn::UpdateWaterVolumes(1.0f / 30.0f, nullptr);
-    ASSERT_EQ(zyn::SurfaceDisturbances().size(), 1u) << "frame " << frame;
-    EXPECT_NEAR(zyn::SurfaceDisturbances()[0].strength, -1.0f, 1e-5f);
+    ASSERT_EQ(zyn::FrameDisturbanceSpheres().size(), 1u) << "frame " << frame;
+    EXPECT_NEAR(zyn::FrameDisturbanceSpheres()[0].radius, -1.0f, 1e-5f);
   }
 }
 
