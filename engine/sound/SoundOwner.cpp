@@ -115,6 +115,8 @@ void SoundHandle::Set(SoundOwner* owner) {
   proxy_ = WeakRef::Acquire(owner);
 }
 
+bool SameSound(SoundHandle& a, SoundHandle& b) { return a.Get() == b.Get(); }
+
 SoundManager& GetSoundManager() {
   static SoundManager manager;
   return manager;

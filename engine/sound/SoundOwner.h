@@ -99,6 +99,10 @@ class SoundHandle {
   WeakRefProxy* proxy_ = nullptr;
 };
 
+/// True when both handles name the same live owner or both are empty; a handle whose owner
+/// has died is released first and so counts as empty.
+bool SameSound(SoundHandle& a, SoundHandle& b);
+
 /// The owner list and the start-up's tables.
 struct SoundManager {
   std::vector<SoundOwner*> owners;  // each holds one reference

@@ -153,6 +153,13 @@ CapabilitiesComponent* FindCapabilitiesComponent(const Instance* instance) {
   return FindFor(CapabilitiesComponentArray(), instance);
 }
 
+uint32_t HasConsumableFilter(uint32_t slot, uint32_t id, uint32_t value) {
+  return ConsumableComponentArray().Find(slot, id) != nullptr ? 0 : value;
+}
+uint32_t HasNetSyncFilter(uint32_t slot, uint32_t id, uint32_t value) {
+  return NetSyncComponentArray().Find(slot, id) != nullptr ? 0 : value;
+}
+
 void ForEachOtherSensibleOwner(const Instance* own, SensibleOwnerVisit visit, void* user) {
   SensibleComponentStore& array = SensibleComponentArray();
   for (uint16_t slot = array.FirstUsedSlot(); slot != kNoLink; slot = array.NextUsedSlot(slot)) {

@@ -73,6 +73,11 @@ NetSyncComponent* FindNetSyncComponent(const Instance* instance);
 ConsumableComponent* FindConsumableComponent(const Instance* instance);
 CapabilitiesComponent* FindCapabilitiesComponent(const Instance* instance);
 
+/// Instance filters over an instance slot and unique id: 0 when that instance has the
+/// component, otherwise the caller's value passed through.
+uint32_t HasConsumableFilter(uint32_t slot, uint32_t id, uint32_t value);
+uint32_t HasNetSyncFilter(uint32_t slot, uint32_t id, uint32_t value);
+
 /// Called with each owner a walk visits and the caller's word.
 using SensibleOwnerVisit = void (*)(void* user, Instance& owner);
 /// Hands every owner of a sensible component other than `own` (null: none) to `visit`, newest

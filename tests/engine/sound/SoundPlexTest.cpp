@@ -58,6 +58,26 @@ TEST_F(SoundPlexTest, PlayByIdFollowsTheOwnerThroughItsHandle) {
   EXPECT_TRUE(copy.IsEmpty());
 }
 
+TEST_F(SoundPlexTest, SameSoundComparesLiveOwnersAndTakesDeadHandlesForEmpty) {
+  SoundResourceWriter sound(113);
+  Place(113, sound.Finish(sound.Silence(1.0f)));
+  SoundHandle none, alsoNone;
+  EXPECT_TRUE(SameSound(none, alsoNone));
+  ASSERT_NE(Play(113), nullptr);
+  SoundHandle copy = handle;
+  SoundHandle other;
+  PlaySoundById(&other, 113);
+  ASSERT_NE(other.Get(), nullptr);
+  EXPECT_TRUE(SameSound(handle, copy));
+  EXPECT_FALSE(SameSound(handle, other)) << "one sound played twice is two owners";
+  EXPECT_FALSE(SameSound(handle, none));
+  Frame(1.5f);  // both owners end
+  EXPECT_FALSE(copy.IsEmpty()) << "nothing has looked at the handle since its owner died";
+  EXPECT_TRUE(SameSound(copy, none));
+  EXPECT_TRUE(copy.IsEmpty()) << "the dead proxy was released";
+  EXPECT_TRUE(SameSound(handle, other));
+}
+
 TEST_F(SoundPlexTest, ADelayedSoundWaitsFrozenThenCountsScaledTime) {
   SoundResourceWriter sound(101);
   const SoundDefinition* data = Place(101, sound.Finish(sound.Silence(10.0f)));

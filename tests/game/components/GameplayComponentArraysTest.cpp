@@ -170,6 +170,44 @@ TEST_F(GameplayArrays, NetSyncIsQueuedForItsNetworkObjectOnlyOnTheHost) {
   EXPECT_EQ(network.queued[0].second, queued);
 }
 
+// A filter answers 0 only for the very instance that owns the component: another instance,
+// or a reused slot under a new unique id, gets the caller's value back.
+TEST_F(GameplayArrays, HasComponentFiltersPassTheValueUnlessThatInstanceOwnsOne) {
+  using Filter = uint32_t (*)(uint32_t, uint32_t, uint32_t);
+  using Create = bool (*)(Instance&);
+  struct Case {
+    const char* name;
+    Filter filter;
+    Create create;
+  };
+  const Case cases[] = {
+      {"consumable", &zyn::HasConsumableFilter,
+       [](Instance& i) {
+         static const uint32_t block[4] = {};
+         return zyn::CreateConsumableComponent(i, block) != nullptr;
+       }},
+      {"net sync", &zyn::HasNetSyncFilter, [](Instance& i) { return zyn::CreateNetSyncComponent(i, 1) != nullptr; }},
+  };
+  const uint32_t value = 0xBEEF;
+  uint32_t uniqueId = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Instance& owner = world.Add(uniqueId++);
+    Instance& other = world.Add(uniqueId++);
+    const uint32_t ownerSlot = owner.handle.slotIndex;
+    const uint32_t ownerId = owner.handle.uniqueId;
+    EXPECT_EQ(c.filter(ownerSlot, ownerId, value), value);
+    ASSERT_TRUE(c.create(owner));
+    EXPECT_EQ(c.filter(ownerSlot, ownerId, value), 0u);
+    EXPECT_EQ(c.filter(ownerSlot, ownerId + 1, value), value);
+    EXPECT_EQ(c.filter(other.handle.slotIndex, other.handle.uniqueId, value), value);
+  }
+  // Each filter asks only its own array.
+  Instance& consuming = world.Add(uniqueId++);
+  ASSERT_TRUE(cases[0].create(consuming));
+  EXPECT_EQ(zyn::HasNetSyncFilter(consuming.handle.slotIndex, consuming.handle.uniqueId, value), value);
+}
+
 TEST_F(GameplayArrays, RemovingAnInstancesComponentsEmptiesEveryArray) {
   Instance& player = world.Add(12);
   const int32_t team = 1;
