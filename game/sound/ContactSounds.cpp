@@ -34,15 +34,20 @@ float ThresholdOf(const PhysicsBody& body, float SoundMaterial::*field) {
 
 // The contact code's owners by their weak-reference proxy index: each entry's handle keeps the
 // proxy (so the index names no other owner while the entry lives) and empties when the owner
-// dies.
-std::unordered_map<SoundOwnerHandle, SoundHandle>& HeldOwners() {
-  static std::unordered_map<SoundOwnerHandle, SoundHandle> owners;
+// dies; the entry goes when its last holder releases it.
+struct HeldOwner {
+  SoundHandle handle;
+  uint32_t holders = 0;
+};
+
+std::unordered_map<SoundOwnerHandle, HeldOwner>& HeldOwners() {
+  static std::unordered_map<SoundOwnerHandle, HeldOwner> owners;
   return owners;
 }
 
 SoundOwner* OwnerOf(SoundOwnerHandle handle) {
   auto found = HeldOwners().find(handle);
-  return found != HeldOwners().end() ? found->second.Get() : nullptr;
+  return found != HeldOwners().end() ? found->second.handle.Get() : nullptr;
 }
 
 class GameContactSounds final : public PhysicsSoundLayer {
@@ -67,10 +72,17 @@ class GameContactSounds final : public PhysicsSoundLayer {
     if (owner == nullptr) return 0;
     ++g_contactSoundsStarted;
     const SoundOwnerHandle key = owner->GetWeakProxyIndex();
-    HeldOwners()[key] = handle;
+    HeldOwners()[key] = {handle, 1};
     return key;
   }
-  void ReleaseOwner(SoundOwnerHandle handle) override { HeldOwners().erase(handle); }
+  void RetainOwner(SoundOwnerHandle handle) override {
+    auto found = HeldOwners().find(handle);
+    if (found != HeldOwners().end()) ++found->second.holders;
+  }
+  void ReleaseOwner(SoundOwnerHandle handle) override {
+    auto found = HeldOwners().find(handle);
+    if (found != HeldOwners().end() && --found->second.holders == 0) HeldOwners().erase(found);
+  }
   bool RefreshOwner(SoundOwnerHandle handle) override {
     SoundOwner* owner = OwnerOf(handle);
     return owner != nullptr && owner->GetState() != kSoundDone;

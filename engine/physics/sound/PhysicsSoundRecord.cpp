@@ -211,6 +211,22 @@ void SoundSlots::ReleaseAll() {
   count_ = 0;
 }
 
+void SoundSlots::CopyLive(SoundSlots& source) {
+  StopAll();
+  PhysicsSoundLayer& layer = GetPhysicsSoundLayer();
+  for (uint32_t i = 0; i < source.count_; ++i) {
+    Entry& entry = source.entries_[i];
+    if (entry.owner == 0) continue;
+    if (!layer.RefreshOwner(entry.owner)) {
+      layer.ReleaseOwner(entry.owner);
+      entry.owner = 0;
+      continue;
+    }
+    layer.RetainOwner(entry.owner);
+    entries_[count_++] = entry;
+  }
+}
+
 void SoundSlots::TakeFrom(SoundSlots& other) {
   ReleaseAll();
   *this = other;

@@ -39,6 +39,9 @@ class SoundSlots {
   void ReleaseAll();
   /// Stops every live sound (reason 4), releases every owner; no entries are left.
   void StopAll();
+  /// Stops and releases ours, then holds the same owners as the entries of `source` whose
+  /// sound still plays; `source` keeps its entries but lets the owners of ended sounds go.
+  void CopyLive(SoundSlots& source);
   /// Takes every entry of `other` (which is left empty); ours are released first.
   void TakeFrom(SoundSlots& other);
   uint32_t Count() const { return count_; }

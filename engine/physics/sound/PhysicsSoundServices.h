@@ -34,6 +34,8 @@ class PhysicsSoundLayer {
   virtual float DefaultSlideThreshold() = 0;
   /// A new owner of the definition (one reference), or 0.
   virtual SoundOwnerHandle CreateOwner(const SoundDefinition& definition) = 0;
+  /// Takes one more reference (a second holder of the owner).
+  virtual void RetainOwner(SoundOwnerHandle owner) = 0;
   /// Drops one reference.
   virtual void ReleaseOwner(SoundOwnerHandle owner) = 0;
   /// False once the owner's sound has ended (its slot lets it go).
@@ -55,6 +57,7 @@ class SilentPhysicsSoundLayer final : public PhysicsSoundLayer {
   float DefaultImpactThreshold() override { return 0.0f; }
   float DefaultSlideThreshold() override { return 0.0f; }
   SoundOwnerHandle CreateOwner(const SoundDefinition&) override { return 0; }
+  void RetainOwner(SoundOwnerHandle) override {}
   void ReleaseOwner(SoundOwnerHandle) override {}
   bool RefreshOwner(SoundOwnerHandle) override { return false; }
   void StopOwner(SoundOwnerHandle, uint32_t) override {}

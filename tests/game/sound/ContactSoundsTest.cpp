@@ -117,5 +117,37 @@ TEST_F(ContactSoundsTest, SlotsReuseEntriesWhoseSoundEnded) {
   EXPECT_FALSE(layer.RefreshOwner(second));
 }
 
+// The copy shares the source's live owners: each holder releases its own reference, and the
+// owner stays reachable until both have.
+TEST_F(ContactSoundsTest, CopyLiveStopsItsOwnSoundsAndSharesTheSourcesLiveOnes) {
+  PhysicsSoundLayer& layer = GetPhysicsSoundLayer();
+  SoundSlots source;
+  SoundSlots copy;
+  const SoundOwnerHandle live = layer.CreateOwner(*FindSoundDefinition(kLong));
+  const SoundOwnerHandle ended = layer.CreateOwner(*FindSoundDefinition(kLong));
+  const SoundOwnerHandle own = layer.CreateOwner(*FindSoundDefinition(kLong));
+  ASSERT_TRUE(source.Attach(kImpactSlotA, live));
+  ASSERT_TRUE(source.Attach(kSlideSlot, ended));
+  ASSERT_TRUE(copy.Attach(kImpactSlotB, own));
+  layer.StopOwner(ended, kSoundStopKill);
+  Frame(1.0f / 30.0f);
+
+  copy.CopyLive(source);
+  EXPECT_EQ(copy.Count(), 1u);
+  EXPECT_EQ(copy.Find(kImpactSlotA), live);
+  EXPECT_EQ(copy.Find(kImpactSlotB), 0u);
+  EXPECT_EQ(copy.Find(kSlideSlot), 0u) << "an ended sound is not copied";
+  EXPECT_FALSE(layer.RefreshOwner(own)) << "our own sound was stopped and released";
+  EXPECT_EQ(source.Count(), 2u);
+  EXPECT_EQ(source.Find(kSlideSlot), 0u) << "the source let its ended owner go";
+
+  Frame(1.0f / 30.0f);
+  EXPECT_EQ(SoundOwnerCount(), 1u) << "only the shared sound still plays";
+  source.Release(kImpactSlotA);
+  EXPECT_TRUE(layer.RefreshOwner(live)) << "the copy still holds it";
+  copy.ReleaseAll();
+  EXPECT_FALSE(layer.RefreshOwner(live)) << "no holder is left";
+}
+
 }  // namespace contact_sounds
 }  // namespace zyn::test

@@ -41,6 +41,7 @@ class RecordingSoundLayer final : public zyn::PhysicsSoundLayer {
     owners.back().references = 1;
     return static_cast<zyn::SoundOwnerHandle>(owners.size());
   }
+  void RetainOwner(zyn::SoundOwnerHandle owner) override { ++Of(owner).references; }
   void ReleaseOwner(zyn::SoundOwnerHandle owner) override { --Of(owner).references; }
   bool RefreshOwner(zyn::SoundOwnerHandle) override { return keepPlaying; }
   void StopOwner(zyn::SoundOwnerHandle owner, uint32_t reason) override { Of(owner).stopReason = reason; }
