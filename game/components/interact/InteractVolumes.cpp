@@ -13,6 +13,7 @@
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/PlayerInteractState.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
+#include "game/components/weapons/MountedWeaponSeats.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 
@@ -287,6 +288,12 @@ void ClearProfileProxyBit(Instance& instance, const InteractProfile& profile, bo
   ProxyComponent* proxy = FindProxyComponent(&instance);
   if (proxy != nullptr && (force || profile.alignmentMode != static_cast<uint32_t>(AlignmentMode::kNone)))
     proxy->SetMaskBit(false, interact_volumes::kInteractProxyBit);
+}
+
+void ClearEntryProxyBit(const MountedWeaponSeats& list, int32_t index, Instance& instance) {
+  if (list.seats == nullptr || index < 0 || static_cast<uint32_t>(index) >= list.count) return;
+  if (list.seats[index].proxyWord == 0) return;
+  if (ProxyComponent* proxy = FindProxyComponent(&instance)) proxy->SetMaskBit(false, interact_volumes::kInteractProxyBit);
 }
 
 }  // namespace zyn

@@ -15,6 +15,7 @@
 namespace zyn {
 
 class Instance;
+class MountedWeaponSeats;
 struct InteractProfile;
 struct InteractVolume;
 struct PointOfInterest;
@@ -55,5 +56,8 @@ bool IsInInteractRange(const Instance& candidate, const Instance& owner, const I
 void ApplyProfileProxyBit(Instance& instance, const InteractProfile& profile);
 /// Clears the bit as the profile switches out, when forced or when the profile has a mode.
 void ClearProfileProxyBit(Instance& instance, const InteractProfile& profile, bool force);
+/// Clears the bit as the instance leaves entry `index` of a mounted weapon's seat list, when
+/// that seat's proxy word is set; an index outside the list changes nothing.
+void ClearEntryProxyBit(const MountedWeaponSeats& list, int32_t index, Instance& instance);
 
 }  // namespace zyn

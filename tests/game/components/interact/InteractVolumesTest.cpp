@@ -10,6 +10,7 @@
 #include "engine/core/math/Matrix.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractVolumes.h"
+#include "game/components/weapons/MountedWeaponSeats.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "tests/game/components/interact/InteractFixtures.h"
@@ -189,6 +190,35 @@ TEST_F(InteractVolumes, ProfilesSwitchTheProxysInteractionBitByTheirMode) {
   }
   profile.alignmentMode = 2;
   zyn::ApplyProfileProxyBit(Thing(2, 0.0f, 0.0f), profile);  // no proxy: nothing to switch
+  zyn::ProxyComponentArray().Reset();
+}
+
+// Leaving a seat clears the bit only for a seat whose proxy word is set, whatever the word's
+// value; indices outside the list and a user without a proxy change nothing.
+TEST_F(InteractVolumes, LeavingASeatWithAProxyWordClearsTheInteractionBit) {
+  constexpr uint32_t kBit = 1u << 9;
+  constexpr uint32_t kOtherBit = 1u << 2;
+  zyn::ConstructProxyComponentArray();
+  Instance& gunner = Thing(1, 0.0f, 0.0f);
+  zyn::ProxyComponent* proxy = zyn::ProxyComponentArray().Add(gunner.handle.slotIndex, gunner.handle.uniqueId);
+  ASSERT_NE(proxy, nullptr);
+  zyn::MountedWeaponSeat records[3];
+  records[0].proxyWord = 0;
+  records[1].proxyWord = 2;
+  records[2].proxyWord = 1;
+  zyn::MountedWeaponSeats seats{nullptr, records, 3};
+  const struct {
+    int32_t index;
+    uint32_t after;
+  } cases[] = {{0, kBit | kOtherBit}, {1, kOtherBit}, {2, kOtherBit}, {-1, kBit | kOtherBit}, {3, kBit | kOtherBit}};
+  for (const auto& c : cases) {
+    proxy->mask = kBit | kOtherBit;
+    zyn::ClearEntryProxyBit(seats, c.index, gunner);
+    EXPECT_EQ(proxy->mask, c.after) << "seat " << c.index;
+  }
+  zyn::ClearEntryProxyBit(seats, 1, Thing(2, 0.0f, 0.0f));  // no proxy: nothing to clear
+  const zyn::MountedWeaponSeats none{};
+  zyn::ClearEntryProxyBit(none, 0, gunner);
   zyn::ProxyComponentArray().Reset();
 }
 
