@@ -14,6 +14,7 @@
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/sound/SoundGameServices.h"
 #include "game/sound/BarkGroups.h"
 #include "game/sound/SoundComponent.h"
@@ -281,6 +282,37 @@ TEST_F(BarkTest, TeamsAndVocalsByReference) {
   Instance& mute = world.Add(55);
   EXPECT_EQ(PlayInstanceVocal(&line, &on, &mute, -1, nullptr), kBarkRefused);
   EXPECT_EQ(Status(), "Cannot play Vocal, ? has no VocalComponent.");
+}
+
+// A composite object speaks through its sections: section -1 is the first, and a section
+// that does not resolve or has no component refuses with its message.
+TEST_F(BarkTest, ACompositeWithoutItsOwnComponentSpeaksThroughItsSection) {
+  Table({.barks = {Entry(10)}});
+  BarkComponent* voice = Speaker(11);
+  ASSERT_NE(voice, nullptr);
+  Instance& quiet = world.Add(12);
+  Instance& hull = world.Add(13);
+  auto* composite = new UberObjectComposite(hull, true);  // owned by the hull's user data
+  composite->sections = {voice->Owner()->handle, quiet.handle};
+  const VocalReference line{kTable, 0, false};
+  SoundHandle playing;
+  EXPECT_EQ(PlayInstanceVocal(&playing, &line, &hull, -1, nullptr), kBarkPlayed);
+  EXPECT_EQ(playing.Get(), voice->PlayingLine().Get());
+  ASSERT_NE(playing.Get(), nullptr);
+
+  const struct {
+    int32_t section;
+    const char* status;
+  } refused[] = {
+      {1, "Cannot play Vocal, ? has no VocalComponent."},
+      {2, "UberObject ? failed to resolve sectionID 2"},
+  };
+  for (const auto& c : refused) {
+    SoundHandle none;
+    EXPECT_EQ(PlayInstanceVocal(&none, &line, &hull, c.section, nullptr), kBarkRefused) << c.section;
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_TRUE(none.IsEmpty());
+  }
 }
 
 TEST_F(BarkTest, NoMeterAtHighDspUse) {
