@@ -28,6 +28,9 @@ void BindActorBones(CinematicActor& actor, const std::vector<uint32_t>& actorBon
 /// A state control drives the instance (its query 1 answers one of bits 0x1000201).
 bool IsStateControlled(Instance& instance);
 
+/// The instance is a character (its object data's character flag).
+bool IsCinematicCharacter(const Instance& instance);
+
 /// The weight of the ground under bone 0 against its own height: 0 until the last 30 frames,
 /// then (1 - frames left / 30) x 1.15, at most 1.
 float GroundSnapWeight(int32_t lastFrame, int32_t currentFrame);

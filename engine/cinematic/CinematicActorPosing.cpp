@@ -49,10 +49,6 @@ constexpr uint32_t kGroundSnapMask = 0x2418C7;
 /// The instance variable that asks for an actor to be held at the scene's final placement.
 constexpr const char* kLockIntoFinalPoseVariable = "CineBadActorDataWorkaround_LockIntoFinalPoseFlag";
 
-bool IsCharacter(const Instance& instance) {
-  return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
-}
-
 // Moves bone 0 toward the static ground under it by the weight.
 void SnapToGround(Matrix* bone0, float weight) {
   const Vector3 at = bone0->GetTranslation();
@@ -161,6 +157,11 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   InstanceTransformParts& model = InstanceTransformPartsSlot().Get();
   const uint32_t count = std::min(model.ModelBoneCount(instance), transform->matrixCount);
   if (count == 0) return false;
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) {
+    drawable->ShowAndUnmark();
+    drawable->MarkTransformDirty();
+    drawable->MarkAnimationDirty();
+  }
   poseParents_.resize(count);
   poseWorld_.resize(count);
   for (uint32_t i = 0; i < count; ++i) poseParents_[i] = model.ModelRestBone(instance, i).parent;
@@ -169,7 +170,7 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   LockIntoFinalPose(*actor, instance, count, transform->current);
   ApplyShaderParameters(*actor, instance, count);
   Matrix& bone0 = transform->current[0];
-  if (settings_.lockFinalPose != 0 && IsCharacter(instance) && currentFrame_ > scene_.headerWord - kGroundSnapFrames)
+  if (settings_.lockFinalPose != 0 && IsCinematicCharacter(instance) && currentFrame_ > scene_.headerWord - kGroundSnapFrames)
     SnapToGround(&bone0, GroundSnapWeight(scene_.headerWord, currentFrame_));
   instance.position = Vector3{bone0.m[3][0], bone0.m[3][1], bone0.m[3][2], 0.0f};
   if (Matrix* root = transform->RootMatrix(); root != &transform->current[0]) CopyTranslation(root, bone0);

@@ -6,9 +6,11 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/ObjectFixtures.h"
@@ -262,6 +264,55 @@ TEST_F(CinematicActorPosingTest, ACharacterLockedIntoItsFinalPoseSettlesOntoTheG
     EXPECT_NEAR(deer.position.z, c.wantZ, 1e-4f) << c.name;
     EXPECT_NEAR(deer.position.x, 1.5f, 1e-4f) << c.name;
     handler->OnStop();
+    deer.objectData = nullptr;
+  }
+}
+
+namespace {
+// Query 46 answers that the instance is only seen in cinematics.
+uintptr_t SeenInCinematics(Instance*, uint32_t query) { return query == 46 ? 1 : 0; }
+}  // namespace
+
+TEST_F(CinematicActorPosingTest, ACharacterSeenOnlyInCinematicsIsShownWithWhatItCarriesAndHiddenAfter) {
+  struct Case {
+    const char* name;
+    bool character;
+    bool disabledAtEnd;
+    bool shownDuring;
+    bool shownAfter;
+  };
+  const Case cases[] = {
+      {"a character: shown for the scene, hidden after", true, false, true, false},
+      {"not a character: left hidden", false, false, false, false},
+      {"switched off meanwhile: left as it is", true, true, true, true},
+  };
+  ::test::DrawableStage stage;
+  DrawableTables tables;
+  world.transforms.bones = {{-1, {}}};
+  ObjectData character;
+  character.flagWord = ObjectData::kPlayerObject;
+  uint32_t id = 740;
+  for (const Case& c : cases) {
+    Instance& deer = world.AddFramed(++id);
+    Instance& lantern = world.AddFramed(++id);
+    GetObjectComponent(&deer)->handlers.query = &SeenInCinematics;
+    if (c.character) deer.objectData = &character;
+    HierarchyComponent::Of(&lantern)->AttachTo(&deer, kSegmentBone, 0, kSegmentBone, 0);
+    InstanceDrawable& body = *InstanceDrawable::Create(deer);
+    InstanceDrawable& carried = *InstanceDrawable::Create(lantern);
+    body.Hide();
+    carried.Hide();
+    const auto handler = PlayTo(WalkingActorScene(static_cast<int32_t>(deer.uniqueId)), {}, 0.5f);
+    ASSERT_EQ(handler->FindActor(deer), &handler->Scene().actors[0]) << c.name;
+    EXPECT_EQ((body.flags & InstanceDrawable::kHidden) == 0, c.shownDuring) << c.name;
+    EXPECT_EQ((carried.flags & InstanceDrawable::kHidden) == 0, c.shownDuring) << c.name << ": what it carries";
+    EXPECT_EQ((body.showRequests & InstanceDrawable::kShownForCinematic) != 0, c.shownDuring) << c.name;
+    ASSERT_TRUE(handler->ApplyActorPose(deer)) << c.name;
+    EXPECT_EQ(body.showRequests & InstanceDrawable::kShownForCinematic, 0) << c.name << ": the pose serves the mark";
+    if (c.disabledAtEnd) GetObjectComponent(&deer)->stateFlags |= ObjectComponent::kDisabled;
+    handler->OnStop();
+    EXPECT_EQ((body.flags & InstanceDrawable::kHidden) == 0, c.shownAfter) << c.name;
+    EXPECT_EQ((carried.flags & InstanceDrawable::kHidden) == 0, c.shownAfter) << c.name;
     deer.objectData = nullptr;
   }
 }
