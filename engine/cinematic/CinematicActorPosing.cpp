@@ -174,6 +174,7 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
     SnapToGround(&bone0, GroundSnapWeight(scene_.headerWord, currentFrame_));
   instance.position = Vector3{bone0.m[3][0], bone0.m[3][1], bone0.m[3][2], 0.0f};
   if (Matrix* root = transform->RootMatrix(); root != &transform->current[0]) CopyTranslation(root, bone0);
+  ApplyActorLights(*actor, transform->current, count);
   // Whatever attached it meanwhile lets go: the scene places it alone.
   if (HierarchyComponent* links = HierarchyComponent::Of(&instance); links != nullptr && links->parent != nullptr)
     links->Detach();

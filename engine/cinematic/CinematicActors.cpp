@@ -402,6 +402,7 @@ void CinematicHandlerImpl::EndCinematic() {
     ++camerasReturned_;
     ++GetCinematicStatistics().camerasReturned;
   }
+  ReleaseActorLights();
   GetCinematicHost().NotifyCinematicState(0);
 }
 
