@@ -21,6 +21,8 @@
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/physics/cloth/ClothComponent.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 
@@ -178,6 +180,9 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   // Whatever attached it meanwhile lets go: the scene places it alone.
   if (HierarchyComponent* links = HierarchyComponent::Of(&instance); links != nullptr && links->parent != nullptr)
     links->Detach();
+  // A colliding proxy comes along rather than pulling toward where the instance stood.
+  if (ProxyComponent* proxy = FindProxyComponent(&instance); proxy != nullptr && (proxy->flags & ProxyComponent::kCollisionOn) != 0)
+    ResetProxyToAnchor(*proxy);
   // The cloth jumps with the pose on the first frame and after a cut: it starts over there.
   if ((actor->lastPoseFrame >= 1 && currentFrame_ >= actor->lastPoseFrame) || currentFrame_ == 1) {
     ResetActorCloth(instance);

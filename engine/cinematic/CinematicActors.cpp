@@ -254,6 +254,11 @@ void HideAfterCinematic(Instance& instance) {
 
 }  // namespace
 
+void ResetProxyToAnchor(ProxyComponent& proxy) {
+  proxy.anchor = proxy.GetAnchorPosition((proxy.flags & ProxyComponent::kPlaceAtMarker) != 0);
+  proxy.ResetTransform();
+}
+
 bool IsCinematicCharacter(const Instance& instance) {
   return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
 }
@@ -391,6 +396,8 @@ void CinematicHandlerImpl::EndCinematic() {
       UpdateTransformTree(*instance, true);
       ResetActorCloth(*instance);
     }
+    // A character's proxy starts again from where the instance now anchors it.
+    if (ProxyComponent* proxy = CharacterProxyOf(*instance)) ResetProxyToAnchor(*proxy);
     if (actor.bornByCinematic) QueueInstanceRemoval(*instance);
     if (IsShownForCinematics(*instance)) HideAfterCinematic(*instance);
     if (IsPlayerCharacter(*instance)) SendEvent("CinematicEndedNotifyStateControl", instance);

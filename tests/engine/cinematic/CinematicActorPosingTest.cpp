@@ -11,6 +11,8 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/LightFakes.h"
@@ -377,6 +379,33 @@ TEST_F(CinematicActorPosingTest, ActorLightsComeOnWithTheirFlagsAtTheirBonesAndG
   handler->OnStop();
   EXPECT_TRUE(lights.lights.empty()) << "the end releases it";
   EXPECT_EQ(lights.released, 2);
+}
+
+TEST_F(CinematicActorPosingTest, ACollidingProxyIsCarriedToWhereThePoseAnchorsIt) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    float wantX;
+  };
+  const Case cases[] = {
+      {"colliding: anchored on the posed instance", ProxyComponent::kCollisionOn, 1.5f},
+      {"not colliding: left alone", 0, 0.0f},
+  };
+  ConstructProxyComponentArray();
+  world.transforms.bones = {{-1, {}}};
+  uint32_t id = 770;
+  for (const Case& c : cases) {
+    Instance& deer = world.AddFramed(++id);
+    ProxyComponent* proxy = CreateProxyComponent(deer, nullptr);
+    ASSERT_NE(proxy, nullptr);
+    proxy->flags = c.flags;
+    const auto handler = PlayTo(WalkingActorScene(static_cast<int32_t>(id)), {}, 1.5f);
+    ASSERT_TRUE(handler->ApplyActorPose(deer)) << c.name;
+    EXPECT_NEAR(proxy->anchor.x, c.wantX, 1e-5f) << c.name;
+    EXPECT_NEAR(proxy->target.x, c.wantX, 1e-5f) << c.name << ": its transform follows";
+    handler->OnStop();
+  }
+  ConstructProxyComponentArray();
 }
 
 }  // namespace zyn::cinematic_test
