@@ -13,6 +13,7 @@
 namespace zyn {
 
 class Instance;
+class ProxyComponent;
 
 /// Frames before the last one over which the ground snap grows, and its overshoot.
 inline constexpr int32_t kGroundSnapFrames = 30;
@@ -27,6 +28,12 @@ void BindActorBones(CinematicActor& actor, const std::vector<uint32_t>& actorBon
 
 /// A state control drives the instance (its query 1 answers one of bits 0x1000201).
 bool IsStateControlled(Instance& instance);
+
+/// The instance is a character (its object data's character flag).
+bool IsCinematicCharacter(const Instance& instance);
+
+/// Puts the proxy's anchor back where its instance now anchors it and moves its shape there.
+void ResetProxyToAnchor(ProxyComponent& proxy);
 
 /// The weight of the ground under bone 0 against its own height: 0 until the last 30 frames,
 /// then (1 - frames left / 30) x 1.15, at most 1.

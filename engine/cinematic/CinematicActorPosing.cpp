@@ -21,6 +21,8 @@
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/units/IntroRecord.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/physics/cloth/ClothComponent.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 
@@ -48,10 +50,6 @@ constexpr uint32_t kGroundSnapMask = 0x2418C7;
 
 /// The instance variable that asks for an actor to be held at the scene's final placement.
 constexpr const char* kLockIntoFinalPoseVariable = "CineBadActorDataWorkaround_LockIntoFinalPoseFlag";
-
-bool IsCharacter(const Instance& instance) {
-  return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
-}
 
 // Moves bone 0 toward the static ground under it by the weight.
 void SnapToGround(Matrix* bone0, float weight) {
@@ -161,6 +159,11 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   InstanceTransformParts& model = InstanceTransformPartsSlot().Get();
   const uint32_t count = std::min(model.ModelBoneCount(instance), transform->matrixCount);
   if (count == 0) return false;
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) {
+    drawable->ShowAndUnmark();
+    drawable->MarkTransformDirty();
+    drawable->MarkAnimationDirty();
+  }
   poseParents_.resize(count);
   poseWorld_.resize(count);
   for (uint32_t i = 0; i < count; ++i) poseParents_[i] = model.ModelRestBone(instance, i).parent;
@@ -169,13 +172,17 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   LockIntoFinalPose(*actor, instance, count, transform->current);
   ApplyShaderParameters(*actor, instance, count);
   Matrix& bone0 = transform->current[0];
-  if (settings_.lockFinalPose != 0 && IsCharacter(instance) && currentFrame_ > scene_.headerWord - kGroundSnapFrames)
+  if (settings_.lockFinalPose != 0 && IsCinematicCharacter(instance) && currentFrame_ > scene_.headerWord - kGroundSnapFrames)
     SnapToGround(&bone0, GroundSnapWeight(scene_.headerWord, currentFrame_));
   instance.position = Vector3{bone0.m[3][0], bone0.m[3][1], bone0.m[3][2], 0.0f};
   if (Matrix* root = transform->RootMatrix(); root != &transform->current[0]) CopyTranslation(root, bone0);
+  ApplyActorLights(*actor, transform->current, count);
   // Whatever attached it meanwhile lets go: the scene places it alone.
   if (HierarchyComponent* links = HierarchyComponent::Of(&instance); links != nullptr && links->parent != nullptr)
     links->Detach();
+  // A colliding proxy comes along rather than pulling toward where the instance stood.
+  if (ProxyComponent* proxy = FindProxyComponent(&instance); proxy != nullptr && (proxy->flags & ProxyComponent::kCollisionOn) != 0)
+    ResetProxyToAnchor(*proxy);
   // The cloth jumps with the pose on the first frame and after a cut: it starts over there.
   if ((actor->lastPoseFrame >= 1 && currentFrame_ >= actor->lastPoseFrame) || currentFrame_ == 1) {
     ResetActorCloth(instance);

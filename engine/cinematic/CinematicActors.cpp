@@ -19,7 +19,9 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -212,7 +214,54 @@ IntroRecord* FindIntro(int32_t unitId, int32_t introId) {
   return unit != nullptr && introId >= 0 ? FindUnitIntro(*unit, static_cast<uint32_t>(introId)) : nullptr;
 }
 
+/// Query 46 answers non-zero for an instance that is only seen in cinematics.
+constexpr uint32_t kShownForCinematicsQuery = 46;
+
+bool IsShownForCinematics(Instance& instance) {
+  return IsCinematicCharacter(instance) && Instance::Query(&instance, kShownForCinematicsQuery) != 0;
+}
+
+// The instance and everything attached below it, depth first.
+template <typename Visit>
+void ForTree(Instance* instance, const Visit& visit) {
+  visit(*instance);
+  for (Instance* child = HierarchyFirstChildOf(instance); child != nullptr; child = HierarchyNextSiblingOf(child))
+    ForTree(child, visit);
+}
+
+// A character seen only in cinematics is shown, with everything it carries, for the scene;
+// the first pose serves the mark.
+void ShowForCinematic(Instance& instance) {
+  ForTree(&instance, [](Instance& shown) {
+    if (InstanceDrawable* drawable = InstanceDrawable::Of(&shown)) {
+      drawable->Show();
+      drawable->showRequests |= InstanceDrawable::kShownForCinematic;
+    }
+  });
+}
+
+// ... and hidden again afterwards, unless its object has been switched off meanwhile.
+void HideAfterCinematic(Instance& instance) {
+  const ObjectComponent* object = GetObjectComponent(&instance);
+  if (object != nullptr && (object->stateFlags & ObjectComponent::kDisabled) != 0) return;
+  ForTree(&instance, [](Instance& shown) {
+    if (InstanceDrawable* drawable = InstanceDrawable::Of(&shown)) {
+      drawable->showRequests &= static_cast<uint8_t>(~InstanceDrawable::kShownForCinematic);
+      drawable->Hide();
+    }
+  });
+}
+
 }  // namespace
+
+void ResetProxyToAnchor(ProxyComponent& proxy) {
+  proxy.anchor = proxy.GetAnchorPosition((proxy.flags & ProxyComponent::kPlaceAtMarker) != 0);
+  proxy.ResetTransform();
+}
+
+bool IsCinematicCharacter(const Instance& instance) {
+  return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
+}
 
 bool IsStateControlled(Instance& instance) {
   // Query 1 names the state the instance is in; these bits mean a state control drives it.
@@ -282,12 +331,16 @@ void CinematicHandlerImpl::StartCinematic() {
     }
     if (instance == nullptr) continue;
     actor.handle = HandleOf(instance);
+    Player* player = IsPlayerCharacter(*instance) ? Player::Of(instance) : nullptr;
+    if (player != nullptr) player->ReleaseLinkedInstance();
     actor.savedPosition[0] = instance->position.x;
     actor.savedPosition[1] = instance->position.y;
     actor.savedPosition[2] = instance->position.z;
     TakeOverPhysics(actor, *instance);
     AnnounceTakeOver(*instance);
     instance->BeginCinematic(settings_.lockFinalPose != 0);
+    if (IsShownForCinematics(*instance)) ShowForCinematic(*instance);
+    if (player != nullptr && IsCinematicCharacter(*instance) && settings_.resetPlayerTarget != 0) player->RefreshTarget();
     if (IKComponent* ik = IKOf(*instance)) ik->DisableWriteBack();
     // The models carry no bone-id table, so an actor whose list names ids drives no bone; one
     // without a list (or a negative first id) drives its bones by index.
@@ -343,7 +396,10 @@ void CinematicHandlerImpl::EndCinematic() {
       UpdateTransformTree(*instance, true);
       ResetActorCloth(*instance);
     }
+    // A character's proxy starts again from where the instance now anchors it.
+    if (ProxyComponent* proxy = CharacterProxyOf(*instance)) ResetProxyToAnchor(*proxy);
     if (actor.bornByCinematic) QueueInstanceRemoval(*instance);
+    if (IsShownForCinematics(*instance)) HideAfterCinematic(*instance);
     if (IsPlayerCharacter(*instance)) SendEvent("CinematicEndedNotifyStateControl", instance);
     if (IKComponent* ik = IKOf(*instance)) ik->EnableWriteBack();
     actor.handle = InstanceHandle{};
@@ -353,6 +409,7 @@ void CinematicHandlerImpl::EndCinematic() {
     ++camerasReturned_;
     ++GetCinematicStatistics().camerasReturned;
   }
+  ReleaseActorLights();
   GetCinematicHost().NotifyCinematicState(0);
 }
 

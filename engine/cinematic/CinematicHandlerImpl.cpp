@@ -43,6 +43,7 @@ int32_t ToCinematicFrames(int32_t frame, uint32_t rate) {
 CinematicHandlerImpl::CinematicHandlerImpl() { origin_.SetIdentity(); }
 
 CinematicHandlerImpl::~CinematicHandlerImpl() {
+  ReleaseActorLights();
   if (ownsRing_) ::operator delete[](ring_, std::align_val_t{kRingAlignment});
 }
 

@@ -124,6 +124,11 @@ class CinematicHandlerImpl final : public CinematicHandler {
   void StartCinematic();
   /// Restores every actor, gives the camera back, releases the lights, tells the listeners.
   void EndCinematic();
+  /// Switches each light of the actor on or off by its flags channel, and places and colours
+  /// those on at their bones (CinematicActorLights.cpp).
+  void ApplyActorLights(CinematicActor& actor, const Matrix* bones, uint32_t boneCount);
+  /// Releases every actor light that is on.
+  void ReleaseActorLights();
   /// Some actor with a negative id resolves to a player character.
   bool HasPlayerActor() const;
   /// The actor whose instance it is, or null.

@@ -9,6 +9,7 @@
 //   if (why) log and finish the cinematic;
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/events/EventManager.h"
@@ -17,6 +18,8 @@
 namespace zyn {
 
 class CinematicIdTable;
+class SceneLight;
+struct LightRecord;
 
 /// Where the scene is placed: an intro of a unit, and its 9 transform channels.
 struct CinematicAnchor {
@@ -32,8 +35,10 @@ struct CinematicActorLight {
   bool flag = false;
   int32_t values[2] = {};
   int32_t preset = -1;  ///< index into the render settings' light presets
-  void* sceneLight = nullptr;
-  void* lightResource = nullptr;
+  /// The scene light (with its resource) while the light is on, and the record it was made
+  /// for.
+  SceneLight* sceneLight = nullptr;
+  std::shared_ptr<LightRecord> record;
 };
 
 /// One actor of the scene: the instance it binds and what it restores at the end.

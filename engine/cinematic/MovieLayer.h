@@ -1,6 +1,7 @@
 #pragma once
-// The full-screen movie queue, played from the main loop. The movie system is not built
-// yet: the least layer in force until it is never queues anything.
+// The full-screen movies as the shell sees them: the queue played from the main loop, the stop
+// request, and the new game's intro. The layer in force plays them through the movie player
+// (MoviePlayer.h).
 //
 //   per frame: zyn::GetMovieLayer().PlayQueued();
 //   if (zyn::GetMovieLayer().IsPlaying()) zyn::GetMovieLayer().RequestStop();

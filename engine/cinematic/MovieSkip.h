@@ -16,6 +16,7 @@ namespace zyn {
 struct MovieSkipInput {
   bool skip = false;  ///< the skip action newly pressed
   bool any = false;   ///< any button newly pressed
+  bool menu = false;  ///< the menu action newly pressed (the host tests when it counts)
 };
 
 /// Where the skip shows itself: the menu movie's two prompts and the screen fade.

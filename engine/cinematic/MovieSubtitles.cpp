@@ -13,14 +13,14 @@ constexpr const char* kLanguageKeys[] = {
     "lang_english", "lang_french",  "lang_german",    "lang_italian", "lang_spanish",   "lang_japanese",
     "lang_portuguese", "lang_polish", "lang_ukenglish", "lang_russian", "lang_czech",  "lang_dutch",
     "lang_hungarian", "lang_arabic", "lang_korean",   "lang_chinese"};
-constexpr int32_t kLanguageCount = sizeof(kLanguageKeys) / sizeof(kLanguageKeys[0]);
+constexpr int32_t kLanguageKeyCount = sizeof(kLanguageKeys) / sizeof(kLanguageKeys[0]);
 constexpr const char kLineBreakEscape[] = "uE020";
 constexpr uint32_t kLineBreakEscapeLength = sizeof(kLineBreakEscape) - 1;
 
 }  // namespace
 
 const char* MovieLanguageKey(int32_t language) {
-  return language >= 0 && language < kLanguageCount ? kLanguageKeys[language] : nullptr;
+  return language >= 0 && language < kLanguageKeyCount ? kLanguageKeys[language] : nullptr;
 }
 
 bool MovieSubtitles::Load(const uint8_t* file, uint32_t size, int32_t language) {

@@ -187,6 +187,12 @@ void InstanceDrawable::ShowAndMarkEffect() {
   showRequests |= kShownAsEffect;
 }
 
+void InstanceDrawable::ShowAndUnmark() {
+  if ((showRequests & kShownForCinematic) == 0) return;
+  Show();
+  showRequests &= static_cast<uint8_t>(~kShownForCinematic);
+}
+
 void InstanceDrawable::SetMaterialParams(bool explicitValue, uint32_t low, uint32_t high, const Vector4 blocks[4]) {
   explicitParams = explicitValue ? 1 : 0;
   explicitLow = low;

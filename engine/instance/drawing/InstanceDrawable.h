@@ -55,6 +55,8 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   static constexpr uint8_t kIntroDistanceFade = 0x40;
   /// Bit of `showRequests`: ShowAndMarkEffect has shown it.
   static constexpr uint8_t kShownAsEffect = 0x08;
+  /// Bit of `showRequests`: a cinematic showed it for its length (ShowAndUnmark serves it).
+  static constexpr uint8_t kShownForCinematic = 0x10;
   /// Bits of `pendingBits`.
   static constexpr uint8_t kPendingTransform = 0x1;
   static constexpr uint8_t kPendingAnimation = 0x2;
@@ -93,6 +95,8 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   /// Shows the drawable of an effect instance just born, at most once for the drawable's
   /// life: later calls do nothing, whatever hid it since.
   void ShowAndMarkEffect();
+  /// Shows the drawable when a cinematic marked it shown, and clears the mark.
+  void ShowAndUnmark();
 
   // Material parameters and hidden groups.
   void SetMaterialParams(bool explicitParams, uint32_t low, uint32_t high, const Vector4 blocks[4]);

@@ -69,6 +69,7 @@
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameBenchmarkServices.h"
 #include "game/shell/loop/GameCinematicHost.h"
+#include "game/shell/loop/GameMovieHost.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameProfileServices.h"
@@ -290,6 +291,7 @@ void InitGame(uint32_t word) {
   InstallRegionSaves();
   InstallCinematicServices(&GetGameFlowState().cinematicHandler);
   InstallGameCinematicHost();
+  InstallGameMovieHost();
   scripts.CreateLayerList();
   RegisterSensorUpdateCallbacks(shell);
   scripts.RegisterNativeScriptTypes();

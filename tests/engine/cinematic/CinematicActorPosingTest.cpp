@@ -6,11 +6,16 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFrameFakes.h"
+#include "tests/support/LightFakes.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
 #include "tests/support/StaticItemFixture.h"
@@ -264,6 +269,143 @@ TEST_F(CinematicActorPosingTest, ACharacterLockedIntoItsFinalPoseSettlesOntoTheG
     handler->OnStop();
     deer.objectData = nullptr;
   }
+}
+
+namespace {
+// Query 46 answers that the instance is only seen in cinematics.
+uintptr_t SeenInCinematics(Instance*, uint32_t query) { return query == 46 ? 1 : 0; }
+}  // namespace
+
+TEST_F(CinematicActorPosingTest, ACharacterSeenOnlyInCinematicsIsShownWithWhatItCarriesAndHiddenAfter) {
+  struct Case {
+    const char* name;
+    bool character;
+    bool disabledAtEnd;
+    bool shownDuring;
+    bool shownAfter;
+  };
+  const Case cases[] = {
+      {"a character: shown for the scene, hidden after", true, false, true, false},
+      {"not a character: left hidden", false, false, false, false},
+      {"switched off meanwhile: left as it is", true, true, true, true},
+  };
+  ::test::DrawableStage stage;
+  DrawableTables tables;
+  world.transforms.bones = {{-1, {}}};
+  ObjectData character;
+  character.flagWord = ObjectData::kPlayerObject;
+  uint32_t id = 740;
+  for (const Case& c : cases) {
+    Instance& deer = world.AddFramed(++id);
+    Instance& lantern = world.AddFramed(++id);
+    GetObjectComponent(&deer)->handlers.query = &SeenInCinematics;
+    if (c.character) deer.objectData = &character;
+    HierarchyComponent::Of(&lantern)->AttachTo(&deer, kSegmentBone, 0, kSegmentBone, 0);
+    InstanceDrawable& body = *InstanceDrawable::Create(deer);
+    InstanceDrawable& carried = *InstanceDrawable::Create(lantern);
+    body.Hide();
+    carried.Hide();
+    const auto handler = PlayTo(WalkingActorScene(static_cast<int32_t>(deer.uniqueId)), {}, 0.5f);
+    ASSERT_EQ(handler->FindActor(deer), &handler->Scene().actors[0]) << c.name;
+    EXPECT_EQ((body.flags & InstanceDrawable::kHidden) == 0, c.shownDuring) << c.name;
+    EXPECT_EQ((carried.flags & InstanceDrawable::kHidden) == 0, c.shownDuring) << c.name << ": what it carries";
+    EXPECT_EQ((body.showRequests & InstanceDrawable::kShownForCinematic) != 0, c.shownDuring) << c.name;
+    ASSERT_TRUE(handler->ApplyActorPose(deer)) << c.name;
+    EXPECT_EQ(body.showRequests & InstanceDrawable::kShownForCinematic, 0) << c.name << ": the pose serves the mark";
+    if (c.disabledAtEnd) GetObjectComponent(&deer)->stateFlags |= ObjectComponent::kDisabled;
+    handler->OnStop();
+    EXPECT_EQ((body.flags & InstanceDrawable::kHidden) == 0, c.shownAfter) << c.name;
+    EXPECT_EQ((carried.flags & InstanceDrawable::kHidden) == 0, c.shownAfter) << c.name;
+    deer.objectData = nullptr;
+  }
+}
+
+TEST_F(CinematicActorPosingTest, ActorLightsComeOnWithTheirFlagsAtTheirBonesAndGoOutAtTheEnd) {
+  constexpr int32_t kLightFirst = kActorFirstChannel + CinematicActor::kLeadChannels + CinematicActor::kBoneChannels * kGroups;
+  constexpr int32_t kFlagsChannel = 5;
+  ::test::FakeLightScene lights;
+  ScopedService<LightScene> useLights(LightSceneSlot(), lights);
+  world.transforms.bones = {{-1, {}}};
+  Instance& deer = world.AddFramed(760);
+  packer::CinematicSource source = WalkingActorScene(760);
+  packer::CinematicActorSource& actor = source.actors[0];
+  actor.lightFirstChannel = kLightFirst;
+  actor.lights = {{0, 1, 0, 0, 0, -1},   // on bone 0, kind 1: type 0
+                  {7, 0, 0, 0, 0, -1}};  // on a bone the model lacks
+  const auto channels = static_cast<size_t>(packer::CinematicChannelCount(source));
+  const float on[] = {1.0f, 0.0f, 1.0f, 1.0f};  // per frame
+  for (auto& frame : source.frames) {
+    frame.values.resize(channels, 0.0f);
+    for (int32_t light = 0; light < 2; ++light) {
+      const auto first = static_cast<size_t>(kLightFirst + CinematicActor::kLightChannels * light);
+      frame.values[first + 0] = 0.25f;  // red, green, blue
+      frame.values[first + 1] = 0.5f;
+      frame.values[first + 2] = 0.75f;
+      frame.values[first + 3] = 2.0f;  // inner range
+      frame.values[first + 9] = 3.0f;  // outer range beyond the inner
+      frame.values[first + kFlagsChannel] = on[frame.number];
+    }
+  }
+  auto handler = PlayTo(source, {}, 0.5f);
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  ASSERT_EQ(lights.lights.size(), 1u) << "only the light on a bone of the model";
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  ASSERT_EQ(lights.lights.size(), 1u) << "made once";
+  const ::test::FakeSceneLight& light = *lights.lights[0];
+  EXPECT_EQ(light.description.type, 0);
+  EXPECT_EQ(light.description.radius, 5000.0f);
+  EXPECT_EQ(light.description.intensity, 1.0f);
+  EXPECT_EQ(light.description.falloff[0], 255);
+  EXPECT_EQ(light.description.falloff[128], 191) << "255 x (1 - (128/255)^2), rounded";
+  EXPECT_EQ(light.description.falloff[255], 0);
+  EXPECT_FLOAT_EQ(light.colour.x, 0.25f);
+  EXPECT_FLOAT_EQ(light.colour.z, 0.75f);
+  EXPECT_FLOAT_EQ(light.range, 5.0f) << "the outer range";
+  EXPECT_TRUE(light.active);
+  const Matrix& bone = ::test::FrameWorld::Transform(deer).current[0];
+  EXPECT_FLOAT_EQ(light.transform.m[1][1], -bone.m[1][1]) << "half a turn about x";
+  EXPECT_FLOAT_EQ(light.transform.m[2][2], -bone.m[2][2]);
+  EXPECT_FLOAT_EQ(light.transform.m[3][0], bone.m[3][0]);
+
+  stream.position = 1.5f;
+  handler->Update();
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  EXPECT_TRUE(lights.lights.empty()) << "switched off";
+  EXPECT_EQ(lights.released, 1);
+  stream.position = 2.5f;
+  handler->Update();
+  ASSERT_TRUE(handler->ApplyActorPose(deer));
+  EXPECT_EQ(lights.lights.size(), 1u) << "on again";
+  handler->OnStop();
+  EXPECT_TRUE(lights.lights.empty()) << "the end releases it";
+  EXPECT_EQ(lights.released, 2);
+}
+
+TEST_F(CinematicActorPosingTest, ACollidingProxyIsCarriedToWhereThePoseAnchorsIt) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    float wantX;
+  };
+  const Case cases[] = {
+      {"colliding: anchored on the posed instance", ProxyComponent::kCollisionOn, 1.5f},
+      {"not colliding: left alone", 0, 0.0f},
+  };
+  ConstructProxyComponentArray();
+  world.transforms.bones = {{-1, {}}};
+  uint32_t id = 770;
+  for (const Case& c : cases) {
+    Instance& deer = world.AddFramed(++id);
+    ProxyComponent* proxy = CreateProxyComponent(deer, nullptr);
+    ASSERT_NE(proxy, nullptr);
+    proxy->flags = c.flags;
+    const auto handler = PlayTo(WalkingActorScene(static_cast<int32_t>(id)), {}, 1.5f);
+    ASSERT_TRUE(handler->ApplyActorPose(deer)) << c.name;
+    EXPECT_NEAR(proxy->anchor.x, c.wantX, 1e-5f) << c.name;
+    EXPECT_NEAR(proxy->target.x, c.wantX, 1e-5f) << c.name << ": its transform follows";
+    handler->OnStop();
+  }
+  ConstructProxyComponentArray();
 }
 
 }  // namespace zyn::cinematic_test

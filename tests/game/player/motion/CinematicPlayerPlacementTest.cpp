@@ -2,6 +2,8 @@
 // or put back where she stood through her own placement, so her motion starts there too.
 #include <gtest/gtest.h>
 
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/player/services/PlayerGroundQuery.h"
 #include "tests/engine/cinematic/CinematicFixture.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
@@ -66,6 +68,42 @@ TEST_F(CinematicPlayerPlacementTest, SheEndsAtTheEndPlacementOrWhereSheStood) {
       EXPECT_FLOAT_EQ(rig.player->motion.positionAtFrameStart.x, 1.0f) << c.name << ": her motion starts there";
     }
   }
+}
+
+// Taken over, she lets go of what she was linked to, and her ground query starts afresh when
+// the scene asks for it.
+TEST_F(CinematicPlayerPlacementTest, SheLetsGoOfHerLinkAndHerTargetIsRefreshedWhenAsked) {
+  struct Case {
+    const char* name;
+    uint8_t resetPlayerTarget;
+    uint32_t wantAnswer;
+  };
+  const Case cases[] = {
+      {"refreshed: her ground query asked again", 1, zyn::kNoGroundAnswer},
+      {"not asked: her answer kept", 0, 5u},
+  };
+  zyn::ObjectData character;
+  character.flagWord = zyn::ObjectData::kPlayerObject;
+  rig.hero->objectData = &character;
+  zyn::HierarchyComponent::Create(*rig.hero);
+  uint32_t id = 90;
+  for (const Case& c : cases) {
+    zyn::Instance& platform = rig.world.Add(++id);
+    zyn::HierarchyComponent::Create(platform);
+    rig.player->LinkTo(&platform, 3, 1);
+    ASSERT_EQ(rig.player->GetLinkedInstance(), &platform) << c.name;
+    rig.player->groundAnswer = 5u;
+    zyn::CinematicSettings settings;
+    settings.takeCamera = 0;
+    settings.resetPlayerTarget = c.resetPlayerTarget;
+    const auto handler = PlayTo(PlayerScene(), settings, 0.5f);
+    ASSERT_EQ(handler->FindActor(*rig.hero), &handler->Scene().actors[0]) << c.name;
+    EXPECT_EQ(rig.player->GetLinkedInstance(), nullptr) << c.name;
+    EXPECT_EQ(zyn::HierarchyComponent::Of(rig.hero)->parent, nullptr) << c.name;
+    EXPECT_EQ(rig.player->groundAnswer, c.wantAnswer) << c.name;
+    handler->OnStop();
+  }
+  rig.hero->objectData = nullptr;
 }
 
 }  // namespace cinematic_placement_test
