@@ -6,6 +6,8 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -39,6 +41,8 @@ constexpr float kSmallestEndWidthSpan = 0.00001f;
 /// The trail timer re-arms 75 ms plus up to 49 ms ahead.
 constexpr uint32_t kTrailTimerBaseMs = 75;
 constexpr uint32_t kTrailTimerSpreadMs = 50;
+/// The collision group a projectile's launcher-held entries belong to; off at launch.
+constexpr int32_t kHeldCollisionGroup = 9;
 /// The launcher's answer to this query is the object that catches its kind-7 projectiles.
 constexpr uint32_t kCatchObjectQuery = 385;
 /// What 0xB5615E4C tells the launcher when it caught its projectile.
@@ -89,6 +93,8 @@ void RearmTrailTimer(ProjectileObjectState& state) {
 void CheckLauncherRay(Instance& projectile, ProjectileObjectState& state, ProjectileLaunchRecord& record) {
   if (HierarchyComponent* links = HierarchyComponent::Of(&projectile); links != nullptr && links->parent != nullptr)
     links->Detach();
+  // What only held it in the launcher's hand stops colliding once it flies.
+  if (CollideComponent* collide = FindCollideComponent(&projectile)) collide->AddGroupRule(false, kHeldCollisionGroup);
   Instance* launcher = record.launcher;
   if (launcher == nullptr || (launcher->flags & Instance::kPlayerFlag) == 0) return;
   ProjectileLaunchParts& parts = GetProjectileLaunchParts();
@@ -340,6 +346,9 @@ void ProjectileObjectInit(Instance* instance, void*) {
   state->hasTrail = state->hasData && state->data.mode == ThrownObjectFamilyData::kTrailMode;
   state->stateFlags = ProjectileObjectState::kInitialFlags;
   GetOrCreateUserDataComponent(*instance).Push(state);
+  // Rays cast by others pass it by, and its object keeps its state.
+  if (CollideComponent* collide = FindCollideComponent(instance)) collide->flags |= CollideComponent::kIgnoredByCast;
+  if (ObjectComponent* kept = GetObjectComponent(instance)) kept->stateFlags |= ObjectComponent::kKeepsState;
   FamilyAnimPlayer& anim = GetFamilyAnimPlayer();
   if (anim.HasPlayer(*instance) || anim.CreatePlayer(*instance, 1)) {
     anim.PlayAnim(*instance, projectile_flight::kAnimationChannel, 0);

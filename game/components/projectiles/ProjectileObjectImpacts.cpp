@@ -357,10 +357,10 @@ uintptr_t ProjectileLandedState(Instance* instance, const StateMessage& message)
 
 uintptr_t ProjectileCommonHandler(Instance& projectile, const StateMessage& message) {
   using namespace projectile_impacts;
-  ProjectileObjectState* state = FindProjectileObjectState(&projectile);
-  if (state == nullptr) return HandleStandardMessage(projectile, message);
   // A burning (or burnable) projectile reacts to the message first; then the message goes on.
   FlammableMessage(projectile, message.id, reinterpret_cast<const void*>(message.argument));
+  ProjectileObjectState* state = FindProjectileObjectState(&projectile);
+  if (state == nullptr) return HandleStandardMessage(projectile, message);
   const auto* list = reinterpret_cast<const ProjectileContactList*>(message.argument);
   switch (message.id) {
     case projectile_message::kContactList:

@@ -12,9 +12,12 @@
 #include <map>
 #include <vector>
 
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -70,6 +73,7 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
     born.objectData = &zyn::FindObjectRecord(objectId)->facts;
     born.position = BonePosition(at, bone);
     born.rotation = at.rotation;
+    if (beforeInit) beforeInit(born);
     zyn::ProjectileObjectInit(&born, nullptr);
     if (onBirth) onBirth(born);
     births.push_back(&born);
@@ -87,6 +91,7 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
   ::test::InstanceWorld* world = nullptr;
   uint32_t nextId = 900;
   std::function<bool(const Vector3&, const Vector3&, zyn::ProjectileRayHit*)> ray;
+  std::function<void(Instance&)> beforeInit;
   std::function<void(Instance&)> onBirth;
   std::vector<Ray> rays;
   std::vector<Instance*> births;
@@ -686,6 +691,29 @@ TEST_F(ProjectileObjectFamilyTest, StoppingOrStickingTakesTheShotsBodiesOut) {
     EXPECT_EQ(std::count(launch_.bodiesRemoved.begin(), launch_.bodiesRemoved.end(), arrow) != 0, c.removed)
         << c.kind << " " << c.flags;
   }
+}
+
+// A new shot leaves others' rays alone and keeps its state; launched, its launcher-held
+// collision group goes off unless the data skips the launcher checks.
+TEST_F(ProjectileObjectFamilyTest, ALaunchTurnsOffTheHeldCollisionGroup) {
+  zyn::InitCollideComponentArray();
+  launch_.beforeInit = [](Instance& born) {
+    zyn::CreateCollideComponent(born.handle.slotIndex, born.handle.uniqueId, nullptr);
+  };
+  const Vector3 aim = {40, 0, 0, 0};
+  for (const uint32_t flags : {0u, ThrownObjectFamilyData::kSkipLauncherRay}) {
+    data_.projectileFlags = flags;
+    Instance* arrow = Fire(bowman_, &aim);
+    ASSERT_NE(arrow, nullptr);
+    const zyn::CollideComponent* collide = zyn::FindCollideComponent(arrow);
+    ASSERT_NE(collide, nullptr);
+    EXPECT_NE(collide->flags & zyn::CollideComponent::kIgnoredByCast, 0u);
+    EXPECT_NE(zyn::GetObjectComponent(arrow)->stateFlags & zyn::ObjectComponent::kKeepsState, 0u);
+    const bool groupOff = collide->ruleCount == 1 && collide->rules[0].kind == zyn::CollidePrimRule::kGroup &&
+                          collide->rules[0].value == 9 && collide->rules[0].enable == 0;
+    EXPECT_EQ(groupOff, flags == 0) << flags;
+  }
+  zyn::InitCollideComponentArray();
 }
 
 // The stop-sound message with data 0 stops the shot's sounds; other data does nothing.
