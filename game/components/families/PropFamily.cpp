@@ -12,6 +12,7 @@
 #include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/FamilyMessages.h"
+#include "game/components/families/FamilyObstacle.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/FamilySharedProcess.h"
@@ -118,7 +119,11 @@ void Family6Init(Instance* instance, void*) {
   using namespace prop_family;
   if (instance == nullptr) return;
   const ObjectComponent* object = GetObjectComponent(instance);
-  if (object != nullptr && (object->stateFlags & ObjectComponent::kBeingRemoved) != 0) return;
+  const bool obstacle = Field<uint8_t>(*instance, PropRecord::kObstacle, 0) != 0;
+  if (object != nullptr && (object->stateFlags & ObjectComponent::kBeingRemoved) != 0) {
+    if (obstacle) SetFamilyObstacle(*instance, false);
+    return;
+  }
   auto* state = new PropState();
   state->stateFlags = PropState::kInitialFlags;
   state->startPosition = state->lastPosition = instance->position;
@@ -133,6 +138,7 @@ void Family6Init(Instance* instance, void*) {
     }
   }
   SetStateHandler(*instance, &Family6StateHandler, 0);
+  if (obstacle) SetFamilyObstacle(*instance, true);
 }
 
 void Family6Process(Instance* instance, void*) {

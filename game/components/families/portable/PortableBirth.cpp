@@ -3,14 +3,13 @@
 #include <cstring>
 #include <span>
 
-#include "engine/collision/components/CollideComponent.h"
-#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/MassProperties.h"
+#include "game/components/families/FamilyObstacle.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -52,9 +51,7 @@ void Weigh(Instance& instance) {
   body->SetMassProperties(properties);
 }
 
-CollideComponent* ObstacleOf(const Instance& instance) {
-  return Field<uint8_t>(instance, PortableBirthRecord::kObstacle, 0) != 0 ? FindCollideComponent(&instance) : nullptr;
-}
+bool IsObstacle(const Instance& instance) { return Field<uint8_t>(instance, PortableBirthRecord::kObstacle, 0) != 0; }
 
 }  // namespace portable_birth
 
@@ -63,7 +60,7 @@ void Family50Init(Instance* instance, void*) {
   if (instance == nullptr) return;
   const ObjectComponent* object = GetObjectComponent(instance);
   if (object != nullptr && (object->stateFlags & ObjectComponent::kBeingRemoved) != 0) {
-    if (CollideComponent* collide = ObstacleOf(*instance)) collide->DestroyObstacle();
+    if (IsObstacle(*instance)) SetFamilyObstacle(*instance, false);
     return;
   }
   if (FindPortable(instance) == nullptr) {
@@ -74,7 +71,7 @@ void Family50Init(Instance* instance, void*) {
   }
   SetStateHandler(*instance, &PortableMessageHandler, 0);
   Weigh(*instance);
-  if (CollideComponent* collide = ObstacleOf(*instance)) collide->CreateObstacle();
+  if (IsObstacle(*instance)) SetFamilyObstacle(*instance, true);
 }
 
 void RegisterPortableInit() {

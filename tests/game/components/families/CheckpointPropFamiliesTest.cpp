@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/collision/PlannerObstacles.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideSettings.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroIds.h"
@@ -414,6 +418,51 @@ TEST_F(PropTest, AModifiableStateDecidesTheNearPlacementFlag) {
     zyn::Family6Process(&prop, nullptr);
     EXPECT_EQ((prop.gameFlags->gameFlags & zyn::kPropNearPlacementFlag) != 0, c.keepsFlag) << c.moved;
   }
+}
+
+}  // namespace checkpoint_prop_families_test
+
+namespace checkpoint_prop_families_test {
+
+class ObstacleCount final : public zyn::PlannerObstacles {
+ public:
+  zyn::NavAgentGlue* CreateGlue(Instance&) override {
+    ++made;
+    return reinterpret_cast<zyn::NavAgentGlue*>(&glue);
+  }
+  void RegisterObstacle(zyn::NavAgentGlue&, Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
+  void RegisterRepulsor(zyn::NavAgentGlue&, Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
+  void UpdateObstacle(zyn::NavAgentGlue&, Instance&) override {}
+  void ReleaseGlue(zyn::NavAgentGlue*) override { ++released; }
+  int glue = 0;
+  int made = 0;
+  int released = 0;
+};
+
+// A prop whose data marks it an obstacle is one from birth and lets it go at teardown; an
+// unmarked one never makes one.
+TEST_F(PropTest, AMarkedPropIsANavigationObstacleUntilItsTeardown) {
+  ObstacleCount planner;
+  zyn::ScopedService<zyn::PlannerObstacles> usePlanner{zyn::PlannerObstaclesSlot(), planner};
+  zyn::InitCollideComponentArray();
+  zyn::CollideSettings settings{};
+  settings.obstacleMode = zyn::CollideSettings::kShapeObstacle;
+  uint32_t id = 850;
+  for (const uint8_t marked : {uint8_t{1}, uint8_t{0}}) {
+    planner.made = planner.released = 0;
+    record_[zyn::PropRecord::kObstacle] = marked;
+    Instance& prop = scene_.world.Add(id++, &zyn::ForwardFamilyEvent);
+    made_.push_back(&prop);
+    props_.push_back(&prop);
+    prop.objectData = &object_;
+    zyn::CreateCollideComponent(prop.handle.slotIndex, prop.handle.uniqueId, &settings);
+    zyn::Family6Init(&prop, nullptr);
+    EXPECT_EQ(planner.made, marked) << int{marked};
+    zyn::GetObjectComponent(&prop)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+    zyn::Family6Init(&prop, nullptr);
+    EXPECT_EQ(planner.released, marked) << int{marked};
+  }
+  zyn::InitCollideComponentArray();
 }
 
 }  // namespace checkpoint_prop_families_test
