@@ -60,7 +60,7 @@ void ReleaseStick(Instance& projectile, ProjectileObjectState& state) {
   state.attachHandle = {0, 0};
   state.attachTime = 0.0f;
   state.stopped = false;
-  SetStateHandler(projectile, &ProjectileReturningState, 0);
+  if (state.stateHandler != &ProjectileReturningState) SetStateHandler(projectile, &ProjectileReturningState, 0);
 }
 
 bool IsLive(InstanceHandle handle) {

@@ -60,11 +60,12 @@ void ProbeGround(Instance& instance, ProjectileObjectState& state) {
 }
 
 // Inside the last window seconds of its lifetime the animation speeds up toward the expiry
-// speed; before that it plays at its own pace.
+// speed; before that it plays at its own pace. Data without a window leaves the rate alone.
 void PaceExpiry(Instance& instance, const ProjectileObjectState& state) {
   const float window = static_cast<float>(state.data.speedUpWindow) * kFramesPerSecond;
+  if (!(window > 0.0f)) return;
   float rate = 1.0f;
-  if (window > 0.0f && state.lifetime > 0.0f && state.lifetime < window)
+  if (state.lifetime > 0.0f && state.lifetime < window)
     rate = (1.0f - state.lifetime / window) * (state.data.expirySpeed - 1.0f) + 1.0f;
   GetFamilyAnimPlayer().SetChannelRate(instance, 0, rate);
 }

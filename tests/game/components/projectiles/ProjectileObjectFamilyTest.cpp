@@ -653,13 +653,18 @@ TEST_F(ProjectileObjectFamilyTest, ATrailThatMetAnObjectGoesAndDamagesIt) {
 }
 
 // Inside the last window seconds of its lifetime a stopped shot's animation speeds up toward
-// the expiry speed; before the window it plays at 1.
+// the expiry speed; before the window it plays at 1; data without a window leaves the rate.
 TEST_F(ProjectileObjectFamilyTest, TheAnimationSpeedsUpInTheLifetimesLastWindow) {
   data_.kind = zyn::ProjectileImpactKind::kStick;
   data_.lifetimeWord = 60;
-  data_.speedUpWindow = 1;  // 30 frames
   data_.expirySpeed = 3.0f;
   const Vector3 aim = {40, 0, 0, 0};
+  Instance* steady = Fire(bowman_, &aim);
+  ASSERT_NE(steady, nullptr);
+  Instance::SendMessage(steady, zyn::projectile_message::kHit, &post_);
+  Frames(*steady, 45);
+  EXPECT_TRUE(scene_.player.rates.empty());
+  data_.speedUpWindow = 1;  // 30 frames
   Instance* arrow = Fire(bowman_, &aim);
   ASSERT_NE(arrow, nullptr);
   Instance::SendMessage(arrow, zyn::projectile_message::kHit, &post_);
