@@ -15,6 +15,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/FamilyDespawn.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -353,6 +354,9 @@ void ProjectileObjectInit(Instance* instance, void*) {
   if (anim.HasPlayer(*instance) || anim.CreatePlayer(*instance, 1)) {
     anim.PlayAnim(*instance, projectile_flight::kAnimationChannel, 0);
     anim.SetChannelMode(*instance, projectile_flight::kAnimationChannel, projectile_flight::kPlayToEnd);
+    // A roll-over tells the projectile (0x43650338); an animation's end marks it finished and
+    // sends "evAnimationDone", the flight-begin message its states answer.
+    anim.SetCommandHandler(*instance, &FamilyAnimCommandHandlerSignal);
   }
   if (instance->spawner != nullptr) state->launcher = instance->spawner->handle;
   SetStateHandler(*instance, &ProjectileLaunchState, 0);

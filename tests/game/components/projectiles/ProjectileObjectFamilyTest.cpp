@@ -24,6 +24,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/components/neighbours/SoundNeighbour.h"
@@ -719,6 +720,18 @@ TEST_F(ProjectileObjectFamilyTest, ALaunchTurnsOffTheHeldCollisionGroup) {
     EXPECT_EQ(groupOff, flags == 0) << flags;
   }
   zyn::InitCollideComponentArray();
+}
+
+// A shot's animation commands go through the projectile families' handler: an animation's end
+// marks the shot's state finished.
+TEST_F(ProjectileObjectFamilyTest, AShotsAnimationEndMarksItFinished) {
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(scene_.player.handler, &zyn::FamilyAnimCommandHandlerSignal);
+  EXPECT_EQ(State(*arrow).stateFlags & zyn::FamilyState::kAnimationFinished, 0u);
+  scene_.player.RunLayerCommand(*arrow, zyn::kAnimCommandClassFinished, 0, nullptr);
+  EXPECT_NE(State(*arrow).stateFlags & zyn::FamilyState::kAnimationFinished, 0u);
 }
 
 // The stop-sound message with data 0 stops the shot's sounds; other data does nothing.
