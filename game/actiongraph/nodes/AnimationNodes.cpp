@@ -13,6 +13,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/instance/drawing/BoneGroupTable.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/player/Player.h"
@@ -130,20 +131,45 @@ class AGInstanceBoneParamNode final : public ActionGraphNode {
     if (Written(*this, 0)) ref_.cached = {0, 0};
     if (reason != kActivateStart && reason != kActivateInputWritten) return;
     if (!Written(*this, 8) && !Written(*this, 9)) return;
-    InstanceDrawable* drawable = InstanceDrawable::Of(Resolve(*this, ref_));
+    Instance* instance = Resolve(*this, ref_);
+    InstanceDrawable* drawable = InstanceDrawable::Of(instance);
     if (drawable == nullptr) return;
-    uint32_t mask = 0;
-    for (uint32_t i = 0; i < 4; ++i) mask |= lanes_[i] != 0 ? 1u << i : 0u;
-    // No object or game names bone sets yet, so every number is out of range: the vector
-    // goes to every bone's vector of the drawable, once for each input that fired.
-    const uint32_t count = drawable->paramVectorCount;
-    const float weight = weight_ > kFullWeight ? 1.0f : weight_;
-    const Vector4 vector = {value_[0], value_[1], value_[2], value_[3]};
-    if (Written(*this, 8)) drawable->FillParamVectors(vector, mask, 0, count, weight);
-    if (Written(*this, 9)) drawable->FillParamVectors(vector, mask, 0, count, weight);
+    BoneGroupTable& table = GetBoneGroupTable();
+    if (Written(*this, 8)) Apply(*drawable, table.ObjectBoneSet(*instance, objectSet_));
+    if (Written(*this, 9)) Apply(*drawable, table.GameBoneGroup(gameGroup_));
   }
 
  private:
+  /// A range this long or longer is not blended.
+  static constexpr int32_t kLongestRange = 0x7FFF;
+  /// A range weighted below this is skipped.
+  static constexpr float kLeastWeight = 1e-7f;
+
+  // Over each range of the run, weighted by its factor; without a run (a number out of
+  // range) over every bone of the drawable.
+  void Apply(InstanceDrawable& drawable, const BoneRange* run) const {
+    const Vector4 vector = {value_[0], value_[1], value_[2], value_[3]};
+    const uint32_t mask = LaneMask();
+    if (run == nullptr) {
+      drawable.FillParamVectors(vector, mask, 0, drawable.paramVectorCount, Weight(weight_));
+      return;
+    }
+    for (; !EndsBoneRun(*run); ++run) {
+      const float weight = run->factor * weight_;
+      const int32_t count = run->lastBone - run->firstBone + 1;
+      if (!(weight >= kLeastWeight) || count <= 0 || count >= kLongestRange) continue;
+      drawable.FillParamVectors(vector, mask, static_cast<uint32_t>(run->firstBone), static_cast<uint32_t>(count),
+                                Weight(weight));
+    }
+  }
+  uint32_t LaneMask() const {
+    uint32_t mask = 0;
+    for (uint32_t i = 0; i < 4; ++i) mask |= lanes_[i] != 0 ? 1u << i : 0u;
+    return mask;
+  }
+  // A full weight copies.
+  static float Weight(float weight) { return weight > kFullWeight ? 1.0f : weight; }
+
   AGInstanceRef ref_;
   int32_t objectSet_ = 0;
   int32_t gameGroup_ = 0;

@@ -5,7 +5,7 @@
 //
 // The fire's seven settings, in the order the nodes read them: the fuel it started with, the
 // fuel, the intensity, the spread distance, the burn time in total and left, and the value
-// it hands its neighbours.
+// it hands its neighbours; its one integer setting is the area damage rate.
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/fx/InstanceEffects.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
@@ -78,6 +79,10 @@ class AGInstanceFlammableNode final : public ActionGraphNode {
       Burn(*instance, kExtinguish);
     } else if (Written(*this, 6)) {
       FlammablePartsSlot().Get().StartFire(*instance, usePoint_ ? &point : nullptr);
+    } else if (Written(*this, 7)) {
+      // Only clearing the burn profile is open to a graph: the object's data gives no count
+      // of its profile rows, so a row number from a port cannot be checked.
+      if (setting_ == kNoFlammableProfile) FindFlammableComponent(instance)->profile = nullptr;
     } else if (Written(*this, 8)) {
       fire->SetFireBlocked(nonFlammable_ != 0);
     } else if (Written(*this, 9)) {
@@ -209,6 +214,10 @@ class AGInstanceSetFlammableProps final : public ActionGraphNode {
       if (targets[i] == &record.burnTimeTotal) record.burnTime = settings_[i];
       Signal(*this, 0);
     }
+    if (Written(*this, 7)) {
+      fire->SetAreaDamageRate(integer_);
+      Signal(*this, 0);
+    }
     if (Written(*this, 10)) {
       // The igniter input has no default: 0 names no igniter, not the graph's owner.
       igniter_.cached = {0, 0};
@@ -216,9 +225,22 @@ class AGInstanceSetFlammableProps final : public ActionGraphNode {
       fire->SetHeatSource(HandleOf(ResolveInstanceRefIfSet(igniter_, &changed)));
       Signal(*this, 0);
     }
+    if (Written(*this, 8) && scale_ > 0.0f) ScaleEmitters(*instance, *fire);
   }
 
  private:
+  // The fire's emitters are the flames of its flame points: one by index, or all for an
+  // index below 0; an index the fire does not have scales none.
+  void ScaleEmitters(Instance& instance, const GameFlammableState& fire) const {
+    const uint32_t count = fire.FlamePointCount();
+    InstanceEffects& effects = GetInstanceEffects();
+    if (emitter_ < 0) {
+      for (uint32_t i = 0; i < count; ++i) effects.SetFireEmitterScale(instance, i, scale_);
+    } else if (static_cast<uint32_t>(emitter_) < count) {
+      effects.SetFireEmitterScale(instance, static_cast<uint32_t>(emitter_), scale_);
+    }
+  }
+
   AGInstanceRef ref_;
   float settings_[5] = {};
   int32_t integer_ = 0;

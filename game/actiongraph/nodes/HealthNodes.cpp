@@ -9,8 +9,12 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
+#include "game/actiongraph/nodes/ObjectScriptCalls.h"
+#include "game/components/parts/PrimitiveSwitches.h"
 
 namespace zyn::nodes {
 
@@ -25,6 +29,8 @@ class AGHealthAndDamageNode final : public ActionGraphNode {
   static constexpr int32_t kKillDamageType = 21;
   static constexpr uint32_t kKillFlags = DamageInfo::kIgnoresTimer | DamageInfo::kRaw;
   static constexpr uint32_t kKillResponse = 1;
+  /// The method of the instance's script that mode 9 hands its bool to.
+  static constexpr const char kScriptFlagMethod[] = "GraphHealthFlag";
 
   AGHealthAndDamageNode(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
       : ActionGraphNode(graph, typeId, InputsOf(Read<uint32_t>(data, 0)), OutputsOf(Read<uint32_t>(data, 0))),
@@ -117,7 +123,7 @@ class AGHealthAndDamageNode final : public ActionGraphNode {
       case 6: Change(*health, PartOfMaximum(*health)); break;
       case 7: Kill(*health); break;
       case 8: Damage(instance, health); break;
-      case 9: break;  // the script object's method is not bound yet: the value goes nowhere
+      case 9: HandToScript(instance); break;
       case 10: SendInt(*this, 1, PercentOf(health->FractionInState())); break;
       case 11:
         health->lastDamage = DamageInfo{};
@@ -160,11 +166,22 @@ class AGHealthAndDamageNode final : public ActionGraphNode {
     damage.kind = kind_;
     damage.response = response_;
     if (flag_ != 0) damage.flags |= DamageInfo::kRaw;
-    // No collision model answers primitive ids yet: the index is kept without kind, sub
-    // group or reference.
+    // The hit primitive: the one of the current model that carries the id, with its kind
+    // and sub group; without one the id alone.
     damage.collisionGroup = primitive_;
+    if (const CollisionPrimRef* hit = FindCollisionPrimById(instance, primitive_)) {
+      damage.primitive = hit;
+      damage.partIndices[0] = hit->Kind();
+      damage.partIndices[1] = CollisionPrimRef::GetSubGroup(*hit);
+    }
     if (health != nullptr) health->ReceiveDamage(damage);
     else NotifyReceiveDamage(GetInstance(damage.source), &instance, damage);
+  }
+
+  void HandToScript(Instance& instance) const {
+    ScriptObject* script = ScriptObjectOfInstance(&instance);
+    const uint32_t word = flag_ != 0 ? 1 : 0;
+    if (script != nullptr) CallObjectScript(*script, kScriptFlagMethod, 1, &word);
   }
 
   uint32_t mode_;

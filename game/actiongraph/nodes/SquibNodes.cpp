@@ -156,7 +156,9 @@ class AGSpawnSquib final : public ActionGraphNode {
     // Position given, broadcast, falloff; no curve.
     const uint8_t bytes[sizeof payload.bytes] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1};
     std::memcpy(payload.bytes, bytes, sizeof bytes);
-    GetEventManager()->SendByName("threatenNpc", nullptr, sizeof payload, &payload, GetOwnerInstanceId());
+    if (EventManager* events = GetEventManager()) {
+      events->SendByName("threatenNpc", nullptr, sizeof payload, &payload, GetOwnerInstanceId());
+    }
   }
 
   uint16_t effectObject_;

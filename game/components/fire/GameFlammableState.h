@@ -77,6 +77,10 @@ class GameFlammableState final : public FlammableState {
   void ThreatStep(bool forced);
   /// Whose heat lit the fire.
   void SetHeatSource(InstanceHandle source) { heatSource_ = source; }
+  /// The damage collected per second while burning, which is also the amount that releases
+  /// one area burn: the fire's one integer setting.
+  int32_t AreaDamageRate() const { return areaDamageRate_; }
+  void SetAreaDamageRate(int32_t rate) { areaDamageRate_ = rate; }
 
   FireRecord& Record() { return record_; }
   const FireRecord& Record() const { return record_; }

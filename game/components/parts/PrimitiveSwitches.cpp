@@ -60,4 +60,13 @@ uint32_t SetCollisionPrimFlagsByPrimitive(Instance& instance, bool enable, const
   return set != nullptr ? SwitchCollisionPrims(*set, selector, surface, {enable, secondBit}) : 0;
 }
 
+CollisionPrimRef* FindCollisionPrimById(Instance& instance, int32_t id) {
+  CollisionSet* set = id >= 0 ? primitive_switches::CurrentSet(instance) : nullptr;
+  if (set == nullptr || set->entries == nullptr) return nullptr;
+  for (uint32_t i = 0; i < set->count; ++i) {
+    if (CollisionPrimRef::GetGroup(set->entries[i]) == id) return &set->entries[i];
+  }
+  return nullptr;
+}
+
 }  // namespace zyn

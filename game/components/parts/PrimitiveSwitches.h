@@ -5,12 +5,14 @@
 //
 //   zyn::SetCollisionPrimFlags(door, false, 3, -1, false);   // group 3 stops colliding
 //   zyn::SetCollisionPrimFlagsByPrimitive(door, true, {zyn::PrimitiveSelector::kByKind, 2, -1}, -1, true);
+//   zyn::CollisionPrimRef* hinge = zyn::FindCollisionPrimById(door, 3);
 
 #include <cstdint>
 
 namespace zyn {
 
 class Instance;
+struct CollisionPrimRef;
 struct CollisionSet;
 
 /// Picks primitives: by group (a; -1 any), or by kind (a; kind 8 never) and sub-group (b;
@@ -39,5 +41,9 @@ inline constexpr int32_t kAnyPrimitiveGroup = -1;
 uint32_t SetCollisionPrimFlags(Instance& instance, bool enable, int32_t group, int32_t surface, bool secondBit);
 uint32_t SetCollisionPrimFlagsByPrimitive(Instance& instance, bool enable, const PrimitiveSelector& selector,
                                           int32_t surface, bool secondBit);
+
+/// The first primitive of the instance's current collision model that carries the collision
+/// id (its group); null for a negative id, without a model or when none carries it.
+CollisionPrimRef* FindCollisionPrimById(Instance& instance, int32_t id);
 
 }  // namespace zyn

@@ -13,6 +13,8 @@
 #include "engine/anim/layered/channels/AnimChannel.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/drawing/BoneGroupTable.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
@@ -142,6 +144,50 @@ TEST_F(AnimationNodesTest, ParameterVectorsAreCopiedAtFullWeightAndBlendedBelowI
     EXPECT_EQ((std::vector<float>{v.x, v.y, v.z, v.w}),
               (std::vector<float>{c.expected.x, c.expected.y, c.expected.z, c.expected.w}));
   }
+  zyn::DrawableTable().Construct("DrawableArray");
+}
+
+// Bone sets of one object and one game bone group, each a run ended by negative bones.
+class ScriptedBoneGroups final : public zyn::BoneGroupTable {
+ public:
+  const zyn::BoneRange* ObjectBoneSet(const zyn::Instance&, int32_t number) override {
+    return number == 1 ? objectSet : nullptr;
+  }
+  const zyn::BoneRange* GameBoneGroup(int32_t number) override { return number == 0 ? gameGroup : nullptr; }
+
+  // Bones 1-2 at half weight, bone 4 whole; a range weighted 0 and one that runs backwards
+  // are skipped.
+  zyn::BoneRange objectSet[5] = {{0.5f, 1, 2}, {0.0f, 0, 5}, {1.0f, 3, 2}, {1.0f, 4, 4}, {1.0f, -1, -1}};
+  zyn::BoneRange gameGroup[2] = {{1.0f, 0, 0}, {1.0f, -1, -1}};
+};
+
+TEST_F(AnimationNodesTest, BoneSetsBlendTheirRangesByFactorAndANumberOutOfRangeTakesEveryBone) {
+  ScriptedBoneGroups groups;
+  zyn::ScopedService<zyn::BoneGroupTable> useGroups(zyn::BoneGroupTableSlot(), groups);
+  zyn::DrawableTable().Construct("DrawableArray");
+  zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Create(*mill);
+  ASSERT_NE(drawable, nullptr);
+  constexpr uint32_t kVectors = 6;
+  drawable->paramVectors = std::make_unique<zyn::Vector4[]>(kVectors);
+  drawable->paramVectorCount = kVectors;
+  auto xs = [&] {
+    std::vector<float> x;
+    for (uint32_t i = 0; i < kVectors; ++i) x.push_back(drawable->paramVectors[i].x);
+    return x;
+  };
+  for (uint32_t i = 0; i < kVectors; ++i) drawable->paramVectors[i] = {2.0f, 2.0f, 2.0f, 2.0f};
+  Rebuild(99, Record().U32(0, kMillId).I32(4, 1).I32(8, 0).F32(12, 4.0f).F32(28, 1.0f).U8(34, 1).Size(38), 14, 0);
+  Write(8, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(xs(), (std::vector<float>{2.0f, 3.0f, 3.0f, 2.0f, 4.0f, 2.0f}));
+  EXPECT_EQ(drawable->paramVectors[4].y, 2.0f) << "only lane x is selected";
+  Write(9, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(xs(), (std::vector<float>{4.0f, 3.0f, 3.0f, 2.0f, 4.0f, 2.0f})) << "the game's group";
+  Write(1, AGValue::Int(7));
+  Write(8, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(xs(), std::vector<float>(kVectors, 4.0f)) << "a set the object does not have";
   zyn::DrawableTable().Construct("DrawableArray");
 }
 

@@ -105,5 +105,21 @@ TEST_F(ComponentNodesTest, HealthPropertiesNameTheLastHitterOrNone) {
   zyn::RemoveHealthComponent(*zyn::FindInstanceByIntroID(kLeverId));  // the array outlives the test
 }
 
+TEST_F(ComponentNodesTest, TheHealthNodeHandsItsFlagToTheScriptOfAnInstanceWithHealth) {
+  zyn::ScriptObject* lever = Lever();
+  ASSERT_NE(lever, nullptr);
+  constexpr uint32_t kHealthFlag = 5;
+  ASSERT_STREQ(objectscript::kLeverMethods[kHealthFlag], "GraphHealthFlag");
+  Rebuild(90, Record().U32(0, 9).U32(4, kLeverId).U8(8, 1).Size(52), 3, 1);
+  Fire();
+  EXPECT_EQ(Calls(lever, kHealthFlag), 0) << "no health component";
+  EXPECT_TRUE(sent.empty());
+  ASSERT_NE(zyn::CreateHealthComponent(*zyn::FindInstanceByIntroID(kLeverId), nullptr), nullptr);
+  Fire();
+  EXPECT_EQ(Calls(lever, kHealthFlag), 1);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  zyn::RemoveHealthComponent(*zyn::FindInstanceByIntroID(kLeverId));  // the array outlives the test
+}
+
 }  // namespace component_nodes
 }  // namespace scripted

@@ -9,6 +9,8 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
+#include "engine/fx/InstanceEffects.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "game/components/fire/FireMessages.h"
 #include "game/components/fire/GameFlammableState.h"
@@ -22,6 +24,7 @@ using zyn::AGValue;
 
 constexpr uint32_t kLogId = 120;
 constexpr uint32_t kStoneId = 121;
+constexpr uint32_t kTorchId = 122;
 
 // The object's family hands its messages to its fire, as the flammable families do.
 void ToFire(zyn::Instance* instance, uint32_t id, const void* data) { zyn::FlammableMessage(*instance, id, data); }
@@ -47,6 +50,23 @@ class FireNodesTest : public ::testing::Test, public NodeHarness {
     zyn::FlammablePartsSlot().Install(previousParts_);
   }
   zyn::GameFlammableState& Fire() const { return *zyn::FindGameFlammableState(log_); }
+  /// A torch of three flame points with one burn profile, selected.
+  zyn::Instance& Torch() {
+    zyn::Instance& torch = world.Add(kTorchId, &ToFire);
+    packer::FlammableDataContents contents = fire_test::Burnable(20.0f, 0.0f, 1.0f);
+    contents.fire.flamePoints.push_back({0, 0, 1.0f});
+    contents.fire.flamePoints.push_back({0, 0, 1.0f});
+    contents.profileIndex = 0;
+    packer::FlammableProfileContents profile;
+    profile.shortestBurn = 4.0f;
+    profile.longestBurn = 6.0f;
+    contents.profiles.push_back(profile);
+    packer::ByteLayout layout;
+    packer::AppendFlammableData(layout, contents);
+    torchData_ = std::make_unique<test::PlacedLayout>(layout);
+    zyn::CreateFlammableComponent(torch, torchData_->As<zyn::FlammableData>(0));
+    return torch;
+  }
   void Fire(uint32_t input) {
     Write(input, AGValue::Signal());
     Drain();
@@ -60,6 +80,27 @@ class FireNodesTest : public ::testing::Test, public NodeHarness {
   zyn::FlammableParts& previousParts_;
   zyn::Instance* log_ = nullptr;
   std::unique_ptr<test::PlacedLayout> data_;
+  std::unique_ptr<test::PlacedLayout> torchData_;
+};
+
+// Keeps the scales the fire emitters are given.
+class ScaledEmitters final : public zyn::InstanceEffects {
+ public:
+  void SetIntensity(zyn::Instance&, float) override {}
+  void ClearEffects(zyn::Instance&) override {}
+  zyn::EffectSequence FindEffectSequence(uint32_t) override { return {}; }
+  bool PlayEffectSequence(zyn::Instance&, const zyn::EffectSequence&, int32_t, int32_t, int32_t, int32_t,
+                          const zyn::EffectOverrides*) override {
+    return true;
+  }
+  int32_t EffectFrameStep() override { return 1; }
+  void SetFireEmitterScale(zyn::Instance&, uint32_t emitter, float scale) override {
+    scaled.push_back(emitter);
+    scales.push_back(scale);
+  }
+
+  std::vector<uint32_t> scaled;
+  std::vector<float> scales;
 };
 
 TEST_F(FireNodesTest, BurnRequestsLightAndPutOutTheFireFirstInputFirst) {
@@ -119,6 +160,57 @@ TEST_F(FireNodesTest, SettingsAreReadAndWrittenAndAnObjectWithoutFireSaysSo) {
     Fire(1);
     EXPECT_EQ(Outputs(), (std::vector<uint32_t>{c.noFire, c.noFire}));
   }
+}
+
+TEST_F(FireNodesTest, TheIntegerSettingIsWrittenAndTheEmittersScaledOneOrAllWithoutAReport) {
+  zyn::Instance& torch = Torch();
+  zyn::GameFlammableState* fire = zyn::FindGameFlammableState(&torch);
+  ASSERT_NE(fire, nullptr);
+  ASSERT_EQ(fire->FlamePointCount(), 3u);
+  ScaledEmitters emitters;
+  zyn::ScopedService<zyn::InstanceEffects> useEmitters(zyn::InstanceEffectsSlot(), emitters);
+  ASSERT_NE(Build(117, Record().U32(0, kTorchId).Size(36), 11, 2), nullptr);
+  Write(7, AGValue::Int(40));
+  Drain();
+  EXPECT_EQ(fire->AreaDamageRate(), 40);
+  EXPECT_EQ(Outputs(), std::vector<uint32_t>{0});
+
+  struct Case {
+    float scale;
+    int32_t emitter;
+    std::vector<uint32_t> scaled;
+  };
+  const std::vector<Case> cases = {
+      {2.0f, -1, {0, 1, 2}},
+      {2.0f, 1, {1}},
+      {2.0f, 3, {}},   // beyond the fire's emitters
+      {0.0f, -1, {}},  // a scale of 0 or less is not applied
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << " on " << c.emitter);
+    Clear();
+    emitters.scaled.clear();
+    Write(8, AGValue::Float(c.scale));
+    Write(9, AGValue::Int(c.emitter));
+    Drain();
+    EXPECT_EQ(emitters.scaled, c.scaled);
+    EXPECT_TRUE(Outputs().empty());
+  }
+  EXPECT_EQ(emitters.scales.front(), 2.0f);
+}
+
+TEST_F(FireNodesTest, TheBurnProfileIsClearedButNoUncheckedRowSelected) {
+  zyn::Instance& torch = Torch();
+  const zyn::FlammableComponent* component = zyn::FindFlammableComponent(&torch);
+  ASSERT_NE(component->profile, nullptr);
+  ASSERT_NE(Build(115, Record().U32(0, kTorchId).I32(8, 5).Size(37), 13, 8), nullptr);
+  EXPECT_NE(component->profile, nullptr) << "a row number at the start";
+  Write(7, AGValue::Int(0));
+  Drain();
+  EXPECT_NE(component->profile, nullptr);
+  Write(7, AGValue::Int(-1));
+  Drain();
+  EXPECT_EQ(component->profile, nullptr);
 }
 
 }  // namespace fire_nodes

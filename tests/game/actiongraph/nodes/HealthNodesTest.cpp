@@ -10,6 +10,10 @@
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/collision/CollisionSet.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "tests/engine/collision/components/CollideFixture.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
@@ -211,6 +215,69 @@ TEST_F(HealthNodesTest, TheLastDamageIsReportedWithItsFilter) {
     const std::vector<uint32_t> expected = {0, cases[i].matches ? 1u : 2u, 3, 5, 6, 7, 8, 9, 10, 11};
     EXPECT_EQ(Outputs(), expected);
     EXPECT_EQ(On(3)[0].words[0], kShooterId);
+  }
+}
+
+constexpr int32_t kHingeId = 5;
+constexpr int32_t kHingeSubGroup = 6;
+
+// The damage of mode 8 on a door whose current model has a sphere of collision id 4 and a
+// capsule of id 5, sub group 6.
+class DamageOnPrimitivesTest : public ::testing::Test, public NodeHarness {
+ protected:
+  DamageOnPrimitivesTest() {
+    zyn::HealthComponentArray().Construct("HealthComponentArray");
+    packer::ObjectCollisionSource source;
+    packer::PrimFields panel;
+    panel.group = 4;
+    packer::PrimFields hinge;
+    hinge.group = kHingeId;
+    hinge.subGroup = kHingeSubGroup;
+    source.models.push_back({.segments = {{.prims = {packer::SpherePrim(panel), packer::CapsulePrim(1, 4, hinge)}}}});
+    f.SetModels(source);
+    collide = f.Create();
+    health = zyn::CreateHealthComponent(f.instance(), nullptr);
+  }
+  ~DamageOnPrimitivesTest() override { zyn::HealthComponentArray().RemoveAll(); }
+
+  test::FakeDamageServices game;
+  test::RecordingHealthHost host;
+  test::CollideFixture f;
+  zyn::CollideComponent* collide = nullptr;
+  zyn::HealthComponent* health = nullptr;
+};
+
+TEST_F(DamageOnPrimitivesTest, TheHitPrimitiveIsFoundByItsIdWithKindAndSubGroupOrTheIdStandsAlone) {
+  ASSERT_NE(collide, nullptr);
+  ASSERT_NE(health, nullptr);
+  const zyn::CollisionSet& set = *collide->GetCollisionSet(0);
+  const zyn::CollisionPrimRef* capsule = nullptr;
+  for (uint32_t i = 0; i < set.count; ++i) {
+    if (set.entries[i].Kind() == zyn::kPrimCapsule) capsule = &set.entries[i];
+  }
+  ASSERT_NE(capsule, nullptr);
+  struct Case {
+    int32_t id;
+    const void* primitive;
+    int32_t kind, subGroup;
+  };
+  const std::vector<Case> cases = {
+      {kHingeId, capsule, zyn::kPrimCapsule, kHingeSubGroup},
+      {7, nullptr, -1, -1},   // no primitive carries it
+      {-1, nullptr, -1, -1},  // none named
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    health->maximumHealth = 100;
+    health->currentHealth = 100;
+    Rebuild(90, Record().U32(0, 8).U32(4, f.instance().uniqueId).I32(8, 10).I32(40, c.id).Size(52), 9, 1);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(health->currentHealth, 90);
+    EXPECT_EQ(health->lastDamage.primitive, c.primitive);
+    EXPECT_EQ(health->lastDamage.partIndices[0], c.kind);
+    EXPECT_EQ(health->lastDamage.partIndices[1], c.subGroup);
+    EXPECT_EQ(health->lastDamage.collisionGroup, c.id);
   }
 }
 

@@ -59,6 +59,8 @@ constexpr Registered kRegistered[] = {
     {152, 20}, {99, 38},
     // Fire.
     {115, 37}, {116, 4}, {117, 36},
+    // Effect sequences.
+    {118, 64},
     // Consumables and markups.
     {187, 16}, {292, 8}, {107, 16},
     // Outfits and senses.

@@ -11,7 +11,7 @@ inline constexpr uint32_t kLeverType = 8120;
 /// The lever's methods, each counting into its own member (at 24 + 4 x its index).
 inline constexpr const char* kLeverMethods[] = {"GraphEnableComponent0", "GraphDisableComponent1",
                                                 "GraphInteractProfileEnable", "GraphInteractForceStart",
-                                                "GraphInteractForceEnd"};
+                                                "GraphInteractForceEnd", "GraphHealthFlag"};
 inline constexpr uint32_t kLeverMethodCount = sizeof kLeverMethods / sizeof kLeverMethods[0];
 
 /// The member a method counts into.
