@@ -130,6 +130,7 @@ class Parts final : public zyn::UberSectionParts {
   bool LastPointPrimitive(zyn::Instance&, zyn::Vector3&) override { return false; }
   bool MarkerWorldPosition(zyn::Instance&, uint32_t, zyn::Vector3&) override { return false; }
   bool HasMarkerFlag(zyn::Instance&, uint32_t) override { return false; }
+  std::span<const zyn::UberInteractionPoint> InteractionPoints(zyn::Instance&) override { return {}; }
 };
 
 // Joints, ropes and renderables as counted tokens: every one made must be gone with the

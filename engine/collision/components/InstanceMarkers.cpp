@@ -235,6 +235,23 @@ const CollisionPrimRef* FindMarkerPrimByKey(Instance* instance, uint32_t key) {
   return nullptr;
 }
 
+bool FindMarkerPositionInSets(Instance* instance, uint16_t id, Vector3* position) {
+  const CollideComponent* collide = FindCollideComponent(instance);
+  if (collide == nullptr || collide->primTables == nullptr) return false;
+  for (uint32_t v = 0; v < collide->CollisionSetCount(); ++v) {
+    const CollisionSet* set = collide->GetCollisionSet(v);
+    for (uint32_t i = 0; set != nullptr && i < set->count; ++i) {
+      const CollisionPrimRef& prim = set->entries[i];
+      if (!IsMarker(prim) || MarkerPrimId(prim) != id) continue;
+      float point[3];
+      ReadFloats(prim.data.Get(), kMarkerPositionOffset, point);
+      *position = {point[0], point[1], point[2], 0.0f};
+      return true;
+    }
+  }
+  return false;
+}
+
 int32_t FindMarkerId(Instance* instance, uint32_t key) {
   const CollisionPrimRef* marker = FindMarkerPrimByKey(instance, key);
   return marker != nullptr ? MarkerPrimId(*marker) : -1;

@@ -66,6 +66,9 @@ inline int32_t GetMarkerMatrix(Instance* instance, const MarkerRef& ref, Matrix*
 /// when the model or the marker is not below its count.
 bool ModelMarkerMatrix(Instance* instance, uint32_t model, uint32_t marker, Matrix* local);
 
+/// The model-space position of the first marker primitive with the id, searching the
+/// instance's collision sets in their order (not the current variant first); false when none.
+bool FindMarkerPositionInSets(Instance* instance, uint16_t id, Vector3* position);
 /// The first marker primitive, in search order, with the key; null when none.
 const CollisionPrimRef* FindMarkerPrimByKey(Instance* instance, uint32_t key);
 /// The id of that primitive; -1 when none (also without tables).

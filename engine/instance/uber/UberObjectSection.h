@@ -16,6 +16,7 @@ namespace zyn {
 class StateReader;
 class StateWriter;
 class UberObjectComposite;
+struct UberInteractionPoint;
 struct UberSectionDescriptor;
 
 class UberObjectSection : public InstanceUserData {
@@ -59,6 +60,9 @@ class UberObjectSection : public InstanceUserData {
   int32_t jointCount = 0;
   uint8_t markupFlag = 0;
   ComponentBlock block;
+  /// Where NPCs use the object: an entry of the composite's interaction point table, or none.
+  const UberInteractionPoint* interactionPoint = nullptr;
+  uint8_t npcInteractionEnabled = 1;  ///< NPCs may use the object's interactions
 };
 
 /// The section record the instance's user data holds, or null.

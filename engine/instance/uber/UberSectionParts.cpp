@@ -15,6 +15,7 @@ class LeastUberSectionParts final : public UberSectionParts {
   bool LastPointPrimitive(Instance&, Vector3&) override { return false; }
   bool MarkerWorldPosition(Instance&, uint32_t, Vector3&) override { return false; }
   bool HasMarkerFlag(Instance&, uint32_t) override { return false; }
+  std::span<const UberInteractionPoint> InteractionPoints(Instance&) override { return {}; }
 };
 
 }  // namespace

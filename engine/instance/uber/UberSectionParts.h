@@ -2,11 +2,13 @@
 // What a section's saved state and queries read in subsystems above the instance layer:
 // the animation playing on its first layer, the collision primitives of its current model
 // record, its markup entries and its model's markers. Until those subsystems install theirs,
-// a section has no animation, no collision primitives, no markup and no markers.
+// a section has no animation, no collision primitives, no markup, no markers, and its composite
+// no interaction points.
 //
 //   zyn::ScopedService<zyn::UberSectionParts> use(zyn::UberSectionPartsSlot(), fake);
 
 #include <cstdint>
+#include <span>
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
@@ -25,6 +27,12 @@ struct SectionAnimation {
   uint16_t frame = 0;
   uint32_t playMode = kLoop;
 };
+
+/// An entry of a composite model's interaction point table: where NPCs use the object.
+struct UberInteractionPoint {
+  uint32_t words[3];
+};
+static_assert(sizeof(UberInteractionPoint) == 12);
 
 class UberSectionParts {
  public:
@@ -51,6 +59,8 @@ class UberSectionParts {
   virtual bool MarkerWorldPosition(Instance& instance, uint32_t markerId, Vector3& world) = 0;
   /// Whether a marker of any of the object's models has the flag bit.
   virtual bool HasMarkerFlag(Instance& instance, uint32_t bit) = 0;
+  /// The interaction point table of the composite's model; empty when it has none.
+  virtual std::span<const UberInteractionPoint> InteractionPoints(Instance& composite) = 0;
 };
 
 /// The parts in force.

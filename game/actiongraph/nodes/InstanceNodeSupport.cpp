@@ -2,6 +2,7 @@
 
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectSection.h"
 
 namespace zyn::nodes {
 
@@ -15,6 +16,10 @@ bool UseFirstSection(Instance** instance) {
   if (*instance == nullptr || !IsCompositeOwner(**instance)) return *instance != nullptr;
   *instance = UberObjectComposite::FromInstance(*instance)->GetSectionInstance(0);
   return *instance != nullptr;
+}
+
+UberObjectSection* GetInstanceObjectSection(Instance* instance) {
+  return UseFirstSection(&instance) ? GetUberObjectSection(instance) : nullptr;
 }
 
 Matrix FrameOf(Instance& instance) {

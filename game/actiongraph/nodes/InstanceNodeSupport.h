@@ -15,6 +15,10 @@
 #include "engine/instance/Instance.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 
+namespace zyn {
+class UberObjectSection;
+}  // namespace zyn
+
 namespace zyn::nodes {
 
 /// Object id of uber objects (composites and their sections).
@@ -28,6 +32,9 @@ bool IsCompositeOwner(const Instance& instance);
 /// The composite rule: a composite owner is replaced by its section 0 instance. False (the
 /// activation ends) for a composite without sections or whose section 0 is gone.
 bool UseFirstSection(Instance** instance);
+/// The instance's object section: its own, or the first section of the composite it heads;
+/// null when it has none.
+UberObjectSection* GetInstanceObjectSection(Instance* instance);
 /// The instance's root matrix: its transform's, or one built from its rotation and position.
 Matrix FrameOf(Instance& instance);
 /// Angles normalised through their rotation matrix into order-21 angles.

@@ -1,10 +1,13 @@
 // Nodes for the interactions objects offer the player and the uses they advertise: switching
-// interact and advertise profiles, forcing an interaction to begin or end through the
-// object's script, switching an object's NPC interactions, asking the player to answer an
+// interact and advertise profiles and setting their properties, forcing an interaction to begin or end through the
+// object's script, switching an object's NPC interactions and choosing its interaction point,
+// asking the player to answer an
 // object's advertisement or no longer, and the interaction and
 // advertisement events of one object and one profile turned into signals.
 //
 //   456 AGObjectInteractProfileEnable   430 AGObjectAdvertiseProfileEnable
+//   457 AGObjectInteractProfileSetProperties
+//   427, 428 Interact_Set
 //   454 AGObjectInteractForceStart      455 AGObjectInteractForceEnd
 //   445 AGObjectEnableNPCInteraction
 //   431 AGObjectAdvertiseRequestStart   432 AGObjectAdvertiseRequestStop
@@ -12,10 +15,15 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/events/EventManager.h"
+#include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/uber/UberObjectComposite.h"
+#include "engine/instance/uber/UberObjectSection.h"
+#include "engine/instance/uber/UberSectionParts.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/actiongraph/nodes/ObjectScriptCalls.h"
@@ -93,6 +101,35 @@ class AGObjectProfileEnableNode final : public ActionGraphNode {
 
  private:
   bool interact_;
+  AGRCString* name_ = nullptr;
+  AGInstanceRef ref_;
+};
+
+/// Sets the properties of a named interact profile of the object. The properties are the
+/// profile's one byte besides its enabled bit and index: the byte that orders candidates.
+class AGObjectInteractProfileSetProperties final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 12;
+
+  AGObjectInteractProfileSetProperties(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 3, 1) {
+    BindIntInput(0, &properties_, Read<int32_t>(data, 0));
+    BindStringInput(1, &name_, interactions::TextAt(graph, data, 4));
+    BindUnsignedInput(2, &ref_.introId, Read<uint32_t>(data, 8));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 2)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    Instance* object = Resolve(*this, ref_);
+    if (object == nullptr) return;
+    if (InteractProfileRegistry* registry = InteractComponentManager::Registry())
+      registry->SetProfilePriority(static_cast<int8_t>(properties_), *object, interactions::NameOf(name_));
+    Signal(*this, 0);
+  }
+
+ private:
+  int32_t properties_ = 0;
   AGRCString* name_ = nullptr;
   AGInstanceRef ref_;
 };
@@ -194,8 +231,9 @@ class AGObjectAdvertiseRequestNode final : public NamedInteractionCommand {
   }
 };
 
-/// Switches one interaction of the object (the first one for a character type) on or off for
-/// NPCs.
+/// Switches the object's interactions on or off for NPCs: one entry, or (entry index negative)
+/// the whole component, once the object has an interaction for the character type; a composite
+/// without interactions switches its object section.
 class AGObjectEnableNPCInteraction final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 16;
@@ -215,11 +253,13 @@ class AGObjectEnableNPCInteraction final : public ActionGraphNode {
     Instance* object = Resolve(*this, ref_);
     if (object == nullptr) return;
     if (InteractComponent* interact = FindInteractComponent(object)) {
-      const int32_t interaction = interact->FindInteraction(characterType_, 0);
-      if (interaction < 0) return;
-      // The component-wide switch belongs to the NPCs' use of objects, which this game does
-      // not have yet: only an entry is switched.
-      if (entry_ >= 0) interact->SetInteractionEnabled(entry_, !disable_);
+      if (interact->FindInteraction(characterType_, 0) < 0) return;
+      if (entry_ < 0)
+        interact->npcInteractionEnabled = disable_ ? 0 : 1;
+      else
+        interact->SetInteractionEnabled(entry_, !disable_);
+    } else if (IsInstanceOfObject(object, kUberObjectId)) {
+      if (UberObjectSection* section = GetInstanceObjectSection(object)) section->npcInteractionEnabled = disable_ ? 0 : 1;
     }
     Signal(*this, 0);
   }
@@ -228,6 +268,41 @@ class AGObjectEnableNPCInteraction final : public ActionGraphNode {
   bool disable_;
   int32_t entry_;
   int32_t characterType_;
+  AGInstanceRef ref_;
+};
+
+/// Chooses the interaction point of the object's section (427, 428): an entry of its composite's
+/// interaction point table, or none for -1. An index outside the table leaves the point as it
+/// was.
+class Interact_Set final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 8;
+  static constexpr int32_t kNoPoint = -1;
+
+  Interact_Set(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 2, 1), point_(Read<int32_t>(data, 0)) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 4));
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (Written(*this, 1)) ref_.cached = {0, 0};
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    Instance* object = Resolve(*this, ref_);
+    if (object == nullptr) return;
+    UberObjectSection* section = GetInstanceObjectSection(object);
+    if (section != nullptr && point_ == kNoPoint) {
+      section->interactionPoint = nullptr;
+    } else if (section != nullptr && section->composite != nullptr && section->composite->owner != nullptr) {
+      const std::span<const UberInteractionPoint> table =
+          UberSectionPartsSlot().Get().InteractionPoints(*section->composite->owner);
+      if (point_ >= 0 && static_cast<size_t>(point_) < table.size()) section->interactionPoint = &table[point_];
+    }
+    Signal(*this, 0);
+  }
+
+ private:
+  int32_t point_;
   AGInstanceRef ref_;
 };
 
@@ -381,6 +456,9 @@ namespace {
 const int32_t kInteractionRegistered[] = {
     Add<AGObjectProfileEnableNode>(456),
     Add<AGObjectProfileEnableNode>(430),
+    Add<AGObjectInteractProfileSetProperties>(457),
+    Add<Interact_Set>(427),
+    Add<Interact_Set>(428),
     Add<AGObjectInteractForceNode>(454),
     Add<AGObjectInteractForceNode>(455),
     Add<AGObjectEnableNPCInteraction>(445),

@@ -110,6 +110,7 @@ class InteractComponent final : public ISavableComponent {
   uint8_t dataFlag = 0;
   uint8_t movingIntoPlace = 0;  ///< the object itself moves to its interaction position
   uint8_t physicsSwitched = 0;  ///< taken out of dynamic physics for an interaction
+  uint8_t npcInteractionEnabled = 1;  ///< NPCs may use the object's interactions
   InstanceHandle currentUser{0, 0};
   uint32_t interactionCount = 0;
   uint32_t disabledMask = 0;

@@ -19,6 +19,7 @@
 #include "game/components/markups/PhysicsMarkupLineParts.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/physics/PhysicsCallbacks.h"
+#include "game/physics/families/ropes/GameHangingRopeParts.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/player/PlayerFamily.h"
 #include "game/shell/gameflags/GameFlagComponentVN9.h"
@@ -73,6 +74,7 @@ void InitInstanceSystem() {
   InstallGameCarryNeighbour();
   InstallGameFamilyGround();
   InstallPhysicsMarkupLineParts();
+  InstallGameHangingRopeParts();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();
 

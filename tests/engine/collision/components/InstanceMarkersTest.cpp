@@ -89,6 +89,18 @@ TEST_F(InstanceMarkersTest, MarkersResolveAtTheirSegmentsInTheCurrentVariantFirs
   ExpectAt(out, 50, 60, 70);
 }
 
+TEST_F(InstanceMarkersTest, AMarkersModelPositionIsFoundInSetOrderWhateverTheCurrentVariant) {
+  f.parts.currentModel = 1;
+  zyn::Vector3 at{};
+  ASSERT_TRUE(zyn::FindMarkerPositionInSets(instance, 9, &at));
+  EXPECT_FLOAT_EQ(at.x, 1.0f);  // variant 0's, unmoved by its segment
+  EXPECT_FLOAT_EQ(at.z, 0.0f);
+  ASSERT_TRUE(zyn::FindMarkerPositionInSets(instance, 102, &at));
+  EXPECT_FLOAT_EQ(at.x, 2.0f);
+  EXPECT_FALSE(zyn::FindMarkerPositionInSets(instance, 77, &at));
+  EXPECT_FALSE(zyn::FindMarkerPositionInSets(nullptr, 9, &at));
+}
+
 TEST_F(InstanceMarkersTest, NumberedIdsNameTheWorldMarkersInOrderThenFallThrough) {
   uint32_t ids[2] = {};
   ASSERT_EQ(zyn::AddWorldMarkers(ids, 1, instance, {7, 0, 0, 0}), 1u);

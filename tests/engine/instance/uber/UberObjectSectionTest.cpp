@@ -43,6 +43,7 @@ class FakeSectionParts final : public UberSectionParts {
     return markerId != 0;
   }
   bool HasMarkerFlag(Instance&, uint32_t bit) override { return bit == 3; }
+  std::span<const zyn::UberInteractionPoint> InteractionPoints(Instance&) override { return {}; }
   bool hasPoint = false;
   Vector3 point = {};
 

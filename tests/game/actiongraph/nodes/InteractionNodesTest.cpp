@@ -1,21 +1,25 @@
 // Interaction nodes: a profile switched through the object's script (both inputs at once do
 // nothing), forced interactions handed to the script and reported at the next update, and the
 // events of one profile on one object turned into the user's id and a signal, at once outside
-// the graphs' update; and the player's advertisement requests of graphs put first and taken
-// away one at a time.
+// the graphs' update; profile properties and NPC switches on an object's interact component;
+// and the player's advertisement requests of graphs put first and taken away one at a time.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/script/values/ScriptValue.h"
+#include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "tests/game/actiongraph/ScriptedGraphFixture.h"
 #include "tests/game/actiongraph/nodes/ObjectScriptTypes.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/InteractBlockWriter.h"
 
 namespace scripted {
 namespace interaction_nodes {
@@ -138,6 +142,103 @@ TEST_F(InteractionNodesTest, AnEntrySwitchesForNpcsAndAnObjectWithoutInteraction
   Write(0, AGValue::Signal());
   Drain();
   EXPECT_TRUE(sent.empty()) << "no object";
+}
+
+/// A door without a script whose interact component has the profiles "open" and "shut" and
+/// two interactions: id 1 for character type 3, id 2 for every type.
+class InteractComponentNodesTest : public InteractionNodesTest {
+ protected:
+  static constexpr uint32_t kDoorId = kLeverId + 40;
+  static constexpr int32_t kGuardType = 3;
+
+  InteractComponentNodesTest() {
+    zyn::InteractComponentArray().Construct("InteractComponentArray");
+    zyn::InteractComponentManager::Init();
+    packer::InteractBlockContents contents;
+    for (const char* name : {"open", "shut"}) {
+      packer::InteractProfileContents profile;
+      profile.name = name;
+      contents.profiles.push_back(profile);
+    }
+    contents.interactions = {{.id = 1, .startsDisabled = false, .characterTypes = {kGuardType}},
+                             {.id = 2, .startsDisabled = false, .characterTypes = {}}};
+    packer::ByteLayout layout;
+    const uint32_t at = packer::AppendInteractBlock(layout, contents);
+    block_ = std::make_unique<::test::PlacedLayout>(layout);
+    door = zyn::CreateInteractComponent(world.Add(kDoorId), block_->As<const zyn::InteractBlock>(at));
+  }
+  ~InteractComponentNodesTest() override {
+    zyn::InteractComponentManager::Reset();
+    zyn::InteractComponentArray().Reset();
+  }
+  void Fire(uint32_t input, const AGValue& value) {
+    Write(input, value);
+    Drain();
+  }
+
+  zyn::InteractComponent* door = nullptr;
+
+ private:
+  std::unique_ptr<::test::PlacedLayout> block_;
+};
+
+TEST_F(InteractComponentNodesTest, PropertiesGoToTheNamedProfilesOrderingByte) {
+  ASSERT_NE(door, nullptr);
+  ASSERT_EQ(door->entries.Count(), 2u);
+  ASSERT_NE(Build(457, Record().I32(0, 0).Text(4, "shut").U32(8, kDoorId), 3, 1), nullptr);
+  Fire(0, AGValue::Int(-4));
+  EXPECT_EQ(door->entries[1]->kind, -4);
+  EXPECT_EQ(door->entries[0]->kind, 0) << "the other profile keeps its byte";
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  // Only the properties input acts; a profile the object lacks changes nothing but reports.
+  Clear();
+  Fire(1, AGValue::String("none"));
+  EXPECT_TRUE(sent.empty());
+  Fire(0, AGValue::Int(9));
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(door->entries[1]->kind, -4);
+  // An object that is gone: nothing fires.
+  Rebuild(457, Record().I32(0, 0).Text(4, "shut").U32(8, 9999), 3, 1);
+  Fire(0, AGValue::Int(1));
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(InteractComponentNodesTest, NpcsAreSwitchedForAnEntryOrTheWholeComponentOnceATypeMayUseIt) {
+  ASSERT_NE(door, nullptr);
+  struct Case {
+    int32_t entry;
+    int32_t type;
+    uint8_t disable;
+    bool fires;
+    uint8_t componentFlag;
+    uint32_t disabledMask;
+  };
+  const Case cases[] = {
+      {-1, kGuardType, 1, true, 0, 0},  // the whole component
+      {1, kGuardType, 1, true, 0, 0x2},  // entry 1 only
+      {-1, kGuardType, 0, true, 1, 0x2},
+      {1, kGuardType, 0, true, 1, 0},
+      {0, 7, 1, true, 1, 0x1},   // type 7 may use interaction 2 (every type)
+      {-1, kGuardType, 1, true, 0, 0x1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.entry << "/" << c.type << "/" << int(c.disable));
+    Rebuild(445, Record().U32(0, kDoorId).U8(4, c.disable).I32(8, c.entry).I32(12, c.type), 2, 1);
+    Fire(0, AGValue::Signal());
+    EXPECT_EQ(Outputs(), c.fires ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
+    EXPECT_EQ(door->npcInteractionEnabled, c.componentFlag);
+    EXPECT_EQ(door->disabledMask, c.disabledMask);
+  }
+}
+
+TEST_F(InteractComponentNodesTest, AnObjectWithoutAnInteractionForTheTypeIsLeftAlone) {
+  ASSERT_NE(door, nullptr);
+  // Interaction 2 takes every type; without it no type is found.
+  door->interactionCount = 1;
+  Rebuild(445, Record().U32(0, kDoorId).U8(4, 1).I32(8, -1).I32(12, 7), 2, 1);
+  Fire(0, AGValue::Signal());
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(door->npcInteractionEnabled, 1);
 }
 
 class AdvertiseRequestNodesTest : public InteractionNodesTest {

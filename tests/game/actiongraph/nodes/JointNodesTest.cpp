@@ -1,15 +1,19 @@
 // Joint nodes on the shared uber composite: joints made once (inside it, or to another instance
 // with marker selectors) and undone, from the composite or one of its sections; the speed of
 // the body a joint moves; a rope's new length; ranges switched for the moved section or the
-// naming section; and
-// the script-handled commands, which need the script object only for link joints.
+// naming section; the
+// script-handled commands, which need the script object only for link joints; and the
+// interaction point and NPC switch of the composite's object section.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/instance/uber/UberObjectSection.h"
+#include "engine/instance/uber/UberSectionParts.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "tests/engine/instance/uber/UberCompositeFixture.h"
@@ -46,6 +50,73 @@ class JointNodesTest : public UberObjectCompositeTest, public NodeHarness {
  private:
   zyn::UberObjectComposite* composite_ = nullptr;
 };
+
+/// Section parts that know nothing but the composites' interaction point table.
+class PointTableParts final : public zyn::UberSectionParts {
+ public:
+  explicit PointTableParts(std::span<const zyn::UberInteractionPoint> table) : table_(table) {}
+  bool ReadAnimation(zyn::Instance&, zyn::SectionAnimation&) override { return false; }
+  void RestoreAnimation(zyn::Instance&, const zyn::SectionAnimation&) override {}
+  bool CountCollisionPrimitives(zyn::Instance&, uint32_t&) override { return false; }
+  bool IsPrimitiveEnabled(zyn::Instance&, uint32_t) override { return true; }
+  void DisablePrimitive(zyn::Instance&, uint32_t) override {}
+  void RefreshMarkup(zyn::Instance&) override {}
+  bool LastPointPrimitive(zyn::Instance&, zyn::Vector3&) override { return false; }
+  bool MarkerWorldPosition(zyn::Instance&, uint32_t, zyn::Vector3&) override { return false; }
+  bool HasMarkerFlag(zyn::Instance&, uint32_t) override { return false; }
+  std::span<const zyn::UberInteractionPoint> InteractionPoints(zyn::Instance&) override { return table_; }
+
+ private:
+  std::span<const zyn::UberInteractionPoint> table_;
+};
+
+TEST_F(JointNodesTest, TheSectionsInteractionPointIsAnEntryOfTheCompositesTableOrNone) {
+  zyn::UberObjectComposite& composite = Composite();
+  const zyn::UberInteractionPoint table[3] = {{{1, 2, 3}}, {{4, 5, 6}}, {{7, 8, 9}}};
+  PointTableParts parts(table);
+  zyn::ScopedService<zyn::UberSectionParts> useParts(zyn::UberSectionPartsSlot(), parts);
+  const zyn::UberObjectSection* first = zyn::GetUberObjectSection(composite.GetSectionInstance(0));
+  ASSERT_NE(first, nullptr);
+  struct Case {
+    int16_t type;
+    uint32_t object;
+    int32_t index;
+    const zyn::UberInteractionPoint* point;
+  };
+  const Case cases[] = {
+      {427, kCompositeId, 2, &table[2]},     // the composite stands for its first section
+      {428, kFirstSectionId, 0, &table[0]},  // the section itself
+      {427, kCompositeId, 3, &table[0]},     // beyond the table: kept
+      {428, kCompositeId, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    Rebuild(c.type, Record().I32(0, c.index).U32(4, c.object), 2, 1);
+    Fire();
+    EXPECT_EQ(first->interactionPoint, c.point);
+    EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  }
+  // An instance without a section still reports; one that is gone does not.
+  world_.Add(57);
+  Rebuild(427, Record().I32(0, 1).U32(4, 57), 2, 1);
+  Fire();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  Rebuild(427, Record().I32(0, 1).U32(4, 999), 2, 1);
+  Fire();
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(JointNodesTest, NpcInteractionsOfACompositeWithoutInteractionsAreSwitchedOnItsSection) {
+  zyn::UberObjectComposite& composite = Composite();
+  const zyn::UberObjectSection* first = zyn::GetUberObjectSection(composite.GetSectionInstance(0));
+  ASSERT_NE(first, nullptr);
+  for (uint8_t disable : {1, 0}) {
+    Rebuild(445, Record().U32(0, kCompositeId).U8(4, disable).I32(8, -1).I32(12, 3), 2, 1);
+    Fire();
+    EXPECT_EQ(first->npcInteractionEnabled, disable == 0 ? 1 : 0);
+    EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  }
+}
 
 TEST_F(JointNodesTest, AJointIsMadeOnceFromTheCompositeOrASectionAndUndone) {
   zyn::UberObjectComposite& composite = Composite();

@@ -25,6 +25,7 @@
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/markups/PhysicsMarkupLineParts.h"
+#include "game/physics/families/ropes/GameHangingRopeParts.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/components/PhysicsJointComponent.h"
@@ -76,6 +77,7 @@ class InitInstanceSystemTest : public testing::Test {
     SplineComponentPartsSlot().Install(splineComponentParts_);
     RenderNeighbourSlot().Install(render_);
     MarkupLinePartsSlot().Install(lineParts_);
+    HangingRopePartsSlot().Install(ropeParts_);
     GlobalRandom() = savedRandom_;  // the instance array drew its first id from it
     ClearComponentArrays();
     ForgetFamiliesAndNames();
@@ -98,6 +100,7 @@ class InitInstanceSystemTest : public testing::Test {
   SplineComponentParts& splineComponentParts_ = SplineComponentPartsSlot().Get();
   RenderNeighbour& render_ = RenderNeighbourSlot().Get();
   MarkupLineParts& lineParts_ = MarkupLinePartsSlot().Get();
+  HangingRopeParts& ropeParts_ = HangingRopePartsSlot().Get();
 };
 
 TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFixedOrder) {
@@ -134,6 +137,8 @@ TEST_F(InitInstanceSystemTest, InstanceArrayAndComponentArraysAreBuiltInTheirFix
   EXPECT_NE(GetMarkupManager(), nullptr);
   EXPECT_NE(dynamic_cast<PhysicsMarkupLineParts*>(&GetMarkupLineParts()), nullptr)
       << "run-time markup lines hold their objects with physics joints";
+  EXPECT_NE(dynamic_cast<GameHangingRopeParts*>(&HangingRopePartsSlot().Get()), nullptr)
+      << "placed ropes find their markers and pose their attach instances";
 }
 
 TEST_F(InitInstanceSystemTest, BirthsRunTheSaveSystemsWaitersAndRemovalsDropThem) {
