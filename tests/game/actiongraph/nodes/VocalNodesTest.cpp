@@ -11,12 +11,12 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
-#include "engine/sound/SoundGameServices.h"
 #include "game/sound/BarkComponent.h"
 #include "game/sound/BarkGroups.h"
 #include "game/sound/SoundComponent.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/game/sound/BarkGameClock.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tools/packer/objects/BarkTableWriter.h"
 
@@ -35,21 +35,6 @@ constexpr uint32_t kThird = 702;
 constexpr uint32_t kMute = 703;  // speaks without a vocal component
 constexpr uint32_t kNobody = 799;
 constexpr uint32_t kQueueMs = 2000;
-
-class GameClock final : public zyn::SoundGameServices {
- public:
-  float CombinedTimeScale() override { return 1.0f; }
-  bool InMainMenu() override { return false; }
-  int32_t PlayerCount() override { return 0; }
-  bool ListenerPoint(int32_t, float[3]) override { return false; }
-  uint8_t WorldState() override { return 0; }
-  float FrameStep() override { return 1.0f; }
-  uint32_t GameClockMs() override { return now; }
-  uint32_t RunningClockMs() override { return now; }
-  bool IsOffline() override { return true; }
-  bool IsFixedFrameTime() override { return false; }
-  uint32_t now = 1000;
-};
 
 class VocalNodesTest : public zyn::test::SoundPlayTest, public NodeHarness {
  protected:
@@ -104,7 +89,7 @@ class VocalNodesTest : public zyn::test::SoundPlayTest, public NodeHarness {
   }
 
   std::vector<zyn::BarkGroupDef> groups = {{2, 0.0f, 0, {}, kQueueMs / 1000.0f}};
-  GameClock clock;
+  zyn::test::BarkGameClock clock;
   zyn::ScopedService<zyn::SoundGameServices> useClock{zyn::SoundGameServicesSlot(), clock};
   ::test::InstanceWorld world;
   zyn::VocalData data{};
