@@ -13,6 +13,8 @@ class LeastInstanceNetCalls final : public InstanceNetCalls {
   bool Migrate(NetInstance&, Instance&, MigrationDone) override { return false; }
   void SendPlatformAttach(NetInstance&, Instance&, int32_t, const Vector3&) override {}
   void SendNetEvent(NetInstance&, EventId, uint32_t, const AGValue&) override {}
+  void PlayVocalOnPeers(NetInstance&, const VocalReference&) override {}
+  void PlayVocalOnMaster(NetInstance&, const VocalReference&) override {}
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 // What action graphs ask of an instance's replicated object beyond mastership: running a node
 // on every station, resending its position, handing its master copy to a player's station,
-// telling the stations of a platform attachment and sending a named event with a value. The
-// replicated-object layer installs its own; until it lands no instance's replicated object
-// resolves, so the least calls are never reached in play: they send nothing and refuse the
-// hand-over.
+// telling the stations of a platform attachment, sending a named event with a value and
+// playing a vocal at the other stations or at the master's. The replicated-object layer
+// installs its own; until it lands no instance's replicated object resolves, so the least
+// calls are never reached in play: they send nothing and refuse the hand-over.
 //
 //   zyn::InstanceNetCalls& calls = zyn::InstanceNetCallsSlot().Get();
 //   if (NetInstance* object = door->GetNetObject()) calls.BroadcastWarp(*object);
@@ -21,6 +21,7 @@ namespace zyn {
 
 class Instance;
 class NetInstance;
+struct VocalReference;
 
 /// A migration call's completion: called once with the call's outcome.
 using MigrationDone = std::function<void(uint32_t outcome)>;
@@ -45,6 +46,10 @@ class InstanceNetCalls {
   virtual void SendPlatformAttach(NetInstance& rider, Instance& platform, int32_t segment, const Vector3& offset) = 0;
   /// Sends a named event with a value (of the value's kind) to the object's copies.
   virtual void SendNetEvent(NetInstance& object, EventId event, uint32_t callFlags, const AGValue& value) = 0;
+  /// Plays the vocal on the object's instance at every other station.
+  virtual void PlayVocalOnPeers(NetInstance& object, const VocalReference& vocal) = 0;
+  /// Asks the station that masters the object to play the vocal on its instance.
+  virtual void PlayVocalOnMaster(NetInstance& object, const VocalReference& vocal) = 0;
 };
 
 /// The calls in force (the least ones until the replicated-object layer installs its own).

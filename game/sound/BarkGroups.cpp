@@ -15,17 +15,7 @@ namespace zyn {
 
 namespace {
 
-constexpr EventId kBarkGroupPlayBark = MakeEventId("evBarkGroupPlayBark");
 constexpr uint32_t kGroupCountModulo = 256;
-
-// The "evBarkGroupPlayBark" payload.
-struct BarkGroupPlayPayload {
-  uint8_t group;
-  uint8_t reserved1[3];
-  uint32_t reserved4;
-  InstanceHandle speaker;
-};
-static_assert(sizeof(BarkGroupPlayPayload) == 16);
 
 [[gnu::format(printf, 2, 3)]] void Verdict(std::string& text, const char* format, ...) {
   char buffer[kBarkGroupTextSize];
@@ -188,7 +178,7 @@ void BarkGroupRegistry::OnBarkStarted(const Instance* speaker, const BarkEntry* 
     BarkGroupPlayPayload payload{};
     payload.group = slot.group;
     payload.speaker = speaker != nullptr ? speaker->handle : InstanceHandle{0, 0};
-    if (EventManager* events = GetEventManager()) events->Broadcast(kBarkGroupPlayBark, nullptr, sizeof payload, &payload, 0);
+    if (EventManager* events = GetEventManager()) events->Broadcast(kBarkGroupPlayBarkEvent, nullptr, sizeof payload, &payload, 0);
   }
 }
 

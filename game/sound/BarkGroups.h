@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
 #include "game/sound/BarkData.h"
 
 namespace zyn {
@@ -26,6 +28,17 @@ inline constexpr uint32_t kBarkGroupSlots = 3;
 inline constexpr uint8_t kNoBarkGroup = 255;
 /// Bytes a group's verdict keeps.
 inline constexpr uint32_t kBarkGroupTextSize = 256;
+/// Broadcast once per group of a bark that starts.
+inline constexpr EventId kBarkGroupPlayBarkEvent = MakeEventId("evBarkGroupPlayBark");
+
+/// The "evBarkGroupPlayBark" payload.
+struct BarkGroupPlayPayload {
+  uint8_t group;
+  uint8_t reserved1[3];
+  uint32_t reserved4;
+  InstanceHandle speaker;
+};
+static_assert(sizeof(BarkGroupPlayPayload) == 16);
 
 struct BarkGroupState {
   uint16_t memberCount = 0;

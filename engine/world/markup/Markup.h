@@ -125,6 +125,7 @@ struct Markup {
   uint8_t volatileCache = 0;  // 1: the cache is never reused
   uint32_t reserved1 = 0, reserved2 = 0;
   uint32_t userValue = 0, userState = 0;
+  uint64_t disabledUntilMs = 0;  // a zipline's: not to be used before this game time (0: usable)
   int32_t segmentCount = 0;  // points are numbered 0 to segmentCount
   Markup** holder = nullptr;  // the game's handle on a run-time markup; cleared when it goes
   StreamUnit* unit = nullptr;

@@ -19,6 +19,7 @@
 #include "game/sound/BarkGroups.h"
 #include "game/sound/SoundComponent.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
+#include "tests/game/sound/BarkGameClock.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tools/packer/objects/BarkTableWriter.h"
 
@@ -27,21 +28,6 @@ namespace barks {
 
 constexpr uint32_t kLine = 6100;   // a 10 s line
 constexpr uint32_t kTable = 6200;
-
-class GameClock final : public SoundGameServices {
- public:
-  float CombinedTimeScale() override { return 1.0f; }
-  bool InMainMenu() override { return false; }
-  int32_t PlayerCount() override { return 0; }
-  bool ListenerPoint(int32_t, float[3]) override { return false; }
-  uint8_t WorldState() override { return 0; }
-  float FrameStep() override { return 1.0f; }
-  uint32_t GameClockMs() override { return now; }
-  uint32_t RunningClockMs() override { return now; }
-  bool IsOffline() override { return true; }
-  bool IsFixedFrameTime() override { return false; }
-  uint32_t now = 1000;
-};
 
 // Speakers with bark components over a placed bark table, the groups of `groupDefs`, and a
 // clock the test moves.
@@ -89,7 +75,7 @@ class BarkTest : public SoundPlayTest {
   }
   const std::string& Status() { return GetBarkSystem().status; }
 
-  GameClock clock;
+  BarkGameClock clock;
   ::test::InstanceWorld world;
   std::list<VocalData> vocals;
   std::vector<BarkGroupDef> groupDefs;

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceNetObjects.h"
+#include "game/net/DuplicatedObjects.h"
 #include "game/net/InstanceNetCalls.h"
+#include "game/sound/BarkComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/QuietServices.h"
@@ -62,6 +65,12 @@ class RecordingCalls final : public zyn::InstanceNetCalls {
     calls.push_back("event " + std::to_string(event == zyn::MakeEventId("evGateOpen")) + " " + std::to_string(flags) +
                     " " + std::to_string(value.AsInt()));
   }
+  void PlayVocalOnPeers(zyn::NetInstance&, const zyn::VocalReference& vocal) override {
+    calls.push_back("vocal to peers " + std::to_string(vocal.index));
+  }
+  void PlayVocalOnMaster(zyn::NetInstance&, const zyn::VocalReference& vocal) override {
+    calls.push_back("vocal to master " + std::to_string(vocal.index));
+  }
 
   std::vector<std::string> calls;
   uint64_t key = 0;
@@ -102,6 +111,38 @@ class NetworkNodesTest : public ::testing::Test, public NodeHarness {
   zyn::ScopedService<zyn::InstanceNetCalls> useCalls_;
   zyn::ScopedService<zyn::NetManager> useStation_;
 };
+
+// Only the object of kMastered is mastered here, and settled.
+class Duplicates final : public zyn::DuplicatedObjects {
+ public:
+  bool IsSettledMaster(uint32_t handle) override { return handle == kMastered; }
+};
+
+TEST_F(NetworkNodesTest, AVocalGoesToThePeersOrToItsMasterByItsNetworkMode) {
+  zyn::InitEventSystem();
+  zyn::BarkComponentArray().Construct("BarkComponentArray");
+  Duplicates duplicates;
+  zyn::ScopedService<zyn::DuplicatedObjects> useDuplicates(zyn::DuplicatedObjectsSlot(), duplicates);
+  struct Case {
+    uint32_t mode;
+    uint32_t handle;
+    std::vector<std::string> calls;
+    std::vector<uint32_t> outputs;
+  };
+  // The door has no vocal component: a line it plays here is refused (outputs 0 and 3).
+  for (const Case& c : {Case{1, kMastered, {"vocal to peers 3"}, {0, 3}}, Case{2, kMirrored, {"vocal to master 3"}, {3}},
+                        Case{2, kMastered, {}, {0, 3}}, Case{1, 0, {}, {0, 3}}, Case{0, kMirrored, {}, {0, 3}}}) {
+    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(c.handle);
+    door->netHandle = c.handle;
+    calls.calls.clear();
+    Rebuild(394, Record().U32(0, kDoorId).U32(8, 1).U32(12, 3).U32(24, c.mode), 3, 7);
+    Write(1, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(calls.calls, c.calls);
+    EXPECT_EQ(Outputs(), c.outputs);
+  }
+}
 
 TEST_F(NetworkNodesTest, AuthorityIsHeldWithoutAReplicaOrAsItsMaster) {
   struct Case {

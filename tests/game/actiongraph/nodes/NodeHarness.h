@@ -9,6 +9,7 @@
 //   h.Write(1, AGValue::Float(0));  h.Drain();
 //   EXPECT_EQ(h.sent.size(), 1u);
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -44,6 +45,12 @@ class Record {
     Size(offset + 4);
     references.push_back({offset, {}, std::move(floats)});
     return *this;
+  }
+  /// The word at the offset points at a copy of the words (carried bit for bit as floats).
+  Record& Words(uint32_t offset, const std::vector<int32_t>& words) {
+    std::vector<float> bits;
+    for (int32_t word : words) bits.push_back(std::bit_cast<float>(word));
+    return Floats(offset, std::move(bits));
   }
   /// A 16-byte value record at the offset: the type code, then the word (or a reference).
   Record& Value(uint32_t offset, uint32_t typeCode, uint32_t word) { return U32(offset, typeCode).U32(offset + 8, word).Size(offset + 16); }

@@ -1,6 +1,8 @@
 // The unit markup node on a packed unit's markup records: switching the markup of its id
 // (nothing for an id with no markup), and touches of unit markups heard from no instance in
-// particular, filtered by the node's id (every touch for id 0).
+// particular, filtered by the node's id (every touch for id 0). The unit zipline node on the
+// unit's zipline: held off from the game clock offline and from the session's time online,
+// freed again, and nothing for a markup of another type or none.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +10,17 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/statics/Service.h"
 #include "engine/script/natives/world/MarkupTouches.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/net/NetManager.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/QuietServices.h"
+#include "tests/support/SettableShell.h"
 #include "tests/support/LightUnits.h"
 
 namespace nodetest {
@@ -90,6 +97,46 @@ TEST_F(ZiplineNodesTest, TouchesOfUnitMarkupsAreFilteredByTheNodesId) {
   Touch("MarkupTouched_unit", kLedge + 1, false);
   Touch("MarkupTouchedByOther_unit", kLedge, true);
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{2, 4, 2, 5})) << "id 0 hears every unit markup";
+}
+
+// A network game whose session clock stands at a time past the 32-bit range.
+class SessionAt final : public test::QuietNetManager {
+ public:
+  bool IsOffline() const override { return false; }
+  uint64_t SessionTimeMs() const override { return 0x100000000ull; }
+};
+
+TEST_F(ZiplineNodesTest, AZiplineIsHeldOffForItsSecondsFromNowAndFreedAgain) {
+  test::SettableShell shell(5000);
+  zyn::ScopedService<zyn::ShellNeighbour> useShell(zyn::ShellNeighbourSlot(), shell);
+  zyn::Markup* zipline = markups.FindMarkup(kLedge + 1, 0);
+  ASSERT_NE(zipline, nullptr);
+  ASSERT_NE(Build(294, Record().I32(4, kLedge + 1).F32(8, 2.5f), 2, 1), nullptr);
+  auto act = [this](uint32_t input) {
+    Write(input, AGValue::Signal());
+    Drain();
+  };
+  act(1);
+  EXPECT_EQ(zipline->disabledUntilMs, 7500u) << "the game clock plus 2.5 s offline";
+  {
+    SessionAt session;
+    zyn::ScopedService<zyn::NetManager> useSession(zyn::NetManagerSlot(), session);
+    act(1);
+    EXPECT_EQ(zipline->disabledUntilMs, 0x100000000ull + 2500u) << "the session's time online";
+  }
+  act(0);
+  EXPECT_EQ(zipline->disabledUntilMs, 0u);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 0, 0}));
+  Rebuild(294, Record().I32(4, kLedge + 1).F32(8, -9.0f), 2, 1);
+  act(1);
+  EXPECT_EQ(zipline->disabledUntilMs, 0u) << "a time before the clock's start frees it";
+  for (int32_t id : {int32_t{kLedge}, 99}) {
+    SCOPED_TRACE(id);
+    Rebuild(294, Record().I32(4, id).F32(8, 2.5f), 2, 1);
+    act(1);
+    EXPECT_TRUE(Outputs().empty()) << "not a zipline, or no markup";
+  }
+  EXPECT_EQ(markups.FindMarkup(kLedge, 0)->disabledUntilMs, 0u);
 }
 
 }  // namespace zipline_nodes
