@@ -45,6 +45,8 @@ class ComponentPlayerCamera final : public PlayerCameraService {
     return true;
   }
 
+  void RemoveCamera(Instance& player) override { CameraComponentArray::Get().DestroyComponent(player.handle); }
+
   void BindView(Instance& player, int32_t oldView, int32_t newView) override {
     CameraComponentArray& cameras = CameraComponentArray::Get();
     if (oldView != Player::kNoView && oldView != newView)
@@ -129,11 +131,8 @@ class ComponentPlayerRecoilRig final : public PlayerRecoilRig {
 class ComponentPlayerCameraFrames final : public PlayerCameraFrames {
  public:
   bool ViewAxis(Instance& player, Vector3* out) override {
-    CameraComponentArray& cameras = CameraComponentArray::Get();
-    if (cameras.FindOrCreate(player.handle, true) == nullptr) return false;
-    const Player* owner = Player::Of(&player);
-    CameraState state;
-    cameras.GetStoredCameraState(&state, static_cast<uint32_t>(owner != nullptr ? owner->viewIndex : Player::kNoView));
+    if (CameraComponentArray::Get().FindOrCreate(player.handle, true) == nullptr) return false;
+    const CameraState state = Stored(player);
     const float(&axis)[4] = state.transform.m[2];
     *out = {axis[0], axis[1], axis[2], 0.0f};
     return true;
@@ -141,6 +140,20 @@ class ComponentPlayerCameraFrames final : public PlayerCameraFrames {
   bool IsCinematicCamera(Instance& player) override {
     const CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
     return camera != nullptr && camera->layer5Active != 0;
+  }
+  void StoredSettings(Instance& player, Matrix* frame, float* heading) override {
+    const CameraState state = Stored(player);
+    *frame = state.transform;
+    *heading = state.heading;
+  }
+
+ private:
+  static CameraState Stored(Instance& player) {
+    const Player* owner = Player::Of(&player);
+    CameraState state;
+    CameraComponentArray::Get().GetStoredCameraState(
+        &state, static_cast<uint32_t>(owner != nullptr ? owner->viewIndex : Player::kNoView));
+    return state;
   }
 };
 

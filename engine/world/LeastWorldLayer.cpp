@@ -11,6 +11,7 @@
 #include "engine/instance/TimeBudget.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/world/streaming/CellStreaming.h"
+#include "engine/world/drawing/DisplacementPairs.h"
 #include "engine/world/drawing/DrawableSync.h"
 #include "engine/world/imf/ImfStreamingManager.h"
 #include "engine/world/drawing/ImmediateDraws.h"
@@ -31,6 +32,7 @@ bool LeastWorldLayer::PumpResourceLoading() { return zyn::PumpResourceLoading();
 
 void LeastWorldLayer::BeginDisplayFrame() {
   BeginDrawableFrame();
+  ClearDisplacementPairs();
   BeginStandaloneFrame();
   standaloneFrameOpen_ = true;
 }

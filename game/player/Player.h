@@ -22,6 +22,7 @@
 #include "engine/anim/layered/AnimTarget.h"
 #include "engine/core/containers/Array.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
@@ -254,6 +255,11 @@ class Player final : public InstanceUserData {
   /// A local player's entry at her start-up: the stick response curves are set, every other
   /// instance with a sensible component joins her senses, and the views are assigned.
   void EnterWorld();
+  /// A local player's exit at her teardown: her participant record lets go of her, she leaves
+  /// her view, her camera component goes and the HUD forgets her.
+  void LeaveWorld();
+  /// Every participant record that names her lets go of her.
+  void ReleasePlayerInfo();
   /// Projects a world point into her view for the HUD's indicators: the offset from the
   /// centre of a 512 x 448 screen. `inFront` (optional out): the point lies beyond the view's
   /// near plane; `onScreen` (optional out): in front and inside the screen. With `clamp` a
@@ -328,6 +334,31 @@ class Player final : public InstanceUserData {
   uint32_t GetPastPositionSpan() const;
   /// The history's position (span x clamp((lead + b) x scale x a, 0, 1)) frames back.
   Vector3 GetPastPosition(float a, float b) const;
+
+  // What she leaves for the renderer and shows to others (motion/DisplacementSpheres.cpp,
+  // motion/PlayerAimPoint.cpp, motion/CameraOverride.cpp).
+  /// Adds the frame's displacement pairs: a local player with an animated component each bone
+  /// of her object data's chains joined to its parent; a remote one an upright pair through
+  /// her drawable's box.
+  void EmitDisplacementSpheres(bool local);
+  /// Where others aim at her, from her position: the point specification her state picks
+  /// (9 while her merged entry 500 holds and the aimer is none or not below her; else kind 0
+  /// takes 10, kind 1 takes 11 with pose flags 0x150, 7 in aim-target mode, 8 while she can
+  /// be seized, else 6). (0, 0, 125) when none is picked or it names no matrix.
+  Vector3 GetAimPointOffset(int32_t kind, Instance* aimer);
+  /// Without an override her camera frame takes the camera settings kept for her settings
+  /// key; with one, the override ends once its measure (mode 0 the stick's distance from the
+  /// start values, 1 the stick's movement, 2 the game clock's distance from the start, 3 the
+  /// stick at rest) passes its limit.
+  void UpdateCameraOverride();
+  static constexpr uint32_t kPoseAltAimPoint = 0x150;
+  uint32_t poseFlags = 0;             ///< bits kPoseAltAimPoint pick the alternate aim point
+  uint8_t cameraOverrideActive = 0;
+  int32_t cameraOverrideMode = 0;
+  float cameraOverrideLimit = 0.0f;
+  float cameraOverrideStart[2] = {};  ///< x and y (mode 2: the game clock in ms in x)
+  Matrix cameraFrame = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  float cameraFrameHeading = 0.0f;    ///< radians, with cameraFrame from her camera settings
 
   // The animation target (AnimTarget.cpp).
   /// Where the root must reach: the animation graph's target inputs take the world position
@@ -494,7 +525,7 @@ class Player final : public InstanceUserData {
   Vector3 GetSourceVectorDelta(uint32_t source) const;
   void SetStickHeading(float value) { stickHeading = value; }
   /// A local player's control step of her frame (PlayerControlStep.cpp): her progression
-  /// (by `seconds`), her markup volumes, then, while her stick frame is off (mode 3), her
+  /// (by `seconds`), her markup volumes, her camera frame, then, while her stick frame is off (mode 3), her
   /// stick takes its frame rows from her transform's matrix.
   void ControlStep(float seconds);
   /// The frame's stick feed: her device's four analog axes (zeros while her input binding is
@@ -1153,6 +1184,12 @@ class Player final : public InstanceUserData {
   /// is ignored): the local height of the hit, or `to` when nothing is met. A hit moves the
   /// contact normal into the previous one and keeps its own (alias ProbeAlongZ).
   float ProbeAlongZ(const Matrix& frame, float from, float to);
+  /// A ray down the frame's z axis from local height `high` to `low` (the ground mask, she is
+  /// ignored): `low` when nothing is met, else the hit's distance from the frame's origin. A
+  /// surface of class 1 or 2 also becomes both her ground normals and sets facingDownhill
+  /// to whether her forward direction . its normal is at most 0.00001.
+  float ProbeGround(const Matrix& frame, float low, float high);
+  uint8_t facingDownhill = 0;  ///< of the last classed ground ProbeGround met
   Vector3 storedMoveDirection = {};  ///< her stored move direction; zero: none
   Vector3 cornerVectors[2] = {};     ///< her two cover corner vectors (m and o)
   uint32_t directionChangeMs = 0;    ///< play ms of her last direction change; 0: never

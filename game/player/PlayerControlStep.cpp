@@ -1,6 +1,6 @@
 // A local player's control step, the first of her frame's own steps: her progression, her
-// markup volumes, and the frame rows of her stick while its frame is off, taken from her
-// transform so that framed directions follow her body.
+// markup volumes, her camera frame, and the frame rows of her stick while its frame is off, taken
+// from her transform so that framed directions follow her body.
 
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/componentcore/TransformComponent.h"
@@ -21,6 +21,7 @@ void Player::ControlStep(float seconds) {
   namespace step = player_control_step;
   progression.Update(seconds);
   UpdateMarkupVolumes(false);
+  UpdateCameraOverride();
   if (stickInput == nullptr || stickInput->frameDesc.mode != StickFrameDesc::kModeOff) return;
   const TransformComponent* transform = TransformComponent::Of(instance);
   if (transform == nullptr || transform->current == nullptr) return;

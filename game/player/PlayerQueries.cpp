@@ -46,6 +46,7 @@ enum PlayerQueryId : uint32_t {
   kQueryWord = 120,
   kHasAttack = 224,
   kRagdollBody = 226,
+  kAimPointOffset = 229,
   kPastPosition = 230,
   kMarkerPoint = 231,
   kContactDepth = 257,
@@ -56,6 +57,8 @@ enum PlayerQueryId : uint32_t {
   kGrappleItem = 385,
   kNoneC = 390,
 };
+// The aim point kind of query 229: the body point.
+constexpr int32_t kBodyAimPoint = 1;
 
 
 // The item the player has in use: the first item of its inventory's current slot, or null.
@@ -148,6 +151,9 @@ uintptr_t PlayerQuery(Instance* instance, uint32_t queryId) {
       return static_cast<uintptr_t>(static_cast<uint32_t>(static_cast<int32_t>(player->data.F32(PlayerRecordField::kSizeValue))));
     case kRagdollBody:
       return RagdollQuery(*instance, queryId);
+    case kAimPointOffset:
+      // Asked with no aimer: the body point others aim at.
+      return reinterpret_cast<uintptr_t>(QueryScratchBuffer::PushVector(player->GetAimPointOffset(kBodyAimPoint, nullptr)));
     case kPastPosition:
       return PastPositionAnswer(instance, *player);
     case kMarkerPoint:

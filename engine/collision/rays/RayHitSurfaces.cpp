@@ -27,4 +27,21 @@ bool RayHitHasSurfaceFlag(const RayHit& hit, uint32_t staticMask, uint32_t dynam
   return false;
 }
 
+uint32_t RayHitMaterialBits(const RayHit& hit) {
+  RayHitSurfaces& surfaces = RayHitSurfacesSlot().Get();
+  if (hit.kind == kRayHitStatic) return surfaces.StaticFlags(hit);
+  if (hit.kind == kRayHitDynamic) return surfaces.DynamicFlags(hit);
+  return 0;
+}
+
+uint32_t GetHitSurfaceClass(const RayHit& hit) {
+  // The first class is the world's bit 0x40 or a body's 0x800, the second 0x4 or 0x200.
+  constexpr uint32_t kFirstClassBits = 0x840;
+  constexpr uint32_t kSecondClassBits = 0x204;
+  const uint32_t bits = RayHitMaterialBits(hit);
+  if ((bits & kFirstClassBits) != 0) return 1;
+  if ((bits & kSecondClassBits) != 0) return 2;
+  return 0;
+}
+
 }  // namespace zyn

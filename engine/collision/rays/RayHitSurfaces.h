@@ -30,4 +30,11 @@ ServiceSlot<RayHitSurfaces>& RayHitSurfacesSlot();
 /// hit of neither kind is never flagged (alias RayHit::HasSurfaceFlag).
 bool RayHitHasSurfaceFlag(const RayHit& hit, uint32_t staticMask, uint32_t dynamicMask);
 
+/// The hit's material bits: a static hit's material flags, a dynamic hit's body flags; 0 for
+/// a hit of neither kind.
+uint32_t RayHitMaterialBits(const RayHit& hit);
+/// The surface class of a hit: 1 when its material bits have any of 0x840, else 2 when any
+/// of 0x204, else 0.
+uint32_t GetHitSurfaceClass(const RayHit& hit);
+
 }  // namespace zyn

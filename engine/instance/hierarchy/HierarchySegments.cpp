@@ -9,8 +9,8 @@ namespace zyn {
 
 namespace {
 
-// The current matrix of a bone segment, or null when the index is outside the array.
-const Matrix* CurrentBoneMatrix(const Instance* instance, int16_t bone) {
+// The current matrix of a bone, or null when the index is outside the array.
+const Matrix* CurrentBoneMatrix(const Instance* instance, int32_t bone) {
   TransformComponent* transform = TransformComponent::Of(instance);
   if (transform == nullptr || transform->current == nullptr || bone < 0) return nullptr;
   if (static_cast<uint32_t>(bone) >= transform->matrixCount) return nullptr;
@@ -58,6 +58,20 @@ void HierarchyComponent::ApplyAttachment(Matrix* pose, uint32_t count) const {
   GetParentSegmentMatrix(&target);
   DropParentRotationAxes(&target, attachFlags);
   ApplyAttachmentCorrection(pose, count, hasOwn ? &own : nullptr, target);
+}
+
+bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& spec) {
+  if (instance == nullptr) return false;
+  if (spec.kind == kPointSpecSignedBone || spec.kind == kPointSpecBone) {
+    // Kind 1 reads its index as unsigned: bones past 32767 stay reachable.
+    const int32_t bone = spec.kind == kPointSpecSignedBone ? spec.index : static_cast<uint16_t>(spec.index);
+    const Matrix* matrix = CurrentBoneMatrix(instance, bone);
+    if (matrix == nullptr) return false;
+    *out = *matrix;
+    return true;
+  }
+  if (spec.kind == kPointSpecKey) return InstanceTransformPartsSlot().Get().FindSegmentMatrix(*instance, kSegmentKey, spec.index, *out);
+  return false;
 }
 
 }  // namespace zyn

@@ -99,6 +99,14 @@ bool IsSeizable(Instance* character) {
   return !NpcEntry(*character, kEntrySeizable, &value) || value;
 }
 
+bool IsSeizeTarget(Instance* character) {
+  if (Player* player = MeleePlayerOf(character)) {
+    bool value = false;
+    return player->GetStateControlBool(kEntrySeizeTarget, &value, kSeizeTargetController) && value;
+  }
+  return IsSeizable(character);
+}
+
 bool IsSeizeStruggling(Instance* character) {
   const SeizeSession* session = GetSeizeSession(character);
   return session != nullptr && session->state == SeizeState::kStruggle;

@@ -20,6 +20,9 @@ inline constexpr int16_t kEntryMaySeize = 651;
 inline constexpr int16_t kEntrySeizable = 652;
 /// The player's entry that makes her attacker her seize candidate (not the seize attacker entry 343).
 inline constexpr int16_t kEntryAttackerAsCandidate = 662;
+/// The player's entry, on her second controller, that marks her as seizable now.
+inline constexpr int16_t kEntrySeizeTarget = 489;
+inline constexpr uint32_t kSeizeTargetController = 1;
 /// The entry that makes the current element's linked instance the counterpart.
 inline constexpr int16_t kEntryElementCounterpart = 665;
 
@@ -33,6 +36,9 @@ Instance* GetSeizeTargetCandidate(Instance* character);
 Instance* GetMeleeCounterpart(Instance* character);
 /// Alive (health 1 or more when it has health), with a participant, and entry 652 not false.
 bool IsSeizable(Instance* character);
+/// Whether the character can be seized right now: a player by her second controller's entry
+/// 489 (false without it); any other character as IsSeizable.
+bool IsSeizeTarget(Instance* character);
 /// The character's session is in its struggle.
 bool IsSeizeStruggling(Instance* character);
 /// Whether the owner may start a seize on its target now (entry 627).

@@ -9,8 +9,10 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -92,7 +94,11 @@ void PlayerPostPhysics(Instance* instance, void*) {
 void RunPlayerPlacement(Player& player) {
   namespace pp = player_placement;
   Instance& instance = *player.instance;
-  const Vector3 start = instance.position;
+  PlayerNetwork& network = GetPlayerNetwork();
+  const float frameStep = GetShellNeighbour().FrameTime();
+  // A replica starts from where her master placed her.
+  Vector3 start = instance.position;
+  network.StepReplica(instance, frameStep, &start);
   player.flagWord &= ~Player::kFlagPlaced;
   player.groundTracker.Run(player, false);
   RunFootProbe(player);
@@ -112,6 +118,7 @@ void RunPlayerPlacement(Player& player) {
     if (CollideComponent* collide = FindCollideComponent(&instance))
       for (uint32_t& word : collide->groundWords) word = 0;
   Instance::SendMessage(&instance, pp::kControlEndOfPhysics, nullptr);
+  network.StepMaster(instance, frameStep);
 }
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include "engine/anim/graph/components/TypedValue.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/QueryScratchBuffer.h"
@@ -59,6 +60,12 @@ void SenseTargetBand::Unlink(SenseTargetNode* node) {
   else last = node->previous;
   node->previous = node->next = nullptr;
   --count;
+}
+
+SenseTargetNode::~SenseTargetNode() {
+  if (entry.weakRef == 0 || !WeakRefTable::Exists()) return;
+  WeakRefProxy* reference = WeakRefTable::GetProxy(entry.weakRef);
+  WeakRef::Release(reference);
 }
 
 void SenseTargetBand::FreeNodes() {

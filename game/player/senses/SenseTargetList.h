@@ -42,6 +42,13 @@ struct SenseTargetEntry {
 };
 
 struct SenseTargetNode {
+  SenseTargetNode() = default;
+  /// Lets go of the entry's weak reference: its pool entry returns to the free list once no
+  /// one holds it.
+  ~SenseTargetNode();
+  SenseTargetNode(const SenseTargetNode&) = delete;
+  SenseTargetNode& operator=(const SenseTargetNode&) = delete;
+
   SenseTargetNode* previous = nullptr;
   SenseTargetNode* next = nullptr;
   SenseTargetEntry entry;

@@ -41,6 +41,8 @@ class PlayerCameraService {
   /// Moves the player's camera from the render view she was drawn in to her new one (a view
   /// of kNoView, 10, is none): it leaves the old view and feeds the new one.
   virtual void BindView(Instance& player, int32_t oldView, int32_t newView) = 0;
+  /// Takes the player's camera component out of the camera array (nothing without one).
+  virtual void RemoveCamera(Instance& player) = 0;
 };
 
 class LeastPlayerCameraService final : public PlayerCameraService {
@@ -48,6 +50,7 @@ class LeastPlayerCameraService final : public PlayerCameraService {
   void SetFreeMode(Instance&, bool) override {}
   bool GetView(Instance&, PlayerCameraView*) override { return false; }
   void BindView(Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(Instance&) override {}
 };
 
 ServiceSlot<PlayerCameraService>& PlayerCameraServiceSlot();

@@ -3,13 +3,15 @@
 // whether this station hosts it, the index of a player's replicated player-info record, the
 // two replicated state-control truths, the gait byte and the yaw offset of a player's network
 // object, the markup leave that a replica asks of its master, and her network object's
-// input-action call, and the network player her network handle names.
+// input-action call, the network player her network handle names, and the frame step of her
+// network object after the physics: a replica's takes its state, a master's sends it.
 // The least network is offline: no session, no host, index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -50,6 +52,13 @@ class PlayerNetwork {
   /// The network player her instance's network handle names, when it is valid and a network
   /// player; else null.
   virtual NetInstance* FindNetPlayer(Instance& player) = 0;
+  /// When her network object is a replica (its master is elsewhere): it steps by the frame
+  /// step, applies its replicated state and gives her replicated position. False (out
+  /// untouched) otherwise.
+  virtual bool StepReplica(Instance& player, float frameStep, Vector3* position) = 0;
+  /// When this station holds her network object's master: it steps by the frame step and
+  /// sends its state. Nothing otherwise.
+  virtual void StepMaster(Instance& player, float frameStep) = 0;
 };
 
 /// Fakes derive from the least network and answer only what they set.
@@ -66,6 +75,8 @@ class LeastPlayerNetwork : public PlayerNetwork {
   void SendYawOffset(Instance&, int16_t) override {}
   bool TakeChangedYawOffset(Instance&, int16_t*) override { return false; }
   NetInstance* FindNetPlayer(Instance&) override { return nullptr; }
+  bool StepReplica(Instance&, float, Vector3*) override { return false; }
+  void StepMaster(Instance&, float) override {}
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

@@ -1,11 +1,13 @@
-// A local player's entry into the world: the stick response curves, her senses of what is
-// already there, and the views.
+// A local player's entry into the world (the stick response curves, her senses of what is
+// already there, the HUD and the views) and her exit from it.
 
 #include "game/components/GameplayComponentArrays.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/senses/PlayerSenses.h"
+#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerHudService.h"
 
 namespace zyn {
 
@@ -16,7 +18,16 @@ void Player::EnterWorld() {
         instance, [](void* user, Instance& owner) { static_cast<PlayerSenses*>(user)->OnInstanceAdded(&owner); },
         senses.get());
   }
+  if (instance != nullptr) GetPlayerHudService().AddPlayer(*instance);
   GetPlayerList().AssignViews();
+}
+
+void Player::LeaveWorld() {
+  ReleasePlayerInfo();
+  SetView(kNoView);
+  if (instance == nullptr) return;
+  GetPlayerCameraService().RemoveCamera(*instance);
+  GetPlayerHudService().RemovePlayer(*instance);
 }
 
 }  // namespace zyn

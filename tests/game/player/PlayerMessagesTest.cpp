@@ -32,6 +32,7 @@ class CountingCamera final : public zyn::PlayerCameraService {
   void SetFreeMode(Instance&, bool free) override { ++(free ? freeCalls : normalCalls); }
   bool GetView(Instance&, zyn::PlayerCameraView*) override { return false; }
   void BindView(Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(Instance&) override {}
   int freeCalls = 0;
   int normalCalls = 0;
 };

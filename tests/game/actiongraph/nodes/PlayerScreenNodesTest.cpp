@@ -45,6 +45,7 @@ class OriginCamera final : public zyn::PlayerCameraService {
     return true;
   }
   void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
 };
 
 class PlayerScreenNodesTest : public ::testing::Test, public NodeHarness {

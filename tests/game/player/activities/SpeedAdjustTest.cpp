@@ -284,6 +284,8 @@ TEST(SpeedAdjust, TheMasterCopyReplicatesItsGait) {
     void SendYawOffset(zyn::Instance&, int16_t) override {}
     bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
     zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
+    bool StepReplica(zyn::Instance&, float, zyn::Vector3*) override { return false; }
+    void StepMaster(zyn::Instance&, float) override {}
     bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
     uint8_t gait = 0;
     std::vector<uint8_t> written;

@@ -64,6 +64,8 @@ class ScriptedNetwork final : public zyn::PlayerNetwork {
     return true;
   }
   zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
+  bool StepReplica(zyn::Instance&, float, zyn::Vector3*) override { return false; }
+  void StepMaster(zyn::Instance&, float) override {}
   bool truth654 = false;
   bool truth655 = false;
   std::vector<int16_t> sent;

@@ -19,6 +19,7 @@ class ViewingCamera final : public zyn::PlayerCameraService {
     return true;
   }
   void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
 };
 
 TEST(LeastAimWorldTest, ClockFrameAndViewComeFromTheBuiltServices) {

@@ -151,6 +151,8 @@ class ReplicaNetwork final : public zyn::PlayerNetwork {
   void SendYawOffset(zyn::Instance&, int16_t) override {}
   bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
   zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
+  bool StepReplica(zyn::Instance&, float, zyn::Vector3*) override { return false; }
+  void StepMaster(zyn::Instance&, float) override {}
   bool replica = true;
   int asked = 0;
 };

@@ -263,6 +263,7 @@ class PlacedCamera final : public zyn::PlayerCameraService {
  public:
   void SetFreeMode(zyn::Instance&, bool) override {}
   void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
   bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
     out->world.SetIdentity();
     out->world.m[3][0] = x;

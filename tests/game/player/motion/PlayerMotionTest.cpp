@@ -200,6 +200,8 @@ TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlaye
     void SendYawOffset(zyn::Instance&, int16_t) override {}
     bool TakeChangedYawOffset(zyn::Instance&, int16_t*) override { return false; }
     zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
+    bool StepReplica(zyn::Instance&, float, zyn::Vector3*) override { return false; }
+    void StepMaster(zyn::Instance&, float) override {}
     bool LeaveMarkupRemotely(zyn::Instance&) override {
       ++asked;
       return remote;

@@ -3,6 +3,8 @@
 // placement's vertical offset and the foot probe off the ground.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/ik/LimbLockController.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/physics/PhysicsBody.h"
@@ -11,6 +13,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/placement/PlayerPlacement.h"
 #include "game/player/services/PlayerGroundQuery.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
@@ -264,6 +267,37 @@ TEST_F(GroundTrackerTest, ThePlacementKeepsTheLiftAsHerVerticalOffset) {
   player.data = zyn::PlayerRecordView(rig.hero);
   zyn::RunPlayerPlacement(player);
   EXPECT_FLOAT_EQ(player.placementOffset, -2.0f);
+}
+
+// Her network object: a replica of a master placed at `replicated`, or this station's master.
+class ReplicaNetwork final : public zyn::LeastPlayerNetwork {
+ public:
+  bool StepReplica(zyn::Instance&, float step, Vector3* position) override {
+    replicaSteps.push_back(step);
+    if (!replica) return false;
+    *position = replicated;
+    return true;
+  }
+  void StepMaster(zyn::Instance&, float step) override { masterSteps.push_back(step); }
+  bool replica = true;
+  Vector3 replicated = {};
+  std::vector<float> replicaSteps;
+  std::vector<float> masterSteps;
+};
+
+TEST_F(GroundTrackerTest, AReplicaIsPlacedFromItsReplicatedPositionAndAMasterSendsAfterward) {
+  ReplicaNetwork network;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), network);
+  rig.clock.frameTime = 0.5f;
+  Stand(0.0f, 1.0f);
+  network.replicated = {0.0f, 0.0f, -3.0f, 0.0f};
+  zyn::RunPlayerPlacement(player);
+  EXPECT_FLOAT_EQ(player.placementOffset, 3.0f) << "her root follows from where her master placed her";
+  network.replica = false;
+  zyn::RunPlayerPlacement(player);
+  EXPECT_FLOAT_EQ(player.placementOffset, 0.0f);
+  EXPECT_EQ(network.replicaSteps, (std::vector<float>{0.5f, 0.5f}));
+  EXPECT_EQ(network.masterSteps, (std::vector<float>{0.5f, 0.5f})) << "each placement ends with the master's step";
 }
 
 TEST_F(GroundTrackerTest, ThePlacementKeepsHerGroundQuerysAnswerWhileHerQueryIsOn) {

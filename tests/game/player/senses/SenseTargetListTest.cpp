@@ -7,6 +7,8 @@
 
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/refcount/RCObject.h"
+#include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
@@ -178,6 +180,39 @@ TEST_F(SenseTargetListTest, RemovingInstancesDropsTheirNodesAndANullInstanceTheS
   list.RemoveInstance(owner, nullptr, -1);
   EXPECT_EQ(list.nodeCount, 0);
   EXPECT_EQ(list.Band(0).count, 0);
+}
+
+// The pool index of a proxy handed out for a weak reference.
+uint16_t PoolIndexOf(const zyn::WeakRefProxy* proxy) {
+  for (uint32_t i = 1; i < zyn::WeakRefTable::kDefaultCount; ++i)
+    if (zyn::WeakRefTable::GetProxy(static_cast<uint16_t>(i)) == proxy) return static_cast<uint16_t>(i);
+  return 0;
+}
+
+TEST_F(SenseTargetListTest, RemovedAndFreedNodesLetGoOfTheirWeakReferences) {
+  struct Held : zyn::RCObject {};
+  Held held;
+  zyn::WeakRefProxy* mine = zyn::WeakRef::Acquire(&held);
+  const uint16_t index = PoolIndexOf(mine);
+  ASSERT_NE(index, 0u);
+  const int32_t heldBefore = mine->count;  // the object and my reference
+  Instance& a = At(50.0f, 10);
+  Instance& b = At(60.0f, 11);
+  {
+    SenseTargetList list(owner, 0, &near);
+    list.AddCandidate(owner, &a, 1, -1);
+    list.AddCandidate(owner, &b, 1, -1);
+    for (SenseTargetNode* node = list.Band(0).first; node != nullptr; node = node->next) {
+      node->entry.weakRef = index;
+      zyn::WeakRefProxy* taken = zyn::WeakRef::Acquire(&held);
+      EXPECT_EQ(taken, mine);
+    }
+    EXPECT_EQ(mine->count, heldBefore + 2);
+    list.RemoveInstance(owner, &a, -1);
+    EXPECT_EQ(mine->count, heldBefore + 1) << "a removed node";
+  }
+  EXPECT_EQ(mine->count, heldBefore) << "the nodes freed with their list";
+  zyn::WeakRef::Release(mine);
 }
 
 TEST_F(SenseTargetListTest, TheFrameRebandsMovedCandidatesAndSortsOnlyTheBestBand) {

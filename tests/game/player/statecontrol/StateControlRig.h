@@ -242,6 +242,8 @@ class RigNeighbours final : public zyn::PlayerHudService,
  public:
   void SetPlayerMarkerState(zyn::Instance&, int32_t state) override { markers.push_back(state); }
   void SetWeaponSelectBlock(zyn::Instance&, bool blocked) override { weaponSelectBlocks.push_back(blocked); }
+  void AddPlayer(zyn::Instance&) override {}
+  void RemovePlayer(zyn::Instance&) override {}
   bool IsOffline() override { return offline; }
   bool IsHost() override { return host; }
   void PlaySoundListEntry(zyn::Instance&, int32_t index) override { sounds.push_back(index); }

@@ -37,6 +37,7 @@ class FakeCamera final : public zyn::PlayerCameraService {
   }
   void SetFreeMode(zyn::Instance&, bool) override {}
   void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
   bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
     if (present) *out = view;
     return present;

@@ -144,6 +144,7 @@ class FixedCamera final : public zyn::PlayerCameraFrames {
     return true;
   }
   bool IsCinematicCamera(zyn::Instance&) override { return cinematic; }
+  void StoredSettings(zyn::Instance&, zyn::Matrix*, float*) override {}
   zyn::Vector3 axis = {0, 1, 0, 0};
   bool cinematic = false;
 };

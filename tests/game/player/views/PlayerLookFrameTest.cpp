@@ -159,6 +159,7 @@ class AxisCamera final : public zyn::PlayerCameraService {
     return true;
   }
   void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
   bool present = true;
   Vector3 axis = {-1, 0, 0, 0};
 };

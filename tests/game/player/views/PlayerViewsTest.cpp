@@ -11,8 +11,11 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseTargetList.h"
+#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerHudService.h"
 #include "game/player/views/PlayerFading.h"
 #include "game/player/views/PlayerViewRender.h"
 #include "tests/game/player/PlayerFixtures.h"
@@ -292,6 +295,64 @@ TEST_F(PlayerViewsTest, ALocalPlayerEnteringTheWorldSensesTheSensibleInstancesTh
   zyn::GetPlayerList().Clear();
   zyn::RemoveSensibleComponent(crate);
   zyn::RemoveSensibleComponent(barrel);
+}
+
+// What the camera and the HUD are told of her, in order.
+class WatchingCameraAndHud final : public zyn::PlayerCameraService, public zyn::PlayerHudService {
+ public:
+  void SetFreeMode(zyn::Instance&, bool) override {}
+  bool GetView(zyn::Instance&, zyn::PlayerCameraView*) override { return false; }
+  void BindView(zyn::Instance&, int32_t from, int32_t to) override {
+    calls.push_back("bind " + std::to_string(from) + " " + std::to_string(to));
+  }
+  void RemoveCamera(zyn::Instance&) override { calls.push_back("remove camera"); }
+  void SetPlayerMarkerState(zyn::Instance&, int32_t) override {}
+  void SetWeaponSelectBlock(zyn::Instance&, bool) override {}
+  void AddPlayer(zyn::Instance&) override { calls.push_back("hud add"); }
+  void RemovePlayer(zyn::Instance&) override { calls.push_back("hud remove"); }
+
+  std::vector<std::string> calls;
+};
+
+class PlayerWorldExitTest : public PlayerViewsTest {
+ protected:
+  PlayerWorldExitTest() { zyn::GetPlayerInfoList().ReleaseAll(); }
+  ~PlayerWorldExitTest() override { zyn::GetPlayerInfoList().ReleaseAll(); }
+
+  WatchingCameraAndHud watcher;
+  zyn::ScopedService<zyn::PlayerCameraService> useCamera{zyn::PlayerCameraServiceSlot(), watcher};
+  zyn::ScopedService<zyn::PlayerHudService> useHud{zyn::PlayerHudServiceSlot(), watcher};
+  ::test::InstanceWorld world;
+  test_player::PlayerRecordBytes record;
+};
+
+TEST_F(PlayerWorldExitTest, ALocalPlayerLeavesHerRecordHerViewHerCameraAndTheHudAsSheIsRemoved) {
+  zyn::PlayerInfo* info = nullptr;
+  ASSERT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info), 0u);
+  zyn::Instance& hero = world.Add(7);
+  record.Attach(hero);
+  Player* player = zyn::PlayerCreation(&hero);
+  ASSERT_NE(player, nullptr);
+  EXPECT_NE(std::find(watcher.calls.begin(), watcher.calls.end(), "hud add"), watcher.calls.end()) << "her entry";
+  EXPECT_EQ(player->viewIndex, 0);
+  EXPECT_EQ(info->player, player);
+
+  watcher.calls.clear();
+  render.calls.clear();
+  zyn::GetPlayerList().Remove(&hero);
+  EXPECT_EQ(watcher.calls, (std::vector<std::string>{"bind 0 10", "remove camera", "hud remove"}));
+  ASSERT_FALSE(render.calls.empty());
+  EXPECT_EQ(render.calls.front(), "drop 0") << "her view stops drawing";
+  EXPECT_EQ(info->player, nullptr);
+}
+
+TEST_F(PlayerWorldExitTest, ARemotePlayersRemovalLeavesTheCameraAndTheHudAlone) {
+  zyn::Instance& rival = world.Add(8);
+  Player* player = test_player::MakeListedPlayer(rival, record);
+  player->controlKind = Player::kControlRemote;
+  watcher.calls.clear();
+  zyn::GetPlayerList().Remove(&rival);
+  EXPECT_TRUE(watcher.calls.empty());
 }
 
 }  // namespace player_views_test
