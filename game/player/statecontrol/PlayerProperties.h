@@ -174,7 +174,8 @@ void TargetTuning(StateControl* ctx, Value value);
 /// Entries 220 and 224, an integer kind above 0: the candidate's or the second record's markup
 /// kind and its tuning (kind 19 also the candidate's jump kind and jump record).
 void TargetMarkupKind(StateControl* ctx, Value value);
-/// Entry 427, a float not below 0: the player's markup speed limit.
+/// Entry 427: a float not below 0 becomes the player's markup speed limit; truth true takes
+/// the limit of her target markup (its override record's, else her flat or zipline tuning).
 void MarkupSpeedLimit(StateControl* ctx, Value value);
 /// Entries 222 and 225, enumerated: the candidate's or the second record's attach heading from
 /// the player's heading, her movement heading or her support's heading, wrapped into [0, 2 pi).

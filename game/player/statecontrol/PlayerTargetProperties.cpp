@@ -13,9 +13,12 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupOverrideRecords.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
+#include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/MarkupGeometry.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
@@ -55,6 +58,10 @@ constexpr uint8_t kEngageSettingsBits = 0x3;
 constexpr uint16_t kFirstHandTarget = 0x31;
 constexpr uint16_t kSecondHandTarget = 0x32;
 enum LimbLockState : uint32_t { kRestored, kReleased, kEngaged };
+// The markup speed limits of her tuning: on a markup flat enough to walk, and on a zipline.
+constexpr uint32_t kFlatMarkupSpeedLimit = 5088;
+constexpr uint32_t kZiplineSpeedLimit = 5092;
+constexpr uint32_t kZiplineMarkupFlag = 0x1000000;
 
 uint8_t g_rememberedHold = 0;  // entry 11's last remembered hold value; main thread only
 
@@ -77,6 +84,31 @@ void RecacheLimbLocks(Player& player) {
       }
     }
   }
+}
+
+// A target record's markup counts while it has no owner or its owner is still there.
+bool HasLiveMarkup(const TraversalTargetRecord& record) {
+  return record.markup != nullptr && (!record.markupOwner.IsSet() || GetInstance(record.markupOwner) != nullptr);
+}
+
+// Her target markup (alias Player::GetTargetMarkup): her current target, else her candidate's
+// markup, else the markup she last attached to.
+const Markup* TargetMarkupForLimit(const Player& player) {
+  if (const Markup* current = player.GetTarget()) return current;
+  if (HasLiveMarkup(player.candidateTarget)) return player.candidateTarget.markup;
+  return player.lastAttachedMarkup;
+}
+
+// The speed limit of her target markup: its override record's when it gives one not below 0,
+// else her tuning's for a flat markup or a zipline, else 0.
+float TargetMarkupSpeedLimit(const Player& player) {
+  const Markup* markup = TargetMarkupForLimit(player);
+  if (markup == nullptr) return 0.0f;
+  const float* record = GetMarkupOverrideRecords().FindOverrideRecord(*markup);
+  if (record != nullptr && record[0] >= 0.0f) return record[0];
+  if (MarkupGeometry::IsFlatEnough(*markup)) return activity::TuningFloat(player, kFlatMarkupSpeedLimit);
+  if ((markup->flags & kZiplineMarkupFlag) != 0) return activity::TuningFloat(player, kZiplineSpeedLimit);
+  return 0.0f;
 }
 
 // Engages or disengages the lock at `index`; an index past her locks does nothing.
@@ -288,7 +320,12 @@ void TargetMarkupKind(StateControl* ctx, Value value) {
 
 void MarkupSpeedLimit(StateControl* ctx, Value value) {
   Player* player = pv::PlayerOf(ctx);
-  if (player == nullptr || !StateControlValue::IsFloatType(value->type)) return;
+  if (player == nullptr) return;
+  if (pv::IsTrue(value)) {
+    player->markupSpeedLimit = TargetMarkupSpeedLimit(*player);
+    return;
+  }
+  if (!StateControlValue::IsFloatType(value->type)) return;
   const float limit = StateControlValue::ToFloat(value, ctx);
   if (limit >= 0.0f) player->markupSpeedLimit = limit;
 }
@@ -340,9 +377,7 @@ void CandidateTarget(StateControl* ctx, Value value) {
     return;
   }
   const TraversalTargetRecord& candidate = player->candidateTarget;
-  const bool live = candidate.markup != nullptr &&
-                    (!candidate.markupOwner.IsSet() || GetInstance(candidate.markupOwner) != nullptr);
-  if (!pv::IsTrue(value) || !live) return;
+  if (!pv::IsTrue(value) || !HasLiveMarkup(candidate)) return;
   PlayerJumpSearch& targeting = GetPlayerJumpSearch();
   if (value->entryId == 120) {
     targeting.RefreshTarget(*player->instance);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/anim/ik/LimbLockController.h"
 #include "engine/core/math/Angles.h"
 #include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupOverrideRecords.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/statecontrol/PlayerProperties.h"
@@ -16,6 +18,7 @@
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/game/player/statecontrol/StateValues.h"
 #include "tests/support/LowPlacedLayout.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace player_target_properties_test {
 
@@ -321,6 +324,81 @@ TEST(PlayerTargetProperties, AMarkupKindTakesItsTuningAndKind19IsAlsoTheJumpReco
   props::MarkupSpeedLimit(sc, &limit);
   props::MarkupSpeedLimit(sc, &negative);
   EXPECT_EQ(p.player->markupSpeedLimit, 3.0f);
+}
+
+// One markup carries an override record; no other has one.
+class OneOverrideRecord final : public zyn::MarkupOverrideRecords {
+ public:
+  const float* FindOverrideRecord(const zyn::Markup& markup) override { return &markup == owner ? values : nullptr; }
+  const zyn::Markup* owner = nullptr;
+  float values[2] = {};
+};
+
+TEST(PlayerTargetProperties, ATrueSpeedLimitTakesHerTargetMarkupsOverrideElseHerFlatOrZiplineTuning) {
+  constexpr uint32_t kFlatLimit = 5088;
+  constexpr uint32_t kZiplineLimit = 5092;
+  packer::ByteLayout record = test::PlayerRecordOf(kOneController);
+  record.Put<float>(kFlatLimit, 4.0f);
+  record.Put<float>(kZiplineLimit, 6.0f);
+  test::MarkupDataBlock level({{0, 0, 0, 0}, {100, 0, 10, 0}});
+  test::MarkupDataBlock steep({{0, 0, 0, 0}, {100, 0, 100, 0}});
+  zyn::Markup flat = test::MarkupOver(level, 0x2000000);
+  zyn::Markup zipline = test::MarkupOver(steep, 0x1000000);
+  zyn::Markup plain = test::MarkupOver(steep, 0);
+  OneOverrideRecord overrides;
+  const zyn::ScopedService<zyn::MarkupOverrideRecords> use(zyn::MarkupOverrideRecordsSlot(), overrides);
+  enum Where { kCurrent, kCandidate, kLastAttached, kNowhere };
+  struct Case {
+    const char* what;
+    zyn::Markup* markup;
+    Where where;
+    float overrideValue;  ///< NAN: the markup has no override record
+    float limit;
+  };
+  const Case cases[] = {
+      {"an override record's value", &plain, kCurrent, 2.5f, 2.5f},
+      {"a negative override gives way to the tuning", &zipline, kCurrent, -1.0f, 6.0f},
+      {"a flat markup", &flat, kCandidate, NAN, 4.0f},
+      {"a zipline", &zipline, kLastAttached, NAN, 6.0f},
+      {"a markup neither flat nor a zipline", &plain, kCandidate, NAN, 0.0f},
+      {"no markup at all", nullptr, kNowhere, NAN, 0.0f},
+  };
+  for (const Case& c : cases) {
+    test::PlayerStateControlRig p(record);
+    zyn::Player& player = *p.player;
+    player.markupSpeedLimit = 99.0f;
+    if (c.where == kCurrent) player.markup = c.markup;
+    if (c.where == kCandidate) player.candidateTarget.markup = c.markup;
+    if (c.where == kLastAttached) player.lastAttachedMarkup = c.markup;
+    overrides.owner = std::isnan(c.overrideValue) ? nullptr : c.markup;
+    overrides.values[0] = c.overrideValue;
+    const StateControlValue on = Truth(427, true);
+    props::MarkupSpeedLimit(&p.Controller(0), &on);
+    EXPECT_EQ(player.markupSpeedLimit, c.limit) << c.what;
+    player.markup = nullptr;
+    player.candidateTarget.markup = nullptr;
+    player.lastAttachedMarkup = nullptr;
+  }
+  // The current target comes first, then a candidate whose owner is still there.
+  test::PlayerStateControlRig p(record);
+  zyn::Player& player = *p.player;
+  overrides.owner = nullptr;
+  player.markup = &zipline;
+  player.candidateTarget.markup = &flat;
+  const StateControlValue on = Truth(427, true);
+  props::MarkupSpeedLimit(&p.Controller(0), &on);
+  EXPECT_EQ(player.markupSpeedLimit, 6.0f) << "her current target before the candidate";
+  player.markup = nullptr;
+  player.candidateTarget.markupOwner = {66, 6666};  // the candidate's owner is gone
+  player.lastAttachedMarkup = &plain;
+  props::MarkupSpeedLimit(&p.Controller(0), &on);
+  EXPECT_EQ(player.markupSpeedLimit, 0.0f) << "a candidate whose owner is gone gives way to the last attached";
+  const StateControlValue off = Truth(427, false);
+  player.markupSpeedLimit = 3.0f;
+  props::MarkupSpeedLimit(&p.Controller(0), &off);
+  EXPECT_EQ(player.markupSpeedLimit, 3.0f) << "false does nothing";
+  player.candidateTarget = {};
+  player.lastAttachedMarkup = nullptr;
 }
 
 TEST(PlayerTargetProperties, TheLedgeSetUpIsReadiedOrHeldByATruthValue) {
