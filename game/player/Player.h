@@ -897,6 +897,10 @@ class Player final : public InstanceUserData {
   /// Moves the goal of each tracking limb lock by the delta (LimbLockShift.cpp), or lets
   /// every lock go with the limb reset byte; nothing for a delta within 1/16384 of zero.
   void ShiftLimbLocks(const Vector3& delta);
+  /// Leaves her moving body in the world's displacement list for the frame
+  /// (DisplacementSpheres.cpp): a local player the bone pairs of her displacement chains, any
+  /// other one an upright pair through her drawable's bounds.
+  void EmitDisplacementSpheres(bool local);
   /// Gives every limb lock its frame's update once she is placed after the physics step.
   void TickLimbLocks();
   GenericLimbLockController* cachedLimbLocks[kCachedLimbLocks] = {};

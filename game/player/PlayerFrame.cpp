@@ -310,6 +310,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   player.frameDisplacement = {instance.position.x - instance.previousPosition.x - offset.x,
                               instance.position.y - instance.previousPosition.y - offset.y,
                               instance.position.z - instance.previousPosition.z - offset.z, 0.0f};
+  // 15: the displacement spheres of a player that gets the detailed steps.
+  if (flags.fullUpdate) player.EmitDisplacementSpheres(local);
   // 16: the root motion inputs of the animation.
   if (animation.HasAnimatedComponent(instance)) {
     Quaternion orientation;

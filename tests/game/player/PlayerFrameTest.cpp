@@ -12,6 +12,7 @@
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/world/drawing/WorldDisplacementList.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
@@ -383,6 +384,23 @@ TEST_F(PlayerFrameTest, TheHeadTargetIsTheHeldLockThenTheForcedLookWithinItsCone
   player.graphRecords.headTrack = {true, {ahead.handle.slotIndex, ahead.handle.uniqueId + 1}, {100.0f, 30.0f}, 0};
   EXPECT_EQ(zyn::ChooseHeadTarget(player), nullptr);
   EXPECT_FALSE(player.graphRecords.headTrack.active) << "a forced look whose instance is gone ends";
+}
+
+TEST_F(ReplicaFrameTest, OnlyAReplicaThatGetsTheDetailedStepsLeavesItsDisplacementPair) {
+  struct CountingList final : zyn::WorldDisplacementList {
+    void AddDisplacementPair(const zyn::Vector3&, float, const zyn::Vector3&, float) override { ++pairs; }
+    int pairs = 0;
+  } list;
+  zyn::ScopedService<zyn::WorldDisplacementList> useList{zyn::WorldDisplacementListSlot(), list};
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn;
+  rig.hero->position = {900.0f, 0.0f, 0.0f, 0.0f};
+  Frames(1);
+  EXPECT_EQ(list.pairs, 1);
+  rig.hero->position = {1100.0f, 0.0f, 0.0f, 0.0f};  // beyond 1,000,000 squared units
+  rig.clock.frame = 2;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(list.pairs, 1);
 }
 
 }  // namespace player_frame_test
