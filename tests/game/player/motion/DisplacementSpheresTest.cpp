@@ -54,7 +54,7 @@ TEST(DisplacementRadius, GrowsWithTheSquareRootOfTheSpeedUpTo300UnitsAFrameStep)
 }
 
 TEST(DisplacementChains, EachBoneOfAWeightedChainPairsWithItsParentUntilTheListEnds) {
-  // Bones 0-4: bone 0 the root; 1 and 4 under 0... 4 under 1; 2 under 1; 3 under 2.
+  // Bone 0 is the root; 1 hangs from 0, 2 and 4 from 1, 3 from 2.
   zyn::SkeletonSegment bones[5] = {};
   const int32_t parents[5] = {-1, 0, 1, 2, 1};
   for (int i = 0; i < 5; ++i) bones[i].parent = parents[i];
