@@ -338,8 +338,8 @@ class Player final : public InstanceUserData {
   // What she leaves for the renderer and shows to others (motion/DisplacementSpheres.cpp,
   // motion/PlayerAimPoint.cpp, motion/CameraOverride.cpp).
   /// Adds the frame's displacement pairs: a local player with an animated component each bone
-  /// of her object data's chains joined to its parent; a remote one an upright pair through
-  /// her drawable's box.
+  /// of her displacement chains (bone-weight range list 10) joined to its parent; a remote one
+  /// an upright pair through her drawable's bounds.
   void EmitDisplacementSpheres(bool local);
   /// Where others aim at her, from her position: the point specification her state picks
   /// (9 while her merged entry 500 holds and the aimer is none or not below her; else kind 0

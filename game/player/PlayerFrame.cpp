@@ -289,8 +289,6 @@ void RunPlayerFrame(Player& player, float frameStep) {
   player_properties::GetPlayerActionKinds().Restart();
   // 9: the state control (a replica's controllers 2 and 3 are driven by its network object).
   if (player.stateControl != nullptr) player.stateControl->Update(player);
-  // The cloth configuration her states asked for.
-  player.ApplyClothRequest();
   // The rules' death trigger, once her states have run.
   PlayerMp::StepDeathTrigger(instance);
   // The zipline rope through her limbs and its sag under her, while she rides one.
@@ -310,7 +308,7 @@ void RunPlayerFrame(Player& player, float frameStep) {
   player.frameDisplacement = {instance.position.x - instance.previousPosition.x - offset.x,
                               instance.position.y - instance.previousPosition.y - offset.y,
                               instance.position.z - instance.previousPosition.z - offset.z, 0.0f};
-  // 15: the displacement spheres she leaves for the renderer.
+  // 15: the displacement spheres of a player that gets the detailed steps.
   if (flags.fullUpdate) player.EmitDisplacementSpheres(local);
   // 16: the root motion inputs of the animation.
   if (animation.HasAnimatedComponent(instance)) {
@@ -342,6 +340,9 @@ void RunPlayerFrame(Player& player, float frameStep) {
   animation.StepLayers(instance);
   // 33: the deferred messages.
   step::DrainDeferred(player);
+  // 37: the cloth configuration her states asked for this frame, while her cloth still has the
+  // one it had when they asked.
+  player.ApplyClothRequest();
 }
 
 }  // namespace zyn

@@ -140,10 +140,6 @@ inline constexpr uint32_t kRootDropFrequency = 7864;  ///< f32
 inline constexpr uint32_t kRootDropDamping = 7868;    ///< f32
 inline constexpr uint32_t kPastPositionSpan = 7872;   ///< f32 x2
 inline constexpr uint32_t kMass = 7880;               ///< f32
-// Her displacement chains: the byte offset (u32, from the record's start; 0: none) of her
-// list of DisplacementChain entries and how many it holds at most (u32).
-inline constexpr uint32_t kDisplacementChains = 7856;
-inline constexpr uint32_t kDisplacementChainCount = 7860;
 // The points others aim at on her: point specifications 6 to 11, each {kind u8, then i16
 // bone index or segment key at +2}.
 inline constexpr uint32_t kAimPointSpecs = 7616;

@@ -2,100 +2,102 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "engine/anim/graph/components/AnimatedComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/graph/pose/PoseBuffer.h"
+#include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/drawing/Drawable.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/world/drawing/DisplacementPairs.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerAnimationService.h"
 
 namespace zyn {
 
 namespace displacement_spheres {
 
-constexpr int32_t kListEnd = -1;
+// A point moving this fast (units per frame step) or faster gets the largest sphere.
+constexpr float kFullSpeed = 300.0f;
+constexpr float kLargestRadius = 20.0f;
 
-Vector3 Translation(const Matrix& m) { return {m.m[3][0], m.m[3][1], m.m[3][2], 0.0f}; }
-
-// Her object data's chains: the list its offset names, inside her record's section, at most
-// its count long; empty without one.
-const DisplacementChain* Chains(const Player& player, uint32_t* count) {
-  *count = 0;
-  const uint32_t offset = player.data.U32(PlayerRecordField::kDisplacementChains);
-  const uint32_t n = player.data.U32(PlayerRecordField::kDisplacementChainCount);
-  if (offset == 0 || n == 0 || !player.data.Valid()) return nullptr;
-  const auto* at = reinterpret_cast<const uint8_t*>(player.data.Head()) + offset;
-  if (!player.data.Holds(at, static_cast<size_t>(n) * sizeof(DisplacementChain))) return nullptr;
-  *count = n;
-  return reinterpret_cast<const DisplacementChain*>(at);
+Vector3 PointOf(const Matrix& matrix) {
+  Vector3 point = matrix.GetTranslation();
+  point.w = 0.0f;
+  return point;
 }
 
-void EmitChains(Player& player, float step) {
-  Instance& instance = *player.instance;
-  const TransformComponent* transform = TransformComponent::Of(&instance);
-  if (transform == nullptr || transform->current == nullptr || transform->previous == nullptr) return;
-  uint32_t chainCount = 0;
-  const DisplacementChain* chains = Chains(player, &chainCount);
-  if (chains == nullptr) return;
-  InstanceTransformParts& parts = InstanceTransformPartsSlot().Get();
-  const int32_t bones = static_cast<int32_t>(std::min(parts.ModelBoneCount(instance), transform->matrixCount));
-  for (uint32_t c = 0; c < chainCount; ++c) {
-    DisplacementChain chain;
-    std::memcpy(&chain, chains + c, sizeof chain);
-    if (chain.firstBone == kListEnd || chain.firstBone < 0 || chain.firstBone >= bones) break;
-    if (chain.weight == 0.0f) continue;
-    const int32_t last = std::min(chain.lastBone, bones - 1);
-    for (int32_t bone = chain.firstBone; bone <= last; ++bone) {
-      const int32_t parent = parts.ModelRestBone(instance, static_cast<uint32_t>(bone)).parent;
-      if (parent < 0 || parent >= bones) continue;
-      const Vector3 parentNow = Translation(transform->current[parent]);
-      const Vector3 boneNow = Translation(transform->current[bone]);
-      AddDisplacementPair(parentNow,
-                          DisplacementRadius(parentNow, Translation(transform->previous[parent]), step) * chain.weight,
-                          boneNow, DisplacementRadius(boneNow, Translation(transform->previous[bone]), step) * chain.weight);
-    }
+// The upright pair through the drawable's bounds (a sphere or a box around her position).
+void EmitBoundsPair(const Instance& instance, InstanceDrawable& drawable, float frameStep) {
+  BoundingVolume bounds;
+  drawable.GetBounds(bounds);
+  Vector3 centre = instance.position;
+  float low = instance.position.z;
+  float high = instance.position.z;
+  if (bounds.kind == BoundingVolume::kBox) {
+    centre.x += 0.5f * (bounds.minimum.x + bounds.maximum.x);
+    centre.y += 0.5f * (bounds.minimum.y + bounds.maximum.y);
+    low += bounds.minimum.z;
+    high += bounds.maximum.z;
+  } else {
+    centre.x += bounds.centre.x;
+    centre.y += bounds.centre.y;
+    low += bounds.centre.z - bounds.radius;
+    high += bounds.centre.z + bounds.radius;
   }
-}
-
-// A remote player: one upright pair through the middle of her drawable's box.
-void EmitUpright(Player& player, float step) {
-  Instance& instance = *player.instance;
-  const InstanceDrawable* drawable = InstanceDrawable::Of(&instance);
-  if (drawable == nullptr) return;
-  Vector3 low;
-  Vector3 high;
-  drawable->ComputeBounds(low, high);
-  const Vector3& at = instance.position;
-  const float x = at.x + (low.x + high.x) * 0.5f;
-  const float y = at.y + (low.y + high.y) * 0.5f;
-  const float radius = DisplacementRadius(at, instance.previousPosition, step);
-  AddDisplacementPair({x, y, at.z + low.z, 0.0f}, radius, {x, y, at.z + high.z, 0.0f}, radius);
+  const float radius = DisplacementRadius(instance.position, instance.previousPosition, frameStep);
+  AddDisplacementPair({centre.x, centre.y, low, 0.0f}, radius, {centre.x, centre.y, high, 0.0f}, radius);
 }
 
 }  // namespace displacement_spheres
 
 float DisplacementRadius(const Vector3& current, const Vector3& previous, float frameStep) {
+  using namespace displacement_spheres;
   if (!(frameStep > 0.0f)) return 0.0f;
-  const float dx = current.x - previous.x;
-  const float dy = current.y - previous.y;
-  const float dz = current.z - previous.z;
-  const float speed = std::sqrt(dx * dx + dy * dy + dz * dz) / frameStep;
-  return kDisplacementMaxRadius * std::sqrt(std::min(1.0f, speed / kDisplacementFullSpeed));
+  const float speed = Distance(current, previous) / frameStep;
+  return kLargestRadius * std::sqrt(std::min(1.0f, speed / kFullSpeed));
+}
+
+void EmitDisplacementChains(const BoneWeightRange* chains, const DisplacementBones& bones, float frameStep) {
+  using namespace displacement_spheres;
+  const int32_t count = static_cast<int32_t>(bones.count);
+  for (const BoneWeightRange* chain = chains; chain->first >= 0 && chain->first < count; ++chain) {
+    if (chain->weight == 0.0f) continue;
+    const int32_t last = std::min<int32_t>(chain->last, count - 1);
+    for (int32_t bone = chain->first; bone <= last; ++bone) {
+      const int32_t parent = bones.bones[bone].parent;
+      if (parent < 0 || parent >= count) continue;
+      const Vector3 parentNow = PointOf(bones.current[parent]);
+      const Vector3 boneNow = PointOf(bones.current[bone]);
+      AddDisplacementPair(
+          parentNow, DisplacementRadius(parentNow, PointOf(bones.previous[parent]), frameStep) * chain->weight,
+          boneNow, DisplacementRadius(boneNow, PointOf(bones.previous[bone]), frameStep) * chain->weight);
+    }
+  }
 }
 
 void Player::EmitDisplacementSpheres(bool local) {
-  namespace ds = displacement_spheres;
+  using namespace displacement_spheres;
   if (instance == nullptr) return;
-  const float step = GetShellNeighbour().FrameTime();
+  const float frameStep = GetShellNeighbour().FrameTime();
   if (!local) {
-    ds::EmitUpright(*this, step);
-  } else if (GetPlayerAnimation().HasAnimatedComponent(*instance)) {
-    ds::EmitChains(*this, step);
+    if (InstanceDrawable* drawable = InstanceDrawable::Of(instance)) EmitBoundsPair(*instance, *drawable, frameStep);
+    return;
   }
+  AnimatedComponent* animated = FindAnimatedComponent(*instance);
+  const TransformComponent* transform = TransformComponent::Of(instance);
+  if (animated == nullptr || transform == nullptr || transform->current == nullptr || transform->previous == nullptr)
+    return;
+  // The component answers the full-body list when the object has no such list: no chains.
+  const BoneWeightRange* chains = animated->GetBoneRanges(kDisplacementChainList);
+  if (chains == kDefaultBoneRanges) return;
+  const Skeleton* skeleton = animated->GetSkeleton();
+  if (skeleton == nullptr || skeleton->GetBones() == nullptr) return;
+  const DisplacementBones bones{skeleton->GetBones(), std::min(skeleton->GetBoneCount(), transform->matrixCount),
+                                transform->current, transform->previous};
+  EmitDisplacementChains(chains, bones, frameStep);
 }
 
 }  // namespace zyn

@@ -1,32 +1,41 @@
 #pragma once
-// The displacement spheres a player leaves for the renderer each frame: a local player's
-// chains of bones, a remote one's upright box, each sphere as large as its point moved fast.
+// The spheres a moving player leaves in the frame's displacement pairs: a local
+// player one pair per bone of her displacement chains (bone and parent, each sized by how
+// fast it moved), any other player one upright pair through her drawable's bounds.
 //
-//   const float r = zyn::DisplacementRadius(now, before, frameStep);   // 0 still, 20 at 300+
-//   player.EmitDisplacementSpheres(player.controlKind == zyn::Player::kControlLocal);
+//   zyn::DisplacementBones bones{skeleton.GetBones(), count, transform->current, transform->previous};
+//   zyn::EmitDisplacementChains(chains, bones, frameStep);
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
 
-/// One chain of her object data's displacement list: the bones from `firstBone` to
-/// `lastBone` each joined to its parent, the radii scaled by `weight`. A first bone of -1
-/// ends the list.
-struct DisplacementChain {
-  float weight;
-  int32_t firstBone;
-  int32_t lastBone;
-};
-static_assert(sizeof(DisplacementChain) == 12);
+struct BoneWeightRange;
+struct SkeletonSegment;
 
-/// The largest radius, reached at kDisplacementFullSpeed units a frame step.
-inline constexpr float kDisplacementMaxRadius = 20.0f;
-inline constexpr float kDisplacementFullSpeed = 300.0f;
+/// The object data's bone-weight range list that names a player's displacement chains.
+inline constexpr uint8_t kDisplacementChainList = 10;
 
 /// 20 x sqrt(min(1, speed / 300)), the speed being the distance between the points over the
-/// frame step; 0 when no time passed (a step of 0 or less).
+/// frame step: 20 for a point that moved 300 units or more in a frame step, 0 for a still one
+/// (and for a frame step that is not above 0).
 float DisplacementRadius(const Vector3& current, const Vector3& previous, float frameStep);
+
+/// The bones of a posed skeleton: their records (parents) and this frame's and last frame's
+/// matrices, `count` of each.
+struct DisplacementBones {
+  const SkeletonSegment* bones;
+  uint32_t count;
+  const Matrix* current;
+  const Matrix* previous;
+};
+
+/// For each chain of the list with a non-zero weight (the walk ends at a chain whose first
+/// bone is not a bone), each bone from its first to its last that has a parent adds the pair
+/// (parent, bone) with their radii times the weight.
+void EmitDisplacementChains(const BoneWeightRange* chains, const DisplacementBones& bones, float frameStep);
 
 }  // namespace zyn

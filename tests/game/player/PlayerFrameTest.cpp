@@ -12,6 +12,10 @@
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/world/drawing/DisplacementPairs.h"
+#include "game/physics/cloth/ClothComponent.h"
+#include "game/physics/cloth/ClothComponentArray.h"
+#include "game/physics/cloth/ClothDefs.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
@@ -96,6 +100,30 @@ TEST_F(PlayerFrameTest, OfflineThePlayerAnimatesEveryFrameByTheFrameTime) {
   for (int frame = 0; frame < 3; ++frame) zyn::RunPlayerFrame(player, 0.5f);
   EXPECT_EQ(rig.animation.steps, (std::vector<float>{0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(player.animationAccumulator, 0.0f);
+}
+
+// Her states' cloth request is applied last in her frame, after the deferred messages that can
+// make one too; the cloth defers the switch while its job runs, which shows the request.
+TEST_F(PlayerFrameTest, TheFrameEndsByApplyingHerPendingClothRequest) {
+  zyn::ClothComponentArray().Construct("ClothComponentArray");
+  zyn::ClothData data{};
+  data.configurationCount = 3;
+  zyn::ClothModelDef model{};
+  zyn::ClothComponent* cloth = zyn::ClothComponentArray().Add(rig.hero->handle.slotIndex, rig.hero->handle.uniqueId);
+  ASSERT_NE(cloth, nullptr);
+  cloth->owner = rig.hero;
+  cloth->data = &data;
+  cloth->model = &model;
+  cloth->configuration = 1;
+  cloth->jobInFlight = 1;
+  player.RequestClothConfiguration(2);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(player.clothRequest.pending, 0);
+  EXPECT_TRUE(cloth->hasPending);
+  EXPECT_EQ(cloth->pendingConfiguration, 2);
+  cloth->jobInFlight = 0;
+  cloth->model = nullptr;
+  zyn::ClothComponentArray().RemoveAll();
 }
 
 TEST_F(PlayerFrameTest, HerProxysBodyTakesHerBallisticVelocityAtTheFramesStart) {
@@ -383,6 +411,20 @@ TEST_F(PlayerFrameTest, TheHeadTargetIsTheHeldLockThenTheForcedLookWithinItsCone
   player.graphRecords.headTrack = {true, {ahead.handle.slotIndex, ahead.handle.uniqueId + 1}, {100.0f, 30.0f}, 0};
   EXPECT_EQ(zyn::ChooseHeadTarget(player), nullptr);
   EXPECT_FALSE(player.graphRecords.headTrack.active) << "a forced look whose instance is gone ends";
+}
+
+TEST_F(ReplicaFrameTest, OnlyAReplicaThatGetsTheDetailedStepsLeavesItsDisplacementPair) {
+  zyn::ClearDisplacementPairs();
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kDrawnCounted | zyn::InstanceDrawable::kDrawn;
+  rig.hero->position = {900.0f, 0.0f, 0.0f, 0.0f};
+  Frames(1);
+  EXPECT_EQ(zyn::FrameDisplacementPairs().size(), 1u);
+  rig.hero->position = {1100.0f, 0.0f, 0.0f, 0.0f};  // beyond 1,000,000 squared units
+  rig.clock.frame = 2;
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_EQ(zyn::FrameDisplacementPairs().size(), 1u);
+  zyn::ClearDisplacementPairs();
 }
 
 }  // namespace player_frame_test

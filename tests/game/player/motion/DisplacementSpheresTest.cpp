@@ -1,156 +1,147 @@
-// The displacement pairs a player leaves for the renderer: the radius by how fast a point
-// moved, the frame's list of at most 150 pairs, a local player's bone chains and a remote
-// player's upright pair.
+// The spheres a moving player leaves in the frame's displacement pairs: their radii, the walk
+// over her displacement chains, and the upright pair of a replica through the frame.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <vector>
+#include <span>
 
+#include "engine/anim/graph/pose/PoseBuffer.h"
+#include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/world/drawing/DisplacementPairs.h"
 #include "game/player/motion/DisplacementSpheres.h"
 #include "tests/game/player/motion/MotionFixtures.h"
-#include "tests/support/InstanceFrameFakes.h"
 
 namespace test_player {
 namespace displacement_spheres_test {
 
-using zyn::DisplacementChain;
-using zyn::DisplacementPair;
-using zyn::Vector3;
-
-TEST(DisplacementRadiusTest, TheRadiusGrowsWithTheSpeedUpToTwentyAtThreeHundred) {
-  struct Case {
-    float moved;
-    float step;
-    float radius;
-  };
-  const Case cases[] = {{0, 1, 0}, {300, 1, 20}, {900, 1, 20}, {75, 1, 10}, {600, 2, 20}, {75, 0.25f, 20},
-                        {150, 2, 10}, {300, 0, 0}, {0, 0, 0}, {300, -1, 0}};
-  for (const Case& c : cases)
-    EXPECT_NEAR(zyn::DisplacementRadius({c.moved, 0, 0, 0}, {}, c.step), c.radius, 1e-4f) << c.moved << " " << c.step;
-}
-
-TEST(DisplacementPairsTest, TheFrameKeepsAHundredAndFiftyPairsAndDropsTheRest) {
-  zyn::ClearDisplacementPairs();
-  for (uint32_t i = 0; i < zyn::kMaxDisplacementPairs; ++i)
-    EXPECT_TRUE(zyn::AddDisplacementPair({static_cast<float>(i), 0, 0, 0}, 1, {}, 2));
-  EXPECT_FALSE(zyn::AddDisplacementPair({-1, 0, 0, 0}, 1, {}, 2));
-  ASSERT_EQ(zyn::FrameDisplacementPairs().size(), 150u);
-  EXPECT_EQ(zyn::FrameDisplacementPairs().back().first.x, 149.0f) << "the later pair was dropped";
-  zyn::ClearDisplacementPairs();
-  EXPECT_TRUE(zyn::FrameDisplacementPairs().empty());
-}
-
-// Where her chain list lies, past her record's fixed fields.
-constexpr uint32_t kChainsAt = zyn::kPlayerRecordSize;
-constexpr uint32_t kChainRoom = 8;
-
-class DisplacementSpheresTest : public ::testing::Test {
- protected:
-  DisplacementSpheresTest() {
-    zyn::InitEventSystem();
-    zyn::GetPlayerList().Clear();
-    zyn::TransformComponentTable().Construct("TransformComponentArray");
-    zyn::ClearDisplacementPairs();
-    hero = &world.Add(7);
-    record.Attach(*hero);
-    player = zyn::PlayerCreation(hero);
-    // Bones 0 <- 1 <- 2 and 3 <- 4; bone 3 has no parent.
-    parts.bones = {{-1, {}}, {0, {}}, {1, {}}, {-1, {}}, {3, {}}};
-    transform = zyn::TransformComponent::Of(hero) != nullptr ? zyn::TransformComponent::Of(hero)
-                                                              : zyn::TransformComponent::Create(*hero);
-    transform->AllocateMatrices(5, false);
-    // Each bone stands at (10 b, 0, 0); bone 1 came 300 units this frame step, bone 4 75.
-    for (int b = 0; b < 5; ++b) {
-      transform->current[b].m[3][0] = 10.0f * b;
-      transform->previous[b].m[3][0] = 10.0f * b;
-    }
-    transform->previous[1].m[3][1] = -300.0f;
-    transform->previous[4].m[3][1] = -75.0f;
-  }
-  ~DisplacementSpheresTest() override {
-    zyn::GetPlayerList().Clear();
-    zyn::ClearDisplacementPairs();
-  }
-  void SetChains(const std::vector<DisplacementChain>& chains, uint32_t count) {
-    for (uint32_t i = 0; i < chains.size(); ++i) *record.At<DisplacementChain>(kChainsAt + i * sizeof(DisplacementChain)) = chains[i];
-    record.Set<uint32_t>(zyn::PlayerRecordField::kDisplacementChains, kChainsAt);
-    record.Set<uint32_t>(zyn::PlayerRecordField::kDisplacementChainCount, count);
-  }
-  static Vector3 Bone(int b) { return {10.0f * b, 0, 0, 0}; }
-  static void ExpectPair(const DisplacementPair& pair, int parent, float parentRadius, int bone, float boneRadius) {
-    EXPECT_EQ(pair.first.x, Bone(parent).x);
-    EXPECT_NEAR(pair.firstRadius, parentRadius, 1e-4f);
-    EXPECT_EQ(pair.second.x, Bone(bone).x);
-    EXPECT_NEAR(pair.secondRadius, boneRadius, 1e-4f);
-  }
-
-  CallLog log;
-  ::test::SettableShell clock{1000};
-  FakeAnimation animation{log};
-  zyn::ScopedService<zyn::ShellNeighbour> useClock{zyn::ShellNeighbourSlot(), clock};
-  zyn::ScopedService<zyn::PlayerAnimationService> useAnimation{zyn::PlayerAnimationServiceSlot(), animation};
-  ::test::FakeTransformParts parts;
-  zyn::ScopedService<zyn::InstanceTransformParts> useParts{zyn::InstanceTransformPartsSlot(), parts};
-  ::test::InstanceWorld world;
-  PlayerRecordBytes record{kChainsAt + kChainRoom * sizeof(DisplacementChain)};
-  zyn::Instance* hero = nullptr;
-  zyn::Player* player = nullptr;
-  zyn::TransformComponent* transform = nullptr;
+// The frame's displacement pairs, empty when a test starts and when it ends.
+struct FramePairs {
+  FramePairs() { zyn::ClearDisplacementPairs(); }
+  ~FramePairs() { zyn::ClearDisplacementPairs(); }
+  std::span<const zyn::DisplacementPair> pairs() const { return zyn::FrameDisplacementPairs(); }
 };
 
-TEST_F(DisplacementSpheresTest, ALocalPlayerJoinsEachChainBoneWithAParentToItByWeight) {
-  ASSERT_NE(player, nullptr);
-  SetChains({{0.5f, 1, 2}, {0.0f, 3, 4}, {1.0f, 3, 9}, {0.0f, -1, 0}, {1.0f, 1, 1}}, 5);
-  player->EmitDisplacementSpheres(true);
-  const auto pairs = zyn::FrameDisplacementPairs();
-  ASSERT_EQ(pairs.size(), 3u) << "weight 0 skipped, bone 3 has no parent, the walk ends at -1";
-  ExpectPair(pairs[0], 0, 0.0f, 1, 10.0f);
-  ExpectPair(pairs[1], 1, 10.0f, 2, 0.0f);
-  ExpectPair(pairs[2], 3, 0.0f, 4, 10.0f);
+zyn::Matrix At(float x, float y, float z) {
+  zyn::Matrix m = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {x, y, z, 1}}};
+  return m;
 }
 
-TEST_F(DisplacementSpheresTest, TheWalkStaysWithinTheListsCountAndItsSection) {
-  SetChains({{1.0f, 1, 1}, {1.0f, 4, 4}}, 1);
-  player->EmitDisplacementSpheres(true);
-  EXPECT_EQ(zyn::FrameDisplacementPairs().size(), 1u) << "no -1 end: the count ends it";
+TEST(DisplacementRadius, GrowsWithTheSquareRootOfTheSpeedUpTo300UnitsAFrameStep) {
+  struct Case {
+    float moved;
+    float frameStep;
+    float radius;
+  } cases[] = {
+      {0.0f, 1.0f, 0.0f},     // still
+      {75.0f, 1.0f, 10.0f},   // a quarter of full speed
+      {300.0f, 1.0f, 20.0f},  // full speed
+      {900.0f, 1.0f, 20.0f},  // faster stays at the largest
+      {150.0f, 0.5f, 20.0f},  // the same distance in half the time is twice as fast
+      {50.0f, 0.0f, 0.0f},    // no time measured: no speed
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(zyn::DisplacementRadius({c.moved, 0, 0, 0}, {}, c.frameStep), c.radius)
+        << c.moved << " units in " << c.frameStep;
+}
 
+TEST(DisplacementChains, EachBoneOfAWeightedChainPairsWithItsParentUntilTheListEnds) {
+  // Bone 0 is the root; 1 hangs from 0, 2 and 4 from 1, 3 from 2.
+  zyn::SkeletonSegment bones[5] = {};
+  const int32_t parents[5] = {-1, 0, 1, 2, 1};
+  for (int i = 0; i < 5; ++i) bones[i].parent = parents[i];
+  // Each bone i moved 75 units (radius 10) except bone 2, which moved 300 (radius 20).
+  zyn::Matrix now[5], before[5];
+  for (int i = 0; i < 5; ++i) {
+    now[i] = At(100.0f * i, 0.0f, 0.0f);
+    before[i] = At(100.0f * i, i == 2 ? 300.0f : 75.0f, 0.0f);
+  }
+  const zyn::BoneWeightRange chains[] = {
+      {1.0f, 0, 2},   // bone 0 has no parent: pairs (0,1) and (1,2)
+      {0.0f, 3, 3},   // no weight: nothing
+      {0.5f, 4, 9},   // the last bone past the skeleton is cut: pair (1,4) at half size
+      {1.0f, 5, 5},   // a first bone past the skeleton ends the walk
+      {1.0f, 3, 3},
+      {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd},
+  };
+  FramePairs list;
+  zyn::EmitDisplacementChains(chains, {bones, 5, now, before}, 1.0f);
+  ASSERT_EQ(list.pairs().size(), 3u);
+  struct Expected {
+    float firstX, firstRadius, secondX, secondRadius;
+  } expected[] = {{0.0f, 10.0f, 100.0f, 10.0f}, {100.0f, 10.0f, 200.0f, 20.0f}, {100.0f, 5.0f, 400.0f, 5.0f}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.pairs()[i].first.x, expected[i].firstX) << "pair " << i;
+    EXPECT_FLOAT_EQ(list.pairs()[i].firstRadius, expected[i].firstRadius) << "pair " << i;
+    EXPECT_EQ(list.pairs()[i].second.x, expected[i].secondX) << "pair " << i;
+    EXPECT_FLOAT_EQ(list.pairs()[i].secondRadius, expected[i].secondRadius) << "pair " << i;
+  }
+}
+
+TEST(DisplacementChains, ABoneWhoseParentIsNotABoneOfTheSkeletonIsSkipped) {
+  zyn::SkeletonSegment bones[2] = {};
+  bones[0].parent = -1;
+  bones[1].parent = 7;  // broken data
+  const zyn::Matrix now[2] = {At(0, 0, 0), At(1, 0, 0)};
+  const zyn::BoneWeightRange chains[] = {{1.0f, 0, 1}, {0.0f, zyn::kBoneRangeEnd, zyn::kBoneRangeEnd}};
+  FramePairs list;
+  zyn::EmitDisplacementChains(chains, {bones, 2, now, now}, 1.0f);
+  EXPECT_TRUE(list.pairs().empty());
+}
+
+TEST(DisplacementPairs, TheFramesListHoldsAtMost150PairsUntilItIsEmptied) {
+  FramePairs list;
+  for (uint32_t i = 0; i < zyn::kMaxDisplacementPairs; ++i)
+    ASSERT_TRUE(zyn::AddDisplacementPair({static_cast<float>(i), 0, 0, 0}, 1.0f, {}, 2.0f)) << i;
+  EXPECT_FALSE(zyn::AddDisplacementPair({}, 1.0f, {}, 1.0f)) << "the 151st pair is dropped";
+  ASSERT_EQ(list.pairs().size(), zyn::kMaxDisplacementPairs);
+  EXPECT_EQ(list.pairs().back().first.x, 149.0f);
   zyn::ClearDisplacementPairs();
-  SetChains({{1.0f, 1, 1}}, kChainRoom + 1);
-  player->EmitDisplacementSpheres(true);
-  EXPECT_TRUE(zyn::FrameDisplacementPairs().empty()) << "a count past the record's section";
-
-  SetChains({{1.0f, 5, 5}, {1.0f, 1, 1}}, 2);
-  player->EmitDisplacementSpheres(true);
-  EXPECT_TRUE(zyn::FrameDisplacementPairs().empty()) << "a first bone past the skeleton ends the walk";
-
-  SetChains({{1.0f, 1, 1}}, 1);
-  animation.animated = false;
-  player->EmitDisplacementSpheres(true);
-  EXPECT_TRUE(zyn::FrameDisplacementPairs().empty()) << "no animated component";
+  EXPECT_TRUE(list.pairs().empty());
+  EXPECT_TRUE(zyn::AddDisplacementPair({}, 1.0f, {}, 1.0f));
 }
 
-TEST_F(DisplacementSpheresTest, ARemotePlayerLeavesOneUprightPairThroughHerDrawable) {
-  SetChains({{1.0f, 1, 1}}, 1);
-  hero->position = {100, 0, 40, 0};
-  hero->previousPosition = {100, -150, 40, 0};
-  player->EmitDisplacementSpheres(false);
-  EXPECT_TRUE(zyn::FrameDisplacementPairs().empty()) << "no drawable";
+class PlayerDisplacementTest : public testing::Test {
+ protected:
+  PlayerDisplacementTest() { zyn::DrawableTable().Construct("DrawableArray"); }
+  ~PlayerDisplacementTest() override { zyn::DrawableTable().Construct("DrawableArray"); }
 
-  zyn::DrawableTable().Construct("DrawableArray");
-  ASSERT_NE(zyn::InstanceDrawable::Create(*hero), nullptr);
-  player->EmitDisplacementSpheres(false);
-  const auto pairs = zyn::FrameDisplacementPairs();
-  ASSERT_EQ(pairs.size(), 1u) << "her chains are a local player's";
-  EXPECT_EQ(pairs[0].first.x, 100.0f);
-  EXPECT_EQ(pairs[0].first.z, 40.0f) << "a box that nothing fills is her position";
-  EXPECT_EQ(pairs[0].second.z, 40.0f);
-  const float radius = 20.0f * std::sqrt(0.5f);
-  EXPECT_NEAR(pairs[0].firstRadius, radius, 1e-4f);
-  EXPECT_NEAR(pairs[0].secondRadius, radius, 1e-4f);
-  zyn::DrawableTable().Construct("DrawableArray");
+  MotionRig rig;
+  zyn::Player& player = *rig.player;
+  FramePairs list;
+};
+
+TEST_F(PlayerDisplacementTest, AnotherPlayerLeavesOneUprightPairThroughHerDrawablesBounds) {
+  player.EmitDisplacementSpheres(false);
+  EXPECT_TRUE(list.pairs().empty()) << "without a drawable";
+
+  zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Create(*rig.hero);
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kDrawingDisabled;  // her bounds are her transform's sphere
+  zyn::TransformComponent* transform = zyn::TransformComponent::Of(rig.hero);
+  if (transform == nullptr) transform = zyn::TransformComponent::Create(*rig.hero);
+  ASSERT_NE(transform, nullptr);
+  transform->radius = 90.0f;
+  rig.hero->previousPosition = {10.0f, 20.0f, 100.0f, 0.0f};
+  rig.hero->position = {10.0f, 95.0f, 100.0f, 0.0f};  // 75 units this frame
+  player.EmitDisplacementSpheres(false);
+  ASSERT_EQ(list.pairs().size(), 1u);
+  const zyn::DisplacementPair& pair = list.pairs()[0];
+  EXPECT_EQ(pair.first.x, 10.0f);
+  EXPECT_EQ(pair.first.y, 95.0f);
+  EXPECT_EQ(pair.first.z, 10.0f);
+  EXPECT_EQ(pair.second.x, 10.0f);
+  EXPECT_EQ(pair.second.y, 95.0f);
+  EXPECT_EQ(pair.second.z, 190.0f);
+  EXPECT_FLOAT_EQ(pair.firstRadius, 10.0f);
+  EXPECT_FLOAT_EQ(pair.secondRadius, 10.0f);
+}
+
+TEST_F(PlayerDisplacementTest, ALocalPlayerWithoutAnAnimatedBodyLeavesNothing) {
+  zyn::InstanceDrawable::Create(*rig.hero);
+  player.EmitDisplacementSpheres(true);
+  zyn::RunPlayerFrame(player, 1.0f);
+  EXPECT_TRUE(list.pairs().empty());
 }
 
 }  // namespace displacement_spheres_test
