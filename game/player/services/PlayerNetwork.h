@@ -3,7 +3,8 @@
 // whether this station hosts it, the index of a player's replicated player-info record, the
 // two replicated state-control truths, the gait byte and the yaw offset of a player's network
 // object, the markup leave that a replica asks of its master, and her network object's
-// input-action call, and the network player her network handle names.
+// input-action call, the network player her network handle names (or any handle), and the
+// replicated player-info of a participant record.
 // The least network is offline: no session, no host, index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
@@ -16,6 +17,8 @@ namespace zyn {
 
 class Instance;
 class NetInstance;
+class NetPlayerInfoFields;
+class PlayerInfo;
 
 class PlayerNetwork {
  public:
@@ -50,6 +53,11 @@ class PlayerNetwork {
   /// The network player her instance's network handle names, when it is valid and a network
   /// player; else null.
   virtual NetInstance* FindNetPlayer(Instance& player) = 0;
+  /// Whether a network handle names a network player (what a spawn in a session adopts).
+  virtual bool NamesNetPlayer(uint32_t handle) = 0;
+  /// Makes the replicated player-info of a participant record in a session, handing it the
+  /// record's two network words; null when it could not be made.
+  virtual NetPlayerInfoFields* CreateNetPlayerInfo(PlayerInfo& record, const uint32_t words[2]) = 0;
 };
 
 /// Fakes derive from the least network and answer only what they set.
@@ -66,6 +74,8 @@ class LeastPlayerNetwork : public PlayerNetwork {
   void SendYawOffset(Instance&, int16_t) override {}
   bool TakeChangedYawOffset(Instance&, int16_t*) override { return false; }
   NetInstance* FindNetPlayer(Instance&) override { return nullptr; }
+  bool NamesNetPlayer(uint32_t) override { return false; }
+  NetPlayerInfoFields* CreateNetPlayerInfo(PlayerInfo&, const uint32_t[2]) override { return nullptr; }
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();
